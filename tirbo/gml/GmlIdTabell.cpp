@@ -83,6 +83,27 @@ std::u16string GmlIndeksfilSti(CTirbo& tirbo, std::u16string_view dokument, std:
 
 namespace {
 
+// The four fields of the usual entry, printable ASCII, each after a TAB:
+// made in a buffer of its own and appended at once. False (and nothing
+// appended) for any other entry.
+bool leggTilVanligeFelt(const std::u16string_view (&felt)[4], std::string& tekst)
+{
+    char b[256];
+    char* u = b;
+    for (std::u16string_view f : felt) {
+        if (f.size() >= static_cast<size_t>(b + sizeof b - u))
+            return false;
+        *u++ = '\t';
+        for (const char16_t c : f) {
+            if (static_cast<uint16_t>(c - 0x20) >= 0x60)
+                return false;
+            *u++ = static_cast<char>(c);
+        }
+    }
+    tekst.append(b, static_cast<size_t>(u - b));
+    return true;
+}
+
 // The table's text from the root's id and the groups' entries (pairs of
 // serial number and ids, in number order), written to the file.
 template <class Grupper>
@@ -107,23 +128,12 @@ bool skrivIdTabell(std::u16string_view dokument, const Grupper& grupper, const s
             continue;
         const std::u16string_view felt[4] = {ider.objekt, ider.geometri, ider.element, ider.form};
         leggTilTall(snr);
-        for (std::u16string_view f : felt) {
-            tekst += '\t';
-            // The usual field is ASCII without a separator: it goes over as
-            // it is.
-            const size_t start = tekst.size();
-            tekst.resize(start + f.size());
-            size_t i = 0;
-            for (; i < f.size() && f[i] < 0x80 && f[i] != u'\t' && f[i] != u'\r' && f[i] != u'\n'; ++i)
-                tekst[start + i] = static_cast<char>(f[i]);
-            if (i == f.size())
-                continue;
-            tekst.resize(start);
-            if (gmlIdFeltGyldig(f)) {
-                UT_UnicodeTilUtf8(f, utf8);
-                tekst += utf8;
+        if (!leggTilVanligeFelt(felt, tekst))
+            for (std::u16string_view f : felt) {
+                tekst += '\t';
+                if (gmlIdFeltGyldig(f))
+                    UT_LeggTilUtf8(f, tekst);
             }
-        }
         tekst += '\t';
         for (size_t i = 0; i < ider.deler.size(); ++i) {
             if (i > 0)

@@ -53,6 +53,19 @@ void kodTil(int16_t tegnsett, std::u16string_view t, std::string& mal)
         mal = kod(tegnsett, t);
 }
 
+// Whether navn stands anywhere in t. Its first character that is no dot is
+// looked for: every GINFO line begins with dots of its own.
+bool staarI(std::u16string_view t, std::u16string_view navn)
+{
+    if (navn.empty())
+        return true;
+    const size_t k = std::min(navn.find_first_not_of(u'.'), navn.size() - 1);
+    for (size_t i = t.find(navn[k], k); i != std::u16string_view::npos; i = t.find(navn[k], i + 1))
+        if (t.compare(i - k, navn.size(), navn) == 0)
+            return true;
+    return false;
+}
+
 // The texts LB_WGru builds its output in, kept from group to group so that
 // writing a group allocates nothing; a nested call gets texts of its own.
 struct SkriveTekster {
@@ -1156,6 +1169,13 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
         strompos = utPos + static_cast<int64_t>(ut.size());
         ut.clear();
     };
+    // n bytes more gathered.
+    auto fram = [&](size_t n) {
+        p += static_cast<int64_t>(n);
+        if (ut.size() >= (1u << 16))
+            tomUt();
+        return true;
+    };
     // One line's bytes, its line end included.
     auto leggTil = [&](std::string_view s) -> bool {
         const int64_t etter = p + static_cast<int64_t>(s.size());
@@ -1169,12 +1189,22 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
         if (ut.empty())
             utPos = p;
         ut.append(s);
-        p = etter;
-        if (ut.size() >= (1u << 16))
-            tomUt();
-        return true;
+        return fram(s.size());
     };
     auto skrivLinje = [&](std::u16string_view tekst) -> bool {
+        if (ts == TS_UTF8 && !medGrense) {
+            // Without a limit a UTF-8 line is coded straight after the
+            // gathered text; one too long is taken back and cut below.
+            const size_t foran = ut.size();
+            if (ut.empty())
+                utPos = p;
+            UT_LeggTilUtf8(tekst, ut);
+            if (ut.size() - foran <= MAKS_SKRIVELINJE) {
+                ut += eol;
+                return fram(ut.size() - foran);
+            }
+            ut.resize(foran);
+        }
         std::string& s = tekster.linje;
         // A UTF-8 line is as long as kodLengde says once coded.
         kodTil(ts, tekst, s);
@@ -1204,7 +1234,7 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
                              std::u16string_view(tab->Navn[L_ENHET2D].szNavn).starts_with(enhetNavn);
     for (int16_t l = 1; l <= antGi && skrevet; ++l) {
         const std::u16string_view t(LC_GetGiPeker(l));
-        if (enhetFelles && t.find(enhetNavn) == std::u16string_view::npos) {
+        if (enhetFelles && !staarI(t, enhetNavn)) {
             skrevet = skrivLinje(t);
             continue;
         }

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include "CTirbo.h"
 #include "CTirboGeometriFlate.h"
@@ -209,11 +211,16 @@ void CTirbo::ByggGiStart()
 {
     if (!m_pAktGrt)
         return;
+    // Every group read passes here: the bounds are read once, not after
+    // each start stored.
     const int16_t ant = m_pAktGrt->sAntGi;
+    const uint32_t slutt = m_pAktGrt->ulAntTegnGi;
+    const char16_t* const gi = m_pGi.get();
+    uint32_t* const start = m_pGiStart.get();
     uint32_t pos = 0;
     for (int16_t i = 0; i < ant; ++i) {
-        m_pGiStart[i] = pos;
-        while (pos < m_pAktGrt->ulAntTegnGi && m_pGi[pos] != 0)
+        start[i] = pos;
+        while (pos < slutt && gi[pos] != 0)
             ++pos;
         ++pos;
     }
@@ -325,15 +332,30 @@ const char16_t* CTirbo::LC_GetGiPeker(int16_t linje)
 
 namespace {
 
-// " %ld:" of the serial number after the group name, as every new group's
-// first line gets it.
-void leggTilSerienummer(std::u16string& navn, int32_t snr)
+// The group name with " %ld:" of the serial number after it (none for 0),
+// as every new group's first line gets it, handed to bruk. The usual name
+// is made on the stack: every group read passes here.
+template <class Bruk>
+void medSerienummer(std::u16string_view navn, int32_t snr, Bruk&& bruk)
 {
-    char b[16];
-    const char* const slutt = std::to_chars(b, b + sizeof b, snr).ptr;
-    navn += u' ';
-    navn.append(static_cast<const char*>(b), slutt);
-    navn += u':';
+    constexpr size_t SNR_TEGN = 13;  // " -2147483648:"
+    char16_t kort[64];
+    std::u16string lang;
+    char16_t* d = kort;
+    if (navn.size() + SNR_TEGN > std::size(kort)) {
+        lang.resize(navn.size() + SNR_TEGN);
+        d = lang.data();
+    }
+    size_t n = navn.copy(d, navn.size());
+    if (snr != 0) {
+        char b[16];
+        const char* const slutt = std::to_chars(b, b + sizeof b, snr).ptr;
+        d[n++] = u' ';
+        for (const char* c = b; c < slutt; ++c)
+            d[n++] = static_cast<char16_t>(*c);
+        d[n++] = u':';
+    }
+    bruk(std::u16string_view(d, n));
 }
 
 } // namespace
@@ -354,11 +376,7 @@ void CTirbo::LC_PutGi(int16_t linje, std::u16string_view tekst)
     size_t p = 0;
     while (p < t.size() && !ginfoBlank(t[p]))
         ++p;
-    std::u16string navn(t.substr(0, p));
-    const int32_t snr = LC_GetSn();
-    if (snr != 0)
-        leggTilSerienummer(navn, snr);
-    LX_PutGi(1, navn);
+    medSerienummer(t.substr(0, p), LC_GetSn(), [this](std::u16string_view linje) { LX_PutGi(1, linje); });
 }
 
 void CTirbo::LX_PutGi(int16_t linje, std::u16string_view inn)
@@ -729,10 +747,8 @@ void CTirbo::LC_PutSn(int32_t snr)
 
 void CTirbo::LX_PutGruppenavn(std::u16string_view linje, int32_t snr)
 {
-    std::u16string navn(linje.substr(0, linje.find(u' ')));
-    if (snr != 0 && m_pAktGrt->sGrNavn != L_HODE)
-        leggTilSerienummer(navn, snr);
-    LX_PutGi(1, navn);
+    medSerienummer(linje.substr(0, linje.find(u' ')), m_pAktGrt->sGrNavn != L_HODE ? snr : 0,
+                   [this](std::u16string_view l) { LX_PutGi(1, l); });
 }
 
 void CTirbo::LC_GetCurEnhet(LC_FILADM* pFil, int16_t* hvor, double* enhet, double* enhetH, double* enhetD)

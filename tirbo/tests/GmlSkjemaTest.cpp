@@ -1112,6 +1112,31 @@ TEST(TirboGmlIdTabell, FeltSomUtf8UtenSkilletegn)
                                      "3\t\t\tPoint\t\t+4\n");
 }
 
+// Fields that are printable ASCII go over at once; a control character or
+// DEL goes over as it is too, and fields far longer than the usual entry
+// (together past what one line is made in) are whole.
+TEST(TirboGmlIdTabell, VanligeOgUvanligeFelt)
+{
+    TempKatalog tmp;
+    GmlIdTabell t;
+    const std::u16string lang(250, u'k');
+    t.grupper[1] = GmlIder{u"p0", u"pg0", u"Point", u"(Point id=pg0 (pos ) )", {}};
+    t.grupper[2] = GmlIder{u"a\x01", u"\x7F", u" ~", u"", {{3, false}}};
+    t.grupper[4] = GmlIder{lang, lang, u"LineString", lang, {{5, true}, {6, false}}};
+    t.grupper[7] = GmlIder{std::u16string(251, u'm'), u"", u"", std::u16string(4, u'n'), {}};
+    const std::u16string sti = u16(tmp / "v.gid");
+    ASSERT_TRUE(GmlSkrivIdTabell(t, sti));
+    const std::string k(250, 'k');
+    EXPECT_EQ(lesFil(tmp / "v.gid"), "1\tp0\tpg0\tPoint\t(Point id=pg0 (pos ) )\t\n"
+                                     "2\ta\x01\t\x7F\t ~\t\t3\n"
+                                     "4\t" + k + "\t" + k + "\tLineString\t" + k + "\t+5 6\n"
+                                     "7\t" + std::string(251, 'm') + "\t\t\tnnnn\t\n");
+    const GmlIdTabell inn = GmlLesIdTabell(sti);
+    ASSERT_EQ(inn.grupper.size(), 4u);
+    EXPECT_EQ(inn.grupper.at(4).form, lang);
+    EXPECT_EQ(inn.grupper.at(2).objekt, u"a\x01");
+}
+
 // Entries made group by group, out of number order and one number twice,
 // give the file that the table's map gives (the last entry of a number).
 TEST(TirboGmlIdTabell, OppforingerSomKartet)

@@ -343,6 +343,42 @@ TEST_F(Gruppetekst, AvrundingOgKoordinatnavn)
         << s;
 }
 
+// A group's own unit line is found wherever it stands among its lines, and
+// only the whole name counts: the points are written in its unit.
+TEST_F(Gruppetekst, GruppensEgenEnhet)
+{
+    const struct {
+        std::vector<std::string> linjer;
+        const char* punkt;
+    } tilfeller[] = {
+        {{"..ENHET 0.1"}, "20 10"},
+        {{"..EIER EEE", "..ENHET 0.1"}, "20 10"},
+        {{"..EIER EEE"}, "200 100"},
+        {{"..ENHE 0.1"}, "200 100"},
+        {{"..NAVN E", "..ENHET 0.1", "..E"}, "20 10"},
+    };
+    for (const auto& c : tilfeller) {
+        const fs::path fil = tmp_ / "e.sos";
+        std::vector<std::string> g{".PUNKT 1:"};
+        g.insert(g.end(), c.linjer.begin(), c.linjer.end());
+        g.insert(g.end(), {"..NØ", "0 0"});
+        skrivFil(fil, zozo(g, "0.01"));
+        {
+            CTirbo t;
+            LC_FILADM* f = inkluder(t, fil);
+            les(t, f, 1);
+            t.Nord()[0] = 2;
+            t.Ost()[0] = 1;
+            t.LC_SkrivRbGruppe();
+            t.LB_LagreGruppe();
+            t.LC_LukkDatastrom();
+        }
+        const std::string s = lesFil(fil);
+        EXPECT_NE(s.find(std::string("..NØ\r\n") + c.punkt + "\r\n"), std::string::npos) << c.linjer.back() << s;
+        fs::remove_all(tmp_.sti() / "_idx_e_sos");
+    }
+}
+
 // Coordinates far from zero, near and past what an integer holds exactly,
 // and past forty digits, are written as "%.0f" writes them.
 TEST_F(Gruppetekst, StoreKoordinaterSomPrintf)
@@ -496,6 +532,46 @@ TEST_F(Gruppetekst, ForLangSkrevetLinjeKuttes)
     EXPECT_LE(b - a, 2038u);
     EXPECT_EQ(s.substr(b - 6, 6), "_?????");
     EXPECT_EQ(innhold(fil).size(), 2u);  // the file reads again
+}
+
+// A UTF-8 line is coded straight into the text written: up to the longest
+// line a file may hold it goes over byte for byte, one byte more and it is
+// cut with a mark; the lines after it follow as they are.
+TEST_F(Gruppetekst, Utf8LinjeVedGrensen)
+{
+    for (const size_t bytes : {2036u, 2037u, 2038u, 2039u, 2040u}) {
+        const fs::path fil = tmp_ / "g.sos";
+        skrivFil(fil, zozo({".PUNKT 1:", "..NØ", "1 1"}));
+        // "..INFO " then two-byte letters, then ASCII to the length.
+        const size_t to = (bytes - 7) / 2 - 3;
+        std::u16string linje = u"..INFO " + std::u16string(to, u'\u00F8');
+        linje += std::u16string(bytes - 7 - 2 * to, u'b');
+        {
+            CTirbo t;
+            LC_FILADM* f = inkluder(t, fil);
+            les(t, f, 1);
+            t.LC_PutGi(t.LC_AppGiL(), linje);
+            t.LC_PutGi(t.LC_AppGiL(), u"..ETTER \u00E6");
+            opptak_.Tom();
+            t.LC_SkrivRbGruppe();
+            t.LB_LagreGruppe();
+            t.LC_LukkDatastrom();
+            EXPECT_EQ(opptak_.Meldinger().size(), bytes > 2038 ? 1u : 0u) << bytes;
+        }
+        const std::string s = lesFil(fil);
+        const size_t a = s.find("..INFO ");
+        const size_t b = s.find("\r\n", a);
+        ASSERT_NE(b, std::string::npos);
+        if (bytes > 2038) {
+            EXPECT_LE(b - a, 2038u) << bytes;
+            EXPECT_EQ(s.substr(b - 6, 6), "_?????");
+        } else {
+            EXPECT_EQ(s.substr(a, b - a), UT_TilUtf8(linje)) << bytes;
+        }
+        EXPECT_EQ(s.substr(b + 2, 12), "..ETTER \xc3\xa6\r\n") << bytes;
+        EXPECT_EQ(innhold(fil).size(), 2u);
+        fs::remove_all(tmp_.sti() / "_idx_g_sos");
+    }
 }
 
 TEST_F(Gruppetekst, TohundretusenPunkter)

@@ -86,6 +86,27 @@ TEST_F(Ginfo, Linjer)
     }());
 }
 
+// The first line takes the serial number after the name, of any length;
+// a name too long for the usual line is whole in the fault it gives.
+TEST_F(Ginfo, ForsteLinjeMedSerienummer)
+{
+    for (const int32_t snr : {1, 99999, 2147483647}) {
+        t.LC_PutSn(snr);
+        t.LC_PutGi(1, u"  .PUNKT  gammel 3:");
+        EXPECT_EQ(t.LC_GetGi(1), u".PUNKT " + u16(std::to_string(snr)) + u":");
+        EXPECT_EQ(t.LC_GetCurGrt()->sGrNavn, L_PUNKT);
+    }
+    t.LC_PutSn(12);
+    for (const size_t lengde : {50u, 51u, 52u, 300u}) {
+        const std::u16string navn = u"." + std::u16string(lengde - 1, u'Q');
+        t.LC_PutGi(1, navn);
+        ASSERT_FALSE(opptak.Meldinger().empty());
+        EXPECT_EQ(opptak.Meldinger().back().nr, 1054);
+        EXPECT_NE(opptak.Meldinger().back().tekst.find(navn + u" 12:"), std::u16string::npos) << lengde;
+        EXPECT_EQ(t.LC_GetGi(1), u".PUNKT 12:");
+    }
+}
+
 // The last line changes length without moving the others, and a line
 // appended after it starts where it ends; blanks of any kind around a line
 // go; a line too long is cut with a mark.

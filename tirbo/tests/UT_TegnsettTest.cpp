@@ -257,6 +257,18 @@ TEST(Utf8, Koding)
     EXPECT_EQ(std::string(ett), "\xE6");
 }
 
+// The text as iconv codes it in UTF-8 (a fault when it cannot).
+std::string iconvUtf8(iconv_t cd, const std::u16string& t)
+{
+    std::string ut(4 * t.size() + 1, '\0');
+    char* ip = reinterpret_cast<char*>(const_cast<char16_t*>(t.data()));
+    char* op = ut.data();
+    size_t il = 2 * t.size(), ol = ut.size();
+    EXPECT_NE(iconv(cd, &ip, &il, &op, &ol), static_cast<size_t>(-1));
+    ut.resize(ut.size() - ol);
+    return ut;
+}
+
 // Runs of ASCII go over in one step: texts that begin, end and change in
 // and out of them, against iconv.
 TEST(Utf8, AsciiLopMotIconv)
@@ -265,12 +277,7 @@ TEST(Utf8, AsciiLopMotIconv)
     ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
     for (const std::u16string t : {u"", u"a", u"..OBJTYPE Punkt", u"æ", u"æabc", u"abcæ", u"ab\U0001F600cd",
                                    u"\u20AC..navn \"Ålesund\" 5", u"x\u07FFy\u0800z\uFFFDw"}) {
-        std::string forventet(4 * t.size() + 1, '\0');
-        char* ip = reinterpret_cast<char*>(const_cast<char16_t*>(t.data()));
-        char* op = forventet.data();
-        size_t il = 2 * t.size(), ol = forventet.size();
-        ASSERT_NE(iconv(cd, &ip, &il, &op, &ol), static_cast<size_t>(-1));
-        forventet.resize(forventet.size() - ol);
+        const std::string forventet = iconvUtf8(cd, t);
         std::string ut = "rest";
         UT_UnicodeTilUtf8(t, ut);
         EXPECT_EQ(ut, forventet) << forventet;
@@ -309,6 +316,27 @@ TEST(Utf8, AsciiBlokkerMotIconv)
         }
     }
     iconv_close(cd);
+}
+
+// Appending keeps what the target holds, whatever its length (below and
+// past the eight characters taken at a time), against iconv.
+TEST(Utf8, LeggTilEtterTekstMotIconv)
+{
+    iconv_t cd = iconv_open("UTF-8", "UTF-16LE");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    for (const std::string& foran : {std::string(), std::string("r"), std::string(13, 'x'), std::string("\xc3\xa6")}) {
+        for (const std::u16string t : {u"", u"..OBJTYPE Punkt", u"0123456789abcdef\u00F8", u"\u00E6bc",
+                                       u"ab\U0001F600cdefghijk", u"x\u07FFy\u0800z\uFFFDw"}) {
+            std::string ut = foran;
+            UT_LeggTilUtf8(t, ut);
+            EXPECT_EQ(ut, foran + iconvUtf8(cd, t));
+        }
+    }
+    iconv_close(cd);
+    std::string ut = "ab";
+    const char16_t ensom[] = {u'c', 0xDC00, 0};
+    UT_LeggTilUtf8(ensom, ut);
+    EXPECT_EQ(ut, "abc\xef\xbf\xbd");
 }
 
 // Random texts of the whole Unicode range: our coder against iconv's, and back.

@@ -368,13 +368,20 @@ void UT_TilUnicode(int16_t kode, const char* tekst, char16_t* mal)
 
 void UT_UnicodeTilUtf8(std::u16string_view tekst, std::string& mal)
 {
+    mal.clear();
+    UT_LeggTilUtf8(tekst, mal);
+}
+
+void UT_LeggTilUtf8(std::u16string_view tekst, std::string& mal)
+{
     // Every line a group writes passes here, and nearly all are ASCII: the
     // leading ASCII goes over eight characters at a time where SSE2 is
     // there, straight into the room made for it.
     const size_t n = tekst.size();
     const char16_t* d = tekst.data();
-    mal.resize(n);
-    char* ut = mal.data();
+    const size_t foran = mal.size();
+    mal.resize(foran + n);
+    char* ut = mal.data() + foran;
     size_t i = 0;
 #if defined(__SSE2__)
     const __m128i hoy = _mm_set1_epi16(static_cast<short>(0xFF80));
@@ -387,10 +394,10 @@ void UT_UnicodeTilUtf8(std::u16string_view tekst, std::string& mal)
 #endif
     for (; i < n && d[i] < 0x80; ++i)
         ut[i] = static_cast<char>(d[i]);
-    mal.resize(i);
+    mal.resize(foran + i);
     if (i == n)
         return;
-    mal.reserve(n + (n - i) * 2);
+    mal.reserve(foran + n + (n - i) * 2);
     for (; i < tekst.size(); ++i) {
         // A run of ASCII, as most of a text is, goes over in one step.
         size_t ascii = i;

@@ -59,6 +59,8 @@ void UT_UnicodeTilTegnsett(int16_t kode, const char16_t* tekst, char* mal, size_
 // as U+FFFD.
 void UT_UnicodeTilUtf8(const char16_t* tekst, std::string& mal);
 void UT_UnicodeTilUtf8(std::u16string_view tekst, std::string& mal);
+// The text as UTF-8 after what mal holds.
+void UT_LeggTilUtf8(std::u16string_view tekst, std::string& mal);
 std::string UT_TilUtf8(std::u16string_view tekst);
 // The number of UTF-8 bytes the text needs, without the terminator.
 size_t UT_Utf8Lengde(const char16_t* tekst);
