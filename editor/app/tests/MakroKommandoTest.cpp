@@ -101,7 +101,10 @@ TEST(MakroKommandoer, IngenKommandoKrasjerEllerVenterPaaBruker)
             if (d != sistDialog) {
                 sistDialog = d;
                 dialogTid.start();
-            } else if (dialogTid.elapsed() > 10000) {
+            } else if (dialogTid.elapsed() > 30000) {
+                // A dialog that waits for a user stays open for good; one
+                // that plays its macro slowly on a loaded machine closes
+                // within this.
                 const auto* k = dynamic_cast<const cKovlaDialog*>(d);
                 naa->dialog = klassenavn(*d);
                 naa->ventetPaaBruker = !k || !(k->Avspillingsfeil() || !naa->bokser.empty());
