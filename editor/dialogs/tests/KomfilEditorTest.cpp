@@ -22,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "../../kjerne/tests/EgenTestMappe.h"
 #include "CLagAdmin.h"
 #include "CTirbo.h"
 #include "DialogMakro.h"
@@ -52,12 +53,7 @@ std::string keLes(const fs::path& p)
 
 fs::path keMappe()
 {
-    static const fs::path m = [] {
-        const fs::path p = fs::temp_directory_path() / ("komfileditor-" + std::to_string(::getpid()));
-        fs::create_directories(p);
-        return p;
-    }();
-    return m;
+    return EgenTestMappe("komfileditor-", false);
 }
 
 void keVent()

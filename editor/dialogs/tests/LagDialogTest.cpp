@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../../kjerne/tests/EgenTestMappe.h"
 #include "CKovlaEditSlider.h"
 #include "CLagAdmin.h"
 #include "DialogMakro.h"
@@ -80,12 +81,7 @@ protected:
     }
     static fs::path mappe()
     {
-        static const fs::path m = [] {
-            const fs::path p = fs::temp_directory_path() / ("kovladialog-" + std::to_string(::getpid()));
-            fs::create_directories(p);
-            return p;
-        }();
-        return m;
+        return EgenTestMappe("kovladialog-", false);
     }
     CLagAdmin admin;
 };

@@ -23,6 +23,7 @@
 #include <functional>
 #include <thread>
 
+#include "../../kjerne/tests/EgenTestMappe.h"
 #include "CAutoCombo.h"
 #include "CLagAdmin.h"
 #include "CTirbo.h"
@@ -51,13 +52,7 @@ namespace {
 
 fs::path udMappe()
 {
-    static const fs::path m = [] {
-        std::string mal = (fs::temp_directory_path() / "kovlautv-XXXXXX").string();
-        if (!mkdtemp(mal.data()))
-            throw std::runtime_error("mkdtemp");
-        return fs::path(mal);
-    }();
-    return m;
+    return EgenTestMappe("kovlautv-", false);
 }
 
 std::string udLes(const fs::path& p)

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../../kjerne/tests/EgenTestMappe.h"
 #include "CLagAdmin.h"
 #include "CTirbo.h"
 #include "KovlaUi.h"
@@ -39,13 +40,7 @@ namespace {
 
 fs::path vgMappe()
 {
-    static const fs::path m = [] {
-        std::string mal = (fs::temp_directory_path() / "kovlavisgr-XXXXXX").string();
-        if (!mkdtemp(mal.data()))
-            throw std::runtime_error("mkdtemp");
-        return fs::path(mal);
-    }();
-    return m;
+    return EgenTestMappe("kovlavisgr-", false);
 }
 
 LC_FILADM* vgAapne(CTirbo& b, const std::string& navn)

@@ -1,10 +1,10 @@
 #pragma once
 // The private folder of a test process: made on first use under the
-// temporary root, with folders for the user's data, settings and registry
-// that XDG_DATA_HOME, XDG_CONFIG_HOME and ZS_REGISTRY_DIR point to, and
-// removed with what it holds when the process that made it ends (a child
-// forked from the process leaves it). As a static object it outlives every
-// use of the path.
+// temporary root (with miljo, with folders for the user's data, settings and
+// registry that XDG_DATA_HOME, XDG_CONFIG_HOME and ZS_REGISTRY_DIR point
+// to), and removed with what it holds when the process that made it ends (a
+// child forked from the process leaves it). As a static object it outlives
+// every use of the path.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,13 +14,15 @@
 
 #include "Folders.h"
 
-inline const std::filesystem::path& EgenTestMappe(const std::string& prefiks)
+inline const std::filesystem::path& EgenTestMappe(const std::string& prefiks, bool miljo = true)
 {
     struct Mappe {
         std::filesystem::path sti;
         pid_t eier = ::getpid();
-        explicit Mappe(const std::string& p) : sti(plat::makeTempFolder(p))
+        Mappe(const std::string& p, bool medMiljo) : sti(plat::makeTempFolder(p))
         {
+            if (!medMiljo)
+                return;
             std::filesystem::create_directories(sti / "data");
             std::filesystem::create_directories(sti / "config");
             std::filesystem::create_directories(sti / "registry");
@@ -38,6 +40,6 @@ inline const std::filesystem::path& EgenTestMappe(const std::string& prefiks)
             std::filesystem::remove_all(sti, ec);
         }
     };
-    static const Mappe mappe(prefiks);
+    static const Mappe mappe(prefiks, miljo);
     return mappe.sti;
 }

@@ -13,6 +13,7 @@
 
 #include "CWebTjeneste.h"
 #include "PaskoTilgang.h"
+#include "TegneTestHjelp.h"
 #include "UT_Sti.h"
 
 namespace fs = std::filesystem;
@@ -21,7 +22,7 @@ namespace {
 
 fs::path ktFil(const std::string& navn, const std::string& innhold)
 {
-    const fs::path m = fs::temp_directory_path() / ("kovla-kt-" + std::to_string(::getpid()));
+    const fs::path m = TestMappe() / "klient";
     fs::create_directories(m);
     std::ofstream(m / navn, std::ios::binary) << innhold;
     return m / navn;
@@ -180,7 +181,7 @@ TEST(Klient, FliserNegativeRaderBredeUtsnittOgMapper)
     info.IsOpenData = u"true";
     t.SettTjeneste(info);
     t.format = u"image/png";
-    const fs::path mappe = fs::temp_directory_path() / ("kovla-flis-" + std::to_string(::getpid()));
+    const fs::path mappe = TestMappe() / "fliser";
     std::vector<Flis> fliser;
     std::u16string melding;
     // Matrix 5: 256 m tiles. A view partly above and left of the matrix.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TegneTestHjelp.h"
 #include "TjenesteInfo.h"
 
 namespace fs = std::filesystem;
@@ -18,7 +19,7 @@ namespace {
 
 fs::path tlMappe(const std::string& navn)
 {
-    const fs::path p = fs::temp_directory_path() / ("kovla-tl-" + std::to_string(::getpid())) / navn;
+    const fs::path p = TestMappe() / "tjenesteliste" / navn;
     fs::remove_all(p);
     fs::create_directories(p);
     return p;

@@ -109,6 +109,8 @@ protected:
     {
         plat::setNotifyHook(forrige);
         SettLagAdmin(nullptr);
+        std::error_code ec;
+        fs::remove_all(mappe, ec);
     }
     // Chooses the service and the type "Flater".
     void velgFlater(dlgFilWfsAapne& d)

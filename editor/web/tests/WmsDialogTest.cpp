@@ -104,6 +104,8 @@ protected:
         plat::setNotifyHook(forrige);
         SettKartvinduKilde({});
         SettLagAdmin(nullptr);
+        std::error_code ec;
+        fs::remove_all(mappe, ec);
     }
     std::u16string adresse;
     fs::path mappe;
