@@ -519,7 +519,7 @@ Merking merk(CTirbo& t, LC_FILADM& fil) {
     auto& m = mk.merket;
     m.assign(static_cast<size_t>(fil.lAntGr), false);
     auto fremdrift = [&](int32_t nr) {
-        if (const int32_t snr = t.LC_GetSn(); snr % 1000 == 0)
+        if (const int32_t snr = t.LC_GetSn(); visFremdrift(snr))
             mk.fremdrift.emplace_back(snr, (nr + 1) * 100.0 / fil.lAntGr);
     };
     for (int32_t nr = 0; nr < fil.lAntGr; ++nr) {

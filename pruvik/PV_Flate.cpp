@@ -215,8 +215,7 @@ Overganger finnOverganger(CTirbo& t, LC_FILADM& fil, bool hoyder) {
         if (t.LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info) != L_FLATE)
             continue;
         const int32_t snr = t.LC_GetSn();
-        // Progress is shown for every thousandth serial number only.
-        if (snr % 1000 == 0)
+        if (visFremdrift(snr))
             o.funn.push_back({snr, (nr + 1) * 100.0 / fil.lAntGr, 0, 0, {}});
         const auto ref = referanser(t);
         for (const auto& ring : ringer(ref))

@@ -47,6 +47,9 @@ int16_t sendMelding(std::u16string_view tekst, int type, double prosent = 0.0);
 void meldIkkeAapnet(const std::u16string& navn);
 // Once per group: progress for serial numbers that are multiples of 1000.
 int16_t sendFremdrift(int32_t serienr, double prosent);
+// Whether sendFremdrift tells anything for the serial number (work done
+// ahead keeps only those).
+inline bool visFremdrift(int32_t serienr) { return serienr % 1000 == 0; }
 
 // The report: "\n" becomes CR LF, the text UTF-8.
 void skrivRapport(std::u16string_view tekst);

@@ -73,7 +73,7 @@ void meldIkkeAapnet(const std::u16string& navn) {
 }
 
 int16_t sendFremdrift(int32_t serienr, double prosent) {
-    if (serienr % 1000 != 0)
+    if (!visFremdrift(serienr))
         return 0;
     return sendMelding(UT_Fmt(u"%5.1f%% utført (Gruppe:%7ld)", prosent, serienr), MT_FREMDRIFT,
                        prosent);

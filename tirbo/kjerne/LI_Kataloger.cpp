@@ -38,13 +38,14 @@ struct Sletting {
 Sletting& sletting();
 
 // A child forked meanwhile has none of the threads: it forgets them (the
-// parent's go on) rather than waiting for threads it does not have.
+// parent's go on) rather than waiting for threads it does not have. The
+// lock is held across the fork by the forking thread, which both sides keep.
 void foerFork() { sletting().laas.lock(); }
 void etterForkForelder() { sletting().laas.unlock(); }
 void etterForkBarn()
 {
     Sletting& s = sletting();
-    new (&s.laas) std::mutex;
+    s.laas.unlock();
     if (s.traader.empty())
         return;
     // Never joined nor destroyed here: the threads are the parent's.
