@@ -262,8 +262,24 @@ TEST_F(PruvikKjoring, ReportOfATxtDataFileGoesElsewhere) {
     fs::copy_file(mappe_ / "enkel.sos", mappe_ / "data.TXT");
     const auto foer = pvtest::lesAlt(mappe_ / "data.TXT");
     DQC_setKontrollbyKode(1);
-    EXPECT_EQ(DQC_Kontroll(sti("data.TXT").c_str()), 0);
+    // The report goes to the temporary root: here the test's own.
+    const char* tidligere = std::getenv("TMPDIR");
+    const std::string forrigeTmp = tidligere != nullptr ? tidligere : "";
+    fs::create_directory(mappe_ / "tmp");
+    ::setenv("TMPDIR", (mappe_ / "tmp").c_str(), 1);
+    const int16_t status = DQC_Kontroll(sti("data.TXT").c_str());
+    if (tidligere != nullptr)
+        ::setenv("TMPDIR", forrigeTmp.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(pvtest::lesAlt(mappe_ / "data.TXT"), foer);
+    std::vector<fs::path> rapporter;
+    for (const auto& e : fs::directory_iterator(mappe_ / "tmp"))
+        rapporter.push_back(e.path());
+    ASSERT_EQ(rapporter.size(), 1u);
+    EXPECT_EQ(rapporter[0].extension(), ".TXT");
+    EXPECT_NE(pvtest::lesAlt(rapporter[0]).find("data.TXT"), std::string::npos);
 }
 
 TEST_F(PruvikKjoring, ListRunsEachNamedFile) {

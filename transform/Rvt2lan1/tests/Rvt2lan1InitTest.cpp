@@ -127,7 +127,9 @@ TEST_F(Rvt2lan1Init, GetVrefStopsAtTheFirstBlank)
     std::filesystem::current_path(forrige);
 }
 
-TEST_F(Rvt2lan1Init, BeforeAnyInitialisationTheNameHasNoBlank)
+// Without the fixture: the child of the death test ends by exit, which would
+// leave the fixture's folder behind.
+TEST(Rvt2lan1Fersk, BeforeAnyInitialisationTheNameHasNoBlank)
 {
     // A fresh process: the state starts as zero characters.
     GTEST_FLAG_SET(death_test_style, "threadsafe");

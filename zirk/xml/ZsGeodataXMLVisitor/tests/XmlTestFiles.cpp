@@ -12,29 +12,34 @@
 
 namespace {
 
+// The test files' folder, removed at the end of the process (unless asked to
+// keep it). The path and its removal are one static object: a separate
+// cleanup object made before the path would run after the path was gone.
 const std::filesystem::path& folder()
 {
-    static const std::filesystem::path dir = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/zsxmlXXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (mkdtemp(buffer.data()) == nullptr)
-            throw std::runtime_error("cannot make a test folder");
-        return std::filesystem::path(buffer.data());
-    }();
-    return dir;
+    struct Folder {
+        std::filesystem::path path;
+        Folder()
+        {
+            const char* tmp = std::getenv("TMPDIR");
+            std::string pattern = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/zsxmlXXXXXX";
+            std::vector<char> buffer(pattern.begin(), pattern.end());
+            buffer.push_back('\0');
+            if (mkdtemp(buffer.data()) == nullptr)
+                throw std::runtime_error("cannot make a test folder");
+            path = buffer.data();
+        }
+        ~Folder()
+        {
+            if (std::getenv("ZS_KEEP_TEST_FILES") != nullptr)
+                return;
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder dir;
+    return dir.path;
 }
-
-struct Cleanup {
-    ~Cleanup()
-    {
-        if (std::getenv("ZS_KEEP_TEST_FILES") != nullptr)
-            return;
-        std::error_code ignored;
-        std::filesystem::remove_all(folder(), ignored);
-    }
-} cleanup;
 
 std::string latin6ToUtf8(const std::string& text)
 {
