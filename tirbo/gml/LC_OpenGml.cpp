@@ -159,7 +159,20 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
             return 0;
         }
         gjorGml(pFil);
-        lest = driver->LesGml(sti, this, pFil, fremdrift);
+        {
+            // As in a ZOZO file's first reading, the groups' rectangles wait
+            // for the geographical index until it is first needed. The tree
+            // is then the one built at once: a group of the reading gets one
+            // rectangle (a placeholder has none until its feature fills it),
+            // and a surface's own follows its point's as it would go in.
+            struct GeoVent {
+                bool& flagg;
+                const bool var = flagg;
+                ~GeoVent() { flagg = var; }
+            } geoVent{m_bGeoVent};
+            m_bGeoVent = !m_bEnkelIndeks;
+            lest = driver->LesGml(sti, this, pFil, fremdrift);
+        }
         if (lest && pFil->lAntGr > 1 && pFil->HodeOmr[0] == -1.0 && pFil->HodeOmr[1] == -1.0 &&
             pFil->HodeOmr[2] == 1.0 && pFil->HodeOmr[3] == 1.0) {
             // No envelope in the document: the area of its groups.

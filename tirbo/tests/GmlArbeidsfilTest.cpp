@@ -20,6 +20,7 @@
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
 #include "GmlTestDokument.h"
+#include "LI_Geo.h"
 #include "TirboTestHjelp.h"
 
 namespace fs = std::filesystem;
@@ -291,6 +292,49 @@ TEST_P(GmlArbeidsfil, SomFasit)
             EXPECT_TRUE(resultat[navn] == innhold) << navn << " differs from the fixture (" << resultat[navn].size()
                                                    << " bytes, fixture " << innhold.size() << ")";
     }
+}
+
+// What a reading leaves in the geographical index: the groups a search of
+// the whole plane meets, in the tree's order, and each group's rectangle.
+std::string geoIndeks(const Tilfelle& c, bool straks)
+{
+    TempKatalog tmp;
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert installert{opptak};
+    CTirbo t;
+    // A simple index puts every rectangle into the tree as its group is
+    // written; else they wait for the first search.
+    t.LI_SetEnkelIndeks(straks);
+    GmlValg valg;
+    valg.DoSchema = false;
+    const fs::path sti = tmp / "data.gml";
+    skrivFil(sti, c.innhold);
+    CTbSkjemaHandler h(&t);
+    CTbGmlFil drv(&h, &valg);
+    LC_FILADM* fil = nullptr;
+    int16_t status = 99;
+    if (!t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status))
+        return "ikke lest";
+    std::string ut;
+    for (int32_t nr = 0; nr < fil->lAntGr; ++nr) {
+        ut += std::to_string(nr) + ":";
+        if (const double* o = t.LI_GetGeoOmr(fil, nr))
+            for (int i = 0; i < 4; ++i)
+                ut += " " + std::to_string(o[i]);
+        ut += "\n";
+    }
+    const double alt[4] = {-1e12, -1e12, 1e12, 1e12};
+    std::vector<int32_t> treff;
+    LI_FinnGeo(fil, alt, treff);
+    for (int32_t nr : treff)
+        ut += std::to_string(nr) + " ";
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+    return ut;
+}
+
+TEST_P(GmlArbeidsfil, GeoIndeksSomStraks)
+{
+    EXPECT_EQ(geoIndeks(GetParam(), false), geoIndeks(GetParam(), true));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dokumenter, GmlArbeidsfil, ::testing::ValuesIn(tilfeller()),
