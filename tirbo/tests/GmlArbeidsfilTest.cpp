@@ -221,6 +221,36 @@ std::string erstatt(std::string s, const std::string& fra, const std::string& ti
     return s;
 }
 
+// A reading of a document into a base of its own, its messages recorded.
+struct Lesing {
+    static const GmlValg* utenSkjema()
+    {
+        static const GmlValg v = [] {
+            GmlValg g;
+            g.DoSchema = false;
+            return g;
+        }();
+        return &v;
+    }
+    // enkelIndeks: every rectangle goes into the tree as its group is
+    // written, else they wait for the first search.
+    Lesing(const fs::path& sti, const std::string& innhold, bool enkelIndeks = false) : h(&t), drv(&h, utenSkjema())
+    {
+        t.LI_SetEnkelIndeks(enkelIndeks);
+        skrivFil(sti, innhold);
+        ok = t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status);
+    }
+
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert installert{opptak};
+    CTirbo t;
+    CTbSkjemaHandler h;
+    CTbGmlFil drv;
+    LC_FILADM* fil = nullptr;
+    int16_t status = 99;
+    int16_t ok = 0;
+};
+
 class GmlArbeidsfil : public ::testing::TestWithParam<Tilfelle> {};
 
 TEST_P(GmlArbeidsfil, SomFasit)
@@ -229,20 +259,12 @@ TEST_P(GmlArbeidsfil, SomFasit)
     TempKatalog tmp;
     std::map<std::string, std::string> resultat;
     {
-        CTirboTjenesterOpptak opptak;
-        CTirboTjenesterOpptak::Installert installert{opptak};
-        CTirbo t;
-        GmlValg valg;
-        valg.DoSchema = false;
-        const fs::path sti = tmp / "data.gml";
-        skrivFil(sti, c.innhold);
-        CTbSkjemaHandler h(&t);
-        CTbGmlFil drv(&h, &valg);
-        LC_FILADM* fil = nullptr;
-        int16_t status = 99;
-        const int16_t ok = t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status);
-        std::string rapport = "ok " + std::to_string(ok) + "\nstatus " + std::to_string(status) + "\ngrupper " +
-                              std::to_string(drv.AntallGrupper()) + "\n";
+        Lesing l(tmp / "data.gml", c.innhold);
+        CTirbo& t = l.t;
+        LC_FILADM* fil = l.fil;
+        const int16_t ok = l.ok;
+        std::string rapport = "ok " + std::to_string(ok) + "\nstatus " + std::to_string(l.status) + "\ngrupper " +
+                              std::to_string(l.drv.AntallGrupper()) + "\n";
         if (ok) {
             rapport += "antall " + std::to_string(fil->lAntGr) + "\n";
             for (int32_t nr = 0; nr < fil->lAntGr; ++nr)
@@ -260,7 +282,7 @@ TEST_P(GmlArbeidsfil, SomFasit)
                     resultat["lukket/" + navn] = std::move(innhold);
             }
         }
-        for (const auto& m : opptak.Meldinger())
+        for (const auto& m : l.opptak.Meldinger())
             rapport += std::to_string(m.nr) + ":" + u8(m.etikett) + u8(m.tekst) + "\n";
         resultat["rapport.txt"] = erstatt(rapport, tmp.sti().string(), "<dok>");
     }
@@ -299,21 +321,10 @@ TEST_P(GmlArbeidsfil, SomFasit)
 std::string geoIndeks(const Tilfelle& c, bool straks)
 {
     TempKatalog tmp;
-    CTirboTjenesterOpptak opptak;
-    CTirboTjenesterOpptak::Installert installert{opptak};
-    CTirbo t;
-    // A simple index puts every rectangle into the tree as its group is
-    // written; else they wait for the first search.
-    t.LI_SetEnkelIndeks(straks);
-    GmlValg valg;
-    valg.DoSchema = false;
-    const fs::path sti = tmp / "data.gml";
-    skrivFil(sti, c.innhold);
-    CTbSkjemaHandler h(&t);
-    CTbGmlFil drv(&h, &valg);
-    LC_FILADM* fil = nullptr;
-    int16_t status = 99;
-    if (!t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status))
+    Lesing l(tmp / "data.gml", c.innhold, straks);
+    CTirbo& t = l.t;
+    LC_FILADM* fil = l.fil;
+    if (!l.ok)
         return "ikke lest";
     std::string ut;
     for (int32_t nr = 0; nr < fil->lAntGr; ++nr) {
