@@ -135,6 +135,9 @@ public:
     // A text value of the given type as it becomes a ZOZO value; a date
     // shorter than eight characters keeps its text and sets kort.
     static std::u16string KonverterVerdi(std::u16string_view tekst, int32_t verditype, bool* kortDato = nullptr);
+    // The same into ut, which keeps its room (the text must not lie in ut).
+    static void KonverterVerdi(std::u16string_view tekst, int32_t verditype, std::u16string& ut,
+                               bool* kortDato = nullptr);
 
     // Element kinds of the dispatch tables.
     enum class El : uint8_t {

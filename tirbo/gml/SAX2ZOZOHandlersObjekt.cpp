@@ -61,6 +61,14 @@ std::u16string referanseId(std::u16string_view ref)
 
 std::u16string SAX2ZOZOHandlers::KonverterVerdi(std::u16string_view inn, int32_t verditype, bool* kortDato)
 {
+    std::u16string ut;
+    KonverterVerdi(inn, verditype, ut, kortDato);
+    return ut;
+}
+
+void SAX2ZOZOHandlers::KonverterVerdi(std::u16string_view inn, int32_t verditype, std::u16string& ut,
+                                      bool* kortDato)
+{
     if (kortDato)
         *kortDato = false;
     // Without the blanks (control characters among them) at its ends.
@@ -73,38 +81,39 @@ std::u16string SAX2ZOZOHandlers::KonverterVerdi(std::u16string_view inn, int32_t
     if (verditype == GML_VERDI_TEKST || verditype == GML_VERDI_TEKST2) {
         // Double quotes inside become apostrophes, so the value's quotes
         // are the only ones.
-        std::u16string ut(inn.size() + 2, u'"');
+        ut.assign(inn.size() + 2, u'"');
         for (size_t i = 0; i < inn.size(); ++i) {
             const char16_t c = inn[i];
             ut[i + 1] = kontrolltegn(c) ? u' ' : c == u'"' ? u'\'' : c;
         }
-        return ut;
+        return;
     }
-    std::u16string tekst(inn);
-    for (char16_t& c : tekst)
+    ut.assign(inn);
+    for (char16_t& c : ut)
         if (kontrolltegn(c))
             c = u' ';
     switch (verditype) {
     case GML_VERDI_DATO:
     case GML_VERDI_DATOTID: {
-        std::u16string d = tekst;
+        std::u16string d = ut;
         if (!UT_TolkDatoTid(d))
-            return tekst;
+            return;
         if (d.size() < 8) {
             if (kortDato)
                 *kortDato = true;
-            return tekst;
+            return;
         }
-        return d;
+        ut = std::move(d);
+        return;
     }
     case GML_VERDI_BOOLSK:
-        if (tekst == u"true" || tekst == u"1")
-            return u"JA";
-        if (tekst == u"false" || tekst == u"0")
-            return u"NEI";
-        return tekst;
+        if (ut == u"true" || ut == u"1")
+            ut = u"JA";
+        else if (ut == u"false" || ut == u"0")
+            ut = u"NEI";
+        return;
     default:
-        return tekst;
+        return;
     }
 }
 
@@ -716,7 +725,8 @@ void SAX2ZOZOHandlers::AvsluttEgenskap(std::u16string_view qnavn)
     const std::u16string_view t = trimmet(tekst_);
     if (!t.empty()) {
         bool kort = false;
-        e->verdi = KonverterVerdi(t, e->verditype, &kort);
+        // Into the value's own text: a spare attribute keeps its room.
+        KonverterVerdi(t, e->verditype, e->verdi, &kort);
         e->harVerdi = true;
         e->SettIBruk();
         if (kort)

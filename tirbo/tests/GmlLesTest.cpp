@@ -466,6 +466,14 @@ TEST(GmlVerdi, Konvertering)
         bool kort = false;
         EXPECT_EQ(SAX2ZOZOHandlers::KonverterVerdi(t.inn, t.type, &kort), t.ut) << u8(t.inn);
         EXPECT_EQ(kort, t.kort) << u8(t.inn);
+        // Into a text that holds an earlier value, longer or shorter.
+        for (const char16_t* for_ : {u"", u"\"en mye lengre verdi fra et tidligere objekt\""}) {
+            std::u16string ut = for_;
+            bool k = !t.kort;
+            SAX2ZOZOHandlers::KonverterVerdi(t.inn, t.type, ut, &k);
+            EXPECT_EQ(ut, t.ut) << u8(t.inn);
+            EXPECT_EQ(k, t.kort) << u8(t.inn);
+        }
     }
 }
 
