@@ -23,6 +23,10 @@ namespace {
 std::atomic<int32_t> g_traader{0};
 std::atomic<int64_t> g_bitStorrelse{0};
 std::atomic<int64_t> g_fraStorrelse{int64_t{4} << 20};
+std::atomic<int64_t> g_skrivegrense{0};
+// A writing thread that falls behind (a disk that is busy with others) keeps
+// the pieces it has yet to write; this many bytes of them may wait.
+constexpr int64_t SKRIVEGRENSE = int64_t{64} << 20;
 
 int32_t antallTraader()
 {
@@ -132,11 +136,12 @@ struct LO_Parallellleser::Bit {
     }
 };
 
-void LO_Parallellleser::Sett(int32_t traader, int64_t bitStorrelse, int64_t fraStorrelse)
+void LO_Parallellleser::Sett(int32_t traader, int64_t bitStorrelse, int64_t fraStorrelse, int64_t skrivegrense)
 {
     g_traader = traader;
     g_bitStorrelse = bitStorrelse;
     g_fraStorrelse = fraStorrelse;
+    g_skrivegrense = skrivegrense;
 }
 
 LO_Parallellleser::LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra, std::vector<LO_Tabellminne> minne)
@@ -166,6 +171,8 @@ LO_Parallellleser::LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra
     kopierLesefelt(*pFil, *m_pUtgangspunkt);
     m_sGavloModus = hoved.m_sGavloModus;
     m_Vindu = static_cast<size_t>(traader) + 2;
+    const int64_t grense = g_skrivegrense.load();
+    m_n64Skrivegrense = static_cast<uint64_t>(grense > 0 ? grense : SKRIVEGRENSE);
     m_Biter.resize(m_AntBiter);
     const size_t ant = std::min(static_cast<size_t>(traader), m_AntBiter);
     for (size_t i = 0; i < ant; ++i)
@@ -274,7 +281,10 @@ void LO_Parallellleser::Arbeid(bool fyll)
         {
             std::unique_lock laas(m_Laas);
             m_Endret.wait(laas, [&] {
-                return m_bStopp || m_NesteLedig >= m_AntBiter || m_NesteLedig < m_Gjeldende + m_Vindu;
+                // The runs waiting are written whatever the threads do, so
+                // waiting for them always ends.
+                return m_bStopp || m_NesteLedig >= m_AntBiter ||
+                       (m_NesteLedig < m_Gjeldende + m_Vindu && m_n64Venter <= m_n64Skrivegrense);
             });
             if (m_bStopp || m_NesteLedig >= m_AntBiter)
                 break;
@@ -446,6 +456,10 @@ void LO_Parallellleser::Skriv(int fd, uint64_t pos, const uint8_t* data, uint64_
 
 void LO_Parallellleser::Gi(Skrivejobb jobb)
 {
+    if (jobb.data) {
+        std::lock_guard laas(m_Laas);
+        m_n64Venter += jobb.lengde;
+    }
     {
         std::lock_guard laas(m_SkrivLaas);
         if (m_Skriver.joinable()) {
@@ -475,13 +489,18 @@ void LO_Parallellleser::Utfor(Skrivejobb& jobb)
             m_n64FeilPos = jobb.pos;
         }
     }
-    if (!jobb.frigi.empty()) {
+    if (!jobb.data && jobb.frigi.empty())
+        return;
+    {
         std::lock_guard laas(m_Laas);
+        if (jobb.data)
+            m_n64Venter -= jobb.lengde;
         for (std::unique_ptr<Bit>& b : jobb.frigi) {
             b->Tom();
             m_Ledige.push_back(std::move(b));
         }
     }
+    m_Endret.notify_all();
 }
 
 bool LO_Parallellleser::VentSkrevet(uint64_t& feilPos)

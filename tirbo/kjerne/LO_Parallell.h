@@ -47,9 +47,11 @@ class LO_Parallellleser {
 public:
     // Threads for files from the size on (0: as many as the process has
     // cores, at most four; 1: one thread, no reading ahead), and the size of a piece
-    // (0: from the file's size). The settings hold for the process; tests set
-    // them.
-    static void Sett(int32_t traader, int64_t bitStorrelse, int64_t fraStorrelse);
+    // (0: from the file's size), and the bytes of records given to the
+    // writing thread and not yet written beyond which the threads wait
+    // before reading another piece (0: 64 MiB). The settings hold for the
+    // process; tests set them.
+    static void Sett(int32_t traader, int64_t bitStorrelse, int64_t fraStorrelse, int64_t skrivegrense = 0);
 
     // Starts the threads over the text from fra (after the head) when that
     // pays; otherwise Aktiv is false. The first thread makes the memory of
@@ -133,6 +135,10 @@ private:
     bool m_bStoppet = false;   // for the reading thread
     size_t m_Nr = 0;           // the next group of the current piece
     bool m_bInne = false;      // the current piece's first group was taken
+    // Bytes of the runs given and not yet written, and how many may wait: the
+    // pieces they lie in stay until then.
+    uint64_t m_n64Venter = 0;
+    uint64_t m_n64Skrivegrense = 0;
     std::vector<std::thread> m_Traader;
     std::vector<LO_Tabellminne> m_Minne;
 

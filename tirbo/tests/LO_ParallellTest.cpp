@@ -61,13 +61,14 @@ protected:
     }
 
     // The file written afresh with one fixed time (the index records it),
-    // read with the threads and piece size given, closed saving the index.
-    Lesing les(const std::string& innhold, int32_t traader, int64_t bit)
+    // read with the threads, piece size and bytes waiting to be written given,
+    // closed saving the index.
+    Lesing les(const std::string& innhold, int32_t traader, int64_t bit, int64_t skrivegrense = 0)
     {
         const fs::path fil = tmp / "Data.sos";
         skrivFil(fil, innhold);
         fs::last_write_time(fil, fs::file_time_type(std::chrono::seconds(1700000000)));
-        LO_Parallellleser::Sett(traader, bit, 0);
+        LO_Parallellleser::Sett(traader, bit, 0, skrivegrense);
         // The ring buffer read ahead in blocks of the pieces' size.
         LI_RbForut::Sett(static_cast<size_t>(bit));
         opptak.Tom();
@@ -98,13 +99,20 @@ protected:
         return l;
     }
 
-    // One thread against several, with pieces of a few sizes.
+    // One thread against several, with pieces of a few sizes, and with the
+    // threads waiting for every run to be written before reading on.
     void sammenlign(const std::string& innhold, const std::string& hva)
     {
         const Lesing en = les(innhold, 1, 0);
-        for (const auto& [traader, bit] : {std::pair{2, 64}, std::pair{3, 301}, std::pair{5, 4096}}) {
-            const Lesing flere = les(innhold, traader, bit);
-            EXPECT_EQ(flere, en) << hva << ", " << traader << " threads, pieces of " << bit << " bytes";
+        struct Maate {
+            int32_t traader;
+            int64_t bit;
+            int64_t skrivegrense;
+        };
+        for (const Maate m : {Maate{2, 64, 0}, Maate{3, 301, 0}, Maate{5, 4096, 0}, Maate{3, 128, 1}}) {
+            const Lesing flere = les(innhold, m.traader, m.bit, m.skrivegrense);
+            EXPECT_EQ(flere, en) << hva << ", " << m.traader << " threads, pieces of " << m.bit << " bytes, "
+                                 << m.skrivegrense << " bytes waiting to be written";
         }
     }
 
