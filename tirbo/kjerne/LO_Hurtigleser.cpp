@@ -72,7 +72,7 @@ size_t hlHash(const char16_t* t, size_t n)
 
 // The value of the digits that begin the eight bytes at p (one to eight of
 // them) and their count; false when p holds no digit.
-bool hlSiffer(const char* p, uint64_t& verdi, size_t& antall)
+[[gnu::always_inline]] inline bool hlSiffer(const char* p, uint64_t& verdi, size_t& antall)
 {
     if constexpr (std::endian::native != std::endian::little)
         return false;
@@ -105,9 +105,12 @@ inline bool hlOrdslutt(char c)
 }
 
 // A whole number of at most 15 digits from q, ended by a blank, a line end
-// or e, as the group reader reads the common coordinates (not "-0").
-inline bool hlHeltall(const char*& q, const char* e, int64_t& verdi)
+// or e, as the group reader reads the common coordinates (not "-0"). q is
+// kept in a register: through the reference every char read could be the
+// pointer's own bytes, and each digit would store it again.
+[[gnu::always_inline]] inline bool hlHeltall(const char*& pq, const char* e, int64_t& verdi)
 {
+    const char* q = pq;
     bool neg = false;
     if (*q == '-' || *q == '+')
         neg = *q++ == '-';
@@ -124,23 +127,31 @@ inline bool hlHeltall(const char*& q, const char* e, int64_t& verdi)
     if (q == siffer || (q < e && !hlOrdslutt(*q)) || (neg && h == 0))
         return false;
     verdi = neg ? -h : h;
+    pq = q;
     return true;
 }
 
 // The numbers of a coordinate line from q, at most maks of them in all,
 // up to e, a line end or a word that begins with '.'; false when something
 // else stands there.
-inline bool hlKoordinater(const char*& q, const char* e, int maks, double* v, int& ant)
+[[gnu::noinline]] bool hlKoordinater(const char*& pq, const char* e, int maks, double* v, int& pant)
 {
+    const char* q = pq;
+    int ant = pant;
+    bool ok = true;
     while (q < e && *q != '.' && *q != '\r' && *q != '\n') {
         int64_t h = 0;
-        if (ant == maks || !hlHeltall(q, e, h))
-            return false;
+        if (ant == maks || !hlHeltall(q, e, h)) {
+            ok = false;
+            break;
+        }
         v[ant++] = static_cast<double>(h);
         while (q < e && *q == ' ')
             ++q;
     }
-    return true;
+    pq = q;
+    pant = ant;
+    return ok;
 }
 
 } // namespace
@@ -249,6 +260,66 @@ bool LO_Hurtigleser::Dekod(const Linje& l)
     return true;
 }
 
+bool LO_Hurtigleser::FinnOgDekod(size_t p, Linje& l)
+{
+    if (m_bIngenLinjeslutt)
+        return false;
+#if defined(__SSE2__)
+    if (p < m_Antall) {
+        const auto* d = reinterpret_cast<const unsigned char*>(m_pData) + p;
+        // Beyond this the line is too long or the bytes end: the long way.
+        const size_t grense = std::min(m_Antall - p, HL_MAKS_LINJE);
+        const bool utf8 = m_sTegnsett == TS_UTF8;
+        char16_t* ut = m_Tekst.data();
+        const __m128i null = _mm_setzero_si128();
+        const __m128i rom = _mm_set1_epi8(0x20);
+        size_t i = 0, k = 0;
+        for (;;) {
+            if (i + 16 <= grense) {
+                // Sixteen bytes widened at once; the first that is no
+                // printable ASCII (below 0x20 as a signed byte) stops them.
+                const __m128i b16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(ut + k), _mm_unpacklo_epi8(b16, null));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(ut + k + 8), _mm_unpackhi_epi8(b16, null));
+                const auto maske = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(b16, rom)));
+                if (maske == 0) {
+                    i += 16;
+                    k += 16;
+                    continue;
+                }
+                const auto z = static_cast<size_t>(std::countr_zero(maske));
+                i += z;
+                k += z;
+            } else if (i >= grense) {
+                break;
+            }
+            const unsigned char c = d[i];
+            if (c >= 0x20 && c < 0x80) {
+                ut[k++] = c;
+                ++i;
+            } else if (utf8 && c >= 0xC2 && c <= 0xDF && i + 1 < grense && (d[i + 1] & 0xC0) == 0x80) {
+                ut[k++] = static_cast<char16_t>(((c & 0x1F) << 6) | (d[i + 1] & 0x3F));
+                i += 2;
+            } else if (c == '\n' || (c == '\r' && p + i + 1 < m_Antall && d[i + 1] == '\n')) {
+                // Only blanks can trail here, one byte for one character.
+                size_t n = k;
+                while (n > 0 && ut[n - 1] == u' ')
+                    --n;
+                l.start = p;
+                l.slutt = p + i - (k - n);
+                l.neste = p + i + (c == '\n' ? 1 : 2);
+                ut[n] = 0;
+                m_nTekst = n;
+                return true;
+            } else {
+                break;
+            }
+        }
+    }
+#endif
+    return FinnLinje(p, l) && Dekod(l);
+}
+
 bool LO_Hurtigleser::FinnNavn(LC_FILADM& fil, size_t fra, size_t til, Navn& navn)
 {
     const char16_t* t = m_Tekst.data() + fra;
@@ -315,8 +386,8 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     const char* d = m_pData;
     const LC_NAVNETABELL& tab = fil.Navnetabell;
     Linje l;
-    if (!FinnLinje(static_cast<size_t>(pos - m_n64Fra), l) || l.slutt - l.start < 2 || d[l.start] != '.' ||
-        d[l.start + 1] == '.' || !Dekod(l))
+    if (!FinnOgDekod(static_cast<size_t>(pos - m_n64Fra), l) || l.slutt - l.start < 2 || d[l.start] != '.' ||
+        d[l.start + 1] == '.')
         return false;
 
     // The name line: a group name of the table and a serial number.
@@ -347,7 +418,10 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     grt.usInfo = 0;
     grt.ulAntTegnGi = 0;
     grt.lAntTegnPi = 0;
-    std::fill(std::begin(grt.szObjtype), std::end(grt.szObjtype), u'\0');
+    // Copied whole from a zero one: a fill of this size becomes a string
+    // store whose start costs more than the stores.
+    static constexpr char16_t ingenObjtype[std::size(LC_GRTAB_LINJE{}.szObjtype)] = {};
+    std::memcpy(grt.szObjtype, ingenObjtype, sizeof grt.szObjtype);
     m_Gi.clear();
     m_Ost.clear();
     m_Nord.clear();
@@ -459,11 +533,19 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     };
 
     int koordTall = 0;  // the numbers a line under it may have
+    // The rectangle of the points, as they come.
+    double minA = LC_OMR_TOM_MIN, minN = LC_OMR_TOM_MIN, maksA = LC_OMR_TOM_MAX, maksN = LC_OMR_TOM_MAX;
     auto leggTilPunkt = [&](const double* v, int ant) -> bool {
         if (ant < 2 || m_Ost.size() >= static_cast<size_t>(LC_MAX_PKT) || (!m_Punkt.empty() && !avsluttPunkt()))
             return false;
-        m_Nord.push_back(v[0] * enhet + origoN);
-        m_Ost.push_back(v[1] * enhet + origoA);
+        const double nord = v[0] * enhet + origoN;
+        const double ost = v[1] * enhet + origoA;
+        m_Nord.push_back(nord);
+        m_Ost.push_back(ost);
+        minA = std::min(minA, ost);
+        minN = std::min(minN, nord);
+        maksA = std::max(maksA, ost);
+        maksN = std::max(maksN, nord);
         LC_PUNKT& pt = m_Punkt.emplace_back();
         if (koordNavn == L_NOH) {
             grt.usInfo |= GI_NAH;
@@ -503,11 +585,13 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         if (koordNavn >= 0 && niva == 2 && p < m_Antall && static_cast<unsigned>(d[p] - '0') <= 9 &&
             enkelKoordinatlinje(p))
             continue;
-        if (!FinnLinje(p, l) || l.slutt == l.start)
+        // A name line is found and decoded in one pass.
+        const bool navnelinje = p < m_Antall && d[p] == '.';
+        if (!(navnelinje ? FinnOgDekod(p, l) : FinnLinje(p, l)) || l.slutt == l.start)
             return false;
         const char c0 = d[l.start];
         if (c0 >= '0' && c0 <= '9' ? false : c0 != '-' && c0 != '+') {
-            if (c0 != '.' || l.slutt - l.start < 2 || !Dekod(l))
+            if (c0 != '.' || l.slutt - l.start < 2)
                 return false;
             b = m_Tekst.data();
             n = m_nTekst;
@@ -593,18 +677,10 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     grt.lAntPkt = static_cast<int32_t>(m_Ost.size());
     harOmr = grt.lAntPkt > 0;
     if (harOmr) {
-        omr[0] = omr[1] = LC_OMR_TOM_MIN;
-        omr[2] = omr[3] = LC_OMR_TOM_MAX;
-        for (size_t k = 0; k < m_Ost.size(); ++k) {
-            omr[0] = std::min(omr[0], m_Ost[k]);
-            omr[1] = std::min(omr[1], m_Nord[k]);
-            omr[2] = std::max(omr[2], m_Ost[k]);
-            omr[3] = std::max(omr[3], m_Nord[k]);
-        }
-        omr[0] -= enhet;
-        omr[1] -= enhet;
-        omr[2] += enhet;
-        omr[3] += enhet;
+        omr[0] = minA - enhet;
+        omr[1] = minN - enhet;
+        omr[2] = maksA + enhet;
+        omr[3] = maksN + enhet;
     }
     return true;
 }

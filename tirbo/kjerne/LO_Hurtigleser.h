@@ -52,6 +52,9 @@ private:
     bool FinnLinje(size_t p, Linje& l);
     // Decodes the line into m_Tekst; false when it holds a control character.
     bool Dekod(const Linje& l);
+    // FinnLinje and Dekod in one pass over the bytes of the common line
+    // (ASCII and UTF-8 letters of two bytes, ended by LF or CR LF).
+    bool FinnOgDekod(size_t p, Linje& l);
     // The name of the table at m_Tekst[fra, til), marked as used.
     bool FinnNavn(LC_FILADM& fil, size_t fra, size_t til, Navn& navn);
     bool NesteLinjeErNavn(const Linje& l) const;
