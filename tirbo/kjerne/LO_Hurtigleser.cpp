@@ -70,6 +70,22 @@ size_t hlHash(const char16_t* t, size_t n)
     return (h ^ (h >> 15)) & (HL_NAVN_PLASSER - 1);
 }
 
+// The value of the antall digits (one to eight) that begin the eight bytes
+// at p.
+[[gnu::always_inline]] inline uint64_t hlSifferVerdi(const char* p, size_t antall)
+{
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    w -= 0x3030303030303030ull;
+    // The digits moved to the end, zeros before them; then pairs, fours and
+    // all eight, the first byte the most significant.
+    w <<= 8 * (8 - antall);
+    w = w * 10 + (w >> 8);
+    return (((w & 0x000000FF000000FFull) * 0x000F424000000064ull) +
+            (((w >> 16) & 0x000000FF000000FFull) * 0x0000271000000001ull)) >>
+           32;
+}
+
 // The value of the digits that begin the eight bytes at p (one to eight of
 // them) and their count; false when p holds no digit.
 [[gnu::always_inline]] inline bool hlSiffer(const char* p, uint64_t& verdi, size_t& antall)
@@ -86,15 +102,64 @@ size_t hlHash(const char16_t* t, size_t n)
     antall = ikkeSiffer ? static_cast<size_t>(std::countr_zero(ikkeSiffer)) / 8 : 8;
     if (antall == 0)
         return false;
-    // The digits moved to the end, zeros before them; then pairs, fours and
-    // all eight, the first byte the most significant.
-    w <<= 8 * (8 - antall);
-    w = w * 10 + (w >> 8);
-    w = (((w & 0x000000FF000000FFull) * 0x000F424000000064ull) +
-         (((w >> 16) & 0x000000FF000000FFull) * 0x0000271000000001ull)) >>
-        32;
-    verdi = w;
+    verdi = hlSifferVerdi(p, antall);
     return true;
+}
+
+// Bytes after the start of a line that the common coordinate line is
+// looked for in, and bytes that must follow the start for it.
+constexpr size_t HL_ENKEL_LINJE = 32;
+constexpr size_t HL_ENKEL_LES = HL_ENKEL_LINJE + 16;
+
+// The common coordinate line at p, classified sixteen bytes at a time: only
+// digits and blanks up to LF or CR LF within 32 bytes, at most maks numbers
+// of at most 15 digits. Their count (0 when the line is of another kind:
+// it is then read number by number), and neste the bytes up to the next
+// line. HL_ENKEL_LES bytes from p must be there.
+int hlEnkelLinje(const char* p, int maks, double* v, size_t& neste)
+{
+#if defined(__SSE2__)
+    if constexpr (std::endian::native != std::endian::little)
+        return 0;
+    auto masker = [](__m128i x, uint32_t& siffer, uint32_t& blank, uint32_t& lf, uint32_t& cr) {
+        siffer = static_cast<uint32_t>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(x, _mm_set1_epi8('9' + 1)))));
+        blank = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(' '))));
+        lf = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('\n'))));
+        cr = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('\r'))));
+    };
+    uint32_t s0, b0, l0, c0, s1, b1, l1, c1;
+    masker(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), s0, b0, l0, c0);
+    masker(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), s1, b1, l1, c1);
+    const uint32_t siffer = s0 | s1 << 16, blank = b0 | b1 << 16, lf = l0 | l1 << 16, cr = c0 | c1 << 16;
+    if (lf == 0)
+        return 0;
+    const auto lfPos = static_cast<unsigned>(std::countr_zero(lf));
+    const unsigned slutt = lfPos > 0 && ((cr >> (lfPos - 1)) & 1u) ? lfPos - 1 : lfPos;
+    const uint32_t foran = (uint32_t{1} << slutt) - 1;
+    if (((siffer | blank) & foran) != foran)
+        return 0;
+    uint32_t starter = siffer & ~(siffer << 1) & foran;
+    int ant = 0;
+    while (starter != 0) {
+        const auto i = static_cast<unsigned>(std::countr_zero(starter));
+        starter &= starter - 1;
+        const auto n = static_cast<size_t>(std::countr_zero(~(siffer >> i)));
+        if (n > 15 || ant == maks)
+            return 0;
+        const uint64_t h = n <= 8 ? hlSifferVerdi(p + i, n)
+                                  : hlSifferVerdi(p + i, n - 8) * 100000000u + hlSifferVerdi(p + i + n - 8, 8);
+        v[ant++] = static_cast<double>(h);
+    }
+    neste = lfPos + 1;
+    return ant;
+#else
+    (void)p;
+    (void)maks;
+    (void)v;
+    (void)neste;
+    return 0;
+#endif
 }
 
 // A blank or a line end.
@@ -560,6 +625,16 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     // The common coordinate line, numbers and blanks up to its line end,
     // read without looking for its end first; false leaves it to the rest.
     auto enkelKoordinatlinje = [&](size_t& p) -> bool {
+        if (p + HL_ENKEL_LES <= m_Antall) {
+            double v[3] = {0.0, 0.0, 0.0};
+            size_t lengde = 0;
+            if (const int ant = hlEnkelLinje(d + p, koordTall, v, lengde); ant > 0) {
+                if (!leggTilPunkt(v, ant))
+                    return false;
+                p += lengde;
+                return true;
+            }
+        }
         const char* start = d + p;
         const char* q = start;
         const char* e = d + m_Antall;
