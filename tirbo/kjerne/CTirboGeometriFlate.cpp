@@ -78,15 +78,19 @@ bool CTirboGeometriFlate::LesRef(int16_t start, int16_t* neste)
     bool forrige = false;
     std::unique_ptr<CTirboGeometriRing> oy;
     std::vector<LC_REF_DEL> deler;
+    // A reference line is copied into one buffer for them all: a surface in
+    // an island reads its group into the buffer, which the line must outlive.
+    std::u16string linje;
     int16_t l = start;
     for (; l <= t.LC_AntGi(); ++l) {
-        const std::u16string linje(std::u16string_view(t.LC_GetGiPeker(l)).substr(0, LC_REF_MAKS_LINJE));
-        forrige = CTirbo::LC_ErRefLinje(linje, forrige);
+        const std::u16string_view gi = std::u16string_view(t.LC_GetGiPeker(l)).substr(0, LC_REF_MAKS_LINJE);
+        forrige = CTirbo::LC_ErRefLinje(gi, forrige);
         if (!forrige) {
             if (kolon)
                 break;
             continue;
         }
+        linje.assign(gi);
         // A new "..REF " line starts the next surface of a multi-surface.
         if (starterMedRef(linje) && !forsteRefLinje)
             break;
