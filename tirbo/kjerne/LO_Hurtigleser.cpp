@@ -338,7 +338,8 @@ bool LO_Hurtigleser::FinnOgDekod(size_t p, Linje& l)
         char16_t* ut = m_Tekst.data();
         const __m128i null = _mm_setzero_si128();
         const __m128i rom = _mm_set1_epi8(0x20);
-        size_t i = 0, k = 0;
+        constexpr size_t ingen = ~size_t{0};
+        size_t i = 0, k = 0, blank = ingen;
         for (;;) {
             if (i + 16 <= grense) {
                 // Sixteen bytes widened at once; the first that is no
@@ -347,6 +348,12 @@ bool LO_Hurtigleser::FinnOgDekod(size_t p, Linje& l)
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(ut + k), _mm_unpacklo_epi8(b16, null));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(ut + k + 8), _mm_unpackhi_epi8(b16, null));
                 const auto maske = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(b16, rom)));
+                // Before the first byte that stops them, byte and character
+                // stand at the same place.
+                const unsigned foran = maske == 0 ? 0xFFFFu : (maske & (0u - maske)) - 1;
+                if (const auto bl = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b16, rom))) & foran;
+                    bl != 0 && blank == ingen)
+                    blank = k + static_cast<size_t>(std::countr_zero(bl));
                 if (maske == 0) {
                     i += 16;
                     k += 16;
@@ -360,6 +367,8 @@ bool LO_Hurtigleser::FinnOgDekod(size_t p, Linje& l)
             }
             const unsigned char c = d[i];
             if (c >= 0x20 && c < 0x80) {
+                if (c == ' ' && blank == ingen)
+                    blank = k;
                 ut[k++] = c;
                 ++i;
             } else if (utf8 && c >= 0xC2 && c <= 0xDF && i + 1 < grense && (d[i + 1] & 0xC0) == 0x80) {
@@ -375,6 +384,7 @@ bool LO_Hurtigleser::FinnOgDekod(size_t p, Linje& l)
                 l.neste = p + i + (c == '\n' ? 1 : 2);
                 ut[n] = 0;
                 m_nTekst = n;
+                m_nBlank = std::min(blank, n);
                 return true;
             } else {
                 break;
@@ -382,7 +392,10 @@ bool LO_Hurtigleser::FinnOgDekod(size_t p, Linje& l)
         }
     }
 #endif
-    return FinnLinje(p, l) && Dekod(l);
+    if (!FinnLinje(p, l) || !Dekod(l))
+        return false;
+    m_nBlank = static_cast<size_t>(std::find(m_Tekst.data(), m_Tekst.data() + m_nTekst, u' ') - m_Tekst.data());
+    return true;
 }
 
 bool LO_Hurtigleser::FinnNavn(LC_FILADM& fil, size_t fra, size_t til, Navn& navn)
@@ -458,9 +471,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     // The name line: a group name of the table and a serial number.
     const char16_t* b = m_Tekst.data();
     size_t n = m_nTekst;
-    size_t i = 0;
-    while (i < n && b[i] != u' ')
-        ++i;
+    size_t i = m_nBlank;
     Navn gruppe;
     if (!FinnNavn(fil, 0, i, gruppe) || gruppe.niva != 1)
         return false;
@@ -494,8 +505,8 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     m_Pi.clear();
     m_Pinfo.clear();
     {
-        const std::u16string_view navn(tab.Navn[static_cast<size_t>(grNavn)].szNavn);
-        m_Gi.assign(navn.begin(), navn.end());
+        // The group name as the line has it is the table's.
+        m_Gi.assign(b, b + m_nBlank);
         m_Gi.push_back(u' ');
         char tall[16];
         const auto r = std::to_chars(tall, tall + sizeof tall, snr);
@@ -514,18 +525,22 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     bool harKp = false;
 
     // Stores the point information gathered for the last point.
+    auto lagrePinfo = [&]() -> bool {
+        m_Pinfo.resize(std::min<size_t>(m_Pinfo.size(), LB_MAX_LINJE - 1));
+        if (grt.lAntTegnPi + static_cast<int32_t>(m_Pinfo.size()) + 1 >= LC_MAX_PINFO_TEGN)
+            return false;
+        m_Punkt.back().lPiStart = grt.lAntTegnPi;
+        m_Pi.insert(m_Pi.end(), m_Pinfo.begin(), m_Pinfo.end());
+        m_Pi.push_back(0);
+        grt.lAntTegnPi += static_cast<int32_t>(m_Pinfo.size()) + 1;
+        grt.usInfo |= GI_PINFO;
+        m_Pinfo.clear();
+        return true;
+    };
+    // Most points have none: that is looked at where the point ends.
     auto avsluttPunkt = [&]() -> bool {
-        if (!m_Pinfo.empty()) {
-            m_Pinfo.resize(std::min<size_t>(m_Pinfo.size(), LB_MAX_LINJE - 1));
-            if (grt.lAntTegnPi + static_cast<int32_t>(m_Pinfo.size()) + 1 >= LC_MAX_PINFO_TEGN)
-                return false;
-            m_Punkt.back().lPiStart = grt.lAntTegnPi;
-            m_Pi.insert(m_Pi.end(), m_Pinfo.begin(), m_Pinfo.end());
-            m_Pi.push_back(0);
-            grt.lAntTegnPi += static_cast<int32_t>(m_Pinfo.size()) + 1;
-            grt.usInfo |= GI_PINFO;
-            m_Pinfo.clear();
-        }
+        if (!m_Pinfo.empty() && !lagrePinfo())
+            return false;
         harKp = false;
         return true;
     };
@@ -670,9 +685,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                 return false;
             b = m_Tekst.data();
             n = m_nTekst;
-            i = 0;
-            while (i < n && b[i] != u' ')
-                ++i;
+            i = m_nBlank;
             Navn nv;
             if (!FinnNavn(fil, 0, i, nv) || nv.niva > niva + 1)
                 return false;
@@ -722,8 +735,8 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                 }
                 if (nr == L_OBJTYPE)
                     std::copy_n(par.begin(), std::min<size_t>(par.size(), 32), grt.szObjtype);
-                const std::u16string_view navn(tab.Navn[static_cast<size_t>(nr)].szNavn);
-                if (!LeggTilGi(navn.data(), navn.size(), par.data(), par.size(), grt))
+                // The name as the line has it is the table's.
+                if (!LeggTilGi(b, m_nBlank, par.data(), par.size(), grt))
                     return false;
                 niva = nv.niva;
             }

@@ -53,7 +53,8 @@ private:
     // Decodes the line into m_Tekst; false when it holds a control character.
     bool Dekod(const Linje& l);
     // FinnLinje and Dekod in one pass over the bytes of the common line
-    // (ASCII and UTF-8 letters of two bytes, ended by LF or CR LF).
+    // (ASCII and UTF-8 letters of two bytes, ended by LF or CR LF), with
+    // where the first blank of the decoded text stands (m_nBlank).
     bool FinnOgDekod(size_t p, Linje& l);
     // The name of the table at m_Tekst[fra, til), marked as used.
     bool FinnNavn(LC_FILADM& fil, size_t fra, size_t til, Navn& navn);
@@ -78,6 +79,7 @@ private:
     std::u16string m_Hjelp;
     std::vector<char16_t> m_Tekst;  // the decoded line
     size_t m_nTekst = 0;
+    size_t m_nBlank = 0;  // the first blank of it, m_nTekst when none
     std::vector<char16_t> m_Gi;
     std::vector<double> m_Ost, m_Nord;
     std::vector<LC_PUNKT> m_Punkt;
