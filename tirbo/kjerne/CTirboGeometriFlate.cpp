@@ -78,6 +78,7 @@ bool CTirboGeometriFlate::LesRef(int16_t start, int16_t* neste)
     bool forrige = false;
     std::unique_ptr<CTirboGeometriRing> oy;
     std::vector<LC_REF_DEL> deler;
+    deler.reserve(16);
     // A reference line is copied into one buffer for them all: a surface in
     // an island reads its group into the buffer, which the line must outlive.
     std::u16string linje;

@@ -70,6 +70,24 @@ size_t hlHash(const char16_t* t, size_t n)
     return (h ^ (h >> 15)) & (HL_NAVN_PLASSER - 1);
 }
 
+// The n characters at a and at b are the same; compared four at a time (a
+// name is a few characters: a call of memcmp costs more than the compare).
+inline bool hlLike(const char16_t* a, const char16_t* b, size_t n)
+{
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // The value of the antall digits (one to eight) that begin the eight bytes
 // at p.
 [[gnu::always_inline]] inline uint64_t hlSifferVerdi(const char* p, size_t antall)
@@ -406,7 +424,7 @@ bool LO_Hurtigleser::FinnNavn(LC_FILADM& fil, size_t fra, size_t til, Navn& navn
         return false;
     LC_NAVNETABELL& tab = fil.Navnetabell;
     NavnTreff& c = m_Navn[hlHash(t, n)];
-    if (!(c.lengde == n && std::equal(t, t + n, c.tekst.begin()))) {
+    if (!(c.lengde == n && hlLike(t, c.tekst.data(), n))) {
         int16_t nr = -1;
         for (int16_t i = 0; i < tab.sAntNavn && nr < 0; ++i) {
             const char16_t* e = tab.Navn[static_cast<size_t>(i)].szNavn;
