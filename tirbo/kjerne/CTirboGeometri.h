@@ -178,6 +178,8 @@ public:
     // Rebuilds the chain from the outer references of the buffer group.
     void Les();
     void LeggTilElement(std::unique_ptr<CTirboGeometriElement> element);
+    // Room for n elements in all, made at once.
+    void ReserverElementer(size_t n) { m_Medlemmer.reserve(n); }
     // Inserts before position pos, appends at pos == count; a larger (or
     // negative) position inserts nothing and leaves the element with the
     // caller. True when it was taken.

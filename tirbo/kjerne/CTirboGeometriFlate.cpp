@@ -97,6 +97,9 @@ bool CTirboGeometriFlate::LesRef(int16_t start, int16_t* neste)
             break;
         forsteRefLinje = false;
         LC_DelRefTekst(linje, deler);
+        // The outer ring's elements come mostly from its first line.
+        if (!oy)
+            m_pYtre->ReserverElementer(static_cast<size_t>(m_pYtre->AntallElementer()) + deler.size());
         for (const LC_REF_DEL& d : deler) {
             if (d.type == LC_REF_DEL::START) {
                 if (oy)
