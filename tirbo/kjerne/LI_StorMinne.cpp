@@ -28,18 +28,33 @@ void* LI_StorAlloker(size_t n)
     return p;
 }
 
-void LI_Forhaandsfyll(void* p, size_t n)
+namespace {
+
+// The advice for the whole pages of [p, p + n).
+void hele(void* p, size_t n, int rad)
 {
-#ifdef MADV_POPULATE_WRITE
     static const auto side = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
     const uintptr_t fra = (reinterpret_cast<uintptr_t>(p) + side - 1) & ~(side - 1);
     const uintptr_t til = (reinterpret_cast<uintptr_t>(p) + n) & ~(side - 1);
+    if (til > fra)
+        ::madvise(reinterpret_cast<void*>(fra), til - fra, rad);
+}
+
+} // namespace
+
+void LI_Forhaandsfyll(void* p, size_t n)
+{
+#ifdef MADV_POPULATE_WRITE
     // The kernel fills the pages without writing through them, so the
     // memory's user sees nothing of it.
-    if (til > fra)
-        ::madvise(reinterpret_cast<void*>(fra), til - fra, MADV_POPULATE_WRITE);
+    hele(p, n, MADV_POPULATE_WRITE);
 #else
     (void)p;
     (void)n;
 #endif
+}
+
+void LI_VanligeSider(void* p, size_t n)
+{
+    hele(p, n, MADV_NOHUGEPAGE);
 }

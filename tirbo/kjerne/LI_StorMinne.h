@@ -14,6 +14,11 @@ void* LI_StorAlloker(size_t n);
 // fills them later takes no page faults (only advice: where the system
 // cannot, nothing happens). Another thread may be using the memory.
 void LI_Forhaandsfyll(void* p, size_t n);
+// The whole pages of [p, p + n) are backed by pages of the common size from
+// now on, not huge ones: on a virtual machine a huge page the host has taken
+// back costs some milliseconds at its first touch, while common pages come
+// from those the system has at hand (only advice, as above).
+void LI_VanligeSider(void* p, size_t n);
 inline void LI_StorFrigi(void* p)
 {
     std::free(p);

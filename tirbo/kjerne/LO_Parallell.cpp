@@ -232,6 +232,18 @@ int64_t LO_Parallellleser::Grense(int64_t nr) const
 
 void LO_Parallellleser::Forhaandsfyll(size_t grupper) const
 {
+    // Huge pages would save little here, where each entry is written once
+    // in order, and a huge page first touched can cost more than clearing it
+    // (see LI_VanligeSider).
+    for (const LO_Tabellminne& t : m_Minne) {
+        size_t igjen = t.PostStorrelse * grupper;
+        for (const auto& [p, n] : t.Deler) {
+            if (igjen == 0)
+                break;
+            LI_VanligeSider(p, std::min(n, igjen));
+            igjen -= std::min(n, igjen);
+        }
+    }
     // The tables fill at the same pace: their memory is made resident side
     // by side, an eighth of each at a time.
     for (size_t k = 0; k < 8; ++k)
