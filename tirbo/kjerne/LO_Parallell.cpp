@@ -173,6 +173,12 @@ LO_Parallellleser::LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra
     m_Vindu = static_cast<size_t>(traader) + 2;
     const int64_t grense = g_skrivegrense.load();
     m_n64Skrivegrense = static_cast<uint64_t>(grense > 0 ? grense : SKRIVEGRENSE);
+    // Huge pages would save little in the tables, whose entries are written
+    // once in order, and a huge page first touched can cost more than
+    // clearing it (see LI_VanligeSider); this holds before any is touched.
+    for (const LO_Tabellminne& t : m_Minne)
+        for (const auto& [p, n] : t.Deler)
+            LI_VanligeSider(p, n);
     m_Biter.resize(m_AntBiter);
     const size_t ant = std::min(static_cast<size_t>(traader), m_AntBiter);
     for (size_t i = 0; i < ant; ++i)
@@ -232,18 +238,6 @@ int64_t LO_Parallellleser::Grense(int64_t nr) const
 
 void LO_Parallellleser::Forhaandsfyll(size_t grupper) const
 {
-    // Huge pages would save little here, where each entry is written once
-    // in order, and a huge page first touched can cost more than clearing it
-    // (see LI_VanligeSider).
-    for (const LO_Tabellminne& t : m_Minne) {
-        size_t igjen = t.PostStorrelse * grupper;
-        for (const auto& [p, n] : t.Deler) {
-            if (igjen == 0)
-                break;
-            LI_VanligeSider(p, std::min(n, igjen));
-            igjen -= std::min(n, igjen);
-        }
-    }
     // The tables fill at the same pace: their memory is made resident side
     // by side, an eighth of each at a time.
     for (size_t k = 0; k < 8; ++k)
