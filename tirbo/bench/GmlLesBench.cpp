@@ -6,7 +6,10 @@
 //   - lines: N features with a name and a gml:LineString of 50 vertices;
 //   - one feature whose gml:LineString has M vertices.
 // Each is also read at a quarter of its size, so that a step that grows
-// faster than the document shows as a lower rate.
+// faster than the document shows as a lower rate. The geographical index
+// waits until it is first searched, as after a ZOZO file's first reading:
+// the first search of the whole plane after the reading is timed apart and
+// shown beside the ratio, with the ratio of the two together.
 //
 //   TirboGmlLesBench [--antall=N] [--punkter=M] [benchmark options]
 #include <benchmark/benchmark.h>
@@ -28,6 +31,7 @@
 #include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
+#include "LI_Geo.h"
 #include "UT_Sti.h"
 
 namespace fs = std::filesystem;
@@ -138,6 +142,12 @@ void VaarLesing(benchmark::State& state, const Dokument* d)
         }
         noter("vaar_" + d->navn, naa() - t0);
         state.PauseTiming();
+        const double alt[4] = {-1e12, -1e12, 1e12, 1e12};
+        std::vector<int32_t> treff;
+        const double s0 = naa();
+        LI_FinnGeo(f, alt, treff);
+        noter("sok_" + d->navn, naa() - s0);
+        benchmark::DoNotOptimize(treff.data());
         t->LC_CloseDatafil(f, LC_IDX_SLETT, 1);
         t.reset();
         state.ResumeTiming();
@@ -186,18 +196,21 @@ void GdalLesing(benchmark::State& state, const Dokument* d)
 
 void rapport()
 {
-    std::printf("\n%-14s %9s %10s %12s %10s %12s %8s\n", "Dokument", "MB", "vår MB/s", "vår obj/s", "GDAL MB/s",
-                "GDAL obj/s", "forhold");
+    std::printf("\n%-14s %9s %10s %12s %10s %12s %8s %10s %10s\n", "Dokument", "MB", "vår MB/s", "vår obj/s",
+                "GDAL MB/s", "GDAL obj/s", "forhold", "søk s", "med søk");
     for (const Dokument& d : g_dok) {
         const double mb = static_cast<double>(fs::file_size(d.sti)) / 1e6;
         const double v = g_tid["vaar_" + d.navn];
         const double g = g_tid["gdal_" + d.navn];
         if (v <= 0 || g <= 0)
             continue;
-        std::printf("%-14s %9.1f %10.1f %12.0f %10.1f %12.0f %8.2f\n", d.navn.c_str(), mb, mb / v,
-                    static_cast<double>(d.objekter) / v, mb / g, static_cast<double>(d.objekter) / g, v / g);
+        const double sok = g_tid["sok_" + d.navn];
+        std::printf("%-14s %9.1f %10.1f %12.0f %10.1f %12.0f %8.2f %10.3f %10.2f\n", d.navn.c_str(), mb, mb / v,
+                    static_cast<double>(d.objekter) / v, mb / g, static_cast<double>(d.objekter) / g, v / g, sok,
+                    (v + sok) / g);
     }
-    std::printf("(forhold: vår tid / GDALs tid; under 1 er raskere enn GDAL)\n");
+    std::printf("(forhold: vår tid / GDALs tid; under 1 er raskere enn GDAL; søk: det første søket etter "
+                "lesingen, som bygger det geografiske treet; med søk: lesing og søk / GDALs tid)\n");
     auto linear = [](const char* hel, const char* kvart) {
         const double a = g_tid[std::string("vaar_") + hel], b = g_tid[std::string("vaar_") + kvart];
         if (a > 0 && b > 0)
