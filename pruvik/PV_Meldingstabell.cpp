@@ -167,7 +167,7 @@ std::u16string fyllInn(std::u16string_view mal, const char16_t* parameter) {
 
 } // namespace
 
-std::optional<std::u16string> meldingTekst(int16_t kode, const char16_t* parameter) {
+std::optional<std::u16string> meldingTekstAlene(int16_t kode, const char16_t* parameter) {
     const char16_t* mal = meldingsMal(kode);
     if (!mal)
         return std::nullopt;
@@ -175,9 +175,17 @@ std::optional<std::u16string> meldingTekst(int16_t kode, const char16_t* paramet
     std::u16string tekst = fyllInn(mal, parameter ? parameter : u"(null)");
     if (tekst.size() > 2047)
         tekst.resize(2047);
+    return tekst;
+}
+
+std::optional<std::u16string> meldingTekst(int16_t kode, const char16_t* parameter) {
+    std::optional<std::u16string> funnet = meldingTekstAlene(kode, parameter);
+    if (!funnet)
+        return std::nullopt;
+    std::u16string& tekst = *funnet;
     if (!tilstand().meldinger ||
         std::find(std::begin(UTEN_RUTING), std::end(UTEN_RUTING), kode) != std::end(UTEN_RUTING))
-        return tekst;
+        return funnet;
     const auto blank = tekst.find(u' ');
     const std::u16string rest = blank == std::u16string::npos ? std::u16string() : tekst.substr(blank);
     if (kode >= 1000 && kode <= 1999) {
@@ -188,7 +196,7 @@ std::optional<std::u16string> meldingTekst(int16_t kode, const char16_t* paramet
     } else {
         sendMelding(filPrefiks() + u": " + rest, kode >= 3000 ? MT_ADVARSEL : MT_FEIL);
     }
-    return tekst;
+    return funnet;
 }
 
 std::u16string meldTekst(int16_t kode, std::u16string_view parameter) {

@@ -14,6 +14,8 @@ const char16_t* meldingsMal(int16_t kode);
 // also routed: fatal texts to the report and the fatal list, others to the
 // host as errors or warnings. No text for a code not in the table.
 std::optional<std::u16string> meldingTekst(int16_t kode, const char16_t* parameter);
+// The text alone, never routed, whatever the settings: for any thread.
+std::optional<std::u16string> meldingTekstAlene(int16_t kode, const char16_t* parameter);
 // The same text, empty for a code not in the table.
 std::u16string meldTekst(int16_t kode, std::u16string_view parameter = {});
 // A number as the parameter text of the codes that take one; the value's

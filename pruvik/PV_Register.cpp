@@ -4,6 +4,8 @@
 #include <charconv>
 #include <filesystem>
 #include <memory>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "Folders.h"
@@ -15,6 +17,7 @@
 #include "UT_Fil.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
+#include "UT_Tegnsett.h"
 
 namespace pruvik {
 
@@ -105,6 +108,100 @@ std::u16string utenMappeOgEndelse(std::u16string_view sti) {
     if (auto p = sti.find_last_of(u'.'); p != std::u16string_view::npos)
         sti = sti.substr(0, p);
     return std::u16string(sti);
+}
+
+
+// The kind of a finding as the message file names it.
+const char16_t* art(int16_t kode) {
+    if (kode >= 1000 && kode <= 1999)
+        return u"Fatal";
+    if (kode >= 2000 && kode <= 2999)
+        return u"Feil";
+    if (kode >= 3000 && kode <= 3999)
+        return u"Advarsel";
+    return u" ";
+}
+
+// The finding's text without the kind that begins it ("Fatal: ", "Feil: ",
+// "Advarsel: "), which the line says by itself.
+std::u16string utenArt(const Melding& m) {
+    std::u16string tekst = meldingTekstAlene(m.kode, m.tekst.data()).value_or(u"");
+    const size_t prefiks = m.kode >= 1000 && m.kode <= 1999   ? 7
+                           : m.kode >= 2000 && m.kode <= 2999 ? 6
+                           : m.kode >= 3000 && m.kode <= 3999 ? 10
+                                                              : 0;
+    tekst.erase(0, std::min(prefiks, tekst.size()));
+    return tekst;
+}
+
+// The list in the file's order: by file, serial number and check, the order
+// of registration kept within them. The small keys are sorted, and each
+// finding moved once.
+void sorterForFil(std::vector<Melding>& liste) {
+    struct Nokkel {
+        int16_t filnr;
+        int32_t serienr, kontroll;
+        uint32_t nr;
+    };
+    std::vector<Nokkel> nokler(liste.size());
+    for (size_t i = 0; i < liste.size(); ++i)
+        nokler[i] = {liste[i].filnr, liste[i].serienr, liste[i].kontroll, static_cast<uint32_t>(i)};
+    std::sort(nokler.begin(), nokler.end(), [](const Nokkel& a, const Nokkel& b) {
+        return std::tie(a.filnr, a.serienr, a.kontroll, a.nr) < std::tie(b.filnr, b.serienr, b.kontroll, b.nr);
+    });
+    const std::vector<Melding> kopi(liste.begin(), liste.end());
+    for (size_t i = 0; i < nokler.size(); ++i)
+        liste[i] = kopi[nokler[i].nr];
+}
+
+// The lines " \"%s\"(%d) : %s: %s \n", or with the point "(%ld,%ld)", of the
+// findings from..til in UTF-8, put together without the formatter: there is
+// a line per finding. Only the texts of the table are read, so that two
+// parts of a list can be made at once.
+void leggTilFillinjer(std::string& ut, const std::vector<Melding>& liste, size_t fra, size_t til,
+                      const std::vector<std::u16string>& filer) {
+    auto tall = [](std::u16string& linje, int64_t v) {
+        char d[24];
+        char* slutt = std::to_chars(d, d + sizeof d, v).ptr;
+        linje.append(d + 0, slutt);
+    };
+    static const std::u16string ingen;
+    std::u16string linje;   // one room for every line
+    for (size_t i = fra; i < til; ++i) {
+        const Melding& m = liste[i];
+        linje.assign(u" \"");
+        linje += m.filIndeks >= 0 ? filer[static_cast<size_t>(m.filIndeks)] : ingen;
+        linje += u"\"(";
+        tall(linje, m.serienr);
+        if (m.punkt != 0) {
+            linje += u',';
+            tall(linje, m.punkt);
+        }
+        linje += u") : ";
+        linje += art(m.kode);
+        linje += u": ";
+        linje += utenArt(m);
+        linje += u" \n";
+        UT_LeggTilUtf8(linje, ut);
+    }
+}
+
+// The list's lines written to the file; a long list is made in two halves,
+// the second on a thread of its own. False when a write failed.
+bool skrivFillinjer(std::FILE* fil, const std::vector<Melding>& liste, const std::vector<std::u16string>& filer) {
+    constexpr size_t TO_DELER = 2000;
+    const size_t halv = liste.size() >= TO_DELER ? liste.size() / 2 : liste.size();
+    std::string forste, andre;
+    {
+        std::jthread trad;
+        if (halv < liste.size())
+            trad = std::jthread([&] { leggTilFillinjer(andre, liste, halv, liste.size(), filer); });
+        leggTilFillinjer(forste, liste, 0, halv, filer);
+    }
+    for (const std::string* del : {&forste, &andre})
+        if (!del->empty() && std::fwrite(del->data(), 1, del->size(), fil) != del->size())
+            return false;
+    return !std::ferror(fil);
 }
 
 } // namespace
@@ -371,60 +468,24 @@ int16_t qc_skrivMeldingsfil() {
                     MT_ADVARSELOVERSIKT);
     }
     bool skriveFeil = false;
-    std::u16string fillinje;   // one room for every line of the file
     auto skrivListe = [&](std::vector<Melding>& liste) {
-        std::stable_sort(liste.begin(), liste.end(), [](const Melding& a, const Melding& b) {
-            if (a.filnr != b.filnr) return a.filnr < b.filnr;
-            if (a.serienr != b.serienr) return a.serienr < b.serienr;
-            return a.kontroll < b.kontroll;
-        });
+        sorterForFil(liste);
+        if (r.meldingsfil && !skriveFeil)
+            skriveFeil = !skrivFillinjer(r.meldingsfil, liste, r.filer);
+        if (!meld)
+            return;
         for (const auto& m : liste) {
-            t.meldinger = 0;
-            std::u16string tekst = meldingTekst(m.kode, m.tekst.data()).value_or(u"");
-            t.meldinger = meld ? 1 : 0;
-            const char16_t* art = u" ";
-            size_t prefiks = 0;
-            if (m.kode >= 1000 && m.kode <= 1999) { art = u"Fatal"; prefiks = 7; }
-            else if (m.kode >= 2000 && m.kode <= 2999) { art = u"Feil"; prefiks = 6; }
-            else if (m.kode >= 3000 && m.kode <= 3999) { art = u"Advarsel"; prefiks = 10; }
-            tekst.erase(0, std::min(prefiks, tekst.size()));
-            static const std::u16string ingen;
-            const std::u16string& sti = m.filIndeks >= 0 ? r.filer[static_cast<size_t>(m.filIndeks)] : ingen;
-            if (r.meldingsfil && !skriveFeil) {
-                // " \"%s\"(%d) : %s: %s \n", or with the point "(%ld,%ld)", put
-                // together without the formatter: there is a line per finding.
-                auto tall = [](std::u16string& ut, int64_t v) {
-                    char d[24];
-                    char* slutt = std::to_chars(d, d + sizeof d, v).ptr;
-                    ut.append(d + 0, slutt);
-                };
-                fillinje.assign(u" \"");
-                fillinje += sti;
-                fillinje += u"\"(";
-                tall(fillinje, m.serienr);
-                if (m.punkt != 0) {
-                    fillinje += u',';
-                    tall(fillinje, m.punkt);
-                }
-                fillinje += u") : ";
-                fillinje += art;
-                fillinje += u": ";
-                fillinje += tekst;
-                fillinje += u" \n";
-                skriveFeil = UT_SkrivUtf8(r.meldingsfil, fillinje, false) < 0;
-            }
-            if (meld) {
-                const std::u16string navn = utenMappeOgEndelse(sti);
-                std::u16string linje;
-                if (m.kode >= 1000 && m.kode <= 1999)
-                    linje = UT_Fmt(u"\"%s\"(%d): %s: %s", navn, m.serienr, art, tekst);
-                else if (m.punkt == 0)
-                    linje = UT_Fmt(u"\"%s\"(%d): %s", navn, m.serienr, tekst);
-                else
-                    linje = UT_Fmt(u"\"%s\"(%ld,%ld): %s", navn, long(m.serienr), long(m.punkt),
-                                   tekst);
-                sendMelding(linje, m.kode >= 3000 ? MT_ADVARSELOVERSIKT : MT_FEILOVERSIKT);
-            }
+            const std::u16string tekst = utenArt(m);
+            const std::u16string navn =
+                utenMappeOgEndelse(m.filIndeks >= 0 ? r.filer[static_cast<size_t>(m.filIndeks)] : u"");
+            std::u16string linje;
+            if (m.kode >= 1000 && m.kode <= 1999)
+                linje = UT_Fmt(u"\"%s\"(%d): %s: %s", navn, m.serienr, art(m.kode), tekst);
+            else if (m.punkt == 0)
+                linje = UT_Fmt(u"\"%s\"(%d): %s", navn, m.serienr, tekst);
+            else
+                linje = UT_Fmt(u"\"%s\"(%ld,%ld): %s", navn, long(m.serienr), long(m.punkt), tekst);
+            sendMelding(linje, m.kode >= 3000 ? MT_ADVARSELOVERSIKT : MT_FEILOVERSIKT);
         }
     };
     skrivListe(r.feil);

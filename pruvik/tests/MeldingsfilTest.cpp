@@ -5,7 +5,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -77,6 +79,53 @@ TEST_F(PruvikMeldingsfil, StopKeepsWhatWasRegisteredAndSaysSo) {
     // The file was closed: the next run makes it anew.
     ASSERT_EQ(DQC_Kontroll(sti("u.sos").c_str()), 0);
     EXPECT_EQ(pvtest::lesUtenCr(mappe_ / "u.kov").find("(-1) : Fatal:"), std::string::npos);
+}
+
+// A long list, given in the order of the stages and of descending serial
+// numbers, is written in the file's order, by serial number and then check,
+// and the file's lines say what the host is told line for line.
+TEST_F(PruvikMeldingsfil, LongListInTheFileOrderAsTheHostIsTold) {
+    constexpr int ANTALL = 2600;
+    std::string g = pvgen::hode();
+    for (int i = ANTALL; i >= 1; --i)
+        g += pvgen::gruppe(".PUNKT", i, {"..OBJTYPE Ingen"},
+                           {{i % 3 == 0 ? 9000000.0 : 6600000.0 + i, 500000.0}});
+    std::ofstream(mappe_ / "lang.sos", std::ios::binary) << pvgen::latin1(g + ".SLUTT\n");
+    std::vector<std::string> oversikt;
+    DQC_resetOpsjon(7);   // messages on
+    DQC_setFremdrift([](void* d, const char16_t* t, int type, double) {
+        if (type == 9 && std::u16string_view(t).starts_with(u"\""))
+            static_cast<std::vector<std::string>*>(d)->push_back(plat::toUtf8(t));
+    }, &oversikt);
+    DQC_setKontrollbyKode(8);
+    DQC_setKontrollbyKode(22);
+    const int16_t r = DQC_Kontroll(sti("lang.sos").c_str());
+    DQC_setFremdrift(nullptr, nullptr);
+    ASSERT_EQ(r, 0);
+    std::vector<std::string> fil;
+    std::istringstream kov(pvtest::lesUtenCr(mappe_ / "lang.kov"));
+    for (std::string l; std::getline(kov, l);)
+        fil.push_back(l);
+    ASSERT_EQ(fil.size(), static_cast<size_t>(ANTALL + ANTALL / 3));
+    ASSERT_EQ(oversikt.size(), fil.size());
+    const std::string sti = " \"" + (mappe_ / "lang.sos").string() + "\"(";
+    size_t nr = 0;
+    for (int s = 1; s <= ANTALL; ++s) {
+        std::vector<std::string> tekster;
+        if (s % 3 == 0)
+            tekster.push_back("Koordinater utenfor området definert i .HODE");
+        tekster.push_back("Ikke tilslag på objekttype");
+        for (const auto& tekst : tekster) {
+            const std::string& l = fil[nr];
+            const std::string foran = sti + std::to_string(s) + ") : Feil: ";
+            ASSERT_EQ(l.substr(0, foran.size()), foran) << nr;
+            EXPECT_NE(l.find(tekst), std::string::npos) << l;
+            // The host's line: the file's name without folder or extension.
+            EXPECT_EQ(oversikt[nr], "\"lang\"(" + std::to_string(s) + "): " + l.substr(foran.size(), l.size() - foran.size() - 1))
+                << nr;
+            ++nr;
+        }
+    }
 }
 
 TEST_F(PruvikMeldingsfil, FailedLastFileOfAListIsMarked) {
