@@ -494,7 +494,7 @@ int16_t lesObjektdefinisjon(std::u16string_view navn, Objektdefinisjon& def) {
 
 } // namespace
 
-int16_t qc_lesObjektdefinisjon(std::u16string_view navn, Objektdefinisjon& def) {
+const Objektdefinisjon& qc_objektdefinisjon(std::u16string_view navn, int16_t& resultat) {
     // Group after group asks for the same few definitions: each is read once
     // while the indexes stand, with the multiplicity flag its reading left.
     auto& lest = objektdefinisjoner();
@@ -510,8 +510,14 @@ int16_t qc_lesObjektdefinisjon(std::u16string_view navn, Objektdefinisjon& def) 
     } else if (it->second.flerfoldighet >= 0) {
         ix().flerfoldighet = it->second.flerfoldighet;
     }
-    def = it->second.def;
-    return it->second.resultat;
+    resultat = it->second.resultat;
+    return it->second.def;
+}
+
+int16_t qc_lesObjektdefinisjon(std::u16string_view navn, Objektdefinisjon& def) {
+    int16_t resultat = 0;
+    def = qc_objektdefinisjon(navn, resultat);
+    return resultat;
 }
 
 } // namespace pruvik

@@ -81,6 +81,9 @@ uint64_t qc_indeksGenerasjon();
 int16_t qc_kjentNavn(int type, std::u16string_view navn);
 // 1 read, 0 no definition, -1 failure.
 int16_t qc_lesObjektdefinisjon(std::u16string_view navn, Objektdefinisjon& def);
+// The same definition without a copy, kept while the indexes stand; its
+// result in resultat.
+const Objektdefinisjon& qc_objektdefinisjon(std::u16string_view navn, int16_t& resultat);
 // 1 when the "..EGENSKAP" line read last carried MIN and MAX.
 int16_t qc_flerfoldighet();
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -20,6 +19,7 @@
 #include "PV_Meldingstabell.h"
 #include "PV_Register.h"
 #include "PV_Stadiegang.h"
+#include "PV_Tekst.h"
 #include "PV_Tilstand.h"
 #include "UT_Format.h"
 
@@ -239,13 +239,6 @@ bool kurvetype(const std::u16string& n) {
            n == u"BEZIER";
 }
 
-// A serial number as "%ld" writes it.
-void leggTilTall(std::u16string& ut, long tall) {
-    char siffer[24];
-    char* slutt = std::to_chars(siffer, siffer + sizeof siffer, tall).ptr;
-    ut.append(siffer, slutt);
-}
-
 // A pair's column, "%-12s %6ld" cut and padded to 22 as "%-22.22s" writes
 // it: made by hand, for a file of lines has a line for nearly every node.
 void leggTilKolonne(std::u16string& ut, std::u16string_view navn, int32_t serienr) {
@@ -254,10 +247,7 @@ void leggTilKolonne(std::u16string& ut, std::u16string_view navn, int32_t serien
     if (navn.size() < 12)
         ut.append(12 - navn.size(), u' ');
     ut += u' ';
-    const size_t tall = ut.size();
-    leggTilTall(ut, serienr);
-    if (const size_t n = ut.size() - tall; n < 6)
-        ut.insert(tall, 6 - n, u' ');
+    leggTilTall(ut, serienr, 6);
     if (ut.size() - fra > 22)
         ut.resize(fra + 22);
     else

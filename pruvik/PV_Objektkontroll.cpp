@@ -23,6 +23,7 @@
 #include "PV_Stadiegang.h"
 #include "PV_Syntaks.h"
 #include "PV_Syntakstre.h"
+#include "PV_Tekst.h"
 #include "PV_Tilstand.h"
 #include "UT_Format.h"
 
@@ -402,11 +403,12 @@ int16_t objektKontrollGruppe() {
 }
 
 // The object-type names of the group with a serial number.
-void skrivObjekttypenavn(int32_t serienr) {
+// The object type names of a group's selections, added to its row.
+void leggTilObjekttypenavn(std::u16string& rad, int32_t serienr) {
     CTirbo* t = filbase();
     LC_BGR bgr;
     if (!t || !filbaseFil() || !t->LC_FiSn(filbaseFil(), serienr, &bgr)) {
-        rapport(u"\n");
+        rad += u'\n';
         return;
     }
     int16_t antGi = 0;
@@ -416,19 +418,26 @@ void skrivObjekttypenavn(int32_t serienr) {
     std::vector<const char16_t*> navnene;
     utvalgAvBuffer(navnene);
     bool forste = true;
+    std::u16string a, b;
     for (const char16_t* navn : navnene) {
-        const std::u16string u = navn;
-        Objektdefinisjon d;
-        const std::u16string visning = qc_lesObjektdefinisjon(u, d) == 1 && !d.navn.empty() ? d.navn : u;
+        const std::u16string_view u = navn;
+        int16_t funnet = 0;
+        const Objektdefinisjon& d = qc_objektdefinisjon(u, funnet);
+        const std::u16string_view visning = funnet == 1 && !d.navn.empty() ? std::u16string_view(d.navn) : u;
         if (!forste)
-            rapport(u"\n                      ");
+            rad += u"\n                      ";
         forste = false;
-        rapport(u"%s ", visning);
-        std::u16string a = visning, b = u;
-        if (qc_versaler(a) != qc_versaler(b))
-            rapport(u"(%s) ", u);
+        rad += visning;
+        rad += u' ';
+        a.assign(visning);
+        b.assign(u);
+        if (qc_versaler(a) != qc_versaler(b)) {
+            rad += u'(';
+            rad += u;
+            rad += u") ";
+        }
     }
-    rapport(u"\n");
+    rad += u'\n';
 }
 
 // The rejected groups of a check: 0, or -1 after more than 20 codes.
@@ -440,7 +449,7 @@ int16_t listAvviste(int16_t kontroll, int32_t& avviste, int32_t& skrevet) {
     while (qc_lesFeilpost(p) == 1)
         v.push_back(p);
     std::vector<std::pair<int16_t, int32_t>> koder;
-    auto& t = tilstand();
+    std::u16string rad;   // one room for every row
     for (size_t i = 0; i < v.size();) {
         if (v[i].kontroll != kontroll) {
             ++i;
@@ -461,15 +470,20 @@ int16_t listAvviste(int16_t kontroll, int32_t& avviste, int32_t& skrevet) {
         while (j < v.size() && v[j].kontroll == kontroll && v[j].serienr == v[i].serienr)
             ++j;
         if (k->second < MAX_GRUPPER_PR_MELDING) {
-            rapport(u"    %6ld %-10.10s ", static_cast<long>(v[i].serienr), gtNavn(v[i].gruppetype));
-            skrivObjekttypenavn(v[i].serienr);
+            // "    %6ld %-10.10s ", the names, and "%s%s\n" with 15 blanks
+            // for each finding: a row per rejected group, made by hand.
+            rad.assign(4, u' ');
+            leggTilTall(rad, v[i].serienr, 6);
+            rad += u' ';
+            leggTilFelt(rad, gtNavn(v[i].gruppetype), 10);
+            rad += u' ';
+            leggTilObjekttypenavn(rad, v[i].serienr);
             for (size_t m = i; m < j; ++m) {
-                const int16_t meld = t.meldinger;
-                t.meldinger = 0;
-                const auto tekst = meldingTekst(v[m].kode, v[m].tekst.c_str());
-                t.meldinger = meld;
-                rapport(u"%s%s\n", std::u16string(15, u' '), tekst.value_or(u""));
+                rad.append(15, u' ');
+                rad += meldingTekstAlene(v[m].kode, v[m].tekst.c_str()).value_or(u"");
+                rad += u'\n';
             }
+            skrivRapport(rad);
             ++skrevet;
         }
         ++avviste;

@@ -1,7 +1,6 @@
 #include "PV_Register.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -12,6 +11,7 @@
 #include "PV_Gruppe.h"
 #include "PV_Kjoring.h"
 #include "PV_Meldingstabell.h"
+#include "PV_Tekst.h"
 #include "PV_Tilstand.h"
 #include "PV_Utsatt.h"
 #include "UT_Fil.h"
@@ -160,11 +160,6 @@ void sorterForFil(std::vector<Melding>& liste) {
 // parts of a list can be made at once.
 void leggTilFillinjer(std::string& ut, const std::vector<Melding>& liste, size_t fra, size_t til,
                       const std::vector<std::u16string>& filer) {
-    auto tall = [](std::u16string& linje, int64_t v) {
-        char d[24];
-        char* slutt = std::to_chars(d, d + sizeof d, v).ptr;
-        linje.append(d + 0, slutt);
-    };
     static const std::u16string ingen;
     std::u16string linje;   // one room for every line
     for (size_t i = fra; i < til; ++i) {
@@ -172,10 +167,10 @@ void leggTilFillinjer(std::string& ut, const std::vector<Melding>& liste, size_t
         linje.assign(u" \"");
         linje += m.filIndeks >= 0 ? filer[static_cast<size_t>(m.filIndeks)] : ingen;
         linje += u"\"(";
-        tall(linje, m.serienr);
+        leggTilTall(linje, m.serienr);
         if (m.punkt != 0) {
             linje += u',';
-            tall(linje, m.punkt);
+            leggTilTall(linje, m.punkt);
         }
         linje += u") : ";
         linje += art(m.kode);

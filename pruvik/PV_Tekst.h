@@ -1,5 +1,7 @@
 #pragma once
-// Text helpers shared by the readers of list files and definition files.
+// Text helpers shared by the readers of list files and definition files,
+// and the writers of lines that come once per finding.
+#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -23,5 +25,23 @@ bool qc_trygtProduktnavn(std::u16string_view navn);
 
 // The product reader back to its load state.
 void nullstillProdukt();
+
+// A whole number as "%ld" writes it, or "%6ld" with bredde 6: made by hand
+// where there is a line for every group or finding.
+inline void leggTilTall(std::u16string& ut, long tall, size_t bredde = 0) {
+    char siffer[24];
+    char* slutt = std::to_chars(siffer, siffer + sizeof siffer, tall).ptr;
+    const auto n = static_cast<size_t>(slutt - siffer);
+    if (n < bredde)
+        ut.append(bredde - n, u' ');
+    ut.append(siffer + 0, slutt);
+}
+
+// A text as "%-10.10s" writes it with bredde 10: cut and padded to it.
+inline void leggTilFelt(std::u16string& ut, std::u16string_view tekst, size_t bredde) {
+    tekst = tekst.substr(0, bredde);
+    ut += tekst;
+    ut.append(bredde - tekst.size(), u' ');
+}
 
 } // namespace pruvik
