@@ -4,6 +4,7 @@
 #include "PV_Tilstand.h"
 #include "PV_Utsatt.h"
 #include "UT_Fil.h"
+#include "UT_Tegnsett.h"
 
 namespace pruvik {
 
@@ -87,15 +88,18 @@ void skrivRapport(std::u16string_view tekst) {
     std::FILE* f = filKjoring().rapport;
     if (!f)
         return;
-    // One text's room serves every line of the report.
-    static std::u16string ut;
+    // Each line in UTF-8 with CR LF, in one room kept for every text of the
+    // report.
+    static std::string ut;
     ut.clear();
-    for (char16_t c : tekst) {
-        if (c == u'\n')
-            ut += u'\r';
-        ut += c;
+    size_t fra = 0;
+    for (size_t slutt; (slutt = tekst.find(u'\n', fra)) != std::u16string_view::npos; fra = slutt + 1) {
+        UT_LeggTilUtf8(tekst.substr(fra, slutt - fra), ut);
+        ut += "\r\n";
     }
-    UT_SkrivUtf8(f, ut, false);
+    UT_LeggTilUtf8(tekst.substr(fra), ut);
+    if (!ut.empty())
+        std::fwrite(ut.data(), 1, ut.size(), f);
 }
 
 } // namespace pruvik
