@@ -265,6 +265,7 @@ int16_t kjorTrinn() {
         if (int16_t s = status(3); s < 0) return s;
         if (int16_t s = trinn.innholdssjekk(); s < 0) return s;
     }
+    qc_meldingslinjerForut();
     lukkStrom();
     if (noenFlagg(14, 34))
         if (int16_t s = trinn.aapneFilbase(); s < 0) return s;

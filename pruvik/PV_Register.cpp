@@ -1,6 +1,10 @@
 #include "PV_Register.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string_view>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -134,10 +138,159 @@ std::u16string utenArt(const Melding& m) {
     return tekst;
 }
 
-// The list in the file's order: by file, serial number and check, the order
-// of registration kept within them. The small keys are sorted, and each
-// finding moved once.
-void sorterForFil(std::vector<Melding>& liste) {
+// The message file's lines of a list from the file's name on ("\"(" up to
+// the line end) in UTF-8, one after another in the order of registration:
+// " \"%s\"(%d) : %s: %s \n", or with the point "(%ld,%ld)", put together
+// without the formatter, for there is a line per finding. Only the texts of
+// the table are read, so that lines can be made on any thread.
+class Fillinjer {
+public:
+    size_t antall() const { return slutt_.size(); }
+    void leggTil(const Melding& m) {
+        rom_.assign(u"\"(");
+        leggTilTall(rom_, m.serienr);
+        if (m.punkt != 0) {
+            rom_ += u',';
+            leggTilTall(rom_, m.punkt);
+        }
+        rom_ += u") : ";
+        rom_ += art(m.kode);
+        rom_ += u": ";
+        rom_ += utenArt(m);
+        rom_ += u" \n";
+        UT_LeggTilUtf8(rom_, tekst_);
+        slutt_.push_back(tekst_.size());
+    }
+    // Those of another, made of the findings that follow.
+    void leggTil(const Fillinjer& etter) {
+        const size_t foran = tekst_.size();
+        tekst_ += etter.tekst_;
+        for (size_t e : etter.slutt_)
+            slutt_.push_back(foran + e);
+    }
+    std::string_view linje(size_t i) const {
+        const size_t fra = i == 0 ? 0 : slutt_[i - 1];
+        return {tekst_.data() + fra, slutt_[i] - fra};
+    }
+    void glem() {
+        tekst_.clear();
+        slutt_.clear();
+    }
+
+private:
+    std::string tekst_;
+    std::vector<size_t> slutt_;
+    std::u16string rom_;   // one room for every line
+};
+
+// The lines of the two lists made on a thread of their own while the run
+// goes on, as far as registered when last asked, so that the message file
+// is mostly written when the run ends. The lists are reserved whole: what
+// was registered stays where it is until the file is written.
+class LinjerForut {
+public:
+    ~LinjerForut() { stopp(); }
+    void fortsett(const std::vector<Melding>& feil, const std::vector<Melding>& advarsler) {
+        {
+            std::lock_guard l(laas_);
+            lister_ = {feil.data(), advarsler.data()};
+            onsket_ = {feil.size(), advarsler.size()};
+        }
+        if (!trad_.joinable()) {
+            stopp_ = false;
+            trad_ = std::jthread([this] { kjor(); });
+        }
+        cv_.notify_one();
+    }
+    // The thread stopped; the lines it made are the caller's until glem.
+    std::array<Fillinjer, 2>& stopp() {
+        {
+            std::lock_guard l(laas_);
+            stopp_ = true;
+        }
+        cv_.notify_one();
+        if (trad_.joinable())
+            trad_.join();
+        if (feilet_)
+            glem();
+        return linjer_;
+    }
+    void glem() {
+        stopp();
+        for (auto& l : linjer_)
+            l.glem();
+        onsket_ = {};
+        feilet_ = false;
+    }
+
+private:
+    void kjor() {
+        std::unique_lock l(laas_);
+        for (;;) {
+            cv_.wait(l, [this] {
+                return stopp_ || onsket_[0] > linjer_[0].antall() || onsket_[1] > linjer_[1].antall();
+            });
+            if (stopp_)
+                return;
+            const auto lister = lister_;
+            const auto onsket = onsket_;
+            l.unlock();
+            try {
+                for (size_t k = 0; k < 2; ++k)
+                    for (size_t i = linjer_[k].antall(); i < onsket[k] && !stopp_; ++i)
+                        linjer_[k].leggTil(lister[k][i]);
+            } catch (const std::exception&) {
+                // The writing makes them all.
+                l.lock();
+                feilet_ = true;
+                return;
+            }
+            l.lock();
+        }
+    }
+
+    std::mutex laas_;
+    std::condition_variable cv_;
+    std::array<const Melding*, 2> lister_{};
+    std::array<size_t, 2> onsket_{};
+    std::atomic<bool> stopp_{false};
+    bool feilet_ = false;
+    std::array<Fillinjer, 2> linjer_;
+    std::jthread trad_;
+};
+
+LinjerForut& linjerForut() {
+    static LinjerForut f;
+    return f;
+}
+
+// The lines of the findings not yet made; a long rest in two halves, the
+// second on a thread of its own.
+void lagResten(Fillinjer& linjer, const std::vector<Melding>& liste) {
+    constexpr size_t TO_DELER = 2000;
+    const size_t fra = linjer.antall();
+    const size_t halv = liste.size() - fra >= TO_DELER ? fra + (liste.size() - fra) / 2 : liste.size();
+    Fillinjer andre;
+    std::jthread trad;
+    if (halv < liste.size())
+        trad = std::jthread([&] {
+            for (size_t i = halv; i < liste.size(); ++i)
+                andre.leggTil(liste[i]);
+        });
+    for (size_t i = fra; i < halv; ++i)
+        linjer.leggTil(liste[i]);
+    if (trad.joinable()) {
+        trad.join();
+        linjer.leggTil(andre);
+    }
+}
+
+// The list written to the file in the file's order: by file, serial number
+// and check, the order of registration kept within them; then the list put
+// in that order. The small keys are sorted, and each finding moved once.
+// False when a write failed.
+bool skrivIFilorden(std::FILE* fil, std::vector<Melding>& liste, const Fillinjer& linjer,
+                    const std::vector<std::u16string>& filer) {
     struct Nokkel {
         int16_t filnr;
         int32_t serienr, kontroll;
@@ -149,54 +302,29 @@ void sorterForFil(std::vector<Melding>& liste) {
     std::sort(nokler.begin(), nokler.end(), [](const Nokkel& a, const Nokkel& b) {
         return std::tie(a.filnr, a.serienr, a.kontroll, a.nr) < std::tie(b.filnr, b.serienr, b.kontroll, b.nr);
     });
+    bool skrevet = true;
+    if (fil) {
+        std::vector<std::string> navn(filer.size());
+        for (size_t i = 0; i < filer.size(); ++i)
+            UT_LeggTilUtf8(filer[i], navn[i]);
+        std::string ut;
+        for (const Nokkel& n : nokler) {
+            const int32_t f = liste[n.nr].filIndeks;
+            ut += " \"";
+            if (f >= 0)
+                ut += navn[static_cast<size_t>(f)];
+            ut += linjer.linje(n.nr);
+            if (ut.size() >= (1u << 20) || &n == &nokler.back()) {
+                skrevet = skrevet && std::fwrite(ut.data(), 1, ut.size(), fil) == ut.size();
+                ut.clear();
+            }
+        }
+        skrevet = skrevet && !std::ferror(fil);
+    }
     const std::vector<Melding> kopi(liste.begin(), liste.end());
     for (size_t i = 0; i < nokler.size(); ++i)
         liste[i] = kopi[nokler[i].nr];
-}
-
-// The lines " \"%s\"(%d) : %s: %s \n", or with the point "(%ld,%ld)", of the
-// findings from..til in UTF-8, put together without the formatter: there is
-// a line per finding. Only the texts of the table are read, so that two
-// parts of a list can be made at once.
-void leggTilFillinjer(std::string& ut, const std::vector<Melding>& liste, size_t fra, size_t til,
-                      const std::vector<std::u16string>& filer) {
-    static const std::u16string ingen;
-    std::u16string linje;   // one room for every line
-    for (size_t i = fra; i < til; ++i) {
-        const Melding& m = liste[i];
-        linje.assign(u" \"");
-        linje += m.filIndeks >= 0 ? filer[static_cast<size_t>(m.filIndeks)] : ingen;
-        linje += u"\"(";
-        leggTilTall(linje, m.serienr);
-        if (m.punkt != 0) {
-            linje += u',';
-            leggTilTall(linje, m.punkt);
-        }
-        linje += u") : ";
-        linje += art(m.kode);
-        linje += u": ";
-        linje += utenArt(m);
-        linje += u" \n";
-        UT_LeggTilUtf8(linje, ut);
-    }
-}
-
-// The list's lines written to the file; a long list is made in two halves,
-// the second on a thread of its own. False when a write failed.
-bool skrivFillinjer(std::FILE* fil, const std::vector<Melding>& liste, const std::vector<std::u16string>& filer) {
-    constexpr size_t TO_DELER = 2000;
-    const size_t halv = liste.size() >= TO_DELER ? liste.size() / 2 : liste.size();
-    std::string forste, andre;
-    {
-        std::jthread trad;
-        if (halv < liste.size())
-            trad = std::jthread([&] { leggTilFillinjer(andre, liste, halv, liste.size(), filer); });
-        leggTilFillinjer(forste, liste, 0, halv, filer);
-    }
-    for (const std::string* del : {&forste, &andre})
-        if (!del->empty() && std::fwrite(del->data(), 1, del->size(), fil) != del->size())
-            return false;
-    return !std::ferror(fil);
+    return skrevet;
 }
 
 } // namespace
@@ -225,6 +353,7 @@ int16_t qc_aapneFeilfil() {
 }
 
 void nullstillRegister() {
+    linjerForut().glem();
     qc_lukkFeilfil();
     auto& r = reg();
     if (r.meldingsfil)
@@ -435,6 +564,7 @@ int16_t qc_aapneMeldingsfil(std::u16string_view sti, std::u16string_view endelse
         navn.resize(punkt);
     navn += endelse;
     // A new message file begins a run: its file list starts empty.
+    linjerForut().glem();
     r.filer.clear();
     r.filnr = -1;
     r.feil.clear();
@@ -463,10 +593,12 @@ int16_t qc_skrivMeldingsfil() {
                     MT_ADVARSELOVERSIKT);
     }
     bool skriveFeil = false;
-    auto skrivListe = [&](std::vector<Melding>& liste) {
-        sorterForFil(liste);
-        if (r.meldingsfil && !skriveFeil)
-            skriveFeil = !skrivFillinjer(r.meldingsfil, liste, r.filer);
+    std::array<Fillinjer, 2>& forut = linjerForut().stopp();
+    auto skrivListe = [&](std::vector<Melding>& liste, Fillinjer& linjer) {
+        std::FILE* fil = r.meldingsfil && !skriveFeil ? r.meldingsfil : nullptr;
+        if (fil)
+            lagResten(linjer, liste);
+        skriveFeil = !skrivIFilorden(fil, liste, linjer, r.filer) || skriveFeil;
         if (!meld)
             return;
         for (const auto& m : liste) {
@@ -483,8 +615,9 @@ int16_t qc_skrivMeldingsfil() {
             sendMelding(linje, m.kode >= 3000 ? MT_ADVARSELOVERSIKT : MT_FEILOVERSIKT);
         }
     };
-    skrivListe(r.feil);
-    skrivListe(r.advarsler);
+    skrivListe(r.feil, forut[0]);
+    skrivListe(r.advarsler, forut[1]);
+    linjerForut().glem();
     auto grense = [&](const std::vector<Melding>& liste, const char16_t* mal) {
         if (static_cast<int32_t>(liste.size()) < MAKS_MELDINGER)
             return;
@@ -518,5 +651,11 @@ int16_t qc_skrivMeldingsfil() {
 }
 
 bool qc_meldingsfilAapen() { return reg().meldingsfil != nullptr; }
+
+void qc_meldingslinjerForut() {
+    auto& r = reg();
+    if (r.meldingsfil)
+        linjerForut().fortsett(r.feil, r.advarsler);
+}
 
 } // namespace pruvik

@@ -65,6 +65,9 @@ bool qc_meldingsfilAapen();
 // A run that did not finish: the message file gets, after what was
 // registered, a "Fatal" line with serial number -1 and this text.
 void qc_merkUfullstendig(std::u16string_view tekst);
+// The lines of what was registered so far made for the message file on a
+// thread of their own while the run goes on.
+void qc_meldingslinjerForut();
 // Writes what was registered and closes the file; -1 when a write failed.
 int16_t qc_skrivMeldingsfil();
 // A record of the file's run could not be written: the run ends with -1.

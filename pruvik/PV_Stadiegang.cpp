@@ -3,6 +3,7 @@
 #include "PV_Filbase.h"
 #include "PV_Gruppe.h"
 #include "PV_Kjoring.h"
+#include "PV_Register.h"
 #include "PV_Utsatt.h"
 
 namespace pruvik {
@@ -96,11 +97,15 @@ int16_t gaaSammen(std::vector<Basestadium>& stadier) {
         }
         if (int16_t s = d.utsatt.utfor(stopp); s < 0 && !stopp)
             return s;
+        // What the stage registered goes to the message file's lines while
+        // the next part is done.
+        qc_meldingslinjerForut();
         if (d.start != 0)
             return d.start;
         if (d.stadium->gang)
             if (int16_t s = d.stadium->gang->slutt(); s < 0)
                 return s;
+        qc_meldingslinjerForut();
     }
     return stopp ? -1 : 0;
 }

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "Folders.h"
+#include "PV_Kjoring.h"
 #include "Pruvik.h"
 #include "PruvikTestHjelp.h"
 #include "Utf.h"
@@ -81,16 +82,22 @@ TEST_F(PruvikMeldingsfil, StopKeepsWhatWasRegisteredAndSaysSo) {
     EXPECT_EQ(pvtest::lesUtenCr(mappe_ / "u.kov").find("(-1) : Fatal:"), std::string::npos);
 }
 
+// Groups in descending serial numbers, each rejected by the object check
+// and every third also outside the area.
+void skrivLang(const fs::path& fil, int antall) {
+    std::string g = pvgen::hode();
+    for (int i = antall; i >= 1; --i)
+        g += pvgen::gruppe(".PUNKT", i, {"..OBJTYPE Ingen"},
+                           {{i % 3 == 0 ? 9000000.0 : 6600000.0 + i, 500000.0}});
+    std::ofstream(fil, std::ios::binary) << pvgen::latin1(g + ".SLUTT\n");
+}
+
 // A long list, given in the order of the stages and of descending serial
 // numbers, is written in the file's order, by serial number and then check,
 // and the file's lines say what the host is told line for line.
 TEST_F(PruvikMeldingsfil, LongListInTheFileOrderAsTheHostIsTold) {
     constexpr int ANTALL = 2600;
-    std::string g = pvgen::hode();
-    for (int i = ANTALL; i >= 1; --i)
-        g += pvgen::gruppe(".PUNKT", i, {"..OBJTYPE Ingen"},
-                           {{i % 3 == 0 ? 9000000.0 : 6600000.0 + i, 500000.0}});
-    std::ofstream(mappe_ / "lang.sos", std::ios::binary) << pvgen::latin1(g + ".SLUTT\n");
+    skrivLang(mappe_ / "lang.sos", ANTALL);
     std::vector<std::string> oversikt;
     DQC_resetOpsjon(7);   // messages on
     DQC_setFremdrift([](void* d, const char16_t* t, int type, double) {
@@ -126,6 +133,31 @@ TEST_F(PruvikMeldingsfil, LongListInTheFileOrderAsTheHostIsTold) {
             ++nr;
         }
     }
+}
+
+// The lines are made while the run goes on when the stages walk together,
+// and all at the end when they are walked one by one: the same file, for a
+// list of two files with findings of the content, object and node checks.
+TEST_F(PruvikMeldingsfil, LinesMadeAheadAsThoseMadeAtTheEnd) {
+    struct EnAvGangen : pruvik::Trinn {};
+    skrivLang(mappe_ / "a.sos", 2600);
+    skrivLang(mappe_ / "b.sos", 2600);
+    std::ofstream(mappe_ / "liste.txt") << "a.sos\nb.sos\n";
+    auto kov = [&](bool enAvGangen) {
+        DQC_resetKontroll(0);
+        DQC_setProduktKatalog(plat::fromUtf8((mappe_ / "def").string()).c_str());
+        for (int k : {8, 14, 22})
+            DQC_setKontrollbyKode(k);
+        if (enAvGangen)
+            pruvik::settTrinn(std::make_unique<EnAvGangen>());
+        const int16_t r = DQC_Kontroll(plat::fromUtf8("@" + (mappe_ / "liste.txt").string()).c_str());
+        pruvik::settTrinn(nullptr);
+        EXPECT_EQ(r, 0);
+        return pvtest::lesAlt(mappe_ / "liste.kov");
+    };
+    const std::string sammen = kov(false);
+    EXPECT_EQ(linjer(sammen, "Ikke tilslag på objekttype"), 5200);
+    EXPECT_EQ(sammen, kov(true));
 }
 
 TEST_F(PruvikMeldingsfil, FailedLastFileOfAListIsMarked) {
