@@ -30,43 +30,58 @@ struct StatistikkInnsamling {
     std::vector<StatistikkPost> objekter, punkter, lengder, tetthet, tema;
     std::vector<Kvalitetstall> koder;
     std::map<std::u16string, std::u16string> definisjonsnavn;   // selection -> key
+    std::u16string oppslag;                                      // a selection's name, looked up
+    std::vector<std::u16string> nokler;                          // the current group's keys
 };
 
 int tekstSml(const std::u16string& a, const std::u16string& b) { return a < b ? -1 : a > b ? 1 : 0; }
 
-// The classification keys of the current group: one per selection.
-std::vector<std::u16string> nokler(StatistikkInnsamling& in) {
-    std::vector<std::u16string> ut;
+// The classification keys of the current group, one per selection, in ut,
+// whose texts keep their room from group to group.
+void nokler(StatistikkInnsamling& in, std::vector<std::u16string>& ut) {
+    size_t antall = 0;
+    auto neste = [&]() -> std::u16string& {
+        if (ut.size() <= antall)
+            ut.emplace_back();
+        return ut[antall++];
+    };
     for (const char16_t* navn : qc_gruppeUtvalg()) {
-        const std::u16string u = navn;
         if (qc_zozoVersjonTall() == 1.4) {
-            ut.push_back(UT_Fmt(u"%s|%s", u, gruppe().navn));
+            // "%s|%s" of the selection and the group name.
+            std::u16string& n = neste();
+            n.assign(navn);
+            n += u'|';
+            n += gruppe().navn;
             continue;
         }
-        auto it = in.definisjonsnavn.find(u);
+        in.oppslag.assign(navn);
+        auto it = in.definisjonsnavn.find(in.oppslag);
         if (it == in.definisjonsnavn.end()) {
-            std::u16string stor = u;
+            std::u16string stor = in.oppslag;
             qc_versaler(stor);
             Objektdefinisjon d;
             qc_lesObjektdefinisjon(stor, d);
             it = in.definisjonsnavn
-                     .emplace(u, UT_Fmt(u"%s|%s", d.produkt, d.navn))
+                     .emplace(in.oppslag, UT_Fmt(u"%s|%s", d.produkt, d.navn))
                      .first;
         }
-        ut.push_back(it->second);
+        neste().assign(it->second);
     }
-    if (ut.empty())
-        ut.push_back(u"UKJENT|UKLASSIFISERT");
-    return ut;
+    if (antall == 0)
+        neste().assign(u"UKJENT|UKLASSIFISERT");
+    ut.resize(antall);
 }
 
 void leggTilNokler(const std::vector<std::u16string>& nokler, std::vector<StatistikkPost>& tabell,
                    StatistikkPost obs) {
     for (const auto& n : nokler) {
         const auto skille = n.find(u'|');
-        obs.nokkel1 = n.substr(0, skille);
+        obs.nokkel1.assign(n, 0, skille);
         obs.harNokkel2 = skille != std::u16string::npos;
-        obs.nokkel2 = obs.harNokkel2 ? n.substr(skille + 1) : std::u16string();
+        if (obs.harNokkel2)
+            obs.nokkel2.assign(n, skille + 1);
+        else
+            obs.nokkel2.clear();
         qc_leggTilStatistikk(tabell, obs);
     }
 }
@@ -376,9 +391,11 @@ public:
         const auto& h = hodeInfo();
         if (r >= 0 && g.type != GT_HODE && g.type != GT_SLUTT) {
             const Kvalitet k = qc_hentKvalitet(3);
-            std::vector<std::u16string> n;
+            std::vector<std::u16string>& n = in_.nokler;
             if (noenFlagg(28, 31))
-                n = nokler(in_);
+                nokler(in_, n);
+            else
+                n.clear();
             if (valgt(28))
                 leggTilNokler(n, in_.objekter, observasjon(k, 0, 0, 0));
             if ((g.type == GT_LINJE || g.type == GT_KURVE) && g.antallPunkter > 1 && h.transparOk &&

@@ -85,6 +85,28 @@ TEST_F(PruvikObjekt, UnknownIncludedDefinitionIsFatal) {
         << r;
 }
 
+// Before version 2 a group is counted under its selection and its own name.
+TEST_F(PruvikObjekt, StatisticsOfVersion14BySelectionAndGroupName) {
+    std::string sos = pvtest::lesAlt(mappe_ / "objekt.sos");
+    sos.replace(sos.find("..ZOZO-VERSJON 4.5"), 18, "..ZOZO-VERSJON 1.4");
+    std::ofstream(mappe_ / "objekt.sos", std::ios::binary | std::ios::trunc) << sos;
+    fs::copy_file(mappe_ / "def" / "DEFFILER.45", mappe_ / "def" / "DEFFILER.14");
+    const std::string r = kjor({27});
+    EXPECT_NE(r.find("    Fastmerke\n"
+                     "    PUNKT                                                                  1\n"
+                     "    UKJENT\n"
+                     "    UKLASSIFISERT                                                          1\n"
+                     "    Veg\n"
+                     "    KURVE                                                                  2\n"
+                     "    PUNKT                                                                  1\n"
+                     "    Vegpunkt\n"
+                     "    PUNKT                                                                  1\n"),
+              std::string::npos)
+        << r;
+    EXPECT_NE(r.find("    Veg\n    KURVE                                            2     28.3     14.1     0.0     14.1    14.1\n"),
+              std::string::npos);
+}
+
 TEST_F(PruvikObjekt, StatisticsByClassification) {
     const std::string r = kjor({27});
     EXPECT_NE(r.find("    Veg                                                                    3\n"
