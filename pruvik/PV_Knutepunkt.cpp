@@ -154,8 +154,20 @@ void skrivKnutepunkt(std::vector<Node>& noder, int64_t punkter) {
     rapport(u"\n\n");
 }
 
+// A group's elements one after another in one text, with where each begins:
+// two groups have the same elements when both are the same.
+struct Elementliste {
+    std::u16string tekst;
+    std::vector<uint32_t> start;
+    size_t antall() const { return start.size(); }
+    std::u16string_view forste() const {
+        return std::u16string_view(tekst).substr(0, start.size() > 1 ? start[1] : tekst.size());
+    }
+    bool operator==(const Elementliste&) const = default;
+};
+
 // The group's information lines joined into elements, the serial number left out.
-bool elementer(int32_t serienr, std::vector<std::u16string>& ut) {
+bool elementer(int32_t serienr, Elementliste& ut) {
     CTirbo* t = filbase();
     LC_BGR bgr;
     if (!t || !filbaseFil() || !t->LC_FiSn(filbaseFil(), serienr, &bgr))
@@ -167,7 +179,8 @@ bool elementer(int32_t serienr, std::vector<std::u16string>& ut) {
         return false;
     // Word after word straight into the elements; the second word, the
     // serial number, counts as empty.
-    ut.clear();
+    ut.tekst.clear();
+    ut.start.clear();
     size_t nr = 0;
     for (int16_t i = 1; i <= antGi; ++i) {
         std::u16string l = t->LC_GetGi(i);
@@ -176,9 +189,8 @@ bool elementer(int32_t serienr, std::vector<std::u16string>& ut) {
             if (nr == 1)
                 o = {};
             if (nr == 0 || qc_nivaa(o) == 2)
-                ut.emplace_back(o);
-            else
-                ut.back() += o;
+                ut.start.push_back(static_cast<uint32_t>(ut.tekst.size()));
+            ut.tekst += o;
             ++nr;
         });
     }
@@ -189,7 +201,7 @@ bool elementer(int32_t serienr, std::vector<std::u16string>& ut) {
 // group could not be read), with the times they were asked for: a line
 // takes part in a node at each of its ends, and is let go after the second.
 struct LesteElementer {
-    std::optional<std::vector<std::u16string>> elementer;
+    std::optional<Elementliste> elementer;
     int bruk = 0;
 };
 using Elementer = std::map<int32_t, LesteElementer>;
@@ -197,7 +209,7 @@ using Elementer = std::map<int32_t, LesteElementer>;
 LesteElementer& elementerAv(Elementer& lest, int32_t serienr) {
     auto it = lest.find(serienr);
     if (it == lest.end()) {
-        std::vector<std::u16string> e;
+        Elementliste e;
         it = lest.emplace(serienr, LesteElementer{elementer(serienr, e) ? std::optional(std::move(e)) : std::nullopt, 0})
                  .first;
     }
@@ -223,9 +235,10 @@ int16_t likGruppeinfo(Elementer& lest, int32_t s1, int32_t s2, std::u16string& n
     if (eb.elementer) {
         const auto& a = *ea.elementer;
         const auto& b = *eb.elementer;
-        if (!a.empty() && !b.empty() && a.size() == b.size()) {
-            navn1 = a[0].substr(a[0].empty() ? 0 : 1);
-            navn2 = b[0].substr(b[0].empty() ? 0 : 1);
+        if (a.antall() > 0 && b.antall() > 0 && a.antall() == b.antall()) {
+            const std::u16string_view fa = a.forste(), fb = b.forste();
+            navn1.assign(fa.substr(fa.empty() ? 0 : 1));
+            navn2.assign(fb.substr(fb.empty() ? 0 : 1));
             lik = navn1 == navn2 && a == b ? 1 : 0;
         }
     }
