@@ -92,19 +92,16 @@ TEST_F(PruvikObjekt, StatisticsOfVersion14BySelectionAndGroupName) {
     std::ofstream(mappe_ / "objekt.sos", std::ios::binary | std::ios::trunc) << sos;
     fs::copy_file(mappe_ / "def" / "DEFFILER.45", mappe_ / "def" / "DEFFILER.14");
     const std::string r = kjor({27});
-    EXPECT_NE(r.find("    Fastmerke\n"
-                     "    PUNKT                                                                  1\n"
-                     "    UKJENT\n"
-                     "    UKLASSIFISERT                                                          1\n"
-                     "    Veg\n"
-                     "    KURVE                                                                  2\n"
-                     "    PUNKT                                                                  1\n"
-                     "    Vegpunkt\n"
-                     "    PUNKT                                                                  1\n"),
-              std::string::npos)
-        << r;
-    EXPECT_NE(r.find("    Veg\n    KURVE                                            2     28.3     14.1     0.0     14.1    14.1\n"),
-              std::string::npos);
+    // Under each selection the group types (6.1), and the lengths of the curves (6.3).
+    for (const char* del : {
+             "    Fastmerke\n    PUNKT                                                                  1\n"
+             "    UKJENT\n    UKLASSIFISERT                                                          1\n"
+             "    Veg\n    KURVE                                                                  2\n"
+             "    PUNKT                                                                  1\n"
+             "    Vegpunkt\n    PUNKT                                                                  1\n",
+             "    Veg\n    KURVE                                            2     28.3     14.1     0.0     14.1    14.1\n",
+         })
+        EXPECT_NE(r.find(del), std::string::npos) << del << "\n" << r;
 }
 
 TEST_F(PruvikObjekt, StatisticsByClassification) {
