@@ -75,8 +75,8 @@ OrdType& lestOrd() {
 
 // Progress texts of the index access: one per multiple of 1000 passed on the
 // way to a token whose index is itself such a multiple.
-const std::u16string* medFremdrift(const TokenListe& liste, size_t i, Markor& m,
-                                   const std::u16string_view* etikett) {
+const std::u16string* medFremdriftTekster(const TokenListe& liste, size_t i, Markor& m,
+                                          const std::u16string_view* etikett) {
     size_t fra = (m.liste == &liste && i >= m.posisjon) ? m.posisjon : 0;
     m.liste = &liste;
     if (i % 1000 == 0 && i > 0) {
@@ -93,6 +93,18 @@ const std::u16string* medFremdrift(const TokenListe& liste, size_t i, Markor& m,
                             MT_INNLESING);
         }
     }
+    if (i >= liste.size())
+        return nullptr;
+    m.posisjon = i;
+    return &liste[i];
+}
+
+// Token after token of the same list between the multiples of 1000 says
+// nothing: the token and its place, without the texts' way.
+inline const std::u16string* medFremdrift(const TokenListe& liste, size_t i, Markor& m,
+                                          const std::u16string_view* etikett) {
+    if (m.liste != &liste || i % 1000 == 0)
+        return medFremdriftTekster(liste, i, m, etikett);
     if (i >= liste.size())
         return nullptr;
     m.posisjon = i;

@@ -201,6 +201,23 @@ TEST_F(PruvikGruppe, ProgressOfLongGroups) {
         antall += type == 11;
     EXPECT_EQ(antall, 3);
     EXPECT_EQ(gruppe().antallPunkter, 1600);
+    // Token after token, and again from the start: a text at each multiple
+    // of 1000, with the label, and none between them.
+    for (int gang = 0; gang < 2; ++gang) {
+        opptak_.meldinger.clear();
+        size_t i = 0;
+        while (qc_gruppeTokenMedTekst(i, u"Område"))
+            ++i;
+        EXPECT_EQ(i, gruppe().tokens.size());
+        std::vector<std::string> tekster;
+        for (const auto& [tekst, type] : opptak_.meldinger)
+            if (type == 11)
+                tekster.push_back(tekst);
+        EXPECT_EQ(tekster, (std::vector<std::string>{": Innholdssjekk(Område): antall koordinater: 500 ",
+                                                     ": Innholdssjekk(Område): antall koordinater: 1000 ",
+                                                     ": Innholdssjekk(Område): antall koordinater: 1500 "}))
+            << gang;
+    }
 }
 
 TEST_F(PruvikGruppe, RegisterAndMessageFile) {
