@@ -138,6 +138,9 @@ void nullstillGruppe() {
 
 void qc_tomTokens(TokenListe& tokens) {
     auto& ledige = ledigeTokens();
+    // The longer list changes place whole, and only the other's texts move.
+    if (ledige.size() < tokens.size())
+        ledige.swap(tokens);
     for (auto& t : tokens)
         ledige.push_back(std::move(t));
     tokens.clear();
