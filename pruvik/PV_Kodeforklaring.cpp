@@ -1,5 +1,7 @@
 #include "PV_Kodeforklaring.h"
 
+#include <unordered_map>
+
 #include "PV_Hode.h"
 #include "PV_Indeks.h"
 #include "UT_Format.h"
@@ -138,7 +140,9 @@ std::optional<std::u16string> kfMaalemetode(std::u16string_view metode) {
     return forklaring(UT_Fmt(u"..MÅLEMETODE-%s", metode));
 }
 
-int16_t kfDimensjon(std::u16string_view metode) {
+namespace {
+
+int16_t lesDimensjon(std::u16string_view metode) {
     const std::u16string nokkel = UT_Fmt(u"..MÅLEMETODE-%s", metode);
     if (nokkel.size() > 49)
         return 0;
@@ -149,6 +153,26 @@ int16_t kfDimensjon(std::u16string_view metode) {
     if (r == 0 || l.size() < 4)
         return 0;
     return l[3] == u"3D" ? 3 : l[3] == u"2D" ? 2 : 0;
+}
+
+} // namespace
+
+int16_t kfDimensjon(std::u16string_view metode) {
+    // Group after group asks for the same few methods: each is looked up
+    // once while the indexes stand.
+    static std::unordered_map<std::u16string, int16_t> kjent;
+    static uint64_t generasjon = ~uint64_t{0};
+    if (generasjon != qc_indeksGenerasjon()) {
+        kjent.clear();
+        generasjon = qc_indeksGenerasjon();
+    }
+    static std::u16string nokkel;
+    nokkel.assign(metode);
+    if (auto it = kjent.find(nokkel); it != kjent.end())
+        return it->second;
+    const int16_t d = lesDimensjon(metode);
+    kjent.emplace(nokkel, d);
+    return d;
 }
 
 std::optional<std::u16string> kfSynbarhet(std::u16string_view kode) {
