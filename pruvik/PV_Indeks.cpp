@@ -352,7 +352,10 @@ int16_t qc_finnDefinisjon(int type, TokenListe& liste, std::u16string_view nokke
 
 const Syntaksdef* qc_syntaksdef(std::u16string_view navn) {
     auto& d = syntaksdefer();
-    auto it = d.find(std::u16string(navn));
+    // The name looked up in a kept room: nearly every element of every group asks.
+    static std::u16string nokkel;
+    nokkel.assign(navn);
+    auto it = d.find(nokkel);
     if (it == d.end()) {
         std::optional<Syntaksdef> s;
         TokenListe def;
