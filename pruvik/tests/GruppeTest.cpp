@@ -117,6 +117,25 @@ TEST_F(PruvikGruppe, HeadAndGroupsInTextMode) {
     EXPECT_EQ(gruppe().hoyesteSerienr, 12);
 }
 
+// The unit and the GAVLO flag of a group: the first element of each name
+// outside quotes, its first value; a group flagged "S..." is passed over (2).
+TEST_F(PruvikGruppe, UnitAndGavloFlagOfAGroup) {
+    aapne(std::string(GRUPPE_HODE) +
+          ".KURVE 1:\n..NAVN \"a ..ENHET 5\"\n..GAVLO-FLAGG Slett\n..ENHET 0.1\n..ENHET 0.5\n..NØ\n1 2\n"
+          ".KURVE 2:\n..GAVLO-FLAGG X\n..ENHET\n..NØ\n1 2\n"
+          ".KURVE 3:\n..ENHET 0.2 ..GAVLO-FLAGG S\n..NØ\n1 2\n"
+          ".KURVE 4:\n..ENHETEN 0.3\n..GAVLO-FLAGGET S\n..NØ\n1 2\n.SLUTT\n");
+    ASSERT_EQ(qc_startGrupper(), 0);
+    struct Forventet {
+        int16_t r;
+        double enhet;
+    };
+    for (const Forventet& f : {Forventet{2, 0.1}, Forventet{0, -1.0}, Forventet{2, 0.2}, Forventet{0, -1.0}}) {
+        EXPECT_EQ(qc_lesGruppeTekst(), f.r) << gruppe().serienr;
+        EXPECT_DOUBLE_EQ(gruppe().enhet, f.enhet) << gruppe().serienr;
+    }
+}
+
 TEST_F(PruvikGruppe, HeadFaults) {
     struct Tilfelle {
         std::string hode;
