@@ -67,8 +67,6 @@ void leggTil(TokenListe& liste, std::u16string_view t) {
     liste.back().assign(t);
 }
 
-std::optional<std::u16string> elementVerdiVed(const TokenListe& liste, size_t i, int16_t nivaa, int n);
-
 // The token read last, whose text's room serves the next.
 OrdType& lestOrd() {
     static OrdType o;
@@ -284,26 +282,11 @@ int16_t qc_lesGruppeTekst() {
             return r;
         maal = &g.hodeKvalitet;
     } else {
-        // The first tokens that name the unit and the flag, in one pass: only
-        // a token with ".." in it can.
-        constexpr std::u16string_view ENHET = u"..ENHET", FLAGG = u"..GAVLO-FLAGG";
-        constexpr size_t INGEN = std::u16string_view::npos;
-        size_t enhet = INGEN, flagg = INGEN;
-        for (size_t i = 0; i < g.tokens.size() && (enhet == INGEN || flagg == INGEN); ++i) {
-            if (g.tokens[i].find(u"..") == std::u16string::npos)
-                continue;
-            if (enhet == INGEN && qc_finnesITekst(g.tokens[i], ENHET))
-                enhet = i;
-            if (flagg == INGEN && qc_finnesITekst(g.tokens[i], FLAGG))
-                flagg = i;
-        }
         double e = 0;
-        if (enhet != INGEN)
-            if (auto v = elementVerdiVed(g.tokens, enhet, 2, 1); v && qc_lesDesimal(*v, e))
-                g.enhet = e;
-        if (flagg != INGEN)
-            if (auto v = elementVerdiVed(g.tokens, flagg, 2, 1); v && v->starts_with(u'S'))
-                return 2;
+        if (auto v = qc_elementVerdi(g.tokens, u"..ENHET", 1); v && qc_lesDesimal(*v, e))
+            g.enhet = e;
+        if (auto v = qc_elementVerdi(g.tokens, u"..GAVLO-FLAGG", 1); v && v->starts_with(u'S'))
+            return 2;
     }
     qc_lesKvalitet(g.tokens, 2, *maal);
     return 0;
@@ -510,10 +493,14 @@ std::vector<std::u16string> qc_ord(std::u16string_view tekst) {
     return ut;
 }
 
-namespace {
-
-// The n-th value of the element named at token i, of the name's level.
-std::optional<std::u16string> elementVerdiVed(const TokenListe& liste, size_t i, int16_t nivaa, int n) {
+std::optional<std::u16string> qc_elementVerdi(const TokenListe& liste, std::u16string_view navn,
+                                              int n) {
+    const int16_t nivaa = qc_nivaa(navn);
+    size_t i = 0;
+    while (i < liste.size() && !qc_finnesITekst(liste[i], navn))
+        ++i;
+    if (i == liste.size())
+        return std::nullopt;
     int teller = 0;
     for (size_t j = i; j < liste.size(); ++j) {
         if (j > i && qc_nivaa(liste[j]) == nivaa)
@@ -526,18 +513,6 @@ std::optional<std::u16string> elementVerdiVed(const TokenListe& liste, size_t i,
         }
     }
     return std::nullopt;
-}
-
-} // namespace
-
-std::optional<std::u16string> qc_elementVerdi(const TokenListe& liste, std::u16string_view navn,
-                                              int n) {
-    size_t i = 0;
-    while (i < liste.size() && !qc_finnesITekst(liste[i], navn))
-        ++i;
-    if (i == liste.size())
-        return std::nullopt;
-    return elementVerdiVed(liste, i, qc_nivaa(navn), n);
 }
 
 const char16_t* qc_temaNavn(int16_t kind) {
