@@ -212,18 +212,22 @@ public:
         if (trad_.joinable())
             trad_.join();
         if (feilet_)
-            glem();
+            tom();
         return linjer_;
     }
     void glem() {
         stopp();
+        tom();
+    }
+
+private:
+    void tom() {
         for (auto& l : linjer_)
             l.glem();
         onsket_ = {};
         feilet_ = false;
     }
 
-private:
     void kjor() {
         std::unique_lock l(laas_);
         for (;;) {
@@ -287,9 +291,9 @@ void lagResten(Fillinjer& linjer, const std::vector<Melding>& liste) {
 
 // The list written to the file in the file's order: by file, serial number
 // and check, the order of registration kept within them; then the list put
-// in that order. The small keys are sorted, and each finding moved once.
-// False when a write failed.
-bool skrivIFilorden(std::FILE* fil, std::vector<Melding>& liste, const Fillinjer& linjer,
+// in that order, and its lines let go. The small keys are sorted, and each
+// finding moved once. False when a write failed.
+bool skrivIFilorden(std::FILE* fil, std::vector<Melding>& liste, Fillinjer& linjer,
                     const std::vector<std::u16string>& filer) {
     struct Nokkel {
         int16_t filnr;
@@ -321,6 +325,8 @@ bool skrivIFilorden(std::FILE* fil, std::vector<Melding>& liste, const Fillinjer
         }
         skrevet = skrevet && !std::ferror(fil);
     }
+    // The lines were of the order of registration.
+    linjer.glem();
     const std::vector<Melding> kopi(liste.begin(), liste.end());
     for (size_t i = 0; i < nokler.size(); ++i)
         liste[i] = kopi[nokler[i].nr];
