@@ -630,16 +630,30 @@ size_t qc_lesOrd(TekstStrom& s, std::u16string& ord) { return lesOrd(s, ord, fal
 
 namespace {
 
+// The head's name after a byte order mark, compared character by character:
+// a call here would cost every token a frame.
+bool erHodeEtterBom(std::u16string_view t) {
+    constexpr std::u16string_view HODE = u".HODE";
+    if (t.size() != BOM_TEGN.size() + HODE.size())
+        return false;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (t[i] != (i < BOM_TEGN.size() ? BOM_TEGN[i] : HODE[i - BOM_TEGN.size()]))
+            return false;
+    return true;
+}
+
 // A token's kind and level from its text.
 void ordArt(OrdType& o) {
-    std::u16string_view t = o.tekst;
-    if (t.starts_with(BOM_TEGN) && t.substr(3) == u".HODE") {
-        o.type = 1;
-        o.nivaa = 1;
-    } else if (t.starts_with(u'.')) {
+    const std::u16string_view t = o.tekst;
+    // Nearly every token is a name or a value: the head after a byte order
+    // mark is asked last (it cannot start with a dot).
+    if (!t.empty() && t[0] == u'.') {
         o.type = 1;
         while (static_cast<size_t>(o.nivaa) < t.size() && t[static_cast<size_t>(o.nivaa)] == u'.')
             ++o.nivaa;
+    } else if (erHodeEtterBom(t)) {
+        o.type = 1;
+        o.nivaa = 1;
     } else {
         o.type = 2;
     }
