@@ -215,6 +215,13 @@ TEST_F(PruvikTekstStrom, Utf8WithByteOrderMark) {
     auto o2 = qc_nesteOrd(*s2);
     EXPECT_EQ(o2->type, 1);
     EXPECT_EQ(o2->nivaa, 1);
+    // Only the head's name after the mark makes a name of it.
+    for (const char* annen : {"\xEF\xBB\xBF.HODEN\n", "\xEF\xBB\xBF.PUNKT\n", "\xEF\xBB\xBF.HOD\n"}) {
+        auto s3 = aapne(annen, "c.sos", 7);
+        auto o3 = qc_nesteOrd(*s3);
+        ASSERT_TRUE(o3) << annen;
+        EXPECT_EQ(o3->type, 2) << annen;
+    }
 }
 
 // The character set is decided from the raw bytes before the head is read.
