@@ -350,7 +350,7 @@ std::u16string& qc_nasjonaleTegn(std::u16string& tekst) {
     return tekst;
 }
 
-int16_t qc_nivaa(std::u16string_view tekst) {
+int16_t qc_nivaaEtterBom(std::u16string_view tekst) {
     tekst = utenBom(tekst);
     int16_t n = 0;
     while (static_cast<size_t>(n) < tekst.size() && tekst[static_cast<size_t>(n)] == u'.')

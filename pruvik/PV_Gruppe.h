@@ -88,7 +88,17 @@ int16_t qc_fremdriftGruppe();
 bool qc_utenforSitat(std::u16string_view tekst, size_t posisjon);
 std::u16string& qc_kuttKommentar(std::u16string& tekst);
 std::u16string& qc_nasjonaleTegn(std::u16string& tekst);
-int16_t qc_nivaa(std::u16string_view tekst);
+// The leading dots of a token, after a byte-order mark. Most tokens are
+// values: their first character tells them off here without a call.
+int16_t qc_nivaaEtterBom(std::u16string_view tekst);
+inline int16_t qc_nivaa(std::u16string_view tekst) {
+    if (tekst.empty() || tekst[0] != u'.')
+        return tekst.empty() || tekst[0] != BOM_TEGN[0] ? 0 : qc_nivaaEtterBom(tekst);
+    int16_t n = 1;
+    while (static_cast<size_t>(n) < tekst.size() && tekst[static_cast<size_t>(n)] == u'.')
+        ++n;
+    return n;
+}
 bool qc_lesDesimal(std::u16string_view tekst, double& verdi);
 bool qc_lesHeltall(std::u16string_view tekst, int32_t& verdi);
 // The name occurs outside quotes and is followed by the end, a blank or a line feed.

@@ -206,6 +206,30 @@ TEST_F(PruvikGruppe, TextUtilities) {
     EXPECT_EQ(qc_nivaa(u"\u00EF\u00BB\u00BF..A"), 2);
 }
 
+// The level told from the first character against the whole count, on every
+// text of up to five characters of dots, the mark's characters and others.
+TEST_F(PruvikGruppe, LevelFromFirstCharacterAsWholeCount) {
+    const char16_t tegn[] = {u'.', u'\u00EF', u'\u00BB', u'\u00BF', u'A', u'1'};
+    std::u16string t;
+    size_t provd = 0;
+    auto alle = [&](auto&& selv, size_t lengde) -> void {
+        EXPECT_EQ(qc_nivaa(t), qc_nivaaEtterBom(t)) << provd;
+        ++provd;
+        if (lengde == 5)
+            return;
+        for (char16_t c : tegn) {
+            t.push_back(c);
+            selv(selv, lengde + 1);
+            t.pop_back();
+        }
+    };
+    alle(alle, 0);
+    EXPECT_EQ(provd, 9331u);
+    EXPECT_EQ(qc_nivaa(u"\u00EF\u00BB\u00BF...KP"), 3);
+    EXPECT_EQ(qc_nivaa(u"\u00EF\u00BB.A"), 0);
+    EXPECT_EQ(qc_nivaa(u"...."), 4);
+}
+
 TEST_F(PruvikGruppe, ProgressOfLongGroups) {
     std::string t = std::string(GRUPPE_HODE) + ".KURVE 1:\n..NØ\n";
     for (int i = 0; i < 1600; ++i)
