@@ -20,10 +20,7 @@ TekstStrom*& stromRef() {
     return s;
 }
 
-struct Markor {
-    size_t posisjon = 0;
-    const TokenListe* liste = nullptr;
-};
+using Markor = Tokenmarkor;
 Markor& gruppeMarkor() {
     static Markor m;
     return m;
@@ -295,6 +292,8 @@ int16_t qc_lesGruppeTekst() {
 const std::u16string* qc_gruppeToken(size_t i) {
     return medFremdrift(gruppe().tokens, i, gruppeMarkor(), nullptr);
 }
+
+Tokenmarkor& qc_tekstMarkor() { return tekstMarkor(); }
 
 const std::u16string* qc_gruppeTokenMedTekst(size_t i, std::u16string_view etikett) {
     return medFremdrift(gruppe().tokens, i, tekstMarkor(), &etikett);

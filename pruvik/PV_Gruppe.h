@@ -76,6 +76,34 @@ void qc_merkGruppeLest();
 // Index access; no result beyond the count.
 const std::u16string* qc_gruppeToken(size_t i);
 const std::u16string* qc_gruppeTokenMedTekst(size_t i, std::u16string_view etikett);
+// Where the labelled access stands: its progress texts come at multiples of
+// 1000 passed since the token asked for before.
+struct Tokenmarkor {
+    size_t posisjon = 0;
+    const TokenListe* liste = nullptr;
+};
+Tokenmarkor& qc_tekstMarkor();
+// The labelled access of a walk over the group's tokens, with the marker and
+// the list fetched once: between the multiples of 1000 the token is taken
+// here, as the access takes it, and the rest goes through the access.
+class Tekstgang {
+public:
+    explicit Tekstgang(std::u16string_view etikett)
+        : etikett_(etikett), markor_(qc_tekstMarkor()), tokens_(gruppe().tokens) {}
+    const std::u16string* operator()(size_t i) {
+        if (markor_.liste != &tokens_ || i % 1000 == 0)
+            return qc_gruppeTokenMedTekst(i, etikett_);
+        if (i >= tokens_.size())
+            return nullptr;
+        markor_.posisjon = i;
+        return &tokens_[i];
+    }
+
+private:
+    std::u16string_view etikett_;
+    Tokenmarkor& markor_;
+    const TokenListe& tokens_;
+};
 const std::u16string* qc_hodeToken(size_t i);
 
 inline int16_t qc_gruppeTypeKode() { return gruppe().type; }

@@ -98,8 +98,9 @@ void omraade(Omraade& o) {
     int n = 0;
     int32_t utenfor = 0;
     const size_t antall = gruppe().tokens.size();
+    Tekstgang token(u"Område");
     for (size_t i = 0; i < antall; ++i) {
-        const std::u16string* t = qc_gruppeTokenMedTekst(i, u"Område");
+        const std::u16string* t = token(i);
         if (!t)
             break;
         const int16_t niv = qc_nivaa(*t);

@@ -245,8 +245,9 @@ int16_t qc_syntaksGjennomgang(TokenListe& ukjente, int16_t kontroll) {
     const TokenListe& tokens = gruppe().tokens;
     const size_t antall = tokens.size();
     std::u16string verdi;
+    Tekstgang token(u"ZOZO-syntaks");
     for (size_t i = 1; i < antall; ++i) {
-        const std::u16string* tp = qc_gruppeTokenMedTekst(i, u"ZOZO-syntaks");
+        const std::u16string* tp = token(i);
         if (!tp)
             break;
         const std::u16string& tok = *tp;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -261,6 +262,82 @@ TEST_F(PruvikGruppe, ProgressOfLongGroups) {
                                                      ": Innholdssjekk(Område): antall koordinater: 1500 "}))
             << gang;
     }
+}
+
+// The walk's access against the labelled access alone: the same tokens, the
+// same progress texts in the same order and the same marker after, for walks
+// token by token, with steps and jumps over multiples of 1000, backwards, past
+// the end and with the access of another label between.
+TEST_F(PruvikGruppe, WalkAccessAsLabelledAccess) {
+    std::string t = std::string(GRUPPE_HODE) + ".KURVE 1:\n..NØ\n";
+    for (int i = 0; i < 2600; ++i)
+        t += "1 2\n";
+    aapne(t);
+    qc_startGrupper();
+    qc_lesGruppeTekst();
+    const size_t n = gruppe().tokens.size();
+    ASSERT_GT(n, 5000u);
+    struct Steg {
+        size_t i;
+        bool annen;   // through the access of another label
+    };
+    auto fra = [](size_t start, size_t steg, size_t slutt) {
+        std::vector<Steg> v;
+        for (size_t i = start; i <= slutt; i += steg)
+            v.push_back({i, false});
+        return v;
+    };
+    std::vector<Steg> hopp = {{1, false},    {999, false},  {1001, false}, {1999, false}, {2500, false},
+                              {3000, false}, {4001, false}, {5000, false}, {10, false},   {2000, false},
+                              {2001, false}, {n - 1, false}, {n, false},   {n + 1000 - n % 1000, false}};
+    std::vector<Steg> blandet;
+    for (size_t i = 0; i < 4200; ++i)
+        blandet.push_back({i, i % 500 == 7 || (i >= 1990 && i < 2010 && i % 3 == 0)});
+    blandet.push_back({3000, true});
+    blandet.push_back({3001, false});
+    const std::vector<std::vector<Steg>> ganger = {fra(0, 1, n + 2), fra(1, 2, n), fra(3, 7, n),
+                                                   fra(0, 1000, n + 1000), hopp, blandet};
+    struct Spor {
+        std::vector<std::string> hendelser;
+        size_t posisjon = 0;
+        const TokenListe* liste = nullptr;
+    };
+    auto kjor = [&](const std::vector<Steg>& gang, bool medGang, bool fraStart) {
+        if (fraStart)
+            qc_tekstMarkor() = {};
+        opptak_.meldinger.clear();
+        Spor s;
+        Tekstgang token(u"Område");
+        for (const Steg& st : gang) {
+            const std::u16string* p = st.annen   ? qc_gruppeTokenMedTekst(st.i, u"Annen")
+                                      : medGang ? token(st.i)
+                                                : qc_gruppeTokenMedTekst(st.i, u"Område");
+            s.hendelser.push_back(p ? std::to_string(p - gruppe().tokens.data()) : std::string("-"));
+            for (const auto& [tekst, type] : opptak_.meldinger)
+                s.hendelser.push_back(tekst + "/" + std::to_string(type));
+            opptak_.meldinger.clear();
+        }
+        s.posisjon = qc_tekstMarkor().posisjon;
+        s.liste = qc_tekstMarkor().liste;
+        return s;
+    };
+    long tekster = 0;
+    for (size_t k = 0; k < ganger.size(); ++k)
+        for (bool fraStart : {true, false}) {
+            // The second time from where the first left the marker.
+            const Tokenmarkor foer = qc_tekstMarkor();
+            const Spor vanlig = kjor(ganger[k], false, fraStart);
+            if (!fraStart)
+                qc_tekstMarkor() = foer;
+            const Spor gang = kjor(ganger[k], true, fraStart);
+            EXPECT_EQ(gang.hendelser, vanlig.hendelser) << k << " " << fraStart;
+            EXPECT_EQ(gang.posisjon, vanlig.posisjon) << k << " " << fraStart;
+            EXPECT_EQ(gang.liste, vanlig.liste) << k << " " << fraStart;
+            tekster += std::count_if(vanlig.hendelser.begin(), vanlig.hendelser.end(),
+                                     [](const std::string& h) { return h.find('/') != std::string::npos; });
+        }
+    // The walks passed multiples of 1000 with texts.
+    EXPECT_GT(tekster, 20);
 }
 
 TEST_F(PruvikGruppe, RegisterAndMessageFile) {
