@@ -1,6 +1,7 @@
 #include "PV_Syntakstre.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 #include "PV_Indeks.h"
@@ -73,10 +74,12 @@ std::u16string& navnRom() {
 
 } // namespace
 
-const Syntakstre* qc_syntaksTre(std::u16string_view navn) {
+const Syntakstre* qc_syntaksTreIKart(std::u16string_view navn, bool* husket) {
     // Group after group asks for the trees of the same few elements: a tree
     // is made once while the indexes stand (an incomplete definition, which
     // is fatal each time it is met, is not remembered).
+    if (husket)
+        *husket = true;
     static std::unordered_map<std::u16string, std::optional<Syntakstre>> laget;
     static uint64_t generasjon = 0;
     if (generasjon != qc_indeksGenerasjon()) {
@@ -93,6 +96,8 @@ const Syntakstre* qc_syntaksTre(std::u16string_view navn) {
         return nullptr;
     }
     if (d.size() <= 2) {
+        if (husket)
+            *husket = false;
         reisFatal(1019, std::u16string(navn).c_str());
         return nullptr;
     }
@@ -115,6 +120,34 @@ const Syntakstre* qc_syntaksTre(std::u16string_view navn) {
         harType = false;
     }
     return &*laget.emplace(std::u16string(navn), std::move(tre)).first->second;
+}
+
+const Syntakstre* qc_syntaksTre(std::u16string_view navn) {
+    // The names asked for last with their trees, compared whole: a look-up
+    // in the map hashes the name, and the point checks ask five times a group.
+    struct Spurt {
+        std::u16string navn;
+        const Syntakstre* tre = nullptr;
+    };
+    static std::array<Spurt, 8> sist;
+    static size_t antall = 0, neste = 0;
+    static uint64_t generasjon = 0;
+    if (generasjon != qc_indeksGenerasjon()) {
+        antall = neste = 0;
+        generasjon = qc_indeksGenerasjon();
+    }
+    for (size_t i = 0; i < antall; ++i)
+        if (sist[i].navn == navn)
+            return sist[i].tre;
+    bool husket = false;
+    const Syntakstre* tre = qc_syntaksTreIKart(navn, &husket);
+    if (husket) {
+        sist[neste].navn.assign(navn);
+        sist[neste].tre = tre;
+        neste = (neste + 1) % sist.size();
+        antall = std::max(antall, neste == 0 ? sist.size() : neste);
+    }
+    return tre;
 }
 
 bool Elementsti::sett(std::u16string_view navn) {

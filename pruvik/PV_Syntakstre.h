@@ -36,6 +36,9 @@ using Syntakstre = std::vector<Syntaksnode>;
 // name is unknown, or its definition is incomplete (fatal 1019). Valid while
 // the indexes stand.
 const Syntakstre* qc_syntaksTre(std::u16string_view navn);
+// The same from the map of the trees made, without the names asked for last;
+// husket tells whether the answer is remembered there.
+const Syntakstre* qc_syntaksTreIKart(std::u16string_view navn, bool* husket = nullptr);
 
 // The element path "|..A|...B|....C" while a group is walked: a name takes
 // the place of the path from its own level down.

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "Folders.h"
+#include "PV_Kjoring.h"
 #include "PV_Syntakstre.h"
 #include "PV_Tilstand.h"
 #include "Pruvik.h"
@@ -352,6 +355,46 @@ TEST_F(PruvikSyntakstre, CompoundElementsOfTheOlderKind) {
 // The element path set token after token, in place: each name takes the
 // place of the path from its own level down, and a path that would grow too
 // long is refused and leaves the path before it.
+// Runs a look-up while the run's indexes stand.
+struct TreOppslag : pruvik::Trinn {
+    std::function<void()> sjekk;
+    int16_t objektkontroll() override {
+        sjekk();
+        return 0;
+    }
+};
+
+// The trees of the names asked for last against the map's: more names than
+// are kept, known, unknown and incomplete, in an order that comes back to them.
+TEST_F(PruvikSyntakstre, TreesOfNamesAskedForLastAsTheMap) {
+    auto t = std::make_unique<TreOppslag>();
+    bool kjort = false;
+    t->sjekk = [&] {
+        kjort = true;
+        const std::u16string_view navn[] = {u"..OBJTYPE", u"..NØ",     u"..NØH",       u"..KVALITET",
+                                             u"...KP",     u"..BYGG",   u"...ADR",      u"....GATE",
+                                             u"....NIVÅ",  u"..ANNET",  u"..UKJENT",    u"...FARGE",
+                                             u"....MÅLEMETODE", u"..TRANSPAR", u"..OMRÅDE", u"..TOM"};
+        ASSERT_TRUE(pruvik::qc_syntaksTreIKart(u"..BYGG"));
+        size_t funnet = 0;
+        for (size_t k = 0; k < 400; ++k) {
+            const size_t i = k < 100 ? k % 5 : (k * k * 7 + k / 3) % std::size(navn);
+            const pruvik::Syntakstre* tre = pruvik::qc_syntaksTre(navn[i]);
+            EXPECT_EQ(tre, pruvik::qc_syntaksTreIKart(navn[i])) << k;
+            funnet += tre != nullptr;
+        }
+        EXPECT_GT(funnet, 200u);
+        EXPECT_FALSE(pruvik::qc_syntaksTre(u"..UKJENT"));
+        EXPECT_FALSE(pruvik::qc_syntaksTre(u"..TOM"));
+        ASSERT_TRUE(pruvik::qc_syntaksTre(u"..BYGG"));
+        EXPECT_EQ(pruvik::qc_syntaksTre(u"..BYGG")->front().navn, u"..BYGG");
+    };
+    pruvik::settTrinn(std::move(t));
+    kjor();
+    pruvik::settTrinn(nullptr);
+    EXPECT_TRUE(kjort);
+}
+
 TEST(PruvikElementsti, EachNameTakesThePlaceFromItsLevelDown) {
     struct Steg {
         std::u16string navn;
