@@ -97,6 +97,43 @@ int16_t qc_sjekkDato(std::u16string_view verdi, std::u16string_view element, std
     return 0;
 }
 
+bool qc_tallGodtatt(std::u16string_view type, std::u16string_view v) {
+    // Only a letter, a width and perhaps decimals: the other types go the whole way.
+    if (type.size() < 2 || (type[0] != u'H' && type[0] != u'D') || !erSiffer(type[1]))
+        return false;
+    int32_t w = 0, m = -1;
+    size_t i = 1;
+    while (i < type.size() && erSiffer(type[i]) && w < 100000)
+        w = w * 10 + (type[i++] - u'0');
+    if (i < type.size()) {
+        if (type[0] != u'D' || type[i] != u'.' || i + 1 == type.size())
+            return false;
+        m = 0;
+        for (++i; i < type.size(); ++i) {
+            if (!erSiffer(type[i]) || m >= 100000)
+                return false;
+            m = m * 10 + (type[i] - u'0');
+        }
+    }
+    size_t j = 0;
+    if (j < v.size() && (v[j] == u'+' || v[j] == u'-'))
+        ++j;
+    const size_t start = j;
+    while (j < v.size() && erSiffer(v[j]))
+        ++j;
+    int32_t tellt = static_cast<int32_t>(j - start), desimaler = 0;
+    if (type[0] == u'H')
+        return j == v.size() && tellt > 0 && tellt <= w;
+    if (j < v.size() && v[j] == u'.') {
+        const size_t fra = ++j;
+        while (j < v.size() && erSiffer(v[j]))
+            ++j;
+        desimaler = static_cast<int32_t>(j - fra);
+        tellt += desimaler + 1;
+    }
+    return j == v.size() && tellt <= w && (m < 0 || desimaler <= m);
+}
+
 int16_t qc_verdiType(std::u16string_view type, std::u16string_view v, std::u16string_view element,
                      std::u16string& tekst) {
     tekst.clear();
@@ -266,7 +303,7 @@ int16_t qc_syntaksGjennomgang(TokenListe& ukjente, int16_t kontroll) {
                 }
                 v = verdi;
             }
-            if (v != u"*" && v != u"@") {
+            if (v != u"*" && v != u"@" && !qc_tallGodtatt((*typer)[forventet], v)) {
                 std::u16string tekst;
                 const std::u16string_view element = def && def->def.size() > 1 ? std::u16string_view(def->def[1]) : u"";
                 const int16_t kode = qc_verdiType((*typer)[forventet], v, element, tekst);

@@ -23,6 +23,10 @@ bool qc_finnesIHode(std::u16string_view navn);
 
 // 1 found, 0 not (types unchanged).
 int16_t qc_verdiTyper(const TokenListe& def, std::u16string_view navn, TokenListe& typer);
+// True when a whole (H) or decimal (D) number type with a width takes the
+// value as it stands, as the type check would: most values are coordinates.
+// False tells nothing; the type check decides then.
+bool qc_tallGodtatt(std::u16string_view type, std::u16string_view verdi);
 // A message code (0 good) and its parameter text.
 int16_t qc_verdiType(std::u16string_view type, std::u16string_view verdi,
                      std::u16string_view element, std::u16string& tekst);

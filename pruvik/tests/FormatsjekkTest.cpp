@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -184,6 +185,56 @@ TEST(PruvikVerdityper, ValuesAgainstTheirTypes) {
     pruvik::qc_setZozoVersjon(u"3.4");
     std::u16string tekst;
     EXPECT_EQ(pruvik::qc_verdiType(u"BOOLSK", u"kanskje", u"..E", tekst), 0);
+}
+
+// The number types' quick yes against the type check: every value of up to
+// five characters of digits, signs, points, an exponent, a letter and a blank
+// that it takes, the type check takes without a text, under two versions.
+TEST(PruvikVerdityper, NumbersTakenQuicklyAsTheTypeCheckTakesThem) {
+    const std::u16string_view typer[] = {u"H",    u"H1",   u"H3",    u"H12",   u"H5.2", u"H0",  u"D",
+                                          u"D0",   u"D3",   u"D12",   u"D9.4",  u"D3.1", u"D5.",  u"D2.0",
+                                          u"DA",   u"DATO", u"DATOTID", u"D1A", u"H2X",  u"T5",  u"R3",
+                                          u"S4",   u"B",    u"BOOLSK", u"",     u"D99999999999", u"D4.x"};
+    const char16_t tegn[] = {u'1', u'0', u'9', u'-', u'+', u'.', u'E', u'x', u' '};
+    long ja = 0, provd = 0;
+    const double foer = pruvik::qc_zozoVersjonTall();
+    for (const char16_t* versjon : {u"4.5", u"1.4"}) {
+        pruvik::qc_setZozoVersjon(versjon);
+        std::u16string v;
+        auto alle = [&](auto&& selv, size_t lengde) -> void {
+            for (const auto type : typer) {
+                ++provd;
+                if (!pruvik::qc_tallGodtatt(type, v))
+                    continue;
+                ++ja;
+                std::u16string tekst = u"før";
+                EXPECT_EQ(pruvik::qc_verdiType(type, v, u"..E", tekst), 0)
+                    << plat::toUtf8(type) << " '" << plat::toUtf8(v) << "'";
+                EXPECT_EQ(tekst, u"") << plat::toUtf8(type) << " '" << plat::toUtf8(v) << "'";
+            }
+            if (lengde == 5)
+                return;
+            for (char16_t c : tegn) {
+                v.push_back(c);
+                selv(selv, lengde + 1);
+                v.pop_back();
+            }
+        };
+        alle(alle, 0);
+    }
+    // The version as it was.
+    char gammel[32] = "";
+    if (foer != 0)
+        std::snprintf(gammel, sizeof gammel, "%g", foer);
+    pruvik::qc_setZozoVersjon(plat::fromUtf8(gammel));
+    EXPECT_GT(ja, 8000);
+    EXPECT_GT(provd, 3000000);
+    for (const auto& [type, v] : {std::pair<std::u16string_view, std::u16string_view>{u"D12", u"660000000"},
+                                  {u"H4", u"1"}, {u"D9.4", u"-12.5"}, {u"H6", u"100"}, {u"D12", u"+7."}})
+        EXPECT_TRUE(pruvik::qc_tallGodtatt(type, v)) << plat::toUtf8(type) << " " << plat::toUtf8(v);
+    for (const auto& [type, v] : {std::pair<std::u16string_view, std::u16string_view>{u"H3", u"1234"},
+                                  {u"H4", u""}, {u"D9.4", u"1.23456"}, {u"D12", u"1E5"}, {u"D12", u"1 "}})
+        EXPECT_FALSE(pruvik::qc_tallGodtatt(type, v)) << plat::toUtf8(type) << " " << plat::toUtf8(v);
 }
 
 TEST(PruvikVerdityper, TypesOfAnElementInItsDefinition) {
