@@ -351,6 +351,16 @@ int16_t qc_finnDefinisjon(int type, TokenListe& liste, std::u16string_view nokke
 }
 
 const Syntaksdef* qc_syntaksdef(std::u16string_view navn) {
+    static SistSpurt<Syntaksdef> sist;
+    const Syntaksdef* def = nullptr;
+    if (sist.finn(navn, def))
+        return def;
+    def = qc_syntaksdefIKart(navn);
+    sist.husk(navn, def);
+    return def;
+}
+
+const Syntaksdef* qc_syntaksdefIKart(std::u16string_view navn) {
     auto& d = syntaksdefer();
     // The name looked up in a kept room: nearly every element of every group asks.
     static std::u16string nokkel;

@@ -2,6 +2,8 @@
 // The sorted indexes over the definition files of a run (code explanations,
 // syntax definitions, object types), the lookup in them, the file's own
 // ".DEF" groups in "DEF.SYN", and the reading of one object definition.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -69,6 +71,8 @@ struct Syntaksdef {
 };
 // None when the name has no definition.
 const Syntaksdef* qc_syntaksdef(std::u16string_view navn);
+// The same from the map alone, without the names asked for last.
+const Syntaksdef* qc_syntaksdefIKart(std::u16string_view navn);
 // The value types of an element under the definition; none when the
 // definition does not hold it.
 const TokenListe* qc_underTyper(const Syntaksdef& def, std::u16string_view navn);
@@ -76,6 +80,39 @@ const TokenListe* qc_underTyper(const Syntaksdef& def, std::u16string_view navn)
 // Counts the changes of the indexes: what is remembered from a look-up holds
 // while the count stands.
 uint64_t qc_indeksGenerasjon();
+
+// The few names asked for last with their answers, compared whole before a
+// map that hashes the name: group after group asks for the same few. The
+// answers hold while the count of the indexes' changes stands.
+template <class T, size_t N = 8>
+class SistSpurt {
+public:
+    // True, with the answer, when the name is among them.
+    bool finn(std::u16string_view navn, const T*& svar) {
+        if (generasjon_ != qc_indeksGenerasjon()) {
+            antall_ = neste_ = 0;
+            generasjon_ = qc_indeksGenerasjon();
+        }
+        for (size_t i = 0; i < antall_; ++i)
+            if (navn_[i] == navn) {
+                svar = svar_[i];
+                return true;
+            }
+        return false;
+    }
+    void husk(std::u16string_view navn, const T* svar) {
+        navn_[neste_].assign(navn);
+        svar_[neste_] = svar;
+        neste_ = (neste_ + 1) % N;
+        antall_ = std::max(antall_, neste_ == 0 ? N : neste_);
+    }
+
+private:
+    std::array<std::u16string, N> navn_;
+    std::array<const T*, N> svar_{};
+    size_t antall_ = 0, neste_ = 0;
+    uint64_t generasjon_ = 0;
+};
 
 // 1 when the name is in the code (1) or syntax (2) index.
 int16_t qc_kjentNavn(int type, std::u16string_view navn);

@@ -1,7 +1,6 @@
 #include "PV_Syntakstre.h"
 
 #include <algorithm>
-#include <array>
 #include <unordered_map>
 
 #include "PV_Indeks.h"
@@ -123,30 +122,15 @@ const Syntakstre* qc_syntaksTreIKart(std::u16string_view navn, bool* husket) {
 }
 
 const Syntakstre* qc_syntaksTre(std::u16string_view navn) {
-    // The names asked for last with their trees, compared whole: a look-up
-    // in the map hashes the name, and the point checks ask five times a group.
-    struct Spurt {
-        std::u16string navn;
-        const Syntakstre* tre = nullptr;
-    };
-    static std::array<Spurt, 8> sist;
-    static size_t antall = 0, neste = 0;
-    static uint64_t generasjon = 0;
-    if (generasjon != qc_indeksGenerasjon()) {
-        antall = neste = 0;
-        generasjon = qc_indeksGenerasjon();
-    }
-    for (size_t i = 0; i < antall; ++i)
-        if (sist[i].navn == navn)
-            return sist[i].tre;
+    // The point checks ask five times a group.
+    static SistSpurt<Syntakstre> sist;
+    const Syntakstre* tre = nullptr;
+    if (sist.finn(navn, tre))
+        return tre;
     bool husket = false;
-    const Syntakstre* tre = qc_syntaksTreIKart(navn, &husket);
-    if (husket) {
-        sist[neste].navn.assign(navn);
-        sist[neste].tre = tre;
-        neste = (neste + 1) % sist.size();
-        antall = std::max(antall, neste == 0 ? sist.size() : neste);
-    }
+    tre = qc_syntaksTreIKart(navn, &husket);
+    if (husket)
+        sist.husk(navn, tre);
     return tre;
 }
 

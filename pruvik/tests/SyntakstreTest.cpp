@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Folders.h"
+#include "PV_Indeks.h"
 #include "PV_Kjoring.h"
 #include "PV_Syntakstre.h"
 #include "PV_Tilstand.h"
@@ -364,9 +365,10 @@ struct TreOppslag : pruvik::Trinn {
     }
 };
 
-// The trees of the names asked for last against the map's: more names than
-// are kept, known, unknown and incomplete, in an order that comes back to them.
-TEST_F(PruvikSyntakstre, TreesOfNamesAskedForLastAsTheMap) {
+// The trees and the syntax definitions of the names asked for last against
+// the maps': more names than are kept, known, unknown and incomplete, in an
+// order that comes back to them.
+TEST_F(PruvikSyntakstre, TreesAndDefinitionsOfNamesAskedForLastAsTheMaps) {
     auto t = std::make_unique<TreOppslag>();
     bool kjort = false;
     t->sjekk = [&] {
@@ -376,14 +378,22 @@ TEST_F(PruvikSyntakstre, TreesOfNamesAskedForLastAsTheMap) {
                                              u"....NIVÅ",  u"..ANNET",  u"..UKJENT",    u"...FARGE",
                                              u"....MÅLEMETODE", u"..TRANSPAR", u"..OMRÅDE", u"..TOM"};
         ASSERT_TRUE(pruvik::qc_syntaksTreIKart(u"..BYGG"));
-        size_t funnet = 0;
+        size_t funnet = 0, definert = 0;
         for (size_t k = 0; k < 400; ++k) {
             const size_t i = k < 100 ? k % 5 : (k * k * 7 + k / 3) % std::size(navn);
             const pruvik::Syntakstre* tre = pruvik::qc_syntaksTre(navn[i]);
             EXPECT_EQ(tre, pruvik::qc_syntaksTreIKart(navn[i])) << k;
             funnet += tre != nullptr;
+            const size_t j = (k * 5 + k / 7) % std::size(navn);
+            const pruvik::Syntaksdef* def = pruvik::qc_syntaksdef(navn[j]);
+            EXPECT_EQ(def, pruvik::qc_syntaksdefIKart(navn[j])) << k;
+            definert += def != nullptr;
         }
         EXPECT_GT(funnet, 200u);
+        EXPECT_GT(definert, 200u);
+        EXPECT_FALSE(pruvik::qc_syntaksdef(u"..UKJENT"));
+        ASSERT_TRUE(pruvik::qc_syntaksdef(u"..NØ"));
+        EXPECT_EQ(pruvik::qc_syntaksdef(u"..NØ")->def[1], u"..NØ");
         EXPECT_FALSE(pruvik::qc_syntaksTre(u"..UKJENT"));
         EXPECT_FALSE(pruvik::qc_syntaksTre(u"..TOM"));
         ASSERT_TRUE(pruvik::qc_syntaksTre(u"..BYGG"));
