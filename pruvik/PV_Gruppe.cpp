@@ -496,7 +496,8 @@ std::optional<std::u16string> qc_elementVerdi(const TokenListe& liste, std::u16s
                                               int n) {
     const int16_t nivaa = qc_nivaa(navn);
     size_t i = 0;
-    while (i < liste.size() && !qc_finnesITekst(liste[i], navn))
+    // A token shorter than the name cannot hold it: most are short values.
+    while (i < liste.size() && (liste[i].size() < navn.size() || !qc_finnesITekst(liste[i], navn)))
         ++i;
     if (i == liste.size())
         return std::nullopt;

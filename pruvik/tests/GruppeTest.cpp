@@ -231,6 +231,36 @@ TEST_F(PruvikGruppe, LevelFromFirstCharacterAsWholeCount) {
     EXPECT_EQ(qc_nivaa(u"...."), 4);
 }
 
+// The element look-up passes the tokens shorter than the name without
+// looking in them: no such text holds the name, and the look-up finds the
+// same value with short tokens before and after the element.
+TEST_F(PruvikGruppe, TextsShorterThanTheNameDoNotHoldIt) {
+    const char16_t tegn[] = {u'.', u'E', u' ', u'"', u'\n', u'1'};
+    const std::u16string_view navn[] = {u"..E", u"E", u"..E ", u"\"E", u". E", u"...E1"};
+    std::u16string t;
+    size_t provd = 0;
+    auto alle = [&](auto&& selv, size_t lengde) -> void {
+        for (const auto n : navn)
+            if (n.size() > t.size()) {
+                ++provd;
+                EXPECT_FALSE(qc_finnesITekst(t, n)) << provd;
+            }
+        if (lengde == 4)
+            return;
+        for (char16_t c : tegn) {
+            t.push_back(c);
+            selv(selv, lengde + 1);
+            t.pop_back();
+        }
+    };
+    alle(alle, 0);
+    EXPECT_GT(provd, 1000u);
+    const TokenListe l = {u".KURVE", u"1:", u"12", u"..ENHET", u"0.01", u"..NØ", u"1", u"2", u"..GAVLO-FLAGG", u"S"};
+    EXPECT_EQ(qc_elementVerdi(l, u"..ENHET", 1), u"0.01");
+    EXPECT_EQ(qc_elementVerdi(l, u"..GAVLO-FLAGG", 1), u"S");
+    EXPECT_FALSE(qc_elementVerdi(l, u"..GAVLO-FLAGGET", 1));
+}
+
 TEST_F(PruvikGruppe, ProgressOfLongGroups) {
     std::string t = std::string(GRUPPE_HODE) + ".KURVE 1:\n..NØ\n";
     for (int i = 0; i < 1600; ++i)
