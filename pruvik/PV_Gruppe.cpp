@@ -1,5 +1,6 @@
 #include "PV_Gruppe.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <string>
@@ -12,6 +13,8 @@
 #include "UT_Format.h"
 
 namespace pruvik {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -408,9 +411,11 @@ bool qc_lesDesimal(std::u16string_view tekst, double& verdi) {
         if (i < tekst.size() && (tekst[i] == u'+' || minus))
             ++i;
         const size_t fra = i;
+        // At most 16 digits are read: one more than is taken.
+        const size_t maks = std::min(tekst.size(), fra + 16);
         int64_t n = 0;
-        while (i < tekst.size() && i - fra <= 15 && tekst[i] >= u'0' && tekst[i] <= u'9')
-            n = n * 10 + (tekst[i++] - u'0');
+        for (unsigned siffer; i < maks && (siffer = static_cast<unsigned>(tekst[i]) - u'0') <= 9; ++i)
+            n = n * 10 + siffer;
         if (i > fra && i - fra <= 15 && (i == tekst.size() || tekst[i] == u' ' || tekst[i] == u'\n')) {
             verdi = minus ? -static_cast<double>(n) : static_cast<double>(n);
             return true;
@@ -611,28 +616,28 @@ void qc_koordinatAnalyse(const TokenListe& liste, int16_t& elementer, int32_t& p
                     qc_lesDesimal(liste[i + 1], v);
                 return v;
             };
-            if (t == u"..HØYDE") {
+            if (t == u"..HØYDE"sv) {
                 koordinatFlagg |= 0x04;
                 flagg |= 0x02;
                 if (nesteTall() < 0)
                     koordinatFlagg |= 0x20;
-            } else if (t == u"..DYBDE") {
+            } else if (t == u"..DYBDE"sv) {
                 koordinatFlagg |= 0x10;
                 flagg |= 0x80;
                 if (nesteTall() < 0)
                     koordinatFlagg |= 0x40;
-            } else if (t == u"..NØ") {
+            } else if (t == u"..NØ"sv) {
                 koordinatFlagg |= 0x01;
                 tilstandNaa = NO;
-            } else if (t == u"..NØH") {
+            } else if (t == u"..NØH"sv) {
                 koordinatFlagg |= 0x02;
                 flagg |= 0x02;
                 tilstandNaa = TRE;
-            } else if (t == u"..NØD") {
+            } else if (t == u"..NØD"sv) {
                 koordinatFlagg |= 0x08;
                 flagg |= 0x80;
                 tilstandNaa = TRE;
-            } else if (t == u".." || t == u"..REF") {
+            } else if (t == u".."sv || t == u"..REF"sv) {
                 flagg |= 0x08;
                 tilstandNaa = REF;
             }
@@ -641,7 +646,7 @@ void qc_koordinatAnalyse(const TokenListe& liste, int16_t& elementer, int32_t& p
                 flagg |= 0x01;
                 tilstandNaa = INGEN;
             }
-            if (t == u"...KP")
+            if (t == u"...KP"sv)
                 flagg |= 0x04;
         } else if (niv == 0) {
             if (tilstandNaa == NO) {

@@ -119,7 +119,7 @@ std::u16string& qc_nasjonaleTegn(std::u16string& tekst);
 // The leading dots of a token, after a byte-order mark. Most tokens are
 // values: their first character tells them off here without a call.
 int16_t qc_nivaaEtterBom(std::u16string_view tekst);
-inline int16_t qc_nivaa(std::u16string_view tekst) {
+[[gnu::always_inline]] inline int16_t qc_nivaa(std::u16string_view tekst) {
     if (tekst.empty() || tekst[0] != u'.')
         return tekst.empty() || tekst[0] != BOM_TEGN[0] ? 0 : qc_nivaaEtterBom(tekst);
     int16_t n = 1;

@@ -180,7 +180,11 @@ TEST_F(PruvikGruppe, TextUtilities) {
                           Tall{u"42\n", true, 42}, Tall{u"12.", true, 12}, Tall{u"12x", false, 0},
                           Tall{u"123456789012345", true, 123456789012345.0},
                           Tall{u"-1234567890123456", true, -1234567890123456.0},
-                          Tall{u"12345678901234567890", true, 12345678901234567890.0}}) {
+                          Tall{u"12345678901234567890", true, 12345678901234567890.0},
+                          // Characters just beside the digits, and digits of other scripts.
+                          Tall{u"12/", false, 0}, Tall{u"12:", false, 0}, Tall{u"1\u0660", false, 0},
+                          Tall{u"\uFF101", false, 0}, Tall{u"0000000000000001", true, 1},
+                          Tall{u"999999999999999 ", true, 999999999999999.0}}) {
         double v = -1;
         EXPECT_EQ(qc_lesDesimal(t.tekst, v), t.ok) << plat::toUtf8(t.tekst);
         EXPECT_DOUBLE_EQ(v, t.verdi);
