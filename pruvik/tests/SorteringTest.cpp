@@ -62,6 +62,43 @@ TEST(PruvikSorteringAlene, SortedAndReversedInput) {
     EXPECT_EQ(b, ned);
 }
 
+// Keys whose low halves rise in the order given, as the cells are filed
+// group after group, and the same with one step down somewhere, against
+// std::sort.
+TEST(PruvikSorteringAlene, LowHalvesRisingOrNearly) {
+    struct Lavt {
+        const char* navn;
+        size_t antall;
+        size_t ned;       // the key whose low half steps down; none past the end
+        bool sammeHoy;    // one high half for all
+    };
+    const Lavt tilfeller[] = {
+        {"stiger", 120000, ~size_t{0}, false}, {"like_hoye", 5000, ~size_t{0}, true},
+        {"ned_forst", 120000, 1, false},       {"ned_midt", 120000, 60000, false},
+        {"ned_sist", 120000, 119999, false},   {"ned_like_hoye", 5000, 2500, true},
+        {"smaa", 300, ~size_t{0}, false},      {"smaa_ned", 300, 150, false},
+    };
+    for (const auto& t : tilfeller) {
+        std::mt19937_64 r(7);
+        std::vector<uint64_t> v;
+        uint32_t gruppe = 0;
+        while (v.size() < t.antall) {
+            // A group's own cells, sorted, as they are filed.
+            const size_t start = v.size();
+            for (size_t k = r() % 60; k > 0 && v.size() < t.antall; --k)
+                v.push_back((t.sammeHoy ? 77 : r() % 50000) << 32 | gruppe);
+            std::sort(v.begin() + static_cast<std::ptrdiff_t>(start), v.end());
+            gruppe += static_cast<uint32_t>(r() % 3);
+        }
+        if (t.ned < v.size())
+            v[t.ned] = (v[t.ned] & ~uint64_t{0xFFFFFFFF}) | (static_cast<uint32_t>(v[t.ned - 1]) / 2);
+        std::vector<uint64_t> forventet = v;
+        std::sort(forventet.begin(), forventet.end());
+        pruvik::qc_sorterNokler(v);
+        EXPECT_EQ(v, forventet) << t.navn;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Nokler, PruvikSortering, ::testing::ValuesIn(TILFELLER),
                          [](const ::testing::TestParamInfo<Tilfelle>& i) { return std::string(i.param.navn); });
 
