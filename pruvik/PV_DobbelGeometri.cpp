@@ -24,6 +24,36 @@
 
 namespace pruvik {
 
+void qc_verdierILinje(std::u16string_view linje, const std::u16string_view* navn, std::u16string* const* verdi,
+                      bool* funnet, size_t antall, size_t& igjen) {
+    // The names met at the word before, whose value is this word: the words
+    // are gone through as they come, without a list of them.
+    uint32_t venter = 0;
+    qc_forHvertOrd(linje, [&](std::u16string_view o) {
+        for (size_t k = 0; venter != 0 && k < antall; ++k)
+            if (venter >> k & 1) {
+                if (qc_nivaa(o) == 0)
+                    verdi[k]->assign(o);
+                else
+                    verdi[k]->clear();
+                venter &= ~(1u << k);
+            }
+        for (size_t k = 0; k < antall; ++k)
+            if (!funnet[k] && o == navn[k]) {
+                funnet[k] = true;
+                --igjen;
+                if (verdi[k])
+                    venter |= 1u << k;
+            }
+    });
+    // A name last in the line has no value.
+    for (size_t k = 0; venter != 0 && k < antall; ++k)
+        if (venter >> k & 1) {
+            verdi[k]->clear();
+            venter &= ~(1u << k);
+        }
+}
+
 namespace {
 
 constexpr int32_t MAKS_PUNKT = 6000;
@@ -63,25 +93,13 @@ Punkter punkter(CTirbo& t, int32_t antall) {
 template <size_t N>
 std::array<bool, N> giVerdier(CTirbo& t, int16_t antGi, const std::u16string_view (&navn)[N],
                               std::u16string* const (&verdi)[N]) {
+    static_assert(N <= 32);
     std::array<bool, N> funnet{};
     size_t igjen = N;
     for (int16_t i = 1; i <= antGi && igjen > 0; ++i) {
         std::u16string l = t.LC_GetGi(i);
         qc_kuttKommentar(l);
-        const auto ord = qc_ord(l);
-        for (size_t k = 0; k < N; ++k) {
-            if (funnet[k])
-                continue;
-            for (size_t j = 0; j < ord.size(); ++j)
-                if (ord[j] == navn[k]) {
-                    if (verdi[k])
-                        *verdi[k] =
-                            j + 1 < ord.size() && qc_nivaa(ord[j + 1]) == 0 ? ord[j + 1] : std::u16string();
-                    funnet[k] = true;
-                    --igjen;
-                    break;
-                }
-        }
+        qc_verdierILinje(l, navn, verdi, funnet.data(), N, igjen);
     }
     return funnet;
 }

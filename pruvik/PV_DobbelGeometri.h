@@ -1,7 +1,10 @@
 #pragma once
 // The passes of the object stage over the whole base: the marking of line
 // groups that no surface uses as boundary, and the double-geometry check.
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 class CTirbo;
 struct LC_FILADM;
@@ -28,5 +31,11 @@ void nullstillDobbelGeometri();
 // Off: every line is compared with every line whose box it meets, as the
 // tests compare the filtered check against.
 void qc_settSegmentfilter(bool paa);
+// One element line of a group, its words as qc_ord splits them: each name
+// not yet found (at most 32) that is a word of it is found, at its first
+// such word, with the word after it as its value when that is a value
+// (empty otherwise) where a value is asked for; igjen counts down.
+void qc_verdierILinje(std::u16string_view linje, const std::u16string_view* navn, std::u16string* const* verdi,
+                      bool* funnet, size_t antall, size_t& igjen);
 
 } // namespace pruvik

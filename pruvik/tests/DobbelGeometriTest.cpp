@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <cmath>
 #include <cstdio>
 
 #include "Folders.h"
 #include "PV_DobbelGeometri.h"
+#include "PV_Gruppe.h"
 #include "PV_Register.h"
 #include "Pruvik.h"
 #include "PruvikTestHjelp.h"
@@ -360,6 +362,49 @@ TEST_F(PruvikDobbel, LinesNearTheToleranceAgreeWithTheUnfilteredCheck) {
         }
         sammenlignUtenFilter(g, toleranse, "0.0001", "toleranse " + std::to_string(toleranse));
     }
+}
+
+// The values of a group's lines taken word by word against the words' list:
+// names found at their first word alike, in later lines, twice in a line,
+// last in a line, with a name or nothing after them, in quotes, and a
+// name found that asks no value.
+TEST(PruvikGiVerdier, WordByWordAsTheWordsList) {
+    const std::u16string_view navn[] = {u"..OBJTYPE", u"..RPJURLINJE", u"..RADIUS", u"..STORBUE", u"..OBJTYPE"};
+    const std::vector<std::vector<std::u16string>> grupper = {
+        {u".KURVE 1:", u"..OBJTYPE Grense", u"..KVALITET 82 100"},
+        {u".KURVE 2:", u"..OBJTYPE", u"..RADIUS 12 ..STORBUE"},
+        {u".KURVE 3:", u"..RADIUS ..OBJTYPE Veg ..OBJTYPE Sti", u"..RPJURLINJE \"a b\" c"},
+        {u".KURVE 4: ..OBJTYPE", u"..STORBUE ..RADIUS", u"..RADIUS 9"},
+        {u"  ..RPJURLINJE   ...KP 1  ", u"\"..OBJTYPE x\" ..OBJTYPE  y", u""},
+        {u"..X ..Y", u"..Z"},
+        {},
+    };
+    for (size_t g = 0; g < grupper.size(); ++g)
+        for (bool medVerdi : {true, false}) {
+            std::array<std::u16string, 5> ny{u"-", u"-", u"-", u"-", u"-"}, vanlig = ny;
+            std::array<bool, 5> nyFunnet{}, vanligFunnet{};
+            std::u16string* verdi[5];
+            for (size_t k = 0; k < 5; ++k)
+                verdi[k] = medVerdi || k % 2 == 0 ? &ny[k] : nullptr;
+            size_t igjen = 5, vanligIgjen = 5;
+            for (const auto& l : grupper[g]) {
+                pruvik::qc_verdierILinje(l, navn, verdi, nyFunnet.data(), 5, igjen);
+                const auto ord = pruvik::qc_ord(l);
+                for (size_t k = 0; k < 5; ++k)
+                    for (size_t j = 0; !vanligFunnet[k] && j < ord.size(); ++j)
+                        if (ord[j] == navn[k]) {
+                            if (verdi[k])
+                                vanlig[k] = j + 1 < ord.size() && pruvik::qc_nivaa(ord[j + 1]) == 0
+                                                ? ord[j + 1] : std::u16string();
+                            vanligFunnet[k] = true;
+                            --vanligIgjen;
+                        }
+            }
+            EXPECT_EQ(nyFunnet, vanligFunnet) << g;
+            EXPECT_EQ(igjen, vanligIgjen) << g;
+            for (size_t k = 0; k < 5; ++k)
+                EXPECT_EQ(plat::toUtf8(ny[k]), plat::toUtf8(vanlig[k])) << g << " " << k;
+        }
 }
 
 } // namespace
