@@ -74,16 +74,19 @@ struct Punkter {
     size_t size() const { return n.size(); }
 };
 
-// The points of the group in the buffer, at most 6000.
-Punkter punkter(CTirbo& t, int32_t antall) {
+// The points of the group in the buffer, at most 6000; their heights only
+// with medHoyder (the first pass looks at the plane alone).
+Punkter punkter(CTirbo& t, int32_t antall, bool medHoyder = true) {
     Punkter p;
     const int32_t n = std::min(antall, MAKS_PUNKT);
     if (n <= 0)
         return p;
     p.a.assign(t.Ost(), t.Ost() + n);
     p.n.assign(t.Nord(), t.Nord() + n);
-    p.h.resize(static_cast<size_t>(n));
-    t.LC_GetHoyder(1, n, p.h.data());
+    if (medHoyder) {
+        p.h.resize(static_cast<size_t>(n));
+        t.LC_GetHoyder(1, n, p.h.data());
+    }
     return p;
 }
 
@@ -472,7 +475,7 @@ ForstePass forstePass(CTirbo& t, LC_FILADM& fil, double toleranse, bool filterVa
         const int16_t type = lesNr(t, fil, nr, antGi, antPkt);
         f.kand[static_cast<size_t>(nr)] = kandidat(type) && (type != L_BUE || bueLesbar(t));
         if ((type == L_LINJE || type == L_KURVE) && antPkt > 1) {
-            const Punkter p = punkter(t, antPkt);
+            const Punkter p = punkter(t, antPkt, false);
             const size_t n = p.size();
             const size_t k = n % 2 == 0 ? n / 2 + 1 : (n + 1) / 2;
             bool tilbake = k > 1;
