@@ -40,14 +40,21 @@ int32_t siffer(std::u16string_view t, size_t fra, size_t n) {
     return v;
 }
 
-// Heltall: optional sign, digits, at most w of them.
-int16_t heltall(std::u16string_view v, int32_t w, std::u16string_view element, std::u16string& tekst) {
+// The end of the digits after an optional sign, and where they start.
+size_t sifferSlutt(std::u16string_view v, size_t& start) {
     size_t i = 0;
     if (i < v.size() && (v[i] == u'+' || v[i] == u'-'))
         ++i;
-    const size_t start = i;
+    start = i;
     while (i < v.size() && erSiffer(v[i]))
         ++i;
+    return i;
+}
+
+// Heltall: optional sign, digits, at most w of them.
+int16_t heltall(std::u16string_view v, int32_t w, std::u16string_view element, std::u16string& tekst) {
+    size_t start = 0;
+    const size_t i = sifferSlutt(v, start);
     const int16_t kode = w >= 0 && static_cast<int32_t>(i - start) > w ? 2015 : i < v.size() || i == start ? 2016 : 0;
     // The text is made for a finding only: values are checked by the million.
     if (kode)
@@ -115,12 +122,8 @@ bool qc_tallGodtatt(std::u16string_view type, std::u16string_view v) {
             m = m * 10 + (type[i] - u'0');
         }
     }
-    size_t j = 0;
-    if (j < v.size() && (v[j] == u'+' || v[j] == u'-'))
-        ++j;
-    const size_t start = j;
-    while (j < v.size() && erSiffer(v[j]))
-        ++j;
+    size_t start = 0;
+    size_t j = sifferSlutt(v, start);
     int32_t tellt = static_cast<int32_t>(j - start), desimaler = 0;
     if (type[0] == u'H')
         return j == v.size() && tellt > 0 && tellt <= w;

@@ -195,13 +195,11 @@ TEST(PruvikVerdityper, NumbersTakenQuicklyAsTheTypeCheckTakesThem) {
                                           u"D0",   u"D3",   u"D12",   u"D9.4",  u"D3.1", u"D5.",  u"D2.0",
                                           u"DA",   u"DATO", u"DATOTID", u"D1A", u"H2X",  u"T5",  u"R3",
                                           u"S4",   u"B",    u"BOOLSK", u"",     u"D99999999999", u"D4.x"};
-    const char16_t tegn[] = {u'1', u'0', u'9', u'-', u'+', u'.', u'E', u'x', u' '};
     long ja = 0, provd = 0;
     const double foer = pruvik::qc_zozoVersjonTall();
     for (const char16_t* versjon : {u"4.5", u"1.4"}) {
         pruvik::qc_setZozoVersjon(versjon);
-        std::u16string v;
-        auto alle = [&](auto&& selv, size_t lengde) -> void {
+        pvtest::hverTekst(u"109-+.Ex ", 5, [&](const std::u16string& v) {
             for (const auto type : typer) {
                 ++provd;
                 if (!pruvik::qc_tallGodtatt(type, v))
@@ -212,15 +210,7 @@ TEST(PruvikVerdityper, NumbersTakenQuicklyAsTheTypeCheckTakesThem) {
                     << plat::toUtf8(type) << " '" << plat::toUtf8(v) << "'";
                 EXPECT_EQ(tekst, u"") << plat::toUtf8(type) << " '" << plat::toUtf8(v) << "'";
             }
-            if (lengde == 5)
-                return;
-            for (char16_t c : tegn) {
-                v.push_back(c);
-                selv(selv, lengde + 1);
-                v.pop_back();
-            }
-        };
-        alle(alle, 0);
+        });
     }
     // The version as it was.
     char gammel[32] = "";

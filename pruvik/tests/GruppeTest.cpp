@@ -42,6 +42,8 @@ protected:
         fs::remove_all(mappe_);
     }
     // Opens text in ISO 8859-10 bytes (given as UTF-8 here) as the group stream.
+    // A curve of that many points read as the group.
+    void lesLangKurve(int punkter);
     void aapne(const std::string& utf8) {
         std::string bytes;
         for (char16_t c : plat::fromUtf8(utf8))
@@ -67,6 +69,15 @@ const char* GRUPPE_HODE =
     "...ENHET 0.01\n..OMRÅDE\n...MIN-NØ 10 20\n...MAX-NØ 1000 2000\n..ZOZO-VERSJON 4.0\n"
     "..ZOZO-NIVÅ 6\n..PRODUKTSPEK\n...PRODUKTSPEK FKBVEG 4.01 A B\n"
     "..KVALITET 82 100 0\n..RART 1\n";
+
+void PruvikGruppe::lesLangKurve(int punkter) {
+    std::string t = std::string(GRUPPE_HODE) + ".KURVE 1:\n..NØ\n";
+    for (int i = 0; i < punkter; ++i)
+        t += "1 2\n";
+    aapne(t);
+    qc_startGrupper();
+    qc_lesGruppeTekst();
+}
 
 TEST_F(PruvikGruppe, HeadAndGroupsInTextMode) {
     aapne(std::string(GRUPPE_HODE) +
@@ -214,21 +225,11 @@ TEST_F(PruvikGruppe, TextUtilities) {
 // The level told from the first character against the whole count, on every
 // text of up to five characters of dots, the mark's characters and others.
 TEST_F(PruvikGruppe, LevelFromFirstCharacterAsWholeCount) {
-    const char16_t tegn[] = {u'.', u'\u00EF', u'\u00BB', u'\u00BF', u'A', u'1'};
-    std::u16string t;
     size_t provd = 0;
-    auto alle = [&](auto&& selv, size_t lengde) -> void {
+    pvtest::hverTekst(u".\u00EF\u00BB\u00BFA1", 5, [&](const std::u16string& t) {
         EXPECT_EQ(qc_nivaa(t), qc_nivaaEtterBom(t)) << provd;
         ++provd;
-        if (lengde == 5)
-            return;
-        for (char16_t c : tegn) {
-            t.push_back(c);
-            selv(selv, lengde + 1);
-            t.pop_back();
-        }
-    };
-    alle(alle, 0);
+    });
     EXPECT_EQ(provd, 9331u);
     EXPECT_EQ(qc_nivaa(u"\u00EF\u00BB\u00BF...KP"), 3);
     EXPECT_EQ(qc_nivaa(u"\u00EF\u00BB.A"), 0);
@@ -239,25 +240,15 @@ TEST_F(PruvikGruppe, LevelFromFirstCharacterAsWholeCount) {
 // looking in them: no such text holds the name, and the look-up finds the
 // same value with short tokens before and after the element.
 TEST_F(PruvikGruppe, TextsShorterThanTheNameDoNotHoldIt) {
-    const char16_t tegn[] = {u'.', u'E', u' ', u'"', u'\n', u'1'};
     const std::u16string_view navn[] = {u"..E", u"E", u"..E ", u"\"E", u". E", u"...E1"};
-    std::u16string t;
     size_t provd = 0;
-    auto alle = [&](auto&& selv, size_t lengde) -> void {
+    pvtest::hverTekst(u".E \"\n1", 4, [&](const std::u16string& t) {
         for (const auto n : navn)
             if (n.size() > t.size()) {
                 ++provd;
                 EXPECT_FALSE(qc_finnesITekst(t, n)) << provd;
             }
-        if (lengde == 4)
-            return;
-        for (char16_t c : tegn) {
-            t.push_back(c);
-            selv(selv, lengde + 1);
-            t.pop_back();
-        }
-    };
-    alle(alle, 0);
+    });
     EXPECT_GT(provd, 1000u);
     const TokenListe l = {u".KURVE", u"1:", u"12", u"..ENHET", u"0.01", u"..NØ", u"1", u"2", u"..GAVLO-FLAGG", u"S"};
     EXPECT_EQ(qc_elementVerdi(l, u"..ENHET", 1), u"0.01");
@@ -266,12 +257,7 @@ TEST_F(PruvikGruppe, TextsShorterThanTheNameDoNotHoldIt) {
 }
 
 TEST_F(PruvikGruppe, ProgressOfLongGroups) {
-    std::string t = std::string(GRUPPE_HODE) + ".KURVE 1:\n..NØ\n";
-    for (int i = 0; i < 1600; ++i)
-        t += "1 2\n";
-    aapne(t);
-    qc_startGrupper();
-    qc_lesGruppeTekst();
+    lesLangKurve(1600);
     opptak_.meldinger.clear();
     EXPECT_TRUE(qc_gruppeToken(3000));
     int antall = 0;
@@ -303,12 +289,7 @@ TEST_F(PruvikGruppe, ProgressOfLongGroups) {
 // token by token, with steps and jumps over multiples of 1000, backwards, past
 // the end and with the access of another label between.
 TEST_F(PruvikGruppe, WalkAccessAsLabelledAccess) {
-    std::string t = std::string(GRUPPE_HODE) + ".KURVE 1:\n..NØ\n";
-    for (int i = 0; i < 2600; ++i)
-        t += "1 2\n";
-    aapne(t);
-    qc_startGrupper();
-    qc_lesGruppeTekst();
+    lesLangKurve(2600);
     const size_t n = gruppe().tokens.size();
     ASSERT_GT(n, 5000u);
     struct Steg {

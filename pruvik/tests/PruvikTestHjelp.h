@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -54,5 +55,23 @@ inline std::vector<Rad> sortert(std::vector<Rad> v) {
 }
 
 inline std::string hode(const char* enhet = "0.01") { return pvgen::hode(enhet); }
+
+// Every text of up to maks characters drawn from tegn, the empty one first,
+// each given to f while it stands.
+template <class F>
+void hverTekst(std::u16string_view tegn, size_t maks, F&& f) {
+    std::u16string t;
+    auto alle = [&](auto&& selv) -> void {
+        f(static_cast<const std::u16string&>(t));
+        if (t.size() == maks)
+            return;
+        for (char16_t c : tegn) {
+            t.push_back(c);
+            selv(selv);
+            t.pop_back();
+        }
+    };
+    alle(alle);
+}
 
 } // namespace pvtest
