@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -141,7 +142,7 @@ std::vector<uint8_t> snrTabell(const LI_SNR_TABELL& snr, int32_t maks)
 
 // Reads Snr.Idx in either form; false when it does not fit the group
 // table. The highest serial number is the one the file gives.
-bool lesSnrTabell(const std::vector<uint8_t>& buf, int32_t antGr, LI_SNR_TABELL& snr, int32_t& maks)
+bool lesSnrTabell(std::span<const uint8_t> buf, int32_t antGr, LI_SNR_TABELL& snr, int32_t& maks)
 {
     auto gyldig = [antGr](int32_t nr) { return nr == -1 || (nr >= 0 && nr < antGr); };
     snr.Tom();
@@ -463,8 +464,31 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         // table's blocks: they are read side by side. The priorities do not
         // outlive a session. Only the simple index puts the rectangles into
         // a tree at once, linking each entry to its element: then they are
-        // read after the group table.
+        // read after the group table. The group table's many small blocks
+        // come last, so that the threads run out of work together.
         std::vector<std::function<bool()>> oppgaver;
+        oppgaver.emplace_back([&] {
+            // Large memory: a million serial numbers would take a thousand
+            // page faults in memory of the common kind.
+            std::vector<uint8_t, LI_STOR_ALLOKATOR<uint8_t>> buf(
+                static_cast<size_t>(std::max<int64_t>(stromStorrelse(snr.get()), 0)));
+            return LI_LesPaaPlass(::fileno(snr.get()), 0, buf.data(), buf.size()) == buf.size() &&
+                   lesSnrTabell(buf, ant, tab.Snr, pFil->lMaxSnr);
+        });
+        oppgaver.emplace_back([&] {
+            // The user bits do not outlive a session.
+            tab.Bt.resize(static_cast<size_t>(ant));
+            const size_t bytes = static_cast<size_t>(ant) * 4;
+            if (LI_LesPaaPlass(::fileno(bt.get()), 0, tab.Bt.data(), bytes) != bytes)
+                return false;
+            for (size_t i = 0; i < tab.Bt.size(); ++i) {
+                uint32_t& ord = tab.Bt[i];
+                ord = LC_GetU32(reinterpret_cast<const uint8_t*>(&ord)) & 0xF8000001u;
+                if (ord & 1u)
+                    tab.Ventende.push_back(static_cast<int32_t>(i));
+            }
+            return true;
+        });
         if constexpr (LC_GRT_SOM_LAGRET) {
             // The records are the entries: read straight into the table.
             tab.Grt.UtvidUfylt(static_cast<size_t>(ant));
@@ -500,25 +524,6 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
                 });
             });
         }
-        oppgaver.emplace_back([&] {
-            std::vector<uint8_t> buf(static_cast<size_t>(std::max<int64_t>(stromStorrelse(snr.get()), 0)));
-            return LI_LesPaaPlass(::fileno(snr.get()), 0, buf.data(), buf.size()) == buf.size() &&
-                   lesSnrTabell(buf, ant, tab.Snr, pFil->lMaxSnr);
-        });
-        oppgaver.emplace_back([&] {
-            // The user bits do not outlive a session.
-            tab.Bt.resize(static_cast<size_t>(ant));
-            const size_t bytes = static_cast<size_t>(ant) * 4;
-            if (LI_LesPaaPlass(::fileno(bt.get()), 0, tab.Bt.data(), bytes) != bytes)
-                return false;
-            for (size_t i = 0; i < tab.Bt.size(); ++i) {
-                uint32_t& ord = tab.Bt[i];
-                ord = LC_GetU32(reinterpret_cast<const uint8_t*>(&ord)) & 0xF8000001u;
-                if (ord & 1u)
-                    tab.Ventende.push_back(static_cast<int32_t>(i));
-            }
-            return true;
-        });
         auto lesGeo = [&] {
             // The tree is built when it is first needed, from the rectangles
             // in group order as they would have gone in here.
