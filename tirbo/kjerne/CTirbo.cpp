@@ -35,7 +35,11 @@ constexpr const char16_t* IDX_VERSJON = u"L64002";
 
 CTirbo::CTirbo() : CTirbo(Lesetraad{true})
 {
-    m_pEpsg = &EpsgKatalog::Felles();
+}
+
+const EpsgKatalog& CTirbo::LC_GetEpsgKatalog() const
+{
+    return EpsgKatalog::Felles();
 }
 
 CTirbo::CTirbo(Lesetraad slag)

@@ -98,7 +98,8 @@ public:
     CTirboTransformasjon* LC_GetTransformasjon() const { return m_pTrans; }
     void LC_SetObjDef(CZozoObjDef* objDef) { m_pObjDef = objDef; }
     CZozoObjDef* LC_GetObjDef() const { return m_pObjDef; }
-    const EpsgKatalog& LC_GetEpsgKatalog() const { return *m_pEpsg; }
+    // The shared catalogue, built at its first use: most openings never ask.
+    const EpsgKatalog& LC_GetEpsgKatalog() const;
     int16_t LC_SetIdxPath(std::u16string_view sti);
     const std::u16string& LC_GetIdxPath() const { return m_IdxPath; }
     void LC_SetIdxLagreIntervall(int32_t antall);
@@ -676,7 +677,6 @@ private:
     CTirboTransformasjon* m_pTrans = nullptr;
     CZozoObjDef* m_pObjDef = nullptr;
     CTirboMsgHandler* m_pMsgHandler = nullptr;
-    const EpsgKatalog* m_pEpsg = nullptr;  // the shared one; none in a reading thread
 
     // Identity.
     char16_t m_szVersjon[50] = {};

@@ -383,7 +383,7 @@ int16_t CTirbo::LesLas(LC_FILADM* pFil, int16_t fremdrift, uint32_t klasseMaske)
     uint16_t maske = LC_TR_ALT;
     LC_TRANSPAR trans;
     LC_GetTransEx(&maske, &trans);
-    LO_LasKoordsys(*m_pEpsg, inn.las, &maske, &trans);
+    LO_LasKoordsys(LC_GetEpsgKatalog(), inn.las, &maske, &trans);
     LC_PutTrans(maske, &trans);
     LC_WxGr(LC_SKRIV_VENT);
     {

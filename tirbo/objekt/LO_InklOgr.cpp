@@ -126,7 +126,7 @@ int16_t CTirbo::LO_InklOgr(LC_FILADM* pFil)
         LC_TRANSPAR trans;
         LC_GetTransEx(&maske, &trans);
         std::u16string hoydesystem;
-        int32_t koordsys = koordsysFraEpsg(*m_pEpsg, epsgKode(*srs, false), &hoydesystem);
+        int32_t koordsys = koordsysFraEpsg(LC_GetEpsgKatalog(), epsgKode(*srs, false), &hoydesystem);
         if (koordsys != -9999) {
             if (LC_ErGeografisk(koordsys)) {
                 trans.Enhet = 0.000001;
@@ -187,7 +187,7 @@ int16_t CTirbo::LO_LesOgrLag(LC_FILADM* pFil, OGRLayer* lag, CTirboOgrMapping& m
 {
     int32_t lagKoordsys = -9999;
     if (const OGRSpatialReference* srs = lag->GetSpatialRef()) {
-        lagKoordsys = koordsysFraEpsg(*m_pEpsg, epsgKode(*srs, true), nullptr);
+        lagKoordsys = koordsysFraEpsg(LC_GetEpsgKatalog(), epsgKode(*srs, true), nullptr);
         if (lagKoordsys == 184)
             lagKoordsys = 84;
     }
