@@ -442,9 +442,14 @@ bool LO_Hurtigleser::FinnNavn(LC_FILADM& fil, size_t fra, size_t til, Navn& navn
         c.navn.antPar = e.ucAntPar;
     }
     navn = c.navn;
+    // Written only when it changes: the table is shared by the reading
+    // threads, and a store to it each time keeps its lines moving between
+    // their cores.
     uint8_t& brukt = tab.Navn[static_cast<size_t>(navn.nr)].ucBrukt;
-    m_bNyttBrukt |= brukt == 0;
-    brukt = 1;
+    if (brukt == 0) {
+        m_bNyttBrukt = true;
+        brukt = 1;
+    }
     return true;
 }
 
