@@ -201,6 +201,56 @@ TEST_F(Gjenaapning, FeilIGruppetabellenGirNyIndeks)
     }
 }
 
+// A serial-number file that does not fit the group table is refused while
+// the other tables are read beside it, and the index is built anew.
+TEST_F(Gjenaapning, FeilISerienumreneGirNyIndeks)
+{
+    const fs::path fil = tmp / "Data.sos";
+    lagZozoFil(fil, 40000);
+    int16_t status = 0;
+    LC_FILADM* f = nullptr;
+    int32_t antGr = 0;
+    {
+        CTirbo t;
+        ASSERT_TRUE(t.LC_OpenSos(u16(fil), LC_IDX_BYGG, 0, &f, &status));
+        antGr = f->lAntGr;
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    }
+    const fs::path snr = tmp / "_idx_Data_sos" / "Snr.Idx";
+    const std::string riktig = lesFil(snr);
+    ASSERT_GT(riktig.size(), 4u * 30000);
+    auto medVerdi = [&](size_t s, int32_t v) {
+        std::string b = riktig;
+        LC_PutI32(reinterpret_cast<uint8_t*>(b.data()) + 4 * s, v);
+        return b;
+    };
+    auto tabell = [](std::initializer_list<int32_t> tall) {
+        std::string b(4 * tall.size(), '\0');
+        size_t i = 0;
+        for (const int32_t v : tall)
+            LC_PutI32(reinterpret_cast<uint8_t*>(b.data()) + 4 * i++, v);
+        return b;
+    };
+    const struct {
+        const char* hva;
+        std::string innhold;
+    } tilfeller[] = {
+        {"a group beyond the table", medVerdi(100, antGr + 5)},
+        {"a group below -1", medVerdi(30000, -7)},
+        {"a byte short", riktig.substr(0, riktig.size() - 1)},
+        {"a sorted table cut in a pair", tabell({-2, 10, 3, 1}).substr(0, 12)},
+        {"a sorted table's number beyond its highest", tabell({-2, 10, 11, 0})},
+    };
+    for (const auto& c : tilfeller) {
+        skrivFil(snr, c.innhold);
+        CTirbo t;
+        ASSERT_TRUE(t.LC_OpenSos(u16(fil), LC_IDX_GJENBRUK, 0, &f, &status)) << c.hva;
+        EXPECT_EQ(f->lAntGr, antGr) << c.hva;
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(lesFil(snr), riktig) << c.hva;
+    }
+}
+
 // The group table is read straight into memory on this machine.
 TEST(GruppetabellPost, LagretSomIMinnet)
 {
