@@ -52,14 +52,13 @@ CTirbo::CTirbo(Lesetraad slag)
     m_pGiStart = std::make_unique_for_overwrite<uint32_t[]>(LC_MAX_GINFO_LINJER);
     m_pOst = std::make_unique_for_overwrite<double[]>(LC_MAX_PKT);
     m_pNord = std::make_unique_for_overwrite<double[]>(LC_MAX_PKT);
-    // The points' room of a reading thread is taken untouched: its points
-    // are each set as they are read, and only the pages they use are ever
-    // made. A full base clears all of them at once, in large memory, which
-    // the system can give in huge pages at a fraction of the cost of
-    // clearing small ones.
-    if (slag.bFyllPunkter) {
+    // The points' room is taken untouched, as the coordinates' is: a point
+    // is set whole when a group is read or a point made, and only the pages
+    // used are ever made. Clearing the room of a full base cost a reopen in
+    // a new process a millisecond or more, for points it never reads. The
+    // full base's is large memory, which the system can give in huge pages.
+    if (slag.bStorePunkter) {
         m_pPunkt.reset(static_cast<LC_PUNKT*>(LI_StorAlloker(sizeof(LC_PUNKT) * LC_MAX_PKT)));
-        std::uninitialized_value_construct_n(m_pPunkt.get(), LC_MAX_PKT);
     } else if (void* p = std::malloc(sizeof(LC_PUNKT) * LC_MAX_PKT)) {
         m_pPunkt.reset(static_cast<LC_PUNKT*>(p));
     } else {

@@ -623,11 +623,10 @@ private:
     friend class LO_Parallellleser;
     friend class LN_NavneHusk;
 
-    // A base of a thread that reads ahead (LO_Parallellleser): its points
-    // are not cleared and it has no EPSG catalogue (point clouds only). The
-    // full base is made through it with its points cleared.
+    // A base of a thread that reads ahead (LO_Parallellleser). The full
+    // base is made through it with its points' room in large memory.
     struct Lesetraad {
-        bool bFyllPunkter = false;
+        bool bStorePunkter = false;
     };
     explicit CTirbo(Lesetraad);
 
