@@ -95,6 +95,20 @@ protected:
         return filer;
     }
 
+    // Opens the file, building its index or reusing it, and saves the index;
+    // the number of groups, -1 when the open fails.
+    static int32_t aapneOgLagre(const fs::path& fil, int16_t modus)
+    {
+        int16_t status = 0;
+        LC_FILADM* f = nullptr;
+        CTirbo t;
+        if (!t.LC_OpenSos(u16(fil), modus, 0, &f, &status))
+            return -1;
+        const int32_t ant = f->lAntGr;
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        return ant;
+    }
+
     CTirboTjenesterOpptak opptak;
     CTirboTjenesterOpptak::Installert inst{opptak};
     TempKatalog tmp;
@@ -175,15 +189,8 @@ TEST_F(Gjenaapning, FeilIGruppetabellenGirNyIndeks)
 {
     const fs::path fil = tmp / "Data.sos";
     lagZozoFil(fil, 40000);
-    int16_t status = 0;
-    LC_FILADM* f = nullptr;
-    int32_t antGr = 0;
-    {
-        CTirbo t;
-        ASSERT_TRUE(t.LC_OpenSos(u16(fil), LC_IDX_BYGG, 0, &f, &status));
-        antGr = f->lAntGr;
-        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-    }
+    const int32_t antGr = aapneOgLagre(fil, LC_IDX_BYGG);
+    ASSERT_GT(antGr, 40000);
     const fs::path grt = tmp / "_idx_Data_sos" / "Grt.Idx";
     const std::string riktig = lesFil(grt);
     for (const size_t nr : {size_t{0}, size_t{35000}, static_cast<size_t>(antGr - 1)}) {
@@ -192,10 +199,7 @@ TEST_F(Gjenaapning, FeilIGruppetabellenGirNyIndeks)
         LC_PutI64(reinterpret_cast<uint8_t*>(feil.data()) + nr * LC_GRTAB_STORRELSE + LC_GRT::RB_POS,
                   int64_t{1} << 40);
         skrivFil(grt, feil);
-        CTirbo t;
-        ASSERT_TRUE(t.LC_OpenSos(u16(fil), LC_IDX_GJENBRUK, 0, &f, &status));
-        EXPECT_EQ(f->lAntGr, antGr);
-        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(aapneOgLagre(fil, LC_IDX_GJENBRUK), antGr);
         // Built anew: the entry taken over would have been written back.
         EXPECT_EQ(lesFil(grt), riktig) << "fault in group " << nr;
     }
@@ -207,15 +211,8 @@ TEST_F(Gjenaapning, FeilISerienumreneGirNyIndeks)
 {
     const fs::path fil = tmp / "Data.sos";
     lagZozoFil(fil, 40000);
-    int16_t status = 0;
-    LC_FILADM* f = nullptr;
-    int32_t antGr = 0;
-    {
-        CTirbo t;
-        ASSERT_TRUE(t.LC_OpenSos(u16(fil), LC_IDX_BYGG, 0, &f, &status));
-        antGr = f->lAntGr;
-        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-    }
+    const int32_t antGr = aapneOgLagre(fil, LC_IDX_BYGG);
+    ASSERT_GT(antGr, 40000);
     const fs::path snr = tmp / "_idx_Data_sos" / "Snr.Idx";
     const std::string riktig = lesFil(snr);
     ASSERT_GT(riktig.size(), 4u * 30000);
@@ -243,10 +240,7 @@ TEST_F(Gjenaapning, FeilISerienumreneGirNyIndeks)
     };
     for (const auto& c : tilfeller) {
         skrivFil(snr, c.innhold);
-        CTirbo t;
-        ASSERT_TRUE(t.LC_OpenSos(u16(fil), LC_IDX_GJENBRUK, 0, &f, &status)) << c.hva;
-        EXPECT_EQ(f->lAntGr, antGr) << c.hva;
-        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(aapneOgLagre(fil, LC_IDX_GJENBRUK), antGr) << c.hva;
         EXPECT_EQ(lesFil(snr), riktig) << c.hva;
     }
 }
