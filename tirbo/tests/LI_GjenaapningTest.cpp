@@ -109,6 +109,24 @@ protected:
         return ant;
     }
 
+    // A file of 40,000 generated groups, its index built and saved, and
+    // the contents of one of the index files.
+    struct Bygd {
+        fs::path fil, idxFil;
+        int32_t antGr = 0;
+        std::string innhold;
+    };
+    Bygd byggMedIndeks(const char* idxFil) const
+    {
+        Bygd b;
+        b.fil = tmp / "Data.sos";
+        b.idxFil = tmp / "_idx_Data_sos" / idxFil;
+        lagZozoFil(b.fil, 40000);
+        b.antGr = aapneOgLagre(b.fil, LC_IDX_BYGG);
+        b.innhold = lesFil(b.idxFil);
+        return b;
+    }
+
     CTirboTjenesterOpptak opptak;
     CTirboTjenesterOpptak::Installert inst{opptak};
     TempKatalog tmp;
@@ -187,12 +205,12 @@ INSTANTIATE_TEST_SUITE_P(Storrelser, Gjenaapning, ::testing::Values(300, 70000))
 // index is built anew, wherever in the table the fault lies.
 TEST_F(Gjenaapning, FeilIGruppetabellenGirNyIndeks)
 {
-    const fs::path fil = tmp / "Data.sos";
-    lagZozoFil(fil, 40000);
-    const int32_t antGr = aapneOgLagre(fil, LC_IDX_BYGG);
-    ASSERT_GT(antGr, 40000);
-    const fs::path grt = tmp / "_idx_Data_sos" / "Grt.Idx";
-    const std::string riktig = lesFil(grt);
+    const Bygd b = byggMedIndeks("Grt.Idx");
+    ASSERT_GT(b.antGr, 40000);
+    const fs::path& fil = b.fil;
+    const fs::path& grt = b.idxFil;
+    const std::string& riktig = b.innhold;
+    const int32_t antGr = b.antGr;
     for (const size_t nr : {size_t{0}, size_t{35000}, static_cast<size_t>(antGr - 1)}) {
         std::string feil = riktig;
         // A ring-buffer place far beyond the end of Rb.Idx.
@@ -209,12 +227,10 @@ TEST_F(Gjenaapning, FeilIGruppetabellenGirNyIndeks)
 // the other tables are read beside it, and the index is built anew.
 TEST_F(Gjenaapning, FeilISerienumreneGirNyIndeks)
 {
-    const fs::path fil = tmp / "Data.sos";
-    lagZozoFil(fil, 40000);
-    const int32_t antGr = aapneOgLagre(fil, LC_IDX_BYGG);
-    ASSERT_GT(antGr, 40000);
-    const fs::path snr = tmp / "_idx_Data_sos" / "Snr.Idx";
-    const std::string riktig = lesFil(snr);
+    const Bygd b = byggMedIndeks("Snr.Idx");
+    ASSERT_GT(b.antGr, 40000);
+    const std::string& riktig = b.innhold;
+    const int32_t antGr = b.antGr;
     ASSERT_GT(riktig.size(), 4u * 30000);
     auto medVerdi = [&](size_t s, int32_t v) {
         std::string b = riktig;
@@ -239,9 +255,9 @@ TEST_F(Gjenaapning, FeilISerienumreneGirNyIndeks)
         {"a sorted table's number beyond its highest", tabell({-2, 10, 11, 0})},
     };
     for (const auto& c : tilfeller) {
-        skrivFil(snr, c.innhold);
-        EXPECT_EQ(aapneOgLagre(fil, LC_IDX_GJENBRUK), antGr) << c.hva;
-        EXPECT_EQ(lesFil(snr), riktig) << c.hva;
+        skrivFil(b.idxFil, c.innhold);
+        EXPECT_EQ(aapneOgLagre(b.fil, LC_IDX_GJENBRUK), antGr) << c.hva;
+        EXPECT_EQ(lesFil(b.idxFil), riktig) << c.hva;
     }
 }
 
