@@ -2,6 +2,7 @@
 // UTF-16LE, pointer slots and gaps zero, and a record read back equal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -157,6 +158,53 @@ TEST(Lagring, Punkt)
     EXPECT_EQ(lesU16(b, 10), 500);
     EXPECT_EQ(lesU16(b, 12), 1);
     EXPECT_EQ(lesU16(b, 18), 4);
+}
+
+// A point read over any earlier contents is the point read into a fresh one:
+// the fields its file type does not store get their first values.
+TEST(Lagring, PunktLestHelt)
+{
+    LC_PUNKT kilde;
+    kilde.dHoyde = -3.25;
+    kilde.sKp = 7;
+    kilde.lPiStart = 40;
+    kilde.ucRetur = 3;
+    kilde.ucKlasse = 6;
+    kilde.usIntensitet = 900;
+    kilde.usFarge[1] = 11;
+    for (const uint32_t type : {LC_FILTYPE_ZOZO, LC_FILTYPE_LAS}) {
+        std::vector<uint8_t> b(LC_PUNKT_STORRELSE);
+        LC_SkrivPunkt(kilde, type, b.data());
+        LC_PUNKT ren;
+        LC_LesPunkt(b.data(), type, ren);
+        LC_PUNKT brukt;
+        brukt.dHoyde = 99.0;
+        brukt.sKp = -5;
+        brukt.lPiStart = 123;
+        brukt.ucRetur = 0xA5;
+        brukt.ucKlasse = 0xA5;
+        brukt.usIntensitet = 0xA5A5;
+        std::fill(std::begin(brukt.usFarge), std::end(brukt.usFarge), uint16_t{0xA5A5});
+        LC_LesPunkt(b.data(), type, brukt);
+        EXPECT_EQ(brukt.dHoyde, ren.dHoyde) << type;
+        EXPECT_EQ(brukt.sKp, ren.sKp) << type;
+        EXPECT_EQ(brukt.lPiStart, ren.lPiStart) << type;
+        EXPECT_EQ(brukt.ucRetur, ren.ucRetur) << type;
+        EXPECT_EQ(brukt.ucKlasse, ren.ucKlasse) << type;
+        EXPECT_EQ(brukt.usIntensitet, ren.usIntensitet) << type;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(brukt.usFarge[i], ren.usFarge[i]) << type;
+        EXPECT_EQ(ren.dHoyde, -3.25);
+        if (type == LC_FILTYPE_LAS) {
+            EXPECT_EQ(ren.ucKlasse, 6);
+            EXPECT_EQ(ren.usFarge[1], 11);
+            EXPECT_EQ(ren.lPiStart, -1);
+        } else {
+            EXPECT_EQ(ren.sKp, 7);
+            EXPECT_EQ(ren.lPiStart, 40);
+            EXPECT_EQ(ren.ucKlasse, 0);
+        }
+    }
 }
 
 TEST(Lagring, FilAdm)
