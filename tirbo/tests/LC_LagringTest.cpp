@@ -2,7 +2,6 @@
 // UTF-16LE, pointer slots and gaps zero, and a record read back equal.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -164,27 +163,13 @@ TEST(Lagring, Punkt)
 // the fields its file type does not store get their first values.
 TEST(Lagring, PunktLestHelt)
 {
-    LC_PUNKT kilde;
-    kilde.dHoyde = -3.25;
-    kilde.sKp = 7;
-    kilde.lPiStart = 40;
-    kilde.ucRetur = 3;
-    kilde.ucKlasse = 6;
-    kilde.usIntensitet = 900;
-    kilde.usFarge[1] = 11;
+    const LC_PUNKT kilde{-3.25, 7, 40, 3, 6, 900, {0, 11, 0, 0}};
     for (const uint32_t type : {LC_FILTYPE_ZOZO, LC_FILTYPE_LAS}) {
         std::vector<uint8_t> b(LC_PUNKT_STORRELSE);
         LC_SkrivPunkt(kilde, type, b.data());
         LC_PUNKT ren;
         LC_LesPunkt(b.data(), type, ren);
-        LC_PUNKT brukt;
-        brukt.dHoyde = 99.0;
-        brukt.sKp = -5;
-        brukt.lPiStart = 123;
-        brukt.ucRetur = 0xA5;
-        brukt.ucKlasse = 0xA5;
-        brukt.usIntensitet = 0xA5A5;
-        std::fill(std::begin(brukt.usFarge), std::end(brukt.usFarge), uint16_t{0xA5A5});
+        LC_PUNKT brukt{99.0, -5, 123, 0xA5, 0xA5, 0xA5A5, {0xA5A5, 0xA5A5, 0xA5A5, 0xA5A5}};
         LC_LesPunkt(b.data(), type, brukt);
         EXPECT_EQ(brukt.dHoyde, ren.dHoyde) << type;
         EXPECT_EQ(brukt.sKp, ren.sKp) << type;
