@@ -518,6 +518,7 @@ std::optional<ForstePass>& forut() {
 } // namespace
 
 void nullstillDobbelGeometri() {
+    ventFilbaseEtterarbeid();
     merket().clear();
     forut().reset();
     merkingForut().reset();
@@ -605,13 +606,18 @@ void qc_dobbelGeometriForut(CTirbo& t, LC_FILADM& fil, double toleranse) {
 }
 
 void qc_glemDobbelGeometriForut() {
+    ventFilbaseEtterarbeid();
     forut().reset();
     merkingForut().reset();
 }
 
+void qc_glemMerkingForut() { merkingForut().reset(); }
+void qc_glemDobbelPassForut() { forut().reset(); }
+
 double qc_dobbelToleranse() { return tilstand().sokeradiusDblGeometri + 0.000001; }
 
 int16_t qc_dobbelGeometri(double toleranse, bool bruk) {
+    ventFilbaseEtterarbeid();
     CTirbo* t = filbase();
     LC_FILADM* fil = filbaseFil();
     if (!t || !fil) {

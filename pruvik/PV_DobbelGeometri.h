@@ -21,12 +21,16 @@ bool qc_avgrensningMerket(int32_t gruppenr);
 int16_t qc_dobbelGeometri(double toleranse, bool brukObjekttype);
 // The search radius of the run's check.
 double qc_dobbelToleranse();
-// The check's first pass over the base done ahead, where the file base is
-// opened while nothing else uses it; the check takes it when it is of the
-// same file and tolerance, else does it itself.
+// The check's first pass over the file done ahead, on the opening's thread
+// (on a reader of the file while the run reads the base); the check waits
+// for it and takes it when it is of the same file and tolerance, else does
+// it itself.
 void qc_dobbelGeometriForut(CTirbo& t, LC_FILADM& fil, double toleranse);
-// Forgets what was done ahead, of both.
+// Forgets what was done ahead, of both, once the opening's thread is done.
 void qc_glemDobbelGeometriForut();
+// Forget one of them, on that thread itself.
+void qc_glemMerkingForut();
+void qc_glemDobbelPassForut();
 void nullstillDobbelGeometri();
 // Off: every line is compared with every line whose box it meets, as the
 // tests compare the filtered check against.

@@ -4,8 +4,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -45,8 +47,14 @@ public:
 };
 Meldinger::~Meldinger() = default;
 
-// The opening begun ahead: what D3 would have learnt and been told.
+// The opening begun ahead: what D3 would have learnt and been told. Its
+// thread may go on with the work after the opening on a reader of the file
+// once the base is ready to be taken over.
 struct Forut {
+    std::mutex laas;
+    std::condition_variable cv;
+    bool klar = false;       // the base is the taker's
+    bool overtatt = false;   // its file is the run's
     std::jthread trad;
     bool ledig = false;
     bool aapnet = false;
@@ -65,6 +73,11 @@ struct Filbase {
 Filbase& fb() {
     static Filbase f;
     return f;
+}
+
+bool& leserForut() {
+    static bool paa = true;
+    return paa;
 }
 
 // Whether another program holds the file: a write lock that cannot be had.
@@ -91,7 +104,19 @@ void stoppForFeil(const std::u16string& grunn) {
     t.stopp = 1;
 }
 
-// The opening begun ahead has ended; its messages are no longer kept.
+// The opening begun ahead is ready to be taken over; its messages are no
+// longer kept. None when there is none, or it was taken over.
+Forut* klarForut() {
+    auto& f = fb();
+    if (!f.forut || f.forut->overtatt)
+        return nullptr;
+    std::unique_lock l(f.forut->laas);
+    f.forut->cv.wait(l, [&] { return f.forut->klar; });
+    f.meldinger.fanget = nullptr;
+    return f.forut.get();
+}
+
+// The opening begun ahead has ended, with the work after it.
 Forut* ventForut() {
     auto& f = fb();
     if (!f.forut)
@@ -105,7 +130,7 @@ Forut* ventForut() {
 // An opening begun ahead that no stage took over is closed.
 void lukkForut(bool lagreIndekser) {
     auto& f = fb();
-    if (Forut* fo = ventForut(); fo && fo->fil && f.tirbo)
+    if (Forut* fo = ventForut(); fo && !fo->overtatt && fo->fil && f.tirbo)
         f.tirbo->LC_CloseDatafil(fo->fil, lagreIndekser ? LC_IDX_LAGRE : LC_IDX_SLETT, 0);
     f.forut.reset();
 }
@@ -154,6 +179,10 @@ void filbaseMelding(int16_t nr, std::u16string_view etikett, std::u16string_view
     }
 }
 
+void qc_settLeserForut(bool paa) { leserForut() = paa; }
+
+void ventFilbaseEtterarbeid() { ventForut(); }
+
 void aapneIFilbaseForut(Forarbeid arbeid) {
     auto& f = fb();
     lukkForut(false);
@@ -163,31 +192,66 @@ void aapneIFilbaseForut(Forarbeid arbeid) {
     Forut* fo = f.forut.get();
     CTirbo* t = f.tirbo.get();
     f.meldinger.fanget = &fo->meldinger;
-    fo->trad = std::jthread([fo, t, navn = filKjoring().zozoNavn, arbeid = std::move(arbeid)] {
+    fo->trad = std::jthread([fo, t, navn = filKjoring().zozoNavn, arbeid = std::move(arbeid),
+                             medLeser = leserForut()] {
+        // What the file base says in the work ahead belongs to reads that
+        // come again at their turn: it is said there, and the work is not used.
+        auto gjor = [&](const std::function<void(CTirbo&, LC_FILADM&)>& hva, CTirbo& base,
+                        std::vector<Fanget>& meldinger, const std::function<void()>& glem) {
+            const size_t antall = meldinger.size();
+            bool brukbar = true;
+            try {
+                hva(base, *fo->fil);
+            } catch (const std::exception&) {
+                brukbar = false;   // done again at its turn
+            }
+            if (!brukbar || meldinger.size() != antall) {
+                meldinger.resize(antall);
+                if (glem)
+                    glem();
+            }
+        };
+        std::unique_ptr<CTirbo> leser;
         try {
             fo->ledig = erLedig(navn);
             int16_t status = 0;
             fo->aapnet = fo->ledig && t->LC_OpenSos(navn, LC_IDX_BYGG, 0, &fo->fil, &status) && fo->fil;
-            if (fo->aapnet && arbeid.gjor) {
-                // What the file base says in the work ahead belongs to reads
-                // that come again at their turn: it is said there, and the
-                // work is not used.
-                const size_t antall = fo->meldinger.size();
-                bool brukbar = true;
-                try {
-                    arbeid.gjor(*t, *fo->fil);
-                } catch (const std::exception&) {
-                    brukbar = false;   // done again at its turn
+            if (fo->aapnet && arbeid.gjor)
+                gjor(arbeid.gjor, *t, fo->meldinger, arbeid.glem);
+            if (fo->aapnet && arbeid.etter) {
+                if (medLeser) {
+                    try {
+                        leser = t->LC_LagLeser();
+                    } catch (const std::exception&) {
+                        leser.reset();   // done on the base, as without one
+                    }
                 }
-                if (!brukbar || fo->meldinger.size() != antall) {
-                    fo->meldinger.resize(antall);
-                    if (arbeid.glem)
-                        arbeid.glem();
-                }
+                if (!leser)
+                    gjor(arbeid.etter, *t, fo->meldinger, arbeid.glemEtter);
             }
         } catch (...) {
             fo->unntak = std::current_exception();
+            leser.reset();
         }
+        {
+            std::lock_guard l(fo->laas);
+            fo->klar = true;
+        }
+        fo->cv.notify_one();
+        if (!leser)
+            return;
+        // The base is the run's now: the reader's messages are kept apart.
+        Meldinger egne;
+        std::vector<Fanget> fanget;
+        egne.fanget = &fanget;
+        leser->LC_SetMsgHandler(&egne);
+        try {
+            gjor(arbeid.etter, *leser, fanget, arbeid.glemEtter);
+        } catch (...) {
+            if (arbeid.glemEtter)
+                arbeid.glemEtter();
+        }
+        leser.reset();
     });
 }
 
@@ -196,9 +260,10 @@ int16_t aapneIFilbase() {
     auto& t = tilstand();
     const std::u16string& navn = filKjoring().zozoNavn;
     // An opening begun ahead is taken over as though it were done now.
-    std::unique_ptr<Forut> fo;
-    if (ventForut())
-        fo = std::move(f.forut);
+    // Its thread may still do the work after the opening on a reader.
+    Forut* fo = klarForut();
+    if (fo)
+        fo->overtatt = true;
     if (fo && fo->unntak)
         std::rethrow_exception(fo->unntak);
     if (!(fo ? fo->ledig : erLedig(navn))) {

@@ -27,11 +27,22 @@ int16_t aapneIFilbase();
 // messages and result as though it were done then); otherwise it is closed
 // with the file. The work given is done on that thread after the opening,
 // on the opened file; glem undoes it when the file base spoke meanwhile.
+// The work etter follows on a reader of the file, on the same thread, while
+// the run reads the base that it has taken over (on the base, before it is
+// handed over, when no reader can be had); glemEtter undoes it likewise,
+// and must not wait for the thread.
 struct Forarbeid {
     std::function<void(CTirbo&, LC_FILADM&)> gjor;
     std::function<void()> glem;
+    std::function<void(CTirbo&, LC_FILADM&)> etter;
+    std::function<void()> glemEtter;
 };
 void aapneIFilbaseForut(Forarbeid arbeid = {});
+// Waits for the work after the opening; what it made may be used then.
+void ventFilbaseEtterarbeid();
+// Whether that work may have a reader (on by default; tests compare the
+// two ways).
+void qc_settLeserForut(bool paa);
 // Closes it, keeping its index files when asked.
 void lukkIFilbase(bool lagreIndekser);
 

@@ -233,16 +233,26 @@ Forarbeid forarbeid() {
     const bool merk = t.kontrollValg[26] != 0, dobbel = t.kontrollValg[25] != 0, flater = noenFlagg(18, 20);
     if (!merk && !dobbel && !flater)
         return {};
-    return {[merk, dobbel, flater, tol = qc_dobbelToleranse(), hoyder = !t.kontrollerUtenHoyde](
-                CTirbo& fb, LC_FILADM& fil) {
-                if (merk)
-                    qc_merkAvgrensningForut(fb, fil);
-                if (dobbel)
-                    qc_dobbelGeometriForut(fb, fil, tol);
-                if (flater)
-                    qc_flateOvergangerForut(fb, fil, hoyder);
-            },
-            glemForarbeid};
+    // The double-geometry pass is needed last, after the walk of the stages:
+    // it is done on a reader while they walk.
+    Forarbeid a;
+    if (merk || flater) {
+        a.gjor = [merk, flater, hoyder = !t.kontrollerUtenHoyde](CTirbo& fb, LC_FILADM& fil) {
+            if (merk)
+                qc_merkAvgrensningForut(fb, fil);
+            if (flater)
+                qc_flateOvergangerForut(fb, fil, hoyder);
+        };
+        a.glem = [] {
+            qc_glemMerkingForut();
+            qc_glemFlateOvergangerForut();
+        };
+    }
+    if (dobbel) {
+        a.etter = [tol = qc_dobbelToleranse()](CTirbo& fb, LC_FILADM& fil) { qc_dobbelGeometriForut(fb, fil, tol); };
+        a.glemEtter = qc_glemDobbelPassForut;
+    }
+    return a;
 }
 
 // D: the stages in their order, each behind its gate.

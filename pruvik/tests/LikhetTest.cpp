@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Folders.h"
+#include "PV_Filbase.h"
 #include "PV_Kjoring.h"
 #include "Pruvik.h"
 #include "PruvikTestHjelp.h"
@@ -294,9 +295,10 @@ TEST(PruvikLikhetForut, RefusedOrUnneededAsAtItsPlace) {
 }
 
 // The work done ahead on the file base's thread (the marking of unused
-// boundaries, the double-geometry check's first pass) gives what it gives at
-// its turn, on a file of some thousand groups with a search radius that
-// finds doubles.
+// boundaries, the double-geometry check's first pass, on a reader of the
+// file or on the base itself) gives what it gives at its turn, on a file of
+// some thousand groups with a search radius that finds doubles and on one
+// with faults of every kind.
 TEST(PruvikLikhetForut, WorkAheadAsAtItsTurn) {
     const fs::path mappe = plat::makeTempFolder("pvarbeid");
     fs::create_directory(mappe / "def");
@@ -314,22 +316,33 @@ TEST(PruvikLikhetForut, WorkAheadAsAtItsTurn) {
     v.flater = 500;
     const fs::path fil = mappe / "arbeid.sos";
     pvtest::skrivLatin1(fil, pvgen::fil(v));
-    auto kjor = [&](bool enAvGangen) {
-        auto svar = kjorOgSamle(mappe, fil, enAvGangen, [] {
-            DQC_setKontrollbyNavn(u"ALLE KONTROLLER");
-            DQC_setSokeradiusDblGeometri(1);
-        });
-        DQC_setSokeradiusDblGeometri(0);
-        return svar;
-    };
-    const auto forut = kjor(false);
-    const auto hver = kjor(true);
-    for (size_t i = 0; i < forut.size(); ++i)
-        EXPECT_EQ(forut[i], hver[i]) << "result " << i;
-    EXPECT_EQ(forut[0], "0");
-    EXPECT_NE(forut[1].find("DELKONTROLL 5.4"), std::string::npos);
-    EXPECT_NE(forut[1].find("DELKONTROLL 5.5"), std::string::npos);
-    EXPECT_NE(forut[2].find("Flateavgrensningfeil"), std::string::npos) << forut[2].substr(0, 2000);
+    const fs::path feil = mappe / "feil.sos";
+    pvtest::skrivLatin1(feil, pvgen::blandet({140, 5, true}));
+    for (const auto& [hvilken, radius] : {std::pair{fil, 1.0}, std::pair{feil, 60.0}}) {
+        auto kjor = [&](bool enAvGangen, bool leser) {
+            pruvik::qc_settLeserForut(leser);
+            auto svar = kjorOgSamle(mappe, hvilken, enAvGangen, [&] {
+                DQC_setKontrollbyNavn(u"ALLE KONTROLLER");
+                DQC_setSokeradiusDblGeometri(radius);
+            });
+            DQC_setSokeradiusDblGeometri(0);
+            pruvik::qc_settLeserForut(true);
+            return svar;
+        };
+        const auto forut = kjor(false, true);
+        const auto paaBasen = kjor(false, false);
+        const auto hver = kjor(true, true);
+        for (size_t i = 0; i < forut.size(); ++i) {
+            EXPECT_EQ(forut[i], hver[i]) << hvilken << ", result " << i;
+            EXPECT_EQ(paaBasen[i], hver[i]) << hvilken << ", result " << i << " without a reader";
+        }
+        EXPECT_NE(forut[1].find("DELKONTROLL 5.4"), std::string::npos) << hvilken;
+        if (hvilken == fil) {
+            EXPECT_EQ(forut[0], "0");
+            EXPECT_NE(forut[1].find("DELKONTROLL 5.5"), std::string::npos);
+            EXPECT_NE(forut[2].find("Flateavgrensningfeil"), std::string::npos) << forut[2].substr(0, 2000);
+        }
+    }
     fs::remove_all(mappe);
 }
 
