@@ -14,6 +14,7 @@
 #include "CTirbo.h"
 #include "CTirboMsgHandler.h"
 #include "LC_Typer.h"
+#include "LI_Geo.h"
 #include "PV_Gruppe.h"
 #include "PV_Hode.h"
 #include "PV_Kjoring.h"
@@ -221,6 +222,10 @@ void aapneIFilbaseForut(Forarbeid arbeid) {
             if (fo->aapnet && arbeid.etter) {
                 if (medLeser) {
                     try {
+                        // The run's first area search puts the rectangles
+                        // into the tree, which the reader's group entries
+                        // hold: that is done now, as the search would.
+                        LI_ByggGeo(fo->fil);
                         leser = t->LC_LagLeser();
                     } catch (const std::exception&) {
                         leser.reset();   // done on the base, as without one
