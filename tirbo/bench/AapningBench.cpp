@@ -3,7 +3,9 @@
 //   - the first open and index against a plain read and line split of the
 //     same bytes (the file is read once before timing; best of five);
 //   - reopening with a current index in a fresh process (what a user gets)
-//     and in the same process, against the first open;
+//     and in the same process, against the first open, and the first search
+//     of the whole area after the fresh reopen ("search s", which pays for
+//     whatever the reopen left to the first need);
 //   - the peak memory of a fresh process that opens the file and closes it
 //     (saving the index), against the size of the file.
 // Each figure is the best of a few runs.
@@ -65,6 +67,7 @@ double lesOgSplitt(const fs::path& fil)
 struct AapningTid {
     double aapne = 0.0;
     double lukk = 0.0;
+    double sok = 0.0;  // the first search of the whole area
 };
 
 // The threads of the first reading (0: as many as the machine offers).
@@ -73,7 +76,8 @@ void settTraader(int32_t traader)
     LO_Parallellleser::Sett(traader, 0, int64_t{4} << 20);
 }
 
-// Opens the file (building the index when bygg) and closes it, saving the index.
+// Opens the file (building the index when bygg) and closes it, saving the
+// index; a reopen searches the whole area before the close.
 AapningTid aapneOgLukk(const fs::path& fil, bool bygg)
 {
     if (bygg)
@@ -88,9 +92,22 @@ AapningTid aapneOgLukk(const fs::path& fil, bool bygg)
         std::exit(1);
     }
     const double t1 = aapningNaa();
+    if (!bygg) {
+        LC_GEOSOK sok;
+        t.LC_SokOmr(&sok, -1e12, -1e12, 1e12, 1e12);
+        LC_BGR b;
+        int64_t treff = 0;
+        for (int16_t r = t.LC_SokFoerste(&sok, &b); r; r = t.LC_SokNeste(&sok, &b))
+            ++treff;
+        t.LC_AvsluttSok(&sok);
+        if (treff == 0)
+            std::fprintf(stderr, "the search of %s found nothing\n", fil.c_str());
+    }
+    const double t2 = aapningNaa();
     t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
     tid.aapne = t1 - t0;
-    tid.lukk = aapningNaa() - t1;
+    tid.sok = t2 - t1;
+    tid.lukk = aapningNaa() - t2;
     return tid;
 }
 
@@ -132,7 +149,7 @@ Barn kjorBarn(const fs::path& fil, bool bygg, int32_t traader = 0)
         std::exit(1);
     }
     std::ifstream inn(ut);
-    inn >> b.tid.aapne >> b.tid.lukk >> b.maksMb;
+    inn >> b.tid.aapne >> b.tid.lukk >> b.tid.sok >> b.maksMb;
     return b;
 }
 
@@ -169,9 +186,12 @@ void maal(int64_t grupper, const fs::path& katalog, int runder)
         forsteNy = std::min(forsteNy, b.tid.aapne);
         maksMb = std::max(maksMb, b.maksMb);
     }
-    double gjenNy = 1e30;
-    for (int i = 0; i < runder; ++i)
-        gjenNy = std::min(gjenNy, kjorBarn(fil, false).tid.aapne);
+    double gjenNy = 1e30, sokNy = 1e30;
+    for (int i = 0; i < runder; ++i) {
+        const Barn b = kjorBarn(fil, false);
+        gjenNy = std::min(gjenNy, b.tid.aapne);
+        sokNy = std::min(sokNy, b.tid.sok);
+    }
     aapningSlettIndeks(fil);
     fs::remove(fil);
 
@@ -184,6 +204,8 @@ void maal(int64_t grupper, const fs::path& katalog, int runder)
     std::printf("  close, saving the index:        %8.3f s  %8.2f x read and split\n", lukk, lukk / splitt);
     std::printf("  reopen, fresh process:          %8.3f s  %8.2f %% of the first open (goal: under 5 %%)\n", gjenNy,
                 100.0 * gjenNy / forste);
+    std::printf("    then the first search:        %8.3f s  %8.2f %% of the first open (search s)\n", sokNy,
+                100.0 * sokNy / forste);
     std::printf("  reopen, same process:           %8.3f s  %8.2f %% of the first open (goal: under 3 %%)\n",
                 gjenSamme, 100.0 * gjenSamme / forste);
     std::printf("  peak memory, open then close:   %8.1f MB %8.2f x the file (goal: within 1.5)\n", maksMb,
@@ -205,7 +227,7 @@ int main(int argc, char** argv)
         const AapningTid t = aapneOgLukk(argv[2], std::strcmp(argv[1], "--barn=forste") == 0);
         std::ofstream ut(argv[3]);
         ut.precision(9);
-        ut << t.aapne << ' ' << t.lukk << ' ' << toppMinneMb() << '\n';
+        ut << t.aapne << ' ' << t.lukk << ' ' << t.sok << ' ' << toppMinneMb() << '\n';
         return ut ? 0 : 1;
     }
 

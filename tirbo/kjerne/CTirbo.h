@@ -482,6 +482,9 @@ public:
     // the geographical index built as the groups come. The results are the
     // same; tests compare the two ways.
     void LI_SetEnkelIndeks(bool paa) { m_bEnkelIndeks = paa; }
+    // Reads the rectangles of a reopened index at the reopen and not at their
+    // first need (off: what the tests compare with).
+    void LI_SetGeoVedAapning(bool paa) { m_bGeoVedAapning = paa; }
     // Ring-buffer records read one by one, never from the block read ahead
     // for records that follow each other (off: what the tests compare with).
     void LI_SetRbLesForut(bool paa) { m_bRbLesForut = paa; }
@@ -731,6 +734,7 @@ private:
     // New identities.
     bool m_bNyIdentitet = false;
     bool m_bEnkelIndeks = false;
+    bool m_bGeoVedAapning = false;
     bool m_bRbLesForut = true;
     // The ring buffer of this file read ahead on a thread of its own, while
     // the rectangles of its surfaces are found after its first reading.

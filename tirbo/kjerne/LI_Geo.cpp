@@ -275,6 +275,7 @@ const double* ventendeOmr(const LC_FILADM* pFil, int32_t lNr)
 
 void LI_ByggGeo(LC_FILADM* pFil)
 {
+    LI_LesGeoFil(pFil);
     if (pFil->GeoVent.empty())
         return;
     const auto vent = std::move(pFil->GeoVent);
@@ -294,6 +295,7 @@ void LI_VentGeo(LC_FILADM* pFil, int32_t lNr, const double* omr)
 {
     if (lNr < 0)
         return;
+    LI_LesGeoFil(pFil);
     ++pFil->ulGeoEndring;
     auto& siste = pFil->GeoVentSiste;
     if (static_cast<size_t>(lNr) >= siste.size())
@@ -319,6 +321,7 @@ LI_GEO_ELEMENT* CTirbo::LI_GetGeo(LC_FILADM* pFil, int32_t lNr)
 
 const double* CTirbo::LI_GetGeoOmr(LC_FILADM* pFil, int32_t lNr)
 {
+    LI_LesGeoFil(pFil);
     if (const double* omr = ventendeOmr(pFil, lNr))
         return omr;
     const LI_GEO_ELEMENT* el = LI_GetGrt(pFil, lNr)->pGeo;

@@ -18,3 +18,6 @@ void LI_FinnGeo(LC_FILADM* pFil, const double* omr, std::vector<int32_t>& treff)
 void LI_ByggGeo(LC_FILADM* pFil);
 // Notes a rectangle to go into the tree later, after those noted before.
 void LI_VentGeo(LC_FILADM* pFil, int32_t lNr, const double* omr);
+// Notes the rectangles of a reopen's Geo.Idx when they have not been read yet
+// (everything that looks at the rectangles does this first).
+void LI_LesGeoFil(LC_FILADM* pFil);

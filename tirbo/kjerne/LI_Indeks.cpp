@@ -95,6 +95,66 @@ bool indeksLesIBiter(FILE* f, int32_t ant, size_t storrelse, F&& ta)
     return true;
 }
 
+// Geo.Idx: hands ta(group number, rectangle) the rectangle of every group
+// that has one; false when the file is short.
+template <class F>
+bool lesGeoPoster(FILE* f, int32_t ant, F&& ta)
+{
+    return indeksLesIBiter(f, ant, LI_GEO_STORRELSE, [&](int32_t i, const uint8_t* p) {
+        double omr[4];
+        for (int j = 0; j < 4; ++j)
+            omr[j] = LC_GetF64(p + 8 * j);
+        if (omr[2] != GEO_INGEN)
+            ta(i, omr);
+        return true;
+    });
+}
+
+// The record of a group without a rectangle.
+void geoIngen(uint8_t* p)
+{
+    std::memset(p, 0, LI_GEO_STORRELSE);
+    LC_PutF64(p + 16, GEO_INGEN);
+}
+
+// A Geo.Idx of lestAnt records left unread since the reopen, brought in
+// place to what writing it anew for ant groups gives: a record without a
+// rectangle in its one form, the groups beyond the file's without one.
+bool geoFilSomSkrevet(const std::u16string& sti, int32_t lestAnt, int32_t ant, int16_t* feil)
+{
+    LC_Strom f(UT_OpenFile(sti.c_str(), nullptr, 2, 1, feil));
+    if (!f)
+        return false;
+    const int fd = ::fileno(f.get());
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size != static_cast<int64_t>(lestAnt) * static_cast<int64_t>(LI_GEO_STORRELSE))
+        return false;
+    uint8_t ingen[LI_GEO_STORRELSE];
+    geoIngen(ingen);
+    const int32_t perBit = static_cast<int32_t>(INDEKS_BIT / LI_GEO_STORRELSE);
+    std::vector<uint8_t> buf(static_cast<size_t>(std::clamp(std::max(lestAnt, ant), 1, perBit)) * LI_GEO_STORRELSE);
+    const int32_t felles = std::min(lestAnt, ant);
+    for (int32_t fra = 0; fra < ant; fra += perBit) {
+        const int32_t til = std::min(ant, fra + perBit);
+        const uint64_t pos = static_cast<uint64_t>(fra) * LI_GEO_STORRELSE;
+        const size_t bytes = static_cast<size_t>(til - fra) * LI_GEO_STORRELSE;
+        const size_t lest = fra < felles ? static_cast<size_t>(std::min(til, felles) - fra) * LI_GEO_STORRELSE : 0;
+        if (LI_LesPaaPlass(fd, pos, buf.data(), lest) != lest)
+            return false;
+        bool endret = lest < bytes;
+        for (size_t k = 0; k < bytes; k += LI_GEO_STORRELSE) {
+            uint8_t* p = &buf[k];
+            if ((k >= lest || LC_GetF64(p + 16) == GEO_INGEN) && std::memcmp(p, ingen, LI_GEO_STORRELSE) != 0) {
+                std::memcpy(p, ingen, LI_GEO_STORRELSE);
+                endret = true;
+            }
+        }
+        if (endret && !LI_SkrivPaaPlass(fd, pos, buf.data(), bytes))
+            return false;
+    }
+    return ant >= lestAnt || ::ftruncate(fd, static_cast<off_t>(ant) * static_cast<off_t>(LI_GEO_STORRELSE)) == 0;
+}
+
 // Reading an index back uses threads from this number of groups on.
 constexpr int32_t SAMTIDIG_FRA = 16384;
 
@@ -296,6 +356,7 @@ void CTirbo::LI_InitIdx(LC_FILADM* pFil)
     pFil->pGeoRN.reset();
     pFil->GeoVent.clear();
     pFil->GeoVentSiste.clear();
+    pFil->GeoFil.clear();
     pFil->pGeoRutenett.reset();
     ++pFil->ulGeoEndring;
 }
@@ -524,32 +585,26 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
                 });
             });
         }
-        auto lesGeo = [&] {
-            // The tree is built when it is first needed, from the rectangles
-            // in group order as they would have gone in here.
-            if (!m_bEnkelIndeks) {
-                pFil->GeoVent.reserve(static_cast<size_t>(ant));
-                pFil->GeoVentSiste.assign(static_cast<size_t>(ant), -1);
-            }
-            return indeksLesIBiter(geo.get(), ant, LI_GEO_STORRELSE, [&](int32_t i, const uint8_t* p) {
-                double omr[4];
-                for (int j = 0; j < 4; ++j)
-                    omr[j] = LC_GetF64(p + 8 * j);
-                if (omr[2] == GEO_INGEN)
-                    return true;
-                if (m_bEnkelIndeks)
-                    tab.Grt[static_cast<size_t>(i)].pGeo = LI_InsertGeo(pFil, i, omr);
-                else
-                    LI_VentGeo(pFil, i, omr);
-                return true;
-            });
-        };
-        // The longest task first, so that the others share out beside it.
-        if (!m_bEnkelIndeks)
-            oppgaver.insert(oppgaver.begin(), lesGeo);
         // Threads pay from some ten thousand groups on.
-        if (!LI_KjorSammen(oppgaver, ant >= SAMTIDIG_FRA ? 4 : 1) || (m_bEnkelIndeks && !lesGeo()))
+        if (!LI_KjorSammen(oppgaver, ant >= SAMTIDIG_FRA ? 4 : 1))
             return -1;
+        if (m_bEnkelIndeks) {
+            // The simple index puts the rectangles into its tree at once.
+            return lesGeoPoster(geo.get(), ant, [&](int32_t i, const double* omr) {
+                       tab.Grt[static_cast<size_t>(i)].pGeo = LI_InsertGeo(pFil, i, omr);
+                   })
+                       ? 0
+                       : -1;
+        }
+        // The rectangles wait in the file for their first need, as the tree
+        // waits for them; only its size is checked here, which is all the
+        // reading of them could fail on.
+        std::u16string katalog;
+        LI_LagIdxKatalog(katalog, pFil->Navn, false);
+        pFil->GeoFil = filnavn(katalog, u"Geo");
+        pFil->lGeoFilAnt = ant;
+        if (m_bGeoVedAapning)
+            LI_LesGeoFil(pFil);
         return 0;
     };
     try {
@@ -664,15 +719,17 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
             LC_Strom f = aapneTom(filnavn(katalog, u"Snr"), &feil);
             ok = f && skrivAlt(f.get(), buf.data(), buf.size()) && std::fflush(f.get()) == 0;
         }
-        if (ok) {
+        if (ok && !pFil->GeoFil.empty()) {
+            // Rectangles never read since the reopen are those of the file.
+            ok = geoFilSomSkrevet(pFil->GeoFil, pFil->lGeoFilAnt, ant, &feil);
+        } else if (ok) {
             // Rectangles still waiting for the tree are the groups' latest.
             ok = indeksSkrivIBiter(filnavn(katalog, u"Geo"), &feil, ant, LI_GEO_STORRELSE, [&](int32_t i, uint8_t* p) {
                 if (const double* omr = LI_GetGeoOmr(pFil, i)) {
                     for (int j = 0; j < 4; ++j)
                         LC_PutF64(p + 8 * j, omr[j]);
                 } else {
-                    std::memset(p, 0, LI_GEO_STORRELSE);
-                    LC_PutF64(p + 16, GEO_INGEN);
+                    geoIngen(p);
                 }
             });
         }
@@ -691,6 +748,7 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
     pFil->pGeoRN.reset();
     pFil->GeoVent = {};
     pFil->GeoVentSiste = {};
+    pFil->GeoFil.clear();
     pFil->pGeoRutenett.reset();
     ++pFil->ulGeoEndring;
     pFil->pIdx.reset();
@@ -1011,4 +1069,25 @@ void CTirbo::LI_SlettIdx(std::u16string_view datafil)
     for (const char16_t* e : {u".sos", u".fml", u".idx"})
         UT_DeleteFile((enkel + navn + e).c_str());
     fjernKatalog(enkel);
+}
+
+void LI_LesGeoFil(LC_FILADM* pFil)
+{
+    if (pFil->GeoFil.empty())
+        return;
+    const std::u16string sti = std::move(pFil->GeoFil);
+    pFil->GeoFil.clear();
+    const int32_t ant = pFil->lGeoFilAnt;
+    // In group order, as the tree takes them, before any noted since.
+    pFil->GeoVent.reserve(static_cast<size_t>(ant));
+    pFil->GeoVentSiste.assign(static_cast<size_t>(ant), -1);
+    int16_t feil = 0;
+    LC_Strom f(UT_OpenFile(sti.c_str(), nullptr, 0, 1, &feil));
+    int64_t storrelse = -1;
+    // The file was checked at the reopen; one that cannot be read now
+    // leaves the index unsaved, so the next opening builds it anew.
+    if (!f || UT_FilStorrelse64(sti.c_str(), &storrelse) != 0 ||
+        storrelse != static_cast<int64_t>(ant) * static_cast<int64_t>(LI_GEO_STORRELSE) ||
+        !lesGeoPoster(f.get(), ant, [&](int32_t i, const double* omr) { LI_VentGeo(pFil, i, omr); }))
+        pFil->bIdxFeil = true;
 }
