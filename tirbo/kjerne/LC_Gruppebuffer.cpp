@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "CTirbo.h"
+#include "LI_Geo.h"
 #include "CTirboTjenester.h"
 #include "CTirboTransformasjon.h"
 #include "UT_Tekst.h"
@@ -47,6 +48,10 @@ std::unique_ptr<CTirbo> CTirbo::LC_LagLeser()
     LC_BASEBLOKK* b = m_pBase.get();
     if (!LI_TomRbKo() || (b->Idx && std::fflush(b->Idx.get()) != 0))
         return nullptr;
+    // A reader on another thread may look at the groups' rectangles: those a
+    // reopen left unread are read here, on the base's own thread.
+    for (LC_FILADM* f = b->pForsteFil; f; f = f->pNesteFil)
+        LI_LesGeoFil(f);
     std::unique_ptr<CTirbo> leser(new CTirbo(Lesetraad{}));
     leser->m_bLeser = true;
     leser->m_IdxPath = m_IdxPath;

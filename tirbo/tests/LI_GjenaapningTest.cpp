@@ -7,6 +7,8 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -259,6 +261,255 @@ TEST_F(Gjenaapning, FeilISerienumreneGirNyIndeks)
         EXPECT_EQ(aapneOgLagre(b.fil, LC_IDX_GJENBRUK), antGr) << c.hva;
         EXPECT_EQ(lesFil(b.idxFil), riktig) << c.hva;
     }
+}
+
+// The rectangles of a reopen are read at their first need. Whatever comes
+// first (nothing, a search, a group's rectangle, the base's area, a window
+// list, an edit, a new or deleted group), the base then gives what it gives
+// with them read at the reopen, and the close writes the same index files;
+// so also for a Geo.Idx whose content is odd but of the right size.
+class GeoVedBehov : public Gjenaapning {
+protected:
+    static std::string tall(double v)
+    {
+        char b[40];
+        std::snprintf(b, sizeof b, "%a ", v);
+        return b;
+    }
+
+    // What gjor() gives and, when se, everything the base gives of the file
+    // after it, and the index files saved at the close; the data file and
+    // its index are put back first.
+    std::string kjor(const std::function<std::string(CTirbo&, LC_FILADM*)>& gjor, bool vedAapning,
+                     std::map<std::string, std::string>& filer, bool gjenbrukt = true, bool se = true)
+    {
+        const fs::path idx = tmp / "_idx_Data_sos";
+        fs::remove_all(idx);
+        fs::copy(tmp / "kopi_idx", idx);
+        fs::copy_file(tmp / "kopi.sos", fil, fs::copy_options::overwrite_existing);
+        fs::last_write_time(fil, fs::last_write_time(tmp / "kopi.sos"));
+        std::string ut;
+        {
+            CTirbo t;
+            t.LI_SetGeoVedAapning(vedAapning);
+            int16_t status = 0;
+            LC_FILADM* f = nullptr;
+            if (!t.LC_OpenSos(u16(fil), LC_IDX_GJENBRUK, 0, &f, &status))
+                return "not opened";
+            // Reused, and with the rectangles not read unless asked for.
+            EXPECT_EQ(f->GeoFil.empty(), vedAapning || !gjenbrukt);
+            ut = gjor(t, f) + "|";
+            const Bilde b = se ? bilde(t, f, false) : Bilde{};
+            for (const auto& treff : b.treff) {
+                for (const int32_t nr : treff)
+                    ut += std::to_string(nr) + " ";
+                ut += "|";
+            }
+            for (const auto& g : b.grupper)
+                ut += g + "|";
+            for (int32_t nr = 0; se && nr < f->lAntGr; ++nr) {
+                const LC_BGR bgr{f, nr};
+                double o[4] = {};
+                ut += std::to_string(t.LC_GetGrWin(&bgr, &o[0], &o[1], &o[2], &o[3]));
+                for (const double v : o)
+                    ut += tall(v);
+            }
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        }
+        filer = indeksfiler();
+        for (const auto& m : opptak.Meldinger())
+            ut += "|" + std::to_string(m.nr);
+        opptak.Tom();
+        return ut;
+    }
+
+    void SetUp() override
+    {
+        lagZozoFil(fil, 3000);
+        antGr = aapneOgLagre(fil, LC_IDX_BYGG);
+        fs::copy(tmp / "_idx_Data_sos", tmp / "kopi_idx");
+        fs::copy_file(fil, tmp / "kopi.sos");
+        fs::last_write_time(tmp / "kopi.sos", fs::last_write_time(fil));
+        riktigGeo = lesFil(tmp / "kopi_idx" / "Geo.Idx");
+    }
+
+    fs::path fil = tmp / "Data.sos";
+    int32_t antGr = 0;
+    std::string riktigGeo;
+};
+
+TEST_F(GeoVedBehov, SomLestVedAapningen)
+{
+    ASSERT_GT(antGr, 3000);
+    using Gjor = std::function<std::string(CTirbo&, LC_FILADM*)>;
+    const auto endre = [](CTirbo& t, LC_FILADM* f, int32_t nr) {
+        const LC_BGR b{f, nr};
+        if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+            return std::string("not read");
+        t.LC_PutTK(1, 512345.0, 6612345.0);
+        return std::to_string(t.LC_WxGr(LC_SKRIV_NAA));
+    };
+    const struct {
+        const char* hva;
+        Gjor gjor;
+    } tilfeller[] = {
+        {"nothing", [](CTirbo&, LC_FILADM*) { return std::string(); }},
+        {"a search", [](CTirbo& t, LC_FILADM*) {
+             LC_GEOSOK sok;
+             t.LC_SokOmr(&sok, 500000, 6600000, 520000, 6620000);
+             LC_BGR b;
+             std::string ut;
+             for (int16_t r = t.LC_SokFoerste(&sok, &b); r; r = t.LC_SokNeste(&sok, &b))
+                 ut += std::to_string(b.lNr) + " ";
+             t.LC_AvsluttSok(&sok);
+             return ut;
+         }},
+        {"a group's rectangle", [](CTirbo& t, LC_FILADM* f) {
+             const LC_BGR b{f, 17};
+             double o[4] = {};
+             return std::to_string(t.LC_GetGrWin(&b, &o[0], &o[1], &o[2], &o[3])) + tall(o[0]) + tall(o[3]);
+         }},
+        {"the base's area", [](CTirbo& t, LC_FILADM*) {
+             const double* o = t.LC_GetBaseOmrHoyde();
+             return o ? tall(o[0]) + tall(o[1]) + tall(o[2]) + tall(o[3]) : std::string("none");
+         }},
+        {"a window list", [](CTirbo& t, LC_FILADM*) {
+             std::vector<LC_BGR> treff;
+             t.LC_SokOmrListe({{540000, 6640000, 560000, 6660000}}, treff);
+             std::string ut;
+             for (const LC_BGR& b : treff)
+                 ut += std::to_string(b.lNr) + " ";
+             return ut;
+         }},
+        {"a changed group", [&](CTirbo& t, LC_FILADM* f) { return endre(t, f, 25); }},
+        {"a group read", [](CTirbo& t, LC_FILADM* f) {
+             const LC_BGR b{f, 40};
+             return std::to_string(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr));
+         }},
+        {"a deleted group", [](CTirbo& t, LC_FILADM* f) {
+             const LC_BGR b{f, 30};
+             if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+                 return std::string("not read");
+             return std::to_string(t.LC_DelGr());
+         }},
+        {"a new group left unwritten", [](CTirbo& t, LC_FILADM* f) {
+             LC_BGR ny;
+             int32_t snr = 0;
+             return std::to_string(t.LC_NyGr(f, u".PUNKT", &ny, &snr)) + " " + std::to_string(f->lAntGr);
+         }},
+        {"a new group", [](CTirbo& t, LC_FILADM* f) {
+             LC_BGR ny;
+             int32_t snr = 0;
+             std::string ut = std::to_string(t.LC_NyGr(f, u".PUNKT", &ny, &snr));
+             ut += std::to_string(t.LC_InsKoL(1, 1));
+             t.LC_PutTK(1, 555555.0, 6655555.0);
+             return ut + std::to_string(t.LC_WxGr(LC_SKRIV_NAA));
+         }},
+    };
+    // Each closed with nothing more done, and after a look at everything.
+    for (const bool se : {false, true}) {
+        for (const auto& c : tilfeller) {
+            std::map<std::string, std::string> straks, senere;
+            const std::string a = kjor(c.gjor, true, straks, true, se);
+            const std::string b = kjor(c.gjor, false, senere, true, se);
+            EXPECT_EQ(b, a) << c.hva << " " << se;
+            EXPECT_EQ(senere, straks) << c.hva << " " << se;
+            EXPECT_EQ(straks.size(), 6u) << c.hva << " " << se;
+            EXPECT_EQ(a.find("not"), std::string::npos) << c.hva << " " << se;
+        }
+    }
+    // Nothing done: the rectangles saved are those of the file.
+    std::map<std::string, std::string> filer;
+    kjor([](CTirbo&, LC_FILADM*) { return std::string(); }, false, filer);
+    EXPECT_EQ(filer.at("Geo.Idx"), riktigGeo);
+}
+
+TEST_F(GeoVedBehov, OddeOgFeilGeoFiler)
+{
+    ASSERT_EQ(riktigGeo.size(), static_cast<size_t>(antGr) * LI_GEO_STORRELSE);
+    using Gjor = std::function<std::string(CTirbo&, LC_FILADM*)>;
+    auto post = [&](std::string g, size_t nr, std::initializer_list<double> v) {
+        size_t k = 0;
+        for (const double d : v)
+            LC_PutF64(reinterpret_cast<uint8_t*>(g.data()) + nr * LI_GEO_STORRELSE + 8 * k++, d);
+        return g;
+    };
+    std::string ingen;
+    for (int32_t nr = 0; nr < antGr; ++nr)
+        ingen += post(std::string(LI_GEO_STORRELSE, '\0'), 0, {0, 0, 2147483647.0, 0});
+    const struct {
+        const char* hva;
+        std::string innhold;
+        bool nyIndeks;  // refused at the reopen: built anew
+    } tilfeller[] = {
+        {"a byte short", riktigGeo.substr(0, riktigGeo.size() - 1), true},
+        {"a byte more", riktigGeo + "x", true},
+        {"empty", "", true},
+        {"no rectangle, marked with other bytes", post(riktigGeo, 20, {1, 2, 2147483647.0, 3}), false},
+        {"a rectangle moved", post(riktigGeo, 21, {510000, 6610000, 510001, 6610001}), false},
+        {"a rectangle turned", post(riktigGeo, 22, {510001, 6610001, 510000, 6610000}), false},
+        {"a rectangle not a number", post(riktigGeo, 23, {std::nan(""), 0, 1, 1}), false},
+        {"no rectangles", ingen, false},
+    };
+    for (const auto& c : tilfeller) {
+        skrivFil(tmp / "kopi_idx" / "Geo.Idx", c.innhold);
+        const auto lesAlt = [](CTirbo& t, LC_FILADM*) {
+            const double* o = t.LC_GetBaseOmrHoyde();
+            return o ? tall(o[0]) + tall(o[1]) + tall(o[2]) + tall(o[3]) : std::string("none");
+        };
+        // Closed with the rectangles never asked for, and after a look at
+        // everything.
+        for (const bool se : {false, true}) {
+            std::map<std::string, std::string> straks, senere;
+            const auto gjor = se ? Gjor(lesAlt) : Gjor([](CTirbo&, LC_FILADM*) { return std::string(); });
+            const std::string a = kjor(gjor, true, straks, !c.nyIndeks, se);
+            const std::string b = kjor(gjor, false, senere, !c.nyIndeks, se);
+            EXPECT_EQ(b, a) << c.hva << " " << se;
+            EXPECT_EQ(senere, straks) << c.hva << " " << se;
+            if (c.nyIndeks)
+                EXPECT_EQ(senere.at("Geo.Idx"), riktigGeo) << c.hva;
+            else
+                EXPECT_NE(senere.at("Geo.Idx"), riktigGeo) << c.hva;
+        }
+    }
+}
+
+// Readers for other threads are made on the base's thread, which reads the
+// rectangles a reopen left: threads that ask readers for the groups'
+// rectangles side by side get what the base gives.
+TEST_F(GeoVedBehov, LesereITraaderFaarRektanglene)
+{
+    std::map<std::string, std::string> filer;
+    const auto vinduer = [](CTirbo& t, LC_FILADM* f) {
+        std::string ut;
+        for (int32_t nr = 0; nr < f->lAntGr; ++nr) {
+            const LC_BGR b{f, nr};
+            double o[4] = {};
+            ut += std::to_string(t.LC_GetGrWin(&b, &o[0], &o[1], &o[2], &o[3]));
+            for (const double v : o)
+                ut += tall(v);
+        }
+        return ut;
+    };
+    const std::string riktig = kjor(vinduer, true, filer, true, false);
+    const std::string fraTraader = kjor(
+        [&](CTirbo& t, LC_FILADM* f) {
+            std::vector<std::unique_ptr<CTirbo>> lesere;
+            for (int i = 0; i < 4; ++i)
+                lesere.push_back(t.LC_LagLeser());
+            EXPECT_TRUE(f->GeoFil.empty());
+            std::vector<std::string> svar(lesere.size());
+            std::vector<std::thread> traader;
+            for (size_t i = 0; i < lesere.size(); ++i)
+                traader.emplace_back([&, i] { svar[i] = lesere[i] ? vinduer(*lesere[i], f) : "no reader"; });
+            for (std::thread& tr : traader)
+                tr.join();
+            for (const std::string& sv : svar)
+                EXPECT_EQ(sv, svar.front());
+            return svar.front();
+        },
+        false, filer, true, false);
+    EXPECT_EQ(fraTraader, riktig);
 }
 
 // The group table is read straight into memory on this machine.
