@@ -89,7 +89,7 @@ void fyllFilAdm(CTirbo& t, LC_FILADM* f, const std::u16string& sti, uint32_t typ
     f->pGeoRN.reset();
     f->GeoVent.clear();
     f->GeoVentSiste.clear();
-    f->GeoFil.clear();
+    f->GeoFil = {};
     f->pGeoRutenett.reset();
     ++f->ulGeoEndring;
 }

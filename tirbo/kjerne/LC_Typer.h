@@ -282,11 +282,10 @@ struct LC_FILADM {
     // Counts every change of the groups' rectangles (the grid follows it).
     uint64_t ulGeoEndring = 0;
     std::unique_ptr<LI_GEO_RUTENETT> pGeoRutenett;
-    // A reopen's Geo.Idx (path and record count) whose rectangles have not
-    // been read yet: they go first into GeoVent at their first need
-    // (LI_LesGeoFil). Empty when there is none.
-    std::u16string GeoFil;
-    int32_t lGeoFilAnt = 0;
+    // The bytes of a reopen's Geo.Idx, read whole at the reopen, whose
+    // rectangles have not been decoded yet: they go first into GeoVent at
+    // their first need (LI_LesGeoFil), which frees them. Empty when none wait.
+    std::vector<uint8_t, LI_STOR_ALLOKATOR<uint8_t>> GeoFil;
     LC_FILADM* pNesteFil = nullptr;
     LC_BASEBLOKK* pBase = nullptr;
     bool bIdxFeil = false;         // a write to the index failed: it is not saved

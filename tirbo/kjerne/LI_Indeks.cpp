@@ -95,19 +95,16 @@ bool indeksLesIBiter(FILE* f, int32_t ant, size_t storrelse, F&& ta)
     return true;
 }
 
-// Geo.Idx: hands ta(group number, rectangle) the rectangle of every group
-// that has one; false when the file is short.
+// Geo.Idx read whole (ant records from p): hands ta(group number,
+// rectangle) the rectangle of every group that has one.
 template <class F>
-bool lesGeoPoster(FILE* f, int32_t ant, F&& ta)
+void geoPoster(const uint8_t* p, int32_t ant, F&& ta)
 {
-    return indeksLesIBiter(f, ant, LI_GEO_STORRELSE, [&](int32_t i, const uint8_t* p) {
-        double omr[4];
-        for (int j = 0; j < 4; ++j)
-            omr[j] = LC_GetF64(p + 8 * j);
+    for (int32_t i = 0; i < ant; ++i, p += LI_GEO_STORRELSE) {
+        const double omr[4] = {LC_GetF64(p), LC_GetF64(p + 8), LC_GetF64(p + 16), LC_GetF64(p + 24)};
         if (omr[2] != GEO_INGEN)
             ta(i, omr);
-        return true;
-    });
+    }
 }
 
 // The record of a group without a rectangle.
@@ -115,44 +112,6 @@ void geoIngen(uint8_t* p)
 {
     std::memset(p, 0, LI_GEO_STORRELSE);
     LC_PutF64(p + 16, GEO_INGEN);
-}
-
-// A Geo.Idx of lestAnt records left unread since the reopen, brought in
-// place to what writing it anew for ant groups gives: a record without a
-// rectangle in its one form, the groups beyond the file's without one.
-bool geoFilSomSkrevet(const std::u16string& sti, int32_t lestAnt, int32_t ant, int16_t* feil)
-{
-    LC_Strom f(UT_OpenFile(sti.c_str(), nullptr, 2, 1, feil));
-    if (!f)
-        return false;
-    const int fd = ::fileno(f.get());
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_size != static_cast<int64_t>(lestAnt) * static_cast<int64_t>(LI_GEO_STORRELSE))
-        return false;
-    uint8_t ingen[LI_GEO_STORRELSE];
-    geoIngen(ingen);
-    const int32_t perBit = static_cast<int32_t>(INDEKS_BIT / LI_GEO_STORRELSE);
-    std::vector<uint8_t> buf(static_cast<size_t>(std::clamp(std::max(lestAnt, ant), 1, perBit)) * LI_GEO_STORRELSE);
-    const int32_t felles = std::min(lestAnt, ant);
-    for (int32_t fra = 0; fra < ant; fra += perBit) {
-        const int32_t til = std::min(ant, fra + perBit);
-        const uint64_t pos = static_cast<uint64_t>(fra) * LI_GEO_STORRELSE;
-        const size_t bytes = static_cast<size_t>(til - fra) * LI_GEO_STORRELSE;
-        const size_t lest = fra < felles ? static_cast<size_t>(std::min(til, felles) - fra) * LI_GEO_STORRELSE : 0;
-        if (LI_LesPaaPlass(fd, pos, buf.data(), lest) != lest)
-            return false;
-        bool endret = lest < bytes;
-        for (size_t k = 0; k < bytes; k += LI_GEO_STORRELSE) {
-            uint8_t* p = &buf[k];
-            if ((k >= lest || LC_GetF64(p + 16) == GEO_INGEN) && std::memcmp(p, ingen, LI_GEO_STORRELSE) != 0) {
-                std::memcpy(p, ingen, LI_GEO_STORRELSE);
-                endret = true;
-            }
-        }
-        if (endret && !LI_SkrivPaaPlass(fd, pos, buf.data(), bytes))
-            return false;
-    }
-    return ant >= lestAnt || ::ftruncate(fd, static_cast<off_t>(ant) * static_cast<off_t>(LI_GEO_STORRELSE)) == 0;
 }
 
 // Reading an index back uses threads from this number of groups on.
@@ -356,7 +315,7 @@ void CTirbo::LI_InitIdx(LC_FILADM* pFil)
     pFil->pGeoRN.reset();
     pFil->GeoVent.clear();
     pFil->GeoVentSiste.clear();
-    pFil->GeoFil.clear();
+    pFil->GeoFil = {};
     pFil->pGeoRutenett.reset();
     ++pFil->ulGeoEndring;
 }
@@ -528,6 +487,14 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         // read after the group table. The group table's many small blocks
         // come last, so that the threads run out of work together.
         std::vector<std::function<bool()>> oppgaver;
+        // The rectangles' bytes are taken now, their decoding waits for the
+        // first need; the longest task first, so that the others share out
+        // beside it.
+        oppgaver.emplace_back([&] {
+            pFil->GeoFil.resize(static_cast<size_t>(ant) * LI_GEO_STORRELSE);
+            return LI_LesPaaPlass(::fileno(geo.get()), 0, pFil->GeoFil.data(), pFil->GeoFil.size()) ==
+                   pFil->GeoFil.size();
+        });
         oppgaver.emplace_back([&] {
             // Large memory: a million serial numbers would take a thousand
             // page faults in memory of the common kind.
@@ -590,21 +557,14 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
             return -1;
         if (m_bEnkelIndeks) {
             // The simple index puts the rectangles into its tree at once.
-            return lesGeoPoster(geo.get(), ant, [&](int32_t i, const double* omr) {
-                       tab.Grt[static_cast<size_t>(i)].pGeo = LI_InsertGeo(pFil, i, omr);
-                   })
-                       ? 0
-                       : -1;
-        }
-        // The rectangles wait in the file for their first need, as the tree
-        // waits for them; only its size is checked here, which is all the
-        // reading of them could fail on.
-        std::u16string katalog;
-        LI_LagIdxKatalog(katalog, pFil->Navn, false);
-        pFil->GeoFil = filnavn(katalog, u"Geo");
-        pFil->lGeoFilAnt = ant;
-        if (m_bGeoVedAapning)
+            const auto buf = std::move(pFil->GeoFil);
+            pFil->GeoFil = {};
+            geoPoster(buf.data(), ant, [&](int32_t i, const double* omr) {
+                tab.Grt[static_cast<size_t>(i)].pGeo = LI_InsertGeo(pFil, i, omr);
+            });
+        } else if (m_bGeoVedAapning) {
             LI_LesGeoFil(pFil);
+        }
         return 0;
     };
     try {
@@ -720,8 +680,16 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
             ok = f && skrivAlt(f.get(), buf.data(), buf.size()) && std::fflush(f.get()) == 0;
         }
         if (ok && !pFil->GeoFil.empty()) {
-            // Rectangles never read since the reopen are those of the file.
-            ok = geoFilSomSkrevet(pFil->GeoFil, pFil->lGeoFilAnt, ant, &feil);
+            // Rectangles not decoded since the reopen are those of its file.
+            const auto& buf = pFil->GeoFil;
+            const size_t lest = buf.size();
+            ok = indeksSkrivIBiter(filnavn(katalog, u"Geo"), &feil, ant, LI_GEO_STORRELSE, [&](int32_t i, uint8_t* p) {
+                const size_t k = static_cast<size_t>(i) * LI_GEO_STORRELSE;
+                if (k < lest && LC_GetF64(&buf[k + 16]) != GEO_INGEN)
+                    std::memcpy(p, &buf[k], LI_GEO_STORRELSE);
+                else
+                    geoIngen(p);
+            });
         } else if (ok) {
             // Rectangles still waiting for the tree are the groups' latest.
             ok = indeksSkrivIBiter(filnavn(katalog, u"Geo"), &feil, ant, LI_GEO_STORRELSE, [&](int32_t i, uint8_t* p) {
@@ -748,7 +716,7 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
     pFil->pGeoRN.reset();
     pFil->GeoVent = {};
     pFil->GeoVentSiste = {};
-    pFil->GeoFil.clear();
+    pFil->GeoFil = {};
     pFil->pGeoRutenett.reset();
     ++pFil->ulGeoEndring;
     pFil->pIdx.reset();
@@ -1075,19 +1043,21 @@ void LI_LesGeoFil(LC_FILADM* pFil)
 {
     if (pFil->GeoFil.empty())
         return;
-    const std::u16string sti = std::move(pFil->GeoFil);
-    pFil->GeoFil.clear();
-    const int32_t ant = pFil->lGeoFilAnt;
-    // In group order, as the tree takes them, before any noted since.
-    pFil->GeoVent.reserve(static_cast<size_t>(ant));
-    pFil->GeoVentSiste.assign(static_cast<size_t>(ant), -1);
-    int16_t feil = 0;
-    LC_Strom f(UT_OpenFile(sti.c_str(), nullptr, 0, 1, &feil));
-    int64_t storrelse = -1;
-    // The file was checked at the reopen; one that cannot be read now
-    // leaves the index unsaved, so the next opening builds it anew.
-    if (!f || UT_FilStorrelse64(sti.c_str(), &storrelse) != 0 ||
-        storrelse != static_cast<int64_t>(ant) * static_cast<int64_t>(LI_GEO_STORRELSE) ||
-        !lesGeoPoster(f.get(), ant, [&](int32_t i, const double* omr) { LI_VentGeo(pFil, i, omr); }))
-        pFil->bIdxFeil = true;
+    const auto buf = std::move(pFil->GeoFil);
+    pFil->GeoFil = {};
+    const int32_t ant = static_cast<int32_t>(buf.size() / LI_GEO_STORRELSE);
+    // Nothing waits before them (noting a rectangle decodes these first):
+    // they go straight into the waiting list, in group order as the tree
+    // takes them.
+    auto& vent = pFil->GeoVent;
+    auto& siste = pFil->GeoVentSiste;
+    vent.reserve(static_cast<size_t>(ant));
+    siste.assign(static_cast<size_t>(ant), -1);
+    geoPoster(buf.data(), ant, [&](int32_t i, const double* omr) {
+        siste[static_cast<size_t>(i)] = static_cast<int32_t>(vent.size());
+        LI_GEO_VENT& v = vent.emplace_back();
+        v.lNr = i;
+        std::memcpy(v.dOmr, omr, sizeof v.dOmr);
+    });
+    ++pFil->ulGeoEndring;
 }
