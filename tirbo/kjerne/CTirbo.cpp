@@ -249,8 +249,7 @@ const double* CTirbo::LC_GetBaseOmrHoyde()
         b->dOmr[4] = b->dOmr[5] = LC_INGEN_VERDI;
         bool forsteHoyde = true;
         for (LC_FILADM* f = b->pForsteFil; f; f = f->pNesteFil) {
-            LI_LesGeoFil(f);
-            if (!f->pGeoRN && f->GeoVent.empty())
+            if (!LI_HarGeo(f))
                 continue;
             b->dOmr[0] = std::min(b->dOmr[0], f->Omr[0]);
             b->dOmr[1] = std::min(b->dOmr[1], f->Omr[1]);

@@ -237,8 +237,6 @@ bool endelig(const double* g)
 
 std::unique_ptr<LI_GEO_RUTENETT> byggRutenett(CTirbo& t, LC_FILADM* pFil, int32_t ant)
 {
-    // The rectangles read first, so that the grid holds for what they give.
-    LI_LesGeoFil(pFil);
     auto r = std::make_unique<LI_GEO_RUTENETT>();
     r->ulEndring = pFil->ulGeoEndring;
     r->lAntGr = pFil->lAntGr;

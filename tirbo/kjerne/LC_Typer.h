@@ -282,10 +282,12 @@ struct LC_FILADM {
     // Counts every change of the groups' rectangles (the grid follows it).
     uint64_t ulGeoEndring = 0;
     std::unique_ptr<LI_GEO_RUTENETT> pGeoRutenett;
-    // The bytes of a reopen's Geo.Idx, read whole at the reopen, whose
-    // rectangles have not been decoded yet: they go first into GeoVent at
-    // their first need (LI_LesGeoFil), which frees them. Empty when none wait.
-    std::vector<uint8_t, LI_STOR_ALLOKATOR<uint8_t>> GeoFil;
+    // The rectangles of a reopen's Geo.Idx, read whole at the reopen (four
+    // numbers a group, its record's; no rectangle: the third is 2147483647).
+    // While they are here nothing waits in GeoVent and there is no tree:
+    // the tree is built straight from them, a noted rectangle moves them
+    // into GeoVent first (LI_LesGeoFil). Empty when there are none.
+    std::vector<double, LI_STOR_ALLOKATOR<double>> GeoFil;
     LC_FILADM* pNesteFil = nullptr;
     LC_BASEBLOKK* pBase = nullptr;
     bool bIdxFeil = false;         // a write to the index failed: it is not saved

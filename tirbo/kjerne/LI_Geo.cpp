@@ -265,6 +265,14 @@ void fjernGeo(LC_FILADM* pFil, LI_GEO_ELEMENT* el)
 // The latest waiting rectangle of a group; null when none waits.
 const double* ventendeOmr(const LC_FILADM* pFil, int32_t lNr)
 {
+    if (!pFil->GeoFil.empty()) {
+        // A reopen's rectangles: nothing else waits.
+        const size_t k = static_cast<size_t>(lNr) * 4;
+        if (lNr < 0 || k >= pFil->GeoFil.size())
+            return nullptr;
+        const double* o = &pFil->GeoFil[k];
+        return o[2] != LI_GEO_INGEN ? o : nullptr;
+    }
     if (lNr < 0 || static_cast<size_t>(lNr) >= pFil->GeoVentSiste.size())
         return nullptr;
     const int32_t k = pFil->GeoVentSiste[static_cast<size_t>(lNr)];
@@ -275,7 +283,19 @@ const double* ventendeOmr(const LC_FILADM* pFil, int32_t lNr)
 
 void LI_ByggGeo(LC_FILADM* pFil)
 {
-    LI_LesGeoFil(pFil);
+    if (!pFil->GeoFil.empty()) {
+        // Straight from a reopen's rectangles, in group order as they would
+        // have waited; there is no tree yet.
+        const auto fil = std::move(pFil->GeoFil);
+        pFil->GeoFil = {};
+        const size_t ant = pFil->pIdx ? std::min(pFil->pIdx->Grt.size(), fil.size() / 4) : 0;
+        for (size_t i = 0; i < ant; ++i) {
+            const double* o = &fil[4 * i];
+            if (o[2] != LI_GEO_INGEN)
+                pFil->pIdx->Grt[i].pGeo = settInnGeo(pFil, static_cast<int32_t>(i), o);
+        }
+        return;
+    }
     if (pFil->GeoVent.empty())
         return;
     const auto vent = std::move(pFil->GeoVent);
@@ -306,6 +326,16 @@ void LI_VentGeo(LC_FILADM* pFil, int32_t lNr, const double* omr)
     std::memcpy(v.dOmr, omr, sizeof v.dOmr);
 }
 
+bool LI_HarGeo(LC_FILADM* pFil)
+{
+    for (size_t k = 2; k < pFil->GeoFil.size(); k += 4)
+        if (pFil->GeoFil[k] != LI_GEO_INGEN)
+            return true;
+    // None in a reopen's: as when they are noted, which is nothing.
+    LI_LesGeoFil(pFil);
+    return pFil->pGeoRN || !pFil->GeoVent.empty();
+}
+
 void LI_FinnGeo(LC_FILADM* pFil, const double* omr, std::vector<int32_t>& treff)
 {
     LI_ByggGeo(pFil);
@@ -321,7 +351,6 @@ LI_GEO_ELEMENT* CTirbo::LI_GetGeo(LC_FILADM* pFil, int32_t lNr)
 
 const double* CTirbo::LI_GetGeoOmr(LC_FILADM* pFil, int32_t lNr)
 {
-    LI_LesGeoFil(pFil);
     if (const double* omr = ventendeOmr(pFil, lNr))
         return omr;
     const LI_GEO_ELEMENT* el = LI_GetGrt(pFil, lNr)->pGeo;

@@ -10,6 +10,8 @@
 // first point widens it to itself.
 inline constexpr double LC_OMR_TOM_MIN = 2147483647.0;
 inline constexpr double LC_OMR_TOM_MAX = -2147483648.0;
+// The third number of the Geo.Idx record of a group without a rectangle.
+inline constexpr double LI_GEO_INGEN = 2147483647.0;
 
 // Appends the numbers of the groups whose rectangles meet the rectangle (min
 // east, min north, max east, max north), in the order of the tree.
@@ -18,6 +20,8 @@ void LI_FinnGeo(LC_FILADM* pFil, const double* omr, std::vector<int32_t>& treff)
 void LI_ByggGeo(LC_FILADM* pFil);
 // Notes a rectangle to go into the tree later, after those noted before.
 void LI_VentGeo(LC_FILADM* pFil, int32_t lNr, const double* omr);
-// Notes the rectangles of a reopen's Geo.Idx when they have not been read yet
-// (everything that looks at the rectangles does this first).
+// Moves the rectangles of a reopen's Geo.Idx into GeoVent, as noted in group
+// order, when they are still kept apart (LC_FILADM::GeoFil).
 void LI_LesGeoFil(LC_FILADM* pFil);
+// Whether any group of the file has a rectangle.
+bool LI_HarGeo(LC_FILADM* pFil);

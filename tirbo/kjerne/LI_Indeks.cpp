@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -33,7 +34,7 @@ namespace {
 
 // The index files; Inf.Idx is never written but deleted with the others.
 constexpr std::array<const char16_t*, 7> IDX_FILER{u"Adm", u"Rb", u"Inf", u"Grt", u"Snr", u"Bt", u"Geo"};
-constexpr double GEO_INGEN = 2147483647.0;
+constexpr double GEO_INGEN = LI_GEO_INGEN;
 
 std::u16string filnavn(const std::u16string& katalog, std::u16string_view navn)
 {
@@ -95,13 +96,14 @@ bool indeksLesIBiter(FILE* f, int32_t ant, size_t storrelse, F&& ta)
     return true;
 }
 
-// Geo.Idx read whole (ant records from p): hands ta(group number,
-// rectangle) the rectangle of every group that has one.
+// The rectangles of a Geo.Idx read whole (LC_FILADM::GeoFil): hands
+// ta(group number, rectangle) the rectangle of every group that has one.
 template <class F>
-void geoPoster(const uint8_t* p, int32_t ant, F&& ta)
+void geoPoster(const std::vector<double, LI_STOR_ALLOKATOR<double>>& fil, F&& ta)
 {
-    for (int32_t i = 0; i < ant; ++i, p += LI_GEO_STORRELSE) {
-        const double omr[4] = {LC_GetF64(p), LC_GetF64(p + 8), LC_GetF64(p + 16), LC_GetF64(p + 24)};
+    const int32_t ant = static_cast<int32_t>(fil.size() / 4);
+    for (int32_t i = 0; i < ant; ++i) {
+        const double* omr = &fil[4 * static_cast<size_t>(i)];
         if (omr[2] != GEO_INGEN)
             ta(i, omr);
     }
@@ -490,10 +492,17 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         // The rectangles' bytes are taken now, their decoding waits for the
         // first need; the longest task first, so that the others share out
         // beside it.
+        static_assert(LI_GEO_STORRELSE == 4 * sizeof(double));
         oppgaver.emplace_back([&] {
-            pFil->GeoFil.resize(static_cast<size_t>(ant) * LI_GEO_STORRELSE);
-            return LI_LesPaaPlass(::fileno(geo.get()), 0, pFil->GeoFil.data(), pFil->GeoFil.size()) ==
-                   pFil->GeoFil.size();
+            auto& fil = pFil->GeoFil;
+            fil.resize(static_cast<size_t>(ant) * 4);
+            const size_t bytes = fil.size() * sizeof(double);
+            if (LI_LesPaaPlass(::fileno(geo.get()), 0, fil.data(), bytes) != bytes)
+                return false;
+            if constexpr (std::endian::native != std::endian::little)
+                for (double& d : fil)
+                    d = LC_GetF64(reinterpret_cast<const uint8_t*>(&d));
+            return true;
         });
         oppgaver.emplace_back([&] {
             // Large memory: a million serial numbers would take a thousand
@@ -559,7 +568,7 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
             // The simple index puts the rectangles into its tree at once.
             const auto buf = std::move(pFil->GeoFil);
             pFil->GeoFil = {};
-            geoPoster(buf.data(), ant, [&](int32_t i, const double* omr) {
+            geoPoster(buf, [&](int32_t i, const double* omr) {
                 tab.Grt[static_cast<size_t>(i)].pGeo = LI_InsertGeo(pFil, i, omr);
             });
         } else if (m_bGeoVedAapning) {
@@ -679,18 +688,7 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
             LC_Strom f = aapneTom(filnavn(katalog, u"Snr"), &feil);
             ok = f && skrivAlt(f.get(), buf.data(), buf.size()) && std::fflush(f.get()) == 0;
         }
-        if (ok && !pFil->GeoFil.empty()) {
-            // Rectangles not decoded since the reopen are those of its file.
-            const auto& buf = pFil->GeoFil;
-            const size_t lest = buf.size();
-            ok = indeksSkrivIBiter(filnavn(katalog, u"Geo"), &feil, ant, LI_GEO_STORRELSE, [&](int32_t i, uint8_t* p) {
-                const size_t k = static_cast<size_t>(i) * LI_GEO_STORRELSE;
-                if (k < lest && LC_GetF64(&buf[k + 16]) != GEO_INGEN)
-                    std::memcpy(p, &buf[k], LI_GEO_STORRELSE);
-                else
-                    geoIngen(p);
-            });
-        } else if (ok) {
+        if (ok) {
             // Rectangles still waiting for the tree are the groups' latest.
             ok = indeksSkrivIBiter(filnavn(katalog, u"Geo"), &feil, ant, LI_GEO_STORRELSE, [&](int32_t i, uint8_t* p) {
                 if (const double* omr = LI_GetGeoOmr(pFil, i)) {
@@ -1043,17 +1041,15 @@ void LI_LesGeoFil(LC_FILADM* pFil)
 {
     if (pFil->GeoFil.empty())
         return;
-    const auto buf = std::move(pFil->GeoFil);
+    const auto fil = std::move(pFil->GeoFil);
     pFil->GeoFil = {};
-    const int32_t ant = static_cast<int32_t>(buf.size() / LI_GEO_STORRELSE);
-    // Nothing waits before them (noting a rectangle decodes these first):
-    // they go straight into the waiting list, in group order as the tree
-    // takes them.
+    // Nothing waits before them: they go straight into the waiting list.
+    const size_t ant = fil.size() / 4;
     auto& vent = pFil->GeoVent;
     auto& siste = pFil->GeoVentSiste;
-    vent.reserve(static_cast<size_t>(ant));
-    siste.assign(static_cast<size_t>(ant), -1);
-    geoPoster(buf.data(), ant, [&](int32_t i, const double* omr) {
+    vent.reserve(ant);
+    siste.assign(ant, -1);
+    geoPoster(fil, [&](int32_t i, const double* omr) {
         siste[static_cast<size_t>(i)] = static_cast<int32_t>(vent.size());
         LI_GEO_VENT& v = vent.emplace_back();
         v.lNr = i;
