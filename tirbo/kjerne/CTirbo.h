@@ -482,8 +482,9 @@ public:
     // the geographical index built as the groups come. The results are the
     // same; tests compare the two ways.
     void LI_SetEnkelIndeks(bool paa) { m_bEnkelIndeks = paa; }
-    // Reads the rectangles of a reopened index at the reopen and not at their
-    // first need (off: what the tests compare with).
+    // Puts the rectangles of a reopened index into the waiting list at the
+    // reopen, as if noted, instead of using them as the file holds them
+    // until something is noted (on: what the tests compare with).
     void LI_SetGeoVedAapning(bool paa) { m_bGeoVedAapning = paa; }
     // Ring-buffer records read one by one, never from the block read ahead
     // for records that follow each other (off: what the tests compare with).

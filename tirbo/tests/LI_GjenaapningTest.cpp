@@ -263,11 +263,12 @@ TEST_F(Gjenaapning, FeilISerienumreneGirNyIndeks)
     }
 }
 
-// The rectangles of a reopen are read at their first need. Whatever comes
-// first (nothing, a search, a group's rectangle, the base's area, a window
-// list, an edit, a new or deleted group), the base then gives what it gives
-// with them read at the reopen, and the close writes the same index files;
-// so also for a Geo.Idx whose content is odd but of the right size.
+// The rectangles of a reopen are used as Geo.Idx holds them until something
+// is noted. Whatever comes first (nothing, a search, a group's rectangle, the
+// base's area, a window list, an edit, a new or deleted group), the base then
+// gives what it gives with them put into the waiting list at the reopen, and
+// the close writes the same index files; so also for a Geo.Idx whose content
+// is odd but of the right size.
 class GeoVedBehov : public Gjenaapning {
 protected:
     static std::string tall(double v)
@@ -275,6 +276,29 @@ protected:
         char b[40];
         std::snprintf(b, sizeof b, "%a ", v);
         return b;
+    }
+
+    // The hits of a search of a window too wide for the index (the groups
+    // scanned) and, when smal, of one it takes (a tree built first).
+    static std::string sok(CTirbo& t, bool smal = false)
+    {
+        LC_GEOSOK sok;
+        if (smal)
+            t.LC_SokOmr(&sok, 540000, 6640000, 541000, 6641000);
+        else
+            t.LC_SokOmr(&sok, 500000, 6600000, 520000, 6620000);
+        LC_BGR b;
+        std::string ut;
+        for (int16_t r = t.LC_SokFoerste(&sok, &b); r; r = t.LC_SokNeste(&sok, &b))
+            ut += std::to_string(b.lNr) + " ";
+        t.LC_AvsluttSok(&sok);
+        return ut;
+    }
+
+    static std::string baseOmr(CTirbo& t, LC_FILADM*)
+    {
+        const double* o = t.LC_GetBaseOmrHoyde();
+        return o ? tall(o[0]) + tall(o[1]) + tall(o[2]) + tall(o[3]) : std::string("none");
     }
 
     // What gjor() gives and, when se, everything the base gives of the file
@@ -354,25 +378,14 @@ TEST_F(GeoVedBehov, SomLestVedAapningen)
         Gjor gjor;
     } tilfeller[] = {
         {"nothing", [](CTirbo&, LC_FILADM*) { return std::string(); }},
-        {"a search", [](CTirbo& t, LC_FILADM*) {
-             LC_GEOSOK sok;
-             t.LC_SokOmr(&sok, 500000, 6600000, 520000, 6620000);
-             LC_BGR b;
-             std::string ut;
-             for (int16_t r = t.LC_SokFoerste(&sok, &b); r; r = t.LC_SokNeste(&sok, &b))
-                 ut += std::to_string(b.lNr) + " ";
-             t.LC_AvsluttSok(&sok);
-             return ut;
-         }},
+        {"a search", [](CTirbo& t, LC_FILADM*) { return sok(t); }},
+        {"a search by the index", [](CTirbo& t, LC_FILADM*) { return sok(t, true); }},
         {"a group's rectangle", [](CTirbo& t, LC_FILADM* f) {
              const LC_BGR b{f, 17};
              double o[4] = {};
              return std::to_string(t.LC_GetGrWin(&b, &o[0], &o[1], &o[2], &o[3])) + tall(o[0]) + tall(o[3]);
          }},
-        {"the base's area", [](CTirbo& t, LC_FILADM*) {
-             const double* o = t.LC_GetBaseOmrHoyde();
-             return o ? tall(o[0]) + tall(o[1]) + tall(o[2]) + tall(o[3]) : std::string("none");
-         }},
+        {"the base's area", baseOmr},
         {"a window list", [](CTirbo& t, LC_FILADM*) {
              std::vector<LC_BGR> treff;
              t.LC_SokOmrListe({{540000, 6640000, 560000, 6660000}}, treff);
@@ -453,15 +466,11 @@ TEST_F(GeoVedBehov, OddeOgFeilGeoFiler)
     };
     for (const auto& c : tilfeller) {
         skrivFil(tmp / "kopi_idx" / "Geo.Idx", c.innhold);
-        const auto lesAlt = [](CTirbo& t, LC_FILADM*) {
-            const double* o = t.LC_GetBaseOmrHoyde();
-            return o ? tall(o[0]) + tall(o[1]) + tall(o[2]) + tall(o[3]) : std::string("none");
-        };
         // Closed with the rectangles never asked for, and after a look at
         // everything.
         for (const bool se : {false, true}) {
             std::map<std::string, std::string> straks, senere;
-            const auto gjor = se ? Gjor(lesAlt) : Gjor([](CTirbo&, LC_FILADM*) { return std::string(); });
+            const auto gjor = se ? Gjor(baseOmr) : Gjor([](CTirbo&, LC_FILADM*) { return std::string(); });
             const std::string a = kjor(gjor, true, straks, !c.nyIndeks, se);
             const std::string b = kjor(gjor, false, senere, !c.nyIndeks, se);
             EXPECT_EQ(b, a) << c.hva << " " << se;
@@ -470,6 +479,41 @@ TEST_F(GeoVedBehov, OddeOgFeilGeoFiler)
                 EXPECT_EQ(senere.at("Geo.Idx"), riktigGeo) << c.hva;
             else
                 EXPECT_NE(senere.at("Geo.Idx"), riktigGeo) << c.hva;
+        }
+    }
+}
+
+// The rectangles are those of Geo.Idx at the reopen: the file changed or
+// gone afterwards changes nothing the base gives or saves.
+TEST_F(GeoVedBehov, GeoFilenEndretEtterGjenaapningen)
+{
+    using Gjor = std::function<std::string(CTirbo&, LC_FILADM*)>;
+    const fs::path geo = tmp / "_idx_Data_sos" / "Geo.Idx";
+    const struct {
+        const char* hva;
+        std::function<void()> endre;
+    } endringer[] = {
+        {"removed", [&] { fs::remove(geo); }},
+        {"emptied", [&] { skrivFil(geo, ""); }},
+        {"other rectangles", [&] { skrivFil(geo, std::string(riktigGeo.size(), '\x41')); }},
+    };
+    const Gjor ingenting = [](CTirbo&, LC_FILADM*) { return std::string(); };
+    for (const auto& e : endringer) {
+        const Gjor sokene = [](CTirbo& t, LC_FILADM*) { return sok(t) + "|" + sok(t, true); };
+        for (const Gjor& gjor : {ingenting, sokene, Gjor(baseOmr)}) {
+            for (const bool se : {false, true}) {
+                std::map<std::string, std::string> urort, endret;
+                const std::string a = kjor(gjor, false, urort, true, se);
+                const std::string b = kjor(
+                    [&](CTirbo& t, LC_FILADM* f) {
+                        e.endre();
+                        return gjor(t, f);
+                    },
+                    false, endret, true, se);
+                EXPECT_EQ(b, a) << e.hva << " " << se;
+                EXPECT_EQ(endret, urort) << e.hva << " " << se;
+                EXPECT_EQ(endret.at("Geo.Idx"), riktigGeo) << e.hva << " " << se;
+            }
         }
     }
 }
