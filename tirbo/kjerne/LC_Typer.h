@@ -287,7 +287,7 @@ struct LC_FILADM {
     // While they are here nothing waits in GeoVent and there is no tree:
     // the tree is built straight from them, a noted rectangle moves them
     // into GeoVent first (LI_LesGeoFil). Empty when there are none.
-    std::vector<double, LI_STOR_ALLOKATOR<double>> GeoFil;
+    std::vector<double, LI_STOR_UFYLT<double>> GeoFil;
     LC_FILADM* pNesteFil = nullptr;
     LC_BASEBLOKK* pBase = nullptr;
     bool bIdxFeil = false;         // a write to the index failed: it is not saved

@@ -99,7 +99,7 @@ bool indeksLesIBiter(FILE* f, int32_t ant, size_t storrelse, F&& ta)
 // The rectangles of a Geo.Idx read whole (LC_FILADM::GeoFil): hands
 // ta(group number, rectangle) the rectangle of every group that has one.
 template <class F>
-void geoPoster(const std::vector<double, LI_STOR_ALLOKATOR<double>>& fil, F&& ta)
+void geoPoster(const std::vector<double, LI_STOR_UFYLT<double>>& fil, F&& ta)
 {
     const int32_t ant = static_cast<int32_t>(fil.size() / 4);
     for (int32_t i = 0; i < ant; ++i) {

@@ -6,6 +6,8 @@
 // back them with huge pages.
 #include <cstddef>
 #include <cstdlib>
+#include <new>
+#include <utility>
 
 // At least n bytes; throws std::bad_alloc. Freed with LI_StorFrigi.
 void* LI_StorAlloker(size_t n);
@@ -38,5 +40,26 @@ struct LI_STOR_ALLOKATOR {
     bool operator==(const LI_STOR_ALLOKATOR<U>&) const noexcept
     {
         return true;
+    }
+};
+
+// The same memory, but a vector's new elements are left unset: for a table
+// read straight from a file over them, which need not be cleared first.
+template <class T>
+struct LI_STOR_UFYLT : LI_STOR_ALLOKATOR<T> {
+    LI_STOR_UFYLT() = default;
+    template <class U>
+    LI_STOR_UFYLT(const LI_STOR_UFYLT<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
     }
 };
