@@ -49,7 +49,8 @@ std::unique_ptr<CTirbo> CTirbo::LC_LagLeser()
     if (!LI_TomRbKo() || (b->Idx && std::fflush(b->Idx.get()) != 0))
         return nullptr;
     // A reader on another thread may look at the groups' rectangles: those a
-    // reopen left unread are read here, on the base's own thread.
+    // reopen kept apart go into the waiting list here, on the base's own
+    // thread.
     for (LC_FILADM* f = b->pForsteFil; f; f = f->pNesteFil)
         LI_LesGeoFil(f);
     std::unique_ptr<CTirbo> leser(new CTirbo(Lesetraad{}));

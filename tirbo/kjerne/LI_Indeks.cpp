@@ -485,13 +485,13 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         // The tables are independent of each other, and so are the group
         // table's blocks: they are read side by side. The priorities do not
         // outlive a session. Only the simple index puts the rectangles into
-        // a tree at once, linking each entry to its element: then they are
-        // read after the group table. The group table's many small blocks
+        // a tree at once, linking each entry to its element: then they go in
+        // after the group table is read. The group table's many small blocks
         // come last, so that the threads run out of work together.
         std::vector<std::function<bool()>> oppgaver;
-        // The rectangles' bytes are taken now, their decoding waits for the
-        // first need; the longest task first, so that the others share out
-        // beside it.
+        // Geo.Idx is read whole now and its rectangles used as they are
+        // until something needs them otherwise; the longest task first, so
+        // that the others share out beside it.
         static_assert(LI_GEO_STORRELSE == 4 * sizeof(double));
         oppgaver.emplace_back([&] {
             auto& fil = pFil->GeoFil;
