@@ -318,7 +318,9 @@ TEST(PruvikLikhetForut, WorkAheadAsAtItsTurn) {
     pvtest::skrivLatin1(fil, pvgen::fil(v));
     const fs::path feil = mappe / "feil.sos";
     pvtest::skrivLatin1(feil, pvgen::blandet({140, 5, true}));
-    for (const auto& [hvilken, radius] : {std::pair{fil, 1.0}, std::pair{feil, 60.0}}) {
+    for (const auto& tilfelle : {std::pair{fil, 1.0}, std::pair{feil, 60.0}}) {
+        const fs::path& hvilken = tilfelle.first;
+        const double radius = tilfelle.second;
         auto kjor = [&](bool enAvGangen, bool leser) {
             pruvik::qc_settLeserForut(leser);
             auto svar = kjorOgSamle(mappe, hvilken, enAvGangen, [&] {
