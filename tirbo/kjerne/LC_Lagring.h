@@ -188,10 +188,11 @@ inline void LC_SkrivPunkt(const LC_PUNKT& pt, uint32_t filType, uint8_t* p)
 }
 
 // Sets the whole point: the fields the file type does not store get their
-// first values (the points' room is not cleared beforehand).
+// first values (the points' room is not cleared beforehand). Each field is
+// stored on its own: a point stored whole over the room cost the reading of
+// a group several times as much.
 inline void LC_LesPunkt(const uint8_t* p, uint32_t filType, LC_PUNKT& pt)
 {
-    pt = LC_PUNKT{};
     pt.dHoyde = LC_GetF64(p);
     if (filType == LC_FILTYPE_LAS) {
         pt.ucRetur = p[8];
@@ -199,8 +200,15 @@ inline void LC_LesPunkt(const uint8_t* p, uint32_t filType, LC_PUNKT& pt)
         pt.usIntensitet = LC_GetU16(p + 10);
         for (int i = 0; i < 4; ++i)
             pt.usFarge[i] = LC_GetU16(p + 12 + 2 * i);
+        pt.sKp = 0;
+        pt.lPiStart = -1;
     } else {
         pt.sKp = LC_GetI16(p + 8);
         pt.lPiStart = LC_GetI32(p + 12);
+        pt.ucRetur = 0;
+        pt.ucKlasse = 0;
+        pt.usIntensitet = 0;
+        for (uint16_t& f : pt.usFarge)
+            f = 0;
     }
 }
