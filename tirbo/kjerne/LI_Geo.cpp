@@ -288,12 +288,14 @@ void LI_ByggGeo(LC_FILADM* pFil)
         // have waited; there is no tree yet.
         const auto fil = std::move(pFil->GeoFil);
         pFil->GeoFil = {};
-        const size_t ant = pFil->pIdx ? std::min(pFil->pIdx->Grt.size(), fil.size() / 4) : 0;
-        for (size_t i = 0; i < ant; ++i) {
-            const double* o = &fil[4 * i];
-            if (o[2] != LI_GEO_INGEN)
-                pFil->pIdx->Grt[i].pGeo = settInnGeo(pFil, static_cast<int32_t>(i), o);
-        }
+        if (!pFil->pIdx)
+            return;
+        auto& grt = pFil->pIdx->Grt;
+        const size_t ant = grt.size();
+        LI_GeoPoster(fil, [&](int32_t i, const double* o) {
+            if (static_cast<size_t>(i) < ant)
+                grt[static_cast<size_t>(i)].pGeo = settInnGeo(pFil, i, o);
+        });
         return;
     }
     if (pFil->GeoVent.empty())

@@ -23,5 +23,17 @@ void LI_VentGeo(LC_FILADM* pFil, int32_t lNr, const double* omr);
 // Moves the rectangles of a reopen's Geo.Idx into GeoVent, as noted in group
 // order, when they are still kept apart (LC_FILADM::GeoFil).
 void LI_LesGeoFil(LC_FILADM* pFil);
+// The rectangles of a Geo.Idx read whole (LC_FILADM::GeoFil), four numbers
+// a group: hands ta(group number, rectangle) those of the groups that have one.
+template <class V, class F>
+void LI_GeoPoster(const V& fil, F&& ta)
+{
+    const int32_t ant = static_cast<int32_t>(fil.size() / 4);
+    for (int32_t i = 0; i < ant; ++i) {
+        const double* omr = &fil[4 * static_cast<size_t>(i)];
+        if (omr[2] != LI_GEO_INGEN)
+            ta(i, omr);
+    }
+}
 // Whether any group of the file has a rectangle.
 bool LI_HarGeo(LC_FILADM* pFil);

@@ -96,19 +96,6 @@ bool indeksLesIBiter(FILE* f, int32_t ant, size_t storrelse, F&& ta)
     return true;
 }
 
-// The rectangles of a Geo.Idx read whole (LC_FILADM::GeoFil): hands
-// ta(group number, rectangle) the rectangle of every group that has one.
-template <class F>
-void geoPoster(const std::vector<double, LI_STOR_UFYLT<double>>& fil, F&& ta)
-{
-    const int32_t ant = static_cast<int32_t>(fil.size() / 4);
-    for (int32_t i = 0; i < ant; ++i) {
-        const double* omr = &fil[4 * static_cast<size_t>(i)];
-        if (omr[2] != GEO_INGEN)
-            ta(i, omr);
-    }
-}
-
 // The record of a group without a rectangle.
 void geoIngen(uint8_t* p)
 {
@@ -568,7 +555,7 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
             // The simple index puts the rectangles into its tree at once.
             const auto buf = std::move(pFil->GeoFil);
             pFil->GeoFil = {};
-            geoPoster(buf, [&](int32_t i, const double* omr) {
+            LI_GeoPoster(buf, [&](int32_t i, const double* omr) {
                 tab.Grt[static_cast<size_t>(i)].pGeo = LI_InsertGeo(pFil, i, omr);
             });
         } else if (m_bGeoVedAapning) {
@@ -1049,7 +1036,7 @@ void LI_LesGeoFil(LC_FILADM* pFil)
     auto& siste = pFil->GeoVentSiste;
     vent.reserve(ant);
     siste.assign(ant, -1);
-    geoPoster(fil, [&](int32_t i, const double* omr) {
+    LI_GeoPoster(fil, [&](int32_t i, const double* omr) {
         siste[static_cast<size_t>(i)] = static_cast<int32_t>(vent.size());
         LI_GEO_VENT& v = vent.emplace_back();
         v.lNr = i;
