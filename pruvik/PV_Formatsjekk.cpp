@@ -238,11 +238,13 @@ int16_t formatsjekk() {
     bool forste = true;
     const bool hoder = t.kontrollValg[3] != 0;
     const bool slutt = t.kontrollValg[3] || t.kontrollValg[5];
-    // Only the groups' names are looked at: the other tokens keep no text.
+    // Only the groups' names are looked at: the other tokens keep no text,
+    // and those that cannot be names are passed, up to the line of the next
+    // progress.
     OrdType o;
     for (;;) {
         const int64_t linjeFoer = s->linjenr;
-        if (!qc_nesteOrd(*s, o, true))
+        if (!qc_nesteMuligeNavn(*s, o, (linjeFoer / 10000 + 1) * 10000))
             break;
         if (s->linjenr / 10000 != linjeFoer / 10000 && sendFremdrift(0, qc_stromProsent(*s)) < 0)
             return -1;

@@ -728,6 +728,67 @@ bool qc_nesteOrd(TekstStrom& s, OrdType& o, bool bareNavn) {
     return true;
 }
 
+bool qc_nesteMuligeNavn(TekstStrom& s, OrdType& o, int64_t linjeGrense) {
+    if (s.utf8 || s.tilbake >= 0)
+        return qc_nesteOrd(s, o, true);
+    const Tegntabell& tab = *s.tabell;
+    for (;;) {
+        for (;;) {
+            if (s.les == s.slutt && !fyll(s))
+                return qc_nesteOrd(s, o, true);
+            const unsigned char b = *s.les;
+            if (!BLANKE[b])
+                break;
+            ++s.les;
+            ++s.posisjon;
+            if (b == u'\n')
+                nyLinje(s);
+        }
+        // What may be a name, and the rarer starts, go the token reader's way.
+        const unsigned char c = *s.les;
+        if (c == u'.' || c == u'!' || c == u'"' || c == u'\'' || c == u'(' || c == BOM_TEGN[0])
+            return qc_nesteOrd(s, o, true);
+        // The rest of a plain token as the block reading takes it: its first
+        // character is not looked at, the others' illegal ones are logged.
+        s.ordStart = s.posisjon;
+        ++s.les;
+        ++s.posisjon;
+        size_t lengde = 1;
+        for (;;) {
+            if (s.les == s.slutt && !fyll(s))
+                break;
+            const unsigned char* p = s.les;
+            const unsigned char* const fra = p;
+            const size_t rom = lengde < MAKS_ORD ? MAKS_ORD - lengde : 0;
+            const unsigned char* const e = static_cast<size_t>(s.slutt - p) > rom ? p + rom : s.slutt;
+            bool ferdig = e != s.slutt;
+            for (; p < e; ++p) {
+                const unsigned char b = *p;
+                if (BLANKE[b]) {
+                    ferdig = true;
+                    break;
+                }
+                if (tab[b] == 0) {
+                    s.posisjon += p + 1 - s.les;
+                    s.les = p + 1;
+                    logg(s, b);
+                }
+            }
+            lengde += static_cast<size_t>(p - fra);
+            s.posisjon += p - s.les;
+            s.les = p;
+            if (ferdig)
+                break;
+        }
+        if (s.linjenr >= linjeGrense) {
+            o.type = 2;
+            o.nivaa = 0;
+            o.tekst.clear();
+            return true;
+        }
+    }
+}
+
 std::optional<OrdType> qc_nesteOrd(TekstStrom& s) {
     OrdType o;
     if (!qc_nesteOrd(s, o))

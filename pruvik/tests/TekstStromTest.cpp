@@ -266,6 +266,110 @@ TEST_F(PruvikTekstStrom, AFullTokenLeavesTheNextCharacterToTheNextToken) {
     }
 }
 
+// The walk to the possible names gives what the names-only reading gives
+// token by token: every token that may be a name and every token whose
+// reading reached the line asked for, with the stream's state after each;
+// at the end the lines, the long line and the illegal characters. On texts
+// of every kind of start, illegal characters first and inside, long tokens,
+// lines past several multiples of 10000 and blocks of the file, in three
+// character sets, 8-bit and decoded.
+TEST_F(PruvikTekstStrom, PassingToThePossibleNamesAsTokenByToken) {
+    constexpr int64_t STEG = 10000;
+    const std::string biter[] = {
+        ".KURVE", "..OBJTYPE", "...KP", "1:", "6600012", "-12.5", "Grense", "ab~c", "~x", "a^b",
+        "x\x01y", "\xEF\xBB\xBF.HODE", "\xEF", "\xEFx", "! kommentar", "!", "!x", "\"to ord\"",
+        "'og to'", "\"uten slutt", "(1 2\n 3)", "(a\tb)", "()", ".", "..", "\xD8\xF8", "[]{}", "\\",
+        std::string(MAKS_ORD, 'z') + ".NAVN", std::string(MAKS_ORD + 3, 'q'), std::string(2100, 'y'),
+    };
+    const std::string blanke[] = {" ", "\n", "\r\n", "\t", " \v\f ", "\n\n\n"};
+    uint32_t fro = 12345;
+    auto tilfeldig = [&fro](uint32_t n) {
+        fro = fro * 1103515245u + 12345u;
+        return (fro >> 8) % n;
+    };
+    std::vector<std::string> tekster;
+    for (int lengde : {0, 1, 40, 3000, 30000}) {
+        std::string t;
+        for (int i = 0; i < lengde; ++i) {
+            // Mostly short plain tokens, as a file is.
+            const uint32_t k = tilfeldig(10) < 7 ? 3 + tilfeldig(5) : tilfeldig(std::size(biter) - (i % 50 ? 3 : 0));
+            t += biter[k];
+            t += tilfeldig(4) ? blanke[0] : blanke[tilfeldig(std::size(blanke))];
+        }
+        tekster.push_back(t);
+        tekster.push_back(t.empty() ? t : t.substr(0, t.size() - 1));
+    }
+    // Lines alone past the multiples, with plain tokens between.
+    std::string linjer;
+    for (int i = 0; i < 3 * STEG + 7; ++i)
+        linjer += i % 7 ? std::to_string(i) + " " + std::to_string(i * 3) + "\n" : ".KURVE " + std::to_string(i) + ":\n";
+    tekster.push_back(linjer);
+    tekster.push_back(std::string(2 * STEG + 1, '\n') + "x");
+
+    struct Tilstand {
+        bool funnet;
+        OrdType o;
+        int64_t ordStart, posisjon, linjenr, linjeStart;
+        bool operator==(const Tilstand& a) const {
+            return funnet == a.funnet && o.type == a.o.type && o.nivaa == a.o.nivaa && o.tekst == a.o.tekst &&
+                   ordStart == a.ordStart && posisjon == a.posisjon && linjenr == a.linjenr &&
+                   linjeStart == a.linjeStart;
+        }
+    };
+    auto tilstand = [](bool f, const OrdType& o, const TekstStrom& s) {
+        return Tilstand{f, o, s.ordStart, s.posisjon, s.linjenr, s.linjeStart};
+    };
+    size_t nr = 0;
+    for (const auto& tekst : tekster) {
+        for (int16_t tegnsett : {5, 2, 8}) {
+            for (bool utf8 : {false, true}) {
+                auto a = aapne(tekst, "a.sos", tegnsett);
+                auto b = aapne(tekst, "b.sos", tegnsett);
+                a->utf8 = b->utf8 = utf8;
+                // The names-only reading token by token, with what the walk must give.
+                std::vector<Tilstand> alle;
+                std::vector<bool> maa;
+                OrdType o;
+                for (int64_t foer = a->linjenr;; foer = a->linjenr) {
+                    const bool f = qc_nesteOrd(*a, o, true);
+                    alle.push_back(tilstand(f, o, *a));
+                    maa.push_back(!f || !o.tekst.empty() || o.type == 1 || a->linjenr / STEG != foer / STEG);
+                    if (!f)
+                        break;
+                }
+                std::vector<Tilstand> fikk;
+                for (;;) {
+                    const bool f = qc_nesteMuligeNavn(*b, o, (b->linjenr / STEG + 1) * STEG);
+                    fikk.push_back(tilstand(f, o, *b));
+                    if (!f)
+                        break;
+                }
+                const std::string hva = "text " + std::to_string(nr) + " set " + std::to_string(tegnsett) +
+                                        (utf8 ? " decoded" : "");
+                // Each token given is the one read there; none passed had to be given.
+                size_t i = 0;
+                for (size_t j = 0; j < fikk.size(); ++j, ++i) {
+                    for (; i < alle.size() && (alle[i].posisjon != fikk[j].posisjon || alle[i].funnet != fikk[j].funnet); ++i)
+                        ASSERT_FALSE(maa[i]) << hva << ", token " << i;
+                    ASSERT_LT(i, alle.size()) << hva << ", given " << j;
+                    ASSERT_TRUE(fikk[j] == alle[i]) << hva << ", token " << i;
+                }
+                EXPECT_EQ(i, alle.size()) << hva;
+                EXPECT_EQ(b->forsteLangeLinje, a->forsteLangeLinje) << hva;
+                ASSERT_EQ(b->antallUlovlige, a->antallUlovlige) << hva;
+                for (int u = 0; u < MAKS_ULOVLIGE_LOGGET; ++u) {
+                    EXPECT_EQ(b->ulovlige[u].tegn, a->ulovlige[u].tegn) << hva << ", " << u;
+                    EXPECT_EQ(b->ulovlige[u].linje, a->ulovlige[u].linje) << hva << ", " << u;
+                    EXPECT_EQ(b->ulovlige[u].posisjon, a->ulovlige[u].posisjon) << hva << ", " << u;
+                }
+            }
+        }
+        ++nr;
+    }
+    // The texts do hold what the walk passes and what it gives.
+    EXPECT_GT(tekster[8].size(), 2 * 65536u);
+}
+
 TEST_F(PruvikTekstStrom, CharacterSetGuess) {
     struct Tilfelle {
         std::string tekst;
