@@ -661,6 +661,40 @@ void ordArt(OrdType& o) {
 
 enum class Hurtig { Nei, Ord, Slutt };
 
+// A kept token that ends at a blank within the block, shorter than its small
+// room and without an illegal character, as most are: its text made whole at
+// once from the block. False, with nothing read, for any other, which goes
+// the whole way.
+template <bool Navn>
+bool helIBlokken(TekstStrom& s, std::u16string& ord, char16_t forste) {
+    constexpr size_t ROM = 128;
+    const Tegntabell& tab = *s.tabell;
+    const auto& v = versalTabell();
+    std::array<char16_t, ROM> tekst;
+    tekst[0] = forste;
+    size_t n = 1;
+    const unsigned char* p = s.les;
+    const unsigned char* const e = static_cast<size_t>(s.slutt - p) > ROM - 1 ? p + (ROM - 1) : s.slutt;
+    bool ren = true;
+    for (; p < e; ++p) {
+        const unsigned char b = *p;
+        if (BLANKE[b])
+            break;
+        const char16_t o = tab[b];
+        ren &= o != 0;
+        tekst[n++] = Navn ? static_cast<char16_t>(v[o]) : o;
+    }
+    if (p == e || !ren)
+        return false;
+    // Appended to the emptied text, which keeps its room: assigning would
+    // allow for an overlap that cannot be.
+    ord.clear();
+    ord.append(tekst.data(), n);
+    s.posisjon += p - s.les;
+    s.les = p;
+    return true;
+}
+
 // The usual token of 8-bit text, from the block: the blanks before it passed
 // as the peek passes them, and the token read as the token reader reads one
 // that starts with no comment, quote or parenthesis. Nei leaves the token's
@@ -685,6 +719,8 @@ Hurtig hurtigOrd(TekstStrom& s, OrdType& o, bool bareNavn) {
     ++s.posisjon;
     const bool behold = !bareNavn || c == u'.' || c == BOM_TEGN[0];
     const char16_t f = (*s.tabell)[c];
+    if (behold && f != 0 && (c == u'.' ? helIBlokken<true>(s, o.tekst, f) : helIBlokken<false>(s, o.tekst, f)))
+        return Hurtig::Ord;
     o.tekst.clear();
     if (behold)
         o.tekst += f;

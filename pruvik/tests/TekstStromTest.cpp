@@ -162,7 +162,7 @@ TEST_F(PruvikTekstStrom, BlockReadingAsCharacterReading) {
         switch (i % 11) {
         case 0: tekst += ".KURVE " + std::to_string(i) + ":\r\n"; break;
         case 1: tekst += "..OBJTYPE Veg ! en kommentar\r\n! en linje til\r\n"; break;
-        case 2: tekst += "..NAVN \"to ord\" 'og to'\n"; break;
+        case 2: tekst += "..NAVN \"to ord\" 'og to' x\\y\n"; break;
         case 3: tekst += "..REF (:1 :2\r\n :3)\r\n"; break;
         case 4: tekst += "..n\x7e" + std::string(static_cast<size_t>(i % 300), 'x') + "\t\v\f "; break;
         case 5: tekst += std::string(2100, 'y') + "\n"; break;
@@ -199,6 +199,20 @@ TEST_F(PruvikTekstStrom, BlockReadingAsCharacterReading) {
             EXPECT_EQ(blokk->ulovlige[u].posisjon, tegn->ulovlige[u].posisjon) << u;
         }
     }
+}
+
+// A name's character without a capital in the table reads as 0 and stays in
+// the 8-bit text, whether the name is short and read whole from the block or
+// long and read the whole way, at a block's end too.
+TEST_F(PruvikTekstStrom, NameCharacterWithoutCapitalStaysInTheText) {
+    const std::string lang(200, 'c');
+    std::string tekst = "..a\\b x\\y ..a\\b" + lang + " ";
+    tekst += std::string(65536 - tekst.size() - 3, ' ') + "..a\\b\n";
+    auto s = aapne(tekst, "data.sos", 6);
+    const std::u16string navn = std::u16string(u"..A") + char16_t(0) + u"B";
+    const std::vector<std::u16string> ventet = {navn, u"x\\y", navn + std::u16string(200, u'C'), navn};
+    EXPECT_EQ(alleOrd(*s), ventet);
+    EXPECT_EQ(s->antallUlovlige, 0);
 }
 
 TEST_F(PruvikTekstStrom, Utf8WithByteOrderMark) {
