@@ -497,12 +497,25 @@ std::vector<std::u16string> qc_ord(std::u16string_view tekst) {
     return ut;
 }
 
+namespace {
+// Whether the text holds the name's first character (the name is not empty).
+inline bool harTegn(std::u16string_view tekst, std::u16string_view navn) {
+    const char16_t c = navn.front();
+    for (char16_t t : tekst)
+        if (t == c)
+            return true;
+    return false;
+}
+} // namespace
+
 std::optional<std::u16string> qc_elementVerdi(const TokenListe& liste, std::u16string_view navn,
                                               int n) {
     const int16_t nivaa = qc_nivaa(navn);
     size_t i = 0;
-    // A token shorter than the name cannot hold it: most are short values.
-    while (i < liste.size() && (liste[i].size() < navn.size() || !qc_finnesITekst(liste[i], navn)))
+    // A token shorter than the name, or without its first character, cannot
+    // hold it: most are values, without the dots of a name.
+    while (i < liste.size() && (liste[i].size() < navn.size() || !harTegn(liste[i], navn) ||
+                                !qc_finnesITekst(liste[i], navn)))
         ++i;
     if (i == liste.size())
         return std::nullopt;

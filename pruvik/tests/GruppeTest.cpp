@@ -256,6 +256,30 @@ TEST_F(PruvikGruppe, TextsShorterThanTheNameDoNotHoldIt) {
     EXPECT_FALSE(qc_elementVerdi(l, u"..GAVLO-FLAGGET", 1));
 }
 
+// Nor does a text without the name's first character hold it: on every text
+// of up to five characters, the element look-up finds what it found by the
+// full search, past values with dots, quotes and the name inside others.
+TEST_F(PruvikGruppe, TextsWithoutTheNamesFirstCharacterDoNotHoldIt) {
+    const std::u16string_view navn[] = {u"..E", u"E", u".E", u"\"E", u"E.", u"1"};
+    size_t provd = 0;
+    pvtest::hverTekst(u".E \"1x", 5, [&](const std::u16string& t) {
+        for (const auto n : navn)
+            if (t.find(n.front()) == std::u16string::npos) {
+                ++provd;
+                EXPECT_FALSE(qc_finnesITekst(t, n)) << provd;
+            }
+    });
+    EXPECT_GT(provd, 10000u);
+    const TokenListe l = {u".KURVE", u"1:", u"12.5", u"x..ENHETx", u"'..ENHET'", u"..ENHETS", u"0.1",
+                          u"..ENHET", u"0.01", u"..NØ", u"1", u"2", u"a..GAVLO-FLAGG", u"..GAVLO-FLAGG", u"S"};
+    EXPECT_EQ(qc_elementVerdi(l, u"..ENHET", 0), u"..ENHET");
+    EXPECT_EQ(qc_elementVerdi(l, u"..ENHET", 1), u"0.01");
+    EXPECT_FALSE(qc_elementVerdi(l, u"..ENHET", 2));
+    // Held inside a value, which is its own first value.
+    EXPECT_EQ(qc_elementVerdi(l, u"..GAVLO-FLAGG", 1), u"a..GAVLO-FLAGG");
+    EXPECT_FALSE(qc_elementVerdi(l, u"..OBJTYPE", 1));
+}
+
 TEST_F(PruvikGruppe, ProgressOfLongGroups) {
     lesLangKurve(1600);
     opptak_.meldinger.clear();
