@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "PV_Filbase.h"
@@ -498,11 +499,23 @@ std::vector<std::u16string> qc_ord(std::u16string_view tekst) {
 }
 
 namespace {
-// Whether the text holds the name's first character (the name is not empty).
+// Whether the text holds the name's first character (the name is not empty),
+// four characters at a time: a lane equal to it is a zero lane after the
+// exclusive or.
 inline bool harTegn(std::u16string_view tekst, std::u16string_view navn) {
     const char16_t c = navn.front();
-    for (char16_t t : tekst)
-        if (t == c)
+    constexpr uint64_t EN = 0x0001000100010001ull, HOY = 0x8000800080008000ull;
+    const uint64_t cc = EN * c;
+    size_t i = 0;
+    for (; i + 4 <= tekst.size(); i += 4) {
+        uint64_t v;
+        std::memcpy(&v, tekst.data() + i, sizeof v);
+        v ^= cc;
+        if ((v - EN) & ~v & HOY)
+            return true;
+    }
+    for (; i < tekst.size(); ++i)
+        if (tekst[i] == c)
             return true;
     return false;
 }

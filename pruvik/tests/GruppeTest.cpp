@@ -262,12 +262,20 @@ TEST_F(PruvikGruppe, TextsShorterThanTheNameDoNotHoldIt) {
 TEST_F(PruvikGruppe, TextsWithoutTheNamesFirstCharacterDoNotHoldIt) {
     const std::u16string_view navn[] = {u"..E", u"E", u".E", u"\"E", u"E.", u"1"};
     size_t provd = 0;
-    pvtest::hverTekst(u".E \"1x", 5, [&](const std::u16string& t) {
-        for (const auto n : navn)
-            if (t.find(n.front()) == std::u16string::npos) {
-                ++provd;
-                EXPECT_FALSE(qc_finnesITekst(t, n)) << provd;
+    pvtest::hverTekst(u".E \"1x", 5, [&](const std::u16string& kort) {
+        // Twice and three times over too, for the longer texts' characters.
+        for (const std::u16string& t : {kort, kort + kort, kort + kort + kort}) {
+            for (const auto n : navn) {
+                const bool holder = qc_finnesITekst(t, n);
+                if (t.find(n.front()) == std::u16string::npos) {
+                    ++provd;
+                    EXPECT_FALSE(holder) << provd;
+                }
+                const TokenListe l = {u"12", t};
+                EXPECT_EQ(qc_elementVerdi(l, n, 0).has_value(), holder && !qc_ord(t).empty())
+                    << plat::toUtf8(t) << " " << plat::toUtf8(n);
             }
+        }
     });
     EXPECT_GT(provd, 10000u);
     const TokenListe l = {u".KURVE", u"1:", u"12.5", u"x..ENHETx", u"'..ENHET'", u"..ENHETS", u"0.1",
