@@ -106,35 +106,49 @@ int16_t qc_sjekkDato(std::u16string_view verdi, std::u16string_view element, std
 
 bool qc_tallGodtatt(std::u16string_view type, std::u16string_view v) {
     // Only a letter, a width and perhaps decimals: the other types go the whole way.
-    if (type.size() < 2 || (type[0] != u'H' && type[0] != u'D') || !erSiffer(type[1]))
+    const size_t nt = type.size();
+    if (nt < 2)
         return false;
-    int32_t w = 0, m = -1;
-    size_t i = 1;
-    while (i < type.size() && erSiffer(type[i]) && w < 100000)
-        w = w * 10 + (type[i++] - u'0');
-    if (i < type.size()) {
-        if (type[0] != u'D' || type[i] != u'.' || i + 1 == type.size())
+    const char16_t k = type[0];
+    unsigned d = static_cast<unsigned>(type[1]) - u'0';
+    if ((k != u'H' && k != u'D') || d > 9)
+        return false;
+    int32_t w = static_cast<int32_t>(d), m = -1;
+    size_t i = 2;
+    for (; i < nt && w < 100000 && (d = static_cast<unsigned>(type[i]) - u'0') <= 9; ++i)
+        w = w * 10 + static_cast<int32_t>(d);
+    if (i < nt) {
+        if (k != u'D' || type[i] != u'.' || i + 1 == nt)
             return false;
         m = 0;
-        for (++i; i < type.size(); ++i) {
-            if (!erSiffer(type[i]) || m >= 100000)
+        for (++i; i < nt; ++i) {
+            d = static_cast<unsigned>(type[i]) - u'0';
+            if (d > 9 || m >= 100000)
                 return false;
-            m = m * 10 + (type[i] - u'0');
+            m = m * 10 + static_cast<int32_t>(d);
         }
     }
-    size_t start = 0;
-    size_t j = sifferSlutt(v, start);
-    int32_t tellt = static_cast<int32_t>(j - start), desimaler = 0;
-    if (type[0] == u'H')
-        return j == v.size() && tellt > 0 && tellt <= w;
-    if (j < v.size() && v[j] == u'.') {
-        const size_t fra = ++j;
-        while (j < v.size() && erSiffer(v[j]))
-            ++j;
-        desimaler = static_cast<int32_t>(j - fra);
+    // The value's digits after an optional sign, walked by pointer: values
+    // come by the million.
+    const char16_t* p = v.data();
+    const char16_t* const e = p + v.size();
+    if (p != e && (*p == u'+' || *p == u'-'))
+        ++p;
+    const char16_t* const start = p;
+    while (p != e && static_cast<unsigned>(*p) - u'0' <= 9)
+        ++p;
+    int32_t tellt = static_cast<int32_t>(p - start);
+    if (k == u'H')
+        return p == e && tellt > 0 && tellt <= w;
+    int32_t desimaler = 0;
+    if (p != e && *p == u'.') {
+        const char16_t* const fra = ++p;
+        while (p != e && static_cast<unsigned>(*p) - u'0' <= 9)
+            ++p;
+        desimaler = static_cast<int32_t>(p - fra);
         tellt += desimaler + 1;
     }
-    return j == v.size() && tellt <= w && (m < 0 || desimaler <= m);
+    return p == e && tellt <= w && (m < 0 || desimaler <= m);
 }
 
 int16_t qc_verdiType(std::u16string_view type, std::u16string_view v, std::u16string_view element,
