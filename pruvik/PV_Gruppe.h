@@ -3,6 +3,7 @@
 // file, with the group's type, name, serial number, counts and coordinate
 // flags; and the small text utilities that every check shares.
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -128,6 +129,23 @@ int16_t qc_nivaaEtterBom(std::u16string_view tekst);
     return n;
 }
 bool qc_lesDesimal(std::u16string_view tekst, double& verdi);
+// The end of the decimal digits from p on, four characters at a time while
+// all four are digits (each lane, less the code of 0, is below 10).
+inline const char16_t* qc_sifferSlutt(const char16_t* p, const char16_t* e) {
+    constexpr uint64_t NULL_ = 0x0030003000300030ull, OVER = 0xFFF0FFF0FFF0FFF0ull;
+    constexpr uint64_t SEKS = 0x0006000600060006ull, SEKSTEN = 0x0010001000100010ull;
+    while (e - p >= 4) {
+        uint64_t x;
+        std::memcpy(&x, p, sizeof x);
+        x ^= NULL_;
+        if ((x & OVER) || ((x + SEKS) & SEKSTEN))
+            break;
+        p += 4;
+    }
+    while (p != e && static_cast<unsigned>(*p) - u'0' <= 9)
+        ++p;
+    return p;
+}
 bool qc_lesHeltall(std::u16string_view tekst, int32_t& verdi);
 // The name occurs outside quotes and is followed by the end, a blank or a line feed.
 bool qc_finnesITekst(std::u16string_view tekst, std::u16string_view navn);

@@ -135,16 +135,14 @@ bool qc_tallGodtatt(std::u16string_view type, std::u16string_view v) {
     if (p != e && (*p == u'+' || *p == u'-'))
         ++p;
     const char16_t* const start = p;
-    while (p != e && static_cast<unsigned>(*p) - u'0' <= 9)
-        ++p;
+    p = qc_sifferSlutt(p, e);
     int32_t tellt = static_cast<int32_t>(p - start);
     if (k == u'H')
         return p == e && tellt > 0 && tellt <= w;
     int32_t desimaler = 0;
     if (p != e && *p == u'.') {
         const char16_t* const fra = ++p;
-        while (p != e && static_cast<unsigned>(*p) - u'0' <= 9)
-            ++p;
+        p = qc_sifferSlutt(p, e);
         desimaler = static_cast<int32_t>(p - fra);
         tellt += desimaler + 1;
     }

@@ -236,6 +236,24 @@ TEST_F(PruvikGruppe, LevelFromFirstCharacterAsWholeCount) {
     EXPECT_EQ(qc_nivaa(u"...."), 4);
 }
 
+// The digits' end found four characters at a time against one at a time, on
+// every text of up to seven characters of digits, their neighbours in the
+// code table and characters whose low byte is a digit's.
+TEST_F(PruvikGruppe, DigitsEndFourAtATimeAsOneByOne) {
+    size_t provd = 0;
+    pvtest::hverTekst(u"059/:\u0130\uFF10", 7, [&](const std::u16string& t) {
+        for (size_t fra = 0; fra <= t.size() && fra < 2; ++fra) {
+            size_t ventet = fra;
+            while (ventet < t.size() && t[ventet] >= u'0' && t[ventet] <= u'9')
+                ++ventet;
+            const char16_t* slutt = qc_sifferSlutt(t.data() + fra, t.data() + t.size());
+            ASSERT_EQ(static_cast<size_t>(slutt - t.data()), ventet) << provd;
+            ++provd;
+        }
+    });
+    EXPECT_GT(provd, 1000000u);
+}
+
 // The element look-up passes the tokens shorter than the name without
 // looking in them: no such text holds the name, and the look-up finds the
 // same value with short tokens before and after the element.
