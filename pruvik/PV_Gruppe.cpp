@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <cstring>
 #include <string>
 
 #include "PV_Filbase.h"
@@ -415,6 +416,19 @@ bool qc_lesDesimal(std::u16string_view tekst, double& verdi) {
         // At most 16 digits are read: one more than is taken.
         const size_t maks = std::min(tekst.size(), fra + 16);
         int64_t n = 0;
+        // Four digits at a time while all four are (as qc_sifferSlutt tells
+        // them): the lanes less the code of 0 are the digits, first lowest,
+        // joined in pairs and the pairs in one number.
+        while (i + 4 <= maks) {
+            uint64_t x;
+            std::memcpy(&x, tekst.data() + i, sizeof x);
+            x ^= 0x0030003000300030ull;
+            if ((x & 0xFFF0FFF0FFF0FFF0ull) || ((x + 0x0006000600060006ull) & 0x0010001000100010ull))
+                break;
+            const uint64_t par = (x * 10 + (x >> 16)) & 0x0000FFFF0000FFFFull;
+            n = n * 10000 + static_cast<int64_t>((par & 0xFFFF) * 100 + (par >> 32));
+            i += 4;
+        }
         for (unsigned siffer; i < maks && (siffer = static_cast<unsigned>(tekst[i]) - u'0') <= 9; ++i)
             n = n * 10 + siffer;
         if (i > fra && i - fra <= 15 && (i == tekst.size() || tekst[i] == u' ' || tekst[i] == u'\n')) {

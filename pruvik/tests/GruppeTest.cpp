@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -252,6 +253,36 @@ TEST_F(PruvikGruppe, DigitsEndFourAtATimeAsOneByOne) {
         }
     });
     EXPECT_GT(provd, 1000000u);
+}
+
+// Whole numbers read four digits at a time as the conversion reads them: of
+// every length up to 20 digits, with every digit at every place, signs,
+// blanks before, and ends of every kind after.
+TEST_F(PruvikGruppe, WholeNumbersFourDigitsAtATimeAsTheConversion) {
+    size_t provd = 0;
+    for (size_t lengde = 1; lengde <= 20; ++lengde)
+        for (size_t plass = 0; plass < lengde; ++plass)
+            for (char siffer = '0'; siffer <= '9'; ++siffer) {
+                std::string tall;
+                for (size_t k = 0; k < lengde; ++k)
+                    tall += k == plass ? siffer : static_cast<char>('1' + (k * 7 + lengde) % 9);
+                double ventet = 0;
+                std::from_chars(tall.data(), tall.data() + tall.size(), ventet);
+                for (const char* foran : {"", "-", "+", "  "})
+                    for (const char* bak : {"", " ", "\n", " x", ".", "x", "/", ":"}) {
+                        const std::string tekst = foran + tall + bak;
+                        const std::u16string t(tekst.begin(), tekst.end());
+                        const bool godtas = std::string_view(bak) != "x" && std::string_view(bak) != "/" &&
+                                            std::string_view(bak) != ":";
+                        double v = -1;
+                        ASSERT_EQ(qc_lesDesimal(t, v), godtas) << tekst;
+                        if (godtas) {
+                            ASSERT_EQ(v, std::string_view(foran) == "-" ? -ventet : ventet) << tekst;
+                        }
+                        ++provd;
+                    }
+            }
+    EXPECT_EQ(provd, 67200u);
 }
 
 // The element look-up passes the tokens shorter than the name without
