@@ -659,6 +659,22 @@ void ordArt(OrdType& o) {
     }
 }
 
+// The blanks before a token passed in the block, their lines counted; false
+// at the end of the file.
+inline bool forbiBlanke(TekstStrom& s) {
+    for (;;) {
+        if (s.les == s.slutt && !fyll(s))
+            return false;
+        const unsigned char b = *s.les;
+        if (!erBlankByte(b))
+            return true;
+        ++s.les;
+        ++s.posisjon;
+        if (b == u'\n')
+            nyLinje(s);
+    }
+}
+
 enum class Hurtig { Nei, Ord, Slutt };
 
 // A kept token that ends at a blank within the block, shorter than its small
@@ -700,17 +716,8 @@ bool helIBlokken(TekstStrom& s, std::u16string& ord, char16_t forste) {
 // that starts with no comment, quote or parenthesis. Nei leaves the token's
 // first character unread for the reader.
 Hurtig hurtigOrd(TekstStrom& s, OrdType& o, bool bareNavn) {
-    for (;;) {
-        if (s.les == s.slutt && !fyll(s))
-            return Hurtig::Slutt;
-        const unsigned char b = *s.les;
-        if (!erBlankByte(b))
-            break;
-        ++s.les;
-        ++s.posisjon;
-        if (b == u'\n')
-            nyLinje(s);
-    }
+    if (!forbiBlanke(s))
+        return Hurtig::Slutt;
     const unsigned char c = *s.les;
     if (c == u'!' || c == u'"' || c == u'\'' || c == u'(')
         return Hurtig::Nei;
@@ -769,17 +776,8 @@ bool qc_nesteMuligeNavn(TekstStrom& s, OrdType& o, int64_t linjeGrense) {
         return qc_nesteOrd(s, o, true);
     const Tegntabell& tab = *s.tabell;
     for (;;) {
-        for (;;) {
-            if (s.les == s.slutt && !fyll(s))
-                return qc_nesteOrd(s, o, true);
-            const unsigned char b = *s.les;
-            if (!BLANKE[b])
-                break;
-            ++s.les;
-            ++s.posisjon;
-            if (b == u'\n')
-                nyLinje(s);
-        }
+        if (!forbiBlanke(s))
+            return qc_nesteOrd(s, o, true);
         // What may be a name, and the rarer starts, go the token reader's way.
         const unsigned char c = *s.les;
         if (c == u'.' || c == u'!' || c == u'"' || c == u'\'' || c == u'(' || c == BOM_TEGN[0])
