@@ -234,8 +234,10 @@ int16_t qc_lesGruppeTekst() {
     } else {
         g.slutt = true;
     }
+    // The token and the kept texts fetched once for the group's tokens.
+    OrdType& o = lestOrd();
+    auto& ledige = ledigeTokens();
     while (!g.slutt) {
-        OrdType& o = lestOrd();
         if (!qc_nesteOrd(*s, o)) {
             g.slutt = true;
             break;
@@ -250,7 +252,6 @@ int16_t qc_lesGruppeTekst() {
         }
         // The token's text itself joins the group; the reader gets a kept one.
         g.tokens.push_back(std::move(o.tekst));
-        auto& ledige = ledigeTokens();
         if (ledige.empty()) {
             o.tekst = std::u16string();
         } else {
