@@ -318,14 +318,17 @@ int16_t qc_syntaksGjennomgang(TokenListe& ukjente, int16_t kontroll) {
                 }
                 v = verdi;
             }
-            if (v != u"*" && v != u"@" && !qc_tallGodtatt((*typer)[forventet], v)) {
+            // "*" and "@" (unspecified, from above) are told by their one character.
+            const bool ingen = v.size() == 1 && (v[0] == u'*' || v[0] == u'@');
+            if (!ingen && !qc_tallGodtatt((*typer)[forventet], v)) {
                 std::u16string tekst;
                 const std::u16string_view element = def && def->def.size() > 1 ? std::u16string_view(def->def[1]) : u"";
                 const int16_t kode = qc_verdiType((*typer)[forventet], v, element, tekst);
                 if (kode)
                     qc_registrerFeil(kode, tekst, kontroll);
             }
-            forventet = (forventet + 1) % typer->size();
+            if (++forventet == typer->size())
+                forventet = 0;
             continue;
         }
         if (tok == u"..") {
