@@ -778,9 +778,13 @@ bool qc_nesteMuligeNavn(TekstStrom& s, OrdType& o, int64_t linjeGrense) {
     for (;;) {
         if (!forbiBlanke(s))
             return qc_nesteOrd(s, o, true);
-        // What may be a name, and the rarer starts, go the token reader's way.
+        // What may be a group's name, and the rarer starts, go the token
+        // reader's way; a name of two dots or more is passed as a plain token
+        // (its illegal characters are logged alike), unless it is the one
+        // that reached the line.
         const unsigned char c = *s.les;
-        if (c == u'.' || c == u'!' || c == u'"' || c == u'\'' || c == u'(' || c == BOM_TEGN[0])
+        const bool underNavn = c == u'.' && s.slutt - s.les > 1 && s.les[1] == u'.' && s.linjenr < linjeGrense;
+        if (!underNavn && (c == u'.' || c == u'!' || c == u'"' || c == u'\'' || c == u'(' || c == BOM_TEGN[0]))
             return qc_nesteOrd(s, o, true);
         // The rest of a plain token as the block reading takes it: its first
         // character is not looked at, the others' illegal ones are logged.

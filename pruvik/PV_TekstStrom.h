@@ -84,10 +84,10 @@ std::optional<OrdType> qc_nesteOrd(TekstStrom& s);
 // false at the end of the file. With bareNavn a token that is no name keeps
 // no text (a walk that looks for the groups' names only).
 bool qc_nesteOrd(TekstStrom& s, OrdType& o, bool bareNavn = false);
-// The next token that may be a name (a "." or a byte-order mark first), as
-// the names-only reading gives it, or the first after which the line number
-// has reached linjeGrense; the tokens before it are read through just as
-// that reading reads them, in one loop.
+// The next token that may be a group's name (one "." first, or a byte-order
+// mark), as the names-only reading gives it, or the first after which the
+// line number has reached linjeGrense; the tokens before it are read through
+// just as that reading reads them, in one loop.
 bool qc_nesteMuligeNavn(TekstStrom& s, OrdType& o, int64_t linjeGrense);
 bool qc_finnGruppe(TekstStrom& s, std::u16string_view navn, std::vector<std::u16string>& liste,
                    int64_t& posisjon);

@@ -281,7 +281,7 @@ TEST_F(PruvikTekstStrom, AFullTokenLeavesTheNextCharacterToTheNextToken) {
 }
 
 // The walk to the possible names gives what the names-only reading gives
-// token by token: every token that may be a name and every token whose
+// token by token: every group's name and every token whose
 // reading reached the line asked for, with the stream's state after each;
 // at the end the lines, the long line and the illegal characters. On texts
 // of every kind of start, illegal characters first and inside, long tokens,
@@ -293,6 +293,7 @@ TEST_F(PruvikTekstStrom, PassingToThePossibleNamesAsTokenByToken) {
         ".KURVE", "..OBJTYPE", "...KP", "1:", "6600012", "-12.5", "Grense", "ab~c", "~x", "a^b",
         "x\x01y", "\xEF\xBB\xBF.HODE", "\xEF", "\xEFx", "! kommentar", "!", "!x", "\"to ord\"",
         "'og to'", "\"uten slutt", "(1 2\n 3)", "(a\tb)", "()", ".", "..", "\xD8\xF8", "[]{}", "\\",
+        "..a~b^c", "...x\x01", ".k~", "..\xEF", "\xEF..",
         std::string(MAKS_ORD, 'z') + ".NAVN", std::string(MAKS_ORD + 3, 'q'), std::string(2100, 'y'),
     };
     const std::string blanke[] = {" ", "\n", "\r\n", "\t", " \v\f ", "\n\n\n"};
@@ -318,6 +319,11 @@ TEST_F(PruvikTekstStrom, PassingToThePossibleNamesAsTokenByToken) {
     for (int i = 0; i < 3 * STEG + 7; ++i)
         linjer += i % 7 ? std::to_string(i) + " " + std::to_string(i * 3) + "\n" : ".KURVE " + std::to_string(i) + ":\n";
     tekster.push_back(linjer);
+    // And lines of names below a group's, one of which reaches each multiple.
+    std::string navn;
+    for (int i = 0; i < 3 * STEG + 7; ++i)
+        navn += i % 3 ? "..N\xD8 " + std::to_string(i) + "\n" : ".KURVE " + std::to_string(i) + ":\n";
+    tekster.push_back(navn);
     tekster.push_back(std::string(2 * STEG + 1, '\n') + "x");
 
     struct Tilstand {
@@ -347,7 +353,7 @@ TEST_F(PruvikTekstStrom, PassingToThePossibleNamesAsTokenByToken) {
                 for (int64_t foer = a->linjenr;; foer = a->linjenr) {
                     const bool f = qc_nesteOrd(*a, o, true);
                     alle.push_back(tilstand(f, o, *a));
-                    maa.push_back(!f || !o.tekst.empty() || o.type == 1 || a->linjenr / STEG != foer / STEG);
+                    maa.push_back(!f || (o.type == 1 && o.nivaa == 1) || a->linjenr / STEG != foer / STEG);
                     if (!f)
                         break;
                 }
