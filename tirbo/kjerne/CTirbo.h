@@ -34,6 +34,7 @@ struct LC_UTVALG_BLOKK;
 struct LC_UTVALG_ELEMENT;
 class LC_GinfoMinne;
 class LI_RbForut;
+struct LC_FLATE_REF;
 class LC_UtvalgSvar;
 
 // A data file could not be read or written further. The message has been
@@ -742,6 +743,12 @@ private:
     LI_RbForut* m_pRbForut = nullptr;
     const LC_FILADM* m_pRbForutFil = nullptr;
     std::unique_ptr<LI_RbForut> startRbForut(LC_FILADM* pFil, uint64_t pos);
+    // The rectangle of surface nr of a first reading from its reference
+    // elements taken before (LC_FlateRef), as LI_OppdaterFlateGeo finds it
+    // from its record; false, with nothing done, where finding it would
+    // report something or read other groups.
+    bool flateGeoFraRef(LC_FILADM* pFil, int32_t nr, const LC_FLATE_REF* ref, const LC_FLATE_REF* slutt);
+    std::vector<int32_t> m_FlateNr;  // its elements' groups, for reuse
     // A reader of another base's files (LC_LagLeser): the ring buffer is
     // opened for reading only, beside the owner's stream that holds it.
     bool m_bLeser = false;

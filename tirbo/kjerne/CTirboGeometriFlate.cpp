@@ -154,6 +154,73 @@ bool CTirboGeometriFlate::LesRef(int16_t start, int16_t* neste)
     return kolon;
 }
 
+bool LC_FlateRef(const char16_t* gi, uint32_t antTegn, int16_t antGi, std::vector<LC_FLATE_REF>& ut)
+{
+    // The lines as the buffer gives them once the record is read.
+    std::vector<std::u16string_view> linjer;
+    linjer.reserve(static_cast<size_t>(std::max<int16_t>(antGi, 0)));
+    for (uint32_t pos = 0; static_cast<int16_t>(linjer.size()) < antGi;) {
+        uint32_t slutt = pos;
+        while (slutt < antTegn && gi[slutt] != 0)
+            ++slutt;
+        if (slutt >= antTegn)
+            return false;
+        linjer.emplace_back(gi + pos, slutt - pos);
+        pos = slutt + 1;
+    }
+    const size_t forUt = ut.size();
+    auto avvis = [&] {
+        ut.resize(forUt);
+        return false;
+    };
+    // As CTirboGeometriMultiFlate::Les and CTirboGeometriFlate::LesRef go
+    // through the lines.
+    std::vector<LC_REF_DEL> deler;
+    int16_t l = 2;
+    while (l <= antGi) {
+        const int16_t start = l;
+        const size_t medlem = ut.size();
+        ut.push_back({LC_FLATE_REF::FLATE, 0});
+        bool kolon = false, forsteRefLinje = true, forrige = false, iOy = false;
+        size_t iOyAnt = 0;
+        for (; l <= antGi; ++l) {
+            const std::u16string_view linje = linjer[static_cast<size_t>(l - 1)].substr(0, LC_REF_MAKS_LINJE);
+            forrige = CTirbo::LC_ErRefLinje(linje, forrige);
+            if (!forrige) {
+                if (kolon)
+                    break;
+                continue;
+            }
+            if (starterMedRef(linje) && !forsteRefLinje)
+                break;
+            forsteRefLinje = false;
+            LC_DelRefTekst(linje, deler);
+            for (const LC_REF_DEL& d : deler) {
+                if (d.type == LC_REF_DEL::START) {
+                    if (iOy)
+                        return avvis();
+                    iOy = true;
+                    iOyAnt = 0;
+                } else if (d.type == LC_REF_DEL::SLUTT) {
+                    if (!iOy || iOyAnt == 0)
+                        return avvis();
+                    iOy = false;
+                } else {
+                    kolon = true;
+                    if (!d.harTall)
+                        return avvis();
+                    ut.push_back({iOy ? LC_FLATE_REF::OY : LC_FLATE_REF::YTRE, d.snr});
+                    iOyAnt += iOy ? 1 : 0;
+                }
+            }
+        }
+        if (!kolon)
+            ut.resize(medlem);
+        l = std::max<int16_t>(l, static_cast<int16_t>(start + 1));
+    }
+    return true;
+}
+
 void CTirboGeometriFlate::SkrivBlokk()
 {
     if (m_pYtre->AntallElementer() == 0)

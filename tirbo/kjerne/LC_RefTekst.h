@@ -22,6 +22,21 @@ inline constexpr size_t LC_REF_MAKS_LINJE = 2047;
 
 void LC_DelRefTekst(std::u16string_view tekst, std::vector<LC_REF_DEL>& deler, size_t fra = 0);
 
+// The reference elements of a (multi-)surface as its reading of them takes
+// them: a surface of its own starts each member, then the elements of its
+// outer boundary and of its islands in their order.
+struct LC_FLATE_REF {
+    enum Type : uint8_t { FLATE, YTRE, OY } type = FLATE;
+    int32_t snr = 0;  // the number without sign
+};
+
+// The elements of the GINFO lines of a record (antTegn characters, antGi
+// lines each ending in a zero, line 1 the name line) appended to ut; false,
+// with ut as it was, where the reading has something to say about the lines
+// (an island in an island, an empty one, a reference without a number) or
+// they do not end where they should.
+bool LC_FlateRef(const char16_t* gi, uint32_t antTegn, int16_t antGi, std::vector<LC_FLATE_REF>& ut);
+
 // Line lengths at which a reference line is written out before the next
 // outer element, "(" and island element.
 struct LC_REF_GRENSER {

@@ -20,6 +20,7 @@
 #include "CTirboTransformasjon.h"
 #include "Epsg.h"
 #include "LC_Hode.h"
+#include "LC_RefTekst.h"
 #include "LI_Geo.h"
 #include "LI_RbForut.h"
 #include "LO_Parallell.h"
@@ -78,6 +79,88 @@ std::unique_ptr<LI_RbForut> CTirbo::startRbForut(LC_FILADM* pFil, uint64_t pos)
     m_pRbForut = forut.get();
     m_pRbForutFil = pFil;
     return forut;
+}
+
+bool CTirbo::flateGeoFraRef(LC_FILADM* pFil, int32_t nr, const LC_FLATE_REF* ref, const LC_FLATE_REF* slutt)
+{
+    LC_GRTAB_LINJE* g = LI_GetGrt(pFil, nr);
+    if (!m_bGeoVent || pFil->bIdxFeil || g->sAntGi == 0 || g->n64RbPos < 0 ||
+        (g->sGrNavn != L_FLATE && g->sGrNavn != L_MULTIFLATE))
+        return false;
+    // Only where reading the boundaries would have nothing to report and
+    // read no other group: every element there, none deleted unless the
+    // surface is, no surface in an island.
+    const bool selvSlettet = (g->usInfo & GI_SLETTA) != 0;
+    m_FlateNr.clear();
+    for (const LC_FLATE_REF* r = ref; r != slutt; ++r) {
+        if (r->type == LC_FLATE_REF::FLATE) {
+            m_FlateNr.push_back(-1);
+            continue;
+        }
+        const int32_t el = LI_GetSnr(pFil, r->snr);
+        if (el < 0 || el >= pFil->lAntGr)
+            return false;
+        const LC_BGR bgr{pFil, el};
+        LC_GR_PARA para;
+        LC_GetGrParaBgrRec(&bgr, &para);
+        if ((para.usInfo & GI_SLETTA) && !selvSlettet)
+            return false;
+        if (r->type == LC_FLATE_REF::OY && para.sGrNavn == L_FLATE)
+            return false;
+        m_FlateNr.push_back(r->type == LC_FLATE_REF::YTRE ? el : -2);
+    }
+    // As LI_OppdaterFlateGeo finds the rectangle: over the outer boundaries
+    // of the members, each from its elements' rectangles.
+    double omr[4];
+    if (const double* naa = LI_GetGeoOmr(pFil, nr)) {
+        std::memcpy(omr, naa, sizeof omr);
+    } else {
+        omr[0] = pFil->Omr[2];
+        omr[1] = pFil->Omr[3];
+        omr[2] = pFil->Omr[0];
+        omr[3] = pFil->Omr[1];
+    }
+    constexpr double MIN_START = 2147483647.0;
+    constexpr double MAX_START = -2147483648.0;
+    bool lest = !m_FlateNr.empty();
+    if (lest) {
+        double alle[4] = {MIN_START, MIN_START, MAX_START, MAX_START};
+        double o[4] = {MIN_START, MIN_START, MAX_START, MAX_START};
+        auto leggTil = [&] {
+            alle[0] = std::min(alle[0], o[0]);
+            alle[1] = std::min(alle[1], o[1]);
+            alle[2] = std::max(alle[2], o[2]);
+            alle[3] = std::max(alle[3], o[3]);
+        };
+        for (size_t i = 0; i < m_FlateNr.size(); ++i) {
+            const int32_t el = m_FlateNr[i];
+            if (el == -1) {
+                if (i > 0)
+                    leggTil();
+                o[0] = o[1] = MIN_START;
+                o[2] = o[3] = MAX_START;
+                continue;
+            }
+            const LC_BGR bgr{pFil, el};
+            double e[4];
+            if (el < 0 || !LC_GetGrWin(&bgr, &e[0], &e[1], &e[2], &e[3]))
+                continue;
+            o[0] = std::min(o[0], e[0]);
+            o[1] = std::min(o[1], e[1]);
+            o[2] = std::max(o[2], e[2]);
+            o[3] = std::max(o[3], e[3]);
+        }
+        leggTil();
+        lest = alle[0] <= alle[2] && alle[1] <= alle[3];
+        if (lest)
+            std::memcpy(omr, alle, sizeof omr);
+    }
+    LI_VentGeo(pFil, nr, omr);
+    if (lest)
+        LI_SetBtNr(pFil, nr, 27);
+    else
+        LI_ClrBtNr(pFil, nr, 27);
+    return true;
 }
 
 int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
@@ -177,6 +260,11 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
         return minne;
     };
 
+    // The reference elements of the surfaces read ahead, by group: the pass
+    // over the surfaces takes them from here rather than from the records.
+    std::vector<LC_FLATE_REF> flateRef;
+    std::vector<std::pair<int32_t, size_t>> flateFra;
+
     bool avbrutt = false;
     bool plassMeldt = false;
     bool lestParallelt = false;
@@ -244,6 +332,10 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
         LI_PutBt(pFil, nr, 0);
         if (lest) {
             LS_PutSnGr(pFil, nr, lest->lSnr);
+            if (lest->bRef) {
+                flateFra.emplace_back(nr, flateRef.size());
+                flateRef.insert(flateRef.end(), lest->pRef, lest->pRef + lest->ulAntRef);
+            }
             // As LI_OppdaterGeo does for a group read for the first time.
             if (lest->bHarOmr)
                 LI_VentGeo(pFil, nr, lest->dOmr);
@@ -287,14 +379,32 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
         } forutVakt{*this};
         const int32_t ant = pFil->lAntGr;
         const double del = ant > 0 ? 100.0 / ant : 0.0;
+        // Once a record is read (and whatever waited to be written is in the
+        // file, or reported), a surface whose elements were taken while it
+        // was read ahead needs no record of its own.
+        bool postLest = false;
+        size_t k = 0;
         for (int32_t nr = 0; nr < ant; ++nr) {
             const LC_GRTAB_LINJE* g = LI_GetGrt(pFil, nr);
             if (!(g->usInfo & GI_REF))
                 continue;
             if (fremdrift == 1 && nr % 500 == 0)
                 LC_ShowMess(del * nr);
+            while (k < flateFra.size() && flateFra[k].first < nr)
+                ++k;
+            if (postLest && k < flateFra.size() && flateFra[k].first == nr) {
+                const size_t til = k + 1 < flateFra.size() ? flateFra[k + 1].second : flateRef.size();
+                if (flateGeoFraRef(pFil, nr, flateRef.data() + flateFra[k].second, flateRef.data() + til)) {
+                    if (LC_Cancel()) {
+                        avbrutt = true;
+                        break;
+                    }
+                    continue;
+                }
+            }
             const bool lest = LesPost(LC_BGR{pFil, nr}, true) >= 0;
-            if (lest && lestParallelt && !forut)
+            postLest = postLest || lest;
+            if (lest && lestParallelt && !forut && flateFra.empty())
                 forut = startRbForut(pFil, static_cast<uint64_t>(g->n64RbPos));
             if (lest && (g->sGrNavn == L_FLATE || g->sGrNavn == L_MULTIFLATE))
                 LI_OppdaterFlateGeo();

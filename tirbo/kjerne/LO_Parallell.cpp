@@ -13,6 +13,8 @@
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
 #include "LI_Samtidig.h"
+#include "LC_Lagring.h"
+#include "LC_RefTekst.h"
 #include "LI_StorMinne.h"
 #include "LO_Hurtigleser.h"
 #include "UT_Fil.h"
@@ -120,6 +122,7 @@ struct LO_Parallellleser::Bit {
     std::vector<size_t> BruktFra;  // into Brukt, one more than the groups
     std::vector<int32_t> GrNavn;   // into Navn, or -1
     std::vector<bool> Uvanlig;     // the group had something to say
+    std::vector<LC_FLATE_REF> Ref;  // the surfaces' reference elements
 
     // Emptied for the next piece, keeping the room.
     void Tom()
@@ -133,6 +136,7 @@ struct LO_Parallellleser::Bit {
         BruktFra.clear();
         GrNavn.clear();
         Uvanlig.clear();
+        Ref.clear();
     }
 };
 
@@ -352,11 +356,16 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
         if (!f->Navnetabell.Navn[static_cast<size_t>(i)].ucBrukt)
             ubrukt.push_back(i);
     std::vector<uint64_t> postFra;
+    // Per group where its reference elements start in bit.Ref; the text of
+    // a surface's lines taken from its record.
+    std::vector<uint32_t> refFra;
+    std::u16string gi;
     // Room for groups of some hundred bytes, whose records take about three
     // times their text.
     const auto bytes = static_cast<size_t>(std::max<int64_t>(bit.n64Slutt - bit.n64Start, 0));
     bit.Grupper.reserve(bytes / 128 + 16);
     postFra.reserve(bytes / 128 + 16);
+    refFra.reserve(bytes / 128 + 16);
     bit.Poster.Reserver(3 * bytes + 4096);
     bit.NavnFra.push_back(0);
     bit.BruktFra.push_back(0);
@@ -404,6 +413,15 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
                 }
             }
             postFra.push_back(fra);
+            refFra.push_back(static_cast<uint32_t>(bit.Ref.size()));
+            if (!g.bSlutt && (grt.usInfo & GI_REF) && (grt.sGrNavn == L_FLATE || grt.sGrNavn == L_MULTIFLATE) &&
+                grt.sAntGi > 0) {
+                // The lines lead the record: what the pass over the surfaces
+                // would read back from the ring buffer.
+                gi.resize(grt.ulAntTegnGi);
+                LC_GetTekstTab(bit.Poster.Data() + fra, gi.data(), gi.size());
+                g.bRef = LC_FlateRef(gi.data(), grt.ulAntTegnGi, grt.sAntGi, bit.Ref);
+            }
             bit.Uvanlig.push_back(demper.Noe() || f->sLeseFlagg != 0 || grt.sGrNavn == L_HODE || g.lSnr < 0);
             const LC_NAVNETABELL& tab = f->Navnetabell;
             for (int16_t i = navnFor; i < tab.sAntNavn; ++i)
@@ -433,8 +451,13 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
     }
     // Only the groups read to their end.
     bit.Grupper.resize(bit.Uvanlig.size());
-    for (size_t i = 0; i < bit.Grupper.size(); ++i)
-        bit.Grupper[i].pPost = bit.Poster.Data() + postFra[i];
+    for (size_t i = 0; i < bit.Grupper.size(); ++i) {
+        LO_LestGruppe& g = bit.Grupper[i];
+        g.pPost = bit.Poster.Data() + postFra[i];
+        const size_t til = i + 1 < bit.Grupper.size() ? refFra[i + 1] : bit.Ref.size();
+        g.pRef = bit.Ref.data() + refFra[i];
+        g.ulAntRef = static_cast<uint32_t>(til - refFra[i]);
+    }
 }
 
 void LO_Parallellleser::FrigiPasserte()

@@ -21,6 +21,7 @@
 
 class CTirbo;
 class HL_Demper;
+struct LC_FLATE_REF;
 class LO_Hurtigleser;
 
 // The memory of one of the file's tables, in the order of its entries.
@@ -41,6 +42,11 @@ struct LO_LestGruppe {
     // The ring-buffer record, laid out.
     const uint8_t* pPost = nullptr;
     uint64_t n64PostStorrelse = 0;
+    // A surface's reference elements, taken from its record while that was
+    // at hand (LC_FlateRef); bRef false where they were not.
+    bool bRef = false;
+    const LC_FLATE_REF* pRef = nullptr;
+    uint32_t ulAntRef = 0;
 };
 
 class LO_Parallellleser {
