@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -16,6 +17,7 @@
 #include "CTirboTjenesterOpptak.h"
 #include "Filgrense.h"
 #include "LC_Lagring.h"
+#include "LC_RefTekst.h"
 #include "LI_RbForut.h"
 #include "LO_Parallell.h"
 #include "TirboTestHjelp.h"
@@ -411,6 +413,129 @@ TEST_F(ParallellLesing, GroupsAtTheEdgeOfThoseReadStraightFromTheBytes)
             EXPECT_EQ(flere, en) << (slutt[1] ? "CR LF" : "LF") << ", " << traader << " threads, pieces of " << bit
                                  << " bytes";
         }
+    }
+}
+
+// Surfaces whose rectangles are found from the elements taken while they
+// were read ahead, and every kind that must go the full way: multi-surfaces,
+// reference blocks split by other lines and continued on lines of their own,
+// surfaces as elements of others back and forward (their rectangles found in
+// turn), a surface referring to itself, deleted surfaces referring to
+// deleted groups, islands not closed or with nothing but islands, and what
+// the reading of the boundaries reports: an island in an island, an empty
+// one, a ")" alone, a reference without a number, a number that is not there
+// or too large.
+std::string flaterAvAlleSlag()
+{
+    std::string g = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-N\xC3\x98 0 0\r\n"
+                    "...ENHET 0.01\r\n..OMR\xC3\x85" "DE\r\n...MIN-N\xC3\x98 0 0\r\n...MAX-N\xC3\x98 100000 100000\r\n";
+    auto s = [](int i) { return std::to_string(i); };
+    auto punkter = [&](int i, int ant) {
+        std::string p = "..N\xC3\x98\r\n";
+        for (int k = 0; k < ant; ++k)
+            p += s(100 * i + 7 * k) + " " + s(60 * i - 3 * k) + "\r\n";
+        return p;
+    };
+    // Groups in blocks of 20: lines 1-5 and 19-20 are curves (5 deleted),
+    // the others surfaces of one kind each.
+    for (int b = 0; b < 30; ++b) {
+        const int o = 20 * b;
+        auto kurve = [&](int i, bool slettet) {
+            g += ".KURVE " + s(i) + ":\r\n..OBJTYPE Grense\r\n";
+            if (slettet)
+                g += "..GAVLO-FLAGG S 1 2\r\n";
+            g += punkter(i, 2 + i % 5);
+        };
+        for (int i = 1; i <= 5; ++i)
+            kurve(o + i, i == 5);
+        const std::vector<std::string> ref{
+            /* 6 */ "..REF :" + s(o + 1) + " :-" + s(o + 2) + " (:" + s(o + 3) + ")",
+            /* 7 */ "..REF :" + s(o + 6) + " :" + s(o + 8) + " :" + s(o + 7),  // back, forward, itself
+            /* 8 */ "..REF :" + s(o + 1) + "\r\n..OBJTYPE Bygning\r\n..REF :" + s(o + 2) + " (:" + s(o + 3) + ")",
+            /* 9 */ "..REF :" + s(o + 1) + "\r\n:-" + s(o + 2) + " (\r\n:" + s(o + 3) + "\r\n)",
+            /* 10 */ "..REF :" + s(o + 1) + " (:" + s(o + 2) + " :" + s(o + 4),  // not closed
+            /* 11 */ "..REF (:" + s(o + 1) + ") (:" + s(o + 2) + ")",
+            /* 12 */ "..GAVLO-FLAGG S 1 2\r\n..REF :" + s(o + 5) + " :" + s(o + 1),  // deleted, to a deleted
+            /* 13 */ "..REF :" + s(o + 1) + " (:" + s(o + 2) + " (:" + s(o + 3) + "))",
+            /* 14 */ "..REF :" + s(o + 1) + " ()",
+            /* 15 */ "..REF :" + s(o + 1) + " ) :" + s(o + 2),
+            /* 16 */ "..REF :" + s(o + 1) + " : :" + s(o + 2),
+            /* 17 */ "..REF :" + s(o + 1) + " :" + s(o + 100000) + "\r\n.. :99999999999",
+            /* 18 */ "..REF :" + s(o + 5) + " :" + s(o + 19),  // a deleted one, from one that is not
+        };
+        for (int i = 6; i <= 18; ++i) {
+            // Multi-surfaces every other block; every third surface has
+            // points of its own.
+            const bool multi = (b + i) % 2 == 0 && i <= 11;
+            g += std::string(multi ? ".MULTIFLATE " : ".FLATE ") + s(o + i) + ":\r\n..OBJTYPE Bygning\r\n" +
+                 ref[static_cast<size_t>(i - 6)] + "\r\n";
+            if (multi)
+                g += "..REF :" + s(o + 4) + " :" + s(o + 20) + "\r\n";
+            if (i % 3 == 0)
+                g += punkter(o + i, 1);
+        }
+        kurve(o + 19, false);
+        kurve(o + 20, false);
+    }
+    g += ".SLUTT\r\n";
+    return g;
+}
+
+TEST_F(ParallellLesing, SurfacesFromTheElementsTakenAhead)
+{
+    const std::string innhold = flaterAvAlleSlag();
+    const Lesing en = les(innhold, 1, 0);
+    ASSERT_TRUE(en.aapnet) << en;
+    for (const char* melding : {"finnes ikke", "slettet", "\xC3\x98y i \xC3\xB8y", "Tom \xC3\xB8y", "Ulovlig referanse"})
+        EXPECT_NE(en.logg.find(melding), std::string::npos) << melding << "\n" << en;
+    sammenlign(innhold, "surfaces of every kind");
+    for (const int64_t bit : {int64_t{150}, int64_t{2000}})
+        EXPECT_EQ(les(innhold, 2, bit), en) << "pieces of " << bit << " bytes";
+}
+
+// The elements of a surface's lines as its reading of the boundaries takes
+// them, or nothing where that reading reports something.
+TEST(FlateRef, TheElementsOfTheLines)
+{
+    using namespace std::string_literals;
+    using R = LC_FLATE_REF;
+    struct Tilfelle {
+        std::u16string linjer;  // after the name line, each ending in a zero
+        bool ok;
+        std::vector<std::pair<R::Type, int32_t>> ref;
+    };
+    const std::vector<Tilfelle> tilfeller{
+        {u"..REF :1 :-2 (:3)\0"s, true, {{R::FLATE, 0}, {R::YTRE, 1}, {R::YTRE, 2}, {R::OY, 3}}},
+        {u"..OBJTYPE X\0..REF :1\0:2 :3\0..KVALITET 1\0"s, true,
+         {{R::FLATE, 0}, {R::YTRE, 1}, {R::YTRE, 2}, {R::YTRE, 3}}},
+        {u"..REF :1 :2\0..REF :3 (:4)\0"s, true,
+         {{R::FLATE, 0}, {R::YTRE, 1}, {R::YTRE, 2}, {R::FLATE, 0}, {R::YTRE, 3}, {R::OY, 4}}},
+        {u"..REF :1\0..OBJTYPE X\0..REF :2\0"s, true, {{R::FLATE, 0}, {R::YTRE, 1}, {R::FLATE, 0}, {R::YTRE, 2}}},
+        {u"..REF (:2) (:5)\0"s, true, {{R::FLATE, 0}, {R::OY, 2}, {R::OY, 5}}},
+        {u"..REF :1 (:2\0"s, true, {{R::FLATE, 0}, {R::YTRE, 1}, {R::OY, 2}}},
+        {u".. :5\0:99999999999\0"s, true, {{R::FLATE, 0}, {R::YTRE, 5}, {R::YTRE, INT32_MAX}}},
+        {u"..REF\0..OBJTYPE X\0"s, true, {}},
+        {u"..OBJTYPE X\0"s, true, {}},
+        {u"..REF :1 (:2 (:3))\0"s, false, {}},
+        {u"..REF :1 ()\0"s, false, {}},
+        {u"..REF :1 ) :2\0"s, false, {}},
+        {u"..REF :1 : :2\0"s, false, {}},
+        {u"..REF :1 :2\0..REF :x\0"s, false, {}},
+        {u"..REF :1 :2", false, {}},  // the last line does not end
+    };
+    for (const Tilfelle& t : tilfeller) {
+        const std::u16string gi = u".FLATE 9:" + std::u16string(1, u'\0') + t.linjer;
+        const auto antGi = static_cast<int16_t>(1 + std::count(t.linjer.begin(), t.linjer.end(), u'\0') +
+                                                (t.linjer.empty() || t.linjer.back() == 0 ? 0 : 1));
+        std::vector<R> ut{{R::YTRE, 77}};  // what was there stays
+        const bool ok = LC_FlateRef(gi.data(), static_cast<uint32_t>(gi.size()), antGi, ut);
+        EXPECT_EQ(ok, t.ok) << u8(t.linjer);
+        ASSERT_FALSE(ut.empty());
+        EXPECT_EQ(ut.front().snr, 77);
+        std::vector<std::pair<R::Type, int32_t>> ref;
+        for (size_t i = 1; i < ut.size(); ++i)
+            ref.emplace_back(ut[i].type, ut[i].snr);
+        EXPECT_EQ(ref, t.ref) << u8(t.linjer);
     }
 }
 
