@@ -156,9 +156,11 @@ bool CTirboGeometriFlate::LesRef(int16_t start, int16_t* neste)
 
 bool LC_FlateRef(const char16_t* gi, uint32_t antTegn, int16_t antGi, std::vector<LC_FLATE_REF>& ut)
 {
-    // The lines as the buffer gives them once the record is read.
-    std::vector<std::u16string_view> linjer;
-    linjer.reserve(static_cast<size_t>(std::max<int16_t>(antGi, 0)));
+    // The lines as the buffer gives them once the record is read. The room
+    // is the thread's, as the surfaces of a reading come one after another.
+    thread_local std::vector<std::u16string_view> linjer;
+    thread_local std::vector<LC_REF_DEL> deler;
+    linjer.clear();
     for (uint32_t pos = 0; static_cast<int16_t>(linjer.size()) < antGi;) {
         uint32_t slutt = pos;
         while (slutt < antTegn && gi[slutt] != 0)
@@ -175,7 +177,6 @@ bool LC_FlateRef(const char16_t* gi, uint32_t antTegn, int16_t antGi, std::vecto
     };
     // As CTirboGeometriMultiFlate::Les and CTirboGeometriFlate::LesRef go
     // through the lines.
-    std::vector<LC_REF_DEL> deler;
     int16_t l = 2;
     while (l <= antGi) {
         const int16_t start = l;

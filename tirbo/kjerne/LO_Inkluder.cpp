@@ -100,12 +100,11 @@ bool CTirbo::flateGeoFraRef(LC_FILADM* pFil, int32_t nr, const LC_FLATE_REF* ref
         const int32_t el = LI_GetSnr(pFil, r->snr);
         if (el < 0 || el >= pFil->lAntGr)
             return false;
-        const LC_BGR bgr{pFil, el};
-        LC_GR_PARA para;
-        LC_GetGrParaBgrRec(&bgr, &para);
-        if ((para.usInfo & GI_SLETTA) && !selvSlettet)
+        // What LC_GetGrParaBgrRec gives of it, whatever its flags.
+        const LC_GRTAB_LINJE* e = LI_GetGrt(pFil, el);
+        if ((e->usInfo & GI_SLETTA) && !selvSlettet)
             return false;
-        if (r->type == LC_FLATE_REF::OY && para.sGrNavn == L_FLATE)
+        if (r->type == LC_FLATE_REF::OY && e->sGrNavn == L_FLATE)
             return false;
         m_FlateNr.push_back(r->type == LC_FLATE_REF::YTRE ? el : -2);
     }
@@ -120,8 +119,9 @@ bool CTirbo::flateGeoFraRef(LC_FILADM* pFil, int32_t nr, const LC_FLATE_REF* ref
         omr[2] = pFil->Omr[0];
         omr[3] = pFil->Omr[1];
     }
-    constexpr double MIN_START = 2147483647.0;
-    constexpr double MAX_START = -2147483648.0;
+    // The start of CTirboGeometriTrase::GetOmr.
+    constexpr double MIN_START = LC_OMR_TOM_MIN;
+    constexpr double MAX_START = LC_OMR_TOM_MAX;
     bool lest = !m_FlateNr.empty();
     if (lest) {
         double alle[4] = {MIN_START, MIN_START, MAX_START, MAX_START};
@@ -141,10 +141,12 @@ bool CTirbo::flateGeoFraRef(LC_FILADM* pFil, int32_t nr, const LC_FLATE_REF* ref
                 o[2] = o[3] = MAX_START;
                 continue;
             }
-            const LC_BGR bgr{pFil, el};
-            double e[4];
-            if (el < 0 || !LC_GetGrWin(&bgr, &e[0], &e[1], &e[2], &e[3]))
+            if (el < 0)
                 continue;
+            // As LC_GetGrWin gives it.
+            const double* naa = LI_GetGeoOmr(pFil, el);
+            const double e[4] = {naa ? naa[0] : LC_OMR_TOM_MIN, naa ? naa[1] : LC_OMR_TOM_MIN,
+                                 naa ? naa[2] : LC_OMR_TOM_MAX, naa ? naa[3] : LC_OMR_TOM_MAX};
             o[0] = std::min(o[0], e[0]);
             o[1] = std::min(o[1], e[1]);
             o[2] = std::max(o[2], e[2]);
