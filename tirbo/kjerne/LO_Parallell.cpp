@@ -171,6 +171,9 @@ LO_Parallellleser::LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra
     m_Fd = ::open(sti.c_str(), O_RDONLY | O_CLOEXEC);
     if (m_Fd < 0)
         return;
+    m_pGrenser = std::make_unique<std::atomic<int64_t>[]>(m_AntBiter);
+    for (size_t i = 0; i < m_AntBiter; ++i)
+        m_pGrenser[i] = -1;
     m_pUtgangspunkt = std::make_unique<LC_FILADM>();
     kopierLesefelt(*pFil, *m_pUtgangspunkt);
     m_sGavloModus = hoved.m_sGavloModus;
@@ -222,22 +225,33 @@ int64_t LO_Parallellleser::Grense(int64_t nr) const
         return m_n64Fra;
     if (static_cast<size_t>(nr) >= m_AntBiter)
         return m_n64Slutt;
+    std::atomic<int64_t>& funnet = m_pGrenser[static_cast<size_t>(nr)];
+    if (const int64_t g = funnet.load(); g >= 0)
+        return g;
     // The first line from the piece's nominal start that starts with a group
     // name: a line end, a dot and a character that is no dot and no blank.
-    constexpr size_t BLOKK = 1 << 16;
-    std::string buf(BLOKK + 2, '\0');
-    for (int64_t pos = m_n64Fra + nr * m_n64BitStorrelse - 1; pos < m_n64Slutt; pos += BLOKK) {
-        const size_t n = LI_LesPaaPlass(m_Fd, static_cast<uint64_t>(pos), buf.data(), BLOKK + 2);
+    // Groups are short: the blocks read grow from a few kilobytes.
+    constexpr size_t MAKS_BLOKK = 1 << 16;
+    std::string buf;
+    int64_t grense = m_n64Slutt;
+    size_t blokk = 1 << 12;
+    for (int64_t pos = m_n64Fra + nr * m_n64BitStorrelse - 1; pos < m_n64Slutt && grense == m_n64Slutt;
+         pos += static_cast<int64_t>(blokk), blokk = std::min(2 * blokk, MAKS_BLOKK)) {
+        buf.resize(blokk + 2);
+        const size_t n = LI_LesPaaPlass(m_Fd, static_cast<uint64_t>(pos), buf.data(), blokk + 2);
         for (size_t i = 0; i + 2 < n; ++i) {
             const char c = buf[i];
             if ((c == '\n' || c == '\r') && buf[i + 1] == '.' && buf[i + 2] != '.' &&
-                static_cast<unsigned char>(buf[i + 2]) > ' ')
-                return pos + static_cast<int64_t>(i) + 1;
+                static_cast<unsigned char>(buf[i + 2]) > ' ') {
+                grense = pos + static_cast<int64_t>(i) + 1;
+                break;
+            }
         }
-        if (n < BLOKK + 2)
+        if (n < blokk + 2)
             break;
     }
-    return m_n64Slutt;
+    funnet = grense;
+    return grense;
 }
 
 void LO_Parallellleser::Forhaandsfyll(size_t grupper) const

@@ -128,6 +128,9 @@ private:
     int64_t m_n64BitStorrelse = 0;
     size_t m_AntBiter = 0;
     size_t m_Vindu = 0;
+    // The pieces' starts once found (-1 before): each is the end of the
+    // piece before it too.
+    std::unique_ptr<std::atomic<int64_t>[]> m_pGrenser;
 
     std::mutex m_Laas;
     std::condition_variable m_Endret;

@@ -539,6 +539,33 @@ TEST(FlateRef, TheElementsOfTheLines)
     }
 }
 
+// Groups far longer than a piece, between short ones: the starts of the
+// pieces within them are looked for over many blocks, the last ones up to
+// the end of the file.
+TEST_F(ParallellLesing, PiecesStartingInsideLongGroups)
+{
+    std::string g = ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-N\xC3\x98 0 0\n"
+                    "...ENHET 0.01\n";
+    int nr = 0;
+    auto kurve = [&](int punkter) {
+        g += ".KURVE " + std::to_string(++nr) + ":\n..OBJTYPE Grense\n..N\xC3\x98\n";
+        for (int p = 0; p < punkter; ++p)
+            g += std::to_string(1000 + p) + " " + std::to_string(2000 + 3 * p) + "\n";
+    };
+    for (const int punkter : {2, 30000, 3, 700, 4, 9000, 5})
+        kurve(punkter);
+    const std::string innhold = g + ".SLUTT\n";
+    // Without the last line end the search of the last piece's start ends
+    // at the end of the file.
+    const std::string uten = innhold.substr(0, innhold.size() - 1);
+    const Lesing en = les(innhold, 1, 0), enUten = les(uten, 1, 0);
+    ASSERT_TRUE(en.aapnet) << en;
+    for (const auto& [traader, bit] : {std::pair{2, 1000}, std::pair{3, 5000}, std::pair{2, 70000}}) {
+        EXPECT_EQ(les(innhold, traader, bit), en) << traader << " threads, pieces of " << bit << " bytes";
+        EXPECT_EQ(les(uten, traader, bit), enUten) << traader << " threads, pieces of " << bit << " bytes, no end";
+    }
+}
+
 } // namespace
 
 // A ring buffer that cannot be written in full: the opening fails with the
