@@ -749,6 +749,9 @@ private:
     // report something or read other groups.
     bool flateGeoFraRef(LC_FILADM* pFil, int32_t nr, const LC_FLATE_REF* ref, const LC_FLATE_REF* slutt);
     std::vector<int32_t> m_FlateNr;  // its elements' groups, for reuse
+    // The rectangle of surface nr before its boundaries are read: the one it
+    // has, else the file's area turned inside out.
+    void flateStartOmr(LC_FILADM* pFil, int32_t nr, double* omr);
     // A reader of another base's files (LC_LagLeser): the ring buffer is
     // opened for reading only, beside the owner's stream that holds it.
     bool m_bLeser = false;

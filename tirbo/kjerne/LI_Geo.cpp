@@ -440,6 +440,18 @@ void CTirbo::LI_OppdaterGeo()
     grt->pGeo = LI_InsertGeo(pFil, m_AktBgr.lNr, omr);
 }
 
+void CTirbo::flateStartOmr(LC_FILADM* pFil, int32_t nr, double* omr)
+{
+    if (const double* naa = LI_GetGeoOmr(pFil, nr)) {
+        std::memcpy(omr, naa, 4 * sizeof(double));
+    } else {
+        omr[0] = pFil->Omr[2];
+        omr[1] = pFil->Omr[3];
+        omr[2] = pFil->Omr[0];
+        omr[3] = pFil->Omr[1];
+    }
+}
+
 void CTirbo::LI_OppdaterFlateGeo()
 {
     if (m_AktBgr.lNr < 0 || !m_pAktGrt)
@@ -455,14 +467,7 @@ void CTirbo::LI_OppdaterFlateGeo()
     if (!m_bGeoVent)
         LI_ByggGeo(pFil);
     double omr[4];
-    if (const double* naa = LI_GetGeoOmr(pFil, m_AktBgr.lNr)) {
-        std::memcpy(omr, naa, sizeof omr);
-    } else {
-        omr[0] = pFil->Omr[2];
-        omr[1] = pFil->Omr[3];
-        omr[2] = pFil->Omr[0];
-        omr[3] = pFil->Omr[1];
-    }
+    flateStartOmr(pFil, m_AktBgr.lNr, omr);
     // Reading the boundaries reads other groups into the buffer and back,
     // which leaves the buffer's table entry where it was.
     CTirboGeometriMultiFlate mf(this);

@@ -111,14 +111,7 @@ bool CTirbo::flateGeoFraRef(LC_FILADM* pFil, int32_t nr, const LC_FLATE_REF* ref
     // As LI_OppdaterFlateGeo finds the rectangle: over the outer boundaries
     // of the members, each from its elements' rectangles.
     double omr[4];
-    if (const double* naa = LI_GetGeoOmr(pFil, nr)) {
-        std::memcpy(omr, naa, sizeof omr);
-    } else {
-        omr[0] = pFil->Omr[2];
-        omr[1] = pFil->Omr[3];
-        omr[2] = pFil->Omr[0];
-        omr[3] = pFil->Omr[1];
-    }
+    flateStartOmr(pFil, nr, omr);
     // The start of CTirboGeometriTrase::GetOmr.
     constexpr double MIN_START = LC_OMR_TOM_MIN;
     constexpr double MAX_START = LC_OMR_TOM_MAX;

@@ -416,83 +416,6 @@ TEST_F(ParallellLesing, GroupsAtTheEdgeOfThoseReadStraightFromTheBytes)
     }
 }
 
-// Surfaces whose rectangles are found from the elements taken while they
-// were read ahead, and every kind that must go the full way: multi-surfaces,
-// reference blocks split by other lines and continued on lines of their own,
-// surfaces as elements of others back and forward (their rectangles found in
-// turn), a surface referring to itself, deleted surfaces referring to
-// deleted groups, islands not closed or with nothing but islands, and what
-// the reading of the boundaries reports: an island in an island, an empty
-// one, a ")" alone, a reference without a number, a number that is not there
-// or too large.
-std::string flaterAvAlleSlag()
-{
-    std::string g = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-N\xC3\x98 0 0\r\n"
-                    "...ENHET 0.01\r\n..OMR\xC3\x85" "DE\r\n...MIN-N\xC3\x98 0 0\r\n...MAX-N\xC3\x98 100000 100000\r\n";
-    auto s = [](int i) { return std::to_string(i); };
-    auto punkter = [&](int i, int ant) {
-        std::string p = "..N\xC3\x98\r\n";
-        for (int k = 0; k < ant; ++k)
-            p += s(100 * i + 7 * k) + " " + s(60 * i - 3 * k) + "\r\n";
-        return p;
-    };
-    // Groups in blocks of 20: lines 1-5 and 19-20 are curves (5 deleted),
-    // the others surfaces of one kind each.
-    for (int b = 0; b < 30; ++b) {
-        const int o = 20 * b;
-        auto kurve = [&](int i, bool slettet) {
-            g += ".KURVE " + s(i) + ":\r\n..OBJTYPE Grense\r\n";
-            if (slettet)
-                g += "..GAVLO-FLAGG S 1 2\r\n";
-            g += punkter(i, 2 + i % 5);
-        };
-        for (int i = 1; i <= 5; ++i)
-            kurve(o + i, i == 5);
-        const std::vector<std::string> ref{
-            /* 6 */ "..REF :" + s(o + 1) + " :-" + s(o + 2) + " (:" + s(o + 3) + ")",
-            /* 7 */ "..REF :" + s(o + 6) + " :" + s(o + 8) + " :" + s(o + 7),  // back, forward, itself
-            /* 8 */ "..REF :" + s(o + 1) + "\r\n..OBJTYPE Bygning\r\n..REF :" + s(o + 2) + " (:" + s(o + 3) + ")",
-            /* 9 */ "..REF :" + s(o + 1) + "\r\n:-" + s(o + 2) + " (\r\n:" + s(o + 3) + "\r\n)",
-            /* 10 */ "..REF :" + s(o + 1) + " (:" + s(o + 2) + " :" + s(o + 4),  // not closed
-            /* 11 */ "..REF (:" + s(o + 1) + ") (:" + s(o + 2) + ")",
-            /* 12 */ "..GAVLO-FLAGG S 1 2\r\n..REF :" + s(o + 5) + " :" + s(o + 1),  // deleted, to a deleted
-            /* 13 */ "..REF :" + s(o + 1) + " (:" + s(o + 2) + " (:" + s(o + 3) + "))",
-            /* 14 */ "..REF :" + s(o + 1) + " ()",
-            /* 15 */ "..REF :" + s(o + 1) + " ) :" + s(o + 2),
-            /* 16 */ "..REF :" + s(o + 1) + " : :" + s(o + 2),
-            /* 17 */ "..REF :" + s(o + 1) + " :" + s(o + 100000) + "\r\n.. :99999999999",
-            /* 18 */ "..REF :" + s(o + 5) + " :" + s(o + 19),  // a deleted one, from one that is not
-        };
-        for (int i = 6; i <= 18; ++i) {
-            // Multi-surfaces every other block; every third surface has
-            // points of its own.
-            const bool multi = (b + i) % 2 == 0 && i <= 11;
-            g += std::string(multi ? ".MULTIFLATE " : ".FLATE ") + s(o + i) + ":\r\n..OBJTYPE Bygning\r\n" +
-                 ref[static_cast<size_t>(i - 6)] + "\r\n";
-            if (multi)
-                g += "..REF :" + s(o + 4) + " :" + s(o + 20) + "\r\n";
-            if (i % 3 == 0)
-                g += punkter(o + i, 1);
-        }
-        kurve(o + 19, false);
-        kurve(o + 20, false);
-    }
-    g += ".SLUTT\r\n";
-    return g;
-}
-
-TEST_F(ParallellLesing, SurfacesFromTheElementsTakenAhead)
-{
-    const std::string innhold = flaterAvAlleSlag();
-    const Lesing en = les(innhold, 1, 0);
-    ASSERT_TRUE(en.aapnet) << en;
-    for (const char* melding : {"finnes ikke", "slettet", "\xC3\x98y i \xC3\xB8y", "Tom \xC3\xB8y", "Ulovlig referanse"})
-        EXPECT_NE(en.logg.find(melding), std::string::npos) << melding << "\n" << en;
-    sammenlign(innhold, "surfaces of every kind");
-    for (const int64_t bit : {int64_t{150}, int64_t{2000}})
-        EXPECT_EQ(les(innhold, 2, bit), en) << "pieces of " << bit << " bytes";
-}
-
 // The elements of a surface's lines as its reading of the boundaries takes
 // them, or nothing where that reading reports something.
 TEST(FlateRef, TheElementsOfTheLines)
@@ -658,17 +581,94 @@ std::string flater()
     return g;
 }
 
+// Surfaces whose rectangles are found from the elements taken while they
+// were read ahead, and every kind that must go the full way: multi-surfaces,
+// reference blocks split by other lines and continued on lines of their own,
+// surfaces as elements of others back and forward (their rectangles found in
+// turn), a surface referring to itself, deleted surfaces referring to
+// deleted groups, islands not closed or with nothing but islands, and what
+// the reading of the boundaries reports: an island in an island, an empty
+// one, a ")" alone, a reference without a number, a number that is not there
+// or too large.
+std::string flaterAvAlleSlag()
+{
+    std::string g = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-N\xC3\x98 0 0\r\n"
+                    "...ENHET 0.01\r\n..OMR\xC3\x85" "DE\r\n...MIN-N\xC3\x98 0 0\r\n...MAX-N\xC3\x98 100000 100000\r\n";
+    auto s = [](int i) { return std::to_string(i); };
+    auto punkter = [&](int i, int ant) {
+        std::string p = "..N\xC3\x98\r\n";
+        for (int k = 0; k < ant; ++k)
+            p += s(100 * i + 7 * k) + " " + s(60 * i - 3 * k) + "\r\n";
+        return p;
+    };
+    // Groups in blocks of 20: lines 1-5 and 19-20 are curves (5 deleted),
+    // the others surfaces of one kind each.
+    for (int b = 0; b < 30; ++b) {
+        const int o = 20 * b;
+        auto kurve = [&](int i, bool slettet) {
+            g += ".KURVE " + s(i) + ":\r\n..OBJTYPE Grense\r\n";
+            if (slettet)
+                g += "..GAVLO-FLAGG S 1 2\r\n";
+            g += punkter(i, 2 + i % 5);
+        };
+        for (int i = 1; i <= 5; ++i)
+            kurve(o + i, i == 5);
+        const std::vector<std::string> ref{
+            /* 6 */ "..REF :" + s(o + 1) + " :-" + s(o + 2) + " (:" + s(o + 3) + ")",
+            /* 7 */ "..REF :" + s(o + 6) + " :" + s(o + 8) + " :" + s(o + 7),  // back, forward, itself
+            /* 8 */ "..REF :" + s(o + 1) + "\r\n..OBJTYPE Bygning\r\n..REF :" + s(o + 2) + " (:" + s(o + 3) + ")",
+            /* 9 */ "..REF :" + s(o + 1) + "\r\n:-" + s(o + 2) + " (\r\n:" + s(o + 3) + "\r\n)",
+            /* 10 */ "..REF :" + s(o + 1) + " (:" + s(o + 2) + " :" + s(o + 4),  // not closed
+            /* 11 */ "..REF (:" + s(o + 1) + ") (:" + s(o + 2) + ")",
+            /* 12 */ "..GAVLO-FLAGG S 1 2\r\n..REF :" + s(o + 5) + " :" + s(o + 1),  // deleted, to a deleted
+            /* 13 */ "..REF :" + s(o + 1) + " (:" + s(o + 2) + " (:" + s(o + 3) + "))",
+            /* 14 */ "..REF :" + s(o + 1) + " ()",
+            /* 15 */ "..REF :" + s(o + 1) + " ) :" + s(o + 2),
+            /* 16 */ "..REF :" + s(o + 1) + " : :" + s(o + 2),
+            /* 17 */ "..REF :" + s(o + 1) + " :" + s(o + 100000) + "\r\n.. :99999999999",
+            /* 18 */ "..REF :" + s(o + 5) + " :" + s(o + 19),  // a deleted one, from one that is not
+        };
+        for (int i = 6; i <= 18; ++i) {
+            // Multi-surfaces every other block; every third surface has
+            // points of its own.
+            const bool multi = (b + i) % 2 == 0 && i <= 11;
+            g += std::string(multi ? ".MULTIFLATE " : ".FLATE ") + s(o + i) + ":\r\n..OBJTYPE Bygning\r\n" +
+                 ref[static_cast<size_t>(i - 6)] + "\r\n";
+            if (multi)
+                g += "..REF :" + s(o + 4) + " :" + s(o + 20) + "\r\n";
+            if (i % 3 == 0)
+                g += punkter(o + i, 1);
+        }
+        kurve(o + 19, false);
+        kurve(o + 20, false);
+    }
+    g += ".SLUTT\r\n";
+    return g;
+}
+
 TEST_F(ParallellLesing, SurfacesFoundFromTheRingBufferReadAhead)
 {
-    const std::string innhold = flater();
-    const Lesing en = les(innhold, 1, 0);
-    ASSERT_TRUE(en.aapnet) << en;
-    // The references that fail are reported.
-    EXPECT_NE(en.logg.find("finnes ikke"), std::string::npos) << en;
-    sammenlign(innhold, "surfaces");
-    // Blocks from the size of one record to many.
-    for (const int64_t bit : {int64_t{200}, int64_t{1500}, int64_t{70000}})
-        EXPECT_EQ(les(innhold, 2, bit), en) << "pieces and blocks of " << bit << " bytes";
+    struct Fil {
+        std::string innhold;
+        std::vector<const char*> meldinger;  // what the references that fail report
+        const char* hva;
+    };
+    const std::vector<Fil> filer{
+        {flater(), {"finnes ikke"}, "surfaces"},
+        {flaterAvAlleSlag(),
+         {"finnes ikke", "slettet", "\xC3\x98y i \xC3\xB8y", "Tom \xC3\xB8y", "Ulovlig referanse"},
+         "surfaces of every kind"},
+    };
+    for (const Fil& f : filer) {
+        const Lesing en = les(f.innhold, 1, 0);
+        ASSERT_TRUE(en.aapnet) << f.hva << "\n" << en;
+        for (const char* melding : f.meldinger)
+            EXPECT_NE(en.logg.find(melding), std::string::npos) << f.hva << ": " << melding << "\n" << en;
+        sammenlign(f.innhold, f.hva);
+        // Blocks from the size of one record to many.
+        for (const int64_t bit : {int64_t{150}, int64_t{200}, int64_t{1500}, int64_t{2000}, int64_t{70000}})
+            EXPECT_EQ(les(f.innhold, 2, bit), en) << f.hva << ", pieces and blocks of " << bit << " bytes";
+    }
 }
 
 // The blocks read ahead give the bytes at their place, or nothing where
