@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -257,8 +258,9 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
 
     // The reference elements of the surfaces read ahead, by group: the pass
     // over the surfaces takes them from here rather than from the records.
-    std::vector<LC_FLATE_REF> flateRef;
-    std::vector<std::pair<int32_t, size_t>> flateFra;
+    // In blocks: a vector's growth would hold its old room beside the new.
+    std::deque<LC_FLATE_REF> flateRef;
+    std::deque<std::pair<int32_t, uint32_t>> flateFra;  // group, elements
 
     bool avbrutt = false;
     bool plassMeldt = false;
@@ -328,7 +330,7 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
         if (lest) {
             LS_PutSnGr(pFil, nr, lest->lSnr);
             if (lest->bRef) {
-                flateFra.emplace_back(nr, flateRef.size());
+                flateFra.emplace_back(nr, lest->ulAntRef);
                 flateRef.insert(flateRef.end(), lest->pRef, lest->pRef + lest->ulAntRef);
             }
             // As LI_OppdaterGeo does for a group read for the first time.
@@ -378,18 +380,20 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
         // file, or reported), a surface whose elements were taken while it
         // was read ahead needs no record of its own.
         bool postLest = false;
-        size_t k = 0;
+        size_t k = 0, fra = 0;  // the next surface's entry and its first element
+        std::vector<LC_FLATE_REF> ref;
         for (int32_t nr = 0; nr < ant; ++nr) {
             const LC_GRTAB_LINJE* g = LI_GetGrt(pFil, nr);
             if (!(g->usInfo & GI_REF))
                 continue;
             if (fremdrift == 1 && nr % 500 == 0)
                 LC_ShowMess(del * nr);
-            while (k < flateFra.size() && flateFra[k].first < nr)
-                ++k;
+            for (; k < flateFra.size() && flateFra[k].first < nr; ++k)
+                fra += flateFra[k].second;
             if (postLest && k < flateFra.size() && flateFra[k].first == nr) {
-                const size_t til = k + 1 < flateFra.size() ? flateFra[k + 1].second : flateRef.size();
-                if (flateGeoFraRef(pFil, nr, flateRef.data() + flateFra[k].second, flateRef.data() + til)) {
+                const auto f = flateRef.begin() + static_cast<std::ptrdiff_t>(fra);
+                ref.assign(f, f + flateFra[k].second);
+                if (flateGeoFraRef(pFil, nr, ref.data(), ref.data() + ref.size())) {
                     if (LC_Cancel()) {
                         avbrutt = true;
                         break;
