@@ -15,6 +15,7 @@
 
 #include "CTirbo.h"
 #include "LB_Dekod.h"
+#include "LC_Lagring.h"
 #include "LI_Geo.h"
 
 namespace {
@@ -129,47 +130,59 @@ inline bool hlLike(const char16_t* a, const char16_t* b, size_t n)
 constexpr size_t HL_ENKEL_LINJE = 32;
 constexpr size_t HL_ENKEL_LES = HL_ENKEL_LINJE + 16;
 
+// The value of the n digits (one to fifteen) at p, eight bytes or more
+// readable from each of its digits.
+[[gnu::always_inline]] inline uint64_t hlTallVerdi(const char* p, size_t n)
+{
+    return n <= 8 ? hlSifferVerdi(p, n) : hlSifferVerdi(p, n - 8) * 100000000u + hlSifferVerdi(p + n - 8, 8);
+}
+
 // The common coordinate line at p, classified sixteen bytes at a time: only
-// digits and blanks up to LF or CR LF within 32 bytes, at most maks numbers
-// of at most 15 digits. Their count (0 when the line is of another kind:
-// it is then read number by number), and neste the bytes up to the next
-// line. HL_ENKEL_LES bytes from p must be there.
-int hlEnkelLinje(const char* p, int maks, double* v, size_t& neste)
+// digits and blanks up to LF or CR LF, the line end within 32 bytes, at most
+// maks numbers of at most 15 digits. Their count (0 when the line is of
+// another kind: it is then read number by number), and neste the bytes up
+// to the next line. HL_ENKEL_LES bytes from p must be there.
+[[gnu::always_inline]] inline int hlEnkelLinje(const char* p, int maks, double* v, size_t& neste)
 {
 #if defined(__SSE2__)
     if constexpr (std::endian::native != std::endian::little)
         return 0;
-    auto masker = [](__m128i x, uint32_t& siffer, uint32_t& blank, uint32_t& lf, uint32_t& cr) {
-        siffer = static_cast<uint32_t>(_mm_movemask_epi8(
-            _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(x, _mm_set1_epi8('9' + 1)))));
-        blank = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(' '))));
-        lf = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('\n'))));
-        cr = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('\r'))));
-    };
-    uint32_t s0, b0, l0, c0, s1, b1, l1, c1;
-    masker(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), s0, b0, l0, c0);
-    masker(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), s1, b1, l1, c1);
-    const uint32_t siffer = s0 | s1 << 16, blank = b0 | b1 << 16, lf = l0 | l1 << 16, cr = c0 | c1 << 16;
-    if (lf == 0)
+    // A digit is below 10 once '0' is taken away, as an unsigned byte: below
+    // -118 as a signed one once 0x80 more is taken away.
+    const __m128i forskyv = _mm_set1_epi8(static_cast<char>(0x80 - '0'));
+    const __m128i grense = _mm_set1_epi8(static_cast<char>(-128 + 10));
+    const __m128i rom = _mm_set1_epi8(' ');
+    const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const uint32_t siffer =
+        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(_mm_add_epi8(x0, forskyv), grense))) |
+        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(_mm_add_epi8(x1, forskyv), grense))) << 16;
+    const uint32_t blank = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x0, rom))) |
+                           static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x1, rom))) << 16;
+    // The first byte that is neither ends the line, or the line is another's.
+    const uint32_t annet = ~(siffer | blank);
+    if (annet == 0)
         return 0;
-    const auto lfPos = static_cast<unsigned>(std::countr_zero(lf));
-    const unsigned slutt = lfPos > 0 && ((cr >> (lfPos - 1)) & 1u) ? lfPos - 1 : lfPos;
+    const auto slutt = static_cast<unsigned>(std::countr_zero(annet));
+    if (p[slutt] == '\n')
+        neste = slutt + 1;
+    else if (p[slutt] == '\r' && p[slutt + 1] == '\n')
+        neste = slutt + 2;
+    else
+        return 0;
     const uint32_t foran = (uint32_t{1} << slutt) - 1;
-    if (((siffer | blank) & foran) != foran)
-        return 0;
     uint32_t starter = siffer & ~(siffer << 1) & foran;
+    uint32_t ender = siffer & ~(siffer >> 1) & foran;
     int ant = 0;
     while (starter != 0) {
         const auto i = static_cast<unsigned>(std::countr_zero(starter));
+        const auto n = static_cast<size_t>(std::countr_zero(ender)) + 1 - i;
         starter &= starter - 1;
-        const auto n = static_cast<size_t>(std::countr_zero(~(siffer >> i)));
+        ender &= ender - 1;
         if (n > 15 || ant == maks)
             return 0;
-        const uint64_t h = n <= 8 ? hlSifferVerdi(p + i, n)
-                                  : hlSifferVerdi(p + i, n - 8) * 100000000u + hlSifferVerdi(p + i + n - 8, 8);
-        v[ant++] = static_cast<double>(h);
+        v[ant++] = static_cast<double>(hlTallVerdi(p + i, n));
     }
-    neste = lfPos + 1;
     return ant;
 #else
     (void)p;
@@ -178,6 +191,15 @@ int hlEnkelLinje(const char* p, int maks, double* v, size_t& neste)
     (void)neste;
     return 0;
 #endif
+}
+
+// A point as the record stores it: its height, KP 0, no point information
+// (-1), zeros.
+[[gnu::always_inline]] inline void hlSkrivPunkt(uint8_t* b, double hoyde)
+{
+    static constexpr uint8_t hale[LC_PUNKT_STORRELSE - 8] = {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    std::memcpy(b, &hoyde, 8);
+    std::memcpy(b + 8, hale, sizeof hale);
 }
 
 // A blank or a line end.
@@ -250,7 +272,19 @@ bool LO_Hurtigleser::Start(const LC_FILADM& fil, const char* data, size_t antall
     // last piece's.
     m_Navn.assign(HL_NAVN_PLASSER, NavnTreff{});
     m_Tekst.resize(LB_MAX_LINJE + 2);
+    // The numbers and the records are read and laid out as little-endian
+    // bytes.
+    if constexpr (std::endian::native != std::endian::little)
+        return false;
     return fil.sTegnsett == TS_UTF8 || LB_AsciiSomDeEr(fil.sTegnsett);
+}
+
+void LO_Hurtigleser::FlerPunkt()
+{
+    m_nKapasitet = std::max<size_t>(256, 2 * m_nKapasitet);
+    m_Ost.resize(m_nKapasitet);
+    m_Nord.resize(m_nKapasitet);
+    m_Punkt.resize(LC_PUNKT_STORRELSE * m_nKapasitet);
 }
 
 bool LO_Hurtigleser::FinnLinje(size_t p, Linje& l)
@@ -517,14 +551,23 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     grt.usInfo = 0;
     grt.ulAntTegnGi = 0;
     grt.lAntTegnPi = 0;
-    // Copied whole from a zero one: a fill of this size becomes a string
-    // store whose start costs more than the stores.
+    // Cleared sixteen bytes at a time: a fill or a copy of this size becomes
+    // a string store whose start costs more than the stores.
+    static_assert(sizeof grt.szObjtype == 66);
+#if defined(__SSE2__)
+    {
+        auto* o = reinterpret_cast<char*>(grt.szObjtype);
+        const __m128i null = _mm_setzero_si128();
+        for (size_t k = 0; k < 64; k += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + k), null);
+        grt.szObjtype[32] = 0;
+    }
+#else
     static constexpr char16_t ingenObjtype[std::size(LC_GRTAB_LINJE{}.szObjtype)] = {};
     std::memcpy(grt.szObjtype, ingenObjtype, sizeof grt.szObjtype);
+#endif
     m_Gi.clear();
-    m_Ost.clear();
-    m_Nord.clear();
-    m_Punkt.clear();
+    m_nPkt = 0;
     m_Pi.clear();
     m_Pinfo.clear();
     {
@@ -552,7 +595,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         m_Pinfo.resize(std::min<size_t>(m_Pinfo.size(), LB_MAX_LINJE - 1));
         if (grt.lAntTegnPi + static_cast<int32_t>(m_Pinfo.size()) + 1 >= LC_MAX_PINFO_TEGN)
             return false;
-        m_Punkt.back().lPiStart = grt.lAntTegnPi;
+        LC_PutI32(&m_Punkt[LC_PUNKT_STORRELSE * (m_nPkt - 1) + 12], grt.lAntTegnPi);
         m_Pi.insert(m_Pi.end(), m_Pinfo.begin(), m_Pinfo.end());
         m_Pi.push_back(0);
         grt.lAntTegnPi += static_cast<int32_t>(m_Pinfo.size()) + 1;
@@ -571,7 +614,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     // Point information of the last point: the elements of the decoded line
     // from i (at a '.').
     auto punktinfo = [&](size_t i, const Linje& linje) -> bool {
-        if (m_Punkt.empty() || etterKoordNavn)
+        if (m_nPkt == 0 || etterKoordNavn)
             return false;
         for (;;) {
             const size_t s = i;
@@ -618,7 +661,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                 const char16_t etter = j < pe ? b[j] : u'\0';
                 if (harKp || j == siffer || (etter >= u'0' && etter <= u'9') || etter == u',')
                     return false;
-                m_Punkt.back().sKp = static_cast<int16_t>(neg ? -kp : kp);
+                LC_PutI16(&m_Punkt[LC_PUNKT_STORRELSE * (m_nPkt - 1) + 8], static_cast<int16_t>(neg ? -kp : kp));
                 grt.usInfo |= GI_KP;
                 harKp = true;
             } else {
@@ -639,40 +682,91 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     // The rectangle of the points, as they come.
     double minA = LC_OMR_TOM_MIN, minN = LC_OMR_TOM_MIN, maksA = LC_OMR_TOM_MAX, maksN = LC_OMR_TOM_MAX;
     auto leggTilPunkt = [&](const double* v, int ant) -> bool {
-        if (ant < 2 || m_Ost.size() >= static_cast<size_t>(LC_MAX_PKT) || (!m_Punkt.empty() && !avsluttPunkt()))
+        if (ant < 2 || m_nPkt >= static_cast<size_t>(LC_MAX_PKT) || (m_nPkt > 0 && !avsluttPunkt()))
             return false;
+        if (m_nPkt == m_nKapasitet)
+            FlerPunkt();
         const double nord = v[0] * enhet + origoN;
         const double ost = v[1] * enhet + origoA;
-        m_Nord.push_back(nord);
-        m_Ost.push_back(ost);
+        m_Nord[m_nPkt] = nord;
+        m_Ost[m_nPkt] = ost;
         minA = std::min(minA, ost);
         minN = std::min(minN, nord);
         maksA = std::max(maksA, ost);
         maksN = std::max(maksN, nord);
-        LC_PUNKT& pt = m_Punkt.emplace_back();
+        double hoyde = LC_INGEN_VERDI;
         if (koordNavn == L_NOH) {
             grt.usInfo |= GI_NAH;
-            pt.dHoyde = ant >= 3 ? v[2] * fil.TransPar.Enhet_h : LC_INGEN_VERDI;
+            if (ant >= 3)
+                hoyde = v[2] * fil.TransPar.Enhet_h;
         } else if (koordNavn == L_NOD) {
             grt.usInfo |= GI_NAD;
-            pt.dHoyde = ant >= 3 ? v[2] * fil.TransPar.Enhet_d : LC_INGEN_VERDI;
+            if (ant >= 3)
+                hoyde = v[2] * fil.TransPar.Enhet_d;
         }
+        hlSkrivPunkt(&m_Punkt[LC_PUNKT_STORRELSE * m_nPkt], hoyde);
+        ++m_nPkt;
         etterKoordNavn = false;
         return true;
     };
-    // The common coordinate line, numbers and blanks up to its line end,
-    // read without looking for its end first; false leaves it to the rest.
-    auto enkelKoordinatlinje = [&](size_t& p) -> bool {
-        if (p + HL_ENKEL_LES <= m_Antall) {
-            double v[3] = {0.0, 0.0, 0.0};
+    // A run of common coordinate lines from p, as leggTilPunkt takes them,
+    // with what a point changes kept in registers; it stops at the first
+    // line of another kind (false: the group is the group reader's).
+    auto enkleLinjer = [&](size_t& pp) -> bool {
+        size_t p = pp;
+        size_t np = m_nPkt;
+        const size_t np0 = np;
+        double a0 = minA, n0 = minN, a1 = maksA, n1 = maksN;
+        const bool medHoyde = koordNavn != L_NO;
+        const double enhetH = koordNavn == L_NOH ? fil.TransPar.Enhet_h : fil.TransPar.Enhet_d;
+        double* ost = m_Ost.data();
+        double* nord = m_Nord.data();
+        uint8_t* pkt = m_Punkt.data();
+        while (p + HL_ENKEL_LES <= m_Antall && static_cast<unsigned>(d[p] - '0') <= 9) {
+            double v[3];
             size_t lengde = 0;
-            if (const int ant = hlEnkelLinje(d + p, koordTall, v, lengde); ant > 0) {
-                if (!leggTilPunkt(v, ant))
-                    return false;
-                p += lengde;
-                return true;
+            const int ant = hlEnkelLinje(d + p, koordTall, v, lengde);
+            if (ant < 2 || np >= static_cast<size_t>(LC_MAX_PKT))
+                break;
+            // The point before the run ends with its first point.
+            if (np == np0 && np > 0 && !avsluttPunkt())
+                return false;
+            if (np == m_nKapasitet) {
+                FlerPunkt();
+                ost = m_Ost.data();
+                nord = m_Nord.data();
+                pkt = m_Punkt.data();
             }
+            const double nv = v[0] * enhet + origoN;
+            const double av = v[1] * enhet + origoA;
+            nord[np] = nv;
+            ost[np] = av;
+            a0 = std::min(a0, av);
+            n0 = std::min(n0, nv);
+            a1 = std::max(a1, av);
+            n1 = std::max(n1, nv);
+            hlSkrivPunkt(pkt + LC_PUNKT_STORRELSE * np, medHoyde && ant >= 3 ? v[2] * enhetH : LC_INGEN_VERDI);
+            ++np;
+            p += lengde;
         }
+        if (np != np0) {
+            m_nPkt = np;
+            minA = a0;
+            minN = n0;
+            maksA = a1;
+            maksN = n1;
+            if (koordNavn == L_NOH)
+                grt.usInfo |= GI_NAH;
+            else if (koordNavn == L_NOD)
+                grt.usInfo |= GI_NAD;
+            etterKoordNavn = false;
+        }
+        pp = p;
+        return true;
+    };
+    // A coordinate line of another kind, read number by number without
+    // looking for its end first; false leaves it to the rest.
+    auto koordinatlinje = [&](size_t& p) -> bool {
         const char* start = d + p;
         const char* q = start;
         const char* e = d + m_Antall;
@@ -695,9 +789,12 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
 
     size_t p = l.neste;
     for (;;) {
-        if (koordNavn >= 0 && niva == 2 && p < m_Antall && static_cast<unsigned>(d[p] - '0') <= 9 &&
-            enkelKoordinatlinje(p))
-            continue;
+        if (koordNavn >= 0 && niva == 2 && p < m_Antall && static_cast<unsigned>(d[p] - '0') <= 9) {
+            if (!enkleLinjer(p))
+                return false;
+            if (p < m_Antall && static_cast<unsigned>(d[p] - '0') <= 9 && koordinatlinje(p))
+                continue;
+        }
         // A name line is found and decoded in one pass.
         const bool navnelinje = p < m_Antall && d[p] == '.';
         if (!(navnelinje ? FinnOgDekod(p, l) : FinnLinje(p, l)) || l.slutt == l.start)
@@ -785,7 +882,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         p = l.neste;
     }
 
-    grt.lAntPkt = static_cast<int32_t>(m_Ost.size());
+    grt.lAntPkt = static_cast<int32_t>(m_nPkt);
     harOmr = grt.lAntPkt > 0;
     if (harOmr) {
         omr[0] = minA - enhet;
@@ -803,6 +900,23 @@ uint64_t LO_Hurtigleser::PostStorrelse(const LC_GRTAB_LINJE& grt) const
 
 void LO_Hurtigleser::LagPost(uint8_t* b, uint32_t filType, const LC_GRTAB_LINJE& grt) const
 {
-    CTirbo::LI_LagRbPost(b, filType, m_Gi.data(), grt.ulAntTegnGi, m_Ost.data(), m_Nord.data(), m_Punkt.data(),
-                         grt.lAntPkt, m_Pi.data(), grt.lAntTegnPi);
+    // As LI_LagRbPost lays it out: the GINFO, the east and the north values,
+    // the points, the point information.
+    const auto n = static_cast<size_t>(std::max(grt.lAntPkt, 0));
+    std::memcpy(b, m_Gi.data(), 2 * static_cast<size_t>(grt.ulAntTegnGi));
+    b += 2 * static_cast<size_t>(grt.ulAntTegnGi);
+    if (n == 0)
+        return;
+    std::memcpy(b, m_Ost.data(), 8 * n);
+    b += 8 * n;
+    std::memcpy(b, m_Nord.data(), 8 * n);
+    b += 8 * n;
+    std::memcpy(b, m_Punkt.data(), LC_PUNKT_STORRELSE * n);
+    // Such a point stores its other fields there, all of them zero here.
+    if (filType == LC_FILTYPE_LAS)
+        for (size_t i = 0; i < n; ++i)
+            std::memset(b + LC_PUNKT_STORRELSE * i + 8, 0, 8);
+    b += LC_PUNKT_STORRELSE * n;
+    if (grt.lAntTegnPi > 0)
+        std::memcpy(b, m_Pi.data(), 2 * static_cast<size_t>(grt.lAntTegnPi));
 }

@@ -81,8 +81,14 @@ private:
     size_t m_nTekst = 0;
     size_t m_nBlank = 0;  // the first blank of it, m_nTekst when none
     std::vector<char16_t> m_Gi;
+    // The points as the record stores them: east, north, and the rest of
+    // each point as its 32 bytes (height, KP, where its point information
+    // starts), room for m_nKapasitet of them.
     std::vector<double> m_Ost, m_Nord;
-    std::vector<LC_PUNKT> m_Punkt;
+    std::vector<uint8_t> m_Punkt;
+    size_t m_nPkt = 0;
+    size_t m_nKapasitet = 0;
+    void FlerPunkt();
     std::vector<char16_t> m_Pi;
     std::u16string m_Pinfo;
 };
