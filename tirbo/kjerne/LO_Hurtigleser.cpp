@@ -22,6 +22,10 @@ namespace {
 
 constexpr size_t HL_MAKS_LINJE = 2046;  // a line of this many bytes or more is the group reader's
 constexpr size_t HL_NAVN_PLASSER = 256;
+// Characters readable past the end of a decoded line.
+constexpr size_t HL_HALE = 16;
+// The GINFO of a group and the line decoded after it.
+constexpr size_t HL_GI_PLASS = LC_MAX_GINFO_TEGN + LB_MAX_LINJE + 2 + HL_HALE;
 
 bool hlErKoordNavn(int16_t nr)
 {
@@ -33,10 +37,31 @@ int hlMaksOrd(uint8_t antPar)
     return antPar == LN_PARAM_ALLE ? 9999 : antPar;
 }
 
+// Where c first stands in b from i, n when not before n; eight characters
+// at a time, which may be read past n.
+[[gnu::always_inline]] inline size_t hlFinn(const char16_t* b, size_t i, size_t n, char16_t c)
+{
+#if defined(__SSE2__)
+    const __m128i m = _mm_set1_epi16(static_cast<short>(c));
+    for (; i < n; i += 8) {
+        const auto t = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)), m)));
+        if (t != 0)
+            return std::min(n, i + static_cast<size_t>(std::countr_zero(t)) / 2);
+    }
+    return n;
+#else
+    while (i < n && b[i] != c)
+        ++i;
+    return i;
+#endif
+}
+
 // The parameters from i as the element reader takes them (at most maks
 // words, a word a quoted text or up to a blank, a word that begins with '.'
 // or '!' ending them): their count, the end of the last word (slutt) and
-// where the reader stands after them (i).
+// where the reader stands after them (i). b is a decoded line, readable
+// past n.
 int hlParametre(const char16_t* b, size_t n, size_t& i, int maks, size_t& slutt)
 {
     int antall = 0;
@@ -45,14 +70,12 @@ int hlParametre(const char16_t* b, size_t n, size_t& i, int maks, size_t& slutt)
         if (i >= n || b[i] == u'.' || b[i] == u'!')
             break;
         if (b[i] == u'"' || b[i] == u'\'') {
-            const char16_t q = b[i++];
-            while (i < n && b[i] != q)
-                ++i;
+            const char16_t q = b[i];
+            i = hlFinn(b, i + 1, n, q);
             if (i < n)
                 ++i;
         } else {
-            while (i < n && b[i] != u' ')
-                ++i;
+            i = hlFinn(b, i, n, u' ');
         }
         slutt = i;
         ++antall;
@@ -63,18 +86,60 @@ int hlParametre(const char16_t* b, size_t n, size_t& i, int maks, size_t& slutt)
     return antall;
 }
 
-// Names differ in their length and their first and last characters.
-size_t hlHash(const char16_t* t, size_t n)
+// The serial number of a group name line: the common one, up to nine digits
+// and a colon, read here, the rest as the group reader reads it.
+inline bool hlSerienummer(const char16_t* t, size_t n, int32_t& snr)
 {
-    const uint32_t h = static_cast<uint32_t>(n) * 0x9E3779B1u ^ (t[n - 1] * 31u + t[n / 2]) * 0x85EBCA6Bu ^
-                       (n > 2 ? t[2] : 0u) * 0xC2B2AE35u;
-    return (h ^ (h >> 15)) & (HL_NAVN_PLASSER - 1);
+    if (n >= 2 && n <= 10 && t[n - 1] == u':') {
+        int32_t v = 0;
+        size_t i = 0;
+        for (; i + 1 < n; ++i) {
+            const auto c = static_cast<unsigned>(t[i] - u'0');
+            if (c > 9)
+                break;
+            v = v * 10 + static_cast<int32_t>(c);
+        }
+        if (i + 1 == n) {
+            snr = v;
+            return true;
+        }
+    }
+    return CTirbo::LB_TolkSerienummer(std::u16string_view(t, n), &snr);
+}
+
+// Names differ in their length and their last four characters (all of a
+// shorter one).
+[[gnu::always_inline]] inline size_t hlHash(const char16_t* t, size_t n)
+{
+    uint64_t x;
+    if (n >= 4) {
+        std::memcpy(&x, t + n - 4, 8);
+    } else {
+        std::memcpy(&x, t, 8);
+        x &= (uint64_t{1} << (16 * n)) - 1;
+    }
+    uint64_t h = (x + n) * 0x9E3779B97F4A7C15ull;
+    h = (h ^ (h >> 32)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h >> 56) & (HL_NAVN_PLASSER - 1);
 }
 
 // The n characters at a and at b are the same; compared four at a time (a
 // name is a few characters: a call of memcmp costs more than the compare).
-inline bool hlLike(const char16_t* a, const char16_t* b, size_t n)
+[[gnu::always_inline]] inline bool hlLike(const char16_t* a, const char16_t* b, size_t n)
 {
+#if defined(__SSE2__)
+    // Up to sixteen at once; both hold sixteen.
+    if (n <= 16) {
+        const auto* pa = reinterpret_cast<const __m128i*>(a);
+        const auto* pb = reinterpret_cast<const __m128i*>(b);
+        const uint32_t lik =
+            static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(pa), _mm_loadu_si128(pb)))) |
+            static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(pa + 1), _mm_loadu_si128(pb + 1))))
+                << 16;
+        const uint32_t maske = n == 16 ? ~uint32_t{0} : (uint32_t{1} << (2 * n)) - 1;
+        return (lik & maske) == maske;
+    }
+#endif
     size_t i = 0;
     for (; i + 4 <= n; i += 4) {
         uint64_t x, y;
@@ -271,7 +336,11 @@ bool LO_Hurtigleser::Start(const LC_FILADM& fil, const char* data, size_t antall
     // The piece's names may stand at other places of its table than in the
     // last piece's.
     m_Navn.assign(HL_NAVN_PLASSER, NavnTreff{});
-    m_Tekst.resize(LB_MAX_LINJE + 2);
+    // Lines are decoded where their GINFO goes, after the group's GINFO so
+    // far; names and words are compared and looked for past their ends.
+    if (m_Gi.size() < HL_GI_PLASS)
+        m_Gi.resize(HL_GI_PLASS);
+    m_pTekst = m_Gi.data();
     // The numbers and the records are read and laid out as little-endian
     // bytes.
     if constexpr (std::endian::native != std::endian::little)
@@ -322,7 +391,7 @@ bool LO_Hurtigleser::Dekod(const Linje& l)
 {
     const auto* d = reinterpret_cast<const unsigned char*>(m_pData) + l.start;
     const size_t n = l.slutt - l.start;
-    char16_t* ut = m_Tekst.data();
+    char16_t* ut = m_pTekst;
     const bool utf8 = m_sTegnsett == TS_UTF8;
     // ASCII is itself in every character set read here, and a character of
     // two bytes in UTF-8 what the decoder makes of it; anything else is
@@ -387,7 +456,7 @@ bool LO_Hurtigleser::FinnOgDekod(size_t p, Linje& l)
         // Beyond this the line is too long or the bytes end: the long way.
         const size_t grense = std::min(m_Antall - p, HL_MAKS_LINJE);
         const bool utf8 = m_sTegnsett == TS_UTF8;
-        char16_t* ut = m_Tekst.data();
+        char16_t* ut = m_pTekst;
         const __m128i null = _mm_setzero_si128();
         const __m128i rom = _mm_set1_epi8(0x20);
         constexpr size_t ingen = ~size_t{0};
@@ -446,40 +515,25 @@ bool LO_Hurtigleser::FinnOgDekod(size_t p, Linje& l)
 #endif
     if (!FinnLinje(p, l) || !Dekod(l))
         return false;
-    m_nBlank = static_cast<size_t>(std::find(m_Tekst.data(), m_Tekst.data() + m_nTekst, u' ') - m_Tekst.data());
+    m_nBlank = static_cast<size_t>(std::find(m_pTekst, m_pTekst + m_nTekst, u' ') - m_pTekst);
     return true;
 }
 
-bool LO_Hurtigleser::FinnNavn(LC_FILADM& fil, size_t fra, size_t til, Navn& navn)
+[[gnu::always_inline]] inline bool LO_Hurtigleser::FinnNavn(LC_FILADM& fil, size_t fra, size_t til, Navn& navn)
 {
-    const char16_t* t = m_Tekst.data() + fra;
+    const char16_t* t = m_pTekst + fra;
     const size_t n = til - fra;
     if (n == 0 || n >= LN_NAVN_LENGDE)
         return false;
-    LC_NAVNETABELL& tab = fil.Navnetabell;
-    NavnTreff& c = m_Navn[hlHash(t, n)];
-    if (!(c.lengde == n && hlLike(t, c.tekst.data(), n))) {
-        int16_t nr = -1;
-        for (int16_t i = 0; i < tab.sAntNavn && nr < 0; ++i) {
-            const char16_t* e = tab.Navn[static_cast<size_t>(i)].szNavn;
-            if (e[n] == 0 && std::equal(t, t + n, e))
-                nr = i;
-        }
-        // A name new to the table is the group reader's to enter.
-        if (nr < 0)
-            return false;
-        const LN_NAVN& e = tab.Navn[static_cast<size_t>(nr)];
-        std::copy(t, t + n, c.tekst.begin());
-        c.lengde = n;
-        c.navn.nr = nr;
-        c.navn.niva = static_cast<int16_t>(std::min<int>(e.ucNiva, LB_MAX_NIVA - 1));
-        c.navn.antPar = e.ucAntPar;
-    }
-    navn = c.navn;
+    const size_t h = hlHash(t, n);
+    const NavnTreff* c = &m_Navn[h];
+    if (!(c->lengde == n && hlLike(t, c->tekst.data(), n)) && (c = NyttNavn(fil.Navnetabell, t, n, h)) == nullptr)
+        return false;
+    navn = c->navn;
     // Written only when it changes: the table is shared by the reading
     // threads, and a store to it each time keeps its lines moving between
     // their cores.
-    uint8_t& brukt = tab.Navn[static_cast<size_t>(navn.nr)].ucBrukt;
+    uint8_t& brukt = fil.Navnetabell.Navn[static_cast<size_t>(navn.nr)].ucBrukt;
     if (brukt == 0) {
         m_bNyttBrukt = true;
         brukt = 1;
@@ -487,28 +541,64 @@ bool LO_Hurtigleser::FinnNavn(LC_FILADM& fil, size_t fra, size_t til, Navn& navn
     return true;
 }
 
+const LO_Hurtigleser::NavnTreff* LO_Hurtigleser::NyttNavn(const LC_NAVNETABELL& tab, const char16_t* t, size_t n,
+                                                         size_t h)
+{
+    // A name whose place another holds stands at one of the next places.
+    constexpr size_t maske = HL_NAVN_PLASSER - 1;
+    constexpr size_t forsok = 8;
+    NavnTreff* ledig = &m_Navn[h];
+    for (size_t k = 1; k < forsok && ledig->lengde != 0; ++k) {
+        NavnTreff& c = m_Navn[(h + k) & maske];
+        if (c.lengde == n && hlLike(t, c.tekst.data(), n))
+            return &c;
+        if (c.lengde == 0) {
+            ledig = &c;
+            break;
+        }
+    }
+    int16_t nr = -1;
+    for (int16_t i = 0; i < tab.sAntNavn && nr < 0; ++i) {
+        const char16_t* e = tab.Navn[static_cast<size_t>(i)].szNavn;
+        if (e[n] == 0 && std::equal(t, t + n, e))
+            nr = i;
+    }
+    // A name new to the table is the group reader's to enter.
+    if (nr < 0)
+        return nullptr;
+    const LN_NAVN& e = tab.Navn[static_cast<size_t>(nr)];
+    NavnTreff& c = *ledig;
+    std::copy(t, t + n, c.tekst.begin());
+    c.lengde = n;
+    c.navn.nr = nr;
+    c.navn.niva = static_cast<int16_t>(std::min<int>(e.ucNiva, LB_MAX_NIVA - 1));
+    c.navn.antPar = e.ucAntPar;
+    return &c;
+}
+
 bool LO_Hurtigleser::NesteLinjeErNavn(const Linje& l) const
 {
     return l.neste < m_Antall && m_pData[l.neste] == '.';
 }
 
-bool LO_Hurtigleser::LeggTilGi(const char16_t* a, size_t na, const char16_t* b, size_t nb, LC_GRTAB_LINJE& grt)
+bool LO_Hurtigleser::LeggTilGi(size_t na, size_t ps, size_t n, LC_GRTAB_LINJE& grt)
 {
+    const size_t nb = n - ps;
     const size_t lengde = na + (nb > 0 ? nb + 1 : 0);
     if (grt.sAntGi >= LC_MAX_GINFO_LINJER || lengde >= LB_MAX_LINJE ||
         grt.ulAntTegnGi + lengde + 1 >= static_cast<uint32_t>(LC_MAX_GINFO_TEGN))
         return false;
-    const size_t fra = m_Gi.size();
-    m_Gi.resize(fra + lengde + 1);
-    char16_t* p = m_Gi.data() + fra;
-    std::memcpy(p, a, na * sizeof(char16_t));
-    if (nb > 0) {
+    // The line stands where its GINFO goes: only parameters after more than
+    // one blank move.
+    char16_t* p = m_pTekst;
+    if (nb > 0 && ps != na + 1) {
         p[na] = u' ';
-        std::memcpy(p + na + 1, b, nb * sizeof(char16_t));
+        std::memmove(p + na + 1, p + ps, nb * sizeof(char16_t));
     }
     p[lengde] = 0;
     grt.ulAntTegnGi += static_cast<uint32_t>(lengde + 1);
     ++grt.sAntGi;
+    m_pTekst = m_Gi.data() + grt.ulAntTegnGi;
     return true;
 }
 
@@ -518,6 +608,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     m_bNyttBrukt = false;
     if (pos < m_n64Fra)
         return false;
+    m_pTekst = m_Gi.data();
     const char* d = m_pData;
     const LC_NAVNETABELL& tab = fil.Navnetabell;
     Linje l;
@@ -526,7 +617,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         return false;
 
     // The name line: a group name of the table and a serial number.
-    const char16_t* b = m_Tekst.data();
+    const char16_t* b = m_pTekst;
     size_t n = m_nTekst;
     size_t i = m_nBlank;
     Navn gruppe;
@@ -542,7 +633,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     const size_t parFra = i;
     size_t parTil = 0;
     if (i >= n || hlParametre(b, n, i, hlMaksOrd(gruppe.antPar), parTil) == 0 || parTil != n ||
-        !CTirbo::LB_TolkSerienummer(std::u16string_view(b + parFra, parTil - parFra), &snr))
+        !hlSerienummer(b + parFra, parTil - parFra, snr))
         return false;
 
     grt.sGrNavn = grNavn;
@@ -566,21 +657,24 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     static constexpr char16_t ingenObjtype[std::size(LC_GRTAB_LINJE{}.szObjtype)] = {};
     std::memcpy(grt.szObjtype, ingenObjtype, sizeof grt.szObjtype);
 #endif
-    m_Gi.clear();
     m_nPkt = 0;
     m_Pi.clear();
     m_Pinfo.clear();
     {
-        // The group name as the line has it is the table's.
-        m_Gi.assign(b, b + m_nBlank);
-        m_Gi.push_back(u' ');
+        // The group name as the line has it is the table's, the serial
+        // number written over the parameters.
+        char16_t* g = m_pTekst;
+        size_t k = m_nBlank;
+        g[k++] = u' ';
         char tall[16];
         const auto r = std::to_chars(tall, tall + sizeof tall, snr);
-        m_Gi.insert(m_Gi.end(), tall, r.ptr);
-        m_Gi.push_back(u':');
-        m_Gi.push_back(0);
+        for (const char* c = tall; c < r.ptr; ++c)
+            g[k++] = static_cast<char16_t>(*c);
+        g[k++] = u':';
+        g[k++] = 0;
         grt.sAntGi = 1;
-        grt.ulAntTegnGi = static_cast<uint32_t>(m_Gi.size());
+        grt.ulAntTegnGi = static_cast<uint32_t>(k);
+        m_pTekst = g + k;
     }
 
     const double enhet = fil.TransPar.Enhet;
@@ -618,8 +712,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
             return false;
         for (;;) {
             const size_t s = i;
-            while (i < n && b[i] != u' ')
-                ++i;
+            i = hlFinn(b, i, n, u' ');
             Navn nv;
             if (!FinnNavn(fil, s, i, nv) || nv.niva > niva + 1 || nv.niva < 3)
                 return false;
@@ -803,7 +896,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         if (c0 >= '0' && c0 <= '9' ? false : c0 != '-' && c0 != '+') {
             if (c0 != '.' || l.slutt - l.start < 2)
                 return false;
-            b = m_Tekst.data();
+            b = m_pTekst;
             n = m_nTekst;
             i = m_nBlank;
             Navn nv;
@@ -856,7 +949,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                 if (nr == L_OBJTYPE)
                     std::copy_n(par.begin(), std::min<size_t>(par.size(), 32), grt.szObjtype);
                 // The name as the line has it is the table's.
-                if (!LeggTilGi(b, m_nBlank, par.data(), par.size(), grt))
+                if (!LeggTilGi(m_nBlank, ps, n, grt))
                     return false;
                 niva = nv.niva;
             }
@@ -873,7 +966,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
             if (q < e) {
                 if (!Dekod(l))
                     return false;
-                b = m_Tekst.data();
+                b = m_pTekst;
                 n = m_nTekst;
                 if (!punktinfo(static_cast<size_t>(q - (d + l.start)), l))
                     return false;

@@ -50,16 +50,22 @@ private:
         uint8_t antPar = 0;
     };
     bool FinnLinje(size_t p, Linje& l);
-    // Decodes the line into m_Tekst; false when it holds a control character.
+    // Decodes the line at m_pTekst; false when it holds a control character.
     bool Dekod(const Linje& l);
     // FinnLinje and Dekod in one pass over the bytes of the common line
     // (ASCII and UTF-8 letters of two bytes, ended by LF or CR LF), with
     // where the first blank of the decoded text stands (m_nBlank).
     bool FinnOgDekod(size_t p, Linje& l);
-    // The name of the table at m_Tekst[fra, til), marked as used.
+    // The name of the table at m_pTekst[fra, til), marked as used.
     bool FinnNavn(LC_FILADM& fil, size_t fra, size_t til, Navn& navn);
+    struct NavnTreff;
+    // The name t of n characters, whose place by its hash h holds another
+    // or none, at the places after it or looked up in the table.
+    const NavnTreff* NyttNavn(const LC_NAVNETABELL& tab, const char16_t* t, size_t n, size_t h);
     bool NesteLinjeErNavn(const Linje& l) const;
-    bool LeggTilGi(const char16_t* a, size_t na, const char16_t* b, size_t nb, LC_GRTAB_LINJE& grt);
+    // The decoded line as a GINFO line: its name (na characters) and its
+    // parameters from ps to n.
+    bool LeggTilGi(size_t na, size_t ps, size_t n, LC_GRTAB_LINJE& grt);
 
     const char* m_pData = nullptr;
     size_t m_Antall = 0;
@@ -77,10 +83,11 @@ private:
     std::vector<NavnTreff> m_Navn;
 
     std::u16string m_Hjelp;
-    std::vector<char16_t> m_Tekst;  // the decoded line
+    // The GINFO of the group, the decoded line after it (m_pTekst).
+    std::vector<char16_t> m_Gi;
+    char16_t* m_pTekst = nullptr;
     size_t m_nTekst = 0;
     size_t m_nBlank = 0;  // the first blank of it, m_nTekst when none
-    std::vector<char16_t> m_Gi;
     // The points as the record stores them: east, north, and the rest of
     // each point as its 32 bytes (height, KP, where its point information
     // starts), room for m_nKapasitet of them.
