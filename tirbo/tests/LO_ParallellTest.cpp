@@ -287,7 +287,7 @@ TEST_F(ParallellLesing, FaultsThatFailTheOpening)
 // reader.
 std::string kanter(const char* linjeslutt)
 {
-    const std::vector<std::vector<std::string>> former = {
+    std::vector<std::vector<std::string>> former = {
         {"..N\xC3\x98", "10 20", "...KP 1", "30 40"},
         {"..N\xC3\x98", "10 20 ...KP 2", "30 40"},
         {"..N\xC3\x98", "10 20 ...KP 2 ...MERKNAD \"\xC3\x86\xC3\xB8\xC3\xA5 x\" ...VINKEL", "..N\xC3\x98", "30 40"},
@@ -356,9 +356,39 @@ std::string kanter(const char* linjeslutt)
         {" ..OBJTYPE Veg", "..N\xC3\x98", "10 20"},
         {"..OBJTYPE Veg", ".", "..N\xC3\x98", "10 20"},
         {"..N\xC3\x98", "10 20", ". 5"},
+        {"..OBJTYPE   Veg", "..NAVN  \"to  ord\"", "..MERKNAD    x", "..N\xC3\x98", "10 20"},
         {},
         {"..OBJTYPE Veg"},
     };
+    // Numbers of every length, first, second and third, and lines of every
+    // length around the widths they are classified in, with blanks between
+    // the numbers, after them, and digits where the line end would be.
+    const std::string siffer = "918273645546372819283746556473";
+    auto tall = [&](size_t n, size_t k) { return siffer.substr(k % 7, n); };
+    for (const char* navn : {"..N\xC3\x98", "..N\xC3\x98H"}) {
+        std::vector<std::string> f{navn};
+        for (size_t a = 1; a <= 15; ++a)
+            for (size_t b = 1; b <= 15; ++b)
+                f.push_back(tall(a, a + b) + " " + tall(b, a * b) + (navn[4] ? " " + tall((a + b) % 15 + 1, b) : ""));
+        former.push_back(f);
+    }
+    std::vector<std::string> lengder{"..N\xC3\x98"};
+    for (size_t blanke = 1; blanke <= 40; ++blanke) {
+        lengder.push_back("1" + std::string(blanke, ' ') + "2");
+        lengder.push_back("12345678" + std::string(blanke, ' ') + "123456789");
+        lengder.push_back("1 2" + std::string(blanke, ' '));
+        lengder.push_back(std::string(blanke % 15 + 1, '1') + "  " + std::string(blanke % 8 + 1, '9'));
+    }
+    former.push_back(lengder);
+    // More names than a piece's cache keeps apart, each twice, in two groups
+    // one after the other: the second finds them in the table.
+    std::vector<std::string> mange;
+    for (int i = 0; i < 240; ++i)
+        mange.push_back("..EGEN" + std::to_string(i % 120) + " " + std::to_string(i));
+    mange.push_back("..N\xC3\x98");
+    mange.push_back("10 20");
+    former.push_back(mange);
+    former.push_back(mange);
     std::string g;
     auto linje = [&](const std::string& l) { g += l + linjeslutt; };
     linje("\xEF\xBB\xBF.HODE");
