@@ -202,47 +202,6 @@ constexpr size_t HL_ENKEL_LES = HL_ENKEL_LINJE + 16;
     return n <= 8 ? hlSifferVerdi(p, n) : hlSifferVerdi(p, n - 8) * 100000000u + hlSifferVerdi(p + n - 8, 8);
 }
 
-// The values of two numbers of one to fifteen digits, a of na digits and b
-// of nb, eight bytes readable from each of their digits: each as two words
-// of eight digits (zeros before them), worked out side by side.
-[[gnu::always_inline]] inline void hlToTall(const char* a, size_t na, const char* b, size_t nb, uint64_t& va,
-                                            uint64_t& vb)
-{
-#if defined(__SSE2__) && defined(__x86_64__)
-    auto ord = [](const char* p, size_t n) {
-        uint64_t x, y;
-        std::memcpy(&x, p, 8);
-        if (n <= 8) {
-            y = x << (64 - 8 * n);
-            x = 0;
-        } else {
-            std::memcpy(&y, p + n - 8, 8);
-            x <<= 128 - 8 * n;
-        }
-        // The bytes shifted in stay zero digits.
-        return _mm_subs_epu8(_mm_set_epi64x(static_cast<long long>(y), static_cast<long long>(x)),
-                             _mm_set1_epi8('0'));
-    };
-    // Pairs of digits, then fours (100 and 1 as the factors of a pair of
-    // 16-bit values), then eights (10000 and 1).
-    auto par = [](__m128i r) {
-        return _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(r, _mm_set1_epi16(0x00FF)), _mm_set1_epi16(10)),
-                             _mm_srli_epi16(r, 8));
-    };
-    const __m128i hundre = _mm_set1_epi32(0x00010064);
-    const __m128i fa = _mm_madd_epi16(par(ord(a, na)), hundre);
-    const __m128i fb = _mm_madd_epi16(par(ord(b, nb)), hundre);
-    const __m128i atte = _mm_madd_epi16(_mm_packs_epi32(fa, fb), _mm_set1_epi32(0x00012710));
-    const auto l = static_cast<uint64_t>(_mm_cvtsi128_si64(atte));
-    const auto h = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(atte, atte)));
-    va = (l & 0xFFFFFFFFu) * 100000000u + (l >> 32);
-    vb = (h & 0xFFFFFFFFu) * 100000000u + (h >> 32);
-#else
-    va = hlTallVerdi(a, na);
-    vb = hlTallVerdi(b, nb);
-#endif
-}
-
 // The common coordinate line at p, classified sixteen bytes at a time: only
 // digits and blanks up to LF or CR LF, the line end within 32 bytes, at most
 // maks numbers of at most 15 digits. Their count (0 when the line is of
@@ -280,27 +239,14 @@ constexpr size_t HL_ENKEL_LES = HL_ENKEL_LINJE + 16;
     uint32_t starter = siffer & ~(siffer << 1) & foran;
     uint32_t ender = siffer & ~(siffer >> 1) & foran;
     int ant = 0;
-    unsigned fra[3];
-    size_t lengde[3];
     while (starter != 0) {
         const auto i = static_cast<unsigned>(std::countr_zero(starter));
         const auto n = static_cast<size_t>(std::countr_zero(ender)) + 1 - i;
         starter &= starter - 1;
         ender &= ender - 1;
-        if (n > 15 || ant == maks || ant == 3)
+        if (n > 15 || ant == maks)
             return 0;
-        fra[ant] = i;
-        lengde[ant++] = n;
-    }
-    if (ant >= 2) {
-        uint64_t a = 0, b = 0;
-        hlToTall(p + fra[0], lengde[0], p + fra[1], lengde[1], a, b);
-        v[0] = static_cast<double>(a);
-        v[1] = static_cast<double>(b);
-        if (ant == 3)
-            v[2] = static_cast<double>(hlTallVerdi(p + fra[2], lengde[2]));
-    } else if (ant == 1) {
-        v[0] = static_cast<double>(hlTallVerdi(p + fra[0], lengde[0]));
+        v[ant++] = static_cast<double>(hlTallVerdi(p + i, n));
     }
     return ant;
 #else
@@ -870,7 +816,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         double* nord = m_Nord.data();
         uint8_t* pkt = m_Punkt.data();
         while (p + HL_ENKEL_LES <= m_Antall && static_cast<unsigned>(d[p] - '0') <= 9) {
-            double v[3] = {0.0, 0.0, 0.0};
+            double v[3];
             size_t lengde = 0;
             const int ant = hlEnkelLinje(d + p, koordTall, v, lengde);
             if (ant < 2 || np >= static_cast<size_t>(LC_MAX_PKT))
