@@ -199,7 +199,11 @@ constexpr size_t HL_ENKEL_LES = HL_ENKEL_LINJE + 16;
 // readable from each of its digits.
 [[gnu::always_inline]] inline uint64_t hlTallVerdi(const char* p, size_t n)
 {
-    return n <= 8 ? hlSifferVerdi(p, n) : hlSifferVerdi(p, n - 8) * 100000000u + hlSifferVerdi(p + n - 8, 8);
+    if (n <= 8)
+        return hlSifferVerdi(p, n);
+    // The common nine digits: the first alone.
+    const uint64_t forste = n == 9 ? static_cast<uint64_t>(p[0] - '0') : hlSifferVerdi(p, n - 8);
+    return forste * 100000000u + hlSifferVerdi(p + n - 8, 8);
 }
 
 // The common coordinate line at p, classified sixteen bytes at a time: only
@@ -610,7 +614,6 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         return false;
     m_pTekst = m_Gi.data();
     const char* d = m_pData;
-    const LC_NAVNETABELL& tab = fil.Navnetabell;
     Linje l;
     if (!FinnOgDekod(static_cast<size_t>(pos - m_n64Fra), l) || l.slutt - l.start < 2 || d[l.start] != '.' ||
         d[l.start + 1] == '.')
@@ -713,6 +716,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         for (;;) {
             const size_t s = i;
             i = hlFinn(b, i, n, u' ');
+            const size_t navnSlutt = i;
             Navn nv;
             if (!FinnNavn(fil, s, i, nv) || nv.niva > niva + 1 || nv.niva < 3)
                 return false;
@@ -760,7 +764,8 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
             } else {
                 if (!m_Pinfo.empty())
                     m_Pinfo += u' ';
-                m_Pinfo += tab.Navn[static_cast<size_t>(nv.nr)].szNavn;
+                // The name as the line has it is the table's.
+                m_Pinfo.append(b + s, navnSlutt - s);
                 if (pe > ps) {
                     m_Pinfo += u' ';
                     m_Pinfo.append(b + ps, pe - ps);
@@ -857,27 +862,44 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         pp = p;
         return true;
     };
+    // Point information after the numbers of a coordinate line (from q):
+    // only it is decoded, what stands before it being ASCII.
+    auto punktinfoEtter = [&](const char* q, const Linje& linje) -> bool {
+        const Linje rest{static_cast<size_t>(q - d), linje.slutt, linje.neste};
+        if (!Dekod(rest))
+            return false;
+        b = m_pTekst;
+        n = m_nTekst;
+        return punktinfo(0, linje);
+    };
     // A coordinate line of another kind, read number by number without
-    // looking for its end first; false leaves it to the rest.
-    auto koordinatlinje = [&](size_t& p) -> bool {
+    // looking for its end first: 1 when read, 0 to leave it to the rest, -1
+    // when the group is the group reader's.
+    auto koordinatlinje = [&](size_t& p) -> int {
         const char* start = d + p;
         const char* q = start;
         const char* e = d + m_Antall;
         double v[3] = {0.0, 0.0, 0.0};
         int ant = 0;
-        if (!hlKoordinater(q, e, koordTall, v, ant) || q >= e || *q == '.' ||
-            static_cast<size_t>(q - start) >= HL_MAKS_LINJE)
-            return false;
+        if (!hlKoordinater(q, e, koordTall, v, ant) || q >= e || static_cast<size_t>(q - start) >= HL_MAKS_LINJE)
+            return 0;
+        if (*q == '.') {
+            Linje linje;
+            if (!FinnLinje(p, linje) || q >= d + linje.slutt || !leggTilPunkt(v, ant) || !punktinfoEtter(q, linje))
+                return -1;
+            p = linje.neste;
+            return 1;
+        }
         size_t neste = static_cast<size_t>(q - d) + 1;
         if (*q == '\r') {
             if (neste >= m_Antall || d[neste] != '\n')
-                return false;
+                return 0;
             ++neste;
         }
         if (!leggTilPunkt(v, ant))
-            return false;
+            return 0;
         p = neste;
-        return true;
+        return 1;
     };
 
     size_t p = l.neste;
@@ -885,8 +907,13 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         if (koordNavn >= 0 && niva == 2 && p < m_Antall && static_cast<unsigned>(d[p] - '0') <= 9) {
             if (!enkleLinjer(p))
                 return false;
-            if (p < m_Antall && static_cast<unsigned>(d[p] - '0') <= 9 && koordinatlinje(p))
-                continue;
+            if (p < m_Antall && static_cast<unsigned>(d[p] - '0') <= 9) {
+                const int r = koordinatlinje(p);
+                if (r < 0)
+                    return false;
+                if (r > 0)
+                    continue;
+            }
         }
         // A name line is found and decoded in one pass.
         const bool navnelinje = p < m_Antall && d[p] == '.';
@@ -963,14 +990,8 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
             int ant = 0;
             if (!hlKoordinater(q, e, koordTall, v, ant) || !leggTilPunkt(v, ant))
                 return false;
-            if (q < e) {
-                if (!Dekod(l))
-                    return false;
-                b = m_pTekst;
-                n = m_nTekst;
-                if (!punktinfo(static_cast<size_t>(q - (d + l.start)), l))
-                    return false;
-            }
+            if (q < e && !punktinfoEtter(q, l))
+                return false;
         }
         p = l.neste;
     }
