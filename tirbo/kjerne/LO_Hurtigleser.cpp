@@ -336,6 +336,7 @@ bool LO_Hurtigleser::Start(const LC_FILADM& fil, const char* data, size_t antall
     m_Antall = antall;
     m_n64Fra = fra;
     m_bIngenLinjeslutt = false;
+    m_Neste.gyldig = false;
     m_sTegnsett = fil.sTegnsett;
     // The piece's names may stand at other places of its table than in the
     // last piece's.
@@ -450,7 +451,61 @@ bool LO_Hurtigleser::Dekod(const Linje& l)
     return true;
 }
 
-bool LO_Hurtigleser::FinnOgDekod(size_t p, Linje& l)
+[[gnu::always_inline]] inline bool LO_Hurtigleser::FinnOgDekod(size_t p, Linje& l)
+{
+#if defined(__SSE2__)
+    // The common line, sixteen bytes at a time up to its line end, ASCII
+    // and UTF-8 letters of two bytes: anything else, and a line near the end
+    // of the bytes, the whole way.
+    if (!m_bIngenLinjeslutt && p < m_Antall) {
+        const auto* d = reinterpret_cast<const unsigned char*>(m_pData) + p;
+        const size_t grense = std::min(m_Antall - p, HL_MAKS_LINJE);
+        char16_t* ut = m_pTekst;
+        const __m128i null = _mm_setzero_si128();
+        const __m128i rom = _mm_set1_epi8(0x20);
+        constexpr size_t ingen = ~size_t{0};
+        size_t i = 0, k = 0, blank = ingen;
+        while (i + 16 <= grense) {
+            const __m128i b16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(ut + k), _mm_unpacklo_epi8(b16, null));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(ut + k + 8), _mm_unpackhi_epi8(b16, null));
+            const auto maske = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(b16, rom)));
+            const auto bl = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b16, rom))) &
+                            ((maske & (0u - maske)) - 1);
+            if (bl != 0 && blank == ingen)
+                blank = k + static_cast<size_t>(std::countr_zero(bl));
+            if (maske == 0) {
+                i += 16;
+                k += 16;
+                continue;
+            }
+            const auto z = static_cast<size_t>(std::countr_zero(maske));
+            i += z;
+            k += z;
+            const unsigned char c = d[i];
+            if (c == '\n' || (c == '\r' && p + i + 1 < m_Antall && d[i + 1] == '\n')) {
+                size_t n = k;
+                while (n > 0 && ut[n - 1] == u' ')
+                    --n;
+                l.start = p;
+                l.slutt = p + i - (k - n);
+                l.neste = p + i + (c == '\n' ? 1 : 2);
+                ut[n] = 0;
+                m_nTekst = n;
+                m_nBlank = std::min(blank, n);
+                return true;
+            }
+            if (!(m_sTegnsett == TS_UTF8 && c >= 0xC2 && c <= 0xDF && i + 1 < grense && (d[i + 1] & 0xC0) == 0x80))
+                break;
+            ut[k++] = static_cast<char16_t>(((c & 0x1F) << 6) | (d[i + 1] & 0x3F));
+            i += 2;
+        }
+    }
+#endif
+    return FinnOgDekodHeleVeien(p, l);
+}
+
+bool LO_Hurtigleser::FinnOgDekodHeleVeien(size_t p, Linje& l)
 {
     if (m_bIngenLinjeslutt)
         return false;
@@ -612,20 +667,28 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     m_bNyttBrukt = false;
     if (pos < m_n64Fra)
         return false;
-    m_pTekst = m_Gi.data();
     const char* d = m_pData;
     Linje l;
-    if (!FinnOgDekod(static_cast<size_t>(pos - m_n64Fra), l) || l.slutt - l.start < 2 || d[l.start] != '.' ||
-        d[l.start + 1] == '.')
-        return false;
+    Navn gruppe;
+    if (m_Neste.gyldig && pos == m_Neste.pos) {
+        // The name line that ended the last group, decoded and found then.
+        std::memmove(m_Gi.data(), m_pTekst, (m_nTekst + 1) * sizeof(char16_t));
+        m_pTekst = m_Gi.data();
+        l = m_Neste.linje;
+        gruppe = m_Neste.navn;
+        m_Neste.gyldig = false;
+    } else {
+        m_Neste.gyldig = false;
+        m_pTekst = m_Gi.data();
+        if (!FinnOgDekod(static_cast<size_t>(pos - m_n64Fra), l) || l.slutt - l.start < 2 || d[l.start] != '.' ||
+            d[l.start + 1] == '.' || !FinnNavn(fil, 0, m_nBlank, gruppe) || gruppe.niva != 1)
+            return false;
+    }
 
     // The name line: a group name of the table and a serial number.
     const char16_t* b = m_pTekst;
     size_t n = m_nTekst;
     size_t i = m_nBlank;
-    Navn gruppe;
-    if (!FinnNavn(fil, 0, i, gruppe) || gruppe.niva != 1)
-        return false;
     const int16_t grNavn = gruppe.nr;
     // Heads change how the rest reads; arcs have rectangles of their own.
     if (grNavn == L_HODE || grNavn == L_SLUTT || grNavn == L_BUE || grNavn == L_BUEP || grNavn == L_SIRKEL ||
@@ -934,6 +997,9 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                 if (nv.niva != 1 || !avsluttPunkt())
                     return false;
                 neste = m_n64Fra + static_cast<int64_t>(l.start);
+                // Kept for the next group, whose line it is; the decoded
+                // text stays at m_pTekst.
+                m_Neste = {true, neste, l, nv};
                 break;
             }
             if (nv.niva < 2)

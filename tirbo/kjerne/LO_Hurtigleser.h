@@ -56,6 +56,7 @@ private:
     // (ASCII and UTF-8 letters of two bytes, ended by LF or CR LF), with
     // where the first blank of the decoded text stands (m_nBlank).
     bool FinnOgDekod(size_t p, Linje& l);
+    bool FinnOgDekodHeleVeien(size_t p, Linje& l);
     // The name of the table at m_pTekst[fra, til), marked as used.
     bool FinnNavn(LC_FILADM& fil, size_t fra, size_t til, Navn& navn);
     struct NavnTreff;
@@ -98,4 +99,13 @@ private:
     void FlerPunkt();
     std::vector<char16_t> m_Pi;
     std::u16string m_Pinfo;
+
+    // The name line that ended the last group read, its text at m_pTekst.
+    struct NesteLinje {
+        bool gyldig = false;
+        int64_t pos = 0;
+        Linje linje;
+        Navn navn;
+    };
+    NesteLinje m_Neste;
 };
