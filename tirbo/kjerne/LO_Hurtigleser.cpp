@@ -62,7 +62,7 @@ int hlMaksOrd(uint8_t antPar)
 // or '!' ending them): their count, the end of the last word (slutt) and
 // where the reader stands after them (i). b is a decoded line, readable
 // past n.
-int hlParametre(const char16_t* b, size_t n, size_t& i, int maks, size_t& slutt)
+[[gnu::always_inline]] inline int hlParametre(const char16_t* b, size_t n, size_t& i, int maks, size_t& slutt)
 {
     int antall = 0;
     slutt = i;
@@ -640,7 +640,7 @@ bool LO_Hurtigleser::NesteLinjeErNavn(const Linje& l) const
     return l.neste < m_Antall && m_pData[l.neste] == '.';
 }
 
-bool LO_Hurtigleser::LeggTilGi(size_t na, size_t ps, size_t n, LC_GRTAB_LINJE& grt)
+[[gnu::always_inline]] inline bool LO_Hurtigleser::LeggTilGi(size_t na, size_t ps, size_t n, LC_GRTAB_LINJE& grt)
 {
     const size_t nb = n - ps;
     const size_t lengde = na + (nb > 0 ? nb + 1 : 0);
