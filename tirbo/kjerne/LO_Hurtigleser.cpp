@@ -22,6 +22,8 @@ namespace {
 
 constexpr size_t HL_MAKS_LINJE = 2046;  // a line of this many bytes or more is the group reader's
 constexpr size_t HL_NAVN_PLASSER = 256;
+// No place.
+constexpr size_t HL_INGEN = ~size_t{0};
 // Characters readable past the end of a decoded line.
 constexpr size_t HL_HALE = 16;
 // The GINFO of a group and the line decoded after it.
@@ -271,6 +273,27 @@ constexpr size_t HL_ENKEL_LES = HL_ENKEL_LINJE + 16;
     std::memcpy(b + 8, hale, sizeof hale);
 }
 
+// The rectangle of the points, east and north.
+struct HlOmr {
+    double minA = LC_OMR_TOM_MIN, minN = LC_OMR_TOM_MIN, maksA = LC_OMR_TOM_MAX, maksN = LC_OMR_TOM_MAX;
+};
+
+// Point np of the arrays: north and east from the numbers v, its height,
+// the rectangle widened.
+[[gnu::always_inline]] inline void hlLagrePunkt(double* ost, double* nord, uint8_t* pkt, size_t np, const double* v,
+                                                double enhet, double origoN, double origoA, double hoyde, HlOmr& o)
+{
+    const double nv = v[0] * enhet + origoN;
+    const double av = v[1] * enhet + origoA;
+    nord[np] = nv;
+    ost[np] = av;
+    o.minA = std::min(o.minA, av);
+    o.minN = std::min(o.minN, nv);
+    o.maksA = std::max(o.maksA, av);
+    o.maksN = std::max(o.maksN, nv);
+    hlSkrivPunkt(pkt + LC_PUNKT_STORRELSE * np, hoyde);
+}
+
 // A blank or a line end.
 inline bool hlOrdslutt(char c)
 {
@@ -451,28 +474,46 @@ bool LO_Hurtigleser::Dekod(const Linje& l)
     return true;
 }
 
+// The line from p ends at i with the byte c (LF, or CR before LF), k
+// characters decoded, the first blank at blank.
+[[gnu::always_inline]] inline void LO_Hurtigleser::Linjeslutt(char16_t* ut, size_t p, Linje& l, size_t i, size_t k,
+                                                              size_t blank, unsigned char c)
+{
+    // Only blanks can trail here, one byte for one character.
+    size_t n = k;
+    while (n > 0 && ut[n - 1] == u' ')
+        --n;
+    l.start = p;
+    l.slutt = p + i - (k - n);
+    l.neste = p + i + (c == '\n' ? 1 : 2);
+    ut[n] = 0;
+    m_nTekst = n;
+    m_nBlank = std::min(blank, n);
+}
+
 [[gnu::always_inline]] inline bool LO_Hurtigleser::FinnOgDekod(size_t p, Linje& l)
 {
 #if defined(__SSE2__)
-    // The common line, sixteen bytes at a time up to its line end, ASCII
-    // and UTF-8 letters of two bytes: anything else, and a line near the end
-    // of the bytes, the whole way.
     if (!m_bIngenLinjeslutt && p < m_Antall) {
         const auto* d = reinterpret_cast<const unsigned char*>(m_pData) + p;
+        // Beyond this the line is too long or the bytes end: the long way.
         const size_t grense = std::min(m_Antall - p, HL_MAKS_LINJE);
         char16_t* ut = m_pTekst;
         const __m128i null = _mm_setzero_si128();
         const __m128i rom = _mm_set1_epi8(0x20);
-        constexpr size_t ingen = ~size_t{0};
-        size_t i = 0, k = 0, blank = ingen;
+        size_t i = 0, k = 0, blank = HL_INGEN;
         while (i + 16 <= grense) {
+            // Sixteen bytes widened at once; the first that is no printable
+            // ASCII (below 0x20 as a signed byte) stops them.
             const __m128i b16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(ut + k), _mm_unpacklo_epi8(b16, null));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(ut + k + 8), _mm_unpackhi_epi8(b16, null));
             const auto maske = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(b16, rom)));
+            // Before the first byte that stops them, byte and character
+            // stand at the same place.
             const auto bl = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b16, rom))) &
                             ((maske & (0u - maske)) - 1);
-            if (bl != 0 && blank == ingen)
+            if (bl != 0 && blank == HL_INGEN)
                 blank = k + static_cast<size_t>(std::countr_zero(bl));
             if (maske == 0) {
                 i += 16;
@@ -484,15 +525,7 @@ bool LO_Hurtigleser::Dekod(const Linje& l)
             k += z;
             const unsigned char c = d[i];
             if (c == '\n' || (c == '\r' && p + i + 1 < m_Antall && d[i + 1] == '\n')) {
-                size_t n = k;
-                while (n > 0 && ut[n - 1] == u' ')
-                    --n;
-                l.start = p;
-                l.slutt = p + i - (k - n);
-                l.neste = p + i + (c == '\n' ? 1 : 2);
-                ut[n] = 0;
-                m_nTekst = n;
-                m_nBlank = std::min(blank, n);
+                Linjeslutt(ut, p, l, i, k, blank, c);
                 return true;
             }
             if (!(m_sTegnsett == TS_UTF8 && c >= 0xC2 && c <= 0xDF && i + 1 < grense && (d[i + 1] & 0xC0) == 0x80))
@@ -502,76 +535,41 @@ bool LO_Hurtigleser::Dekod(const Linje& l)
         }
     }
 #endif
+    return FinnOgDekodResten(p, l);
+}
+
+[[gnu::noinline]] bool LO_Hurtigleser::FinnOgDekodResten(size_t p, Linje& l)
+{
+    // One byte at a time, for a line near the limit.
+    if (m_bIngenLinjeslutt || p >= m_Antall)
+        return FinnOgDekodHeleVeien(p, l);
+    const auto* d = reinterpret_cast<const unsigned char*>(m_pData) + p;
+    const size_t grense = std::min(m_Antall - p, HL_MAKS_LINJE);
+    const bool utf8 = m_sTegnsett == TS_UTF8;
+    char16_t* ut = m_pTekst;
+    size_t i = 0, k = 0, blank = HL_INGEN;
+    while (i < grense) {
+        const unsigned char c = d[i];
+        if (c >= 0x20 && c < 0x80) {
+            if (c == ' ' && blank == HL_INGEN)
+                blank = k;
+            ut[k++] = c;
+            ++i;
+        } else if (utf8 && c >= 0xC2 && c <= 0xDF && i + 1 < grense && (d[i + 1] & 0xC0) == 0x80) {
+            ut[k++] = static_cast<char16_t>(((c & 0x1F) << 6) | (d[i + 1] & 0x3F));
+            i += 2;
+        } else if (c == '\n' || (c == '\r' && p + i + 1 < m_Antall && d[i + 1] == '\n')) {
+            Linjeslutt(ut, p, l, i, k, blank, c);
+            return true;
+        } else {
+            break;
+        }
+    }
     return FinnOgDekodHeleVeien(p, l);
 }
 
-bool LO_Hurtigleser::FinnOgDekodHeleVeien(size_t p, Linje& l)
+[[gnu::noinline]] bool LO_Hurtigleser::FinnOgDekodHeleVeien(size_t p, Linje& l)
 {
-    if (m_bIngenLinjeslutt)
-        return false;
-#if defined(__SSE2__)
-    if (p < m_Antall) {
-        const auto* d = reinterpret_cast<const unsigned char*>(m_pData) + p;
-        // Beyond this the line is too long or the bytes end: the long way.
-        const size_t grense = std::min(m_Antall - p, HL_MAKS_LINJE);
-        const bool utf8 = m_sTegnsett == TS_UTF8;
-        char16_t* ut = m_pTekst;
-        const __m128i null = _mm_setzero_si128();
-        const __m128i rom = _mm_set1_epi8(0x20);
-        constexpr size_t ingen = ~size_t{0};
-        size_t i = 0, k = 0, blank = ingen;
-        for (;;) {
-            if (i + 16 <= grense) {
-                // Sixteen bytes widened at once; the first that is no
-                // printable ASCII (below 0x20 as a signed byte) stops them.
-                const __m128i b16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(ut + k), _mm_unpacklo_epi8(b16, null));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(ut + k + 8), _mm_unpackhi_epi8(b16, null));
-                const auto maske = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(b16, rom)));
-                // Before the first byte that stops them, byte and character
-                // stand at the same place.
-                const unsigned foran = maske == 0 ? 0xFFFFu : (maske & (0u - maske)) - 1;
-                if (const auto bl = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b16, rom))) & foran;
-                    bl != 0 && blank == ingen)
-                    blank = k + static_cast<size_t>(std::countr_zero(bl));
-                if (maske == 0) {
-                    i += 16;
-                    k += 16;
-                    continue;
-                }
-                const auto z = static_cast<size_t>(std::countr_zero(maske));
-                i += z;
-                k += z;
-            } else if (i >= grense) {
-                break;
-            }
-            const unsigned char c = d[i];
-            if (c >= 0x20 && c < 0x80) {
-                if (c == ' ' && blank == ingen)
-                    blank = k;
-                ut[k++] = c;
-                ++i;
-            } else if (utf8 && c >= 0xC2 && c <= 0xDF && i + 1 < grense && (d[i + 1] & 0xC0) == 0x80) {
-                ut[k++] = static_cast<char16_t>(((c & 0x1F) << 6) | (d[i + 1] & 0x3F));
-                i += 2;
-            } else if (c == '\n' || (c == '\r' && p + i + 1 < m_Antall && d[i + 1] == '\n')) {
-                // Only blanks can trail here, one byte for one character.
-                size_t n = k;
-                while (n > 0 && ut[n - 1] == u' ')
-                    --n;
-                l.start = p;
-                l.slutt = p + i - (k - n);
-                l.neste = p + i + (c == '\n' ? 1 : 2);
-                ut[n] = 0;
-                m_nTekst = n;
-                m_nBlank = std::min(blank, n);
-                return true;
-            } else {
-                break;
-            }
-        }
-    }
-#endif
     if (!FinnLinje(p, l) || !Dekod(l))
         return false;
     m_nBlank = static_cast<size_t>(std::find(m_pTekst, m_pTekst + m_nTekst, u' ') - m_pTekst);
@@ -841,20 +839,12 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
 
     int koordTall = 0;  // the numbers a line under it may have
     // The rectangle of the points, as they come.
-    double minA = LC_OMR_TOM_MIN, minN = LC_OMR_TOM_MIN, maksA = LC_OMR_TOM_MAX, maksN = LC_OMR_TOM_MAX;
+    HlOmr omrade;
     auto leggTilPunkt = [&](const double* v, int ant) -> bool {
         if (ant < 2 || m_nPkt >= static_cast<size_t>(LC_MAX_PKT) || (m_nPkt > 0 && !avsluttPunkt()))
             return false;
         if (m_nPkt == m_nKapasitet)
             FlerPunkt();
-        const double nord = v[0] * enhet + origoN;
-        const double ost = v[1] * enhet + origoA;
-        m_Nord[m_nPkt] = nord;
-        m_Ost[m_nPkt] = ost;
-        minA = std::min(minA, ost);
-        minN = std::min(minN, nord);
-        maksA = std::max(maksA, ost);
-        maksN = std::max(maksN, nord);
         double hoyde = LC_INGEN_VERDI;
         if (koordNavn == L_NOH) {
             grt.usInfo |= GI_NAH;
@@ -865,7 +855,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
             if (ant >= 3)
                 hoyde = v[2] * fil.TransPar.Enhet_d;
         }
-        hlSkrivPunkt(&m_Punkt[LC_PUNKT_STORRELSE * m_nPkt], hoyde);
+        hlLagrePunkt(m_Ost.data(), m_Nord.data(), m_Punkt.data(), m_nPkt, v, enhet, origoN, origoA, hoyde, omrade);
         ++m_nPkt;
         etterKoordNavn = false;
         return true;
@@ -877,7 +867,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         size_t p = pp;
         size_t np = m_nPkt;
         const size_t np0 = np;
-        double a0 = minA, n0 = minN, a1 = maksA, n1 = maksN;
+        HlOmr o = omrade;
         const bool medHoyde = koordNavn != L_NO;
         const double enhetH = koordNavn == L_NOH ? fil.TransPar.Enhet_h : fil.TransPar.Enhet_d;
         double* ost = m_Ost.data();
@@ -898,24 +888,14 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                 nord = m_Nord.data();
                 pkt = m_Punkt.data();
             }
-            const double nv = v[0] * enhet + origoN;
-            const double av = v[1] * enhet + origoA;
-            nord[np] = nv;
-            ost[np] = av;
-            a0 = std::min(a0, av);
-            n0 = std::min(n0, nv);
-            a1 = std::max(a1, av);
-            n1 = std::max(n1, nv);
-            hlSkrivPunkt(pkt + LC_PUNKT_STORRELSE * np, medHoyde && ant >= 3 ? v[2] * enhetH : LC_INGEN_VERDI);
+            hlLagrePunkt(ost, nord, pkt, np, v, enhet, origoN, origoA,
+                         medHoyde && ant >= 3 ? v[2] * enhetH : LC_INGEN_VERDI, o);
             ++np;
             p += lengde;
         }
         if (np != np0) {
             m_nPkt = np;
-            minA = a0;
-            minN = n0;
-            maksA = a1;
-            maksN = n1;
+            omrade = o;
             if (koordNavn == L_NOH)
                 grt.usInfo |= GI_NAH;
             else if (koordNavn == L_NOD)
@@ -1065,10 +1045,10 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     grt.lAntPkt = static_cast<int32_t>(m_nPkt);
     harOmr = grt.lAntPkt > 0;
     if (harOmr) {
-        omr[0] = minA - enhet;
-        omr[1] = minN - enhet;
-        omr[2] = maksA + enhet;
-        omr[3] = maksN + enhet;
+        omr[0] = omrade.minA - enhet;
+        omr[1] = omrade.minN - enhet;
+        omr[2] = omrade.maksA + enhet;
+        omr[3] = omrade.maksN + enhet;
     }
     return true;
 }

@@ -20,6 +20,11 @@ struct LC_FILADM;
 
 class LO_Hurtigleser {
 public:
+    LO_Hurtigleser() = default;
+    // The decoded line is pointed at inside the reader's own buffer.
+    LO_Hurtigleser(const LO_Hurtigleser&) = delete;
+    LO_Hurtigleser& operator=(const LO_Hurtigleser&) = delete;
+
     // The bytes of a piece, starting at file position fra, and the line
     // after it. False when the file's character
     // set does not keep ASCII as it is (nothing is read fast then).
@@ -56,6 +61,11 @@ private:
     // (ASCII and UTF-8 letters of two bytes, ended by LF or CR LF), with
     // where the first blank of the decoded text stands (m_nBlank).
     bool FinnOgDekod(size_t p, Linje& l);
+    // The line ended at i, k characters decoded at ut, the first blank at
+    // blank.
+    void Linjeslutt(char16_t* ut, size_t p, Linje& l, size_t i, size_t k, size_t blank, unsigned char c);
+    // The same one byte at a time, and for every other line the whole way.
+    bool FinnOgDekodResten(size_t p, Linje& l);
     bool FinnOgDekodHeleVeien(size_t p, Linje& l);
     // The name of the table at m_pTekst[fra, til), marked as used.
     bool FinnNavn(LC_FILADM& fil, size_t fra, size_t til, Navn& navn);
