@@ -156,21 +156,28 @@ void lesVerdier(CTirbo& t, Gruppedata& d) {
     d.storbue = funnet[4];
 }
 
-// The group's points; its element values only with medVerdier (the group
-// stays in the buffer for lesVerdier).
-bool les(CTirbo& t, const LC_BGR& bgr, Gruppedata& d, bool medVerdier = true) {
+// The group into the buffer, its type and serial number, without its points
+// (antPkt gives their number for punkter).
+bool lesGruppe(CTirbo& t, const LC_BGR& bgr, Gruppedata& d, int32_t& antPkt) {
     int16_t antGi = 0;
-    int32_t antPkt = 0;
     uint16_t info = 0;
+    antPkt = 0;
     d.bgr = bgr;
     d.type = t.LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
     if (d.type < 0 || antGi <= 0 || antPkt <= 0)
         return false;
     d.serienr = t.LC_GetSn();
-    d.p = punkter(t, antPkt);
     d.antGi = antGi;
-    if (medVerdier)
-        lesVerdier(t, d);
+    return true;
+}
+
+// The group's points and element values (the group stays in the buffer).
+bool les(CTirbo& t, const LC_BGR& bgr, Gruppedata& d) {
+    int32_t antPkt = 0;
+    if (!lesGruppe(t, bgr, d, antPkt))
+        return false;
+    d.p = punkter(t, antPkt);
+    lesVerdier(t, d);
     return true;
 }
 
@@ -641,15 +648,18 @@ int16_t qc_dobbelGeometri(double toleranse, bool bruk) {
             continue;
         LC_BGR gb{fil, nr};
         Gruppedata g;
-        if (!les(*t, gb, g, false))
+        int32_t antPkt = 0;
+        if (!lesGruppe(*t, gb, g, antPkt))
             continue;
         if (sendFremdrift(g.serienr, (nr + 1) * 100.0 / fil->lAntGr) < 0)
             return -1;
-        // A line or curve is compared only with those filed near its segments.
+        // A line or curve is compared only with those filed near its segments;
+        // one without any is left before its points are copied.
         const bool linje = filtrer && (g.type == L_LINJE || g.type == L_KURVE);
         const std::span<const int32_t> partnere = linje ? celler.Partnere(nr) : std::span<const int32_t>();
         if (linje && partnere.empty())
             continue;
+        g.p = punkter(*t, antPkt);
         lesVerdier(*t, g);
         double minA = 0, minN = 0, maxA = 0, maxN = 0;
         t->LC_GetGrWin(&gb, &minA, &minN, &maxA, &maxN);
