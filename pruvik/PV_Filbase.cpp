@@ -15,6 +15,7 @@
 #include "CTirboMsgHandler.h"
 #include "LC_Typer.h"
 #include "LI_Geo.h"
+#include "PV_Bufferpunkter.h"
 #include "PV_Gruppe.h"
 #include "PV_Hode.h"
 #include "PV_Kjoring.h"
@@ -383,7 +384,7 @@ int16_t qc_lesGruppeBase() {
 namespace {
 std::vector<std::u16string> punktOrd(int32_t punkt) {
     CTirbo* t = filbase();
-    const char16_t* pi = t ? t->LC_GetPi(punkt) : nullptr;
+    const char16_t* pi = t ? Bufferpunkter(*t).pi(punkt) : nullptr;
     if (!pi || !*pi)
         return {};
     std::u16string tekst = pi;

@@ -10,6 +10,7 @@
 #include "CTirbo.h"
 #include "LC_Typer.h"
 #include "LC_Utvalg.h"
+#include "PV_Bufferpunkter.h"
 #include "PV_Definisjon.h"
 #include "PV_DobbelGeometri.h"
 #include "PV_Filbase.h"
@@ -208,8 +209,8 @@ void elementKontroll(bool flerfold) {
 // The point-level rules: one element's value at each point through the
 // element's tree, with the definition's record of that element. -1 when the
 // element has no usable syntax definition.
-int16_t punktKontroll(std::u16string_view element, bool allePunkter,
-                      const std::function<std::u16string(int32_t)>& verdi, bool paakrevdSyntaks) {
+template <class Verdi>
+int16_t punktKontroll(std::u16string_view element, bool allePunkter, const Verdi& verdi, bool paakrevdSyntaks) {
     auto& o = os();
     const Syntakstre* mal = qc_syntaksTre(element);
     if (!mal)
@@ -258,9 +259,10 @@ int16_t punktnivaa() {
     if (qc_zozoVersjonTall() < 4.0 &&
         punktKontroll(u"...PTEMA", false, [](int32_t p) { return qc_punktTema(p); }, true) < 0)
         return -1;
+    const Bufferpunkter punkter(*t);
     if (punktKontroll(u"...KP", true,
-                      [t](int32_t p) {
-                          const int16_t kp = t->LC_GetKp(p);
+                      [&punkter](int32_t p) {
+                          const int16_t kp = punkter.kp(p);
                           if (!kp)
                               return std::u16string();
                           // As "%i" writes it, without formatting a text for every node.
@@ -382,12 +384,17 @@ int16_t objektKontrollGruppe() {
     const bool k51 = t.kontrollValg[22] != 0, k53 = t.kontrollValg[24] != 0;
     if (k51 || k53) {
         elementKontroll(k53);
-        if (gruppe().type == GT_KURVE && filbase())
-            for (int32_t p = 2; p < gruppe().antallPunkter; ++p) {
-                const char16_t* pi = filbase()->LC_GetPi(p);
-                if (pi && *pi)
-                    qc_registrerPunktFeil(2116, u"", 22, p);
-            }
+        if (gruppe().type == GT_KURVE && filbase()) {
+            const Bufferpunkter punkter(*filbase());
+            const int32_t n = gruppe().antallPunkter;
+            // Most curves have no point information: nothing to look at then.
+            if (!(punkter.utenPi() && punkter.alleInni(n - 1)))
+                for (int32_t p = 2; p < n; ++p) {
+                    const char16_t* pi = punkter.pi(p);
+                    if (pi && *pi)
+                        qc_registrerPunktFeil(2116, u"", 22, p);
+                }
+        }
     }
     if ((k51 || k53) && punktnivaa() < 0)
         return -1;

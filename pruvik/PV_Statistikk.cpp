@@ -7,6 +7,7 @@
 
 #include "CTirbo.h"
 #include "LC_Utvalg.h"
+#include "PV_Bufferpunkter.h"
 #include "PV_Filbase.h"
 #include "PV_Hode.h"
 #include "PV_Indeks.h"
@@ -100,8 +101,12 @@ void punktTema(std::vector<StatistikkPost>& tabell) {
     if (!t)
         return;
     const auto& g = gruppe();
+    const Bufferpunkter punkter(*t);
+    // Most groups have no point information: nothing to look at then.
+    if (punkter.utenPi() && punkter.alleInni(g.antallPunkter))
+        return;
     for (int32_t p = 1; p <= g.antallPunkter; ++p) {
-        const char16_t* pi = t->LC_GetPi(p);
+        const char16_t* pi = punkter.pi(p);
         if (!pi || !*pi)
             continue;
         std::u16string tekst = pi;
