@@ -51,11 +51,24 @@ struct Objektstadium {
     std::vector<const char16_t*> treff;
     uint64_t treffLesning = 0;
     const LC_UTVALG_BLOKK* treffBlokk = nullptr;
+    // The selections found for each group of the file in the walk, by its
+    // number, for the lists of rejected groups after it: where its names
+    // begin in kjenteNavn (0 for none yet, else one past the place).
+    std::vector<uint32_t> kjentFra;
+    std::vector<uint16_t> kjentAntall;
+    std::vector<const char16_t*> kjenteNavn;
+    const LC_FILADM* kjentFil = nullptr;
+    const LC_UTVALG_BLOKK* kjentBlokk = nullptr;
 };
 
 Objektstadium& os() {
     static Objektstadium o;
     return o;
+}
+
+bool& kjenteUtvalg() {
+    static bool paa = true;
+    return paa;
 }
 
 // The selections that pick the group in the buffer, as stepping through
@@ -409,21 +422,59 @@ int16_t objektKontrollGruppe() {
     return 0;
 }
 
-// The object-type names of the group with a serial number.
-// The object type names of a group's selections, added to its row.
-void leggTilObjekttypenavn(std::u16string& rad, int32_t serienr) {
+// The selections of the group in the buffer kept under its number, while
+// the block that found them stands.
+void husk(CTirbo& t, const std::vector<const char16_t*>& navn) {
+    auto& o = os();
+    LC_BGR bgr;
+    if (!t.LC_GetCurBgr(&bgr) || !bgr.pFil || bgr.lNr < 0 || bgr.lNr >= bgr.pFil->lAntGr || navn.size() > 0xffff)
+        return;
+    if (o.kjentFil != bgr.pFil || o.kjentBlokk != o.utvalg.get()) {
+        o.kjentFil = bgr.pFil;
+        o.kjentBlokk = o.utvalg.get();
+        o.kjentFra.assign(static_cast<size_t>(bgr.pFil->lAntGr), 0);
+        o.kjentAntall.assign(static_cast<size_t>(bgr.pFil->lAntGr), 0);
+        o.kjenteNavn.clear();
+    }
+    const size_t nr = static_cast<size_t>(bgr.lNr);
+    if (nr >= o.kjentFra.size() || o.kjentFra[nr] != 0)
+        return;
+    o.kjentFra[nr] = static_cast<uint32_t>(o.kjenteNavn.size() + 1);
+    o.kjentAntall[nr] = static_cast<uint16_t>(navn.size());
+    o.kjenteNavn.insert(o.kjenteNavn.end(), navn.begin(), navn.end());
+}
+
+// The selections kept for a group of the file, when the walk found them
+// with the block that stands now.
+bool kjente(const LC_BGR& bgr, std::vector<const char16_t*>& ut) {
+    const auto& o = os();
+    if (!o.utvalg || bgr.pFil != o.kjentFil || o.kjentBlokk != o.utvalg.get() || bgr.lNr < 0 ||
+        static_cast<size_t>(bgr.lNr) >= o.kjentFra.size())
+        return false;
+    const uint32_t fra = o.kjentFra[static_cast<size_t>(bgr.lNr)];
+    if (fra == 0)
+        return false;
+    const auto start = o.kjenteNavn.begin() + (fra - 1);
+    ut.assign(start, start + o.kjentAntall[static_cast<size_t>(bgr.lNr)]);
+    return true;
+}
+
+// The object type names of a group's selections, added to its row. The
+// selections found for it in the walk serve without reading it again.
+void leggTilObjekttypenavn(std::u16string& rad, int32_t serienr, std::vector<const char16_t*>& navnene) {
     CTirbo* t = filbase();
     LC_BGR bgr;
     if (!t || !filbaseFil() || !t->LC_FiSn(filbaseFil(), serienr, &bgr)) {
         rad += u'\n';
         return;
     }
-    int16_t antGi = 0;
-    int32_t antPkt = 0;
-    uint16_t info = 0;
-    t->LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
-    std::vector<const char16_t*> navnene;
-    utvalgAvBuffer(navnene);
+    if (!kjenteUtvalg() || !kjente(bgr, navnene)) {
+        int16_t antGi = 0;
+        int32_t antPkt = 0;
+        uint16_t info = 0;
+        t->LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
+        utvalgAvBuffer(navnene);
+    }
     bool forste = true;
     std::u16string a, b;
     for (const char16_t* navn : navnene) {
@@ -457,6 +508,7 @@ int16_t listAvviste(int16_t kontroll, int32_t& avviste, int32_t& skrevet) {
         v.push_back(p);
     std::vector<std::pair<int16_t, int32_t>> koder;
     std::u16string rad;   // one room for every row
+    std::vector<const char16_t*> navnene;
     for (size_t i = 0; i < v.size();) {
         if (v[i].kontroll != kontroll) {
             ++i;
@@ -484,7 +536,7 @@ int16_t listAvviste(int16_t kontroll, int32_t& avviste, int32_t& skrevet) {
             rad += u' ';
             leggTilFelt(rad, gtNavn(v[i].gruppetype), 10);
             rad += u' ';
-            leggTilObjekttypenavn(rad, v[i].serienr);
+            leggTilObjekttypenavn(rad, v[i].serienr, navnene);
             for (size_t m = i; m < j; ++m) {
                 rad.append(15, u' ');
                 rad += meldingTekstAlene(v[m].kode, v[m].tekst.c_str()).value_or(u"");
@@ -609,8 +661,12 @@ const std::vector<const char16_t*>& qc_gruppeUtvalg() {
     o.treffLesning = qc_gruppeLesning();
     o.treffBlokk = o.utvalg.get();
     utvalgAvBuffer(o.treff);
+    if (CTirbo* t = filbase(); t && o.utvalg)
+        husk(*t, o.treff);
     return o.treff;
 }
+
+void qc_settKjenteUtvalg(bool paa) { kjenteUtvalg() = paa; }
 
 void nullstillObjektkontroll() {
     frigiObjekttyperOgUtvalg();
@@ -688,6 +744,8 @@ int16_t byggObjekttyperOgUtvalg() {
     if (int16_t r = byggObjektIndeks(); r < 0)
         return r;
     auto& o = os();
+    o.kjentFil = nullptr;
+    o.kjentBlokk = nullptr;
     o.svar.reset();
     o.utvalg.reset();
     CTirbo* t = filbase();
@@ -703,6 +761,11 @@ int16_t byggObjekttyperOgUtvalg() {
 
 void frigiObjekttyperOgUtvalg() {
     auto& o = os();
+    o.kjentFil = nullptr;
+    o.kjentBlokk = nullptr;
+    o.kjentFra.clear();
+    o.kjentAntall.clear();
+    o.kjenteNavn.clear();
     o.svar.reset();
     if (o.utvalg && filbase())
         filbase()->LC_FrigiUtvalgBlokk(o.utvalg);

@@ -25,6 +25,9 @@ bool qc_verdiIIntervall(std::u16string_view verdi, std::u16string_view intervall
 // The names of the selections that pick the group read last, in the order
 // that stepping through the block gives them; worked out once a group.
 const std::vector<const char16_t*>& qc_gruppeUtvalg();
+// Whether the lists of rejected groups take the selections found in the walk
+// rather than reading each group again (on by default; tests compare the two).
+void qc_settKjenteUtvalg(bool paa);
 
 // The source definition merged into the target.
 void qc_flettDefinisjon(Objektdefinisjon& maal, const Objektdefinisjon& kilde);

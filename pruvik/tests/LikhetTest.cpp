@@ -19,6 +19,7 @@
 #include "Folders.h"
 #include "PV_Filbase.h"
 #include "PV_Kjoring.h"
+#include "PV_Objektkontroll.h"
 #include "Pruvik.h"
 #include "PruvikTestHjelp.h"
 #include "Utf.h"
@@ -344,6 +345,57 @@ TEST(PruvikLikhetForut, WorkAheadAsAtItsTurn) {
             EXPECT_NE(forut[1].find("DELKONTROLL 5.5"), std::string::npos);
             EXPECT_NE(forut[2].find("Flateavgrensningfeil"), std::string::npos) << forut[2].substr(0, 2000);
         }
+    }
+    fs::remove_all(mappe);
+}
+
+// The lists of rejected groups with the selections found for each group in
+// the walk give what reading each group again gives: on files with faults of
+// every kind (repeated serial numbers among them), with and without the
+// double-geometry radius, and on curves that are all rejected.
+TEST(PruvikLikhetUtvalg, RejectedListsAsWithTheGroupsReadAgain) {
+    const fs::path mappe = plat::makeTempFolder("pvutvalg");
+    fs::copy(fs::path(ZS_TESTDATA) / "def", mappe / "def");
+    std::ofstream(mappe / "def" / "syntaks.def", std::ios::binary | std::ios::app)
+        << ".DEF\r\n..RADIUS D9.3\r\n.DEF\r\n..STRENG T100\r\n.DEF\r\n..REF *\r\n";
+    const fs::path produkt = mappe / "produkt";
+    fs::create_directory(produkt);
+    fs::create_directory(produkt / "def");
+    pvgen::skrivProdukt((produkt / "def").string());
+    pvgen::Valg v;
+    v.kurver = 400;
+    v.flater = 100;
+    struct Fil {
+        fs::path mappe;
+        std::string navn, tekst;
+        double radius;
+    };
+    const Fil filer[] = {
+        {mappe, "feil2", pvgen::blandet({150, 2, true}), 0},
+        {mappe, "feil5", pvgen::blandet({140, 5, true}), 60},
+        {mappe, "feil9", pvgen::blandet({200, 9, true}), 0.05},
+        {mappe, "ren", pvgen::blandet({150, 1, false}), 0},
+        {produkt, "kurver", pvgen::fil(v), 0},
+    };
+    for (const auto& f : filer) {
+        const fs::path fil = f.mappe / (f.navn + ".sos");
+        pvtest::skrivLatin1(fil, f.tekst);
+        auto kjor = [&](bool kjente) {
+            pruvik::qc_settKjenteUtvalg(kjente);
+            auto svar = kjorOgSamle(f.mappe, fil, false, [&] {
+                DQC_setKontrollbyNavn(u"ALLE KONTROLLER");
+                DQC_setSokeradiusDblGeometri(f.radius);
+            });
+            DQC_setSokeradiusDblGeometri(0);
+            pruvik::qc_settKjenteUtvalg(true);
+            return svar;
+        };
+        const auto lestIgjen = kjor(false);
+        const auto kjent = kjor(true);
+        ASSERT_EQ(kjent.size(), lestIgjen.size());
+        for (size_t i = 0; i < kjent.size(); ++i)
+            EXPECT_EQ(kjent[i], lestIgjen[i]) << f.navn << ", result " << i;
+        EXPECT_NE(kjent[1].find("Ikke godkjente grupper"), std::string::npos) << f.navn;
     }
     fs::remove_all(mappe);
 }
