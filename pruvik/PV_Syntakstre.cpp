@@ -60,9 +60,19 @@ void lukkForekomst(Syntakstre& tre, size_t k, bool ny) {
 // as "...KP": a point-level element, checked by the point-level checks
 // wherever its record stands in the definition.
 bool punktElement(std::u16string_view navn) {
+    if (qc_nivaa(navn) <= 2)
+        return false;
+    // Asked for every group whose definition holds it: the answer is kept
+    // while the indexes stand.
+    static constexpr bool JA = true, NEI = false;
+    static SistSpurt<bool> sist;
+    const bool* svar = nullptr;
+    if (sist.finn(navn, svar))
+        return *svar;
     TokenListe d;
-    return qc_nivaa(navn) > 2 && qc_finnDefinisjon(IX_SYNTAKS, d, u".DEF", navn, 999) == 1 && d.size() > 1 &&
-           d[1] == navn;
+    const bool er = qc_finnDefinisjon(IX_SYNTAKS, d, u".DEF", navn, 999) == 1 && d.size() > 1 && d[1] == navn;
+    sist.husk(navn, er ? &JA : &NEI);
+    return er;
 }
 
 // The room of the name looked up, kept from one look-up to the next.
@@ -140,19 +150,24 @@ bool Elementsti::sett(std::u16string_view navn) {
     // Measured before anything changes, so that a path too long leaves the
     // one before; then changed in place, as token after token sets it.
     size_t lengde = navn.empty() ? 0 : navn.size() + 1;
-    for (size_t i = 0; i < std::min(plass, deler_.size()); ++i)
+    for (size_t i = 0; i < std::min(plass, antall_); ++i)
         if (!deler_[i].empty())
             lengde += deler_[i].size() + 1;
     if (lengde > MAKS)
         return false;
-    deler_.resize(plass + 1);
+    // The parts past the path keep their room; levels passed over are empty.
+    if (deler_.size() < plass + 1)
+        deler_.resize(plass + 1);
+    for (size_t i = antall_; i < plass; ++i)
+        deler_[i].clear();
+    antall_ = plass + 1;
     deler_[plass].assign(navn);
     return true;
 }
 
 const std::u16string& Elementsti::tekst() const {
     tekst_.clear();
-    for (const auto& d : deler_)
+    for (const auto& d : deler())
         if (!d.empty()) {
             tekst_ += u'|';
             tekst_ += d;
@@ -277,7 +292,9 @@ void qc_sjekkElementer(const TokenListe& liste, size_t fra, const Objektdefinisj
                 meld(2101, e, 0);
             if (!(i + 2 < liste.size() && liste[i + 2] == u"&"))
                 ++tall[r];
-            Elementsti rs;
+            // Kept with their rooms, as the tree is.
+            static Elementsti rs;
+            rs.tom();
             for (size_t u = r; u < rec.size(); ++u) {
                 const int16_t nivaa = qc_nivaa(rec[u].navn);
                 if (u > r && nivaa <= 2) {
@@ -291,7 +308,8 @@ void qc_sjekkElementer(const TokenListe& liste, size_t fra, const Objektdefinisj
                     meld(2113, rec[u].navn, 0);
             }
         }
-        Elementsti sti;
+        static Elementsti sti;
+        sti.tom();
         Syntaksnode* gjeldende = nullptr;
         constexpr size_t INGEN = static_cast<size_t>(-1);
         size_t kompositt = INGEN;

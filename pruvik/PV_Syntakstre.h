@@ -5,6 +5,7 @@
 // copied onto the nodes, and the findings are registered node by node.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,11 +50,13 @@ public:
     bool sett(std::u16string_view navn);
     // Put together when asked: the walk itself only follows the parts.
     const std::u16string& tekst() const;
-    void tom() { deler_.clear(); }
-    const std::vector<std::u16string>& deler() const { return deler_; }
+    // Emptied; the parts keep their room for the next path.
+    void tom() { antall_ = 0; }
+    std::span<const std::u16string> deler() const { return {deler_.data(), antall_}; }
 
 private:
-    std::vector<std::u16string> deler_;   // index: leading dots - 2
+    std::vector<std::u16string> deler_;   // index: leading dots - 2; the first antall_ are the path
+    size_t antall_ = 0;
     mutable std::u16string tekst_;
 };
 

@@ -426,17 +426,27 @@ TEST(PruvikElementsti, EachNameTakesThePlaceFromItsLevelDown) {
         {u"V", true, u"|V"},
     };
     pruvik::Elementsti sti;
-    for (const auto& s : steg) {
-        EXPECT_EQ(sti.sett(s.navn), s.godtatt) << plat::toUtf8(s.navn.substr(0, 20));
-        EXPECT_EQ(sti.tekst(), s.sti) << plat::toUtf8(s.navn.substr(0, 20));
-        // The parts give the text, an empty part for each level left out.
-        std::u16string fraDeler;
-        for (const auto& d : sti.deler())
-            if (!d.empty())
-                fraDeler += u"|" + d;
-        EXPECT_EQ(fraDeler, sti.tekst());
+    // Fresh, then emptied with the rooms of the parts kept, then emptied
+    // after a deep path: the same paths each time.
+    for (int runde = 0; runde < 3; ++runde) {
+        if (runde == 2) {
+            sti.sett(u"..X");
+            sti.sett(u"......Y");
+        }
+        sti.tom();
+        EXPECT_EQ(sti.tekst(), u"");
+        for (const auto& s : steg) {
+            EXPECT_EQ(sti.sett(s.navn), s.godtatt) << plat::toUtf8(s.navn.substr(0, 20)) << ", round " << runde;
+            EXPECT_EQ(sti.tekst(), s.sti) << plat::toUtf8(s.navn.substr(0, 20)) << ", round " << runde;
+            // The parts give the text, an empty part for each level left out.
+            std::u16string fraDeler;
+            for (const auto& d : sti.deler())
+                if (!d.empty())
+                    fraDeler += u"|" + d;
+            EXPECT_EQ(fraDeler, sti.tekst());
+        }
+        EXPECT_EQ(sti.deler().size(), 1u);
     }
-    EXPECT_EQ(sti.deler().size(), 1u);
 }
 
 } // namespace
