@@ -351,8 +351,10 @@ int16_t qc_lesGruppeBase() {
     g.antallPunkter = antPkt;
     g.flagg = info;
     g.koordinatFlagg = 0;
+    // One room for the lines of every group.
+    static std::u16string linje;
     for (int16_t i = 1; i <= antGi; ++i) {
-        std::u16string linje = f.tirbo->LC_GetGi(i);
+        linje.assign(f.tirbo->LC_GetGiPeker(i));
         qc_kuttKommentar(linje);
         qc_nasjonaleTegn(linje);
         qc_leggTilOrd(g.tokens, linje);

@@ -182,8 +182,9 @@ bool elementer(int32_t serienr, Elementliste& ut) {
     ut.tekst.clear();
     ut.start.clear();
     size_t nr = 0;
+    static std::u16string l;   // one room for every line
     for (int16_t i = 1; i <= antGi; ++i) {
-        std::u16string l = t->LC_GetGi(i);
+        l.assign(t->LC_GetGiPeker(i));
         qc_kuttKommentar(l);
         qc_forHvertOrd(l, [&](std::u16string_view o) {
             if (nr == 1)
