@@ -181,6 +181,11 @@ bool elementer(int32_t serienr, Elementliste& ut) {
     // serial number, counts as empty.
     ut.tekst.clear();
     ut.start.clear();
+    // Room for all the lines at once: the words are appended one by one.
+    size_t lengde = 0;
+    for (int16_t i = 1; i <= antGi; ++i)
+        lengde += std::char_traits<char16_t>::length(t->LC_GetGiPeker(i));
+    ut.tekst.reserve(lengde);
     size_t nr = 0;
     static std::u16string l;   // one room for every line
     for (int16_t i = 1; i <= antGi; ++i) {

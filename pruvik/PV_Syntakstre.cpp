@@ -263,11 +263,13 @@ void qc_sjekkElementer(const TokenListe& liste, size_t fra, const Objektdefinisj
     const auto& rec = def.egenskaper;
     for (size_t i = fra; i < liste.size(); ++i) {
         const std::u16string& e = liste[i];
-        if (e == u".DEF" || e == u".OBJDEF") {
+        // Only a name of one dot can be either of the definitions' names.
+        const int16_t nivaaE = qc_nivaa(e);
+        if (nivaaE == 1 && (e == u".DEF" || e == u".OBJDEF")) {
             meld(3027, e, 0);
             return;
         }
-        if (qc_nivaa(e) != 2)
+        if (nivaaE != 2)
             continue;
         const Syntakstre* mal = e != u".." ? qc_syntaksTre(e) : nullptr;
         if (!mal) {
