@@ -59,6 +59,10 @@ struct Objektstadium {
     std::vector<const char16_t*> kjenteNavn;
     const LC_FILADM* kjentFil = nullptr;
     const LC_UTVALG_BLOKK* kjentBlokk = nullptr;
+    // The definition's geometry types as words, and the list they came from.
+    std::u16string geometriKilde;
+    std::vector<std::u16string> geometriOrd;
+    bool harGeometriOrd = false;
 };
 
 Objektstadium& os() {
@@ -343,13 +347,20 @@ void avgrensningKontroll() {
 
 void geometritypeKontroll() {
     const auto& g = gruppe();
-    const std::u16string type = g.tokens[0].substr(1);
-    std::u16string liste = os().def.geometrityper;
-    std::replace(liste.begin(), liste.end(), u',', u' ');
-    for (const auto& t : qc_ord(liste))
+    auto& o = os();
+    const std::u16string_view type = std::u16string_view(g.tokens[0]).substr(1);
+    // The allowed types split once for as long as the definition's list is the same.
+    if (!o.harGeometriOrd || o.geometriKilde != o.def.geometrityper) {
+        o.geometriKilde = o.def.geometrityper;
+        std::u16string liste = o.geometriKilde;
+        std::replace(liste.begin(), liste.end(), u',', u' ');
+        o.geometriOrd = qc_ord(liste);
+        o.harGeometriOrd = true;
+    }
+    for (const auto& t : o.geometriOrd)
         if (t == type)
             return;
-    qc_registrerFeil(2103, UT_Fmt(u"Type er %s, sjekk %s", type, os().def.navn), 23);
+    qc_registrerFeil(2103, UT_Fmt(u"Type er %s, sjekk %s", std::u16string(type), o.def.navn), 23);
 }
 
 int16_t objektKontrollGruppe() {
