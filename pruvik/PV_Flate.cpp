@@ -17,6 +17,7 @@
 #include "PV_Meldingstabell.h"
 #include "PV_Register.h"
 #include "PV_Stadiegang.h"
+#include "PV_Tekst.h"
 #include "PV_Tilstand.h"
 #include "UT_Format.h"
 
@@ -388,10 +389,11 @@ void skriv42(const FlateInnsamling& in) {
         rapport(strek);
         rapport(u"      Snr    Gruppenavn       Ref 1   Ref 2  Kommentar\n");
         rapport(strek);
-        for (const auto& f : in.flater)
-            rapport(u"    %6ld:  %-15.15s %6ld: %6ld: %s\n", static_cast<long>(f.serienr),
-                    gtNavn(static_cast<int16_t>(f.type)), static_cast<long>(f.ref1), static_cast<long>(f.ref2),
-                    f.kommentar);
+        std::u16string rad;   // one room for every row
+        for (const auto& f : in.flater) {
+            qc_flateRad(rad, f.serienr, static_cast<int16_t>(f.type), f.ref1, f.ref2, f.kommentar);
+            skrivRapport(rad);
+        }
         rapport(strek);
         const int16_t n = static_cast<int16_t>(std::min<size_t>(in.flater.size(), 32767));
         meldingTekst(2112, parameterTekst(2112, &n)->c_str());
@@ -468,6 +470,21 @@ private:
 };
 
 } // namespace
+
+void qc_flateRad(std::u16string& ut, int32_t serienr, int16_t type, int32_t ref1, int32_t ref2,
+                 std::u16string_view kommentar) {
+    ut.assign(4, u' ');
+    leggTilTall(ut, serienr, 6);
+    ut += u":  ";
+    leggTilFelt(ut, gtNavn(type), 15);
+    ut += u' ';
+    leggTilTall(ut, ref1, 6);
+    ut += u": ";
+    leggTilTall(ut, ref2, 6);
+    ut += u": ";
+    ut += kommentar;
+    ut += u'\n';
+}
 
 std::unique_ptr<Stadiegang> flategang() { return std::make_unique<Flategang>(); }
 

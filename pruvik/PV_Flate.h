@@ -2,6 +2,8 @@
 // Stage 4, the surface control: boundary transitions, references, node
 // numbers at the joints, representation points, and the three sections.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 class CTirbo;
 struct LC_FILADM;
@@ -15,5 +17,10 @@ int16_t flatekontroll();
 // turn when the file and the heights asked for are the same; glem drops them.
 void qc_flateOvergangerForut(CTirbo& t, LC_FILADM& fil, bool hoyder);
 void qc_glemFlateOvergangerForut();
+
+// A row of section 4.2 as "    %6ld:  %-15.15s %6ld: %6ld: %s\n" writes it,
+// made by hand into ut: a file of surfaces has a row for most of them.
+void qc_flateRad(std::u16string& ut, int32_t serienr, int16_t type, int32_t ref1, int32_t ref2,
+                 std::u16string_view kommentar);
 
 } // namespace pruvik
