@@ -33,6 +33,7 @@ struct StatistikkInnsamling {
     std::map<std::u16string, std::u16string> definisjonsnavn;   // selection -> key
     std::u16string oppslag;                                      // a selection's name, looked up
     std::vector<std::u16string> nokler;                          // the current group's keys
+    StatistikkPost obs;                                          // the current observation's room
 };
 
 int tekstSml(const std::u16string& a, const std::u16string& b) { return a < b ? -1 : a > b ? 1 : 0; }
@@ -73,8 +74,9 @@ void nokler(StatistikkInnsamling& in, std::vector<std::u16string>& ut) {
     ut.resize(antall);
 }
 
+// The observation under each of the group's keys; obs takes the keys in turn.
 void leggTilNokler(const std::vector<std::u16string>& nokler, std::vector<StatistikkPost>& tabell,
-                   StatistikkPost obs) {
+                   StatistikkPost& obs) {
     for (const auto& n : nokler) {
         const auto skille = n.find(u'|');
         obs.nokkel1.assign(n, 0, skille);
@@ -87,12 +89,23 @@ void leggTilNokler(const std::vector<std::u16string>& nokler, std::vector<Statis
     }
 }
 
-StatistikkPost observasjon(const Kvalitet& k, int32_t heltall, double sum2, double verdi) {
-    StatistikkPost p;
+// An observation as a new post holds it, made over a kept one's room.
+StatistikkPost& observasjon(StatistikkPost& p, const Kvalitet& k, int32_t heltall, double sum2, double verdi) {
+    p.nokkel1.clear();
+    p.nokkel2.clear();
+    p.harNokkel2 = false;
     p.kvalitet = k;
+    p.antall = 0;
     p.heltall = heltall;
     p.sum2 = sum2;
     p.maks = p.min = p.verdisum = verdi;
+    p.kvadratsum = 0;
+    return p;
+}
+
+StatistikkPost observasjon(const Kvalitet& k, int32_t heltall, double sum2, double verdi) {
+    StatistikkPost p;
+    observasjon(p, k, heltall, sum2, verdi);
     return p;
 }
 
@@ -402,17 +415,17 @@ public:
             else
                 n.clear();
             if (valgt(28))
-                leggTilNokler(n, in_.objekter, observasjon(k, 0, 0, 0));
+                leggTilNokler(n, in_.objekter, observasjon(in_.obs, k, 0, 0, 0));
             if ((g.type == GT_LINJE || g.type == GT_KURVE) && g.antallPunkter > 1 && h.transparOk &&
                 h.omraadeOk && filbase()) {
                 const double lengde = noenFlagg(30, 31) ? filbase()->LC_BeregnLengde() : 0.0;
                 if (valgt(29))
-                    leggTilNokler(n, in_.punkter, observasjon(k, g.antallPunkter, 0, g.antallPunkter));
+                    leggTilNokler(n, in_.punkter, observasjon(in_.obs, k, g.antallPunkter, 0, g.antallPunkter));
                 if (valgt(30))
-                    leggTilNokler(n, in_.lengder, observasjon(k, 0, lengde, lengde));
+                    leggTilNokler(n, in_.lengder, observasjon(in_.obs, k, 0, lengde, lengde));
                 if (valgt(31))
                     leggTilNokler(n, in_.tetthet,
-                                  observasjon(k, g.antallPunkter, lengde, lengde / (g.antallPunkter - 1)));
+                                  observasjon(in_.obs, k, g.antallPunkter, lengde, lengde / (g.antallPunkter - 1)));
             }
             if (valgt(32))
                 punktTema(in_.tema);
