@@ -1,5 +1,6 @@
 #include "PV_Flate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -476,7 +477,11 @@ void qc_flateRad(std::u16string& ut, int32_t serienr, int16_t type, int32_t ref1
     ut.assign(4, u' ');
     leggTilTall(ut, serienr, 6);
     ut += u":  ";
-    leggTilFelt(ut, gtNavn(type), 15);
+    // "%-15.15s": cut and padded to 15.
+    const std::u16string_view navn = gtNavn(type);
+    const size_t n = std::min<size_t>(navn.size(), 15);
+    ut.append(navn.data(), n);
+    ut.append(15 - n, u' ');
     ut += u' ';
     leggTilTall(ut, ref1, 6);
     ut += u": ";

@@ -348,7 +348,7 @@ void avgrensningKontroll() {
 void geometritypeKontroll() {
     const auto& g = gruppe();
     auto& o = os();
-    const std::u16string_view type = std::u16string_view(g.tokens[0]).substr(1);
+    const std::u16string type = g.tokens[0].substr(1);
     // The allowed types split once for as long as the definition's list is the same.
     if (!o.harGeometriOrd || o.geometriKilde != o.def.geometrityper) {
         o.geometriKilde = o.def.geometrityper;
@@ -360,7 +360,7 @@ void geometritypeKontroll() {
     for (const auto& t : o.geometriOrd)
         if (t == type)
             return;
-    qc_registrerFeil(2103, UT_Fmt(u"Type er %s, sjekk %s", std::u16string(type), o.def.navn), 23);
+    qc_registrerFeil(2103, UT_Fmt(u"Type er %s, sjekk %s", type, o.def.navn), 23);
 }
 
 int16_t objektKontrollGruppe() {
