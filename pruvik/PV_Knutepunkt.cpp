@@ -280,6 +280,7 @@ void skrivSammenslaaing(std::vector<Node>& noder) {
         std::u16string n1;
         int32_t s2;
         std::u16string n2;
+        bool kurve;   // the first is of a curve type: neither registered nor written
     };
     std::vector<Par> par;
     Elementer lest;
@@ -291,8 +292,9 @@ void skrivSammenslaaing(std::vector<Node>& noder) {
         if (j - i == 2) {
             std::u16string n1, n2;
             if (likGruppeinfo(lest, noder[i].serienr, noder[i + 1].serienr, n1, n2) == 1) {
-                par.push_back({noder[i].serienr, n1.substr(0, 15), noder[i + 1].serienr, n2.substr(0, 15)});
-                if (!kurvetype(n1)) {
+                const bool kurve = kurvetype(n1);
+                par.push_back({noder[i].serienr, n1.substr(0, 15), noder[i + 1].serienr, n2.substr(0, 15), kurve});
+                if (!kurve) {
                     std::u16string tekst;
                     leggTilTall(tekst, noder[i + 1].serienr);
                     qc_registrerUtenPost(3015, qc_filNummer(), noder[i].serienr, 0, tekst, 15);
@@ -312,7 +314,7 @@ void skrivSammenslaaing(std::vector<Node>& noder) {
         rapport(strek);
         std::u16string linje;
         for (const auto& p : par) {
-            if (kurvetype(p.n1))
+            if (p.kurve)
                 continue;
             linje.assign(8, u' ');
             leggTilKolonne(linje, p.n1, p.s1);
