@@ -113,6 +113,14 @@ std::string normalisert(std::string t, const fs::path& mappe) {
     return ut;
 }
 
+// The test product's definitions in the folder's def, with the syntax of the
+// elements of every group kind.
+void kopierDefinisjoner(const fs::path& mappe) {
+    fs::copy(fs::path(ZS_TESTDATA) / "def", mappe / "def");
+    std::ofstream(mappe / "def" / "syntaks.def", std::ios::binary | std::ios::app)
+        << ".DEF\r\n..RADIUS D9.3\r\n.DEF\r\n..STRENG T100\r\n.DEF\r\n..REF *\r\n";
+}
+
 class PruvikLikhet : public ::testing::TestWithParam<Tilfelle> {
 protected:
     void SetUp() override {
@@ -121,10 +129,7 @@ protected:
             fs::create_directory(mappe_ / "def");
             pvgen::skrivProdukt((mappe_ / "def").string());
         } else {
-            fs::copy(fs::path(ZS_TESTDATA) / "def", mappe_ / "def");
-            // The elements of every group kind get their syntax.
-            std::ofstream(mappe_ / "def" / "syntaks.def", std::ios::binary | std::ios::app)
-                << ".DEF\r\n..RADIUS D9.3\r\n.DEF\r\n..STRENG T100\r\n.DEF\r\n..REF *\r\n";
+            kopierDefinisjoner(mappe_);
         }
         DQC_setProduktKatalog(plat::fromUtf8((mappe_ / "def").string()).c_str());
         DQC_resetKontroll(0);
@@ -209,9 +214,7 @@ std::vector<std::string> kjorOgSamle(const fs::path& mappe, const fs::path& fil,
 // what the stages walked one by one give, up to the stop.
 TEST(PruvikLikhetStopp, AtEachStatusAsOneByOne) {
     const fs::path mappe = plat::makeTempFolder("pvstopp");
-    fs::copy(fs::path(ZS_TESTDATA) / "def", mappe / "def");
-    std::ofstream(mappe / "def" / "syntaks.def", std::ios::binary | std::ios::app)
-        << ".DEF\r\n..RADIUS D9.3\r\n.DEF\r\n..STRENG T100\r\n.DEF\r\n..REF *\r\n";
+    kopierDefinisjoner(mappe);
     const fs::path fil = mappe / "stopp.sos";
     pvtest::skrivLatin1(fil, pvgen::blandet({150, 2, true}));
     auto kjor = [&](int status, bool enAvGangen) {
@@ -355,9 +358,7 @@ TEST(PruvikLikhetForut, WorkAheadAsAtItsTurn) {
 // double-geometry radius, and on curves that are all rejected.
 TEST(PruvikLikhetUtvalg, RejectedListsAsWithTheGroupsReadAgain) {
     const fs::path mappe = plat::makeTempFolder("pvutvalg");
-    fs::copy(fs::path(ZS_TESTDATA) / "def", mappe / "def");
-    std::ofstream(mappe / "def" / "syntaks.def", std::ios::binary | std::ios::app)
-        << ".DEF\r\n..RADIUS D9.3\r\n.DEF\r\n..STRENG T100\r\n.DEF\r\n..REF *\r\n";
+    kopierDefinisjoner(mappe);
     const fs::path produkt = mappe / "produkt";
     fs::create_directory(produkt);
     fs::create_directory(produkt / "def");
