@@ -43,23 +43,6 @@ struct Misforhold {
     int32_t antall;
 };
 
-// The head's version as a number, read again only when its text changes (a
-// head later in the file may give another).
-struct Versjon {
-    std::u16string tekst;
-    double tall = 0;
-    bool lest = false;
-    double operator()(const std::u16string& v) {
-        if (!lest || v != tekst) {
-            tall = 0;
-            qc_lesDesimal(v, tall);
-            tekst = v;
-            lest = true;
-        }
-        return tall;
-    }
-};
-
 struct InnholdInnsamling {
     std::FILE* snr = nullptr;
     std::filesystem::path snrNavn;
@@ -72,7 +55,6 @@ struct InnholdInnsamling {
     int32_t misforholdGrupper = 0;
     Syntaksfunn syntaks;
     std::vector<HoydePost> hoyder;
-    Versjon versjon;
     ~InnholdInnsamling() { lukkSnr(); }
     void lukkSnr() {
         if (snr) {
@@ -162,14 +144,14 @@ void omraade(Omraade& o) {
     }
 }
 
-void zozoNivaa(int16_t& nivaa, Versjon& versjon) {
+void zozoNivaa(int16_t& nivaa) {
     const auto& g = gruppe();
     int16_t n = (g.flagg & 0x01) || g.antallElementer > 1 ? 2 : 1;
     if (g.flagg & 0x18)
         n = 4;
     else if (g.flagg & 0x04)
         n = 3;
-    const double d = versjon(hodeInfo().versjon);
+    const double d = qc_zozoVersjonTall();
     if (d > 2.21 && g.type == GT_MLINJE) {
         n = 5;
         for (size_t i = 1; i < g.tokens.size(); ++i)
@@ -449,7 +431,7 @@ int16_t innholdssjekk() {
             if (valgt(8))
                 omraade(in.omraade);
             if (valgt(9))
-                zozoNivaa(in.nivaa, in.versjon);
+                zozoNivaa(in.nivaa);
             if (valgt(10))
                 noyaktighetEnhet(in);
             if (noenFlagg(35, 38))

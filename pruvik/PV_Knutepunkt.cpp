@@ -493,14 +493,7 @@ public:
                 samleNoder(noder_);
             punkter_ += g.antallPunkter;
             if (t.kontrollValg[16]) {
-                // The head's version read again only when its text changes.
-                if (!harVersjon_ || versjonTekst_ != hodeInfo().versjon) {
-                    versjonTekst_ = hodeInfo().versjon;
-                    versjon_ = 0;
-                    qc_lesDesimal(versjonTekst_, versjon_);
-                    harVersjon_ = true;
-                }
-                const double d = versjon_;
+                const double d = qc_zozoVersjonTall();
                 const bool linje = d >= 4.0 ? (g.type == GT_KURVE || g.type == GT_BUEP || g.type == GT_SIRKELP)
                                             : gtGeometri(g.type) == 2;
                 if (linje)
@@ -524,9 +517,6 @@ private:
     std::vector<Node> noder_;
     Knyttbar knyttbar_;
     int64_t punkter_ = 0;
-    std::u16string versjonTekst_;
-    double versjon_ = 0;
-    bool harVersjon_ = false;
 };
 
 } // namespace
