@@ -44,13 +44,16 @@ public:
     void push_back(const T& v)
     {
         plass(m_Ant + 1);
-        ::new (&(*this)[m_Ant]) T(v);
+        ::new (plassen(m_Ant)) T(v);
         ++m_Ant;
     }
+    // Made in its place, not copied there.
     T& emplace_back()
     {
-        push_back(T{});
-        return back();
+        plass(m_Ant + 1);
+        T* p = ::new (plassen(m_Ant)) T{};
+        ++m_Ant;
+        return *p;
     }
     // Entries beyond n are dropped; new ones are value-initialised.
     void resize(size_t n)
@@ -114,6 +117,11 @@ private:
 
     // Entries are made in a block as the table reaches them.
     void plass(size_t n)
+    {
+        if (n > BitStart(m_Blokker.size())) [[unlikely]]
+            nyeBlokker(n);
+    }
+    [[gnu::noinline]] void nyeBlokker(size_t n)
     {
         while (BitStart(m_Blokker.size()) < n)
             m_Blokker.emplace_back(

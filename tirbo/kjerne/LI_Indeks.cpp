@@ -718,6 +718,11 @@ LC_GRTAB_LINJE* CTirbo::LI_AppGrt(LC_FILADM* pFil, int32_t lNr)
     // is taken again.
     if (lNr < 0 || lNr > static_cast<int32_t>(tab.Grt.size()))
         throw std::logic_error("group table entries must be appended in order");
+    if (static_cast<size_t>(lNr) == tab.Grt.size() && tab.Bt.size() == tab.Grt.size()) {
+        // The common case, one after the other: nothing to drop.
+        tab.Bt.push_back(0);
+        return &tab.Grt.emplace_back();
+    }
     tab.Grt.resize(static_cast<size_t>(lNr));
     tab.Bt.resize(static_cast<size_t>(lNr));
     tab.Grt.emplace_back();

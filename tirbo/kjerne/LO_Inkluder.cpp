@@ -265,6 +265,8 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
     bool avbrutt = false;
     bool plassMeldt = false;
     bool lestParallelt = false;
+    // The entry before this group's: entries stay where they are made.
+    LC_GRTAB_LINJE* forrige = nullptr;
     for (;;) {
         if (pFil->sAccess == 2 && !plassMeldt && pFil->lAntGr % PLASS_INTERVALL == 0) {
             uint64_t ledig = 0;
@@ -309,7 +311,8 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
         g->lNesteRbGr = -1;
         std::fill(std::begin(g->ulPrior), std::end(g->ulPrior), 0u);
         if (nr > 0)
-            LI_GetGrt(pFil, nr - 1)->lNesteRbGr = nr;
+            (forrige ? forrige : LI_GetGrt(pFil, nr - 1))->lNesteRbGr = nr;
+        forrige = g;
         pFil->ulSisteRbGr = static_cast<uint32_t>(nr);
         g->n64RbPos = static_cast<int64_t>(pFil->n64NesteLedigRbPos);
         if (lest) {
@@ -326,9 +329,10 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
                        m_pPunkt.get(), g->lAntPkt, m_pPi.get(), g->lAntTegnPi);
         }
         pFil->n64NesteLedigRbPos += LI_RbStorrelse(g->ulAntTegnGi, g->lAntPkt, g->lAntTegnPi);
-        LI_PutBt(pFil, nr, 0);
         if (lest) {
-            LS_PutSnGr(pFil, nr, lest->lSnr);
+            // The entry's bit word is made 0, and a group read ahead has a
+            // serial number (or is read here): no checks for these.
+            LI_PutSnr(pFil, lest->lSnr, nr);
             if (lest->bRef) {
                 flateFra.emplace_back(nr, lest->ulAntRef);
                 flateRef.insert(flateRef.end(), lest->pRef, lest->pRef + lest->ulAntRef);
@@ -337,6 +341,7 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
             if (lest->bHarOmr)
                 LI_VentGeo(pFil, nr, lest->dOmr);
         } else {
+            LI_PutBt(pFil, nr, 0);
             LS_PutSn();
             LI_OppdaterGeo();
             if (g->sGrNavn == L_HODE) {
@@ -383,7 +388,7 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
         size_t k = 0, fra = 0;  // the next surface's entry and its first element
         std::vector<LC_FLATE_REF> ref;
         for (int32_t nr = 0; nr < ant; ++nr) {
-            const LC_GRTAB_LINJE* g = LI_GetGrt(pFil, nr);
+            const LC_GRTAB_LINJE* g = &pFil->pIdx->Grt[static_cast<size_t>(nr)];
             if (!(g->usInfo & GI_REF))
                 continue;
             if (fremdrift == 1 && nr % 500 == 0)

@@ -35,8 +35,8 @@ void CTirboTjenesterOpptak::StatusInfo(std::u16string_view tekst)
 
 int32_t CTirboTjenesterOpptak::ErAvbrutt()
 {
-    std::lock_guard lock(m_);
-    return avbrutt_;
+    // Asked once a group while a file is read: no lock for one number.
+    return avbrutt_.load(std::memory_order_relaxed);
 }
 
 bool CTirboTjenesterOpptak::MakroKjorer()
@@ -53,8 +53,7 @@ void CTirboTjenesterOpptak::Logg(std::string_view utf8)
 
 void CTirboTjenesterOpptak::SettAvbrutt(int32_t verdi)
 {
-    std::lock_guard lock(m_);
-    avbrutt_ = verdi;
+    avbrutt_.store(verdi, std::memory_order_relaxed);
 }
 
 void CTirboTjenesterOpptak::SettMakroKjorer(bool paa)

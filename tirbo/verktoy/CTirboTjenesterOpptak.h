@@ -2,6 +2,7 @@
 // The file base's services for tests: every call is recorded, the cancel
 // answer and the macro switch are set by the test. Install it for the length
 // of a test with CTirboTjenesterOpptak::Installert.
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -56,6 +57,6 @@ private:
     std::vector<Melding> meldinger_;
     std::vector<std::u16string> status_;
     std::string logg_;
-    int32_t avbrutt_ = 0;
+    std::atomic<int32_t> avbrutt_{0};
     bool makro_ = false;
 };
