@@ -445,6 +445,8 @@ public:
     void LI_Close(LC_FILADM* pFil, int16_t modus);
     void LI_InitIdx(LC_FILADM* pFil);
     LC_GRTAB_LINJE* LI_AppGrt(LC_FILADM* pFil, int32_t lNr);
+    // As LI_AppGrt followed by LC_KopierGrtInnhold(innhold, entry).
+    LC_GRTAB_LINJE* LI_AppGrt(LC_FILADM* pFil, int32_t lNr, const LC_GRTAB_LINJE& innhold);
     LC_GRTAB_LINJE* LI_GetGrt(LC_FILADM* pFil, int32_t lNr);
     static uint64_t LI_RbStorrelse(uint32_t antTegnGi, int32_t antPkt, int32_t antTegnPi);
     // The serial number of a group name's parameter ("17:", "17", or nothing

@@ -138,6 +138,19 @@ inline void LC_KopierGrtInnhold(const LC_GRTAB_LINJE& fra, LC_GRTAB_LINJE& til)
     til.lAntTegnPi = fra.lAntTegnPi;
 }
 
+// A new entry with the content of fra, the rest as in an empty one: the
+// same as LC_KopierGrtInnhold into an empty entry, made in one copy.
+inline void LC_NyGrtMedInnhold(const LC_GRTAB_LINJE& fra, LC_GRTAB_LINJE& til)
+{
+    til = fra;
+    std::fill(std::begin(til.ulPrior), std::end(til.ulPrior), 0u);
+    til.n64SosPos = -1;
+    til.n64RbPos = -1;
+    til.lForrigeRbGr = -1;
+    til.lNesteRbGr = -1;
+    til.pGeo = nullptr;
+}
+
 // One point of the group buffer. 32 bytes stored; bytes 8..19 hold the KP
 // number and PINFO start, or for a point cloud the LAS attributes.
 struct LC_PUNKT {

@@ -55,6 +55,14 @@ public:
         ++m_Ant;
         return *p;
     }
+    // A new entry whose contents the caller gives it at once.
+    T& emplace_back_ufylt()
+    {
+        plass(m_Ant + 1);
+        T* p = plassen(m_Ant);
+        ++m_Ant;
+        return *p;
+    }
     // Entries beyond n are dropped; new ones are value-initialised.
     void resize(size_t n)
     {

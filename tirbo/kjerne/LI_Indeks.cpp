@@ -730,6 +730,22 @@ LC_GRTAB_LINJE* CTirbo::LI_AppGrt(LC_FILADM* pFil, int32_t lNr)
     return &tab.Grt.back();
 }
 
+LC_GRTAB_LINJE* CTirbo::LI_AppGrt(LC_FILADM* pFil, int32_t lNr, const LC_GRTAB_LINJE& innhold)
+{
+    if (pFil->pIdx) {
+        LI_TABELLER& tab = *pFil->pIdx;
+        if (lNr >= 0 && static_cast<size_t>(lNr) == tab.Grt.size() && tab.Bt.size() == tab.Grt.size()) {
+            tab.Bt.push_back(0);
+            LC_GRTAB_LINJE& g = tab.Grt.emplace_back_ufylt();
+            LC_NyGrtMedInnhold(innhold, g);
+            return &g;
+        }
+    }
+    LC_GRTAB_LINJE* g = LI_AppGrt(pFil, lNr);
+    LC_KopierGrtInnhold(innhold, *g);
+    return g;
+}
+
 LC_GRTAB_LINJE* CTirbo::LI_GetGrt(LC_FILADM* pFil, int32_t lNr)
 {
     if (!pFil->pIdx) {

@@ -277,13 +277,28 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
             }
         }
         const int32_t nr = pFil->lAntGr++;
-        LC_GRTAB_LINJE* g = LI_AppGrt(pFil, nr);
-        g->n64SosPos = pos;
-        m_AktBgr = LC_BGR{pFil, nr};
-        m_pAktGrt = g;
-        m_sEndret = 0;
+        LC_GRTAB_LINJE* g = nullptr;
+        auto nyGruppe = [&](const LC_GRTAB_LINJE* innhold) {
+            g = innhold ? LI_AppGrt(pFil, nr, *innhold) : LI_AppGrt(pFil, nr);
+            g->n64SosPos = pos;
+            m_AktBgr = LC_BGR{pFil, nr};
+            m_pAktGrt = g;
+            m_sEndret = 0;
+        };
+        // A group read ahead is taken before its entry is made, which then
+        // gets its content in the same copy; nothing taking it looks at the
+        // entry, and should it fail the entry is there as before.
+        const LO_LestGruppe* lest = nullptr;
+        if (parallell) {
+            try {
+                lest = parallell->Hent(pos);
+            } catch (...) {
+                nyGruppe(nullptr);
+                throw;
+            }
+        }
+        nyGruppe(lest && !lest->bSlutt ? &lest->Grt : nullptr);
         int64_t neste = 0;
-        const LO_LestGruppe* lest = parallell ? parallell->Hent(pos) : nullptr;
         if (!lest)
             ventSkrevet();
         const int16_t slutt = lest ? (lest->bSlutt ? 1 : 0) : LB_RGru(pFil, pos, &neste);
@@ -299,10 +314,7 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
             pFil->n64AktPos = static_cast<uint64_t>(neste);
             break;
         }
-        if (lest) {
-            // The fields the reading fills; the ring-buffer chain is this file's.
-            LC_KopierGrtInnhold(lest->Grt, *g);
-        } else if (m_bLestGavloFlagg) {
+        if (!lest && m_bLestGavloFlagg) {
             // Without the line the flag bits stay as the reading left them (off).
             LC_SetGavloFlagg(LC_FLAGG_LEST);
         }

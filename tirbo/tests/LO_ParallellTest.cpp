@@ -273,6 +273,13 @@ TEST_F(ParallellLesing, FaultsThatFailTheOpening)
         {"no end", grunn.substr(0, grunn.find(".SLUTT"))},
         {"text at group level", grunn.substr(0, midt) + ".KURVE 98:\ntekst uten navn\n..N\xD8\n1 2\n" +
                                     grunn.substr(midt)},
+        {"full name table", [&] {
+             // Each group brings a name of its own until the table is full.
+             std::string s = grunn.substr(0, midt);
+             for (int i = 0; i < LN_MAX_NAVN; ++i)
+                 s += ".PUNKT " + std::to_string(1000 + i) + ":\n..EGEN" + std::to_string(i) + " 1\n..N\xD8\n1 2\n";
+             return s + grunn.substr(midt);
+         }()},
     };
     for (const auto& [hva, innhold] : feil) {
         const Lesing en = les(innhold, 1, 0);
@@ -734,4 +741,51 @@ TEST(RbForut, GivesTheBytesItHoldsAndNothingElse)
             EXPECT_EQ(std::string(reinterpret_cast<const char*>(p), t.n), bytes.substr(t.pos, t.n)) << t.pos;
         }
     }
+}
+
+// An entry made with the content of another is the empty entry with that
+// content copied in, whether appended or taking again the entry left
+// beyond the group count.
+TEST(GruppeTabell, AnEntryMadeWithContent)
+{
+    TempKatalog tmp;
+    CTirbo t;
+    LC_FILADM* f = t.LC_NyFilAdm(t.LC_GetBase());
+    f->Navn = u16(tmp / "g.sos");
+    t.LN_InitNavn(&f->Navnetabell);
+    t.LI_InitIdx(f);
+    LI_GEO_ELEMENT geo;
+    LC_GRTAB_LINJE innhold;
+    std::fill(std::begin(innhold.ulPrior), std::end(innhold.ulPrior), 7u);
+    innhold.n64SosPos = 11;
+    innhold.n64RbPos = 12;
+    innhold.lForrigeRbGr = 13;
+    innhold.lNesteRbGr = 14;
+    innhold.sGrNavn = 15;
+    innhold.sAntGi = 16;
+    innhold.lAntPkt = 17;
+    innhold.usInfo = 18;
+    std::fill(std::begin(innhold.szObjtype), std::end(innhold.szObjtype) - 1, u'x');
+    innhold.ulAntTegnGi = 19;
+    innhold.lAntTegnPi = 20;
+    innhold.pGeo = &geo;
+    LC_GRTAB_LINJE ventet;
+    LC_KopierGrtInnhold(innhold, ventet);
+    auto bytes = [](const LC_GRTAB_LINJE& g) {
+        std::string b(LC_GRTAB_STORRELSE, '\0');
+        LC_SkrivGrt(g, reinterpret_cast<uint8_t*>(b.data()));
+        return b;
+    };
+    for (const int32_t nr : {0, 1, 2, 1}) {
+        for (uint32_t& b : f->pIdx->Bt)
+            b = 5;
+        const LC_GRTAB_LINJE* g = t.LI_AppGrt(f, nr, innhold);
+        EXPECT_EQ(bytes(*g), bytes(ventet)) << nr;
+        EXPECT_EQ(g->pGeo, nullptr) << nr;
+        EXPECT_EQ(g, t.LI_GetGrt(f, nr)) << nr;
+        EXPECT_EQ(f->pIdx->Grt.size(), static_cast<size_t>(nr) + 1) << nr;
+        EXPECT_EQ(f->pIdx->Bt.size(), static_cast<size_t>(nr) + 1) << nr;
+        EXPECT_EQ(f->pIdx->Bt.back(), 0u) << nr;
+    }
+    t.LC_FrigiFilAdm(f);
 }
