@@ -9,6 +9,7 @@
 // CTirboFilFeil, which the opening code catches to fail the open of that one
 // file; a broken internal invariant throws std::logic_error. The library never
 // ends the process.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -448,7 +449,12 @@ public:
     // As LI_AppGrt followed by LC_KopierGrtInnhold(innhold, entry).
     LC_GRTAB_LINJE* LI_AppGrt(LC_FILADM* pFil, int32_t lNr, const LC_GRTAB_LINJE& innhold);
     LC_GRTAB_LINJE* LI_GetGrt(LC_FILADM* pFil, int32_t lNr);
-    static uint64_t LI_RbStorrelse(uint32_t antTegnGi, int32_t antPkt, int32_t antTegnPi);
+    // Inline: asked once a group as a file is read.
+    static uint64_t LI_RbStorrelse(uint32_t antTegnGi, int32_t antPkt, int32_t antTegnPi)
+    {
+        return 2 * (static_cast<uint64_t>(antTegnGi) + 24 * static_cast<uint64_t>(std::max(antPkt, 0)) +
+                    static_cast<uint64_t>(std::max(antTegnPi, 0)));
+    }
     // The serial number of a group name's parameter ("17:", "17", or nothing
     // for 0, blanks around it allowed); false for anything else: a sign,
     // other characters, or a number beyond 2147483647.

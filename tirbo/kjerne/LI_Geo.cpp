@@ -317,15 +317,18 @@ void LI_VentGeo(LC_FILADM* pFil, int32_t lNr, const double* omr)
 {
     if (lNr < 0)
         return;
-    LI_LesGeoFil(pFil);
+    // Called once a group as a file is first read, when there is no file.
+    if (!pFil->GeoFil.empty())
+        LI_LesGeoFil(pFil);
     ++pFil->ulGeoEndring;
     auto& siste = pFil->GeoVentSiste;
     if (static_cast<size_t>(lNr) >= siste.size())
         siste.resize(std::max(static_cast<size_t>(lNr) + 1, 2 * siste.size()), -1);
     pFil->GeoVentSiste[static_cast<size_t>(lNr)] = static_cast<int32_t>(pFil->GeoVent.size());
-    LI_GEO_VENT& v = pFil->GeoVent.emplace_back();
+    LI_GEO_VENT v;
     v.lNr = lNr;
     std::memcpy(v.dOmr, omr, sizeof v.dOmr);
+    pFil->GeoVent.push_back(v);
 }
 
 bool LI_HarGeo(LC_FILADM* pFil)

@@ -758,12 +758,6 @@ LC_GRTAB_LINJE* CTirbo::LI_GetGrt(LC_FILADM* pFil, int32_t lNr)
     return &tab.Grt[lNr];
 }
 
-uint64_t CTirbo::LI_RbStorrelse(uint32_t antTegnGi, int32_t antPkt, int32_t antTegnPi)
-{
-    return 2 * (static_cast<uint64_t>(antTegnGi) + 24 * static_cast<uint64_t>(std::max(antPkt, 0)) +
-                static_cast<uint64_t>(std::max(antTegnPi, 0)));
-}
-
 void CTirbo::LI_SetPosRb(LC_FILADM* pFil, uint64_t pos, int16_t retning)
 {
     // Blocks read ahead would not see what is written now.
