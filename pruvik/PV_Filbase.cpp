@@ -220,7 +220,7 @@ void aapneIFilbaseForut(Forarbeid arbeid) {
             fo->aapnet = fo->ledig && t->LC_OpenSos(navn, LC_IDX_BYGG, 0, &fo->fil, &status) && fo->fil;
             if (fo->aapnet && arbeid.gjor)
                 gjor(arbeid.gjor, *t, fo->meldinger, arbeid.glem);
-            if (fo->aapnet && arbeid.etter) {
+            if (fo->aapnet && (arbeid.etter || arbeid.underveis)) {
                 if (medLeser) {
                     try {
                         // The run's first area search puts the rectangles
@@ -232,7 +232,7 @@ void aapneIFilbaseForut(Forarbeid arbeid) {
                         leser.reset();   // done on the base, as without one
                     }
                 }
-                if (!leser)
+                if (!leser && arbeid.etter)
                     gjor(arbeid.etter, *t, fo->meldinger, arbeid.glemEtter);
             }
         } catch (...) {
@@ -251,11 +251,21 @@ void aapneIFilbaseForut(Forarbeid arbeid) {
         std::vector<Fanget> fanget;
         egne.fanget = &fanget;
         leser->LC_SetMsgHandler(&egne);
-        try {
-            gjor(arbeid.etter, *leser, fanget, arbeid.glemEtter);
-        } catch (...) {
-            if (arbeid.glemEtter)
-                arbeid.glemEtter();
+        if (arbeid.underveis) {
+            try {
+                arbeid.underveis(*leser, *fo->fil);
+            } catch (...) {
+                // What it kept until then stands; the run does the rest.
+            }
+            leser->LC_SetMsgHandler(&egne);
+        }
+        if (arbeid.etter) {
+            try {
+                gjor(arbeid.etter, *leser, fanget, arbeid.glemEtter);
+            } catch (...) {
+                if (arbeid.glemEtter)
+                    arbeid.glemEtter();
+            }
         }
         leser.reset();
     });

@@ -30,12 +30,16 @@ int16_t aapneIFilbase();
 // The work etter follows on a reader of the file, on the same thread, while
 // the run reads the base that it has taken over (on the base, before it is
 // handed over, when no reader can be had); glemEtter undoes it likewise,
-// and must not wait for the thread.
+// and must not wait for the thread. The work underveis is done only on such
+// a reader, before etter, while the run walks the base: it keeps what it
+// found where the run may take it as it goes (none without a reader); its
+// messages and failures are its own to deal with.
 struct Forarbeid {
     std::function<void(CTirbo&, LC_FILADM&)> gjor;
     std::function<void()> glem;
     std::function<void(CTirbo&, LC_FILADM&)> etter;
     std::function<void()> glemEtter;
+    std::function<void(CTirbo&, LC_FILADM&)> underveis;
 };
 void aapneIFilbaseForut(Forarbeid arbeid = {});
 // Waits for the work after the opening; what it made may be used then.

@@ -222,20 +222,23 @@ int16_t kjorBasestadier(Trinn& trinn) {
 void glemForarbeid() {
     qc_glemDobbelGeometriForut();
     qc_glemFlateOvergangerForut();
+    qc_glemLengderUnderveis();
 }
 
 // What the later stages can do on the file base while it is opened ahead,
 // with the settings they have now: the marking of unused boundaries, the
-// double-geometry check's first pass and the surfaces' boundary transitions.
+// double-geometry check's first pass and the surfaces' boundary transitions;
+// the statistics' line lengths on its reader while the stages walk.
 Forarbeid forarbeid() {
     glemForarbeid();
     const auto& t = tilstand();
     const bool merk = t.kontrollValg[26] != 0, dobbel = t.kontrollValg[25] != 0, flater = noenFlagg(18, 20);
-    if (!merk && !dobbel && !flater)
-        return {};
+    Forarbeid a;
+    // Only beside the double-geometry pass, whose reader is made anyway.
+    if (dobbel && noenFlagg(30, 31))
+        a.underveis = qc_lengderUnderveis();
     // The double-geometry pass is needed last, after the walk of the stages:
     // it is done on a reader while they walk.
-    Forarbeid a;
     if (merk || flater) {
         a.gjor = [merk, flater, hoyder = !t.kontrollerUtenHoyde](CTirbo& fb, LC_FILADM& fil) {
             if (merk)

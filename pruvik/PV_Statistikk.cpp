@@ -1,11 +1,16 @@
 #include "PV_Statistikk.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
 #include <iterator>
 #include <map>
+#include <memory>
 
 #include "CTirbo.h"
+#include "CTirboMsgHandler.h"
+#include "LC_Typer.h"
 #include "LC_Utvalg.h"
 #include "PV_Bufferpunkter.h"
 #include "PV_Filbase.h"
@@ -392,11 +397,56 @@ double qc_standardavvik(double sum, double kvadratsum, int32_t n) {
 
 namespace {
 
+// The lengths found on the reader, by group number; the groups before klar
+// are done, those with har set being lines or curves of several points.
+struct LengderForut {
+    std::vector<double> lengde;
+    std::vector<uint8_t> har;
+    std::atomic<int32_t> klar{0};
+};
+
+std::shared_ptr<LengderForut>& lengderForut() {
+    static std::shared_ptr<LengderForut> l;
+    return l;
+}
+
+int32_t& lengderBrukt() {
+    static int32_t n = 0;
+    return n;
+}
+
+// Whatever the reader says ends the lengths found ahead: the walk reads
+// those groups itself and says it at its turn.
+class Sagt : public CTirboMsgHandler {
+public:
+    Sagt() { m_ucError = 1; }
+    ~Sagt() override;
+    void Error(int16_t, std::u16string_view, std::u16string_view) override { sagt = true; }
+    bool sagt = false;
+};
+Sagt::~Sagt() = default;
+
+// The current group's length: from the reader when it found it for the
+// group that the base holds now, else from the base.
+double gruppelengde() {
+    CTirbo* t = filbase();
+    const auto& l = lengderForut();
+    const int32_t nr = pruvik::gruppe().nummer;
+    LC_BGR akt{};
+    if (l && nr >= 0 && nr < l->klar.load(std::memory_order_acquire) && l->har[static_cast<size_t>(nr)] &&
+        t->LC_GetCurBgr(&akt) && akt.pFil == filbaseFil() && akt.lNr == nr) {
+        ++lengderBrukt();
+        return l->lengde[static_cast<size_t>(nr)];
+    }
+    return t->LC_BeregnLengde();
+}
+
 bool valgt(int i) { return tilstand().kontrollValg[static_cast<size_t>(i)] != 0; }
 
 class Statistikkgang : public Stadiegang {
 public:
     int16_t start() override {
+        lengderBrukt() = 0;
         if (sendStatus(8) < 0)
             return -1;
         rapport(u"STATISTIKK\n");
@@ -418,7 +468,7 @@ public:
                 leggTilNokler(n, in_.objekter, observasjon(in_.obs, k, 0, 0, 0));
             if ((g.type == GT_LINJE || g.type == GT_KURVE) && g.antallPunkter > 1 && h.transparOk &&
                 h.omraadeOk && filbase()) {
-                const double lengde = noenFlagg(30, 31) ? filbase()->LC_BeregnLengde() : 0.0;
+                const double lengde = noenFlagg(30, 31) ? gruppelengde() : 0.0;
                 if (valgt(29))
                     leggTilNokler(n, in_.punkter, observasjon(in_.obs, k, g.antallPunkter, 0, g.antallPunkter));
                 if (valgt(30))
@@ -454,6 +504,41 @@ private:
 } // namespace
 
 std::unique_ptr<Stadiegang> statistikkgang() { return std::make_unique<Statistikkgang>(); }
+
+std::function<void(CTirbo&, LC_FILADM&)> qc_lengderUnderveis() {
+    auto l = std::make_shared<LengderForut>();
+    lengderForut() = l;
+    return [l](CTirbo& t, LC_FILADM& fil) {
+        Sagt sagt;
+        t.LC_SetMsgHandler(&sagt);
+        const int32_t antall = fil.lAntGr;
+        l->lengde.assign(static_cast<size_t>(std::max(antall, 0)), 0.0);
+        l->har.assign(static_cast<size_t>(std::max(antall, 0)), 0);
+        try {
+            for (int32_t nr = 0; nr < antall; ++nr) {
+                LC_BGR bgr{&fil, nr};
+                int16_t antGi = 0;
+                int32_t antPkt = 0;
+                uint16_t info = 0;
+                const int16_t navn = t.LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
+                if (sagt.sagt)
+                    break;
+                if ((navn == L_LINJE || navn == L_KURVE) && antPkt > 1) {
+                    l->lengde[static_cast<size_t>(nr)] = t.LC_BeregnLengde();
+                    l->har[static_cast<size_t>(nr)] = 1;
+                }
+                l->klar.store(nr + 1, std::memory_order_release);
+            }
+        } catch (const std::exception&) {
+            // The groups found until then stand; the walk does the rest.
+        }
+        t.LC_SetMsgHandler(nullptr);
+    };
+}
+
+void qc_glemLengderUnderveis() { lengderForut().reset(); }
+
+int32_t qc_lengderUnderveisBrukt() { return lengderBrukt(); }
 
 int16_t statistikk() { return gaaGjennom(*statistikkgang()); }
 

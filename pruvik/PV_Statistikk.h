@@ -2,10 +2,14 @@
 // Stage 6, the statistics: per group observations keyed by the product's
 // classification and quality, the tally of quality codes, and the sections.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "PV_Gruppe.h"
+
+class CTirbo;
+struct LC_FILADM;
 
 namespace pruvik {
 
@@ -26,5 +30,13 @@ void qc_sorterStatistikk(std::vector<StatistikkPost>& tabell);
 double qc_standardavvik(double sum, double kvadratsum, int32_t n);
 
 int16_t statistikk();
+
+// The lengths of the lines and curves, found on a reader of the file base
+// while the walk goes on, for the walk to take as it comes to them: the work
+// for it, made afresh for each file; its undoing, once the reader is done;
+// and how many lengths the last walk took from it.
+std::function<void(CTirbo&, LC_FILADM&)> qc_lengderUnderveis();
+void qc_glemLengderUnderveis();
+int32_t qc_lengderUnderveisBrukt();
 
 } // namespace pruvik

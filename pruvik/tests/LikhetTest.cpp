@@ -20,6 +20,7 @@
 #include "PV_Filbase.h"
 #include "PV_Kjoring.h"
 #include "PV_Objektkontroll.h"
+#include "PV_Statistikk.h"
 #include "Pruvik.h"
 #include "PruvikTestHjelp.h"
 #include "Utf.h"
@@ -347,6 +348,62 @@ TEST(PruvikLikhetForut, WorkAheadAsAtItsTurn) {
             EXPECT_EQ(forut[0], "0");
             EXPECT_NE(forut[1].find("DELKONTROLL 5.5"), std::string::npos);
             EXPECT_NE(forut[2].find("Flateavgrensningfeil"), std::string::npos) << forut[2].substr(0, 2000);
+        }
+    }
+    fs::remove_all(mappe);
+}
+
+// The statistics' line lengths found on the reader while the stages walk
+// give the sections and messages that the lengths found in the walk give: on
+// generated curves and surfaces and on files with faults of every kind. The
+// reader may lag behind the walk, which then finds the rest itself; a run
+// that took none from it is made again, a few times at most.
+TEST(PruvikLikhetForut, LineLengthsFromTheReaderAsInTheWalk) {
+    struct Tilfelle {
+        const char* navn;
+        std::string (*lag)();
+        bool maaBrukes;   // lines enough that the reader is ahead of the walk
+    };
+    const Tilfelle tilfeller[] = {
+        {"kurver",
+         [] {
+             pvgen::Valg v;
+             v.kurver = 3000;
+             v.flater = 300;
+             return pvgen::fil(v);
+         },
+         true},
+        {"feil", [] { return pvgen::blandet({140, 5, true}); }, false},
+        {"feil_smaa", [] { return pvgen::blandet({30, 3, true}); }, false},
+    };
+    const fs::path mappe = plat::makeTempFolder("pvlengder");
+    kopierDefinisjoner(mappe);
+    for (const auto& t : tilfeller) {
+        const fs::path fil = mappe / (std::string(t.navn) + ".sos");
+        pvtest::skrivLatin1(fil, t.lag());
+        auto kjor = [&](bool leser) {
+            pruvik::qc_settLeserForut(leser);
+            auto svar = kjorOgSamle(mappe, fil, false, [&] {
+                DQC_setKontrollbyNavn(u"ALLE KONTROLLER");
+                DQC_setSokeradiusDblGeometri(5);
+            });
+            DQC_setSokeradiusDblGeometri(0);
+            pruvik::qc_settLeserForut(true);
+            return std::pair{svar, pruvik::qc_lengderUnderveisBrukt()};
+        };
+        const auto [iVandringen, utenLeser] = kjor(false);
+        EXPECT_EQ(utenLeser, 0) << t.navn;
+        EXPECT_NE(iVandringen[1].find("DELKONTROLL 6.3"), std::string::npos) << t.navn;
+        int32_t brukt = 0;
+        for (int forsok = 0; forsok < 4 && (forsok == 0 || (t.maaBrukes && brukt == 0)); ++forsok) {
+            const auto [paaLeseren, n] = kjor(true);
+            brukt = n;
+            ASSERT_EQ(paaLeseren.size(), iVandringen.size());
+            for (size_t i = 0; i < paaLeseren.size(); ++i)
+                EXPECT_EQ(paaLeseren[i], iVandringen[i]) << t.navn << ", result " << i;
+        }
+        if (t.maaBrukes) {
+            EXPECT_GT(brukt, 0) << t.navn;
         }
     }
     fs::remove_all(mappe);
