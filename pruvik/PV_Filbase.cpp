@@ -257,7 +257,6 @@ void aapneIFilbaseForut(Forarbeid arbeid) {
             } catch (...) {
                 // What it kept until then stands; the run does the rest.
             }
-            leser->LC_SetMsgHandler(&egne);
         }
         if (arbeid.etter) {
             try {
@@ -270,6 +269,13 @@ void aapneIFilbaseForut(Forarbeid arbeid) {
         leser.reset();
     });
 }
+
+Notert::Notert(CTirbo& leser) : leser_(leser), for_(leser.LC_GetMsgHandler()) {
+    m_ucError = 1;
+    leser_.LC_SetMsgHandler(this);
+}
+Notert::~Notert() { leser_.LC_SetMsgHandler(for_); }
+void Notert::Error(int16_t, std::u16string_view, std::u16string_view) { sagt = true; }
 
 int16_t aapneIFilbase() {
     auto& f = fb();

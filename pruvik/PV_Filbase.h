@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "CTirboMsgHandler.h"
+
 class CTirbo;
 struct LC_FILADM;
 
@@ -42,6 +44,20 @@ struct Forarbeid {
     std::function<void(CTirbo&, LC_FILADM&)> underveis;
 };
 void aapneIFilbaseForut(Forarbeid arbeid = {});
+// For the work underveis: while it stands on the reader, whatever the reader
+// says is only noted, and ends what the work finds ahead; the walk reads
+// those groups itself and says it at its turn.
+class Notert : public CTirboMsgHandler {
+public:
+    explicit Notert(CTirbo& leser);
+    ~Notert() override;
+    void Error(int16_t nr, std::u16string_view etikett, std::u16string_view tekst) override;
+    bool sagt = false;
+
+private:
+    CTirbo& leser_;
+    CTirboMsgHandler* for_;
+};
 // Waits for the work after the opening; what it made may be used then.
 void ventFilbaseEtterarbeid();
 // Whether that work may have a reader (on by default; tests compare the

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <exception>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -166,17 +169,9 @@ struct Elementliste {
     bool operator==(const Elementliste&) const = default;
 };
 
-// The group's information lines joined into elements, the serial number left out.
-bool elementer(int32_t serienr, Elementliste& ut) {
-    CTirbo* t = filbase();
-    LC_BGR bgr;
-    if (!t || !filbaseFil() || !t->LC_FiSn(filbaseFil(), serienr, &bgr))
-        return false;
-    int16_t antGi = 0;
-    int32_t antPkt = 0;
-    uint16_t info = 0;
-    if (t->LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info) < 0)
-        return false;
+// The information lines of the group in t's buffer joined into elements,
+// the serial number left out; l is a room for each line.
+void elementerIBufferet(CTirbo& t, int16_t antGi, std::u16string& l, Elementliste& ut) {
     // Word after word straight into the elements; the second word, the
     // serial number, counts as empty.
     ut.tekst.clear();
@@ -184,12 +179,11 @@ bool elementer(int32_t serienr, Elementliste& ut) {
     // Room for all the lines at once: the words are appended one by one.
     size_t lengde = 0;
     for (int16_t i = 1; i <= antGi; ++i)
-        lengde += std::char_traits<char16_t>::length(t->LC_GetGiPeker(i));
+        lengde += std::char_traits<char16_t>::length(t.LC_GetGiPeker(i));
     ut.tekst.reserve(lengde);
     size_t nr = 0;
-    static std::u16string l;   // one room for every line
     for (int16_t i = 1; i <= antGi; ++i) {
-        l.assign(t->LC_GetGiPeker(i));
+        l.assign(t.LC_GetGiPeker(i));
         qc_kuttKommentar(l);
         qc_forHvertOrd(l, [&](std::u16string_view o) {
             if (nr == 1)
@@ -200,6 +194,47 @@ bool elementer(int32_t serienr, Elementliste& ut) {
             ++nr;
         });
     }
+}
+
+// The lists found on the reader, by group number; the groups before klar
+// are done, those with a list being groups with node points.
+struct ElementerForut {
+    std::vector<std::optional<Elementliste>> liste;
+    std::atomic<int32_t> klar{0};
+};
+
+std::shared_ptr<ElementerForut>& elementerForut() {
+    static std::shared_ptr<ElementerForut> e;
+    return e;
+}
+
+int32_t& elementerBrukt() {
+    static int32_t n = 0;
+    return n;
+}
+
+// The group's information lines joined into elements, the serial number
+// left out: the reader's list of the group when it found one, else read.
+bool elementer(int32_t serienr, Elementliste& ut) {
+    CTirbo* t = filbase();
+    LC_BGR bgr;
+    if (!t || !filbaseFil() || !t->LC_FiSn(filbaseFil(), serienr, &bgr))
+        return false;
+    if (const auto& e = elementerForut(); e && bgr.pFil == filbaseFil() && bgr.lNr >= 0 &&
+                                          bgr.lNr < e->klar.load(std::memory_order_acquire)) {
+        if (const auto& funnet = e->liste[static_cast<size_t>(bgr.lNr)]) {
+            ++elementerBrukt();
+            ut = *funnet;
+            return true;
+        }
+    }
+    int16_t antGi = 0;
+    int32_t antPkt = 0;
+    uint16_t info = 0;
+    if (t->LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info) < 0)
+        return false;
+    static std::u16string l;   // one room for every line
+    elementerIBufferet(*t, antGi, l, ut);
     return true;
 }
 
@@ -480,6 +515,7 @@ namespace {
 class Knutepunktgang : public Stadiegang {
 public:
     int16_t start() override {
+        elementerBrukt() = 0;
         rapport(u"KNUTEPUNKT KONTROLL\n");
         rapport(u"===================\n\n");
         return 0;
@@ -522,6 +558,40 @@ private:
 } // namespace
 
 std::unique_ptr<Stadiegang> knutepunktgang() { return std::make_unique<Knutepunktgang>(); }
+
+std::function<void(CTirbo&, LC_FILADM&)> qc_elementerUnderveis() {
+    auto e = std::make_shared<ElementerForut>();
+    elementerForut() = e;
+    return [e](CTirbo& t, LC_FILADM& fil) {
+        Notert sagt(t);
+        const int32_t antall = fil.lAntGr;
+        e->liste.resize(static_cast<size_t>(std::max(antall, 0)));
+        std::u16string l;
+        try {
+            for (int32_t nr = 0; nr < antall; ++nr) {
+                LC_BGR bgr{&fil, nr};
+                int16_t antGi = 0;
+                int32_t antPkt = 0;
+                uint16_t info = 0;
+                const int16_t navn = t.LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
+                if (sagt.sagt)
+                    break;
+                // Only a group with node points takes part in a node.
+                int32_t p = 1;
+                int16_t kp = 0;
+                if (navn >= 0 && antPkt > 0 && t.LC_FinnKp(&p, antPkt, &kp))
+                    elementerIBufferet(t, antGi, l, e->liste[static_cast<size_t>(nr)].emplace());
+                e->klar.store(nr + 1, std::memory_order_release);
+            }
+        } catch (const std::exception&) {
+            // The groups found until then stand; the section does the rest.
+        }
+    };
+}
+
+void qc_glemElementerUnderveis() { elementerForut().reset(); }
+
+int32_t qc_elementerUnderveisBrukt() { return elementerBrukt(); }
 
 int16_t knutepunktkontroll() { return gaaGjennom(*knutepunktgang()); }
 

@@ -3,7 +3,11 @@
 // statistics and the groups that can be merged.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+class CTirbo;
+struct LC_FILADM;
 
 namespace pruvik {
 
@@ -19,5 +23,13 @@ using Nodetabell = std::vector<NodeRad>;
 void qc_skrivKnyttbare(std::array<Nodetabell, 4>& tabeller, int64_t punkter, double tol);
 
 int16_t knutepunktkontroll();
+
+// The element lists of the groups with node points, found on a reader of
+// the file base while the walk goes on, for the merging section to take:
+// the work for it, made afresh for each file; its undoing, once the reader
+// is done; and how many lists the last section took from it.
+std::function<void(CTirbo&, LC_FILADM&)> qc_elementerUnderveis();
+void qc_glemElementerUnderveis();
+int32_t qc_elementerUnderveisBrukt();
 
 } // namespace pruvik

@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "CTirbo.h"
-#include "CTirboMsgHandler.h"
 #include "LC_Typer.h"
 #include "LC_Utvalg.h"
 #include "PV_Bufferpunkter.h"
@@ -415,17 +414,6 @@ int32_t& lengderBrukt() {
     return n;
 }
 
-// Whatever the reader says ends the lengths found ahead: the walk reads
-// those groups itself and says it at its turn.
-class Sagt : public CTirboMsgHandler {
-public:
-    Sagt() { m_ucError = 1; }
-    ~Sagt() override;
-    void Error(int16_t, std::u16string_view, std::u16string_view) override { sagt = true; }
-    bool sagt = false;
-};
-Sagt::~Sagt() = default;
-
 // The current group's length: from the reader when it found it for the
 // group that the base holds now, else from the base.
 double gruppelengde() {
@@ -509,8 +497,7 @@ std::function<void(CTirbo&, LC_FILADM&)> qc_lengderUnderveis() {
     auto l = std::make_shared<LengderForut>();
     lengderForut() = l;
     return [l](CTirbo& t, LC_FILADM& fil) {
-        Sagt sagt;
-        t.LC_SetMsgHandler(&sagt);
+        Notert sagt(t);
         const int32_t antall = fil.lAntGr;
         l->lengde.assign(static_cast<size_t>(std::max(antall, 0)), 0.0);
         l->har.assign(static_cast<size_t>(std::max(antall, 0)), 0);
@@ -532,7 +519,6 @@ std::function<void(CTirbo&, LC_FILADM&)> qc_lengderUnderveis() {
         } catch (const std::exception&) {
             // The groups found until then stand; the walk does the rest.
         }
-        t.LC_SetMsgHandler(nullptr);
     };
 }
 

@@ -5,6 +5,7 @@
 // PRUVIK_LAG_FASIT=<folder> writes the results there in place of comparing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -19,6 +20,7 @@
 #include "Folders.h"
 #include "PV_Filbase.h"
 #include "PV_Kjoring.h"
+#include "PV_Knutepunkt.h"
 #include "PV_Objektkontroll.h"
 #include "PV_Statistikk.h"
 #include "Pruvik.h"
@@ -353,16 +355,17 @@ TEST(PruvikLikhetForut, WorkAheadAsAtItsTurn) {
     fs::remove_all(mappe);
 }
 
-// The statistics' line lengths found on the reader while the stages walk
-// give the sections and messages that the lengths found in the walk give: on
-// generated curves and surfaces and on files with faults of every kind. The
-// reader may lag behind the walk, which then finds the rest itself; a run
-// that took none from it is made again, a few times at most.
-TEST(PruvikLikhetForut, LineLengthsFromTheReaderAsInTheWalk) {
+// What is found on the reader while the stages walk (the statistics' line
+// lengths, the merging section's element lists) gives the sections and
+// messages that the walk and the section give when they find it themselves:
+// on generated curves and surfaces and on files with faults of every kind.
+// The reader may lag behind, and the run finds the rest itself; a run that
+// took none from it is made again, a few times at most.
+TEST(PruvikLikhetForut, FoundOnTheReaderAsInTheWalk) {
     struct Tilfelle {
         const char* navn;
         std::string (*lag)();
-        bool maaBrukes;   // lines enough that the reader is ahead of the walk
+        bool maaBrukes;   // groups enough that the reader is ahead
     };
     const Tilfelle tilfeller[] = {
         {"kurver",
@@ -375,12 +378,17 @@ TEST(PruvikLikhetForut, LineLengthsFromTheReaderAsInTheWalk) {
          true},
         {"feil", [] { return pvgen::blandet({140, 5, true}); }, false},
         {"feil_smaa", [] { return pvgen::blandet({30, 3, true}); }, false},
+        {"rene", [] { return pvgen::blandet({200, 6, false}); }, false},
     };
-    const fs::path mappe = plat::makeTempFolder("pvlengder");
+    const fs::path mappe = plat::makeTempFolder("pvunderveis");
     kopierDefinisjoner(mappe);
     for (const auto& t : tilfeller) {
         const fs::path fil = mappe / (std::string(t.navn) + ".sos");
         pvtest::skrivLatin1(fil, t.lag());
+        struct Svar {
+            std::vector<std::string> resultat;
+            int32_t lengder, elementer;
+        };
         auto kjor = [&](bool leser) {
             pruvik::qc_settLeserForut(leser);
             auto svar = kjorOgSamle(mappe, fil, false, [&] {
@@ -389,22 +397,27 @@ TEST(PruvikLikhetForut, LineLengthsFromTheReaderAsInTheWalk) {
             });
             DQC_setSokeradiusDblGeometri(0);
             pruvik::qc_settLeserForut(true);
-            return std::pair{svar, pruvik::qc_lengderUnderveisBrukt()};
+            return Svar{svar, pruvik::qc_lengderUnderveisBrukt(), pruvik::qc_elementerUnderveisBrukt()};
         };
-        const auto [iVandringen, utenLeser] = kjor(false);
-        EXPECT_EQ(utenLeser, 0) << t.navn;
-        EXPECT_NE(iVandringen[1].find("DELKONTROLL 6.3"), std::string::npos) << t.navn;
-        int32_t brukt = 0;
-        for (int forsok = 0; forsok < 4 && (forsok == 0 || (t.maaBrukes && brukt == 0)); ++forsok) {
-            const auto [paaLeseren, n] = kjor(true);
-            brukt = n;
-            ASSERT_EQ(paaLeseren.size(), iVandringen.size());
-            for (size_t i = 0; i < paaLeseren.size(); ++i)
-                EXPECT_EQ(paaLeseren[i], iVandringen[i]) << t.navn << ", result " << i;
+        const Svar iVandringen = kjor(false);
+        EXPECT_EQ(iVandringen.lengder, 0) << t.navn;
+        EXPECT_EQ(iVandringen.elementer, 0) << t.navn;
+        EXPECT_NE(iVandringen.resultat[1].find("DELKONTROLL 6.3"), std::string::npos) << t.navn;
+        Svar paaLeseren{{}, 0, 0};
+        for (int forsok = 0;
+             forsok < 4 && (forsok == 0 || (t.maaBrukes && (paaLeseren.lengder == 0 || paaLeseren.elementer == 0)));
+             ++forsok) {
+            paaLeseren = kjor(true);
+            ASSERT_EQ(paaLeseren.resultat.size(), iVandringen.resultat.size());
+            for (size_t i = 0; i < paaLeseren.resultat.size(); ++i)
+                EXPECT_EQ(paaLeseren.resultat[i], iVandringen.resultat[i]) << t.navn << ", result " << i;
         }
         if (t.maaBrukes) {
-            EXPECT_GT(brukt, 0) << t.navn;
+            EXPECT_GT(paaLeseren.lengder, 0) << t.navn;
+            EXPECT_GT(paaLeseren.elementer, 0) << t.navn;
         }
+        std::printf("%s: %d lengths, %d element lists from the reader\n", t.navn, int(paaLeseren.lengder),
+                    int(paaLeseren.elementer));
     }
     fs::remove_all(mappe);
 }
