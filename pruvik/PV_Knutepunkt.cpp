@@ -222,9 +222,11 @@ bool elementer(int32_t serienr, Elementliste& ut) {
         return false;
     if (const auto& e = elementerForut(); e && bgr.pFil == filbaseFil() && bgr.lNr >= 0 &&
                                           bgr.lNr < e->klar.load(std::memory_order_acquire)) {
-        if (const auto& funnet = e->liste[static_cast<size_t>(bgr.lNr)]) {
+        // Taken once: a group asked for again is read again.
+        if (auto& funnet = e->liste[static_cast<size_t>(bgr.lNr)]) {
             ++elementerBrukt();
-            ut = *funnet;
+            ut = std::move(*funnet);
+            funnet.reset();
             return true;
         }
     }
