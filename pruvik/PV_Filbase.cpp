@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -270,12 +271,49 @@ void aapneIFilbaseForut(Forarbeid arbeid) {
     });
 }
 
-Notert::Notert(CTirbo& leser) : leser_(leser), for_(leser.LC_GetMsgHandler()) {
-    m_ucError = 1;
-    leser_.LC_SetMsgHandler(this);
-}
+namespace {
+
+// While the work underveis walks the reader, its messages are only noted.
+class Notert : public CTirboMsgHandler {
+public:
+    explicit Notert(CTirbo& leser) : leser_(leser), for_(leser.LC_GetMsgHandler()) {
+        m_ucError = 1;
+        leser_.LC_SetMsgHandler(this);
+    }
+    ~Notert() override;
+    void Error(int16_t, std::u16string_view, std::u16string_view) override { sagt = true; }
+    bool sagt = false;
+
+private:
+    CTirbo& leser_;
+    CTirboMsgHandler* for_;
+};
 Notert::~Notert() { leser_.LC_SetMsgHandler(for_); }
-void Notert::Error(int16_t, std::u16string_view, std::u16string_view) { sagt = true; }
+
+} // namespace
+
+void qc_gaaUnderveis(CTirbo& leser, LC_FILADM& fil, const std::function<void(int32_t)>& rom,
+                     const std::function<void(int32_t, int16_t, int16_t, int32_t)>& finn,
+                     const std::function<void(int32_t)>& ferdig) {
+    Notert notert(leser);
+    try {
+        const int32_t antall = std::max<int32_t>(fil.lAntGr, 0);
+        rom(antall);
+        for (int32_t nr = 0; nr < antall; ++nr) {
+            LC_BGR bgr{&fil, nr};
+            int16_t antGi = 0;
+            int32_t antPkt = 0;
+            uint16_t info = 0;
+            const int16_t navn = leser.LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
+            if (notert.sagt)
+                break;
+            finn(nr, navn, antGi, antPkt);
+            ferdig(nr + 1);
+        }
+    } catch (const std::exception&) {
+        // The groups found until then stand; the run does the rest.
+    }
+}
 
 int16_t aapneIFilbase() {
     auto& f = fb();

@@ -6,8 +6,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
-
-#include "CTirboMsgHandler.h"
+#include <atomic>
+#include <optional>
+#include <vector>
 
 class CTirbo;
 struct LC_FILADM;
@@ -44,20 +45,38 @@ struct Forarbeid {
     std::function<void(CTirbo&, LC_FILADM&)> underveis;
 };
 void aapneIFilbaseForut(Forarbeid arbeid = {});
-// For the work underveis: while it stands on the reader, whatever the reader
-// says is only noted, and ends what the work finds ahead; the walk reads
-// those groups itself and says it at its turn.
-class Notert : public CTirboMsgHandler {
-public:
-    explicit Notert(CTirbo& leser);
-    ~Notert() override;
-    void Error(int16_t nr, std::u16string_view etikett, std::u16string_view tekst) override;
-    bool sagt = false;
-
-private:
-    CTirbo& leser_;
-    CTirboMsgHandler* for_;
+// For the work underveis: what it finds for each group, by group number,
+// for the run to take as it comes to the group; the groups before klar are
+// done, and a group without a finding holds none.
+template <class Funn>
+struct Underveis {
+    std::vector<std::optional<Funn>> funn;
+    std::atomic<int32_t> klar{0};
+    // The finding of group nr, when the reader has come past it.
+    std::optional<Funn>* ved(int32_t nr) {
+        if (nr < 0 || nr >= klar.load(std::memory_order_acquire))
+            return nullptr;
+        auto& f = funn[static_cast<size_t>(nr)];
+        return f ? &f : nullptr;
+    }
 };
+// Walks the file's groups on the reader in order, each read into its buffer
+// and given to finn (its number, type, information lines and points), whose
+// finding u keeps. Whatever the reader says is only noted, and ends the walk
+// before that group: the run reads the groups left and says it at its turn.
+// The room for every group is made before the first is told done.
+void qc_gaaUnderveis(CTirbo& leser, LC_FILADM& fil, const std::function<void(int32_t)>& rom,
+                     const std::function<void(int32_t, int16_t, int16_t, int32_t)>& finn,
+                     const std::function<void(int32_t)>& ferdig);
+template <class Funn, class Finn>
+void gaaUnderveis(CTirbo& leser, LC_FILADM& fil, Underveis<Funn>& u, Finn finn) {
+    qc_gaaUnderveis(
+        leser, fil, [&](int32_t antall) { u.funn.resize(static_cast<size_t>(antall)); },
+        [&](int32_t nr, int16_t navn, int16_t antGi, int32_t antPkt) {
+            finn(u.funn[static_cast<size_t>(nr)], navn, antGi, antPkt);
+        },
+        [&](int32_t n) { u.klar.store(n, std::memory_order_release); });
+}
 // Waits for the work after the opening; what it made may be used then.
 void ventFilbaseEtterarbeid();
 // Whether that work may have a reader (on by default; tests compare the

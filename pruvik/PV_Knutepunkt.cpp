@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
-#include <exception>
 #include <map>
 #include <memory>
 #include <optional>
@@ -196,15 +194,9 @@ void elementerIBufferet(CTirbo& t, int16_t antGi, std::u16string& l, Elementlist
     }
 }
 
-// The lists found on the reader, by group number; the groups before klar
-// are done, those with a list being groups with node points.
-struct ElementerForut {
-    std::vector<std::optional<Elementliste>> liste;
-    std::atomic<int32_t> klar{0};
-};
-
-std::shared_ptr<ElementerForut>& elementerForut() {
-    static std::shared_ptr<ElementerForut> e;
+// The element lists of the groups with node points found on the reader.
+std::shared_ptr<Underveis<Elementliste>>& elementerForut() {
+    static std::shared_ptr<Underveis<Elementliste>> e;
     return e;
 }
 
@@ -220,15 +212,12 @@ bool elementer(int32_t serienr, Elementliste& ut) {
     LC_BGR bgr;
     if (!t || !filbaseFil() || !t->LC_FiSn(filbaseFil(), serienr, &bgr))
         return false;
-    if (const auto& e = elementerForut(); e && bgr.pFil == filbaseFil() && bgr.lNr >= 0 &&
-                                          bgr.lNr < e->klar.load(std::memory_order_acquire)) {
-        // Taken once: a group asked for again is read again.
-        if (auto& funnet = e->liste[static_cast<size_t>(bgr.lNr)]) {
-            ++elementerBrukt();
-            ut = std::move(*funnet);
-            funnet.reset();
-            return true;
-        }
+    // Taken once: a group asked for again is read again.
+    if (auto* funnet = elementerForut() && bgr.pFil == filbaseFil() ? elementerForut()->ved(bgr.lNr) : nullptr) {
+        ++elementerBrukt();
+        ut = std::move(**funnet);
+        funnet->reset();
+        return true;
     }
     int16_t antGi = 0;
     int32_t antPkt = 0;
@@ -562,32 +551,17 @@ private:
 std::unique_ptr<Stadiegang> knutepunktgang() { return std::make_unique<Knutepunktgang>(); }
 
 std::function<void(CTirbo&, LC_FILADM&)> qc_elementerUnderveis() {
-    auto e = std::make_shared<ElementerForut>();
+    auto e = std::make_shared<Underveis<Elementliste>>();
     elementerForut() = e;
     return [e](CTirbo& t, LC_FILADM& fil) {
-        Notert sagt(t);
-        const int32_t antall = fil.lAntGr;
-        e->liste.resize(static_cast<size_t>(std::max(antall, 0)));
         std::u16string l;
-        try {
-            for (int32_t nr = 0; nr < antall; ++nr) {
-                LC_BGR bgr{&fil, nr};
-                int16_t antGi = 0;
-                int32_t antPkt = 0;
-                uint16_t info = 0;
-                const int16_t navn = t.LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
-                if (sagt.sagt)
-                    break;
-                // Only a group with node points takes part in a node.
-                int32_t p = 1;
-                int16_t kp = 0;
-                if (navn >= 0 && antPkt > 0 && t.LC_FinnKp(&p, antPkt, &kp))
-                    elementerIBufferet(t, antGi, l, e->liste[static_cast<size_t>(nr)].emplace());
-                e->klar.store(nr + 1, std::memory_order_release);
-            }
-        } catch (const std::exception&) {
-            // The groups found until then stand; the section does the rest.
-        }
+        gaaUnderveis(t, fil, *e, [&](std::optional<Elementliste>& liste, int16_t navn, int16_t antGi, int32_t antPkt) {
+            // Only a group with node points takes part in a node.
+            int32_t p = 1;
+            int16_t kp = 0;
+            if (navn >= 0 && antPkt > 0 && t.LC_FinnKp(&p, antPkt, &kp))
+                elementerIBufferet(t, antGi, l, liste.emplace());
+        });
     };
 }
 

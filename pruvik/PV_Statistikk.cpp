@@ -1,9 +1,7 @@
 #include "PV_Statistikk.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <exception>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -396,16 +394,9 @@ double qc_standardavvik(double sum, double kvadratsum, int32_t n) {
 
 namespace {
 
-// The lengths found on the reader, by group number; the groups before klar
-// are done, those with har set being lines or curves of several points.
-struct LengderForut {
-    std::vector<double> lengde;
-    std::vector<uint8_t> har;
-    std::atomic<int32_t> klar{0};
-};
-
-std::shared_ptr<LengderForut>& lengderForut() {
-    static std::shared_ptr<LengderForut> l;
+// The lengths of lines and curves of several points found on the reader.
+std::shared_ptr<Underveis<double>>& lengderForut() {
+    static std::shared_ptr<Underveis<double>> l;
     return l;
 }
 
@@ -421,10 +412,10 @@ double gruppelengde() {
     const auto& l = lengderForut();
     const int32_t nr = pruvik::gruppe().nummer;
     LC_BGR akt{};
-    if (l && nr >= 0 && nr < l->klar.load(std::memory_order_acquire) && l->har[static_cast<size_t>(nr)] &&
-        t->LC_GetCurBgr(&akt) && akt.pFil == filbaseFil() && akt.lNr == nr) {
+    if (const auto* funnet = l ? l->ved(nr) : nullptr;
+        funnet && t->LC_GetCurBgr(&akt) && akt.pFil == filbaseFil() && akt.lNr == nr) {
         ++lengderBrukt();
-        return l->lengde[static_cast<size_t>(nr)];
+        return **funnet;
     }
     return t->LC_BeregnLengde();
 }
@@ -494,31 +485,13 @@ private:
 std::unique_ptr<Stadiegang> statistikkgang() { return std::make_unique<Statistikkgang>(); }
 
 std::function<void(CTirbo&, LC_FILADM&)> qc_lengderUnderveis() {
-    auto l = std::make_shared<LengderForut>();
+    auto l = std::make_shared<Underveis<double>>();
     lengderForut() = l;
     return [l](CTirbo& t, LC_FILADM& fil) {
-        Notert sagt(t);
-        const int32_t antall = fil.lAntGr;
-        l->lengde.assign(static_cast<size_t>(std::max(antall, 0)), 0.0);
-        l->har.assign(static_cast<size_t>(std::max(antall, 0)), 0);
-        try {
-            for (int32_t nr = 0; nr < antall; ++nr) {
-                LC_BGR bgr{&fil, nr};
-                int16_t antGi = 0;
-                int32_t antPkt = 0;
-                uint16_t info = 0;
-                const int16_t navn = t.LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
-                if (sagt.sagt)
-                    break;
-                if ((navn == L_LINJE || navn == L_KURVE) && antPkt > 1) {
-                    l->lengde[static_cast<size_t>(nr)] = t.LC_BeregnLengde();
-                    l->har[static_cast<size_t>(nr)] = 1;
-                }
-                l->klar.store(nr + 1, std::memory_order_release);
-            }
-        } catch (const std::exception&) {
-            // The groups found until then stand; the walk does the rest.
-        }
+        gaaUnderveis(t, fil, *l, [&t](std::optional<double>& lengde, int16_t navn, int16_t, int32_t antPkt) {
+            if ((navn == L_LINJE || navn == L_KURVE) && antPkt > 1)
+                lengde = t.LC_BeregnLengde();
+        });
     };
 }
 
