@@ -59,6 +59,19 @@ int hlMaksOrd(uint8_t antPar)
 #endif
 }
 
+// The n characters at inn to ut, eight at a time: up to seven more are read
+// past them and written after them.
+[[gnu::always_inline]] inline void hlKopier(char16_t* ut, const char16_t* inn, size_t n)
+{
+#if defined(__SSE2__)
+    for (size_t i = 0; i < n; i += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(ut + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(inn + i)));
+#else
+    for (size_t i = 0; i < n; ++i)
+        ut[i] = inn[i];
+#endif
+}
+
 // The parameters from i as the element reader takes them (at most maks
 // words, a word a quoted text or up to a blank, a word that begins with '.'
 // or '!' ending them): their count, the end of the last word (slutt) and
@@ -213,6 +226,9 @@ constexpr size_t HL_ENKEL_LES = HL_ENKEL_LINJE + 16;
 // maks numbers of at most 15 digits. Their count (0 when the line is of
 // another kind: it is then read number by number), and neste the bytes up
 // to the next line. HL_ENKEL_LES bytes from p must be there.
+// MedPunktinfo: the numbers end at a word that begins with '.' instead, after
+// a blank, within 32 bytes; neste is where it stands.
+template <bool MedPunktinfo = false>
 [[gnu::always_inline]] inline int hlEnkelLinje(const char* p, int maks, double* v, size_t& neste)
 {
 #if defined(__SSE2__)
@@ -235,7 +251,11 @@ constexpr size_t HL_ENKEL_LES = HL_ENKEL_LINJE + 16;
     if (annet == 0)
         return 0;
     const auto slutt = static_cast<unsigned>(std::countr_zero(annet));
-    if (p[slutt] == '\n')
+    if constexpr (MedPunktinfo) {
+        if (p[slutt] != '.' || slutt == 0 || p[slutt - 1] != ' ')
+            return 0;
+        neste = slutt;
+    } else if (p[slutt] == '\n')
         neste = slutt + 1;
     else if (p[slutt] == '\r' && p[slutt + 1] == '\n')
         neste = slutt + 2;
@@ -374,6 +394,15 @@ bool LO_Hurtigleser::Start(const LC_FILADM& fil, const char* data, size_t antall
     if constexpr (std::endian::native != std::endian::little)
         return false;
     return fil.sTegnsett == TS_UTF8 || LB_AsciiSomDeEr(fil.sTegnsett);
+}
+
+inline char16_t* LO_Hurtigleser::PinfoPlass(size_t fra, size_t n)
+{
+    // Eight more for the copies that write past their end.
+    const size_t trengs = fra + m_nPinfo + n + 1 + 8;
+    if (trengs > m_Pi.size())
+        m_Pi.resize(std::max(trengs, 2 * m_Pi.size()));
+    return m_Pi.data() + fra + m_nPinfo;
 }
 
 void LO_Hurtigleser::FlerPunkt()
@@ -722,8 +751,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     std::memcpy(grt.szObjtype, ingenObjtype, sizeof grt.szObjtype);
 #endif
     m_nPkt = 0;
-    m_Pi.clear();
-    m_Pinfo.clear();
+    m_nPinfo = 0;
     {
         // The group name as the line has it is the table's, the serial
         // number written over the parameters.
@@ -750,20 +778,20 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
 
     // Stores the point information gathered for the last point.
     auto lagrePinfo = [&]() -> bool {
-        m_Pinfo.resize(std::min<size_t>(m_Pinfo.size(), LB_MAX_LINJE - 1));
-        if (grt.lAntTegnPi + static_cast<int32_t>(m_Pinfo.size()) + 1 >= LC_MAX_PINFO_TEGN)
+        const size_t lengde = std::min<size_t>(m_nPinfo, LB_MAX_LINJE - 1);
+        if (grt.lAntTegnPi + static_cast<int32_t>(lengde) + 1 >= LC_MAX_PINFO_TEGN)
             return false;
         LC_PutI32(&m_Punkt[LC_PUNKT_STORRELSE * (m_nPkt - 1) + 12], grt.lAntTegnPi);
-        m_Pi.insert(m_Pi.end(), m_Pinfo.begin(), m_Pinfo.end());
-        m_Pi.push_back(0);
-        grt.lAntTegnPi += static_cast<int32_t>(m_Pinfo.size()) + 1;
+        // Gathered where it goes: only its end is written.
+        m_Pi[static_cast<size_t>(grt.lAntTegnPi) + lengde] = 0;
+        grt.lAntTegnPi += static_cast<int32_t>(lengde) + 1;
         grt.usInfo |= GI_PINFO;
-        m_Pinfo.clear();
+        m_nPinfo = 0;
         return true;
     };
     // Most points have none: that is looked at where the point ends.
     auto avsluttPunkt = [&]() -> bool {
-        if (!m_Pinfo.empty() && !lagrePinfo())
+        if (m_nPinfo != 0 && !lagrePinfo())
             return false;
         harKp = false;
         return true;
@@ -823,14 +851,22 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                 grt.usInfo |= GI_KP;
                 harKp = true;
             } else {
-                if (!m_Pinfo.empty())
-                    m_Pinfo += u' ';
-                // The name as the line has it is the table's.
-                m_Pinfo.append(b + s, navnSlutt - s);
-                if (pe > ps) {
-                    m_Pinfo += u' ';
-                    m_Pinfo.append(b + ps, pe - ps);
+                // The name as the line has it is the table's; b is readable
+                // past n for the copies.
+                const size_t nn = navnSlutt - s;
+                const size_t np = pe - ps;
+                char16_t* w = PinfoPlass(static_cast<size_t>(grt.lAntTegnPi), nn + np + 2);
+                size_t k = 0;
+                if (m_nPinfo != 0)
+                    w[k++] = u' ';
+                hlKopier(w + k, b + s, nn);
+                k += nn;
+                if (np > 0) {
+                    w[k++] = u' ';
+                    hlKopier(w + k, b + ps, np);
+                    k += np;
                 }
+                m_nPinfo += k;
             }
             if (sist)
                 return true;
@@ -924,6 +960,25 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         const char* e = d + m_Antall;
         double v[3] = {0.0, 0.0, 0.0};
         int ant = 0;
+        size_t punkt = 0;
+        if (p + HL_ENKEL_LES <= m_Antall && (ant = hlEnkelLinje<true>(start, koordTall, v, punkt)) > 0) {
+            // The common point information after the common numbers: the
+            // rest of the line found and decoded in one pass.
+            q = start + punkt;
+            Linje rest;
+            if (!FinnOgDekod(static_cast<size_t>(q - d), rest))
+                return -1;
+            const size_t lf = rest.neste - 1;
+            if ((d[lf - 1] == '\r' ? lf - 1 : lf) - p >= HL_MAKS_LINJE || !leggTilPunkt(v, ant))
+                return -1;
+            b = m_pTekst;
+            n = m_nTekst;
+            if (!punktinfo(0, rest))
+                return -1;
+            p = rest.neste;
+            return 1;
+        }
+        ant = 0;
         if (!hlKoordinater(q, e, koordTall, v, ant) || q >= e || static_cast<size_t>(q - start) >= HL_MAKS_LINJE)
             return 0;
         if (*q == '.') {

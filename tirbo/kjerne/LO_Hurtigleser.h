@@ -107,8 +107,12 @@ private:
     size_t m_nPkt = 0;
     size_t m_nKapasitet = 0;
     void FlerPunkt();
+    // The point information of the group, that of the last point gathered
+    // after it (m_nPinfo characters from grt.lAntTegnPi).
     std::vector<char16_t> m_Pi;
-    std::u16string m_Pinfo;
+    size_t m_nPinfo = 0;
+    // Room for n more characters of the last point's and its end, from fra.
+    char16_t* PinfoPlass(size_t fra, size_t n);
 
     // The name line that ended the last group read, its text at m_pTekst.
     struct NesteLinje {

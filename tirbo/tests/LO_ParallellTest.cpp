@@ -387,6 +387,40 @@ std::string kanter(const char* linjeslutt)
         lengder.push_back(std::string(blanke % 15 + 1, '1') + "  " + std::string(blanke % 8 + 1, '9'));
     }
     former.push_back(lengder);
+    // Point information after numbers of every length and sign, after a
+    // non-digit at each place of the numbers, and of many lengths, some
+    // gathered over several lines past what a point keeps.
+    std::vector<std::string> etter{"..N\xC3\x98"};
+    for (size_t a = 1; a <= 15; ++a)
+        for (const char* fortegn : {"", "-", "+"}) {
+            etter.push_back(std::string(fortegn) + tall(a, a) + " " + tall(16 - a, 2 * a) + " ...KP " +
+                            std::to_string(a) + " ...VINKEL " + tall(a, 3));
+            etter.push_back(tall(a, 5) + "  " + std::string(fortegn) + tall(a % 9 + 1, a) + "   ...VINKEL " +
+                            tall(a, 1) + " ...KP " + fortegn + "1");
+        }
+    etter.push_back("1234567890123456 1 ...VINKEL 2");
+    etter.push_back("1 2 3 ...VINKEL 2");
+    etter.push_back("1 2...VINKEL 2");
+    former.push_back(etter);
+    for (size_t plass = 0; plass < 18; ++plass) {
+        std::string linje = "123456789 87654321 ...VINKEL 5";
+        for (const char annet : {'x', '.', '\t', '-'}) {
+            std::string l = linje;
+            l[plass] = annet;
+            former.push_back({"..N\xC3\x98", l, "1 2 ...KP 3"});
+        }
+    }
+    std::vector<std::string> lange{"..N\xC3\x98H"};
+    for (size_t lengde : {1, 2, 7, 8, 9, 15, 16, 17, 31, 33, 100, 700}) {
+        const std::string tekst = siffer.substr(0, 4) + std::string(lengde, 'm');
+        lange.push_back("1 2 3 ...LOKALID " + tekst + " ...KP 1");
+        lange.push_back("...LOKALID \"" + tekst + " " + tekst + "\"");
+        lange.push_back("...VINKEL " + std::to_string(lengde));
+    }
+    former.push_back(lange);
+    // One point's gathered past what a point keeps.
+    former.push_back({"..N\xC3\x98", "1 2", "4 5 ...LOKALID " + std::string(1500, 'k'),
+                      "...LOKALID " + std::string(1500, 'l'), "...VINKEL 9", "..N\xC3\x98", "7 8"});
     // More names than a piece's cache keeps apart, each twice, in two groups
     // one after the other: the second finds them in the table.
     std::vector<std::string> mange;
