@@ -1033,8 +1033,12 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                     return false;
                 neste = m_n64Fra + static_cast<int64_t>(l.start);
                 // Kept for the next group, whose line it is; the decoded
-                // text stays at m_pTekst.
-                m_Neste = {true, neste, l, nv};
+                // text stays at m_pTekst. Field by field: the whole struct
+                // at once becomes a string copy whose start costs more.
+                m_Neste.gyldig = true;
+                m_Neste.pos = neste;
+                m_Neste.linje = l;
+                m_Neste.navn = nv;
                 break;
             }
             if (nv.niva < 2)
