@@ -265,14 +265,17 @@ template <bool MedPunktinfo = false>
     uint32_t starter = siffer & ~(siffer << 1) & foran;
     uint32_t ender = siffer & ~(siffer >> 1) & foran;
     int ant = 0;
+    // Every number ends before the line does: ender has a bit for each of
+    // starter, and neither is counted from zero. At most 15 digits fit a
+    // signed value, which converts without the test of the sign bit.
     while (starter != 0) {
-        const auto i = static_cast<unsigned>(std::countr_zero(starter));
-        const auto n = static_cast<size_t>(std::countr_zero(ender)) + 1 - i;
+        const auto i = static_cast<size_t>(static_cast<unsigned>(__builtin_ctz(starter)));
+        const auto n = static_cast<size_t>(static_cast<unsigned>(__builtin_ctz(ender))) + 1 - i;
         starter &= starter - 1;
         ender &= ender - 1;
         if (n > 15 || ant == maks)
             return 0;
-        v[ant++] = static_cast<double>(hlTallVerdi(p + i, n));
+        v[ant++] = static_cast<double>(static_cast<int64_t>(hlTallVerdi(p + i, n)));
     }
     return ant;
 #else
