@@ -317,6 +317,23 @@ struct HlOmr {
     hlSkrivPunkt(pkt + LC_PUNKT_STORRELSE * np, hoyde);
 }
 
+#if defined(__SSE2__)
+// The same with north and east side by side (mn and mx the smallest and the
+// largest of each): the operands in the order that gives what std::min and
+// std::max give, NaN and signed zeros included.
+[[gnu::always_inline]] inline void hlLagrePunktPar(double* ost, double* nord, uint8_t* pkt, size_t np, const double* v,
+                                                   __m128d enhet, __m128d origo, double hoyde, __m128d& mn,
+                                                   __m128d& mx)
+{
+    const __m128d na = _mm_add_pd(_mm_mul_pd(_mm_loadu_pd(v), enhet), origo);
+    _mm_store_sd(nord + np, na);
+    _mm_storeh_pd(ost + np, na);
+    mn = _mm_min_pd(na, mn);
+    mx = _mm_max_pd(na, mx);
+    hlSkrivPunkt(pkt + LC_PUNKT_STORRELSE * np, hoyde);
+}
+#endif
+
 // A blank or a line end.
 inline bool hlOrdslutt(char c)
 {
@@ -912,6 +929,12 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         double* ost = m_Ost.data();
         double* nord = m_Nord.data();
         uint8_t* pkt = m_Punkt.data();
+#if defined(__SSE2__)
+        const __m128d enhet2 = _mm_set1_pd(enhet);
+        const __m128d origo2 = _mm_set_pd(origoA, origoN);
+        __m128d mn = _mm_set_pd(o.minA, o.minN);
+        __m128d mx = _mm_set_pd(o.maksA, o.maksN);
+#endif
         while (p + HL_ENKEL_LES <= m_Antall && static_cast<unsigned>(d[p] - '0') <= 9) {
             double v[3];
             size_t lengde = 0;
@@ -927,11 +950,21 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                 nord = m_Nord.data();
                 pkt = m_Punkt.data();
             }
-            hlLagrePunkt(ost, nord, pkt, np, v, enhet, origoN, origoA,
-                         medHoyde && ant >= 3 ? v[2] * enhetH : LC_INGEN_VERDI, o);
+            const double hoyde = medHoyde && ant >= 3 ? v[2] * enhetH : LC_INGEN_VERDI;
+#if defined(__SSE2__)
+            hlLagrePunktPar(ost, nord, pkt, np, v, enhet2, origo2, hoyde, mn, mx);
+#else
+            hlLagrePunkt(ost, nord, pkt, np, v, enhet, origoN, origoA, hoyde, o);
+#endif
             ++np;
             p += lengde;
         }
+#if defined(__SSE2__)
+        _mm_store_sd(&o.minN, mn);
+        _mm_storeh_pd(&o.minA, mn);
+        _mm_store_sd(&o.maksN, mx);
+        _mm_storeh_pd(&o.maksA, mx);
+#endif
         if (np != np0) {
             m_nPkt = np;
             omrade = o;
