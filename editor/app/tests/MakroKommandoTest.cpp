@@ -98,16 +98,20 @@ TEST(MakroKommandoer, IngenKommandoKrasjerEllerVenterPaaBruker)
             return;
         }
         if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) {
+            const auto* k = dynamic_cast<const cKovlaDialog*>(d);
+            // Kept open for a value the macro did not give: a playback
+            // error, or its OK refused with a message. Waiting longer
+            // cannot change that.
+            const bool utenVerdi = k && (k->Avspillingsfeil() || !naa->bokser.empty());
             if (d != sistDialog) {
                 sistDialog = d;
                 dialogTid.start();
-            } else if (dialogTid.elapsed() > 30000) {
+            } else if (dialogTid.elapsed() > (utenVerdi ? 2000 : 60000)) {
                 // A dialog that waits for a user stays open for good; one
                 // that plays its macro slowly on a loaded machine closes
                 // within this.
-                const auto* k = dynamic_cast<const cKovlaDialog*>(d);
                 naa->dialog = klassenavn(*d);
-                naa->ventetPaaBruker = !k || !(k->Avspillingsfeil() || !naa->bokser.empty());
+                naa->ventetPaaBruker = !utenVerdi;
                 d->done(plat::qt::dialog::Cancel);
                 sistDialog = nullptr;
             }
