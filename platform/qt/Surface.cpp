@@ -5,6 +5,7 @@
 #include <QtGui/QPainterPath>
 #include <QtPrintSupport/QPrinter>
 
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -32,6 +33,8 @@ void Surface::init() {
     // Only the raster engine draws raster operations; printers and recordings
     // claim them but do not keep them.
     rasterOps_ = painter_.paintEngine() && painter_.paintEngine()->type() == QPaintEngine::Raster;
+    deviceWidth_ = device_->width();
+    deviceHeight_ = device_->height();
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
     applyPen();
@@ -448,6 +451,28 @@ QPolygonF toPolygon(std::span<const P> pts) {
 
 void Surface::polyline(std::span<const Point> pts) { polyline(std::span<const PointF>(toPointsF(pts))); }
 
+namespace {
+std::atomic<bool> g_mergeRepeated{true};
+}
+
+void Surface::setMergeRepeatedPoints(bool on) { g_mergeRepeated = on; }
+
+// A thin flat-capped line on the raster engine, unclipped, untransformed
+// and not smoothed: there a segment of no length between whole-pixel
+// points inside the picture draws nothing and leaves the stroker as it
+// was, and a line of one point repeated draws nothing. (A line that leaves
+// the picture is drawn whole: a clipped segment shorter than a pixel keeps
+// the stroker's start, and the repeats after it count.)
+bool Surface::mergesRepeatedPoints() const {
+    if (!rasterOps_ || !g_mergeRepeated.load(std::memory_order_relaxed))
+        return false;
+    const QPen& pen = painter_.pen();
+    return pen.capStyle() == Qt::FlatCap && pen.widthF() <= 1.0 && !painter_.hasClipping() &&
+           painter_.deviceTransform().isIdentity() &&
+           painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           !painter_.testRenderHint(QPainter::Antialiasing);
+}
+
 void Surface::polyline(std::span<const PointF> pts) {
     if (pts.size() < 2)
         return;
@@ -461,6 +486,26 @@ void Surface::polyline(std::span<const PointF> pts) {
     if (skipDrawing() || !painter_.isActive())
         return;
     linjepunkter_.clear();
+    if (mergesRepeatedPoints()) {
+        const double maxX = deviceWidth_ - 1, maxY = deviceHeight_ - 1;
+        const auto hel = [](double v) { return v == static_cast<double>(static_cast<int32_t>(v)); };
+        bool inne = true;
+        for (const PointF& p : pts)
+            inne = inne && p.x >= 0 && p.x <= maxX && p.y >= 0 && p.y <= maxY && hel(p.x) && hel(p.y);
+        if (inne) {
+            // The first and last points stay: the ends decide the caps and
+            // whether the line closes.
+            linjepunkter_.emplace_back(pts[0].x, pts[0].y);
+            for (std::size_t i = 1; i + 1 < pts.size(); ++i)
+                if (pts[i].x != pts[i - 1].x || pts[i].y != pts[i - 1].y)
+                    linjepunkter_.emplace_back(pts[i].x, pts[i].y);
+            linjepunkter_.emplace_back(pts.back().x, pts.back().y);
+            if (linjepunkter_.size() == 2 && linjepunkter_[0] == linjepunkter_[1])
+                return;
+            painter_.drawPolyline(linjepunkter_.data(), static_cast<int>(linjepunkter_.size()));
+            return;
+        }
+    }
     for (const PointF& p : pts)
         linjepunkter_.emplace_back(p.x, p.y);
     painter_.drawPolyline(linjepunkter_.data(), static_cast<int>(linjepunkter_.size()));

@@ -162,6 +162,10 @@ public:
     Point currentPosition() const;
     void polyline(std::span<const Point> pts);
     void polyline(std::span<const PointF> pts);
+    // Whether polylines leave out the points that repeat the one before
+    // where that draws the same pixels (on by default; the tests compare
+    // against the lines drawn whole).
+    static void setMergeRepeatedPoints(bool on);
     void polylineTo(std::span<const Point> pts);
     void polyBezier(std::span<const Point> pts);   // 1 + 3n points
     void polyBezierTo(std::span<const Point> pts); // 3n points from the current position
@@ -276,6 +280,7 @@ private:
     void applyClip();
     void applyTransform();
     bool skipDrawing() const;
+    bool mergesRepeatedPoints() const;
     QColor ropColor(ColorRef c) const;
     QFont qFont() const;
     QRect deviceRect() const;
@@ -293,6 +298,8 @@ private:
     ImageBuffer* buffer_ = nullptr;
     QPaintDevice* device_ = nullptr;
     bool rasterOps_ = false;
+    // The device's size in pixels, kept at the start.
+    int32_t deviceWidth_ = 0, deviceHeight_ = 0;
     State state_;
     std::vector<State> saved_;
     mutable bool onlySourceOver_ = true;

@@ -1211,3 +1211,75 @@ TEST(Datalag, DeltTegningSammeBildeSomEnTraad)
         }
     }
 }
+
+// The drawing's shortcuts for many short lines (points repeating the one
+// before left out of a thin line, lines of one pixel not drawn) give the
+// picture of every line drawn whole, pixel for pixel: curves of ten points
+// stepping under a pixel, a few pixels and far, very short ones, closed
+// ones and ones crossing the window's edge, under thin, dashed and wide
+// rules by priority, without the rules, whole and zoomed in.
+TEST(Datalag, KorteLinjerSammeBildeSomHele)
+{
+    struct Tilbake {
+        ~Tilbake() { plat::qt::Surface::setMergeRepeatedPoints(true); }
+    } tilbake;
+    std::mt19937 tilf(5);
+    std::string s = hode();
+    const char* typer[] = {"Tynn", "Stiplet", "Bred", "Prikket", "Grense"};
+    for (int i = 1; i <= 3000; ++i) {
+        s += ".KURVE " + std::to_string(i) + ":\n..OBJTYPE " + typer[tilf() % 5] + "\n..NØ\n";
+        // Steps of a fifth of a pixel, two pixels and twenty; some start
+        // at the edge and walk over it.
+        const double steg[] = {0.2, 2.0, 20.0};
+        const double d = steg[tilf() % 3];
+        const bool kant = tilf() % 4 == 0;
+        double e = kant ? (tilf() % 2 ? 0.5 : 199.5) : 5 + tilf() % 190;
+        double n = kant ? 5 + tilf() % 190 : 5 + tilf() % 190;
+        const double e0 = e, n0 = n;
+        const int punkter = tilf() % 5 == 0 ? 2 : 10;
+        for (int k = 0; k < punkter; ++k) {
+            s += no(e, n);
+            // Now and then standing still.
+            const double dk = tilf() % 3 == 0 ? 0.0 : d;
+            e += (static_cast<double>(tilf() % 2001) / 1000.0 - 1.0) * dk;
+            n += (static_cast<double>(tilf() % 2001) / 1000.0 - 1.0) * dk;
+        }
+        if (tilf() % 6 == 0)
+            s += no(e0, n0);
+    }
+    const fs::path data = SkrivFil("korte/data.sos", s + ".SLUTT\n");
+    std::string regler;
+    const char* strek[] = {"...STREK-BREDDE 0.1\n", "...STREK-BREDDE 0.15\n...STREK-TYPE BDL 2 1\n",
+                           "...STREK-BREDDE 1.2\n", "...STREK-BREDDE 0.2\n...STREK-TYPE BDL 1.5 0.5 0.2 0.5\n",
+                           "...STREK-BREDDE 0.1\n"};
+    for (int t = 0; t < 5; ++t) {
+        const std::string navn = typer[t];
+        regler += ".GRUPPE-UTVALG " + navn + "\n..VELG ..OBJTYPE = " + navn + "\n..PRIORITET " +
+                  std::to_string(t % 3) + "\n..BRUK-REGEL " + navn + "\n";
+    }
+    for (int t = 0; t < 5; ++t)
+        regler += ".DEF-TEGNEREGEL " + std::string(typer[t]) + "\n..TEGN-STREK\n...FARGE-RGB " +
+                  std::to_string(40 * t) + " " + std::to_string(200 - 30 * t) + " 90\n" + strek[t];
+    const fs::path kom = SkrivFil("korte/regler.kom", regler);
+    cLagTegneoppdrag zoomet = oppdrag();
+    zoomet.hjorner = {70, 130, 130, 130, 130, 70, 70, 70};
+    const auto tegn = [&](bool kortveier, const cLagTegneoppdrag& o, bool medKom) {
+        plat::qt::Surface::setMergeRepeatedPoints(kortveier);
+        cDatalag l(LT_DATA, u"K");
+        aapneMedRegler(l, data, kom, medKom);
+        EXPECT_TRUE(l.Tegn(o));
+        return l.Bilde();
+    };
+    for (const bool medKom : {true, false})
+        for (const cLagTegneoppdrag& o : {oppdrag(), zoomet}) {
+            const std::string hva = std::string(medKom ? "by the rules" : "without the rules") +
+                                    (o.hjorner[0] > 0 ? ", zoomed in" : "");
+            const QImage hele = tegn(false, o, medKom);
+            int tegnet = 0;
+            for (int y = 0; y < hele.height(); ++y)
+                for (int x = 0; x < hele.width(); ++x)
+                    tegnet += alfa(hele, x, y) > 0;
+            EXPECT_GT(tegnet, 3000) << hva;
+            EXPECT_EQ(tegn(true, o, medKom), hele) << hva;
+        }
+}

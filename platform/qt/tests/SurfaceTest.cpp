@@ -483,3 +483,69 @@ TEST(Surface, OnlySourceOverAndTheStopAtAnythingElse) {
         }
     }
 }
+
+// Polylines with points repeating the one before give, merged, the pixels
+// of the lines drawn whole: random walks of whole-pixel points (standing
+// still now and then, stepping a pixel or far over the edge, closing on
+// their start, of two points on one pixel) under thin, dashed, geometric,
+// wide and hatched pens, a raster operation and a clip.
+TEST(SurfaceTest, PolylineMergedRepeatsDrawTheSame) {
+    struct Back {
+        ~Back() { Surface::setMergeRepeatedPoints(true); }
+    } back;
+    const Brush rod = Brush::solid(kRed);
+    const uint32_t flat = static_cast<uint32_t>(LineCap::Flat) | kGeometricPenBit;
+    struct Case {
+        const char* what;
+        Pen pen;
+        Rop2 rop;
+        bool clip;
+    };
+    const Case cases[] = {
+        {"thin", Pen::simple(PenStyle::Solid, 0, kRed), Rop2::CopyPen, false},
+        {"dotted", Pen::simple(PenStyle::Dot, 0, kBlue), Rop2::CopyPen, false},
+        {"geometric one pixel", Pen::fromStyleBits(flat, 1, rod), Rop2::CopyPen, false},
+        {"user dashes", Pen::fromStyleBits(flat | static_cast<uint32_t>(PenStyle::User), 1, rod, {3, 1, 1, 2}),
+         Rop2::CopyPen, false},
+        {"wide", Pen::fromStyleBits(static_cast<uint32_t>(LineCap::Round) | kGeometricPenBit, 3, rod), Rop2::CopyPen,
+         false},
+        {"hatched", Pen::fromStyleBits(flat, 1, Brush::hatched(Hatch::Cross, kBlue)), Rop2::CopyPen, false},
+        {"xor", Pen::simple(PenStyle::Solid, 0, kRed), Rop2::XorPen, false},
+        {"clipped", Pen::simple(PenStyle::Solid, 0, kRed), Rop2::CopyPen, true},
+    };
+    uint32_t seed = 1;
+    const auto tilf = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+    };
+    for (const Case& c : cases) {
+        int ulike = 0;
+        for (int t = 0; t < 3000; ++t) {
+            std::vector<Point> linje;
+            int x = 5 + tilf(30), y = 5 + tilf(30);
+            const int steg = std::array{0, 1, 2, 15}[static_cast<size_t>(t % 4)];
+            const int n = t % 7 == 0 ? 2 : 2 + tilf(12);
+            for (int i = 0; i < n; ++i) {
+                linje.push_back({x, y});
+                if (steg > 0 && tilf(2) == 0) {
+                    x += tilf(2 * steg + 1) - steg;
+                    y += tilf(2 * steg + 1) - steg;
+                }
+            }
+            if (t % 5 == 0)
+                linje.push_back(linje.front());
+            const auto tegn = [&](bool flett) {
+                Surface::setMergeRepeatedPoints(flett);
+                Sheet ark(40, 40);
+                ark.s.selectPen(c.pen);
+                ark.s.setRop2(c.rop);
+                if (c.clip)
+                    ark.s.intersectClipRect({3, 3, 36, 36});
+                ark.s.polyline(linje);
+                return ark.pic.image().copy();
+            };
+            ulike += tegn(true) != tegn(false);
+        }
+        EXPECT_EQ(ulike, 0) << c.what;
+    }
+}
