@@ -118,9 +118,11 @@ void GH_Tegner::TegnLopene(int32_t n, const double* xs, const double* ys, bool l
     // The usual line lies wholly inside the box: one piece of every point,
     // which is what the clipping below gives it.
     bool heltInne = n >= 2;
-    for (int32_t i = 0; i < n && heltInne; ++i) {
-        pkt.push_back(piksel(i));
-        heltInne = iBoksen(pkt.back());
+    if (heltInne) {
+        pkt.resize(static_cast<size_t>(n));
+        flate_->TerrengTilPikselDobbel(n, xs, ys, pkt.data());
+        for (const PointF& p : pkt)
+            heltInne = heltInne && iBoksen(p);
     }
     if (heltInne) {
         for (PointF& p : pkt)
@@ -156,6 +158,12 @@ void GH_Tegner::TegnLopene(int32_t n, const double* xs, const double* ys, bool l
         pkt.push_back(ghHelPiksel(b));
     }
     constexpr int32_t kPlass = static_cast<int32_t>(std::tuple_size_v<decltype(punkter_)>);
+    if (heltInne && !lineTo && n <= kPlass) {
+        // One piece that fits a call: drawn as it is.
+        lopLengder_.push_back(n);
+        dc_->polyline(std::span<const PointF>(pkt.data(), pkt.size()));
+        return;
+    }
     bool forste = true;
     for (size_t k = 0; k < start.size(); ++k) {
         const size_t fra = start[k], til = k + 1 < start.size() ? start[k + 1] : pkt.size();

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <numbers>
+#include <span>
 
 #include "GH_Intern.h"
 #include "HL_Logg.h"
@@ -420,6 +421,26 @@ void GH_Tegner::GH_VelgPensel(const Brush& brush) {
 
 void GH_Tegner::GH_LagPenn(int32_t style, int32_t endCap, int32_t join, uint32_t width, int32_t brushStyle,
                            ColorRef colour, int32_t hatch, uint32_t dashCount, const uint32_t* dashes) {
+    const bool bruker = style == static_cast<int32_t>(plat::qt::PenStyle::User) && dashes && dashCount > 0;
+    const std::array<int32_t, 7> valg{style, endCap, join, static_cast<int32_t>(width), brushStyle,
+                                      static_cast<int32_t>(colour), hatch};
+    const std::span<const uint32_t> streklengder(dashes, bruker ? dashCount : 0);
+    const double opplosning = visning_ ? visning_->opplosningY : 3780;
+    std::lock_guard lock(Laas());
+    if (!dc_)
+        return;
+    if (!lagetPenn_ || lagetPenn_->valg != valg || lagetPenn_->opplosning != opplosning ||
+        !std::equal(streklengder.begin(), streklengder.end(), lagetPenn_->streker.begin(),
+                    lagetPenn_->streker.end()))
+        lagetPenn_ = LagetPenn{valg, {streklengder.begin(), streklengder.end()}, opplosning,
+                               lagPenn(style, endCap, join, width, brushStyle, colour, hatch, dashCount, dashes)};
+    // The surface's pen already: selecting it again changes nothing.
+    if (!startPenn_ || !(dc_->pen() == lagetPenn_->penn))
+        VelgPennInn(lagetPenn_->penn);
+}
+
+plat::qt::Pen GH_Tegner::lagPenn(int32_t style, int32_t endCap, int32_t join, uint32_t width, int32_t brushStyle,
+                                 ColorRef colour, int32_t hatch, uint32_t dashCount, const uint32_t* dashes) const {
     std::vector<double> streker;
     const bool bruker = style == static_cast<int32_t>(plat::qt::PenStyle::User) && dashes && dashCount > 0;
     if (bruker) {
@@ -441,9 +462,7 @@ void GH_Tegner::GH_LagPenn(int32_t style, int32_t endCap, int32_t join, uint32_t
                                 : plat::qt::BrushStyle::Solid;
     b.color = colour & 0xFFFFFF;
     b.hatch = static_cast<plat::qt::Hatch>(std::clamp(hatch, 0, 5));
-    std::lock_guard lock(Laas());
-    if (dc_)
-        VelgPennInn(plat::qt::Pen::fromStyleBits(bits, px, b, std::move(streker)));
+    return plat::qt::Pen::fromStyleBits(bits, px, b, std::move(streker));
 }
 
 void GH_Tegner::GH_VelgPenn(int16_t width, ColorRef colour, int16_t style) {

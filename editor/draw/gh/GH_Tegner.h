@@ -219,6 +219,8 @@ private:
     void TegnSymbolpost(const GH_Symbol& symbol, double x, double y);
     void TegnFonttegn(int32_t n, const double* xs, const double* ys, int16_t asPath);
     void VelgPennInn(const plat::qt::Pen& pen);
+    plat::qt::Pen lagPenn(int32_t style, int32_t endCap, int32_t join, uint32_t width, int32_t brushStyle,
+                          plat::qt::ColorRef colour, int32_t hatch, uint32_t dashCount, const uint32_t* dashes) const;
     void VelgPenselInn(const plat::qt::Brush& brush);
     void VelgFontInn(const plat::qt::Font& font);
     int32_t PennBredde(double hundredths) const;
@@ -232,6 +234,15 @@ private:
     std::unique_ptr<plat::qt::Surface> egenDc_;
     std::unique_ptr<plat::qt::ImageBuffer> blandeBilde_;
     std::optional<plat::qt::Pen> startPenn_;
+    // The pen GH_LagPenn made last and what it was made of: a drawing asks
+    // for the same pen group after group.
+    struct LagetPenn {
+        std::array<int32_t, 7> valg{};
+        std::vector<uint32_t> streker;
+        double opplosning = 0;
+        plat::qt::Pen penn;
+    };
+    std::optional<LagetPenn> lagetPenn_;
     std::optional<plat::qt::Brush> startPensel_;
     std::optional<plat::qt::Font> startFont_;
 

@@ -356,6 +356,16 @@ bool cTegneflate::TerrengTilPikselDobbel(double x, double y, double* px, double*
     return std::isfinite(*px) && std::isfinite(*py);
 }
 
+void cTegneflate::TerrengTilPikselDobbel(int32_t n, const double* xs, const double* ys, plat::qt::PointF* ut) const {
+    if (!visning_) {
+        std::fill_n(ut, std::max(n, 0), plat::qt::PointF{0.0, 0.0});
+        return;
+    }
+    const Visningstilstand& v = *visning_;
+    for (int32_t i = 0; i < n; ++i)
+        tilPiksel(v, xs[i], ys[i], &ut[i].x, &ut[i].y);
+}
+
 bool cTegneflate::TerrengTilPikselSjekket(double x, double y, int32_t* px, int32_t* py) const {
     double fx = 0, fy = 0;
     tilPiksel(*visning_, x, y, &fx, &fy);

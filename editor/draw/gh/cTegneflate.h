@@ -93,6 +93,9 @@ public:
     // Unrounded, in double precision (never overflows); false without a
     // view.
     bool TerrengTilPikselDobbel(double x, double y, double* px, double* py) const;
+    // The same for n points at once, each as the call above gives it ((0, 0)
+    // without a view).
+    void TerrengTilPikselDobbel(int32_t n, const double* xs, const double* ys, plat::qt::PointF* ut) const;
     void TerrengBoksTilPiksel(plat::qt::Rect* r, const double* xs, const double* ys, int32_t n, int withRotation,
                               int32_t* width, int32_t* height);
     void TerrengBoksTilPikselFlyt(float r[4], const double* xs, const double* ys, int32_t n, int withRotation);
