@@ -4,6 +4,7 @@
 #include <QtGui/QImage>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <cmath>
 #include <numbers>
@@ -294,13 +295,15 @@ void cTegneregler::TegnRegel(const Tegneregel& r, int16_t hva, uint32_t D, const
     const bool flate = hva == TR_TEGN_FLATER || hva == TR_TEGN_ALT;
     if (r.sType == TR_STREK && ikkeFlate) {
         SettBakgrunn(r.ulBakgrunn, D);
-        std::vector<uint32_t> strek;
-        for (int32_t i = 0; i < std::min<int32_t>(r.Strek.lAntStrek, 12); ++i)
-            strek.push_back(static_cast<uint32_t>(std::max(0, SkalerTilRefMstkInt(r.Strek.Strek[i], S))));
+        std::array<uint32_t, 12> strek{};
+        const int32_t antStrek = std::clamp<int32_t>(r.Strek.lAntStrek, 0, 12);
+        for (int32_t i = 0; i < antStrek; ++i)
+            strek[static_cast<size_t>(i)] =
+                static_cast<uint32_t>(std::max(0, SkalerTilRefMstkInt(r.Strek.Strek[i], S)));
         m_pMotor->GH_LagPenn(r.Strek.lType, r.Strek.lEnde, r.Strek.lSkjot,
                              static_cast<uint32_t>(std::max(0, SkalerTilRefMstkInt(r.Strek.lBredde, S))),
-                             r.Strek.lFyllType, D, r.Strek.lFyllNr, static_cast<uint32_t>(strek.size()),
-                             strek.empty() ? nullptr : strek.data());
+                             r.Strek.lFyllType, D, r.Strek.lFyllNr, static_cast<uint32_t>(antStrek),
+                             antStrek == 0 ? nullptr : strek.data());
         TegnStrekregel(r, f1, s1, &teller);
     } else if (r.sType == TR_PUNKT && ikkeFlate) {
         TegnPunktregel(r, D, f1, s1, &teller);

@@ -488,23 +488,29 @@ void Surface::polyline(std::span<const PointF> pts) {
     linjepunkter_.clear();
     if (mergesRepeatedPoints()) {
         const double maxX = deviceWidth_ - 1, maxY = deviceHeight_ - 1;
-        const auto hel = [](double v) { return v == static_cast<double>(static_cast<int32_t>(v)); };
-        bool inne = true;
-        for (const PointF& p : pts)
-            inne = inne && p.x >= 0 && p.x <= maxX && p.y >= 0 && p.y <= maxY && hel(p.x) && hel(p.y);
-        if (inne) {
-            // The first and last points stay: the ends decide the caps and
-            // whether the line closes.
+        const auto inne = [maxX, maxY](const PointF& p) {
+            const auto hel = [](double v) { return v == static_cast<double>(static_cast<int32_t>(v)); };
+            return p.x >= 0 && p.x <= maxX && p.y >= 0 && p.y <= maxY && hel(p.x) && hel(p.y);
+        };
+        // The first and last points stay: the ends decide the caps and
+        // whether the line closes.
+        const std::size_t siste = pts.size() - 1;
+        bool alleInne = inne(pts[0]) && inne(pts[siste]);
+        if (alleInne)
             linjepunkter_.emplace_back(pts[0].x, pts[0].y);
-            for (std::size_t i = 1; i + 1 < pts.size(); ++i)
-                if (pts[i].x != pts[i - 1].x || pts[i].y != pts[i - 1].y)
-                    linjepunkter_.emplace_back(pts[i].x, pts[i].y);
-            linjepunkter_.emplace_back(pts.back().x, pts.back().y);
+        for (std::size_t i = 1; i < siste && alleInne; ++i) {
+            alleInne = inne(pts[i]);
+            if (pts[i].x != pts[i - 1].x || pts[i].y != pts[i - 1].y)
+                linjepunkter_.emplace_back(pts[i].x, pts[i].y);
+        }
+        if (alleInne) {
+            linjepunkter_.emplace_back(pts[siste].x, pts[siste].y);
             if (linjepunkter_.size() == 2 && linjepunkter_[0] == linjepunkter_[1])
                 return;
             painter_.drawPolyline(linjepunkter_.data(), static_cast<int>(linjepunkter_.size()));
             return;
         }
+        linjepunkter_.clear();
     }
     for (const PointF& p : pts)
         linjepunkter_.emplace_back(p.x, p.y);

@@ -121,12 +121,15 @@ void GH_Tegner::TegnLopene(int32_t n, const double* xs, const double* ys, bool l
     if (heltInne) {
         pkt.resize(static_cast<size_t>(n));
         flate_->TerrengTilPikselDobbel(n, xs, ys, pkt.data());
-        for (const PointF& p : pkt)
-            heltInne = heltInne && iBoksen(p);
+        for (PointF& p : pkt) {
+            if (!iBoksen(p)) {
+                heltInne = false;
+                break;
+            }
+            p = ghHelPiksel(p);
+        }
     }
     if (heltInne) {
-        for (PointF& p : pkt)
-            p = ghHelPiksel(p);
         start.push_back(0);
     } else {
         pkt.clear();

@@ -429,14 +429,20 @@ void GH_Tegner::GH_LagPenn(int32_t style, int32_t endCap, int32_t join, uint32_t
     std::lock_guard lock(Laas());
     if (!dc_)
         return;
-    if (!lagetPenn_ || lagetPenn_->valg != valg || lagetPenn_->opplosning != opplosning ||
-        !std::equal(streklengder.begin(), streklengder.end(), lagetPenn_->streker.begin(),
-                    lagetPenn_->streker.end()))
-        lagetPenn_ = LagetPenn{valg, {streklengder.begin(), streklengder.end()}, opplosning,
-                               lagPenn(style, endCap, join, width, brushStyle, colour, hatch, dashCount, dashes)};
+    const auto somDen = [&](const LagetPenn& l) {
+        return l.laget && l.valg == valg && l.opplosning == opplosning &&
+               std::equal(streklengder.begin(), streklengder.end(), l.streker.begin(), l.streker.end());
+    };
+    auto funnet = std::find_if(lagetPenn_.begin(), lagetPenn_.end(), somDen);
+    if (funnet == lagetPenn_.end()) {
+        funnet = lagetPenn_.begin() + static_cast<std::ptrdiff_t>(nesteLagetPenn_);
+        nesteLagetPenn_ = (nesteLagetPenn_ + 1) % lagetPenn_.size();
+        *funnet = LagetPenn{true, valg, {streklengder.begin(), streklengder.end()}, opplosning,
+                            lagPenn(style, endCap, join, width, brushStyle, colour, hatch, dashCount, dashes)};
+    }
     // The surface's pen already: selecting it again changes nothing.
-    if (!startPenn_ || !(dc_->pen() == lagetPenn_->penn))
-        VelgPennInn(lagetPenn_->penn);
+    if (!startPenn_ || !(dc_->pen() == funnet->penn))
+        VelgPennInn(funnet->penn);
 }
 
 plat::qt::Pen GH_Tegner::lagPenn(int32_t style, int32_t endCap, int32_t join, uint32_t width, int32_t brushStyle,

@@ -234,15 +234,17 @@ private:
     std::unique_ptr<plat::qt::Surface> egenDc_;
     std::unique_ptr<plat::qt::ImageBuffer> blandeBilde_;
     std::optional<plat::qt::Pen> startPenn_;
-    // The pen GH_LagPenn made last and what it was made of: a drawing asks
-    // for the same pen group after group.
+    // The pens GH_LagPenn made last and what they were made of: a drawing
+    // asks for the pens of a few rules in turn, group after group.
     struct LagetPenn {
+        bool laget = false;
         std::array<int32_t, 7> valg{};
         std::vector<uint32_t> streker;
         double opplosning = 0;
         plat::qt::Pen penn;
     };
-    std::optional<LagetPenn> lagetPenn_;
+    std::array<LagetPenn, 4> lagetPenn_;
+    size_t nesteLagetPenn_ = 0;
     std::optional<plat::qt::Brush> startPensel_;
     std::optional<plat::qt::Font> startFont_;
 
