@@ -251,7 +251,7 @@ int16_t TR_Leser::LesAlt()
     for (auto& p : r.m_Palett)
         p.clear();
     FrigiSymbolsett(r);
-    r.m_Regler.clear();
+    r.TomRegeltabell();
     r.m_ucHarFlateregler = 0;
 
     std::fseek(m_pFil, 0, SEEK_SET);
@@ -292,7 +292,7 @@ int16_t TR_Leser::LesAlt()
     if (kode < 0)
         VisFilFeilmelding(m_pFil, kode);
     if (kode < 0 || r.m_sAntFeil > 0 || Stoppet()) {
-        r.m_Regler.clear();
+        r.TomRegeltabell();
         r.m_ucHarFlateregler = 0;
         return 0;
     }

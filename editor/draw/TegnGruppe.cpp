@@ -172,7 +172,7 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
         // What the tests read of the group's GINFO serves every step.
         LC_GinfoMinne ginfo(t, m_pUtvalgSvar.get());
         while (blokk && t.LC_GetGrUtvalg(blokk, m_sPrioritet, &status, &regelnavn, ginfo) && status == 0) {
-            auto [fra, til] = m_Regler.equal_range(RegelNokkel(regelnavn));
+            auto [fra, til] = ReglerForNavn(regelnavn);
             for (auto it = fra; it != til; ++it) {
                 const Tegneregel& r = it->second;
                 const uint32_t egen = o.BrukFastFarge ? o.FastFarge : r.ulFarge;

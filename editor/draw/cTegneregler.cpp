@@ -129,7 +129,7 @@ void cTegneregler::Frigi()
         b.bilde.reset();
         b.navn.clear();
     }
-    m_Regler.clear();
+    TomRegeltabell();
     m_pUtvalgSvar.reset();
     if (m_pUtvalg) {
         if (m_pBase)
@@ -151,6 +151,7 @@ Tegneregel* cTegneregler::NyttElement(std::u16string_view regelnavn)
 {
     if (regelnavn.empty())
         return nullptr;
+    m_Regeloppslag.clear();
     auto it = m_Regler.emplace(std::u16string(regelnavn), Tegneregel{});
     it->second.Regelnavn = it->first;
     return &it->second;
@@ -247,13 +248,35 @@ const GH_Symbolbibliotek* cTegneregler::FinnSymbolsett(int16_t nr) const
 void cTegneregler::SettUtvalgBlokk(std::unique_ptr<LC_UTVALG_BLOKK> blokk)
 {
     m_pUtvalgSvar.reset();
+    m_Regeloppslag.clear();
     if (m_pUtvalg && m_pBase)
         m_pBase->LC_FrigiUtvalgBlokk(m_pUtvalg);
     m_pUtvalg = std::move(blokk);
 }
 
+void cTegneregler::TomRegeltabell()
+{
+    m_Regeloppslag.clear();
+    m_Regler.clear();
+}
+
+std::pair<cTegneregler::Regeltabell::const_iterator, cTegneregler::Regeltabell::const_iterator>
+cTegneregler::ReglerForNavn(const std::u16string& regelnavn)
+{
+    if (!m_pUtvalgSvar)
+        return m_Regler.equal_range(RegelNokkel(regelnavn));
+    for (const Regeloppslag& o : m_Regeloppslag)
+        if (o.navn == regelnavn)
+            return {o.fra, o.til};
+    const auto omraade = m_Regler.equal_range(RegelNokkel(regelnavn));
+    if (m_Regeloppslag.size() < 32)
+        m_Regeloppslag.push_back({regelnavn, omraade.first, omraade.second});
+    return omraade;
+}
+
 void cTegneregler::HuskUtvalgSvar(bool paa)
 {
+    m_Regeloppslag.clear();
     m_pUtvalgSvar.reset();
     if (paa && m_pUtvalg)
         m_pUtvalgSvar = std::make_unique<LC_UtvalgSvar>(*m_pUtvalg);

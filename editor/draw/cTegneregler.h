@@ -490,6 +490,16 @@ private:
     std::array<KjentNokkel, 2> m_KjenteNokler;
     size_t m_NesteNokkel = 0;
     const std::u16string& RegelNokkel(std::u16string_view regelnavn);
+    // The rules of the names met in a drawing, found once while it keeps
+    // its selections' answers (HuskUtvalgSvar); forgotten when the table
+    // changes.
+    struct Regeloppslag {
+        std::u16string navn;
+        Regeltabell::const_iterator fra, til;
+    };
+    std::vector<Regeloppslag> m_Regeloppslag;
+    std::pair<Regeltabell::const_iterator, Regeltabell::const_iterator> ReglerForNavn(const std::u16string& regelnavn);
+    void TomRegeltabell();
 
     // The group being drawn.
     struct Gruppe {

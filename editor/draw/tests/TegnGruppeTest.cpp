@@ -98,6 +98,60 @@ TEST(TegnGruppe, RegelnavnITurEtterHverandre)
     }
 }
 
+// Through a drawing (the selections' answers kept) the rules of a name are
+// looked up once: the picture of each group looking its rules up anew, with
+// names met in turn and in any case, a rule of two elements, and an element
+// added to a name halfway through.
+TEST(TegnGruppe, RegeloppslagGjennomTegningenSomHvertOppslag)
+{
+    const char* typer[] = {"A", "B", "A", "C", "B", "B", "C", "A", "C", "C", "A", "B", "C", "B", "A", "A"};
+    std::string grupper;
+    for (int i = 0; i < 16; ++i)
+        grupper += ".KURVE " + std::to_string(i + 1) + ":\n..OBJTYPE " + typer[i] + "\n..NØ\n" +
+                   nø(20, 10 + 12 * i) + nø(180, 10 + 12 * i);
+    const std::string regler =
+        ".GRUPPE-UTVALG A\n..VELG ..OBJTYPE = A\n..BRUK-REGEL rod\n"
+        ".GRUPPE-UTVALG B\n..VELG ..OBJTYPE = B\n..BRUK-REGEL Blaa\n"
+        ".GRUPPE-UTVALG C\n..VELG ..OBJTYPE = C\n..BRUK-REGEL GRONN\n"
+        ".DEF-TEGNEREGEL Rod\n..TEGN-STREK\n...FARGE-RGB 255 0 0\n...STREK-BREDDE 1\n"
+        "..TEGN-PUNKT\n...FARGE-RGB 0 0 0\n...SYMBOL SH 1\n...DIMENSJON 3 3\n"
+        ".DEF-TEGNEREGEL blaa\n..TEGN-STREK\n...FARGE-RGB 0 0 255\n...STREK-BREDDE 0.5\n"
+        ".DEF-TEGNEREGEL Gronn\n..TEGN-STREK\n...FARGE-RGB 0 160 0\n...STREK-BREDDE 1\n...STREK-TYPE BDL 2 1\n";
+    const auto tegn = [&](bool husk) {
+        Tegning d(grupper, regler, 3780.0, husk ? "-husket" : "-hvert");
+        EXPECT_EQ(d.lest, 1);
+        d.regel->HuskUtvalgSvar(husk);
+        const auto tegnFra = [&](int32_t fra, int32_t til) {
+            for (int32_t nr = fra; nr <= til; ++nr) {
+                LC_BGR bgr{d.fil, nr};
+                if (d.t.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) >= 0)
+                    d.regel->TegnGruppe(TR_TEGN_ALT, TR_EGEN_FARGE, 1, INT32_MAX);
+            }
+        };
+        tegnFra(1, 8);
+        // The blue rule gets a second, wide element.
+        int16_t status = 0;
+        const Tegneregel blaa = *d.regel->FinnTegneregel(&status, u"BLAA");
+        Tegneregel* ny = d.regel->NyttElement(blaa.Regelnavn);
+        const std::u16string navn = ny->Regelnavn;
+        *ny = blaa;
+        ny->Regelnavn = navn;
+        ny->Strek.lBredde = 300;
+        ny->ulFarge = 0x808080;
+        tegnFra(9, 16);
+        d.regel->HuskUtvalgSvar(false);
+        return d.bilde.image().copy();
+    };
+    const QImage hvert = tegn(false);
+    EXPECT_EQ(tegn(true), hvert);
+    // Every kind drawn, the added element too (grey lines after the eighth).
+    int gra = 0;
+    for (int y = 0; y < hvert.height(); ++y)
+        for (int x = 0; x < hvert.width(); ++x)
+            gra += (hvert.pixel(x, y) & 0xFFFFFF) == 0x808080;
+    EXPECT_GT(gra, 100);
+}
+
 TEST(TegnGruppe, BareFlaterEllerUtenFlater)
 {
     {
