@@ -103,6 +103,9 @@ bool cTegneregler::GlattNabopunkt(int32_t pnr, double T, double* a, double* n)
 
 bool cTegneregler::TegnGlattLinje(const Tegneregel& regel, double mstk)
 {
+    // Most rules do not smooth: nothing to set up for them.
+    if (!regel.Strek.sGlatt)
+        return false;
     std::vector<std::vector<double>> sa, sn;
     if (!GlattLinje(regel, mstk, sa, sn))
         return false;

@@ -93,6 +93,11 @@ Pen Surface::selectPen(const Pen& pen) {
     return old;
 }
 
+void Surface::usePen(const Pen& pen) {
+    state_.pen = pen;
+    applyPen();
+}
+
 Brush Surface::selectBrush(const Brush& brush) {
     Brush old = state_.brush;
     state_.brush = brush;
@@ -210,7 +215,13 @@ void Surface::applyPen() {
     // The pen depends on the raster operation only through ropColor.
     if (sattPen_ && sattPen_->pen == p && sattPen_->rop2 == state_.rop2)
         return;
-    sattPen_ = Satt{p, {}, state_.rop2, {}};
+    // In place: a dashed pen's lengths keep their storage.
+    if (!sattPen_)
+        sattPen_.emplace();
+    sattPen_->pen = p;
+    sattPen_->brush = {};
+    sattPen_->rop2 = state_.rop2;
+    sattPen_->bkMode = {};
     // Groups of two rules in turn change the pen at every group: the pens
     // built last are kept.
     for (const ByggetPenn& b : byggedePenner_)

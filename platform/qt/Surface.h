@@ -131,6 +131,7 @@ public:
 
     // --- state ---
     Pen selectPen(const Pen& pen);      // returns the previous pen
+    void usePen(const Pen& pen);        // the same without it
     Brush selectBrush(const Brush& brush);
     Font selectFont(const Font& font);
     const Pen& pen() const { return state_.pen; }

@@ -391,9 +391,10 @@ void GH_Tegner::GH_SkalerForrigeBilde(bool fillBackground, const double dataBox[
 // ---------------------------------------------------------------- drawing state
 
 void GH_Tegner::VelgPennInn(const plat::qt::Pen& pen) {
-    plat::qt::Pen gammel = dc_->selectPen(pen);
-    if (!startPenn_)
-        startPenn_ = std::move(gammel);
+    if (startPenn_)
+        dc_->usePen(pen);
+    else
+        startPenn_ = dc_->selectPen(pen);
 }
 
 void GH_Tegner::VelgPenselInn(const Brush& brush) {
