@@ -265,12 +265,19 @@ cTegneregler::ReglerForNavn(const std::u16string& regelnavn)
 {
     if (!m_pUtvalgSvar)
         return m_Regler.equal_range(RegelNokkel(regelnavn));
-    for (const Regeloppslag& o : m_Regeloppslag)
-        if (o.navn == regelnavn)
-            return {o.fra, o.til};
+    // The name met last first: groups of a rule come one after another.
+    if (m_SisteRegeloppslag < m_Regeloppslag.size() && m_Regeloppslag[m_SisteRegeloppslag].navn == regelnavn)
+        return {m_Regeloppslag[m_SisteRegeloppslag].fra, m_Regeloppslag[m_SisteRegeloppslag].til};
+    for (size_t i = 0; i < m_Regeloppslag.size(); ++i)
+        if (m_Regeloppslag[i].navn == regelnavn) {
+            m_SisteRegeloppslag = i;
+            return {m_Regeloppslag[i].fra, m_Regeloppslag[i].til};
+        }
     const auto omraade = m_Regler.equal_range(RegelNokkel(regelnavn));
-    if (m_Regeloppslag.size() < 32)
+    if (m_Regeloppslag.size() < 32) {
+        m_SisteRegeloppslag = m_Regeloppslag.size();
         m_Regeloppslag.push_back({regelnavn, omraade.first, omraade.second});
+    }
     return omraade;
 }
 

@@ -498,6 +498,7 @@ private:
         Regeltabell::const_iterator fra, til;
     };
     std::vector<Regeloppslag> m_Regeloppslag;
+    size_t m_SisteRegeloppslag = 0;
     std::pair<Regeltabell::const_iterator, Regeltabell::const_iterator> ReglerForNavn(const std::u16string& regelnavn);
     void TomRegeltabell();
 

@@ -110,26 +110,33 @@ void GH_Tegner::TegnLopene(int32_t n, const double* xs, const double* ys, bool l
     // lopStart_[k] to the next start (or the end).
     std::vector<PointF>& pkt = lopPunkter_;
     std::vector<size_t>& start = lopStart_;
-    pkt.clear();
     start.clear();
     const auto tomSiste = [&] { return start.back() == pkt.size(); };
     const auto iBoksen = [&](PointF p) { return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY; };
     bool forsteHel = true;
     // The usual line lies wholly inside the box: one piece of every point,
-    // which is what the clipping below gives it.
+    // which is what the clipping below gives it. (The buffer only grows.)
     bool heltInne = n >= 2;
     if (heltInne) {
-        pkt.resize(static_cast<size_t>(n));
-        flate_->TerrengTilPikselDobbel(n, xs, ys, pkt.data());
-        for (PointF& p : pkt) {
-            if (!iBoksen(p)) {
-                heltInne = false;
-                break;
-            }
-            p = ghHelPiksel(p);
+        if (pkt.size() < static_cast<size_t>(n))
+            pkt.resize(static_cast<size_t>(n));
+        PointF* p = pkt.data();
+        flate_->TerrengTilPikselDobbel(n, xs, ys, p);
+        for (int32_t i = 0; i < n && heltInne; ++i) {
+            heltInne = iBoksen(p[i]);
+            if (heltInne)
+                p[i] = ghHelPiksel(p[i]);
         }
     }
+    constexpr int32_t kPlass = static_cast<int32_t>(std::tuple_size_v<decltype(punkter_)>);
+    if (heltInne && !lineTo && n <= kPlass) {
+        // One piece that fits a call: drawn as it is.
+        lopLengder_.push_back(n);
+        dc_->polyline(std::span<const PointF>(pkt.data(), static_cast<size_t>(n)));
+        return;
+    }
     if (heltInne) {
+        pkt.resize(static_cast<size_t>(n));
         start.push_back(0);
     } else {
         pkt.clear();
@@ -159,13 +166,6 @@ void GH_Tegner::TegnLopene(int32_t n, const double* xs, const double* ys, bool l
             pkt.push_back(ghHelPiksel(a));
         }
         pkt.push_back(ghHelPiksel(b));
-    }
-    constexpr int32_t kPlass = static_cast<int32_t>(std::tuple_size_v<decltype(punkter_)>);
-    if (heltInne && !lineTo && n <= kPlass) {
-        // One piece that fits a call: drawn as it is.
-        lopLengder_.push_back(n);
-        dc_->polyline(std::span<const PointF>(pkt.data(), pkt.size()));
-        return;
     }
     bool forste = true;
     for (size_t k = 0; k < start.size(); ++k) {
