@@ -27,12 +27,14 @@ Surface::~Surface() {
 void Surface::init() {
     sattPen_.reset();
     byggedePenner_ = {};
+    aktivPenn_ = -1;
     sattBrush_.reset();
     if (device_->paintingActive() || !painter_.begin(device_))
         return;
     // Only the raster engine draws raster operations; printers and recordings
     // claim them but do not keep them.
     rasterOps_ = painter_.paintEngine() && painter_.paintEngine()->type() == QPaintEngine::Raster;
+    bildet_ = buffer_ ? &buffer_->image() : dynamic_cast<QImage*>(device_);
     deviceWidth_ = device_->width();
     deviceHeight_ = device_->height();
     painter_.setRenderHint(QPainter::Antialiasing, false);
@@ -224,14 +226,21 @@ void Surface::applyPen() {
     sattPen_->bkMode = {};
     // Groups of two rules in turn change the pen at every group: the pens
     // built last are kept.
-    for (const ByggetPenn& b : byggedePenner_)
+    for (size_t i = 0; i < byggedePenner_.size(); ++i) {
+        const ByggetPenn& b = byggedePenner_[i];
         if (b.bygget && b.pen == p && b.rop2 == state_.rop2) {
             painter_.setPen(b.qpen);
+            aktivPenn_ = static_cast<int>(i);
             return;
         }
+    }
+    aktivPenn_ = static_cast<int>(nestePenn_);
     ByggetPenn& ny = byggedePenner_[nestePenn_];
     nestePenn_ = (nestePenn_ + 1) % byggedePenner_.size();
-    ny = ByggetPenn{true, p, state_.rop2, byggPenn(p)};
+    ny = ByggetPenn{true, p, state_.rop2, byggPenn(p), false, {}};
+    const QPen& q = ny.qpen;
+    ny.formbar = q.style() != Qt::NoPen && q.brush().style() == Qt::SolidPattern && q.color().alpha() == 255 &&
+                 q.capStyle() == Qt::FlatCap && q.widthF() <= 1.0;
     painter_.setPen(ny.qpen);
 }
 
@@ -518,6 +527,8 @@ void Surface::polyline(std::span<const PointF> pts) {
             linjepunkter_.emplace_back(pts[siste].x, pts[siste].y);
             if (linjepunkter_.size() == 2 && linjepunkter_[0] == linjepunkter_[1])
                 return;
+            if (tegnKjentForm())
+                return;
             painter_.drawPolyline(linjepunkter_.data(), static_cast<int>(linjepunkter_.size()));
             return;
         }
@@ -526,6 +537,104 @@ void Surface::polyline(std::span<const PointF> pts) {
     for (const PointF& p : pts)
         linjepunkter_.emplace_back(p.x, p.y);
     painter_.drawPolyline(linjepunkter_.data(), static_cast<int>(linjepunkter_.size()));
+}
+
+namespace {
+std::atomic<bool> g_kjenteFormer{true};
+}
+
+void Surface::setKnownShapes(bool on) { g_kjenteFormer = on; }
+
+// A merged thin line (whole-pixel points inside the picture, see polyline)
+// of up to seven points within seven pixels of its first, by a pen whose
+// pixels only the shape decides (solid, opaque, over what lies below, the
+// painter's background transparent or the pen solid): the pixels it drew
+// the first time, found on a picture of its own, are set again in the
+// pen's colour. False when it is to be drawn by the painter.
+bool Surface::tegnKjentForm() {
+    const std::size_t m = linjepunkter_.size();
+    if (!g_kjenteFormer.load(std::memory_order_relaxed) || m > 7 || aktivPenn_ < 0 || !bildet_)
+        return false;
+    ByggetPenn& b = byggedePenner_[static_cast<std::size_t>(aktivPenn_)];
+    QImage& bilde = *bildet_;
+    if (!b.formbar || !(bilde.format() == QImage::Format_ARGB32_Premultiplied ||
+                        bilde.format() == QImage::Format_RGB32) ||
+        !bilde.isDetached() || painter_.opacity() != 1.0 || !(painter_.pen() == b.qpen) ||
+        (painter_.backgroundMode() != Qt::TransparentMode && b.qpen.style() != Qt::SolidLine))
+        return false;
+    const int x0 = static_cast<int>(linjepunkter_[0].x()), y0 = static_cast<int>(linjepunkter_[0].y());
+    uint64_t nokkel = m;
+    for (std::size_t i = 1; i < m; ++i) {
+        const int dx = static_cast<int>(linjepunkter_[i].x()) - x0, dy = static_cast<int>(linjepunkter_[i].y()) - y0;
+        if (dx < -7 || dx > 7 || dy < -7 || dy > 7)
+            return false;
+        nokkel = (nokkel << 8) | static_cast<uint64_t>((dx + 8) << 4 | (dy + 8));
+    }
+    auto funnet = b.former.find(nokkel);
+    if (funnet == b.former.end()) {
+        if (b.former.size() >= 4096)
+            return false;
+        // Drawn once alone on a picture of its own, away from its edges;
+        // the pixels round the shape are read and cleared again.
+        constexpr int kSide = 24, kMidt = 12;
+        if (!formArk_) {
+            formArk_ = std::make_unique<QImage>(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+            formArk_->fill(Qt::transparent);
+            formMaler_ = std::make_unique<QPainter>(formArk_.get());
+            formMaler_->setRenderHint(QPainter::Antialiasing, false);
+            formMaler_->setBackgroundMode(Qt::TransparentMode);
+        }
+        formMaler_->setPen(b.qpen);
+        formPunkter_.clear();
+        int minX = 0, minY = 0, maxX = 0, maxY = 0;
+        for (const QPointF& q : linjepunkter_) {
+            const int dx = static_cast<int>(q.x()) - x0, dy = static_cast<int>(q.y()) - y0;
+            minX = std::min(minX, dx), minY = std::min(minY, dy);
+            maxX = std::max(maxX, dx), maxY = std::max(maxY, dy);
+            formPunkter_.emplace_back(dx + kMidt, dy + kMidt);
+        }
+        formMaler_->drawPolyline(formPunkter_.data(), static_cast<int>(formPunkter_.size()));
+        Form form;
+        form.kjent = true;
+        const QRgb farge = b.qpen.color().rgba();
+        uchar* ark = const_cast<uchar*>(formArk_->constBits());
+        const qsizetype arkRad = formArk_->bytesPerLine();
+        // Two pixels round the points: anything drawn there besides the
+        // shape's own pixels, or beyond, is not known.
+        for (int y = 0; y < kSide; ++y) {
+            auto* rad = reinterpret_cast<QRgb*>(ark + y * arkRad);
+            const bool naer = y - kMidt >= minY - 2 && y - kMidt <= maxY + 2;
+            for (int x = 0; x < kSide; ++x) {
+                if (rad[x] == 0)
+                    continue;
+                const bool inne = naer && x - kMidt >= minX - 2 && x - kMidt <= maxX + 2;
+                if (rad[x] != farge || !inne)
+                    form.kjent = false;
+                else
+                    form.piksler.emplace_back(static_cast<int8_t>(x - kMidt), static_cast<int8_t>(y - kMidt));
+                rad[x] = 0;
+            }
+        }
+        if (!form.kjent)
+            form.piksler.clear();
+        funnet = b.former.emplace(nokkel, std::move(form)).first;
+    }
+    const Form& form = funnet->second;
+    if (!form.kjent)
+        return false;
+    const int w = bilde.width(), h = bilde.height();
+    for (const auto& [dx, dy] : form.piksler) {
+        const int x = x0 + dx, y = y0 + dy;
+        if (x < 0 || y < 0 || x >= w || y >= h)
+            return false;
+    }
+    // The picture's own buffer, which the painter draws in (not shared).
+    uchar* data = const_cast<uchar*>(bilde.constBits());
+    const qsizetype rad = bilde.bytesPerLine();
+    const QRgb farge = b.qpen.color().rgba();
+    for (const auto& [dx, dy] : form.piksler)
+        reinterpret_cast<QRgb*>(data + (y0 + dy) * rad)[x0 + dx] = farge;
+    return true;
 }
 
 void Surface::polylineTo(std::span<const Point> pts) {

@@ -84,6 +84,8 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "DrawTypes.h"
@@ -167,6 +169,9 @@ public:
     // where that draws the same pixels (on by default; the tests compare
     // against the lines drawn whole).
     static void setMergeRepeatedPoints(bool on);
+    // Whether short thin lines of a shape drawn before set its pixels again
+    // rather than being drawn anew (on by default; the tests compare).
+    static void setKnownShapes(bool on);
     void polylineTo(std::span<const Point> pts);
     void polyBezier(std::span<const Point> pts);   // 1 + 3n points
     void polyBezierTo(std::span<const Point> pts); // 3n points from the current position
@@ -298,6 +303,8 @@ private:
     mutable QPainter painter_;
     ImageBuffer* buffer_ = nullptr;
     QPaintDevice* device_ = nullptr;
+    // The picture drawn on, whether given as a buffer or as a device.
+    QImage* bildet_ = nullptr;
     bool rasterOps_ = false;
     // The device's size in pixels, kept at the start.
     int32_t deviceWidth_ = 0, deviceHeight_ = 0;
@@ -310,15 +317,34 @@ private:
     bool nonSourceOver() const;
     std::optional<Satt> sattPen_;
     std::optional<Satt> sattBrush_;
+    // The pixels a thin line of a few points close together draws, from
+    // its first point, by the shape of the line (its points from the
+    // first): the same wherever it lies inside the picture. Empty with
+    // kjent false: drawn by the painter.
+    struct Form {
+        bool kjent = false;
+        std::vector<std::pair<int8_t, int8_t>> piksler;
+    };
     struct ByggetPenn {
         bool bygget = false;
         Pen pen;
         Rop2 rop2 = Rop2::CopyPen;
         QPen qpen;
+        // A solid, opaque, flat-capped pen of at most a pixel whose pixels
+        // depend on nothing but the line's shape.
+        bool formbar = false;
+        std::unordered_map<uint64_t, Form> former;
     };
+    bool tegnKjentForm();
     QPen byggPenn(const Pen& p) const;
     std::array<ByggetPenn, 4> byggedePenner_;
     size_t nestePenn_ = 0;
+    // The built pen the painter was given last (none: -1).
+    int aktivPenn_ = -1;
+    // Where a shape is drawn the first time.
+    std::unique_ptr<QImage> formArk_;
+    std::unique_ptr<QPainter> formMaler_;
+    std::vector<QPointF> formPunkter_;
     std::vector<PathNode> path_;
     // The points of the polyline being drawn, kept between calls.
     std::vector<QPointF> linjepunkter_;

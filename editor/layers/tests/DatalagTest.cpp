@@ -1213,7 +1213,8 @@ TEST(Datalag, DeltTegningSammeBildeSomEnTraad)
 }
 
 // The drawing's shortcuts for many short lines (points repeating the one
-// before left out of a thin line, lines of one pixel not drawn) give the
+// before left out of a thin line, lines of one pixel not drawn, short
+// lines of a shape drawn before set by its pixels) give the
 // picture of every line drawn whole, pixel for pixel: curves of ten points
 // stepping under a pixel, a few pixels and far, very short ones, closed
 // ones and ones crossing the window's edge, under thin, dashed and wide
@@ -1221,7 +1222,11 @@ TEST(Datalag, DeltTegningSammeBildeSomEnTraad)
 TEST(Datalag, KorteLinjerSammeBildeSomHele)
 {
     struct Tilbake {
-        ~Tilbake() { plat::qt::Surface::setMergeRepeatedPoints(true); }
+        ~Tilbake()
+        {
+            plat::qt::Surface::setMergeRepeatedPoints(true);
+            plat::qt::Surface::setKnownShapes(true);
+        }
     } tilbake;
     std::mt19937 tilf(5);
     std::string s = hode();
@@ -1265,6 +1270,7 @@ TEST(Datalag, KorteLinjerSammeBildeSomHele)
     zoomet.hjorner = {70, 130, 130, 130, 130, 70, 70, 70};
     const auto tegn = [&](bool kortveier, const cLagTegneoppdrag& o, bool medKom) {
         plat::qt::Surface::setMergeRepeatedPoints(kortveier);
+        plat::qt::Surface::setKnownShapes(kortveier);
         cDatalag l(LT_DATA, u"K");
         aapneMedRegler(l, data, kom, medKom);
         EXPECT_TRUE(l.Tegn(o));

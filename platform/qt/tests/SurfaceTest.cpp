@@ -549,3 +549,59 @@ TEST(SurfaceTest, PolylineMergedRepeatsDrawTheSame) {
         EXPECT_EQ(ulike, 0) << c.what;
     }
 }
+
+// Short thin lines of shapes drawn before set the same pixels as the
+// painter draws: many random lines of a few points close together on one
+// picture, pens in turn (solid, dotted, user dashes, geometric, hatched),
+// the background opaque now and then, on both kinds of picture, some
+// lines near and over the edge.
+TEST(SurfaceTest, KnownShapesDrawTheSame) {
+    struct Back {
+        ~Back() {
+            Surface::setKnownShapes(true);
+            Surface::setMergeRepeatedPoints(true);
+        }
+    } back;
+    const uint32_t flat = static_cast<uint32_t>(LineCap::Flat) | kGeometricPenBit;
+    const std::array<Pen, 6> penner{
+        Pen::simple(PenStyle::Solid, 0, kRed),
+        Pen::simple(PenStyle::Dot, 0, kBlue),
+        Pen::fromStyleBits(flat | static_cast<uint32_t>(PenStyle::User), 1, Brush::solid(0x208040), {3, 1, 1, 2}),
+        Pen::fromStyleBits(flat, 1, Brush::solid(0x806020)),
+        Pen::fromStyleBits(flat, 1, Brush::hatched(Hatch::Cross, kBlue)),
+        Pen::fromStyleBits(static_cast<uint32_t>(LineCap::Round) | kGeometricPenBit, 3, Brush::solid(kBlack)),
+    };
+    for (const auto format : {ImageBuffer::Format::Opaque, ImageBuffer::Format::Premultiplied}) {
+        const auto tegn = [&](bool kjente) {
+            Surface::setKnownShapes(kjente);
+            ImageBuffer bilde(120, 90, format);
+            bilde.fill(kWhite);
+            Surface s(bilde);
+            uint32_t seed = 7;
+            const auto tilf = [&seed](int n) {
+                seed = seed * 1103515245u + 12345u;
+                return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+            };
+            for (int t = 0; t < 6000; ++t) {
+                s.selectPen(penner[static_cast<size_t>(tilf(static_cast<int>(penner.size())))]);
+                s.setBkMode(tilf(5) == 0 ? BkMode::Opaque : BkMode::Transparent);
+                std::vector<Point> linje;
+                int x = tilf(124) - 2, y = tilf(94) - 2;
+                const int n = 2 + tilf(9);
+                for (int i = 0; i < n; ++i) {
+                    linje.push_back({x, y});
+                    if (tilf(3) != 0) {
+                        x += tilf(5) - 2;
+                        y += tilf(5) - 2;
+                    }
+                }
+                if (tilf(6) == 0)
+                    linje.push_back(linje.front());
+                s.polyline(linje);
+            }
+            return bilde.image().copy();
+        };
+        const QImage hele = tegn(false);
+        EXPECT_EQ(tegn(true), hele) << static_cast<int>(format);
+    }
+}
