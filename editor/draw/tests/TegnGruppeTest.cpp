@@ -64,15 +64,29 @@ TEST(TegnGruppe, EtterRegler)
     EXPECT_EQ(d.t.LC_GetBt(&grense, 2), 0);
 }
 
+namespace {
+
+// Sixteen lines one above the other of the kinds A, B and C, in an order
+// that goes back to a kind met a while ago.
+const char* const kTyperITur[] = {"A", "B", "A", "C", "B", "B", "C", "A", "C", "C", "A", "B", "C", "B", "A", "A"};
+
+std::string linjerITur()
+{
+    std::string grupper;
+    for (int i = 0; i < 16; ++i)
+        grupper += ".KURVE " + std::to_string(i + 1) + ":\n..OBJTYPE " + kTyperITur[i] + "\n..NØ\n" +
+                   nø(20, 10 + 12 * i) + nø(180, 10 + 12 * i);
+    return grupper;
+}
+
+} // namespace
+
 TEST(TegnGruppe, RegelnavnITurEtterHverandre)
 {
     // Lines of three rules in an order that goes back to a name met a
     // while ago: each drawn by its own rule, the names in any case.
-    const char* typer[] = {"A", "B", "A", "C", "B", "B", "C", "A", "C", "C", "A", "B", "C", "B", "A", "A"};
-    std::string grupper;
-    for (int i = 0; i < 16; ++i)
-        grupper += ".KURVE " + std::to_string(i + 1) + ":\n..OBJTYPE " + typer[i] + "\n..NØ\n" +
-                   nø(20, 10 + 12 * i) + nø(180, 10 + 12 * i);
+    const char* const* typer = kTyperITur;
+    const std::string grupper = linjerITur();
     struct Regel {
         const char* type;
         const char* bruk; // the name as the selection gives it
@@ -104,11 +118,7 @@ TEST(TegnGruppe, RegelnavnITurEtterHverandre)
 // added to a name halfway through.
 TEST(TegnGruppe, RegeloppslagGjennomTegningenSomHvertOppslag)
 {
-    const char* typer[] = {"A", "B", "A", "C", "B", "B", "C", "A", "C", "C", "A", "B", "C", "B", "A", "A"};
-    std::string grupper;
-    for (int i = 0; i < 16; ++i)
-        grupper += ".KURVE " + std::to_string(i + 1) + ":\n..OBJTYPE " + typer[i] + "\n..NØ\n" +
-                   nø(20, 10 + 12 * i) + nø(180, 10 + 12 * i);
+    const std::string grupper = linjerITur();
     const std::string regler =
         ".GRUPPE-UTVALG A\n..VELG ..OBJTYPE = A\n..BRUK-REGEL rod\n"
         ".GRUPPE-UTVALG B\n..VELG ..OBJTYPE = B\n..BRUK-REGEL Blaa\n"
