@@ -5,6 +5,7 @@
 #include <QtGui/QPainterPath>
 #include <QtPrintSupport/QPrinter>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <numbers>
@@ -28,6 +29,7 @@ void Surface::init() {
     sattPen_.reset();
     byggedePenner_ = {};
     aktivPenn_ = -1;
+    formgrupper_.clear();
     sattBrush_.reset();
     if (device_->paintingActive() || !painter_.begin(device_))
         return;
@@ -237,10 +239,19 @@ void Surface::applyPen() {
     aktivPenn_ = static_cast<int>(nestePenn_);
     ByggetPenn& ny = byggedePenner_[nestePenn_];
     nestePenn_ = (nestePenn_ + 1) % byggedePenner_.size();
-    ny = ByggetPenn{true, p, state_.rop2, byggPenn(p), false, {}};
+    ny = ByggetPenn{true, p, state_.rop2, byggPenn(p), -1};
     const QPen& q = ny.qpen;
-    ny.formbar = q.style() != Qt::NoPen && q.brush().style() == Qt::SolidPattern && q.color().alpha() == 255 &&
-                 q.capStyle() == Qt::FlatCap && q.widthF() <= 1.0;
+    if (q.style() != Qt::NoPen && q.brush().style() == Qt::SolidPattern && q.color().alpha() == 255 &&
+        q.capStyle() == Qt::FlatCap && q.widthF() <= 1.0) {
+        QPen geometri = q;
+        geometri.setColor(Qt::black);
+        auto it = std::find_if(formgrupper_.begin(), formgrupper_.end(),
+                               [&](const Formgruppe& g) { return g.geometri == geometri; });
+        if (it == formgrupper_.end() && formgrupper_.size() < 8)
+            it = formgrupper_.insert(formgrupper_.end(), Formgruppe{geometri, {}});
+        if (it != formgrupper_.end())
+            ny.formgruppe = static_cast<int>(it - formgrupper_.begin());
+    }
     painter_.setPen(ny.qpen);
 }
 
@@ -557,7 +568,7 @@ bool Surface::tegnKjentForm() {
         return false;
     ByggetPenn& b = byggedePenner_[static_cast<std::size_t>(aktivPenn_)];
     QImage& bilde = *bildet_;
-    if (!b.formbar || !(bilde.format() == QImage::Format_ARGB32_Premultiplied ||
+    if (b.formgruppe < 0 || !(bilde.format() == QImage::Format_ARGB32_Premultiplied ||
                         bilde.format() == QImage::Format_RGB32) ||
         !bilde.isDetached() || painter_.opacity() != 1.0 || !(painter_.pen() == b.qpen) ||
         (painter_.backgroundMode() != Qt::TransparentMode && b.qpen.style() != Qt::SolidLine))
@@ -570,9 +581,10 @@ bool Surface::tegnKjentForm() {
             return false;
         nokkel = (nokkel << 8) | static_cast<uint64_t>((dx + 8) << 4 | (dy + 8));
     }
-    auto funnet = b.former.find(nokkel);
-    if (funnet == b.former.end()) {
-        if (b.former.size() >= 4096)
+    auto& former = formgrupper_[static_cast<std::size_t>(b.formgruppe)].former;
+    auto funnet = former.find(nokkel);
+    if (funnet == former.end()) {
+        if (former.size() >= 8192)
             return false;
         // Drawn once alone on a picture of its own, away from its edges;
         // the pixels round the shape are read and cleared again.
@@ -617,7 +629,7 @@ bool Surface::tegnKjentForm() {
         }
         if (!form.kjent)
             form.piksler.clear();
-        funnet = b.former.emplace(nokkel, std::move(form)).first;
+        funnet = former.emplace(nokkel, std::move(form)).first;
     }
     const Form& form = funnet->second;
     if (!form.kjent)

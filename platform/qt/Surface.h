@@ -331,10 +331,18 @@ private:
         Rop2 rop2 = Rop2::CopyPen;
         QPen qpen;
         // A solid, opaque, flat-capped pen of at most a pixel whose pixels
-        // depend on nothing but the line's shape.
-        bool formbar = false;
+        // depend on nothing but the line's shape: the shapes of its kind
+        // (formgrupper_; none: -1).
+        int formgruppe = -1;
+    };
+    // The shapes known of pens alike but for their colour (the pen in
+    // black), kept while the surface lives: pens of many rules in turn
+    // share them.
+    struct Formgruppe {
+        QPen geometri;
         std::unordered_map<uint64_t, Form> former;
     };
+    std::vector<Formgruppe> formgrupper_;
     bool tegnKjentForm();
     QPen byggPenn(const Pen& p) const;
     std::array<ByggetPenn, 4> byggedePenner_;

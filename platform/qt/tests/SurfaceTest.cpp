@@ -552,9 +552,9 @@ TEST(SurfaceTest, PolylineMergedRepeatsDrawTheSame) {
 
 // Short thin lines of shapes drawn before set the same pixels as the
 // painter draws: many random lines of a few points close together on one
-// picture, pens in turn (solid, dotted, user dashes, geometric, hatched),
-// the background opaque now and then, on both kinds of picture, some
-// lines near and over the edge.
+// picture, pens in turn (solid in two colours, dotted, user dashes,
+// geometric, hatched, wide), the background opaque now and then, on both
+// kinds of picture, some lines near and over the edge.
 TEST(SurfaceTest, KnownShapesDrawTheSame) {
     struct Back {
         ~Back() {
@@ -563,8 +563,9 @@ TEST(SurfaceTest, KnownShapesDrawTheSame) {
         }
     } back;
     const uint32_t flat = static_cast<uint32_t>(LineCap::Flat) | kGeometricPenBit;
-    const std::array<Pen, 6> penner{
+    const std::array<Pen, 7> penner{
         Pen::simple(PenStyle::Solid, 0, kRed),
+        Pen::simple(PenStyle::Solid, 0, 0x30C0F0),
         Pen::simple(PenStyle::Dot, 0, kBlue),
         Pen::fromStyleBits(flat | static_cast<uint32_t>(PenStyle::User), 1, Brush::solid(0x208040), {3, 1, 1, 2}),
         Pen::fromStyleBits(flat, 1, Brush::solid(0x806020)),
