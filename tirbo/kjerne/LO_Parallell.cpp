@@ -90,12 +90,16 @@ public:
         m_Storrelse += n;
         return p;
     }
+    // Room for n bytes in all, no more: a piece's room is asked for before
+    // it is filled.
     void Reserver(size_t n)
     {
         if (n > m_Plass) {
-            const size_t storrelse = m_Storrelse;
-            LeggTil(n - m_Storrelse);
-            m_Storrelse = storrelse;
+            auto ny = std::make_unique_for_overwrite<uint8_t[]>(n);
+            if (m_Storrelse)
+                std::memcpy(ny.get(), m_pData.get(), m_Storrelse);
+            m_pData = std::move(ny);
+            m_Plass = n;
         }
     }
     const uint8_t* Data() const { return m_pData.get(); }
@@ -375,8 +379,13 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
     std::vector<uint32_t> refFra;
     std::u16string gi;
     // Room for groups of some hundred bytes, whose records take about three
-    // times their text.
-    const auto bytes = static_cast<size_t>(std::max<int64_t>(bit.n64Slutt - bit.n64Start, 0));
+    // times their text. A piece reused keeps its room: asked for a little
+    // beyond the size of a piece, that room serves the pieces after it
+    // too, which end a group's length or so from where they would, rather
+    // than being given up for slightly more (fresh memory, whose pages cost
+    // their first touch).
+    const auto bytes = static_cast<size_t>(
+        std::max<int64_t>({bit.n64Slutt - bit.n64Start, m_n64BitStorrelse + m_n64BitStorrelse / 8, 0}));
     bit.Grupper.reserve(bytes / 128 + 16);
     postFra.reserve(bytes / 128 + 16);
     refFra.reserve(bytes / 128 + 16);
