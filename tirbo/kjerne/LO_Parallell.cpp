@@ -319,6 +319,7 @@ void LO_Parallellleser::Arbeid(bool fyll)
             nr = m_NesteLedig++;
         }
         std::unique_ptr<Bit> bit;
+        size_t fyllGrupper = 0;
         {
             std::lock_guard laas(m_Laas);
             if (!m_Ledige.empty()) {
@@ -337,8 +338,8 @@ void LO_Parallellleser::Arbeid(bool fyll)
                 // Nine tenths of the groups the first piece suggests.
                 fyll = false;
                 const auto lengde = static_cast<double>(m_n64Slutt - m_n64Fra);
-                Forhaandsfyll(static_cast<size_t>(0.9 * lengde * static_cast<double>(bit->Grupper.size()) /
-                                                  static_cast<double>(bit->n64Slutt - bit->n64Start)));
+                fyllGrupper = static_cast<size_t>(0.9 * lengde * static_cast<double>(bit->Grupper.size()) /
+                                                  static_cast<double>(bit->n64Slutt - bit->n64Start));
             }
         } catch (const std::exception&) {
             // Out of memory: the reading thread reads the piece itself.
@@ -351,6 +352,11 @@ void LO_Parallellleser::Arbeid(bool fyll)
                 m_Biter[nr] = std::move(bit);
         }
         m_Endret.notify_all();
+        // Once the piece is given: the reading thread need not wait for its
+        // groups meanwhile (it may start on the tables' memory; where it is
+        // resident already nothing happens).
+        if (fyllGrupper > 0)
+            Forhaandsfyll(fyllGrupper);
     }
     if (t) {
         t->m_AktBgr = LC_BGR{};
