@@ -375,7 +375,10 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
     }
     skrivLoep();
     ventSkrevet();
-    parallell.reset();
+    // The threads' pieces are freed on the writing thread during the pass
+    // over the surfaces, which has no use for that thread.
+    if (parallell)
+        parallell->Stopp();
 
     if (!avbrutt) {
         // Surfaces take their rectangles from the groups they refer to. Once
@@ -431,6 +434,7 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
         }
     }
 
+    parallell.reset();
     LC_TomBuffer();
     if (avbrutt) {
         LC_Error(1010, u"(LO_InklSos)", u"");

@@ -200,6 +200,7 @@ LO_Parallellleser::LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra
 LO_Parallellleser::~LO_Parallellleser()
 {
     Stopp();
+    StoppSkriver();
     if (m_Fd >= 0)
         ::close(m_Fd);
 }
@@ -215,12 +216,22 @@ void LO_Parallellleser::Stopp()
     for (std::thread& t : m_Traader)
         t.join();
     m_Traader.clear();
-    // The runs given are written: the rest of the file is written after them.
-    StoppSkriver();
+    // Freeing the pieces' memory takes a few milliseconds (more for a larger
+    // file): the writing thread does it once the runs given are written.
+    Skrivejobb jobb;
+    {
+        std::lock_guard laas(m_Laas);
+        for (std::vector<std::unique_ptr<Bit>>* biter : {&m_Biter, &m_Ledige, &m_Passerte})
+            for (std::unique_ptr<Bit>& b : *biter)
+                if (b)
+                    jobb.frigi.push_back(std::move(b));
+        m_Biter.clear();
+        m_Ledige.clear();
+        m_Passerte.clear();
+    }
     m_pGjeldende = nullptr;
-    m_Biter.clear();
-    m_Ledige.clear();
-    m_Passerte.clear();
+    if (!jobb.frigi.empty())
+        Gi(std::move(jobb));
 }
 
 int64_t LO_Parallellleser::Grense(int64_t nr) const
@@ -306,6 +317,7 @@ void LO_Parallellleser::Arbeid(bool fyll)
     }
     for (;;) {
         size_t nr = 0;
+        std::unique_ptr<Bit> bit;
         {
             std::unique_lock laas(m_Laas);
             m_Endret.wait(laas, [&] {
@@ -317,16 +329,14 @@ void LO_Parallellleser::Arbeid(bool fyll)
             if (m_bStopp || m_NesteLedig >= m_AntBiter)
                 break;
             nr = m_NesteLedig++;
-        }
-        std::unique_ptr<Bit> bit;
-        size_t fyllGrupper = 0;
-        {
-            std::lock_guard laas(m_Laas);
+            // Taken with the piece: once every piece is taken, the pieces
+            // emptied are wanted no more.
             if (!m_Ledige.empty()) {
                 bit = std::move(m_Ledige.back());
                 m_Ledige.pop_back();
             }
         }
+        size_t fyllGrupper = 0;
         if (!bit)
             bit = std::make_unique<Bit>();
         try {
@@ -553,11 +563,20 @@ void LO_Parallellleser::Utfor(Skrivejobb& jobb)
         std::lock_guard laas(m_Laas);
         if (jobb.data)
             m_n64Venter -= jobb.lengde;
-        for (std::unique_ptr<Bit>& b : jobb.frigi) {
-            b->Tom();
-            m_Ledige.push_back(std::move(b));
+        // Kept for another piece while there is one to take; otherwise freed
+        // here, outside the lock, rather than by the reading thread.
+        if (!m_bStopp && m_NesteLedig < m_AntBiter) {
+            for (std::unique_ptr<Bit>& b : jobb.frigi) {
+                b->Tom();
+                m_Ledige.push_back(std::move(b));
+            }
+        } else {
+            for (std::unique_ptr<Bit>& b : m_Ledige)
+                jobb.frigi.push_back(std::move(b));
+            m_Ledige.clear();
         }
     }
+    jobb.frigi.clear();
     m_Endret.notify_all();
 }
 

@@ -75,7 +75,9 @@ public:
     // read it itself.
     const LO_LestGruppe* Hent(int64_t pos);
     // No more groups from the threads (a head in the middle of the file may
-    // change how the rest reads).
+    // change how the rest reads). The pieces are freed by the writing thread
+    // after the runs given, while the reading thread goes on; the reader's
+    // end waits for that.
     void Stopp();
     // The piece the groups taken last came from: the records of one piece
     // lie one after the other. The pieces passed keep their records until
