@@ -487,6 +487,31 @@ TEST_F(ParallellLesing, GroupsAtTheEdgeOfThoseReadStraightFromTheBytes)
     }
 }
 
+// Pieces whose records outgrow the room a piece is given (coordinates of a
+// few characters, whose records take several times their text), between
+// pieces that fit, so that pieces reused find room of every size; a piece
+// about as long as the nominal size and those well beyond it.
+TEST_F(ParallellLesing, RecordsBeyondTheRoomOfTheirPiece)
+{
+    std::string g = ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-N\xC3\x98 0 0\n"
+                    "...ENHET 1\n";
+    int nr = 0;
+    for (int runde = 0; runde < 6; ++runde)
+        for (const int punkter : {3, 2000, 40, 5, 9000, 200}) {
+            g += ".KURVE " + std::to_string(++nr) + ":\n..OBJTYPE Grense\n..N\xC3\x98\n";
+            for (int p = 0; p < punkter; ++p)
+                g += std::to_string(p % 10) + " " + std::to_string((p + runde) % 10) + "\n";
+        }
+    const std::string innhold = g + ".SLUTT\n";
+    const Lesing en = les(innhold, 1, 0);
+    ASSERT_TRUE(en.aapnet) << en;
+    for (const auto& [traader, bit] : {std::pair{2, 2000}, std::pair{2, 9000}, std::pair{3, 40000}}) {
+        EXPECT_EQ(les(innhold, traader, bit), en) << traader << " threads, pieces of " << bit << " bytes";
+        EXPECT_EQ(les(innhold, traader, bit, 1), en)
+            << traader << " threads, pieces of " << bit << " bytes, every run written before reading on";
+    }
+}
+
 // The elements of a surface's lines as its reading of the boundaries takes
 // them, or nothing where that reading reports something.
 TEST(FlateRef, TheElementsOfTheLines)
