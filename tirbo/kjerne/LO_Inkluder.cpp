@@ -261,6 +261,9 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
     // In blocks: a vector's growth would hold its old room beside the new.
     std::deque<LC_FLATE_REF> flateRef;
     std::deque<std::pair<int32_t, uint32_t>> flateFra;  // group, elements
+    // The groups with references, in order: scanning every entry for them
+    // after the reading would cost a pass over the whole table.
+    std::vector<int32_t> medRef;
 
     bool avbrutt = false;
     bool plassMeldt = false;
@@ -367,6 +370,10 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
                 lestParallelt = lestParallelt || parallell;
             }
         }
+        // An entry gets its references only while its group is the current
+        // one: the pass over the surfaces need look at no other entries.
+        if (g->usInfo & GI_REF)
+            medRef.push_back(nr);
         pos = neste;
         if (LC_Cancel()) {
             avbrutt = true;
@@ -402,7 +409,9 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
         bool postLest = false;
         size_t k = 0, fra = 0;  // the next surface's entry and its first element
         std::vector<LC_FLATE_REF> ref;
-        for (int32_t nr = 0; nr < ant; ++nr) {
+        for (const int32_t nr : medRef) {
+            if (nr >= ant)
+                break;
             const LC_GRTAB_LINJE* g = &pFil->pIdx->Grt[static_cast<size_t>(nr)];
             if (!(g->usInfo & GI_REF))
                 continue;

@@ -769,6 +769,76 @@ TEST_F(ParallellLesing, SurfacesFoundFromTheRingBufferReadAhead)
 
 // The blocks read ahead give the bytes at their place, or nothing where
 // they do not hold them whole.
+// Surfaces where the pass over them could lose sight of one: the first
+// group, the first after a head in the middle (read without the threads),
+// the last before .SLUTT, one referring to a line further on, and one
+// deleted; each gets the rectangle of its boundary, not that of its point.
+TEST_F(ParallellLesing, EverySurfaceGetsTheRectangleOfItsBoundary)
+{
+    const std::string hode = ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-N\xC3\x98 0 0\n"
+                             "...ENHET 1\n";
+    std::string g = hode;
+    // A closed line around the rectangle 100..200 (north), 300..400 (east).
+    auto ring = [&](int nr) {
+        g += ".KURVE " + std::to_string(nr) + ":\n..OBJTYPE Grense\n..N\xC3\x98\n100 300\n200 300\n200 400\n"
+             "100 400\n100 300\n";
+    };
+    auto flate = [&](int nr, int ref, bool slettet) {
+        g += ".FLATE " + std::to_string(nr) + ":\n..OBJTYPE Bygning\n..REF :" + std::to_string(ref) + "\n";
+        if (slettet)
+            g += "..GAVLO-FLAGG S 1 2\n";
+        g += "..N\xC3\x98\n150 350\n";
+    };
+    auto fyll = [&](int fra, int til) {
+        for (int nr = fra; nr < til; ++nr) {
+            g += ".PUNKT " + std::to_string(nr) + ":\n..OBJTYPE Punkt\n..N\xC3\x98\n";
+            g += std::to_string(500 + nr % 50) + " " + std::to_string(600 + nr % 70) + "\n";
+        }
+    };
+    flate(1, 2, false);  // the first group, its line further on
+    ring(2);
+    fyll(3, 400);
+    flate(400, 2, true);
+    fyll(401, 800);
+    g += hode;
+    flate(800, 2, false);
+    fyll(801, 1200);
+    flate(1200, 2, false);
+    const std::string innhold = g + ".SLUTT\n";
+
+    // The rectangle of every surface once the file is open.
+    auto rektangler = [&](int32_t traader, int64_t bit) {
+        const fs::path fil = tmp / "Flater.sos";
+        skrivFil(fil, innhold);
+        LO_Parallellleser::Sett(traader, bit, 0);
+        std::vector<std::vector<double>> r;
+        CTirbo t;
+        LC_FILADM* f = nullptr;
+        int16_t status = 0;
+        EXPECT_TRUE(t.LC_OpenSos(u16(fil), LC_IDX_BYGG, 0, &f, &status));
+        if (!f)
+            return r;
+        for (int32_t nr = 0; nr < f->lAntGr; ++nr) {
+            const LC_BGR b{f, nr};
+            if (t.LI_GetGrt(f, nr)->sGrNavn != L_FLATE)
+                continue;
+            double o[4] = {};
+            t.LC_GetGrWin(&b, &o[0], &o[1], &o[2], &o[3]);
+            r.push_back({o[0], o[1], o[2], o[3]});
+        }
+        t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+        fs::remove_all(tmp / "_idx_Flater_sos");
+        return r;
+    };
+    const std::vector<std::vector<double>> en = rektangler(1, 0);
+    ASSERT_EQ(en.size(), 4u);
+    // The boundary's rectangle, a unit wider on every side.
+    for (const std::vector<double>& r : en)
+        EXPECT_EQ(r, (std::vector<double>{299, 99, 401, 201}));
+    for (const auto& [traader, bit] : {std::pair{2, 500}, std::pair{3, 4096}})
+        EXPECT_EQ(rektangler(traader, bit), en) << traader << " threads, pieces of " << bit << " bytes";
+}
+
 TEST(RbForut, GivesTheBytesItHoldsAndNothingElse)
 {
     TempKatalog tmp;
