@@ -399,7 +399,7 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
     // beyond the size of a piece, that room serves the pieces after it
     // too, which end a group's length or so from where they would, rather
     // than being given up for slightly more (fresh memory, whose pages cost
-    // their first touch).
+    // their first touch). So does the thread's room for the text.
     const auto bytes = static_cast<size_t>(
         std::max<int64_t>({bit.n64Slutt - bit.n64Start, m_n64BitStorrelse + m_n64BitStorrelse / 8, 0}));
     bit.Grupper.reserve(bytes / 128 + 16);
@@ -411,6 +411,7 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
     // The piece's bytes, with the line that starts the next piece: the
     // common groups are read from them, the rest by the group reader.
     const int64_t tilSlutt = std::min(bit.n64Slutt + 4096, m_n64Slutt);
+    tekst.reserve(bytes + 4096);
     tekst.resize(static_cast<size_t>(std::max<int64_t>(tilSlutt - bit.n64Start, 0)));
     tekst.resize(LI_LesPaaPlass(m_Fd, static_cast<uint64_t>(bit.n64Start), tekst.data(), tekst.size()));
     const bool fort = hurtig.Start(*f, tekst.data(), tekst.size(), bit.n64Start);
