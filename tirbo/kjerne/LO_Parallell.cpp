@@ -29,6 +29,9 @@ std::atomic<int64_t> g_skrivegrense{0};
 // A writing thread that falls behind (a disk that is busy with others) keeps
 // the pieces it has yet to write; this many bytes of them may wait.
 constexpr int64_t SKRIVEGRENSE = int64_t{64} << 20;
+// The parts the memory of the tables is made resident in, one after each
+// piece the thread doing it reads.
+constexpr size_t FYLL_DELER = 8;
 
 int32_t antallTraader()
 {
@@ -269,22 +272,21 @@ int64_t LO_Parallellleser::Grense(int64_t nr) const
     return grense;
 }
 
-void LO_Parallellleser::Forhaandsfyll(size_t grupper) const
+void LO_Parallellleser::Forhaandsfyll(size_t grupper, size_t k) const
 {
     // The tables fill at the same pace: their memory is made resident side
-    // by side, an eighth of each at a time.
-    for (size_t k = 0; k < 8; ++k)
-        for (const LO_Tabellminne& t : m_Minne) {
-            const size_t fra = t.PostStorrelse * (grupper * k / 8);
-            const size_t til = t.PostStorrelse * (grupper * (k + 1) / 8);
-            size_t start = 0;
-            for (const auto& [p, n] : t.Deler) {
-                const size_t a = std::max(fra, start), b = std::min(til, start + n);
-                if (a < b)
-                    LI_Forhaandsfyll(static_cast<char*>(p) + (a - start), b - a);
-                start += n;
-            }
+    // by side.
+    for (const LO_Tabellminne& t : m_Minne) {
+        const size_t fra = t.PostStorrelse * (grupper * k / FYLL_DELER);
+        const size_t til = t.PostStorrelse * (grupper * (k + 1) / FYLL_DELER);
+        size_t start = 0;
+        for (const auto& [p, n] : t.Deler) {
+            const size_t a = std::max(fra, start), b = std::min(til, start + n);
+            if (a < b)
+                LI_Forhaandsfyll(static_cast<char*>(p) + (a - start), b - a);
+            start += n;
         }
+    }
 }
 
 void LO_Parallellleser::Arbeid(bool fyll)
@@ -315,6 +317,9 @@ void LO_Parallellleser::Arbeid(bool fyll)
     } catch (const std::exception&) {
         t.reset();
     }
+    // The groups whose tables' memory is made resident, and the parts of
+    // it done.
+    size_t fyllGrupper = 0, fyllDel = 0;
     for (;;) {
         size_t nr = 0;
         std::unique_ptr<Bit> bit;
@@ -336,7 +341,6 @@ void LO_Parallellleser::Arbeid(bool fyll)
                 m_Ledige.pop_back();
             }
         }
-        size_t fyllGrupper = 0;
         if (!bit)
             bit = std::make_unique<Bit>();
         try {
@@ -364,9 +368,12 @@ void LO_Parallellleser::Arbeid(bool fyll)
         m_Endret.notify_all();
         // Once the piece is given: the reading thread need not wait for its
         // groups meanwhile (it may start on the tables' memory; where it is
-        // resident already nothing happens).
-        if (fyllGrupper > 0)
-            Forhaandsfyll(fyllGrupper);
+        // resident already nothing happens). A part after each piece: while
+        // the memory is made resident, the other threads cannot map memory
+        // of their own, which they do for their first pieces; a part stays
+        // well ahead of the reading thread.
+        if (fyllGrupper > 0 && fyllDel < FYLL_DELER)
+            Forhaandsfyll(fyllGrupper, fyllDel++);
     }
     if (t) {
         t->m_AktBgr = LC_BGR{};

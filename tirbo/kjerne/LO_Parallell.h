@@ -62,8 +62,8 @@ public:
     // Starts the threads over the text from fra (after the head) when that
     // pays; otherwise Aktiv is false. The first thread makes the memory of
     // the file's tables given in minne resident for as many groups as its
-    // first piece suggests the file has, so that the reading thread does not
-    // stop for it.
+    // first piece suggests the file has, a part after each of its first
+    // pieces, so that the reading thread does not stop for it.
     LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra, std::vector<LO_Tabellminne> minne = {});
     ~LO_Parallellleser();
     LO_Parallellleser(const LO_Parallellleser&) = delete;
@@ -110,8 +110,8 @@ private:
     void Skriver();
     void StoppSkriver();
     void Arbeid(bool fyll);
-    // Makes the tables' memory resident for that many groups.
-    void Forhaandsfyll(size_t grupper) const;
+    // Makes part k of the tables' memory for that many groups resident.
+    void Forhaandsfyll(size_t grupper, size_t k) const;
     void LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& demper, LO_Hurtigleser& hurtig,
                 std::vector<char>& tekst);
     // Where piece nr starts (the end of the text after the last).
