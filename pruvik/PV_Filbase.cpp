@@ -292,13 +292,12 @@ Notert::~Notert() { leser_.LC_SetMsgHandler(for_); }
 
 } // namespace
 
-void qc_gaaUnderveis(CTirbo& leser, LC_FILADM& fil, const std::function<void(int32_t)>& rom,
-                     const std::function<void(int32_t, int16_t, int16_t, int32_t)>& finn,
-                     const std::function<void(int32_t)>& ferdig) {
+void qc_gaaUnderveis(CTirbo& leser, LC_FILADM& fil, const std::vector<Underveisdel>& deler) {
     Notert notert(leser);
     try {
         const int32_t antall = std::max<int32_t>(fil.lAntGr, 0);
-        rom(antall);
+        for (const auto& d : deler)
+            d.rom(antall);
         for (int32_t nr = 0; nr < antall; ++nr) {
             LC_BGR bgr{&fil, nr};
             int16_t antGi = 0;
@@ -307,8 +306,10 @@ void qc_gaaUnderveis(CTirbo& leser, LC_FILADM& fil, const std::function<void(int
             const int16_t navn = leser.LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
             if (notert.sagt)
                 break;
-            finn(nr, navn, antGi, antPkt);
-            ferdig(nr + 1);
+            for (const auto& d : deler)
+                d.finn(leser, nr, navn, antGi, antPkt);
+            for (const auto& d : deler)
+                d.ferdig(nr + 1);
         }
     } catch (const std::exception&) {
         // The groups found until then stand; the run does the rest.
@@ -376,12 +377,86 @@ void nullstillFilbase() {
 
 int32_t qc_antallGrupperBase() { return fb().fil ? fb().fil->lAntGr : 0; }
 
+namespace {
+
+// A group as the run makes it from its information lines, found on the reader.
+struct LestGruppe {
+    const LC_FILADM* fil = nullptr;
+    TokenListe tokens;
+    std::u16string navn;
+    int32_t serienr = 0;
+    Kvalitet kvalitet;
+};
+
+std::shared_ptr<Underveis<LestGruppe>>& grupperForut() {
+    static std::shared_ptr<Underveis<LestGruppe>> g;
+    return g;
+}
+
+int32_t& grupperBrukt() {
+    static int32_t n = 0;
+    return n;
+}
+
+// The tokens of the group in t's buffer from its information lines, each cut
+// at its comment and with the national characters; l is a room for a line.
+template <class Legg>
+void gruppeOrd(CTirbo& t, int16_t antGi, std::u16string& l, Legg&& legg) {
+    for (int16_t i = 1; i <= antGi; ++i) {
+        l.assign(t.LC_GetGiPeker(i));
+        qc_kuttKommentar(l);
+        qc_nasjonaleTegn(l);
+        legg(l);
+    }
+}
+
+// The name, serial number and quality of a group from its tokens.
+void gruppeNavn(const TokenListe& tokens, std::u16string& navn, int32_t& serienr) {
+    navn = tokens[0].substr(tokens[0].empty() ? 0 : 1, 20);
+    serienr = 0;
+    if (tokens.size() > 1 && !tokens[1].empty() && tokens[1][0] >= u'0' && tokens[1][0] <= u'9') {
+        int32_t n = 0;
+        qc_lesHeltall(tokens[1].substr(0, tokens[1].find_first_not_of(u"0123456789")), n);
+        serienr = n;
+    }
+}
+
+} // namespace
+
+Underveisdel qc_grupperUnderveis() {
+    auto u = std::make_shared<Underveis<LestGruppe>>();
+    grupperForut() = u;
+    grupperBrukt() = 0;
+    return underveisdel(u, [l = std::u16string()](CTirbo& t, std::optional<LestGruppe>& funn, int16_t navn,
+                                                  int16_t antGi, int32_t) mutable {
+        // The head and the end are read by the run: they do more than this.
+        if (navn < 0 || navn == GT_HODE || navn == GT_SLUTT)
+            return;
+        LC_BGR bgr{};
+        if (!t.LC_GetCurBgr(&bgr))
+            return;
+        LestGruppe& g = funn.emplace();
+        g.fil = bgr.pFil;
+        gruppeOrd(t, antGi, l, [&g](std::u16string_view linje) {
+            qc_forHvertOrd(linje, [&g](std::u16string_view o) { g.tokens.emplace_back(o); });
+        });
+        if (g.tokens.empty())
+            return;
+        gruppeNavn(g.tokens, g.navn, g.serienr);
+        qc_lesKvalitet(g.tokens, 2, g.kvalitet);
+    });
+}
+
+void qc_glemGrupperUnderveis() { grupperForut().reset(); }
+
+int32_t qc_grupperUnderveisBrukt() { return grupperBrukt(); }
+
 int16_t qc_lesGruppeBase() {
     auto& f = fb();
     auto& g = gruppe();
     qc_merkGruppeLest();
-    qc_tomTokens(g.tokens);
     if (!f.tirbo || !f.fil) {
+        qc_tomTokens(g.tokens);
         g.slutt = true;
         return 0;
     }
@@ -397,6 +472,7 @@ int16_t qc_lesGruppeBase() {
             break;
     }
     if (nr >= f.fil->lAntGr) {
+        qc_tomTokens(g.tokens);
         g.slutt = true;
         return 0;
     }
@@ -405,24 +481,31 @@ int16_t qc_lesGruppeBase() {
     g.antallPunkter = antPkt;
     g.flagg = info;
     g.koordinatFlagg = 0;
+    // The group as the reader made it, taken once; its old tokens go with it.
+    if (auto* funnet = grupperForut() ? grupperForut()->ved(nr) : nullptr; funnet && (*funnet)->fil == f.fil) {
+        ++grupperBrukt();
+        LestGruppe& l = **funnet;
+        g.tokens.clear();
+        g.tokens.swap(l.tokens);
+        if (!g.tokens.empty()) {
+            g.navn.swap(l.navn);
+            g.type = navnNr;
+            g.serienr = l.serienr;
+            if (g.serienr > g.hoyesteSerienr)
+                g.hoyesteSerienr = g.serienr;
+            g.kvalitet = std::move(l.kvalitet);
+        }
+        funnet->reset();
+        return 0;
+    }
+    qc_tomTokens(g.tokens);
     // One room for the lines of every group.
     static std::u16string linje;
-    for (int16_t i = 1; i <= antGi; ++i) {
-        linje.assign(f.tirbo->LC_GetGiPeker(i));
-        qc_kuttKommentar(linje);
-        qc_nasjonaleTegn(linje);
-        qc_leggTilOrd(g.tokens, linje);
-    }
+    gruppeOrd(*f.tirbo, antGi, linje, [&g](std::u16string_view l) { qc_leggTilOrd(g.tokens, l); });
     if (g.tokens.empty())
         return 0;
-    g.navn = g.tokens[0].substr(g.tokens[0].empty() ? 0 : 1, 20);
     g.type = navnNr;
-    g.serienr = 0;
-    if (g.tokens.size() > 1 && !g.tokens[1].empty() && g.tokens[1][0] >= u'0' && g.tokens[1][0] <= u'9') {
-        int32_t n = 0;
-        qc_lesHeltall(g.tokens[1].substr(0, g.tokens[1].find_first_not_of(u"0123456789")), n);
-        g.serienr = n;
-    }
+    gruppeNavn(g.tokens, g.navn, g.serienr);
     if (g.serienr > g.hoyesteSerienr)
         g.hoyesteSerienr = g.serienr;
     Kvalitet* maal = &g.kvalitet;

@@ -4,6 +4,7 @@
 // the run and the group reader over it.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <atomic>
@@ -60,23 +61,39 @@ struct Underveis {
         return f ? &f : nullptr;
     }
 };
-// Walks the file's groups on the reader in order, each read into its buffer
-// and given to finn (its number, type, information lines and points), whose
-// finding u keeps. Whatever the reader says is only noted, and ends the walk
-// before that group: the run reads the groups left and says it at its turn.
-// The room for every group is made before the first is told done.
-void qc_gaaUnderveis(CTirbo& leser, LC_FILADM& fil, const std::function<void(int32_t)>& rom,
-                     const std::function<void(int32_t, int16_t, int16_t, int32_t)>& finn,
-                     const std::function<void(int32_t)>& ferdig);
+// One part of the work underveis: the room for every group, what it finds
+// in a group read into the reader's buffer (the reader, the group's number,
+// type, information lines and points; the buffer left as it was), and the
+// groups told done.
+struct Underveisdel {
+    std::function<void(int32_t)> rom;
+    std::function<void(CTirbo&, int32_t, int16_t, int16_t, int32_t)> finn;
+    std::function<void(int32_t)> ferdig;
+};
+// Walks the file's groups on the reader in order, once for all the parts:
+// each group read into its buffer and given to each part. Whatever the
+// reader says is only noted, and ends the walk before that group: the run
+// reads the groups left and says it at its turn. The room for every group
+// is made before the first is told done.
+void qc_gaaUnderveis(CTirbo& leser, LC_FILADM& fil, const std::vector<Underveisdel>& deler);
+// The part whose finding u keeps, by finn (the reader, the finding, type,
+// information lines and points); u lives as long as the part.
 template <class Funn, class Finn>
-void gaaUnderveis(CTirbo& leser, LC_FILADM& fil, Underveis<Funn>& u, Finn finn) {
-    qc_gaaUnderveis(
-        leser, fil, [&](int32_t antall) { u.funn.resize(static_cast<size_t>(antall)); },
-        [&](int32_t nr, int16_t navn, int16_t antGi, int32_t antPkt) {
-            finn(u.funn[static_cast<size_t>(nr)], navn, antGi, antPkt);
-        },
-        [&](int32_t n) { u.klar.store(n, std::memory_order_release); });
+Underveisdel underveisdel(std::shared_ptr<Underveis<Funn>> u, Finn finn) {
+    Underveis<Funn>* p = u.get();
+    return {[u](int32_t antall) { u->funn.resize(static_cast<size_t>(antall)); },
+            [p, finn = std::move(finn)](CTirbo& leser, int32_t nr, int16_t navn, int16_t antGi,
+                                        int32_t antPkt) mutable {
+                finn(leser, p->funn[static_cast<size_t>(nr)], navn, antGi, antPkt);
+            },
+            [p](int32_t n) { p->klar.store(n, std::memory_order_release); }};
 }
+// The groups as the run reads them through the base (their tokens, name,
+// serial number and quality), found on the reader for the run to take as it
+// comes to them; the count of those it took.
+Underveisdel qc_grupperUnderveis();
+void qc_glemGrupperUnderveis();
+int32_t qc_grupperUnderveisBrukt();
 // Waits for the work after the opening; what it made may be used then.
 void ventFilbaseEtterarbeid();
 // Whether that work may have a reader (on by default; tests compare the

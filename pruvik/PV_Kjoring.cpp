@@ -224,33 +224,29 @@ void glemForarbeid() {
     qc_glemFlateOvergangerForut();
     qc_glemLengderUnderveis();
     qc_glemElementerUnderveis();
+    qc_glemGrupperUnderveis();
 }
 
 // What the later stages can do on the file base while it is opened ahead,
 // with the settings they have now: the marking of unused boundaries, the
 // double-geometry check's first pass and the surfaces' boundary transitions;
-// the statistics' line lengths and the merging section's element lists on
-// its reader while the stages walk.
+// the groups as the stages read them, the statistics' line lengths and the
+// merging section's element lists on its reader while the stages walk.
 Forarbeid forarbeid() {
     glemForarbeid();
     const auto& t = tilstand();
     const bool merk = t.kontrollValg[26] != 0, dobbel = t.kontrollValg[25] != 0, flater = noenFlagg(18, 20);
     Forarbeid a;
-    // Only beside the double-geometry pass, whose reader is made anyway: the
-    // lengths first, for the walk needs them before the merging section.
+    // Only beside the double-geometry pass, whose reader is made anyway: one
+    // walk of it for all, the groups as the stages read them among them.
     if (dobbel) {
-        std::function<void(CTirbo&, LC_FILADM&)> lengder, elementer;
+        std::vector<Underveisdel> deler;
+        deler.push_back(qc_grupperUnderveis());
         if (noenFlagg(30, 31))
-            lengder = qc_lengderUnderveis();
+            deler.push_back(qc_lengderUnderveis());
         if (t.kontrollValg[15])
-            elementer = qc_elementerUnderveis();
-        if (lengder || elementer)
-            a.underveis = [lengder, elementer](CTirbo& fb, LC_FILADM& fil) {
-                if (lengder)
-                    lengder(fb, fil);
-                if (elementer)
-                    elementer(fb, fil);
-            };
+            deler.push_back(qc_elementerUnderveis());
+        a.underveis = [deler = std::move(deler)](CTirbo& fb, LC_FILADM& fil) { qc_gaaUnderveis(fb, fil, deler); };
     }
     // The double-geometry pass is needed last, after the walk of the stages:
     // it is done on a reader while they walk.

@@ -550,19 +550,17 @@ private:
 
 std::unique_ptr<Stadiegang> knutepunktgang() { return std::make_unique<Knutepunktgang>(); }
 
-std::function<void(CTirbo&, LC_FILADM&)> qc_elementerUnderveis() {
+Underveisdel qc_elementerUnderveis() {
     auto e = std::make_shared<Underveis<Elementliste>>();
     elementerForut() = e;
-    return [e](CTirbo& t, LC_FILADM& fil) {
-        std::u16string l;
-        gaaUnderveis(t, fil, *e, [&](std::optional<Elementliste>& liste, int16_t navn, int16_t antGi, int32_t antPkt) {
-            // Only a group with node points takes part in a node.
-            int32_t p = 1;
-            int16_t kp = 0;
-            if (navn >= 0 && antPkt > 0 && t.LC_FinnKp(&p, antPkt, &kp))
-                elementerIBufferet(t, antGi, l, liste.emplace());
-        });
-    };
+    return underveisdel(e, [l = std::u16string()](CTirbo& t, std::optional<Elementliste>& liste, int16_t navn,
+                                                  int16_t antGi, int32_t antPkt) mutable {
+        // Only a group with node points takes part in a node.
+        int32_t p = 1;
+        int16_t kp = 0;
+        if (navn >= 0 && antPkt > 0 && t.LC_FinnKp(&p, antPkt, &kp))
+            elementerIBufferet(t, antGi, l, liste.emplace());
+    });
 }
 
 void qc_glemElementerUnderveis() { elementerForut().reset(); }

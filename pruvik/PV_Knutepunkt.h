@@ -28,7 +28,8 @@ int16_t knutepunktkontroll();
 // the file base while the walk goes on, for the merging section to take:
 // the work for it, made afresh for each file; its undoing, once the reader
 // is done; and how many lists the last section took from it.
-std::function<void(CTirbo&, LC_FILADM&)> qc_elementerUnderveis();
+struct Underveisdel;
+Underveisdel qc_elementerUnderveis();
 void qc_glemElementerUnderveis();
 int32_t qc_elementerUnderveisBrukt();
 

@@ -484,15 +484,13 @@ private:
 
 std::unique_ptr<Stadiegang> statistikkgang() { return std::make_unique<Statistikkgang>(); }
 
-std::function<void(CTirbo&, LC_FILADM&)> qc_lengderUnderveis() {
+Underveisdel qc_lengderUnderveis() {
     auto l = std::make_shared<Underveis<double>>();
     lengderForut() = l;
-    return [l](CTirbo& t, LC_FILADM& fil) {
-        gaaUnderveis(t, fil, *l, [&t](std::optional<double>& lengde, int16_t navn, int16_t, int32_t antPkt) {
-            if ((navn == L_LINJE || navn == L_KURVE) && antPkt > 1)
-                lengde = t.LC_BeregnLengde();
-        });
-    };
+    return underveisdel(l, [](CTirbo& t, std::optional<double>& lengde, int16_t navn, int16_t, int32_t antPkt) {
+        if ((navn == L_LINJE || navn == L_KURVE) && antPkt > 1)
+            lengde = t.LC_BeregnLengde();
+    });
 }
 
 void qc_glemLengderUnderveis() { lengderForut().reset(); }

@@ -35,7 +35,8 @@ int16_t statistikk();
 // while the walk goes on, for the walk to take as it comes to them: the work
 // for it, made afresh for each file; its undoing, once the reader is done;
 // and how many lengths the last walk took from it.
-std::function<void(CTirbo&, LC_FILADM&)> qc_lengderUnderveis();
+struct Underveisdel;
+Underveisdel qc_lengderUnderveis();
 void qc_glemLengderUnderveis();
 int32_t qc_lengderUnderveisBrukt();
 
