@@ -308,6 +308,10 @@ void qc_gaaUnderveis(CTirbo& leser, LC_FILADM& fil, const std::vector<Underveisd
                 break;
             for (const auto& d : deler)
                 d.finn(leser, nr, navn, antGi, antPkt);
+            // What a part read beyond the group may have been said: the
+            // group is left to the run, which says it.
+            if (notert.sagt)
+                break;
             for (const auto& d : deler)
                 d.ferdig(nr + 1);
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -326,6 +327,29 @@ void flateKp(FlateInnsamling& in, bool utenKp) {
     }
 }
 
+// Whether a surface's first point lies in it, as the reader found it.
+struct IFlaten {
+    const LC_FILADM* fil = nullptr;
+    int16_t svar = 0;
+};
+
+std::shared_ptr<Underveis<IFlaten>>& iFlatenForut() {
+    static std::shared_ptr<Underveis<IFlaten>> u;
+    return u;
+}
+
+int32_t& iFlatenBrukt() {
+    static int32_t n = 0;
+    return n;
+}
+
+// The surface's first point in the surface in t's buffer.
+int16_t forstePunktIFlaten(CTirbo& t) {
+    double ost = 0, nord = 0;
+    t.LC_GetTK(1, &ost, &nord);
+    return t.LC_PunktIFlate(ost, nord);
+}
+
 void representasjonspunkt(FlateInnsamling& in) {
     CTirbo* t = filbase();
     const auto& g = gruppe();
@@ -337,9 +361,17 @@ void representasjonspunkt(FlateInnsamling& in) {
     }
     if (g.antallPunkter <= 0)
         return;
-    double ost = 0, nord = 0;
-    t->LC_GetTK(1, &ost, &nord);
-    if (t->LC_PunktIFlate(ost, nord) == 0) {
+    int16_t svar = 0;
+    // Taken once, from the reader when it found it for this file.
+    if (auto* funnet = iFlatenForut() ? iFlatenForut()->ved(g.nummer) : nullptr;
+        funnet && (*funnet)->fil == filbaseFil()) {
+        ++iFlatenBrukt();
+        svar = (*funnet)->svar;
+        funnet->reset();
+    } else {
+        svar = forstePunktIFlaten(*t);
+    }
+    if (svar == 0) {
         in.repPunkt.push_back(g.serienr);
         qc_registrerUtenPost(2027, qc_filNummer(), g.serienr, 0, u" ", 20);
     }
@@ -498,6 +530,21 @@ void qc_flateOvergangerForut(CTirbo& t, LC_FILADM& fil, bool hoyder) {
 }
 
 void qc_glemFlateOvergangerForut() { overgangerForut().reset(); }
+
+Underveisdel qc_representasjonspunktUnderveis() {
+    auto u = std::make_shared<Underveis<IFlaten>>();
+    iFlatenForut() = u;
+    iFlatenBrukt() = 0;
+    return underveisdel(u, [](CTirbo& t, std::optional<IFlaten>& funn, int16_t navn, int16_t, int32_t antPkt) {
+        LC_BGR bgr{};
+        if (navn == L_FLATE && antPkt > 0 && t.LC_GetCurBgr(&bgr))
+            funn = IFlaten{bgr.pFil, forstePunktIFlaten(t)};
+    });
+}
+
+void qc_glemRepresentasjonspunktUnderveis() { iFlatenForut().reset(); }
+
+int32_t qc_representasjonspunktUnderveisBrukt() { return iFlatenBrukt(); }
 
 int16_t flatekontroll() { return gaaGjennom(*flategang()); }
 

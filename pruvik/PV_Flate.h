@@ -18,6 +18,15 @@ int16_t flatekontroll();
 void qc_flateOvergangerForut(CTirbo& t, LC_FILADM& fil, bool hoyder);
 void qc_glemFlateOvergangerForut();
 
+// Whether each surface's first point lies in it, for section 4.3, found on a
+// reader of the file base while the walk goes on (it reads the surface's
+// boundaries, and is the last part of the reader's walk); its undoing; and
+// how many the last walk took from it.
+struct Underveisdel;
+Underveisdel qc_representasjonspunktUnderveis();
+void qc_glemRepresentasjonspunktUnderveis();
+int32_t qc_representasjonspunktUnderveisBrukt();
+
 // A row of section 4.2 as "    %6ld:  %-15.15s %6ld: %6ld: %s\n" writes it,
 // made by hand into ut: a file of surfaces has a row for most of them.
 void qc_flateRad(std::u16string& ut, int32_t serienr, int16_t type, int32_t ref1, int32_t ref2,

@@ -225,13 +225,15 @@ void glemForarbeid() {
     qc_glemLengderUnderveis();
     qc_glemElementerUnderveis();
     qc_glemGrupperUnderveis();
+    qc_glemRepresentasjonspunktUnderveis();
 }
 
 // What the later stages can do on the file base while it is opened ahead,
 // with the settings they have now: the marking of unused boundaries, the
 // double-geometry check's first pass and the surfaces' boundary transitions;
-// the groups as the stages read them, the statistics' line lengths and the
-// merging section's element lists on its reader while the stages walk.
+// the groups as the stages read them, the statistics' line lengths, the
+// merging section's element lists and whether the surfaces hold their first
+// points on its reader while the stages walk.
 Forarbeid forarbeid() {
     glemForarbeid();
     const auto& t = tilstand();
@@ -246,6 +248,9 @@ Forarbeid forarbeid() {
             deler.push_back(qc_lengderUnderveis());
         if (t.kontrollValg[15])
             deler.push_back(qc_elementerUnderveis());
+        // Last: it reads other groups than the one walked.
+        if (t.kontrollValg[20])
+            deler.push_back(qc_representasjonspunktUnderveis());
         a.underveis = [deler = std::move(deler)](CTirbo& fb, LC_FILADM& fil) { qc_gaaUnderveis(fb, fil, deler); };
     }
     // The double-geometry pass is needed last, after the walk of the stages:
