@@ -226,14 +226,16 @@ void glemForarbeid() {
     qc_glemElementerUnderveis();
     qc_glemGrupperUnderveis();
     qc_glemRepresentasjonspunktUnderveis();
+    qc_glemGrensetyperUnderveis();
 }
 
 // What the later stages can do on the file base while it is opened ahead,
 // with the settings they have now: the marking of unused boundaries, the
 // double-geometry check's first pass and the surfaces' boundary transitions;
 // the groups as the stages read them, the statistics' line lengths, the
-// merging section's element lists and whether the surfaces hold their first
-// points on its reader while the stages walk.
+// merging section's element lists, whether the surfaces hold their first
+// points and the object types of their boundaries on its reader while the
+// stages walk.
 Forarbeid forarbeid() {
     glemForarbeid();
     const auto& t = tilstand();
@@ -248,9 +250,11 @@ Forarbeid forarbeid() {
             deler.push_back(qc_lengderUnderveis());
         if (t.kontrollValg[15])
             deler.push_back(qc_elementerUnderveis());
-        // Last: it reads other groups than the one walked.
+        // Last: they read other groups than the one walked.
         if (t.kontrollValg[20])
             deler.push_back(qc_representasjonspunktUnderveis());
+        if (merk)
+            deler.push_back(qc_grensetyperUnderveis());
         a.underveis = [deler = std::move(deler)](CTirbo& fb, LC_FILADM& fil) { qc_gaaUnderveis(fb, fil, deler); };
     }
     // The double-geometry pass is needed last, after the walk of the stages:

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "CTirbo.h"
@@ -302,6 +304,56 @@ int16_t punktnivaa() {
     return 0;
 }
 
+// The object types of a surface's boundary lines, by their serial numbers,
+// for the lines that can be read.
+using Grensetyper = std::vector<std::pair<int32_t, std::u16string>>;
+
+void grensetyper(CTirbo& t, LC_FILADM* fil, Grensetyper& ut) {
+    const int32_t n = t.LC_AntallRef();
+    std::vector<int32_t> ref(static_cast<size_t>(std::max(n, 0)));
+    if (n > 0) {
+        int16_t linje = 1, pos = 0;
+        ref.resize(static_cast<size_t>(t.LC_GetRef(ref.data(), n, &linje, &pos)));
+    }
+    for (int32_t r : ref) {
+        if (r == LC_REF_START || r == LC_REF_SLUTT)
+            continue;
+        LC_BGR bgr;
+        if (!t.LC_FiSn(fil, std::abs(r), &bgr))
+            continue;
+        int16_t antGi = 0;
+        int32_t antPkt = 0;
+        uint16_t info = 0;
+        if (t.LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info) < 0)
+            continue;
+        std::u16string objtype;
+        for (int16_t i = 1; i <= antGi && objtype.empty(); ++i) {
+            std::u16string l = t.LC_GetGi(i);
+            qc_kuttKommentar(l);
+            const auto ord = qc_ord(l);
+            if (ord.size() >= 2 && ord[0] == u"..OBJTYPE")
+                objtype = ord[1];
+        }
+        ut.emplace_back(std::abs(r), std::move(objtype));
+    }
+}
+
+// A surface's boundary types as the reader found them.
+struct Grensefunn {
+    const LC_FILADM* fil = nullptr;
+    Grensetyper typer;
+};
+
+std::shared_ptr<Underveis<Grensefunn>>& grenserForut() {
+    static std::shared_ptr<Underveis<Grensefunn>> u;
+    return u;
+}
+
+int32_t& grenserBrukt() {
+    static int32_t n = 0;
+    return n;
+}
+
 // The object types of a surface's boundary lines against the allowed ones.
 void avgrensningKontroll() {
     CTirbo* t = filbase();
@@ -313,36 +365,24 @@ void avgrensningKontroll() {
     auto tillatt = qc_ord(liste);
     if (tillatt.size() > 100)
         tillatt.resize(100);
-    const int32_t n = t->LC_AntallRef();
-    std::vector<int32_t> ref(static_cast<size_t>(std::max(n, 0)));
-    if (n > 0) {
-        int16_t linje = 1, pos = 0;
-        ref.resize(static_cast<size_t>(t->LC_GetRef(ref.data(), n, &linje, &pos)));
+    // Taken once, from the reader when it found them for this file; else
+    // read here, and the group read again after its boundaries.
+    Grensetyper typer;
+    auto* funnet = grenserForut() ? grenserForut()->ved(g.nummer) : nullptr;
+    const bool forut = funnet && (*funnet)->fil == filbaseFil();
+    if (forut) {
+        ++grenserBrukt();
+        typer = std::move((*funnet)->typer);
+        funnet->reset();
+    } else {
+        grensetyper(*t, filbaseFil(), typer);
     }
     const int32_t flate = g.serienr;
-    for (int32_t r : ref) {
-        if (r == LC_REF_START || r == LC_REF_SLUTT)
-            continue;
-        LC_BGR bgr;
-        if (!t->LC_FiSn(filbaseFil(), std::abs(r), &bgr))
-            continue;
-        int16_t antGi = 0;
-        int32_t antPkt = 0;
-        uint16_t info = 0;
-        if (t->LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info) < 0)
-            continue;
-        std::u16string objtype;
-        for (int16_t i = 1; i <= antGi && objtype.empty(); ++i) {
-            std::u16string l = t->LC_GetGi(i);
-            qc_kuttKommentar(l);
-            const auto ord = qc_ord(l);
-            if (ord.size() >= 2 && ord[0] == u"..OBJTYPE")
-                objtype = ord[1];
-        }
+    for (const auto& [r, objtype] : typer)
         if (std::find(tillatt.begin(), tillatt.end(), objtype) == tillatt.end())
-            qc_registrerForGruppe(flate, 2117, UT_Fmt(u"%ld.", static_cast<long>(std::abs(r))), 26, 0);
-    }
-    qc_gjenopprettGruppe();
+            qc_registrerForGruppe(flate, 2117, UT_Fmt(u"%ld.", static_cast<long>(r)), 26, 0);
+    if (!forut)
+        qc_gjenopprettGruppe();
 }
 
 void geometritypeKontroll() {
@@ -678,6 +718,29 @@ const std::vector<const char16_t*>& qc_gruppeUtvalg() {
 }
 
 void qc_settKjenteUtvalg(bool paa) { kjenteUtvalg() = paa; }
+
+Underveisdel qc_grensetyperUnderveis() {
+    auto u = std::make_shared<Underveis<Grensefunn>>();
+    grenserForut() = u;
+    grenserBrukt() = 0;
+    return underveisdel(u, [](CTirbo& t, std::optional<Grensefunn>& funn, int16_t navn, int16_t, int32_t) {
+        LC_BGR bgr{};
+        if (navn != L_FLATE || !t.LC_GetCurBgr(&bgr))
+            return;
+        Grensefunn f{bgr.pFil, {}};
+        grensetyper(t, bgr.pFil, f.typer);
+        // The group walked back in the buffer, for the parts after this one.
+        int16_t antGi = 0;
+        int32_t antPkt = 0;
+        uint16_t info = 0;
+        t.LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
+        funn = std::move(f);
+    });
+}
+
+void qc_glemGrensetyperUnderveis() { grenserForut().reset(); }
+
+int32_t qc_grensetyperUnderveisBrukt() { return grenserBrukt(); }
 
 void nullstillObjektkontroll() {
     frigiObjekttyperOgUtvalg();

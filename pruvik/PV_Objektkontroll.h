@@ -29,6 +29,14 @@ const std::vector<const char16_t*>& qc_gruppeUtvalg();
 // rather than reading each group again (on by default; tests compare the two).
 void qc_settKjenteUtvalg(bool paa);
 
+// The object types of each surface's boundary lines, for section 5.5, found
+// on a reader of the file base while the walk goes on; its undoing; and how
+// many the last walk took from it.
+struct Underveisdel;
+Underveisdel qc_grensetyperUnderveis();
+void qc_glemGrensetyperUnderveis();
+int32_t qc_grensetyperUnderveisBrukt();
+
 // The source definition merged into the target.
 void qc_flettDefinisjon(Objektdefinisjon& maal, const Objektdefinisjon& kilde);
 
