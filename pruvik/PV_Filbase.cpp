@@ -392,14 +392,9 @@ struct LestGruppe {
     Kvalitet kvalitet;
 };
 
-std::shared_ptr<Underveis<LestGruppe>>& grupperForut() {
-    static std::shared_ptr<Underveis<LestGruppe>> g;
+Forutfunn<LestGruppe>& grupperForut() {
+    static Forutfunn<LestGruppe> g;
     return g;
-}
-
-int32_t& grupperBrukt() {
-    static int32_t n = 0;
-    return n;
 }
 
 // The tokens of the group in t's buffer from its information lines, each cut
@@ -428,11 +423,8 @@ void gruppeNavn(const TokenListe& tokens, std::u16string& navn, int32_t& serienr
 } // namespace
 
 Underveisdel qc_grupperUnderveis() {
-    auto u = std::make_shared<Underveis<LestGruppe>>();
-    grupperForut() = u;
-    grupperBrukt() = 0;
-    return underveisdel(u, [l = std::u16string()](CTirbo& t, std::optional<LestGruppe>& funn, int16_t navn,
-                                                  int16_t antGi, int32_t) mutable {
+    return grupperForut().del([l = std::u16string()](CTirbo& t, std::optional<LestGruppe>& funn, int16_t navn,
+                                                     int16_t antGi, int32_t) mutable {
         // The head and the end are read by the run: they do more than this.
         if (navn < 0 || navn == GT_HODE || navn == GT_SLUTT)
             return;
@@ -451,9 +443,9 @@ Underveisdel qc_grupperUnderveis() {
     });
 }
 
-void qc_glemGrupperUnderveis() { grupperForut().reset(); }
+void qc_glemGrupperUnderveis() { grupperForut().u.reset(); }
 
-int32_t qc_grupperUnderveisBrukt() { return grupperBrukt(); }
+int32_t qc_grupperUnderveisBrukt() { return grupperForut().brukt; }
 
 int16_t qc_lesGruppeBase() {
     auto& f = fb();
@@ -486,9 +478,8 @@ int16_t qc_lesGruppeBase() {
     g.flagg = info;
     g.koordinatFlagg = 0;
     // The group as the reader made it, taken once; its old tokens go with it.
-    if (auto* funnet = grupperForut() ? grupperForut()->ved(nr) : nullptr; funnet && (*funnet)->fil == f.fil) {
-        ++grupperBrukt();
-        LestGruppe& l = **funnet;
+    if (auto funnet = grupperForut().ta(nr, f.fil)) {
+        LestGruppe& l = *funnet;
         g.tokens.clear();
         g.tokens.swap(l.tokens);
         if (!g.tokens.empty()) {
@@ -499,7 +490,6 @@ int16_t qc_lesGruppeBase() {
                 g.hoyesteSerienr = g.serienr;
             g.kvalitet = std::move(l.kvalitet);
         }
-        funnet->reset();
         return 0;
     }
     qc_tomTokens(g.tokens);

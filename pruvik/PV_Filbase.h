@@ -88,6 +88,30 @@ Underveisdel underveisdel(std::shared_ptr<Underveis<Funn>> u, Finn finn) {
             },
             [p](int32_t n) { p->klar.store(n, std::memory_order_release); }};
 }
+// The findings of one part kept for the run, each of a file (its member
+// fil): a group's finding is taken once, and counted, when the reader found
+// it for the file that the run reads.
+template <class Funn>
+struct Forutfunn {
+    std::shared_ptr<Underveis<Funn>> u;
+    int32_t brukt = 0;
+    // The part that finds them afresh, by finn as for underveisdel.
+    template <class Finn>
+    Underveisdel del(Finn finn) {
+        u = std::make_shared<Underveis<Funn>>();
+        brukt = 0;
+        return underveisdel(u, std::move(finn));
+    }
+    std::optional<Funn> ta(int32_t nr, const LC_FILADM* fil) {
+        auto* f = u ? u->ved(nr) : nullptr;
+        if (!f || (*f)->fil != fil)
+            return std::nullopt;
+        ++brukt;
+        std::optional<Funn> ut = std::move(*f);
+        f->reset();
+        return ut;
+    }
+};
 // The groups as the run reads them through the base (their tokens, name,
 // serial number and quality), found on the reader for the run to take as it
 // comes to them; the count of those it took.

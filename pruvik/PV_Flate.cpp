@@ -333,14 +333,9 @@ struct IFlaten {
     int16_t svar = 0;
 };
 
-std::shared_ptr<Underveis<IFlaten>>& iFlatenForut() {
-    static std::shared_ptr<Underveis<IFlaten>> u;
-    return u;
-}
-
-int32_t& iFlatenBrukt() {
-    static int32_t n = 0;
-    return n;
+Forutfunn<IFlaten>& iFlatenForut() {
+    static Forutfunn<IFlaten> f;
+    return f;
 }
 
 // The surface's first point in the surface in t's buffer.
@@ -361,17 +356,8 @@ void representasjonspunkt(FlateInnsamling& in) {
     }
     if (g.antallPunkter <= 0)
         return;
-    int16_t svar = 0;
-    // Taken once, from the reader when it found it for this file.
-    if (auto* funnet = iFlatenForut() ? iFlatenForut()->ved(g.nummer) : nullptr;
-        funnet && (*funnet)->fil == filbaseFil()) {
-        ++iFlatenBrukt();
-        svar = (*funnet)->svar;
-        funnet->reset();
-    } else {
-        svar = forstePunktIFlaten(*t);
-    }
-    if (svar == 0) {
+    const auto funnet = iFlatenForut().ta(g.nummer, filbaseFil());
+    if ((funnet ? funnet->svar : forstePunktIFlaten(*t)) == 0) {
         in.repPunkt.push_back(g.serienr);
         qc_registrerUtenPost(2027, qc_filNummer(), g.serienr, 0, u" ", 20);
     }
@@ -532,19 +518,16 @@ void qc_flateOvergangerForut(CTirbo& t, LC_FILADM& fil, bool hoyder) {
 void qc_glemFlateOvergangerForut() { overgangerForut().reset(); }
 
 Underveisdel qc_representasjonspunktUnderveis() {
-    auto u = std::make_shared<Underveis<IFlaten>>();
-    iFlatenForut() = u;
-    iFlatenBrukt() = 0;
-    return underveisdel(u, [](CTirbo& t, std::optional<IFlaten>& funn, int16_t navn, int16_t, int32_t antPkt) {
+    return iFlatenForut().del([](CTirbo& t, std::optional<IFlaten>& funn, int16_t navn, int16_t, int32_t antPkt) {
         LC_BGR bgr{};
         if (navn == L_FLATE && antPkt > 0 && t.LC_GetCurBgr(&bgr))
             funn = IFlaten{bgr.pFil, forstePunktIFlaten(t)};
     });
 }
 
-void qc_glemRepresentasjonspunktUnderveis() { iFlatenForut().reset(); }
+void qc_glemRepresentasjonspunktUnderveis() { iFlatenForut().u.reset(); }
 
-int32_t qc_representasjonspunktUnderveisBrukt() { return iFlatenBrukt(); }
+int32_t qc_representasjonspunktUnderveisBrukt() { return iFlatenForut().brukt; }
 
 int16_t flatekontroll() { return gaaGjennom(*flategang()); }
 

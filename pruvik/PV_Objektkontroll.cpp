@@ -344,14 +344,9 @@ struct Grensefunn {
     Grensetyper typer;
 };
 
-std::shared_ptr<Underveis<Grensefunn>>& grenserForut() {
-    static std::shared_ptr<Underveis<Grensefunn>> u;
-    return u;
-}
-
-int32_t& grenserBrukt() {
-    static int32_t n = 0;
-    return n;
+Forutfunn<Grensefunn>& grenserForut() {
+    static Forutfunn<Grensefunn> f;
+    return f;
 }
 
 // The object types of a surface's boundary lines against the allowed ones.
@@ -368,15 +363,12 @@ void avgrensningKontroll() {
     // Taken once, from the reader when it found them for this file; else
     // read here, and the group read again after its boundaries.
     Grensetyper typer;
-    auto* funnet = grenserForut() ? grenserForut()->ved(g.nummer) : nullptr;
-    const bool forut = funnet && (*funnet)->fil == filbaseFil();
-    if (forut) {
-        ++grenserBrukt();
-        typer = std::move((*funnet)->typer);
-        funnet->reset();
-    } else {
+    auto funnet = grenserForut().ta(g.nummer, filbaseFil());
+    const bool forut = funnet.has_value();
+    if (forut)
+        typer = std::move(funnet->typer);
+    else
         grensetyper(*t, filbaseFil(), typer);
-    }
     const int32_t flate = g.serienr;
     for (const auto& [r, objtype] : typer)
         if (std::find(tillatt.begin(), tillatt.end(), objtype) == tillatt.end())
@@ -720,10 +712,7 @@ const std::vector<const char16_t*>& qc_gruppeUtvalg() {
 void qc_settKjenteUtvalg(bool paa) { kjenteUtvalg() = paa; }
 
 Underveisdel qc_grensetyperUnderveis() {
-    auto u = std::make_shared<Underveis<Grensefunn>>();
-    grenserForut() = u;
-    grenserBrukt() = 0;
-    return underveisdel(u, [](CTirbo& t, std::optional<Grensefunn>& funn, int16_t navn, int16_t, int32_t) {
+    return grenserForut().del([](CTirbo& t, std::optional<Grensefunn>& funn, int16_t navn, int16_t, int32_t) {
         LC_BGR bgr{};
         if (navn != L_FLATE || !t.LC_GetCurBgr(&bgr))
             return;
@@ -738,9 +727,9 @@ Underveisdel qc_grensetyperUnderveis() {
     });
 }
 
-void qc_glemGrensetyperUnderveis() { grenserForut().reset(); }
+void qc_glemGrensetyperUnderveis() { grenserForut().u.reset(); }
 
-int32_t qc_grensetyperUnderveisBrukt() { return grenserBrukt(); }
+int32_t qc_grensetyperUnderveisBrukt() { return grenserForut().brukt; }
 
 void nullstillObjektkontroll() {
     frigiObjekttyperOgUtvalg();
