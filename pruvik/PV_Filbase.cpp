@@ -119,13 +119,21 @@ Forut* klarForut() {
     return f.forut.get();
 }
 
+// Set while the run waits for the thread: a walk on the reader ends.
+std::atomic<bool>& forutVentes() {
+    static std::atomic<bool> v{false};
+    return v;
+}
+
 // The opening begun ahead has ended, with the work after it.
 Forut* ventForut() {
     auto& f = fb();
     if (!f.forut)
         return nullptr;
-    if (f.forut->trad.joinable())
+    if (f.forut->trad.joinable()) {
+        forutVentes().store(true, std::memory_order_relaxed);
         f.forut->trad.join();
+    }
     f.meldinger.fanget = nullptr;
     return f.forut.get();
 }
@@ -195,6 +203,7 @@ void aapneIFilbaseForut(Forarbeid arbeid) {
     Forut* fo = f.forut.get();
     CTirbo* t = f.tirbo.get();
     f.meldinger.fanget = &fo->meldinger;
+    forutVentes().store(false, std::memory_order_relaxed);
     fo->trad = std::jthread([fo, t, navn = filKjoring().zozoNavn, arbeid = std::move(arbeid),
                              medLeser = leserForut()] {
         // What the file base says in the work ahead belongs to reads that
@@ -221,7 +230,7 @@ void aapneIFilbaseForut(Forarbeid arbeid) {
             fo->aapnet = fo->ledig && t->LC_OpenSos(navn, LC_IDX_BYGG, 0, &fo->fil, &status) && fo->fil;
             if (fo->aapnet && arbeid.gjor)
                 gjor(arbeid.gjor, *t, fo->meldinger, arbeid.glem);
-            if (fo->aapnet && (arbeid.etter || arbeid.underveis)) {
+            if (fo->aapnet && (arbeid.etter || arbeid.underveis || arbeid.sist)) {
                 if (medLeser) {
                     try {
                         // The run's first area search puts the rectangles
@@ -267,6 +276,13 @@ void aapneIFilbaseForut(Forarbeid arbeid) {
                     arbeid.glemEtter();
             }
         }
+        if (arbeid.sist) {
+            try {
+                arbeid.sist(*leser, *fo->fil);
+            } catch (...) {
+                // What it kept until then stands; the run does the rest.
+            }
+        }
         leser.reset();
     });
 }
@@ -298,7 +314,7 @@ void qc_gaaUnderveis(CTirbo& leser, LC_FILADM& fil, const std::vector<Underveisd
         const int32_t antall = std::max<int32_t>(fil.lAntGr, 0);
         for (const auto& d : deler)
             d.rom(antall);
-        for (int32_t nr = 0; nr < antall; ++nr) {
+        for (int32_t nr = 0; nr < antall && !forutVentes().load(std::memory_order_relaxed); ++nr) {
             LC_BGR bgr{&fil, nr};
             int16_t antGi = 0;
             int32_t antPkt = 0;
@@ -381,78 +397,12 @@ void nullstillFilbase() {
 
 int32_t qc_antallGrupperBase() { return fb().fil ? fb().fil->lAntGr : 0; }
 
-namespace {
-
-// A group as the run makes it from its information lines, found on the reader.
-struct LestGruppe {
-    const LC_FILADM* fil = nullptr;
-    TokenListe tokens;
-    std::u16string navn;
-    int32_t serienr = 0;
-    Kvalitet kvalitet;
-};
-
-Forutfunn<LestGruppe>& grupperForut() {
-    static Forutfunn<LestGruppe> g;
-    return g;
-}
-
-// The tokens of the group in t's buffer from its information lines, each cut
-// at its comment and with the national characters; l is a room for a line.
-template <class Legg>
-void gruppeOrd(CTirbo& t, int16_t antGi, std::u16string& l, Legg&& legg) {
-    for (int16_t i = 1; i <= antGi; ++i) {
-        l.assign(t.LC_GetGiPeker(i));
-        qc_kuttKommentar(l);
-        qc_nasjonaleTegn(l);
-        legg(l);
-    }
-}
-
-// The name, serial number and quality of a group from its tokens.
-void gruppeNavn(const TokenListe& tokens, std::u16string& navn, int32_t& serienr) {
-    navn = tokens[0].substr(tokens[0].empty() ? 0 : 1, 20);
-    serienr = 0;
-    if (tokens.size() > 1 && !tokens[1].empty() && tokens[1][0] >= u'0' && tokens[1][0] <= u'9') {
-        int32_t n = 0;
-        qc_lesHeltall(tokens[1].substr(0, tokens[1].find_first_not_of(u"0123456789")), n);
-        serienr = n;
-    }
-}
-
-} // namespace
-
-Underveisdel qc_grupperUnderveis() {
-    return grupperForut().del([l = std::u16string()](CTirbo& t, std::optional<LestGruppe>& funn, int16_t navn,
-                                                     int16_t antGi, int32_t) mutable {
-        // The head and the end are read by the run: they do more than this.
-        if (navn < 0 || navn == GT_HODE || navn == GT_SLUTT)
-            return;
-        LC_BGR bgr{};
-        if (!t.LC_GetCurBgr(&bgr))
-            return;
-        LestGruppe& g = funn.emplace();
-        g.fil = bgr.pFil;
-        gruppeOrd(t, antGi, l, [&g](std::u16string_view linje) {
-            qc_forHvertOrd(linje, [&g](std::u16string_view o) { g.tokens.emplace_back(o); });
-        });
-        if (g.tokens.empty())
-            return;
-        gruppeNavn(g.tokens, g.navn, g.serienr);
-        qc_lesKvalitet(g.tokens, 2, g.kvalitet);
-    });
-}
-
-void qc_glemGrupperUnderveis() { grupperForut().u.reset(); }
-
-int32_t qc_grupperUnderveisBrukt() { return grupperForut().brukt; }
-
 int16_t qc_lesGruppeBase() {
     auto& f = fb();
     auto& g = gruppe();
     qc_merkGruppeLest();
+    qc_tomTokens(g.tokens);
     if (!f.tirbo || !f.fil) {
-        qc_tomTokens(g.tokens);
         g.slutt = true;
         return 0;
     }
@@ -468,7 +418,6 @@ int16_t qc_lesGruppeBase() {
             break;
     }
     if (nr >= f.fil->lAntGr) {
-        qc_tomTokens(g.tokens);
         g.slutt = true;
         return 0;
     }
@@ -477,29 +426,24 @@ int16_t qc_lesGruppeBase() {
     g.antallPunkter = antPkt;
     g.flagg = info;
     g.koordinatFlagg = 0;
-    // The group as the reader made it, taken once; its old tokens go with it.
-    if (auto funnet = grupperForut().ta(nr, f.fil)) {
-        LestGruppe& l = *funnet;
-        g.tokens.clear();
-        g.tokens.swap(l.tokens);
-        if (!g.tokens.empty()) {
-            g.navn.swap(l.navn);
-            g.type = navnNr;
-            g.serienr = l.serienr;
-            if (g.serienr > g.hoyesteSerienr)
-                g.hoyesteSerienr = g.serienr;
-            g.kvalitet = std::move(l.kvalitet);
-        }
-        return 0;
-    }
-    qc_tomTokens(g.tokens);
     // One room for the lines of every group.
     static std::u16string linje;
-    gruppeOrd(*f.tirbo, antGi, linje, [&g](std::u16string_view l) { qc_leggTilOrd(g.tokens, l); });
+    for (int16_t i = 1; i <= antGi; ++i) {
+        linje.assign(f.tirbo->LC_GetGiPeker(i));
+        qc_kuttKommentar(linje);
+        qc_nasjonaleTegn(linje);
+        qc_leggTilOrd(g.tokens, linje);
+    }
     if (g.tokens.empty())
         return 0;
+    g.navn = g.tokens[0].substr(g.tokens[0].empty() ? 0 : 1, 20);
     g.type = navnNr;
-    gruppeNavn(g.tokens, g.navn, g.serienr);
+    g.serienr = 0;
+    if (g.tokens.size() > 1 && !g.tokens[1].empty() && g.tokens[1][0] >= u'0' && g.tokens[1][0] <= u'9') {
+        int32_t n = 0;
+        qc_lesHeltall(g.tokens[1].substr(0, g.tokens[1].find_first_not_of(u"0123456789")), n);
+        g.serienr = n;
+    }
     if (g.serienr > g.hoyesteSerienr)
         g.hoyesteSerienr = g.serienr;
     Kvalitet* maal = &g.kvalitet;

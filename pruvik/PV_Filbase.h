@@ -37,13 +37,16 @@ int16_t aapneIFilbase();
 // and must not wait for the thread. The work underveis is done only on such
 // a reader, before etter, while the run walks the base: it keeps what it
 // found where the run may take it as it goes (none without a reader); its
-// messages and failures are its own to deal with.
+// messages and failures are its own to deal with. The work sist is of that
+// kind too, after etter, for what the run needs late in its walk; its walk
+// is given up when the run waits for the thread.
 struct Forarbeid {
     std::function<void(CTirbo&, LC_FILADM&)> gjor;
     std::function<void()> glem;
     std::function<void(CTirbo&, LC_FILADM&)> etter;
     std::function<void()> glemEtter;
     std::function<void(CTirbo&, LC_FILADM&)> underveis;
+    std::function<void(CTirbo&, LC_FILADM&)> sist;
 };
 void aapneIFilbaseForut(Forarbeid arbeid = {});
 // For the work underveis: what it finds for each group, by group number,
@@ -74,7 +77,8 @@ struct Underveisdel {
 // each group read into its buffer and given to each part. Whatever the
 // reader says is only noted, and ends the walk before that group: the run
 // reads the groups left and says it at its turn. The room for every group
-// is made before the first is told done.
+// is made before the first is told done. The walk ends too when the run
+// waits for the thread.
 void qc_gaaUnderveis(CTirbo& leser, LC_FILADM& fil, const std::vector<Underveisdel>& deler);
 // The part whose finding u keeps, by finn (the reader, the finding, type,
 // information lines and points); u lives as long as the part.
@@ -112,12 +116,6 @@ struct Forutfunn {
         return ut;
     }
 };
-// The groups as the run reads them through the base (their tokens, name,
-// serial number and quality), found on the reader for the run to take as it
-// comes to them; the count of those it took.
-Underveisdel qc_grupperUnderveis();
-void qc_glemGrupperUnderveis();
-int32_t qc_grupperUnderveisBrukt();
 // Waits for the work after the opening; what it made may be used then.
 void ventFilbaseEtterarbeid();
 // Whether that work may have a reader (on by default; tests compare the

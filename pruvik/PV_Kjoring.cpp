@@ -224,7 +224,6 @@ void glemForarbeid() {
     qc_glemFlateOvergangerForut();
     qc_glemLengderUnderveis();
     qc_glemElementerUnderveis();
-    qc_glemGrupperUnderveis();
     qc_glemRepresentasjonspunktUnderveis();
     qc_glemGrensetyperUnderveis();
 }
@@ -232,8 +231,7 @@ void glemForarbeid() {
 // What the later stages can do on the file base while it is opened ahead,
 // with the settings they have now: the marking of unused boundaries, the
 // double-geometry check's first pass and the surfaces' boundary transitions;
-// the groups as the stages read them, the statistics' line lengths, the
-// merging section's element lists, whether the surfaces hold their first
+// the statistics' line lengths, the merging section's element lists, whether the surfaces hold their first
 // points and the object types of their boundaries on its reader while the
 // stages walk.
 Forarbeid forarbeid() {
@@ -241,21 +239,26 @@ Forarbeid forarbeid() {
     const auto& t = tilstand();
     const bool merk = t.kontrollValg[26] != 0, dobbel = t.kontrollValg[25] != 0, flater = noenFlagg(18, 20);
     Forarbeid a;
-    // Only beside the double-geometry pass, whose reader is made anyway: one
-    // walk of it for all, the groups as the stages read them among them.
+    // Only beside the double-geometry pass, whose reader is made anyway: a
+    // walk of it before that pass, which the run waits for after its walk,
+    // and one after it.
     if (dobbel) {
         std::vector<Underveisdel> deler;
-        deler.push_back(qc_grupperUnderveis());
         if (noenFlagg(30, 31))
             deler.push_back(qc_lengderUnderveis());
         if (t.kontrollValg[15])
             deler.push_back(qc_elementerUnderveis());
-        // Last: they read other groups than the one walked.
+        if (!deler.empty())
+            a.underveis = [deler = std::move(deler)](CTirbo& fb, LC_FILADM& fil) { qc_gaaUnderveis(fb, fil, deler); };
+        // The surfaces come late in the walk: what is found for them waits
+        // until the pass is done. Both read other groups than the one walked.
+        std::vector<Underveisdel> sist;
         if (t.kontrollValg[20])
-            deler.push_back(qc_representasjonspunktUnderveis());
+            sist.push_back(qc_representasjonspunktUnderveis());
         if (merk)
-            deler.push_back(qc_grensetyperUnderveis());
-        a.underveis = [deler = std::move(deler)](CTirbo& fb, LC_FILADM& fil) { qc_gaaUnderveis(fb, fil, deler); };
+            sist.push_back(qc_grensetyperUnderveis());
+        if (!sist.empty())
+            a.sist = [sist = std::move(sist)](CTirbo& fb, LC_FILADM& fil) { qc_gaaUnderveis(fb, fil, sist); };
     }
     // The double-geometry pass is needed last, after the walk of the stages:
     // it is done on a reader while they walk.

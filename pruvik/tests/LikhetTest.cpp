@@ -356,9 +356,8 @@ TEST(PruvikLikhetForut, WorkAheadAsAtItsTurn) {
     fs::remove_all(mappe);
 }
 
-// What is found on the reader while the stages walk (the groups as the
-// stages read them, the statistics' line lengths, the merging section's
-// element lists, whether the surfaces hold their first points, the object
+// What is found on the reader while the stages walk (the statistics' line
+// lengths, the merging section's element lists, whether the surfaces hold their first points, the object
 // types of their boundaries) gives the sections and
 // messages that the walk and the section give when they find it themselves:
 // on generated curves and surfaces and on files with faults of every kind.
@@ -390,7 +389,7 @@ TEST(PruvikLikhetForut, FoundOnTheReaderAsInTheWalk) {
         pvtest::skrivLatin1(fil, t.lag());
         struct Svar {
             std::vector<std::string> resultat;
-            int32_t lengder, elementer, grupper, flater, grenser;
+            int32_t lengder, elementer, flater, grenser;
         };
         auto kjor = [&](bool leser) {
             pruvik::qc_settLeserForut(leser);
@@ -401,21 +400,19 @@ TEST(PruvikLikhetForut, FoundOnTheReaderAsInTheWalk) {
             DQC_setSokeradiusDblGeometri(0);
             pruvik::qc_settLeserForut(true);
             return Svar{svar, pruvik::qc_lengderUnderveisBrukt(), pruvik::qc_elementerUnderveisBrukt(),
-                        pruvik::qc_grupperUnderveisBrukt(), pruvik::qc_representasjonspunktUnderveisBrukt(),
+                        pruvik::qc_representasjonspunktUnderveisBrukt(),
                         pruvik::qc_grensetyperUnderveisBrukt()};
         };
         const Svar iVandringen = kjor(false);
         EXPECT_EQ(iVandringen.lengder, 0) << t.navn;
         EXPECT_EQ(iVandringen.elementer, 0) << t.navn;
-        EXPECT_EQ(iVandringen.grupper, 0) << t.navn;
         EXPECT_EQ(iVandringen.flater, 0) << t.navn;
         EXPECT_EQ(iVandringen.grenser, 0) << t.navn;
         EXPECT_NE(iVandringen.resultat[1].find("DELKONTROLL 6.3"), std::string::npos) << t.navn;
-        Svar paaLeseren{{}, 0, 0, 0, 0, 0};
+        Svar paaLeseren{{}, 0, 0, 0, 0};
         for (int forsok = 0;
              forsok < 4 && (forsok == 0 || (t.maaBrukes && (paaLeseren.lengder == 0 || paaLeseren.elementer == 0 ||
-                                                     paaLeseren.grupper == 0 || paaLeseren.flater == 0 ||
-                                                     paaLeseren.grenser == 0)));
+                                                     paaLeseren.flater == 0 || paaLeseren.grenser == 0)));
              ++forsok) {
             paaLeseren = kjor(true);
             ASSERT_EQ(paaLeseren.resultat.size(), iVandringen.resultat.size());
@@ -425,14 +422,12 @@ TEST(PruvikLikhetForut, FoundOnTheReaderAsInTheWalk) {
         if (t.maaBrukes) {
             EXPECT_GT(paaLeseren.lengder, 0) << t.navn;
             EXPECT_GT(paaLeseren.elementer, 0) << t.navn;
-            EXPECT_GT(paaLeseren.grupper, 0) << t.navn;
             EXPECT_GT(paaLeseren.flater, 0) << t.navn;
             EXPECT_GT(paaLeseren.grenser, 0) << t.navn;
         }
-        std::printf("%s: %d lengths, %d element lists, %d groups, %d surface points, %d boundary lists from the "
-                    "reader\n",
-                    t.navn, int(paaLeseren.lengder), int(paaLeseren.elementer), int(paaLeseren.grupper),
-                    int(paaLeseren.flater), int(paaLeseren.grenser));
+        std::printf("%s: %d lengths, %d element lists, %d surface points, %d boundary lists from the reader\n",
+                    t.navn, int(paaLeseren.lengder), int(paaLeseren.elementer), int(paaLeseren.flater),
+                    int(paaLeseren.grenser));
     }
     fs::remove_all(mappe);
 }
