@@ -250,10 +250,26 @@ int16_t flateOverganger(FlateInnsamling& in, bool hoyder) {
     return 0;
 }
 
-void flateReferanser(FlateInnsamling& in) {
+// A surface as the reader found it: its references, and whether its first
+// point lies in it.
+struct IFlaten {
+    const LC_FILADM* fil = nullptr;
+    std::vector<int32_t> ref;
+    int16_t svar = 0;
+};
+
+Forutfunn<IFlaten>& iFlatenForut() {
+    static Forutfunn<IFlaten> f;
+    return f;
+}
+
+// The references of the group in the base: the reader's when it found them.
+std::vector<int32_t> referanser(CTirbo& t, const IFlaten* funnet) { return funnet ? funnet->ref : referanser(t); }
+
+void flateReferanser(FlateInnsamling& in, const IFlaten* funnet) {
     CTirbo* t = filbase();
     const auto& g = gruppe();
-    const auto ref = referanser(*t);
+    const auto ref = referanser(*t, funnet);
     std::vector<int32_t> rene;
     for (int32_t r : ref)
         if (r != LC_REF_START && r != LC_REF_SLUTT)
@@ -294,12 +310,12 @@ void kpOvergang(CTirbo& t, FlateInnsamling& in, const std::vector<int32_t>& ref,
     }
 }
 
-void flateKp(FlateInnsamling& in, bool utenKp) {
+void flateKp(FlateInnsamling& in, bool utenKp, const IFlaten* funnet) {
     CTirbo* t = filbase();
     const auto& g = gruppe();
     const int32_t flate = g.serienr;
     const int16_t flatetype = g.type;
-    const auto ref = referanser(*t);
+    const auto ref = referanser(*t, funnet);
     int64_t punkter = 0;
     // The runs between the island marks.
     size_t start = 0;
@@ -327,17 +343,6 @@ void flateKp(FlateInnsamling& in, bool utenKp) {
     }
 }
 
-// Whether a surface's first point lies in it, as the reader found it.
-struct IFlaten {
-    const LC_FILADM* fil = nullptr;
-    int16_t svar = 0;
-};
-
-Forutfunn<IFlaten>& iFlatenForut() {
-    static Forutfunn<IFlaten> f;
-    return f;
-}
-
 // The surface's first point in the surface in t's buffer.
 int16_t forstePunktIFlaten(CTirbo& t) {
     double ost = 0, nord = 0;
@@ -345,10 +350,10 @@ int16_t forstePunktIFlaten(CTirbo& t) {
     return t.LC_PunktIFlate(ost, nord);
 }
 
-void representasjonspunkt(FlateInnsamling& in) {
+void representasjonspunkt(FlateInnsamling& in, const IFlaten* funnet) {
     CTirbo* t = filbase();
     const auto& g = gruppe();
-    if (referanser(*t).empty()) {
+    if (referanser(*t, funnet).empty()) {
         in.repPunkt.push_back(g.serienr);
         qc_registrerUtenPost(2041, qc_filNummer(), g.serienr, 0,
                              UT_Fmt(u"[.FLATE:%i]", static_cast<int>(g.serienr)), 20);
@@ -356,7 +361,6 @@ void representasjonspunkt(FlateInnsamling& in) {
     }
     if (g.antallPunkter <= 0)
         return;
-    const auto funnet = iFlatenForut().ta(g.nummer, filbaseFil());
     if ((funnet ? funnet->svar : forstePunktIFlaten(*t)) == 0) {
         in.repPunkt.push_back(g.serienr);
         qc_registrerUtenPost(2027, qc_filNummer(), g.serienr, 0, u" ", 20);
@@ -462,14 +466,17 @@ public:
         auto& t = tilstand();
         const auto& g = pruvik::gruppe();
         if (r >= 0 && (g.flagg & 0x08)) {
+            // The surface as the reader found it, taken once for all three.
+            const auto funnet = iFlatenForut().ta(g.nummer, filbaseFil());
+            const IFlaten* f = funnet ? &*funnet : nullptr;
             if (t.kontrollValg[18]) {
-                flateReferanser(in_);
+                flateReferanser(in_, f);
                 qc_gjenopprettGruppe();
             }
             if (t.kontrollValg[19] && (g.type == GT_FLATE || g.type == GT_TRASE))
-                flateKp(in_, t.kontrollerUtenKP != 0);
+                flateKp(in_, t.kontrollerUtenKP != 0, f);
             if (t.kontrollValg[20] && g.type == GT_FLATE)
-                representasjonspunkt(in_);
+                representasjonspunkt(in_, f);
         }
         return 0;
     }
@@ -520,8 +527,11 @@ void qc_glemFlateOvergangerForut() { overgangerForut().reset(); }
 Underveisdel qc_representasjonspunktUnderveis() {
     return iFlatenForut().del([](CTirbo& t, std::optional<IFlaten>& funn, int16_t navn, int16_t, int32_t antPkt) {
         LC_BGR bgr{};
-        if (navn == L_FLATE && antPkt > 0 && t.LC_GetCurBgr(&bgr))
-            funn = IFlaten{bgr.pFil, forstePunktIFlaten(t)};
+        if (navn == L_FLATE && antPkt > 0 && t.LC_GetCurBgr(&bgr)) {
+            IFlaten f{bgr.pFil, referanser(t), 0};
+            f.svar = forstePunktIFlaten(t);
+            funn = std::move(f);
+        }
     });
 }
 

@@ -18,10 +18,10 @@ int16_t flatekontroll();
 void qc_flateOvergangerForut(CTirbo& t, LC_FILADM& fil, bool hoyder);
 void qc_glemFlateOvergangerForut();
 
-// Whether each surface's first point lies in it, for section 4.3, found on a
-// reader of the file base while the walk goes on (it reads the surface's
-// boundaries, and is the last part of the reader's walk); its undoing; and
-// how many the last walk took from it.
+// Each surface's references, for the stage's three sections, and whether
+// its first point lies in it, for section 4.3, found on a reader of the file
+// base while the walk goes on (it reads the surface's boundaries); its
+// undoing; and how many the last walk took from it.
 struct Underveisdel;
 Underveisdel qc_representasjonspunktUnderveis();
 void qc_glemRepresentasjonspunktUnderveis();
