@@ -231,8 +231,9 @@ void glemForarbeid() {
 // What the later stages can do on the file base while it is opened ahead,
 // with the settings they have now: the marking of unused boundaries, the
 // double-geometry check's first pass and the surfaces' boundary transitions;
-// the statistics' line lengths, the merging section's element lists, whether the surfaces hold their first
-// points and the object types of their boundaries on its reader while the
+// the statistics' line lengths, the merging section's element lists and,
+// after that pass, the surfaces' references, whether they hold their first
+// points and the object types of their boundaries, on its reader while the
 // stages walk.
 Forarbeid forarbeid() {
     glemForarbeid();
