@@ -33,11 +33,13 @@ public:
     // The blocks for n entries made now (their memory not yet touched), and
     // the memory of those made: (start, bytes) for each.
     void ReserverBlokker(size_t n) { plass(n); }
+    // Blocks in a file's mapping (KartleggFil) are left out.
     std::vector<std::pair<void*, size_t>> Blokkminne() const
     {
         std::vector<std::pair<void*, size_t>> m;
-        for (const auto& b : m_Blokker)
-            m.emplace_back(b.get(), (m.empty() ? FORSTE : BLOKK) * sizeof(T));
+        for (size_t k = 0; k < m_Blokker.size(); ++k)
+            if (m_Blokker[k].get_deleter().eier)
+                m.emplace_back(m_Blokker[k].get(), (k == 0 ? FORSTE : BLOKK) * sizeof(T));
         return m;
     }
 
@@ -81,6 +83,28 @@ public:
         m_Ant = std::max(m_Ant, n);
     }
 
+    // The empty table takes the n records that begin the open file fd, laid
+    // out as entries, in place: the file's pages are mapped privately, so
+    // that only a page written to is copied and the rest are never read
+    // into fresh memory. The blocks are runs of the mapping; the table grows
+    // on as usual. False, the table left empty, where the system cannot.
+    // The file must not be cut while the table lives.
+    bool KartleggFil(int fd, size_t n)
+    {
+        if (!m_Blokker.empty() || n == 0)
+            return false;
+        const size_t biter = n <= FORSTE ? 1 : 1 + (n - FORSTE + BLOKK - 1) / BLOKK;
+        Kart kart(LI_KartleggFil(fd, n * sizeof(T), BitStart(biter) * sizeof(T)), BitStart(biter) * sizeof(T));
+        if (!kart.p)
+            return false;
+        m_Blokker.reserve(biter);
+        for (size_t k = 0; k < biter; ++k)
+            m_Blokker.emplace_back(static_cast<T*>(kart.p) + BitStart(k), Frigi{false});
+        m_Kart = std::move(kart);
+        m_Ant = n;
+        return true;
+    }
+
     // The entries as runs, one a block: run k starts at entry BitStart(k).
     static constexpr size_t BitStart(size_t k) { return k == 0 ? 0 : FORSTE + (k - 1) * BLOKK; }
     size_t AntBiter() const { return m_Ant == 0 ? 0 : m_Ant <= FORSTE ? 1 : 1 + (m_Ant - FORSTE + BLOKK - 1) / BLOKK; }
@@ -112,7 +136,29 @@ public:
 
 private:
     struct Frigi {
-        void operator()(T* p) const noexcept { LI_StorFrigi(p); }
+        bool eier = true;  // false: a run of the file's mapping
+        void operator()(T* p) const noexcept
+        {
+            if (eier)
+                LI_StorFrigi(p);
+        }
+    };
+    struct Kart {
+        void* p = nullptr;
+        size_t plass = 0;
+        Kart() = default;
+        Kart(void* p_, size_t plass_) : p(p_), plass(plass_) {}
+        Kart(Kart&& a) noexcept : p(std::exchange(a.p, nullptr)), plass(std::exchange(a.plass, 0)) {}
+        Kart& operator=(Kart&& a) noexcept
+        {
+            if (this != &a) {
+                LI_FrigiKart(p, plass);
+                p = std::exchange(a.p, nullptr);
+                plass = std::exchange(a.plass, 0);
+            }
+            return *this;
+        }
+        ~Kart() { LI_FrigiKart(p, plass); }
     };
 
     T* plassen(size_t i) const
@@ -136,6 +182,7 @@ private:
                 static_cast<T*>(LI_StorAlloker((m_Blokker.empty() ? FORSTE : BLOKK) * sizeof(T))));
     }
 
+    Kart m_Kart;  // before the blocks, which may point into it
     std::vector<std::unique_ptr<T, Frigi>> m_Blokker;
     size_t m_Ant = 0;
 };

@@ -268,9 +268,13 @@ LC_Strom CTirbo::LI_OpenIdxFil(LC_FILADM* pFil, std::u16string_view navn)
 
 namespace {
 
-// Opens an index file emptied, for writing it anew.
+// Opens an index file emptied, for writing it anew. The old file is removed
+// rather than cut: a reopened base may have its group table mapped from it,
+// and a mapped page of a cut file would fault.
 LC_Strom aapneTom(const std::u16string& sti, int16_t* feil)
 {
+    std::error_code ec;
+    std::filesystem::remove(UT_TilPath(sti), ec);
     return LC_Strom(UT_OpenFile(sti.c_str(), nullptr, 1, 0, feil));
 }
 
@@ -514,20 +518,29 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
             return true;
         });
         if constexpr (LC_GRT_SOM_LAGRET) {
-            // The records are the entries: read straight into the table.
-            tab.Grt.UtvidUfylt(static_cast<size_t>(ant));
+            // The records are the entries: the file is mapped as the table
+            // (or, where it cannot be, read straight into it), and an entry
+            // is written only where its record differs from what the table
+            // holds, so that a mapped page stays the file's.
             const int fd = ::fileno(grt.get());
+            const bool kartlagt = m_bGrtKartlagt && tab.Grt.KartleggFil(fd, static_cast<size_t>(ant));
+            if (!kartlagt)
+                tab.Grt.UtvidUfylt(static_cast<size_t>(ant));
             for (size_t k = 0; k < tab.Grt.AntBiter(); ++k) {
-                oppgaver.emplace_back([&tab, &gyldig, fd, k] {
+                oppgaver.emplace_back([&tab, &gyldig, fd, k, kartlagt] {
                     const auto [p, m] = tab.Grt.Bit(k);
                     const size_t bytes = m * LC_GRTAB_STORRELSE;
-                    if (LI_LesPaaPlass(fd, tab.Grt.BitStart(k) * LC_GRTAB_STORRELSE, p, bytes) != bytes)
+                    if (kartlagt ? !LI_LesKart(p, bytes)
+                                 : LI_LesPaaPlass(fd, tab.Grt.BitStart(k) * LC_GRTAB_STORRELSE, p, bytes) != bytes)
                         return false;
                     for (size_t i = 0; i < m; ++i) {
                         LC_GRTAB_LINJE& g = p[i];
-                        g.szObjtype[32] = 0;
-                        g.pGeo = nullptr;
-                        std::fill(std::begin(g.ulPrior), std::end(g.ulPrior), 0u);
+                        if (g.szObjtype[32] != 0)
+                            g.szObjtype[32] = 0;
+                        if (g.pGeo != nullptr)
+                            g.pGeo = nullptr;
+                        if ((g.ulPrior[0] | g.ulPrior[1] | g.ulPrior[2] | g.ulPrior[3]) != 0)
+                            std::fill(std::begin(g.ulPrior), std::end(g.ulPrior), 0u);
                         if (!gyldig(g))
                             return false;
                     }

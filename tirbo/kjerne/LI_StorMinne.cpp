@@ -3,9 +3,12 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 
 #include <new>
+#include <vector>
 
 namespace {
 constexpr size_t STORMINNE_SIDE = size_t{2} << 20;
@@ -40,7 +43,58 @@ void hele(void* p, size_t n, int rad)
         ::madvise(reinterpret_cast<void*>(fra), til - fra, rad);
 }
 
+// n rounded up to whole pages.
+size_t helSide(size_t n)
+{
+    static const auto side = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    return (n + side - 1) & ~(side - 1);
+}
+
 } // namespace
+
+void* LI_KartleggFil(int fd, size_t filBytes, size_t plass)
+{
+    if (filBytes == 0 || plass < filBytes)
+        return nullptr;
+    void* p = ::mmap(nullptr, helSide(plass), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return nullptr;
+    // Past the end of the file the room stays fresh memory: a page wholly
+    // beyond it would fault.
+    if (::mmap(p, helSide(filBytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED) {
+        ::munmap(p, helSide(plass));
+        return nullptr;
+    }
+    return p;
+}
+
+void LI_FrigiKart(void* p, size_t plass)
+{
+    if (p)
+        ::munmap(p, helSide(plass));
+}
+
+bool LI_LesKart(void* p, size_t n)
+{
+    static const auto side = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const uintptr_t fra = reinterpret_cast<uintptr_t>(p) & ~(side - 1);
+    const uintptr_t til = (reinterpret_cast<uintptr_t>(p) + n + side - 1) & ~(side - 1);
+    if (til <= fra)
+        return true;
+    // Pages the system has at hand are mapped as they are first read (a
+    // fault maps many at once, sooner than mapping them here one by one);
+    // the others are read now, where a fault of the device is an error and
+    // not a signal at their first touch.
+    std::vector<unsigned char> inne((til - fra) / side);
+    if (::mincore(reinterpret_cast<void*>(fra), til - fra, inne.data()) == 0 &&
+        std::all_of(inne.begin(), inne.end(), [](unsigned char c) { return (c & 1) != 0; }))
+        return true;
+#ifdef MADV_POPULATE_READ
+    if (::madvise(reinterpret_cast<void*>(fra), til - fra, MADV_POPULATE_READ) != 0 && errno != EINVAL)
+        return false;
+#endif
+    return true;
+}
 
 void LI_Forhaandsfyll(void* p, size_t n)
 {

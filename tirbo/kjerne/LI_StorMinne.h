@@ -21,6 +21,16 @@ void LI_Forhaandsfyll(void* p, size_t n);
 // back costs some milliseconds at its first touch, while common pages come
 // from those the system has at hand (only advice, as above).
 void LI_VanligeSider(void* p, size_t n);
+// Room for plass bytes whose first filBytes are the open file fd's, mapped
+// privately: the pages are the system's cache of the file until one is
+// written to, and only that one is copied; the rest of the room is fresh
+// memory. nullptr where the system cannot map the file. The file must not be
+// cut while the room lives (the index's writers replace their files).
+void* LI_KartleggFil(int fd, size_t filBytes, size_t plass);
+void LI_FrigiKart(void* p, size_t plass);
+// Maps the file's pages of [p, p + n) in now, as reading them would; false
+// when the file cannot be read there.
+bool LI_LesKart(void* p, size_t n);
 inline void LI_StorFrigi(void* p)
 {
     std::free(p);

@@ -203,6 +203,106 @@ TEST_P(Gjenaapning, SomDenSomBygdeIndeksen)
 // table of three blocks.
 INSTANTIATE_TEST_SUITE_P(Storrelser, Gjenaapning, ::testing::Values(300, 70000));
 
+// The group table mapped from Grt.Idx against the table read into memory of
+// its own: a base with deleted groups, user bits, priorities and surfaces
+// gives the same groups, serial numbers and hits, before and after it is
+// changed (entries written, groups deleted and added beyond the records, into
+// a new block of the table for the small file), and the close writes the same
+// index files over those the mapping came from.
+TEST_P(Gjenaapning, KartlagtSomLest)
+{
+    const fs::path fil = tmp / "Data.sos";
+    lagZozoFil(fil, GetParam());
+    const fs::path idx = tmp / "_idx_Data_sos";
+    {
+        CTirbo t;
+        int16_t status = 0;
+        LC_FILADM* f = nullptr;
+        ASSERT_TRUE(t.LC_OpenSos(u16(fil), LC_IDX_BYGG, 0, &f, &status));
+        for (int32_t nr = 0; nr < f->lAntGr; nr += 7) {
+            t.LI_SetBtNr(f, nr, 29);
+            t.LI_SetBtNr(f, nr, 3);
+            t.LI_GetGrt(f, nr)->ulPrior[nr % 4] = 1u << (nr % 32);
+        }
+        int32_t slettet = 0;
+        // Some in every block of the table.
+        const int32_t steg = std::max<int32_t>(11, f->lAntGr / 60);
+        for (int32_t nr = 5; nr < f->lAntGr; nr += steg) {
+            const LC_BGR b{f, nr};
+            if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) && t.LC_DelGr())
+                ++slettet;
+        }
+        ASSERT_GT(slettet, 10);
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    }
+    // The close writes the changes into the data file: both are put back.
+    fs::copy(idx, tmp / "kopi_idx");
+    fs::copy_file(fil, tmp / "kopi.sos");
+    fs::last_write_time(tmp / "kopi.sos", fs::last_write_time(fil));
+    const int32_t nye = GetParam() < 1000 ? 400 : 40;
+
+    struct Utfall {
+        Bilde foer, etter;
+        std::map<std::string, std::string> filer;
+    };
+    auto kjor = [&](bool kartlagt) {
+        fs::remove_all(idx);
+        fs::copy(tmp / "kopi_idx", idx);
+        fs::copy_file(tmp / "kopi.sos", fil, fs::copy_options::overwrite_existing);
+        fs::last_write_time(fil, fs::last_write_time(tmp / "kopi.sos"));
+        Utfall u;
+        {
+            CTirbo t;
+            t.LI_SetGrtKartlagt(kartlagt);
+            int16_t status = 0;
+            LC_FILADM* f = nullptr;
+            EXPECT_TRUE(t.LC_OpenSos(u16(fil), LC_IDX_GJENBRUK, 0, &f, &status));
+            if (!f)
+                return u;
+            // The way asked for is the one taken.
+            EXPECT_EQ(lesFil("/proc/self/maps").find("Grt.Idx") != std::string::npos, kartlagt);
+            u.foer = bilde(t, f, false);
+            for (int32_t nr = 3; nr < f->lAntGr; nr += 13) {
+                t.LI_SetBtNr(f, nr, 28);
+                t.LI_GetGrt(f, nr)->ulPrior[1] = 5;
+            }
+            for (int32_t nr = 2; nr < f->lAntGr; nr += std::max<int32_t>(17, f->lAntGr / 50)) {
+                const LC_BGR b{f, nr};
+                if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr))
+                    t.LC_DelGr();
+            }
+            for (int32_t k = 0; k < nye; ++k) {
+                LC_BGR ny;
+                int32_t snr = 0;
+                EXPECT_GE(t.LC_NyGr(f, u".PUNKT", &ny, &snr), 0);
+                EXPECT_TRUE(t.LC_InsKoL(1, 1));
+                t.LC_PutTK(1, 550000.0 + k, 6650000.0 + k);
+                EXPECT_TRUE(t.LC_WxGr(LC_SKRIV_VENT));
+            }
+            u.etter = bilde(t, f, false);
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        }
+        u.filer = indeksfiler();
+        return u;
+    };
+    const Utfall kart = kjor(true);
+    const Utfall lest = kjor(false);
+    for (Bilde Utfall::*par : {&Utfall::foer, &Utfall::etter}) {
+        const Bilde& a = kart.*par;
+        const Bilde& b = lest.*par;
+        EXPECT_EQ(a.antGr, b.antGr);
+        ASSERT_EQ(a.grupper.size(), b.grupper.size());
+        for (size_t i = 0; i < a.grupper.size(); ++i)
+            ASSERT_EQ(a.grupper[i], b.grupper[i]) << "group " << i;
+        EXPECT_EQ(a.snr, b.snr);
+        EXPECT_EQ(a.treff, b.treff);
+        EXPECT_FALSE(a.treff.back().empty());
+    }
+    EXPECT_EQ(kart.etter.antGr, kart.foer.antGr + nye);
+    EXPECT_EQ(kart.filer, lest.filer);
+    EXPECT_TRUE(opptak.Meldinger().empty());
+}
+
 // A group table that does not fit its ring buffer is refused, and the
 // index is built anew, wherever in the table the fault lies.
 TEST_F(Gjenaapning, FeilIGruppetabellenGirNyIndeks)
