@@ -268,13 +268,13 @@ LC_Strom CTirbo::LI_OpenIdxFil(LC_FILADM* pFil, std::u16string_view navn)
 
 namespace {
 
-// Opens an index file emptied, for writing it anew. The old file is removed
+// Opens an index file emptied, for writing it anew. The old file is unlinked
 // rather than cut: a reopened base may have its group table mapped from it,
-// and a mapped page of a cut file would fault.
+// and a mapped page of a cut file would fault. (Whatever else is in its
+// place stays, and the open fails as before.)
 LC_Strom aapneTom(const std::u16string& sti, int16_t* feil)
 {
-    std::error_code ec;
-    std::filesystem::remove(UT_TilPath(sti), ec);
+    ::unlink(UT_TilPath(sti).c_str());
     return LC_Strom(UT_OpenFile(sti.c_str(), nullptr, 1, 0, feil));
 }
 
