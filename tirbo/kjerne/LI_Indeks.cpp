@@ -153,6 +153,10 @@ std::vector<uint8_t> snrTabell(const LI_SNR_TABELL& snr, int32_t maks)
 bool lesSnrTabell(std::span<const uint8_t> buf, int32_t antGr, LI_SNR_TABELL& snr, int32_t& maks)
 {
     auto gyldig = [antGr](int32_t nr) { return nr == -1 || (nr >= 0 && nr < antGr); };
+    // -1 or a group: one comparison without a branch.
+    auto gyldigTett = [antGr](int32_t nr) {
+        return static_cast<uint32_t>(nr) + 1u <= static_cast<uint32_t>(std::max(antGr, 0));
+    };
     snr.Tom();
     if (buf.size() >= 8 && LC_GetI32(&buf[0]) == SNR_TABELL) {
         if ((buf.size() - 8) % 8 != 0)
@@ -173,7 +177,7 @@ bool lesSnrTabell(std::span<const uint8_t> buf, int32_t antGr, LI_SNR_TABELL& sn
         return false;
     const size_t ant = buf.size() / 4;
     if (!snr.FyllTett(
-            ant, [&](size_t s) { return LC_GetI32(&buf[s * 4]); }, gyldig))
+            ant, [&](size_t s) { return LC_GetI32(&buf[s * 4]); }, gyldigTett))
         return false;
     maks = static_cast<int32_t>(ant) - 1;
     return true;
@@ -497,8 +501,9 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         });
         oppgaver.emplace_back([&] {
             // Large memory: a million serial numbers would take a thousand
-            // page faults in memory of the common kind.
-            std::vector<uint8_t, LI_STOR_ALLOKATOR<uint8_t>> buf(
+            // page faults in memory of the common kind. Not cleared: the
+            // file is read over it.
+            std::vector<uint8_t, LI_STOR_UFYLT<uint8_t>> buf(
                 static_cast<size_t>(std::max<int64_t>(stromStorrelse(snr.get()), 0)));
             return LI_LesPaaPlass(::fileno(snr.get()), 0, buf.data(), buf.size()) == buf.size() &&
                    lesSnrTabell(buf, ant, tab.Snr, pFil->lMaxSnr);

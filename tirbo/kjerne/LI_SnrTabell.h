@@ -53,15 +53,22 @@ public:
     {
         Tom();
         m_Tett.resize(n);
+        // Every place is written before the answer is looked at, so that the
+        // loop has no way out and runs over many numbers at once.
+        int32_t* t = m_Tett.data();
+        bool alle = true;
+        size_t antall = 0;
         for (size_t s = 0; s < n; ++s) {
             const int32_t g = nr(s);
-            if (!ok(g)) {
-                Tom();
-                return false;
-            }
-            m_Tett[s] = g == -1 ? INGEN : g;
-            m_Antall += g != -1 ? 1 : 0;
+            alle &= ok(g);
+            t[s] = g == -1 ? INGEN : g;
+            antall += g != -1 ? 1 : 0;
         }
+        if (!alle) {
+            Tom();
+            return false;
+        }
+        m_Antall = antall;
         return true;
     }
 
@@ -106,7 +113,8 @@ private:
         }
     }
 
-    std::vector<int32_t, LI_STOR_ALLOKATOR<int32_t>> m_Tett;
+    // New places are not cleared: FyllTett writes every one, utvid gives them INGEN.
+    std::vector<int32_t, LI_STOR_UFYLT<int32_t>> m_Tett;
     std::unordered_map<int32_t, int32_t> m_Spredt;
     size_t m_Antall = 0;
 };

@@ -352,6 +352,8 @@ TEST_F(Gjenaapning, FeilISerienumreneGirNyIndeks)
     } tilfeller[] = {
         {"a group beyond the table", medVerdi(100, antGr + 5)},
         {"a group below -1", medVerdi(30000, -7)},
+        {"the last number's group beyond the table", medVerdi(riktig.size() / 4 - 1, antGr)},
+        {"the lowest number for a group", medVerdi(200, INT32_MIN)},
         {"a byte short", riktig.substr(0, riktig.size() - 1)},
         {"a sorted table cut in a pair", tabell({-2, 10, 3, 1}).substr(0, 12)},
         {"a sorted table's number beyond its highest", tabell({-2, 10, 11, 0})},
