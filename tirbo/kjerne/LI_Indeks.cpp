@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -148,9 +147,12 @@ std::vector<uint8_t> snrTabell(const LI_SNR_TABELL& snr, int32_t maks)
     return buf;
 }
 
-// Reads Snr.Idx in either form; false when it does not fit the group
-// table. The highest serial number is the one the file gives.
-bool lesSnrTabell(std::span<const uint8_t> buf, int32_t antGr, LI_SNR_TABELL& snr, int32_t& maks)
+// Reads Snr.Idx of the given size in either form, les(place, position,
+// bytes) reading from it; false when it cannot be read or does not fit the
+// group table. The highest serial number is the one the file gives. The
+// common form is read straight into the table.
+template <class L>
+bool lesSnrFil(size_t storrelse, L&& les, int32_t antGr, LI_SNR_TABELL& snr, int32_t& maks)
 {
     auto gyldig = [antGr](int32_t nr) { return nr == -1 || (nr >= 0 && nr < antGr); };
     // -1 or a group: one comparison without a branch.
@@ -158,8 +160,12 @@ bool lesSnrTabell(std::span<const uint8_t> buf, int32_t antGr, LI_SNR_TABELL& sn
         return static_cast<uint32_t>(nr) + 1u <= static_cast<uint32_t>(std::max(antGr, 0));
     };
     snr.Tom();
-    if (buf.size() >= 8 && LC_GetI32(&buf[0]) == SNR_TABELL) {
-        if ((buf.size() - 8) % 8 != 0)
+    uint8_t merke[4] = {};
+    if (storrelse >= 8 && les(merke, 0, sizeof merke) && LC_GetI32(merke) == SNR_TABELL) {
+        if ((storrelse - 8) % 8 != 0)
+            return false;
+        std::vector<uint8_t, LI_STOR_UFYLT<uint8_t>> buf(storrelse);
+        if (!les(buf.data(), 0, buf.size()))
             return false;
         maks = LC_GetI32(&buf[4]);
         if (maks < -1)
@@ -173,11 +179,10 @@ bool lesSnrTabell(std::span<const uint8_t> buf, int32_t antGr, LI_SNR_TABELL& sn
         }
         return true;
     }
-    if (buf.size() % 4 != 0)
+    if (storrelse % 4 != 0)
         return false;
-    const size_t ant = buf.size() / 4;
-    if (!snr.FyllTett(
-            ant, [&](size_t s) { return LC_GetI32(&buf[s * 4]); }, gyldigTett))
+    const size_t ant = storrelse / 4;
+    if (!snr.LesTett(ant, [&](int32_t* t) { return les(t, 0, storrelse); }, gyldigTett))
         return false;
     maks = static_cast<int32_t>(ant) - 1;
     return true;
@@ -500,13 +505,11 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
             return true;
         });
         oppgaver.emplace_back([&] {
-            // Large memory: a million serial numbers would take a thousand
-            // page faults in memory of the common kind. Not cleared: the
-            // file is read over it.
-            std::vector<uint8_t, LI_STOR_UFYLT<uint8_t>> buf(
-                static_cast<size_t>(std::max<int64_t>(stromStorrelse(snr.get()), 0)));
-            return LI_LesPaaPlass(::fileno(snr.get()), 0, buf.data(), buf.size()) == buf.size() &&
-                   lesSnrTabell(buf, ant, tab.Snr, pFil->lMaxSnr);
+            const int fd = ::fileno(snr.get());
+            return lesSnrFil(
+                static_cast<size_t>(std::max<int64_t>(stromStorrelse(snr.get()), 0)),
+                [fd](void* mal, uint64_t pos, size_t n) { return LI_LesPaaPlass(fd, pos, mal, n) == n; }, ant, tab.Snr,
+                pFil->lMaxSnr);
         });
         oppgaver.emplace_back([&] {
             // The user bits do not outlive a session.

@@ -4,6 +4,7 @@
 // are held in a flat array; a number far above those in use goes to a hash
 // map instead, so that one odd number cannot make the array huge.
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -45,21 +46,31 @@ public:
             ++m_Antall;
     }
 
-    // Empties the table and enters serial numbers 0..n-1 at once, nr(s)
-    // giving the group of s (-1: none); false, and the table empty, when
-    // ok(group) refuses one.
-    template <class F, class G>
-    bool FyllTett(size_t n, F&& nr, G&& ok)
+    // Empties the table and enters serial numbers 0..n-1 at once from n
+    // stored numbers (four bytes each, the lowest first) that les(place)
+    // reads into place, -1 for none; false, and the table empty, when les
+    // fails or ok(group) refuses one. They are read straight into the table.
+    template <class L, class G>
+    bool LesTett(size_t n, L&& les, G&& ok)
     {
         Tom();
         m_Tett.resize(n);
+        int32_t* t = m_Tett.data();
+        if (!les(t)) {
+            Tom();
+            return false;
+        }
         // Every place is written before the answer is looked at, so that the
         // loop has no way out and runs over many numbers at once.
-        int32_t* t = m_Tett.data();
         bool alle = true;
         size_t antall = 0;
         for (size_t s = 0; s < n; ++s) {
-            const int32_t g = nr(s);
+            int32_t g = t[s];
+            if constexpr (std::endian::native != std::endian::little) {
+                const auto* b = reinterpret_cast<const uint8_t*>(&t[s]);
+                g = static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
+                                         uint32_t{b[3]} << 24);
+            }
             alle &= ok(g);
             t[s] = g == -1 ? INGEN : g;
             antall += g != -1 ? 1 : 0;
@@ -113,7 +124,7 @@ private:
         }
     }
 
-    // New places are not cleared: FyllTett writes every one, utvid gives them INGEN.
+    // New places are not cleared: LesTett writes every one, utvid gives them INGEN.
     std::vector<int32_t, LI_STOR_UFYLT<int32_t>> m_Tett;
     std::unordered_map<int32_t, int32_t> m_Spredt;
     size_t m_Antall = 0;
