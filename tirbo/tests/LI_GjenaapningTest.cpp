@@ -272,12 +272,7 @@ TEST_P(Gjenaapning, KartlagtSomLest)
                     t.LC_DelGr();
             }
             for (int32_t k = 0; k < nye; ++k) {
-                LC_BGR ny;
-                int32_t snr = 0;
-                EXPECT_GE(t.LC_NyGr(f, u".PUNKT", &ny, &snr), 0);
-                EXPECT_TRUE(t.LC_InsKoL(1, 1));
-                t.LC_PutTK(1, 550000.0 + k, 6650000.0 + k);
-                EXPECT_TRUE(t.LC_WxGr(LC_SKRIV_VENT));
+                EXPECT_TRUE(nyttPunkt(t, f, 550000.0 + k, 6650000.0 + k));
             }
             u.etter = bilde(t, f, false);
             t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);

@@ -470,12 +470,7 @@ TEST_F(IndeksSomEnkel, LesingForutSomEnOgEn)
                     lest.push_back(gruppeTekst(t, f, nr));
                 }
                 if (endre && k % 50 == 0) {
-                    LC_BGR ny;
-                    int32_t snr = 0;
-                    EXPECT_GE(t.LC_NyGr(f, u".PUNKT", &ny, &snr), 0);
-                    EXPECT_TRUE(t.LC_InsKoL(1, 1));
-                    t.LC_PutTK(1, 550000.0 + k, 6650000.0 + k);
-                    EXPECT_TRUE(t.LC_WxGr(LC_SKRIV_VENT));
+                    EXPECT_TRUE(nyttPunkt(t, f, 550000.0 + k, 6650000.0 + k));
                 }
                 // The next few in order after it.
                 for (int32_t d = 1; d <= 3 && nr + d < f->lAntGr; ++d)

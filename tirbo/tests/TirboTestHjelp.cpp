@@ -112,6 +112,16 @@ std::string u8(std::u16string_view s)
     return UT_TilUtf8(s);
 }
 
+bool nyttPunkt(CTirbo& t, LC_FILADM* f, double e, double n)
+{
+    LC_BGR ny;
+    int32_t snr = 0;
+    if (t.LC_NyGr(f, u".PUNKT", &ny, &snr) < 0 || !t.LC_InsKoL(1, 1))
+        return false;
+    t.LC_PutTK(1, e, n);
+    return t.LC_WxGr(LC_SKRIV_VENT);
+}
+
 std::string gruppeTekst(CTirbo& t, LC_FILADM* fil, int32_t nr)
 {
     const LC_BGR b{fil, nr};

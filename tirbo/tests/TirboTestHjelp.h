@@ -42,6 +42,10 @@ LC_FILADM* inkluder(CTirbo& t, const std::filesystem::path& fil);
 // no such group.
 void les(CTirbo& t, LC_FILADM* f, int32_t nr);
 
+// A new point group of the file at (e, n), written with the pending
+// writes; false when a step fails.
+bool nyttPunkt(CTirbo& t, LC_FILADM* f, double e, double n);
+
 std::string u8(std::u16string_view s);
 // Group nr of the file as "line|line|...|e n [h]|..." (coordinates with three
 // decimals, the height only when there is one); "<ingen>" when it cannot be read.
