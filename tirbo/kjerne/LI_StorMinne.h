@@ -28,8 +28,9 @@ void LI_VanligeSider(void* p, size_t n);
 // cut while the room lives (the index's writers replace their files).
 void* LI_KartleggFil(int fd, size_t filBytes, size_t plass);
 void LI_FrigiKart(void* p, size_t plass);
-// Maps the file's pages of [p, p + n) in now, as reading them would; false
-// when the file cannot be read there.
+// Readies the file's pages of [p, p + n) in such a room: those not in the
+// system's cache are read in now, so that a fault of the device shows here
+// (false) and not as a signal at their first touch.
 bool LI_LesKart(void* p, size_t n);
 inline void LI_StorFrigi(void* p)
 {
