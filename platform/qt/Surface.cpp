@@ -221,7 +221,7 @@ void Surface::applyPen() {
         return;
     // In place: a dashed pen's lengths keep their storage.
     if (!sattPen_)
-        sattPen_.emplace();
+        sattPen_.emplace(Satt{});
     sattPen_->pen = p;
     sattPen_->brush = {};
     sattPen_->rop2 = state_.rop2;
