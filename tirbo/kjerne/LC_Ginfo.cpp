@@ -9,6 +9,7 @@
 
 #include "CTirbo.h"
 #include "CTirboGeometriFlate.h"
+#include "LC_Utvalg.h"
 #include "UT_Tall.h"
 #include "UT_Tekst.h"
 
@@ -523,6 +524,31 @@ std::u16string_view LC_GinfoGrunnavn(std::u16string_view navn)
 bool LC_GinfoLinjeHarNavn(const char16_t* linje, std::u16string_view grunnavn)
 {
     return linjeHarNavn(linje, grunnavn);
+}
+
+LC_GinfoNavn::LC_GinfoNavn(std::u16string_view grunnavn) : navn_(grunnavn)
+{
+    store_.reserve(grunnavn.size());
+    for (const char16_t c : grunnavn) {
+        store_.push_back(UT_StorBokstav(c));
+        enkel_ = enkel_ && store_.back() != UT_StorBokstav(u' ') && store_.back() != UT_StorBokstav(u'\0');
+    }
+}
+
+bool LC_GinfoNavn::Har(const char16_t* linje, size_t ordLengde) const
+{
+    if (!enkel_)
+        return linjeHarNavn(linje, navn_);
+    // No character of the name matches a blank or the end, so a line of the
+    // name has it as its whole first word.
+    if (ordLengde != navn_.size())
+        return false;
+    for (size_t i = 0; i < ordLengde; ++i) {
+        const char16_t c = linje[i];
+        if (c != navn_[i] && UT_StorBokstav(c) != store_[i])
+            return false;
+    }
+    return true;
 }
 
 const char16_t* CTirbo::LC_GetGP(std::u16string_view navnInn, int16_t* linje, int16_t sisteLinje)

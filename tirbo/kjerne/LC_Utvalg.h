@@ -58,6 +58,33 @@ struct LC_UtvalgTreff {
 std::u16string_view LC_GinfoGrunnavn(std::u16string_view navn);
 bool LC_GinfoLinjeHarNavn(const char16_t* linje, std::u16string_view grunnavn);
 
+// LC_GinfoLinjeHarNavn for one name tested on many lines: the name folded
+// to capitals once, and a line's first word (up to a blank or the end)
+// measured once for all the names, so that a name of another length is
+// passed over at once.
+class LC_GinfoNavn {
+public:
+    explicit LC_GinfoNavn(std::u16string_view grunnavn);
+    // The length of the line's first word.
+    static size_t OrdLengde(const char16_t* linje)
+    {
+        size_t n = 0;
+        while (linje[n] != 0 && linje[n] != u' ')
+            ++n;
+        return n;
+    }
+    // As LC_GinfoLinjeHarNavn(linje, grunnavn); ordLengde is
+    // OrdLengde(linje).
+    bool Har(const char16_t* linje, size_t ordLengde) const;
+
+private:
+    std::u16string_view navn_;
+    std::u16string store_;
+    // A name with a character that folds as a blank or the end does (none
+    // that a selection reads) is tested the plain way.
+    bool enkel_ = true;
+};
+
 // What the selection tests have read of the GINFO of the group in the
 // buffer: the values of each element name as LC_GetGP finds them one after
 // another, kept while many selections are tested on the same group. A
@@ -112,15 +139,19 @@ public:
     // For the group that minne reads, null when the block is not answered
     // here (or is another one).
     const std::vector<LC_UtvalgTreff>* Treff(const LC_UTVALG_BLOKK& blokk, LC_GinfoMinne& minne);
+    // Every group selection's priority addresses a bit of the priority set
+    // (none is reported as lost when its group is given priorities).
+    bool PrioriteterGyldige() const { return prioriteterGyldige_; }
 
 private:
     struct Navn {
-        std::u16string_view grunnavn;
+        LC_GinfoNavn grunnavn;
         // Only the number of values counts ("AL", "!", "FL", "!FL", "IV").
         bool bareAntall;
     };
     const LC_UTVALG_BLOKK* blokk_;
     bool brukes_ = true;
+    bool prioriteterGyldige_ = true;
     std::vector<Navn> navn_;
     std::vector<bool> harIv_;
     std::unordered_map<std::u16string, std::vector<LC_UtvalgTreff>> svar_;

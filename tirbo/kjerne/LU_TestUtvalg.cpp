@@ -310,9 +310,10 @@ LC_UtvalgSvar::LC_UtvalgSvar(const LC_UTVALG_BLOKK& blokk) : blokk_(&blokk)
         bool iv = false;
         brukes_ = brukes_ && barePaaVerdier(u->Element, navn, iv);
         harIv_.push_back(iv);
+        prioriteterGyldige_ = prioriteterGyldige_ && u->sPrioritet >= 0 && u->sPrioritet <= 127;
     }
     for (const auto& [n, antall] : navn)
-        navn_.push_back({LC_GinfoGrunnavn(*n), antall});
+        navn_.push_back({LC_GinfoNavn(LC_GinfoGrunnavn(*n)), antall});
 }
 
 const std::vector<LC_UtvalgTreff>* LC_UtvalgSvar::Treff(const LC_UTVALG_BLOKK& blokk, LC_GinfoMinne& minne)
@@ -327,10 +328,11 @@ const std::vector<LC_UtvalgTreff>* LC_UtvalgSvar::Treff(const LC_UTVALG_BLOKK& b
     const int16_t ant = t.LC_AntGi();
     for (int16_t l = 1; l <= ant; ++l) {
         const char16_t* linje = t.LC_GetGiPeker(l);
+        const size_t ord = LC_GinfoNavn::OrdLengde(linje);
         const size_t start = nokkel_.size();
         bool hel = false;
         for (size_t j = 0; j < navn_.size() && !hel; ++j) {
-            if (!LC_GinfoLinjeHarNavn(linje, navn_[j].grunnavn))
+            if (!navn_[j].grunnavn.Har(linje, ord))
                 continue;
             hel = !navn_[j].bareAntall;
             nokkel_.push_back(u'\x02');
@@ -524,7 +526,17 @@ void CTirbo::LC_BeregnPrioritet(LC_UTVALG_BLOKK* blokk, LC_UtvalgSvar* svar)
     const std::vector<LC_UtvalgTreff>* treff = minne.Treff(*blokk);
     auto t = treff ? treff->begin() : std::vector<LC_UtvalgTreff>::const_iterator{};
     const auto& liste = blokk->Gruppe.Utvalg;
-    for (size_t i = 0; i < liste.size(); ++i) {
+    // With every priority valid a selection that the group does not meet
+    // does nothing: only the kept answers are walked.
+    const bool bareTreff = treff && svar->PrioriteterGyldige();
+    for (; bareTreff && t != treff->end(); ++t) {
+        const int16_t p = liste[t->nr]->sPrioritet;
+        if (!harBit(p) && t->Svar(blokk->ucValgt != 0)) {
+            sett[p / 32] |= 1u << (p % 32);
+            blokk->ucValgt = 1;
+        }
+    }
+    for (size_t i = 0; !bareTreff && i < liste.size(); ++i) {
         LC_UTVALG* u = liste[i].get();
         // The kept answer goes on in step with the list.
         const LC_UtvalgTreff* kjent = nullptr;

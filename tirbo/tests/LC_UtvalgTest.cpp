@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -540,4 +541,139 @@ TEST_F(Utvalg, KjenteSvarErTestenesSvar)
     lesLik(1);
     LC_GinfoMinne minne(t, &ikke);
     EXPECT_EQ(minne.Treff(*beregnet), nullptr);
+}
+
+// The name test that LC_UtvalgSvar makes of each GINFO line is that of
+// LC_GinfoLinjeHarNavn: names in both cases, with letters that fold, empty,
+// with a blank, against generated lines of the same letters.
+TEST(GinfoNavn, SomLinjeHarNavn)
+{
+    const std::vector<std::u16string> navn = {u"..OBJTYPE", u"..objtype", u"..HØYDE", u"..høyde", u".FLATE", u"..A",
+                                              u"..a",       u"",          u"..A B",   u" ",       u"..ÆØÅ", u"..æøå"};
+    const std::u16string bokstaver = u".AaBbØøÆæÅå OBJTYPEHDé1";
+    std::mt19937 tilf(11);
+    std::vector<std::u16string> linjer;
+    for (const auto& n : navn)
+        for (const std::u16string hale : {u"", u" ", u" 12", u"X", u"  to", u"B"}) {
+            linjer.push_back(n + hale);
+            linjer.push_back(n.substr(0, n.size() / 2) + hale);
+        }
+    for (int i = 0; i < 20000; ++i) {
+        std::u16string l;
+        const size_t lengde = tilf() % 12;
+        for (size_t k = 0; k < lengde; ++k)
+            l.push_back(bokstaver[tilf() % bokstaver.size()]);
+        linjer.push_back(l);
+    }
+    size_t treff = 0;
+    for (const auto& n : navn) {
+        const LC_GinfoNavn raskt(n);
+        for (const auto& l : linjer) {
+            const bool ventet = LC_GinfoLinjeHarNavn(l.c_str(), n);
+            treff += ventet;
+            ASSERT_EQ(raskt.Har(l.c_str(), LC_GinfoNavn::OrdLengde(l.c_str())), ventet)
+                << u8(n) << " | " << u8(l);
+        }
+    }
+    EXPECT_GT(treff, 100u);
+}
+
+// Kept answers against tested ones on generated groups: names present,
+// absent, repeated, at other levels, in other cases, without a value, as the
+// start of a longer name, and selections of every operator combined with
+// OG, ELLER and sub-elements, stepped at each priority and for the set.
+TEST_F(Utvalg, KjenteSvarPaaGenererteGrupper)
+{
+    std::mt19937 tilf(5);
+    const auto velg = [&](const auto& v) { return v[tilf() % v.size()]; };
+    const std::vector<std::string> verdier = {"1", "5", "12.0", "-3", "abc", "ABC", "2147483647", "7.5", "\"x y\""};
+    const std::vector<std::string> navn = {"..A", "..a", "...A", "..B", "..OBJTYPE", "..objtype", "..HØYDE",
+                                           "..høyde", "..AB", "..NAVN", "..KOMMENTAR"};
+    std::vector<std::string> linjer;
+    const int32_t antall = 300;
+    for (int32_t g = 1; g <= antall; ++g) {
+        linjer.push_back((g % 3 ? ".KURVE " : ".PUNKT ") + std::to_string(g) + ":");
+        const size_t n = tilf() % 6;
+        for (size_t k = 0; k < n; ++k) {
+            const std::string nv = velg(navn);
+            linjer.push_back(tilf() % 8 ? nv + " " + velg(verdier) : nv);
+        }
+        linjer.push_back("..NØ");
+        linjer.push_back("0 0");
+        if (g % 3)
+            linjer.push_back("10 10");
+    }
+    skrivFil(tmp / "Generert.sos", zozo(linjer));
+    LC_FILADM* fil = nullptr;
+    int16_t apnet = 0;
+    ASSERT_TRUE(t.LC_OpenSos(u16(tmp / "Generert.sos"), LC_IDX_BYGG, 0, &fil, &apnet));
+    // A name two levels under the group's is told of (and read).
+    EXPECT_EQ(meldinger(), std::vector<int32_t>{1107});
+    opptak.Tom();
+
+    const std::vector<std::string> testnavn = {"..A", "...A", "..B", "..OBJTYPE", "..HØYDE", "..AB", "..NAVN#2",
+                                               "..KOMMENTAR", "..C", ".KURVE", ".PUNKT"};
+    const std::vector<std::string> operatorer = {"",      "AL",     "!",     "= 5",      "!= abc", "< 5",
+                                                 "<= 5",  "> 1",    ">= 12", "<> 1 6",   ">< 1 6", "/ 2 1",
+                                                 "!/ 2",  "() B",   "!() B", "IV",       "FL",     "!FL 2",
+                                                 "= ABC", "< 5 *",  "= 7.5", "= 2147483647"};
+    std::string tekst;
+    for (int u = 0; u < 40; ++u) {
+        tekst += ".GRUPPE-UTVALG U" + std::to_string(u) + "\r\n";
+        const size_t n = 1 + tilf() % 3;
+        for (size_t k = 0; k < n; ++k) {
+            const char* ord = k == 0 ? "VELG" : tilf() % 2 ? "OG" : "ELLER";
+            const std::string niva = k > 0 && tilf() % 4 == 0 ? "..." : "..";
+            tekst += niva + ord + " " + velg(testnavn) + " " + velg(operatorer) + "\r\n";
+        }
+        tekst += "..PRIORITET " + std::to_string(1 + tilf() % 6) + "\r\n..BRUK-REGEL R" + std::to_string(u) + "\r\n";
+    }
+    const std::unique_ptr<LC_UTVALG_BLOKK> blokk = lesBlokk(tekst);
+    ASSERT_EQ(blokk->Gruppe.Utvalg.size(), 40u);
+    LC_UtvalgSvar svar(*blokk);
+    ASSERT_TRUE(svar.Brukes());
+    ASSERT_TRUE(svar.PrioriteterGyldige());
+    const auto lesGen = [&](int32_t snr) {
+        LC_BGR b;
+        ASSERT_TRUE(t.LC_FiSn(fil, snr, &b));
+        t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
+    };
+    const auto steg = [&](int16_t prioritet, LC_UtvalgSvar* s) {
+        std::vector<std::u16string> v;
+        int16_t status = 1;
+        std::u16string regel;
+        LC_GinfoMinne minne(t, s);
+        while (const char16_t* n = t.LC_GetGrUtvalg(blokk.get(), prioritet, &status, &regel, minne))
+            v.push_back(std::u16string(n) + u"/" + regel);
+        return v;
+    };
+    const auto prioriteter = [&](int32_t snr, LC_UtvalgSvar* s) {
+        const LC_BGR g{fil, t.LI_GetSnr(fil, snr)};
+        t.LC_EraseAllPrioritet(fil);
+        lesGen(snr);
+        t.LC_BeregnPrioritet(blokk.get(), s);
+        uint32_t bits[4] = {};
+        t.LC_GetPrioriteter(&g, bits);
+        return std::vector<uint32_t>(std::begin(bits), std::end(bits));
+    };
+    std::set<std::u16string> valgt;
+    std::set<std::vector<uint32_t>> sett;
+    for (const bool baklengs : {false, true})
+        for (int32_t i = 1; i <= antall; ++i) {
+            const int32_t snr = baklengs ? antall + 1 - i : i;
+            for (int16_t p = -1; p <= 5; ++p) {
+                lesGen(snr);
+                const std::vector<std::u16string> ventet = steg(p, nullptr);
+                valgt.insert(ventet.begin(), ventet.end());
+                lesGen(snr);
+                ASSERT_EQ(steg(p, &svar), ventet) << snr << " " << p;
+            }
+            const std::vector<uint32_t> ventet = prioriteter(snr, nullptr);
+            sett.insert(ventet);
+            ASSERT_EQ(prioriteter(snr, &svar), ventet) << snr;
+        }
+    // The groups are told apart: many selections pick, sets differ.
+    EXPECT_GT(valgt.size(), 20u);
+    EXPECT_GT(sett.size(), 3u);
+    EXPECT_TRUE(meldinger().empty());
 }
