@@ -535,14 +535,10 @@ LC_GinfoNavn::LC_GinfoNavn(std::u16string_view grunnavn) : navn_(grunnavn)
     }
 }
 
-bool LC_GinfoNavn::Har(const char16_t* linje, size_t ordLengde) const
+bool LC_GinfoNavn::Sammenlign(const char16_t* linje, size_t ordLengde) const
 {
     if (!enkel_)
         return linjeHarNavn(linje, navn_);
-    // No character of the name matches a blank or the end, so a line of the
-    // name has it as its whole first word.
-    if (ordLengde != navn_.size())
-        return false;
     for (size_t i = 0; i < ordLengde; ++i) {
         const char16_t c = linje[i];
         if (c != navn_[i] && UT_StorBokstav(c) != store_[i])

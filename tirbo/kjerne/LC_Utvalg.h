@@ -75,9 +75,20 @@ public:
     }
     // As LC_GinfoLinjeHarNavn(linje, grunnavn); ordLengde is
     // OrdLengde(linje).
-    bool Har(const char16_t* linje, size_t ordLengde) const;
+    bool Har(const char16_t* linje, size_t ordLengde) const
+    {
+        // No character of a plain name matches a blank or the end, so a
+        // line of the name has it as its whole first word.
+        if (enkel_ && ordLengde != navn_.size())
+            return false;
+        return Sammenlign(linje, ordLengde);
+    }
+    bool Enkel() const { return enkel_; }
+    size_t Lengde() const { return navn_.size(); }
 
 private:
+    bool Sammenlign(const char16_t* linje, size_t ordLengde) const;
+
     std::u16string_view navn_;
     std::u16string store_;
     // A name with a character that folds as a blank or the end does (none
@@ -153,6 +164,9 @@ private:
     bool brukes_ = true;
     bool prioriteterGyldige_ = true;
     std::vector<Navn> navn_;
+    // Bit n: a name is n characters long, or any length for one that is
+    // not plain (bit 63 for all lengths from 63 on).
+    uint64_t lengder_ = 0;
     std::vector<bool> harIv_;
     std::unordered_map<std::u16string, std::vector<LC_UtvalgTreff>> svar_;
     size_t lagretTegn_ = 0;

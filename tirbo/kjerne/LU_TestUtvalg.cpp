@@ -312,8 +312,11 @@ LC_UtvalgSvar::LC_UtvalgSvar(const LC_UTVALG_BLOKK& blokk) : blokk_(&blokk)
         harIv_.push_back(iv);
         prioriteterGyldige_ = prioriteterGyldige_ && u->sPrioritet >= 0 && u->sPrioritet <= 127;
     }
-    for (const auto& [n, antall] : navn)
+    for (const auto& [n, antall] : navn) {
         navn_.push_back({LC_GinfoNavn(LC_GinfoGrunnavn(*n)), antall});
+        const LC_GinfoNavn& g = navn_.back().grunnavn;
+        lengder_ |= !g.Enkel() ? ~uint64_t{0} : uint64_t{1} << std::min<size_t>(g.Lengde(), 63);
+    }
 }
 
 const std::vector<LC_UtvalgTreff>* LC_UtvalgSvar::Treff(const LC_UTVALG_BLOKK& blokk, LC_GinfoMinne& minne)
@@ -329,6 +332,9 @@ const std::vector<LC_UtvalgTreff>* LC_UtvalgSvar::Treff(const LC_UTVALG_BLOKK& b
     for (int16_t l = 1; l <= ant; ++l) {
         const char16_t* linje = t.LC_GetGiPeker(l);
         const size_t ord = LC_GinfoNavn::OrdLengde(linje);
+        // Most lines are of no name tested.
+        if (!((lengder_ >> std::min<size_t>(ord, 63)) & 1))
+            continue;
         const size_t start = nokkel_.size();
         bool hel = false;
         for (size_t j = 0; j < navn_.size() && !hel; ++j) {
