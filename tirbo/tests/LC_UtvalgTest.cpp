@@ -67,11 +67,35 @@ protected:
             }
         return s;
     }
-    void les(int32_t snr)
+    void les(int32_t snr) { lesI(f, snr); }
+    void lesI(LC_FILADM* fil, int32_t snr)
     {
         LC_BGR b;
-        ASSERT_TRUE(t.LC_FiSn(f, snr, &b));
+        ASSERT_TRUE(t.LC_FiSn(fil, snr, &b));
         t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
+    }
+    // The selections that the buffer group meets, step by step, as
+    // "name/rule", answered by svar when it is given.
+    std::vector<std::u16string> stegMedSvar(LC_UTVALG_BLOKK* b, int16_t prioritet, LC_UtvalgSvar* svar)
+    {
+        std::vector<std::u16string> v;
+        int16_t status = 1;
+        std::u16string regel;
+        LC_GinfoMinne minne(t, svar);
+        while (const char16_t* n = t.LC_GetGrUtvalg(b, prioritet, &status, &regel, minne))
+            v.push_back(std::u16string(n) + u"/" + regel);
+        return v;
+    }
+    // The priority set that the block gives group snr of fil.
+    std::vector<uint32_t> prioritetSett(LC_FILADM* fil, int32_t snr, LC_UTVALG_BLOKK* b, LC_UtvalgSvar* svar)
+    {
+        const LC_BGR g{fil, t.LI_GetSnr(fil, snr)};
+        t.LC_EraseAllPrioritet(fil);
+        lesI(fil, snr);
+        t.LC_BeregnPrioritet(b, svar);
+        uint32_t bits[4] = {};
+        t.LC_GetPrioriteter(&g, bits);
+        return std::vector<uint32_t>(std::begin(bits), std::end(bits));
     }
     std::vector<int32_t> meldinger() const
     {
@@ -478,11 +502,7 @@ TEST_F(Utvalg, KjenteSvarErTestenesSvar)
     LC_FILADM* like = nullptr;
     int16_t apnet = 0;
     ASSERT_TRUE(t.LC_OpenSos(u16(tmp / "Like.sos"), LC_IDX_BYGG, 0, &like, &apnet));
-    const auto lesLik = [&](int32_t snr) {
-        LC_BGR b;
-        ASSERT_TRUE(t.LC_FiSn(like, snr, &b));
-        t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
-    };
+    const auto lesLik = [&](int32_t snr) { lesI(like, snr); };
     const std::string tekst =
         ".DEF-SJIKT\r\n..SJIKT Av\r\n...AKTIV 0\r\n"
         ".GRUPPE-UTVALG Veg\r\n..VELG ..OBJTYPE = Veg\r\n...OG ..VEGNR > 6\r\n..PRIORITET 10\r\n..BRUK-REGEL V\r\n"
@@ -497,24 +517,8 @@ TEST_F(Utvalg, KjenteSvarErTestenesSvar)
     const std::unique_ptr<LC_UTVALG_BLOKK> blokk = lesBlokk(tekst);
     LC_UtvalgSvar svar(*blokk);
     ASSERT_TRUE(svar.Brukes());
-    const auto steg = [&](int16_t prioritet, LC_UtvalgSvar* s) {
-        std::vector<std::u16string> v;
-        int16_t status = 1;
-        std::u16string regel;
-        LC_GinfoMinne minne(t, s);
-        while (const char16_t* n = t.LC_GetGrUtvalg(blokk.get(), prioritet, &status, &regel, minne))
-            v.push_back(std::u16string(n) + u"/" + regel);
-        return v;
-    };
-    const auto prioriteter = [&](int32_t snr, LC_UtvalgSvar* s) {
-        const LC_BGR g{like, t.LI_GetSnr(like, snr)};
-        t.LC_EraseAllPrioritet(like);
-        lesLik(snr);
-        t.LC_BeregnPrioritet(blokk.get(), s);
-        uint32_t bits[4] = {};
-        t.LC_GetPrioriteter(&g, bits);
-        return std::vector<uint32_t>(std::begin(bits), std::end(bits));
-    };
+    const auto steg = [&](int16_t prioritet, LC_UtvalgSvar* s) { return stegMedSvar(blokk.get(), prioritet, s); };
+    const auto prioriteter = [&](int32_t snr, LC_UtvalgSvar* s) { return prioritetSett(like, snr, blokk.get(), s); };
     std::set<std::u16string> sett;
     for (const bool baklengs : {false, true}) {
         for (int32_t i = 1; i <= 10; ++i) {
@@ -633,29 +637,9 @@ TEST_F(Utvalg, KjenteSvarPaaGenererteGrupper)
     LC_UtvalgSvar svar(*blokk);
     ASSERT_TRUE(svar.Brukes());
     ASSERT_TRUE(svar.PrioriteterGyldige());
-    const auto lesGen = [&](int32_t snr) {
-        LC_BGR b;
-        ASSERT_TRUE(t.LC_FiSn(fil, snr, &b));
-        t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
-    };
-    const auto steg = [&](int16_t prioritet, LC_UtvalgSvar* s) {
-        std::vector<std::u16string> v;
-        int16_t status = 1;
-        std::u16string regel;
-        LC_GinfoMinne minne(t, s);
-        while (const char16_t* n = t.LC_GetGrUtvalg(blokk.get(), prioritet, &status, &regel, minne))
-            v.push_back(std::u16string(n) + u"/" + regel);
-        return v;
-    };
-    const auto prioriteter = [&](int32_t snr, LC_UtvalgSvar* s) {
-        const LC_BGR g{fil, t.LI_GetSnr(fil, snr)};
-        t.LC_EraseAllPrioritet(fil);
-        lesGen(snr);
-        t.LC_BeregnPrioritet(blokk.get(), s);
-        uint32_t bits[4] = {};
-        t.LC_GetPrioriteter(&g, bits);
-        return std::vector<uint32_t>(std::begin(bits), std::end(bits));
-    };
+    const auto lesGen = [&](int32_t snr) { lesI(fil, snr); };
+    const auto steg = [&](int16_t prioritet, LC_UtvalgSvar* s) { return stegMedSvar(blokk.get(), prioritet, s); };
+    const auto prioriteter = [&](int32_t snr, LC_UtvalgSvar* s) { return prioritetSett(fil, snr, blokk.get(), s); };
     std::set<std::u16string> valgt;
     std::set<std::vector<uint32_t>> sett;
     for (const bool baklengs : {false, true})
