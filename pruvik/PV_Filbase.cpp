@@ -83,6 +83,11 @@ bool& leserForut() {
     return paa;
 }
 
+bool& leserForutFoerst() {
+    static bool paa = false;
+    return paa;
+}
+
 // Whether another program holds the file: a write lock that cannot be had.
 bool erLedig(const std::u16string& navn) {
     const std::string sti = UT_TilPath(navn).string();
@@ -191,6 +196,7 @@ void filbaseMelding(int16_t nr, std::u16string_view etikett, std::u16string_view
 }
 
 void qc_settLeserForut(bool paa) { leserForut() = paa; }
+void qc_settLeserForutFoerst(bool paa) { leserForutFoerst() = paa; }
 
 void ventFilbaseEtterarbeid() { ventForut(); }
 
@@ -343,6 +349,10 @@ int16_t aapneIFilbase() {
     // An opening begun ahead is taken over as though it were done now.
     // Its thread may still do the work after the opening on a reader.
     Forut* fo = klarForut();
+    // The reader's work done whole before the run goes on, so that all it
+    // finds is there to be taken (tests; it needs nothing of the run).
+    if (fo && leserForutFoerst() && fo->trad.joinable())
+        fo->trad.join();
     if (fo)
         fo->overtatt = true;
     if (fo && fo->unntak)

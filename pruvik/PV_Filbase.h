@@ -121,6 +121,9 @@ void ventFilbaseEtterarbeid();
 // Whether that work may have a reader (on by default; tests compare the
 // two ways).
 void qc_settLeserForut(bool paa);
+// Whether the run lets that reader finish all its work before it walks (off
+// by default; tests that its findings are taken, whatever the load).
+void qc_settLeserForutFoerst(bool paa);
 // Closes it, keeping its index files when asked.
 void lukkIFilbase(bool lagreIndekser);
 

@@ -367,7 +367,7 @@ TEST(PruvikLikhetForut, FoundOnTheReaderAsInTheWalk) {
     struct Tilfelle {
         const char* navn;
         std::string (*lag)();
-        bool maaBrukes;   // groups enough that the reader is ahead
+        bool maaBrukes;   // groups enough that the reader finds some
     };
     const Tilfelle tilfeller[] = {
         {"kurver",
@@ -391,33 +391,35 @@ TEST(PruvikLikhetForut, FoundOnTheReaderAsInTheWalk) {
             std::vector<std::string> resultat;
             int32_t lengder, elementer, flater, grenser;
         };
-        auto kjor = [&](bool leser) {
+        auto kjor = [&](bool leser, bool leserFoerst) {
             pruvik::qc_settLeserForut(leser);
+            pruvik::qc_settLeserForutFoerst(leserFoerst);
             auto svar = kjorOgSamle(mappe, fil, false, [&] {
                 DQC_setKontrollbyNavn(u"ALLE KONTROLLER");
                 DQC_setSokeradiusDblGeometri(5);
             });
             DQC_setSokeradiusDblGeometri(0);
             pruvik::qc_settLeserForut(true);
+            pruvik::qc_settLeserForutFoerst(false);
             return Svar{svar, pruvik::qc_lengderUnderveisBrukt(), pruvik::qc_elementerUnderveisBrukt(),
                         pruvik::qc_representasjonspunktUnderveisBrukt(),
                         pruvik::qc_grensetyperUnderveisBrukt()};
         };
-        const Svar iVandringen = kjor(false);
+        const Svar iVandringen = kjor(false, false);
         EXPECT_EQ(iVandringen.lengder, 0) << t.navn;
         EXPECT_EQ(iVandringen.elementer, 0) << t.navn;
         EXPECT_EQ(iVandringen.flater, 0) << t.navn;
         EXPECT_EQ(iVandringen.grenser, 0) << t.navn;
         EXPECT_NE(iVandringen.resultat[1].find("DELKONTROLL 6.3"), std::string::npos) << t.navn;
+        // As the run meets the reader on its own, and with the reader done
+        // first, so that what it found is surely taken.
         Svar paaLeseren{{}, 0, 0, 0, 0};
-        for (int forsok = 0;
-             forsok < 4 && (forsok == 0 || (t.maaBrukes && (paaLeseren.lengder == 0 || paaLeseren.elementer == 0 ||
-                                                     paaLeseren.flater == 0 || paaLeseren.grenser == 0)));
-             ++forsok) {
-            paaLeseren = kjor(true);
+        for (const bool foerst : {false, true}) {
+            paaLeseren = kjor(true, foerst);
             ASSERT_EQ(paaLeseren.resultat.size(), iVandringen.resultat.size());
             for (size_t i = 0; i < paaLeseren.resultat.size(); ++i)
-                EXPECT_EQ(paaLeseren.resultat[i], iVandringen.resultat[i]) << t.navn << ", result " << i;
+                EXPECT_EQ(paaLeseren.resultat[i], iVandringen.resultat[i])
+                    << t.navn << (foerst ? ", the reader first" : "") << ", result " << i;
         }
         if (t.maaBrukes) {
             EXPECT_GT(paaLeseren.lengder, 0) << t.navn;
