@@ -244,7 +244,8 @@ int16_t punktKontroll(std::u16string_view element, bool allePunkter, const Verdi
     if (!rec)
         return 0;
     // The tree is copied at the first point with a value: most points have none.
-    std::optional<Syntakstre> tre;
+    std::optional<Syntakstre> fersk;
+    Syntakstre* tre = nullptr;
     const bool ny = qc_flerfoldighet() != 0;
     const auto& g = gruppe();
     for (int32_t p = 1; p <= g.antallPunkter; ++p) {
@@ -254,7 +255,7 @@ int16_t punktKontroll(std::u16string_view element, bool allePunkter, const Verdi
         if (v.empty() || v == u"*" || v == u"@")
             continue;
         if (!tre) {
-            tre.emplace(*mal);
+            tre = qc_gjenbrukteTrer() ? &qc_arbeidstre(*mal) : &fersk.emplace(*mal);
             qc_kopierRegel(tre->front(), *rec, ny);
         }
         Syntaksnode& node = tre->front();

@@ -131,6 +131,33 @@ const Syntakstre* qc_syntaksTreIKart(std::u16string_view navn, bool* husket) {
     return &*laget.emplace(std::u16string(navn), std::move(tre)).first->second;
 }
 
+namespace {
+
+bool& gjenbrukteTrer() {
+    static bool paa = true;
+    return paa;
+}
+
+} // namespace
+
+void qc_settGjenbrukteTrer(bool paa) { gjenbrukteTrer() = paa; }
+
+bool qc_gjenbrukteTrer() { return gjenbrukteTrer(); }
+
+Syntakstre& qc_arbeidstre(const Syntakstre& mal) {
+    // By the tree's place, which stands while the indexes do. The copy has
+    // the tree's size, so assigning it keeps the nodes and their texts' room.
+    static std::unordered_map<const Syntakstre*, Syntakstre> kopier;
+    static uint64_t generasjon = 0;
+    if (generasjon != qc_indeksGenerasjon()) {
+        kopier.clear();
+        generasjon = qc_indeksGenerasjon();
+    }
+    Syntakstre& tre = kopier[&mal];
+    tre = mal;
+    return tre;
+}
+
 const Syntakstre* qc_syntaksTre(std::u16string_view navn) {
     // The point checks ask five times a group.
     static SistSpurt<Syntakstre> sist;
@@ -277,11 +304,14 @@ void qc_sjekkElementer(const TokenListe& liste, size_t fra, const Objektdefinisj
                 meld(2006, e, 0);
             continue;
         }
-        // Copied over the last element's tree, whose room it takes: group after
-        // group checks the same few elements.
+        // A copy kept for the element's tree, or made over the last element's:
+        // group after group checks the same few elements.
         static Syntakstre arbeid;
-        arbeid = *mal;
-        Syntakstre* const tre = &arbeid;
+        Syntakstre* tre = &arbeid;
+        if (qc_gjenbrukteTrer())
+            tre = &qc_arbeidstre(*mal);
+        else
+            arbeid = *mal;
         // The element's tokens: up to the next name of one or two dots.
         size_t slutt = i + 1;
         while (slutt < liste.size() && (qc_nivaa(liste[slutt]) == 0 || qc_nivaa(liste[slutt]) > 2))

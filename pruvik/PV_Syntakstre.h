@@ -41,6 +41,16 @@ const Syntakstre* qc_syntaksTre(std::u16string_view navn);
 // husket tells whether the answer is remembered there.
 const Syntakstre* qc_syntaksTreIKart(std::u16string_view navn, bool* husket = nullptr);
 
+// A copy of a tree to fill, kept for that tree while the indexes stand and
+// set equal to it again at each call: group after group fills the same few
+// trees, and a copy made afresh builds and frees every node's texts. Valid
+// until the next call for the same tree.
+Syntakstre& qc_arbeidstre(const Syntakstre& mal);
+// Whether the checks fill those kept copies rather than copies made afresh
+// (on by default; tests compare the two).
+void qc_settGjenbrukteTrer(bool paa);
+bool qc_gjenbrukteTrer();
+
 // The element path "|..A|...B|....C" while a group is walked: a name takes
 // the place of the path from its own level down.
 class Elementsti {

@@ -24,6 +24,7 @@
 #include "PV_Knutepunkt.h"
 #include "PV_Objektkontroll.h"
 #include "PV_Statistikk.h"
+#include "PV_Syntakstre.h"
 #include "Pruvik.h"
 #include "PruvikTestHjelp.h"
 #include "Utf.h"
@@ -434,12 +435,16 @@ TEST(PruvikLikhetForut, FoundOnTheReaderAsInTheWalk) {
     fs::remove_all(mappe);
 }
 
-// The lists of rejected groups with the selections found for each group in
-// the walk give what reading each group again gives: on files with faults of
-// every kind (repeated serial numbers among them), with and without the
-// double-geometry radius, and on curves that are all rejected.
-TEST(PruvikLikhetUtvalg, RejectedListsAsWithTheGroupsReadAgain) {
-    const fs::path mappe = plat::makeTempFolder("pvutvalg");
+// Files with faults of every kind (repeated serial numbers among them), with
+// and without the double-geometry radius, and curves that are all rejected,
+// under a folder with the test product's definitions.
+struct Feilfil {
+    fs::path mappe;
+    std::string navn, tekst;
+    double radius;
+};
+
+std::vector<Feilfil> feilfiler(const fs::path& mappe) {
     kopierDefinisjoner(mappe);
     const fs::path produkt = mappe / "produkt";
     fs::create_directory(produkt);
@@ -448,37 +453,56 @@ TEST(PruvikLikhetUtvalg, RejectedListsAsWithTheGroupsReadAgain) {
     pvgen::Valg v;
     v.kurver = 400;
     v.flater = 100;
-    struct Fil {
-        fs::path mappe;
-        std::string navn, tekst;
-        double radius;
-    };
-    const Fil filer[] = {
+    return {
         {mappe, "feil2", pvgen::blandet({150, 2, true}), 0},
         {mappe, "feil5", pvgen::blandet({140, 5, true}), 60},
         {mappe, "feil9", pvgen::blandet({200, 9, true}), 0.05},
         {mappe, "ren", pvgen::blandet({150, 1, false}), 0},
         {produkt, "kurver", pvgen::fil(v), 0},
     };
-    for (const auto& f : filer) {
-        const fs::path fil = f.mappe / (f.navn + ".sos");
-        pvtest::skrivLatin1(fil, f.tekst);
-        auto kjor = [&](bool kjente) {
-            pruvik::qc_settKjenteUtvalg(kjente);
-            auto svar = kjorOgSamle(f.mappe, fil, false, [&] {
-                DQC_setKontrollbyNavn(u"ALLE KONTROLLER");
-                DQC_setSokeradiusDblGeometri(f.radius);
-            });
-            DQC_setSokeradiusDblGeometri(0);
-            pruvik::qc_settKjenteUtvalg(true);
-            return svar;
-        };
-        const auto lestIgjen = kjor(false);
-        const auto kjent = kjor(true);
+}
+
+// All controls on one of them with a setting of the run, put back after it.
+std::vector<std::string> kjorFeilfil(const Feilfil& f, const std::function<void(bool)>& sett, bool paa) {
+    const fs::path fil = f.mappe / (f.navn + ".sos");
+    pvtest::skrivLatin1(fil, f.tekst);
+    sett(paa);
+    auto svar = kjorOgSamle(f.mappe, fil, false, [&] {
+        DQC_setKontrollbyNavn(u"ALLE KONTROLLER");
+        DQC_setSokeradiusDblGeometri(f.radius);
+    });
+    DQC_setSokeradiusDblGeometri(0);
+    sett(true);
+    return svar;
+}
+
+// The lists of rejected groups with the selections found for each group in
+// the walk give what reading each group again gives.
+TEST(PruvikLikhetUtvalg, RejectedListsAsWithTheGroupsReadAgain) {
+    const fs::path mappe = plat::makeTempFolder("pvutvalg");
+    for (const auto& f : feilfiler(mappe)) {
+        const auto lestIgjen = kjorFeilfil(f, pruvik::qc_settKjenteUtvalg, false);
+        const auto kjent = kjorFeilfil(f, pruvik::qc_settKjenteUtvalg, true);
         ASSERT_EQ(kjent.size(), lestIgjen.size());
         for (size_t i = 0; i < kjent.size(); ++i)
             EXPECT_EQ(kjent[i], lestIgjen[i]) << f.navn << ", result " << i;
         EXPECT_NE(kjent[1].find("Ikke godkjente grupper"), std::string::npos) << f.navn;
+    }
+    fs::remove_all(mappe);
+}
+
+// The element trees of the object check filled in copies kept for them give
+// what copies made afresh for each element and point give.
+TEST(PruvikLikhetTrer, KeptCopiesAsCopiesMadeAfresh) {
+    const fs::path mappe = plat::makeTempFolder("pvtrer");
+    for (const auto& f : feilfiler(mappe)) {
+        const auto fersk = kjorFeilfil(f, pruvik::qc_settGjenbrukteTrer, false);
+        const auto gjenbrukt = kjorFeilfil(f, pruvik::qc_settGjenbrukteTrer, true);
+        ASSERT_EQ(gjenbrukt.size(), fersk.size());
+        for (size_t i = 0; i < gjenbrukt.size(); ++i)
+            EXPECT_EQ(gjenbrukt[i], fersk[i]) << f.navn << ", result " << i;
+        // The object check found something to say about the elements.
+        EXPECT_NE(gjenbrukt[1].find("DELKONTROLL 5.1"), std::string::npos) << f.navn;
     }
     fs::remove_all(mappe);
 }
