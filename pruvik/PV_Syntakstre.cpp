@@ -145,16 +145,44 @@ void qc_settGjenbrukteTrer(bool paa) { gjenbrukteTrer() = paa; }
 bool qc_gjenbrukteTrer() { return gjenbrukteTrer(); }
 
 Syntakstre& qc_arbeidstre(const Syntakstre& mal) {
-    // By the tree's place, which stands while the indexes do. The copy has
-    // the tree's size, so assigning it keeps the nodes and their texts' room.
+    // By the tree's place, which stands while the indexes do. The copy keeps
+    // its nodes and their texts' room from one call to the next.
     static std::unordered_map<const Syntakstre*, Syntakstre> kopier;
     static uint64_t generasjon = 0;
     if (generasjon != qc_indeksGenerasjon()) {
         kopier.clear();
         generasjon = qc_indeksGenerasjon();
     }
-    Syntakstre& tre = kopier[&mal];
-    tre = mal;
+    auto [it, ny] = kopier.try_emplace(&mal, mal);
+    Syntakstre& tre = it->second;
+    if (ny)
+        return tre;
+    // What a check sets on the nodes, set back; names, levels and types stay.
+    auto tilbake = [](std::u16string& t, const std::u16string& m) {
+        if (m.empty())
+            t.clear();
+        else
+            t.assign(m);
+    };
+    for (size_t k = 0; k < tre.size(); ++k) {
+        Syntaksnode& n = tre[k];
+        const Syntaksnode& m = mal[k];
+        if (m.verdier.empty())
+            n.verdier.clear();
+        else
+            n.verdier = m.verdier;
+        n.v = m.v;
+        n.d = m.d;
+        tilbake(n.op, m.op);
+        tilbake(n.intervall, m.intervall);
+        tilbake(n.stdverdi, m.stdverdi);
+        n.f = m.f;
+        n.min = m.min;
+        n.max = m.max;
+        n.valgfri = m.valgfri;
+        n.iForekomst = m.iForekomst;
+        n.flestIForekomst = m.flestIForekomst;
+    }
     return tre;
 }
 

@@ -436,13 +436,26 @@ TEST(PruvikLikhetForut, FoundOnTheReaderAsInTheWalk) {
 }
 
 // Files with faults of every kind (repeated serial numbers among them), with
-// and without the double-geometry radius, and curves that are all rejected,
+// and without the double-geometry radius, values out of their intervals, and
+// curves that are all rejected,
 // under a folder with the test product's definitions.
 struct Feilfil {
     fs::path mappe;
     std::string navn, tekst;
     double radius;
 };
+
+// Every other house number out of its interval: the values of a group's
+// element judged, and the next group's same element without the fault.
+std::string medUlovligeNr(std::string t) {
+    bool ulovlig = false;
+    for (size_t p = 0; (p = t.find("...NR ", p)) != std::string::npos;) {
+        p += 6;
+        if ((ulovlig = !ulovlig))
+            t.replace(p, t.find_first_of("\r\n", p) - p, "1234");
+    }
+    return t;
+}
 
 std::vector<Feilfil> feilfiler(const fs::path& mappe) {
     kopierDefinisjoner(mappe);
@@ -458,6 +471,7 @@ std::vector<Feilfil> feilfiler(const fs::path& mappe) {
         {mappe, "feil5", pvgen::blandet({140, 5, true}), 60},
         {mappe, "feil9", pvgen::blandet({200, 9, true}), 0.05},
         {mappe, "ren", pvgen::blandet({150, 1, false}), 0},
+        {mappe, "nummer", medUlovligeNr(pvgen::blandet({300, 3, false})), 0},
         {produkt, "kurver", pvgen::fil(v), 0},
     };
 }
@@ -501,8 +515,10 @@ TEST(PruvikLikhetTrer, KeptCopiesAsCopiesMadeAfresh) {
         ASSERT_EQ(gjenbrukt.size(), fersk.size());
         for (size_t i = 0; i < gjenbrukt.size(); ++i)
             EXPECT_EQ(gjenbrukt[i], fersk[i]) << f.navn << ", result " << i;
-        // The object check found something to say about the elements.
         EXPECT_NE(gjenbrukt[1].find("DELKONTROLL 5.1"), std::string::npos) << f.navn;
+        if (f.navn == "nummer") {
+            EXPECT_NE(gjenbrukt[1].find("...NR  med verdien '1234'"), std::string::npos) << gjenbrukt[1];
+        }
     }
     fs::remove_all(mappe);
 }
