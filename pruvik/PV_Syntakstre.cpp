@@ -244,7 +244,7 @@ Syntaksnode* qc_finnSyntaksNode(Syntakstre& tre, Elementsti& sti, std::u16string
         for (; k < tre.size(); ++k) {
             if (tre[k].nivaa < nivaa)
                 return nullptr;
-            if (tre[k].navn == del) {
+            if (std::u16string_view(tre[k].navn) == del) {
                 funnet = &tre[k];
                 ++k;
                 break;
@@ -291,7 +291,7 @@ void qc_meldElementfeil(const Syntakstre& tre, std::u16string_view kontekst, int
             if (ny ? (n.max > 0 && antall > n.max) : (antall > 1 && n.f == u'E'))
                 meld(2102, n.navn, punkt);
         } else if ((n.v && !n.d) || (!n.v && !n.d && n.nivaa == 2)) {
-            if (n.navn != u"..REF")
+            if (std::u16string_view(n.navn) != u"..REF")
                 meld(2006, n.navn, punkt);
             k = etterBarna(tre, k);
             continue;
@@ -308,7 +308,7 @@ std::vector<int32_t> qc_elementTall(const Objektdefinisjon& def) {
     const auto& r = def.egenskaper;
     std::vector<int32_t> tall(r.size(), 0);
     for (size_t i = 1; i < r.size(); ++i)
-        if (r[i].navn == r[i - 1].navn)
+        if (std::u16string_view(r[i].navn) == r[i - 1].navn)
             tall[i] = -1;
     return tall;
 }
@@ -317,7 +317,8 @@ void qc_sjekkElementer(const TokenListe& liste, size_t fra, const Objektdefinisj
                        std::vector<int32_t>& tall, bool ny) {
     const auto& rec = def.egenskaper;
     for (size_t i = fra; i < liste.size(); ++i) {
-        const std::u16string& e = liste[i];
+        // As views, which compare their lengths first.
+        const std::u16string_view e = liste[i];
         // Only a name of one dot can be either of the definitions' names.
         const int16_t nivaaE = qc_nivaa(e);
         if (nivaaE == 1 && (e == u".DEF" || e == u".OBJDEF")) {
@@ -350,7 +351,7 @@ void qc_sjekkElementer(const TokenListe& liste, size_t fra, const Objektdefinisj
         if (r < rec.size()) {
             if (i + 1 == liste.size())
                 meld(2101, e, 0);
-            if (!(i + 2 < liste.size() && liste[i + 2] == u"&"))
+            if (!(i + 2 < liste.size() && std::u16string_view(liste[i + 2]) == u"&"))
                 ++tall[r];
             // Kept with their rooms, as the tree is.
             static Elementsti rs;
@@ -377,7 +378,7 @@ void qc_sjekkElementer(const TokenListe& liste, size_t fra, const Objektdefinisj
             const std::u16string& tok = liste[j];
             const int16_t nivaa = qc_nivaa(tok);
             if (nivaa == 0) {
-                if (gjeldende && tok != u"*") {
+                if (gjeldende && std::u16string_view(tok) != u"*") {
                     gjeldende->verdier.push_back(tok);
                     ++gjeldende->iForekomst;
                 }
