@@ -189,7 +189,7 @@ void elementKontroll(bool flerfold) {
             continue;
         const auto& navn = o.def.egenskaper[r].navn;
         for (size_t h = 0; const std::u16string* t = qc_hodeToken(h); ++h) {
-            if (*t != navn)
+            if (std::u16string_view(*t) != navn)
                 continue;
             fraHode.push_back(*t);
             for (size_t j = h + 1; const std::u16string* v = qc_hodeToken(j); ++j) {
@@ -545,45 +545,45 @@ void leggTilObjekttypenavn(std::u16string& rad, int32_t serienr, std::vector<con
 // The rejected groups of a check: 0, or -1 after more than 20 codes.
 int16_t listAvviste(int16_t kontroll, int32_t& avviste, int32_t& skrevet) {
     avviste = skrevet = 0;
-    std::vector<MeldingPost> v;
+    // Only this check's findings, with their places in the file: a group's
+    // findings make one row while they follow each other there.
+    std::vector<std::pair<size_t, MeldingPost>> v;
     qc_spolTilbake();
     MeldingPost p;
-    while (qc_lesFeilpost(p) == 1)
-        v.push_back(p);
+    for (size_t n = 0; qc_lesFeilpost(p) == 1; ++n)
+        if (p.kontroll == kontroll)
+            v.emplace_back(n, p);
     std::vector<std::pair<int16_t, int32_t>> koder;
     std::u16string rad;   // one room for every row
     std::vector<const char16_t*> navnene;
     for (size_t i = 0; i < v.size();) {
-        if (v[i].kontroll != kontroll) {
-            ++i;
-            continue;
-        }
-        auto k = std::find_if(koder.begin(), koder.end(), [&](auto& x) { return x.first == v[i].kode; });
+        const MeldingPost& forste = v[i].second;
+        auto k = std::find_if(koder.begin(), koder.end(), [&](auto& x) { return x.first == forste.kode; });
         if (k == koder.end()) {
             if (koder.size() == 20) {
                 reisFatal(1022, nullptr);
                 return -1;
             }
-            koder.emplace_back(v[i].kode, 1);
+            koder.emplace_back(forste.kode, 1);
             k = koder.end() - 1;
         } else {
             ++k->second;
         }
         size_t j = i;
-        while (j < v.size() && v[j].kontroll == kontroll && v[j].serienr == v[i].serienr)
+        while (j < v.size() && v[j].first == v[i].first + (j - i) && v[j].second.serienr == forste.serienr)
             ++j;
         if (k->second < MAX_GRUPPER_PR_MELDING) {
             // "    %6ld %-10.10s ", the names, and "%s%s\n" with 15 blanks
             // for each finding: a row per rejected group, made by hand.
             rad.assign(4, u' ');
-            leggTilTall(rad, v[i].serienr, 6);
+            leggTilTall(rad, forste.serienr, 6);
             rad += u' ';
-            leggTilFelt(rad, gtNavn(v[i].gruppetype), 10);
+            leggTilFelt(rad, gtNavn(forste.gruppetype), 10);
             rad += u' ';
-            leggTilObjekttypenavn(rad, v[i].serienr, navnene);
+            leggTilObjekttypenavn(rad, forste.serienr, navnene);
             for (size_t m = i; m < j; ++m) {
                 rad.append(15, u' ');
-                rad += meldingTekstAlene(v[m].kode, v[m].tekst.c_str()).value_or(u"");
+                rad += meldingTekstAlene(v[m].second.kode, v[m].second.tekst.c_str()).value_or(u"");
                 rad += u'\n';
             }
             skrivRapport(rad);
