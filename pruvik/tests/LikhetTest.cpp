@@ -5,6 +5,7 @@
 // PRUVIK_LAG_FASIT=<folder> writes the results there in place of comparing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -476,18 +477,27 @@ std::vector<Feilfil> feilfiler(const fs::path& mappe) {
     };
 }
 
-// All controls on one of them with a setting of the run, put back after it.
-std::vector<std::string> kjorFeilfil(const Feilfil& f, const std::function<void(bool)>& sett, bool paa) {
+// All controls on one of them with a setting of the run off and on (put
+// back on after it): the results of the two compared, those with it on given.
+std::vector<std::string> sammeMedOgUten(const Feilfil& f, const std::function<void(bool)>& sett) {
     const fs::path fil = f.mappe / (f.navn + ".sos");
     pvtest::skrivLatin1(fil, f.tekst);
-    sett(paa);
-    auto svar = kjorOgSamle(f.mappe, fil, false, [&] {
-        DQC_setKontrollbyNavn(u"ALLE KONTROLLER");
-        DQC_setSokeradiusDblGeometri(f.radius);
-    });
-    DQC_setSokeradiusDblGeometri(0);
-    sett(true);
-    return svar;
+    auto kjor = [&](bool paa) {
+        sett(paa);
+        auto svar = kjorOgSamle(f.mappe, fil, false, [&] {
+            DQC_setKontrollbyNavn(u"ALLE KONTROLLER");
+            DQC_setSokeradiusDblGeometri(f.radius);
+        });
+        DQC_setSokeradiusDblGeometri(0);
+        sett(true);
+        return svar;
+    };
+    const auto uten = kjor(false);
+    const auto med = kjor(true);
+    EXPECT_EQ(med.size(), uten.size()) << f.navn;
+    for (size_t i = 0; i < std::min(med.size(), uten.size()); ++i)
+        EXPECT_EQ(med[i], uten[i]) << f.navn << ", result " << i;
+    return med;
 }
 
 // The lists of rejected groups with the selections found for each group in
@@ -495,11 +505,8 @@ std::vector<std::string> kjorFeilfil(const Feilfil& f, const std::function<void(
 TEST(PruvikLikhetUtvalg, RejectedListsAsWithTheGroupsReadAgain) {
     const fs::path mappe = plat::makeTempFolder("pvutvalg");
     for (const auto& f : feilfiler(mappe)) {
-        const auto lestIgjen = kjorFeilfil(f, pruvik::qc_settKjenteUtvalg, false);
-        const auto kjent = kjorFeilfil(f, pruvik::qc_settKjenteUtvalg, true);
-        ASSERT_EQ(kjent.size(), lestIgjen.size());
-        for (size_t i = 0; i < kjent.size(); ++i)
-            EXPECT_EQ(kjent[i], lestIgjen[i]) << f.navn << ", result " << i;
+        const auto kjent = sammeMedOgUten(f, pruvik::qc_settKjenteUtvalg);
+        ASSERT_GT(kjent.size(), 1u);
         EXPECT_NE(kjent[1].find("Ikke godkjente grupper"), std::string::npos) << f.navn;
     }
     fs::remove_all(mappe);
@@ -510,11 +517,8 @@ TEST(PruvikLikhetUtvalg, RejectedListsAsWithTheGroupsReadAgain) {
 TEST(PruvikLikhetTrer, KeptCopiesAsCopiesMadeAfresh) {
     const fs::path mappe = plat::makeTempFolder("pvtrer");
     for (const auto& f : feilfiler(mappe)) {
-        const auto fersk = kjorFeilfil(f, pruvik::qc_settGjenbrukteTrer, false);
-        const auto gjenbrukt = kjorFeilfil(f, pruvik::qc_settGjenbrukteTrer, true);
-        ASSERT_EQ(gjenbrukt.size(), fersk.size());
-        for (size_t i = 0; i < gjenbrukt.size(); ++i)
-            EXPECT_EQ(gjenbrukt[i], fersk[i]) << f.navn << ", result " << i;
+        const auto gjenbrukt = sammeMedOgUten(f, pruvik::qc_settGjenbrukteTrer);
+        ASSERT_GT(gjenbrukt.size(), 1u);
         EXPECT_NE(gjenbrukt[1].find("DELKONTROLL 5.1"), std::string::npos) << f.navn;
         if (f.navn == "nummer") {
             EXPECT_NE(gjenbrukt[1].find("...NR  med verdien '1234'"), std::string::npos) << gjenbrukt[1];
