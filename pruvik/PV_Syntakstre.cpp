@@ -157,25 +157,17 @@ Syntakstre& qc_arbeidstre(const Syntakstre& mal) {
     Syntakstre& tre = it->second;
     if (ny)
         return tre;
-    // What a check sets on the nodes, set back; names, levels and types stay.
-    auto tilbake = [](std::u16string& t, const std::u16string& m) {
-        if (m.empty())
-            t.clear();
-        else
-            t.assign(m);
-    };
+    // What a check sets on the nodes, set back (assignment keeps the room);
+    // names, levels and types stay.
     for (size_t k = 0; k < tre.size(); ++k) {
         Syntaksnode& n = tre[k];
         const Syntaksnode& m = mal[k];
-        if (m.verdier.empty())
-            n.verdier.clear();
-        else
-            n.verdier = m.verdier;
+        n.verdier = m.verdier;
         n.v = m.v;
         n.d = m.d;
-        tilbake(n.op, m.op);
-        tilbake(n.intervall, m.intervall);
-        tilbake(n.stdverdi, m.stdverdi);
+        n.op = m.op;
+        n.intervall = m.intervall;
+        n.stdverdi = m.stdverdi;
         n.f = m.f;
         n.min = m.min;
         n.max = m.max;
