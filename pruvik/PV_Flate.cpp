@@ -413,10 +413,12 @@ void skriv42(const FlateInnsamling& in) {
         rapport(u"      Snr    Gruppenavn       Ref 1   Ref 2  Kommentar\n");
         rapport(strek);
         std::u16string rad;   // one room for every row
+        Rapportrader rader;
         for (const auto& f : in.flater) {
             qc_flateRad(rad, f.serienr, static_cast<int16_t>(f.type), f.ref1, f.ref2, f.kommentar);
-            skrivRapport(rad);
+            rader.legg(rad);
         }
+        rader.skriv();
         rapport(strek);
         const int16_t n = static_cast<int16_t>(std::min<size_t>(in.flater.size(), 32767));
         meldingTekst(2112, parameterTekst(2112, &n)->c_str());

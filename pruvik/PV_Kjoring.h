@@ -58,6 +58,26 @@ void rapport(std::u16string_view format, const A&... args) {
     skrivRapport(UT_Fmt(format, args...));
 }
 
+// The rows of a section with a row per group, gathered and written to the
+// report together: such a section has tens of thousands of them. What is
+// gathered goes out when the room is full, at skriv and at the end.
+class Rapportrader {
+public:
+    Rapportrader() = default;
+    Rapportrader(const Rapportrader&) = delete;
+    Rapportrader& operator=(const Rapportrader&) = delete;
+    ~Rapportrader() { skriv(); }
+    void legg(std::u16string_view rad);
+    void skriv();
+
+private:
+    std::u16string samlet_;
+};
+// Whether the rows are gathered (on by default; tests compare the rows
+// written one by one).
+void qc_settSamledeRader(bool paa);
+bool qc_samledeRader();
+
 // The stages of a run. The driver decides the gates and sends the statuses;
 // each step returns 0 or a negative result that skips the later stages. The
 // checks of each stage fill these in.

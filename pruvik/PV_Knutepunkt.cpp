@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,10 +68,20 @@ void samleNoder(std::vector<Node>& noder) {
     }
 }
 
-void sorter(std::vector<Node>& noder) {
-    std::stable_sort(noder.begin(), noder.end(), [](const Node& a, const Node& b) {
-        return std::tie(a.lag, a.nord, a.ost, a.hoyde) < std::tie(b.lag, b.nord, b.ost, b.hoyde);
-    });
+bool nodeFor(const Node& a, const Node& b) {
+    return std::tie(a.lag, a.nord, a.ost, a.hoyde) < std::tie(b.lag, b.nord, b.ost, b.hoyde);
+}
+
+void sorter(std::vector<Node>& noder) { std::stable_sort(noder.begin(), noder.end(), nodeFor); }
+
+// Sorted already (by the statistics section before): sorting again keeps
+// them as they are. Not so with a coordinate that is no number, whose
+// comparisons do not order.
+bool sortert(const std::vector<Node>& noder) {
+    for (const Node& n : noder)
+        if (std::isnan(n.nord) || std::isnan(n.ost) || std::isnan(n.hoyde))
+            return false;
+    return std::is_sorted(noder.begin(), noder.end(), nodeFor);
 }
 
 void skrivKnutepunkt(std::vector<Node>& noder, int64_t punkter) {
@@ -236,7 +247,7 @@ struct LesteElementer {
     std::optional<Elementliste> elementer;
     int bruk = 0;
 };
-using Elementer = std::map<int32_t, LesteElementer>;
+using Elementer = std::unordered_map<int32_t, LesteElementer>;
 
 LesteElementer& elementerAv(Elementer& lest, int32_t serienr) {
     auto it = lest.find(serienr);
@@ -300,7 +311,8 @@ void leggTilKolonne(std::u16string& ut, std::u16string_view navn, int32_t serien
 }
 
 void skrivSammenslaaing(std::vector<Node>& noder) {
-    sorter(noder);
+    if (!qc_samledeRader() || !sortert(noder))
+        sorter(noder);
     struct Par {
         int32_t s1;
         std::u16string n1;
@@ -339,6 +351,7 @@ void skrivSammenslaaing(std::vector<Node>& noder) {
         rapport(u"        Gruppe 1               Gruppe 2\n");
         rapport(strek);
         std::u16string linje;
+        Rapportrader rader;
         for (const auto& p : par) {
             if (p.kurve)
                 continue;
@@ -347,8 +360,9 @@ void skrivSammenslaaing(std::vector<Node>& noder) {
             linje += u' ';
             leggTilKolonne(linje, p.n2, p.s2);
             linje += u'\n';
-            skrivRapport(linje);
+            rader.legg(linje);
         }
+        rader.skriv();
         rapport(strek);
     }
     rapport(u"\n\n");

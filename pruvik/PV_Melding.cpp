@@ -102,4 +102,34 @@ void skrivRapport(std::u16string_view tekst) {
         std::fwrite(ut.data(), 1, ut.size(), f);
 }
 
+namespace {
+
+bool& samledeRader() {
+    static bool paa = true;
+    return paa;
+}
+
+} // namespace
+
+void qc_settSamledeRader(bool paa) { samledeRader() = paa; }
+bool qc_samledeRader() { return samledeRader(); }
+
+void Rapportrader::legg(std::u16string_view rad) {
+    if (!samledeRader()) {
+        skrivRapport(rad);
+        return;
+    }
+    samlet_ += rad;
+    // About 128 KB of text at a time.
+    if (samlet_.size() >= (1u << 16))
+        skriv();
+}
+
+void Rapportrader::skriv() {
+    if (samlet_.empty())
+        return;
+    skrivRapport(samlet_);
+    samlet_.clear();
+}
+
 } // namespace pruvik

@@ -555,12 +555,14 @@ int16_t listAvviste(int16_t kontroll, int32_t& avviste, int32_t& skrevet) {
             v.emplace_back(n, p);
     std::vector<std::pair<int16_t, int32_t>> koder;
     std::u16string rad;   // one room for every row
+    Rapportrader rader;
     std::vector<const char16_t*> navnene;
     for (size_t i = 0; i < v.size();) {
         const MeldingPost& forste = v[i].second;
         auto k = std::find_if(koder.begin(), koder.end(), [&](auto& x) { return x.first == forste.kode; });
         if (k == koder.end()) {
             if (koder.size() == 20) {
+                rader.skriv();
                 reisFatal(1022, nullptr);
                 return -1;
             }
@@ -586,7 +588,7 @@ int16_t listAvviste(int16_t kontroll, int32_t& avviste, int32_t& skrevet) {
                 rad += meldingTekstAlene(v[m].second.kode, v[m].second.tekst.c_str()).value_or(u"");
                 rad += u'\n';
             }
-            skrivRapport(rad);
+            rader.legg(rad);
             ++skrevet;
         }
         ++avviste;

@@ -527,6 +527,47 @@ TEST(PruvikLikhetTrer, KeptCopiesAsCopiesMadeAfresh) {
     fs::remove_all(mappe);
 }
 
+// The rows of the sections with a row per group (the merging section's, the
+// surfaces' and the rejected groups') gathered and written together, and
+// the merging section's nodes not sorted again after the statistics
+// section, give what each row written by itself and sorted nodes give: on
+// the files with faults and on curves enough that the rows fill the room
+// more than once.
+TEST(PruvikLikhetRader, GatheredRowsAsRowsOneByOne) {
+    const fs::path mappe = plat::makeTempFolder("pvrader");
+    auto filer = feilfiler(mappe);
+    pvgen::Valg v;
+    v.kurver = 6000;
+    v.flater = 600;
+    filer.push_back({filer.back().mappe, "mange", pvgen::fil(v), 0});
+    bool sammenslaaing = false, avviste = false;
+    for (const auto& f : filer) {
+        // Section 3.2 alone too: its nodes are not sorted before it then.
+        for (const char16_t* kontroll : {u"ALLE KONTROLLER", u"   3.2 Sammenslåing grupper"}) {
+            const fs::path fil = f.mappe / (f.navn + ".sos");
+            pvtest::skrivLatin1(fil, f.tekst);
+            std::vector<std::string> svar[2];
+            for (const bool paa : {false, true}) {
+                pruvik::qc_settSamledeRader(paa);
+                svar[paa] = kjorOgSamle(f.mappe, fil, false, [&] {
+                    DQC_setKontrollbyNavn(kontroll);
+                    DQC_setSokeradiusDblGeometri(f.radius);
+                });
+                DQC_setSokeradiusDblGeometri(0);
+            }
+            pruvik::qc_settSamledeRader(true);
+            EXPECT_EQ(svar[1], svar[0]) << f.navn << ", " << plat::toUtf8(kontroll);
+            ASSERT_GT(svar[1].size(), 1u);
+            sammenslaaing |= svar[1][1].find("Gruppe 1               Gruppe 2") != std::string::npos &&
+                             svar[1][1].find("Ingen grupper som kan") == std::string::npos;
+            avviste |= svar[1][1].find("Ikke godkjente grupper") != std::string::npos;
+        }
+    }
+    EXPECT_TRUE(sammenslaaing);
+    EXPECT_TRUE(avviste);
+    fs::remove_all(mappe);
+}
+
 INSTANTIATE_TEST_SUITE_P(Filer, PruvikLikhet, ::testing::ValuesIn(TILFELLER),
                          [](const ::testing::TestParamInfo<Tilfelle>& i) { return std::string(i.param.navn); });
 
