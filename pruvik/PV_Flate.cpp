@@ -263,13 +263,35 @@ Forutfunn<IFlaten>& iFlatenForut() {
     return f;
 }
 
-// The references of the group in the base: the reader's when it found them.
-std::vector<int32_t> referanser(CTirbo& t, const IFlaten* funnet) { return funnet ? funnet->ref : referanser(t); }
+bool& referanserEnGang() {
+    static bool paa = true;
+    return paa;
+}
 
-void flateReferanser(FlateInnsamling& in, const IFlaten* funnet) {
+// The references of the surface in the base for the parts of its walk: the
+// reader's when it found them, else read at the first part that asks. The
+// parts leave the surface in the base as they found it.
+class Flatereferanser {
+public:
+    explicit Flatereferanser(const IFlaten* funnet) : funnet_(funnet) {}
+    const std::vector<int32_t>& operator()() {
+        if (funnet_)
+            return funnet_->ref;
+        if (!lest_ || !referanserEnGang())
+            lest_ = referanser(*filbase());
+        return *lest_;
+    }
+    const IFlaten* funnet() const { return funnet_; }
+
+private:
+    const IFlaten* funnet_;
+    std::optional<std::vector<int32_t>> lest_;
+};
+
+void flateReferanser(FlateInnsamling& in, Flatereferanser& referanser) {
     CTirbo* t = filbase();
     const auto& g = gruppe();
-    const auto ref = referanser(*t, funnet);
+    const auto& ref = referanser();
     std::vector<int32_t> rene;
     for (int32_t r : ref)
         if (r != LC_REF_START && r != LC_REF_SLUTT)
@@ -310,12 +332,12 @@ void kpOvergang(CTirbo& t, FlateInnsamling& in, const std::vector<int32_t>& ref,
     }
 }
 
-void flateKp(FlateInnsamling& in, bool utenKp, const IFlaten* funnet) {
+void flateKp(FlateInnsamling& in, bool utenKp, Flatereferanser& referanser) {
     CTirbo* t = filbase();
     const auto& g = gruppe();
     const int32_t flate = g.serienr;
     const int16_t flatetype = g.type;
-    const auto ref = referanser(*t, funnet);
+    const auto& ref = referanser();
     int64_t punkter = 0;
     // The runs between the island marks.
     size_t start = 0;
@@ -350,10 +372,11 @@ int16_t forstePunktIFlaten(CTirbo& t) {
     return t.LC_PunktIFlate(ost, nord);
 }
 
-void representasjonspunkt(FlateInnsamling& in, const IFlaten* funnet) {
+void representasjonspunkt(FlateInnsamling& in, Flatereferanser& referanser) {
     CTirbo* t = filbase();
     const auto& g = gruppe();
-    if (referanser(*t, funnet).empty()) {
+    const IFlaten* funnet = referanser.funnet();
+    if (referanser().empty()) {
         in.repPunkt.push_back(g.serienr);
         qc_registrerUtenPost(2041, qc_filNummer(), g.serienr, 0,
                              UT_Fmt(u"[.FLATE:%i]", static_cast<int>(g.serienr)), 20);
@@ -470,7 +493,7 @@ public:
         if (r >= 0 && (g.flagg & 0x08)) {
             // The surface as the reader found it, taken once for all three.
             const auto funnet = iFlatenForut().ta(g.nummer, filbaseFil());
-            const IFlaten* f = funnet ? &*funnet : nullptr;
+            Flatereferanser f(funnet ? &*funnet : nullptr);
             if (t.kontrollValg[18]) {
                 flateReferanser(in_, f);
                 qc_gjenopprettGruppe();
@@ -540,6 +563,8 @@ Underveisdel qc_representasjonspunktUnderveis() {
 void qc_glemRepresentasjonspunktUnderveis() { iFlatenForut().u.reset(); }
 
 int32_t qc_representasjonspunktUnderveisBrukt() { return iFlatenForut().brukt; }
+
+void qc_settReferanserEnGang(bool paa) { referanserEnGang() = paa; }
 
 int16_t flatekontroll() { return gaaGjennom(*flategang()); }
 

@@ -26,6 +26,10 @@ struct Underveisdel;
 Underveisdel qc_representasjonspunktUnderveis();
 void qc_glemRepresentasjonspunktUnderveis();
 int32_t qc_representasjonspunktUnderveisBrukt();
+// Whether a surface's references, when the reader had none, are read once
+// for the three parts of its walk (on by default; tests compare each part
+// reading them again).
+void qc_settReferanserEnGang(bool paa);
 
 // A row of section 4.2 as "    %6ld:  %-15.15s %6ld: %6ld: %s\n" writes it,
 // made by hand into ut: a file of surfaces has a row for most of them.

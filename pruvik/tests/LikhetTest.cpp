@@ -568,6 +568,22 @@ TEST(PruvikLikhetRader, GatheredRowsAsRowsOneByOne) {
     fs::remove_all(mappe);
 }
 
+// A surface's references read once for the three parts of its walk, when
+// the reader is not there to find them, give what each part reading them
+// again gives.
+TEST(PruvikLikhetFlater, ReferencesReadOnceAsByEachPart) {
+    const fs::path mappe = plat::makeTempFolder("pvreferanser");
+    pruvik::qc_settLeserForut(false);
+    for (const auto& f : feilfiler(mappe)) {
+        const auto enGang = sammeMedOgUten(f, pruvik::qc_settReferanserEnGang);
+        ASSERT_GT(enGang.size(), 1u);
+        EXPECT_NE(enGang[1].find("DELKONTROLL 4.3"), std::string::npos) << f.navn;
+    }
+    pruvik::qc_settLeserForut(true);
+    EXPECT_EQ(pruvik::qc_representasjonspunktUnderveisBrukt(), 0);
+    fs::remove_all(mappe);
+}
+
 INSTANTIATE_TEST_SUITE_P(Filer, PruvikLikhet, ::testing::ValuesIn(TILFELLER),
                          [](const ::testing::TestParamInfo<Tilfelle>& i) { return std::string(i.param.navn); });
 
