@@ -31,6 +31,8 @@ struct Kvalitetstall {
 
 struct StatistikkInnsamling {
     std::vector<StatistikkPost> objekter, punkter, lengder, tetthet, tema;
+    // The post of each of the first four that the last key went to.
+    size_t sistObjekter = 0, sistPunkter = 0, sistLengder = 0, sistTetthet = 0;
     std::vector<Kvalitetstall> koder;
     std::map<std::u16string, std::u16string> definisjonsnavn;   // selection -> key
     std::u16string oppslag;                                      // a selection's name, looked up
@@ -76,9 +78,17 @@ void nokler(StatistikkInnsamling& in, std::vector<std::u16string>& ut) {
     ut.resize(antall);
 }
 
+bool& sistePost() {
+    static bool paa = true;
+    return paa;
+}
+
+size_t leggTilPost(std::vector<StatistikkPost>& tabell, const StatistikkPost& obs, size_t sist);
+
 // The observation under each of the group's keys; obs takes the keys in turn.
+// sist is the post that the last key went to: group after group has the same.
 void leggTilNokler(const std::vector<std::u16string>& nokler, std::vector<StatistikkPost>& tabell,
-                   StatistikkPost& obs) {
+                   StatistikkPost& obs, size_t& sist) {
     for (const auto& n : nokler) {
         const auto skille = n.find(u'|');
         obs.nokkel1.assign(n, 0, skille);
@@ -87,7 +97,7 @@ void leggTilNokler(const std::vector<std::u16string>& nokler, std::vector<Statis
             obs.nokkel2.assign(n, skille + 1);
         else
             obs.nokkel2.clear();
-        qc_leggTilStatistikk(tabell, obs);
+        sist = leggTilPost(tabell, obs, sistePost() ? sist : tabell.size());
     }
 }
 
@@ -359,18 +369,41 @@ int sammenlignStatistikk(const StatistikkPost& a, const StatistikkPost& b) {
     return qc_sammenlignKvalitet(a.kvalitet, b.kvalitet);
 }
 
-void qc_leggTilStatistikk(std::vector<StatistikkPost>& tabell, const StatistikkPost& obs) {
-    for (auto& p : tabell) {
-        if (sammenlignStatistikk(p, obs) != 0)
+namespace {
+
+void leggTil(StatistikkPost& p, const StatistikkPost& obs) {
+    ++p.antall;
+    p.heltall += obs.heltall;
+    p.sum2 += obs.sum2;
+    p.verdisum += obs.verdisum;
+    p.maks = std::max(p.maks, obs.maks);
+    p.min = std::min(p.min, obs.min);
+    p.kvadratsum += obs.verdisum * obs.verdisum;
+}
+
+// obs joined to the first post it equals, or a new post: where it went. A
+// post with both keys that obs equals with both of its keys is the only one
+// it equals (a post without the second key takes every one of its first key,
+// and none with both is made beside it): the post at sist is tried first.
+// The same keys and quality to the letter: what compares equal above, and
+// cheaper to find so.
+bool sammeNokler(const StatistikkPost& a, const StatistikkPost& b) {
+    const Kvalitet &x = a.kvalitet, &y = b.kvalitet;
+    return a.harNokkel2 == b.harNokkel2 && a.nokkel1 == b.nokkel1 && a.nokkel2 == b.nokkel2 &&
+           x.noyaktighet == y.noyaktighet && x.hNoyaktighet == y.hNoyaktighet && x.maalemetode == y.maalemetode &&
+           x.synbarhet == y.synbarhet && x.hMaalemetode == y.hMaalemetode;
+}
+
+size_t leggTilPost(std::vector<StatistikkPost>& tabell, const StatistikkPost& obs, size_t sist) {
+    if (sist < tabell.size() && obs.harNokkel2 && tabell[sist].harNokkel2 && sammeNokler(tabell[sist], obs)) {
+        leggTil(tabell[sist], obs);
+        return sist;
+    }
+    for (size_t i = 0; i < tabell.size(); ++i) {
+        if (sammenlignStatistikk(tabell[i], obs) != 0)
             continue;
-        ++p.antall;
-        p.heltall += obs.heltall;
-        p.sum2 += obs.sum2;
-        p.verdisum += obs.verdisum;
-        p.maks = std::max(p.maks, obs.maks);
-        p.min = std::min(p.min, obs.min);
-        p.kvadratsum += obs.verdisum * obs.verdisum;
-        return;
+        leggTil(tabell[i], obs);
+        return i;
     }
     if (tabell.size() == tabell.capacity())
         tabell.reserve(tabell.capacity() + 32);
@@ -378,7 +411,16 @@ void qc_leggTilStatistikk(std::vector<StatistikkPost>& tabell, const StatistikkP
     ny.antall = 1;
     ny.kvadratsum = obs.verdisum * obs.verdisum;
     tabell.push_back(std::move(ny));
+    return tabell.size() - 1;
 }
+
+} // namespace
+
+void qc_leggTilStatistikk(std::vector<StatistikkPost>& tabell, const StatistikkPost& obs) {
+    leggTilPost(tabell, obs, tabell.size());
+}
+
+void qc_settSistePost(bool paa) { sistePost() = paa; }
 
 void qc_sorterStatistikk(std::vector<StatistikkPost>& tabell) {
     std::stable_sort(tabell.begin(), tabell.end(), [](const StatistikkPost& a, const StatistikkPost& b) {
@@ -444,17 +486,19 @@ public:
             else
                 n.clear();
             if (valgt(28))
-                leggTilNokler(n, in_.objekter, observasjon(in_.obs, k, 0, 0, 0));
+                leggTilNokler(n, in_.objekter, observasjon(in_.obs, k, 0, 0, 0), in_.sistObjekter);
             if ((g.type == GT_LINJE || g.type == GT_KURVE) && g.antallPunkter > 1 && h.transparOk &&
                 h.omraadeOk && filbase()) {
                 const double lengde = noenFlagg(30, 31) ? gruppelengde() : 0.0;
                 if (valgt(29))
-                    leggTilNokler(n, in_.punkter, observasjon(in_.obs, k, g.antallPunkter, 0, g.antallPunkter));
+                    leggTilNokler(n, in_.punkter, observasjon(in_.obs, k, g.antallPunkter, 0, g.antallPunkter),
+                                  in_.sistPunkter);
                 if (valgt(30))
-                    leggTilNokler(n, in_.lengder, observasjon(in_.obs, k, 0, lengde, lengde));
+                    leggTilNokler(n, in_.lengder, observasjon(in_.obs, k, 0, lengde, lengde), in_.sistLengder);
                 if (valgt(31))
                     leggTilNokler(n, in_.tetthet,
-                                  observasjon(in_.obs, k, g.antallPunkter, lengde, lengde / (g.antallPunkter - 1)));
+                                  observasjon(in_.obs, k, g.antallPunkter, lengde, lengde / (g.antallPunkter - 1)),
+                                  in_.sistTetthet);
             }
             if (valgt(32))
                 punktTema(in_.tema);

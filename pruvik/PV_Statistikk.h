@@ -26,6 +26,9 @@ struct StatistikkPost {
 int qc_sammenlignKvalitet(const Kvalitet& a, const Kvalitet& b);
 int sammenlignStatistikk(const StatistikkPost& a, const StatistikkPost& b);
 void qc_leggTilStatistikk(std::vector<StatistikkPost>& tabell, const StatistikkPost& obs);
+// Whether the walk's tables try the post that the last key went to before
+// they look for it (on by default; tests compare looking each time).
+void qc_settSistePost(bool paa);
 void qc_sorterStatistikk(std::vector<StatistikkPost>& tabell);
 double qc_standardavvik(double sum, double kvadratsum, int32_t n);
 

@@ -584,6 +584,19 @@ TEST(PruvikLikhetFlater, ReferencesReadOnceAsByEachPart) {
     fs::remove_all(mappe);
 }
 
+// The statistics' tables trying the post of the last key first give what
+// looking for each key from the first post gives.
+TEST(PruvikLikhetStatistikk, LastPostFirstAsLookingEachTime) {
+    const fs::path mappe = plat::makeTempFolder("pvsistepost");
+    for (const auto& f : feilfiler(mappe)) {
+        const auto sist = sammeMedOgUten(f, pruvik::qc_settSistePost);
+        ASSERT_GT(sist.size(), 1u);
+        for (const char* del : {"DELKONTROLL 6.1", "DELKONTROLL 6.2", "DELKONTROLL 6.3", "DELKONTROLL 6.4"})
+            EXPECT_NE(sist[1].find(del), std::string::npos) << f.navn << ", " << del;
+    }
+    fs::remove_all(mappe);
+}
+
 INSTANTIATE_TEST_SUITE_P(Filer, PruvikLikhet, ::testing::ValuesIn(TILFELLER),
                          [](const ::testing::TestParamInfo<Tilfelle>& i) { return std::string(i.param.navn); });
 
