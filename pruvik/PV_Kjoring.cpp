@@ -258,6 +258,8 @@ Forarbeid forarbeid() {
             sist.push_back(qc_representasjonspunktUnderveis());
         if (merk)
             sist.push_back(qc_grensetyperUnderveis());
+        if (t.kontrollValg[15])
+            sist.push_back(qc_sammenslaaingUnderveis());
         if (!sist.empty())
             a.sist = [sist = std::move(sist)](CTirbo& fb, LC_FILADM& fil) { qc_gaaUnderveis(fb, fil, sist); };
     }

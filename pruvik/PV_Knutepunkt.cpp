@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <unordered_map>
 #include <memory>
 #include <optional>
@@ -205,6 +207,46 @@ void elementerIBufferet(CTirbo& t, int16_t antGi, std::u16string& l, Elementlist
     }
 }
 
+// Two groups that can be merged.
+struct Par {
+    int32_t s1;
+    std::u16string n1;
+    int32_t s2;
+    std::u16string n2;
+    bool kurve;   // the first is of a curve type: neither registered nor written
+};
+
+// A node point as the reader finds it for the merging section.
+struct Knute {
+    double nord = 0, ost = 0, hoyde = INGEN_HOYDE;
+    int16_t lag = 0;
+    int32_t serienr = 0;
+};
+
+// The merging section's pairs found on the reader at the end of its last
+// walk, from the node points it found there, and those nodes sorted: for the
+// section to take when they are its own. Either the reader finds them or the
+// section looks first, which leaves them (and the element lists) to it.
+struct Sammenslaaing {
+    enum Tilstand { Ledig, Regner, Ferdig, Tatt };
+    std::mutex laas;
+    std::condition_variable cv;
+    Tilstand tilstand = Ledig;
+    std::vector<Knute> noder;
+    std::vector<Par> par;
+    int32_t brukt = 0;   // element lists the reader compared
+};
+
+std::shared_ptr<Sammenslaaing>& sammenslaaingForut() {
+    static std::shared_ptr<Sammenslaaing> s;
+    return s;
+}
+
+int32_t& sammenslaaingBrukt() {
+    static int32_t n = 0;
+    return n;
+}
+
 // The element lists of the groups with node points found on the reader.
 std::shared_ptr<Underveis<Elementliste>>& elementerForut() {
     static std::shared_ptr<Underveis<Elementliste>> e;
@@ -249,11 +291,13 @@ struct LesteElementer {
 };
 using Elementer = std::unordered_map<int32_t, LesteElementer>;
 
-LesteElementer& elementerAv(Elementer& lest, int32_t serienr) {
+// hent gives a group's elements by its serial number, as elementer does.
+template <class Hent>
+LesteElementer& elementerAv(Elementer& lest, int32_t serienr, Hent& hent) {
     auto it = lest.find(serienr);
     if (it == lest.end()) {
         Elementliste e;
-        it = lest.emplace(serienr, LesteElementer{elementer(serienr, e) ? std::optional(std::move(e)) : std::nullopt, 0})
+        it = lest.emplace(serienr, LesteElementer{hent(serienr, e) ? std::optional(std::move(e)) : std::nullopt, 0})
                  .first;
     }
     ++it->second.bruk;
@@ -265,15 +309,17 @@ void slipp(Elementer& lest, int32_t serienr) {
         lest.erase(it);
 }
 
-int16_t likGruppeinfo(Elementer& lest, int32_t s1, int32_t s2, std::u16string& navn1, std::u16string& navn2) {
+template <class Hent>
+int16_t likGruppeinfo(Elementer& lest, int32_t s1, int32_t s2, std::u16string& navn1, std::u16string& navn2,
+                      Hent& hent) {
     if (s1 == s2)
         return 0;
-    const LesteElementer& ea = elementerAv(lest, s1);
+    const LesteElementer& ea = elementerAv(lest, s1, hent);
     if (!ea.elementer) {
         slipp(lest, s1);
         return 0;
     }
-    const LesteElementer& eb = elementerAv(lest, s2);
+    const LesteElementer& eb = elementerAv(lest, s2, hent);
     int16_t lik = 0;
     if (eb.elementer) {
         const auto& a = *ea.elementer;
@@ -310,17 +356,11 @@ void leggTilKolonne(std::u16string& ut, std::u16string_view navn, int32_t serien
         ut.append(22 - (ut.size() - fra), u' ');
 }
 
-void skrivSammenslaaing(std::vector<Node>& noder) {
-    if (!qc_samledeRader() || !sortert(noder))
-        sorter(noder);
-    struct Par {
-        int32_t s1;
-        std::u16string n1;
-        int32_t s2;
-        std::u16string n2;
-        bool kurve;   // the first is of a curve type: neither registered nor written
-    };
-    std::vector<Par> par;
+// The pairs of the merging section, each as it is found (funnet), from the
+// sorted nodes: the two groups of a node of two, when their elements are the
+// same. hent gives a group's elements, as elementer does.
+template <class N, class Hent, class Funnet>
+void finnPar(const std::vector<N>& noder, Hent hent, Funnet funnet) {
     Elementer lest;
     for (size_t i = 0; i < noder.size();) {
         size_t j = i + 1;
@@ -329,17 +369,57 @@ void skrivSammenslaaing(std::vector<Node>& noder) {
             ++j;
         if (j - i == 2) {
             std::u16string n1, n2;
-            if (likGruppeinfo(lest, noder[i].serienr, noder[i + 1].serienr, n1, n2) == 1) {
-                const bool kurve = kurvetype(n1);
-                par.push_back({noder[i].serienr, n1.substr(0, 15), noder[i + 1].serienr, n2.substr(0, 15), kurve});
-                if (!kurve) {
-                    std::u16string tekst;
-                    leggTilTall(tekst, noder[i + 1].serienr);
-                    qc_registrerUtenPost(3015, qc_filNummer(), noder[i].serienr, 0, tekst, 15);
-                }
-            }
+            if (likGruppeinfo(lest, noder[i].serienr, noder[i + 1].serienr, n1, n2, hent) == 1)
+                funnet(Par{noder[i].serienr, n1.substr(0, 15), noder[i + 1].serienr, n2.substr(0, 15), kurvetype(n1)});
         }
         i = j;
+    }
+}
+
+// The pairs that the reader found, when it found them from the same nodes:
+// the walk's, sorted. Waits while the reader is at them; once this has
+// looked, the reader leaves them, and the lists are the walk's to take.
+std::optional<std::vector<Par>> parForut(const std::vector<Node>& noder) {
+    const std::shared_ptr<Sammenslaaing> f = sammenslaaingForut();
+    if (!f)
+        return std::nullopt;
+    std::unique_lock l(f->laas);
+    f->cv.wait(l, [&] { return f->tilstand != Sammenslaaing::Regner; });
+    const bool ferdig = f->tilstand == Sammenslaaing::Ferdig;
+    f->tilstand = Sammenslaaing::Tatt;
+    if (!ferdig || f->noder.size() != noder.size())
+        return std::nullopt;
+    for (size_t i = 0; i < noder.size(); ++i) {
+        const Knute& a = f->noder[i];
+        const Node& b = noder[i];
+        if (!(a.nord == b.nord && a.ost == b.ost && a.hoyde == b.hoyde && a.lag == b.lag && a.serienr == b.serienr))
+            return std::nullopt;
+    }
+    elementerBrukt() += f->brukt;
+    ++sammenslaaingBrukt();
+    return std::move(f->par);
+}
+
+void skrivSammenslaaing(std::vector<Node>& noder) {
+    if (!qc_samledeRader() || !sortert(noder))
+        sorter(noder);
+    auto registrer = [](const Par& p) {
+        if (p.kurve)
+            return;
+        std::u16string tekst;
+        leggTilTall(tekst, p.s2);
+        qc_registrerUtenPost(3015, qc_filNummer(), p.s1, 0, tekst, 15);
+    };
+    std::vector<Par> par;
+    if (auto forut = parForut(noder)) {
+        par = std::move(*forut);
+        for (const auto& p : par)
+            registrer(p);
+    } else {
+        finnPar(noder, elementer, [&](Par&& p) {
+            registrer(p);
+            par.push_back(std::move(p));
+        });
     }
     rapport(u"DELKONTROLL 3.2: GRUPPER SOM KAN SLÅES SAMMEN\n\n");
     if (par.empty()) {
@@ -521,6 +601,7 @@ class Knutepunktgang : public Stadiegang {
 public:
     int16_t start() override {
         elementerBrukt() = 0;
+        sammenslaaingBrukt() = 0;
         rapport(u"KNUTEPUNKT KONTROLL\n");
         rapport(u"===================\n\n");
         return 0;
@@ -577,7 +658,88 @@ Underveisdel qc_elementerUnderveis() {
     });
 }
 
-void qc_glemElementerUnderveis() { elementerForut().reset(); }
+void qc_glemElementerUnderveis() {
+    elementerForut().reset();
+    sammenslaaingForut().reset();
+}
+
+Underveisdel qc_sammenslaaingUnderveis() {
+    auto s = std::make_shared<Sammenslaaing>();
+    sammenslaaingForut() = s;
+    // The element lists that the reader found before: only those are
+    // compared, for reading a group here could say what the walk says.
+    struct Gang {
+        std::shared_ptr<Sammenslaaing> s;
+        std::shared_ptr<Underveis<Elementliste>> elementer = elementerForut();
+        int32_t antall = 0;
+        LC_FILADM* fil = nullptr;
+        CTirbo* leser = nullptr;
+    };
+    auto g = std::make_shared<Gang>();
+    g->s = s;
+    auto finnPaaLeseren = [g] {
+        Sammenslaaing& s = *g->s;
+        {
+            std::lock_guard l(s.laas);
+            if (s.tilstand != Sammenslaaing::Ledig)
+                return;
+            s.tilstand = Sammenslaaing::Regner;
+        }
+        bool hel = g->elementer && g->leser && g->fil;
+        try {
+            std::stable_sort(s.noder.begin(), s.noder.end(), [](const Knute& a, const Knute& b) {
+                return std::tie(a.lag, a.nord, a.ost, a.hoyde) < std::tie(b.lag, b.nord, b.ost, b.hoyde);
+            });
+            auto hent = [&](int32_t serienr, Elementliste& ut) {
+                LC_BGR bgr;
+                if (!hel || !g->leser->LC_FiSn(g->fil, serienr, &bgr))
+                    return hel = false;
+                const auto* funnet = bgr.pFil == g->fil ? g->elementer->ved(bgr.lNr) : nullptr;
+                if (!funnet)
+                    return hel = false;
+                ut = **funnet;
+                ++s.brukt;
+                return true;
+            };
+            if (hel)
+                finnPar(s.noder, hent, [&](Par&& p) { s.par.push_back(std::move(p)); });
+        } catch (...) {
+            hel = false;   // the section finds them, and must not wait for ever
+        }
+        {
+            std::lock_guard l(s.laas);
+            s.tilstand = hel ? Sammenslaaing::Ferdig : Sammenslaaing::Tatt;
+        }
+        s.cv.notify_all();
+    };
+    return {[g](int32_t antall) { g->antall = antall; },
+            [g](CTirbo& t, int32_t, int16_t navn, int16_t, int32_t antPkt) {
+                g->leser = &t;
+                LC_BGR bgr{};
+                if (navn < 0 || antPkt <= 0 || !t.LC_GetCurBgr(&bgr))
+                    return;
+                g->fil = bgr.pFil;
+                const int32_t serienr = t.LC_GetSn();
+                int32_t p = 1;
+                int16_t kp = 0;
+                while (p <= antPkt && t.LC_FinnKp(&p, antPkt, &kp)) {
+                    Knute k;
+                    t.LC_GetTK(p, &k.ost, &k.nord);
+                    const double h = t.LC_GetTH(p);
+                    k.hoyde = h == LC_INGEN_VERDI ? INGEN_HOYDE : h;
+                    k.lag = kp;
+                    k.serienr = serienr;
+                    g->s->noder.push_back(k);
+                    ++p;
+                }
+            },
+            [g, finnPaaLeseren](int32_t n) {
+                if (n == g->antall)
+                    finnPaaLeseren();
+            }};
+}
+
+int32_t qc_sammenslaaingUnderveisBrukt() { return sammenslaaingBrukt(); }
 
 int32_t qc_elementerUnderveisBrukt() { return elementerBrukt(); }
 

@@ -32,5 +32,12 @@ struct Underveisdel;
 Underveisdel qc_elementerUnderveis();
 void qc_glemElementerUnderveis();
 int32_t qc_elementerUnderveisBrukt();
+// The merging section's pairs, found on that reader at the end of its last
+// walk from the node points it finds there and the element lists above; the
+// section takes them when those nodes are its own (else it finds them
+// itself), and the undoing above is theirs too; and how many times the last
+// section took them.
+Underveisdel qc_sammenslaaingUnderveis();
+int32_t qc_sammenslaaingUnderveisBrukt();
 
 } // namespace pruvik

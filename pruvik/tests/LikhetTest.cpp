@@ -360,7 +360,7 @@ TEST(PruvikLikhetForut, WorkAheadAsAtItsTurn) {
 
 // What is found on the reader while the stages walk (the statistics' line
 // lengths, the merging section's element lists, whether the surfaces hold their first points, the object
-// types of their boundaries) gives the sections and
+// types of their boundaries, and at the end the merging section's pairs) gives the sections and
 // messages that the walk and the section give when they find it themselves:
 // on generated curves and surfaces and on files with faults of every kind.
 // The reader may lag behind, and the run finds the rest itself; a run that
@@ -391,7 +391,7 @@ TEST(PruvikLikhetForut, FoundOnTheReaderAsInTheWalk) {
         pvtest::skrivLatin1(fil, t.lag());
         struct Svar {
             std::vector<std::string> resultat;
-            int32_t lengder, elementer, flater, grenser;
+            int32_t lengder, elementer, flater, grenser, par;
         };
         auto kjor = [&](bool leser, bool leserFoerst) {
             pruvik::qc_settLeserForut(leser);
@@ -405,17 +405,18 @@ TEST(PruvikLikhetForut, FoundOnTheReaderAsInTheWalk) {
             pruvik::qc_settLeserForutFoerst(false);
             return Svar{svar, pruvik::qc_lengderUnderveisBrukt(), pruvik::qc_elementerUnderveisBrukt(),
                         pruvik::qc_representasjonspunktUnderveisBrukt(),
-                        pruvik::qc_grensetyperUnderveisBrukt()};
+                        pruvik::qc_grensetyperUnderveisBrukt(), pruvik::qc_sammenslaaingUnderveisBrukt()};
         };
         const Svar iVandringen = kjor(false, false);
         EXPECT_EQ(iVandringen.lengder, 0) << t.navn;
         EXPECT_EQ(iVandringen.elementer, 0) << t.navn;
         EXPECT_EQ(iVandringen.flater, 0) << t.navn;
         EXPECT_EQ(iVandringen.grenser, 0) << t.navn;
+        EXPECT_EQ(iVandringen.par, 0) << t.navn;
         EXPECT_NE(iVandringen.resultat[1].find("DELKONTROLL 6.3"), std::string::npos) << t.navn;
         // As the run meets the reader on its own, and with the reader done
         // first, so that what it found is surely taken.
-        Svar paaLeseren{{}, 0, 0, 0, 0};
+        Svar paaLeseren{{}, 0, 0, 0, 0, 0};
         for (const bool foerst : {false, true}) {
             paaLeseren = kjor(true, foerst);
             ASSERT_EQ(paaLeseren.resultat.size(), iVandringen.resultat.size());
@@ -428,10 +429,12 @@ TEST(PruvikLikhetForut, FoundOnTheReaderAsInTheWalk) {
             EXPECT_GT(paaLeseren.elementer, 0) << t.navn;
             EXPECT_GT(paaLeseren.flater, 0) << t.navn;
             EXPECT_GT(paaLeseren.grenser, 0) << t.navn;
+            EXPECT_EQ(paaLeseren.par, 1) << t.navn;
         }
-        std::printf("%s: %d lengths, %d element lists, %d surface points, %d boundary lists from the reader\n",
+        std::printf("%s: %d lengths, %d element lists, %d surface points, %d boundary lists, %d merging pairs "
+                    "from the reader\n",
                     t.navn, int(paaLeseren.lengder), int(paaLeseren.elementer), int(paaLeseren.flater),
-                    int(paaLeseren.grenser));
+                    int(paaLeseren.grenser), int(paaLeseren.par));
     }
     fs::remove_all(mappe);
 }
