@@ -234,7 +234,8 @@ struct Sammenslaaing {
     Tilstand tilstand = Ledig;
     std::vector<Knute> noder;
     std::vector<Par> par;
-    int32_t brukt = 0;   // element lists the reader compared
+    std::u16string rader;   // their rows of the section
+    int32_t brukt = 0;      // element lists the reader compared
 };
 
 std::shared_ptr<Sammenslaaing>& sammenslaaingForut() {
@@ -379,7 +380,7 @@ void finnPar(const std::vector<N>& noder, Hent hent, Funnet funnet) {
 // The pairs that the reader found, when it found them from the same nodes:
 // the walk's, sorted. Waits while the reader is at them; once this has
 // looked, the reader leaves them, and the lists are the walk's to take.
-std::optional<std::vector<Par>> parForut(const std::vector<Node>& noder) {
+std::optional<std::pair<std::vector<Par>, std::u16string>> parForut(const std::vector<Node>& noder) {
     const std::shared_ptr<Sammenslaaing> f = sammenslaaingForut();
     if (!f)
         return std::nullopt;
@@ -397,7 +398,18 @@ std::optional<std::vector<Par>> parForut(const std::vector<Node>& noder) {
     }
     elementerBrukt() += f->brukt;
     ++sammenslaaingBrukt();
-    return std::move(f->par);
+    return std::pair{std::move(f->par), std::move(f->rader)};
+}
+
+// A pair's row of the section, added to ut (none for a curve type).
+void leggTilRad(std::u16string& ut, const Par& p) {
+    if (p.kurve)
+        return;
+    ut.append(8, u' ');
+    leggTilKolonne(ut, p.n1, p.s1);
+    ut += u' ';
+    leggTilKolonne(ut, p.n2, p.s2);
+    ut += u'\n';
 }
 
 void skrivSammenslaaing(std::vector<Node>& noder) {
@@ -411,8 +423,10 @@ void skrivSammenslaaing(std::vector<Node>& noder) {
         qc_registrerUtenPost(3015, qc_filNummer(), p.s1, 0, tekst, 15);
     };
     std::vector<Par> par;
+    std::optional<std::u16string> radTekst;   // the rows, made with the pairs
     if (auto forut = parForut(noder)) {
-        par = std::move(*forut);
+        par = std::move(forut->first);
+        radTekst = std::move(forut->second);
         for (const auto& p : par)
             registrer(p);
     } else {
@@ -430,19 +444,18 @@ void skrivSammenslaaing(std::vector<Node>& noder) {
         rapport(strek);
         rapport(u"        Gruppe 1               Gruppe 2\n");
         rapport(strek);
-        std::u16string linje;
-        Rapportrader rader;
-        for (const auto& p : par) {
-            if (p.kurve)
-                continue;
-            linje.assign(8, u' ');
-            leggTilKolonne(linje, p.n1, p.s1);
-            linje += u' ';
-            leggTilKolonne(linje, p.n2, p.s2);
-            linje += u'\n';
-            rader.legg(linje);
+        if (radTekst && qc_samledeRader()) {
+            skrivRapport(*radTekst);
+        } else {
+            std::u16string linje;
+            Rapportrader rader;
+            for (const auto& p : par) {
+                linje.clear();
+                leggTilRad(linje, p);
+                rader.legg(linje);
+            }
+            rader.skriv();
         }
-        rader.skriv();
         rapport(strek);
     }
     rapport(u"\n\n");
@@ -702,7 +715,10 @@ Underveisdel qc_sammenslaaingUnderveis() {
                 return true;
             };
             if (hel)
-                finnPar(s.noder, hent, [&](Par&& p) { s.par.push_back(std::move(p)); });
+                finnPar(s.noder, hent, [&](Par&& p) {
+                    leggTilRad(s.rader, p);
+                    s.par.push_back(std::move(p));
+                });
         } catch (...) {
             hel = false;   // the section finds them, and must not wait for ever
         }
