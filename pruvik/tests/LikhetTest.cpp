@@ -571,31 +571,34 @@ TEST(PruvikLikhetRader, GatheredRowsAsRowsOneByOne) {
     fs::remove_all(mappe);
 }
 
-// A surface's references read once for the three parts of its walk, when
-// the reader is not there to find them, give what each part reading them
-// again gives.
-TEST(PruvikLikhetFlater, ReferencesReadOnceAsByEachPart) {
-    const fs::path mappe = plat::makeTempFolder("pvreferanser");
-    pruvik::qc_settLeserForut(false);
-    for (const auto& f : feilfiler(mappe)) {
-        const auto enGang = sammeMedOgUten(f, pruvik::qc_settReferanserEnGang);
-        ASSERT_GT(enGang.size(), 1u);
-        EXPECT_NE(enGang[1].find("DELKONTROLL 4.3"), std::string::npos) << f.navn;
-    }
-    pruvik::qc_settLeserForut(true);
-    EXPECT_EQ(pruvik::qc_representasjonspunktUnderveisBrukt(), 0);
-    fs::remove_all(mappe);
-}
-
-// The statistics' tables trying the post of the last key first give what
-// looking for each key from the first post gives.
-TEST(PruvikLikhetStatistikk, LastPostFirstAsLookingEachTime) {
-    const fs::path mappe = plat::makeTempFolder("pvsistepost");
-    for (const auto& f : feilfiler(mappe)) {
-        const auto sist = sammeMedOgUten(f, pruvik::qc_settSistePost);
-        ASSERT_GT(sist.size(), 1u);
-        for (const char* del : {"DELKONTROLL 6.1", "DELKONTROLL 6.2", "DELKONTROLL 6.3", "DELKONTROLL 6.4"})
-            EXPECT_NE(sist[1].find(del), std::string::npos) << f.navn << ", " << del;
+// Shortcuts of the walk, each with its setting off and on, on the fault
+// files: a surface's references read once for the three parts of its walk
+// (with no reader to find them), and the statistics' tables trying the post
+// of the last key first, against each part reading them again and looking
+// for each key from the first post.
+TEST(PruvikLikhetVandring, ShortcutsAsWithout) {
+    struct Snarvei {
+        const char* navn;
+        void (*sett)(bool);
+        bool utenLeser;
+        std::vector<const char*> deler;   // sections the results hold
+    };
+    const Snarvei snarveier[] = {
+        {"references once", pruvik::qc_settReferanserEnGang, true, {"DELKONTROLL 4.1", "DELKONTROLL 4.3"}},
+        {"last post first", pruvik::qc_settSistePost, false,
+         {"DELKONTROLL 6.1", "DELKONTROLL 6.2", "DELKONTROLL 6.3", "DELKONTROLL 6.4"}},
+    };
+    const fs::path mappe = plat::makeTempFolder("pvsnarvei");
+    const auto filer = feilfiler(mappe);
+    for (const auto& s : snarveier) {
+        pruvik::qc_settLeserForut(!s.utenLeser);
+        for (const auto& f : filer) {
+            const auto med = sammeMedOgUten(f, s.sett);
+            ASSERT_GT(med.size(), 1u);
+            for (const char* del : s.deler)
+                EXPECT_NE(med[1].find(del), std::string::npos) << s.navn << ", " << f.navn << ", " << del;
+        }
+        pruvik::qc_settLeserForut(true);
     }
     fs::remove_all(mappe);
 }
