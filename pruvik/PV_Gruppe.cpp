@@ -57,18 +57,6 @@ TokenListe& ledigeTokens() {
     return l;
 }
 
-void leggTil(TokenListe& liste, std::u16string_view t) {
-    t = utenBom(t);
-    auto& ledige = ledigeTokens();
-    if (ledige.empty()) {
-        liste.emplace_back(t);
-        return;
-    }
-    liste.push_back(std::move(ledige.back()));
-    ledige.pop_back();
-    liste.back().assign(t);
-}
-
 // The token read last, whose text's room serves the next.
 OrdType& lestOrd() {
     static OrdType o;
@@ -195,21 +183,42 @@ int16_t qc_lesGruppeTekst() {
     auto& g = gruppe();
     qc_merkGruppeLest();
     TekstStrom* s = gruppeStrom();
-    qc_tomTokens(g.tokens);
     nullstillMarkorer();
     g.enhet = -1.0;
     g.hoyde = -99999.0;
     g.antallElementer = 0;
     g.antallPunkter = 0;
     g.flagg = g.koordinatFlagg = 0;
-    if (!s)
+    if (!s) {
+        qc_tomTokens(g.tokens);
         return 0;
+    }
     if (g.slutt) {
         qc_stromNullstill(*s);
         g.slutt = false;
         g.nesteStart.reset();
     }
-    auto leggTilOrd = [&g](const std::u16string& t) {
+    // The group's tokens are read into the texts of the group before, in
+    // place: the first 'antall' are this group's, the rest go back at the end.
+    TokenListe& tokens = g.tokens;
+    auto& ledige = ledigeTokens();
+    size_t antall = 0;
+    auto plass = [&]() -> std::u16string& {
+        if (antall == tokens.size()) {
+            if (ledige.empty()) {
+                tokens.emplace_back();
+            } else {
+                tokens.push_back(std::move(ledige.back()));
+                ledige.pop_back();
+            }
+        }
+        return tokens[antall];
+    };
+    auto legg = [&](std::u16string_view t) {
+        plass().assign(utenBom(t));
+        ++antall;
+    };
+    auto leggTilOrd = [&](std::u16string_view t) {
         if (t.starts_with(u'(')) {
             size_t i = 0;
             while (i < t.size()) {
@@ -219,46 +228,44 @@ int16_t qc_lesGruppeTekst() {
                 while (j < t.size() && !erBlankTegn(t[j]))
                     ++j;
                 if (j > i)
-                    leggTil(g.tokens, std::u16string_view(t).substr(i, j - i));
+                    legg(t.substr(i, j - i));
                 i = j;
             }
         } else {
-            leggTil(g.tokens, t);
+            legg(t);
         }
     };
+    OrdType& o = lestOrd();
     if (g.nesteStart) {
         leggTilOrd(*g.nesteStart);
         g.nesteStart.reset();
-    } else if (qc_nesteOrd(*s, lestOrd())) {
-        leggTilOrd(lestOrd().tekst);
+    } else if (qc_nesteOrd(*s, o)) {
+        leggTilOrd(o.tekst);
     } else {
         g.slutt = true;
     }
-    // The token and the kept texts fetched once for the group's tokens.
-    OrdType& o = lestOrd();
-    auto& ledige = ledigeTokens();
     while (!g.slutt) {
-        if (!qc_nesteOrd(*s, o)) {
+        std::u16string& t = plass();
+        int16_t type = 0, nivaa = 0;
+        if (!qc_nesteOrd(*s, t, type, nivaa)) {
             g.slutt = true;
             break;
         }
-        if (o.type == 1 && o.nivaa == 1) {
-            g.nesteStart = o.tekst;
+        if (type == 1 && nivaa == 1) {
+            g.nesteStart = t;
             break;
         }
-        if (o.tekst.starts_with(u'(') || o.tekst.starts_with(BOM_TEGN)) {
+        if (t.starts_with(u'(') || t.starts_with(BOM_TEGN)) {
+            // Split from a copy: its words take this place and those after.
+            o.tekst = t;
             leggTilOrd(o.tekst);
             continue;
         }
-        // The token's text itself joins the group; the reader gets a kept one.
-        g.tokens.push_back(std::move(o.tekst));
-        if (ledige.empty()) {
-            o.tekst = std::u16string();
-        } else {
-            o.tekst = std::move(ledige.back());
-            ledige.pop_back();
-        }
+        ++antall;
     }
+    for (size_t i = antall; i < tokens.size(); ++i)
+        ledige.push_back(std::move(tokens[i]));
+    tokens.resize(antall);
     if (g.tokens.empty())
         return 0;
     g.navn = g.tokens[0].substr(g.tokens[0].empty() ? 0 : 1, 20);

@@ -84,6 +84,8 @@ std::optional<OrdType> qc_nesteOrd(TekstStrom& s);
 // false at the end of the file. With bareNavn a token that is no name keeps
 // no text (a walk that looks for the groups' names only).
 bool qc_nesteOrd(TekstStrom& s, OrdType& o, bool bareNavn = false);
+// The same into a text of the caller's, with the token's kind and level apart.
+bool qc_nesteOrd(TekstStrom& s, std::u16string& tekst, int16_t& type, int16_t& nivaa, bool bareNavn = false);
 // The next token that may be a group's name (one "." first, or a byte-order
 // mark), as the names-only reading gives it, or the first after which the
 // line number has reached linjeGrense; the tokens before it are read through
