@@ -104,50 +104,34 @@ int16_t qc_sjekkDato(std::u16string_view verdi, std::u16string_view element, std
     return 0;
 }
 
-bool qc_tallGodtatt(std::u16string_view type, std::u16string_view v) {
+Talltype qc_talltype(std::u16string_view type) {
     // Only a letter, a width and perhaps decimals: the other types go the whole way.
     const size_t nt = type.size();
     if (nt < 2)
-        return false;
+        return {};
     const char16_t k = type[0];
     unsigned d = static_cast<unsigned>(type[1]) - u'0';
     if ((k != u'H' && k != u'D') || d > 9)
-        return false;
+        return {};
     int32_t w = static_cast<int32_t>(d), m = -1;
     size_t i = 2;
     for (; i < nt && w < 100000 && (d = static_cast<unsigned>(type[i]) - u'0') <= 9; ++i)
         w = w * 10 + static_cast<int32_t>(d);
     if (i < nt) {
         if (k != u'D' || type[i] != u'.' || i + 1 == nt)
-            return false;
+            return {};
         m = 0;
         for (++i; i < nt; ++i) {
             d = static_cast<unsigned>(type[i]) - u'0';
             if (d > 9 || m >= 100000)
-                return false;
+                return {};
             m = m * 10 + static_cast<int32_t>(d);
         }
     }
-    // The value's digits after an optional sign, walked by pointer: values
-    // come by the million.
-    const char16_t* p = v.data();
-    const char16_t* const e = p + v.size();
-    if (p != e && (*p == u'+' || *p == u'-'))
-        ++p;
-    const char16_t* const start = p;
-    p = qc_sifferSlutt(p, e);
-    int32_t tellt = static_cast<int32_t>(p - start);
-    if (k == u'H')
-        return p == e && tellt > 0 && tellt <= w;
-    int32_t desimaler = 0;
-    if (p != e && *p == u'.') {
-        const char16_t* const fra = ++p;
-        p = qc_sifferSlutt(p, e);
-        desimaler = static_cast<int32_t>(p - fra);
-        tellt += desimaler + 1;
-    }
-    return p == e && tellt <= w && (m < 0 || desimaler <= m);
+    return {k, w, m};
 }
+
+bool qc_tallGodtatt(std::u16string_view type, std::u16string_view v) { return qc_tallGodtatt(qc_talltype(type), v); }
 
 int16_t qc_verdiType(std::u16string_view type, std::u16string_view v, std::u16string_view element,
                      std::u16string& tekst) {
@@ -297,6 +281,9 @@ int16_t qc_syntaksGjennomgang(TokenListe& ukjente, int16_t kontroll) {
     const TokenListe& tokens = gruppe().tokens;
     const size_t antall = tokens.size();
     std::u16string verdi;
+    // The room of the parsed types is kept from group to group.
+    static std::vector<Talltype> tall;
+    const TokenListe* tallFor = nullptr;
     Tekstgang token(u"ZOZO-syntaks");
     for (size_t i = 1; i < antall; ++i) {
         const std::u16string* tp = token(i);
@@ -318,9 +305,16 @@ int16_t qc_syntaksGjennomgang(TokenListe& ukjente, int16_t kontroll) {
                 }
                 v = verdi;
             }
+            // The number types read once for the values after them.
+            if (tallFor != typer) {
+                tall.clear();
+                for (const auto& t : *typer)
+                    tall.push_back(qc_talltype(t));
+                tallFor = typer;
+            }
             // "*" and "@" (unspecified, from above) are told by their one character.
             const bool ingen = v.size() == 1 && (v[0] == u'*' || v[0] == u'@');
-            if (!ingen && !qc_tallGodtatt((*typer)[forventet], v)) {
+            if (!ingen && !qc_tallGodtatt(tall[forventet], v)) {
                 std::u16string tekst;
                 const std::u16string_view element = def && def->def.size() > 1 ? std::u16string_view(def->def[1]) : u"";
                 const int16_t kode = qc_verdiType((*typer)[forventet], v, element, tekst);

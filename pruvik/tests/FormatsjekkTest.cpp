@@ -194,15 +194,23 @@ TEST(PruvikVerdityper, NumbersTakenQuicklyAsTheTypeCheckTakesThem) {
     const std::u16string_view typer[] = {u"H",    u"H1",   u"H3",    u"H12",   u"H5.2", u"H0",  u"D",
                                           u"D0",   u"D3",   u"D12",   u"D9.4",  u"D3.1", u"D5.",  u"D2.0",
                                           u"DA",   u"DATO", u"DATOTID", u"D1A", u"H2X",  u"T5",  u"R3",
-                                          u"S4",   u"B",    u"BOOLSK", u"",     u"D99999999999", u"D4.x"};
+                                          u"S4",   u"B",    u"BOOLSK", u"",     u"D99999999999", u"D4.x",
+                                          u"H123456", u"D1.123456", u"D3.99999", u"H"};
     long ja = 0, provd = 0;
     const double foer = pruvik::qc_zozoVersjonTall();
     for (const char16_t* versjon : {u"4.5", u"1.4"}) {
         pruvik::qc_setZozoVersjon(versjon);
+        // Each type read once, as the syntax walk reads them, and as text too.
+        std::vector<pruvik::Talltype> lest;
+        for (const auto type : typer)
+            lest.push_back(pruvik::qc_talltype(type));
         pvtest::hverTekst(u"109-+.Ex ", 5, [&](const std::u16string& v) {
-            for (const auto type : typer) {
+            for (size_t i = 0; i < std::size(typer); ++i) {
+                const auto type = typer[i];
                 ++provd;
-                if (!pruvik::qc_tallGodtatt(type, v))
+                const bool godtatt = pruvik::qc_tallGodtatt(lest[i], v);
+                ASSERT_EQ(godtatt, pruvik::qc_tallGodtatt(type, v));
+                if (!godtatt)
                     continue;
                 ++ja;
                 std::u16string tekst = u"før";
