@@ -503,29 +503,10 @@ bool qc_lesHeltall(std::u16string_view tekst, int32_t& verdi) {
     return true;
 }
 
-bool qc_finnesITekst(std::u16string_view tekst, std::u16string_view navn) {
-    if (navn.empty())
-        return false;
-    for (size_t p = tekst.find(navn); p != std::u16string_view::npos; p = tekst.find(navn, p + 1)) {
-        const size_t e = p + navn.size();
-        if ((e == tekst.size() || tekst[e] == u' ' || tekst[e] == u'\n') && qc_utenforSitat(tekst, p))
-            return true;
-    }
-    return false;
-}
-
-std::vector<std::u16string> qc_ord(std::u16string_view tekst) {
-    std::vector<std::u16string> ut;
-    qc_forHvertOrd(tekst, [&ut](std::u16string_view o) { ut.emplace_back(o); });
-    return ut;
-}
-
 namespace {
-// Whether the text holds the name's first character (the name is not empty),
-// four characters at a time: a lane equal to it is a zero lane after the
-// exclusive or.
-inline bool harTegn(std::u16string_view tekst, std::u16string_view navn) {
-    const char16_t c = navn.front();
+// Whether the text holds the character, four characters at a time: a lane
+// equal to it is a zero lane after the exclusive or.
+inline bool harTegn(std::u16string_view tekst, char16_t c) {
     constexpr uint64_t EN = 0x0001000100010001ull, HOY = 0x8000800080008000ull;
     const uint64_t cc = EN * c;
     size_t i = 0;
@@ -541,16 +522,39 @@ inline bool harTegn(std::u16string_view tekst, std::u16string_view navn) {
             return true;
     return false;
 }
+
+// Whether the name may stand in the text at all: it starts with its first
+// character no later than its length from the end. Most texts are values,
+// without it there.
+inline bool kanHolde(std::u16string_view tekst, std::u16string_view navn) {
+    return !navn.empty() && tekst.size() >= navn.size() &&
+           harTegn(tekst.substr(0, tekst.size() - navn.size() + 1), navn.front());
+}
 } // namespace
+
+bool qc_finnesITekst(std::u16string_view tekst, std::u16string_view navn) {
+    if (!kanHolde(tekst, navn))
+        return false;
+    for (size_t p = tekst.find(navn); p != std::u16string_view::npos; p = tekst.find(navn, p + 1)) {
+        const size_t e = p + navn.size();
+        if ((e == tekst.size() || tekst[e] == u' ' || tekst[e] == u'\n') && qc_utenforSitat(tekst, p))
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::u16string> qc_ord(std::u16string_view tekst) {
+    std::vector<std::u16string> ut;
+    qc_forHvertOrd(tekst, [&ut](std::u16string_view o) { ut.emplace_back(o); });
+    return ut;
+}
+
 
 std::optional<std::u16string> qc_elementVerdi(const TokenListe& liste, std::u16string_view navn,
                                               int n) {
     const int16_t nivaa = qc_nivaa(navn);
     size_t i = 0;
-    // A token shorter than the name, or without its first character, cannot
-    // hold it: most are values, without the dots of a name.
-    while (i < liste.size() && (liste[i].size() < navn.size() || !harTegn(liste[i], navn) ||
-                                !qc_finnesITekst(liste[i], navn)))
+    while (i < liste.size() && !qc_finnesITekst(liste[i], navn))
         ++i;
     if (i == liste.size())
         return std::nullopt;

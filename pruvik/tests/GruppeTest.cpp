@@ -425,6 +425,36 @@ TEST_F(PruvikGruppe, GroupsReadInPlaceAsTokenByToken) {
     EXPECT_EQ(gruppe().type, GT_SLUTT);
 }
 
+// The name search with its quick no finds what the plain search finds: the
+// name at any place outside quotes, followed by the end, a blank or a line
+// feed, on every short text and on texts of it repeated.
+TEST_F(PruvikGruppe, NameSearchAsThePlainSearch) {
+    auto plain = [](std::u16string_view t, std::u16string_view n) {
+        if (n.empty())
+            return false;
+        for (size_t p = t.find(n); p != std::u16string_view::npos; p = t.find(n, p + 1)) {
+            const size_t e = p + n.size();
+            if ((e == t.size() || t[e] == u' ' || t[e] == u'\n') && qc_utenforSitat(t, p))
+                return true;
+        }
+        return false;
+    };
+    const std::u16string_view navn[] = {u"..E", u"E", u".E", u"\"E", u"E.", u"1", u"E E", u"", u"..E\n"};
+    size_t provd = 0, funnet = 0;
+    pvtest::hverTekst(u".E \"1'\n", 5, [&](const std::u16string& kort) {
+        for (const std::u16string& t : {kort, kort + u"x" + kort, kort + kort + kort + kort}) {
+            for (const auto n : navn) {
+                ++provd;
+                const bool holder = plain(t, n);
+                funnet += holder;
+                ASSERT_EQ(qc_finnesITekst(t, n), holder) << plat::toUtf8(t) << " " << plat::toUtf8(n);
+            }
+        }
+    });
+    EXPECT_GT(provd, 200000u);
+    EXPECT_GT(funnet, 10000u);
+}
+
 TEST_F(PruvikGruppe, ProgressOfLongGroups) {
     lesLangKurve(1600);
     opptak_.meldinger.clear();
