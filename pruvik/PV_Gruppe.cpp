@@ -203,17 +203,16 @@ int16_t qc_lesGruppeTekst() {
     TokenListe& tokens = g.tokens;
     auto& ledige = ledigeTokens();
     size_t antall = 0;
-    auto plass = [&]() -> std::u16string& {
-        if (antall == tokens.size()) {
-            if (ledige.empty()) {
-                tokens.emplace_back();
-            } else {
-                tokens.push_back(std::move(ledige.back()));
-                ledige.pop_back();
-            }
+    auto ny = [&]() -> std::u16string& {
+        if (ledige.empty()) {
+            tokens.emplace_back();
+        } else {
+            tokens.push_back(std::move(ledige.back()));
+            ledige.pop_back();
         }
-        return tokens[antall];
+        return tokens.back();
     };
+    auto plass = [&]() -> std::u16string& { return antall < tokens.size() ? tokens[antall] : ny(); };
     auto legg = [&](std::u16string_view t) {
         plass().assign(utenBom(t));
         ++antall;
@@ -504,21 +503,21 @@ bool qc_lesHeltall(std::u16string_view tekst, int32_t& verdi) {
 }
 
 namespace {
-// Whether the text holds the character, four characters at a time: a lane
+// Whether the n characters from p hold the character, four at a time: a lane
 // equal to it is a zero lane after the exclusive or.
-inline bool harTegn(std::u16string_view tekst, char16_t c) {
+inline bool harTegn(const char16_t* p, size_t n, char16_t c) {
     constexpr uint64_t EN = 0x0001000100010001ull, HOY = 0x8000800080008000ull;
     const uint64_t cc = EN * c;
     size_t i = 0;
-    for (; i + 4 <= tekst.size(); i += 4) {
+    for (; i + 4 <= n; i += 4) {
         uint64_t v;
-        std::memcpy(&v, tekst.data() + i, sizeof v);
+        std::memcpy(&v, p + i, sizeof v);
         v ^= cc;
         if ((v - EN) & ~v & HOY)
             return true;
     }
-    for (; i < tekst.size(); ++i)
-        if (tekst[i] == c)
+    for (; i < n; ++i)
+        if (p[i] == c)
             return true;
     return false;
 }
@@ -528,7 +527,7 @@ inline bool harTegn(std::u16string_view tekst, char16_t c) {
 // without it there.
 inline bool kanHolde(std::u16string_view tekst, std::u16string_view navn) {
     return !navn.empty() && tekst.size() >= navn.size() &&
-           harTegn(tekst.substr(0, tekst.size() - navn.size() + 1), navn.front());
+           harTegn(tekst.data(), tekst.size() - navn.size() + 1, navn.front());
 }
 } // namespace
 
@@ -554,7 +553,8 @@ std::optional<std::u16string> qc_elementVerdi(const TokenListe& liste, std::u16s
                                               int n) {
     const int16_t nivaa = qc_nivaa(navn);
     size_t i = 0;
-    while (i < liste.size() && !qc_finnesITekst(liste[i], navn))
+    // The quick no here, without a call for every value.
+    while (i < liste.size() && (!kanHolde(liste[i], navn) || !qc_finnesITekst(liste[i], navn)))
         ++i;
     if (i == liste.size())
         return std::nullopt;

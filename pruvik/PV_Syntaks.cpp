@@ -423,6 +423,20 @@ int16_t qc_paakrevdeHodeElementer(const TokenListe& paakrevde, int16_t kontroll,
     return qc_paakrevdeElementer(paakrevde, kontroll);
 }
 
+void qc_brukteElementer(const TokenListe& tokens, TokenListe& elementer, TokenListe& punktElementer) {
+    // One walk: the point information counts up to the next element.
+    bool etterNo = false;
+    for (const auto& t : tokens) {
+        const int16_t nivaa = qc_nivaa(t);
+        if (nivaa == 2) {
+            leggTilEn(elementer, std::u16string_view(t).substr(2));
+            etterNo = t == u"..NØ" || t == u"..NØH";
+        } else if (nivaa == 3 && etterNo) {
+            leggTilEn(punktElementer, std::u16string_view(t).substr(3));
+        }
+    }
+}
+
 int16_t qc_syntaksSjekk(Syntaksfunn& funn) {
     const int32_t foer = qc_antallFeil(12);
     auto& g = gruppe();
@@ -458,18 +472,7 @@ int16_t qc_syntaksSjekk(Syntaksfunn& funn) {
     }
     if (type != GT_DEF)
         qc_syntaksGjennomgang(funn.ukjente, 12);
-    for (const auto& t : g.tokens)
-        if (qc_nivaa(t) == 2)
-            leggTilEn(funn.elementer, std::u16string_view(t).substr(2));
-    // Most tokens are numbers: the first two characters tell them off.
-    auto erNo = [](const std::u16string& t) {
-        return t.size() >= 4 && t[0] == u'.' && t[1] == u'.' && (t == u"..NØ" || t == u"..NØH");
-    };
-    for (size_t i = 0; i + 1 < g.tokens.size(); ++i)
-        if (erNo(g.tokens[i]))
-            for (size_t j = i + 1; j < g.tokens.size() && qc_nivaa(g.tokens[j]) != 2; ++j)
-                if (qc_nivaa(g.tokens[j]) == 3)
-                    leggTilEn(funn.punktElementer, std::u16string_view(g.tokens[j]).substr(3));
+    qc_brukteElementer(g.tokens, funn.elementer, funn.punktElementer);
     if (qc_antallFeil(12) == foer && type >= 0 && static_cast<size_t>(type) + 1 < funn.godkjent.size())
         ++funn.godkjent[static_cast<size_t>(type) + 1];
     return 0;

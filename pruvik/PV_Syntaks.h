@@ -35,7 +35,7 @@ struct Talltype {
     int32_t desimaler = -1;
 };
 Talltype qc_talltype(std::u16string_view type);
-inline bool qc_tallGodtatt(const Talltype& t, std::u16string_view v) {
+[[gnu::always_inline]] inline bool qc_tallGodtatt(const Talltype& t, std::u16string_view v) {
     if (t.bokstav == 0)
         return false;
     // The value's digits after an optional sign, walked by pointer: values
@@ -69,6 +69,10 @@ int16_t qc_syntaksGjennomgang(TokenListe& ukjente, int16_t kontroll);
 int16_t qc_paakrevdeElementer(const TokenListe& paakrevde, int16_t kontroll);
 int16_t qc_paakrevdeHodeElementer(const TokenListe& paakrevde, int16_t kontroll,
                                   std::vector<std::u16string>& fatale);
+// The element names of the tokens (without their two dots), and the point
+// information names after a ..NØ or ..NØH (without their three), each once
+// in the order of first use, added to the lists.
+void qc_brukteElementer(const TokenListe& tokens, TokenListe& elementer, TokenListe& punktElementer);
 int16_t qc_syntaksSjekk(Syntaksfunn& funn);
 
 } // namespace pruvik

@@ -698,10 +698,13 @@ bool helIBlokken(TekstStrom& s, std::u16string& ord, char16_t forste) {
     ord.resize(n + 1);
     char16_t* d = ord.data();
     d[0] = forste;
-    const auto& v = versalTabell();
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t o = tab[fra[i]];
-        d[i + 1] = Navn ? v[o] : o;
+    if constexpr (Navn) {
+        const auto& v = versalTabell();
+        for (size_t i = 0; i < n; ++i)
+            d[i + 1] = v[tab[fra[i]]];
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            d[i + 1] = tab[fra[i]];
     }
     s.posisjon += p - s.les;
     s.les = p;
