@@ -203,18 +203,8 @@ int16_t qc_lesGruppeTekst() {
     TokenListe& tokens = g.tokens;
     auto& ledige = ledigeTokens();
     size_t antall = 0;
-    auto ny = [&]() -> std::u16string& {
-        if (ledige.empty()) {
-            tokens.emplace_back();
-        } else {
-            tokens.push_back(std::move(ledige.back()));
-            ledige.pop_back();
-        }
-        return tokens.back();
-    };
-    auto plass = [&]() -> std::u16string& { return antall < tokens.size() ? tokens[antall] : ny(); };
     auto legg = [&](std::u16string_view t) {
-        plass().assign(utenBom(t));
+        qc_ordPlass(tokens, antall, ledige).assign(utenBom(t));
         ++antall;
     };
     auto leggTilOrd = [&](std::u16string_view t) {
@@ -244,23 +234,16 @@ int16_t qc_lesGruppeTekst() {
         g.slutt = true;
     }
     while (!g.slutt) {
-        std::u16string& t = plass();
-        int16_t type = 0, nivaa = 0;
-        if (!qc_nesteOrd(*s, t, type, nivaa)) {
+        // The tokens up to one that ends the group or needs splitting.
+        const int16_t r = qc_lesVanligeOrd(*s, tokens, antall, ledige, o.tekst);
+        if (r == 0) {
             g.slutt = true;
+        } else if (r == 1) {
+            g.nesteStart = o.tekst;
             break;
-        }
-        if (type == 1 && nivaa == 1) {
-            g.nesteStart = t;
-            break;
-        }
-        if (t.starts_with(u'(') || t.starts_with(BOM_TEGN)) {
-            // Split from a copy: its words take this place and those after.
-            o.tekst = t;
+        } else {
             leggTilOrd(o.tekst);
-            continue;
         }
-        ++antall;
     }
     for (size_t i = antall; i < tokens.size(); ++i)
         ledige.push_back(std::move(tokens[i]));

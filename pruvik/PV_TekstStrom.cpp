@@ -643,7 +643,7 @@ bool erHodeEtterBom(std::u16string_view t) {
 }
 
 // A token's kind and level from its text.
-void ordArt(std::u16string_view t, int16_t& type, int16_t& nivaa) {
+[[gnu::always_inline]] inline void ordArt(std::u16string_view t, int16_t& type, int16_t& nivaa) {
     // Nearly every token is a name or a value: the head after a byte order
     // mark is asked last (it cannot start with a dot).
     if (!t.empty() && t[0] == u'.') {
@@ -740,9 +740,9 @@ Hurtig hurtigOrd(TekstStrom& s, std::u16string& tekst, bool bareNavn) {
     return Hurtig::Ord;
 }
 
-} // namespace
-
-bool qc_nesteOrd(TekstStrom& s, std::u16string& tekst, int16_t& type, int16_t& nivaa, bool bareNavn) {
+// The next token: the usual ones from the block here, the others the whole way.
+[[gnu::always_inline]] inline bool nesteOrd(TekstStrom& s, std::u16string& tekst, int16_t& type, int16_t& nivaa,
+                                            bool bareNavn) {
     type = 0;
     nivaa = 0;
     if (!s.utf8 && s.tilbake < 0) {
@@ -771,8 +771,27 @@ bool qc_nesteOrd(TekstStrom& s, std::u16string& tekst, int16_t& type, int16_t& n
     return true;
 }
 
-bool qc_nesteOrd(TekstStrom& s, OrdType& o, bool bareNavn) {
-    return qc_nesteOrd(s, o.tekst, o.type, o.nivaa, bareNavn);
+} // namespace
+
+bool qc_nesteOrd(TekstStrom& s, std::u16string& tekst, int16_t& type, int16_t& nivaa, bool bareNavn) {
+    return nesteOrd(s, tekst, type, nivaa, bareNavn);
+}
+
+bool qc_nesteOrd(TekstStrom& s, OrdType& o, bool bareNavn) { return nesteOrd(s, o.tekst, o.type, o.nivaa, bareNavn); }
+
+int16_t qc_lesVanligeOrd(TekstStrom& s, std::vector<std::u16string>& tokens, size_t& antall,
+                         std::vector<std::u16string>& ledige, std::u16string& annet) {
+    for (;;) {
+        std::u16string& t = qc_ordPlass(tokens, antall, ledige);
+        int16_t type = 0, nivaa = 0;
+        if (!nesteOrd(s, t, type, nivaa, false))
+            return 0;
+        if ((type == 1 && nivaa == 1) || t.starts_with(u'(') || t.starts_with(BOM_TEGN)) {
+            annet = t;
+            return type == 1 && nivaa == 1 ? 1 : 2;
+        }
+        ++antall;
+    }
 }
 
 bool qc_nesteMuligeNavn(TekstStrom& s, OrdType& o, int64_t linjeGrense) {
