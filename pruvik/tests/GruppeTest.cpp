@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -275,15 +276,34 @@ TEST_F(PruvikGruppe, WholeNumbersFourDigitsAtATimeAsTheConversion) {
                         const std::u16string t(tekst.begin(), tekst.end());
                         const bool godtas = std::string_view(bak) != "x" && std::string_view(bak) != "/" &&
                                             std::string_view(bak) != ":";
-                        double v = -1;
+                        double v = -1, fullt = -2;
                         ASSERT_EQ(qc_lesDesimal(t, v), godtas) << tekst;
                         if (godtas) {
                             ASSERT_EQ(v, std::string_view(foran) == "-" ? -ventet : ventet) << tekst;
                         }
+                        // The full reading alone gives the same.
+                        ASSERT_EQ(qc_lesDesimalFullt(t, fullt), godtas) << tekst;
+                        ASSERT_EQ(std::signbit(fullt), std::signbit(v)) << tekst;
+                        ASSERT_EQ(fullt, v) << tekst;
                         ++provd;
                     }
             }
     EXPECT_EQ(provd, 67200u);
+}
+
+// The quick reading of whole numbers and the full reading agree on every
+// short text of digits, signs, points, exponents, blanks and others.
+TEST_F(PruvikGruppe, DecimalsReadQuicklyAsFully) {
+    size_t provd = 0;
+    pvtest::hverTekst(u"190-+.eD x\n", 5, [&](const std::u16string& t) {
+        double a = -1, b = -2;
+        const bool ra = qc_lesDesimal(t, a);
+        ASSERT_EQ(ra, qc_lesDesimalFullt(t, b)) << plat::toUtf8(t);
+        ASSERT_EQ(a, b) << plat::toUtf8(t);
+        ASSERT_EQ(std::signbit(a), std::signbit(b)) << plat::toUtf8(t);
+        ++provd;
+    });
+    EXPECT_GT(provd, 100000u);
 }
 
 // The element look-up passes the tokens shorter than the name without
