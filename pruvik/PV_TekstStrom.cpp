@@ -632,7 +632,7 @@ namespace {
 
 // The head's name after a byte order mark, compared character by character:
 // a call here would cost every token a frame.
-bool erHodeEtterBom(std::u16string_view t) {
+inline bool erHodeEtterBom(std::u16string_view t) {
     constexpr std::u16string_view HODE = u".HODE";
     if (t.size() != BOM_TEGN.size() + HODE.size())
         return false;
@@ -715,7 +715,7 @@ bool helIBlokken(TekstStrom& s, std::u16string& ord, char16_t forste) {
 // as the peek passes them, and the token read as the token reader reads one
 // that starts with no comment, quote or parenthesis. Nei leaves the token's
 // first character unread for the reader.
-Hurtig hurtigOrd(TekstStrom& s, std::u16string& tekst, bool bareNavn) {
+[[gnu::always_inline]] inline Hurtig hurtigOrd(TekstStrom& s, std::u16string& tekst, bool bareNavn) {
     if (!forbiBlanke(s))
         return Hurtig::Slutt;
     const unsigned char c = *s.les;
