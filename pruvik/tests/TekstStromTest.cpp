@@ -368,7 +368,8 @@ TEST_F(PruvikTekstStrom, PassingToThePossibleNamesAsTokenByToken) {
         ".KURVE", "..OBJTYPE", "...KP", "1:", "6600012", "-12.5", "Grense", "ab~c", "~x", "a^b",
         "x\x01y", "\xEF\xBB\xBF.HODE", "\xEF", "\xEFx", "! kommentar", "!", "!x", "\"to ord\"",
         "'og to'", "\"uten slutt", "(1 2\n 3)", "(a\tb)", "()", ".", "..", "\xD8\xF8", "[]{}", "\\",
-        "..a~b^c", "...x\x01", ".k~", "..\xEF", "\xEF..",
+        "..a~b^c", "...x\x01", ".k~", "..\xEF", "\xEF..", "660001234~5", "ABCDEFGHIJKLMNOP\x01Q~",
+        "12345678\xD8", "1234567", "A1B2C3D4E5F6G7H8I9",
         std::string(MAKS_ORD, 'z') + ".NAVN", std::string(MAKS_ORD + 3, 'q'), std::string(2100, 'y'),
     };
     const std::string blanke[] = {" ", "\n", "\r\n", "\t", " \v\f ", "\n\n\n"};
