@@ -718,7 +718,7 @@ inline bool rettTabell(TekstStrom& s) {
 }
 
 template <bool Navn>
-bool helIBlokken(TekstStrom& s, std::u16string& ord, char16_t forste) {
+[[gnu::always_inline]] inline bool helIBlokken(TekstStrom& s, std::u16string& ord, char16_t forste) {
     constexpr size_t ROM = 128;
     const Tegntabell& tab = *s.tabell;
     const unsigned char* const fra = s.les;
