@@ -845,7 +845,6 @@ bool qc_nesteMuligeNavn(TekstStrom& s, OrdType& o, int64_t linjeGrense) {
     if (s.utf8 || s.tilbake >= 0)
         return qc_nesteOrd(s, o, true);
     const Tegntabell& tab = *s.tabell;
-    const bool rett = rettTabell<false>(s);
     for (;;) {
         if (!forbiBlanke(s))
             return qc_nesteOrd(s, o, true);
@@ -872,12 +871,6 @@ bool qc_nesteMuligeNavn(TekstStrom& s, OrdType& o, int64_t linjeGrense) {
             const unsigned char* const e = static_cast<size_t>(s.slutt - p) > rom ? p + rom : s.slutt;
             bool ferdig = e != s.slutt;
             for (; p < e; ++p) {
-                // Runs that are neither blank nor illegal passed a word at a time.
-                if (rett)
-                    while (e - p >= 8 && alleRette<uint64_t>(p))
-                        p += 8;
-                if (p == e)
-                    break;
                 const unsigned char b = *p;
                 if (BLANKE[b]) {
                     ferdig = true;
