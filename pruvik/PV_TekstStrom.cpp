@@ -1,7 +1,6 @@
 #include "PV_TekstStrom.h"
 
 #include <algorithm>
-#include <cstring>
 #include <initializer_list>
 #include <utility>
 
@@ -681,42 +680,6 @@ enum class Hurtig { Nei, Ord, Slutt };
 // room and without an illegal character, as most are: its text made whole at
 // once from the block. False, with nothing read, for any other, which goes
 // the whole way.
-// Bytes from 0x21 to 0x5A (digits, capitals and most signs) end no token,
-// and the library's tables of characters and of capitals keep them as they
-// are: such bytes are taken as they stand, eight or four at a time (a lane
-// below 0x21 borrows into its top bit, one above 0x5A carries into it).
-constexpr unsigned char RETT_FRA = 0x21, RETT_TIL = 0x5A;
-
-template <class T>
-inline bool alleRette(const unsigned char* p) {
-    constexpr T EN = static_cast<T>(0x0101010101010101ull), HOY = static_cast<T>(0x8080808080808080ull);
-    T x;
-    std::memcpy(&x, p, sizeof x);
-    return !((((x - EN * RETT_FRA) & ~x) | ((x + EN * (0x7F - RETT_TIL)) | x)) & HOY);
-}
-
-bool holderRette(const Tegntabell& t) {
-    for (unsigned b = RETT_FRA; b <= RETT_TIL; ++b)
-        if (t[b] != b)
-            return false;
-    return true;
-}
-
-// Whether the stream's table (and for names the capitals' table too) keeps
-// the bytes 0x21 to 0x5A.
-template <bool Navn>
-inline bool rettTabell(TekstStrom& s) {
-    if (s.rettTabell != s.tabell) {
-        s.rettTabell = s.tabell;
-        s.tabellRett = holderRette(*s.tabell);
-    }
-    if constexpr (Navn) {
-        static const bool versalRett = holderRette(versalTabell());
-        return s.tabellRett && versalRett;
-    }
-    return s.tabellRett;
-}
-
 template <bool Navn>
 [[gnu::always_inline]] inline bool helIBlokken(TekstStrom& s, std::u16string& ord, char16_t forste) {
     constexpr size_t ROM = 128;
@@ -726,13 +689,6 @@ template <bool Navn>
     // The end found first (an illegal character gives up there), so that the
     // text is written once, straight into its kept room.
     const unsigned char* p = fra;
-    if (rettTabell<Navn>(s)) {
-        while (e - p >= 8 && alleRette<uint64_t>(p))
-            p += 8;
-        if (e - p >= 4 && alleRette<uint32_t>(p))
-            p += 4;
-    }
-    const auto rette = static_cast<size_t>(p - fra);
     for (; p < e && !BLANKE[*p]; ++p)
         if (tab[*p] == 0)
             return false;
@@ -742,15 +698,12 @@ template <bool Navn>
     ord.resize(n + 1);
     char16_t* d = ord.data() + 1;
     d[-1] = forste;
-    size_t i = 0;
-    for (; i < rette; ++i)
-        d[i] = fra[i];
     if constexpr (Navn) {
         const auto& v = versalTabell();
-        for (; i < n; ++i)
+        for (size_t i = 0; i < n; ++i)
             d[i] = v[tab[fra[i]]];
     } else {
-        for (; i < n; ++i)
+        for (size_t i = 0; i < n; ++i)
             d[i] = tab[fra[i]];
     }
     s.posisjon += p - s.les;

@@ -44,10 +44,6 @@ struct TekstStrom {
     std::array<UlovligTegn, MAKS_ULOVLIGE_LOGGET> ulovlige{};
     int32_t antallUlovlige = 0;
     const Tegntabell* tabell = nullptr;
-    // Whether the table keeps the bytes 0x21 to 0x5A as they are, found once
-    // for the table it was found for.
-    const Tegntabell* rettTabell = nullptr;
-    bool tabellRett = false;
     bool utf8 = false;               // decoded as UTF-8 (ZOZO files that say so)
     bool utf8Funnet = false;         // a multi-byte sequence was decoded
     // A character put back by a peek, with the bytes it took.

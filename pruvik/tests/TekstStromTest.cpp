@@ -201,10 +201,10 @@ TEST_F(PruvikTekstStrom, BlockReadingAsCharacterReading) {
     }
 }
 
-// The quick token of 8-bit text, which takes runs of digits, capitals and
-// signs as they stand where the table keeps them, reads as the token reader
-// reads the rest of a token: over every byte, tokens short and long, names
-// and values, and tables that keep those bytes and one that does not.
+// The quick token of 8-bit text reads as the token reader reads the rest of a
+// token, and alike under tables that differ in a byte the text does not
+// hold: over every byte, tokens short and long, names and values, and the
+// library's tables and one of the test's own.
 TEST_F(PruvikTekstStrom, QuickTokensAsTheTokenReader) {
     std::string tekst;
     uint32_t x = 2024;
@@ -221,7 +221,7 @@ TEST_F(PruvikTekstStrom, QuickTokensAsTheTokenReader) {
             const uint32_t b = tall(100) < 85 ? 0x21 + tall(0x5A - 0x21 + 1) : tall(256);
             // Blanks end a token; the rest of the bytes may stand anywhere in one.
             // No 'Z' either: a table that differs from another in it alone
-            // reads the text the same, the byte by byte way.
+            // reads the text the same.
             ord += static_cast<char>(b == ' ' || (b >= 9 && b <= 13) || b == 'Z' ? 'x' : b);
         }
         if (art == 1)
@@ -265,9 +265,6 @@ TEST_F(PruvikTekstStrom, QuickTokensAsTheTokenReader) {
             ASSERT_EQ(rask->antallUlovlige, hel->antallUlovlige) << n;
         }
         EXPECT_GT(n, 5000u);
-        // The library's tables took the runs as they stand, the other two not.
-        EXPECT_EQ(rask->tabellRett, tab != &egen);
-        EXPECT_FALSE(enkelt->tabellRett);
         for (int u = 0; u < MAKS_ULOVLIGE_LOGGET; ++u) {
             EXPECT_EQ(rask->ulovlige[u].tegn, hel->ulovlige[u].tegn) << u;
             EXPECT_EQ(rask->ulovlige[u].linje, hel->ulovlige[u].linje) << u;
