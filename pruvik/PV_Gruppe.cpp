@@ -452,37 +452,9 @@ bool qc_lesHeltall(std::u16string_view tekst, int32_t& verdi) {
     return true;
 }
 
-namespace {
-// Whether the n characters from p hold the character, four at a time: a lane
-// equal to it is a zero lane after the exclusive or.
-inline bool harTegn(const char16_t* p, size_t n, char16_t c) {
-    constexpr uint64_t EN = 0x0001000100010001ull, HOY = 0x8000800080008000ull;
-    const uint64_t cc = EN * c;
-    size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        uint64_t v;
-        std::memcpy(&v, p + i, sizeof v);
-        v ^= cc;
-        if ((v - EN) & ~v & HOY)
-            return true;
-    }
-    for (; i < n; ++i)
-        if (p[i] == c)
-            return true;
-    return false;
-}
-
-// Whether the name may stand in the text at all: it starts with its first
-// character no later than its length from the end. Most texts are values,
-// without it there.
-inline bool kanHolde(std::u16string_view tekst, std::u16string_view navn) {
-    return !navn.empty() && tekst.size() >= navn.size() &&
-           harTegn(tekst.data(), tekst.size() - navn.size() + 1, navn.front());
-}
-} // namespace
 
 bool qc_finnesITekst(std::u16string_view tekst, std::u16string_view navn) {
-    if (!kanHolde(tekst, navn))
+    if (!qc_kanHolde(tekst, navn))
         return false;
     for (size_t p = tekst.find(navn); p != std::u16string_view::npos; p = tekst.find(navn, p + 1)) {
         const size_t e = p + navn.size();
@@ -504,7 +476,7 @@ std::optional<std::u16string> qc_elementVerdi(const TokenListe& liste, std::u16s
     const int16_t nivaa = qc_nivaa(navn);
     size_t i = 0;
     // The quick no here, without a call for every value.
-    while (i < liste.size() && (!kanHolde(liste[i], navn) || !qc_finnesITekst(liste[i], navn)))
+    while (i < liste.size() && (!qc_kanHolde(liste[i], navn) || !qc_finnesITekst(liste[i], navn)))
         ++i;
     if (i == liste.size())
         return std::nullopt;
@@ -534,8 +506,9 @@ const char16_t* qc_temaNavn(int16_t kind) {
 
 void qc_lesKvalitet(const TokenListe& liste, int nivaa, Kvalitet& k) {
     size_t i = 0;
+    // The level first: most tokens are values.
     while (i + 1 < liste.size() &&
-           !(liste[i].find(u"KVALITET") != std::u16string::npos && qc_nivaa(liste[i]) == nivaa))
+           !(qc_nivaa(liste[i]) == nivaa && liste[i].find(u"KVALITET") != std::u16string::npos))
         ++i;
     if (i + 1 >= liste.size()) {
         k = {u"@", -2, u"@", u"@", -2};

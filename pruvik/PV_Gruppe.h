@@ -187,6 +187,33 @@ bool qc_lesDesimalFullt(std::u16string_view tekst, double& verdi);
     return qc_lesDesimalFullt(tekst, verdi);
 }
 bool qc_lesHeltall(std::u16string_view tekst, int32_t& verdi);
+// Whether the n characters from p hold the character, four at a time: a lane
+// equal to it is a zero lane after the exclusive or.
+inline bool qc_harTegn(const char16_t* p, size_t n, char16_t c) {
+    constexpr uint64_t EN = 0x0001000100010001ull, HOY = 0x8000800080008000ull;
+    const uint64_t cc = EN * c;
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t v;
+        std::memcpy(&v, p + i, sizeof v);
+        v ^= cc;
+        if ((v - EN) & ~v & HOY)
+            return true;
+    }
+    for (; i < n; ++i)
+        if (p[i] == c)
+            return true;
+    return false;
+}
+
+// Whether the name may stand in the text at all: it starts with its first
+// character no later than its length from the end. Most texts are values,
+// without it there.
+inline bool qc_kanHolde(std::u16string_view tekst, std::u16string_view navn) {
+    return !navn.empty() && tekst.size() >= navn.size() &&
+           qc_harTegn(tekst.data(), tekst.size() - navn.size() + 1, navn.front());
+}
+
 // The name occurs outside quotes and is followed by the end, a blank or a line feed.
 bool qc_finnesITekst(std::u16string_view tekst, std::u16string_view navn);
 // The words of a text, split at blanks outside quotes.
