@@ -695,7 +695,9 @@ template <bool Navn>
     if (p == e)
         return false;
     const auto n = static_cast<size_t>(p - fra);
-    ord.resize(n + 1);
+    // Read in place, the text very often has the length already.
+    if (ord.size() != n + 1)
+        ord.resize(n + 1);
     char16_t* d = ord.data() + 1;
     d[-1] = forste;
     if constexpr (Navn) {
@@ -786,7 +788,9 @@ int16_t qc_lesVanligeOrd(TekstStrom& s, std::vector<std::u16string>& tokens, siz
         int16_t type = 0, nivaa = 0;
         if (!nesteOrd(s, t, type, nivaa, false))
             return 0;
-        if ((type == 1 && nivaa == 1) || t.starts_with(u'(') || t.starts_with(BOM_TEGN)) {
+        // A token's first character tells the rare ones off.
+        const char16_t c = t.empty() ? u' ' : t[0];
+        if ((type == 1 && nivaa == 1) || c == u'(' || (c == BOM_TEGN[0] && t.starts_with(BOM_TEGN))) {
             annet = t;
             return type == 1 && nivaa == 1 ? 1 : 2;
         }
