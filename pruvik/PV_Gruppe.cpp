@@ -57,18 +57,6 @@ TokenListe& ledigeTokens() {
     return l;
 }
 
-void leggTil(TokenListe& liste, std::u16string_view t) {
-    t = utenBom(t);
-    auto& ledige = ledigeTokens();
-    if (ledige.empty()) {
-        liste.emplace_back(t);
-        return;
-    }
-    liste.push_back(std::move(ledige.back()));
-    ledige.pop_back();
-    liste.back().assign(t);
-}
-
 // The token read last, whose text's room serves the next.
 OrdType& lestOrd() {
     static OrdType o;
@@ -195,21 +183,31 @@ int16_t qc_lesGruppeTekst() {
     auto& g = gruppe();
     qc_merkGruppeLest();
     TekstStrom* s = gruppeStrom();
-    qc_tomTokens(g.tokens);
     nullstillMarkorer();
     g.enhet = -1.0;
     g.hoyde = -99999.0;
     g.antallElementer = 0;
     g.antallPunkter = 0;
     g.flagg = g.koordinatFlagg = 0;
-    if (!s)
+    if (!s) {
+        qc_tomTokens(g.tokens);
         return 0;
+    }
     if (g.slutt) {
         qc_stromNullstill(*s);
         g.slutt = false;
         g.nesteStart.reset();
     }
-    auto leggTilOrd = [&g](const std::u16string& t) {
+    // The group's tokens are read into the texts of the group before, in
+    // place: the first 'antall' are this group's, the rest go back at the end.
+    TokenListe& tokens = g.tokens;
+    auto& ledige = ledigeTokens();
+    size_t antall = 0;
+    auto legg = [&](std::u16string_view t) {
+        qc_ordPlass(tokens, antall, ledige).assign(utenBom(t));
+        ++antall;
+    };
+    auto leggTilOrd = [&](std::u16string_view t) {
         if (t.starts_with(u'(')) {
             size_t i = 0;
             while (i < t.size()) {
@@ -219,46 +217,37 @@ int16_t qc_lesGruppeTekst() {
                 while (j < t.size() && !erBlankTegn(t[j]))
                     ++j;
                 if (j > i)
-                    leggTil(g.tokens, std::u16string_view(t).substr(i, j - i));
+                    legg(t.substr(i, j - i));
                 i = j;
             }
         } else {
-            leggTil(g.tokens, t);
+            legg(t);
         }
     };
+    OrdType& o = lestOrd();
     if (g.nesteStart) {
         leggTilOrd(*g.nesteStart);
         g.nesteStart.reset();
-    } else if (qc_nesteOrd(*s, lestOrd())) {
-        leggTilOrd(lestOrd().tekst);
+    } else if (qc_nesteOrd(*s, o)) {
+        leggTilOrd(o.tekst);
     } else {
         g.slutt = true;
     }
-    // The token and the kept texts fetched once for the group's tokens.
-    OrdType& o = lestOrd();
-    auto& ledige = ledigeTokens();
     while (!g.slutt) {
-        if (!qc_nesteOrd(*s, o)) {
+        // The tokens up to one that ends the group or needs splitting.
+        const int16_t r = qc_lesVanligeOrd(*s, tokens, antall, ledige, o.tekst);
+        if (r == 0) {
             g.slutt = true;
-            break;
-        }
-        if (o.type == 1 && o.nivaa == 1) {
+        } else if (r == 1) {
             g.nesteStart = o.tekst;
             break;
-        }
-        if (o.tekst.starts_with(u'(') || o.tekst.starts_with(BOM_TEGN)) {
-            leggTilOrd(o.tekst);
-            continue;
-        }
-        // The token's text itself joins the group; the reader gets a kept one.
-        g.tokens.push_back(std::move(o.tekst));
-        if (ledige.empty()) {
-            o.tekst = std::u16string();
         } else {
-            o.tekst = std::move(ledige.back());
-            ledige.pop_back();
+            leggTilOrd(o.tekst);
         }
     }
+    for (size_t i = antall; i < tokens.size(); ++i)
+        ledige.push_back(std::move(tokens[i]));
+    tokens.resize(antall);
     if (g.tokens.empty())
         return 0;
     g.navn = g.tokens[0].substr(g.tokens[0].empty() ? 0 : 1, 20);
@@ -403,40 +392,7 @@ size_t tallLengde(std::u16string_view t, bool desimal, size_t& start) {
 
 } // namespace
 
-bool qc_lesDesimal(std::u16string_view tekst, double& verdi) {
-    // Whole numbers of up to 15 digits, as most coordinates are, read in one
-    // pass: exact in a double, they are what the conversion below gives.
-    {
-        size_t i = 0;
-        while (i < tekst.size() && tekst[i] == u' ')
-            ++i;
-        const bool minus = i < tekst.size() && tekst[i] == u'-';
-        if (i < tekst.size() && (tekst[i] == u'+' || minus))
-            ++i;
-        const size_t fra = i;
-        // At most 16 digits are read: one more than is taken.
-        const size_t maks = std::min(tekst.size(), fra + 16);
-        int64_t n = 0;
-        // Four digits at a time while all four are (as qc_sifferSlutt tells
-        // them): the lanes less the code of 0 are the digits, first lowest,
-        // joined in pairs and the pairs in one number.
-        while (i + 4 <= maks) {
-            uint64_t x;
-            std::memcpy(&x, tekst.data() + i, sizeof x);
-            x ^= 0x0030003000300030ull;
-            if ((x & 0xFFF0FFF0FFF0FFF0ull) || ((x + 0x0006000600060006ull) & 0x0010001000100010ull))
-                break;
-            const uint64_t par = (x * 10 + (x >> 16)) & 0x0000FFFF0000FFFFull;
-            n = n * 10000 + static_cast<int64_t>((par & 0xFFFF) * 100 + (par >> 32));
-            i += 4;
-        }
-        for (unsigned siffer; i < maks && (siffer = static_cast<unsigned>(tekst[i]) - u'0') <= 9; ++i)
-            n = n * 10 + siffer;
-        if (i > fra && i - fra <= 15 && (i == tekst.size() || tekst[i] == u' ' || tekst[i] == u'\n')) {
-            verdi = minus ? -static_cast<double>(n) : static_cast<double>(n);
-            return true;
-        }
-    }
+bool qc_lesDesimalFullt(std::u16string_view tekst, double& verdi) {
     verdi = 0;
     size_t start = 0;
     const size_t slutt = tallLengde(tekst, true, start);
@@ -496,8 +452,9 @@ bool qc_lesHeltall(std::u16string_view tekst, int32_t& verdi) {
     return true;
 }
 
+
 bool qc_finnesITekst(std::u16string_view tekst, std::u16string_view navn) {
-    if (navn.empty())
+    if (!qc_kanHolde(tekst, navn))
         return false;
     for (size_t p = tekst.find(navn); p != std::u16string_view::npos; p = tekst.find(navn, p + 1)) {
         const size_t e = p + navn.size();
@@ -513,37 +470,13 @@ std::vector<std::u16string> qc_ord(std::u16string_view tekst) {
     return ut;
 }
 
-namespace {
-// Whether the text holds the name's first character (the name is not empty),
-// four characters at a time: a lane equal to it is a zero lane after the
-// exclusive or.
-inline bool harTegn(std::u16string_view tekst, std::u16string_view navn) {
-    const char16_t c = navn.front();
-    constexpr uint64_t EN = 0x0001000100010001ull, HOY = 0x8000800080008000ull;
-    const uint64_t cc = EN * c;
-    size_t i = 0;
-    for (; i + 4 <= tekst.size(); i += 4) {
-        uint64_t v;
-        std::memcpy(&v, tekst.data() + i, sizeof v);
-        v ^= cc;
-        if ((v - EN) & ~v & HOY)
-            return true;
-    }
-    for (; i < tekst.size(); ++i)
-        if (tekst[i] == c)
-            return true;
-    return false;
-}
-} // namespace
 
 std::optional<std::u16string> qc_elementVerdi(const TokenListe& liste, std::u16string_view navn,
                                               int n) {
     const int16_t nivaa = qc_nivaa(navn);
     size_t i = 0;
-    // A token shorter than the name, or without its first character, cannot
-    // hold it: most are values, without the dots of a name.
-    while (i < liste.size() && (liste[i].size() < navn.size() || !harTegn(liste[i], navn) ||
-                                !qc_finnesITekst(liste[i], navn)))
+    // The quick no here, without a call for every value.
+    while (i < liste.size() && (!qc_kanHolde(liste[i], navn) || !qc_finnesITekst(liste[i], navn)))
         ++i;
     if (i == liste.size())
         return std::nullopt;
@@ -573,8 +506,9 @@ const char16_t* qc_temaNavn(int16_t kind) {
 
 void qc_lesKvalitet(const TokenListe& liste, int nivaa, Kvalitet& k) {
     size_t i = 0;
+    // The level first: most tokens are values.
     while (i + 1 < liste.size() &&
-           !(liste[i].find(u"KVALITET") != std::u16string::npos && qc_nivaa(liste[i]) == nivaa))
+           !(qc_nivaa(liste[i]) == nivaa && liste[i].find(u"KVALITET") != std::u16string::npos))
         ++i;
     if (i + 1 >= liste.size()) {
         k = {u"@", -2, u"@", u"@", -2};

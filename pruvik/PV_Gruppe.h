@@ -2,6 +2,7 @@
 // One ZOZO group at a time as a flat token list, read from the text of the
 // file, with the group's type, name, serial number, counts and coordinate
 // flags; and the small text utilities that every check shares.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -128,7 +129,6 @@ int16_t qc_nivaaEtterBom(std::u16string_view tekst);
         ++n;
     return n;
 }
-bool qc_lesDesimal(std::u16string_view tekst, double& verdi);
 // The end of the decimal digits from p on, four characters at a time while
 // all four are digits (each lane, less the code of 0, is below 10).
 inline const char16_t* qc_sifferSlutt(const char16_t* p, const char16_t* e) {
@@ -146,7 +146,74 @@ inline const char16_t* qc_sifferSlutt(const char16_t* p, const char16_t* e) {
         ++p;
     return p;
 }
+// A decimal number as the strict syntax reads it (false, 0, when the text is
+// none); the full reading alone, and the usual way with whole numbers of up
+// to 15 digits read here first, where the callers' values come by the million.
+bool qc_lesDesimalFullt(std::u16string_view tekst, double& verdi);
+[[gnu::always_inline]] inline bool qc_lesDesimal(std::u16string_view tekst, double& verdi) {
+    // Whole numbers of up to 15 digits, as most coordinates are, read in one
+    // pass: exact in a double, they are what the conversion below gives.
+    {
+        size_t i = 0;
+        while (i < tekst.size() && tekst[i] == u' ')
+            ++i;
+        const bool minus = i < tekst.size() && tekst[i] == u'-';
+        if (i < tekst.size() && (tekst[i] == u'+' || minus))
+            ++i;
+        const size_t fra = i;
+        // At most 16 digits are read: one more than is taken.
+        const size_t maks = std::min(tekst.size(), fra + 16);
+        int64_t n = 0;
+        // Four digits at a time while all four are (as qc_sifferSlutt tells
+        // them): the lanes less the code of 0 are the digits, first lowest,
+        // joined in pairs and the pairs in one number.
+        while (i + 4 <= maks) {
+            uint64_t x;
+            std::memcpy(&x, tekst.data() + i, sizeof x);
+            x ^= 0x0030003000300030ull;
+            if ((x & 0xFFF0FFF0FFF0FFF0ull) || ((x + 0x0006000600060006ull) & 0x0010001000100010ull))
+                break;
+            const uint64_t par = (x * 10 + (x >> 16)) & 0x0000FFFF0000FFFFull;
+            n = n * 10000 + static_cast<int64_t>((par & 0xFFFF) * 100 + (par >> 32));
+            i += 4;
+        }
+        for (unsigned siffer; i < maks && (siffer = static_cast<unsigned>(tekst[i]) - u'0') <= 9; ++i)
+            n = n * 10 + siffer;
+        if (i > fra && i - fra <= 15 && (i == tekst.size() || tekst[i] == u' ' || tekst[i] == u'\n')) {
+            verdi = minus ? -static_cast<double>(n) : static_cast<double>(n);
+            return true;
+        }
+    }
+    return qc_lesDesimalFullt(tekst, verdi);
+}
 bool qc_lesHeltall(std::u16string_view tekst, int32_t& verdi);
+// Whether the n characters from p hold the character, four at a time: a lane
+// equal to it is a zero lane after the exclusive or.
+inline bool qc_harTegn(const char16_t* p, size_t n, char16_t c) {
+    constexpr uint64_t EN = 0x0001000100010001ull, HOY = 0x8000800080008000ull;
+    const uint64_t cc = EN * c;
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t v;
+        std::memcpy(&v, p + i, sizeof v);
+        v ^= cc;
+        if ((v - EN) & ~v & HOY)
+            return true;
+    }
+    for (; i < n; ++i)
+        if (p[i] == c)
+            return true;
+    return false;
+}
+
+// Whether the name may stand in the text at all: it starts with its first
+// character no later than its length from the end. Most texts are values,
+// without it there.
+inline bool qc_kanHolde(std::u16string_view tekst, std::u16string_view navn) {
+    return !navn.empty() && tekst.size() >= navn.size() &&
+           qc_harTegn(tekst.data(), tekst.size() - navn.size() + 1, navn.front());
+}
+
 // The name occurs outside quotes and is followed by the end, a blank or a line feed.
 bool qc_finnesITekst(std::u16string_view tekst, std::u16string_view navn);
 // The words of a text, split at blanks outside quotes.

@@ -16,8 +16,10 @@ namespace {
 bool erSiffer(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 bool finnesI(const TokenListe& l, std::u16string_view navn) {
-    return std::any_of(l.begin(), l.end(),
-                       [navn](const std::u16string& t) { return qc_finnesITekst(t, navn); });
+    // The quick no without a call: most of a group's tokens are values.
+    return std::any_of(l.begin(), l.end(), [navn](const std::u16string& t) {
+        return qc_kanHolde(t, navn) && qc_finnesITekst(t, navn);
+    });
 }
 
 void leggTilEn(TokenListe& l, std::u16string_view t) {
@@ -104,50 +106,34 @@ int16_t qc_sjekkDato(std::u16string_view verdi, std::u16string_view element, std
     return 0;
 }
 
-bool qc_tallGodtatt(std::u16string_view type, std::u16string_view v) {
+Talltype qc_talltype(std::u16string_view type) {
     // Only a letter, a width and perhaps decimals: the other types go the whole way.
     const size_t nt = type.size();
     if (nt < 2)
-        return false;
+        return {};
     const char16_t k = type[0];
     unsigned d = static_cast<unsigned>(type[1]) - u'0';
     if ((k != u'H' && k != u'D') || d > 9)
-        return false;
+        return {};
     int32_t w = static_cast<int32_t>(d), m = -1;
     size_t i = 2;
     for (; i < nt && w < 100000 && (d = static_cast<unsigned>(type[i]) - u'0') <= 9; ++i)
         w = w * 10 + static_cast<int32_t>(d);
     if (i < nt) {
         if (k != u'D' || type[i] != u'.' || i + 1 == nt)
-            return false;
+            return {};
         m = 0;
         for (++i; i < nt; ++i) {
             d = static_cast<unsigned>(type[i]) - u'0';
             if (d > 9 || m >= 100000)
-                return false;
+                return {};
             m = m * 10 + static_cast<int32_t>(d);
         }
     }
-    // The value's digits after an optional sign, walked by pointer: values
-    // come by the million.
-    const char16_t* p = v.data();
-    const char16_t* const e = p + v.size();
-    if (p != e && (*p == u'+' || *p == u'-'))
-        ++p;
-    const char16_t* const start = p;
-    p = qc_sifferSlutt(p, e);
-    int32_t tellt = static_cast<int32_t>(p - start);
-    if (k == u'H')
-        return p == e && tellt > 0 && tellt <= w;
-    int32_t desimaler = 0;
-    if (p != e && *p == u'.') {
-        const char16_t* const fra = ++p;
-        p = qc_sifferSlutt(p, e);
-        desimaler = static_cast<int32_t>(p - fra);
-        tellt += desimaler + 1;
-    }
-    return p == e && tellt <= w && (m < 0 || desimaler <= m);
+    return {k, w, m};
 }
+
+bool qc_tallGodtatt(std::u16string_view type, std::u16string_view v) { return qc_tallGodtatt(qc_talltype(type), v); }
 
 int16_t qc_verdiType(std::u16string_view type, std::u16string_view v, std::u16string_view element,
                      std::u16string& tekst) {
@@ -297,6 +283,9 @@ int16_t qc_syntaksGjennomgang(TokenListe& ukjente, int16_t kontroll) {
     const TokenListe& tokens = gruppe().tokens;
     const size_t antall = tokens.size();
     std::u16string verdi;
+    // The room of the parsed types is kept from group to group.
+    static std::vector<Talltype> tall;
+    const TokenListe* tallFor = nullptr;
     Tekstgang token(u"ZOZO-syntaks");
     for (size_t i = 1; i < antall; ++i) {
         const std::u16string* tp = token(i);
@@ -318,9 +307,16 @@ int16_t qc_syntaksGjennomgang(TokenListe& ukjente, int16_t kontroll) {
                 }
                 v = verdi;
             }
+            // The number types read once for the values after them.
+            if (tallFor != typer) {
+                tall.clear();
+                for (const auto& t : *typer)
+                    tall.push_back(qc_talltype(t));
+                tallFor = typer;
+            }
             // "*" and "@" (unspecified, from above) are told by their one character.
             const bool ingen = v.size() == 1 && (v[0] == u'*' || v[0] == u'@');
-            if (!ingen && !qc_tallGodtatt((*typer)[forventet], v)) {
+            if (!ingen && !qc_tallGodtatt(tall[forventet], v)) {
                 std::u16string tekst;
                 const std::u16string_view element = def && def->def.size() > 1 ? std::u16string_view(def->def[1]) : u"";
                 const int16_t kode = qc_verdiType((*typer)[forventet], v, element, tekst);
@@ -429,6 +425,20 @@ int16_t qc_paakrevdeHodeElementer(const TokenListe& paakrevde, int16_t kontroll,
     return qc_paakrevdeElementer(paakrevde, kontroll);
 }
 
+void qc_brukteElementer(const TokenListe& tokens, TokenListe& elementer, TokenListe& punktElementer) {
+    // One walk: the point information counts up to the next element.
+    bool etterNo = false;
+    for (const auto& t : tokens) {
+        const int16_t nivaa = qc_nivaa(t);
+        if (nivaa == 2) {
+            leggTilEn(elementer, std::u16string_view(t).substr(2));
+            etterNo = t == u"..NØ" || t == u"..NØH";
+        } else if (nivaa == 3 && etterNo) {
+            leggTilEn(punktElementer, std::u16string_view(t).substr(3));
+        }
+    }
+}
+
 int16_t qc_syntaksSjekk(Syntaksfunn& funn) {
     const int32_t foer = qc_antallFeil(12);
     auto& g = gruppe();
@@ -464,18 +474,7 @@ int16_t qc_syntaksSjekk(Syntaksfunn& funn) {
     }
     if (type != GT_DEF)
         qc_syntaksGjennomgang(funn.ukjente, 12);
-    for (const auto& t : g.tokens)
-        if (qc_nivaa(t) == 2)
-            leggTilEn(funn.elementer, std::u16string_view(t).substr(2));
-    // Most tokens are numbers: the first two characters tell them off.
-    auto erNo = [](const std::u16string& t) {
-        return t.size() >= 4 && t[0] == u'.' && t[1] == u'.' && (t == u"..NØ" || t == u"..NØH");
-    };
-    for (size_t i = 0; i + 1 < g.tokens.size(); ++i)
-        if (erNo(g.tokens[i]))
-            for (size_t j = i + 1; j < g.tokens.size() && qc_nivaa(g.tokens[j]) != 2; ++j)
-                if (qc_nivaa(g.tokens[j]) == 3)
-                    leggTilEn(funn.punktElementer, std::u16string_view(g.tokens[j]).substr(3));
+    qc_brukteElementer(g.tokens, funn.elementer, funn.punktElementer);
     if (qc_antallFeil(12) == foer && type >= 0 && static_cast<size_t>(type) + 1 < funn.godkjent.size())
         ++funn.godkjent[static_cast<size_t>(type) + 1];
     return 0;

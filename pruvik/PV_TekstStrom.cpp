@@ -632,7 +632,7 @@ namespace {
 
 // The head's name after a byte order mark, compared character by character:
 // a call here would cost every token a frame.
-bool erHodeEtterBom(std::u16string_view t) {
+inline bool erHodeEtterBom(std::u16string_view t) {
     constexpr std::u16string_view HODE = u".HODE";
     if (t.size() != BOM_TEGN.size() + HODE.size())
         return false;
@@ -643,19 +643,18 @@ bool erHodeEtterBom(std::u16string_view t) {
 }
 
 // A token's kind and level from its text.
-void ordArt(OrdType& o) {
-    const std::u16string_view t = o.tekst;
+[[gnu::always_inline]] inline void ordArt(std::u16string_view t, int16_t& type, int16_t& nivaa) {
     // Nearly every token is a name or a value: the head after a byte order
     // mark is asked last (it cannot start with a dot).
     if (!t.empty() && t[0] == u'.') {
-        o.type = 1;
-        while (static_cast<size_t>(o.nivaa) < t.size() && t[static_cast<size_t>(o.nivaa)] == u'.')
-            ++o.nivaa;
+        type = 1;
+        while (static_cast<size_t>(nivaa) < t.size() && t[static_cast<size_t>(nivaa)] == u'.')
+            ++nivaa;
     } else if (erHodeEtterBom(t)) {
-        o.type = 1;
-        o.nivaa = 1;
+        type = 1;
+        nivaa = 1;
     } else {
-        o.type = 2;
+        type = 2;
     }
 }
 
@@ -682,30 +681,33 @@ enum class Hurtig { Nei, Ord, Slutt };
 // once from the block. False, with nothing read, for any other, which goes
 // the whole way.
 template <bool Navn>
-bool helIBlokken(TekstStrom& s, std::u16string& ord, char16_t forste) {
+[[gnu::always_inline]] inline bool helIBlokken(TekstStrom& s, std::u16string& ord, char16_t forste) {
     constexpr size_t ROM = 128;
     const Tegntabell& tab = *s.tabell;
-    const auto& v = versalTabell();
-    std::array<char16_t, ROM> tekst;
-    tekst[0] = forste;
-    size_t n = 1;
-    const unsigned char* p = s.les;
-    const unsigned char* const e = static_cast<size_t>(s.slutt - p) > ROM - 1 ? p + (ROM - 1) : s.slutt;
-    bool ren = true;
-    for (; p < e; ++p) {
-        const unsigned char b = *p;
-        if (BLANKE[b])
-            break;
-        const char16_t o = tab[b];
-        ren &= o != 0;
-        tekst[n++] = Navn ? static_cast<char16_t>(v[o]) : o;
-    }
-    if (p == e || !ren)
+    const unsigned char* const fra = s.les;
+    const unsigned char* const e = static_cast<size_t>(s.slutt - fra) > ROM - 1 ? fra + (ROM - 1) : s.slutt;
+    // The end found first (an illegal character gives up there), so that the
+    // text is written once, straight into its kept room.
+    const unsigned char* p = fra;
+    for (; p < e && !BLANKE[*p]; ++p)
+        if (tab[*p] == 0)
+            return false;
+    if (p == e)
         return false;
-    // Appended to the emptied text, which keeps its room: assigning would
-    // allow for an overlap that cannot be.
-    ord.clear();
-    ord.append(tekst.data(), n);
+    const auto n = static_cast<size_t>(p - fra);
+    // Read in place, the text very often has the length already.
+    if (ord.size() != n + 1)
+        ord.resize(n + 1);
+    char16_t* d = ord.data() + 1;
+    d[-1] = forste;
+    if constexpr (Navn) {
+        const auto& v = versalTabell();
+        for (size_t i = 0; i < n; ++i)
+            d[i] = v[tab[fra[i]]];
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            d[i] = tab[fra[i]];
+    }
     s.posisjon += p - s.les;
     s.les = p;
     return true;
@@ -715,7 +717,7 @@ bool helIBlokken(TekstStrom& s, std::u16string& ord, char16_t forste) {
 // as the peek passes them, and the token read as the token reader reads one
 // that starts with no comment, quote or parenthesis. Nei leaves the token's
 // first character unread for the reader.
-Hurtig hurtigOrd(TekstStrom& s, OrdType& o, bool bareNavn) {
+[[gnu::always_inline]] inline Hurtig hurtigOrd(TekstStrom& s, std::u16string& tekst, bool bareNavn) {
     if (!forbiBlanke(s))
         return Hurtig::Slutt;
     const unsigned char c = *s.les;
@@ -726,33 +728,33 @@ Hurtig hurtigOrd(TekstStrom& s, OrdType& o, bool bareNavn) {
     ++s.posisjon;
     const bool behold = !bareNavn || c == u'.' || c == BOM_TEGN[0];
     const char16_t f = (*s.tabell)[c];
-    if (behold && f != 0 && (c == u'.' ? helIBlokken<true>(s, o.tekst, f) : helIBlokken<false>(s, o.tekst, f)))
+    if (behold && f != 0 && (c == u'.' ? helIBlokken<true>(s, tekst, f) : helIBlokken<false>(s, tekst, f)))
         return Hurtig::Ord;
-    o.tekst.clear();
+    tekst.clear();
     if (behold)
-        o.tekst += f;
+        tekst += f;
     size_t lengde = 1;
-    const bool null = lesResten(s, o.tekst, behold, c == u'.', lengde);
+    const bool null = lesResten(s, tekst, behold, c == u'.', lengde);
     // An illegal character reads as 0, which ends the text as the checks see it.
     if ((null || f == 0) && behold)
-        if (auto n = o.tekst.find(char16_t(0)); n != std::u16string::npos)
-            o.tekst.resize(n);
+        if (auto n = tekst.find(char16_t(0)); n != std::u16string::npos)
+            tekst.resize(n);
     return Hurtig::Ord;
 }
 
-} // namespace
-
-bool qc_nesteOrd(TekstStrom& s, OrdType& o, bool bareNavn) {
-    o.type = 0;
-    o.nivaa = 0;
+// The next token: the usual ones from the block here, the others the whole way.
+[[gnu::always_inline]] inline bool nesteOrd(TekstStrom& s, std::u16string& tekst, int16_t& type, int16_t& nivaa,
+                                            bool bareNavn) {
+    type = 0;
+    nivaa = 0;
     if (!s.utf8 && s.tilbake < 0) {
-        switch (hurtigOrd(s, o, bareNavn)) {
+        switch (hurtigOrd(s, tekst, bareNavn)) {
         case Hurtig::Ord:
-            ordArt(o);
+            ordArt(tekst, type, nivaa);
             return true;
         case Hurtig::Slutt:
             s.ordStart = s.posisjon;
-            o.tekst.clear();
+            tekst.clear();
             return false;
         case Hurtig::Nei:
             break;
@@ -761,14 +763,39 @@ bool qc_nesteOrd(TekstStrom& s, OrdType& o, bool bareNavn) {
     // The token starts at its first character, after the blanks before it.
     if (qc_kikkTegn(s) < 0) {
         s.ordStart = s.posisjon;
-        o.tekst.clear();
+        tekst.clear();
         return false;
     }
     s.ordStart = s.posisjon;
-    if (lesOrd(s, o.tekst, bareNavn, true) == 0)
+    if (lesOrd(s, tekst, bareNavn, true) == 0)
         return false;
-    ordArt(o);
+    ordArt(tekst, type, nivaa);
     return true;
+}
+
+} // namespace
+
+bool qc_nesteOrd(TekstStrom& s, std::u16string& tekst, int16_t& type, int16_t& nivaa, bool bareNavn) {
+    return nesteOrd(s, tekst, type, nivaa, bareNavn);
+}
+
+bool qc_nesteOrd(TekstStrom& s, OrdType& o, bool bareNavn) { return nesteOrd(s, o.tekst, o.type, o.nivaa, bareNavn); }
+
+int16_t qc_lesVanligeOrd(TekstStrom& s, std::vector<std::u16string>& tokens, size_t& antall,
+                         std::vector<std::u16string>& ledige, std::u16string& annet) {
+    for (;;) {
+        std::u16string& t = qc_ordPlass(tokens, antall, ledige);
+        int16_t type = 0, nivaa = 0;
+        if (!nesteOrd(s, t, type, nivaa, false))
+            return 0;
+        // A token's first character tells the rare ones off.
+        const char16_t c = t.empty() ? u' ' : t[0];
+        if ((type == 1 && nivaa == 1) || c == u'(' || (c == BOM_TEGN[0] && t.starts_with(BOM_TEGN))) {
+            annet = t;
+            return type == 1 && nivaa == 1 ? 1 : 2;
+        }
+        ++antall;
+    }
 }
 
 bool qc_nesteMuligeNavn(TekstStrom& s, OrdType& o, int64_t linjeGrense) {

@@ -84,6 +84,28 @@ std::optional<OrdType> qc_nesteOrd(TekstStrom& s);
 // false at the end of the file. With bareNavn a token that is no name keeps
 // no text (a walk that looks for the groups' names only).
 bool qc_nesteOrd(TekstStrom& s, OrdType& o, bool bareNavn = false);
+// The same into a text of the caller's, with the token's kind and level apart.
+bool qc_nesteOrd(TekstStrom& s, std::u16string& tekst, int16_t& type, int16_t& nivaa, bool bareNavn = false);
+// The text at place 'antall' of a list that is read into in place: past the
+// list's end a kept text from 'ledige' (or a new one) joins it.
+inline std::u16string& qc_ordPlass(std::vector<std::u16string>& tokens, size_t antall,
+                                   std::vector<std::u16string>& ledige) {
+    if (antall < tokens.size())
+        return tokens[antall];
+    if (ledige.empty()) {
+        tokens.emplace_back();
+    } else {
+        tokens.push_back(std::move(ledige.back()));
+        ledige.pop_back();
+    }
+    return tokens.back();
+}
+// A group's tokens one after another into the list from place 'antall' on,
+// each counted: up to the end of the file (0), a group's name of one dot (1)
+// or a token that starts with "(" or a byte-order mark (2), either of these
+// given in 'annet' and not counted.
+int16_t qc_lesVanligeOrd(TekstStrom& s, std::vector<std::u16string>& tokens, size_t& antall,
+                         std::vector<std::u16string>& ledige, std::u16string& annet);
 // The next token that may be a group's name (one "." first, or a byte-order
 // mark), as the names-only reading gives it, or the first after which the
 // line number has reached linjeGrense; the tokens before it are read through

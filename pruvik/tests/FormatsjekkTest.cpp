@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -194,15 +195,23 @@ TEST(PruvikVerdityper, NumbersTakenQuicklyAsTheTypeCheckTakesThem) {
     const std::u16string_view typer[] = {u"H",    u"H1",   u"H3",    u"H12",   u"H5.2", u"H0",  u"D",
                                           u"D0",   u"D3",   u"D12",   u"D9.4",  u"D3.1", u"D5.",  u"D2.0",
                                           u"DA",   u"DATO", u"DATOTID", u"D1A", u"H2X",  u"T5",  u"R3",
-                                          u"S4",   u"B",    u"BOOLSK", u"",     u"D99999999999", u"D4.x"};
+                                          u"S4",   u"B",    u"BOOLSK", u"",     u"D99999999999", u"D4.x",
+                                          u"H123456", u"D1.123456", u"D3.99999", u"H"};
     long ja = 0, provd = 0;
     const double foer = pruvik::qc_zozoVersjonTall();
     for (const char16_t* versjon : {u"4.5", u"1.4"}) {
         pruvik::qc_setZozoVersjon(versjon);
+        // Each type read once, as the syntax walk reads them, and as text too.
+        std::vector<pruvik::Talltype> lest;
+        for (const auto type : typer)
+            lest.push_back(pruvik::qc_talltype(type));
         pvtest::hverTekst(u"109-+.Ex ", 5, [&](const std::u16string& v) {
-            for (const auto type : typer) {
+            for (size_t i = 0; i < std::size(typer); ++i) {
+                const auto type = typer[i];
                 ++provd;
-                if (!pruvik::qc_tallGodtatt(type, v))
+                const bool godtatt = pruvik::qc_tallGodtatt(lest[i], v);
+                ASSERT_EQ(godtatt, pruvik::qc_tallGodtatt(type, v));
+                if (!godtatt)
                     continue;
                 ++ja;
                 std::u16string tekst = u"før";
@@ -237,6 +246,47 @@ TEST(PruvikVerdityper, TypesOfAnElementInItsDefinition) {
     EXPECT_EQ(typer, (pruvik::TokenListe{u"H6", u"T1"}));
     EXPECT_EQ(pruvik::qc_verdiTyper(def, u"..MANGLER", typer), 0);
     EXPECT_EQ(typer, (pruvik::TokenListe{u"H6", u"T1"}));
+}
+
+// The elements and point information used, in one walk, as the walk over
+// the elements and the walks from each ..NØ and ..NØH to the next element
+// gathered them, on generated groups of every level, with repeats, other
+// coordinate elements and a byte-order mark.
+TEST(PruvikVerdityper, ElementsUsedInOneWalkAsInTwo) {
+    auto toGanger = [](const pruvik::TokenListe& tokens, pruvik::TokenListe& e, pruvik::TokenListe& p) {
+        auto leggTil = [](pruvik::TokenListe& l, std::u16string_view t) {
+            if (std::find(l.begin(), l.end(), t) == l.end())
+                l.emplace_back(t);
+        };
+        for (const auto& t : tokens)
+            if (pruvik::qc_nivaa(t) == 2)
+                leggTil(e, std::u16string_view(t).substr(2));
+        for (size_t i = 0; i + 1 < tokens.size(); ++i)
+            if (tokens[i] == u"..NØ" || tokens[i] == u"..NØH")
+                for (size_t j = i + 1; j < tokens.size() && pruvik::qc_nivaa(tokens[j]) != 2; ++j)
+                    if (pruvik::qc_nivaa(tokens[j]) == 3)
+                        leggTil(p, std::u16string_view(tokens[j]).substr(3));
+    };
+    const std::u16string_view ord[] = {u"..NØ", u"..NØH", u"..NØD", u"...KP", u"...HØYDE", u"12",
+                                       u"..OBJTYPE", u".KURVE", u"....X", u"...KP", u"\u00EF\u00BB\u00BF..NØ",
+                                       u"..", u"...", u"..NØX", u"'..NØ'", u"..NØ"};
+    uint32_t x = 12345;
+    size_t punkter = 0;
+    for (int n = 0; n < 3000; ++n) {
+        pruvik::TokenListe tokens;
+        const int lengde = n % 40;
+        for (int k = 0; k < lengde; ++k) {
+            x = x * 1103515245u + 12345u;
+            tokens.emplace_back(ord[(x >> 16) % std::size(ord)]);
+        }
+        pruvik::TokenListe e1{u"NØ"}, p1{u"KP"}, e2 = e1, p2 = p1;
+        pruvik::qc_brukteElementer(tokens, e1, p1);
+        toGanger(tokens, e2, p2);
+        ASSERT_EQ(e1, e2) << n;
+        ASSERT_EQ(p1, p2) << n;
+        punkter += p1.size();
+    }
+    EXPECT_GT(punkter, 3000u);
 }
 
 } // namespace

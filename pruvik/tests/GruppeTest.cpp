@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -274,15 +276,34 @@ TEST_F(PruvikGruppe, WholeNumbersFourDigitsAtATimeAsTheConversion) {
                         const std::u16string t(tekst.begin(), tekst.end());
                         const bool godtas = std::string_view(bak) != "x" && std::string_view(bak) != "/" &&
                                             std::string_view(bak) != ":";
-                        double v = -1;
+                        double v = -1, fullt = -2;
                         ASSERT_EQ(qc_lesDesimal(t, v), godtas) << tekst;
                         if (godtas) {
                             ASSERT_EQ(v, std::string_view(foran) == "-" ? -ventet : ventet) << tekst;
                         }
+                        // The full reading alone gives the same.
+                        ASSERT_EQ(qc_lesDesimalFullt(t, fullt), godtas) << tekst;
+                        ASSERT_EQ(std::signbit(fullt), std::signbit(v)) << tekst;
+                        ASSERT_EQ(fullt, v) << tekst;
                         ++provd;
                     }
             }
     EXPECT_EQ(provd, 67200u);
+}
+
+// The quick reading of whole numbers and the full reading agree on every
+// short text of digits, signs, points, exponents, blanks and others.
+TEST_F(PruvikGruppe, DecimalsReadQuicklyAsFully) {
+    size_t provd = 0;
+    pvtest::hverTekst(u"190-+.eD x\n", 5, [&](const std::u16string& t) {
+        double a = -1, b = -2;
+        const bool ra = qc_lesDesimal(t, a);
+        ASSERT_EQ(ra, qc_lesDesimalFullt(t, b)) << plat::toUtf8(t);
+        ASSERT_EQ(a, b) << plat::toUtf8(t);
+        ASSERT_EQ(std::signbit(a), std::signbit(b)) << plat::toUtf8(t);
+        ++provd;
+    });
+    EXPECT_GT(provd, 100000u);
 }
 
 // The element look-up passes the tokens shorter than the name without
@@ -335,6 +356,123 @@ TEST_F(PruvikGruppe, TextsWithoutTheNamesFirstCharacterDoNotHoldIt) {
     // Held inside a value, which is its own first value.
     EXPECT_EQ(qc_elementVerdi(l, u"..GAVLO-FLAGG", 1), u"a..GAVLO-FLAGG");
     EXPECT_FALSE(qc_elementVerdi(l, u"..OBJTYPE", 1));
+}
+
+// The groups as read into the texts of the group before are the groups that
+// the tokens give one by one: a group ends before the next name of one dot,
+// a parenthesis is split at its blanks and a byte-order mark dropped, over
+// groups that grow and shrink, long and illegal tokens, quotes and comments.
+TEST_F(PruvikGruppe, GroupsReadInPlaceAsTokenByToken) {
+    std::string t = GRUPPE_HODE;
+    for (int i = 0; i < 400; ++i) {
+        t += (i % 9 == 4 ? "\xC3\xAF\xC2\xBB\xC2\xBF.PUNKT " : ".KURVE ") + std::to_string(i) + ":\n";
+        t += i % 5 == 1 ? "..OBJTYPE \"to ord\" ! merknad\n" : "..OBJTYPE Veg\n";
+        if (i % 7 == 2)
+            t += "..REF (:1 :2\n :3) ( :4 )\n";
+        if (i % 11 == 3)
+            t += "..NAVN " + std::string(130 + static_cast<size_t>(i % 5), 'x') + " a~b\n";
+        if (i % 13 == 6)
+            t += "\xC3\xAF\xC2\xBB\xC2\xBF..NØ 1 2\n";
+        t += "..NØ\n";
+        const int punkter = i % 3 == 0 ? 40 : i % 3 == 1 ? 1 : 12;
+        for (int k = 0; k < punkter; ++k)
+            t += std::to_string(660000000 + i * 100 + k) + " " + std::to_string(50000000 + k) + "\n";
+    }
+    t += ".SLUTT\n";
+    // The groups token by token.
+    aapne(t);
+    std::vector<TokenListe> ventet;
+    {
+        auto del = [](std::u16string_view o, TokenListe& l) {
+            if (!o.starts_with(u'(')) {
+                if (o.starts_with(BOM_TEGN))
+                    o.remove_prefix(BOM_TEGN.size());
+                l.emplace_back(o);
+                return;
+            }
+            std::u16string ord;
+            for (char16_t c : o) {
+                if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f') {
+                    if (!ord.empty())
+                        l.push_back(ord);
+                    ord.clear();
+                } else {
+                    ord += c;
+                }
+            }
+            if (!ord.empty())
+                l.push_back(ord);
+        };
+        OrdType o;
+        std::optional<std::u16string> neste;
+        bool slutt = false;
+        while (!slutt) {
+            TokenListe l;
+            if (neste)
+                del(*neste, l);
+            else if (qc_nesteOrd(*strom_, o))
+                del(o.tekst, l);
+            else
+                break;
+            neste.reset();
+            for (;;) {
+                if (!qc_nesteOrd(*strom_, o)) {
+                    slutt = true;
+                    break;
+                }
+                if (o.type == 1 && o.nivaa == 1) {
+                    neste = o.tekst;
+                    break;
+                }
+                del(o.tekst, l);
+            }
+            ventet.push_back(std::move(l));
+        }
+    }
+    ASSERT_GT(ventet.size(), 300u);
+    aapne(t);
+    ASSERT_EQ(qc_startGrupper(), 0);
+    size_t n = 0;
+    for (;;) {
+        ASSERT_LT(n, ventet.size());
+        ASSERT_EQ(gruppe().tokens, ventet[n]) << n;
+        ++n;
+        if (gruppe().slutt)
+            break;
+        qc_lesGruppeTekst();
+    }
+    EXPECT_EQ(n, ventet.size());
+    EXPECT_EQ(gruppe().type, GT_SLUTT);
+}
+
+// The name search with its quick no finds what the plain search finds: the
+// name at any place outside quotes, followed by the end, a blank or a line
+// feed, on every short text and on texts of it repeated.
+TEST_F(PruvikGruppe, NameSearchAsThePlainSearch) {
+    auto plain = [](std::u16string_view t, std::u16string_view n) {
+        if (n.empty())
+            return false;
+        for (size_t p = t.find(n); p != std::u16string_view::npos; p = t.find(n, p + 1)) {
+            const size_t e = p + n.size();
+            if ((e == t.size() || t[e] == u' ' || t[e] == u'\n') && qc_utenforSitat(t, p))
+                return true;
+        }
+        return false;
+    };
+    const std::u16string_view navn[] = {u"..E", u"E", u".E", u"\"E", u"E.", u"1", u"E E", u"", u"..E\n"};
+    size_t provd = 0, funnet = 0;
+    pvtest::hverTekst(u".E \"1'\n", 5, [&](const std::u16string& kort) {
+        for (const std::u16string& t : {kort, kort + u"x" + kort, kort + kort + kort + kort}) {
+            for (const auto n : navn) {
+                ++provd;
+                const bool holder = plain(t, n);
+                funnet += holder;
+                ASSERT_EQ(qc_finnesITekst(t, n), holder) << plat::toUtf8(t) << " " << plat::toUtf8(n);
+            }
+        }
+    });
+    EXPECT_GT(provd, 200000u);
+    EXPECT_GT(funnet, 10000u);
 }
 
 TEST_F(PruvikGruppe, ProgressOfLongGroups) {

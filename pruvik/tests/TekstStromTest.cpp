@@ -201,6 +201,78 @@ TEST_F(PruvikTekstStrom, BlockReadingAsCharacterReading) {
     }
 }
 
+// The quick token of 8-bit text reads as the token reader reads the rest of a
+// token, and alike under tables that differ in a byte the text does not
+// hold: over every byte, tokens short and long, names and values, and the
+// library's tables and one of the test's own.
+TEST_F(PruvikTekstStrom, QuickTokensAsTheTokenReader) {
+    std::string tekst;
+    uint32_t x = 2024;
+    auto tall = [&x](uint32_t n) {
+        x = x * 1664525u + 1013904223u;
+        return (x >> 8) % n;
+    };
+    const std::string skille[] = {" ", "\n", "\r\n", "\t", "  ", "\n\n"};
+    while (tekst.size() < 400000) {
+        const uint32_t art = tall(10);
+        const size_t lengde = art < 6 ? 1 + tall(20) : art < 9 ? 1 + tall(140) : 120 + tall(20);
+        std::string ord;
+        for (size_t k = 0; k < lengde; ++k) {
+            const uint32_t b = tall(100) < 85 ? 0x21 + tall(0x5A - 0x21 + 1) : tall(256);
+            // Blanks end a token; the rest of the bytes may stand anywhere in one.
+            // No 'Z' either: a table that differs from another in it alone
+            // reads the text the same.
+            ord += static_cast<char>(b == ' ' || (b >= 9 && b <= 13) || b == 'Z' ? 'x' : b);
+        }
+        if (art == 1)
+            ord = ".." + ord;
+        tekst += ord + skille[tall(std::size(skille))];
+    }
+    Tegntabell egen = qc_tegnTabell(5);
+    egen['5'] = 'X';
+    egen['7'] = 0;
+    std::vector<const Tegntabell*> tabeller = {&definisjonsTabell(), &egen};
+    for (int16_t k = 0; k <= 8; ++k)
+        tabeller.push_back(&qc_tegnTabell(k));
+    for (const Tegntabell* tab : tabeller) {
+        auto rask = aapne(tekst, "rask.sos");
+        auto hel = aapne(tekst, "hel.sos");
+        auto enkelt = aapne(tekst, "enkelt.sos");
+        Tegntabell annen = *tab;
+        annen['Z'] = annen['Z'] == 'Y' ? 'X' : 'Y';
+        rask->tabell = hel->tabell = tab;
+        enkelt->tabell = &annen;
+        OrdType o, e;
+        std::u16string ord;
+        size_t n = 0;
+        for (;; ++n) {
+            const bool fa = qc_nesteOrd(*rask, o);
+            const bool fb = qc_lesOrd(*hel, ord) > 0;
+            ASSERT_EQ(fa, fb) << n;
+            ASSERT_EQ(qc_nesteOrd(*enkelt, e), fa) << n;
+            if (!fa)
+                break;
+            ASSERT_EQ(o.tekst, e.tekst) << n;
+            ASSERT_EQ(rask->posisjon, enkelt->posisjon) << n;
+            // A name's character without a capital stays in the quick text as
+            // 0 (see below), where the token reader ends the text.
+            std::u16string_view t = o.tekst;
+            if (o.type == 1)
+                t = t.substr(0, t.find(char16_t(0)));
+            ASSERT_EQ(t, ord) << n;
+            ASSERT_EQ(rask->posisjon, hel->posisjon) << n;
+            ASSERT_EQ(rask->linjenr, hel->linjenr) << n;
+            ASSERT_EQ(rask->antallUlovlige, hel->antallUlovlige) << n;
+        }
+        EXPECT_GT(n, 5000u);
+        for (int u = 0; u < MAKS_ULOVLIGE_LOGGET; ++u) {
+            EXPECT_EQ(rask->ulovlige[u].tegn, hel->ulovlige[u].tegn) << u;
+            EXPECT_EQ(rask->ulovlige[u].linje, hel->ulovlige[u].linje) << u;
+            EXPECT_EQ(rask->ulovlige[u].posisjon, hel->ulovlige[u].posisjon) << u;
+        }
+    }
+}
+
 // A name's character without a capital in the table reads as 0 and stays in
 // the 8-bit text, whether the name is short and read whole from the block or
 // long and read the whole way, at a block's end too.
@@ -293,7 +365,8 @@ TEST_F(PruvikTekstStrom, PassingToThePossibleNamesAsTokenByToken) {
         ".KURVE", "..OBJTYPE", "...KP", "1:", "6600012", "-12.5", "Grense", "ab~c", "~x", "a^b",
         "x\x01y", "\xEF\xBB\xBF.HODE", "\xEF", "\xEFx", "! kommentar", "!", "!x", "\"to ord\"",
         "'og to'", "\"uten slutt", "(1 2\n 3)", "(a\tb)", "()", ".", "..", "\xD8\xF8", "[]{}", "\\",
-        "..a~b^c", "...x\x01", ".k~", "..\xEF", "\xEF..",
+        "..a~b^c", "...x\x01", ".k~", "..\xEF", "\xEF..", "660001234~5", "ABCDEFGHIJKLMNOP\x01Q~",
+        "12345678\xD8", "1234567", "A1B2C3D4E5F6G7H8I9",
         std::string(MAKS_ORD, 'z') + ".NAVN", std::string(MAKS_ORD + 3, 'q'), std::string(2100, 'y'),
     };
     const std::string blanke[] = {" ", "\n", "\r\n", "\t", " \v\f ", "\n\n\n"};
