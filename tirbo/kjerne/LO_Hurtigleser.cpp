@@ -221,6 +221,24 @@ constexpr size_t HL_ENKEL_LES = HL_ENKEL_LINJE + 16;
     return forste * 100000000u + hlSifferVerdi(p + n - 8, 8);
 }
 
+#if defined(__SSE2__)
+// The digits and the blanks of the 32 bytes at p, a bit for each.
+[[gnu::always_inline]] inline void hlKlasser(const char* p, uint32_t& siffer, uint32_t& blank)
+{
+    // A digit is below 10 once '0' is taken away, as an unsigned byte: below
+    // -118 as a signed one once 0x80 more is taken away.
+    const __m128i forskyv = _mm_set1_epi8(static_cast<char>(0x80 - '0'));
+    const __m128i grense = _mm_set1_epi8(static_cast<char>(-128 + 10));
+    const __m128i rom = _mm_set1_epi8(' ');
+    const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    siffer = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(_mm_add_epi8(x0, forskyv), grense))) |
+             static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(_mm_add_epi8(x1, forskyv), grense))) << 16;
+    blank = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x0, rom))) |
+            static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x1, rom))) << 16;
+}
+#endif
+
 // The common coordinate line at p, classified sixteen bytes at a time: only
 // digits and blanks up to LF or CR LF, the line end within 32 bytes, at most
 // maks numbers of at most 15 digits. Their count (0 when the line is of
@@ -234,18 +252,8 @@ template <bool MedPunktinfo = false>
 #if defined(__SSE2__)
     if constexpr (std::endian::native != std::endian::little)
         return 0;
-    // A digit is below 10 once '0' is taken away, as an unsigned byte: below
-    // -118 as a signed one once 0x80 more is taken away.
-    const __m128i forskyv = _mm_set1_epi8(static_cast<char>(0x80 - '0'));
-    const __m128i grense = _mm_set1_epi8(static_cast<char>(-128 + 10));
-    const __m128i rom = _mm_set1_epi8(' ');
-    const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-    const uint32_t siffer =
-        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(_mm_add_epi8(x0, forskyv), grense))) |
-        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(_mm_add_epi8(x1, forskyv), grense))) << 16;
-    const uint32_t blank = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x0, rom))) |
-                           static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x1, rom))) << 16;
+    uint32_t siffer = 0, blank = 0;
+    hlKlasser(p, siffer, blank);
     // The first byte that is neither ends the line, or the line is another's.
     const uint32_t annet = ~(siffer | blank);
     if (annet == 0)
@@ -321,16 +329,93 @@ struct HlOmr {
 // The same with north and east side by side (mn and mx the smallest and the
 // largest of each): the operands in the order that gives what std::min and
 // std::max give, NaN and signed zeros included.
-[[gnu::always_inline]] inline void hlLagrePunktPar(double* ost, double* nord, uint8_t* pkt, size_t np, const double* v,
+[[gnu::always_inline]] inline void hlLagrePunktPar(double* ost, double* nord, uint8_t* pkt, size_t np, __m128d v,
                                                    __m128d enhet, __m128d origo, double hoyde, __m128d& mn,
                                                    __m128d& mx)
 {
-    const __m128d na = _mm_add_pd(_mm_mul_pd(_mm_loadu_pd(v), enhet), origo);
+    const __m128d na = _mm_add_pd(_mm_mul_pd(v, enhet), origo);
     _mm_store_sd(nord + np, na);
     _mm_storeh_pd(ost + np, na);
     mn = _mm_min_pd(na, mn);
     mx = _mm_max_pd(na, mx);
     hlSkrivPunkt(pkt + LC_PUNKT_STORRELSE * np, hoyde);
+}
+
+// Any other coordinate line of a run, read apart: its code would take the
+// registers of the common one.
+[[gnu::noinline]] int hlAnnenLinje(const char* p, int maks, double* v, size_t& neste)
+{
+    return hlEnkelLinje(p, maks, v, neste);
+}
+
+// A run of common coordinate lines from p (digits and blanks up to LF or
+// CR LF, at most maks numbers, see hlEnkelLinje), the points stored from np
+// on up to grense of them and the rectangle widened: the new count, p past
+// the lines read. A line of another kind, or one with fewer than
+// HL_ENKEL_LES bytes from it to antall, ends the run. The common line, two
+// or three numbers with one blank between each, is worked out here; every
+// other goes the way of hlEnkelLinje.
+[[gnu::noinline]] size_t hlEnkleLinjer(const char* d, size_t antall, size_t& pp, int maks, size_t np, size_t grense,
+                                       double* ost, double* nord, uint8_t* pkt, bool medHoyde, double enhetH,
+                                       __m128d enhet, __m128d origo, __m128d& pmn, __m128d& pmx)
+{
+    size_t p = pp;
+    __m128d mn = pmn, mx = pmx;
+    const bool to = maks >= 2, tre = maks >= 3;
+    while (np < grense && p + HL_ENKEL_LES <= antall && static_cast<unsigned>(d[p] - '0') <= 9) {
+        const char* q = d + p;
+        uint32_t siffer = 0, blank = 0;
+        hlKlasser(q, siffer, blank);
+        // With no other byte among the 32 the line end is not found below.
+        const uint32_t annet = ~(siffer | blank);
+        const auto slutt = static_cast<unsigned>(std::countr_zero(annet | (uint32_t{1} << 31)));
+        const uint32_t bl = blank & ((uint32_t{1} << slutt) - 1);
+        const uint32_t etterForste = bl & (bl - 1);
+        size_t lengde = 0;
+        if (q[slutt] == '\n')
+            lengde = slutt + 1;
+        else if (q[slutt] == '\r' && q[slutt + 1] == '\n')
+            lengde = slutt + 2;
+        __m128d v;
+        double hoyde = LC_INGEN_VERDI;
+        if (lengde != 0 && bl != 0 && (etterForste & (etterForste - 1)) == 0 &&
+            (bl & ((bl << 1) | 1u | (uint32_t{1} << (slutt - 1)))) == 0) {
+            // Each number ends at a blank or the line end; none of them
+            // is empty.
+            const auto a = static_cast<size_t>(std::countr_zero(bl));
+            if (etterForste == 0) {
+                const size_t n2 = slutt - a - 1;
+                if (!to || (a | n2) > 15)
+                    break;
+                v = _mm_set_pd(static_cast<double>(static_cast<int64_t>(hlTallVerdi(q + a + 1, n2))),
+                               static_cast<double>(static_cast<int64_t>(hlTallVerdi(q, a))));
+            } else {
+                const auto c = static_cast<size_t>(std::countr_zero(etterForste));
+                const size_t n2 = c - a - 1, n3 = slutt - c - 1;
+                if (!tre || (a | n2 | n3) > 15)
+                    break;
+                v = _mm_set_pd(static_cast<double>(static_cast<int64_t>(hlTallVerdi(q + a + 1, n2))),
+                               static_cast<double>(static_cast<int64_t>(hlTallVerdi(q, a))));
+                if (medHoyde)
+                    hoyde = static_cast<double>(static_cast<int64_t>(hlTallVerdi(q + c + 1, n3))) * enhetH;
+            }
+        } else {
+            double t[3];
+            const int ant = hlAnnenLinje(q, maks, t, lengde);
+            if (ant < 2)
+                break;
+            v = _mm_loadu_pd(t);
+            if (medHoyde && ant >= 3)
+                hoyde = t[2] * enhetH;
+        }
+        hlLagrePunktPar(ost, nord, pkt, np, v, enhet, origo, hoyde, mn, mx);
+        ++np;
+        p += lengde;
+    }
+    pp = p;
+    pmn = mn;
+    pmx = mx;
+    return np;
 }
 #endif
 
@@ -917,55 +1002,39 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         return true;
     };
     // A run of common coordinate lines from p, as leggTilPunkt takes them,
-    // with what a point changes kept in registers; it stops at the first
-    // line of another kind (false: the group is the group reader's).
+    // read apart from the rest of the group, whose state would not stay in
+    // registers; it stops at the first line of another kind (false: the
+    // group is the group reader's).
     auto enkleLinjer = [&](size_t& pp) -> bool {
+#if defined(__SSE2__)
         size_t p = pp;
-        size_t np = m_nPkt;
-        const size_t np0 = np;
+        const size_t np0 = m_nPkt;
+        size_t np = np0;
         HlOmr o = omrade;
         const bool medHoyde = koordNavn != L_NO;
         const double enhetH = koordNavn == L_NOH ? fil.TransPar.Enhet_h : fil.TransPar.Enhet_d;
-        double* ost = m_Ost.data();
-        double* nord = m_Nord.data();
-        uint8_t* pkt = m_Punkt.data();
-#if defined(__SSE2__)
         const __m128d enhet2 = _mm_set1_pd(enhet);
         const __m128d origo2 = _mm_set_pd(origoA, origoN);
         __m128d mn = _mm_set_pd(o.minA, o.minN);
         __m128d mx = _mm_set_pd(o.maksA, o.maksN);
-#endif
-        while (p + HL_ENKEL_LES <= m_Antall && static_cast<unsigned>(d[p] - '0') <= 9) {
-            double v[3];
-            size_t lengde = 0;
-            const int ant = hlEnkelLinje(d + p, koordTall, v, lengde);
-            if (ant < 2 || np >= static_cast<size_t>(LC_MAX_PKT))
+        for (;;) {
+            np = hlEnkleLinjer(d, m_Antall, p, koordTall, np, std::min<size_t>(m_nKapasitet, LC_MAX_PKT),
+                               m_Ost.data(), m_Nord.data(), m_Punkt.data(), medHoyde, enhetH, enhet2, origo2, mn,
+                               mx);
+            if (np < m_nKapasitet || np >= static_cast<size_t>(LC_MAX_PKT))
                 break;
-            // The point before the run ends with its first point.
-            if (np == np0 && np > 0 && !avsluttPunkt())
-                return false;
-            if (np == m_nKapasitet) {
-                FlerPunkt();
-                ost = m_Ost.data();
-                nord = m_Nord.data();
-                pkt = m_Punkt.data();
-            }
-            const double hoyde = medHoyde && ant >= 3 ? v[2] * enhetH : LC_INGEN_VERDI;
-#if defined(__SSE2__)
-            hlLagrePunktPar(ost, nord, pkt, np, v, enhet2, origo2, hoyde, mn, mx);
-#else
-            hlLagrePunkt(ost, nord, pkt, np, v, enhet, origoN, origoA, hoyde, o);
-#endif
-            ++np;
-            p += lengde;
+            // Full: more room, and on where the run stopped.
+            FlerPunkt();
         }
-#if defined(__SSE2__)
-        _mm_store_sd(&o.minN, mn);
-        _mm_storeh_pd(&o.minA, mn);
-        _mm_store_sd(&o.maksN, mx);
-        _mm_storeh_pd(&o.maksA, mx);
-#endif
         if (np != np0) {
+            // The point before the run ends with its first point (what it
+            // stores is not the new points').
+            if (np0 > 0 && !avsluttPunkt())
+                return false;
+            _mm_store_sd(&o.minN, mn);
+            _mm_storeh_pd(&o.minA, mn);
+            _mm_store_sd(&o.maksN, mx);
+            _mm_storeh_pd(&o.maksA, mx);
             m_nPkt = np;
             omrade = o;
             if (koordNavn == L_NOH)
@@ -975,6 +1044,11 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
             etterKoordNavn = false;
         }
         pp = p;
+#else
+        // Without the wide classification every line is read number by
+        // number.
+        (void)pp;
+#endif
         return true;
     };
     // Point information after the numbers of a coordinate line (from q):

@@ -387,6 +387,19 @@ std::string kanter(const char* linjeslutt)
         lengder.push_back(std::string(blanke % 15 + 1, '1') + "  " + std::string(blanke % 8 + 1, '9'));
     }
     former.push_back(lengder);
+    // Lines that fill the 32 bytes they are classified in, and numbers too
+    // long in each place of three.
+    for (const std::vector<std::string>& f : std::vector<std::vector<std::string>>{
+             {"..N\xC3\x98H", "123456789012345 123456789012345", "123456789012345 1 123456789012", "1 2 3"},
+             {"..N\xC3\x98", "1234567890123456 123456789012345"},
+             {"..N\xC3\x98", "123456789012345 1234567890123456"},
+             {"..N\xC3\x98H", "1234567890123456 1 2"},
+             {"..N\xC3\x98H", "1 1234567890123456 2"},
+             {"..N\xC3\x98H", "1 2 1234567890123456"},
+             {"..N\xC3\x98H", "1 2 3", "4 5  6", "7  8 9", "10 11 12 ", "13 14"},
+             {"..N\xC3\x98", "1 2", "3 4 5", "6 7"},
+         })
+        former.push_back(f);
     // Point information after numbers of every length and sign, after a
     // non-digit at each place of the numbers, and of many lengths, some
     // gathered over several lines past what a point keeps.
@@ -485,6 +498,26 @@ TEST_F(ParallellLesing, GroupsAtTheEdgeOfThoseReadStraightFromTheBytes)
                                  << " bytes";
         }
     }
+}
+
+// A file that ends inside its last group, at each byte of its last
+// coordinate lines (in a number, between CR and LF, after a line end) and
+// in its name lines: the same as from one thread wherever the bytes end.
+TEST_F(ParallellLesing, AFileThatEndsInsideAGroup)
+{
+    lagZozoFil(tmp / "Kort.sos", 55);
+    const std::string hel = lesFil(tmp / "Kort.sos");
+    const size_t slutt = hel.rfind(".SLUTT");
+    const size_t gruppe = hel.rfind(".KURVE 55:");
+    ASSERT_NE(slutt, std::string::npos);
+    ASSERT_NE(gruppe, std::string::npos);
+    std::vector<size_t> kutt;
+    for (size_t k = slutt - 70; k < slutt; ++k)
+        kutt.push_back(k);
+    for (size_t k = gruppe + 1; k < gruppe + 40; k += 3)
+        kutt.push_back(k);
+    for (const size_t k : kutt)
+        sammenlign(hel.substr(0, k), "ends at byte " + std::to_string(k - gruppe) + " of the last group");
 }
 
 // Pieces whose records outgrow the room a piece is given (coordinates of a
