@@ -102,9 +102,11 @@ int hlMaksOrd(uint8_t antPar)
 }
 
 // The serial number of a group name line: the common one, up to nine digits
-// and a colon, read here, the rest as the group reader reads it.
-inline bool hlSerienummer(const char16_t* t, size_t n, int32_t& snr)
+// and a colon, read here, the rest as the group reader reads it. somSkrevet:
+// the number is written as it would be written again (no zero before it).
+inline bool hlSerienummer(const char16_t* t, size_t n, int32_t& snr, bool& somSkrevet)
 {
+    somSkrevet = false;
     if (n >= 2 && n <= 10 && t[n - 1] == u':') {
         int32_t v = 0;
         size_t i = 0;
@@ -116,6 +118,7 @@ inline bool hlSerienummer(const char16_t* t, size_t n, int32_t& snr)
         }
         if (i + 1 == n) {
             snr = v;
+            somSkrevet = t[0] != u'0' || n == 2;
             return true;
         }
     }
@@ -830,8 +833,9 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         ++i;
     const size_t parFra = i;
     size_t parTil = 0;
+    bool somSkrevet = false;
     if (i >= n || hlParametre(b, n, i, hlMaksOrd(gruppe.antPar), parTil) == 0 || parTil != n ||
-        !hlSerienummer(b + parFra, parTil - parFra, snr))
+        !hlSerienummer(b + parFra, parTil - parFra, snr, somSkrevet))
         return false;
 
     grt.sGrNavn = grNavn;
@@ -859,15 +863,20 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     m_nPinfo = 0;
     {
         // The group name as the line has it is the table's, the serial
-        // number written over the parameters.
+        // number written over the parameters; the common line is so
+        // already.
         char16_t* g = m_pTekst;
         size_t k = m_nBlank;
-        g[k++] = u' ';
-        char tall[16];
-        const auto r = std::to_chars(tall, tall + sizeof tall, snr);
-        for (const char* c = tall; c < r.ptr; ++c)
-            g[k++] = static_cast<char16_t>(*c);
-        g[k++] = u':';
+        if (somSkrevet && parFra == k + 1) {
+            k = n;
+        } else {
+            g[k++] = u' ';
+            char tall[16];
+            const auto r = std::to_chars(tall, tall + sizeof tall, snr);
+            for (const char* c = tall; c < r.ptr; ++c)
+                g[k++] = static_cast<char16_t>(*c);
+            g[k++] = u':';
+        }
         g[k++] = 0;
         grt.sAntGi = 1;
         grt.ulAntTegnGi = static_cast<uint32_t>(k);

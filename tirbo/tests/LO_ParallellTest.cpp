@@ -266,6 +266,8 @@ TEST_F(ParallellLesing, FaultsThatFailTheOpening)
     ASSERT_NE(midt, std::string::npos);
     const std::vector<std::pair<std::string, std::string>> feil = {
         {"serial number", grunn.substr(0, midt) + ".KURVE x:\n" + grunn.substr(midt)},
+        {"serial number with a sign", grunn.substr(0, midt) + ".KURVE +14:\n..N\xD8\n1 2\n" + grunn.substr(midt)},
+        {"blank before the colon", grunn.substr(0, midt) + ".KURVE 16 :\n..N\xD8\n1 2\n" + grunn.substr(midt)},
         {"long line", grunn.substr(0, midt) + ".KURVE 99:\n..NAVN \"" + std::string(3000, 'a') + "\"\n" +
                           grunn.substr(midt)},
         {"long coordinate line", grunn.substr(0, midt) + ".KURVE 97:\n..N\xD8\n1" + std::string(3000, ' ') + "2\n" +
@@ -476,6 +478,16 @@ std::string kanter(const char* linjeslutt)
             for (const std::string& l : former[k])
                 linje(l);
         }
+    // Serial numbers written otherwise than they are written again, and
+    // those written so at the edges of the common ones.
+    for (const char* navn : {".KURVE 0:", ".KURVE 00:", ".KURVE 0012:", ".KURVE  13:",
+                             ".KURVE 123456789:", ".KURVE 999999999:", ".KURVE 1234567890:",
+                             ".KURVE 17:  ", ".KURVE\t18:", ".KURVE 1:"}) {
+        vanlig();
+        linje(navn);
+        linje("..N\xC3\x98");
+        linje("1 2");
+    }
     linje(".KURVE");
     linje("..N\xC3\x98");
     linje("1 2");
