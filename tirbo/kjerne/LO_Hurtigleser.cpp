@@ -492,6 +492,8 @@ bool LO_Hurtigleser::Start(const LC_FILADM& fil, const char* data, size_t antall
     // The piece's names may stand at other places of its table than in the
     // last piece's.
     m_Navn.assign(HL_NAVN_PLASSER, NavnTreff{});
+    m_KoordLinjer.fill(KoordLinje{});
+    m_nNesteKoordLinje = 0;
     // Lines are decoded where their GINFO goes, after the group's GINFO so
     // far; names and words are compared and looked for past their ends.
     if (m_Gi.size() < HL_GI_PLASS)
@@ -768,6 +770,43 @@ const LO_Hurtigleser::NavnTreff* LO_Hurtigleser::NyttNavn(const LC_NAVNETABELL& 
     c.navn.niva = static_cast<int16_t>(std::min<int>(e.ucNiva, LB_MAX_NIVA - 1));
     c.navn.antPar = e.ucAntPar;
     return &c;
+}
+
+inline const LO_Hurtigleser::KoordLinje* LO_Hurtigleser::FinnKoordLinje(size_t p) const
+{
+#if defined(__SSE2__)
+    if (m_bIngenLinjeslutt || p + 16 > m_Antall)
+        return nullptr;
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_pData + p));
+    const auto lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('\n'))));
+    if (lf == 0)
+        return nullptr;
+    // The bytes up to the first line end.
+    const size_t lengde = static_cast<size_t>(std::countr_zero(lf)) + 1;
+    const uint32_t maske = (uint32_t{1} << lengde) - 1;
+    for (const KoordLinje& k : m_KoordLinjer) {
+        const auto lik = static_cast<uint32_t>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(k.bytes.data())))));
+        if (k.lengde == lengde && (lik & maske) == maske)
+            return &k;
+    }
+#else
+    (void)p;
+#endif
+    return nullptr;
+}
+
+void LO_Hurtigleser::HuskKoordLinje(const Linje& l, const Navn& navn)
+{
+    const size_t lengde = l.neste - l.start;
+    if (lengde > 16 || l.start + 16 > m_Antall)
+        return;
+    KoordLinje& k = m_KoordLinjer[m_nNesteKoordLinje];
+    m_nNesteKoordLinje = (m_nNesteKoordLinje + 1) % m_KoordLinjer.size();
+    k.bytes.fill(0);
+    std::memcpy(k.bytes.data(), m_pData + l.start, lengde);
+    k.lengde = lengde;
+    k.navn = navn;
 }
 
 bool LO_Hurtigleser::NesteLinjeErNavn(const Linje& l) const
@@ -1132,8 +1171,26 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                     continue;
             }
         }
-        // A name line is found and decoded in one pass.
+        // A name line is found and decoded in one pass; a coordinate name
+        // alone on its line as one met before, by its bytes.
         const bool navnelinje = p < m_Antall && d[p] == '.';
+        if (navnelinje) {
+            if (const KoordLinje* k = FinnKoordLinje(p)) {
+                uint8_t& brukt = fil.Navnetabell.Navn[static_cast<size_t>(k->navn.nr)].ucBrukt;
+                if (brukt == 0) {
+                    m_bNyttBrukt = true;
+                    brukt = 1;
+                }
+                if (koordNavn >= 0 && !avsluttPunkt())
+                    return false;
+                koordNavn = k->navn.nr;
+                koordTall = std::min(hlMaksOrd(k->navn.antPar), koordNavn == L_NO ? 2 : 3);
+                niva = 2;
+                etterKoordNavn = true;
+                p += k->lengde;
+                continue;
+            }
+        }
         if (!(navnelinje ? FinnOgDekod(p, l) : FinnLinje(p, l)) || l.slutt == l.start)
             return false;
         const char c0 = d[l.start];
@@ -1168,6 +1225,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                 // Its coordinates on the lines that follow.
                 if (i < n || (koordNavn >= 0 && !avsluttPunkt()))
                     return false;
+                HuskKoordLinje(l, nv);
                 koordNavn = nv.nr;
                 koordTall = std::min(hlMaksOrd(nv.antPar), koordNavn == L_NO ? 2 : 3);
                 niva = 2;

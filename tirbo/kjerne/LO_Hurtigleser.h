@@ -114,6 +114,19 @@ private:
     // Room for n more characters of the last point's and its end, from fra.
     char16_t* PinfoPlass(size_t fra, size_t n);
 
+    // Lines of a coordinate name alone (..NØ and the like) met in this
+    // piece, by their bytes up to and with the line end (at most sixteen).
+    struct KoordLinje {
+        std::array<uint8_t, 16> bytes{};
+        size_t lengde = 0;  // none when 0
+        Navn navn;
+    };
+    std::array<KoordLinje, 4> m_KoordLinjer{};
+    size_t m_nNesteKoordLinje = 0;
+    // The one whose bytes stand at p, or none.
+    const KoordLinje* FinnKoordLinje(size_t p) const;
+    void HuskKoordLinje(const Linje& l, const Navn& navn);
+
     // The name line that ended the last group read, its text at m_pTekst.
     struct NesteLinje {
         bool gyldig = false;

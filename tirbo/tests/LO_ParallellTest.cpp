@@ -400,6 +400,14 @@ std::string kanter(const char* linjeslutt)
              {"..N\xC3\x98H", "1 2 1234567890123456"},
              {"..N\xC3\x98H", "1 2 3", "4 5  6", "7  8 9", "10 11 12 ", "13 14"},
              {"..N\xC3\x98", "1 2", "3 4 5", "6 7"},
+             // A coordinate name alone on its line again and again, the
+             // same bytes each time or not quite.
+             {"..N\xC3\x98", "1 2", "..N\xC3\x98 ", "3 4", "..N\xC3\x98\t", "5 6", "..N\xC3\x98H", "1 2 3",
+              "..N\xC3\x98\n7 8", "..N\xC3\x98" + std::string(12, ' '), "9 10", "..N\xC3\x98" + std::string(11, ' '),
+              "11 12", "..N\xC3\x98", "13 14", "..N\xC3\x98H", "15 16"},
+             {"..N\xC3\x98", "1 2", "..N\xC3\x98\r3 4"},
+             {"..N\xC3\x98", "1 2 ...VINKEL 3", "..N\xC3\x98", "...KP 1", "4 5"},
+             {"..N\xC3\x98", "1 2", "..N\xC3\x98", "..N\xC3\x98 1 2"},
          })
         former.push_back(f);
     // Point information after numbers of every length and sign, after a
