@@ -403,10 +403,14 @@ struct HlOmr {
                     hoyde = static_cast<double>(static_cast<int64_t>(hlTallVerdi(q + c + 1, n3))) * enhetH;
             }
         } else {
+            // Its length apart, so that the common line's stays in a
+            // register.
             double t[3];
-            const int ant = hlAnnenLinje(q, maks, t, lengde);
+            size_t annenLengde = 0;
+            const int ant = hlAnnenLinje(q, maks, t, annenLengde);
             if (ant < 2)
                 break;
+            lengde = annenLengde;
             v = _mm_loadu_pd(t);
             if (medHoyde && ant >= 3)
                 hoyde = t[2] * enhetH;
