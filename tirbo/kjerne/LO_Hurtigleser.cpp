@@ -496,8 +496,8 @@ bool LO_Hurtigleser::Start(const LC_FILADM& fil, const char* data, size_t antall
     // The piece's names may stand at other places of its table than in the
     // last piece's.
     m_Navn.assign(HL_NAVN_PLASSER, NavnTreff{});
-    m_KoordLinjer.fill(KoordLinje{});
-    m_nNesteKoordLinje = 0;
+    for (KjentLinje& k : m_Kjente)
+        k.lengde = 0;
     // Lines are decoded where their GINFO goes, after the group's GINFO so
     // far; names and words are compared and looked for past their ends.
     if (m_Gi.size() < HL_GI_PLASS)
@@ -776,41 +776,63 @@ const LO_Hurtigleser::NavnTreff* LO_Hurtigleser::NyttNavn(const LC_NAVNETABELL& 
     return &c;
 }
 
-inline const LO_Hurtigleser::KoordLinje* LO_Hurtigleser::FinnKoordLinje(size_t p) const
+namespace {
+
+// Lines differ in their length and their last eight bytes (all of a
+// shorter one); eight bytes are readable from p.
+[[gnu::always_inline]] inline size_t hlLinjeHash(const char* p, size_t lengde, size_t plasser)
 {
-#if defined(__SSE2__)
-    if (m_bIngenLinjeslutt || p + 16 > m_Antall)
-        return nullptr;
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_pData + p));
-    const auto lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('\n'))));
-    if (lf == 0)
-        return nullptr;
-    // The bytes up to the first line end.
-    const size_t lengde = static_cast<size_t>(std::countr_zero(lf)) + 1;
-    const uint32_t maske = (uint32_t{1} << lengde) - 1;
-    for (const KoordLinje& k : m_KoordLinjer) {
-        const auto lik = static_cast<uint32_t>(_mm_movemask_epi8(
-            _mm_cmpeq_epi8(x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(k.bytes.data())))));
-        if (k.lengde == lengde && (lik & maske) == maske)
-            return &k;
+    uint64_t x;
+    if (lengde >= 8) {
+        std::memcpy(&x, p + lengde - 8, 8);
+    } else {
+        std::memcpy(&x, p, 8);
+        x &= (uint64_t{1} << (8 * lengde)) - 1;
     }
-#else
-    (void)p;
-#endif
-    return nullptr;
+    return static_cast<size_t>(((x + lengde) * 0x9E3779B97F4A7C15ull) >> 40) & (plasser - 1);
 }
 
-void LO_Hurtigleser::HuskKoordLinje(const Linje& l, const Navn& navn)
+} // namespace
+
+inline const LO_Hurtigleser::KjentLinje* LO_Hurtigleser::FinnKjent(size_t p) const
+{
+#if defined(__SSE2__)
+    // A group's name line is its own.
+    if (m_bIngenLinjeslutt || p + 32 > m_Antall || m_pData[p + 1] != '.')
+        return nullptr;
+    const char* d = m_pData + p;
+    const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 16));
+    const __m128i lf = _mm_set1_epi8('\n');
+    const uint32_t slutt = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x0, lf))) |
+                           static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x1, lf))) << 16;
+    if (slutt == 0)
+        return nullptr;
+    // The bytes up to the first line end.
+    const size_t lengde = static_cast<size_t>(std::countr_zero(slutt)) + 1;
+    const KjentLinje& k = m_Kjente[hlLinjeHash(d, lengde, HL_KJENTE)];
+    if (k.lengde != lengde)
+        return nullptr;
+    const auto* kb = reinterpret_cast<const __m128i*>(k.bytes.data());
+    const uint32_t lik = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x0, _mm_loadu_si128(kb)))) |
+                         static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x1, _mm_loadu_si128(kb + 1)))) << 16;
+    const uint32_t maske = lengde == 32 ? ~uint32_t{0} : (uint32_t{1} << lengde) - 1;
+    return (lik & maske) == maske ? &k : nullptr;
+#else
+    (void)p;
+    return nullptr;
+#endif
+}
+
+LO_Hurtigleser::KjentLinje* LO_Hurtigleser::NyKjent(const Linje& l)
 {
     const size_t lengde = l.neste - l.start;
-    if (lengde > 16 || l.start + 16 > m_Antall)
-        return;
-    KoordLinje& k = m_KoordLinjer[m_nNesteKoordLinje];
-    m_nNesteKoordLinje = (m_nNesteKoordLinje + 1) % m_KoordLinjer.size();
-    k.bytes.fill(0);
+    if (lengde > 32 || l.start + 32 > m_Antall)
+        return nullptr;
+    KjentLinje& k = m_Kjente[hlLinjeHash(m_pData + l.start, lengde, HL_KJENTE)];
     std::memcpy(k.bytes.data(), m_pData + l.start, lengde);
     k.lengde = lengde;
-    k.navn = navn;
+    return &k;
 }
 
 bool LO_Hurtigleser::NesteLinjeErNavn(const Linje& l) const
@@ -1179,20 +1201,43 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         // alone on its line as one met before, by its bytes.
         const bool navnelinje = p < m_Antall && d[p] == '.';
         if (navnelinje) {
-            if (const KoordLinje* k = FinnKoordLinje(p)) {
-                uint8_t& brukt = fil.Navnetabell.Navn[static_cast<size_t>(k->navn.nr)].ucBrukt;
-                if (brukt == 0) {
-                    m_bNyttBrukt = true;
-                    brukt = 1;
+            if (const KjentLinje* k = FinnKjent(p)) {
+                const bool egenskap = !k->koord && koordNavn < 0 && k->navn.niva <= niva + 1 &&
+                                      grt.sAntGi < LC_MAX_GINFO_LINJER &&
+                                      grt.ulAntTegnGi + k->tegn + 1 < static_cast<uint32_t>(LC_MAX_GINFO_TEGN);
+                // Anything else the whole way, which says what is wrong.
+                if (k->koord || egenskap) {
+                    uint8_t& brukt = fil.Navnetabell.Navn[static_cast<size_t>(k->navn.nr)].ucBrukt;
+                    if (brukt == 0) {
+                        m_bNyttBrukt = true;
+                        brukt = 1;
+                    }
                 }
-                if (koordNavn >= 0 && !avsluttPunkt())
-                    return false;
-                koordNavn = k->navn.nr;
-                koordTall = std::min(hlMaksOrd(k->navn.antPar), koordNavn == L_NO ? 2 : 3);
-                niva = 2;
-                etterKoordNavn = true;
-                p += k->lengde;
-                continue;
+                if (k->koord) {
+                    if (koordNavn >= 0 && !avsluttPunkt())
+                        return false;
+                    koordNavn = k->navn.nr;
+                    koordTall = std::min(hlMaksOrd(k->navn.antPar), koordNavn == L_NO ? 2 : 3);
+                    niva = 2;
+                    etterKoordNavn = true;
+                    p += k->lengde;
+                    continue;
+                }
+                if (egenskap) {
+                    // Its GINFO line as made before, copied eight characters
+                    // at a time (the room after it is there).
+                    hlKopier(m_pTekst, k->tekst.data(), k->tegn);
+                    m_pTekst[k->tegn] = 0;
+                    if (k->navn.nr == L_OBJTYPE)
+                        std::copy_n(k->tekst.data() + k->parFra, std::min<size_t>(k->tegn - k->parFra, 32),
+                                    grt.szObjtype);
+                    grt.ulAntTegnGi += static_cast<uint32_t>(k->tegn + 1);
+                    ++grt.sAntGi;
+                    m_pTekst = m_Gi.data() + grt.ulAntTegnGi;
+                    niva = k->navn.niva;
+                    p += k->lengde;
+                    continue;
+                }
             }
         }
         if (!(navnelinje ? FinnOgDekod(p, l) : FinnLinje(p, l)) || l.slutt == l.start)
@@ -1229,7 +1274,10 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                 // Its coordinates on the lines that follow.
                 if (i < n || (koordNavn >= 0 && !avsluttPunkt()))
                     return false;
-                HuskKoordLinje(l, nv);
+                if (KjentLinje* k = NyKjent(l)) {
+                    k->koord = true;
+                    k->navn = nv;
+                }
                 koordNavn = nv.nr;
                 koordTall = std::min(hlMaksOrd(nv.antPar), koordNavn == L_NO ? 2 : 3);
                 niva = 2;
@@ -1262,9 +1310,22 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                 if (nr == L_OBJTYPE)
                     std::copy_n(par.begin(), std::min<size_t>(par.size(), 32), grt.szObjtype);
                 // The name as the line has it is the table's.
+                char16_t* gi = m_pTekst;
+                const uint32_t giFor = grt.ulAntTegnGi;
                 if (!LeggTilGi(m_nBlank, ps, n, grt))
                     return false;
                 niva = nv.niva;
+                // A property with parameters is read the same again from
+                // the same bytes; the references are one group's own.
+                const size_t tegn = grt.ulAntTegnGi - giFor - 1;
+                if (ps < n && nr != L_REF1 && nr != L_REF2 && tegn <= 32)
+                    if (KjentLinje* k = NyKjent(l)) {
+                        k->koord = false;
+                        k->navn = nv;
+                        k->tegn = tegn;
+                        k->parFra = m_nBlank + 1;
+                        std::copy_n(gi, tegn, k->tekst.begin());
+                    }
             }
         } else {
             // A coordinate line: whole numbers, then maybe point information.

@@ -408,6 +408,15 @@ std::string kanter(const char* linjeslutt)
              {"..N\xC3\x98", "1 2", "..N\xC3\x98\r3 4"},
              {"..N\xC3\x98", "1 2 ...VINKEL 3", "..N\xC3\x98", "...KP 1", "4 5"},
              {"..N\xC3\x98", "1 2", "..N\xC3\x98", "..N\xC3\x98 1 2"},
+             // Property lines met before, where they may not stand or
+             // past what is kept of them.
+             {"..N\xC3\x98", "10 20", "..OBJTYPE Veg"},
+             {"...LOKALID \"x\"", "..N\xC3\x98", "1 2"},
+             {"..IDENT", "...LOKALID \"x\"", "...LOKALID \"x\"", "..NAVN \"Vei\"", "..NAVN \"Vei\"", "..N\xC3\x98", "1 2"},
+             {"..OBJTYPE " + std::string(20, 'O'), "..OBJTYPE " + std::string(20, 'O'), "..OBJTYPE " + std::string(21, 'O'),
+              "..OBJTYPE " + std::string(21, 'O'), "..OBJTYPE " + std::string(22, 'O'), "..OBJTYPE " + std::string(22, 'O'),
+              "..N\xC3\x98", "1 2"},
+             {"..OBJTYPE   Veg", "..OBJTYPE Veg\n..MERKNAD x", "..MERKNAD x", "..N\xC3\x98", "1 2"},
          })
         former.push_back(f);
     // Point information after numbers of every length and sign, after a
@@ -538,6 +547,29 @@ TEST_F(ParallellLesing, AFileThatEndsInsideAGroup)
         kutt.push_back(k);
     for (const size_t k : kutt)
         sammenlign(hel.substr(0, k), "ends at byte " + std::to_string(k - gruppe) + " of the last group");
+}
+
+// Groups with more GINFO lines or characters than a group holds, their
+// last lines the same again and again: the same as from one thread.
+TEST_F(ParallellLesing, GroupsWithMoreGinfoThanTheyHold)
+{
+    for (const auto& [lange, korte] : {std::pair{0, LC_MAX_GINFO_LINJER + 1}, std::pair{0, LC_MAX_GINFO_LINJER - 1},
+                                       std::pair{124, 400}}) {
+        std::string s = "\xEF\xBB\xBF.HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-N\xC3\x98 0 0\n"
+                        "...ENHET 0.01\n";
+        for (int g = 1; g <= 3; ++g) {
+            s += ".KURVE " + std::to_string(g) + ":\n..MERKNAD x\n";
+            if (g == 2) {
+                for (int i = 0; i < lange; ++i)
+                    s += "..MERKNAD " + std::string(2000, 'l') + "\n";
+                for (int i = 0; i < korte; ++i)
+                    s += "..MERKNAD " + std::string(20, 'k') + "\n";
+            }
+            s += "..N\xC3\x98\n1 2\n";
+        }
+        s += ".SLUTT\n";
+        sammenlign(s, std::to_string(lange) + " long lines and " + std::to_string(korte) + " short ones");
+    }
 }
 
 // Pieces whose records outgrow the room a piece is given (coordinates of a
