@@ -830,7 +830,8 @@ LO_Hurtigleser::KjentLinje* LO_Hurtigleser::NyKjent(const Linje& l)
     if (lengde > 32 || l.start + 32 > m_Antall)
         return nullptr;
     KjentLinje& k = m_Kjente[hlLinjeHash(m_pData + l.start, lengde, HL_KJENTE)];
-    std::memcpy(k.bytes.data(), m_pData + l.start, lengde);
+    // All 32: a copy of a known size is a few stores.
+    std::memcpy(k.bytes.data(), m_pData + l.start, k.bytes.size());
     k.lengde = lengde;
     return &k;
 }
@@ -1324,7 +1325,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                         k->navn = nv;
                         k->tegn = tegn;
                         k->parFra = m_nBlank + 1;
-                        std::copy_n(gi, tegn, k->tekst.begin());
+                        hlKopier(k->tekst.data(), gi, tegn);
                     }
             }
         } else {
