@@ -125,17 +125,25 @@ inline bool hlSerienummer(const char16_t* t, size_t n, int32_t& snr, bool& somSk
     return CTirbo::LB_TolkSerienummer(std::u16string_view(t, n), &snr);
 }
 
+// The last eight of the n bytes (one or more) at p, all of them when fewer
+// and zeros after them; eight bytes are readable from p.
+[[gnu::always_inline]] inline uint64_t hlSisteAtte(const void* p, size_t n)
+{
+    uint64_t x;
+    if (n >= 8) {
+        std::memcpy(&x, static_cast<const char*>(p) + n - 8, 8);
+    } else {
+        std::memcpy(&x, p, 8);
+        x &= (uint64_t{1} << (8 * n)) - 1;
+    }
+    return x;
+}
+
 // Names differ in their length and their last four characters (all of a
 // shorter one).
 [[gnu::always_inline]] inline size_t hlHash(const char16_t* t, size_t n)
 {
-    uint64_t x;
-    if (n >= 4) {
-        std::memcpy(&x, t + n - 4, 8);
-    } else {
-        std::memcpy(&x, t, 8);
-        x &= (uint64_t{1} << (16 * n)) - 1;
-    }
+    const uint64_t x = hlSisteAtte(t, 2 * n);
     uint64_t h = (x + n) * 0x9E3779B97F4A7C15ull;
     h = (h ^ (h >> 32)) * 0x9E3779B97F4A7C15ull;
     return static_cast<size_t>(h >> 56) & (HL_NAVN_PLASSER - 1);
@@ -782,14 +790,7 @@ namespace {
 // shorter one); eight bytes are readable from p.
 [[gnu::always_inline]] inline size_t hlLinjeHash(const char* p, size_t lengde, size_t plasser)
 {
-    uint64_t x;
-    if (lengde >= 8) {
-        std::memcpy(&x, p + lengde - 8, 8);
-    } else {
-        std::memcpy(&x, p, 8);
-        x &= (uint64_t{1} << (8 * lengde)) - 1;
-    }
-    return static_cast<size_t>(((x + lengde) * 0x9E3779B97F4A7C15ull) >> 40) & (plasser - 1);
+    return static_cast<size_t>(((hlSisteAtte(p, lengde) + lengde) * 0x9E3779B97F4A7C15ull) >> 40) & (plasser - 1);
 }
 
 } // namespace
