@@ -125,16 +125,18 @@ inline bool hlSerienummer(const char16_t* t, size_t n, int32_t& snr, bool& somSk
     return CTirbo::LB_TolkSerienummer(std::u16string_view(t, n), &snr);
 }
 
-// The last eight of the n bytes (one or more) at p, all of them when fewer
-// and zeros after them; eight bytes are readable from p.
-[[gnu::always_inline]] inline uint64_t hlSisteAtte(const void* p, size_t n)
+// The last eight bytes of the n elements (one or more) at p, all of them
+// when fewer and zeros after them; eight bytes are readable from p.
+template <typename T>
+[[gnu::always_inline]] inline uint64_t hlSisteAtte(const T* p, size_t n)
 {
+    constexpr size_t k = 8 / sizeof(T);
     uint64_t x;
-    if (n >= 8) {
-        std::memcpy(&x, static_cast<const char*>(p) + n - 8, 8);
+    if (n >= k) {
+        std::memcpy(&x, p + n - k, 8);
     } else {
         std::memcpy(&x, p, 8);
-        x &= (uint64_t{1} << (8 * n)) - 1;
+        x &= (uint64_t{1} << (8 * sizeof(T) * n)) - 1;
     }
     return x;
 }
@@ -143,7 +145,7 @@ inline bool hlSerienummer(const char16_t* t, size_t n, int32_t& snr, bool& somSk
 // shorter one).
 [[gnu::always_inline]] inline size_t hlHash(const char16_t* t, size_t n)
 {
-    const uint64_t x = hlSisteAtte(t, 2 * n);
+    const uint64_t x = hlSisteAtte(t, n);
     uint64_t h = (x + n) * 0x9E3779B97F4A7C15ull;
     h = (h ^ (h >> 32)) * 0x9E3779B97F4A7C15ull;
     return static_cast<size_t>(h >> 56) & (HL_NAVN_PLASSER - 1);
