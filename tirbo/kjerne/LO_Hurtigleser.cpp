@@ -102,9 +102,11 @@ int hlMaksOrd(uint8_t antPar)
 }
 
 // The serial number of a group name line: the common one, up to nine digits
-// and a colon, read here, the rest as the group reader reads it.
-inline bool hlSerienummer(const char16_t* t, size_t n, int32_t& snr)
+// and a colon, read here, the rest as the group reader reads it. somSkrevet:
+// the number is written as it would be written again (no zero before it).
+inline bool hlSerienummer(const char16_t* t, size_t n, int32_t& snr, bool& somSkrevet)
 {
+    somSkrevet = false;
     if (n >= 2 && n <= 10 && t[n - 1] == u':') {
         int32_t v = 0;
         size_t i = 0;
@@ -116,23 +118,34 @@ inline bool hlSerienummer(const char16_t* t, size_t n, int32_t& snr)
         }
         if (i + 1 == n) {
             snr = v;
+            somSkrevet = t[0] != u'0' || n == 2;
             return true;
         }
     }
     return CTirbo::LB_TolkSerienummer(std::u16string_view(t, n), &snr);
 }
 
+// The last eight bytes of the n elements (one or more) at p, all of them
+// when fewer and zeros after them; eight bytes are readable from p.
+template <typename T>
+[[gnu::always_inline]] inline uint64_t hlSisteAtte(const T* p, size_t n)
+{
+    constexpr size_t k = 8 / sizeof(T);
+    uint64_t x;
+    if (n >= k) {
+        std::memcpy(&x, p + n - k, 8);
+    } else {
+        std::memcpy(&x, p, 8);
+        x &= (uint64_t{1} << (8 * sizeof(T) * n)) - 1;
+    }
+    return x;
+}
+
 // Names differ in their length and their last four characters (all of a
 // shorter one).
 [[gnu::always_inline]] inline size_t hlHash(const char16_t* t, size_t n)
 {
-    uint64_t x;
-    if (n >= 4) {
-        std::memcpy(&x, t + n - 4, 8);
-    } else {
-        std::memcpy(&x, t, 8);
-        x &= (uint64_t{1} << (16 * n)) - 1;
-    }
+    const uint64_t x = hlSisteAtte(t, n);
     uint64_t h = (x + n) * 0x9E3779B97F4A7C15ull;
     h = (h ^ (h >> 32)) * 0x9E3779B97F4A7C15ull;
     return static_cast<size_t>(h >> 56) & (HL_NAVN_PLASSER - 1);
@@ -221,6 +234,24 @@ constexpr size_t HL_ENKEL_LES = HL_ENKEL_LINJE + 16;
     return forste * 100000000u + hlSifferVerdi(p + n - 8, 8);
 }
 
+#if defined(__SSE2__)
+// The digits and the blanks of the 32 bytes at p, a bit for each.
+[[gnu::always_inline]] inline void hlKlasser(const char* p, uint32_t& siffer, uint32_t& blank)
+{
+    // A digit is below 10 once '0' is taken away, as an unsigned byte: below
+    // -118 as a signed one once 0x80 more is taken away.
+    const __m128i forskyv = _mm_set1_epi8(static_cast<char>(0x80 - '0'));
+    const __m128i grense = _mm_set1_epi8(static_cast<char>(-128 + 10));
+    const __m128i rom = _mm_set1_epi8(' ');
+    const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    siffer = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(_mm_add_epi8(x0, forskyv), grense))) |
+             static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(_mm_add_epi8(x1, forskyv), grense))) << 16;
+    blank = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x0, rom))) |
+            static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x1, rom))) << 16;
+}
+#endif
+
 // The common coordinate line at p, classified sixteen bytes at a time: only
 // digits and blanks up to LF or CR LF, the line end within 32 bytes, at most
 // maks numbers of at most 15 digits. Their count (0 when the line is of
@@ -234,18 +265,8 @@ template <bool MedPunktinfo = false>
 #if defined(__SSE2__)
     if constexpr (std::endian::native != std::endian::little)
         return 0;
-    // A digit is below 10 once '0' is taken away, as an unsigned byte: below
-    // -118 as a signed one once 0x80 more is taken away.
-    const __m128i forskyv = _mm_set1_epi8(static_cast<char>(0x80 - '0'));
-    const __m128i grense = _mm_set1_epi8(static_cast<char>(-128 + 10));
-    const __m128i rom = _mm_set1_epi8(' ');
-    const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-    const uint32_t siffer =
-        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(_mm_add_epi8(x0, forskyv), grense))) |
-        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(_mm_add_epi8(x1, forskyv), grense))) << 16;
-    const uint32_t blank = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x0, rom))) |
-                           static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x1, rom))) << 16;
+    uint32_t siffer = 0, blank = 0;
+    hlKlasser(p, siffer, blank);
     // The first byte that is neither ends the line, or the line is another's.
     const uint32_t annet = ~(siffer | blank);
     if (annet == 0)
@@ -321,16 +342,97 @@ struct HlOmr {
 // The same with north and east side by side (mn and mx the smallest and the
 // largest of each): the operands in the order that gives what std::min and
 // std::max give, NaN and signed zeros included.
-[[gnu::always_inline]] inline void hlLagrePunktPar(double* ost, double* nord, uint8_t* pkt, size_t np, const double* v,
+[[gnu::always_inline]] inline void hlLagrePunktPar(double* ost, double* nord, uint8_t* pkt, size_t np, __m128d v,
                                                    __m128d enhet, __m128d origo, double hoyde, __m128d& mn,
                                                    __m128d& mx)
 {
-    const __m128d na = _mm_add_pd(_mm_mul_pd(_mm_loadu_pd(v), enhet), origo);
+    const __m128d na = _mm_add_pd(_mm_mul_pd(v, enhet), origo);
     _mm_store_sd(nord + np, na);
     _mm_storeh_pd(ost + np, na);
     mn = _mm_min_pd(na, mn);
     mx = _mm_max_pd(na, mx);
     hlSkrivPunkt(pkt + LC_PUNKT_STORRELSE * np, hoyde);
+}
+
+// Any other coordinate line of a run, read apart: its code would take the
+// registers of the common one.
+[[gnu::noinline]] int hlAnnenLinje(const char* p, int maks, double* v, size_t& neste)
+{
+    return hlEnkelLinje(p, maks, v, neste);
+}
+
+// A run of common coordinate lines from p (digits and blanks up to LF or
+// CR LF, at most maks numbers, see hlEnkelLinje), the points stored from np
+// on up to grense of them and the rectangle widened: the new count, p past
+// the lines read. A line of another kind, or one with fewer than
+// HL_ENKEL_LES bytes from it to antall, ends the run. The common line, two
+// or three numbers with one blank between each, is worked out here; every
+// other goes the way of hlEnkelLinje.
+[[gnu::noinline]] size_t hlEnkleLinjer(const char* d, size_t antall, size_t& pp, int maks, size_t np, size_t grense,
+                                       double* ost, double* nord, uint8_t* pkt, bool medHoyde, double enhetH,
+                                       __m128d enhet, __m128d origo, __m128d& pmn, __m128d& pmx)
+{
+    size_t p = pp;
+    __m128d mn = pmn, mx = pmx;
+    const bool to = maks >= 2, tre = maks >= 3;
+    while (np < grense && p + HL_ENKEL_LES <= antall && static_cast<unsigned>(d[p] - '0') <= 9) {
+        const char* q = d + p;
+        uint32_t siffer = 0, blank = 0;
+        hlKlasser(q, siffer, blank);
+        // With no other byte among the 32 the line end is not found below.
+        const uint32_t annet = ~(siffer | blank);
+        const auto slutt = static_cast<unsigned>(std::countr_zero(annet | (uint32_t{1} << 31)));
+        const uint32_t bl = blank & ((uint32_t{1} << slutt) - 1);
+        const uint32_t etterForste = bl & (bl - 1);
+        size_t lengde = 0;
+        if (q[slutt] == '\n')
+            lengde = slutt + 1;
+        else if (q[slutt] == '\r' && q[slutt + 1] == '\n')
+            lengde = slutt + 2;
+        __m128d v;
+        double hoyde = LC_INGEN_VERDI;
+        if (lengde != 0 && bl != 0 && (etterForste & (etterForste - 1)) == 0 &&
+            (bl & ((bl << 1) | 1u | (uint32_t{1} << (slutt - 1)))) == 0) {
+            // Each number ends at a blank or the line end; none of them
+            // is empty.
+            const auto a = static_cast<size_t>(std::countr_zero(bl));
+            if (etterForste == 0) {
+                const size_t n2 = slutt - a - 1;
+                if (!to || (a | n2) > 15)
+                    break;
+                v = _mm_set_pd(static_cast<double>(static_cast<int64_t>(hlTallVerdi(q + a + 1, n2))),
+                               static_cast<double>(static_cast<int64_t>(hlTallVerdi(q, a))));
+            } else {
+                const auto c = static_cast<size_t>(std::countr_zero(etterForste));
+                const size_t n2 = c - a - 1, n3 = slutt - c - 1;
+                if (!tre || (a | n2 | n3) > 15)
+                    break;
+                v = _mm_set_pd(static_cast<double>(static_cast<int64_t>(hlTallVerdi(q + a + 1, n2))),
+                               static_cast<double>(static_cast<int64_t>(hlTallVerdi(q, a))));
+                if (medHoyde)
+                    hoyde = static_cast<double>(static_cast<int64_t>(hlTallVerdi(q + c + 1, n3))) * enhetH;
+            }
+        } else {
+            // Its length apart, so that the common line's stays in a
+            // register.
+            double t[3];
+            size_t annenLengde = 0;
+            const int ant = hlAnnenLinje(q, maks, t, annenLengde);
+            if (ant < 2)
+                break;
+            lengde = annenLengde;
+            v = _mm_loadu_pd(t);
+            if (medHoyde && ant >= 3)
+                hoyde = t[2] * enhetH;
+        }
+        hlLagrePunktPar(ost, nord, pkt, np, v, enhet, origo, hoyde, mn, mx);
+        ++np;
+        p += lengde;
+    }
+    pp = p;
+    pmn = mn;
+    pmx = mx;
+    return np;
 }
 #endif
 
@@ -404,6 +506,8 @@ bool LO_Hurtigleser::Start(const LC_FILADM& fil, const char* data, size_t antall
     // The piece's names may stand at other places of its table than in the
     // last piece's.
     m_Navn.assign(HL_NAVN_PLASSER, NavnTreff{});
+    for (KjentLinje& k : m_Kjente)
+        k.lengde = 0;
     // Lines are decoded where their GINFO goes, after the group's GINFO so
     // far; names and words are compared and looked for past their ends.
     if (m_Gi.size() < HL_GI_PLASS)
@@ -682,6 +786,59 @@ const LO_Hurtigleser::NavnTreff* LO_Hurtigleser::NyttNavn(const LC_NAVNETABELL& 
     return &c;
 }
 
+namespace {
+
+// Lines differ in their length and their last eight bytes (all of a
+// shorter one); eight bytes are readable from p.
+[[gnu::always_inline]] inline size_t hlLinjeHash(const char* p, size_t lengde, size_t plasser)
+{
+    return static_cast<size_t>(((hlSisteAtte(p, lengde) + lengde) * 0x9E3779B97F4A7C15ull) >> 40) & (plasser - 1);
+}
+
+} // namespace
+
+inline const LO_Hurtigleser::KjentLinje* LO_Hurtigleser::FinnKjent(size_t p) const
+{
+#if defined(__SSE2__)
+    // A group's name line is its own.
+    if (m_bIngenLinjeslutt || p + 32 > m_Antall || m_pData[p + 1] != '.')
+        return nullptr;
+    const char* d = m_pData + p;
+    const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 16));
+    const __m128i lf = _mm_set1_epi8('\n');
+    const uint32_t slutt = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x0, lf))) |
+                           static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x1, lf))) << 16;
+    if (slutt == 0)
+        return nullptr;
+    // The bytes up to the first line end.
+    const size_t lengde = static_cast<size_t>(std::countr_zero(slutt)) + 1;
+    const KjentLinje& k = m_Kjente[hlLinjeHash(d, lengde, HL_KJENTE)];
+    if (k.lengde != lengde)
+        return nullptr;
+    const auto* kb = reinterpret_cast<const __m128i*>(k.bytes.data());
+    const uint32_t lik = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x0, _mm_loadu_si128(kb)))) |
+                         static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x1, _mm_loadu_si128(kb + 1)))) << 16;
+    const uint32_t maske = lengde == 32 ? ~uint32_t{0} : (uint32_t{1} << lengde) - 1;
+    return (lik & maske) == maske ? &k : nullptr;
+#else
+    (void)p;
+    return nullptr;
+#endif
+}
+
+LO_Hurtigleser::KjentLinje* LO_Hurtigleser::NyKjent(const Linje& l)
+{
+    const size_t lengde = l.neste - l.start;
+    if (lengde > 32 || l.start + 32 > m_Antall)
+        return nullptr;
+    KjentLinje& k = m_Kjente[hlLinjeHash(m_pData + l.start, lengde, HL_KJENTE)];
+    // All 32: a copy of a known size is a few stores.
+    std::memcpy(k.bytes.data(), m_pData + l.start, k.bytes.size());
+    k.lengde = lengde;
+    return &k;
+}
+
 bool LO_Hurtigleser::NesteLinjeErNavn(const Linje& l) const
 {
     return l.neste < m_Antall && m_pData[l.neste] == '.';
@@ -745,8 +902,9 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         ++i;
     const size_t parFra = i;
     size_t parTil = 0;
+    bool somSkrevet = false;
     if (i >= n || hlParametre(b, n, i, hlMaksOrd(gruppe.antPar), parTil) == 0 || parTil != n ||
-        !hlSerienummer(b + parFra, parTil - parFra, snr))
+        !hlSerienummer(b + parFra, parTil - parFra, snr, somSkrevet))
         return false;
 
     grt.sGrNavn = grNavn;
@@ -774,15 +932,20 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     m_nPinfo = 0;
     {
         // The group name as the line has it is the table's, the serial
-        // number written over the parameters.
+        // number written over the parameters; the common line is so
+        // already.
         char16_t* g = m_pTekst;
         size_t k = m_nBlank;
-        g[k++] = u' ';
-        char tall[16];
-        const auto r = std::to_chars(tall, tall + sizeof tall, snr);
-        for (const char* c = tall; c < r.ptr; ++c)
-            g[k++] = static_cast<char16_t>(*c);
-        g[k++] = u':';
+        if (somSkrevet && parFra == k + 1) {
+            k = n;
+        } else {
+            g[k++] = u' ';
+            char tall[16];
+            const auto r = std::to_chars(tall, tall + sizeof tall, snr);
+            for (const char* c = tall; c < r.ptr; ++c)
+                g[k++] = static_cast<char16_t>(*c);
+            g[k++] = u':';
+        }
         g[k++] = 0;
         grt.sAntGi = 1;
         grt.ulAntTegnGi = static_cast<uint32_t>(k);
@@ -917,55 +1080,39 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         return true;
     };
     // A run of common coordinate lines from p, as leggTilPunkt takes them,
-    // with what a point changes kept in registers; it stops at the first
-    // line of another kind (false: the group is the group reader's).
+    // read apart from the rest of the group, whose state would not stay in
+    // registers; it stops at the first line of another kind (false: the
+    // group is the group reader's).
     auto enkleLinjer = [&](size_t& pp) -> bool {
+#if defined(__SSE2__)
         size_t p = pp;
-        size_t np = m_nPkt;
-        const size_t np0 = np;
+        const size_t np0 = m_nPkt;
+        size_t np = np0;
         HlOmr o = omrade;
         const bool medHoyde = koordNavn != L_NO;
         const double enhetH = koordNavn == L_NOH ? fil.TransPar.Enhet_h : fil.TransPar.Enhet_d;
-        double* ost = m_Ost.data();
-        double* nord = m_Nord.data();
-        uint8_t* pkt = m_Punkt.data();
-#if defined(__SSE2__)
         const __m128d enhet2 = _mm_set1_pd(enhet);
         const __m128d origo2 = _mm_set_pd(origoA, origoN);
         __m128d mn = _mm_set_pd(o.minA, o.minN);
         __m128d mx = _mm_set_pd(o.maksA, o.maksN);
-#endif
-        while (p + HL_ENKEL_LES <= m_Antall && static_cast<unsigned>(d[p] - '0') <= 9) {
-            double v[3];
-            size_t lengde = 0;
-            const int ant = hlEnkelLinje(d + p, koordTall, v, lengde);
-            if (ant < 2 || np >= static_cast<size_t>(LC_MAX_PKT))
+        for (;;) {
+            np = hlEnkleLinjer(d, m_Antall, p, koordTall, np, std::min<size_t>(m_nKapasitet, LC_MAX_PKT),
+                               m_Ost.data(), m_Nord.data(), m_Punkt.data(), medHoyde, enhetH, enhet2, origo2, mn,
+                               mx);
+            if (np < m_nKapasitet || np >= static_cast<size_t>(LC_MAX_PKT))
                 break;
-            // The point before the run ends with its first point.
-            if (np == np0 && np > 0 && !avsluttPunkt())
-                return false;
-            if (np == m_nKapasitet) {
-                FlerPunkt();
-                ost = m_Ost.data();
-                nord = m_Nord.data();
-                pkt = m_Punkt.data();
-            }
-            const double hoyde = medHoyde && ant >= 3 ? v[2] * enhetH : LC_INGEN_VERDI;
-#if defined(__SSE2__)
-            hlLagrePunktPar(ost, nord, pkt, np, v, enhet2, origo2, hoyde, mn, mx);
-#else
-            hlLagrePunkt(ost, nord, pkt, np, v, enhet, origoN, origoA, hoyde, o);
-#endif
-            ++np;
-            p += lengde;
+            // Full: more room, and on where the run stopped.
+            FlerPunkt();
         }
-#if defined(__SSE2__)
-        _mm_store_sd(&o.minN, mn);
-        _mm_storeh_pd(&o.minA, mn);
-        _mm_store_sd(&o.maksN, mx);
-        _mm_storeh_pd(&o.maksA, mx);
-#endif
         if (np != np0) {
+            // The point before the run ends with its first point (what it
+            // stores is not the new points').
+            if (np0 > 0 && !avsluttPunkt())
+                return false;
+            _mm_store_sd(&o.minN, mn);
+            _mm_storeh_pd(&o.minA, mn);
+            _mm_store_sd(&o.maksN, mx);
+            _mm_storeh_pd(&o.maksA, mx);
             m_nPkt = np;
             omrade = o;
             if (koordNavn == L_NOH)
@@ -975,6 +1122,11 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
             etterKoordNavn = false;
         }
         pp = p;
+#else
+        // Without the wide classification every line is read number by
+        // number.
+        (void)pp;
+#endif
         return true;
     };
     // Point information after the numbers of a coordinate line (from q):
@@ -1049,8 +1201,49 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                     continue;
             }
         }
-        // A name line is found and decoded in one pass.
+        // A name line is found and decoded in one pass; a coordinate name
+        // alone on its line as one met before, by its bytes.
         const bool navnelinje = p < m_Antall && d[p] == '.';
+        if (navnelinje) {
+            if (const KjentLinje* k = FinnKjent(p)) {
+                const bool egenskap = !k->koord && koordNavn < 0 && k->navn.niva <= niva + 1 &&
+                                      grt.sAntGi < LC_MAX_GINFO_LINJER &&
+                                      grt.ulAntTegnGi + k->tegn + 1 < static_cast<uint32_t>(LC_MAX_GINFO_TEGN);
+                // Anything else the whole way, which says what is wrong.
+                if (k->koord || egenskap) {
+                    uint8_t& brukt = fil.Navnetabell.Navn[static_cast<size_t>(k->navn.nr)].ucBrukt;
+                    if (brukt == 0) {
+                        m_bNyttBrukt = true;
+                        brukt = 1;
+                    }
+                }
+                if (k->koord) {
+                    if (koordNavn >= 0 && !avsluttPunkt())
+                        return false;
+                    koordNavn = k->navn.nr;
+                    koordTall = std::min(hlMaksOrd(k->navn.antPar), koordNavn == L_NO ? 2 : 3);
+                    niva = 2;
+                    etterKoordNavn = true;
+                    p += k->lengde;
+                    continue;
+                }
+                if (egenskap) {
+                    // Its GINFO line as made before, copied eight characters
+                    // at a time (the room after it is there).
+                    hlKopier(m_pTekst, k->tekst.data(), k->tegn);
+                    m_pTekst[k->tegn] = 0;
+                    if (k->navn.nr == L_OBJTYPE)
+                        std::copy_n(k->tekst.data() + k->parFra, std::min<size_t>(k->tegn - k->parFra, 32),
+                                    grt.szObjtype);
+                    grt.ulAntTegnGi += static_cast<uint32_t>(k->tegn + 1);
+                    ++grt.sAntGi;
+                    m_pTekst = m_Gi.data() + grt.ulAntTegnGi;
+                    niva = k->navn.niva;
+                    p += k->lengde;
+                    continue;
+                }
+            }
+        }
         if (!(navnelinje ? FinnOgDekod(p, l) : FinnLinje(p, l)) || l.slutt == l.start)
             return false;
         const char c0 = d[l.start];
@@ -1085,6 +1278,10 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                 // Its coordinates on the lines that follow.
                 if (i < n || (koordNavn >= 0 && !avsluttPunkt()))
                     return false;
+                if (KjentLinje* k = NyKjent(l)) {
+                    k->koord = true;
+                    k->navn = nv;
+                }
                 koordNavn = nv.nr;
                 koordTall = std::min(hlMaksOrd(nv.antPar), koordNavn == L_NO ? 2 : 3);
                 niva = 2;
@@ -1117,9 +1314,22 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                 if (nr == L_OBJTYPE)
                     std::copy_n(par.begin(), std::min<size_t>(par.size(), 32), grt.szObjtype);
                 // The name as the line has it is the table's.
+                char16_t* gi = m_pTekst;
+                const uint32_t giFor = grt.ulAntTegnGi;
                 if (!LeggTilGi(m_nBlank, ps, n, grt))
                     return false;
                 niva = nv.niva;
+                // A property with parameters is read the same again from
+                // the same bytes; the references are one group's own.
+                const size_t tegn = grt.ulAntTegnGi - giFor - 1;
+                if (ps < n && nr != L_REF1 && nr != L_REF2 && tegn <= 32)
+                    if (KjentLinje* k = NyKjent(l)) {
+                        k->koord = false;
+                        k->navn = nv;
+                        k->tegn = tegn;
+                        k->parFra = m_nBlank + 1;
+                        hlKopier(k->tekst.data(), gi, tegn);
+                    }
             }
         } else {
             // A coordinate line: whole numbers, then maybe point information.

@@ -114,6 +114,27 @@ private:
     // Room for n more characters of the last point's and its end, from fra.
     char16_t* PinfoPlass(size_t fra, size_t n);
 
+    // Lines met in this piece that read the same again from the same bytes
+    // (up to 32 with the line end), by a hash of them: a coordinate name
+    // alone (..NØ and the like), or a property with parameters and the
+    // GINFO line made of it.
+    struct KjentLinje {
+        std::array<uint8_t, 32> bytes{};
+        size_t lengde = 0;  // none when 0
+        bool koord = false;
+        Navn navn;
+        size_t tegn = 0;    // of the GINFO line
+        size_t parFra = 0;  // where its parameters start in it
+        std::array<char16_t, 32> tekst{};
+    };
+    static constexpr size_t HL_KJENTE = 32;
+    std::array<KjentLinje, HL_KJENTE> m_Kjente{};
+    // The one whose bytes stand at p, or none.
+    const KjentLinje* FinnKjent(size_t p) const;
+    // The place for the line read, its bytes and length set; none when it
+    // cannot be kept.
+    KjentLinje* NyKjent(const Linje& l);
+
     // The name line that ended the last group read, its text at m_pTekst.
     struct NesteLinje {
         bool gyldig = false;

@@ -266,6 +266,8 @@ TEST_F(ParallellLesing, FaultsThatFailTheOpening)
     ASSERT_NE(midt, std::string::npos);
     const std::vector<std::pair<std::string, std::string>> feil = {
         {"serial number", grunn.substr(0, midt) + ".KURVE x:\n" + grunn.substr(midt)},
+        {"serial number with a sign", grunn.substr(0, midt) + ".KURVE +14:\n..N\xD8\n1 2\n" + grunn.substr(midt)},
+        {"blank before the colon", grunn.substr(0, midt) + ".KURVE 16 :\n..N\xD8\n1 2\n" + grunn.substr(midt)},
         {"long line", grunn.substr(0, midt) + ".KURVE 99:\n..NAVN \"" + std::string(3000, 'a') + "\"\n" +
                           grunn.substr(midt)},
         {"long coordinate line", grunn.substr(0, midt) + ".KURVE 97:\n..N\xD8\n1" + std::string(3000, ' ') + "2\n" +
@@ -387,6 +389,36 @@ std::string kanter(const char* linjeslutt)
         lengder.push_back(std::string(blanke % 15 + 1, '1') + "  " + std::string(blanke % 8 + 1, '9'));
     }
     former.push_back(lengder);
+    // Lines that fill the 32 bytes they are classified in, and numbers too
+    // long in each place of three.
+    for (const std::vector<std::string>& f : std::vector<std::vector<std::string>>{
+             {"..N\xC3\x98H", "123456789012345 123456789012345", "123456789012345 1 123456789012", "1 2 3"},
+             {"..N\xC3\x98", "1234567890123456 123456789012345"},
+             {"..N\xC3\x98", "123456789012345 1234567890123456"},
+             {"..N\xC3\x98H", "1234567890123456 1 2"},
+             {"..N\xC3\x98H", "1 1234567890123456 2"},
+             {"..N\xC3\x98H", "1 2 1234567890123456"},
+             {"..N\xC3\x98H", "1 2 3", "4 5  6", "7  8 9", "10 11 12 ", "13 14"},
+             {"..N\xC3\x98", "1 2", "3 4 5", "6 7"},
+             // A coordinate name alone on its line again and again, the
+             // same bytes each time or not quite.
+             {"..N\xC3\x98", "1 2", "..N\xC3\x98 ", "3 4", "..N\xC3\x98\t", "5 6", "..N\xC3\x98H", "1 2 3",
+              "..N\xC3\x98\n7 8", "..N\xC3\x98" + std::string(12, ' '), "9 10", "..N\xC3\x98" + std::string(11, ' '),
+              "11 12", "..N\xC3\x98", "13 14", "..N\xC3\x98H", "15 16"},
+             {"..N\xC3\x98", "1 2", "..N\xC3\x98\r3 4"},
+             {"..N\xC3\x98", "1 2 ...VINKEL 3", "..N\xC3\x98", "...KP 1", "4 5"},
+             {"..N\xC3\x98", "1 2", "..N\xC3\x98", "..N\xC3\x98 1 2"},
+             // Property lines met before, where they may not stand or
+             // past what is kept of them.
+             {"..N\xC3\x98", "10 20", "..OBJTYPE Veg"},
+             {"...LOKALID \"x\"", "..N\xC3\x98", "1 2"},
+             {"..IDENT", "...LOKALID \"x\"", "...LOKALID \"x\"", "..NAVN \"Vei\"", "..NAVN \"Vei\"", "..N\xC3\x98", "1 2"},
+             {"..OBJTYPE " + std::string(20, 'O'), "..OBJTYPE " + std::string(20, 'O'), "..OBJTYPE " + std::string(21, 'O'),
+              "..OBJTYPE " + std::string(21, 'O'), "..OBJTYPE " + std::string(22, 'O'), "..OBJTYPE " + std::string(22, 'O'),
+              "..N\xC3\x98", "1 2"},
+             {"..OBJTYPE   Veg", "..OBJTYPE Veg\n..MERKNAD x", "..MERKNAD x", "..N\xC3\x98", "1 2"},
+         })
+        former.push_back(f);
     // Point information after numbers of every length and sign, after a
     // non-digit at each place of the numbers, and of many lengths, some
     // gathered over several lines past what a point keeps.
@@ -463,6 +495,16 @@ std::string kanter(const char* linjeslutt)
             for (const std::string& l : former[k])
                 linje(l);
         }
+    // Serial numbers written otherwise than they are written again, and
+    // those written so at the edges of the common ones.
+    for (const char* navn : {".KURVE 0:", ".KURVE 00:", ".KURVE 0012:", ".KURVE  13:",
+                             ".KURVE 123456789:", ".KURVE 999999999:", ".KURVE 1234567890:",
+                             ".KURVE 17:  ", ".KURVE\t18:", ".KURVE 1:"}) {
+        vanlig();
+        linje(navn);
+        linje("..N\xC3\x98");
+        linje("1 2");
+    }
     linje(".KURVE");
     linje("..N\xC3\x98");
     linje("1 2");
@@ -484,6 +526,49 @@ TEST_F(ParallellLesing, GroupsAtTheEdgeOfThoseReadStraightFromTheBytes)
             EXPECT_EQ(flere, en) << (slutt[1] ? "CR LF" : "LF") << ", " << traader << " threads, pieces of " << bit
                                  << " bytes";
         }
+    }
+}
+
+// A file that ends inside its last group, at each byte of its last
+// coordinate lines (in a number, between CR and LF, after a line end) and
+// in its name lines: the same as from one thread wherever the bytes end.
+TEST_F(ParallellLesing, AFileThatEndsInsideAGroup)
+{
+    lagZozoFil(tmp / "Kort.sos", 55);
+    const std::string hel = lesFil(tmp / "Kort.sos");
+    const size_t slutt = hel.rfind(".SLUTT");
+    const size_t gruppe = hel.rfind(".KURVE 55:");
+    ASSERT_NE(slutt, std::string::npos);
+    ASSERT_NE(gruppe, std::string::npos);
+    std::vector<size_t> kutt;
+    for (size_t k = slutt - 70; k < slutt; ++k)
+        kutt.push_back(k);
+    for (size_t k = gruppe + 1; k < gruppe + 40; k += 3)
+        kutt.push_back(k);
+    for (const size_t k : kutt)
+        sammenlign(hel.substr(0, k), "ends at byte " + std::to_string(k - gruppe) + " of the last group");
+}
+
+// Groups with more GINFO lines or characters than a group holds, their
+// last lines the same again and again: the same as from one thread.
+TEST_F(ParallellLesing, GroupsWithMoreGinfoThanTheyHold)
+{
+    for (const auto& [lange, korte] : {std::pair{0, LC_MAX_GINFO_LINJER + 1}, std::pair{0, LC_MAX_GINFO_LINJER - 1},
+                                       std::pair{124, 400}}) {
+        std::string s = "\xEF\xBB\xBF.HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-N\xC3\x98 0 0\n"
+                        "...ENHET 0.01\n";
+        for (int g = 1; g <= 3; ++g) {
+            s += ".KURVE " + std::to_string(g) + ":\n..MERKNAD x\n";
+            if (g == 2) {
+                for (int i = 0; i < lange; ++i)
+                    s += "..MERKNAD " + std::string(2000, 'l') + "\n";
+                for (int i = 0; i < korte; ++i)
+                    s += "..MERKNAD " + std::string(20, 'k') + "\n";
+            }
+            s += "..N\xC3\x98\n1 2\n";
+        }
+        s += ".SLUTT\n";
+        sammenlign(s, std::to_string(lange) + " long lines and " + std::to_string(korte) + " short ones");
     }
 }
 
