@@ -576,6 +576,31 @@ TEST(FlateRef, TheElementsOfTheLines)
 // Groups far longer than a piece, between short ones: the starts of the
 // pieces within them are looked for over many blocks, the last ones up to
 // the end of the file.
+// A file whose first piece says little about the rest: long curves first,
+// then many short groups and surfaces. The tables' memory made resident
+// from the first piece's guess falls far short of what the groups take;
+// nothing of that shows in what is read.
+TEST_F(ParallellLesing, TablesMadeResidentBeyondTheFirstPiecesGuess)
+{
+    std::string g = ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-N\xC3\x98 0 0\n...ENHET 1\n";
+    int nr = 0;
+    for (int k = 0; k < 40; ++k) {
+        g += ".KURVE " + std::to_string(++nr) + ":\n..OBJTYPE Grense\n..N\xC3\x98\n";
+        for (int p = 0; p < 400; ++p)
+            g += std::to_string(10 * nr + p % 7) + " " + std::to_string(p % 13) + "\n";
+    }
+    for (int k = 0; k < 3000; ++k) {
+        const int n = ++nr;
+        if (k % 3 == 2)
+            g += ".FLATE " + std::to_string(n) + ":\n..OBJTYPE Bygning\n..REF :" + std::to_string(n - 1) + " :-" +
+                 std::to_string(n - 2) + "\n..N\xC3\x98\n" + std::to_string(n) + " 5\n";
+        else
+            g += ".KURVE " + std::to_string(n) + ":\n..OBJTYPE Grense\n..N\xC3\x98\n" + std::to_string(n) + " 1\n" +
+                 std::to_string(n + 3) + " 4\n";
+    }
+    sammenlign(g + ".SLUTT\n", "long curves, then short groups and surfaces");
+}
+
 TEST_F(ParallellLesing, PiecesStartingInsideLongGroups)
 {
     std::string g = ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-N\xC3\x98 0 0\n"
