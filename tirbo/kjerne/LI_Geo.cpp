@@ -322,8 +322,14 @@ void LI_VentGeo(LC_FILADM* pFil, int32_t lNr, const double* omr)
         LI_LesGeoFil(pFil);
     ++pFil->ulGeoEndring;
     auto& siste = pFil->GeoVentSiste;
-    if (static_cast<size_t>(lNr) >= siste.size())
-        siste.resize(std::max(static_cast<size_t>(lNr) + 1, 2 * siste.size()), -1);
+    if (static_cast<size_t>(lNr) >= siste.size()) {
+        // Within the room reserved, rather than doubling past it into a new one.
+        const size_t n = static_cast<size_t>(lNr) + 1;
+        size_t ny = std::max(n, 2 * siste.size());
+        if (ny > siste.capacity() && n <= siste.capacity())
+            ny = siste.capacity();
+        siste.resize(ny, -1);
+    }
     pFil->GeoVentSiste[static_cast<size_t>(lNr)] = static_cast<int32_t>(pFil->GeoVent.size());
     LI_GEO_VENT v;
     v.lNr = lNr;

@@ -409,7 +409,44 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
         bool postLest = false;
         size_t k = 0, fra = 0;  // the next surface's entry and its first element
         std::vector<LC_FLATE_REF> ref;
+        // The entries and rectangles a surface some places on will look at
+        // are fetched into the cache meanwhile: one by one each is a wait
+        // for memory.
+        constexpr size_t FORUT = 8;
+        size_t kForut = 0, fraForut = 0;
+        auto forvarm = [&](size_t i) {
+            if (i >= medRef.size() || flateFra.empty())
+                return;
+            const int32_t nr = medRef[i];
+            if (nr < ant)
+                __builtin_prefetch(&pFil->pIdx->Grt[static_cast<size_t>(nr)].usInfo);
+            for (; kForut < flateFra.size() && flateFra[kForut].first < nr; ++kForut)
+                fraForut += flateFra[kForut].second;
+            if (nr >= ant || kForut >= flateFra.size() || flateFra[kForut].first != nr)
+                return;
+            const LI_TABELLER& tab = *pFil->pIdx;
+            const auto& siste = pFil->GeoVentSiste;
+            const auto f = flateRef.begin() + static_cast<std::ptrdiff_t>(fraForut);
+            for (auto r = f; r != f + flateFra[kForut].second; ++r) {
+                if (r->type == LC_FLATE_REF::FLATE)
+                    continue;
+                const int32_t el = tab.Snr.Finn(r->snr);
+                if (el < 0 || el >= ant)
+                    continue;
+                __builtin_prefetch(&tab.Grt[static_cast<size_t>(el)].sGrNavn);
+                __builtin_prefetch(&tab.Grt[static_cast<size_t>(el)].usInfo);
+                if (static_cast<size_t>(el) < siste.size()) {
+                    const int32_t v = siste[static_cast<size_t>(el)];
+                    if (v >= 0 && static_cast<size_t>(v) < pFil->GeoVent.size())
+                        __builtin_prefetch(&pFil->GeoVent[static_cast<size_t>(v)]);
+                }
+            }
+        };
+        for (size_t i = 0; i < FORUT; ++i)
+            forvarm(i);
+        size_t neste = 0;  // the place in medRef of the surface below
         for (const int32_t nr : medRef) {
+            forvarm(FORUT + neste++);
             if (nr >= ant)
                 break;
             const LC_GRTAB_LINJE* g = &pFil->pIdx->Grt[static_cast<size_t>(nr)];

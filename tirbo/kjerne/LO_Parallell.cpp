@@ -73,6 +73,11 @@ void tildelPlass(int fd, uint64_t pos, uint64_t lengde)
 #endif
 }
 
+// A group not yet read, copied into its place: made in place, the compiler
+// clears its couple of hundred bytes with a string instruction, which is
+// slower than copying them.
+constexpr LO_LestGruppe TOM_GRUPPE{};
+
 } // namespace
 
 // The laid-out ring-buffer records of a piece: bytes that are written before
@@ -413,6 +418,11 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
     postFra.reserve(bytes / 128 + 16);
     refFra.reserve(bytes / 128 + 16);
     bit.Poster.Reserver(3 * bytes + 4096);
+    // A group's record is pointed to as it is laid out; the pointers are
+    // set again at the end only if the room had to move meanwhile.
+    const uint8_t* postBasis = bit.Poster.Data();
+    bool postFlyttet = false;
+    std::vector<uint32_t> flater;  // the groups whose elements were looked for
     bit.NavnFra.push_back(0);
     bit.BruktFra.push_back(0);
     // The piece's bytes, with the line that starts the next piece: the
@@ -425,7 +435,7 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
     int64_t pos = bit.n64Start;
     try {
         while (pos < bit.n64Slutt && !m_bStopp) {
-            LO_LestGruppe& g = bit.Grupper.emplace_back();
+            LO_LestGruppe& g = bit.Grupper.emplace_back(TOM_GRUPPE);
             g.n64Start = pos;
             LC_GRTAB_LINJE& grt = g.Grt;
             t.m_AktBgr = LC_BGR{f, 0};
@@ -460,6 +470,8 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
                 }
             }
             postFra.push_back(fra);
+            g.pPost = bit.Poster.Data() + fra;
+            postFlyttet = postFlyttet || bit.Poster.Data() != postBasis;
             refFra.push_back(static_cast<uint32_t>(bit.Ref.size()));
             if (!g.bSlutt && (grt.usInfo & GI_REF) && (grt.sGrNavn == L_FLATE || grt.sGrNavn == L_MULTIFLATE) &&
                 grt.sAntGi > 0) {
@@ -468,6 +480,7 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
                 gi.resize(grt.ulAntTegnGi);
                 LC_GetTekstTab(bit.Poster.Data() + fra, gi.data(), gi.size());
                 g.bRef = LC_FlateRef(gi.data(), grt.ulAntTegnGi, grt.sAntGi, bit.Ref);
+                flater.push_back(static_cast<uint32_t>(bit.Grupper.size() - 1));
             }
             bit.Uvanlig.push_back(demper.Noe() || f->sLeseFlagg != 0 || grt.sGrNavn == L_HODE || g.lSnr < 0);
             const LC_NAVNETABELL& tab = f->Navnetabell;
@@ -498,9 +511,15 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
     }
     // Only the groups read to their end.
     bit.Grupper.resize(bit.Uvanlig.size());
-    for (size_t i = 0; i < bit.Grupper.size(); ++i) {
+    if (postFlyttet)
+        for (size_t i = 0; i < bit.Grupper.size(); ++i)
+            bit.Grupper[i].pPost = bit.Poster.Data() + postFra[i];
+    // Only a surface's elements are wanted (the others have none); another
+    // pass over every group would fetch all of them into the cache again.
+    for (const uint32_t i : flater) {
+        if (i >= bit.Grupper.size())
+            break;
         LO_LestGruppe& g = bit.Grupper[i];
-        g.pPost = bit.Poster.Data() + postFra[i];
         const size_t til = i + 1 < bit.Grupper.size() ? refFra[i + 1] : bit.Ref.size();
         g.pRef = bit.Ref.data() + refFra[i];
         g.ulAntRef = static_cast<uint32_t>(til - refFra[i]);

@@ -43,7 +43,8 @@ struct LO_LestGruppe {
     const uint8_t* pPost = nullptr;
     uint64_t n64PostStorrelse = 0;
     // A surface's reference elements, taken from its record while that was
-    // at hand (LC_FlateRef); bRef false where they were not.
+    // at hand (LC_FlateRef); bRef false where they were not (pRef and
+    // ulAntRef then mean nothing).
     bool bRef = false;
     const LC_FLATE_REF* pRef = nullptr;
     uint32_t ulAntRef = 0;

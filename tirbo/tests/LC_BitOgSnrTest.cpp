@@ -11,6 +11,7 @@
 
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
+#include "LI_SnrTabell.h"
 #include "TirboTestHjelp.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
@@ -260,6 +261,39 @@ TEST_F(BitOgSnr, Postfil)
     t.LC_SlettTabell();
     EXPECT_FALSE(fs::exists(UT_TilPath(sti)));
     EXPECT_EQ(t.LC_LesTabell(0, post), -1);
+}
+
+// A table given room beforehand grows within it rather than past it: it
+// finds the same groups, holds the same numbers and counts them the same as
+// one given none, whatever comes (numbers in order, with gaps, repeated,
+// without a group, negative, far beyond the others, past the room).
+TEST(SnrTabell, RoomGivenBeforehandChangesNothingFound)
+{
+    std::vector<std::pair<int32_t, int32_t>> inn;
+    for (int32_t s = 0; s < 70000; ++s)
+        inn.emplace_back(s % 7 == 3 ? s + 3 : s, s % 11 == 0 ? -1 : s / 2);
+    inn.insert(inn.end(), {{5, 9}, {-4, 1}, {2000000000, 2}, {69999, 3}, {140000, 4}, {300000, 5}});
+    auto innhold = [](const LI_SNR_TABELL& t) {
+        std::vector<std::pair<int32_t, int32_t>> v;
+        t.ForHver([&](int32_t s, int32_t nr) { v.emplace_back(s, nr); });
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    LI_SNR_TABELL uten;
+    for (const auto& [s, nr] : inn)
+        uten.Sett(s, nr);
+    for (const size_t plass : {size_t{1}, size_t{4095}, size_t{4096}, size_t{5000}, size_t{65536}, size_t{70001},
+                               size_t{100000}, size_t{1} << 20}) {
+        LI_SNR_TABELL med;
+        med.Reserver(plass);
+        for (const auto& [s, nr] : inn)
+            med.Sett(s, nr);
+        EXPECT_EQ(med.Antall(), uten.Antall()) << plass;
+        EXPECT_EQ(innhold(med), innhold(uten)) << plass;
+        for (int32_t s = -5; s < 310000; ++s)
+            ASSERT_EQ(med.Finn(s), uten.Finn(s)) << plass << ": " << s;
+        EXPECT_EQ(med.Finn(2000000000), 2) << plass;
+    }
 }
 
 } // namespace

@@ -211,4 +211,39 @@ TEST_F(Geo, TilfeldigeRektanglerMotBoost)
     }
 }
 
+// The latest waiting rectangle of every group is the same whether the list
+// of the latest had room given beforehand (which it then grows within) or
+// none: groups in order, out of order, twice, and past the room.
+TEST_F(Geo, WaitingRectanglesWithRoomGivenBeforehand)
+{
+    std::vector<int32_t> nr;
+    for (int32_t i = 0; i < 9000; ++i)
+        nr.push_back(i);
+    for (int32_t i : {17, 4096, 20000, 8999, 3, 12000})
+        nr.push_back(i);
+    auto siste = [&](size_t plass) {
+        LC_FILADM* g = t.LC_NyFilAdm(t.LC_GetBase());
+        t.LI_InitIdx(g);
+        g->GeoVentSiste.reserve(plass);
+        for (size_t k = 0; k < nr.size(); ++k) {
+            const double r[4] = {double(k), double(k) + 1, double(k) + 2, double(k) + 3};
+            LI_VentGeo(g, nr[k], r);
+        }
+        std::vector<std::vector<double>> v;
+        // As a search of the waiting ones finds them.
+        for (size_t i = 0; i < 21000; ++i) {
+            const int32_t k = i < g->GeoVentSiste.size() ? g->GeoVentSiste[i] : -1;
+            const double* o = k >= 0 ? g->GeoVent[static_cast<size_t>(k)].dOmr : nullptr;
+            v.push_back(o ? std::vector<double>(o, o + 4) : std::vector<double>{});
+        }
+        v.push_back({static_cast<double>(g->GeoVent.size())});
+        t.LC_FrigiFilAdm(g);
+        return v;
+    };
+    const auto uten = siste(0);
+    EXPECT_EQ(uten[17], (std::vector<double>{9000, 9001, 9002, 9003}));
+    for (const size_t plass : {size_t{1}, size_t{5000}, size_t{9000}, size_t{12001}, size_t{30000}})
+        EXPECT_EQ(siste(plass), uten) << plass;
+}
+
 } // namespace

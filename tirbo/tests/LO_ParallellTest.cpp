@@ -580,20 +580,35 @@ TEST_F(ParallellLesing, RecordsBeyondTheRoomOfTheirPiece)
 {
     std::string g = ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-N\xC3\x98 0 0\n"
                     "...ENHET 1\n";
-    int nr = 0;
-    for (int runde = 0; runde < 6; ++runde)
-        for (const int punkter : {3, 2000, 40, 5, 9000, 200}) {
-            g += ".KURVE " + std::to_string(++nr) + ":\n..OBJTYPE Grense\n..N\xC3\x98\n";
-            for (int p = 0; p < punkter; ++p)
-                g += std::to_string(p % 10) + " " + std::to_string((p + runde) % 10) + "\n";
+    // Also with surfaces on both sides of the records that outgrow the room,
+    // whose elements are taken before and after it moves.
+    for (const bool medFlater : {false, true}) {
+        std::string g2 = g;
+        int nr = 0;
+        for (int runde = 0; runde < 6; ++runde)
+            for (const int punkter : {3, 2000, 40, 5, 9000, 200}) {
+                g2 += ".KURVE " + std::to_string(++nr) + ":\n..OBJTYPE Grense\n..N\xC3\x98\n";
+                // With the surfaces every curve lies apart, so that each
+                // surface's rectangle tells which elements it was given.
+                const int forskyv = medFlater ? 100 * nr : 0;
+                for (int p = 0; p < punkter; ++p)
+                    g2 += std::to_string(forskyv + p % 10) + " " + std::to_string((p + runde) % 10) + "\n";
+                if (medFlater && nr > 1) {
+                    const int flate = ++nr;
+                    g2 += ".FLATE " + std::to_string(flate) + ":\n..OBJTYPE Bygning\n..REF :" +
+                          std::to_string(flate - 1) + " :-" + std::to_string(flate - 3) + "\n..N\xC3\x98\n5 5\n";
+                }
+            }
+        const std::string innhold = g2 + ".SLUTT\n";
+        const Lesing en = les(innhold, 1, 0);
+        ASSERT_TRUE(en.aapnet) << en;
+        for (const auto& [traader, bit] : {std::pair{2, 2000}, std::pair{2, 9000}, std::pair{3, 40000}}) {
+            EXPECT_EQ(les(innhold, traader, bit), en)
+                << traader << " threads, pieces of " << bit << " bytes, surfaces " << medFlater;
+            EXPECT_EQ(les(innhold, traader, bit, 1), en) << traader << " threads, pieces of " << bit
+                                                         << " bytes, every run written before reading on, surfaces "
+                                                         << medFlater;
         }
-    const std::string innhold = g + ".SLUTT\n";
-    const Lesing en = les(innhold, 1, 0);
-    ASSERT_TRUE(en.aapnet) << en;
-    for (const auto& [traader, bit] : {std::pair{2, 2000}, std::pair{2, 9000}, std::pair{3, 40000}}) {
-        EXPECT_EQ(les(innhold, traader, bit), en) << traader << " threads, pieces of " << bit << " bytes";
-        EXPECT_EQ(les(innhold, traader, bit, 1), en)
-            << traader << " threads, pieces of " << bit << " bytes, every run written before reading on";
     }
 }
 
@@ -646,6 +661,31 @@ TEST(FlateRef, TheElementsOfTheLines)
 // Groups far longer than a piece, between short ones: the starts of the
 // pieces within them are looked for over many blocks, the last ones up to
 // the end of the file.
+// A file whose first piece says little about the rest: long curves first,
+// then many short groups and surfaces. The tables' memory made resident
+// from the first piece's guess falls far short of what the groups take;
+// nothing of that shows in what is read.
+TEST_F(ParallellLesing, TablesMadeResidentBeyondTheFirstPiecesGuess)
+{
+    std::string g = ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-N\xC3\x98 0 0\n...ENHET 1\n";
+    int nr = 0;
+    for (int k = 0; k < 40; ++k) {
+        g += ".KURVE " + std::to_string(++nr) + ":\n..OBJTYPE Grense\n..N\xC3\x98\n";
+        for (int p = 0; p < 400; ++p)
+            g += std::to_string(10 * nr + p % 7) + " " + std::to_string(p % 13) + "\n";
+    }
+    for (int k = 0; k < 3000; ++k) {
+        const int n = ++nr;
+        if (k % 3 == 2)
+            g += ".FLATE " + std::to_string(n) + ":\n..OBJTYPE Bygning\n..REF :" + std::to_string(n - 1) + " :-" +
+                 std::to_string(n - 2) + "\n..N\xC3\x98\n" + std::to_string(n) + " 5\n";
+        else
+            g += ".KURVE " + std::to_string(n) + ":\n..OBJTYPE Grense\n..N\xC3\x98\n" + std::to_string(n) + " 1\n" +
+                 std::to_string(n + 3) + " 4\n";
+    }
+    sammenlign(g + ".SLUTT\n", "long curves, then short groups and surfaces");
+}
+
 TEST_F(ParallellLesing, PiecesStartingInsideLongGroups)
 {
     std::string g = ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-N\xC3\x98 0 0\n"
