@@ -272,6 +272,17 @@ public:
             else
                 v[ut++] = v[i];
         }
+        // The askers last, each part still by cell: the low halves then rise
+        // from group to group, and the sort need only order the cells.
+        spoerrende_.clear();
+        size_t fri = start;
+        for (size_t i = start; i < ut; ++i) {
+            if (v[i] & 1)
+                spoerrende_.push_back(v[i]);
+            else
+                v[fri++] = v[i];
+        }
+        std::copy(spoerrende_.begin(), spoerrende_.end(), v + fri);
         oppforinger_.resize(ut);
     }
 
@@ -362,6 +373,7 @@ private:
     // Cell key above, group number below it and whether the group asks for
     // the cell (holds a midpoint in it) lowest.
     std::vector<uint64_t> oppforinger_;
+    std::vector<uint64_t> spoerrende_;   // one line's asking entries, while they are put last
     std::vector<size_t> forste_;          // each line's first partner
     std::vector<int32_t> partnere_;
 };
