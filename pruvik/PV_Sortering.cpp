@@ -8,6 +8,22 @@
 
 namespace pruvik {
 
+namespace {
+
+constexpr unsigned BITER = 11;
+constexpr size_t BOKSER = size_t{1} << BITER;
+
+// The counts of every digit in one pass, the number of digits known to the
+// compiler so that the loop over them unrolls.
+template <size_t S>
+void tell(const std::vector<uint64_t>& nokler, size_t* antall, const std::array<unsigned, 6>& skift) {
+    for (const uint64_t n : nokler)
+        for (size_t s = 0; s < S; ++s)
+            ++antall[s * BOKSER + ((n >> skift[s]) & (BOKSER - 1))];
+}
+
+} // namespace
+
 void qc_sorterNokler(std::vector<uint64_t>& nokler) {
     // Below this a comparison sort is as quick as the counting passes.
     constexpr size_t SMAA = 256;
@@ -33,8 +49,6 @@ void qc_sorterNokler(std::vector<uint64_t>& nokler) {
         ulik &= ~uint64_t{0xFFFFFFFF};
     // Digits of 11 bits, each from a bit that differs: two of them cover a
     // group number, three a hash.
-    constexpr unsigned BITER = 11;
-    constexpr size_t BOKSER = size_t{1} << BITER;
     std::array<unsigned, 6> skift{};
     size_t antallSiffer = 0;
     for (uint64_t rest = ulik; rest != 0;) {
@@ -45,9 +59,14 @@ void qc_sorterNokler(std::vector<uint64_t>& nokler) {
     if (antallSiffer == 0)
         return;   // all alike, or in order already
     std::vector<size_t> antall(antallSiffer * BOKSER, 0);
-    for (const uint64_t n : nokler)
-        for (size_t s = 0; s < antallSiffer; ++s)
-            ++antall[s * BOKSER + ((n >> skift[s]) & (BOKSER - 1))];
+    switch (antallSiffer) {
+    case 1: tell<1>(nokler, antall.data(), skift); break;
+    case 2: tell<2>(nokler, antall.data(), skift); break;
+    case 3: tell<3>(nokler, antall.data(), skift); break;
+    case 4: tell<4>(nokler, antall.data(), skift); break;
+    case 5: tell<5>(nokler, antall.data(), skift); break;
+    default: tell<6>(nokler, antall.data(), skift); break;
+    }
     std::vector<uint64_t> hjelp(nokler.size());
     std::vector<uint64_t>* fra = &nokler;
     std::vector<uint64_t>* til = &hjelp;
