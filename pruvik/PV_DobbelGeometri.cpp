@@ -247,47 +247,70 @@ public:
     bool Brukbar() const { return brukbar_; }
 
     // Files the line's segments, and asks for the cells of its midpoints.
+    // The cell of a midpoint is one of those its square touches, so the
+    // entry of that cell carries the question as its lowest bit.
     void LeggTil(const Punkter& p, int32_t nr) {
         const size_t start = oppforinger_.size();
+        const uint64_t linje = uint64_t{static_cast<uint32_t>(nr)} << 1;
         forHvertMidtpunkt(p, [&](double a, double n) {
             const int64_t a0 = celle(a - rom_), a1 = celle(a + rom_);
             const int64_t n0 = celle(n - rom_), n1 = celle(n + rom_);
+            const int64_t ca = celle(a), cn = celle(n);
             for (int64_t x = a0; x <= a1; ++x)
                 for (int64_t y = n0; y <= n1; ++y)
-                    oppforinger_.push_back(uint64_t{nokkel(x, y)} << 32 | static_cast<uint32_t>(nr));
-            sporsmaal_.push_back(uint64_t{nokkel(celle(a), celle(n))} << 32 | static_cast<uint32_t>(nr));
+                    oppforinger_.push_back(uint64_t{nokkel(x, y)} << 32 | linje | uint64_t{x == ca && y == cn});
         });
-        // A line lying on itself files one cell many times.
-        std::sort(oppforinger_.begin() + static_cast<std::ptrdiff_t>(start), oppforinger_.end());
-        oppforinger_.erase(std::unique(oppforinger_.begin() + static_cast<std::ptrdiff_t>(start), oppforinger_.end()),
-                           oppforinger_.end());
+        // A line lying on itself files one cell many times: one entry each,
+        // asking when any of them asked (the asking one sorts last).
+        auto* const v = oppforinger_.data();
+        const size_t slutt = oppforinger_.size();
+        std::sort(v + start, v + slutt);
+        size_t ut = start;
+        for (size_t i = start; i < slutt; ++i) {
+            if (ut > start && v[ut - 1] >> 1 == v[i] >> 1)
+                v[ut - 1] = v[i];
+            else
+                v[ut++] = v[i];
+        }
+        // The askers last, each part still by cell: the low halves then rise
+        // from group to group, and the sort need only order the cells.
+        spoerrende_.clear();
+        size_t fri = start;
+        for (size_t i = start; i < ut; ++i) {
+            if (v[i] & 1)
+                spoerrende_.push_back(v[i]);
+            else
+                v[fri++] = v[i];
+        }
+        std::copy(spoerrende_.begin(), spoerrende_.end(), v + fri);
+        oppforinger_.resize(ut);
     }
 
-    // Every line's partners at once: the entries and the questions sorted by
-    // cell and walked together, which reads both in order where a look-up
-    // per midpoint would wait on memory at every one.
+    // Every line's partners at once: the entries sorted by cell and each
+    // cell's askers paired with the others there, which reads them in order
+    // where a look-up per midpoint would wait on memory at every one.
     void Ferdig(int32_t antallGrupper) {
         qc_sorterNokler(oppforinger_);
-        qc_sorterNokler(sporsmaal_);
         std::vector<uint64_t> par;   // line above, partner below
-        size_t e = 0;
-        for (size_t q = 0; q < sporsmaal_.size();) {
-            const uint64_t k = sporsmaal_[q] >> 32;
-            while (e < oppforinger_.size() && (oppforinger_[e] >> 32) < k)
-                ++e;
-            size_t slutt = e;
-            while (slutt < oppforinger_.size() && (oppforinger_[slutt] >> 32) == k)
+        const auto* const v = oppforinger_.data();
+        const size_t antallOppf = oppforinger_.size();
+        for (size_t e = 0; e < antallOppf;) {
+            const uint64_t k = v[e] >> 32;
+            size_t slutt = e + 1;
+            while (slutt < antallOppf && (v[slutt] >> 32) == k)
                 ++slutt;
-            for (; q < sporsmaal_.size() && (sporsmaal_[q] >> 32) == k; ++q) {
-                const uint32_t linje = static_cast<uint32_t>(sporsmaal_[q]);
+            for (size_t q = e; q < slutt; ++q) {
+                if (!(v[q] & 1))
+                    continue;
+                const uint32_t linje = static_cast<uint32_t>(v[q]) >> 1;
                 for (size_t i = e; i < slutt; ++i) {
-                    const uint32_t f = static_cast<uint32_t>(oppforinger_[i]);
+                    const uint32_t f = static_cast<uint32_t>(v[i]) >> 1;
                     if (f != linje)
                         par.push_back(uint64_t{linje} << 32 | f);
                 }
             }
+            e = slutt;
         }
-        std::vector<uint64_t>().swap(sporsmaal_);
         std::vector<uint64_t>().swap(oppforinger_);
         qc_sorterNokler(par);
         par.erase(std::unique(par.begin(), par.end()), par.end());
@@ -347,8 +370,10 @@ private:
 
     double rom_, celle_;
     bool brukbar_;
-    std::vector<uint64_t> oppforinger_;   // cell key above, group number below
-    std::vector<uint64_t> sporsmaal_;     // the cells of the lines' midpoints, the same way
+    // Cell key above, group number below it and whether the group asks for
+    // the cell (holds a midpoint in it) lowest.
+    std::vector<uint64_t> oppforinger_;
+    std::vector<uint64_t> spoerrende_;   // one line's asking entries, while they are put last
     std::vector<size_t> forste_;          // each line's first partner
     std::vector<int32_t> partnere_;
 };

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Folders.h"
+#include "PV_DobbelGeometri.h"
 #include "PV_Filbase.h"
 #include "PV_Flate.h"
 #include "PV_Kjoring.h"
@@ -511,6 +512,18 @@ TEST(PruvikLikhetUtvalg, RejectedListsAsWithTheGroupsReadAgain) {
         const auto kjent = sammeMedOgUten(f, pruvik::qc_settKjenteUtvalg);
         ASSERT_GT(kjent.size(), 1u);
         EXPECT_NE(kjent[1].find("Ikke godkjente grupper"), std::string::npos) << f.navn;
+    }
+    fs::remove_all(mappe);
+}
+
+// The double-geometry check with the cells' filter of its lines gives what
+// it gives comparing every pair whose boxes meet.
+TEST(PruvikLikhetDobbel, CellFilterAsEveryPair) {
+    const fs::path mappe = plat::makeTempFolder("pvdobbelfilter");
+    for (const auto& f : feilfiler(mappe)) {
+        const auto med = sammeMedOgUten(f, pruvik::qc_settSegmentfilter);
+        ASSERT_GT(med.size(), 1u);
+        EXPECT_NE(med[1].find("DELKONTROLL 5.4"), std::string::npos) << f.navn;
     }
     fs::remove_all(mappe);
 }

@@ -27,6 +27,16 @@ const Tilfelle TILFELLER[] = {
      [](std::mt19937_64& r) { return (r() % 5000) << 32 | (r() % 30000); }},
     // Pairs of group numbers: only the low bytes of each half differ.
     {"par", 150000, [](std::mt19937_64& r) { return (r() % 25000) << 32 | (r() % 25000); }},
+    // Cells with the group number shifted up one and a flag lowest.
+    {"celler_flagg", 150000,
+     [](std::mt19937_64& r) { return (r() % 5000) << 32 | (r() % 30000) << 1 | (r() & 1); }},
+    // Few differing bits, far apart and at the edges of the digits.
+    {"spredte_biter", 20000,
+     [](std::mt19937_64& r) {
+         const uint64_t maske = uint64_t{1} << 63 | uint64_t{1} << 54 | uint64_t{1} << 43 | uint64_t{3} << 21 | 1;
+         return (r() & maske) | uint64_t{0x0123456700000000ull};
+     }},
+    {"ett_hoyt_bit", 4000, [](std::mt19937_64& r) { return (r() & 1) << 63 | 0x5555; }},
     {"alle_like", 5000, [](std::mt19937_64&) { return uint64_t{0xABCDEF0123456789ull}; }},
     {"ytterpunkter", 3000,
      [](std::mt19937_64& r) {
