@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <cstring>
-#include <cstring>
 #include <string>
 
 #include "PV_Filbase.h"
@@ -452,10 +450,7 @@ bool qc_lesHeltall(std::u16string_view tekst, int32_t& verdi) {
     return true;
 }
 
-
-bool qc_finnesITekst(std::u16string_view tekst, std::u16string_view navn) {
-    if (!qc_kanHolde(tekst, navn))
-        return false;
+bool qc_finnesITekstFullt(std::u16string_view tekst, std::u16string_view navn) {
     for (size_t p = tekst.find(navn); p != std::u16string_view::npos; p = tekst.find(navn, p + 1)) {
         const size_t e = p + navn.size();
         if ((e == tekst.size() || tekst[e] == u' ' || tekst[e] == u'\n') && qc_utenforSitat(tekst, p))
@@ -470,13 +465,11 @@ std::vector<std::u16string> qc_ord(std::u16string_view tekst) {
     return ut;
 }
 
-
 std::optional<std::u16string> qc_elementVerdi(const TokenListe& liste, std::u16string_view navn,
                                               int n) {
     const int16_t nivaa = qc_nivaa(navn);
     size_t i = 0;
-    // The quick no here, without a call for every value.
-    while (i < liste.size() && (!qc_kanHolde(liste[i], navn) || !qc_finnesITekst(liste[i], navn)))
+    while (i < liste.size() && !qc_finnesITekst(liste[i], navn))
         ++i;
     if (i == liste.size())
         return std::nullopt;

@@ -215,7 +215,11 @@ inline bool qc_kanHolde(std::u16string_view tekst, std::u16string_view navn) {
 }
 
 // The name occurs outside quotes and is followed by the end, a blank or a line feed.
-bool qc_finnesITekst(std::u16string_view tekst, std::u16string_view navn);
+// The quick no is inline: most texts asked are values.
+bool qc_finnesITekstFullt(std::u16string_view tekst, std::u16string_view navn);
+inline bool qc_finnesITekst(std::u16string_view tekst, std::u16string_view navn) {
+    return qc_kanHolde(tekst, navn) && qc_finnesITekstFullt(tekst, navn);
+}
 // The words of a text, split at blanks outside quotes.
 std::vector<std::u16string> qc_ord(std::u16string_view tekst);
 // Each word of a text, split at blanks outside quotes, as a view into it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <map>
@@ -48,33 +49,46 @@ Kvalitet punktKvalitet(int32_t p) {
     return k;
 }
 
+// Each node point of the group in the buffer: f(point, layer, north, east, height).
+template <class F>
+void forHvertKnutepunkt(CTirbo& t, int32_t antPkt, F&& f) {
+    int32_t p = 1;
+    int16_t kp = 0;
+    while (p <= antPkt && t.LC_FinnKp(&p, antPkt, &kp)) {
+        double ost = 0, nord = 0;
+        t.LC_GetTK(p, &ost, &nord);
+        const double h = t.LC_GetTH(p);
+        f(p, kp, nord, ost, h == LC_INGEN_VERDI ? INGEN_HOYDE : h);
+        ++p;
+    }
+}
+
 void samleNoder(std::vector<Node>& noder) {
     CTirbo* t = filbase();
     if (!t)
         return;
     const auto& g = gruppe();
-    int32_t p = 1;
-    int16_t kp = 0;
-    while (p <= g.antallPunkter && t->LC_FinnKp(&p, g.antallPunkter, &kp)) {
+    forHvertKnutepunkt(*t, g.antallPunkter, [&](int32_t p, int16_t kp, double nord, double ost, double hoyde) {
         Node n;
-        t->LC_GetTK(p, &n.ost, &n.nord);
-        const double h = t->LC_GetTH(p);
-        n.hoyde = h == LC_INGEN_VERDI ? INGEN_HOYDE : h;
+        n.nord = nord;
+        n.ost = ost;
+        n.hoyde = hoyde;
         n.lag = kp;
         n.noyaktighet = punktKvalitet(p).noyaktighet;
         n.enhet = qc_enhet(3);
         n.serienr = g.serienr;
         n.punkt = p;
         noder.push_back(n);
-        ++p;
-    }
+    });
 }
 
-bool nodeFor(const Node& a, const Node& b) {
+// The order of the nodes, of the walk's and of the reader's alike.
+template <class N>
+bool nodeFor(const N& a, const N& b) {
     return std::tie(a.lag, a.nord, a.ost, a.hoyde) < std::tie(b.lag, b.nord, b.ost, b.hoyde);
 }
 
-void sorter(std::vector<Node>& noder) { std::stable_sort(noder.begin(), noder.end(), nodeFor); }
+void sorter(std::vector<Node>& noder) { std::stable_sort(noder.begin(), noder.end(), nodeFor<Node>); }
 
 // Sorted already (by the statistics section before): sorting again keeps
 // them as they are. Not so with a coordinate that is no number, whose
@@ -83,7 +97,7 @@ bool sortert(const std::vector<Node>& noder) {
     for (const Node& n : noder)
         if (std::isnan(n.nord) || std::isnan(n.ost) || std::isnan(n.hoyde))
             return false;
-    return std::is_sorted(noder.begin(), noder.end(), nodeFor);
+    return std::is_sorted(noder.begin(), noder.end(), nodeFor<Node>);
 }
 
 void skrivKnutepunkt(std::vector<Node>& noder, int64_t punkter) {
@@ -232,6 +246,7 @@ struct Sammenslaaing {
     std::mutex laas;
     std::condition_variable cv;
     Tilstand tilstand = Ledig;
+    std::atomic<bool> tatt{false};   // the section has looked: no more nodes
     std::vector<Knute> noder;
     std::vector<Par> par;
     std::u16string rader;   // their rows of the section
@@ -388,6 +403,7 @@ std::optional<std::pair<std::vector<Par>, std::u16string>> parForut(const std::v
     f->cv.wait(l, [&] { return f->tilstand != Sammenslaaing::Regner; });
     const bool ferdig = f->tilstand == Sammenslaaing::Ferdig;
     f->tilstand = Sammenslaaing::Tatt;
+    f->tatt.store(true, std::memory_order_relaxed);
     if (!ferdig || f->noder.size() != noder.size())
         return std::nullopt;
     for (size_t i = 0; i < noder.size(); ++i) {
@@ -700,9 +716,7 @@ Underveisdel qc_sammenslaaingUnderveis() {
         }
         bool hel = g->elementer && g->leser && g->fil;
         try {
-            std::stable_sort(s.noder.begin(), s.noder.end(), [](const Knute& a, const Knute& b) {
-                return std::tie(a.lag, a.nord, a.ost, a.hoyde) < std::tie(b.lag, b.nord, b.ost, b.hoyde);
-            });
+            std::stable_sort(s.noder.begin(), s.noder.end(), nodeFor<Knute>);
             auto hent = [&](int32_t serienr, Elementliste& ut) {
                 LC_BGR bgr;
                 if (!hel || !g->leser->LC_FiSn(g->fil, serienr, &bgr))
@@ -730,24 +744,18 @@ Underveisdel qc_sammenslaaingUnderveis() {
     };
     return {[g](int32_t antall) { g->antall = antall; },
             [g](CTirbo& t, int32_t, int16_t navn, int16_t, int32_t antPkt) {
-                g->leser = &t;
+                // Once the section has looked, the nodes are of no use.
+                if (g->s->tatt.load(std::memory_order_relaxed))
+                    return;
                 LC_BGR bgr{};
                 if (navn < 0 || antPkt <= 0 || !t.LC_GetCurBgr(&bgr))
                     return;
+                g->leser = &t;
                 g->fil = bgr.pFil;
                 const int32_t serienr = t.LC_GetSn();
-                int32_t p = 1;
-                int16_t kp = 0;
-                while (p <= antPkt && t.LC_FinnKp(&p, antPkt, &kp)) {
-                    Knute k;
-                    t.LC_GetTK(p, &k.ost, &k.nord);
-                    const double h = t.LC_GetTH(p);
-                    k.hoyde = h == LC_INGEN_VERDI ? INGEN_HOYDE : h;
-                    k.lag = kp;
-                    k.serienr = serienr;
-                    g->s->noder.push_back(k);
-                    ++p;
-                }
+                forHvertKnutepunkt(t, antPkt, [&](int32_t, int16_t kp, double nord, double ost, double hoyde) {
+                    g->s->noder.push_back(Knute{nord, ost, hoyde, kp, serienr});
+                });
             },
             [g, finnPaaLeseren](int32_t n) {
                 if (n == g->antall)

@@ -16,10 +16,7 @@ namespace {
 bool erSiffer(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 bool finnesI(const TokenListe& l, std::u16string_view navn) {
-    // The quick no without a call: most of a group's tokens are values.
-    return std::any_of(l.begin(), l.end(), [navn](const std::u16string& t) {
-        return qc_kanHolde(t, navn) && qc_finnesITekst(t, navn);
-    });
+    return std::any_of(l.begin(), l.end(), [navn](const std::u16string& t) { return qc_finnesITekst(t, navn); });
 }
 
 void leggTilEn(TokenListe& l, std::u16string_view t) {

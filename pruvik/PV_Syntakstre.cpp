@@ -155,26 +155,9 @@ Syntakstre& qc_arbeidstre(const Syntakstre& mal) {
     }
     auto [it, ny] = kopier.try_emplace(&mal, mal);
     Syntakstre& tre = it->second;
-    if (ny)
-        return tre;
-    // What a check sets on the nodes, set back (assignment keeps the room);
-    // names, levels and types stay.
-    for (size_t k = 0; k < tre.size(); ++k) {
-        Syntaksnode& n = tre[k];
-        const Syntaksnode& m = mal[k];
-        n.verdier = m.verdier;
-        n.v = m.v;
-        n.d = m.d;
-        n.op = m.op;
-        n.intervall = m.intervall;
-        n.stdverdi = m.stdverdi;
-        n.f = m.f;
-        n.min = m.min;
-        n.max = m.max;
-        n.valgfri = m.valgfri;
-        n.iForekomst = m.iForekomst;
-        n.flestIForekomst = m.flestIForekomst;
-    }
+    // Of the same size: copied node by node, every text keeps its room.
+    if (!ny)
+        tre = mal;
     return tre;
 }
 

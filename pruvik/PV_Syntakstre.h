@@ -44,8 +44,7 @@ const Syntakstre* qc_syntaksTreIKart(std::u16string_view navn, bool* husket = nu
 // A copy of a tree to fill, kept for that tree while the indexes stand and
 // set equal to it again at each call: group after group fills the same few
 // trees, and a copy made afresh builds and frees every node's texts. Valid
-// until the next call for the same tree. Only what the checks set is set back:
-// the copy's names, levels and types must be left as they are.
+// until the next call for the same tree.
 Syntakstre& qc_arbeidstre(const Syntakstre& mal);
 // Whether the checks fill those kept copies rather than copies made afresh
 // (on by default; tests compare the two).

@@ -775,10 +775,6 @@ template <bool Navn>
 
 } // namespace
 
-bool qc_nesteOrd(TekstStrom& s, std::u16string& tekst, int16_t& type, int16_t& nivaa, bool bareNavn) {
-    return nesteOrd(s, tekst, type, nivaa, bareNavn);
-}
-
 bool qc_nesteOrd(TekstStrom& s, OrdType& o, bool bareNavn) { return nesteOrd(s, o.tekst, o.type, o.nivaa, bareNavn); }
 
 int16_t qc_lesVanligeOrd(TekstStrom& s, std::vector<std::u16string>& tokens, size_t& antall,

@@ -84,8 +84,6 @@ std::optional<OrdType> qc_nesteOrd(TekstStrom& s);
 // false at the end of the file. With bareNavn a token that is no name keeps
 // no text (a walk that looks for the groups' names only).
 bool qc_nesteOrd(TekstStrom& s, OrdType& o, bool bareNavn = false);
-// The same into a text of the caller's, with the token's kind and level apart.
-bool qc_nesteOrd(TekstStrom& s, std::u16string& tekst, int16_t& type, int16_t& nivaa, bool bareNavn = false);
 // The text at place 'antall' of a list that is read into in place: past the
 // list's end a kept text from 'ledige' (or a new one) joins it.
 inline std::u16string& qc_ordPlass(std::vector<std::u16string>& tokens, size_t antall,
