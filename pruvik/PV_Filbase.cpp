@@ -236,7 +236,7 @@ void aapneIFilbaseForut(Forarbeid arbeid) {
             fo->aapnet = fo->ledig && t->LC_OpenSos(navn, LC_IDX_BYGG, 0, &fo->fil, &status) && fo->fil;
             if (fo->aapnet && arbeid.gjor)
                 gjor(arbeid.gjor, *t, fo->meldinger, arbeid.glem);
-            if (fo->aapnet && (arbeid.etter || arbeid.underveis || arbeid.sist)) {
+            if (fo->aapnet && (arbeid.etter || !arbeid.underveis.empty() || !arbeid.sist.empty())) {
                 if (medLeser) {
                     try {
                         // The run's first area search puts the rectangles
@@ -267,9 +267,9 @@ void aapneIFilbaseForut(Forarbeid arbeid) {
         std::vector<Fanget> fanget;
         egne.fanget = &fanget;
         leser->LC_SetMsgHandler(&egne);
-        if (arbeid.underveis) {
+        if (!arbeid.underveis.empty()) {
             try {
-                arbeid.underveis(*leser, *fo->fil);
+                qc_gaaUnderveis(*leser, *fo->fil, arbeid.underveis);
             } catch (...) {
                 // What it kept until then stands; the run does the rest.
             }
@@ -282,9 +282,9 @@ void aapneIFilbaseForut(Forarbeid arbeid) {
                     arbeid.glemEtter();
             }
         }
-        if (arbeid.sist) {
+        if (!arbeid.sist.empty()) {
             try {
-                arbeid.sist(*leser, *fo->fil);
+                qc_gaaUnderveis(*leser, *fo->fil, arbeid.sist);
             } catch (...) {
                 // What it kept until then stands; the run does the rest.
             }

@@ -23,6 +23,16 @@ void slettFilbase();
 void nullstillFilbase();
 LC_FILADM* filbaseFil();
 
+// One part of the work underveis: the room for every group, what it finds
+// in a group read into the reader's buffer (the reader, the group's number,
+// type, information lines and points; the buffer left as it was), and the
+// groups told done.
+struct Underveisdel {
+    std::function<void(int32_t)> rom;
+    std::function<void(CTirbo&, int32_t, int16_t, int16_t, int32_t)> finn;
+    std::function<void(int32_t)> ferdig;
+};
+
 // Opens the run's ZOZO file in the file base; 0, or -1 after a fatal error.
 int16_t aapneIFilbase();
 // Begins that opening on a thread of its own, while the text stages read
@@ -45,8 +55,8 @@ struct Forarbeid {
     std::function<void()> glem;
     std::function<void(CTirbo&, LC_FILADM&)> etter;
     std::function<void()> glemEtter;
-    std::function<void(CTirbo&, LC_FILADM&)> underveis;
-    std::function<void(CTirbo&, LC_FILADM&)> sist;
+    std::vector<Underveisdel> underveis;
+    std::vector<Underveisdel> sist;
 };
 void aapneIFilbaseForut(Forarbeid arbeid = {});
 // For the work underveis: what it finds for each group, by group number,
@@ -63,15 +73,6 @@ struct Underveis {
         auto& f = funn[static_cast<size_t>(nr)];
         return f ? &f : nullptr;
     }
-};
-// One part of the work underveis: the room for every group, what it finds
-// in a group read into the reader's buffer (the reader, the group's number,
-// type, information lines and points; the buffer left as it was), and the
-// groups told done.
-struct Underveisdel {
-    std::function<void(int32_t)> rom;
-    std::function<void(CTirbo&, int32_t, int16_t, int16_t, int32_t)> finn;
-    std::function<void(int32_t)> ferdig;
 };
 // Walks the file's groups on the reader in order, once for all the parts:
 // each group read into its buffer and given to each part. Whatever the

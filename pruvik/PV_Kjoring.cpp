@@ -244,24 +244,18 @@ Forarbeid forarbeid() {
     // walk of it before that pass, which the run waits for after its walk,
     // and one after it.
     if (dobbel) {
-        std::vector<Underveisdel> deler;
         if (noenFlagg(30, 31))
-            deler.push_back(qc_lengderUnderveis());
+            a.underveis.push_back(qc_lengderUnderveis());
         if (t.kontrollValg[15])
-            deler.push_back(qc_elementerUnderveis());
-        if (!deler.empty())
-            a.underveis = [deler = std::move(deler)](CTirbo& fb, LC_FILADM& fil) { qc_gaaUnderveis(fb, fil, deler); };
+            a.underveis.push_back(qc_elementerUnderveis());
         // The surfaces come late in the walk: what is found for them waits
         // until the pass is done. Both read other groups than the one walked.
-        std::vector<Underveisdel> sist;
         if (t.kontrollValg[20])
-            sist.push_back(qc_representasjonspunktUnderveis());
+            a.sist.push_back(qc_representasjonspunktUnderveis());
         if (merk)
-            sist.push_back(qc_grensetyperUnderveis());
+            a.sist.push_back(qc_grensetyperUnderveis());
         if (t.kontrollValg[15])
-            sist.push_back(qc_sammenslaaingUnderveis());
-        if (!sist.empty())
-            a.sist = [sist = std::move(sist)](CTirbo& fb, LC_FILADM& fil) { qc_gaaUnderveis(fb, fil, sist); };
+            a.sist.push_back(qc_sammenslaaingUnderveis());
     }
     // The double-geometry pass is needed last, after the walk of the stages:
     // it is done on a reader while they walk.
