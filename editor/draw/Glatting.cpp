@@ -103,9 +103,6 @@ bool cTegneregler::GlattNabopunkt(int32_t pnr, double T, double* a, double* n)
 
 bool cTegneregler::TegnGlattLinje(const Tegneregel& regel, double mstk)
 {
-    // Most rules do not smooth: nothing to set up for them.
-    if (!regel.Strek.sGlatt)
-        return false;
     std::vector<std::vector<double>> sa, sn;
     if (!GlattLinje(regel, mstk, sa, sn))
         return false;
@@ -123,7 +120,8 @@ bool cTegneregler::GlattLinje(const Tegneregel& regel, double mstk, std::vector<
 {
     stykkeA.clear();
     stykkeN.clear();
-    if (!m_pBase)
+    // Most rules do not smooth: nothing to set up for them.
+    if (!m_pBase || !regel.Strek.sGlatt)
         return false;
     CTirbo& t = *m_pBase;
     int16_t antGi = 0;
@@ -133,7 +131,7 @@ bool cTegneregler::GlattLinje(const Tegneregel& regel, double mstk, std::vector<
     const double T = SkalerTilRefMstk(regel.Strek.lTynn * mstk / 100000.0, mstk);
     const double P = SkalerTilRefMstk(regel.Strek.lGlatt * mstk / 100000.0, mstk);
     // A step of nothing cannot smooth: the line is drawn as it is.
-    if ((type != L_KURVE && type != L_TEKST) || !regel.Strek.sGlatt || n < 4 || !(P > 0))
+    if ((type != L_KURVE && type != L_TEKST) || n < 4 || !(P > 0))
         return false;
     std::vector<double> a(static_cast<size_t>(n)), no(static_cast<size_t>(n));
     std::vector<int16_t> kp(static_cast<size_t>(n));

@@ -147,25 +147,23 @@ std::vector<uint8_t> snrTabell(const LI_SNR_TABELL& snr, int32_t maks)
     return buf;
 }
 
-// Reads Snr.Idx of the given size in either form, les(place, position,
-// bytes) reading from it; false when it cannot be read or does not fit the
-// group table. The highest serial number is the one the file gives. The
-// common form is read straight into the table.
-template <class L>
-bool lesSnrFil(size_t storrelse, L&& les, int32_t antGr, LI_SNR_TABELL& snr, int32_t& maks)
+// Reads Snr.Idx (fd, of the given size) in either form; false when it cannot
+// be read or does not fit the group table. The highest serial number is the
+// one the file gives. The common form is read straight into the table.
+bool lesSnrFil(int fd, size_t storrelse, int32_t antGr, LI_SNR_TABELL& snr, int32_t& maks)
 {
-    auto gyldig = [antGr](int32_t nr) { return nr == -1 || (nr >= 0 && nr < antGr); };
     // -1 or a group: one comparison without a branch.
-    auto gyldigTett = [antGr](int32_t nr) {
+    auto gyldig = [antGr](int32_t nr) {
         return static_cast<uint32_t>(nr) + 1u <= static_cast<uint32_t>(std::max(antGr, 0));
     };
+    auto les = [fd](void* mal, size_t n) { return LI_LesPaaPlass(fd, 0, mal, n) == n; };
     snr.Tom();
     uint8_t merke[4] = {};
-    if (storrelse >= 8 && les(merke, 0, sizeof merke) && LC_GetI32(merke) == SNR_TABELL) {
+    if (storrelse >= 8 && les(merke, sizeof merke) && LC_GetI32(merke) == SNR_TABELL) {
         if ((storrelse - 8) % 8 != 0)
             return false;
         std::vector<uint8_t, LI_STOR_UFYLT<uint8_t>> buf(storrelse);
-        if (!les(buf.data(), 0, buf.size()))
+        if (!les(buf.data(), buf.size()))
             return false;
         maks = LC_GetI32(&buf[4]);
         if (maks < -1)
@@ -182,7 +180,7 @@ bool lesSnrFil(size_t storrelse, L&& les, int32_t antGr, LI_SNR_TABELL& snr, int
     if (storrelse % 4 != 0)
         return false;
     const size_t ant = storrelse / 4;
-    if (!snr.LesTett(ant, [&](int32_t* t) { return les(t, 0, storrelse); }, gyldigTett))
+    if (!snr.LesTett(ant, [&](int32_t* t) { return les(t, storrelse); }, gyldig))
         return false;
     maks = static_cast<int32_t>(ant) - 1;
     return true;
@@ -505,11 +503,9 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
             return true;
         });
         oppgaver.emplace_back([&] {
-            const int fd = ::fileno(snr.get());
-            return lesSnrFil(
-                static_cast<size_t>(std::max<int64_t>(stromStorrelse(snr.get()), 0)),
-                [fd](void* mal, uint64_t pos, size_t n) { return LI_LesPaaPlass(fd, pos, mal, n) == n; }, ant, tab.Snr,
-                pFil->lMaxSnr);
+            return lesSnrFil(::fileno(snr.get()),
+                             static_cast<size_t>(std::max<int64_t>(stromStorrelse(snr.get()), 0)), ant, tab.Snr,
+                             pFil->lMaxSnr);
         });
         oppgaver.emplace_back([&] {
             // The user bits do not outlive a session.
