@@ -567,7 +567,7 @@ void LO_Parallellleser::Gi(Skrivejobb jobb)
     Utfor(jobb);
 }
 
-void LO_Parallellleser::Utfor(Skrivejobb& jobb)
+void LO_Parallellleser::Utfor(Skrivejobb& jobb, bool utsett)
 {
     if (jobb.data) {
         bool feilet = false;
@@ -603,6 +603,12 @@ void LO_Parallellleser::Utfor(Skrivejobb& jobb)
             m_Ledige.clear();
         }
     }
+    // Freed pieces are wanted by no one: at the end of the reading the last
+    // runs are written first, which the reading thread waits for.
+    if (utsett)
+        for (std::unique_ptr<Bit>& b : jobb.frigi)
+            if (b)
+                m_Utsatt.push_back(std::move(b));
     jobb.frigi.clear();
     m_Endret.notify_all();
 }
@@ -619,6 +625,14 @@ void LO_Parallellleser::Skriver()
 {
     std::unique_lock laas(m_SkrivLaas);
     for (;;) {
+        if (m_Jobber.empty() && !m_Utsatt.empty()) {
+            std::vector<std::unique_ptr<Bit>> frigi = std::move(m_Utsatt);
+            m_Utsatt.clear();
+            laas.unlock();
+            frigi.clear();
+            laas.lock();
+            continue;
+        }
         m_SkrivEndret.wait(laas, [&] { return m_bSkrivStopp || !m_Jobber.empty(); });
         if (m_Jobber.empty())
             break;
@@ -626,7 +640,7 @@ void LO_Parallellleser::Skriver()
         m_Jobber.pop_front();
         m_bSkriverOpptatt = true;
         laas.unlock();
-        Utfor(jobb);
+        Utfor(jobb, true);
         laas.lock();
         m_bSkriverOpptatt = false;
         m_SkrivEndret.notify_all();

@@ -106,8 +106,10 @@ private:
     };
     // The job given to the writing thread, or done here when there is none.
     void Gi(Skrivejobb jobb);
-    // Its run written (none after a failed one), its pieces freed.
-    void Utfor(Skrivejobb& jobb);
+    // Its run written (none after a failed one), its pieces freed; by the
+    // writing thread once no run waits (utsett), so that a run given after
+    // them is not held up by the freeing.
+    void Utfor(Skrivejobb& jobb, bool utsett = false);
     void Skriver();
     void StoppSkriver();
     void Arbeid(bool fyll);
@@ -161,5 +163,6 @@ private:
     bool m_bSkrivStopp = false;
     bool m_bSkrivFeil = false;
     uint64_t m_n64FeilPos = 0;
+    std::vector<std::unique_ptr<Bit>> m_Utsatt;  // for the writing thread to free
     std::thread m_Skriver;
 };

@@ -714,21 +714,28 @@ TEST_F(ParallellLesing, PiecesStartingInsideLongGroups)
 
 // A ring buffer that cannot be written in full: the opening fails with the
 // write reported, and no index is left, whether its records were written by
-// the reading thread or by a thread of the reading.
+// the reading thread or by a thread of the reading, and whether the write
+// fails early or in the last runs, when the pieces are being freed.
 TEST_F(ParallellLesing, ARingBufferThatCannotBeWritten)
 {
     lagZozoFil(tmp / "Stor.sos", 4000);
     const std::string innhold = lesFil(tmp / "Stor.sos");
-    for (const auto& [traader, bit] : {std::pair{1, 0}, std::pair{2, 4096}, std::pair{3, 50000}}) {
-        Lesing l;
-        {
-            const Filgrense grense(3 << 19);
-            l = les(innhold, traader, bit);
+    const Lesing hel = les(innhold, 1, 0);
+    ASSERT_TRUE(hel.filer.count("Rb.Idx")) << hel;
+    const auto rb = static_cast<rlim_t>(hel.filer.at("Rb.Idx").size());
+    for (const rlim_t grenseBytes : {rlim_t{3} << 19, rb - 2000}) {
+        for (const auto& [traader, bit] : {std::pair{1, 0}, std::pair{2, 4096}, std::pair{3, 50000}}) {
+            Lesing l;
+            {
+                const Filgrense grense(grenseBytes);
+                l = les(innhold, traader, bit);
+            }
+            const std::string hva = std::to_string(traader) + " threads, files up to " + std::to_string(grenseBytes);
+            EXPECT_FALSE(l.aapnet) << hva << "\n" << l;
+            EXPECT_TRUE(l.filer.empty()) << hva << "\n" << l;
+            ASSERT_FALSE(l.meldinger.empty()) << hva;
+            EXPECT_EQ(l.meldinger.back().rfind("1074 (LI_WriteRb): ", 0), 0u) << hva << "\n" << l;
         }
-        EXPECT_FALSE(l.aapnet) << traader << " threads\n" << l;
-        EXPECT_TRUE(l.filer.empty()) << traader << " threads\n" << l;
-        ASSERT_FALSE(l.meldinger.empty()) << traader << " threads";
-        EXPECT_EQ(l.meldinger.back().rfind("1074 (LI_WriteRb): ", 0), 0u) << traader << " threads\n" << l;
     }
 }
 
