@@ -498,9 +498,10 @@ public:
     // Ring-buffer records read one by one, never from the block read ahead
     // for records that follow each other (off: what the tests compare with).
     void LI_SetRbLesForut(bool paa) { m_bRbLesForut = paa; }
-    // A reopen reads the group table into memory of its own instead of
-    // mapping Grt.Idx (off: what the tests compare with).
-    void LI_SetGrtKartlagt(bool paa) { m_bGrtKartlagt = paa; }
+    // A reopen reads the group table, the serial numbers and the bit words
+    // into memory of their own instead of mapping their files (off: what
+    // the tests compare with).
+    void LI_SetIdxKartlagt(bool paa) { m_bIdxKartlagt = paa; }
     // True when the index of the data file is locked by a live user.
     bool LI_IdxILaas(LC_FILADM* pFil) const;
 
@@ -749,7 +750,7 @@ private:
     bool m_bEnkelIndeks = false;
     bool m_bGeoVedAapning = false;
     bool m_bRbLesForut = true;
-    bool m_bGrtKartlagt = true;
+    bool m_bIdxKartlagt = true;
     // The ring buffer of this file read ahead on a thread of its own, while
     // the rectangles of its surfaces are found after its first reading.
     LI_RbForut* m_pRbForut = nullptr;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "LI_Blokktabell.h"
+#include "LI_Karttabell.h"
 #include "LI_SnrTabell.h"
 #include "TirboFelles.h"
 
@@ -209,7 +210,7 @@ struct LI_GEO_RUTENETT {
 // in place while it grows, so pointers to entries stay valid.
 struct LI_TABELLER {
     LI_BLOKKTABELL<LC_GRTAB_LINJE> Grt;
-    std::vector<uint32_t, LI_STOR_ALLOKATOR<uint32_t>> Bt;
+    LI_KARTTABELL<uint32_t> Bt;
     LI_SNR_TABELL Snr;
     // Groups whose bit 0 (pending write) has been set, in any order and
     // maybe twice: the pending writes look at these and not at every group.

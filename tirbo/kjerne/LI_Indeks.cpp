@@ -149,8 +149,9 @@ std::vector<uint8_t> snrTabell(const LI_SNR_TABELL& snr, int32_t maks)
 
 // Reads Snr.Idx (fd, of the given size) in either form; false when it cannot
 // be read or does not fit the group table. The highest serial number is the
-// one the file gives. The common form is read straight into the table.
-bool lesSnrFil(int fd, size_t storrelse, int32_t antGr, LI_SNR_TABELL& snr, int32_t& maks)
+// one the file gives. The common form is read straight into the table, or
+// mapped as the table when kart.
+bool lesSnrFil(int fd, size_t storrelse, int32_t antGr, LI_SNR_TABELL& snr, int32_t& maks, bool kart)
 {
     // -1 or a group: one comparison without a branch.
     auto gyldig = [antGr](int32_t nr) {
@@ -180,7 +181,7 @@ bool lesSnrFil(int fd, size_t storrelse, int32_t antGr, LI_SNR_TABELL& snr, int3
     if (storrelse % 4 != 0)
         return false;
     const size_t ant = storrelse / 4;
-    if (!snr.LesTett(ant, [&](int32_t* t) { return les(t, storrelse); }, gyldig))
+    if (!snr.LesTett(ant, [&](int32_t* t) { return les(t, storrelse); }, gyldig, kart ? fd : -1))
         return false;
     maks = static_cast<int32_t>(ant) - 1;
     return true;
@@ -505,18 +506,25 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         oppgaver.emplace_back([&] {
             return lesSnrFil(::fileno(snr.get()),
                              static_cast<size_t>(std::max<int64_t>(stromStorrelse(snr.get()), 0)), ant, tab.Snr,
-                             pFil->lMaxSnr);
+                             pFil->lMaxSnr, m_bIdxKartlagt);
         });
         oppgaver.emplace_back([&] {
-            // The user bits do not outlive a session.
-            tab.Bt.resize(static_cast<size_t>(ant));
+            // Mapped as the table where it can be, like the group table, a
+            // word written only where it changes. The user bits do not
+            // outlive a session.
+            const int fd = ::fileno(bt.get());
             const size_t bytes = static_cast<size_t>(ant) * 4;
-            if (LI_LesPaaPlass(::fileno(bt.get()), 0, tab.Bt.data(), bytes) != bytes)
+            const bool kart = m_bIdxKartlagt && tab.Bt.KartleggFil(fd, static_cast<size_t>(ant));
+            if (!kart)
+                tab.Bt.UtvidUfylt(static_cast<size_t>(ant));
+            if (kart ? !LI_LesKart(tab.Bt.data(), bytes) : LI_LesPaaPlass(fd, 0, tab.Bt.data(), bytes) != bytes)
                 return false;
             for (size_t i = 0; i < tab.Bt.size(); ++i) {
                 uint32_t& ord = tab.Bt[i];
-                ord = LC_GetU32(reinterpret_cast<const uint8_t*>(&ord)) & 0xF8000001u;
-                if (ord & 1u)
+                const uint32_t v = LC_GetU32(reinterpret_cast<const uint8_t*>(&ord)) & 0xF8000001u;
+                if (v != ord)
+                    ord = v;
+                if (v & 1u)
                     tab.Ventende.push_back(static_cast<int32_t>(i));
             }
             return true;
@@ -527,7 +535,7 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
             // is written only where its record differs from what the table
             // holds, so that a mapped page stays the file's.
             const int fd = ::fileno(grt.get());
-            const bool kartlagt = m_bGrtKartlagt && tab.Grt.KartleggFil(fd, static_cast<size_t>(ant));
+            const bool kartlagt = m_bIdxKartlagt && tab.Grt.KartleggFil(fd, static_cast<size_t>(ant));
             if (!kartlagt)
                 tab.Grt.UtvidUfylt(static_cast<size_t>(ant));
             for (size_t k = 0; k < tab.Grt.AntBiter(); ++k) {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "LI_Karttabell.h"
 #include "LI_StorMinne.h"
 
 class LI_SNR_TABELL {
@@ -47,21 +48,26 @@ public:
     }
 
     // Empties the table and enters serial numbers 0..n-1 at once from n
-    // stored numbers (four bytes each, the lowest first) that les(place)
-    // reads into place, -1 for none; false, and the table empty, when les
-    // fails or ok(group) refuses one. They are read straight into the table.
+    // stored numbers (four bytes each, the lowest first), -1 for none: the
+    // open file kartFd's first ones mapped in place where it is given and
+    // the system can, else those les(place) reads into place. False, and
+    // the table empty, when reading fails or ok(group) refuses one. A place
+    // is written only where its number changes, so that a mapped page stays
+    // the file's.
     template <class L, class G>
-    bool LesTett(size_t n, L&& les, G&& ok)
+    bool LesTett(size_t n, L&& les, G&& ok, int kartFd = -1)
     {
         Tom();
-        m_Tett.resize(n);
+        const bool kart = kartFd >= 0 && m_Tett.KartleggFil(kartFd, n);
+        if (!kart)
+            m_Tett.UtvidUfylt(n);
         int32_t* t = m_Tett.data();
-        if (!les(t)) {
+        if (kart ? !LI_LesKart(t, n * sizeof(int32_t)) : !les(t)) {
             Tom();
             return false;
         }
-        // Every place is written before the answer is looked at, so that the
-        // loop has no way out and runs over many numbers at once.
+        // Every place is looked at before the answer is, so that the loop
+        // has no way out.
         bool alle = true;
         size_t antall = 0;
         for (size_t s = 0; s < n; ++s) {
@@ -70,9 +76,11 @@ public:
                 const auto* b = reinterpret_cast<const uint8_t*>(&t[s]);
                 g = static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
                                          uint32_t{b[3]} << 24);
+                t[s] = g;
             }
             alle &= ok(g);
-            t[s] = g == -1 ? INGEN : g;
+            if (g == -1)
+                t[s] = INGEN;
             antall += g != -1 ? 1 : 0;
         }
         if (!alle) {
@@ -129,8 +137,8 @@ private:
         }
     }
 
-    // New places are not cleared: LesTett writes every one, utvid gives them INGEN.
-    std::vector<int32_t, LI_STOR_UFYLT<int32_t>> m_Tett;
+    // New places are not cleared: LesTett fills every one, utvid gives them INGEN.
+    LI_KARTTABELL<int32_t> m_Tett;
     std::unordered_map<int32_t, int32_t> m_Spredt;
     size_t m_Antall = 0;
 };

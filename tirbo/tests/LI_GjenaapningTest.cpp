@@ -203,12 +203,13 @@ TEST_P(Gjenaapning, SomDenSomBygdeIndeksen)
 // table of three blocks.
 INSTANTIATE_TEST_SUITE_P(Storrelser, Gjenaapning, ::testing::Values(300, 70000));
 
-// The group table mapped from Grt.Idx against the table read into memory of
-// its own: a base with deleted groups, user bits, priorities and surfaces
-// gives the same groups, serial numbers and hits, before and after it is
-// changed (entries written, groups deleted and added beyond the records, into
-// a new block of the table for the small file), and the close writes the same
-// index files over those the mapping came from.
+// The group table, serial numbers and bit words mapped from their files
+// against the tables read into memory of their own: a base with deleted
+// groups, user bits, priorities and surfaces gives the same groups, serial
+// numbers and hits, before and after it is changed (entries written, groups
+// deleted and added beyond the records, into a new block of the table for
+// the small file), and the close writes the same index files over those the
+// mappings came from.
 TEST_P(Gjenaapning, KartlagtSomLest)
 {
     const fs::path fil = tmp / "Data.sos";
@@ -253,14 +254,16 @@ TEST_P(Gjenaapning, KartlagtSomLest)
         Utfall u;
         {
             CTirbo t;
-            t.LI_SetGrtKartlagt(kartlagt);
+            t.LI_SetIdxKartlagt(kartlagt);
             int16_t status = 0;
             LC_FILADM* f = nullptr;
             EXPECT_TRUE(t.LC_OpenSos(u16(fil), LC_IDX_GJENBRUK, 0, &f, &status));
             if (!f)
                 return u;
-            // The way asked for is the one taken.
-            EXPECT_EQ(lesFil("/proc/self/maps").find("Grt.Idx") != std::string::npos, kartlagt);
+            // The way asked for is the one taken, for each of the tables.
+            const std::string kart = lesFil("/proc/self/maps");
+            for (const char* navn : {"Grt.Idx", "Snr.Idx", "Bt.Idx"})
+                EXPECT_EQ(kart.find(navn) != std::string::npos, kartlagt) << navn;
             u.foer = bilde(t, f, false);
             for (int32_t nr = 3; nr < f->lAntGr; nr += 13) {
                 t.LI_SetBtNr(f, nr, 28);
