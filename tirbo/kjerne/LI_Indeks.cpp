@@ -104,6 +104,8 @@ void geoIngen(uint8_t* p)
 
 // Reading an index back uses threads from this number of groups on.
 constexpr int32_t SAMTIDIG_FRA = 16384;
+// How far ahead of the group-table entry looked at the next are fetched.
+constexpr size_t GRT_FORAN = 1024;
 
 // Ring-buffer records written one after the other are gathered and passed
 // to the stream in pieces of about this size.
@@ -538,26 +540,40 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
             const bool kartlagt = m_bIdxKartlagt && tab.Grt.KartleggFil(fd, static_cast<size_t>(ant));
             if (!kartlagt)
                 tab.Grt.UtvidUfylt(static_cast<size_t>(ant));
+            // A task a piece of a block, so that the threads run out of
+            // work together.
+            constexpr size_t BITDEL = size_t{1} << 13;
             for (size_t k = 0; k < tab.Grt.AntBiter(); ++k) {
-                oppgaver.emplace_back([&tab, &gyldig, fd, k, kartlagt] {
-                    const auto [p, m] = tab.Grt.Bit(k);
-                    const size_t bytes = m * LC_GRTAB_STORRELSE;
-                    if (kartlagt ? !LI_LesKart(p, bytes)
-                                 : LI_LesPaaPlass(fd, tab.Grt.BitStart(k) * LC_GRTAB_STORRELSE, p, bytes) != bytes)
-                        return false;
-                    for (size_t i = 0; i < m; ++i) {
-                        LC_GRTAB_LINJE& g = p[i];
-                        if (g.szObjtype[32] != 0)
-                            g.szObjtype[32] = 0;
-                        if (g.pGeo != nullptr)
-                            g.pGeo = nullptr;
-                        if ((g.ulPrior[0] | g.ulPrior[1] | g.ulPrior[2] | g.ulPrior[3]) != 0)
-                            std::fill(std::begin(g.ulPrior), std::end(g.ulPrior), 0u);
-                        if (!gyldig(g))
+                const auto [blokk, iBlokk] = tab.Grt.Bit(k);
+                for (size_t fra = 0; fra < iBlokk; fra += BITDEL) {
+                    LC_GRTAB_LINJE* const p = blokk + fra;
+                    const size_t m = std::min(BITDEL, iBlokk - fra);
+                    const uint64_t pos = (tab.Grt.BitStart(k) + fra) * LC_GRTAB_STORRELSE;
+                    oppgaver.emplace_back([&gyldig, fd, p, m, pos, kartlagt] {
+                        const size_t bytes = m * LC_GRTAB_STORRELSE;
+                        if (kartlagt ? !LI_LesKart(p, bytes) : LI_LesPaaPlass(fd, pos, p, bytes) != bytes)
                             return false;
-                    }
-                    return true;
-                });
+                        for (size_t i = 0; i < m; ++i) {
+                            LC_GRTAB_LINJE& g = p[i];
+                            // The entries some way on are fetched while this one
+                            // is looked at: the processor's own fetching stops at
+                            // the end of each page of the mapping.
+                            const char* foran = reinterpret_cast<const char*>(p + i) + GRT_FORAN;
+                            __builtin_prefetch(foran);
+                            __builtin_prefetch(foran + 64);
+                            __builtin_prefetch(foran + 128);
+                            if (g.szObjtype[32] != 0)
+                                g.szObjtype[32] = 0;
+                            if (g.pGeo != nullptr)
+                                g.pGeo = nullptr;
+                            if ((g.ulPrior[0] | g.ulPrior[1] | g.ulPrior[2] | g.ulPrior[3]) != 0)
+                                std::fill(std::begin(g.ulPrior), std::end(g.ulPrior), 0u);
+                            if (!gyldig(g))
+                                return false;
+                        }
+                        return true;
+                    });
+                }
             }
         } else {
             oppgaver.emplace_back([&] {
