@@ -1,6 +1,7 @@
 // The index files of a data file: the folder beside it, the administration
 // record, the ring buffer of unpacked groups, the group table, the serial
 // numbers, the bit words and the stored rectangles.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
+#include "FileLock.h"
 #include "LC_Lagring.h"
 #include "LI_Geo.h"
 #include "LI_RbForut.h"
@@ -63,11 +65,6 @@ bool skrivAlt(FILE* fil, const void* data, size_t n)
     return n == 0 || std::fwrite(data, 1, n, fil) == n;
 }
 
-bool lesAlt(FILE* fil, void* data, size_t n)
-{
-    return n == 0 || std::fread(data, 1, n, fil) == n;
-}
-
 void fjernKatalog(const std::u16string& katalog)
 {
     std::error_code ec;
@@ -77,16 +74,17 @@ void fjernKatalog(const std::u16string& katalog)
 // Index files go through a buffer of about this size, not a whole image.
 constexpr size_t INDEKS_BIT = size_t{1} << 20;
 
-// Reads ant records of the given size, a piece at a time, and hands each to
-// ta(record number, place); false when the file is short.
+// Reads ant records of the given size from the open file fd, a piece at a
+// time, and hands each to ta(record number, place); false when it is short.
 template <class F>
-bool indeksLesIBiter(FILE* f, int32_t ant, size_t storrelse, F&& ta)
+bool indeksLesIBiter(int fd, int32_t ant, size_t storrelse, F&& ta)
 {
     const int32_t perBit = static_cast<int32_t>(std::max<size_t>(1, INDEKS_BIT / storrelse));
     std::vector<uint8_t> buf(static_cast<size_t>(std::clamp(ant, 1, perBit)) * storrelse);
     for (int32_t fra = 0; fra < ant; fra += perBit) {
         const int32_t til = std::min(ant, fra + perBit);
-        if (!lesAlt(f, buf.data(), static_cast<size_t>(til - fra) * storrelse))
+        const size_t n = static_cast<size_t>(til - fra) * storrelse;
+        if (LI_LesPaaPlass(fd, static_cast<uint64_t>(fra) * storrelse, buf.data(), n) != n)
             return false;
         for (int32_t i = fra; i < til; ++i)
             if (!ta(i, &buf[static_cast<size_t>(i - fra) * storrelse]))
@@ -198,6 +196,100 @@ int64_t stromStorrelse(FILE* f)
     return static_cast<int64_t>(st.st_size);
 }
 
+// An index file that a reopen reads and writes in place: a descriptor,
+// opened and locked as UT_OpenFile opens a file for update (for reading
+// only in a reader), without a stream's buffer and seeks; or, where that
+// fails at once, the stream the long way gave, which waits for a lock held
+// elsewhere and reports what fails.
+class IdxFil {
+public:
+    IdxFil() = default;
+    IdxFil(const IdxFil&) = delete;
+    IdxFil& operator=(const IdxFil&) = delete;
+    IdxFil(IdxFil&& a) noexcept
+        : m_fd(std::exchange(a.m_fd, -1)), m_Strom(std::move(a.m_Strom)), m_Storrelse(a.m_Storrelse)
+    {
+    }
+    IdxFil& operator=(IdxFil&& a) noexcept
+    {
+        if (this != &a) {
+            if (m_fd >= 0)
+                ::close(m_fd);
+            m_fd = std::exchange(a.m_fd, -1);
+            m_Strom = std::move(a.m_Strom);
+            m_Storrelse = a.m_Storrelse;
+        }
+        return *this;
+    }
+    ~IdxFil()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    // The index file navn of the data file, as LI_OpenIdxFil opens it.
+    static IdxFil Aapne(CTirbo& t, LC_FILADM* pFil, std::u16string_view navn, bool leser)
+    {
+        std::u16string katalog;
+        t.LI_LagIdxKatalog(katalog, pFil->Navn, false);
+        IdxFil f = Direkte(filnavn(katalog, navn), leser);
+        if (!f.Aapen())
+            f = IdxFil(t.LI_OpenIdxFil(pFil, navn));
+        return f;
+    }
+
+    // Opened straight on a regular file, or nothing.
+    static IdxFil Direkte(const std::u16string& sti, bool leser)
+    {
+        IdxFil f;
+        const int fd = ::open(UT_TilPath(sti).c_str(), (leser ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+        if (fd < 0)
+            return f;
+        f.m_fd = fd;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+            (!leser && !plat::lockFile(fd, plat::LockKind::Exclusive))) {
+            ::close(std::exchange(f.m_fd, -1));
+            return f;
+        }
+        f.m_Storrelse = static_cast<int64_t>(st.st_size);
+        return f;
+    }
+    explicit IdxFil(LC_Strom strom) : m_Strom(std::move(strom)), m_Storrelse(stromStorrelse(m_Strom.get())) {}
+
+    bool Aapen() const { return m_fd >= 0 || m_Strom; }
+    int Fd() const { return m_Strom ? ::fileno(m_Strom.get()) : m_fd; }
+    // At the opening; -1 when it could not be told.
+    int64_t Storrelse() const { return m_Storrelse; }
+
+private:
+    int m_fd = -1;
+    LC_Strom m_Strom;
+    int64_t m_Storrelse = -1;
+};
+
+// Whether the coordinate system an administration record was indexed in is
+// the one its groups are read in now (the base's common one, where it has one).
+bool admKoordsysPasser(const LC_BASEBLOKK& base, const uint8_t* buf)
+{
+    const int16_t idxKs = LC_GetI16(&buf[LC_ADM::IDX_KOORDSYS]);
+    const uint32_t idxGk = LC_GetU32(&buf[LC_ADM::IDX_GEOKOORD]);
+    int16_t ks;
+    uint32_t gk;
+    if (base.ucFellesSys) {
+        ks = base.sFellesKoordsys;
+        gk = base.ulFellesGeokoord;
+    } else {
+        ks = LC_GetI16(&buf[LC_ADM::TRANSPAR + LC_TR::KOORDSYS]);
+        gk = static_cast<uint32_t>(LC_GetI32(&buf[LC_ADM::TRANSPAR + LC_TR::GEOKOORD]));
+    }
+    return idxKs == ks && idxGk == gk;
+}
+// The bytes of the record that admKoordsysPasser looks at lie before this.
+constexpr size_t ADM_KOORDSYS_SLUTT =
+    std::max({LC_ADM::IDX_KOORDSYS + 2, LC_ADM::IDX_GEOKOORD + 4, LC_ADM::TRANSPAR + LC_TR::KOORDSYS + 2,
+              LC_ADM::TRANSPAR + LC_TR::GEOKOORD + 4});
+
 } // namespace
 
 void CTirbo::LI_LagIdxKatalog(std::u16string& katalog, std::u16string_view datafil, bool enkel)
@@ -236,25 +328,11 @@ bool CTirbo::LI_SjekkIdxFiler(std::u16string_view datafil, bool sjekkKoordsys)
     if (!UT_FinnesStreng(filnavn(katalog, u"Adm")))
         return false;
     if (sjekkKoordsys) {
-        int16_t feil = 0;
-        LC_Strom adm(UT_OpenFile(filnavn(katalog, u"Adm").c_str(), nullptr, 0, 1, &feil));
-        if (!adm)
-            return false;
-        std::vector<uint8_t> buf(LC_FILADM_STORRELSE);
-        if (!lesAlt(adm.get(), buf.data(), buf.size()))
-            return false;
-        const int16_t idxKs = LC_GetI16(&buf[LC_ADM::IDX_KOORDSYS]);
-        const uint32_t idxGk = LC_GetU32(&buf[LC_ADM::IDX_GEOKOORD]);
-        int16_t ks;
-        uint32_t gk;
-        if (m_pBase->ucFellesSys) {
-            ks = m_pBase->sFellesKoordsys;
-            gk = m_pBase->ulFellesGeokoord;
-        } else {
-            ks = LC_GetI16(&buf[LC_ADM::TRANSPAR + LC_TR::KOORDSYS]);
-            gk = static_cast<uint32_t>(LC_GetI32(&buf[LC_ADM::TRANSPAR + LC_TR::GEOKOORD]));
-        }
-        if (idxKs != ks || idxGk != gk)
+        // A whole record is asked for, but only its first bytes read.
+        const IdxFil adm = IdxFil::Direkte(filnavn(katalog, u"Adm"), true);
+        uint8_t buf[ADM_KOORDSYS_SLUTT];
+        if (!adm.Aapen() || adm.Storrelse() < static_cast<int64_t>(LC_FILADM_STORRELSE) ||
+            LI_LesPaaPlass(adm.Fd(), 0, buf, sizeof buf) != sizeof buf || !admKoordsysPasser(*m_pBase, buf))
             return false;
     }
     for (const char16_t* navn : {u"Grt", u"Rb", u"Snr", u"Bt", u"Geo"})
@@ -378,7 +456,7 @@ int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
 
 int16_t CTirbo::LI_ReadAdm(LC_FILADM* pFil)
 {
-    LC_Strom adm = LI_OpenIdxFil(pFil, u"Adm");
+    const IdxFil adm = IdxFil::Aapne(*this, pFil, u"Adm", m_bLeser);
 
     int64_t storrelse = -1;
     UT_FILTID tid{};
@@ -388,7 +466,7 @@ int16_t CTirbo::LI_ReadAdm(LC_FILADM* pFil)
     const int16_t naaTid[6] = {tid.aar, tid.maaned, tid.dag, tid.time, tid.minutt, tid.sekund};
 
     std::vector<uint8_t> buf(LC_FILADM_STORRELSE);
-    if (!lesAlt(adm.get(), buf.data(), buf.size()))
+    if (LI_LesPaaPlass(adm.Fd(), 0, buf.data(), buf.size()) != buf.size())
         return -1;
     char16_t tag[7];
     for (int i = 0; i < 7; ++i)
@@ -407,21 +485,8 @@ int16_t CTirbo::LI_ReadAdm(LC_FILADM* pFil)
         if (pid == 0 || !plat::processAlive(static_cast<int32_t>(pid)))
             return -6;
     }
-    {
-        const int16_t idxKs = LC_GetI16(&buf[LC_ADM::IDX_KOORDSYS]);
-        const uint32_t idxGk = LC_GetU32(&buf[LC_ADM::IDX_GEOKOORD]);
-        int16_t ks;
-        uint32_t gk;
-        if (m_pBase->ucFellesSys) {
-            ks = m_pBase->sFellesKoordsys;
-            gk = m_pBase->ulFellesGeokoord;
-        } else {
-            ks = LC_GetI16(&buf[LC_ADM::TRANSPAR + LC_TR::KOORDSYS]);
-            gk = static_cast<uint32_t>(LC_GetI32(&buf[LC_ADM::TRANSPAR + LC_TR::GEOKOORD]));
-        }
-        if (idxKs != ks || idxGk != gk)
-            return -3;
-    }
+    if (!admKoordsysPasser(*m_pBase, buf.data()))
+        return -3;
 
     // The record matches: take it, keeping what belongs to this opening.
     const int16_t tegnsett = pFil->sTegnsett;
@@ -437,8 +502,7 @@ int16_t CTirbo::LI_ReadAdm(LC_FILADM* pFil)
     pFil->sIdxOpen = 1;
     pFil->ulPid = static_cast<uint32_t>(plat::currentProcessId());
     LC_SkrivFilAdm(*pFil, buf.data());
-    if (UT_SettFilPos64(adm.get(), 0) != 0 || !skrivAlt(adm.get(), buf.data(), buf.size()) ||
-        std::fflush(adm.get()) != 0) {
+    if (!LI_SkrivPaaPlass(adm.Fd(), 0, buf.data(), buf.size())) {
         LC_Error(1112, u"(LI_ReadAdm)", UT_StrError(errno));
         return -1;
     }
@@ -463,13 +527,13 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         // allocated by them: an index that does not fit is built anew.
         const int32_t ant = std::max(pFil->lAntGr, 0);
         LI_TABELLER& tab = *pFil->pIdx;
-        LC_Strom grt = LI_OpenIdxFil(pFil, u"Grt");
-        LC_Strom snr = LI_OpenIdxFil(pFil, u"Snr");
-        LC_Strom bt = LI_OpenIdxFil(pFil, u"Bt");
-        LC_Strom geo = LI_OpenIdxFil(pFil, u"Geo");
+        const IdxFil grt = IdxFil::Aapne(*this, pFil, u"Grt", m_bLeser);
+        const IdxFil snr = IdxFil::Aapne(*this, pFil, u"Snr", m_bLeser);
+        const IdxFil bt = IdxFil::Aapne(*this, pFil, u"Bt", m_bLeser);
+        const IdxFil geo = IdxFil::Aapne(*this, pFil, u"Geo", m_bLeser);
         const int64_t n = ant;
-        if (stromStorrelse(grt.get()) != n * static_cast<int64_t>(LC_GRTAB_STORRELSE) ||
-            stromStorrelse(bt.get()) != n * 4 || stromStorrelse(geo.get()) != n * static_cast<int64_t>(LI_GEO_STORRELSE))
+        if (grt.Storrelse() != n * static_cast<int64_t>(LC_GRTAB_STORRELSE) || bt.Storrelse() != n * 4 ||
+            geo.Storrelse() != n * static_cast<int64_t>(LI_GEO_STORRELSE))
             return -1;
         // The ring buffer is open already (LI_SetPosRb).
         const int64_t rbStorrelse = stromStorrelse(m_pBase->Idx.get());
@@ -498,7 +562,7 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
             auto& fil = pFil->GeoFil;
             fil.resize(static_cast<size_t>(ant) * 4);
             const size_t bytes = fil.size() * sizeof(double);
-            if (LI_LesPaaPlass(::fileno(geo.get()), 0, fil.data(), bytes) != bytes)
+            if (LI_LesPaaPlass(geo.Fd(), 0, fil.data(), bytes) != bytes)
                 return false;
             if constexpr (std::endian::native != std::endian::little)
                 for (double& d : fil)
@@ -506,15 +570,14 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
             return true;
         });
         oppgaver.emplace_back([&] {
-            return lesSnrFil(::fileno(snr.get()),
-                             static_cast<size_t>(std::max<int64_t>(stromStorrelse(snr.get()), 0)), ant, tab.Snr,
+            return lesSnrFil(snr.Fd(), static_cast<size_t>(std::max<int64_t>(snr.Storrelse(), 0)), ant, tab.Snr,
                              pFil->lMaxSnr, m_bIdxKartlagt);
         });
         oppgaver.emplace_back([&] {
             // Mapped as the table where it can be, like the group table, a
             // word written only where it changes. The user bits do not
             // outlive a session.
-            const int fd = ::fileno(bt.get());
+            const int fd = bt.Fd();
             const size_t bytes = static_cast<size_t>(ant) * 4;
             const bool kart = m_bIdxKartlagt && tab.Bt.KartleggFil(fd, static_cast<size_t>(ant));
             if (!kart)
@@ -536,7 +599,7 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
             // (or, where it cannot be, read straight into it), and an entry
             // is written only where its record differs from what the table
             // holds, so that a mapped page stays the file's.
-            const int fd = ::fileno(grt.get());
+            const int fd = grt.Fd();
             const bool kartlagt = m_bIdxKartlagt && tab.Grt.KartleggFil(fd, static_cast<size_t>(ant));
             if (!kartlagt)
                 tab.Grt.UtvidUfylt(static_cast<size_t>(ant));
@@ -577,7 +640,7 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
             }
         } else {
             oppgaver.emplace_back([&] {
-                return indeksLesIBiter(grt.get(), ant, LC_GRTAB_STORRELSE, [&](int32_t, const uint8_t* p) {
+                return indeksLesIBiter(grt.Fd(), ant, LC_GRTAB_STORRELSE, [&](int32_t, const uint8_t* p) {
                     LC_GRTAB_LINJE g;
                     LC_LesGrt(p, g);
                     g.pGeo = nullptr;

@@ -323,6 +323,98 @@ TEST_F(Gjenaapning, FeilIGruppetabellenGirNyIndeks)
     }
 }
 
+// Short, long, missing or faulty index files of each kind are refused at the
+// reopen and the index built anew, with the tables mapped or read, and with
+// the same messages either way. A rectangle moved in Geo.Idx beside each
+// fault tells a rebuilt index from a reused one, which would keep it.
+TEST_F(Gjenaapning, FeilIndeksfilerAvHvertSlagGirNyIndeks)
+{
+    const fs::path fil = tmp / "Data.sos";
+    const fs::path idx = tmp / "_idx_Data_sos";
+    lagZozoFil(fil, 20000);
+    const int32_t antGr = aapneOgLagre(fil, LC_IDX_BYGG);
+    ASSERT_GT(antGr, 20000);
+    const auto riktige = indeksfiler();
+    fs::copy(idx, tmp / "kopi_idx");
+    fs::copy_file(fil, tmp / "kopi.sos");
+    fs::last_write_time(tmp / "kopi.sos", fs::last_write_time(fil));
+
+    using Endring = std::function<void(std::string&)>;
+    auto kort = [](size_t n) { return Endring([n](std::string& b) { b.resize(b.size() - n); }); };
+    auto grtFelt = [](int32_t nr, size_t felt, int32_t v, bool kort) {
+        return Endring([=](std::string& b) {
+            auto* p = reinterpret_cast<uint8_t*>(b.data()) + static_cast<size_t>(nr) * LC_GRTAB_STORRELSE + felt;
+            if (kort)
+                LC_PutI16(p, static_cast<int16_t>(v));
+            else
+                LC_PutI32(p, v);
+        });
+    };
+    const struct {
+        const char* hva;
+        const char* navn;  // the index file changed
+        Endring endre;     // none: the file removed
+        bool nyIndeks;
+    } tilfeller[] = {
+        {"nothing changed", "Bt.Idx", [](std::string&) {}, false},
+        {"Adm.Idx a byte short", "Adm.Idx", kort(1), true},
+        {"Adm.Idx empty", "Adm.Idx", [](std::string& b) { b.clear(); }, true},
+        {"Grt.Idx a byte short", "Grt.Idx", kort(1), true},
+        {"Grt.Idx a record more", "Grt.Idx", [](std::string& b) { b += b.substr(0, LC_GRTAB_STORRELSE); }, true},
+        {"Grt.Idx removed", "Grt.Idx", nullptr, true},
+        {"a group's count below zero", "Grt.Idx", grtFelt(antGr / 2, LC_GRT::ANT_GI, -1, true), true},
+        {"a chain beyond the table", "Grt.Idx", grtFelt(antGr - 1, LC_GRT::NESTE, antGr, false), true},
+        {"Snr.Idx a byte short", "Snr.Idx", kort(1), true},
+        {"Snr.Idx removed", "Snr.Idx", nullptr, true},
+        {"Bt.Idx a byte short", "Bt.Idx", kort(1), true},
+        {"Bt.Idx a word more", "Bt.Idx", [](std::string& b) { b += std::string(4, '\0'); }, true},
+        {"Bt.Idx removed", "Bt.Idx", nullptr, true},
+        {"Geo.Idx a record short", "Geo.Idx", kort(LI_GEO_STORRELSE), true},
+        {"Rb.Idx cut short", "Rb.Idx", [](std::string& b) { b.resize(b.size() / 2); }, true},
+        {"Rb.Idx removed", "Rb.Idx", nullptr, true},
+    };
+    for (const auto& c : tilfeller) {
+        std::string meldinger[2];
+        for (const bool kartlagt : {true, false}) {
+            fs::remove_all(idx);
+            fs::copy(tmp / "kopi_idx", idx);
+            fs::copy_file(tmp / "kopi.sos", fil, fs::copy_options::overwrite_existing);
+            fs::last_write_time(fil, fs::last_write_time(tmp / "kopi.sos"));
+            std::string geo = lesFil(idx / "Geo.Idx");
+            for (int j = 0; j < 4; ++j)
+                LC_PutF64(reinterpret_cast<uint8_t*>(geo.data()) + 21 * LI_GEO_STORRELSE + 8 * j, 510000.0 + j);
+            skrivFil(idx / "Geo.Idx", geo);
+            if (c.endre) {
+                std::string innhold = lesFil(idx / c.navn);
+                c.endre(innhold);
+                skrivFil(idx / c.navn, innhold);
+            } else {
+                fs::remove(idx / c.navn);
+            }
+            opptak.Tom();
+            {
+                CTirbo t;
+                t.LI_SetIdxKartlagt(kartlagt);
+                int16_t status = 0;
+                LC_FILADM* f = nullptr;
+                ASSERT_TRUE(t.LC_OpenSos(u16(fil), LC_IDX_GJENBRUK, 0, &f, &status)) << c.hva;
+                EXPECT_EQ(f->lAntGr, antGr) << c.hva;
+                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            }
+            for (const auto& m : opptak.Meldinger())
+                meldinger[kartlagt] += std::to_string(m.nr) + " ";
+            const auto filer = indeksfiler();
+            if (c.nyIndeks) {
+                EXPECT_EQ(filer, riktige) << c.hva << " " << kartlagt;
+            } else {
+                EXPECT_NE(filer.at("Geo.Idx"), riktige.at("Geo.Idx")) << c.hva << " " << kartlagt;
+                EXPECT_EQ(filer.at("Grt.Idx"), riktige.at("Grt.Idx")) << c.hva << " " << kartlagt;
+            }
+        }
+        EXPECT_EQ(meldinger[0], meldinger[1]) << c.hva;
+    }
+}
+
 // A serial-number file that does not fit the group table is refused while
 // the other tables are read beside it, and the index is built anew.
 TEST_F(Gjenaapning, FeilISerienumreneGirNyIndeks)
