@@ -296,12 +296,12 @@ struct LC_FILADM {
     // Counts every change of the groups' rectangles (the grid follows it).
     uint64_t ulGeoEndring = 0;
     std::unique_ptr<LI_GEO_RUTENETT> pGeoRutenett;
-    // The rectangles of a reopen's Geo.Idx, read whole at the reopen (four
-    // numbers a group, its record's; no rectangle: the third is 2147483647).
-    // While they are here nothing waits in GeoVent and there is no tree:
-    // the tree is built straight from them, a noted rectangle moves them
-    // into GeoVent first (LI_LesGeoFil). Empty when there are none.
-    std::vector<double, LI_STOR_UFYLT<double>> GeoFil;
+    // The rectangles of a reopen's Geo.Idx, taken whole at the reopen (four
+    // numbers a group, its record's; no rectangle: the third is 2147483647),
+    // mapped or read. While they are here nothing waits in GeoVent and there
+    // is no tree: the tree is built straight from them, a noted rectangle
+    // moves them into GeoVent first (LI_LesGeoFil). Empty when there are none.
+    LI_KARTTABELL<double> GeoFil;
     LC_FILADM* pNesteFil = nullptr;
     LC_BASEBLOKK* pBase = nullptr;
     bool bIdxFeil = false;         // a write to the index failed: it is not saved

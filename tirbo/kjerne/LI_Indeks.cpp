@@ -527,6 +527,8 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         // allocated by them: an index that does not fit is built anew.
         const int32_t ant = std::max(pFil->lAntGr, 0);
         LI_TABELLER& tab = *pFil->pIdx;
+        std::u16string katalog;
+        LI_LagIdxKatalog(katalog, pFil->Navn, false);
         const IdxFil grt = IdxFil::Aapne(*this, pFil, u"Grt", m_bLeser);
         const IdxFil snr = IdxFil::Aapne(*this, pFil, u"Snr", m_bLeser);
         const IdxFil bt = IdxFil::Aapne(*this, pFil, u"Bt", m_bLeser);
@@ -554,14 +556,35 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         // after the group table is read. The group table's many small blocks
         // come last, so that the threads run out of work together.
         std::vector<std::function<bool()>> oppgaver;
-        // Geo.Idx is read whole now and its rectangles used as they are
+        // Geo.Idx is taken whole now and its rectangles used as they are
         // until something needs them otherwise; the longest task first, so
         // that the others share out beside it.
         static_assert(LI_GEO_STORRELSE == 4 * sizeof(double));
         oppgaver.emplace_back([&] {
             auto& fil = pFil->GeoFil;
-            fil.resize(static_cast<size_t>(ant) * 4);
-            const size_t bytes = fil.size() * sizeof(double);
+            const size_t tall = static_cast<size_t>(ant) * 4;
+            const size_t bytes = tall * sizeof(double);
+            // Mapped where it can be, and its name let go at once: the
+            // rectangles stay those of the reopen whatever is written under
+            // the name later (the close writes the file anew), and their
+            // pages are the system's cache of the file, not fresh memory. A
+            // reader reads them, as it may not let the name go.
+            if constexpr (std::endian::native == std::endian::little) {
+                if (m_bIdxKartlagt && !m_bLeser && fil.KartleggFil(geo.Fd(), tall)) {
+                    if (!LI_LesKart(fil.data(), bytes))
+                        return false;
+                    if (::unlink(UT_TilPath(filnavn(katalog, u"Geo")).c_str()) == 0) {
+                        // Mapped now, so that the first search finds them as
+                        // if read (a fault maps many pages).
+                        static const auto side = static_cast<size_t>(::sysconf(_SC_PAGESIZE)) / sizeof(double);
+                        for (size_t i = 0; i < tall; i += side)
+                            static_cast<void>(*static_cast<volatile const double*>(&fil[i]));
+                        return true;
+                    }
+                    fil = {};
+                }
+            }
+            fil.UtvidUfylt(tall);
             if (LI_LesPaaPlass(geo.Fd(), 0, fil.data(), bytes) != bytes)
                 return false;
             if constexpr (std::endian::native != std::endian::little)

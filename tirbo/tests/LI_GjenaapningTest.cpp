@@ -203,7 +203,8 @@ TEST_P(Gjenaapning, SomDenSomBygdeIndeksen)
 // table of three blocks.
 INSTANTIATE_TEST_SUITE_P(Storrelser, Gjenaapning, ::testing::Values(300, 70000));
 
-// The group table, serial numbers and bit words mapped from their files
+// The group table, serial numbers, bit words and rectangles mapped from
+// their files
 // against the tables read into memory of their own: a base with deleted
 // groups, user bits, priorities and surfaces gives the same groups, serial
 // numbers and hits, before and after it is changed (entries written, groups
@@ -262,7 +263,7 @@ TEST_P(Gjenaapning, KartlagtSomLest)
                 return u;
             // The way asked for is the one taken, for each of the tables.
             const std::string kart = lesFil("/proc/self/maps");
-            for (const char* navn : {"Grt.Idx", "Snr.Idx", "Bt.Idx"})
+            for (const char* navn : {"Grt.Idx", "Snr.Idx", "Bt.Idx", "Geo.Idx"})
                 EXPECT_EQ(kart.find(navn) != std::string::npos, kartlagt) << navn;
             u.foer = bilde(t, f, false);
             for (int32_t nr = 3; nr < f->lAntGr; nr += 13) {
@@ -508,6 +509,7 @@ protected:
         {
             CTirbo t;
             t.LI_SetGeoVedAapning(vedAapning);
+            t.LI_SetIdxKartlagt(kartlagt);
             int16_t status = 0;
             LC_FILADM* f = nullptr;
             if (!t.LC_OpenSos(u16(fil), LC_IDX_GJENBRUK, 0, &f, &status))
@@ -552,6 +554,7 @@ protected:
     fs::path fil = tmp / "Data.sos";
     int32_t antGr = 0;
     std::string riktigGeo;
+    bool kartlagt = true;  // the tables mapped at the reopen
 };
 
 TEST_F(GeoVedBehov, SomLestVedAapningen)
@@ -611,14 +614,20 @@ TEST_F(GeoVedBehov, SomLestVedAapningen)
              return ut + std::to_string(t.LC_WxGr(LC_SKRIV_NAA));
          }},
     };
-    // Each closed with nothing more done, and after a look at everything.
+    // Each closed with nothing more done, and after a look at everything;
+    // and the same with the tables read instead of mapped.
     for (const bool se : {false, true}) {
         for (const auto& c : tilfeller) {
-            std::map<std::string, std::string> straks, senere;
+            std::map<std::string, std::string> straks, senere, lest;
             const std::string a = kjor(c.gjor, true, straks, true, se);
             const std::string b = kjor(c.gjor, false, senere, true, se);
+            kartlagt = false;
+            const std::string l = kjor(c.gjor, false, lest, true, se);
+            kartlagt = true;
             EXPECT_EQ(b, a) << c.hva << " " << se;
+            EXPECT_EQ(l, a) << c.hva << " " << se;
             EXPECT_EQ(senere, straks) << c.hva << " " << se;
+            EXPECT_EQ(lest, straks) << c.hva << " " << se;
             EXPECT_EQ(straks.size(), 6u) << c.hva << " " << se;
             EXPECT_EQ(a.find("not"), std::string::npos) << c.hva << " " << se;
         }
@@ -675,36 +684,39 @@ TEST_F(GeoVedBehov, OddeOgFeilGeoFiler)
     }
 }
 
-// The rectangles are those of Geo.Idx at the reopen: the file changed or
-// gone afterwards changes nothing the base gives or saves.
+// The rectangles are those of Geo.Idx at the reopen, mapped or read: the
+// file changed or gone afterwards changes nothing the base gives or saves.
 TEST_F(GeoVedBehov, GeoFilenEndretEtterGjenaapningen)
 {
-    using Gjor = std::function<std::string(CTirbo&, LC_FILADM*)>;
-    const fs::path geo = tmp / "_idx_Data_sos" / "Geo.Idx";
-    const struct {
-        const char* hva;
-        std::function<void()> endre;
-    } endringer[] = {
-        {"removed", [&] { fs::remove(geo); }},
-        {"emptied", [&] { skrivFil(geo, ""); }},
-        {"other rectangles", [&] { skrivFil(geo, std::string(riktigGeo.size(), '\x41')); }},
-    };
-    const Gjor ingenting = [](CTirbo&, LC_FILADM*) { return std::string(); };
-    for (const auto& e : endringer) {
-        const Gjor sokene = [](CTirbo& t, LC_FILADM*) { return sok(t) + "|" + sok(t, true); };
-        for (const Gjor& gjor : {ingenting, sokene, Gjor(baseOmr)}) {
-            for (const bool se : {false, true}) {
-                std::map<std::string, std::string> urort, endret;
-                const std::string a = kjor(gjor, false, urort, true, se);
-                const std::string b = kjor(
-                    [&](CTirbo& t, LC_FILADM* f) {
-                        e.endre();
-                        return gjor(t, f);
-                    },
-                    false, endret, true, se);
-                EXPECT_EQ(b, a) << e.hva << " " << se;
-                EXPECT_EQ(endret, urort) << e.hva << " " << se;
-                EXPECT_EQ(endret.at("Geo.Idx"), riktigGeo) << e.hva << " " << se;
+    for (const bool k : {true, false}) {
+        kartlagt = k;
+        using Gjor = std::function<std::string(CTirbo&, LC_FILADM*)>;
+        const fs::path geo = tmp / "_idx_Data_sos" / "Geo.Idx";
+        const struct {
+            const char* hva;
+            std::function<void()> endre;
+        } endringer[] = {
+            {"removed", [&] { fs::remove(geo); }},
+            {"emptied", [&] { skrivFil(geo, ""); }},
+            {"other rectangles", [&] { skrivFil(geo, std::string(riktigGeo.size(), '\x41')); }},
+        };
+        const Gjor ingenting = [](CTirbo&, LC_FILADM*) { return std::string(); };
+        for (const auto& e : endringer) {
+            const Gjor sokene = [](CTirbo& t, LC_FILADM*) { return sok(t) + "|" + sok(t, true); };
+            for (const Gjor& gjor : {ingenting, sokene, Gjor(baseOmr)}) {
+                for (const bool se : {false, true}) {
+                    std::map<std::string, std::string> urort, endret;
+                    const std::string a = kjor(gjor, false, urort, true, se);
+                    const std::string b = kjor(
+                        [&](CTirbo& t, LC_FILADM* f) {
+                            e.endre();
+                            return gjor(t, f);
+                        },
+                        false, endret, true, se);
+                    EXPECT_EQ(b, a) << e.hva << " " << se;
+                    EXPECT_EQ(endret, urort) << e.hva << " " << se;
+                    EXPECT_EQ(endret.at("Geo.Idx"), riktigGeo) << e.hva << " " << se;
+                }
             }
         }
     }
