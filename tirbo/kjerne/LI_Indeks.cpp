@@ -181,7 +181,7 @@ bool lesSnrFil(int fd, size_t storrelse, int32_t antGr, LI_SNR_TABELL& snr, int3
     if (storrelse % 4 != 0)
         return false;
     const size_t ant = storrelse / 4;
-    if (!snr.LesTett(ant, [&](int32_t* t) { return les(t, storrelse); }, gyldig, kart ? fd : -1))
+    if (!snr.LesTett(ant, [&](int32_t* t) { return les(t, storrelse); }, antGr, kart ? fd : -1))
         return false;
     maks = static_cast<int32_t>(ant) - 1;
     return true;
@@ -607,14 +607,33 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
                 tab.Bt.UtvidUfylt(static_cast<size_t>(ant));
             if (kart ? !LI_LesKart(tab.Bt.data(), bytes) : LI_LesPaaPlass(fd, 0, tab.Bt.data(), bytes) != bytes)
                 return false;
-            for (size_t i = 0; i < tab.Bt.size(); ++i) {
-                uint32_t& ord = tab.Bt[i];
-                const uint32_t v = LC_GetU32(reinterpret_cast<const uint8_t*>(&ord)) & 0xF8000001u;
-                if (v != ord)
-                    ord = v;
-                if (v & 1u)
-                    tab.Ventende.push_back(static_cast<int32_t>(i));
-            }
+            if constexpr (std::endian::native != std::endian::little)
+                for (uint32_t& ord : tab.Bt)
+                    ord = LC_GetU32(reinterpret_cast<const uint8_t*>(&ord));
+            // A piece of a fixed length at a time, looked at without writing
+            // (the compiler takes many words at once); only a piece with user
+            // bits or pending writes is gone over again.
+            constexpr uint32_t BEHOLD = 0xF8000001u;
+            constexpr size_t BIT = 1024;
+            uint32_t* const ord = tab.Bt.data();
+            auto se = [&](size_t fra, size_t m) {
+                uint32_t merket = 0;
+                for (size_t i = 0; i < m; ++i)
+                    merket |= ord[fra + i] & (~BEHOLD | 1u);
+                if (merket == 0)
+                    return;
+                for (size_t i = fra; i < fra + m; ++i) {
+                    const uint32_t v = ord[i] & BEHOLD;
+                    if (v != ord[i])
+                        ord[i] = v;
+                    if (v & 1u)
+                        tab.Ventende.push_back(static_cast<int32_t>(i));
+                }
+            };
+            size_t fra = 0;
+            for (; fra + BIT <= tab.Bt.size(); fra += BIT)
+                se(fra, BIT);
+            se(fra, tab.Bt.size() - fra);
             return true;
         });
         if constexpr (LC_GRT_SOM_LAGRET) {

@@ -51,11 +51,11 @@ public:
     // stored numbers (four bytes each, the lowest first), -1 for none: the
     // open file kartFd's first ones mapped in place where it is given and
     // the system can, else those les(place) reads into place. False, and
-    // the table empty, when reading fails or ok(group) refuses one. A place
-    // is written only where its number changes, so that a mapped page stays
-    // the file's.
-    template <class L, class G>
-    bool LesTett(size_t n, L&& les, G&& ok, int kartFd = -1)
+    // the table empty, when reading fails or a number is neither -1 nor a
+    // group below antGr. A place is written only where its number changes,
+    // so that a mapped page stays the file's.
+    template <class L>
+    bool LesTett(size_t n, L&& les, int32_t antGr, int kartFd = -1)
     {
         Tom();
         const bool kart = kartFd >= 0 && m_Tett.KartleggFil(kartFd, n);
@@ -66,24 +66,41 @@ public:
             Tom();
             return false;
         }
-        // Every place is looked at before the answer is, so that the loop
-        // has no way out.
-        bool alle = true;
-        size_t antall = 0;
-        for (size_t s = 0; s < n; ++s) {
-            int32_t g = t[s];
-            if constexpr (std::endian::native != std::endian::little) {
+        if constexpr (std::endian::native != std::endian::little) {
+            for (size_t s = 0; s < n; ++s) {
                 const auto* b = reinterpret_cast<const uint8_t*>(&t[s]);
-                g = static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
-                                         uint32_t{b[3]} << 24);
-                t[s] = g;
+                t[s] = static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
+                                            uint32_t{b[3]} << 24);
             }
-            alle &= ok(g);
-            if (g == -1)
-                t[s] = INGEN;
-            antall += g != -1 ? 1 : 0;
         }
-        if (!alle) {
+        // A piece of a fixed length at a time, every number looked at before
+        // the answer is and nothing written, so that the compiler takes many
+        // at once; only a piece with numbers without a group is gone over
+        // again. One added, -1 is 0 and a group 1..antGr.
+        const uint32_t hoyest = static_cast<uint32_t>(std::max(antGr, 0));
+        uint32_t feil = 0;
+        size_t uten = 0;
+        auto se = [&](size_t fra, size_t m) {
+            uint32_t f = 0, u = 0;
+            for (size_t s = 0; s < m; ++s) {
+                const uint32_t v = static_cast<uint32_t>(t[fra + s]) + 1u;
+                f |= v > hoyest ? 1u : 0u;
+                u += v == 0 ? 1u : 0u;
+            }
+            feil |= f;
+            uten += u;
+            if (u != 0)
+                for (size_t s = fra; s < fra + m; ++s)
+                    if (t[s] == -1)
+                        t[s] = INGEN;
+        };
+        constexpr size_t BIT = 1024;
+        size_t fra = 0;
+        for (; fra + BIT <= n; fra += BIT)
+            se(fra, BIT);
+        se(fra, n - fra);
+        const size_t antall = n - uten;
+        if (feil != 0) {
             Tom();
             return false;
         }
