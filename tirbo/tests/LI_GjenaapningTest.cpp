@@ -416,6 +416,103 @@ TEST_F(Gjenaapning, FeilIndeksfilerAvHvertSlagGirNyIndeks)
     }
 }
 
+// Bit words with user bits and pending writes at the edges of the pieces
+// they are looked at in, and inside them: mapped or read, a reopen keeps the
+// kept bits, clears the user bits and notes the pending writes, word by word
+// as the plain rule gives.
+TEST_F(Gjenaapning, BitordIKantenAvBitene)
+{
+    const Bygd b = byggMedIndeks("Bt.Idx");
+    ASSERT_EQ(b.innhold.size(), static_cast<size_t>(b.antGr) * 4);
+    std::string bt = b.innhold;
+    const std::pair<size_t, uint32_t> ord[] = {
+        {0, 0xFFFFFFFFu},    {1, 0x00000008u},    {1023, 0x00000001u}, {1024, 0x08000009u},
+        {2047, 0x80000000u}, {2048, 0x00000002u}, {20000, 0x40000001u}, {static_cast<size_t>(b.antGr) - 1, 0x07FFFFFEu},
+    };
+    for (const auto& [nr, v] : ord)
+        LC_PutU32(reinterpret_cast<uint8_t*>(bt.data()) + 4 * nr, v);
+    std::vector<uint32_t> forventet(static_cast<size_t>(b.antGr));
+    std::vector<int32_t> ventende;
+    for (size_t nr = 0; nr < forventet.size(); ++nr) {
+        forventet[nr] = LC_GetU32(reinterpret_cast<const uint8_t*>(bt.data()) + 4 * nr) & 0xF8000001u;
+        if (forventet[nr] & 1u)
+            ventende.push_back(static_cast<int32_t>(nr));
+    }
+    ASSERT_EQ(ventende.size(), 4u);
+    fs::copy(tmp / "_idx_Data_sos", tmp / "kopi_idx");
+    fs::copy_file(b.fil, tmp / "kopi.sos");
+    fs::last_write_time(tmp / "kopi.sos", fs::last_write_time(b.fil));
+    for (const bool kartlagt : {true, false}) {
+        fs::remove_all(tmp / "_idx_Data_sos");
+        fs::copy(tmp / "kopi_idx", tmp / "_idx_Data_sos");
+        fs::copy_file(tmp / "kopi.sos", b.fil, fs::copy_options::overwrite_existing);
+        fs::last_write_time(b.fil, fs::last_write_time(tmp / "kopi.sos"));
+        skrivFil(b.idxFil, bt);
+        CTirbo t;
+        t.LI_SetIdxKartlagt(kartlagt);
+        int16_t status = 0;
+        LC_FILADM* f = nullptr;
+        ASSERT_TRUE(t.LC_OpenSos(u16(b.fil), LC_IDX_GJENBRUK, 0, &f, &status));
+        // Reused: the group table is the one saved.
+        EXPECT_EQ(lesFil(tmp / "_idx_Data_sos" / "Grt.Idx"), lesFil(tmp / "kopi_idx" / "Grt.Idx"));
+        ASSERT_EQ(f->lAntGr, b.antGr);
+        std::vector<uint32_t> lest(forventet.size());
+        for (int32_t nr = 0; nr < f->lAntGr; ++nr)
+            lest[static_cast<size_t>(nr)] = t.LI_GetBt(f, nr);
+        EXPECT_EQ(lest, forventet) << kartlagt;
+        std::vector<int32_t> noterte = f->pIdx->Ventende;
+        std::sort(noterte.begin(), noterte.end());
+        EXPECT_EQ(noterte, ventende) << kartlagt;
+        t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+    }
+}
+
+// The serial numbers of Snr.Idx taken a piece at a time against the plain
+// rule, number by number: tables of lengths about the piece's, with groups,
+// numbers without a group and refused numbers at the pieces' edges.
+TEST(SnrTabell, LesTettSomEnOgEn)
+{
+    constexpr int32_t ANT_GR = 5000;
+    for (const size_t n : {size_t{0}, size_t{1}, size_t{1023}, size_t{1024}, size_t{1025}, size_t{4097}}) {
+        for (const int32_t feil : {0, -2, ANT_GR, INT32_MIN, INT32_MAX}) {
+            for (const size_t plass : {size_t{0}, size_t{1023}, size_t{1024}, n > 0 ? n - 1 : 0}) {
+                std::vector<int32_t> tall(n);
+                for (size_t s = 0; s < n; ++s)
+                    tall[s] = s % 7 == 3 || s == 1024 ? -1 : static_cast<int32_t>((s * 13) % ANT_GR);
+                if (feil != 0 && plass < n)
+                    tall[plass] = feil;
+                bool ok = true;
+                size_t antall = 0;
+                for (const int32_t v : tall) {
+                    ok &= v >= -1 && v < ANT_GR;
+                    antall += v != -1 ? 1 : 0;
+                }
+                LI_SNR_TABELL snr;
+                snr.Sett(3, 1);
+                const bool svar = snr.LesTett(
+                    n,
+                    [&](int32_t* t) {
+                        for (size_t s = 0; s < n; ++s)
+                            LC_PutI32(reinterpret_cast<uint8_t*>(t + s), tall[s]);
+                        return true;
+                    },
+                    ANT_GR);
+                const std::string hva = std::to_string(n) + " " + std::to_string(feil) + " " + std::to_string(plass);
+                ASSERT_EQ(svar, ok) << hva;
+                if (!ok) {
+                    EXPECT_EQ(snr.Antall(), 0u) << hva;
+                    EXPECT_EQ(snr.Finn(3), -1) << hva;
+                    continue;
+                }
+                EXPECT_EQ(snr.Antall(), antall) << hva;
+                for (size_t s = 0; s < n; ++s)
+                    ASSERT_EQ(snr.Finn(static_cast<int32_t>(s)), tall[s]) << hva << " " << s;
+                EXPECT_EQ(snr.Finn(static_cast<int32_t>(n)), -1) << hva;
+            }
+        }
+    }
+}
+
 // A serial-number file that does not fit the group table is refused while
 // the other tables are read beside it, and the index is built anew.
 TEST_F(Gjenaapning, FeilISerienumreneGirNyIndeks)
