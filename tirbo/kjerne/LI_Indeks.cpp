@@ -197,9 +197,9 @@ int64_t stromStorrelse(FILE* f)
 }
 
 // An index file that a reopen reads and writes in place: a descriptor,
-// opened and locked as UT_OpenFile opens a file for update (for reading
-// only in a reader), without a stream's buffer and seeks; or, where that
-// fails at once, the stream the long way gave, which waits for a lock held
+// opened and locked as UT_OpenFile opens a file for update (a reader's for
+// reading only), without a stream's buffer and seeks; or, where that fails
+// at once, the stream the long way gave, which waits for a lock held
 // elsewhere and reports what fails.
 class IdxFil {
 public:
@@ -227,11 +227,11 @@ public:
             ::close(m_fd);
     }
 
-    // The index file navn of the data file, as LI_OpenIdxFil opens it.
-    static IdxFil Aapne(CTirbo& t, LC_FILADM* pFil, std::u16string_view navn, bool leser)
+    // The index file navn of the data file, in its index folder katalog, as
+    // LI_OpenIdxFil opens it.
+    static IdxFil Aapne(CTirbo& t, LC_FILADM* pFil, const std::u16string& katalog, std::u16string_view navn,
+                        bool leser)
     {
-        std::u16string katalog;
-        t.LI_LagIdxKatalog(katalog, pFil->Navn, false);
         IdxFil f = Direkte(filnavn(katalog, navn), leser);
         if (!f.Aapen())
             f = IdxFil(t.LI_OpenIdxFil(pFil, navn));
@@ -456,7 +456,9 @@ int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
 
 int16_t CTirbo::LI_ReadAdm(LC_FILADM* pFil)
 {
-    const IdxFil adm = IdxFil::Aapne(*this, pFil, u"Adm", m_bLeser);
+    std::u16string katalog;
+    LI_LagIdxKatalog(katalog, pFil->Navn, false);
+    const IdxFil adm = IdxFil::Aapne(*this, pFil, katalog, u"Adm", m_bLeser);
 
     int64_t storrelse = -1;
     UT_FILTID tid{};
@@ -529,10 +531,10 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         LI_TABELLER& tab = *pFil->pIdx;
         std::u16string katalog;
         LI_LagIdxKatalog(katalog, pFil->Navn, false);
-        const IdxFil grt = IdxFil::Aapne(*this, pFil, u"Grt", m_bLeser);
-        const IdxFil snr = IdxFil::Aapne(*this, pFil, u"Snr", m_bLeser);
-        const IdxFil bt = IdxFil::Aapne(*this, pFil, u"Bt", m_bLeser);
-        const IdxFil geo = IdxFil::Aapne(*this, pFil, u"Geo", m_bLeser);
+        const IdxFil grt = IdxFil::Aapne(*this, pFil, katalog, u"Grt", m_bLeser);
+        const IdxFil snr = IdxFil::Aapne(*this, pFil, katalog, u"Snr", m_bLeser);
+        const IdxFil bt = IdxFil::Aapne(*this, pFil, katalog, u"Bt", m_bLeser);
+        const IdxFil geo = IdxFil::Aapne(*this, pFil, katalog, u"Geo", m_bLeser);
         const int64_t n = ant;
         if (grt.Storrelse() != n * static_cast<int64_t>(LC_GRTAB_STORRELSE) || bt.Storrelse() != n * 4 ||
             geo.Storrelse() != n * static_cast<int64_t>(LI_GEO_STORRELSE))
