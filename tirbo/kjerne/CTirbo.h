@@ -498,9 +498,9 @@ public:
     // Ring-buffer records read one by one, never from the block read ahead
     // for records that follow each other (off: what the tests compare with).
     void LI_SetRbLesForut(bool paa) { m_bRbLesForut = paa; }
-    // A reopen reads the group table, the serial numbers and the bit words
-    // into memory of their own instead of mapping their files (off: what
-    // the tests compare with).
+    // A reopen reads the group table, the serial numbers, the bit words and
+    // the rectangles into memory of their own instead of mapping their files
+    // (off: what the tests compare with).
     void LI_SetIdxKartlagt(bool paa) { m_bIdxKartlagt = paa; }
     // True when the index of the data file is locked by a live user.
     bool LI_IdxILaas(LC_FILADM* pFil) const;

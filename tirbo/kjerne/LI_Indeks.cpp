@@ -577,10 +577,8 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
                         return false;
                     if (::unlink(UT_TilPath(filnavn(katalog, u"Geo")).c_str()) == 0) {
                         // Mapped now, so that the first search finds them as
-                        // if read (a fault maps many pages).
-                        static const auto side = static_cast<size_t>(::sysconf(_SC_PAGESIZE)) / sizeof(double);
-                        for (size_t i = 0; i < tall; i += side)
-                            static_cast<void>(*static_cast<volatile const double*>(&fil[i]));
+                        // if read.
+                        LI_KartNaa(fil.data(), bytes);
                         return true;
                     }
                     fil = {};

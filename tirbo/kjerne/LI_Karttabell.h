@@ -4,7 +4,6 @@
 // from. A reopened table then costs no fresh pages, which on a virtual
 // machine cost more than reading the file: only a page written to is copied,
 // and the table moves into memory of its own when it outgrows the mapping.
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -103,7 +102,7 @@ public:
     {
         if (m_Ant != 0 || n == 0)
             return false;
-        static const auto side = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+        const size_t side = LI_SideStorrelse();
         const size_t bytes = n * sizeof(T);
         const size_t plass = (bytes + side - 1) / side * side / sizeof(T);
         void* p = LI_KartleggFil(fd, bytes, plass * sizeof(T));
@@ -116,7 +115,6 @@ public:
         m_Kart = true;
         return true;
     }
-    bool Kartlagt() const { return m_Kart; }
 
 private:
     void flytt(size_t plass)

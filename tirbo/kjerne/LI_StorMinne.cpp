@@ -14,6 +14,12 @@ namespace {
 constexpr size_t STORMINNE_SIDE = size_t{2} << 20;
 }
 
+size_t LI_SideStorrelse()
+{
+    static const auto side = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    return side;
+}
+
 void* LI_StorAlloker(size_t n)
 {
     if (n < STORMINNE_SIDE) {
@@ -36,7 +42,7 @@ namespace {
 // The advice for the whole pages of [p, p + n).
 void hele(void* p, size_t n, int rad)
 {
-    static const auto side = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto side = static_cast<uintptr_t>(LI_SideStorrelse());
     const uintptr_t fra = (reinterpret_cast<uintptr_t>(p) + side - 1) & ~(side - 1);
     const uintptr_t til = (reinterpret_cast<uintptr_t>(p) + n) & ~(side - 1);
     if (til > fra)
@@ -46,7 +52,7 @@ void hele(void* p, size_t n, int rad)
 // n rounded up to whole pages.
 size_t helSide(size_t n)
 {
-    static const auto side = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    const size_t side = LI_SideStorrelse();
     return (n + side - 1) & ~(side - 1);
 }
 
@@ -76,7 +82,7 @@ void LI_FrigiKart(void* p, size_t plass)
 
 bool LI_LesKart(void* p, size_t n)
 {
-    static const auto side = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto side = static_cast<uintptr_t>(LI_SideStorrelse());
     const uintptr_t fra = reinterpret_cast<uintptr_t>(p) & ~(side - 1);
     const uintptr_t til = (reinterpret_cast<uintptr_t>(p) + n + side - 1) & ~(side - 1);
     if (til <= fra)
@@ -94,6 +100,14 @@ bool LI_LesKart(void* p, size_t n)
         return false;
 #endif
     return true;
+}
+
+void LI_KartNaa(const void* p, size_t n)
+{
+    const size_t side = LI_SideStorrelse();
+    const auto* b = static_cast<const volatile unsigned char*>(p);
+    for (size_t i = 0; i < n; i += side)
+        static_cast<void>(b[i]);
 }
 
 void LI_Forhaandsfyll(void* p, size_t n)
