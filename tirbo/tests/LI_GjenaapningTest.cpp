@@ -76,6 +76,29 @@ Bilde bilde(CTirbo& t, LC_FILADM* f, bool somReapnet)
     return b;
 }
 
+// The data file fil and its index (in the same folder) kept beside them as
+// kopi.sos and kopi_idx, and put back from there; the data file keeps its
+// time, which the index is reused for.
+fs::path indeksKatalog(const fs::path& fil)
+{
+    return fil.parent_path() / ("_idx_" + fil.stem().string() + "_sos");
+}
+void taKopi(const fs::path& fil)
+{
+    const fs::path tmp = fil.parent_path();
+    fs::copy(indeksKatalog(fil), tmp / "kopi_idx");
+    fs::copy_file(fil, tmp / "kopi.sos");
+    fs::last_write_time(tmp / "kopi.sos", fs::last_write_time(fil));
+}
+void leggTilbake(const fs::path& fil)
+{
+    const fs::path tmp = fil.parent_path();
+    fs::remove_all(indeksKatalog(fil));
+    fs::copy(tmp / "kopi_idx", indeksKatalog(fil));
+    fs::copy_file(tmp / "kopi.sos", fil, fs::copy_options::overwrite_existing);
+    fs::last_write_time(fil, fs::last_write_time(tmp / "kopi.sos"));
+}
+
 std::vector<std::vector<int32_t>> sortert(std::vector<std::vector<int32_t>> treff)
 {
     for (auto& t : treff)
@@ -215,7 +238,6 @@ TEST_P(Gjenaapning, KartlagtSomLest)
 {
     const fs::path fil = tmp / "Data.sos";
     lagZozoFil(fil, GetParam());
-    const fs::path idx = tmp / "_idx_Data_sos";
     {
         CTirbo t;
         int16_t status = 0;
@@ -238,9 +260,7 @@ TEST_P(Gjenaapning, KartlagtSomLest)
         t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
     }
     // The close writes the changes into the data file: both are put back.
-    fs::copy(idx, tmp / "kopi_idx");
-    fs::copy_file(fil, tmp / "kopi.sos");
-    fs::last_write_time(tmp / "kopi.sos", fs::last_write_time(fil));
+    taKopi(fil);
     const int32_t nye = GetParam() < 1000 ? 400 : 40;
 
     struct Utfall {
@@ -248,10 +268,7 @@ TEST_P(Gjenaapning, KartlagtSomLest)
         std::map<std::string, std::string> filer;
     };
     auto kjor = [&](bool kartlagt) {
-        fs::remove_all(idx);
-        fs::copy(tmp / "kopi_idx", idx);
-        fs::copy_file(tmp / "kopi.sos", fil, fs::copy_options::overwrite_existing);
-        fs::last_write_time(fil, fs::last_write_time(tmp / "kopi.sos"));
+        leggTilbake(fil);
         Utfall u;
         {
             CTirbo t;
@@ -336,9 +353,7 @@ TEST_F(Gjenaapning, FeilIndeksfilerAvHvertSlagGirNyIndeks)
     const int32_t antGr = aapneOgLagre(fil, LC_IDX_BYGG);
     ASSERT_GT(antGr, 20000);
     const auto riktige = indeksfiler();
-    fs::copy(idx, tmp / "kopi_idx");
-    fs::copy_file(fil, tmp / "kopi.sos");
-    fs::last_write_time(tmp / "kopi.sos", fs::last_write_time(fil));
+    taKopi(fil);
 
     using Endring = std::function<void(std::string&)>;
     auto kort = [](size_t n) { return Endring([n](std::string& b) { b.resize(b.size() - n); }); };
@@ -377,10 +392,7 @@ TEST_F(Gjenaapning, FeilIndeksfilerAvHvertSlagGirNyIndeks)
     for (const auto& c : tilfeller) {
         std::string meldinger[2];
         for (const bool kartlagt : {true, false}) {
-            fs::remove_all(idx);
-            fs::copy(tmp / "kopi_idx", idx);
-            fs::copy_file(tmp / "kopi.sos", fil, fs::copy_options::overwrite_existing);
-            fs::last_write_time(fil, fs::last_write_time(tmp / "kopi.sos"));
+            leggTilbake(fil);
             std::string geo = lesFil(idx / "Geo.Idx");
             for (int j = 0; j < 4; ++j)
                 LC_PutF64(reinterpret_cast<uint8_t*>(geo.data()) + 21 * LI_GEO_STORRELSE + 8 * j, 510000.0 + j);
@@ -439,14 +451,9 @@ TEST_F(Gjenaapning, BitordIKantenAvBitene)
             ventende.push_back(static_cast<int32_t>(nr));
     }
     ASSERT_EQ(ventende.size(), 4u);
-    fs::copy(tmp / "_idx_Data_sos", tmp / "kopi_idx");
-    fs::copy_file(b.fil, tmp / "kopi.sos");
-    fs::last_write_time(tmp / "kopi.sos", fs::last_write_time(b.fil));
+    taKopi(b.fil);
     for (const bool kartlagt : {true, false}) {
-        fs::remove_all(tmp / "_idx_Data_sos");
-        fs::copy(tmp / "kopi_idx", tmp / "_idx_Data_sos");
-        fs::copy_file(tmp / "kopi.sos", b.fil, fs::copy_options::overwrite_existing);
-        fs::last_write_time(b.fil, fs::last_write_time(tmp / "kopi.sos"));
+        leggTilbake(b.fil);
         skrivFil(b.idxFil, bt);
         CTirbo t;
         t.LI_SetIdxKartlagt(kartlagt);
@@ -597,11 +604,7 @@ protected:
     std::string kjor(const std::function<std::string(CTirbo&, LC_FILADM*)>& gjor, bool vedAapning,
                      std::map<std::string, std::string>& filer, bool gjenbrukt = true, bool se = true)
     {
-        const fs::path idx = tmp / "_idx_Data_sos";
-        fs::remove_all(idx);
-        fs::copy(tmp / "kopi_idx", idx);
-        fs::copy_file(tmp / "kopi.sos", fil, fs::copy_options::overwrite_existing);
-        fs::last_write_time(fil, fs::last_write_time(tmp / "kopi.sos"));
+        leggTilbake(fil);
         std::string ut;
         {
             CTirbo t;
@@ -642,9 +645,7 @@ protected:
     {
         lagZozoFil(fil, 3000);
         antGr = aapneOgLagre(fil, LC_IDX_BYGG);
-        fs::copy(tmp / "_idx_Data_sos", tmp / "kopi_idx");
-        fs::copy_file(fil, tmp / "kopi.sos");
-        fs::last_write_time(tmp / "kopi.sos", fs::last_write_time(fil));
+        taKopi(fil);
         riktigGeo = lesFil(tmp / "kopi_idx" / "Geo.Idx");
     }
 
