@@ -11,6 +11,7 @@
 #include "CTirboTjenester.h"
 #include "GM_Geometri.h"
 #include "LI_Geo.h"
+#include "LI_StorMinne.h"
 
 namespace {
 
@@ -262,8 +263,10 @@ void fjernGeo(LC_FILADM* pFil, LI_GEO_ELEMENT* el)
     beregnNodeOmr(node);
 }
 
-// The latest waiting rectangle of a group; null when none waits.
-const double* ventendeOmr(const LC_FILADM* pFil, int32_t lNr)
+
+} // namespace
+
+const double* LI_VentendeOmr(const LC_FILADM* pFil, int32_t lNr)
 {
     if (!pFil->GeoFil.empty()) {
         // A reopen's rectangles: nothing else waits.
@@ -278,8 +281,6 @@ const double* ventendeOmr(const LC_FILADM* pFil, int32_t lNr)
     const int32_t k = pFil->GeoVentSiste[static_cast<size_t>(lNr)];
     return k >= 0 ? pFil->GeoVent[static_cast<size_t>(k)].dOmr : nullptr;
 }
-
-} // namespace
 
 void LI_ByggGeo(LC_FILADM* pFil)
 {
@@ -323,12 +324,8 @@ void LI_VentGeo(LC_FILADM* pFil, int32_t lNr, const double* omr)
     ++pFil->ulGeoEndring;
     auto& siste = pFil->GeoVentSiste;
     if (static_cast<size_t>(lNr) >= siste.size()) {
-        // Within the room reserved, rather than doubling past it into a new one.
         const size_t n = static_cast<size_t>(lNr) + 1;
-        size_t ny = std::max(n, 2 * siste.size());
-        if (ny > siste.capacity() && n <= siste.capacity())
-            ny = siste.capacity();
-        siste.resize(ny, -1);
+        siste.resize(LI_VoksIPlassen(n, std::max(n, 2 * siste.size()), siste.capacity()), -1);
     }
     pFil->GeoVentSiste[static_cast<size_t>(lNr)] = static_cast<int32_t>(pFil->GeoVent.size());
     LI_GEO_VENT v;
@@ -362,7 +359,7 @@ LI_GEO_ELEMENT* CTirbo::LI_GetGeo(LC_FILADM* pFil, int32_t lNr)
 
 const double* CTirbo::LI_GetGeoOmr(LC_FILADM* pFil, int32_t lNr)
 {
-    if (const double* omr = ventendeOmr(pFil, lNr))
+    if (const double* omr = LI_VentendeOmr(pFil, lNr))
         return omr;
     const LI_GEO_ELEMENT* el = LI_GetGrt(pFil, lNr)->pGeo;
     return el ? el->dOmr : nullptr;

@@ -37,3 +37,5 @@ void LI_GeoPoster(const V& fil, F&& ta)
 }
 // Whether any group of the file has a rectangle.
 bool LI_HarGeo(LC_FILADM* pFil);
+// The latest waiting rectangle of a group; null when none waits.
+const double* LI_VentendeOmr(const LC_FILADM* pFil, int32_t lNr);

@@ -137,12 +137,9 @@ private:
 
     void utvid(size_t n)
     {
-        size_t ny = std::max(n, std::min(2 * m_Tett.size(), 2 * m_Antall + TETT_MIN));
-        // Doubling past the room reserved would move the array into a new one
-        // twice its size; up to the room it stays where it is.
-        if (ny > m_Tett.capacity() && n <= m_Tett.capacity())
-            ny = m_Tett.capacity();
-        m_Tett.resize(ny, INGEN);
+        m_Tett.resize(
+            LI_VoksIPlassen(n, std::max(n, std::min(2 * m_Tett.size(), 2 * m_Antall + TETT_MIN)), m_Tett.capacity()),
+            INGEN);
         // Numbers that went to the map while the array was shorter move in.
         for (auto it = m_Spredt.begin(); it != m_Spredt.end();) {
             if (it->first >= 0 && static_cast<size_t>(it->first) < m_Tett.size()) {

@@ -37,6 +37,13 @@ bool LI_LesKart(void* p, size_t n);
 void LI_KartNaa(const void* p, size_t n);
 // The size of the system's common page.
 size_t LI_SideStorrelse();
+// The size a table that needs n entries grows to instead of forslag, with
+// room for plass: doubling past the room would move it into a new array
+// twice its size, so up to the room it stays where it is.
+inline size_t LI_VoksIPlassen(size_t n, size_t forslag, size_t plass)
+{
+    return forslag > plass && n <= plass ? plass : forslag;
+}
 inline void LI_StorFrigi(void* p)
 {
     std::free(p);

@@ -389,9 +389,12 @@ struct HlOmr {
             lengde = slutt + 1;
         else if (q[slutt] == '\r' && q[slutt + 1] == '\n')
             lengde = slutt + 2;
+        // hlEnkelLinje would find no line end either.
+        if (lengde == 0)
+            break;
         __m128d v;
         double hoyde = LC_INGEN_VERDI;
-        if (lengde != 0 && bl != 0 && (etterForste & (etterForste - 1)) == 0 &&
+        if (bl != 0 && (etterForste & (etterForste - 1)) == 0 &&
             (bl & ((bl << 1) | 1u | (uint32_t{1} << (slutt - 1)))) == 0) {
             // Each number ends at a blank or the line end; none of them
             // is empty.

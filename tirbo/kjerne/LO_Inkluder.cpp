@@ -425,7 +425,6 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
             if (nr >= ant || kForut >= flateFra.size() || flateFra[kForut].first != nr)
                 return;
             const LI_TABELLER& tab = *pFil->pIdx;
-            const auto& siste = pFil->GeoVentSiste;
             const auto f = flateRef.begin() + static_cast<std::ptrdiff_t>(fraForut);
             for (auto r = f; r != f + flateFra[kForut].second; ++r) {
                 if (r->type == LC_FLATE_REF::FLATE)
@@ -435,11 +434,8 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
                     continue;
                 __builtin_prefetch(&tab.Grt[static_cast<size_t>(el)].sGrNavn);
                 __builtin_prefetch(&tab.Grt[static_cast<size_t>(el)].usInfo);
-                if (static_cast<size_t>(el) < siste.size()) {
-                    const int32_t v = siste[static_cast<size_t>(el)];
-                    if (v >= 0 && static_cast<size_t>(v) < pFil->GeoVent.size())
-                        __builtin_prefetch(&pFil->GeoVent[static_cast<size_t>(v)]);
-                }
+                if (const double* omr = LI_VentendeOmr(pFil, el))
+                    __builtin_prefetch(omr);
             }
         };
         for (size_t i = 0; i < FORUT; ++i)

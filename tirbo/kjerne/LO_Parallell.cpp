@@ -567,7 +567,7 @@ void LO_Parallellleser::Gi(Skrivejobb jobb)
     Utfor(jobb);
 }
 
-void LO_Parallellleser::Utfor(Skrivejobb& jobb, bool utsett)
+void LO_Parallellleser::Utfor(Skrivejobb& jobb)
 {
     if (jobb.data) {
         bool feilet = false;
@@ -590,8 +590,8 @@ void LO_Parallellleser::Utfor(Skrivejobb& jobb, bool utsett)
         std::lock_guard laas(m_Laas);
         if (jobb.data)
             m_n64Venter -= jobb.lengde;
-        // Kept for another piece while there is one to take; otherwise freed
-        // here, outside the lock, rather than by the reading thread.
+        // Kept for another piece while there is one to take; otherwise left
+        // in the job, to be freed outside the lock.
         if (!m_bStopp && m_NesteLedig < m_AntBiter) {
             for (std::unique_ptr<Bit>& b : jobb.frigi) {
                 b->Tom();
@@ -603,13 +603,6 @@ void LO_Parallellleser::Utfor(Skrivejobb& jobb, bool utsett)
             m_Ledige.clear();
         }
     }
-    // Freed pieces are wanted by no one: at the end of the reading the last
-    // runs are written first, which the reading thread waits for.
-    if (utsett)
-        for (std::unique_ptr<Bit>& b : jobb.frigi)
-            if (b)
-                m_Utsatt.push_back(std::move(b));
-    jobb.frigi.clear();
     m_Endret.notify_all();
 }
 
@@ -623,13 +616,14 @@ bool LO_Parallellleser::VentSkrevet(uint64_t& feilPos)
 
 void LO_Parallellleser::Skriver()
 {
+    // Pieces to free are wanted by no one: at the end of the reading the
+    // last runs are written first, which the reading thread waits for.
+    std::vector<std::unique_ptr<Bit>> utsatt;
     std::unique_lock laas(m_SkrivLaas);
     for (;;) {
-        if (m_Jobber.empty() && !m_Utsatt.empty()) {
-            std::vector<std::unique_ptr<Bit>> frigi = std::move(m_Utsatt);
-            m_Utsatt.clear();
+        if (m_Jobber.empty() && !utsatt.empty()) {
             laas.unlock();
-            frigi.clear();
+            utsatt.clear();
             laas.lock();
             continue;
         }
@@ -640,7 +634,10 @@ void LO_Parallellleser::Skriver()
         m_Jobber.pop_front();
         m_bSkriverOpptatt = true;
         laas.unlock();
-        Utfor(jobb, true);
+        Utfor(jobb);
+        for (std::unique_ptr<Bit>& b : jobb.frigi)
+            if (b)
+                utsatt.push_back(std::move(b));
         laas.lock();
         m_bSkriverOpptatt = false;
         m_SkrivEndret.notify_all();

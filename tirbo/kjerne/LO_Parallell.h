@@ -106,10 +106,9 @@ private:
     };
     // The job given to the writing thread, or done here when there is none.
     void Gi(Skrivejobb jobb);
-    // Its run written (none after a failed one), its pieces freed; by the
-    // writing thread once no run waits (utsett), so that a run given after
-    // them is not held up by the freeing.
-    void Utfor(Skrivejobb& jobb, bool utsett = false);
+    // Its run written (none after a failed one); the pieces not kept for
+    // another are left in it to be freed.
+    void Utfor(Skrivejobb& jobb);
     void Skriver();
     void StoppSkriver();
     void Arbeid(bool fyll);
@@ -163,6 +162,5 @@ private:
     bool m_bSkrivStopp = false;
     bool m_bSkrivFeil = false;
     uint64_t m_n64FeilPos = 0;
-    std::vector<std::unique_ptr<Bit>> m_Utsatt;  // for the writing thread to free
     std::thread m_Skriver;
 };

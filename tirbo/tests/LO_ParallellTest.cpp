@@ -658,9 +658,6 @@ TEST(FlateRef, TheElementsOfTheLines)
     }
 }
 
-// Groups far longer than a piece, between short ones: the starts of the
-// pieces within them are looked for over many blocks, the last ones up to
-// the end of the file.
 // A file whose first piece says little about the rest: long curves first,
 // then many short groups and surfaces. The tables' memory made resident
 // from the first piece's guess falls far short of what the groups take;
@@ -686,6 +683,9 @@ TEST_F(ParallellLesing, TablesMadeResidentBeyondTheFirstPiecesGuess)
     sammenlign(g + ".SLUTT\n", "long curves, then short groups and surfaces");
 }
 
+// Groups far longer than a piece, between short ones: the starts of the
+// pieces within them are looked for over many blocks, the last ones up to
+// the end of the file.
 TEST_F(ParallellLesing, PiecesStartingInsideLongGroups)
 {
     std::string g = ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-N\xC3\x98 0 0\n"
