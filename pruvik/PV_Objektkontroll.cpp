@@ -504,8 +504,11 @@ bool kjente(const LC_BGR& bgr, std::vector<const char16_t*>& ut) {
 }
 
 // The object type names of a group's selections, added to its row. The
-// selections found for it in the walk serve without reading it again.
-void leggTilObjekttypenavn(std::u16string& rad, int32_t serienr, std::vector<const char16_t*>& navnene) {
+// selections found for it in the walk serve without reading it again; the
+// rows gathered before it are written before it is read, so that whatever
+// the reading reports stands after them.
+void leggTilObjekttypenavn(std::u16string& rad, int32_t serienr, std::vector<const char16_t*>& navnene,
+                           Rapportrader& rader) {
     CTirbo* t = filbase();
     LC_BGR bgr;
     if (!t || !filbaseFil() || !t->LC_FiSn(filbaseFil(), serienr, &bgr)) {
@@ -516,6 +519,7 @@ void leggTilObjekttypenavn(std::u16string& rad, int32_t serienr, std::vector<con
         int16_t antGi = 0;
         int32_t antPkt = 0;
         uint16_t info = 0;
+        rader.skriv();
         t->LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
         utvalgAvBuffer(navnene);
     }
@@ -582,7 +586,7 @@ int16_t listAvviste(int16_t kontroll, int32_t& avviste, int32_t& skrevet) {
             rad += u' ';
             leggTilFelt(rad, gtNavn(forste.gruppetype), 10);
             rad += u' ';
-            leggTilObjekttypenavn(rad, forste.serienr, navnene);
+            leggTilObjekttypenavn(rad, forste.serienr, navnene, rader);
             for (size_t m = i; m < j; ++m) {
                 rad.append(15, u' ');
                 rad += meldingTekstAlene(v[m].second.kode, v[m].second.tekst.c_str()).value_or(u"");
