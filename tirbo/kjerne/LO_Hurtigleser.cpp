@@ -743,15 +743,20 @@ bool LO_Hurtigleser::Dekod(const Linje& l)
     if (!(c->lengde == n && hlLike(t, c->tekst.data(), n)) && (c = NyttNavn(fil.Navnetabell, t, n, h)) == nullptr)
         return false;
     navn = c->navn;
+    MerkBrukt(fil, navn.nr);
+    return true;
+}
+
+[[gnu::always_inline]] inline void LO_Hurtigleser::MerkBrukt(LC_FILADM& fil, int16_t nr)
+{
     // Written only when it changes: the table is shared by the reading
     // threads, and a store to it each time keeps its lines moving between
     // their cores.
-    uint8_t& brukt = fil.Navnetabell.Navn[static_cast<size_t>(navn.nr)].ucBrukt;
+    uint8_t& brukt = fil.Navnetabell.Navn[static_cast<size_t>(nr)].ucBrukt;
     if (brukt == 0) {
         m_bNyttBrukt = true;
         brukt = 1;
     }
-    return true;
 }
 
 const LO_Hurtigleser::NavnTreff* LO_Hurtigleser::NyttNavn(const LC_NAVNETABELL& tab, const char16_t* t, size_t n,
@@ -1060,6 +1065,13 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     };
 
     int koordTall = 0;  // the numbers a line under it may have
+    // The coordinates of the lines that follow are those of the name nv.
+    auto nyttKoordNavn = [&](const Navn& nv) {
+        koordNavn = nv.nr;
+        koordTall = std::min(hlMaksOrd(nv.antPar), koordNavn == L_NO ? 2 : 3);
+        niva = 2;
+        etterKoordNavn = true;
+    };
     // The rectangle of the points, as they come.
     HlOmr omrade;
     auto leggTilPunkt = [&](const double* v, int ant) -> bool {
@@ -1213,20 +1225,12 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                                       grt.sAntGi < LC_MAX_GINFO_LINJER &&
                                       grt.ulAntTegnGi + k->tegn + 1 < static_cast<uint32_t>(LC_MAX_GINFO_TEGN);
                 // Anything else the whole way, which says what is wrong.
-                if (k->koord || egenskap) {
-                    uint8_t& brukt = fil.Navnetabell.Navn[static_cast<size_t>(k->navn.nr)].ucBrukt;
-                    if (brukt == 0) {
-                        m_bNyttBrukt = true;
-                        brukt = 1;
-                    }
-                }
+                if (k->koord || egenskap)
+                    MerkBrukt(fil, k->navn.nr);
                 if (k->koord) {
                     if (koordNavn >= 0 && !avsluttPunkt())
                         return false;
-                    koordNavn = k->navn.nr;
-                    koordTall = std::min(hlMaksOrd(k->navn.antPar), koordNavn == L_NO ? 2 : 3);
-                    niva = 2;
-                    etterKoordNavn = true;
+                    nyttKoordNavn(k->navn);
                     p += k->lengde;
                     continue;
                 }
@@ -1285,10 +1289,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                     k->koord = true;
                     k->navn = nv;
                 }
-                koordNavn = nv.nr;
-                koordTall = std::min(hlMaksOrd(nv.antPar), koordNavn == L_NO ? 2 : 3);
-                niva = 2;
-                etterKoordNavn = true;
+                nyttKoordNavn(nv);
             } else if (koordNavn >= 0) {
                 // Point information on a line of its own; a property among
                 // the coordinates is reported by the group reader.

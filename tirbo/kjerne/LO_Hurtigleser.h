@@ -69,6 +69,8 @@ private:
     bool FinnOgDekodHeleVeien(size_t p, Linje& l);
     // The name of the table at m_pTekst[fra, til), marked as used.
     bool FinnNavn(LC_FILADM& fil, size_t fra, size_t til, Navn& navn);
+    // Marks the table's name nr as used.
+    void MerkBrukt(LC_FILADM& fil, int16_t nr);
     struct NavnTreff;
     // The name t of n characters, whose place by its hash h holds another
     // or none, at the places after it or looked up in the table.
