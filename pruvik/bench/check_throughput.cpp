@@ -1,15 +1,17 @@
 // Throughput of the checks: generated ISO 8859-1 files of two sizes (curves
 // of 20 points with node numbers at their ends, surfaces that reference
 // them), each control group alone and all controls together. For each it
-// prints MB/s, the ratio of its time to a plain read of the same bytes in
-// the same run, and the peak resident memory of the run (each run in a child
-// process of its own, so that one run's peak does not hide another's). Last,
-// the figure of all controls on the large file against its goal.
+// prints, from the best of three runs, MB/s, the ratio of its time to the
+// best plain read of the same bytes in the same run, and the largest peak
+// resident memory of the runs (each run in a child process of its own, so
+// that one run's peak does not hide another's). Last, the figure of all
+// controls on the large file against its goal.
 //
 //   check_throughput                  (the table)
 //   check_throughput --profil N      (all controls once on a file of N curves,
 //                                     in this process, for a profiler; each
 //                                     status with the time it came at)
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -134,12 +136,19 @@ int main(int argc, char** argv) {
         const fs::path fil = mappe / ("fart" + std::to_string(kurver) + ".sos");
         std::ofstream(fil, std::ios::binary) << pvgen::latin1(pvgen::fil(v));
         const double mb = static_cast<double>(fs::file_size(fil)) / 1e6;
-        double les = 0;
+        double les = 1e30;
         for (int i = 0; i < 10; ++i)
-            les += lesRaatt(fil);
-        les /= 10;
+            les = std::min(les, lesRaatt(fil));
         for (const auto& [kontroll, navn] : grupper) {
-            const Resultat r = kjorIBarn(fil, produkt, kontroll);
+            // A shared machine can slow any one run; the largest peak.
+            Resultat r = kjorIBarn(fil, produkt, kontroll);
+            for (int i = 1; i < 3 && r.kode == 0; ++i) {
+                const Resultat ny = kjorIBarn(fil, produkt, kontroll);
+                r.toppKb = std::max(r.toppKb, ny.toppKb);
+                r.kode = ny.kode;
+                if (ny.sek > 0 && ny.sek < r.sek)
+                    r.sek = ny.sek;
+            }
             std::printf("%-6d %-13s %9.2f %9.3f %9.2f %10.0f %10.1f%s\n", kurver, navn, mb, r.sek,
                         r.sek > 0 ? mb / r.sek : 0.0, les > 0 ? r.sek / les : 0.0, r.toppKb / 1024.0,
                         r.kode == 0 ? "" : "  (feilet)");

@@ -1,14 +1,17 @@
 // Opening a large ZOZO file, each figure against its baseline of the same
 // run, for a file of 200,000 and one of 1,000,000 generated groups:
 //   - the first open and index against a plain read and line split of the
-//     same bytes (the file is read once before timing; best of five);
+//     same bytes (the file is read once before timing);
 //   - reopening with a current index in a fresh process (what a user gets)
 //     and in the same process, against the first open, and the first search
 //     of the whole area after the fresh reopen ("search s", which pays for
 //     whatever the reopen left to the first need);
 //   - the peak memory of a fresh process that opens the file and closes it
 //     (saving the index), against the size of the file.
-// Each figure is the best of a few runs.
+// Each figure is the best of as many runs as its baseline's, five unless
+// more are asked (fewer, for profiling, leave the baseline at five): on a
+// shared machine the best of fewer would favour the baseline, whose short
+// runs are the less often disturbed.
 // The fresh processes are this program started again with --barn.
 //
 // The first open is measured with the threads the machine offers and with
@@ -164,7 +167,7 @@ void maal(int64_t grupper, const fs::path& katalog, int runder)
     // figure below meets it in the page cache.
     lesOgSplitt(fil);
     double splitt = 1e30;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < std::max(5, runder); ++i)
         splitt = std::min(splitt, lesOgSplitt(fil));
 
     double forste = 1e30, lukk = 1e30, enTraad = 1e30;
@@ -181,7 +184,7 @@ void maal(int64_t grupper, const fs::path& katalog, int runder)
         gjenSamme = std::min(gjenSamme, aapneOgLukk(fil, false).aapne);
 
     double forsteNy = 1e30, maksMb = 0.0;
-    for (int i = 0; i < std::max(1, runder - 1); ++i) {
+    for (int i = 0; i < runder; ++i) {
         const Barn b = kjorBarn(fil, true);
         forsteNy = std::min(forsteNy, b.tid.aapne);
         maksMb = std::max(maksMb, b.maksMb);
@@ -237,7 +240,7 @@ int main(int argc, char** argv)
     }
 
     std::vector<int64_t> grupper{200000, 1000000};
-    int runder = 3;
+    int runder = 5;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("--grupper=", 0) == 0) {
