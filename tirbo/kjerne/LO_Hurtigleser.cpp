@@ -511,6 +511,8 @@ bool LO_Hurtigleser::Start(const LC_FILADM& fil, const char* data, size_t antall
     m_Navn.assign(HL_NAVN_PLASSER, NavnTreff{});
     for (KjentLinje& k : m_Kjente)
         k.lengde = 0;
+    for (KjentPunktinfo& k : m_KjentePi)
+        k.lengde = 0;
     // Lines are decoded where their GINFO goes, after the group's GINFO so
     // far; names and words are compared and looked for past their ends.
     if (m_Gi.size() < HL_GI_PLASS)
@@ -805,7 +807,8 @@ namespace {
 
 } // namespace
 
-inline const LO_Hurtigleser::KjentLinje* LO_Hurtigleser::FinnKjent(size_t p) const
+template <typename K, size_t N>
+inline const K* LO_Hurtigleser::FinnKjent(const std::array<K, N>& tab, size_t p) const
 {
 #if defined(__SSE2__)
     // A group's name line is its own.
@@ -821,7 +824,7 @@ inline const LO_Hurtigleser::KjentLinje* LO_Hurtigleser::FinnKjent(size_t p) con
         return nullptr;
     // The bytes up to the first line end.
     const size_t lengde = static_cast<size_t>(std::countr_zero(slutt)) + 1;
-    const KjentLinje& k = m_Kjente[hlLinjeHash(d, lengde, HL_KJENTE)];
+    const K& k = tab[hlLinjeHash(d, lengde, N)];
     if (k.lengde != lengde)
         return nullptr;
     const auto* kb = reinterpret_cast<const __m128i*>(k.bytes.data());
@@ -830,17 +833,19 @@ inline const LO_Hurtigleser::KjentLinje* LO_Hurtigleser::FinnKjent(size_t p) con
     const uint32_t maske = lengde == 32 ? ~uint32_t{0} : (uint32_t{1} << lengde) - 1;
     return (lik & maske) == maske ? &k : nullptr;
 #else
+    (void)tab;
     (void)p;
     return nullptr;
 #endif
 }
 
-LO_Hurtigleser::KjentLinje* LO_Hurtigleser::NyKjent(const Linje& l)
+template <typename K, size_t N>
+K* LO_Hurtigleser::NyKjent(std::array<K, N>& tab, const Linje& l)
 {
     const size_t lengde = l.neste - l.start;
     if (lengde > 32 || l.start + 32 > m_Antall)
         return nullptr;
-    KjentLinje& k = m_Kjente[hlLinjeHash(m_pData + l.start, lengde, HL_KJENTE)];
+    K& k = tab[hlLinjeHash(m_pData + l.start, lengde, N)];
     // All 32: a copy of a known size is a few stores.
     std::memcpy(k.bytes.data(), m_pData + l.start, k.bytes.size());
     k.lengde = lengde;
@@ -988,6 +993,12 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         return true;
     };
 
+    // The names the last point information read marked, and whether it
+    // looked at the line after it: what a known one does again.
+    std::array<int16_t, KjentPunktinfo::MAKS_NAVN> piNavn{};
+    size_t antPiNavn = 0;
+    bool piSaNeste = false;
+
     // Point information of the last point: the elements of the decoded line
     // from i (at a '.').
     auto punktinfo = [&](size_t i, const Linje& linje) -> bool {
@@ -1000,6 +1011,9 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
             Navn nv;
             if (!FinnNavn(fil, s, i, nv) || nv.niva > niva + 1 || nv.niva < 3)
                 return false;
+            if (antPiNavn < piNavn.size())
+                piNavn[antPiNavn] = nv.nr;
+            ++antPiNavn;
             niva = nv.niva;
             while (i < n && b[i] == u' ')
                 ++i;
@@ -1009,6 +1023,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                 // Its parameters would stand on the next line.
                 if (!NesteLinjeErNavn(linje))
                     return false;
+                piSaNeste = true;
                 sist = true;
             } else if (hlParametre(b, n, i, hlMaksOrd(nv.antPar), pe) == 0) {
                 if (b[i] != u'.')
@@ -1168,16 +1183,51 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
             // The common point information after the common numbers: the
             // rest of the line found and decoded in one pass.
             q = start + punkt;
+            const auto qp = static_cast<size_t>(q - d);
+            // It meets a point just made (level 2, no KP, no point
+            // information yet): the same bytes do the same again.
+            if (const KjentPunktinfo* k = FinnKjent(m_KjentePi, qp)) {
+                if (!leggTilPunkt(v, ant))
+                    return -1;
+                for (size_t j = 0; j < k->antNavn; ++j)
+                    MerkBrukt(fil, k->navn[j]);
+                if (k->kp) {
+                    LC_PutI16(&m_Punkt[LC_PUNKT_STORRELSE * (m_nPkt - 1) + 8], k->kpVerdi);
+                    grt.usInfo |= GI_KP;
+                    harKp = true;
+                }
+                niva = k->niva;
+                if (k->tegn > 0) {
+                    hlKopier(PinfoPlass(static_cast<size_t>(grt.lAntTegnPi), k->tegn), k->tekst.data(), k->tegn);
+                    m_nPinfo = k->tegn;
+                }
+                p = qp + k->lengde;
+                return 1;
+            }
             Linje rest;
-            if (!FinnOgDekod(static_cast<size_t>(q - d), rest))
+            if (!FinnOgDekod(qp, rest))
                 return -1;
             const size_t lf = rest.neste - 1;
             if ((d[lf - 1] == '\r' ? lf - 1 : lf) - p >= HL_MAKS_LINJE || !leggTilPunkt(v, ant))
                 return -1;
             b = m_pTekst;
             n = m_nTekst;
+            antPiNavn = 0;
+            piSaNeste = false;
             if (!punktinfo(0, rest))
                 return -1;
+            // Kept unless it looked past its line; the point information
+            // gathered is all its own.
+            if (antPiNavn <= piNavn.size() && !piSaNeste && m_nPinfo <= 32)
+                if (KjentPunktinfo* k = NyKjent(m_KjentePi, rest)) {
+                    std::copy_n(piNavn.begin(), antPiNavn, k->navn.begin());
+                    k->antNavn = antPiNavn;
+                    k->kp = harKp;
+                    k->kpVerdi = LC_GetI16(&m_Punkt[LC_PUNKT_STORRELSE * (m_nPkt - 1) + 8]);
+                    k->niva = niva;
+                    k->tegn = m_nPinfo;
+                    std::copy_n(m_Pi.data() + grt.lAntTegnPi, m_nPinfo, k->tekst.begin());
+                }
             p = rest.neste;
             return 1;
         }
@@ -1220,7 +1270,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         // alone on its line as one met before, by its bytes.
         const bool navnelinje = p < m_Antall && d[p] == '.';
         if (navnelinje) {
-            if (const KjentLinje* k = FinnKjent(p)) {
+            if (const KjentLinje* k = FinnKjent(m_Kjente, p)) {
                 const bool egenskap = !k->koord && koordNavn < 0 && k->navn.niva <= niva + 1 &&
                                       grt.sAntGi < LC_MAX_GINFO_LINJER &&
                                       grt.ulAntTegnGi + k->tegn + 1 < static_cast<uint32_t>(LC_MAX_GINFO_TEGN);
@@ -1285,7 +1335,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                 // Its coordinates on the lines that follow.
                 if (i < n || (koordNavn >= 0 && !avsluttPunkt()))
                     return false;
-                if (KjentLinje* k = NyKjent(l)) {
+                if (KjentLinje* k = NyKjent(m_Kjente, l)) {
                     k->koord = true;
                     k->navn = nv;
                 }
@@ -1327,7 +1377,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                 // the same bytes; the references are one group's own.
                 const size_t tegn = grt.ulAntTegnGi - giFor - 1;
                 if (ps < n && nr != L_REF1 && nr != L_REF2 && tegn <= 32)
-                    if (KjentLinje* k = NyKjent(l)) {
+                    if (KjentLinje* k = NyKjent(m_Kjente, l)) {
                         k->koord = false;
                         k->navn = nv;
                         k->tegn = tegn;

@@ -117,12 +117,14 @@ private:
     char16_t* PinfoPlass(size_t fra, size_t n);
 
     // Lines met in this piece that read the same again from the same bytes
-    // (up to 32 with the line end), by a hash of them: a coordinate name
-    // alone (..NØ and the like), or a property with parameters and the
-    // GINFO line made of it.
-    struct KjentLinje {
+    // (up to 32 with the line end), by a hash of them.
+    struct KjentBytes {
         std::array<uint8_t, 32> bytes{};
         size_t lengde = 0;  // none when 0
+    };
+    // A coordinate name alone (..NØ and the like), or a property with
+    // parameters and the GINFO line made of it.
+    struct KjentLinje : KjentBytes {
         bool koord = false;
         Navn navn;
         size_t tegn = 0;    // of the GINFO line
@@ -131,11 +133,28 @@ private:
     };
     static constexpr size_t HL_KJENTE = 32;
     std::array<KjentLinje, HL_KJENTE> m_Kjente{};
-    // The one whose bytes stand at p, or none.
-    const KjentLinje* FinnKjent(size_t p) const;
-    // The place for the line read, its bytes and length set; none when it
-    // cannot be kept.
-    KjentLinje* NyKjent(const Linje& l);
+    // The point information that ends a common coordinate line, from its
+    // first '.' on: what it does to a point just made (the names it marks
+    // as used, its KP, the level it leaves, its text).
+    struct KjentPunktinfo : KjentBytes {
+        static constexpr size_t MAKS_NAVN = 8;
+        std::array<int16_t, MAKS_NAVN> navn{};
+        size_t antNavn = 0;
+        bool kp = false;
+        int16_t kpVerdi = 0;
+        int16_t niva = 0;
+        size_t tegn = 0;
+        std::array<char16_t, 32> tekst{};
+    };
+    static constexpr size_t HL_KJENTE_PI = 16;
+    std::array<KjentPunktinfo, HL_KJENTE_PI> m_KjentePi{};
+    // The one of tab whose bytes stand at p, or none.
+    template <typename K, size_t N>
+    const K* FinnKjent(const std::array<K, N>& tab, size_t p) const;
+    // The place of tab for the line read, its bytes and length set; none
+    // when it cannot be kept.
+    template <typename K, size_t N>
+    K* NyKjent(std::array<K, N>& tab, const Linje& l);
 
     // The name line that ended the last group read, its text at m_pTekst.
     struct NesteLinje {

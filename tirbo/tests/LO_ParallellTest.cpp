@@ -450,6 +450,49 @@ std::string kanter(const char* linjeslutt)
         lange.push_back("...VINKEL " + std::to_string(lengde));
     }
     former.push_back(lange);
+    // The same point information after the numbers again and again, in one
+    // group and in the next: after two numbers and three, followed by more
+    // of it on lines of its own, by a second KP, by what its last name's
+    // parameters would be, by more coordinates, and alone on a line.
+    const std::string no = "..N\xC3\x98", noh = "..N\xC3\x98H", kpv = " ...KP 1 ...VINKEL 12";
+    for (const std::vector<std::string>& f : std::vector<std::vector<std::string>>{
+             {no, "1 2" + kpv, no, "3 4" + kpv, no, "5 6", "7 8" + kpv, no, "9 10" + kpv},
+             {noh, "1 2 3" + kpv, noh, "4 5 6" + kpv, noh, "7 8" + kpv, no, "9 10" + kpv},
+             {no, "1 2" + kpv, noh, "4 5 6" + kpv, no, "-7 8" + kpv, no, "+9 10" + kpv},
+             {no, "1 2" + kpv, no, "3 4" + kpv, "5 6"},
+             {no, "1 2 ...VINKEL 3", no, "4 5 ...VINKEL 3", "...MERKNAD x", no, "6 7 ...VINKEL 3", "...KP 2", no,
+              "8 9 ...VINKEL 3"},
+             {no, "1 2 ...KP 1", no, "3 4 ...KP 1", "...KP 2"},
+             {no, "1 2 ...KP 1", no, "3 4 ...KP 1 ...KP 1", no, "5 6 ...KP 1"},
+             {no, "1 2 ...KP 1 ...VINKEL", no, "3 4 ...KP 1 ...VINKEL", "5 6"},
+             {no, "3 4 ...KP 1 ...VINKEL", "5 6"},
+             {no, "1 2 ...KP 1 ...VINKEL", no, "3 4 ...KP 1 ...VINKEL", "\"12\""},
+             {no, "1 2" + kpv, no, "3 4", "...KP 1 ...VINKEL 12", no, "5 6" + kpv},
+             {no, "1 2 ...KP 1 ....DYPT 2", no, "3 4 ...KP 1 ....DYPT 2", no, "5 6 ....DYPT 2"},
+             {no, "1 2 ...KP -7", no, "3 4 ...KP -7", no, "5 6 ...KP +7", no, "7 8 ...KP +7", no, "9 10 ...KP 07",
+              no, "11 12 ...KP 07"},
+             {no, "1 2 ...MERKNAD \"\xC3\x86r\xC3\xB8\"", no, "3 4 ...MERKNAD \"\xC3\x86r\xC3\xB8\"", no,
+              "5 6 ...MERKNAD \xE2\x82\xAC", no, "7 8 ...MERKNAD \xE2\x82\xAC", no, "9 10 ...MERKNAD \xC3", no,
+              "11 12 ...MERKNAD \xC3"},
+             {no, "1 2 ...UKJENT 1", no, "3 4 ...UKJENT 1"},
+             {no, "1 2 ...VINKEL 7", no, "3 4 ...VINKEL 7", "...LOKALID " + std::string(1500, 'k'),
+              "...LOKALID " + std::string(1500, 'l'), no, "5 6 ...VINKEL 7", no, "7 8 ...VINKEL 7"},
+         })
+        former.push_back(f);
+    // Point information that fills the 32 bytes it is kept in and more, each
+    // twice.
+    std::vector<std::string> fylte;
+    for (size_t lengde = 14; lengde <= 24; ++lengde)
+        for (int gang = 0; gang < 2; ++gang) {
+            fylte.push_back(no);
+            fylte.push_back(std::to_string(lengde) + " 2 ...LOKALID " + std::string(lengde, 'a'));
+        }
+    for (size_t lengde = 8; lengde <= 14; ++lengde)
+        for (int gang = 0; gang < 2; ++gang) {
+            fylte.push_back(no);
+            fylte.push_back("1 2 ...KP 3 ...LOKALID \"" + std::string(lengde, 'b') + "\"");
+        }
+    former.push_back(fylte);
     // One point's gathered past what a point keeps.
     former.push_back({"..N\xC3\x98", "1 2", "4 5 ...LOKALID " + std::string(1500, 'k'),
                       "...LOKALID " + std::string(1500, 'l'), "...VINKEL 9", "..N\xC3\x98", "7 8"});
@@ -544,6 +587,13 @@ TEST_F(ParallellLesing, AFileThatEndsInsideAGroup)
     for (size_t k = slutt - 70; k < slutt; ++k)
         kutt.push_back(k);
     for (size_t k = gruppe + 1; k < gruppe + 40; k += 3)
+        kutt.push_back(k);
+    // And in the point information of its coordinates, which the groups
+    // before it have too.
+    const size_t kp = hel.rfind(" ...KP 1");
+    ASSERT_NE(kp, std::string::npos);
+    ASSERT_GT(kp, gruppe);
+    for (size_t k = kp - 4; k < kp + 26; ++k)
         kutt.push_back(k);
     for (const size_t k : kutt)
         sammenlign(hel.substr(0, k), "ends at byte " + std::to_string(k - gruppe) + " of the last group");
