@@ -889,7 +889,9 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     Navn gruppe;
     if (m_Neste.gyldig && pos == m_Neste.pos) {
         // The name line that ended the last group, decoded and found then.
-        std::memmove(m_Gi.data(), m_pTekst, (m_nTekst + 1) * sizeof(char16_t));
+        // Moved forward eight characters at a time: each is read before
+        // what is written over it, and the room after the line is there.
+        hlKopier(m_Gi.data(), m_pTekst, m_nTekst + 1);
         m_pTekst = m_Gi.data();
         l = m_Neste.linje;
         gruppe = m_Neste.navn;
@@ -986,7 +988,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         return true;
     };
     // Most points have none: that is looked at where the point ends.
-    auto avsluttPunkt = [&]() -> bool {
+    auto avsluttPunkt = [&]() __attribute__((always_inline)) -> bool {
         if (m_nPinfo != 0 && !lagrePinfo())
             return false;
         harKp = false;
@@ -1081,7 +1083,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
 
     int koordTall = 0;  // the numbers a line under it may have
     // The coordinates of the lines that follow are those of the name nv.
-    auto nyttKoordNavn = [&](const Navn& nv) {
+    auto nyttKoordNavn = [&](const Navn& nv) __attribute__((always_inline)) {
         koordNavn = nv.nr;
         koordTall = std::min(hlMaksOrd(nv.antPar), koordNavn == L_NO ? 2 : 3);
         niva = 2;
@@ -1089,7 +1091,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     };
     // The rectangle of the points, as they come.
     HlOmr omrade;
-    auto leggTilPunkt = [&](const double* v, int ant) -> bool {
+    auto leggTilPunkt = [&](const double* v, int ant) __attribute__((always_inline)) -> bool {
         if (ant < 2 || m_nPkt >= static_cast<size_t>(LC_MAX_PKT) || (m_nPkt > 0 && !avsluttPunkt()))
             return false;
         if (m_nPkt == m_nKapasitet)

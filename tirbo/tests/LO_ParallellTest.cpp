@@ -548,6 +548,14 @@ std::string kanter(const char* linjeslutt)
         linje("..N\xC3\x98");
         linje("1 2");
     }
+    // Groups of their name line alone, each name line longer than the one
+    // before, which the next group's takes the place of.
+    for (const char* navn : {".PUNKT 5:", ".KURVE 123456:", ".FLATE 12345678:", ".TEKST 7:", ".KURVE 99:",
+                             ".SVERM 123456789:", ".KURVE 1:"}) {
+        linje(navn);
+        linje("..N\xC3\x98");
+        linje("1 2");
+    }
     linje(".KURVE");
     linje("..N\xC3\x98");
     linje("1 2");
