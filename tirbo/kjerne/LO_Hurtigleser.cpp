@@ -1163,7 +1163,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     };
     // Point information after the numbers of a coordinate line (from q):
     // only it is decoded, what stands before it being ASCII.
-    auto punktinfoEtter = [&](const char* q, const Linje& linje) -> bool {
+    auto punktinfoEtter = [&](const char* q, const Linje& linje) __attribute__((always_inline)) -> bool {
         const Linje rest{static_cast<size_t>(q - d), linje.slutt, linje.neste};
         if (!Dekod(rest))
             return false;
