@@ -1174,7 +1174,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     // A coordinate line of another kind, read number by number without
     // looking for its end first: 1 when read, 0 to leave it to the rest, -1
     // when the group is the group reader's.
-    auto koordinatlinje = [&](size_t& p) -> int {
+    auto koordinatlinje = [&](size_t& p) __attribute__((always_inline)) -> int {
         const char* start = d + p;
         const char* q = start;
         const char* e = d + m_Antall;
