@@ -43,8 +43,11 @@ int32_t antallTraader()
     return std::clamp(LI_AntKjerner(), 1, 4);
 }
 
-// What the group reader reads a file by.
-void kopierLesefelt(const LC_FILADM& fra, LC_FILADM& til)
+// What the group reader reads a file by. Into a file that was such a copy
+// before a piece was read into it (igjen), only the names of either table
+// are copied: a piece only marks names used and adds names after the last,
+// so the rest of the table (some fifty kilobytes) is the same still.
+void kopierLesefelt(const LC_FILADM& fra, LC_FILADM& til, bool igjen = false)
 {
     til.Navn = fra.Navn;
     til.ArbeidsNavn = fra.ArbeidsNavn;
@@ -53,7 +56,14 @@ void kopierLesefelt(const LC_FILADM& fra, LC_FILADM& til)
     til.TransPar = fra.TransPar;
     til.sIdxKoordsys = fra.sIdxKoordsys;
     til.ulIdxGeokoord = fra.ulIdxGeokoord;
-    til.Navnetabell = fra.Navnetabell;
+    if (!igjen) {
+        til.Navnetabell = fra.Navnetabell;
+        return;
+    }
+    const int16_t ant = std::max(fra.Navnetabell.sAntNavn, til.Navnetabell.sAntNavn);
+    til.Navnetabell.sAntNavn = fra.Navnetabell.sAntNavn;
+    std::copy_n(fra.Navnetabell.Navn.begin(), std::clamp<int16_t>(ant, 0, LN_MAX_NAVN),
+                til.Navnetabell.Navn.begin());
 }
 
 // The blocks of a run are given to the file before it is written: a file
@@ -392,8 +402,9 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
                                std::vector<char>& tekst)
 {
     // Every piece starts from the file as the head left it (a head further
-    // on changes it), and its new names are the piece's own.
-    kopierLesefelt(*m_pUtgangspunkt, *f);
+    // on changes it), and its new names are the piece's own. The thread's
+    // file was made a whole copy of it when the thread started.
+    kopierLesefelt(*m_pUtgangspunkt, *f, true);
     const int16_t antFor = f->Navnetabell.sAntNavn;
     // The names of the table not yet used, in order: after each group only
     // these are looked at.

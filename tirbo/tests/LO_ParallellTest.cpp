@@ -741,6 +741,57 @@ TEST_F(ParallellLesing, TablesMadeResidentBeyondTheFirstPiecesGuess)
     sammenlign(g + ".SLUTT\n", "long curves, then short groups and surfaces");
 }
 
+// Names new to the table in one piece and met again in later ones, names
+// of the table first used in some pieces only, and a head in the middle
+// that adds names of its own: each piece of a thread starts from the table
+// as the head before it left it, whatever the thread's last piece did.
+TEST_F(ParallellLesing, NamesNewInOnePieceAndKnownInTheNext)
+{
+    for (const char* slutt : {"\n", "\r\n"}) {
+        std::string g;
+        auto linje = [&](const std::string& l) { g += l + slutt; };
+        linje(".HODE");
+        linje("..TEGNSETT UTF-8");
+        linje("..TRANSPAR");
+        linje("...KOORDSYS 22");
+        linje("...ORIGO-N\xC3\x98 0 0");
+        linje("...ENHET 0.01");
+        for (int i = 1; i <= 160; ++i) {
+            const std::string n = std::to_string(i);
+            if (i == 90) {
+                linje(".HODE");
+                linje("..TRANSPAR");
+                linje("...KOORDSYS 22");
+                linje("...ORIGO-N\xC3\x98 0 0");
+                linje("...ENHET 0.01");
+                linje("...VERT-DATUM NN2000");
+                linje("..EIER \"Kommunen\"");
+                continue;
+            }
+            // Group kinds new to the table too, which the record holds by
+            // their number.
+            linje((i % 4 == 0 ? ".EGENGRUPPE" + std::to_string((i * 5) % 7) : std::string(".KURVE")) + " " + n +
+                  ":");
+            linje("..OBJTYPE Veg");
+            if (i % 3 == 0)
+                linje("..EGEN" + std::to_string((i * 7) % 13) + " " + n);
+            if (i % 11 == 0)
+                linje("..KVALITET 82");
+            if (i % 17 == 0) {
+                linje("..N\xC3\x98H");
+                linje("10 " + n + " 5 ...KP 1");
+            } else {
+                linje("..N\xC3\x98");
+                linje("10 " + n + (i % 5 == 0 ? " ...TYPE " + n : ""));
+            }
+            linje("20 " + n);
+        }
+        linje(".SLUTT");
+        ASSERT_TRUE(les(g, 1, 0).aapnet);
+        sammenlign(g, slutt[1] ? "CR LF" : "LF");
+    }
+}
+
 // Groups far longer than a piece, between short ones: the starts of the
 // pieces within them are looked for over many blocks, the last ones up to
 // the end of the file.
