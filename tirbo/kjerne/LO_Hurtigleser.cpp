@@ -979,7 +979,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         const size_t lengde = std::min<size_t>(m_nPinfo, LB_MAX_LINJE - 1);
         if (grt.lAntTegnPi + static_cast<int32_t>(lengde) + 1 >= LC_MAX_PINFO_TEGN)
             return false;
-        LC_PutI32(&m_Punkt[LC_PUNKT_STORRELSE * (m_nPkt - 1) + 12], grt.lAntTegnPi);
+        LC_PutI32(SistePunktPi(), grt.lAntTegnPi);
         // Gathered where it goes: only its end is written.
         m_Pi[static_cast<size_t>(grt.lAntTegnPi) + lengde] = 0;
         grt.lAntTegnPi += static_cast<int32_t>(lengde) + 1;
@@ -1055,7 +1055,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                 const char16_t etter = j < pe ? b[j] : u'\0';
                 if (harKp || j == siffer || (etter >= u'0' && etter <= u'9') || etter == u',')
                     return false;
-                LC_PutI16(&m_Punkt[LC_PUNKT_STORRELSE * (m_nPkt - 1) + 8], static_cast<int16_t>(neg ? -kp : kp));
+                LC_PutI16(SistePunktKp(), static_cast<int16_t>(neg ? -kp : kp));
                 grt.usInfo |= GI_KP;
                 harKp = true;
             } else {
@@ -1194,7 +1194,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                 for (size_t j = 0; j < k->antNavn; ++j)
                     MerkBrukt(fil, k->navn[j]);
                 if (k->kp) {
-                    LC_PutI16(&m_Punkt[LC_PUNKT_STORRELSE * (m_nPkt - 1) + 8], k->kpVerdi);
+                    LC_PutI16(SistePunktKp(), k->kpVerdi);
                     grt.usInfo |= GI_KP;
                     harKp = true;
                 }
@@ -1225,7 +1225,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                     std::copy_n(piNavn.begin(), antPiNavn, k->navn.begin());
                     k->antNavn = antPiNavn;
                     k->kp = harKp;
-                    k->kpVerdi = LC_GetI16(&m_Punkt[LC_PUNKT_STORRELSE * (m_nPkt - 1) + 8]);
+                    k->kpVerdi = LC_GetI16(SistePunktKp());
                     k->niva = niva;
                     k->tegn = m_nPinfo;
                     std::copy_n(m_Pi.data() + grt.lAntTegnPi, m_nPinfo, k->tekst.begin());

@@ -109,6 +109,10 @@ private:
     size_t m_nPkt = 0;
     size_t m_nKapasitet = 0;
     void FlerPunkt();
+    // The last point's KP and where its point information starts, in its
+    // bytes.
+    uint8_t* SistePunktKp() { return &m_Punkt[LC_PUNKT_STORRELSE * (m_nPkt - 1) + 8]; }
+    uint8_t* SistePunktPi() { return &m_Punkt[LC_PUNKT_STORRELSE * (m_nPkt - 1) + 12]; }
     // The point information of the group, that of the last point gathered
     // after it (m_nPinfo characters from grt.lAntTegnPi).
     std::vector<char16_t> m_Pi;
