@@ -12,6 +12,7 @@
 #include "cDatalag.h"
 #include "HL_Melding.h"
 #include "HL_Status.h"
+#include "KovlaFilKommandoer.h"
 #include "KovlaMakro.h"
 #include "LagredeVinduer.h"
 #include "LangJobb.h"
@@ -166,7 +167,14 @@ void TegnMedKommandofil()
     } else if (!lag->Komfil().empty()) {
         aktive.MedKom = true;
     } else {
-        // No command file yet: "Fil/Kommandofil" asks for one.
+        // No command file yet: "Fil/Kommandofil" asks for one. A macro has
+        // it run here, so that its dialog plays the macro and the macro
+        // waits for it: posted, it came after the macro had gone on, and was
+        // refused while a macro ran or waited for a user once it had ended.
+        if (ErMakrotraad()) {
+            FilKommandofil();
+            return;
+        }
         HentKovlaUi().PostMelding(HentHovedvinduHandle(), pq::msg::Command, 32776, 0);
         SignalerMakro();
         return;

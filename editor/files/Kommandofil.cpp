@@ -73,6 +73,9 @@ bool LJ_OpenKomm(const cKommandofilForesporsel& f)
             return false;
         }
     }
+    // A file chosen for the layer ends its following of the program's
+    // default file, which the next drawing would put back otherwise.
+    f.lag->SettFolgerStandardKomfil(false);
     const bool ok = f.lag->ByttKommandofil(sti);
     if (ok) {
         cLagTegneoppsett aktive, passive;

@@ -18,6 +18,7 @@
 #include "KovlaFilKommandoer.h"
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
+#include "Kommandofil.h"
 #include "KovlaTestHjelp.h"
 #include "LangJobb.h"
 #include "MakroTilstand.h"
@@ -118,6 +119,35 @@ TEST_F(FilKommandoTest, KommandofilTilEtLag)
     ASSERT_TRUE(lag);
     EXPECT_EQ(lag->Type(), LT_DATA);
     EXPECT_EQ(lag->Komfil(), UT_FraPath(kom));
+
+    // The foreground layer, which follows the program's default file until
+    // one is chosen for it: the drawing after the choice keeps it.
+    const LagPeker fg = admin().Framgrunn();
+    ASSERT_TRUE(fg && fg->FolgerStandardKomfil());
+    ASSERT_TRUE(kjor(".Fil/Kommandofil\r\n..KommandoFil " + kom.string() + "\r\n"));
+    EXPECT_EQ(fg->Komfil(), UT_FraPath(kom));
+    EXPECT_FALSE(fg->FolgerStandardKomfil());
+}
+
+// Drawing with the command file switched on where the layer has none asks
+// for one: in a macro the command-file dialog plays the macro's values and
+// the macro waits for the file, as often as it is run.
+TEST_F(FilKommandoTest, MedKommandofilUtenFilSporIMakroen)
+{
+    const fs::path kom = mappe / "regler.kom";
+    SkrivFil(kom, ".DEF-TEGNEREGEL A\r\n..TEGN-STREK\r\n");
+    const LagPeker fg = admin().Framgrunn();
+    ASSERT_TRUE(fg);
+    ASSERT_TRUE(fg->Komfil().empty());
+    for (int runde = 0; runde < 3; ++runde) {
+        ASSERT_TRUE(kjor(".Tegn/MedKommandofil\r\n..KommandoFil " + kom.string() + "\r\n"));
+        EXPECT_EQ(fg->Komfil(), UT_FraPath(kom)) << runde;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << runde;
+        // Without the file again for the next round.
+        ASSERT_TRUE(OpenKommandofil(u"", fg));
+        ASSERT_TRUE(SpinnTil(fkTomKo));
+        ASSERT_TRUE(fg->Komfil().empty());
+    }
 }
 
 TEST_F(FilKommandoTest, ProsjektLagresMedDialogblokkerOgApnesIgjen)
