@@ -91,7 +91,8 @@ constexpr LO_LestGruppe TOM_GRUPPE{};
 } // namespace
 
 // The laid-out ring-buffer records of a piece: bytes that are written before
-// they are read, so they are never cleared first.
+// they are read, so they are never cleared first. Its pages are made
+// resident a step ahead of the records laid out.
 class Postbuffer {
 public:
     uint8_t* LeggTil(size_t n)
@@ -99,11 +100,13 @@ public:
         if (m_Storrelse + n > m_Plass) {
             const size_t plass = std::max(m_Storrelse + n, 2 * m_Plass);
             auto ny = std::make_unique_for_overwrite<uint8_t[]>(plass);
+            m_Fylt.Foran(ny.get(), m_Storrelse + n, plass);
             if (m_Storrelse)
                 std::memcpy(ny.get(), m_pData.get(), m_Storrelse);
             m_pData = std::move(ny);
             m_Plass = plass;
         }
+        m_Fylt.Foran(m_pData.get(), m_Storrelse + n, m_Plass);
         uint8_t* p = m_pData.get() + m_Storrelse;
         m_Storrelse += n;
         return p;
@@ -114,8 +117,10 @@ public:
     {
         if (n > m_Plass) {
             auto ny = std::make_unique_for_overwrite<uint8_t[]>(n);
-            if (m_Storrelse)
+            if (m_Storrelse) {
+                m_Fylt.Foran(ny.get(), m_Storrelse, n);
                 std::memcpy(ny.get(), m_pData.get(), m_Storrelse);
+            }
             m_pData = std::move(ny);
             m_Plass = n;
         }
@@ -128,6 +133,7 @@ private:
     std::unique_ptr<uint8_t[]> m_pData;
     size_t m_Storrelse = 0;
     size_t m_Plass = 0;
+    LI_FyllForan m_Fylt;
 };
 
 struct LO_Parallellleser::Bit {
