@@ -293,13 +293,13 @@ int64_t LO_Parallellleser::Grense(int64_t nr) const
     return grense;
 }
 
-void LO_Parallellleser::Forhaandsfyll(size_t grupper, size_t k) const
+void LO_Parallellleser::Forhaandsfyll(size_t fraGr, size_t tilGr) const
 {
     // The tables fill at the same pace: their memory is made resident side
     // by side.
     for (const LO_Tabellminne& t : m_Minne) {
-        const size_t fra = t.PostStorrelse * (grupper * k / FYLL_DELER);
-        const size_t til = t.PostStorrelse * (grupper * (k + 1) / FYLL_DELER);
+        const size_t fra = t.PostStorrelse * fraGr;
+        const size_t til = t.PostStorrelse * tilGr;
         size_t start = 0;
         for (const auto& [p, n] : t.Deler) {
             const size_t a = std::max(fra, start), b = std::min(til, start + n);
@@ -338,9 +338,9 @@ void LO_Parallellleser::Arbeid(bool fyll)
     } catch (const std::exception&) {
         t.reset();
     }
-    // The groups whose tables' memory is made resident, and the parts of
-    // it done.
-    size_t fyllGrupper = 0, fyllDel = 0;
+    // The groups whose tables' memory is made resident, the parts of it
+    // done, and the groups whose memory is resident.
+    size_t fyllGrupper = 0, fyllDel = 0, fylt = 0;
     for (;;) {
         size_t nr = 0;
         std::unique_ptr<Bit> bit;
@@ -367,8 +367,10 @@ void LO_Parallellleser::Arbeid(bool fyll)
         try {
             bit->n64Start = Grense(static_cast<int64_t>(nr));
             bit->n64Slutt = Grense(static_cast<int64_t>(nr) + 1);
-            if (t)
+            if (t) {
                 LesBit(*t, f, *bit, demper, hurtig, tekst);
+                m_GrupperLest += bit->Grupper.size();
+            }
             if (fyll && bit->n64Slutt > bit->n64Start) {
                 // Nine tenths of the groups the first piece suggests.
                 fyll = false;
@@ -392,9 +394,16 @@ void LO_Parallellleser::Arbeid(bool fyll)
         // resident already nothing happens). A part after each piece: while
         // the memory is made resident, the other threads cannot map memory
         // of their own, which they do for their first pieces; a part stays
-        // well ahead of the reading thread.
-        if (fyllGrupper > 0 && fyllDel < FYLL_DELER)
-            Forhaandsfyll(fyllGrupper, fyllDel++);
+        // well ahead of the reading thread. Past the guess, which leaves a
+        // tenth out lest it take memory the file does not need, as far as
+        // the groups read so far: no further than the file has.
+        if (fyllGrupper > 0) {
+            const size_t til = fyllDel < FYLL_DELER ? fyllGrupper * ++fyllDel / FYLL_DELER
+                                                    : std::max(fylt, m_GrupperLest.load());
+            if (til > fylt)
+                Forhaandsfyll(fylt, til);
+            fylt = std::max(fylt, til);
+        }
     }
     if (t) {
         t->m_AktBgr = LC_BGR{};

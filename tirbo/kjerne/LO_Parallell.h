@@ -112,8 +112,8 @@ private:
     void Skriver();
     void StoppSkriver();
     void Arbeid(bool fyll);
-    // Makes part k of the tables' memory for that many groups resident.
-    void Forhaandsfyll(size_t grupper, size_t k) const;
+    // Makes the tables' memory of the groups from fraGr up to tilGr resident.
+    void Forhaandsfyll(size_t fraGr, size_t tilGr) const;
     void LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& demper, LO_Hurtigleser& hurtig,
                 std::vector<char>& tekst);
     // Where piece nr starts (the end of the text after the last).
@@ -152,6 +152,7 @@ private:
     // pieces they lie in stay until then.
     uint64_t m_n64Venter = 0;
     uint64_t m_n64Skrivegrense = 0;
+    std::atomic<size_t> m_GrupperLest{0};  // by the threads, in all pieces read
     std::vector<std::thread> m_Traader;
     std::vector<LO_Tabellminne> m_Minne;
 
