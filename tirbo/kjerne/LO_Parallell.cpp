@@ -136,6 +136,25 @@ private:
     LI_FyllForan m_Fylt;
 };
 
+// A thread's room for the text of its pieces: read into, so never cleared
+// first, and made resident in one call as it grows.
+struct LO_Parallellleser::Tekst {
+    std::unique_ptr<char[]> pData;
+    size_t plass = 0;
+    LI_FyllForan fylt;
+
+    // Room for n bytes, the first brukt of which are about to be read into.
+    char* Rom(size_t n, size_t brukt)
+    {
+        if (n > plass) {
+            pData = std::make_unique_for_overwrite<char[]>(n);
+            plass = n;
+        }
+        fylt.Foran(pData.get(), brukt, plass);
+        return pData.get();
+    }
+};
+
 struct LO_Parallellleser::Bit {
     int64_t n64Start = 0;
     int64_t n64Slutt = 0;
@@ -151,6 +170,7 @@ struct LO_Parallellleser::Bit {
     std::vector<int32_t> GrNavn;   // into Navn, or -1
     std::vector<bool> Uvanlig;     // the group had something to say
     std::vector<LC_FLATE_REF> Ref;  // the surfaces' reference elements
+    LI_FyllForan GrupperFylt;       // Grupper's room, made resident ahead
 
     // Emptied for the next piece, keeping the room.
     void Tom()
@@ -316,7 +336,7 @@ void LO_Parallellleser::Arbeid(bool fyll)
     // any is read again by the reading thread.
     HL_Demper demper;
     LO_Hurtigleser hurtig;
-    std::vector<char> tekst;
+    Tekst tekst;
     std::unique_ptr<CTirbo> t;
     LC_FILADM* f = nullptr;
     try {
@@ -414,7 +434,7 @@ void LO_Parallellleser::Arbeid(bool fyll)
 }
 
 void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& demper, LO_Hurtigleser& hurtig,
-                               std::vector<char>& tekst)
+                               Tekst& tekst)
 {
     // Every piece starts from the file as the head left it (a head further
     // on changes it), and its new names are the piece's own. The thread's
@@ -454,13 +474,15 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
     // The piece's bytes, with the line that starts the next piece: the
     // common groups are read from them, the rest by the group reader.
     const int64_t tilSlutt = std::min(bit.n64Slutt + 4096, m_n64Slutt);
-    tekst.reserve(bytes + 4096);
-    tekst.resize(static_cast<size_t>(std::max<int64_t>(tilSlutt - bit.n64Start, 0)));
-    tekst.resize(LI_LesPaaPlass(m_Fd, static_cast<uint64_t>(bit.n64Start), tekst.data(), tekst.size()));
-    const bool fort = hurtig.Start(*f, tekst.data(), tekst.size(), bit.n64Start);
+    const auto tekstBytes = static_cast<size_t>(std::max<int64_t>(tilSlutt - bit.n64Start, 0));
+    char* tekstData = tekst.Rom(std::max(bytes + 4096, tekstBytes), tekstBytes);
+    const size_t lest = LI_LesPaaPlass(m_Fd, static_cast<uint64_t>(bit.n64Start), tekstData, tekstBytes);
+    const bool fort = hurtig.Start(*f, tekstData, lest, bit.n64Start);
     int64_t pos = bit.n64Start;
     try {
         while (pos < bit.n64Slutt && !m_bStopp) {
+            bit.GrupperFylt.Foran(bit.Grupper.data(), (bit.Grupper.size() + 1) * sizeof(LO_LestGruppe),
+                                  bit.Grupper.capacity() * sizeof(LO_LestGruppe));
             LO_LestGruppe& g = bit.Grupper.emplace_back(TOM_GRUPPE);
             g.n64Start = pos;
             LC_GRTAB_LINJE& grt = g.Grt;

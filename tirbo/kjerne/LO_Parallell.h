@@ -114,8 +114,8 @@ private:
     void Arbeid(bool fyll);
     // Makes the tables' memory of the groups from fraGr up to tilGr resident.
     void Forhaandsfyll(size_t fraGr, size_t tilGr) const;
-    void LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& demper, LO_Hurtigleser& hurtig,
-                std::vector<char>& tekst);
+    struct Tekst;
+    void LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& demper, LO_Hurtigleser& hurtig, Tekst& tekst);
     // Where piece nr starts (the end of the text after the last).
     int64_t Grense(int64_t nr) const;
     Bit* Vent(size_t nr);
