@@ -12,9 +12,9 @@
 
 namespace {
 constexpr size_t STORMINNE_SIDE = size_t{2} << 20;
-// How far ahead of its use a buffer is made resident: a few dozen pages a
+// How far ahead of its use a buffer is made resident: over a dozen pages a
 // call, and no more memory taken than that beyond what is used.
-constexpr size_t FYLL_STEG = size_t{128} << 10;
+constexpr size_t FYLL_STEG = size_t{64} << 10;
 }
 
 size_t LI_SideStorrelse()

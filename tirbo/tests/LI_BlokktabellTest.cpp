@@ -113,7 +113,7 @@ TEST(FyllForan, PagesAheadOfTheUseAndNoneBeyondTheBuffer)
     // The buffer starts 100 bytes into page 1 and ends 100 bytes into page 256.
     unsigned char* buf = kart + side + 100;
     const size_t plass = 255 * side;
-    const size_t steg = 32 * side;  // 128 kB of common pages
+    const size_t steg = size_t{64} << 10;  // the step, some pages
     LI_FyllForan fylt;
     struct Rad {
         size_t brukt;   // bytes about to be written
