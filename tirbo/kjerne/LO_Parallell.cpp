@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ constexpr int64_t SKRIVEGRENSE = int64_t{64} << 20;
 // The parts the memory of the tables is made resident in, one after each
 // piece the thread doing it reads.
 constexpr size_t FYLL_DELER = 8;
+// How long a thread waits for an emptied piece before it makes a fresh one.
+constexpr std::chrono::microseconds BIT_VENT{2000};
 
 int32_t antallTraader()
 {
@@ -366,13 +369,24 @@ void LO_Parallellleser::Arbeid(bool fyll)
         std::unique_ptr<Bit> bit;
         {
             std::unique_lock laas(m_Laas);
-            m_Endret.wait(laas, [&] {
+            auto slutt = [&] { return m_bStopp || m_NesteLedig >= m_AntBiter; };
+            auto klar = [&] {
                 // The runs waiting are written whatever the threads do, so
                 // waiting for them always ends.
-                return m_bStopp || m_NesteLedig >= m_AntBiter ||
-                       (m_NesteLedig < m_Gjeldende + m_Vindu && m_n64Venter <= m_n64Skrivegrense);
-            });
-            if (m_bStopp || m_NesteLedig >= m_AntBiter)
+                return slutt() || (m_NesteLedig < m_Gjeldende + m_Vindu && m_n64Venter <= m_n64Skrivegrense);
+            };
+            m_Endret.wait(laas, klar);
+            // With none emptied at hand, pieces enough made for the window and
+            // the runs being written, and one on its way back from the
+            // writing thread: waiting a moment for it, which gives that
+            // thread the core, costs less than a fresh piece's memory. Only a
+            // moment: for a writing thread held up by its disk the threads
+            // read on into fresh pieces, as far as the bytes allowed to wait.
+            if (m_Ledige.empty() && m_AntTilbake > 0 && m_AntLaget >= m_Vindu + 2 && !slutt()) {
+                m_Endret.wait_for(laas, BIT_VENT, [&] { return slutt() || !m_Ledige.empty(); });
+                m_Endret.wait(laas, klar);
+            }
+            if (slutt())
                 break;
             nr = m_NesteLedig++;
             // Taken with the piece: once every piece is taken, the pieces
@@ -380,6 +394,8 @@ void LO_Parallellleser::Arbeid(bool fyll)
             if (!m_Ledige.empty()) {
                 bit = std::move(m_Ledige.back());
                 m_Ledige.pop_back();
+            } else {
+                ++m_AntLaget;
             }
         }
         if (!bit)
@@ -599,9 +615,11 @@ void LO_Parallellleser::Skriv(int fd, uint64_t pos, const uint8_t* data, uint64_
 
 void LO_Parallellleser::Gi(Skrivejobb jobb)
 {
-    if (jobb.data) {
+    if (jobb.data || !jobb.frigi.empty()) {
         std::lock_guard laas(m_Laas);
-        m_n64Venter += jobb.lengde;
+        if (jobb.data)
+            m_n64Venter += jobb.lengde;
+        m_AntTilbake += jobb.frigi.size();
     }
     {
         std::lock_guard laas(m_SkrivLaas);
@@ -638,6 +656,7 @@ void LO_Parallellleser::Utfor(Skrivejobb& jobb)
         std::lock_guard laas(m_Laas);
         if (jobb.data)
             m_n64Venter -= jobb.lengde;
+        m_AntTilbake -= jobb.frigi.size();
         // Kept for another piece while there is one to take; otherwise left
         // in the job, to be freed outside the lock.
         if (!m_bStopp && m_NesteLedig < m_AntBiter) {

@@ -142,6 +142,8 @@ private:
     std::vector<std::unique_ptr<Bit>> m_Ledige;  // read pieces emptied for reuse
     std::vector<std::unique_ptr<Bit>> m_Passerte;  // pieces passed, their records still wanted
     size_t m_NesteLedig = 0;   // the next piece a thread takes
+    size_t m_AntLaget = 0;     // pieces made
+    size_t m_AntTilbake = 0;   // pieces given to the writing thread to empty, not yet back
     size_t m_Gjeldende = 0;    // the piece the reading thread is at
     Bit* m_pGjeldende = nullptr;  // that piece, once read
     std::atomic<bool> m_bStopp{false};  // for the threads
