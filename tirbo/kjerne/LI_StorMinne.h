@@ -18,7 +18,7 @@ void* LI_StorAlloker(size_t n);
 void LI_Forhaandsfyll(void* p, size_t n);
 // Keeps the pages of a buffer that fills from its start resident a step
 // ahead of what is used of it: a run of pages made resident in one call
-// costs much less than their faults one by one as they are first written,
+// costs less than their faults one by one as they are first written,
 // and a buffer reused (the same start) is not asked for its pages again.
 // Only for memory of one's own (not a file's mapping, whose pages it would
 // copy).
