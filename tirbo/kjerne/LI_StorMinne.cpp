@@ -12,6 +12,9 @@
 
 namespace {
 constexpr size_t STORMINNE_SIDE = size_t{2} << 20;
+// How far ahead of its use a buffer is made resident: over a dozen pages a
+// call, and no more memory taken than that beyond what is used.
+constexpr size_t FYLL_STEG = size_t{64} << 10;
 }
 
 size_t LI_SideStorrelse()
@@ -120,6 +123,28 @@ void LI_Forhaandsfyll(void* p, size_t n)
     (void)p;
     (void)n;
 #endif
+}
+
+void LI_FyllForan::fyll(void* p, size_t brukt, size_t plass)
+{
+    if (p != m_p) {
+        m_p = p;
+        m_Fylt = 0;
+    }
+    if (brukt <= m_Fylt)
+        return;
+    const auto side = static_cast<uintptr_t>(LI_SideStorrelse());
+    const auto b = reinterpret_cast<uintptr_t>(p);
+    // From the page that holds the end of what is resident (making a page
+    // resident that is so already, or that holds another's bytes, changes
+    // nothing in it) to a page boundary past the step, within the buffer.
+    const uintptr_t fra = (b + m_Fylt) & ~(side - 1);
+    const uintptr_t slutt =
+        std::min((b + std::min(plass, brukt + FYLL_STEG) + side - 1) & ~(side - 1), (b + plass) & ~(side - 1));
+    if (slutt > fra)
+        LI_Forhaandsfyll(reinterpret_cast<void*>(fra), slutt - fra);
+    // In the last page, partly the buffer's, nothing more is asked for.
+    m_Fylt = slutt > b + brukt ? slutt - b : plass;
 }
 
 void LI_VanligeSider(void* p, size_t n)

@@ -16,6 +16,26 @@ void* LI_StorAlloker(size_t n);
 // fills them later takes no page faults (only advice: where the system
 // cannot, nothing happens). Another thread may be using the memory.
 void LI_Forhaandsfyll(void* p, size_t n);
+// Keeps the pages of a buffer that fills from its start resident a step
+// ahead of what is used of it: a run of pages made resident in one call
+// costs less than their faults one by one as they are first written,
+// and a buffer reused (the same start) is not asked for its pages again.
+// Only for memory of one's own (not a file's mapping, whose pages it would
+// copy).
+class LI_FyllForan {
+public:
+    // The buffer [p, p + plass), whose first brukt bytes are about to be written.
+    void Foran(void* p, size_t brukt, size_t plass)
+    {
+        if (p != m_p || brukt > m_Fylt)
+            fyll(p, brukt, plass);
+    }
+
+private:
+    void fyll(void* p, size_t brukt, size_t plass);
+    void* m_p = nullptr;
+    size_t m_Fylt = 0;  // bytes from the start resident (or not to be asked for)
+};
 // The whole pages of [p, p + n) are backed by pages of the common size from
 // now on, not huge ones: on a virtual machine a huge page the host has taken
 // back costs some milliseconds at its first touch, while common pages come

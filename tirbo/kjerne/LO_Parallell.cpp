@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ constexpr int64_t SKRIVEGRENSE = int64_t{64} << 20;
 // The parts the memory of the tables is made resident in, one after each
 // piece the thread doing it reads.
 constexpr size_t FYLL_DELER = 8;
+// How long a thread waits for an emptied piece before it makes a fresh one.
+constexpr std::chrono::microseconds BIT_VENT{2000};
 
 int32_t antallTraader()
 {
@@ -91,7 +94,8 @@ constexpr LO_LestGruppe TOM_GRUPPE{};
 } // namespace
 
 // The laid-out ring-buffer records of a piece: bytes that are written before
-// they are read, so they are never cleared first.
+// they are read, so they are never cleared first. Its pages are made
+// resident a step ahead of the records laid out.
 class Postbuffer {
 public:
     uint8_t* LeggTil(size_t n)
@@ -99,11 +103,13 @@ public:
         if (m_Storrelse + n > m_Plass) {
             const size_t plass = std::max(m_Storrelse + n, 2 * m_Plass);
             auto ny = std::make_unique_for_overwrite<uint8_t[]>(plass);
+            m_Fylt.Foran(ny.get(), m_Storrelse + n, plass);
             if (m_Storrelse)
                 std::memcpy(ny.get(), m_pData.get(), m_Storrelse);
             m_pData = std::move(ny);
             m_Plass = plass;
         }
+        m_Fylt.Foran(m_pData.get(), m_Storrelse + n, m_Plass);
         uint8_t* p = m_pData.get() + m_Storrelse;
         m_Storrelse += n;
         return p;
@@ -114,8 +120,10 @@ public:
     {
         if (n > m_Plass) {
             auto ny = std::make_unique_for_overwrite<uint8_t[]>(n);
-            if (m_Storrelse)
+            if (m_Storrelse) {
+                m_Fylt.Foran(ny.get(), m_Storrelse, n);
                 std::memcpy(ny.get(), m_pData.get(), m_Storrelse);
+            }
             m_pData = std::move(ny);
             m_Plass = n;
         }
@@ -128,6 +136,26 @@ private:
     std::unique_ptr<uint8_t[]> m_pData;
     size_t m_Storrelse = 0;
     size_t m_Plass = 0;
+    LI_FyllForan m_Fylt;
+};
+
+// A thread's room for the text of its pieces: read into, so never cleared
+// first, and made resident in one call as it grows.
+struct LO_Parallellleser::Tekst {
+    std::unique_ptr<char[]> pData;
+    size_t plass = 0;
+    LI_FyllForan fylt;
+
+    // Room for n bytes, the first brukt of which are about to be read into.
+    char* Rom(size_t n, size_t brukt)
+    {
+        if (n > plass) {
+            pData = std::make_unique_for_overwrite<char[]>(n);
+            plass = n;
+        }
+        fylt.Foran(pData.get(), brukt, plass);
+        return pData.get();
+    }
 };
 
 struct LO_Parallellleser::Bit {
@@ -145,6 +173,7 @@ struct LO_Parallellleser::Bit {
     std::vector<int32_t> GrNavn;   // into Navn, or -1
     std::vector<bool> Uvanlig;     // the group had something to say
     std::vector<LC_FLATE_REF> Ref;  // the surfaces' reference elements
+    LI_FyllForan GrupperFylt;       // Grupper's room, made resident ahead
 
     // Emptied for the next piece, keeping the room.
     void Tom()
@@ -287,13 +316,13 @@ int64_t LO_Parallellleser::Grense(int64_t nr) const
     return grense;
 }
 
-void LO_Parallellleser::Forhaandsfyll(size_t grupper, size_t k) const
+void LO_Parallellleser::Forhaandsfyll(size_t fraGr, size_t tilGr) const
 {
     // The tables fill at the same pace: their memory is made resident side
     // by side.
     for (const LO_Tabellminne& t : m_Minne) {
-        const size_t fra = t.PostStorrelse * (grupper * k / FYLL_DELER);
-        const size_t til = t.PostStorrelse * (grupper * (k + 1) / FYLL_DELER);
+        const size_t fra = t.PostStorrelse * fraGr;
+        const size_t til = t.PostStorrelse * tilGr;
         size_t start = 0;
         for (const auto& [p, n] : t.Deler) {
             const size_t a = std::max(fra, start), b = std::min(til, start + n);
@@ -310,7 +339,7 @@ void LO_Parallellleser::Arbeid(bool fyll)
     // any is read again by the reading thread.
     HL_Demper demper;
     LO_Hurtigleser hurtig;
-    std::vector<char> tekst;
+    Tekst tekst;
     std::unique_ptr<CTirbo> t;
     LC_FILADM* f = nullptr;
     try {
@@ -332,21 +361,32 @@ void LO_Parallellleser::Arbeid(bool fyll)
     } catch (const std::exception&) {
         t.reset();
     }
-    // The groups whose tables' memory is made resident, and the parts of
-    // it done.
-    size_t fyllGrupper = 0, fyllDel = 0;
+    // The groups whose tables' memory is made resident, the parts of it
+    // done, and the groups whose memory is resident.
+    size_t fyllGrupper = 0, fyllDel = 0, fylt = 0;
     for (;;) {
         size_t nr = 0;
         std::unique_ptr<Bit> bit;
         {
             std::unique_lock laas(m_Laas);
-            m_Endret.wait(laas, [&] {
+            auto slutt = [&] { return m_bStopp || m_NesteLedig >= m_AntBiter; };
+            auto klar = [&] {
                 // The runs waiting are written whatever the threads do, so
                 // waiting for them always ends.
-                return m_bStopp || m_NesteLedig >= m_AntBiter ||
-                       (m_NesteLedig < m_Gjeldende + m_Vindu && m_n64Venter <= m_n64Skrivegrense);
-            });
-            if (m_bStopp || m_NesteLedig >= m_AntBiter)
+                return slutt() || (m_NesteLedig < m_Gjeldende + m_Vindu && m_n64Venter <= m_n64Skrivegrense);
+            };
+            m_Endret.wait(laas, klar);
+            // With none emptied at hand, pieces enough made for the window and
+            // the runs being written, and one on its way back from the
+            // writing thread: waiting a moment for it, which gives that
+            // thread the core, costs less than a fresh piece's memory. Only a
+            // moment: for a writing thread held up by its disk the threads
+            // read on into fresh pieces, as far as the bytes allowed to wait.
+            if (m_Ledige.empty() && m_AntTilbake > 0 && m_AntLaget >= m_Vindu + 2 && !slutt()) {
+                m_Endret.wait_for(laas, BIT_VENT, [&] { return slutt() || !m_Ledige.empty(); });
+                m_Endret.wait(laas, klar);
+            }
+            if (slutt())
                 break;
             nr = m_NesteLedig++;
             // Taken with the piece: once every piece is taken, the pieces
@@ -354,6 +394,8 @@ void LO_Parallellleser::Arbeid(bool fyll)
             if (!m_Ledige.empty()) {
                 bit = std::move(m_Ledige.back());
                 m_Ledige.pop_back();
+            } else {
+                ++m_AntLaget;
             }
         }
         if (!bit)
@@ -361,8 +403,10 @@ void LO_Parallellleser::Arbeid(bool fyll)
         try {
             bit->n64Start = Grense(static_cast<int64_t>(nr));
             bit->n64Slutt = Grense(static_cast<int64_t>(nr) + 1);
-            if (t)
+            if (t) {
                 LesBit(*t, f, *bit, demper, hurtig, tekst);
+                m_GrupperLest += bit->Grupper.size();
+            }
             if (fyll && bit->n64Slutt > bit->n64Start) {
                 // Nine tenths of the groups the first piece suggests.
                 fyll = false;
@@ -386,9 +430,16 @@ void LO_Parallellleser::Arbeid(bool fyll)
         // resident already nothing happens). A part after each piece: while
         // the memory is made resident, the other threads cannot map memory
         // of their own, which they do for their first pieces; a part stays
-        // well ahead of the reading thread.
-        if (fyllGrupper > 0 && fyllDel < FYLL_DELER)
-            Forhaandsfyll(fyllGrupper, fyllDel++);
+        // well ahead of the reading thread. Past the guess, which leaves a
+        // tenth out lest it take memory the file does not need, as far as
+        // the groups read so far: no further than the file has.
+        if (fyllGrupper > 0) {
+            const size_t til = fyllDel < FYLL_DELER ? fyllGrupper * ++fyllDel / FYLL_DELER
+                                                    : std::max(fylt, m_GrupperLest.load());
+            if (til > fylt)
+                Forhaandsfyll(fylt, til);
+            fylt = std::max(fylt, til);
+        }
     }
     if (t) {
         t->m_AktBgr = LC_BGR{};
@@ -399,7 +450,7 @@ void LO_Parallellleser::Arbeid(bool fyll)
 }
 
 void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& demper, LO_Hurtigleser& hurtig,
-                               std::vector<char>& tekst)
+                               Tekst& tekst)
 {
     // Every piece starts from the file as the head left it (a head further
     // on changes it), and its new names are the piece's own. The thread's
@@ -439,13 +490,15 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
     // The piece's bytes, with the line that starts the next piece: the
     // common groups are read from them, the rest by the group reader.
     const int64_t tilSlutt = std::min(bit.n64Slutt + 4096, m_n64Slutt);
-    tekst.reserve(bytes + 4096);
-    tekst.resize(static_cast<size_t>(std::max<int64_t>(tilSlutt - bit.n64Start, 0)));
-    tekst.resize(LI_LesPaaPlass(m_Fd, static_cast<uint64_t>(bit.n64Start), tekst.data(), tekst.size()));
-    const bool fort = hurtig.Start(*f, tekst.data(), tekst.size(), bit.n64Start);
+    const auto tekstBytes = static_cast<size_t>(std::max<int64_t>(tilSlutt - bit.n64Start, 0));
+    char* tekstData = tekst.Rom(std::max(bytes + 4096, tekstBytes), tekstBytes);
+    const size_t lest = LI_LesPaaPlass(m_Fd, static_cast<uint64_t>(bit.n64Start), tekstData, tekstBytes);
+    const bool fort = hurtig.Start(*f, tekstData, lest, bit.n64Start);
     int64_t pos = bit.n64Start;
     try {
         while (pos < bit.n64Slutt && !m_bStopp) {
+            bit.GrupperFylt.Foran(bit.Grupper.data(), (bit.Grupper.size() + 1) * sizeof(LO_LestGruppe),
+                                  bit.Grupper.capacity() * sizeof(LO_LestGruppe));
             LO_LestGruppe& g = bit.Grupper.emplace_back(TOM_GRUPPE);
             g.n64Start = pos;
             LC_GRTAB_LINJE& grt = g.Grt;
@@ -562,9 +615,11 @@ void LO_Parallellleser::Skriv(int fd, uint64_t pos, const uint8_t* data, uint64_
 
 void LO_Parallellleser::Gi(Skrivejobb jobb)
 {
-    if (jobb.data) {
+    if (jobb.data || !jobb.frigi.empty()) {
         std::lock_guard laas(m_Laas);
-        m_n64Venter += jobb.lengde;
+        if (jobb.data)
+            m_n64Venter += jobb.lengde;
+        m_AntTilbake += jobb.frigi.size();
     }
     {
         std::lock_guard laas(m_SkrivLaas);
@@ -601,6 +656,7 @@ void LO_Parallellleser::Utfor(Skrivejobb& jobb)
         std::lock_guard laas(m_Laas);
         if (jobb.data)
             m_n64Venter -= jobb.lengde;
+        m_AntTilbake -= jobb.frigi.size();
         // Kept for another piece while there is one to take; otherwise left
         // in the job, to be freed outside the lock.
         if (!m_bStopp && m_NesteLedig < m_AntBiter) {

@@ -112,10 +112,10 @@ private:
     void Skriver();
     void StoppSkriver();
     void Arbeid(bool fyll);
-    // Makes part k of the tables' memory for that many groups resident.
-    void Forhaandsfyll(size_t grupper, size_t k) const;
-    void LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& demper, LO_Hurtigleser& hurtig,
-                std::vector<char>& tekst);
+    // Makes the tables' memory of the groups from fraGr up to tilGr resident.
+    void Forhaandsfyll(size_t fraGr, size_t tilGr) const;
+    struct Tekst;
+    void LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& demper, LO_Hurtigleser& hurtig, Tekst& tekst);
     // Where piece nr starts (the end of the text after the last).
     int64_t Grense(int64_t nr) const;
     Bit* Vent(size_t nr);
@@ -142,6 +142,8 @@ private:
     std::vector<std::unique_ptr<Bit>> m_Ledige;  // read pieces emptied for reuse
     std::vector<std::unique_ptr<Bit>> m_Passerte;  // pieces passed, their records still wanted
     size_t m_NesteLedig = 0;   // the next piece a thread takes
+    size_t m_AntLaget = 0;     // pieces made
+    size_t m_AntTilbake = 0;   // pieces given to the writing thread to empty, not yet back
     size_t m_Gjeldende = 0;    // the piece the reading thread is at
     Bit* m_pGjeldende = nullptr;  // that piece, once read
     std::atomic<bool> m_bStopp{false};  // for the threads
@@ -152,6 +154,7 @@ private:
     // pieces they lie in stay until then.
     uint64_t m_n64Venter = 0;
     uint64_t m_n64Skrivegrense = 0;
+    std::atomic<size_t> m_GrupperLest{0};  // by the threads, in all pieces read
     std::vector<std::thread> m_Traader;
     std::vector<LO_Tabellminne> m_Minne;
 

@@ -102,7 +102,8 @@ protected:
     }
 
     // One thread against several, with pieces of a few sizes, and with the
-    // threads waiting for every run to be written before reading on.
+    // threads waiting for every run to be written before reading on, or for
+    // a few kilobytes of runs (pieces emptied and reused while others wait).
     void sammenlign(const std::string& innhold, const std::string& hva)
     {
         const Lesing en = les(innhold, 1, 0);
@@ -111,7 +112,7 @@ protected:
             int64_t bit;
             int64_t skrivegrense;
         };
-        for (const Maate m : {Maate{2, 64, 0}, Maate{3, 301, 0}, Maate{5, 4096, 0}, Maate{3, 128, 1}}) {
+        for (const Maate m : {Maate{2, 64, 0}, Maate{3, 301, 0}, Maate{5, 4096, 0}, Maate{3, 128, 1}, Maate{4, 200, 4096}}) {
             const Lesing flere = les(innhold, m.traader, m.bit, m.skrivegrense);
             EXPECT_EQ(flere, en) << hva << ", " << m.traader << " threads, pieces of " << m.bit << " bytes, "
                                  << m.skrivegrense << " bytes waiting to be written";
