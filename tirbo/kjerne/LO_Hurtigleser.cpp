@@ -1366,6 +1366,22 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         return 1;
     };
 
+    // The name line l, found as nv, ends this group: kept for the next,
+    // whose line it is (lestHode: as Gruppehode read it). Field by field:
+    // the whole struct at once becomes a string copy whose start costs
+    // more.
+    auto beholdNeste = [&](const Navn& nv, bool lestHode, int32_t hodeSnr, size_t blank)
+        __attribute__((always_inline)) {
+        neste = m_n64Fra + static_cast<int64_t>(l.start);
+        m_Neste.gyldig = true;
+        m_Neste.pos = neste;
+        m_Neste.linje = l;
+        m_Neste.navn = nv;
+        m_Neste.hode = lestHode;
+        m_Neste.snr = hodeSnr;
+        m_Neste.blank = blank;
+    };
+
     size_t p = l.neste;
     for (;;) {
         if (koordNavn >= 0 && niva == 2 && p < m_Antall && static_cast<unsigned>(d[p] - '0') <= 9) {
@@ -1391,14 +1407,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                 if (Gruppehode(fil, p, l, nv, hodeSnr, blank)) {
                     if (!avsluttPunkt())
                         return false;
-                    neste = m_n64Fra + static_cast<int64_t>(p);
-                    m_Neste.gyldig = true;
-                    m_Neste.pos = neste;
-                    m_Neste.linje = l;
-                    m_Neste.navn = nv;
-                    m_Neste.hode = true;
-                    m_Neste.snr = hodeSnr;
-                    m_Neste.blank = blank;
+                    beholdNeste(nv, true, hodeSnr, blank);
                     break;
                 }
             }
@@ -1449,15 +1458,8 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                 // The next group's name ends this one.
                 if (nv.niva != 1 || !avsluttPunkt())
                     return false;
-                neste = m_n64Fra + static_cast<int64_t>(l.start);
-                // Kept for the next group, whose line it is; the decoded
-                // text stays at m_pTekst. Field by field: the whole struct
-                // at once becomes a string copy whose start costs more.
-                m_Neste.gyldig = true;
-                m_Neste.pos = neste;
-                m_Neste.linje = l;
-                m_Neste.navn = nv;
-                m_Neste.hode = false;
+                // The decoded text stays at m_pTekst.
+                beholdNeste(nv, false, 0, 0);
                 break;
             }
             if (nv.niva < 2)
