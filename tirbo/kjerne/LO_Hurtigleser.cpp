@@ -72,6 +72,23 @@ int hlMaksOrd(uint8_t antPar)
 #endif
 }
 
+// The 32 bytes at q widened to characters at ut.
+[[gnu::always_inline]] inline void hlUtvid32(char16_t* ut, const char* q)
+{
+#if defined(__SSE2__)
+    const __m128i null = _mm_setzero_si128();
+    const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ut), _mm_unpacklo_epi8(x0, null));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ut + 8), _mm_unpackhi_epi8(x0, null));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ut + 16), _mm_unpacklo_epi8(x1, null));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ut + 24), _mm_unpackhi_epi8(x1, null));
+#else
+    for (size_t i = 0; i < 32; ++i)
+        ut[i] = static_cast<unsigned char>(q[i]);
+#endif
+}
+
 // The parameters from i as the element reader takes them (at most maks
 // words, a word a quoted text or up to a blank, a word that begins with '.'
 // or '!' ending them): their count, the end of the last word (slutt) and
@@ -235,18 +252,25 @@ constexpr size_t HL_ENKEL_LES = HL_ENKEL_LINJE + 16;
 }
 
 #if defined(__SSE2__)
+// The bytes from fra to fra + antall - 1 of the 32 in x0 and x1, a bit for
+// each.
+[[gnu::always_inline]] inline uint32_t hlKlasse(__m128i x0, __m128i x1, char fra, int antall)
+{
+    // Such a byte is below antall once fra is taken away, as an unsigned
+    // byte: below antall - 128 as a signed one once 0x80 more is taken away.
+    const __m128i forskyv = _mm_set1_epi8(static_cast<char>(0x80 - fra));
+    const __m128i grense = _mm_set1_epi8(static_cast<char>(-128 + antall));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(_mm_add_epi8(x0, forskyv), grense))) |
+           static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(_mm_add_epi8(x1, forskyv), grense))) << 16;
+}
+
 // The digits and the blanks of the 32 bytes at p, a bit for each.
 [[gnu::always_inline]] inline void hlKlasser(const char* p, uint32_t& siffer, uint32_t& blank)
 {
-    // A digit is below 10 once '0' is taken away, as an unsigned byte: below
-    // -118 as a signed one once 0x80 more is taken away.
-    const __m128i forskyv = _mm_set1_epi8(static_cast<char>(0x80 - '0'));
-    const __m128i grense = _mm_set1_epi8(static_cast<char>(-128 + 10));
     const __m128i rom = _mm_set1_epi8(' ');
     const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-    siffer = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(_mm_add_epi8(x0, forskyv), grense))) |
-             static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(_mm_add_epi8(x1, forskyv), grense))) << 16;
+    siffer = hlKlasse(x0, x1, '0', 10);
     blank = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x0, rom))) |
             static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x1, rom))) << 16;
 }
@@ -512,6 +536,8 @@ bool LO_Hurtigleser::Start(const LC_FILADM& fil, const char* data, size_t antall
     for (KjentLinje& k : m_Kjente)
         k.lengde = 0;
     for (KjentPunktinfo& k : m_KjentePi)
+        k.lengde = 0;
+    for (KjentHode& k : m_Hoder)
         k.lengde = 0;
     // Lines are decoded where their GINFO goes, after the group's GINFO so
     // far; names and words are compared and looked for past their ends.
@@ -857,6 +883,76 @@ bool LO_Hurtigleser::NesteLinjeErNavn(const Linje& l) const
     return l.neste < m_Antall && m_pData[l.neste] == '.';
 }
 
+[[gnu::noinline]] bool LO_Hurtigleser::Gruppehode(LC_FILADM& fil, size_t p, Linje& l, Navn& navn, int32_t& snr,
+                                                  size_t& blank)
+{
+#if defined(__SSE2__)
+    if constexpr (std::endian::native != std::endian::little)
+        return false;
+    // The line ends within 32 bytes; its digits are read eight bytes at a
+    // time from where they start.
+    if (m_bIngenLinjeslutt || p + HL_ENKEL_LES > m_Antall)
+        return false;
+    const char* q = m_pData + p;
+    const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16));
+    // The name, '.' and its capitals, ends at the one blank.
+    const auto a = static_cast<unsigned>(std::countr_zero(~hlKlasse(x0, x1, 'A', 26) & ~1u));
+    if (a < 2 || a > 20 || q[a] != ' ' || q[a + 1] == '0')
+        return false;
+    const unsigned e = a + 1 + static_cast<unsigned>(std::countr_zero(~(hlKlasse(x0, x1, '0', 10) >> (a + 1))));
+    const unsigned antSiffer = e - a - 1;
+    if (antSiffer == 0 || antSiffer > 9 || q[e] != ':')
+        return false;
+    size_t lengde = 0;
+    if (q[e + 1] == '\n')
+        lengde = e + 2;
+    else if (q[e + 1] == '\r' && q[e + 2] == '\n')
+        lengde = e + 3;
+    else
+        return false;
+    // A name met before by its bytes, or found as any other and kept: only
+    // a group's, which takes a serial number.
+    uint64_t w;
+    std::memcpy(&w, q, 8);
+    if (a < 8)
+        w &= (uint64_t{1} << (8 * a)) - 1;
+    KjentHode& k = m_Hoder[static_cast<size_t>(((w + a) * 0x9E3779B97F4A7C15ull) >> 60) & (HL_KJENTE_HODER - 1)];
+    const uint32_t maske = (uint32_t{1} << a) - 1;
+    if (k.lengde == a &&
+        (static_cast<uint32_t>(_mm_movemask_epi8(
+             _mm_cmpeq_epi8(x0, _mm_loadu_si128(reinterpret_cast<const __m128i*>(k.bytes.data()))))) &
+         maske) == maske) {
+        navn = k.navn;
+        MerkBrukt(fil, navn.nr);
+    } else {
+        // Widened as FinnOgDekod widens it.
+        hlUtvid32(m_pTekst, q);
+        if (!FinnNavn(fil, 0, a, navn) || navn.niva != 1 || navn.antPar == 0)
+            return false;
+        if (a <= 16) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(k.bytes.data()), x0);
+            k.lengde = a;
+            k.navn = navn;
+        }
+    }
+    snr = static_cast<int32_t>(hlTallVerdi(q + a + 1, antSiffer));
+    blank = a;
+    l.start = p;
+    l.slutt = p + e + 1;
+    l.neste = p + lengde;
+    return true;
+#else
+    (void)fil;
+    (void)p;
+    (void)l;
+    (void)navn;
+    (void)snr;
+    (void)blank;
+    return false;
+#endif
+}
+
 [[gnu::always_inline]] inline bool LO_Hurtigleser::LeggTilGi(size_t na, size_t ps, size_t n, LC_GRTAB_LINJE& grt)
 {
     const size_t nb = n - ps;
@@ -887,15 +983,26 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     const char* d = m_pData;
     Linje l;
     Navn gruppe;
+    bool hode = false;  // the name line as Gruppehode read it
     if (m_Neste.gyldig && pos == m_Neste.pos) {
-        // The name line that ended the last group, decoded and found then.
+        // The name line that ended the last group, found then (and decoded
+        // unless it is the common one, whose bytes are widened here).
         // Moved forward eight characters at a time: each is read before
         // what is written over it, and the room after the line is there.
-        hlKopier(m_Gi.data(), m_pTekst, m_nTekst + 1);
-        m_pTekst = m_Gi.data();
         l = m_Neste.linje;
         gruppe = m_Neste.navn;
+        hode = m_Neste.hode;
         m_Neste.gyldig = false;
+        if (hode) {
+            // Widened from its bytes, all 32 of them there.
+            hlUtvid32(m_Gi.data(), d + l.start);
+            m_nTekst = l.slutt - l.start;
+            m_Gi[m_nTekst] = 0;
+            m_nBlank = m_Neste.blank;
+        } else {
+            hlKopier(m_Gi.data(), m_pTekst, m_nTekst + 1);
+        }
+        m_pTekst = m_Gi.data();
     } else {
         m_Neste.gyldig = false;
         m_pTekst = m_Gi.data();
@@ -916,11 +1023,15 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     while (i < n && b[i] == u' ')
         ++i;
     const size_t parFra = i;
-    size_t parTil = 0;
-    bool somSkrevet = false;
-    if (i >= n || hlParametre(b, n, i, hlMaksOrd(gruppe.antPar), parTil) == 0 || parTil != n ||
-        !hlSerienummer(b + parFra, parTil - parFra, snr, somSkrevet))
-        return false;
+    bool somSkrevet = hode;
+    if (hode) {
+        snr = m_Neste.snr;
+    } else {
+        size_t parTil = 0;
+        if (i >= n || hlParametre(b, n, i, hlMaksOrd(gruppe.antPar), parTil) == 0 || parTil != n ||
+            !hlSerienummer(b + parFra, parTil - parFra, snr, somSkrevet))
+            return false;
+    }
 
     grt.sGrNavn = grNavn;
     grt.sAntGi = 0;
@@ -1255,6 +1366,22 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         return 1;
     };
 
+    // The name line l, found as nv, ends this group: kept for the next,
+    // whose line it is (lestHode: as Gruppehode read it). Field by field:
+    // the whole struct at once becomes a string copy whose start costs
+    // more.
+    auto beholdNeste = [&](const Navn& nv, bool lestHode, int32_t hodeSnr, size_t blank)
+        __attribute__((always_inline)) {
+        neste = m_n64Fra + static_cast<int64_t>(l.start);
+        m_Neste.gyldig = true;
+        m_Neste.pos = neste;
+        m_Neste.linje = l;
+        m_Neste.navn = nv;
+        m_Neste.hode = lestHode;
+        m_Neste.snr = hodeSnr;
+        m_Neste.blank = blank;
+    };
+
     size_t p = l.neste;
     for (;;) {
         if (koordNavn >= 0 && niva == 2 && p < m_Antall && static_cast<unsigned>(d[p] - '0') <= 9) {
@@ -1272,6 +1399,18 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         // alone on its line as one met before, by its bytes.
         const bool navnelinje = p < m_Antall && d[p] == '.';
         if (navnelinje) {
+            // The next group's common name line ends this one.
+            if (p + HL_ENKEL_LES <= m_Antall && d[p + 1] != '.') {
+                Navn nv;
+                int32_t hodeSnr = 0;
+                size_t blank = 0;
+                if (Gruppehode(fil, p, l, nv, hodeSnr, blank)) {
+                    if (!avsluttPunkt())
+                        return false;
+                    beholdNeste(nv, true, hodeSnr, blank);
+                    break;
+                }
+            }
             if (const KjentLinje* k = FinnKjent(m_Kjente, p)) {
                 const bool egenskap = !k->koord && koordNavn < 0 && k->navn.niva <= niva + 1 &&
                                       grt.sAntGi < LC_MAX_GINFO_LINJER &&
@@ -1319,14 +1458,8 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                 // The next group's name ends this one.
                 if (nv.niva != 1 || !avsluttPunkt())
                     return false;
-                neste = m_n64Fra + static_cast<int64_t>(l.start);
-                // Kept for the next group, whose line it is; the decoded
-                // text stays at m_pTekst. Field by field: the whole struct
-                // at once becomes a string copy whose start costs more.
-                m_Neste.gyldig = true;
-                m_Neste.pos = neste;
-                m_Neste.linje = l;
-                m_Neste.navn = nv;
+                // The decoded text stays at m_pTekst.
+                beholdNeste(nv, false, 0, 0);
                 break;
             }
             if (nv.niva < 2)

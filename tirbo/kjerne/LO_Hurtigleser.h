@@ -76,6 +76,22 @@ private:
     // or none, at the places after it or looked up in the table.
     const NavnTreff* NyttNavn(const LC_NAVNETABELL& tab, const char16_t* t, size_t n, size_t h);
     bool NesteLinjeErNavn(const Linje& l) const;
+    // The common group name line at p (a name of capital letters, a blank,
+    // a serial number of one to nine digits without a zero before it, a
+    // colon and the line end) read from its bytes, its name found as
+    // FinnNavn finds it and marked as used. False, with nothing changed but
+    // what FinnNavn changes, when the line is of another kind or its name
+    // not a group's of the table.
+    bool Gruppehode(LC_FILADM& fil, size_t p, Linje& l, Navn& navn, int32_t& snr, size_t& blank);
+    // The group names met in this piece by the bytes that begin their lines
+    // (the '.' and up to fifteen capitals), by a hash of them.
+    struct KjentHode {
+        std::array<uint8_t, 16> bytes{};
+        size_t lengde = 0;  // none when 0
+        Navn navn;
+    };
+    static constexpr size_t HL_KJENTE_HODER = 16;
+    std::array<KjentHode, HL_KJENTE_HODER> m_Hoder{};
     // The decoded line as a GINFO line: its name (na characters) and its
     // parameters from ps to n.
     bool LeggTilGi(size_t na, size_t ps, size_t n, LC_GRTAB_LINJE& grt);
@@ -166,6 +182,11 @@ private:
         int64_t pos = 0;
         Linje linje;
         Navn navn;
+        // Read by Gruppehode, its text not decoded: its bytes are the GINFO
+        // line, snr its serial number, blank where the name ends.
+        bool hode = false;
+        int32_t snr = 0;
+        size_t blank = 0;
     };
     NesteLinje m_Neste;
 };

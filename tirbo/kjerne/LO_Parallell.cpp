@@ -171,7 +171,9 @@ struct LO_Parallellleser::Bit {
     std::vector<int16_t> Brukt;
     std::vector<size_t> BruktFra;  // into Brukt, one more than the groups
     std::vector<int32_t> GrNavn;   // into Navn, or -1
-    std::vector<bool> Uvanlig;     // the group had something to say
+    // The group had something to say; bytes, whose push costs less than a
+    // bit's.
+    std::vector<uint8_t> Uvanlig;
     std::vector<LC_FLATE_REF> Ref;  // the surfaces' reference elements
     LI_FyllForan GrupperFylt;       // Grupper's room, made resident ahead
 

@@ -581,6 +581,110 @@ TEST_F(ParallellLesing, GroupsAtTheEdgeOfThoseReadStraightFromTheBytes)
     }
 }
 
+// Group name lines of every form, each after groups read straight from
+// the bytes that end in each way (a coordinate line, point information, a
+// property, the name line alone): the common one is read from its bytes,
+// every other left to the group reader. Group kinds new to the table, more
+// of them than a piece keeps by their bytes, and a head in the middle.
+// The forms that fail the opening are each put in a file of their own
+// (fatale).
+std::string hoder(const char* linjeslutt, bool fatale, size_t bare = 0)
+{
+    std::vector<std::string> former = {
+        ".KURVE 1:", ".KURVE 12345678:", ".KURVE 123456789:", ".KURVE 1234567890:", ".KURVE 2147483647:",
+        ".KURVE 0:", ".KURVE 07:", ".KURVE 000:", ".KURVE  6:", ".KURVE\t6:", ".KURVE 6: ", ".KURVE 6:\t",
+        ".KURVE 6", ".KURVE 6: ! merknad", ".KURVE", ".KURVE ", " .KURVE 6:", ".KURVE6:", ".KURVE 6:\r",
+        ".KURVE 6:\r\r", ".KURVE :", ".Kurve 6:", ".kurve 6:", ".KURV 6:", ".KURVEN 6:", ".KURVE\xC3\x98 6:",
+        ".\xC3\x98KURVE 6:", ".KURVE\xC2\xA0" "6:", ".PUNKT 8:", ".LINJE 9:", ".FLATE 10:", ".TEKST 11:",
+        ".SVERM 12:", ".BUE 14:", ".SIRKEL 16:", ".KP 18:", ".N\xC3\x98 19:", ".OBJTYPE 20:", ".UKJENT 21:",
+        ".ABCDEFGHIJKLMNO 22:", ".ABCDEFGHIJKLMNOP 23:", ".ABCDEFGHIJKLMNOPQRS 24:", ".ABCDEFGHIJKLMNOPQRST 25:",
+        ".KURVE 26:",
+    };
+    if (fatale)
+        former = {std::vector<std::string>{".KURVE 2147483648:", ".KURVE +5:", ".KURVE -5:", ".KURVE - 5:",
+                                           ".KURVE 6 :", ".KURVE 6:x", ".KURVE 6::", ".KURVE 6:7", ".KURVE 6;",
+                                           ".KURVE 6:!merknad", ".KURVE 1 2:", ".KURVE 6:\x01", ".KURVE \xC3\x98:",
+                                           ".KURVE 6:\xC3\x98"}[bare]};
+    // Group kinds new to the table, each three times.
+    for (int runde = 0; runde < 3 && !fatale; ++runde)
+        for (int i = 0; i < 24; ++i)
+            former.push_back(".EGEN" + std::string(1, static_cast<char>('A' + i)) +
+                             std::string(static_cast<size_t>(i % 5), static_cast<char>('Z' - i)) + " " +
+                             std::to_string(100 + i) + ":");
+    const std::vector<std::vector<std::string>> kropper = {
+        {"..OBJTYPE Veg", "..N\xC3\x98", "10 20"},
+        {"..N\xC3\x98", "10 20 ...KP 1"},
+        {"..OBJTYPE Veg"},
+        {},
+        {"..N\xC3\x98H", "10 20 30", "..N\xC3\x98", "1 2 ...VINKEL 4", "...KP 1"},
+    };
+    std::string g;
+    auto linje = [&](const std::string& l) { g += l + linjeslutt; };
+    auto hode = [&](const char* enhet) {
+        linje(".HODE");
+        linje("..TEGNSETT UTF-8");
+        linje("..TRANSPAR");
+        linje("...KOORDSYS 22");
+        linje("...ORIGO-N\xC3\x98 100 -200");
+        linje(std::string("...ENHET ") + enhet);
+    };
+    hode("0.01");
+    int snr = 1;
+    // Group kinds new to the table one after the other, each piece meeting
+    // them in another order: each piece enters them anew, under other
+    // numbers than the last piece of its thread.
+    const std::string orden = "AABBABCCACBCBBAACA";
+    const char* nye[] = {".NYA", ".NYBB", ".NYCCC"};
+    for (size_t i = 0; i < 4 * orden.size() && !fatale; ++i) {
+        linje(std::string(nye[orden[i % orden.size()] - 'A']) + " " + std::to_string(snr++) + ":");
+        linje("..N\xC3\x98");
+        linje(std::to_string(i) + " 20");
+    }
+    for (int runde = 0; runde < (fatale ? 1 : 2); ++runde)
+        for (size_t k = 0; k < former.size(); ++k) {
+            if (runde == 1 && k == former.size() / 2)
+                hode("0.1");
+            for (size_t v = 0; v < kropper.size(); ++v) {
+                // Each way a group read from the bytes ends.
+                linje(".KURVE " + std::to_string(snr++) + ":");
+                for (const std::string& l : kropper[(k + v) % kropper.size()])
+                    linje(l);
+            }
+            linje(former[k]);
+            for (const std::string& l : kropper[k % kropper.size()])
+                linje(l);
+        }
+    if (fatale)
+        for (const std::vector<std::string>& kropp : kropper) {
+            linje(".KURVE " + std::to_string(snr++) + ":");
+            for (const std::string& l : kropp)
+                linje(l);
+        }
+    return g;
+}
+
+TEST_F(ParallellLesing, GroupNameLinesOfEveryForm)
+{
+    for (const char* slutt : {"\n", "\r\n"}) {
+        for (size_t k = 0; k < 14; ++k)
+            sammenlign(hoder(slutt, true, k) + ".SLUTT" + slutt, "failing form " + std::to_string(k));
+        const std::string innhold = hoder(slutt, false);
+        const Lesing en = les(innhold + ".SLUTT" + slutt, 1, 0);
+        ASSERT_TRUE(en.aapnet) << en;
+        sammenlign(innhold + ".SLUTT" + slutt, slutt[1] ? "CR LF" : "LF");
+        for (const auto& [traader, bit] : {std::pair{2, 97}, std::pair{3, 1000}}) {
+            const std::string fil = innhold + ".SLUTT" + slutt;
+            EXPECT_EQ(les(fil, traader, bit), les(fil, 1, 0)) << traader << " threads, pieces of " << bit;
+        }
+        // The file ending at the bytes of a common name line and just after
+        // it, where fewer bytes are left than it is read from.
+        const std::string sist = std::string(".KURVE 123:") + slutt;
+        for (const std::string& hale : {sist, sist + "..N\xC3\x98" + slutt + "1 2" + slutt, sist.substr(0, 10),
+                                        sist.substr(0, 11), sist + std::string(40, '\n')})
+            sammenlign(innhold + hale, "ends with " + std::to_string(hale.size()) + " bytes after the groups");
+    }
+}
+
 // A file that ends inside its last group, at each byte of its last
 // coordinate lines (in a number, between CR and LF, after a line end) and
 // in its name lines: the same as from one thread wherever the bytes end.
