@@ -913,11 +913,7 @@ bool LO_Hurtigleser::NesteLinjeErNavn(const Linje& l) const
         return false;
     // A name met before by its bytes, or found as any other and kept: only
     // a group's, which takes a serial number.
-    uint64_t w;
-    std::memcpy(&w, q, 8);
-    if (a < 8)
-        w &= (uint64_t{1} << (8 * a)) - 1;
-    KjentHode& k = m_Hoder[static_cast<size_t>(((w + a) * 0x9E3779B97F4A7C15ull) >> 60) & (HL_KJENTE_HODER - 1)];
+    KjentHode& k = m_Hoder[hlLinjeHash(q, a, HL_KJENTE_HODER)];
     const uint32_t maske = (uint32_t{1} << a) - 1;
     if (k.lengde == a &&
         (static_cast<uint32_t>(_mm_movemask_epi8(
