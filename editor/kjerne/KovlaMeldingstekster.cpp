@@ -49,13 +49,6 @@ constexpr HL_Tekst kTekster[] = {
     {1001, u"4,Ukjent BaseType er gitt, kan derfor ikke åpne base!"},
     {1126, u"3,Ulovlig sprang i nivå!:\n"},
     {1149, u"3,GINFO-linje mistes!  For mange GINFO linjer i:"},
-    // The XML and schema checks' messages: the text and its place follow.
-    {1166, u"3,\nFeil: "},
-    {1167, u"3,\nFatal feil: "},
-    {1168, u"3,\nAdvarsel: "},
-    {1173, u"2,Antall feil/advarsler ved kontroll av fil: <T>"},
-    {1174, u"3,"},
-    {1175, u"2,Ingen feil ved lesing av fil"},
     {1501, u"3,RVTRANS: KORR->Z"},
     {3501, u"3,Et gyldig produkt for ZOZO-Pruvik er ikke valgt"},
     {3502, u"3,ZOZO-Pruvik kan ikke startes uten filer i framgrunn"},
