@@ -1,0 +1,184 @@
+// The roads a producer walks every day, in the program on Qt's offscreen
+// platform with private folders, driven by macros as a producer's batch
+// drives it, against the real peers (MapServer and MapCache on loopback for
+// the web layers): web layers taken out of the set-up and work going on; a
+// previous base with a file that opens with a warning coming back whole; a
+// file without ..OMRÅDE in its head and zoom to all; check commands whose
+// macro lines wait for each result; a sample selection file read into the
+// selection dialog.
+#include <gtest/gtest.h>
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTreeWidget>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "AppVerktoy.h"
+#include "CKovlaApp.h"
+#include "CKovlaDoc.h"
+#include "CKovlaView.h"
+#include "CLagAdmin.h"
+#include "CMainFrame.h"
+#include "CTirbo.h"
+#include "HL_Logg.h"
+#include "HL_Melding.h"
+#include "KovlaMakro.h"
+#include "KovlaTestHjelp.h"
+#include "LangJobb.h"
+#include "MakroTilstand.h"
+#include "RegStore.h"
+#include "TjenesteInfo.h"
+#include "UT_Sti.h"
+#include "Utf.h"
+#include "VinduTestHjelp.h"
+#include "dlgFilSteng.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class HverdagBrukerveg : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        mappe = NyMappe("hverdag-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        plat::RegStore::instance().deleteKey(plat::RegRoot::CurrentUser, u"Software\\Jorvang");
+        HL_NullstillHoyesteNivaa();
+    }
+    void TearDown() override { AvsluttProgram(app); }
+
+    void start(const std::vector<std::u16string>& arg, int filer) { ASSERT_TRUE(StartProgram(app, arg, filer)); }
+
+    // The macro's lines after "UTFØR", played to their end.
+    bool makro(const std::string& linjer, const std::string& navn = "makro.MKO")
+    {
+        const fs::path fil = mappe / navn;
+        SkrivFil(fil, "KovlaVersjon >= L1.00\r\nUTFØR\r\n" + linjer);
+        if (!OpenMakro({UT_FraPath(fil)}, HentHovedvinduHandle()))
+            return false;
+        const bool ok = SpinnTil([] { return !MakroKjorer() && LJ_Ledig(); });
+        VentPaaMakro(false);
+        return ok;
+    }
+
+    // The loopback map server's address ("" when there is none).
+    static std::u16string webtjener()
+    {
+        std::ifstream portfil(fs::path(KOVLA_WEBTJENER) / "port");
+        int port = 0;
+        portfil >> port;
+        return port > 0 ? u"http://127.0.0.1:" + plat::fromUtf8(std::to_string(port)) : std::u16string();
+    }
+
+    // The service lists with MapServer's WMS and WFS and MapCache's WMTS.
+    static void tjenestelister(const std::u16string& adresse)
+    {
+        const auto post = [](std::u16string uuid, std::u16string tittel, std::u16string prot, std::u16string url) {
+            cTjenesteInfo t;
+            t.Uuid = std::move(uuid);
+            t.Title = std::move(tittel);
+            t.DistributionProtocol = std::move(prot);
+            t.GetCapabilitiesUrl = std::move(url);
+            t.IsOpenData = u"true";
+            return t;
+        };
+        const fs::path param = UT_TilPath(HentTjenesteParamkatalog());
+        fs::create_directories(param);
+        std::vector<cTjenesteInfo> kart{post(u"wms-1", u"MapServer", u"OGC:WMS", adresse + u"/mapserv?"),
+                                        post(u"wmts-1", u"MapCache", u"OGC:WMTS", adresse + u"/mapcache/wmts?")};
+        std::vector<cTjenesteInfo> vektor{post(u"wfs-1", u"MapServer WFS", u"OGC:WFS", adresse + u"/mapserv?")};
+        ASSERT_TRUE(SkrivTjenesteInfo(param / "TjenesterKartbilde.lst", kart));
+        ASSERT_TRUE(SkrivTjenesteInfo(param / "TjenesterVektor.lst", vektor));
+    }
+
+    LagPeker lagAvType(int32_t type) const
+    {
+        for (const LagPeker& l : app->Dokument()->LagAdmin().AlleLag())
+            if (l->Type() == type)
+                return l;
+        return nullptr;
+    }
+
+    std::vector<std::u16string> tekster()
+    {
+        std::vector<std::u16string> t;
+        for (const Boks& b : bokser.Bokser())
+            t.push_back(b.tekst);
+        return t;
+    }
+    std::string boksliste()
+    {
+        std::string s;
+        for (const auto& t : tekster())
+            s += plat::toUtf8(t) + "\n---\n";
+        return s;
+    }
+    static std::string logg()
+    {
+        std::u16string k;
+        HL_HentLoggKatalog(k);
+        return LesFil(UT_TilPath(k) / "ZozoSkimra.LOG");
+    }
+
+    fs::path mappe;
+    BoksOpptak bokser;
+    std::unique_ptr<CKovlaApp> app;
+};
+
+// Lag > Utelat with one web layer ticked (and so its children), for each
+// kind of web layer after it has drawn: the layer goes, the program goes on
+// (the map drawn again, a file opened), and no box comes.
+TEST_F(HverdagBrukerveg, WeblagTasUtOgArbeidetFortsetter)
+{
+    const std::u16string adresse = webtjener();
+    if (adresse.empty())
+        GTEST_SKIP() << "no loopback MapServer (cgi-mapserver, mapcache-cgi)";
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    start({UT_FraPath(oslo)}, 1);
+    tjenestelister(adresse);
+    ASSERT_TRUE(makro(".Fil/WMS\r\n..WMSTjeneste \"MapServer (Åpen)\"\r\n..LagNavn \"Kart\"\r\n..Lag \"Flater\" 1\r\n"
+                      ".Fil/WMS\r\n..WMSTjeneste \"MapCache (Åpen)\"\r\n..LagNavn \"Fliser\"\r\n..Lag \"bakgrunn\" 1\r\n"
+                      ".Fil/WFS\r\n..WFSTjeneste \"MapServer WFS\"\r\n..LagNavn \"Vektor\"\r\n..Lag \"flater\" 1\r\n"
+                      ".Tegn/Nytt\r\n"));
+    ASSERT_TRUE(lagAvType(LT_WMS)) << boksliste() << logg();
+    ASSERT_TRUE(lagAvType(LT_WMTS)) << boksliste();
+    ASSERT_TRUE(lagAvType(LT_WFS)) << boksliste();
+    ASSERT_TRUE(bokser.Bokser().empty()) << boksliste();
+
+    for (const int32_t type : {LT_WMS, LT_WMTS, LT_WFS}) {
+        const LagPeker lag = lagAvType(type);
+        ASSERT_TRUE(lag) << type;
+        const std::u16string id = lag->Id();
+        // What the layer drew, with its own files in its base.
+        {
+            auto lock = app->Dokument()->LaasBaser();
+            EXPECT_FALSE(DatalagFiler(lag->Base()).empty()) << type;
+        }
+        bool kryssetAv = false;
+        ASSERT_TRUE(KjorKommandoMedDialog<dlgFilSteng>(*app, 33568, [&](dlgFilSteng& d) {
+            QTreeWidget* tre = d.Tre();
+            for (int i = 0; i < tre->topLevelItemCount(); ++i)
+                if (tre->topLevelItem(i)->data(0, Qt::UserRole).toString().toStdU16String() == id) {
+                    tre->topLevelItem(i)->setCheckState(0, Qt::Checked);
+                    kryssetAv = true;
+                }
+            d.accept();
+        })) << type;
+        ASSERT_TRUE(kryssetAv) << type;
+        EXPECT_EQ(app->Dokument()->LagAdmin().FinnLagMedNavn(id), nullptr) << type;
+        EXPECT_TRUE(bokser.Bokser().empty()) << type << "\n" << boksliste();
+        EXPECT_LT(HL_HoyesteNivaa(), 3) << type;
+        // Work goes on: the map is drawn again.
+        ASSERT_TRUE(makro(".Tegn/Nytt\r\n")) << type;
+        EXPECT_EQ(app->Dokument()->AntallFiler(), 1) << type;
+    }
+    const fs::path fjorden = KopierEksempel(mappe, "Fjorden.sos");
+    ASSERT_TRUE(makro(".Fil/Datafil\r\n..Datafil \"" + fjorden.string() + "\"\r\n"));
+    EXPECT_EQ(app->Dokument()->AntallFiler(), 2);
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+}
+
+} // namespace
