@@ -125,7 +125,8 @@ void kpKons()
         }
         return svar;
     });
-    SignalerMakro();
+    // A macro goes on when the job ends (or, with none queued, when the
+    // command returns), never at the dialog.
     if (svar != pq::dialog::Ok)
         return;
     kpLukkFeilRapport();
@@ -218,7 +219,8 @@ void kpNodeSjekk()
         }
         return svar;
     });
-    SignalerMakro();
+    // A macro goes on when the job ends (or, with none queued, when the
+    // command returns), never at the dialog.
     if (svar != pq::dialog::Ok)
         return;
     // The job has its own copy: later changes do not reach it.
@@ -255,7 +257,8 @@ void kpNettverk()
         }
         return svar;
     });
-    SignalerMakro();
+    // A macro goes on when the job ends (or, with none queued, when the
+    // command returns), never at the dialog.
     if (svar != pq::dialog::Ok)
         return;
     kpStartNodeJobb(u"Nettverk-kontroll", LJ_VANLIG,
@@ -306,7 +309,8 @@ void kpSmaapol()
         }
         return svar;
     });
-    SignalerMakro();
+    // A macro goes on when the job ends (or, with none queued, when the
+    // command returns), never at the dialog.
     if (svar != pq::dialog::Ok)
         return;
     kpLukkFeilRapport();
@@ -397,7 +401,8 @@ bool KpBuetangentDialog(BT_VALG& valg)
         }
         return svar;
     });
-    SignalerMakro();
+    // A macro goes on when the job ends (or, with none queued, when the
+    // command returns), never at the dialog.
     if (svar != pq::dialog::Ok)
         return false;
     kpLukkFeilRapport();

@@ -181,4 +181,50 @@ TEST_F(HverdagBrukerveg, WeblagTasUtOgArbeidetFortsetter)
     EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
 }
 
+// A macro of the check commands, each followed by a line of its own in the
+// log: every command's job has ended (its timing line is in the log) before
+// the macro reads its next line.
+TEST_F(HverdagBrukerveg, KontrollkommandoerVenterPaaJobbenSin)
+{
+    struct Kommando {
+        const char* navn;
+        const char* jobb;
+    } kommandoer[] = {
+        {"Kontroll/Tverrprofil", "Kontroll-Tverrprofil"},
+        {"Kontroll/LOKALID", "KontrollerLokalId"},
+        {"MRed/LikGeometri", "Lage felles geometri"},
+        {"KP/Kons", "Konsistenssjekk"},
+        {"KP/NodeSjekk", "NodeSjekk"},
+        {"KP/Nettverk", "Nettverk-kontroll"},
+        {"KP/Småpolygon", "Småpol-kontroll"},
+        {"KP/BuetangentSjekk", "Buetangent-Sjekk"},
+        {"Flate/5Feil", "Søker etter avgrensingsfeil"},
+        {"Flate/6Feil", "Viser og retter feil i repr.punkt i flater."},
+        {"Flate/Feilvisning", "Sammensatt flatekontroll."},
+    };
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    start({UT_FraPath(oslo)}, 1);
+    LJ_SettTidtaking(true);
+    std::string linjer;
+    for (const Kommando& k : kommandoer)
+        linjer += std::string(".") + k.navn + "\r\nSKRIV \"etter " + k.navn + "\"\r\n";
+    const bool ferdig = makro(linjer);
+    LJ_SettTidtaking(false);
+    ASSERT_TRUE(ferdig);
+    // The run's log is whole at its end.
+    AvsluttProgram(app);
+    const std::string l = logg();
+    size_t fra = l.rfind("Startet makro");
+    ASSERT_NE(fra, std::string::npos) << l;
+    for (const Kommando& k : kommandoer) {
+        const size_t jobb = l.find(std::string("\"") + k.jobb + "\" brukte", fra);
+        const size_t etter = l.find(std::string("\"etter ") + k.navn + "\"", fra);
+        ASSERT_NE(etter, std::string::npos) << k.navn << "\n" << l.substr(fra);
+        ASSERT_NE(jobb, std::string::npos) << k.navn << "\n" << l.substr(fra);
+        EXPECT_LT(jobb, etter) << k.navn << "\n" << l.substr(fra);
+        fra = etter;
+    }
+    EXPECT_EQ(l.find("Makro avbrutt"), std::string::npos) << l;
+}
+
 } // namespace
