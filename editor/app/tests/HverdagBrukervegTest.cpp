@@ -8,6 +8,7 @@
 // selection dialog.
 #include <gtest/gtest.h>
 
+#include <QtCore/QProcess>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTreeWidget>
@@ -22,9 +23,11 @@
 #include "CKovlaView.h"
 #include "CLagAdmin.h"
 #include "CMainFrame.h"
+#include "CTbSkjemaCache.h"
 #include "CTirbo.h"
 #include "HL_Logg.h"
 #include "HL_Melding.h"
+#include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
 #include "KovlaTestHjelp.h"
 #include "LangJobb.h"
@@ -35,6 +38,7 @@
 #include "Utf.h"
 #include "VinduTestHjelp.h"
 #include "dlgFilSteng.h"
+#include "dlgOmKovla.h"
 
 namespace fs = std::filesystem;
 
@@ -47,10 +51,44 @@ protected:
         mappe = NyMappe("hverdag-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         plat::RegStore::instance().deleteKey(plat::RegRoot::CurrentUser, u"Software\\Jorvang");
         HL_NullstillHoyesteNivaa();
+        // No schema is ever fetched from outside the machine.
+        SettPrimaerSkjemavert(u"http://127.0.0.1:9");
     }
     void TearDown() override { AvsluttProgram(app); }
 
     void start(const std::vector<std::u16string>& arg, int filer) { ASSERT_TRUE(StartProgram(app, arg, filer)); }
+
+    // Fil > Avslutt as a user ends the program (the exit dialog answered
+    // with OK): the previous base is written.
+    void avslutt()
+    {
+        QTimer t;
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            if (auto* d = dynamic_cast<dlgAvslutt*>(QApplication::activeModalWidget()))
+                d->accept();
+        });
+        t.start(20);
+        CMainFrame* f = app->Hovedvindu();
+        f->close();
+        EXPECT_TRUE(SpinnTil([&] { return !f->isVisible(); }));
+        AvsluttProgram(app);
+    }
+
+    // Whether every data layer draws its data (active and, for the
+    // foreground, passive).
+    std::string lagSomIkkeTegner() const
+    {
+        std::string ut;
+        for (const LagPeker& l : app->Dokument()->LagAdmin().AlleLag()) {
+            if (!l->ErDatalag())
+                continue;
+            cLagTegneoppsett a, p;
+            l->HentTegneoppsett(a, p);
+            if (!a.TegnData || !p.TegnData)
+                ut += plat::toUtf8(l->Navn()) + (a.TegnData ? "" : " aktive") + (p.TegnData ? "" : " passive") + "\n";
+        }
+        return ut;
+    }
 
     // The macro's lines after "UTFØR", played to their end.
     bool makro(const std::string& linjer, const std::string& navn = "makro.MKO")
@@ -225,6 +263,86 @@ TEST_F(HverdagBrukerveg, KontrollkommandoerVenterPaaJobbenSin)
         fra = etter;
     }
     EXPECT_EQ(l.find("Makro avbrutt"), std::string::npos) << l;
+}
+
+// A GML document whose schemas cannot be had and a ZOZO file with a
+// coordinate line that adds no point open with a warning: Fil > Forrige >
+// Base og innstillinger brings the whole base back with its layers drawing,
+// and the previous base written at the next exit does so again.
+TEST_F(HverdagBrukerveg, ForrigeBaseMedAdvarselsfilerKommerTilbakeHel)
+{
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    const fs::path gml = mappe / "turer.gml";
+    ASSERT_EQ(QProcess::execute(QStringLiteral("ogr2ogr"),
+                                {QStringLiteral("-f"), QStringLiteral("GML"), QStringLiteral("-dsco"),
+                                 QStringLiteral("FORMAT=GML3.2"), QString::fromStdString(gml.string()),
+                                 QString::fromStdString((fs::path(KOVLA_EKSEMPEL) / "Turkart.geojson").string())}),
+              0);
+    std::string xsd = LesFil(mappe / "turer.xsd");
+    for (size_t p = 0; (p = xsd.find("http://schemas.opengis.net", p)) != std::string::npos;)
+        xsd.replace(p, 26, "http://127.0.0.1:9");
+    SkrivFil(mappe / "turer.xsd", xsd);
+    const fs::path skjev = mappe / "skjev.sos";
+    SkrivFil(skjev, ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n"
+                    "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 6649000 596000\r\n...MAX-NØ 6650500 598400\r\n"
+                    ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n664910000 59610000\r\n664920000 abc\r\n"
+                    "664930000 59630000\r\n.SLUTT\r\n");
+    const std::vector<std::u16string> filer{UT_FraPath(oslo), UT_FraPath(gml), UT_FraPath(skjev)};
+    start(filer, 3);
+    EXPECT_EQ(lagSomIkkeTegner(), "");
+    avslutt();
+    const std::u16string forrige = [] {
+        std::u16string k;
+        HL_HentLoggKatalog(k);
+        return UT_FraPath(UT_TilPath(k) / "ForrigeBase.pro");
+    }();
+
+    for (int runde = 0; runde < 2; ++runde) {
+        start({}, 0);
+        KjorKommando(32780);
+        ASSERT_TRUE(SpinnTil([&] { return !MakroKjorer() && LJ_Ledig() && app->Dokument()->AntallFiler() == 3; }))
+            << runde << " " << app->Dokument()->AntallFiler() << "\n" << boksliste() << LesFil(UT_TilPath(forrige));
+        VentPaaMakro(false);
+        EXPECT_EQ(lagSomIkkeTegner(), "") << runde;
+        avslutt();
+        EXPECT_EQ(logg().find("Makro avbrutt"), std::string::npos) << runde << "\n" << logg();
+        EXPECT_EQ(LesFil(UT_TilPath(forrige)).find("..TegnData_v1 0\r\n..TegnData_v2 0\r\n..TegnData"),
+                  std::string::npos)
+            << LesFil(UT_TilPath(forrige));
+    }
+}
+
+// A restore that stops (a file of the base is gone) leaves the layers'
+// drawing set-up and command files as they were.
+TEST_F(HverdagBrukerveg, ForrigeBaseSomStopperLaterLagoppsettetVaere)
+{
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    const fs::path fjorden = KopierEksempel(mappe, "Fjorden.sos");
+    start({UT_FraPath(oslo), UT_FraPath(fjorden)}, 2);
+    avslutt();
+    fs::remove(fjorden);
+    start({UT_FraPath(SkrivKvadratfil(mappe))}, 1);
+    // The run's own set-up: the sample's draw rules on the foreground.
+    const LagPeker fg = app->Dokument()->LagAdmin().Framgrunn();
+    const std::u16string regler = UT_FraPath(KopierEksempel(mappe, "Eksempel.kom"));
+    ASSERT_TRUE(fg->ByttKommandofil(regler));
+    cLagTegneoppsett aktive, passive;
+    fg->HentTegneoppsett(aktive, passive);
+    aktive.MedKom = passive.MedKom = true;
+    fg->SettTegneoppsettAktive(aktive);
+    fg->SettTegneoppsettPassive(passive);
+
+    // Fil > Forrige > Base.
+    KjorKommando(32778);
+    ASSERT_TRUE(SpinnTil([&] { return !MakroKjorer() && LJ_Ledig(); }));
+    VentPaaMakro(false);
+    EXPECT_NE(boksliste().find("Makro avbrutt"), std::string::npos) << boksliste();
+    EXPECT_EQ(lagSomIkkeTegner(), "") << boksliste();
+    EXPECT_EQ(fg->Komfil(), regler);
+    cLagTegneoppsett a, p;
+    fg->HentTegneoppsett(a, p);
+    EXPECT_EQ(a, aktive);
+    EXPECT_EQ(p, passive);
 }
 
 } // namespace
