@@ -123,6 +123,14 @@ std::vector<cIndekseringsRad> cFilIndeksering::FyllJobbliste()
             if (const auto forbered = HentDatafilMiljo().forberedBase)
                 forbered(base);
             const LC_BASEBLOKK* b = base.LC_GetBase();
+            // The first file of a base without a system gives the base its
+            // system: it is opened here, so that the others are read in that
+            // system (a file of another zone transformed into it).
+            if (!brukArbeid && b->ucFellesSys && b->sFellesKoordsys == LC_INGEN_KOORDSYS) {
+                laas.reset();
+                OpenDatafil(sti, lag, nyIndeks_, true);
+                continue;
+            }
             jobb->idxKatalog = base.LC_GetIdxPath();
             jobb->fellesKoordsys = b->ucFellesSys != 0;
             jobb->koordsys = b->sFellesKoordsys;

@@ -345,4 +345,80 @@ TEST_F(HverdagBrukerveg, ForrigeBaseSomStopperLaterLagoppsettetVaere)
     EXPECT_EQ(p, passive);
 }
 
+// Files whose head has no ..OMRÅDE, beside the sample map or alone, with
+// groups or without, with a new index and a kept one: Tegn/Base (Home)
+// shows the area of the groups, and a file without groups never decides
+// the view.
+TEST_F(HverdagBrukerveg, HodeUtenOmraadeOgZoomTilAlt)
+{
+    const std::string hode = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 6649000 596000\r\n"
+                             "...ENHET 0.01\r\n";
+    const fs::path medGrupper = mappe / "utenomr.sos";
+    SkrivFil(medGrupper, hode + ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n30000 50000\r\n90000 150000\r\n.SLUTT\r\n");
+    const fs::path utenGrupper = mappe / "tom.sos";
+    SkrivFil(utenGrupper, hode + ".SLUTT\r\n");
+    // The same curve in the neighbouring zone, transformed into the map's.
+    const fs::path sone33 = mappe / "sone33.sos";
+    SkrivFil(sone33, ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 23\r\n...ORIGO-NØ 0 0\r\n"
+                     "...ENHET 0.01\r\n.KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n665573684 26164579\r\n"
+                     "665624409 26269663\r\n.SLUTT\r\n");
+    const fs::path sone33omr = mappe / "sone33omr.sos";
+    SkrivFil(sone33omr, ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 23\r\n...ORIGO-NØ 0 0\r\n"
+                     "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 6655700 261600\r\n...MAX-NØ 6656300 262700\r\n.KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n665573684 26164579\r\n"
+                     "665624409 26269663\r\n.SLUTT\r\n");
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    struct Tilfelle {
+        std::vector<fs::path> filer;
+        // The area Home must show (min east, min north, max east, max north).
+        double omr[4];
+    } tilfeller[] = {
+        {{oslo, medGrupper}, {596000, 6649000, 598400, 6650500}},
+        {{medGrupper}, {596500, 6649300, 597500, 6649900}},
+        {{oslo, utenGrupper}, {596000, 6649000, 598400, 6650500}},
+        {{utenGrupper, oslo, medGrupper}, {596000, 6649000, 598400, 6650500}},
+        {{oslo, sone33}, {596000, 6649000, 598400, 6650500}},
+        {{oslo, sone33omr}, {596000, 6649000, 598400, 6650500}},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        std::vector<std::u16string> arg;
+        std::string navn;
+        for (const fs::path& f : t.filer) {
+            arg.push_back(UT_FraPath(f));
+            navn += f.filename().string() + " ";
+        }
+        // On the command line, one by one by Fil/Datafil, and as a file
+        // list (opened in parallel); a new index, then the kept one.
+        std::string datafil, liste;
+        for (const fs::path& f : t.filer) {
+            datafil += ".Fil/Datafil\r\n..Datafil \"" + f.string() + "\"\r\n";
+            liste += "\"" + f.string() + "\" \"F\"\r\n";
+        }
+        SkrivFil(mappe / "liste.par", liste);
+        const std::string aapning[] = {
+            "", datafil,
+            ".Fil/Filliste/Åpne\r\n..FilListe " + (mappe / "liste.par").string() + "\r\n..Steng 1\r\n..Bakgrunn 0\r\n"};
+        for (int runde = 0; runde < 6; ++runde) {
+            const std::string& a = aapning[runde / 2];
+            start(a.empty() ? arg : std::vector<std::u16string>{}, a.empty() ? static_cast<int>(arg.size()) : 0);
+            if (!a.empty()) {
+                ASSERT_TRUE(makro(a)) << navn;
+            }
+            ASSERT_EQ(app->Dokument()->AntallFiler(), static_cast<int>(arg.size())) << navn << runde;
+            ASSERT_TRUE(makro(".Tegn/Base\r\n")) << navn;
+            const std::array<double, 8> h = app->View()->Hjorner();
+            const double a0 = std::min({h[0], h[2], h[4], h[6]}), a1 = std::max({h[0], h[2], h[4], h[6]});
+            const double n0 = std::min({h[1], h[3], h[5], h[7]}), n1 = std::max({h[1], h[3], h[5], h[7]});
+            // The whole area in the window, and the window not much larger.
+            EXPECT_LE(a0, t.omr[0] + 1) << navn << runde;
+            EXPECT_LE(n0, t.omr[1] + 1) << navn << runde;
+            EXPECT_GE(a1, t.omr[2] - 1) << navn << runde;
+            EXPECT_GE(n1, t.omr[3] - 1) << navn << runde;
+            EXPECT_LT((a1 - a0) * (n1 - n0), 10 * (t.omr[2] - t.omr[0]) * (t.omr[3] - t.omr[1]))
+                << navn << runde << ": " << a0 << " " << n0 << " " << a1 << " " << n1;
+            EXPECT_LT(app->View()->Maalestokk(), 1e6) << navn << runde;
+            AvsluttProgram(app);
+        }
+    }
+}
+
 } // namespace
