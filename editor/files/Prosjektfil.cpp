@@ -320,7 +320,7 @@ cLagoppsettKopi::cLagoppsettKopi(CLagAdmin* admin) : admin_(admin)
     for (const LagPeker& l : admin_->AlleLag()) {
         if (!l->ErDatalag())
             continue;
-        Post p{l, {}, {}, l->Komfil()};
+        Post p{l, {}, {}, l->Komfil(), l->FolgerStandardKomfil()};
         l->HentTegneoppsett(p.aktive, p.passive);
         poster_.push_back(std::move(p));
     }
@@ -340,6 +340,7 @@ void cLagoppsettKopi::GiTilbake() const
             // use of it.
             if (l->Komfil() != funnet->komfil)
                 l->ByttKommandofil(funnet->komfil);
+            l->SettFolgerStandardKomfil(funnet->folgerStandard);
             l->SettTegneoppsettAktive(funnet->aktive);
             l->SettTegneoppsettPassive(funnet->passive);
             continue;

@@ -77,6 +77,7 @@ private:
         std::weak_ptr<cDatalag> lag;
         cLagTegneoppsett aktive, passive;
         std::u16string komfil;
+        bool folgerStandard = false;
     };
     CLagAdmin* admin_;
     std::vector<Post> poster_;

@@ -325,7 +325,9 @@ TEST_F(HverdagBrukerveg, ForrigeBaseSomStopperLaterLagoppsettetVaere)
     // The run's own set-up: the sample's draw rules on the foreground.
     const LagPeker fg = app->Dokument()->LagAdmin().Framgrunn();
     const std::u16string regler = UT_FraPath(KopierEksempel(mappe, "Eksempel.kom"));
+    // Chosen for the layer, as its dialog chooses it.
     ASSERT_TRUE(fg->ByttKommandofil(regler));
+    fg->SettFolgerStandardKomfil(false);
     cLagTegneoppsett aktive, passive;
     fg->HentTegneoppsett(aktive, passive);
     aktive.MedKom = passive.MedKom = true;
