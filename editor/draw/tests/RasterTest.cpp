@@ -132,10 +132,17 @@ TEST(Raster, FilnavnFraDatafilensMappe)
     std::string sti;
     ASSERT_TRUE(R_Registrer(&a.t, &sti));
     EXPECT_EQ(sti, "/data/ortofoto.tif");
-    // Without the name: false.
+    // Without the name: false, after message 82 (a warning) naming the file
+    // and the group; without a base, false and nothing said.
     Rastergruppe u("..BILDE\n...BILDESYS 22\n", "raster/uten.sos");
+    BoksOpptak bokser;
     EXPECT_FALSE(R_Registrer(&u.t, &sti));
+    ASSERT_EQ(bokser.bokser.size(), 1u);
+    EXPECT_EQ(bokser.bokser[0].type, plat::NotifyKind::Warning);
+    EXPECT_EQ(bokser.bokser[0].tekst, u"Feil ved tegning av raster: Finner ikke egenskapen ...BILDE-FIL i: " +
+                                          U16(u.sti) + u": .RASTER 1:");
     EXPECT_FALSE(R_Registrer(nullptr, &sti));
+    EXPECT_EQ(bokser.bokser.size(), 1u);
 }
 
 TEST(Raster, Pikselstorrelse)
