@@ -317,6 +317,41 @@ TEST(Raster, TegnesMedEnTilFemHjorner)
     }
 }
 
+TEST(Raster, TegnesITemafarger)
+{
+    // Without rules and without one colour the image is drawn as its rule
+    // draws it, once (with the lines, not in the areas' pass), with the view
+    // settings' leave-out colour.
+    lagTodelt();
+    const std::string gruppe = rasterGruppe(1, "todelt.tif", nø(60, 80) + nø(140, 120));
+    struct Tilfelle {
+        const char* navn;
+        int16_t hva;
+        uint32_t transparens;
+        uint32_t vest, ost;
+    };
+    const Tilfelle tabell[] = {
+        {"alt", TR_TEGN_ALT, 0, kRod, kBlaa},
+        {"linjer", TR_TEGN_UTEN_FLATER, 0, kRod, kBlaa},
+        {"flater", TR_TEGN_FLATER, 0, kHvit, kHvit},
+        {"blaatt_utelatt", TR_TEGN_ALT, 0x2000000 | kBlaa, kRod, kHvit},
+    };
+    for (const auto& c : tabell) {
+        SCOPED_TRACE(c.navn);
+        Tegning d(gruppe, "", 3780.0, std::string("_") + c.navn);
+        d.regel->Aktiv.MedKommandofil = false;
+        d.regel->Aktiv.EnFarge = false;
+        d.regel->RasterTransparens = c.transparens;
+        d.TegnAlle(c.hva);
+        EXPECT_EQ(d.Farge(70, 100), c.vest);
+        EXPECT_EQ(d.Farge(130, 100), c.ost);
+        EXPECT_EQ(d.Farge(100, 130), kHvit);
+        if (c.vest == kRod) {
+            EXPECT_GT(d.Tell(kRod, 61, 81, 99, 119), 37 * 38);
+        }
+    }
+}
+
 TEST(Raster, GraaPalettRgbaOgNokkel)
 {
     lagTodelt();
