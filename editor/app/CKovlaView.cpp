@@ -466,7 +466,11 @@ void CKovlaView::HjulZoom(bool inn, double px, double py, bool vedPeker)
 void CKovlaView::ZoomTilRektangel(const ViZoomResultat& r)
 {
     // A click: the scale divided by the zoom factor's 4 about the point.
-    settVisning(paaFlate([&r](cTegneflate& f) { ViZoomTilVindu(f, r.x, r.y, 4.0); }), true, true, false);
+    settVisning(paaFlate([&r](cTegneflate& f) {
+                    f.HuskForrigeVindu(1, 0);
+                    ViZoomTilVindu(f, r.x, r.y, 4.0);
+                }),
+                true, true, false);
 }
 
 void CKovlaView::Plasser(const ViPekedata& d)
@@ -674,6 +678,15 @@ void CKovlaView::tegnJobb(std::optional<QPoint> pan)
                  QImage::Format_RGB32);
     bilde.setDevicePixelRatio(dpr);
     bilde.fill(Qt::white);
+    // After a zoom the last picture, stretched, shows until the new one
+    // comes.
+    if (!pan && doc_.LagAdmin().StrekkLagBilder()) {
+        QPointer<CKovlaView> meg(this);
+        pq::postToUiThread([meg] {
+            if (meg)
+                meg->update();
+        });
+    }
     HL_StatusNormal(u"Tegner...");
     tegnBaser(bilde, v, [] { return LJ_AktivJobbAvbrutt(); }, pan);
     if (LJ_AktivJobbAvbrutt())
