@@ -26,6 +26,7 @@
 #include "LagJobber.h"
 #include "WebJobber.h"
 #include "dlgLagAdm.h"
+#include "CFilListe.h"
 #include "CMainFrame.h"
 #include "HL_Logg.h"
 #include "HL_Melding.h"
@@ -333,8 +334,9 @@ void avbrytJobberOgTimer()
 }
 
 // The layer commands: the running and queued drawings stop, then the job
-// shows its dialog on the UI thread. Without the data-source pane the set-up
-// commands start on the foreground layer and the first grid layer.
+// shows its dialog on the UI thread. The set-up commands open on the layer
+// selected in the data-source pane; without one, on the foreground layer and
+// the first grid layer.
 CLagAdmin& lagAdmin()
 {
     return KovlaApp().Dokument()->LagAdmin();
@@ -356,14 +358,30 @@ void lagNyttRutenettlag()
     lagJobb(u"Nytt rutenettlag", [] { KjorNyttRutenettlag(lagAdmin(), KovlaApp().Hovedvindu(), LagKjorModalt); });
 }
 
+// The id of the layer selected in the data-source pane (WM_USER+81), asked
+// on the UI thread before the job is queued; empty without a selection.
+std::u16string valgtLagIDatakilder()
+{
+    std::u16string lag, fil;
+    CMainFrame* ramme = KovlaApp().Hovedvindu();
+    if (ramme && ramme->Datakilder())
+        pq::sendMessage(ramme->Datakilder()->Handle(), pq::msg::User + 81, reinterpret_cast<uintptr_t>(&lag),
+                        reinterpret_cast<intptr_t>(&fil));
+    return lag;
+}
+
 void lagOppsettDatalag()
 {
-    lagJobb(u"Datalag-oppsett", [] { KjorOppsettDatalag(lagAdmin(), KovlaApp().Hovedvindu(), {}, LagKjorModalt); });
+    lagJobb(u"Datalag-oppsett", [id = valgtLagIDatakilder()] {
+        KjorOppsettDatalag(lagAdmin(), KovlaApp().Hovedvindu(), id, LagKjorModalt);
+    });
 }
 
 void lagOppsettRutenett()
 {
-    lagJobb(u"Rutenettoppsett", [] { KjorOppsettRutenett(lagAdmin(), KovlaApp().Hovedvindu(), {}, LagKjorModalt); });
+    lagJobb(u"Rutenettoppsett", [id = valgtLagIDatakilder()] {
+        KjorOppsettRutenett(lagAdmin(), KovlaApp().Hovedvindu(), id, LagKjorModalt);
+    });
 }
 
 void lagAdministrasjon()
