@@ -2,19 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <mutex>
 
-#include "KovlaUi.h"
 #include "MakroTilstand.h"
 #include "Notify.h"
 #include "UT_Format.h"
-
-namespace {
-
-std::mutex g_lagTegneKrokLaas;
-std::function<void(cDatalag*)> g_lagTegneKrok;
-
-} // namespace
 
 bool LagTilDesimal(const QString& tekst, double& verdi)
 {
@@ -68,26 +59,4 @@ bool LagBekreftJaNei(std::u16string_view tekst)
         return true;
     return plat::notify({plat::NotifyKind::Question, u"ZOZO-Skimra", tekst, plat::NotifyButtons::YesNo,
                          plat::NotifyAnswer::Yes}) == plat::NotifyAnswer::Yes;
-}
-
-void SettLagTegneKrok(std::function<void(cDatalag*)> krok)
-{
-    std::lock_guard lock(g_lagTegneKrokLaas);
-    g_lagTegneKrok = std::move(krok);
-}
-
-void LagTegnPaaNytt(cDatalag* lag)
-{
-    std::function<void(cDatalag*)> krok;
-    {
-        std::lock_guard lock(g_lagTegneKrokLaas);
-        krok = g_lagTegneKrok;
-    }
-    if (krok)
-        krok(lag);
-}
-
-void LagOppdaterDatapaneler()
-{
-    HentKovlaUi().PostMelding(HentHovedvinduHandle(), kmsg::WM_USER + 52, 0, 0);
 }

@@ -1,16 +1,15 @@
 #pragma once
 // What the layer dialogs share: number fields in the "C" form, the yes/no
-// question, and the redraw and pane refresh the dialogs ask for.
+// question; the redraw and pane refresh they ask for are the layers' own.
 #include <QtWidgets/QLineEdit>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
+#include "LagTegneKrok.h"
 #include "cKovlaDialog.h"
 
-class cDatalag;
 class QWidget;
 
 // Numbers in the fields: a point or a comma as decimal sign; false when the
@@ -24,10 +23,3 @@ bool LagValideringsfeil(QWidget* felt, std::u16string_view tekst);
 
 // The question with yes and no; yes while a macro runs without dialogs.
 bool LagBekreftJaNei(std::u16string_view tekst);
-
-// The redraw of one layer (null: the whole map) that "Bruk", OK and the
-// stored question ask for, installed by the program; and the refresh of the
-// data panes (WM_USER+52 to the main frame).
-void SettLagTegneKrok(std::function<void(cDatalag*)> krok);
-void LagTegnPaaNytt(cDatalag* lag);
-void LagOppdaterDatapaneler();

@@ -8,9 +8,9 @@
 
 #include "AppVerktoy.h"
 #include "CLagAdmin.h"
-#include "GP_Knutepunkt.h"
+#include "GP_Oppsett.h"
 #include "Mottakere.h"
-#include "Naermeste.h"
+#include "PekeInnstillinger.h"
 #include "UT_Tegnsett.h"
 #include "VisVariabler.h"
 #include "cOppsett.h"

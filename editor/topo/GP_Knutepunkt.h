@@ -8,35 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "GP_Oppsett.h"
 #include "LC_Typer.h"
-
-// The node-point settings ("\KP\Oppsett"), defaults as shipped.
-struct GP_OPPSETT {
-    double toleranse = 0.01;
-    double hoydeToleranse = 0.01;
-    double toleranseKvadrat = 0.0001;
-    int32_t forflytningsfaktor = 3;
-    bool knyttAktiveAktive = true;
-    bool knyttAktivePassive = false;
-    bool knyttAktiveBakgrunn = false;
-    bool knuteMotPunkt = false;
-    int32_t kpNr = 1;
-    bool vekting = true;
-    bool knuteHoyde = true;
-    int32_t beregnTypeLinje = 0;
-    int32_t feilvisning = 1;
-    int32_t beregningsModus = 0;
-    // The attributes that mark edge groups (at most 2047 characters) and
-    // the attributes the copy-data tools copy, one a name.
-    std::u16string kantEgenskap = u"..OBJTYPE KartbladKant\r\n..OBJTYPE KartbladKantØK";
-    std::vector<std::u16string> kopiEgenskaper;
-    // Attributes left out when connection mode compares the groups it joins.
-    std::vector<std::u16string> knytningIgnorer = {
-        u"..KOPIDATA",        u"...OMRÅDEID", u"...ORIGINALDATAVERT", u"...KOPIDATO", u"..REGISTRERINGSVERSJON",
-        u"...PRODUKT",        u"...VERSJON",  u"..IDENT",             u"...NAVNEROM", u"...LOKALID",
-        u"...VERSJONID",      u"..OPPDATERINGSDATO", u"..DATAFANGSTDATO"};
-};
-GP_OPPSETT& GP_Oppsett();
 
 // Accuracies are whole hundredths of the terrain unit; this means not given.
 inline constexpr int32_t GP_NOYAKTIGHET_UKJENT = 999999;

@@ -2,12 +2,6 @@
 
 #include "GP_Knutepunkt.h"
 
-GP_OPPSETT& GP_Oppsett()
-{
-    static GP_OPPSETT oppsett;
-    return oppsett;
-}
-
 std::vector<GP_LINJE>& GP_Linjer()
 {
     static std::vector<GP_LINJE> linjer;

@@ -58,12 +58,6 @@ CTirbo* nrBase(int16_t velger)
 
 } // namespace
 
-cDelt<cPekeInnstillinger>& PekeInnstillinger()
-{
-    static cDelt<cPekeInnstillinger> v;
-    return v;
-}
-
 namespace {
 std::atomic<double (*)()> g_nrMstkKilde{nullptr};
 } // namespace

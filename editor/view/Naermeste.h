@@ -3,24 +3,10 @@
 // of a digitised point to the points of the foreground or background data.
 #include <cstdint>
 
-#include "DelteVerdier.h"
 #include "LC_Typer.h"
+#include "PekeInnstillinger.h"
 
 class CTirbo;
-
-// The pointing and snapping settings of the view (millimetres on the map).
-struct cPekeInnstillinger {
-    double PekeToleranseMm = 1.3;
-    double SnappAvstandMm = 2.0;
-    bool AutoSnapp = false;
-    // The current group is marked on every pointing (the screen is composed
-    // again when nothing is found).
-    bool MarkerAlltid = true;
-    // Groups are picked regardless of the selection; rasters are picked.
-    bool VelgUavhengigAvUtvalg = true;
-    bool PekRaster = true;
-};
-cDelt<cPekeInnstillinger>& PekeInnstillinger();
 
 // The scale number of the map window: the installed source's, else the
 // layer administration's surface's (1 without either).

@@ -5,13 +5,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "CTirboTjenester.h"
 #include "PaskoTilgang.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
 #include "UT_Tall.h"
+#include "UT_Tekst.h"
 #include "Utf.h"
 
 namespace fs = std::filesystem;
@@ -96,15 +101,134 @@ bool wtGeografisk(uint32_t epsg)
     return epsg >= 4000 && epsg < 5000;
 }
 
+// The system of a tile matrix set. CRS84 is WGS 84 in degrees with east
+// first; the old web code 900913 is 3857. Other geographic systems of the
+// URN form give north first.
+struct WtTileKoordsys {
+    uint32_t epsg = 0;
+    bool grader = false;
+    bool nordForst = false;
+};
+
+WtTileKoordsys wtTileKoordsys(std::u16string_view crs)
+{
+    WtTileKoordsys ks;
+    const size_t k = crs.rfind(u':');
+    const std::u16string_view siste = k == std::u16string_view::npos ? crs : crs.substr(k + 1);
+    if (UT_SammenlignI(siste, u"CRS84") == 0) {
+        ks.epsg = 4326;
+        ks.grader = true;
+        return ks;
+    }
+    ks.epsg = k == std::u16string_view::npos ? 0 : wtCrsKode(u":" + std::u16string(siste));
+    if (ks.epsg == 900913)
+        ks.epsg = 3857;
+    ks.grader = wtGeografisk(ks.epsg);
+    ks.nordForst = ks.grader;
+    return ks;
+}
+
 // Metres of one degree on the equator of the WMTS's well-known scale sets.
 constexpr double kWtMeterPerGrad = 6378137.0 * 2.0 * 3.14159265358979323846 / 360.0;
 
 } // namespace
 
+namespace {
+
+// The prefix the look-ups write for a namespace of the services' documents
+// (empty: none), or null for a namespace they do not name.
+const char* wtFastPrefiks(std::string_view uri)
+{
+    static constexpr std::pair<std::string_view, const char*> kjente[] = {
+        {"http://www.opengis.net/wms", ""},
+        {"http://www.opengis.net/wmts/1.0", ""},
+        {"http://www.opengis.net/wfs/2.0", ""},
+        {"http://www.opengis.net/wfs", ""},
+        {"http://www.opengis.net/ows/1.1", "ows"},
+        {"http://www.opengis.net/ows/2.0", "ows"},
+        {"http://www.opengis.net/ows", "ows"},
+        {"http://www.opengis.net/fes/2.0", "fes"},
+        {"http://www.opengis.net/ogc", "ogc"},
+        {"http://www.opengis.net/sld", "sld"},
+        {"http://www.w3.org/1999/xlink", "xlink"},
+        {"http://mapserver.gis.umn.edu/mapserver", "ms"},
+    };
+    for (const auto& [u, p] : kjente)
+        if (u == uri)
+            return p;
+    return nullptr;
+}
+
+} // namespace
+
+// pugixml knows no namespaces, so the bindings in scope are followed here;
+// the walk keeps its own stack, since a document may nest deeper than a
+// call stack.
+void WebFastePrefikser(pugi::xml_node rot)
+{
+    std::vector<std::pair<std::string, std::string>> bindinger; // prefix, namespace
+    struct Steg {
+        pugi::xml_node node;
+        size_t bindinger;
+    };
+    std::vector<Steg> stabel;
+    const auto navnerom = [&](std::string_view prefiks) -> const std::string* {
+        for (auto it = bindinger.rbegin(); it != bindinger.rend(); ++it)
+            if (it->first == prefiks)
+                return &it->second;
+        return nullptr;
+    };
+    const auto nyttNavn = [&](std::string_view navn, bool attributt, std::string& ut) {
+        const size_t kolon = navn.find(':');
+        // An attribute without prefix is in no namespace.
+        if (attributt && kolon == std::string_view::npos)
+            return false;
+        const std::string_view prefiks = kolon == std::string_view::npos ? std::string_view() : navn.substr(0, kolon);
+        const std::string* uri = navnerom(prefiks);
+        const char* fast = uri ? wtFastPrefiks(*uri) : nullptr;
+        if (!fast || (attributt && !*fast))
+            return false;
+        const std::string_view lokalt = kolon == std::string_view::npos ? navn : navn.substr(kolon + 1);
+        ut = *fast ? std::string(fast) + ":" + std::string(lokalt) : std::string(lokalt);
+        return ut != navn;
+    };
+    for (pugi::xml_node n = rot.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_element)
+            stabel.push_back({n, 0});
+    std::string navn;
+    while (!stabel.empty()) {
+        const Steg steg = stabel.back();
+        stabel.pop_back();
+        bindinger.resize(steg.bindinger);
+        pugi::xml_node n = steg.node;
+        for (const pugi::xml_attribute a : n.attributes()) {
+            const std::string_view an = a.name();
+            if (an == "xmlns")
+                bindinger.emplace_back(std::string(), a.value());
+            else if (an.substr(0, 6) == "xmlns:")
+                bindinger.emplace_back(std::string(an.substr(6)), a.value());
+        }
+        if (nyttNavn(n.name(), false, navn))
+            n.set_name(navn.c_str());
+        for (pugi::xml_attribute a : n.attributes()) {
+            const std::string_view an = a.name();
+            if (an != "xmlns" && an.substr(0, 6) != "xmlns:" && nyttNavn(an, true, navn))
+                a.set_name(navn.c_str());
+        }
+        const size_t her = bindinger.size();
+        for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling())
+            if (c.type() == pugi::node_element)
+                stabel.push_back({c, her});
+    }
+}
+
 bool LastCapabilities(const fs::path& fil, pugi::xml_document& dok)
 {
     // pugixml reads no DTD and no external entity.
-    return static_cast<bool>(dok.load_file(fil.c_str(), pugi::parse_default, pugi::encoding_auto));
+    if (!dok.load_file(fil.c_str(), pugi::parse_default, pugi::encoding_auto))
+        return false;
+    WebFastePrefikser(dok);
+    return true;
 }
 
 bool CWebTjeneste::tilgangTil(std::u16string_view url)
@@ -436,11 +560,10 @@ void LesTileMatrixSets(const pugi::xml_document& dok, std::vector<std::unique_pt
         auto s = std::make_unique<WmtsTileMatrixSet>();
         s->Identifier = wtTekst(n.child("ows:Identifier"));
         s->SupportedCRS = wtTekst(n.child("ows:SupportedCRS"));
-        const size_t k = s->SupportedCRS.rfind(u':');
-        const uint32_t kode = k == std::u16string::npos ? 0 : wtCrsKode(u":" + s->SupportedCRS.substr(k + 1));
-        s->epsg = static_cast<uint16_t>(std::min<uint32_t>(kode, 0xFFFF));
-        s->grader = wtGeografisk(kode);
-        s->nordForst = s->grader;
+        const WtTileKoordsys ks = wtTileKoordsys(s->SupportedCRS);
+        s->epsg = static_cast<uint16_t>(std::min<uint32_t>(ks.epsg, 0xFFFF));
+        s->grader = ks.grader;
+        s->nordForst = ks.nordForst;
         for (const pugi::xml_node m : n.children("TileMatrix")) {
             WmtsTileMatrix t;
             t.Identifier = wtTekst(m.child("ows:Identifier"));

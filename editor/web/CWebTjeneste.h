@@ -23,11 +23,17 @@
 
 namespace pugi {
 class xml_document;
+class xml_node;
 }
 
 // Loads a capabilities file with entity and DTD handling off (pugixml never
 // reads external entities); false when it does not parse.
 bool LastCapabilities(const std::filesystem::path& fil, pugi::xml_document& dok);
+// Gives the elements and attributes of the services' namespaces the prefixes
+// the readers look for, whatever prefix the document bound them to: none
+// for WMS, WMTS and WFS, "ows", "fes", "ogc", "sld", "xlink" and "ms" for
+// the others. LastCapabilities does it to every document it loads.
+void WebFastePrefikser(pugi::xml_node dokument);
 
 class CWebTjeneste {
 public:

@@ -25,13 +25,10 @@ pugi::xpath_node_set wfsSok(const pugi::xml_node& n, const std::string& sti)
     }
 }
 
-// The query under "/wfs:WFS_Capabilities", else under "/WFS_Capabilities".
+// The query under the root (the WFS namespace has no prefix once loaded).
 pugi::xpath_node_set wfsCap(const pugi::xml_document& d, const std::string& sti)
 {
-    pugi::xpath_node_set s = wfsSok(d, "/wfs:WFS_Capabilities" + sti);
-    if (s.empty())
-        s = wfsSok(d, "/WFS_Capabilities" + sti);
-    return s;
+    return wfsSok(d, "/WFS_Capabilities" + sti);
 }
 
 std::u16string wfsTekst(const pugi::xml_node& n)
@@ -81,10 +78,17 @@ void LesWfsObjekttype(const pugi::xml_node& n, WfsObjekttype& t)
         f.push_back(wfsTekst(x));
     if (!f.empty())
         t.formater = std::move(f);
+    // DefaultCRS and OtherCRS of 2.0, DefaultSRS and OtherSRS of 1.1, SRS of
+    // 1.0.
     t.crs.clear();
-    t.crs.push_back(wfsTekst(n.child("DefaultCRS")));
-    for (const pugi::xml_node x : n.children("OtherCRS"))
-        t.crs.push_back(wfsTekst(x));
+    pugi::xml_node standard;
+    for (const char* navn : {"DefaultCRS", "DefaultSRS", "SRS"})
+        if ((standard = n.child(navn)))
+            break;
+    t.crs.push_back(wfsTekst(standard));
+    for (const char* andre : {"OtherCRS", "OtherSRS"})
+        for (const pugi::xml_node x : n.children(andre))
+            t.crs.push_back(wfsTekst(x));
 }
 
 bool CWFSTjeneste::LesCapabilities(const fs::path& fil)
@@ -92,11 +96,15 @@ bool CWFSTjeneste::LesCapabilities(const fs::path& fil)
     pugi::xml_document d;
     if (!LastCapabilities(fil, d))
         return false;
-    pugi::xml_node rot = d.child("wfs:WFS_Capabilities");
+    const pugi::xml_node rot = d.child("WFS_Capabilities");
     if (!rot)
-        rot = d.child("WFS_Capabilities");
-    if (std::string_view(rot.attribute("xmlns:ms").value()) == kWfsMapServerNs)
-        vanligFilter = 0;
+        return false;
+    // MapServer declares its namespace on the root, under whatever prefix.
+    for (const pugi::xml_attribute a : rot.attributes()) {
+        const std::string_view navn = a.name();
+        if ((navn == "xmlns" || navn.substr(0, 6) == "xmlns:") && std::string_view(a.value()) == kWfsMapServerNs)
+            vanligFilter = 0;
+    }
     for (const pugi::xpath_node& x : wfsCap(d, "/ows:OperationsMetadata/ows:Operation")) {
         if (std::string_view(x.node().attribute("name").value()) != "GetFeature")
             continue;
@@ -107,6 +115,12 @@ bool CWFSTjeneste::LesCapabilities(const fs::path& fil)
         wfsLesParametre(wfsSok(x.node(), "ows:Parameter"), srsNavn, formater);
     }
     wfsLesParametre(wfsCap(d, "/ows:OperationsMetadata/ows:Parameter"), srsNavn, formater);
+    if (getFeatureUrl.empty()) {
+        // WFS 1.0 gives the address under Capability.
+        const pugi::xpath_node_set get = wfsCap(d, "/Capability/Request/GetFeature/DCPType/HTTP/Get");
+        if (!get.empty())
+            getFeatureUrl = plat::fromUtf8(get.first().node().attribute("onlineResource").value());
+    }
     for (const pugi::xpath_node& x : wfsCap(d, "/FeatureTypeList/FeatureType")) {
         auto t = std::make_unique<WfsObjekttype>();
         LesWfsObjekttype(x.node(), *t);

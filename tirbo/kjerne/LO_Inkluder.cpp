@@ -658,75 +658,93 @@ void CTirbo::LO_LasKoordsys(const EpsgKatalog& katalog, const CLasLeser& las, ui
     trans->Enhet = 0.001;
     *maske |= LC_TR_ENHET;
     const LasProjeksjon& proj = las.Projeksjon();
+    // The system's EPSG code and whether it is geographic: from the WKT
+    // record when there is one, else from the GeoTIFF keys.
+    int32_t epsg = 0;
+    bool geografisk = false;
+    bool kunProjisert = false;
     if (las.FinnVlr("LASF_Projection", 2112)) {
-        int32_t epsg = 0;
-        {
-            CPLPushErrorHandler(CPLQuietErrorHandler);
-            OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
-            std::string wkt = proj.wkt;
-            char* p = wkt.data();
-            const bool ok = OSRImportFromWkt(srs, &p) == OGRERR_NONE;
-            if (ok) {
-                const char* kode = nullptr;
-                if (OSRIsGeographic(srs)) {
-                    kode = OSRGetAuthorityCode(srs, "GEOGCS");
-                } else if (OSRIsProjected(srs)) {
-                    kode = OSRGetAuthorityCode(srs, "COMPD_CS");
-                    if (!kode)
-                        kode = OSRGetAuthorityCode(srs, "PROJCS");
-                }
-                if (kode)
-                    epsg = std::atoi(kode);
+        CPLPushErrorHandler(CPLQuietErrorHandler);
+        OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
+        std::string wkt = proj.wkt;
+        char* p = wkt.data();
+        const bool ok = OSRImportFromWkt(srs, &p) == OGRERR_NONE;
+        if (ok) {
+            const char* kode = nullptr;
+            if (OSRIsGeographic(srs)) {
+                geografisk = true;
+                kode = OSRGetAuthorityCode(srs, "GEOGCS");
+            } else if (OSRIsProjected(srs)) {
+                kode = OSRGetAuthorityCode(srs, "COMPD_CS");
+                if (!kode)
+                    kode = OSRGetAuthorityCode(srs, "PROJCS");
             }
-            OSRDestroySpatialReference(srs);
-            CPLPopErrorHandler();
-            if (!ok)
-                return;
+            if (kode)
+                epsg = std::atoi(kode);
         }
+        OSRDestroySpatialReference(srs);
+        CPLPopErrorHandler();
+    } else if (const auto kode = proj.Kortverdi(LasProjeksjon::kProjisertType)) {
+        epsg = *kode;
+        kunProjisert = true;
+    } else if (const auto geo = proj.Kortverdi(LasProjeksjon::kGeografiskType)) {
+        // Model type 2 or a geographic system key alone: degrees.
+        epsg = *geo;
+        geografisk = true;
+    } else if (const auto modell = proj.Kortverdi(LasProjeksjon::kModellType)) {
+        geografisk = *modell == 2;
+    }
+    if (epsg > 0) {
         int16_t antall = 0, typer = 0;
         katalog.TellKoordsys(epsg, antall, typer);
-        if (antall == 0)
-            return;
         int32_t koordsys = -9999;
         std::u16string hoydesystem, hoydetype;
         bool funnet = false;
         for (int16_t type : {EPSG_HORISONTAL, EPSG_SAMMENSATT, EPSG_3D}) {
+            if (kunProjisert && type != EPSG_HORISONTAL)
+                break;
             if ((typer & type) && katalog.EpsgTilZozo(epsg, type, koordsys, hoydesystem, hoydetype) &&
                 koordsys != -9999) {
                 funnet = true;
                 break;
             }
         }
-        if (!funnet)
-            return;
-        if (LC_ErGeografisk(koordsys)) {
-            trans->Enhet = 0.000001;
-            trans->Geokoord = 2;
-            *maske |= LC_TR_ENHET | LC_TR_GEOKOORD;
-            if (koordsys == 184)
-                koordsys = 84;
-        }
-        trans->Koordsys = static_cast<int16_t>(koordsys);
-        *maske |= LC_TR_KOORDSYS;
-        if (!hoydesystem.empty()) {
-            UT_KopierTekst(trans->VertDatum1, hoydesystem.c_str(), 7);
-            *maske |= LC_TR_VERT_DATUM;
-        }
-        return;
-    }
-    if (const auto kode = proj.Kortverdi(LasProjeksjon::kProjisertType)) {
-        int32_t koordsys = -9999;
-        std::u16string hoydesystem, hoydetype;
-        if (katalog.EpsgTilZozo(*kode, EPSG_HORISONTAL, koordsys, hoydesystem, hoydetype) && koordsys != -9999) {
+        if (funnet) {
+            if (LC_ErGeografisk(koordsys)) {
+                geografisk = true;
+                if (koordsys == 184)
+                    koordsys = 84;
+            }
             trans->Koordsys = static_cast<int16_t>(koordsys);
             *maske |= LC_TR_KOORDSYS;
+            if (!hoydesystem.empty() && !kunProjisert) {
+                UT_KopierTekst(trans->VertDatum1, hoydesystem.c_str(), 7);
+                *maske |= LC_TR_VERT_DATUM;
+            }
         }
+    }
+    if (geografisk) {
+        trans->Enhet = 0.000001;
+        trans->Geokoord = 2;
+        *maske |= LC_TR_GEOKOORD;
     }
     if (const auto kode = proj.Kortverdi(LasProjeksjon::kVertikalType)) {
         const char16_t* datum = *kode == 5776 ? u"NN54" : *kode == 5941 ? u"NN2000" : *kode == 4937 ? u"ELLIP" : nullptr;
-        if (datum) {
+        if (datum && !las.FinnVlr("LASF_Projection", 2112)) {
             UT_KopierTekst(trans->VertDatum1, datum, 7);
             *maske |= LC_TR_VERT_DATUM;
         }
+    }
+    // The base rounds every coordinate to its unit: a unit coarser than the
+    // file's own steps would throw away what the file holds.
+    const LasHode& h = las.Hode();
+    const double plan = std::min(h.skalaX > 0.0 ? h.skalaX : trans->Enhet, h.skalaY > 0.0 ? h.skalaY : trans->Enhet);
+    if (plan < trans->Enhet)
+        trans->Enhet = plan;
+    if (h.skalaZ > 0.0 && h.skalaZ < trans->Enhet) {
+        trans->Enhet_h = h.skalaZ;
+        *maske |= LC_TR_ENHET_H;
+    } else {
+        trans->Enhet_h = trans->Enhet;
     }
 }

@@ -620,6 +620,7 @@ TEST_F(Punktsky, Koordinatsystem)
         double enhet;
         int32_t geokoord;
         const char16_t* datum;
+        double skala = 0.0; // not 0: the plane scale of the file
     };
     const std::string wgs84 =
         "GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563]],PRIMEM[\"Greenwich\",0],"
@@ -638,10 +639,31 @@ TEST_F(Punktsky, Koordinatsystem)
          {TVlr{"LASF_Projection", 34735, geoKatalog({{3072, 0, 1, 25833}, {4096, 0, 1, 5941}})}}, 23, 0.001, 0,
          u"NN2000"},
         {"uten projeksjon", {}, 0, 0.001, 0, u""},
+        // A geographic system given by GeoTIFF keys alone is in degrees, and
+        // the unit follows a finer scale of the file.
+        {"geonøkler 4326 alene",
+         {TVlr{"LASF_Projection", 34735, geoKatalog({{1024, 0, 1, 2}, {2048, 0, 1, 4326}})}}, 84, 0.000001, 2, u""},
+        {"geonøkler 4326 med skala 1e-7",
+         {TVlr{"LASF_Projection", 34735, geoKatalog({{2048, 0, 1, 4326}})}}, 84, 1e-7, 2, u"", 1e-7},
+        {"WKT geografisk uten EPSG-kode",
+         {wkt("GEOGCS[\"lokal\",DATUM[\"D\",SPHEROID[\"GRS 1980\",6378137,298.257222101]],PRIMEM[\"Greenwich\",0],"
+              "UNIT[\"degree\",0.0174532925199433]]")},
+         0, 0.000001, 2, u""},
+        {"UTM 33 med skala 0.0001", {TVlr{"LASF_Projection", 34735, geoKatalog({{3072, 0, 1, 25833}})}}, 23, 0.0001,
+         0, u"", 0.0001},
+        {"UTM 33 med grovere skala enn 0.001", {TVlr{"LASF_Projection", 34735, geoKatalog({{3072, 0, 1, 25833}})}},
+         23, 0.001, 0, u"", 0.01},
     };
     for (const auto& tf : tilfeller) {
         SCOPED_TRACE(tf.navn);
-        TLas l = sky(10);
+        TLas l;
+        if (tf.skala > 0.0) {
+            l.skala[0] = l.skala[1] = tf.skala;
+            l.offset[0] = l.offset[1] = 10.0;
+        }
+        for (size_t i = 0; i < 10; ++i)
+            l.punkter.push_back(lagPunkt(i, 3, l));
+        l.formatByte = 3;
         l.vlrer = tf.vlrer;
         const fs::path p = las(l, "k.las");
         CTirbo t;

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -242,3 +244,104 @@ TEST_F(LazPerf, VariableBlokkerOgSmaaSkyer)
 }
 
 } // namespace
+
+// A point cloud opened into a base keeps every coordinate to the file's own
+// scale: the unit of the base is never coarser than the scale, and a
+// geographic system given by GeoTIFF keys alone is taken as degrees. The
+// coordinates are checked against the records laz-perf decodes from the
+// LAZ twin, and against the number of distinct latitudes they hold.
+TEST_F(LazPerf, BasenHolderSkyensEgenSkala)
+{
+    struct Tilfelle {
+        const char* navn;
+        std::vector<std::array<uint16_t, 4>> nokler;
+        double skala[3];
+        double offset[3];
+        int16_t koordsys;
+        int32_t geokoord;
+    };
+    const std::vector<Tilfelle> tilfeller = {
+        {"geografisk, bare geonøkler", {{1024, 0, 1, 2}, {2048, 0, 1, 4326}}, {1e-7, 1e-7, 0.001}, {10.0, 59.0, 0.0},
+         84, 2},
+        {"UTM 33 med skala 0.0001", {{3072, 0, 1, 25833}}, {0.0001, 0.0001, 0.0001}, {500000.0, 6600000.0, 0.0},
+         23, 0},
+    };
+    for (const auto& tf : tilfeller) {
+        SCOPED_TRACE(tf.navn);
+        TLas l = lagSky(1, 6000, 17);
+        for (int k = 0; k < 3; ++k) {
+            l.skala[k] = tf.skala[k];
+            l.offset[k] = tf.offset[k];
+        }
+        for (size_t i = 0; i < l.punkter.size(); ++i) {
+            LasPunkt& p = l.punkter[i];
+            // Spread over some hundred metres (or some thousandths of a
+            // degree), every step one unit of the scale.
+            p.xRaa = static_cast<int32_t>(i * 7 % 40000);
+            p.yRaa = static_cast<int32_t>(i * 13 % 30000);
+            p.zRaa = static_cast<int32_t>(i % 5000);
+            p.x = p.xRaa * l.skala[0] + l.offset[0];
+            p.y = p.yRaa * l.skala[1] + l.offset[1];
+            p.z = p.zRaa * l.skala[2] + l.offset[2];
+        }
+        l.vlrer.push_back({"LASF_Projection", 34735, geoKatalog(tf.nokler)});
+        LazValg v;
+        v.blokkStorrelse = 2500;
+        const auto tv = lagTvilling(l, v);
+        const fs::path laz = tmp / "geo.laz";
+        skrivBytes(laz, tv.laz);
+
+        // laz-perf's records: X, Y and Z as stored, then the scale.
+        const auto poster = lazperf(laz);
+        const size_t lengde = laz::Les16(&tv.las[105]);
+        ASSERT_EQ(poster.size(), l.punkter.size() * lengde);
+        std::vector<double> ost, nord, hoyde;
+        for (size_t i = 0; i < poster.size(); i += lengde) {
+            int32_t raa[3];
+            std::memcpy(raa, &poster[i], sizeof raa);
+            ost.push_back(raa[0] * tf.skala[0] + tf.offset[0]);
+            nord.push_back(raa[1] * tf.skala[1] + tf.offset[1]);
+            hoyde.push_back(raa[2] * tf.skala[2] + tf.offset[2]);
+        }
+
+        CTirbo t;
+        LC_FILADM* f = nullptr;
+        int16_t status = 0;
+        ASSERT_EQ(t.LC_OpenLas(u16(laz), LC_IDX_BYGG, 0, &f, &status, 0), 1);
+        EXPECT_EQ(f->TransPar.Koordsys, tf.koordsys);
+        if (tf.geokoord == 2) {
+            EXPECT_EQ(f->TransPar.Geokoord, 2);
+        }
+        EXPECT_LE(f->TransPar.Enhet, tf.skala[0]);
+        EXPECT_LE(f->TransPar.Enhet_h, tf.skala[2]);
+        std::vector<double> lestNord;
+        size_t nr = 0;
+        for (int32_t g = 1; g < f->lAntGr; ++g) {
+            const LC_BGR bgr{f, g};
+            int16_t gi = 0;
+            int32_t pkt = 0;
+            uint16_t info = 0;
+            ASSERT_EQ(t.LC_RxGr(&bgr, LC_LES_RB, &gi, &pkt, &info), L_SVERM);
+            for (int32_t i = 1; i <= pkt; ++i, ++nr) {
+                ASSERT_LT(nr, ost.size());
+                double a = 0, n = 0;
+                t.LC_GetTK(i, &a, &n);
+                ASSERT_NEAR(a, ost[nr], tf.skala[0] / 2) << "point " << nr;
+                ASSERT_NEAR(n, nord[nr], tf.skala[1] / 2) << "point " << nr;
+                ASSERT_NEAR(t.LC_GetTH(i), hoyde[nr], tf.skala[2] / 2) << "point " << nr;
+                lestNord.push_back(n);
+            }
+        }
+        EXPECT_EQ(nr, ost.size());
+        // As many distinct latitudes (northings) as the file holds.
+        auto ulike = [](std::vector<double> v, double steg) {
+            for (double& d : v)
+                d = std::round(d / steg);
+            std::sort(v.begin(), v.end());
+            return std::unique(v.begin(), v.end()) - v.begin();
+        };
+        EXPECT_EQ(ulike(lestNord, tf.skala[1]), ulike(nord, tf.skala[1]));
+        EXPECT_GT(ulike(nord, tf.skala[1]), 1000);
+        t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+    }
+}

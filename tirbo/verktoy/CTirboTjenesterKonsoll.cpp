@@ -118,7 +118,11 @@ void CTirboTjenesterKonsoll::VisMelding(int32_t nr, std::u16string_view etikett,
     int32_t nivaa;
     std::u16string melding;
     DelMeldingstekst(Tabelltekst(nr), nivaa, melding);
-    melding += tekst;
+    // The text takes the place the table marks, else it follows.
+    if (const size_t p = melding.find(u"<T>"); p != std::u16string::npos)
+        melding.replace(p, 3, tekst);
+    else
+        melding += tekst;
 
     const int32_t abs = nivaa < 0 ? -nivaa : nivaa;
     int32_t hoyeste = hoyeste_.load();

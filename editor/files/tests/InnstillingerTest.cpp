@@ -11,7 +11,7 @@
 #include <set>
 
 #include "AppVerktoy.h"
-#include "GP_Knutepunkt.h"
+#include "GP_Oppsett.h"
 #include "HL_Logg.h"
 #include "KovlaTestHjelp.h"
 #include "Mottakere.h"

@@ -2,7 +2,7 @@
 
 #include "AppVerktoy.h"
 #include "CLagAdmin.h"
-#include "LagDialogFelles.h"
+#include "LagTegneKrok.h"
 #include "UT_Sti.h"
 #include "UiThread.h"
 #include "WebLag.h"

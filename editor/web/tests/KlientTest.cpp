@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "CWebTjeneste.h"
 #include "PaskoTilgang.h"
+#include "PrefiksTestHjelp.h"
 #include "TegneTestHjelp.h"
 #include "UT_Sti.h"
 
@@ -128,6 +130,42 @@ TEST(Klient, Wms130LagtreOgForesporsel)
     EXPECT_EQ(w.LagGetMap(25833), u"https://kart.example/wms?map=a&VERSION=1.1.1&SERVICE=WMS&REQUEST=GetMap"
                                   u"&LAYERS=veg,hus,a%26b&STYLES=&FORMAT=image%2Fpng&TRANSPARENT=TRUE"
                                   u"&BGCOLOR=0xFF0000&SRS=EPSG:25833&TIME=2020-01-01%2F2020-12-31");
+}
+
+// The same documents with every element under a prefix of its own and the
+// OWS and XLink namespaces under other prefixes read as the originals.
+TEST(Klient, PrefikseneErDokumentetsEgne)
+{
+    std::string wms = kWms130;
+    wms.insert(wms.find("<WMS_Capabilities") + 17, " xmlns=\"http://www.opengis.net/wms\"");
+    CWMSTjeneste a, b;
+    ASSERT_TRUE(a.LesCapabilities(ktFil("wms-a.xml", wms)));
+    ASSERT_TRUE(b.LesCapabilities(
+        ktFil("wms-b.xml", WebTestAllePrefikset(kWms130, "wms", "http://www.opengis.net/wms", {{"xlink", "xl"}}))));
+    for (const CWMSTjeneste* w : {&a, &b}) {
+        EXPECT_EQ(w->versjon, u"1.3.0");
+        EXPECT_EQ(w->getMapUrl, u"https://kart.example/wms?map=a");
+        EXPECT_EQ(w->getFeatureInfoUrl, u"https://kart.example/info?");
+        ASSERT_EQ(w->lag.size(), 1u);
+        ASSERT_EQ(w->lag[0]->barn.size(), 2u);
+        EXPECT_EQ(w->lag[0]->barn[1]->barn[0]->Name, u"hus");
+        EXPECT_EQ(w->lag[0]->barn[1]->barn[0]->crs, std::vector<std::u16string>{u"EPSG:4258"});
+    }
+    std::string wmts = kWmts;
+    wmts.insert(wmts.find("<Capabilities") + 13, " xmlns=\"http://www.opengis.net/wmts/1.0\"");
+    CWMTSTjeneste c, d;
+    ASSERT_TRUE(c.LesCapabilities(ktFil("wmts-c.xml", wmts)));
+    ASSERT_TRUE(d.LesCapabilities(
+        ktFil("wmts-d.xml", WebTestAllePrefikset(wmts, "wmts", "http://www.opengis.net/wmts/1.0", {{"ows", "o"}}))));
+    for (const CWMTSTjeneste* w : {&c, &d}) {
+        EXPECT_EQ(w->tittel, u"Fliser");
+        ASSERT_EQ(w->lag.size(), 1u);
+        EXPECT_EQ(w->lag[0]->Identifier, u"a:b");
+        ASSERT_EQ(w->lag[0]->sett.size(), 2u);
+        EXPECT_EQ(w->lag[0]->sett[0]->epsg, 25833);
+        EXPECT_EQ(w->lag[0]->sett[0]->matriser.size(), 2u);
+        EXPECT_EQ(w->lag[0]->sett[1]->epsg, 4258);
+    }
 }
 
 TEST(Klient, Wms111MedSrs)

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CWebTjeneste.h"
@@ -14,6 +15,7 @@ std::vector<std::unique_ptr<TileMatrixSet>> tmLes(const char* xml)
 {
     pugi::xml_document d;
     EXPECT_TRUE(d.load_string(xml));
+    WebFastePrefikser(d);
     std::vector<std::unique_ptr<TileMatrixSet>> sett;
     sett.push_back(std::make_unique<TileMatrixSet>());  // replaced by the reader
     LesTileMatrixSets(d, sett);
@@ -76,12 +78,55 @@ TEST(TileMatrix, LesesFraCapabilities)
     EXPECT_EQ(sett[1]->VelgMatrix(1000, 1000, 96), nullptr);
 }
 
-TEST(TileMatrix, PrefiksPaaRotenGirIngenSett)
+// The WMTS namespace under a prefix of its own, the OWS one under another:
+// the same sets as with the usual prefixes.
+TEST(TileMatrix, PrefiksPaaRotenLesesSomUten)
 {
     const auto sett = tmLes(R"(<wmts:Capabilities xmlns:wmts="http://www.opengis.net/wmts/1.0"
-        xmlns:ows="http://www.opengis.net/ows/1.1"><wmts:Contents><wmts:TileMatrixSet>
-        <ows:Identifier>x</ows:Identifier></wmts:TileMatrixSet></wmts:Contents></wmts:Capabilities>)");
-    EXPECT_TRUE(sett.empty());
+        xmlns:o="http://www.opengis.net/ows/1.1"><wmts:Contents><wmts:TileMatrixSet>
+        <o:Identifier>x</o:Identifier><o:SupportedCRS>urn:ogc:def:crs:EPSG::3857</o:SupportedCRS>
+        <wmts:TileMatrix><o:Identifier>0</o:Identifier><wmts:TileWidth>256</wmts:TileWidth></wmts:TileMatrix>
+        </wmts:TileMatrixSet></wmts:Contents></wmts:Capabilities>)");
+    ASSERT_EQ(sett.size(), 1u);
+    EXPECT_EQ(sett[0]->Identifier, u"x");
+    EXPECT_EQ(sett[0]->epsg, 3857);
+    ASSERT_EQ(sett[0]->matriser.size(), 1u);
+    EXPECT_EQ(sett[0]->matriser[0].TileWidth, 256);
+}
+
+// The system of a set and the order of its corner's numbers: CRS84 is WGS 84
+// with east first, the old web code 900913 is 3857, and a geographic EPSG
+// URN gives north first.
+TEST(TileMatrix, KoordsysOgAkserekkefolge)
+{
+    struct Tilfelle {
+        const char* crs;
+        uint16_t epsg;
+        bool grader;
+        double ost, nord; // the corner "-180 90" read
+    };
+    const Tilfelle tilfeller[] = {
+        {"urn:ogc:def:crs:OGC:1.3:CRS84", 4326, true, -180, 90},
+        {"urn:ogc:def:crs:OGC::CRS84", 4326, true, -180, 90},
+        {"urn:ogc:def:crs:EPSG::4326", 4326, true, 90, -180},
+        {"urn:ogc:def:crs:EPSG::900913", 3857, false, -180, 90},
+        {"EPSG:900913", 3857, false, -180, 90},
+        {"urn:ogc:def:crs:EPSG:6.18.3:3857", 3857, false, -180, 90},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.crs);
+        const std::string xml = std::string(R"(<Capabilities xmlns="http://www.opengis.net/wmts/1.0"
+            xmlns:ows="http://www.opengis.net/ows/1.1"><Contents><TileMatrixSet><ows:Identifier>s</ows:Identifier>
+            <ows:SupportedCRS>)") + t.crs + R"(</ows:SupportedCRS><TileMatrix><ows:Identifier>0</ows:Identifier>
+            <TopLeftCorner>-180 90</TopLeftCorner></TileMatrix></TileMatrixSet></Contents></Capabilities>)";
+        const auto sett = tmLes(xml.c_str());
+        ASSERT_EQ(sett.size(), 1u);
+        EXPECT_EQ(sett[0]->epsg, t.epsg);
+        EXPECT_EQ(sett[0]->grader, t.grader);
+        ASSERT_EQ(sett[0]->matriser.size(), 1u);
+        EXPECT_DOUBLE_EQ(sett[0]->matriser[0].topVenstreOst, t.ost);
+        EXPECT_DOUBLE_EQ(sett[0]->matriser[0].topVenstreNord, t.nord);
+    }
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <QtGui/QImage>
 #include <string>
@@ -23,8 +24,10 @@
 #include "cLagTegneoppsett.h"
 #include "PaskoTilgang.h"
 #include "TegneTestHjelp.h"
+#include "TirboTestHjelp.h"
 #include "UT_Sti.h"
 #include "Utf.h"
+#include "PrefiksTestHjelp.h"
 #include "WebTestTjener.h"
 #include "WfsLag.h"
 #include "WfsTjeneste.h"
@@ -253,6 +256,89 @@ TEST(WfsFilter, CapabilitiesMedOgUtenPrefiks)
     }
 }
 
+// Capabilities as other servers write them: every WFS element under a
+// prefix (and OWS and XLink under prefixes of their own), and the 1.1 and 1.0
+// forms with their DefaultSRS, OtherSRS and SRS. The feature types are those
+// GDAL's WFS driver lists from the same file, where it reads the form (its
+// requests for more go to a closed port on loopback).
+TEST(WfsFilter, CapabilitiesSomAndreTjenereSkriverDem)
+{
+    struct Tilfelle {
+        const char* navn;
+        std::string dok;
+        std::vector<std::vector<std::u16string>> crs;
+        std::u16string getFeature;
+        bool gdal = true; // GDAL's driver reads the form from a file
+    };
+    const std::string adresse = "http://127.0.0.1:9/wfs?";
+    const std::vector<Tilfelle> tilfeller = {
+        {"2.0 med alt prefikset",
+         R"(<?xml version="1.0"?>
+<wfs:WFS_Capabilities version="2.0.0" xmlns:wfs="http://www.opengis.net/wfs/2.0" xmlns:o="http://www.opengis.net/ows/1.1"
+  xmlns:xl="http://www.w3.org/1999/xlink">
+ <o:OperationsMetadata>
+  <o:Operation name="GetFeature"><o:DCP><o:HTTP><o:Get xl:href=")" + adresse + R"("/></o:HTTP></o:DCP></o:Operation>
+ </o:OperationsMetadata>
+ <wfs:FeatureTypeList>
+  <wfs:FeatureType><wfs:Name>app:Bygning</wfs:Name><wfs:Title>Bygninger</wfs:Title>
+   <wfs:DefaultCRS>urn:ogc:def:crs:EPSG::25833</wfs:DefaultCRS><wfs:OtherCRS>urn:ogc:def:crs:EPSG::4326</wfs:OtherCRS></wfs:FeatureType>
+  <wfs:FeatureType><wfs:Name>app:Veg</wfs:Name><wfs:Title>Veger</wfs:Title><wfs:DefaultCRS>urn:ogc:def:crs:EPSG::25832</wfs:DefaultCRS></wfs:FeatureType>
+ </wfs:FeatureTypeList>
+</wfs:WFS_Capabilities>)",
+         {{u"urn:ogc:def:crs:EPSG::25833", u"urn:ogc:def:crs:EPSG::4326"}, {u"urn:ogc:def:crs:EPSG::25832"}},
+         u"http://127.0.0.1:9/wfs?"},
+        {"1.1 med DefaultSRS og OtherSRS",
+         R"(<?xml version="1.0"?>
+<WFS_Capabilities version="1.1.0" xmlns="http://www.opengis.net/wfs" xmlns:ows="http://www.opengis.net/ows"
+  xmlns:xlink="http://www.w3.org/1999/xlink">
+ <ows:OperationsMetadata>
+  <ows:Operation name="GetFeature"><ows:DCP><ows:HTTP><ows:Get xlink:href=")" + adresse + R"("/></ows:HTTP></ows:DCP></ows:Operation>
+ </ows:OperationsMetadata>
+ <FeatureTypeList>
+  <FeatureType><Name>app:Bygning</Name><Title>Bygninger</Title><DefaultSRS>EPSG:25833</DefaultSRS>
+   <OtherSRS>EPSG:25832</OtherSRS><OtherSRS>EPSG:4326</OtherSRS></FeatureType>
+ </FeatureTypeList>
+</WFS_Capabilities>)",
+         {{u"EPSG:25833", u"EPSG:25832", u"EPSG:4326"}},
+         u"http://127.0.0.1:9/wfs?"},
+        {"1.0 med SRS",
+         R"(<?xml version="1.0"?>
+<WFS_Capabilities version="1.0.0" xmlns="http://www.opengis.net/wfs">
+ <Capability><Request><GetFeature><DCPType><HTTP><Get onlineResource=")" + adresse + R"("/></HTTP></DCPType></GetFeature></Request></Capability>
+ <FeatureTypeList>
+  <FeatureType><Name>Bygning</Name><Title>Bygninger</Title><SRS>EPSG:25833</SRS></FeatureType>
+  <FeatureType><Name>Veg</Name><Title>Veger</Title><SRS>EPSG:25832</SRS></FeatureType>
+ </FeatureTypeList>
+</WFS_Capabilities>)",
+         {{u"EPSG:25833"}, {u"EPSG:25832"}},
+         u"http://127.0.0.1:9/wfs?", false},
+    };
+    const fs::path mappe = TestMappe() / "wfscap-andre";
+    fs::create_directories(mappe);
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        const fs::path fil = mappe / "cap.xml";
+        wtSkriv(fil, t.dok);
+        CWFSTjeneste k;
+        ASSERT_TRUE(k.LesCapabilities(fil));
+        EXPECT_EQ(k.getFeatureUrl, t.getFeature);
+        ASSERT_EQ(k.typer.size(), t.crs.size());
+        for (size_t i = 0; i < t.crs.size(); ++i)
+            EXPECT_EQ(k.typer[i]->crs, t.crs[i]) << i;
+        if (!t.gdal)
+            continue;
+        // The names and titles GDAL lists, in its order.
+        const fs::path ut = mappe / "ogrinfo.txt";
+        const int r = tirbotest::kjor({"ogrinfo", "-ro", "-so", "-q", fil.string()}, ut);
+        ASSERT_EQ(r, 0) << tirbotest::lesFil(ut.string() + ".err");
+        std::string vent;
+        for (size_t i = 0; i < k.typer.size(); ++i)
+            vent += std::to_string(i + 1) + ": " + wtU8(k.typer[i]->Name) + " (title: " + wtU8(k.typer[i]->Title) +
+                    ")\n";
+        EXPECT_EQ(tirbotest::lesFil(ut), vent);
+    }
+}
+
 TEST(WfsFilter, FeatureCollectionGjenkjennes)
 {
     EXPECT_TRUE(ErFeatureCollection("<?xml version='1.0'?>\n<!-- x -->\n<wfs:FeatureCollection a=\"1\">"));
@@ -342,6 +428,22 @@ TEST(WfsLoopback, Capabilities)
     EXPECT_EQ(b.operatorer, k->operatorer);
     EXPECT_EQ(b.getFeatureUrl, k->getFeatureUrl);
     EXPECT_EQ(b.vanligFilter, 0);
+
+    // And with every element under a prefix, OWS's under another one, as
+    // other servers write them.
+    const std::string alle = WebTestAllePrefikset(dok, "w", "http://www.opengis.net/wfs/2.0", {{"ows", "o"}});
+    wtSkriv(mappe / "alle.xml", alle);
+    CWFSTjeneste c;
+    ASSERT_TRUE(c.LesCapabilities(mappe / "alle.xml")) << alle;
+    ASSERT_EQ(c.typer.size(), k->typer.size());
+    for (size_t i = 0; i < c.typer.size(); ++i) {
+        EXPECT_EQ(c.typer[i]->Name, k->typer[i]->Name);
+        EXPECT_EQ(c.typer[i]->crs, k->typer[i]->crs);
+    }
+    EXPECT_EQ(c.formater, k->formater);
+    EXPECT_EQ(c.operatorer, k->operatorer);
+    EXPECT_EQ(c.getFeatureUrl, k->getFeatureUrl);
+    EXPECT_EQ(c.vanligFilter, 0);
 }
 
 TEST(WfsLoopback, OperatorerHentesOgTelles)

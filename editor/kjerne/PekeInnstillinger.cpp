@@ -1,0 +1,7 @@
+#include "PekeInnstillinger.h"
+
+cDelt<cPekeInnstillinger>& PekeInnstillinger()
+{
+    static cDelt<cPekeInnstillinger> v;
+    return v;
+}
