@@ -709,6 +709,13 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         // Threads pay from some ten thousand groups on.
         if (!LI_KjorSammen(oppgaver, ant >= SAMTIDIG_FRA ? 4 : 1))
             return -1;
+        // Tables mapped from their files keep no names another program could
+        // cut them by: a page of a mapping cut away ends the process with a
+        // signal at its next touch. A close writes the files anew; a crash
+        // leaves the index without them, and it is built again.
+        if (m_bIdxKartlagt && !m_bLeser)
+            for (const char16_t* navn : {u"Grt", u"Snr", u"Bt"})
+                ::unlink(UT_TilPath(filnavn(katalog, navn)).c_str());
         if (m_bEnkelIndeks) {
             // The simple index puts the rectangles into its tree at once.
             const auto buf = std::move(pFil->GeoFil);
