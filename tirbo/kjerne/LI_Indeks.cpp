@@ -414,6 +414,8 @@ int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
         return 0;
     }
     LI_LagKatalogHusk(katalog);
+    // An index made anew is current only once a close has saved it.
+    LI_FjernAktuell(katalog);
 
     UT_KopierTekst(pFil->szVersjon, m_szVersjon, 50);
     UT_KopierTekst(pFil->szIdxVersjon, m_szIdxVersjon, 7);
