@@ -11,6 +11,7 @@
 
 #include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
+#include "CTirboTjenester.h"
 #include "CTirboUnntak.h"
 #include "Epsg.h"
 #include "TbXerces.h"
@@ -295,6 +296,7 @@ void SAX2ZOZOHandlers::startDocument()
     elementer_.clear();
     elementSvar_.fill({});
     gmlUri_ = xlinkUri_ = nullptr;
+    forbigatt_.clear();
     for (UriType& k : uriTyper_)
         k.peker = nullptr;
 }
@@ -434,6 +436,45 @@ SAX2ZOZOHandlers::El SAX2ZOZOHandlers::KjentElement(const XMLCh* uri, const XMLC
     return el;
 }
 
+bool SAX2ZOZOHandlers::ErRotGeometri(El el)
+{
+    switch (el) {
+    case El::Punkt:
+    case El::LineString:
+    case El::Kurve:
+    case El::OrientableCurve:
+    case El::MultiKurve:
+    case El::MultiPunkt:
+    case El::Flatebeholder:
+    case El::Polygon:
+    case El::EnkelPolygon:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SAX2ZOZOHandlers::HoppOverStandardegenskap(std::u16string_view lokalt, std::u16string_view qnavn)
+{
+    // The properties GML gives every feature (and dynamic feature) beside
+    // those the element table reads.
+    static constexpr std::u16string_view standard[] = {
+        u"validTime",   u"history",           u"dataSource",       u"dataSourceReference",
+        u"locationName", u"locationReference", u"priorityLocation",
+    };
+    if (nivaa_ < 2 || iHode_ || !gruppe_ || std::find(std::begin(standard), std::end(standard), lokalt) == std::end(standard))
+        return false;
+    if (std::find(forbigatt_.begin(), forbigatt_.end(), lokalt) == forbigatt_.end()) {
+        forbigatt_.emplace_back(lokalt);
+        const std::u16string_view dok = lokator_ ? XmlTekst(lokator_->getSystemId()) : std::u16string_view();
+        HL_Logg(UT_Fmt(u"%s: %s lagres ikke og hoppes over (første gang i linje %d)\r\n", std::u16string(dok),
+                       std::u16string(qnavn), static_cast<int32_t>(Linje())));
+    }
+    aktiv_ = false;
+    hoppNavn_ = qnavn;
+    return true;
+}
+
 bool SAX2ZOZOHandlers::HarSluttHandler(El el) const
 {
     switch (el) {
@@ -507,6 +548,18 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
                 !hode_.LeggTilSkjemaplasseringer(XmlTekst(attrs.getValue(i))))
                 Feil(XML_FATAL, u"Feil ved innlesning av skjemaplassering");
         }
+        if (sisteUriType_ == NS_GML || sisteUriType_ == NS_GMLCE) {
+            if (ErRotGeometri(el)) {
+                // A document that is one geometry is one feature of it,
+                // named by the geometry's element.
+                rotGeometri_ = true;
+                NyttObjekt(u, l, q, attrs);
+                FormStart(el, l, attrs);
+                StartHandler(el, u, l, q, attrs);
+            } else if (el != El::Ukjent || l != u"FeatureCollection") {
+                IkkeHandtert(q);
+            }
+        }
         return;
     }
 
@@ -520,8 +573,11 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
         if (!sisteUri_->iHodet && kolon != std::u16string_view::npos && kolon + 1 < q.size())
             hode_.LeggTilNavnerom(q.substr(0, std::min<size_t>(kolon, 70)), u);
     }
-    if (sisteUriType_ == NS_GML)
+    if (sisteUriType_ == NS_GML) {
+        if (HoppOverStandardegenskap(l, q))
+            return;
         IkkeHandtert(q);
+    }
     if (nivaa_ == 1)
         NyttObjekt(u, l, q, attrs);
     else

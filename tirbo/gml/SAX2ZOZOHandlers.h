@@ -193,6 +193,10 @@ private:
                       const xercesc::Attributes& attrs);
     void SluttHandler(El el, std::u16string_view qnavn);
     bool HarSluttHandler(El el) const;
+    static bool ErRotGeometri(El el);
+    // A standard GML property of a feature that no group stores (gml:validTime,
+    // gml:locationName ...): passed over, with one log line a name.
+    bool HoppOverStandardegenskap(std::u16string_view lokalt, std::u16string_view qnavn);
 
     // Failures.
     [[noreturn]] void Feil(int32_t nivaa, std::u16string_view tekst) const;
@@ -386,6 +390,10 @@ private:
     UriType* sisteUri_ = nullptr;
     int32_t antallPlassholdere_ = 0;
     bool deltAdvart_ = false;
+    // The document is one geometry: its root is the one feature.
+    bool rotGeometri_ = false;
+    // Standard GML properties passed over, each logged once.
+    std::vector<std::u16string> forbigatt_;
     std::vector<std::u16string> fremmedeMedlemmer_;
     // The positions of gml:coord elements of a gml:Box.
     std::u16string koordTekst_;

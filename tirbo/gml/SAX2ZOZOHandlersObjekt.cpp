@@ -659,8 +659,11 @@ void SAX2ZOZOHandlers::MalEgenskap(GmlEgenskap* mal, El el, std::u16string_view 
             egenskap_ = mal;
         return;
     }
-    if (sisteUriType_ == 1)
+    if (sisteUriType_ == 1) {
+        if (HoppOverStandardegenskap(lokalt, qnavn))
+            return;
         IkkeHandtert(qnavn);
+    }
     GmlEgenskap* e = mal;
     if (mal->lukket) {
         auto kopi = mal->Kopier();
