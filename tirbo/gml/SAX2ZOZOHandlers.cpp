@@ -187,7 +187,10 @@ void SAX2ZOZOHandlers::characters(const XMLCh* const chars, const XMLSize_t leng
     // Property text: gathered whole and turned into a value at the element's
     // end, so that a value split over several calls keeps its blanks. Every
     // control character becomes a blank: a value never carries a line end
-    // or a tab into the ZOZO text.
+    // or a tab into the ZOZO text. Where the text begins in the document
+    // is kept for the write-back.
+    if (egenskap_ && egenskap_->tekstFra < 0)
+        egenskap_->tekstFra = static_cast<int64_t>(KildePosisjon());
     const size_t fra = tekst_.size();
     tekst_.append(s);
     for (size_t i = fra; i < tekst_.size(); ++i)
@@ -320,6 +323,12 @@ void SAX2ZOZOHandlers::endDocument()
     if (objektSluttVenter_ && gruppe_)
         gruppe_->slutt = static_cast<int64_t>(KildePosisjon());
     objektSluttVenter_ = false;
+    if (rotGeometri_ && gruppe_) {
+        // The one feature is the whole root element, and what follows it.
+        int64_t storrelse = -1;
+        if (UT_FilStorrelse64(datafil_->Navn.c_str(), &storrelse) == 0)
+            gruppe_->slutt = storrelse;
+    }
     AvsluttObjekt(true);
 
     {
@@ -353,6 +362,7 @@ void SAX2ZOZOHandlers::endDocument()
     GmlOrdneIder(ider_);
     if (!GmlSkrivIdTabell(dokumentId_, ider_, gid))
         tirbo_->LC_Error(1006, u"(LI_OpenIdxFil)", tirbo_->LC_Melding(u" %s - %s", gid, u"kan ikke skrives"));
+    SkrivKildekart();
 }
 
 // ---- Dispatch ----
@@ -554,6 +564,7 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
                 // named by the geometry's element.
                 rotGeometri_ = true;
                 NyttObjekt(u, l, q, attrs);
+                gruppe_->start = static_cast<int64_t>(KildePosisjon());
                 FormStart(el, l, attrs);
                 StartHandler(el, u, l, q, attrs);
             } else if (el != El::Ukjent || l != u"FeatureCollection") {
@@ -591,6 +602,14 @@ void SAX2ZOZOHandlers::endElement(const XMLCh* const uri, const XMLCh* const loc
     if (!elementer_.empty()) {
         el = elementer_.back();
         elementer_.pop_back();
+    }
+    if (elementer_.empty() && !forsteElement_) {
+        // The root ends: new features would go before its end tag.
+        rotSlutt_ = static_cast<int64_t>(KildePosisjon());
+        if (objektSluttVenter_ && gruppe_) {
+            gruppe_->slutt = rotSlutt_;
+            objektSluttVenter_ = false;
+        }
     }
     if (!aktiv_) {
         if (q == hoppNavn_) {

@@ -579,11 +579,17 @@ void SAX2ZOZOHandlers::StartHandler(El el, std::u16string_view uri, std::u16stri
     case El::Ukjent:
     case El::Ingenting:
     case El::PunktMedlem:
+        break;
     case El::AtomInnhold:
+        // An entry holds more than its feature: such a document is written
+        // anew.
+        kildeGyldig_ = false;
         break;
     case El::Medlem:
         if (!medlemmerModus_)
             medlemStart_ = static_cast<int64_t>(KildePosisjon());
+        if (kilde_.objekter.empty() && kilde_.medlem.empty() && !medlemmerModus_)
+            kilde_.medlem = qnavn;
         break;
     case El::Medlemmer:
         medlemmerModus_ = true;
