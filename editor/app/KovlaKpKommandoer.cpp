@@ -16,6 +16,7 @@
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
 #include "GP_Knutepunkt.h"
+#include "GavloOmraade.h"
 #include "GruppeFilter.h"
 #include "HL_Status.h"
 #include "Innstillinger.h"
@@ -32,6 +33,7 @@
 #include "UiThread.h"
 #include "cOppsett.h"
 #include "cParamDoc.h"
+#include "cRegion.h"
 #include "cTegneflate.h"
 #include "dlgKpBuetangentSjekk.h"
 #include "dlgKpKonsistens.h"
@@ -93,6 +95,16 @@ public:
     static constexpr uint32_t kKpMagenta = 0xFF00FF;
 };
 
+// On a central-database extract only findings inside its work area count;
+// the region lives as long as the job that holds the test.
+std::function<bool(double, double)> kpKontrollRegion()
+{
+    std::shared_ptr<const cRegion> region = HentUttrekksomraade();
+    if (!region)
+        return {};
+    return [region](double ost, double nord) { return PunktIKontrollRegion(region.get(), ost, nord); };
+}
+
 // The part switches live as long as the program, not in the stored settings.
 KpKonsistensVerdier& kpDeler()
 {
@@ -125,7 +137,8 @@ void kpKons()
         }
         return svar;
     });
-    SignalerMakro();
+    // A macro goes on when the job ends (or, with none queued, when the
+    // command returns), never at the dialog.
     if (svar != pq::dialog::Ok)
         return;
     kpLukkFeilRapport();
@@ -149,6 +162,7 @@ void kpKons()
             if (!base)
                 return;
             valg.knuteMotPunkt = GP_Oppsett().knuteMotPunkt;
+            valg.iKontrollRegion = kpKontrollRegion();
             valg.gruppeErMed = [base](const LC_BGR& b) { return GruppeErMed(base, &b); };
             valg.avbrutt = [] { return LJ_ErAvbrutt() != 0; };
             valg.fremdrift = [](double p) { HL_StatusProsent(100.0, p, 1); };
@@ -218,7 +232,8 @@ void kpNodeSjekk()
         }
         return svar;
     });
-    SignalerMakro();
+    // A macro goes on when the job ends (or, with none queued, when the
+    // command returns), never at the dialog.
     if (svar != pq::dialog::Ok)
         return;
     // The job has its own copy: later changes do not reach it.
@@ -255,7 +270,8 @@ void kpNettverk()
         }
         return svar;
     });
-    SignalerMakro();
+    // A macro goes on when the job ends (or, with none queued, when the
+    // command returns), never at the dialog.
     if (svar != pq::dialog::Ok)
         return;
     kpStartNodeJobb(u"Nettverk-kontroll", LJ_VANLIG,
@@ -306,7 +322,8 @@ void kpSmaapol()
         }
         return svar;
     });
-    SignalerMakro();
+    // A macro goes on when the job ends (or, with none queued, when the
+    // command returns), never at the dialog.
     if (svar != pq::dialog::Ok)
         return;
     kpLukkFeilRapport();
@@ -334,6 +351,7 @@ void kpSmaapol()
                 return;
             valg.visStatus = KP_StatusVises();
             valg.bareUtvalg = UtvalgAktivt() != 0;
+            valg.iKontrollRegion = kpKontrollRegion();
             valg.gruppeErMed = [base](const LC_BGR& b) { return GruppeErMed(base, &b); };
             valg.filErAapen = [](std::u16string_view fil) {
                 CLagAdmin* admin = HentLagAdmin();
@@ -397,7 +415,8 @@ bool KpBuetangentDialog(BT_VALG& valg)
         }
         return svar;
     });
-    SignalerMakro();
+    // A macro goes on when the job ends (or, with none queued, when the
+    // command returns), never at the dialog.
     if (svar != pq::dialog::Ok)
         return false;
     kpLukkFeilRapport();

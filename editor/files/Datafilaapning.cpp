@@ -9,6 +9,7 @@
 #include "CTbGmlFil.h"
 #include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
+#include "CTirboOgrMapping.h"
 #include "CTirboTjenester.h"
 #include "GmlSkjemaValg.h"
 #include "HL_Logg.h"
@@ -20,6 +21,8 @@
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
 #include "cOppsett.h"
+
+#include <ogr_geometry.h>
 
 namespace {
 
@@ -178,12 +181,37 @@ bool LesRegionFraFil(CTirbo& base, std::u16string_view fil, std::u16string_view 
         int16_t antGi = 0;
         int32_t antPkt = 0;
         uint16_t info = 0;
-        if (base.LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info) < 0 || antPkt < 3)
+        const int16_t navnNr = base.LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
+        if (navnNr < 0)
             continue;
         int16_t linje = 2;
         const char16_t* v = base.LC_GetGP(navn, &linje, antGi);
         std::u16string tekst = v ? std::u16string(v) : std::u16string();
         if (!v || UT_SammenlignI(UT_Trim(tekst, u" \t"), verdi) != 0)
+            continue;
+        if (navnNr == L_FLATE || navnNr == L_MULTIFLATE) {
+            // A surface's area is its outer boundaries, from the curves it
+            // refers to (as the extract writes its cut-out and task area).
+            CTirboOgrMapping mapping(&base);
+            const std::unique_ptr<OGRGeometry> geo = mapping.MapTilOgr(true);
+            const auto leggTil = [&](const OGRPolygon* p) {
+                const OGRLinearRing* ytre = p ? p->getExteriorRing() : nullptr;
+                if (!ytre || ytre->getNumPoints() < 3)
+                    return;
+                std::vector<std::pair<double, double>> ring;
+                for (int i = 0; i < ytre->getNumPoints(); ++i)
+                    ring.emplace_back(ytre->getX(i), ytre->getY(i));
+                region.LeggTil(std::move(ring));
+                funnet = true;
+            };
+            if (const auto* mp = dynamic_cast<const OGRMultiPolygon*>(geo.get()))
+                for (const OGRPolygon* p : *mp)
+                    leggTil(p);
+            else
+                leggTil(dynamic_cast<const OGRPolygon*>(geo.get()));
+            continue;
+        }
+        if (antPkt < 3)
             continue;
         std::vector<std::pair<double, double>> ring;
         ring.reserve(static_cast<size_t>(antPkt));
@@ -305,7 +333,12 @@ bool OpenDatafil(std::u16string_view sti, const LagPeker& lag, bool nyIndeks, bo
             const int16_t idx = nyIndeks ? LC_IDX_BYGG : LC_IDX_GJENBRUK;
             const int16_t fremdrift = rapporter ? 1 : 0;
             int16_t status = 0;
+            const int16_t nivaaFor = HL_HoyesteNivaa();
             const int16_t ok = AapneEtterType(base, navn, idx, fremdrift, false, nullptr, &pFil, &status);
+            // A file that opened with a warning (lines left out, no schema)
+            // has opened: its warnings do not stop a macro that opens it.
+            if (ok && HL_HoyesteNivaa() < 4)
+                HL_SettHoyesteNivaa(nivaaFor);
             if (!ok && status == LC_APNE_APEN && pFil) {
                 // Open already under another spelling of its name.
             } else if (!ok) {

@@ -69,9 +69,10 @@ cRingRegion& HentOppgaveregion();
 // map is in, on again when the overview layers go.
 void SettVisUttrekksomriss(bool vis);
 bool VisUttrekksomriss();
-// Reads the groups of the file whose attribute has the value into the region
-// (each group's own points, at least three, one ring); false when the file is
-// not open in the base or no group matched.
+// Reads the groups of the file whose attribute has the value into the region:
+// a surface gives the outer rings of its boundary, any other group its own
+// points (at least three) as one ring. False when the file is not open in
+// the base or no group matched.
 bool LesRegionFraFil(CTirbo& base, std::u16string_view fil, std::u16string_view navn, std::u16string_view verdi,
                      cRingRegion& region);
 

@@ -71,7 +71,7 @@ double figrAvstandKv(CTirbo& base, int32_t pnr, double ost, double nord)
 void figrSlettEttPunkt(CTirbo& base, const std::u16string& navn)
 {
     if (GP_Oppsett().feilvisning == 2)
-        HL_ModulMelding(u"TBKP", 20, u"Sletter gruppe med ett punkt :", navn);
+        HL_ModulMelding(u"TBKP", 20, u"(GP_FiPk)", navn);
     base.LC_DelGr();
 }
 

@@ -72,16 +72,6 @@ bool LinjeLeser::har(size_t n)
     return true;
 }
 
-void LinjeLeser::hoppOverLinjeslutt()
-{
-    // A piece of exactly the full length that is followed by its line end is
-    // the whole line: the line end must not come back as an empty line.
-    if (har(1) && buf_[pos_] == '\n')
-        ++pos_;
-    else if (har(2) && buf_[pos_] == '\r' && buf_[pos_ + 1] == '\n')
-        pos_ += 2;
-}
-
 LinjeLeser::Resultat LinjeLeser::les(std::string& linje)
 {
     linje.clear();
@@ -108,9 +98,5 @@ LinjeLeser::Resultat LinjeLeser::les(std::string& linje)
                 return Resultat::Feil;
         }
         linje.push_back(c == '\0' ? ' ' : c);
-        if (linje.size() == kMaksLinje) {
-            hoppOverLinjeslutt();
-            return feil_ ? Resultat::Feil : Resultat::Linje;
-        }
     }
 }

@@ -2,7 +2,8 @@
 // Reads a text file line by line as bytes, the way the file base's older line
 // reading does: lines end at a line feed (a carriage return right before it is
 // dropped), a NUL byte becomes a blank, a line that begins with Ctrl-Z (26)
-// ends the file, and a line longer than kMaksLinje bytes comes back in pieces.
+// ends the file. A line comes back whole however long it is: cutting it would
+// split a word across the cut and leave it unreplaced.
 #include <cstddef>
 #include <string>
 #include <system_error>
@@ -10,7 +11,6 @@
 
 class LinjeLeser {
 public:
-    static constexpr size_t kMaksLinje = 1023;
     enum class Resultat { Linje, Slutt, Feil };
 
     LinjeLeser() = default;
@@ -30,7 +30,6 @@ private:
     // Whether n bytes are buffered, reading more as needed; false at the end
     // of the file or on a read error (then feil_ is set).
     bool har(size_t n);
-    void hoppOverLinjeslutt();
 
     int fd_ = -1;
     std::vector<char> buf_;

@@ -38,6 +38,9 @@
 
 #include "CDlgGAVLO.h"
 #include "CDlgGAVLOFaner.h"
+#include "GavloAvgrensSider.h"
+#include "cEditTall.h"
+#include "Kontrollmerker.h"
 #include "CDockWndGAVLO.h"
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
@@ -813,4 +816,77 @@ TEST_F(GavloRundtur, LaastAvAnnenNavngisSomAarsak)
     const std::vector<std::string> tilstand = gavlotest::Poster(poster, "state");
     ASSERT_EQ(tilstand.size(), 1u);
     EXPECT_EQ(tilstand[0], "state archive=a committed= pending= locks=4711") << gavlotest::Sammen(poster);
+}
+
+// The node-point consistency check ("KP/Kons") on a fetched extract reports
+// and marks only what lies inside the extract's work area. The area is a
+// typed rectangle over the western part of the data, fetched unclipped, so
+// the road ends east of it come whole into the file and carry their faults
+// (every line end of the archive has no node-point number).
+TEST_F(GavloRundtur, NodesjekkPaaUttrekkRapportererBareInnenforArbeidsomraadet)
+{
+    Start(rtSkript());
+    ASSERT_FALSE(HasFatalFailure());
+    svar->nyttNavn = u"UtK";
+    plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, kNyttUttrekk, 0);
+    ASSERT_TRUE(SpinnTil([&] { return app->Hovedvindu()->GavloModus() && LJ_Ledig(); }));
+    CDlgGAVLO* pane = HentGavloDialog(app->Hovedvindu()->HentUttrekkPanel());
+    ASSERT_NE(pane, nullptr);
+    const int kode22 = pane->Koordsys()->findData(22);
+    ASSERT_GE(kode22, 0);
+    pane->Koordsys()->setCurrentIndex(kode22);
+    pane->Geografisk()->Knapp(1)->click();  // "Tast rektangel"
+    auto* rekt = dynamic_cast<CDlgGAVLOAvgrensTastRekt*>(pane->Geografisk()->HentSide(1));
+    ASSERT_NE(rekt, nullptr);
+    constexpr double kMinN = 6642900, kMinE = 596900, kMaxN = 6643600, kMaxE = 597300;
+    rekt->minNord->setText(QStringLiteral("6642900"));
+    rekt->minOst->setText(QStringLiteral("596900"));
+    rekt->maksNord->setText(QStringLiteral("6643600"));
+    rekt->maksOst->setText(QStringLiteral("597300"));
+    for (int i = 0; i < rekt->koordsys->count(); ++i)
+        if (rekt->koordsys->itemText(i).startsWith(QStringLiteral("22 ")))
+            rekt->koordsys->setCurrentIndex(i);
+    rekt->vis->click();
+    pane->Klipp()->setChecked(false);
+    pane->Innhold()->VelgAlle();
+    pane->Innhold()->SettModus(kGavloSkriv);
+    ASSERT_TRUE(pane->StartKnapp()->isEnabled());
+    pane->StartKnapp()->click();
+    ASSERT_TRUE(Rolig());
+    const fs::path mappe = rot / "UtK";
+    const fs::path a = mappe / "a.SOS";
+    ASSERT_TRUE(fs::exists(a)) << LesFil(mappe / "DBAUT.LOG");
+    ASSERT_NE(LesFil(mappe / "DBAUT.SOS").find("..OBJTYPE Utsnitt"), std::string::npos);
+    // The roads reach east of the area: the fetch did not cut them.
+    ASSERT_NE(LesFil(a).find("664304000 59740000"), std::string::npos) << LesFil(a);
+
+    svar->hverTikk = [] {
+        if (auto* d = dynamic_cast<QDialog*>(QApplication::activeModalWidget());
+            d && d->windowTitle() == QStringLiteral("Knutepunkt konsistenssjekk"))
+            if (QPushButton* k = FinnKnapp(*d, QStringLiteral("Start")); k && k->isEnabled())
+                QTimer::singleShot(0, k, [k] { k->click(); });
+    };
+    plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, 32939, 0);
+    ASSERT_TRUE(Rolig());
+    svar->hverTikk = nullptr;
+
+    // Road 4 runs from inside to outside, road 5 lies outside, the boundary
+    // 6 inside: only the ends inside are reported.
+    std::string rapport = LesFil(fs::path(a).replace_extension(".fkk"));
+    if (rapport.rfind("\xEF\xBB\xBF", 0) == 0)
+        rapport.erase(0, 3);
+    const std::string fil = "\"" + a.string() + "\"";
+    EXPECT_EQ(rapport, fil + "(4) : Konsistensfeil i punkt 1.\r\n" + fil + "(6) : Konsistensfeil i punkt 1.\r\n" + fil +
+                           "(6) : Konsistensfeil i punkt 2.\r\n");
+    // The map marks the same three ends, all inside.
+    int merker = 0;
+    for (const KM_Merke& m : KM_Merker()) {
+        if (!m.ErSymbol() || m.merkelapp != 0)
+            continue;
+        ++merker;
+        EXPECT_TRUE(m.punkt[0].x() >= kMinE && m.punkt[0].x() <= kMaxE && m.punkt[0].y() >= kMinN &&
+                    m.punkt[0].y() <= kMaxN)
+            << m.punkt[0].x() << " " << m.punkt[0].y();
+    }
+    EXPECT_EQ(merker, 3);
 }

@@ -95,6 +95,17 @@ std::unique_ptr<cRegion> HentUttrekksomraade()
     return nullptr;
 }
 
+bool PunktIKontrollRegion(const cRegion* region, double ost, double nord)
+{
+    if (!region)
+        return true;
+    const OGRMultiPolygon* g = region->HentGeometri();
+    if (!g)
+        return false;
+    const OGRPoint p(ost, nord);
+    return p.Intersects(g) != FALSE;
+}
+
 bool FilenesOmraade(std::u16string_view uttrekksmappe, double ost[5], double nord[5])
 {
     namespace fs = std::filesystem;

@@ -34,6 +34,9 @@ std::unique_ptr<cRegion> RegionFraRinger(const cRingRegion& ringer, int16_t koor
 // The open extract's area: the task area cut by the extract's cut-out, or
 // the one of them that has polygons; nullptr for neither.
 std::unique_ptr<cRegion> HentUttrekksomraade();
+// Whether a finding at the point counts: always without a region, else when
+// the point meets the region's polygons (their edges included).
+bool PunktIKontrollRegion(const cRegion* region, double ost, double nord);
 // The box of the extract folder's ZOZO files (not DBAUT.SOS) as a closed
 // five-point ring; false when no file counted.
 bool FilenesOmraade(std::u16string_view uttrekksmappe, double ost[5], double nord[5]);

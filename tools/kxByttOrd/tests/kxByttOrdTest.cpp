@@ -155,14 +155,39 @@ const Tilfelle kTilfeller[] = {
     {"replacement holds the word", "ord ord\n", "ord", "ordord", "ordord ordord\r\n", 1, 2},
     {"line of 300 bytes", std::string(300, 'x') + "\n", "ord", "X", std::string(300, 'x') + "\r\n",
      1, 0},
-    {"line of 1500 bytes is cut", std::string(1500, 'x') + "\n", "ord", "X",
-     x1023 + "\r\n" + std::string(477, 'x') + "\r\n", 2, 0},
+    // Long lines stay whole, and a word past byte 1023 is replaced too.
+    {"line of 1500 bytes", std::string(1500, 'x') + "\n", "ord", "X", std::string(1500, 'x') + "\r\n", 1, 0},
     {"line of 1023 bytes", x1023 + "\n", "ord", "X", x1023 + "\r\n", 1, 0},
     {"line of 1023 bytes with CR LF", x1023 + "\r\nb\r\n", "ord", "X", x1023 + "\r\nb\r\n", 2, 0},
-    {"line of 2046 bytes", x1023 + x1023 + "\n", "ord", "X", x1023 + "\r\n" + x1023 + "\r\n", 2,
-     0},
-    {"word across the cut", std::string(1022, 'x') + "ord\n", "ord", "X",
-     std::string(1022, 'x') + "o\r\nrd\r\n", 2, 0},
+    {"line of 1024 bytes", x1023 + "y\n", "y", "Z", x1023 + "Z\r\n", 1, 1},
+    {"line of 2046 bytes", x1023 + x1023 + "\n", "ord", "X", x1023 + x1023 + "\r\n", 1, 0},
+    {"word across byte 1023", std::string(1022, 'x') + "ord\n", "ord", "X", std::string(1022, 'x') + "X\r\n", 1,
+     1},
+    {"words in a line of 100000 bytes", [] {
+         std::string s;
+         for (int i = 0; i < 20000; ++i)
+             s += "ab ord";
+         return s.substr(0, 100000) + "\n";
+     }(),
+     "ord", "W",
+     [] {
+         std::string s;
+         for (int i = 0; i < 20000; ++i)
+             s += "ab ord";
+         s = s.substr(0, 100000);
+         std::string u;
+         for (size_t i = 0; i < s.size();)
+             if (s.compare(i, 3, "ord") == 0) {
+                 u += "W";
+                 i += 3;
+             } else {
+                 u += s[i++];
+             }
+         return u + "\r\n";
+     }(),
+     1, 16666},
+    {"long last line without line end", std::string(3000, 'x') + " ord", "ord", "X", std::string(3000, 'x') + " X\r\n",
+     1, 1},
     {"line grows past the old buffer", [] {
          std::string s;
          for (int i = 0; i < 500; ++i)
