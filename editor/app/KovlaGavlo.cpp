@@ -271,6 +271,18 @@ bool GavloInnstillingerOk(std::u16string_view etikett)
     return ok;
 }
 
+std::u16string LesGavloObjdef()
+{
+    const bool finnes = plat::RegStore::instance()
+                            .getValue(plat::RegRoot::CurrentUser, u"Software\\Jorvang\\ZozoSkimra\\L\\Gavlo",
+                                      u"GavloObjdef")
+                            .has_value();
+    // Without the setting the write-back's held choices go too.
+    if (!finnes)
+        Gavlo_HoldLagreValg({});
+    return LesGavloObjdefSti();
+}
+
 std::u16string LesGavloObjdefSti()
 {
     // Written by the settings dialog's OK.
