@@ -25,6 +25,7 @@
 #include "LagTreTegnegrupper.h"
 #include "MakroTilstand.h"
 #include "UT_Sti.h"
+#include "Utvalg.h"
 #include "cDatalag.h"
 
 namespace pq = plat::qt;
@@ -340,7 +341,7 @@ std::pair<std::u16string, std::u16string> CFilListe::HentValg() const
         return {};
     std::u16string lag;
     if (cDatalag* l = lagFor(i))
-        lag = l->Navn();
+        lag = l->Id();
     return {lag, i->parent() ? flSti(i) : std::u16string()};
 }
 
@@ -395,14 +396,18 @@ void CFilListe::avkrysset(QTreeWidgetItem* i)
         TegnPaaNytt();
 }
 
-void CFilListe::lagJobb(std::u16string_view navn, std::function<void(CLagAdmin&, cDatalag*)> kropp)
+void CFilListe::lagJobb(std::u16string_view navn, std::function<void(CLagAdmin&, cDatalag*)> kropp,
+                        std::function<void()> foerst)
 {
     CLagAdmin* a = admin();
     if (!a)
         return;
     const std::u16string lagId = valgtLag_;
     const pq::WindowId meg = Handle();
-    auto jobb = [a, lagId, meg, kropp = std::move(kropp), this] {
+    auto jobb = [a, lagId, meg, kropp = std::move(kropp), foerst = std::move(foerst), this] {
+        // What must run before the layers are held (it reaches the base).
+        if (foerst)
+            foerst();
         {
             std::lock_guard laas(a->Laas());
             const LagPeker lag = a->FinnLagMedNavn(lagId);
@@ -449,7 +454,9 @@ void CFilListe::Kommando(uint32_t id)
         lagJobb(u"LagFlyttNed", [](CLagAdmin& a, cDatalag* l) { if (l) a.FlyttNed(l); });
         break;
     case 33584:
-        lagJobb(u"LagSettFramgrunn", [](CLagAdmin& a, cDatalag* l) { if (l) a.SettFramgrunn(l); });
+        // The selection filter belongs to the old foreground's groups.
+        lagJobb(u"LagSettFramgrunn", [](CLagAdmin& a, cDatalag* l) { if (l) a.SettFramgrunn(l); },
+                [] { SlaAvUtvalgFilter(); });
         break;
     case 33585:
         lagJobb(u"LagSettBakgrunn", [](CLagAdmin& a, cDatalag* l) { if (l) a.SettBakgrunn(l); });
@@ -484,8 +491,13 @@ void CFilListe::Kommando(uint32_t id)
             VisFilInfo(sti);
         break;
     case 33547:
-        if (Hovedkommando)
-            Hovedkommando(v.lagType == LT_RUTENETT ? 33546 : 32828);
+        // Web map layers have no drawing set-up of this kind.
+        if (!Hovedkommando)
+            break;
+        if (v.lagType == LT_RUTENETT)
+            Hovedkommando(33546);
+        else if ((v.lagType >= 1 && v.lagType <= 4) || v.lagType == 7 || v.lagType == 9)
+            Hovedkommando(32828);
         break;
     case 33492:
         // The layer module's move-file command ("Endre lag").

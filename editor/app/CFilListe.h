@@ -63,7 +63,7 @@ public:
     cFilListeTre* Tre() const { return tre_; }
     CKovlaEditSlider* Slidder() const { return slidder_; }
     const std::u16string& ValgtLagId() const { return valgtLag_; }
-    // The selection as (layer name, file path) (1105).
+    // The selection as (layer id, file path) (1105).
     std::pair<std::u16string, std::u16string> HentValg() const;
 
     // The layer administration the pane shows (the document's by default).
@@ -100,7 +100,8 @@ private:
     QTreeWidgetItem* lagItem(QTreeWidgetItem* i) const;
     void valgEndret();
     void avkrysset(QTreeWidgetItem* i);
-    void lagJobb(std::u16string_view navn, std::function<void(CLagAdmin&, cDatalag*)> kropp);
+    void lagJobb(std::u16string_view navn, std::function<void(CLagAdmin&, cDatalag*)> kropp,
+                 std::function<void()> foerst = {});
 
     cFilListeTre* tre_ = nullptr;
     QToolBar* bar_ = nullptr;

@@ -217,7 +217,8 @@ void fl5Feil()
         }
         return svar;
     });
-    SignalerMakro();
+    // A macro goes on when the job ends (or, with none queued, when the
+    // command returns), never at the dialog.
     if (svar != pq::dialog::Ok)
         return;
     flKo(u"Søker etter avgrensingsfeil", flVerdier(), [](CTirbo& b, const FlVerdier& v) {
@@ -237,7 +238,8 @@ void fl6Feil()
         }
         return svar;
     });
-    SignalerMakro();
+    // A macro goes on when the job ends (or, with none queued, when the
+    // command returns), never at the dialog.
     if (svar != pq::dialog::Ok)
         return;
     flKo(u"Viser og retter feil i repr.punkt i flater.", flVerdier(), [](CTirbo& b, const FlVerdier& v) {
@@ -258,7 +260,8 @@ void flFeilvisning()
         }
         return svar;
     });
-    SignalerMakro();
+    // A macro goes on when the job ends (or, with none queued, when the
+    // command returns), never at the dialog.
     if (svar != pq::dialog::Ok)
         return;
     flKo(u"Sammensatt flatekontroll.", flVerdier(), [](CTirbo& b, const FlVerdier& v) {

@@ -13,6 +13,7 @@
 // The toolbar's "Avbryt" and "Pek" buttons, which run outside the registry.
 inline constexpr uint32_t kKommandoAvbryt = 33079;
 inline constexpr uint32_t kKommandoPek = 33080;
+inline constexpr uint32_t kKommandoTegnNytt = 32842;
 
 // The handler of the id for the registry; null when it has none here.
 KommandoFunk KovlaHandlerFor(uint32_t id);

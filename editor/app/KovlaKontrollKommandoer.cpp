@@ -281,7 +281,8 @@ void mredLikGeometri()
         svar = d.exec();
         return svar;
     });
-    SignalerMakro();
+    // A macro goes on when the job ends (or, with none queued, when the
+    // command returns), never at the dialog.
     if (svar != pq::dialog::Ok)
         return;
     ktMred() = verdier;
@@ -331,7 +332,8 @@ void kartkontroll()
         svar = d.exec();
         return svar;
     });
-    SignalerMakro();
+    // A macro goes on when the job ends (or, with none queued, when the
+    // command returns), never at the dialog.
     if (svar != pq::dialog::Ok)
         return;
     o->Kartkontroll[N] = g;
@@ -387,7 +389,8 @@ void kontrollTverrprofil()
         }
         return svar;
     });
-    SignalerMakro();
+    // A macro goes on when the job ends (or, with none queued, when the
+    // command returns), never at the dialog.
     if (svar != pq::dialog::Ok)
         return;
     StartLangJobb(
@@ -451,7 +454,8 @@ void kontrollLokalIdSpor()
         svar = d.exec();
         return svar;
     });
-    SignalerMakro();
+    // A macro goes on when the job ends (or, with none queued, when the
+    // command returns), never at the dialog.
     if (svar != pq::dialog::Ok)
         return;
     StartLangJobb(u"KontrollerLokalId", LJ_VANLIG, kIngenVindu, [] { KontrollerLokalIdJobb(); }, MakroJobbFlagg());

@@ -137,7 +137,8 @@ void kpKons()
         }
         return svar;
     });
-    SignalerMakro();
+    // A macro goes on when the job ends (or, with none queued, when the
+    // command returns), never at the dialog.
     if (svar != pq::dialog::Ok)
         return;
     kpLukkFeilRapport();
@@ -231,7 +232,8 @@ void kpNodeSjekk()
         }
         return svar;
     });
-    SignalerMakro();
+    // A macro goes on when the job ends (or, with none queued, when the
+    // command returns), never at the dialog.
     if (svar != pq::dialog::Ok)
         return;
     // The job has its own copy: later changes do not reach it.
@@ -268,7 +270,8 @@ void kpNettverk()
         }
         return svar;
     });
-    SignalerMakro();
+    // A macro goes on when the job ends (or, with none queued, when the
+    // command returns), never at the dialog.
     if (svar != pq::dialog::Ok)
         return;
     kpStartNodeJobb(u"Nettverk-kontroll", LJ_VANLIG,
@@ -319,7 +322,8 @@ void kpSmaapol()
         }
         return svar;
     });
-    SignalerMakro();
+    // A macro goes on when the job ends (or, with none queued, when the
+    // command returns), never at the dialog.
     if (svar != pq::dialog::Ok)
         return;
     kpLukkFeilRapport();
@@ -411,7 +415,8 @@ bool KpBuetangentDialog(BT_VALG& valg)
         }
         return svar;
     });
-    SignalerMakro();
+    // A macro goes on when the job ends (or, with none queued, when the
+    // command returns), never at the dialog.
     if (svar != pq::dialog::Ok)
         return false;
     kpLukkFeilRapport();

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "CStdioFileEx.h"
@@ -21,6 +22,7 @@
 #include "HL_Melding.h"
 #include "HL_Status.h"
 #include "Kommandoregister.h"
+#include "KovlaKommandoer.h"
 #include "KovlaVinduTekster.h"
 #include "MakroTilstand.h"
 #include "Notify.h"
@@ -430,6 +432,8 @@ void makroTraad(KjoreForesporsel f)
 
     std::vector<MakroLinje> linjer;
     bool feil = false;
+    bool harProsjekt = false;
+    bool tegnPaaNytt = false;
     for (const auto& sti : f.stier) {
         cMakrofil fil;
         if (!fil.Aapne(sti)) {
@@ -444,6 +448,7 @@ void makroTraad(KjoreForesporsel f)
         // it may hold only what the project writer writes. User macros keep
         // every word.
         const bool prosjekt = UT_SammenlignI(UT_FraPath(UT_TilPath(fil.Sti()).extension()), u".pro") == 0;
+        harProsjekt = harProsjekt || prosjekt;
         while (fil.LesMakrolinje(l, true, ok)) {
             if (prosjekt && !ProsjektlinjeTillatt(l.nivaa, l.ord)) {
                 rapport(UT_Fmt(u"Prosjektfilen \"%s\" inneholder \"%s\", som en prosjektfil ikke kan utføre.\r\n\r\n"
@@ -464,7 +469,11 @@ void makroTraad(KjoreForesporsel f)
     if (!feil) {
         SettMakroKommandoId(0);
         const Kommandoregister& reg = HentKommandoregister();
-        for (size_t i = 0; i < linjer.size() && !MakroStoppet() && HL_HoyesteNivaa() < 3; ++i) {
+        std::optional<cLagoppsettKopi> lagoppsett;
+        if (harProsjekt)
+            lagoppsett.emplace(HentLagAdmin());
+        size_t i = 0;
+        for (; i < linjer.size() && !MakroStoppet() && HL_HoyesteNivaa() < 3; ++i) {
             const MakroLinje& l = linjer[i];
             if (loggLinjer)
                 SkrivMakrolinjeTilLogg(l);
@@ -561,6 +570,12 @@ void makroTraad(KjoreForesporsel f)
         }
         if (HL_HoyesteNivaa() >= 3)
             rapport(u"Makro avbrutt på grunn av feil i utført kommando, se loggfil!");
+        // A project that did not run to its end leaves the layers as it
+        // found them, drawn.
+        if (lagoppsett && (i < linjer.size() || MakroStoppet())) {
+            lagoppsett->GiTilbake();
+            tegnPaaNytt = true;
+        }
     }
 
     const std::u16string navn = f.stier.size() == 1 ? medEndelse(f.stier.front()) : u"Flere makrofiler";
@@ -568,6 +583,8 @@ void makroTraad(KjoreForesporsel f)
     HentKovlaUi().PostMelding(kart, kmsg::WM_USER + 10, 0, 0);
     SettMakroKommandoId(0);
     SettMakroKjorer(false);
+    if (tegnPaaNytt)
+        plat::qt::postToUiThread([] { KjorKommando(kKommandoTegnNytt); });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "LagJobber.h"
 
 #include "CLagAdmin.h"
+#include "KovlaUi.h"
 #include "LagDialogFelles.h"
 #include "UiThread.h"
 #include "dlgLagOppsDatalag.h"
@@ -56,8 +57,10 @@ int KjorOppsettRutenett(CLagAdmin& admin, QWidget* forelder, const std::u16strin
         dlgLagOppsettRutenett d(admin, forelder, lag, 0);
         return kjor(d);
     });
+    // The pane refills, draws the grid anew and selects the layer.
     if (svar == plat::qt::dialog::Ok)
-        LagOppdaterDatapaneler();
+        HentKovlaUi().PostMelding(HentHovedvinduHandle(), kmsg::WM_USER + 52, 1100,
+                                  reinterpret_cast<intptr_t>(lag.get()));
     return svar;
 }
 

@@ -123,6 +123,14 @@ std::vector<cIndekseringsRad> cFilIndeksering::FyllJobbliste()
             if (const auto forbered = HentDatafilMiljo().forberedBase)
                 forbered(base);
             const LC_BASEBLOKK* b = base.LC_GetBase();
+            // The first file of a base without a system gives the base its
+            // system: it is opened here, so that the others are read in that
+            // system (a file of another zone transformed into it).
+            if (!brukArbeid && b->ucFellesSys && b->sFellesKoordsys == LC_INGEN_KOORDSYS) {
+                laas.reset();
+                OpenDatafil(sti, lag, nyIndeks_, true);
+                continue;
+            }
             jobb->idxKatalog = base.LC_GetIdxPath();
             jobb->fellesKoordsys = b->ucFellesSys != 0;
             jobb->koordsys = b->sFellesKoordsys;
@@ -172,6 +180,8 @@ void cFilIndeksering::indekserTraad(cIndekseringsMottaker* mottaker)
         LC_FILADM* fil = nullptr;
         int16_t status = 0;
         const int16_t ok = AapneEtterType(*base, sti, idx, 1, true, laas_.get(), &fil, &status);
+        if (!ok || !fil)
+            feilet_.store(true);
         if (ok && fil) {
             base->LC_FlyttDatafil_Start(fil);
             std::lock_guard lock(*laas_);
@@ -194,6 +204,8 @@ void cFilIndeksering::Koordiner(cIndekseringsMottaker* mottaker)
     if (n <= 0)
         n = std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()) - 1);
     n = std::min<int32_t>(n, static_cast<int32_t>(antall));
+    const int16_t nivaaFor = HL_HoyesteNivaa();
+    feilet_.store(false);
     std::vector<std::thread> traader;
     for (int32_t i = 0; i < n; ++i) {
         try {
@@ -210,6 +222,10 @@ void cFilIndeksering::Koordiner(cIndekseringsMottaker* mottaker)
         t.join();
     if (traader.empty() && antall > 0)
         indekserTraad(mottaker);
+    // Files that opened with a warning have opened: their warnings do not
+    // stop a macro (a previous base, a project) that opens them.
+    if (!feilet_.load() && HL_HoyesteNivaa() < 4)
+        HL_SettHoyesteNivaa(nivaaFor);
 
     // The threads have ended: only this thread touches the lists now.
     std::vector<Resultat> resultater;

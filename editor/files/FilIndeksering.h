@@ -85,6 +85,8 @@ private:
     int32_t startet_ = 0;
     std::atomic<bool> avbrutt_{false};
     std::atomic<int32_t> igjen_{0};
+    // A file of the list did not open.
+    std::atomic<bool> feilet_{false};
     // Guards the job list and the result list; handed to the GML readers so
     // that schema fetching is serialised between the threads.
     std::unique_ptr<plat::CriticalSection> laas_;

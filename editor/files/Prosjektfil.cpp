@@ -1,5 +1,6 @@
 #include "Prosjektfil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -310,4 +311,46 @@ bool ProsjektlinjeTillatt(int nivaa, std::u16string_view ord)
     return en({u"Lag/Utelat", u"Tegn/Rotasjonoppsett", u"Tegn/Rasteroppsett", u"Tegn/LASoppsett",
                u"Lag/OppsettDatalag", u"Lag/NyttDatalag", u"Fil/Filliste/Åpne", u"Tegn/Tast", u"Fil/WMS", u"Fil/WFS",
                u"Lag/NyttRutenettlag", u"Lag/Administrasjon", u"Tegn/Nytt"});
+}
+
+cLagoppsettKopi::cLagoppsettKopi(CLagAdmin* admin) : admin_(admin)
+{
+    if (!admin_)
+        return;
+    for (const LagPeker& l : admin_->AlleLag()) {
+        if (!l->ErDatalag())
+            continue;
+        Post p{l, {}, {}, l->Komfil(), l->FolgerStandardKomfil()};
+        l->HentTegneoppsett(p.aktive, p.passive);
+        poster_.push_back(std::move(p));
+    }
+}
+
+void cLagoppsettKopi::GiTilbake() const
+{
+    if (!admin_)
+        return;
+    for (const LagPeker& l : admin_->AlleLag()) {
+        if (!l->ErDatalag())
+            continue;
+        const auto funnet = std::find_if(poster_.begin(), poster_.end(),
+                                         [&](const Post& p) { return p.lag.lock() == l; });
+        if (funnet != poster_.end()) {
+            // The command file first: taking one away clears the set-ups'
+            // use of it.
+            if (l->Komfil() != funnet->komfil)
+                l->ByttKommandofil(funnet->komfil);
+            l->SettFolgerStandardKomfil(funnet->folgerStandard);
+            l->SettTegneoppsettAktive(funnet->aktive);
+            l->SettTegneoppsettPassive(funnet->passive);
+            continue;
+        }
+        cLagTegneoppsett a, p;
+        l->HentTegneoppsett(a, p);
+        if (a.TegnData || p.TegnData)
+            continue;
+        a.TegnData = p.TegnData = true;
+        l->SettTegneoppsettAktive(a);
+        l->SettTegneoppsettPassive(p);
+    }
 }

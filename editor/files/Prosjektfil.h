@@ -63,6 +63,26 @@ std::vector<std::u16string> WeblagLinjer(const cDatalag& lag);
 void RettOversiktsfil(std::u16string_view prosjekt, std::u16string_view nyOversikt, std::u16string_view tempRot);
 void RettFillisteLinje(std::u16string_view prosjekt);
 
+// The layers' drawing set-ups as a project finds them. A project keeps its
+// layers undrawn until it sets them up; one that stops half-way gives the
+// set-ups back (a layer it made draws again), so that the undrawn values
+// are neither left on the map nor written as the previous base at exit.
+class cLagoppsettKopi {
+public:
+    explicit cLagoppsettKopi(CLagAdmin* admin);
+    void GiTilbake() const;
+
+private:
+    struct Post {
+        std::weak_ptr<cDatalag> lag;
+        cLagTegneoppsett aktive, passive;
+        std::u16string komfil;
+        bool folgerStandard = false;
+    };
+    CLagAdmin* admin_;
+    std::vector<Post> poster_;
+};
+
 // Whether a project may run the macro line: level 0 only "KovlaVersjon",
 // "UTFØR" and "PAUSE"; level 1 only the commands the writer writes; value
 // lines always. User macros (.mko) are not held to this.

@@ -111,7 +111,9 @@ bool StengDatafilILag(CLagAdmin& admin, std::u16string_view fil, std::u16string_
     {
         auto laas = LaasDatafilBaser();
         const LagPeker lag = admin.FinnLagMedVisningsnavn(lagnavn);
-        if (!lag || !lag->BasePeker())
+        // A web layer holds no data file of the user's: its answers go with
+        // it, and closing one here would leave the layer a dangling file.
+        if (!lag || !lag->BasePeker() || lag->ErWebLag())
             return false;
         LC_FILADM* pFil = lag->Base().LC_FinnAapenFil(fil);
         if (!pFil || pFil->Navn.empty())
@@ -139,7 +141,7 @@ bool StengValgte(CLagAdmin& admin, const std::vector<cStengValg>& valg, bool sle
     for (const cStengValg& v : valg) {
         if (!v.lag)
             continue;
-        if (v.lag->BasePeker()) {
+        if (v.lag->BasePeker() && !v.lag->ErWebLag()) {
             for (const std::u16string& barn : v.valgte) {
                 endret = true;
                 if (!v.lag->Komfil().empty() && barn == v.lag->Komfil())

@@ -84,7 +84,8 @@ void dlgFilSteng::fyllTre()
         std::vector<std::u16string> barn;
         if (!l->Komfil().empty())
             barn.push_back(l->Komfil());
-        if (l->BasePeker())
+        // A web layer's files are its own answers, closed with the layer.
+        if (l->BasePeker() && !l->ErWebLag())
             for (LC_FILADM* f : DatalagFiler(l->Base()))
                 barn.push_back(f->Navn);
         for (const std::u16string& b : barn) {

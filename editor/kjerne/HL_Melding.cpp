@@ -189,6 +189,11 @@ void HL_NullstillHoyesteNivaa()
     g_hoyeste.store(0);
 }
 
+void HL_SettHoyesteNivaa(int16_t nivaa)
+{
+    g_hoyeste.store(nivaa);
+}
+
 void HL_SettAvslutning(std::function<void(int)> avslutt)
 {
     std::lock_guard lock(tabellLaas());

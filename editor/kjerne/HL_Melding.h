@@ -37,6 +37,8 @@ void HL_VisNotis(std::u16string_view tekst);
 // The highest absolute level shown since the last reset.
 int16_t HL_HoyesteNivaa();
 void HL_NullstillHoyesteNivaa();
+// Back to a level read before (the warnings of a step that succeeded).
+void HL_SettHoyesteNivaa(int16_t nivaa);
 
 // Called after the box of a level-4 message with the exit code 1. The
 // library itself never ends the process; a program that wants the classic

@@ -281,7 +281,7 @@ LagPeker CLagAdmin::FinnBaseForFil(std::u16string_view fil) const
 {
     std::lock_guard lock(laas_);
     for (const LagPeker& l : lagListe_)
-        if (l->Base().LC_FinnAapenFil(fil))
+        if (!l->ErWebLag() && l->Base().LC_FinnAapenFil(fil))
             return l;
     return nullptr;
 }

@@ -562,9 +562,19 @@ void CTirbo::LO_OppdaterFraHode(LC_FILADM* pFil)
     const double inn[6] = {pFil->HodeOmr[0], pFil->HodeOmr[1], pFil->HodeOmr[2], pFil->HodeOmr[3],
                            pFil->HodeHoyde[0], pFil->HodeHoyde[1]};
     double ut[6];
+    const bool utenOmr = pFil->HodeOmr[0] == -OMR_MANGLER || pFil->HodeOmr[2] == OMR_MANGLER;
+    // The stand-ins of a missing area cannot be transformed; the file is
+    // still transformed into the common system like any other, and its
+    // groups give its area there.
+    const bool skalTransformeres = m_pTrans && b->ucFellesSys && pFil->TransPar.Koordsys != 0 &&
+                                   pFil->sIdxKoordsys != 0 &&
+                                   (pFil->TransPar.Koordsys != pFil->sIdxKoordsys ||
+                                    static_cast<uint32_t>(pFil->TransPar.Geokoord) != pFil->ulIdxGeokoord);
     if (LC_TransOmr(pFil->TransPar.Koordsys, static_cast<uint32_t>(pFil->TransPar.Geokoord), inn,
                     pFil->sIdxKoordsys, pFil->ulIdxGeokoord, ut)) {
         std::copy(ut, ut + 4, pFil->Omr);
+    } else if (utenOmr && skalTransformeres) {
+        std::copy(pFil->HodeOmr, pFil->HodeOmr + 4, pFil->Omr);
     } else {
         pFil->sIdxKoordsys = pFil->TransPar.Koordsys;
         pFil->ulIdxGeokoord = static_cast<uint32_t>(pFil->TransPar.Geokoord);
@@ -572,7 +582,7 @@ void CTirbo::LO_OppdaterFraHode(LC_FILADM* pFil)
     }
     // Without a whole area in the head (the stand-ins of a missing min or
     // max) the data tell where the file lies: no area until it has groups.
-    pFil->bOmrFraGrupper = pFil->HodeOmr[0] == -OMR_MANGLER || pFil->HodeOmr[2] == OMR_MANGLER;
+    pFil->bOmrFraGrupper = utenOmr;
     if (pFil->bOmrFraGrupper && !LC_OmrFraGrupper(pFil, pFil->Omr)) {
         pFil->Omr[0] = pFil->Omr[1] = LC_OMR_TOM_MIN;
         pFil->Omr[2] = pFil->Omr[3] = LC_OMR_TOM_MAX;

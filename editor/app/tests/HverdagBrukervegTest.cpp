@@ -1,0 +1,426 @@
+// The roads a producer walks every day, in the program on Qt's offscreen
+// platform with private folders, driven by macros as a producer's batch
+// drives it, against the real peers (MapServer and MapCache on loopback for
+// the web layers): web layers taken out of the set-up and work going on; a
+// previous base with a file that opens with a warning coming back whole; a
+// file without ..OMRÅDE in its head and zoom to all; check commands whose
+// macro lines wait for each result; a sample selection file read into the
+// selection dialog.
+#include <gtest/gtest.h>
+
+#include <QtCore/QProcess>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTreeWidget>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "AppVerktoy.h"
+#include "CKovlaApp.h"
+#include "CKovlaDoc.h"
+#include "CKovlaView.h"
+#include "CLagAdmin.h"
+#include "CMainFrame.h"
+#include "CTbSkjemaCache.h"
+#include "CTirbo.h"
+#include "HL_Logg.h"
+#include "HL_Melding.h"
+#include "KovlaKommandoer.h"
+#include "KovlaMakro.h"
+#include "KovlaTestHjelp.h"
+#include "LangJobb.h"
+#include "MakroTilstand.h"
+#include "RegStore.h"
+#include "TjenesteInfo.h"
+#include "UT_Sti.h"
+#include "Utf.h"
+#include "VinduTestHjelp.h"
+#include "dlgFilSteng.h"
+#include "dlgOmKovla.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class HverdagBrukerveg : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        mappe = NyMappe("hverdag-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        plat::RegStore::instance().deleteKey(plat::RegRoot::CurrentUser, u"Software\\Jorvang");
+        HL_NullstillHoyesteNivaa();
+        // No schema is ever fetched from outside the machine.
+        SettPrimaerSkjemavert(u"http://127.0.0.1:9");
+    }
+    void TearDown() override { AvsluttProgram(app); }
+
+    void start(const std::vector<std::u16string>& arg, int filer) { ASSERT_TRUE(StartProgram(app, arg, filer)); }
+
+    // Fil > Avslutt as a user ends the program (the exit dialog answered
+    // with OK): the previous base is written.
+    void avslutt()
+    {
+        QTimer t;
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            if (auto* d = dynamic_cast<dlgAvslutt*>(QApplication::activeModalWidget()))
+                d->accept();
+        });
+        t.start(20);
+        CMainFrame* f = app->Hovedvindu();
+        f->close();
+        EXPECT_TRUE(SpinnTil([&] { return !f->isVisible(); }));
+        AvsluttProgram(app);
+    }
+
+    // Whether every data layer draws its data (active and, for the
+    // foreground, passive).
+    std::string lagSomIkkeTegner() const
+    {
+        std::string ut;
+        for (const LagPeker& l : app->Dokument()->LagAdmin().AlleLag()) {
+            if (!l->ErDatalag())
+                continue;
+            cLagTegneoppsett a, p;
+            l->HentTegneoppsett(a, p);
+            if (!a.TegnData || !p.TegnData)
+                ut += plat::toUtf8(l->Navn()) + (a.TegnData ? "" : " aktive") + (p.TegnData ? "" : " passive") + "\n";
+        }
+        return ut;
+    }
+
+    // The macro's lines after "UTFØR", played to their end.
+    bool makro(const std::string& linjer, const std::string& navn = "makro.MKO")
+    {
+        const fs::path fil = mappe / navn;
+        SkrivFil(fil, "KovlaVersjon >= L1.00\r\nUTFØR\r\n" + linjer);
+        if (!OpenMakro({UT_FraPath(fil)}, HentHovedvinduHandle()))
+            return false;
+        const bool ok = SpinnTil([] { return !MakroKjorer() && LJ_Ledig(); });
+        VentPaaMakro(false);
+        return ok;
+    }
+
+    // The loopback map server's address ("" when there is none).
+    static std::u16string webtjener()
+    {
+        std::ifstream portfil(fs::path(KOVLA_WEBTJENER) / "port");
+        int port = 0;
+        portfil >> port;
+        return port > 0 ? u"http://127.0.0.1:" + plat::fromUtf8(std::to_string(port)) : std::u16string();
+    }
+
+    // The service lists with MapServer's WMS and WFS and MapCache's WMTS.
+    static void tjenestelister(const std::u16string& adresse)
+    {
+        const auto post = [](std::u16string uuid, std::u16string tittel, std::u16string prot, std::u16string url) {
+            cTjenesteInfo t;
+            t.Uuid = std::move(uuid);
+            t.Title = std::move(tittel);
+            t.DistributionProtocol = std::move(prot);
+            t.GetCapabilitiesUrl = std::move(url);
+            t.IsOpenData = u"true";
+            return t;
+        };
+        const fs::path param = UT_TilPath(HentTjenesteParamkatalog());
+        fs::create_directories(param);
+        std::vector<cTjenesteInfo> kart{post(u"wms-1", u"MapServer", u"OGC:WMS", adresse + u"/mapserv?"),
+                                        post(u"wmts-1", u"MapCache", u"OGC:WMTS", adresse + u"/mapcache/wmts?")};
+        std::vector<cTjenesteInfo> vektor{post(u"wfs-1", u"MapServer WFS", u"OGC:WFS", adresse + u"/mapserv?")};
+        ASSERT_TRUE(SkrivTjenesteInfo(param / "TjenesterKartbilde.lst", kart));
+        ASSERT_TRUE(SkrivTjenesteInfo(param / "TjenesterVektor.lst", vektor));
+    }
+
+    LagPeker lagAvType(int32_t type) const
+    {
+        for (const LagPeker& l : app->Dokument()->LagAdmin().AlleLag())
+            if (l->Type() == type)
+                return l;
+        return nullptr;
+    }
+
+    std::vector<std::u16string> tekster()
+    {
+        std::vector<std::u16string> t;
+        for (const Boks& b : bokser.Bokser())
+            t.push_back(b.tekst);
+        return t;
+    }
+    std::string boksliste()
+    {
+        std::string s;
+        for (const auto& t : tekster())
+            s += plat::toUtf8(t) + "\n---\n";
+        return s;
+    }
+    static std::string logg()
+    {
+        std::u16string k;
+        HL_HentLoggKatalog(k);
+        return LesFil(UT_TilPath(k) / "ZozoSkimra.LOG");
+    }
+
+    fs::path mappe;
+    BoksOpptak bokser;
+    std::unique_ptr<CKovlaApp> app;
+};
+
+// Lag > Utelat with one web layer ticked (and so its children), for each
+// kind of web layer after it has drawn: the layer goes, the program goes on
+// (the map drawn again, a file opened), and no box comes.
+TEST_F(HverdagBrukerveg, WeblagTasUtOgArbeidetFortsetter)
+{
+    const std::u16string adresse = webtjener();
+    if (adresse.empty())
+        GTEST_SKIP() << "no loopback MapServer (cgi-mapserver, mapcache-cgi)";
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    start({UT_FraPath(oslo)}, 1);
+    tjenestelister(adresse);
+    ASSERT_TRUE(makro(".Fil/WMS\r\n..WMSTjeneste \"MapServer (Åpen)\"\r\n..LagNavn \"Kart\"\r\n..Lag \"Flater\" 1\r\n"
+                      ".Fil/WMS\r\n..WMSTjeneste \"MapCache (Åpen)\"\r\n..LagNavn \"Fliser\"\r\n..Lag \"bakgrunn\" 1\r\n"
+                      ".Fil/WFS\r\n..WFSTjeneste \"MapServer WFS\"\r\n..LagNavn \"Vektor\"\r\n..Lag \"flater\" 1\r\n"
+                      ".Tegn/Nytt\r\n"));
+    ASSERT_TRUE(lagAvType(LT_WMS)) << boksliste() << logg();
+    ASSERT_TRUE(lagAvType(LT_WMTS)) << boksliste();
+    ASSERT_TRUE(lagAvType(LT_WFS)) << boksliste();
+    ASSERT_TRUE(bokser.Bokser().empty()) << boksliste();
+
+    for (const int32_t type : {LT_WMS, LT_WMTS, LT_WFS}) {
+        const LagPeker lag = lagAvType(type);
+        ASSERT_TRUE(lag) << type;
+        const std::u16string id = lag->Id();
+        // What the layer drew, with its own files in its base.
+        {
+            auto lock = app->Dokument()->LaasBaser();
+            EXPECT_FALSE(DatalagFiler(lag->Base()).empty()) << type;
+        }
+        bool kryssetAv = false;
+        ASSERT_TRUE(KjorKommandoMedDialog<dlgFilSteng>(*app, 33568, [&](dlgFilSteng& d) {
+            QTreeWidget* tre = d.Tre();
+            for (int i = 0; i < tre->topLevelItemCount(); ++i)
+                if (tre->topLevelItem(i)->data(0, Qt::UserRole).toString().toStdU16String() == id) {
+                    tre->topLevelItem(i)->setCheckState(0, Qt::Checked);
+                    kryssetAv = true;
+                }
+            d.accept();
+        })) << type;
+        ASSERT_TRUE(kryssetAv) << type;
+        EXPECT_EQ(app->Dokument()->LagAdmin().FinnLagMedNavn(id), nullptr) << type;
+        EXPECT_TRUE(bokser.Bokser().empty()) << type << "\n" << boksliste();
+        EXPECT_LT(HL_HoyesteNivaa(), 3) << type;
+        // Work goes on: the map is drawn again.
+        ASSERT_TRUE(makro(".Tegn/Nytt\r\n")) << type;
+        EXPECT_EQ(app->Dokument()->AntallFiler(), 1) << type;
+    }
+    const fs::path fjorden = KopierEksempel(mappe, "Fjorden.sos");
+    ASSERT_TRUE(makro(".Fil/Datafil\r\n..Datafil \"" + fjorden.string() + "\"\r\n"));
+    EXPECT_EQ(app->Dokument()->AntallFiler(), 2);
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+}
+
+// A macro of the check commands, each followed by a line of its own in the
+// log: every command's job has ended (its timing line is in the log) before
+// the macro reads its next line.
+TEST_F(HverdagBrukerveg, KontrollkommandoerVenterPaaJobbenSin)
+{
+    struct Kommando {
+        const char* navn;
+        const char* jobb;
+    } kommandoer[] = {
+        {"Kontroll/Tverrprofil", "Kontroll-Tverrprofil"},
+        {"Kontroll/LOKALID", "KontrollerLokalId"},
+        {"MRed/LikGeometri", "Lage felles geometri"},
+        {"KP/Kons", "Konsistenssjekk"},
+        {"KP/NodeSjekk", "NodeSjekk"},
+        {"KP/Nettverk", "Nettverk-kontroll"},
+        {"KP/Småpolygon", "Småpol-kontroll"},
+        {"KP/BuetangentSjekk", "Buetangent-Sjekk"},
+        {"Flate/5Feil", "Søker etter avgrensingsfeil"},
+        {"Flate/6Feil", "Viser og retter feil i repr.punkt i flater."},
+        {"Flate/Feilvisning", "Sammensatt flatekontroll."},
+    };
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    start({UT_FraPath(oslo)}, 1);
+    LJ_SettTidtaking(true);
+    std::string linjer;
+    for (const Kommando& k : kommandoer)
+        linjer += std::string(".") + k.navn + "\r\nSKRIV \"etter " + k.navn + "\"\r\n";
+    const bool ferdig = makro(linjer);
+    LJ_SettTidtaking(false);
+    ASSERT_TRUE(ferdig);
+    // The run's log is whole at its end.
+    AvsluttProgram(app);
+    const std::string l = logg();
+    size_t fra = l.rfind("Startet makro");
+    ASSERT_NE(fra, std::string::npos) << l;
+    for (const Kommando& k : kommandoer) {
+        const size_t jobb = l.find(std::string("\"") + k.jobb + "\" brukte", fra);
+        const size_t etter = l.find(std::string("\"etter ") + k.navn + "\"", fra);
+        ASSERT_NE(etter, std::string::npos) << k.navn << "\n" << l.substr(fra);
+        ASSERT_NE(jobb, std::string::npos) << k.navn << "\n" << l.substr(fra);
+        EXPECT_LT(jobb, etter) << k.navn << "\n" << l.substr(fra);
+        fra = etter;
+    }
+    EXPECT_EQ(l.find("Makro avbrutt"), std::string::npos) << l;
+}
+
+// A GML document whose schemas cannot be had and a ZOZO file with a
+// coordinate line that adds no point open with a warning: Fil > Forrige >
+// Base og innstillinger brings the whole base back with its layers drawing,
+// and the previous base written at the next exit does so again.
+TEST_F(HverdagBrukerveg, ForrigeBaseMedAdvarselsfilerKommerTilbakeHel)
+{
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    const fs::path gml = mappe / "turer.gml";
+    ASSERT_EQ(QProcess::execute(QStringLiteral("ogr2ogr"),
+                                {QStringLiteral("-f"), QStringLiteral("GML"), QStringLiteral("-dsco"),
+                                 QStringLiteral("FORMAT=GML3.2"), QString::fromStdString(gml.string()),
+                                 QString::fromStdString((fs::path(KOVLA_EKSEMPEL) / "Turkart.geojson").string())}),
+              0);
+    std::string xsd = LesFil(mappe / "turer.xsd");
+    for (size_t p = 0; (p = xsd.find("http://schemas.opengis.net", p)) != std::string::npos;)
+        xsd.replace(p, 26, "http://127.0.0.1:9");
+    SkrivFil(mappe / "turer.xsd", xsd);
+    const fs::path skjev = mappe / "skjev.sos";
+    SkrivFil(skjev, ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n"
+                    "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 6649000 596000\r\n...MAX-NØ 6650500 598400\r\n"
+                    ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n664910000 59610000\r\n664920000 abc\r\n"
+                    "664930000 59630000\r\n.SLUTT\r\n");
+    const std::vector<std::u16string> filer{UT_FraPath(oslo), UT_FraPath(gml), UT_FraPath(skjev)};
+    start(filer, 3);
+    EXPECT_EQ(lagSomIkkeTegner(), "");
+    avslutt();
+    const std::u16string forrige = [] {
+        std::u16string k;
+        HL_HentLoggKatalog(k);
+        return UT_FraPath(UT_TilPath(k) / "ForrigeBase.pro");
+    }();
+
+    for (int runde = 0; runde < 2; ++runde) {
+        start({}, 0);
+        KjorKommando(32780);
+        ASSERT_TRUE(SpinnTil([&] { return !MakroKjorer() && LJ_Ledig() && app->Dokument()->AntallFiler() == 3; }))
+            << runde << " " << app->Dokument()->AntallFiler() << "\n" << boksliste() << LesFil(UT_TilPath(forrige));
+        VentPaaMakro(false);
+        EXPECT_EQ(lagSomIkkeTegner(), "") << runde;
+        avslutt();
+        EXPECT_EQ(logg().find("Makro avbrutt"), std::string::npos) << runde << "\n" << logg();
+        EXPECT_EQ(LesFil(UT_TilPath(forrige)).find("..TegnData_v1 0\r\n..TegnData_v2 0\r\n..TegnData"),
+                  std::string::npos)
+            << LesFil(UT_TilPath(forrige));
+    }
+}
+
+// A restore that stops (a file of the base is gone) leaves the layers'
+// drawing set-up and command files as they were.
+TEST_F(HverdagBrukerveg, ForrigeBaseSomStopperLaterLagoppsettetVaere)
+{
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    const fs::path fjorden = KopierEksempel(mappe, "Fjorden.sos");
+    start({UT_FraPath(oslo), UT_FraPath(fjorden)}, 2);
+    avslutt();
+    fs::remove(fjorden);
+    start({UT_FraPath(SkrivKvadratfil(mappe))}, 1);
+    // The run's own set-up: the sample's draw rules on the foreground.
+    const LagPeker fg = app->Dokument()->LagAdmin().Framgrunn();
+    const std::u16string regler = UT_FraPath(KopierEksempel(mappe, "Eksempel.kom"));
+    // Chosen for the layer, as its dialog chooses it.
+    ASSERT_TRUE(fg->ByttKommandofil(regler));
+    fg->SettFolgerStandardKomfil(false);
+    cLagTegneoppsett aktive, passive;
+    fg->HentTegneoppsett(aktive, passive);
+    aktive.MedKom = passive.MedKom = true;
+    fg->SettTegneoppsettAktive(aktive);
+    fg->SettTegneoppsettPassive(passive);
+
+    // Fil > Forrige > Base.
+    KjorKommando(32778);
+    ASSERT_TRUE(SpinnTil([&] { return !MakroKjorer() && LJ_Ledig(); }));
+    VentPaaMakro(false);
+    EXPECT_NE(boksliste().find("Makro avbrutt"), std::string::npos) << boksliste();
+    EXPECT_EQ(lagSomIkkeTegner(), "") << boksliste();
+    EXPECT_EQ(fg->Komfil(), regler);
+    cLagTegneoppsett a, p;
+    fg->HentTegneoppsett(a, p);
+    EXPECT_EQ(a, aktive);
+    EXPECT_EQ(p, passive);
+}
+
+// Files whose head has no ..OMRÅDE, beside the sample map or alone, with
+// groups or without, with a new index and a kept one: Tegn/Base (Home)
+// shows the area of the groups, and a file without groups never decides
+// the view.
+TEST_F(HverdagBrukerveg, HodeUtenOmraadeOgZoomTilAlt)
+{
+    const std::string hode = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 6649000 596000\r\n"
+                             "...ENHET 0.01\r\n";
+    const fs::path medGrupper = mappe / "utenomr.sos";
+    SkrivFil(medGrupper, hode + ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n30000 50000\r\n90000 150000\r\n.SLUTT\r\n");
+    const fs::path utenGrupper = mappe / "tom.sos";
+    SkrivFil(utenGrupper, hode + ".SLUTT\r\n");
+    // The same curve in the neighbouring zone, transformed into the map's.
+    const fs::path sone33 = mappe / "sone33.sos";
+    SkrivFil(sone33, ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 23\r\n...ORIGO-NØ 0 0\r\n"
+                     "...ENHET 0.01\r\n.KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n665573684 26164579\r\n"
+                     "665624409 26269663\r\n.SLUTT\r\n");
+    const fs::path sone33omr = mappe / "sone33omr.sos";
+    SkrivFil(sone33omr, ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 23\r\n...ORIGO-NØ 0 0\r\n"
+                     "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 6655700 261600\r\n...MAX-NØ 6656300 262700\r\n.KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n665573684 26164579\r\n"
+                     "665624409 26269663\r\n.SLUTT\r\n");
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    struct Tilfelle {
+        std::vector<fs::path> filer;
+        // The area Home must show (min east, min north, max east, max north).
+        double omr[4];
+    } tilfeller[] = {
+        {{oslo, medGrupper}, {596000, 6649000, 598400, 6650500}},
+        {{medGrupper}, {596500, 6649300, 597500, 6649900}},
+        {{oslo, utenGrupper}, {596000, 6649000, 598400, 6650500}},
+        {{utenGrupper, oslo, medGrupper}, {596000, 6649000, 598400, 6650500}},
+        {{oslo, sone33}, {596000, 6649000, 598400, 6650500}},
+        {{oslo, sone33omr}, {596000, 6649000, 598400, 6650500}},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        std::vector<std::u16string> arg;
+        std::string navn;
+        for (const fs::path& f : t.filer) {
+            arg.push_back(UT_FraPath(f));
+            navn += f.filename().string() + " ";
+        }
+        // On the command line, one by one by Fil/Datafil, and as a file
+        // list (opened in parallel); a new index, then the kept one.
+        std::string datafil, liste;
+        for (const fs::path& f : t.filer) {
+            datafil += ".Fil/Datafil\r\n..Datafil \"" + f.string() + "\"\r\n";
+            liste += "\"" + f.string() + "\" \"F\"\r\n";
+        }
+        SkrivFil(mappe / "liste.par", liste);
+        const std::string aapning[] = {
+            "", datafil,
+            ".Fil/Filliste/Åpne\r\n..FilListe " + (mappe / "liste.par").string() + "\r\n..Steng 1\r\n..Bakgrunn 0\r\n"};
+        for (int runde = 0; runde < 6; ++runde) {
+            const std::string& a = aapning[runde / 2];
+            start(a.empty() ? arg : std::vector<std::u16string>{}, a.empty() ? static_cast<int>(arg.size()) : 0);
+            if (!a.empty()) {
+                ASSERT_TRUE(makro(a)) << navn;
+            }
+            ASSERT_EQ(app->Dokument()->AntallFiler(), static_cast<int>(arg.size())) << navn << runde;
+            ASSERT_TRUE(makro(".Tegn/Base\r\n")) << navn;
+            const std::array<double, 8> h = app->View()->Hjorner();
+            const double a0 = std::min({h[0], h[2], h[4], h[6]}), a1 = std::max({h[0], h[2], h[4], h[6]});
+            const double n0 = std::min({h[1], h[3], h[5], h[7]}), n1 = std::max({h[1], h[3], h[5], h[7]});
+            // The whole area in the window, and the window not much larger.
+            EXPECT_LE(a0, t.omr[0] + 1) << navn << runde;
+            EXPECT_LE(n0, t.omr[1] + 1) << navn << runde;
+            EXPECT_GE(a1, t.omr[2] - 1) << navn << runde;
+            EXPECT_GE(n1, t.omr[3] - 1) << navn << runde;
+            EXPECT_LT((a1 - a0) * (n1 - n0), 10 * (t.omr[2] - t.omr[0]) * (t.omr[3] - t.omr[1]))
+                << navn << runde << ": " << a0 << " " << n0 << " " << a1 << " " << n1;
+            EXPECT_LT(app->View()->Maalestokk(), 1e6) << navn << runde;
+            AvsluttProgram(app);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,236 @@
+// The user's roads through the layers, in the program itself on Qt's
+// offscreen platform: the set-up commands open on the layer chosen in the
+// data-source pane.
+#include <gtest/gtest.h>
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QTreeWidget>
+
+#include <filesystem>
+
+#include "CFilListe.h"
+#include "CKovlaApp.h"
+#include "CKovlaDoc.h"
+#include "CLagAdmin.h"
+#include "CMainFrame.h"
+#include "Kommandoregister.h"
+#include "KovlaKommandoer.h"
+#include "KovlaMakro.h"
+#include "KovlaTestHjelp.h"
+#include "KovlaUi.h"
+#include "MakroTilstand.h"
+#include "CTirbo.h"
+#include "LangJobb.h"
+#include "UT_Sti.h"
+#include "UiThread.h"
+#include "VinduTestHjelp.h"
+#include "Utf.h"
+#include "Window.h"
+#include "cDatalag.h"
+#include "cAktGruppe.h"
+#include "dlgFilLag.h"
+#include "dlgFilOpneDatafil.h"
+#include "dlgLagOppsDatalag.h"
+#include "dlgLagOppsettRutenett.h"
+#include "GruppeFilter.h"
+#include "Utvalg.h"
+
+namespace fs = std::filesystem;
+namespace pq = plat::qt;
+
+namespace {
+
+class LagBrukerveg : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        mappe = NyMappe("lagvei-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    }
+    void TearDown() override { AvsluttProgram(app); }
+
+    CLagAdmin& admin() { return app->Dokument()->LagAdmin(); }
+    CFilListe& kilder() { return *app->Hovedvindu()->Datakilder(); }
+
+    // The data-source pane shown and filled, with the layer chosen in it.
+    void velgIKilder(const LagPeker& lag)
+    {
+        if (!kilder().ErSynlig())
+            pq::sendMessage(app->Hovedvindu()->Handle(), pq::msg::Command, 60503, 0);
+        ASSERT_TRUE(kilder().ErSynlig());
+        // Showing it refills it in a job of its own.
+        ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+        kilder().Fyll();
+        kilder().VelgLag(lag->Id());
+        ASSERT_EQ(kilder().Valg().lagType, lag->Type());
+    }
+
+    // Runs what start() does and hands the first modal dialog of type D to
+    // svar; whether it came and the jobs ended.
+    template <class D>
+    bool medDialog(const std::function<void()>& start, const std::function<void(D&)>& svar)
+    {
+        bool svart = false, riktig = false;
+        QTimer t;
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible() && !svart) {
+                svart = true;
+                if (auto* d = dynamic_cast<D*>(w)) {
+                    riktig = true;
+                    svar(*d);
+                } else {
+                    static_cast<QDialog*>(w)->reject();
+                }
+            }
+        });
+        t.start(30);
+        start();
+        const bool ferdig = SpinnTil([&] { return svart && LJ_Ledig(); });
+        t.stop();
+        return ferdig && riktig;
+    }
+    void kommando(std::u16string_view navn)
+    {
+        pq::sendMessage(app->Hovedvindu()->Handle(), pq::msg::Command,
+                        FinnKommandoId(HentKommandoregister(), navn), 0);
+    }
+
+    fs::path mappe;
+    BoksOpptak bokser;
+    std::unique_ptr<CKovlaApp> app;
+};
+
+// "Lag/OppsettDatalag" and the pane's "&Tegneoppsett" open the layer chosen
+// in the pane, not the foreground layer; "Lag/OppsettRutenett" and the
+// pane's "&Oppsett" the chosen grid layer, not the first one.
+TEST_F(LagBrukerveg, OppsettAapnerLagetValgtIDatakilder)
+{
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(SkrivKvadratfil(mappe))}, 1));
+    const LagPeker ekstra = admin().NyttLag(LT_DATA, u"Ekstra");
+    const LagPeker rute1 = admin().NyttLag(LT_RUTENETT, u"Rute en");
+    const LagPeker rute2 = admin().NyttLag(LT_RUTENETT, u"Rute to");
+    ASSERT_TRUE(ekstra && rute1 && rute2);
+
+    const auto datalag = [&](const std::function<void()>& start) {
+        std::u16string navn;
+        EXPECT_TRUE(medDialog<dlgLagOppsDatalag>(start, [&](dlgLagOppsDatalag& d) {
+            navn = d.Lag() ? d.Lag()->Navn() : u"";
+            d.reject();
+        }));
+        return navn;
+    };
+    velgIKilder(ekstra);
+    EXPECT_EQ(datalag([&] { kommando(u"Lag/OppsettDatalag"); }), u"Ekstra");
+    velgIKilder(ekstra);
+    EXPECT_EQ(datalag([&] { kilder().Kommando(33547); }), u"Ekstra");
+
+    const auto rutenett = [&](const std::function<void()>& start) {
+        std::u16string navn;
+        EXPECT_TRUE(medDialog<dlgLagOppsettRutenett>(start, [&](dlgLagOppsettRutenett& d) {
+            navn = d.Lag() ? d.Lag()->Navn() : u"";
+            d.reject();
+        }));
+        return navn;
+    };
+    // The grid layer that is not the first of the list.
+    const LagPeker forste = admin().HentLagAvType(LT_RUTENETT).front();
+    const LagPeker annen = forste == rute1 ? rute2 : rute1;
+    velgIKilder(annen);
+    EXPECT_EQ(rutenett([&] { kommando(u"Lag/OppsettRutenett"); }), annen->Navn());
+    velgIKilder(annen);
+    EXPECT_EQ(rutenett([&] { kilder().Kommando(33547); }), annen->Navn());
+    // A data layer chosen: the first grid layer.
+    velgIKilder(ekstra);
+    EXPECT_EQ(rutenett([&] { kommando(u"Lag/OppsettRutenett"); }), forste->Navn());
+    EXPECT_TRUE(bokser.Bokser().empty());
+}
+
+// "Sett &Framgrunn" in the pane: the selection filter, which belongs to the
+// old foreground's groups, is off before the layer becomes the foreground.
+TEST_F(LagBrukerveg, SettFramgrunnSlaarAvUtvalgsfilteret)
+{
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(SkrivKvadratfil(mappe))}, 1));
+    const LagPeker ekstra = admin().NyttLag(LT_DATA, u"Ekstra");
+    SlaPaUtvalgFilter();
+    ASSERT_NE(UtvalgAktivt(), 0);
+    velgIKilder(ekstra);
+    kilder().Kommando(33584);
+    ASSERT_TRUE(SpinnTil([&] { return LJ_Ledig() && admin().Framgrunn() == ekstra; }));
+    EXPECT_EQ(UtvalgAktivt(), 0);
+}
+
+// "Fil/Datafil" with a new layer's name typed into "Datalag:": the recording
+// keeps the name as typed, and the macro played in a new run opens the file
+// into a layer of that name.
+TEST_F(LagBrukerveg, MakroMedNyttLagnavnSpillesInnILaget)
+{
+    const fs::path fil = SkrivKvadratfil(mappe);
+    const fs::path makro = mappe / "nyttlag.MKO";
+    ASSERT_TRUE(StartProgram(app, {}, 0));
+    TomMakroLinjer();
+    SettMakroInnspilling(true);
+    SettInnspillingsfil(UT_FraPath(makro));
+    ASSERT_TRUE(medDialog<dlgFilOpneDatafil>([&] { kommando(u"Fil/Datafil"); }, [&](dlgFilOpneDatafil& d) {
+        d.Filnavn()->setText(QString::fromStdString(fil.string()));
+        d.Datalag()->setEditText(QStringLiteral("Mitt terreng"));
+        d.accept();
+    }));
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 1 && LJ_Ledig(); }));
+    kommando(u"Fil/SpillInnMakro");
+    ASSERT_FALSE(MakroInnspillingPaa());
+    const std::string tekst = LesFil(makro);
+    EXPECT_NE(tekst.find("..Datalag \"Mitt terreng\"\r\n"), std::string::npos) << tekst;
+    AvsluttProgram(app);
+    const size_t bokserFoer = bokser.Bokser().size();
+
+    ASSERT_TRUE(StartProgram(app, {}, 0));
+    StartMakrofil(UT_FraPath(makro), HentHovedvinduHandle());
+    ASSERT_TRUE(SpinnTil([&] { return !MakroKjorer() && LJ_Ledig() && app->Dokument()->AntallFiler() == 1; }));
+    VentPaaMakro(false);
+    LagPeker terreng;
+    for (const LagPeker& l : admin().AlleLag())
+        if (l->Navn() == u"Mitt terreng")
+            terreng = l;
+    ASSERT_TRUE(terreng) << tekst;
+    EXPECT_EQ(terreng->AntallFiler(), 1);
+    EXPECT_EQ(admin().Framgrunn()->AntallFiler(), 0);
+    const auto b = bokser.Bokser();
+    for (size_t i = bokserFoer; i < b.size(); ++i)
+        ADD_FAILURE() << plat::toUtf8(b[i].tekst);
+}
+
+// "Flytt til lag" of the current group's file to the background: the
+// current group and its file go with it, and are read from the background.
+TEST_F(LagBrukerveg, FlyttetFilLesesFraNyttLag)
+{
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(SkrivKvadratfil(mappe))}, 1));
+    const LagPeker fg = admin().Framgrunn();
+    const LagPeker bg = admin().Bakgrunn();
+    ASSERT_TRUE(fg && bg);
+    LC_BGR bgr;
+    fg->Base().LC_InitNextBgr(&bgr);
+    ASSERT_TRUE(fg->Base().LC_NextBgr(&bgr, false));
+    ASSERT_TRUE(AktGruppe().SettGruppe(&fg->Base(), &bgr, 1));
+    LC_FILADM* fil = bgr.pFil;
+
+    ASSERT_TRUE(medDialog<dlgFilLag>([&] { kommando(u"Lag/FlyttFil"); }, [&](dlgFilLag& d) {
+        ASSERT_EQ(d.Filliste(false)->count(), 1);
+        d.Filliste(false)->item(0)->setSelected(true);
+        d.Flytt(true);
+        d.accept();
+    }));
+    ASSERT_EQ(fg->AntallFiler(), 0);
+    ASSERT_EQ(bg->AntallFiler(), 1);
+    EXPECT_EQ(AktGruppe().HentFil(), fil);
+    EXPECT_EQ(AktGruppe().HentFilBase(), &bg->Base());
+    EXPECT_TRUE(AktGruppe().LesGruppe());
+    EXPECT_EQ(AktGruppe().Tilstand().base, &bg->Base());
+    // Browsing the file from its start goes through the background too.
+    EXPECT_TRUE(AktGruppe().LesInn());
+    EXPECT_EQ(AktGruppe().Tilstand().base, &bg->Base());
+}
+
+} // namespace
