@@ -7,6 +7,7 @@
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QPushButton>
 
 #include <gdal.h>
 
@@ -245,12 +246,17 @@ TEST_F(TegningBrukerveg, TegnedialogeneAapnesFraMenyen)
         {32848, "Tegn med ny målestokk", "tegn-maalestokk.png"},
         {32850, "Tast inn område for zooming", "tegn-tast.png"},
         {32847, "Tegn området fra hode - velg en fil", "tegn-hode.png"},
+        {32784, "Skriv ut", "fil-skriv.png"},
     };
     for (const Tilfelle& t : tabell) {
         SCOPED_TRACE(t.tittel);
         QString tittel;
         ASSERT_TRUE(KjorKommandoMedDialog(*app, t.id, [&](QWidget& d) {
             tittel = d.windowTitle();
+            if (QPushButton* base = FinnKnapp(d, QStringLiteral("Base")); base && t.id == 32784) {
+                base->click();
+                Spinn(5);
+            }
             Spinn(2);
             lagre(d.grab().toImage(), t.fil);
             if (auto* dlg = qobject_cast<QDialog*>(&d))
