@@ -80,6 +80,9 @@ install(FILES
   ${CMAKE_SOURCE_DIR}/editor/draw/data/StandardTegning.Def
   ${CMAKE_SOURCE_DIR}/editor/draw/data/StandardTegning.Pal
   DESTINATION ${zs_prog})
+# The sample's draw rules: the editor's default layers draw by them when
+# KOVLA_TEGNEREGLER names no others.
+install(FILES ${CMAKE_SOURCE_DIR}/sample/Eksempel.kom DESTINATION ${zs_prog})
 file(GLOB zs_client_texts ${CMAKE_SOURCE_DIR}/zirk/ui/ZsClientUI/lang/ZsClientRC_*.res)
 install(FILES ${zs_client_texts} DESTINATION ${zs_prog})
 install(DIRECTORY DESTINATION ${zs_prog}/Bds)
