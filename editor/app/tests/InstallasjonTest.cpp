@@ -172,6 +172,9 @@ TEST_F(Installasjon, TheUpdaterAnswersFromItsPlace)
     const Kjoring versjon = kjor({oppdaterer.string(), "--version"}, mappe);
     EXPECT_EQ(versjon.kode, 0) << versjon.feil;
     EXPECT_NE(versjon.ut.find("programkatalog " + program().string()), std::string::npos) << versjon.ut;
+    // Right after the install it knows what is installed.
+    EXPECT_NE(versjon.ut.find("Installert versjon: 20"), std::string::npos) << versjon.ut;
+    EXPECT_EQ(versjon.ut.find("ukjent"), std::string::npos) << versjon.ut;
 }
 
 TEST_F(Installasjon, TheDesktopKnowsTheEditorAndZozoFiles)
