@@ -100,7 +100,7 @@ set(ZS_WHOLE_TESTS
   KovlaFilerTest KovlaGHTest KovlaGavloKlippTest KovlaGavloPekTest KovlaGavloSokTest
   KovlaGavloTest KovlaGavloTjenerTest KovlaGavloVinduTest KovlaGrensesnittTest
   KovlaGruppeDialogTest KovlaHjelpekoordinaterTest KovlaInstallasjonTest
-  KovlaKomfilEditorTest KovlaKontrollTest KovlaKontrollveiTest KovlaKvalitetTest
+  KovlaKomfilEditorTest KovlaKontrollTest KovlaKontrollveiTest KovlaKvalitetTest KovlaLagBrukervegTest
   KovlaLagTest KovlaMaaleTest KovlaMakroDialogTest KovlaMatrikkelManglerTest
   KovlaMatrikkelTest KovlaMatrikkelUtenTest KovlaMatrikkelVinduTest KovlaPanelTest
   KovlaRapportTest KovlaTegnTest KovlaTegneDialogTest KovlaTopoOppsettTest

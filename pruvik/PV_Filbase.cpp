@@ -14,6 +14,7 @@
 
 #include "CTirbo.h"
 #include "CTirboMsgHandler.h"
+#include "CTirboTjenester.h"
 #include "LC_Typer.h"
 #include "LI_Geo.h"
 #include "PV_Bufferpunkter.h"
@@ -262,7 +263,10 @@ void aapneIFilbaseForut(Forarbeid arbeid) {
         fo->cv.notify_one();
         if (!leser)
             return;
-        // The base is the run's now: the reader's messages are kept apart.
+        // The base is the run's now: the reader's messages are kept apart,
+        // and what the reader would write to the log (faulty references of
+        // surfaces) is not written, as the run reads the same groups.
+        HL_Demper demper;
         Meldinger egne;
         std::vector<Fanget> fanget;
         egne.fanget = &fanget;

@@ -53,8 +53,9 @@ int16_t sendStatus(int status) {
 }
 
 int16_t sendMelding(std::u16string_view tekst, int type, double prosent) {
-    // Progress goes at once: it follows the walk, not the stage.
-    if (Utsatt* u = utsatt(); u && type != MT_FREMDRIFT) {
+    // Progress too waits with the stage whose walk it tells of: the host
+    // sees each stage's status before it.
+    if (Utsatt* u = utsatt()) {
         u->melding(tekst, type, prosent);
         return tilstand().stopp || qc_skrivefeil() ? -1 : 0;
     }

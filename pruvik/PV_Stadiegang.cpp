@@ -31,8 +31,9 @@ namespace {
 struct Del {
     Basestadium* stadium = nullptr;
     Utsatt utsatt;
-    int16_t start = 0;   // what its status, first step and start gave
-    bool gaar = false;   // still walking
+    int16_t start = 0;    // what its status, first step and start gave
+    bool gaar = false;    // still walking
+    bool straks = false;  // no stage before it walks: what it does is done at once
 };
 
 } // namespace
@@ -41,11 +42,15 @@ int16_t gaaSammen(std::vector<Basestadium>& stadier) {
     std::vector<Del> deler;
     deler.reserve(stadier.size());
     // What comes before the walks, stage after stage, as they would come;
-    // a stage that ends there ends the run of stages.
+    // a stage that ends there ends the run of stages. The first stage that
+    // walks, and any before it, do what they do at once, the progress of the
+    // walk too; every later stage keeps all of it for its turn.
+    bool straks = true;
     for (auto& st : stadier) {
         Del& d = deler.emplace_back();
         d.stadium = &st;
-        MedUtsatt med(&d.utsatt);
+        d.straks = straks;
+        MedUtsatt med(d.straks ? nullptr : &d.utsatt);
         int16_t s = st.status ? sendStatus(st.status) : 0;
         if (s == 0 && st.forst)
             s = st.forst();
@@ -55,13 +60,14 @@ int16_t gaaSammen(std::vector<Basestadium>& stadier) {
         if (s != 0)
             break;
         d.gaar = st.gang != nullptr;
+        straks = straks && !d.gaar;
     }
     // Every walk begins at the first group, read by each as its own.
     int16_t r = 0;
     for (auto& d : deler) {
         if (!d.gaar)
             continue;
-        MedUtsatt med(&d.utsatt);
+        MedUtsatt med(d.straks ? nullptr : &d.utsatt);
         r = qc_startGrupper();
     }
     bool stopp = false;
@@ -73,14 +79,19 @@ int16_t gaaSammen(std::vector<Basestadium>& stadier) {
         }
         if (!noen)
             break;
-        if (qc_fremdriftGruppe() < 0) {
-            stopp = true;
-            break;
-        }
+        // The group's progress belongs to every stage still walking.
         for (auto& d : deler) {
             if (!d.gaar)
                 continue;
-            MedUtsatt med(&d.utsatt);
+            MedUtsatt med(d.straks ? nullptr : &d.utsatt);
+            stopp = qc_fremdriftGruppe() < 0 || stopp;
+        }
+        if (stopp)
+            break;
+        for (auto& d : deler) {
+            if (!d.gaar)
+                continue;
+            MedUtsatt med(d.straks ? nullptr : &d.utsatt);
             if (d.stadium->gang->gruppe(r) < 0)
                 d.gaar = false;
         }

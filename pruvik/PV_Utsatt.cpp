@@ -52,7 +52,10 @@ int16_t Utsatt::utfor(bool medStopp) {
             qc_registrerUtenPost(h.kode, h.typeEllerFil, h.serienr, h.punkt, h.tekst, h.kontroll);
             break;
         case Art::Melding:
-            sendMelding(h.tekst, h.type, h.prosent);
+            // Progress answered with a stop ends the walk it tells of, as a
+            // stage's own walk ends there.
+            if (sendMelding(h.tekst, h.type, h.prosent) < 0 && h.type == MT_FREMDRIFT && !medStopp)
+                return -1;
             break;
         case Art::Status:
             if (sendStatus(h.type) < 0 && !medStopp)

@@ -20,9 +20,9 @@ public:
     void melding(std::u16string_view tekst, int type, double prosent);
     void status(int status);
 
-    // Done in order. A status that answers with a stop ends it with -1, as
-    // the stage would have ended there, unless the stop came later (medStopp:
-    // everything is done and -1 returned).
+    // Done in order. A status or progress that answers with a stop ends it
+    // with -1, as the stage would have ended there, unless the stop came
+    // later (medStopp: everything is done and -1 returned).
     int16_t utfor(bool medStopp = false);
 
 private:

@@ -39,6 +39,7 @@
 #include "cParamView.h"
 #include "dlgFilIndekserDatafiler.h"
 #include "dlgFilKomfil.h"
+#include "cAktGruppe.h"
 #include "dlgFilLag.h"
 #include "dlgFilOpneDatafil.h"
 #include "dlgFilParfil.h"
@@ -416,6 +417,14 @@ void EndreLagJobb()
         {
             auto lock = doc.LaasBaser();
             ok = FlyttDatafilTilLag(admin, fil, fra, til);
+            // The current group follows its file into the new base, so that
+            // it is not read through the base that let the file go.
+            cAktGruppe& akt = AktGruppe();
+            if (ok && akt.HentFil() == fil)
+                akt.Sett(fil, nullptr);
+            const cAktGruppeTilstand t = akt.Tilstand();
+            if (ok && t.gyldig && t.bgr.pFil == fil)
+                akt.SettGruppe(&til.Base(), &t.bgr, t.pnr);
         }
         doc.OppdaterTilstand();
         return ok;

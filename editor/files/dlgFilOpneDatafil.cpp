@@ -10,6 +10,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "AppVerktoy.h"
+#include "CAutoCombo.h"
 #include "QtTekst.h"
 #include "CLagAdmin.h"
 
@@ -27,13 +28,14 @@ constexpr int kOdNyIndeks = 11124;
 dlgFilOpneDatafil::dlgFilOpneDatafil(cDatafilForesporsel* foresporsel, CLagAdmin& admin,
                                      std::u16string arbeidskatalog, QWidget* forelder)
     : cKovlaDialog(forelder), foresporsel_(foresporsel), admin_(admin), arbeidskatalog_(std::move(arbeidskatalog)),
-      katalog_(new QLabel(this)), fil_(new QLineEdit(this)), lag_(new QComboBox(this)),
+      katalog_(new QLabel(this)), fil_(new QLineEdit(this)), lag_(new CComboBoxEdit(this)),
       steng_(new QCheckBox(QStringLiteral("Steng alle åpne datafiler"), this)),
       nyIndeks_(new QCheckBox(QStringLiteral("&Tvungen ny indeksoppbygging"), this))
 {
     setWindowTitle(QStringLiteral("Åpne datafil"));
     auto* bla = new QPushButton(QStringLiteral(". . ."), this);
     bla->setFixedWidth(40);
+    // A typed name is a new layer; macros record and play it as typed.
     lag_->setEditable(true);
     auto* knapper = LagOkAvbryt(true);
     bindCommand(bla, kOdBla);

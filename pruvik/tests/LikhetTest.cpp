@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "CTirboTjenesterOpptak.h"
 #include "Folders.h"
 #include "PV_DobbelGeometri.h"
 #include "PV_Filbase.h"
@@ -80,14 +81,16 @@ const Tilfelle TILFELLER[] = {
 struct Opptak {
     std::string tekst;
     std::u16string stoppVed;   // a status text (without the file prefix) that stops the run
+    bool medFremdrift = false;   // progress too, where it is sent among the rest
 };
 
 void fremdrift(void* data, const char16_t* tekst, int type, double) {
     auto* o = static_cast<Opptak*>(data);
     // Progress percentages follow the reading position, not the findings.
-    if (type != 2)
+    if (type != 2 || o->medFremdrift)
         o->tekst += std::to_string(type) + " " + plat::toUtf8(tekst) + "\n";
-    if (type == 1 && !o->stoppVed.empty() && std::u16string_view(tekst).ends_with(o->stoppVed))
+    if ((type == 1 || (type == 2 && o->medFremdrift)) && !o->stoppVed.empty() &&
+        std::u16string_view(tekst).ends_with(o->stoppVed))
         DQC_Stopp();
 }
 
@@ -197,13 +200,15 @@ void PruvikLikhet::sjekk(bool enAvGangen) {
 // walk or one by one: its answer, report, message file and messages (but the
 // first status, which names the file run before).
 std::vector<std::string> kjorOgSamle(const fs::path& mappe, const fs::path& fil, bool enAvGangen,
-                                     const std::function<void()>& velg, std::u16string stoppVed = {}) {
+                                     const std::function<void()>& velg, std::u16string stoppVed = {},
+                                     bool medFremdrift = false) {
     DQC_setProduktKatalog(plat::fromUtf8((mappe / "def").string()).c_str());
     DQC_resetKontroll(0);
     velg();
     DQC_resetOpsjon(1);
     Opptak opptak;
     opptak.stoppVed = std::move(stoppVed);
+    opptak.medFremdrift = medFremdrift;
     DQC_setFremdrift(fremdrift, &opptak);
     if (enAvGangen)
         pruvik::settTrinn(std::make_unique<EnAvGangen>());
@@ -237,6 +242,30 @@ TEST(PruvikLikhetStopp, AtEachStatusAsOneByOne) {
         EXPECT_EQ(felles[0], "-1") << status;
         for (size_t i = 0; i < felles.size(); ++i)
             EXPECT_EQ(felles[i], hver[i]) << "status " << status << ", result " << i;
+    }
+    fs::remove_all(mappe);
+}
+
+// The host sees each stage's status before the progress of its walk, as
+// when the stages walk one by one: on a file long enough for progress (a
+// line every thousand groups), with and without a stop in the first walk.
+TEST(PruvikLikhetStopp, StatusBeforeEachWalkAsOneByOne) {
+    const fs::path mappe = plat::makeTempFolder("pvstatus");
+    kopierDefinisjoner(mappe);
+    const fs::path fil = mappe / "status.sos";
+    pvtest::skrivLatin1(fil, pvgen::blandet({3200, 6, true}));
+    for (const std::u16string_view stopp : {std::u16string_view(), std::u16string_view(u"62.5% utført (Gruppe:   2000)")}) {
+        auto kjor = [&](bool enAvGangen) {
+            return kjorOgSamle(mappe, fil, enAvGangen, [] { DQC_setKontrollbyNavn(u"ALLE KONTROLLER"); },
+                               std::u16string(stopp),
+                               true);
+        };
+        const auto felles = kjor(false);
+        const auto hver = kjor(true);
+        ASSERT_NE(felles[3].find("Knutepunktkontroll"), std::string::npos);
+        ASSERT_NE(felles[3].find("(Gruppe:   2000)"), std::string::npos) << felles[3];
+        for (size_t i = 0; i < felles.size(); ++i)
+            EXPECT_EQ(felles[i], hver[i]) << "result " << i;
     }
     fs::remove_all(mappe);
 }
@@ -364,6 +393,38 @@ TEST(PruvikLikhetForut, WorkAheadAsAtItsTurn) {
 // types of their boundaries, and at the end the merging section's pairs) gives the sections and
 // messages that the walk and the section give when they find it themselves:
 // on generated curves and surfaces and on files with faults of every kind.
+// What the file base writes to the log while the reader beside the run
+// reads the groups again (faulty references of surfaces, empty islands) is
+// written once, by the run, as without the reader.
+TEST(PruvikLikhetForut, LogLinesOnceAsWithoutTheReader) {
+    const fs::path mappe = plat::makeTempFolder("pvlogg");
+    kopierDefinisjoner(mappe);
+    const fs::path fil = mappe / "logg.sos";
+    // Two surfaces more: one refers to a serial number no group has, one
+    // has an empty island.
+    std::string tekst = pvgen::blandet({300, 5, true});
+    const pvgen::Punkt midt(6650000.0, 550000.0);
+    tekst.insert(tekst.rfind(".SLUTT"),
+                 pvgen::gruppe(".FLATE", 90001, {"..OBJTYPE Flate", "..REF :2 :-3 :99998"}, {midt}) +
+                     pvgen::gruppe(".FLATE", 90002, {"..OBJTYPE Flate", "..REF :2 :-3 ()"}, {midt}));
+    pvtest::skrivLatin1(fil, tekst);
+    auto logg = [&](bool leser) {
+        CTirboTjenesterOpptak opptak;
+        CTirboTjenesterOpptak::Installert inne(opptak);
+        pruvik::qc_settLeserForut(leser);
+        pruvik::qc_settLeserForutFoerst(leser);
+        kjorOgSamle(mappe, fil, false, [] { DQC_setKontrollbyNavn(u"ALLE KONTROLLER"); });
+        pruvik::qc_settLeserForut(true);
+        pruvik::qc_settLeserForutFoerst(false);
+        return opptak.LoggTekst();
+    };
+    const std::string uten = logg(false);
+    ASSERT_NE(uten.find("Snr. 99998 er referert i"), std::string::npos) << uten;
+    ASSERT_NE(uten.find("Tom øy i gruppe"), std::string::npos) << uten;
+    EXPECT_EQ(logg(true), uten);
+    fs::remove_all(mappe);
+}
+
 // The reader may lag behind, and the run finds the rest itself; a run that
 // took none from it is made again, a few times at most.
 TEST(PruvikLikhetForut, FoundOnTheReaderAsInTheWalk) {

@@ -31,6 +31,11 @@ struct GeoArg {
 int16_t TransSteg(Rvt2lan1Tilstand& t, int16_t fra, int16_t fraSone, double c1, double c2, double c3, int16_t til,
                   int16_t& tilSone, double& r1, double& r2, double& r3, int32_t& hjelp);
 
+// EUREF89 UTM (zone `sone`) to geographic as TransSteg gives it, the
+// commonest way straight to its one link: false (nothing written) where the
+// chain must take the long way. It reads no state of the library.
+bool UtmTilGeoSekunder(int16_t sone, double c1, double c2, double c3, double& r1, double& r2, double& r3);
+
 int16_t GeoTrans(Rvt2lan1Tilstand& t, GeoArg& a, int32_t& hjelp);
 // With a height kind (0 no height, 1 ellipsoidal, other: above the geoid)
 // and the epochs of the global frames.

@@ -321,7 +321,7 @@ KjedeSvar ChainUp(Rvt2lan1Tilstand& t, int32_t fra, int32_t til, int32_t fraSone
                 return svar(p, s != 0 ? s : status, 0);
             }
             double lat = 0, dlon = 0;
-            status = TmComplex(kEurefUtm, 2, p.a, p.b, lat, dlon);
+            status = TmInversEurefUtm(p.a, p.b, lat, dlon);
             if (status != 0)
                 return svar(p, status, 0);
             p = {6, 0, lat, utmMeridianKjede(p.sone) + dlon, p.h};
@@ -331,6 +331,15 @@ KjedeSvar ChainUp(Rvt2lan1Tilstand& t, int32_t fra, int32_t til, int32_t fraSone
             return svar(p, kStatusKode, geoideStatus);
         }
     }
+}
+
+int32_t UtmTilGeografisk(int32_t sone, double nord, double ost, double& lat, double& lon)
+{
+    double dlon = 0;
+    const int32_t status = TmInversEurefUtm(nord, ost, lat, dlon);
+    if (status == 0)
+        lon = utmMeridianKjede(sone) + dlon;
+    return status;
 }
 
 KjedeSvar ChainDown(Rvt2lan1Tilstand& t, int32_t fra, int32_t til, int32_t fraSone, int32_t& tilSone, double c1,
@@ -373,11 +382,11 @@ KjedeSvar ChainDown(Rvt2lan1Tilstand& t, int32_t fra, int32_t til, int32_t fraSo
             break;
         }
         case 7: {
-            double lat = 0, dlon = 0;
-            status = TmComplex(kEurefUtm, 2, p.a, p.b, lat, dlon);
+            double lat = 0, lon = 0;
+            status = UtmTilGeografisk(p.sone, p.a, p.b, lat, lon);
             if (status != 0)
                 return svar(p, status, geoideStatus);
-            p = {6, 0, lat, utmMeridianKjede(p.sone) + dlon, p.h};
+            p = {6, 0, lat, lon, p.h};
             if (til == 6)
                 return svar(p, status, geoideStatus);
             break;

@@ -33,6 +33,11 @@ struct KjedeSvar {
 // axis, written; `hjelp` is the work argument of the common-point step.
 KjedeSvar ChainUp(Rvt2lan1Tilstand& t, int32_t fra, int32_t til, int32_t fraSone, int32_t& tilSone, double c1,
                   double c2, double c3, int32_t& hjelp);
+// EUREF89 UTM (zone `sone`) to EUREF89 geographic, the commonest step
+// down, as ChainDown takes it: 0 with latitude and longitude, or the status
+// of a position the chain must take the long way.
+int32_t UtmTilGeografisk(int32_t sone, double nord, double ost, double& lat, double& lon);
+
 // From a system to one with a lower code.
 KjedeSvar ChainDown(Rvt2lan1Tilstand& t, int32_t fra, int32_t til, int32_t fraSone, int32_t& tilSone, double c1,
                     double c2, double c3, int32_t& hjelp);

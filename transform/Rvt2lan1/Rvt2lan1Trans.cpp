@@ -38,6 +38,22 @@ void geoTrans(const int16_t* fra, const int16_t* fraSone, const double* c1, cons
     });
 }
 
+// UTM to geographic reads none of the library's state, and callers convert
+// point after point that way: it takes no lock. False where the chain must
+// take its long way, under the lock.
+bool utmUtenLaas(int16_t sone, const double* c1, const double* c2, const double* c3, double* r1, double* r2,
+                 double* r3, int16_t* status)
+{
+    double a = 0, b = 0, c = 0;
+    if (!UtmTilGeoSekunder(sone, *c1, *c2, *c3, a, b, c))
+        return false;
+    *r1 = a;
+    *r2 = b;
+    *r3 = c;
+    *status = 0;
+    return true;
+}
+
 } // namespace
 
 extern "C" {
@@ -46,6 +62,8 @@ RVT2LAN1_EXPORT void __GeoTrans(const int16_t* fromCode, const int16_t* fromZone
                                 const double* c3, const int16_t* toCode, int16_t* toZone, double* r1, double* r2,
                                 double* r3, int16_t* status)
 {
+    if (*fromCode == 7 && *toCode == 6 && utmUtenLaas(*fromZone, c1, c2, c3, r1, r2, r3, status))
+        return;
     geoTrans(fromCode, fromZone, c1, c2, c3, toCode, toZone, r1, r2, r3, status,
              [](GeoArg& a) { return GeoTrans(tilstand(), a, tilstand().hjelp); });
 }
@@ -100,6 +118,10 @@ RVT2LAN1_EXPORT void __GeoTrans2(const int16_t* fromCode, const int16_t* fromZon
 RVT2LAN1_EXPORT void __ZozoTrans(const int16_t* fromCode, const double* c1, const double* c2, const double* c3,
                                  const int16_t* toCode, double* r1, double* r2, double* r3, int16_t* status)
 {
+    // 21 to 26: EUREF89 UTM 31 to 36; 84: EUREF89 geographic.
+    if (*fromCode >= 21 && *fromCode <= 26 && *toCode == 84 &&
+        utmUtenLaas(static_cast<int16_t>(*fromCode + 10), c1, c2, c3, r1, r2, r3, status))
+        return;
     const auto laas = modulLaas();
     vern(status, kTomtMinne, [&] {
         ZozoArg a{*fromCode, *c1, *c2, *c3, *toCode, *r1, *r2, *r3};

@@ -166,6 +166,22 @@ void motForover(const Slag& s, const Blokk& fram, double u, double ost, double& 
     dlon += 2.0 * dz.imag();
 }
 
+// The complex quotient a + ib over c + id as the compiler's run-time
+// division makes it (scaled by the larger part of the divisor), so that the
+// fast inverse gives the general one's bits.
+void kvotient(double a, double b, double c, double d, double& x, double& y)
+{
+    if (std::fabs(c) < std::fabs(d)) {
+        const double ratio = c / d, denom = c * ratio + d;
+        x = (a * ratio + b) / denom;
+        y = (b * ratio - a) / denom;
+    } else {
+        const double ratio = d / c, denom = d * ratio + c;
+        x = (b * ratio + a) / denom;
+        y = (b - a * ratio) / denom;
+    }
+}
+
 } // namespace
 
 int32_t TmComplex(int32_t kind, int32_t retning, double c1, double c2, double& r1, double& r2)
@@ -309,6 +325,82 @@ void GaussKruger(double a, double f, int32_t retning, double k0, double falseEas
     const double mu2 = (north / k0 - R * delta + d) / A;
     lat = fotpunkt(mu2);
     dlon = dl / alfa;
+}
+
+} // namespace rvt
+
+namespace rvt {
+
+int32_t TmInversEurefUtm(double c1, double c2, double& r1, double& r2)
+{
+    // The northern hemisphere inside the polynomials' reach; the rest (and
+    // anything odd) the general routine answers.
+    const Slag& s = kSlag[kEurefUtm - 1];
+    const Blokk& b = kBlokker[1][kEurefUtm - 1];
+    const Blokk& fram = kBlokker[0][kEurefUtm - 1];
+    if (!(c1 >= 0.0 && c1 <= 10000000.0) || !std::isfinite(c2))
+        return TmComplex(kEurefUtm, 2, c1, c2, r1, r2);
+    const double h = (c1 - s.n0) / s.s;
+    const double l = (c2 - s.falskOst) / s.s;
+    const double r2Kvad = h * h + l * l;
+    if (!(r2Kvad < b.radius2))
+        return TmComplex(kEurefUtm, 2, c1, c2, r1, r2);
+    // The inverse polynomial in h + il by Horner's rule, in real arithmetic
+    // term for term as the complex type does it, without its checks for
+    // infinities.
+    const int n = static_cast<int>(b.stigning * r2Kvad + b.basis);
+    double pr = C(b.sist - n - 2), pi = 0.0;
+    for (int k = b.sist - n - 1; k <= b.sist; ++k) {
+        const double re = pr * h - pi * l;
+        pi = pr * l + pi * h;
+        pr = re + C(k);
+    }
+    const double t = pr - s.psiC;
+    if (std::fabs(t) > s.kortGrense)
+        return TmComplex(kEurefUtm, 2, c1, c2, r1, r2);
+    const double v = t / 2.0;
+    double lat = D(s.dSist - s.dFlest);
+    for (int k = s.dSist - s.dFlest + 1; k <= s.dSist; ++k)
+        lat = lat * v + D(k);
+    if (lat < 0.0)
+        return TmComplex(kEurefUtm, 2, c1, c2, r1, r2);
+    double dlon = pi;
+
+    // The Newton step against the forward polynomial (motForover), with one
+    // sine and cosine of the latitude for the isometric latitude and the step.
+    const double e = s.eForover;
+    double sl = 0.0, cl = 0.0;
+    ::sincos(lat, &sl, &cl);
+    const double psi = 0.5 * (std::log((1.0 + sl) / (1.0 - sl)) + e * std::log((1.0 - e * sl) / (1.0 + e * sl)));
+    const double zr = (psi - s.psi0) / 2.0, zi = dlon / 2.0;
+    // The squared modulus as the general routine takes it (through the
+    // modulus, a slow call) only where the plain sum of squares could decide
+    // otherwise: near the reach or near the next number of terms.
+    double r2Fram = zr * zr + zi * zi;
+    const double termer = fram.stigning * r2Fram + fram.basis;
+    if (std::fabs(r2Fram - fram.radius2) < 1e-12 || std::fabs(termer - std::round(termer)) < 1e-9)
+        r2Fram = std::norm(std::complex<double>(zr, zi));
+    if (r2Fram < fram.radius2) {
+        const int m = static_cast<int>(fram.stigning * r2Fram + fram.basis);
+        double qr = C(fram.sist - m - 2), qi = 0.0, dr = 0.0, di = 0.0;
+        for (int k = fram.sist - m - 1; k <= fram.sist; ++k) {
+            const double dre = (dr * zr - di * zi) + qr;
+            di = (dr * zi + di * zr) + qi;
+            dr = dre;
+            const double re = qr * zr - qi * zi;
+            qi = qr * zi + qi * zr;
+            qr = re + C(k);
+        }
+        double dzr = 0.0, dzi = 0.0;
+        kvotient(c1 / s.T - qr, (c2 - s.falskOst) / s.T - qi, dr, di, dzr, dzi);
+        if (std::isfinite(dzr) && std::isfinite(dzi)) {
+            lat += 2.0 * dzr * cl * (1.0 - e * e * sl * sl) / (1.0 - e * e);
+            dlon += 2.0 * dzi;
+        }
+    }
+    r1 = lat;
+    r2 = dlon;
+    return 0;
 }
 
 } // namespace rvt

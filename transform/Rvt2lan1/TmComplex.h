@@ -18,6 +18,10 @@ inline constexpr int32_t kEurefUtm = 3;
 // (r1 holds it).
 int32_t TmComplex(int32_t kind, int32_t retning, double c1, double c2, double& r1, double& r2);
 
+// EUREF89 UTM north, east to latitude, dlon: TmComplex(kEurefUtm, 2, ...)
+// with its bits, in less time: the way back of the chain.
+int32_t TmInversEurefUtm(double c1, double c2, double& r1, double& r2);
+
 // Direction 0: lat, dlon to north, east; direction 1: north, east to lat,
 // dlon. North counts from the equator.
 void GaussKruger(double a, double f, int32_t retning, double k0, double falseEast,

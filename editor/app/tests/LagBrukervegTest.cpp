@@ -5,6 +5,9 @@
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QTreeWidget>
 
 #include <filesystem>
@@ -15,13 +18,22 @@
 #include "CLagAdmin.h"
 #include "CMainFrame.h"
 #include "Kommandoregister.h"
+#include "KovlaKommandoer.h"
+#include "KovlaMakro.h"
 #include "KovlaTestHjelp.h"
+#include "KovlaUi.h"
+#include "MakroTilstand.h"
+#include "CTirbo.h"
 #include "LangJobb.h"
 #include "UT_Sti.h"
 #include "UiThread.h"
 #include "VinduTestHjelp.h"
+#include "Utf.h"
 #include "Window.h"
 #include "cDatalag.h"
+#include "cAktGruppe.h"
+#include "dlgFilLag.h"
+#include "dlgFilOpneDatafil.h"
 #include "dlgLagOppsDatalag.h"
 #include "dlgLagOppsettRutenett.h"
 #include "GruppeFilter.h"
@@ -148,6 +160,77 @@ TEST_F(LagBrukerveg, SettFramgrunnSlaarAvUtvalgsfilteret)
     kilder().Kommando(33584);
     ASSERT_TRUE(SpinnTil([&] { return LJ_Ledig() && admin().Framgrunn() == ekstra; }));
     EXPECT_EQ(UtvalgAktivt(), 0);
+}
+
+// "Fil/Datafil" with a new layer's name typed into "Datalag:": the recording
+// keeps the name as typed, and the macro played in a new run opens the file
+// into a layer of that name.
+TEST_F(LagBrukerveg, MakroMedNyttLagnavnSpillesInnILaget)
+{
+    const fs::path fil = SkrivKvadratfil(mappe);
+    const fs::path makro = mappe / "nyttlag.MKO";
+    ASSERT_TRUE(StartProgram(app, {}, 0));
+    TomMakroLinjer();
+    SettMakroInnspilling(true);
+    SettInnspillingsfil(UT_FraPath(makro));
+    ASSERT_TRUE(medDialog<dlgFilOpneDatafil>([&] { kommando(u"Fil/Datafil"); }, [&](dlgFilOpneDatafil& d) {
+        d.Filnavn()->setText(QString::fromStdString(fil.string()));
+        d.Datalag()->setEditText(QStringLiteral("Mitt terreng"));
+        d.accept();
+    }));
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 1 && LJ_Ledig(); }));
+    kommando(u"Fil/SpillInnMakro");
+    ASSERT_FALSE(MakroInnspillingPaa());
+    const std::string tekst = LesFil(makro);
+    EXPECT_NE(tekst.find("..Datalag \"Mitt terreng\"\r\n"), std::string::npos) << tekst;
+    AvsluttProgram(app);
+    const size_t bokserFoer = bokser.Bokser().size();
+
+    ASSERT_TRUE(StartProgram(app, {}, 0));
+    StartMakrofil(UT_FraPath(makro), HentHovedvinduHandle());
+    ASSERT_TRUE(SpinnTil([&] { return !MakroKjorer() && LJ_Ledig() && app->Dokument()->AntallFiler() == 1; }));
+    VentPaaMakro(false);
+    LagPeker terreng;
+    for (const LagPeker& l : admin().AlleLag())
+        if (l->Navn() == u"Mitt terreng")
+            terreng = l;
+    ASSERT_TRUE(terreng) << tekst;
+    EXPECT_EQ(terreng->AntallFiler(), 1);
+    EXPECT_EQ(admin().Framgrunn()->AntallFiler(), 0);
+    const auto b = bokser.Bokser();
+    for (size_t i = bokserFoer; i < b.size(); ++i)
+        ADD_FAILURE() << plat::toUtf8(b[i].tekst);
+}
+
+// "Flytt til lag" of the current group's file to the background: the
+// current group and its file go with it, and are read from the background.
+TEST_F(LagBrukerveg, FlyttetFilLesesFraNyttLag)
+{
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(SkrivKvadratfil(mappe))}, 1));
+    const LagPeker fg = admin().Framgrunn();
+    const LagPeker bg = admin().Bakgrunn();
+    ASSERT_TRUE(fg && bg);
+    LC_BGR bgr;
+    fg->Base().LC_InitNextBgr(&bgr);
+    ASSERT_TRUE(fg->Base().LC_NextBgr(&bgr, false));
+    ASSERT_TRUE(AktGruppe().SettGruppe(&fg->Base(), &bgr, 1));
+    LC_FILADM* fil = bgr.pFil;
+
+    ASSERT_TRUE(medDialog<dlgFilLag>([&] { kommando(u"Lag/FlyttFil"); }, [&](dlgFilLag& d) {
+        ASSERT_EQ(d.Filliste(false)->count(), 1);
+        d.Filliste(false)->item(0)->setSelected(true);
+        d.Flytt(true);
+        d.accept();
+    }));
+    ASSERT_EQ(fg->AntallFiler(), 0);
+    ASSERT_EQ(bg->AntallFiler(), 1);
+    EXPECT_EQ(AktGruppe().HentFil(), fil);
+    EXPECT_EQ(AktGruppe().HentFilBase(), &bg->Base());
+    EXPECT_TRUE(AktGruppe().LesGruppe());
+    EXPECT_EQ(AktGruppe().Tilstand().base, &bg->Base());
+    // Browsing the file from its start goes through the background too.
+    EXPECT_TRUE(AktGruppe().LesInn());
+    EXPECT_EQ(AktGruppe().Tilstand().base, &bg->Base());
 }
 
 } // namespace

@@ -261,6 +261,48 @@ int main(int argc, char** argv)
             projFram(utmTilNtmEpsg));
     }
 
+    // The entries as the editor calls them, through the library's lock, for
+    // the EPSG codes a user names: UTM 33 and NTM 10 to and from geographic
+    // (arc-seconds in the entries), and by the ZOZO codes 23 and 84.
+    {
+        test::Rvt2lan1 bib;
+        const test::ProjReferanse ntmEpsgKode("EPSG:5110", "EPSG:4258");
+        const auto gridPunkter = [&](const test::ProjReferanse& proj, double latFra, double latTil, double lonFra,
+                                     double lonTil) {
+            std::vector<Punkt> ut(antall);
+            for (Punkt& p : ut) {
+                const Punkt g = trekk(tilfeldig, latFra, latTil, lonFra, lonTil);
+                const auto r = proj.forover(g.b, g.a);
+                p = {r.y, r.x};
+            }
+            return ut;
+        };
+        const auto tilGeo = [&](int16_t kode, int16_t sone) {
+            return [&bib, kode, sone](const Punkt& p) {
+                const auto s = bib.geo(kode, sone, p.a, p.b, 0.0, 6);
+                return Svar{s.r2 / 3600.0, s.r1 / 3600.0};
+            };
+        };
+        const auto fraGeo = [&](int16_t kode, int16_t sone) {
+            return [&bib, kode, sone](const Punkt& p) {
+                const auto s = bib.geo(6, 0, p.a * 3600.0, p.b * 3600.0, 0.0, kode, sone);
+                return Svar{s.r2, s.r1};
+            };
+        };
+        const auto utmGrid = gridPunkter(utmEpsg, 58.0, 71.0, 11.0, 19.0);
+        mål("__GeoTrans UTM 33 to geographic", utmGrid, tilGeo(7, 33), projBak(utmEpsg), bakkeavvik);
+        mål("__ZozoTrans 23 (UTM 33) to 84", utmGrid,
+            [&bib](const Punkt& p) {
+                const auto s = bib.zozo(23, p.a, p.b, 0.0, 84);
+                return Svar{s.r2 / 3600.0, s.r1 / 3600.0};
+            },
+            projBak(utmEpsg), bakkeavvik);
+        mål("__GeoTrans geographic to UTM 33", geo, fraGeo(7, 33), projFram(utmEpsg), planavvik);
+        const auto ntmGrid = gridPunkter(ntmEpsg, 58.0, 64.0, 9.5, 11.5);
+        mål("__GeoTrans NTM 10 to geographic", ntmGrid, tilGeo(11, 10), projFram(ntmEpsgKode), bakkeavvik);
+        mål("__GeoTrans geographic to NTM 10", ntmPunkter, fraGeo(11, 10), projFram(ntmEpsg), planavvik);
+    }
+
     // NGO1948 axis III grid to geographic (longitude from Oslo).
     const test::ProjReferanse ngoEpsg("EPSG:4817", "EPSG:27393");
     const test::ProjReferanse ngo(fraGrader(" +step +proj=tmerc +lat_0=58 +lon_0=0 +k=1 +x_0=0 +y_0=0" + kNgoPolynom));

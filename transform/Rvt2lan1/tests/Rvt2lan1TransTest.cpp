@@ -12,6 +12,7 @@
 #include "Process.h"
 #include "ProjReferanse.h"
 #include "Rvt2lan1Bibliotek.h"
+#include "TmComplex.h"
 
 namespace rvt {
 namespace {
@@ -442,6 +443,39 @@ TEST_F(Rvt2lan1Trans, UnsupportedCodesAndImplausibleInput)
     EXPECT_EQ(rvt.geo(7, 32, 6650000.0, -1500000.0, 0.0, 11, 0).status, 94);
     // ED50 to EUREF89 outside the joined area.
     EXPECT_EQ(rvt.geo(2, 0, 50 * 3600.0, 10 * 3600.0, 0.0, 6, 0).status, 90);
+}
+
+// UTM to geographic, which the entries answer without their lock, gives the
+// general chain's bits: its inverse projection (TmComplex), the zone's
+// meridian and arc-seconds; by the ZOZO codes too. What it cannot answer
+// takes the chain under the lock with the chain's status.
+TEST_F(Rvt2lan1Trans, UtmToGeographicAsTheGeneralChain)
+{
+    constexpr double kSekundSteg = 206264.806247;
+    test::Tilfeldig tilfeldig(25833);
+    for (int16_t sone = 31; sone <= 36; ++sone) {
+        for (int i = 0; i < 2000; ++i) {
+            const double lat = tilfeldig.mellom(57.5, 81.0) * kRad;
+            const double dlon = tilfeldig.mellom(-4.0, 4.0) * kRad;
+            double n = 0, e = 0, la = 0, dl = 0;
+            ASSERT_EQ(TmComplex(kEurefUtm, 1, lat, dlon, n, e), 0);
+            ASSERT_EQ(TmComplex(kEurefUtm, 2, n, e, la, dl), 0);
+            const double lon = ((sone - 31) * 6 + 3) / 57.2957795131 + dl;
+            const auto g = rvt.geo(7, sone, n, e, 12.5, 6, 5);
+            ASSERT_EQ(g.status, 0);
+            EXPECT_EQ(g.r1, la * kSekundSteg) << sone << " " << n << " " << e;
+            EXPECT_EQ(g.r2, lon * kSekundSteg) << sone << " " << n << " " << e;
+            EXPECT_EQ(g.r3, 12.5);
+            EXPECT_EQ(g.tilSone, 5);   // the to-zone is the caller's
+            const auto z = rvt.zozo(static_cast<int16_t>(sone - 10), n, e, 12.5, 84);
+            ASSERT_EQ(z.status, 0);
+            EXPECT_EQ(z.r1, g.r1);
+            EXPECT_EQ(z.r2, g.r2);
+        }
+    }
+    EXPECT_EQ(rvt.geo(7, 33, 6650000.0, 5000000.0, 0.0, 6, 0).status, 19);
+    EXPECT_EQ(rvt.zozo(23, 6650000.0, 5000000.0, 0.0, 84).status, 19);
+    EXPECT_EQ(rvt.geo(7, 33, 6650000.0, 500000.0, 30000.0, 6, 0).status, 19);
 }
 
 TEST_F(Rvt2lan1Trans, ANewCommonPointFileTakesEffect)

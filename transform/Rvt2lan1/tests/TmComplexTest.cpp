@@ -171,5 +171,47 @@ TEST(TmComplex, AgreesWithProj)
     EXPECT_LT(eurefTilbake.verdi, 0.0001) << eurefTilbake.hvor;
 }
 
+// The fast EUREF89 UTM inverse gives the general routine's bits (so within
+// 1e-9 m) over the country and Svalbard in zone 33, at the reach of its
+// polynomials and past it, and the same status and outputs for what the
+// general routine refuses.
+TEST(TmComplex, FastUtmInverseGivesTheGeneralOnesBits)
+{
+    struct Omrade {
+        double latFra, latTil, lonFra, lonTil;   // degrees; zone 33 (15 degrees east)
+    };
+    const Omrade omrader[] = {{57.5, 71.5, 4.0, 31.5}, {74.0, 81.0, 10.0, 34.0}, {71.0, 84.0, -5.0, 40.0}};
+    test::Tilfeldig tilfeldig(33);
+    auto lik = [](double n, double e) {
+        double a1 = -1, a2 = -1, b1 = -1, b2 = -1;
+        const int32_t sa = TmComplex(kEurefUtm, 2, n, e, a1, a2);
+        const int32_t sb = TmInversEurefUtm(n, e, b1, b2);
+        EXPECT_EQ(sa, sb) << n << " " << e;
+        if (std::isnan(a1) || std::isnan(b1))
+            return std::isnan(a1) == std::isnan(b1) && (sa != 0 || a2 == b2);
+        return a1 == b1 && a2 == b2;
+    };
+    for (const Omrade& o : omrader) {
+        int ulike = 0;
+        for (int i = 0; i < 100000; ++i) {
+            const double lat = tilfeldig.mellom(o.latFra, o.latTil) * kRad;
+            const double dlon = (tilfeldig.mellom(o.lonFra, o.lonTil) - 15.0) * kRad;
+            double n = 0, e = 0;
+            ASSERT_EQ(TmComplex(kEurefUtm, 1, lat, dlon, n, e), 0);
+            ulike += lik(n, e) ? 0 : 1;
+        }
+        EXPECT_EQ(ulike, 0) << "from " << o.latFra << " degrees";
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // The south (north beyond 10 000 000), the equator, beyond the isometric
+    // reach, far east and west, and what is no number.
+    const double kanter[][2] = {{10000000.0 + 6600000.0, 600000.0}, {0.0, 500000.0}, {-100.0, 500000.0},
+                                {9900000.0, 500000.0}, {6600000.0, -3000000.0}, {6600000.0, 4000000.0},
+                                {nan, 500000.0}, {6600000.0, inf}, {6600000.0, nan}, {inf, 500000.0}};
+    for (const auto& k : kanter)
+        EXPECT_TRUE(lik(k[0], k[1])) << k[0] << " " << k[1];
+}
+
 } // namespace
 } // namespace rvt
