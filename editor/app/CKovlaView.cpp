@@ -21,6 +21,8 @@
 #include <atomic>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "CKovlaDoc.h"
 #include "CLagAdmin.h"
@@ -50,6 +52,8 @@
 #include "Uttrekksomriss.h"
 #include "Avdekket.h"
 #include "ZoomPanorer.h"
+#include "Mottakere.h"
+#include "VisVariabler.h"
 
 namespace pq = plat::qt;
 
@@ -365,6 +369,7 @@ cVisning CKovlaView::paaFlate(const std::function<void(cTegneflate&)>& f)
     cVisning v = visning_;
     v.SettSentrum((c[0] + c[2] + c[4] + c[6]) / 4.0, (c[1] + c[3] + c[5] + c[7]) / 4.0);
     v.SettMeterPerPiksel(flate_.HentMaalestokkfaktor() * kViewMppPerSkala);
+    v.SettRotasjon(flate_.HentRotasjon());
     // The surface follows the view's window again when the window is set.
     synkFlate();
     return v;
@@ -443,6 +448,13 @@ void CKovlaView::ZoomSentrum(double faktor)
     Zoom(faktor, v.Bredde() / 2.0, v.Hoyde() / 2.0);
 }
 
+bool CKovlaView::geografisk() const
+{
+    // The working system: geographic coordinates keep their scale at a
+    // zoom limit.
+    return doc_.Koordsys() == 84;
+}
+
 double CKovlaView::Maalestokk() const
 {
     return HentVisning().HentMaalestokkfaktor();
@@ -450,14 +462,16 @@ double CKovlaView::Maalestokk() const
 
 void CKovlaView::ZoomInnUt(bool inn)
 {
-    SettVisning(paaFlate([inn](cTegneflate& f) { ViZoomFaktor(f, inn, false); }), true);
+    const bool geo = geografisk();
+    SettVisning(paaFlate([inn, geo](cTegneflate& f) { ViZoomFaktor(f, inn, geo); }), true);
 }
 
 void CKovlaView::HjulZoom(bool inn, double px, double py, bool vedPeker)
 {
     const cVisning v = HentVisning();
     const double s = v.HentMaalestokkfaktor();
-    const double ny = inn ? ViBegrensSkala(s, 1.5, false) : ViHjulUtSkala(s, false);
+    const bool geo = geografisk();
+    const double ny = inn ? ViBegrensSkala(s, 1.5, geo) : ViHjulUtSkala(s, geo);
     double ost = 0, nord = 0;
     v.PikselTilTerreng(px, py, ost, nord);
     SettVisning(paaFlate([&](cTegneflate& f) { ViHjulZoom(f, ny, ost, nord, vedPeker); }), true);
@@ -465,20 +479,28 @@ void CKovlaView::HjulZoom(bool inn, double px, double py, bool vedPeker)
 
 void CKovlaView::ZoomTilRektangel(const ViZoomResultat& r)
 {
-    // A click: the scale divided by the zoom factor's 4 about the point.
-    settVisning(paaFlate([&r](cTegneflate& f) { ViZoomTilVindu(f, r.x, r.y, 4.0); }), true, true, false);
+    // A click: the scale divided by the drawing set-up's click-zoom factor
+    // about the point. The last picture previews the new window.
+    const double faktor = std::max(1, VisningVariabler().Hent().KlikkzoomFaktor);
+    settVisning(paaFlate([&r, faktor](cTegneflate& f) {
+                    f.HuskForrigeVindu(1, 0);
+                    ViZoomTilVindu(f, r.x, r.y, faktor);
+                }),
+                true, true, false);
 }
 
 void CKovlaView::Plasser(const ViPekedata& d)
 {
     // The move in whole pixels, so that the moved pictures and the strips
-    // drawn beside them meet exactly.
+    // drawn beside them meet exactly (also in a turned window).
     const cVisning gammel = HentVisning();
-    const double mpp = gammel.MeterPerPiksel();
-    const int32_t dx = static_cast<int32_t>(std::lround((d.x[1] - d.x[0]) / mpp));
-    const int32_t dy = static_cast<int32_t>(std::lround(-(d.y[1] - d.y[0]) / mpp));
+    double px0 = 0, py0 = 0, px1 = 0, py1 = 0;
+    gammel.TerrengTilPiksel(d.x[0], d.y[0], px0, py0);
+    gammel.TerrengTilPiksel(d.x[1], d.y[1], px1, py1);
+    const int32_t dx = static_cast<int32_t>(std::lround(px1 - px0));
+    const int32_t dy = static_cast<int32_t>(std::lround(py1 - py0));
     cVisning v = gammel;
-    v.SettSentrum(gammel.SentrumOst() - dx * mpp, gammel.SentrumNord() + dy * mpp);
+    v.Panorer(dx, dy);
     bool delvis = false;
     {
         std::lock_guard lock(laas_);
@@ -501,16 +523,27 @@ std::array<double, 8> CKovlaView::Hjorner() const
     return {h[0].x, h[0].y, h[1].x, h[1].y, h[2].x, h[2].y, h[3].x, h[3].y};
 }
 
-void CKovlaView::SettHjorner(const std::array<double, 8>& h)
+void CKovlaView::SettHjorner(const std::array<double, 8>& h, double skala)
 {
-    settVisning(paaFlate([&h](cTegneflate& f) { ViSettHjorner(f, h, 0.0); }), true, true, false);
+    settVisning(paaFlate([&h, skala](cTegneflate& f) { ViSettHjorner(f, h, skala); }), true, true, false);
+}
+
+double CKovlaView::Rotasjon() const
+{
+    return HentVisning().Rotasjon();
+}
+
+bool CKovlaView::RotasjonPaa()
+{
+    return Rotasjonsvalg().Hent().Roter != 0;
 }
 
 void CKovlaView::TegnSentrum(double nord, double ost, double skala, bool husk)
 {
     std::optional<ViHjorner> h;
+    const bool roter = RotasjonPaa();
     const cVisning v = paaFlate([&](cTegneflate& f) {
-        h = ViSentrumVindu(f, nord, ost, skala, false);
+        h = ViSentrumVindu(f, nord, ost, skala, roter);
         if (h)
             ViSettHjorner(f, *h, 0.0);
     });
@@ -556,7 +589,10 @@ void CKovlaView::zoomTilAlleData(bool iJobb, bool husk)
             return;
         }
     }
+    // Turned only while the rotation set-up is on.
     cVisning v = HentVisning();
+    if (!RotasjonPaa())
+        v.SettRotasjon(0.0);
     v.ZoomTil(a0, n0, a1, n1);
     settVisning(v, husk, iJobb, true);
 }
@@ -674,6 +710,15 @@ void CKovlaView::tegnJobb(std::optional<QPoint> pan)
                  QImage::Format_RGB32);
     bilde.setDevicePixelRatio(dpr);
     bilde.fill(Qt::white);
+    // After a zoom the last picture, stretched, shows until the new one
+    // comes.
+    if (!pan && doc_.LagAdmin().StrekkLagBilder()) {
+        QPointer<CKovlaView> meg(this);
+        pq::postToUiThread([meg] {
+            if (meg)
+                meg->update();
+        });
+    }
     HL_StatusNormal(u"Tegner...");
     tegnBaser(bilde, v, [] { return LJ_AktivJobbAvbrutt(); }, pan);
     if (LJ_AktivJobbAvbrutt())
@@ -720,11 +765,17 @@ void CKovlaView::tegnBaser(QImage& bilde, const cVisning& v, std::function<bool(
             lag.ForskyvLagBilder(pan->x(), pan->y());
             for (const ViPikselStripe& st : *striper) {
                 cLagDelomraade d{st.x, st.y, st.bredde, st.hoyde};
-                double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
-                v.PikselTilTerreng(st.x, st.y + st.hoyde, a0, n0);
-                v.PikselTilTerreng(st.x + st.bredde, st.y, a1, n1);
-                d.minA = std::min(a0, a1), d.maxA = std::max(a0, a1);
-                d.minN = std::min(n0, n1), d.maxN = std::max(n0, n1);
+                // The box around the strip's four corners: a turned window's
+                // strip lies askew in the terrain.
+                d.minA = d.minN = std::numeric_limits<double>::max();
+                d.maxA = d.maxN = std::numeric_limits<double>::lowest();
+                for (const auto& [px, py] : {std::pair{st.x, st.y}, {st.x + st.bredde, st.y},
+                                            {st.x + st.bredde, st.y + st.hoyde}, {st.x, st.y + st.hoyde}}) {
+                    double a = 0, n = 0;
+                    v.PikselTilTerreng(px, py, a, n);
+                    d.minA = std::min(d.minA, a), d.maxA = std::max(d.maxA, a);
+                    d.minN = std::min(d.minN, n), d.maxN = std::max(d.maxN, n);
+                }
                 o.deler.push_back(d);
             }
         }
@@ -876,19 +927,39 @@ bool CKovlaView::tilVerktoy(uint32_t melding, QPointF pos, Qt::KeyboardModifiers
     return ViVerktoy().Mus(melding, x, y, viewTaster(mod));
 }
 
-void CKovlaView::visVerktoymeny(QPoint global)
+std::unique_ptr<QMenu> CKovlaView::Verktoymeny(QPointF pos)
 {
     const auto punkter = ViVerktoymeny(ViVerktoy().Aktuelt());
     if (punkter.empty())
-        return;
-    QMenu meny(this);
+        return nullptr;
+    {
+        // The position its commands work at ("Kopier koordinat").
+        double x = 0, y = 0;
+        HentVisning().PikselTilTerreng(pos.x(), pos.y(), x, y);
+        std::lock_guard lock(laas_);
+        menypunkt_ = cPunkt{x, y};
+    }
+    auto meny = std::make_unique<QMenu>(this);
     for (const ViMenypunkt& m : punkter) {
-        QAction* a = meny.addAction(QString::fromStdU16String(m.tekst));
+        QAction* a = meny->addAction(QString::fromStdU16String(m.tekst));
         const uint32_t id = m.id;
+        a->setData(static_cast<uint>(id));
         a->setEnabled(id != 0 && (id == 12421 || id == 12428 || KommandoTilgjengelig(id, false, false) == KT_OK));
         QObject::connect(a, &QAction::triggered, this, [id] { KjorKommando(id); });
     }
-    meny.exec(global);
+    return meny;
+}
+
+std::optional<cPunkt> CKovlaView::Menypunkt() const
+{
+    std::lock_guard lock(laas_);
+    return menypunkt_;
+}
+
+void CKovlaView::visVerktoymeny(QPoint global)
+{
+    if (const std::unique_ptr<QMenu> meny = Verktoymeny(mapFromGlobal(QPointF(global))))
+        meny->exec(global);
 }
 
 void CKovlaView::resizeEvent(QResizeEvent*)

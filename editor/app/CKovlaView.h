@@ -25,6 +25,7 @@
 #include "Window.h"
 
 class CKovlaDoc;
+class QMenu;
 namespace plat::qt {
 class Surface;
 }
@@ -55,7 +56,8 @@ public:
     // The wheel: a step in (scale / 1.5) or out (x 1.5), about the pixel or
     // about the centre.
     void HjulZoom(bool inn, double px, double py, bool vedPeker);
-    // The zoom tool's rectangle (a click: the scale / 4 about the point);
+    // The zoom tool's rectangle (a click: the scale divided by the click-zoom
+    // factor about the point);
     // drawn at once inside the running job.
     void ZoomTilRektangel(const ViZoomResultat& r);
     // The end of a pan drag: the window moves by the drag; in the job.
@@ -63,7 +65,13 @@ public:
     // The window's four corners (upper-left, upper-right, lower-right,
     // lower-left; east, north) and a window set to four corners, in the job.
     std::array<double, 8> Hjorner() const;
-    void SettHjorner(const std::array<double, 8>& h);
+    // skala 0 fits the corners into the window; a turned window turns the
+    // view.
+    void SettHjorner(const std::array<double, 8>& h, double skala = 0.0);
+    // The view's rotation (radians counter-clockwise: the direction of the
+    // window's upper edge), and whether the rotation set-up is on.
+    double Rotasjon() const;
+    static bool RotasjonPaa();
     // The map centred on a point at a scale (a 3 x 3 box at least), drawn in
     // the job; husk puts the window into the history.
     void TegnSentrum(double nord, double ost, double skala, bool husk);
@@ -110,6 +118,11 @@ public:
     // The window's corners as the view settings keep them: east and north
     // of the lower left, upper left, upper right and lower right corner.
     std::array<double, 8> VinduHjorner() const;
+    // The context menu of the pointer tool for a click at the position
+    // (window pixels); none when the tool has none. Its commands that work
+    // at a position take this one (Menypunkt).
+    std::unique_ptr<QMenu> Verktoymeny(QPointF pos);
+    std::optional<cPunkt> Menypunkt() const;
     // The window's wheel position and direction that the wheel commands use.
     static void HentHjulPosisjon(double& x, double& y);
 
@@ -137,6 +150,7 @@ private:
     bool tilVerktoy(uint32_t melding, QPointF pos, Qt::KeyboardModifiers mod);
     void visVerktoymeny(QPoint global);
     void visMaalestokk();
+    bool geografisk() const;
     // The view timer's tick: the layers' pictures so far into the window.
     void komponer();
     // pan: the layers' pictures are moved by these pixels and only the
@@ -197,6 +211,8 @@ private:
     // Under laas_: the window the layers' pictures show whole (after a
     // drawing that ended); a pan from it draws only the uncovered strips.
     mutable std::optional<cVisning> lagBilderFor_;
+    // Under laas_: where the last context menu was asked for (terrain).
+    std::optional<cPunkt> menypunkt_;
     // The last key pressed (-1 none), for the key-up rule.
     int32_t sisteTast_ = -1;
 };

@@ -44,6 +44,9 @@
 #include "CKovlaView.h"
 #include "HL_Logg.h"
 #include "HL_Status.h"
+#include "CLagAdmin.h"
+#include "Hoydevisning.h"
+#include "cDatalag.h"
 #include "CKovlaApp.h"
 #include "KovlaKommandoer.h"
 #include "KovlaListeKommandoer.h"
@@ -68,6 +71,9 @@
 namespace pq = plat::qt;
 
 namespace {
+
+constexpr uint32_t kUtvalgUnion = 12171;
+constexpr uint32_t kUtvalgSnitt = 33513;
 
 // The web layers: the user's image-service list brought up to date, the
 // waiting for a service in a dialog, the map
@@ -310,32 +316,42 @@ void CMainFrame::lagMenyer()
         QObject::connect(a, &QAction::triggered, this, [id] { KjorKommando(id); });
         handlinger_[k.id] = a;
     }
-    // Menu commands without a registry entry.
-    QMenu* forrige = menyer[u"Fil"]->addMenu(QStringLiteral("Forr&ige"));
-    for (const auto& [id, tekst] : {std::pair<uint32_t, const char*>{32778, "&Base"}, {32779, "&Innstillinger"},
-                                    {32780, "Base &og innstillinger"}}) {
-        QAction* a = forrige->addAction(QString::fromUtf8(tekst));
-        a->setData(id);
-        const uint32_t kommando = id;
+    // Menu commands without a registry entry, from the menu tables: in
+    // their menu, or in a submenu of it.
+    struct Uregistrert {
+        const char16_t* meny;
+        const char* undermeny;
+        uint32_t id;
+        const char* tekst;
+    };
+    static constexpr Uregistrert kUregistrerte[] = {
+        {u"Fil", "Forr&ige", 32778, "&Base"},
+        {u"Fil", "Forr&ige", 32779, "&Innstillinger"},
+        {u"Fil", "Forr&ige", 32780, "Base &og innstillinger"},
+        {u"Fil", "&Backup", 33461, "&Ta backup..."},
+        {u"Fil", "&Backup", 33462, "&Hent backup..."},
+        {u"Fil", nullptr, 32785, "Skriv &raster..."},
+        {u"Tegn", nullptr, 32852, "Pol&ygon..."},
+        {u"Tegn", nullptr, 32837, "&Kommandofileditor..."},
+        {u"Tegn", nullptr, 33083, "Palett..."},
+        {u"Vis", nullptr, 33202, "&3D"},
+    };
+    std::map<std::string, QMenu*> uregUnder;
+    for (const Uregistrert& u : kUregistrerte) {
+        QMenu* meny = menyer[u.meny];
+        if (u.undermeny) {
+            QMenu*& under = uregUnder[u.undermeny];
+            if (!under) {
+                under = meny->addMenu(QString::fromUtf8(u.undermeny));
+                under->installEventFilter(this);
+            }
+            meny = under;
+        }
+        QAction* a = meny->addAction(QString::fromUtf8(u.tekst));
+        a->setData(u.id);
+        const uint32_t kommando = u.id;
         QObject::connect(a, &QAction::triggered, this, [kommando] { KjorKommando(kommando); });
-        handlinger_[id] = a;
-    }
-    QMenu* backup = menyer[u"Fil"]->addMenu(QStringLiteral("&Backup"));
-    for (const auto& [id, tekst] :
-         {std::pair<uint32_t, const char*>{33461, "&Ta backup..."}, {33462, "&Hent backup..."}}) {
-        QAction* a = backup->addAction(QString::fromUtf8(tekst));
-        a->setData(id);
-        const uint32_t kommando = id;
-        QObject::connect(a, &QAction::triggered, this, [kommando] { KjorKommando(kommando); });
-        handlinger_[id] = a;
-    }
-    for (const auto& [id, tekst] :
-         {std::pair<uint32_t, const char*>{32837, "&Kommandofileditor..."}, {33083, "Palett..."}}) {
-        QAction* a = menyer[u"Tegn"]->addAction(QString::fromUtf8(tekst));
-        a->setData(id);
-        const uint32_t kommando = id;
-        QObject::connect(a, &QAction::triggered, this, [kommando] { KjorKommando(kommando); });
-        handlinger_[id] = a;
+        handlinger_[u.id] = a;
     }
     OrdneListemeny(menyer[u"List"], handlinger_);
     LeggTilKartkontrollMeny(menyer[u"Kontroll"]);
@@ -344,7 +360,6 @@ void CMainFrame::lagMenyer()
     for (auto* liste : {&menyer, &undermenyer})
         for (auto& [_, m] : *liste)
             m->installEventFilter(this);
-    forrige->installEventFilter(this);
 }
 
 bool CMainFrame::eventFilter(QObject* o, QEvent* e)
@@ -401,6 +416,17 @@ void CMainFrame::lagVerktoylinje()
     knapp(32854, QStyle::SP_ArrowDown, QStringLiteral("Zoom ut"));
     knapp(32841, QStyle::SP_ArrowBack, QStringLiteral("Forrige vindu"));
     knapp(33573, QStyle::SP_ArrowForward, QStringLiteral("Neste vindu"));
+    standard_->addSeparator();
+    for (size_t i = 0; i < utvalgsknapper_.size(); ++i) {
+        const uint32_t id = i == 0 ? kUtvalgUnion : kUtvalgSnitt;
+        QAction* a = new QAction(i == 0 ? QStringLiteral("Utvalg") : QStringLiteral("Snitt"), this);
+        a->setData(static_cast<uint>(id));
+        a->setCheckable(true);
+        a->setToolTip(i == 0 ? QStringLiteral("Utvalg (union)") : QStringLiteral("Utvalg (snitt)"));
+        QObject::connect(a, &QAction::triggered, this, [id] { KjorKommando(id); });
+        standard_->addAction(a);
+        utvalgsknapper_[i] = a;
+    }
     standard_->addSeparator();
     knapp(kKommandoAvbryt, QStyle::SP_BrowserStop, QStringLiteral("Avbryt"));
     knapp(kKommandoPek, QStyle::SP_ArrowRight, QStringLiteral("Pek"));
@@ -608,8 +634,28 @@ void CMainFrame::lastKartblad(const std::u16string& bibliotek)
 
 bool CMainFrame::FullforRammen()
 {
+    OppdaterVerktoylinje();
     OppdaterKommandotilstander();
     return true;
+}
+
+QAction* CMainFrame::Utvalgsknapp(uint32_t id) const
+{
+    return id == kUtvalgUnion ? utvalgsknapper_[0] : id == kUtvalgSnitt ? utvalgsknapper_[1] : nullptr;
+}
+
+void CMainFrame::OppdaterVerktoylinje()
+{
+    const cOppsett* o = HentOppsett();
+    const bool snitt = o && o->UtvalgKombinasjon == 1;
+    const bool paa = o && o->UtvalgFilterPaa == 1;
+    for (QAction* a : utvalgsknapper_) {
+        if (!a)
+            continue;
+        const bool vist = (a == utvalgsknapper_[1]) == snitt;
+        a->setVisible(vist && !gavloModus_);
+        a->setChecked(vist && paa);
+    }
 }
 
 QAction* CMainFrame::Handling(uint32_t id) const
@@ -638,6 +684,26 @@ int CMainFrame::Fremdrift() const
     return fremdrift_->value();
 }
 
+std::optional<bool> CMainFrame::kommandomerke(uint32_t id) const
+{
+    switch (id) {
+    case 32831: return HoydeVisning().Modus() == ViHoydemodus::Profil;
+    case 32832: return HoydeVisning().Modus() == ViHoydemodus::Snitt;
+    case 33175: return HoydeVisning().Modus() == ViHoydemodus::Side;
+    case 33202: return HoydeVisning().TreD();
+    case 12479: {
+        // Drawing with the foreground layer's command file, when it has one.
+        const LagPeker lag = doc_.LagAdmin().Framgrunn();
+        if (!lag || lag->Komfil().empty())
+            return false;
+        cLagTegneoppsett aktive, passive;
+        lag->HentTegneoppsett(aktive, passive);
+        return aktive.MedKom;
+    }
+    default: return std::nullopt;
+    }
+}
+
 void CMainFrame::OppdaterKommandotilstander()
 {
     const bool jobb = LJ_JobbKjorer();
@@ -664,9 +730,17 @@ void CMainFrame::OppdaterKommandotilstander()
         if (ok && view_ && id == 33573)
             ok = view_->Historikk().HarNeste();
         a->setEnabled(ok);
+        if (ok)
+            if (const std::optional<bool> merke = kommandomerke(id)) {
+                a->setCheckable(true);
+                a->setChecked(*merke);
+            }
         // A greyed command tells why in the status bar.
         a->setStatusTip(ok || tilstand == KT_OK ? QString() : q(KommandoGrunn(id, tilstand)));
     }
+    for (QAction* a : utvalgsknapper_)
+        if (const QAction* m = a ? Handling(a->data().toUInt()) : nullptr)
+            a->setEnabled(m->isEnabled());
     oppdaterPanelMerker();
 }
 
@@ -724,6 +798,8 @@ intptr_t CMainFrame::melding(uint32_t m, uintptr_t w, intptr_t l)
             a->setCheckable(true);
             a->setChecked(l == 1);
         }
+        if (QAction* a = Utvalgsknapp(static_cast<uint32_t>(w)))
+            a->setChecked(l == 1 && a->isVisible());
         return 1;
     case kmsg::KnappTilstand:
         if (QAction* a = Handling(static_cast<uint32_t>(w)))

@@ -84,6 +84,13 @@ public:
     // Refreshes the enabled and checked states of the actions.
     void OppdaterKommandotilstander();
     QAction* Handling(uint32_t id) const;
+    // The Standard toolbar's "Utvalg" or "Snitt" button (12171, 33513); null
+    // for another id.
+    QAction* Utvalgsknapp(uint32_t id) const;
+    // The Standard toolbar's selection button for the combination (union or
+    // intersection) shown, the other hidden; checked while the selection
+    // filter is on.
+    void OppdaterVerktoylinje();
     // The text of a status pane (0-4) as shown.
     QString Statustekst(int felt) const;
     int Fremdrift() const;
@@ -174,6 +181,9 @@ private:
     void lagBrukerverktoylinje();
     void lagPanelKommandoer();
     void oppdaterPanelMerker();
+    // The check mark of a command that has one: the display modes, drawing
+    // with the command file.
+    std::optional<bool> kommandomerke(uint32_t id) const;
     intptr_t panelMelding(uint32_t m, uintptr_t w, intptr_t l, bool& tatt);
     // The extract pane shown and filled, or hidden and taken out.
     void visUttrekkPanel(bool paa);
@@ -194,6 +204,9 @@ private:
     // Cancels the dialogs that open after the end of the session began.
     QTimer* utenBruker_ = nullptr;
     std::map<uint32_t, QAction*> handlinger_;
+    // The toolbar's own "Utvalg" and "Snitt": one of them is hidden there,
+    // while both menu items stay.
+    std::array<QAction*, 2> utvalgsknapper_{};
     std::map<uint32_t, QKeySequence> snarveier_;
     std::vector<CKovlaDockablePane*> paneler_;
     CKovlaDockablePane* ginfo_ = nullptr;

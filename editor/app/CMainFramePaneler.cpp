@@ -498,6 +498,7 @@ void CMainFrame::SettGavloModus(bool paa)
     for (uint32_t id : skjult)
         if (QAction* a = Handling(id); a && standard_->actions().contains(a))
             a->setVisible(!paa);
+    OppdaterVerktoylinje();
     if (paa) {
         for (CKovlaDockablePane* p : paneler_) {
             p->SettLagretSynlighet(p->ErSynlig() ? 1 : 0);

@@ -3,6 +3,8 @@
 #include "KovlaNyttUttrekk.h"
 #include "KovlaWebKommandoer.h"
 
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 
 #include "AppVerktoy.h"
 #include "CKovlaApp.h"
@@ -30,6 +33,7 @@
 #include "CMainFrame.h"
 #include "HL_Logg.h"
 #include "HL_Melding.h"
+#include "Hoydevisning.h"
 #include "HL_Status.h"
 #include "CStdioFileEx.h"
 #include "Innstillinger.h"
@@ -309,12 +313,17 @@ void visBrukerknappMakro()
     StartMakrofil(ErstattKatalogMakro(sti), HentHovedvinduHandle());
 }
 
-// Fil/Gavlo/SlettaSynlig: shows or hides deleted Gavlo groups. A job, since
-// the base may be drawing.
+// Fil/Gavlo/SlettaSynlig: shows or hides deleted Gavlo groups. A drawing
+// job on the map view, so that a later drawing command stops it.
 void filGavloSlettaSynlig()
 {
+    CKovlaView* v = view();
+    if (!v) {
+        SignalerMakro();
+        return;
+    }
     AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
-    StartLangJobb(u"Sletta synlig", LJ_VANLIG, HentHovedvinduHandle(), [] {
+    StartLangJobb(u"Tegning", LJ_TEGNING, static_cast<VinduId>(v->Handle()), [] {
         CKovlaDoc& doc = *KovlaApp().Dokument();
         {
             auto lock = doc.LaasBaser();
@@ -614,7 +623,28 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
 }
 
 namespace {
-void dokumentIndeksKartblad() {}
+// "&Indeks (kartblad)..." and "Skriv &raster...": dispatched, and nothing
+// more.
+void tomKommando() {}
+
+// The group-information pane shown or hidden by the main frame.
+template <int Vis> void visGinfoPanel()
+{
+    HentKovlaUi().SendMelding(HentHovedvinduHandle(), kmsg::WM_USER + 79, 60501, Vis, 0);
+}
+
+// "Kopier koordinat": north and east of the position the context menu was
+// asked for, as a ZOZO line carries them.
+void kopierKoordinat()
+{
+    CKovlaView* v = view();
+    const std::optional<cPunkt> p = v ? v->Menypunkt() : std::nullopt;
+    if (!p)
+        return;
+    const std::u16string tekst = UT_Fmt(u"%.2f %.2f", p->y, p->x);
+    QGuiApplication::clipboard()->setText(QString::fromStdU16String(tekst));
+    HL_StatusNormal(u"Koordinat kopiert: " + tekst);
+}
 } // namespace
 
 void KjorWebEgenskaperKommando(const std::u16string& lagId)
@@ -628,11 +658,13 @@ KommandoFunk KovlaUregistrertHandler(uint32_t id)
     case 32778: return &FilForrigeBase;
     case 32779: return &FilForrigeOppsett;
     case 32780: return &FilForrigeBaseOgOppsett;
-    case 33202: return nullptr;
+    case 33202: return &ViKommando3D;
     case 33555: return KovlaOppsettHandler(id);
-    // "&Indeks (kartblad)...": dispatched, so that it is recorded and
-    // tested, and does nothing.
-    case 32822: return &dokumentIndeksKartblad;
+    case 32822:
+    case 32785: return &tomKommando;
+    case 10300: return &visGinfoPanel<1>;
+    case 10301: return &visGinfoPanel<0>;
+    case kViKopierKoordinat: return &kopierKoordinat;
     case 32837: return &tegnKommandofilEditor;
     case 33083: return &tegnPalett;
     // "Pol&ygon...": the polygon zoom, which has no registry name.

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
+#include <optional>
+#include <utility>
 #include <set>
 
 #include "CKovlaApp.h"
@@ -90,7 +93,7 @@ void tegnRotasjonOppsett()
         if (!p)
             return;
         if (tdModal([p] { return std::make_unique<dlgTegnOppsett>(*p, tdHoved()); }) == pq::dialog::Ok)
-            tdTegnKart();
+            RotasjonsOppsettJobb(p->Rotasjon);
     });
 }
 
@@ -102,15 +105,28 @@ void tegnRasterOppsett()
     });
 }
 
-// The extent of a named sheet in the working system (the sheet searched in
-// the given system); none when it cannot be had.
-std::optional<std::array<double, 4>> tdKartblad(const std::u16string& navn, int16_t system)
+// The corners of a named sheet in the working system (the sheet searched in
+// the given system); none when they cannot be had.
+std::optional<std::pair<std::array<double, 4>, std::array<double, 4>>> tdKartblad(const std::u16string& navn,
+                                                                                   int16_t system)
 {
     std::array<double, 4> ost{}, nord{};
     if (!ViKartbladIArbeidssystem(KartbladKilde(), navn, system, KovlaApp().Dokument()->Koordsys(), ost, nord))
         return std::nullopt;
-    return std::array<double, 4>{*std::min_element(ost.begin(), ost.end()), *std::min_element(nord.begin(), nord.end()),
-                                 *std::max_element(ost.begin(), ost.end()), *std::max_element(nord.begin(), nord.end())};
+    return std::pair{ost, nord};
+}
+
+// The view's present rotation, when the rotation set-up is on.
+double tdRotasjon()
+{
+    const CKovlaView* v = tdView();
+    return v && CKovlaView::RotasjonPaa() ? v->Rotasjon() : 0.0;
+}
+
+// The window of an extent, turned as the view is.
+std::optional<ViHjorner> tdVinduFor(double minA, double minN, double maxA, double maxN)
+{
+    return ViTastVindu(minA, minN, maxA, maxN, CKovlaView::RotasjonPaa(), tdRotasjon());
 }
 
 void tegnKartId()
@@ -119,14 +135,15 @@ void tegnKartId()
         cParamView* p = HentParamView();
         if (!p || tdModal([p] { return std::make_unique<dlgTegnKartid>(*p, tdHoved()); }) != pq::dialog::Ok)
             return;
-        const auto v = tdKartblad(p->KartId, p->KartIdAkse);
-        const auto h = v ? ViTastVindu((*v)[0], (*v)[1], (*v)[2], (*v)[3], false, 0.0) : std::nullopt;
-        if (!h) {
+        const auto k = tdKartblad(p->KartId, p->KartIdAkse);
+        if (!k) {
             HL_ModulMelding(u"KOVLA", 13, u"(ViKartid)", u"");
             return;
         }
+        const ViHjorner h =
+            ViKartbladVindu(k->first, k->second, CKovlaView::RotasjonPaa(), p->Rotasjon.Radio, tdRotasjon());
         if (CKovlaView* view = tdView())
-            view->SettHjorner(*h);
+            view->SettHjorner(h);
     });
 }
 
@@ -193,7 +210,7 @@ void tegnPolygon()
             p->PolygonFil.empty())
             return;
         const auto o = HentFlateOmraade(p->PolygonFil, p->PolygonNavn, p->PolygonVerdi);
-        const auto h = o ? ViTastVindu((*o)[0], (*o)[1], (*o)[2], (*o)[3], false, 0.0) : std::nullopt;
+        const auto h = o ? tdVinduFor((*o)[0], (*o)[1], (*o)[2], (*o)[3]) : std::nullopt;
         if (!h) {
             HL_ModulMelding(u"KOVLA", 13, u"(ViPolygon)", u"");
             return;
@@ -237,7 +254,7 @@ void tegnHode()
                 return;
             b.LC_GetFiOmr(valgt, &minA, &minN, &maxA, &maxN);
         }
-        const auto h = ViTastVindu(minA, minN, maxA, maxN, false, 0.0);
+        const auto h = tdVinduFor(minA, minN, maxA, maxN);
         if (!h) {
             HL_ModulMelding(u"KOVLA", 13, u"(ZoomTilFilomrade)", u"");
             return;
@@ -344,14 +361,37 @@ void VelgKartidVindu(QWidget* forelder)
     dlgTegnKartid d(*p, forelder);
     if (pq::execDialog(d) != pq::dialog::Ok)
         return;
-    // The view's rotation from its lower edge (lower left to lower right).
-    double rotasjon = 0;
-    if (CKovlaView* v = tdView()) {
-        const auto h = v->Hjorner();
-        rotasjon = std::atan2(h[5] - h[7], h[4] - h[6]);
-    }
+    const CKovlaView* v = tdView();
     UtskriftsomraadeKartblad(KartbladKilde(), p->KartId, p->KartIdAkse, KovlaApp().Dokument()->Koordsys(),
-                             p->Rotasjon.Roter != 0, p->Rotasjon.Radio, rotasjon);
+                             CKovlaView::RotasjonPaa(), p->Rotasjon.Radio, v ? v->Rotasjon() : 0.0);
+}
+
+std::optional<double> NyRotasjonGon(const cRotasjonOppsett& r)
+{
+    // The direction of the sheet's lower edge.
+    std::optional<double> kartblad;
+    if (r.Roter != 0 && r.Radio == 2)
+        if (const auto k = tdKartblad(r.KartId, r.KartIdSone))
+            kartblad = 100.0 - ViKartbladRotasjonGon(k->first, k->second);
+    // The two points: east and north of the first, then of the second.
+    return ViRotasjonGon(r.Roter != 0, r.Radio, r.GonTast, r.ToPunkt[0], r.ToPunkt[2], r.ToPunkt[1], r.ToPunkt[3],
+                         kartblad);
+}
+
+void RotasjonsOppsettJobb(const cRotasjonOppsett& r)
+{
+    std::optional<double> gon = NyRotasjonGon(r);
+    if (!gon) {
+        HL_ModulMelding(u"KOVLA", 13, u"(TegnRoter)", u"");
+        gon = 0.0;
+    }
+    CKovlaView* v = tdView();
+    if (!v)
+        return;
+    // Back by the present rotation and on by the new one, both about the
+    // centre, at the present scale.
+    const double gammel = v->Rotasjon() / std::numbers::pi * 200.0;
+    v->SettHjorner(ViRoterVindu(v->Hjorner(), gammel, *gon), v->Maalestokk());
 }
 
 KommandoFunk TegnDialogHandlerFor(uint32_t id)

@@ -209,8 +209,8 @@ void TegnTastJobb(bool punkt, double nord, double ost, double skala, double e1, 
         v->TegnSentrum(nord, ost, skala, true);
         return;
     }
-    // The view's window is not turned.
-    const auto h = ViTastVindu(e1, n1, e2, n2, false, 0.0);
+    // Turned as the view is, while the rotation set-up is on.
+    const auto h = ViTastVindu(e1, n1, e2, n2, CKovlaView::RotasjonPaa(), v->Rotasjon());
     if (!h) {
         HL_ModulMelding(u"KOVLA", 13, u"(ViTast)", u"");
         return;

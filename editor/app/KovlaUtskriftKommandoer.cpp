@@ -71,6 +71,8 @@ cUtskriftKart utskriftKart()
         CKovlaView* v = KovlaApp().View();
         return v ? v->Maalestokk() : 0.0;
     };
+    if (const CKovlaView* v = KovlaApp().View())
+        k.rotasjon = v->Rotasjon();
     k.visOmraade = [](bool) { utskriftVisRamme(); };
     k.kartblad = &VelgKartidVindu;
     k.koordsys = KovlaApp().Dokument()->LagAdmin().HentKoordsys();

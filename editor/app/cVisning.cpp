@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GM_Geometri.h"
+#include "ZoomPanorer.h"
+
 namespace {
 constexpr double kMinMpp = 1e-6;
 constexpr double kMaxMpp = 1e9;
@@ -31,15 +34,29 @@ void cVisning::SettMeterPerPiksel(double m)
     mpp_ = std::clamp(m, kMinMpp, kMaxMpp);
 }
 
+void cVisning::SettRotasjon(double radianer)
+{
+    if (std::isfinite(radianer))
+        rotasjon_ = radianer;
+}
+
 void cVisning::ZoomTil(double minA, double minN, double maxA, double maxN, double marg)
 {
-    if (!(minA <= maxA && minN <= maxN))
-        return;
-    SettSentrum((minA + maxA) / 2.0, (minN + maxN) / 2.0);
+    if (const auto h = ViVinduForOmraade(minA, minN, maxA, maxN, rotasjon_ != 0.0, rotasjon_))
+        ZoomTilHjorner(*h, marg);
+}
+
+void cVisning::ZoomTilHjorner(const std::array<double, 8>& h, double marg)
+{
+    for (double v : h)
+        if (!std::isfinite(v))
+            return;
+    SettSentrum((h[0] + h[2] + h[4] + h[6]) / 4.0, (h[1] + h[3] + h[5] + h[7]) / 4.0);
+    const double bredde = GM_Avstand(h[0], h[1], h[2], h[3]);
+    if (bredde > 0.0)
+        rotasjon_ = GM_RetningRad(h[0], h[1], h[2], h[3]);
     const double bruk = std::clamp(1.0 - 2.0 * marg, 0.05, 1.0);
-    const double ma = (maxA - minA) / (bredde_ * bruk);
-    const double mn = (maxN - minN) / (hoyde_ * bruk);
-    const double m = std::max(ma, mn);
+    const double m = std::max(bredde / (bredde_ * bruk), GM_Avstand(h[0], h[1], h[6], h[7]) / (hoyde_ * bruk));
     if (m > 0.0)
         SettMeterPerPiksel(m);
 }
@@ -52,26 +69,33 @@ void cVisning::Zoom(double faktor, double px, double py)
     PikselTilTerreng(px, py, a, n);
     SettMeterPerPiksel(mpp_ / faktor);
     // Put the point back under the pixel.
-    double x = 0.0, y = 0.0;
-    TerrengTilPiksel(a, n, x, y);
-    SettSentrum(ost_ + (x - px) * mpp_, nord_ - (y - py) * mpp_);
+    double a2 = 0.0, n2 = 0.0;
+    PikselTilTerreng(px, py, a2, n2);
+    SettSentrum(ost_ + (a - a2), nord_ + (n - n2));
 }
 
 void cVisning::Panorer(double dx, double dy)
 {
-    SettSentrum(ost_ - dx * mpp_, nord_ + dy * mpp_);
+    // The terrain under pixel (dx, dy) from the centre moves to the centre.
+    double a = 0.0, n = 0.0;
+    PikselTilTerreng(bredde_ / 2.0 + dx, hoyde_ / 2.0 + dy, a, n);
+    SettSentrum(2.0 * ost_ - a, 2.0 * nord_ - n);
 }
 
 void cVisning::TerrengTilPiksel(double ost, double nord, double& x, double& y) const
 {
-    x = (ost - ost_) / mpp_ + bredde_ / 2.0;
-    y = hoyde_ / 2.0 - (nord - nord_) / mpp_;
+    const double c = std::cos(rotasjon_), s = std::sin(rotasjon_);
+    const double da = ost - ost_, dn = nord - nord_;
+    x = (da * c + dn * s) / mpp_ + bredde_ / 2.0;
+    y = hoyde_ / 2.0 - (dn * c - da * s) / mpp_;
 }
 
 void cVisning::PikselTilTerreng(double x, double y, double& ost, double& nord) const
 {
-    ost = ost_ + (x - bredde_ / 2.0) * mpp_;
-    nord = nord_ - (y - hoyde_ / 2.0) * mpp_;
+    const double c = std::cos(rotasjon_), s = std::sin(rotasjon_);
+    const double u = (x - bredde_ / 2.0) * mpp_, v = (hoyde_ / 2.0 - y) * mpp_;
+    ost = ost_ + u * c - v * s;
+    nord = nord_ + u * s + v * c;
 }
 
 std::array<cPunkt, 4> cVisning::HentVindu() const

@@ -453,22 +453,8 @@ bool UtskriftsomraadeKartblad(const cKartbladKilde& kilde, std::u16string_view k
         HL_ModulMelding(u"KOVLA", 13, u"(ViKartid)", u"");
         return false;
     }
-    const double minA = *std::min_element(ost.begin(), ost.end()), maxA = *std::max_element(ost.begin(), ost.end());
-    const double minN = *std::min_element(nord.begin(), nord.end()), maxN = *std::max_element(nord.begin(), nord.end());
-    const std::array<double, 8> ramme = {minA, maxN, maxA, maxN, maxA, minN, minA, minN};
-    std::array<double, 8> vindu = ramme;
-    if (roter && rotasjonsmodus == 2) {
-        // Once about the centre, so that the sheet's lower edge runs along
-        // the paper.
-        const double gon = 100 - GM_RetningGon(ost[2], nord[2], ost[3], nord[3]);
-        double a[4] = {minA, maxA, maxA, minA}, n[4] = {maxN, maxN, minN, minN};
-        double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
-        GM_RoterRektangel(gon, 5, a, n, &a0, &n0, &a1, &n1);
-        vindu = {a[0], n[0], a[1], n[1], a[2], n[2], a[3], n[3]};
-    } else if (roter) {
-        if (const auto h = ViVinduForOmraade(minA, minN, maxA, maxN, true, rotasjon))
-            vindu = *h;
-    }
+    const std::array<double, 8> ramme = ViKartbladVindu(ost, nord, false, 0, 0.0);
+    const std::array<double, 8> vindu = ViKartbladVindu(ost, nord, roter, rotasjonsmodus, rotasjon);
     SettUtskriftsomraade(ramme, vindu, 3);
     UtskriftVariabler().Endre([&](cUtskriftVariabler& u) { u.PrintKartblad = std::u16string(kartblad.substr(0, 50)); });
     return true;
@@ -479,26 +465,9 @@ bool UtskriftsomraadeAlleData(CLagAdmin& admin, double rotasjon)
     double minA = 0, minN = 0, maxA = 0, maxN = 0;
     if (!admin.HentOmraade(minA, minN, maxA, maxN))
         return false;
-    std::array<double, 8> k = {minA, maxN, maxA, maxN, maxA, minN, minA, minN};
-    if (UtskriftVariabler().Hent().FolgRotasjon && rotasjon != 0) {
-        // The extent of the turned rectangle, then its corners turned.
-        const double ca = (minA + maxA) / 2, cn = (minN + maxN) / 2;
-        const double c = std::cos(rotasjon), s = std::sin(rotasjon);
-        double a[4], n[4];
-        for (int i = 0; i < 4; ++i) {
-            const double dx = k[2 * i] - ca, dy = k[2 * i + 1] - cn;
-            a[i] = ca + dx * c - dy * s;
-            n[i] = cn + dx * s + dy * c;
-        }
-        const double eA0 = *std::min_element(a, a + 4), eA1 = *std::max_element(a, a + 4);
-        const double eN0 = *std::min_element(n, n + 4), eN1 = *std::max_element(n, n + 4);
-        const double e[8] = {eA0, eN1, eA1, eN1, eA1, eN0, eA0, eN0};
-        for (int i = 0; i < 4; ++i) {
-            const double dx = e[2 * i] - ca, dy = e[2 * i + 1] - cn;
-            k[2 * i] = ca + dx * c - dy * s;
-            k[2 * i + 1] = cn + dx * s + dy * c;
-        }
-    }
+    const std::array<double, 8> k =
+        ViVinduForOmraade(minA, minN, maxA, maxN, UtskriftVariabler().Hent().FolgRotasjon != 0, rotasjon)
+            .value_or(std::array<double, 8>{minA, maxN, maxA, maxN, maxA, minN, minA, minN});
     SettUtskriftsomraade(k, k, 4);
     UtskriftVariabler().Endre([](cUtskriftVariabler& u) { u.Mstk = 0; });
     return true;

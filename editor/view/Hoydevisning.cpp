@@ -430,6 +430,18 @@ void cHoydevisning::SettAkse(int akse)
     akse_ = akse;
 }
 
+bool cHoydevisning::TreD() const
+{
+    std::lock_guard lock(laas_);
+    return treD_;
+}
+
+void cHoydevisning::SettTreD(bool paa)
+{
+    std::lock_guard lock(laas_);
+    treD_ = paa;
+}
+
 uint64_t cHoydevisning::NyJobb()
 {
     return ++jobb_;

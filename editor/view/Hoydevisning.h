@@ -83,6 +83,9 @@ public:
     void SettModus(ViHoydemodus m);
     int Akse() const;
     void SettAkse(int akse);
+    // The fourth mode, the 3D pane: on beside the other three.
+    bool TreD() const;
+    void SettTreD(bool paa);
 
     // A new computation: the number its results carry. Ending a view (Stopp)
     // makes every earlier number stale.
@@ -106,6 +109,7 @@ private:
     mutable std::mutex laas_;
     ViHoydemodus modus_ = ViHoydemodus::Ingen;
     int akse_ = 1;
+    bool treD_ = false;
     std::atomic<uint64_t> jobb_{0};
     std::shared_ptr<const ViProfil> profil_;
     std::shared_ptr<const QImage> sidebilde_;
@@ -128,10 +132,12 @@ QWidget* ViHoydevindu();
 void AvsluttHoydeProfil();
 void AvsluttHoydeSnitt();
 void AvsluttHoydeVisning();
-// The three commands.
+// The four commands.
 void ViKommandoHoydeProfil();
 void ViKommandoHoydeSnitt();
 void ViKommandoHoydeSide();
+// "&3D": the 3D pane (60508) shown when the mode is off, hidden when on.
+void ViKommando3D();
 
 // The section tool.
 struct ViSnittdata : ViVerktoydata {

@@ -423,8 +423,15 @@ std::vector<ViMenypunkt> ViVerktoymeny(int32_t n)
         return false;
     };
     if (n == 0)
-        return {{u"Åpne...", 32773}, {u"Utelat...", 32782}, {u"Punktinfo...", 0}, {u"Gruppeinformasjon", 0},
-                {u"Kopier koordinat", 0}, {u"&Tilknyttet dokument...", 0}, {u"Avslutt ZOZO-Skimra...", 32792}};
+        // The point and the group information of the current group, the
+        // clicked position, and the current group's linked documents.
+        return {{u"Åpne...", 32773},
+                {u"Utelat...", 32782},
+                {u"Punktinfo...", 32815},
+                {u"Gruppeinformasjon", 10300},
+                {u"Kopier koordinat", kViKopierKoordinat},
+                {u"&Tilknyttet dokument...", 32821},
+                {u"Avslutt ZOZO-Skimra...", 32792}};
     if (n == 3 || n == 27)
         return {{u"KP/Oppsett...", 32927}, {u"Ferdig", kStd}};
     if (n == 8)

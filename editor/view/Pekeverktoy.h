@@ -233,3 +233,6 @@ struct ViMenypunkt {
     uint32_t id = 0;
 };
 std::vector<ViMenypunkt> ViVerktoymeny(int32_t n);
+// The standard tool's "Kopier koordinat": the clicked position to the
+// clipboard (a menu command without a registry entry).
+inline constexpr uint32_t kViKopierKoordinat = 33640;

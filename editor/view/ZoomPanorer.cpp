@@ -102,10 +102,19 @@ void ViHjulZoom(cTegneflate& flate, double nySkala, double pekerX, double pekerY
 void ViZoomTilVindu(cTegneflate& flate, const std::array<double, 4>& x, const std::array<double, 4>& y,
                     double zoomfaktor)
 {
-    double skala = 0.0;
-    if (!(GM_Avstand(x[0], y[0], x[1], y[1]) > 1e-6 && GM_Avstand(x[0], y[0], x[3], y[3]) > 1e-6))
-        skala = flate.HentMaalestokkfaktor() / (zoomfaktor > 0 ? zoomfaktor : 1.0);
-    zoomSettMedGrenser(flate, {x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3]}, skala);
+    if (GM_Avstand(x[0], y[0], x[1], y[1]) > 1e-6 && GM_Avstand(x[0], y[0], x[3], y[3]) > 1e-6) {
+        zoomSettMedGrenser(flate, {x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3]}, 0.0);
+        return;
+    }
+    // A click: the present window moved to the point, so that a turned view
+    // stays turned (four equal corners carry no direction).
+    ViHjorner h = ViHentHjorner(flate);
+    const double dx = x[0] - (h[0] + h[2] + h[4] + h[6]) / 4.0, dy = y[0] - (h[1] + h[3] + h[5] + h[7]) / 4.0;
+    for (size_t i = 0; i < 8; i += 2) {
+        h[i] += dx;
+        h[i + 1] += dy;
+    }
+    zoomSettMedGrenser(flate, h, flate.HentMaalestokkfaktor() / (zoomfaktor > 0 ? zoomfaktor : 1.0));
 }
 
 void ViPanorerRetning(cTegneflate& flate, int32_t tast)
@@ -180,15 +189,12 @@ std::optional<ViHjorner> ViSentrumVindu(const cTegneflate& flate, double nord, d
 {
     if (!flate.HentVisning())
         return std::nullopt;
+    // The present window's extents along its own edges: in a turned window
+    // the box around its corners is wider, and dividing that by the cosine
+    // of the rotation goes wrong (negative, or without end) from a quarter
+    // turn on.
     const ViHjorner h = ViHentHjorner(flate);
-    double minX = h[0], maxX = h[0], minY = h[1], maxY = h[1];
-    for (size_t i = 2; i < 8; i += 2) {
-        minX = std::min(minX, h[i]), maxX = std::max(maxX, h[i]);
-        minY = std::min(minY, h[i + 1]), maxY = std::max(maxY, h[i + 1]);
-    }
-    const double rot = flate.HentRotasjon();
-    const double deler = rotasjon ? 3.0 * std::cos(rot) : 3.0;
-    const double minste = std::min((maxX - minX) / deler, (maxY - minY) / deler);
+    const double minste = std::min(GM_Avstand(h[0], h[1], h[2], h[3]), GM_Avstand(h[0], h[1], h[6], h[7])) / 3.0;
     double m = minste != 0.0 ? flate.HentMaalestokkfaktor() / minste : 0.0;
     if (m == 0.0 || !std::isfinite(m))
         m = 1.0;
@@ -197,11 +203,39 @@ std::optional<ViHjorner> ViSentrumVindu(const cTegneflate& flate, double nord, d
         halv *= skala / m;
     double o[4] = {ost - halv, ost + halv, ost + halv, ost - halv};
     double n[4] = {nord + halv, nord + halv, nord - halv, nord - halv};
+    const double rot = flate.HentRotasjon();
     if (rotasjon && rot != 0.0) {
         double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
         GM_RoterRektangel(rot / std::numbers::pi * 200.0, 5, o, n, &a0, &n0, &a1, &n1);
     }
     return ViHjorner{o[0], n[0], o[1], n[1], o[2], n[2], o[3], n[3]};
+}
+
+double ViKartbladRotasjonGon(const std::array<double, 4>& ost, const std::array<double, 4>& nord)
+{
+    // The corners as the map-sheet library gives them: upper left, upper
+    // right, lower left, lower right.
+    return 100.0 - GM_RetningGon(ost[2], nord[2], ost[3], nord[3]);
+}
+
+ViHjorner ViKartbladVindu(const std::array<double, 4>& ost, const std::array<double, 4>& nord, bool rotasjon,
+                          int32_t modus, double rotasjonRad)
+{
+    const double minA = *std::min_element(ost.begin(), ost.end()), maxA = *std::max_element(ost.begin(), ost.end());
+    const double minN = *std::min_element(nord.begin(), nord.end()), maxN = *std::max_element(nord.begin(), nord.end());
+    ViHjorner h{minA, maxN, maxA, maxN, maxA, minN, minA, minN};
+    if (rotasjon && modus == 2) {
+        // Once about the centre, so that the sheet's lower edge runs along
+        // the window's.
+        double a[4] = {minA, maxA, maxA, minA}, n[4] = {maxN, maxN, minN, minN};
+        double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
+        GM_RoterRektangel(ViKartbladRotasjonGon(ost, nord), 5, a, n, &a0, &n0, &a1, &n1);
+        h = {a[0], n[0], a[1], n[1], a[2], n[2], a[3], n[3]};
+    } else if (rotasjon) {
+        if (const auto r = ViVinduForOmraade(minA, minN, maxA, maxN, true, rotasjonRad))
+            h = *r;
+    }
+    return h;
 }
 
 std::u16string ViMaalestokkTekst(double skala)

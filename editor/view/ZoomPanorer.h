@@ -54,9 +54,21 @@ std::optional<ViHjorner> ViVinduForOmraade(double minX, double minY, double maxX
                                            double rotasjonRad);
 
 // The window of "TegnSentrum": a 3 x 3 box about the point, widened by
-// scale / m where m is the present scale per unit of the window.
+// scale / m where m is the present scale per third of the window's shorter
+// edge; turned by the view's rotation when rotasjon is set.
 std::optional<ViHjorner> ViSentrumVindu(const cTegneflate& flate, double nord, double ost, double skala,
                                         bool rotasjon);
+
+// The rotation (gon) that lays a map sheet's lower edge along the window's:
+// 100 minus the direction of that edge. The corners as the map-sheet
+// library gives them: upper left, upper right, lower left, lower right.
+double ViKartbladRotasjonGon(const std::array<double, 4>& ost, const std::array<double, 4>& nord);
+// The window of a map sheet: the box around its corners; with rotation on,
+// in mode 2 turned once so that the sheet's lower edge lies along the
+// window's, otherwise turned as the window of an extent by the view's
+// rotation (radians).
+ViHjorner ViKartbladVindu(const std::array<double, 4>& ost, const std::array<double, 4>& nord, bool rotasjon,
+                          int32_t modus, double rotasjonRad);
 
 // "Tegn/Målestokk": the present window set again at the scale about its
 // centre.

@@ -10,6 +10,7 @@
 
 #include "GruppeFilter.h"
 #include "Hoydevisning.h"
+#include "KovlaUi.h"
 #include "LangJobb.h"
 #include "Notify.h"
 #include "Strikk.h"
@@ -280,6 +281,15 @@ void ViLukkHoydevindu()
 
 namespace {
 
+// The main frame shows or hides the 3D pane (WM_USER+79 with its id).
+void hoydeVis3D(bool paa)
+{
+    HoydeVisning().SettTreD(paa);
+    const VinduId hoved = HentHovedvinduHandle();
+    if (hoved != kIngenVindu)
+        HentKovlaUi().SendMelding(hoved, kmsg::WM_USER + 79, 60508, paa ? 1 : 0, 0);
+}
+
 void hoydeAvslutt()
 {
     ViLukkHoydevindu();
@@ -309,7 +319,11 @@ void AvsluttHoydeVisning()
         Vi_NullstillPekeverktoy();
         break;
     case ViHoydemodus::Side: hoydeAvslutt(); break;
-    default: ViLukkHoydevindu(); break;
+    default:
+        ViLukkHoydevindu();
+        if (HoydeVisning().TreD())
+            hoydeVis3D(false);
+        break;
     }
 }
 
@@ -340,14 +354,6 @@ void ViKommandoHoydeSnitt()
 void ViKommandoHoydeSide()
 {
     if (HoydeVisning().Modus() == ViHoydemodus::Side) {
-        // A window that found no heights is asked again (the selection may
-        // have changed) rather than closed.
-        if (dlgVisHoyde* d = hoydeVindu.data(); d && !HoydeVisning().Sideomraade().harHoyder) {
-            d->show();
-            d->raise();
-            d->StartSidevisning();
-            return;
-        }
         hoydeAvslutt();
         return;
     }
@@ -355,4 +361,9 @@ void ViKommandoHoydeSide()
     HoydeVisning().SettModus(ViHoydemodus::Side);
     HoydeVisning().SettAkse(1);
     ViAapneHoydevindu();
+}
+
+void ViKommando3D()
+{
+    hoydeVis3D(!HoydeVisning().TreD());
 }

@@ -139,8 +139,8 @@ TEST_F(DokumentTest, StengAlleMedVentemarkorIKartvinduet)
 TEST_F(DokumentTest, KommandoeneGaarGjennomRegisteret)
 {
     // Every document command has the registry entry of its name, or, for
-    // a menu item without one, a handler of the program's own ("&3D" has
-    // none in this build and is refused by the dispatcher).
+    // a menu item without one ("&3D", "&Indeks (kartblad)..."), a handler
+    // of the program's own.
     const auto k = CKovlaDoc::Kommandoer();
     EXPECT_EQ(k.size(), 79u);
     std::set<uint32_t> sett;
@@ -151,7 +151,7 @@ TEST_F(DokumentTest, KommandoeneGaarGjennomRegisteret)
         EXPECT_TRUE(sett.insert(d.id).second) << "twice";
         if (d.navn.empty()) {
             EXPECT_TRUE(HentKommandonavnForId(reg, d.id).empty());
-            EXPECT_EQ(KovlaUregistrertHandler(d.id) != nullptr, d.id == 32822);
+            EXPECT_NE(KovlaUregistrertHandler(d.id), nullptr);
         } else {
             EXPECT_EQ(HentKommandonavnForId(reg, d.id), d.navn);
         }

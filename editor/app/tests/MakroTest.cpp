@@ -6,8 +6,11 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "AppVerktoy.h"
 #include "CKovlaApp.h"
@@ -380,6 +383,26 @@ TEST_F(MakroSpillerTest, SmaaKommandoer)
     const auto b = bokser.Bokser();
     EXPECT_EQ(b.back().tekst.rfind(u"Hjelpesidene er ikke installert.", 0), 0u);
     EXPECT_NE(b.back().tekst.find(HentHjelpesti()), std::u16string::npos);
+}
+
+// "Fil/Gavlo/SlettaSynlig" is a drawing: while it waits behind another
+// drawing, a drawing command ("Tegn/Nytt") stops it, and the mode stays.
+TEST_F(MakroSpillerTest, SlettaSynligStoppesAvNesteTegning)
+{
+    const int16_t for_ = app->Dokument()->ForgrunnGavloModus();
+    // A job that holds the worker until both commands are given.
+    std::atomic<bool> startet{false}, slipp{false};
+    StartLangJobb(u"Holder", LJ_VANLIG, kIngenVindu, [&] {
+        startet = true;
+        while (!slipp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }, 0);
+    ASSERT_TRUE(SpinnTil([&] { return startet.load(); }));
+    KjorKommando(FinnKommandoId(HentKommandoregister(), u"Fil/Gavlo/SlettaSynlig"));
+    KjorKommando(FinnKommandoId(HentKommandoregister(), u"Tegn/Nytt"));
+    slipp = true;
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    EXPECT_EQ(app->Dokument()->ForgrunnGavloModus(), for_);
 }
 
 } // namespace

@@ -137,9 +137,10 @@ TEST_F(UtvalgVinduTest, UtvalgMedReglerTegnerResten)
 
 // "Vis/HøydeSide" on the sample map. With the selection filter on and
 // nothing selected there are no heights: the box says why and the window
-// stays; after the selection is reset to all, the command asks again and
-// the heights of the terrain points and contours show; then it closes the
-// window, and opens it once more.
+// stays; pressed again the command closes that window as any other. After
+// the selection is reset to all, it opens the window again with the heights
+// of the terrain points and contours; then it closes the window, and opens
+// it once more.
 TEST_F(UtvalgVinduTest, HoydeFraSidenPaaEksempelet)
 {
     // The five sample files drawn by the sample's rules, as the README runs
@@ -174,7 +175,12 @@ TEST_F(UtvalgVinduTest, HoydeFraSidenPaaEksempelet)
     ASSERT_TRUE(ViHoydevindu());
     EXPECT_FALSE(hoyder());
 
-    // "Full": the command asks again instead of closing the window.
+    // Pressed again: the window without heights closes.
+    ASSERT_TRUE(kommando(u"Vis/HøydeSide"));
+    EXPECT_TRUE(SpinnTil([] { return !ViHoydevindu(); }));
+    EXPECT_EQ(HoydeVisning().Modus(), ViHoydemodus::Ingen);
+
+    // "Full": opened again, it finds the heights.
     nullstill(11662);
     ASSERT_TRUE(kommando(u"Vis/HøydeSide"));
     ASSERT_TRUE(SpinnTil(hoyder));

@@ -6,9 +6,14 @@
 
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <utility>
 
 #include "DynLib.h"
+#include "GM_Geometri.h"
+#include "ImageBuffer.h"
+#include "Surface.h"
+#include "cTegneflate.h"
 #include "KovlaBibliotek.h"
 #include "KovlaKontroller.h"
 #include "KovlaMenytekster.h"
@@ -101,6 +106,76 @@ TEST(Visning, ZoomTilOgPanorer)
     p.Panorer(10, -20);
     EXPECT_DOUBLE_EQ(p.SentrumOst(), 995);
     EXPECT_DOUBLE_EQ(p.SentrumNord(), 1990);
+}
+
+// A turned view converts both ways as the drawing surface set to its
+// corners does, at every angle: what the pointer tools read out is where
+// the drawing put it.
+TEST(Visning, TurnetSomTegneflaten)
+{
+    for (const double gon : {0.0, 50.0, 100.0, 137.0, 250.0, 399.0}) {
+        cVisning v = visning(200, 100, 1000, 2000, 0.5);
+        v.SettRotasjon(gon / 200.0 * std::numbers::pi);
+        plat::qt::ImageBuffer bilde(200, 100);
+        plat::qt::Surface dc(bilde);
+        cTegneflate f;
+        f.Opprett(&dc, plat::qt::Rect{0, 0, 200, 100}, kFlateGittOpplosning, 96.0 / 0.0254, nullptr);
+        const auto h = v.HentVindu();
+        f.SettTransformasjon(h[0].x, h[0].y, h[1].x, h[1].y, h[2].x, h[2].y, h[3].x, h[3].y,
+                             v.HentMaalestokkfaktor(), 5, 1);
+        EXPECT_NEAR(GM_NormaliserVinkel(f.HentRotasjon()), GM_NormaliserVinkel(v.Rotasjon()), 1e-9) << gon;
+        for (const auto& [x, y] : {std::pair{0.0, 0.0}, {200.0, 0.0}, {37.0, 81.0}, {100.0, 50.0}, {-40.0, 300.0}}) {
+            double a = 0, n = 0, fa = 0, fn = 0;
+            v.PikselTilTerreng(x, y, a, n);
+            f.PikselTilTerreng(static_cast<int32_t>(x), static_cast<int32_t>(y), &fa, &fn);
+            EXPECT_NEAR(a, fa, 1e-6) << gon << " " << x << "," << y;
+            EXPECT_NEAR(n, fn, 1e-6) << gon << " " << x << "," << y;
+            int32_t px = 0, py = 0;
+            ASSERT_TRUE(f.TerrengTilPikselSjekket(a, n, &px, &py));
+            double tx = 0, ty = 0;
+            v.TerrengTilPiksel(a, n, tx, ty);
+            EXPECT_NEAR(tx, x, 1e-6);
+            EXPECT_NEAR(ty, y, 1e-6);
+            EXPECT_EQ(px, static_cast<int32_t>(x));
+            EXPECT_EQ(py, static_cast<int32_t>(y));
+        }
+    }
+}
+
+// A turned view keeps its rotation through a zoom to an extent, holds the
+// extent whole, and pans and zooms along its own axes.
+TEST(Visning, TurnetZoomOgPanorering)
+{
+    cVisning v = visning(200, 100, 0, 0, 1);
+    const double r = 50.0 / 200.0 * std::numbers::pi;
+    v.SettRotasjon(r);
+    v.ZoomTil(0, 0, 1000, 100, 0.0);
+    EXPECT_DOUBLE_EQ(v.Rotasjon(), r);
+    EXPECT_NEAR(v.SentrumOst(), 500, 1e-9);
+    EXPECT_NEAR(v.SentrumNord(), 50, 1e-9);
+    for (const auto& [a, n] : {std::pair{0.0, 0.0}, {1000.0, 0.0}, {1000.0, 100.0}, {0.0, 100.0}}) {
+        double x = 0, y = 0;
+        v.TerrengTilPiksel(a, n, x, y);
+        EXPECT_GE(x, -1e-6) << a << "," << n;
+        EXPECT_LE(x, 200 + 1e-6) << a << "," << n;
+        EXPECT_GE(y, -1e-6) << a << "," << n;
+        EXPECT_LE(y, 100 + 1e-6) << a << "," << n;
+    }
+    // The picture moved right by 10 pixels: the terrain that was 10 pixels
+    // left of the centre is now under it.
+    double a0 = 0, n0 = 0;
+    v.PikselTilTerreng(90, 50, a0, n0);
+    v.Panorer(10, 0);
+    EXPECT_NEAR(v.SentrumOst(), a0, 1e-9);
+    EXPECT_NEAR(v.SentrumNord(), n0, 1e-9);
+    // The zoom about a pixel keeps its terrain point.
+    double a1 = 0, n1 = 0;
+    v.PikselTilTerreng(30, 70, a1, n1);
+    v.Zoom(2, 30, 70);
+    double x = 0, y = 0;
+    v.TerrengTilPiksel(a1, n1, x, y);
+    EXPECT_NEAR(x, 30, 1e-9);
+    EXPECT_NEAR(y, 70, 1e-9);
 }
 
 TEST(Visning, UgyldigeVerdierHoldesUte)

@@ -3,6 +3,7 @@
 // the title text.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 
 #include <cmath>
@@ -81,6 +82,19 @@ TEST(ZoomFlate, KlikkDelerMedZoomfaktorenOmPunktet)
     EXPECT_NEAR(f.sentrumY(), y, 0.5);
 }
 
+// A click in a turned window zooms about the point and keeps the turn.
+TEST(ZoomFlate, KlikkITurnetVinduHolderRotasjonen)
+{
+    Flate f(400, 300, 0, 0, 4000);
+    ViSettHjorner(f.flate, ViRoterVindu(ViHentHjorner(f.flate), 0, 50), 4000);
+    const double x = 50, y = -30;
+    ViZoomTilVindu(f.flate, {x, x, x, x}, {y, y, y, y}, 2);
+    EXPECT_NEAR(f.S(), 2000, 1e-6);
+    EXPECT_NEAR(f.sentrumX(), x, 0.5);
+    EXPECT_NEAR(f.sentrumY(), y, 0.5);
+    EXPECT_NEAR(f.flate.HentRotasjon(), std::numbers::pi / 4, 1e-9);
+}
+
 TEST(ZoomFlate, RektangelPasserOgSkalaenHoldesInnenforGrensene)
 {
     Flate f(400, 300, 0, 0, 4000);
@@ -153,6 +167,53 @@ TEST(TegnSentrum, FinereEnnTreGangerTreGirBoksen)
     const auto lik = ViSentrumVindu(f.flate, 100, 200, 3780, false);
     ASSERT_TRUE(lik);
     EXPECT_NEAR((*lik)[2] - (*lik)[0], 300, 3);
+}
+
+// In a turned window the box about the point is measured along the
+// window's own edges and turned with it, also from a quarter turn on.
+TEST(TegnSentrum, ITurnetVinduFolgerRotasjonen)
+{
+    for (const double gon : {50.0, 100.0, 150.0, 300.0}) {
+        Flate f(300, 300, 0, 0, 3780); // 300 m wide
+        ViSettHjorner(f.flate, ViRoterVindu(ViHentHjorner(f.flate), 0, gon), 3780);
+        const auto h = ViSentrumVindu(f.flate, 100, 200, 3780, true);
+        ASSERT_TRUE(h) << gon;
+        const ViHjorner& k = *h;
+        EXPECT_NEAR(GM_Avstand(k[0], k[1], k[2], k[3]), 300, 3) << gon;
+        EXPECT_NEAR(GM_Avstand(k[0], k[1], k[6], k[7]), 300, 3) << gon;
+        EXPECT_NEAR(GM_RetningRad(k[0], k[1], k[2], k[3]), GM_NormaliserVinkel(gon / 200.0 * std::numbers::pi), 1e-9)
+            << gon;
+        EXPECT_NEAR((k[0] + k[4]) / 2, 200, 1e-6) << gon;
+        EXPECT_NEAR((k[1] + k[5]) / 2, 100, 1e-6) << gon;
+    }
+}
+
+// A map sheet's window: the box round its corners; turned once in mode 2 so
+// that its lower edge lies along the window's, else turned with the view.
+TEST(Kartbladvindu, EtterRotasjonsmodus)
+{
+    // A sheet 1000 x 500 turned by 3 gon about (500, 250): upper left,
+    // upper right, lower left, lower right.
+    std::array<double, 4> ost{}, nord{};
+    const double v = 3.0 / 200.0 * std::numbers::pi;
+    const double hj[4][2] = {{0, 500}, {1000, 500}, {0, 0}, {1000, 0}};
+    for (int i = 0; i < 4; ++i) {
+        const double dx = hj[i][0] - 500, dy = hj[i][1] - 250;
+        ost[static_cast<size_t>(i)] = 500 + dx * std::cos(v) - dy * std::sin(v);
+        nord[static_cast<size_t>(i)] = 250 + dx * std::sin(v) + dy * std::cos(v);
+    }
+    EXPECT_NEAR(ViKartbladRotasjonGon(ost, nord), 3.0, 1e-9);
+    const ViHjorner boks = ViKartbladVindu(ost, nord, false, 2, 0.0);
+    EXPECT_NEAR(GM_RetningRad(boks[0], boks[1], boks[2], boks[3]), 0.0, 1e-12);
+    EXPECT_LT(boks[0], ost[2]); // the box holds the sheet
+    const ViHjorner m2 = ViKartbladVindu(ost, nord, true, 2, 1.0);
+    EXPECT_NEAR(GM_RetningRad(m2[0], m2[1], m2[2], m2[3]), v, 1e-9);
+    EXPECT_NEAR((m2[0] + m2[4]) / 2, 500, 1e-6);
+    const ViHjorner m0 = ViKartbladVindu(ost, nord, true, 0, 0.5);
+    const auto vent = ViVinduForOmraade(boks[0], boks[5], boks[2], boks[1], true, 0.5);
+    ASSERT_TRUE(vent);
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_NEAR(m0[i], (*vent)[i], 1e-9) << i;
 }
 
 TEST(Maalestokk, Tittel)

@@ -1,0 +1,551 @@
+// The user's roads through the Tegn menu and the map view, walked in the
+// program itself on Qt's offscreen platform and driven by macros: the
+// rotation set-up turns the map in each of its modes, and what follows the
+// view keeps the turn (the pointer's read-out, the keyed-in window, the map
+// sheet, the zoom to all data, the print areas, the previous base); the
+// polygon zoom from its menu entry; the standard tool's right-click entries;
+// the click-zoom factor; and geographic coordinates at a zoom limit.
+#include <gtest/gtest.h>
+
+#include <QtCore/QTimer>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QToolBar>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <type_traits>
+#include <numbers>
+#include <regex>
+#include <string>
+
+#include "CKovlaApp.h"
+#include "CKovlaDoc.h"
+#include "CKovlaDockablePane.h"
+#include "CKovlaView.h"
+#include "CMainFrame.h"
+#include "GM_Geometri.h"
+#include "HL_Logg.h"
+#include "Hjelpekoordinater.h"
+#include "Kommandoregister.h"
+#include "KovlaFilKommandoer.h"
+#include "KovlaKommandoer.h"
+#include "KovlaMakro.h"
+#include "KovlaTestHjelp.h"
+#include "LangJobb.h"
+#include "Hoydevisning.h"
+#include "KartRegelTegning.h"
+#include "MakroTilstand.h"
+#include "GruppeFilter.h"
+#include "Pekeverktoy.h"
+#include "cKovlaDialog.h"
+#include "RegStore.h"
+#include "TegneDialogKjerne.h"
+#include "UT_Sti.h"
+#include "Utf.h"
+#include "VinduTestHjelp.h"
+#include "VisVariabler.h"
+#include "ZoomPanorer.h"
+#include "cTegneflate.h"
+#include "dlgFilUtskrift.h"
+#include "dlgRedGinfo.h"
+#include "dlgTegnPoly.h"
+#include "dlgVisLink.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+class TegnBrukerveg : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        mappe = NyMappe("tegn-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        plat::RegStore::instance().deleteKey(plat::RegRoot::CurrentUser, u"Software\\Jorvang");
+    }
+    void TearDown() override { AvsluttProgram(app); }
+
+    // Runs the macro's commands to their end.
+    bool makro(const std::string& kommandoer)
+    {
+        const fs::path fil = mappe / "tegn.MKO";
+        SkrivFil(fil, "KovlaVersjon >= L1.00\r\nUTFØR\r\n" + kommandoer);
+        if (!OpenMakro({UT_FraPath(fil)}, HentHovedvinduHandle()))
+            return false;
+        const bool ferdig = SpinnTil([] { return !MakroKjorer() && LJ_Ledig(); });
+        VentPaaMakro(false);
+        return ferdig;
+    }
+    bool kommando(std::u16string_view navn)
+    {
+        KjorKommando(FinnKommandoId(HentKommandoregister(), navn));
+        return SpinnTil([] { return LJ_Ledig(); });
+    }
+    CKovlaView& view() { return *app->View(); }
+    // The view's rotation in gon, 0 to 400.
+    double gon() { return GM_NormaliserVinkel(view().Rotasjon()) / kPi * 200.0; }
+    // The direction of the window's upper edge, in gon.
+    static double kantGon(const std::array<double, 8>& h)
+    {
+        return GM_RetningRad(h[0], h[1], h[2], h[3]) / kPi * 200.0;
+    }
+    // The terrain at a pixel by the window's corners alone.
+    std::pair<double, double> vedPiksel(double x, double y)
+    {
+        const auto h = view().Hjorner();
+        const double u = x / view().width(), v = y / view().height();
+        return {h[0] + u * (h[2] - h[0]) + v * (h[6] - h[0]), h[1] + u * (h[3] - h[1]) + v * (h[7] - h[1])};
+    }
+    // Whether the terrain point lies in the window (a pixel to spare).
+    bool iVinduet(double a, double n)
+    {
+        double x = 0, y = 0;
+        view().HentVisning().TerrengTilPiksel(a, n, x, y);
+        return x >= -1 && y >= -1 && x <= view().width() + 1 && y <= view().height() + 1;
+    }
+    // How many times the log has message 13 of the rotation set-up.
+    static size_t melding13()
+    {
+        const std::string logg = LesFil(UT_TilPath(HL_HentAapenLogg()));
+        size_t n = 0;
+        for (size_t p = 0; (p = logg.find("(TegnRoter) Ulovlig område-angivelse", p)) != std::string::npos; ++p)
+            ++n;
+        return n;
+    }
+    void skjermbilde(const char* navn)
+    {
+        const QImage bilde = app->Hovedvindu()->grab().toImage();
+        bilde.save(QString::fromStdString((mappe / navn).string()));
+        if (const char* ut = std::getenv("KOVLA_SKJERMBILDER"))
+            bilde.save(QString::fromUtf8(ut) + QLatin1Char('/') + QString::fromUtf8(navn));
+    }
+
+    fs::path mappe;
+    BoksOpptak bokser;
+    std::unique_ptr<CKovlaApp> app;
+};
+
+std::string rotasjon(const std::string& linjer)
+{
+    return ".Tegn/Rotasjonoppsett\r\n..BrukRotasjonsoppsett 1\r\n" + linjer;
+}
+
+// Each mode of the rotation set-up turns the map about its centre at its
+// scale: the fixed angle, the line between two points made level, the
+// lower edge of a map sheet laid along the window's; a sheet that cannot be
+// had gives message 13 and no turn; the set-up off turns the map back.
+TEST_F(TegnBrukerveg, RotasjonsoppsettetDreierKartetIHverModus)
+{
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1));
+    std::array<double, 4> ost{}, nord{};
+    ASSERT_TRUE(ViKartbladIArbeidssystem(KartbladKilde(), u"1814-1", 22, 22, ost, nord))
+        << "the map-sheet library beside the program";
+    const double kartblad = ViKartbladRotasjonGon(ost, nord);
+    ASSERT_GT(std::fabs(kartblad), 0.01) << "an N50 sheet lies askew in UTM";
+    struct Tilfelle {
+        const char* hva;
+        std::string linjer;
+        double gon;
+        bool melding13;
+    };
+    const Tilfelle tabell[] = {
+        {"fixed angle", rotasjon("..DefRotasjonGon 1\r\n..RotasjonGon 50\r\n"), 50.0, false},
+        {"two points", rotasjon("..DefRotasjonTast2pkt 1\r\n..AustPkt1 596000\r\n..NordPkt1 6649000\r\n"
+                                "..AustPkt2 597000\r\n..NordPkt2 6649500\r\n"),
+         100.0 - GM_RetningGon(596000, 6649000, 597000, 6649500), false},
+        {"map sheet", rotasjon("..DefKartId 1\r\n..KartId 1814-1\r\n..Sone 22\r\n"), kartblad, false},
+        {"fixed angle again", rotasjon("..DefRotasjonGon 1\r\n..RotasjonGon 320\r\n"), 320.0, false},
+        {"no such sheet", rotasjon("..DefKartId 1\r\n..KartId 9999-9\r\n..Sone 22\r\n"), 0.0, true},
+        {"fixed angle once more", rotasjon("..DefRotasjonGon 1\r\n..RotasjonGon 50\r\n"), 50.0, false},
+        {"off", ".Tegn/Rotasjonoppsett\r\n..BrukRotasjonsoppsett 0\r\n", 0.0, false},
+    };
+    for (const Tilfelle& t : tabell) {
+        SCOPED_TRACE(t.hva);
+        const size_t meldingerFor = melding13();
+        const cVisning for_ = view().HentVisning();
+        ASSERT_TRUE(makro(t.linjer));
+        EXPECT_NEAR(std::remainder(gon() - t.gon, 400.0), 0.0, 1e-6);
+        EXPECT_NEAR(std::remainder(kantGon(view().Hjorner()) - t.gon, 400.0), 0.0, 1e-6);
+        // About the centre, at the scale.
+        const cVisning etter = view().HentVisning();
+        EXPECT_NEAR(etter.SentrumOst(), for_.SentrumOst(), for_.MeterPerPiksel());
+        EXPECT_NEAR(etter.SentrumNord(), for_.SentrumNord(), for_.MeterPerPiksel());
+        EXPECT_NEAR(view().Maalestokk(), for_.HentMaalestokkfaktor(), for_.HentMaalestokkfaktor() * 1e-6);
+        // In a macro the level-3 message goes to the log.
+        EXPECT_EQ(melding13() > meldingerFor, t.melding13);
+    }
+}
+
+// With the map turned 50 gon: the picture is turned, the pointer reads out
+// the terrain under it both ways through the window's drawing surface, and
+// the key-in window, a centre and scale, the map sheet, the zoom to all data
+// and the print areas keep the turn; the previous base brings it back.
+TEST_F(TegnBrukerveg, TurnetKartFolgesAvVerktoyOgVinduer)
+{
+    const fs::path fil = SkrivKvadratfil(mappe);
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(fil)}, 1));
+    ASSERT_TRUE(makro(rotasjon("..DefRotasjonGon 1\r\n..RotasjonGon 50\r\n")));
+    ASSERT_NEAR(gon(), 50.0, 1e-6);
+    // All data: turned, the file's area in the window.
+    ASSERT_TRUE(kommando(u"Tegn/Base"));
+    EXPECT_NEAR(gon(), 50.0, 1e-6);
+    for (const auto& [ba, bn] : {std::pair{0.0, 0.0}, {1000.0, 0.0}, {1000.0, 1000.0}, {0.0, 1000.0}})
+        EXPECT_TRUE(iVinduet(ba, bn)) << ba << "," << bn;
+    Spinn();
+    skjermbilde("turnet-50-gon.png");
+
+    // The square's corners lie where the turned window puts them: a line
+    // pixel near each.
+    const QImage bilde = view().HentBilde();
+    for (const auto& [a, n] : {std::pair{100.0, 100.0}, {900.0, 100.0}, {900.0, 900.0}, {100.0, 900.0}}) {
+        double x = 0, y = 0;
+        view().HentVisning().TerrengTilPiksel(a, n, x, y);
+        int linje = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const QPoint p(static_cast<int>(std::lround(x)) + dx, static_cast<int>(std::lround(y)) + dy);
+                linje += bilde.valid(p) && bilde.pixel(p) != qRgb(255, 255, 255) ? 1 : 0;
+            }
+        EXPECT_GT(linje, 0) << a << "," << n;
+    }
+
+    // The read-out under the pointer (far from the data, so nothing snaps).
+    KjorKommando(FinnKommandoId(HentKommandoregister(), u"Vis/KoordMus"));
+    const QPointF peker(40, 30);
+    QMouseEvent flytt(QEvent::MouseMove, peker, view().mapToGlobal(peker), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&view(), &flytt);
+    const std::regex tall("n(-?[0-9.]+)  ø(-?[0-9.]+)");
+    std::smatch m;
+    std::string status;
+    ASSERT_TRUE(SpinnTil([&] {
+        status = app->Hovedvindu()->Statustekst(2).toStdString();
+        return std::regex_search(status, m, tall);
+    })) << status;
+    const auto [a, n] = vedPiksel(peker.x(), peker.y());
+    EXPECT_NEAR(std::stod(m[1].str()), n, 0.011) << status;
+    EXPECT_NEAR(std::stod(m[2].str()), a, 0.011) << status;
+    // The same through the window's surface, and back to the pixel.
+    double fa = 0, fn = 0;
+    view().Skjermflate().PikselTilTerreng(40, 30, &fa, &fn);
+    EXPECT_NEAR(fa, a, 1e-6);
+    EXPECT_NEAR(fn, n, 1e-6);
+    int32_t px = 0, py = 0;
+    view().Skjermflate().TerrengTilPiksel(a, n, &px, &py);
+    EXPECT_EQ(px, 40);
+    EXPECT_EQ(py, 30);
+    KjorKommando(FinnKommandoId(HentKommandoregister(), u"Vis/StdVkt"));
+
+    // A keyed-in window: turned, and the keyed rectangle in it.
+    ASSERT_TRUE(makro(".Tegn/Tast\r\n..Senterkoordinat 0\r\n..MinN 200\r\n..MinØ 300\r\n..MaksN 400\r\n"
+                      "..MaksØ 600\r\n"));
+    EXPECT_NEAR(gon(), 50.0, 1e-6);
+    for (const auto& [ka, kn] : {std::pair{300.0, 200.0}, {600.0, 200.0}, {600.0, 400.0}, {300.0, 400.0}})
+        EXPECT_TRUE(iVinduet(ka, kn)) << ka << "," << kn;
+    // A centre and scale: turned, about the point, at the scale.
+    ASSERT_TRUE(makro(".Tegn/Tast\r\n..Senterkoordinat 1\r\n..MinN 500\r\n..MinØ 450\r\n..Målestokk 2000\r\n"));
+    EXPECT_NEAR(gon(), 50.0, 1e-6);
+    EXPECT_NEAR(view().HentVisning().SentrumOst(), 450, 1.0);
+    EXPECT_NEAR(view().HentVisning().SentrumNord(), 500, 1.0);
+    EXPECT_NEAR(view().Maalestokk(), 2000, 20);
+
+    // A map sheet: turned with the view, the whole sheet in the window.
+    std::array<double, 4> ost{}, nord{};
+    ASSERT_TRUE(ViKartbladIArbeidssystem(KartbladKilde(), u"1814-1", 22, 22, ost, nord));
+    ASSERT_TRUE(makro(".Tegn/KartId\r\n..KartId 1814-1\r\n..Akse 22\r\n"));
+    EXPECT_NEAR(gon(), 50.0, 1e-6);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(iVinduet(ost[i], nord[i])) << i;
+
+    // Back to all data for the print areas.
+    ASSERT_TRUE(kommando(u"Tegn/Base"));
+
+    // The print dialog's areas: the screen window as the view has it, all
+    // data turned with the view.
+    UtskriftVariabler().Endre([](cUtskriftVariabler& u) { u.FolgRotasjon = 1; });
+    std::array<double, 8> skjerm{}, alle{};
+    ASSERT_TRUE(KjorKommandoMedDialog(*app, FinnKommandoId(HentKommandoregister(), u"Fil/Skriv"), [&](QWidget& d) {
+        auto& u = static_cast<cKovlaDialog&>(d);
+        static_cast<QAbstractButton*>(u.item(11030))->click();
+        skjerm = UtskriftVariabler().Hent().PrintVindu;
+        static_cast<QAbstractButton*>(u.item(11029))->click();
+        alle = UtskriftVariabler().Hent().PrintVindu;
+        static_cast<QDialog&>(d).reject();
+    }));
+    const auto h = view().Hjorner();
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_NEAR(skjerm[i], h[i], 1e-6) << i;
+    EXPECT_NEAR(kantGon(alle), 50.0, 1e-6);
+    EXPECT_NEAR((alle[0] + alle[4]) / 2, 500, 1e-6);
+
+    // The previous base keeps the turn: its key-in window is the box round
+    // the turned window, and brought back the map is turned again.
+    SkrivForrigeBase();
+    std::u16string logg;
+    ASSERT_TRUE(HL_HentLoggKatalog(logg));
+    const std::string pro = LesFil(UT_TilPath(logg) / "ForrigeBase.pro");
+    EXPECT_NE(pro.find("..RotasjonGon 50"), std::string::npos) << pro;
+    const auto verdi = [&](const std::string& navn) {
+        std::smatch t;
+        const std::regex r("\\.\\." + navn + " (-?[0-9.]+)");
+        return std::regex_search(pro, t, r) ? std::stod(t[1].str()) : NAN;
+    };
+    const auto v = view().Hjorner();
+    EXPECT_NEAR(verdi("MinN"), std::min({v[1], v[3], v[5], v[7]}), 0.01) << pro;
+    EXPECT_NEAR(verdi("MaksN"), std::max({v[1], v[3], v[5], v[7]}), 0.01) << pro;
+    EXPECT_NEAR(verdi("MinØ"), std::min({v[0], v[2], v[4], v[6]}), 0.01) << pro;
+    EXPECT_NEAR(verdi("MaksØ"), std::max({v[0], v[2], v[4], v[6]}), 0.01) << pro;
+    AvsluttProgram(app);
+    ASSERT_TRUE(StartProgram(app, {}, 0));
+    KjorKommando(32780);
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 1; }));
+    ASSERT_TRUE(SpinnTil([] { return !MakroKjorer() && LJ_Ledig(); }));
+    VentPaaMakro(false);
+    EXPECT_NEAR(gon(), 50.0, 1e-6);
+    for (const auto& [ba, bn] : {std::pair{0.0, 0.0}, {1000.0, 1000.0}})
+        EXPECT_TRUE(iVinduet(ba, bn)) << ba << "," << bn;
+}
+
+// "Pol&ygon..." in the Tegn menu opens the polygon zoom; its area becomes
+// the window.
+TEST_F(TegnBrukerveg, PolygonzoomFraMenyen)
+{
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(oslo)}, 1));
+    QAction* polygon = nullptr;
+    for (QAction* topp : app->Hovedvindu()->menuBar()->actions())
+        if (topp->menu() && topp->text().remove(QLatin1Char('&')) == QStringLiteral("Tegn"))
+            for (QAction* a : topp->menu()->actions())
+                if (a->text() == QStringLiteral("Pol&ygon..."))
+                    polygon = a;
+    ASSERT_NE(polygon, nullptr);
+    bool vist = false;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        auto* d = dynamic_cast<dlgTegnPoly*>(QApplication::activeModalWidget());
+        if (!d || vist)
+            return;
+        vist = true;
+        d->Datafil()->setText(QString::fromStdString(oslo.string()));
+        d->FyllNavn();
+        d->Navn()->setCurrentText(QStringLiteral("..OBJTYPE"));
+        d->FyllVerdier();
+        d->Verdi()->setCurrentText(QStringLiteral("Havflate"));
+        d->accept();
+    });
+    t.start(20);
+    polygon->trigger();
+    ASSERT_TRUE(SpinnTil([&] { return vist && LJ_Ledig(); }));
+    t.stop();
+    const auto omr = HentFlateOmraade(UT_FraPath(oslo), u"..OBJTYPE", u"Havflate");
+    ASSERT_TRUE(omr);
+    const auto h = view().Hjorner();
+    const double minA = std::min({h[0], h[2], h[4], h[6]}), maxA = std::max({h[0], h[2], h[4], h[6]});
+    const double minN = std::min({h[1], h[3], h[5], h[7]}), maxN = std::max({h[1], h[3], h[5], h[7]});
+    // The area fills the window one way and lies in it the other.
+    EXPECT_LE(minA, (*omr)[0]);
+    EXPECT_LE(minN, (*omr)[1]);
+    EXPECT_GE(maxA, (*omr)[2]);
+    EXPECT_GE(maxN, (*omr)[3]);
+    const double tett = std::min(((*omr)[2] - (*omr)[0]) / (maxA - minA), ((*omr)[3] - (*omr)[1]) / (maxN - minN));
+    const double fyller = std::max(((*omr)[2] - (*omr)[0]) / (maxA - minA), ((*omr)[3] - (*omr)[1]) / (maxN - minN));
+    EXPECT_GT(fyller, 0.97);
+    EXPECT_GT(tett, 0.0);
+}
+
+// The standard tool's right-click menu: every entry enabled while there is
+// a current group, and the four of the current group and the position do
+// what they say.
+TEST_F(TegnBrukerveg, HoyreklikkmenyensPunkterVirker)
+{
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(SkrivKvadratfil(mappe))}, 1));
+    ASSERT_TRUE(kommando(u"Vis/FørsteGr"));
+    ASSERT_TRUE(app->Dokument()->HarAktuellGruppe());
+    const QPointF klikk(60, 45);
+    const std::unique_ptr<QMenu> meny = view().Verktoymeny(klikk);
+    ASSERT_NE(meny, nullptr);
+    std::map<QString, QAction*> punkt;
+    for (QAction* a : meny->actions()) {
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+        punkt[a->text()] = a;
+    }
+    ASSERT_EQ(punkt.size(), 7u);
+    // The position the menu was asked for.
+    double a = 0, n = 0;
+    view().HentVisning().PikselTilTerreng(klikk.x(), klikk.y(), a, n);
+
+    // A modal dialog of the type, when the entry is triggered.
+    const auto gir = [&](const QString& tekst, auto* type) {
+        using D = std::remove_pointer_t<decltype(type)>;
+        bool vist = false;
+        QTimer t;
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            if (auto* d = dynamic_cast<D*>(QApplication::activeModalWidget()); d && !vist) {
+                vist = true;
+                d->reject();
+            }
+        });
+        t.start(20);
+        punkt.at(tekst)->trigger();
+        const bool ferdig = SpinnTil([&] { return vist && LJ_Ledig(); });
+        t.stop();
+        return ferdig;
+    };
+    EXPECT_TRUE(gir(QStringLiteral("Punktinfo..."), static_cast<dlgRedKoor*>(nullptr)));
+    EXPECT_TRUE(gir(QStringLiteral("&Tilknyttet dokument..."), static_cast<dlgVisLink*>(nullptr)));
+
+    CKovlaDockablePane* ginfo = app->Hovedvindu()->Paneler().front();
+    KjorKommando(10301);
+    ASSERT_TRUE(SpinnTil([&] { return !ginfo->ErSynlig(); }));
+    punkt.at(QStringLiteral("Gruppeinformasjon"))->trigger();
+    EXPECT_TRUE(SpinnTil([&] { return ginfo->ErSynlig(); }));
+
+    QGuiApplication::clipboard()->clear();
+    punkt.at(QStringLiteral("Kopier koordinat"))->trigger();
+    const QString vent = QString::asprintf("%.2f %.2f", n, a);
+    EXPECT_TRUE(SpinnTil([&] { return QGuiApplication::clipboard()->text() == vent; }))
+        << QGuiApplication::clipboard()->text().toStdString() << " / " << vent.toStdString();
+}
+
+// A click with the zoom tool divides the scale by the drawing set-up's
+// click-zoom factor, about the point; a turned map stays turned.
+TEST_F(TegnBrukerveg, KlikkzoomMedFaktorenFraOppsettet)
+{
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(SkrivKvadratfil(mappe))}, 1));
+    ASSERT_TRUE(makro(rotasjon("..KlikkzoomFaktor 2\r\n..DefRotasjonGon 1\r\n..RotasjonGon 50\r\n")));
+    ASSERT_EQ(VisningVariabler().Hent().KlikkzoomFaktor, 2);
+    const double for_ = view().Maalestokk();
+    const QPointF klikk(view().width() / 2.0 + 30, view().height() / 2.0 - 20);
+    const auto [a, n] = vedPiksel(klikk.x(), klikk.y());
+    KjorKommando(FinnKommandoId(HentKommandoregister(), u"Tegn/Zoom"));
+    ASSERT_TRUE(SpinnTil([] { return ViVerktoy().Aktuelt() == 1; }));
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, klikk, view().mapToGlobal(klikk), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&view(), &e);
+    }
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    EXPECT_NEAR(view().Maalestokk(), for_ / 2, for_ * 1e-3);
+    EXPECT_NEAR(view().HentVisning().SentrumOst(), a, view().HentVisning().MeterPerPiksel());
+    EXPECT_NEAR(view().HentVisning().SentrumNord(), n, view().HentVisning().MeterPerPiksel());
+    EXPECT_NEAR(gon(), 50.0, 1e-6);
+}
+
+// Zooming in past 1:1 stops at 1:1, but geographic coordinates (system 84)
+// keep their scale.
+TEST_F(TegnBrukerveg, GeografiskeKoordinaterBeholderSkalaenVedGrensen)
+{
+    const fs::path geo = mappe / "Geo.sos";
+    SkrivFil(geo, ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 84\r\n...ORIGO-NØ 0 0\r\n"
+                  "...ENHET 0.000001\r\n..OMRÅDE\r\n...MIN-NØ 59.9 10.7\r\n...MAX-NØ 60.0 10.8\r\n"
+                  "..ZOZO-VERSJON 4.60\r\n.KURVE 1:\r\n..OBJTYPE Testkurve\r\n..NØ\r\n59910000 10710000\r\n"
+                  "59990000 10790000\r\n.SLUTT\r\n");
+    for (const auto& [fil, vent] : {std::pair{SkrivKvadratfil(mappe), 1.0}, {geo, 1.5}}) {
+        SCOPED_TRACE(fil.string());
+        ASSERT_TRUE(StartProgram(app, {UT_FraPath(fil)}, 1));
+        ASSERT_TRUE(makro(".Tegn/Målestokk\r\n..Målestokkstall 1.5\r\n"));
+        ASSERT_NEAR(view().Maalestokk(), 1.5, 1e-6);
+        ASSERT_TRUE(kommando(u"Tegn/Pluss"));
+        EXPECT_NEAR(view().Maalestokk(), vent, 1e-6);
+        AvsluttProgram(app);
+    }
+}
+
+// The Standard toolbar's "Utvalg" (union) or "Snitt" (intersection),
+// whichever the selection set-up combines by, checked while the selection
+// filter is on.
+TEST_F(TegnBrukerveg, VerktoylinjensUtvalgOgSnittFolgerUtvalget)
+{
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(SkrivKvadratfil(mappe))}, 1));
+    CMainFrame& f = *app->Hovedvindu();
+    QAction* utvalg = f.Utvalgsknapp(12171);
+    QAction* snitt = f.Utvalgsknapp(33513);
+    ASSERT_TRUE(utvalg && snitt);
+    const auto paLinja = [&](QAction* a) { return f.findChild<QToolBar*>(QStringLiteral("Standard"))->actions().contains(a); };
+    EXPECT_TRUE(paLinja(utvalg) && paLinja(snitt));
+    EXPECT_EQ(utvalg->text(), QStringLiteral("Utvalg"));
+    EXPECT_EQ(snitt->text(), QStringLiteral("Snitt"));
+    struct Steg {
+        const char* hva;
+        std::string makro;
+        bool snittVist, paa;
+    };
+    const Steg steg[] = {
+        {"union, off", ".Utvalg/Av\r\n", false, false},
+        {"union, on", ".Utvalg/På\r\n", false, true},
+        {"intersection, on", ".Utvalg/Oppsett\r\n..Snitt 1\r\n", true, true},
+        {"intersection, off", ".Utvalg/Av\r\n", true, false},
+        {"union again", ".Utvalg/Oppsett\r\n..Union 1\r\n", false, false},
+    };
+    for (const Steg& t : steg) {
+        SCOPED_TRACE(t.hva);
+        ASSERT_TRUE(makro(t.makro));
+        EXPECT_TRUE(SpinnTil([&] {
+            QAction* vist = t.snittVist ? snitt : utvalg;
+            QAction* skjult = t.snittVist ? utvalg : snitt;
+            return vist->isVisible() && !skjult->isVisible() && vist->isChecked() == t.paa && !skjult->isChecked();
+        }));
+    }
+    // Pressed, the button switches the filter like its menu item.
+    const bool for_ = UtvalgAktivt() != 0;
+    f.OppdaterKommandotilstander();
+    ASSERT_TRUE(utvalg->isEnabled());
+    utvalg->trigger();
+    EXPECT_TRUE(SpinnTil([&] { return LJ_Ledig() && (UtvalgAktivt() != 0) != for_; }))
+        << for_ << " " << UtvalgAktivt() << " " << f.Statustekst(2).toStdString();
+}
+
+// "&3D" in the Vis menu shows and hides the 3D pane (the fourth display
+// mode), and the height modes and "Med kommandofil" carry their check
+// marks, the last from the start.
+TEST_F(TegnBrukerveg, MerkeneIMenyeneFolgerModusene)
+{
+    const fs::path kom = KopierEksempel(mappe, "Eksempel.kom");
+    InstallerRegelTegning(UT_FraPath(kom));
+    struct Tilbake {
+        ~Tilbake() { InstallerRegelTegning({}); }
+    } tilbake;
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1));
+    CMainFrame& f = *app->Hovedvindu();
+    const auto merket = [&](uint32_t id) {
+        f.OppdaterKommandotilstander();
+        QAction* a = f.Handling(id);
+        return a && a->isCheckable() && a->isChecked();
+    };
+    EXPECT_TRUE(merket(12479)) << "drawing with the command file, before any toggle";
+    ASSERT_TRUE(kommando(u"Tegn/MedKommandofil"));
+    EXPECT_FALSE(merket(12479));
+    ASSERT_TRUE(kommando(u"Tegn/MedKommandofil"));
+    EXPECT_TRUE(merket(12479));
+
+    QAction* treD = f.Handling(33202);
+    ASSERT_NE(treD, nullptr);
+    EXPECT_EQ(treD->text(), QStringLiteral("&3D"));
+    EXPECT_FALSE(merket(33202));
+    treD->trigger();
+    EXPECT_TRUE(SpinnTil([&] { return merket(33202); }));
+    EXPECT_TRUE(HoydeVisning().TreD());
+    // Another height mode ends it, as the pane goes with it.
+    ASSERT_TRUE(kommando(u"Vis/HøydeSide"));
+    EXPECT_TRUE(merket(33175));
+    EXPECT_FALSE(merket(33202));
+    ASSERT_TRUE(kommando(u"Vis/HøydeSide"));
+    EXPECT_FALSE(merket(33175));
+    treD->trigger();
+    EXPECT_TRUE(SpinnTil([&] { return merket(33202); }));
+    treD->trigger();
+    EXPECT_TRUE(SpinnTil([&] { return !merket(33202); }));
+}
+
+} // namespace
