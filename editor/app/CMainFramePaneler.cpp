@@ -2,6 +2,7 @@
 // commands that reach them.
 #include "CMainFrame.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
 #include <QtWidgets/QHBoxLayout>
@@ -206,9 +207,11 @@ void CMainFrame::lagPaneler()
             KjorWebEgenskaperKommando(id);
     };
     filliste_->TegnPaaNytt = [this] {
-        pq::postToUiThread([this] {
-            if (view_)
-                view_->KoTegning();
+        // A job may ask after the frame has begun to go: the posted redraw
+        // then finds no frame.
+        pq::postToUiThread([ramme = QPointer<CMainFrame>(this)] {
+            if (ramme && ramme->view_)
+                ramme->view_->KoTegning();
         });
     };
 }

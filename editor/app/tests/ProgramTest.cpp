@@ -274,6 +274,9 @@ TEST_F(ProgramTest, OmKovlaViserBibliotekversjonene)
     ASSERT_FALSE(linjer.isEmpty());
     const int geoide = linjer.indexOf(QStringLiteral("     - Geoidefil: HREF2018B_NN2000_EUREF89.bin"));
     ASSERT_GE(geoide, 0);
+    // The transformation library's lines before it.
+    ASSERT_GE(geoide, 2);
+    EXPECT_TRUE(linjer[geoide - 2].startsWith(QStringLiteral("RVTRANS versjon ")));
     ASSERT_GT(linjer.size(), geoide + 3);
     EXPECT_EQ(linjer[geoide + 1], QStringLiteral("Hjørnekoordinat-beregning versjon 2.1"));
     EXPECT_EQ(linjer[geoide + 2], QStringLiteral("ZOZO-Pruvik versjon 4.6C"));
