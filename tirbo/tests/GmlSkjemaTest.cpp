@@ -32,9 +32,11 @@
 #include "CXEntityResolver.h"
 #include "CXErrorHandler.h"
 #include "GmlIdTabell.h"
+#include "GmlKildekart.h"
 #include "GmlSkjemaValg.h"
 #include "TbXerces.h"
 #include "TirboTestHjelp.h"
+#include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 
 extern char** environ;
@@ -81,6 +83,15 @@ int ogrinfoOffline(const fs::path& sti, const fs::path& ut)
                  "CPL_GDAL_HTTP_PROXY", "127.0.0.1:9", "--config", "GML_SKIP_CORRUPTED_FEATURES", "NO",
                  sti.string()},
                 ut);
+}
+
+// The data file written back anew from its groups: the map of the
+// document's bytes goes first, so that these cases test the writer of
+// groups (the write-back from the bytes has cases of its own).
+GmlSkriving skrivPaaNytt(CTirbo& t, CTbGmlFil& drv, LC_FILADM* fil)
+{
+    fs::remove(UT_TilPath(GmlKildekartSti(t, fil->Navn)));
+    return drv.SkrivGml(fil, nullptr);
 }
 
 class TirboGmlSkjema : public ::testing::Test {
@@ -143,6 +154,7 @@ protected:
     }
     GmlSkriving skriv()
     {
+        fs::remove(UT_TilPath(GmlKildekartSti(t, fil->Navn)));
         CGMLDatafil d(&t, fil);
         d.SettGrammatikk(pool);
         return d.SkrivFil();
@@ -163,7 +175,7 @@ protected:
         EXPECT_EQ(t.LC_OpenGml(&drv, u16(sti), modus, 0, &fil, &status), 1) << meldinger();
         if (!fil)
             return std::string();
-        EXPECT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+        EXPECT_EQ(skrivPaaNytt(t, drv, fil), GmlSkriving::Skrevet) << meldinger();
         t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
         return lesFil(sti);
     }
@@ -381,7 +393,7 @@ TEST_F(TirboGmlSkjema, SkrivGmlUtenLagretGrammatikk)
     ASSERT_TRUE(aapne(d)) << meldinger();
     CTbSkjemaHandler h(&t);
     CTbGmlFil drv(&h, &valg);
-    ASSERT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+    ASSERT_EQ(skrivPaaNytt(t, drv, fil), GmlSkriving::Skrevet) << meldinger();
     const std::string ut = lesFil(sti);
     EXPECT_NE(ut.find("<app:NAVN>Storgata</app:NAVN>"), std::string::npos) << ut;
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
@@ -399,7 +411,7 @@ TEST_F(TirboGmlSkjema, SkrivGmlBrukerGrammatikkenFraLesingen)
     ASSERT_TRUE(aapne(dok(UORDNET))) << meldinger();
     CTbSkjemaHandler h(&t);
     CTbGmlFil drv(&h, &valg);
-    ASSERT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+    ASSERT_EQ(skrivPaaNytt(t, drv, fil), GmlSkriving::Skrevet) << meldinger();
     const std::string d = lesFil(sti);
     const size_t navn = d.find("<app:navn>Storgata</app:navn>");
     ASSERT_NE(navn, std::string::npos) << d << meldinger();
@@ -588,7 +600,7 @@ TEST_F(TirboGmlSkjema, LagretMedLokaltSkjemaHolderSkjemaet)
         ASSERT_EQ(t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status), 1) << meldinger();
     }
     CTbGmlFil drv(&h, &v);
-    ASSERT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+    ASSERT_EQ(skrivPaaNytt(t, drv, fil), GmlSkriving::Skrevet) << meldinger();
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
     const std::string d = lesFil(sti);
 
@@ -854,7 +866,7 @@ TEST_F(TirboGmlSkjema, EksempeldokumentBeholderFormeneSine)
         {
             CTbGmlFil drv(&h, &v);
             ASSERT_EQ(t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status), 1) << meldinger();
-            ASSERT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+            ASSERT_EQ(skrivPaaNytt(t, drv, fil), GmlSkriving::Skrevet) << meldinger();
         }
         t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
         const std::string d = lesFil(sti);
@@ -954,7 +966,7 @@ TEST_F(TirboGmlSkjema, EndretGeometriUtenforFormenSkrivesSomStandard)
     ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
     {
         CTbGmlFil drv(&h, &v);
-        ASSERT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+        ASSERT_EQ(skrivPaaNytt(t, drv, fil), GmlSkriving::Skrevet) << meldinger();
     }
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
     const std::string d = lesFil(sti);
@@ -1088,7 +1100,7 @@ TEST_F(TirboGmlSkjema, LangSvermBlirEttObjektIgjen)
         ASSERT_EQ(t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status), 1) << meldinger();
         // Two swarm groups and the point.
         EXPECT_EQ(fil->lAntGr, 4);
-        ASSERT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+        ASSERT_EQ(skrivPaaNytt(t, drv, fil), GmlSkriving::Skrevet) << meldinger();
     }
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
     const std::string d = lesFil(sti);

@@ -509,6 +509,66 @@ TEST_F(FilerBrukerveg, ForrigeBaseMedGmlSomNevnerSkjemaerSomIkkeKanHentes)
     EXPECT_EQ(logg().find("Makro avbrutt"), std::string::npos);
 }
 
+// A GML document GDAL wrote, one attribute changed in the program and the
+// program ended: the document written back differs from GDAL's in that
+// attribute's text alone (xmllint's canonical forms compared line by line).
+TEST_F(FilerBrukerveg, GmlFraAndreSkrivesTilbakeMedBareEndringen)
+{
+    const fs::path gml = mappe / "turer.gml";
+    ASSERT_EQ(QProcess::execute(QStringLiteral("ogr2ogr"),
+                                {QStringLiteral("-f"), QStringLiteral("GML"), QStringLiteral("-dsco"),
+                                 QStringLiteral("FORMAT=GML3.2"), QStringLiteral("-dsco"), QStringLiteral("XSISCHEMA=OFF"),
+                                 QString::fromStdString(gml.string()),
+                                 QString::fromStdString((fs::path(KOVLA_EKSEMPEL) / "Turkart.geojson").string())}),
+              0);
+    fs::copy_file(gml, mappe / "original.gml");
+    start({UT_FraPath(gml)}, 1);
+    std::u16string gammel;
+    {
+        CKovlaDoc& doc = *app->Dokument();
+        auto lock = doc.LaasBaser();
+        CTirbo& t = doc.Forgrunn();
+        LC_FILADM* f = t.LC_FinnAapenFil(UT_FraPath(gml));
+        ASSERT_NE(f, nullptr);
+        // The first group with a name.
+        for (int32_t nr = 1; nr < f->lAntGr && gammel.empty(); ++nr) {
+            const LC_BGR b{f, nr};
+            ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+            for (int16_t l = 2; l <= t.LC_AntGi(); ++l) {
+                const std::u16string linje = t.LC_GetGi(l);
+                if (linje.rfind(u"..navn \"", 0) == 0) {
+                    gammel = linje.substr(8, linje.size() - 9);
+                    t.LC_PutGi(l, u"..navn \"Endret i Kovla\"");
+                    ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+                    break;
+                }
+            }
+        }
+    }
+    ASSERT_FALSE(gammel.empty());
+    EXPECT_TRUE(avslutt());
+    const auto kanonisk = [&](const fs::path& p) {
+        QProcess x;
+        x.start(QStringLiteral("xmllint"), {QStringLiteral("--c14n"), QString::fromStdString(p.string())});
+        EXPECT_TRUE(x.waitForFinished(60000));
+        return x.readAllStandardOutput().toStdString();
+    };
+    const std::string a = kanonisk(mappe / "original.gml"), b = kanonisk(gml);
+    std::vector<std::string> ulike;
+    size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        const size_t ia = std::min(a.find('\n', i), a.size()), jb = std::min(b.find('\n', j), b.size());
+        if (a.compare(i, ia - i, b, j, jb - j) != 0)
+            ulike.push_back(a.substr(i, ia - i) + " => " + b.substr(j, jb - j));
+        i = ia + 1;
+        j = jb + 1;
+    }
+    ASSERT_EQ(ulike.size(), 1u) << b;
+    EXPECT_NE(ulike[0].find("<ogr:navn>" + plat::toUtf8(gammel) + "</ogr:navn> =>"), std::string::npos) << ulike[0];
+    EXPECT_NE(ulike[0].find("<ogr:navn>Endret i Kovla</ogr:navn>"), std::string::npos) << ulike[0];
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+}
+
 // The WMS and WFS layers of a project come back when it opens, with their
 // services, chosen layers and names.
 TEST_F(FilerBrukerveg, ProsjektMedWmsOgWfs)
