@@ -3,6 +3,7 @@
 #include "CMainFrame.h"
 
 #include <QtCore/QPointer>
+
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
 #include <QtWidgets/QHBoxLayout>
@@ -207,11 +208,10 @@ void CMainFrame::lagPaneler()
             KjorWebEgenskaperKommando(id);
     };
     filliste_->TegnPaaNytt = [this] {
-        // A job may ask after the frame has begun to go: the posted redraw
-        // then finds no frame.
-        pq::postToUiThread([ramme = QPointer<CMainFrame>(this)] {
-            if (ramme && ramme->view_)
-                ramme->view_->KoTegning();
+        // The frame may be gone (the program ended) before the call runs.
+        pq::postToUiThread([meg = QPointer<CMainFrame>(this)] {
+            if (meg && meg->view_)
+                meg->view_->KoTegning();
         });
     };
 }
