@@ -5,7 +5,9 @@
 // there for a look.
 #include <gtest/gtest.h>
 
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QPushButton>
 
@@ -27,6 +29,7 @@
 #include "KovlaTestHjelp.h"
 #include "LangJobb.h"
 #include "MakroTilstand.h"
+#include "Pekeverktoy.h"
 #include "UT_Sti.h"
 #include "UiThread.h"
 #include "Utf.h"
@@ -98,7 +101,8 @@ protected:
     std::unique_ptr<CKovlaApp> app;
 };
 
-// After "Tegn/Pluss" and "Tegn/Minus" (the "+" and "-" keys) the window shows, before the layers
+// After "Tegn/Pluss" and "Tegn/Minus" (the "+" and "-" keys) and a
+// rectangle dragged with "Tegn/Zoom" the window shows, before the layers
 // draw anew, its last picture stretched from the old window into the new:
 // the background first, the data's area on paper, then the old picture in
 // the old window's place. The picture expected is made here from the one
@@ -114,7 +118,7 @@ TEST_F(TegningBrukerveg, ZoomViserForrigeBildeStrukketFoerNyTegning)
     double omr[4] = {};
     ASSERT_TRUE(app->Dokument()->HentOmraade(omr[0], omr[1], omr[2], omr[3]));
 
-    for (const char* kommando : {"Tegn/Pluss", "Tegn/Minus"}) {
+    for (const char* kommando : {"Tegn/Pluss", "Tegn/Minus", "Tegn/Zoom"}) {
         SCOPED_TRACE(kommando);
         const QImage foer = view.HentBilde();
         const std::array<double, 8> gammel = view.Hjorner();
@@ -130,10 +134,23 @@ TEST_F(TegningBrukerveg, ZoomViserForrigeBildeStrukketFoerNyTegning)
             return false;
         });
         // The zoom commands are the user's own (no macro runs them): sent as
-        // the menu or the key sends them.
+        // the menu or the key sends them; the zoom tool gets a rectangle
+        // dragged over the middle of the map.
         const uint32_t id = FinnKommandoId(HentKommandoregister(), plat::fromUtf8(kommando));
         ASSERT_NE(id, 0u);
         plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, id, 0);
+        if (std::string_view(kommando) == "Tegn/Zoom") {
+            ASSERT_TRUE(SpinnTil([] { return ViVerktoy().Aktuelt() == 1; }));
+            const QPointF fra(view.width() * 0.3, view.height() * 0.3), til(view.width() * 0.6, view.height() * 0.55);
+            const auto mus = [&](QEvent::Type type, QPointF pos, Qt::MouseButtons knapper) {
+                QMouseEvent e(type, pos, view.mapToGlobal(pos), Qt::LeftButton, knapper, Qt::NoModifier);
+                QApplication::sendEvent(&view, &e);
+            };
+            mus(QEvent::MouseButtonPress, fra, Qt::LeftButton);
+            mus(QEvent::MouseMove, (fra + til) / 2, Qt::LeftButton);
+            mus(QEvent::MouseMove, til, Qt::LeftButton);
+            mus(QEvent::MouseButtonRelease, til, Qt::NoButton);
+        }
         ASSERT_TRUE(SpinnTil([&] { return kall.load() > 0 && LJ_Ledig(); }));
         Spinn();
         SettKartTegneKrok({});
