@@ -14,6 +14,8 @@
 #include <gdal.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -88,6 +90,30 @@ double ulikAndel(const QImage& a, const QImage& b)
     return alle == 0 ? 1.0 : static_cast<double>(ulike) / static_cast<double>(alle);
 }
 
+// The preview expected after a zoom, made here: the window's background,
+// the data's area on paper, and the picture shown before (of the window
+// with the corners gammel) stretched into that window's place in the new
+// view.
+QImage forhandsfasit(CKovlaApp& app, const QImage& foer, const std::array<double, 8>& gammel, const cVisning& ny)
+{
+    const uint32_t bakgrunn = app.Dokument()->LagAdmin().Skjermflate()->HentBakgrunnsfarge();
+    double omr[4] = {};
+    app.Dokument()->HentOmraade(omr[0], omr[1], omr[2], omr[3]);
+    QImage fasit(foer.size(), QImage::Format_RGB32);
+    fasit.fill(QColor(bakgrunn & 0xFF, (bakgrunn >> 8) & 0xFF, (bakgrunn >> 16) & 0xFF));
+    QPainter p(&fasit);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ny.TerrengTilPiksel(omr[0], omr[1], x0, y0);
+    ny.TerrengTilPiksel(omr[2], omr[3], x1, y1);
+    p.fillRect(QRectF(QPointF(x0, y0), QPointF(x1, y1)).normalized(), Qt::white);
+    ny.TerrengTilPiksel(gammel[0], gammel[1], x0, y0);
+    ny.TerrengTilPiksel(gammel[4], gammel[5], x1, y1);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(QPointF(x0, y0), QPointF(x1, y1)).normalized(), foer);
+    p.end();
+    return fasit;
+}
+
 class TegningBrukerveg : public testing::Test {
 protected:
     void TearDown() override
@@ -112,12 +138,6 @@ TEST_F(TegningBrukerveg, ZoomViserForrigeBildeStrukketFoerNyTegning)
     const fs::path mappe = NyMappe("forhandsvisning");
     ASSERT_TRUE(StartProgram(app, {UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1));
     CKovlaView& view = *app->View();
-    const cTegneflate* flate = app->Dokument()->LagAdmin().Skjermflate();
-    ASSERT_NE(flate, nullptr);
-    const uint32_t bakgrunn = flate->HentBakgrunnsfarge();
-    double omr[4] = {};
-    ASSERT_TRUE(app->Dokument()->HentOmraade(omr[0], omr[1], omr[2], omr[3]));
-
     for (const char* kommando : {"Tegn/Pluss", "Tegn/Minus", "Tegn/Zoom"}) {
         SCOPED_TRACE(kommando);
         const QImage foer = view.HentBilde();
@@ -158,19 +178,7 @@ TEST_F(TegningBrukerveg, ZoomViserForrigeBildeStrukketFoerNyTegning)
         const cVisning ny = view.HentVisning();
         ASSERT_NE(ny.HentMaalestokkfaktor(), 0.0);
 
-        QImage fasit(foer.size(), QImage::Format_RGB32);
-        fasit.fill(QColor(bakgrunn & 0xFF, (bakgrunn >> 8) & 0xFF, (bakgrunn >> 16) & 0xFF));
-        {
-            QPainter p(&fasit);
-            double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-            ny.TerrengTilPiksel(omr[0], omr[1], x0, y0);
-            ny.TerrengTilPiksel(omr[2], omr[3], x1, y1);
-            p.fillRect(QRectF(QPointF(x0, y0), QPointF(x1, y1)).normalized(), Qt::white);
-            ny.TerrengTilPiksel(gammel[0], gammel[1], x0, y0);
-            ny.TerrengTilPiksel(gammel[4], gammel[5], x1, y1);
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.drawImage(QRectF(QPointF(x0, y0), QPointF(x1, y1)).normalized(), foer);
-        }
+        const QImage fasit = forhandsfasit(*app, foer, gammel, ny);
         std::lock_guard l(laas);
         lagre(foer, (std::string(kommando).substr(5) + "-foer.png").c_str());
         lagre(forhand, (std::string(kommando).substr(5) + "-forhandsvisning.png").c_str());
@@ -180,6 +188,53 @@ TEST_F(TegningBrukerveg, ZoomViserForrigeBildeStrukketFoerNyTegning)
         // The drawing that follows is the new window's own.
         EXPECT_GT(ulikAndel(view.HentBilde(), foer), 0.05);
     }
+}
+
+// Two zooms before the first one's drawing has begun (the worker busy with
+// another job): the preview stretches the picture the window shows, that of
+// the window before both zooms, into the window after them.
+TEST_F(TegningBrukerveg, ToZoomFoerTegningenStrekkerBildetVinduetViser)
+{
+    const fs::path mappe = NyMappe("tozoom");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1));
+    CKovlaView& view = *app->View();
+    const QImage foer = view.HentBilde();
+    const std::array<double, 8> gammel = view.Hjorner();
+    std::mutex laas;
+    std::condition_variable vekk;
+    bool slipp = false, opptatt = false;
+    StartLangJobb(u"Opptatt", LJ_VANLIG, kIngenVindu, [&] {
+        std::unique_lock l(laas);
+        opptatt = true;
+        vekk.notify_all();
+        vekk.wait(l, [&] { return slipp; });
+    }, 0);
+    {
+        std::unique_lock l(laas);
+        ASSERT_TRUE(vekk.wait_for(l, std::chrono::seconds(60), [&] { return opptatt; }));
+    }
+    QImage forhand;
+    std::atomic<int> kall{0};
+    SettKartTegneKrok([&](cKartTegneJobb&) {
+        if (kall++ == 0)
+            forhand = view.HentBilde();
+        return false;
+    });
+    const uint32_t pluss = FinnKommandoId(HentKommandoregister(), u"Tegn/Pluss");
+    plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, pluss, 0);
+    plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, pluss, 0);
+    {
+        std::lock_guard l(laas);
+        slipp = true;
+    }
+    vekk.notify_all();
+    ASSERT_TRUE(SpinnTil([&] { return kall.load() > 0 && LJ_Ledig(); }));
+    SettKartTegneKrok({});
+    const QImage fasit = forhandsfasit(*app, foer, gammel, view.HentVisning());
+    lagre(forhand, "tozoom-forhandsvisning.png");
+    lagre(fasit, "tozoom-fasit.png");
+    EXPECT_GT(ulikAndel(forhand, foer), 0.05) << "the window was not stretched";
+    EXPECT_LT(ulikAndel(forhand, fasit), 0.02);
 }
 
 // A 40 x 20 GeoTIFF, its west half red and its east half blue.
