@@ -726,7 +726,10 @@ void SAX2ZOZOHandlers::MalEgenskap(GmlEgenskap* mal, El el, std::u16string_view 
 {
     if (el != El::Ukjent && el != El::AtomHopp) {
         StartHandler(el, uri, lokalt, qnavn, attrs);
-        if (!egenskap_)
+        // An element passed over (a feature's own gml:boundedBy, which the
+        // schema's feature type names) holds no property: the next ones
+        // are not its.
+        if (!egenskap_ && aktiv_)
             egenskap_ = mal;
         return;
     }

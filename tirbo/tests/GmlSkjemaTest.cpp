@@ -488,9 +488,11 @@ TEST_F(TirboGmlSkjema, NyttDokumentsHodeFaarSkjemaenesNavnerom)
 
 namespace {
 
-// Schema support is on when every schema location of the document can be
-// had without a download: beside the document or in the schema cache.
-TEST_F(TirboGmlSkjema, SkjemaTilgjengeligBareLokaltEllerICache)
+// Every schema location of the document is at hand without a download when
+// it lies beside the document or in the schema cache; schema support is on
+// when each is at hand or an http or https location that the opening
+// fetches into the cache.
+TEST_F(TirboGmlSkjema, SkjemaTilgjengeligLokaltICacheEllerHentes)
 {
     const fs::path cache = tmp / "cache";
     fs::create_directories(cache / "skjema.example.org" / "app");
@@ -500,18 +502,20 @@ TEST_F(TirboGmlSkjema, SkjemaTilgjengeligBareLokaltEllerICache)
     struct Tilfelle {
         const char* plassering;
         bool tilgjengelig;
+        bool kanHentes;
     } tilfeller[] = {
-        {"http://example.org/app app.xsd", true},
-        {"http://example.org/app under/u.xsd", true},
-        {"http://example.org/app http://skjema.example.org/app/app.xsd", true},
-        {"http://example.org/app https://skjema.example.org/app/../app/app.xsd", true},
-        {"http://example.org/app app.xsd http://example.org/b http://skjema.example.org/b.xsd", false},
-        {"http://example.org/app mangler.xsd", false},
-        {"http://example.org/app ../app.xsd", false},
-        {"http://example.org/app /etc/passwd", false},
-        {"http://example.org/app ftp://skjema.example.org/app/app.xsd", false},
-        {"http://example.org/app", false},
-        {"", false},
+        {"http://example.org/app app.xsd", true, true},
+        {"http://example.org/app under/u.xsd", true, true},
+        {"http://example.org/app http://skjema.example.org/app/app.xsd", true, true},
+        {"http://example.org/app https://skjema.example.org/app/../app/app.xsd", true, true},
+        {"http://example.org/app app.xsd http://example.org/b http://skjema.example.org/b.xsd", false, true},
+        {"http://example.org/app https://skjema.example.org/c.xsd", false, true},
+        {"http://example.org/app mangler.xsd", false, false},
+        {"http://example.org/app ../app.xsd", false, false},
+        {"http://example.org/app /etc/passwd", false, false},
+        {"http://example.org/app ftp://skjema.example.org/app/app.xsd", false, false},
+        {"http://example.org/app", false, false},
+        {"", false, false},
     };
     CTbSkjemaHandler h(&t);
     h.SetSkjemaKatalog(u16(cache));
@@ -524,14 +528,17 @@ TEST_F(TirboGmlSkjema, SkjemaTilgjengeligBareLokaltEllerICache)
         const fs::path sti = tmp / "d.gml";
         skrivFil(sti, d);
         EXPECT_EQ(GmlSkjemaErTilgjengelig(u16(sti), h), c.tilgjengelig) << c.plassering;
-        EXPECT_EQ(GmlValgForDokument(u16(sti), h).DoSchema, c.tilgjengelig) << c.plassering;
+        EXPECT_EQ(GmlSkjemaKanHentes(u16(sti), h), c.kanHentes) << c.plassering;
+        EXPECT_EQ(GmlValgForDokument(u16(sti), h).DoSchema, c.kanHentes) << c.plassering;
     }
-    // Without a schema folder nothing is in a cache.
+    // Without a schema folder nothing is in a cache, nor can be fetched
+    // into one.
     CTbSkjemaHandler utenCache(&t);
     std::string d = dok("");
     d.replace(d.find("http://example.org/app app.xsd"), 30, "http://example.org/app http://skjema.example.org/app/app.xsd");
     skrivFil(tmp / "d.gml", d);
     EXPECT_FALSE(GmlSkjemaErTilgjengelig(u16(tmp / "d.gml"), utenCache));
+    EXPECT_FALSE(GmlValgForDokument(u16(tmp / "d.gml"), utenCache).DoSchema);
     // Schema support switched off in the process's options stays off.
     SettGmlValg(u"DoSchema", false);
     EXPECT_FALSE(GmlValgForDokument(u16(tmp / "d.gml"), h).DoSchema);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CGMLDatafil.h"
@@ -479,11 +480,42 @@ protected:
         if (!medSkjema)
             argv.insert(argv.end(), {"-dsco", "XSISCHEMA=OFF"});
         EXPECT_EQ(kjor(argv, tmp / "ogr2ogr.txt"), 0) << lesFil(tmp / "ogr2ogr.txt.err");
+        if (medSkjema) {
+            // The schemas GDAL's imports name, beside it: nothing leaves the
+            // machine.
+            std::string xsd = lesFil(tmp / "ogr.xsd");
+            for (const auto& [fra, til] :
+                 {std::pair<std::string, std::string>{"http://schemas.opengis.net/gml/3.2.1/gml.xsd", "gml.xsd"},
+                  {"http://schemas.opengis.net/gmlsfProfile/2.0/gmlsfLevels.xsd", "gmlsf.xsd"}})
+                for (size_t p = xsd.find(fra); p != std::string::npos; p = xsd.find(fra, p))
+                    xsd.replace(p, fra.size(), til);
+            skrivFil(tmp / "ogr.xsd", xsd);
+            skrivFil(tmp / "gml.xsd", R"(<?xml version="1.0" encoding="UTF-8"?>
+<schema xmlns="http://www.w3.org/2001/XMLSchema" xmlns:gml="http://www.opengis.net/gml/3.2"
+  targetNamespace="http://www.opengis.net/gml/3.2" elementFormDefault="qualified">
+  <attribute name="id" type="ID"/>
+  <complexType name="BoundingShapeType"><sequence><any processContents="skip"/></sequence></complexType>
+  <element name="boundedBy" type="gml:BoundingShapeType"/>
+  <complexType name="AbstractGMLType" abstract="true"><attribute ref="gml:id" use="optional"/></complexType>
+  <complexType name="AbstractFeatureType" abstract="true"><complexContent><extension base="gml:AbstractGMLType">
+    <sequence><element ref="gml:boundedBy" minOccurs="0"/></sequence></extension></complexContent></complexType>
+  <element name="AbstractFeature" type="gml:AbstractFeatureType" abstract="true"/>
+  <complexType name="AbstractFeatureMemberType" abstract="true"><sequence/></complexType>
+  <complexType name="GeometryPropertyType"><sequence><any processContents="skip"/></sequence></complexType>
+</schema>
+)");
+            skrivFil(tmp / "gmlsf.xsd", R"(<?xml version="1.0" encoding="UTF-8"?>
+<schema xmlns="http://www.w3.org/2001/XMLSchema" targetNamespace="http://www.opengis.net/gmlsf/2.0"/>
+)");
+        }
         fs::copy_file(sti, tmp / "original.gml", fs::copy_options::overwrite_existing);
         CTbSkjemaHandler h(&t);
         valg = GmlValgForDokument(u16(sti), h);
         EXPECT_EQ(valg.DoSchema, medSkjema);
-        return aapneSti(LC_IDX_BYGG);
+        const bool ok = aapneSti(LC_IDX_BYGG);
+        // Read with the schema: its grammar is kept beside the document.
+        EXPECT_EQ(fs::exists(tmp / "_idx_ogr_gml" / "ogr.fml"), medSkjema) << meldinger() << opptak.LoggTekst();
+        return ok;
     }
     // The attribute's value of a group changed through the object layer.
     void endre(int32_t nr, const char16_t* navn, const char16_t* verdi)
@@ -501,7 +533,10 @@ protected:
         for (int32_t nr = 1; nr < fil->lAntGr; ++nr)
             if (gruppe(nr).find("|" + linje + "|") != std::string::npos)
                 return nr;
-        ADD_FAILURE() << linje << " is in no group";
+        std::string alle;
+        for (int32_t nr = 1; nr < fil->lAntGr; ++nr)
+            alle += gruppe(nr) + "\n";
+        ADD_FAILURE() << linje << " is in no group:\n" << alle;
         return -1;
     }
     // Closes the document (writing it back) and opens it again from its
