@@ -483,9 +483,13 @@ void CKovlaView::HjulZoom(bool inn, double px, double py, bool vedPeker)
 void CKovlaView::ZoomTilRektangel(const ViZoomResultat& r)
 {
     // A click: the scale divided by the drawing set-up's click-zoom factor
-    // about the point.
+    // about the point. The last picture previews the new window.
     const double faktor = std::max(1, VisningVariabler().Hent().KlikkzoomFaktor);
-    settVisning(paaFlate([&r, faktor](cTegneflate& f) { ViZoomTilVindu(f, r.x, r.y, faktor); }), true, true, false);
+    settVisning(paaFlate([&r, faktor](cTegneflate& f) {
+                    f.HuskForrigeVindu(1, 0);
+                    ViZoomTilVindu(f, r.x, r.y, faktor);
+                }),
+                true, true, false);
 }
 
 void CKovlaView::Plasser(const ViPekedata& d)
@@ -709,6 +713,15 @@ void CKovlaView::tegnJobb(std::optional<QPoint> pan)
                  QImage::Format_RGB32);
     bilde.setDevicePixelRatio(dpr);
     bilde.fill(Qt::white);
+    // After a zoom the last picture, stretched, shows until the new one
+    // comes.
+    if (!pan && doc_.LagAdmin().StrekkLagBilder()) {
+        QPointer<CKovlaView> meg(this);
+        pq::postToUiThread([meg] {
+            if (meg)
+                meg->update();
+        });
+    }
     HL_StatusNormal(u"Tegner...");
     tegnBaser(bilde, v, [] { return LJ_AktivJobbAvbrutt(); }, pan);
     if (LJ_AktivJobbAvbrutt())

@@ -1,6 +1,7 @@
 // Formatted texts: the brackets checked, measured line by line, aligned and
 // drawn piece by piece with the font each tag asks for.
 #include "FStreng.h"
+#include "TegneMeldinger.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,7 +176,7 @@ bool cTegneregler::FStrengKlammerOk(std::u16string_view tekst)
         std::u16string gi;
         if (m_pBase)
             gi = m_pBase->LC_GetGi(1);
-        HL_Logg(u"(TegnFStreng_SjekkKlammer) Feil i klammene (< >) i ..F-STRENG: " + gi);
+        TR_Melding(TM_FSTRENG_KLAMMER, u"(TegnFStreng_SjekkKlammer)", gi);
     }
     return ok;
 }

@@ -130,6 +130,27 @@ bool FinnesFont(std::u16string_view navn)
     return false;
 }
 
+bool cTegneregler::FinnFontnavn(std::u16string& navn)
+{
+    if (FinnesFont(navn))
+        return true;
+    // Each replacement builds on the one before, in this order.
+    constexpr std::pair<std::u16string_view, std::u16string_view> kOrd[] = {
+        {u"BOLD", u"Halvfet"}, {u"ITALIC", u"Kursiv"}, {u"HALVFET", u"Bold"}, {u"KURSIV", u"Italic"}};
+    std::u16string variant = UT_StoreBokstaverStreng(navn);
+    for (const auto& [fra, til] : kOrd) {
+        const size_t p = variant.find(fra);
+        if (p == std::u16string::npos)
+            continue;
+        variant.replace(p, fra.size(), til);
+        if (FinnesFont(variant)) {
+            navn = variant;
+            return true;
+        }
+    }
+    return false;
+}
+
 TR_Leser::TR_Leser(cTegneregler& regler, std::FILE* fil, std::u16string_view kommandofil)
     : m_Regler(regler), m_pFil(fil), m_Kommandofil(kommandofil)
 {
@@ -998,7 +1019,7 @@ void TR_Leser::InkluderFont()
 {
     const std::u16string linje = utenKommentar(Linje);
     TR_Ordleser les(linje, Ord.Pos());
-    const std::u16string navn = komprimer(les.Ord().value_or(u""));
+    std::u16string navn = komprimer(les.Ord().value_or(u""));
     int16_t nr = 0;
     double faktor = 1.0;
     les.Les(nr);
@@ -1006,7 +1027,7 @@ void TR_Leser::InkluderFont()
         faktor = TR_Desimal(*o);
     // A missing face is matched to an installed one: one line in the log,
     // never a box (the rules are read again on every change of the file).
-    if (!FinnesFont(navn))
+    if (!cTegneregler::FinnFontnavn(navn))
         TR_MeldManglendeFont(navn);
     if (nr < 0 || nr >= TR_ANT_FONTER) {
         Feil(TM_FONT_NUMMER, kEtikett, navn);

@@ -117,7 +117,7 @@ bool cTegneregler::ViKobleMaskenavnOgNr()
                 continue;
             mangler = true;
             // Once per name and rules read: the layer is drawn again and again.
-            const std::u16string tekst = m_Maske[m].Navn + u", linjen ..BRUK-UTVALG " + mu.Navn;
+            const std::u16string tekst = u"\"" + m_Maske[m].Navn + u", linjen ..BRUK-UTVALG " + mu.Navn + u"\"";
             if (std::find(m_MaskePass.meldt.begin(), m_MaskePass.meldt.end(), tekst) == m_MaskePass.meldt.end()) {
                 m_MaskePass.meldt.push_back(tekst);
                 TR_Melding(TM_MASKE_UTVALG, u"(ViKobleMaskenavnOgNr)", tekst);
@@ -272,6 +272,9 @@ bool cTegneregler::GruppeErIMaske(std::u16string_view maskenavn)
         if (rorer)
             m_MaskePass.grupper.emplace_back(o.fil, o.nr);
     }
+    // The working bit marks the groups that run under a mask's texts.
+    if (!m_MaskePass.grupper.empty())
+        t.LC_SetBt(&bgr, 4);
     return !m_MaskePass.grupper.empty();
 }
 

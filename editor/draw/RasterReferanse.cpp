@@ -1,6 +1,7 @@
 // Raster references of .RASTER groups and the opening and unpacking of their
 // images.
 #include "RasterReferanse.h"
+#include "TegneMeldinger.h"
 
 #include <algorithm>
 #include <atomic>
@@ -85,9 +86,9 @@ bool R_Registrer(CTirbo* base, std::string* sti)
     const char16_t* v = base->LC_FinnGP(u"...BILDE-FIL");
     std::u16string navn = rasterRenVerdi(v);
     if (!v || navn.empty()) {
-        rasterLogg(u"Feil ved tegning av raster: (R_Registrer) Finner ikke "
-                   u"egenskapen ...BILDE-FIL i: " +
-                   std::u16string(datafil ? datafil : u"") + u": " + base->LC_GetGi(1));
+        TR_Melding(TM_RASTER_FEIL, u"(R_Registrer)",
+                   u"Finner ikke egenskapen ...BILDE-FIL i: " + std::u16string(datafil ? datafil : u"") + u": " +
+                       base->LC_GetGi(1));
         return false;
     }
     if (rasterErSpesialnavn(navn)) {

@@ -214,6 +214,9 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
             ferdig = true;
         }
     } else if (!o.EnFarge) {
+        // An image is no area: drawn once, with the lines.
+        if (m_Gr.type == L_RASTER && hva == TR_TEGN_FLATER)
+            return;
         int32_t teller = 0;
         TegnGruppeEtterTema(farge, static_cast<int32_t>(o.Strekbredde * 100), o.Punktdimensjon != 0,
                             o.Flater && hva == TR_TEGN_FLATER, o.Skraver, f1, s1, &teller);
@@ -500,6 +503,8 @@ uint32_t cTegneregler::TegnGruppeEtterTema(uint32_t farge, int32_t strekbredde, 
         m_pMotor->GH_TegnBezier(antall, a.data(), n.data());
         break;
     case L_RASTER:
+        // The image itself, with the view settings' leave-out colour.
+        TegnRasterregel(c, RasterTransparens);
         break;
     default: {
         penn();

@@ -20,9 +20,12 @@ constexpr HL_Tekst kTekster[] = {
                   u"- fila er ikke et bilde i et kjent format"},
     {TM_BMP_NUMMER, u"3,Bitmap <T> har for høyt nummer."},
     {TM_ULOVLIG_CMYK, u"2,Ulovlig CMYK farge: "},
+    {TM_RASTER_FEIL, u"3,Feil ved tegning av raster: "},
     {TM_FOR_MANGE_MASKER, u"3,For mange masker i kommandofilen."},
     {TM_FOR_MANGE_MASKEUTVALG, u"3,For mange utvalg i masken "},
     {TM_MASKE_UTVALG, u"3,Feil i FilTest: <T>"},
+    // Logged: a faulty text would otherwise ask at every drawing.
+    {TM_FSTRENG_KLAMMER, u"-2,Feil i klammene (< >) i ..F-STRENG: "},
     {TM_STANDARD_FEIL, u"2,Lesing av objekttype-grupper:   Greide ikke å åpne\n      <T>"},
     {TM_STANDARD_FEIL_LOGG, u"-2,Lesing av objekttype-grupper:   Greide ikke å åpne\n      <T>"},
 };

@@ -161,6 +161,10 @@ public:
     const std::u16string* HentBitmapNavn(int16_t nr) const;
     const QImage* HentBitmap(int16_t nr) const;
     bool HarFont(int16_t nr) const;
+    // True when an installed family has the name, or its style word's
+    // Norwegian or English twin ("Bold"/"Halvfet", "Italic"/"Kursiv"); the
+    // variant found is written back into the name.
+    static bool FinnFontnavn(std::u16string& navn);
     const std::u16string* HentFontNavn(int16_t nr) const;
     double HentSymbolfaktor(int16_t nr) const;
     const std::u16string* HentBdsNavn(int16_t nr) const;

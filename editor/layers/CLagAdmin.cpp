@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "CTirbo.h"
+#include "GH_Tegner.h"
 #include "HL_Logg.h"
 #include "HL_Status.h"
 #include "LagRammeoppsett.h"
@@ -19,6 +20,7 @@
 #include "Utf.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
+#include "cTegneflate.h"
 
 namespace {
 
@@ -736,6 +738,45 @@ void CLagAdmin::ForskyvLagBilder(int32_t dx, int32_t dy)
     std::lock_guard lock(laas_);
     for (const LagPeker& l : lagListe_)
         l->ForskyvBilde(dx, dy);
+}
+
+bool CLagAdmin::StrekkLagBilder()
+{
+    int32_t jobb = -1;
+    if (LJ_HentJobbtype(&jobb) && jobb == LJ_PLOTT)
+        return false;
+    cTegneflate* flate = Skjermflate();
+    GH_Tegner* motor = flate ? flate->HentTegner() : nullptr;
+    if (!motor)
+        return false;
+    double omr[4] = {};
+    const bool harOmr = HentOmraade(omr[0], omr[1], omr[2], omr[3]);
+    char hoved = 0, web = 0;
+    QRectF maal;
+    {
+        // The view changes the surface only under its engine's lock.
+        std::lock_guard lock(motor->Laas());
+        const Visningstilstand* v = flate->HentVisning();
+        if (!v)
+            return false;
+        flate->HentGjenbruksflagg(&hoved, &web);
+        if (!hoved && !web)
+            return false;
+        const double* f = v->forrigeHjorner;
+        double ax = 0, ay = 0, bx = 0, by = 0;
+        if (flate->TerrengTilPikselDobbel(f[0], f[1], &ax, &ay) && flate->TerrengTilPikselDobbel(f[4], f[5], &bx, &by))
+            maal = QRectF(QPointF(ax, ay), QPointF(bx, by)).normalized();
+        if (hoved)
+            motor->GH_SkalerForrigeBilde(true, harOmr ? omr : nullptr);
+        flate->HuskForrigeVindu(0, 0);
+    }
+    if (maal.isEmpty())
+        return hoved != 0;
+    std::lock_guard lock(laas_);
+    for (const LagPeker& l : lagListe_)
+        if (hoved || l->ErBildeLag())
+            l->StrekkBilde(maal);
+    return hoved != 0;
 }
 
 void CLagAdmin::TilpassLagBilder(int32_t bredde, int32_t hoyde, double pikselforhold)

@@ -189,6 +189,14 @@ public:
     // Every layer's picture moved by (dx, dy) window pixels, before a
     // drawing of only the strips a pan uncovers.
     void ForskyvLagBilder(int32_t dx, int32_t dy);
+    // The preview before a redraw, none while a plot job runs: when a zoom
+    // has told the map window's surface to reuse its picture, that picture
+    // is stretched from the previous window into the present one (first the
+    // surface's background, the data extent on paper), and so is each
+    // layer's picture, from which the window is composed while the layers
+    // draw (with the web-map flag alone, the web layers' only). The
+    // surface's flags are taken. True when the window's picture changed.
+    bool StrekkLagBilder();
     // Every layer's picture re-made at the window's size, the old content
     // at (0, 0) (the view's resize, while no layer draws).
     void TilpassLagBilder(int32_t bredde, int32_t hoyde, double pikselforhold);

@@ -393,21 +393,35 @@ QImage cDatalag::Bilde() const
     return bilde_;
 }
 
+namespace {
+
+// A transparent picture of the size with the old one painted on it as tegn
+// does (on the device's pixels: the old picture's ratio set aside).
+QImage datalagOmtegnet(const QImage& gammelt, QSize str, const std::function<void(QPainter&, const QImage&)>& tegn)
+{
+    QImage ny(str, QImage::Format_ARGB32_Premultiplied);
+    ny.fill(Qt::transparent);
+    QImage gammel = gammelt;
+    gammel.setDevicePixelRatio(1.0);
+    {
+        QPainter p(&ny);
+        tegn(p, gammel);
+    }
+    return ny;
+}
+
+} // namespace
+
 void cDatalag::ForskyvBilde(int32_t dx, int32_t dy)
 {
     std::lock_guard lock(bildeLaas_);
     if (bilde_.isNull() || (dx == 0 && dy == 0))
         return;
     const double dpr = bilde_.devicePixelRatio();
-    QImage ny(bilde_.size(), bilde_.format());
-    ny.fill(Qt::transparent);
-    {
-        QImage gammel = bilde_;
-        gammel.setDevicePixelRatio(1.0);
-        QPainter p(&ny);
+    QImage ny = datalagOmtegnet(bilde_, bilde_.size(), [&](QPainter& p, const QImage& gammel) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(QPoint(static_cast<int>(std::lround(dx * dpr)), static_cast<int>(std::lround(dy * dpr))), gammel);
-    }
+    });
     ny.setDevicePixelRatio(dpr);
     ny.setDotsPerMeterX(bilde_.dotsPerMeterX());
     ny.setDotsPerMeterY(bilde_.dotsPerMeterY());
@@ -421,16 +435,27 @@ void cDatalag::TilpassBilde(int32_t bredde, int32_t hoyde, double pikselforhold)
     std::lock_guard lock(bildeLaas_);
     if (bilde_.isNull() || str.isEmpty() || bilde_.size() == str)
         return;
-    QImage ny(str, QImage::Format_ARGB32_Premultiplied);
-    ny.fill(Qt::transparent);
-    {
-        QImage gammel = bilde_;
-        gammel.setDevicePixelRatio(1.0);
-        QPainter p(&ny);
+    QImage ny = datalagOmtegnet(bilde_, str, [](QPainter& p, const QImage& gammel) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(QPoint(0, 0), gammel);
-    }
+    });
     ny.setDevicePixelRatio(pikselforhold);
+    bilde_ = std::move(ny);
+}
+
+void cDatalag::StrekkBilde(const QRectF& maal)
+{
+    std::lock_guard lock(bildeLaas_);
+    if (bilde_.isNull() || !maal.isValid())
+        return;
+    const double dpr = bilde_.devicePixelRatio();
+    QImage ny = datalagOmtegnet(bilde_, bilde_.size(), [&](QPainter& p, const QImage& gammel) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(maal.x() * dpr, maal.y() * dpr, maal.width() * dpr, maal.height() * dpr), gammel);
+    });
+    ny.setDevicePixelRatio(dpr);
+    ny.setDotsPerMeterX(bilde_.dotsPerMeterX());
+    ny.setDotsPerMeterY(bilde_.dotsPerMeterY());
     bilde_ = std::move(ny);
 }
 

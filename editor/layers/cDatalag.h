@@ -10,6 +10,7 @@
 // drawing runs under the layer's drawing lock; changes that a drawing reads
 // (rules, set-ups, opacity, reference scale) first stop the layer's drawing
 // (AvbrytTegning) and are made under that lock.
+#include <QtCore/QRectF>
 #include <QtGui/QImage>
 
 #include <array>
@@ -214,6 +215,9 @@ public:
     void ForskyvBilde(int32_t dx, int32_t dy);
     // The picture re-made at the size, the old content kept at (0, 0).
     void TilpassBilde(int32_t bredde, int32_t hoyde, double pikselforhold);
+    // The picture's whole content stretched (smoothly) into the rectangle
+    // of window pixels; what it leaves is transparent.
+    void StrekkBilde(const QRectF& maal);
     // The picture of the last drawing (shared, cheap to copy).
     QImage Bilde() const;
 

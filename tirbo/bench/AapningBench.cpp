@@ -15,11 +15,13 @@
 // The fresh processes are this program started again with --barn.
 //
 // The first open is measured with the threads the machine offers and with
-// one thread.
+// one thread, and in fresh processes held to one core and to two (the
+// threads as such a machine offers), the one against the other.
 //
 //   TirboAapningBench [--grupper=N[,N...]] [--runder=N]
 //   TirboAapningBench --lag FIL N      (only writes the file, for profiling)
-//   TirboAapningBench --barn=forste|gjen FIL UT [TRAADER]  (one open, times to UT)
+//   TirboAapningBench --barn=forste|gjen FIL UT [TRAADER [KJERNER]]  (one open, times to UT)
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,15 +133,33 @@ struct Barn {
     double maksMb = 0.0;  // peak resident memory
 };
 
-// Runs this program again for one open; its times come back through a file.
-Barn kjorBarn(const fs::path& fil, bool bygg, int32_t traader = 0)
+// Holds this process to the first n of the cores it may run on.
+void holdTilKjerner(int32_t n)
+{
+    cpu_set_t har, ny;
+    CPU_ZERO(&ny);
+    if (n <= 0 || ::sched_getaffinity(0, sizeof har, &har) != 0)
+        return;
+    for (int c = 0; c < CPU_SETSIZE && n > 0; ++c)
+        if (CPU_ISSET(c, &har)) {
+            CPU_SET(c, &ny);
+            --n;
+        }
+    if (::sched_setaffinity(0, sizeof ny, &ny) != 0)
+        std::fprintf(stderr, "the process cannot be held to its cores\n");
+}
+
+// Runs this program again for one open, held to `kjerner` cores (0: all it
+// may use); its times come back through a file.
+Barn kjorBarn(const fs::path& fil, bool bygg, int32_t traader = 0, int32_t kjerner = 0)
 {
     const fs::path ut = fil.parent_path() / "barn.txt";
     const std::string meg = fs::read_symlink("/proc/self/exe").string();
     std::string modus = bygg ? "--barn=forste" : "--barn=gjen";
-    std::string filArg = fil.string(), utArg = ut.string(), traadArg = std::to_string(traader);
+    std::string filArg = fil.string(), utArg = ut.string(), traadArg = std::to_string(traader),
+                kjerneArg = std::to_string(kjerner);
     char* argv[] = {const_cast<char*>(meg.c_str()), modus.data(), filArg.data(), utArg.data(), traadArg.data(),
-                    nullptr};
+                    kjerneArg.data(), nullptr};
     pid_t pid = 0;
     Barn b;
     if (posix_spawn(&pid, meg.c_str(), nullptr, nullptr, argv, environ) != 0) {
@@ -189,6 +209,12 @@ void maal(int64_t grupper, const fs::path& katalog, int runder)
         forsteNy = std::min(forsteNy, b.tid.aapne);
         maksMb = std::max(maksMb, b.maksMb);
     }
+    // A machine of one core against one of two, turn about.
+    double enKjerne = 1e30, toKjerner = 1e30;
+    for (int i = 0; i < runder; ++i) {
+        toKjerner = std::min(toKjerner, kjorBarn(fil, true, 0, 2).tid.aapne);
+        enKjerne = std::min(enKjerne, kjorBarn(fil, true, 0, 1).tid.aapne);
+    }
     double gjenNy = 1e30, sokNy = 1e30;
     for (int i = 0; i < runder; ++i) {
         const Barn b = kjorBarn(fil, false);
@@ -204,6 +230,9 @@ void maal(int64_t grupper, const fs::path& katalog, int runder)
                 forste / splitt);
     std::printf("    in a fresh process:           %8.3f s  %8.2f x read and split\n", forsteNy, forsteNy / splitt);
     std::printf("    with one thread:              %8.3f s  %8.2f x read and split\n", enTraad, enTraad / splitt);
+    std::printf("    fresh, two cores:             %8.3f s\n", toKjerner);
+    std::printf("    fresh, one core:              %8.3f s  %8.2f x two cores (goal: at most 1.6)\n", enKjerne,
+                enKjerne / toKjerner);
     std::printf("  close, saving the index:        %8.3f s  %8.2f x read and split\n", lukk, lukk / splitt);
     std::printf("  reopen, fresh process:          %8.3f s  %8.2f %% of the first open (goal: under 5 %%)\n", gjenNy,
                 100.0 * gjenNy / forste);
@@ -224,9 +253,11 @@ int main(int argc, char** argv)
     CTirboTjenesterOpptak opptak;
     CTirboTjenesterOpptak::Installert inst(opptak);
 
-    if ((argc == 4 || argc == 5) &&
+    if (argc >= 4 && argc <= 6 &&
         (std::strcmp(argv[1], "--barn=forste") == 0 || std::strcmp(argv[1], "--barn=gjen") == 0)) {
-        settTraader(argc == 5 ? std::stoi(argv[4]) : 0);
+        if (argc == 6)
+            holdTilKjerner(std::stoi(argv[5]));
+        settTraader(argc >= 5 ? std::stoi(argv[4]) : 0);
         const AapningTid t = aapneOgLukk(argv[2], std::strcmp(argv[1], "--barn=forste") == 0);
         std::ofstream ut(argv[3]);
         ut.precision(9);

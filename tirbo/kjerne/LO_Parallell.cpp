@@ -39,7 +39,7 @@ constexpr std::chrono::microseconds BIT_VENT{2000};
 int32_t antallTraader()
 {
     const int32_t satt = g_traader.load();
-    if (satt > 0)
+    if (satt != 0)
         return satt;
     // Beyond four the reading thread's own work and the memory bound the
     // gain, while every thread costs a base and its pieces.
@@ -204,8 +204,11 @@ void LO_Parallellleser::Sett(int32_t traader, int64_t bitStorrelse, int64_t fraS
 LO_Parallellleser::LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra, std::vector<LO_Tabellminne> minne)
     : m_Hoved(hoved), m_pFil(pFil), m_n64Fra(fra), m_Minne(std::move(minne))
 {
+    // One thread reads ahead on a machine of one core too: the group reader
+    // it runs costs a fraction of reading each group here, and the reading
+    // thread mostly waits for it.
     const int32_t traader = antallTraader();
-    if (traader < 2)
+    if (traader < 1)
         return;
     const std::string sti = UT_TilPath(hoved.LC_GetZozoNavn(pFil)).string();
     struct stat st {};

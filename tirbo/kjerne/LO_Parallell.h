@@ -53,7 +53,8 @@ struct LO_LestGruppe {
 class LO_Parallellleser {
 public:
     // Threads for files from the size on (0: as many as the process has
-    // cores, at most four; 1: one thread, no reading ahead), and the size of a piece
+    // cores, at most four; -1: none, the reading thread reads every group
+    // itself), and the size of a piece
     // (0: from the file's size), and the bytes of records given to the
     // writing thread and not yet written beyond which the threads wait
     // before reading another piece (0: 64 MiB). The settings hold for the

@@ -54,6 +54,10 @@ std::ostream& operator<<(std::ostream& o, const Lesing& l)
     return o;
 }
 
+// The reading thread alone, reading every group itself: what the threads
+// reading ahead must give.
+constexpr int32_t ENKEL = -1;
+
 class ParallellLesing : public ::testing::Test {
 protected:
     void TearDown() override
@@ -97,22 +101,28 @@ protected:
         // record's time of the data file is then the time of closing.
         if (auto a = l.filer.find("Adm.Idx"); a != l.filer.end() && a->second.size() >= LC_ADM::SOS_TID + 12)
             a->second.replace(LC_ADM::SOS_TID, 12, 12, '\0');
+        // The record of the files the index was made from holds their
+        // nanosecond times and inodes, which differ from run to run.
+        l.filer.erase("Akt.Idx");
+        l.plass.erase("Akt.Idx");
         fs::remove_all(idx);
         return l;
     }
 
-    // One thread against several, with pieces of a few sizes, and with the
-    // threads waiting for every run to be written before reading on, or for
-    // a few kilobytes of runs (pieces emptied and reused while others wait).
+    // The reading thread alone against one thread and several reading ahead,
+    // with pieces of a few sizes, and with the threads waiting for every run
+    // to be written before reading on, or for a few kilobytes of runs (pieces
+    // emptied and reused while others wait).
     void sammenlign(const std::string& innhold, const std::string& hva)
     {
-        const Lesing en = les(innhold, 1, 0);
+        const Lesing en = les(innhold, ENKEL, 0);
         struct Maate {
             int32_t traader;
             int64_t bit;
             int64_t skrivegrense;
         };
-        for (const Maate m : {Maate{2, 64, 0}, Maate{3, 301, 0}, Maate{5, 4096, 0}, Maate{3, 128, 1}, Maate{4, 200, 4096}}) {
+        for (const Maate m : {Maate{1, 97, 0}, Maate{1, 4096, 1}, Maate{2, 64, 0}, Maate{3, 301, 0},
+                              Maate{5, 4096, 0}, Maate{3, 128, 1}, Maate{4, 200, 4096}}) {
             const Lesing flere = les(innhold, m.traader, m.bit, m.skrivegrense);
             EXPECT_EQ(flere, en) << hva << ", " << m.traader << " threads, pieces of " << m.bit << " bytes, "
                                  << m.skrivegrense << " bytes waiting to be written";
@@ -128,7 +138,7 @@ TEST_F(ParallellLesing, EveryGroupKind)
 {
     lagZozoFil(tmp / "Stor.sos", 2000);
     const std::string innhold = lesFil(tmp / "Stor.sos");
-    const Lesing en = les(innhold, 1, 0);
+    const Lesing en = les(innhold, ENKEL, 0);
     ASSERT_TRUE(en.aapnet);
     ASSERT_EQ(en.filer.size(), 6u);
     sammenlign(innhold, "generated file");
@@ -251,7 +261,7 @@ TEST_F(ParallellLesing, WhatTheReaderReportsAndPassesOver)
 {
     for (const char* slutt : {"\n", "\r\n", "\r"}) {
         const std::string innhold = blandet(slutt);
-        const Lesing en = les(innhold, 1, 0);
+        const Lesing en = les(innhold, ENKEL, 0);
         ASSERT_TRUE(en.aapnet) << en;
         EXPECT_FALSE(en.logg.empty());
         sammenlign(innhold, std::string("mixed file, line end ") + (slutt[0] == '\r' ? slutt[1] ? "CR LF" : "CR" : "LF"));
@@ -285,7 +295,7 @@ TEST_F(ParallellLesing, FaultsThatFailTheOpening)
          }()},
     };
     for (const auto& [hva, innhold] : feil) {
-        const Lesing en = les(innhold, 1, 0);
+        const Lesing en = les(innhold, ENKEL, 0);
         EXPECT_FALSE(en.aapnet) << hva << "\n" << en;
         sammenlign(innhold, hva);
     }
@@ -571,9 +581,9 @@ TEST_F(ParallellLesing, GroupsAtTheEdgeOfThoseReadStraightFromTheBytes)
 {
     for (const char* slutt : {"\n", "\r\n"}) {
         const std::string innhold = kanter(slutt);
-        const Lesing en = les(innhold, 1, 0);
+        const Lesing en = les(innhold, ENKEL, 0);
         ASSERT_TRUE(en.aapnet) << en;
-        for (const auto& [traader, bit] : {std::pair{2, 97}, std::pair{2, 1000}, std::pair{3, 5000}}) {
+        for (const auto& [traader, bit] : {std::pair{1, 1000}, std::pair{2, 97}, std::pair{2, 1000}, std::pair{3, 5000}}) {
             const Lesing flere = les(innhold, traader, bit);
             EXPECT_EQ(flere, en) << (slutt[1] ? "CR LF" : "LF") << ", " << traader << " threads, pieces of " << bit
                                  << " bytes";
@@ -669,12 +679,12 @@ TEST_F(ParallellLesing, GroupNameLinesOfEveryForm)
         for (size_t k = 0; k < 14; ++k)
             sammenlign(hoder(slutt, true, k) + ".SLUTT" + slutt, "failing form " + std::to_string(k));
         const std::string innhold = hoder(slutt, false);
-        const Lesing en = les(innhold + ".SLUTT" + slutt, 1, 0);
+        const Lesing en = les(innhold + ".SLUTT" + slutt, ENKEL, 0);
         ASSERT_TRUE(en.aapnet) << en;
         sammenlign(innhold + ".SLUTT" + slutt, slutt[1] ? "CR LF" : "LF");
-        for (const auto& [traader, bit] : {std::pair{2, 97}, std::pair{3, 1000}}) {
+        for (const auto& [traader, bit] : {std::pair{1, 500}, std::pair{2, 97}, std::pair{3, 1000}}) {
             const std::string fil = innhold + ".SLUTT" + slutt;
-            EXPECT_EQ(les(fil, traader, bit), les(fil, 1, 0)) << traader << " threads, pieces of " << bit;
+            EXPECT_EQ(les(fil, traader, bit), les(fil, ENKEL, 0)) << traader << " threads, pieces of " << bit;
         }
         // The file ending at the bytes of a common name line and just after
         // it, where fewer bytes are left than it is read from.
@@ -763,9 +773,9 @@ TEST_F(ParallellLesing, RecordsBeyondTheRoomOfTheirPiece)
                 }
             }
         const std::string innhold = g2 + ".SLUTT\n";
-        const Lesing en = les(innhold, 1, 0);
+        const Lesing en = les(innhold, ENKEL, 0);
         ASSERT_TRUE(en.aapnet) << en;
-        for (const auto& [traader, bit] : {std::pair{2, 2000}, std::pair{2, 9000}, std::pair{3, 40000}}) {
+        for (const auto& [traader, bit] : {std::pair{1, 9000}, std::pair{2, 2000}, std::pair{2, 9000}, std::pair{3, 40000}}) {
             EXPECT_EQ(les(innhold, traader, bit), en)
                 << traader << " threads, pieces of " << bit << " bytes, surfaces " << medFlater;
             EXPECT_EQ(les(innhold, traader, bit, 1), en) << traader << " threads, pieces of " << bit
@@ -892,7 +902,7 @@ TEST_F(ParallellLesing, NamesNewInOnePieceAndKnownInTheNext)
             linje("20 " + n);
         }
         linje(".SLUTT");
-        ASSERT_TRUE(les(g, 1, 0).aapnet);
+        ASSERT_TRUE(les(g, ENKEL, 0).aapnet);
         sammenlign(g, slutt[1] ? "CR LF" : "LF");
     }
 }
@@ -916,9 +926,9 @@ TEST_F(ParallellLesing, PiecesStartingInsideLongGroups)
     // Without the last line end the search of the last piece's start ends
     // at the end of the file.
     const std::string uten = innhold.substr(0, innhold.size() - 1);
-    const Lesing en = les(innhold, 1, 0), enUten = les(uten, 1, 0);
+    const Lesing en = les(innhold, ENKEL, 0), enUten = les(uten, ENKEL, 0);
     ASSERT_TRUE(en.aapnet) << en;
-    for (const auto& [traader, bit] : {std::pair{2, 1000}, std::pair{3, 5000}, std::pair{2, 70000}}) {
+    for (const auto& [traader, bit] : {std::pair{1, 5000}, std::pair{2, 1000}, std::pair{3, 5000}, std::pair{2, 70000}}) {
         EXPECT_EQ(les(innhold, traader, bit), en) << traader << " threads, pieces of " << bit << " bytes";
         EXPECT_EQ(les(uten, traader, bit), enUten) << traader << " threads, pieces of " << bit << " bytes, no end";
     }
@@ -934,11 +944,11 @@ TEST_F(ParallellLesing, ARingBufferThatCannotBeWritten)
 {
     lagZozoFil(tmp / "Stor.sos", 4000);
     const std::string innhold = lesFil(tmp / "Stor.sos");
-    const Lesing hel = les(innhold, 1, 0);
+    const Lesing hel = les(innhold, ENKEL, 0);
     ASSERT_TRUE(hel.filer.count("Rb.Idx")) << hel;
     const auto rb = static_cast<rlim_t>(hel.filer.at("Rb.Idx").size());
     for (const rlim_t grenseBytes : {rlim_t{3} << 19, rb - 2000}) {
-        for (const auto& [traader, bit] : {std::pair{1, 0}, std::pair{2, 4096}, std::pair{3, 50000}}) {
+        for (const auto& [traader, bit] : {std::pair{ENKEL, 0}, std::pair{1, 4096}, std::pair{2, 4096}, std::pair{3, 50000}}) {
             Lesing l;
             {
                 const Filgrense grense(grenseBytes);
@@ -959,8 +969,8 @@ TEST_F(ParallellLesing, ARingBufferTakesNoMoreRoomThanItHolds)
 {
     lagZozoFil(tmp / "Stor.sos", 20000);
     const std::string innhold = lesFil(tmp / "Stor.sos");
-    const Lesing en = les(innhold, 1, 0);
-    for (const auto& [traader, bit] : {std::pair{2, 4096}, std::pair{3, 50000}}) {
+    const Lesing en = les(innhold, ENKEL, 0);
+    for (const auto& [traader, bit] : {std::pair{1, 4096}, std::pair{2, 4096}, std::pair{3, 50000}}) {
         const Lesing flere = les(innhold, traader, bit);
         EXPECT_EQ(flere, en) << traader << " threads";
         ASSERT_TRUE(flere.filer.count("Rb.Idx")) << flere;
@@ -1102,7 +1112,7 @@ TEST_F(ParallellLesing, SurfacesFoundFromTheRingBufferReadAhead)
          "surfaces of every kind"},
     };
     for (const Fil& f : filer) {
-        const Lesing en = les(f.innhold, 1, 0);
+        const Lesing en = les(f.innhold, ENKEL, 0);
         ASSERT_TRUE(en.aapnet) << f.hva << "\n" << en;
         for (const char* melding : f.meldinger)
             EXPECT_NE(en.logg.find(melding), std::string::npos) << f.hva << ": " << melding << "\n" << en;
@@ -1176,12 +1186,12 @@ TEST_F(ParallellLesing, EverySurfaceGetsTheRectangleOfItsBoundary)
         fs::remove_all(tmp / "_idx_Flater_sos");
         return r;
     };
-    const std::vector<std::vector<double>> en = rektangler(1, 0);
+    const std::vector<std::vector<double>> en = rektangler(ENKEL, 0);
     ASSERT_EQ(en.size(), 4u);
     // The boundary's rectangle, a unit wider on every side.
     for (const std::vector<double>& r : en)
         EXPECT_EQ(r, (std::vector<double>{299, 99, 401, 201}));
-    for (const auto& [traader, bit] : {std::pair{2, 500}, std::pair{3, 4096}})
+    for (const auto& [traader, bit] : {std::pair{1, 500}, std::pair{2, 500}, std::pair{3, 4096}})
         EXPECT_EQ(rektangler(traader, bit), en) << traader << " threads, pieces of " << bit << " bytes";
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FStreng.h"
+#include "HL_Melding.h"
 #include "LesTegneregler.h"
 #include "TegneTestBilde.h"
 
@@ -241,19 +242,31 @@ TEST(FStreng, HevetOgSenketLangsLinje)
     EXPECT_EQ(feil.TellIkkeHvit(0, 1, 199, 199), 0);
 }
 
-TEST(FStreng, KlammefeilLoggesEnGangPerTekst)
+TEST(FStreng, KlammefeilErMelding97EnGangPerTekst)
 {
-    // The bracket check runs once a text: one log line for an open tag.
-    Tegning d(ftekst("HH<y"), kFRegel, 3780.0, "_logg");
-    ASSERT_EQ(d.lest, 1);
-    ::testing::internal::CaptureStderr();
-    ::testing::internal::CaptureStdout();
-    d.TegnAlle();
-    const std::string logg = ::testing::internal::GetCapturedStderr() + ::testing::internal::GetCapturedStdout();
-    size_t antall = 0;
-    for (size_t p = logg.find("Feil i klammene"); p != std::string::npos; p = logg.find("Feil i klammene", p + 1))
-        ++antall;
-    EXPECT_EQ(antall, 1u) << logg;
+    // The bracket check runs once a text and reports through the numbered
+    // messages: message 97 with the group's first line, logged at the
+    // table's level, both for an open tag and for a broken alternation.
+    for (const char* tekst : {"HH<y", "a>b<c"}) {
+        SCOPED_TRACE(tekst);
+        Tegning d(ftekst(tekst), kFRegel, 3780.0, "_logg");
+        ASSERT_EQ(d.lest, 1);
+        BoksOpptak bokser;
+        HL_NullstillHoyesteNivaa();
+        ::testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
+        d.TegnAlle();
+        const std::string logg = ::testing::internal::GetCapturedStderr() + ::testing::internal::GetCapturedStdout();
+        size_t antall = 0;
+        for (size_t p = logg.find("Feil i klammene"); p != std::string::npos; p = logg.find("Feil i klammene", p + 1))
+            ++antall;
+        EXPECT_EQ(antall, 1u) << logg;
+        EXPECT_NE(logg.find("(TegnFStreng_SjekkKlammer)"), std::string::npos) << logg;
+        EXPECT_NE(logg.find(".TEKST 1:"), std::string::npos) << logg;
+        EXPECT_EQ(HL_HoyesteNivaa(), 2);
+        EXPECT_TRUE(bokser.bokser.empty());
+        EXPECT_NE(HL_HentMeldingstekst(97, u"x").find(u"Feil i klammene (< >) i ..F-STRENG: x"), std::u16string::npos);
+    }
 }
 
 TEST(FStreng, HevingEtterTagger)

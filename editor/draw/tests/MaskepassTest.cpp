@@ -64,6 +64,14 @@ TEST(Maskepass, LinjeBrytesUnderTekstboksen)
     EXPECT_EQ(tellRad(d, kRod, 100, til + 6, 188), 188 - til - 6 + 1);
     EXPECT_EQ(tellRad(d, kRod, 30, 12, 188), 188 - 12 + 1);
     EXPECT_FALSE(d.regel->MaskerIBruk());
+    // The working bit 4 marks the road that ran under the text, only it.
+    const auto bit4 = [&](int32_t nr) {
+        const LC_BGR bgr{d.fil, nr};
+        return d.t.LC_GetBt(&bgr, 4);
+    };
+    EXPECT_EQ(bit4(2), 1);
+    EXPECT_EQ(bit4(3), 0);
+    EXPECT_EQ(bit4(1), 0);
 }
 
 TEST(Maskepass, BokstaveneSkjaeresUt)
@@ -94,7 +102,7 @@ TEST(Maskepass, UkjentUtvalgMeldesEnGangOgTegnerUtenMasker)
     EXPECT_TRUE(tegnMedMasker(d).empty());
     size_t meldt = 0;
     for (const auto& b : bokser.bokser)
-        meldt += b.tekst.find(u"Tekster, linjen ..BRUK-UTVALG Finnesikke") != std::u16string::npos;
+        meldt += b.tekst.find(u"Feil i FilTest: \"Tekster, linjen ..BRUK-UTVALG Finnesikke\"") != std::u16string::npos;
     EXPECT_EQ(meldt, 1u);
     EXPECT_EQ(tellRad(d, kRod, 100, 12, 188), 188 - 12 + 1);
 }

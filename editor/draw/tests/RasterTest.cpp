@@ -132,10 +132,17 @@ TEST(Raster, FilnavnFraDatafilensMappe)
     std::string sti;
     ASSERT_TRUE(R_Registrer(&a.t, &sti));
     EXPECT_EQ(sti, "/data/ortofoto.tif");
-    // Without the name: false.
+    // Without the name: false, after message 82 (a warning) naming the file
+    // and the group; without a base, false and nothing said.
     Rastergruppe u("..BILDE\n...BILDESYS 22\n", "raster/uten.sos");
+    BoksOpptak bokser;
     EXPECT_FALSE(R_Registrer(&u.t, &sti));
+    ASSERT_EQ(bokser.bokser.size(), 1u);
+    EXPECT_EQ(bokser.bokser[0].type, plat::NotifyKind::Warning);
+    EXPECT_EQ(bokser.bokser[0].tekst, u"Feil ved tegning av raster: Finner ikke egenskapen ...BILDE-FIL i: " +
+                                          U16(u.sti) + u": .RASTER 1:");
     EXPECT_FALSE(R_Registrer(nullptr, &sti));
+    EXPECT_EQ(bokser.bokser.size(), 1u);
 }
 
 TEST(Raster, Pikselstorrelse)
@@ -307,6 +314,41 @@ TEST(Raster, TegnesMedEnTilFemHjorner)
         Tegning d(rasterGruppe(1, "todelt.tif", punkter), bildeRegel());
         d.TegnAlle();
         EXPECT_EQ(d.TellIkkeHvit(0, 1, 199, 199), 0);
+    }
+}
+
+TEST(Raster, TegnesITemafarger)
+{
+    // Without rules and without one colour the image is drawn as its rule
+    // draws it, once (with the lines, not in the areas' pass), with the view
+    // settings' leave-out colour.
+    lagTodelt();
+    const std::string gruppe = rasterGruppe(1, "todelt.tif", nø(60, 80) + nø(140, 120));
+    struct Tilfelle {
+        const char* navn;
+        int16_t hva;
+        uint32_t transparens;
+        uint32_t vest, ost;
+    };
+    const Tilfelle tabell[] = {
+        {"alt", TR_TEGN_ALT, 0, kRod, kBlaa},
+        {"linjer", TR_TEGN_UTEN_FLATER, 0, kRod, kBlaa},
+        {"flater", TR_TEGN_FLATER, 0, kHvit, kHvit},
+        {"blaatt_utelatt", TR_TEGN_ALT, 0x2000000 | kBlaa, kRod, kHvit},
+    };
+    for (const auto& c : tabell) {
+        SCOPED_TRACE(c.navn);
+        Tegning d(gruppe, "", 3780.0, std::string("_") + c.navn);
+        d.regel->Aktiv.MedKommandofil = false;
+        d.regel->Aktiv.EnFarge = false;
+        d.regel->RasterTransparens = c.transparens;
+        d.TegnAlle(c.hva);
+        EXPECT_EQ(d.Farge(70, 100), c.vest);
+        EXPECT_EQ(d.Farge(130, 100), c.ost);
+        EXPECT_EQ(d.Farge(100, 130), kHvit);
+        if (c.vest == kRod) {
+            EXPECT_GT(d.Tell(kRod, 61, 81, 99, 119), 37 * 38);
+        }
     }
 }
 

@@ -594,6 +594,43 @@ TEST(Datalag, TilpassLagBilderBeholderInnholdet)
     EXPECT_FALSE(tegnetVed(l->Bilde(), 100, 100));
 }
 
+TEST(Datalag, ForhandsvisningStrekkerLagbildeneEtterZoom)
+{
+    // The window surface shows terrain 0-200 m on 200 x 200 pixels; a zoom
+    // in about the centre to 50-150 m. Each layer's picture follows the
+    // window's stretch (a line at east 100 and one at 120 come to 100 and
+    // 140), and the flags are taken: the next drawing stretches nothing.
+    CLagAdmin a;
+    const LagPeker l = a.NyttLag(LT_DATA, u"L");
+    aapne(*l, linjefil("strekk/linjer.sos", {{{100, 20, 100, 180}}, {{120, 20, 120, 180}}}));
+    fastFarge(*l, 0x0000FF);
+    ASSERT_TRUE(a.TegnAlleLag(oppdrag()));
+    ASSERT_TRUE(tegnetVed(l->Bilde(), 120, 100));
+    QImage vindu(200, 200, QImage::Format_ARGB32_Premultiplied);
+    vindu.fill(Qt::white);
+    auto dc = std::make_unique<plat::qt::Surface>(vindu);
+    cTegneflate flate;
+    flate.Opprett(dc.get(), plat::qt::Rect{0, 0, 200, 200}, kFlateGittOpplosning, 3780.0, nullptr);
+    flate.SettTransformasjon(0, 200, 200, 200, 200, 0, 0, 0, 3780.0, 5, 1);
+    a.SettSkjermflate(&flate);
+    EXPECT_FALSE(a.StrekkLagBilder()) << "no zoom told it to";
+    flate.HuskForrigeVindu(1, 0);
+    flate.SettTransformasjon(50, 150, 150, 150, 150, 50, 50, 50, 3780.0 / 2, 5, 1);
+    EXPECT_TRUE(a.StrekkLagBilder());
+    const QImage b = l->Bilde();
+    EXPECT_EQ(b.size(), QSize(200, 200));
+    EXPECT_TRUE(tegnetVed(b, 100, 100));
+    EXPECT_TRUE(tegnetVed(b, 140, 100));
+    EXPECT_FALSE(tegnetVed(b, 120, 100));
+    char gjenbruk = 1, behold = 1;
+    flate.HentGjenbruksflagg(&gjenbruk, &behold);
+    EXPECT_EQ(gjenbruk, 0);
+    EXPECT_EQ(behold, 0);
+    EXPECT_FALSE(a.StrekkLagBilder());
+    EXPECT_TRUE(tegnetVed(l->Bilde(), 140, 100)) << "stretched once";
+    a.SettSkjermflate(nullptr);
+}
+
 TEST(Datalag, Markering)
 {
     CLagAdmin a;

@@ -1,0 +1,219 @@
+// What a user sees of the drawing in the program itself, offscreen and
+// driven by macros: the last picture stretched into the new window at once
+// after a zoom, and a raster image drawn in theme colours as its own rule
+// draws it. With KOVLA_SKJERMBILDER naming a folder the pictures are saved
+// there for a look.
+#include <gtest/gtest.h>
+
+#include <QtGui/QPainter>
+
+#include <gdal.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+#include "CKovlaApp.h"
+#include "CKovlaDoc.h"
+#include "CKovlaView.h"
+#include "CLagAdmin.h"
+#include "KartTegning.h"
+#include "CMainFrame.h"
+#include "Kommandoregister.h"
+#include "KovlaMakro.h"
+#include "KovlaTestHjelp.h"
+#include "LangJobb.h"
+#include "MakroTilstand.h"
+#include "UT_Sti.h"
+#include "UiThread.h"
+#include "Utf.h"
+#include "VinduTestHjelp.h"
+#include "cTegneflate.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void lagre(const QImage& bilde, const char* navn)
+{
+    if (const char* mappe = std::getenv("KOVLA_SKJERMBILDER")) {
+        fs::create_directories(mappe);
+        bilde.save(QString::fromStdString((fs::path(mappe) / navn).string()));
+    }
+}
+
+// Plays the macro's commands and waits until it and its jobs have ended.
+bool spillMakro(const fs::path& mappe, const std::string& kommandoer)
+{
+    const fs::path makro = mappe / "tegning.MKO";
+    SkrivFil(makro, "KovlaVersjon >= L1.00\r\nUTFØR\r\n" + kommandoer);
+    if (!OpenMakro({UT_FraPath(makro)}, HentHovedvinduHandle()))
+        return false;
+    const bool ferdig = SpinnTil([] { return !MakroKjorer() && LJ_Ledig(); });
+    Spinn();
+    return ferdig;
+}
+
+// The share of 4 x 4 blocks whose mean colours differ by more than a little
+// in some channel: two smooth scalings of one picture agree, a picture and
+// its stretched copy do not (pictures of different sizes differ everywhere).
+double ulikAndel(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 1.0;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    constexpr int kBlokk = 4;
+    int64_t ulike = 0, alle = 0;
+    for (int r0 = 0; r0 + kBlokk <= x.height(); r0 += kBlokk)
+        for (int c0 = 0; c0 + kBlokk <= x.width(); c0 += kBlokk) {
+            int sum[2][3] = {};
+            for (int r = r0; r < r0 + kBlokk; ++r)
+                for (int c = c0; c < c0 + kBlokk; ++c)
+                    for (int i = 0; i < 2; ++i) {
+                        const QRgb p = (i == 0 ? x : y).pixel(c, r);
+                        sum[i][0] += qRed(p), sum[i][1] += qGreen(p), sum[i][2] += qBlue(p);
+                    }
+            bool ulik = false;
+            for (int k = 0; k < 3; ++k)
+                ulik = ulik || std::abs(sum[0][k] - sum[1][k]) > 24 * kBlokk * kBlokk;
+            ulike += ulik;
+            ++alle;
+        }
+    return alle == 0 ? 1.0 : static_cast<double>(ulike) / static_cast<double>(alle);
+}
+
+class TegningBrukerveg : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        SettKartTegneKrok({});
+        AvsluttProgram(app);
+        for (const Boks& b : bokser.Bokser())
+            ADD_FAILURE() << "box: " << plat::toUtf8(b.tekst);
+    }
+    BoksOpptak bokser;
+    std::unique_ptr<CKovlaApp> app;
+};
+
+// After "Tegn/Pluss" and "Tegn/Minus" (the "+" and "-" keys) the window shows, before the layers
+// draw anew, its last picture stretched from the old window into the new:
+// the background first, the data's area on paper, then the old picture in
+// the old window's place. The picture expected is made here from the one
+// shown before.
+TEST_F(TegningBrukerveg, ZoomViserForrigeBildeStrukketFoerNyTegning)
+{
+    const fs::path mappe = NyMappe("forhandsvisning");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1));
+    CKovlaView& view = *app->View();
+    const cTegneflate* flate = app->Dokument()->LagAdmin().Skjermflate();
+    ASSERT_NE(flate, nullptr);
+    const uint32_t bakgrunn = flate->HentBakgrunnsfarge();
+    double omr[4] = {};
+    ASSERT_TRUE(app->Dokument()->HentOmraade(omr[0], omr[1], omr[2], omr[3]));
+
+    for (const char* kommando : {"Tegn/Pluss", "Tegn/Minus"}) {
+        SCOPED_TRACE(kommando);
+        const QImage foer = view.HentBilde();
+        const std::array<double, 8> gammel = view.Hjorner();
+        // The window as the zoom's drawing begins, before the layers draw.
+        std::mutex laas;
+        QImage forhand;
+        std::atomic<int> kall{0};
+        SettKartTegneKrok([&](cKartTegneJobb&) {
+            if (kall++ == 0) {
+                std::lock_guard l(laas);
+                forhand = view.HentBilde();
+            }
+            return false;
+        });
+        // The zoom commands are the user's own (no macro runs them): sent as
+        // the menu or the key sends them.
+        const uint32_t id = FinnKommandoId(HentKommandoregister(), plat::fromUtf8(kommando));
+        ASSERT_NE(id, 0u);
+        plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, id, 0);
+        ASSERT_TRUE(SpinnTil([&] { return kall.load() > 0 && LJ_Ledig(); }));
+        Spinn();
+        SettKartTegneKrok({});
+        ASSERT_GE(kall.load(), 1);
+        const cVisning ny = view.HentVisning();
+        ASSERT_NE(ny.HentMaalestokkfaktor(), 0.0);
+
+        QImage fasit(foer.size(), QImage::Format_RGB32);
+        fasit.fill(QColor(bakgrunn & 0xFF, (bakgrunn >> 8) & 0xFF, (bakgrunn >> 16) & 0xFF));
+        {
+            QPainter p(&fasit);
+            double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            ny.TerrengTilPiksel(omr[0], omr[1], x0, y0);
+            ny.TerrengTilPiksel(omr[2], omr[3], x1, y1);
+            p.fillRect(QRectF(QPointF(x0, y0), QPointF(x1, y1)).normalized(), Qt::white);
+            ny.TerrengTilPiksel(gammel[0], gammel[1], x0, y0);
+            ny.TerrengTilPiksel(gammel[4], gammel[5], x1, y1);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(QRectF(QPointF(x0, y0), QPointF(x1, y1)).normalized(), foer);
+        }
+        std::lock_guard l(laas);
+        lagre(foer, (std::string(kommando).substr(5) + "-foer.png").c_str());
+        lagre(forhand, (std::string(kommando).substr(5) + "-forhandsvisning.png").c_str());
+        lagre(fasit, (std::string(kommando).substr(5) + "-fasit.png").c_str());
+        EXPECT_GT(ulikAndel(forhand, foer), 0.05) << "the window was not stretched";
+        EXPECT_LT(ulikAndel(forhand, fasit), 0.02);
+        // The drawing that follows is the new window's own.
+        EXPECT_GT(ulikAndel(view.HentBilde(), foer), 0.05);
+    }
+}
+
+// A 40 x 20 GeoTIFF, its west half red and its east half blue.
+void lagBilde(const fs::path& fil)
+{
+    GDALAllRegister();
+    GDALDriverH drv = GDALGetDriverByName("GTiff");
+    ASSERT_NE(drv, nullptr);
+    GDALDatasetH ds = GDALCreate(drv, fil.string().c_str(), 40, 20, 3, GDT_Byte, nullptr);
+    ASSERT_NE(ds, nullptr);
+    std::vector<uint8_t> rad(40);
+    for (int b = 1; b <= 3; ++b) {
+        GDALRasterBandH band = GDALGetRasterBand(ds, b);
+        GDALSetRasterColorInterpretation(band, b == 1 ? GCI_RedBand : b == 2 ? GCI_GreenBand : GCI_BlueBand);
+        for (int c = 0; c < 40; ++c)
+            rad[static_cast<size_t>(c)] = b == 1 ? (c < 20 ? 255 : 0) : b == 3 ? (c < 20 ? 0 : 255) : 0;
+        for (int r = 0; r < 20; ++r)
+            ASSERT_EQ(GDALRasterIO(band, GF_Write, 0, r, 40, 1, rad.data(), 40, 1, GDT_Byte, 0, 0), CE_None);
+    }
+    GDALClose(ds);
+}
+
+// A raster reference drawn without draw rules and without one colour (theme
+// colours) shows its image as the raster rule of a command file draws it.
+TEST_F(TegningBrukerveg, RasterITemafargerSomEtterRegelen)
+{
+    const fs::path mappe = NyMappe("rastertema");
+    lagBilde(mappe / "bilde.tif");
+    const fs::path sos = mappe / "raster.sos";
+    SkrivFil(sos, ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n"
+                  "...ENHET 1\r\n..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 1000 1000\r\n"
+                  ".RASTER 1:\r\n..OBJTYPE Bilde\r\n..BILDE\r\n...BILDE-FIL \"bilde.tif\"\r\n"
+                  "..NØ\r\n300 100\r\n700 900\r\n.SLUTT\r\n");
+    const fs::path kom = mappe / "raster.kom";
+    SkrivFil(kom, ".GRUPPE-UTVALG Bilde\r\n..VELG ..OBJTYPE = Bilde\r\n..BRUK-REGEL Bilde\r\n"
+                  ".DEF-TEGNEREGEL Bilde\r\n..TEGN-RASTER\r\n");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(sos)}, 1));
+    CKovlaView& view = *app->View();
+    const std::string oppsett = ".Lag/OppsettDatalag\r\n";
+
+    ASSERT_TRUE(spillMakro(mappe, oppsett + "..UtenKom_v1 1\r\n..BrukFastFargeUtenKom_v1 0\r\n"));
+    const QImage tema = view.HentBilde();
+    ASSERT_TRUE(spillMakro(mappe, oppsett + "..KommandoFil \"" + kom.string() + "\"\r\n..MedKom_v1 1\r\n"));
+    const QImage regel = view.HentBilde();
+    lagre(tema, "raster-temafarger.png");
+    lagre(regel, "raster-regel.png");
+
+    const int rodt = TellFarge(regel, qRgb(255, 0, 0)), blaatt = TellFarge(regel, qRgb(0, 0, 255));
+    EXPECT_GT(rodt, 1000);
+    EXPECT_GT(blaatt, 1000);
+    EXPECT_NEAR(TellFarge(tema, qRgb(255, 0, 0)), rodt, rodt / 100);
+    EXPECT_NEAR(TellFarge(tema, qRgb(0, 0, 255)), blaatt, blaatt / 100);
+    EXPECT_LT(ulikAndel(tema, regel), 0.002);
+}
+
+} // namespace
