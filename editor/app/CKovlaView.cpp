@@ -53,7 +53,6 @@
 #include "Uttrekksomriss.h"
 #include "Avdekket.h"
 #include "ZoomPanorer.h"
-#include "cAktGruppe.h"
 #include "Hoydevisning.h"
 #include "Mottakere.h"
 #include "VisVariabler.h"
@@ -728,10 +727,7 @@ void CKovlaView::tegnJobb(std::optional<QPoint> pan)
         return;
     HL_StatusNormal(u"");
     settBilde(std::move(bilde), v, true);
-    // The current group's read-out anew, and an open side view follows the
-    // window.
-    AktGruppe().Oppdater();
-    AktGruppe().VisInfo(false);
+    // An open side view follows the window.
     ViHoydevinduEtterTegning();
 }
 
