@@ -1,7 +1,5 @@
 #include "dlgListKartkontroll.h"
 
-#include "Notify.h"
-
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -110,10 +108,7 @@ void dlgListKartkontroll::onOk()
     bool ok = false;
     const double r = t.toDouble(&ok);
     if (!ok) {
-        // Stays open on a radius that is not a number, and says so.
-        plat::notify({plat::NotifyKind::Warning, u"ZOZO-Skimra", u"Skriv inn et tall.", plat::NotifyButtons::Ok,
-                      plat::NotifyAnswer::Ok});
-        radius_->setFocus();
+        Tallfeil(radius_);
         return;
     }
     gruppe_->EgenskapMaalt = KartkontrollNormaliser(maalt_->toPlainText().toStdU16String());
