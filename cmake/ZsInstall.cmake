@@ -80,9 +80,15 @@ install(FILES
   ${CMAKE_SOURCE_DIR}/editor/draw/data/StandardTegning.Def
   ${CMAKE_SOURCE_DIR}/editor/draw/data/StandardTegning.Pal
   DESTINATION ${zs_prog})
+# The sample's draw rules: the editor's default layers draw by them when
+# KOVLA_TEGNEREGLER names no others.
+install(FILES ${CMAKE_SOURCE_DIR}/sample/Eksempel.kom DESTINATION ${zs_prog})
 file(GLOB zs_client_texts ${CMAKE_SOURCE_DIR}/zirk/ui/ZsClientUI/lang/ZsClientRC_*.res)
 install(FILES ${zs_client_texts} DESTINATION ${zs_prog})
 install(DIRECTORY DESTINATION ${zs_prog}/Bds)
+# The installed version, as the updater keeps it after an update.
+install(CODE "set(zs_versjonsfil \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${zs_prog}/Oppdatering/Versjon.json\")")
+install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/installasjon/versjon.cmake)
 # Launchers: links to the programs, which find their folder through the link.
 cmake_path(RELATIVE_PATH zs_prog BASE_DIRECTORY bin OUTPUT_VARIABLE zs_from_bin)
 foreach(pair Kovla:kovla Kalibrat:kalibrat VelmarTest:velmartest kxByttOrd:kxbyttord)

@@ -194,7 +194,7 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
     // The central database's access object (no logon yet) and the
     // object-definition catalogue that every file base gets.
     GavloStart();
-    const std::u16string objdef = LesGavloObjdefSti();
+    const std::u16string objdef = LesGavloObjdef();
     objdefSti_ = objdef;
     objDef_ = std::make_unique<CZozoObjDef>();
     if (!objdef.empty() && !objDef_->LesDef(objdef))

@@ -32,7 +32,11 @@
 #include "UT_Tegnsett.h"
 #include "UiThread.h"
 #include "Uttrekksmappe.h"
+#include "cLaanSkjermDC.h"
 #include "cRegion.h"
+#include "cTegneflate.h"
+#include "GH_Tegner.h"
+#include "cAktGruppe.h"
 #include "cTransDll.h"
 #include "cVisning.h"
 #include "dlgFilGavloEgenskap.h"
@@ -60,9 +64,44 @@ namespace {
 
 constexpr uint32_t kGavloAdministrer = 32777;
 
-// The clip's region drawings and its view go to the UI thread. Its copies
-// and current group belong to the clip's own base, which the map does not
-// show, so those links stay unset.
+// A copy the clip made, drawn over the map window in its colour: the
+// points are taken on the clip's thread (its base is its own), the drawing
+// is the UI thread's.
+void klippTegnKopi(CTirbo& base, const LC_BGR& bgr, uint32_t farge)
+{
+    int32_t antall = 0;
+    if (base.LC_RxGr(&bgr, LC_LES_RB, nullptr, &antall, nullptr) < 0 || antall < 1)
+        return;
+    auto x = std::make_shared<std::vector<double>>(static_cast<size_t>(antall));
+    auto y = std::make_shared<std::vector<double>>(static_cast<size_t>(antall));
+    for (int32_t i = 0; i < antall; ++i)
+        base.LC_GetTK(i + 1, &(*x)[static_cast<size_t>(i)], &(*y)[static_cast<size_t>(i)]);
+    plat::qt::postToUiThread([x, y, farge] {
+        CLagAdmin* admin = HentLagAdmin();
+        cTegneflate* flate = admin ? admin->Skjermflate() : nullptr;
+        GH_Tegner* m = flate ? flate->HentTegner() : nullptr;
+        if (!m)
+            return;
+        {
+            std::lock_guard lock(m->Laas());
+            m->GH_VelgPenn(3, farge, 0);
+            if (x->size() == 1) {
+                // A point as a short cross.
+                const double d = 0.01 * flate->HentMaalestokkfaktor();
+                const double kx[2][2] = {{x->front() - d, x->front() + d}, {x->front(), x->front()}};
+                const double ky[2][2] = {{y->front(), y->front()}, {y->front() - d, y->front() + d}};
+                for (int i = 0; i < 2; ++i)
+                    m->GH_TegnLinjer(2, kx[i], ky[i]);
+            } else {
+                m->GH_TegnLinjer(static_cast<int32_t>(x->size()), x->data(), y->data());
+            }
+        }
+        SkjermTegnet();
+    });
+}
+
+// The clip's drawings (its region, its copies in red) and its view go to
+// the UI thread, and so does the clearing of the current group at its end.
 void InstallerKlippKoblinger()
 {
     RED_KLIPP_KOBLINGER k;
@@ -91,6 +130,8 @@ void InstallerKlippKoblinger()
             view->SettVisning(v, true);
         });
     };
+    k.tegnGruppe = &klippTegnKopi;
+    k.nullstillAktGruppe = [] { plat::qt::postToUiThread([] { AktGruppe().Nullstill(); }); };
     RED_SettKlippKoblinger(std::move(k));
 }
 
@@ -228,6 +269,18 @@ bool GavloInnstillingerOk(std::u16string_view etikett)
         HL_ModulMelding(u"KOVLA", 25, etikett, u"");
     }
     return ok;
+}
+
+std::u16string LesGavloObjdef()
+{
+    const bool finnes = plat::RegStore::instance()
+                            .getValue(plat::RegRoot::CurrentUser, u"Software\\Jorvang\\ZozoSkimra\\L\\Gavlo",
+                                      u"GavloObjdef")
+                            .has_value();
+    // Without the setting the write-back's held choices go too.
+    if (!finnes)
+        Gavlo_HoldLagreValg({});
+    return LesGavloObjdefSti();
 }
 
 std::u16string LesGavloObjdefSti()

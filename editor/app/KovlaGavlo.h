@@ -9,6 +9,9 @@
 #include <vector>
 
 void GavloStart();
+// The start's reading of the compaction-rules path; a missing setting also
+// clears the write-back's held choices (undefined attributes, comment).
+std::u16string LesGavloObjdef();
 std::u16string LesGavloObjdefSti();
 void GavloAvslutt();
 

@@ -515,7 +515,13 @@ void hjelpOmKovla()
         bibliotek.push_back(UT_Fmt(u"RVTRANS versjon %s", f->Transformasjon().Versjon()));
         bibliotek.push_back(UT_Fmt(u"     - %s", f->Transformasjon().Informasjon()));
     }
-    bibliotek.push_back(u"     - Geoidefil: HREF2018B_NN2000_EUREF89.bin");
+    // The geoid file only where it is (an installation may lack it).
+    if (CMainFrame* f = KovlaApp().Hovedvindu()) {
+        const std::filesystem::path geoide = UT_TilPath(f->Transformasjon().Datasti());
+        std::error_code ec;
+        if (!geoide.empty() && std::filesystem::is_regular_file(geoide, ec))
+            bibliotek.push_back(u"     - Geoidefil: " + UT_FraPath(geoide.filename()));
+    }
     if (CMainFrame* f = KovlaApp().Hovedvindu())
         if (auto l = KartbladVersjonslinje(f->Kartbladbibliotek()))
             bibliotek.push_back(std::move(*l));

@@ -9,6 +9,7 @@
 
 #include "AppVerktoy.h"
 #include "CWebClient.h"
+#include "Gjenoppretting.h"
 #include "HL_Logg.h"
 #include "HL_Melding.h"
 #include "HL_Status.h"
@@ -283,6 +284,13 @@ void VersjonskontrollJobb()
 void StartTilbakehentingJobb()
 {
     const fs::path oppdaterer = OppdatererProgram(UT_TilPath(HentProgramkatalog()));
+    // The program closes for the updater only when there is something to
+    // get back; the updater's own answer would come after it had gone.
+    if (!FinnesBackup(oppdaterer)) {
+        plat::notify({plat::NotifyKind::Warning, u"ZOZO-Skimra", u"Det ble ikke funnet noen backup",
+                      plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
+        return;
+    }
     if (UT_KjorProgram({UT_FraPath(oppdaterer)}, 0, 1) != 0)
         HentKovlaUi().PostMelding(HentHovedvinduHandle(), kmsg::WM_USER + 12, 0, 0);
     else

@@ -51,8 +51,10 @@ void dlgKpBuetangentSjekk::OnInitDialog()
 void dlgKpBuetangentSjekk::onOk()
 {
     double v = 0.0;
-    if (!KpLesTall(*vinkel_, v))
-        return;  // stays open on a field that holds no number
+    if (!KpLesTall(*vinkel_, v)) {
+        Tallfeil(vinkel_);
+        return;
+    }
     vinkel_->Formater();
     verdier_->MaksVinkel = v;
     verdier_->RapportArbeidsliste = rapport_->isChecked();

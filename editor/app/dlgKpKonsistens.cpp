@@ -123,8 +123,10 @@ void dlgKpKonsistens::onOk()
     bool okTol = false, okAnt = false;
     const double tol = toleranse_->text().toDouble(&okTol);
     const int ant = antall_->text().toInt(&okAnt);
-    if (!okTol || !okAnt)
-        return;  // stays open on a field that holds no number
+    if (!okTol || !okAnt) {
+        Tallfeil(okTol ? static_cast<QWidget*>(antall_) : toleranse_, okTol);
+        return;
+    }
     verdier_->Toleranse = tol;
     verdier_->AntallLovlig = static_cast<int16_t>(ant);
     verdier_->Hoydefeil = hoyde_->isChecked();

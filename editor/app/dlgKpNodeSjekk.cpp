@@ -50,8 +50,10 @@ void dlgKpNodeSjekk::OnInitDialog()
 void dlgKpNodeSjekk::onOk()
 {
     double r = 0.0;
-    if (!KpLesTall(*radius_, r))
-        return;  // stays open on a field that holds no number
+    if (!KpLesTall(*radius_, r)) {
+        Tallfeil(radius_);
+        return;
+    }
     radius_->Formater();
     verdier_->Radius = r;
     verdier_->SkrivArbeidsliste = skriv_->isChecked();

@@ -212,8 +212,10 @@ void dlgKpSmaapol::OnInitDialog()
 void dlgKpSmaapol::onOk()
 {
     KpSmaapolVerdier v = *verdier_;
-    if (!lesVerdier(v))
-        return;  // stays open on a field that holds no number
+    if (!lesVerdier(v)) {
+        Tallfeil(nullptr);
+        return;
+    }
     for (cEditDesimalTall* f : {vinkel_, dist_, tverr_, sokeradius_})
         f->Formater();
     *verdier_ = v;

@@ -583,7 +583,7 @@ void dlgUtvEgenskap::lesFil()
         const std::u16string sti = UT_FraPath(katalog / UT_TilPath(sisteFil_));
         std::u16string tekst;
         if (UtvLesTekstfil(sti, tekst)) {
-            SettTekst(tekst);
+            SettTekst(UtvalgFraFiltekst(tekst));
             endret_ = true;
             GaaTilLinje(1);
             return;
@@ -715,7 +715,9 @@ void dlgUtvEgenskap::onOk()
         UtvalgTekstValg valg;
         valg.maksLengde = 2047;
         valg.trimHele = false;
-        valg.fortsettEtterFeil = true;
+        // One message for bad text: the first refused line, with why.
+        valg.fortsettEtterFeil = false;
+        valg.grunnIMeldingen = true;
         valg.etikett = u"(OkUtvEgenskap)";
         prov = UtvalgTekstTilBlokk(*b, blokk.get(), sok, valg);
         b->LC_FrigiUtvalgBlokk(blokk);

@@ -130,6 +130,15 @@ void dlgVisTegnforkVindu::TegnTegnforklaring(bool holdForskyvning)
     bilde_ = QImage(k, QImage::Format_ARGB32_Premultiplied);
     bilde_.fill(Qt::white);
     if (bygget_) {
+        // The legend file's head: a coordinate system that cannot be read is
+        // told, and the legend drawn all the same.
+        const LC_BGR hode{aapen_, 0};
+        int16_t koordsys = 0;
+        double origoA = 0, origoN = 0, enhet = 0, enhetH = 0, enhetD = 0;
+        if (base_->LC_RxGr(&hode, LC_LES_RB, nullptr, nullptr, nullptr) < 0 ||
+            !base_->LC_GetTrans(&koordsys, &origoA, &origoN, &enhet, &enhetH, &enhetD))
+            plat::notify({plat::NotifyKind::Warning, u"ZOZO-Skimra", u"Lesing av koordinatsystem i tegnforklaringsfil",
+                          plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
         if (!harOmraade_) {
             double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
             base_->HO_GetOmr(fil_, &a0, &n0, &a1, &n1);

@@ -691,7 +691,10 @@ bool LagreKommandofil(std::u16string_view sti, cTegneregler& regler, LC_UTVALG_B
                 if (u->ulRedigering)
                     endredeUtvalg.push_back(u.get());
     const std::vector<std::u16string> nye = SkrivKommandofil(regler, blokk, gamle);
-    if (KF_LagreAtomisk(sti, KF_TilUtf8(nye, true), feil))
+    // The old text stays beside the file as "KovlaKom.tmp".
+    const std::filesystem::path fil = UT_TilPath(sti);
+    if (KF_KopierFil(sti, UT_FraPath(fil.parent_path() / "KovlaKom.tmp"), feil) &&
+        KF_LagreAtomisk(sti, KF_TilUtf8(nye, true), feil))
         return true;
     for (Tegneregel* e : endrede)
         e->Endret = 1;

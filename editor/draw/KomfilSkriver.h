@@ -48,9 +48,10 @@ std::vector<std::u16string> SkrivKommandofil(cTegneregler& regler, LC_UTVALG_BLO
                                              const std::vector<std::u16string>& gamle);
 
 // Saves the layer's command file: read whole, rewritten, and put in place
-// through a temporary file beside it (UTF-8 with a byte-order mark, CR LF).
-// False with the reason when anything fails; the old file is then
-// untouched and the flags stay set.
+// through a temporary file beside it (UTF-8 with a byte-order mark, CR LF);
+// the old text stays beside it as "KovlaKom.tmp". False with the reason
+// when anything fails; the old file is then untouched and the flags stay
+// set.
 bool LagreKommandofil(std::u16string_view sti, cTegneregler& regler, LC_UTVALG_BLOKK* blokk,
                       std::u16string* feil);
 

@@ -1,10 +1,12 @@
 #include "Palettfil.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "KomfilTekst.h"
 #include "TegneFarger.h"
 #include "UT_Fil.h"
+#include "UT_Sti.h"
 #include "UT_Tekst.h"
 #include "cTegneregler.h"
 
@@ -159,7 +161,14 @@ bool cPalettfil::Lagre(std::u16string_view sti, std::u16string* feil)
     for (const auto& f : Farger)
         if (f.Tilstand == PF_NY)
             ut.push_back(Fargelinje(f));
-    if (!KF_LagreAtomisk(sti, KF_TilUtf8(ut, true), feil))
+    // The previous version stays beside the file as "KovlaPal.tmp"; a file
+    // made anew has no byte-order mark.
+    const std::filesystem::path fil = UT_TilPath(sti);
+    std::error_code ec;
+    const bool finnes = std::filesystem::is_regular_file(fil, ec);
+    if (finnes && !KF_KopierFil(sti, UT_FraPath(fil.parent_path() / "KovlaPal.tmp"), feil))
+        return false;
+    if (!KF_LagreAtomisk(sti, KF_TilUtf8(ut, finnes), feil))
         return false;
     return Les(sti, nullptr);
 }

@@ -380,10 +380,12 @@ CTbGmlFil* InitGml(CTirbo* base, plat::CriticalSection* laas, std::u16string_vie
     const std::u16string logg = HentLoggKatalogSti();
     skjema->SetSkjemaKatalog(logg + u"Skjema");
     skjema->SetKodelisteKatalog(logg + u"Kodeliste");
-    // Schemas are read only when they are at hand: nothing is fetched while
-    // a file opens, and a save keeps what the schema asks for.
+    // Schemas are read when they can be had: at hand, or fetched into the
+    // schema cache by the opening job (a fetch that fails, or a server that
+    // does not answer within the short time-out, leaves the document read
+    // without them, with one line in the log).
     if (!dokument.empty())
-        valg.DoSchema = GmlSkjemaErTilgjengelig(dokument, *skjema);
+        valg.DoSchema = GmlSkjemaKanHentes(dokument, *skjema);
     return new CTbGmlFil(skjema.release(), &valg);
 }
 

@@ -10,6 +10,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -21,6 +22,7 @@
 #include "MakroTilstand.h"
 #include "Notify.h"
 #include "UT_Sti.h"
+#include "UT_Tegnsett.h"
 #include "Utf.h"
 #include "cParamDoc.h"
 
@@ -205,17 +207,39 @@ bool dlgKovlaEditor::LesFil(std::u16string_view sti, bool visFeil)
             keMelding(u"Tekstfil " + std::u16string(sti) + u" kan ikke leses !");
         return false;
     }
-    // Whole lines, however long.
+    // Whole lines, however long, each decoded as the file base decodes its
+    // lines: UTF-8 when it is, else the 8-bit set. The file's set is kept
+    // for writing the text back.
     std::u16string tekst;
     std::string linje;
+    bool forste = true;
+    bom_ = false;
+    attebit_ = false;
     while (std::getline(inn, linje)) {
+        if (forste && linje.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+            linje.erase(0, 3);
+            bom_ = true;
+        }
+        forste = false;
         while (!linje.empty() && (linje.back() == '\r' || linje.back() == ' ' || linje.back() == '\t'))
             linje.pop_back();
-        tekst += plat::fromUtf8(linje) + u"\n";
+        const bool ascii = std::all_of(linje.begin(), linje.end(), [](char c) { return (c & 0x80) == 0; });
+        attebit_ = attebit_ || (!ascii && !UT_ErUtf8(linje));
+        tekst += UT_DekodLinje(linje) + u"\n";
     }
     SettTekst(tekst);
     endret_ = true;
     return true;
+}
+
+std::string dlgKovlaEditor::TilFilensTegnsett(std::u16string_view tekst, bool nyFil) const
+{
+    // A character the 8-bit set lacks would be lost: then the text goes in UTF-8.
+    const bool kanAttebit =
+        attebit_ && std::all_of(tekst.begin(), tekst.end(), [](char16_t c) { return c == u'?' || UT_TegnTil8bit(c) != '?'; });
+    std::string ut = nyFil && bom_ && !kanAttebit ? std::string("\xEF\xBB\xBF") : std::string();
+    ut += kanAttebit ? UT_Til8bit(tekst) : plat::toUtf8(tekst);
+    return ut;
 }
 
 bool dlgKovlaEditor::SkrivFil(std::u16string_view sti, bool spor, bool erstatt)
@@ -234,7 +258,7 @@ bool dlgKovlaEditor::SkrivFil(std::u16string_view sti, bool spor, bool erstatt)
             crlf += u'\r';
         crlf += c;
     }
-    const std::string bytes = plat::toUtf8(crlf);
+    const std::string bytes = TilFilensTegnsett(crlf, erstatt);
     bool ok = false;
     if (erstatt) {
         // A new file beside it, renamed over it when whole.

@@ -42,11 +42,15 @@ class dlgKovlaEditor : public cKovlaDialog {
 public:
     explicit dlgKovlaEditor(bool redigerbar = false, QWidget* forelder = nullptr);
 
-    // Reads the file (lines without trailing blanks, each ending in CR LF);
-    // false, with a box when vis, when it cannot be read.
+    // Reads the file (lines without trailing blanks, each ending in CR LF),
+    // each line in UTF-8 when it is, else in the 8-bit set; false, with a box
+    // when vis, when it cannot be read.
     bool LesFil(std::u16string_view sti, bool visFeil);
-    // Writes the text in UTF-8: replaced whole (through a temporary file) or
-    // appended to a file that exists. false, with a box, when it cannot.
+    // Writes the text in the set of the file read last (UTF-8, with its
+    // byte-order mark when it had one; or the 8-bit set while every
+    // character has a place there), else in UTF-8: replaced whole (through a
+    // temporary file) or appended to a file that exists. false, with a box,
+    // when it cannot.
     bool SkrivFil(std::u16string_view sti, bool spor, bool erstatt);
 
     void SettTekst(std::u16string_view tekst);
@@ -65,4 +69,10 @@ protected:
     QPlainTextEdit* felt_;
     bool redigerbar_;
     bool endret_ = false;
+
+private:
+    // The byte-order mark only begins a new file, never an appended text.
+    std::string TilFilensTegnsett(std::u16string_view tekst, bool nyFil) const;
+    bool attebit_ = false;  // the file read held a line that is no UTF-8
+    bool bom_ = false;      // it began with the UTF-8 byte-order mark
 };

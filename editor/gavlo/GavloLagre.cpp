@@ -46,6 +46,7 @@ fs::path nySnrFil(const fs::path& datafil)
 
 std::mutex g_lagreLaas;
 GavloEgenskapsDialog g_egenskapsDialog;
+GavloLagreValg g_holdtValg;
 GavloLagreStatusdialog g_lagreStatusdialog;
 
 const std::u16string kLagreKovla = u" *                    (KOVLA)";
@@ -509,6 +510,7 @@ bool GavloLagring::Kjor(std::u16string_view regler)
     {
         const std::lock_guard laas(g_lagreLaas);
         dialog = g_egenskapsDialog;
+        m_valg = g_holdtValg;
     }
     if (dialog && !MakroKjorer()) {
         m_klokke.Pause();
@@ -519,6 +521,7 @@ bool GavloLagring::Kjor(std::u16string_view regler)
             m_post.tilbakestatus = 0;
             return false;
         }
+        Gavlo_HoldLagreValg(m_valg);
     }
     if (m_valg.lagreUdefinerte)
         UT_SkrivLinje(m_logg, kLagreKovla + u" Udefinerte egenskaper lagres.");
@@ -586,6 +589,18 @@ bool GavloLagring::Kjor(std::u16string_view regler)
 }
 
 } // namespace
+
+void Gavlo_HoldLagreValg(const GavloLagreValg& valg)
+{
+    const std::lock_guard laas(g_lagreLaas);
+    g_holdtValg = valg;
+}
+
+GavloLagreValg Gavlo_HoldteLagreValg()
+{
+    const std::lock_guard laas(g_lagreLaas);
+    return g_holdtValg;
+}
 
 GavloEgenskapsDialog Gavlo_SettEgenskapsDialog(GavloEgenskapsDialog dialog)
 {

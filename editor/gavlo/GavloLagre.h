@@ -22,10 +22,15 @@ struct GavloLagreValg {
 // table of undefined attributes; false for Cancel. Called on the write-back
 // thread: the dialog runs on the UI thread and the call waits for it.
 // Without one (and while a macro runs) the write-back goes on with the
-// defaults.
+// choices the program holds.
 using GavloEgenskapsDialog =
     std::function<bool(const std::filesystem::path& mappe, const GavloUdefinerte& tabell, GavloLagreValg& valg)>;
 GavloEgenskapsDialog Gavlo_SettEgenskapsDialog(GavloEgenskapsDialog dialog);
+// The choices the program holds from the last confirmed dialog: a
+// write-back that shows none (a macro's) goes on with them. The program's
+// start clears them when it has no compaction-rules setting.
+void Gavlo_HoldLagreValg(const GavloLagreValg& valg);
+GavloLagreValg Gavlo_HoldteLagreValg();
 
 // The write-back of the extract in the folder, with its open log; the
 // record's write-back status is set here on a failure (2) or a cancel (0).

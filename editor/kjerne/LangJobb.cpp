@@ -315,15 +315,20 @@ bool AvbrytLangJobb(int32_t modus, bool kallAvbrytFunk)
                 }
                 std::erase_if(t.ko, slipp);
             } else if (modus == LJ_AVBRYT_TEGNING) {
-                if (aktiv && aktiv->type == LJ_TEGNING) {
+                // The work of the macro line being played is the macro's
+                // command, not a drawing that a newer one replaces: a redraw
+                // the program makes meanwhile (the window's first size, say)
+                // must not take it away.
+                const auto makrolinjens = [](const LJ_DATA& j) { return MakroKjorer() && j.TilVentendeMakrolinje(); };
+                if (aktiv && aktiv->type == LJ_TEGNING && !makrolinjens(*aktiv)) {
                     aktiv->avbrutt.store(true);
                     postHoved(kmsg::KnappUtseende, avbryt, 1);
                     if (kallAvbrytFunk)
                         kall = funk;
                     resultat = true;
                 }
-                std::erase_if(t.ko, [&slipp](const std::shared_ptr<LJ_DATA>& j) {
-                    return j->type == LJ_TEGNING && slipp(j);
+                std::erase_if(t.ko, [&](const std::shared_ptr<LJ_DATA>& j) {
+                    return j->type == LJ_TEGNING && !makrolinjens(*j) && slipp(j);
                 });
             } else if (aktiv) {
                 aktiv->avbrutt.store(true);

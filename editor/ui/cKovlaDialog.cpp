@@ -357,6 +357,15 @@ bool cKovlaDialog::UtvidSti(std::u16string& sti)
     return true;
 }
 
+bool cKovlaDialog::Tallfeil(QWidget* felt, bool heltall)
+{
+    plat::notify({plat::NotifyKind::Warning, u"ZOZO-Skimra", heltall ? u"Skriv inn et heltall." : u"Skriv inn et tall.",
+                  plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
+    if (felt)
+        felt->setFocus();
+    return false;
+}
+
 bool cKovlaDialog::SjekkFelt(int id, std::u16string& sti, std::u16string_view endelse)
 {
     const uint16_t type = HentKontrollType(id) & 0xFF;

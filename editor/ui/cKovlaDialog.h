@@ -96,6 +96,11 @@ public:
     // dialog open.
     bool SjekkFelt(int id, std::u16string& sti, std::u16string_view endelse);
     bool SjekkKatalogFelt(int id, std::u16string& sti);
+    // A number field that holds no number: the message of the dialog
+    // framework ("Skriv inn et tall.", or "Skriv inn et heltall." for a
+    // whole number), the field takes the focus; false, to keep the dialog
+    // open.
+    static bool Tallfeil(QWidget* felt, bool heltall = false);
 
     void AktiverKontroll(int id) { enableItem(id, true); }
     void DeaktiverKontroll(int id) { enableItem(id, false); }

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <iterator>
 #include <mutex>
+#include <optional>
 
 #include "CTirbo.h"
+#include "CTirboMsgHandler.h"
 #include "CTirboTjenester.h"
 #include "GruppeFilter.h"
 #include "HL_Logg.h"
@@ -183,6 +185,39 @@ void UtvalgAvslutt(CTirbo& base, int16_t bit, const UtvalgValg& v, bool avbrutt)
     VisUtvalgStatus();
 }
 
+namespace {
+
+// Takes the file base's messages while lines are tried: the first one is the
+// reason a line was refused.
+class cUtvalgGrunn final : public CTirboMsgHandler {
+public:
+    explicit cUtvalgGrunn(CTirbo& base) : base_(base), forrige_(base.LC_GetMsgHandler())
+    {
+        m_ucError = 1;
+        base_.LC_SetMsgHandler(this);
+    }
+    ~cUtvalgGrunn() override { base_.LC_SetMsgHandler(forrige_); }
+    cUtvalgGrunn(const cUtvalgGrunn&) = delete;
+    cUtvalgGrunn& operator=(const cUtvalgGrunn&) = delete;
+
+    void Error(int16_t nr, std::u16string_view, std::u16string_view tekst) override
+    {
+        if (!grunn.empty())
+            return;
+        const char16_t* t = nullptr;
+        LC_GetFeilmelding(static_cast<int16_t>(nr >= 1000 ? nr - 1000 : nr), &t);
+        grunn = uvTrim(std::u16string(t ? t : u"") + std::u16string(tekst));
+    }
+
+    std::u16string grunn;
+
+private:
+    CTirbo& base_;
+    CTirboMsgHandler* forrige_;
+};
+
+} // namespace
+
 UtvalgTekstResultat UtvalgTekstTilBlokk(CTirbo& base, LC_UTVALG_BLOKK* blokk, std::u16string_view tekst,
                                         const UtvalgTekstValg& valg)
 {
@@ -192,11 +227,21 @@ UtvalgTekstResultat UtvalgTekstTilBlokk(CTirbo& base, LC_UTVALG_BLOKK* blokk, st
     if (valg.trimHele)
         t = uvTrim(t);
     std::erase(t, u'\r');
-    const auto avvis = [&](int32_t linje) {
+    std::optional<cUtvalgGrunn> grunn;
+    if (valg.grunnIMeldingen)
+        grunn.emplace(base);
+    const auto avvis = [&](int32_t linje, std::u16string_view tekstlinje = {}) {
         ++r.avvist;
         if (r.forsteAvvisteLinje < 0)
             r.forsteAvvisteLinje = linje;
-        HL_Melding(29, valg.etikett, UT_Fmt(u"%d", linje));
+        std::u16string melding = UT_Fmt(u"%d", linje);
+        if (grunn) {
+            melding += u"\r\n" + std::u16string(tekstlinje);
+            if (!grunn->grunn.empty())
+                melding += u"\r\n" + grunn->grunn;
+            grunn->grunn.clear();
+        }
+        HL_Melding(29, valg.etikett, melding);
     };
     if (valg.trimHele && t.empty()) {
         avvis(0);
@@ -216,7 +261,7 @@ UtvalgTekstResultat UtvalgTekstTilBlokk(CTirbo& base, LC_UTVALG_BLOKK* blokk, st
                                                                              : linje.find_first_not_of(u'.');
         const std::u16string_view rest = std::u16string_view(linje).substr(std::min(prefiks, linje.size()));
         if (linje.size() > valg.maksLengde || base.LC_AppUtvalgLinje(blokk, rest, valg.type) == 0) {
-            avvis(nr);
+            avvis(nr, linje);
             if (!valg.fortsettEtterFeil)
                 return r;
             continue;

@@ -82,6 +82,9 @@ struct UtvalgTekstValg {
     // Go on with the next line after a refused one.
     bool fortsettEtterFeil = false;
     std::u16string_view etikett = u"(UtGiQuery)";
+    // The file base's own reason for a refused line goes into message 29
+    // (after the line number and the line), not into a box of its own.
+    bool grunnIMeldingen = false;
 };
 struct UtvalgTekstResultat {
     int32_t lagtTil = 0;

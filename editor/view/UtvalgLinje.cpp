@@ -352,3 +352,68 @@ std::u16string UtvalgPakkUtAlleGrupper(std::u16string_view tekst)
     ulFjernSlutt(ut);
     return ut;
 }
+
+namespace {
+
+size_t utvPunktum(std::u16string_view l)
+{
+    const size_t n = l.find_first_not_of(u'.');
+    return n == std::u16string_view::npos ? l.size() : n;
+}
+
+// The first word after the dots, in capitals.
+std::u16string utvOrd(std::u16string_view l)
+{
+    const size_t fra = utvPunktum(l);
+    const size_t til = l.find_first_of(u" \t", fra);
+    return UT_StoreBokstaverStreng(l.substr(fra, til == std::u16string_view::npos ? std::u16string_view::npos : til - fra));
+}
+
+} // namespace
+
+std::u16string UtvalgFraFiltekst(std::u16string_view tekst)
+{
+    std::vector<std::u16string> linjer;
+    bool navngitte = false;
+    for (std::u16string& l : UtvalgDelLinjer(tekst)) {
+        const size_t fra = l.find_first_not_of(u" \t");
+        if (fra == std::u16string::npos || l[fra] == u'!')
+            continue;
+        l.erase(0, fra);
+        if (utvPunktum(l) == 1 && (utvOrd(l) == u"GRUPPE-UTVALG" || utvOrd(l) == u"PUNKT-UTVALG"))
+            navngitte = true;
+        linjer.push_back(std::move(l));
+    }
+    std::u16string ut;
+    if (!navngitte) {
+        for (const std::u16string& l : linjer)
+            ut += l + u"\r\n";
+        return ut;
+    }
+    bool iGruppe = false, forsteBlokk = true, etterForste = false;
+    size_t elementer = 0;
+    for (const std::u16string& l : linjer) {
+        const size_t niva = utvPunktum(l);
+        const std::u16string ord = utvOrd(l);
+        if (niva <= 1) {
+            iGruppe = niva == 1 && ord == u"GRUPPE-UTVALG";
+            elementer = 0;
+            etterForste = false;
+            continue;
+        }
+        if (!iGruppe || (niva == 2 && (ord == u"PRIORITET" || ord == u"BRUK-REGEL" || ord == u"SJIKT")))
+            continue;
+        std::u16string linje = l;
+        if (niva == 2 && elementer++ > 0)
+            etterForste = true;
+        if (etterForste)
+            linje.insert(0, 1, u'.');
+        else if (elementer == 1 && niva == 2 && !forsteBlokk && (ord == u"VELG" || ord == u"ELLER"))
+            linje = u"..ELLER" + linje.substr(2 + ord.size());
+        if (elementer == 1 && niva == 2)
+            forsteBlokk = false;
+        ut += linje + u"\r\n";
+    }
+    return ut;
+}
+

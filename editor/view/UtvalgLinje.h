@@ -65,3 +65,12 @@ std::u16string UtvalgPakkUtGruppe(std::u16string_view tekst, int32_t linjeNr);
 std::u16string UtvalgPakkUtAlleGrupper(std::u16string_view tekst);
 // The lines of a CR LF (or LF) text.
 std::vector<std::u16string> UtvalgDelLinjer(std::u16string_view tekst);
+// A text read from a .utv file as the property dialog takes it (CR LF
+// lines): comment lines ("!") left out. A selection file of named group
+// selections (".GRUPPE-UTVALG" blocks with their rules and layers) becomes
+// the one selection that picks what any of them picks: each block's
+// element lines, its first element keeping its level and the rest of the
+// block one level under it, so that the block is judged as a whole; the
+// blocks after the first begin with "ELLER". Point selections, layer
+// definitions, priorities and rules do not pick groups and are left out.
+std::u16string UtvalgFraFiltekst(std::u16string_view tekst);

@@ -23,6 +23,7 @@
 #include "CXErrorHandler.h"
 #include "Epsg.h"
 #include "GM_Geometri.h"
+#include "GmlKildekart.h"
 #include "LC_Lagring.h"
 #include "UT_Fil.h"
 #include "UT_Sti.h"
@@ -405,6 +406,85 @@ std::u16string CGMLDatafil::KopiSti() const
     return UT_FraPath(p.parent_path() / (p.stem().string() + "_cpy" + p.extension().string()));
 }
 
+GmlSkriving CGMLDatafil::SkrivHeleDokumentet(const Skriver& skriv)
+{
+    GmlSkriving resultat = GmlSkriving::Skrevet;
+    // A document that is one geometry is only written from its own bytes.
+    const std::u16string& rot = xmlHode->GetDatasettType()->GetVerdi();
+    static const std::u16string_view geometrier[] = {
+        u"Point", u"LineString", u"Curve", u"CompositeCurve", u"OrientableCurve", u"MultiCurve", u"MultiLineString",
+        u"MultiPoint", u"Surface", u"MultiSurface", u"MultiPolygon", u"CompositeSurface", u"Polygon", u"SimplePolygon"};
+    const std::u16string_view lokalt = std::u16string_view(rot).substr(rot.find(u':') + 1);
+    if (std::find(std::begin(geometrier), std::end(geometrier), lokalt) != std::end(geometrier)) {
+        Problem(5, u"Dokumentet er én geometri (" + rot + u") og er endret siden det ble lest; det skrives ikke tilbake");
+        return GmlSkriving::Feilet;
+    }
+    std::string tekst;
+    tekst.reserve(1 << 16);
+    tekst += "\xEF\xBB\xBF";
+    if (datafil && HarFilhode())
+        SettKoordsys();
+    DeklarerStandardNavnerom();
+    SkrivDokumentStart(tekst);
+    tekst += "\r\n";
+    if (!skriv(tekst))
+        return resultat;
+
+    if (datafil) {
+        const double n = static_cast<double>(datafil->lAntGr);
+        const double steg = n / 100.0;
+        double neste = steg, talt = 0, vist = 0;
+        tirbo->LC_StartMess(filnavn);
+        LC_BGR bgr{datafil, -1};
+        try {
+            while (true) {
+                if (tirbo->LC_Cancel()) {
+                    resultat = GmlSkriving::Avbrutt;
+                    break;
+                }
+                if (!tirbo->LC_NextBgr(&bgr, false) || bgr.pFil != datafil)
+                    break;
+                int16_t antGi = 0;
+                int32_t antPkt = 0;
+                uint16_t info = 0;
+                const int16_t gnavn = tirbo->LC_GetGrParaBgr(&bgr, &antGi, &antPkt, &info);
+                if (gnavn != L_HODE && gnavn != L_DEF) {
+                    tekst.clear();
+                    if (!SkrivGmlGruppe(bgr, tekst)) {
+                        Problem(5, u"Kan ikke lese gruppe " + TallTilTekst(bgr.lNr));
+                        resultat = GmlSkriving::Feilet;
+                        break;
+                    }
+                    if (!tekst.empty()) {
+                        tekst += "\r\n";
+                        if (!skriv(tekst))
+                            break;
+                    }
+                }
+                talt += 1;
+                if (talt >= neste && talt < n) {
+                    vist += 1;
+                    tirbo->LC_ShowMess(vist);
+                    neste += steg;
+                }
+            }
+        } catch (...) {
+            tirbo->LC_EndMess();
+            throw;
+        }
+        tirbo->LC_EndMess();
+    }
+    if (resultat == GmlSkriving::Skrevet) {
+        tekst = "</";
+        tekst += Elementnavn(u"", xmlHode->GetDatasettType()->GetVerdi().empty()
+                                      ? std::u16string_view(u"gml:FeatureCollection")
+                                      : std::u16string_view(xmlHode->GetDatasettType()->GetVerdi()));
+        tekst += ">";
+        skriv(tekst);
+    }
+    return resultat;
+}
+
 GmlSkriving CGMLDatafil::SkrivFil()
 {
     if (filnavn.empty()) {
@@ -427,6 +507,11 @@ GmlSkriving CGMLDatafil::SkrivFil()
                 fs::remove(sti, ec);
         }
     } rydd{arbeid};
+    // The document read, with its bytes where the groups are as they were
+    // read, while the map of its features is the one made from it.
+    const std::u16string kartSti = datafil && tirbo ? GmlKildekartSti(*tirbo, filnavn) : std::u16string();
+    GmlKildekart kart, nyttKart;
+    bool fraKilde = !kartSti.empty() && GmlLesKildekart(kartSti, filnavn, kart);
     {
         Fil fil;
         const int fd = ::open(arbeid.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -442,77 +527,33 @@ GmlSkriving CGMLDatafil::SkrivFil()
         }
         rydd.aktiv = true;
         std::setvbuf(fil.f, nullptr, _IOFBF, 1 << 20);
-        auto skriv = [&](const std::string& s) {
+        const Skriver skriv = [&](std::string_view s) {
             if (kanSkrive && !s.empty() && std::fwrite(s.data(), 1, s.size(), fil.f) != s.size())
                 kanSkrive = false;
+            return kanSkrive;
         };
-        std::string tekst;
-        tekst.reserve(1 << 16);
-        tekst += "\xEF\xBB\xBF";
-        if (datafil && HarFilhode())
-            SettKoordsys();
-        DeklarerStandardNavnerom();
-        SkrivDokumentStart(tekst);
-        tekst += "\r\n";
-        skriv(tekst);
-
-        if (datafil) {
-            const double n = static_cast<double>(datafil->lAntGr);
-            const double steg = n / 100.0;
-            double neste = steg, talt = 0, vist = 0;
-            tirbo->LC_StartMess(filnavn);
-            LC_BGR bgr{datafil, -1};
-            try {
-                while (kanSkrive) {
-                    if (tirbo->LC_Cancel()) {
-                        resultat = GmlSkriving::Avbrutt;
-                        break;
-                    }
-                    if (!tirbo->LC_NextBgr(&bgr, false) || bgr.pFil != datafil)
-                        break;
-                    int16_t antGi = 0;
-                    int32_t antPkt = 0;
-                    uint16_t info = 0;
-                    const int16_t gnavn = tirbo->LC_GetGrParaBgr(&bgr, &antGi, &antPkt, &info);
-                    if (gnavn != L_HODE && gnavn != L_DEF) {
-                        tekst.clear();
-                        if (!SkrivGmlGruppe(bgr, tekst)) {
-                            Problem(5, u"Kan ikke lese gruppe " + TallTilTekst(bgr.lNr));
-                            resultat = GmlSkriving::Feilet;
-                            break;
-                        }
-                        if (!tekst.empty()) {
-                            tekst += "\r\n";
-                            skriv(tekst);
-                        }
-                    }
-                    talt += 1;
-                    if (talt >= neste && talt < n) {
-                        vist += 1;
-                        tirbo->LC_ShowMess(vist);
-                        neste += steg;
-                    }
-                }
-            } catch (...) {
-                tirbo->LC_EndMess();
-                throw;
+        if (fraKilde) {
+            const KildeUtfall u = SkrivFraKilde(kart, skriv, nyttKart);
+            if (u == KildeUtfall::Avbrutt) {
+                resultat = GmlSkriving::Avbrutt;
+            } else if (u == KildeUtfall::Feilet) {
+                resultat = GmlSkriving::Feilet;
+            } else if (u == KildeUtfall::Umulig) {
+                // Written anew, the whole document, from the start.
+                fraKilde = false;
+                brukteDeler.clear();
+                kanSkrive = kanSkrive && std::fflush(fil.f) == 0 && ::ftruncate(fileno(fil.f), 0) == 0 &&
+                            std::fseek(fil.f, 0, SEEK_SET) == 0;
             }
-            tirbo->LC_EndMess();
         }
-        if (resultat == GmlSkriving::Skrevet) {
-            tekst = "</";
-            tekst += Elementnavn(u"", xmlHode->GetDatasettType()->GetVerdi().empty()
-                                          ? std::u16string_view(u"gml:FeatureCollection")
-                                          : std::u16string_view(xmlHode->GetDatasettType()->GetVerdi()));
-            tekst += ">";
-            skriv(tekst);
-        }
+        if (!fraKilde && resultat == GmlSkriving::Skrevet)
+            resultat = SkrivHeleDokumentet(skriv);
         // Everything must be on the disk before the target is replaced.
         const bool ok = kanSkrive && std::fflush(fil.f) == 0 && !std::ferror(fil.f) && ::fsync(fileno(fil.f)) == 0;
         const int e = errno;
         const int lukket = std::fclose(fil.f);
         fil.f = nullptr;
-        if (resultat == GmlSkriving::Skrevet && (!ok || lukket != 0)) {
+        if ((resultat == GmlSkriving::Skrevet || !kanSkrive) && (!ok || lukket != 0)) {
             Problem(5, u"Skrivefeil på arbeidsfilen " + UT_FraPath(arbeid) + u": " + UT_StrError(ok ? errno : e));
             resultat = GmlSkriving::Feilet;
         }
@@ -537,6 +578,10 @@ GmlSkriving CGMLDatafil::SkrivFil()
             }
         }
     }
+    // The map of the document now replaced is gone first: it never
+    // describes another document.
+    if (!kartSti.empty())
+        fs::remove(UT_TilPath(kartSti), ec);
     if (::rename(arbeid.c_str(), maal.c_str()) != 0) {
         const int e = errno;
         Problem(5, u"Kan ikke erstatte " + UT_FraPath(maal) + u": " + UT_StrError(e));
@@ -562,6 +607,9 @@ GmlSkriving CGMLDatafil::SkrivFil()
         const std::u16string gid = GmlIdTabellSti(*tirbo, filnavn);
         if (!GmlSkrivIdTabell(idTabell, gid))
             Problem(2, u"Kan ikke skrive " + gid);
+        // And where its features lie, for the next save.
+        if (fraKilde && GmlDokumentTid(filnavn, nyttKart.storrelse, nyttKart.tid))
+            GmlSkrivKildekart(nyttKart, kartSti);
     }
     feilHandler->SkrivOppsummering(false);
     return GmlSkriving::Skrevet;

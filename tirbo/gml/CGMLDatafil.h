@@ -5,6 +5,7 @@
 // rename. It also keeps the feature-offset index that the GML reader writes
 // beside a document.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,6 +18,7 @@
 
 #include "GmlGeometriForm.h"
 #include "GmlIdTabell.h"
+#include "GmlKildekart.h"
 #include "GmlLesObjekter.h"
 #include "LC_Typer.h"
 
@@ -174,6 +176,17 @@ public:
     std::u16string KopiSti() const;
 
 private:
+    // Appends bytes to the document being written; false once a write failed.
+    using Skriver = std::function<bool(std::string_view)>;
+    GmlSkriving SkrivHeleDokumentet(const Skriver& skriv);
+    // The document written from the bytes of the one read (CGMLDatafilKilde):
+    // Umulig when it must be written anew (a feature written anew would use
+    // a prefix the document does not bind), nothing being lost by that.
+    enum class KildeUtfall { Skrevet, Avbrutt, Feilet, Umulig };
+    KildeUtfall SkrivFraKilde(const GmlKildekart& kart, const Skriver& skriv, GmlKildekart& nytt);
+    // A feature's group written anew as a member of the document read (or
+    // without one).
+    bool SkrivObjektPaaNytt(const LC_BGR& bgr, const GmlKildekart& kart, bool uten, std::string& tekst);
     void SettKoordsys();
     void SkrivDokumentStart(std::string& tekst);
     void Posisjon(std::string& tekst, double ost, double nord, double hoyde, double enhet, double enhetH) const;
@@ -261,6 +274,9 @@ private:
     CZozoObjDef* objDef = nullptr;
     CTbSkjemaHandler* skjemaHandler = nullptr;
     std::u16string medlemsElement;
+    // Features are written without a member element around them (as in
+    // gml:featureMembers).
+    bool utenMedlem = false;
     int32_t idTeller = 1;
     GmlIdTabell idTabell;
     // Every id kept from the document or given out while writing: a new id
@@ -298,3 +314,7 @@ void GmlXmlTekst(std::string& ut, std::u16string_view tekst);
 bool GmlErXmlNavn(std::u16string_view navn);
 // A ZOZO value without the quotes around it.
 std::u16string GmlUtenAnforsel(std::u16string_view verdi);
+// A value (without its quotes) as the document's text by its type (the
+// GML_VERDITYPE_ numbers: dates to ISO form, JA and NEI to true and false;
+// anything else as it is).
+std::u16string GmlVerdiTilXml(std::u16string_view verdi, int32_t verditype);

@@ -126,6 +126,24 @@ std::u16string GmlUtenAnforsel(std::u16string_view v)
     return std::u16string(v);
 }
 
+std::u16string GmlVerdiTilXml(std::u16string_view verdi, int32_t verditype)
+{
+    std::u16string v(verdi);
+    if (verditype == GML_VERDITYPE_DATO || verditype == GML_VERDITYPE_DATOTID) {
+        // A date too short to convert keeps its value.
+        char16_t iso[2048] = {};
+        if (v.size() >= 8 && v.size() < 2048 &&
+            UT_DatoTilIso(v.c_str(), iso, 2048, verditype == GML_VERDITYPE_DATOTID ? 2 : 1) && iso[0])
+            v = iso;
+    } else if (verditype == GML_VERDITYPE_BOOLSK) {
+        if (v == u"JA")
+            v = u"true";
+        else if (v == u"NEI")
+            v = u"false";
+    }
+    return v;
+}
+
 bool GmlErXmlNavn(std::u16string_view navn)
 {
     const size_t kolon = navn.find(u':');
@@ -319,10 +337,12 @@ bool CGMLDatafil::SkrivEnGruppe(const LC_BGR& bgr, std::string& tekst)
 
 void CGMLDatafil::SkrivObjekt(CGMLDatagruppe& g, std::string& t)
 {
-    const std::string medlem = Elementnavn(u"", medlemsElement);
-    t += '<';
-    t += medlem;
-    t += ">\r\n";
+    const std::string medlem = utenMedlem ? std::string() : Elementnavn(u"", medlemsElement);
+    if (!utenMedlem) {
+        t += '<';
+        t += medlem;
+        t += ">\r\n";
+    }
     if (CGMLEgenskap* ot = g.GetObjtypeEgenskap()) {
         const std::string navn = Elementnavn(Prefiks(ot->Navnerom), GmlUtenAnforsel(ot->GetVerdi()));
         t += " <";
@@ -340,9 +360,11 @@ void CGMLDatafil::SkrivObjekt(CGMLDatagruppe& g, std::string& t)
         t += navn;
         t += ">\r\n";
     }
-    t += "</";
-    t += medlem;
-    t += ">\r\n";
+    if (!utenMedlem) {
+        t += "</";
+        t += medlem;
+        t += ">\r\n";
+    }
 }
 
 void CGMLDatafil::SkrivEgenskap(CGMLEgenskap& e, std::string& t, CGMLDatagruppe& g)
@@ -414,20 +436,12 @@ void CGMLDatafil::SkrivEgenskap(CGMLEgenskap& e, std::string& t, CGMLDatagruppe&
     }
     std::u16string v = GmlUtenAnforsel(std::u16string_view(e.GetVerdi()).substr(0, 2047));
     if (e.TypeNavn) {
-        if (e.VerdiType == GML_VERDITYPE_DATO || e.VerdiType == GML_VERDITYPE_DATOTID) {
-            // A date too short to convert keeps its value.
-            char16_t iso[2048] = {};
-            if (v.size() >= 8 &&
-                UT_DatoTilIso(v.c_str(), iso, 2048, e.VerdiType == GML_VERDITYPE_DATOTID ? 2 : 1) && iso[0])
-                v = iso;
-            else if (v.size() < 8)
-                Problem(2, u"Datoen \"" + v + u"\" i " + navn + u" har færre enn åtte tegn og skrives som den står");
-        } else if (std::u16string_view(e.TypeNavn) == u"boolean") {
-            if (v == u"JA")
-                v = u"true";
-            else if (v == u"NEI")
-                v = u"false";
-        }
+        const bool dato = e.VerdiType == GML_VERDITYPE_DATO || e.VerdiType == GML_VERDITYPE_DATOTID;
+        if (dato && v.size() < 8)
+            Problem(2, u"Datoen \"" + v + u"\" i " + navn + u" har færre enn åtte tegn og skrives som den står");
+        v = GmlVerdiTilXml(v, dato ? e.VerdiType
+                                   : std::u16string_view(e.TypeNavn) == u"boolean" ? GML_VERDITYPE_BOOLSK
+                                                                                    : GML_VERDITYPE_STRENG);
     }
     start();
     t += '>';

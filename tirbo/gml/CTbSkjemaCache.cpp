@@ -328,7 +328,7 @@ bool CTbSkjemaCache::HentTilCache(std::u16string_view url, std::u16string_view m
         return false;
     }
     const std::u16string nyTekst = UT_FraPath(ny);
-    const bool ok = HentFilFraWeb(url, nyTekst, 0, u"", u"", resultat, kod);
+    const bool ok = HentFilFraWeb(url, nyTekst, HentSkjemaTidsavbrudd(), u"", u"", resultat, kod);
     std::error_code ec;
     if (ok && UT_ErXmlFil(nyTekst.c_str())) {
         fs::rename(ny, malSti, ec);

@@ -86,3 +86,9 @@ bool SjekkSkjemaFiler(std::u16string_view dataKatalog);
 // setting; the default is the official schema repository.
 void SettPrimaerSkjemavert(std::u16string_view vert);
 std::u16string HentPrimaerSkjemavert();
+
+// How long one schema download may take, in milliseconds: a document opens
+// without schema support after at most that wait for a server that does not
+// answer. A process-wide setting, 10 seconds by default.
+void SettSkjemaTidsavbrudd(int32_t ms);
+int32_t HentSkjemaTidsavbrudd();

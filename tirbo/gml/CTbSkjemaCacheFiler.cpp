@@ -1,5 +1,6 @@
 // The schema cache's bookkeeping: the DescribeFeatureType link file, the
 // refresh of the whole cache and the start-up check of the schema folder.
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -78,6 +79,26 @@ std::u16string HentPrimaerSkjemavert()
 {
     std::lock_guard l(vertLaas());
     return primaerVert();
+}
+
+namespace {
+
+std::atomic<int32_t>& skjemaTidsavbrudd()
+{
+    static std::atomic<int32_t> ms{10000};
+    return ms;
+}
+
+} // namespace
+
+void SettSkjemaTidsavbrudd(int32_t ms)
+{
+    skjemaTidsavbrudd() = ms > 0 ? ms : 10000;
+}
+
+int32_t HentSkjemaTidsavbrudd()
+{
+    return skjemaTidsavbrudd();
 }
 
 std::u16string CTbSkjemaCache::FinnDescribeFeatureTypeKobling(std::u16string_view url)

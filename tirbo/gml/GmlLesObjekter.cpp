@@ -36,6 +36,7 @@ void GmlEgenskap::Tom(int32_t nyttNivaa, std::u16string_view nyttNavn)
     harVerdi = iBruk = lukket = kompleks = fraSkjema = friStruktur = erGeometri = false;
     verditype = GML_VERDI_TEKST;
     rolle = GML_ROLLE_INGEN;
+    tekstFra = tekstTil = -1;
 }
 
 GmlEgenskap* GmlEgenskap::LeggTilUnder(std::unique_ptr<GmlEgenskap> e)
@@ -101,6 +102,7 @@ void GmlGruppe::Tom()
     objtype = punktEgenskap = flateEgenskap = nullptr;
     punktGeo = flateGeo = nullptr;
     start = slutt = -1;
+    utenMedlem = false;
     lager = nullptr;
 }
 

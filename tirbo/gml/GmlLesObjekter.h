@@ -121,6 +121,9 @@ public:
     GmlGeometri* geometri = nullptr;
     bool erGeometri = false;
     int32_t rolle = GML_ROLLE_INGEN;
+    // The bytes of the element's text in the document [tekstFra, tekstTil),
+    // when it has text and no elements inside; -1 when not known.
+    int64_t tekstFra = -1, tekstTil = -1;
 };
 
 class GmlObjektLager;
@@ -149,6 +152,9 @@ public:
     GmlEgenskap* flateEgenskap = nullptr;
     int64_t start = -1;
     int64_t slutt = -1;
+    // The feature stands without a member element of its own (in
+    // gml:featureMembers, or as the root).
+    bool utenMedlem = false;
     std::vector<std::unique_ptr<GmlGeometri>> geometrier;
     // Where NyGeometri takes its geometries from, when set.
     GmlObjektLager* lager = nullptr;

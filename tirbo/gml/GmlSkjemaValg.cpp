@@ -86,6 +86,16 @@ bool skjemaValgIKatalog(const fs::path& sti, const fs::path& katalog)
     return skjemaValgLokalFil(sti) && CTbSkjemaCache::LiggerUnder(UT_FraPath(sti), UT_FraPath(katalog));
 }
 
+// A location the pre-read fetches into the cache.
+bool skjemaValgNettadresse(const std::string& lokasjon)
+{
+    const size_t skille = lokasjon.find("://");
+    if (skille == std::string::npos)
+        return false;
+    const std::string skjema = lokasjon.substr(0, skille);
+    return skjema == "http" || skjema == "https";
+}
+
 // A location is at hand when its file exists locally without a download.
 bool skjemaValgTilgjengelig(const std::string& lokasjon, const fs::path& dokumentKatalog,
                             const CTbSkjemaHandler& h)
@@ -117,7 +127,11 @@ bool skjemaValgTilgjengelig(const std::string& lokasjon, const fs::path& dokumen
 
 } // namespace
 
-bool GmlSkjemaErTilgjengelig(std::u16string_view dokument, const CTbSkjemaHandler& h)
+namespace {
+
+// Whether every schema location of the document's root passes the test.
+template <class Test>
+bool skjemaValgHverPlassering(std::u16string_view dokument, const Test& test)
 {
     const fs::path sti = UT_TilPath(UT_UtvidSti(dokument));
     std::ifstream inn(sti, std::ios::binary);
@@ -142,14 +156,32 @@ bool GmlSkjemaErTilgjengelig(std::u16string_view dokument, const CTbSkjemaHandle
         return false;
     const fs::path katalog = sti.parent_path();
     for (size_t k = 1; k < ord.size(); k += 2)
-        if (!skjemaValgTilgjengelig(ord[k], katalog, h))
+        if (!test(ord[k], katalog))
             return false;
     return true;
+}
+
+} // namespace
+
+bool GmlSkjemaErTilgjengelig(std::u16string_view dokument, const CTbSkjemaHandler& h)
+{
+    return skjemaValgHverPlassering(dokument, [&](const std::string& lokasjon, const fs::path& katalog) {
+        return skjemaValgTilgjengelig(lokasjon, katalog, h);
+    });
+}
+
+bool GmlSkjemaKanHentes(std::u16string_view dokument, const CTbSkjemaHandler& h)
+{
+    // Without a schema folder nothing fetched could be kept.
+    const bool cache = !h.GetSkjemaKatalog().empty();
+    return skjemaValgHverPlassering(dokument, [&](const std::string& lokasjon, const fs::path& katalog) {
+        return (cache && skjemaValgNettadresse(lokasjon)) || skjemaValgTilgjengelig(lokasjon, katalog, h);
+    });
 }
 
 GmlValg GmlValgForDokument(std::u16string_view dokument, const CTbSkjemaHandler& h)
 {
     GmlValg valg = HentGmlValgTabell();
-    valg.DoSchema = valg.DoSchema && GmlSkjemaErTilgjengelig(dokument, h);
+    valg.DoSchema = valg.DoSchema && GmlSkjemaKanHentes(dokument, h);
     return valg;
 }

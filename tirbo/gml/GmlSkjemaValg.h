@@ -1,9 +1,11 @@
 #pragma once
-// Whether a GML document is opened with schema support. The programs that
-// open GML for editing read and write it offline: with schema support the
-// writer keeps the document's ids, property names and geometry types, so it
-// is on whenever every schema the document names can be had without a
-// download (a local file or a copy in the schema cache).
+// Whether a GML document is opened with schema support. With schema support
+// the reader takes the schema's value types and the writer keeps its names
+// and order, so it is on whenever every schema the document names can be
+// had: a local file, a copy in the schema cache, or an http or https
+// location that the pre-read fetches into the cache (with the short time-out
+// of SettSkjemaTidsavbrudd). A fetch that fails leaves the document read
+// without schema support, with one line in the log.
 #include <string_view>
 
 #include "CTbGmlFil.h"
@@ -15,6 +17,10 @@ class CTbSkjemaHandler;
 // schemas) or has a copy in the handler's schema cache.
 bool GmlSkjemaErTilgjengelig(std::u16string_view dokument, const CTbSkjemaHandler& h);
 
+// True when each schema location of the root is at hand or an http or https
+// location (fetched when the document is read).
+bool GmlSkjemaKanHentes(std::u16string_view dokument, const CTbSkjemaHandler& h);
+
 // The process's GML options for opening the document: schema support stays
-// on only when its schemas are at hand.
+// on only when its schemas can be had (GmlSkjemaKanHentes).
 GmlValg GmlValgForDokument(std::u16string_view dokument, const CTbSkjemaHandler& h);

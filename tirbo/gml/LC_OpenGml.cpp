@@ -36,6 +36,8 @@ std::u16string gmlSti(std::u16string_view navn, std::u16string& filnavn)
     return full;
 }
 
+// Whether the document is the one the work file was made from: its size and
+// time in the record, and to the nanosecond in the index's own record.
 bool likTid(const LC_FILADM& f, const std::u16string& sti)
 {
     int64_t storrelse = -1;
@@ -43,7 +45,9 @@ bool likTid(const LC_FILADM& f, const std::u16string& sti)
     if (UT_FilStorrelse64(sti.c_str(), &storrelse) != 0 || UT_FilTid(sti.c_str(), &tid) != 0)
         return false;
     const int16_t t[6] = {tid.aar, tid.maaned, tid.dag, tid.time, tid.minutt, tid.sekund};
-    return f.n64GmlStorrelse == static_cast<uint64_t>(storrelse) && std::equal(t, t + 6, f.GmlTid);
+    UT_FILSTAT naa;
+    return f.n64GmlStorrelse == static_cast<uint64_t>(storrelse) && std::equal(t, t + 6, f.GmlTid) &&
+           UT_LesFilstat(sti.c_str(), &naa) && UT_SammeFil(f.GmlLagret, naa);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
+#include "CTirboTjenester.h"
 #include "CTirboUnntak.h"
 #include "Epsg.h"
 #include "TbXerces.h"
@@ -186,7 +187,10 @@ void SAX2ZOZOHandlers::characters(const XMLCh* const chars, const XMLSize_t leng
     // Property text: gathered whole and turned into a value at the element's
     // end, so that a value split over several calls keeps its blanks. Every
     // control character becomes a blank: a value never carries a line end
-    // or a tab into the ZOZO text.
+    // or a tab into the ZOZO text. Where the text begins in the document
+    // is kept for the write-back.
+    if (egenskap_ && egenskap_->tekstFra < 0)
+        egenskap_->tekstFra = static_cast<int64_t>(KildePosisjon());
     const size_t fra = tekst_.size();
     tekst_.append(s);
     for (size_t i = fra; i < tekst_.size(); ++i)
@@ -295,6 +299,7 @@ void SAX2ZOZOHandlers::startDocument()
     elementer_.clear();
     elementSvar_.fill({});
     gmlUri_ = xlinkUri_ = nullptr;
+    forbigatt_.clear();
     for (UriType& k : uriTyper_)
         k.peker = nullptr;
 }
@@ -318,6 +323,12 @@ void SAX2ZOZOHandlers::endDocument()
     if (objektSluttVenter_ && gruppe_)
         gruppe_->slutt = static_cast<int64_t>(KildePosisjon());
     objektSluttVenter_ = false;
+    if (rotGeometri_ && gruppe_) {
+        // The one feature is the whole root element, and what follows it.
+        int64_t storrelse = -1;
+        if (UT_FilStorrelse64(datafil_->Navn.c_str(), &storrelse) == 0)
+            gruppe_->slutt = storrelse;
+    }
     AvsluttObjekt(true);
 
     {
@@ -351,6 +362,7 @@ void SAX2ZOZOHandlers::endDocument()
     GmlOrdneIder(ider_);
     if (!GmlSkrivIdTabell(dokumentId_, ider_, gid))
         tirbo_->LC_Error(1006, u"(LI_OpenIdxFil)", tirbo_->LC_Melding(u" %s - %s", gid, u"kan ikke skrives"));
+    SkrivKildekart();
 }
 
 // ---- Dispatch ----
@@ -434,6 +446,45 @@ SAX2ZOZOHandlers::El SAX2ZOZOHandlers::KjentElement(const XMLCh* uri, const XMLC
     return el;
 }
 
+bool SAX2ZOZOHandlers::ErRotGeometri(El el)
+{
+    switch (el) {
+    case El::Punkt:
+    case El::LineString:
+    case El::Kurve:
+    case El::OrientableCurve:
+    case El::MultiKurve:
+    case El::MultiPunkt:
+    case El::Flatebeholder:
+    case El::Polygon:
+    case El::EnkelPolygon:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SAX2ZOZOHandlers::HoppOverStandardegenskap(std::u16string_view lokalt, std::u16string_view qnavn)
+{
+    // The properties GML gives every feature (and dynamic feature) beside
+    // those the element table reads.
+    static constexpr std::u16string_view standard[] = {
+        u"validTime",   u"history",           u"dataSource",       u"dataSourceReference",
+        u"locationName", u"locationReference", u"priorityLocation",
+    };
+    if (nivaa_ < 2 || iHode_ || !gruppe_ || std::find(std::begin(standard), std::end(standard), lokalt) == std::end(standard))
+        return false;
+    if (std::find(forbigatt_.begin(), forbigatt_.end(), lokalt) == forbigatt_.end()) {
+        forbigatt_.emplace_back(lokalt);
+        const std::u16string_view dok = lokator_ ? XmlTekst(lokator_->getSystemId()) : std::u16string_view();
+        HL_Logg(UT_Fmt(u"%s: %s lagres ikke og hoppes over (første gang i linje %d)\r\n", std::u16string(dok),
+                       std::u16string(qnavn), static_cast<int32_t>(Linje())));
+    }
+    aktiv_ = false;
+    hoppNavn_ = qnavn;
+    return true;
+}
+
 bool SAX2ZOZOHandlers::HarSluttHandler(El el) const
 {
     switch (el) {
@@ -507,6 +558,19 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
                 !hode_.LeggTilSkjemaplasseringer(XmlTekst(attrs.getValue(i))))
                 Feil(XML_FATAL, u"Feil ved innlesning av skjemaplassering");
         }
+        if (sisteUriType_ == NS_GML || sisteUriType_ == NS_GMLCE) {
+            if (ErRotGeometri(el)) {
+                // A document that is one geometry is one feature of it,
+                // named by the geometry's element.
+                rotGeometri_ = true;
+                NyttObjekt(u, l, q, attrs);
+                gruppe_->start = static_cast<int64_t>(KildePosisjon());
+                FormStart(el, l, attrs);
+                StartHandler(el, u, l, q, attrs);
+            } else if (el != El::Ukjent || l != u"FeatureCollection") {
+                IkkeHandtert(q);
+            }
+        }
         return;
     }
 
@@ -520,8 +584,11 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
         if (!sisteUri_->iHodet && kolon != std::u16string_view::npos && kolon + 1 < q.size())
             hode_.LeggTilNavnerom(q.substr(0, std::min<size_t>(kolon, 70)), u);
     }
-    if (sisteUriType_ == NS_GML)
+    if (sisteUriType_ == NS_GML) {
+        if (HoppOverStandardegenskap(l, q))
+            return;
         IkkeHandtert(q);
+    }
     if (nivaa_ == 1)
         NyttObjekt(u, l, q, attrs);
     else
@@ -535,6 +602,14 @@ void SAX2ZOZOHandlers::endElement(const XMLCh* const uri, const XMLCh* const loc
     if (!elementer_.empty()) {
         el = elementer_.back();
         elementer_.pop_back();
+    }
+    if (elementer_.empty() && !forsteElement_) {
+        // The root ends: new features would go before its end tag.
+        rotSlutt_ = static_cast<int64_t>(KildePosisjon());
+        if (objektSluttVenter_ && gruppe_) {
+            gruppe_->slutt = rotSlutt_;
+            objektSluttVenter_ = false;
+        }
     }
     if (!aktiv_) {
         if (q == hoppNavn_) {

@@ -23,6 +23,7 @@
 #include "GmlObjektLager.h"
 #include "GmlIdKart.h"
 #include "GmlIdTabell.h"
+#include "GmlKildekart.h"
 #include "GmlLesObjekter.h"
 #include "LC_Typer.h"
 
@@ -193,6 +194,10 @@ private:
                       const xercesc::Attributes& attrs);
     void SluttHandler(El el, std::u16string_view qnavn);
     bool HarSluttHandler(El el) const;
+    static bool ErRotGeometri(El el);
+    // A standard GML property of a feature that no group stores (gml:validTime,
+    // gml:locationName ...): passed over, with one log line a name.
+    bool HoppOverStandardegenskap(std::u16string_view lokalt, std::u16string_view qnavn);
 
     // Failures.
     [[noreturn]] void Feil(int32_t nivaa, std::u16string_view tekst) const;
@@ -244,6 +249,11 @@ private:
                     const xercesc::Attributes& attrs);
     void AvsluttObjekt(bool skriv);
     void SkrivObjekt(GmlGruppe& g);
+    // Notes where the feature just written lies in the document.
+    void HuskKilde(const GmlGruppe& g);
+    // Writes the map of the features' bytes beside the work file (or takes
+    // an old one away when this document has none).
+    void SkrivKildekart();
     // nyGruppe: the buffer group was made for the kind just now (NyGruppe),
     // its first line is written.
     void SkrivGruppe(const GmlGruppe& g, int16_t type, const GmlGeometri* koord, size_t fra, size_t til,
@@ -386,6 +396,21 @@ private:
     UriType* sisteUri_ = nullptr;
     int32_t antallPlassholdere_ = 0;
     bool deltAdvart_ = false;
+    // The document is one geometry: its root is the one feature.
+    bool rotGeometri_ = false;
+    // Where each feature lies in the document, for the write-back; false
+    // once a feature's bytes cannot be told (an Atom entry holds more than
+    // its feature).
+    GmlKildekart kilde_;
+    bool kildeGyldig_ = true;
+    int64_t rotSlutt_ = -1;
+    // The groups of the feature being written, and the lines of its first
+    // group whose values are texts of the document (none after that group).
+    std::vector<int32_t> kildeGrupper_;
+    std::vector<GmlKildeTekst> kildeTeksterFor_;
+    std::vector<GmlKildeTekst>* kildeTekster_ = nullptr;
+    // Standard GML properties passed over, each logged once.
+    std::vector<std::u16string> forbigatt_;
     std::vector<std::u16string> fremmedeMedlemmer_;
     // The positions of gml:coord elements of a gml:Box.
     std::u16string koordTekst_;

@@ -515,8 +515,10 @@ bool SAX2ZOZOHandlers::SettGeometri(GmlGeometri* g)
     } else {
         GmlGeometri* p = gr.punktGeo;
         GmlEgenskap* pa = gr.punktEgenskap;
-        if (pa && !pa->lukket && p && p != g &&
-            (p->type == GML_GEO_SVERM || p->type == GML_GEO_MULTIKURVE)) {
+        // A swarm or multi-curve takes members while its property is open;
+        // the root geometry of a document has no property and stays open.
+        const bool aapen = pa ? !pa->lukket : rotGeometri_;
+        if (aapen && p && p != g && (p->type == GML_GEO_SVERM || p->type == GML_GEO_MULTIKURVE)) {
             if (p->type == GML_GEO_SVERM && g->type != GML_GEO_PUNKT)
                 Feil(XML_FEIL, u"En sverm kan kun ha punkt som undergeometri");
             if (p->type == GML_GEO_MULTIKURVE && g->type != GML_GEO_KURVE)
@@ -577,11 +579,17 @@ void SAX2ZOZOHandlers::StartHandler(El el, std::u16string_view uri, std::u16stri
     case El::Ukjent:
     case El::Ingenting:
     case El::PunktMedlem:
+        break;
     case El::AtomInnhold:
+        // An entry holds more than its feature: such a document is written
+        // anew.
+        kildeGyldig_ = false;
         break;
     case El::Medlem:
         if (!medlemmerModus_)
             medlemStart_ = static_cast<int64_t>(KildePosisjon());
+        if (kilde_.objekter.empty() && kilde_.medlem.empty() && !medlemmerModus_)
+            kilde_.medlem = qnavn;
         break;
     case El::Medlemmer:
         medlemmerModus_ = true;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include <cpl_error.h>
+#include <ogr_srs_api.h>
 #include <xercesc/sax2/Attributes.hpp>
 
 #include "CTirbo.h"
@@ -48,6 +50,29 @@ bool lesHeltall(std::u16string_view t, int32_t& v)
     }
     const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+struct EpsgAkserekkefolge {
+    bool kjent = false;
+    bool nordForst = false;
+    bool grader = false;
+};
+
+EpsgAkserekkefolge EpsgRegisterAkser(int32_t kode)
+{
+    EpsgAkserekkefolge r;
+    if (kode <= 0)
+        return r;
+    CPLPushErrorHandler(CPLQuietErrorHandler);
+    OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
+    if (OSRImportFromEPSGA(srs, kode) == OGRERR_NONE) {
+        r.kjent = true;
+        r.grader = OSRIsGeographic(srs) != 0;
+        r.nordForst = OSREPSGTreatsAsLatLong(srs) != 0 || OSREPSGTreatsAsNorthingEasting(srs) != 0;
+    }
+    OSRDestroySpatialReference(srs);
+    CPLPopErrorHandler();
+    return r;
 }
 
 } // namespace
@@ -240,6 +265,14 @@ void SAX2ZOZOHandlers::LesKoordsys(const XMLCh* srsName, const XMLCh* srsDimensj
     ks.akse[2] = 2;
     for (int32_t& e : ks.enhet)
         e = valg_.enhet != 0 ? 1 : 0;
+    // A code that the catalogue lacks may still be one the EPSG register
+    // knows: its axis order and units then hold rather than the guesses.
+    if (const EpsgAkserekkefolge r = EpsgRegisterAkser(kode); r.kjent) {
+        const bool nordForst = r.nordForst && !srs.ostForst;
+        ks.akse[0] = nordForst ? 1 : 0;
+        ks.akse[1] = nordForst ? 0 : 1;
+        ks.enhet[0] = ks.enhet[1] = r.grader ? 1 : 0;
+    }
     std::copy(std::begin(ks.akse), std::end(ks.akse), std::begin(ks.autoritet));
     melding += u". Setter koordsys=0 med default verdier for dimensjon, rekkefølge og enhet.";
     VisXmlMelding(XML_ADVARSEL, Linje(), Kolonne(), melding);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include <xercesc/sax2/Attributes.hpp>
 
@@ -12,6 +14,7 @@
 #include "SAX2ZOZOHandlers.h"
 #include "TbXerces.h"
 #include "UT_Dato.h"
+#include "UT_Sti.h"
 #include "UT_Format.h"
 #include "UT_Tekst.h"
 #include "VisXmlMelding.h"
@@ -328,6 +331,7 @@ void SAX2ZOZOHandlers::NyttObjekt(std::u16string_view uri, std::u16string_view l
     }
     g->gmlId = id;
     g->start = medlemmerModus_ ? static_cast<int64_t>(KildePosisjon()) : medlemStart_;
+    g->utenMedlem = medlemmerModus_ || rotGeometri_;
     gruppe_ = std::move(g);
     nivaa_ = 2;
     samleTekst_ = false;
@@ -382,6 +386,9 @@ bool SAX2ZOZOHandlers::TildelSnr(GmlGruppe& g, int16_t type, LC_BGR& bgr)
 
 void SAX2ZOZOHandlers::SkrivObjekt(GmlGruppe& g)
 {
+    kildeGrupper_.clear();
+    kildeTeksterFor_.clear();
+    kildeTekster_ = &kildeTeksterFor_;
     if (g.gruppetype == L_FLATE || g.gruppetype == L_MULTIFLATE) {
         if (!g.flateGeo && g.punktGeo) {
             g.gruppetype = g.punktGeo->type == GML_GEO_PUNKT ? L_PUNKT : L_KURVE;
@@ -420,6 +427,7 @@ void SAX2ZOZOHandlers::SkrivObjekt(GmlGruppe& g)
             forste = false;
         }
         HuskIder(g, std::move(deler));
+        HuskKilde(g);
         ++antallGrupper_;
         return;
     }
@@ -428,6 +436,7 @@ void SAX2ZOZOHandlers::SkrivObjekt(GmlGruppe& g)
         std::vector<GmlDel> deler;
         SkrivKurvedeler(g, *p, true, deler);
         HuskIder(g, std::move(deler));
+        HuskKilde(g);
         ++antallGrupper_;
         return;
     }
@@ -443,6 +452,60 @@ void SAX2ZOZOHandlers::SkrivObjekt(GmlGruppe& g)
     SkrivGruppe(g, g.gruppetype, koord, 0, koord ? koord->AntallPunkt() : 0, g.flateGeo, ny);
     ++antallGrupper_;
     kildepos_.Husk(bgr.lNr, g.start, g.slutt);
+    kildeGrupper_.push_back(bgr.lNr);
+    HuskKilde(g);
+}
+
+void SAX2ZOZOHandlers::HuskKilde(const GmlGruppe& g)
+{
+    kildeTekster_ = nullptr;
+    if (!kildeGyldig_)
+        return;
+    if (kildeGrupper_.empty() || g.start < 0 || g.slutt < g.start ||
+        (!kilde_.objekter.empty() && g.start < kilde_.objekter.back().slutt)) {
+        kildeGyldig_ = false;
+        return;
+    }
+    GmlKildeObjekt o;
+    o.gruppe = kildeGrupper_.front();
+    o.start = g.start;
+    o.slutt = g.slutt;
+    o.utenMedlem = g.utenMedlem;
+    o.grupper = kildeGrupper_;
+    // A surface's boundaries are its feature's too.
+    if (g.flateGeo)
+        for (const GmlFlate& f : g.flateGeo->flater) {
+            for (const GmlRingElement& el : f.ytre.elementer)
+                o.grupper.push_back(el.bgr.lNr);
+            for (const GmlRing& r : f.indre)
+                for (const GmlRingElement& el : r.elementer)
+                    o.grupper.push_back(el.bgr.lNr);
+        }
+    for (const GmlKildeTekst& t : kildeTeksterFor_)
+        if (t.fra >= o.start && t.til <= o.slutt && (o.tekster.empty() || t.fra >= o.tekster.back().til))
+            o.tekster.push_back(t);
+    kilde_.objekter.push_back(std::move(o));
+}
+
+void SAX2ZOZOHandlers::SkrivKildekart()
+{
+    const std::u16string sti = GmlKildekartSti(*tirbo_, datafil_->Navn);
+    std::error_code ec;
+    std::filesystem::remove(UT_TilPath(sti), ec);
+    if (!kildeGyldig_ || (!rotGeometri_ && rotSlutt_ < 0) || !GmlDokumentErUtf8(datafil_->Navn))
+        return;
+    GmlKildekart& k = kilde_;
+    if (!GmlDokumentTid(datafil_->Navn, k.storrelse, k.tid))
+        return;
+    k.rotGeometri = rotGeometri_;
+    k.rotSlutt = rotGeometri_ ? k.storrelse : rotSlutt_;
+    if (!k.objekter.empty() && k.objekter.back().slutt > k.rotSlutt)
+        return;
+    CTirboHuskBgr husk(*tirbo_);
+    for (GmlKildeObjekt& o : k.objekter)
+        if (!GmlObjektAvtrykk(*tirbo_, datafil_, o.grupper, o.avtrykk, o.geoAvtrykk, &o.linjer))
+            return;
+    GmlSkrivKildekart(k, sti);
 }
 
 void SAX2ZOZOHandlers::HuskIder(GmlGruppe& g, std::vector<GmlDel> deler)
@@ -496,6 +559,7 @@ void SAX2ZOZOHandlers::SkrivKurvedeler(GmlGruppe& g, const GmlGeometri& geo, boo
         }
         SkrivGruppe(g, type, &geo, fra, til, nullptr, ny);
         kildepos_.Husk(bgr.lNr, g.start, g.slutt);
+        kildeGrupper_.push_back(bgr.lNr);
         forste = false;
         if (til >= n)
             break;
@@ -530,11 +594,16 @@ void SAX2ZOZOHandlers::SkrivGruppe(const GmlGruppe& g, int16_t type, const GmlGe
             return;
         gi.assign(static_cast<size_t>(std::max(e.nivaa, 2)), u'.');
         gi += e.zozoNavn.empty() ? e.navn : e.zozoNavn;
+        const size_t navnLengde = gi.size();
         if (e.harVerdi && !e.verdi.empty()) {
             gi += u' ';
             gi += e.verdi;
         }
         linje(gi);
+        if (kildeTekster_ && !fullt && e.tekstFra >= 0 && e.tekstTil >= e.tekstFra && e.under.empty() &&
+            !e.erGeometri)
+            kildeTekster_->push_back(
+                GmlKildeTekst{t.LC_AntGi(), e.tekstFra, e.tekstTil, e.verditype, gi.substr(0, navnLengde)});
         for (const auto& u : e.under)
             selv(selv, *u);
     };
@@ -582,6 +651,8 @@ void SAX2ZOZOHandlers::SkrivGruppe(const GmlGruppe& g, int16_t type, const GmlGe
         }
     }
 
+    // Only the feature's first group gives texts of the document.
+    kildeTekster_ = nullptr;
     if (koord && til > fra) {
         const int32_t ant = static_cast<int32_t>(til - fra);
         const int32_t har = t.LC_AntPkt();
@@ -655,18 +726,25 @@ void SAX2ZOZOHandlers::MalEgenskap(GmlEgenskap* mal, El el, std::u16string_view 
 {
     if (el != El::Ukjent && el != El::AtomHopp) {
         StartHandler(el, uri, lokalt, qnavn, attrs);
-        if (!egenskap_)
+        // An element passed over (a feature's own gml:boundedBy, which the
+        // schema's feature type names) holds no property: the next ones
+        // are not its.
+        if (!egenskap_ && aktiv_)
             egenskap_ = mal;
         return;
     }
-    if (sisteUriType_ == 1)
+    if (sisteUriType_ == 1) {
+        if (HoppOverStandardegenskap(lokalt, qnavn))
+            return;
         IkkeHandtert(qnavn);
+    }
     GmlEgenskap* e = mal;
     if (mal->lukket) {
         auto kopi = mal->Kopier();
         e = mal->forelder ? mal->forelder->LeggTilUnder(std::move(kopi)) : gruppe_->LeggTil(std::move(kopi));
     }
     egenskap_ = e;
+    e->tekstFra = e->tekstTil = -1;
     if (!ErNil(attrs))
         LesXlinker(attrs);
     if (e->under.empty())
@@ -722,6 +800,14 @@ void SAX2ZOZOHandlers::AvsluttEgenskap(std::u16string_view qnavn)
     GmlEgenskap* e = egenskap_;
     if (!e)
         return;
+    // The text's bytes end where the end tag begins.
+    if (samleTekst_ && e->under.empty()) {
+        e->tekstTil = static_cast<int64_t>(KildePosisjon());
+        if (e->tekstFra < 0 || e->tekstFra > e->tekstTil)
+            e->tekstFra = e->tekstTil;
+    } else {
+        e->tekstFra = e->tekstTil = -1;
+    }
     const std::u16string_view t = trimmet(tekst_);
     if (!t.empty()) {
         bool kort = false;

@@ -407,6 +407,11 @@ void CTirbo::LC_SkrivVentendeFil(LC_FILADM* pFil)
     std::sort(ventende.begin(), ventende.end());
     ventende.erase(std::unique(ventende.begin(), ventende.end()), ventende.end());
     {
+        // The whole batch is one write: it reaches the file in one step, or
+        // none of it does and its groups are as the file has them.
+        Skriving skriving(*this, pFil);
+        for (int32_t i : ventende)
+            LC_NoterSkrevet(pFil, i);
         // The groups' text is written one after another, with one .SLUTT
         // after the last (also when a write fails half-way).
         struct Samlet {
@@ -434,6 +439,7 @@ void CTirbo::LC_SkrivVentendeFil(LC_FILADM* pFil)
         }
         m_bSamletSkriving = false;
         LB_SkrivSkyldigSlutt();
+        skriving.Fullfor();
     }
     if (husk.lNr >= 0 && husk.pFil)
         LesPost(husk, true);

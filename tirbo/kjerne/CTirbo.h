@@ -112,6 +112,13 @@ public:
     void LC_SetHoldFilAapen(int16_t paa);
     int16_t LC_GetHoldFilAapen() const { return m_sHoldFilAapen; }
     void LC_SetEndret(int16_t status) { m_sEndret = status; }
+    // Off only to measure what the journal of the writes costs: the text is
+    // then written straight into the file, and a crash can leave it torn.
+    void LC_SetJournal(bool paa) { m_bJournal = paa; }
+    // Whether the data file is still as the base last read or wrote it (true
+    // when the base never looked); one that is not is marked changed behind
+    // the base's back, and its index is not saved.
+    bool LC_FilErSomKjent(LC_FILADM* pFil);
     int16_t LC_GetEndret() const { return m_sEndret; }
     // Fixes the base's common coordinate system (the output system of a
     // layer) or frees it again.
@@ -683,6 +690,45 @@ private:
     [[noreturn]] void rbSkrivFeil(LC_FILADM* pFil, uint64_t pos);
     // Reports and throws CTirboFilFeil.
     [[noreturn]] void Stopp(int16_t nr, std::u16string_view etikett, std::u16string_view tekst);
+
+    // One write into a data file's text: every byte of it lands in the file
+    // when it is completed, or none does. Writes begun inside one join it.
+    // One that goes out of scope without Fullfor is dropped, and then the
+    // base is as the file is.
+    class Skriving {
+    public:
+        Skriving(CTirbo& t, LC_FILADM* pFil);
+        ~Skriving();
+        Skriving(const Skriving&) = delete;
+        Skriving& operator=(const Skriving&) = delete;
+        // Throws CTirboFilFeil (reported) when the file could not take it.
+        void Fullfor();
+
+    private:
+        CTirbo& m_t;
+        LC_FILADM* m_pFil;
+        bool m_bFerdig = false;
+    };
+    void LC_StartSkriving(LC_FILADM* pFil);
+    // A stream over the text as the write in progress has it.
+    FILE* LC_SkrivingStrom(LC_FILADM* pFil);
+    // LB_LagreGruppe inside its write.
+    void lagreGruppe();
+    void LC_FullforSkriving(LC_FILADM* pFil);
+    void LC_AvbrytSkriving(LC_FILADM* pFil) noexcept;
+    // The base's groups and records again as the file holds them, after a
+    // write that did not land (with lesIgjen, the groups it touched read
+    // again from the text; else only their places and the end of the data).
+    void LC_GjenopprettSkriving(LC_FILADM* pFil, LC_SKRIVING& s, bool lesIgjen);
+    // A group's text takes a new place (noted, to be undone with the write).
+    void LC_SettSosPos(LC_FILADM* pFil, int32_t nr, int64_t pos);
+    // The group's text is written in the write in progress.
+    void LC_NoterSkrevet(LC_FILADM* pFil, int32_t nr);
+    // The length of the file's text, and cutting or growing it, as the write
+    // in progress has them.
+    int64_t LC_DataLengde(LC_FILADM* pFil);
+    int LC_SettDataLengde(LC_FILADM* pFil, int64_t lengde);
+
     void ByggGiStart();
     bool HodeILuften(std::u16string_view etikett);
     void LI_LeggTilFjernet(LC_FILADM* pFil);
@@ -751,6 +797,7 @@ private:
     bool m_bGeoVedAapning = false;
     bool m_bRbLesForut = true;
     bool m_bIdxKartlagt = true;
+    bool m_bJournal = true;
     // The ring buffer of this file read ahead on a thread of its own, while
     // the rectangles of its surfaces are found after its first reading.
     LI_RbForut* m_pRbForut = nullptr;

@@ -581,7 +581,10 @@ void CTirbo::LO_ReopenSos(LC_FILADM* pFil)
     b->pDataEier = nullptr;
     const char16_t* navn = LC_GetZozoNavn(pFil);
     int16_t feil = 0;
-    LC_Strom s(UT_OpenFile(navn, nullptr, pFil->sAccess, 1, &feil));
+    // While the text is written, it is read and written as the write has it.
+    LC_Strom s(pFil->pSkriving ? LC_SkrivingStrom(pFil) : UT_OpenFile(navn, nullptr, pFil->sAccess, 1, &feil));
+    if (!s && pFil->pSkriving)
+        feil = static_cast<int16_t>(errno);
     if (!s)
         Stopp(1006, u"(LO_ReopenSos)", UT_Fmt(u" \"%s\"\n - %s", navn, UT_StrError(feil)));
     b->Data = std::move(s);
@@ -1051,15 +1054,15 @@ void CTirbo::LB_SkrivSlutt(LC_FILADM* pFil, int64_t slutt)
     LB_Ugyldig(&m_pBase->Leser);
     const int64_t etterSlutt = slutt + 6 + static_cast<int64_t>(eol.size());
     pFil->n64AktPos = static_cast<uint64_t>(slutt);
-    int64_t storrelse = 0;
-    if (UT_FilStorrelse64(sti, &storrelse) != 0) {
+    const int64_t storrelse = LC_DataLengde(pFil);
+    if (storrelse < 0) {
         LC_Error(1142, u"(LB_WGru)", UT_Fmt(u"%s - %s", sti, UT_StrError(errno)));
         return;
     }
     if (m_sHoldFilAapen && storrelse <= etterSlutt)
         return;
     LC_LukkDatastrom();
-    if (storrelse != etterSlutt && UT_SetPathSize_i64(sti, etterSlutt) != 0)
+    if (storrelse != etterSlutt && LC_SettDataLengde(pFil, etterSlutt) != 0)
         LC_Error(1092, u"(LB_WGru)",
                  UT_Fmt(u"(%s, Posisjon:%lld, Se log-fil for detaljert beskrivelse)", sti,
                         static_cast<long long>(etterSlutt - 1)));
@@ -1099,7 +1102,7 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
             pFil->sBom = 0;
         }
         if (m_AktBgr.pFil == pFil && m_pAktGrt)
-            m_pAktGrt->n64SosPos = pos;
+            LC_SettSosPos(pFil, m_AktBgr.lNr, pos);
     }
     // A stream that last wrote up to pos goes on from there: a seek would
     // flush it and read back the block it stands in.
@@ -1122,9 +1125,10 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
     auto flyttVekk = [&]() {
         int64_t neste = 0;
         LB_LesGruppenavn(pFil, lim, &neste);
-        for (auto& e : pFil->pIdx->Grt)
-            if (e.n64SosPos == lim) {
-                e.n64SosPos = static_cast<int64_t>(pFil->n64AktPos);
+        const auto& grt = pFil->pIdx->Grt;
+        for (size_t i = 0; i < grt.size(); ++i)
+            if (grt[i].n64SosPos == lim) {
+                LC_SettSosPos(pFil, static_cast<int32_t>(i), static_cast<int64_t>(pFil->n64AktPos));
                 break;
             }
         std::string bytes(static_cast<size_t>(neste - lim), '\0');
@@ -1368,9 +1372,19 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
 void CTirbo::LB_LagreGruppe()
 {
     LC_FILADM* pFil = m_AktBgr.pFil;
-    LC_GRTAB_LINJE* g = m_pAktGrt;
-    if (!pFil || m_AktBgr.lNr < 0 || !g)
+    if (!pFil || m_AktBgr.lNr < 0 || !m_pAktGrt)
         return;
+    // A group alone is one write; one of a batch joins the batch's.
+    Skriving skriving(*this, pFil);
+    LC_NoterSkrevet(pFil, m_AktBgr.lNr);
+    lagreGruppe();
+    skriving.Fullfor();
+}
+
+void CTirbo::lagreGruppe()
+{
+    LC_FILADM* pFil = m_AktBgr.pFil;
+    LC_GRTAB_LINJE* g = m_pAktGrt;
     int64_t pos = static_cast<int64_t>(pFil->n64AktPos);
     if (g->n64SosPos >= 0) {
         int64_t neste = 0;
@@ -1396,7 +1410,7 @@ void CTirbo::LB_LagreGruppe()
             pos = g->n64SosPos;
         }
     }
-    g->n64SosPos = pos;
+    LC_SettSosPos(pFil, m_AktBgr.lNr, pos);
     int64_t grense = -1;
     LB_WGru(3, 1, LC_AntPkt(), pFil, pos, &grense);
     pFil->n64AktPos = static_cast<uint64_t>(grense);

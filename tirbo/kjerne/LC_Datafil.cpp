@@ -10,6 +10,7 @@
 #include "CTirboTjenester.h"
 #include "LI_Geo.h"
 #include "UT_Fil.h"
+#include "UT_Journal.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
@@ -131,6 +132,23 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
         *ppFil = aapen;
         return 0;
     }
+    // A write that a crash left unfinished is undone before anything is
+    // read, and the index is then built anew.
+    {
+        std::u16string hva;
+        int feil = 0;
+        const int r = UT_SpillAvJournal(sti, &hva, &feil);
+        if (!hva.empty())
+            HL_Logg(hva);
+        if (r < 0) {
+            *status = static_cast<int16_t>(feil);
+            LC_Error(1101, u"(LC_OpenSos)",
+                     LC_Melding(u" %s - %s", UT_JournalSti(sti), UT_StrError(feil)));
+            return 0;
+        }
+        if (r > 0 && idxModus == LC_IDX_GJENBRUK)
+            idxModus = LC_IDX_BYGG;
+    }
     if (idxModus == LC_IDX_GJENBRUK) {
         const int feil = finnesFeil(sti);
         if (feil == ENOENT || !LI_SjekkIdxFiler(sti, true)) {
@@ -156,6 +174,9 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
         return 0;
     }
     m_LeserSti = sti;
+    // What the file is now: the base trusts its index and writes into it
+    // only while it stays so.
+    UT_LesFilstat(::fileno(strom.get()), &pFil->Kjent);
     uint64_t slutt = 0;
     int16_t st = 0;
     if (ho_TestZOZO(strom.get(), &slutt)) {

@@ -286,13 +286,17 @@ bool CTirbo::LC_DelGr()
     }
     const int32_t nr = m_AktBgr.lNr;
     if (skrevet && pFil->ulFilType <= LC_FILTYPE_GML) {
-        int64_t neste = 0;
-        LB_PAUSER pauser;
-        LB_LesGruppenavn(pFil, g->n64SosPos, &neste, &pauser);
-        LB_BlankUtUtenom(pFil, g->n64SosPos, neste, pauser);
-        FILE* fil = m_pBase->Data.get();
-        if (std::fflush(fil) != 0)
-            LC_Error(1092, u"(LC_DelGr)", LC_GetZozoNavn(pFil));
+        // The group stays in the base when its text cannot be blanked.
+        try {
+            Skriving skriving(*this, pFil);
+            int64_t neste = 0;
+            LB_PAUSER pauser;
+            LB_LesGruppenavn(pFil, g->n64SosPos, &neste, &pauser);
+            LB_BlankUtUtenom(pFil, g->n64SosPos, neste, pauser);
+            skriving.Fullfor();
+        } catch (const CTirboFilFeil&) {
+            return false;
+        }
     }
     const int32_t snr = LC_GetSn();
     g->sAntGi = 0;

@@ -18,6 +18,7 @@
 #include "LI_RbKart.h"
 #include "LI_SnrTabell.h"
 #include "TirboFelles.h"
+#include "UT_Fil.h"
 
 struct LC_FILADM;
 struct LC_BASEBLOKK;
@@ -248,6 +249,12 @@ enum : int16_t {
 };
 
 // One data file of a base. 53,064 bytes stored (Adm.Idx).
+// A write into a data file's text in progress (LC_Skriving.cpp).
+struct LC_SKRIVING;
+struct LC_SkrivingSletter {
+    void operator()(LC_SKRIVING* s) const noexcept;
+};
+
 struct LC_FILADM {
     char16_t szVersjon[50] = {};
     char16_t szIdxVersjon[7] = {};
@@ -323,6 +330,17 @@ struct LC_FILADM {
     // In memory only: the transformation errors already logged, one line
     // per error number and file.
     std::vector<int16_t> TransFeilMeldt;
+    // In memory only: the write into the text in progress, whose bytes reach
+    // the file together when it is completed (none between writes).
+    std::unique_ptr<LC_SKRIVING, LC_SkrivingSletter> pSkriving;
+    // In memory only: the ZOZO file as the base last read or wrote it (its
+    // size unknown when the base has not looked). A file that is no longer
+    // so was changed behind the base's back: it is not written into, and
+    // its index is not saved.
+    UT_FILSTAT Kjent;
+    bool bEndretUtenfra = false;
+    // In memory only: the GML document as the index read back recorded it.
+    UT_FILSTAT GmlLagret;
 };
 
 // Pause blocks of a file's text, each from its start to its end.

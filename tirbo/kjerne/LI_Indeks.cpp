@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "CTirbo.h"
+#include "LI_Aktuell.h"
 #include "CTirboTjenester.h"
 #include "FileLock.h"
 #include "LC_Lagring.h"
@@ -33,8 +34,9 @@
 
 namespace {
 
-// The index files; Inf.Idx is never written but deleted with the others.
-constexpr std::array<const char16_t*, 7> IDX_FILER{u"Adm", u"Rb", u"Inf", u"Grt", u"Snr", u"Bt", u"Geo"};
+// The index files; Inf.Idx is never written but deleted with the others,
+// Akt.Idx is the record of the files the index was made from (LI_Aktuell.h).
+constexpr std::array<const char16_t*, 8> IDX_FILER{u"Adm", u"Rb", u"Inf", u"Grt", u"Snr", u"Bt", u"Geo", u"Akt"};
 constexpr double GEO_INGEN = LI_GEO_INGEN;
 
 std::u16string filnavn(const std::u16string& katalog, std::u16string_view navn)
@@ -480,6 +482,12 @@ int16_t CTirbo::LI_ReadAdm(LC_FILADM* pFil)
     for (int i = 0; i < 6; ++i)
         if (!harTid || LC_GetI16(&buf[LC_ADM::SOS_TID + 2 * i]) != naaTid[i])
             return -5;
+    // The same second is not enough: the index's own record has the time to
+    // the nanosecond (and the file's identity).
+    LI_AKTUELL akt;
+    UT_FILSTAT naa;
+    if (!LI_LesAktuell(katalog, &akt) || !UT_LesFilstat(zozo, &naa) || !UT_SammeFil(akt.zozo, naa))
+        return -5;
     // An index left open by a program that no longer runs may not match its
     // records (the program may have died while writing them): build it anew.
     if (LC_GetI16(&buf[LC_ADM::IDX_OPEN]) != 0) {
@@ -508,6 +516,10 @@ int16_t CTirbo::LI_ReadAdm(LC_FILADM* pFil)
         LC_Error(1112, u"(LI_ReadAdm)", UT_StrError(errno));
         return -1;
     }
+    // In use, the index is no longer what a close saved.
+    pFil->GmlLagret = akt.gml;
+    if (!m_bLeser)
+        LI_FjernAktuell(katalog);
     return 0;
 }
 
@@ -725,11 +737,20 @@ bool CTirbo::LI_IdxILaas(LC_FILADM* pFil) const
 
 namespace {
 
-bool lagreAdm(CTirbo& tirbo, LC_FILADM* pFil, int16_t* feil)
+// With lukker (the index saved at close) the index's record of its files is
+// written last; otherwise it is removed: an index is current only from a
+// close that saved it whole until it is read back.
+bool lagreAdm(CTirbo& tirbo, LC_FILADM* pFil, int16_t* feil, bool lukker)
 {
     std::u16string katalog;
     tirbo.LI_LagIdxKatalog(katalog, pFil->Navn, false);
     const char16_t* zozo = tirbo.LC_GetZozoNavn(pFil);
+    // Read now, before anything below can take a changed file's time.
+    const bool somKjent = tirbo.LC_FilErSomKjent(pFil);
+    LI_AKTUELL akt;
+    UT_LesFilstat(zozo, &akt.zozo);
+    if (pFil->ulFilType == LC_FILTYPE_GML)
+        UT_LesFilstat(pFil->Navn.c_str(), &akt.gml);
     int64_t st = 0;
     UT_FILTID tid{};
     if (UT_FilStorrelse64(zozo, &st) == 0)
@@ -746,13 +767,20 @@ bool lagreAdm(CTirbo& tirbo, LC_FILADM* pFil, int16_t* feil)
             std::copy(t, t + 6, pFil->GmlTid);
         }
     }
+    if (!lukker || !somKjent)
+        LI_FjernAktuell(katalog);
+    if (!somKjent) {
+        // A file changed behind the base's back is not what the index
+        // describes: the record stays open, and the next opening reads the file.
+        return true;
+    }
     pFil->sIdxOpen = 0;
     pFil->ulPid = 0;
     std::vector<uint8_t> buf(LC_FILADM_STORRELSE);
     LC_SkrivFilAdm(*pFil, buf.data());
     LC_Strom adm(UT_OpenFile(filnavn(katalog, u"Adm").c_str(), nullptr, 2, 0, feil));
     return adm && UT_SettFilPos64(adm.get(), 0) == 0 && skrivAlt(adm.get(), buf.data(), buf.size()) &&
-           std::fflush(adm.get()) == 0;
+           std::fflush(adm.get()) == 0 && (!lukker || LI_SkrivAktuell(katalog, akt));
 }
 
 } // namespace
@@ -760,7 +788,7 @@ bool lagreAdm(CTirbo& tirbo, LC_FILADM* pFil, int16_t* feil)
 bool CTirbo::LI_SaveAdm(LC_FILADM* pFil)
 {
     int16_t feil = 0;
-    if (lagreAdm(*this, pFil, &feil))
+    if (lagreAdm(*this, pFil, &feil, false))
         return true;
     // The record still says "open", so the next opening builds the index anew.
     LC_Error(1112, u"(LI_SaveAdm)", UT_StrError(feil ? feil : errno));
@@ -805,7 +833,14 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
 {
     LI_LukkRb();
     bool slett = true;
-    if (modus == LC_IDX_LAGRE && pFil->pIdx && m_IdxPath.empty() && !pFil->bIdxFeil) {
+    // An index is saved only over the file it describes: one that another
+    // program changed while the base had it open is left to be read anew.
+    const bool somKjent = LC_FilErSomKjent(pFil);
+    if (modus == LC_IDX_LAGRE && pFil->pIdx && !somKjent)
+        HL_Logg(UT_Fmt(u"%s er endret utenom filbasen mens den var åpen; indeksen lagres ikke, og filen leses på "
+                       u"nytt ved neste åpning\n",
+                       LC_GetZozoNavn(pFil)));
+    if (modus == LC_IDX_LAGRE && pFil->pIdx && m_IdxPath.empty() && !pFil->bIdxFeil && somKjent) {
         slett = false;
         std::u16string katalog;
         LI_LagIdxKatalog(katalog, pFil->Navn, false);
@@ -835,7 +870,7 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
             });
         }
         if (ok)
-            ok = lagreAdm(*this, pFil, &feil);
+            ok = lagreAdm(*this, pFil, &feil, true);
         if (!ok) {
             // A half-written index must not be taken for a current one.
             LC_Error(1112, u"(LI_Close)", UT_StrError(feil ? feil : errno));

@@ -204,6 +204,27 @@ std::map<std::string, std::string> filene(const fs::path& katalog, const std::st
         // path; the rest holds nothing that changes between runs.
         if (e.path().stem() == "Adm")
             innhold = std::to_string(innhold.size());
+        // The map of the features' bytes holds the document's time in its
+        // first line, after the size.
+        if (e.path().extension() == ".kld") {
+            size_t p = innhold.find('\t', innhold.find('\t') + 1);
+            for (int i = 0; i < 6 && p != std::string::npos; ++i) {
+                const size_t q = innhold.find('\t', p + 1);
+                innhold.replace(p + 1, q - p - 1, "-");
+                p = innhold.find('\t', p + 1);
+            }
+        }
+        // The index's record of its files holds their sizes, times and
+        // inodes: the names of the files it records stay.
+        if (e.path().stem() == "Akt") {
+            std::string navn;
+            for (size_t p = 0; p < innhold.size(); p = innhold.find('\n', p) + 1) {
+                navn += innhold.substr(p, innhold.find(' ', p) - p) + "\n";
+                if (innhold.find('\n', p) == std::string::npos)
+                    break;
+            }
+            innhold = navn;
+        }
         // Index folders ("_idx_...") are kept under another name: the
         // repository leaves folders of that name out.
         std::string navn = fs::relative(e.path(), katalog).generic_string();

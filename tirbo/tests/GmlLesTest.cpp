@@ -943,3 +943,179 @@ TEST_F(GmlLes, ObjektetArverIngentingFraObjektetFor)
 }
 
 } // namespace
+
+namespace {
+
+const char* const ROT_NS = R"(xmlns:gml="http://www.opengis.net/gml/3.2")";
+
+// The numbers of the geometry ogrinfo reads from a document (its first
+// feature's WKT), in order; empty when it reads none.
+std::vector<double> ogrTall(const fs::path& fil)
+{
+    const fs::path ut = fil.string() + ".wkt";
+    if (kjor({"ogrinfo", "-ro", "-al", "-q", fil.string()}, ut) != 0)
+        return {};
+    const std::string tekst = lesFil(ut);
+    std::vector<double> v;
+    for (const char* navn : {"MULTIPOLYGON", "POLYGON", "MULTIPOINT", "POINT", "MULTILINESTRING", "LINESTRING"}) {
+        const size_t p = tekst.find(std::string("  ") + navn + " (");
+        if (p == std::string::npos)
+            continue;
+        const size_t slutt = tekst.find('\n', p);
+        const std::string wkt = tekst.substr(p, slutt - p);
+        for (size_t i = 0; i < wkt.size();) {
+            const char c = wkt[i];
+            if (c == '-' || (c >= '0' && c <= '9')) {
+                double d = 0;
+                const auto r = std::from_chars(wkt.data() + i, wkt.data() + wkt.size(), d);
+                v.push_back(d);
+                i = static_cast<size_t>(r.ptr - wkt.data());
+            } else {
+                ++i;
+            }
+        }
+        break;
+    }
+    return v;
+}
+
+} // namespace
+
+// A document whose root is one geometry is one group of that geometry, in
+// the axis order its system gives, with the coordinates GDAL reads from the
+// same document; what cannot be read is refused naming the element and its
+// line.
+TEST_F(GmlLes, RotenErEnGeometri)
+{
+    struct Tilfelle {
+        const char* navn;
+        std::string dok;
+        bool standardKoordsys; // unknown systems read with defaults
+        std::vector<std::string> grupper; // the names of the groups, in order
+        const char* melding;              // the refusal, or a warning
+    };
+    const std::string ns = ROT_NS;
+    const std::vector<Tilfelle> tilfeller = {
+        {"MultiSurface geografisk, nord først",
+         "<gml:MultiSurface " + ns + R"( gml:id="ms1" srsName="urn:ogc:def:crs:EPSG::4258">
+ <gml:surfaceMember><gml:Polygon gml:id="p1"><gml:exterior><gml:LinearRing>
+  <gml:posList>60.0 10.0 60.0 10.1 60.1 10.1 60.1 10.0 60.0 10.0</gml:posList></gml:LinearRing></gml:exterior>
+ <gml:interior><gml:LinearRing><gml:posList>60.02 10.02 60.08 10.02 60.08 10.08 60.02 10.02</gml:posList>
+ </gml:LinearRing></gml:interior></gml:Polygon></gml:surfaceMember>
+</gml:MultiSurface>)",
+         false, {".KURVE", ".KURVE", ".FLATE"}, nullptr},
+        {"MultiPoint projisert",
+         "<gml:MultiPoint " + ns + R"( gml:id="mp1" srsName="urn:ogc:def:crs:EPSG::25833">
+ <gml:pointMember><gml:Point gml:id="a"><gml:pos>500000 6600000</gml:pos></gml:Point></gml:pointMember>
+ <gml:pointMember><gml:Point gml:id="b"><gml:pos>500010.5 6600020.25</gml:pos></gml:Point></gml:pointMember>
+</gml:MultiPoint>)",
+         false, {".SVERM"}, nullptr},
+        {"Point i kort form, øst først",
+         "<gml:Point " + ns + R"( gml:id="p" srsName="EPSG:4258"><gml:pos>10.5 60.25</gml:pos></gml:Point>)", false,
+         {".PUNKT"}, nullptr},
+        {"Polygon",
+         "<gml:Polygon " + ns + R"( srsName="urn:ogc:def:crs:EPSG::25832"><gml:exterior><gml:LinearRing>
+ <gml:posList>600000 6600000 600100 6600000 600100 6600100 600000 6600000</gml:posList>
+</gml:LinearRing></gml:exterior></gml:Polygon>)",
+         false, {".KURVE", ".FLATE"}, nullptr},
+        {"Surface med lapp",
+         "<gml:Surface " + ns + R"( gml:id="s" srsName="urn:ogc:def:crs:EPSG::4258"><gml:patches><gml:PolygonPatch>
+ <gml:exterior><gml:LinearRing><gml:posList>60 10 60 11 61 11 60 10</gml:posList></gml:LinearRing></gml:exterior>
+</gml:PolygonPatch></gml:patches></gml:Surface>)",
+         false, {".KURVE", ".FLATE"}, nullptr},
+        {"Curve med segment",
+         "<gml:Curve " + ns + R"( gml:id="k" srsName="urn:ogc:def:crs:EPSG::25832"><gml:segments>
+ <gml:LineStringSegment><gml:posList>600000 6600000 600010 6600020 600030 6600025</gml:posList></gml:LineStringSegment>
+</gml:segments></gml:Curve>)",
+         false, {".KURVE"}, nullptr},
+        {"LineString",
+         "<gml:LineString " + ns + R"( srsName="urn:ogc:def:crs:EPSG::25832">
+ <gml:posList>600000 6600000 600010 6600020</gml:posList></gml:LineString>)",
+         false, {".KURVE"}, nullptr},
+        // 3035 is outside the catalogue: refused naming it, or read with the
+        // register's axis order (northing first) when defaults are allowed.
+        {"MultiSurface i 3035 avvises",
+         "<gml:MultiSurface " + ns + R"( srsName="urn:ogc:def:crs:EPSG::3035"><gml:surfaceMember><gml:Polygon>
+ <gml:exterior><gml:LinearRing><gml:posList>4000000 4300000 4000000 4300100 4000100 4300100 4000000 4300000</gml:posList>
+ </gml:LinearRing></gml:exterior></gml:Polygon></gml:surfaceMember></gml:MultiSurface>)",
+         false, {}, "for srsName=urn:ogc:def:crs:EPSG::3035"},
+        {"MultiSurface i 3035 med standardverdier",
+         "<gml:MultiSurface " + ns + R"( srsName="urn:ogc:def:crs:EPSG::3035"><gml:surfaceMember><gml:Polygon>
+ <gml:exterior><gml:LinearRing><gml:posList>4000000 4300000 4000000 4300100 4000100 4300100 4000000 4300000</gml:posList>
+ </gml:LinearRing></gml:exterior></gml:Polygon></gml:surfaceMember></gml:MultiSurface>)",
+         true, {".KURVE", ".FLATE"}, "for srsName=urn:ogc:def:crs:EPSG::3035"},
+        {"LinearRing alene avvises",
+         "<gml:LinearRing " + ns + R"(><gml:posList>1 2 3 4 5 6 1 2</gml:posList></gml:LinearRing>)", false, {},
+         "Filen har innhold som ikke håndteres: gml:LinearRing\n\nLinje 2"},
+    };
+    int nr = 0;
+    valg.Dimensjon = 0; // a default system is two-dimensional
+    for (const Tilfelle& tf : tilfeller) {
+        SCOPED_TRACE(tf.navn);
+        opptak.Tom();
+        valg.DefaultKoordsys = tf.standardKoordsys;
+        const bool ok = aapne("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + tf.dok,
+                              "rot" + std::to_string(++nr) + ".gml");
+        if (tf.melding) {
+            EXPECT_NE(meldinger().find(tf.melding), std::string::npos) << meldinger();
+        }
+        if (tf.grupper.empty()) {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(status, LC_APNE_LESEFEIL);
+            continue;
+        }
+        ASSERT_TRUE(ok) << meldinger() << status;
+        ASSERT_EQ(fil->lAntGr, static_cast<int32_t>(tf.grupper.size()) + 1);
+        // The feature is the last group, named by the root's element.
+        const std::string rot = tf.dok.substr(5, tf.dok.find(' ') - 5);
+        EXPECT_NE(gruppe(fil->lAntGr - 1).find("|..OBJTYPE " + rot + "|"), std::string::npos)
+            << gruppe(fil->lAntGr - 1);
+        std::vector<double> vaare;
+        for (int32_t nr = 1; nr < fil->lAntGr; ++nr) {
+            const std::string g = gruppe(nr);
+            EXPECT_EQ(g.substr(0, g.find(' ')), tf.grupper[static_cast<size_t>(nr - 1)]) << g;
+            // A surface's own point is its representation point, which GDAL
+            // has not.
+            if (g.rfind(".FLATE", 0) == 0)
+                continue;
+            for (int32_t p = 1; p <= t.LC_AntPkt(); ++p) {
+                double e = 0, n = 0;
+                t.LC_GetTK(p, &e, &n);
+                vaare.push_back(e);
+                vaare.push_back(n);
+            }
+        }
+        const std::vector<double> gdal = ogrTall(sti);
+        ASSERT_EQ(vaare.size(), gdal.size()) << lesFil(sti.string() + ".wkt");
+        for (size_t i = 0; i < gdal.size(); ++i)
+            EXPECT_NEAR(vaare[i], gdal[i], 1e-7) << i;
+    }
+}
+
+// Standard GML properties that no group stores are passed over with one log
+// line a name, and the rest of the feature is read as GDAL reads it.
+TEST_F(GmlLes, StandardegenskaperSomIkkeLagresHoppesOver)
+{
+    const std::string a = R"(<app:Sted gml:id="s1">
+  <gml:validTime><gml:TimePeriod gml:id="t1"><gml:beginPosition>2020-01-01</gml:beginPosition>
+   <gml:endPosition>2021-01-01</gml:endPosition></gml:TimePeriod></gml:validTime>
+  <gml:locationName>Nordmarka</gml:locationName>
+  <app:navn>Ullevålseter</app:navn>
+  <app:posisjon><gml:Point gml:id="p1" srsName="urn:ogc:def:crs:EPSG::25832"><gml:pos>598000 6652000</gml:pos></gml:Point></app:posisjon>
+</app:Sted>)";
+    const std::string b = R"(<app:Sted gml:id="s2"><gml:locationName>Krokskogen</gml:locationName><app:navn>Kleivstua</app:navn>
+  <app:posisjon><gml:Point gml:id="p2" srsName="urn:ogc:def:crs:EPSG::25832"><gml:pos>570000 6660000</gml:pos></gml:Point></app:posisjon>
+</app:Sted>)";
+    ASSERT_TRUE(aapne(dok(medlem(a) + medlem(b)))) << meldinger();
+    ASSERT_EQ(fil->lAntGr, 3);
+    EXPECT_EQ(gruppe(1), ".PUNKT 1:|..OBJTYPE Sted|..navn \"Ullevålseter\"|598000.000 6652000.000|");
+    EXPECT_EQ(gruppe(2), ".PUNKT 2:|..OBJTYPE Sted|..navn \"Kleivstua\"|570000.000 6660000.000|");
+    const std::string logg = opptak.LoggTekst();
+    for (const char* navn : {"gml:validTime", "gml:locationName"}) {
+        size_t antall = 0;
+        for (size_t p = logg.find(navn); p != std::string::npos; p = logg.find(navn, p + 1))
+            ++antall;
+        EXPECT_EQ(antall, 1u) << navn << "\n" << logg;
+    }
+    EXPECT_EQ(ogrAntall(sti), 2);
+}

@@ -32,9 +32,11 @@
 #include "CXEntityResolver.h"
 #include "CXErrorHandler.h"
 #include "GmlIdTabell.h"
+#include "GmlKildekart.h"
 #include "GmlSkjemaValg.h"
 #include "TbXerces.h"
 #include "TirboTestHjelp.h"
+#include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 
 extern char** environ;
@@ -81,6 +83,15 @@ int ogrinfoOffline(const fs::path& sti, const fs::path& ut)
                  "CPL_GDAL_HTTP_PROXY", "127.0.0.1:9", "--config", "GML_SKIP_CORRUPTED_FEATURES", "NO",
                  sti.string()},
                 ut);
+}
+
+// The data file written back anew from its groups: the map of the
+// document's bytes goes first, so that these cases test the writer of
+// groups (the write-back from the bytes has cases of its own).
+GmlSkriving skrivPaaNytt(CTirbo& t, CTbGmlFil& drv, LC_FILADM* fil)
+{
+    fs::remove(UT_TilPath(GmlKildekartSti(t, fil->Navn)));
+    return drv.SkrivGml(fil, nullptr);
 }
 
 class TirboGmlSkjema : public ::testing::Test {
@@ -143,6 +154,7 @@ protected:
     }
     GmlSkriving skriv()
     {
+        fs::remove(UT_TilPath(GmlKildekartSti(t, fil->Navn)));
         CGMLDatafil d(&t, fil);
         d.SettGrammatikk(pool);
         return d.SkrivFil();
@@ -163,7 +175,7 @@ protected:
         EXPECT_EQ(t.LC_OpenGml(&drv, u16(sti), modus, 0, &fil, &status), 1) << meldinger();
         if (!fil)
             return std::string();
-        EXPECT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+        EXPECT_EQ(skrivPaaNytt(t, drv, fil), GmlSkriving::Skrevet) << meldinger();
         t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
         return lesFil(sti);
     }
@@ -381,7 +393,7 @@ TEST_F(TirboGmlSkjema, SkrivGmlUtenLagretGrammatikk)
     ASSERT_TRUE(aapne(d)) << meldinger();
     CTbSkjemaHandler h(&t);
     CTbGmlFil drv(&h, &valg);
-    ASSERT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+    ASSERT_EQ(skrivPaaNytt(t, drv, fil), GmlSkriving::Skrevet) << meldinger();
     const std::string ut = lesFil(sti);
     EXPECT_NE(ut.find("<app:NAVN>Storgata</app:NAVN>"), std::string::npos) << ut;
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
@@ -399,7 +411,7 @@ TEST_F(TirboGmlSkjema, SkrivGmlBrukerGrammatikkenFraLesingen)
     ASSERT_TRUE(aapne(dok(UORDNET))) << meldinger();
     CTbSkjemaHandler h(&t);
     CTbGmlFil drv(&h, &valg);
-    ASSERT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+    ASSERT_EQ(skrivPaaNytt(t, drv, fil), GmlSkriving::Skrevet) << meldinger();
     const std::string d = lesFil(sti);
     const size_t navn = d.find("<app:navn>Storgata</app:navn>");
     ASSERT_NE(navn, std::string::npos) << d << meldinger();
@@ -476,9 +488,11 @@ TEST_F(TirboGmlSkjema, NyttDokumentsHodeFaarSkjemaenesNavnerom)
 
 namespace {
 
-// Schema support is on when every schema location of the document can be
-// had without a download: beside the document or in the schema cache.
-TEST_F(TirboGmlSkjema, SkjemaTilgjengeligBareLokaltEllerICache)
+// Every schema location of the document is at hand without a download when
+// it lies beside the document or in the schema cache; schema support is on
+// when each is at hand or an http or https location that the opening
+// fetches into the cache.
+TEST_F(TirboGmlSkjema, SkjemaTilgjengeligLokaltICacheEllerHentes)
 {
     const fs::path cache = tmp / "cache";
     fs::create_directories(cache / "skjema.example.org" / "app");
@@ -488,18 +502,20 @@ TEST_F(TirboGmlSkjema, SkjemaTilgjengeligBareLokaltEllerICache)
     struct Tilfelle {
         const char* plassering;
         bool tilgjengelig;
+        bool kanHentes;
     } tilfeller[] = {
-        {"http://example.org/app app.xsd", true},
-        {"http://example.org/app under/u.xsd", true},
-        {"http://example.org/app http://skjema.example.org/app/app.xsd", true},
-        {"http://example.org/app https://skjema.example.org/app/../app/app.xsd", true},
-        {"http://example.org/app app.xsd http://example.org/b http://skjema.example.org/b.xsd", false},
-        {"http://example.org/app mangler.xsd", false},
-        {"http://example.org/app ../app.xsd", false},
-        {"http://example.org/app /etc/passwd", false},
-        {"http://example.org/app ftp://skjema.example.org/app/app.xsd", false},
-        {"http://example.org/app", false},
-        {"", false},
+        {"http://example.org/app app.xsd", true, true},
+        {"http://example.org/app under/u.xsd", true, true},
+        {"http://example.org/app http://skjema.example.org/app/app.xsd", true, true},
+        {"http://example.org/app https://skjema.example.org/app/../app/app.xsd", true, true},
+        {"http://example.org/app app.xsd http://example.org/b http://skjema.example.org/b.xsd", false, true},
+        {"http://example.org/app https://skjema.example.org/c.xsd", false, true},
+        {"http://example.org/app mangler.xsd", false, false},
+        {"http://example.org/app ../app.xsd", false, false},
+        {"http://example.org/app /etc/passwd", false, false},
+        {"http://example.org/app ftp://skjema.example.org/app/app.xsd", false, false},
+        {"http://example.org/app", false, false},
+        {"", false, false},
     };
     CTbSkjemaHandler h(&t);
     h.SetSkjemaKatalog(u16(cache));
@@ -512,14 +528,17 @@ TEST_F(TirboGmlSkjema, SkjemaTilgjengeligBareLokaltEllerICache)
         const fs::path sti = tmp / "d.gml";
         skrivFil(sti, d);
         EXPECT_EQ(GmlSkjemaErTilgjengelig(u16(sti), h), c.tilgjengelig) << c.plassering;
-        EXPECT_EQ(GmlValgForDokument(u16(sti), h).DoSchema, c.tilgjengelig) << c.plassering;
+        EXPECT_EQ(GmlSkjemaKanHentes(u16(sti), h), c.kanHentes) << c.plassering;
+        EXPECT_EQ(GmlValgForDokument(u16(sti), h).DoSchema, c.kanHentes) << c.plassering;
     }
-    // Without a schema folder nothing is in a cache.
+    // Without a schema folder nothing is in a cache, nor can be fetched
+    // into one.
     CTbSkjemaHandler utenCache(&t);
     std::string d = dok("");
     d.replace(d.find("http://example.org/app app.xsd"), 30, "http://example.org/app http://skjema.example.org/app/app.xsd");
     skrivFil(tmp / "d.gml", d);
     EXPECT_FALSE(GmlSkjemaErTilgjengelig(u16(tmp / "d.gml"), utenCache));
+    EXPECT_FALSE(GmlValgForDokument(u16(tmp / "d.gml"), utenCache).DoSchema);
     // Schema support switched off in the process's options stays off.
     SettGmlValg(u"DoSchema", false);
     EXPECT_FALSE(GmlValgForDokument(u16(tmp / "d.gml"), h).DoSchema);
@@ -588,7 +607,7 @@ TEST_F(TirboGmlSkjema, LagretMedLokaltSkjemaHolderSkjemaet)
         ASSERT_EQ(t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status), 1) << meldinger();
     }
     CTbGmlFil drv(&h, &v);
-    ASSERT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+    ASSERT_EQ(skrivPaaNytt(t, drv, fil), GmlSkriving::Skrevet) << meldinger();
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
     const std::string d = lesFil(sti);
 
@@ -854,7 +873,7 @@ TEST_F(TirboGmlSkjema, EksempeldokumentBeholderFormeneSine)
         {
             CTbGmlFil drv(&h, &v);
             ASSERT_EQ(t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status), 1) << meldinger();
-            ASSERT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+            ASSERT_EQ(skrivPaaNytt(t, drv, fil), GmlSkriving::Skrevet) << meldinger();
         }
         t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
         const std::string d = lesFil(sti);
@@ -954,7 +973,7 @@ TEST_F(TirboGmlSkjema, EndretGeometriUtenforFormenSkrivesSomStandard)
     ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
     {
         CTbGmlFil drv(&h, &v);
-        ASSERT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+        ASSERT_EQ(skrivPaaNytt(t, drv, fil), GmlSkriving::Skrevet) << meldinger();
     }
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
     const std::string d = lesFil(sti);
@@ -1088,7 +1107,7 @@ TEST_F(TirboGmlSkjema, LangSvermBlirEttObjektIgjen)
         ASSERT_EQ(t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status), 1) << meldinger();
         // Two swarm groups and the point.
         EXPECT_EQ(fil->lAntGr, 4);
-        ASSERT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+        ASSERT_EQ(skrivPaaNytt(t, drv, fil), GmlSkriving::Skrevet) << meldinger();
     }
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
     const std::string d = lesFil(sti);

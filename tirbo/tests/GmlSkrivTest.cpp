@@ -10,9 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CGMLDatafil.h"
@@ -20,10 +22,14 @@
 #include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
 #include "CTirboMsgHandler.h"
+#include "CTirboDatagruppe.h"
 #include "CTirboTjenesterOpptak.h"
 #include "CXErrorHandler.h"
+#include "GmlKildekart.h"
+#include "GmlSkjemaValg.h"
 #include "TirboTestHjelp.h"
 #include "UT_Format.h"
+#include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 
 extern char** environ;
@@ -95,9 +101,12 @@ protected:
             s += std::to_string(m.nr) + ":" + u8(m.etikett) + u8(m.tekst) + "\n";
         return s;
     }
-    // Writes the open data file back to its document.
+    // Writes the open data file back to its document, anew from its groups:
+    // the map of the document's bytes goes first (the write-back from those
+    // bytes has cases of its own).
     GmlSkriving skriv(std::string* problemer = nullptr)
     {
+        fs::remove(UT_TilPath(GmlKildekartSti(t, u16(sti))));
         CGMLDatafil d(&t, fil);
         const GmlSkriving r = d.SkrivFil();
         if (problemer)
@@ -440,3 +449,299 @@ TEST_F(GmlSkriv, KildeposisjonerOgFeilVedSkriving)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Writing back from the document's own bytes.
+
+namespace {
+
+// The shapes GDAL writes as GML 3.2: a point with a text of quotes, an
+// ampersand and Norwegian letters and coordinates finer than the base's
+// unit, a line and a surface with a hole.
+const char* const KILDE_GEOJSON = R"({"type":"FeatureCollection","features":[
+{"type":"Feature","properties":{"navn":"Sag \"gamle\" & ny på Ås","n":1,"x":1.25},"geometry":{"type":"Point","coordinates":[600000.123456,6600000.5]}},
+{"type":"Feature","properties":{"navn":"B","n":2,"x":2.5},"geometry":{"type":"LineString","coordinates":[[600000,6600000],[600010.0001,6600020]]}},
+{"type":"Feature","properties":{"navn":"C","n":3,"x":3.75},"geometry":{"type":"Polygon","coordinates":[[[0,0],[10,0],[10,10],[0,10],[0,0]],[[2,2],[4,2],[4,4],[2,2]]]}}
+]})";
+
+} // namespace
+
+class GmlTilbake : public GmlSkriv {
+protected:
+    // A document written by ogr2ogr from the shapes above, with or without
+    // its schema beside it, opened as the programs open it.
+    bool lagOgAapne(bool medSkjema)
+    {
+        const fs::path kilde = tmp / "kilde.geojson";
+        skrivFil(kilde, KILDE_GEOJSON);
+        sti = tmp / "ogr.gml";
+        std::vector<std::string> argv = {"ogr2ogr", "-f", "GML", sti.string(), kilde.string(), "-a_srs",
+                                         "EPSG:25832", "-dsco", "FORMAT=GML3.2"};
+        if (!medSkjema)
+            argv.insert(argv.end(), {"-dsco", "XSISCHEMA=OFF"});
+        EXPECT_EQ(kjor(argv, tmp / "ogr2ogr.txt"), 0) << lesFil(tmp / "ogr2ogr.txt.err");
+        if (medSkjema) {
+            // The schemas GDAL's imports name, beside it: nothing leaves the
+            // machine.
+            std::string xsd = lesFil(tmp / "ogr.xsd");
+            for (const auto& [fra, til] :
+                 {std::pair<std::string, std::string>{"http://schemas.opengis.net/gml/3.2.1/gml.xsd", "gml.xsd"},
+                  {"http://schemas.opengis.net/gmlsfProfile/2.0/gmlsfLevels.xsd", "gmlsf.xsd"}})
+                for (size_t p = xsd.find(fra); p != std::string::npos; p = xsd.find(fra, p))
+                    xsd.replace(p, fra.size(), til);
+            skrivFil(tmp / "ogr.xsd", xsd);
+            skrivFil(tmp / "gml.xsd", R"(<?xml version="1.0" encoding="UTF-8"?>
+<schema xmlns="http://www.w3.org/2001/XMLSchema" xmlns:gml="http://www.opengis.net/gml/3.2"
+  targetNamespace="http://www.opengis.net/gml/3.2" elementFormDefault="qualified">
+  <attribute name="id" type="ID"/>
+  <complexType name="BoundingShapeType"><sequence><any processContents="skip"/></sequence></complexType>
+  <element name="boundedBy" type="gml:BoundingShapeType"/>
+  <complexType name="AbstractGMLType" abstract="true"><attribute ref="gml:id" use="optional"/></complexType>
+  <complexType name="AbstractFeatureType" abstract="true"><complexContent><extension base="gml:AbstractGMLType">
+    <sequence><element ref="gml:boundedBy" minOccurs="0"/></sequence></extension></complexContent></complexType>
+  <element name="AbstractFeature" type="gml:AbstractFeatureType" abstract="true"/>
+  <complexType name="AbstractFeatureMemberType" abstract="true"><sequence/></complexType>
+  <complexType name="GeometryPropertyType"><sequence><any processContents="skip"/></sequence></complexType>
+</schema>
+)");
+            skrivFil(tmp / "gmlsf.xsd", R"(<?xml version="1.0" encoding="UTF-8"?>
+<schema xmlns="http://www.w3.org/2001/XMLSchema" targetNamespace="http://www.opengis.net/gmlsf/2.0"/>
+)");
+        }
+        fs::copy_file(sti, tmp / "original.gml", fs::copy_options::overwrite_existing);
+        CTbSkjemaHandler h(&t);
+        valg = GmlValgForDokument(u16(sti), h);
+        EXPECT_EQ(valg.DoSchema, medSkjema);
+        const bool ok = aapneSti(LC_IDX_BYGG);
+        // Read with the schema: its grammar is kept beside the document.
+        EXPECT_EQ(fs::exists(tmp / "_idx_ogr_gml" / "ogr.fml"), medSkjema) << meldinger() << opptak.LoggTekst();
+        return ok;
+    }
+    // The attribute's value of a group changed through the object layer.
+    void endre(int32_t nr, const char16_t* navn, const char16_t* verdi)
+    {
+        CTirboDatagruppe g(&t, LC_BGR{fil, nr});
+        uint64_t pos = 0;
+        ASSERT_TRUE(g.FinnEgenskap(pos, navn)) << gruppe(nr);
+        g.GetEgenskap(pos)->SetVerdi(verdi);
+        g.SkrivGruppe();
+        ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    }
+    // The group of the feature whose attribute navn has that value.
+    int32_t finn(const std::string& linje)
+    {
+        for (int32_t nr = 1; nr < fil->lAntGr; ++nr)
+            if (gruppe(nr).find("|" + linje + "|") != std::string::npos)
+                return nr;
+        std::string alle;
+        for (int32_t nr = 1; nr < fil->lAntGr; ++nr)
+            alle += gruppe(nr) + "\n";
+        ADD_FAILURE() << linje << " is in no group:\n" << alle;
+        return -1;
+    }
+    // Closes the document (writing it back) and opens it again from its
+    // work file.
+    void lukkOgAapne()
+    {
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        ASSERT_TRUE(aapneSti(LC_IDX_GJENBRUK)) << meldinger();
+    }
+    // The lines of xmllint's canonical form of a document.
+    std::vector<std::string> kanonisk(const fs::path& p)
+    {
+        const fs::path ut = tmp / (p.filename().string() + ".c14n");
+        EXPECT_EQ(kjor({"xmllint", "--c14n", p.string()}, ut), 0) << lesFil(ut.string() + ".err");
+        std::vector<std::string> linjer;
+        const std::string tekst = lesFil(ut);
+        for (size_t a = 0; a <= tekst.size();) {
+            const size_t b = std::min(tekst.find('\n', a), tekst.size());
+            linjer.push_back(tekst.substr(a, b - a));
+            a = b + 1;
+        }
+        return linjer;
+    }
+    // The lines where two canonical forms differ, as "old => new".
+    std::vector<std::string> forskjeller(const fs::path& a, const fs::path& b)
+    {
+        const std::vector<std::string> x = kanonisk(a), y = kanonisk(b);
+        std::vector<std::string> ut;
+        if (x.size() != y.size()) {
+            ut.push_back("lines " + std::to_string(x.size()) + " => " + std::to_string(y.size()));
+            return ut;
+        }
+        for (size_t i = 0; i < x.size(); ++i)
+            if (x[i] != y[i])
+                ut.push_back(x[i] + " => " + y[i]);
+        return ut;
+    }
+};
+
+// One attribute changed through the object layer: the document written back
+// differs from the one GDAL wrote in that attribute's text alone (the
+// canonical forms of both compared line by line), with and without the
+// schema; a second change after the work file is opened again likewise.
+TEST_F(GmlTilbake, EnEgenskapEndretErDenEneForskjellen)
+{
+    for (const bool medSkjema : {false, true}) {
+        SCOPED_TRACE(medSkjema ? "med skjema" : "uten skjema");
+        ASSERT_TRUE(lagOgAapne(medSkjema)) << meldinger();
+        endre(finn("..navn \"B\""), u"navn", u"\"Ny verdi & <mer>\"");
+        lukkOgAapne();
+        EXPECT_EQ(forskjeller(tmp / "original.gml", sti),
+                  std::vector<std::string>{"      <ogr:navn>B</ogr:navn> =>       <ogr:navn>Ny verdi &amp; &lt;mer&gt;</ogr:navn>"})
+            << lesFil(sti);
+        fs::copy_file(sti, tmp / "forste.gml", fs::copy_options::overwrite_existing);
+        endre(finn("..navn \"C\""), u"navn", u"\"Tredje\"");
+        lukkOgAapne();
+        EXPECT_EQ(forskjeller(tmp / "forste.gml", sti),
+                  std::vector<std::string>{"      <ogr:navn>C</ogr:navn> =>       <ogr:navn>Tredje</ogr:navn>"})
+            << lesFil(sti);
+        // GDAL reads what was written.
+        const std::string info = ogrinfo();
+        EXPECT_NE(info.find("navn (String) = Ny verdi & <mer>"), std::string::npos) << info;
+        EXPECT_NE(info.find("navn (String) = Sag \"gamle\" & ny på Ås"), std::string::npos) << info;
+        EXPECT_NE(info.find("POINT (600000.123456 6600000.5)"), std::string::npos) << info;
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+    }
+}
+
+// A feature whose geometry changed is written anew in its place, one
+// deleted goes with its member element and a new one comes last; every
+// other feature keeps its bytes, and GDAL reads the result.
+TEST_F(GmlTilbake, EndretSlettetOgNyttObjekt)
+{
+    ASSERT_TRUE(lagOgAapne(false)) << meldinger();
+    const std::string original = lesFil(sti);
+    auto medlemmet = [&](const std::string& dok, const std::string& id) {
+        const size_t a = dok.rfind("<ogr:featureMember>", dok.find("gml:id=\"" + id + "\""));
+        const size_t b = dok.find("</ogr:featureMember>", a);
+        return dok.substr(a, b - a);
+    };
+    const int32_t linje = finn("..navn \"B\"");
+    const int32_t flate = finn("..navn \"C\"");
+    const LC_BGR l{fil, linje};
+    ASSERT_GE(t.LC_RxGr(&l, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+    t.LC_PutTK(2, 600020.0, 6600030.0);
+    ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    const LC_BGR f{fil, flate};
+    ASSERT_GE(t.LC_RxGr(&f, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+    ASSERT_TRUE(t.LC_DelGr());
+    LC_BGR ny{};
+    int32_t snr = 0;
+    ASSERT_GE(t.LC_NyGr(fil, u".PUNKT", &ny, &snr), 0);
+    t.LC_PutGi(t.LC_AppGiL(), u"..OBJTYPE kilde");
+    t.LC_PutGi(t.LC_AppGiL(), u"..navn \"Ny\"");
+    t.LC_AppKoL(1);
+    t.LC_PutTK(1, 600100.0, 6600100.0);
+    ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    lukkOgAapne();
+    const std::string d = lesFil(sti);
+    EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << d;
+    // The root, its attributes and envelope, and the first feature as GDAL
+    // wrote them.
+    EXPECT_EQ(d.substr(0, original.find("<ogr:featureMember>")), original.substr(0, original.find("<ogr:featureMember>")));
+    EXPECT_EQ(medlemmet(d, "kilde.0"), medlemmet(original, "kilde.0"));
+    EXPECT_EQ(d.find("gml:id=\"kilde.2\""), std::string::npos) << d;
+    const std::string info = ogrinfo();
+    EXPECT_NE(info.find("Feature Count: 3"), std::string::npos) << info;
+    EXPECT_NE(info.find("LINESTRING (600000 6600000,600020 6600030)"), std::string::npos) << info;
+    EXPECT_NE(info.find("navn (String) = Ny"), std::string::npos) << info;
+    EXPECT_NE(info.find("POINT (600100 6600100)"), std::string::npos) << info;
+    EXPECT_EQ(info.find("ERROR"), std::string::npos) << info;
+    // And a change after that is again only itself.
+    fs::copy_file(sti, tmp / "forste.gml", fs::copy_options::overwrite_existing);
+    endre(finn("..navn \"Ny\""), u"navn", u"\"Nyere\"");
+    lukkOgAapne();
+    EXPECT_EQ(forskjeller(tmp / "forste.gml", sti).size(), 1u) << lesFil(sti);
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+}
+
+// A write-back cut short (the disk full, cancelled, the writer killed)
+// leaves the document as it was; the change is written at the next close.
+TEST_F(GmlTilbake, AvbruttTilbakeskrivingLarDokumentetVaere)
+{
+    ASSERT_TRUE(lagOgAapne(false)) << meldinger();
+    const std::string original = lesFil(sti);
+    endre(finn("..navn \"B\""), u"navn", u"\"Ny\"");
+    {
+        // The work file on a full disk: every write fails with ENOSPC.
+        fs::create_symlink("/dev/full", tmp / "ogr_tmp.gml");
+        CGMLDatafil d(&t, fil);
+        EXPECT_EQ(d.SkrivFil(), GmlSkriving::Feilet);
+        std::string problemer;
+        for (const auto& n : d.FeilHandler().Rekkefolge())
+            problemer += u8(n) + "\n";
+        EXPECT_NE(problemer.find("Skrivefeil"), std::string::npos) << problemer;
+    }
+    EXPECT_EQ(lesFil(sti), original);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tmp / "ogr_tmp.gml")));
+    {
+        Avbryter a;
+        a.avbrytVed = 2;
+        t.LC_SetMsgHandler(&a);
+        CGMLDatafil d(&t, fil);
+        EXPECT_EQ(d.SkrivFil(), GmlSkriving::Avbrutt);
+        t.LC_SetMsgHandler(nullptr);
+    }
+    EXPECT_EQ(lesFil(sti), original);
+    EXPECT_FALSE(fs::exists(tmp / "ogr_tmp.gml"));
+    // Killed between two features.
+    class Dreper : public CTirboMsgHandler {
+    public:
+        Dreper() { m_ucCancel = 1; }
+        int16_t Cancel() override
+        {
+            if (++kall == 3)
+                ::raise(SIGKILL);
+            return 0;
+        }
+        int kall = 0;
+    };
+    const pid_t barn = ::fork();
+    if (barn == 0) {
+        Dreper d;
+        t.LC_SetMsgHandler(&d);
+        CGMLDatafil fil2(&t, fil);
+        fil2.SkrivFil();
+        ::_exit(0);
+    }
+    ASSERT_GT(barn, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(barn, &status, 0), barn);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(lesFil(sti), original);
+    lukkOgAapne();
+    EXPECT_EQ(forskjeller(tmp / "original.gml", sti),
+              std::vector<std::string>{"      <ogr:navn>B</ogr:navn> =>       <ogr:navn>Ny</ogr:navn>"})
+        << lesFil(sti);
+    EXPECT_FALSE(fs::exists(tmp / "ogr_tmp.gml"));
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+}
+
+// A document that is one geometry is written back as it was; a changed
+// geometry cannot go into it and stays in the work file, the document as
+// it was.
+TEST_F(GmlTilbake, DokumentSomErEnGeometri)
+{
+    const std::string inn = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!-- en flate -->
+<gml:Polygon xmlns:gml="http://www.opengis.net/gml/3.2" gml:id="p" srsName="urn:ogc:def:crs:EPSG::25832"><gml:exterior><gml:LinearRing>
+ <gml:posList>600000.0001 6600000 600100 6600000 600100 6600100 600000.0001 6600000</gml:posList></gml:LinearRing></gml:exterior></gml:Polygon>
+)";
+    ASSERT_TRUE(aapne(inn, "flate.gml")) << meldinger();
+    // The feature written again unchanged (its group marked) keeps its bytes.
+    const int32_t nr = fil->lAntGr - 1;
+    const LC_BGR b{fil, nr};
+    ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+    ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    lukkOgAapne();
+    EXPECT_EQ(lesFil(sti), inn);
+    // Its boundary moved: refused, the document stays.
+    const LC_BGR grense{fil, 1};
+    ASSERT_GE(t.LC_RxGr(&grense, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+    t.LC_PutTK(2, 600200.0, 6600000.0);
+    ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+    EXPECT_EQ(lesFil(sti), inn);
+    EXPECT_NE(meldinger().find("1103"), std::string::npos) << meldinger();
+}

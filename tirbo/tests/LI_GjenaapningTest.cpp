@@ -117,6 +117,8 @@ protected:
             filer[e.path().filename().string()] = lesFil(e.path());
         if (auto a = filer.find("Adm.Idx"); a != filer.end() && a->second.size() >= LC_ADM::SOS_TID + 12)
             a->second.replace(LC_ADM::SOS_TID, 12, 12, '\0');
+        // The record of the files holds their nanosecond times and inodes.
+        filer.erase("Akt.Idx");
         return filer;
     }
 

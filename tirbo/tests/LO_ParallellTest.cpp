@@ -102,6 +102,10 @@ protected:
         // record's time of the data file is then the time of closing.
         if (auto a = l.filer.find("Adm.Idx"); a != l.filer.end() && a->second.size() >= LC_ADM::SOS_TID + 12)
             a->second.replace(LC_ADM::SOS_TID, 12, 12, '\0');
+        // The record of the files the index was made from holds their
+        // nanosecond times and inodes, which differ from run to run.
+        l.filer.erase("Akt.Idx");
+        l.plass.erase("Akt.Idx");
         fs::remove_all(idx);
         return l;
     }

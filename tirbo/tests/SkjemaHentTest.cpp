@@ -9,22 +9,26 @@
 #include <memory>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include <xercesc/framework/XMLGrammarPoolImpl.hpp>
 #include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include "CTbGmlFil.h"
 #include "CTbGmlPreparseHandler.h"
 #include "CTbSkjemaCache.h"
 #include "CTbSkjemaHandler.h"
 #include "CTbXmlKontroll.h"
 #include "CTbXmlKontrollHandler.h"
+#include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
 #include "CTirboUnntak.h"
 #include "CXEntityResolver.h"
 #include "CXErrorHandler.h"
 #include "CXLexicalHandler.h"
+#include "GmlSkjemaValg.h"
 #include "Sync.h"
 #include "TbXerces.h"
 #include "XmlTestHjelp.h"
@@ -483,4 +487,89 @@ TEST_F(SkjemaHent, DokumenterHenterIngentingSelv)
     ForLes(medDtd, &pool2, *handler);
 
     EXPECT_EQ(Foresporsler(), (std::multiset<std::string>{"/ond/entitet.xsd", "/ond/dtd.xsd"}));
+}
+
+namespace {
+
+// A plain GML collection of two buildings whose one schema location is app.
+std::string EnkelGml(const std::string& app)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<gml:FeatureCollection xmlns:gml=\"http://www.opengis.net/gml/3.2\" xmlns:app=\"http://example.test/app\""
+           " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" gml:id=\"c\""
+           " xsi:schemaLocation=\"http://example.test/app " + app + "\">\n"
+           " <gml:featureMember><app:Bygning gml:id=\"b1\"><app:navn>Rådhuset</app:navn><app:posisjon>"
+           "<gml:Point gml:id=\"p1\" srsName=\"urn:ogc:def:crs:EPSG::25833\"><gml:pos>100 200</gml:pos></gml:Point>"
+           "</app:posisjon></app:Bygning></gml:featureMember>\n"
+           " <gml:featureMember><app:Bygning gml:id=\"b2\"><app:navn>Kirken</app:navn><app:posisjon>"
+           "<gml:Point gml:id=\"p2\"><gml:pos>300 400</gml:pos></gml:Point></app:posisjon></app:Bygning>"
+           "</gml:featureMember>\n</gml:FeatureCollection>\n";
+}
+
+} // namespace
+
+// Opening a document fetches the schemas it names (and those they import)
+// into the schema cache and reads it with them; it never asks for a WFS
+// schema it does not use, and a second opening asks for nothing. A server
+// that never answers (the short time-out) or none at all (offline) leaves
+// the document read without schema support, with the one line in the log.
+TEST_F(SkjemaHent, AapningHenterSkjemaeneDokumentetNevner)
+{
+    Tjener dod(rot_->sti());
+    const std::string dodBase = dod.base();
+    dod.Stopp();
+    struct Tilfelle {
+        const char* navn;
+        std::string app;
+        bool skjema; // read with schema support
+        std::multiset<std::string> foresporsler;
+    };
+    const std::vector<Tilfelle> tilfeller = {
+        {"tjener som svarer", base() + "/app/bygning.xsd", true,
+         {"/app/bygning.xsd", "/ogc/gml/3.2.1/gml.xsd", "/ogc/gml/3.2.1/geometri.xsd", "/ogc/xlink/1.0.0/xlinks.xsd"}},
+        {"tjener som aldri svarer", base() + "/stille/app/bygning.xsd", false, {"/stille/app/bygning.xsd"}},
+        {"uten nett", dodBase + "/app/bygning.xsd", false, {}},
+    };
+    SettSkjemaTidsavbrudd(1000);
+    for (const Tilfelle& tf : tilfeller) {
+        SCOPED_TRACE(tf.navn);
+        tjener_->Nullstill();
+        tjenester.Tom();
+        TempKatalog cache;
+        const fs::path dok = Dokument("enkel.gml", EnkelGml(tf.app));
+        auto aapne = [&](bool foerste) {
+            CTirbo t;
+            CTbSkjemaHandler h(&t);
+            h.SetSkjemaKatalog(u16(cache / "Skjema"));
+            h.SetKodelisteKatalog(u16(cache / "Kodeliste"));
+            const GmlValg valg = GmlValgForDokument(u16(dok), h);
+            EXPECT_TRUE(valg.DoSchema);
+            CTbGmlFil drv(&h, &valg);
+            LC_FILADM* fil = nullptr;
+            int16_t status = 0;
+            ASSERT_EQ(t.LC_OpenGml(&drv, u16(dok), LC_IDX_BYGG, 0, &fil, &status), 1) << Rapport();
+            EXPECT_EQ(drv.AntallGrupper(), 2);
+            // The grammar kept beside the document tells a reading with the
+            // schemas.
+            EXPECT_EQ(fs::exists(data / "dok/_idx_enkel_gml/enkel.fml"), tf.skjema) << Rapport();
+            const std::string logg = tjenester.LoggTekst();
+            size_t uten = 0;
+            for (size_t p = logg.find("Fortsetter uten skjemastøtte"); p != std::string::npos;
+                 p = logg.find("Fortsetter uten skjemastøtte", p + 1))
+                ++uten;
+            EXPECT_EQ(uten, tf.skjema || !foerste ? 0u : 1u) << logg;
+            EXPECT_TRUE(tjenester.Meldinger().empty()) << Rapport();
+            t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+        };
+        aapne(true);
+        EXPECT_EQ(Foresporsler(), tf.foresporsler);
+        if (!tf.skjema)
+            continue;
+        // Again, from the cache alone.
+        tjener_->Nullstill();
+        tjenester.Tom();
+        aapne(false);
+        EXPECT_TRUE(Foresporsler().empty());
+    }
+    SettSkjemaTidsavbrudd(0);
 }

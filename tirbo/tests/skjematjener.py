@@ -9,12 +9,14 @@ own is logged:
   /_nullstill     empties the log
   /500/...        500 Internal Server Error
   /html/...       200 with an HTML page
+  /stille/...     never answers (the client's time-out ends the request)
   ...?...REQUEST=DescribeFeatureType...&TYPENAME=a:B...
                   the file dft/a_B.xsd under ROOT
 """
 import os
 import sys
 import threading
+import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs, urlsplit
 
@@ -51,6 +53,9 @@ class Handler(BaseHTTPRequestHandler):
             LOGG.append(self.path)
         if deler.path.startswith("/500/"):
             self.send(500, b"<html>feil</html>", "text/html")
+            return
+        if deler.path.startswith("/stille/"):
+            time.sleep(3600)
             return
         if deler.path.startswith("/html/"):
             self.send(200, b"<html><body>ikke et skjema</body></html>\n", "text/html")

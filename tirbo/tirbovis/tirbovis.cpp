@@ -354,6 +354,18 @@ int main(int argc, char** argv)
         std::vector<LC_FILADM*> aapne_;
         std::vector<double> tid;
         for (const auto& f : filer) {
+            // A file to be shown is never made: the base would create a
+            // missing ZOZO file empty.
+            std::error_code ec;
+            fs::path finnes = f;
+            if (f.extension().empty())
+                finnes += ".sos";
+            if (!fs::exists(f, ec) && !fs::exists(finnes, ec)) {
+                std::fprintf(stderr, "tirbovis: %s finnes ikke\n", f.c_str());
+                skriv(UT_Fmt(u"  %s finnes ikke.", UT_FraPath(f)));
+                feil = 1;
+                continue;
+            }
             double ms = 0;
             LC_FILADM* d = aapne(tirbo, f, LC_IDX_GJENBRUK, nullptr, &ms);
             if (!d) {

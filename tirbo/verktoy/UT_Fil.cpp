@@ -243,6 +243,38 @@ int UT_FilTid(const char16_t* sti, UT_FILTID* tid)
 
 namespace {
 
+void fraStat(const struct stat& st, UT_FILSTAT* s)
+{
+    s->storrelse = static_cast<int64_t>(st.st_size);
+    s->mtidNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s->dev = static_cast<uint64_t>(st.st_dev);
+    s->ino = static_cast<uint64_t>(st.st_ino);
+}
+
+} // namespace
+
+bool UT_LesFilstat(const char16_t* sti, UT_FILSTAT* s)
+{
+    *s = UT_FILSTAT{};
+    struct stat st {};
+    if (!sti || ::stat(UT_TilPath(sti).c_str(), &st) != 0)
+        return false;
+    fraStat(st, s);
+    return true;
+}
+
+bool UT_LesFilstat(int fd, UT_FILSTAT* s)
+{
+    *s = UT_FILSTAT{};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    fraStat(st, s);
+    return true;
+}
+
+namespace {
+
 // Reads one line of at most maks bytes (its end included) into buf. 0 a
 // line, 1 end of file with nothing read, -1 a read error.
 int lesRaaLinje(std::FILE* fil, size_t maks, std::string& buf)

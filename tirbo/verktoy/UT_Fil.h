@@ -60,6 +60,26 @@ struct UT_FILTID {
 };
 int UT_FilTid(const char16_t* sti, UT_FILTID* tid);
 
+// What the file system says of a file: enough to tell whether it is still
+// what it was, since another program that writes it changes one of them.
+struct UT_FILSTAT {
+    int64_t storrelse = -1;  // -1: not known
+    int64_t mtidNs = 0;      // modification time, nanoseconds since 1970
+    uint64_t dev = 0;
+    uint64_t ino = 0;
+    bool operator==(const UT_FILSTAT&) const = default;
+};
+// Whether b is the same file as a, with the same contents as far as the file
+// system tells (the status change time is left out: it moves with a link or
+// a change of rights, which leave the contents as they were).
+inline bool UT_SammeFil(const UT_FILSTAT& a, const UT_FILSTAT& b)
+{
+    return a.storrelse == b.storrelse && a.mtidNs == b.mtidNs && a.dev == b.dev && a.ino == b.ino;
+}
+// False (and an unknown state) when the file cannot be looked at.
+bool UT_LesFilstat(const char16_t* sti, UT_FILSTAT* stat);
+bool UT_LesFilstat(int fd, UT_FILSTAT* stat);
+
 // Line readers: 0 a line was delivered, 1 end of file with nothing read, -1 a
 // read error. A line ends at CR LF, LF or a lone CR; the line end is removed
 // from lines of two or more bytes (a line of only its end comes back as that

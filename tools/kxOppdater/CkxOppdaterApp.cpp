@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <thread>
 
 #include "CkxGjenopprettDlg.h"
 #include "CkxOppdaterDlg.h"
@@ -102,7 +104,8 @@ std::optional<std::string> TerminalSvar(const std::vector<std::string>& argument
     return tekst;
 }
 
-int KjorOppdaterer(const std::vector<std::string>& argumenter, const fs::path& egenSti) {
+int KjorOppdaterer(const std::vector<std::string>& argumenter, const fs::path& egenSti,
+                   std::chrono::milliseconds ventPaaAndre) {
     if (argumenter.size() == 3) {
         const fs::path programFil = utenAnforsel(argumenter[0]);
         fs::path programKatalog = KatalogForSti(programFil);
@@ -146,12 +149,23 @@ int KjorOppdaterer(const std::vector<std::string>& argumenter, const fs::path& e
         advarselCkxOppdaterApp(u"Klarte ikke å finne programsti");
         return 1;
     }
-    const auto kjorende = KjorendeProgram(programKatalog, plat::currentProcessId());
+    // The editor that started the restore is on its way out: its end is
+    // waited for a while before the programs still running are named.
+    auto kjorende = KjorendeProgram(programKatalog, plat::currentProcessId());
+    const auto grense = std::chrono::steady_clock::now() + ventPaaAndre;
+    while (!kjorende.empty() && std::chrono::steady_clock::now() < grense) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        kjorende = KjorendeProgram(programKatalog, plat::currentProcessId());
+    }
     if (!kjorende.empty()) {
         plat::notify({plat::NotifyKind::Error, u"kxOppdater", KjorendeProgramTekst(kjorende)});
         return 1;
     }
     CkxGjenopprettDlg dlg(programFil);
     plat::qt::execDialog(dlg);
+    // The editor was closed for the restore: it comes back, restored or not.
+    std::string feil;
+    if (!plat::Process::spawn({programFil.string()}, {}, &feil))
+        plat::notify({plat::NotifyKind::Warning, u"kxOppdater", u"Programmet Kovla.exe/ZozoSkimra.exe kunne ikke startes"});
     return 0;
 }

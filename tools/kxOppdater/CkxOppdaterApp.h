@@ -3,6 +3,7 @@
 // folder, the backup folder) install an update; none restore a backup of the
 // updater's own program folder. Every refusal is a message box, and then the
 // program ends without touching anything.
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,5 +33,8 @@ std::optional<std::string> TerminalSvar(const std::vector<std::string>& argument
 
 // The program's work: argumenter without the program's own name; egenSti is
 // the updater's own file. Shows the dialog of the mode (modal) and returns
-// the exit code.
-int KjorOppdaterer(const std::vector<std::string>& argumenter, const std::filesystem::path& egenSti);
+// the exit code. A restore waits up to ventPaaAndre for the other programs
+// of the folder to end (the editor that started it is on its way out) and
+// starts the editor again when its dialog closes.
+int KjorOppdaterer(const std::vector<std::string>& argumenter, const std::filesystem::path& egenSti,
+                   std::chrono::milliseconds ventPaaAndre = std::chrono::seconds(30));

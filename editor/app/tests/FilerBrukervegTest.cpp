@@ -509,6 +509,138 @@ TEST_F(FilerBrukerveg, ForrigeBaseMedGmlSomNevnerSkjemaerSomIkkeKanHentes)
     EXPECT_EQ(logg().find("Makro avbrutt"), std::string::npos);
 }
 
+// A GML document whose schema lies on a server (here one on loopback): the
+// opening fetches it and the GML schema it imports into the schema cache and
+// reads the document with them, with no box and no line about going on
+// without schema support.
+TEST_F(FilerBrukerveg, GmlHenterSkjemaeneSineVedAapning)
+{
+    const fs::path rot = mappe / "tjener";
+    fs::create_directories(rot / "gml");
+    fs::create_directories(rot / "app");
+    SkrivFil(rot / "gml" / "gml.xsd", R"(<?xml version="1.0" encoding="UTF-8"?>
+<schema xmlns="http://www.w3.org/2001/XMLSchema" xmlns:gml="http://www.opengis.net/gml/3.2"
+  targetNamespace="http://www.opengis.net/gml/3.2" elementFormDefault="qualified">
+  <attribute name="id" type="ID"/>
+  <complexType name="AbstractGMLType" abstract="true"><attribute ref="gml:id" use="optional"/></complexType>
+  <complexType name="AbstractFeatureType" abstract="true"><complexContent><extension base="gml:AbstractGMLType"/></complexContent></complexType>
+  <element name="AbstractFeature" type="gml:AbstractFeatureType" abstract="true"/>
+  <complexType name="PointPropertyType"><sequence><any processContents="skip"/></sequence></complexType>
+  <complexType name="FeaturePropertyType"><sequence><element ref="gml:AbstractFeature"/></sequence></complexType>
+  <element name="featureMember" type="gml:FeaturePropertyType"/>
+  <complexType name="FeatureCollectionType"><complexContent><extension base="gml:AbstractFeatureType">
+    <sequence><element ref="gml:featureMember" minOccurs="0" maxOccurs="unbounded"/></sequence>
+  </extension></complexContent></complexType>
+  <element name="FeatureCollection" type="gml:FeatureCollectionType" substitutionGroup="gml:AbstractFeature"/>
+</schema>
+)");
+    QProcess tjener;
+    tjener.setProcessChannelMode(QProcess::SeparateChannels);
+    tjener.start(QStringLiteral("python3"), {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
+                                             QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
+                                             QStringLiteral("--directory"), QString::fromStdString(rot.string())});
+    std::string ut;
+    ASSERT_TRUE(SpinnTil([&] {
+        tjener.waitForReadyRead(50);
+        ut += tjener.readAllStandardOutput().toStdString();
+        return ut.find(" port ") != std::string::npos && ut.find(')') != std::string::npos;
+    })) << ut;
+    const size_t p = ut.find(" port ") + 6;
+    const std::string base = "http://127.0.0.1:" + ut.substr(p, ut.find_first_not_of("0123456789", p) - p);
+    SkrivFil(rot / "app" / "bygning.xsd", R"(<?xml version="1.0" encoding="UTF-8"?>
+<schema xmlns="http://www.w3.org/2001/XMLSchema" xmlns:app="http://example.test/app"
+  xmlns:gml="http://www.opengis.net/gml/3.2" targetNamespace="http://example.test/app" elementFormDefault="qualified">
+  <import namespace="http://www.opengis.net/gml/3.2" schemaLocation=")" + base + R"(/gml/gml.xsd"/>
+  <element name="Bygning" substitutionGroup="gml:AbstractFeature">
+    <complexType><complexContent><extension base="gml:AbstractFeatureType"><sequence>
+      <element name="navn" type="string"/><element name="etasjer" type="integer"/>
+      <element name="posisjon" type="gml:PointPropertyType"/>
+    </sequence></extension></complexContent></complexType>
+  </element>
+</schema>
+)");
+    const fs::path gml = mappe / "bygg.gml";
+    SkrivFil(gml, R"(<?xml version="1.0" encoding="UTF-8"?>
+<gml:FeatureCollection xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.test/app"
+  xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" gml:id="c"
+  xsi:schemaLocation="http://example.test/app )" + base + R"(/app/bygning.xsd">
+ <gml:featureMember><app:Bygning gml:id="b1"><app:navn>Rådhuset</app:navn><app:etasjer>4</app:etasjer>
+  <app:posisjon><gml:Point srsName="urn:ogc:def:crs:EPSG::25833"><gml:pos>6600000 260000</gml:pos></gml:Point></app:posisjon>
+ </app:Bygning></gml:featureMember>
+</gml:FeatureCollection>
+)");
+    start({UT_FraPath(gml)}, 1);
+    EXPECT_TRUE(fs::exists(mappe / "_idx_bygg_gml" / "bygg.fml"));
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+    avslutt();
+    EXPECT_EQ(logg().find("Fortsetter uten skjemastøtte"), std::string::npos) << logg();
+    tjener.terminate();
+    tjener.waitForFinished(10000);
+    const std::string foresporsler = tjener.readAllStandardError().toStdString();
+    for (const char* sti : {"GET /app/bygning.xsd", "GET /gml/gml.xsd"})
+        EXPECT_NE(foresporsler.find(sti), std::string::npos) << sti << "\n" << foresporsler;
+}
+
+// A GML document GDAL wrote, one attribute changed in the program and the
+// program ended: the document written back differs from GDAL's in that
+// attribute's text alone (xmllint's canonical forms compared line by line).
+TEST_F(FilerBrukerveg, GmlFraAndreSkrivesTilbakeMedBareEndringen)
+{
+    const fs::path gml = mappe / "turer.gml";
+    ASSERT_EQ(QProcess::execute(QStringLiteral("ogr2ogr"),
+                                {QStringLiteral("-f"), QStringLiteral("GML"), QStringLiteral("-dsco"),
+                                 QStringLiteral("FORMAT=GML3.2"), QStringLiteral("-dsco"), QStringLiteral("XSISCHEMA=OFF"),
+                                 QString::fromStdString(gml.string()),
+                                 QString::fromStdString((fs::path(KOVLA_EKSEMPEL) / "Turkart.geojson").string())}),
+              0);
+    fs::copy_file(gml, mappe / "original.gml");
+    start({UT_FraPath(gml)}, 1);
+    std::u16string gammel;
+    {
+        CKovlaDoc& doc = *app->Dokument();
+        auto lock = doc.LaasBaser();
+        CTirbo& t = doc.Forgrunn();
+        LC_FILADM* f = t.LC_FinnAapenFil(UT_FraPath(gml));
+        ASSERT_NE(f, nullptr);
+        // The first group with a name.
+        for (int32_t nr = 1; nr < f->lAntGr && gammel.empty(); ++nr) {
+            const LC_BGR b{f, nr};
+            ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+            for (int16_t l = 2; l <= t.LC_AntGi(); ++l) {
+                const std::u16string linje = t.LC_GetGi(l);
+                if (linje.rfind(u"..navn \"", 0) == 0) {
+                    gammel = linje.substr(8, linje.size() - 9);
+                    t.LC_PutGi(l, u"..navn \"Endret i Kovla\"");
+                    ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+                    break;
+                }
+            }
+        }
+    }
+    ASSERT_FALSE(gammel.empty());
+    EXPECT_TRUE(avslutt());
+    const auto kanonisk = [&](const fs::path& p) {
+        QProcess x;
+        x.start(QStringLiteral("xmllint"), {QStringLiteral("--c14n"), QString::fromStdString(p.string())});
+        EXPECT_TRUE(x.waitForFinished(60000));
+        return x.readAllStandardOutput().toStdString();
+    };
+    const std::string a = kanonisk(mappe / "original.gml"), b = kanonisk(gml);
+    std::vector<std::string> ulike;
+    size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        const size_t ia = std::min(a.find('\n', i), a.size()), jb = std::min(b.find('\n', j), b.size());
+        if (a.compare(i, ia - i, b, j, jb - j) != 0)
+            ulike.push_back(a.substr(i, ia - i) + " => " + b.substr(j, jb - j));
+        i = ia + 1;
+        j = jb + 1;
+    }
+    ASSERT_EQ(ulike.size(), 1u) << b;
+    EXPECT_NE(ulike[0].find("<ogr:navn>" + plat::toUtf8(gammel) + "</ogr:navn> =>"), std::string::npos) << ulike[0];
+    EXPECT_NE(ulike[0].find("<ogr:navn>Endret i Kovla</ogr:navn>"), std::string::npos) << ulike[0];
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+}
+
 // The WMS and WFS layers of a project come back when it opens, with their
 // services, chosen layers and names.
 TEST_F(FilerBrukerveg, ProsjektMedWmsOgWfs)

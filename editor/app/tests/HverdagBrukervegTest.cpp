@@ -11,11 +11,13 @@
 #include <QtCore/QProcess>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "AppVerktoy.h"
 #include "CKovlaApp.h"
@@ -30,6 +32,7 @@
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
 #include "KovlaTestHjelp.h"
+#include "LC_Utvalg.h"
 #include "LangJobb.h"
 #include "MakroTilstand.h"
 #include "RegStore.h"
@@ -38,7 +41,9 @@
 #include "Utf.h"
 #include "VinduTestHjelp.h"
 #include "dlgFilSteng.h"
+#include "dlgKovlaEditor.h"
 #include "dlgOmKovla.h"
+#include "dlgUtvEgenskap.h"
 
 namespace fs = std::filesystem;
 
@@ -421,6 +426,157 @@ TEST_F(HverdagBrukerveg, HodeUtenOmraadeOgZoomTilAlt)
             AvsluttProgram(app);
         }
     }
+}
+
+// The groups of the foreground base that a selection text picks, by the
+// file base itself (bit 30, cleared again).
+std::set<std::pair<const LC_FILADM*, int32_t>> plukker(CKovlaDoc& doc, const std::u16string& tekst)
+{
+    auto lock = doc.LaasBaser();
+    CTirbo& b = doc.Forgrunn();
+    auto blokk = b.LC_NyUtvalgBlokk();
+    // As the dialog hands them over: the dots of the first line off every line.
+    size_t prikker = std::u16string::npos;
+    for (std::u16string linje : UtvalgDelLinjer(tekst)) {
+        if (linje.empty())
+            continue;
+        if (prikker == std::u16string::npos)
+            prikker = linje.find_first_not_of(u'.');
+        linje.erase(0, std::min(prikker, linje.size()));
+        EXPECT_NE(b.LC_AppUtvalgLinje(blokk.get(), linje, LU_GRUPPE), 0) << plat::toUtf8(linje);
+    }
+    b.LC_ClrBtAlle(30, 30);
+    EXPECT_GE(b.LC_MerkUtvalg(blokk.get()), 0);
+    std::set<std::pair<const LC_FILADM*, int32_t>> ut;
+    LC_BGR g;
+    b.LC_InitNextBgr(&g);
+    while (b.LC_NextBgr(&g, false))
+        if (g.lNr > 0 && b.LC_GetBt(&g, 30))
+            ut.insert({g.pFil, g.lNr});
+    b.LC_ClrBtAlle(30, 30);
+    b.LC_FrigiUtvalgBlokk(blokk);
+    return ut;
+}
+
+// Utvalg > Egenskap... > "Les fra fil" on the shipped sample/Eksempel.utv
+// (named selections with their rules): the text is a selection that picks
+// what any of the file's group selections picks, each judged by the file
+// base alone, and OK selects exactly that without a box. Bad text then gives
+// one box, naming the first bad line.
+TEST_F(HverdagBrukerveg, EksempelutvalgetLesesIEgenskapsdialogen)
+{
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    start({UT_FraPath(oslo)}, 1);
+    CKovlaDoc& doc = *app->Dokument();
+    // The file's group selections one by one.
+    const char16_t* const utvalg[] = {
+        u"VELG .FLATE AL\n.OG ..OBJTYPE = Bygning",
+        u"VELG ..OBJTYPE = Veglenke\nOG ..VEGKATEGORI = K",
+        u"VELG ..OBJTYPE = Bekk\nELLER ..OBJTYPE = Kystkontur\nELLER ..OBJTYPE = Dybdekurve",
+        u"VELG ..STRENG AL",
+        u"VELG ..OBJTYPE IV",
+    };
+    std::set<std::pair<const LC_FILADM*, int32_t>> vent;
+    for (const char16_t* u : utvalg) {
+        const auto p = plukker(doc, u);
+        EXPECT_FALSE(p.empty()) << plat::toUtf8(u);
+        vent.insert(p.begin(), p.end());
+    }
+
+    // The dialog, as a user goes through it.
+    std::u16string lest;
+    const auto gjennom = [&](const std::function<void(dlgUtvEgenskap&)>& ok) {
+        bool lestFil = false, ferdig = false;
+        QTimer t;
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (auto* navn = dynamic_cast<dlgEditorFilnavn*>(w)) {
+                navn->Felt()->setText(QString::fromStdString((fs::path(KOVLA_EKSEMPEL) / "Eksempel.utv").string()));
+                navn->accept();
+                lestFil = true;
+            } else if (auto* d = dynamic_cast<dlgUtvEgenskap*>(w); d && ferdig) {
+                // Its OK refused the text: the dialog stays open.
+                d->reject();
+            } else if (d && !ferdig) {
+                if (ok && !lestFil) {
+                    if (QPushButton* les = FinnKnapp(*d, QStringLiteral("&Les fra fil")))
+                        QMetaObject::invokeMethod(les, "click", Qt::QueuedConnection);
+                    lestFil = true;
+                    return;
+                }
+                if (!ok || d->Tekst().find(u"VELG") != std::u16string::npos) {
+                    ferdig = true;
+                    lest = d->Tekst();
+                    if (ok)
+                        ok(*d);
+                    else
+                        d->reject();
+                }
+            }
+        });
+        t.start(30);
+        KjorKommando(32861);
+        EXPECT_TRUE(SpinnTil([&] { return ferdig && LJ_Ledig() && !QApplication::activeModalWidget(); }));
+    };
+    gjennom([](dlgUtvEgenskap& d) {
+        d.SettTekst(d.Tekst());
+        d.accept();
+    });
+    EXPECT_EQ(lest.find(u'!'), std::u16string::npos) << plat::toUtf8(lest);
+    EXPECT_EQ(lest.find(u"BRUK-REGEL"), std::u16string::npos) << plat::toUtf8(lest);
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+    std::set<std::pair<const LC_FILADM*, int32_t>> valgt;
+    {
+        auto lock = doc.LaasBaser();
+        CTirbo& b = doc.Forgrunn();
+        LC_BGR g;
+        b.LC_InitNextBgr(&g);
+        while (b.LC_NextBgr(&g, false))
+            if (g.lNr > 0 && b.LC_GetBt(&g, 1))
+                valgt.insert({g.pFil, g.lNr});
+    }
+    EXPECT_EQ(valgt, vent) << plat::toUtf8(lest);
+    // The last of them takes all that the others leave; without it the
+    // file's text picks what the first four pick together, and more than
+    // any one of them.
+    std::string fil = LesFil(fs::path(KOVLA_EKSEMPEL) / "Eksempel.utv");
+    const size_t resten = fil.find(".GRUPPE-UTVALG Resten"), punkt = fil.find(".PUNKT-UTVALG");
+    ASSERT_LT(resten, punkt);
+    fil.erase(resten, punkt - resten);
+    std::set<std::pair<const LC_FILADM*, int32_t>> fire;
+    size_t storst = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const auto p = plukker(doc, utvalg[i]);
+        storst = std::max(storst, p.size());
+        fire.insert(p.begin(), p.end());
+    }
+    EXPECT_EQ(plukker(doc, UtvalgFraFiltekst(plat::fromUtf8(fil))), fire);
+    EXPECT_GT(fire.size(), storst);
+    EXPECT_LT(fire.size(), vent.size());
+
+    // Bad text: one box, naming the first bad line (line 2 of 4).
+    const size_t for_ = bokser.Bokser().size();
+    bool lukket = false;
+    QTimer svar;
+    QObject::connect(&svar, &QTimer::timeout, [&] {
+        if (auto* d = dynamic_cast<dlgUtvEgenskap*>(QApplication::activeModalWidget())) {
+            if (bokser.Bokser().size() > for_) {
+                d->reject();
+                lukket = true;
+            } else if (d->Tekst().find(u"???") == std::u16string::npos) {
+                d->SettTekst(u"VELG ..OBJTYPE = Veglenke\r\nOG ..OBJTYPE ??? Veg\r\nELLER\r\n!!! tull\r\n");
+                d->accept();
+            }
+        }
+    });
+    svar.start(30);
+    KjorKommando(32861);
+    ASSERT_TRUE(SpinnTil([&] { return lukket && LJ_Ledig() && !QApplication::activeModalWidget(); }));
+    svar.stop();
+    const std::vector<std::u16string> b = tekster();
+    ASSERT_EQ(b.size(), for_ + 1) << boksliste();
+    EXPECT_NE(b.back().find(u"linje: 2"), std::u16string::npos) << plat::toUtf8(b.back());
+    EXPECT_NE(b.back().find(u"OG ..OBJTYPE ??? Veg"), std::u16string::npos) << plat::toUtf8(b.back());
 }
 
 } // namespace

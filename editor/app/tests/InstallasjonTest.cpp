@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <thread>
 
 #include "KovlaTestHjelp.h"
@@ -76,7 +77,8 @@ TEST_F(Installasjon, ProgramFolderHoldsWhatTheProgramsReadAndNothingOfTheTests)
          {"Kovla", "Kalibrat", "VelmarTest", "kxByttOrd", "Oppdatering/kxOppdater", "libDRGdmUtilities.so",
           "libZsValidation.so", "libplatform_qt.so", "libPruvik_Release.so", "libDunsel_Release.so", "libVelmar.so",
           "RVTRANS/libRVT2LAN1_64.so", "N50Kartblad.txt", "N50Ramme.txt", "N50Spesialblad.txt",
-          "StandardTegning.Def", "StandardTegning.Pal", "ZsClientRC_nor.res", "ZOZO-Pruvik/ZOZO-PRUVIK.html", "Bds"})
+          "StandardTegning.Def", "StandardTegning.Pal", "Eksempel.kom", "ZsClientRC_nor.res",
+          "ZOZO-Pruvik/ZOZO-PRUVIK.html", "Bds"})
         EXPECT_TRUE(fs::exists(program() / fil)) << fil;
     // The doubles and stubs of the tests stay in the build tree.
     for (const char* fil : {"RVTRANS/libZsAccessRvtStub.so", "RVTRANS/libDunselTestUtenGrmise.so", "KovlaVinduTest",
@@ -121,6 +123,8 @@ TEST_F(Installasjon, TheLauncherStartsTheEditorFromAnotherFolderAndItDrawsAndEnd
         fs::copy_file(fs::path(KOVLA_EKSEMPEL) / f, kart / f);
         argumenter.push_back((kart / f).string());
     }
+    // A desktop that names no draw rules.
+    unsetenv("KOVLA_TEGNEREGLER");
     std::string feil;
     auto p = plat::Process::spawn(argumenter, valg, &feil);
     ASSERT_TRUE(p) << feil;
@@ -136,9 +140,12 @@ TEST_F(Installasjon, TheLauncherStartsTheEditorFromAnotherFolderAndItDrawsAndEnd
         p->wait(10000);
         FAIL() << "no map drawn: " << LesFil(mappe / "feil.txt");
     }
-    // The lines of the map in the layer's fixed colour (no draw rules named).
+    // A map, by the sample's draw rules that the install holds: the sea and
+    // the buildings in their colours, not lines in the layer's one colour.
     bilde = bilde.convertToFormat(QImage::Format_RGB32);
     EXPECT_GT(bilde.width() * bilde.height() - TellFarge(bilde, kHvit), 1000);
+    EXPECT_GT(TellFarge(bilde, kSjo), 1000);
+    EXPECT_GT(TellFarge(bilde, kBygning), 10);
 
     ASSERT_TRUE(p->kill(SIGTERM));
     const auto kode = p->wait(30000);
@@ -165,6 +172,9 @@ TEST_F(Installasjon, TheUpdaterAnswersFromItsPlace)
     const Kjoring versjon = kjor({oppdaterer.string(), "--version"}, mappe);
     EXPECT_EQ(versjon.kode, 0) << versjon.feil;
     EXPECT_NE(versjon.ut.find("programkatalog " + program().string()), std::string::npos) << versjon.ut;
+    // Right after the install it knows what is installed.
+    EXPECT_NE(versjon.ut.find("Installert versjon: 20"), std::string::npos) << versjon.ut;
+    EXPECT_EQ(versjon.ut.find("ukjent"), std::string::npos) << versjon.ut;
 }
 
 TEST_F(Installasjon, TheDesktopKnowsTheEditorAndZozoFiles)

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 
+#include "KovlaTestHjelp.h"
 #include "dlgKpBuetangentSjekk.h"
 #include "dlgKpKonsistens.h"
 #include "dlgKpNettverk.h"
@@ -25,6 +26,14 @@ QPushButton* kdKnapp(QWidget& d, const char* tekst)
         if (k->text() == QString::fromUtf8(tekst))
             return k;
     return nullptr;
+}
+
+std::vector<std::u16string> kdTekster(BoksOpptak& opptak)
+{
+    std::vector<std::u16string> ut;
+    for (const Boks& b : opptak.Bokser())
+        ut.push_back(b.tekst);
+    return ut;
 }
 
 void kdSkjermbilde(QWidget& d, const char* navn)
@@ -62,12 +71,16 @@ TEST(KpDialog, Konsistens)
     QCoreApplication::processEvents();
     EXPECT_FALSE(d.item(12584)->isEnabled());
 
-    // No number: stays open, nothing written.
-    static_cast<QLineEdit*>(d.item(12584))->setText(QStringLiteral("x"));
-    kdKnapp(d, "Start")->click();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(v.AntallLovlig, 4);
+    // No number: the framework's message, stays open, nothing written.
+    {
+        BoksOpptak bokser;
+        static_cast<QLineEdit*>(d.item(12584))->setText(QStringLiteral("x"));
+        kdKnapp(d, "Start")->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(v.AntallLovlig, 4);
+        EXPECT_EQ(kdTekster(bokser), std::vector<std::u16string>{u"Skriv inn et heltall."});
+    }
 
     static_cast<QLineEdit*>(d.item(12584))->setText(QStringLiteral("3"));
     static_cast<QLineEdit*>(d.item(12583))->setText(QStringLiteral("0,5"));
@@ -91,10 +104,14 @@ TEST(KpDialog, NodeSjekk)
     kdSkjermbilde(d, "s6i47-kp-nodesjekk.png");
     EXPECT_EQ(static_cast<QLineEdit*>(d.item(14333))->text(), QStringLiteral("1.25"));
     EXPECT_FALSE(static_cast<QCheckBox*>(d.item(14331))->isChecked());
-    static_cast<QLineEdit*>(d.item(14333))->setText(QStringLiteral("y"));
-    kdKnapp(d, "OK")->click();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(d.isVisible());
+    {
+        BoksOpptak bokser;
+        static_cast<QLineEdit*>(d.item(14333))->setText(QStringLiteral("y"));
+        kdKnapp(d, "OK")->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(kdTekster(bokser), std::vector<std::u16string>{u"Skriv inn et tall."});
+    }
     static_cast<QLineEdit*>(d.item(14333))->setText(QStringLiteral("0,5"));
     static_cast<QCheckBox*>(d.item(14332))->setChecked(false);
     kdKnapp(d, "OK")->click();
@@ -196,14 +213,18 @@ TEST(KpDialog, Buetangent)
     for (int id : {13750, 13045, 13692, 13717})
         EXPECT_TRUE(d.item(id)->isEnabled()) << id;
 
-    // No number: stays open, nothing written.
-    static_cast<QLineEdit*>(d.item(13750))->setText(QStringLiteral("z"));
-    static_cast<QCheckBox*>(d.item(13717))->setChecked(false);
-    kdKnapp(d, "Start")->click();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(d.isVisible());
-    EXPECT_DOUBLE_EQ(v.MaksVinkel, 1.25);
-    EXPECT_EQ(v.RapportZozo, 1);
+    // No number: the framework's message, stays open, nothing written.
+    {
+        BoksOpptak bokser;
+        static_cast<QLineEdit*>(d.item(13750))->setText(QStringLiteral("z"));
+        static_cast<QCheckBox*>(d.item(13717))->setChecked(false);
+        kdKnapp(d, "Start")->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_DOUBLE_EQ(v.MaksVinkel, 1.25);
+        EXPECT_EQ(v.RapportZozo, 1);
+        EXPECT_EQ(kdTekster(bokser), std::vector<std::u16string>{u"Skriv inn et tall."});
+    }
 
     static_cast<QLineEdit*>(d.item(13750))->setText(QStringLiteral("0,000125"));
     static_cast<QCheckBox*>(d.item(13692))->setChecked(true);

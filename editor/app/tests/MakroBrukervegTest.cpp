@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,12 +25,13 @@ namespace {
 // Runs the program offscreen with its user's folders in the folder.
 class Kovla {
 public:
-    Kovla(const fs::path& mappe, const fs::path& makro) : mappe_(mappe)
+    Kovla(const fs::path& mappe, const fs::path& makro, const std::vector<std::string>& miljo = {}) : mappe_(mappe)
     {
         plat::SpawnOptions valg;
         valg.extraEnv = {"QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + (mappe / "data").string(),
                          "XDG_CONFIG_HOME=" + (mappe / "config").string(),
                          "ZS_REGISTRY_DIR=" + (mappe / "register").string()};
+        valg.extraEnv.insert(valg.extraEnv.end(), miljo.begin(), miljo.end());
         valg.stdoutFile = mappe / "ut.txt";
         valg.stderrFile = mappe / "feil.txt";
         valg.workingDir = mappe;
@@ -190,3 +192,40 @@ TEST(MakroBrukerveg, AvsluttSomSisteLinjeVenterAldri)
         EXPECT_EQ(*kode, 0);
     }
 }
+
+// The sample's own macro, whose first line is the drawing set-up dialog
+// (scale bar and north arrow on), started eight times at once: in every run
+// the set-up holds (the previous base written at the end keeps it), however
+// late the window's first drawing comes on a loaded machine.
+TEST(MakroBrukerveg, EksempelmakroensOppsettHolderIHverKjoring)
+{
+    constexpr int kKjoringer = 8;
+    std::vector<fs::path> mapper;
+    std::vector<std::unique_ptr<Kovla>> kjoringer;
+    for (int i = 0; i < kKjoringer; ++i) {
+        const fs::path mappe = nyMappe("eksempelmakro-" + std::to_string(i));
+        const fs::path data = mappe / "eksempel";
+        fs::create_directories(data);
+        for (const char* f : {"Oslo.sos", "Fjorden.sos", "Punktsky.las", "Turkart.geojson", "Hytter.gml"})
+            fs::copy_file(fs::path(KOVLA_EKSEMPEL) / f, data / f);
+        mapper.push_back(mappe);
+        kjoringer.push_back(std::make_unique<Kovla>(
+            mappe, fs::path(KOVLA_EKSEMPEL) / "Eksempel.MKO",
+            std::vector<std::string>{"KOVLA_EKSEMPEL=" + data.string(),
+                                     "KOVLA_TEGNEREGLER=" + (fs::path(KOVLA_EKSEMPEL) / "Eksempel.kom").string()}));
+        ASSERT_TRUE(kjoringer.back()->startet());
+    }
+    for (int i = 0; i < kKjoringer; ++i) {
+        SCOPED_TRACE(i);
+        Kovla& k = *kjoringer[static_cast<size_t>(i)];
+        ASSERT_TRUE(k.ventPaaLogg("Avsluttet makro")) << k.logg();
+        ASSERT_TRUE(k.signal(SIGTERM));
+        const auto kode = k.slutt(30000);
+        ASSERT_TRUE(kode) << "still running 30 s after SIGTERM";
+        EXPECT_EQ(*kode, 0) << LesFil(mapper[static_cast<size_t>(i)] / "feil.txt");
+        const std::string forrige = LesFil(mapper[static_cast<size_t>(i)] / "data" / "ZozoSkimra" / "ForrigeBase.pro");
+        EXPECT_NE(forrige.find("..MstokkLinjal 1\r\n"), std::string::npos) << forrige;
+        EXPECT_NE(forrige.find("..Nordpil 1\r\n"), std::string::npos) << forrige;
+    }
+}
+

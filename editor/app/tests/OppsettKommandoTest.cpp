@@ -228,4 +228,18 @@ TEST_F(OppsettKommandoTest, HentTilbakeVersjonSporForst)
     EXPECT_TRUE(app->Hovedvindu()->isVisible());
 }
 
+// "Start" with no backup to get back: the program says so and stays; it is
+// not closed for an updater that would find nothing.
+TEST_F(OppsettKommandoTest, HentTilbakeVersjonUtenBackupLukkerIkkeProgrammet)
+{
+    BoksOpptak bokser;
+    ASSERT_TRUE(kommando<dlgHjelpHentTilbakeVersjon>(33211, [](dlgHjelpHentTilbakeVersjon& d) {
+        knapp(d, QStringLiteral("Start"))->click();
+    }));
+    ASSERT_TRUE(SpinnTil([&] { return !bokser.Bokser().empty() && LJ_Ledig(); }));
+    EXPECT_EQ(bokser.Bokser().front().tekst, u"Det ble ikke funnet noen backup");
+    Spinn(50);
+    EXPECT_TRUE(app->Hovedvindu()->isVisible());
+}
+
 } // namespace

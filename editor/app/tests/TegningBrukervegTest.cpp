@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QPainter>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QPushButton>
 
 #include <gdal.h>
 
@@ -214,6 +216,54 @@ TEST_F(TegningBrukerveg, RasterITemafargerSomEtterRegelen)
     EXPECT_NEAR(TellFarge(tema, qRgb(255, 0, 0)), rodt, rodt / 100);
     EXPECT_NEAR(TellFarge(tema, qRgb(0, 0, 255)), blaatt, blaatt / 100);
     EXPECT_LT(ulikAndel(tema, regel), 0.002);
+}
+
+// Each drawing set-up dialog opens from its menu command with its own
+// caption over the sample map drawn by the sample's rules, and closes again
+// with "Avbryt" (its picture saved for a look). Without a grid layer the
+// grid set-up makes a new one.
+TEST_F(TegningBrukerveg, TegnedialogeneAapnesFraMenyen)
+{
+    const fs::path mappe = NyMappe("tegnedialoger");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1));
+    const fs::path kom = fs::path(KOVLA_EKSEMPEL) / "Eksempel.kom";
+    ASSERT_TRUE(spillMakro(mappe, ".Lag/OppsettDatalag\r\n..KommandoFil \"" + kom.string() + "\"\r\n..MedKom_v1 1\r\n"));
+    struct Tilfelle {
+        uint32_t id;
+        const char* tittel;
+        const char* fil;
+    };
+    const Tilfelle tabell[] = {
+        {32828, "Tegneoppsett for datalag", "lag-oppsett-datalag.png"},
+        {33546, "Nytt rutenett", "lag-nytt-rutenett.png"},
+        {33434, "LAS-oppsett", "tegn-las-oppsett.png"},
+        {32835, "Tegneoppsett", "tegn-rotasjonoppsett.png"},
+        {33283, "Rasteroppsett", "tegn-rasteroppsett.png"},
+        {33083, "Palett-redigering", "tegn-palett.png"},
+        {32837, "Redigere kommandofil", "tegn-kommandofileditor.png"},
+        {32838, "Lag, sjikt og utvalg", "tegn-sjikt.png"},
+        {32846, "Tegner angitte kartblad", "tegn-kartid.png"},
+        {32848, "Tegn med ny målestokk", "tegn-maalestokk.png"},
+        {32850, "Tast inn område for zooming", "tegn-tast.png"},
+        {32847, "Tegn området fra hode - velg en fil", "tegn-hode.png"},
+        {32784, "Skriv ut", "fil-skriv.png"},
+    };
+    for (const Tilfelle& t : tabell) {
+        SCOPED_TRACE(t.tittel);
+        QString tittel;
+        ASSERT_TRUE(KjorKommandoMedDialog(*app, t.id, [&](QWidget& d) {
+            tittel = d.windowTitle();
+            if (QPushButton* base = FinnKnapp(d, QStringLiteral("Base")); base && t.id == 32784) {
+                base->click();
+                Spinn(5);
+            }
+            Spinn(2);
+            lagre(d.grab().toImage(), t.fil);
+            if (auto* dlg = qobject_cast<QDialog*>(&d))
+                dlg->reject();
+        }));
+        EXPECT_EQ(tittel.toStdString(), t.tittel);
+    }
 }
 
 } // namespace

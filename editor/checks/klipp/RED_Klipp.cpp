@@ -217,9 +217,14 @@ RkPolygonUtfall rkKlippTilUtfil(CTirbo& t, LC_FILADM* uttrekk, std::u16string_vi
     if (LJ_ErAvbrutt())
         return RkPolygonUtfall::Avbrutt;
 
+    // Cut along every ring, the outer first and then each island; the
+    // result keeps the nodes the cuts put into the rings.
     OGRPolygon resultat;
-    {
-        cKlippekant kant(koordsys, opp, *polygon.getExteriorRing());
+    for (int r = -1; r < polygon.getNumInteriorRings(); ++r) {
+        const OGRLinearRing* kantring = r < 0 ? polygon.getExteriorRing() : polygon.getInteriorRing(r);
+        if (!kantring || kantring->getNumPoints() < 4)
+            continue;
+        cKlippekant kant(koordsys, opp, *kantring);
         const bool ok = RED_KlippMotKant(t, kant, kladd.fil, opp);
         RED_FjernDoblePunkt(t, opp);
         RED_SlaaSammenToPunktslinjer(t, kladd.fil, opp);

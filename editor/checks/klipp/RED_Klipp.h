@@ -50,10 +50,10 @@ struct RED_KLIPP_KOBLINGER {
 void RED_SettKlippKoblinger(RED_KLIPP_KOBLINGER koblinger);
 RED_KLIPP_KOBLINGER RED_KlippKoblinger();
 
-// Clips the extract file to every polygon of the region (each against its
-// outer ring) into the output file, which is replaced when it exists. A
-// polygon whose output cannot be opened is reported and skipped, and the
-// job then ends Avbrutt.
+// Clips the extract file to every polygon of the region (each along its
+// outer ring and its islands) into the output file, which is replaced when
+// it exists. A polygon whose output cannot be opened is reported and
+// skipped, and the job then ends Avbrutt.
 RED_KLIPP_UTFALL RED_KlippRegion(CTirbo& base, LC_FILADM* uttrekk, std::u16string_view utfil, const cRegion& region);
 
 // Clips the extract file to the polygon (x east, y north, in ring order)

@@ -91,17 +91,26 @@ int32_t RED_VelgResultat(CTirbo& t, LC_FILADM* kladd, const OGRPolygon& resultat
     t.LC_GetFiOmr(kladd, &fMin[0], &fMin[1], &fMax[0], &fMax[1]);
     omr.Merge(fMin[0], fMin[1]);
     omr.Merge(fMax[0], fMax[1]);
-    OGRPolygon komplement;
+    // The result's islands belong to the outer region too.
+    OGRMultiPolygon komplement;
     {
+        OGRPolygon rundt;
         OGRLinearRing ramme;
         ramme.addPoint(omr.MinX - 1, omr.MinY - 1);
         ramme.addPoint(omr.MaxX + 1, omr.MinY - 1);
         ramme.addPoint(omr.MaxX + 1, omr.MaxY + 1);
         ramme.addPoint(omr.MinX - 1, omr.MaxY + 1);
         ramme.addPoint(omr.MinX - 1, omr.MinY - 1);
-        komplement.addRing(&ramme);
+        rundt.addRing(&ramme);
         OGRLinearRing hull(*resultat.getExteriorRing());
-        komplement.addRing(&hull);
+        rundt.addRing(&hull);
+        komplement.addGeometry(&rundt);
+        for (int i = 0; i < resultat.getNumInteriorRings(); ++i) {
+            OGRPolygon oy;
+            OGRLinearRing oyRing(*resultat.getInteriorRing(i));
+            oy.addRing(&oyRing);
+            komplement.addGeometry(&oy);
+        }
     }
     std::unique_ptr<OGRGeometry> ytre(komplement.Buffer(-0.7 * opplosning, 30));
     t.LC_ClrBtAlle(resBitResultat, resBitResultat);

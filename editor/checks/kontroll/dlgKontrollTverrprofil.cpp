@@ -124,8 +124,10 @@ void dlgKontrollTverrprofil::onOk()
 {
     double v[3] = {};
     for (int i = 0; i < 3; ++i)
-        if (!ktLesTall(tall_[i], &v[i]))
-            return;  // stays open on a field that holds no number
+        if (!ktLesTall(tall_[i], &v[i])) {
+            Tallfeil(tall_[i]);
+            return;
+        }
     for (int i = 0; i < 3; ++i)
         gruppe_->Verdier[static_cast<size_t>(i)] = v[i];
     gruppe_->Egenskap = midtlinje_->text().toStdU16String();

@@ -237,8 +237,8 @@ void dlgKtrlSamSFiler::onOk()
 {
     double tol = 0;
     if (!samTall(toleranse_, &tol)) {
-        toleranse_->setFocus();
-        return;  // stays open on a tolerance that is not a number
+        Tallfeil(toleranse_);
+        return;
     }
     std::vector<std::u16string> ord = SamOrd(linjer_->toPlainText().toStdU16String());
     if (ord.size() > static_cast<size_t>(kMaksOverseGi)) {

@@ -108,8 +108,8 @@ void dlgListKartkontroll::onOk()
     bool ok = false;
     const double r = t.toDouble(&ok);
     if (!ok) {
-        radius_->setFocus();
-        return;  // stays open on a radius that is not a number
+        Tallfeil(radius_);
+        return;
     }
     gruppe_->EgenskapMaalt = KartkontrollNormaliser(maalt_->toPlainText().toStdU16String());
     gruppe_->EgenskapKonstruert = KartkontrollNormaliser(datasett_->toPlainText().toStdU16String());

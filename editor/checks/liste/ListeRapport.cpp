@@ -1,12 +1,14 @@
 #include "ListeRapport.h"
 
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "CTirbo.h"
 #include "FilVerktoy.h"
 #include "ListeJobber.h"
 #include "ListeOppsett.h"
+#include "UT_Fil.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
@@ -169,22 +171,22 @@ void RapportLesDef(const std::u16string& sti, RapportDefinisjon& d, const ListeM
     d.lister.clear();
     d.hodeIntervall = 9999999;
     d.skille = u';';
-    std::ifstream f;
-    if (!sti.empty())
-        f.open(UT_TilPath(sti), std::ios::binary);
-    if (!f.is_open() || !f) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(
+        sti.empty() ? nullptr : std::fopen(UT_TilPath(sti).c_str(), "rb"), &std::fclose);
+    if (!f) {
         m.Melding(u"Fikk ikke åpnet definisjonsfil - benytter std-verdier.");
         rpStandard(d);
         return;
     }
+    // As the file base reads its own text files: each line in UTF-8 when it
+    // is, else in the 8-bit set; comments and pause blocks left out.
     std::vector<std::u16string> linjer;
-    for (std::string l; std::getline(f, l);) {
-        if (!l.empty() && l.back() == '\r')
-            l.pop_back();
-        if (linjer.empty() && l.size() >= 3 && l.compare(0, 3, "\xEF\xBB\xBF") == 0)
-            l.erase(0, 3);
-        linjer.push_back(plat::fromUtf8(l));
-    }
+    int status = 0;
+    for (std::u16string l; (status = UT_LesLinjePauseStreng(f.get(), l)) == 0;)
+        linjer.push_back(std::move(l));
+    if (status != 1)
+        VisFilFeilmelding(f.get(), status);
+    f.reset();
     std::u16string felles;  // the separator of .SIDE-HODE for every column
     bool harFelles = false;
     RapportListe* liste = nullptr;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CTirbo.h"
+#include "CTirboOgrMapping.h"
 #include "KlippTestHjelp.h"
 #include "RED_Klipp.h"
 #include "RED_Kopier.h"
@@ -120,6 +121,75 @@ TEST_F(KlippRegion, HvertPolygonKlippesOgKoblingeneKalles)
     EXPECT_GE(maxN, 10.01 - 1e-9);
     EXPECT_EQ(opptak_.kopier, 2);
     EXPECT_EQ(opptak_.nullstilt, 1);
+}
+
+// A polygon with a hole, (0,0)-(30,30) less (10,10)-(20,20): the road along
+// north 15 is cut on both rings and keeps the two pieces outside the hole;
+// of the masts the one in the hole goes, the one on the island's ring stays;
+// the surface around everything keeps the polygon's area less the hole, with
+// the hole as its island. The lengths and areas are OGR's (GEOS).
+TEST_F(KlippRegion, HulletKlippesOgsaa)
+{
+    CTirbo t;
+    LC_FILADM* fil = apne(t, ".LINJE 1:\r\n..OBJTYPE Veg\r\n..N\xC3\x98\r\n1500 -500\r\n1500 3500\r\n"
+                             ".PUNKT 2:\r\n..OBJTYPE Mast\r\n..NAVN \"hull\"\r\n..N\xC3\x98\r\n1500 1500\r\n"
+                             ".PUNKT 3:\r\n..OBJTYPE Mast\r\n..NAVN \"inni\"\r\n..N\xC3\x98\r\n500 500\r\n"
+                             ".PUNKT 4:\r\n..OBJTYPE Mast\r\n..NAVN \"kant\"\r\n..N\xC3\x98\r\n1500 1000\r\n"
+                             ".KURVE 5:\r\n..OBJTYPE Grense\r\n..N\xC3\x98\r\n-500 -500\r\n-500 3500\r\n3500 3500\r\n"
+                             "3500 -500\r\n-500 -500\r\n"
+                             ".FLATE 6:\r\n..OBJTYPE Dam\r\n..REF :5\r\n..N\xC3\x98\r\n200 200\r\n");
+    ASSERT_NE(fil, nullptr);
+    OGRPolygon polygon = krKvadrat(0, 0, 30);
+    {
+        const OGRPolygon hull = krKvadrat(10, 10, 10);
+        OGRLinearRing ring(*hull.getExteriorRing());
+        polygon.addRing(&ring);
+    }
+    cRegion region;
+    region.LeggTilGeometri(&polygon);
+    const std::u16string utfil = UT_FraPath(dir / "ut.sos");
+    EXPECT_EQ(RED_KlippRegion(t, fil, utfil, region), RED_KLIPP_UTFALL::Ferdig);
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
+
+    LC_FILADM* ut = nullptr;
+    int16_t status = 0;
+    ASSERT_TRUE(t.LC_OpenSos(utfil, LC_IDX_BYGG, 0, &ut, &status));
+    CTirboOgrMapping map(&t);
+    double lengde = 0.0, areal = 0.0;
+    int veger = 0, flater = 0, oyer = 0;
+    std::set<std::u16string> master;
+    for (int32_t n = 1; n <= t.LC_FiLastGr(ut); ++n) {
+        const LC_BGR g{ut, n};
+        LC_GR_PARA para;
+        if (!t.LC_RxGrRec(&g, LC_LES_RB, &para) || para.sGrNavn < 0 || t.LC_GetBt(&g, 17))
+            continue;
+        if (para.sGrNavn == L_PUNKT) {
+            int16_t l = 2;
+            if (const char16_t* v = t.LC_GetGP(u"..NAVN", &l, t.LC_AntGi()))
+                master.insert(v);
+        } else if (para.sGrNavn == L_LINJE) {
+            ++veger;
+            lengde += t.LC_BeregnLengde();
+        } else if (para.sGrNavn == L_FLATE) {
+            ++flater;
+            const std::unique_ptr<OGRGeometry> geo = map.MapTilOgr(true);
+            ASSERT_TRUE(geo && wkbFlatten(geo->getGeometryType()) == wkbPolygon);
+            EXPECT_TRUE(geo->IsValid());
+            areal += geo->toPolygon()->get_Area();
+            oyer += geo->toPolygon()->getNumInteriorRings();
+        }
+    }
+    t.LC_CloseDatafil(ut, LC_IDX_SLETT, 0);
+    OGRLineString veg;
+    veg.addPoint(-5, 15);
+    veg.addPoint(35, 15);
+    EXPECT_EQ(veger, 2);
+    EXPECT_NEAR(lengde, KlippLengdeInni(veg, polygon), 1e-6);
+    EXPECT_NEAR(lengde, 20.0, 1e-6);
+    EXPECT_EQ(master, (std::set<std::u16string>{u"inni", u"kant"}));
+    EXPECT_EQ(flater, 1);
+    EXPECT_EQ(oyer, 1);
+    EXPECT_NEAR(areal, polygon.get_Area(), 1e-3);
 }
 
 struct KrHode {

@@ -9,6 +9,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 
+#include "Notify.h"
 #include "QtTestMiljo.h"
 #include "dlgKontrollTverrprofil.h"
 #include "dlgKtrlSamSFiler.h"
@@ -95,7 +96,22 @@ TEST(KontrollDialog, KartkontrollNormaliserer)
     d.show();
     QApplication::processEvents();
     d.Datasett()->setPlainText(QString());
+    // A radius that is not a number: the message, the dialog stays open and
+    // nothing is written.
+    std::vector<std::u16string> bokser;
+    const plat::NotifyHook forrige = plat::setNotifyHook([&](const plat::NotifyRequest& r) {
+        bokser.emplace_back(r.text);
+        return r.defaultAnswer;
+    });
+    d.Radius()->setText(QStringLiteral("x"));
     d.accept();
+    plat::setNotifyHook(forrige);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(bokser, std::vector<std::u16string>{u"Skriv inn et tall."});
+    EXPECT_EQ(g.EgenskapMaalt, u"");
+    d.Radius()->setText(QStringLiteral("0,5"));
+    d.accept();
+    EXPECT_DOUBLE_EQ(g.Sokeradius, 0.5);
     EXPECT_EQ(g.EgenskapMaalt, u"VELG\r\n");
     EXPECT_EQ(g.EgenskapKonstruert, u"\r\n");
 }

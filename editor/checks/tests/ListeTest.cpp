@@ -473,6 +473,33 @@ TEST_F(ListeTest, RapportStandardOgCsv)
     EXPECT_EQ(rader[4], "Eiendom|3 3|" + std::string(14, ' ') + "|");
 }
 
+// The definition file is read as the file base reads its text files: each
+// line in UTF-8 when it is, else in the 8-bit set, and comments and pause
+// blocks left out (a comment inside a list does not end it).
+TEST_F(ListeTest, RapportDefinisjonIAttebitsTegnsett)
+{
+    ASSERT_TRUE(aapne("b.sos", ".PUNKT 1:\r\n..OBJTYPE Bjørk\r\n..NAVN \"Rød\"\r\n..NØ\r\n0 0\r\n"
+                               ".PUNKT 2:\r\n..OBJTYPE Gran\r\n..NØ\r\n10 10\r\n"));
+    struct Tilfelle {
+        const char* navn;
+        std::string def;
+    };
+    const std::string liste = "..LIST-GINFO ..NAVN 8 -1 Navn\xE6\r\n! kommentar\r\n..LIST-GINFO SNR 4 -1 Nr\r\n";
+    const Tilfelle tilfeller[] = {
+        {"ISO 8859-1", ".SIDE-HODE 0 ;\r\n.DEF-LISTE\r\n..VELG-GRUPPE ..OBJTYPE Bj\xF8rk\r\n" + liste},
+        {"UTF-8", ".SIDE-HODE 0 ;\r\n.DEF-LISTE\r\n..VELG-GRUPPE ..OBJTYPE Bj\xC3\xB8rk\r\n" + liste},
+        {"pause block", "#START_PAUSE_LES a\r\n.DEF-LISTE\r\n..LIST-GINFO ..OBJTYPE\r\n#SLUTT_PAUSE_LES a\r\n"
+                        ".SIDE-HODE 0 ;\r\n.DEF-LISTE\r\n..VELG-GRUPPE ..OBJTYPE Bj\xF8rk\r\n" + liste},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        std::ofstream(mappe / "b.def", std::ios::binary) << t.def;
+        const RapportUtfall u = ListRapport(m, u"b.def", u"b.csv");
+        EXPECT_EQ(u.behandlet, 1);
+        EXPECT_EQ(lsPythonCsv(mappe / "b.csv"), std::vector<std::string>{"Rød|1"}) << lsLes(mappe / "b.csv");
+    }
+}
+
 TEST_F(ListeTest, RapportHodeIntervallOgLangeLinjer)
 {
     std::string grupper;

@@ -108,7 +108,8 @@ TEST(KomfilSkriver, UendretFilGirSammeLinjerMedBomOgCrLf)
     for (char c : inn)
         vent += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(lesBytes(p), vent);
-    // No scratch file left beside it.
+    // The old text stays as "KovlaKom.tmp"; no scratch file left beside it.
+    EXPECT_EQ(lesBytes(p.parent_path() / "KovlaKom.tmp"), medBlanke);
     for (const auto& e : fs::directory_iterator(p.parent_path()))
         EXPECT_EQ(e.path().filename().string().find(".ks_uendret.kom."), std::string::npos);
 }

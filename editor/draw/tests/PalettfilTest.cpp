@@ -59,6 +59,9 @@ TEST_P(PalLagre, Gull)
     ASSERT_TRUE(p.Lagre(U16(sti)));
     EXPECT_EQ(palBytes(sti), std::string("\xEF\xBB\xBF") + t.vent) << t.navn;
     EXPECT_FALSE(p.Endret);
+    // The previous version stays beside the file.
+    EXPECT_EQ(palBytes(sti.parent_path() / "KovlaPal.tmp"),
+              "! Farger\r\nRod RGB 255 0 0\r\nBla CMYK 100 100 0 0\r\nRod RGB 1 1 1\r\n");
 }
 
 const PalTilfelle kPal[] = {
@@ -140,7 +143,11 @@ TEST(Palettfil, NyFilOgLangeLinjer)
     f.Navn = std::u16string(150, u'N');
     f.SettFarge(0x102030);
     p.LeggTil(f);
+    std::ofstream(sti.parent_path() / "KovlaPal.tmp") << "eldre";
     ASSERT_TRUE(p.Lagre(U16(sti)));
+    // A new file has no byte-order mark and no previous version.
+    EXPECT_EQ(palBytes(sti).substr(0, 3), "NNN");
+    EXPECT_EQ(palBytes(sti.parent_path() / "KovlaPal.tmp"), "eldre");
     ASSERT_EQ(p.Farger.size(), 1u);
     EXPECT_EQ(p.Farger[0].Navn.size(), 150u);
     EXPECT_EQ(p.Farger[0].Farge(), 0x102030u);

@@ -90,6 +90,55 @@ TEST_F(EditorDialogTest, LesOgSkrivFil)
     EXPECT_FALSE(fs::exists(mappe / "ingen"));
 }
 
+// A file is read in its own set, as the file base reads lines (UTF-8 when a
+// line is, else the 8-bit set), and an unchanged text goes back in that set,
+// byte for byte. The 8-bit and UTF-16 forms of the files come from iconv.
+TEST_F(EditorDialogTest, TekstfilTilbakeITegnsettetDenHadde)
+{
+    const std::string utf8 = "Blåbær og rød\r\nÆØÅ æøå\r\nascii\r\n";
+    std::ofstream(mappe / "utf8.txt", std::ios::binary) << utf8;
+    const auto iconv = [&](const char* fra, const char* til, const fs::path& inn, const fs::path& ut) {
+        const std::string kmd =
+            std::string("iconv -f ") + fra + " -t " + til + " '" + inn.string() + "' > '" + ut.string() + "'";
+        return std::system(kmd.c_str()) == 0;
+    };
+    ASSERT_TRUE(iconv("UTF-8", "ISO-8859-1", mappe / "utf8.txt", mappe / "latin1.txt"));
+    std::ofstream(mappe / "bom.txt", std::ios::binary) << "\xEF\xBB\xBF" << utf8;
+    struct Tilfelle {
+        const char* navn;
+        fs::path fil;
+    };
+    for (const Tilfelle& t : {Tilfelle{"ISO 8859-1", mappe / "latin1.txt"}, Tilfelle{"UTF-8", mappe / "utf8.txt"},
+                              Tilfelle{"UTF-8 with byte-order mark", mappe / "bom.txt"}}) {
+        SCOPED_TRACE(t.navn);
+        dlgKovlaEditor d(true, nullptr);
+        ASSERT_TRUE(d.LesFil(UT_FraPath(t.fil), true));
+        // What the field shows is iconv's reading of the file.
+        ASSERT_TRUE(iconv(t.fil == mappe / "latin1.txt" ? "ISO-8859-1" : "UTF-8", "UTF-16LE", t.fil, mappe / "u16"));
+        std::string u16 = edLes(mappe / "u16");
+        std::u16string ventet;
+        for (size_t i = 0; i + 1 < u16.size(); i += 2)
+            ventet += static_cast<char16_t>(static_cast<unsigned char>(u16[i]) | static_cast<unsigned char>(u16[i + 1]) << 8);
+        if (!ventet.empty() && ventet[0] == u'\xFEFF')
+            ventet.erase(0, 1);
+        std::u16string vist = d.Tekst();
+        std::u16string medCrLf;
+        for (char16_t c : vist)
+            medCrLf += c == u'\n' ? std::u16string(u"\r\n") : std::u16string(1, c);
+        EXPECT_EQ(medCrLf, ventet);
+        ASSERT_TRUE(d.SkrivFil(UT_FraPath(mappe / "ut.txt"), false, true));
+        const std::string kmd = "cmp -s '" + t.fil.string() + "' '" + (mappe / "ut.txt").string() + "'";
+        EXPECT_EQ(std::system(kmd.c_str()), 0) << edLes(mappe / "ut.txt");
+    }
+
+    // A character the 8-bit set lacks: the text goes in UTF-8 then, nothing lost.
+    dlgKovlaEditor d(true, nullptr);
+    ASSERT_TRUE(d.LesFil(UT_FraPath(mappe / "latin1.txt"), true));
+    d.SettTekst(u"Blåbær €\n");
+    ASSERT_TRUE(d.SkrivFil(UT_FraPath(mappe / "ut.txt"), false, true));
+    EXPECT_EQ(edLes(mappe / "ut.txt"), "Blåbær €\r\n");
+}
+
 TEST_F(EditorDialogTest, BasestatistikkOgAvslutt)
 {
     cLagStatistikk f;

@@ -336,6 +336,30 @@ INSTANTIATE_TEST_SUITE_P(
         LagreFeil{"CommitNektet", 2000, {u"F501", u"F601"}, "refuse a 2\n", 0, 2, true}),
     [](const testing::TestParamInfo<LagreFeil>& i) { return std::string(i.param.navn); });
 
+// A write-back that shows no properties dialog (a macro's) goes on with the
+// choices of the last one confirmed: undefined attributes stored, its
+// comment in the archive's log.
+TEST_F(LagreFixtur, UtenDialogBrukesDeHoldteValgene)
+{
+    Start(1, {u"F501", u"F502", u"F503"}, "refuse a 2\n");
+    Gavlo_HoldLagreValg({});
+    const GavloEgenskapsDialog forrige =
+        Gavlo_SettEgenskapsDialog([](const fs::path&, const GavloUdefinerte&, GavloLagreValg& valg) {
+            valg.lagreUdefinerte = true;
+            valg.kommentar = u"Første runde";
+            return true;
+        });
+    UttrekkElement e = Element();
+    EXPECT_EQ(N_LagreUttrekk(e), 2) << LesFil(mappe / "DBAINN.LOG");
+    Gavlo_SettEgenskapsDialog(forrige);
+    e = Element();
+    EXPECT_EQ(N_LagreUttrekk(e), 1) << LesFil(mappe / "DBAINN.LOG");
+    const std::string logg = LesFil(mappe / "DBAINN.LOG");
+    EXPECT_NE(logg.find("(KOVLA) Udefinerte egenskaper lagres."), std::string::npos) << logg;
+    EXPECT_NE(logg.find("Kommentar til arkivets logg: \"Første runde\""), std::string::npos) << logg;
+    Gavlo_HoldLagreValg({});
+}
+
 // ---- the undo of a fetched extract in each state that allows it ----
 
 namespace {

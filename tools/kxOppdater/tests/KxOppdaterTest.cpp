@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 
@@ -172,7 +174,7 @@ TEST_F(KxOppdater, RestoreWaitsUntilTheFoldersProgramsHaveEnded) {
     EXPECT_EQ(kjorende, ventet);
     EXPECT_TRUE(KjorendeProgram(prog, andreOppdaterer->pid()).size() == 1);
 
-    EXPECT_EQ(KjorOppdaterer({}, prog / "Oppdatering" / "kxOppdater"), 1);
+    EXPECT_EQ(KjorOppdaterer({}, prog / "Oppdatering" / "kxOppdater", std::chrono::milliseconds(200)), 1);
     ASSERT_EQ(bokser.tekster.size(), 1u);
     EXPECT_EQ(bokser.tekster[0],
               "kxOppdater: Du må avslutte følgende andre program før du kan kjøre gjenoppretting!\n\n- " +
@@ -182,6 +184,36 @@ TEST_F(KxOppdater, RestoreWaitsUntilTheFoldersProgramsHaveEnded) {
     andreOppdaterer->kill();
     redigering->wait();
     andreOppdaterer->wait();
+}
+
+// The editor that started the restore ends a moment later: the restore
+// goes on to its dialog, and when that closes the editor is started again.
+TEST_F(KxOppdater, RestoreGoesOnWhenTheEditorHasEndedAndStartsItAgain) {
+    const fs::path backup = prog / "Oppdatering" / "$$Backup20240501101500";
+    fs::create_directories(backup);
+    PakkeListe lokal;
+    lokal.timestamp = u"2024-01-01T00:00:00";
+    ASSERT_TRUE(lokal.Skriv(backup / "pakkeListeLokal.json"));
+    programSomMerker();
+    fs::copy_file("/bin/sleep", prog / "avslutter");
+    kjorbar(prog / "avslutter");
+    auto avslutter = plat::Process::spawn({(prog / "avslutter").string(), "0.5"});
+    ASSERT_TRUE(avslutter);
+    bool vist = false;
+    QTimer lukk;
+    QObject::connect(&lukk, &QTimer::timeout, [&] {
+        if (auto* d = dynamic_cast<CkxGjenopprettDlg*>(QApplication::activeModalWidget())) {
+            vist = d->Liste()->count() == 1;
+            d->reject();
+        }
+    });
+    lukk.start(20);
+    EXPECT_EQ(KjorOppdaterer({}, prog / "Oppdatering" / "kxOppdater"), 0);
+    lukk.stop();
+    avslutter->wait();
+    EXPECT_TRUE(vist);
+    EXPECT_TRUE(vent([&] { return fs::exists(prog / "ZozoSkimra.startet"); }));
+    EXPECT_TRUE(bokser.tekster.empty()) << ::testing::PrintToString(bokser.tekster);
 }
 
 TEST_F(KxOppdater, UpdateDialogRunsAndStartsTheProgramAgain) {

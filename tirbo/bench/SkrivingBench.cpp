@@ -1,0 +1,142 @@
+// What the journal of the writes costs: the write-back of changed groups
+// (half of them shrink and stay in place, half grow and move to the end of
+// the data) waiting in write-later mode and then written in one batch, and a
+// single GINFO edit written at once, each with the journal and without it
+// (the text written straight into the file, as before the journal), in the
+// same run and on the same copy of a generated file.
+// Each figure is the best of the rounds.
+//
+//   TirboSkrivingBench [--grupper=N] [--endringer=K] [--runder=N] [--katalog=DIR]
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "CTirbo.h"
+#include "CTirboTjenesterOpptak.h"
+#include "UT_Format.h"
+#include "UT_Sti.h"
+#include "ZozoTestSkriver.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double skrivNaa()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+struct SkrivTid {
+    double endre = 0.0;  // changing the groups (their records written)
+    double skriv = 0.0;  // writing their text in one batch
+    double enkelt = 0.0; // one GINFO edit written at once
+};
+
+// Opens a fresh copy of the file (its index made before timing), changes
+// antall groups waiting, writes them in one batch, then edits one group at
+// once a few times (the best of them).
+SkrivTid maal(const fs::path& original, const fs::path& kopi, int32_t antall, bool journal)
+{
+    std::error_code ec;
+    fs::copy_file(original, kopi, fs::copy_options::overwrite_existing, ec);
+    fs::remove_all(kopi.parent_path() / ("_idx_" + kopi.stem().string() + "_sos"), ec);
+    CTirbo t;
+    t.LC_SetJournal(journal);
+    t.LC_SetIdxLagreIntervall(INT32_MAX);
+    LC_FILADM* f = nullptr;
+    int16_t st = 0;
+    if (!t.LC_OpenSos(UT_FraPath(kopi), LC_IDX_BYGG, 0, &f, &st)) {
+        std::fprintf(stderr, "cannot open %s\n", kopi.c_str());
+        std::exit(1);
+    }
+    SkrivTid tid;
+    const int32_t steg = std::max<int32_t>(1, (f->lAntGr - 1) / antall);
+    double t0 = skrivNaa();
+    int32_t endret = 0;
+    for (int32_t nr = 1; nr < f->lAntGr && endret < antall; nr += steg, ++endret) {
+        const LC_BGR b{f, nr};
+        t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
+        if (endret % 2 == 0)
+            t.LC_PutGP(u"..OBJTYPE", u"V", nullptr);
+        else
+            t.LC_PutGP(u"..INFO", UT_Fmt(u"\"endret %ld, og lengre enn gruppen hadde plass til\"", nr), nullptr);
+        t.LC_WxGr(LC_SKRIV_VENT);
+    }
+    tid.endre = skrivNaa() - t0;
+    t0 = skrivNaa();
+    t.LC_SkrivEndrede();
+    tid.skriv = skrivNaa() - t0;
+    tid.enkelt = 1e9;
+    for (int i = 0; i < 20; ++i) {
+        const LC_BGR b{f, 2 + 2 * i * steg};
+        t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
+        t.LC_PutGP(u"..OBJTYPE", i % 2 ? u"Veg" : u"Vei", nullptr);
+        t0 = skrivNaa();
+        t.LC_WxGr(LC_SKRIV_NAA);
+        tid.enkelt = std::min(tid.enkelt, skrivNaa() - t0);
+    }
+    t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+    return tid;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int64_t grupper = 40000;
+    int32_t endringer = 20000;
+    int runder = 5;
+    fs::path katalog = fs::temp_directory_path();
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--grupper=", 0) == 0)
+            grupper = std::atoll(a.c_str() + 10);
+        else if (a.rfind("--endringer=", 0) == 0)
+            endringer = std::atoi(a.c_str() + 12);
+        else if (a.rfind("--runder=", 0) == 0)
+            runder = std::max(1, std::atoi(a.c_str() + 9));
+        else if (a.rfind("--katalog=", 0) == 0)
+            katalog = a.substr(10);
+    }
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert inst{opptak};
+    std::string mal = (katalog / "tirboskrivbenchXXXXXX").string();
+    if (!mkdtemp(mal.data()))
+        return 1;
+    const fs::path mappe = mal;
+    const fs::path original = mappe / "Original.sos";
+    const fs::path kopi = mappe / "Kopi.sos";
+    tirbotest::lagZozoFil(original, grupper);
+
+    SkrivTid med{1e9, 1e9, 1e9}, uten{1e9, 1e9, 1e9};
+    auto best = [](SkrivTid& b, const SkrivTid& t) {
+        b.endre = std::min(b.endre, t.endre);
+        b.skriv = std::min(b.skriv, t.skriv);
+        b.enkelt = std::min(b.enkelt, t.enkelt);
+    };
+    for (int r = 0; r < runder; ++r) {
+        // Taken in turns, so that a disturbed moment falls on either alike.
+        best(uten, maal(original, kopi, endringer, false));
+        best(med, maal(original, kopi, endringer, true));
+    }
+    std::printf("%lld groups, %d changed, in %s, best of %d\n", static_cast<long long>(grupper), endringer,
+                mappe.c_str(), runder);
+    std::printf("  changing the groups (records):   %8.3f s with the journal, %8.3f s without\n", med.endre,
+                uten.endre);
+    std::printf("  writing them back in one batch:   %8.3f s with the journal, %8.3f s without: %.2f x (goal: at "
+                "most 1.3)\n",
+                med.skriv, uten.skriv, med.skriv / uten.skriv);
+    std::printf("  changing and writing together:    %.2f x\n",
+                (med.endre + med.skriv) / (uten.endre + uten.skriv));
+    std::printf("  one GINFO edit written at once:   %8.3f ms with the journal, %8.3f ms without: %.2f x\n",
+                med.enkelt * 1e3, uten.enkelt * 1e3, med.enkelt / uten.enkelt);
+    std::error_code ec;
+    fs::remove_all(mappe, ec);
+    return 0;
+}

@@ -1,0 +1,357 @@
+// Writing a GML data file back from the bytes of the document it was read
+// from: what lies between the features (the root and its attributes, the
+// collection's envelope, comments) and every feature whose groups are as
+// they were read are copied byte for byte; a feature whose attribute values
+// alone changed keeps its bytes with those values' texts replaced; only a
+// feature changed otherwise, or a new one, is written anew.
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CGMLDatafil.h"
+#include "CTirbo.h"
+#include "LC_Lagring.h"
+#include "UT_Fil.h"
+#include "UT_Tegnsett.h"
+
+namespace {
+
+// The prefixes that the root's start tag binds ("xmlns:p"), read from the
+// document's first bytes.
+std::set<std::string> rotPrefikser(std::FILE* inn, int64_t grense)
+{
+    std::set<std::string> p;
+    std::string t(static_cast<size_t>(std::clamp<int64_t>(grense, 0, 1 << 20)), '\0');
+    if (std::fseek(inn, 0, SEEK_SET) != 0)
+        return p;
+    t.resize(std::fread(t.data(), 1, t.size(), inn));
+    size_t i = 0;
+    while ((i = t.find('<', i)) != std::string::npos && i + 1 < t.size() && (t[i + 1] == '?' || t[i + 1] == '!'))
+        ++i;
+    if (i == std::string::npos)
+        return p;
+    char sitat = 0;
+    size_t slutt = i;
+    for (; slutt < t.size(); ++slutt) {
+        const char c = t[slutt];
+        if (sitat)
+            sitat = c == sitat ? 0 : sitat;
+        else if (c == '"' || c == '\'')
+            sitat = c;
+        else if (c == '>')
+            break;
+    }
+    const std::string tagg = t.substr(i, slutt - i);
+    for (size_t a = tagg.find("xmlns:"); a != std::string::npos; a = tagg.find("xmlns:", a + 6)) {
+        const size_t b = tagg.find('=', a);
+        if (b == std::string::npos)
+            break;
+        std::string navn = tagg.substr(a + 6, b - a - 6);
+        while (!navn.empty() && (navn.back() == ' ' || navn.back() == '\t' || navn.back() == '\r' || navn.back() == '\n'))
+            navn.pop_back();
+        p.insert(navn);
+    }
+    return p;
+}
+
+// Every prefix of the elements and attributes of a text written anew is
+// one the root binds (or xml).
+bool prefikserBundet(const std::string& t, const std::set<std::string>& bundet)
+{
+    auto navnTegn = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+               c == '.' || static_cast<unsigned char>(c) >= 0x80;
+    };
+    bool iTagg = false;
+    char sitat = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (sitat) {
+            sitat = c == sitat ? 0 : sitat;
+            continue;
+        }
+        if (!iTagg) {
+            if (c != '<')
+                continue;
+            iTagg = true;
+            if (i + 1 < t.size() && t[i + 1] == '/')
+                ++i;
+        } else if (c == '>') {
+            iTagg = false;
+            continue;
+        } else if (c == '"' || c == '\'') {
+            sitat = c;
+            continue;
+        } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+            continue;
+        }
+        // A name begins after "<", "</" or white space inside a tag.
+        size_t a = i + 1;
+        size_t b = a;
+        while (b < t.size() && navnTegn(t[b]))
+            ++b;
+        if (b < t.size() && t[b] == ':' && b > a) {
+            const std::string p = t.substr(a, b - a);
+            if (p != "xml" && p != "xmlns" && bundet.count(p) == 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool CGMLDatafil::SkrivObjektPaaNytt(const LC_BGR& bgr, const GmlKildekart& kart, bool uten, std::string& tekst)
+{
+    // As a member of this document: its member element, or none.
+    const std::u16string medlem = medlemsElement;
+    const bool var = utenMedlem;
+    if (uten || kart.medlem.empty())
+        utenMedlem = true;
+    else
+        medlemsElement = kart.medlem;
+    const bool ok = SkrivGmlGruppe(bgr, tekst);
+    medlemsElement = medlem;
+    utenMedlem = var;
+    return ok;
+}
+
+CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, const Skriver& skriv,
+                                                    GmlKildekart& nytt)
+{
+    int16_t feil = 0;
+    LC_Strom inn(UT_OpenFile(filnavn.c_str(), nullptr, 0, 1, &feil));
+    if (!inn)
+        return KildeUtfall::Umulig;
+    nytt = GmlKildekart{};
+    nytt.medlem = kart.medlem;
+    nytt.rotGeometri = kart.rotGeometri;
+    int64_t ut = 0;
+    bool lesefeil = false;
+    std::vector<char> buf(1 << 16);
+    auto kopier = [&](int64_t fra, int64_t til) {
+        if (til <= fra || lesefeil)
+            return !lesefeil;
+        auto feilet = [&] {
+            lesefeil = true;
+            Problem(5, u"Kan ikke lese " + filnavn);
+            return false;
+        };
+        if (std::fseek(inn.get(), static_cast<long>(fra), SEEK_SET) != 0)
+            return feilet();
+        for (int64_t igjen = til - fra; igjen > 0;) {
+            const size_t n = std::fread(buf.data(), 1, static_cast<size_t>(std::min<int64_t>(igjen, 1 << 16)), inn.get());
+            if (n == 0)
+                return feilet();
+            if (!skriv(std::string_view(buf.data(), n)))
+                return false;
+            ut += static_cast<int64_t>(n);
+            igjen -= static_cast<int64_t>(n);
+        }
+        return true;
+    };
+    auto tekstUt = [&](const std::string& t) {
+        ut += static_cast<int64_t>(t.size());
+        return skriv(t);
+    };
+    const int64_t forste = kart.objekter.empty() ? kart.rotSlutt : kart.objekter.front().start;
+    const std::set<std::string> bundet = rotPrefikser(inn.get(), forste);
+
+    LC_FILADM* f = datafil;
+    auto finnes = [&](int32_t nr) {
+        return nr >= 1 && nr < f->lAntGr && !(f->pIdx->Grt[static_cast<size_t>(nr)].usInfo & GI_SLETTA);
+    };
+    // The groups that belong to a feature of the document read.
+    std::set<int32_t> egne;
+    for (const GmlKildeObjekt& o : kart.objekter)
+        egne.insert(o.grupper.begin(), o.grupper.end());
+    // A document that is one geometry has no member to write anew: its
+    // changes stay in the work file.
+    auto rotGeometriEndret = [&] {
+        Problem(5, u"Dokumentet er én geometri; en endret, slettet eller ny geometri kan ikke skrives tilbake til det");
+        return KildeUtfall::Feilet;
+    };
+    // Every feature written anew, and what it takes along.
+    auto paaNytt = [&](const LC_BGR& bgr, bool uten, std::string& t, std::vector<int32_t>& grupper) {
+        const std::set<int32_t> foer = brukteDeler;
+        if (!SkrivObjektPaaNytt(bgr, kart, uten, t)) {
+            Problem(5, u"Kan ikke lese gruppe " + TallTilTekst(bgr.lNr));
+            return KildeUtfall::Feilet;
+        }
+        if (!t.empty() && kart.rotGeometri)
+            return rotGeometriEndret();
+        if (!t.empty() && !prefikserBundet(t, bundet))
+            return KildeUtfall::Umulig;
+        grupper.push_back(bgr.lNr);
+        for (int32_t d : brukteDeler)
+            if (foer.count(d) == 0 && d != bgr.lNr)
+                grupper.push_back(d);
+        return KildeUtfall::Skrevet;
+    };
+
+    if (HarFilhode())
+        SettKoordsys();
+    DeklarerStandardNavnerom();
+    tirbo->LC_StartMess(filnavn);
+    struct Slutt {
+        CTirbo* t;
+        ~Slutt() { t->LC_EndMess(); }
+    } slutt{tirbo};
+    int64_t pos = 0;
+    const double steg = std::max<double>(1.0, static_cast<double>(kart.objekter.size()) / 100.0);
+    double neste = steg, vist = 0;
+    size_t talt = 0;
+    for (const GmlKildeObjekt& o : kart.objekter) {
+        if (tirbo->LC_Cancel())
+            return KildeUtfall::Avbrutt;
+        if (++talt >= neste) {
+            tirbo->LC_ShowMess(++vist);
+            neste += steg;
+        }
+        if (!kopier(pos, o.start))
+            return KildeUtfall::Feilet;
+        pos = o.slutt;
+        // A deleted feature goes with its member element.
+        if (!finnes(o.gruppe)) {
+            if (kart.rotGeometri)
+                return rotGeometriEndret();
+            continue;
+        }
+        const bool merket = std::any_of(o.grupper.begin(), o.grupper.end(), [&](int32_t nr) {
+            return !finnes(nr) || tirbo->LI_GetBtNr(f, nr, 28);
+        });
+        GmlKildeObjekt n;
+        n.gruppe = o.gruppe;
+        n.grupper = o.grupper;
+        n.utenMedlem = o.utenMedlem;
+        n.start = ut;
+        std::vector<uint64_t> linjer;
+        uint64_t alt = 0, geo = 0;
+        const bool lest = merket && GmlObjektAvtrykk(*tirbo, f, o.grupper, alt, geo, &linjer);
+        if (!merket || (lest && alt == o.avtrykk)) {
+            // As it was read.
+            if (!kopier(o.start, o.slutt))
+                return KildeUtfall::Feilet;
+            n.slutt = ut;
+            n.avtrykk = o.avtrykk;
+            n.geoAvtrykk = o.geoAvtrykk;
+            n.linjer = o.linjer;
+            for (GmlKildeTekst t : o.tekster) {
+                t.fra += n.start - o.start;
+                t.til += n.start - o.start;
+                n.tekster.push_back(std::move(t));
+            }
+            nytt.objekter.push_back(std::move(n));
+            continue;
+        }
+        // Only values changed, each of a line whose value is one text of the
+        // feature's bytes: those texts are replaced.
+        bool bareVerdier = lest && geo == o.geoAvtrykk && linjer.size() == o.linjer.size();
+        std::vector<std::u16string> nyeVerdier(o.tekster.size());
+        std::vector<bool> endret(o.tekster.size(), false);
+        if (bareVerdier) {
+            const LC_BGR forste{f, o.gruppe};
+            bareVerdier = tirbo->LC_RxGr(&forste, LC_LES_RB, nullptr, nullptr, nullptr) >= 0;
+            for (size_t i = 0; bareVerdier && i < linjer.size(); ++i) {
+                if (linjer[i] == o.linjer[i])
+                    continue;
+                const auto t = std::find_if(o.tekster.begin(), o.tekster.end(),
+                                            [&](const GmlKildeTekst& x) { return x.linje == static_cast<int16_t>(i + 1); });
+                const std::u16string linje = tirbo->LC_GetGi(static_cast<int16_t>(i + 1));
+                if (t == o.tekster.end() || linje.compare(0, t->navn.size(), t->navn) != 0 ||
+                    (linje.size() > t->navn.size() && linje[t->navn.size()] != u' ')) {
+                    bareVerdier = false;
+                    break;
+                }
+                const size_t k = static_cast<size_t>(t - o.tekster.begin());
+                const std::u16string verdi = linje.size() > t->navn.size() ? linje.substr(t->navn.size() + 1) : u"";
+                nyeVerdier[k] = GmlVerdiTilXml(GmlUtenAnforsel(verdi), t->verditype);
+                endret[k] = true;
+            }
+        }
+        if (bareVerdier) {
+            int64_t fra = o.start;
+            for (size_t k = 0; k < o.tekster.size(); ++k) {
+                const GmlKildeTekst& t = o.tekster[k];
+                if (!kopier(fra, t.fra))
+                    return KildeUtfall::Feilet;
+                GmlKildeTekst x = t;
+                x.fra = ut;
+                if (endret[k]) {
+                    std::string xml;
+                    GmlXmlTekst(xml, nyeVerdier[k]);
+                    if (!tekstUt(xml))
+                        return KildeUtfall::Feilet;
+                } else if (!kopier(t.fra, t.til)) {
+                    return KildeUtfall::Feilet;
+                }
+                x.til = ut;
+                n.tekster.push_back(std::move(x));
+                fra = t.til;
+            }
+            if (!kopier(fra, o.slutt))
+                return KildeUtfall::Feilet;
+            n.slutt = ut;
+            n.avtrykk = alt;
+            n.geoAvtrykk = geo;
+            n.linjer = std::move(linjer);
+            nytt.objekter.push_back(std::move(n));
+            continue;
+        }
+        // Changed otherwise: written anew in its place.
+        std::string t;
+        n.grupper.clear();
+        n.utenMedlem = o.utenMedlem;
+        const KildeUtfall u = paaNytt(LC_BGR{f, o.gruppe}, o.utenMedlem, t, n.grupper);
+        if (u != KildeUtfall::Skrevet)
+            return u;
+        // Its other groups are its own still, also those it no longer takes.
+        for (int32_t nr : o.grupper)
+            if (std::find(n.grupper.begin(), n.grupper.end(), nr) == n.grupper.end() && finnes(nr))
+                n.grupper.push_back(nr);
+        if (!tekstUt(t))
+            return KildeUtfall::Feilet;
+        n.slutt = ut;
+        if (!GmlObjektAvtrykk(*tirbo, f, n.grupper, n.avtrykk, n.geoAvtrykk, &n.linjer))
+            return KildeUtfall::Umulig;
+        nytt.objekter.push_back(std::move(n));
+    }
+    if (!kopier(pos, kart.rotSlutt))
+        return KildeUtfall::Feilet;
+    // New features go last, before the root's end.
+    for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
+        if (egne.count(nr) > 0 || brukteDeler.count(nr) > 0 || !finnes(nr))
+            continue;
+        int16_t antGi = 0;
+        int32_t antPkt = 0;
+        uint16_t info = 0;
+        const LC_BGR bgr{f, nr};
+        const int16_t gnavn = tirbo->LC_GetGrParaBgr(&bgr, &antGi, &antPkt, &info);
+        if (gnavn == L_HODE || gnavn == L_DEF)
+            continue;
+        std::string t;
+        GmlKildeObjekt n;
+        n.utenMedlem = kart.medlem.empty();
+        const KildeUtfall u = paaNytt(bgr, n.utenMedlem, t, n.grupper);
+        if (u != KildeUtfall::Skrevet)
+            return u;
+        if (t.empty())
+            continue;
+        n.gruppe = nr;
+        n.start = ut;
+        if (!tekstUt(t))
+            return KildeUtfall::Feilet;
+        n.slutt = ut;
+        if (!GmlObjektAvtrykk(*tirbo, f, n.grupper, n.avtrykk, n.geoAvtrykk, &n.linjer))
+            return KildeUtfall::Umulig;
+        nytt.objekter.push_back(std::move(n));
+    }
+    nytt.rotSlutt = ut;
+    if (!kopier(kart.rotSlutt, kart.storrelse))
+        return KildeUtfall::Feilet;
+    if (kart.rotGeometri)
+        nytt.rotSlutt = ut;
+    return lesefeil ? KildeUtfall::Feilet : KildeUtfall::Skrevet;
+}

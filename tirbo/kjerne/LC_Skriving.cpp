@@ -1,0 +1,275 @@
+// Writing into a data file's text whole or not at all: the groups' text of
+// one write-back is gathered over the file (UT_JournalFil) and reaches it in
+// one journaled step. A write that fails leaves the file as it was; the
+// base then takes the groups it touched from the file again, so that what
+// it shows is what the file holds.
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "CTirbo.h"
+#include "CTirboTjenester.h"
+#include "UT_Journal.h"
+#include "UT_Sti.h"
+#include "UT_Tekst.h"
+
+struct LC_SKRIVING {
+    std::unique_ptr<UT_JournalFil> pJournal;
+    int32_t lDybde = 0;
+    bool bAvbrutt = false;  // a write inside it failed: it may not be completed
+    // The file's record and the buffer group as they were before.
+    uint64_t n64AktPos = 0;
+    int8_t sBom = -1;
+    int8_t sLinjeslutt = -1;
+    LC_BGR Buffer;
+    std::vector<std::pair<int32_t, int64_t>> GamlePos;
+    std::vector<int32_t> Grupper;
+};
+
+void LC_SkrivingSletter::operator()(LC_SKRIVING* s) const noexcept
+{
+    delete s;
+}
+
+CTirbo::Skriving::Skriving(CTirbo& t, LC_FILADM* pFil) : m_t(t), m_pFil(pFil)
+{
+    m_t.LC_StartSkriving(m_pFil);
+}
+
+CTirbo::Skriving::~Skriving()
+{
+    if (!m_bFerdig)
+        m_t.LC_AvbrytSkriving(m_pFil);
+}
+
+void CTirbo::Skriving::Fullfor()
+{
+    m_bFerdig = true;
+    m_t.LC_FullforSkriving(m_pFil);
+}
+
+void CTirbo::LC_StartSkriving(LC_FILADM* pFil)
+{
+    if (pFil->pSkriving) {
+        ++pFil->pSkriving->lDybde;
+        return;
+    }
+    if (m_pBase && m_pBase->pDataEier == pFil)
+        LC_LukkDatastrom();
+    const std::u16string sti = LC_GetZozoNavn(pFil);
+    int feil = 0;
+    std::unique_ptr<UT_JournalFil> j = UT_JournalFil::Start(sti, &feil);
+    if (!j)
+        Stopp(1006, u"(LO_ReopenSos)", UT_Fmt(u" \"%s\"\n - %s", sti, UT_StrError(feil)));
+    std::unique_ptr<LC_SKRIVING, LC_SkrivingSletter> s(new LC_SKRIVING);
+    s->pJournal = std::move(j);
+    s->lDybde = 1;
+    s->n64AktPos = pFil->n64AktPos;
+    s->sBom = pFil->sBom;
+    s->sLinjeslutt = pFil->sLinjeslutt;
+    s->Buffer = m_AktBgr;
+    pFil->pSkriving = std::move(s);
+}
+
+void CTirbo::LC_AvbrytSkriving(LC_FILADM* pFil) noexcept
+{
+    LC_SKRIVING* s = pFil->pSkriving.get();
+    if (!s)
+        return;
+    s->bAvbrutt = true;
+    if (--s->lDybde > 0)
+        return;
+    // Nothing of it reached the file.
+    std::unique_ptr<LC_SKRIVING, LC_SkrivingSletter> eid = std::move(pFil->pSkriving);
+    try {
+        if (m_pBase && m_pBase->pDataEier == pFil)
+            LC_LukkDatastrom();
+        eid->pJournal.reset();
+        LC_GjenopprettSkriving(pFil, *eid, true);
+    } catch (...) {
+        // What the restoring could not read again is built anew at the next opening.
+        pFil->bIdxFeil = true;
+    }
+}
+
+void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
+{
+    LC_SKRIVING* s = pFil->pSkriving.get();
+    if (!s)
+        return;
+    if (--s->lDybde > 0)
+        return;
+    // The stream's last bytes join the write before it is completed.
+    if (m_pBase && m_pBase->pDataEier == pFil)
+        LC_LukkDatastrom();
+    std::unique_ptr<LC_SKRIVING, LC_SkrivingSletter> eid = std::move(pFil->pSkriving);
+    UT_JournalFil& j = *eid->pJournal;
+    const std::u16string sti = LC_GetZozoNavn(pFil);
+    int feil = 0;
+    std::u16string grunn;
+    if (eid->bAvbrutt) {
+        feil = EIO;
+    } else if (const UT_FILSTAT& f = j.StatFor(), &k = pFil->Kjent;
+               k.storrelse >= 0 && (f.storrelse != k.storrelse || f.ino != k.ino || f.dev != k.dev)) {
+        // Another program cut, filled or replaced the file: its groups are no
+        // longer where the base has them, and writing there would damage them.
+        pFil->bEndretUtenfra = true;
+        feil = ESTALE;
+        grunn = UT_Fmt(u"%s er endret av et annet program etter at den ble lest; endringen er ikke lagret\n", sti);
+    } else {
+        // A file only given another time may have been changed in place
+        // elsewhere: it is written, but its index is not trusted after it.
+        if (k.storrelse >= 0 && !UT_SammeFil(f, k))
+            pFil->bEndretUtenfra = true;
+        feil = j.Fullfor(m_bJournal);
+    }
+    if (feil == 0) {
+        pFil->Kjent = j.Stat();
+        return;
+    }
+    if (grunn.empty())
+        grunn = UT_Fmt(u"Skriving til %s feilet (%s); filen er som før, endringen er ikke lagret\n", sti,
+                       UT_StrError(feil));
+    bool igjen = j.Igjen();
+    const UT_FILSTAT statFor = j.StatFor();
+    eid->pJournal.reset();
+    if (igjen) {
+        // The file could not be given its old bytes at once: once more, and
+        // else the journal left beside it does so at the next opening (until
+        // then nothing is written into the file and its index is not saved).
+        std::u16string hva;
+        int f = 0;
+        igjen = UT_SpillAvJournal(sti, &hva, &f) < 0;
+        if (igjen) {
+            pFil->bEndretUtenfra = true;
+            grunn = UT_Fmt(u"Skriving til %s feilet (%s), og filen kunne ikke settes tilbake; journalen %s "
+                           u"spilles av ved neste åpning\n",
+                           sti, UT_StrError(feil), UT_JournalSti(sti));
+        } else {
+            UT_LesFilstat(sti.c_str(), &pFil->Kjent);
+        }
+    } else if (feil != ESTALE) {
+        pFil->Kjent = statFor;
+    }
+    HL_Logg(grunn);
+    const int64_t pos = static_cast<int64_t>(pFil->n64AktPos);
+    // A file changed elsewhere, or torn until its journal is played back,
+    // is not read again here: its groups are not where the base has them.
+    LC_GjenopprettSkriving(pFil, *eid, !igjen && feil != ESTALE);
+    Stopp(1092, u"(LB_WGru)",
+          UT_Fmt(u"(%s, Posisjon:%lld, Se log-fil for detaljert beskrivelse)", sti, static_cast<long long>(pos)));
+}
+
+void CTirbo::LC_GjenopprettSkriving(LC_FILADM* pFil, LC_SKRIVING& s, bool lesIgjen)
+{
+    if (m_pBase && m_pBase->pDataEier == pFil)
+        LC_LukkDatastrom();
+    if (m_SkylderSlutt.pFil == pFil)
+        m_SkylderSlutt = {};
+    pFil->n64AktPos = s.n64AktPos;
+    pFil->sBom = s.sBom;
+    pFil->sLinjeslutt = s.sLinjeslutt;
+    if (!pFil->pIdx)
+        return;
+    for (auto it = s.GamlePos.rbegin(); it != s.GamlePos.rend(); ++it)
+        if (it->first >= 0 && it->first < pFil->lAntGr)
+            LI_GetGrt(pFil, it->first)->n64SosPos = it->second;
+    std::sort(s.Grupper.begin(), s.Grupper.end());
+    s.Grupper.erase(std::unique(s.Grupper.begin(), s.Grupper.end()), s.Grupper.end());
+    m_sEndret = 0;
+    for (const int32_t nr : s.Grupper) {
+        if (nr < 0 || nr >= pFil->lAntGr)
+            continue;
+        LI_ClrBtNr(pFil, nr, 0);
+        LC_GRTAB_LINJE* g = LI_GetGrt(pFil, nr);
+        if (g->sAntGi == 0 || !lesIgjen)
+            continue;
+        // The serial number the failed write gave the group goes with it.
+        if (LesPost(LC_BGR{pFil, nr}, true) >= 0) {
+            const int32_t snr = LC_GetSn();
+            if (snr >= 0 && LI_GetSnr(pFil, snr) == nr)
+                LS_PutSnGr(pFil, -1, snr);
+        }
+        if (g->n64SosPos < 0) {
+            // Never in the file: the group is not there.
+            g->sAntGi = 0;
+            g->lAntPkt = 0;
+            g->usInfo |= GI_SLETTA;
+            LI_FjernGeo(pFil, LI_GetGeo(pFil, nr));
+            LI_PutBt(pFil, nr, 0);
+            continue;
+        }
+        LC_SettBufferGruppe(pFil, nr);
+        int64_t neste = 0;
+        LB_RGru(pFil, g->n64SosPos, &neste);
+        if (m_bLestGavloFlagg)
+            LC_SetGavloFlagg(LC_FLAGG_LEST);
+        LC_SkrivRbGruppe();
+        LS_PutSn();
+        LI_OppdaterGeo();
+        if (g->sGrNavn == L_FLATE || g->sGrNavn == L_MULTIFLATE)
+            LI_OppdaterFlateGeo();
+    }
+    LC_LukkDatastrom();
+    m_sEndret = 0;
+    const LC_BGR b = s.Buffer;
+    if (b.pFil && b.lNr >= 0 && LesPost(b, true) >= 0)
+        return;
+    LC_TomBuffer();
+}
+
+FILE* CTirbo::LC_SkrivingStrom(LC_FILADM* pFil)
+{
+    return pFil->pSkriving ? pFil->pSkriving->pJournal->Strom() : nullptr;
+}
+
+void CTirbo::LC_SettSosPos(LC_FILADM* pFil, int32_t nr, int64_t pos)
+{
+    LC_GRTAB_LINJE* g = LI_GetGrt(pFil, nr);
+    if (LC_SKRIVING* s = pFil->pSkriving.get())
+        s->GamlePos.emplace_back(nr, g->n64SosPos);
+    g->n64SosPos = pos;
+}
+
+void CTirbo::LC_NoterSkrevet(LC_FILADM* pFil, int32_t nr)
+{
+    if (LC_SKRIVING* s = pFil->pSkriving.get())
+        s->Grupper.push_back(nr);
+}
+
+int64_t CTirbo::LC_DataLengde(LC_FILADM* pFil)
+{
+    if (LC_SKRIVING* s = pFil->pSkriving.get()) {
+        if (m_pBase && m_pBase->pDataEier == pFil && m_pBase->Data)
+            std::fflush(m_pBase->Data.get());
+        return s->pJournal->Lengde();
+    }
+    int64_t storrelse = -1;
+    UT_FilStorrelse64(LC_GetZozoNavn(pFil), &storrelse);
+    return storrelse;
+}
+
+int CTirbo::LC_SettDataLengde(LC_FILADM* pFil, int64_t lengde)
+{
+    if (LC_SKRIVING* s = pFil->pSkriving.get()) {
+        if (m_pBase && m_pBase->pDataEier == pFil)
+            LC_LukkDatastrom();
+        s->pJournal->SettLengde(lengde);
+        return 0;
+    }
+    return UT_SetPathSize_i64(LC_GetZozoNavn(pFil), lengde);
+}
+
+bool CTirbo::LC_FilErSomKjent(LC_FILADM* pFil)
+{
+    if (pFil->bEndretUtenfra)
+        return false;
+    if (pFil->Kjent.storrelse < 0)
+        return true;
+    UT_FILSTAT naa;
+    UT_LesFilstat(LC_GetZozoNavn(pFil), &naa);
+    if (UT_SammeFil(naa, pFil->Kjent))
+        return true;
+    pFil->bEndretUtenfra = true;
+    return false;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The index's record of the files it was made from (Akt.Idx in the index
+// folder, a line a file: "ZOZO" or "GML", size, modification time in
+// nanoseconds, device, inode): the administration record keeps the time in
+// whole seconds, so a change within the second would pass it. The index
+// files keep their layouts; an index is current only while the files are
+// still what this says, and an index without it is built anew.
+#include <string>
+
+#include "UT_Fil.h"
+
+struct LI_AKTUELL {
+    UT_FILSTAT zozo;  // the ZOZO file (a GML document's work file)
+    UT_FILSTAT gml;   // a GML document itself; unknown for a ZOZO file
+};
+
+// The record of the index folder (ending in '/'); false when there is none
+// that can be read.
+bool LI_LesAktuell(const std::u16string& katalog, LI_AKTUELL* akt);
+// Written beside and renamed into place; false when it could not be.
+bool LI_SkrivAktuell(const std::u16string& katalog, const LI_AKTUELL& akt);
+// Removed: the index is then not current for any file.
+void LI_FjernAktuell(const std::u16string& katalog);

@@ -1,0 +1,627 @@
+// Writes into a data file's text land whole or not at all: a writer killed
+// at random moments, a failure or a stop at every step of a write and of
+// the playback of its journal, a full disk; after each, an independent
+// reading of the text finds every group in its old or its new version, and
+// a base opened on it agrees. A file changed behind the base's back is read
+// anew, never through the old index.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "CTirbo.h"
+#include "CTirboTjenesterOpptak.h"
+#include "TirboTestHjelp.h"
+#include "UT_Format.h"
+#include "UT_Journal.h"
+
+namespace fs = std::filesystem;
+using namespace tirbotest;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// An independent reading of ZOZO text: groups by their name lines, the
+// blank ("!" only) lines left out, keyed by serial number ("HODE" for the
+// head). Nothing of the base is used.
+struct Tekst {
+    std::map<std::string, std::vector<std::string>> grupper;
+    std::string feil;  // empty when the text is whole
+};
+
+Tekst lesTekst(const std::string& bytes)
+{
+    Tekst t;
+    std::string s = bytes;
+    if (s.rfind("\xEF\xBB\xBF", 0) == 0)
+        s.erase(0, 3);
+    std::vector<std::string>* gruppe = nullptr;
+    bool slutt = false;
+    size_t i = 0;
+    while (i < s.size()) {
+        size_t e = s.find('\n', i);
+        if (e == std::string::npos) {
+            t.feil = "the last line has no end";
+            return t;
+        }
+        std::string l = s.substr(i, e - i);
+        i = e + 1;
+        if (!l.empty() && l.back() == '\r')
+            l.pop_back();
+        while (!l.empty() && l.back() == ' ')
+            l.pop_back();
+        if (l.find_first_not_of("! ") == std::string::npos)
+            continue;
+        if (slutt) {
+            t.feil = "text after .SLUTT: " + l;
+            return t;
+        }
+        if (l == ".SLUTT") {
+            slutt = true;
+            continue;
+        }
+        if (l.size() > 1 && l[0] == '.' && l[1] != '.') {
+            std::string nokkel = "HODE";
+            if (l != ".HODE") {
+                const size_t b = l.find(' ');
+                nokkel = b == std::string::npos ? l : l.substr(b + 1);
+            }
+            if (t.grupper.count(nokkel)) {
+                t.feil = "group twice: " + l;
+                return t;
+            }
+            gruppe = &t.grupper[nokkel];
+        } else if (!gruppe) {
+            t.feil = "text before the head: " + l;
+            return t;
+        }
+        gruppe->push_back(l);
+    }
+    if (!slutt)
+        t.feil = ".SLUTT missing";
+    return t;
+}
+
+// Every group of the text is its version in gammel or in ny (a group that
+// only one of them has may be missing), and none is lost.
+std::string gammelEllerNy(const Tekst& t, const Tekst& gammel, const Tekst& ny)
+{
+    if (!t.feil.empty())
+        return t.feil;
+    for (const auto& [k, linjer] : t.grupper) {
+        const auto g = gammel.grupper.find(k);
+        const auto n = ny.grupper.find(k);
+        if (!(g != gammel.grupper.end() && g->second == linjer) && !(n != ny.grupper.end() && n->second == linjer))
+            return "group " + k + " is neither old nor new (" + std::to_string(linjer.size()) + " lines)";
+    }
+    for (const auto& [k, linjer] : gammel.grupper)
+        if (!t.grupper.count(k) && ny.grupper.count(k))
+            return "group " + k + " is lost";
+    return {};
+}
+
+// The base's groups as the text reading gives them (GINFO lines, then the
+// points as whole units of 0.01), by the same keys.
+Tekst lesBase(CTirbo& t, LC_FILADM* f)
+{
+    Tekst b;
+    for (int32_t nr = 0; nr < f->lAntGr; ++nr) {
+        const LC_BGR bgr{f, nr};
+        if (t.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+            continue;
+        std::vector<std::string> l;
+        for (int16_t i = 1; i <= t.LC_AntGi(); ++i)
+            l.push_back(u8(t.LC_GetGi(i)));
+        for (int32_t p = 1; p <= t.LC_AntPkt(); ++p) {
+            double e = 0, n = 0;
+            t.LC_GetTK(p, &e, &n);
+            l.push_back(std::to_string(std::llround(n / 0.01)) + " " + std::to_string(std::llround(e / 0.01)));
+        }
+        const std::string& navn = l.front();
+        const size_t blank = navn.find(' ');
+        b.grupper[nr == 0 ? "HODE" : navn.substr(blank + 1)] = l;
+    }
+    return b;
+}
+
+// The text's groups without their coordinate name lines, as lesBase has them.
+Tekst utenKoordNavn(Tekst t)
+{
+    for (auto& [k, l] : t.grupper)
+        std::erase_if(l, [](const std::string& s) { return s == "..NØ" || s == "..NØH" || s == "..NØD"; });
+    return t;
+}
+
+// ---------------------------------------------------------------------------
+// The generated file and the changes the writer makes.
+
+constexpr int ANT_GRUPPER = 240;
+constexpr int SLETTET_SNR = 7;
+
+std::string lagFil(int antall = ANT_GRUPPER, size_t fyll = 0)
+{
+    std::vector<std::string> l;
+    for (int s = 1; s <= antall; ++s) {
+        l.push_back(".KURVE " + std::to_string(s) + ":");
+        l.push_back("..OBJTYPE Veg");
+        l.push_back("..INFO \"gruppe " + std::to_string(s) + " versjon 0\"");
+        l.push_back("..NØ");
+        for (int p = 0; p < 3 + s % 7; ++p)
+            l.push_back(std::to_string(100000 + s * 10 + p) + " " + std::to_string(200000 + s * 7 - p));
+    }
+    // Room that the text has and the ring buffer has not (blank lines).
+    for (size_t n = 0; n < fyll; n += 78)
+        l.push_back(std::string(76, '!'));
+    return zozo(l);
+}
+
+// Group s changed: growing, shrinking, in place, or left as it is.
+void endreGruppe(CTirbo& t, int32_t s)
+{
+    switch (s % 4) {
+    case 0: {
+        t.LC_PutGP(u"..INFO", UT_Fmt(u"\"gruppe %ld versjon 1 med en mye lengre tekst enn den hadde\"", s), nullptr);
+        const int32_t n = t.LC_AntPkt();
+        t.LC_AppKoL(4);
+        for (int32_t p = 1; p <= 4; ++p)
+            t.LC_PutTK(n + p, 3000.0 + s + p, 1000.0 + s - p);
+        break;
+    }
+    case 1:
+        t.LC_PutGP(u"..INFO", u"\"kort\"", nullptr);
+        t.LC_DelKoL(t.LC_AntPkt(), 1);
+        break;
+    case 2:
+        t.LC_PutGP(u"..INFO", UT_Fmt(u"\"gruppe %ld versjon 2\"", s), nullptr);
+        break;
+    default:
+        break;
+    }
+}
+
+// What the writer does: every group changed (the head in the middle), a new
+// group, one deleted, all written back and the file closed.
+void skrivAlt(CTirbo& t, LC_FILADM* f, int16_t modus)
+{
+    t.LC_SetIdxLagreIntervall(40);
+    for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
+        les(t, f, nr);
+        const int32_t s = t.LC_GetSn();
+        if (s == SLETTET_SNR) {
+            t.LC_DelGr();
+            continue;
+        }
+        endreGruppe(t, s);
+        t.LC_WxGr(modus);
+        if (nr == f->lAntGr / 2) {
+            les(t, f, 0);
+            t.LC_PutGP(u"..MERKNAD", std::u16string(300, u'x'), nullptr);
+            t.LC_WxGr(modus);
+        }
+    }
+    LC_BGR ny;
+    int32_t snr = 0;
+    t.LC_NyGr(f, u".PUNKT", &ny, &snr);
+    t.LC_AppKoL(1);
+    t.LC_PutTK(1, 1234.0, 5678.0);
+    t.LC_WxGr(modus);
+    t.LC_SkrivEndrede();
+    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+}
+
+LC_FILADM* aapne(CTirbo& t, const fs::path& fil, int16_t* status = nullptr)
+{
+    LC_FILADM* f = nullptr;
+    int16_t st = 0;
+    const int16_t ok = t.LC_OpenSos(u16(fil), LC_IDX_GJENBRUK, 0, &f, &st);
+    if (status)
+        *status = st;
+    return ok ? f : nullptr;
+}
+
+// Runs arbeid in a child process; its exit status (128 + signal when killed).
+// With drep, the parent kills it after that many microseconds.
+int iBarn(const std::function<int()>& arbeid, std::optional<int64_t> drep = {})
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int r = 3;
+        try {
+            r = arbeid();
+        } catch (...) {
+            r = 4;
+        }
+        ::_exit(r);
+    }
+    if (drep) {
+        // A kill before the child ends; one that ends first is not killed.
+        const auto frist = std::chrono::steady_clock::now() + std::chrono::microseconds(*drep);
+        int st = 0;
+        while (std::chrono::steady_clock::now() < frist)
+            if (::waitpid(pid, &st, WNOHANG) == pid)
+                return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+        ::kill(pid, SIGKILL);
+    }
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+}
+
+class Skriving : public ::testing::Test {
+protected:
+    void SetUp() override { fil = tmp / "Kart.sos"; }
+    void ny(const std::string& innhold)
+    {
+        std::error_code ec;
+        fs::remove_all(tmp / "_idx_Kart_sos", ec);
+        fs::remove(tmp / "Kart.sos.journal", ec);
+        skrivFil(fil, innhold);
+    }
+    std::vector<int32_t> meldinger() const
+    {
+        std::vector<int32_t> v;
+        for (const auto& m : opptak.Meldinger())
+            v.push_back(m.nr);
+        return v;
+    }
+    // After the journal is played back, the text is checked on its own, and
+    // a base opened on it must hold what the text holds.
+    void sjekk(const Tekst& gammel, const Tekst& nyTekst, const std::string& runde)
+    {
+        std::u16string hva;
+        int feil = 0;
+        ASSERT_GE(UT_SpillAvJournal(u16(fil), &hva, &feil), 0) << runde;
+        const Tekst t = lesTekst(lesFil(fil));
+        ASSERT_EQ(gammelEllerNy(t, gammel, nyTekst), "") << runde;
+        CTirbo b;
+        LC_FILADM* f = aapne(b, fil);
+        ASSERT_NE(f, nullptr) << runde;
+        EXPECT_EQ(lesBase(b, f).grupper, utenKoordNavn(t).grupper) << runde;
+        b.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    }
+
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert inst{opptak};
+    TempKatalog tmp;
+    fs::path fil;
+};
+
+// ---------------------------------------------------------------------------
+
+TEST_F(Skriving, DreptVedTilfeldigeTiderGirGammelEllerNyTekst)
+{
+    const std::string gammelBytes = lagFil();
+    const Tekst gammel = lesTekst(gammelBytes);
+    ASSERT_EQ(gammel.feil, "");
+    const uint32_t frø = 20261230;
+    std::mt19937 rng(frø);
+    const auto start = std::chrono::steady_clock::now();
+    for (const int16_t modus : {LC_SKRIV_NAA, LC_SKRIV_VENT}) {
+        // The writer's time uninterrupted, and the text it leaves.
+        ny(gammelBytes);
+        const auto t0 = std::chrono::steady_clock::now();
+        ASSERT_EQ(iBarn([&] {
+                      CTirbo t;
+                      skrivAlt(t, aapne(t, fil), modus);
+                      return 0;
+                  }),
+                  0);
+        const int64_t varighet =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+        const Tekst nyTekst = lesTekst(lesFil(fil));
+        ASSERT_EQ(nyTekst.feil, "");
+        ASSERT_EQ(gammelEllerNy(nyTekst, gammel, nyTekst), "");
+        ASSERT_FALSE(nyTekst.grupper.count(std::to_string(SLETTET_SNR)));
+        ASSERT_NE(nyTekst.grupper.at("HODE"), gammel.grupper.at("HODE"));
+
+        int drept = 0, medJournal = 0;
+        for (int runde = 0; runde < 60; ++runde) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(25) && runde >= 10)
+                break;
+            ny(gammelBytes);
+            const int64_t naar = std::uniform_int_distribution<int64_t>(0, varighet)(rng);
+            const int r = iBarn(
+                [&] {
+                    CTirbo t;
+                    skrivAlt(t, aapne(t, fil), modus);
+                    return 0;
+                },
+                naar);
+            drept += r == 128 + SIGKILL;
+            medJournal += fs::exists(tmp / "Kart.sos.journal");
+            sjekk(gammel, nyTekst,
+                  "seed " + std::to_string(frø) + ", mode " + std::to_string(modus) + ", round " +
+                      std::to_string(runde) + ", killed after " + std::to_string(naar) + " us");
+            if (HasFatalFailure())
+                return;
+        }
+        EXPECT_GT(drept, 0);
+        std::printf("mode %d: %d kills, %d left a journal (writer %lld us)\n", modus, drept, medJournal,
+                    static_cast<long long>(varighet));
+    }
+}
+
+// The writes of the cases, each on a fresh copy of the file.
+struct Tilfelle {
+    const char* navn;
+    std::function<void(CTirbo&, LC_FILADM*)> skriv;
+};
+
+const std::vector<Tilfelle>& tilfeller()
+{
+    static const std::vector<Tilfelle> t = {
+        {"a group that grows and moves to the end",
+         [](CTirbo& t, LC_FILADM* f) {
+             les(t, f, 4);
+             endreGruppe(t, 4);
+             t.LC_WxGr(LC_SKRIV_NAA);
+         }},
+        {"a group that shrinks in place",
+         [](CTirbo& t, LC_FILADM* f) {
+             les(t, f, 5);
+             endreGruppe(t, 5);
+             t.LC_WxGr(LC_SKRIV_NAA);
+         }},
+        {"the head grows over the next group",
+         [](CTirbo& t, LC_FILADM* f) {
+             les(t, f, 0);
+             t.LC_PutGP(u"..MERKNAD", std::u16string(300, u'x'), nullptr);
+             t.LC_WxGr(LC_SKRIV_NAA);
+         }},
+        {"a batch of waiting groups and a new one",
+         [](CTirbo& t, LC_FILADM* f) {
+             t.LC_SetIdxLagreIntervall(1000);
+             for (int32_t nr = 1; nr <= 12; ++nr) {
+                 les(t, f, nr);
+                 endreGruppe(t, nr);
+                 t.LC_WxGr(LC_SKRIV_VENT);
+             }
+             nyttPunkt(t, f, 12.0, 34.0);
+             t.LC_SkrivEndrede();
+         }},
+        {"a deleted group",
+         [](CTirbo& t, LC_FILADM* f) {
+             les(t, f, 3);
+             t.LC_DelGr();
+         }},
+    };
+    return t;
+}
+
+// Every step of each write fails in turn: the file is byte for byte as
+// before, the failure is reported, the buffer group is as the file has it,
+// and the next opening is a normal one.
+TEST_F(Skriving, FeilVedHvertStegLaterFilenVaereSomFoer)
+{
+    const std::string gammelBytes = lagFil(20);
+    const Tekst gammel = lesTekst(gammelBytes);
+    for (const Tilfelle& tf : tilfeller()) {
+        // The number of steps the write takes.
+        ny(gammelBytes);
+        int32_t steg = 0;
+        {
+            CTirbo t;
+            LC_FILADM* f = aapne(t, fil);
+            UT_SettSkrivefeil({});
+            tf.skriv(t, f);
+            steg = UT_AntSkrivesteg();
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        }
+        const std::string nyBytes = lesFil(fil);
+        ASSERT_NE(nyBytes, gammelBytes) << tf.navn;
+        ASSERT_GE(steg, 3) << tf.navn;
+        for (const int feil : {EIO, ENOSPC}) {
+            for (int32_t n = 1; n <= steg; ++n) {
+                const std::string hvor = std::string(tf.navn) + ", step " + std::to_string(n) + " of " +
+                                         std::to_string(steg) + ", error " + std::to_string(feil);
+                ny(gammelBytes);
+                opptak.Tom();
+                CTirbo t;
+                LC_FILADM* f = aapne(t, fil);
+                ASSERT_NE(f, nullptr);
+                UT_SettSkrivefeil({n, UT_STEG_ALLE, false, feil});
+                bool kastet = false;
+                try {
+                    tf.skriv(t, f);
+                } catch (const CTirboFilFeil& e) {
+                    kastet = e.nr == 1092;
+                }
+                UT_SettSkrivefeil({});
+                const std::vector<int32_t> m = meldinger();
+                EXPECT_TRUE(kastet || std::count(m.begin(), m.end(), 1092) > 0) << hvor;
+                EXPECT_EQ(lesFil(fil), gammelBytes) << hvor;
+                EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+                // What the base shows is what the file holds.
+                EXPECT_EQ(lesBase(t, f).grupper, utenKoordNavn(gammel).grupper) << hvor;
+                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                EXPECT_EQ(lesFil(fil), gammelBytes) << hvor;
+                CTirbo b;
+                int16_t st = 99;
+                LC_FILADM* g = aapne(b, fil, &st);
+                ASSERT_NE(g, nullptr) << hvor;
+                EXPECT_EQ(st, 0) << hvor;
+                EXPECT_EQ(lesBase(b, g).grupper, utenKoordNavn(gammel).grupper) << hvor;
+                b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+}
+
+// The writer stops dead at every step in turn, and the opening that plays
+// its journal back stops at every step of that too: the file comes back
+// byte for byte as it was.
+TEST_F(Skriving, StoppVedHvertStegOgIAvspillingen)
+{
+    const std::string gammelBytes = lagFil(20);
+    int avspilt = 0;
+    for (const Tilfelle& tf : tilfeller()) {
+        ny(gammelBytes);
+        int32_t steg = 0;
+        {
+            CTirbo t;
+            LC_FILADM* f = aapne(t, fil);
+            UT_SettSkrivefeil({});
+            tf.skriv(t, f);
+            steg = UT_AntSkrivesteg();
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        }
+        const std::string nyBytes = lesFil(fil);
+        for (int32_t n = 1; n <= steg; ++n) {
+            const std::string hvor = std::string(tf.navn) + ", stopped at step " + std::to_string(n);
+            ny(gammelBytes);
+            const int r = iBarn([&] {
+                CTirbo t;
+                LC_FILADM* f = aapne(t, fil);
+                UT_SettSkrivefeil({n, UT_STEG_ALLE, true, EIO});
+                tf.skriv(t, f);
+                return 0;
+            });
+            ASSERT_EQ(r, 128 + SIGKILL) << hvor;
+            if (fs::exists(tmp / "Kart.sos.journal")) {
+                // The playback's steps, each stopped in turn, then played whole.
+                const fs::path kopi = tmp / "Kopi";
+                fs::copy_file(fil, kopi, fs::copy_options::overwrite_existing);
+                const std::string torn = lesFil(fil);
+                const std::string journal = lesFil(tmp / "Kart.sos.journal");
+                for (int32_t m = 1;; ++m) {
+                    skrivFil(fil, torn);
+                    skrivFil(tmp / "Kart.sos.journal", journal);
+                    const int s = iBarn([&] {
+                        UT_SettSkrivefeil({m, UT_STEG_ALLE, true, EIO});
+                        CTirbo t;
+                        return aapne(t, fil) ? 0 : 1;
+                    });
+                    if (s != 128 + SIGKILL)
+                        break;
+                    ASSERT_TRUE(fs::exists(tmp / "Kart.sos.journal")) << hvor << ", playback stopped at " << m;
+                    CTirbo t;
+                    LC_FILADM* f = aapne(t, fil);
+                    ASSERT_NE(f, nullptr) << hvor;
+                    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                    EXPECT_EQ(lesFil(fil), gammelBytes) << hvor << ", playback stopped at " << m;
+                    ++avspilt;
+                }
+            }
+            CTirbo t;
+            LC_FILADM* f = aapne(t, fil);
+            ASSERT_NE(f, nullptr) << hvor;
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            const std::string etter = lesFil(fil);
+            EXPECT_TRUE(etter == gammelBytes || etter == nyBytes) << hvor;
+            EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+            if (HasFailure())
+                return;
+        }
+    }
+    EXPECT_GT(avspilt, 0);
+}
+
+// A full disk: the file may not grow (RLIMIT_FSIZE, the signal ignored) by
+// the room a group moved to its end needs. The write fails, reported; the
+// old file is whole and the next opening normal.
+TEST_F(Skriving, FullDiskLarDenGamleFilenVaereHel)
+{
+    // Blank lines give the text more room than its ring buffer needs.
+    const std::string gammelBytes = lagFil(20, 400000);
+    ny(gammelBytes);
+    {
+        CTirbo t;
+        LC_FILADM* f = aapne(t, fil);
+        ASSERT_NE(f, nullptr);
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    }
+    const rlim_t grense = fs::file_size(fil) + 20;
+    const int r = iBarn([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit rl{grense, grense};
+        if (::setrlimit(RLIMIT_FSIZE, &rl) != 0)
+            return 5;
+        CTirbo t;
+        LC_FILADM* f = aapne(t, fil);
+        if (!f)
+            return 6;
+        try {
+            les(t, f, 4);
+            endreGruppe(t, 4);
+            t.LC_WxGr(LC_SKRIV_NAA);
+        } catch (const CTirboFilFeil& e) {
+            return e.nr == 1092 ? 0 : 7;
+        }
+        return 8;
+    });
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(lesFil(fil), gammelBytes);
+    EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal"));
+    CTirbo t;
+    int16_t st = 99;
+    LC_FILADM* f = aapne(t, fil, &st);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(lesBase(t, f).grupper, utenKoordNavn(lesTekst(gammelBytes)).grupper);
+}
+
+// A journal whose head was never whole belongs to a write that never
+// touched the file, and one of another file (a file put in the place of this
+// one) holds bytes that are not its own: neither is played back, both go.
+TEST_F(Skriving, JournalSomIkkeHorerTilFilenSpillesIkkeAv)
+{
+    const std::string gammelBytes = lagFil(20);
+    struct Sak {
+        const char* navn;
+        std::function<void(std::string&)> skad;
+        bool erstattFil;
+    };
+    const std::vector<Sak> saker = {
+        {"a head cut short", [](std::string& j) { j.resize(20); }, false},
+        {"a head with another magic", [](std::string& j) { j[0] = 'X'; }, false},
+        {"a journal of another file", [](std::string&) {}, true},
+    };
+    for (const Sak& s : saker) {
+        ny(gammelBytes);
+        // Stopped at the flush of the file, the third flush of the write
+        // (after the journal's and its folder's): the journal is left.
+        const int r = iBarn([&] {
+            CTirbo t;
+            LC_FILADM* f = aapne(t, fil);
+            les(t, f, 4);
+            endreGruppe(t, 4);
+            UT_SettSkrivefeil({3, UT_STEG_SYNK, true, EIO});
+            t.LC_WxGr(LC_SKRIV_NAA);
+            return 0;
+        });
+        ASSERT_EQ(r, 128 + SIGKILL) << s.navn;
+        ASSERT_TRUE(fs::exists(tmp / "Kart.sos.journal")) << s.navn;
+        std::string j = lesFil(tmp / "Kart.sos.journal");
+        s.skad(j);
+        skrivFil(tmp / "Kart.sos.journal", j);
+        const std::string torn = lesFil(fil);
+        ASSERT_NE(torn, gammelBytes) << s.navn;
+        if (s.erstattFil) {
+            // Written beside and renamed over it, as programs replace files.
+            skrivFil(tmp / "Ny.sos", torn);
+            fs::rename(tmp / "Ny.sos", fil);
+        }
+        std::u16string hva;
+        int feil = 0;
+        EXPECT_EQ(UT_SpillAvJournal(u16(fil), &hva, &feil), 0) << s.navn;
+        EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << s.navn;
+        EXPECT_EQ(lesFil(fil), torn) << s.navn;
+        EXPECT_EQ(!hva.empty(), s.erstattFil) << s.navn;
+    }
+}
+
+} // namespace

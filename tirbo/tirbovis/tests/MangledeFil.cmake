@@ -1,0 +1,17 @@
+# tirbovis on names that do not exist (with and without the extension the
+# base would add): its message, a non-zero exit, and no file made.
+file(REMOVE_RECURSE ${MAPPE})
+file(MAKE_DIRECTORY ${MAPPE})
+foreach(navn Finnes.ikke.sos Uten)
+  execute_process(COMMAND ${TIRBOVIS} ${MAPPE}/${navn} RESULT_VARIABLE rc OUTPUT_VARIABLE ut ERROR_VARIABLE feil)
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "tirbovis ${navn}: exit 0\n${ut}")
+  endif()
+  if(NOT feil MATCHES "finnes ikke")
+    message(FATAL_ERROR "tirbovis ${navn}: no message\n${feil}")
+  endif()
+endforeach()
+file(GLOB laget ${MAPPE}/*)
+if(laget)
+  message(FATAL_ERROR "tirbovis made ${laget}")
+endif()
