@@ -512,8 +512,8 @@ void hjelpOmKovla()
     }
     std::vector<std::u16string> bibliotek = {UT_Fmt(u"Basert på KOVLA, versjon  %s", MakroVersjon()), tirbo};
     if (CMainFrame* f = KovlaApp().Hovedvindu()) {
-        bibliotek.push_back(UT_Fmt(u"RVTRANS versjon %s", f->Transformasjon().Versjon()));
-        bibliotek.push_back(UT_Fmt(u"     - %s", f->Transformasjon().Informasjon()));
+        for (auto& l : f->Transformasjon().Versjonslinjer())
+            bibliotek.push_back(std::move(l));
     }
     // The geoid file only where it is (an installation may lack it).
     if (CMainFrame* f = KovlaApp().Hovedvindu()) {
