@@ -186,10 +186,8 @@ bool skrivInnspilling(const std::u16string& sti)
         }
     }
     std::error_code ec;
-    if (ok) {
-        std::filesystem::rename(tmp, maal, ec);
-        ok = !ec;
-    }
+    // Flushed to disk before the rename makes it the macro, the folder after.
+    ok = ok && UT_ErstattFil(tmp, maal) == 0;
     if (!ok) {
         std::filesystem::remove(tmp, ec);
         // SkrivMakroTekst emptied them: the lines come back.
