@@ -640,6 +640,12 @@ bool CMainFrame::FullforRammen()
     return true;
 }
 
+QString CMainFrame::Menybokstaver()
+{
+    const CMainFrame* f = KovlaApp().Hovedvindu();
+    return f && !f->gavloModus_ ? QStringLiteral("FLIVTUESNKH") : QString();
+}
+
 QAction* CMainFrame::Utvalgsknapp(uint32_t id) const
 {
     return id == kUtvalgUnion ? utvalgsknapper_[0] : id == kUtvalgSnitt ? utvalgsknapper_[1] : nullptr;

@@ -144,7 +144,10 @@ void kommandoHentBackup()
 KommandoFunk KovlaBackupHandler(uint32_t id)
 {
     switch (id) {
-    case kBackupTa: return &kommandoTaBackup;
+    // The menu's and the two buttons' ids.
+    case kBackupTa:
+    case 33611:
+    case 33612: return &kommandoTaBackup;
     case kBackupHent: return &kommandoHentBackup;
     default: return nullptr;
     }

@@ -133,20 +133,28 @@ void tegnMinus()
     if (view())
         view()->ZoomInnUt(false);
 }
+// The earlier drawings stop; the new window is made and drawn in a drawing
+// job of the name.
+void tegneJobb(std::u16string_view navn, void (*kropp)(CKovlaView&))
+{
+    CKovlaView* v = view();
+    if (!v)
+        return;
+    AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
+    StartLangJobb(navn, LJ_TEGNING, static_cast<VinduId>(v->Handle()), [v, kropp] { kropp(*v); },
+                  MakroJobbFlagg());
+}
 void tegnHeleBasen()
 {
-    if (view())
-        view()->ZoomTilAlleData(false);
+    tegneJobb(u"Tegn base", [](CKovlaView& v) { v.ZoomTilAlleData(true); });
 }
 void tegnForrige()
 {
-    if (view())
-        view()->ForrigeVindu();
+    tegneJobb(u"Tegn forrige", [](CKovlaView& v) { v.ForrigeVindu(true); });
 }
 void tegnNeste()
 {
-    if (view())
-        view()->NesteVindu();
+    tegneJobb(u"Tegn neste", [](CKovlaView& v) { v.NesteVindu(true); });
 }
 // Half a window along the window's edges, as the arrow key would.
 void panorer(int32_t tast)
