@@ -128,51 +128,75 @@ CFilInfoWnd::CFilInfoWnd(QWidget* forelder) : CKovlaDockablePane(forelder)
 QTreeWidgetItem* CFilInfoWnd::egenskap(QTreeWidgetItem* gruppe, const QString& navn, const QString& beskrivelse)
 {
     auto* i = new QTreeWidgetItem(gruppe, {navn, QStringLiteral("Verdi")});
-    i->setData(0, Qt::UserRole, gruppe->childCount());
+    i->setData(0, Qt::UserRole, static_cast<int>(poster_.size()));
     i->setToolTip(0, beskrivelse);
     i->setToolTip(1, beskrivelse);
+    poster_.push_back({i, gruppe});
     return i;
 }
 
 void CFilInfoWnd::sorter(bool alfabetisk)
 {
-    // Alphabetic within each group, or back to the order they were made in.
-    for (int g = 0; g < liste_->topLevelItemCount(); ++g) {
-        QTreeWidgetItem* gr = liste_->topLevelItem(g);
-        QList<QTreeWidgetItem*> barn = gr->takeChildren();
-        std::sort(barn.begin(), barn.end(), [alfabetisk](QTreeWidgetItem* a, QTreeWidgetItem* b) {
-            return alfabetisk ? a->text(0).localeAwareCompare(b->text(0)) < 0
-                              : a->data(0, Qt::UserRole).toInt() < b->data(0, Qt::UserRole).toInt();
-        });
-        gr->addChildren(barn);
+    // Alphabetic: every property in one list without the groups; grouped:
+    // each back in its group in the order they were made in.
+    alfabetiskVist_ = alfabetisk;
+    std::vector<Post> poster = poster_;
+    for (const Post& p : poster) {
+        if (QTreeWidgetItem* f = p.verdi->parent())
+            f->removeChild(p.verdi);
+        else
+            liste_->takeTopLevelItem(liste_->indexOfTopLevelItem(p.verdi));
     }
+    if (alfabetisk) {
+        std::stable_sort(poster.begin(), poster.end(), [](const Post& a, const Post& b) {
+            return a.verdi->text(0).localeAwareCompare(b.verdi->text(0)) < 0;
+        });
+        for (const Post& p : poster)
+            liste_->addTopLevelItem(p.verdi);
+    } else {
+        for (const Post& p : poster)
+            p.gruppe->addChild(p.verdi);
+    }
+    oppdaterSynlighet();
     liste_->expandAll();
+}
+
+void CFilInfoWnd::settGruppeSynlig(QTreeWidgetItem* gruppe, bool synlig)
+{
+    gruppe->setData(0, Qt::UserRole + 1, synlig);
+}
+
+void CFilInfoWnd::oppdaterSynlighet()
+{
+    for (const Post& p : poster_) {
+        const bool synlig = p.gruppe->data(0, Qt::UserRole + 1).toBool();
+        p.gruppe->setHidden(alfabetiskVist_ || !synlig);
+        p.verdi->setHidden(alfabetiskVist_ && !synlig);
+    }
 }
 
 void CFilInfoWnd::Tom()
 {
-    for (int g = 0; g < liste_->topLevelItemCount(); ++g)
-        liste_->topLevelItem(g)->setHidden(true);
+    for (const Post& p : poster_)
+        settGruppeSynlig(p.gruppe, false);
+    oppdaterSynlighet();
     vistFil_.clear();
     beskrivelse_->clear();
 }
 
 bool CFilInfoWnd::ErTom() const
 {
-    for (int g = 0; g < liste_->topLevelItemCount(); ++g)
-        if (!liste_->topLevelItem(g)->isHidden())
+    for (const Post& p : poster_)
+        if (p.gruppe->data(0, Qt::UserRole + 1).toBool())
             return false;
     return true;
 }
 
 QString CFilInfoWnd::Verdi(const QString& egenskap) const
 {
-    for (int g = 0; g < liste_->topLevelItemCount(); ++g) {
-        QTreeWidgetItem* gr = liste_->topLevelItem(g);
-        for (int i = 0; i < gr->childCount(); ++i)
-            if (gr->child(i)->text(0) == egenskap)
-                return gr->child(i)->text(1);
-    }
+    for (const Post& p : poster_)
+        if (p.verdi->text(0) == egenskap)
+            return p.verdi->text(1);
     return {};
 }
 
@@ -183,10 +207,15 @@ void CFilInfoWnd::VisFilInfo(const std::u16string& sti)
         return;
     }
     Tom();
-    if (QTreeWidgetItem* g = liste_->topLevelItem(0)) {
-        g->setHidden(false);
-        for (int i = 0; i < 3 && i < g->childCount(); ++i)
-            g->child(i)->setText(1, QStringLiteral("Oppdaterer..."));
+    // The first group's three names until the values come.
+    if (!poster_.empty()) {
+        QTreeWidgetItem* forste = poster_.front().gruppe;
+        settGruppeSynlig(forste, true);
+        int n = 0;
+        for (const Post& p : poster_)
+            if (p.gruppe == forste && n++ < 3)
+                p.verdi->setText(1, QStringLiteral("Oppdaterer..."));
+        oppdaterSynlighet();
     }
     if (!ErSynlig())
         ShowPane(true);
@@ -232,15 +261,13 @@ bool LesFilInfo(const std::u16string& sti, FilInfoVerdier& v)
 
 void CFilInfoWnd::Fyll(const FilInfoVerdier& v)
 {
-    for (int g = 0; g < liste_->topLevelItemCount(); ++g)
-        liste_->topLevelItem(g)->setHidden(false);
+    for (const Post& p : poster_)
+        settGruppeSynlig(p.gruppe, true);
+    oppdaterSynlighet();
     const auto sett = [this](const QString& e, const QString& verdi) {
-        for (int g = 0; g < liste_->topLevelItemCount(); ++g) {
-            QTreeWidgetItem* gr = liste_->topLevelItem(g);
-            for (int i = 0; i < gr->childCount(); ++i)
-                if (gr->child(i)->text(0) == e)
-                    gr->child(i)->setText(1, verdi);
-        }
+        for (const Post& p : poster_)
+            if (p.verdi->text(0) == e)
+                p.verdi->setText(1, verdi);
     };
     sett(QStringLiteral("Navn"), fiQ(v.navn));
     sett(QStringLiteral("Sti"), fiQ(v.sti));

@@ -6,6 +6,7 @@
 #include <QtWidgets/QTreeWidget>
 
 #include <string>
+#include <vector>
 
 #include "CKovlaDockablePane.h"
 
@@ -52,6 +53,7 @@ public:
     QString Verdi(const QString& egenskap) const;
     bool ErTom() const;
     QTreeWidget* Liste() const { return liste_; }
+    QAction* Alfabetisk() const { return alfabetisk_; }
 
     void PanelVist() override;
 
@@ -61,6 +63,17 @@ protected:
 private:
     QTreeWidgetItem* egenskap(QTreeWidgetItem* gruppe, const QString& navn, const QString& beskrivelse);
     void sorter(bool alfabetisk);
+    // A group is shown while it has a file's values (or is being filled).
+    static void settGruppeSynlig(QTreeWidgetItem* gruppe, bool synlig);
+    void oppdaterSynlighet();
+
+    // Every property with its group, in the order they were made in.
+    struct Post {
+        QTreeWidgetItem* verdi;
+        QTreeWidgetItem* gruppe;
+    };
+    std::vector<Post> poster_;
+    bool alfabetiskVist_ = false;
 
     QToolBar* bar_ = nullptr;
     QAction* alfabetisk_ = nullptr;

@@ -25,6 +25,7 @@
 #include <utility>
 
 #include "CKovlaDoc.h"
+#include "CMainFrame.h"
 #include "CLagAdmin.h"
 #include "CTirbo.h"
 #include "GH_Tegner.h"
@@ -52,6 +53,7 @@
 #include "Uttrekksomriss.h"
 #include "Avdekket.h"
 #include "ZoomPanorer.h"
+#include "Hoydevisning.h"
 #include "Mottakere.h"
 #include "VisVariabler.h"
 
@@ -602,7 +604,7 @@ void CKovlaView::PanorerRetning(int32_t tast)
     SettVisning(paaFlate([tast](cTegneflate& f) { ViPanorerRetning(f, tast); }), true);
 }
 
-bool CKovlaView::ForrigeVindu()
+bool CKovlaView::ForrigeVindu(bool iJobb)
 {
     const auto post = historikk_.Forrige();
     if (!post)
@@ -610,11 +612,11 @@ bool CKovlaView::ForrigeVindu()
     cVisning v = HentVisning();
     v.SettSentrum(post->ost, post->nord);
     v.SettMeterPerPiksel(post->faktor * 0.0254 / 96.0);
-    SettVisning(v, false);
+    SettVisning(v, false, iJobb);
     return true;
 }
 
-bool CKovlaView::NesteVindu()
+bool CKovlaView::NesteVindu(bool iJobb)
 {
     const auto post = historikk_.Neste();
     if (!post)
@@ -622,7 +624,7 @@ bool CKovlaView::NesteVindu()
     cVisning v = HentVisning();
     v.SettSentrum(post->ost, post->nord);
     v.SettMeterPerPiksel(post->faktor * 0.0254 / 96.0);
-    SettVisning(v, false);
+    SettVisning(v, false, iJobb);
     return true;
 }
 
@@ -725,6 +727,8 @@ void CKovlaView::tegnJobb(std::optional<QPoint> pan)
         return;
     HL_StatusNormal(u"");
     settBilde(std::move(bilde), v, true);
+    // An open side view follows the window.
+    ViHoydevinduEtterTegning();
 }
 
 void CKovlaView::tegnBaser(QImage& bilde, const cVisning& v, std::function<bool()> avbrutt,
@@ -1045,6 +1049,17 @@ void CKovlaView::keyPressEvent(QKeyEvent* e)
         break;
     }
     default:
+        if (const QString t = e->text(); t.size() == 1 && t[0].isPrint() && !t[0].isSpace()) {
+            // A menu's letter typed in the map opens that menu.
+            const QChar c = t[0].toUpper();
+            if (c.isLetter() && CMainFrame::Menybokstaver().contains(c)) {
+                sisteTast_ = -1;
+                if (const VinduId hoved = HentHovedvinduHandle(); hoved != kIngenVindu)
+                    pq::sendMessage(static_cast<pq::WindowId>(hoved), kmsg::WM_USER + 42, c.unicode(), e->count());
+                return;
+            }
+            HentKovlaUi().Pip(PipType::Advarsel);
+        }
         QWidget::keyPressEvent(e);
     }
 }

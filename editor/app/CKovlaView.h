@@ -83,9 +83,10 @@ public:
     // Half a window in the direction of the key (37 left, 38 up, 39 right,
     // 40 down).
     void PanorerRetning(int32_t tast);
-    // Steps in the history; false when there is nothing that way.
-    bool ForrigeVindu();
-    bool NesteVindu();
+    // Steps in the history; false when there is nothing that way. With
+    // iJobb the window is drawn inside the running job.
+    bool ForrigeVindu(bool iJobb = false);
+    bool NesteVindu(bool iJobb = false);
 
     void HuskVindu();
     cVindushistorikk& Historikk() { return historikk_; }

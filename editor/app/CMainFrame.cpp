@@ -1,4 +1,5 @@
 #include "CMainFrame.h"
+#include "KovlaArbeidsliste.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QMouseEvent>
@@ -639,6 +640,12 @@ bool CMainFrame::FullforRammen()
     return true;
 }
 
+QString CMainFrame::Menybokstaver()
+{
+    const CMainFrame* f = KovlaApp().Hovedvindu();
+    return f && !f->gavloModus_ ? QStringLiteral("FLIVTUESNKH") : QString();
+}
+
 QAction* CMainFrame::Utvalgsknapp(uint32_t id) const
 {
     return id == kUtvalgUnion ? utvalgsknapper_[0] : id == kUtvalgSnitt ? utvalgsknapper_[1] : nullptr;
@@ -691,6 +698,8 @@ std::optional<bool> CMainFrame::kommandomerke(uint32_t id) const
     case 32832: return HoydeVisning().Modus() == ViHoydemodus::Snitt;
     case 33175: return HoydeVisning().Modus() == ViHoydemodus::Side;
     case 33202: return HoydeVisning().TreD();
+    // Checked while the work-list window exists.
+    case 33179: return HentArbeidslisteVindu() != nullptr;
     case 12479: {
         // Drawing with the foreground layer's command file, when it has one.
         const LagPeker lag = doc_.LagAdmin().Framgrunn();

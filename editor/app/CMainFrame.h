@@ -81,6 +81,9 @@ public:
     bool Lukker() const { return lukker_; }
     bool MenyerPaa() const { return menyerPaa_; }
 
+    // The letters that open a top menu when typed in the map view; none in
+    // central-database mode.
+    static QString Menybokstaver();
     // Refreshes the enabled and checked states of the actions.
     void OppdaterKommandotilstander();
     QAction* Handling(uint32_t id) const;

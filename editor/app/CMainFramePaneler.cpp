@@ -2,6 +2,8 @@
 // commands that reach them.
 #include "CMainFrame.h"
 
+#include <QtCore/QPointer>
+
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
 #include <QtWidgets/QHBoxLayout>
@@ -206,9 +208,10 @@ void CMainFrame::lagPaneler()
             KjorWebEgenskaperKommando(id);
     };
     filliste_->TegnPaaNytt = [this] {
-        pq::postToUiThread([this] {
-            if (view_)
-                view_->KoTegning();
+        // The frame may be gone (the program ended) before the call runs.
+        pq::postToUiThread([meg = QPointer<CMainFrame>(this)] {
+            if (meg && meg->view_)
+                meg->view_->KoTegning();
         });
     };
 }

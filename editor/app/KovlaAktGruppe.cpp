@@ -311,6 +311,17 @@ void agVisAktuell()
 void InstallerAktGruppeVert(CKovlaView* view)
 {
     AktGruppe().SettVert(view ? &agVert() : nullptr);
+    // After a write that failed, the current group as the file has it.
+    HL_SettEtterSkrivefeil([] {
+        cAktGruppe& akt = AktGruppe();
+        if (!akt.ErGyldig())
+            return;
+        if (!akt.LesGruppe())
+            akt.Nullstill();
+        akt.Oppdater();
+        akt.VisInfo(false);
+        agVert().OppdaterSkjerm();
+    });
     // The pointing and snapping tolerances in terrain units follow the view.
     ViSettMaalestokkKilde(view ? +[]() -> double {
         CKovlaView* v = KovlaApp().View();

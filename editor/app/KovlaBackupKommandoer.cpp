@@ -119,15 +119,8 @@ void hentBackupJobb()
     });
     if (svar != plat::qt::dialog::Ok || valgt.empty())
         return;
+    // The dialog has checked the choice before it closed.
     const cGjenopprettPlan plan = LagGjenopprettPlan(valgt);
-    const cGjenopprettSpor spor{
-        [](const std::u16string& t) { plat::notify({plat::NotifyKind::Error, u"ZOZO-Skimra", t}); },
-        [](const std::u16string& t) {
-            return plat::notify({plat::NotifyKind::Question, u"ZOZO-Skimra", t, plat::NotifyButtons::OkCancel,
-                                 plat::NotifyAnswer::Ok}) == plat::NotifyAnswer::Ok;
-        }};
-    if (!SjekkGjenopprettPlan(plan, admin, spor))
-        return;
     const cGjenopprettResultat r = GjenopprettFraBackup(plan, admin, motor, o);
     HentKovlaUi().PostMelding(HentHovedvinduHandle(), kmsg::WM_USER + 52, 0, 0);
     if (!r.ikkeHentet.empty())
@@ -151,7 +144,10 @@ void kommandoHentBackup()
 KommandoFunk KovlaBackupHandler(uint32_t id)
 {
     switch (id) {
-    case kBackupTa: return &kommandoTaBackup;
+    // The menu's and the two buttons' ids.
+    case kBackupTa:
+    case 33611:
+    case 33612: return &kommandoTaBackup;
     case kBackupHent: return &kommandoHentBackup;
     default: return nullptr;
     }

@@ -133,20 +133,28 @@ void tegnMinus()
     if (view())
         view()->ZoomInnUt(false);
 }
+// The earlier drawings stop; the new window is made and drawn in a drawing
+// job of the name.
+void tegneJobb(std::u16string_view navn, void (*kropp)(CKovlaView&))
+{
+    CKovlaView* v = view();
+    if (!v)
+        return;
+    AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
+    StartLangJobb(navn, LJ_TEGNING, static_cast<VinduId>(v->Handle()), [v, kropp] { kropp(*v); },
+                  MakroJobbFlagg());
+}
 void tegnHeleBasen()
 {
-    if (view())
-        view()->ZoomTilAlleData(false);
+    tegneJobb(u"Tegn base", [](CKovlaView& v) { v.ZoomTilAlleData(true); });
 }
 void tegnForrige()
 {
-    if (view())
-        view()->ForrigeVindu();
+    tegneJobb(u"Tegn forrige", [](CKovlaView& v) { v.ForrigeVindu(true); });
 }
 void tegnNeste()
 {
-    if (view())
-        view()->NesteVindu();
+    tegneJobb(u"Tegn neste", [](CKovlaView& v) { v.NesteVindu(true); });
 }
 // Half a window along the window's edges, as the arrow key would.
 void panorer(int32_t tast)
@@ -186,10 +194,8 @@ bool skrivInnspilling(const std::u16string& sti)
         }
     }
     std::error_code ec;
-    if (ok) {
-        std::filesystem::rename(tmp, maal, ec);
-        ok = !ec;
-    }
+    // Flushed to disk before the rename makes it the macro, the folder after.
+    ok = ok && UT_ErstattFil(tmp, maal) == 0;
     if (!ok) {
         std::filesystem::remove(tmp, ec);
         // SkrivMakroTekst emptied them: the lines come back.
@@ -512,8 +518,8 @@ void hjelpOmKovla()
     }
     std::vector<std::u16string> bibliotek = {UT_Fmt(u"Basert på KOVLA, versjon  %s", MakroVersjon()), tirbo};
     if (CMainFrame* f = KovlaApp().Hovedvindu()) {
-        bibliotek.push_back(UT_Fmt(u"RVTRANS versjon %s", f->Transformasjon().Versjon()));
-        bibliotek.push_back(UT_Fmt(u"     - %s", f->Transformasjon().Informasjon()));
+        for (auto& l : f->Transformasjon().Versjonslinjer())
+            bibliotek.push_back(std::move(l));
     }
     // The geoid file only where it is (an installation may lack it).
     if (CMainFrame* f = KovlaApp().Hovedvindu()) {

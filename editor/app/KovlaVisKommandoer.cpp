@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <QtCore/QPointer>
+
 #include "AppVerktoy.h"
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
@@ -65,7 +67,10 @@ void visOppsett()
     if (endret) {
         AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
         if (CKovlaView* v = KovlaApp().View())
-            pq::postToUiThread([v] { v->KoTegning(); });
+            pq::postToUiThread([meg = QPointer<CKovlaView>(v)] {
+                if (meg)
+                    meg->KoTegning();
+            });
     }
     SignalerMakro();
 }

@@ -39,12 +39,10 @@ bool ltErKomfil(const std::u16string* navn)
 }
 } // namespace
 
-CLagListeViewTree::CLagListeViewTree(QWidget* forelder) : QTreeWidget(forelder)
+CLagListeViewTree::CLagListeViewTree(QWidget* forelder) : CViewTree(forelder)
 {
     setHeaderHidden(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    // Its macro lines: one per entry, the entry's text and whether chosen.
-    SettTreRolle(this, true);
     SettModus(1);
     // In the pane a layer opened or closed by the user stays so across
     // refills (by the layer's unique name); the fill's own opening does not
@@ -77,6 +75,8 @@ QTreeWidgetItem* CLagListeViewTree::LeggTilLag(cDatalag* lag)
     p->setText(0, ltQ(lag ? lag->Navn() : std::u16string()));
     p->setData(0, kLtLagRolle, QVariant::fromValue(static_cast<void*>(lag)));
     p->setData(0, kLtTypeRolle, -1);
+    if (lag)
+        MerkLag(p, lag->Navn(), lag->HentVisningsnavn());
     // Entries are dragged, never dropped into: the list stays flat.
     p->setFlags((p->flags() | Qt::ItemIsDragEnabled) & ~Qt::ItemIsDropEnabled & ~Qt::ItemIsUserCheckable);
     return p;
@@ -108,12 +108,11 @@ int CLagListeViewTree::OverlayFor(const QTreeWidgetItem* post)
     return post ? post->data(0, kLtOverlayRolle).toInt() : 0;
 }
 
-void CLagListeViewTree::settSjekk(QTreeWidgetItem* post, bool sjekket)
+void CLagListeViewTree::SettSjekk(QTreeWidgetItem* post, bool sjekket)
 {
     if (modus_ == 2)
         return;
-    post->setFlags(post->flags() | Qt::ItemIsUserCheckable);
-    post->setCheckState(0, sjekket ? Qt::Checked : Qt::Unchecked);
+    CViewTree::SettSjekk(post, sjekket);
 }
 
 QTreeWidgetItem* CLagListeViewTree::settInnElement(QTreeWidgetItem* forelder, const std::u16string& kort,
@@ -138,6 +137,7 @@ QTreeWidgetItem* CLagListeViewTree::settInnElement(QTreeWidgetItem* forelder, co
 
 void CLagListeViewTree::FyllLagTre(CLagAdmin& admin, const cDatalag* valgt, const std::u16string* filnavn)
 {
+    admin_ = &admin;
     setUpdatesEnabled(false);
     clearSelection();
     clear();
@@ -171,6 +171,7 @@ QTreeWidgetItem* CLagListeViewTree::LagTilListe(CLagAdmin& admin, cDatalag* lag,
     lp->setData(0, kLtLagRolle, QVariant::fromValue(static_cast<void*>(lag)));
     lp->setData(0, kLtTypeRolle, -1);
     lp->setData(0, kLtIdRolle, ltQ(lag->Id()));
+    MerkLag(lp, lag->Navn(), lag->HentVisningsnavn());
     lp->setToolTip(0, lp->text(0));
     lp->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
     lp->setFlags((lp->flags() | Qt::ItemIsDragEnabled) & ~Qt::ItemIsDropEnabled);
@@ -179,11 +180,11 @@ QTreeWidgetItem* CLagListeViewTree::LagTilListe(CLagAdmin& admin, cDatalag* lag,
         bool eks = antall < kLtMaksEkspandert;
         HentEkspandert(lag->Id(), eks);
         lp->setExpanded(eks);
-        settSjekk(lp, lag->SkalTegnes());
+        SettSjekk(lp, lag->SkalTegnes());
     } else {
-        settSjekk(lp, false);
+        SettSjekk(lp, false);
         if (valgt && !filnavn) {
-            settSjekk(lp, true);
+            SettSjekk(lp, true);
             vist_ = lp;
         }
     }
@@ -192,11 +193,11 @@ QTreeWidgetItem* CLagListeViewTree::LagTilListe(CLagAdmin& admin, cDatalag* lag,
         QTreeWidgetItem* kp = settInnElement(lp, ltKortNavn(lag->Komfil()), lag->Komfil(), kKommandofil, modus_ == 1);
         cLagTegneoppsett aktive, passive;
         lag->HentTegneoppsett(aktive, passive);
-        settSjekk(kp, modus_ == 0 ? aktive.MedKom : false);
+        SettSjekk(kp, modus_ == 0 ? aktive.MedKom : false);
         if (valgt && !filnavn)
-            settSjekk(kp, true);
+            SettSjekk(kp, true);
         if (valgt && ltErKomfil(filnavn)) {
-            settSjekk(kp, true);
+            SettSjekk(kp, true);
             if (modus_ == 1) {
                 lp->setExpanded(true);
                 vist_ = kp;
@@ -211,12 +212,12 @@ QTreeWidgetItem* CLagListeViewTree::LagTilListe(CLagAdmin& admin, cDatalag* lag,
         const LC_FILADM* dig = admin.DigitaliseringsFil();
         for (LC_FILADM* f : DatalagFiler(lag->Base())) {
             QTreeWidgetItem* fp = settInnElement(lp, ltKortNavn(f->Navn), f->Navn, kDatafil, false);
-            settSjekk(fp, false);
+            SettSjekk(fp, false);
             if (modus_ == 1 && valgt) {
                 if (!filnavn) {
-                    settSjekk(fp, true);
+                    SettSjekk(fp, true);
                 } else if (UT_SammenlignI(f->Navn, *filnavn) == 0 || UT_SammenlignI(ltKortNavn(f->Navn), *filnavn) == 0) {
-                    settSjekk(fp, true);
+                    SettSjekk(fp, true);
                     lp->setExpanded(true);
                     vist_ = fp;
                 }
@@ -241,15 +242,23 @@ QTreeWidgetItem* CLagListeViewTree::LagTilListe(CLagAdmin& admin, cDatalag* lag,
     return lp;
 }
 
-bool CLagListeViewTree::LagMedNavnTilListe(CLagAdmin& admin, std::u16string_view visningsnavn)
+bool CLagListeViewTree::LagMedNavnTilListe(CLagAdmin& admin, std::u16string_view navn)
 {
-    // The name as the items show it, " (Framgrunn)" or " (Bakgrunn)" too.
+    // By the name, else by the name as the items show it (" (Framgrunn)" or
+    // " (Bakgrunn)" too).
+    LagPeker lag = admin.FinnLagMedVisningsnavn(navn);
     for (const LagPeker& l : admin.AlleLag())
-        if (l->HentVisningsnavn() == visningsnavn) {
-            LagTilListe(admin, l.get(), false, nullptr);
-            return true;
-        }
-    return false;
+        if (!lag && l->HentVisningsnavn() == navn)
+            lag = l;
+    if (!lag)
+        return false;
+    LagTilListe(admin, lag.get(), false, nullptr);
+    return true;
+}
+
+bool CLagListeViewTree::LeggTilLagMedNavn(std::u16string_view navn)
+{
+    return admin_ && LagMedNavnTilListe(*admin_, navn);
 }
 
 cDatalag* CLagListeViewTree::HentValgtLag() const
@@ -296,7 +305,7 @@ void CLagListeViewTree::SettSjekkForBarn(QTreeWidgetItem* post, bool sjekket)
     if (!post)
         return;
     for (int i = 0; i < post->childCount(); ++i)
-        settSjekk(post->child(i), sjekket);
+        SettSjekk(post->child(i), sjekket);
 }
 
 bool CLagListeViewTree::SettAktiv(const QTreeWidgetItem* post, cDatalag& lag, bool aktiv)
@@ -327,7 +336,7 @@ void CLagListeViewTree::SjekkForgrunnKomfil(const cDatalag& forgrunn)
         if (TypeFor(lp->child(i)) == kKommandofil) {
             cLagTegneoppsett aktive, passive;
             forgrunn.HentTegneoppsett(aktive, passive);
-            settSjekk(lp->child(i), aktive.MedKom);
+            SettSjekk(lp->child(i), aktive.MedKom);
         }
 }
 

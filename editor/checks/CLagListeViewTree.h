@@ -4,7 +4,7 @@
 // (check marks that show what is drawn), 1 choosing (check boxes to pick
 // files, e.g. to close them), 2 administration (layers only, dragged onto
 // one another to reorder).
-#include <QtWidgets/QTreeWidget>
+#include "CViewTree.h"
 
 #include <functional>
 #include <map>
@@ -14,7 +14,7 @@
 class CLagAdmin;
 class cDatalag;
 
-class CLagListeViewTree : public QTreeWidget {
+class CLagListeViewTree : public CViewTree {
 public:
     explicit CLagListeViewTree(QWidget* forelder = nullptr);
 
@@ -34,8 +34,12 @@ public:
     void FyllLagTre(CLagAdmin& admin, const cDatalag* valgt, const std::u16string* filnavn);
     // Adds one layer with its children; null when the layer is not listed.
     QTreeWidgetItem* LagTilListe(CLagAdmin& admin, cDatalag* lag, bool valgt, const std::u16string* filnavn);
-    // Adds the layer of that display name, unchosen; false when none.
-    bool LagMedNavnTilListe(CLagAdmin& admin, std::u16string_view visningsnavn);
+    // Adds the layer of that name or display name, unchosen; false when
+    // none has it.
+    bool LagMedNavnTilListe(CLagAdmin& admin, std::u16string_view navn);
+    // The administration the layers-only form adds from in a macro (the
+    // fill sets it too).
+    void SettLagAdmin(CLagAdmin* admin) { admin_ = admin; }
     // Appends an entry for the layer (its name), not chosen (mode 2).
     QTreeWidgetItem* LeggTilLag(cDatalag* lag);
 
@@ -57,6 +61,9 @@ public:
     QTreeWidgetItem* FinnLag(const cDatalag* lag, int* posisjon) const;
     int AntallLag() const { return topLevelItemCount(); }
     void SettSjekkForBarn(QTreeWidgetItem* post, bool sjekket);
+    // No check in the layers-only form.
+    void SettSjekk(QTreeWidgetItem* post, bool sjekket) override;
+    bool HarSjekkbokser() const override { return modus_ == 1; }
     // Sets the active byte of a drawing group's (kind 2) or object's (kind
     // 3) item in the layer's rules; false for other items or when the rules
     // no longer have it.
@@ -78,11 +85,12 @@ public:
 
 protected:
     void dropEvent(QDropEvent* e) override;
+    bool BareLag() const override { return modus_ == 2; }
+    bool LeggTilLagMedNavn(std::u16string_view navn) override;
 
 private:
     QTreeWidgetItem* settInnElement(QTreeWidgetItem* forelder, const std::u16string& kort,
                                     const std::u16string& full, int type, bool forst);
-    void settSjekk(QTreeWidgetItem* post, bool sjekket);
 
     int modus_ = 1;
     bool overlay_ = true;
@@ -91,5 +99,6 @@ private:
     bool merkDigFil_ = true;
     std::map<std::u16string, bool> ekspandert_;
     QTreeWidgetItem* vist_ = nullptr;
+    CLagAdmin* admin_ = nullptr;
     bool fyller_ = false;
 };

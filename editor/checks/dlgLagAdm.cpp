@@ -10,7 +10,6 @@
 #include "CLagListeViewTree.h"
 #include "KovlaUi.h"
 #include "MakroTilstand.h"
-#include "UT_Tekst.h"
 #include "UiThread.h"
 
 namespace {
@@ -22,6 +21,7 @@ dlgLagAdm::dlgLagAdm(CLagAdmin& admin, QWidget* forelder) : cKovlaDialog(forelde
     setWindowTitle(QStringLiteral("Administrasjon av datalag"));
     tre_ = new CLagListeViewTree(this);
     tre_->SettModus(2);
+    tre_->SettLagAdmin(&admin);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     auto* avbryt = new QPushButton(QStringLiteral("Avbryt"), this);
     auto* opp = new QPushButton(QStringLiteral("Opp"), this);
@@ -50,24 +50,11 @@ void dlgLagAdm::OnInitDialog()
 {
     cKovlaDialog::OnInitDialog();
     rekkefolge_.clear();
-    if (MakroKjorer()) {
-        // The macro's list, in its order; its lines then choose the entries.
-        std::vector<MakroParameter> p = HentMakroParametere();
-        for (const MakroParameter& m : p) {
-            if (UT_SammenlignI(m.nokkel, u"Lagliste") != 0)
-                break;
-            std::u16string navn = m.verdi;
-            if (navn.size() >= 2 && (navn.ends_with(u" 0") || navn.ends_with(u" 1")))
-                navn.resize(navn.size() - 2);
-            if (navn.size() >= 2 && navn.front() == u'"' && navn.back() == u'"')
-                navn = navn.substr(1, navn.size() - 2);
-            if (const LagPeker l = admin_.FinnLagMedVisningsnavn(navn))
-                rekkefolge_.push_back(l.get());
-        }
-    } else {
+    // In a macro the list starts empty: its lines add the layers they name,
+    // in their order.
+    if (!MakroKjorer())
         for (const LagPeker& l : admin_.AlleLag())
             rekkefolge_.push_back(l.get());
-    }
     fyll();
     LeggTilDialogKontroll(kLaTre, u"Lagliste");
     SpillAvKontroller();

@@ -399,7 +399,11 @@ void dlgRedHode::onOk()
                 if (l.compare(0, 8, u"...ENHET") == 0)
                     std::replace(l.begin(), l.end(), u',', u'.');
             RedSkrivLinjer(*base, linjer);
-            base->LC_WxGr(LC_SKRIV_NAA);
+            try {
+                base->LC_WxGr(LC_SKRIV_NAA);
+            } catch (const CTirboFilFeil&) {
+                // Reported: the head is as the file has it, and the dialog closes.
+            }
         }
     }
     dlgKovlaEditor::onOk();

@@ -93,8 +93,14 @@ void CRapportFil::Skriv(std::u16string_view tekst)
     if (m_fd < 0)
         return;
     const std::string utf8 = UT_TilUtf8(tekst);
+    // An append is whole or not there: one cut short (a full disk) is taken
+    // back, so that the report never ends in half a line.
+    const off_t for_ = ::lseek(m_fd, 0, SEEK_END);
     if (!skrivAlt(m_fd, utf8.data(), utf8.size())) {
-        meldFeil(m_rapport, errno, kAapneEtikett);
+        const int feil = errno;
+        if (for_ >= 0)
+            ::ftruncate(m_fd, for_);
+        meldFeil(m_rapport, feil, kAapneEtikett);
         Lukk();
     }
 }

@@ -279,6 +279,18 @@ void dlgFilBackupHent::onOk()
         liste_->setFocus();
         return;
     }
+    // A file that cannot or should not be restored keeps the dialog open,
+    // so that the user can choose again.
+    const cGjenopprettSpor spor{
+        [](const std::u16string& t) { plat::notify({plat::NotifyKind::Error, u"ZOZO-Skimra", t}); },
+        [](const std::u16string& t) {
+            return plat::notify({plat::NotifyKind::Question, u"ZOZO-Skimra", t, plat::NotifyButtons::OkCancel,
+                                 plat::NotifyAnswer::Ok}) == plat::NotifyAnswer::Ok;
+        }};
+    if (!SjekkGjenopprettPlan(plan, admin_, spor)) {
+        liste_->setFocus();
+        return;
+    }
     cKovlaDialog::onOk();
 }
 

@@ -7,6 +7,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
 
+#include "CViewTree.h"
 #include "QtTekst.h"
 #include "CTirbo.h"
 #include "Innstillinger.h"
@@ -32,7 +33,7 @@ std::u16string stFraQt(const QVariant& v)
 } // namespace
 
 dlgFilSteng::dlgFilSteng(CLagAdmin& admin, LagPeker lag, std::u16string fil, QWidget* forelder)
-    : cKovlaDialog(forelder), admin_(admin), lag_(std::move(lag)), fil_(std::move(fil)), tre_(new QTreeWidget(this)),
+    : cKovlaDialog(forelder), admin_(admin), lag_(std::move(lag)), fil_(std::move(fil)), tre_(new CViewTree(this)),
       framgrunn_(new QCheckBox(QStringLiteral("Framgrunn"), this)),
       bakgrunn_(new QCheckBox(QStringLiteral("Bakgrunn"), this)), alle_(new QCheckBox(QStringLiteral("Alle"), this)),
       slettIndeks_(new QCheckBox(QStringLiteral("Slett indeksfiler"), this)),
@@ -78,6 +79,7 @@ void dlgFilSteng::fyllTre()
     for (const LagPeker& l : admin_.AlleLag()) {
         auto* lagPost = new QTreeWidgetItem(tre_, {TilQString(l->HentVisningsnavn())});
         lagPost->setData(0, Qt::UserRole, TilQString(l->Id()));
+        CViewTree::MerkLag(lagPost, l->Navn(), l->HentVisningsnavn());
         lagPost->setFlags(lagPost->flags() | Qt::ItemIsUserCheckable);
         const bool valgtLag = lag_ && l == lag_ && fil_.empty();
         lagPost->setCheckState(0, valgtLag ? Qt::Checked : Qt::Unchecked);
@@ -116,6 +118,7 @@ void dlgFilSteng::OnInitDialog()
     Registrer(framgrunn_, kStFramgrunn, u"AlleFramgrunn");
     Registrer(bakgrunn_, kStBakgrunn, u"AlleBakgrunn");
     Registrer(alle_, kStAlle, u"AlleLag");
+    Registrer(tre_, kStTre, u"Lagliste");
     Registrer(slettIndeks_, kStSlettIndeks, u"SlettIndeks");
     rens_->setEnabled(false);
     const LagPeker fg = admin_.Framgrunn();

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "CLagAdmin.h"
+#include "CViewTree.h"
 #include "cKovlaDialog.h"
 
 class QCheckBox;
-class QTreeWidget;
+
 class QTreeWidgetItem;
 
 class dlgFilSteng : public cKovlaDialog {
@@ -15,7 +16,7 @@ public:
     // The layer and the file to check at the start (none: nothing).
     dlgFilSteng(CLagAdmin& admin, LagPeker lag, std::u16string fil, QWidget* forelder);
 
-    QTreeWidget* Tre() const { return tre_; }
+    CViewTree* Tre() const { return tre_; }
     QCheckBox* Framgrunn() const { return framgrunn_; }
     QCheckBox* Bakgrunn() const { return bakgrunn_; }
     QCheckBox* Alle() const { return alle_; }
@@ -38,7 +39,7 @@ private:
     CLagAdmin& admin_;
     LagPeker lag_;
     std::u16string fil_;
-    QTreeWidget* tre_;
+    CViewTree* tre_;
     QCheckBox* framgrunn_;
     QCheckBox* bakgrunn_;
     QCheckBox* alle_;

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "CTirbo.h"
+#include "UT_Sti.h"
 
 namespace fs = std::filesystem;
 
@@ -113,23 +114,7 @@ bool Gavlo_SkrivAvtrykk(const fs::path& datafil)
     base.LC_SetGavloModus(modus);
     base.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
 
-    const fs::path maal = Gavlo_AvtrykkFil(datafil);
-    fs::path ny = maal;
-    ny += ".ny";
-    {
-        std::ofstream ut(ny, std::ios::binary | std::ios::trunc);
-        ut << tekst;
-        ut.flush();
-        if (!ut)
-            return false;
-    }
-    std::error_code ec;
-    fs::rename(ny, maal, ec);
-    if (ec) {
-        fs::remove(ny, ec);
-        return false;
-    }
-    return true;
+    return UT_SkrivHelFil(Gavlo_AvtrykkFil(datafil), tekst) == 0;
 }
 
 std::optional<GavloAvtrykk> Gavlo_LesAvtrykk(const fs::path& datafil)

@@ -50,6 +50,7 @@
 #include "ZdpTaskAreaOfInterest.h"
 #include "ZdvGeodataXMLFile.h"
 #include "ZqServerName.h"
+#include "UT_Sti.h"
 
 namespace fs = std::filesystem;
 
@@ -738,9 +739,12 @@ bool Gavlo_SkrivUtsnitt(const fs::path& fil, int16_t koordsys, const std::vector
     HentOmraade o;
     o.Fra(ost.data(), nord.data(), ost.size());
     CTirbo t;
-    const std::u16string navn = fil.u16string();
+    // Made beside the file and renamed into place when whole: an old area
+    // file stays as it was until then.
+    const fs::path bygg = fil.parent_path() / (".ny-" + fil.filename().string());
+    const std::u16string navn = bygg.u16string();
     std::error_code ec;
-    fs::remove(fil, ec);
+    fs::remove(bygg, ec);
     if (!t.HO_New(navn, koordsys, 0.0, 0.0, 0.001, 0.001, 0.001, o.minOst, o.minNord, o.maxOst, o.maxNord))
         return false;
     int16_t status = 0;
@@ -780,7 +784,10 @@ bool Gavlo_SkrivUtsnitt(const fs::path& fil, int16_t koordsys, const std::vector
             t.LC_WxGr(LC_SKRIV_NAA);
         }
     }
-    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+    ok = ok && UT_ErstattFil(bygg, fil) == 0;
+    if (!ok)
+        fs::remove(bygg, ec);
     return ok;
 }
 

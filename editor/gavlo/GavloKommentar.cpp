@@ -4,6 +4,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "UT_Sti.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -141,19 +143,7 @@ void Gavlo_LesKommentar(const fs::path& mappe, GavloKommentar& k)
 
 bool Gavlo_SkrivKommentar(const fs::path& mappe, const GavloKommentar& k)
 {
-    const fs::path ny = mappe / "Kommentar.dat.ny";
     const std::vector<uint8_t> b = Kommentar_TilBytes(k);
-    {
-        std::ofstream ut(ny, std::ios::binary | std::ios::trunc);
-        if (!ut)
-            return false;
-        ut.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-        if (!ut.flush())
-            return false;
-    }
-    std::error_code ec;
-    fs::rename(ny, mappe / "Kommentar.dat", ec);
-    if (ec)
-        fs::remove(ny, ec);
-    return !ec;
+    return UT_SkrivHelFil(mappe / "Kommentar.dat",
+                          std::string_view(reinterpret_cast<const char*>(b.data()), b.size())) == 0;
 }

@@ -30,6 +30,7 @@
 #include "ZdiSpatialReferenceSystem.h"
 #include "ZdiTransaction.h"
 #include "ZdpTask.h"
+#include "UT_Sti.h"
 
 namespace fs = std::filesystem;
 
@@ -570,7 +571,7 @@ bool GavloLagring::Kjor(std::u16string_view regler)
             continue;
         // Nothing sent for the file: the fetch's map stays.
         if (tatt && fs::file_size(ny, ec) > 0 && !ec)
-            fs::rename(ny, fs::path(d.fil).replace_extension(".SNR"), ec);
+            UT_ErstattFil(ny, fs::path(d.fil).replace_extension(".SNR"));
         else
             fs::remove(ny, ec);
     }

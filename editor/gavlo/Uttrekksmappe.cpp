@@ -13,6 +13,7 @@
 #include "UT_Tegnsett.h"
 #include "ZdiFeature.h"
 #include "ZdiPrimitiveAttribute.h"
+#include "UT_Sti.h"
 
 namespace fs = std::filesystem;
 
@@ -66,14 +67,10 @@ std::optional<std::vector<uint8_t>> mappeLesAlt(const fs::path& fil)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(inn), std::istreambuf_iterator<char>());
 }
 
+// The file is the old one or the whole new one.
 bool mappeSkrivAlt(const fs::path& fil, const std::vector<uint8_t>& bytes)
 {
-    std::ofstream ut(fil, std::ios::binary | std::ios::trunc);
-    if (!ut)
-        return false;
-    ut.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    ut.flush();
-    return static_cast<bool>(ut);
+    return UT_SkrivHelFil(fil, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) == 0;
 }
 
 std::u16string mappeU(const std::string& s)

@@ -307,19 +307,12 @@ bool cErstattFil::Fullfor()
 {
     if (!fil_)
         return false;
-    // The data must reach the disk before the rename makes it the file.
-    ok_ = ok_ && std::fflush(fil_) == 0 && ::fsync(::fileno(fil_)) == 0;
+    ok_ = ok_ && std::fflush(fil_) == 0;
     ok_ = std::fclose(fil_) == 0 && ok_;
     fil_ = nullptr;
+    // Flushed to disk, renamed over the target and the folder flushed.
+    ok_ = ok_ && UT_ErstattFil(tmp_, maal_) == 0;
     std::error_code ec;
-    if (ok_) {
-        const fs::perms rettigheter = fs::status(maal_, ec).permissions();
-        if (!ec)
-            fs::permissions(tmp_, rettigheter, ec);
-        ec.clear();
-        fs::rename(tmp_, maal_, ec);
-        ok_ = !ec;
-    }
     if (!ok_)
         fs::remove(tmp_, ec);
     return ok_;

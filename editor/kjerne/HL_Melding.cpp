@@ -194,6 +194,41 @@ void HL_SettHoyesteNivaa(int16_t nivaa)
     g_hoyeste.store(nivaa);
 }
 
+namespace {
+
+std::atomic<bool> g_skrivefeil{false};
+std::function<void()>& etterSkrivefeil()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+} // namespace
+
+void HL_SettEtterSkrivefeil(std::function<void()> vis)
+{
+    std::lock_guard lock(tabellLaas());
+    etterSkrivefeil() = std::move(vis);
+}
+
+void HL_MerkSkrivefeil()
+{
+    g_skrivefeil.store(true);
+}
+
+void HL_EtterSkrivefeil()
+{
+    if (!g_skrivefeil.exchange(false))
+        return;
+    std::function<void()> vis;
+    {
+        std::lock_guard lock(tabellLaas());
+        vis = etterSkrivefeil();
+    }
+    if (vis)
+        vis();
+}
+
 void HL_SettAvslutning(std::function<void(int)> avslutt)
 {
     std::lock_guard lock(tabellLaas());

@@ -34,6 +34,15 @@ std::u16string HL_HentHjelpetekst(int32_t nr);
 // The self-closing notice (with the information beep unless a macro runs).
 void HL_VisNotis(std::u16string_view tekst);
 
+// A write of group text that the file base could not complete (message
+// 1092): the message says that the change was not saved, and once the job
+// that wrote has ended, what the program installed here shows the groups as
+// the file has them again (the base has already taken them back from it).
+void HL_SettEtterSkrivefeil(std::function<void()> vis);
+void HL_MerkSkrivefeil();
+// Runs what is installed when a write failed since the last call.
+void HL_EtterSkrivefeil();
+
 // The highest absolute level shown since the last reset.
 int16_t HL_HoyesteNivaa();
 void HL_NullstillHoyesteNivaa();

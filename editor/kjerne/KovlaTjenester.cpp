@@ -10,6 +10,14 @@ cKovlaTjenester::~cKovlaTjenester() = default;
 
 void cKovlaTjenester::VisMelding(int32_t nr, std::u16string_view etikett, std::u16string_view tekst)
 {
+    if (nr == 1092) {
+        // A write the file base could not complete: the file is as it was.
+        HL_MerkSkrivefeil();
+        std::u16string t(tekst);
+        t += u"\nEndringen ble ikke lagret. Filen er som før, og gruppen vises slik den er i filen.";
+        hl::VisMelding(nr, etikett, t);
+        return;
+    }
     hl::VisMelding(nr, etikett, tekst);
 }
 

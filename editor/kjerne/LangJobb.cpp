@@ -70,6 +70,13 @@ void kjorJobb(LJ_DATA& jobb)
     } catch (...) {
         HL_SkrivLogg(UT_TilUtf8(UT_Fmt(u"\"%s\" stoppet med ukjent unntak\n", jobb.navn)));
     }
+    // A write that failed in the job: the groups shown again as the file
+    // has them, here where no base is in the middle of a call.
+    try {
+        HL_EtterSkrivefeil();
+    } catch (const std::exception& e) {
+        HL_SkrivLogg(UT_TilUtf8(UT_Fmt(u"\"%s\": %s\n", jobb.navn, e.what())));
+    }
 }
 
 void arbeider()

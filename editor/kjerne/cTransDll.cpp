@@ -271,6 +271,14 @@ std::u16string cTransDll::FellespunktDato() const
     return fellespunktDato_;
 }
 
+std::vector<std::u16string> cTransDll::Versjonslinjer() const
+{
+    std::vector<std::u16string> ut{UT_Fmt(u"RVTRANS versjon %s", Versjon()), UT_Fmt(u"     - %s", Informasjon())};
+    if (const std::u16string dato = FellespunktDato(); !dato.empty())
+        ut.push_back(UT_Fmt(u"     - Fellespunktfil versjon: %s", dato));
+    return ut;
+}
+
 std::u16string cTransDll::Bibliotekssti() const
 {
     std::lock_guard lock(const_cast<cTransDll&>(*this).Laas());

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "CTirboTransformasjon.h"
@@ -54,6 +55,9 @@ public:
     std::u16string Versjon() const;
     std::u16string Informasjon() const;
     std::u16string FellespunktDato() const;
+    // The About box's lines of the library: its version, its text and, when
+    // it read a common-point file, that file's date.
+    std::vector<std::u16string> Versjonslinjer() const;
     std::u16string Bibliotekssti() const;
     std::u16string Fellespunktsti() const;
     std::u16string Datasti() const;

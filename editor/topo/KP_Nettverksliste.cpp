@@ -159,16 +159,11 @@ std::u16string KP_CsvFelt(std::u16string_view verdi)
 
 bool KP_SkrivCsv(std::u16string_view filnavn, const std::vector<std::u16string>& linjer)
 {
-    std::ofstream ut(UT_TilPath(filnavn), std::ios::binary | std::ios::trunc);
-    if (!ut) {
-        HL_VisMelding(254, u"(KP_Nettverksliste) ", filnavn);
-        return false;
-    }
-    ut << "\xEF\xBB\xBF";
+    std::string ut = "\xEF\xBB\xBF";
     for (const std::u16string& l : linjer)
-        ut << UT_TilUtf8(l) << "\r\n";
-    ut.flush();
-    if (!ut) {
+        ut += UT_TilUtf8(l) + "\r\n";
+    // The list is the old one or the whole new one.
+    if (UT_SkrivHelFil(UT_TilPath(filnavn), ut) != 0) {
         HL_VisMelding(254, u"(KP_Nettverksliste) ", filnavn);
         return false;
     }

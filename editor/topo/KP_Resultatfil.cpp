@@ -58,11 +58,8 @@ bool KP_SkrivResultatfil(CTirbo& base, LC_FILADM* fil, std::u16string_view sti,
             s += UT_Fmt(u"..NØ\r\n%.0f %.0f\r\n", n, e);
     }
     s += u".SLUTT\r\n";
-    std::ofstream f(UT_TilPath(sti), std::ios::binary | std::ios::trunc);
-    const std::string utf8 = UT_TilUtf8(s);
-    f.write(utf8.data(), static_cast<std::streamsize>(utf8.size()));
-    f.close();
-    if (!f) {
+    // The result file is the old one or the whole new one.
+    if (UT_SkrivHelFil(UT_TilPath(sti), UT_TilUtf8(s)) != 0) {
         if (feil)
             *feil = std::u16string(sti) + u" kan ikke skrives";
         return false;

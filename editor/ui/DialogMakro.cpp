@@ -22,6 +22,7 @@
 #include "UT_Format.h"
 #include "UT_Tekst.h"
 #include "Utf.h"
+#include "CViewTree.h"
 #include "CXListCtrlRunTime.h"
 #include "cKovlaDialog.h"
 
@@ -309,6 +310,11 @@ std::vector<std::u16string> MakroVerdierForKontroll(const QWidget* w)
             v = l->MakroRader();
         return v;
     }
+    if (klasse == u"CLagListeViewTree") {
+        if (const auto* t = dynamic_cast<const CViewTree*>(w))
+            v = t->MakroLinjeverdier();
+        return v;
+    }
     if (klasse == u"cEditFarge" || klasse == u"CKovlaEditSlider") {
         if (const auto* egen = dynamic_cast<const iMakroKontroll*>(w))
             v.push_back(egen->MakroVerdi());
@@ -470,7 +476,7 @@ dmUtfall dmBrukVerdi(cKovlaDialog& d, int id, QWidget* w, const std::u16string& 
         }
         return u;
     }
-    if (klasse == u"CXListCtrlRunTime" || klasse == u"CXListCtrlRunTimeDynamic") {
+    if (klasse == u"CXListCtrlRunTime" || klasse == u"CXListCtrlRunTimeDynamic" || klasse == u"CLagListeViewTree") {
         // A row or column not found is told, and the playback goes on.
         if (auto* egen = dynamic_cast<iMakroKontroll*>(w); !egen || !egen->SettMakroVerdi(verdi))
             dmMelding(dmIkkeTilslag(p.nokkel, verdi));

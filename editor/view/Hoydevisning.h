@@ -127,6 +127,9 @@ void ViSettHoydevinduForelder(QWidget* forelder);
 void ViAapneHoydevindu();
 void ViLukkHoydevindu();
 QWidget* ViHoydevindu();
+// After a drawing of the map (any thread): an open side view follows the
+// map window.
+void ViHoydevinduEtterTegning();
 
 // The shell's operations on the modes (UI thread).
 void AvsluttHoydeProfil();

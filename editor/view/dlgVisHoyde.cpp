@@ -15,8 +15,11 @@
 #include "Notify.h"
 #include "Strikk.h"
 #include "UT_Format.h"
+#include "UiThread.h"
 #include "VisJobb.h"
 #include "cTegneflate.h"
+
+namespace pq = plat::qt;
 
 namespace {
 
@@ -184,16 +187,24 @@ void dlgVisHoyde::Oppdater()
     flate_->update();
 }
 
-void dlgVisHoyde::StartSidevisning()
+void dlgVisHoyde::EtterKarttegning()
+{
+    std::array<double, 4> vindu{};
+    if (visning_ == 2 && hoydeKartvindu(vindu) && vindu != sidevindu_)
+        StartSidevisning(false);
+}
+
+void dlgVisHoyde::StartSidevisning(bool meld)
 {
     std::array<double, 4> vindu{};
     if (!hoydeKartvindu(vindu))
         return;
+    sidevindu_ = vindu;
     const qreal dpr = flate_->devicePixelRatioF();
     const QSize storrelse(std::max(1, static_cast<int>(flate_->width() * dpr)),
                           std::max(1, static_cast<int>(flate_->height() * dpr)));
     const int akse = HoydeVisning().Akse();
-    ViKoJobb(u"Tegn", [vindu, storrelse, dpr, akse] {
+    ViKoJobb(u"Tegn", [vindu, storrelse, dpr, akse, meld] {
         cHoydevisning& v = HoydeVisning();
         const uint64_t jobb = v.NyJobb();
         const auto stopp = [&v, jobb] { return v.ErStoppet(jobb) || LJ_AktivJobbAvbrutt(); };
@@ -201,6 +212,9 @@ void dlgVisHoyde::StartSidevisning()
         if (stopp())
             return;
         if (!o.harHoyder) {
+            v.PubliserBilde(jobb, nullptr, o);
+            if (!meld)
+                return;
             // With the filter on, only the selection counts: say so.
             std::u16string tekst = u"Høyder mangler";
             if (UtvalgAktivt() != 0)
@@ -257,6 +271,15 @@ void ViSettHoydevinduForelder(QWidget* forelder)
 QWidget* ViHoydevindu()
 {
     return hoydeVindu.data();
+}
+
+void ViHoydevinduEtterTegning()
+{
+    QPointer<dlgVisHoyde> d = hoydeVindu;
+    pq::postToUiThread([d] {
+        if (d)
+            d->EtterKarttegning();
+    });
 }
 
 void ViAapneHoydevindu()

@@ -5,6 +5,8 @@
 // its job.
 #include <QtCore/QTimer>
 
+#include <array>
+
 #include "cKovlaDialog.h"
 
 class QLabel;
@@ -28,8 +30,12 @@ public:
     QWidget* Flate() const;
     // The axis values and the picture from the last result (UI thread).
     void Oppdater();
-    // The side view drawn anew for the picture's size and the axis.
-    void StartSidevisning();
+    // The side view drawn anew for the picture's size and the axis; meld
+    // tells in a box when the window holds no heights.
+    void StartSidevisning(bool meld = true);
+    // After the map was drawn: the side view of a window that changed is
+    // drawn anew, without the box.
+    void EtterKarttegning();
 
 protected:
     void OnInitDialog() override;
@@ -47,4 +53,6 @@ private:
     QPushButton* lagre_ = nullptr;
     QPushButton* vriAkse_ = nullptr;
     QTimer storrelse_;
+    // The map window the side view was last drawn for.
+    std::array<double, 4> sidevindu_{};
 };

@@ -628,7 +628,27 @@ bool CWMTSTjeneste::LesCapabilities(const fs::path& fil)
         }
         lag.push_back(std::move(l));
     }
+    kvp_ = harKvp(d);
     return true;
+}
+
+bool CWMTSTjeneste::harKvp(const pugi::xml_document& d)
+{
+    // GetTile by GET, unless its encodings are named and KVP is not among
+    // them; without GetTile in the operations, a service whose layers give
+    // tile templates is one of templates only.
+    const pugi::xpath_node_set get =
+        wtSok(d, "/Capabilities/ows:OperationsMetadata/ows:Operation[@name='GetTile']/ows:DCP/ows:HTTP/ows:Get");
+    for (const pugi::xpath_node& g : get) {
+        const pugi::xpath_node_set koding =
+            wtSok(g.node(), "ows:Constraint[@name='GetEncoding']/ows:AllowedValues/ows:Value");
+        if (koding.empty())
+            return true;
+        for (const pugi::xpath_node& v : koding)
+            if (wtTekst(v.node()) == u"KVP")
+                return true;
+    }
+    return get.empty() && wtSok(d, "/Capabilities/Contents/Layer/ResourceURL[@resourceType='tile']").empty();
 }
 
 void CWMTSTjeneste::VelgLag(const WmtsLag* valgt)

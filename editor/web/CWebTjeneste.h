@@ -221,6 +221,10 @@ public:
     const WmtsLag* ValgtLag() const { return valgt_; }
     std::vector<std::u16string> HentFormater() const;
     std::pair<int32_t, int32_t> HentAntallFliser() const { return {kolonner_, rader_}; }
+    // The service answers KVP GetTile requests, the only ones the client
+    // sends: false for a service that offers its tiles only by address
+    // templates (REST, ResourceURL) and no KVP encoding.
+    bool HarKvp() const { return kvp_; }
 
     // The GetTile address up to the tile matrix set (the token part
     // included for a closed service on its own host).
@@ -241,7 +245,10 @@ public:
     std::time_t tokenUtloper = 0;
 
 private:
+    static bool harKvp(const pugi::xml_document& d);
+
     const WmtsLag* valgt_ = nullptr;
     int32_t rader_ = 0, kolonner_ = 0;
+    bool kvp_ = true;
     std::mutex tokenLaas_;
 };

@@ -403,6 +403,10 @@ bool cWebLag::HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneopp
     const std::shared_ptr<CWMTSTjeneste> wmts = Wmts();
     if ((!wms && !wmts) || avbrutt())
         return !avbrutt();
+    // A service without KVP access was refused when it was chosen; the
+    // client's requests would all go wrong.
+    if (!wms && !wmts->HarKvp())
+        return true;
     std::u16string grunn;
     // A map service answers no larger picture than it says (4096 pixels a
     // side when it says nothing, as most do): a print asks for less.

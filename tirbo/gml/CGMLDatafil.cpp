@@ -63,15 +63,6 @@ struct Fil {
     }
 };
 
-void fsyncKatalog(const fs::path& katalog)
-{
-    const int fd = ::open(katalog.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 // ---- CTirboDatafil ----
@@ -589,7 +580,7 @@ GmlSkriving CGMLDatafil::SkrivFil()
         return GmlSkriving::Feilet;
     }
     rydd.aktiv = false;
-    fsyncKatalog(maal.parent_path());
+    UT_SynkMappe(maal.parent_path());
     if (datafil) {
         for (int32_t nr = 0; nr < datafil->lAntGr; ++nr)
             tirbo->LI_ClrBtNr(datafil, nr, 28);

@@ -1,13 +1,20 @@
 // Reading a head straight from a file that is not open in the base, writing
 // a new file with the standard head, and telling whether a file is ZOZO.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "CTirbo.h"
 #include "LC_Hode.h"
 #include "UT_Fil.h"
+#include "UT_Sti.h"
 #include "UT_Tall.h"
 #include "UT_Tegnsett.h"
 #include "UT_Tekst.h"
@@ -336,13 +343,42 @@ int16_t CTirbo::HO_New(std::u16string_view filnavn, int16_t koordsys, double ori
                        double enhetH, double enhetD, double minA, double minN, double maxA, double maxN)
 {
     const std::u16string sti(filnavn);
+    const std::filesystem::path maal = UT_TilPath(UT_UtvidSti(sti));
     int16_t feil = 0;
-    LC_Strom fil(UT_OpenFile(sti.c_str(), nullptr, 1, 0, &feil));
+    // A file another program holds is not replaced: its lock is taken first
+    // (and held until the new file is in its place).
+    LC_Strom laas;
+    std::error_code ec;
+    if (std::filesystem::exists(maal, ec)) {
+        laas.reset(UT_OpenFile(sti.c_str(), nullptr, 2, 1, &feil));
+        if (!laas) {
+            LC_Error(1101, u"(HO_New)", LC_Melding(u" %s - %s", sti, UT_StrError(feil)));
+            return 0;
+        }
+    }
+    // Written beside and renamed into place: an old file of the name is
+    // whole until the new one is.
+    std::string tmp = (maal.parent_path() / ("." + maal.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    LC_Strom fil(fd >= 0 ? ::fdopen(fd, "w+b") : nullptr);
     if (!fil) {
+        feil = static_cast<int16_t>(errno);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(tmp.c_str());
+        }
         LC_Error(1101, u"(HO_New)", LC_Melding(u" %s - %s", sti, UT_StrError(feil)));
         return 0;
     }
-    return ho_New(fil.get(), koordsys, origoA, origoN, enhet, enhetH, enhetD, minA, minN, maxA, maxN);
+    const int16_t ok = ho_New(fil.get(), koordsys, origoA, origoN, enhet, enhetH, enhetD, minA, minN, maxA, maxN);
+    const bool skrevet = ok && std::fflush(fil.get()) == 0 && !std::ferror(fil.get());
+    fil.reset();
+    if (!skrevet || UT_ErstattFil(tmp, maal) != 0) {
+        ::unlink(tmp.c_str());
+        LC_Error(1101, u"(HO_New)", LC_Melding(u" %s - %s", sti, UT_StrError(errno ? errno : EIO)));
+        return 0;
+    }
+    return 1;
 }
 
 int16_t CTirbo::ho_TestZOZO(FILE* fil, uint64_t* sluttPos)

@@ -414,6 +414,8 @@ int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
         return 0;
     }
     LI_LagKatalogHusk(katalog);
+    // An index made anew is current only once a close has saved it.
+    LI_FjernAktuell(katalog);
 
     UT_KopierTekst(pFil->szVersjon, m_szVersjon, 50);
     UT_KopierTekst(pFil->szIdxVersjon, m_szIdxVersjon, 7);
@@ -709,6 +711,13 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         // Threads pay from some ten thousand groups on.
         if (!LI_KjorSammen(oppgaver, ant >= SAMTIDIG_FRA ? 4 : 1))
             return -1;
+        // Tables mapped from their files keep no names another program could
+        // cut them by: a page of a mapping cut away ends the process with a
+        // signal at its next touch. A close writes the files anew; a crash
+        // leaves the index without them, and it is built again.
+        if (m_bIdxKartlagt && !m_bLeser)
+            for (const char16_t* navn : {u"Grt", u"Snr", u"Bt"})
+                ::unlink(UT_TilPath(filnavn(katalog, navn)).c_str());
         if (m_bEnkelIndeks) {
             // The simple index puts the rectangles into its tree at once.
             const auto buf = std::move(pFil->GeoFil);

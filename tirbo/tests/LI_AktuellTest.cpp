@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -195,6 +197,63 @@ TEST_F(Aktuell, SkriverIkkeIFilSomErKuttetUtenfor)
         t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
         EXPECT_EQ(lesFil(fil), etter) << lengde;
         EXPECT_FALSE(fs::exists(tmp / "_idx_Data_sos" / "Akt.Idx")) << lengde;
+    }
+}
+
+// Another program cuts the index files of a base reopened from its index
+// (whose tables may be mapped from them): reading on gives the file base's
+// error or the groups, never a signal. Run in a child, whose end shows it.
+TEST_F(Aktuell, IndeksfilKuttetMensBasenErGjenaapnet)
+{
+    std::vector<std::string> l;
+    for (int s = 1; s <= 3000; ++s) {
+        l.push_back(".KURVE " + std::to_string(s) + ":");
+        l.push_back("..OBJTYPE Veg");
+        l.push_back("..NØ");
+        l.push_back(std::to_string(1000 + s) + " " + std::to_string(2000 + s));
+        l.push_back(std::to_string(1100 + s) + " " + std::to_string(2100 + s));
+    }
+    skrivFil(fil, zozo(l));
+    {
+        CTirbo t;
+        LC_FILADM* f = aapne(t);
+        ASSERT_NE(f, nullptr);
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    }
+    const fs::path idx = tmp / "_idx_Data_sos";
+    for (const char* navn : {"Grt.Idx", "Bt.Idx", "Snr.Idx", "Geo.Idx", "Rb.Idx", "Adm.Idx"}) {
+        // A fresh copy of the saved index for each file cut.
+        const fs::path kopi = tmp / "kopi";
+        fs::remove_all(kopi);
+        fs::copy(idx, kopi);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            try {
+                CTirbo t;
+                LC_FILADM* f = aapne(t);
+                if (!f)
+                    ::_exit(2);
+                for (const auto& e : fs::directory_iterator(idx))
+                    if (e.path().filename() == navn)
+                        fs::resize_file(e.path(), 0);
+                for (int32_t nr = 0; nr < f->lAntGr; ++nr) {
+                    const LC_BGR b{f, nr};
+                    t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
+                    t.LI_GetBtNr(f, nr, 3);
+                }
+                t.LI_GetSnr(f, 1500);
+                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            } catch (const CTirboFilFeil&) {
+                // The file base's error (reported): as good as the groups.
+            }
+            ::_exit(0);
+        }
+        int st = 0;
+        ::waitpid(pid, &st, 0);
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0)
+            << navn << " cut: " << (WIFSIGNALED(st) ? strsignal(WTERMSIG(st)) : "exit " + std::to_string(WEXITSTATUS(st)));
+        fs::remove_all(idx);
+        fs::rename(kopi, idx);
     }
 }
 

@@ -186,8 +186,9 @@ TEST_P(Gjenaapning, SomDenSomBygdeIndeksen)
     {
         CTirbo t;
         ASSERT_TRUE(t.LC_OpenSos(u16(fil), LC_IDX_GJENBRUK, 0, &f, &status));
-        // Reused, not built again: the index files are as they were.
-        EXPECT_EQ(indeksfiler().at("Grt.Idx"), filer.at("Grt.Idx"));
+        // Reused, not built again: the ring buffer is as it was (a base
+        // that maps the tables lets go of their files' names at once).
+        EXPECT_EQ(indeksfiler().at("Rb.Idx"), filer.at("Rb.Idx"));
         const Bilde gjen = bilde(t, f, false);
         EXPECT_EQ(gjen.antGr, bygd.antGr);
         ASSERT_EQ(gjen.grupper.size(), bygd.grupper.size());
@@ -462,8 +463,8 @@ TEST_F(Gjenaapning, BitordIKantenAvBitene)
         int16_t status = 0;
         LC_FILADM* f = nullptr;
         ASSERT_TRUE(t.LC_OpenSos(u16(b.fil), LC_IDX_GJENBRUK, 0, &f, &status));
-        // Reused: the group table is the one saved.
-        EXPECT_EQ(lesFil(tmp / "_idx_Data_sos" / "Grt.Idx"), lesFil(tmp / "kopi_idx" / "Grt.Idx"));
+        // Reused: the ring buffer is the one saved.
+        EXPECT_EQ(lesFil(tmp / "_idx_Data_sos" / "Rb.Idx"), lesFil(tmp / "kopi_idx" / "Rb.Idx"));
         ASSERT_EQ(f->lAntGr, b.antGr);
         std::vector<uint32_t> lest(forventet.size());
         for (int32_t nr = 0; nr < f->lAntGr; ++nr)

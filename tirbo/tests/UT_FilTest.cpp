@@ -2,14 +2,18 @@
 // pause blocks, and writing UTF-8.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
+#include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
 #include "UT_Fil.h"
 #include "UT_Sti.h"
@@ -348,3 +352,59 @@ TEST(UT_malloc, AllokererOgUtvider)
 }
 
 } // namespace
+
+namespace {
+
+// Runs f in a child that may not grow a file past grense bytes (the signal
+// ignored, so that the write fails with EFBIG); the child's exit status.
+int medFilgrense(rlim_t grense, const std::function<int()>& f)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit rl{grense, grense};
+        ::setrlimit(RLIMIT_FSIZE, &rl);
+        ::_exit(f());
+    }
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+}
+
+} // namespace
+
+// A file written whole or not at all, and a new ZOZO head file likewise: a
+// write the disk cannot take leaves the old file as it was and nothing
+// beside it; one that lands keeps the old file's rights.
+TEST_F(FilTest, HelFilEllerIngen)
+{
+    const std::string gammel(3000, 'g');
+    struct Sak {
+        const char* navn;
+        std::function<bool(const fs::path&)> skriv;
+    };
+    const std::vector<Sak> saker = {
+        {"UT_SkrivHelFil", [](const fs::path& p) { return UT_SkrivHelFil(p, std::string(5000, 'n')) == 0; }},
+        {"HO_New",
+         [](const fs::path& p) {
+             CTirbo t;
+             return t.HO_New(UT_FraPath(p), 22, 0, 0, 0.01, 0.01, 0.01, 0, 0, 1000, 1000) == 1;
+         }},
+    };
+    for (const Sak& s : saker) {
+        skriv("fil.sos", gammel);
+        fs::permissions(mappe / "fil.sos", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        // Room for the old file, not for a new one of more bytes.
+        EXPECT_EQ(medFilgrense(100, [&] { return s.skriv(mappe / "fil.sos") ? 1 : 0; }), 0) << s.navn;
+        EXPECT_EQ(les("fil.sos"), gammel) << s.navn;
+        std::vector<std::string> filer;
+        for (const auto& e : fs::directory_iterator(mappe))
+            filer.push_back(e.path().filename().string());
+        EXPECT_EQ(filer, std::vector<std::string>{"fil.sos"}) << s.navn;
+        ASSERT_TRUE(s.skriv(mappe / "fil.sos")) << s.navn;
+        EXPECT_NE(les("fil.sos"), gammel) << s.navn;
+        EXPECT_EQ(fs::status(mappe / "fil.sos").permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+            << s.navn;
+    }
+}

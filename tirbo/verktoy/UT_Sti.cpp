@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <system_error>
@@ -35,6 +36,27 @@ std::u16string UT_FraPath(const std::filesystem::path& sti)
 {
     return UT_DekodLinje(sti.native());
 }
+
+namespace {
+
+// The process's file-creation mask, read without changing it (umask(2)
+// both reads and sets, which another thread could see in between).
+mode_t umaskNaa()
+{
+    if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
+        char linje[256];
+        unsigned maske = 022;
+        bool funnet = false;
+        while (!funnet && std::fgets(linje, sizeof linje, f))
+            funnet = std::sscanf(linje, "Umask: %o", &maske) == 1;
+        std::fclose(f);
+        if (funnet)
+            return static_cast<mode_t>(maske);
+    }
+    return 022;
+}
+
+} // namespace
 
 namespace {
 
@@ -338,12 +360,71 @@ int UT_KopierFilTrygt(const char16_t* fra, const char16_t* til)
         errno = e;
         return 0;
     }
+    UT_SynkMappe(mappe);
+    return 1;
+}
+
+void UT_SynkMappe(const fs::path& mappe)
+{
     const int d = ::open(mappe.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (d >= 0) {
         ::fsync(d);
         ::close(d);
     }
-    return 1;
+}
+
+int UT_ErstattFil(const fs::path& ny, const fs::path& maal)
+{
+    int e = 0;
+    const int fd = ::open(ny.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        e = errno;
+    else if (::fsync(fd) != 0)
+        e = errno;
+    if (fd >= 0)
+        ::close(fd);
+    struct stat st {};
+    if (e == 0 && ::stat(maal.c_str(), &st) == 0)
+        ::chmod(ny.c_str(), st.st_mode & 07777);
+    if (e == 0 && ::rename(ny.c_str(), maal.c_str()) != 0)
+        e = errno;
+    if (e != 0) {
+        ::unlink(ny.c_str());
+        return e;
+    }
+    UT_SynkMappe(maal.has_parent_path() ? maal.parent_path() : fs::path("."));
+    return 0;
+}
+
+int UT_SkrivHelFil(const fs::path& maal, std::string_view innhold)
+{
+    const fs::path mappe = maal.has_parent_path() ? maal.parent_path() : fs::path(".");
+    std::string tmp = (mappe / ("." + maal.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int e = 0;
+    for (size_t skrevet = 0; skrevet < innhold.size();) {
+        const ssize_t r = ::write(fd, innhold.data() + skrevet, innhold.size() - skrevet);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0) {
+            e = r < 0 ? errno : EIO;
+            break;
+        }
+        skrevet += static_cast<size_t>(r);
+    }
+    // A new file gets the rights any file the program makes gets (a
+    // temporary file is made for its owner alone).
+    if (e == 0)
+        ::fchmod(fd, 0666 & ~umaskNaa());
+    if (::close(fd) != 0 && e == 0)
+        e = errno;
+    if (e != 0) {
+        ::unlink(tmp.c_str());
+        return e;
+    }
+    return UT_ErstattFil(tmp, maal);
 }
 
 int UT_DeleteFile(const char16_t* sti)

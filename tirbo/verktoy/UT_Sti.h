@@ -47,6 +47,18 @@ int UT_KopierFil(const char16_t* fra, const char16_t* til, bool feilHvisFinnes);
 // target, so that the target is either the old file or the whole copy. 1 when
 // the file was copied; on failure the temporary file is gone and errno tells.
 int UT_KopierFilTrygt(const char16_t* fra, const char16_t* til);
+// A file written whole or not at all: the bytes go to a temporary file beside
+// the target, flushed to disk and renamed over it (it keeps the target's
+// rights), and the folder is flushed, so that the target is the old file or
+// the new one whenever the process dies or the disk fills. 0, or the error
+// number (the temporary file is then gone, the target as it was).
+int UT_SkrivHelFil(const std::filesystem::path& maal, std::string_view innhold);
+// The same for a file the caller wrote beside the target and closed: flushed,
+// renamed over the target, the folder flushed. 0 or the error number (the
+// file beside is then removed).
+int UT_ErstattFil(const std::filesystem::path& ny, const std::filesystem::path& maal);
+// A rename or a new name in the folder reaches the disk.
+void UT_SynkMappe(const std::filesystem::path& mappe);
 // 0 when the file did not exist or was deleted, -1 when it could not be.
 int UT_DeleteFile(const char16_t* sti);
 // Whether the file's first line begins an XML document or a schema.

@@ -118,4 +118,9 @@ TEST_F(BackupKommandoTest, TaOgHentBackupFraFilmenyen)
     const auto etter = kopier();
     ASSERT_EQ(etter.size(), 2u);
     EXPECT_TRUE(LesFil(etter[1]) == endret) << "replaced file not kept";
+
+    // The two buttons' ids open the same backup dialog.
+    for (const uint32_t id : {33611u, 33612u})
+        EXPECT_TRUE(kommando<dlgFilBackup>(id, [](dlgFilBackup& d) { knapp(d, QStringLiteral("Lukk"))->click(); }))
+            << id;
 }

@@ -41,6 +41,7 @@
 #include "Naermeste.h"
 #include "RegStore.h"
 #include "TjenesteInfo.h"
+#include "UT_Journal.h"
 #include "UT_Sti.h"
 #include "UiThread.h"
 #include "Utf.h"
@@ -422,6 +423,54 @@ TEST_F(FilerBrukerveg, HodeOgGinfoEndrerBareTekstenSomEndres)
             EXPECT_TRUE(bokser.Bokser().empty()) << hvor << boksliste();
         }
     }
+}
+
+// Red > Hodet... whose write the file cannot take (the disk full at the
+// first write of it): the user is told that the change was not saved, the
+// file is byte for byte as it was, and the head is shown as the file has it;
+// the same edit once there is room lands.
+TEST_F(FilerBrukerveg, SkrivingSomFeilerSierFraOgViserGruppenSomIFilen)
+{
+    const std::string tekst = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n"
+                              "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 1000 1000\r\n"
+                              "..INFO \"første\"\r\n.KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n10000 10000\r\n"
+                              "90000 90000\r\n.SLUTT\r\n";
+    const fs::path fil = mappe / "full.sos";
+    SkrivFil(fil, tekst);
+    start({UT_FraPath(fil)}, 1);
+    ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(fil), 1, u"Flytt til gruppe"));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    auto endreHodet = [&] {
+        return KjorKommandoMedDialog<dlgRedHode>(*app, 32812, [](dlgRedHode& d) {
+            std::u16string t = d.Tekst();
+            const size_t p = t.find(u"første");
+            if (p != std::u16string::npos)
+                t.replace(p, 6, u"andreå");
+            d.SettTekst(t);
+            d.accept();
+        });
+    };
+    const size_t for_ = bokser.Bokser().size();
+    UT_SettSkrivefeil({1, UT_STEG_SKRIV, false, ENOSPC});
+    ASSERT_TRUE(endreHodet());
+    UT_SettSkrivefeil({});
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    EXPECT_EQ(LesFil(fil), tekst);
+    const std::vector<std::u16string> b = tekster();
+    ASSERT_EQ(b.size(), for_ + 1) << boksliste();
+    EXPECT_NE(b.back().find(u"Endringen ble ikke lagret"), std::u16string::npos) << boksliste();
+    EXPECT_NE(b.back().find(UT_FraPath(fil)), std::u16string::npos) << boksliste();
+    // The head as the file has it.
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgRedHode>(*app, 32812, [](dlgRedHode& d) {
+        EXPECT_NE(d.Tekst().find(u"første"), std::u16string::npos) << plat::toUtf8(d.Tekst());
+        EXPECT_EQ(d.Tekst().find(u"andreå"), std::u16string::npos) << plat::toUtf8(d.Tekst());
+        d.reject();
+    }));
+    ASSERT_TRUE(endreHodet());
+    EXPECT_TRUE(avslutt());
+    std::string vent = tekst;
+    vent.replace(vent.find("første"), std::string("første").size(), "andreå");
+    EXPECT_EQ(LesFil(fil), vent);
 }
 
 // A head without ..OMRÅDE: one message, naming the file, at each open (a

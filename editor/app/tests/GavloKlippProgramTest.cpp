@@ -5,6 +5,7 @@
 
 #include <QtGui/QImage>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -35,6 +36,9 @@ TEST(GavloKlippProgram, KopieneTegnesRodtOgAktuellGruppeNullstilles)
     ASSERT_TRUE(GavloKlippFil(inn, mappe / "a.SOS", {0, 600, 600, 0, 0}, {0, 0, 600, 600, 0}));
     ASSERT_TRUE(SpinnTil([] { return !AktGruppe().ErGyldig(); }));
     Spinn();
-    EXPECT_GT(TellFarge(app->View()->grab().toImage(), qRgb(255, 0, 0)), rodFoer + 50);
+    const QImage etter = app->View()->grab().toImage();
+    if (const char* bilder = std::getenv("KOVLA_TEST_BILDEMAPPE"))
+        etter.save(QString::fromStdString((fs::path(bilder) / "gavloklipp-kopier.png").string()));
+    EXPECT_GT(TellFarge(etter, qRgb(255, 0, 0)), rodFoer + 50);
     AvsluttProgram(app);
 }

@@ -10,6 +10,7 @@
 #include "CTirbo.h"
 #include "GavloHent.h"
 #include "KovlaGavlo.h"
+#include "Folders.h"
 #include "RED_Klipp.h"
 
 namespace fs = std::filesystem;
@@ -18,13 +19,8 @@ namespace {
 
 struct GavloKlippFixtur : ::testing::Test {
     fs::path mappe;
-    void SetUp() override
-    {
-        mappe = fs::temp_directory_path() /
-                ("gavloklipp_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(mappe);
-        fs::create_directories(mappe);
-    }
+    // A folder of its own: other runs of the test on the machine use theirs.
+    void SetUp() override { mappe = plat::makeTempFolder("gavloklipp-"); }
     void TearDown() override { fs::remove_all(mappe); }
     // An extract file: a square surface of 0..1000.
     fs::path Inn()

@@ -103,6 +103,12 @@ protected:
         if (!OpenMakro({UT_FraPath(fil)}, HentHovedvinduHandle()))
             return false;
         const bool ok = SpinnTil([] { return !MakroKjorer() && LJ_Ledig(); });
+        if (!ok) {
+            // A dialog that waits for a user ends the test, not the run.
+            if (QWidget* d = QApplication::activeModalWidget())
+                d->close();
+            VentPaaMakro(true);
+        }
         VentPaaMakro(false);
         return ok;
     }
@@ -131,7 +137,9 @@ protected:
         const fs::path param = UT_TilPath(HentTjenesteParamkatalog());
         fs::create_directories(param);
         std::vector<cTjenesteInfo> kart{post(u"wms-1", u"MapServer", u"OGC:WMS", adresse + u"/mapserv?"),
-                                        post(u"wmts-1", u"MapCache", u"OGC:WMTS", adresse + u"/mapcache/wmts?")};
+                                        post(u"wmts-1", u"MapCache", u"OGC:WMTS", adresse + u"/mapcache/wmts?"),
+                                        post(u"wmts-rest", u"Bare REST", u"OGC:WMTS",
+                                             adresse + u"/rest/WMTSCapabilities.xml")};
         std::vector<cTjenesteInfo> vektor{post(u"wfs-1", u"MapServer WFS", u"OGC:WFS", adresse + u"/mapserv?")};
         ASSERT_TRUE(SkrivTjenesteInfo(param / "TjenesterKartbilde.lst", kart));
         ASSERT_TRUE(SkrivTjenesteInfo(param / "TjenesterVektor.lst", vektor));
@@ -577,6 +585,38 @@ TEST_F(HverdagBrukerveg, EksempelutvalgetLesesIEgenskapsdialogen)
     ASSERT_EQ(b.size(), for_ + 1) << boksliste();
     EXPECT_NE(b.back().find(u"linje: 2"), std::u16string::npos) << plat::toUtf8(b.back());
     EXPECT_NE(b.back().find(u"OG ..OBJTYPE ??? Veg"), std::u16string::npos) << plat::toUtf8(b.back());
+}
+
+// A WMTS that offers its tiles only by an address template (a static
+// capabilities document and tile tree on loopback), chosen by a macro: one
+// box says it has no KVP access, no layer is made, no tile is asked for,
+// and drawing again brings no box back.
+TEST_F(HverdagBrukerveg, WmtsBareMedRestAvvisesEnGang)
+{
+    const std::u16string adresse = webtjener();
+    if (adresse.empty())
+        GTEST_SKIP() << "no loopback MapServer (cgi-mapserver, mapcache-cgi)";
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    start({UT_FraPath(oslo)}, 1);
+    tjenestelister(adresse);
+    ASSERT_TRUE(makro(".Fil/WMS\r\n..WMSTjeneste \"Bare REST (Åpen)\"\r\n..LagNavn \"Rest\"\r\n..Lag \"Fliser\" 1\r\n"
+                      ".Tegn/Nytt\r\n"));
+    ASSERT_TRUE(makro(".Tegn/Nytt\r\n"));
+    const std::vector<std::u16string> b = tekster();
+    ASSERT_EQ(b.size(), 1u) << boksliste();
+    EXPECT_NE(b.front().find(u"KVP"), std::u16string::npos) << boksliste();
+    EXPECT_NE(b.front().find(u"Bare REST"), std::u16string::npos) << boksliste();
+    EXPECT_EQ(lagAvType(LT_WMTS), nullptr);
+    // What the service was asked: its capabilities, nothing else.
+    const std::string tilgang = LesFil(fs::path(KOVLA_WEBTJENER) / "tilgang.log");
+    size_t spurt = 0;
+    for (size_t p = tilgang.find("/rest/"); p != std::string::npos; p = tilgang.find("/rest/", p + 1)) {
+        const std::string linje = tilgang.substr(p, tilgang.find('\n', p) - p);
+        EXPECT_EQ(linje.find("fliser"), std::string::npos) << linje;
+        EXPECT_EQ(linje.find("GetTile"), std::string::npos) << linje;
+        ++spurt;
+    }
+    EXPECT_GE(spurt, 1u);
 }
 
 } // namespace

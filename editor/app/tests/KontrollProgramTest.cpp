@@ -163,6 +163,11 @@ TEST_F(KontrollProgramTest, TverrprofilPaaGenerertVeg)
     // the window and resets the flags before its dialog shows.
     plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, 33179, 0);
     ASSERT_TRUE(SpinnTil([] { return HentArbeidslisteVindu() != nullptr; }));
+    // "Vis/Arbeidsliste" is checked while its window is there.
+    CMainFrame* ramme = app->Hovedvindu();
+    ramme->OppdaterKommandotilstander();
+    ASSERT_NE(ramme->Handling(33179), nullptr);
+    EXPECT_TRUE(ramme->Handling(33179)->isChecked());
     KP_VisStatus(false);
     bool dialog = false;
     ASSERT_TRUE(kpKjor(*app, 33402, [&](QWidget& w) {
@@ -177,6 +182,8 @@ TEST_F(KontrollProgramTest, TverrprofilPaaGenerertVeg)
         }
     }));
     EXPECT_TRUE(dialog);
+    ramme->OppdaterKommandotilstander();
+    EXPECT_FALSE(ramme->Handling(33179)->isChecked());
     const QImage bilde = app->Hovedvindu()->grab().toImage();
     kpBilde(*app->Hovedvindu(), "s6i51-tverrprofil-veg.png");
     EXPECT_GT(kpFarge(bilde, qRgb(0, 193, 0)) + kpFarge(bilde, qRgb(255, 165, 0)), 100);

@@ -34,6 +34,7 @@
 #include "cAktGruppe.h"
 #include "dlgFilLag.h"
 #include "dlgFilOpneDatafil.h"
+#include "dlgFilSteng.h"
 #include "dlgLagOppsDatalag.h"
 #include "dlgLagOppsettRutenett.h"
 #include "GruppeFilter.h"
@@ -231,6 +232,43 @@ TEST_F(LagBrukerveg, FlyttetFilLesesFraNyttLag)
     // Browsing the file from its start goes through the background too.
     EXPECT_TRUE(AktGruppe().LesInn());
     EXPECT_EQ(AktGruppe().Tilstand().base, &bg->Base());
+}
+
+// "Fil/Utelat" with one file of the foreground ticked: the macro names that
+// file, and played in a new run it closes only that file.
+TEST_F(LagBrukerveg, UtelatMakroHuskerFilvalget)
+{
+    const fs::path kvadrat = SkrivKvadratfil(mappe);
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    const std::vector<std::u16string> filer{UT_FraPath(kvadrat), UT_FraPath(oslo)};
+    const fs::path makro = mappe / "utelat.MKO";
+    ASSERT_TRUE(StartProgram(app, filer, 2));
+    TomMakroLinjer();
+    SettMakroInnspilling(true);
+    SettInnspillingsfil(UT_FraPath(makro));
+    ASSERT_TRUE(medDialog<dlgFilSteng>([&] { kommando(u"Fil/Utelat"); }, [&](dlgFilSteng& d) {
+        for (int i = 0; i < d.Tre()->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* lag = d.Tre()->topLevelItem(i);
+            for (int k = 0; k < lag->childCount(); ++k)
+                if (lag->child(k)->text(0) == QStringLiteral("Kvadrat.sos"))
+                    lag->child(k)->setCheckState(0, Qt::Checked);
+        }
+        d.accept();
+    }));
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 1 && LJ_Ledig(); }));
+    kommando(u"Fil/SpillInnMakro");
+    const std::string tekst = LesFil(makro);
+    EXPECT_NE(tekst.find(".Fil/Utelat\r\n"), std::string::npos) << tekst;
+    EXPECT_NE(tekst.find("..Lagliste Datalag-1\\Kvadrat.sos\r\n"), std::string::npos) << tekst;
+    AvsluttProgram(app);
+
+    ASSERT_TRUE(StartProgram(app, filer, 2));
+    StartMakrofil(UT_FraPath(makro), HentHovedvinduHandle());
+    ASSERT_TRUE(SpinnTil([&] { return !MakroKjorer() && LJ_Ledig(); }));
+    VentPaaMakro(false);
+    const auto igjen = DatalagFiler(admin().Framgrunn()->Base());
+    ASSERT_EQ(igjen.size(), 1u) << tekst;
+    EXPECT_EQ(UT_TilPath(igjen.front()->Navn).filename(), "Oslo.sos");
 }
 
 } // namespace

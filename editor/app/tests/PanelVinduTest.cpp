@@ -337,6 +337,31 @@ TEST(FilInfo, TegnsettOgVersjon)
     EXPECT_EQ(w.Verdi(QStringLiteral("ZOZO-versjon")), QStringLiteral("4.50"));
     EXPECT_EQ(w.Verdi(QStringLiteral("Tegnsett")), QStringLiteral("UKJENT"));
     EXPECT_EQ(w.Verdi(QStringLiteral("Utfil")), QStringLiteral("Ja"));
+    // "Alfabetisk": every property in one list in alphabetic order, none of
+    // the groups; off again, each back in its group in its own order.
+    const auto synlige = [&w] {
+        QStringList t;
+        for (QTreeWidgetItemIterator it(w.Liste()); *it; ++it)
+            if (!(*it)->isHidden() && !((*it)->parent() && (*it)->parent()->isHidden()))
+                t << (*it)->text(0);
+        return t;
+    };
+    const QStringList gruppert = synlige();
+    w.Alfabetisk()->setChecked(true);
+    QStringList alfa = synlige();
+    ASSERT_EQ(alfa.size(), 14) << alfa.join(u',').toStdString();
+    QStringList sortert = alfa;
+    std::sort(sortert.begin(), sortert.end(), [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+    EXPECT_EQ(alfa, sortert);
+    EXPECT_FALSE(alfa.contains(QStringLiteral("Filadm.")));
+    EXPECT_EQ(w.Verdi(QStringLiteral("ZOZO-versjon")), QStringLiteral("4.50"));
+    w.Alfabetisk()->setChecked(false);
+    EXPECT_EQ(synlige(), gruppert);
+    // Emptied while alphabetic: nothing shows.
+    w.Alfabetisk()->setChecked(true);
+    w.Tom();
+    EXPECT_TRUE(synlige().isEmpty());
+    w.Alfabetisk()->setChecked(false);
     // An empty path clears and queues nothing.
     w.VisFilInfo(u"");
     EXPECT_TRUE(w.ErTom());

@@ -10,6 +10,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -504,6 +505,8 @@ TEST_F(TegnBrukerveg, VerktoylinjensUtvalgOgSnittFolgerUtvalget)
     utvalg->trigger();
     EXPECT_TRUE(SpinnTil([&] { return LJ_Ledig() && (UtvalgAktivt() != 0) != for_; }))
         << for_ << " " << UtvalgAktivt() << " " << f.Statustekst(2).toStdString();
+    // The filter is the program's: off again for what comes after.
+    ASSERT_TRUE(makro(".Utvalg/Av\r\n"));
 }
 
 // "&3D" in the Vis menu shows and hides the 3D pane (the fourth display
@@ -546,6 +549,87 @@ TEST_F(TegnBrukerveg, MerkeneIMenyeneFolgerModusene)
     EXPECT_TRUE(SpinnTil([&] { return merket(33202); }));
     treD->trigger();
     EXPECT_TRUE(SpinnTil([&] { return !merket(33202); }));
+}
+
+// The Tegn menu's window commands run as drawing jobs of their own names
+// (the timing lines of the log show them), and walk the history.
+TEST_F(TegnBrukerveg, VinduskommandoeneKjorerSomTegnejobber)
+{
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(SkrivKvadratfil(mappe))}, 1));
+    LJ_SettTidtaking(true);
+    struct Tilbake {
+        ~Tilbake() { LJ_SettTidtaking(false); }
+    } tilbake;
+    const double alle = view().Maalestokk();
+    struct Steg {
+        const char16_t* kommando;
+        const char* jobb;
+        double skala;
+    };
+    const Steg steg[] = {
+        {u"Tegn/Pluss", "Tegning", alle / 2},   {u"Tegn/Pluss", "Tegning", alle / 4},
+        {u"Tegn/Forrige", "Tegn forrige", alle / 2}, {u"Tegn/Neste", "Tegn neste", alle / 4},
+        {u"Tegn/Base", "Tegn base", alle},
+    };
+    for (const Steg& t : steg) {
+        SCOPED_TRACE(t.jobb);
+        const std::string linje = "\"" + std::string(t.jobb) + "\" brukte";
+        const auto antall = [&] {
+            const std::string logg = LesFil(UT_TilPath(HL_HentAapenLogg()));
+            size_t n = 0;
+            for (size_t p = 0; (p = logg.find(linje, p)) != std::string::npos; ++p)
+                ++n;
+            return n;
+        };
+        const size_t for_ = antall();
+        ASSERT_TRUE(kommando(t.kommando));
+        EXPECT_TRUE(SpinnTil([&] { return antall() > for_; }));
+        EXPECT_NEAR(view().Maalestokk(), t.skala, t.skala * 1e-3);
+    }
+}
+
+// A menu's letter typed in the map opens that menu; another letter only
+// beeps.
+TEST_F(TegnBrukerveg, MenybokstavIKartetAapnerMenyen)
+{
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(SkrivKvadratfil(mappe))}, 1));
+    QMenuBar* linje = app->Hovedvindu()->menuBar();
+    for (const auto& [tast, meny] : {std::pair{Qt::Key_T, "Tegn"}, {Qt::Key_V, "Vis"}, {Qt::Key_S, "List"}}) {
+        SCOPED_TRACE(meny);
+        linje->setActiveAction(nullptr);
+        const QString tekst = QString(QChar(static_cast<char16_t>(tast))).toLower();
+        QKeyEvent e(QEvent::KeyPress, tast, Qt::NoModifier, tekst);
+        QApplication::sendEvent(&view(), &e);
+        EXPECT_TRUE(SpinnTil([&] {
+            return linje->activeAction() && linje->activeAction()->text().remove(QLatin1Char('&')) == QString::fromUtf8(meny);
+        }));
+        if (QAction* a = linje->activeAction(); a && a->menu())
+            a->menu()->close();
+    }
+    linje->setActiveAction(nullptr);
+    QKeyEvent q(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+    QApplication::sendEvent(&view(), &q);
+    Spinn();
+    EXPECT_EQ(linje->activeAction(), nullptr);
+}
+
+// The side view ("Vis/HøydeSide") shows the map window from the side: a
+// zoom of the map draws it anew for the new window.
+TEST_F(TegnBrukerveg, HoydeFraSidenFolgerKartvinduet)
+{
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1));
+    ASSERT_TRUE(kommando(u"Vis/HøydeSide"));
+    ASSERT_TRUE(SpinnTil([] { return ViHoydevindu() && HoydeVisning().Sideomraade().harHoyder; }))
+        << (bokser.Bokser().empty() ? std::string() : plat::toUtf8(bokser.Bokser().back().tekst));
+    const ViSideomraade helt = HoydeVisning().Sideomraade();
+    ASSERT_TRUE(kommando(u"Tegn/Pluss"));
+    ASSERT_TRUE(kommando(u"Tegn/Pluss"));
+    EXPECT_TRUE(SpinnTil([&] {
+        const ViSideomraade o = HoydeVisning().Sideomraade();
+        return LJ_Ledig() && o.harHoyder && o.maxA - o.minA < (helt.maxA - helt.minA) * 0.75;
+    }));
+    EXPECT_TRUE(bokser.Bokser().empty());
+    ASSERT_TRUE(kommando(u"Vis/HøydeSide"));
 }
 
 } // namespace

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "CKovlaApp.h"
 #include "KovlaTestHjelp.h"
@@ -25,14 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string tbLes(const fs::path& p)
-{
-    std::ifstream inn(p, std::ios::binary);
-    std::stringstream s;
-    s << inn.rdbuf();
-    return s.str();
-}
 
 bool tbKjor(const std::string& kommando)
 {
@@ -79,10 +70,10 @@ TEST(TekstfilBrukerveg, Latin1FilLestOgSkrevetUendretErLik)
     // Shown as iconv reads the file (the field's lines end in LF).
     ASSERT_TRUE(tbKjor("iconv -f ISO-8859-1 -t UTF-8 '" + inn.string() + "' > '" + (mappe / "iconv.txt").string() + "'"));
     std::string ventet;
-    for (char c : tbLes(mappe / "iconv.txt"))
+    for (char c : LesFil(mappe / "iconv.txt"))
         if (c != '\r')
             ventet += c;
     EXPECT_EQ(UT_TilUtf8(vist), ventet);
     ASSERT_TRUE(fs::exists(ut));
-    EXPECT_TRUE(tbKjor("cmp -s '" + inn.string() + "' '" + ut.string() + "'")) << tbLes(ut);
+    EXPECT_TRUE(tbKjor("cmp -s '" + inn.string() + "' '" + ut.string() + "'")) << LesFil(ut);
 }

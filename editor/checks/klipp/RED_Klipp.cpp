@@ -64,13 +64,8 @@ bool RED_LagNyUtfil(CTirbo& base, LC_FILADM* kilde, std::u16string_view utfil)
     tekst += u".SLUTT\r\n";
     std::string utf8;
     UT_UnicodeTilUtf8(tekst, utf8);
-    const std::filesystem::path sti = UT_TilPath(utfil);
-    std::error_code ec;
-    std::filesystem::remove(sti, ec);
-    std::ofstream f(sti, std::ios::binary | std::ios::trunc);
-    f << utf8;
-    f.close();
-    if (!f) {
+    // The output file is the old one or the whole new one.
+    if (UT_SkrivHelFil(UT_TilPath(utfil), utf8) != 0) {
         HL_ModulMelding(u"TBRED", 13, u"RED_LagNyUtfil", utfil);
         return false;
     }

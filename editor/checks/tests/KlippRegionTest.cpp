@@ -31,6 +31,17 @@ OGRPolygon krKvadrat(double x0, double y0, double side)
     return p;
 }
 
+// Clips the file to the region (the job must end "ferdig"), closes it and
+// opens the output in the base.
+LC_FILADM* krKlippOgApne(CTirbo& t, LC_FILADM* fil, const std::u16string& utfil, const cRegion& region)
+{
+    EXPECT_EQ(RED_KlippRegion(t, fil, utfil, region), RED_KLIPP_UTFALL::Ferdig);
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
+    LC_FILADM* ut = nullptr;
+    int16_t status = 0;
+    return t.LC_OpenSos(utfil, LC_IDX_BYGG, 0, &ut, &status) ? ut : nullptr;
+}
+
 // The links record what the job asked the program to do.
 struct KrOpptak {
     std::vector<std::pair<int, uint32_t>> regioner;  // polygons drawn, colour
@@ -77,13 +88,8 @@ TEST_F(KlippRegion, HvertPolygonKlippesOgKoblingeneKalles)
     const OGRPolygon a = krKvadrat(0, 0, 10), b = krKvadrat(20, 0, 10);
     region.LeggTilGeometri(&a);
     region.LeggTilGeometri(&b);
-    const std::u16string utfil = UT_FraPath(dir / "ut.sos");
-    EXPECT_EQ(RED_KlippRegion(t, fil, utfil, region), RED_KLIPP_UTFALL::Ferdig);
-    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
-
-    LC_FILADM* ut = nullptr;
-    int16_t status = 0;
-    ASSERT_TRUE(t.LC_OpenSos(utfil, LC_IDX_BYGG, 0, &ut, &status));
+    LC_FILADM* ut = krKlippOgApne(t, fil, UT_FraPath(dir / "ut.sos"), region);
+    ASSERT_NE(ut, nullptr);
     double lengde = 0.0;
     int veger = 0, master = 0;
     std::set<std::u16string> lokalid;
@@ -147,13 +153,8 @@ TEST_F(KlippRegion, HulletKlippesOgsaa)
     }
     cRegion region;
     region.LeggTilGeometri(&polygon);
-    const std::u16string utfil = UT_FraPath(dir / "ut.sos");
-    EXPECT_EQ(RED_KlippRegion(t, fil, utfil, region), RED_KLIPP_UTFALL::Ferdig);
-    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
-
-    LC_FILADM* ut = nullptr;
-    int16_t status = 0;
-    ASSERT_TRUE(t.LC_OpenSos(utfil, LC_IDX_BYGG, 0, &ut, &status));
+    LC_FILADM* ut = krKlippOgApne(t, fil, UT_FraPath(dir / "ut.sos"), region);
+    ASSERT_NE(ut, nullptr);
     CTirboOgrMapping map(&t);
     double lengde = 0.0, areal = 0.0;
     int veger = 0, flater = 0, oyer = 0;

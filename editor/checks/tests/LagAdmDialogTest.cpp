@@ -101,7 +101,7 @@ TEST_F(LagAdmDialogTest, OkSetterRekkefolgenAvbrytIkke)
 
 TEST_F(LagAdmDialogTest, MakroMedNoenLagSetterDemForst)
 {
-    // Recorded without showing: one line a layer.
+    // Recorded without showing: one line a layer, by its name.
     TomMakroLinjer();
     SettMakroInnspilling(true);
     {
@@ -111,10 +111,13 @@ TEST_F(LagAdmDialogTest, MakroMedNoenLagSetterDemForst)
     SettMakroInnspilling(false);
     const auto linjer = HentMakroLinjer();
     ASSERT_EQ(linjer.size(), 4u);
-    EXPECT_EQ(linjer[0], u"..Lagliste A 0");
+    EXPECT_EQ(linjer[0], u"..Lagliste A");
 
-    // A list of D and B played: those first, the others after.
-    SettMakroParametere({{u"Lagliste", u"D 0", 2}, {u"Lagliste", u"B 0", 2}});
+    // A list of D and B played (D as lines of earlier versions wrote it, and
+    // a layer there is not, which is only logged): those first, the others
+    // after.
+    SettMakroParametere(
+        {{u"Lagliste", u"D 0", 2}, {u"Lagliste", u"\"Finnes ikke\"", 2}, {u"Lagliste", u"B", 2}});
     SettMakroKjorer(true);
     const int svar = KjorLagAdministrasjon(admin, nullptr, [](cKovlaDialog& d) { return plat::qt::execDialog(d); });
     SettMakroKjorer(false);

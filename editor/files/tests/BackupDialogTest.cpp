@@ -22,6 +22,7 @@
 #include "Notify.h"
 #include "StengDatafiler.h"
 #include "UT_Sti.h"
+#include "Utf.h"
 #include "BackupTestHjelp.h"
 #include "cBackup.h"
 #include "cDatalag.h"
@@ -58,6 +59,8 @@ protected:
         cBackup::SettKlokke([this] { return BackupTestTid(sekund); });
         forrige = plat::setNotifyHook([this](const plat::NotifyRequest& r) {
             bokser.emplace_back(r.text);
+            if (r.buttons == plat::NotifyButtons::OkCancel && avbryt)
+                return plat::NotifyAnswer::Cancel;
             return r.buttons == plat::NotifyButtons::YesNo ? plat::NotifyAnswer::Yes : r.defaultAnswer;
         });
     }
@@ -74,6 +77,7 @@ protected:
     fs::path mappe;
     CLagAdmin admin;
     int sekund = 0;
+    bool avbryt = false;  // OK/Avbryt questions answered Avbryt
     std::vector<std::u16string> bokser;
     plat::NotifyHook forrige;
 };
@@ -154,6 +158,61 @@ TEST_F(BackupDialogTest, HentListerToKjoringerOgSletter)
     ASSERT_TRUE(motor.FinnLogger(igjen));
     EXPECT_EQ(igjen.size(), 1u);
     d2.reject();
+}
+
+// A copy that the checks refuse keeps the dialog open for another choice:
+// a file of the background, and a file in no base when the question is
+// answered Avbryt; answered OK, the dialog closes.
+TEST_F(BackupDialogTest, NektetHentingLarDialogenStaaApen)
+{
+    const std::u16string felt = UT_FraPath(SkrivTestZozo(mappe / "Felt1.sos", 3));
+    const std::u16string veg = UT_FraPath(SkrivTestZozo(mappe / "Veg.sos", 2));
+    ASSERT_TRUE(OpenDatafil(felt, admin.Framgrunn(), false));
+    ASSERT_TRUE(OpenDatafil(veg, admin.Framgrunn(), false));
+    cBackupOppsett o;
+    {
+        cBackup b(&o, logger());
+        ASSERT_TRUE(b.TaBackupAvBasen());
+    }
+    // Then the one in the background, the other in no base.
+    StengDatafil(admin, felt, 1);
+    StengDatafil(admin, veg, 1);
+    ASSERT_TRUE(OpenDatafil(felt, admin.Bakgrunn(), false));
+    cBackup motor(&o, logger());
+    const auto velg = [](dlgFilBackupHent& d, const std::u16string& fil) {
+        d.Liste()->clearSelection();
+        for (int r = 0; r < d.Liste()->rowCount(); ++r)
+            if (d.Liste()->item(r, 0)->text() == QString::fromStdU16String(UT_FraPath(UT_TilPath(fil).filename())))
+                d.Liste()->selectRow(r);
+        QCoreApplication::processEvents();
+    };
+    struct Tilfelle {
+        std::u16string fil;
+        bool avbryt;
+        const char16_t* melding;
+        bool lukket;
+    };
+    const Tilfelle tilfeller[] = {
+        {felt, false, u"Filen er ikke i framgrunn", false},
+        {veg, true, u"Følgende fil er ikke i basen", false},
+        {veg, false, u"Følgende fil er ikke i basen", true},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        dlgFilBackupHent d(motor, admin, nullptr);
+        d.show();
+        QCoreApplication::processEvents();
+        velg(d, t.fil);
+        ASSERT_TRUE(bdKnapp(d, QStringLiteral("OK"))->isEnabled()) << plat::toUtf8(t.melding);
+        bokser.clear();
+        avbryt = t.avbryt;
+        bdKnapp(d, QStringLiteral("OK"))->click();
+        ASSERT_EQ(bokser.size(), 1u) << plat::toUtf8(t.melding);
+        EXPECT_NE(bokser[0].find(t.melding), std::u16string::npos) << plat::toUtf8(bokser[0]);
+        EXPECT_EQ(d.isVisible(), !t.lukket) << plat::toUtf8(t.melding);
+        EXPECT_EQ(d.result() == QDialog::Accepted, t.lukket) << plat::toUtf8(t.melding);
+        d.reject();
+    }
+    avbryt = false;
 }
 
 TEST_F(BackupDialogTest, OppsettetsValgOgLukk)

@@ -3,6 +3,11 @@
 // a report name that is the data file refused before it can be emptied.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -119,4 +124,30 @@ TEST(RapportFil, DatafilMedRapportensEndelseAvvist)
     std::filesystem::create_symlink(b.Sti("Data.fkk"), b.Sti("Data.fks"));
     EXPECT_FALSE(LagRapportFil(data, u".fks", true));
     EXPECT_EQ(LesFil(b.Sti("Data.fkk")), foer);
+}
+
+// An append the disk cannot take whole (the file may not grow past a limit,
+// the signal ignored) is taken back: the report ends in whole lines.
+TEST(RapportFil, AppendSomIkkeFaarPlassTasTilbake)
+{
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert inst(opptak);
+    TestBase b;
+    ASSERT_NE(b.Aapne("Data.SOS", {}), nullptr);
+    const std::u16string data = UT_FraPath(b.Sti("Data.SOS"));
+    ASSERT_TRUE(LagRapportFil(data, u".fkn", true));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit rl{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &rl);
+        CRapportFil f = AapneRapfil(data, u".fkn");
+        f.Skriv(u"en hel linje\r\n");
+        f.Skriv(std::u16string(200, u'x') + u"\r\n");
+        ::_exit(f.Aapen() ? 1 : 0);
+    }
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+    EXPECT_EQ(LesFil(b.Sti("Data.fkn")), "\xEF\xBB\xBF" "en hel linje\r\n");
 }

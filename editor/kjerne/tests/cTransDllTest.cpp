@@ -62,6 +62,9 @@ TEST_F(TransDllTest, LasterOgHolderTekstene)
     EXPECT_EQ(trans.Informasjon(), u"RVTRANS stedfortreder æøå");
     EXPECT_TRUE(trans.HarFellespunkt());
     EXPECT_EQ(trans.FellespunktDato(), u"2023-01-15");
+    EXPECT_EQ(trans.Versjonslinjer(), (std::vector<std::u16string>{u"RVTRANS versjon 3.7",
+                                                                   u"     - RVTRANS stedfortreder æøå",
+                                                                   u"     - Fellespunktfil versjon: 2023-01-15"}));
     using Tekst = const char* (*)();
     ASSERT_NE(stubFunksjon<Tekst>("RvtStubData"), nullptr);
     EXPECT_EQ(fs::path(stubFunksjon<Tekst>("RvtStubData")()), rvtrans / "HREF2018B_NN2000_EUREF89.bin");
@@ -75,6 +78,7 @@ TEST_F(TransDllTest, UtenFellespunktErDatoenTom)
     ASSERT_TRUE(last(u"RvtStubUtenFP"));
     EXPECT_FALSE(trans.HarFellespunkt());
     EXPECT_EQ(trans.FellespunktDato(), u"");
+    EXPECT_EQ(trans.Versjonslinjer().size(), 2u);
 }
 
 TEST_F(TransDllTest, ForLangDato)

@@ -29,6 +29,7 @@
 #include <fstream>
 #include <map>
 
+#include "CViewTree.h"
 #include "DialogMakro.h"
 #include "MakroTilstand.h"
 #include "Notify.h"
@@ -419,6 +420,105 @@ TEST_F(DialogMakroTest, F3BekrefterToppdialogenOgF4TrykkerFeltetsKnapp)
     EXPECT_EQ(cKovlaDialog::ToppDialog(), nullptr);
     // F4 went through onCommand of the inner dialog (the button's id).
     EXPECT_EQ(velgTrykk, 0);
+}
+
+// A dialog with a layer tree: the foreground layer with two files and a
+// layer with one.
+class LagtreDialog : public cKovlaDialog {
+public:
+    LagtreDialog() : cKovlaDialog(nullptr)
+    {
+        tre = new CViewTree(this);
+        auto* lay = new QVBoxLayout(this);
+        lay->addWidget(tre);
+        const auto lag = [this](const char16_t* navn, const char16_t* vist, std::initializer_list<const char*> filer) {
+            auto* p = new QTreeWidgetItem(tre, QStringList{QString::fromUtf16(vist)});
+            CViewTree::MerkLag(p, navn, vist);
+            tre->SettSjekk(p, false);
+            for (const char* f : filer)
+                tre->SettSjekk(new QTreeWidgetItem(p, QStringList{QString::fromLatin1(f)}), false);
+        };
+        lag(u"Datalag-1", u"Datalag-1 (Framgrunn)", {"Oslo.sos", "Veg.sos"});
+        lag(u"Mine hytter", u"Mine hytter", {"Hytter.gml"});
+        Registrer(tre, 301, u"Lagliste");
+    }
+    void OnInitDialog() override
+    {
+        cKovlaDialog::OnInitDialog();
+        SpillAvKontroller();
+    }
+    // The ticks as a text: "1" or "0" for each layer and its children.
+    std::string haker() const
+    {
+        std::string s;
+        for (int i = 0; i < tre->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* p = tre->topLevelItem(i);
+            s += tre->ErSjekket(p) ? '1' : '0';
+            for (int k = 0; k < p->childCount(); ++k)
+                s += tre->ErSjekket(p->child(k)) ? '1' : '0';
+            s += ' ';
+        }
+        return s;
+    }
+    CViewTree* tre;
+};
+
+TEST_F(DialogMakroTest, LagtreetNavnerLagOgFiler)
+{
+    struct Tilfelle {
+        std::string haker;  // as LagtreDialog::haker gives them
+        std::vector<std::u16string> linjer;
+    };
+    const std::vector<Tilfelle> opptak = {
+        {"000 00 ", {}},
+        {"111 00 ", {u"..Lagliste Datalag-1"}},
+        {"101 11 ", {u"..Lagliste Datalag-1\\Veg.sos", u"..Lagliste \"Mine hytter\""}},
+        // A layer ticked with a child not: its ticked children.
+        {"110 10 ", {u"..Lagliste Datalag-1\\Oslo.sos"}},
+    };
+    for (const auto& t : opptak) {
+        TomMakroLinjer();
+        SettMakroInnspilling(true);
+        LagtreDialog d;
+        size_t n = 0;
+        for (int i = 0; i < d.tre->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* p = d.tre->topLevelItem(i);
+            d.tre->SettSjekk(p, t.haker[n++] == '1');
+            for (int k = 0; k < p->childCount(); ++k)
+                d.tre->SettSjekk(p->child(k), t.haker[n++] == '1');
+            ++n;
+        }
+        EXPECT_EQ(d.KjorUtenVisning(), plat::qt::dialog::Ok);
+        SettMakroInnspilling(false);
+        EXPECT_EQ(HentMakroLinjer(), t.linjer) << t.haker;
+    }
+
+    struct Avspilling {
+        std::u16string verdi;
+        std::string haker;
+        bool funnet;
+    };
+    const std::vector<Avspilling> avspilling = {
+        // By the name, by the name shown, capitals ignored.
+        {u"Datalag-1", "111 00 ", true},
+        {u"\"datalag-1 (framgrunn)\\veg.sos\"", "001 00 ", true},
+        {u"\"Mine hytter\\Hytter.gml\"", "000 01 ", true},
+        // Lines of earlier versions end in the tick.
+        {u"\"Mine hytter\" 1", "000 11 ", true},
+        // Told, and the playback goes on: the dialog closes as usual.
+        {u"Datalag-2", "000 00 ", false},
+        {u"Datalag-1\\Elv.sos", "000 00 ", false},
+    };
+    for (const auto& t : avspilling) {
+        Meldinger m;
+        SettMakroParametere({{u"Lagliste", t.verdi, 2}});
+        SettMakroKjorer(true);
+        LagtreDialog d;
+        EXPECT_EQ(d.exec(), plat::qt::dialog::Ok) << plat::toUtf8(t.verdi);
+        EXPECT_EQ(d.haker(), t.haker) << plat::toUtf8(t.verdi);
+        EXPECT_EQ(m.tekster.size(), t.funnet ? 0u : 1u) << plat::toUtf8(t.verdi);
+        SettMakroKjorer(false);
+    }
 }
 
 TEST(DialogMakroOrd, SiterVerdiOgOrd)

@@ -24,6 +24,7 @@
 #include "Epsg.h"
 #include "HL_Melding.h"
 #include "MakroTilstand.h"
+#include "Notify.h"
 #include "Orvista.h"
 #include "PaskoTilgang.h"
 #include "UT_Tekst.h"
@@ -397,6 +398,20 @@ bool dlgFilWmsAapne::VelgTjeneste()
     } else if (valgt_->DistributionProtocol == u"OGC:WMTS") {
         auto t = std::make_shared<CWMTSTjeneste>();
         t->LesCapabilities(cap);
+        if (!t->HarKvp()) {
+            // Refused once, here: the client speaks KVP only.
+            plat::notify({plat::NotifyKind::Warning, u"ZOZO-Skimra",
+                          u"Tjenesten \"" + valgt_->Title +
+                              u"\" tilbyr ikke KVP-tilgang (bare fliser etter adressemal, REST), og kan ikke "
+                              u"brukes som WMTS-lag.",
+                          plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
+            valgt_ = nullptr;
+            // A macro's other values for it have nothing to go to: the
+            // dialog ends without a layer and the macro goes on.
+            if (MakroKjorer())
+                SettMakroParametere({});
+            return false;
+        }
         t->SettTjeneste(*valgt_);
         if (!t->lag.empty())
             t->VelgLag(t->lag.front().get());

@@ -134,6 +134,11 @@ void dlgFilWmsUrlInfo::OnInitDialog()
         const std::u16string filter = wfs_->LagFilterXml(u->epsg, b.koordinatType);
         foresporsel_ = wfs_->LagWfsForesporsel(u->epsg) + (filter.empty() ? u"" : u"&FILTER=" + filter);
     }
+    // A feature request has no image size and no tiles.
+    if (wfs_ && !wms_ && !wmts_)
+        for (const int id : {13286, 13287, 13288, 13289, 13291, 13292, 13293, 13294})
+            if (QWidget* w = item(id))
+                w->hide();
     felt_[0]->setText(QString::number(hoyde));
     felt_[1]->setText(QString::number(bredde));
     felt_[2]->setText(QString::number(rader));

@@ -209,6 +209,45 @@ TEST(Klient, WmtsLagSettOgGrunnadresse)
               u"http://h/wmts?SERVICE=WMTS&REQUEST=GetTile&VERSION=1.0.0&LAYER=a%3Ab&STYLE=standard&FORMAT=image%2Fpng");
 }
 
+// Whether a WMTS answers the KVP GetTile requests the client sends: by
+// its operations' encodings, and without operations by whether its layers
+// give only tile templates.
+TEST(Klient, WmtsKvpEtterOperasjoneneOgMalene)
+{
+    const std::string get = "<ows:Operation name=\"GetTile\"><ows:DCP><ows:HTTP><ows:Get xlink:href=\"http://h/wmts?\">";
+    const std::string slutt = "</ows:Get></ows:HTTP></ows:DCP></ows:Operation>";
+    const auto koding = [](const char* v) {
+        return std::string("<ows:Constraint name=\"GetEncoding\"><ows:AllowedValues><ows:Value>") + v +
+               "</ows:Value></ows:AllowedValues></ows:Constraint>";
+    };
+    const std::string mal =
+        "<ResourceURL format=\"image/png\" resourceType=\"tile\" template=\"http://h/{TileMatrix}/{TileRow}/{TileCol}.png\"/>";
+    struct Tilfelle {
+        const char* hva;
+        std::string operasjoner;
+        bool medMal;
+        bool kvp;
+    } tilfeller[] = {
+        {"KVP named", get + koding("KVP") + slutt, true, true},
+        {"GET without encodings", get + slutt, false, true},
+        {"RESTful only", get + koding("RESTful") + slutt, true, false},
+        {"no operations, templates only", "", true, false},
+        {"no operations, no templates", "", false, true},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        std::string cap = kWmts;
+        cap.replace(cap.find("<Capabilities xmlns:ows"), 13, "<Capabilities xmlns:xlink=\"http://www.w3.org/1999/xlink\"");
+        if (!t.operasjoner.empty())
+            cap.insert(cap.find(" <Contents>"), "<ows:OperationsMetadata>" + t.operasjoner + "</ows:OperationsMetadata>\n");
+        if (t.medMal)
+            cap.insert(cap.find("  </Layer>"), mal);
+        CWMTSTjeneste w;
+        ASSERT_TRUE(w.LesCapabilities(ktFil("kvp.xml", cap))) << t.hva;
+        EXPECT_EQ(w.HarKvp(), t.kvp) << t.hva;
+        EXPECT_EQ(w.lag.size(), 1u) << t.hva;
+    }
+}
+
 TEST(Klient, FliserNegativeRaderBredeUtsnittOgMapper)
 {
     CWMTSTjeneste t;

@@ -35,6 +35,7 @@
 #include "WebTestTjener.h"
 #include "WfsLag.h"
 #include "dlgFilWfsAapne.h"
+#include "dlgFilWmsUrlInfo.h"
 #include "dlgFilWmsRedAdr.h"
 #include "dlgTegnSok.h"
 
@@ -190,6 +191,17 @@ TEST_F(WfsDialogTest, NyttLagMedDWithin)
     EXPECT_FALSE(d.Klient()->FilterErTom());
     d.Avstand()->setText(QStringLiteral("2000"));
     wfdBilde(d, "s6i46-aapne-wfs-dwithin.png");
+    {
+        // "Vis URL": a feature request, without image size or tiles.
+        dlgFilWmsUrlInfo u(nullptr, nullptr, nullptr, u"text/xml", 0, false);
+        u.SettWfs(d.Klient());
+        wfdVis(u);
+        for (const int id : {13286, 13287, 13288, 13289, 13291, 13292, 13293, 13294}) {
+            ASSERT_NE(u.item(id), nullptr) << id;
+            EXPECT_TRUE(u.item(id)->isHidden()) << id;
+        }
+        u.reject();
+    }
     const std::shared_ptr<CWFSTjeneste> klient = d.Klient();
     d.accept();
     EXPECT_EQ(d.result(), plat::qt::dialog::Ok);

@@ -212,6 +212,10 @@ TEST_F(WmsDialogTest, UrlDialogViserGetMapOgFliser)
         EXPECT_TRUE(url.startsWith(QString::fromStdU16String(adresse) + "/mapserv?VERSION=1.1.1&SERVICE=WMS"));
         EXPECT_TRUE(url.contains("&SRS=EPSG:25832&BBOX=596000.000,6649000.000,598400.000,6650500.000"
                                  "&WIDTH=480&HEIGHT=300"));
+        // An image: its size and one tile shown.
+        for (const int id : {13286, 13288, 13293, 13294})
+            EXPECT_FALSE(u.item(id)->isHidden()) << id;
+        EXPECT_EQ(qobject_cast<QLineEdit*>(u.item(13288))->text(), QStringLiteral("1"));
         // The colour the dialog shows for a new layer: the client's white.
         dlgFilWmsUrlInfo fra(nullptr, d.Wms(), nullptr, u"image/png", d.findChild<cEditFarge*>()->HentFarge(), true);
         wdtVis(fra);

@@ -6,7 +6,8 @@ gdal_translate) and a GeoJSON of polygons and a road in EPSG:25832 over the
 sample data's area, a mapfile, mapserver.conf and mapcache.xml into DIR,
 starts a threaded HTTP server on 127.0.0.1 (port 0) that runs MapServer
 (/mapserv) and MapCache (/mapcache/...) as CGI programs, and writes the port
-and the server's pid into DIR. MapCache asks MapServer through the same
+and the server's pid into DIR. /rest/ serves a static WMTS that offers its
+tiles only by an address template (no KVP), from DIR/rest/. MapCache asks MapServer through the same
 server, so it must be threaded. With "sporbar" the polygon and road layers
 are queryable (a TEMPLATE and their items for GetFeatureInfo), for the
 feature-information tests; the default mapfile has no queryable layer.
@@ -167,6 +168,47 @@ END
 """)
 
 
+def lag_rest(d, url):
+    """A WMTS that offers its tiles only by an address template (REST): a
+    static capabilities document and one tile, served from DIR/rest/."""
+    rest = os.path.join(d, "rest")
+    os.makedirs(os.path.join(rest, "fliser", "0", "0"), exist_ok=True)
+    skriv(os.path.join(rest, "WMTSCapabilities.xml"), f"""<?xml version="1.0" encoding="UTF-8"?>
+<Capabilities xmlns="http://www.opengis.net/wmts/1.0" xmlns:ows="http://www.opengis.net/ows/1.1" version="1.0.0">
+  <ows:ServiceIdentification>
+    <ows:Title>Bare REST</ows:Title>
+    <ows:ServiceType>OGC WMTS</ows:ServiceType>
+    <ows:ServiceTypeVersion>1.0.0</ows:ServiceTypeVersion>
+  </ows:ServiceIdentification>
+  <Contents>
+    <Layer>
+      <ows:Title>Fliser</ows:Title>
+      <ows:Identifier>fliser</ows:Identifier>
+      <Style isDefault="true"><ows:Identifier>default</ows:Identifier></Style>
+      <Format>image/png</Format>
+      <TileMatrixSetLink><TileMatrixSet>utm32</TileMatrixSet></TileMatrixSetLink>
+      <ResourceURL format="image/png" resourceType="tile" template="{url}/rest/fliser/{{TileMatrix}}/{{TileRow}}/{{TileCol}}.png"/>
+    </Layer>
+    <TileMatrixSet>
+      <ows:Identifier>utm32</ows:Identifier>
+      <ows:SupportedCRS>urn:ogc:def:crs:EPSG::25832</ows:SupportedCRS>
+      <TileMatrix>
+        <ows:Identifier>0</ows:Identifier>
+        <ScaleDenominator>71428.57142857143</ScaleDenominator>
+        <TopLeftCorner>{V} {S + SIDE}</TopLeftCorner>
+        <TileWidth>256</TileWidth>
+        <TileHeight>256</TileHeight>
+        <MatrixWidth>1</MatrixWidth>
+        <MatrixHeight>1</MatrixHeight>
+      </TileMatrix>
+    </TileMatrixSet>
+  </Contents>
+</Capabilities>
+""")
+    subprocess.run(["gdal_translate", "-q", "-of", "PNG", "-outsize", "256", "256", os.path.join(d, "grid.tif"),
+                    os.path.join(rest, "fliser", "0", "0", "0.png")], check=True)
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.0"
     katalog = ""
@@ -203,6 +245,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.svar_tekst("<html><body>Ingen bilder i dag.</body></html>")
                 return
             prefiks, sti = "/ikkebilde", sti[len("/ikkebilde"):]
+        if sti.startswith("/rest/"):
+            fil = os.path.realpath(os.path.join(self.katalog, sti.lstrip("/")))
+            if not fil.startswith(os.path.join(self.katalog, "rest") + os.sep) or not os.path.isfile(fil):
+                self.send_error(404)
+                return
+            kropp = open(fil, "rb").read()
+            self.send_response(200, "OK")
+            self.send_header("Content-Type", "image/png" if fil.endswith(".png") else "text/xml")
+            self.send_header("Content-Length", str(len(kropp)))
+            self.end_headers()
+            self.wfile.write(kropp)
+            return
         if sti == "/mapserv":
             program, info = MAPSERV, ""
         elif sti.startswith("/mapcache"):
@@ -262,6 +316,7 @@ def serve(d):
     tjener = Tjener(("127.0.0.1", 0), Handler)
     port = tjener.server_address[1]
     lag_oppsett(d, port)
+    lag_rest(d, f"http://127.0.0.1:{port}")
     with open(os.path.join(d, "port.tmp"), "w") as f:
         f.write(str(port))
     os.replace(os.path.join(d, "port.tmp"), os.path.join(d, "port"))
