@@ -400,7 +400,7 @@ intptr_t CKovlaView::melding(uint32_t m, uintptr_t w, intptr_t)
 
 std::array<double, 8> CKovlaView::VinduHjorner() const
 {
-    // Upper left, upper right, lower right, lower left.
+    // Lower left, upper left, upper right, lower right (the settings' order).
     const auto h = HentVisning().HentVindu();
     return {h[3].x, h[3].y, h[0].x, h[0].y, h[1].x, h[1].y, h[2].x, h[2].y};
 }

@@ -88,10 +88,13 @@ void startWebLag()
         CKovlaView* v = KovlaApp().View();
         if (!v)
             return std::nullopt;
+        // The view the layers are drawn for: its corners in the order the
+        // requests take them, its size in the drawing's pixels.
+        const cVisning vis = v->HentVisning();
         cWebKartvindu k;
-        k.hjorner = v->VinduHjorner();
-        k.bredde = v->width();
-        k.hoyde = v->height();
+        k.hjorner = v->Hjorner();
+        k.bredde = vis.Bredde();
+        k.hoyde = vis.Hoyde();
         return k;
     });
     if (const QScreen* s = QGuiApplication::primaryScreen())

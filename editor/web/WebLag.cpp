@@ -250,6 +250,15 @@ std::optional<cWebUtsnitt> BeregnUtsnitt(CTirbo& base, const std::array<double, 
     return u;
 }
 
+std::optional<cWebUtsnitt> BeregnWmsUtsnitt(CTirbo& base, const CWMSTjeneste& wms, const std::array<double, 8>& h,
+                                            int32_t bredde, int32_t hoyde, std::u16string& grunn)
+{
+    // A map service answers no larger picture than it says (4096 pixels a
+    // side when it says nothing, as most do): a print asks for less.
+    const auto maks = [](int32_t m) { return m > 0 ? m : kWmsStandardMaks; };
+    return BeregnUtsnitt(base, h, bredde, hoyde, grunn, maks(wms.maksBredde), maks(wms.maksHoyde));
+}
+
 std::u16string LagWmsUrl(const CWMSTjeneste& wms, const cWebUtsnitt& u)
 {
     const cWebBildeomraade& b = u.omraade;
@@ -408,12 +417,8 @@ bool cWebLag::HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneopp
     if (!wms && !wmts->HarKvp())
         return true;
     std::u16string grunn;
-    // A map service answers no larger picture than it says (4096 pixels a
-    // side when it says nothing, as most do): a print asks for less.
-    const auto maks = [](int32_t m) { return m > 0 ? m : kWmsStandardMaks; };
-    const std::optional<cWebUtsnitt> utsnitt =
-        BeregnUtsnitt(lag.Base(), o.hjorner, o.bredde, o.hoyde, grunn, wms ? maks(wms->maksBredde) : 0,
-                      wms ? maks(wms->maksHoyde) : 0);
+    const std::optional<cWebUtsnitt> utsnitt = wms ? BeregnWmsUtsnitt(lag.Base(), *wms, o.hjorner, o.bredde, o.hoyde, grunn)
+                                                   : BeregnUtsnitt(lag.Base(), o.hjorner, o.bredde, o.hoyde, grunn);
     if (!utsnitt) {
         wlIkkeHentet(lag.Navn(), grunn);
         return true;

@@ -87,6 +87,11 @@ std::optional<cWebKartvindu> HentKartvindu();
 std::optional<cWebUtsnitt> BeregnUtsnitt(CTirbo& base, const std::array<double, 8>& hjorner, int32_t bredde,
                                          int32_t hoyde, std::u16string& grunn, int32_t maksBredde = 0,
                                          int32_t maksHoyde = 0);
+// The request area of a map service's picture for a view, as the layer asks
+// for it (the service's largest picture size kept); what "Vis URL" shows
+// is made by the same.
+std::optional<cWebUtsnitt> BeregnWmsUtsnitt(CTirbo& base, const CWMSTjeneste& wms, const std::array<double, 8>& hjorner,
+                                            int32_t bredde, int32_t hoyde, std::u16string& grunn);
 // The GetMap request of the view, without ticket.
 std::u16string LagWmsUrl(const CWMSTjeneste& wms, const cWebUtsnitt& u);
 

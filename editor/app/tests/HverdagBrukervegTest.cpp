@@ -11,10 +11,14 @@
 #include <QtCore/QProcess>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -41,6 +45,8 @@
 #include "Utf.h"
 #include "VinduTestHjelp.h"
 #include "dlgFilSteng.h"
+#include "dlgFilWmsAapne.h"
+#include "dlgFilWmsUrlInfo.h"
 #include "dlgKovlaEditor.h"
 #include "dlgOmKovla.h"
 #include "dlgUtvEgenskap.h"
@@ -617,6 +623,78 @@ TEST_F(HverdagBrukerveg, WmtsBareMedRestAvvisesEnGang)
         ++spurt;
     }
     EXPECT_GE(spurt, 1u);
+}
+
+// The value of a key of a request ("" when it has none).
+std::string parameter(const std::string& url, const std::string& nokkel)
+{
+    std::string stor = url;
+    for (char& c : stor)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const char* skille : {"?", "&"}) {
+        const size_t p = stor.find(skille + nokkel + "=");
+        if (p == std::string::npos)
+            continue;
+        const size_t fra = p + nokkel.size() + 2;
+        return url.substr(fra, std::min(url.find('&', fra), url.size()) - fra);
+    }
+    return "";
+}
+
+// "Vis URL" in the WMS dialog shows the request the layer sends in this
+// window: its area is the window's, its picture the window's size, and
+// MapServer was asked for exactly that area and size when the layer drew.
+TEST_F(HverdagBrukerveg, VisUrlViserForesporselenSomSendes)
+{
+    const std::u16string adresse = webtjener();
+    if (adresse.empty())
+        GTEST_SKIP() << "no loopback MapServer (cgi-mapserver, mapcache-cgi)";
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    start({UT_FraPath(oslo)}, 1);
+    tjenestelister(adresse);
+    ASSERT_TRUE(makro(".Fil/WMS\r\n..WMSTjeneste \"MapServer (Åpen)\"\r\n..LagNavn \"Kart\"\r\n..Lag \"Flater\" 1\r\n"
+                      ".Tegn/Nytt\r\n"));
+    ASSERT_TRUE(lagAvType(LT_WMS)) << boksliste();
+    std::string url;
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgFilWmsAapne>(*app, 33545, [&](dlgFilWmsAapne& d) {
+        d.Tjenesteliste()->setCurrentIndex(1);
+        d.Varsle(14205, 1);
+        QTimer les;
+        QObject::connect(&les, &QTimer::timeout, [&] {
+            if (auto* u = dynamic_cast<dlgFilWmsUrlInfo*>(QApplication::activeModalWidget())) {
+                url = u->Url()->toPlainText().toStdString();
+                u->accept();
+            }
+        });
+        les.start(20);
+        d.Varsle(14201, 1);
+        les.stop();
+        d.reject();
+    }));
+    ASSERT_FALSE(url.empty());
+    const cVisning v = app->View()->HentVisning();
+    EXPECT_EQ(parameter(url, "WIDTH"), std::to_string(v.Bredde())) << url;
+    EXPECT_EQ(parameter(url, "HEIGHT"), std::to_string(v.Hoyde())) << url;
+    const std::array<double, 8> h = app->View()->Hjorner();
+    const double a0 = std::min({h[0], h[2], h[4], h[6]}), a1 = std::max({h[0], h[2], h[4], h[6]});
+    const double n0 = std::min({h[1], h[3], h[5], h[7]}), n1 = std::max({h[1], h[3], h[5], h[7]});
+    double b[4] = {};
+    ASSERT_EQ(std::sscanf(parameter(url, "BBOX").c_str(), "%lf,%lf,%lf,%lf", &b[0], &b[1], &b[2], &b[3]), 4) << url;
+    EXPECT_NEAR(b[0], a0, 1) << url;
+    EXPECT_NEAR(b[1], n0, 1) << url;
+    EXPECT_NEAR(b[2], a1, 1) << url;
+    EXPECT_NEAR(b[3], n1, 1) << url;
+    // The same area and size went to the server when the layer drew.
+    const std::string tilgang = LesFil(fs::path(KOVLA_WEBTJENER) / "tilgang.log");
+    const std::string omraade = parameter(url, "BBOX"), storrelse = "WIDTH=" + parameter(url, "WIDTH");
+    bool sendt = false;
+    for (size_t p = tilgang.find(omraade); p != std::string::npos && !sendt; p = tilgang.find(omraade, p + 1)) {
+        const size_t fra = tilgang.rfind('\n', p) + 1;
+        const std::string linje = tilgang.substr(fra, tilgang.find('\n', p) - fra);
+        sendt = linje.find(storrelse) != std::string::npos &&
+                linje.find("HEIGHT=" + parameter(url, "HEIGHT")) != std::string::npos;
+    }
+    EXPECT_TRUE(sendt) << url;
 }
 
 } // namespace

@@ -5,13 +5,17 @@
 // there for a look.
 #include <gtest/gtest.h>
 
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QPushButton>
 
 #include <gdal.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -27,6 +31,7 @@
 #include "KovlaTestHjelp.h"
 #include "LangJobb.h"
 #include "MakroTilstand.h"
+#include "Pekeverktoy.h"
 #include "UT_Sti.h"
 #include "UiThread.h"
 #include "Utf.h"
@@ -85,6 +90,30 @@ double ulikAndel(const QImage& a, const QImage& b)
     return alle == 0 ? 1.0 : static_cast<double>(ulike) / static_cast<double>(alle);
 }
 
+// The preview expected after a zoom, made here: the window's background,
+// the data's area on paper, and the picture shown before (of the window
+// with the corners gammel) stretched into that window's place in the new
+// view.
+QImage forhandsfasit(CKovlaApp& app, const QImage& foer, const std::array<double, 8>& gammel, const cVisning& ny)
+{
+    const uint32_t bakgrunn = app.Dokument()->LagAdmin().Skjermflate()->HentBakgrunnsfarge();
+    double omr[4] = {};
+    app.Dokument()->HentOmraade(omr[0], omr[1], omr[2], omr[3]);
+    QImage fasit(foer.size(), QImage::Format_RGB32);
+    fasit.fill(QColor(bakgrunn & 0xFF, (bakgrunn >> 8) & 0xFF, (bakgrunn >> 16) & 0xFF));
+    QPainter p(&fasit);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ny.TerrengTilPiksel(omr[0], omr[1], x0, y0);
+    ny.TerrengTilPiksel(omr[2], omr[3], x1, y1);
+    p.fillRect(QRectF(QPointF(x0, y0), QPointF(x1, y1)).normalized(), Qt::white);
+    ny.TerrengTilPiksel(gammel[0], gammel[1], x0, y0);
+    ny.TerrengTilPiksel(gammel[4], gammel[5], x1, y1);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(QPointF(x0, y0), QPointF(x1, y1)).normalized(), foer);
+    p.end();
+    return fasit;
+}
+
 class TegningBrukerveg : public testing::Test {
 protected:
     void TearDown() override
@@ -98,7 +127,8 @@ protected:
     std::unique_ptr<CKovlaApp> app;
 };
 
-// After "Tegn/Pluss" and "Tegn/Minus" (the "+" and "-" keys) the window shows, before the layers
+// After "Tegn/Pluss" and "Tegn/Minus" (the "+" and "-" keys) and a
+// rectangle dragged with "Tegn/Zoom" the window shows, before the layers
 // draw anew, its last picture stretched from the old window into the new:
 // the background first, the data's area on paper, then the old picture in
 // the old window's place. The picture expected is made here from the one
@@ -108,13 +138,7 @@ TEST_F(TegningBrukerveg, ZoomViserForrigeBildeStrukketFoerNyTegning)
     const fs::path mappe = NyMappe("forhandsvisning");
     ASSERT_TRUE(StartProgram(app, {UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1));
     CKovlaView& view = *app->View();
-    const cTegneflate* flate = app->Dokument()->LagAdmin().Skjermflate();
-    ASSERT_NE(flate, nullptr);
-    const uint32_t bakgrunn = flate->HentBakgrunnsfarge();
-    double omr[4] = {};
-    ASSERT_TRUE(app->Dokument()->HentOmraade(omr[0], omr[1], omr[2], omr[3]));
-
-    for (const char* kommando : {"Tegn/Pluss", "Tegn/Minus"}) {
+    for (const char* kommando : {"Tegn/Pluss", "Tegn/Minus", "Tegn/Zoom"}) {
         SCOPED_TRACE(kommando);
         const QImage foer = view.HentBilde();
         const std::array<double, 8> gammel = view.Hjorner();
@@ -130,10 +154,23 @@ TEST_F(TegningBrukerveg, ZoomViserForrigeBildeStrukketFoerNyTegning)
             return false;
         });
         // The zoom commands are the user's own (no macro runs them): sent as
-        // the menu or the key sends them.
+        // the menu or the key sends them; the zoom tool gets a rectangle
+        // dragged over the middle of the map.
         const uint32_t id = FinnKommandoId(HentKommandoregister(), plat::fromUtf8(kommando));
         ASSERT_NE(id, 0u);
         plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, id, 0);
+        if (std::string_view(kommando) == "Tegn/Zoom") {
+            ASSERT_TRUE(SpinnTil([] { return ViVerktoy().Aktuelt() == 1; }));
+            const QPointF fra(view.width() * 0.3, view.height() * 0.3), til(view.width() * 0.6, view.height() * 0.55);
+            const auto mus = [&](QEvent::Type type, QPointF pos, Qt::MouseButtons knapper) {
+                QMouseEvent e(type, pos, view.mapToGlobal(pos), Qt::LeftButton, knapper, Qt::NoModifier);
+                QApplication::sendEvent(&view, &e);
+            };
+            mus(QEvent::MouseButtonPress, fra, Qt::LeftButton);
+            mus(QEvent::MouseMove, (fra + til) / 2, Qt::LeftButton);
+            mus(QEvent::MouseMove, til, Qt::LeftButton);
+            mus(QEvent::MouseButtonRelease, til, Qt::NoButton);
+        }
         ASSERT_TRUE(SpinnTil([&] { return kall.load() > 0 && LJ_Ledig(); }));
         Spinn();
         SettKartTegneKrok({});
@@ -141,19 +178,7 @@ TEST_F(TegningBrukerveg, ZoomViserForrigeBildeStrukketFoerNyTegning)
         const cVisning ny = view.HentVisning();
         ASSERT_NE(ny.HentMaalestokkfaktor(), 0.0);
 
-        QImage fasit(foer.size(), QImage::Format_RGB32);
-        fasit.fill(QColor(bakgrunn & 0xFF, (bakgrunn >> 8) & 0xFF, (bakgrunn >> 16) & 0xFF));
-        {
-            QPainter p(&fasit);
-            double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-            ny.TerrengTilPiksel(omr[0], omr[1], x0, y0);
-            ny.TerrengTilPiksel(omr[2], omr[3], x1, y1);
-            p.fillRect(QRectF(QPointF(x0, y0), QPointF(x1, y1)).normalized(), Qt::white);
-            ny.TerrengTilPiksel(gammel[0], gammel[1], x0, y0);
-            ny.TerrengTilPiksel(gammel[4], gammel[5], x1, y1);
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.drawImage(QRectF(QPointF(x0, y0), QPointF(x1, y1)).normalized(), foer);
-        }
+        const QImage fasit = forhandsfasit(*app, foer, gammel, ny);
         std::lock_guard l(laas);
         lagre(foer, (std::string(kommando).substr(5) + "-foer.png").c_str());
         lagre(forhand, (std::string(kommando).substr(5) + "-forhandsvisning.png").c_str());
@@ -163,6 +188,53 @@ TEST_F(TegningBrukerveg, ZoomViserForrigeBildeStrukketFoerNyTegning)
         // The drawing that follows is the new window's own.
         EXPECT_GT(ulikAndel(view.HentBilde(), foer), 0.05);
     }
+}
+
+// Two zooms before the first one's drawing has begun (the worker busy with
+// another job): the preview stretches the picture the window shows, that of
+// the window before both zooms, into the window after them.
+TEST_F(TegningBrukerveg, ToZoomFoerTegningenStrekkerBildetVinduetViser)
+{
+    const fs::path mappe = NyMappe("tozoom");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1));
+    CKovlaView& view = *app->View();
+    const QImage foer = view.HentBilde();
+    const std::array<double, 8> gammel = view.Hjorner();
+    std::mutex laas;
+    std::condition_variable vekk;
+    bool slipp = false, opptatt = false;
+    StartLangJobb(u"Opptatt", LJ_VANLIG, kIngenVindu, [&] {
+        std::unique_lock l(laas);
+        opptatt = true;
+        vekk.notify_all();
+        vekk.wait(l, [&] { return slipp; });
+    }, 0);
+    {
+        std::unique_lock l(laas);
+        ASSERT_TRUE(vekk.wait_for(l, std::chrono::seconds(60), [&] { return opptatt; }));
+    }
+    QImage forhand;
+    std::atomic<int> kall{0};
+    SettKartTegneKrok([&](cKartTegneJobb&) {
+        if (kall++ == 0)
+            forhand = view.HentBilde();
+        return false;
+    });
+    const uint32_t pluss = FinnKommandoId(HentKommandoregister(), u"Tegn/Pluss");
+    plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, pluss, 0);
+    plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, pluss, 0);
+    {
+        std::lock_guard l(laas);
+        slipp = true;
+    }
+    vekk.notify_all();
+    ASSERT_TRUE(SpinnTil([&] { return kall.load() > 0 && LJ_Ledig(); }));
+    SettKartTegneKrok({});
+    const QImage fasit = forhandsfasit(*app, foer, gammel, view.HentVisning());
+    lagre(forhand, "tozoom-forhandsvisning.png");
+    lagre(fasit, "tozoom-fasit.png");
+    EXPECT_GT(ulikAndel(forhand, foer), 0.05) << "the window was not stretched";
+    EXPECT_LT(ulikAndel(forhand, fasit), 0.02);
 }
 
 // A 40 x 20 GeoTIFF, its west half red and its east half blue.

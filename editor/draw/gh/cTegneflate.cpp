@@ -267,8 +267,13 @@ void cTegneflate::HuskForrigeVindu(char reuse, char keep) {
     Visningstilstand& v = *visning_;
     if (v.art == kFlateUtenD2d)
         return;
+    // A second zoom before the drawing has taken the first: the window
+    // still shows the window before both, which stays the previous one.
+    const bool skyldig = reuse && gjenbruk_;
     gjenbruk_ = reuse;
     behold_ = keep;
+    if (skyldig)
+        return;
     std::copy(std::begin(v.hjorner), std::end(v.hjorner), v.forrigeHjorner);
     v.forrigePikselX = v.pikselX;
     v.forrigePikselY = v.pikselY;

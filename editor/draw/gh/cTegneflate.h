@@ -75,6 +75,9 @@ public:
     double HentMaalestokkfaktor() const;
     double HentRotasjon() const;
     void SettSkaleringsfaktorer(double mx, double my);
+    // Saves the window as the previous one with the reuse flags; a reuse
+    // asked again before the flags were taken (HuskForrigeVindu(0, 0))
+    // keeps the earlier previous window, which the window still shows.
     void HuskForrigeVindu(char reuse, char keep);
     void HentGjenbruksflagg(char* reuse, char* keep) const;
     void SlaaAvRotasjon();

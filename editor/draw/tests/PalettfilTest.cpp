@@ -95,6 +95,24 @@ const PalTilfelle kPal[] = {
 INSTANTIATE_TEST_SUITE_P(Palett, PalLagre, ::testing::ValuesIn(kPal),
                          [](const auto& i) { return std::string(i.param.navn); });
 
+// When the previous version cannot be kept (here its name is taken by a
+// folder), nothing is written: the palette file stays as it was.
+TEST(Palettfil, ForrigeVersjonSomIkkeKanLagesStopperLagringen)
+{
+    const fs::path mappe = TestMappe() / "pal_forrige";
+    fs::create_directories(mappe / "KovlaPal.tmp");
+    const fs::path sti = mappe / "p.pal";
+    std::ofstream(sti, std::ios::binary) << kPalett;
+    cPalettfil p;
+    ASSERT_TRUE(p.Les(U16(sti)));
+    p.Slett(0);
+    std::u16string feil;
+    EXPECT_FALSE(p.Lagre(U16(sti), &feil));
+    EXPECT_FALSE(feil.empty());
+    EXPECT_EQ(palBytes(sti), kPalett);
+    fs::remove_all(mappe);
+}
+
 TEST(Palettfil, CmykHoldesInnenfor)
 {
     PalettFarge f;

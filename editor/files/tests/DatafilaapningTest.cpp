@@ -192,6 +192,42 @@ TEST_F(DatafilaapningTest, GavloUttrekkFyllerOgTommerRegionene)
     EXPECT_TRUE(HentUttrekksregion().ErTom());
 }
 
+// The fetch writes its areas as surfaces: the cut-out a ".FLATE" on its
+// boundary curve, the task area likewise. Each becomes the outer ring of
+// the surface.
+TEST_F(DatafilaapningTest, GavloUttrekketsFlaterBlirRegionene)
+{
+    fs::create_directories(mappe / "f");
+    const fs::path dbaut = mappe / "f" / "DBAUT.SOS";
+    std::ofstream(dbaut, std::ios::binary)
+        << ".HODE\r\n..TEGNSETT UTF-8\r\n..ZOZO-VERSJON 4.5\r\n..ZOZO-NIV\xC3\x85 4\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-N\xC3\x98 0 0\r\n"
+           "...ENHET 0.01\r\n..OMR\xC3\x85" "DE\r\n...MIN-N\xC3\x98 0 0\r\n...MAX-N\xC3\x98 100 100\r\n"
+           ".KURVE 1:\r\n..OBJTYPE KantUtsnitt\r\n..N\xC3\x98\r\n0 0\r\n0 5000\r\n5000 5000\r\n"
+           "5000 0\r\n0 0\r\n"
+           ".FLATE 2:\r\n..OBJTYPE Utsnitt\r\n..REF :1\r\n..N\xC3\x98\r\n2500 2500\r\n"
+           ".KURVE 3:\r\n..N\xC3\x98\r\n1000 1000\r\n1000 3000\r\n3000 3000\r\n3000 1000\r\n1000 1000\r\n"
+           ".FLATE 4:\r\n..OBJTYPE Oppgave\r\n..REF :-3\r\n..N\xC3\x98\r\n2000 2000\r\n.SLUTT\r\n";
+    const LagPeker gavlo = admin.NyttLag(LT_GAVLO_OMRAADE, u"Gavlo-område:2");
+    ASSERT_TRUE(OpenDatafil(UT_FraPath(dbaut), gavlo, false));
+    struct Tilfelle {
+        const char* navn;
+        cRingRegion& region;
+        double min, maks;
+    };
+    for (const Tilfelle& t : {Tilfelle{"Utsnitt", HentUttrekksregion(), 0, 50},
+                              Tilfelle{"Oppgave", HentOppgaveregion(), 10, 30}}) {
+        SCOPED_TRACE(t.navn);
+        const auto ringer = t.region.Ringer();
+        ASSERT_EQ(ringer.size(), 1u);
+        ASSERT_GE(ringer[0].size(), 4u);
+        for (const auto& [ost, nord] : ringer[0]) {
+            EXPECT_TRUE(ost == t.min || ost == t.maks) << ost;
+            EXPECT_TRUE(nord == t.min || nord == t.maks) << nord;
+        }
+    }
+    ASSERT_TRUE(StengDatafilILag(admin, UT_FraPath(dbaut), gavlo->Navn(), false));
+}
+
 TEST_F(DatafilaapningTest, UlikeKoordinatsystemerMeldes)
 {
     OpptakUi ui;

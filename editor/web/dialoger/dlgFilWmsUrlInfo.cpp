@@ -111,13 +111,18 @@ void dlgFilWmsUrlInfo::OnInitDialog()
     if (vindu && lag) {
         bredde = vindu->bredde;
         hoyde = vindu->hoyde;
-        u = BeregnUtsnitt(lag->Base(), vindu->hjorner, bredde, hoyde, grunn);
+        // Exactly what the layer asks for in this window.
+        u = wms_ ? BeregnWmsUtsnitt(lag->Base(), *wms_, vindu->hjorner, bredde, hoyde, grunn)
+                 : BeregnUtsnitt(lag->Base(), vindu->hjorner, bredde, hoyde, grunn);
     }
     if (u && wms_) {
         wms_->bildeformat = uiSmaa(format_);
         wms_->bakgrunnsfarge = farge_;
         wms_->transparent = transparent_;
         foresporsel_ = LagWmsUrl(*wms_, *u);
+        // The picture the request asks for.
+        bredde = u->omraade.bredde;
+        hoyde = u->omraade.hoyde;
     } else if (u && wmts_) {
         wmts_->format = uiSmaa(format_);
         u->filendelse = FilendelseFraFormat(wmts_->format);

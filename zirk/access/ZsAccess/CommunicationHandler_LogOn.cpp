@@ -127,16 +127,21 @@ ZdiErrorResult* CommunicationHandler::logOn(std::int64_t ticketClass, ZdaServer*
         return UI_CreateErrorResult(24);
     const std::string uuid = server->getUuid();
     ServerAddress address;
-    if (auto cached = m_addressCache.find(uuid); cached != m_addressCache.end()) {
-        address = cached->second;
-    } else {
+    const auto askNameService = [&]() -> ZdiErrorResult* {
         const int code = nameService.getAddressOfServer(uuid, address.host, address.port);
         if (code == 999)
             return errorText(zsaccess::text::serverNotRunning(616, server->getLogicalName()));
         if (code != 0)
             return UI_CreateErrorResult(25);
         m_addressCache[uuid] = address;
-    }
+        return nullptr;
+    };
+    const auto cached = m_addressCache.find(uuid);
+    const bool fromCache = cached != m_addressCache.end();
+    if (fromCache)
+        address = cached->second;
+    else if (ZdiErrorResult* error = askNameService())
+        return error;
 
     ZqCryptString identity;
     identity.SetString(ZqRegQuery().GetAccessIdentity());
@@ -144,6 +149,16 @@ ZdiErrorResult* CommunicationHandler::logOn(std::int64_t ticketClass, ZdaServer*
     int status = -1;
     auto link = std::make_unique<CZsClientCommunicationThread>(address.host, address.port,
                                                                identity.GetCryptedString(), status);
+    if (fromCache && status != -5 && !link->isConnected()) {
+        // The server may have been started again elsewhere (new ports): the
+        // name service is asked again rather than the old address kept.
+        m_addressCache.erase(uuid);
+        if (ZdiErrorResult* error = askNameService())
+            return error;
+        status = -1;
+        link = std::make_unique<CZsClientCommunicationThread>(address.host, address.port, identity.GetCryptedString(),
+                                                              status);
+    }
     if (status == -5)
         return errorText(zsaccess::text::serverWrongVersion(server->getLogicalName()));
     if (!link->isConnected())

@@ -187,6 +187,19 @@ TEST(Tegneflate, ForrigeVinduOgStorrelse) {
         EXPECT_EQ(a, 1);
         EXPECT_EQ(b, 0);
         EXPECT_EQ(f.flate.HentVisning()->forrigeHjorner[2], f.flate.HentVisning()->hjorner[2]);
+        // A second zoom before the preview took the flags keeps the first
+        // previous window; once taken, the next zoom saves the window anew.
+        const double forste = f.flate.HentVisning()->hjorner[2];
+        const auto* v = f.flate.HentVisning();
+        f.flate.SettTransformasjon(v->hjorner[0] + 5, v->hjorner[1], v->hjorner[2] + 5, v->hjorner[3],
+                                   v->hjorner[4] + 5, v->hjorner[5], v->hjorner[6] + 5, v->hjorner[7], 0, 5, 1);
+        ASSERT_NE(v->hjorner[2], forste);
+        f.flate.HuskForrigeVindu(1, 0);
+        EXPECT_EQ(v->forrigeHjorner[2], forste);
+        f.flate.HuskForrigeVindu(0, 0);
+        EXPECT_EQ(v->forrigeHjorner[2], v->hjorner[2]);
+        f.flate.HentGjenbruksflagg(&a, &b);
+        EXPECT_EQ(a, 0);
     }
     {
         // A picture of no size is taken as one pixel at (0, 0).

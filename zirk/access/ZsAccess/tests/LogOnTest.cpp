@@ -167,6 +167,38 @@ TEST(HandlerLogOn, TheAddressIsAskedOnceAServerButTheNameServiceMustAnswer)
         << joined(records);
 }
 
+// The model server started again on new ports, its name service where it
+// was: the kept address answers no more, so the name service is asked again
+// and the log-on reaches the server where it now runs.
+TEST(HandlerLogOn, AServerStartedAgainOnNewPortsIsAskedForAgain)
+{
+    CommunicationHandler handler(CommunicationHandler::kArchive);
+    int nameService = 0;
+    {
+        ModelServer first(kServers);
+        nameService = first.port();
+        auto server = accesstest::server("arkiv", "ARCHIVE", "uuid-a", nameService);
+        EXPECT_EQ(textOf(handler.logOn(CommunicationHandler::kServerAccessTicket, server.get(), "ola", "hemmelig",
+                                       "nor", "P")),
+                  "null");
+        handler.disconnect();
+        first.finish();
+    }
+    ModelServer again(kServers, {"--port=" + std::to_string(nameService)});
+    auto server = accesstest::server("arkiv", "ARCHIVE", "uuid-a", again.port());
+    EXPECT_EQ(textOf(handler.logOn(CommunicationHandler::kServerAccessTicket, server.get(), "ola", "hemmelig", "nor",
+                                   "P")),
+              "null");
+    EXPECT_TRUE(handler.isConnected());
+    handler.disconnect();
+    const auto records = again.finish();
+    EXPECT_EQ(steps(records), (std::vector<std::string>{
+                                  "ns-lookup uuid-a",
+                                  "logon arkiv accepted nor;ServerAccessTicket;1;ola;13;secret-ok;;P;0",
+                              }))
+        << joined(records);
+}
+
 struct FailureCase {
     const char* name;
     std::string script;  // after the servers
