@@ -220,6 +220,11 @@ bool moterVindu(const double* g, const std::array<double, 4>& s)
 
 // Cells a group may cover before it goes to the list every search tests.
 constexpr int64_t MAKS_CELLER = 64;
+// Cells along a side of the grid at most, and the bits of half a cell's
+// number: the grid's cells are ordered by a counting sort on each half.
+constexpr int32_t MAKS_SIDE = 2048;
+constexpr uint32_t HALV = 11;
+static_assert((int64_t{1} << (2 * HALV)) >= int64_t{MAKS_SIDE} * MAKS_SIDE);
 
 // The cell of a coordinate along one axis, held to the grid: a monotone map,
 // so that a rectangle meeting a window shares at least one cell with it.
@@ -242,6 +247,9 @@ std::unique_ptr<LI_GEO_RUTENETT> byggRutenett(CTirbo& t, LC_FILADM* pFil, int32_
     r->lAntGr = pFil->lAntGr;
     double omf[4] = {LC_OMR_TOM_MIN, LC_OMR_TOM_MIN, LC_OMR_TOM_MAX, LC_OMR_TOM_MAX};
     bool noen = false;
+    // The widths and heights of some groups spread over the file.
+    std::vector<double> maal[2];
+    const int32_t hver = ant / 1024 + 1;
     for (int32_t n = 0; n < ant; ++n) {
         const double* g = t.LI_GetGeoOmr(pFil, n);
         if (!g || !endelig(g))
@@ -249,20 +257,30 @@ std::unique_ptr<LI_GEO_RUTENETT> byggRutenett(CTirbo& t, LC_FILADM* pFil, int32_
         omf[0] = std::min(omf[0], g[0]), omf[1] = std::min(omf[1], g[1]);
         omf[2] = std::max(omf[2], g[2]), omf[3] = std::max(omf[3], g[3]);
         noen = true;
+        if (n % hver == 0)
+            for (int a = 0; a < 2; ++a)
+                maal[a].push_back(g[a + 2] - g[a]);
     }
-    // About two groups a cell.
-    const int32_t side = std::clamp(static_cast<int32_t>(std::sqrt(ant / 2.0)), 1, 2048);
+    // About two groups a cell, but a cell no narrower than four times a
+    // common group: with smaller cells each group would lie in more of them
+    // as the file grows, and the grid grow faster than the groups.
+    const int32_t side = std::clamp(static_cast<int32_t>(std::sqrt(ant / 2.0)), 1, MAKS_SIDE);
     if (noen) {
-        r->lKolonner = r->lRader = side;
+        int32_t antall[2] = {side, side};
         for (int a = 0; a < 2; ++a) {
+            std::vector<double>& m = maal[a];
+            std::nth_element(m.begin(), m.begin() + static_cast<std::ptrdiff_t>(m.size() / 2), m.end());
+            const double vanlig = m[m.size() / 2], omfang = omf[a + 2] - omf[a];
+            if (vanlig > 0 && omfang / side < 4 * vanlig)
+                antall[a] = std::clamp(static_cast<int32_t>(omfang / (4 * vanlig)), 1, side);
             r->dMin[a] = omf[a];
-            const double d = (omf[a + 2] - omf[a]) / side;
+            const double d = omfang / antall[a];
             r->dCelle[a] = d > 0 && std::isfinite(d) ? d : 1.0;
         }
+        r->lKolonner = antall[0];
+        r->lRader = antall[1];
     }
     const size_t celler = static_cast<size_t>(r->lKolonner) * static_cast<size_t>(r->lRader);
-    // The cells of each group, counted first, then filled.
-    std::vector<uint32_t> tell(celler + 1, 0);
     const auto hverCelle = [&](int32_t n, const double* g, auto&& gjor) {
         const int32_t k0 = celle(*r, 0, g[0]), k1 = celle(*r, 0, g[2]);
         const int32_t r0 = celle(*r, 1, g[1]), r1 = celle(*r, 1, g[3]);
@@ -277,24 +295,58 @@ std::unique_ptr<LI_GEO_RUTENETT> byggRutenett(CTirbo& t, LC_FILADM* pFil, int32_
         const int64_t h = int64_t{celle(*r, 1, g[3])} - celle(*r, 1, g[1]) + 1;
         return b * h <= MAKS_CELLER;
     };
+    // The groups lie anywhere: counting and filling the cells themselves
+    // (millions of them) in group order misses the cache at nearly every
+    // entry, and more the larger the file. So each group's cells go first
+    // to the block of cells sharing the high half of their number (a few
+    // thousand blocks, whose places stay in the cache), in group order;
+    // then each block, small enough for the cache, is counted and filled
+    // in place. A cell's groups stay in group order.
+    struct Par {
+        uint32_t celle;
+        int32_t nr;
+    };
+    constexpr size_t BLOKKER = size_t{1} << HALV;
+    const auto blokk = [](size_t c) { return c >> HALV; };
+    std::vector<size_t> blokkFra(BLOKKER + 1, 0);
     for (int32_t n = 0; n < ant; ++n) {
         const double* g = t.LI_GetGeoOmr(pFil, n);
         if (!g)
             continue;
         if (iCeller(g))
-            hverCelle(n, g, [&](size_t c, int32_t) { ++tell[c + 1]; });
+            hverCelle(n, g, [&](size_t c, int32_t) { ++blokkFra[blokk(c) + 1]; });
         else
             r->Alltid.push_back(n);
     }
-    for (size_t c = 0; c < celler; ++c)
-        tell[c + 1] += tell[c];
-    r->Start = tell;
-    r->Nr.resize(tell[celler]);
-    for (int32_t n = 0; n < ant; ++n) {
-        const double* g = t.LI_GetGeoOmr(pFil, n);
-        if (g && iCeller(g))
-            hverCelle(n, g, [&](size_t c, int32_t nr) { r->Nr[tell[c]++] = nr; });
+    for (size_t k = 1; k <= BLOKKER; ++k)
+        blokkFra[k] += blokkFra[k - 1];
+    const size_t antPar = blokkFra[BLOKKER];
+    auto par = std::make_unique_for_overwrite<Par[]>(antPar);
+    {
+        std::vector<size_t> neste(blokkFra.begin(), blokkFra.end() - 1);
+        for (int32_t n = 0; n < ant; ++n) {
+            const double* g = t.LI_GetGeoOmr(pFil, n);
+            if (g && iCeller(g))
+                hverCelle(n, g, [&](size_t c, int32_t nr) { par[neste[blokk(c)]++] = {static_cast<uint32_t>(c), nr}; });
+        }
     }
+    r->Start.assign(celler + 1, 0);
+    r->Nr.resize(antPar);
+    std::vector<uint32_t> tell(BLOKKER + 1);
+    for (size_t k = 0; k < BLOKKER && (k << HALV) < celler; ++k) {
+        const size_t fra = blokkFra[k], til = blokkFra[k + 1];
+        std::fill(tell.begin(), tell.end(), 0u);
+        for (size_t i = fra; i < til; ++i)
+            ++tell[(par[i].celle & (BLOKKER - 1)) + 1];
+        for (size_t c = 1; c <= BLOKKER; ++c)
+            tell[c] += tell[c - 1];
+        const size_t forste = k << HALV, siste = std::min(celler, forste + BLOKKER);
+        for (size_t c = forste; c < siste; ++c)
+            r->Start[c] = static_cast<uint32_t>(fra + tell[c - forste]);
+        for (size_t i = fra; i < til; ++i)
+            r->Nr[fra + tell[par[i].celle & (BLOKKER - 1)]++] = par[i].nr;
+    }
+    r->Start[celler] = static_cast<uint32_t>(antPar);
     return r;
 }
 

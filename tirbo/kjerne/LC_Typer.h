@@ -15,6 +15,7 @@
 
 #include "LI_Blokktabell.h"
 #include "LI_Karttabell.h"
+#include "LI_RbKart.h"
 #include "LI_SnrTabell.h"
 #include "TirboFelles.h"
 #include "UT_Fil.h"
@@ -453,6 +454,11 @@ struct LC_BASEBLOKK {
     std::array<RbForut, 2> RbLes;
     uint64_t ulRbLesTeller = 0;
     uint64_t n64RbLesSlutt = 0;  // the end of the last record read
+    // The stream's ring buffer mapped for reading as far as it went when
+    // the map was made (a large file's; none before the first read), and
+    // whether that was tried; both go with the stream.
+    std::unique_ptr<LI_RbKart> pRbKart;
+    bool bRbKartProvd = false;
     LC_FILADM* pForsteFil = nullptr;
     LC_FILADM* pSisteFil = nullptr;
 };

@@ -834,6 +834,8 @@ void CTirbo::LI_LukkRb()
     b->sIdxRetning = 0;
     for (auto& f : b->RbLes)
         f.Lengde = 0;
+    b->pRbKart.reset();
+    b->bRbKartProvd = false;
 }
 
 void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
@@ -1073,6 +1075,21 @@ void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t ant
     const uint8_t* b = nullptr;
     if (m_pRbForut && m_pRbForutFil == pFil)
         b = m_pRbForut->Hent(pos, storrelse);
+    // A large ring buffer read where no reading ahead of the opening runs:
+    // from the map, without copying.
+    if (!b && m_bRbLesForut && !m_pRbForut) {
+        if (!base->bRbKartProvd) {
+            base->bRbKartProvd = true;
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) >= LI_RbKart::FraStorrelse()) {
+                auto kart = std::make_unique<LI_RbKart>(fd, static_cast<uint64_t>(st.st_size));
+                if (kart->Aktiv())
+                    base->pRbKart = std::move(kart);
+            }
+        }
+        if (base->pRbKart)
+            b = base->pRbKart->Hent(pos, storrelse);
+    }
     if (!b && m_bRbLesForut) {
         using Forut = LC_BASEBLOKK::RbForut;
         auto inne = [&](const Forut& f) { return f.Lengde > 0 && pos >= f.n64Start && pos - f.n64Start + storrelse <= f.Lengde; };

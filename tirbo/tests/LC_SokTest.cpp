@@ -261,15 +261,16 @@ TEST_F(Sok, FlereFilerMerketOgSlettet)
 // the whole area, groups flagged as deleted, with either kind of deletion
 // shown; one window or several overlapping ones, and a window of not a
 // number. Between rounds groups are deleted, moved and added, after the
-// list was made once.
+// list was made once. The second file's grid has more cells than the first
+// half of a cell number counts.
 TEST_F(Sok, ListeAvVinduerSomSkanning)
 {
     std::mt19937 rng(11);
     auto tall = [&](long a, long b) { return std::uniform_int_distribution<long>(a, b)(rng); };
     std::vector<LC_FILADM*> filer;
-    for (const char* navn : {"L1.sos", "L2.sos"}) {
+    for (const auto& [navn, antall] : {std::pair{"L1.sos", 1500}, std::pair{"L2.sos", 9000}}) {
         std::vector<std::string> linjer;
-        for (int i = 1; i <= 1500; ++i) {
+        for (int i = 1; i <= antall; ++i) {
             linjer.push_back((i % 3 ? ".KURVE " : ".PUNKT ") + std::to_string(i) + ":");
             if (i % 97 == 0)
                 linjer.push_back("..GAVLO-FLAGG S Lag");

@@ -12,6 +12,7 @@
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
 #include "LC_Lagring.h"
+#include "LI_RbKart.h"
 #include "Process.h"
 #include "TirboTestHjelp.h"
 #include "UT_Tekst.h"
@@ -439,13 +440,16 @@ TEST_F(IndeksSomEnkel, SammeFilerOgTreff)
     }
 }
 
-// Ring-buffer records read ahead in blocks give what reading them one by one
-// gives: two files in one base (the stream goes from one to the other),
-// groups read in order, backwards and at random, changed and added between
-// the reads, and read again after the index was saved and opened.
+// Ring-buffer records read ahead in blocks, or from the ring buffer mapped
+// (every file's, however small), give what reading them one by one gives:
+// two files in one base (the stream goes from one to the other), groups read
+// in order, backwards and at random, changed (in place or moved past the
+// mapped end) and added between the reads, and read again after the index
+// was saved and opened.
 TEST_F(IndeksSomEnkel, LesingForutSomEnOgEn)
 {
-    const auto kjoring = [&](const fs::path& mappe, bool forut) {
+    const auto kjoring = [&](const fs::path& mappe, bool forut, bool kart) {
+        LI_RbKart::Sett(kart ? 1 : UINT64_MAX);
         std::vector<std::string> lest;
         const auto kjor = [&](CTirbo& t, const std::vector<LC_FILADM*>& filer, bool endre) {
             for (LC_FILADM* f : filer)
@@ -504,20 +508,23 @@ TEST_F(IndeksSomEnkel, LesingForutSomEnOgEn)
         kjor(t, filer, false);
         for (LC_FILADM* f : filer)
             t.LC_CloseDatafil(f, LC_IDX_SLETT, 0);
+        LI_RbKart::Sett(0);
         return lest;
     };
-    for (const char* m : {"en", "forut"}) {
+    for (const char* m : {"en", "forut", "kart"}) {
         fs::create_directories(tmp / m);
         lagZozoFil(tmp / m / "A.sos", 2000);
         lagZozoFil(tmp / m / "B.sos", 700);
     }
-    const std::vector<std::string> enOgEn = kjoring(tmp / "en", false);
-    const std::vector<std::string> forut = kjoring(tmp / "forut", true);
+    const std::vector<std::string> enOgEn = kjoring(tmp / "en", false, false);
     ASSERT_GT(enOgEn.size(), 8000u);
     EXPECT_EQ(std::count(enOgEn.begin(), enOgEn.end(), "<ingen>"), 0);
-    ASSERT_EQ(forut.size(), enOgEn.size());
-    for (size_t i = 0; i < forut.size(); ++i)
-        ASSERT_EQ(forut[i], enOgEn[i]) << "read " << i;
+    for (const auto& [m, kart] : {std::pair{"forut", false}, std::pair{"kart", true}}) {
+        const std::vector<std::string> andre = kjoring(tmp / m, true, kart);
+        ASSERT_EQ(andre.size(), enOgEn.size()) << m;
+        for (size_t i = 0; i < andre.size(); ++i)
+            ASSERT_EQ(andre[i], enOgEn[i]) << m << ", read " << i;
+    }
 }
 
 } // namespace

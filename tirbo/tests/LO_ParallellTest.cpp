@@ -19,6 +19,7 @@
 #include "LC_Lagring.h"
 #include "LC_RefTekst.h"
 #include "LI_RbForut.h"
+#include "LI_RbKart.h"
 #include "LO_Parallell.h"
 #include "TirboTestHjelp.h"
 #include "ZozoTestSkriver.h"
@@ -1231,6 +1232,43 @@ TEST(RbForut, GivesTheBytesItHoldsAndNothingElse)
 // An entry made with the content of another is the empty entry with that
 // content copied in, whether appended or taking again the entry left
 // beyond the group count.
+// The mapped ring buffer gives the file's bytes as they are now, a record
+// written over in place included, and nothing past the end it was made for
+// (records added later are read as before).
+TEST(RbKart, GivesTheFilesBytesAsTheyAreNow)
+{
+    TempKatalog tmp;
+    std::string bytes(3u << 20, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7 + i / 251);
+    skrivFil(tmp / "Rb.Idx", bytes);
+    const int fd = ::open((tmp / "Rb.Idx").c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    LI_RbKart kart(fd, bytes.size());
+    ASSERT_TRUE(kart.Aktiv());
+    // Taken once before the write: the part is resident then.
+    ASSERT_NE(kart.Hent((1u << 20) - 400, 900), nullptr);
+    const std::string ny(600, 'x');
+    ASSERT_EQ(::pwrite(fd, ny.data(), ny.size(), (1u << 20) - 300), static_cast<ssize_t>(ny.size()));
+    bytes.replace((1u << 20) - 300, ny.size(), ny);
+    struct Tilfelle {
+        uint64_t pos, n;
+        bool gitt;
+    };
+    const std::vector<Tilfelle> tilfeller{
+        {0, 1, true}, {(1u << 20) - 400, 900, true},  // across parts and the bytes written
+        {bytes.size() - 10, 10, true}, {bytes.size() - 10, 11, false}, {bytes.size(), 1, false}, {UINT64_MAX, 2, false},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        const uint8_t* p = kart.Hent(t.pos, t.n);
+        ASSERT_EQ(p != nullptr, t.gitt) << t.pos << " " << t.n;
+        if (p) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(p), t.n), bytes.substr(t.pos, t.n)) << t.pos;
+        }
+    }
+    ::close(fd);
+}
+
 TEST(GruppeTabell, AnEntryMadeWithContent)
 {
     TempKatalog tmp;

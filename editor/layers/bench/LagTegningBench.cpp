@@ -14,7 +14,9 @@
 //   (threads of one layer's drawing, 1: one, 0 or none: as the cores;
 //   --sammenlign: the whole window by one thread against split, compared)
 //   LagTegningBench --lag FIL N      (only writes the file, to try in the editor)
-//   LAGTEGNING_BILDE=FIL: the whole window's picture saved there (the
+//   LagTegningBench --fil=FIL ...    (draws a file written so, not one of its own)
+//   LAGTEGNING_BILDE=FIL: the whole window's picture saved there, and the
+//   hundredth's beside it with "-hundredel" before the extension (the
 //   pictures of two builds compared byte by byte as BMP files)
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
@@ -126,6 +128,7 @@ int main(int argc, char** argv)
     int32_t bredde = 1000;
     int32_t traader = 0;
     bool sammenlign = false;
+    fs::path egen;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("--grupper=", 0) == 0)
@@ -136,14 +139,26 @@ int main(int argc, char** argv)
             traader = std::stoi(a.substr(10));
         else if (a == "--sammenlign")
             sammenlign = true;
+        else if (a.rfind("--fil=", 0) == 0)
+            egen = a.substr(6);
     }
     cDeltTegning::Sett(traader, 4096);
     std::string mal = (fs::temp_directory_path() / "lagtegningbenchXXXXXX").string();
     if (!mkdtemp(mal.data()))
         return 1;
     const fs::path mappe = mal;
+    // A file of one's own is drawn from a copy, whose index is the run's.
     const fs::path fil = mappe / "Stor.sos";
-    lagFil(fil, grupper);
+    if (egen.empty()) {
+        lagFil(fil, grupper);
+    } else {
+        std::error_code ec;
+        fs::copy_file(egen, fil, ec);
+        if (ec) {
+            std::fprintf(stderr, "%s cannot be copied\n", egen.c_str());
+            return 1;
+        }
+    }
     // Written back before anything is timed: an open meeting the file's
     // pages still waiting to be written pays for that writing too.
     ::sync();
@@ -167,6 +182,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const double aapne = naa() - t0;
+    if (!egen.empty())
+        grupper = f->lAntGr - 1;  // the head is no group of the count
     if (!lag.ByttKommandofil(UT_FraPath(fs::path(ZS_EKSEMPEL) / "Eksempel.kom")))
         std::fprintf(stderr, "the sample rules were not read\n");
     cLagTegneoppsett aktive, passive;
@@ -187,6 +204,11 @@ int main(int argc, char** argv)
     lag.Base().LC_SokOmrListe({{550000, 6600000, 550001, 6600001}}, treff);
     const double indeks = naa() - t1;
     const double hundredel = tegn(lag, vindu(0.1, bredde));
+    if (const char* ut = std::getenv("LAGTEGNING_BILDE")) {
+        const fs::path p(ut);
+        lag.Bilde().save(QString::fromStdString((p.parent_path() / (p.stem().string() + "-hundredel" +
+                                                                     p.extension().string())).string()));
+    }
     const double titusendel = tegn(lag, vindu(0.01, bredde));
 
     std::printf("%lld groups, %.1f MB, pictures of %d x %d pixels\n", static_cast<long long>(grupper), mb, bredde,
@@ -199,6 +221,8 @@ int main(int argc, char** argv)
     std::printf("  processor time of the two:   %8.3f s  %8.3f s  (all threads)\n", helCpu, igjenCpu);
     std::printf("  window grid built:           %8.3f s  %8.2f x the first open (once, at the first search)\n",
                 indeks, indeks / aapne);
+    std::printf("    for a million groups:      %8.3f s  (linear in the groups: the same at every size)\n",
+                indeks * 1e6 / static_cast<double>(grupper));
     std::printf("  a hundredth of the area:     %8.3f s  %8.4f x the whole window\n", hundredel, hundredel / hel);
     std::printf("  a ten-thousandth:            %8.3f s  %8.4f x the whole window\n", titusendel, titusendel / hel);
     if (sammenlign) {

@@ -1,0 +1,67 @@
+#include "LI_RbKart.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+// The parts made resident at a time: large enough that the calls cost
+// nothing beside the records, small enough that a part seldom holds more than
+// the drawing reads of it.
+constexpr unsigned KART_DEL_BITS = 20;
+std::atomic<uint64_t> g_kartFraStorrelse{0};
+
+} // namespace
+
+void LI_RbKart::Sett(uint64_t fraStorrelse)
+{
+    g_kartFraStorrelse = fraStorrelse;
+}
+
+uint64_t LI_RbKart::FraStorrelse()
+{
+    const uint64_t satt = g_kartFraStorrelse.load();
+    return satt > 0 ? satt : uint64_t{8} << 20;
+}
+
+LI_RbKart::LI_RbKart(int fd, uint64_t lengde)
+{
+    if (lengde == 0)
+        return;
+    void* p = ::mmap(nullptr, lengde, PROT_READ, MAP_SHARED, fd, 0);
+    if (p == MAP_FAILED)
+        return;
+    m_p = static_cast<uint8_t*>(p);
+    m_Lengde = lengde;
+    m_Del.assign(static_cast<size_t>(((lengde - 1) >> KART_DEL_BITS) + 1), 0);
+}
+
+LI_RbKart::~LI_RbKart()
+{
+    if (m_p)
+        ::munmap(m_p, m_Lengde);
+}
+
+const uint8_t* LI_RbKart::Hent(uint64_t pos, uint64_t n)
+{
+    if (!m_p || n == 0 || pos > m_Lengde || n > m_Lengde - pos)
+        return nullptr;
+    for (uint64_t d = pos >> KART_DEL_BITS; d <= (pos + n - 1) >> KART_DEL_BITS; ++d) {
+        uint8_t& del = m_Del[static_cast<size_t>(d)];
+        if (del == 0) {
+            const uint64_t fra = d << KART_DEL_BITS;
+            const uint64_t lengde = std::min<uint64_t>(uint64_t{1} << KART_DEL_BITS, m_Lengde - fra);
+#ifdef MADV_POPULATE_READ
+            del = ::madvise(m_p + fra, lengde, MADV_POPULATE_READ) == 0 ? 1 : 2;
+#else
+            (void)lengde;
+            del = 2;
+#endif
+        }
+        if (del != 1)
+            return nullptr;
+    }
+    return m_p + pos;
+}
