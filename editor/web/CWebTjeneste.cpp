@@ -1,8 +1,10 @@
 #include "CWebTjeneste.h"
 
+#include <ogr_geometry.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -687,8 +689,51 @@ std::u16string CWMTSTjeneste::LagGetTileGrunnUrl()
     return u;
 }
 
+namespace {
+
+// The clip polygon as a closed ring; none with fewer than three points.
+std::unique_ptr<OGRPolygon> wtKlippepolygon(const std::vector<std::array<double, 2>>* punkter)
+{
+    if (!punkter || punkter->size() < 3)
+        return nullptr;
+    OGRLinearRing ring;
+    for (const auto& [ost, nord] : *punkter)
+        ring.addPoint(ost, nord);
+    ring.closeRings();
+    auto p = std::make_unique<OGRPolygon>();
+    if (p->addRing(&ring) != OGRERR_NONE || p->IsEmpty())
+        return nullptr;
+    return p;
+}
+
+bool wtMoterRektangel(const OGRPolygon& p, double v, double s, double o, double n)
+{
+    OGRLinearRing r;
+    r.addPoint(v, s);
+    r.addPoint(o, s);
+    r.addPoint(o, n);
+    r.addPoint(v, n);
+    r.closeRings();
+    OGRPolygon rekt;
+    rekt.addRing(&r);
+    return p.Intersects(&rekt);
+}
+
+// A count of columns or rows as the walk from the first (floor of the
+// view's edge, which may lie outside the matrix) to the last it reaches
+// gives it: none when the first lies past the matrix.
+int32_t wtAntall(double forste, double siste, int32_t storrelse)
+{
+    if (forste >= storrelse)
+        return 0;
+    const double n = std::min(siste, static_cast<double>(storrelse) - 1) - forste + 1;
+    return static_cast<int32_t>(std::clamp(n, 0.0, static_cast<double>(INT32_MAX)));
+}
+
+} // namespace
+
 bool CWMTSTjeneste::BeregnFliser(const cWebUtsnitt& u, const fs::path& mappe, std::vector<Flis>& fliser,
-                                 std::u16string& melding)
+                                 std::u16string& melding, const std::vector<std::array<double, 2>>* klipp)
 {
     fliser.clear();
     if (!valgt_) {
@@ -726,22 +771,28 @@ bool CWMTSTjeneste::BeregnFliser(const cWebUtsnitt& u, const fs::path& mappe, st
         melding = u"Ugyldig flismatrise.";
         return false;
     }
-    // Clamped as doubles before they become numbers of tiles.
-    const auto klem = [](double x, int32_t hoyst) {
-        return static_cast<int32_t>(std::clamp(std::floor(x), -1.0, static_cast<double>(hoyst)));
+    // The first and last column and row the view reaches, as doubles: the
+    // view may lie far outside the matrix.
+    const double c0 = std::floor((v - m->topVenstreOst) / W);
+    const double c1 = std::ceil((o - m->topVenstreOst) / W) - 1;
+    const double r0 = std::floor((m->topVenstreNord - n) / H);
+    const double r1 = std::ceil((m->topVenstreNord - sr) / H) - 1;
+    kolonner_ = wtAntall(c0, c1, m->MatrixWidth);
+    // Rows are walked in the columns inside the matrix only.
+    const bool kolonneInne = c0 < m->MatrixWidth && std::min(c1, m->MatrixWidth - 1.0) >= 0;
+    rader_ = kolonneInne ? wtAntall(r0, r1, m->MatrixHeight) : 0;
+    const auto inne = [](double forste, double siste, int32_t storrelse) {
+        return std::pair<int32_t, int32_t>(static_cast<int32_t>(std::clamp(forste, 0.0, double(storrelse))),
+                                           static_cast<int32_t>(std::clamp(siste, -1.0, storrelse - 1.0)));
     };
-    const int32_t c0 = klem((v - m->topVenstreOst) / W, m->MatrixWidth);
-    const int32_t c1 = klem(std::ceil((o - m->topVenstreOst) / W) - 1, m->MatrixWidth - 1);
-    const int32_t r0 = klem((m->topVenstreNord - n) / H, m->MatrixHeight);
-    const int32_t r1 = klem(std::ceil((m->topVenstreNord - sr) / H) - 1, m->MatrixHeight - 1);
-    kolonner_ = std::max(0, c1 - c0 + 1);
-    rader_ = std::max(0, r1 - r0 + 1);
-    const int64_t antall = static_cast<int64_t>(std::max(0, c1 - std::max(c0, 0) + 1)) *
-                           std::max(0, r1 - std::max(r0, 0) + 1);
+    const auto [cFra, cTil] = inne(c0, c1, m->MatrixWidth);
+    const auto [rFra, rTil] = inne(r0, r1, m->MatrixHeight);
+    const int64_t antall = static_cast<int64_t>(std::max(0, cTil - cFra + 1)) * std::max(0, rTil - rFra + 1);
     if (antall > kWmtsMaksFliser) {
         melding = UT_Fmt(u"For mange fliser i utsnittet (%d).", static_cast<long long>(antall));
         return false;
     }
+    const std::unique_ptr<OGRPolygon> polygon = wtKlippepolygon(klipp);
     const fs::path folder = mappe / UT_TilPath(SikkerMappedel(valgt_->Identifier)) /
                             UT_TilPath(SikkerMappedel(s->Identifier)) / UT_TilPath(SikkerMappedel(m->Identifier));
     std::error_code ec;
@@ -749,8 +800,8 @@ bool CWMTSTjeneste::BeregnFliser(const cWebUtsnitt& u, const fs::path& mappe, st
     const std::u16string prefiks =
         grunn + WebParam(u"TILEMATRIXSET", s->Identifier) + WebParam(u"TILEMATRIX", m->Identifier);
     const double cx = (v + o) / 2, cy = (sr + n) / 2;
-    for (int32_t c = std::max(c0, 0); c <= c1; ++c)
-        for (int32_t r = std::max(r0, 0); r <= r1; ++r) {
+    for (int32_t c = cFra; c <= cTil; ++c)
+        for (int32_t r = rFra; r <= rTil; ++r) {
             Flis f;
             f.rad = r;
             f.kolonne = c;
@@ -758,6 +809,8 @@ bool CWMTSTjeneste::BeregnFliser(const cWebUtsnitt& u, const fs::path& mappe, st
             f.o = (m->topVenstreOst + (c + 1) * W) * k;
             f.n = (m->topVenstreNord - r * H) * k;
             f.s = (m->topVenstreNord - (r + 1) * H) * k;
+            if (polygon && !wtMoterRektangel(*polygon, f.v, f.s, f.o, f.n))
+                continue;
             const double dx = (f.v + f.o) / 2 / k - cx, dy = (f.s + f.n) / 2 / k - cy;
             f.avstand = dx * dx + dy * dy;
             f.bredde = m->TileWidth;

@@ -8,6 +8,7 @@
 // an address in the capabilities that points elsewhere gets none, with one
 // warning in the log.
 #include <functional>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <ctime>
@@ -232,8 +233,11 @@ public:
     // The tiles of the view, nearest the centre last, with their cache files
     // under the folder. False with a reason (melding) when no tiles can be
     // computed (no set for the system, a refused corner order, too many).
+    // With a clip polygon (east, north in the view's system; three points or
+    // more) only the tiles that meet it; the counts are the whole view's,
+    // columns and rows outside the matrix on its top and left included.
     bool BeregnFliser(const cWebUtsnitt& u, const std::filesystem::path& mappe, std::vector<Flis>& fliser,
-                      std::u16string& melding);
+                      std::u16string& melding, const std::vector<std::array<double, 2>>* klipp = nullptr);
 
     std::u16string tittel, sammendrag, tjenestetype, tjenesteversjon;
     std::vector<std::unique_ptr<WmtsLag>> lag;

@@ -472,7 +472,8 @@ bool cWebLag::HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneopp
         u.filendelse = j->endelse;
         std::u16string melding;
         std::vector<Flis> fliser;
-        if (!wmts->BeregnFliser(u, UT_TilPath(lag.Arbeidsmappe()), fliser, melding)) {
+        const auto* klipp = o.klippepolygon.size() >= 3 ? &o.klippepolygon : nullptr;
+        if (!wmts->BeregnFliser(u, UT_TilPath(lag.Arbeidsmappe()), fliser, melding, klipp)) {
             wlIkkeHentet(lag.Navn(), melding);
             return true;
         }

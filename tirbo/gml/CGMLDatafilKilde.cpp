@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -165,8 +166,10 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
     };
     // The groups that belong to a feature of the document read.
     std::set<int32_t> egne;
-    for (const GmlKildeObjekt& o : kart.objekter)
-        egne.insert(o.grupper.begin(), o.grupper.end());
+    for (const GmlKildeObjekt& o : kart.objekter) {
+        const std::span<const int32_t> g = kart.Grupper(o);
+        egne.insert(g.begin(), g.end());
+    }
     // A document that is one geometry has no member to write anew: its
     // changes stay in the work file.
     auto rotGeometriEndret = [&] {
@@ -219,53 +222,60 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
                 return rotGeometriEndret();
             continue;
         }
-        const bool merket = std::any_of(o.grupper.begin(), o.grupper.end(), [&](int32_t nr) {
+        const std::span<const int32_t> grupper = kart.Grupper(o);
+        const std::span<const GmlKildeTekst> tekster = kart.Tekster(o);
+        const bool merket = std::any_of(grupper.begin(), grupper.end(), [&](int32_t nr) {
             return !finnes(nr) || tirbo->LI_GetBtNr(f, nr, 28);
         });
         GmlKildeObjekt n;
         n.gruppe = o.gruppe;
-        n.grupper = o.grupper;
         n.utenMedlem = o.utenMedlem;
         n.start = ut;
         std::vector<uint64_t> linjer;
-        uint64_t alt = 0, geo = 0;
-        const bool lest = merket && GmlObjektAvtrykk(*tirbo, f, o.grupper, alt, geo, &linjer);
-        if (!merket || (lest && alt == o.avtrykk)) {
+        std::vector<GmlKildeTekst> nyeTekster;
+        uint64_t geo = 0;
+        const bool lest = merket && GmlObjektAvtrykk(*tirbo, f, grupper, geo, &linjer);
+        // The same points and lines: the texts' lines too.
+        const bool somLest = lest && geo == o.geoAvtrykk && linjer.size() == o.antallLinjer &&
+                             GmlKildekart::AndreLinjer(linjer, tekster) == o.andreLinjer &&
+                             std::all_of(tekster.begin(), tekster.end(), [&](const GmlKildeTekst& x) {
+                                 return linjer[static_cast<size_t>(x.linje) - 1] == x.avtrykk;
+                             });
+        if (!merket || somLest) {
             // As it was read.
             if (!kopier(o.start, o.slutt))
                 return KildeUtfall::Feilet;
             n.slutt = ut;
-            n.avtrykk = o.avtrykk;
             n.geoAvtrykk = o.geoAvtrykk;
-            n.linjer = o.linjer;
-            for (GmlKildeTekst t : o.tekster) {
+            for (GmlKildeTekst t : tekster) {
                 t.fra += n.start - o.start;
                 t.til += n.start - o.start;
-                n.tekster.push_back(std::move(t));
+                nyeTekster.push_back(std::move(t));
             }
-            nytt.objekter.push_back(std::move(n));
+            n.antallLinjer = o.antallLinjer;
+            n.andreLinjer = o.andreLinjer;
+            nytt.LeggTil(n, grupper, {}, nyeTekster);
             continue;
         }
         // Only values changed, each of a line whose value is one text of the
         // feature's bytes: those texts are replaced.
-        bool bareVerdier = lest && geo == o.geoAvtrykk && linjer.size() == o.linjer.size();
-        std::vector<std::u16string> nyeVerdier(o.tekster.size());
-        std::vector<bool> endret(o.tekster.size(), false);
+        bool bareVerdier = lest && geo == o.geoAvtrykk && linjer.size() == o.antallLinjer &&
+                           GmlKildekart::AndreLinjer(linjer, tekster) == o.andreLinjer;
+        std::vector<std::u16string> nyeVerdier(tekster.size());
+        std::vector<bool> endret(tekster.size(), false);
         if (bareVerdier) {
             const LC_BGR forste{f, o.gruppe};
             bareVerdier = tirbo->LC_RxGr(&forste, LC_LES_RB, nullptr, nullptr, nullptr) >= 0;
-            for (size_t i = 0; bareVerdier && i < linjer.size(); ++i) {
-                if (linjer[i] == o.linjer[i])
+            for (size_t k = 0; bareVerdier && k < tekster.size(); ++k) {
+                const GmlKildeTekst* t = &tekster[k];
+                if (linjer[static_cast<size_t>(t->linje) - 1] == t->avtrykk)
                     continue;
-                const auto t = std::find_if(o.tekster.begin(), o.tekster.end(),
-                                            [&](const GmlKildeTekst& x) { return x.linje == static_cast<int16_t>(i + 1); });
-                const std::u16string linje = tirbo->LC_GetGi(static_cast<int16_t>(i + 1));
-                if (t == o.tekster.end() || linje.compare(0, t->navn.size(), t->navn) != 0 ||
+                const std::u16string linje = tirbo->LC_GetGi(t->linje);
+                if (linje.compare(0, t->navn.size(), t->navn) != 0 ||
                     (linje.size() > t->navn.size() && linje[t->navn.size()] != u' ')) {
                     bareVerdier = false;
                     break;
                 }
-                const size_t k = static_cast<size_t>(t - o.tekster.begin());
                 const std::u16string verdi = linje.size() > t->navn.size() ? linje.substr(t->navn.size() + 1) : u"";
                 nyeVerdier[k] = GmlVerdiTilXml(GmlUtenAnforsel(verdi), t->verditype);
                 endret[k] = true;
@@ -273,8 +283,8 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         }
         if (bareVerdier) {
             int64_t fra = o.start;
-            for (size_t k = 0; k < o.tekster.size(); ++k) {
-                const GmlKildeTekst& t = o.tekster[k];
+            for (size_t k = 0; k < tekster.size(); ++k) {
+                const GmlKildeTekst& t = tekster[k];
                 if (!kopier(fra, t.fra))
                     return KildeUtfall::Feilet;
                 GmlKildeTekst x = t;
@@ -288,35 +298,33 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
                     return KildeUtfall::Feilet;
                 }
                 x.til = ut;
-                n.tekster.push_back(std::move(x));
+                x.avtrykk = linjer[static_cast<size_t>(x.linje) - 1];
+                nyeTekster.push_back(std::move(x));
                 fra = t.til;
             }
             if (!kopier(fra, o.slutt))
                 return KildeUtfall::Feilet;
             n.slutt = ut;
-            n.avtrykk = alt;
             n.geoAvtrykk = geo;
-            n.linjer = std::move(linjer);
-            nytt.objekter.push_back(std::move(n));
+            nytt.LeggTil(n, grupper, linjer, nyeTekster);
             continue;
         }
         // Changed otherwise: written anew in its place.
         std::string t;
-        n.grupper.clear();
-        n.utenMedlem = o.utenMedlem;
-        const KildeUtfall u = paaNytt(LC_BGR{f, o.gruppe}, o.utenMedlem, t, n.grupper);
+        std::vector<int32_t> nyeGrupper;
+        const KildeUtfall u = paaNytt(LC_BGR{f, o.gruppe}, o.utenMedlem, t, nyeGrupper);
         if (u != KildeUtfall::Skrevet)
             return u;
         // Its other groups are its own still, also those it no longer takes.
-        for (int32_t nr : o.grupper)
-            if (std::find(n.grupper.begin(), n.grupper.end(), nr) == n.grupper.end() && finnes(nr))
-                n.grupper.push_back(nr);
+        for (int32_t nr : grupper)
+            if (std::find(nyeGrupper.begin(), nyeGrupper.end(), nr) == nyeGrupper.end() && finnes(nr))
+                nyeGrupper.push_back(nr);
         if (!tekstUt(t))
             return KildeUtfall::Feilet;
         n.slutt = ut;
-        if (!GmlObjektAvtrykk(*tirbo, f, n.grupper, n.avtrykk, n.geoAvtrykk, &n.linjer))
+        if (!GmlObjektAvtrykk(*tirbo, f, nyeGrupper, n.geoAvtrykk, &linjer))
             return KildeUtfall::Umulig;
-        nytt.objekter.push_back(std::move(n));
+        nytt.LeggTil(n, nyeGrupper, linjer, {});
     }
     if (!kopier(pos, kart.rotSlutt))
         return KildeUtfall::Feilet;
@@ -334,7 +342,8 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         std::string t;
         GmlKildeObjekt n;
         n.utenMedlem = kart.medlem.empty();
-        const KildeUtfall u = paaNytt(bgr, n.utenMedlem, t, n.grupper);
+        std::vector<int32_t> nyeGrupper;
+        const KildeUtfall u = paaNytt(bgr, n.utenMedlem, t, nyeGrupper);
         if (u != KildeUtfall::Skrevet)
             return u;
         if (t.empty())
@@ -344,9 +353,10 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         if (!tekstUt(t))
             return KildeUtfall::Feilet;
         n.slutt = ut;
-        if (!GmlObjektAvtrykk(*tirbo, f, n.grupper, n.avtrykk, n.geoAvtrykk, &n.linjer))
+        std::vector<uint64_t> linjer;
+        if (!GmlObjektAvtrykk(*tirbo, f, nyeGrupper, n.geoAvtrykk, &linjer))
             return KildeUtfall::Umulig;
-        nytt.objekter.push_back(std::move(n));
+        nytt.LeggTil(n, nyeGrupper, linjer, {});
     }
     nytt.rotSlutt = ut;
     if (!kopier(kart.rotSlutt, kart.storrelse))

@@ -1,13 +1,12 @@
 #include "GmlKildekart.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <system_error>
 
@@ -23,22 +22,39 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint64_t FNV_START = 1469598103934665603ull;
-constexpr uint64_t FNV_PRIM = 1099511628211ull;
+constexpr uint64_t AVTRYKK_START = 0x243F6A8885A308D3ull;
 
-void fnv(uint64_t& h, const void* data, size_t n)
+// One 64-bit word into a fingerprint (a multiply and shift mix: a group's
+// points are many, so a word at a time rather than a byte).
+void bland(uint64_t& h, uint64_t v)
 {
-    const auto* b = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) {
-        h ^= b[i];
-        h *= FNV_PRIM;
-    }
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
 }
 
-void fnvTall(uint64_t& h, double d)
+void blandTall(uint64_t& h, double d)
 {
-    const uint64_t v = std::bit_cast<uint64_t>(d == 0.0 ? 0.0 : d);
-    fnv(h, &v, sizeof v);
+    bland(h, std::bit_cast<uint64_t>(d == 0.0 ? 0.0 : d));
+}
+
+uint64_t linjeAvtrykk(const char16_t* l)
+{
+    uint64_t h = AVTRYKK_START;
+    if (!l)
+        return h;
+    const size_t n = std::char_traits<char16_t>::length(l);
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t v = 0;
+        std::memcpy(&v, l + i, sizeof v);
+        bland(h, v);
+    }
+    uint64_t rest = n;
+    for (; i < n; ++i)
+        rest = (rest << 16) | l[i];
+    bland(h, rest);
+    return h;
 }
 
 std::vector<std::string_view> kildeDel(std::string_view tekst, char skille)
@@ -68,6 +84,21 @@ void leggTil(std::string& t, T v)
 {
     char b[24];
     t.append(b, static_cast<size_t>(std::to_chars(b, b + sizeof b, v).ptr - b));
+}
+
+// Fingerprints in hexadecimal.
+void leggTilAvtrykk(std::string& t, uint64_t v)
+{
+    char b[24];
+    t.append(b, static_cast<size_t>(std::to_chars(b, b + sizeof b, v, 16).ptr - b));
+}
+
+bool avtrykkTall(std::string_view felt, uint64_t& v)
+{
+    if (felt.empty())
+        return false;
+    const auto r = std::from_chars(felt.data(), felt.data() + felt.size(), v, 16);
+    return r.ec == std::errc() && r.ptr == felt.data() + felt.size();
 }
 
 } // namespace
@@ -134,39 +165,42 @@ bool GmlSkrivKildekart(const GmlKildekart& k, const std::u16string& sti)
         return false;
     UT_LeggTilUtf8(k.medlem, t);
     t += '\n';
+    // Offsets are told from the feature before (its start from the end of
+    // the one before, its texts from its start): most of them are short.
+    int64_t forrige = 0;
     for (const GmlKildeObjekt& o : k.objekter) {
         t += "O\t";
         leggTil(t, o.gruppe);
         t += '\t';
-        leggTil(t, o.start);
+        leggTil(t, o.start - forrige);
         t += '\t';
-        leggTil(t, o.slutt);
+        leggTil(t, o.slutt - o.start);
+        forrige = o.slutt;
         t += '\t';
-        leggTil(t, o.avtrykk);
-        t += '\t';
-        leggTil(t, o.geoAvtrykk);
+        leggTilAvtrykk(t, o.geoAvtrykk);
         t += o.utenMedlem ? "\tu\t" : "\tm\t";
-        for (size_t i = 0; i < o.grupper.size(); ++i) {
+        leggTil(t, o.antallLinjer);
+        t += '\t';
+        leggTilAvtrykk(t, o.andreLinjer);
+        t += '\t';
+        const std::span<const int32_t> grupper = k.Grupper(o);
+        for (size_t i = 0; i < grupper.size(); ++i) {
             if (i > 0)
                 t += ' ';
-            leggTil(t, o.grupper[i]);
-        }
-        t += "\nL\t";
-        for (size_t i = 0; i < o.linjer.size(); ++i) {
-            if (i > 0)
-                t += ' ';
-            leggTil(t, o.linjer[i]);
+            leggTil(t, grupper[i]);
         }
         t += '\n';
-        for (const GmlKildeTekst& x : o.tekster) {
+        for (const GmlKildeTekst& x : k.Tekster(o)) {
             t += "T\t";
             leggTil(t, x.linje);
             t += '\t';
-            leggTil(t, x.fra);
+            leggTil(t, x.fra - o.start);
             t += '\t';
-            leggTil(t, x.til);
+            leggTil(t, x.til - x.fra);
             t += '\t';
             leggTil(t, x.verditype);
+            t += '\t';
+            leggTilAvtrykk(t, x.avtrykk);
             t += '\t';
             if (x.navn.find_first_of(u"\t\r\n") != std::u16string::npos)
                 return false;
@@ -186,9 +220,10 @@ bool GmlSkrivKildekart(const GmlKildekart& k, const std::u16string& sti)
     } catch (const std::system_error&) {
         return false;
     }
+    // Not flushed to the disk: a map cut short by a crash lacks its last
+    // line and is not taken, and then the document is written anew.
     std::FILE* f = std::fopen(ny.c_str(), "wb");
-    bool ok = f && std::fwrite(t.data(), 1, t.size(), f) == t.size() && std::fflush(f) == 0 &&
-              ::fsync(fileno(f)) == 0;
+    bool ok = f && std::fwrite(t.data(), 1, t.size(), f) == t.size() && std::fflush(f) == 0;
     if (f)
         ok = std::fclose(f) == 0 && ok;
     std::error_code ec;
@@ -234,41 +269,44 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
             hode = true;
             continue;
         }
-        if (f[0] == "O" && f.size() == 8) {
+        if (f[0] == "O" && f.size() == 9) {
             GmlKildeObjekt o;
-            if (!kildeTall(f[1], o.gruppe) || !kildeTall(f[2], o.start) || !kildeTall(f[3], o.slutt) ||
-                !kildeTall(f[4], o.avtrykk) || !kildeTall(f[5], o.geoAvtrykk) || o.start < 0 || o.slutt < o.start ||
-                (f[6] != "u" && f[6] != "m"))
+            int64_t mellom = -1, lengde = -1;
+            if (!kildeTall(f[1], o.gruppe) || !kildeTall(f[2], mellom) || !kildeTall(f[3], lengde) || mellom < 0 ||
+                lengde < 0 || !avtrykkTall(f[4], o.geoAvtrykk) || (f[5] != "u" && f[5] != "m") ||
+                !kildeTall(f[6], o.antallLinjer) || !avtrykkTall(f[7], o.andreLinjer))
                 return false;
-            o.utenMedlem = f[6] == "u";
-            for (std::string_view g : kildeDel(f[7], ' ')) {
+            o.start = (k.objekter.empty() ? 0 : k.objekter.back().slutt) + mellom;
+            o.slutt = o.start + lengde;
+            o.utenMedlem = f[5] == "u";
+            o.grupperFra = static_cast<uint32_t>(k.grupper.size());
+            for (std::string_view g : kildeDel(f[8], ' ')) {
                 int32_t nr = -1;
                 if (!kildeTall(g, nr) || nr < 1)
                     return false;
-                o.grupper.push_back(nr);
+                k.grupper.push_back(nr);
             }
+            o.antallGrupper = static_cast<uint32_t>(k.grupper.size() - o.grupperFra);
+            o.teksterFra = static_cast<uint32_t>(k.tekster.size());
             // In the document's order, none over another.
             if (!k.objekter.empty() && o.start < k.objekter.back().slutt)
                 return false;
-            k.objekter.push_back(std::move(o));
-        } else if (f[0] == "L" && f.size() == 2 && !k.objekter.empty() && k.objekter.back().linjer.empty()) {
-            if (f[1].empty())
-                continue;
-            for (std::string_view h : kildeDel(f[1], ' ')) {
-                uint64_t v = 0;
-                if (!kildeTall(h, v))
-                    return false;
-                k.objekter.back().linjer.push_back(v);
-            }
-        } else if (f[0] == "T" && f.size() == 6 && !k.objekter.empty()) {
+            k.objekter.push_back(o);
+        } else if (f[0] == "T" && f.size() == 7 && !k.objekter.empty()) {
             GmlKildeObjekt& o = k.objekter.back();
             GmlKildeTekst x;
-            if (!kildeTall(f[1], x.linje) || !kildeTall(f[2], x.fra) || !kildeTall(f[3], x.til) ||
-                !kildeTall(f[4], x.verditype) || x.fra < o.start || x.til < x.fra || x.til > o.slutt ||
-                (!o.tekster.empty() && x.fra < o.tekster.back().til) || f[5].empty())
+            int64_t fra = -1, lengde = -1;
+            if (!kildeTall(f[1], x.linje) || !kildeTall(f[2], fra) || !kildeTall(f[3], lengde) || fra < 0 || lengde < 0 ||
+                !kildeTall(f[4], x.verditype) || !avtrykkTall(f[5], x.avtrykk) || f[6].empty())
                 return false;
-            UT_Utf8TilUnicode(f[5], x.navn);
-            o.tekster.push_back(std::move(x));
+            x.fra = o.start + fra;
+            x.til = x.fra + lengde;
+            if (x.til > o.slutt || x.linje < 1 || static_cast<uint32_t>(x.linje) > o.antallLinjer ||
+                (o.antallTekster > 0 && (x.fra < k.tekster.back().til || x.linje <= k.tekster.back().linje)))
+                return false;
+            UT_Utf8TilUnicode(f[6], x.navn);
+            k.tekster.push_back(std::move(x));
+            ++o.antallTekster;
         } else if (f[0] == "S" && f.size() == 2) {
             size_t antall = 0;
             if (!kildeTall(f[1], antall) || antall != k.objekter.size())
@@ -291,41 +329,92 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
     return k.rotSlutt >= 0 && k.rotSlutt <= k.storrelse;
 }
 
-GmlGruppeAvtrykk GmlBufferAvtrykk(CTirbo& t)
+void GmlKildekart::LeggTil(GmlKildeObjekt o, std::span<const int32_t> g, std::span<const uint64_t> linjer,
+                           std::span<const GmlKildeTekst> t)
+{
+    o.grupperFra = static_cast<uint32_t>(grupper.size());
+    o.antallGrupper = static_cast<uint32_t>(g.size());
+    grupper.insert(grupper.end(), g.begin(), g.end());
+    o.teksterFra = static_cast<uint32_t>(tekster.size());
+    o.antallTekster = static_cast<uint32_t>(t.size());
+    tekster.insert(tekster.end(), t.begin(), t.end());
+    if (!linjer.empty())
+        SettLinjer(o, linjer);
+    objekter.push_back(o);
+}
+
+uint64_t GmlKildekart::AndreLinjer(std::span<const uint64_t> linjer, std::span<const GmlKildeTekst> tekster)
+{
+    uint64_t h = AVTRYKK_START;
+    size_t k = 0;
+    for (size_t i = 0; i < linjer.size(); ++i) {
+        // The texts are in the order of their lines.
+        while (k < tekster.size() && static_cast<size_t>(tekster[k].linje) < i + 1)
+            ++k;
+        if (k < tekster.size() && static_cast<size_t>(tekster[k].linje) == i + 1)
+            continue;
+        bland(h, linjer[i]);
+    }
+    return h;
+}
+
+void GmlKildekart::SettLinjer(GmlKildeObjekt& o, std::span<const uint64_t> linjer)
+{
+    o.antallLinjer = static_cast<uint32_t>(linjer.size());
+    const std::span<GmlKildeTekst> t(tekster.data() + o.teksterFra, o.antallTekster);
+    for (GmlKildeTekst& x : t)
+        x.avtrykk = x.linje >= 1 && static_cast<size_t>(x.linje) <= linjer.size() ? linjer[static_cast<size_t>(x.linje) - 1] : 0;
+    o.andreLinjer = AndreLinjer(linjer, t);
+}
+
+GmlGruppeAvtrykk GmlBufferAvtrykk(CTirbo& t, std::vector<uint64_t>* linjer)
 {
     GmlGruppeAvtrykk a;
-    uint64_t alt = FNV_START;
+    uint64_t sum = AVTRYKK_START;
     const int16_t antGi = t.LC_AntGi();
-    a.linjer.reserve(static_cast<size_t>(std::max<int16_t>(antGi, 0)));
     for (int16_t i = 1; i <= antGi; ++i) {
-        const char16_t* l = t.LC_GetGiPeker(i);
-        const size_t n = l ? std::char_traits<char16_t>::length(l) : 0;
-        uint64_t h = FNV_START;
-        fnv(h, l, n * sizeof(char16_t));
-        a.linjer.push_back(h);
-        fnv(alt, &h, sizeof h);
+        const uint64_t h = linjeAvtrykk(t.LC_GetGiPeker(i));
+        if (linjer)
+            linjer->push_back(h);
+        bland(sum, h);
     }
-    uint64_t p = FNV_START;
+    uint64_t p = AVTRYKK_START;
     const int32_t antPkt = t.LC_AntPkt();
-    fnv(p, &antPkt, sizeof antPkt);
-    for (int32_t i = 1; i <= antPkt; ++i) {
-        double e = 0, n = 0;
-        t.LC_GetTK(i, &e, &n);
-        fnvTall(p, e);
-        fnvTall(p, n);
-        fnvTall(p, t.LC_GetTH(i));
+    bland(p, static_cast<uint64_t>(antPkt));
+    // The buffer's own arrays: a group may hold many points.
+    const double* ost = t.Ost();
+    const double* nord = t.Nord();
+    const LC_PUNKT* pkt = t.Punkt();
+    for (int32_t i = 0; i < antPkt; ++i) {
+        blandTall(p, ost[i]);
+        blandTall(p, nord[i]);
+        blandTall(p, pkt[i].dHoyde);
     }
     a.punkter = p;
-    fnv(alt, &p, sizeof p);
-    a.alt = alt;
+    a.linjeSum = sum;
     return a;
 }
 
-bool GmlObjektAvtrykk(CTirbo& t, LC_FILADM* fil, const std::vector<int32_t>& grupper, uint64_t& alt, uint64_t& geo,
+uint64_t GmlObjektAvtrykk(const std::vector<const GmlGruppeAvtrykk*>& grupper)
+{
+    uint64_t geo = AVTRYKK_START;
+    bland(geo, grupper.size());
+    for (size_t i = 0; i < grupper.size(); ++i) {
+        const GmlGruppeAvtrykk& a = *grupper[i];
+        bland(geo, a.punkter);
+        if (i > 0)
+            bland(geo, a.linjeSum);
+    }
+    return geo;
+}
+
+bool GmlObjektAvtrykk(CTirbo& t, LC_FILADM* fil, std::span<const int32_t> grupper, uint64_t& geo,
                       std::vector<uint64_t>* forsteLinjer)
 {
-    alt = FNV_START;
-    geo = FNV_START;
+    std::vector<GmlGruppeAvtrykk> lest;
+    lest.reserve(grupper.size());
+    if (forsteLinjer)
+        forsteLinjer->clear();
     for (size_t i = 0; i < grupper.size(); ++i) {
         const int32_t nr = grupper[i];
         if (!fil || !fil->pIdx || nr < 1 || nr >= fil->lAntGr ||
@@ -334,15 +423,11 @@ bool GmlObjektAvtrykk(CTirbo& t, LC_FILADM* fil, const std::vector<int32_t>& gru
         const LC_BGR bgr{fil, nr};
         if (t.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
             return false;
-        GmlGruppeAvtrykk a = GmlBufferAvtrykk(t);
-        fnv(alt, &a.alt, sizeof a.alt);
-        fnv(geo, &a.punkter, sizeof a.punkter);
-        if (i > 0) {
-            for (uint64_t h : a.linjer)
-                fnv(geo, &h, sizeof h);
-        } else if (forsteLinjer) {
-            *forsteLinjer = std::move(a.linjer);
-        }
+        lest.push_back(GmlBufferAvtrykk(t, i == 0 ? forsteLinjer : nullptr));
     }
+    std::vector<const GmlGruppeAvtrykk*> p;
+    for (const GmlGruppeAvtrykk& a : lest)
+        p.push_back(&a);
+    geo = GmlObjektAvtrykk(p);
     return true;
 }

@@ -8,6 +8,7 @@
 // takes it only while the document is the one it was made from (its size
 // and modification time) and writes it again for the document it wrote.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,17 +24,23 @@ struct GmlKildeTekst {
     int64_t fra = 0, til = 0;
     int32_t verditype = 0; // as the reader's GmlEgenskap (2, 3 dates, 4 boolean)
     std::u16string navn;   // the line's dots and name, before its value
+    uint64_t avtrykk = 0;  // the line's fingerprint
 };
 
+// The lists of a feature (its groups, the fingerprints of its first group's
+// lines, its texts) lie in the map's pools, one run each: a document of
+// millions of features then costs no allocation per feature.
 struct GmlKildeObjekt {
     int32_t gruppe = -1;           // the feature's first group
     int64_t start = 0, slutt = 0;  // the member's bytes [start, slutt)
     bool utenMedlem = false;       // the feature stands without a member element
-    std::vector<int32_t> grupper;  // every group of the feature, the first one first
-    uint64_t avtrykk = 0;          // all those groups' lines and points
-    uint64_t geoAvtrykk = 0;       // their points and the other groups' lines
-    std::vector<uint64_t> linjer;  // each line of the first group
-    std::vector<GmlKildeTekst> tekster;
+    uint64_t geoAvtrykk = 0;       // its groups' points and the other groups' lines
+    uint32_t grupperFra = 0, antallGrupper = 0; // every group, the first one first
+    uint32_t teksterFra = 0, antallTekster = 0;
+    // The first group's lines: how many, and the fingerprint of those that
+    // are no text (the texts have their own).
+    uint32_t antallLinjer = 0;
+    uint64_t andreLinjer = 0;
 };
 
 struct GmlKildekart {
@@ -47,6 +54,22 @@ struct GmlKildekart {
     std::u16string medlem;
     bool rotGeometri = false;
     std::vector<GmlKildeObjekt> objekter; // in the document's order
+    std::vector<int32_t> grupper;
+    std::vector<GmlKildeTekst> tekster;
+
+    std::span<const int32_t> Grupper(const GmlKildeObjekt& o) const { return {grupper.data() + o.grupperFra, o.antallGrupper}; }
+    std::span<const GmlKildeTekst> Tekster(const GmlKildeObjekt& o) const
+    {
+        return {tekster.data() + o.teksterFra, o.antallTekster};
+    }
+    // Appends a feature with its groups and texts; linjer are the
+    // fingerprints of its first group's lines (none: set later).
+    void LeggTil(GmlKildeObjekt o, std::span<const int32_t> g, std::span<const uint64_t> linjer,
+                 std::span<const GmlKildeTekst> t);
+    // Sets a feature's fingerprints of lines from those of its first group.
+    void SettLinjer(GmlKildeObjekt& o, std::span<const uint64_t> linjer);
+    // The fingerprint of the lines that are no text of the feature.
+    static uint64_t AndreLinjer(std::span<const uint64_t> linjer, std::span<const GmlKildeTekst> tekster);
 };
 
 // The map's file for the document (in its index folder).
@@ -66,12 +89,18 @@ bool GmlDokumentErUtf8(const std::u16string& dokument);
 // Fingerprints of the buffer group (its lines and its points), for telling
 // whether a group is as it was read.
 struct GmlGruppeAvtrykk {
-    uint64_t alt = 0;     // lines and points
-    uint64_t punkter = 0; // points alone
-    std::vector<uint64_t> linjer;
+    uint64_t punkter = 0;  // its points
+    uint64_t linjeSum = 0; // its lines
 };
-GmlGruppeAvtrykk GmlBufferAvtrykk(CTirbo& tirbo);
-// The fingerprints of a feature's groups as a whole (each group read into
-// the buffer); false when one of them cannot be read or is deleted.
-bool GmlObjektAvtrykk(CTirbo& tirbo, LC_FILADM* fil, const std::vector<int32_t>& grupper, uint64_t& alt,
-                      uint64_t& geo, std::vector<uint64_t>* forsteLinjer);
+// With linjer, the fingerprint of each line is appended to it.
+GmlGruppeAvtrykk GmlBufferAvtrykk(CTirbo& tirbo, std::vector<uint64_t>* linjer = nullptr);
+// The fingerprint of a feature's groups beside its first group's lines (its
+// groups' points, the other groups' lines), from theirs (the first one
+// first). With the first group's lines (GmlKildeObjekt) it tells whether the
+// feature is as it was read.
+uint64_t GmlObjektAvtrykk(const std::vector<const GmlGruppeAvtrykk*>& grupper);
+// The same, each group read into the buffer; false when one of them cannot
+// be read or is deleted.
+// forsteLinjer, when given, takes the first group's lines' (emptied first).
+bool GmlObjektAvtrykk(CTirbo& tirbo, LC_FILADM* fil, std::span<const int32_t> grupper, uint64_t& geo,
+                      std::vector<uint64_t>* forsteLinjer);

@@ -316,6 +316,8 @@ void SAX2ZOZOHandlers::ReserverForDokumentet()
     const size_t n = std::min(static_cast<size_t>(storrelse) / GML_MINSTE_OBJEKT, GML_MAKS_RESERVERT);
     ider_.reserve(n);
     kildepos_.Reserver(n);
+    kilde_.objekter.reserve(n);
+    kilde_.grupper.reserve(n);
 }
 
 void SAX2ZOZOHandlers::endDocument()

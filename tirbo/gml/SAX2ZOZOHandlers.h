@@ -409,6 +409,15 @@ private:
     std::vector<int32_t> kildeGrupper_;
     std::vector<GmlKildeTekst> kildeTeksterFor_;
     std::vector<GmlKildeTekst>* kildeTekster_ = nullptr;
+    // The fingerprint of each group as it was written (by group number),
+    // taken from the buffer at once rather than read back at the end.
+    std::vector<GmlGruppeAvtrykk> gruppeAvtrykk_;
+    std::vector<uint8_t> harAvtrykk_;
+    // The fingerprints of the lines of the feature's first group, taken
+    // when it was written.
+    std::vector<uint64_t> kildeLinjer_;
+    bool kildeLinjerFor_ = false;
+    void HuskAvtrykk(bool medLinjer);
     // Standard GML properties passed over, each logged once.
     std::vector<std::u16string> forbigatt_;
     std::vector<std::u16string> fremmedeMedlemmer_;

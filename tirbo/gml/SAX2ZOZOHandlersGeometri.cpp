@@ -388,6 +388,7 @@ void SAX2ZOZOHandlers::SkrivSegment()
     segmentAapent_ = false;
     if (!tirbo_->LC_WxGr(LC_SKRIV_VENT))
         Feil(XML_FATAL, u"Kunne ikke skrive gruppe");
+    HuskAvtrykk(false);
 }
 
 void SAX2ZOZOHandlers::Flatebeholder(const xercesc::Attributes& attrs, std::u16string_view qnavn)

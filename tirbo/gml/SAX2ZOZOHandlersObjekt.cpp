@@ -271,6 +271,7 @@ bool SAX2ZOZOHandlers::FinnReferanse(std::u16string_view ref, LC_BGR& bgr, int32
     NyGruppe(L_OBJEKT, bgr, snr);
     if (!tirbo_->LC_WxGr(LC_SKRIV_VENT))
         Feil(XML_FATAL, u"Kunne ikke skrive gruppe");
+    HuskAvtrykk(false);
     LagreGmlId(id, snr, false);
     ++antallPlassholdere_;
     return true;
@@ -459,6 +460,10 @@ void SAX2ZOZOHandlers::SkrivObjekt(GmlGruppe& g)
 void SAX2ZOZOHandlers::HuskKilde(const GmlGruppe& g)
 {
     kildeTekster_ = nullptr;
+    const std::vector<uint64_t> ingen;
+    // The first group's lines were kept as it was written.
+    const bool medLinjer = kildeLinjerFor_;
+    kildeLinjerFor_ = false;
     if (!kildeGyldig_)
         return;
     if (kildeGrupper_.empty() || g.start < 0 || g.slutt < g.start ||
@@ -471,20 +476,46 @@ void SAX2ZOZOHandlers::HuskKilde(const GmlGruppe& g)
     o.start = g.start;
     o.slutt = g.slutt;
     o.utenMedlem = g.utenMedlem;
-    o.grupper = kildeGrupper_;
     // A surface's boundaries are its feature's too.
     if (g.flateGeo)
         for (const GmlFlate& f : g.flateGeo->flater) {
             for (const GmlRingElement& el : f.ytre.elementer)
-                o.grupper.push_back(el.bgr.lNr);
+                kildeGrupper_.push_back(el.bgr.lNr);
             for (const GmlRing& r : f.indre)
                 for (const GmlRingElement& el : r.elementer)
-                    o.grupper.push_back(el.bgr.lNr);
+                    kildeGrupper_.push_back(el.bgr.lNr);
         }
-    for (const GmlKildeTekst& t : kildeTeksterFor_)
-        if (t.fra >= o.start && t.til <= o.slutt && (o.tekster.empty() || t.fra >= o.tekster.back().til))
-            o.tekster.push_back(t);
-    kilde_.objekter.push_back(std::move(o));
+    // The texts within the feature's bytes, in their order.
+    size_t n = 0;
+    for (size_t i = 0; i < kildeTeksterFor_.size(); ++i) {
+        const GmlKildeTekst& t = kildeTeksterFor_[i];
+        if (t.fra >= o.start && t.til <= o.slutt && (n == 0 || t.fra >= kildeTeksterFor_[n - 1].til))
+            kildeTeksterFor_[n++] = t;
+    }
+    kildeTeksterFor_.resize(n);
+    kilde_.LeggTil(o, kildeGrupper_, medLinjer ? std::span<const uint64_t>(kildeLinjer_) : std::span<const uint64_t>(ingen),
+                   kildeTeksterFor_);
+    kildeLinjer_.clear();
+}
+
+void SAX2ZOZOHandlers::HuskAvtrykk(bool medLinjer)
+{
+    if (!kildeGyldig_)
+        return;
+    LC_BGR b{};
+    if (!tirbo_->LC_GetCurBgr(&b) || b.pFil != datafil_ || b.lNr < 1)
+        return;
+    const size_t nr = static_cast<size_t>(b.lNr);
+    if (nr >= gruppeAvtrykk_.size()) {
+        gruppeAvtrykk_.resize(std::max<size_t>(nr + 1, gruppeAvtrykk_.size() * 2));
+        harAvtrykk_.resize(gruppeAvtrykk_.size());
+    }
+    if (medLinjer) {
+        kildeLinjer_.clear();
+        kildeLinjerFor_ = true;
+    }
+    gruppeAvtrykk_[nr] = GmlBufferAvtrykk(*tirbo_, medLinjer ? &kildeLinjer_ : nullptr);
+    harAvtrykk_[nr] = 1;
 }
 
 void SAX2ZOZOHandlers::SkrivKildekart()
@@ -502,9 +533,26 @@ void SAX2ZOZOHandlers::SkrivKildekart()
     if (!k.objekter.empty() && k.objekter.back().slutt > k.rotSlutt)
         return;
     CTirboHuskBgr husk(*tirbo_);
-    for (GmlKildeObjekt& o : k.objekter)
-        if (!GmlObjektAvtrykk(*tirbo_, datafil_, o.grupper, o.avtrykk, o.geoAvtrykk, &o.linjer))
+    std::vector<const GmlGruppeAvtrykk*> avtrykk;
+    std::vector<uint64_t> linjer;
+    for (GmlKildeObjekt& o : k.objekter) {
+        avtrykk.clear();
+        const std::span<const int32_t> grupper = k.Grupper(o);
+        for (int32_t nr : grupper) {
+            const size_t i = static_cast<size_t>(nr);
+            if (i >= harAvtrykk_.size() || !harAvtrykk_[i])
+                break;
+            avtrykk.push_back(&gruppeAvtrykk_[i]);
+        }
+        if (avtrykk.size() == grupper.size() && o.antallLinjer > 0) {
+            o.geoAvtrykk = GmlObjektAvtrykk(avtrykk);
+        } else if (!GmlObjektAvtrykk(*tirbo_, datafil_, grupper, o.geoAvtrykk, &linjer)) {
             return;
+        } else {
+            // Read back.
+            k.SettLinjer(o, linjer);
+        }
+    }
     GmlSkrivKildekart(k, sti);
 }
 
@@ -571,6 +619,7 @@ void SAX2ZOZOHandlers::SkrivGruppe(const GmlGruppe& g, int16_t type, const GmlGe
                                    size_t til, const GmlGeometri* flate, bool nyGruppe)
 {
     CTirbo& t = *tirbo_;
+    const bool forsteGruppe = kildeTekster_ != nullptr;
     // A group made just now for this kind has its name and serial number
     // already; a placeholder filled now gets its kind's name.
     if (!nyGruppe)
@@ -663,6 +712,7 @@ void SAX2ZOZOHandlers::SkrivGruppe(const GmlGruppe& g, int16_t type, const GmlGe
     }
     if (!t.LC_WxGr(LC_SKRIV_VENT))
         Feil(XML_FATAL, u"Kunne ikke skrive gruppe");
+    HuskAvtrykk(forsteGruppe);
 }
 
 bool SAX2ZOZOHandlers::RepPunkt(const GmlFlate& f, double& ost, double& nord)

@@ -515,6 +515,21 @@ protected:
         const bool ok = aapneSti(LC_IDX_BYGG);
         // Read with the schema: its grammar is kept beside the document.
         EXPECT_EQ(fs::exists(tmp / "_idx_ogr_gml" / "ogr.fml"), medSkjema) << meldinger() << opptak.LoggTekst();
+        // The map's fingerprints, taken as the groups were written, are
+        // those of the groups read back.
+        GmlKildekart kart;
+        EXPECT_TRUE(GmlLesKildekart(GmlKildekartSti(t, u16(sti)), u16(sti), kart));
+        EXPECT_EQ(kart.objekter.size(), 3u);
+        for (const GmlKildeObjekt& o : kart.objekter) {
+            uint64_t geo = 0;
+            std::vector<uint64_t> linjer;
+            EXPECT_TRUE(GmlObjektAvtrykk(t, fil, kart.Grupper(o), geo, &linjer));
+            EXPECT_EQ(geo, o.geoAvtrykk) << o.gruppe;
+            EXPECT_EQ(linjer.size(), o.antallLinjer) << o.gruppe;
+            EXPECT_EQ(GmlKildekart::AndreLinjer(linjer, kart.Tekster(o)), o.andreLinjer) << o.gruppe;
+            for (const GmlKildeTekst& x : kart.Tekster(o))
+                EXPECT_EQ(linjer[static_cast<size_t>(x.linje) - 1], x.avtrykk) << o.gruppe << " " << x.linje;
+        }
         return ok;
     }
     // The attribute's value of a group changed through the object layer.
@@ -744,4 +759,32 @@ TEST_F(GmlTilbake, DokumentSomErEnGeometri)
     t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
     EXPECT_EQ(lesFil(sti), inn);
     EXPECT_NE(meldinger().find("1103"), std::string::npos) << meldinger();
+}
+
+// A map of the document's bytes that is cut short, or one of another
+// document, is not taken: the document is written anew from its groups,
+// whole and with the change.
+TEST_F(GmlTilbake, KartSomIkkeStemmerTasIkke)
+{
+    for (const bool avkortet : {true, false}) {
+        SCOPED_TRACE(avkortet ? "avkortet" : "annet dokument");
+        ASSERT_TRUE(lagOgAapne(false)) << meldinger();
+        endre(finn("..navn \"B\""), u"navn", u"\"Ny\"");
+        const fs::path kart = UT_TilPath(GmlKildekartSti(t, u16(sti)));
+        std::string tekst = lesFil(kart);
+        if (avkortet) {
+            tekst.resize(tekst.size() / 2);
+        } else {
+            // Offsets of a document of another size.
+            const size_t a = tekst.find('\t') + 1;
+            tekst.replace(a, tekst.find('\t', a) - a, "17");
+        }
+        skrivFil(kart, tekst);
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+        EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err");
+        const std::string info = ogrinfo();
+        EXPECT_NE(info.find("navn (String) = Ny"), std::string::npos) << info;
+        EXPECT_NE(info.find("Feature Count: 3"), std::string::npos) << info;
+        EXPECT_EQ(info.find("ERROR"), std::string::npos) << info;
+    }
 }

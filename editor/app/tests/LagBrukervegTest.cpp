@@ -11,6 +11,7 @@
 #include <QtWidgets/QTreeWidget>
 
 #include <filesystem>
+#include <fstream>
 
 #include "CFilListe.h"
 #include "CKovlaApp.h"
@@ -25,6 +26,8 @@
 #include "MakroTilstand.h"
 #include "CTirbo.h"
 #include "LangJobb.h"
+#include "AppVerktoy.h"
+#include "TjenesteInfo.h"
 #include "UT_Sti.h"
 #include "UiThread.h"
 #include "VinduTestHjelp.h"
@@ -35,6 +38,7 @@
 #include "dlgFilLag.h"
 #include "dlgFilOpneDatafil.h"
 #include "dlgFilSteng.h"
+#include "dlgFilWfsAapne.h"
 #include "dlgLagOppsDatalag.h"
 #include "dlgLagOppsettRutenett.h"
 #include "GruppeFilter.h"
@@ -269,6 +273,67 @@ TEST_F(LagBrukerveg, UtelatMakroHuskerFilvalget)
     const auto igjen = DatalagFiler(admin().Framgrunn()->Base());
     ASSERT_EQ(igjen.size(), 1u) << tekst;
     EXPECT_EQ(UT_TilPath(igjen.front()->Navn).filename(), "Oslo.sos");
+}
+
+// "Åpne WFS" (Fil/WFS) with no file open opens the overview map without a
+// dialog; with data open, the dialog against MapServer on loopback, and
+// "Avbryt" leaves no layer behind.
+TEST_F(LagBrukerveg, AapneWfsOversiktOgAvbryt)
+{
+    std::ifstream portfil(fs::path(KOVLA_WEBTJENER) / "port");
+    int port = 0;
+    portfil >> port;
+    if (port <= 0)
+        GTEST_SKIP() << "no loopback MapServer (cgi-mapserver)";
+    ASSERT_TRUE(StartProgram(app, {}, 0));
+    // The overview map the start puts in the temporary folder where it is
+    // shipped.
+    fs::copy_file(SkrivKvadratfil(mappe), UT_TilPath(HentTempKatalog()) / "Oversikt.sos",
+                  fs::copy_options::overwrite_existing);
+    bool dialog = false;
+    {
+        QTimer t;
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            if (auto* d = QApplication::activeModalWidget(); d && d->isVisible()) {
+                dialog = true;
+                static_cast<QDialog*>(d)->reject();
+            }
+        });
+        t.start(30);
+        kommando(u"Fil/WFS");
+        ASSERT_TRUE(SpinnTil([&] { return LJ_Ledig() && app->Dokument()->AntallFiler() == 1; }));
+    }
+    EXPECT_FALSE(dialog);
+    const auto filer = DatalagFiler(admin().Framgrunn()->Base());
+    ASSERT_EQ(filer.size(), 1u);
+    EXPECT_EQ(UT_TilPath(filer.front()->Navn).filename(), "Oversikt.sos");
+
+    cTjenesteInfo t;
+    t.Uuid = u"wfs-1";
+    t.Title = u"MapServer WFS";
+    t.DistributionProtocol = u"OGC:WFS";
+    t.GetCapabilitiesUrl = u"http://127.0.0.1:" + plat::fromUtf8(std::to_string(port)) + u"/mapserv?";
+    t.IsOpenData = u"true";
+    const fs::path param = UT_TilPath(HentTjenesteParamkatalog());
+    fs::create_directories(param);
+    std::vector<cTjenesteInfo> liste{t};
+    ASSERT_TRUE(SkrivTjenesteInfo(param / "TjenesterVektor.lst", liste));
+    const size_t lagFoer = admin().AntallLag();
+    bool valgt = false;
+    ASSERT_TRUE(medDialog<dlgFilWfsAapne>([&] { kommando(u"Fil/WFS"); }, [&](dlgFilWfsAapne& d) {
+        d.Tjenesteliste()->setCurrentIndex(1);
+        d.Varsle(14205, 1);
+        if (d.Lagliste()->count() > 0) {
+            d.Lagliste()->item(0)->setSelected(true);
+            d.Varsle(14134, 1);
+            valgt = d.OkKnapp()->isEnabled();
+        }
+        d.reject();
+    }));
+    EXPECT_TRUE(valgt) << "a feature type of the service could be chosen";
+    EXPECT_EQ(admin().AntallLag(), lagFoer);
+    for (const LagPeker& l : admin().AlleLag())
+        EXPECT_NE(l->Type(), LT_WFS) << plat::toUtf8(l->Navn());
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -263,8 +265,9 @@ TEST(Klient, FliserNegativeRaderBredeUtsnittOgMapper)
     std::u16string melding;
     // Matrix 5: 256 m tiles. A view partly above and left of the matrix.
     ASSERT_TRUE(t.BeregnFliser(ktUtsnitt(-300, 999500, 500, 1000300, 800, 800, 25833), mappe, fliser, melding));
-    // Columns -2..1 and rows -2..1 counted; only 0..1 x 0..1 fetched.
-    EXPECT_EQ(t.HentAntallFliser(), (std::pair<int32_t, int32_t>{3, 3}));
+    // Columns -2..1 and rows -2..1 counted (four each); only 0..1 x 0..1
+    // fetched.
+    EXPECT_EQ(t.HentAntallFliser(), (std::pair<int32_t, int32_t>{4, 4}));
     ASSERT_EQ(fliser.size(), 4u);
     for (const Flis& f : fliser) {
         EXPECT_GE(f.rad, 0);
@@ -279,6 +282,35 @@ TEST(Klient, FliserNegativeRaderBredeUtsnittOgMapper)
     EXPECT_TRUE(fs::is_directory(f.fil.parent_path()));
     EXPECT_NE(f.url.find(u"http://h/wmts?SERVICE=WMTS&REQUEST=GetTile"), std::u16string::npos);
     EXPECT_NE(f.url.find(u"&TILEMATRIXSET=EPSG%3A25833&TILEMATRIX=EPSG%3A25833%3A5&TILEROW="), std::u16string::npos);
+
+    // A clip polygon: only the tiles it meets; the counts stay the view's.
+    // A triangle in the tile of row 1, column 0 with a corner in row 0,
+    // column 0; a ring too small to be a polygon clips nothing.
+    const double w = 256.0 * (3571.4285714285714 * 0.00028);
+    struct Klipp {
+        std::vector<std::array<double, 2>> punkter;
+        std::vector<std::pair<int32_t, int32_t>> fliser;  // (row, column)
+    };
+    const Klipp klipp[] = {
+        {{{10, 1e6 - w - 10}, {100, 1e6 - w - 100}, {50, 1e6 - 10}}, {{0, 0}, {1, 0}}},
+        {{{10, 1e6 - w - 10}, {100, 1e6 - w - 100}, {50, 1e6 - w - 50}}, {{1, 0}}},
+        {{{w + 10, 1e6 - 10}, {w + 20, 1e6 - 10}}, {{0, 0}, {0, 1}, {1, 0}, {1, 1}}},
+    };
+    for (const Klipp& k : klipp) {
+        ASSERT_TRUE(t.BeregnFliser(ktUtsnitt(-300, 999500, 500, 1000300, 800, 800, 25833), mappe, fliser, melding,
+                                   &k.punkter));
+        std::vector<std::pair<int32_t, int32_t>> fikk;
+        for (const Flis& g : fliser)
+            fikk.emplace_back(g.rad, g.kolonne);
+        std::sort(fikk.begin(), fikk.end());
+        EXPECT_EQ(fikk, k.fliser) << k.punkter.size();
+        EXPECT_EQ(t.HentAntallFliser(), (std::pair<int32_t, int32_t>{4, 4}));
+    }
+    // Far left of and above the matrix: every column counted, none in it.
+    ASSERT_TRUE(t.BeregnFliser(ktUtsnitt(-3000, 999500, -2000, 1003000, 80, 80, 25833), mappe, fliser, melding));
+    EXPECT_TRUE(fliser.empty());
+    EXPECT_EQ(t.HentAntallFliser().first, 5);
+    EXPECT_EQ(t.HentAntallFliser().second, 0) << "no column inside the matrix walks its rows";
 
     // Wider than the matrix: stops at MatrixWidth columns (matrix 0, 4 x 1000 km tiles).
     ASSERT_TRUE(t.BeregnFliser(ktUtsnitt(-5e6, -3e6, 9e6, 1e6, 300, 100, 25833), mappe, fliser, melding));

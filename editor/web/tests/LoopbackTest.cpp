@@ -245,6 +245,47 @@ TEST(Loopback, WmsOgWmtsLagTegnesGjennomReglene)
     lbVentPaaTraader();
 }
 
+// A clip polygon in the view's upper left corner: only the tiles that meet it
+// are fetched from MapCache and drawn; the rest of the picture stays empty.
+TEST(Loopback, WmtsHenterBareFliseneKlippepolygonetMoter)
+{
+    WEB_KREV_TJENER();
+    LbAdmin a;
+    const auto tegn = [&](const char16_t* mappe, const std::vector<std::array<double, 2>>& klipp, int& filer) {
+        auto lag = a.admin.NyttLag(LT_WMTS, u"Fliser");
+        lag->LagArbeidsmappe(mappe);
+        auto del = std::make_shared<cWebLag>(lbWmts(adresse, lbMappe("cap-k")));
+        lag->SettWebDel(del);
+        cLagTegneoppdrag o = lbOppdrag();
+        o.klippepolygon = klipp;
+        EXPECT_TRUE(lag->Tegn(o));
+        const QImage b = lag->Bilde();
+        filer = 0;
+        for (const auto& e : fs::recursive_directory_iterator(del->Resultatfil().parent_path()))
+            filer += e.path().extension() == ".png";
+        a.admin.SlettLag(lag.get());
+        return b;
+    };
+    int alle = 0, klippet = 0;
+    const QImage hele = tegn(u"klipp-uten", {}, alle);
+    // A triangle a tenth of the view wide at its upper left corner.
+    const QImage hjorne = tegn(u"klipp-med", {{596000, 6650500}, {596240, 6650500}, {596000, 6650350}}, klippet);
+    EXPECT_GT(klippet, 0);
+    EXPECT_LT(klippet, alle);
+    const auto fargede = [](const QImage& b, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; y += 5)
+            for (int x = x0; x < x1; x += 5)
+                n += qAlpha(b.pixel(x, y)) == 255;
+        return n;
+    };
+    const int w = hele.width(), h = hele.height();
+    EXPECT_GT(fargede(hele, w / 2, h / 2, w, h), 0);
+    EXPECT_GT(fargede(hjorne, 0, 0, w / 10, h / 10), 0);
+    EXPECT_EQ(fargede(hjorne, w / 2, h / 2, w, h), 0);
+    lbVentPaaTraader();
+}
+
 TEST(Loopback, StoppEtter5msOgLagSlettesUnderHenting)
 {
     WEB_KREV_TJENER();
