@@ -307,7 +307,17 @@ TEST_F(HverdagBrukerveg, ForrigeBaseMedAdvarselsfilerKommerTilbakeHel)
         return UT_FraPath(UT_TilPath(k) / "ForrigeBase.pro");
     }();
 
-    for (int runde = 0; runde < 2; ++runde) {
+    // Twice with the index the run kept, then with none (the files read
+    // anew as the restore opens them).
+    for (int runde = 0; runde < 3; ++runde) {
+        if (runde == 2) {
+            std::vector<fs::path> indekser;
+            for (const auto& e : fs::recursive_directory_iterator(mappe))
+                if (e.path().filename().string().rfind("_idx_", 0) == 0)
+                    indekser.push_back(e.path());
+            for (const fs::path& i : indekser)
+                fs::remove_all(i);
+        }
         start({}, 0);
         KjorKommando(32780);
         ASSERT_TRUE(SpinnTil([&] { return !MakroKjorer() && LJ_Ledig() && app->Dokument()->AntallFiler() == 3; }))
