@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "CTirbo.h"
@@ -307,6 +308,10 @@ void POL_LagNyeFlater(CTirbo& base, KP_NETTVERK& nett, const LC_BGR& mal, bool m
         if (base.LC_GetBt(&b, POL_BIT_KANDIDAT) && k.pol.IUtvalg(b))
             kandidater.push_back(b);
 
+    // The surfaces made reach the file as one write, not two or three each.
+    std::optional<CTirbo::Skriving> skriving;
+    if (mal.pFil)
+        skriving.emplace(base, mal.pFil);
     for (const LC_BGR& g : kandidater) {
         for (int pass = 0; pass < 2; ++pass) {
             if (k.pol.Avbrutt())
@@ -378,6 +383,8 @@ void POL_LagNyeFlater(CTirbo& base, KP_NETTVERK& nett, const LC_BGR& mal, bool m
                 POL_MerkAvgrensning(base, ny);
         }
     }
+    if (skriving)
+        skriving->Fullfor();
     base.LC_RxGr(&mal, LC_LES_RB, nullptr, nullptr, nullptr);
 }
 

@@ -641,6 +641,27 @@ public:
     double GrEnhetD() const { return m_dGrEnhetD; }
     char16_t* Resultat() { return m_szResultat; }
 
+    // One write into a data file's text: every byte of it lands in the file
+    // when it is completed, or none does. Writes begun inside one join it,
+    // so that a caller that writes many groups of a file at once (LC_WxGr
+    // in write-now mode in a loop) makes them one write, not one each. One
+    // that goes out of scope without Fullfor is dropped, and then the base
+    // is as the file is.
+    class Skriving {
+    public:
+        Skriving(CTirbo& t, LC_FILADM* pFil);
+        ~Skriving();
+        Skriving(const Skriving&) = delete;
+        Skriving& operator=(const Skriving&) = delete;
+        // Throws CTirboFilFeil (reported) when the file could not take it.
+        void Fullfor();
+
+    private:
+        CTirbo& m_t;
+        LC_FILADM* m_pFil;
+        bool m_bFerdig = false;
+    };
+
 private:
     friend class CTirboMasseEndring;
     friend class CTirboHuskBgr;
@@ -691,24 +712,6 @@ private:
     // Reports and throws CTirboFilFeil.
     [[noreturn]] void Stopp(int16_t nr, std::u16string_view etikett, std::u16string_view tekst);
 
-    // One write into a data file's text: every byte of it lands in the file
-    // when it is completed, or none does. Writes begun inside one join it.
-    // One that goes out of scope without Fullfor is dropped, and then the
-    // base is as the file is.
-    class Skriving {
-    public:
-        Skriving(CTirbo& t, LC_FILADM* pFil);
-        ~Skriving();
-        Skriving(const Skriving&) = delete;
-        Skriving& operator=(const Skriving&) = delete;
-        // Throws CTirboFilFeil (reported) when the file could not take it.
-        void Fullfor();
-
-    private:
-        CTirbo& m_t;
-        LC_FILADM* m_pFil;
-        bool m_bFerdig = false;
-    };
     void LC_StartSkriving(LC_FILADM* pFil);
     // A stream over the text as the write in progress has it.
     FILE* LC_SkrivingStrom(LC_FILADM* pFil);

@@ -131,7 +131,8 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
         grunn = UT_Fmt(u"Skriving til %s feilet (%s); filen er som før, endringen er ikke lagret\n", sti,
                        UT_StrError(feil));
     bool igjen = j.Igjen();
-    const UT_FILSTAT statFor = j.StatFor();
+    // Given back its old bytes, the file is again what the base knows.
+    const UT_FILSTAT etter = j.Stat();
     eid->pJournal.reset();
     if (igjen) {
         // The file could not be given its old bytes at once: once more, and
@@ -149,7 +150,7 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
             UT_LesFilstat(sti.c_str(), &pFil->Kjent);
         }
     } else if (feil != ESTALE) {
-        pFil->Kjent = statFor;
+        pFil->Kjent = etter;
     }
     HL_Logg(grunn);
     const int64_t pos = static_cast<int64_t>(pFil->n64AktPos);
