@@ -511,6 +511,20 @@ public:
     void LI_SetIdxKartlagt(bool paa) { m_bIdxKartlagt = paa; }
     // True when the index of the data file is locked by a live user.
     bool LI_IdxILaas(LC_FILADM* pFil) const;
+    // Whether a page mapped from the file's index files could not be read
+    // (another program cut a file, the disk failed; LI_KartVakt.h): the
+    // tables no longer hold what their files held, and nothing read through
+    // them is the file's. The index is then never saved, and the next
+    // opening reads the file anew from its text.
+    bool LI_KartFeilet(const LC_FILADM* pFil) const;
+    // After reads through the tables: where LI_KartFeilet, reports 1111 for
+    // group nr (-1 none) and throws CTirboFilFeil. One load where no mapping
+    // of the process has failed.
+    void LI_SjekkKart(LC_FILADM* pFil, int32_t nr)
+    {
+        if (LI_KartVakt::NoenFeilet()) [[unlikely]]
+            kartFeil(pFil, nr);
+    }
 
     // ---- Geographical index ----
     LI_GEO_ELEMENT* LI_GetGeo(LC_FILADM* pFil, int32_t lNr);
@@ -815,6 +829,9 @@ private:
     // The rectangle of surface nr before its boundaries are read: the one it
     // has, else the file's area turned inside out.
     void flateStartOmr(LC_FILADM* pFil, int32_t nr, double* omr);
+    void kartFeil(LC_FILADM* pFil, int32_t nr);
+    // Marks the file's index as not to be saved, with one line in the log.
+    void kartFeilMerk(LC_FILADM* pFil);
     // A reader of another base's files (LC_LagLeser): the ring buffer is
     // opened for reading only, beside the owner's stream that holds it.
     bool m_bLeser = false;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "LI_StorMinne.h"
+
 namespace {
 
 // The parts made resident at a time: large enough that the calls cost
@@ -33,6 +35,13 @@ LI_RbKart::LI_RbKart(int fd, uint64_t lengde)
     void* p = ::mmap(nullptr, lengde, PROT_READ, MAP_SHARED, fd, 0);
     if (p == MAP_FAILED)
         return;
+    // A record under a page cut away reads as zeros, and Feilet tells it.
+    const uint64_t side = LI_SideStorrelse();
+    m_Vakt = LI_KartVakt(p, static_cast<size_t>((lengde + side - 1) / side * side), nullptr, 0);
+    if (!m_Vakt.Aktiv()) {
+        ::munmap(p, lengde);
+        return;
+    }
     m_p = static_cast<uint8_t*>(p);
     m_Lengde = lengde;
     m_Del.assign(static_cast<size_t>(((lengde - 1) >> KART_DEL_BITS) + 1), 0);
@@ -40,6 +49,7 @@ LI_RbKart::LI_RbKart(int fd, uint64_t lengde)
 
 LI_RbKart::~LI_RbKart()
 {
+    m_Vakt = {};
     if (m_p)
         ::munmap(m_p, m_Lengde);
 }

@@ -5,10 +5,13 @@
 // between them out of the system's cache again for every priority. From the
 // map nothing is copied. A part of the map is made resident before its first
 // record is taken, so that a page the system cannot read is a failure of
-// that call (the record is then read as before, which reports it) and not a
-// signal at its touch.
+// that call (the record is then read as before, which reports it); a page
+// lost after that (the file cut by another program, the disk failing once
+// the page left the cache) reads as zeros, and Feilet tells it.
 #include <cstdint>
 #include <vector>
+
+#include "LI_KartVakt.h"
 
 class LI_RbKart {
 public:
@@ -24,6 +27,9 @@ public:
     // not hold them (past its end, or in a part that could not be made
     // resident).
     const uint8_t* Hent(uint64_t pos, uint64_t n);
+    // A page of the map could not be read since it was made: what was taken
+    // from it is not the file's.
+    bool Feilet() const { return m_Vakt.Feilet(); }
 
     // Files from this size on are mapped (0: some megabytes); for tests.
     static void Sett(uint64_t fraStorrelse);
@@ -34,4 +40,5 @@ private:
     uint64_t m_Lengde = 0;
     // By part: 0 not yet made resident, 1 resident, 2 not to be used.
     std::vector<uint8_t> m_Del;
+    LI_KartVakt m_Vakt;
 };

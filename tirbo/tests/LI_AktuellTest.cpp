@@ -10,13 +10,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
+#include "LI_RbKart.h"
 #include "TirboTestHjelp.h"
 
 namespace fs = std::filesystem;
@@ -255,6 +259,222 @@ TEST_F(Aktuell, IndeksfilKuttetMensBasenErGjenaapnet)
         fs::remove_all(idx);
         fs::rename(kopi, idx);
     }
+}
+
+namespace {
+
+// What another program does to a file a base holds mapped: what is left
+// of the file, written in place or by a new file renamed over it.
+void kuttHalvt(const fs::path& p)
+{
+    fs::resize_file(p, fs::file_size(p) / 2);
+}
+void tomFil(const fs::path& p)
+{
+    fs::resize_file(p, 0);
+}
+void overskrivISammeStorrelse(const fs::path& p)
+{
+    const std::string andre(fs::file_size(p), '\xee');
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        static_cast<void>(::pwrite(fd, andre.data(), andre.size(), 0));
+        ::close(fd);
+    }
+}
+void erstattMedNyFil(const fs::path& p)
+{
+    const fs::path ny = p.string() + ".ny";
+    skrivFil(ny, std::string(fs::file_size(p), '\xee'));
+    fs::rename(ny, p);
+}
+
+// What reading on after it gives: the groups as the file has them, the file
+// base's error, or either (but never a group that is not the file's).
+enum class Svar { RIKTIG, FEIL, EN_AV_DEM };
+struct Inngrep {
+    const char* navn;
+    void (*gjor)(const fs::path&);
+    Svar svar;
+};
+
+constexpr int32_t KART_GRUPPER = 1500;
+
+// Group nr's first point as the test file has it.
+bool riktigPunkt(CTirbo& t, int32_t nr)
+{
+    double e = 0, n = 0;
+    t.LC_GetTK(1, &e, &n);
+    return std::lround(n * 100) == 1000 + nr && std::lround(e * 100) == 2000 + nr;
+}
+
+// Reads of a base, as its users make them; false where a group read is not
+// the file's. The file base's error is thrown.
+bool lesGrupper(CTirbo& t, LC_FILADM* f)
+{
+    bool ok = f->lAntGr == KART_GRUPPER + 1;
+    for (int32_t nr = 1; nr <= KART_GRUPPER; ++nr) {
+        const LC_BGR b{f, nr};
+        ok = t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) == L_KURVE && riktigPunkt(t, nr) && ok;
+    }
+    return ok;
+}
+bool sok(CTirbo& t, LC_FILADM* f)
+{
+    LC_GEOSOK sok;
+    t.LC_SokOmr(&sok, -1e9, -1e9, 1e9, 1e9);
+    int32_t treff = 0;
+    LC_BGR b;
+    for (int16_t r = t.LC_SokFoerste(&sok, &b); r; r = t.LC_SokNeste(&sok, &b))
+        ++treff;
+    t.LC_AvsluttSok(&sok);
+    bool ok = treff == KART_GRUPPER;
+    for (int32_t snr = 1; snr <= KART_GRUPPER; ++snr)
+        ok = t.LC_FiSn(f, snr, &b) == 1 && b.lNr == snr && ok;
+    return ok;
+}
+// As a drawing reads: the groups of its windows, read on another thread by
+// a reader of the base's files.
+bool tegningLeser(CTirbo& t, LC_FILADM*)
+{
+    std::vector<LC_BGR> treff;
+    t.LC_SokOmrListe({{-1e9, -1e9, 1e9, 1e9}}, treff);
+    std::unique_ptr<CTirbo> leser = t.LC_LagLeser();
+    if (!leser)
+        return false;
+    bool ok = treff.size() == static_cast<size_t>(KART_GRUPPER);
+    std::exception_ptr feil;
+    std::thread([&] {
+        try {
+            for (const LC_BGR& b : treff)
+                if (b.lNr > 0)
+                    ok = leser->LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) == L_KURVE &&
+                         riktigPunkt(*leser, b.lNr) && ok;
+        } catch (...) {
+            feil = std::current_exception();
+        }
+    }).join();
+    if (feil)
+        std::rethrow_exception(feil);
+    return ok;
+}
+
+struct Lesing {
+    const char* navn;
+    bool (*les)(CTirbo&, LC_FILADM*);
+};
+
+// The ring buffer read from its map from the first byte on, while it lives.
+struct RbKartFraStart {
+    RbKartFraStart() { LI_RbKart::Sett(1); }
+    ~RbKartFraStart() { LI_RbKart::Sett(0); }
+};
+
+} // namespace
+
+// Another program cuts, empties or replaces an index file that a base
+// reopened from its index holds mapped, under the name it has while the
+// file is open: reading on (the groups, a search, a drawing's reads) gives
+// the file base's error, never a signal, or groups that are the file's;
+// the close saves no index made of what was lost, and the next opening
+// reads what the file holds. In this process, which a signal would end.
+TEST_F(Aktuell, KartlagtIndeksfilEndretAvAnnetProgram)
+{
+    std::vector<std::string> l;
+    for (int s = 1; s <= KART_GRUPPER; ++s) {
+        l.push_back(".KURVE " + std::to_string(s) + ":");
+        l.push_back("..OBJTYPE Veg");
+        l.push_back("..NØ");
+        l.push_back(std::to_string(1000 + s) + " " + std::to_string(2000 + s));
+        l.push_back(std::to_string(1100 + s) + " " + std::to_string(2100 + s));
+    }
+    skrivFil(fil, zozo(l));
+    {
+        CTirbo t;
+        LC_FILADM* f = aapne(t);
+        ASSERT_NE(f, nullptr);
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    }
+    const fs::path idx = tmp / "_idx_Data_sos", lagret = tmp / "lagret";
+    fs::copy(idx, lagret);
+    const RbKartFraStart rbKart;
+    struct Fil {
+        const char* navn;
+        std::vector<Inngrep> inngrep;
+    };
+    // With leases the tables are the base's own before the file changes;
+    // without (a file system that gives none) a page lost from a table is
+    // the file base's error where it is read. Written over in place, a
+    // table without a lease would read what another program wrote. The
+    // ring buffer is the base's own open file for writing, which no lease
+    // is given for: the records it no longer holds are the error, where
+    // they are read.
+    const std::vector<Fil> medLeie = {
+        {"GrtKart.Idx",
+         {{"cut", kuttHalvt, Svar::RIKTIG},
+          {"emptied", tomFil, Svar::RIKTIG},
+          {"written over in place", overskrivISammeStorrelse, Svar::RIKTIG},
+          {"replaced by a new file", erstattMedNyFil, Svar::RIKTIG}}},
+        {"BtKart.Idx", {{"cut", kuttHalvt, Svar::RIKTIG}, {"written over in place", overskrivISammeStorrelse, Svar::RIKTIG}}},
+        {"SnrKart.Idx", {{"emptied", tomFil, Svar::RIKTIG}, {"written over in place", overskrivISammeStorrelse, Svar::RIKTIG}}},
+        {"GeoKart.Idx", {{"cut", kuttHalvt, Svar::RIKTIG}, {"written over in place", overskrivISammeStorrelse, Svar::RIKTIG}}},
+        {"Rb.Idx", {{"cut", kuttHalvt, Svar::EN_AV_DEM}, {"emptied", tomFil, Svar::EN_AV_DEM}}}};
+    const std::vector<Fil> utenLeie = {
+        {"GrtKart.Idx", {{"cut", kuttHalvt, Svar::FEIL}, {"emptied", tomFil, Svar::FEIL}}},
+        {"BtKart.Idx", {{"cut", kuttHalvt, Svar::EN_AV_DEM}, {"emptied", tomFil, Svar::EN_AV_DEM}}},
+        {"SnrKart.Idx", {{"cut", kuttHalvt, Svar::EN_AV_DEM}, {"emptied", tomFil, Svar::EN_AV_DEM}}},
+        {"GeoKart.Idx", {{"cut", kuttHalvt, Svar::EN_AV_DEM}, {"emptied", tomFil, Svar::EN_AV_DEM}}}};
+    const Lesing lesinger[] = {{"group reads", lesGrupper}, {"a search", sok}, {"a drawing's reads", tegningLeser}};
+    for (const bool leie : {true, false}) {
+        LI_KartVakt::SettLeie(leie);
+        for (const Fil& fi : leie ? medLeie : utenLeie) {
+        for (const Inngrep& inn : fi.inngrep) {
+            for (const Lesing& les : lesinger) {
+                SCOPED_TRACE(std::string(fi.navn) + " " + inn.navn + ", " + les.navn + (leie ? "" : ", no lease"));
+                fs::remove_all(idx);
+                fs::copy(lagret, idx);
+                {
+                    CTirbo t;
+                    LC_FILADM* f = aapne(t);
+                    ASSERT_NE(f, nullptr);
+                    ASSERT_TRUE(fs::exists(idx / fi.navn)) << "not reopened from the index";
+                    // Another program: the base's process is told of it
+                    // (or not) while this one waits.
+                    const pid_t pid = ::fork();
+                    if (pid == 0) {
+                        inn.gjor(idx / fi.navn);
+                        ::_exit(0);
+                    }
+                    int st = 0;
+                    ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+                    bool riktig = false;
+                    int16_t feil = 0;
+                    try {
+                        riktig = les.les(t, f);
+                    } catch (const CTirboFilFeil& e) {
+                        feil = e.nr;
+                    }
+                    if (inn.svar == Svar::RIKTIG || (inn.svar == Svar::EN_AV_DEM && feil == 0))
+                        EXPECT_TRUE(feil == 0 && riktig) << feil;
+                    else
+                        EXPECT_TRUE(feil == 1111 || feil == 1073) << feil;
+                    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                }
+                CTirbo t;
+                LC_FILADM* f = aapne(t);
+                ASSERT_NE(f, nullptr);
+                try {
+                    EXPECT_TRUE(lesGrupper(t, f));
+                    EXPECT_TRUE(sok(t, f));
+                } catch (const CTirboFilFeil& e) {
+                    ADD_FAILURE() << "the next opening: " << e.nr;
+                }
+                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            }
+        }
+        }
+    }
+    LI_KartVakt::SettLeie(true);
 }
 
 } // namespace
