@@ -136,13 +136,16 @@ constexpr Melding MELDINGER[] = {
     {162, 3, u"Kan ikke utvide gruppe (for mange koordinater):"},
     {163, 3, u"Kan ikke lese ny gruppe. Du har ikke skriveaksess for å lagre aktuell gruppe som er endret. Fil :"},
     {164, 4, u"Kan ikke lese ZOZO-fil. For lang ZOZO-linje: "},
+    {165, 3, u"Ulovlig ..TEGNSETT i filhode:"},
     // The XML and schema side's messages: the text and its place follow.
     {166, 3, u"\nFeil: "},
     {167, 3, u"\nFatal feil: "},
     {168, 3, u"\nAdvarsel: "},
+    {172, 4, u"Ulovlig gruppereferanse ved kall til lagringssystemet, rutine"},
     {173, 2, u"Antall feil/advarsler ved kontroll av fil: <T>"},
     {174, 3, u""},
     {175, 2, u"Ingen feil ved lesing av fil"},
+    {176, 3, u"Koordinatsystemet er ukjent i EPSG-katalogen, KOORDSYS settes til 0 i filen: "},
 };
 
 } // namespace

@@ -788,3 +788,97 @@ TEST_F(GmlTilbake, KartSomIkkeStemmerTasIkke)
         EXPECT_EQ(info.find("ERROR"), std::string::npos) << info;
     }
 }
+
+// Standard GML properties that no group stores stay in the document when
+// their feature is written anew (its geometry moved), again at a second
+// save, and with them the document is one GDAL reads.
+TEST_F(GmlTilbake, StandardegenskaperBeholdesNaarObjektetSkrivesPaaNytt)
+{
+    const std::string tid = R"(<gml:validTime><gml:TimePeriod gml:id="t1"><gml:beginPosition>2020-01-01</gml:beginPosition><gml:endPosition>2021-01-01</gml:endPosition></gml:TimePeriod></gml:validTime>)";
+    const std::string sted = R"(<gml:locationName codeSpace="x">Nordmarka &amp; Krokskogen</gml:locationName>)";
+    const std::string inn = R"(<?xml version="1.0" encoding="UTF-8"?>
+<gml:FeatureCollection xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app" gml:id="c">
+ <gml:featureMember>
+  <app:Sted gml:id="s1">
+   )" + tid + "\n   " + sted + R"(
+   <app:navn>Ullevålseter</app:navn>
+   <app:posisjon><gml:Point gml:id="p1" srsName="urn:ogc:def:crs:EPSG::25832"><gml:pos>598000 6652000</gml:pos></gml:Point></app:posisjon>
+  </app:Sted>
+ </gml:featureMember>
+ <gml:featureMember><app:Sted gml:id="s2"><app:navn>Kleivstua</app:navn>
+  <app:posisjon><gml:Point gml:id="p2" srsName="urn:ogc:def:crs:EPSG::25832"><gml:pos>570000 6660000</gml:pos></gml:Point></app:posisjon></app:Sted></gml:featureMember>
+</gml:FeatureCollection>
+)";
+    ASSERT_TRUE(aapne(inn, "steder.gml")) << meldinger();
+    for (const double ost : {598100.0, 598200.0}) {
+        SCOPED_TRACE(ost);
+        const int32_t nr = finn("..navn \"Ullevålseter\"");
+        const LC_BGR b{fil, nr};
+        ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        t.LC_PutTK(1, ost, 6652000.0);
+        ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+        lukkOgAapne();
+        const std::string d = lesFil(sti);
+        EXPECT_NE(d.find(tid), std::string::npos) << d;
+        EXPECT_NE(d.find(sted), std::string::npos) << d;
+        EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << d;
+        const std::string info = ogrinfo();
+        EXPECT_NE(info.find("Feature Count: 2"), std::string::npos) << info;
+        EXPECT_NE(info.find("POINT (" + std::to_string(static_cast<int>(ost)) + " 6652000)"), std::string::npos) << info;
+        EXPECT_EQ(info.find("ERROR"), std::string::npos) << info;
+    }
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+}
+
+// A new feature of a document whose features stand in gml:featureMembers
+// goes in there, without a member element of its own; the others keep
+// their bytes.
+TEST_F(GmlTilbake, NyttObjektIFeatureMembers)
+{
+    const std::string medlemmer = R"(<gml:featureMembers>
+  <app:Sted gml:id="s1"><app:navn>A</app:navn><app:p><gml:Point gml:id="p1" srsName="urn:ogc:def:crs:EPSG::25832"><gml:pos>1 2</gml:pos></gml:Point></app:p></app:Sted>
+  <app:Sted gml:id="s2"><app:navn>B</app:navn><app:p><gml:Point gml:id="p2"><gml:pos>3 4</gml:pos></gml:Point></app:p></app:Sted>
+ </gml:featureMembers>)";
+    const std::string inn = R"(<?xml version="1.0" encoding="UTF-8"?>
+<gml:FeatureCollection xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app" gml:id="c">
+ )" + medlemmer + "\n</gml:FeatureCollection>\n";
+    ASSERT_TRUE(aapne(inn, "medlemmer.gml")) << meldinger();
+    LC_BGR ny{};
+    int32_t snr = 0;
+    ASSERT_GE(t.LC_NyGr(fil, u".PUNKT", &ny, &snr), 0);
+    t.LC_PutGi(t.LC_AppGiL(), u"..OBJTYPE Sted");
+    t.LC_PutGi(t.LC_AppGiL(), u"..navn \"C\"");
+    t.LC_AppKoL(1);
+    t.LC_PutTK(1, 5.0, 6.0);
+    ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    lukkOgAapne();
+    const std::string d = lesFil(sti);
+    EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << d;
+    // The old features as they were, the new one before the end of
+    // gml:featureMembers.
+    EXPECT_EQ(d.substr(0, inn.find("\n </gml:featureMembers>")), inn.substr(0, inn.find("\n </gml:featureMembers>")));
+    const size_t c = d.find("<app:navn>C</app:navn>");
+    ASSERT_NE(c, std::string::npos) << d;
+    EXPECT_LT(c, d.find("</gml:featureMembers>")) << d;
+    EXPECT_EQ(d.find("<gml:featureMember>"), std::string::npos) << d;
+    const std::string info = ogrinfo();
+    EXPECT_NE(info.find("Feature Count: 3"), std::string::npos) << info;
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+}
+
+// A feature written anew (its point moved) keeps the characters of its text
+// values: double quotes stay double quotes.
+TEST_F(GmlTilbake, TeksterIObjektSkrevetPaaNyttBeholderTegnene)
+{
+    ASSERT_TRUE(lagOgAapne(false)) << meldinger();
+    const int32_t nr = finn("..navn 'Sag \"gamle\" & ny på Ås'");
+    const LC_BGR b{fil, nr};
+    ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+    t.LC_PutTK(1, 600001.0, 6600001.0);
+    ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    lukkOgAapne();
+    const std::string info = ogrinfo();
+    EXPECT_NE(info.find("navn (String) = Sag \"gamle\" & ny på Ås"), std::string::npos) << info;
+    EXPECT_NE(info.find("POINT (600001 6600001)"), std::string::npos) << info;
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+}

@@ -109,26 +109,9 @@ protected:
         return ok;
     }
 
-    std::vector<std::u16string> tekster()
-    {
-        std::vector<std::u16string> t;
-        for (const Boks& b : bokser.Bokser())
-            t.push_back(b.tekst);
-        return t;
-    }
-    std::string boksliste()
-    {
-        std::string s;
-        for (const auto& t : tekster())
-            s += plat::toUtf8(t) + "\n---\n";
-        return s;
-    }
-    static std::string logg()
-    {
-        std::u16string k;
-        HL_HentLoggKatalog(k);
-        return LesFil(UT_TilPath(k) / "ZozoSkimra.LOG");
-    }
+    std::vector<std::u16string> tekster() { return bokser.Tekster(); }
+    std::string boksliste() { return bokser.Liste(); }
+    static std::string logg() { return ProgramLogg(); }
 
     fs::path mappe;
     BoksOpptak bokser;

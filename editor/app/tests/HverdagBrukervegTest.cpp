@@ -151,6 +151,18 @@ protected:
         ASSERT_TRUE(SkrivTjenesteInfo(param / "TjenesterVektor.lst", vektor));
     }
 
+    // The program on the sample map with the loopback services in its
+    // lists; false when there is no loopback server.
+    bool startMedTjenester()
+    {
+        const std::u16string adresse = webtjener();
+        if (adresse.empty())
+            return false;
+        start({UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1);
+        tjenestelister(adresse);
+        return true;
+    }
+
     LagPeker lagAvType(int32_t type) const
     {
         for (const LagPeker& l : app->Dokument()->LagAdmin().AlleLag())
@@ -159,26 +171,9 @@ protected:
         return nullptr;
     }
 
-    std::vector<std::u16string> tekster()
-    {
-        std::vector<std::u16string> t;
-        for (const Boks& b : bokser.Bokser())
-            t.push_back(b.tekst);
-        return t;
-    }
-    std::string boksliste()
-    {
-        std::string s;
-        for (const auto& t : tekster())
-            s += plat::toUtf8(t) + "\n---\n";
-        return s;
-    }
-    static std::string logg()
-    {
-        std::u16string k;
-        HL_HentLoggKatalog(k);
-        return LesFil(UT_TilPath(k) / "ZozoSkimra.LOG");
-    }
+    std::vector<std::u16string> tekster() { return bokser.Tekster(); }
+    std::string boksliste() { return bokser.Liste(); }
+    static std::string logg() { return ProgramLogg(); }
 
     fs::path mappe;
     BoksOpptak bokser;
@@ -190,12 +185,8 @@ protected:
 // (the map drawn again, a file opened), and no box comes.
 TEST_F(HverdagBrukerveg, WeblagTasUtOgArbeidetFortsetter)
 {
-    const std::u16string adresse = webtjener();
-    if (adresse.empty())
+    if (!startMedTjenester())
         GTEST_SKIP() << "no loopback MapServer (cgi-mapserver, mapcache-cgi)";
-    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
-    start({UT_FraPath(oslo)}, 1);
-    tjenestelister(adresse);
     ASSERT_TRUE(makro(".Fil/WMS\r\n..WMSTjeneste \"MapServer (Åpen)\"\r\n..LagNavn \"Kart\"\r\n..Lag \"Flater\" 1\r\n"
                       ".Fil/WMS\r\n..WMSTjeneste \"MapCache (Åpen)\"\r\n..LagNavn \"Fliser\"\r\n..Lag \"bakgrunn\" 1\r\n"
                       ".Fil/WFS\r\n..WFSTjeneste \"MapServer WFS\"\r\n..LagNavn \"Vektor\"\r\n..Lag \"flater\" 1\r\n"
@@ -316,7 +307,17 @@ TEST_F(HverdagBrukerveg, ForrigeBaseMedAdvarselsfilerKommerTilbakeHel)
         return UT_FraPath(UT_TilPath(k) / "ForrigeBase.pro");
     }();
 
-    for (int runde = 0; runde < 2; ++runde) {
+    // Twice with the index the run kept, then with none (the files read
+    // anew as the restore opens them).
+    for (int runde = 0; runde < 3; ++runde) {
+        if (runde == 2) {
+            std::vector<fs::path> indekser;
+            for (const auto& e : fs::recursive_directory_iterator(mappe))
+                if (e.path().filename().string().rfind("_idx_", 0) == 0)
+                    indekser.push_back(e.path());
+            for (const fs::path& i : indekser)
+                fs::remove_all(i);
+        }
         start({}, 0);
         KjorKommando(32780);
         ASSERT_TRUE(SpinnTil([&] { return !MakroKjorer() && LJ_Ledig() && app->Dokument()->AntallFiler() == 3; }))
@@ -599,12 +600,8 @@ TEST_F(HverdagBrukerveg, EksempelutvalgetLesesIEgenskapsdialogen)
 // and drawing again brings no box back.
 TEST_F(HverdagBrukerveg, WmtsBareMedRestAvvisesEnGang)
 {
-    const std::u16string adresse = webtjener();
-    if (adresse.empty())
+    if (!startMedTjenester())
         GTEST_SKIP() << "no loopback MapServer (cgi-mapserver, mapcache-cgi)";
-    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
-    start({UT_FraPath(oslo)}, 1);
-    tjenestelister(adresse);
     ASSERT_TRUE(makro(".Fil/WMS\r\n..WMSTjeneste \"Bare REST (Åpen)\"\r\n..LagNavn \"Rest\"\r\n..Lag \"Fliser\" 1\r\n"
                       ".Tegn/Nytt\r\n"));
     ASSERT_TRUE(makro(".Tegn/Nytt\r\n"));
@@ -646,12 +643,8 @@ std::string parameter(const std::string& url, const std::string& nokkel)
 // MapServer was asked for exactly that area and size when the layer drew.
 TEST_F(HverdagBrukerveg, VisUrlViserForesporselenSomSendes)
 {
-    const std::u16string adresse = webtjener();
-    if (adresse.empty())
+    if (!startMedTjenester())
         GTEST_SKIP() << "no loopback MapServer (cgi-mapserver, mapcache-cgi)";
-    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
-    start({UT_FraPath(oslo)}, 1);
-    tjenestelister(adresse);
     ASSERT_TRUE(makro(".Fil/WMS\r\n..WMSTjeneste \"MapServer (Åpen)\"\r\n..LagNavn \"Kart\"\r\n..Lag \"Flater\" 1\r\n"
                       ".Tegn/Nytt\r\n"));
     ASSERT_TRUE(lagAvType(LT_WMS)) << boksliste();

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -331,6 +332,13 @@ TEST_F(TegnBrukerveg, PolygonzoomFraMenyen)
                 if (a->text() == QStringLiteral("Pol&ygon..."))
                     polygon = a;
     ASSERT_NE(polygon, nullptr);
+    if (const char* ut = std::getenv("KOVLA_SKJERMBILDER")) {
+        QMenu* tegn = polygon->associatedObjects().isEmpty() ? nullptr : qobject_cast<QMenu*>(polygon->associatedObjects().front());
+        if (tegn) {
+            tegn->adjustSize();
+            tegn->grab().save(QString::fromUtf8(ut) + QStringLiteral("/tegnmenyen.png"));
+        }
+    }
     bool vist = false;
     QTimer t;
     QObject::connect(&t, &QTimer::timeout, [&] {
@@ -382,6 +390,10 @@ TEST_F(TegnBrukerveg, HoyreklikkmenyensPunkterVirker)
         punkt[a->text()] = a;
     }
     ASSERT_EQ(punkt.size(), 7u);
+    if (const char* ut = std::getenv("KOVLA_SKJERMBILDER")) {
+        meny->adjustSize();
+        meny->grab().save(QString::fromUtf8(ut) + QStringLiteral("/hoyreklikkmeny.png"));
+    }
     // The position the menu was asked for.
     double a = 0, n = 0;
     view().HentVisning().PikselTilTerreng(klikk.x(), klikk.y(), a, n);
@@ -653,6 +665,36 @@ TEST_F(TegnBrukerveg, HoydeFraSidenFolgerKartvinduet)
     }));
     EXPECT_TRUE(bokser.Bokser().empty());
     ASSERT_TRUE(kommando(u"Vis/HøydeSide"));
+}
+
+// A drag with the pan tool in a turned map: the terrain under the press
+// ends under the release, and the map stays turned.
+TEST_F(TegnBrukerveg, PanoreringITurnetKart)
+{
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(SkrivKvadratfil(mappe))}, 1));
+    ASSERT_TRUE(makro(rotasjon("..DefRotasjonGon 1\r\n..RotasjonGon 70\r\n")));
+    const QPointF fra(100, 120), til(260, 70);
+    const auto [a, n] = vedPiksel(fra.x(), fra.y());
+    const double mpp = view().HentVisning().MeterPerPiksel();
+    KjorKommando(FinnKommandoId(HentKommandoregister(), u"Tegn/Panorer"));
+    ASSERT_TRUE(SpinnTil([] { return ViVerktoy().Aktuelt() == 2; }));
+    const auto mus = [&](QEvent::Type type, QPointF p, Qt::MouseButtons knapper) {
+        QMouseEvent e(type, p, view().mapToGlobal(p), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      knapper, Qt::NoModifier);
+        QApplication::sendEvent(&view(), &e);
+    };
+    mus(QEvent::MouseButtonPress, fra, Qt::LeftButton);
+    mus(QEvent::MouseMove, (fra + til) / 2, Qt::LeftButton);
+    mus(QEvent::MouseMove, til, Qt::LeftButton);
+    mus(QEvent::MouseButtonRelease, til, Qt::NoButton);
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    Spinn();
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    const auto [a2, n2] = vedPiksel(til.x(), til.y());
+    EXPECT_NEAR(a2, a, 1.5 * mpp);
+    EXPECT_NEAR(n2, n, 1.5 * mpp);
+    EXPECT_NEAR(gon(), 70.0, 1e-6);
+    KjorKommando(FinnKommandoId(HentKommandoregister(), u"Vis/StdVkt"));
 }
 
 } // namespace

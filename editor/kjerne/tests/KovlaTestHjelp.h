@@ -71,6 +71,9 @@ public:
     BoksOpptak();
     ~BoksOpptak();
     std::vector<Boks> Bokser();
+    // The boxes' texts, in order; all of them as one text for a failure.
+    std::vector<std::u16string> Tekster();
+    std::string Liste();
 
 private:
     std::mutex laas_;
