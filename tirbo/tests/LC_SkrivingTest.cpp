@@ -400,6 +400,18 @@ const std::vector<Tilfelle>& tilfeller()
     return t;
 }
 
+// The steps the case's write takes, written once over the file as it is.
+int32_t antSteg(const Tilfelle& tf, const fs::path& fil)
+{
+    CTirbo t;
+    LC_FILADM* f = aapne(t, fil);
+    UT_SettSkrivefeil({});
+    tf.skriv(t, f);
+    const int32_t steg = UT_AntSkrivesteg();
+    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    return steg;
+}
+
 // Every step of each write fails in turn: the file is byte for byte as
 // before, the failure is reported, the buffer group is as the file has it,
 // and the next opening is a normal one.
@@ -410,15 +422,7 @@ TEST_F(Skriving, FeilVedHvertStegLaterFilenVaereSomFoer)
     for (const Tilfelle& tf : tilfeller()) {
         // The number of steps the write takes.
         ny(gammelBytes);
-        int32_t steg = 0;
-        {
-            CTirbo t;
-            LC_FILADM* f = aapne(t, fil);
-            UT_SettSkrivefeil({});
-            tf.skriv(t, f);
-            steg = UT_AntSkrivesteg();
-            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-        }
+        const int32_t steg = antSteg(tf, fil);
         const std::string nyBytes = lesFil(fil);
         ASSERT_NE(nyBytes, gammelBytes) << tf.navn;
         ASSERT_GE(steg, 3) << tf.navn;
@@ -470,15 +474,7 @@ TEST_F(Skriving, StoppVedHvertStegOgIAvspillingen)
     int avspilt = 0;
     for (const Tilfelle& tf : tilfeller()) {
         ny(gammelBytes);
-        int32_t steg = 0;
-        {
-            CTirbo t;
-            LC_FILADM* f = aapne(t, fil);
-            UT_SettSkrivefeil({});
-            tf.skriv(t, f);
-            steg = UT_AntSkrivesteg();
-            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-        }
+        const int32_t steg = antSteg(tf, fil);
         const std::string nyBytes = lesFil(fil);
         for (int32_t n = 1; n <= steg; ++n) {
             const std::string hvor = std::string(tf.navn) + ", stopped at step " + std::to_string(n);
