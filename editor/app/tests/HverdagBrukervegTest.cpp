@@ -159,20 +159,6 @@ protected:
         return nullptr;
     }
 
-    std::vector<std::u16string> tekster()
-    {
-        std::vector<std::u16string> t;
-        for (const Boks& b : bokser.Bokser())
-            t.push_back(b.tekst);
-        return t;
-    }
-    std::string boksliste()
-    {
-        std::string s;
-        for (const auto& t : tekster())
-            s += plat::toUtf8(t) + "\n---\n";
-        return s;
-    }
     static std::string logg()
     {
         std::u16string k;
@@ -200,10 +186,10 @@ TEST_F(HverdagBrukerveg, WeblagTasUtOgArbeidetFortsetter)
                       ".Fil/WMS\r\n..WMSTjeneste \"MapCache (Åpen)\"\r\n..LagNavn \"Fliser\"\r\n..Lag \"bakgrunn\" 1\r\n"
                       ".Fil/WFS\r\n..WFSTjeneste \"MapServer WFS\"\r\n..LagNavn \"Vektor\"\r\n..Lag \"flater\" 1\r\n"
                       ".Tegn/Nytt\r\n"));
-    ASSERT_TRUE(lagAvType(LT_WMS)) << boksliste() << logg();
-    ASSERT_TRUE(lagAvType(LT_WMTS)) << boksliste();
-    ASSERT_TRUE(lagAvType(LT_WFS)) << boksliste();
-    ASSERT_TRUE(bokser.Bokser().empty()) << boksliste();
+    ASSERT_TRUE(lagAvType(LT_WMS)) << bokser.Liste() << logg();
+    ASSERT_TRUE(lagAvType(LT_WMTS)) << bokser.Liste();
+    ASSERT_TRUE(lagAvType(LT_WFS)) << bokser.Liste();
+    ASSERT_TRUE(bokser.Bokser().empty()) << bokser.Liste();
 
     for (const int32_t type : {LT_WMS, LT_WMTS, LT_WFS}) {
         const LagPeker lag = lagAvType(type);
@@ -226,7 +212,7 @@ TEST_F(HverdagBrukerveg, WeblagTasUtOgArbeidetFortsetter)
         })) << type;
         ASSERT_TRUE(kryssetAv) << type;
         EXPECT_EQ(app->Dokument()->LagAdmin().FinnLagMedNavn(id), nullptr) << type;
-        EXPECT_TRUE(bokser.Bokser().empty()) << type << "\n" << boksliste();
+        EXPECT_TRUE(bokser.Bokser().empty()) << type << "\n" << bokser.Liste();
         EXPECT_LT(HL_HoyesteNivaa(), 3) << type;
         // Work goes on: the map is drawn again.
         ASSERT_TRUE(makro(".Tegn/Nytt\r\n")) << type;
@@ -235,7 +221,7 @@ TEST_F(HverdagBrukerveg, WeblagTasUtOgArbeidetFortsetter)
     const fs::path fjorden = KopierEksempel(mappe, "Fjorden.sos");
     ASSERT_TRUE(makro(".Fil/Datafil\r\n..Datafil \"" + fjorden.string() + "\"\r\n"));
     EXPECT_EQ(app->Dokument()->AntallFiler(), 2);
-    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+    EXPECT_TRUE(bokser.Bokser().empty()) << bokser.Liste();
 }
 
 // A macro of the check commands, each followed by a line of its own in the
@@ -320,7 +306,7 @@ TEST_F(HverdagBrukerveg, ForrigeBaseMedAdvarselsfilerKommerTilbakeHel)
         start({}, 0);
         KjorKommando(32780);
         ASSERT_TRUE(SpinnTil([&] { return !MakroKjorer() && LJ_Ledig() && app->Dokument()->AntallFiler() == 3; }))
-            << runde << " " << app->Dokument()->AntallFiler() << "\n" << boksliste() << LesFil(UT_TilPath(forrige));
+            << runde << " " << app->Dokument()->AntallFiler() << "\n" << bokser.Liste() << LesFil(UT_TilPath(forrige));
         VentPaaMakro(false);
         EXPECT_EQ(lagSomIkkeTegner(), "") << runde;
         avslutt();
@@ -357,8 +343,8 @@ TEST_F(HverdagBrukerveg, ForrigeBaseSomStopperLaterLagoppsettetVaere)
     KjorKommando(32778);
     ASSERT_TRUE(SpinnTil([&] { return !MakroKjorer() && LJ_Ledig(); }));
     VentPaaMakro(false);
-    EXPECT_NE(boksliste().find("Makro avbrutt"), std::string::npos) << boksliste();
-    EXPECT_EQ(lagSomIkkeTegner(), "") << boksliste();
+    EXPECT_NE(bokser.Liste().find("Makro avbrutt"), std::string::npos) << bokser.Liste();
+    EXPECT_EQ(lagSomIkkeTegner(), "") << bokser.Liste();
     EXPECT_EQ(fg->Komfil(), regler);
     cLagTegneoppsett a, p;
     fg->HentTegneoppsett(a, p);
@@ -538,7 +524,7 @@ TEST_F(HverdagBrukerveg, EksempelutvalgetLesesIEgenskapsdialogen)
     });
     EXPECT_EQ(lest.find(u'!'), std::u16string::npos) << plat::toUtf8(lest);
     EXPECT_EQ(lest.find(u"BRUK-REGEL"), std::u16string::npos) << plat::toUtf8(lest);
-    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+    EXPECT_TRUE(bokser.Bokser().empty()) << bokser.Liste();
     std::set<std::pair<const LC_FILADM*, int32_t>> valgt;
     {
         auto lock = doc.LaasBaser();
@@ -587,8 +573,8 @@ TEST_F(HverdagBrukerveg, EksempelutvalgetLesesIEgenskapsdialogen)
     KjorKommando(32861);
     ASSERT_TRUE(SpinnTil([&] { return lukket && LJ_Ledig() && !QApplication::activeModalWidget(); }));
     svar.stop();
-    const std::vector<std::u16string> b = tekster();
-    ASSERT_EQ(b.size(), for_ + 1) << boksliste();
+    const std::vector<std::u16string> b = bokser.Tekster();
+    ASSERT_EQ(b.size(), for_ + 1) << bokser.Liste();
     EXPECT_NE(b.back().find(u"linje: 2"), std::u16string::npos) << plat::toUtf8(b.back());
     EXPECT_NE(b.back().find(u"OG ..OBJTYPE ??? Veg"), std::u16string::npos) << plat::toUtf8(b.back());
 }
@@ -608,10 +594,10 @@ TEST_F(HverdagBrukerveg, WmtsBareMedRestAvvisesEnGang)
     ASSERT_TRUE(makro(".Fil/WMS\r\n..WMSTjeneste \"Bare REST (Åpen)\"\r\n..LagNavn \"Rest\"\r\n..Lag \"Fliser\" 1\r\n"
                       ".Tegn/Nytt\r\n"));
     ASSERT_TRUE(makro(".Tegn/Nytt\r\n"));
-    const std::vector<std::u16string> b = tekster();
-    ASSERT_EQ(b.size(), 1u) << boksliste();
-    EXPECT_NE(b.front().find(u"KVP"), std::u16string::npos) << boksliste();
-    EXPECT_NE(b.front().find(u"Bare REST"), std::u16string::npos) << boksliste();
+    const std::vector<std::u16string> b = bokser.Tekster();
+    ASSERT_EQ(b.size(), 1u) << bokser.Liste();
+    EXPECT_NE(b.front().find(u"KVP"), std::u16string::npos) << bokser.Liste();
+    EXPECT_NE(b.front().find(u"Bare REST"), std::u16string::npos) << bokser.Liste();
     EXPECT_EQ(lagAvType(LT_WMTS), nullptr);
     // What the service was asked: its capabilities, nothing else.
     const std::string tilgang = LesFil(fs::path(KOVLA_WEBTJENER) / "tilgang.log");
@@ -654,7 +640,7 @@ TEST_F(HverdagBrukerveg, VisUrlViserForesporselenSomSendes)
     tjenestelister(adresse);
     ASSERT_TRUE(makro(".Fil/WMS\r\n..WMSTjeneste \"MapServer (Åpen)\"\r\n..LagNavn \"Kart\"\r\n..Lag \"Flater\" 1\r\n"
                       ".Tegn/Nytt\r\n"));
-    ASSERT_TRUE(lagAvType(LT_WMS)) << boksliste();
+    ASSERT_TRUE(lagAvType(LT_WMS)) << bokser.Liste();
     std::string url;
     ASSERT_TRUE(KjorKommandoMedDialog<dlgFilWmsAapne>(*app, 33545, [&](dlgFilWmsAapne& d) {
         d.Tjenesteliste()->setCurrentIndex(1);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "EgenTestMappe.h"
+#include "Utf.h"
 
 namespace fs = std::filesystem;
 
@@ -127,6 +128,22 @@ std::vector<Boks> BoksOpptak::Bokser()
 {
     std::lock_guard lock(laas_);
     return bokser_;
+}
+
+std::vector<std::u16string> BoksOpptak::Tekster()
+{
+    std::vector<std::u16string> t;
+    for (const Boks& b : Bokser())
+        t.push_back(b.tekst);
+    return t;
+}
+
+std::string BoksOpptak::Liste()
+{
+    std::string s;
+    for (const auto& t : Tekster())
+        s += plat::toUtf8(t) + "\n---\n";
+    return s;
 }
 
 std::string LesFil(const fs::path& fil)

@@ -71,6 +71,9 @@ public:
     BoksOpptak();
     ~BoksOpptak();
     std::vector<Boks> Bokser();
+    // The boxes' texts, and the same as one text for a failure's message.
+    std::vector<std::u16string> Tekster();
+    std::string Liste();
 
 private:
     std::mutex laas_;
