@@ -701,6 +701,20 @@ std::optional<bool> CMainFrame::kommandomerke(uint32_t id) const
     case 32832: return HoydeVisning().Modus() == ViHoydemodus::Snitt;
     case 33175: return HoydeVisning().Modus() == ViHoydemodus::Side;
     case 33202: return HoydeVisning().TreD();
+    case 33381: return MakroInnspillingPaa();
+    case 33525: return doc_.ForgrunnGavloModus() == 1;
+    case kUtvalgUnion:
+    case kUtvalgSnitt: {
+        const cOppsett* o = HentOppsett();
+        return o && o->UtvalgFilterPaa != 0;
+    }
+    case 32983:
+    case 32984:
+    case 32985: {
+        // The list settings' attribute choice: all, all but chosen, chosen.
+        const cOppsett* o = HentOppsett();
+        return o && o->ListFunksjon == (id == 32983 ? 1 : id == 32984 ? 3 : 2);
+    }
     // Checked while the work-list window exists.
     case 33179: return HentArbeidslisteVindu() != nullptr;
     case 12479: {
@@ -725,7 +739,9 @@ void CMainFrame::OppdaterKommandotilstander()
             continue;
         }
         if (id == kKommandoPek) {
+            // Checked while the standard pointer tool is the active one.
             a->setEnabled(!jobb);
+            a->setChecked(ViVerktoy().Aktuelt() == 0);
             continue;
         }
         if (!menyerPaa_) {

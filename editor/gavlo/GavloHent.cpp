@@ -224,6 +224,10 @@ public:
                const CZozoObjDef* objdef)
         : m_u(u), m_mappe(mappe), m_logg(logg), m_omr(omr), m_utfall(utfall), m_objdef(objdef)
     {
+        // The groups of a portion reach the extract's file as one write when
+        // the portion ends (the change-flag mode's change writes them), not
+        // one write, with its flushes to disk, for each.
+        m_base.LC_SetIdxLagreIntervall(INT32_MAX);
     }
 
     void Kjor(HentKo& ko)

@@ -82,12 +82,28 @@ double TegnForhandsvisning(QImage& ut, const cForhandsvisningData& d)
     if (!kopiert)
         p.drawRect(kart);
     if (d.tegnforklaring && d.tfOmraade && d.tfMstk > 0) {
+        // Where the print puts it, by the print's own rule.
+        cUtskriftVariabler v;
+        v.PrintVindu = d.vindu;
+        v.Mstk = M;
+        v.ForskyvA = d.forskyvA;
+        v.ForskyvN = d.forskyvN;
+        v.HjKoord = d.hjKoord;
+        v.HjKoordHoyde = d.hjKoordHoyde;
+        v.Tittel = !d.tittel.empty();
+        v.Titteltekst = d.tittel;
+        v.TittelHoyde = d.tittelHoyde;
+        v.TfMstk = d.tfMstk;
+        v.TfForskyvA = d.tfForskyvA;
+        v.TfForskyvN = d.tfForskyvN;
+        v.TfTilArket = d.tfTilArket ? 1 : 0;
         const auto& o = *d.tfOmraade;
-        const double xa = d.tfForskyvA + (d.tfTilArket ? 0 : d.forskyvA);
-        const double ya = d.tfForskyvN + (d.tfTilArket ? 0 : d.forskyvN);
-        p.setPen(fvFarge(0x808080));
-        p.setBrush(fvFarge(0xC0C0C0));
-        p.drawRect(rekt(xa, ya, xa + (o[2] - o[0]) * 1000 / d.tfMstk, ya + (o[3] - o[1]) * 1000 / d.tfMstk));
+        if (const auto plass = TegnforklaringensPlass(c, v, o[2] - o[0], o[3] - o[1])) {
+            const auto& r = plass->rekt;
+            p.setPen(fvFarge(0x808080));
+            p.setBrush(fvFarge(0xC0C0C0));
+            p.drawRect(rekt(r[0], r[1], r[2], r[3]));
+        }
     }
     p.setClipping(false);
     // The printable part: the right margin taken equal to the left, the top

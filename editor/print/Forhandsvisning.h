@@ -34,6 +34,12 @@ struct cForhandsvisningData {
     std::optional<std::array<double, 4>> tfOmraade;
     double tfMstk = 0, tfForskyvA = 0, tfForskyvN = 0;
     bool tfTilArket = true;
+    // What the legend keeps clear of besides the map: the corner
+    // coordinates and the title (empty: none), as the print draws them.
+    bool hjKoord = false;
+    double hjKoordHoyde = 0;
+    std::u16string tittel;
+    double tittelHoyde = 0;
     cSkjermbilde skjerm;
 };
 

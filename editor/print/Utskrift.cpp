@@ -213,6 +213,75 @@ std::optional<double> TilpassetMaalestokk(double d03, double d01, double papirBr
     return std::max(std::trunc(d03 / b * 1000), std::trunc(d01 / h * 1000));
 }
 
+cUtskriftSide LagUtskriftSide(const plat::qt::DeviceCaps& caps, double kartA, double kartN, double w, double h,
+                              bool hjornekoordinater, double koordinatHoyde, std::u16string_view tittel,
+                              double tittelHoyde)
+{
+    const double kx = 25.4 / std::max(caps.dpiX, 1), ky = 25.4 / std::max(caps.dpiY, 1);
+    cUtskriftSide s;
+    const double topp = (caps.physicalHeight - caps.physicalOffsetY) * ky;
+    s.utskriftbar = {caps.physicalOffsetX * kx, topp - caps.height * ky, (caps.physicalOffsetX + caps.width) * kx,
+                     topp};
+    s.kart = {kartA, kartN, kartA + w, kartN + h};
+    // The frame's line and a little air; the corner coordinates stand 1 mm
+    // outside the corners, the north values (seven digits) beside them and
+    // the east values above and below.
+    double sideluft = 3, toppluft = 3;
+    if (hjornekoordinater) {
+        sideluft += 1 + 7 * 0.6 * koordinatHoyde;
+        toppluft += 1 + koordinatHoyde;
+    }
+    s.hindringer.push_back({s.kart[0] - sideluft, s.kart[1] - toppluft, s.kart[2] + sideluft, s.kart[3] + toppluft});
+    // The title hangs from 5 mm under the frame's lower left corner.
+    if (!tittel.empty() && tittelHoyde > 0)
+        s.hindringer.push_back({s.kart[0], s.kart[1] - 5 - tittelHoyde * 1.25,
+                                s.kart[0] + 0.6 * tittelHoyde * static_cast<double>(tittel.size()), s.kart[1] - 5});
+    return s;
+}
+
+std::optional<cTegnforklaringPlass> PlasserTegnforklaring(const cUtskriftSide& side, double bredde, double hoyde,
+                                                          double maalestokk, double x0, double y0)
+{
+    if (!(maalestokk > 0) || !(bredde > 0) || !(hoyde > 0))
+        return std::nullopt;
+    constexpr double kSlakk = 1e-6;
+    const auto& u = side.utskriftbar;
+    const auto paaArket = [&](const std::array<double, 4>& r) {
+        return r[0] >= u[0] - kSlakk && r[1] >= u[1] - kSlakk && r[2] <= u[2] + kSlakk && r[3] <= u[3] + kSlakk;
+    };
+    const auto fri = [&](const std::array<double, 4>& r) {
+        return std::none_of(side.hindringer.begin(), side.hindringer.end(), [&](const std::array<double, 4>& h) {
+            return r[0] < h[2] && h[0] < r[2] && r[1] < h[3] && h[1] < r[3];
+        });
+    };
+    const double w = bredde * 1000 / maalestokk, h = hoyde * 1000 / maalestokk;
+    const std::array<double, 4> onsket = {x0, y0, x0 + w, y0 + h};
+    if (paaArket(onsket) && fri(onsket))
+        return cTegnforklaringPlass{onsket, maalestokk};
+    // Beside the map, level with its top: right of it, else left of it,
+    // 5 mm inside the printable part.
+    constexpr double kKant = 5;
+    const std::array<double, 4>& kart = side.hindringer.empty() ? side.kart : side.hindringer.front();
+    const double topp = std::min(side.kart[3], u[3] - kKant), bunn = u[1] + kKant;
+    std::optional<cTegnforklaringPlass> best;
+    for (const bool hoyre : {true, false}) {
+        const double fra = hoyre ? kart[2] + 2 : u[0] + kKant, til = hoyre ? u[2] - kKant : kart[0] - 2;
+        if (til - fra < 5 || topp - bunn < 5)
+            continue;
+        // The smallest whole scale number at or above the given one at which
+        // the legend fits the room.
+        const double m = std::ceil(maalestokk * std::max({1.0, w / (til - fra), h / (topp - bunn)}) - kSlakk);
+        const double wm = bredde * 1000 / m, hm = hoyde * 1000 / m;
+        const double x = hoyre ? fra : til - wm;
+        const std::array<double, 4> r = {x, topp - hm, x + wm, topp};
+        if (!paaArket(r) || !fri(r))
+            continue;
+        if (!best || m < best->maalestokk)
+            best = cTegnforklaringPlass{r, m};
+    }
+    return best;
+}
+
 void SettSidevindu(cTegneflate& flate, const plat::qt::DeviceCaps& caps, const std::array<double, 8>& vindu,
                    double M, double forskyvA, double forskyvN)
 {
@@ -236,6 +305,22 @@ void SettUtskriftsvindu(cUtskrift& u, const plat::qt::DeviceCaps& caps, cUtskrif
     SettSidevindu(flate, caps, v.PrintVindu, v.Mstk, v.ForskyvA, v.ForskyvN);
 }
 
+std::optional<cTegnforklaringPlass> TegnforklaringensPlass(const plat::qt::DeviceCaps& caps,
+                                                           const cUtskriftVariabler& v, double bredde, double hoyde)
+{
+    const double* k = v.PrintVindu.data();
+    const double d03 = GM_Avstand(k[6], k[7], k[4], k[5]), d01 = GM_Avstand(k[6], k[7], k[0], k[1]);
+    if (!(v.Mstk > 0))
+        return std::nullopt;
+    const cUtskriftSide side = LagUtskriftSide(caps, v.ForskyvA, v.ForskyvN, d03 * 1000 / v.Mstk, d01 * 1000 / v.Mstk,
+                                               v.HjKoord, v.HjKoordHoyde, v.Tittel ? std::u16string_view(v.Titteltekst)
+                                                                                    : std::u16string_view(),
+                                               v.TittelHoyde);
+    const double x0 = v.TfForskyvA + (v.TfTilArket ? 0.0 : v.ForskyvA);
+    const double y0 = v.TfForskyvN + (v.TfTilArket ? 0.0 : v.ForskyvN);
+    return PlasserTegnforklaring(side, bredde, hoyde, v.TfMstk, x0, y0);
+}
+
 void PlottTegnforklaring(cUtskrift& u, const plat::qt::DeviceCaps& caps, const cUtskriftVariabler& v,
                          const std::function<bool()>& avbrutt)
 {
@@ -247,9 +332,12 @@ void PlottTegnforklaring(cUtskrift& u, const plat::qt::DeviceCaps& caps, const c
         return;
     cTegneflate& flate = *u.flate;
     const std::array<double, 8> omr = {minA, maxN, maxA, maxN, maxA, minN, minA, minN};
-    const double fa = v.TfForskyvA + (v.TfTilArket ? 0.0 : v.ForskyvA);
-    const double fn = v.TfForskyvN + (v.TfTilArket ? 0.0 : v.ForskyvN);
-    SettSidevindu(flate, caps, omr, v.TfMstk, fa, fn);
+    const std::optional<cTegnforklaringPlass> plass = TegnforklaringensPlass(caps, v, maxA - minA, maxN - minN);
+    if (!plass) {
+        HL_StatusFeil(u"Tegnforklaringen får ikke plass ved siden av kartet, og er ikke skrevet ut.", false);
+        return;
+    }
+    SettSidevindu(flate, caps, omr, plass->maalestokk, plass->rekt[0], plass->rekt[1]);
     GH_Tegner& m = *flate.HentTegner();
     if (v.TfBakgrunn && !(avbrutt && avbrutt())) {
         std::lock_guard lock(m.Laas());

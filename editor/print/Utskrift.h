@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CLagAdmin.h"
 #include "DrawTypes.h"
@@ -50,6 +51,41 @@ struct cSide {
 // the paper left over is not positive.
 std::optional<double> TilpassetMaalestokk(double d03, double d01, double papirBredde, double papirHoyde,
                                           double forskyvA, double forskyvN);
+
+// The sheet as a print lays it out, in millimetres from the paper's lower
+// left corner, rectangles as left, bottom, right, top: the printable part,
+// and what the legend must keep clear of (the map with the room its corner
+// coordinates and frame take, the title under it).
+struct cUtskriftSide {
+    std::array<double, 4> utskriftbar{};
+    std::array<double, 4> kart{};
+    std::vector<std::array<double, 4>> hindringer;
+};
+// The sheet of a page for the map's place (lower left corner kartA, kartN
+// mm, w by h mm), with the corner coordinates and the title as the print
+// draws them (a title's width taken from its characters at its height).
+cUtskriftSide LagUtskriftSide(const plat::qt::DeviceCaps& caps, double kartA, double kartN, double w, double h,
+                              bool hjornekoordinater, double koordinatHoyde, std::u16string_view tittel,
+                              double tittelHoyde);
+// Where the legend goes and at which scale. The place its shifts give
+// (x0, y0, its area bredde by hoyde terrain metres at the scale) when that
+// lies on the printable part clear of the map and title; else beside the
+// map, right of it or left of it, level with its top, at the scale or, where
+// it does not fit, at the smallest larger scale that does. None when there
+// is no room beside the map either.
+struct cTegnforklaringPlass {
+    std::array<double, 4> rekt{};
+    double maalestokk = 0;
+};
+std::optional<cTegnforklaringPlass> PlasserTegnforklaring(const cUtskriftSide& side, double bredde, double hoyde,
+                                                          double maalestokk, double x0, double y0);
+
+// The legend's place on the page for the print settings (the map's place
+// and scale, its corner coordinates and title, the legend's shifts and
+// scale) and its area (bredde by hoyde terrain metres): what the print and
+// its preview both show.
+std::optional<cTegnforklaringPlass> TegnforklaringensPlass(const plat::qt::DeviceCaps& caps,
+                                                           const cUtskriftVariabler& v, double bredde, double hoyde);
 
 // Sets the print surface's view: the print window's lower left corner
 // lies forskyvA / forskyvN millimetres from the paper's lower left corner,

@@ -442,7 +442,12 @@ void dlgFilUtskrift::TegnForhandsvisning(QImage& bilde)
     d.tfMstk = t.Mstk;
     d.tfForskyvA = t.ForskyvA;
     d.tfForskyvN = t.ForskyvN;
-    d.tfTilArket = t.TilKartet == 0;
+    // Relative to the sheet as the print takes it.
+    d.tfTilArket = t.TilArket != 0;
+    d.hjKoord = s_.HjKoord != 0;
+    d.hjKoordHoyde = s_.HjKoordHoyde;
+    d.tittel = s_.Titteltekst;
+    d.tittelHoyde = s_.TittelHoyde;
     if (kart_.bilde)
         d.skjerm = kart_.bilde();
     const double m = ::TegnForhandsvisning(bilde, d);

@@ -102,6 +102,26 @@ bool prefikserBundet(const std::string& t, const std::set<std::string>& bundet)
     return true;
 }
 
+// Where a tag that begins at fra (at or after it) ends: just after its ">",
+// quotes respected; npos when it does not end.
+size_t taggSlutt(std::string_view t, size_t fra)
+{
+    const size_t a = t.find('<', fra);
+    if (a == std::string_view::npos)
+        return a;
+    char sitat = 0;
+    for (size_t i = a + 1; i < t.size(); ++i) {
+        const char c = t[i];
+        if (sitat)
+            sitat = c == sitat ? 0 : sitat;
+        else if (c == '"' || c == '\'')
+            sitat = c;
+        else if (c == '>')
+            return i + 1;
+    }
+    return std::string_view::npos;
+}
+
 } // namespace
 
 bool CGMLDatafil::SkrivObjektPaaNytt(const LC_BGR& bgr, const GmlKildekart& kart, bool uten, std::string& tekst)
@@ -156,6 +176,19 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
     auto tekstUt = [&](const std::string& t) {
         ut += static_cast<int64_t>(t.size());
         return skriv(t);
+    };
+    // A kept element's bytes, up to the end of its end tag.
+    auto lesBehold = [&](const GmlKildeBehold& b, std::string& ut) {
+        std::string hale(4096, '\0');
+        if (std::fseek(inn.get(), static_cast<long>(b.til), SEEK_SET) != 0)
+            return false;
+        hale.resize(std::fread(hale.data(), 1, hale.size(), inn.get()));
+        const size_t s = taggSlutt(hale, 0);
+        if (s == std::string::npos || b.til + static_cast<int64_t>(s) - b.fra > (int64_t{1} << 24))
+            return false;
+        ut.assign(static_cast<size_t>(b.til + static_cast<int64_t>(s) - b.fra), '\0');
+        return std::fseek(inn.get(), static_cast<long>(b.fra), SEEK_SET) == 0 &&
+               std::fread(ut.data(), 1, ut.size(), inn.get()) == ut.size();
     };
     const int64_t forste = kart.objekter.empty() ? kart.rotSlutt : kart.objekter.front().start;
     const std::set<std::string> bundet = rotPrefikser(inn.get(), forste);
@@ -254,7 +287,10 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
             }
             n.antallLinjer = o.antallLinjer;
             n.andreLinjer = o.andreLinjer;
-            nytt.LeggTil(n, grupper, {}, nyeTekster);
+            std::vector<GmlKildeBehold> flyttet;
+            for (GmlKildeBehold b : kart.Behold(o))
+                flyttet.push_back(GmlKildeBehold{b.fra + n.start - o.start, b.til + n.start - o.start});
+            nytt.LeggTil(n, grupper, {}, nyeTekster, flyttet);
             continue;
         }
         // Only values changed, each of a line whose value is one text of the
@@ -306,7 +342,15 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
                 return KildeUtfall::Feilet;
             n.slutt = ut;
             n.geoAvtrykk = geo;
-            nytt.LeggTil(n, grupper, linjer, nyeTekster);
+            // The kept elements move with the texts before them.
+            std::vector<GmlKildeBehold> flyttet;
+            for (const GmlKildeBehold& b : kart.Behold(o)) {
+                int64_t skift = n.start - o.start;
+                for (size_t k = 0; k < tekster.size() && tekster[k].til <= b.fra; ++k)
+                    skift = nyeTekster[k].til - tekster[k].til;
+                flyttet.push_back(GmlKildeBehold{b.fra + skift, b.til + skift});
+            }
+            nytt.LeggTil(n, grupper, linjer, nyeTekster, flyttet);
             continue;
         }
         // Changed otherwise: written anew in its place.
@@ -319,12 +363,33 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         for (int32_t nr : grupper)
             if (std::find(nyeGrupper.begin(), nyeGrupper.end(), nr) == nyeGrupper.end() && finnes(nr))
                 nyeGrupper.push_back(nr);
+        // What no group stores goes back after the feature's start tag.
+        std::vector<GmlKildeBehold> nyeBehold;
+        const std::span<const GmlKildeBehold> behold = kart.Behold(o);
+        if (!behold.empty() && !t.empty()) {
+            size_t p = o.utenMedlem ? taggSlutt(t, 0) : taggSlutt(t, taggSlutt(t, 0));
+            if (p == std::string::npos)
+                return KildeUtfall::Umulig;
+            std::string inn;
+            for (const GmlKildeBehold& b : behold) {
+                std::string bytes;
+                if (!lesBehold(b, bytes)) {
+                    Problem(5, u"Kan ikke lese " + filnavn);
+                    return KildeUtfall::Feilet;
+                }
+                inn += "\r\n  ";
+                const int64_t fra = n.start + static_cast<int64_t>(p + inn.size());
+                nyeBehold.push_back(GmlKildeBehold{fra, fra + (b.til - b.fra)});
+                inn += bytes;
+            }
+            t.insert(p, inn);
+        }
         if (!tekstUt(t))
             return KildeUtfall::Feilet;
         n.slutt = ut;
         if (!GmlObjektAvtrykk(*tirbo, f, nyeGrupper, n.geoAvtrykk, &linjer))
             return KildeUtfall::Umulig;
-        nytt.LeggTil(n, nyeGrupper, linjer, {});
+        nytt.LeggTil(n, nyeGrupper, linjer, {}, nyeBehold);
     }
     if (!kopier(pos, kart.rotSlutt))
         return KildeUtfall::Feilet;

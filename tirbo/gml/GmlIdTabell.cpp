@@ -28,27 +28,13 @@ bool gmlIdSnr(std::string_view felt, int32_t& snr)
     return r.ec == std::errc() && r.ptr == felt.data() + felt.size() && snr >= 0;
 }
 
-// The pieces of a text between the separators, empty ones too.
-std::vector<std::string_view> gmlIdDel(std::string_view tekst, char skille)
-{
-    std::vector<std::string_view> deler;
-    size_t a = 0;
-    while (true) {
-        const size_t b = tekst.find(skille, a);
-        deler.push_back(tekst.substr(a, b == std::string_view::npos ? std::string_view::npos : b - a));
-        if (b == std::string_view::npos)
-            return deler;
-        a = b + 1;
-    }
-}
-
 // The parts field: serial numbers separated by blanks, "+" before one that
 // continues the group before it.
 bool gmlIdDeler(std::string_view felt, std::vector<GmlDel>& deler)
 {
     if (felt.empty())
         return true;
-    for (std::string_view ord : gmlIdDel(felt, ' ')) {
+    for (std::string_view ord : GmlDelTekst(felt, ' ')) {
         GmlDel d;
         if (!ord.empty() && ord[0] == '+') {
             d.fortsetter = true;
@@ -62,6 +48,19 @@ bool gmlIdDeler(std::string_view felt, std::vector<GmlDel>& deler)
 }
 
 } // namespace
+
+std::vector<std::string_view> GmlDelTekst(std::string_view tekst, char skille)
+{
+    std::vector<std::string_view> deler;
+    size_t a = 0;
+    while (true) {
+        const size_t b = tekst.find(skille, a);
+        deler.push_back(tekst.substr(a, b == std::string_view::npos ? std::string_view::npos : b - a));
+        if (b == std::string_view::npos)
+            return deler;
+        a = b + 1;
+    }
+}
 
 std::u16string GmlIdTabellSti(CTirbo& tirbo, std::u16string_view dokument)
 {
@@ -182,8 +181,8 @@ GmlIdTabell GmlLesIdTabell(const std::u16string& sti)
     size_t n = 0;
     while ((n = std::fread(buf, 1, sizeof buf, fil.get())) > 0)
         alt.append(buf, n);
-    for (std::string_view linje : gmlIdDel(alt, '\n')) {
-        const std::vector<std::string_view> felt = gmlIdDel(linje, '\t');
+    for (std::string_view linje : GmlDelTekst(alt, '\n')) {
+        const std::vector<std::string_view> felt = GmlDelTekst(linje, '\t');
         if (felt.size() == 2 && felt[0] == "D") {
             UT_Utf8TilUnicode(felt[1], tabell.dokument);
             continue;

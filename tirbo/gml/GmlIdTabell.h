@@ -41,6 +41,10 @@ struct GmlIdTabell {
     std::u16string dokument;
 };
 
+// The pieces of a line of the index folder's tables between the separators,
+// empty ones too.
+std::vector<std::string_view> GmlDelTekst(std::string_view tekst, char skille);
+
 // A file kept for the document in its index folder: the document's name
 // without its extension, with the ending (".idx", ".gid").
 std::u16string GmlIndeksfilSti(CTirbo& tirbo, std::u16string_view dokument, std::u16string_view ending);

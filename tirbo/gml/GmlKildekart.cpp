@@ -57,19 +57,6 @@ uint64_t linjeAvtrykk(const char16_t* l)
     return h;
 }
 
-std::vector<std::string_view> kildeDel(std::string_view tekst, char skille)
-{
-    std::vector<std::string_view> deler;
-    size_t a = 0;
-    while (true) {
-        const size_t b = tekst.find(skille, a);
-        deler.push_back(tekst.substr(a, b == std::string_view::npos ? std::string_view::npos : b - a));
-        if (b == std::string_view::npos)
-            return deler;
-        a = b + 1;
-    }
-}
-
 template <class T>
 bool kildeTall(std::string_view felt, T& v)
 {
@@ -207,6 +194,13 @@ bool GmlSkrivKildekart(const GmlKildekart& k, const std::u16string& sti)
             UT_LeggTilUtf8(x.navn, t);
             t += '\n';
         }
+        for (const GmlKildeBehold& b : k.Behold(o)) {
+            t += "B\t";
+            leggTil(t, b.fra - o.start);
+            t += '\t';
+            leggTil(t, b.til - b.fra);
+            t += '\n';
+        }
     }
     // The last line says the map is whole.
     t += "S\t";
@@ -251,12 +245,12 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
     if (alt.empty() || alt.back() != '\n')
         return false;
     alt.pop_back();
-    const std::vector<std::string_view> linjer = kildeDel(alt, '\n');
+    const std::vector<std::string_view> linjer = GmlDelTekst(alt, '\n');
     bool hode = false, ferdig = false;
     for (std::string_view linje : linjer) {
         if (ferdig)
             return false;
-        const std::vector<std::string_view> f = kildeDel(linje, '\t');
+        const std::vector<std::string_view> f = GmlDelTekst(linje, '\t');
         if (!hode) {
             if (f.size() != 11 || f[0] != "K1" || !kildeTall(f[1], k.storrelse) || !kildeTall(f[8], k.rotSlutt) ||
                 (f[9] != "0" && f[9] != "1"))
@@ -280,7 +274,7 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
             o.slutt = o.start + lengde;
             o.utenMedlem = f[5] == "u";
             o.grupperFra = static_cast<uint32_t>(k.grupper.size());
-            for (std::string_view g : kildeDel(f[8], ' ')) {
+            for (std::string_view g : GmlDelTekst(f[8], ' ')) {
                 int32_t nr = -1;
                 if (!kildeTall(g, nr) || nr < 1)
                     return false;
@@ -288,6 +282,7 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
             }
             o.antallGrupper = static_cast<uint32_t>(k.grupper.size() - o.grupperFra);
             o.teksterFra = static_cast<uint32_t>(k.tekster.size());
+            o.beholdFra = static_cast<uint32_t>(k.behold.size());
             // In the document's order, none over another.
             if (!k.objekter.empty() && o.start < k.objekter.back().slutt)
                 return false;
@@ -307,6 +302,16 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
             UT_Utf8TilUnicode(f[6], x.navn);
             k.tekster.push_back(std::move(x));
             ++o.antallTekster;
+        } else if (f[0] == "B" && f.size() == 3 && !k.objekter.empty()) {
+            GmlKildeObjekt& o = k.objekter.back();
+            int64_t fra = -1, lengde = -1;
+            if (!kildeTall(f[1], fra) || !kildeTall(f[2], lengde) || fra < 0 || lengde < 0)
+                return false;
+            const GmlKildeBehold b{o.start + fra, o.start + fra + lengde};
+            if (b.til > o.slutt || (o.antallBehold > 0 && b.fra < k.behold.back().til))
+                return false;
+            k.behold.push_back(b);
+            ++o.antallBehold;
         } else if (f[0] == "S" && f.size() == 2) {
             size_t antall = 0;
             if (!kildeTall(f[1], antall) || antall != k.objekter.size())
@@ -330,8 +335,11 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
 }
 
 void GmlKildekart::LeggTil(GmlKildeObjekt o, std::span<const int32_t> g, std::span<const uint64_t> linjer,
-                           std::span<const GmlKildeTekst> t)
+                           std::span<const GmlKildeTekst> t, std::span<const GmlKildeBehold> b)
 {
+    o.beholdFra = static_cast<uint32_t>(behold.size());
+    o.antallBehold = static_cast<uint32_t>(b.size());
+    behold.insert(behold.end(), b.begin(), b.end());
     o.grupperFra = static_cast<uint32_t>(grupper.size());
     o.antallGrupper = static_cast<uint32_t>(g.size());
     grupper.insert(grupper.end(), g.begin(), g.end());

@@ -30,6 +30,13 @@ struct GmlKildeTekst {
 // The lists of a feature (its groups, the fingerprints of its first group's
 // lines, its texts) lie in the map's pools, one run each: a document of
 // millions of features then costs no allocation per feature.
+// An element of a feature that no group stores (a standard GML property
+// such as gml:validTime), kept for a feature written anew: its bytes from
+// its start tag to its end tag (whose end is the first ">" from til).
+struct GmlKildeBehold {
+    int64_t fra = 0, til = 0;
+};
+
 struct GmlKildeObjekt {
     int32_t gruppe = -1;           // the feature's first group
     int64_t start = 0, slutt = 0;  // the member's bytes [start, slutt)
@@ -37,6 +44,7 @@ struct GmlKildeObjekt {
     uint64_t geoAvtrykk = 0;       // its groups' points and the other groups' lines
     uint32_t grupperFra = 0, antallGrupper = 0; // every group, the first one first
     uint32_t teksterFra = 0, antallTekster = 0;
+    uint32_t beholdFra = 0, antallBehold = 0;
     // The first group's lines: how many, and the fingerprint of those that
     // are no text (the texts have their own).
     uint32_t antallLinjer = 0;
@@ -56,7 +64,12 @@ struct GmlKildekart {
     std::vector<GmlKildeObjekt> objekter; // in the document's order
     std::vector<int32_t> grupper;
     std::vector<GmlKildeTekst> tekster;
+    std::vector<GmlKildeBehold> behold;
 
+    std::span<const GmlKildeBehold> Behold(const GmlKildeObjekt& o) const
+    {
+        return {behold.data() + o.beholdFra, o.antallBehold};
+    }
     std::span<const int32_t> Grupper(const GmlKildeObjekt& o) const { return {grupper.data() + o.grupperFra, o.antallGrupper}; }
     std::span<const GmlKildeTekst> Tekster(const GmlKildeObjekt& o) const
     {
@@ -65,7 +78,7 @@ struct GmlKildekart {
     // Appends a feature with its groups and texts; linjer are the
     // fingerprints of its first group's lines (none: set later).
     void LeggTil(GmlKildeObjekt o, std::span<const int32_t> g, std::span<const uint64_t> linjer,
-                 std::span<const GmlKildeTekst> t);
+                 std::span<const GmlKildeTekst> t, std::span<const GmlKildeBehold> b = {});
     // Sets a feature's fingerprints of lines from those of its first group.
     void SettLinjer(GmlKildeObjekt& o, std::span<const uint64_t> linjer);
     // The fingerprint of the lines that are no text of the feature.

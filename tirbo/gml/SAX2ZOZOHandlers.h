@@ -417,6 +417,10 @@ private:
     // when it was written.
     std::vector<uint64_t> kildeLinjer_;
     bool kildeLinjerFor_ = false;
+    // The standard properties passed over in the feature being read: their
+    // bytes are kept for the write-back.
+    std::vector<GmlKildeBehold> kildeBehold_;
+    bool hopperStandard_ = false;
     void HuskAvtrykk(bool medLinjer);
     // Standard GML properties passed over, each logged once.
     std::vector<std::u16string> forbigatt_;

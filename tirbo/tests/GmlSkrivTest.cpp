@@ -788,3 +788,44 @@ TEST_F(GmlTilbake, KartSomIkkeStemmerTasIkke)
         EXPECT_EQ(info.find("ERROR"), std::string::npos) << info;
     }
 }
+
+// Standard GML properties that no group stores stay in the document when
+// their feature is written anew (its geometry moved), again at a second
+// save, and with them the document is one GDAL reads.
+TEST_F(GmlTilbake, StandardegenskaperBeholdesNaarObjektetSkrivesPaaNytt)
+{
+    const std::string tid = R"(<gml:validTime><gml:TimePeriod gml:id="t1"><gml:beginPosition>2020-01-01</gml:beginPosition><gml:endPosition>2021-01-01</gml:endPosition></gml:TimePeriod></gml:validTime>)";
+    const std::string sted = R"(<gml:locationName codeSpace="x">Nordmarka &amp; Krokskogen</gml:locationName>)";
+    const std::string inn = R"(<?xml version="1.0" encoding="UTF-8"?>
+<gml:FeatureCollection xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app" gml:id="c">
+ <gml:featureMember>
+  <app:Sted gml:id="s1">
+   )" + tid + "\n   " + sted + R"(
+   <app:navn>Ullevålseter</app:navn>
+   <app:posisjon><gml:Point gml:id="p1" srsName="urn:ogc:def:crs:EPSG::25832"><gml:pos>598000 6652000</gml:pos></gml:Point></app:posisjon>
+  </app:Sted>
+ </gml:featureMember>
+ <gml:featureMember><app:Sted gml:id="s2"><app:navn>Kleivstua</app:navn>
+  <app:posisjon><gml:Point gml:id="p2" srsName="urn:ogc:def:crs:EPSG::25832"><gml:pos>570000 6660000</gml:pos></gml:Point></app:posisjon></app:Sted></gml:featureMember>
+</gml:FeatureCollection>
+)";
+    ASSERT_TRUE(aapne(inn, "steder.gml")) << meldinger();
+    for (const double ost : {598100.0, 598200.0}) {
+        SCOPED_TRACE(ost);
+        const int32_t nr = finn("..navn \"Ullevålseter\"");
+        const LC_BGR b{fil, nr};
+        ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        t.LC_PutTK(1, ost, 6652000.0);
+        ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+        lukkOgAapne();
+        const std::string d = lesFil(sti);
+        EXPECT_NE(d.find(tid), std::string::npos) << d;
+        EXPECT_NE(d.find(sted), std::string::npos) << d;
+        EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << d;
+        const std::string info = ogrinfo();
+        EXPECT_NE(info.find("Feature Count: 2"), std::string::npos) << info;
+        EXPECT_NE(info.find("POINT (" + std::to_string(static_cast<int>(ost)) + " 6652000)"), std::string::npos) << info;
+        EXPECT_EQ(info.find("ERROR"), std::string::npos) << info;
+    }
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+}

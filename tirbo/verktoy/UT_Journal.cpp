@@ -170,10 +170,12 @@ int synkKatalog(const std::string& fil)
     const std::string katalog = skille == std::string::npos ? "." : skille == 0 ? "/" : fil.substr(0, skille);
     const int fd = ::open(katalog.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return errno;
+        return errno == EACCES ? 0 : errno;
     const int r = synk(fd);
     ::close(fd);
-    return r;
+    // A file system that cannot flush a folder (some network mounts) keeps
+    // its entries its own way; that is no failed write.
+    return r == EINVAL || r == ENOTSUP || r == EBADF ? 0 : r;
 }
 
 std::string bytesti(const std::u16string& sti)

@@ -549,6 +549,28 @@ TEST_F(TegnBrukerveg, MerkeneIMenyeneFolgerModusene)
     EXPECT_TRUE(SpinnTil([&] { return merket(33202); }));
     treD->trigger();
     EXPECT_TRUE(SpinnTil([&] { return !merket(33202); }));
+
+    // Recording a macro, and deleted central-database groups shown.
+    EXPECT_FALSE(merket(33381));
+    // (The recording's start asks for its file; here the file is given.)
+    SettInnspillingsfil(UT_FraPath(mappe / "opptak.MKO"));
+    TomMakroLinjer();
+    SettMakroInnspilling(true);
+    EXPECT_TRUE(merket(33381));
+    KjorKommando(FinnKommandoId(HentKommandoregister(), u"Fil/SpillInnMakro"));
+    EXPECT_FALSE(merket(33381));
+    const bool slettaFor = merket(33525);
+    ASSERT_TRUE(kommando(u"Fil/Gavlo/SlettaSynlig"));
+    EXPECT_TRUE(SpinnTil([&] { return merket(33525) != slettaFor; }));
+    ASSERT_TRUE(kommando(u"Fil/Gavlo/SlettaSynlig"));
+    EXPECT_TRUE(SpinnTil([&] { return merket(33525) == slettaFor; }));
+
+    // "Pek" is checked while the standard pointer tool is the one in use.
+    EXPECT_TRUE(merket(kKommandoPek));
+    KjorKommando(FinnKommandoId(HentKommandoregister(), u"Vis/KoordMus"));
+    EXPECT_FALSE(merket(kKommandoPek));
+    KjorKommando(FinnKommandoId(HentKommandoregister(), u"Vis/StdVkt"));
+    EXPECT_TRUE(merket(kKommandoPek));
 }
 
 // The Tegn menu's window commands run as drawing jobs of their own names
@@ -594,14 +616,15 @@ TEST_F(TegnBrukerveg, MenybokstavIKartetAapnerMenyen)
 {
     ASSERT_TRUE(StartProgram(app, {UT_FraPath(SkrivKvadratfil(mappe))}, 1));
     QMenuBar* linje = app->Hovedvindu()->menuBar();
-    for (const auto& [tast, meny] : {std::pair{Qt::Key_T, "Tegn"}, {Qt::Key_V, "Vis"}, {Qt::Key_S, "List"}}) {
-        SCOPED_TRACE(meny);
+    for (const auto& [tast, navn] : {std::pair{Qt::Key_T, "Tegn"}, {Qt::Key_V, "Vis"}, {Qt::Key_S, "List"}}) {
+        SCOPED_TRACE(navn);
+        const QString meny = QString::fromUtf8(navn);
         linje->setActiveAction(nullptr);
         const QString tekst = QString(QChar(static_cast<char16_t>(tast))).toLower();
         QKeyEvent e(QEvent::KeyPress, tast, Qt::NoModifier, tekst);
         QApplication::sendEvent(&view(), &e);
         EXPECT_TRUE(SpinnTil([&] {
-            return linje->activeAction() && linje->activeAction()->text().remove(QLatin1Char('&')) == QString::fromUtf8(meny);
+            return linje->activeAction() && linje->activeAction()->text().remove(QLatin1Char('&')) == meny;
         }));
         if (QAction* a = linje->activeAction(); a && a->menu())
             a->menu()->close();
@@ -630,6 +653,36 @@ TEST_F(TegnBrukerveg, HoydeFraSidenFolgerKartvinduet)
     }));
     EXPECT_TRUE(bokser.Bokser().empty());
     ASSERT_TRUE(kommando(u"Vis/HøydeSide"));
+}
+
+// A drag with the pan tool in a turned map: the terrain under the press
+// ends under the release, and the map stays turned.
+TEST_F(TegnBrukerveg, PanoreringITurnetKart)
+{
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(SkrivKvadratfil(mappe))}, 1));
+    ASSERT_TRUE(makro(rotasjon("..DefRotasjonGon 1\r\n..RotasjonGon 70\r\n")));
+    const QPointF fra(100, 120), til(260, 70);
+    const auto [a, n] = vedPiksel(fra.x(), fra.y());
+    const double mpp = view().HentVisning().MeterPerPiksel();
+    KjorKommando(FinnKommandoId(HentKommandoregister(), u"Tegn/Panorer"));
+    ASSERT_TRUE(SpinnTil([] { return ViVerktoy().Aktuelt() == 2; }));
+    const auto mus = [&](QEvent::Type type, QPointF p, Qt::MouseButtons knapper) {
+        QMouseEvent e(type, p, view().mapToGlobal(p), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      knapper, Qt::NoModifier);
+        QApplication::sendEvent(&view(), &e);
+    };
+    mus(QEvent::MouseButtonPress, fra, Qt::LeftButton);
+    mus(QEvent::MouseMove, (fra + til) / 2, Qt::LeftButton);
+    mus(QEvent::MouseMove, til, Qt::LeftButton);
+    mus(QEvent::MouseButtonRelease, til, Qt::NoButton);
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    Spinn();
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    const auto [a2, n2] = vedPiksel(til.x(), til.y());
+    EXPECT_NEAR(a2, a, 1.5 * mpp);
+    EXPECT_NEAR(n2, n, 1.5 * mpp);
+    EXPECT_NEAR(gon(), 70.0, 1e-6);
+    KjorKommando(FinnKommandoId(HentKommandoregister(), u"Vis/StdVkt"));
 }
 
 } // namespace

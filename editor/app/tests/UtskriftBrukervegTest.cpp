@@ -23,7 +23,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <csignal>
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -170,6 +173,92 @@ TEST(UtskriftBrukerveg, EksempelkartetMedTegnforklaringTilPdf)
         for (int x = int(215 * mm); x < side.width(); ++x)
             skog += (side.pixel(x, y) & 0xFFFFFF) == 0xD6E8C4;
     EXPECT_GT(skog, 20);
+}
+
+namespace {
+
+// The words of the page with their boxes (points, y down), by pdftotext.
+struct UbOrd {
+    std::string tekst;
+    double x0, y0, x1, y1;
+};
+std::vector<UbOrd> ubOrd(const fs::path& pdf)
+{
+    const std::string xml = ubKjor(QStringLiteral("pdftotext"), {"-bbox", QString::fromStdString(pdf.string()), "-"});
+    std::vector<UbOrd> ut;
+    for (size_t p = xml.find("<word "); p != std::string::npos; p = xml.find("<word ", p + 1)) {
+        UbOrd o{};
+        if (std::sscanf(xml.c_str() + p, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">", &o.x0, &o.y0,
+                        &o.x1, &o.y1) != 4)
+            continue;
+        const size_t fra = xml.find('>', p) + 1;
+        o.tekst = xml.substr(fra, xml.find("</word>", fra) - fra);
+        ut.push_back(o);
+    }
+    return ut;
+}
+
+bool ubOverlapp(const UbOrd& a, double x0, double y0, double x1, double y1)
+{
+    return a.x0 < x1 && x0 < a.x1 && a.y0 < y1 && y0 < a.y1;
+}
+
+} // namespace
+
+// The legend with the settings it has before anyone sets it (35 by 10 mm
+// from the sheet's corner, over the map), a title and corner coordinates:
+// on the page it stands beside the map, every word of it clear of the map's
+// frame, the corner coordinates and the title, and none over another.
+TEST(UtskriftBrukerveg, TegnforklaringenVedSidenAvKartetUtenOverlapp)
+{
+    if (!ubHarPoppler())
+        GTEST_SKIP() << "poppler-utils is missing";
+    const fs::path mappe = NyMappe("utskrift-tegnforklaring");
+    std::string liste;
+    for (const char* f : kEksempelfiler)
+        liste += "\"" + KopierEksempel(mappe, f).string() + "\" \"F\"\r\n";
+    SkrivFil(mappe / "eksempel.par", liste);
+    const fs::path pdf = mappe / "tegnforklaring.pdf";
+    const fs::path makro = mappe / "tegnforklaring.MKO";
+    SkrivFil(makro, "KovlaVersjon >= L1.00\r\nUTFØR\r\n"
+                    ".Fil/Filliste/Åpne\r\n..FilListe " + (mappe / "eksempel.par").string() +
+                        "\r\n..Steng 1\r\n..Bakgrunn 0\r\n..NyIndeks 0\r\n"
+                        ".Tegn/Rotasjonoppsett\r\n..MstokkLinjal 1\r\n..Nordpil 1\r\n"
+                        ".Fil/Skriv\r\n..SkriverNavn \"PDF-fil\"\r\n..Landskap 1\r\n"
+                        "..Tast2hjorner\r\n...MinN 6649000\r\n...MinA 596000\r\n...MaxN 6650500\r\n"
+                        "...MaxA 598400\r\n..Mstk 12500\r\n..ForskyvN 40\r\n..ForskyvØ 15\r\n"
+                        "..BokstaverSomFlater 0\r\n..Tegnforklaring 1\r\n..HjKoord 1\r\n"
+                        "..TittelTekst \"Eksempelkart\"\r\n..PlotteFilNavn " + pdf.string() + "\r\n");
+    int kode = -1;
+    ASSERT_TRUE(ubKjorTilPdf(mappe, {makro.string()}, pdf, {}, kode)) << LesFil(mappe / "feil.txt");
+    EXPECT_EQ(kode, 0);
+    const std::vector<UbOrd> ord = ubOrd(pdf);
+    ASSERT_FALSE(ord.empty());
+    // The map's frame: 15 to 207 mm across, 40 to 160 mm up on A4 landscape.
+    const double pt = 72 / 25.4, hoyde = 210 * pt;
+    const double fx0 = 15 * pt, fx1 = 207 * pt, fy0 = hoyde - 160 * pt, fy1 = hoyde - 40 * pt;
+    const std::set<std::string> tegnforklaring = {"TEGNFORKLARING", "Arealer", "Samferdsel", "Terreng", "Skog",
+                                                  "Europaveg", "Kommunal", "Høydekurve", "Hytte", "Bekk"};
+    const std::set<std::string> annet = {"Eksempelkart", "596000", "598400", "6649000", "6650500"};
+    int funnet = 0;
+    for (const UbOrd& t : ord) {
+        if (!tegnforklaring.contains(t.tekst))
+            continue;
+        ++funnet;
+        EXPECT_FALSE(ubOverlapp(t, fx0, fy0, fx1, fy1)) << t.tekst << " over the map";
+        EXPECT_GE(t.x0, fx1) << t.tekst << " beside the map, right of it";
+        EXPECT_TRUE(t.x0 >= 0 && t.y0 >= 0 && t.x1 <= 297 * pt && t.y1 <= hoyde) << t.tekst << " off the page";
+        for (const UbOrd& a : ord) {
+            if (annet.contains(a.tekst)) {
+                EXPECT_FALSE(ubOverlapp(t, a.x0, a.y0, a.x1, a.y1)) << t.tekst << " over " << a.tekst;
+            }
+        }
+    }
+    EXPECT_EQ(funnet, static_cast<int>(tegnforklaring.size()));
+    for (const char* a : {"Eksempelkart", "596000", "6650500"})
+        EXPECT_TRUE(std::any_of(ord.begin(), ord.end(), [&](const UbOrd& o) { return o.tekst == a; })) << a;
+    // The page for a person to look at.
+    EXPECT_FALSE(ubSide(pdf, mappe / "side", "tegnforklaring-utskrift.png").isNull());
 }
 
 TEST(UtskriftBrukerveg, EksempelmakroenViserMaalestokkOgNordpil)

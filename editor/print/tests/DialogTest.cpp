@@ -168,9 +168,11 @@ TEST(Forhandsvisning, TilpassetMaalestokkOgArk)
     EXPECT_NEAR(TegnForhandsvisning(b, d), 5263, 5);
     EXPECT_GT(dtAntall(b, qRgb(0xFF, 0xFF, 0x80)), 100) << "the map's rectangle";
     EXPECT_GT(dtAntall(b, qRgb(255, 255, 255)), 1000) << "the sheet";
-    // No legend rectangle while the legend is off.
+    // No legend rectangle while the legend is off (placed above the map,
+    // where it is free).
     d.tfOmraade = std::array<double, 4>{0, 0, 100, 50};
     d.tfMstk = 1000;
+    d.tfForskyvN = 120;
     d.maalestokk = 5263;
     TegnForhandsvisning(b, d);
     const int utenTf = dtAntall(b, qRgb(0x80, 0x80, 0x80));
@@ -184,6 +186,50 @@ TEST(Forhandsvisning, TilpassetMaalestokkOgArk)
     EXPECT_EQ(TegnForhandsvisning(b, d), 0);
     EXPECT_EQ(dtAntall(b, qRgb(0xFF, 0xFF, 0x80)), 0);
     EXPECT_GT(dtAntall(b, qRgb(255, 255, 255)), 1000);
+}
+
+// The preview's legend box is where the print puts the legend: with the
+// shifts over the map, beside it, right of the map's rectangle.
+TEST(Forhandsvisning, TegnforklaringenDerUtskriftenSetterDen)
+{
+    cForhandsvisningData d;
+    d.side = plat::qt::printerCaps(Skriveroppsett{});
+    ASSERT_TRUE(d.side);
+    d.vindu = {0, 1200, 1000, 1200, 1000, 0, 0, 0};
+    d.forskyvA = d.forskyvN = 10;
+    d.maalestokk = 10000;
+    d.tegnforklaring = true;
+    d.tfOmraade = std::array<double, 4>{0, 0, 40, 60};
+    d.tfMstk = 1000;
+    d.tfForskyvA = 35;
+    d.tfForskyvN = 10;
+    d.tfTilArket = true;
+    QImage b(420, 600, QImage::Format_RGB32);
+    TegnForhandsvisning(b, d);
+    cUtskriftVariabler v;
+    v.PrintVindu = d.vindu;
+    v.Mstk = d.maalestokk;
+    v.ForskyvA = d.forskyvA;
+    v.ForskyvN = d.forskyvN;
+    v.TfMstk = d.tfMstk;
+    v.TfForskyvA = d.tfForskyvA;
+    v.TfForskyvN = d.tfForskyvN;
+    v.Tittel = false;
+    const auto plass = TegnforklaringensPlass(*d.side, v, 40, 60);
+    ASSERT_TRUE(plass);
+    // Beside the map (10 + 100 mm wide), not over it.
+    EXPECT_GE(plass->rekt[0], 110);
+    // The grey box's left edge in the picture: the sheet fitted and centred.
+    const double kx = 25.4 / d.side->dpiX, ky = 25.4 / d.side->dpiY;
+    const double W = d.side->physicalWidth * kx, H = d.side->physicalHeight * ky;
+    const double s = std::min((b.width() - 2) / W, (b.height() - 2) / H);
+    const double x0 = (b.width() - W * s) / 2, y0 = (b.height() + H * s) / 2;
+    const int x = static_cast<int>(std::lround(x0 + (plass->rekt[0] + plass->rekt[2]) / 2 * s));
+    const int y = static_cast<int>(std::lround(y0 - (plass->rekt[1] + plass->rekt[3]) / 2 * s));
+    EXPECT_EQ(b.pixel(x, y) & 0xFFFFFF, qRgb(0xC0, 0xC0, 0xC0) & 0xFFFFFF) << x << " " << y;
+    // And none of it over the map's yellow.
+    const int kartX = static_cast<int>(std::lround(x0 + 60 * s)), kartY = static_cast<int>(std::lround(y0 - 70 * s));
+    EXPECT_EQ(b.pixel(kartX, kartY) & 0xFFFFFF, qRgb(0xFF, 0xFF, 0x80) & 0xFFFFFF);
 }
 
 TEST(Forhandsvisning, SkjermbildetKopieresNaarOmraadetErPaaSkjermen)

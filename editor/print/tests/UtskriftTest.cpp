@@ -462,6 +462,48 @@ TEST(Utskriftsomraade, DradRektangel)
     ViVerktoy().SettVert(nullptr, kIngenVindu);
 }
 
+// The legend's place on an A4 landscape sheet (printable all over) with the
+// map from (15, 40) to (207, 160) mm and a title under it: the place the
+// shifts give when it is free, else beside the map, right of it or left of
+// it, level with its top, made smaller when it does not fit; nothing when
+// there is no room beside the map.
+TEST(Tegnforklaringsplass, FriPlassEllersVedSidenAvKartet)
+{
+    const auto side = [](std::array<double, 4> kart) {
+        cUtskriftSide s;
+        s.utskriftbar = {0, 0, 297, 210};
+        s.kart = kart;
+        s.hindringer = {{kart[0] - 3, kart[1] - 3, kart[2] + 3, kart[3] + 3},
+                        {kart[0], kart[1] - 15, kart[0] + 60, kart[1] - 5}};
+        return s;
+    };
+    const std::array<double, 4> midt = {15, 40, 207, 160};
+    struct Tilfelle {
+        const char* hva;
+        std::array<double, 4> kart;
+        double bredde, hoyde, x0, y0;
+        std::optional<std::array<double, 4>> rekt;
+        double maalestokk;
+    } tilfeller[] = {
+        {"free place kept", midt, 60, 100, 215, 60, std::array<double, 4>{215, 60, 275, 160}, 1000},
+        {"over the map: right of it", midt, 60, 100, 35, 10, std::array<double, 4>{212, 60, 272, 160}, 1000},
+        {"over the title: right of the map", midt, 60, 20, 20, 20, std::array<double, 4>{212, 140, 272, 160}, 1000},
+        {"off the sheet: right of the map", midt, 60, 100, 250, 150, std::array<double, 4>{212, 60, 272, 160}, 1000},
+        {"too tall: smaller", midt, 60, 200, 35, 10, std::array<double, 4>{212, 160 - 200000.0 / 1291, 212 + 60000.0 / 1291, 160}, 1291},
+        {"no room right: left of it", {90, 40, 282, 160}, 60, 100, 100, 60, std::array<double, 4>{25, 60, 85, 160}, 1000},
+        {"no room beside", {5, 40, 292, 160}, 60, 100, 100, 60, std::nullopt, 0},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        const auto p = PlasserTegnforklaring(side(t.kart), t.bredde, t.hoyde, 1000, t.x0, t.y0);
+        ASSERT_EQ(p.has_value(), t.rekt.has_value()) << t.hva;
+        if (!p)
+            continue;
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(p->rekt[i], (*t.rekt)[i], 1e-6) << t.hva << " " << i;
+        EXPECT_EQ(p->maalestokk, t.maalestokk) << t.hva;
+    }
+}
+
 TEST(Utskriftsomraade, TilpassetMaalestokk)
 {
     // 1000 x 500 m on A4 portrait with 10 mm shifts: 190 x 277 mm left.
