@@ -5,9 +5,11 @@
 //   - reopening with a current index in a fresh process (what a user gets)
 //     and in the same process, against the first open, and the first search
 //     of the whole area after the fresh reopen ("search s", which pays for
-//     whatever the reopen left to the first need);
+//     whatever the reopen left to the first need), and the close after the
+//     reopen in the same process, nothing changed;
 //   - the peak memory of a fresh process that opens the file and closes it
-//     (saving the index), against the size of the file.
+//     (saving the index), against the size of the file, and the part of it
+//     that the program and its libraries held before the open.
 // Each figure is the best of as many runs as its baseline's, five unless
 // more are asked (fewer, for profiling, leave the baseline at five): on a
 // shared machine the best of fewer would favour the baseline, whose short
@@ -116,21 +118,24 @@ AapningTid aapneOgLukk(const fs::path& fil, bool bygg)
     return tid;
 }
 
-// The peak resident memory of this process in MB. Read from the process's own
-// record: the usage counters of a started process begin with its parent's.
-double toppMinneMb()
+// The peak (VmHWM) or present (VmRSS) resident memory of this process in
+// MB. Read from the process's own record: the usage counters of a started
+// process begin with its parent's.
+double minneMb(const char* felt = "VmHWM:")
 {
     std::ifstream inn("/proc/self/status");
     std::string linje;
+    const size_t n = std::strlen(felt);
     while (std::getline(inn, linje))
-        if (linje.rfind("VmHWM:", 0) == 0)
-            return std::stod(linje.substr(6)) * 1024.0 / 1e6;
+        if (linje.rfind(felt, 0) == 0)
+            return std::stod(linje.substr(n)) * 1024.0 / 1e6;
     return 0.0;
 }
 
 struct Barn {
     AapningTid tid;
-    double maksMb = 0.0;  // peak resident memory
+    double maksMb = 0.0;   // peak resident memory
+    double startMb = 0.0;  // resident before the open: the program and its libraries
 };
 
 // Holds this process to the first n of the cores it may run on.
@@ -172,7 +177,7 @@ Barn kjorBarn(const fs::path& fil, bool bygg, int32_t traader = 0, int32_t kjern
         std::exit(1);
     }
     std::ifstream inn(ut);
-    inn >> b.tid.aapne >> b.tid.lukk >> b.tid.sok >> b.maksMb;
+    inn >> b.tid.aapne >> b.tid.lukk >> b.tid.sok >> b.maksMb >> b.startMb;
     return b;
 }
 
@@ -199,15 +204,21 @@ void maal(int64_t grupper, const fs::path& katalog, int runder)
         enTraad = std::min(enTraad, aapneOgLukk(fil, true).aapne);
         settTraader(0);
     }
-    double gjenSamme = 1e30;
-    for (int i = 0; i < runder; ++i)
-        gjenSamme = std::min(gjenSamme, aapneOgLukk(fil, false).aapne);
+    double gjenSamme = 1e30, gjenLukk = 1e30;
+    for (int i = 0; i < runder; ++i) {
+        const AapningTid t = aapneOgLukk(fil, false);
+        gjenSamme = std::min(gjenSamme, t.aapne);
+        gjenLukk = std::min(gjenLukk, t.lukk);
+    }
 
-    double forsteNy = 1e30, maksMb = 0.0;
+    double forsteNy = 1e30, maksMb = 0.0, startMb = 0.0;
     for (int i = 0; i < runder; ++i) {
         const Barn b = kjorBarn(fil, true);
         forsteNy = std::min(forsteNy, b.tid.aapne);
-        maksMb = std::max(maksMb, b.maksMb);
+        if (b.maksMb > maksMb) {
+            maksMb = b.maksMb;
+            startMb = b.startMb;
+        }
     }
     // A machine of one core against one of two, turn about.
     double enKjerne = 1e30, toKjerner = 1e30;
@@ -240,8 +251,13 @@ void maal(int64_t grupper, const fs::path& katalog, int runder)
                 100.0 * sokNy / forste);
     std::printf("  reopen, same process:           %8.3f s  %8.2f %% of the first open (goal: under 3 %%)\n",
                 gjenSamme, 100.0 * gjenSamme / forste);
+    std::printf("    then the close, nothing changed: %6.3f s  %8.2f x read and split (goal: under 1 s)\n", gjenLukk,
+                gjenLukk / splitt);
     std::printf("  peak memory, open then close:   %8.1f MB %8.2f x the file (goal: within 1.5)\n", maksMb,
                 maksMb / mb);
+    std::printf("    of it before the open:        %8.1f MB (the program and its libraries' pages)\n", startMb);
+    std::printf("    the open's own:               %8.1f MB %8.2f x the file\n", maksMb - startMb,
+                (maksMb - startMb) / mb);
     std::fflush(stdout);
 }
 
@@ -255,13 +271,14 @@ int main(int argc, char** argv)
 
     if (argc >= 4 && argc <= 6 &&
         (std::strcmp(argv[1], "--barn=forste") == 0 || std::strcmp(argv[1], "--barn=gjen") == 0)) {
+        const double startMb = minneMb("VmRSS:");
         if (argc == 6)
             holdTilKjerner(std::stoi(argv[5]));
         settTraader(argc >= 5 ? std::stoi(argv[4]) : 0);
         const AapningTid t = aapneOgLukk(argv[2], std::strcmp(argv[1], "--barn=forste") == 0);
         std::ofstream ut(argv[3]);
         ut.precision(9);
-        ut << t.aapne << ' ' << t.lukk << ' ' << t.sok << ' ' << toppMinneMb() << '\n';
+        ut << t.aapne << ' ' << t.lukk << ' ' << t.sok << ' ' << minneMb() << ' ' << startMb << '\n';
         return ut ? 0 : 1;
     }
 

@@ -36,7 +36,11 @@ namespace {
 
 // The index files; Inf.Idx is never written but deleted with the others,
 // Akt.Idx is the record of the files the index was made from (LI_Aktuell.h).
-constexpr std::array<const char16_t*, 8> IDX_FILER{u"Adm", u"Rb", u"Inf", u"Grt", u"Snr", u"Bt", u"Geo", u"Akt"};
+// The tables a reopen mapped are kept under names of their own while the
+// file is open (kartNavn), which go with the others too.
+constexpr std::array<const char16_t*, 12> IDX_FILER{u"Adm",     u"Rb",      u"Inf",    u"Grt",
+                                                    u"Snr",     u"Bt",      u"Geo",    u"Akt",
+                                                    u"GrtKart", u"SnrKart", u"BtKart", u"GeoKart"};
 constexpr double GEO_INGEN = LI_GEO_INGEN;
 
 std::u16string filnavn(const std::u16string& katalog, std::u16string_view navn)
@@ -45,6 +49,15 @@ std::u16string filnavn(const std::u16string& katalog, std::u16string_view navn)
     s += navn;
     s += u".Idx";
     return s;
+}
+
+// The name a table mapped at a reopen is kept under while the file is open:
+// none that the base or another program opening the file writes to, so
+// that no one cuts the mapped pages, and one that the close can give back
+// to the table when it still holds it.
+std::u16string kartNavn(const std::u16string& katalog, std::u16string_view navn)
+{
+    return filnavn(katalog, std::u16string(navn) + u"Kart");
 }
 
 bool erGml(std::u16string_view endelse)
@@ -389,6 +402,45 @@ bool indeksSkrivIBiter(const std::u16string& sti, int16_t* feil, int32_t ant, si
     return std::fflush(f.get()) == 0;
 }
 
+// Whether the index file at sti holds exactly the lengde bytes that
+// leggUt(place, count, room) lays out, a piece (of bit bytes) at a time
+// beside the same piece of the file. Such a file is left as it is: a close
+// after a reopen with nothing changed rewrites no table, and a file
+// rewritten would hold the same bytes.
+bool indeksSomLagt(const std::u16string& sti, uint64_t lengde, size_t bit,
+                   const std::function<void(uint64_t, size_t, uint8_t*)>& leggUt)
+{
+    const int fd = ::open(UT_TilPath(sti).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool lik = ::fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) == lengde;
+    std::vector<uint8_t> lagt, lest;
+    for (uint64_t fra = 0; lik && fra < lengde; fra += bit) {
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(bit, lengde - fra));
+        lagt.resize(n);
+        lest.resize(n);
+        leggUt(fra, n, lagt.data());
+        lik = LI_LesPaaPlass(fd, fra, lest.data(), n) == n && std::memcmp(lagt.data(), lest.data(), n) == 0;
+    }
+    ::close(fd);
+    return lik;
+}
+
+// As indeksSomLagt, for a file of ant records of the given size that
+// fyll(record number, place) lays out.
+template <class F>
+bool indeksPosterSomLagt(const std::u16string& sti, int32_t ant, size_t storrelse, F&& fyll)
+{
+    return indeksSomLagt(sti, static_cast<uint64_t>(std::max(ant, 0)) * storrelse,
+                         std::max<size_t>(1, INDEKS_BIT / storrelse) * storrelse,
+                         [&](uint64_t fra, size_t n, uint8_t* ut) {
+                             // The pieces hold whole records.
+                             const auto forste = static_cast<int32_t>(fra / storrelse);
+                             for (size_t k = 0; k < n / storrelse; ++k)
+                                 fyll(forste + static_cast<int32_t>(k), ut + k * storrelse);
+                         });
+}
 
 } // namespace
 
@@ -434,6 +486,8 @@ int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
         if (!ok)
             break;
         ok = static_cast<bool>(aapneTom(filnavn(katalog, navn), &feil));
+        // A table a crashed program kept aside is no one's now.
+        ::unlink(UT_TilPath(kartNavn(katalog, navn)).c_str());
     }
     if (ok) {
         // The ring buffer starts empty and stays open for the groups.
@@ -589,7 +643,8 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
                 if (m_bIdxKartlagt && !m_bLeser && fil.KartleggFil(geo.Fd(), tall)) {
                     if (!LI_LesKart(fil.data(), bytes))
                         return false;
-                    if (::unlink(UT_TilPath(filnavn(katalog, u"Geo")).c_str()) == 0) {
+                    if (::rename(UT_TilPath(filnavn(katalog, u"Geo")).c_str(),
+                                 UT_TilPath(kartNavn(katalog, u"Geo")).c_str()) == 0) {
                         // Mapped now, so that the first search finds them as
                         // if read.
                         LI_KartNaa(fil.data(), bytes);
@@ -713,11 +768,12 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
             return -1;
         // Tables mapped from their files keep no names another program could
         // cut them by: a page of a mapping cut away ends the process with a
-        // signal at its next touch. A close writes the files anew; a crash
+        // signal at its next touch. A close gives the names back to files
+        // that still hold their tables and writes the others anew; a crash
         // leaves the index without them, and it is built again.
         if (m_bIdxKartlagt && !m_bLeser)
             for (const char16_t* navn : {u"Grt", u"Snr", u"Bt"})
-                ::unlink(UT_TilPath(filnavn(katalog, navn)).c_str());
+                ::rename(UT_TilPath(filnavn(katalog, navn)).c_str(), UT_TilPath(kartNavn(katalog, navn)).c_str());
         if (m_bEnkelIndeks) {
             // The simple index puts the rectangles into its tree at once.
             const auto buf = std::move(pFil->GeoFil);
@@ -856,20 +912,39 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
         const LI_TABELLER& tab = *pFil->pIdx;
         const int32_t ant = std::clamp<int32_t>(pFil->lAntGr, 0, static_cast<int32_t>(tab.Grt.size()));
         int16_t feil = 0;
-        bool ok = indeksSkrivIBiter(filnavn(katalog, u"Grt"), &feil, ant, LC_GRTAB_STORRELSE,
-                         [&](int32_t i, uint8_t* p) { LC_SkrivGrt(tab.Grt[static_cast<size_t>(i)], p); });
+        // Each table's file written only where it does not hold what it is
+        // to hold already: the file a reopen mapped gets its name back, and
+        // one left under its name stays.
+        const auto somLagt = [&](const char16_t* navn, const auto& erLik) {
+            const std::u16string sti = filnavn(katalog, navn), kart = kartNavn(katalog, navn);
+            const bool tilbake = erLik(kart) && ::rename(UT_TilPath(kart).c_str(), UT_TilPath(sti).c_str()) == 0;
+            ::unlink(UT_TilPath(kart).c_str());
+            return tilbake || erLik(sti);
+        };
+        const auto skriv = [&](const char16_t* navn, size_t storrelse, const auto& fyll) {
+            return somLagt(navn, [&](const std::u16string& sti) { return indeksPosterSomLagt(sti, ant, storrelse, fyll); }) ||
+                   indeksSkrivIBiter(filnavn(katalog, navn), &feil, ant, storrelse, fyll);
+        };
+        bool ok = skriv(u"Grt", LC_GRTAB_STORRELSE,
+                        [&](int32_t i, uint8_t* p) { LC_SkrivGrt(tab.Grt[static_cast<size_t>(i)], p); });
         if (ok)
-            ok = indeksSkrivIBiter(filnavn(katalog, u"Bt"), &feil, ant, 4, [&](int32_t i, uint8_t* p) {
+            ok = skriv(u"Bt", 4, [&](int32_t i, uint8_t* p) {
                 LC_PutU32(p, i < static_cast<int32_t>(tab.Bt.size()) ? tab.Bt[static_cast<size_t>(i)] : 0);
             });
         if (ok) {
             const std::vector<uint8_t> buf = snrTabell(tab.Snr, pFil->lMaxSnr);
-            LC_Strom f = aapneTom(filnavn(katalog, u"Snr"), &feil);
-            ok = f && skrivAlt(f.get(), buf.data(), buf.size()) && std::fflush(f.get()) == 0;
+            const auto erLik = [&](const std::u16string& sti) {
+                return indeksSomLagt(sti, buf.size(), INDEKS_BIT,
+                                     [&](uint64_t fra, size_t n, uint8_t* ut) { std::memcpy(ut, buf.data() + fra, n); });
+            };
+            if (!somLagt(u"Snr", erLik)) {
+                LC_Strom f = aapneTom(filnavn(katalog, u"Snr"), &feil);
+                ok = f && skrivAlt(f.get(), buf.data(), buf.size()) && std::fflush(f.get()) == 0;
+            }
         }
         if (ok) {
             // Rectangles still waiting for the tree are the groups' latest.
-            ok = indeksSkrivIBiter(filnavn(katalog, u"Geo"), &feil, ant, LI_GEO_STORRELSE, [&](int32_t i, uint8_t* p) {
+            ok = skriv(u"Geo", LI_GEO_STORRELSE, [&](int32_t i, uint8_t* p) {
                 if (const double* omr = LI_GetGeoOmr(pFil, i)) {
                     for (int j = 0; j < 4; ++j)
                         LC_PutF64(p + 8 * j, omr[j]);

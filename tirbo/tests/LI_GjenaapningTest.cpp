@@ -281,9 +281,10 @@ TEST_P(Gjenaapning, KartlagtSomLest)
             EXPECT_TRUE(t.LC_OpenSos(u16(fil), LC_IDX_GJENBRUK, 0, &f, &status));
             if (!f)
                 return u;
-            // The way asked for is the one taken, for each of the tables.
+            // The way asked for is the one taken, for each of the tables
+            // (a mapped one kept under a name of its own while open).
             const std::string kart = lesFil("/proc/self/maps");
-            for (const char* navn : {"Grt.Idx", "Snr.Idx", "Bt.Idx", "Geo.Idx"})
+            for (const char* navn : {"GrtKart.Idx", "SnrKart.Idx", "BtKart.Idx", "GeoKart.Idx"})
                 EXPECT_EQ(kart.find(navn) != std::string::npos, kartlagt) << navn;
             u.foer = bilde(t, f, false);
             for (int32_t nr = 3; nr < f->lAntGr; nr += 13) {

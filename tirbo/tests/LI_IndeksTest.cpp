@@ -1,10 +1,12 @@
 // The index files: their folder, saving and reading them back, the tests of
 // a current index, the ring-buffer chain, deletion and locking.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -525,6 +527,96 @@ TEST_F(IndeksSomEnkel, LesingForutSomEnOgEn)
         for (size_t i = 0; i < andre.size(); ++i)
             ASSERT_EQ(andre[i], enOgEn[i]) << m << ", read " << i;
     }
+}
+
+// A close that saves the index writes only the tables whose files do not
+// hold them already. After a reopen with nothing changed (groups read,
+// areas searched) the group table, bit words and serial numbers are the
+// same files, untouched, and every table file holds the bytes it held; after
+// a change each file holds what writing them all anew gives (the index
+// files removed before the close of a copy with the same change).
+TEST_F(IndeksSomEnkel, LukkingSkriverBareEndredeTabeller)
+{
+    const char* tabeller[] = {"Grt.Idx", "Bt.Idx", "Snr.Idx", "Geo.Idx"};
+    const auto aapne = [&](const fs::path& fil, int16_t modus, const std::function<void(CTirbo&, LC_FILADM*)>& gjor,
+                           const std::function<void()>& forLukking = {}) {
+        CTirbo t;
+        LC_FILADM* f = nullptr;
+        int16_t status = 0;
+        ASSERT_TRUE(t.LC_OpenSos(u16(fil), modus, 0, &f, &status));
+        ASSERT_EQ(status, 0);
+        gjor(t, f);
+        if (forLukking)
+            forLukking();
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    };
+    const auto indeks = [](const fs::path& fil) { return fil.parent_path() / ("_idx_" + fil.stem().string() + "_sos"); };
+    const auto inode = [](const fs::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    const auto lesOgSok = [&](CTirbo& t, LC_FILADM* f) {
+        for (int32_t nr = 1; nr < f->lAntGr; nr += 3)
+            gruppeTekst(t, f, nr);
+        treff(t, f);
+    };
+    const fs::path a = tmp / "a" / "Stor.sos", b = tmp / "b" / "Stor.sos";
+    fs::create_directories(a.parent_path());
+    lagZozoFil(a, 3000);
+    aapne(a, LC_IDX_BYGG, lesOgSok);
+    fs::copy(a.parent_path(), b.parent_path(), fs::copy_options::recursive);
+
+    std::map<std::string, std::string> for_;
+    std::map<std::string, ino_t> inoder;
+    for (const char* n : tabeller) {
+        for_[n] = lesFil(indeks(a) / n);
+        inoder[n] = inode(indeks(a) / n);
+    }
+    aapne(a, LC_IDX_GJENBRUK, lesOgSok);
+    for (const char* n : tabeller)
+        EXPECT_EQ(lesFil(indeks(a) / n), for_[n]) << n;
+    for (const char* n : {"Grt.Idx", "Bt.Idx", "Snr.Idx"})
+        EXPECT_EQ(inode(indeks(a) / n), inoder[n]) << n << " was written anew";
+    // Still the current index of its file.
+    aapne(a, LC_IDX_GJENBRUK, [&](CTirbo& t, LC_FILADM* f) { EXPECT_GT(f->lAntGr, 3000); lesOgSok(t, f); });
+
+    // The same change in both copies, one of them left to write every table.
+    fs::remove_all(b.parent_path());
+    fs::copy(a.parent_path(), b.parent_path(), fs::copy_options::recursive);
+    const auto endre = [&](CTirbo& t, LC_FILADM* f) {
+        const LC_BGR g{f, 100};
+        ASSERT_GE(t.LC_RxGr(&g, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        double e = 0, n = 0;
+        t.LC_GetTK(1, &e, &n);
+        t.LC_PutTK(1, e + 2000.0, n - 3000.0);
+        ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+        LC_BGR ny;
+        int32_t snr = 0;
+        ASSERT_GE(t.LC_NyGr(f, u".PUNKT", &ny, &snr), 0);
+        ASSERT_TRUE(t.LC_InsKoL(1, 1));
+        t.LC_PutTK(1, 555000.0, 6655000.0);
+        ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+        lesOgSok(t, f);
+    };
+    aapne(a, LC_IDX_GJENBRUK, endre);
+    aapne(b, LC_IDX_GJENBRUK, endre, [&] {
+        for (const char* n : tabeller)
+            fs::remove(indeks(b) / n);
+    });
+    for (const char* n : tabeller)
+        EXPECT_EQ(lesFil(indeks(a) / n), lesFil(indeks(b) / n)) << n;
+    EXPECT_NE(lesFil(indeks(a) / "Grt.Idx"), for_["Grt.Idx"]);
+    EXPECT_EQ(lesFil(a), lesFil(b));
+    // While open, a mapped table is kept aside under a name of its own; one
+    // that a program which died left there goes when the index is built anew.
+    aapne(a, LC_IDX_GJENBRUK, [&](CTirbo&, LC_FILADM*) {
+        EXPECT_TRUE(fs::exists(indeks(a) / "GrtKart.Idx"));
+        EXPECT_FALSE(fs::exists(indeks(a) / "Grt.Idx"));
+    });
+    EXPECT_FALSE(fs::exists(indeks(a) / "GrtKart.Idx"));
+    skrivFil(indeks(a) / "GrtKart.Idx", "igjen");
+    aapne(a, LC_IDX_BYGG, lesOgSok);
+    EXPECT_FALSE(fs::exists(indeks(a) / "GrtKart.Idx"));
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 //     against the first open;
 //   - windows of a hundredth and a ten-thousandth of the area, against the
 //     whole window: the time should follow what they show;
-//   - the layer closed as the program's exit closes it (goal: under 1 s).
+//   - the layer closed as the program's exit closes it (goal: under 1 s),
+//     and again after the file is opened from its index and drawn whole,
+//     nothing changed.
 //
 //   LagTegningBench [--grupper=N] [--bredde=PIKSLER] [--traader=N] [--sammenlign]
 //   (threads of one layer's drawing, 1: one, 0 or none: as the cores;
@@ -243,6 +245,25 @@ int main(int argc, char** argv)
     const double slutt = naa() - t2;
     std::printf("  exit (close, index saved):   %8.3f s  %8.2f x the first open (goal: under 1 s)\n", slutt,
                 slutt / aapne);
+    // The next session: the file opened from its index and drawn whole, and
+    // the exit again, nothing changed.
+    {
+        auto igjenLag = std::make_unique<cDatalag>(LT_DATA, u"Stor");
+        LC_FILADM* g = nullptr;
+        if (!igjenLag->Base().LC_OpenSos(UT_FraPath(fil), LC_IDX_GJENBRUK, 0, &g, &status)) {
+            std::fprintf(stderr, "reopen failed\n");
+            return 1;
+        }
+        igjenLag->ByttKommandofil(UT_FraPath(fs::path(ZS_EKSEMPEL) / "Eksempel.kom"));
+        igjenLag->SettTegneoppsettAktive(aktive);
+        tegn(*igjenLag, vindu(1.0, bredde));
+        const double t3 = naa();
+        igjenLag->StengAlleFiler(LC_IDX_LAGRE, 1);
+        igjenLag.reset();
+        const double sluttIgjen = naa() - t3;
+        std::printf("  exit after a reopen, drawn:  %8.3f s  %8.2f x the first open (goal: under 1 s)\n", sluttIgjen,
+                    sluttIgjen / aapne);
+    }
     fs::remove_all(mappe);
     return 0;
 }
