@@ -129,9 +129,10 @@ bool CGMLDatafil::SkrivObjektPaaNytt(const LC_BGR& bgr, const GmlKildekart& kart
     // As a member of this document: its member element, or none.
     const std::u16string medlem = medlemsElement;
     const bool var = utenMedlem;
-    if (uten || kart.medlem.empty())
+    // A document with no member element of its own has the writer's.
+    if (uten)
         utenMedlem = true;
-    else
+    else if (!kart.medlem.empty())
         medlemsElement = kart.medlem;
     const bool ok = SkrivGmlGruppe(bgr, tekst);
     medlemsElement = medlem;
@@ -383,6 +384,8 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
                 inn += bytes;
             }
             t.insert(p, inn);
+            if (!prefikserBundet(t, bundet))
+                return KildeUtfall::Umulig;
         }
         if (!tekstUt(t))
             return KildeUtfall::Feilet;
@@ -391,9 +394,13 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
             return KildeUtfall::Umulig;
         nytt.LeggTil(n, nyeGrupper, linjer, {}, nyeBehold);
     }
-    if (!kopier(pos, kart.rotSlutt))
+    // New features go last: after the last feature when it stands without
+    // a member element (in gml:featureMembers, whose end follows), else
+    // before the root's end, each in a member element of the document's.
+    const bool iMedlemmer = !kart.objekter.empty() && kart.objekter.back().utenMedlem;
+    const int64_t nyePlass = iMedlemmer ? kart.objekter.back().slutt : kart.rotSlutt;
+    if (!kopier(pos, nyePlass))
         return KildeUtfall::Feilet;
-    // New features go last, before the root's end.
     for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
         if (egne.count(nr) > 0 || brukteDeler.count(nr) > 0 || !finnes(nr))
             continue;
@@ -406,7 +413,7 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
             continue;
         std::string t;
         GmlKildeObjekt n;
-        n.utenMedlem = kart.medlem.empty();
+        n.utenMedlem = iMedlemmer;
         std::vector<int32_t> nyeGrupper;
         const KildeUtfall u = paaNytt(bgr, n.utenMedlem, t, nyeGrupper);
         if (u != KildeUtfall::Skrevet)
@@ -423,6 +430,8 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
             return KildeUtfall::Umulig;
         nytt.LeggTil(n, nyeGrupper, linjer, {});
     }
+    if (!kopier(nyePlass, kart.rotSlutt))
+        return KildeUtfall::Feilet;
     nytt.rotSlutt = ut;
     if (!kopier(kart.rotSlutt, kart.storrelse))
         return KildeUtfall::Feilet;

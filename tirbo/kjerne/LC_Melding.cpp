@@ -140,9 +140,11 @@ constexpr Melding MELDINGER[] = {
     {166, 3, u"\nFeil: "},
     {167, 3, u"\nFatal feil: "},
     {168, 3, u"\nAdvarsel: "},
+    {172, 4, u"Ulovlig gruppereferanse ved kall til lagringssystemet, rutine"},
     {173, 2, u"Antall feil/advarsler ved kontroll av fil: <T>"},
     {174, 3, u""},
     {175, 2, u"Ingen feil ved lesing av fil"},
+    {176, 3, u"Koordinatsystemet er ukjent i EPSG-katalogen, KOORDSYS settes til 0 i filen: "},
 };
 
 } // namespace

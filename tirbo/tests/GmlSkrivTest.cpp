@@ -829,3 +829,39 @@ TEST_F(GmlTilbake, StandardegenskaperBeholdesNaarObjektetSkrivesPaaNytt)
     }
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
 }
+
+// A new feature of a document whose features stand in gml:featureMembers
+// goes in there, without a member element of its own; the others keep
+// their bytes.
+TEST_F(GmlTilbake, NyttObjektIFeatureMembers)
+{
+    const std::string medlemmer = R"(<gml:featureMembers>
+  <app:Sted gml:id="s1"><app:navn>A</app:navn><app:p><gml:Point gml:id="p1" srsName="urn:ogc:def:crs:EPSG::25832"><gml:pos>1 2</gml:pos></gml:Point></app:p></app:Sted>
+  <app:Sted gml:id="s2"><app:navn>B</app:navn><app:p><gml:Point gml:id="p2"><gml:pos>3 4</gml:pos></gml:Point></app:p></app:Sted>
+ </gml:featureMembers>)";
+    const std::string inn = R"(<?xml version="1.0" encoding="UTF-8"?>
+<gml:FeatureCollection xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app" gml:id="c">
+ )" + medlemmer + "\n</gml:FeatureCollection>\n";
+    ASSERT_TRUE(aapne(inn, "medlemmer.gml")) << meldinger();
+    LC_BGR ny{};
+    int32_t snr = 0;
+    ASSERT_GE(t.LC_NyGr(fil, u".PUNKT", &ny, &snr), 0);
+    t.LC_PutGi(t.LC_AppGiL(), u"..OBJTYPE Sted");
+    t.LC_PutGi(t.LC_AppGiL(), u"..navn \"C\"");
+    t.LC_AppKoL(1);
+    t.LC_PutTK(1, 5.0, 6.0);
+    ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    lukkOgAapne();
+    const std::string d = lesFil(sti);
+    EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << d;
+    // The old features as they were, the new one before the end of
+    // gml:featureMembers.
+    EXPECT_EQ(d.substr(0, inn.find("\n </gml:featureMembers>")), inn.substr(0, inn.find("\n </gml:featureMembers>")));
+    const size_t c = d.find("<app:navn>C</app:navn>");
+    ASSERT_NE(c, std::string::npos) << d;
+    EXPECT_LT(c, d.find("</gml:featureMembers>")) << d;
+    EXPECT_EQ(d.find("<gml:featureMember>"), std::string::npos) << d;
+    const std::string info = ogrinfo();
+    EXPECT_NE(info.find("Feature Count: 3"), std::string::npos) << info;
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+}

@@ -52,6 +52,19 @@ TEST_F(Melding, Tabellen)
     EXPECT_EQ(std::u16string(tekst), u"Logisk feil i ZOZO-fil.\nNivåfeil, egenskap mellom koordinatene:\n");
 }
 
+// Every number the file base reports itself has a text of its table, the
+// XML side's among them (1166 to 1168 and 1173 to 1175 from the GML reader
+// and the checks, 1167 from the OGR mapping too, 1172 and 1176).
+TEST_F(Melding, BibliotekestEgneNummerHarTekst)
+{
+    for (int16_t nr : {166, 167, 168, 172, 173, 174, 175, 176}) {
+        const char16_t* tekst = nullptr;
+        LC_GetFeilmelding(nr, &tekst);
+        ASSERT_NE(tekst, nullptr);
+        EXPECT_EQ(std::u16string(tekst).find(u"Ukjent feilmelding"), std::u16string::npos) << nr;
+    }
+}
+
 TEST_F(Melding, UtenHandlerTilProgrammet)
 {
     t.LC_Error(1042, u"(LB_FyllBuffer)", u"a.sos");

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CWebTjeneste.h"
+#include "TirboTestHjelp.h"
 
 namespace {
 
@@ -197,4 +201,58 @@ TEST(TileMatrix, DpiFraKroken)
     EXPECT_EQ(s.VelgMatrix(750, 1000), &s.matriser[1]);
     SettTileMatrixDpiKilde(nullptr);
     EXPECT_EQ(TileMatrixDpi(), 96);
+}
+
+// The corner of a set in each system's axis order, read as GDAL's WMTS
+// driver reads the same capabilities file (its requests go nowhere: the
+// file alone gives the corner).
+TEST(TileMatrix, HjornetSomGdalLeserDet)
+{
+    struct Tilfelle {
+        const char* crs;
+        const char* hjorne;
+    };
+    const Tilfelle tilfeller[] = {
+        {"urn:ogc:def:crs:OGC:1.3:CRS84", "-180 90"},
+        {"urn:ogc:def:crs:EPSG::4326", "90 -180"},
+        {"urn:ogc:def:crs:EPSG::900913", "-20037508.3427892 20037508.3427892"},
+        {"urn:ogc:def:crs:EPSG::25833", "-2500000 9045984"},
+    };
+    const tirbotest::TempKatalog tmp;
+    const std::filesystem::path& mappe = tmp.sti();
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.crs);
+        const std::string xml = std::string(R"(<?xml version="1.0"?>
+<Capabilities xmlns="http://www.opengis.net/wmts/1.0" xmlns:ows="http://www.opengis.net/ows/1.1"
+  xmlns:xlink="http://www.w3.org/1999/xlink" version="1.0.0">
+ <ows:OperationsMetadata><ows:Operation name="GetTile"><ows:DCP><ows:HTTP><ows:Get xlink:href="http://127.0.0.1:9/wmts?">
+  <ows:Constraint name="GetEncoding"><ows:AllowedValues><ows:Value>KVP</ows:Value></ows:AllowedValues></ows:Constraint>
+ </ows:Get></ows:HTTP></ows:DCP></ows:Operation></ows:OperationsMetadata>
+ <Contents>
+  <Layer><ows:Title>L</ows:Title><ows:Identifier>l</ows:Identifier><Style isDefault="true"><ows:Identifier>s</ows:Identifier></Style>
+   <Format>image/png</Format><TileMatrixSetLink><TileMatrixSet>m</TileMatrixSet></TileMatrixSetLink></Layer>
+  <TileMatrixSet><ows:Identifier>m</ows:Identifier><ows:SupportedCRS>)") + t.crs + R"(</ows:SupportedCRS>
+   <TileMatrix><ows:Identifier>0</ows:Identifier><ScaleDenominator>279541132.0143589</ScaleDenominator>
+    <TopLeftCorner>)" + t.hjorne + R"(</TopLeftCorner><TileWidth>256</TileWidth><TileHeight>256</TileHeight>
+    <MatrixWidth>2</MatrixWidth><MatrixHeight>1</MatrixHeight></TileMatrix>
+  </TileMatrixSet>
+ </Contents>
+</Capabilities>
+)";
+        const std::filesystem::path fil = mappe / "wmts.xml";
+        std::ofstream(fil, std::ios::binary) << xml;
+        CWMTSTjeneste w;
+        ASSERT_TRUE(w.LesCapabilities(fil));
+        ASSERT_EQ(w.sett.size(), 1u);
+        ASSERT_EQ(w.sett[0]->matriser.size(), 1u);
+        const std::filesystem::path ut = mappe / "gdalinfo.txt";
+        ASSERT_EQ(tirbotest::kjor({"gdalinfo", "WMTS:" + fil.string()}, ut), 0) << tirbotest::lesFil(ut.string() + ".err");
+        const std::string info = tirbotest::lesFil(ut);
+        const size_t p = info.find("Upper Left  (");
+        ASSERT_NE(p, std::string::npos) << info;
+        double x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(info.c_str() + p + 13, "%lf ,%lf", &x, &y), 2) << info.substr(p, 80);
+        EXPECT_NEAR(w.sett[0]->matriser[0].topVenstreOst, x, 0.001);
+        EXPECT_NEAR(w.sett[0]->matriser[0].topVenstreNord, y, 0.001);
+    }
 }
