@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -331,6 +332,13 @@ TEST_F(TegnBrukerveg, PolygonzoomFraMenyen)
                 if (a->text() == QStringLiteral("Pol&ygon..."))
                     polygon = a;
     ASSERT_NE(polygon, nullptr);
+    if (const char* ut = std::getenv("KOVLA_SKJERMBILDER")) {
+        QMenu* tegn = polygon->associatedObjects().isEmpty() ? nullptr : qobject_cast<QMenu*>(polygon->associatedObjects().front());
+        if (tegn) {
+            tegn->adjustSize();
+            tegn->grab().save(QString::fromUtf8(ut) + QStringLiteral("/tegnmenyen.png"));
+        }
+    }
     bool vist = false;
     QTimer t;
     QObject::connect(&t, &QTimer::timeout, [&] {
@@ -382,6 +390,10 @@ TEST_F(TegnBrukerveg, HoyreklikkmenyensPunkterVirker)
         punkt[a->text()] = a;
     }
     ASSERT_EQ(punkt.size(), 7u);
+    if (const char* ut = std::getenv("KOVLA_SKJERMBILDER")) {
+        meny->adjustSize();
+        meny->grab().save(QString::fromUtf8(ut) + QStringLiteral("/hoyreklikkmeny.png"));
+    }
     // The position the menu was asked for.
     double a = 0, n = 0;
     view().HentVisning().PikselTilTerreng(klikk.x(), klikk.y(), a, n);
