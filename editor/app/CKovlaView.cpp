@@ -239,7 +239,9 @@ CKovlaView::CKovlaView(CKovlaDoc& doc, QWidget* forelder) : QWidget(forelder), d
     QObject::connect(&komponerTimer_, &QTimer::timeout, this, [this] {
         if (storrelseVenter_ && lagBilde(width(), height(), devicePixelRatioF())) {
             storrelseVenter_ = false;
+            egenTegning_ = true;
             TegnNytt();
+            egenTegning_ = false;
         }
         komponer();
     });
@@ -647,7 +649,8 @@ void CKovlaView::TegnNytt()
     if (!klar_)
         return;
     AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
-    StartLangJobb(u"Tegning", LJ_TEGNING, static_cast<VinduId>(id_), [this] { tegnJobb(); }, MakroJobbFlagg());
+    StartLangJobb(u"Tegning", LJ_TEGNING, static_cast<VinduId>(id_), [this] { tegnJobb(); },
+                  egenTegning_ ? 0 : MakroJobbFlagg());
 }
 
 void CKovlaView::TegnEttLag(std::u16string visningsnavn)
@@ -968,6 +971,14 @@ void CKovlaView::visVerktoymeny(QPoint global)
 
 void CKovlaView::resizeEvent(QResizeEvent*)
 {
+    // The size may come while a macro's command shows its dialog: the
+    // drawing it brings does not let the macro go on.
+    const bool var = std::exchange(egenTegning_, true);
+    struct Tilbake {
+        bool& flagg;
+        bool var;
+        ~Tilbake() { flagg = var; }
+    } tilbake{egenTegning_, var};
     pikselforhold_.store(devicePixelRatioF());
     // While an engine borrows the window's device the picture stays; the
     // timer tries again.

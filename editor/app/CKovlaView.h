@@ -191,6 +191,9 @@ private:
     bool storrelseVenter_ = false;
     cVindushistorikk historikk_;
     bool klar_ = false;
+    // Set while the window redraws on its own (its size, its timer): such a
+    // drawing is no macro line's work, even when a macro's dialog runs.
+    bool egenTegning_ = false;
     // Under laas_: the window has had its real size; a zoom to all data
     // waits for it.
     bool harStorrelse_ = false;

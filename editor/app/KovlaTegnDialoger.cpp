@@ -110,8 +110,9 @@ void tegnRasterOppsett()
 std::optional<std::pair<std::array<double, 4>, std::array<double, 4>>> tdKartblad(const std::u16string& navn,
                                                                                    int16_t system)
 {
+    const CKovlaDoc* doc = KovlaApp().Dokument();
     std::array<double, 4> ost{}, nord{};
-    if (!ViKartbladIArbeidssystem(KartbladKilde(), navn, system, KovlaApp().Dokument()->Koordsys(), ost, nord))
+    if (!doc || !ViKartbladIArbeidssystem(KartbladKilde(), navn, system, doc->Koordsys(), ost, nord))
         return std::nullopt;
     return std::pair{ost, nord};
 }

@@ -109,12 +109,9 @@ protected:
         return ok;
     }
 
-    static std::string logg()
-    {
-        std::u16string k;
-        HL_HentLoggKatalog(k);
-        return LesFil(UT_TilPath(k) / "ZozoSkimra.LOG");
-    }
+    std::vector<std::u16string> tekster() { return bokser.Tekster(); }
+    std::string boksliste() { return bokser.Liste(); }
+    static std::string logg() { return ProgramLogg(); }
 
     fs::path mappe;
     BoksOpptak bokser;
@@ -191,7 +188,7 @@ TEST_F(FilerBrukerveg, InnstillingeneKommerTilbakeHverSinVei)
         EXPECT_FALSE(kontroll<QCheckBox>(d, 11003)->isChecked());
         d.reject();
     }));
-    EXPECT_TRUE(bokser.Bokser().empty()) << bokser.Liste();
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
 }
 
 // A value other than v, for the entry e of a record; the folders name
@@ -311,7 +308,7 @@ TEST_F(FilerBrukerveg, HverVerdiIInnstillingeneKommerTilbake)
     EXPECT_EQ(avvik(*HentOppsett(), oppsett, I_FORRIGE, false, ikkeSammenlignet), "");
     EXPECT_EQ(avvik(*HentParamDoc(), doc, I_FORRIGE, false, ikkeSammenlignet), "");
     EXPECT_EQ(avvik(*HentParamView(), view, I_FORRIGE, false, ikkeSammenlignet), "");
-    EXPECT_TRUE(bokser.Bokser().empty()) << bokser.Liste();
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
 }
 
 // Fil > Åpne datafiler opens in the work folder, and afterwards in the
@@ -344,7 +341,7 @@ TEST_F(FilerBrukerveg, FildialogenAapnerDerBrukerenValgteSist)
             if (d.isVisible())
                 d.reject();
         }));
-        ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 1; })) << bokser.Liste();
+        ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 1; })) << boksliste();
         EXPECT_EQ(mappeIDialogen(), fs::weakly_canonical(annen)) << runde;
         EXPECT_TRUE(avslutt());
     }
@@ -406,7 +403,7 @@ TEST_F(FilerBrukerveg, HodeOgGinfoEndrerBareTekstenSomEndres)
                 << hvor << ut;
             EXPECT_EQ(ut.find('\r') == std::string::npos, eol == "\n") << hvor;
             EXPECT_EQ(ut.rfind("\xEF\xBB\xBF", 0) == 0, bom) << hvor;
-            EXPECT_TRUE(bokser.Bokser().empty()) << hvor << bokser.Liste();
+            EXPECT_TRUE(bokser.Bokser().empty()) << hvor << boksliste();
         }
     }
 }
@@ -442,10 +439,10 @@ TEST_F(FilerBrukerveg, SkrivingSomFeilerSierFraOgViserGruppenSomIFilen)
     UT_SettSkrivefeil({});
     ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
     EXPECT_EQ(LesFil(fil), tekst);
-    const std::vector<std::u16string> b = bokser.Tekster();
-    ASSERT_EQ(b.size(), for_ + 1) << bokser.Liste();
-    EXPECT_NE(b.back().find(u"Endringen ble ikke lagret"), std::u16string::npos) << bokser.Liste();
-    EXPECT_NE(b.back().find(UT_FraPath(fil)), std::u16string::npos) << bokser.Liste();
+    const std::vector<std::u16string> b = tekster();
+    ASSERT_EQ(b.size(), for_ + 1) << boksliste();
+    EXPECT_NE(b.back().find(u"Endringen ble ikke lagret"), std::u16string::npos) << boksliste();
+    EXPECT_NE(b.back().find(UT_FraPath(fil)), std::u16string::npos) << boksliste();
     // The head as the file has it.
     ASSERT_TRUE(KjorKommandoMedDialog<dlgRedHode>(*app, 32812, [](dlgRedHode& d) {
         EXPECT_NE(d.Tekst().find(u"første"), std::u16string::npos) << plat::toUtf8(d.Tekst());
@@ -469,8 +466,8 @@ TEST_F(FilerBrukerveg, HodeUtenOmraadeGirEnMeldingMedFilnavnet)
     for (int runde = 0; runde < 2; ++runde) {
         const size_t for_ = bokser.Bokser().size();
         start({UT_FraPath(fil)}, 1);
-        const std::vector<std::u16string> b = bokser.Tekster();
-        ASSERT_EQ(b.size(), for_ + 1) << runde << "\n" << bokser.Liste();
+        const std::vector<std::u16string> b = tekster();
+        ASSERT_EQ(b.size(), for_ + 1) << runde << "\n" << boksliste();
         EXPECT_EQ(b.back(), u"..OMRÅDE mangler i filhodet på filen:" + UT_FraPath(fil)) << runde;
         double o[4] = {};
         {
@@ -510,7 +507,7 @@ TEST_F(FilerBrukerveg, PunktskyUtenKoordinatsystemLoggesEnGangPerFil)
     for (const fs::path& f : sky)
         EXPECT_NE(l.find(f.string() + "; videre feil med samme nummer i filen logges ikke)\n"), std::string::npos)
             << l.substr(0, 4000);
-    EXPECT_TRUE(bokser.Bokser().empty()) << bokser.Liste();
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
 }
 
 // A GML document whose schema imports schemas that cannot be had (no
@@ -532,15 +529,15 @@ TEST_F(FilerBrukerveg, ForrigeBaseMedGmlSomNevnerSkjemaerSomIkkeKanHentes)
     SkrivFil(mappe / "turer.xsd", xsd);
 
     start({UT_FraPath(oslo), UT_FraPath(gml)}, 2);
-    EXPECT_TRUE(bokser.Bokser().empty()) << bokser.Liste();
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
     EXPECT_TRUE(avslutt());
     EXPECT_NE(logg().find("Fortsetter uten skjemastøtte"), std::string::npos) << logg();
 
     start({}, 0);
     KjorKommando(32780);
-    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 2; })) << bokser.Liste();
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 2; })) << boksliste();
     ASSERT_TRUE(ventPaaMakro());
-    EXPECT_TRUE(bokser.Bokser().empty()) << bokser.Liste();
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
     EXPECT_EQ(logg().find("Makro avbrutt"), std::string::npos);
 }
 
@@ -606,7 +603,7 @@ TEST_F(FilerBrukerveg, GmlHenterSkjemaeneSineVedAapning)
 )");
     start({UT_FraPath(gml)}, 1);
     EXPECT_TRUE(fs::exists(mappe / "_idx_bygg_gml" / "bygg.fml"));
-    EXPECT_TRUE(bokser.Bokser().empty()) << bokser.Liste();
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
     avslutt();
     EXPECT_EQ(logg().find("Fortsetter uten skjemastøtte"), std::string::npos) << logg();
     tjener.terminate();
@@ -673,7 +670,7 @@ TEST_F(FilerBrukerveg, GmlFraAndreSkrivesTilbakeMedBareEndringen)
     ASSERT_EQ(ulike.size(), 1u) << b;
     EXPECT_NE(ulike[0].find("<ogr:navn>" + plat::toUtf8(gammel) + "</ogr:navn> =>"), std::string::npos) << ulike[0];
     EXPECT_NE(ulike[0].find("<ogr:navn>Endret i Kovla</ogr:navn>"), std::string::npos) << ulike[0];
-    EXPECT_TRUE(bokser.Bokser().empty()) << bokser.Liste();
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
 }
 
 // The WMS and WFS layers of a project come back when it opens, with their
@@ -759,13 +756,13 @@ TEST_F(FilerBrukerveg, ProsjektMedWmsOgWfs)
     ASSERT_TRUE(ventPaaMakro());
     EXPECT_EQ(app->Dokument()->AntallFiler(), 1);
     const LagPeker wms = weblag(LT_WMS);
-    ASSERT_TRUE(wms) << bokser.Liste();
+    ASSERT_TRUE(wms) << boksliste();
     EXPECT_EQ(wms->Navn(), u"Veikart");
     const auto wmsDel = std::dynamic_pointer_cast<cWebLag>(wms->WebDel());
     ASSERT_TRUE(wmsDel && wmsDel->Wms());
     EXPECT_EQ(LagLayersParameter(wmsDel->Wms()->lag), u"&LAYERS=vei");
     const LagPeker wfs = weblag(LT_WFS);
-    ASSERT_TRUE(wfs) << bokser.Liste();
+    ASSERT_TRUE(wfs) << boksliste();
     EXPECT_EQ(wfs->Navn(), wfsNavn);
     const auto wfsDel = std::dynamic_pointer_cast<cWfsLag>(wfs->WebDel());
     ASSERT_TRUE(wfsDel && wfsDel->Klient());
@@ -794,9 +791,9 @@ TEST_F(FilerBrukerveg, ProsjektPaaKommandolinjenFraEnAnnenKatalog)
     ASSERT_NE(fs::current_path(), pro.parent_path());
     app = std::make_unique<CKovlaApp>();
     ASSERT_TRUE(app->InitInstance({UT_FraPath(pro)}));
-    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 1; })) << bokser.Liste();
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 1; })) << boksliste();
     ASSERT_TRUE(ventPaaMakro());
-    EXPECT_TRUE(bokser.Bokser().empty()) << bokser.Liste();
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
 }
 
 // Files that cannot be read are told once each, naming the file: an empty
@@ -824,8 +821,8 @@ TEST_F(FilerBrukerveg, FilerSomIkkeKanLesesFaarEnMeldingHver)
     for (const Tilfelle& t : tilfeller) {
         const size_t for_ = bokser.Bokser().size();
         start({UT_FraPath(t.fil)}, 0);
-        const std::vector<std::u16string> b = bokser.Tekster();
-        ASSERT_EQ(b.size(), for_ + 1) << t.fil << "\n" << bokser.Liste();
+        const std::vector<std::u16string> b = tekster();
+        ASSERT_EQ(b.size(), for_ + 1) << t.fil << "\n" << boksliste();
         EXPECT_NE(b.back().find(t.sier), std::u16string::npos) << plat::toUtf8(b.back());
         EXPECT_NE(b.back().find(UT_FraPath(t.fil)), std::u16string::npos) << plat::toUtf8(b.back());
         AvsluttProgram(app);

@@ -151,6 +151,18 @@ protected:
         ASSERT_TRUE(SkrivTjenesteInfo(param / "TjenesterVektor.lst", vektor));
     }
 
+    // The program on the sample map with the loopback services in its
+    // lists; false when there is no loopback server.
+    bool startMedTjenester()
+    {
+        const std::u16string adresse = webtjener();
+        if (adresse.empty())
+            return false;
+        start({UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1);
+        tjenestelister(adresse);
+        return true;
+    }
+
     LagPeker lagAvType(int32_t type) const
     {
         for (const LagPeker& l : app->Dokument()->LagAdmin().AlleLag())
@@ -159,12 +171,9 @@ protected:
         return nullptr;
     }
 
-    static std::string logg()
-    {
-        std::u16string k;
-        HL_HentLoggKatalog(k);
-        return LesFil(UT_TilPath(k) / "ZozoSkimra.LOG");
-    }
+    std::vector<std::u16string> tekster() { return bokser.Tekster(); }
+    std::string boksliste() { return bokser.Liste(); }
+    static std::string logg() { return ProgramLogg(); }
 
     fs::path mappe;
     BoksOpptak bokser;
@@ -176,20 +185,16 @@ protected:
 // (the map drawn again, a file opened), and no box comes.
 TEST_F(HverdagBrukerveg, WeblagTasUtOgArbeidetFortsetter)
 {
-    const std::u16string adresse = webtjener();
-    if (adresse.empty())
+    if (!startMedTjenester())
         GTEST_SKIP() << "no loopback MapServer (cgi-mapserver, mapcache-cgi)";
-    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
-    start({UT_FraPath(oslo)}, 1);
-    tjenestelister(adresse);
     ASSERT_TRUE(makro(".Fil/WMS\r\n..WMSTjeneste \"MapServer (Åpen)\"\r\n..LagNavn \"Kart\"\r\n..Lag \"Flater\" 1\r\n"
                       ".Fil/WMS\r\n..WMSTjeneste \"MapCache (Åpen)\"\r\n..LagNavn \"Fliser\"\r\n..Lag \"bakgrunn\" 1\r\n"
                       ".Fil/WFS\r\n..WFSTjeneste \"MapServer WFS\"\r\n..LagNavn \"Vektor\"\r\n..Lag \"flater\" 1\r\n"
                       ".Tegn/Nytt\r\n"));
-    ASSERT_TRUE(lagAvType(LT_WMS)) << bokser.Liste() << logg();
-    ASSERT_TRUE(lagAvType(LT_WMTS)) << bokser.Liste();
-    ASSERT_TRUE(lagAvType(LT_WFS)) << bokser.Liste();
-    ASSERT_TRUE(bokser.Bokser().empty()) << bokser.Liste();
+    ASSERT_TRUE(lagAvType(LT_WMS)) << boksliste() << logg();
+    ASSERT_TRUE(lagAvType(LT_WMTS)) << boksliste();
+    ASSERT_TRUE(lagAvType(LT_WFS)) << boksliste();
+    ASSERT_TRUE(bokser.Bokser().empty()) << boksliste();
 
     for (const int32_t type : {LT_WMS, LT_WMTS, LT_WFS}) {
         const LagPeker lag = lagAvType(type);
@@ -212,7 +217,7 @@ TEST_F(HverdagBrukerveg, WeblagTasUtOgArbeidetFortsetter)
         })) << type;
         ASSERT_TRUE(kryssetAv) << type;
         EXPECT_EQ(app->Dokument()->LagAdmin().FinnLagMedNavn(id), nullptr) << type;
-        EXPECT_TRUE(bokser.Bokser().empty()) << type << "\n" << bokser.Liste();
+        EXPECT_TRUE(bokser.Bokser().empty()) << type << "\n" << boksliste();
         EXPECT_LT(HL_HoyesteNivaa(), 3) << type;
         // Work goes on: the map is drawn again.
         ASSERT_TRUE(makro(".Tegn/Nytt\r\n")) << type;
@@ -221,7 +226,7 @@ TEST_F(HverdagBrukerveg, WeblagTasUtOgArbeidetFortsetter)
     const fs::path fjorden = KopierEksempel(mappe, "Fjorden.sos");
     ASSERT_TRUE(makro(".Fil/Datafil\r\n..Datafil \"" + fjorden.string() + "\"\r\n"));
     EXPECT_EQ(app->Dokument()->AntallFiler(), 2);
-    EXPECT_TRUE(bokser.Bokser().empty()) << bokser.Liste();
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
 }
 
 // A macro of the check commands, each followed by a line of its own in the
@@ -302,11 +307,21 @@ TEST_F(HverdagBrukerveg, ForrigeBaseMedAdvarselsfilerKommerTilbakeHel)
         return UT_FraPath(UT_TilPath(k) / "ForrigeBase.pro");
     }();
 
-    for (int runde = 0; runde < 2; ++runde) {
+    // Twice with the index the run kept, then with none (the files read
+    // anew as the restore opens them).
+    for (int runde = 0; runde < 3; ++runde) {
+        if (runde == 2) {
+            std::vector<fs::path> indekser;
+            for (const auto& e : fs::recursive_directory_iterator(mappe))
+                if (e.path().filename().string().rfind("_idx_", 0) == 0)
+                    indekser.push_back(e.path());
+            for (const fs::path& i : indekser)
+                fs::remove_all(i);
+        }
         start({}, 0);
         KjorKommando(32780);
         ASSERT_TRUE(SpinnTil([&] { return !MakroKjorer() && LJ_Ledig() && app->Dokument()->AntallFiler() == 3; }))
-            << runde << " " << app->Dokument()->AntallFiler() << "\n" << bokser.Liste() << LesFil(UT_TilPath(forrige));
+            << runde << " " << app->Dokument()->AntallFiler() << "\n" << boksliste() << LesFil(UT_TilPath(forrige));
         VentPaaMakro(false);
         EXPECT_EQ(lagSomIkkeTegner(), "") << runde;
         avslutt();
@@ -343,8 +358,8 @@ TEST_F(HverdagBrukerveg, ForrigeBaseSomStopperLaterLagoppsettetVaere)
     KjorKommando(32778);
     ASSERT_TRUE(SpinnTil([&] { return !MakroKjorer() && LJ_Ledig(); }));
     VentPaaMakro(false);
-    EXPECT_NE(bokser.Liste().find("Makro avbrutt"), std::string::npos) << bokser.Liste();
-    EXPECT_EQ(lagSomIkkeTegner(), "") << bokser.Liste();
+    EXPECT_NE(boksliste().find("Makro avbrutt"), std::string::npos) << boksliste();
+    EXPECT_EQ(lagSomIkkeTegner(), "") << boksliste();
     EXPECT_EQ(fg->Komfil(), regler);
     cLagTegneoppsett a, p;
     fg->HentTegneoppsett(a, p);
@@ -524,7 +539,7 @@ TEST_F(HverdagBrukerveg, EksempelutvalgetLesesIEgenskapsdialogen)
     });
     EXPECT_EQ(lest.find(u'!'), std::u16string::npos) << plat::toUtf8(lest);
     EXPECT_EQ(lest.find(u"BRUK-REGEL"), std::u16string::npos) << plat::toUtf8(lest);
-    EXPECT_TRUE(bokser.Bokser().empty()) << bokser.Liste();
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
     std::set<std::pair<const LC_FILADM*, int32_t>> valgt;
     {
         auto lock = doc.LaasBaser();
@@ -573,8 +588,8 @@ TEST_F(HverdagBrukerveg, EksempelutvalgetLesesIEgenskapsdialogen)
     KjorKommando(32861);
     ASSERT_TRUE(SpinnTil([&] { return lukket && LJ_Ledig() && !QApplication::activeModalWidget(); }));
     svar.stop();
-    const std::vector<std::u16string> b = bokser.Tekster();
-    ASSERT_EQ(b.size(), for_ + 1) << bokser.Liste();
+    const std::vector<std::u16string> b = tekster();
+    ASSERT_EQ(b.size(), for_ + 1) << boksliste();
     EXPECT_NE(b.back().find(u"linje: 2"), std::u16string::npos) << plat::toUtf8(b.back());
     EXPECT_NE(b.back().find(u"OG ..OBJTYPE ??? Veg"), std::u16string::npos) << plat::toUtf8(b.back());
 }
@@ -585,19 +600,15 @@ TEST_F(HverdagBrukerveg, EksempelutvalgetLesesIEgenskapsdialogen)
 // and drawing again brings no box back.
 TEST_F(HverdagBrukerveg, WmtsBareMedRestAvvisesEnGang)
 {
-    const std::u16string adresse = webtjener();
-    if (adresse.empty())
+    if (!startMedTjenester())
         GTEST_SKIP() << "no loopback MapServer (cgi-mapserver, mapcache-cgi)";
-    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
-    start({UT_FraPath(oslo)}, 1);
-    tjenestelister(adresse);
     ASSERT_TRUE(makro(".Fil/WMS\r\n..WMSTjeneste \"Bare REST (Åpen)\"\r\n..LagNavn \"Rest\"\r\n..Lag \"Fliser\" 1\r\n"
                       ".Tegn/Nytt\r\n"));
     ASSERT_TRUE(makro(".Tegn/Nytt\r\n"));
-    const std::vector<std::u16string> b = bokser.Tekster();
-    ASSERT_EQ(b.size(), 1u) << bokser.Liste();
-    EXPECT_NE(b.front().find(u"KVP"), std::u16string::npos) << bokser.Liste();
-    EXPECT_NE(b.front().find(u"Bare REST"), std::u16string::npos) << bokser.Liste();
+    const std::vector<std::u16string> b = tekster();
+    ASSERT_EQ(b.size(), 1u) << boksliste();
+    EXPECT_NE(b.front().find(u"KVP"), std::u16string::npos) << boksliste();
+    EXPECT_NE(b.front().find(u"Bare REST"), std::u16string::npos) << boksliste();
     EXPECT_EQ(lagAvType(LT_WMTS), nullptr);
     // What the service was asked: its capabilities, nothing else.
     const std::string tilgang = LesFil(fs::path(KOVLA_WEBTJENER) / "tilgang.log");
@@ -632,15 +643,11 @@ std::string parameter(const std::string& url, const std::string& nokkel)
 // MapServer was asked for exactly that area and size when the layer drew.
 TEST_F(HverdagBrukerveg, VisUrlViserForesporselenSomSendes)
 {
-    const std::u16string adresse = webtjener();
-    if (adresse.empty())
+    if (!startMedTjenester())
         GTEST_SKIP() << "no loopback MapServer (cgi-mapserver, mapcache-cgi)";
-    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
-    start({UT_FraPath(oslo)}, 1);
-    tjenestelister(adresse);
     ASSERT_TRUE(makro(".Fil/WMS\r\n..WMSTjeneste \"MapServer (Åpen)\"\r\n..LagNavn \"Kart\"\r\n..Lag \"Flater\" 1\r\n"
                       ".Tegn/Nytt\r\n"));
-    ASSERT_TRUE(lagAvType(LT_WMS)) << bokser.Liste();
+    ASSERT_TRUE(lagAvType(LT_WMS)) << boksliste();
     std::string url;
     ASSERT_TRUE(KjorKommandoMedDialog<dlgFilWmsAapne>(*app, 33545, [&](dlgFilWmsAapne& d) {
         d.Tjenesteliste()->setCurrentIndex(1);

@@ -229,3 +229,48 @@ TEST(MakroBrukerveg, EksempelmakroensOppsettHolderIHverKjoring)
     }
 }
 
+// A macro that opens a file list into the program as it starts and prints
+// at once: the window's first drawing, which comes while the list's dialog
+// plays, does not let the macro go on, so the print finds every file open.
+TEST(MakroBrukerveg, FillisteVedStartErAapnetForNesteLinje)
+{
+    constexpr int kKjoringer = 4;
+    std::vector<fs::path> mapper;
+    std::vector<std::unique_ptr<Kovla>> kjoringer;
+    const char* const filer[] = {"Oslo.sos", "Fjorden.sos", "Punktsky.las", "Turkart.geojson", "Hytter.gml"};
+    for (int i = 0; i < kKjoringer; ++i) {
+        const fs::path mappe = nyMappe("filliste-start-" + std::to_string(i));
+        std::string liste;
+        for (const char* f : filer) {
+            fs::copy_file(fs::path(KOVLA_EKSEMPEL) / f, mappe / f);
+            liste += "\"" + (mappe / f).string() + "\" \"F\"\r\n";
+        }
+        std::ofstream(mappe / "liste.par", std::ios::binary) << liste;
+        const fs::path makro = skrivMakro(
+            mappe, ".Fil/Filliste/Åpne\r\n..FilListe " + (mappe / "liste.par").string() +
+                       "\r\n..Steng 1\r\n..Bakgrunn 0\r\n..NyIndeks 0\r\n"
+                       ".Fil/Skriv\r\n..SkriverNavn \"PDF-fil\"\r\n..Tegnforklaring 0\r\n..PlotteFilNavn " +
+                       (mappe / "kart.pdf").string() + "\r\n");
+        mapper.push_back(mappe);
+        kjoringer.push_back(std::make_unique<Kovla>(mappe, makro));
+        ASSERT_TRUE(kjoringer.back()->startet());
+    }
+    for (int i = 0; i < kKjoringer; ++i) {
+        SCOPED_TRACE(i);
+        Kovla& k = *kjoringer[static_cast<size_t>(i)];
+        ASSERT_TRUE(k.ventPaaLogg("Avsluttet makro")) << k.logg();
+        const std::string logg = k.logg();
+        EXPECT_NE(logg.find("Makro:  .Fil/Skriv"), std::string::npos) << logg;
+        EXPECT_EQ(logg.find("kan ikke utføres nå"), std::string::npos) << logg;
+        EXPECT_EQ(logg.find("Makro avbrytes"), std::string::npos) << logg;
+        EXPECT_TRUE(fs::exists(mapper[static_cast<size_t>(i)] / "kart.pdf"));
+        ASSERT_TRUE(k.signal(SIGTERM));
+        EXPECT_TRUE(k.slutt(30000));
+        // Every file of the list was open: the previous base written at the
+        // end names them all.
+        const std::string forrige = LesFil(mapper[static_cast<size_t>(i)] / "data" / "ZozoSkimra" / "ForrigeBase.par");
+        for (const char* f : filer)
+            EXPECT_NE(forrige.find(f), std::string::npos) << f << "\n" << forrige;
+    }
+}
+

@@ -18,9 +18,11 @@
 #include "CKovlaDoc.h"
 #include "CMainFrame.h"
 #include "CKovlaView.h"
+#include "HL_Logg.h"
 #include "KovlaTestHjelp.h"
 #include "LangJobb.h"
 #include "RegStore.h"
+#include "UT_Sti.h"
 #include "UiThread.h"
 #include "KovlaUiQt.h"
 #include "Window.h"
@@ -122,6 +124,13 @@ GavloInnstillinger::~GavloInnstillinger()
 {
     plat::RegStore::instance().deleteValue(plat::RegRoot::CurrentUser, u"Software\\Jorvang\\ZozoSkimra\\L\\Gavlo",
                                            u"GavloObjdef");
+}
+
+std::string ProgramLogg()
+{
+    std::u16string k;
+    HL_HentLoggKatalog(k);
+    return LesFil(UT_TilPath(k) / "ZozoSkimra.LOG");
 }
 
 int TellFarge(const QImage& bilde, QRgb farge)

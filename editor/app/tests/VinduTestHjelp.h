@@ -73,6 +73,9 @@ public:
     GavloInnstillinger& operator=(const GavloInnstillinger&) = delete;
 };
 
+// The program's main log as it stands (whole after the program's end).
+std::string ProgramLogg();
+
 // Pixels in the colour.
 int TellFarge(const QImage& bilde, QRgb farge);
 

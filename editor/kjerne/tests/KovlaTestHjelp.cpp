@@ -141,7 +141,7 @@ std::vector<std::u16string> BoksOpptak::Tekster()
 std::string BoksOpptak::Liste()
 {
     std::string s;
-    for (const auto& t : Tekster())
+    for (const std::u16string& t : Tekster())
         s += plat::toUtf8(t) + "\n---\n";
     return s;
 }

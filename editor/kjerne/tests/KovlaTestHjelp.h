@@ -71,7 +71,7 @@ public:
     BoksOpptak();
     ~BoksOpptak();
     std::vector<Boks> Bokser();
-    // The boxes' texts, and the same as one text for a failure's message.
+    // The boxes' texts, in order; all of them as one text for a failure.
     std::vector<std::u16string> Tekster();
     std::string Liste();
 
