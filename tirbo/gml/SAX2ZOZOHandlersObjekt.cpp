@@ -82,12 +82,17 @@ void SAX2ZOZOHandlers::KonverterVerdi(std::u16string_view inn, int32_t verditype
         --b;
     inn = inn.substr(a, b - a);
     if (verditype == GML_VERDI_TEKST || verditype == GML_VERDI_TEKST2) {
-        // Double quotes inside become apostrophes, so the value's quotes
-        // are the only ones.
-        ut.assign(inn.size() + 2, u'"');
+        // A text with double quotes in it goes in apostrophes, as ZOZO
+        // writes it, so that its characters are kept; only with both kinds
+        // inside do the double quotes become apostrophes, so that the
+        // value's quotes are the only ones of their kind.
+        const bool dobbel = inn.find(u'"') != std::u16string_view::npos;
+        const bool enkel = inn.find(u'\'') != std::u16string_view::npos;
+        const char16_t sitat = dobbel && !enkel ? u'\'' : u'"';
+        ut.assign(inn.size() + 2, sitat);
         for (size_t i = 0; i < inn.size(); ++i) {
             const char16_t c = inn[i];
-            ut[i + 1] = kontrolltegn(c) ? u' ' : c == u'"' ? u'\'' : c;
+            ut[i + 1] = kontrolltegn(c) ? u' ' : (c == u'"' && sitat == u'"') ? u'\'' : c;
         }
         return;
     }

@@ -249,7 +249,8 @@ TEST_F(GmlLes, ReferanserPlassholdereOgNil)
     ASSERT_EQ(g.size(), 2u) << ::testing::PrintToString(g);
     // The placeholder made for "#b" gets serial number 1 at once; the
     // feature with that id is later written into it.
-    EXPECT_EQ(g[0], ".OBJEKT 1:|..OBJTYPE Person|..navn \"Ola 'Olsen'\"|");
+    // Its double quotes kept, the value in apostrophes.
+    EXPECT_EQ(g[0], ".OBJEKT 1:|..OBJTYPE Person|..navn 'Ola \"Olsen\"'|");
     EXPECT_EQ(g[1], ".OBJEKT 2:|..OBJTYPE Eiendom|..eier|...REF 1|..annen|...xlink \"http://x.no/y#z\"|");
 }
 
@@ -444,7 +445,10 @@ TEST(GmlVerdi, Konvertering)
         bool kort;
     };
     const T tabell[] = {
-        {u"  tekst med \"sitat\"  ", GML_VERDI_TEKST, u"\"tekst med 'sitat'\"", false},
+        // Double quotes kept, in apostrophes; with both kinds inside the
+        // double quotes become apostrophes.
+        {u"  tekst med \"sitat\"  ", GML_VERDI_TEKST, u"'tekst med \"sitat\"'", false},
+        {u"Ola \"Olsen\" sa 'hei'", GML_VERDI_TEKST, u"\"Ola 'Olsen' sa 'hei'\"", false},
         {u"2020-05-17", GML_VERDI_DATO, u"20200517", false},
         {u"2020-05-17T10:11:12", GML_VERDI_DATOTID, u"20200517101112", false},
         {u"2020", GML_VERDI_DATO, u"2020", true},
@@ -456,8 +460,8 @@ TEST(GmlVerdi, Konvertering)
         {u"kanskje", GML_VERDI_BOOLSK, u"kanskje", false},
         {u"a\tb\rc", 9, u"a b c", false},
         // Control characters are blanks, those at the ends go with them.
-        {u"\t\x7F a\x01" u"b\"c \r\n", GML_VERDI_TEKST, u"\"a b'c\"", false},
-        {u"\x1F\"\"\x7F", GML_VERDI_TEKST2, u"\"''\"", false},
+        {u"\t\x7F a\x01" u"b\"c \r\n", GML_VERDI_TEKST, u"'a b\"c'", false},
+        {u"\x1F\"\"\x7F", GML_VERDI_TEKST2, u"'\"\"'", false},
         {u" \x02 ", GML_VERDI_TEKST, u"\"\"", false},
         {u"\x7F" u"2020-05-17\t", GML_VERDI_DATO, u"20200517", false},
         {u"\ttrue\x7F", GML_VERDI_BOOLSK, u"JA", false},

@@ -865,3 +865,20 @@ TEST_F(GmlTilbake, NyttObjektIFeatureMembers)
     EXPECT_NE(info.find("Feature Count: 3"), std::string::npos) << info;
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
 }
+
+// A feature written anew (its point moved) keeps the characters of its text
+// values: double quotes stay double quotes.
+TEST_F(GmlTilbake, TeksterIObjektSkrevetPaaNyttBeholderTegnene)
+{
+    ASSERT_TRUE(lagOgAapne(false)) << meldinger();
+    const int32_t nr = finn("..navn 'Sag \"gamle\" & ny på Ås'");
+    const LC_BGR b{fil, nr};
+    ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+    t.LC_PutTK(1, 600001.0, 6600001.0);
+    ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    lukkOgAapne();
+    const std::string info = ogrinfo();
+    EXPECT_NE(info.find("navn (String) = Sag \"gamle\" & ny på Ås"), std::string::npos) << info;
+    EXPECT_NE(info.find("POINT (600001 6600001)"), std::string::npos) << info;
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+}

@@ -348,6 +348,10 @@ TEST(FilInfo, TegnsettOgVersjon)
     };
     const QStringList gruppert = synlige();
     w.Alfabetisk()->setChecked(true);
+    if (const char* bilder = std::getenv("KOVLA_SKJERMBILDER")) {
+        w.resize(320, 420);
+        w.grab().save(QString::fromStdString((std::filesystem::path(bilder) / "filinfo-alfabetisk.png").string()));
+    }
     QStringList alfa = synlige();
     ASSERT_EQ(alfa.size(), 14) << alfa.join(u',').toStdString();
     QStringList sortert = alfa;

@@ -206,6 +206,8 @@ TEST(Forhandsvisning, TegnforklaringenDerUtskriftenSetterDen)
     d.tfTilArket = true;
     QImage b(420, 600, QImage::Format_RGB32);
     TegnForhandsvisning(b, d);
+    if (const char* mappe = std::getenv("KOVLA_SKJERMBILDE_MAPPE"); mappe && *mappe)
+        b.save(QString::fromUtf8(mappe) + QStringLiteral("/forhandsvisning-tegnforklaring.png"));
     cUtskriftVariabler v;
     v.PrintVindu = d.vindu;
     v.Mstk = d.maalestokk;
