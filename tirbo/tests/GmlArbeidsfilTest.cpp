@@ -369,6 +369,28 @@ TEST_P(GmlArbeidsfil, GeoIndeksSomStraks)
     EXPECT_EQ(geoIndeks(GetParam(), false), geoIndeks(GetParam(), true));
 }
 
+// Deleting the index of a document read before takes its whole work folder:
+// the work file with its index, the serialised grammar, the feature offsets,
+// the map of the features' bytes and the id table.
+TEST(GmlArbeidsmappe, SlettIdxEtterLesing)
+{
+    TempKatalog tmp;
+    const fs::path dokument = tmp / "data.gml";
+    {
+        Lesing l(dokument, mange(3));
+        ASSERT_TRUE(l.ok);
+        l.t.LC_CloseDatafil(l.fil, LC_IDX_LAGRE, 1);
+        const fs::path arbeid = tmp / "_idx_data_gml";
+        ASSERT_TRUE(fs::exists(arbeid / "data.gid"));
+        ASSERT_TRUE(fs::exists(arbeid / "_idx_data_sos"));
+        l.t.LI_SlettIdx(u16(dokument));
+    }
+    std::vector<std::string> igjen;
+    for (const auto& e : fs::recursive_directory_iterator(tmp.sti()))
+        igjen.push_back(fs::relative(e.path(), tmp.sti()).generic_string());
+    EXPECT_EQ(igjen, std::vector<std::string>{"data.gml"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Dokumenter, GmlArbeidsfil, ::testing::ValuesIn(tilfeller()),
                          [](const auto& i) { return std::string(i.param.navn); });
 
