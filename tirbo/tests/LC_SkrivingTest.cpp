@@ -6,11 +6,16 @@
 // anew, never through the old index.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +24,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CTirbo.h"
@@ -400,6 +406,18 @@ const std::vector<Tilfelle>& tilfeller()
     return t;
 }
 
+// The steps the case's write takes, written once over the file as it is.
+int32_t antSteg(const Tilfelle& tf, const fs::path& fil)
+{
+    CTirbo t;
+    LC_FILADM* f = aapne(t, fil);
+    UT_SettSkrivefeil({});
+    tf.skriv(t, f);
+    const int32_t steg = UT_AntSkrivesteg();
+    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    return steg;
+}
+
 // Every step of each write fails in turn: the file is byte for byte as
 // before, the failure is reported, the buffer group is as the file has it,
 // and the next opening is a normal one.
@@ -410,15 +428,7 @@ TEST_F(Skriving, FeilVedHvertStegLaterFilenVaereSomFoer)
     for (const Tilfelle& tf : tilfeller()) {
         // The number of steps the write takes.
         ny(gammelBytes);
-        int32_t steg = 0;
-        {
-            CTirbo t;
-            LC_FILADM* f = aapne(t, fil);
-            UT_SettSkrivefeil({});
-            tf.skriv(t, f);
-            steg = UT_AntSkrivesteg();
-            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-        }
+        const int32_t steg = antSteg(tf, fil);
         const std::string nyBytes = lesFil(fil);
         ASSERT_NE(nyBytes, gammelBytes) << tf.navn;
         ASSERT_GE(steg, 3) << tf.navn;
@@ -470,15 +480,7 @@ TEST_F(Skriving, StoppVedHvertStegOgIAvspillingen)
     int avspilt = 0;
     for (const Tilfelle& tf : tilfeller()) {
         ny(gammelBytes);
-        int32_t steg = 0;
-        {
-            CTirbo t;
-            LC_FILADM* f = aapne(t, fil);
-            UT_SettSkrivefeil({});
-            tf.skriv(t, f);
-            steg = UT_AntSkrivesteg();
-            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-        }
+        const int32_t steg = antSteg(tf, fil);
         const std::string nyBytes = lesFil(fil);
         for (int32_t n = 1; n <= steg; ++n) {
             const std::string hvor = std::string(tf.navn) + ", stopped at step " + std::to_string(n);
@@ -528,6 +530,87 @@ TEST_F(Skriving, StoppVedHvertStegOgIAvspillingen)
         }
     }
     EXPECT_GT(avspilt, 0);
+}
+
+// Another program's write holds the file's lock from before its journal is
+// begun until after it is removed. An opening meanwhile leaves the journal
+// alone: one begun (not yet whole) is not removed as torn, and one read while
+// the writer still works is not played back over its finished write.
+TEST_F(Skriving, JournalEnAnnenSkriverHolderRoresIkke)
+{
+    const std::string gammelBytes = lagFil(20);
+    const Tilfelle& tf = tilfeller().front();
+    ny(gammelBytes);
+    const int32_t steg = antSteg(tf, fil);
+    const std::string nyBytes = lesFil(fil);
+    // A whole journal: the writer stopped at its last step.
+    std::string journal;
+    for (int32_t n = steg; n > 0 && journal.empty(); --n) {
+        ny(gammelBytes);
+        iBarn([&] {
+            CTirbo t;
+            LC_FILADM* f = aapne(t, fil);
+            UT_SettSkrivefeil({n, UT_STEG_ALLE, true, EIO});
+            tf.skriv(t, f);
+            return 0;
+        });
+        journal = lesFil(tmp / "Kart.sos.journal");
+    }
+    ASSERT_GE(journal.size(), 48u);
+    const fs::path js = tmp / "Kart.sos.journal";
+    struct Holder {
+        int fd;
+        explicit Holder(const fs::path& p) : fd(::open(p.c_str(), O_RDWR)) {}
+        ~Holder() { slipp(); }
+        bool laas() const { return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+        void slipp()
+        {
+            if (fd >= 0)
+                ::close(fd);
+            fd = -1;
+        }
+    };
+    {
+        // Begun: the head not yet there.
+        skrivFil(fil, gammelBytes);
+        skrivFil(js, journal.substr(0, 20));
+        Holder skriver(fil);
+        ASSERT_TRUE(skriver.laas());
+        int feil = 0;
+        EXPECT_LT(UT_SpillAvJournal(u16(fil), nullptr, &feil), 0);
+        EXPECT_EQ(lesFil(js), journal.substr(0, 20));
+        EXPECT_EQ(lesFil(fil), gammelBytes);
+    }
+    {
+        // Whole, and the write finishes while the opening waits for the lock.
+        skrivFil(fil, nyBytes);
+        skrivFil(js, journal);
+        Holder skriver(fil);
+        ASSERT_TRUE(skriver.laas());
+        const int ino = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(ino, 0);
+        ASSERT_GE(::inotify_add_watch(ino, js.c_str(), IN_CLOSE_NOWRITE), 0);
+        std::atomic<bool> ferdig{false};
+        int r = 0;
+        std::thread aapning([&] {
+            int feil = 0;
+            r = UT_SpillAvJournal(u16(fil), nullptr, &feil);
+            ferdig = true;
+        });
+        // Until the opening has read the journal, or has given up.
+        const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        bool lest = false;
+        while (!lest && !ferdig && std::chrono::steady_clock::now() < frist) {
+            pollfd p{ino, POLLIN, 0};
+            lest = ::poll(&p, 1, 20) > 0;
+        }
+        ::close(ino);
+        fs::remove(js);
+        skriver.slipp();
+        aapning.join();
+        EXPECT_LE(r, 0);
+        EXPECT_EQ(lesFil(fil), nyBytes);
+    }
 }
 
 // A full disk: the file may not grow (RLIMIT_FSIZE, the signal ignored) by
