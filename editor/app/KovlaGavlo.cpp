@@ -15,6 +15,7 @@
 #include "CTirbo.h"
 #include "GavloKoordsys.h"
 #include "GavloOppgaver.h"
+#include "GavloQtHjelp.h"
 #include "GavloTilgang.h"
 #include "GavloUttrekkJobb.h"
 #include "ArkivLogg.h"
@@ -202,6 +203,7 @@ void GavloStart()
     InstallerGavloKonfliktVisning();
     InstallerGavloPassordDialog();
     InstallerGavloEgenskapsDialog();
+    InstallerGavloVentemarkor();
     // The new-extract dialog's re-addressing nodes log on to the cadastre service.
     SettGavloMatrikkelInnlogging([](QWidget*, std::u16string_view node) { return LoggPaaMatrikkel(node); });
     Gavlo_SettLandsformel([](int16_t fra, double n, double e, double h, int16_t til, double* un, double* ue,

@@ -120,8 +120,10 @@ std::u16string HL_Tabelltekst(int32_t nr)
     if (nr >= kTirboForste && nr <= kTirboSiste) {
         const char16_t* tekst = nullptr;
         const int16_t alvor = LC_GetFeilmelding(static_cast<int16_t>(nr - 1000), &tekst);
+        // An entry may have no text of its own (the detail is all): its
+        // level still counts.
         const std::u16string_view t = tekst ? tekst : u"";
-        if (!t.empty() && t.substr(0, 18) != u"Ukjent feilmelding")
+        if (t.substr(0, 18) != u"Ukjent feilmelding")
             return UT_Fmt(u"%d,%s", alvor, t);
     }
     return {};

@@ -49,6 +49,9 @@ constexpr HL_Tekst kTekster[] = {
     {1001, u"4,Ukjent BaseType er gitt, kan derfor ikke åpne base!"},
     {1126, u"3,Ulovlig sprang i nivå!:\n"},
     {1149, u"3,GINFO-linje mistes!  For mange GINFO linjer i:"},
+    // Numbers the file base raises without a text in its own table.
+    {1172, u"4,Ulovlig gruppereferanse ved kall til lagringssystemet, rutine"},
+    {1176, u"3,Koordinatsystemet kan ikke tolkes, KOORDSYS er satt til 0 på filen: "},
     {1501, u"3,RVTRANS: KORR->Z"},
     {3501, u"3,Et gyldig produkt for ZOZO-Pruvik er ikke valgt"},
     {3502, u"3,ZOZO-Pruvik kan ikke startes uten filer i framgrunn"},
@@ -80,7 +83,7 @@ constexpr HL_Tekst kTekster[] = {
     {3696, u"3,Ugyldig tidspunkt for historiske data (ÅÅÅÅ-MM-DD TT:MM:SS): "},
     {3697, u"3,Avgrensningen mangler, eller koordinatsystemet den er gitt i er ukjent."},
     {3672, u"3,Klarer ikke å starte \"tråd\" for mapping fra datasett til ZOZO:"},
-    {3632, u"3,Feil ved henting fra nettjeneste: "},
+    {3632, u"3,Feil ved åpning av ekstern fil: "},
     {3644, u"3,Feil ved henting av informasjon fra: "},
 };
 

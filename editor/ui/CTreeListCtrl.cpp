@@ -8,6 +8,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QStandardItemModel>
 #include <QtCore/QDateTime>
+#include <QtCore/QSignalBlocker>
 #include <QtCore/QTimer>
 #include <QtGui/QCursor>
 #include <QtWidgets/QAbstractItemView>
@@ -37,7 +38,15 @@ CTreeListCtrl::CTreeListCtrl(QWidget* forelder, uint32_t stil, uint32_t utvidetS
     hode_->setModel(new QStandardItemModel(0, 0, hode_));
     hode_->setStretchLastSection(false);
     radHoyde_ = std::max(16, fontMetrics().height() + 2);
-    connect(hode_, &QHeaderView::sectionMoved, viewport(), [this] { viewport()->update(); });
+    // Column 0 stays first: it is not moved, and nothing goes before it.
+    connect(hode_, &QHeaderView::sectionMoved, this, [this](int logisk, int fra, int til) {
+        if (logisk == 0 || til == 0) {
+            const QSignalBlocker b(hode_);
+            hode_->moveSection(til, fra);
+        }
+        viewport()->update();
+    });
+    hode_->viewport()->installEventFilter(this);
     connect(hode_, &QHeaderView::sectionResized, this,
             [this](int kol, int gammel, int ny) { kolonneBreddeEndret(kol, gammel, ny); });
     standardFarger();
@@ -66,12 +75,46 @@ CTreeListCtrl::~CTreeListCtrl()
             static_cast<void>(egneBilder_[static_cast<size_t>(i)].release());
 }
 
+std::u16string CTreeListCtrl::DragTekst(TlItem item, int kolonne)
+{
+    const int k = std::max(kolonne, 0);
+    if (!kjerne_->hasCell(item, k))
+        return u"????";
+    return kjerne_->text(item, k).value_or(std::u16string());
+}
+
 QPixmap CTreeListCtrl::CreateDragImage(TlItem item, int kolonne)
 {
-    const QRect r = ItemRect(item, kolonne);
-    if (r.isEmpty())
+    if (!kjerne_->hasCell(item, 0))
         return {};
-    return viewport()->grab(r);
+    const int k = std::max(kolonne, 0);
+    const bool mangler = !kjerne_->hasCell(item, k);
+    const QString tekst = QString::fromStdU16String(DragTekst(item, k));
+    QFont f = font();
+    f.setBold(kjerne_->state(item) & tl::Bold);
+    const QFontMetrics fm(f);
+    const int tekstBredde = mangler ? 4 * radHoyde_ : fm.horizontalAdvance(tekst);
+    const TlBildeliste* ikoner = bilder_[kBilderNormal];
+    const int ikon = kjerne_->image(item, k);
+    const bool medIkon = ikoner && ikon >= 0 && ikoner->Bilde(ikon);
+    const int ikonBredde = medIkon ? ikoner->Storrelse().width() + 2 : 0;
+    const int bredde = std::min(240, ikonBredde + tekstBredde + 4);
+    const int hoyde = std::min(32, std::max(radHoyde_, medIkon ? ikoner->Storrelse().height() : 0));
+    const QColor nokkel(0x7B, 0x4D, 0x5B);
+    QPixmap bilde(bredde, hoyde);
+    bilde.fill(nokkel);
+    {
+        QPainter p(&bilde);
+        if (medIkon)
+            ikoner->Tegn(p, ikon, QPoint(1, (hoyde - ikoner->Storrelse().height()) / 2));
+        const auto egen = kjerne_->textColor(item, k);
+        p.setPen(egen ? treListeFarge(*egen) : farge(kFargeTekst));
+        p.setFont(f);
+        p.drawText(QRect(ikonBredde + 2, 0, bredde - ikonBredde - 2, hoyde), Qt::AlignLeft | Qt::AlignVCenter,
+                   tekst);
+    }
+    bilde.setMask(bilde.createMaskFromColor(nokkel));
+    return bilde;
 }
 
 // Near the top or bottom edge a drag scrolls one row at each tick.
@@ -1342,9 +1385,18 @@ bool CTreeListCtrl::EndEditLabelNow(bool avbryt)
     return true;
 }
 
-// Return accepts, Escape cancels, leaving the editor accepts.
+// Return accepts, Escape cancels, leaving the editor accepts. A right click
+// on a header item is told to the parent.
 bool CTreeListCtrl::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == hode_->viewport() && e->type() == QEvent::MouseButtonRelease) {
+        const auto* me = static_cast<QMouseEvent*>(e);
+        if (me->button() == Qt::RightButton && hode_->logicalIndexAt(me->position().toPoint()) >= 0) {
+            kovla::ui::TlNotify nm;
+            nm.code = tl::HeaderRClick;
+            kjerne_->sendNotify(nm);
+        }
+    }
     if (auto* combo = qobject_cast<QComboBox*>(editor_);
         combo && e->type() == QEvent::Wheel && o == combo->view()->viewport()) {
         const int hakk = static_cast<QWheelEvent*>(e)->angleDelta().y() / 120;

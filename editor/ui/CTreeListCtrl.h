@@ -105,9 +105,12 @@ public:
     void SettTilstandKo(kovla::ui::TlItem item, uint32_t tilstand, uint32_t maske);
     void ExpandKo(kovla::ui::TlItem item, uint32_t kode);
     void SlettKo(kovla::ui::TlItem item);
-    // The drag image of a row (TVM_CREATEDRAGIMAGE): the row's look
-    // (or one cell's) as the control draws it.
-    QPixmap CreateDragImage(kovla::ui::TlItem item, int kolonne = -1);
+    // The drag image of an item or cell (TVM_CREATEDRAGIMAGE): its icon and
+    // text in its font and colour, at most 240 x 32 pixels, the key colour
+    // RGB(0x7B, 0x4D, 0x5B) as mask; null for an item that is not there.
+    QPixmap CreateDragImage(kovla::ui::TlItem item, int kolonne = 0);
+    // Its text: the cell's, "????" for a cell the item lacks.
+    std::u16string DragTekst(kovla::ui::TlItem item, int kolonne);
     // TLM_SETAUTOSCROLL: 0 stops the scrolling near the edges, another
     // interval (30..900 ms) starts it.
     void SettAutoRulling(int ms);

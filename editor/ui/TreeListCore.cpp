@@ -438,6 +438,14 @@ bool TreeListCore::setSelectedImage(TlItem item, int image) {
     return true;
 }
 
+bool TreeListCore::hasCell(TlItem item, int column) const {
+    std::lock_guard lk(lock_);
+    const Item* it = get(item);
+    if (!it || column < 0) return false;
+    const size_t c = static_cast<size_t>(column);
+    return column == 0 || (c - 1 < it->cells.size() && it->cells[c - 1]);
+}
+
 uint32_t TreeListCore::cellState(TlItem item, int column) const {
     std::lock_guard lk(lock_);
     const Item* it = get(item);

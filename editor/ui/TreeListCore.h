@@ -96,6 +96,9 @@ inline constexpr int CheckChanged = -433;
 inline constexpr int LButtonUp = -436;
 inline constexpr int RButtonUp = -437;
 inline constexpr int Dropped = -439;
+// A right click on a header item: the same number as a drop, told apart by
+// naming no item.
+inline constexpr int HeaderRClick = -439;
 inline constexpr int BeginDrag = -456;
 inline constexpr int BeginLabelEdit = -459;
 inline constexpr int EndLabelEdit = -460;
@@ -226,6 +229,8 @@ public:
     // cell's own other bits (column 0: the item's state). Setting changes
     // only the cell's own bits; the cell is made when missing.
     uint32_t cellState(TlItem item, int column) const;
+    // The item has the cell (column 0: the item is there).
+    bool hasCell(TlItem item, int column) const;
     bool setCellState(TlItem item, int column, uint32_t state, uint32_t mask);
     // Image numbers (tl::NoImage none, -1 asked from the parent): the item's
     // or a cell's image, and the item's image while selected.

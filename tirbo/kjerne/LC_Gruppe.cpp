@@ -87,10 +87,10 @@ int16_t CTirbo::LC_NyGr(LC_FILADM* pFil, std::u16string_view navn, LC_BGR* pBgr,
         LC_Error(1038, u"(LC_NyGr)", u"");
         return -1;
     }
-    // Free space is asked for every 256th new group: the question costs more
-    // than making a group, and the space does not run out in fewer.
+    // Free space is asked at every new group: the question is cheap, and the
+    // warning must come before the edits reach a full disk.
     uint64_t ledig = 0;
-    if (pFil->lAntGr % 256 == 0 && UT_LedigPlass(pFil->Navn.c_str(), &ledig) == 0 && ledig < LITE_PLASS_GRUPPE)
+    if (UT_LedigPlass(pFil->Navn.c_str(), &ledig) == 0 && ledig < LITE_PLASS_GRUPPE)
         LC_Error(1093, u"(LB_NyGr)", pFil->Navn);
 
     int16_t navnNr = -1;
@@ -268,6 +268,7 @@ bool CTirbo::LC_DelGr()
     }
     if (g->usInfo & GI_SLETTA)
         return true;
+    LC_SjekkJobbStoppet(u"LC_DelGr");
     const char16_t* v = LC_FinnGP(u"..GAVLO-FLAGG");
     const char16_t flagg = v ? v[0] : 0;
     const bool skrevet = g->n64SosPos >= 0;
@@ -297,6 +298,8 @@ bool CTirbo::LC_DelGr()
         } catch (const CTirboFilFeil&) {
             return false;
         }
+        // Still in a write of many (a job's portion): not yet in the file.
+        LC_NoterSlettet(pFil, nr);
     }
     const int32_t snr = LC_GetSn();
     g->sAntGi = 0;

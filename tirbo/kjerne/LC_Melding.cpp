@@ -136,6 +136,7 @@ constexpr Melding MELDINGER[] = {
     {162, 3, u"Kan ikke utvide gruppe (for mange koordinater):"},
     {163, 3, u"Kan ikke lese ny gruppe. Du har ikke skriveaksess for å lagre aktuell gruppe som er endret. Fil :"},
     {164, 4, u"Kan ikke lese ZOZO-fil. For lang ZOZO-linje: "},
+    {165, 3, u"Ulovlig ..TEGNSETT i filhode:"},
     // The XML and schema side's messages: the text and its place follow.
     {166, 3, u"\nFeil: "},
     {167, 3, u"\nFatal feil: "},

@@ -1316,7 +1316,9 @@ void CTirbo::LI_SlettIdx(std::u16string_view datafil)
     LI_LagIdxKatalog(enkel, datafil, true);
     LI_LagIdxKatalog(katalog, datafil, false);
     slettIdxKatalog(katalog);
-    for (const char16_t* e : {u".sos", u".fml", u".idx"})
+    // What the GML side keeps beside the work file: the grammar, the feature
+    // offsets, the id table and the map of the features' bytes.
+    for (const char16_t* e : {u".sos", u".fml", u".idx", u".gid", u".kld"})
         UT_DeleteFile((enkel + navn + e).c_str());
     fjernKatalog(enkel);
 }

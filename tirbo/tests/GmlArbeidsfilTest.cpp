@@ -204,11 +204,11 @@ std::map<std::string, std::string> filene(const fs::path& katalog, const std::st
         // path; the rest holds nothing that changes between runs.
         if (e.path().stem() == "Adm")
             innhold = std::to_string(innhold.size());
-        // The map of the features' bytes holds the document's time in its
-        // first line, after the size.
+        // The map of the features' bytes holds the document's time and
+        // identity in its first line, after the size.
         if (e.path().extension() == ".kld") {
             size_t p = innhold.find('\t', innhold.find('\t') + 1);
-            for (int i = 0; i < 6 && p != std::string::npos; ++i) {
+            for (int i = 0; i < 9 && p != std::string::npos; ++i) {
                 const size_t q = innhold.find('\t', p + 1);
                 innhold.replace(p + 1, q - p - 1, "-");
                 p = innhold.find('\t', p + 1);
@@ -367,6 +367,28 @@ std::string geoIndeks(const Tilfelle& c, bool straks)
 TEST_P(GmlArbeidsfil, GeoIndeksSomStraks)
 {
     EXPECT_EQ(geoIndeks(GetParam(), false), geoIndeks(GetParam(), true));
+}
+
+// Deleting the index of a document read before takes its whole work folder:
+// the work file with its index, the serialised grammar, the feature offsets,
+// the map of the features' bytes and the id table.
+TEST(GmlArbeidsmappe, SlettIdxEtterLesing)
+{
+    TempKatalog tmp;
+    const fs::path dokument = tmp / "data.gml";
+    {
+        Lesing l(dokument, mange(3));
+        ASSERT_TRUE(l.ok);
+        l.t.LC_CloseDatafil(l.fil, LC_IDX_LAGRE, 1);
+        const fs::path arbeid = tmp / "_idx_data_gml";
+        ASSERT_TRUE(fs::exists(arbeid / "data.gid"));
+        ASSERT_TRUE(fs::exists(arbeid / "_idx_data_sos"));
+        l.t.LI_SlettIdx(u16(dokument));
+    }
+    std::vector<std::string> igjen;
+    for (const auto& e : fs::recursive_directory_iterator(tmp.sti()))
+        igjen.push_back(fs::relative(e.path(), tmp.sti()).generic_string());
+    EXPECT_EQ(igjen, std::vector<std::string>{"data.gml"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Dokumenter, GmlArbeidsfil, ::testing::ValuesIn(tilfeller()),

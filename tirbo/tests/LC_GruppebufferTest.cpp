@@ -14,6 +14,7 @@
 #include "TirboTestHjelp.h"
 #include "UT_Format.h"
 #include "UT_Prosess.h"
+#include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 
 namespace fs = std::filesystem;
@@ -276,6 +277,60 @@ TEST_F(Buffer, NyGruppe)
     t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
     const std::string s = lesFil(fil);
     EXPECT_NE(s.find(".KURVE 3:\r\n..GAVLO-FLAGG N \"Mitt lag\"\r\n..NØ\r\n600 500\r\n"), std::string::npos) << s;
+}
+
+// The free-space answer of the test below, and the path it was asked for.
+struct LedigPlass {
+    static inline int svar = 0;
+    static inline uint64_t ledig = 0;
+    static inline std::u16string spurt;
+    static int Svar(const char16_t* sti, uint64_t* ut)
+    {
+        spurt = sti;
+        if (svar == 0)
+            *ut = ledig;
+        return svar;
+    }
+};
+
+TEST_F(Buffer, NyGruppeSporOmLedigPlass)
+{
+    LC_FILADM* f = aapne(TO_KURVER);
+    opptak.Tom();
+    struct Tilfelle {
+        int svar;  // 0: the space is known
+        uint64_t ledig;
+        bool meldt;
+    };
+    const Tilfelle tilfeller[] = {
+        {0, 1000000, true},
+        {0, 23999999, true},
+        {0, 24000000, false},
+        {1, 0, false},  // the system cannot tell
+    };
+    const UT_LedigPlassSvar forrige = UT_SettLedigPlassSvar(&LedigPlass::Svar);
+    for (const Tilfelle& c : tilfeller) {
+        LedigPlass::svar = c.svar;
+        LedigPlass::ledig = c.ledig;
+        // Every new group asks, not only every so many.
+        for (int i = 0; i < 2; ++i) {
+            LedigPlass::spurt.clear();
+            LC_BGR b;
+            int32_t snr = 0;
+            EXPECT_EQ(t.LC_NyGr(f, u"KURVE", &b, &snr), L_KURVE) << c.ledig;
+            EXPECT_EQ(LedigPlass::spurt, f->Navn);
+        }
+        const auto m = opptak.Meldinger();
+        EXPECT_EQ(m.size(), c.meldt ? 2u : 0u) << c.ledig;
+        for (const auto& melding : m) {
+            EXPECT_EQ(melding.nr, 1093);
+            EXPECT_EQ(melding.etikett, u"(LB_NyGr)");
+            EXPECT_EQ(melding.tekst, f->Navn);
+        }
+        opptak.Tom();
+    }
+    UT_SettLedigPlassSvar(forrige);
+    EXPECT_EQ(f->lAntGr, 3 + 2 * static_cast<int32_t>(std::size(tilfeller)));
 }
 
 TEST_F(Buffer, NyGruppeILag0)

@@ -14,7 +14,7 @@ struct Oppforing {
 };
 constexpr Oppforing kTabell[] = {
     {1149, u"3,GINFO-linje mistes!  For mange GINFO linjer i:"},
-    {3632, u"3,Feil ved henting fra nettjeneste: "},
+    {3632, u"3,Feil ved åpning av ekstern fil: "},
     {3644, u"3,Feil ved henting av informasjon fra: "},
 };
 

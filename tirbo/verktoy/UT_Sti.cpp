@@ -1,6 +1,7 @@
 #include "UT_Sti.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -462,10 +463,24 @@ bool UT_ErXmlFil(const char16_t* sti)
     return false;
 }
 
+namespace {
+
+std::atomic<UT_LedigPlassSvar> g_ledigPlassSvar{nullptr};
+
+} // namespace
+
+UT_LedigPlassSvar UT_SettLedigPlassSvar(UT_LedigPlassSvar svar)
+{
+    return g_ledigPlassSvar.exchange(svar);
+}
+
 int UT_LedigPlass(const char16_t* sti, uint64_t* ledig)
 {
     if (!sti)
         return 1;
+    const UT_LedigPlassSvar svar = g_ledigPlassSvar.load();
+    if (svar)
+        return svar(sti, ledig);
     fs::path p = UT_TilPath(UT_UtvidSti(sti));
     std::error_code ec;
     while (!p.empty() && !fs::exists(p, ec)) {

@@ -68,6 +68,10 @@ bool UT_ErXmlFil(const char16_t* sti);
 // nearest existing folder when the path does not exist yet). 0, or 1 when the
 // system cannot tell (the value is then not set).
 int UT_LedigPlass(const char16_t* sti, uint64_t* ledig);
+// For tests: an answer to the free-space question in place of the system's
+// (empty restores it); returns the one it replaces.
+using UT_LedigPlassSvar = int (*)(const char16_t* sti, uint64_t* ledig);
+UT_LedigPlassSvar UT_SettLedigPlassSvar(UT_LedigPlassSvar svar);
 // 0 when both paths name the same file (by file identity when both exist,
 // else by their absolute paths), else -1 or 1 by their absolute paths.
 int UT_SammenlignSti(const char16_t* sti1, const char16_t* sti2);

@@ -165,18 +165,6 @@ void DRGdmEncoding::isoToUtf(ZdiGeoObject* object)
     convertSegments();
 }
 
-void DRGdmEncoding::isoToUtfWithCurves(ZdiFeature* feature)
-{
-    if (feature == nullptr)
-        return;
-    segments_.clear();
-    for (int i = 0; i < feature->numAttributes(); ++i)
-        convertAttribute(feature->getAttribute(static_cast<std::uint32_t>(i)));
-    for (int i = 0; i < feature->numSpatials(); ++i)
-        gather(feature->getSpatial(static_cast<std::uint32_t>(i)));
-    convertSegments();
-}
-
 void DRGdmEncoding::convertSegments()
 {
     // A curve shared by several features is converted once.

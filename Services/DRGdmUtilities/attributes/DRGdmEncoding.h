@@ -11,7 +11,6 @@
 class ZdiAttribute;
 class ZdiAttributeType;
 class ZdiCurveSegment;
-class ZdiFeature;
 class ZdiFeatureTypeGroup;
 class ZdiGeoObject;
 class ZdiSpatialPropertyObject;
@@ -23,10 +22,9 @@ public:
     virtual ~DRGdmEncoding();
 
     // A geodata set or a feature; anything else is left alone. A feature alone keeps the
-    // texts of its positions.
+    // texts of its positions: its curves may be shared with other features of its set,
+    // and the set's conversion turns each of them once.
     void isoToUtf(ZdiGeoObject* object);
-    // A feature with the position attributes of its curves, each curve once.
-    void isoToUtfWithCurves(ZdiFeature* feature);
     void isoToUtfTypeRegistry(ZdiTypeRegistry* registry);
 
     static std::string convertString(const std::string& text);

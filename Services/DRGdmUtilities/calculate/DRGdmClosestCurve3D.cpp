@@ -76,7 +76,7 @@ void DRGdmShapeClosestCurve3D::Best::take(double d, double px, double py, double
         x = px;
         y = py;
         z = pz;
-        id = static_cast<std::int32_t>(currentId);
+        id = currentId;
     }
 }
 
@@ -118,7 +118,7 @@ bool DRGdmShapeClosestCurve3D::apply(ZdiShape* shape)
     return false;
 }
 
-std::int32_t DRGdmIterateSpatial::findClosestCurve3D(ZdiGeodataSet* set, std::int32_t kindMask, double x1,
+std::int64_t DRGdmIterateSpatial::findClosestCurve3D(ZdiGeodataSet* set, std::int32_t kindMask, double x1,
                                                      double y1, double z1, double x2, double y2, double z2,
                                                      double& vertexDistance, double& vertexX, double& vertexY,
                                                      double& vertexZ, double& segmentDistance, double& segmentX,

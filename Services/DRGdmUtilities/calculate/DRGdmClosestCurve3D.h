@@ -38,7 +38,7 @@ public:
         double x = none;
         double y = none;
         double z = none;
-        std::int32_t id = -1;
+        std::int64_t id = -1;
         void take(double d, double px, double py, double pz, std::int64_t currentId);
     };
 

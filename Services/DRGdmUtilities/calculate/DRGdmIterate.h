@@ -126,11 +126,11 @@ public:
     // The persistent identifiers (modulo 100000000) of the curve segments reached.
     static std::vector<std::int64_t> getReferredFeaturePersistentIDs(ZdiFeature* feature);
 
-    // The identifier (low 32 bits) of the wanted feature whose 3D curve comes nearest to
+    // The persistent identifier of the wanted feature whose 3D curve comes nearest to
     // the line through the two points: through its nearest vertex, or through a point
     // inside a straight segment when that is as near; -1 when none was measured. The
     // mask wants points (1), curves (2) and surfaces (4).
-    static std::int32_t findClosestCurve3D(ZdiGeodataSet* set, std::int32_t kindMask, double x1, double y1,
+    static std::int64_t findClosestCurve3D(ZdiGeodataSet* set, std::int32_t kindMask, double x1, double y1,
                                            double z1, double x2, double y2, double z2, double& vertexDistance,
                                            double& vertexX, double& vertexY, double& vertexZ,
                                            double& segmentDistance, double& segmentX, double& segmentY,

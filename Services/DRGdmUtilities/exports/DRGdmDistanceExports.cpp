@@ -167,10 +167,10 @@ bool findClosest(ZdiGeodataSet* set, ZdiPosition* position, std::vector<unsigned
 }
 
 bool findClosest(ZdiGeodataSet* set, ZdiPosition* position, std::vector<unsigned int>& indices, double maxDistance,
-                 ZdiConflictSet* /*conflicts*/)
+                 ZdiConflictSet* conflicts)
 {
     DRGdmCalculate worker;
-    return worker.findClosest(set, position, indices, maxDistance, nullptr);
+    return worker.findClosest(set, position, indices, maxDistance, conflicts);
 }
 
 bool findClosestVector(ZdiFeature* feature, double& first, double& second, ZdiShape*& shape, int& segment,
@@ -186,6 +186,7 @@ long findClosestCurve3D(ZdiGeodataSet* set, long kindMask, double x1, double y1,
                         double z2, double& vertexDistance, double& vertexX, double& vertexY, double& vertexZ,
                         double& segmentDistance, double& segmentX, double& segmentY, double& segmentZ)
 {
+    static_assert(sizeof(long) == sizeof(std::int64_t), "ids are 64-bit end to end");
     return DRGdmIterateSpatial::findClosestCurve3D(set, static_cast<std::int32_t>(kindMask), x1, y1, z1, x2, y2, z2,
                                                    vertexDistance, vertexX, vertexY, vertexZ, segmentDistance,
                                                    segmentX, segmentY, segmentZ);

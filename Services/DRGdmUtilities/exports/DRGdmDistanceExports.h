@@ -69,7 +69,8 @@ DRGDM_EXPORT bool ZdiSpatialObject2hgPolyarc2D(ZdiSpatialObject* spatial, hgPoly
 // ---- Closest objects -----------------------------------------------------------------------
 
 // The indices of the composites nearest to the position within 100 (or the distance),
-// nearest first. The conflict set is not used.
+// nearest first. Paths and multi points are not searched: each one met is told to the
+// conflict set (null: not told), with its feature's id.
 DRGDM_EXPORT bool findClosest(ZdiGeodataSet* set, ZdiPosition* position, std::vector<unsigned int>& indices,
                               ZdiConflictSet* conflicts);
 DRGDM_EXPORT bool findClosest(ZdiGeodataSet* set, ZdiPosition* position, std::vector<unsigned int>& indices,
@@ -78,7 +79,7 @@ DRGDM_EXPORT bool findClosest(ZdiGeodataSet* set, ZdiPosition* position, std::ve
 // conflict set is not used.
 DRGDM_EXPORT bool findClosestVector(ZdiFeature* feature, double& first, double& second, ZdiShape*& shape,
                                     int& segment, ZdiConflictSet* conflicts);
-// The id (low 32 bits) of the wanted feature (mask: points 1, curves 2, surfaces 4) whose
+// The id (all 64 bits) of the wanted feature (mask: points 1, curves 2, surfaces 4) whose
 // 3D curve comes nearest to the line through the two points, with the nearest vertex and
 // segment point; -1 when none was measured.
 DRGDM_EXPORT long findClosestCurve3D(ZdiGeodataSet* set, long kindMask, double x1, double y1, double z1, double x2,

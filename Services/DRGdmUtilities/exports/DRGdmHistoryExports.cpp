@@ -93,11 +93,7 @@ void isoToUtf(ZdiGeoObject* object)
     if (object == nullptr)
         return;
     DRGdmEncoding worker;
-    if (auto* feature = dynamic_cast<ZdiFeature*>(object); feature != nullptr &&
-                                                            feature->type_code() == ZdiFeature::classCode)
-        worker.isoToUtfWithCurves(feature);
-    else
-        worker.isoToUtf(object);
+    worker.isoToUtf(object);
 }
 
 void isoToUtf(ZdiTypeRegistry* registry)

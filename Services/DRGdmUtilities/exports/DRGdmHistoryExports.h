@@ -46,9 +46,11 @@ DRGDM_EXPORT ZdiAttribute* getLineAttributeFromEndPositions(ZdiGeoObject* object
 DRGDM_EXPORT ZdiActionSequence* positionToFeature(ZdiGeodataSet* set, std::string featureType, std::string selection,
                                                   ZdiConflictSet* conflicts);
 
-// Every text of a geodata set or feature (attributes, also of the positions of their
-// curves, each curve once) or of a type registry converted to UTF-8 in place. A text is
-// converted again when called twice: callers convert once.
+// Every text of a geodata set (attributes, also of the positions of its features' curves,
+// each curve once), of a feature (its attributes; the positions of its curves, which it
+// may share with other features, are left to the set's conversion) or of a type registry
+// converted to UTF-8 in place. A text is converted again when called twice: callers
+// convert once.
 DRGDM_EXPORT void isoToUtf(ZdiGeoObject* object);
 DRGDM_EXPORT void isoToUtf(ZdiTypeRegistry* registry);
 

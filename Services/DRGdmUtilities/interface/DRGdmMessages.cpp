@@ -1,5 +1,6 @@
 #include "DRGdmMessages.h"
 
+#include "Notify.h"
 #include "ZdiConflict.h"
 
 namespace {
@@ -223,8 +224,18 @@ namespace DRGDM {
 bool addConflictText(int id, int level, int code, std::int64_t featureId, ZdiAttribute* attribute,
                      ZdiConflictSet* conflicts, std::initializer_list<drgdm::FormatArg> args)
 {
-    if (conflicts == nullptr || drgdm::messageText(id) == nullptr)
+    if (conflicts == nullptr)
         return false;
+    if (drgdm::messageText(id) == nullptr) {
+        // A caller's fault that would otherwise pass unseen: shown as the
+        // library always showed it, with the code its users know for a
+        // string id the table does not hold (1814).
+        plat::NotifyRequest box;
+        box.title = u"Dorvane";
+        box.text = u"DRGDM::addConflict failed: GetLastError returned 1814\n";
+        plat::notify(box);
+        return false;
+    }
     conflicts->addConflict(
         new ZdiConflict(drgdm::formatMessage(id, args), level, code, featureId, attribute));
     return true;

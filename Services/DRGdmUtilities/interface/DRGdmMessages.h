@@ -29,8 +29,8 @@ namespace DRGDM {
 
 // Adds a conflict whose text is message id formatted with the arguments; level, error
 // code, feature id and attribute are stored as given (the conflict owns the attribute).
-// False, with nothing added, when the set is missing or the id has no text; the
-// attribute then stays the caller's.
+// False, with nothing added, when the set is missing or the id has no text (that is shown
+// in a box "Dorvane"); the attribute then stays the caller's.
 DRGDM_EXPORT bool addConflictText(int id, int level, int code, std::int64_t featureId,
                                   ZdiAttribute* attribute, ZdiConflictSet* conflicts,
                                   std::initializer_list<drgdm::FormatArg> args);

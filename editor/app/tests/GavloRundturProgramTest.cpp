@@ -12,6 +12,7 @@
 #include <optional>
 
 #include <QtCore/QPointer>
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -24,6 +25,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTreeWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <iostream>
@@ -62,6 +64,7 @@
 #include "Uttrekksmappe.h"
 #include "VinduTestHjelp.h"
 #include "Window.h"
+#include "ZsAccessHooks.h"
 #include "cAktGruppe.h"
 #include "dlgFilGavlo.h"
 #include "dlgFilGavloEgenskap.h"
@@ -889,4 +892,57 @@ TEST_F(GavloRundtur, NodesjekkPaaUttrekkRapportererBareInnenforArbeidsomraadet)
             << m.punkt[0].x() << " " << m.punkt[0].y();
     }
     EXPECT_EQ(merker, 3);
+}
+
+namespace {
+
+// Between the access library and the program's wait-cursor hook: what the
+// windows show once the program's hook has answered (read on the UI thread).
+struct RtVent {
+    static inline ZsAccessWaitCursorHook programmets = nullptr;
+    static inline std::mutex laas;
+    static inline std::vector<std::string> sett;
+    static void Hook(bool opptatt)
+    {
+        programmets(opptatt);
+        std::string hva = opptatt ? "på " : "av ";
+        if (QThread::currentThread() != qApp->thread())
+            hva += "tråd";
+        else if (const QCursor* c = QApplication::overrideCursor(); c && c->shape() == Qt::WaitCursor)
+            hva += "vent";
+        else
+            hva += "vanlig";
+        std::lock_guard lock(laas);
+        sett.push_back(hva);
+    }
+};
+
+} // namespace
+
+// The program's start installs the busy cursor of the access library: the
+// log-on and task list of "Nytt uttrekk..." show it, and it goes again.
+TEST_F(GavloRundtur, VentemarkorVedPaaloggingOgOppgaveliste)
+{
+    Start(rtSkript());
+    ASSERT_FALSE(HasFatalFailure());
+    RtVent::programmets = ZsAccessSetWaitCursorHook(&RtVent::Hook);
+    ASSERT_NE(RtVent::programmets, nullptr) << "the program installed no wait cursor";
+    svar->nyttNavn = u"UtV";
+    plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, kNyttUttrekk, 0);
+    const bool valgt = SpinnTil([&] { return app->Hovedvindu()->GavloModus() && LJ_Ledig(); });
+    ZsAccessSetWaitCursorHook(RtVent::programmets);
+    ASSERT_TRUE(valgt);
+    std::vector<std::string> sett;
+    {
+        std::lock_guard lock(RtVent::laas);
+        sett = RtVent::sett;
+    }
+    ASSERT_FALSE(sett.empty());
+    EXPECT_EQ(std::count(sett.begin(), sett.end(), "på vent"), std::count_if(sett.begin(), sett.end(), [](auto& s) {
+                  return s.rfind("av ", 0) == 0;
+              })) << ::testing::PrintToString(sett);
+    EXPECT_EQ(std::count_if(sett.begin(), sett.end(), [](auto& s) { return s.rfind("på ", 0) == 0; }),
+              std::count(sett.begin(), sett.end(), "på vent"))
+        << ::testing::PrintToString(sett);
+    EXPECT_TRUE(SpinnTil([] { return QApplication::overrideCursor() == nullptr; }));
 }

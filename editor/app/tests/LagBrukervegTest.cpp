@@ -97,6 +97,17 @@ protected:
         t.stop();
         return ferdig && riktig;
     }
+    // The name of the layer the set-up dialog that start() opens shows.
+    template <class D>
+    std::u16string vistLag(const std::function<void()>& start)
+    {
+        std::u16string navn;
+        EXPECT_TRUE(medDialog<D>(start, [&](D& d) {
+            navn = d.Lag() ? d.Lag()->Navn() : u"";
+            d.reject();
+        }));
+        return navn;
+    }
     void kommando(std::u16string_view navn)
     {
         pq::sendMessage(app->Hovedvindu()->Handle(), pq::msg::Command,
@@ -119,37 +130,21 @@ TEST_F(LagBrukerveg, OppsettAapnerLagetValgtIDatakilder)
     const LagPeker rute2 = admin().NyttLag(LT_RUTENETT, u"Rute to");
     ASSERT_TRUE(ekstra && rute1 && rute2);
 
-    const auto datalag = [&](const std::function<void()>& start) {
-        std::u16string navn;
-        EXPECT_TRUE(medDialog<dlgLagOppsDatalag>(start, [&](dlgLagOppsDatalag& d) {
-            navn = d.Lag() ? d.Lag()->Navn() : u"";
-            d.reject();
-        }));
-        return navn;
-    };
     velgIKilder(ekstra);
-    EXPECT_EQ(datalag([&] { kommando(u"Lag/OppsettDatalag"); }), u"Ekstra");
+    EXPECT_EQ(vistLag<dlgLagOppsDatalag>([&] { kommando(u"Lag/OppsettDatalag"); }), u"Ekstra");
     velgIKilder(ekstra);
-    EXPECT_EQ(datalag([&] { kilder().Kommando(33547); }), u"Ekstra");
+    EXPECT_EQ(vistLag<dlgLagOppsDatalag>([&] { kilder().Kommando(33547); }), u"Ekstra");
 
-    const auto rutenett = [&](const std::function<void()>& start) {
-        std::u16string navn;
-        EXPECT_TRUE(medDialog<dlgLagOppsettRutenett>(start, [&](dlgLagOppsettRutenett& d) {
-            navn = d.Lag() ? d.Lag()->Navn() : u"";
-            d.reject();
-        }));
-        return navn;
-    };
     // The grid layer that is not the first of the list.
     const LagPeker forste = admin().HentLagAvType(LT_RUTENETT).front();
     const LagPeker annen = forste == rute1 ? rute2 : rute1;
     velgIKilder(annen);
-    EXPECT_EQ(rutenett([&] { kommando(u"Lag/OppsettRutenett"); }), annen->Navn());
+    EXPECT_EQ(vistLag<dlgLagOppsettRutenett>([&] { kommando(u"Lag/OppsettRutenett"); }), annen->Navn());
     velgIKilder(annen);
-    EXPECT_EQ(rutenett([&] { kilder().Kommando(33547); }), annen->Navn());
+    EXPECT_EQ(vistLag<dlgLagOppsettRutenett>([&] { kilder().Kommando(33547); }), annen->Navn());
     // A data layer chosen: the first grid layer.
     velgIKilder(ekstra);
-    EXPECT_EQ(rutenett([&] { kommando(u"Lag/OppsettRutenett"); }), forste->Navn());
+    EXPECT_EQ(vistLag<dlgLagOppsettRutenett>([&] { kommando(u"Lag/OppsettRutenett"); }), forste->Navn());
     EXPECT_TRUE(bokser.Bokser().empty());
 }
 

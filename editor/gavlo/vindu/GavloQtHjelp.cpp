@@ -2,6 +2,9 @@
 
 #include <QtWidgets/QApplication>
 
+#include "Desktop.h"
+#include "ZsAccessHooks.h"
+
 GavloVent::GavloVent()
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
@@ -14,4 +17,18 @@ GavloVent::~GavloVent()
 {
     if (paa_)
         QApplication::restoreOverrideCursor();
+}
+
+namespace {
+
+void gavloVentemarkor(bool opptatt)
+{
+    plat::qt::setBusyCursor(opptatt);
+}
+
+} // namespace
+
+void InstallerGavloVentemarkor()
+{
+    ZsAccessSetWaitCursorHook(&gavloVentemarkor);
 }

@@ -23,3 +23,8 @@ public:
 private:
     bool paa_ = false;
 };
+
+// The access library's requests that keep the user waiting (log-on, the
+// portal's task list, the manager's log-on) show the busy cursor on the
+// program's windows while they run, from whichever thread they are made.
+void InstallerGavloVentemarkor();

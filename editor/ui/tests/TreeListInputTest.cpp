@@ -13,6 +13,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QScrollBar>
 
 #include <thread>
@@ -659,4 +660,77 @@ TEST(TreeListInput, TheWheelOverAnOpenComboListMovesItOneEntry)
     EXPECT_EQ(sb->value(), 0);
     c->hidePopup();
     l.t.EndEditLabelNow(true);
+}
+
+namespace {
+
+// A mouse event on the header's viewport at the middle of the section shown
+// at that place.
+void hodeMus(QHeaderView* h, QEvent::Type type, int visuell, Qt::MouseButton knapp = Qt::LeftButton)
+{
+    const int logisk = h->logicalIndex(visuell);
+    const QPointF p(h->sectionViewportPosition(logisk) + h->sectionSize(logisk) / 2.0, h->height() / 2.0);
+    const Qt::MouseButtons knapper = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(knapp);
+    QMouseEvent e(type, p, h->viewport()->mapToGlobal(p), knapp, knapper, Qt::NoModifier);
+    QApplication::sendEvent(h->viewport(), &e);
+}
+
+} // namespace
+
+// Columns moved in the header: never column 0, and no other before it; a
+// right click on a header item tells the parent.
+TEST(TreeListInput, HeaderDragKeepsColumnZeroFirstAndRightClickIsTold)
+{
+    Liste l(tl::HasButtons | tl::LinesAtRoot, tl::ExColumnDrag);
+    l.t.InsertColumn(2, u"Mer", 0, 60);
+    QHeaderView* h = l.t.findChild<QHeaderView*>();
+    ASSERT_NE(h, nullptr);
+    const auto orden = [&] {
+        std::vector<int> o;
+        for (int v = 0; v < h->count(); ++v)
+            o.push_back(h->logicalIndex(v));
+        return o;
+    };
+    // A drag of the header ends in a section move (by the user or code).
+    const auto flytt = [&](int logisk, int til) { h->moveSection(h->visualIndex(logisk), til); };
+    flytt(0, 2);
+    EXPECT_EQ(orden(), (std::vector<int>{0, 1, 2}));
+    flytt(2, 0);
+    EXPECT_EQ(orden(), (std::vector<int>{0, 1, 2}));
+    flytt(2, 1);
+    EXPECT_EQ(orden(), (std::vector<int>{0, 2, 1})) << "the others move";
+
+    l.varsler.clear();
+    hodeMus(h, QEvent::MouseButtonPress, 1, Qt::RightButton);
+    hodeMus(h, QEvent::MouseButtonRelease, 1, Qt::RightButton);
+    EXPECT_EQ(l.antall(tl::HeaderRClick), 1);
+}
+
+// The drag image: the item's text and icon in its font on the key colour,
+// at most 240 x 32 pixels; a missing cell shows "????" four rows wide.
+TEST(TreeListInput, DragImageOnTheKeyColourAtMost240By32)
+{
+    Liste l;
+    const TlItem kort = l.rad(u"a");
+    const TlItem lang = l.rad(std::u16string(200, u'W'));
+    l.t.Data().setText(kort, 1, u"celle");
+    const QPixmap a = l.t.CreateDragImage(kort, 0);
+    ASSERT_FALSE(a.isNull());
+    EXPECT_LT(a.width(), 100);
+    EXPECT_LE(a.height(), 32);
+    const QPixmap b = l.t.CreateDragImage(lang, 0);
+    EXPECT_EQ(b.width(), 240);
+    EXPECT_LE(b.height(), 32);
+    // The key colour is the mask: transparent where nothing is drawn.
+    const QImage bilde = b.toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(qAlpha(bilde.pixel(bilde.width() - 1, 0)), 0);
+    int tegnet = 0;
+    for (int y = 0; y < bilde.height(); ++y)
+        for (int x = 0; x < bilde.width(); ++x)
+            tegnet += qAlpha(bilde.pixel(x, y)) == 255;
+    EXPECT_GT(tegnet, 50);
+    EXPECT_EQ(l.t.DragTekst(kort, 1), u"celle");
+    EXPECT_EQ(l.t.DragTekst(lang, 1), u"????");
+    EXPECT_EQ(l.t.CreateDragImage(lang, 1).width(), std::min(240, 4 * l.t.RadHoyde() + 4));
+    EXPECT_TRUE(l.t.CreateDragImage(TlItem{9999}, 0).isNull());
 }

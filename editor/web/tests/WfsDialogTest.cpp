@@ -196,6 +196,7 @@ TEST_F(WfsDialogTest, NyttLagMedDWithin)
         dlgFilWmsUrlInfo u(nullptr, nullptr, nullptr, u"text/xml", 0, false);
         u.SettWfs(d.Klient());
         wfdVis(u);
+        wfdBilde(u, "url-info-wfs.png");
         for (const int id : {13286, 13287, 13288, 13289, 13291, 13292, 13293, 13294}) {
             ASSERT_NE(u.item(id), nullptr) << id;
             EXPECT_TRUE(u.item(id)->isHidden()) << id;

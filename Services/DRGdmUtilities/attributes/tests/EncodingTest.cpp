@@ -89,7 +89,7 @@ TEST(Encoding, FeatureAloneKeepsItsPositions)
     EXPECT_EQ(static_cast<ZdiStringAttribute*>(position->getAttribute(0))->getValue(), "\xE6");
 }
 
-TEST(Encoding, FeatureWithItsCurves)
+TEST(Encoding, CurveMetThreeTimesInASet)
 {
     auto* position = new ZdiPosition2DWAttributes(1, 0, nullptr);
     position->addAttribute(t::str("NAVN", "\xE6"));
@@ -99,9 +99,12 @@ TEST(Encoding, FeatureWithItsCurves)
     auto* ring = new ZdiBoundary();
     ring->appendCurve(new ZdiCurveDirection(false, shared));
     ring->appendCurve(new ZdiCurveDirection(true, shared));
-    auto feature = t::feature({t::str("A", "\xE6")}, {shared, ring});
-    DRGdmEncoding().isoToUtfWithCurves(feature.get());
-    EXPECT_EQ(static_cast<ZdiStringAttribute*>(feature->getAttribute(0))->getValue(), "\xC3\xA6");
+    ZdiGeodataSet set;
+    set.addComposite(t::feature({t::str("A", "\xE6")}, {shared, ring}).release());
+    DRGdmEncoding().isoToUtf(&set);
+    EXPECT_EQ(static_cast<ZdiStringAttribute*>(static_cast<ZdiFeature*>(set.getComposite(0))->getAttribute(0))
+                  ->getValue(),
+              "\xC3\xA6");
     // Met three times, converted once.
     EXPECT_EQ(static_cast<ZdiStringAttribute*>(position->getAttribute(0))->getValue(), "\xC3\xA6");
 }

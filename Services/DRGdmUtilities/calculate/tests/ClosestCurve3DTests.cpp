@@ -11,7 +11,7 @@ using namespace calctest;
 namespace {
 
 struct Result {
-    std::int32_t id = 0;
+    std::int64_t id = 0;
     double vd = 0, vx = 0, vy = 0, vz = 0, sd = 0, sx = 0, sy = 0, sz = 0;
 };
 

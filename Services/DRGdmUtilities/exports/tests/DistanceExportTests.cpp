@@ -181,4 +181,49 @@ TEST(DistanceExports, ClosestCompositesAndArcPolylines)
     EXPECT_EQ(untouched, nullptr);
 }
 
+TEST(DistanceExports, ClosestTellsPathsAndMultiPointsToTheCallersSet)
+{
+    // The path runs along the line of the first feature, which owns the curve.
+    ZdiCurveSegment* shared = curve(line({{0, 0}, {10, 0}}));
+    ZdiGeodataSet set;
+    set.addComposite(calctest::newFeature({shared}));
+    ZdiFeature* holder = calctest::newFeature({calctest::path({{shared, false}})});
+    holder->setPersistentID(7);
+    set.addComposite(holder);
+    ZdiFeature* points = calctest::newFeature({new ZdiMultiPoint()});
+    points->setPersistentID(8);
+    set.addComposite(points);
+    std::unique_ptr<ZdiPosition> p(pos(5, 1));
+    std::vector<unsigned> indices;
+    ZdiConflictSet byDefault;
+    ASSERT_TRUE(DRGDM::findClosest(&set, p.get(), indices, &byDefault));
+    EXPECT_EQ(indices, (std::vector<unsigned>{0}));
+    ZdiConflictSet withDistance;
+    ASSERT_TRUE(DRGDM::findClosest(&set, p.get(), indices, 20.0, &withDistance));
+    for (const ZdiConflictSet* conflicts : {&byDefault, &withDistance}) {
+        ASSERT_EQ(conflicts->numConflicts(), 2);
+        EXPECT_EQ(conflicts->getConflict(0)->getDescription(),
+                  "Feil ved find. Path er ikke implementert. Rutine DRGdmCalculate");
+        EXPECT_EQ(conflicts->getConflict(0)->getFeatureId(), 7);
+        EXPECT_EQ(conflicts->getConflict(1)->getFeatureId(), 8);
+    }
+    // Without a set the search still answers.
+    ASSERT_TRUE(DRGDM::findClosest(&set, p.get(), indices, 20.0, nullptr));
+    EXPECT_EQ(indices, (std::vector<unsigned>{0}));
+}
+
+TEST(DistanceExports, ClosestCurve3DAnswersTheWholeId)
+{
+    // Ids beyond 32 bits, and one whose low half reads negative.
+    for (const std::int64_t id : {(std::int64_t{1} << 32) + 5, (std::int64_t{1} << 31) + 7, std::int64_t{-12}}) {
+        ZdiGeodataSet set;
+        ZdiFeature* f = calctest::newFeature({curve(calctest::line3({{0, 0, 0}, {10, 0, 0}}))});
+        f->setPersistentID(id);
+        set.addComposite(f);
+        double vd = 0, vx = 0, vy = 0, vz = 0, sd = 0, sx = 0, sy = 0, sz = 0;
+        EXPECT_EQ(DRGDM::findClosestCurve3D(&set, 2, 5, -5, 3, 5, 5, 3, vd, vx, vy, vz, sd, sx, sy, sz), id);
+        EXPECT_NEAR(sd, 3.0, 1e-9);
+    }
+}
+
 } // namespace

@@ -40,19 +40,41 @@ TEST(HistoryExports, IsoToUtfAgainstIconvOverAllBytes)
         controls.push_back(static_cast<char>(b));
     auto f = t::feature({t::str("NAVN", letters), t::str("KONTROLL", controls)},
                         {t::curve(t::polyline({{0, 0}, {1, 0}}))});
-    // A position attribute of a curve is converted too.
-    auto* position = new ZdiPosition2DWAttributes(2, 0, nullptr);
-    position->addAttribute(t::str("MERKE", letters));
-    dynamic_cast<ZdiPolyline*>(dynamic_cast<ZdiCurveSegment*>(f->getSpatial(0))->getShape())->appendPosition(position);
     DRGDM::isoToUtf(f.get());
     const std::string expected = iconvToUtf8(letters);
     EXPECT_EQ(DRGDM::getString(DRGDM::getAttribute(static_cast<ZdiGeoObject*>(f.get()), "NAVN", 0), nullptr), expected);
-    EXPECT_EQ(DRGDM::getString(DRGDM::getAttribute(position, "MERKE", 0), nullptr), expected);
     // The control range: "?" each, and 0x9F as the Y with diaeresis of the Windows code page.
     EXPECT_EQ(DRGDM::getString(DRGDM::getAttribute(static_cast<ZdiGeoObject*>(f.get()), "KONTROLL", 0), nullptr),
               std::string(31, '?') + "\xC5\xB8");
     DRGDM::isoToUtf(static_cast<ZdiGeoObject*>(nullptr));
     DRGDM::isoToUtf(static_cast<ZdiTypeRegistry*>(nullptr));
+}
+
+TEST(HistoryExports, FeaturesSharingACurveConvertedOneByOne)
+{
+    // The curve belongs to the first feature; the second's boundary runs along it. Its
+    // positions are texts of the set: converting the features one at a time leaves
+    // them, so that the set's own conversion turns each of them once.
+    auto* position = new ZdiPosition2DWAttributes(1, 0, nullptr);
+    position->addAttribute(t::str("NAVN", "\xE6"));
+    auto* line = t::polyline({{0, 0}});
+    line->appendPosition(position);
+    ZdiCurveSegment* shared = t::curve(line);
+    auto* ring = new ZdiBoundary();
+    ring->appendCurve(new ZdiCurveDirection(true, shared));
+    auto second = t::feature({t::str("B", "\xF8")}, {ring});
+    auto first = t::feature({t::str("A", "\xE5")}, {shared});
+    DRGDM::isoToUtf(first.get());
+    DRGDM::isoToUtf(second.get());
+    EXPECT_EQ(DRGDM::getString(first->getAttribute(0), nullptr), iconvToUtf8("\xE5"));
+    EXPECT_EQ(DRGDM::getString(second->getAttribute(0), nullptr), iconvToUtf8("\xF8"));
+    EXPECT_EQ(DRGDM::getString(position->getAttribute(0), nullptr), "\xE6");
+
+    ZdiGeodataSet set;
+    set.addComposite(first.release());
+    set.addComposite(second.release());
+    DRGDM::isoToUtf(&set);
+    EXPECT_EQ(DRGDM::getString(position->getAttribute(0), nullptr), iconvToUtf8("\xE6"));
 }
 
 TEST(HistoryExports, SavingIntoTheStoredFeature)

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "../../convert/tests/NotifyBoxes.h"
 #include "DRGdmFormat.h"
 #include "DRGdmMessages.h"
 #include "ZdiConflict.h"
+#include "ZdiPrimitiveAttribute.h"
 
 namespace {
 
@@ -55,4 +58,23 @@ TEST(Messages, TableAndConflicts)
     EXPECT_EQ(set.getConflict(0)->getFeatureId(), 7);
     EXPECT_EQ(texts[1], "Z-koordinat har ekstrem verdi. ( -99999.000000 ):");
     EXPECT_EQ(texts[2], "\nForskjeller mellom punkt 1 og 4");
+}
+
+TEST(Messages, IdWithoutTextIsShown)
+{
+    notifytest::Boxes boxes;
+    ZdiConflictSet set;
+    const auto attribute = std::make_unique<ZdiStringAttribute>("NAVN", nullptr, "x");
+    for (int id : {0, 172})
+        EXPECT_FALSE(DRGDM::addConflict(id, 21, 0, 5, attribute.get(), &set, "ignored"));
+    EXPECT_EQ(set.numConflicts(), 0);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    for (const auto& box : boxes.shown) {
+        EXPECT_EQ(box.title, "Dorvane");
+        EXPECT_EQ(box.text, "DRGDM::addConflict failed: GetLastError returned 1814\n");
+        EXPECT_EQ(box.buttons, plat::NotifyButtons::Ok);
+    }
+    // Without a set nothing is shown, even for an id without a text.
+    EXPECT_FALSE(DRGDM::addConflict(172, 21, 0, 0, nullptr, nullptr));
+    EXPECT_EQ(boxes.shown.size(), 2u);
 }
