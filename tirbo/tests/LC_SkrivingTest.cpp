@@ -191,6 +191,25 @@ protected:
         b.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
     }
 
+    // After a write that failed: no journal is left, the base shows what the
+    // file holds (these bytes), the close keeps them, and the next opening is
+    // a normal one that agrees.
+    void somFilen(CTirbo& t, LC_FILADM* f, const std::string& bytes, const std::string& hvor)
+    {
+        const Tekst tekst = utenKoordNavn(lesTekst(bytes));
+        EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+        EXPECT_EQ(lesBase(t, f).grupper, tekst.grupper) << hvor;
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(lesFil(fil), bytes) << hvor;
+        CTirbo b;
+        int16_t st = 99;
+        LC_FILADM* g = aapne(b, fil, &st);
+        ASSERT_NE(g, nullptr) << hvor;
+        EXPECT_EQ(st, 0) << hvor;
+        EXPECT_EQ(lesBase(b, g).grupper, tekst.grupper) << hvor;
+        b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
+    }
+
     CTirboTjenesterOpptak opptak;
     CTirboTjenesterOpptak::Installert inst{opptak};
     TempKatalog tmp;
@@ -345,18 +364,7 @@ TEST_F(Skriving, FeilVedHvertStegLaterFilenVaereSomFoer)
                 const std::vector<int32_t> m = meldinger();
                 EXPECT_TRUE(kastet || std::count(m.begin(), m.end(), 1092) > 0) << hvor;
                 EXPECT_EQ(lesFil(fil), gammelBytes) << hvor;
-                EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
-                // What the base shows is what the file holds.
-                EXPECT_EQ(lesBase(t, f).grupper, utenKoordNavn(gammel).grupper) << hvor;
-                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-                EXPECT_EQ(lesFil(fil), gammelBytes) << hvor;
-                CTirbo b;
-                int16_t st = 99;
-                LC_FILADM* g = aapne(b, fil, &st);
-                ASSERT_NE(g, nullptr) << hvor;
-                EXPECT_EQ(st, 0) << hvor;
-                EXPECT_EQ(lesBase(b, g).grupper, utenKoordNavn(gammel).grupper) << hvor;
-                b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
+                somFilen(t, f, gammelBytes, hvor);
                 if (HasFailure())
                     return;
             }
@@ -766,17 +774,7 @@ TEST_F(Skriving, JobbSamletFeilRapporteresEnGangOgStopperJobben)
                 EXPECT_EQ(etter, gammelBytes) << hvor;
             }
             EXPECT_EQ(gammelEllerNy(tekst, gammel, lesTekst(lesFil(tmp / "Ny.sos"))), "") << hvor;
-            EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
-            EXPECT_EQ(lesBase(t, f).grupper, utenKoordNavn(tekst).grupper) << hvor;
-            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-            EXPECT_EQ(lesFil(fil), etter) << hvor;
-            CTirbo b;
-            int16_t st = 99;
-            LC_FILADM* g = aapne(b, fil, &st);
-            ASSERT_NE(g, nullptr) << hvor;
-            EXPECT_EQ(st, 0) << hvor;
-            EXPECT_EQ(lesBase(b, g).grupper, utenKoordNavn(tekst).grupper) << hvor;
-            b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
+            somFilen(t, f, etter, hvor);
             if (HasFailure())
                 return;
         }
