@@ -846,10 +846,10 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
 
 bool CTirbo::LI_KartFeilet(const LC_FILADM* pFil) const
 {
-    if (!LI_KartVakt::NoenFeilet())
-        return false;
     if (pFil->bKartFeil)
         return true;
+    if (!LI_KartVakt::NoenFeilet())
+        return false;
     const LI_TABELLER* tab = pFil->pIdx.get();
     if ((tab && (tab->Grt.KartFeilet() || tab->Bt.KartFeilet() || tab->Snr.KartFeilet())) ||
         pFil->GeoFil.KartFeilet())
@@ -1312,9 +1312,9 @@ void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t ant
     for (int32_t i = 0; i < n; ++i, b += LC_PUNKT_STORRELSE)
         LC_LesPunkt(b, pFil->ulFilType, pkt[i]);
     LC_GetTekstTab(b, pi, static_cast<size_t>(p));
-    // A page of the map lost before or while the record was taken gave
-    // zeros: as a short read.
-    if (fraKart && base->pRbKart->Feilet()) {
+    // A page of the map lost before or while the record was taken, or a cut
+    // within its last page, gave zeros: as a short read.
+    if (fraKart && !base->pRbKart->Holder(pos, storrelse)) {
         kartFeilMerk(pFil);
         Stopp(1073, u"(LI_ReadRb): ", LC_Melding(u" %s : %lld", LC_GetZozoNavn(pFil), static_cast<long long>(pos)));
     }

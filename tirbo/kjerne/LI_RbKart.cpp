@@ -1,6 +1,7 @@
 #include "LI_RbKart.h"
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -43,8 +44,15 @@ LI_RbKart::LI_RbKart(int fd, uint64_t lengde)
         return;
     }
     m_p = static_cast<uint8_t*>(p);
+    m_fd = fd;
     m_Lengde = lengde;
     m_Del.assign(static_cast<size_t>(((lengde - 1) >> KART_DEL_BITS) + 1), 0);
+}
+
+bool LI_RbKart::Holder(uint64_t pos, uint64_t n) const
+{
+    struct stat st {};
+    return !m_Vakt.Feilet() && ::fstat(m_fd, &st) == 0 && static_cast<uint64_t>(st.st_size) >= pos + n;
 }
 
 LI_RbKart::~LI_RbKart()

@@ -7,7 +7,9 @@
 // record is taken, so that a page the system cannot read is a failure of
 // that call (the record is then read as before, which reports it); a page
 // lost after that (the file cut by another program, the disk failing once
-// the page left the cache) reads as zeros, and Feilet tells it.
+// the page left the cache) reads as zeros, and Feilet tells it. The file
+// is asked after a record is taken, so that no cut before or while it is
+// read passes.
 #include <cstdint>
 #include <vector>
 
@@ -23,12 +25,15 @@ public:
     LI_RbKart& operator=(const LI_RbKart&) = delete;
 
     bool Aktiv() const { return m_p != nullptr; }
-    // The n bytes at pos as the file holds them now; null where the map does
-    // not hold them (past its end, or in a part that could not be made
-    // resident).
+    // The n bytes at pos; null where the map does not hold them (past its
+    // end, or in a part that could not be made resident). Whether they were
+    // the file's is asked after they are read (Holder).
     const uint8_t* Hent(uint64_t pos, uint64_t n);
-    // A page of the map could not be read since it was made: what was taken
-    // from it is not the file's.
+    // Whether the n bytes at pos that Hent gave were the file's: no page of
+    // the map was lost and the file still holds them (a cut within a page
+    // leaves the page, which then reads zeros past the new end).
+    bool Holder(uint64_t pos, uint64_t n) const;
+    // A page of the map could not be read since it was made.
     bool Feilet() const { return m_Vakt.Feilet(); }
 
     // Files from this size on are mapped (0: some megabytes); for tests.
@@ -37,6 +42,7 @@ public:
 
 private:
     uint8_t* m_p = nullptr;
+    int m_fd = -1;  // not owned
     uint64_t m_Lengde = 0;
     // By part: 0 not yet made resident, 1 resident, 2 not to be used.
     std::vector<uint8_t> m_Del;

@@ -157,21 +157,36 @@ TEST(KartVakt, MerketFolgerTabellen)
     EXPECT_FALSE(flyttet.KartFeilet());
 }
 
-// The ring buffer's map: records under a page cut away read as zeros.
+// The ring buffer's map: a record under a page cut away reads as zeros and
+// the map failed; one past a cut within its page reads zeros from the page
+// that stays. Neither is taken for the file's.
 TEST(KartVakt, RingbufferKuttet)
 {
     TempKatalog tmp;
     const fs::path fil = tmp / "Rb.Idx";
     const size_t side = LI_SideStorrelse();
-    skrivFil(fil, std::string(4 * side, 'r'));
-    Fd f(fil);
-    LI_RbKart kart(f.fd, 4 * side);
-    ASSERT_TRUE(kart.Aktiv());
-    const uint8_t* p = kart.Hent(3 * side, 16);
-    ASSERT_NE(p, nullptr);
-    fs::resize_file(fil, side);
-    EXPECT_EQ(p[0], 0);
-    EXPECT_TRUE(kart.Feilet());
+    struct Tilfelle {
+        const char* navn;
+        size_t behold;
+        bool feilet;
+    };
+    const Tilfelle tilfeller[] = {{"cut at a page", side, true}, {"cut within the page", 3 * side + 8, false}};
+    for (const Tilfelle& c : tilfeller) {
+        SCOPED_TRACE(c.navn);
+        skrivFil(fil, std::string(4 * side, 'r'));
+        Fd f(fil);
+        LI_RbKart kart(f.fd, 4 * side);
+        ASSERT_TRUE(kart.Aktiv());
+        const uint8_t* p = kart.Hent(3 * side + 16, 16);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p[0], 'r');
+        EXPECT_TRUE(kart.Holder(3 * side + 16, 16));
+        fs::resize_file(fil, c.behold);
+        EXPECT_EQ(p[0], 0);
+        EXPECT_EQ(kart.Feilet(), c.feilet);
+        EXPECT_FALSE(kart.Holder(3 * side + 16, 16));
+        EXPECT_EQ(kart.Holder(0, 8), !c.feilet);
+    }
 }
 
 namespace {
