@@ -258,9 +258,11 @@ void CMainFrame::lagBrukerverktoylinje()
         const cOppsett* o = HentOppsett();
         if (!o || knapp < 0 || knapp >= 5)
             return {};
+        // A macro file that cannot be read adds nothing to the button's text.
         std::u16string info;
-        if (!o->MakroKnapp[static_cast<size_t>(knapp)].empty())
-            HentMakroInfo(ErstattKatalogMakro(o->MakroKnapp[static_cast<size_t>(knapp)]), info);
+        const std::u16string& makro = o->MakroKnapp[static_cast<size_t>(knapp)];
+        if (!makro.empty() && !HentMakroInfo(ErstattKatalogMakro(makro), info))
+            info.clear();
         return {o->Knapp[static_cast<size_t>(knapp)], info};
     });
     CKovlaToolBar::SettBildekilde([this](uint32_t id) {

@@ -599,7 +599,7 @@ GmlSkriving CGMLDatafil::SkrivFil()
         if (!GmlSkrivIdTabell(idTabell, gid))
             Problem(2, u"Kan ikke skrive " + gid);
         // And where its features lie, for the next save.
-        if (fraKilde && GmlDokumentTid(filnavn, nyttKart.storrelse, nyttKart.tid))
+        if (fraKilde && GmlDokumentTid(filnavn, nyttKart.storrelse, nyttKart.tid, &nyttKart.fil))
             GmlSkrivKildekart(nyttKart, kartSti);
     }
     feilHandler->SkrivOppsummering(false);

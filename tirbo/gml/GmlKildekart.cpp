@@ -95,10 +95,12 @@ std::u16string GmlKildekartSti(CTirbo& tirbo, std::u16string_view dokument)
     return GmlIndeksfilSti(tirbo, dokument, u".kld");
 }
 
-bool GmlDokumentTid(const std::u16string& dokument, int64_t& storrelse, int16_t (&tid)[6])
+bool GmlDokumentTid(const std::u16string& dokument, int64_t& storrelse, int16_t (&tid)[6], UT_FILSTAT* fil)
 {
     UT_FILTID t{};
     if (UT_FilStorrelse64(dokument.c_str(), &storrelse) != 0 || UT_FilTid(dokument.c_str(), &t) != 0)
+        return false;
+    if (fil && !UT_LesFilstat(dokument.c_str(), fil))
         return false;
     const int16_t v[6] = {t.aar, t.maaned, t.dag, t.time, t.minutt, t.sekund};
     std::copy(v, v + 6, tid);
@@ -139,9 +141,13 @@ bool GmlSkrivKildekart(const GmlKildekart& k, const std::u16string& sti)
 {
     std::string t;
     t.reserve(96 * k.objekter.size() + 128);
-    t += "K1\t";
+    t += "K2\t";
     leggTil(t, k.storrelse);
     for (int16_t v : k.tid) {
+        t += '\t';
+        leggTil(t, v);
+    }
+    for (const uint64_t v : {static_cast<uint64_t>(k.fil.mtidNs), k.fil.dev, k.fil.ino}) {
         t += '\t';
         leggTil(t, v);
     }
@@ -252,14 +258,19 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
             return false;
         const std::vector<std::string_view> f = GmlDelTekst(linje, '\t');
         if (!hode) {
-            if (f.size() != 11 || f[0] != "K1" || !kildeTall(f[1], k.storrelse) || !kildeTall(f[8], k.rotSlutt) ||
-                (f[9] != "0" && f[9] != "1"))
+            if (f.size() != 14 || f[0] != "K2" || !kildeTall(f[1], k.storrelse) || !kildeTall(f[11], k.rotSlutt) ||
+                (f[12] != "0" && f[12] != "1"))
                 return false;
             for (int i = 0; i < 6; ++i)
                 if (!kildeTall(f[static_cast<size_t>(2 + i)], k.tid[i]))
                     return false;
-            k.rotGeometri = f[9] == "1";
-            UT_Utf8TilUnicode(f[10], k.medlem);
+            uint64_t ns = 0;
+            if (!kildeTall(f[8], ns) || !kildeTall(f[9], k.fil.dev) || !kildeTall(f[10], k.fil.ino))
+                return false;
+            k.fil.mtidNs = static_cast<int64_t>(ns);
+            k.fil.storrelse = k.storrelse;
+            k.rotGeometri = f[12] == "1";
+            UT_Utf8TilUnicode(f[13], k.medlem);
             hode = true;
             continue;
         }
@@ -326,7 +337,9 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
     // Made from the document as it is now.
     int64_t storrelse = -1;
     int16_t tid[6];
-    if (!GmlDokumentTid(dokument, storrelse, tid) || storrelse != k.storrelse || !std::equal(tid, tid + 6, k.tid))
+    UT_FILSTAT naa;
+    if (!GmlDokumentTid(dokument, storrelse, tid, &naa) || storrelse != k.storrelse ||
+        !std::equal(tid, tid + 6, k.tid) || !UT_SammeFil(naa, k.fil))
         return false;
     for (const GmlKildeObjekt& o : k.objekter)
         if (o.slutt > k.storrelse || o.slutt > k.rotSlutt)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "LC_Typer.h"
+#include "UT_Fil.h"
 
 class CTirbo;
 
@@ -52,9 +53,12 @@ struct GmlKildeObjekt {
 };
 
 struct GmlKildekart {
-    // The document the map was made from.
+    // The document the map was made from: its size and time in seconds, and
+    // its state to the nanosecond with its identity (a change within the
+    // second of the same size passes the former).
     int64_t storrelse = -1;
     int16_t tid[6] = {};
+    UT_FILSTAT fil;
     // Where the root's end tag begins (new features go before it), the
     // member element's qualified name (empty: features without one, as in
     // gml:featureMembers) and whether the root is the one feature.
@@ -93,8 +97,10 @@ bool GmlSkrivKildekart(const GmlKildekart& kart, const std::u16string& sti);
 // The map, when it is whole and made from the document as it is now;
 // otherwise false (the writer then writes the document anew).
 bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, GmlKildekart& kart);
-// The document's size and modification time; false when it has none.
-bool GmlDokumentTid(const std::u16string& dokument, int64_t& storrelse, int16_t (&tid)[6]);
+// The document's size and modification time (with fil, its whole state);
+// false when it has none.
+bool GmlDokumentTid(const std::u16string& dokument, int64_t& storrelse, int16_t (&tid)[6],
+                    UT_FILSTAT* fil = nullptr);
 // True when the document's bytes are UTF-8 (a declaration of UTF-8 or none,
 // with or without a byte-order mark): only then are texts put into them.
 bool GmlDokumentErUtf8(const std::u16string& dokument);

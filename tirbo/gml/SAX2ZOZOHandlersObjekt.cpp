@@ -540,7 +540,7 @@ void SAX2ZOZOHandlers::SkrivKildekart()
     if (!kildeGyldig_ || (!rotGeometri_ && rotSlutt_ < 0) || !GmlDokumentErUtf8(datafil_->Navn))
         return;
     GmlKildekart& k = kilde_;
-    if (!GmlDokumentTid(datafil_->Navn, k.storrelse, k.tid))
+    if (!GmlDokumentTid(datafil_->Navn, k.storrelse, k.tid, &k.fil))
         return;
     k.rotGeometri = rotGeometri_;
     k.rotSlutt = rotGeometri_ ? k.storrelse : rotSlutt_;

@@ -1,12 +1,10 @@
 // Reading a head straight from a file that is not open in the base, writing
 // a new file with the standard head, and telling whether a file is ZOZO.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -356,26 +354,23 @@ int16_t CTirbo::HO_New(std::u16string_view filnavn, int16_t koordsys, double ori
             return 0;
         }
     }
-    // Written beside and renamed into place: an old file of the name is
-    // whole until the new one is.
-    std::string tmp = (maal.parent_path() / ("." + maal.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    LC_Strom fil(fd >= 0 ? ::fdopen(fd, "w+b") : nullptr);
-    if (!fil) {
-        feil = static_cast<int16_t>(errno);
-        if (fd >= 0) {
-            ::close(fd);
-            ::unlink(tmp.c_str());
-        }
-        LC_Error(1101, u"(HO_New)", LC_Melding(u" %s - %s", sti, UT_StrError(feil)));
+    // Made in memory, written beside and renamed into place: an old file of
+    // the name is whole until the new one is, and a new one gets the rights
+    // any new file gets (a temporary file is its owner's alone).
+    char* bytes = nullptr;
+    size_t antall = 0;
+    std::FILE* minne = ::open_memstream(&bytes, &antall);
+    if (!minne) {
+        LC_Error(1101, u"(HO_New)", LC_Melding(u" %s - %s", sti, UT_StrError(errno)));
         return 0;
     }
-    const int16_t ok = ho_New(fil.get(), koordsys, origoA, origoN, enhet, enhetH, enhetD, minA, minN, maxA, maxN);
-    const bool skrevet = ok && std::fflush(fil.get()) == 0 && !std::ferror(fil.get());
-    fil.reset();
-    if (!skrevet || UT_ErstattFil(tmp, maal) != 0) {
-        ::unlink(tmp.c_str());
-        LC_Error(1101, u"(HO_New)", LC_Melding(u" %s - %s", sti, UT_StrError(errno ? errno : EIO)));
+    const int16_t ok = ho_New(minne, koordsys, origoA, origoN, enhet, enhetH, enhetD, minA, minN, maxA, maxN);
+    const bool lagd = std::fclose(minne) == 0 && ok;
+    const std::string tekst(bytes ? bytes : "", antall);
+    std::free(bytes);
+    const int e = lagd ? UT_SkrivHelFil(maal, tekst) : ENOMEM;
+    if (e != 0) {
+        LC_Error(1101, u"(HO_New)", LC_Melding(u" %s - %s", sti, UT_StrError(e)));
         return 0;
     }
     return 1;

@@ -247,9 +247,11 @@ std::unique_ptr<LI_GEO_RUTENETT> byggRutenett(CTirbo& t, LC_FILADM* pFil, int32_
     r->lAntGr = pFil->lAntGr;
     double omf[4] = {LC_OMR_TOM_MIN, LC_OMR_TOM_MIN, LC_OMR_TOM_MAX, LC_OMR_TOM_MAX};
     bool noen = false;
-    // The widths and heights of some groups spread over the file.
+    // The widths and heights of some groups spread over the file, counted
+    // among those with a rectangle: every one taken may be deleted.
     std::vector<double> maal[2];
     const int32_t hver = ant / 1024 + 1;
+    int32_t medOmr = 0;
     for (int32_t n = 0; n < ant; ++n) {
         const double* g = t.LI_GetGeoOmr(pFil, n);
         if (!g || !endelig(g))
@@ -257,7 +259,7 @@ std::unique_ptr<LI_GEO_RUTENETT> byggRutenett(CTirbo& t, LC_FILADM* pFil, int32_
         omf[0] = std::min(omf[0], g[0]), omf[1] = std::min(omf[1], g[1]);
         omf[2] = std::max(omf[2], g[2]), omf[3] = std::max(omf[3], g[3]);
         noen = true;
-        if (n % hver == 0)
+        if (medOmr++ % hver == 0)
             for (int a = 0; a < 2; ++a)
                 maal[a].push_back(g[a + 2] - g[a]);
     }

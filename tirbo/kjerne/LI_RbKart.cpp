@@ -1,6 +1,7 @@
 #include "LI_RbKart.h"
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -34,6 +35,7 @@ LI_RbKart::LI_RbKart(int fd, uint64_t lengde)
     if (p == MAP_FAILED)
         return;
     m_p = static_cast<uint8_t*>(p);
+    m_fd = fd;
     m_Lengde = lengde;
     m_Del.assign(static_cast<size_t>(((lengde - 1) >> KART_DEL_BITS) + 1), 0);
 }
@@ -47,6 +49,12 @@ LI_RbKart::~LI_RbKart()
 const uint8_t* LI_RbKart::Hent(uint64_t pos, uint64_t n)
 {
     if (!m_p || n == 0 || pos > m_Lengde || n > m_Lengde - pos)
+        return nullptr;
+    // Another program may have cut the file: a touch of a page past its end
+    // would end the process with SIGBUS, so such bytes come from a read,
+    // which reports the cut.
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0 || static_cast<uint64_t>(st.st_size) < pos + n)
         return nullptr;
     for (uint64_t d = pos >> KART_DEL_BITS; d <= (pos + n - 1) >> KART_DEL_BITS; ++d) {
         uint8_t& del = m_Del[static_cast<size_t>(d)];

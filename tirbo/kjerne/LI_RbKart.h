@@ -21,8 +21,8 @@ public:
 
     bool Aktiv() const { return m_p != nullptr; }
     // The n bytes at pos as the file holds them now; null where the map does
-    // not hold them (past its end, or in a part that could not be made
-    // resident).
+    // not hold them (past its end or the file's, or in a part that could not
+    // be made resident).
     const uint8_t* Hent(uint64_t pos, uint64_t n);
 
     // Files from this size on are mapped (0: some megabytes); for tests.
@@ -31,6 +31,7 @@ public:
 
 private:
     uint8_t* m_p = nullptr;
+    int m_fd = -1;  // not owned
     uint64_t m_Lengde = 0;
     // By part: 0 not yet made resident, 1 resident, 2 not to be used.
     std::vector<uint8_t> m_Del;

@@ -2,6 +2,8 @@
 // the buffer, the default head, and the head read straight from a file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <vector>
 
@@ -295,6 +297,23 @@ TEST_F(Hode, FinnHode)
             EXPECT_EQ(pos, tf.pos) << tf.innhold;
         }
     }
+}
+
+// A new file gets the rights any new file gets (it is written beside and
+// renamed into place), an old one keeps its own.
+TEST_F(Hode, HoNewGirFilensRettigheter)
+{
+    const fs::path p = tmp / "rettigheter.sos";
+    const mode_t maske = ::umask(027);
+    const bool ny = t.HO_New(u16(p), 22, 0, 0, 0.01, 0.01, 0.01, 0, 0, 10, 10) == 1;
+    ::umask(maske);
+    ASSERT_TRUE(ny);
+    EXPECT_EQ(fs::status(p).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    ASSERT_EQ(t.HO_New(u16(p), 22, 0, 0, 0.01, 0.01, 0.01, 0, 0, 10, 10), 1);
+    EXPECT_EQ(fs::status(p).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
 }
 
 TEST_F(Hode, HoNewOgTestZozo)

@@ -6,11 +6,16 @@
 // anew, never through the old index.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +24,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CTirbo.h"
@@ -400,6 +406,18 @@ const std::vector<Tilfelle>& tilfeller()
     return t;
 }
 
+// The steps the case's write takes, written once over the file as it is.
+int32_t antSteg(const Tilfelle& tf, const fs::path& fil)
+{
+    CTirbo t;
+    LC_FILADM* f = aapne(t, fil);
+    UT_SettSkrivefeil({});
+    tf.skriv(t, f);
+    const int32_t steg = UT_AntSkrivesteg();
+    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    return steg;
+}
+
 // Every step of each write fails in turn: the file is byte for byte as
 // before, the failure is reported, the buffer group is as the file has it,
 // and the next opening is a normal one.
@@ -410,15 +428,7 @@ TEST_F(Skriving, FeilVedHvertStegLaterFilenVaereSomFoer)
     for (const Tilfelle& tf : tilfeller()) {
         // The number of steps the write takes.
         ny(gammelBytes);
-        int32_t steg = 0;
-        {
-            CTirbo t;
-            LC_FILADM* f = aapne(t, fil);
-            UT_SettSkrivefeil({});
-            tf.skriv(t, f);
-            steg = UT_AntSkrivesteg();
-            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-        }
+        const int32_t steg = antSteg(tf, fil);
         const std::string nyBytes = lesFil(fil);
         ASSERT_NE(nyBytes, gammelBytes) << tf.navn;
         ASSERT_GE(steg, 3) << tf.navn;
@@ -470,15 +480,7 @@ TEST_F(Skriving, StoppVedHvertStegOgIAvspillingen)
     int avspilt = 0;
     for (const Tilfelle& tf : tilfeller()) {
         ny(gammelBytes);
-        int32_t steg = 0;
-        {
-            CTirbo t;
-            LC_FILADM* f = aapne(t, fil);
-            UT_SettSkrivefeil({});
-            tf.skriv(t, f);
-            steg = UT_AntSkrivesteg();
-            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-        }
+        const int32_t steg = antSteg(tf, fil);
         const std::string nyBytes = lesFil(fil);
         for (int32_t n = 1; n <= steg; ++n) {
             const std::string hvor = std::string(tf.navn) + ", stopped at step " + std::to_string(n);
@@ -530,6 +532,87 @@ TEST_F(Skriving, StoppVedHvertStegOgIAvspillingen)
     EXPECT_GT(avspilt, 0);
 }
 
+// Another program's write holds the file's lock from before its journal is
+// begun until after it is removed. An opening meanwhile leaves the journal
+// alone: one begun (not yet whole) is not removed as torn, and one read while
+// the writer still works is not played back over its finished write.
+TEST_F(Skriving, JournalEnAnnenSkriverHolderRoresIkke)
+{
+    const std::string gammelBytes = lagFil(20);
+    const Tilfelle& tf = tilfeller().front();
+    ny(gammelBytes);
+    const int32_t steg = antSteg(tf, fil);
+    const std::string nyBytes = lesFil(fil);
+    // A whole journal: the writer stopped at its last step.
+    std::string journal;
+    for (int32_t n = steg; n > 0 && journal.empty(); --n) {
+        ny(gammelBytes);
+        iBarn([&] {
+            CTirbo t;
+            LC_FILADM* f = aapne(t, fil);
+            UT_SettSkrivefeil({n, UT_STEG_ALLE, true, EIO});
+            tf.skriv(t, f);
+            return 0;
+        });
+        journal = lesFil(tmp / "Kart.sos.journal");
+    }
+    ASSERT_GE(journal.size(), 48u);
+    const fs::path js = tmp / "Kart.sos.journal";
+    struct Holder {
+        int fd;
+        explicit Holder(const fs::path& p) : fd(::open(p.c_str(), O_RDWR)) {}
+        ~Holder() { slipp(); }
+        bool laas() const { return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+        void slipp()
+        {
+            if (fd >= 0)
+                ::close(fd);
+            fd = -1;
+        }
+    };
+    {
+        // Begun: the head not yet there.
+        skrivFil(fil, gammelBytes);
+        skrivFil(js, journal.substr(0, 20));
+        Holder skriver(fil);
+        ASSERT_TRUE(skriver.laas());
+        int feil = 0;
+        EXPECT_LT(UT_SpillAvJournal(u16(fil), nullptr, &feil), 0);
+        EXPECT_EQ(lesFil(js), journal.substr(0, 20));
+        EXPECT_EQ(lesFil(fil), gammelBytes);
+    }
+    {
+        // Whole, and the write finishes while the opening waits for the lock.
+        skrivFil(fil, nyBytes);
+        skrivFil(js, journal);
+        Holder skriver(fil);
+        ASSERT_TRUE(skriver.laas());
+        const int ino = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(ino, 0);
+        ASSERT_GE(::inotify_add_watch(ino, js.c_str(), IN_CLOSE_NOWRITE), 0);
+        std::atomic<bool> ferdig{false};
+        int r = 0;
+        std::thread aapning([&] {
+            int feil = 0;
+            r = UT_SpillAvJournal(u16(fil), nullptr, &feil);
+            ferdig = true;
+        });
+        // Until the opening has read the journal, or has given up.
+        const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        bool lest = false;
+        while (!lest && !ferdig && std::chrono::steady_clock::now() < frist) {
+            pollfd p{ino, POLLIN, 0};
+            lest = ::poll(&p, 1, 20) > 0;
+        }
+        ::close(ino);
+        fs::remove(js);
+        skriver.slipp();
+        aapning.join();
+        EXPECT_LE(r, 0);
+        EXPECT_EQ(lesFil(fil), nyBytes);
+    }
+}
+
 // A full disk: the file may not grow (RLIMIT_FSIZE, the signal ignored) by
 // the room a group moved to its end needs. The write fails, reported; the
 // old file is whole and the next opening normal.
@@ -572,6 +655,264 @@ TEST_F(Skriving, FullDiskLarDenGamleFilenVaereHel)
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(st, 0);
     EXPECT_EQ(lesBase(t, f).grupper, utenKoordNavn(lesTekst(gammelBytes)).grupper);
+}
+
+// ---------------------------------------------------------------------------
+// A job that writes many groups one by one (as the checks and list jobs
+// do): every group changed and written (at once, or waiting with the
+// editor's interval of 0), the head in the middle, one group deleted and a
+// new one made; with a CTirboJobbSkriving around it when samlet. With
+// staaPaa the job catches every failure and goes on, as a careless job
+// might.
+struct JobbUtfall {
+    int kast = 0;
+    int skrevetEtterFeil = 0;
+};
+
+JobbUtfall endreEnEtterEn(CTirbo& t, LC_FILADM* f, int16_t modus, bool samlet, bool staaPaa = false)
+{
+    JobbUtfall u;
+    std::optional<CTirboJobbSkriving> jobb;
+    if (samlet)
+        jobb.emplace(t);
+    auto steg = [&](const std::function<void()>& gjor) {
+        if (!staaPaa)
+            return gjor();
+        const int32_t foer = UT_AntSkrivesteg();
+        try {
+            gjor();
+            if (u.kast > 0 && UT_AntSkrivesteg() != foer)
+                ++u.skrevetEtterFeil;
+        } catch (const CTirboFilFeil&) {
+            ++u.kast;
+        }
+    };
+    const int32_t ant = f->lAntGr;
+    for (int32_t nr = 1; nr < ant; ++nr) {
+        steg([&] {
+            les(t, f, nr);
+            const int32_t s = t.LC_GetSn();
+            if (s == SLETTET_SNR) {
+                t.LC_DelGr();
+                return;
+            }
+            endreGruppe(t, s);
+            t.LC_WxGr(modus);
+        });
+        if (nr == ant / 2)
+            steg([&] {
+                les(t, f, 0);
+                t.LC_PutGP(u"..MERKNAD", std::u16string(300, u'x'), nullptr);
+                t.LC_WxGr(modus);
+            });
+    }
+    steg([&] { nyttPunkt(t, f, 1234.0, 5678.0); });
+    steg([&] { t.LC_SkrivEndrede(); });
+    if (jobb)
+        steg([&] { jobb->Fullfor(); });
+    return u;
+}
+
+// The job batched gives the file the bytes it gets group by group, in one
+// portion or in many small ones, in either write mode, for far fewer steps
+// (writes and flushes) of the file layer.
+TEST_F(Skriving, JobbSamletGirSammeBytesSomEnOgEn)
+{
+    const std::string gammelBytes = lagFil(100);
+    struct Sak {
+        const char* navn;
+        int16_t modus;
+        int64_t porsjon;  // 0: the default
+    };
+    const Sak saker[] = {
+        {"at once, one portion", LC_SKRIV_NAA, 0},
+        {"at once, portions of 2 kB", LC_SKRIV_NAA, 2000},
+        {"waiting, one portion", LC_SKRIV_VENT, 0},
+        {"waiting, portions of 1 byte", LC_SKRIV_VENT, 1},
+    };
+    for (const Sak& sak : saker) {
+        std::string bytes[2];
+        int32_t steg[2] = {};
+        for (const bool samlet : {false, true}) {
+            ny(gammelBytes);
+            CTirbo t;
+            if (sak.porsjon > 0)
+                t.LC_SetJobbPorsjon(sak.porsjon);
+            LC_FILADM* f = aapne(t, fil);
+            ASSERT_NE(f, nullptr);
+            UT_SettSkrivefeil({});
+            endreEnEtterEn(t, f, sak.modus, samlet);
+            steg[samlet] = UT_AntSkrivesteg();
+            EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << sak.navn;
+            // Written before the close: the close adds nothing here.
+            bytes[samlet] = lesFil(fil);
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            EXPECT_EQ(lesFil(fil), bytes[samlet]) << sak.navn;
+        }
+        EXPECT_NE(bytes[0], gammelBytes) << sak.navn;
+        EXPECT_TRUE(bytes[1] == bytes[0]) << sak.navn;
+        if (sak.porsjon == 0)
+            EXPECT_LT(steg[1] * 10, steg[0]) << sak.navn << ": " << steg[1] << " steps against " << steg[0];
+        else
+            EXPECT_LE(steg[1], steg[0]) << sak.navn;
+        // The index saved after the batch describes the file.
+        CTirbo b;
+        LC_FILADM* g = aapne(b, fil);
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(lesBase(b, g).grupper, utenKoordNavn(lesTekst(bytes[1])).grupper) << sak.navn;
+        b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
+    }
+}
+
+// The batched job stopped dead at every step of its writes, in portions:
+// every group is old or new, the portions before the stop landed, and the
+// next opening plays the journal back and is a normal one.
+TEST_F(Skriving, JobbSamletDreptHalvveisGirGammelEllerNy)
+{
+    const std::string gammelBytes = lagFil(36);
+    const Tekst gammel = lesTekst(gammelBytes);
+    constexpr int64_t PORSJON = 1500;
+    ny(gammelBytes);
+    int32_t steg = 0;
+    {
+        CTirbo t;
+        t.LC_SetJobbPorsjon(PORSJON);
+        LC_FILADM* f = aapne(t, fil);
+        UT_SettSkrivefeil({});
+        endreEnEtterEn(t, f, LC_SKRIV_NAA, true);
+        steg = UT_AntSkrivesteg();
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    }
+    const Tekst nyTekst = lesTekst(lesFil(fil));
+    ASSERT_EQ(nyTekst.feil, "");
+    ASSERT_GT(steg, 20);
+    int landet = 0;
+    for (int32_t n = 1; n <= steg; ++n) {
+        const std::string hvor = "stopped at step " + std::to_string(n) + " of " + std::to_string(steg);
+        ny(gammelBytes);
+        const int r = iBarn([&] {
+            CTirbo t;
+            t.LC_SetJobbPorsjon(PORSJON);
+            LC_FILADM* f = aapne(t, fil);
+            UT_SettSkrivefeil({n, UT_STEG_ALLE, true, EIO});
+            endreEnEtterEn(t, f, LC_SKRIV_NAA, true);
+            return 0;
+        });
+        ASSERT_EQ(r, 128 + SIGKILL) << hvor;
+        const Tekst t = lesTekst(lesFil(fil));
+        landet += t.feil.empty() && t.grupper != gammel.grupper;
+        sjekk(gammel, nyTekst, hvor);
+        if (HasFailure())
+            return;
+    }
+    // Stops after the first portion leave what it wrote.
+    EXPECT_GT(landet, 0);
+}
+
+// A failed write in the batch (every step in turn, or a full disk): 1092
+// reported once, the file as it was before the batch, the base showing the
+// file's groups (the deleted one again), and the job writes nothing more,
+// even one that catches the failure and goes on.
+TEST_F(Skriving, JobbSamletFeilRapporteresEnGangOgStopperJobben)
+{
+    const std::string gammelBytes = lagFil(30);
+    const Tekst gammel = lesTekst(gammelBytes);
+    ny(gammelBytes);
+    int32_t steg = 0;
+    {
+        CTirbo t;
+        LC_FILADM* f = aapne(t, fil);
+        UT_SettSkrivefeil({});
+        endreEnEtterEn(t, f, LC_SKRIV_NAA, true);
+        steg = UT_AntSkrivesteg();
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    }
+    fs::copy_file(fil, tmp / "Ny.sos", fs::copy_options::overwrite_existing);
+    ASSERT_GE(steg, 3);
+    // In one portion, and, for a job that goes on after a failure, in
+    // portions of 1.5 kB, so that the failure falls in the middle of it.
+    for (const bool staaPaa : {false, true}) {
+        int32_t ant = steg;
+        if (staaPaa) {
+            ny(gammelBytes);
+            CTirbo t;
+            t.LC_SetJobbPorsjon(1500);
+            LC_FILADM* f = aapne(t, fil);
+            UT_SettSkrivefeil({});
+            endreEnEtterEn(t, f, LC_SKRIV_NAA, true);
+            ant = UT_AntSkrivesteg();
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        }
+        for (int32_t n = 1; n <= ant; ++n) {
+            const std::string hvor = std::string(staaPaa ? "a job that goes on" : "a job") + ", step " +
+                                     std::to_string(n) + " of " + std::to_string(ant);
+            ny(gammelBytes);
+            opptak.Tom();
+            CTirbo t;
+            if (staaPaa)
+                t.LC_SetJobbPorsjon(1500);
+            LC_FILADM* f = aapne(t, fil);
+            ASSERT_NE(f, nullptr);
+            UT_SettSkrivefeil({n, UT_STEG_ALLE, false, ENOSPC});
+            JobbUtfall u;
+            bool kastet = false;
+            try {
+                u = endreEnEtterEn(t, f, LC_SKRIV_NAA, true, staaPaa);
+            } catch (const CTirboFilFeil& e) {
+                kastet = e.nr == 1092;
+            }
+            UT_SettSkrivefeil({});
+            const std::vector<int32_t> m = meldinger();
+            EXPECT_EQ(std::count(m.begin(), m.end(), 1092), 1) << hvor;
+            EXPECT_TRUE(staaPaa ? u.kast > 0 : kastet) << hvor;
+            EXPECT_EQ(u.skrevetEtterFeil, 0) << hvor;
+            // The portions before the failure landed; the one that failed did not.
+            const std::string etter = lesFil(fil);
+            const Tekst tekst = lesTekst(etter);
+            if (!staaPaa) {
+                EXPECT_EQ(etter, gammelBytes) << hvor;
+            }
+            EXPECT_EQ(gammelEllerNy(tekst, gammel, lesTekst(lesFil(tmp / "Ny.sos"))), "") << hvor;
+            EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+            EXPECT_EQ(lesBase(t, f).grupper, utenKoordNavn(tekst).grupper) << hvor;
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            EXPECT_EQ(lesFil(fil), etter) << hvor;
+            CTirbo b;
+            int16_t st = 99;
+            LC_FILADM* g = aapne(b, fil, &st);
+            ASSERT_NE(g, nullptr) << hvor;
+            EXPECT_EQ(st, 0) << hvor;
+            EXPECT_EQ(lesBase(b, g).grupper, utenKoordNavn(tekst).grupper) << hvor;
+            b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
+            if (HasFailure())
+                return;
+        }
+    }
+
+    // A full disk: the batch needs more room at the end than the file may take.
+    ny(lagFil(30, 200000));
+    const std::string foer = lesFil(fil);
+    const rlim_t grense = fs::file_size(fil) + 100;
+    const int r = iBarn([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit rl{grense, grense};
+        if (::setrlimit(RLIMIT_FSIZE, &rl) != 0)
+            return 5;
+        CTirboTjenesterOpptak o;
+        CTirboTjenesterOpptak::Installert i{o};
+        CTirbo t;
+        LC_FILADM* f = aapne(t, fil);
+        if (!f)
+            return 6;
+        const JobbUtfall u = endreEnEtterEn(t, f, LC_SKRIV_NAA, true, true);
+        int antall = 0;
+        for (const auto& m : o.Meldinger())
+            antall += m.nr == 1092;
+        return u.kast > 0 && antall == 1 && u.skrevetEtterFeil == 0 ? 0 : 7;
+    });
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(lesFil(fil), foer);
+    EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal"));
 }
 
 // A journal whose head was never whole belongs to a write that never

@@ -341,6 +341,45 @@ TEST_F(Sok, ListeAvVinduerSomSkanning)
     t.LC_SetGavloModus(0);
 }
 
+// The groups the search grid measures its cells by (some spread over the
+// file) deleted, the others there: the grid is built from the groups that
+// have a rectangle, and the search finds them.
+TEST_F(Sok, ListeNaarGrupperSomMaalesErSlettet)
+{
+    std::vector<std::string> linjer;
+    constexpr int antall = 2100;
+    for (int i = 1; i <= antall; ++i) {
+        linjer.push_back(".KURVE " + std::to_string(i) + ":");
+        linjer.push_back("..NØ");
+        linjer.push_back(no(i, i));
+        linjer.push_back(no(i + 3, i + 2));
+    }
+    LC_FILADM* f = aapne("Slettet.sos", fil(linjer, "1", 3000));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->lAntGr, antall + 1);
+    // Every third group counted from the head, the one the grid would take.
+    const int32_t hver = f->lAntGr / 1024 + 1;
+    for (int32_t nr = hver; nr < f->lAntGr; nr += hver) {
+        const LC_BGR b{f, nr};
+        ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        ASSERT_TRUE(t.LC_DelGr());
+    }
+    const std::array<double, 4> v{100.0, 100.0, 110.0, 110.0};
+    std::vector<LC_BGR> forventet;
+    LC_BGR b;
+    t.LC_InitNextBgr(&b);
+    while (t.LC_NextBgr(&b, false)) {
+        double g[4];
+        ASSERT_EQ(t.LC_GetGrWin(&b, &g[0], &g[1], &g[2], &g[3]), 1);
+        if (!(g[2] < v[0] || g[0] > v[2] || g[3] < v[1] || g[1] > v[3]))
+            forventet.push_back(b);
+    }
+    ASSERT_FALSE(forventet.empty());
+    std::vector<LC_BGR> funnet;
+    t.LC_SokOmrListe({v}, funnet);
+    EXPECT_EQ(funnet, forventet);
+}
+
 TEST_F(Sok, KryssPaaLinjeOgVindu)
 {
     // Unit 0.01: coordinates are hundredths.

@@ -17,6 +17,7 @@
 
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
+#include "LI_RbKart.h"
 #include "TirboTestHjelp.h"
 
 namespace fs = std::filesystem;
@@ -70,6 +71,25 @@ protected:
         if (status)
             *status = st;
         return ok ? f : nullptr;
+    }
+    // A file of 3000 curves, opened once so that its index is saved.
+    bool mangeGrupperMedIndeks()
+    {
+        std::vector<std::string> l;
+        for (int s = 1; s <= 3000; ++s) {
+            l.push_back(".KURVE " + std::to_string(s) + ":");
+            l.push_back("..OBJTYPE Veg");
+            l.push_back("..NØ");
+            l.push_back(std::to_string(1000 + s) + " " + std::to_string(2000 + s));
+            l.push_back(std::to_string(1100 + s) + " " + std::to_string(2100 + s));
+        }
+        skrivFil(fil, zozo(l));
+        CTirbo t;
+        LC_FILADM* f = aapne(t);
+        if (!f)
+            return false;
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        return true;
     }
     // Group 1's first point (east, north), or none.
     std::string punkt(CTirbo& t, LC_FILADM* f)
@@ -205,21 +225,7 @@ TEST_F(Aktuell, SkriverIkkeIFilSomErKuttetUtenfor)
 // error or the groups, never a signal. Run in a child, whose end shows it.
 TEST_F(Aktuell, IndeksfilKuttetMensBasenErGjenaapnet)
 {
-    std::vector<std::string> l;
-    for (int s = 1; s <= 3000; ++s) {
-        l.push_back(".KURVE " + std::to_string(s) + ":");
-        l.push_back("..OBJTYPE Veg");
-        l.push_back("..NØ");
-        l.push_back(std::to_string(1000 + s) + " " + std::to_string(2000 + s));
-        l.push_back(std::to_string(1100 + s) + " " + std::to_string(2100 + s));
-    }
-    skrivFil(fil, zozo(l));
-    {
-        CTirbo t;
-        LC_FILADM* f = aapne(t);
-        ASSERT_NE(f, nullptr);
-        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-    }
+    ASSERT_TRUE(mangeGrupperMedIndeks());
     const fs::path idx = tmp / "_idx_Data_sos";
     for (const char* navn : {"Grt.Idx", "Bt.Idx", "Snr.Idx", "Geo.Idx", "Rb.Idx", "Adm.Idx"}) {
         // A fresh copy of the saved index for each file cut.
@@ -255,6 +261,39 @@ TEST_F(Aktuell, IndeksfilKuttetMensBasenErGjenaapnet)
         fs::remove_all(idx);
         fs::rename(kopi, idx);
     }
+}
+
+// The ring buffer of a reopened base, read from its map, cut by another
+// program after the first read: the groups after it give the file base's
+// error, never a signal.
+TEST_F(Aktuell, RingbufferKuttetUnderKartet)
+{
+    ASSERT_TRUE(mangeGrupperMedIndeks());
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        bool feilet = false;
+        try {
+            LI_RbKart::Sett(1);
+            CTirbo t;
+            LC_FILADM* f = aapne(t);
+            if (!f)
+                ::_exit(2);
+            const LC_BGR forste{f, 0};
+            t.LC_RxGr(&forste, LC_LES_RB, nullptr, nullptr, nullptr);
+            fs::resize_file(tmp / "_idx_Data_sos" / "Rb.Idx", 0);
+            for (int32_t nr = f->lAntGr - 1; nr > 0; --nr) {
+                const LC_BGR b{f, nr};
+                t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
+            }
+        } catch (const CTirboFilFeil&) {
+            feilet = true;
+        }
+        ::_exit(feilet ? 0 : 3);
+    }
+    int st = 0;
+    ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0)
+        << (WIFSIGNALED(st) ? strsignal(WTERMSIG(st)) : "exit " + std::to_string(WEXITSTATUS(st)));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -1267,6 +1269,44 @@ TEST(RbKart, GivesTheFilesBytesAsTheyAreNow)
         }
     }
     ::close(fd);
+}
+
+// Another program cuts the ring-buffer file under the map: what lies past
+// the cut is not given from the map (a touch of it would end the process
+// with SIGBUS), the part taken before the cut included. Run in a child,
+// whose end shows it.
+TEST(RbKart, FileCutUnderTheMapGivesNothing)
+{
+    TempKatalog tmp;
+    const std::string bytes(3u << 20, 'r');
+    skrivFil(tmp / "Rb.Idx", bytes);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open((tmp / "Rb.Idx").c_str(), O_RDONLY);
+        if (fd < 0)
+            ::_exit(2);
+        LI_RbKart kart(fd, bytes.size());
+        if (!kart.Aktiv() || !kart.Hent(100, 50) || !kart.Hent(2u << 20, 50))
+            ::_exit(3);
+        if (::truncate((tmp / "Rb.Idx").c_str(), 64) != 0)
+            ::_exit(4);
+        int sum = 0;
+        for (const uint64_t pos : {uint64_t{100}, uint64_t{2u << 20}}) {
+            const uint8_t* p = kart.Hent(pos, 50);
+            if (p)
+                for (int i = 0; i < 50; ++i)
+                    sum += p[i];
+        }
+        // The bytes still in the file may still be given.
+        const uint8_t* inne = kart.Hent(0, 64);
+        if (inne && inne[63] != 'r')
+            ::_exit(5);
+        ::_exit(sum == 0 ? 0 : 6);
+    }
+    int st = 0;
+    ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0)
+        << (WIFSIGNALED(st) ? strsignal(WTERMSIG(st)) : "exit " + std::to_string(WEXITSTATUS(st)));
 }
 
 TEST(GruppeTabell, AnEntryMadeWithContent)

@@ -292,28 +292,23 @@ int UT_SpillAvJournal(const std::u16string& sti, std::u16string* hva, int* feil)
         feil = &ubrukt;
     *feil = 0;
     const std::string js = bytesti(UT_JournalSti(sti));
-    const int fdj = ::open(js.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fdj < 0) {
+    struct stat jst {};
+    if (::stat(js.c_str(), &jst) != 0) {
         if (errno == ENOENT)
             return 0;
         *feil = errno;
         return -1;
     }
-    std::string j;
-    struct stat jst {};
-    const bool lest = ::fstat(fdj, &jst) == 0 && lesBytes(fdj, 0, static_cast<int64_t>(jst.st_size), j) == 0;
-    ::close(fdj);
-    if (!lest) {
-        *feil = EIO;
-        return -1;
+    // The journal is judged only under the file's lock: a writer holds it
+    // from before its journal is begun until after it is removed, so that a
+    // journal being written is neither taken for a torn one and removed nor
+    // read half and played back over the finished write.
+    int skrivefeil = 0;
+    int fd = ::open(bytesti(sti).c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        skrivefeil = errno;
+        fd = ::open(bytesti(sti).c_str(), O_RDONLY | O_CLOEXEC);
     }
-    // A head that is not whole: the change never touched the file.
-    if (j.size() < HODE || std::memcmp(j.data(), MAGI, sizeof MAGI) != 0 || get32(&j[8]) != VERSJON ||
-        get32(&j[12]) != HODE || crc32(0, j.data(), HODE - 4) != get32(&j[HODE - 4])) {
-        fjern(js);
-        return 0;
-    }
-    const int fd = ::open(bytesti(sti).c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) {
             fjern(js);
@@ -330,6 +325,26 @@ int UT_SpillAvJournal(const std::u16string& sti, std::u16string* hva, int* feil)
         *feil = EACCES;
         return -1;
     }
+    const int fdj = ::open(js.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fdj < 0) {
+        if (errno == ENOENT)
+            return 0;
+        *feil = errno;
+        return -1;
+    }
+    std::string j;
+    const bool lest = ::fstat(fdj, &jst) == 0 && lesBytes(fdj, 0, static_cast<int64_t>(jst.st_size), j) == 0;
+    ::close(fdj);
+    if (!lest) {
+        *feil = EIO;
+        return -1;
+    }
+    // A head that is not whole: the change never touched the file.
+    if (j.size() < HODE || std::memcmp(j.data(), MAGI, sizeof MAGI) != 0 || get32(&j[8]) != VERSJON ||
+        get32(&j[12]) != HODE || crc32(0, j.data(), HODE - 4) != get32(&j[HODE - 4])) {
+        fjern(js);
+        return 0;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         *feil = errno;
@@ -342,6 +357,10 @@ int UT_SpillAvJournal(const std::u16string& sti, std::u16string* hva, int* feil)
                           UT_JournalSti(sti), sti);
         fjern(js);
         return 0;
+    }
+    if (skrivefeil) {
+        *feil = skrivefeil;
+        return -1;
     }
     const int64_t gammelLengde = static_cast<int64_t>(get64(&j[32]));
     struct Post {
@@ -427,9 +446,13 @@ void UT_JournalFil::SettLengde(int64_t lengde)
         auto it = m_Endret.lower_bound(lengde);
         if (it != m_Endret.begin()) {
             auto f = std::prev(it);
-            if (f->first + static_cast<int64_t>(f->second.size()) > lengde)
+            if (f->first + static_cast<int64_t>(f->second.size()) > lengde) {
+                m_Omfang -= f->first + static_cast<int64_t>(f->second.size()) - lengde;
                 f->second.resize(static_cast<size_t>(lengde - f->first));
+            }
         }
+        for (auto k = it; k != m_Endret.end(); ++k)
+            m_Omfang -= static_cast<int64_t>(k->second.size());
         m_Endret.erase(it, m_Endret.end());
         m_MinLengde = std::min(m_MinLengde, lengde);
     }
@@ -497,6 +520,7 @@ void UT_JournalFil::Skriv(int64_t pos, const char* buf, size_t n)
         for (auto k = it; k != m_Endret.end() && k->first <= slutt; ++k) {
             start = std::min(start, k->first);
             s = std::max(s, k->first + static_cast<int64_t>(k->second.size()));
+            m_Omfang -= static_cast<int64_t>(k->second.size());
         }
         std::string ny;
         auto k = fra;
@@ -508,6 +532,7 @@ void UT_JournalFil::Skriv(int64_t pos, const char* buf, size_t n)
         for (; k != m_Endret.end() && k->first <= slutt; ++k)
             std::memcpy(ny.data() + (k->first - start), k->second.data(), k->second.size());
         std::memcpy(ny.data() + (pos - start), buf, n);
+        m_Omfang += static_cast<int64_t>(ny.size());
         m_Endret.erase(fra, k);
         m_Endret.emplace(start, std::move(ny));
     }
@@ -650,6 +675,7 @@ int UT_JournalFil::Fullfor(bool medJournal)
     if (medJournal)
         fjern(m_JournalSti);
     m_Endret.clear();
+    m_Omfang = 0;
     UT_LesFilstat(m_fd, &m_Stat);
     return 0;
 }

@@ -516,17 +516,8 @@ TEST_F(FilerBrukerveg, PunktskyUtenKoordinatsystemLoggesEnGangPerFil)
 TEST_F(FilerBrukerveg, ForrigeBaseMedGmlSomNevnerSkjemaerSomIkkeKanHentes)
 {
     const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
-    const fs::path gml = mappe / "turer.gml";
-    ASSERT_EQ(QProcess::execute(QStringLiteral("ogr2ogr"),
-                                {QStringLiteral("-f"), QStringLiteral("GML"), QStringLiteral("-dsco"),
-                                 QStringLiteral("FORMAT=GML3.2"), QString::fromStdString(gml.string()),
-                                 QString::fromStdString((fs::path(KOVLA_EKSEMPEL) / "Turkart.geojson").string())}),
-              0);
-    // Its schema imports GML from an address where nothing answers.
-    std::string xsd = LesFil(mappe / "turer.xsd");
-    for (size_t p = 0; (p = xsd.find("http://schemas.opengis.net", p)) != std::string::npos;)
-        xsd.replace(p, 26, "http://127.0.0.1:9");
-    SkrivFil(mappe / "turer.xsd", xsd);
+    const fs::path gml = LagGmlMedSkjemaerSomIkkeKanHentes(mappe);
+    ASSERT_FALSE(gml.empty());
 
     start({UT_FraPath(oslo), UT_FraPath(gml)}, 2);
     EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();

@@ -628,6 +628,23 @@ TEST_F(PanelProgramTest, PanelUtenforSkjermenTilbake)
     f->move(foer);
 }
 
+// The user macro buttons' tips: the button's text and the macro's INFO
+// line; a macro file that cannot be read adds nothing.
+TEST_F(PanelProgramTest, BrukerknappTipsMedMakroensInfolinje)
+{
+    start({}, 0);
+    const fs::path med = mappe / "med.mko";
+    SkrivFil(med, "UTFØR\r\nINFO Tegner kartet\r\n.Tegn/Nytt\r\n");
+    cOppsett* o = HentOppsett();
+    ASSERT_NE(o, nullptr);
+    o->Knapp[0] = u"Kart";
+    o->MakroKnapp[0] = UT_FraPath(med);
+    o->Knapp[1] = u"Borte";
+    o->MakroKnapp[1] = UT_FraPath(mappe / "finnes-ikke.mko");
+    EXPECT_EQ(CKovlaToolBar::Tipstekst(33606), u"Kart\nTegner kartet");
+    EXPECT_EQ(CKovlaToolBar::Tipstekst(33607), u"Borte");
+}
+
 TEST_F(PanelProgramTest, SnarveierAvOgPaa)
 {
     start({UT_FraPath(SkrivKvadratfil(mappe))}, 1);
