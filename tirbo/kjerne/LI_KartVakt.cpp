@@ -39,13 +39,33 @@ std::atomic<bool> g_Leie{true};
 
 // The handlers touch these.
 static_assert(std::atomic<uintptr_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
-              std::atomic<int>::is_always_lock_free);
+              std::atomic<int>::is_always_lock_free && std::atomic<long>::is_always_lock_free &&
+              std::atomic<void*>::is_always_lock_free);
 
-// The fault whose address the handler found before is given: one that
-// hands it back to this one (as this one does to it) must not send it
-// round. By address, as a handler may jump away and never return. Initial
-// exec, so that the handler's first touch in a thread allocates nothing.
-[[gnu::tls_model("initial-exec")]] thread_local void* t_Videre = nullptr;
+// By thread, the fault whose address the handler found before is given:
+// one that hands it back to this one (as this one does to it) must not send
+// it round. By address, as a handler may jump away and never return. Not in
+// thread-local memory: in a library loaded later its first touch in a
+// thread may allocate, and a static block of it may not be had at all.
+struct Videre {
+    std::atomic<long> tid{0};  // 0: free
+    std::atomic<void*> adr{nullptr};
+};
+Videre g_Videre[64];
+
+// The place of thread tid, taken where it has none (nullptr: all taken).
+Videre* videreFor(long tid)
+{
+    for (Videre& v : g_Videre)
+        if (v.tid.load(std::memory_order_acquire) == tid)
+            return &v;
+    for (Videre& v : g_Videre) {
+        long fri = 0;
+        if (v.tid.compare_exchange_strong(fri, tid))
+            return &v;
+    }
+    return nullptr;
+}
 
 void merk(Plass& p)
 {
@@ -77,18 +97,23 @@ bool settInn(const Plass& p, uintptr_t fra, uintptr_t a)
 void videre(const struct sigaction& f, int sig, siginfo_t* info, void* kontekst)
 {
     const bool feil = sig == SIGBUS && info->si_code > 0;
-    if (!feil || t_Videre != info->si_addr) {
-        void* const adr = feil ? info->si_addr : nullptr;
+    Videre* egen = feil ? videreFor(::syscall(SYS_gettid)) : nullptr;
+    if (!egen || egen->adr.load() != info->si_addr) {
+        auto kall = [&](auto&& handler) {
+            void* const tidligere = egen ? egen->adr.exchange(info->si_addr) : nullptr;
+            handler();
+            if (egen) {
+                egen->adr.store(tidligere);
+                if (!tidligere)
+                    egen->tid.store(0, std::memory_order_release);
+            }
+        };
         if ((f.sa_flags & SA_SIGINFO) && f.sa_sigaction) {
-            t_Videre = adr;
-            f.sa_sigaction(sig, info, kontekst);
-            t_Videre = nullptr;
+            kall([&] { f.sa_sigaction(sig, info, kontekst); });
             return;
         }
         if (!(f.sa_flags & SA_SIGINFO) && f.sa_handler != SIG_DFL && f.sa_handler != SIG_IGN) {
-            t_Videre = adr;
-            f.sa_handler(sig);
-            t_Videre = nullptr;
+            kall([&] { f.sa_handler(sig); });
             return;
         }
         if (!(f.sa_flags & SA_SIGINFO) && f.sa_handler == SIG_IGN && !feil)

@@ -75,11 +75,12 @@ protected:
             *status = st;
         return ok ? f : nullptr;
     }
-    // A file of 3000 curves, opened once so that its index is saved.
-    bool mangeGrupperMedIndeks()
+    // A file of ant curves (curve s from (1000 + s, 2000 + s) hundredths),
+    // opened once so that its index is saved.
+    bool mangeGrupperMedIndeks(int ant = 3000)
     {
         std::vector<std::string> l;
-        for (int s = 1; s <= 3000; ++s) {
+        for (int s = 1; s <= ant; ++s) {
             l.push_back(".KURVE " + std::to_string(s) + ":");
             l.push_back("..OBJTYPE Veg");
             l.push_back("..NØ");
@@ -385,21 +386,7 @@ struct RbKartFraStart {
 // reads what the file holds. In this process, which a signal would end.
 TEST_F(Aktuell, KartlagtIndeksfilEndretAvAnnetProgram)
 {
-    std::vector<std::string> l;
-    for (int s = 1; s <= KART_GRUPPER; ++s) {
-        l.push_back(".KURVE " + std::to_string(s) + ":");
-        l.push_back("..OBJTYPE Veg");
-        l.push_back("..NØ");
-        l.push_back(std::to_string(1000 + s) + " " + std::to_string(2000 + s));
-        l.push_back(std::to_string(1100 + s) + " " + std::to_string(2100 + s));
-    }
-    skrivFil(fil, zozo(l));
-    {
-        CTirbo t;
-        LC_FILADM* f = aapne(t);
-        ASSERT_NE(f, nullptr);
-        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-    }
+    ASSERT_TRUE(mangeGrupperMedIndeks(KART_GRUPPER));
     const fs::path idx = tmp / "_idx_Data_sos", lagret = tmp / "lagret";
     fs::copy(idx, lagret);
     const RbKartFraStart rbKart;
