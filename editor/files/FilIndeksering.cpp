@@ -13,6 +13,7 @@
 #include "CTirboMsgHandler.h"
 #include "CTirboTjenester.h"
 #include "Datafilaapning.h"
+#include "HL_Logg.h"
 #include "HL_Melding.h"
 #include "HL_Status.h"
 #include "Innstillinger.h"
@@ -181,8 +182,10 @@ void cFilIndeksering::indekserTraad(cIndekseringsMottaker* mottaker)
         LC_FILADM* fil = nullptr;
         int16_t status = 0;
         const int16_t ok = AapneEtterType(*base, sti, idx, 1, true, laas_.get(), &fil, &status);
-        if (!ok || !fil)
+        if (!ok || !fil) {
             feilet_.store(true);
+            HL_SkrivLoggLinje(UT_Fmt(u"Kan ikke åpne %s (status %hd).", sti, status));
+        }
         if (ok && fil) {
             base->LC_FlyttDatafil_Start(fil);
             std::lock_guard lock(*laas_);
@@ -247,6 +250,8 @@ void cFilIndeksering::Koordiner(cIndekseringsMottaker* mottaker)
             auto laas = LaasDatafilBaser();
             r.lag->Base().LC_FlyttDatafil_Avslutt(r.fil);
         }
+        // Opened here as every other open: the log says so.
+        HL_SkrivLoggLinje(UT_Fmt(u"Åpnet %s", navn));
         OpenDatafil(navn, r.lag, false, true);
         ferdige_.push_back(navn);
     }

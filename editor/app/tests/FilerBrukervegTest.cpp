@@ -926,4 +926,30 @@ TEST_F(FilerBrukerveg, AvslutningRenserOgSletterIndeksene)
         EXPECT_EQ(e.path().filename().string().rfind("_idx_", 0), std::string::npos) << e.path();
 }
 
+// Files chosen together in Fil > Åpne datafiler, which the indexing dialog
+// opens side by side, are logged as opened, as a file opened alone is.
+TEST_F(FilerBrukerveg, IndeksertFilLoggesSomAapnet)
+{
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    const fs::path fjorden = KopierEksempel(mappe, "Fjorden.sos");
+    const fs::path punkt = KopierEksempel(mappe, "Hytter.gml");
+    start({}, 0);
+    ASSERT_TRUE(KjorKommandoMedDialog<QFileDialog>(*app, 32773, [&](QFileDialog& d) {
+        d.setDirectory(QString::fromStdString(mappe.string()));
+        auto* navn = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        EXPECT_NE(navn, nullptr);
+        if (navn)
+            navn->setText(QStringLiteral("\"Oslo.sos\" \"Fjorden.sos\" \"Hytter.gml\""));
+        QMetaObject::invokeMethod(&d, "accept");
+        if (d.isVisible())
+            d.reject();
+    }));
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 3 && LJ_Ledig(); })) << boksliste();
+    AvsluttProgram(app);
+    const std::string l = logg();
+    for (const fs::path& f : {oslo, fjorden, punkt})
+        EXPECT_NE(l.find("Åpnet " + fs::absolute(f).lexically_normal().string()), std::string::npos)
+            << f << " in\n" << l;
+}
+
 } // namespace
