@@ -186,7 +186,8 @@ CFilListe::CFilListe(QWidget* forelder) : CKovlaDockablePane(forelder)
             VisFilInfo(flSti(i));
     });
     tre_->VedSlipp = [this](QTreeWidgetItem* dratt, QTreeWidgetItem* maal) {
-        if (LJ_JobbKjorer())
+        // No drag while a job runs or a macro plays.
+        if (LJ_JobbKjorer() || MakroKjorer())
             return;
         const std::u16string d = flLagId(dratt);
         if (maal) {

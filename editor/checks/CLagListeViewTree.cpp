@@ -363,7 +363,9 @@ void CLagListeViewTree::dropEvent(QDropEvent* e)
     QTreeWidgetItem* maal = itemAt(e->position().toPoint());
     while (maal && maal->parent())
         maal = maal->parent();
-    if (!dratt || dratt->parent() || maal == dratt)
+    // Onto itself or onto the layer right below it: it would go where it is.
+    if (!dratt || dratt->parent() || maal == dratt ||
+        (maal && indexOfTopLevelItem(maal) == indexOfTopLevelItem(dratt) + 1))
         return;
     if (VedSlipp)
         VedSlipp(dratt, maal);

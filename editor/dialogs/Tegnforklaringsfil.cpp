@@ -146,6 +146,8 @@ bool SkrivTegnforklaringsfil(CTirbo& b, const cTegneregler& regler, const cTegnf
         b.LC_WxGr(LC_SKRIV_NAA);
     }
     y -= 10.0;
+    // The legend's groups reach the file in a few writes, not one each.
+    CTirboJobbSkriving skriving(b);
     TfSkriver s(b, fil);
     const std::u16string& gruppeRegel = regler.TegnforklaringNavn(TF_GRUPPEOVERSKRIFT);
     const std::u16string& tekstRegel = regler.TegnforklaringNavn(TF_ELEMENTTEKST);
@@ -236,6 +238,7 @@ bool SkrivTegnforklaringsfil(CTirbo& b, const cTegneregler& regler, const cTegnf
     b.LC_PutOmr(std::min(minX, tMinX) - o[8], std::min(minY, tMinY) - o[7], std::max(maxX, tMaxX) + o[6],
                 std::max(maxY, tMaxY) + o[5]);
     b.LC_WxGr(LC_SKRIV_NAA);
+    skriving.Fullfor();
     b.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
     return true;
 }

@@ -91,7 +91,9 @@ void dlgFilSteng::fyllTre()
             for (LC_FILADM* f : DatalagFiler(l->Base()))
                 barn.push_back(f->Navn);
         for (const std::u16string& b : barn) {
-            auto* post = new QTreeWidgetItem(lagPost, {TilQString(UT_FraPath(UT_TilPath(b).filename()))});
+            // Named as the layer tree names files (no folder, no extension),
+            // which is also how a macro names them.
+            auto* post = new QTreeWidgetItem(lagPost, {TilQString(UT_FraPath(UT_TilPath(b).stem()))});
             post->setToolTip(0, TilQString(b));
             post->setData(0, Qt::UserRole, TilQString(b));
             post->setFlags(post->flags() | Qt::ItemIsUserCheckable);

@@ -223,6 +223,8 @@ void FeatureMapper::prepareWriteBack(std::u16string_view tekst, bool snuRinger)
     if (snuRinger) {
         if (m_message)
             m_message(u"Snur nøstingsretning for flater som er nøstet feil.");
+        // The surfaces turned reach the file in a few writes, not one each.
+        CTirboJobbSkriving skriving(m_base);
         int32_t ytre = 0, indre = 0;
         forHverGruppe([&](const LC_BGR& bgr) {
             uint16_t info = 0;
@@ -235,6 +237,7 @@ void FeatureMapper::prepareWriteBack(std::u16string_view tekst, bool snuRinger)
             }
             return true;
         });
+        skriving.Fullfor();
         if ((ytre > 0 || indre > 0) && m_logg)
             UT_SkrivLinje(m_logg, UT_Fmt(u" *                    (KOVLA) Snudd retning på %d ytre ringer "
                                          u"(flateavgrensning) og %d indre ringer (øy).",

@@ -667,6 +667,8 @@ bool GavloSkrivOppgaveomraade(const fs::path& fil, const ZdiQuery& sporring, con
     m.setProgramComment(hentProgram());
     if (!m.openDataFile(nullptr))
         return false;
+    // The areas reach the file in one write, not two each.
+    CTirboJobbSkriving skriving(base);
     for (int i = 0; i < sporring.numSpatials(); ++i) {
         ZdiSpatialPropertyObject* s = sporring.getSpatial(static_cast<uint32_t>(i));
         if (!s || !m.newGroup(u".PUNKT"))
@@ -680,6 +682,7 @@ bool GavloSkrivOppgaveomraade(const fs::path& fil, const ZdiQuery& sporring, con
     }
     m.writeArea();
     m.closeDataFile(true);
+    skriving.Fullfor();
     return true;
 }
 

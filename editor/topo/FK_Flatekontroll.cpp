@@ -206,6 +206,8 @@ int32_t FK_RepPunktUtenfor(CTirbo& base, const FK_KONTEKST& k, const FK_FEILVISN
     const std::vector<LC_BGR> flater = fkGrupper(base, k, true);
     FkFremdrift fremdrift(k, u"Søker etter reppunkt utenfor flate, [Esc]=avbryt", static_cast<int64_t>(flater.size()));
     FkRapport rap(base, rapport);
+    // The points moved reach the files in a few writes, not one a surface.
+    CTirboJobbSkriving skriving(base);
     int32_t antall = 0;
     for (const LC_BGR& b : flater) {
         if (k.Avbrutt())
@@ -236,6 +238,7 @@ int32_t FK_RepPunktUtenfor(CTirbo& base, const FK_KONTEKST& k, const FK_FEILVISN
             }
         }
     }
+    skriving.Fullfor();
     return antall;
 }
 

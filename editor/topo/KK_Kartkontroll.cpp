@@ -201,6 +201,8 @@ std::u16string KK_Kartkontroll(CTirbo& f, CTirbo& b, const KK_VALG& v, KK_TELLER
         b.LC_FrigiUtvalgBlokk(kart);
         return {};
     }
+    // The differences written reach the files in a few writes, not one a point.
+    CTirboJobbSkriving skriving(f);
     LC_GEOSOK s;
     f.LC_SokOmr(&s, v.minOst, v.minNord, v.maxOst, v.maxNord);
     const double total = static_cast<double>(f.LC_SokOgMerk(&s));
@@ -269,6 +271,7 @@ std::u16string KK_Kartkontroll(CTirbo& f, CTirbo& b, const KK_VALG& v, KK_TELLER
     f.LC_AvsluttSok(&s);
     f.LC_FrigiUtvalgBlokk(maalt);
     b.LC_FrigiUtvalgBlokk(kart);
+    skriving.Fullfor();
     if (tellere)
         *tellere = t;
     return UT_Fmt(t.avbrutt ? u"Funnet kartdata for %ld kontrollpunkt, ikke funnet for %ld punkt - AVBRUTT!"

@@ -354,6 +354,8 @@ std::u16string KP_Konsistenssjekk(CTirbo& base, const KP_KONS_VALG& innValg, KP_
     };
     if (valg.lagRapport)
         LagRapportFiler(base, u".fkk", true);
+    // The node numbers stamped reach the files in a few writes, not one each.
+    CTirboJobbSkriving skriving(base);
 
     std::vector<LC_BGR> grupper;
     LC_BGR bgr;
@@ -430,6 +432,7 @@ std::u16string KP_Konsistenssjekk(CTirbo& base, const KP_KONS_VALG& innValg, KP_
     if (valg.fremdrift)
         valg.fremdrift(100.0);
     jobb.rapport.Lukk();
+    skriving.Fullfor();
     if (tellere)
         *tellere = t;
     return KP_KonsSammendrag(valg, t);

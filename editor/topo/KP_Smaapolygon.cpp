@@ -262,6 +262,9 @@ std::u16string RettAllKp(CTirbo& base, const KP_SMAAPOL_VALG& valg, KP_SMAAPOL_T
         return ferdig(tekst);
     }
 
+    // What the passes mend (double points, spikes, parallel lines and the
+    // nodes they get) reaches the files in a few writes, not one a group.
+    CTirboJobbSkriving skriving(base);
     CRapportFil rapport;
     if (gruppepass) {
         if (valg.oppfrisk)
@@ -325,6 +328,7 @@ std::u16string RettAllKp(CTirbo& base, const KP_SMAAPOL_VALG& valg, KP_SMAAPOL_T
         t.egenkryssinger = motor.egenkryssinger;
         t.dobleLinjer = motor.dobleLinjer;
     }
+    skriving.Fullfor();
     if (valg.rapportZozo) {
         std::u16string feil;
         if (!KP_SkrivResultatfil(base, forste, resSti, resultat, &feil))

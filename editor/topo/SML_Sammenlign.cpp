@@ -830,6 +830,8 @@ int32_t Sml_StrykEndret(CTirbo& f, const SML_VINDU& v, const std::function<bool(
 {
     const double minE = std::round(v.minOst) - 1, minN = std::round(v.minNord) - 1;
     const double maxE = std::round(v.maxOst) + 1, maxN = std::round(v.maxNord) + 1;
+    // The groups deleted go from the files in a few writes, not one each.
+    CTirboJobbSkriving skriving(f);
     CTirboMasseEndring serie(f);
     CTirboHuskBgr husk(f);
     std::vector<LC_BGR> flater, andre;
@@ -868,5 +870,6 @@ int32_t Sml_StrykEndret(CTirbo& f, const SML_VINDU& v, const std::function<bool(
             }
         }
     serie.Avslutt();
+    skriving.Fullfor();
     return antall;
 }

@@ -366,6 +366,8 @@ void cWebLag::SlettResultatgrupper()
     std::lock_guard l(laas_);
     if (!base_ || !fil_)
         return;
+    // The pictures' groups go from the file in one write, not one each.
+    CTirboJobbSkriving skriving(*base_);
     LC_BGR bgr;
     base_->LC_InitNextBgr(&bgr);
     while (base_->LC_NextBgr(&bgr, false)) {
@@ -374,6 +376,7 @@ void cWebLag::SlettResultatgrupper()
         base_->LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr);
         base_->LC_DelGr();
     }
+    skriving.Fullfor();
 }
 
 bool cWebLag::LagResultatfil(cDatalag& lag, int16_t koordsys)

@@ -115,6 +115,9 @@ public:
     // Off only to measure what the journal of the writes costs: the text is
     // then written straight into the file, and a crash can leave it torn.
     void LC_SetJournal(bool paa) { m_bJournal = paa; }
+    // The bytes a job's portion gathers before it is written
+    // (CTirboJobbSkriving); tests and benchmarks set it smaller.
+    void LC_SetJobbPorsjon(int64_t bytes) { m_Jobb.nPorsjon = std::max<int64_t>(bytes, 1); }
     // Whether the data file is still as the base last read or wrote it (true
     // when the base never looked); one that is not is marked changed behind
     // the base's back, and its index is not saved.
@@ -664,6 +667,7 @@ public:
 
 private:
     friend class CTirboMasseEndring;
+    friend class CTirboJobbSkriving;
     friend class CTirboHuskBgr;
     friend class LO_Parallellleser;
     friend class LN_NavneHusk;
@@ -719,6 +723,13 @@ private:
     void lagreGruppe();
     void LC_FullforSkriving(LC_FILADM* pFil);
     void LC_AvbrytSkriving(LC_FILADM* pFil) noexcept;
+    // The portion of a job's writes in flight in the file, written now.
+    void LC_FullforJobbdel(LC_FILADM* pFil);
+    // The end of a CTirboJobbSkriving: the outermost writes (fullfor) or
+    // drops every file's portion in flight.
+    void LC_AvsluttJobbSkriving(bool fullfor);
+    // A job whose write failed writes no more until it ends.
+    void LC_SjekkJobbStoppet(std::u16string_view etikett);
     // The base's groups and records again as the file holds them, after a
     // write that did not land (with lesIgjen, the groups it touched read
     // again from the text; else only their places and the end of the data).
@@ -727,6 +738,9 @@ private:
     void LC_SettSosPos(LC_FILADM* pFil, int32_t nr, int64_t pos);
     // The group's text is written in the write in progress.
     void LC_NoterSkrevet(LC_FILADM* pFil, int32_t nr);
+    // Group nr is deleted in the write in progress: its entry comes back if
+    // the write does not land.
+    void LC_NoterSlettet(LC_FILADM* pFil, int32_t nr);
     // The length of the file's text, and cutting or growing it, as the write
     // in progress has them.
     int64_t LC_DataLengde(LC_FILADM* pFil);
@@ -801,6 +815,12 @@ private:
     bool m_bRbLesForut = true;
     bool m_bIdxKartlagt = true;
     bool m_bJournal = true;
+    // The writes of a job gathered into portions (CTirboJobbSkriving).
+    struct JobbSkriving {
+        int32_t lDybde = 0;       // guards in force
+        bool bStoppet = false;    // a portion was lost: the job writes no more
+        int64_t nPorsjon = int64_t{8} << 20;
+    } m_Jobb;
     // The ring buffer of this file read ahead on a thread of its own, while
     // the rectangles of its surfaces are found after its first reading.
     LI_RbForut* m_pRbForut = nullptr;
@@ -862,6 +882,35 @@ public:
 private:
     CTirbo& m_tirbo;
     bool m_bStartet = false;
+};
+
+// While it lives, the groups a job writes one by one (LC_WxGr in either
+// mode, LC_DelGr, the write-back of LC_RxGr and LC_NyGr) join one journaled
+// write per file, written when the file's portion has gathered some
+// megabytes (LC_SetJobbPorsjon), when the file is closed, and at the end,
+// instead of one write with three flushes to disk each. The file's bytes
+// are those the writes one by one would give. Each portion lands whole or
+// not at all: one that fails is reported (1092) and CTirboFilFeil thrown
+// where it was written, and from then on the job's writes are refused
+// (CTirboFilFeil, not reported again); what is in flight when an exception
+// leaves the job is dropped. The base then shows the portion's groups as
+// the file has them. Guards nest; the outermost writes.
+class CTirboJobbSkriving {
+public:
+    explicit CTirboJobbSkriving(CTirbo& tirbo);
+    // Without Fullfor: written as by Fullfor (a failure reported, not
+    // thrown), or dropped while an exception leaves the scope.
+    ~CTirboJobbSkriving();
+    CTirboJobbSkriving(const CTirboJobbSkriving&) = delete;
+    CTirboJobbSkriving& operator=(const CTirboJobbSkriving&) = delete;
+    // Throws CTirboFilFeil (reported) when a portion could not be written;
+    // the portions of the other files still in flight are then dropped.
+    void Fullfor();
+
+private:
+    CTirbo& m_tirbo;
+    int m_nUnntak;
+    bool m_bFerdig = false;
 };
 
 // Remembers the buffer group and reads it back when it goes out of scope.

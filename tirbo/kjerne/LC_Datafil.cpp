@@ -442,6 +442,7 @@ void CTirbo::LC_CloseDatafil(LC_FILADM* pFil, int16_t idxModus, int16_t tilbake)
     try {
         if (tilbake && ventende)
             LC_SkrivVentendeFil(pFil);
+        LC_FullforJobbdel(pFil);
         if (pFil->ulFilType == LC_FILTYPE_GML && pFil->pIdx && GmlEndret(pFil) && !SkrivGmlTilbake(pFil))
             // The edits are only in the work file: its index is kept, so
             // that the next opening reuses it and writes the document again.
@@ -460,9 +461,12 @@ void CTirbo::LC_CloseDatafil(LC_FILADM* pFil, int16_t idxModus, int16_t tilbake)
             else
                 LC_TomBuffer();
         }
+        // A job's portion in flight reaches the file before it is closed.
+        LC_FullforJobbdel(pFil);
     } catch (const CTirboFilFeil&) {
         idxModus = LC_IDX_SLETT;
     }
+
     if (m_AktBgr.pFil == pFil) {
         LC_TomBuffer();
         m_AktBgr.pFil = nullptr;
@@ -485,6 +489,7 @@ void CTirbo::LC_FlyttDatafil_Start(LC_FILADM* pFil)
         m_AktBgr.pFil = nullptr;
     }
     LC_SkrivVentendeFil(pFil);
+    LC_FullforJobbdel(pFil);
     if (m_AktBgr.pFil == pFil) {
         LC_TomBuffer();
         m_AktBgr.pFil = nullptr;

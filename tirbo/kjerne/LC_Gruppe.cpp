@@ -268,6 +268,7 @@ bool CTirbo::LC_DelGr()
     }
     if (g->usInfo & GI_SLETTA)
         return true;
+    LC_SjekkJobbStoppet(u"LC_DelGr");
     const char16_t* v = LC_FinnGP(u"..GAVLO-FLAGG");
     const char16_t flagg = v ? v[0] : 0;
     const bool skrevet = g->n64SosPos >= 0;
@@ -297,6 +298,8 @@ bool CTirbo::LC_DelGr()
         } catch (const CTirboFilFeil&) {
             return false;
         }
+        // Still in a write of many (a job's portion): not yet in the file.
+        LC_NoterSlettet(pFil, nr);
     }
     const int32_t snr = LC_GetSn();
     g->sAntGi = 0;

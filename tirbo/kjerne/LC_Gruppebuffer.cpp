@@ -270,6 +270,7 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
 {
     if (m_AktBgr.lNr < 0 || !m_pAktGrt || m_sEndret == 0)
         return 1;
+    LC_SjekkJobbStoppet(u"LC_WxGr");
     LC_FILADM* pFil = m_AktBgr.pFil;
     LC_GRTAB_LINJE* g = m_pAktGrt;
     if ((m_sGavloModus == 0 && (g->usInfo & GI_READ_ONLY)) || pFil->sAccess != 2 ||

@@ -5,6 +5,7 @@
 // it shows is what the file holds.
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <vector>
 
 #include "CTirbo.h"
@@ -17,6 +18,8 @@ struct LC_SKRIVING {
     std::unique_ptr<UT_JournalFil> pJournal;
     int32_t lDybde = 0;
     bool bAvbrutt = false;  // a write inside it failed: it may not be completed
+    // Its outermost level is a job's portion (CTirboJobbSkriving).
+    bool bJobb = false;
     // The file's record and the buffer group as they were before.
     uint64_t n64AktPos = 0;
     int8_t sBom = -1;
@@ -24,6 +27,15 @@ struct LC_SKRIVING {
     LC_BGR Buffer;
     std::vector<std::pair<int32_t, int64_t>> GamlePos;
     std::vector<int32_t> Grupper;
+    // Groups deleted inside it, with their entries as they were.
+    struct Slettet {
+        int32_t nr;
+        int16_t antGi;
+        int32_t antPkt;
+        uint16_t info;
+        uint32_t bt;
+    };
+    std::vector<Slettet> Slettede;
 };
 
 void LC_SkrivingSletter::operator()(LC_SKRIVING* s) const noexcept
@@ -68,6 +80,11 @@ void CTirbo::LC_StartSkriving(LC_FILADM* pFil)
     s->sBom = pFil->sBom;
     s->sLinjeslutt = pFil->sLinjeslutt;
     s->Buffer = m_AktBgr;
+    if (m_Jobb.lDybde > 0) {
+        // The job holds the outermost level until its portion is written.
+        s->bJobb = true;
+        s->lDybde = 2;
+    }
     pFil->pSkriving = std::move(s);
 }
 
@@ -77,8 +94,18 @@ void CTirbo::LC_AvbrytSkriving(LC_FILADM* pFil) noexcept
     if (!s)
         return;
     s->bAvbrutt = true;
-    if (--s->lDybde > 0)
-        return;
+    if (--s->lDybde > 0) {
+        if (!s->bJobb || s->lDybde > 1)
+            return;
+        // A job's portion cannot be written without the write that failed
+        // inside it: it goes now, and the job writes no more.
+        s->lDybde = 0;
+        m_Jobb.bStoppet = true;
+        if (s->Grupper.size() > 1)
+            HL_Logg(UT_Fmt(u"Skrivingen til %s ble avbrutt; endringene av %d grupper i samme omgang er ikke "
+                           u"lagret\n",
+                           LC_GetZozoNavn(pFil), static_cast<int>(s->Grupper.size())));
+    }
     // Nothing of it reached the file.
     std::unique_ptr<LC_SKRIVING, LC_SkrivingSletter> eid = std::move(pFil->pSkriving);
     try {
@@ -97,8 +124,13 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
     LC_SKRIVING* s = pFil->pSkriving.get();
     if (!s)
         return;
-    if (--s->lDybde > 0)
-        return;
+    if (--s->lDybde > 0) {
+        // A job's portion is written between two of its writes, once it
+        // has gathered enough.
+        if (!s->bJobb || s->lDybde > 1 || s->pJournal->Omfang() < m_Jobb.nPorsjon)
+            return;
+        s->lDybde = 0;
+    }
     // The stream's last bytes join the write before it is completed.
     if (m_pBase && m_pBase->pDataEier == pFil)
         LC_LukkDatastrom();
@@ -127,6 +159,8 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
         pFil->Kjent = j.Stat();
         return;
     }
+    if (eid->bJobb)
+        m_Jobb.bStoppet = true;
     if (grunn.empty())
         grunn = UT_Fmt(u"Skriving til %s feilet (%s); filen er som før, endringen er ikke lagret\n", sti,
                        UT_StrError(feil));
@@ -175,6 +209,16 @@ void CTirbo::LC_GjenopprettSkriving(LC_FILADM* pFil, LC_SKRIVING& s, bool lesIgj
     for (auto it = s.GamlePos.rbegin(); it != s.GamlePos.rend(); ++it)
         if (it->first >= 0 && it->first < pFil->lAntGr)
             LI_GetGrt(pFil, it->first)->n64SosPos = it->second;
+    // A deleted group is again what its text says.
+    for (auto it = s.Slettede.rbegin(); it != s.Slettede.rend(); ++it) {
+        if (it->nr < 0 || it->nr >= pFil->lAntGr)
+            continue;
+        LC_GRTAB_LINJE* g = LI_GetGrt(pFil, it->nr);
+        g->sAntGi = it->antGi;
+        g->lAntPkt = it->antPkt;
+        g->usInfo = it->info;
+        LI_PutBt(pFil, it->nr, it->bt);
+    }
     std::sort(s.Grupper.begin(), s.Grupper.end());
     s.Grupper.erase(std::unique(s.Grupper.begin(), s.Grupper.end()), s.Grupper.end());
     m_sEndret = 0;
@@ -217,6 +261,85 @@ void CTirbo::LC_GjenopprettSkriving(LC_FILADM* pFil, LC_SKRIVING& s, bool lesIgj
     if (b.pFil && b.lNr >= 0 && LesPost(b, true) >= 0)
         return;
     LC_TomBuffer();
+}
+
+void CTirbo::LC_NoterSlettet(LC_FILADM* pFil, int32_t nr)
+{
+    LC_SKRIVING* s = pFil->pSkriving.get();
+    if (!s)
+        return;
+    const LC_GRTAB_LINJE* g = LI_GetGrt(pFil, nr);
+    s->Slettede.push_back({nr, g->sAntGi, g->lAntPkt, g->usInfo, LI_GetBt(pFil, nr)});
+    s->Grupper.push_back(nr);
+}
+
+void CTirbo::LC_FullforJobbdel(LC_FILADM* pFil)
+{
+    const LC_SKRIVING* s = pFil->pSkriving.get();
+    if (s && s->bJobb && s->lDybde == 1)
+        LC_FullforSkriving(pFil);
+}
+
+void CTirbo::LC_AvsluttJobbSkriving(bool fullfor)
+{
+    if (m_Jobb.lDybde <= 0 || --m_Jobb.lDybde > 0)
+        return;
+    std::exception_ptr forste;
+    for (LC_FILADM* f = m_pBase ? m_pBase->pForsteFil : nullptr; f; f = f->pNesteFil) {
+        const LC_SKRIVING* s = f->pSkriving.get();
+        if (!s || !s->bJobb || s->lDybde != 1)
+            continue;
+        if (fullfor && !forste && !m_Jobb.bStoppet) {
+            try {
+                LC_FullforSkriving(f);
+            } catch (...) {
+                forste = std::current_exception();
+            }
+        } else {
+            LC_AvbrytSkriving(f);
+        }
+    }
+    m_Jobb.bStoppet = false;
+    if (forste)
+        std::rethrow_exception(forste);
+}
+
+void CTirbo::LC_SjekkJobbStoppet(std::u16string_view etikett)
+{
+    if (m_Jobb.lDybde <= 0 || !m_Jobb.bStoppet)
+        return;
+    // The change is dropped: the buffer shows the group as it is stored.
+    const LC_BGR b = m_AktBgr;
+    ForkastEndringer();
+    if (b.pFil && b.lNr >= 0)
+        LesPost(b, true);
+    throw CTirboFilFeil(1092, UT_TilUtf8(UT_Fmt(u"%s: en skriving i jobben feilet, den skriver ikke mer",
+                                                    etikett)));
+}
+
+CTirboJobbSkriving::CTirboJobbSkriving(CTirbo& tirbo) : m_tirbo(tirbo), m_nUnntak(std::uncaught_exceptions())
+{
+    ++m_tirbo.m_Jobb.lDybde;
+}
+
+CTirboJobbSkriving::~CTirboJobbSkriving()
+{
+    if (m_bFerdig)
+        return;
+    m_bFerdig = true;
+    try {
+        m_tirbo.LC_AvsluttJobbSkriving(std::uncaught_exceptions() <= m_nUnntak);
+    } catch (const std::exception&) {
+        // Reported where it failed.
+    }
+}
+
+void CTirboJobbSkriving::Fullfor()
+{
+    if (m_bFerdig)
+        return;
+    m_bFerdig = true;
+    m_tirbo.LC_AvsluttJobbSkriving(true);
 }
 
 FILE* CTirbo::LC_SkrivingStrom(LC_FILADM* pFil)

@@ -32,91 +32,12 @@
 #include "TirboTestHjelp.h"
 #include "UT_Format.h"
 #include "UT_Journal.h"
+#include "AvbruttSkriving.h"
 
 namespace fs = std::filesystem;
 using namespace tirbotest;
 
 namespace {
-
-// ---------------------------------------------------------------------------
-// An independent reading of ZOZO text: groups by their name lines, the
-// blank ("!" only) lines left out, keyed by serial number ("HODE" for the
-// head). Nothing of the base is used.
-struct Tekst {
-    std::map<std::string, std::vector<std::string>> grupper;
-    std::string feil;  // empty when the text is whole
-};
-
-Tekst lesTekst(const std::string& bytes)
-{
-    Tekst t;
-    std::string s = bytes;
-    if (s.rfind("\xEF\xBB\xBF", 0) == 0)
-        s.erase(0, 3);
-    std::vector<std::string>* gruppe = nullptr;
-    bool slutt = false;
-    size_t i = 0;
-    while (i < s.size()) {
-        size_t e = s.find('\n', i);
-        if (e == std::string::npos) {
-            t.feil = "the last line has no end";
-            return t;
-        }
-        std::string l = s.substr(i, e - i);
-        i = e + 1;
-        if (!l.empty() && l.back() == '\r')
-            l.pop_back();
-        while (!l.empty() && l.back() == ' ')
-            l.pop_back();
-        if (l.find_first_not_of("! ") == std::string::npos)
-            continue;
-        if (slutt) {
-            t.feil = "text after .SLUTT: " + l;
-            return t;
-        }
-        if (l == ".SLUTT") {
-            slutt = true;
-            continue;
-        }
-        if (l.size() > 1 && l[0] == '.' && l[1] != '.') {
-            std::string nokkel = "HODE";
-            if (l != ".HODE") {
-                const size_t b = l.find(' ');
-                nokkel = b == std::string::npos ? l : l.substr(b + 1);
-            }
-            if (t.grupper.count(nokkel)) {
-                t.feil = "group twice: " + l;
-                return t;
-            }
-            gruppe = &t.grupper[nokkel];
-        } else if (!gruppe) {
-            t.feil = "text before the head: " + l;
-            return t;
-        }
-        gruppe->push_back(l);
-    }
-    if (!slutt)
-        t.feil = ".SLUTT missing";
-    return t;
-}
-
-// Every group of the text is its version in gammel or in ny (a group that
-// only one of them has may be missing), and none is lost.
-std::string gammelEllerNy(const Tekst& t, const Tekst& gammel, const Tekst& ny)
-{
-    if (!t.feil.empty())
-        return t.feil;
-    for (const auto& [k, linjer] : t.grupper) {
-        const auto g = gammel.grupper.find(k);
-        const auto n = ny.grupper.find(k);
-        if (!(g != gammel.grupper.end() && g->second == linjer) && !(n != ny.grupper.end() && n->second == linjer))
-            return "group " + k + " is neither old nor new (" + std::to_string(linjer.size()) + " lines)";
-    }
-    for (const auto& [k, linjer] : gammel.grupper)
-        if (!t.grupper.count(k) && ny.grupper.count(k))
-            return "group " + k + " is lost";
-    return {};
-}
 
 // The base's groups as the text reading gives them (GINFO lines, then the
 // points as whole units of 0.01), by the same keys.
@@ -237,34 +158,6 @@ LC_FILADM* aapne(CTirbo& t, const fs::path& fil, int16_t* status = nullptr)
     return ok ? f : nullptr;
 }
 
-// Runs arbeid in a child process; its exit status (128 + signal when killed).
-// With drep, the parent kills it after that many microseconds.
-int iBarn(const std::function<int()>& arbeid, std::optional<int64_t> drep = {})
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int r = 3;
-        try {
-            r = arbeid();
-        } catch (...) {
-            r = 4;
-        }
-        ::_exit(r);
-    }
-    if (drep) {
-        // A kill before the child ends; one that ends first is not killed.
-        const auto frist = std::chrono::steady_clock::now() + std::chrono::microseconds(*drep);
-        int st = 0;
-        while (std::chrono::steady_clock::now() < frist)
-            if (::waitpid(pid, &st, WNOHANG) == pid)
-                return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-        ::kill(pid, SIGKILL);
-    }
-    int st = 0;
-    ::waitpid(pid, &st, 0);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-}
-
 class Skriving : public ::testing::Test {
 protected:
     void SetUp() override { fil = tmp / "Kart.sos"; }
@@ -296,6 +189,25 @@ protected:
         ASSERT_NE(f, nullptr) << runde;
         EXPECT_EQ(lesBase(b, f).grupper, utenKoordNavn(t).grupper) << runde;
         b.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    }
+
+    // After a write that failed: no journal is left, the base shows what the
+    // file holds (these bytes), the close keeps them, and the next opening is
+    // a normal one that agrees.
+    void somFilen(CTirbo& t, LC_FILADM* f, const std::string& bytes, const std::string& hvor)
+    {
+        const Tekst tekst = utenKoordNavn(lesTekst(bytes));
+        EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+        EXPECT_EQ(lesBase(t, f).grupper, tekst.grupper) << hvor;
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(lesFil(fil), bytes) << hvor;
+        CTirbo b;
+        int16_t st = 99;
+        LC_FILADM* g = aapne(b, fil, &st);
+        ASSERT_NE(g, nullptr) << hvor;
+        EXPECT_EQ(st, 0) << hvor;
+        EXPECT_EQ(lesBase(b, g).grupper, tekst.grupper) << hvor;
+        b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
     }
 
     CTirboTjenesterOpptak opptak;
@@ -452,18 +364,7 @@ TEST_F(Skriving, FeilVedHvertStegLaterFilenVaereSomFoer)
                 const std::vector<int32_t> m = meldinger();
                 EXPECT_TRUE(kastet || std::count(m.begin(), m.end(), 1092) > 0) << hvor;
                 EXPECT_EQ(lesFil(fil), gammelBytes) << hvor;
-                EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
-                // What the base shows is what the file holds.
-                EXPECT_EQ(lesBase(t, f).grupper, utenKoordNavn(gammel).grupper) << hvor;
-                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-                EXPECT_EQ(lesFil(fil), gammelBytes) << hvor;
-                CTirbo b;
-                int16_t st = 99;
-                LC_FILADM* g = aapne(b, fil, &st);
-                ASSERT_NE(g, nullptr) << hvor;
-                EXPECT_EQ(st, 0) << hvor;
-                EXPECT_EQ(lesBase(b, g).grupper, utenKoordNavn(gammel).grupper) << hvor;
-                b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
+                somFilen(t, f, gammelBytes, hvor);
                 if (HasFailure())
                     return;
             }
@@ -655,6 +556,254 @@ TEST_F(Skriving, FullDiskLarDenGamleFilenVaereHel)
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(st, 0);
     EXPECT_EQ(lesBase(t, f).grupper, utenKoordNavn(lesTekst(gammelBytes)).grupper);
+}
+
+// ---------------------------------------------------------------------------
+// A job that writes many groups one by one (as the checks and list jobs
+// do): every group changed and written (at once, or waiting with the
+// editor's interval of 0), the head in the middle, one group deleted and a
+// new one made; with a CTirboJobbSkriving around it when samlet. With
+// staaPaa the job catches every failure and goes on, as a careless job
+// might.
+struct JobbUtfall {
+    int kast = 0;
+    int skrevetEtterFeil = 0;
+};
+
+JobbUtfall endreEnEtterEn(CTirbo& t, LC_FILADM* f, int16_t modus, bool samlet, bool staaPaa = false)
+{
+    JobbUtfall u;
+    std::optional<CTirboJobbSkriving> jobb;
+    if (samlet)
+        jobb.emplace(t);
+    auto steg = [&](const std::function<void()>& gjor) {
+        if (!staaPaa)
+            return gjor();
+        const int32_t foer = UT_AntSkrivesteg();
+        try {
+            gjor();
+            if (u.kast > 0 && UT_AntSkrivesteg() != foer)
+                ++u.skrevetEtterFeil;
+        } catch (const CTirboFilFeil&) {
+            ++u.kast;
+        }
+    };
+    const int32_t ant = f->lAntGr;
+    for (int32_t nr = 1; nr < ant; ++nr) {
+        steg([&] {
+            les(t, f, nr);
+            const int32_t s = t.LC_GetSn();
+            if (s == SLETTET_SNR) {
+                t.LC_DelGr();
+                return;
+            }
+            endreGruppe(t, s);
+            t.LC_WxGr(modus);
+        });
+        if (nr == ant / 2)
+            steg([&] {
+                les(t, f, 0);
+                t.LC_PutGP(u"..MERKNAD", std::u16string(300, u'x'), nullptr);
+                t.LC_WxGr(modus);
+            });
+    }
+    steg([&] { nyttPunkt(t, f, 1234.0, 5678.0); });
+    steg([&] { t.LC_SkrivEndrede(); });
+    if (jobb)
+        steg([&] { jobb->Fullfor(); });
+    return u;
+}
+
+// The job batched gives the file the bytes it gets group by group, in one
+// portion or in many small ones, in either write mode, for far fewer steps
+// (writes and flushes) of the file layer.
+TEST_F(Skriving, JobbSamletGirSammeBytesSomEnOgEn)
+{
+    const std::string gammelBytes = lagFil(100);
+    struct Sak {
+        const char* navn;
+        int16_t modus;
+        int64_t porsjon;  // 0: the default
+    };
+    const Sak saker[] = {
+        {"at once, one portion", LC_SKRIV_NAA, 0},
+        {"at once, portions of 2 kB", LC_SKRIV_NAA, 2000},
+        {"waiting, one portion", LC_SKRIV_VENT, 0},
+        {"waiting, portions of 1 byte", LC_SKRIV_VENT, 1},
+    };
+    for (const Sak& sak : saker) {
+        std::string bytes[2];
+        int32_t steg[2] = {};
+        for (const bool samlet : {false, true}) {
+            ny(gammelBytes);
+            CTirbo t;
+            if (sak.porsjon > 0)
+                t.LC_SetJobbPorsjon(sak.porsjon);
+            LC_FILADM* f = aapne(t, fil);
+            ASSERT_NE(f, nullptr);
+            UT_SettSkrivefeil({});
+            endreEnEtterEn(t, f, sak.modus, samlet);
+            steg[samlet] = UT_AntSkrivesteg();
+            EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << sak.navn;
+            // Written before the close: the close adds nothing here.
+            bytes[samlet] = lesFil(fil);
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            EXPECT_EQ(lesFil(fil), bytes[samlet]) << sak.navn;
+        }
+        EXPECT_NE(bytes[0], gammelBytes) << sak.navn;
+        EXPECT_TRUE(bytes[1] == bytes[0]) << sak.navn;
+        if (sak.porsjon == 0)
+            EXPECT_LT(steg[1] * 10, steg[0]) << sak.navn << ": " << steg[1] << " steps against " << steg[0];
+        else
+            EXPECT_LE(steg[1], steg[0]) << sak.navn;
+        // The index saved after the batch describes the file.
+        CTirbo b;
+        LC_FILADM* g = aapne(b, fil);
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(lesBase(b, g).grupper, utenKoordNavn(lesTekst(bytes[1])).grupper) << sak.navn;
+        b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
+    }
+}
+
+// The batched job stopped dead at every step of its writes, in portions:
+// every group is old or new, the portions before the stop landed, and the
+// next opening plays the journal back and is a normal one.
+TEST_F(Skriving, JobbSamletDreptHalvveisGirGammelEllerNy)
+{
+    const std::string gammelBytes = lagFil(36);
+    const Tekst gammel = lesTekst(gammelBytes);
+    constexpr int64_t PORSJON = 1500;
+    ny(gammelBytes);
+    int32_t steg = 0;
+    {
+        CTirbo t;
+        t.LC_SetJobbPorsjon(PORSJON);
+        LC_FILADM* f = aapne(t, fil);
+        UT_SettSkrivefeil({});
+        endreEnEtterEn(t, f, LC_SKRIV_NAA, true);
+        steg = UT_AntSkrivesteg();
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    }
+    const Tekst nyTekst = lesTekst(lesFil(fil));
+    ASSERT_EQ(nyTekst.feil, "");
+    ASSERT_GT(steg, 20);
+    int landet = 0;
+    for (int32_t n = 1; n <= steg; ++n) {
+        const std::string hvor = "stopped at step " + std::to_string(n) + " of " + std::to_string(steg);
+        ny(gammelBytes);
+        const int r = iBarn([&] {
+            CTirbo t;
+            t.LC_SetJobbPorsjon(PORSJON);
+            LC_FILADM* f = aapne(t, fil);
+            UT_SettSkrivefeil({n, UT_STEG_ALLE, true, EIO});
+            endreEnEtterEn(t, f, LC_SKRIV_NAA, true);
+            return 0;
+        });
+        ASSERT_EQ(r, 128 + SIGKILL) << hvor;
+        const Tekst t = lesTekst(lesFil(fil));
+        landet += t.feil.empty() && t.grupper != gammel.grupper;
+        sjekk(gammel, nyTekst, hvor);
+        if (HasFailure())
+            return;
+    }
+    // Stops after the first portion leave what it wrote.
+    EXPECT_GT(landet, 0);
+}
+
+// A failed write in the batch (every step in turn, or a full disk): 1092
+// reported once, the file as it was before the batch, the base showing the
+// file's groups (the deleted one again), and the job writes nothing more,
+// even one that catches the failure and goes on.
+TEST_F(Skriving, JobbSamletFeilRapporteresEnGangOgStopperJobben)
+{
+    const std::string gammelBytes = lagFil(30);
+    const Tekst gammel = lesTekst(gammelBytes);
+    ny(gammelBytes);
+    int32_t steg = 0;
+    {
+        CTirbo t;
+        LC_FILADM* f = aapne(t, fil);
+        UT_SettSkrivefeil({});
+        endreEnEtterEn(t, f, LC_SKRIV_NAA, true);
+        steg = UT_AntSkrivesteg();
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    }
+    fs::copy_file(fil, tmp / "Ny.sos", fs::copy_options::overwrite_existing);
+    ASSERT_GE(steg, 3);
+    // In one portion, and, for a job that goes on after a failure, in
+    // portions of 1.5 kB, so that the failure falls in the middle of it.
+    for (const bool staaPaa : {false, true}) {
+        int32_t ant = steg;
+        if (staaPaa) {
+            ny(gammelBytes);
+            CTirbo t;
+            t.LC_SetJobbPorsjon(1500);
+            LC_FILADM* f = aapne(t, fil);
+            UT_SettSkrivefeil({});
+            endreEnEtterEn(t, f, LC_SKRIV_NAA, true);
+            ant = UT_AntSkrivesteg();
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        }
+        for (int32_t n = 1; n <= ant; ++n) {
+            const std::string hvor = std::string(staaPaa ? "a job that goes on" : "a job") + ", step " +
+                                     std::to_string(n) + " of " + std::to_string(ant);
+            ny(gammelBytes);
+            opptak.Tom();
+            CTirbo t;
+            if (staaPaa)
+                t.LC_SetJobbPorsjon(1500);
+            LC_FILADM* f = aapne(t, fil);
+            ASSERT_NE(f, nullptr);
+            UT_SettSkrivefeil({n, UT_STEG_ALLE, false, ENOSPC});
+            JobbUtfall u;
+            bool kastet = false;
+            try {
+                u = endreEnEtterEn(t, f, LC_SKRIV_NAA, true, staaPaa);
+            } catch (const CTirboFilFeil& e) {
+                kastet = e.nr == 1092;
+            }
+            UT_SettSkrivefeil({});
+            const std::vector<int32_t> m = meldinger();
+            EXPECT_EQ(std::count(m.begin(), m.end(), 1092), 1) << hvor;
+            EXPECT_TRUE(staaPaa ? u.kast > 0 : kastet) << hvor;
+            EXPECT_EQ(u.skrevetEtterFeil, 0) << hvor;
+            // The portions before the failure landed; the one that failed did not.
+            const std::string etter = lesFil(fil);
+            const Tekst tekst = lesTekst(etter);
+            if (!staaPaa) {
+                EXPECT_EQ(etter, gammelBytes) << hvor;
+            }
+            EXPECT_EQ(gammelEllerNy(tekst, gammel, lesTekst(lesFil(tmp / "Ny.sos"))), "") << hvor;
+            somFilen(t, f, etter, hvor);
+            if (HasFailure())
+                return;
+        }
+    }
+
+    // A full disk: the batch needs more room at the end than the file may take.
+    ny(lagFil(30, 200000));
+    const std::string foer = lesFil(fil);
+    const rlim_t grense = fs::file_size(fil) + 100;
+    const int r = iBarn([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit rl{grense, grense};
+        if (::setrlimit(RLIMIT_FSIZE, &rl) != 0)
+            return 5;
+        CTirboTjenesterOpptak o;
+        CTirboTjenesterOpptak::Installert i{o};
+        CTirbo t;
+        LC_FILADM* f = aapne(t, fil);
+        if (!f)
+            return 6;
+        const JobbUtfall u = endreEnEtterEn(t, f, LC_SKRIV_NAA, true, true);
+        int antall = 0;
+        for (const auto& m : o.Meldinger())
+            antall += m.nr == 1092;
+        return u.kast > 0 && antall == 1 && u.skrevetEtterFeil == 0 ? 0 : 7;
+    });
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(lesFil(fil), foer);
+    EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal"));
 }
 
 // A journal whose head was never whole belongs to a write that never

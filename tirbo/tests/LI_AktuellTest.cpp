@@ -72,6 +72,25 @@ protected:
             *status = st;
         return ok ? f : nullptr;
     }
+    // A file of 3000 curves, opened once so that its index is saved.
+    bool mangeGrupperMedIndeks()
+    {
+        std::vector<std::string> l;
+        for (int s = 1; s <= 3000; ++s) {
+            l.push_back(".KURVE " + std::to_string(s) + ":");
+            l.push_back("..OBJTYPE Veg");
+            l.push_back("..NØ");
+            l.push_back(std::to_string(1000 + s) + " " + std::to_string(2000 + s));
+            l.push_back(std::to_string(1100 + s) + " " + std::to_string(2100 + s));
+        }
+        skrivFil(fil, zozo(l));
+        CTirbo t;
+        LC_FILADM* f = aapne(t);
+        if (!f)
+            return false;
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        return true;
+    }
     // Group 1's first point (east, north), or none.
     std::string punkt(CTirbo& t, LC_FILADM* f)
     {
@@ -206,21 +225,7 @@ TEST_F(Aktuell, SkriverIkkeIFilSomErKuttetUtenfor)
 // error or the groups, never a signal. Run in a child, whose end shows it.
 TEST_F(Aktuell, IndeksfilKuttetMensBasenErGjenaapnet)
 {
-    std::vector<std::string> l;
-    for (int s = 1; s <= 3000; ++s) {
-        l.push_back(".KURVE " + std::to_string(s) + ":");
-        l.push_back("..OBJTYPE Veg");
-        l.push_back("..NØ");
-        l.push_back(std::to_string(1000 + s) + " " + std::to_string(2000 + s));
-        l.push_back(std::to_string(1100 + s) + " " + std::to_string(2100 + s));
-    }
-    skrivFil(fil, zozo(l));
-    {
-        CTirbo t;
-        LC_FILADM* f = aapne(t);
-        ASSERT_NE(f, nullptr);
-        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-    }
+    ASSERT_TRUE(mangeGrupperMedIndeks());
     const fs::path idx = tmp / "_idx_Data_sos";
     for (const char* navn : {"Grt.Idx", "Bt.Idx", "Snr.Idx", "Geo.Idx", "Rb.Idx", "Adm.Idx"}) {
         // A fresh copy of the saved index for each file cut.
@@ -263,21 +268,7 @@ TEST_F(Aktuell, IndeksfilKuttetMensBasenErGjenaapnet)
 // error, never a signal.
 TEST_F(Aktuell, RingbufferKuttetUnderKartet)
 {
-    std::vector<std::string> l;
-    for (int s = 1; s <= 3000; ++s) {
-        l.push_back(".KURVE " + std::to_string(s) + ":");
-        l.push_back("..OBJTYPE Veg");
-        l.push_back("..NØ");
-        l.push_back(std::to_string(1000 + s) + " " + std::to_string(2000 + s));
-        l.push_back(std::to_string(1100 + s) + " " + std::to_string(2100 + s));
-    }
-    skrivFil(fil, zozo(l));
-    {
-        CTirbo t;
-        LC_FILADM* f = aapne(t);
-        ASSERT_NE(f, nullptr);
-        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-    }
+    ASSERT_TRUE(mangeGrupperMedIndeks());
     const pid_t pid = ::fork();
     if (pid == 0) {
         bool feilet = false;

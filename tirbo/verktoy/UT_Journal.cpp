@@ -446,9 +446,13 @@ void UT_JournalFil::SettLengde(int64_t lengde)
         auto it = m_Endret.lower_bound(lengde);
         if (it != m_Endret.begin()) {
             auto f = std::prev(it);
-            if (f->first + static_cast<int64_t>(f->second.size()) > lengde)
+            if (f->first + static_cast<int64_t>(f->second.size()) > lengde) {
+                m_Omfang -= f->first + static_cast<int64_t>(f->second.size()) - lengde;
                 f->second.resize(static_cast<size_t>(lengde - f->first));
+            }
         }
+        for (auto k = it; k != m_Endret.end(); ++k)
+            m_Omfang -= static_cast<int64_t>(k->second.size());
         m_Endret.erase(it, m_Endret.end());
         m_MinLengde = std::min(m_MinLengde, lengde);
     }
@@ -516,6 +520,7 @@ void UT_JournalFil::Skriv(int64_t pos, const char* buf, size_t n)
         for (auto k = it; k != m_Endret.end() && k->first <= slutt; ++k) {
             start = std::min(start, k->first);
             s = std::max(s, k->first + static_cast<int64_t>(k->second.size()));
+            m_Omfang -= static_cast<int64_t>(k->second.size());
         }
         std::string ny;
         auto k = fra;
@@ -527,6 +532,7 @@ void UT_JournalFil::Skriv(int64_t pos, const char* buf, size_t n)
         for (; k != m_Endret.end() && k->first <= slutt; ++k)
             std::memcpy(ny.data() + (k->first - start), k->second.data(), k->second.size());
         std::memcpy(ny.data() + (pos - start), buf, n);
+        m_Omfang += static_cast<int64_t>(ny.size());
         m_Endret.erase(fra, k);
         m_Endret.emplace(start, std::move(ny));
     }
@@ -669,6 +675,7 @@ int UT_JournalFil::Fullfor(bool medJournal)
     if (medJournal)
         fjern(m_JournalSti);
     m_Endret.clear();
+    m_Omfang = 0;
     UT_LesFilstat(m_fd, &m_Stat);
     return 0;
 }

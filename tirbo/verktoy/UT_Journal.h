@@ -61,6 +61,8 @@ public:
     std::FILE* Strom();
     int64_t Lengde() const { return m_Lengde; }
     void SettLengde(int64_t lengde);
+    // The new bytes the change holds in memory.
+    int64_t Omfang() const { return m_Omfang; }
 
     // Writes the change into the file: 0, or the error number, and then the
     // file is byte for byte as before, unless even that failed (Igjen()): the
@@ -89,6 +91,7 @@ private:
     int64_t m_MinLengde = 0;  // the file's own bytes beyond this are gone
     int64_t m_Lengde = 0;
     std::map<int64_t, std::string> m_Endret;  // new bytes by position, not overlapping
+    int64_t m_Omfang = 0;                     // their sum
     UT_FILSTAT m_StatFor, m_Stat;
     bool m_bIgjen = false;
 };

@@ -176,6 +176,8 @@ KalibratResultat Kalibrer(CTirbo& tirbo, const fs::path& inn, const KalibratVars
         zozo.LeggTilHodelinje(u"..FELLESPUNKT-VERSJON " + innhold.versjon);
         zozo.SettOmraade(omr[0], omr[1], omr[2], omr[3]);
         zozo.SkrivHode();
+        // The points reach the file in a few writes, not one each.
+        CTirboJobbSkriving skriving(tirbo);
         std::vector<std::u16string> ginfo(3);
         ginfo[0] = u"..PTEMA 1000";
         for (size_t i = 0; i < innhold.punkter.size(); ++i) {
@@ -186,6 +188,7 @@ KalibratResultat Kalibrer(CTirbo& tirbo, const fs::path& inn, const KalibratVars
             ginfo[2] = u"..TYPE " + p.type;
             zozo.SkrivPunktGruppe(u".PUNKT", ginfo, p.lengde * 3600.0, p.bredde * 3600.0);
         }
+        skriving.Fullfor();
         zozo.Lukk();
     } catch (const CTirboFilFeil&) {
         return baseFeil(u"Kan ikke skrive ZOZO-filen ");

@@ -282,16 +282,8 @@ TEST_F(HverdagBrukerveg, KontrollkommandoerVenterPaaJobbenSin)
 TEST_F(HverdagBrukerveg, ForrigeBaseMedAdvarselsfilerKommerTilbakeHel)
 {
     const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
-    const fs::path gml = mappe / "turer.gml";
-    ASSERT_EQ(QProcess::execute(QStringLiteral("ogr2ogr"),
-                                {QStringLiteral("-f"), QStringLiteral("GML"), QStringLiteral("-dsco"),
-                                 QStringLiteral("FORMAT=GML3.2"), QString::fromStdString(gml.string()),
-                                 QString::fromStdString((fs::path(KOVLA_EKSEMPEL) / "Turkart.geojson").string())}),
-              0);
-    std::string xsd = LesFil(mappe / "turer.xsd");
-    for (size_t p = 0; (p = xsd.find("http://schemas.opengis.net", p)) != std::string::npos;)
-        xsd.replace(p, 26, "http://127.0.0.1:9");
-    SkrivFil(mappe / "turer.xsd", xsd);
+    const fs::path gml = LagGmlMedSkjemaerSomIkkeKanHentes(mappe);
+    ASSERT_FALSE(gml.empty());
     const fs::path skjev = mappe / "skjev.sos";
     SkrivFil(skjev, ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n"
                     "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 6649000 596000\r\n...MAX-NØ 6650500 598400\r\n"

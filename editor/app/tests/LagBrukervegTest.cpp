@@ -249,7 +249,7 @@ TEST_F(LagBrukerveg, UtelatMakroHuskerFilvalget)
         for (int i = 0; i < d.Tre()->topLevelItemCount(); ++i) {
             QTreeWidgetItem* lag = d.Tre()->topLevelItem(i);
             for (int k = 0; k < lag->childCount(); ++k)
-                if (lag->child(k)->text(0) == QStringLiteral("Kvadrat.sos"))
+                if (lag->child(k)->text(0) == QStringLiteral("Kvadrat"))
                     lag->child(k)->setCheckState(0, Qt::Checked);
         }
         d.accept();
@@ -258,7 +258,7 @@ TEST_F(LagBrukerveg, UtelatMakroHuskerFilvalget)
     kommando(u"Fil/SpillInnMakro");
     const std::string tekst = LesFil(makro);
     EXPECT_NE(tekst.find(".Fil/Utelat\r\n"), std::string::npos) << tekst;
-    EXPECT_NE(tekst.find("..Lagliste Datalag-1\\Kvadrat.sos\r\n"), std::string::npos) << tekst;
+    EXPECT_NE(tekst.find("..Lagliste Datalag-1\\Kvadrat\r\n"), std::string::npos) << tekst;
     AvsluttProgram(app);
 
     ASSERT_TRUE(StartProgram(app, filer, 2));

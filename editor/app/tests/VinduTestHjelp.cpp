@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QProcess>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
@@ -109,6 +110,21 @@ fs::path KopierEksempel(const fs::path& mappe, const std::string& navn)
     const fs::path til = mappe / navn;
     fs::copy_file(fs::path(KOVLA_EKSEMPEL) / navn, til, fs::copy_options::overwrite_existing);
     return til;
+}
+
+fs::path LagGmlMedSkjemaerSomIkkeKanHentes(const fs::path& mappe)
+{
+    const fs::path gml = mappe / "turer.gml";
+    if (QProcess::execute(QStringLiteral("ogr2ogr"),
+                          {QStringLiteral("-f"), QStringLiteral("GML"), QStringLiteral("-dsco"),
+                           QStringLiteral("FORMAT=GML3.2"), QString::fromStdString(gml.string()),
+                           QString::fromStdString((fs::path(KOVLA_EKSEMPEL) / "Turkart.geojson").string())}) != 0)
+        return {};
+    std::string xsd = LesFil(mappe / "turer.xsd");
+    for (size_t p = 0; (p = xsd.find("http://schemas.opengis.net", p)) != std::string::npos;)
+        xsd.replace(p, 26, "http://127.0.0.1:9");
+    SkrivFil(mappe / "turer.xsd", xsd);
+    return gml;
 }
 
 GavloInnstillinger::GavloInnstillinger(const fs::path& mappe)

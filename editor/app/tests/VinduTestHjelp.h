@@ -25,6 +25,10 @@ std::filesystem::path NyMappe(const std::string& navn);
 std::filesystem::path SkrivKvadratfil(const std::filesystem::path& mappe);
 // A copy of the sample file (Oslo.sos ...) in the folder.
 std::filesystem::path KopierEksempel(const std::filesystem::path& mappe, const std::string& navn);
+// The sample's Turkart as a GML 3.2 document (turer.gml, by ogr2ogr) whose
+// schema imports GML from an address where nothing answers; empty when
+// ogr2ogr fails.
+std::filesystem::path LagGmlMedSkjemaerSomIkkeKanHentes(const std::filesystem::path& mappe);
 
 class CKovlaApp;
 class CKovlaView;

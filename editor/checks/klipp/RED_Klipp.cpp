@@ -189,6 +189,9 @@ RkPolygonUtfall rkKlippTilUtfil(CTirbo& t, LC_FILADM* uttrekk, std::u16string_vi
 {
     t.LC_ClrBtAlle(rkBitResultat, rkBitResultat);
     t.LC_ClrBtAlle(rkBitKantkurve, rkBitKantkurve);
+    // What the cuts, mends and copies of the polygon write reaches each file
+    // in a few writes, not one a group.
+    CTirboJobbSkriving skriving(t);
     RkKladd kladd(t);
     if (!kladd.Apne(utfil))
         return RkPolygonUtfall::Hoppet;
@@ -245,6 +248,7 @@ RkPolygonUtfall rkKlippTilUtfil(CTirbo& t, LC_FILADM* uttrekk, std::u16string_vi
         kopi.tegn = [&k](CTirbo& b, const LC_BGR& g) { k.tegnGruppe(b, g, rkFargeKopi); };
     RED_KopierGrupper(t, kopi);
     t.LC_CloseDatafil(ut, LC_IDX_SLETT, 0);
+    skriving.Fullfor();
     return LJ_ErAvbrutt() ? RkPolygonUtfall::Avbrutt : RkPolygonUtfall::Klippet;
 }
 

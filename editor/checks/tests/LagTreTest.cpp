@@ -4,6 +4,9 @@
 
 #include <unistd.h>
 
+#include <QtCore/QMimeData>
+#include <QtGui/QDropEvent>
+
 #include <filesystem>
 #include <fstream>
 
@@ -162,6 +165,39 @@ TEST_F(LagTreTest, AdministrasjonBareLag)
         EXPECT_EQ(tre.topLevelItem(i)->childCount(), 0);
     EXPECT_TRUE(tre.LagMedNavnTilListe(admin, u"Datalag-1 (Framgrunn)"));
     EXPECT_FALSE(tre.LagMedNavnTilListe(admin, u"Finnes ikke"));
+}
+
+// A layer dropped onto another goes before it: onto itself or onto the layer
+// right below it nothing moves and the owner hears nothing; below the last
+// layer it goes to the end (no target).
+TEST_F(LagTreTest, SlippPaaSegSelvEllerNesteErIngenFlytting)
+{
+    struct Tre : CLagListeViewTree {
+        using CLagListeViewTree::dropEvent;
+    } tre;
+    tre.SettModus(2);
+    tre.FyllLagTre(admin, nullptr, nullptr);
+    tre.resize(200, 300);
+    ASSERT_GE(tre.AntallLag(), 3);
+    std::vector<std::pair<QTreeWidgetItem*, QTreeWidgetItem*>> slipp;
+    tre.VedSlipp = [&](QTreeWidgetItem* d, QTreeWidgetItem* m) { slipp.emplace_back(d, m); };
+    QTreeWidgetItem* forste = tre.topLevelItem(0);
+    const auto slippPaa = [&](QPoint p) {
+        tre.setCurrentItem(forste);
+        QMimeData data;
+        QDropEvent e(QPointF(p), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        tre.dropEvent(&e);
+    };
+    const auto midt = [&](int i) { return tre.visualItemRect(tre.topLevelItem(i)).center(); };
+    slippPaa(midt(0));
+    slippPaa(midt(1));
+    EXPECT_TRUE(slipp.empty());
+    slippPaa(midt(2));
+    ASSERT_EQ(slipp.size(), 1u);
+    EXPECT_EQ(slipp[0], std::make_pair(forste, tre.topLevelItem(2)));
+    slippPaa(QPoint(5, tre.viewport()->height() - 2));
+    ASSERT_EQ(slipp.size(), 2u);
+    EXPECT_EQ(slipp[1].second, nullptr);
 }
 
 TEST_F(LagTreTest, OverlayNarLagetIkkeTegnes)
