@@ -52,7 +52,8 @@ LI_RbKart::LI_RbKart(int fd, uint64_t lengde)
 bool LI_RbKart::Holder(uint64_t pos, uint64_t n) const
 {
     struct stat st {};
-    return !m_Vakt.Feilet() && ::fstat(m_fd, &st) == 0 && static_cast<uint64_t>(st.st_size) >= pos + n;
+    return !(LI_KartVakt::NoenFeilet() && m_Vakt.Feilet()) && ::fstat(m_fd, &st) == 0 &&
+           static_cast<uint64_t>(st.st_size) >= pos + n;
 }
 
 LI_RbKart::~LI_RbKart()
