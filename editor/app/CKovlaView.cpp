@@ -53,6 +53,7 @@
 #include "Uttrekksomriss.h"
 #include "Avdekket.h"
 #include "ZoomPanorer.h"
+#include "cAktGruppe.h"
 #include "Hoydevisning.h"
 #include "Mottakere.h"
 #include "VisVariabler.h"
@@ -730,6 +731,13 @@ void CKovlaView::tegnJobb(std::optional<QPoint> pan)
         return;
     HL_StatusNormal(u"");
     settBilde(std::move(bilde), v, true);
+    // The current group read again here and its read-out posted: the UI
+    // thread may be waiting for this job (the exit).
+    {
+        cPostTilUi post;
+        AktGruppe().Oppdater();
+        AktGruppe().VisInfo(false);
+    }
     // An open side view follows the window.
     ViHoydevinduEtterTegning();
 }

@@ -64,6 +64,8 @@ namespace {
 
 std::atomic<pq::WindowId> g_ginfoHandle{pq::WindowId::None};
 QPointer<CGinfoWnd> g_ginfoVindu;
+// What the pane shows, for threads that may not wait for the UI thread.
+std::atomic<int> g_ginfoVisning{CGinfoWnd::kZozo};
 
 class GinfoProgram final : public CGinfoVert {
 public:
@@ -194,6 +196,7 @@ public:
         AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
         StartLangJobb(navn, LJ_VANLIG, HentKartvinduHandle(), std::move(kropp), MakroJobbFlagg());
     }
+    void VisningByttet(int visning) override { g_ginfoVisning.store(visning); }
     void BeOmOppdatering(std::function<void()> oppdater) override
     {
         // A job may not start a job: on the worker the refresh is sent at once.
@@ -216,6 +219,7 @@ void SettGinfovindu(CGinfoWnd* vindu)
 {
     g_ginfoVindu = vindu;
     g_ginfoHandle = vindu ? vindu->Handle() : pq::WindowId::None;
+    g_ginfoVisning.store(vindu ? vindu->Visning() : CGinfoWnd::kZozo);
     if (vindu)
         vindu->SettVert(&GinfoProgramVert());
 }
@@ -233,6 +237,11 @@ void Vi_OppdaterGinfovindu()
         Vi_BeOmGinfoOppdatering();
         return;
     }
+    // A job that may not wait for the UI thread leaves the refresh to it.
+    if (PosterTilUi() && !pq::isUiThread()) {
+        pq::postToUiThread([] { Vi_OppdaterGinfovindu(); });
+        return;
+    }
     pq::sendMessage(h, CGinfoWnd::kOppdater);
 }
 
@@ -246,5 +255,7 @@ bool Vi_GinfoViserWms()
     const pq::WindowId h = g_ginfoHandle.load();
     if (h == pq::WindowId::None)
         return false;
+    if (PosterTilUi() && !pq::isUiThread())
+        return g_ginfoVisning.load() == CGinfoWnd::kWms;
     return pq::sendMessage(h, CGinfoWnd::kHentVisning).value_or(0) == CGinfoWnd::kWms;
 }

@@ -16,6 +16,10 @@ struct TR_Visningsoppsett {
     int32_t RasterResampling = 0;
     // Hatching turns with a rotated view.
     bool SkraverMedKartet = false;
+    // In a turned view, texts and symbols without a direction of their own
+    // turn with the map (else they stand upright on the output).
+    bool RoterTekstUtenRetning = false;
+    bool RoterSymbolUtenRetning = false;
     R_Rasteroppsett Raster;
     PunktskyTegning Punktsky;
     // Outlines of point-cloud files and of raster references, and the

@@ -819,6 +819,12 @@ void cTegneregler::TegnPunktregel(const Tegneregel& regel, uint32_t farge, int32
     const double S = Maalestokk();
     double minA = -1e300, minN = -1e300, maxA = 1e300, maxN = 1e300;
     Vindu(&minA, &minN, &maxA, &maxN);
+    bool rotert = false;
+    if (const cTegneflate* f = m_pFlate ? m_pFlate : m_pMotor->HentFlate()) {
+        int16_t dreid = 0, iBruk = 0;
+        f->HentRotasjonsflagg(&dreid, &iBruk);
+        rotert = dreid != 0 && iBruk != 0;
+    }
     const char16_t* ref = finnGP(t, u"...REFMSTK", antGi);
     if (!ref)
         ref = finnGP(t, u"..REFMSTK", antGi);
@@ -902,9 +908,13 @@ void cTegneregler::TegnPunktregel(const Tegneregel& regel, uint32_t farge, int32
                 vinkel = -GM_NormaliserVinkel(p.sDreiing * pi / 200.0);
             }
             double pa = a + fA, pn = n + fN;
+            // In a turned view a symbol without a direction stands upright
+            // unless the set-up turns it with the map.
+            const int16_t flagg =
+                !rotert ? 0 : (std::fabs(vinkel) < 1e-6 && !RoterSymbolUtenRetning ? 2 : 1);
             m_pMotor->GH_SettTegneparametre(p.sSymbolType, p.sSettNr, font ? *font : u"", p.sUtheving, p.sSymbolNr,
                                             static_cast<uint32_t>(std::max(0, dim2)),
-                                            static_cast<uint32_t>(std::max(0, dim1)), D, vinkel, 0, faktor);
+                                            static_cast<uint32_t>(std::max(0, dim1)), D, vinkel, flagg, faktor);
             m_pMotor->GH_TegnSymboler(1, &pa, &pn, 0);
         }
     } else if (!erBue(type)) {

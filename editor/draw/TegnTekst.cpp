@@ -253,7 +253,7 @@ void cTegneregler::TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32
         const double P = SkalerTilRefMstk(r.lForskyv2 * S / 100000.0, S);
         const double W = m_TekstForskyv[0], C = m_TekstForskyv[1];
         SettBakgrunn(regel.ulBakgrunn, D);
-        const int16_t V = (rotert && antPkt > 2 && type != L_SVERM) ? 1 : 2;
+        const int16_t V = (rotert && ((antPkt > 2 && type != L_SVERM) || RoterTekstUtenRetning)) ? 1 : 2;
 
         // Anchor and mode by the placement.
         std::vector<std::pair<double, double>> steder;
@@ -469,6 +469,8 @@ void cTegneregler::TegnTekstregelIPunkt(const Tegneregel& regel, uint32_t farge,
         tekst = v;
     }
     tekst = TolkTegnkoder(tekst);
+    const cTegneflate* flate = m_pFlate ? m_pFlate : m_pMotor->HentFlate();
+    const bool roterUtenRetning = RoterTekstUtenRetning && flate && std::fabs(flate->HentRotasjon()) > 1e-6;
     const double S = Maalestokk();
     double e = 0, n = 0;
     t.LC_GetTK(pnr, &e, &n);
@@ -477,8 +479,8 @@ void cTegneregler::TegnTekstregelIPunkt(const Tegneregel& regel, uint32_t farge,
     SettBakgrunn(regel.ulBakgrunn, D);
     const std::u16string* font = HentFontNavn(r.sFont);
     m_pMotor->GH_LagFont(font ? *font : u"Arial", SkalerTilRefMstkInt(r.lDim1, S), SkalerTilRefMstkInt(r.lDim2, S),
-                         0, 0, static_cast<char>(r.ucUnderstrek), r.sUtheving, 0, D, r.lInnretting, 2,
-                         HentSymbolfaktor(r.sFont));
+                         0, 0, static_cast<char>(r.ucUnderstrek), r.sUtheving, 0, D, r.lInnretting,
+                         roterUtenRetning ? 1 : 2, HentSymbolfaktor(r.sFont));
     if (!TekstTilMaske(tekst, e, n))
         m_pMotor->GH_TegnTekst(e, n, tekst, 0);
     m_pMotor->GH_SettBakgrunnsmodus(2);

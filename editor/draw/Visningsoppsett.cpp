@@ -42,4 +42,6 @@ void TR_SettLagvisning(cTegneregler& regler, int16_t lagtype, uint32_t rutenettT
     regler.RasterTransparens = o.RasterTransparens;
     regler.RasterResampling = o.RasterResampling;
     regler.SkraverMedKartet = o.SkraverMedKartet;
+    regler.RoterTekstUtenRetning = o.RoterTekstUtenRetning;
+    regler.RoterSymbolUtenRetning = o.RoterSymbolUtenRetning;
 }

@@ -87,6 +87,8 @@ std::unique_ptr<cTegneregler> cTegneregler::LagTegnekopi(CTirbo* base) const
     k->m_Skravur = m_Skravur;
     k->m_uFyllFarge = m_uFyllFarge;
     k->SkraverMedKartet = SkraverMedKartet;
+    k->RoterTekstUtenRetning = RoterTekstUtenRetning;
+    k->RoterSymbolUtenRetning = RoterSymbolUtenRetning;
     k->Aktiv = Aktiv;
     k->Inaktiv = Inaktiv;
     k->Forgrunnslag = Forgrunnslag;

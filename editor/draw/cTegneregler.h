@@ -273,6 +273,10 @@ public:
     // Hatching turns with a rotated view (else it keeps its direction on the
     // output).
     bool SkraverMedKartet = false;
+    // In a turned view, texts and symbols without a direction of their own
+    // turn with the map (else they stand upright).
+    bool RoterTekstUtenRetning = false;
+    bool RoterSymbolUtenRetning = false;
     // Fills the open figure of the area group with the bitmap repeated from
     // the device's origin (two-colour bitmaps: dark pixels in the colour).
     void TegnBitmapmonster(const QImage& bitmap, uint32_t farge);

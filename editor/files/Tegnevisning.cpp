@@ -81,6 +81,8 @@ TR_Visningsoppsett LagTegnevisning(const cRasterOppsett& raster, const cLasOppse
     o.RasterTransparens = raster.TransparentFarge == 1 ? 0x2FFFFFFu : raster.TransparentFarge == 2 ? 0x2000000u : 0u;
     o.RasterResampling = std::clamp(raster.Interpolering, 0, 2);
     o.SkraverMedKartet = rotasjon.FlateMonster != 0;
+    o.RoterTekstUtenRetning = rotasjon.TxtUtenRetning != 0;
+    o.RoterSymbolUtenRetning = rotasjon.SymbolUtenRetning != 0;
     o.Raster.Mstkt = raster.Mstkt;
     o.Raster.BildeStor = raster.BildeStor != 0;
     o.Raster.BildeLiten = raster.BildeLiten != 0;

@@ -35,7 +35,13 @@ void send(uintptr_t w, intptr_t l, uint32_t tidMs)
     if (!g_klar.load())
         return;
     const VinduId hoved = HentHovedvinduHandle();
-    if (hoved != kIngenVindu)
+    if (hoved == kIngenVindu)
+        return;
+    // The pane reads its text from the table, so a posted notice shows it as
+    // well.
+    if (PosterTilUi())
+        HentKovlaUi().PostMelding(hoved, kmsg::SettMeldingstekst, w, l);
+    else
         HentKovlaUi().SendMelding(hoved, kmsg::SettMeldingstekst, w, l, tidMs);
 }
 

@@ -21,6 +21,7 @@ public:
 std::atomic<cKovlaUi*> g_ui{nullptr};
 std::atomic<VinduId> g_hovedvindu{kIngenVindu};
 std::atomic<VinduId> g_kartvindu{kIngenVindu};
+thread_local bool t_postTilUi = false;
 
 cKovlaUi& stille()
 {
@@ -60,4 +61,19 @@ void SettKartvinduHandle(VinduId vindu)
 VinduId HentKartvinduHandle()
 {
     return g_kartvindu.load();
+}
+
+cPostTilUi::cPostTilUi() : forrige_(t_postTilUi)
+{
+    t_postTilUi = true;
+}
+
+cPostTilUi::~cPostTilUi()
+{
+    t_postTilUi = forrige_;
+}
+
+bool PosterTilUi()
+{
+    return t_postTilUi;
 }

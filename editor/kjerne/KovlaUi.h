@@ -66,3 +66,20 @@ void SettHovedvinduHandle(VinduId vindu);
 VinduId HentHovedvinduHandle();
 void SettKartvinduHandle(VinduId vindu);
 VinduId HentKartvinduHandle();
+
+// While one lives on a thread, that thread's notices to the windows (status
+// panes, pane refreshes) are posted rather than sent: a job that shows
+// something while the UI thread may be waiting for that very job (the exit)
+// must never wait for the UI thread in turn.
+class cPostTilUi {
+public:
+    cPostTilUi();
+    ~cPostTilUi();
+    cPostTilUi(const cPostTilUi&) = delete;
+    cPostTilUi& operator=(const cPostTilUi&) = delete;
+
+private:
+    bool forrige_;
+};
+// Whether this thread posts rather than sends.
+bool PosterTilUi();

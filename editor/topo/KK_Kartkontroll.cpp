@@ -269,9 +269,9 @@ std::u16string KK_Kartkontroll(CTirbo& f, CTirbo& b, const KK_VALG& v, KK_TELLER
             v.fremdrift(total, ferdig);
     }
     f.LC_AvsluttSok(&s);
-    skriving.Fullfor();
     f.LC_FrigiUtvalgBlokk(maalt);
     b.LC_FrigiUtvalgBlokk(kart);
+    skriving.Fullfor();
     if (tellere)
         *tellere = t;
     return UT_Fmt(t.avbrutt ? u"Funnet kartdata for %ld kontrollpunkt, ikke funnet for %ld punkt - AVBRUTT!"

@@ -486,6 +486,7 @@ void CGinfoWnd::fyllWms()
 void CGinfoWnd::byttBarn(int ny)
 {
     visning_ = ny;
+    vert().VisningByttet(ny);
     sider_->setCurrentWidget(ny == kListe ? static_cast<QWidget*>(liste_)
                              : ny == kWms ? static_cast<QWidget*>(wms_)
                                           : static_cast<QWidget*>(tekst_));

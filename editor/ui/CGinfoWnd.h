@@ -75,6 +75,8 @@ public:
     virtual void BeOmOppdatering(std::function<void()> oppdater) { oppdater(); }
     // The WMS view's service part for a picture of the base's layer.
     virtual void WmsInfo(CTirbo* /*base*/, GinfoWmsInfo& /*info*/) {}
+    // The pane shows another view (kZozo, kListe, kGml or kWms).
+    virtual void VisningByttet(int /*visning*/) {}
     // The point (east, north) the user pointed at in the current group
     // (kept with the current group); false when it was not pointed at.
     virtual bool WmsPunkt(double& /*ost*/, double& /*nord*/) { return false; }

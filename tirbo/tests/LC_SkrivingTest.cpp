@@ -32,91 +32,12 @@
 #include "TirboTestHjelp.h"
 #include "UT_Format.h"
 #include "UT_Journal.h"
+#include "AvbruttSkriving.h"
 
 namespace fs = std::filesystem;
 using namespace tirbotest;
 
 namespace {
-
-// ---------------------------------------------------------------------------
-// An independent reading of ZOZO text: groups by their name lines, the
-// blank ("!" only) lines left out, keyed by serial number ("HODE" for the
-// head). Nothing of the base is used.
-struct Tekst {
-    std::map<std::string, std::vector<std::string>> grupper;
-    std::string feil;  // empty when the text is whole
-};
-
-Tekst lesTekst(const std::string& bytes)
-{
-    Tekst t;
-    std::string s = bytes;
-    if (s.rfind("\xEF\xBB\xBF", 0) == 0)
-        s.erase(0, 3);
-    std::vector<std::string>* gruppe = nullptr;
-    bool slutt = false;
-    size_t i = 0;
-    while (i < s.size()) {
-        size_t e = s.find('\n', i);
-        if (e == std::string::npos) {
-            t.feil = "the last line has no end";
-            return t;
-        }
-        std::string l = s.substr(i, e - i);
-        i = e + 1;
-        if (!l.empty() && l.back() == '\r')
-            l.pop_back();
-        while (!l.empty() && l.back() == ' ')
-            l.pop_back();
-        if (l.find_first_not_of("! ") == std::string::npos)
-            continue;
-        if (slutt) {
-            t.feil = "text after .SLUTT: " + l;
-            return t;
-        }
-        if (l == ".SLUTT") {
-            slutt = true;
-            continue;
-        }
-        if (l.size() > 1 && l[0] == '.' && l[1] != '.') {
-            std::string nokkel = "HODE";
-            if (l != ".HODE") {
-                const size_t b = l.find(' ');
-                nokkel = b == std::string::npos ? l : l.substr(b + 1);
-            }
-            if (t.grupper.count(nokkel)) {
-                t.feil = "group twice: " + l;
-                return t;
-            }
-            gruppe = &t.grupper[nokkel];
-        } else if (!gruppe) {
-            t.feil = "text before the head: " + l;
-            return t;
-        }
-        gruppe->push_back(l);
-    }
-    if (!slutt)
-        t.feil = ".SLUTT missing";
-    return t;
-}
-
-// Every group of the text is its version in gammel or in ny (a group that
-// only one of them has may be missing), and none is lost.
-std::string gammelEllerNy(const Tekst& t, const Tekst& gammel, const Tekst& ny)
-{
-    if (!t.feil.empty())
-        return t.feil;
-    for (const auto& [k, linjer] : t.grupper) {
-        const auto g = gammel.grupper.find(k);
-        const auto n = ny.grupper.find(k);
-        if (!(g != gammel.grupper.end() && g->second == linjer) && !(n != ny.grupper.end() && n->second == linjer))
-            return "group " + k + " is neither old nor new (" + std::to_string(linjer.size()) + " lines)";
-    }
-    for (const auto& [k, linjer] : gammel.grupper)
-        if (!t.grupper.count(k) && ny.grupper.count(k))
-            return "group " + k + " is lost";
-    return {};
-}
 
 // The base's groups as the text reading gives them (GINFO lines, then the
 // points as whole units of 0.01), by the same keys.
@@ -237,34 +158,6 @@ LC_FILADM* aapne(CTirbo& t, const fs::path& fil, int16_t* status = nullptr)
     return ok ? f : nullptr;
 }
 
-// Runs arbeid in a child process; its exit status (128 + signal when killed).
-// With drep, the parent kills it after that many microseconds.
-int iBarn(const std::function<int()>& arbeid, std::optional<int64_t> drep = {})
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int r = 3;
-        try {
-            r = arbeid();
-        } catch (...) {
-            r = 4;
-        }
-        ::_exit(r);
-    }
-    if (drep) {
-        // A kill before the child ends; one that ends first is not killed.
-        const auto frist = std::chrono::steady_clock::now() + std::chrono::microseconds(*drep);
-        int st = 0;
-        while (std::chrono::steady_clock::now() < frist)
-            if (::waitpid(pid, &st, WNOHANG) == pid)
-                return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-        ::kill(pid, SIGKILL);
-    }
-    int st = 0;
-    ::waitpid(pid, &st, 0);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-}
-
 class Skriving : public ::testing::Test {
 protected:
     void SetUp() override { fil = tmp / "Kart.sos"; }
@@ -296,6 +189,25 @@ protected:
         ASSERT_NE(f, nullptr) << runde;
         EXPECT_EQ(lesBase(b, f).grupper, utenKoordNavn(t).grupper) << runde;
         b.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    }
+
+    // After a write that failed: no journal is left, the base shows what the
+    // file holds (these bytes), the close keeps them, and the next opening is
+    // a normal one that agrees.
+    void somFilen(CTirbo& t, LC_FILADM* f, const std::string& bytes, const std::string& hvor)
+    {
+        const Tekst tekst = utenKoordNavn(lesTekst(bytes));
+        EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+        EXPECT_EQ(lesBase(t, f).grupper, tekst.grupper) << hvor;
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(lesFil(fil), bytes) << hvor;
+        CTirbo b;
+        int16_t st = 99;
+        LC_FILADM* g = aapne(b, fil, &st);
+        ASSERT_NE(g, nullptr) << hvor;
+        EXPECT_EQ(st, 0) << hvor;
+        EXPECT_EQ(lesBase(b, g).grupper, tekst.grupper) << hvor;
+        b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
     }
 
     CTirboTjenesterOpptak opptak;
@@ -452,18 +364,7 @@ TEST_F(Skriving, FeilVedHvertStegLaterFilenVaereSomFoer)
                 const std::vector<int32_t> m = meldinger();
                 EXPECT_TRUE(kastet || std::count(m.begin(), m.end(), 1092) > 0) << hvor;
                 EXPECT_EQ(lesFil(fil), gammelBytes) << hvor;
-                EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
-                // What the base shows is what the file holds.
-                EXPECT_EQ(lesBase(t, f).grupper, utenKoordNavn(gammel).grupper) << hvor;
-                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-                EXPECT_EQ(lesFil(fil), gammelBytes) << hvor;
-                CTirbo b;
-                int16_t st = 99;
-                LC_FILADM* g = aapne(b, fil, &st);
-                ASSERT_NE(g, nullptr) << hvor;
-                EXPECT_EQ(st, 0) << hvor;
-                EXPECT_EQ(lesBase(b, g).grupper, utenKoordNavn(gammel).grupper) << hvor;
-                b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
+                somFilen(t, f, gammelBytes, hvor);
                 if (HasFailure())
                     return;
             }
@@ -873,17 +774,7 @@ TEST_F(Skriving, JobbSamletFeilRapporteresEnGangOgStopperJobben)
                 EXPECT_EQ(etter, gammelBytes) << hvor;
             }
             EXPECT_EQ(gammelEllerNy(tekst, gammel, lesTekst(lesFil(tmp / "Ny.sos"))), "") << hvor;
-            EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
-            EXPECT_EQ(lesBase(t, f).grupper, utenKoordNavn(tekst).grupper) << hvor;
-            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-            EXPECT_EQ(lesFil(fil), etter) << hvor;
-            CTirbo b;
-            int16_t st = 99;
-            LC_FILADM* g = aapne(b, fil, &st);
-            ASSERT_NE(g, nullptr) << hvor;
-            EXPECT_EQ(st, 0) << hvor;
-            EXPECT_EQ(lesBase(b, g).grupper, utenKoordNavn(tekst).grupper) << hvor;
-            b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
+            somFilen(t, f, etter, hvor);
             if (HasFailure())
                 return;
         }

@@ -19,6 +19,7 @@
 #include <QtWidgets/QListWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -30,6 +31,7 @@
 #include "CMainFrame.h"
 #include "CTbSkjemaCache.h"
 #include "CTirbo.h"
+#include "FK_Flatekontroll.h"
 #include "HL_Logg.h"
 #include "Innstillinger.h"
 #include "KovlaArbeidsliste.h"
@@ -57,6 +59,7 @@
 #include "dlgFilWfsAapne.h"
 #include "dlgFilWmsAapne.h"
 #include "dlgOmKovla.h"
+#include "dlgPolFeilvisning.h"
 #include "dlgRedGinfo.h"
 #include "dlgVisOppsett.h"
 #include "dlgVisVerktoyOppsett.h"
@@ -454,6 +457,71 @@ TEST_F(FilerBrukerveg, SkrivingSomFeilerSierFraOgViserGruppenSomIFilen)
     std::string vent = tekst;
     vent.replace(vent.find("første"), std::string("første").size(), "andreå");
     EXPECT_EQ(LesFil(fil), vent);
+}
+
+// Flate > 6Feil moving the representation points of 40 squares into them,
+// a job that writes a group a surface: the fifth write of it failing (the
+// disk full) is told once and the file is byte for byte as it was, none of
+// the surfaces before it kept (they are one write); run again, the file is
+// what the same job gives writing one group at a time (on a copy, through the
+// library with a portion of one byte), as cmp sees it.
+TEST_F(FilerBrukerveg, RepPunktJobbSkriverSamletOgSierFraEnGang)
+{
+    std::string tekst = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n"
+                        "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 10000 200000\r\n";
+    for (int i = 0; i < 40; ++i) {
+        const std::string e = std::to_string(3000 * i), e2 = std::to_string(3000 * i + 1000);
+        const std::string k = std::to_string(2 * i + 1);
+        tekst += ".KURVE " + k + ":\r\n..OBJTYPE Grense\r\n..NØ\r\n0 " + e + " ...KP 1\r\n..NØ\r\n1000 " + e +
+                 "\r\n1000 " + e2 + "\r\n0 " + e2 + "\r\n..NØ\r\n0 " + e + " ...KP 1\r\n";
+        tekst += ".FLATE " + std::to_string(2 * i + 2) + ":\r\n..OBJTYPE Omr\r\n..REF :" + k + "\r\n..NØ\r\n2000 " +
+                 std::to_string(3000 * i + 500) + "\r\n";
+    }
+    tekst += ".SLUTT\r\n";
+    const fs::path fil = mappe / "flater.sos";
+    SkrivFil(fil, tekst);
+    fs::create_directories(mappe / "enOgEn");
+    const fs::path kopi = mappe / "enOgEn" / "flater.sos";
+    SkrivFil(kopi, tekst);
+    {
+        CTirbo t;
+        t.LC_OpenBase();
+        t.LC_SetJobbPorsjon(1);
+        LC_FILADM* f = nullptr;
+        int16_t status = 0;
+        ASSERT_TRUE(t.LC_OpenSos(UT_FraPath(kopi), LC_IDX_BYGG, 0, &f, &status));
+        FK_KONTEKST k;
+        FK_FEILVISNING v;
+        ASSERT_EQ(FK_RepPunktUtenfor(t, k, v, false, true), 40);
+        t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+    }
+    ASSERT_NE(LesFil(kopi), tekst);
+
+    start({UT_FraPath(fil)}, 1);
+    auto rett = [&] {
+        return KjorKommandoMedDialog<dlgPolRepFeil>(*app, 33359, [](dlgPolRepFeil& d) {
+            kontroll<QCheckBox>(d, 13624)->setChecked(true);
+            d.accept();
+        });
+    };
+    const size_t foer = bokser.Bokser().size();
+    UT_SettSkrivefeil({5, UT_STEG_SKRIV, false, ENOSPC});
+    ASSERT_TRUE(rett());
+    UT_SettSkrivefeil({});
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    EXPECT_EQ(LesFil(fil), tekst);
+    const std::vector<std::u16string> b = tekster();
+    ASSERT_EQ(b.size(), foer + 1) << boksliste();
+    EXPECT_NE(b.back().find(u"Endringen ble ikke lagret"), std::u16string::npos) << boksliste();
+    EXPECT_NE(b.back().find(UT_FraPath(fil)), std::u16string::npos) << boksliste();
+
+    ASSERT_TRUE(rett());
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    EXPECT_EQ(tekster().size(), foer + 1) << boksliste();
+    const std::string cmp = "cmp -s '" + fil.string() + "' '" + kopi.string() + "'";
+    EXPECT_EQ(std::system(cmp.c_str()), 0) << LesFil(fil);
+    EXPECT_TRUE(avslutt());
+    EXPECT_EQ(LesFil(fil), LesFil(kopi));
 }
 
 // A head without ..OMRÅDE: one message, naming the file, at each open (a
@@ -856,6 +924,32 @@ TEST_F(FilerBrukerveg, AvslutningRenserOgSletterIndeksene)
         << ren;
     for (const auto& e : fs::recursive_directory_iterator(mappe))
         EXPECT_EQ(e.path().filename().string().rfind("_idx_", 0), std::string::npos) << e.path();
+}
+
+// Files chosen together in Fil > Åpne datafiler, which the indexing dialog
+// opens side by side, are logged as opened, as a file opened alone is.
+TEST_F(FilerBrukerveg, IndeksertFilLoggesSomAapnet)
+{
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    const fs::path fjorden = KopierEksempel(mappe, "Fjorden.sos");
+    const fs::path punkt = KopierEksempel(mappe, "Hytter.gml");
+    start({}, 0);
+    ASSERT_TRUE(KjorKommandoMedDialog<QFileDialog>(*app, 32773, [&](QFileDialog& d) {
+        d.setDirectory(QString::fromStdString(mappe.string()));
+        auto* navn = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        EXPECT_NE(navn, nullptr);
+        if (navn)
+            navn->setText(QStringLiteral("\"Oslo.sos\" \"Fjorden.sos\" \"Hytter.gml\""));
+        QMetaObject::invokeMethod(&d, "accept");
+        if (d.isVisible())
+            d.reject();
+    }));
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 3 && LJ_Ledig(); })) << boksliste();
+    AvsluttProgram(app);
+    const std::string l = logg();
+    for (const fs::path& f : {oslo, fjorden, punkt})
+        EXPECT_NE(l.find("Åpnet " + fs::absolute(f).lexically_normal().string()), std::string::npos)
+            << f << " in\n" << l;
 }
 
 } // namespace

@@ -29,6 +29,8 @@
 #include <numbers>
 #include <regex>
 #include <string>
+#include <thread>
+#include <chrono>
 
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
@@ -37,6 +39,7 @@
 #include "CMainFrame.h"
 #include "GM_Geometri.h"
 #include "HL_Logg.h"
+#include "HL_Status.h"
 #include "Hjelpekoordinater.h"
 #include "Kommandoregister.h"
 #include "KovlaFilKommandoer.h"
@@ -57,6 +60,7 @@
 #include "VinduTestHjelp.h"
 #include "VisVariabler.h"
 #include "ZoomPanorer.h"
+#include "cAktGruppe.h"
 #include "cTegneflate.h"
 #include "dlgFilUtskrift.h"
 #include "dlgRedGinfo.h"
@@ -695,6 +699,51 @@ TEST_F(TegnBrukerveg, PanoreringITurnetKart)
     EXPECT_NEAR(n2, n, 1.5 * mpp);
     EXPECT_NEAR(gon(), 70.0, 1e-6);
     KjorKommando(FinnKommandoId(HentKommandoregister(), u"Vis/StdVkt"));
+}
+
+// After a redraw the current group is read again and its read-out shown:
+// the current point's coordinates turn olive when a zoom leaves the point
+// outside the window, and back when it is in it again.
+TEST_F(TegnBrukerveg, AvlesningenFolgerVinduetEtterTegning)
+{
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(SkrivKvadratfil(mappe))}, 1));
+    ASSERT_TRUE(kommando(u"Vis/FørsteGr"));
+    int32_t pnr = 0;
+    ASSERT_TRUE(AktGruppe().HentPunktNr(&pnr));
+    ASSERT_EQ(pnr, 1);
+    const auto felt = [] { return HL_HentStatusfelt(2); };
+    ASSERT_NE(plat::toUtf8(felt().tekst).find("n 100"), std::string::npos) << plat::toUtf8(felt().tekst);
+    const uint32_t normal = felt().tekstfarge;
+    const std::u16string tekst = felt().tekst;
+    // Four times closer about the centre (500, 500): (100, 100) is outside.
+    ASSERT_TRUE(kommando(u"Tegn/Pluss"));
+    ASSERT_TRUE(kommando(u"Tegn/Pluss"));
+    ASSERT_FALSE(iVinduet(100, 100));
+    EXPECT_TRUE(SpinnTil([&] { return felt().tekstfarge != normal; }));
+    EXPECT_EQ(felt().tekst, tekst);
+    EXPECT_TRUE(SpinnTil([&] { return app->Hovedvindu()->Statustekst(2).toStdU16String() == tekst; }));
+    ASSERT_TRUE(kommando(u"Tegn/Base"));
+    EXPECT_TRUE(SpinnTil([&] { return felt().tekstfarge == normal; }));
+}
+
+// The read-out at the end of a drawing never waits for the UI thread: a
+// drawing ends while the UI thread waits for it and handles nothing (as the
+// exit waits for the worker), with a current group and the group
+// information pane there to be told.
+TEST_F(TegnBrukerveg, TegningVenterIkkePaaUiTraaden)
+{
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(SkrivKvadratfil(mappe))}, 1));
+    ASSERT_TRUE(kommando(u"Vis/FørsteGr"));
+    ASSERT_TRUE(AktGruppe().ErGyldig());
+    for (int runde = 0; runde < 5; ++runde) {
+        SCOPED_TRACE(runde);
+        KjorKommando(FinnKommandoId(HentKommandoregister(), u"Tegn/Nytt"));
+        const auto slutt = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!LJ_Ledig() && std::chrono::steady_clock::now() < slutt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_TRUE(LJ_Ledig());
+        ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    }
 }
 
 } // namespace

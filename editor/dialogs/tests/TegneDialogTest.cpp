@@ -37,6 +37,7 @@
 #include "dlgTegnPoly.h"
 #include "dlgTegnTast.h"
 #include "dlgTegnVindu.h"
+#include "Notify.h"
 #include "dlgVisTegnforkVindu.h"
 #include "dlgVisTegnforklaring.h"
 
@@ -546,6 +547,72 @@ TEST_F(TegneDialogTest, TegnforklaringsvinduetEgenBase)
     while (forgrunn.LC_NextBgr(&bgr, false))
         filer += bgr.pFil != f;
     EXPECT_EQ(filer, 0);
+}
+
+// The legend stands where its own file puts it, whatever the map's
+// coordinate system: the title at the legend's upper left, the same with a
+// map in UTM or in geographic coordinates open, and its coordinate system
+// read without a word.
+TEST_F(TegneDialogTest, TegnforklaringensKoordinatsystem)
+{
+    std::vector<std::u16string> bokser;
+    const plat::NotifyHook forrige = plat::setNotifyHook([&](const plat::NotifyRequest& r) {
+        if (r.kind != plat::NotifyKind::Debug)
+            bokser.emplace_back(r.text);
+        return plat::NotifyAnswer::Ok;
+    });
+    struct Tilbake {
+        plat::NotifyHook h;
+        ~Tilbake() { plat::setNotifyHook(h); }
+    } tilbake{forrige};
+    // The dark pixels' box of the upper tenth of the picture (the title).
+    const auto tittel = [](const QImage& b) {
+        QRect r;
+        for (int y = 0; y < b.height() / 10; ++y)
+            for (int x = 0; x < b.width(); ++x)
+                if (qGray(b.pixel(x, y)) < 128)
+                    r |= QRect(x, y, 1, 1);
+        return r;
+    };
+    QRect forst;
+    for (const char* koordsys : {"", "22", "84"}) {
+        SCOPED_TRACE(koordsys);
+        bokser.clear();
+        CTirbo kart;
+        kart.LC_OpenBase();
+        if (*koordsys) {
+            const bool geo = std::string(koordsys) == "84";
+            const fs::path data = tdSkriv(std::string("kart-") + koordsys + ".sos",
+                                          std::string(".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS ") +
+                                              koordsys + "\r\n...ORIGO-NØ 0 0\r\n...ENHET " +
+                                              (geo ? "0.000001" : "0.01") + "\r\n..OMRÅDE\r\n...MIN-NØ " +
+                                              (geo ? "59 10" : "6600000 500000") + "\r\n...MAX-NØ " +
+                                              (geo ? "60 11" : "6601000 501000") + "\r\n.PUNKT 1:\r\n..NØ\r\n" +
+                                              (geo ? "59500000 10500000" : "660050000 50050000") + "\r\n.SLUTT\r\n");
+            LC_FILADM* f = nullptr;
+            int16_t status = 0;
+            ASSERT_TRUE(kart.LC_OpenSos(UT_FraPath(data), LC_IDX_BYGG, 0, &f, &status));
+        }
+        cTegnforklaringsvalg valg;
+        valg.Modus = 1;
+        dlgVisTegnforkVindu v(valg, nullptr);
+        v.resize(400, 600);
+        ASSERT_TRUE(v.ByggTegnforklaring(UT_FraPath(fs::path(KOVLA_TESTDATA) / "Tegnforklaring.kom"), {}));
+        EXPECT_TRUE(bokser.empty());
+        const QRect t = tittel(v.Bilde());
+        ASSERT_FALSE(t.isEmpty()) << "the title drawn";
+        // The title's point (100, 900) where the legend file's area and
+        // the scale 1:1000 put it.
+        CTirbo les;
+        double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
+        ASSERT_TRUE(les.HO_GetOmr(v.Legendefil(), &a0, &n0, &a1, &n1));
+        const double piksler = TR_SKJERM_OPPLOSNING / 1000.0;
+        EXPECT_NEAR(t.left(), (100 - a0) * piksler, 3);
+        EXPECT_NEAR(t.bottom(), (n1 - 900) * piksler, 3);
+        if (forst.isNull())
+            forst = t;
+        EXPECT_EQ(t, forst);
+    }
 }
 
 } // namespace

@@ -19,6 +19,7 @@ TEST(Visningsoppsett, SettesSamletOgKopieresTilLaget)
     o.RasterTransparens = 0x2000000;
     o.RasterResampling = 2;
     o.SkraverMedKartet = true;
+    o.RoterSymbolUtenRetning = true;
     o.Raster.Mstkt = 12345;
     o.Raster.BildeLiten = true;
     o.Punktsky.fargemodus = 3;
@@ -36,6 +37,10 @@ TEST(Visningsoppsett, SettesSamletOgKopieresTilLaget)
     EXPECT_EQ(regler.RasterTransparens, 0x2000000u);
     EXPECT_EQ(regler.RasterResampling, 2);
     EXPECT_TRUE(regler.SkraverMedKartet);
+    EXPECT_FALSE(regler.RoterTekstUtenRetning);
+    EXPECT_TRUE(regler.RoterSymbolUtenRetning);
+    // The layer's copy of its rules keeps them.
+    EXPECT_TRUE(regler.LagTegnekopi(nullptr)->RoterSymbolUtenRetning);
 }
 
 TEST(Visningsoppsett, RammeoppsettAleneRorIkkeResten)

@@ -59,6 +59,7 @@ TEST(Tegnevisning, PunktskyOgRasterFelter)
     r.Omriss = 1, r.OmrissFarge = 0xABCDEF, r.Egenskap = 1, r.EgenskapZozoNavn = u"..FILNAVN";
     cRotasjonOppsett rot;
     rot.FlateMonster = 1;
+    rot.SymbolUtenRetning = 1;
     const TR_Visningsoppsett o = LagTegnevisning(r, las, rot);
     EXPECT_TRUE(o.Punktsky.baand[0].tegn);
     EXPECT_FALSE(o.Punktsky.baand[1].tegn);
@@ -77,6 +78,13 @@ TEST(Tegnevisning, PunktskyOgRasterFelter)
     EXPECT_TRUE(o.Raster.BildeStor);
     EXPECT_FALSE(o.Raster.BildeLiten);
     EXPECT_TRUE(o.SkraverMedKartet);
+    // The turn of texts and symbols without a direction, each its own.
+    EXPECT_FALSE(o.RoterTekstUtenRetning);
+    EXPECT_TRUE(o.RoterSymbolUtenRetning);
+    rot.TxtUtenRetning = 1;
+    rot.SymbolUtenRetning = 0;
+    EXPECT_TRUE(LagTegnevisning(r, las, rot).RoterTekstUtenRetning);
+    EXPECT_FALSE(LagTegnevisning(r, las, rot).RoterSymbolUtenRetning);
     // Raster outlines at large scale (up to the limit) only.
     EXPECT_TRUE(viserRamme(o.RasterRammer, 7000));
     EXPECT_FALSE(viserRamme(o.RasterRammer, 7001));

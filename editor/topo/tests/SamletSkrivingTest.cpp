@@ -3,15 +3,23 @@
 // (every group its own write, as before the portions) and with the default
 // portion gives files that cmp finds equal, the batched run for a fraction
 // of the writes and flushes of the file layer (three flushes in all, not
-// three a group).
+// three a group). A write of the batch that fails stops the job, told once,
+// with the file as it was; a job killed in the middle of its portions leaves
+// every group old or new.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "AvbruttSkriving.h"
 #include "CTirbo.h"
+#include "CTirboTjenesterOpptak.h"
 #include "FK_Flatekontroll.h"
 #include "FlateTestHjelp.h"
 #include "KK_Kartkontroll.h"
@@ -20,8 +28,12 @@
 #include "SML_Sammenlign.h"
 #include "TopoTestHjelp.h"
 #include "UT_Journal.h"
+#include "UT_Sti.h"
 
 using namespace topotest;
+using tirbotest::gammelEllerNy;
+using tirbotest::iBarn;
+using tirbotest::lesTekst;
 
 namespace {
 
@@ -175,6 +187,116 @@ TEST(SamletSkriving, JobbGirSammeBytesSomEnGruppeOmGangen)
         EXPECT_EQ(std::system(cmp.c_str()), 0) << j.navn;
         EXPECT_LT(b.steg * 3, a.steg) << j.navn << ": " << b.steg << " steps batched, " << a.steg << " one by one";
     }
+}
+
+// Every step of each batched job fails in turn (a full disk): the job stops
+// with the failure, 1092 is told once, the file is as it was before the job
+// and the next opening is a normal one.
+TEST(SamletSkriving, FeiletSkrivingStopperJobbenMedEnMelding)
+{
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert inst{opptak};
+    for (const SsJobb& j : ssJobber()) {
+        int32_t steg = 0;
+        {
+            TestBase f;
+            steg = ssKjor(j, 0, f).steg;
+        }
+        ASSERT_GE(steg, 3) << j.navn;
+        for (int32_t n = 1; n <= steg; ++n) {
+            const std::string hvor = std::string(j.navn) + ", step " + std::to_string(n) + " of " + std::to_string(steg);
+            TestBase f, b;
+            ASSERT_NE(f.Aapne("f.sos", j.forgrunn()), nullptr);
+            if (j.bakgrunn) {
+                ASSERT_NE(b.Aapne("b.sos", j.bakgrunn()), nullptr);
+            }
+            const std::string foer = LesFil(f.Sti("f.sos"));
+            opptak.Tom();
+            UT_SettSkrivefeil({n, UT_STEG_ALLE, false, ENOSPC});
+            bool kastet = false;
+            try {
+                j.kjor(f.t, b.t);
+            } catch (const CTirboFilFeil& e) {
+                kastet = e.nr == 1092;
+            }
+            UT_SettSkrivefeil({});
+            int meldt = 0;
+            for (const auto& m : opptak.Meldinger())
+                meldt += m.nr == 1092;
+            EXPECT_TRUE(kastet) << hvor;
+            EXPECT_EQ(meldt, 1) << hvor;
+            EXPECT_EQ(LesFil(f.Sti("f.sos")), foer) << hvor;
+            EXPECT_FALSE(std::filesystem::exists(f.Sti("f.sos.journal"))) << hvor;
+            FlateTestLukkAlle(f.t);
+            FlateTestLukkAlle(b.t);
+            EXPECT_EQ(LesFil(f.Sti("f.sos")), foer) << hvor;
+            CTirbo c;
+            c.LC_OpenBase();
+            LC_FILADM* fil = nullptr;
+            int16_t status = 99;
+            ASSERT_TRUE(c.LC_OpenSos(UT_FraPath(f.Sti("f.sos")), LC_IDX_GJENBRUK, 0, &fil, &status)) << hvor;
+            EXPECT_EQ(status, 0) << hvor;
+            c.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// The node check in portions of 3 kB, killed at every step of its
+// writes in turn: every group is old or new, the portions before the stop
+// landed, and the opening after it plays the journal back.
+TEST(SamletSkriving, JobbDreptHalvveisGirGammelEllerNy)
+{
+    const SsJobb& j = ssJobber().front();
+    constexpr int64_t PORSJON = 3000;
+    std::string gammel, ny;
+    int32_t steg = 0;
+    {
+        TestBase f;
+        const SsUtfall u = ssKjor(j, PORSJON, f);
+        gammel = u.foer;
+        ny = u.etter;
+        steg = u.steg;
+    }
+    ASSERT_GT(steg, 10);
+    int landet = 0;
+    for (int32_t n = 1; n <= steg; ++n) {
+        const std::string hvor = "stopped at step " + std::to_string(n) + " of " + std::to_string(steg);
+        TestBase f;
+        ASSERT_NE(f.Aapne("f.sos", j.forgrunn()), nullptr);
+        FlateTestLukkAlle(f.t);
+        const std::u16string sti = UT_FraPath(f.Sti("f.sos"));
+        const int r = iBarn([&] {
+            CTirbo t, b;
+            t.LC_OpenBase();
+            b.LC_OpenBase();
+            t.LC_SetJobbPorsjon(PORSJON);
+            LC_FILADM* fil = nullptr;
+            int16_t status = 0;
+            if (!t.LC_OpenSos(sti, LC_IDX_BYGG, 0, &fil, &status))
+                return 5;
+            UT_SettSkrivefeil({n, UT_STEG_ALLE, true, EIO});
+            j.kjor(t, b);
+            return 0;
+        });
+        ASSERT_EQ(r, 128 + SIGKILL) << hvor;
+        {
+            CTirbo c;
+            c.LC_OpenBase();
+            LC_FILADM* fil = nullptr;
+            int16_t status = 99;
+            ASSERT_TRUE(c.LC_OpenSos(sti, LC_IDX_GJENBRUK, 0, &fil, &status)) << hvor;
+            c.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
+        }
+        EXPECT_FALSE(std::filesystem::exists(f.Sti("f.sos.journal"))) << hvor;
+        const tirbotest::Tekst t = lesTekst(LesFil(f.Sti("f.sos")));
+        EXPECT_EQ(gammelEllerNy(t, lesTekst(gammel), lesTekst(ny)), "") << hvor;
+        landet += t.grupper != lesTekst(gammel).grupper;
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(landet, 0);
 }
 
 } // namespace
