@@ -314,6 +314,26 @@ TEST_F(ProgramTest, MakrofilerPaaKommandolinjen)
     EXPECT_NE(logg.find("Startet makro: \"" + a.string() + "\""), std::string::npos);
 }
 
+// A macro file of the command line that does not open stops them all, with
+// the message that names it; the program's end is left to the hook (none
+// here).
+TEST_F(ProgramTest, MakrofilSomManglerPaaKommandolinjen)
+{
+    const fs::path a = mappe / "a.mko";
+    const fs::path borte = mappe / "borte.mko";
+    std::ofstream(a, std::ios::binary) << "UTFØR\r\nSKRIV Makro foran den borte kjørte\r\n";
+    start({UT_FraPath(a), UT_FraPath(borte)}, 0);
+    const std::vector<std::u16string> tekster = bokser.Tekster();
+    ASSERT_EQ(tekster.size(), 1u) << bokser.Liste();
+    EXPECT_EQ(tekster[0].find(u"KOVLA kommandolinje - Klarer ikke å åpne makro-fil:\n"), 0u) << bokser.Liste();
+    EXPECT_NE(tekster[0].find(UT_FraPath(borte)), std::u16string::npos) << bokser.Liste();
+    EXPECT_FALSE(MakroKjorer());
+    app->ExitInstance();
+    std::u16string katalog;
+    ASSERT_TRUE(HL_HentLoggKatalog(katalog));
+    EXPECT_EQ(LesFil(UT_TilPath(katalog) / "ZozoSkimra.LOG").find("Makro foran den borte kjørte"), std::string::npos);
+}
+
 // "Rens ZOZO-filer" at the exit: the closed foreground file loses the text
 // a deletion blanked out, and its index goes with it.
 TEST_F(ProgramTest, AvslutningMedRensRenserFilene)
