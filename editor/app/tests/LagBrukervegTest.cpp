@@ -333,7 +333,7 @@ TEST_F(LagBrukerveg, AapneWfsOversiktOgAvbryt)
         }
         d.reject();
     }));
-    EXPECT_TRUE(valgt) << "a feature type of the service could be chosen";
+    EXPECT_TRUE(valgt) << "a feature type of the service could be chosen\n" << bokser.Liste() << ProgramLogg();
     EXPECT_EQ(admin().AntallLag(), lagFoer);
     for (const LagPeker& l : admin().AlleLag())
         EXPECT_NE(l->Type(), LT_WFS) << plat::toUtf8(l->Navn());

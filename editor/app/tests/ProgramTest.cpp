@@ -11,6 +11,8 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QMdiArea>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +33,7 @@
 #include "Kommandoregister.h"
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
+#include "KovlaUi.h"
 #include "KovlaTestHjelp.h"
 #include "LangJobb.h"
 #include "MakroTilstand.h"
@@ -249,6 +252,31 @@ TEST_F(ProgramTest, AvsluttUtenAaSporre)
     ASSERT_TRUE(SpinnTil([&] { return !frame->isVisible(); }));
     EXPECT_TRUE(bokser.Bokser().empty());
     EXPECT_EQ(app->Dokument()->AntallFiler(), 0);
+}
+
+// A job that still asks the UI thread (a status text, without a limit) when
+// the program ends: the end waits for the job, the job gets no answer, and
+// neither waits for ever.
+TEST_F(ProgramTest, JobbSomSporVinduetHolderIkkeAvslutningen)
+{
+    start({}, 0);
+    std::atomic<bool> avbrutt{false}, svart{false};
+    StartLangJobb(u"Spør vinduet", LJ_TEGNING, kIngenVindu, std::function<void()>([&] {
+                      // The end aborts the job first; it asks after that.
+                      const auto grense = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                      while (!LJ_AktivJobbAvbrutt() && std::chrono::steady_clock::now() < grense)
+                          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                      avbrutt = LJ_AktivJobbAvbrutt();
+                      HentKovlaUi().SendMelding(HentHovedvinduHandle(), kmsg::SettMeldingstekst, kmsg::StatusFelt,
+                                                2, 0);
+                      svart = true;
+                  }),
+                  0);
+    ASSERT_TRUE(SpinnTil([] { return LJ_JobbKjorer(); }));
+    app->ExitInstance();
+    EXPECT_TRUE(avbrutt);
+    EXPECT_TRUE(svart);
+    EXPECT_FALSE(LJ_ArbeiderKjorer());
 }
 
 // Hjelp/OmKovla lists the map-sheet, quality-control and model-server
