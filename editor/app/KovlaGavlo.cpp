@@ -390,7 +390,8 @@ bool AapneUttrekksfiler(const fs::path& mappe, std::u16string_view navn)
     // waiting; the files' conflict reports need it in place.
     std::u16string venter;
     if (Gavlo_SettInnVentendeSnr(mappe, &venter) != 0)
-        HL_ModulMelding(u"GAVLO", 18, u"KOVLA, åpne Gavlo-uttrekk", std::u16string(navn) + u"\nÅrsak: " + venter);
+        HL_ModulMelding(u"GAVLO", 18, u"KOVLA, åpne Gavlo-uttrekk",
+                        u"\n" + std::u16string(navn) + u"\nÅrsak: " + venter);
     bool funnet = false;
     for (const fs::path& fil : Gavlo_SosFiler(mappe)) {
         if (fil.filename().u16string().find(u"__temp.") != std::u16string::npos)

@@ -710,10 +710,9 @@ void dlgUtvEgenskap::onOk()
         sok = UtvalgBeskjaerObjekttyper(sok, objekttyper_);
     }
     // The lines are tried on the base now, so that a refused one keeps the
-    // dialog open; the search runs in the job.
-    // Under the base lock: the trial takes the base's messages for a moment,
-    // and a job's messages on the base must not land there. The box comes
-    // after the lock is let go.
+    // dialog open; the search runs in the job. Under the base lock: the trial
+    // takes the base's messages for a moment, and a job's messages on the
+    // base must not land there. The box comes after the lock is let go.
     UtvalgTekstResultat prov;
     std::vector<std::u16string> avvist;
     UtvalgTekstValg valg;
