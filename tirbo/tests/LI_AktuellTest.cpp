@@ -365,6 +365,17 @@ bool tegningLeser(CTirbo& t, LC_FILADM*)
     return ok;
 }
 
+// As a redraw reads a plain line: its coordinates alone.
+bool koordinater(CTirbo& t, LC_FILADM* f)
+{
+    bool ok = true;
+    std::vector<double> ost, nord;
+    for (int32_t nr = 1; nr <= KART_GRUPPER; ++nr)
+        ok = t.LC_LesKoordinater({f, nr}, ost, nord) && ost.size() == 2 && std::lround(nord[0] * 100) == 1000 + nr &&
+             std::lround(ost[0] * 100) == 2000 + nr && ok;
+    return ok;
+}
+
 struct Lesing {
     const char* navn;
     bool (*les)(CTirbo&, LC_FILADM*);
@@ -416,7 +427,8 @@ TEST_F(Aktuell, KartlagtIndeksfilEndretAvAnnetProgram)
         {"BtKart.Idx", {{"cut", kuttHalvt, Svar::EN_AV_DEM}, {"emptied", tomFil, Svar::EN_AV_DEM}}},
         {"SnrKart.Idx", {{"cut", kuttHalvt, Svar::EN_AV_DEM}, {"emptied", tomFil, Svar::EN_AV_DEM}}},
         {"GeoKart.Idx", {{"cut", kuttHalvt, Svar::EN_AV_DEM}, {"emptied", tomFil, Svar::EN_AV_DEM}}}};
-    const Lesing lesinger[] = {{"group reads", lesGrupper}, {"a search", sok}, {"a drawing's reads", tegningLeser}};
+    const Lesing lesinger[] = {{"group reads", lesGrupper}, {"a search", sok}, {"a drawing's reads", tegningLeser},
+                              {"coordinates alone", koordinater}};
     for (const bool leie : {true, false}) {
         LI_KartVakt::SettLeie(leie);
         for (const Fil& fi : leie ? medLeie : utenLeie) {
