@@ -1292,8 +1292,11 @@ bool CTirbo::LC_LesKoordinater(const LC_BGR& bgr, std::vector<double>& ost, std:
         (m_sEndret != 0 && m_AktBgr == bgr))
         return false;
     const LC_GRTAB_LINJE* g = LI_GetGrt(pFil, bgr.lNr);
-    if (g->n64RbPos < 0 || g->sAntGi == 0)
+    if (g->n64RbPos < 0 || g->sAntGi == 0) {
+        // An entry of a page lost from the mapped table is empty.
+        LI_SjekkKart(pFil, bgr.lNr);
         return false;
+    }
     const int32_t n = std::max(g->lAntPkt, 0);
     const int32_t p = n > 0 ? std::max(g->lAntTegnPi, 0) : 0;
     // Only the coordinates of the record are copied.
