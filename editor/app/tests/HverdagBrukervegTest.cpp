@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 #include "AppVerktoy.h"
 #include "CKovlaApp.h"
@@ -612,6 +613,74 @@ TEST_F(HverdagBrukerveg, WmtsBareMedRestAvvisesEnGang)
         ++spurt;
     }
     EXPECT_GE(spurt, 1u);
+}
+
+// "Fil/WMS" in a macro for a service whose capabilities cannot be had (no
+// one listening, no such address, an answer that is no WMS description):
+// the dialog ends by itself, no layer is made, and the macro is told as of
+// any command that fails: it stops there, says so, and its next line (a
+// file to open) is not run.
+TEST_F(HverdagBrukerveg, WmsUtenTjenestebeskrivelseIMakroVenterIkke)
+{
+    const std::u16string adresse = webtjener();
+    if (adresse.empty())
+        GTEST_SKIP() << "no loopback MapServer (cgi-mapserver, mapcache-cgi)";
+    start({UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1);
+    struct Tilfelle {
+        const char* navn;
+        std::u16string url;
+    };
+    const Tilfelle tilfeller[] = {
+        {"nobody listening", u"http://127.0.0.1:9/wms?"},
+        {"no such address", adresse + u"/finnes-ikke/wms?"},
+        {"no WMS description", adresse + u"/rest/WMTSCapabilities.xml"},
+    };
+    const fs::path param = UT_TilPath(HentTjenesteParamkatalog());
+    fs::create_directories(param);
+    const fs::path fjorden = KopierEksempel(mappe, "Fjorden.sos");
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        cTjenesteInfo post;
+        post.Uuid = plat::fromUtf8(std::string("borte-") + t.navn);
+        post.Title = u"Borte";
+        post.DistributionProtocol = u"OGC:WMS";
+        post.GetCapabilitiesUrl = t.url;
+        post.IsOpenData = u"true";
+        std::vector<cTjenesteInfo> liste{post};
+        ASSERT_TRUE(SkrivTjenesteInfo(param / "TjenesterKartbilde.lst", liste));
+        HL_NullstillHoyesteNivaa();
+        const size_t for_ = bokser.Bokser().size();
+        ASSERT_TRUE(makro(".Fil/WMS\r\n..WMSTjeneste \"Borte (Åpen)\"\r\n..LagNavn \"Kart\"\r\n..Lag \"Flater\" 1\r\n"
+                          ".Fil/Datafil\r\n..Datafil \"" + fjorden.string() + "\"\r\n"))
+            << boksliste() << logg();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(lagAvType(LT_WMS), nullptr);
+        EXPECT_EQ(app->Dokument()->AntallFiler(), 1) << "the macro went on after the failed command";
+        const std::vector<std::u16string> b = tekster();
+        ASSERT_GT(b.size(), for_) << boksliste();
+        EXPECT_NE(b.back().find(u"Makro avbrutt"), std::u16string::npos) << boksliste();
+    }
+    // The run's log is whole at its end.
+    AvsluttProgram(app);
+    // Each run's log says why, and that the macro stopped.
+    const std::string l = logg();
+    std::vector<std::string> kjoringer;
+    for (size_t p = l.find("Startet makro"); p != std::string::npos;) {
+        const size_t neste = l.find("Startet makro", p + 1);
+        kjoringer.push_back(l.substr(p, neste - p));
+        p = neste;
+    }
+    ASSERT_EQ(kjoringer.size(), std::size(tilfeller)) << l;
+    for (size_t i = 0; i < kjoringer.size(); ++i) {
+        const std::string& k = kjoringer[i];
+        bool grunn = false;
+        std::istringstream linjer(k);
+        for (std::string linje; !grunn && std::getline(linjer, linje);)
+            grunn = !linje.starts_with("Makro:") && linje.find("Feil ved") != std::string::npos &&
+                    linje.find("\"Borte\"") != std::string::npos;
+        EXPECT_TRUE(grunn) << tilfeller[i].navn << "\n" << k;
+        EXPECT_NE(k.find("Makro avbrutt"), std::string::npos) << tilfeller[i].navn << "\n" << k;
+    }
 }
 
 // The value of a key of a request ("" when it has none).
