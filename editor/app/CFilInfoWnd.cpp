@@ -15,6 +15,7 @@
 #include "CLagAdmin.h"
 #include "CTirbo.h"
 #include "LangJobb.h"
+#include "SorterStrengTabell.h"
 #include "KovlaUi.h"
 #include "UT_Sti.h"
 #include "Window.h"
@@ -148,8 +149,9 @@ void CFilInfoWnd::sorter(bool alfabetisk)
             liste_->takeTopLevelItem(liste_->indexOfTopLevelItem(p.verdi));
     }
     if (alfabetisk) {
+        // Our own Norwegian order: the process locale must not decide it.
         std::stable_sort(poster.begin(), poster.end(), [](const Post& a, const Post& b) {
-            return a.verdi->text(0).localeAwareCompare(b.verdi->text(0)) < 0;
+            return NorskSammenlign(a.verdi->text(0).toStdU16String(), b.verdi->text(0).toStdU16String()) < 0;
         });
         for (const Post& p : poster)
             liste_->addTopLevelItem(p.verdi);

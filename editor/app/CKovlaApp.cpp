@@ -265,6 +265,10 @@ int CKovlaApp::ExitInstance()
     // The worker ends before the settings are written, so that no job
     // changes them meanwhile.
     if (jobberStartet_) {
+        // No event loop runs while the worker is waited for: what a job
+        // still asks of the UI thread is answered with Cancel, else both
+        // wait for ever.
+        plat::qt::beginShutdown();
         // A job waiting on a pointer tool is let go first.
         Vi_SlettPekeverktoy();
         AvsluttLangJobb();

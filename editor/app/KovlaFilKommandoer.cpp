@@ -186,6 +186,22 @@ void TegnEtterAapning(const cAapningsresultat& r)
         HL_StatusFeil(u"Kommandoen avbrutt!", false);
 }
 
+void AapneOversiktskart()
+{
+    CKovlaDoc& doc = fkDok();
+    if (const LagPeker f = doc.LagAdmin().Framgrunn())
+        doc.AapneDatafilILag(HentTempKatalog() + u"Oversikt.sos", *f, false);
+    if (LJ_ErAvbrutt()) {
+        HL_StatusFeil(u"Kommandoen avbrutt!", false);
+        return;
+    }
+    fkOppdaterPaneler();
+    AktGruppe().Nullstill();
+    AktGruppe().Sett(nullptr, nullptr);
+    if (fkView())
+        fkView()->ZoomTilAlleData(true);
+}
+
 void AapneDatafilerJobb()
 {
     VisStandardverktoy();

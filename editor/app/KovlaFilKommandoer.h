@@ -17,6 +17,11 @@ void TegnEtterAapning(bool tegn, bool zoomAlt);
 // result says, the data panes refreshed, and an abort noted. On the worker.
 void TegnEtterAapning(const cAapningsresultat& r);
 
+// "Åpne WFS" and "WMS-bakgrunn" with no data open: the temporary folder's
+// overview map into the foreground layer, no current group, all data shown;
+// an abort only noted. On the worker.
+void AapneOversiktskart();
+
 // The value lines a set-up dialog records for the command when it is made
 // without showing and confirmed (the project writer's dialog blocks); empty
 // for a command whose dialog is not in this build.

@@ -386,6 +386,12 @@ bool AapneUttrekksfiler(const fs::path& mappe, std::u16string_view navn)
     CKovlaDoc* doc = KovlaApp().Dokument();
     if (!doc)
         return false;
+    // A write-back the archive took may have left its serial-number map
+    // waiting; the files' conflict reports need it in place.
+    std::u16string venter;
+    if (Gavlo_SettInnVentendeSnr(mappe, &venter) != 0)
+        HL_ModulMelding(u"GAVLO", 18, u"KOVLA, åpne Gavlo-uttrekk",
+                        u"\n" + std::u16string(navn) + u"\nÅrsak: " + venter);
     bool funnet = false;
     for (const fs::path& fil : Gavlo_SosFiler(mappe)) {
         if (fil.filename().u16string().find(u"__temp.") != std::u16string::npos)

@@ -411,12 +411,7 @@ void lagAdministrasjon()
 void filWms()
 {
     lagJobb(u"WMS-bakgrunn", [] {
-        KjorWmsBakgrunn(lagAdmin(), KovlaApp().Hovedvindu(), LagKjorModalt, [] {
-            CKovlaDoc& doc = *KovlaApp().Dokument();
-            const LagPeker f = lagAdmin().Framgrunn();
-            if (f && doc.AapneDatafilILag(HentTempKatalog() + u"Oversikt.sos", *f, false) && view())
-                view()->ZoomTilAlleData(true);
-        });
+        KjorWmsBakgrunn(lagAdmin(), KovlaApp().Hovedvindu(), LagKjorModalt, &AapneOversiktskart);
     });
 }
 

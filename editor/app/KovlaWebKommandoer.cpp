@@ -5,6 +5,7 @@
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
 #include "CMainFrame.h"
+#include "KovlaFilKommandoer.h"
 #include "KovlaMakro.h"
 #include "KovlaTegnKommandoer.h"
 #include "LagJobber.h"
@@ -65,12 +66,7 @@ void filWfs()
     StartLangJobb(
         u"Åpne WFS", LJ_TEGNING, HentKartvinduHandle(),
         [] {
-            KjorAapneWfs(webLagAdmin(), KovlaApp().Hovedvindu(), LagKjorModalt, webWfsMapper(), [] {
-                CKovlaDoc& doc = *KovlaApp().Dokument();
-                const LagPeker f = webLagAdmin().Framgrunn();
-                if (f && doc.AapneDatafilILag(HentTempKatalog() + u"Oversikt.sos", *f, false) && KovlaApp().View())
-                    KovlaApp().View()->ZoomTilAlleData(true);
-            });
+            KjorAapneWfs(webLagAdmin(), KovlaApp().Hovedvindu(), LagKjorModalt, webWfsMapper(), &AapneOversiktskart);
         },
         MakroJobbFlagg());
 }

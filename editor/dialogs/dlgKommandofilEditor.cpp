@@ -24,6 +24,7 @@
 #include "LagDialogFelles.h"
 #include "LesTegneregler.h"
 #include "Notify.h"
+#include "SorterStrengTabell.h"
 #include "UT_Sti.h"
 #include "cDatalag.h"
 #include "cTegneregler.h"
@@ -496,7 +497,9 @@ void dlgKommandofilEditor::settInnUtvalg(QTreeWidgetItem* rot, LC_UTVALG* u, int
 {
     const QString navn = keeQ(u->Navn.substr(0, 99));
     int pos = 0;
-    while (pos < rot->childCount() && QString::localeAwareCompare(rot->child(pos)->text(0), navn) <= 0)
+    // Our own Norwegian order: the process locale must not decide it.
+    while (pos < rot->childCount() &&
+           NorskSammenlign(rot->child(pos)->text(0).toStdU16String(), navn.toStdU16String()) <= 0)
         ++pos;
     auto* i = new QTreeWidgetItem;
     i->setText(0, navn);

@@ -20,8 +20,10 @@
 #include "CAutoCombo.h"
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
+#include "Datafilaapning.h"
 #include "FilVerktoy.h"
 #include "GruppeFilter.h"
+#include "HL_Melding.h"
 #include "HL_Status.h"
 #include "Innstillinger.h"
 #include "KovlaFont.h"
@@ -708,20 +710,29 @@ void dlgUtvEgenskap::onOk()
         sok = UtvalgBeskjaerObjekttyper(sok, objekttyper_);
     }
     // The lines are tried on the base now, so that a refused one keeps the
-    // dialog open; the search runs in the job.
+    // dialog open; the search runs in the job. Under the base lock: the trial
+    // takes the base's messages for a moment, and a job's messages on the
+    // base must not land there. The box comes after the lock is let go.
     UtvalgTekstResultat prov;
-    if (CTirbo* b = GF_Framgrunnsbase()) {
-        auto blokk = b->LC_NyUtvalgBlokk();
-        UtvalgTekstValg valg;
-        valg.maksLengde = 2047;
-        valg.trimHele = false;
-        // One message for bad text: the first refused line, with why.
-        valg.fortsettEtterFeil = false;
-        valg.grunnIMeldingen = true;
-        valg.etikett = u"(OkUtvEgenskap)";
-        prov = UtvalgTekstTilBlokk(*b, blokk.get(), sok, valg);
-        b->LC_FrigiUtvalgBlokk(blokk);
+    std::vector<std::u16string> avvist;
+    UtvalgTekstValg valg;
+    valg.maksLengde = 2047;
+    valg.trimHele = false;
+    // One message for bad text: the first refused line, with why.
+    valg.fortsettEtterFeil = false;
+    valg.grunnIMeldingen = true;
+    valg.etikett = u"(OkUtvEgenskap)";
+    valg.meldinger = &avvist;
+    {
+        const std::shared_ptr<void> laas = LaasDatafilBaser();
+        if (CTirbo* b = GF_Framgrunnsbase()) {
+            auto blokk = b->LC_NyUtvalgBlokk();
+            prov = UtvalgTekstTilBlokk(*b, blokk.get(), sok, valg);
+            b->LC_FrigiUtvalgBlokk(blokk);
+        }
     }
+    for (const std::u16string& m : avvist)
+        HL_Melding(29, valg.etikett, m);
     if (prov.avvist > 0 && !MakroKjorer() && !LJ_ErAvbrutt())
         return;
     r_.sokTekst = sok;

@@ -333,12 +333,16 @@ bool OpenDatafil(std::u16string_view sti, const LagPeker& lag, bool nyIndeks, bo
             const int16_t idx = nyIndeks ? LC_IDX_BYGG : LC_IDX_GJENBRUK;
             const int16_t fremdrift = rapporter ? 1 : 0;
             int16_t status = 0;
-            const int16_t nivaaFor = HL_HoyesteNivaa();
-            const int16_t ok = AapneEtterType(base, navn, idx, fremdrift, false, nullptr, &pFil, &status);
-            // A file that opened with a warning (lines left out, no schema)
-            // has opened: its warnings do not stop a macro that opens it.
-            if (ok && HL_HoyesteNivaa() < 4)
-                HL_SettHoyesteNivaa(nivaaFor);
+            int16_t ok = 0;
+            {
+                // A file that opened with a warning (lines left out, no
+                // schema) has opened: its warnings do not stop a macro that
+                // opens it. Other threads' messages meanwhile still do.
+                HL_Nivaaomfang aapning;
+                ok = AapneEtterType(base, navn, idx, fremdrift, false, nullptr, &pFil, &status);
+                if (ok)
+                    aapning.Tilgi();
+            }
             if (!ok && status == LC_APNE_APEN && pFil) {
                 // Open already under another spelling of its name.
             } else if (!ok) {

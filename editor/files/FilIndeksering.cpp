@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -207,12 +208,19 @@ void cFilIndeksering::Koordiner(cIndekseringsMottaker* mottaker)
     if (n <= 0)
         n = std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()) - 1);
     n = std::min<int32_t>(n, static_cast<int32_t>(antall));
-    const int16_t nivaaFor = HL_HoyesteNivaa();
     feilet_.store(false);
+    // Files that opened with a warning have opened: their warnings do not
+    // stop a macro (a previous base, a project) that opens them; those of
+    // other threads meanwhile still do.
+    std::optional<HL_Nivaaomfang> omfang;
+    omfang.emplace();
     std::vector<std::thread> traader;
     for (int32_t i = 0; i < n; ++i) {
         try {
-            traader.emplace_back([this, mottaker] { indekserTraad(mottaker); });
+            traader.emplace_back([this, mottaker, &omfang] {
+                const HL_Nivaaomfang::Del del(*omfang);
+                indekserTraad(mottaker);
+            });
         } catch (const std::system_error& e) {
             // The threads that did start take this one's share.
             plat::notify({plat::NotifyKind::Error, u"ZOZO-Skimra",
@@ -225,10 +233,9 @@ void cFilIndeksering::Koordiner(cIndekseringsMottaker* mottaker)
         t.join();
     if (traader.empty() && antall > 0)
         indekserTraad(mottaker);
-    // Files that opened with a warning have opened: their warnings do not
-    // stop a macro (a previous base, a project) that opens them.
-    if (!feilet_.load() && HL_HoyesteNivaa() < 4)
-        HL_SettHoyesteNivaa(nivaaFor);
+    if (!feilet_.load())
+        omfang->Tilgi();
+    omfang.reset();
 
     // The threads have ended: only this thread touches the lists now.
     std::vector<Resultat> resultater;

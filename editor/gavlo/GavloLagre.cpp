@@ -1,5 +1,6 @@
 #include "GavloLagre.h"
 
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -31,18 +32,33 @@
 #include "ZdiTransaction.h"
 #include "ZdpTask.h"
 #include "UT_Sti.h"
+#include "Utf.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The .SNR of a write-back under way.
-fs::path nySnrFil(const fs::path& datafil)
+fs::path snrFil(const fs::path& datafil, const char* tillegg)
 {
     fs::path f = datafil;
     f.replace_extension(".SNR");
-    f += ".ny";
+    f += tillegg;
     return f;
+}
+
+// The .SNR of a write-back under way.
+fs::path nySnrFil(const fs::path& datafil) { return snrFil(datafil, ".ny"); }
+
+// The .SNR of a write-back the archive took, until it is in place: an open or
+// the next write-back puts it there, so the map never falls back to the
+// fetch's.
+fs::path tattSnrFil(const fs::path& datafil) { return snrFil(datafil, ".tatt"); }
+
+// Why a waiting map is not in place yet, in the user's words.
+std::u16string snrFeiltekst(const fs::path& datafil, const fs::path& venter, int feil)
+{
+    return UT_Fmt(u"Serienummerfila %s er ikke oppdatert (%s). Den nye er tatt vare på som %s.",
+                  UT_FraPath(snrFil(datafil, "")), plat::fromUtf8(std::strerror(feil)), UT_FraPath(venter));
 }
 
 std::mutex g_lagreLaas;
@@ -497,6 +513,16 @@ bool GavloLagring::Kjor(std::u16string_view regler)
     UT_SkrivLinje(m_logg, UT_Fmt(u"%s, bruker:\"%s\"", m_klokke.Tekst(u"Starter tilbakelagring"), m_bruker.bruker));
     if (!KontrollEnFilPerArkiv(m_mappe, m_logg))
         m_feilet = true;
+    // A map the last write-back left waiting goes in place first: conflict
+    // reports of this one read it.
+    if (!m_feilet) {
+        std::u16string t;
+        if (Gavlo_SettInnVentendeSnr(m_mappe, &t) != 0) {
+            UT_SkrivLinje(m_logg, u"  Feil: " + t);
+            Gavlo_SettAarsak(t);
+            m_feilet = true;
+        }
+    }
     GavloUdefinerte udefinerte;
     if (!m_feilet) {
         begge(u"Teller udefinerte egenskaper.");
@@ -564,29 +590,47 @@ bool GavloLagring::Kjor(std::u16string_view regler)
         LoggAvGavlo();
     // The .SNR changes only with a commit the archive took.
     const bool tatt = m_commit && !avbrutt() && !m_feilet;
+    bool snrFeil = false;
     for (const GavloDatafil& d : Gavlo_Datafiler(m_mappe)) {
         const fs::path ny = nySnrFil(d.fil);
         std::error_code ec;
         if (!fs::exists(ny, ec))
             continue;
         // Nothing sent for the file: the fetch's map stays.
-        if (tatt && fs::file_size(ny, ec) > 0 && !ec)
-            UT_ErstattFil(ny, fs::path(d.fil).replace_extension(".SNR"));
-        else
+        if (!tatt || fs::file_size(ny, ec) == 0 || ec) {
             fs::remove(ny, ec);
+            continue;
+        }
+        // Marked as taken first, so that a map that cannot be put in place
+        // is kept for the next try.
+        const fs::path venter = tattSnrFil(d.fil);
+        int feil = UT_ErstattFil(ny, venter, true);
+        if (feil == 0)
+            feil = UT_ErstattFil(venter, snrFil(d.fil, ""), true);
+        if (feil != 0) {
+            const std::u16string t = snrFeiltekst(d.fil, fs::exists(venter, ec) ? venter : ny, feil);
+            UT_SkrivLinje(m_logg, u"  Feil: " + t);
+            m_meldinger.push_back(t);
+            Gavlo_SettAarsak(t);
+            snrFeil = true;
+        }
     }
     Gavlo_VisMeldinger(m_meldinger);
     Gavlo_Melding(u"Frigir minne");
     SlettAktivOppgave();
     const std::u16string slutt = avbrutt()  ? u"Tilbakelagring avbrutt av bruker."
                                  : m_feilet ? u"Tilbakelagring avbrutt." + Gavlo_SisteAarsakLinje()
+                                 : snrFeil  ? u"Tilbakelagring ufullstendig: arkivet er oppdatert, men ikke "
+                                              u"serienummerfila. Sjekk loggfil."
                                             : u"Tilbakelagring ferdig";
     begge(slutt);
     if (avbrutt())
         m_post.tilbakestatus = 0;
     else if (m_feilet)
         m_post.tilbakestatus = 2;
-    return !avbrutt() && !m_feilet;
+    else if (snrFeil)
+        m_post.tilbakestatus = 4;  // the archive took it: never to be sent again
+    return !avbrutt() && !m_feilet && !snrFeil;
 }
 
 } // namespace
@@ -646,6 +690,24 @@ bool GavloLagreTrd(std::FILE* logg, const fs::path& mappe, cUttrekksfil& post, s
     if (auto v = Gavlo_HentStatus())
         v->Ferdig(!ok);
     return ok;
+}
+
+int Gavlo_SettInnVentendeSnr(const fs::path& mappe, std::u16string* melding)
+{
+    int forste = 0;
+    for (const GavloDatafil& d : Gavlo_Datafiler(mappe)) {
+        const fs::path venter = tattSnrFil(d.fil);
+        std::error_code ec;
+        if (!fs::exists(venter, ec))
+            continue;
+        const int feil = UT_ErstattFil(venter, snrFil(d.fil, ""), true);
+        if (feil != 0 && forste == 0) {
+            forste = feil;
+            if (melding)
+                *melding = snrFeiltekst(d.fil, venter, feil);
+        }
+    }
+    return forste;
 }
 
 int UttrekkLagreNekt(const cUttrekksfil& p)

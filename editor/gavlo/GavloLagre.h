@@ -57,7 +57,12 @@ void Gavlo_KjorUnderLagreStatus(const std::function<void()>& arbeid);
 // extract): a new write-back log, the thread under the status dialog, the
 // record brought up to date. Returns the write-back status read back (1
 // written back, 0 not, 2 stopped before the base was changed, 3 partly),
-// -1 when the record or the log could not be written.
+// -1 when the record or the log could not be written; 4 when the archive
+// took it but a serial-number map still waits (see below).
 int N_LagreUttrekk(UttrekkElement& e, std::u16string_view kompaktifiseringsregler = {});
+// Puts in place every serial-number map of the folder that a write-back the
+// archive took left waiting beside its .SNR (it could not replace it then).
+// 0, or the error number of the first that still waits, with why in words.
+int Gavlo_SettInnVentendeSnr(const std::filesystem::path& mappe, std::u16string* melding = nullptr);
 // The message for the write-back status (GAVLO 13 ... 18, 0 for none).
 int Gavlo_LagreMelding(int tilbakestatus);

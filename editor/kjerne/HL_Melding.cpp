@@ -57,14 +57,23 @@ std::u16string manglerTekst(int32_t nr)
     return UT_Fmt(u"3,Hjelpetekst mangler - Nr: %lu,\r\n<t>", static_cast<unsigned long>(static_cast<uint32_t>(nr)));
 }
 
+// Where this thread's levels go: the step that holds them back, or the
+// program's.
+thread_local std::atomic<int16_t>* t_nivaa = nullptr;
+
+void hevTil(std::atomic<int16_t>& hoyeste, int16_t nivaa)
+{
+    int16_t gammel = hoyeste.load();
+    while (nivaa > gammel && !hoyeste.compare_exchange_weak(gammel, nivaa)) {
+    }
+}
+
 void hevNivaa(int16_t nivaa)
 {
     if (nivaa == -3)
         return;
     const int16_t abs = static_cast<int16_t>(nivaa < 0 ? -nivaa : nivaa);
-    int16_t gammel = g_hoyeste.load();
-    while (abs > gammel && !g_hoyeste.compare_exchange_weak(gammel, abs)) {
-    }
+    hevTil(t_nivaa ? *t_nivaa : g_hoyeste, abs);
 }
 
 void boks(plat::NotifyKind type, std::u16string_view tittel, std::u16string_view tekst)
@@ -191,9 +200,28 @@ void HL_NullstillHoyesteNivaa()
     g_hoyeste.store(0);
 }
 
-void HL_SettHoyesteNivaa(int16_t nivaa)
+HL_Nivaaomfang::HL_Nivaaomfang() : ytre_(t_nivaa)
 {
-    g_hoyeste.store(nivaa);
+    t_nivaa = &hoyeste_;
+}
+
+HL_Nivaaomfang::~HL_Nivaaomfang()
+{
+    t_nivaa = ytre_;
+    const int16_t n = hoyeste_.load();
+    if (tilgitt_ && n < 4)
+        return;
+    hevTil(ytre_ ? *ytre_ : g_hoyeste, n);
+}
+
+HL_Nivaaomfang::Del::Del(HL_Nivaaomfang& omfang) : forrige_(t_nivaa)
+{
+    t_nivaa = &omfang.hoyeste_;
+}
+
+HL_Nivaaomfang::Del::~Del()
+{
+    t_nivaa = forrige_;
 }
 
 namespace {

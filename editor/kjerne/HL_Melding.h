@@ -11,6 +11,7 @@
 // The file base and the rest of the editor reach the routine as HL_VisMelding
 // (CTirboTjenester.h) once the program has installed the editor's services
 // (KovlaTjenester.h); HL_ModulMelding and HL_Melding call it directly.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -46,8 +47,38 @@ void HL_EtterSkrivefeil();
 // The highest absolute level shown since the last reset.
 int16_t HL_HoyesteNivaa();
 void HL_NullstillHoyesteNivaa();
-// Back to a level read before (the warnings of a step that succeeded).
-void HL_SettHoyesteNivaa(int16_t nivaa);
+
+// A step whose warnings may be forgiven (a file that opened with lines left
+// out). While one lives, the levels of the messages raised on its thread,
+// and on the threads that joined it, are held in it; the other threads'
+// messages count at once as ever. Tilgi() lets its warnings go when it
+// ends; an error box (level 4) and the warnings of a step not forgiven
+// count then.
+class HL_Nivaaomfang {
+public:
+    HL_Nivaaomfang();
+    ~HL_Nivaaomfang();
+    HL_Nivaaomfang(const HL_Nivaaomfang&) = delete;
+    HL_Nivaaomfang& operator=(const HL_Nivaaomfang&) = delete;
+    void Tilgi() { tilgitt_ = true; }
+
+    // A worker thread of the step belongs to it while this lives.
+    class Del {
+    public:
+        explicit Del(HL_Nivaaomfang& omfang);
+        ~Del();
+        Del(const Del&) = delete;
+        Del& operator=(const Del&) = delete;
+
+    private:
+        std::atomic<int16_t>* forrige_;
+    };
+
+private:
+    std::atomic<int16_t> hoyeste_{0};
+    std::atomic<int16_t>* ytre_;
+    bool tilgitt_ = false;
+};
 
 // Called after the box of a level-4 message with the exit code 1. The
 // library itself never ends the process; a program that wants the classic

@@ -85,8 +85,8 @@ struct cLagTegneoppdrag {
     // as hjorner) is the window the layers draw, when given.
     int32_t visningstype = LV_KARTVINDU;
     std::optional<std::array<double, 8>> plotteomraade;
-    // The polygon (east, north) outside which nothing is drawn; a tiled web
-    // layer fetches only the tiles that meet it. Used from three points.
+    // The drawing's clip polygon (east, north), used from three points: a
+    // tiled web layer fetches only the tiles that meet it.
     std::vector<std::array<double, 2>> klippepolygon;
 };
 

@@ -241,7 +241,10 @@ UtvalgTekstResultat UtvalgTekstTilBlokk(CTirbo& base, LC_UTVALG_BLOKK* blokk, st
                 melding += u"\r\n" + grunn->grunn;
             grunn->grunn.clear();
         }
-        HL_Melding(29, valg.etikett, melding);
+        if (valg.meldinger)
+            valg.meldinger->push_back(std::move(melding));
+        else
+            HL_Melding(29, valg.etikett, melding);
     };
     if (valg.trimHele && t.empty()) {
         avvis(0);

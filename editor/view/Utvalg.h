@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "LC_Typer.h"
 #include "LC_Utvalg.h"
@@ -85,6 +86,9 @@ struct UtvalgTekstValg {
     // The file base's own reason for a refused line goes into message 29
     // (after the line number and the line), not into a box of its own.
     bool grunnIMeldingen = false;
+    // When set, the texts of message 29 are kept here for the caller to show
+    // once it has let go of the base (no box while its lock is held).
+    std::vector<std::u16string>* meldinger = nullptr;
 };
 struct UtvalgTekstResultat {
     int32_t lagtTil = 0;

@@ -142,6 +142,13 @@ void LC_LesNavnetabell(const uint8_t* p, LC_NAVNETABELL& t)
 
 void LC_SkrivGrt(const LC_GRTAB_LINJE& g, uint8_t* p)
 {
+    if constexpr (LC_GRT_SOM_LAGRET) {
+        // The entry is its record but for the padding and the link, which
+        // are stored as zeros: a close lays out millions of them.
+        std::memcpy(p, &g, LC_GRT::ANT_TEGN_PI + 4);
+        std::memset(p + LC_GRT::ANT_TEGN_PI + 4, 0, LC_GRTAB_STORRELSE - (LC_GRT::ANT_TEGN_PI + 4));
+        return;
+    }
     std::memset(p, 0, LC_GRTAB_STORRELSE);
     for (int i = 0; i < 4; ++i)
         LC_PutU32(p + LC_GRT::PRIOR + 4 * i, g.ulPrior[i]);

@@ -390,6 +390,12 @@ bool indeksSkrivIBiter(const std::u16string& sti, int16_t* feil, int32_t ant, si
     LC_Strom f = aapneTom(sti, feil);
     if (!f)
         return false;
+    // The file's blocks given at once: a file that grows page by page costs
+    // the file system a reservation for every page. Only advice; the size
+    // stays until the bytes are there.
+    if (ant > 0)
+        (void)::fallocate(::fileno(f.get()), FALLOC_FL_KEEP_SIZE, 0,
+                          static_cast<off_t>(static_cast<uint64_t>(ant) * storrelse));
     const int32_t perBit = static_cast<int32_t>(std::max<size_t>(1, INDEKS_BIT / storrelse));
     std::vector<uint8_t> buf(static_cast<size_t>(std::min(ant, perBit)) * storrelse);
     for (int32_t fra = 0; fra < ant; fra += perBit) {
@@ -896,6 +902,8 @@ void CTirbo::LI_LukkRb()
 
 void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
 {
+    // The ring buffer's map goes while the tables are written.
+    std::unique_ptr<LI_RbKart> rbKart = std::move(m_pBase->pRbKart);
     LI_LukkRb();
     bool slett = true;
     // An index is saved only over the file it describes: one that another
@@ -921,30 +929,28 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
             ::unlink(UT_TilPath(kart).c_str());
             return tilbake || erLik(sti);
         };
-        const auto skriv = [&](const char16_t* navn, size_t storrelse, const auto& fyll) {
-            return somLagt(navn, [&](const std::u16string& sti) { return indeksPosterSomLagt(sti, ant, storrelse, fyll); }) ||
-                   indeksSkrivIBiter(filnavn(katalog, navn), &feil, ant, storrelse, fyll);
+        // Each table's file written on a thread of its own (files apart do
+        // not wait for each other in the file system), beside the unmapping
+        // of the ring buffer, which the close had to do alone before.
+        // Each keeps the system's error of its own thread.
+        std::array<int16_t, 4> feilAv{};
+        const auto feiletMed = [](int16_t* f) {
+            if (!*f)
+                *f = static_cast<int16_t>(errno ? errno : EIO);
+            return false;
         };
-        bool ok = skriv(u"Grt", LC_GRTAB_STORRELSE,
-                        [&](int32_t i, uint8_t* p) { LC_SkrivGrt(tab.Grt[static_cast<size_t>(i)], p); });
-        if (ok)
-            ok = skriv(u"Bt", 4, [&](int32_t i, uint8_t* p) {
-                LC_PutU32(p, i < static_cast<int32_t>(tab.Bt.size()) ? tab.Bt[static_cast<size_t>(i)] : 0);
-            });
-        if (ok) {
-            const std::vector<uint8_t> buf = snrTabell(tab.Snr, pFil->lMaxSnr);
-            const auto erLik = [&](const std::u16string& sti) {
-                return indeksSomLagt(sti, buf.size(), INDEKS_BIT,
-                                     [&](uint64_t fra, size_t n, uint8_t* ut) { std::memcpy(ut, buf.data() + fra, n); });
-            };
-            if (!somLagt(u"Snr", erLik)) {
-                LC_Strom f = aapneTom(filnavn(katalog, u"Snr"), &feil);
-                ok = f && skrivAlt(f.get(), buf.data(), buf.size()) && std::fflush(f.get()) == 0;
-            }
-        }
-        if (ok) {
+        const auto skriv = [&](const char16_t* navn, size_t storrelse, int16_t* f, const auto& fyll) {
+            return somLagt(navn, [&](const std::u16string& sti) { return indeksPosterSomLagt(sti, ant, storrelse, fyll); }) ||
+                   indeksSkrivIBiter(filnavn(katalog, navn), f, ant, storrelse, fyll) || feiletMed(f);
+        };
+        std::vector<std::function<bool()>> oppgaver;
+        oppgaver.emplace_back([&] {
+            return skriv(u"Grt", LC_GRTAB_STORRELSE, &feilAv[0],
+                         [&](int32_t i, uint8_t* p) { LC_SkrivGrt(tab.Grt[static_cast<size_t>(i)], p); });
+        });
+        oppgaver.emplace_back([&] {
             // Rectangles still waiting for the tree are the groups' latest.
-            ok = skriv(u"Geo", LI_GEO_STORRELSE, [&](int32_t i, uint8_t* p) {
+            return skriv(u"Geo", LI_GEO_STORRELSE, &feilAv[1], [&](int32_t i, uint8_t* p) {
                 if (const double* omr = LI_GetGeoOmr(pFil, i)) {
                     for (int j = 0; j < 4; ++j)
                         LC_PutF64(p + 8 * j, omr[j]);
@@ -952,7 +958,38 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
                     geoIngen(p);
                 }
             });
+        });
+        oppgaver.emplace_back([&] {
+            const std::vector<uint8_t> buf = snrTabell(tab.Snr, pFil->lMaxSnr);
+            const auto erLik = [&](const std::u16string& sti) {
+                return indeksSomLagt(sti, buf.size(), INDEKS_BIT,
+                                     [&](uint64_t fra, size_t n, uint8_t* ut) { std::memcpy(ut, buf.data() + fra, n); });
+            };
+            if (somLagt(u"Snr", erLik))
+                return true;
+            LC_Strom f = aapneTom(filnavn(katalog, u"Snr"), &feilAv[2]);
+            return (f && skrivAlt(f.get(), buf.data(), buf.size()) && std::fflush(f.get()) == 0) ||
+                   feiletMed(&feilAv[2]);
+        });
+        oppgaver.emplace_back([&] {
+            return skriv(u"Bt", 4, &feilAv[3], [&](int32_t i, uint8_t* p) {
+                LC_PutU32(p, i < static_cast<int32_t>(tab.Bt.size()) ? tab.Bt[static_cast<size_t>(i)] : 0);
+            });
+        });
+        if (rbKart)
+            oppgaver.emplace_back([&] {
+                rbKart.reset();
+                return true;
+            });
+        bool ok = false;
+        try {
+            ok = LI_KjorSammen(oppgaver, static_cast<int32_t>(oppgaver.size()));
+        } catch (const std::exception&) {
+            ok = false;
         }
+        for (const int16_t f : feilAv)
+            if (!feil)
+                feil = f;
         if (ok)
             ok = lagreAdm(*this, pFil, &feil, true);
         if (!ok) {

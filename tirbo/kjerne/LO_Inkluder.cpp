@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -522,6 +523,33 @@ void aapneLas(CTirbo& t, LC_FILADM* pFil, LasInnlesing& inn)
     inn.blokk.resize(LAS_GRUPPE);
 }
 
+// The base writes a coordinate as a whole number of units and reads it back
+// as a double: exact only up to 2^53 units.
+constexpr double MAKS_ENHETER = 9007199254740992.0;
+
+// Why the cloud's points cannot be stored in the units of `trans` (empty:
+// they can). Any raw value of a point counts, not only the header's extent:
+// the extent may lie.
+std::u16string lasEnhetFeil(const LasHode& h, const LC_TRANSPAR& trans)
+{
+    const auto storst = [](double skala, double offset, double min, double maks, double origo) {
+        return std::max({std::fabs(skala) * 2147483648.0 + std::fabs(offset), std::fabs(min), std::fabs(maks)}) +
+               std::fabs(origo);
+    };
+    const double nord = storst(h.skalaY, h.offsetY, h.minY, h.maksY, trans.Origo_n);
+    const double ost = storst(h.skalaX, h.offsetX, h.minX, h.maksX, trans.Origo_e);
+    const double hoyde = storst(h.skalaZ, h.offsetZ, h.minZ, h.maksZ, 0.0);
+    if (!(std::max(nord, ost) / trans.Enhet <= MAKS_ENHETER))
+        return UT_Fmt(u"Skadet LAS-hode: med skalafaktor %.3e og forskyvning %.3e kan koordinatene bli større enn "
+                      u"enheten %.3e kan lagre.",
+                      nord >= ost ? h.skalaY : h.skalaX, nord >= ost ? h.offsetY : h.offsetX, trans.Enhet);
+    if (!(hoyde / trans.Enhet_h <= MAKS_ENHETER))
+        return UT_Fmt(u"Skadet LAS-hode: med skalafaktor %.3e og forskyvning %.3e kan høydene bli større enn "
+                      u"enheten %.3e kan lagre.",
+                      h.skalaZ, h.offsetZ, trans.Enhet_h);
+    return {};
+}
+
 } // namespace
 
 int16_t CTirbo::LO_InklLas(LC_FILADM* pFil, int16_t fremdrift)
@@ -556,6 +584,10 @@ int16_t CTirbo::LesLas(LC_FILADM* pFil, int16_t fremdrift, uint32_t klasseMaske)
     LC_TRANSPAR trans;
     LC_GetTransEx(&maske, &trans);
     LO_LasKoordsys(LC_GetEpsgKatalog(), inn.las, &maske, &trans);
+    if (const std::u16string feil = lasEnhetFeil(hode, trans); !feil.empty()) {
+        LC_Error(1101, u"(LO_InklLas)", LC_Melding(u" %s - %s", pFil->Navn, feil));
+        throw CTirboFilFeil(1101, "point cloud's scale cannot be stored");
+    }
     LC_PutTrans(maske, &trans);
     LC_WxGr(LC_SKRIV_VENT);
     {

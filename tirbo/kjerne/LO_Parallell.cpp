@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ std::atomic<int32_t> g_traader{0};
 std::atomic<int64_t> g_bitStorrelse{0};
 std::atomic<int64_t> g_fraStorrelse{int64_t{4} << 20};
 std::atomic<int64_t> g_skrivegrense{0};
+std::atomic<int64_t> g_innhenting{-1};
 // A writing thread that falls behind (a disk that is busy with others) keeps
 // the pieces it has yet to write; this many bytes of them may wait.
 constexpr int64_t SKRIVEGRENSE = int64_t{64} << 20;
@@ -193,12 +195,80 @@ struct LO_Parallellleser::Bit {
     }
 };
 
-void LO_Parallellleser::Sett(int32_t traader, int64_t bitStorrelse, int64_t fraStorrelse, int64_t skrivegrense)
+void LO_Parallellleser::Sett(int32_t traader, int64_t bitStorrelse, int64_t fraStorrelse, int64_t skrivegrense,
+                             int64_t innhenting)
 {
     g_traader = traader;
     g_bitStorrelse = bitStorrelse;
     g_fraStorrelse = fraStorrelse;
     g_skrivegrense = skrivegrense;
+    g_innhenting = innhenting;
+}
+
+LO_Parallellleser::Klokke::duration LO_Parallellleser::Bittid::Terskel() const
+{
+    if (fast >= Klokke::duration::zero())
+        return fast;
+    // Twice the time of a piece, and never before one is read: the first
+    // ones carry the threads' start.
+    return snitt > Klokke::duration::zero() ? 2 * snitt : Klokke::duration::max() / 4;
+}
+
+void LO_Parallellleser::Bittid::Lest(Klokke::duration tid)
+{
+    snitt = snitt > Klokke::duration::zero() ? (3 * snitt + tid) / 4 : tid;
+}
+
+bool LO_Parallellleser::TaBit(std::unique_lock<std::mutex>& laas, size_t& nr)
+{
+    std::optional<Klokke::time_point> ledigFrist;
+    for (;;) {
+        if (m_bStopp)
+            return false;
+        const Klokke::time_point naa = Klokke::now();
+        std::optional<Klokke::time_point> frist;
+        // The runs waiting are written whatever the threads do, so waiting
+        // for them always ends.
+        if (m_NesteLedig < m_AntBiter && m_NesteLedig < m_Gjeldende + m_Vindu &&
+            m_n64Venter <= m_n64Skrivegrense) {
+            // With none emptied at hand, pieces enough made for the window
+            // and the runs being written, and one on its way back from the
+            // writing thread: waiting a moment for it, which gives that
+            // thread the core, costs less than a fresh piece's memory. Only a
+            // moment: for a writing thread held up by its disk the threads
+            // read on into fresh pieces, as far as the bytes allowed to wait.
+            const bool paaVei = m_Ledige.empty() && m_AntTilbake > 0 && m_AntLaget >= m_Vindu + 2;
+            if (paaVei && !ledigFrist)
+                ledigFrist = naa + BIT_VENT;
+            if (!paaVei || naa >= *ledigFrist) {
+                nr = m_NesteLedig++;
+                return true;
+            }
+            frist = ledigFrist;
+        }
+        // The first piece not yet read, which the reading thread waits for
+        // or soon will. A thread held up on its core (a loaded machine gives
+        // it to others for milliseconds) holds every thread up behind it: a
+        // thread that would wait reads that piece too, and whichever ends
+        // first gives it.
+        size_t forste = m_Gjeldende;
+        while (forste < m_NesteLedig && m_Ferdig[forste])
+            ++forste;
+        if (forste < m_NesteLedig && m_Lesere[forste] == 1) {
+            const Klokke::time_point innhent = m_Startet[forste] + m_Bittid.Terskel();
+            if (naa >= innhent) {
+                nr = forste;
+                return true;
+            }
+            frist = frist ? std::min(*frist, innhent) : innhent;
+        } else if (m_NesteLedig >= m_AntBiter && forste >= m_NesteLedig) {
+            return false;
+        }
+        if (frist)
+            m_Endret.wait_until(laas, *frist);
+        else
+            m_Endret.wait(laas);
+    }
 }
 
 LO_Parallellleser::LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra, std::vector<LO_Tabellminne> minne)
@@ -243,6 +313,11 @@ LO_Parallellleser::LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra
         for (const auto& [p, n] : t.Deler)
             LI_VanligeSider(p, n);
     m_Biter.resize(m_AntBiter);
+    m_Ferdig.assign(m_AntBiter, 0);
+    m_Lesere.assign(m_AntBiter, 0);
+    m_Startet.resize(m_AntBiter);
+    if (const int64_t innhent = g_innhenting.load(); innhent >= 0)
+        m_Bittid.fast = std::chrono::microseconds(innhent);
     const size_t ant = std::min(static_cast<size_t>(traader), m_AntBiter);
     for (size_t i = 0; i < ant; ++i)
         m_Traader.emplace_back([this, i] { Arbeid(i == 0); });
@@ -372,28 +447,14 @@ void LO_Parallellleser::Arbeid(bool fyll)
     for (;;) {
         size_t nr = 0;
         std::unique_ptr<Bit> bit;
+        Klokke::time_point startet;
         {
             std::unique_lock laas(m_Laas);
-            auto slutt = [&] { return m_bStopp || m_NesteLedig >= m_AntBiter; };
-            auto klar = [&] {
-                // The runs waiting are written whatever the threads do, so
-                // waiting for them always ends.
-                return slutt() || (m_NesteLedig < m_Gjeldende + m_Vindu && m_n64Venter <= m_n64Skrivegrense);
-            };
-            m_Endret.wait(laas, klar);
-            // With none emptied at hand, pieces enough made for the window and
-            // the runs being written, and one on its way back from the
-            // writing thread: waiting a moment for it, which gives that
-            // thread the core, costs less than a fresh piece's memory. Only a
-            // moment: for a writing thread held up by its disk the threads
-            // read on into fresh pieces, as far as the bytes allowed to wait.
-            if (m_Ledige.empty() && m_AntTilbake > 0 && m_AntLaget >= m_Vindu + 2 && !slutt()) {
-                m_Endret.wait_for(laas, BIT_VENT, [&] { return slutt() || !m_Ledige.empty(); });
-                m_Endret.wait(laas, klar);
-            }
-            if (slutt())
+            if (!TaBit(laas, nr))
                 break;
-            nr = m_NesteLedig++;
+            startet = Klokke::now();
+            if (m_Lesere[nr]++ == 0)
+                m_Startet[nr] = startet;
             // Taken with the piece: once every piece is taken, the pieces
             // emptied are wanted no more.
             if (!m_Ledige.empty()) {
@@ -405,12 +466,13 @@ void LO_Parallellleser::Arbeid(bool fyll)
         }
         if (!bit)
             bit = std::make_unique<Bit>();
+        bool lest = false;
         try {
             bit->n64Start = Grense(static_cast<int64_t>(nr));
             bit->n64Slutt = Grense(static_cast<int64_t>(nr) + 1);
             if (t) {
                 LesBit(*t, f, *bit, demper, hurtig, tekst);
-                m_GrupperLest += bit->Grupper.size();
+                lest = true;
             }
             if (fyll && bit->n64Slutt > bit->n64Start) {
                 // Nine tenths of the groups the first piece suggests.
@@ -423,11 +485,23 @@ void LO_Parallellleser::Arbeid(bool fyll)
             // Out of memory: the reading thread reads the piece itself.
             bit = std::make_unique<Bit>();
             bit->n64Start = -1;
+            lest = false;
         }
         {
             std::lock_guard laas(m_Laas);
-            if (!m_bStopp)
+            --m_Lesere[nr];
+            if (!m_bStopp && !m_Ferdig[nr]) {
+                // The first reading of a piece is the one given; a second,
+                // by a thread that caught up with it, gives the same.
+                m_Ferdig[nr] = 1;
+                if (lest)
+                    m_GrupperLest += bit->Grupper.size();
+                m_Bittid.Lest(Klokke::now() - startet);
                 m_Biter[nr] = std::move(bit);
+            } else if (!m_bStopp && m_NesteLedig < m_AntBiter && bit->n64Start >= 0) {
+                bit->Tom();
+                m_Ledige.push_back(std::move(bit));
+            }
         }
         m_Endret.notify_all();
         // Once the piece is given: the reading thread need not wait for its

@@ -8,6 +8,7 @@
 // so that the base gets the same groups, names, numbers, records and
 // messages as from one thread.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <cstdint>
@@ -57,9 +58,12 @@ public:
     // itself), and the size of a piece
     // (0: from the file's size), and the bytes of records given to the
     // writing thread and not yet written beyond which the threads wait
-    // before reading another piece (0: 64 MiB). The settings hold for the
-    // process; tests set them.
-    static void Sett(int32_t traader, int64_t bitStorrelse, int64_t fraStorrelse, int64_t skrivegrense = 0);
+    // before reading another piece (0: 64 MiB), and how long a piece may be
+    // on its thread before a thread that would wait reads it too
+    // (microseconds; -1: twice the time a piece takes). The settings hold
+    // for the process; tests set them.
+    static void Sett(int32_t traader, int64_t bitStorrelse, int64_t fraStorrelse, int64_t skrivegrense = 0,
+                     int64_t innhenting = -1);
 
     // Starts the threads over the text from fra (after the head) when that
     // pays; otherwise Aktiv is false. The first thread makes the memory of
@@ -95,7 +99,19 @@ public:
     bool VentSkrevet(uint64_t& feilPos);
 
 private:
+    using Klokke = std::chrono::steady_clock;
     struct Bit;
+    // How long the pieces take on their threads, from those read so far.
+    struct Bittid {
+        Klokke::duration snitt{};
+        Klokke::duration fast{-1};  // set instead
+        Klokke::duration Terskel() const;
+        void Lest(Klokke::duration tid);
+    };
+    // Under the lock: the piece a thread reads next, a new one as far as
+    // the window and the runs waiting allow, or the first one not yet read
+    // when another thread has had it too long; false when none is left.
+    bool TaBit(std::unique_lock<std::mutex>& laas, size_t& nr);
     // A run to write, or (with no data) pieces to free once the runs before
     // it are written.
     struct Skrivejobb {
@@ -140,6 +156,11 @@ private:
     std::mutex m_Laas;
     std::condition_variable m_Endret;
     std::vector<std::unique_ptr<Bit>> m_Biter;
+    // Per piece: read and given, the threads reading it, when the first began.
+    std::vector<uint8_t> m_Ferdig;
+    std::vector<uint8_t> m_Lesere;
+    std::vector<Klokke::time_point> m_Startet;
+    Bittid m_Bittid;
     std::vector<std::unique_ptr<Bit>> m_Ledige;  // read pieces emptied for reuse
     std::vector<std::unique_ptr<Bit>> m_Passerte;  // pieces passed, their records still wanted
     size_t m_NesteLedig = 0;   // the next piece a thread takes

@@ -680,6 +680,53 @@ TEST_F(Punktsky, Koordinatsystem)
     }
 }
 
+// The base stores a coordinate as a whole number of units, exactly up to
+// 2^53: a cloud whose scale and offset could give points past that in the
+// unit the scale makes is refused as damaged, at and within the limit it
+// opens with the scale as its unit.
+TEST_F(Punktsky, SkalaSomGirForStoreKoordinaterAvvises)
+{
+    const struct {
+        const char* navn;
+        double skala[3];
+        double enhet; // 0: refused
+    } tilfeller[] = {
+        {"skala 1e-9 med nordlig forskyvning", {1e-9, 1e-9, 0.001}, 1e-9},
+        {"skala 5e-10 med nordlig forskyvning", {5e-10, 5e-10, 0.001}, 0},
+        {"skala 1e-300", {1e-300, 1e-300, 0.001}, 0},
+        {"skala 1e-300 bare i øst", {1e-300, 0.01, 0.001}, 0},
+        {"grov skala 4000", {4000, 4000, 0.001}, 0.001},
+        {"grov skala 5000", {5000, 5000, 0.001}, 0},
+        {"høydeskala 1e-300", {0.01, 0.01, 1e-300}, 0},
+    };
+    for (const auto& tf : tilfeller) {
+        SCOPED_TRACE(tf.navn);
+        opptak.Tom();
+        TLas l;
+        std::copy(std::begin(tf.skala), std::end(tf.skala), l.skala);
+        l.formatByte = 3;
+        for (size_t i = 0; i < 10; ++i)
+            l.punkter.push_back(lagPunkt(i, 3, l));
+        const fs::path p = las(l, "skala.las");
+        CTirbo t;
+        LC_FILADM* f = nullptr;
+        int16_t status = 0;
+        const int16_t ok = t.LC_OpenLas(u16(p), LC_IDX_BYGG, 0, &f, &status, 0);
+        if (tf.enhet == 0) {
+            EXPECT_EQ(ok, 0);
+            EXPECT_EQ(status, LC_APNE_LESEFEIL);
+            EXPECT_EQ(t.LC_AntallFiler(), 0);
+            ASSERT_EQ(meldinger(), std::vector<int32_t>{1101});
+            EXPECT_NE(opptak.Meldinger()[0].tekst.find(u"skalafaktor"), std::u16string::npos);
+            continue;
+        }
+        ASSERT_EQ(ok, 1);
+        EXPECT_DOUBLE_EQ(f->TransPar.Enhet, tf.enhet);
+        EXPECT_TRUE(meldinger().empty());
+        t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+    }
+}
+
 TEST_F(Punktsky, LazOgSkadetFilGirMislyktAapning)
 {
     // A LAZ file this reader does not decode: compressed, but without the

@@ -2,7 +2,9 @@
 // UTF-16LE, pointer slots and gaps zero, and a record read back equal.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "CTirbo.h"
@@ -96,7 +98,11 @@ TEST(Lagring, Transpar)
 
 TEST(Lagring, Gruppetabell)
 {
-    LC_GRTAB_LINJE g;
+    // In memory that held something else before: its padding is not zero.
+    alignas(LC_GRTAB_LINJE) std::array<uint8_t, sizeof(LC_GRTAB_LINJE)> minne;
+    minne.fill(0xCC);
+    LC_GRTAB_LINJE& g = *::new (minne.data()) LC_GRTAB_LINJE;
+    std::memset(minne.data() + 124, 0xCC, 4);
     g.ulPrior[3] = 0x80000000u;
     g.n64SosPos = 0x123456789LL;
     g.n64RbPos = -1;
@@ -127,6 +133,9 @@ TEST(Lagring, Gruppetabell)
     EXPECT_EQ(u32(b, 120), 5u);
     EXPECT_EQ(u32(b, 124), 0u);
     EXPECT_EQ(u64(b, 128), 0u);  // the link to the rectangle is never stored
+    // The object type's 33 units as the entry holds them.
+    for (size_t i = 1; i < 33; ++i)
+        EXPECT_EQ(lesU16(b, 50 + 2 * i), 0) << i;
     LC_GRTAB_LINJE r;
     LC_LesGrt(b.data(), r);
     EXPECT_EQ(r.n64SosPos, g.n64SosPos);

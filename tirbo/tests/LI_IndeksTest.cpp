@@ -249,18 +249,26 @@ TEST_F(Indeks, IndeksstiGjenbrukesAldri)
 
 TEST_F(Indeks, MislyktLagringSletterIndeksen)
 {
-    CTirbo t;
-    LC_FILADM* f = inkluder(t, fil);
-    // A folder where Grt.Idx should go makes its writing fail.
-    fs::remove(idx() / "Grt.Idx");
-    fs::create_directory(idx() / "Grt.Idx");
-    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-    const auto m = opptak.Meldinger();
-    ASSERT_FALSE(m.empty());
-    EXPECT_EQ(m.back().nr, 1112);
-    EXPECT_EQ(m.back().etikett, u"(LI_Close)");
-    EXPECT_FALSE(fs::exists(idx() / "Adm.Idx"));
-    EXPECT_FALSE(t.LI_SjekkIdxFiler(u16(fil), false));
+    // The tables are written side by side: any one of them failing fails
+    // the save.
+    for (const char* navn : {"Grt.Idx", "Bt.Idx", "Snr.Idx", "Geo.Idx"}) {
+        opptak.Tom();
+        CTirbo t;
+        LC_FILADM* f = inkluder(t, fil);
+        // A folder where the table should go makes its writing fail.
+        fs::remove(idx() / navn);
+        fs::create_directory(idx() / navn);
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        const auto m = opptak.Meldinger();
+        ASSERT_FALSE(m.empty()) << navn;
+        EXPECT_EQ(m.back().nr, 1112) << navn;
+        EXPECT_EQ(m.back().etikett, u"(LI_Close)") << navn;
+        EXPECT_FALSE(fs::exists(idx() / "Adm.Idx")) << navn;
+        EXPECT_FALSE(fs::exists(idx() / "Akt.Idx")) << navn;
+        EXPECT_FALSE(t.LI_SjekkIdxFiler(u16(fil), false)) << navn;
+        std::error_code ec;
+        fs::remove_all(idx() / navn, ec);
+    }
 }
 
 TEST_F(Indeks, RingbufferKjede)

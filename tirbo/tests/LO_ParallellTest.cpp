@@ -71,13 +71,15 @@ protected:
 
     // The file written afresh with one fixed time (the index records it),
     // read with the threads, piece size and bytes waiting to be written given,
-    // closed saving the index.
-    Lesing les(const std::string& innhold, int32_t traader, int64_t bit, int64_t skrivegrense = 0)
+    // and how long a piece is left to its thread before one that would wait
+    // reads it too, closed saving the index.
+    Lesing les(const std::string& innhold, int32_t traader, int64_t bit, int64_t skrivegrense = 0,
+               int64_t innhenting = -1)
     {
         const fs::path fil = tmp / "Data.sos";
         skrivFil(fil, innhold);
         fs::last_write_time(fil, fs::file_time_type(std::chrono::seconds(1700000000)));
-        LO_Parallellleser::Sett(traader, bit, 0, skrivegrense);
+        LO_Parallellleser::Sett(traader, bit, 0, skrivegrense, innhenting);
         // The ring buffer read ahead in blocks of the pieces' size.
         LI_RbForut::Sett(static_cast<size_t>(bit));
         opptak.Tom();
@@ -115,7 +117,9 @@ protected:
     // The reading thread alone against one thread and several reading ahead,
     // with pieces of a few sizes, and with the threads waiting for every run
     // to be written before reading on, or for a few kilobytes of runs (pieces
-    // emptied and reused while others wait).
+    // emptied and reused while others wait), and with every thread that
+    // would wait reading the first piece not yet given as well (pieces read
+    // twice, the second reading thrown away or given in place of the first).
     void sammenlign(const std::string& innhold, const std::string& hva)
     {
         const Lesing en = les(innhold, ENKEL, 0);
@@ -123,12 +127,15 @@ protected:
             int32_t traader;
             int64_t bit;
             int64_t skrivegrense;
+            int64_t innhenting = -1;
         };
         for (const Maate m : {Maate{1, 97, 0}, Maate{1, 4096, 1}, Maate{2, 64, 0}, Maate{3, 301, 0},
-                              Maate{5, 4096, 0}, Maate{3, 128, 1}, Maate{4, 200, 4096}}) {
-            const Lesing flere = les(innhold, m.traader, m.bit, m.skrivegrense);
+                              Maate{5, 4096, 0}, Maate{3, 128, 1}, Maate{4, 200, 4096}, Maate{3, 97, 0, 0},
+                              Maate{4, 64, 4096, 0}}) {
+            const Lesing flere = les(innhold, m.traader, m.bit, m.skrivegrense, m.innhenting);
             EXPECT_EQ(flere, en) << hva << ", " << m.traader << " threads, pieces of " << m.bit << " bytes, "
-                                 << m.skrivegrense << " bytes waiting to be written";
+                                 << m.skrivegrense << " bytes waiting to be written, caught up after "
+                                 << m.innhenting << " us";
         }
     }
 

@@ -374,7 +374,7 @@ void UT_SynkMappe(const fs::path& mappe)
     }
 }
 
-int UT_ErstattFil(const fs::path& ny, const fs::path& maal)
+int UT_ErstattFil(const fs::path& ny, const fs::path& maal, bool behold)
 {
     int e = 0;
     const int fd = ::open(ny.c_str(), O_RDONLY | O_CLOEXEC);
@@ -390,7 +390,8 @@ int UT_ErstattFil(const fs::path& ny, const fs::path& maal)
     if (e == 0 && ::rename(ny.c_str(), maal.c_str()) != 0)
         e = errno;
     if (e != 0) {
-        ::unlink(ny.c_str());
+        if (!behold)
+            ::unlink(ny.c_str());
         return e;
     }
     UT_SynkMappe(maal.has_parent_path() ? maal.parent_path() : fs::path("."));

@@ -55,8 +55,8 @@ int UT_KopierFilTrygt(const char16_t* fra, const char16_t* til);
 int UT_SkrivHelFil(const std::filesystem::path& maal, std::string_view innhold);
 // The same for a file the caller wrote beside the target and closed: flushed,
 // renamed over the target, the folder flushed. 0 or the error number (the
-// file beside is then removed).
-int UT_ErstattFil(const std::filesystem::path& ny, const std::filesystem::path& maal);
+// file beside is then removed, or kept with `behold` for a later try).
+int UT_ErstattFil(const std::filesystem::path& ny, const std::filesystem::path& maal, bool behold = false);
 // A rename or a new name in the folder reaches the disk.
 void UT_SynkMappe(const std::filesystem::path& mappe);
 // 0 when the file did not exist or was deleted, -1 when it could not be.

@@ -270,9 +270,9 @@ TEST_F(LagBrukerveg, UtelatMakroHuskerFilvalget)
     EXPECT_EQ(UT_TilPath(igjen.front()->Navn).filename(), "Oslo.sos");
 }
 
-// "Åpne WFS" (Fil/WFS) with no file open opens the overview map without a
-// dialog; with data open, the dialog against MapServer on loopback, and
-// "Avbryt" leaves no layer behind.
+// "Åpne WFS" (Fil/WFS) and "WMS-bakgrunn" with no file open open the
+// overview map without a dialog; with data open, the WFS dialog against
+// MapServer on loopback, and "Avbryt" leaves no layer behind.
 TEST_F(LagBrukerveg, AapneWfsOversiktOgAvbryt)
 {
     std::ifstream portfil(fs::path(KOVLA_WEBTJENER) / "port");
@@ -285,23 +285,31 @@ TEST_F(LagBrukerveg, AapneWfsOversiktOgAvbryt)
     // shipped.
     fs::copy_file(SkrivKvadratfil(mappe), UT_TilPath(HentTempKatalog()) / "Oversikt.sos",
                   fs::copy_options::overwrite_existing);
-    bool dialog = false;
-    {
-        QTimer t;
-        QObject::connect(&t, &QTimer::timeout, [&] {
-            if (auto* d = QApplication::activeModalWidget(); d && d->isVisible()) {
-                dialog = true;
-                static_cast<QDialog*>(d)->reject();
-            }
-        });
-        t.start(30);
-        kommando(u"Fil/WFS");
-        ASSERT_TRUE(SpinnTil([&] { return LJ_Ledig() && app->Dokument()->AntallFiler() == 1; }));
+    // Both web commands: no dialog, the overview map, no current group.
+    for (const char16_t* navn : {u"Fil/WMS", u"Fil/WFS"}) {
+        SCOPED_TRACE(plat::toUtf8(navn));
+        app->Dokument()->StengAlleFiler(false);
+        bool dialog = false;
+        {
+            QTimer t;
+            QObject::connect(&t, &QTimer::timeout, [&] {
+                if (auto* d = QApplication::activeModalWidget(); d && d->isVisible()) {
+                    dialog = true;
+                    static_cast<QDialog*>(d)->reject();
+                }
+            });
+            t.start(30);
+            kommando(navn);
+            ASSERT_TRUE(SpinnTil([&] { return LJ_Ledig() && app->Dokument()->AntallFiler() == 1; }));
+        }
+        EXPECT_FALSE(dialog);
+        const auto filer = DatalagFiler(admin().Framgrunn()->Base());
+        ASSERT_EQ(filer.size(), 1u);
+        EXPECT_EQ(UT_TilPath(filer.front()->Navn).filename(), "Oversikt.sos");
+        LC_BGR bgr;
+        EXPECT_FALSE(AktGruppe().HentBgr(&bgr));
+        EXPECT_EQ(AktGruppe().HentFil(), nullptr);
     }
-    EXPECT_FALSE(dialog);
-    const auto filer = DatalagFiler(admin().Framgrunn()->Base());
-    ASSERT_EQ(filer.size(), 1u);
-    EXPECT_EQ(UT_TilPath(filer.front()->Navn).filename(), "Oversikt.sos");
 
     cTjenesteInfo t;
     t.Uuid = u"wfs-1";
@@ -325,7 +333,7 @@ TEST_F(LagBrukerveg, AapneWfsOversiktOgAvbryt)
         }
         d.reject();
     }));
-    EXPECT_TRUE(valgt) << "a feature type of the service could be chosen";
+    EXPECT_TRUE(valgt) << "a feature type of the service could be chosen\n" << bokser.Liste() << ProgramLogg();
     EXPECT_EQ(admin().AntallLag(), lagFoer);
     for (const LagPeker& l : admin().AlleLag())
         EXPECT_NE(l->Type(), LT_WFS) << plat::toUtf8(l->Navn());

@@ -3,6 +3,7 @@
 // off and on, and the exit while a macro runs.
 #include <gtest/gtest.h>
 
+#include <QtCore/QLocale>
 #include <QtGui/QAction>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -36,6 +37,7 @@
 #include "cTegneregler.h"
 #include "LangJobb.h"
 #include "MakroTilstand.h"
+#include "SorterStrengTabell.h"
 #include "UT_Sti.h"
 #include "UiThread.h"
 #include "VinduTestHjelp.h"
@@ -355,9 +357,20 @@ TEST(FilInfo, TegnsettOgVersjon)
     QStringList alfa = synlige();
     ASSERT_EQ(alfa.size(), 14) << alfa.join(u',').toStdString();
     QStringList sortert = alfa;
-    std::sort(sortert.begin(), sortert.end(), [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+    std::sort(sortert.begin(), sortert.end(), [](const QString& a, const QString& b) {
+        return NorskSammenlign(a.toStdU16String(), b.toStdU16String()) < 0;
+    });
     EXPECT_EQ(alfa, sortert);
     EXPECT_FALSE(alfa.contains(QStringLiteral("Filadm.")));
+    // The same order whatever the process locale (Estonian puts Z after S).
+    const QLocale foer;
+    for (const char* navn : {"C", "nb_NO", "et_EE"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(navn)));
+        w.Alfabetisk()->setChecked(false);
+        w.Alfabetisk()->setChecked(true);
+        EXPECT_EQ(synlige(), sortert) << navn;
+    }
+    QLocale::setDefault(foer);
     EXPECT_EQ(w.Verdi(QStringLiteral("ZOZO-versjon")), QStringLiteral("4.50"));
     w.Alfabetisk()->setChecked(false);
     EXPECT_EQ(synlige(), gruppert);

@@ -11,6 +11,8 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QMdiArea>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +33,7 @@
 #include "Kommandoregister.h"
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
+#include "KovlaUi.h"
 #include "KovlaTestHjelp.h"
 #include "LangJobb.h"
 #include "MakroTilstand.h"
@@ -251,6 +254,31 @@ TEST_F(ProgramTest, AvsluttUtenAaSporre)
     EXPECT_EQ(app->Dokument()->AntallFiler(), 0);
 }
 
+// A job that still asks the UI thread (a status text, without a limit) when
+// the program ends: the end waits for the job, the job gets no answer, and
+// neither waits for ever.
+TEST_F(ProgramTest, JobbSomSporVinduetHolderIkkeAvslutningen)
+{
+    start({}, 0);
+    std::atomic<bool> avbrutt{false}, svart{false};
+    StartLangJobb(u"Spør vinduet", LJ_TEGNING, kIngenVindu, std::function<void()>([&] {
+                      // The end aborts the job first; it asks after that.
+                      const auto grense = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                      while (!LJ_AktivJobbAvbrutt() && std::chrono::steady_clock::now() < grense)
+                          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                      avbrutt = LJ_AktivJobbAvbrutt();
+                      HentKovlaUi().SendMelding(HentHovedvinduHandle(), kmsg::SettMeldingstekst, kmsg::StatusFelt,
+                                                2, 0);
+                      svart = true;
+                  }),
+                  0);
+    ASSERT_TRUE(SpinnTil([] { return LJ_JobbKjorer(); }));
+    app->ExitInstance();
+    EXPECT_TRUE(avbrutt);
+    EXPECT_TRUE(svart);
+    EXPECT_FALSE(LJ_ArbeiderKjorer());
+}
+
 // Hjelp/OmKovla lists the map-sheet, quality-control and model-server
 // versions among the libraries.
 TEST_F(ProgramTest, OmKovlaViserBibliotekversjonene)
@@ -312,6 +340,26 @@ TEST_F(ProgramTest, MakrofilerPaaKommandolinjen)
     ASSERT_NE(nb, std::string::npos);
     EXPECT_LT(na, nb);
     EXPECT_NE(logg.find("Startet makro: \"" + a.string() + "\""), std::string::npos);
+}
+
+// A macro file of the command line that does not open stops them all, with
+// the message that names it; the program's end is left to the hook (none
+// here).
+TEST_F(ProgramTest, MakrofilSomManglerPaaKommandolinjen)
+{
+    const fs::path a = mappe / "a.mko";
+    const fs::path borte = mappe / "borte.mko";
+    std::ofstream(a, std::ios::binary) << "UTFØR\r\nSKRIV Makro foran den borte kjørte\r\n";
+    start({UT_FraPath(a), UT_FraPath(borte)}, 0);
+    const std::vector<std::u16string> tekster = bokser.Tekster();
+    ASSERT_EQ(tekster.size(), 1u) << bokser.Liste();
+    EXPECT_EQ(tekster[0].find(u"KOVLA kommandolinje - Klarer ikke å åpne makro-fil:\n"), 0u) << bokser.Liste();
+    EXPECT_NE(tekster[0].find(UT_FraPath(borte)), std::u16string::npos) << bokser.Liste();
+    EXPECT_FALSE(MakroKjorer());
+    app->ExitInstance();
+    std::u16string katalog;
+    ASSERT_TRUE(HL_HentLoggKatalog(katalog));
+    EXPECT_EQ(LesFil(UT_TilPath(katalog) / "ZozoSkimra.LOG").find("Makro foran den borte kjørte"), std::string::npos);
 }
 
 // "Rens ZOZO-filer" at the exit: the closed foreground file loses the text

@@ -24,7 +24,6 @@
 #include <unistd.h>
 
 #include "CKovlaApp.h"
-#include "Folders.h"
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
 #include "CMainFrame.h"
@@ -87,8 +86,12 @@ TEST_P(RoykproveTest, EksempeletTegnesOgProgrammetAvsluttesRent)
 
     const fs::path data = mappe / "data";
     const fs::path kartbilde = mappe / "kart.png";
+    // A temporary root of the run's own: the shared one keeps the folders of
+    // earlier runs that died, some under a process number used again.
+    const fs::path temp = mappe / "tmp";
+    fs::create_directories(temp);
     plat::SpawnOptions valg;
-    valg.extraEnv = {"QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + data.string(),
+    valg.extraEnv = {"QT_QPA_PLATFORM=offscreen", "TMPDIR=" + temp.string(), "XDG_DATA_HOME=" + data.string(),
                      "XDG_CONFIG_HOME=" + (mappe / "config").string(),
                      "ZS_REGISTRY_DIR=" + (mappe / "register").string(), "KOVLA_TEGNEREGLER=" + kom.string(),
                      "KOVLA_KARTBILDE=" + kartbilde.string()};
@@ -151,7 +154,8 @@ TEST_P(RoykproveTest, EksempeletTegnesOgProgrammetAvsluttesRent)
     EXPECT_NE(register_.find("\"RvtrfDllFilnavn\"=sz:\"RVT2LAN1_64\""), std::string::npos);
     EXPECT_NE(register_.find("[Software\\Jorvang\\ZozoSkimra\\L\\MfcApp\\Workspace\\WindowPlacement]"),
               std::string::npos);
-    const fs::path tempRot = plat::tempRoot() / ("ZozoSkimra-" + std::to_string(::geteuid()));
+    const fs::path tempRot = temp / ("ZozoSkimra-" + std::to_string(::geteuid()));
+    EXPECT_TRUE(fs::is_directory(tempRot));
     std::error_code ec;
     for (fs::directory_iterator it(tempRot, ec), slutt; !ec && it != slutt; it.increment(ec))
         EXPECT_NE(it->path().filename().string().rfind(std::to_string(kovla->pid()) + "-", 0), 0u);

@@ -5,6 +5,8 @@
 // leave pictures of the dialogs there.
 #include <gtest/gtest.h>
 
+#include <QtCore/QLocale>
+
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QLabel>
@@ -32,6 +34,7 @@
 #include "LesTegneregler.h"
 #include "Notify.h"
 #include "QtTestMiljo.h"
+#include "SorterStrengTabell.h"
 #include "UT_Sti.h"
 #include "cDatalag.h"
 #include "cEditFarge.h"
@@ -353,6 +356,28 @@ TEST_F(KomfilEditorTest, TegnforklaringUtenGrupperViserRegler)
     keVent();
     EXPECT_EQ(keLes(kom), original);
     EXPECT_TRUE(lag->Regler()->HentTegnforklaringGrupper().empty());
+}
+
+// The selections come in our own Norwegian order whatever the process locale
+// (Lithuanian puts Y with I, Estonian Z after S).
+TEST_F(KomfilEditorTest, UtvalgeneINorskRekkefolgeUansettLocale)
+{
+    const QLocale foer;
+    for (const char* navn : {"C", "nb_NO", "lt_LT", "et_EE"}) {
+        SCOPED_TRACE(navn);
+        QLocale::setDefault(QLocale(QString::fromLatin1(navn)));
+        auto d = apne();
+        QTreeWidgetItem* rot = d->Tre()->topLevelItem(0);
+        ASSERT_NE(rot, nullptr);
+        std::vector<std::u16string> vist;
+        for (int i = 0; i < rot->childCount(); ++i)
+            vist.push_back(rot->child(i)->text(0).toStdU16String());
+        std::vector<std::u16string> sortert = vist;
+        SorterStrengTabell(sortert);
+        EXPECT_EQ(vist, sortert);
+        d->reject();
+    }
+    QLocale::setDefault(foer);
 }
 
 TEST_F(KomfilEditorTest, PrioritetsvisningGruppererEtterPrioritet)

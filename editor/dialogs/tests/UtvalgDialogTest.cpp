@@ -27,6 +27,7 @@
 #include "CAutoCombo.h"
 #include "CLagAdmin.h"
 #include "CTirbo.h"
+#include "Datafilaapning.h"
 #include "GruppeFilter.h"
 #include "LangJobb.h"
 #include "MakroTilstand.h"
@@ -209,21 +210,56 @@ TEST(UtvEgenskap, BlankLinesGoAndLonePrunedAlternativesAreNotSent)
     EXPECT_EQ(o.valgte(), (std::set<int32_t>{1, 2}));
 }
 
+// The lines are tried under the program's base lock (a job's messages on the
+// base must not reach the trial's handler), and the one box for the refused
+// line comes after the lock is let go, with the base's own handler back.
 TEST(UtvEgenskap, ARefusedLineKeepsTheDialogOpen)
 {
     UdOppsett o;
+    CTirbo& base = o.admin.Framgrunn()->Base();
+    CTirboMsgHandler* const egen = base.LC_GetMsgHandler();
+    struct Laas {
+        int tatt = 0;
+        int holdt = 0;
+        bool byttetVedSlipp = false;
+    } laas;
+    const cDatafilMiljo forrigeMiljo = HentDatafilMiljo();
+    cDatafilMiljo miljo = forrigeMiljo;
+    miljo.laasBaser = [&] {
+        ++laas.tatt;
+        ++laas.holdt;
+        return std::shared_ptr<void>(nullptr, [&](void*) {
+            laas.byttetVedSlipp = laas.byttetVedSlipp || base.LC_GetMsgHandler() != egen;
+            --laas.holdt;
+        });
+    };
+    SettDatafilMiljo(miljo);
+    std::vector<int> holdtVedBoks;
+    const plat::NotifyHook meldinger = plat::setNotifyHook([&](const plat::NotifyRequest& r) {
+        holdtVedBoks.push_back(laas.holdt);
+        return meldinger(r);
+    });
+
     bool fortsattApen = false;
     const UtvEgenskapResultat r = udKjor(o.katalog, [&](dlgUtvEgenskap& d) {
         d.SettTekst(u"VELG ..A = 1\r\n\r\nOG ..B = 2\r\nTULL ..C");
         d.Varsle(1, 0);
         fortsattApen = d.isVisible();
     });
+    plat::setNotifyHook(meldinger);
+    SettDatafilMiljo(forrigeMiljo);
+
     EXPECT_TRUE(fortsattApen);
     EXPECT_FALSE(r.kjor);
-    bool har = false;
+    int bokser = 0;
     for (const auto& t : o.meldinger.tekster)
-        har = har || t.find(u"Feil i utvalg, linje: 4") != std::u16string::npos;
-    EXPECT_TRUE(har);
+        bokser += t.find(u"Feil i utvalg, linje: 4") != std::u16string::npos ? 1 : 0;
+    EXPECT_EQ(bokser, 1);
+    EXPECT_GE(laas.tatt, 1);
+    EXPECT_EQ(laas.holdt, 0);
+    EXPECT_FALSE(laas.byttetVedSlipp);
+    EXPECT_EQ(base.LC_GetMsgHandler(), egen);
+    EXPECT_EQ(holdtVedBoks, std::vector<int>(holdtVedBoks.size(), 0));
 }
 
 TEST(UtvSkjema, SetUpStoresOnOkOnly)

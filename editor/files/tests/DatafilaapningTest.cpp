@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "AppVerktoy.h"
 #include "CLagAdmin.h"
@@ -12,7 +13,10 @@
 #include "CTirboTjenesterOpptak.h"
 #include "DatafilTestHjelp.h"
 #include "Datafilaapning.h"
+#include "HL_Melding.h"
 #include "KovlaTestHjelp.h"
+#include "KovlaTjenester.h"
+#include "Notify.h"
 #include "StengDatafiler.h"
 #include "UT_Sti.h"
 
@@ -244,6 +248,47 @@ TEST_F(DatafilaapningTest, UlikeKoordinatsystemerMeldes)
     HentKoordsysOgEnhet(admin, ks, enhet);
     EXPECT_EQ(ks, 22);
     EXPECT_DOUBLE_EQ(enhet, 0.01);
+}
+
+// A file that opens with a warning (a coordinate line that adds no point)
+// does not stop a macro that opens it; a warning another thread raises while
+// it opens still does.
+TEST_F(DatafilaapningTest, AapningensAdvarselTilgisMenIkkeAndreTraaders)
+{
+    HL_LeggTilTekster(std::vector<HL_Tekst>{{31999, u"3,Feil i en annen jobb."}});
+    CTirboTjenester* const tjenester = InstallerKovlaTjenester();
+    const std::string skjev = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n"
+                              "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 1000 1000\r\n"
+                              ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n10000 10000\r\n20000 abc\r\n"
+                              "30000 30000\r\n.SLUTT\r\n";
+    const struct {
+        bool annenTraad;
+        int16_t nivaaEtter;
+    } tilfeller[] = {{false, 0}, {true, 3}};
+    for (const auto& t : tilfeller) {
+        SCOPED_TRACE(t.annenTraad);
+        const fs::path fil = mappe / (t.annenTraad ? "med.sos" : "uten.sos");
+        SkrivFil(fil, skjev);
+        HL_NullstillHoyesteNivaa();
+        std::vector<std::u16string> bokser;
+        bool sendt = false;
+        // The open's warning box is where the other job's message comes in.
+        const plat::NotifyHook forrige = plat::setNotifyHook([&](const plat::NotifyRequest& r) {
+            bokser.emplace_back(r.text);
+            if (t.annenTraad && !sendt) {
+                sendt = true;
+                std::thread([] { HL_Melding(31999, u"(Annen)", u""); }).join();
+            }
+            return plat::NotifyAnswer::Ok;
+        });
+        const bool ok = OpenDatafil(UT_FraPath(fil), admin.Framgrunn(), false);
+        plat::setNotifyHook(forrige);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(bokser.size(), t.annenTraad ? 2u : 1u);
+        EXPECT_EQ(HL_HoyesteNivaa(), t.nivaaEtter);
+    }
+    HL_NullstillHoyesteNivaa();
+    SettTirboTjenester(tjenester);
 }
 
 TEST_F(DatafilaapningTest, StengAlleFilerBeholderForgrunnBakgrunnOgRutenett)

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -358,6 +359,45 @@ TEST_F(LagreFixtur, UtenDialogBrukesDeHoldteValgene)
     EXPECT_NE(logg.find("(KOVLA) Udefinerte egenskaper lagres."), std::string::npos) << logg;
     EXPECT_NE(logg.find("Kommentar til arkivets logg: \"Første runde\""), std::string::npos) << logg;
     Gavlo_HoldLagreValg({});
+}
+
+// The archive takes the commit but the serial-number map cannot replace the
+// fetch's (a folder in its way): the user reads that, the extract is never to
+// be sent again, and the new map waits beside the old until it can go in.
+TEST_F(LagreFixtur, SerienummerfilSomIkkeKanErstattesVenter)
+{
+    Start(2000, {u"F501", u"F601"});
+    const fs::path snr = mappe / "a.SNR";
+    const fs::path venter = mappe / "a.SNR.tatt";
+    ASSERT_TRUE(fs::remove(snr));
+    ASSERT_TRUE(fs::create_directory(snr));
+    { std::ofstream(snr / "sperre") << "x"; }
+    UttrekkElement e = Element();
+    EXPECT_EQ(N_LagreUttrekk(e), 4) << LesFil(mappe / "DBAINN.LOG");
+    EXPECT_EQ(Gavlo_LagreMelding(4), 18);
+    EXPECT_EQ(e.post.Tilstand(), 3);
+    EXPECT_NE(UttrekkLagreNekt(e.post), 0);
+    EXPECT_EQ(status->feilet, 1);
+    EXPECT_NE(Gavlo_SisteAarsak().find(u"Serienummerfila"), std::u16string::npos);
+    const std::string logg = LesFil(mappe / "DBAINN.LOG");
+    EXPECT_EQ(logg.find("Tilbakelagring ferdig"), std::string::npos) << logg;
+    EXPECT_NE(logg.find("Feil: Serienummerfila"), std::string::npos) << logg;
+    const auto poster = Slutt();
+    EXPECT_EQ(Antall(Poster(poster, "actions"), "ExecuteAction(Commit)"), 1) << Sammen(poster);
+    const std::string ny = LesFil(venter);
+    EXPECT_NE(ny.find("501 "), std::string::npos) << ny;
+    EXPECT_FALSE(fs::exists(mappe / "a.SNR.ny"));
+
+    // Still in the way: it keeps waiting, and says why.
+    std::u16string hvorfor;
+    EXPECT_NE(Gavlo_SettInnVentendeSnr(mappe, &hvorfor), 0);
+    EXPECT_NE(hvorfor.find(u"a.SNR.tatt"), std::u16string::npos);
+    EXPECT_EQ(LesFil(venter), ny);
+    // Out of the way: the next open puts it in place.
+    fs::remove_all(snr);
+    EXPECT_EQ(Gavlo_SettInnVentendeSnr(mappe), 0);
+    EXPECT_EQ(LesFil(snr), ny);
+    EXPECT_FALSE(fs::exists(venter));
 }
 
 // ---- the undo of a fetched extract in each state that allows it ----

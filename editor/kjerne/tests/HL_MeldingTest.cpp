@@ -3,6 +3,9 @@
 // editor's once its services are installed.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <thread>
+
 #include "CTirboTjenester.h"
 #include "HL_Logg.h"
 #include "HL_Melding.h"
@@ -132,6 +135,44 @@ TEST_F(MeldingTest, Nivaa4AvslutterIkkeSelv)
     EXPECT_EQ(bokser.Bokser()[0].tekst, u"Ødelagt\nProgrammet avbrytes!");
     EXPECT_EQ(kode, 1);
     EXPECT_EQ(HL_HoyesteNivaa(), 4);
+}
+
+// A step's own warnings (and those of the threads that joined it) are let go
+// when it is forgiven; an error box, a step not forgiven and another
+// thread's message meanwhile count.
+TEST_F(MeldingTest, EtTrinnsAdvarslerTilgisMenIkkeAndres)
+{
+    HL_LeggTilTekster(std::vector<HL_Tekst>{{9203, u"3,Advarsel"}, {9204, u"4,Feil"}});
+    enum class Hvor { Selv, Del, Annen };
+    const struct {
+        int32_t nr;
+        Hvor hvor;
+        bool tilgi;
+        int16_t etter;
+    } tilfeller[] = {
+        {9203, Hvor::Selv, true, 0},  {9203, Hvor::Selv, false, 3}, {9204, Hvor::Selv, true, 4},
+        {9203, Hvor::Del, true, 0},   {9203, Hvor::Del, false, 3},  {9203, Hvor::Annen, true, 3},
+    };
+    for (const auto& t : tilfeller) {
+        SCOPED_TRACE(::testing::Message() << t.nr << " " << static_cast<int>(t.hvor) << " " << t.tilgi);
+        HL_NullstillHoyesteNivaa();
+        {
+            HL_Nivaaomfang trinn;
+            if (t.hvor == Hvor::Selv)
+                HL_Melding(t.nr, u"(T)", u"");
+            else
+                std::thread([&] {
+                    std::optional<HL_Nivaaomfang::Del> del;
+                    if (t.hvor == Hvor::Del)
+                        del.emplace(trinn);
+                    HL_Melding(t.nr, u"(T)", u"");
+                }).join();
+            EXPECT_EQ(HL_HoyesteNivaa(), t.hvor == Hvor::Annen ? 3 : 0);
+            if (t.tilgi)
+                trinn.Tilgi();
+        }
+        EXPECT_EQ(HL_HoyesteNivaa(), t.etter);
+    }
 }
 
 TEST_F(MeldingTest, ManglendeTekstGirAdvarselMedNummeret)

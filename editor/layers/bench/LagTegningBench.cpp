@@ -3,7 +3,8 @@
 // figure against its baseline of the same run:
 //   - the first open and index against a plain read and line split;
 //   - the whole window drawn, against the first open (goal: within 3 x);
-//   - the whole window drawn again, nothing changed (goal: within 2 s);
+//   - the whole window drawn again, nothing changed (goal: within 2 s), also
+//     against the first open;
 //   - the grid that finds a window's groups, built at its first search,
 //     against the first open;
 //   - windows of a hundredth and a ten-thousandth of the area, against the
@@ -176,14 +177,14 @@ int main(int argc, char** argv)
 
     auto lagPeker = std::make_unique<cDatalag>(LT_DATA, u"Stor");
     cDatalag& lag = *lagPeker;
-    const double t0 = naa();
+    const double t0 = naa(), p0 = prosessortid();
     LC_FILADM* f = nullptr;
     int16_t status = 0;
     if (!lag.Base().LC_OpenSos(UT_FraPath(fil), LC_IDX_BYGG, 0, &f, &status)) {
         std::fprintf(stderr, "open failed\n");
         return 1;
     }
-    const double aapne = naa() - t0;
+    const double aapne = naa() - t0, aapneCpu = prosessortid() - p0;
     if (!egen.empty())
         grupper = f->lAntGr - 1;  // the head is no group of the count
     if (!lag.ByttKommandofil(UT_FraPath(fs::path(ZS_EKSEMPEL) / "Eksempel.kom")))
@@ -219,8 +220,10 @@ int main(int argc, char** argv)
     std::printf("  first open and index:        %8.3f s  %8.2f x read and split\n", aapne, aapne / splitt);
     std::printf("  whole window:                %8.3f s  %8.2f x the first open (goal: within 3)\n", hel,
                 hel / aapne);
-    std::printf("  whole window again:          %8.3f s  (goal: within 2 s)\n", igjen);
-    std::printf("  processor time of the two:   %8.3f s  %8.3f s  (all threads)\n", helCpu, igjenCpu);
+    std::printf("  whole window again:          %8.3f s  %8.2f x the first open (goal: within 2 s)\n", igjen,
+                igjen / aapne);
+    std::printf("  processor time of the two:   %8.3f s  %8.3f s  %8.2f x  %8.2f x the first open's (all threads)\n",
+                helCpu, igjenCpu, helCpu / aapneCpu, igjenCpu / aapneCpu);
     std::printf("  window grid built:           %8.3f s  %8.2f x the first open (once, at the first search)\n",
                 indeks, indeks / aapne);
     std::printf("    for a million groups:      %8.3f s  (linear in the groups: the same at every size)\n",
@@ -239,12 +242,13 @@ int main(int argc, char** argv)
     }
     // What the program's exit does with the layer: its files closed, the
     // index saved, and the layer gone.
-    const double t2 = naa();
+    const double t2 = naa(), p2 = prosessortid();
     lag.StengAlleFiler(LC_IDX_LAGRE, 1);
     lagPeker.reset();
-    const double slutt = naa() - t2;
+    const double slutt = naa() - t2, sluttCpu = prosessortid() - p2;
     std::printf("  exit (close, index saved):   %8.3f s  %8.2f x the first open (goal: under 1 s)\n", slutt,
                 slutt / aapne);
+    std::printf("    its processor time:        %8.3f s  %8.2f x the first open's\n", sluttCpu, sluttCpu / aapneCpu);
     // The next session: the file opened from its index and drawn whole, and
     // the exit again, nothing changed.
     {
@@ -257,12 +261,14 @@ int main(int argc, char** argv)
         igjenLag->ByttKommandofil(UT_FraPath(fs::path(ZS_EKSEMPEL) / "Eksempel.kom"));
         igjenLag->SettTegneoppsettAktive(aktive);
         tegn(*igjenLag, vindu(1.0, bredde));
-        const double t3 = naa();
+        const double t3 = naa(), p3 = prosessortid();
         igjenLag->StengAlleFiler(LC_IDX_LAGRE, 1);
         igjenLag.reset();
-        const double sluttIgjen = naa() - t3;
+        const double sluttIgjen = naa() - t3, sluttIgjenCpu = prosessortid() - p3;
         std::printf("  exit after a reopen, drawn:  %8.3f s  %8.2f x the first open (goal: under 1 s)\n", sluttIgjen,
                     sluttIgjen / aapne);
+        std::printf("    its processor time:        %8.3f s  %8.2f x the first open's\n", sluttIgjenCpu,
+                    sluttIgjenCpu / aapneCpu);
     }
     fs::remove_all(mappe);
     return 0;
