@@ -37,12 +37,6 @@ bool erFlate(int16_t t)
     return t == L_FLATE || t == L_MULTIFLATE;
 }
 
-// Whether the rule's scale window admits the scale W.
-bool regelIVindu(const Tegneregel& r, double W)
-{
-    return (r.lMinMstk == -1 || W >= r.lMinMstk) && (r.lMaksMstk == -1 || W < r.lMaksMstk);
-}
-
 // Pieces of polylines are drawn at most this long.
 constexpr int32_t kBit = 1024;
 
@@ -158,7 +152,7 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
     const int32_t s1 = std::min(siste, m_Gr.antPkt);
     const double S = Maalestokk();
     const double W = m_lRefMstkLag > 0 ? m_lRefMstkLag : S;
-    const auto iVindu = [W](const Tegneregel& r) { return regelIVindu(r, W); };
+    const auto iVindu = [W](const Tegneregel& r) { return TR_RegelIVindu(r, W); };
     bool ferdig = false;
 
     if (o.MedKommandofil) {
@@ -169,8 +163,13 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
         int16_t status = 1;
         std::u16string regelnavn;
         LC_UTVALG_BLOKK* blokk = m_pUtvalg.get();
-        // What the tests read of the group's GINFO serves every step.
+        // What the tests read of the group's GINFO serves every step; the
+        // selections it met in a drawing before are known without it.
         LC_GinfoMinne ginfo(t, m_pUtvalgSvar.get());
+        TR_Treffminne* minne = blokk ? m_pTreffminne.get() : nullptr;
+        const std::vector<LC_UtvalgTreff>* kjent = minne ? minne->Finn(bgr) : nullptr;
+        if (kjent)
+            ginfo.SettTreff(*blokk, kjent);
         while (blokk && t.LC_GetGrUtvalg(blokk, m_sPrioritet, &status, &regelnavn, ginfo) && status == 0) {
             auto [fra, til] = ReglerForNavn(regelnavn);
             for (auto it = fra; it != til; ++it) {
@@ -183,6 +182,9 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
                 TegnRegel(r, hva, D, o, farge, f1, s1, &teller);
             }
         }
+        if (minne && !kjent)
+            if (const std::vector<LC_UtvalgTreff>* treff = ginfo.Treff(*blokk))
+                minne->Husk(bgr, *treff, m_TreffHusket);
         // Point selections (none to test when the block has none).
         const bool punktutvalg = blokk && !blokk->Punkt.Utvalg.empty();
         for (int32_t p = 1; punktutvalg && p <= m_Gr.antPkt; ++p) {
@@ -282,6 +284,19 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
     }
 }
 
+void cTegneregler::LagStrekpenn(const Tegneregel& r, uint32_t D, double S)
+{
+    SettBakgrunn(r.ulBakgrunn, D);
+    std::array<uint32_t, 12> strek{};
+    const int32_t antStrek = std::clamp<int32_t>(r.Strek.lAntStrek, 0, 12);
+    for (int32_t i = 0; i < antStrek; ++i)
+        strek[static_cast<size_t>(i)] = static_cast<uint32_t>(std::max(0, SkalerTilRefMstkInt(r.Strek.Strek[i], S)));
+    m_pMotor->GH_LagPenn(r.Strek.lType, r.Strek.lEnde, r.Strek.lSkjot,
+                         static_cast<uint32_t>(std::max(0, SkalerTilRefMstkInt(r.Strek.lBredde, S))),
+                         r.Strek.lFyllType, D, r.Strek.lFyllNr, static_cast<uint32_t>(antStrek),
+                         antStrek == 0 ? nullptr : strek.data());
+}
+
 void cTegneregler::TegnRegel(const Tegneregel& r, int16_t hva, uint32_t D, const Tegneoppsett& o, uint32_t farge,
                              int32_t f1, int32_t s1, int32_t* tellerPeker)
 {
@@ -297,16 +312,7 @@ void cTegneregler::TegnRegel(const Tegneregel& r, int16_t hva, uint32_t D, const
     const bool ikkeFlate = hva == TR_TEGN_UTEN_FLATER || hva == TR_TEGN_ALT;
     const bool flate = hva == TR_TEGN_FLATER || hva == TR_TEGN_ALT;
     if (r.sType == TR_STREK && ikkeFlate) {
-        SettBakgrunn(r.ulBakgrunn, D);
-        std::array<uint32_t, 12> strek{};
-        const int32_t antStrek = std::clamp<int32_t>(r.Strek.lAntStrek, 0, 12);
-        for (int32_t i = 0; i < antStrek; ++i)
-            strek[static_cast<size_t>(i)] =
-                static_cast<uint32_t>(std::max(0, SkalerTilRefMstkInt(r.Strek.Strek[i], S)));
-        m_pMotor->GH_LagPenn(r.Strek.lType, r.Strek.lEnde, r.Strek.lSkjot,
-                             static_cast<uint32_t>(std::max(0, SkalerTilRefMstkInt(r.Strek.lBredde, S))),
-                             r.Strek.lFyllType, D, r.Strek.lFyllNr, static_cast<uint32_t>(antStrek),
-                             antStrek == 0 ? nullptr : strek.data());
+        LagStrekpenn(r, D, S);
         TegnStrekregel(r, f1, s1, &teller);
     } else if (r.sType == TR_PUNKT && ikkeFlate) {
         TegnPunktregel(r, D, f1, s1, &teller);
@@ -359,7 +365,7 @@ void cTegneregler::TegnGruppeMedRegel(int16_t hva, uint32_t farge, int32_t forst
     auto [fra, til] = m_Regler.equal_range(RegelNokkel(regelnavn));
     for (auto it = fra; it != til; ++it) {
         const Tegneregel& r = it->second;
-        if (!regelIVindu(r, W))
+        if (!TR_RegelIVindu(r, W))
             continue;
         const uint32_t egen = o.BrukFastFarge ? o.FastFarge : r.ulFarge;
         TegnRegel(r, hva, farge == TR_EGEN_FARGE ? (egen & TR_FARGE_RGB) : farge, o, farge, f1, s1, &teller);
@@ -699,23 +705,34 @@ void cTegneregler::GjenopprettFlateklipp(bool motorKlipp)
         m_pMotor->GH_GjenopprettOgSlettKlipp();
 }
 
+void cTegneregler::TegnLinjebiter(const double* ost, const double* nord, int32_t forste, int32_t siste)
+{
+    for (int32_t fra = forste; fra <= siste;) {
+        const int32_t til = std::min(siste, fra + kBit - 1);
+        m_pMotor->GH_TegnLinjer(til - fra + 1, ost + fra - 1, nord + fra - 1);
+        if (til >= siste || LJ_ErAvbrutt())
+            break;
+        fra = til;
+    }
+}
+
 void cTegneregler::TegnLinjeMedForskyving(const Tegneregel* regel, int32_t forste, int32_t siste, double mstk)
 {
     CTirbo& t = *m_pBase;
+    const bool forskyv = regel && regel->Strek.lForskyv != 0;
+    // Unshifted points are drawn from the group's buffer.
+    if (!forskyv && forste >= 1 && siste <= t.LC_AntPkt()) {
+        TegnLinjebiter(t.Ost(), t.Nord(), forste, siste);
+        return;
+    }
     int32_t fra = forste;
     while (fra <= siste) {
         const int32_t til = std::min(siste, fra + kBit - 1);
-        const bool forskyv = regel && regel->Strek.lForskyv != 0;
-        if (!forskyv && fra >= 1 && fra <= til && til <= t.LC_AntPkt()) {
-            // Unshifted points are drawn from the group's buffer.
-            m_pMotor->GH_TegnLinjer(til - fra + 1, t.Ost() + fra - 1, t.Nord() + fra - 1);
-        } else {
-            std::vector<double> a, n;
-            lesPunkter(t, fra, til, a, n);
-            if (forskyv)
-                ParallellForskyv(regel->Strek.lForskyv, mstk, static_cast<int32_t>(a.size()), a.data(), n.data());
-            m_pMotor->GH_TegnLinjer(static_cast<int32_t>(a.size()), a.data(), n.data());
-        }
+        std::vector<double> a, n;
+        lesPunkter(t, fra, til, a, n);
+        if (forskyv)
+            ParallellForskyv(regel->Strek.lForskyv, mstk, static_cast<int32_t>(a.size()), a.data(), n.data());
+        m_pMotor->GH_TegnLinjer(static_cast<int32_t>(a.size()), a.data(), n.data());
         if (til >= siste || LJ_ErAvbrutt())
             break;
         fra = til;

@@ -181,3 +181,9 @@ struct Tegneregel {
 // Sets the kind and its defaults; the common fields as a new element has them
 // (no mask, no palette, black, no scale limits, no background).
 void TR_InitElement(Tegneregel& regel, int16_t type);
+
+// Whether the rule's scale window admits the scale W.
+inline bool TR_RegelIVindu(const Tegneregel& r, double W)
+{
+    return (r.lMinMstk == -1 || W >= r.lMinMstk) && (r.lMaksMstk == -1 || W < r.lMaksMstk);
+}

@@ -82,6 +82,7 @@ std::unique_ptr<cTegneregler> cTegneregler::LagTegnekopi(CTirbo* base) const
     if (m_pUtvalg)
         k->m_pUtvalg = CTirbo::LC_KopierUtvalgBlokk(*m_pUtvalg);
     k->HuskUtvalgSvar(m_pUtvalgSvar != nullptr);
+    k->m_pTreffminne = m_pTreffminne;
     k->m_Regler = m_Regler;
     k->m_MaskeParam = m_MaskeParam;
     k->m_Skravur = m_Skravur;
@@ -133,6 +134,7 @@ void cTegneregler::Frigi()
     }
     TomRegeltabell();
     m_pUtvalgSvar.reset();
+    m_pTreffminne.reset();
     if (m_pUtvalg) {
         if (m_pBase)
             m_pBase->LC_FrigiUtvalgBlokk(m_pUtvalg);
@@ -250,6 +252,7 @@ const GH_Symbolbibliotek* cTegneregler::FinnSymbolsett(int16_t nr) const
 void cTegneregler::SettUtvalgBlokk(std::unique_ptr<LC_UTVALG_BLOKK> blokk)
 {
     m_pUtvalgSvar.reset();
+    m_pTreffminne.reset();
     m_Regeloppslag.clear();
     if (m_pUtvalg && m_pBase)
         m_pBase->LC_FrigiUtvalgBlokk(m_pUtvalg);
@@ -287,6 +290,7 @@ void cTegneregler::HuskUtvalgSvar(bool paa)
 {
     m_Regeloppslag.clear();
     m_pUtvalgSvar.reset();
+    m_TreffHusket.clear();
     if (paa && m_pUtvalg)
         m_pUtvalgSvar = std::make_unique<LC_UtvalgSvar>(*m_pUtvalg);
 }

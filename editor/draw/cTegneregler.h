@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "GH_Bds.h"
+#include "TR_Treffminne.h"
 #include "TegneFarger.h"
 #include "Tegneregel.h"
 
@@ -217,6 +218,22 @@ public:
     // what: 1 all but area fills, 3 area fills only, 5 everything; colour a
     // forced colour, TR_EGEN_FARGE for the rules' own, TR_HVIT to erase.
     void TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32_t siste);
+    // The group, not read into the buffer, whole as TegnGruppe would draw it,
+    // where that can be told without its GINFO: a line whose selections a
+    // drawing noted before, drawn only by plain line rules (no extras,
+    // masks or point selections), from its coordinates alone, or from its
+    // rectangle when it falls in one pixel and leaves no mark. False, and
+    // nothing done, otherwise: the caller reads it and calls TegnGruppe.
+    bool TegnKjentGruppe(const LC_BGR& bgr, int16_t hva, uint32_t farge);
+    // The selections of the groups drawn are kept from one drawing to the
+    // next (on by default; the tests compare against drawing without).
+    static void SettKjenteGrupper(bool paa);
+    // The groups drawn so, counted over the process (for the tests).
+    static size_t AntallKjenteTegnet();
+    // Before a drawing, on the layer's thread: what is kept of the groups
+    // made ready for the base's files as they are now.
+    void ForberedTreffminne();
+    TR_Treffminne* Treffminne() const { return m_pTreffminne.get(); }
     // The group with every rule stored under the name, in their order, for
     // the legend: by the active set-up (nothing unless it draws with the
     // command file), the layer's reference scale replaced by refMstk for the
@@ -488,6 +505,17 @@ private:
 
     std::unique_ptr<LC_UTVALG_BLOKK> m_pUtvalg;
     std::unique_ptr<LC_UtvalgSvar> m_pUtvalgSvar;
+    // Shared with the drawing copies of these rules; dropped with the block.
+    std::shared_ptr<TR_Treffminne> m_pTreffminne;
+    TR_Treffminne::Husket m_TreffHusket;
+    // TegnKjentGruppe's rules of the group and its coordinates.
+    struct KjentRegel {
+        const Tegneregel* regel;
+        uint32_t farge;
+    };
+    std::vector<KjentRegel> m_KjenteRegler;
+    std::u16string m_KjentRegelnavn;
+    std::vector<double> m_KjentOst, m_KjentNord;
     Regeltabell m_Regler;
     // The keys of the rule names met last: a drawing asks for the same one
     // or two in turn group after group.
@@ -536,7 +564,12 @@ private:
     bool LesGruppe(LC_BGR* bgr);
     void TegnRamme(const TR_Rammeoppsett& o, int32_t antall, const double* a, const double* n, double ea, double en,
                    std::u16string_view etikett);
+    // The background and pen of the line rule in colour D at scale S.
+    void LagStrekpenn(const Tegneregel& r, uint32_t D, double S);
     void TegnLinjeMedForskyving(const Tegneregel* regel, int32_t forste, int32_t siste, double mstk);
+    // Points forste to siste (from 1) of the line as they stand, in pieces
+    // of at most kBit, each starting at the end of the one before.
+    void TegnLinjebiter(const double* ost, const double* nord, int32_t forste, int32_t siste);
     void LeggGrenseTilSti(bool bakover);
     double Maalestokk() const;
     bool Vindu(double* minA, double* minN, double* maxA, double* maxN) const;

@@ -677,6 +677,7 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
     regler.NullstillMasker();
     // The block does not change through a drawing (a change stops it).
     regler.HuskUtvalgSvar(true);
+    regler.ForberedTreffminne();
     struct Glem {
         cTegneregler& r;
         ~Glem() { r.HuskUtvalgSvar(false); }

@@ -30,9 +30,11 @@ bool lesPost(CTirbo& base, const LC_BGR& bgr)
 
 void tegnPost(CTirbo& base, cTegneregler& regler, const cTegnepost& p, bool medMasker)
 {
+    regler.SettPrioritet(p.prioritet);
+    if (regler.TegnKjentGruppe(p.bgr, p.hva, TR_EGEN_FARGE))
+        return;
     if (!lesPost(base, p.bgr))
         return;
-    regler.SettPrioritet(p.prioritet);
     if (medMasker)
         regler.AktiverMasker();
     regler.TegnGruppe(p.hva, TR_EGEN_FARGE, 1, INT32_MAX);
@@ -225,10 +227,19 @@ size_t cDeltTegning::antallDeler(size_t n) const
 bool cDeltTegning::BeregnPrioriteter(const std::vector<LC_BGR>& grupper, LC_UTVALG_BLOKK* blokk,
                                      const std::function<bool()>& stopp, const std::function<bool()>& avbrutt)
 {
-    const auto beregn = [](CTirbo& base, LC_UTVALG_BLOKK* b, LC_UtvalgSvar* svar, const LC_BGR& bgr) {
+    // The selections each group meets are kept for its drawing, and the
+    // next.
+    TR_Treffminne* minne = regler_.Treffminne();
+    const auto beregn = [minne](CTirbo& base, LC_UTVALG_BLOKK* b, LC_UtvalgSvar* svar, TR_Treffminne::Husket& husket,
+                                const LC_BGR& bgr) {
         uint32_t bits[4] = {};
-        if (base.LC_GetPrioriteter(&bgr, bits) && !(bits[3] >> 31) && lesPost(base, bgr))
-            base.LC_BeregnPrioritet(b, svar);
+        if (!base.LC_GetPrioriteter(&bgr, bits) || (bits[3] >> 31) || !lesPost(base, bgr))
+            return;
+        LC_GinfoMinne ginfo(base, svar);
+        base.LC_BeregnPrioritet(b, svar, ginfo);
+        if (minne && b)
+            if (const std::vector<LC_UtvalgTreff>* treff = ginfo.Treff(*b))
+                minne->Husk(bgr, *treff, husket);
     };
     const size_t n = grupper.size();
     size_t k = blokk ? antallDeler(n) : 1;
@@ -240,6 +251,7 @@ bool cDeltTegning::BeregnPrioriteter(const std::vector<LC_BGR>& grupper, LC_UTVA
     std::vector<std::unique_ptr<CTirbo>> lesere;
     std::vector<std::unique_ptr<LC_UTVALG_BLOKK>> blokker;
     std::vector<std::unique_ptr<LC_UtvalgSvar>> svar;
+    std::vector<TR_Treffminne::Husket> husket(k);
     for (size_t d = 1; d < k; ++d) {
         lesere.push_back(base_.LC_LagLeser());
         if (!lesere.back()) {
@@ -253,7 +265,7 @@ bool cDeltTegning::BeregnPrioriteter(const std::vector<LC_BGR>& grupper, LC_UTVA
     if (k > 1)
         lag = std::make_unique<Traadlag>(k, [&](size_t d, const std::atomic<bool>& stoppet) {
             for (size_t i = fra(d, n, k); i < fra(d + 1, n, k) && !stoppet; ++i)
-                beregn(*lesere[d - 1], blokker[d - 1].get(), svar[d - 1].get(), grupper[i]);
+                beregn(*lesere[d - 1], blokker[d - 1].get(), svar[d - 1].get(), husket[d], grupper[i]);
         });
     std::unique_ptr<LC_UtvalgSvar> egne = blokk ? std::make_unique<LC_UtvalgSvar>(*blokk) : nullptr;
     for (size_t i = 0; i < fra(1, n, k); ++i) {
@@ -262,7 +274,7 @@ bool cDeltTegning::BeregnPrioriteter(const std::vector<LC_BGR>& grupper, LC_UTVA
                 lag->Stopp();
             return false;
         }
-        beregn(base_, blokk, egne.get(), grupper[i]);
+        beregn(base_, blokk, egne.get(), husket[0], grupper[i]);
     }
     return !lag || lag->Vent(avbrutt);
 }

@@ -504,6 +504,16 @@ bool Surface::mergesRepeatedPoints() const {
            !painter_.testRenderHint(QPainter::Antialiasing);
 }
 
+bool Surface::polylineInOnePixelDrawsNothing(PointF p) const {
+    if (pathOpen_)
+        return false;
+    if (skipDrawing() || !painter_.isActive())
+        return true;
+    const auto hel = [](double v) { return v == static_cast<double>(static_cast<int32_t>(v)); };
+    return mergesRepeatedPoints() && p.x >= 0 && p.x <= deviceWidth_ - 1 && p.y >= 0 && p.y <= deviceHeight_ - 1 &&
+           hel(p.x) && hel(p.y);
+}
+
 void Surface::polyline(std::span<const PointF> pts) {
     if (pts.size() < 2)
         return;

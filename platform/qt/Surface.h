@@ -165,6 +165,9 @@ public:
     Point currentPosition() const;
     void polyline(std::span<const Point> pts);
     void polyline(std::span<const PointF> pts);
+    // Whether a polyline of points all at the whole pixel p draws nothing
+    // now (what polyline does with one, not drawing it, is the same).
+    bool polylineInOnePixelDrawsNothing(PointF p) const;
     // Whether polylines leave out the points that repeat the one before
     // where that draws the same pixels (on by default; the tests compare
     // against the lines drawn whole).

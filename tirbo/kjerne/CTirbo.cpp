@@ -3,6 +3,7 @@
 #include "CTirbo.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -333,8 +334,15 @@ LC_FILADM* CTirbo::LC_NyFilAdm(LC_BASEBLOKK* pBase)
     std::fill(std::begin(f->Kvalitet.szSynbarhet), std::end(f->Kvalitet.szSynbarhet), u'\0');
     std::fill(std::begin(f->Kvalitet.szHMetode), std::end(f->Kvalitet.szHMetode), u'\0');
     f->pBase = pBase;
+    f->ulRbStempel = LC_NyttRbStempel();
     LC_LeggTilFilListe(f);
     return f;
+}
+
+uint64_t LC_NyttRbStempel()
+{
+    static std::atomic<uint64_t> teller{0};
+    return ++teller;
 }
 
 void CTirbo::LC_LeggTilFilListe(LC_FILADM* pFil)

@@ -236,6 +236,11 @@ public:
     // ring-buffer stream its own. The records written so far reach the files
     // first. None while the buffer holds a change not yet written.
     std::unique_ptr<CTirbo> LC_LagLeser();
+    // The coordinates of a group as its ring-buffer record holds them (east
+    // and north, antPkt of them), read without the buffer, which keeps the
+    // group it holds; false for a group that has no record or whose record
+    // the buffer holds changed. For a drawing that needs no more of it.
+    bool LC_LesKoordinater(const LC_BGR& bgr, std::vector<double>& ost, std::vector<double>& nord);
     // Empties the buffer (group number -1, nothing changed).
     void LC_TomBuffer();
     // Makes an entry of the file, which the caller has set up, the buffer
@@ -588,6 +593,9 @@ public:
     const char16_t* LC_GetPktUtvalg(LC_UTVALG_BLOKK* blokk, int16_t prioritet, int16_t* status, int32_t pnr,
                                     std::u16string* regel);
     void LC_BeregnPrioritet(LC_UTVALG_BLOKK* blokk, LC_UtvalgSvar* svar = nullptr);
+    // The same with the caller's memory of the group, which then knows the
+    // selections the group met (LC_GinfoMinne::Treff).
+    void LC_BeregnPrioritet(LC_UTVALG_BLOKK* blokk, LC_UtvalgSvar* svar, LC_GinfoMinne& minne);
     int LC_MerkUtvalg(LC_UTVALG_BLOKK* blokk);
     int LC_MerkUtvalgPinfo(LC_UTVALG_BLOKK* blokk);
     int LC_MerkUtvalgFlate(LC_UTVALG_BLOKK* flateBlokk, LC_UTVALG_BLOKK* grenseBlokk, int16_t modus);
@@ -710,6 +718,9 @@ private:
     // The tail of writing a ring-buffer record: the stream's place, and the
     // gathered records passed on when there are enough of them.
     void rbPostSkrevet(LC_FILADM* pFil, uint64_t pos, uint64_t storrelse);
+    // The storrelse bytes of the ring-buffer record at pos (valid until the
+    // next read); a short read ends in message 1073.
+    const uint8_t* rbPost(LC_FILADM* pFil, uint64_t pos, uint64_t storrelse);
     // A failed write of the records at pos: the index is marked faulty, the
     // fault reported and CTirboFilFeil thrown.
     [[noreturn]] void rbSkrivFeil(LC_FILADM* pFil, uint64_t pos);

@@ -248,6 +248,9 @@ enum : int16_t {
     LES_ULOVLIG_KOORD = 8, // a coordinate line that is no pair of numbers
 };
 
+// A new value for LC_FILADM::ulRbStempel, never given before in the process.
+uint64_t LC_NyttRbStempel();
+
 // One data file of a base. 53,064 bytes stored (Adm.Idx).
 // A write into a data file's text in progress (LC_Skriving.cpp).
 struct LC_SKRIVING;
@@ -303,6 +306,11 @@ struct LC_FILADM {
     std::vector<int32_t, LI_STOR_ALLOKATOR<int32_t>> GeoVentSiste;
     // Counts every change of the groups' rectangles (the grid follows it).
     uint64_t ulGeoEndring = 0;
+    // Renewed (from a count of the whole process) when the record is made
+    // and whenever a ring-buffer record of the file is written: what was
+    // learnt of the file's groups from their records holds while it stands
+    // still, and a record made later at the same place has another.
+    uint64_t ulRbStempel = 0;
     std::unique_ptr<LI_GEO_RUTENETT> pGeoRutenett;
     // The rectangles of a reopen's Geo.Idx, taken whole at the reopen (four
     // numbers a group, its record's; no rectangle: the third is 2147483647),

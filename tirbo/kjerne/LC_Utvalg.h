@@ -116,6 +116,14 @@ public:
     // meets, whatever their layers (rising by place), or null when they
     // are to be tested one by one.
     const std::vector<LC_UtvalgTreff>* Treff(const LC_UTVALG_BLOKK& blokk);
+    // The selections the group meets of the block (or of a copy of it),
+    // known from before: the GINFO is then not read for them. The caller
+    // keeps treff while the object lives.
+    void SettTreff(const LC_UTVALG_BLOKK& blokk, const std::vector<LC_UtvalgTreff>* treff)
+    {
+        treffBlokk_ = &blokk;
+        treff_ = treff;
+    }
 
 private:
     friend class LC_UtvalgSvar;

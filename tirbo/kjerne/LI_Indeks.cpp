@@ -1129,6 +1129,7 @@ void CTirbo::LI_WriteRb(LC_FILADM* pFil, uint64_t pos, const char16_t* gi, uint3
                         const char16_t* pi, int32_t antTegnPi)
 {
     const uint64_t storrelse = LI_RbPostStorrelse(antTegnGi, antPkt, antTegnPi);
+    pFil->ulRbStempel = LC_NyttRbStempel();
     LI_SetPosRb(pFil, pos, 2);
     // The record is laid out at the end of the gathered ones.
     std::vector<uint8_t>& ko = m_pBase->IdxKo;
@@ -1175,7 +1176,41 @@ void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t ant
 {
     const int32_t n = std::max(antPkt, 0);
     const int32_t p = n > 0 ? std::max(antTegnPi, 0) : 0;
-    const uint64_t storrelse = LI_RbStorrelse(antTegnGi, n, p);
+    const uint8_t* b = rbPost(pFil, pos, LI_RbStorrelse(antTegnGi, n, p));
+    LC_GetTekstTab(b, gi, antTegnGi);
+    b += 2 * static_cast<size_t>(antTegnGi);
+    LC_GetF64Tab(b, ost, static_cast<size_t>(n));
+    b += 8 * static_cast<size_t>(n);
+    LC_GetF64Tab(b, nord, static_cast<size_t>(n));
+    b += 8 * static_cast<size_t>(n);
+    for (int32_t i = 0; i < n; ++i, b += LC_PUNKT_STORRELSE)
+        LC_LesPunkt(b, pFil->ulFilType, pkt[i]);
+    LC_GetTekstTab(b, pi, static_cast<size_t>(p));
+}
+
+bool CTirbo::LC_LesKoordinater(const LC_BGR& bgr, std::vector<double>& ost, std::vector<double>& nord)
+{
+    LC_FILADM* pFil = bgr.pFil;
+    if (!pFil || !pFil->pIdx || bgr.lNr < 0 || bgr.lNr >= pFil->lAntGr ||
+        (m_sEndret != 0 && m_AktBgr == bgr))
+        return false;
+    const LC_GRTAB_LINJE* g = LI_GetGrt(pFil, bgr.lNr);
+    if (g->n64RbPos < 0 || g->sAntGi == 0)
+        return false;
+    const int32_t n = std::max(g->lAntPkt, 0);
+    const int32_t p = n > 0 ? std::max(g->lAntTegnPi, 0) : 0;
+    // Only the coordinates of the record are copied.
+    const uint8_t* b = rbPost(pFil, static_cast<uint64_t>(g->n64RbPos), LI_RbStorrelse(g->ulAntTegnGi, n, p)) +
+                       2 * static_cast<size_t>(g->ulAntTegnGi);
+    ost.resize(static_cast<size_t>(n));
+    nord.resize(static_cast<size_t>(n));
+    LC_GetF64Tab(b, ost.data(), static_cast<size_t>(n));
+    LC_GetF64Tab(b + 8 * static_cast<size_t>(n), nord.data(), static_cast<size_t>(n));
+    return true;
+}
+
+const uint8_t* CTirbo::rbPost(LC_FILADM* pFil, uint64_t pos, uint64_t storrelse)
+{
     // The record is read in place past the stream, so that reads at scattered
     // places cost no seeks and no refilled stream buffer. The stream is made
     // current first: written records reach the file (and the bytes read
@@ -1242,15 +1277,7 @@ void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t ant
     base->sIdxRetning = 0;
     base->n64IdxPos = pos + storrelse;
     base->n64RbLesSlutt = pos + storrelse;
-    LC_GetTekstTab(b, gi, antTegnGi);
-    b += 2 * static_cast<size_t>(antTegnGi);
-    LC_GetF64Tab(b, ost, static_cast<size_t>(n));
-    b += 8 * static_cast<size_t>(n);
-    LC_GetF64Tab(b, nord, static_cast<size_t>(n));
-    b += 8 * static_cast<size_t>(n);
-    for (int32_t i = 0; i < n; ++i, b += LC_PUNKT_STORRELSE)
-        LC_LesPunkt(b, pFil->ulFilType, pkt[i]);
-    LC_GetTekstTab(b, pi, static_cast<size_t>(p));
+    return b;
 }
 
 uint32_t CTirbo::LI_GetBt(LC_FILADM* pFil, int32_t lNr)

@@ -231,8 +231,10 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
         size_t bit = 0;
     } loep;
     auto skrivLoep = [&]() {
-        if (loep.lengde > 0)
+        if (loep.lengde > 0) {
+            pFil->ulRbStempel = LC_NyttRbStempel();
             parallell->Skriv(LI_RbFilnr(pFil, loep.pos), loep.pos, loep.fra, loep.lengde);
+        }
         loep.lengde = 0;
         if (parallell)
             parallell->FrigiPasserte();

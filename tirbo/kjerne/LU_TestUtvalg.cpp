@@ -514,6 +514,12 @@ const char16_t* CTirbo::LC_GetPktUtvalg(LC_UTVALG_BLOKK* blokk, int16_t priorite
 
 void CTirbo::LC_BeregnPrioritet(LC_UTVALG_BLOKK* blokk, LC_UtvalgSvar* svar)
 {
+    LC_GinfoMinne minne(*this, svar);
+    LC_BeregnPrioritet(blokk, svar, minne);
+}
+
+void CTirbo::LC_BeregnPrioritet(LC_UTVALG_BLOKK* blokk, LC_UtvalgSvar* svar, LC_GinfoMinne& minne)
+{
     if (!blokk || m_AktBgr.lNr < 0 || !m_pAktGrt)
         return;
     uint32_t sett[4] = {0, 0, 0, 1u << 31};
@@ -528,13 +534,12 @@ void CTirbo::LC_BeregnPrioritet(LC_UTVALG_BLOKK* blokk, LC_UtvalgSvar* svar)
         return false;
     };
     blokk->ucValgt = 0;
-    LC_GinfoMinne minne(*this, svar);
     const std::vector<LC_UtvalgTreff>* treff = minne.Treff(*blokk);
     auto t = treff ? treff->begin() : std::vector<LC_UtvalgTreff>::const_iterator{};
     const auto& liste = blokk->Gruppe.Utvalg;
     // With every priority valid a selection that the group does not meet
     // does nothing: only the kept answers are walked.
-    const bool bareTreff = treff && svar->PrioriteterGyldige();
+    const bool bareTreff = treff && svar && svar->PrioriteterGyldige();
     for (; bareTreff && t != treff->end(); ++t) {
         const int16_t p = liste[t->nr]->sPrioritet;
         if (!harBit(p) && t->Svar(blokk->ucValgt != 0)) {

@@ -142,6 +142,12 @@ public:
     void GH_TegnTil(double x, double y, bool roter = true);
     void GH_TegnStrek(double x1, double y1, double x2, double y2);
     void GH_TegnLinjer(int32_t n, const double* xs, const double* ys);
+    // Whether GH_TegnLinjer of n points within the rectangle (terrain: min
+    // east, min north, max east, max north) leaves no mark by the pen and
+    // state as they are: every point falls in one pixel inside the
+    // picture, where a thin line of one point repeated draws nothing. A
+    // group that small need not be read to be drawn.
+    bool GH_LinjerUtenMerke(int32_t n, const double omr[4]);
     void GH_TegnLinjerTil(int32_t n, const double* xs, const double* ys);
     void GH_TegnBezier(int32_t n, const double* xs, const double* ys);
     void GH_TegnBezierTil(int32_t n, const double* xs, const double* ys);

@@ -1249,6 +1249,127 @@ TEST(Datalag, DeltTegningSammeBildeSomEnTraad)
     }
 }
 
+// A redraw draws the plain lines whose selections the drawing before
+// noted from their coordinates alone, and those within one pixel from their
+// rectangle alone: the picture of every group read and tested again, pixel
+// for pixel, on one thread and three, whole and zoomed out till most lines
+// fall in a pixel. A group whose GINFO was written since, and a command
+// file changed since, are tested again.
+TEST(Datalag, KjenteGrupperSammeBildeSomLest)
+{
+    struct Tilbake {
+        ~Tilbake()
+        {
+            cDeltTegning::Sett(0, 4096);
+            cTegneregler::SettKjenteGrupper(true);
+        }
+    } tilbake;
+    std::mt19937 tilf(17);
+    std::uniform_real_distribution<double> pos(5, 195);
+    std::string s = hode();
+    const char* typer[] = {"Veg", "Bekk", "Navn", "Hus", "Liten"};
+    for (int i = 1; i <= 800; i += 2) {
+        const std::string type = typer[tilf() % 5];
+        const double e = pos(tilf), n = pos(tilf);
+        if (type == "Navn") {
+            s += tekstgruppe(i, e, n);
+        } else if (type == "Hus") {
+            s += ".KURVE " + std::to_string(i) + ":\n..OBJTYPE Husgrense\n..NØ\n" + no(e - 4, n - 4) +
+                 no(e + 4, n - 4) + no(e + 4, n + 4) + no(e - 4, n + 4) + no(e - 4, n - 4);
+            s += ".FLATE " + std::to_string(i + 1) + ":\n..OBJTYPE Hus\n..REF :" + std::to_string(i) + "\n..NØ\n" +
+                 no(e, n);
+        } else if (type == "Liten") {
+            // A road of a few hundredths: one pixel even zoomed in.
+            s += ".KURVE " + std::to_string(i) + ":\n..OBJTYPE Veg\n..NØ\n" + no(e, n) + no(e + 0.01, n + 0.02) +
+                 no(e + 0.03, n);
+        } else {
+            s += tilfeldigKurve(tilf, pos, i, type);
+        }
+    }
+    const fs::path data = SkrivFil("kjente/data.sos", s + ".SLUTT\n");
+    const std::string tegneregler =
+        ".DEF-TEGNEREGEL Navn\n..TEGN-TEKST\n...TEKST ..STRENG\n...DIMENSJON 5\n"
+        ".DEF-TEGNEREGEL Veg\n..TEGN-STREK\n...FARGE-RGB 255 0 0\n...STREK-BREDDE 0.1\n"
+        ".DEF-TEGNEREGEL Hoyde\n..TEGN-STREK\n...FARGE-RGB 0 160 0\n...STREK-BREDDE 0.6\n"
+        ".DEF-TEGNEREGEL Bekk\n..TEGN-STREK\n...FARGE-RGB 0 0 255\n...STREK-BREDDE 0.9\n...STREK-TYPE BDL 2 1\n"
+        ".DEF-TEGNEREGEL Hus\n..TEGN-FLATE\n...FARGE-RGB 120 60 0\n";
+    const fs::path kom = SkrivFil("kjente/regler.kom",
+                                  std::string(kPrioritetsutvalg) +
+                                      ".GRUPPE-UTVALG Husgrense\n..VELG ..OBJTYPE = Husgrense\n..PRIORITET 1\n"
+                                      "..BRUK-REGEL Hoyde\n" +
+                                      tegneregler);
+    // Roads drawn as brooks, and no heights.
+    const fs::path annenKom =
+        SkrivFil("kjente/annen.kom", ".GRUPPE-UTVALG Veg\n..VELG ..OBJTYPE = Veg\n..BRUK-REGEL Bekk\n"
+                                     ".GRUPPE-UTVALG Bekk\n..VELG ..OBJTYPE = Bekk\n..BRUK-REGEL Veg\n" +
+                                         tegneregler);
+    cLagTegneoppdrag ut = oppdrag();
+    ut.hjorner = {-2000, 2200, 2200, 2200, 2200, -2000, -2000, -2000};
+    cLagTegneoppdrag zoomet = oppdrag();
+    zoomet.hjorner = {60, 140, 140, 140, 140, 60, 60, 60};
+    const auto vegTilBekk = [](CTirbo& t) {
+        const LC_FILADM* fil = DatalagFiler(t).at(0);
+        for (int32_t nr = 1; nr < fil->lAntGr; ++nr) {
+            const LC_BGR g{const_cast<LC_FILADM*>(fil), nr};
+            int16_t antGi = 0;
+            int32_t antPkt = 0;
+            uint16_t info = 0;
+            // A long one (the small ones show no change).
+            if (t.LC_RxGr(&g, LC_LES_RB, &antGi, &antPkt, &info) != L_KURVE || antPkt != 4)
+                continue;
+            for (int16_t l = 1; l <= antGi; ++l)
+                if (t.LC_GetGi(l) == u"..OBJTYPE Veg") {
+                    t.LC_PutGi(l, u"..OBJTYPE Bekk");
+                    EXPECT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+                    return nr;
+                }
+        }
+        ADD_FAILURE() << "no road";
+        return 0;
+    };
+    for (const int32_t traader : {1, 3})
+        for (const cLagTegneoppdrag& o : {oppdrag(), zoomet, ut}) {
+            const std::string hva = std::to_string(traader) + " threads, corner " + std::to_string(o.hjorner[0]);
+            cDeltTegning::Sett(traader, 1);
+            cDatalag l(LT_FRAMGRUNN, u"K");
+            aapneMedRegler(l, data, kom, true);
+            const auto tegn = [&](bool kjente) {
+                cTegneregler::SettKjenteGrupper(kjente);
+                EXPECT_TRUE(l.Tegn(o)) << hva;
+                return l.Bilde();
+            };
+            const QImage lest = tegn(false);
+            EXPECT_EQ(tegn(true), lest) << hva;
+            const size_t foer = cTegneregler::AntallKjenteTegnet();
+            EXPECT_EQ(tegn(true), lest) << hva;
+            EXPECT_GT(cTegneregler::AntallKjenteTegnet() - foer, 100u) << hva;
+            // Edited, and the command file changed.
+            vegTilBekk(l.Base());
+            const QImage endret = tegn(true);
+            EXPECT_EQ(endret, tegn(false)) << hva << ", edited";
+            // (The road edited lies somewhere in the whole window.)
+            const bool hele = o.hjorner[0] == 0;
+            if (hele) {
+                EXPECT_NE(endret, lest) << hva << ", edited";
+            }
+            EXPECT_EQ(tegn(true), endret) << hva << ", edited";
+            EXPECT_TRUE(l.ByttKommandofil(U16(annenKom)));
+            tegn(true);
+            const QImage annen = tegn(true);
+            EXPECT_EQ(annen, tegn(false)) << hva << ", another command file";
+            EXPECT_NE(annen, endret) << hva << ", another command file";
+            // Without priorities to work out again the edit is seen by
+            // the file's records alone.
+            tegn(true);
+            vegTilBekk(l.Base());
+            const QImage igjen = tegn(true);
+            EXPECT_EQ(igjen, tegn(false)) << hva << ", edited again";
+            if (hele) {
+                EXPECT_NE(igjen, annen) << hva << ", edited again";
+            }
+        }
+}
+
 // The drawing's shortcuts for many short lines (points repeating the one
 // before left out of a thin line, lines of one pixel not drawn, short
 // lines of a shape drawn before set by its pixels) give the
