@@ -341,8 +341,10 @@ protected:
                 std::lock_guard lock(boksLaas);
                 bokser.push_back(std::u16string(r.title) + u": " + std::u16string(r.text));
             }
-            // The undo is what the user asked for.
-            if (r.text.find(u"Ønsker du å angre uttrekket") != std::u16string_view::npos)
+            // The undo, and opening an extract written back, are what the
+            // user asked for.
+            if (r.text.find(u"Ønsker du å angre uttrekket") != std::u16string_view::npos ||
+                r.text.find(u"Ønsker du likevel å åpne") != std::u16string_view::npos)
                 return plat::NotifyAnswer::Yes;
             return r.defaultAnswer;
         });
@@ -726,6 +728,52 @@ TEST_F(GavloRundtur, TjenerenStopperUnderTilbakelagring)
     for (const std::u16string& b : svar->notiser)
         aarsak = aarsak || (b.find(u"IKKE tilbakelagret") != std::u16string::npos && b.find(u"Årsak: ") != std::u16string::npos);
     EXPECT_TRUE(aarsak);
+}
+
+// The archive takes the write-back, but its serial-number map cannot replace
+// the fetch's (a folder stands in the way): the user is told to check the
+// log, the extract is not sent again, and the new map waits beside the old
+// until the extract is opened with the way clear.
+TEST_F(GavloRundtur, SerienummerfilSomIkkeKanErstattesVenterTilAapning)
+{
+    Start(rtSkript());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Hent(u"UtA"));
+    const fs::path a = rot / "UtA" / "a.SOS";
+    const fs::path snr = rot / "UtA" / "a.SNR";
+    const fs::path venter = rot / "UtA" / "a.SNR.tatt";
+    ASSERT_TRUE(TilGruppe(a, 100001));
+    ASSERT_TRUE(HoydeTil12_5());
+    ASSERT_TRUE(fs::remove(snr));
+    ASSERT_TRUE(fs::create_directory(snr));
+    SkrivFil(snr / "sperre", "x");
+
+    ASSERT_TRUE(LagreTilbake(u"UtA"));
+    cUttrekksfil post;
+    ASSERT_TRUE(N_LesUttrekksfil(rot / "UtA", post));
+    EXPECT_EQ(post.tilbakestatus, 4);
+    EXPECT_EQ(post.Tilstand(), 3);
+    bool sjekkLogg = false;
+    for (const std::u16string& b : Bokser())
+        sjekkLogg = sjekkLogg || b.find(u"sjekk loggfil") != std::u16string::npos;
+    for (const std::u16string& b : svar->notiser)
+        sjekkLogg = sjekkLogg || b.find(u"sjekk loggfil") != std::u16string::npos;
+    EXPECT_TRUE(sjekkLogg);
+    const std::string logg = LesFil(rot / "UtA" / "DBAINN.LOG");
+    EXPECT_EQ(logg.find("Tilbakelagring ferdig"), std::string::npos) << logg;
+    const std::string ny = LesFil(venter);
+    ASSERT_FALSE(ny.empty());
+
+    // The way cleared, the list's "Åpne" puts it in place before the files
+    // open.
+    fs::remove_all(snr);
+    ASSERT_TRUE(Liste({rtVelg(QStringLiteral("UtA")), [](dlgFilGavlo& d) {
+                           d.Aapne();
+                           return true;
+                       }}));
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() >= 1 && !LJ_JobbKjorer(); }));
+    EXPECT_EQ(LesFil(snr), ny);
+    EXPECT_FALSE(fs::exists(venter));
 }
 
 // A fetch whose features carry no lock information of their own (the lock
