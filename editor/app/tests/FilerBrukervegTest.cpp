@@ -77,6 +77,8 @@ protected:
         plat::RegStore::instance().deleteKey(plat::RegRoot::CurrentUser, u"Software\\Jorvang");
         // No schema is ever fetched from outside the machine.
         SettPrimaerSkjemavert(u"http://127.0.0.1:9");
+        // The log is the whole process's: the case reads what came after this.
+        loggStart = ProgramLogg().size();
     }
     void TearDown() override { AvsluttProgram(app); }
 
@@ -114,9 +116,10 @@ protected:
 
     std::vector<std::u16string> tekster() { return bokser.Tekster(); }
     std::string boksliste() { return bokser.Liste(); }
-    static std::string logg() { return ProgramLogg(); }
+    std::string logg() const { return ProgramLogg(loggStart); }
 
     fs::path mappe;
+    size_t loggStart = 0;
     BoksOpptak bokser;
     std::unique_ptr<CKovlaApp> app;
 };

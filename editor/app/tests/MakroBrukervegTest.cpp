@@ -55,15 +55,7 @@ public:
     bool signal(int s) { return prosess_ && prosess_->kill(s); }
     // Everything the run has logged so far: the per-process log while it
     // runs, the merged main log after it.
-    std::string logg() const
-    {
-        std::string alt;
-        std::error_code ec;
-        for (fs::recursive_directory_iterator it(mappe_ / "data", ec), slutt; !ec && it != slutt; it.increment(ec))
-            if (it->path().filename().string().ends_with("ZozoSkimra.LOG"))
-                alt += LesFil(it->path());
-        return alt;
-    }
+    std::string logg() const { return LoggeneI(mappe_ / "data"); }
     // Waits (within a minute) until the log holds the text.
     bool ventPaaLogg(const std::string& tekst)
     {

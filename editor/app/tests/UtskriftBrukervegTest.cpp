@@ -121,6 +121,12 @@ bool ubKjorTilPdf(const fs::path& mappe, const std::vector<std::string>& makroer
     for (int i = 0; i < 1200 && !fs::exists(pdf) && kovla->running(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const bool skrevet = fs::exists(pdf);
+    // The end of the session while a macro still runs stops it and keeps
+    // no previous base: the road is asked to end once its macro has ended.
+    for (int i = 0; i < 1200 && skrevet && kovla->running() &&
+                    LoggeneI(mappe / "data").find("Avsluttet makro: ") == std::string::npos;
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     kovla->kill(SIGTERM);
     const auto slutt = kovla->wait(30000);
     if (!slutt) {

@@ -142,11 +142,12 @@ GavloInnstillinger::~GavloInnstillinger()
                                            u"GavloObjdef");
 }
 
-std::string ProgramLogg()
+std::string ProgramLogg(size_t fra)
 {
     std::u16string k;
     HL_HentLoggKatalog(k);
-    return LesFil(UT_TilPath(k) / "ZozoSkimra.LOG");
+    const std::string logg = LesFil(UT_TilPath(k) / "ZozoSkimra.LOG");
+    return fra < logg.size() ? logg.substr(fra) : std::string();
 }
 
 int TellFarge(const QImage& bilde, QRgb farge)

@@ -77,8 +77,10 @@ public:
     GavloInnstillinger& operator=(const GavloInnstillinger&) = delete;
 };
 
-// The program's main log as it stands (whole after the program's end).
-std::string ProgramLogg();
+// The program's main log as it stands (whole after the program's end),
+// from the byte fra on: a case that takes the log's size at its start sees
+// only its own lines, not those of the cases before it in the process.
+std::string ProgramLogg(size_t fra = 0);
 
 // Pixels in the colour.
 int TellFarge(const QImage& bilde, QRgb farge);

@@ -159,3 +159,13 @@ void SkrivFil(const fs::path& fil, const std::string& innhold)
     std::ofstream f(fil, std::ios::binary | std::ios::trunc);
     f << innhold;
 }
+
+std::string LoggeneI(const fs::path& data)
+{
+    std::string alt;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(data, ec), slutt; !ec && it != slutt; it.increment(ec))
+        if (it->path().filename().string().ends_with("ZozoSkimra.LOG"))
+            alt += LesFil(it->path());
+    return alt;
+}

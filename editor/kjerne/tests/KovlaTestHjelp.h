@@ -84,3 +84,7 @@ private:
 // The whole content of a file ("" when it cannot be read).
 std::string LesFil(const std::filesystem::path& fil);
 void SkrivFil(const std::filesystem::path& fil, const std::string& innhold);
+// Everything the programs whose user's data lie in the folder have logged
+// so far: the per-process logs of those that run, the main log of those
+// that have ended.
+std::string LoggeneI(const std::filesystem::path& data);
