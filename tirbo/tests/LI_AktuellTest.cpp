@@ -387,6 +387,15 @@ struct RbKartFraStart {
     ~RbKartFraStart() { LI_RbKart::Sett(0); }
 };
 
+// Leases as asked while it lives (LI_KartVakt::SettLeie), taken again
+// after it whatever the test's end.
+struct Leie {
+    explicit Leie(bool paa) { LI_KartVakt::SettLeie(paa); }
+    ~Leie() { LI_KartVakt::SettLeie(true); }
+    Leie(const Leie&) = delete;
+    Leie& operator=(const Leie&) = delete;
+};
+
 } // namespace
 
 // Another program cuts, empties or replaces an index file that a base
@@ -430,7 +439,7 @@ TEST_F(Aktuell, KartlagtIndeksfilEndretAvAnnetProgram)
     const Lesing lesinger[] = {{"group reads", lesGrupper}, {"a search", sok}, {"a drawing's reads", tegningLeser},
                               {"coordinates alone", koordinater}};
     for (const bool leie : {true, false}) {
-        LI_KartVakt::SettLeie(leie);
+        const Leie medEllerUten(leie);
         for (const Fil& fi : leie ? medLeie : utenLeie) {
         for (const Inngrep& inn : fi.inngrep) {
             for (const Lesing& les : lesinger) {
@@ -478,7 +487,56 @@ TEST_F(Aktuell, KartlagtIndeksfilEndretAvAnnetProgram)
         }
         }
     }
-    LI_KartVakt::SettLeie(true);
+}
+
+// A group changed in a reopened base whose mapped group table then lost a
+// page (no lease: the file system gives none) is not written: the places
+// the table gives are no longer the file's. The file stays as it was, and
+// the next opening reads it anew.
+TEST_F(Aktuell, SkriverIkkeEtterTaptSideAvKartetIndeks)
+{
+    ASSERT_TRUE(mangeGrupperMedIndeks(KART_GRUPPER));
+    const std::string for_ = lesFil(fil);
+    {
+        const Leie uten(false);
+        CTirbo t;
+        LC_FILADM* f = aapne(t);
+        ASSERT_NE(f, nullptr);
+        const LC_BGR b{f, 2};
+        ASSERT_EQ(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), L_KURVE);
+        t.LC_PutGP(u"..OBJTYPE", u"Vegkant med et lengre navn", nullptr);
+        fs::resize_file(tmp / "_idx_Data_sos" / "GrtKart.Idx", 0);
+        int16_t tapt = 0, skrevet = 0;
+        // Another group's entry, read past the buffer, which keeps the change.
+        std::vector<double> ost, nord;
+        try {
+            t.LC_LesKoordinater({f, KART_GRUPPER}, ost, nord);
+        } catch (const CTirboFilFeil& e) {
+            tapt = e.nr;
+        }
+        try {
+            t.LC_WxGr(LC_SKRIV_NAA);
+        } catch (const CTirboFilFeil& e) {
+            skrevet = e.nr;
+        }
+        EXPECT_EQ(tapt, 1111);
+        // Refused where the write meets the lost entries, or where it is
+        // completed.
+        EXPECT_TRUE(skrevet == 1111 || skrevet == 1092) << skrevet;
+        EXPECT_EQ(lesFil(fil), for_);
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    }
+    EXPECT_EQ(lesFil(fil), for_);
+    CTirbo t;
+    LC_FILADM* f = aapne(t);
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(fs::exists(tmp / "_idx_Data_sos" / "GrtKart.Idx"));
+    try {
+        EXPECT_TRUE(lesGrupper(t, f));
+    } catch (const CTirboFilFeil& e) {
+        ADD_FAILURE() << "the next opening: " << e.nr;
+    }
+    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
 }
 
 // The ring buffer of a reopened base, read from its map, cut by another
