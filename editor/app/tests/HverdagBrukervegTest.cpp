@@ -68,6 +68,8 @@ protected:
         HL_NullstillHoyesteNivaa();
         // No schema is ever fetched from outside the machine.
         SettPrimaerSkjemavert(u"http://127.0.0.1:9");
+        // The log is the whole process's: the case reads what came after this.
+        loggStart = ProgramLogg().size();
     }
     void TearDown() override { AvsluttProgram(app); }
 
@@ -177,9 +179,10 @@ protected:
 
     std::vector<std::u16string> tekster() { return bokser.Tekster(); }
     std::string boksliste() { return bokser.Liste(); }
-    static std::string logg() { return ProgramLogg(); }
+    std::string logg() const { return ProgramLogg(loggStart); }
 
     fs::path mappe;
+    size_t loggStart = 0;
     BoksOpptak bokser;
     std::unique_ptr<CKovlaApp> app;
 };
