@@ -684,12 +684,16 @@ void KontrollverdierFraMakro(cKovlaDialog& d)
                 else
                     d.Varsle(trykkId, kVarselKlikket);
             }
-            if (d.Avspillingsfeil())
+            if (d.Avspillingsfeil() || d.AvspillingAvbrutt())
                 break;
         }
     }
     if (d.AvsluttetMedLukk())
         return;
+    if (d.AvspillingAvbrutt()) {
+        d.Varsle(plat::qt::dialog::Cancel, 0);
+        return;
+    }
     if (!MakroMedDialoger() && !d.Avspillingsfeil() && !MakroStoppet())
         d.Varsle(plat::qt::dialog::Ok, 0);
     else if (MakroStoppet())

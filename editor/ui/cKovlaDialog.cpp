@@ -591,6 +591,12 @@ void cKovlaDialog::Varsle(int id, int kode)
     onCommand(id, kode);
 }
 
+void cKovlaDialog::AvbrytAvspilling()
+{
+    avspillingAvbrutt_ = true;
+    SettMakroParametere({});
+}
+
 void cKovlaDialog::SpillAvKontroller()
 {
     spilt_ = true;

@@ -143,6 +143,13 @@ public:
     bool Avspillingsfeil() const { return avspillingsfeil_; }
     void SettAvspillingsfeil() { avspillingsfeil_ = true; }
     bool AvsluttetMedLukk() const { return avsluttetMedLukk_; }
+    // A played macro's command that cannot be done for a cause outside the
+    // macro (a service that does not answer): the dialog's lines left are
+    // dropped and the playback ends the dialog with Cancel instead of
+    // leaving it to a user. The caller has given the message that stops
+    // the macro.
+    void AvbrytAvspilling();
+    bool AvspillingAvbrutt() const { return avspillingAvbrutt_; }
     bool Tellt() const { return tellt_; }
     // Sends a control's notification to the dialog (WM_COMMAND).
     void Varsle(int id, int kode);
@@ -187,6 +194,7 @@ private:
     bool paaStabel_ = false;
     bool avspillingsfeil_ = false;
     bool avsluttetMedLukk_ = false;
+    bool avspillingAvbrutt_ = false;
     QWidget* svevet_ = nullptr;
     int32_t sveveTikk_ = 0;
     // The nested lines before this dialog opened: Cancel takes back only

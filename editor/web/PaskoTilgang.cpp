@@ -486,8 +486,13 @@ bool ptHent(const cTjenesteInfo& t, const std::u16string& url, const fs::path& f
             const std::u16string hva = t.ErWms() ? u"WMS" : t.ErWmts() ? u"WMTS" : u"WFS";
             const std::u16string tekst = u"\"" + t.Title + u"\" svarte ikke med en tjenestebeskrivelse (" + hva +
                                          u"-capabilities).\nSvaret begynner slik:\n" + SvarUtdrag(r->svar);
-            HL_Logg(u"Feil ved henting av \"Capabilities\" fra \"" + t.Title + u"\": " + tekst + u"\r\n");
-            VisWebMelding(u"KOVLA, feil ved henting av tjenestebeskrivelse", tekst);
+            // A macro is told by the message, which it logs; a user sees a box.
+            if (HL_MakroKjorer()) {
+                HL_Melding(3644, u"(HentCapabilities)", u" " + tekst);
+            } else {
+                HL_Logg(u"Feil ved henting av \"Capabilities\" fra \"" + t.Title + u"\": " + tekst + u"\r\n");
+                VisWebMelding(u"KOVLA, feil ved henting av tjenestebeskrivelse", tekst);
+            }
         }
         return false;
     }

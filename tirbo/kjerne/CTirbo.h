@@ -519,6 +519,20 @@ public:
     void LI_SetIdxKartlagt(bool paa) { m_bIdxKartlagt = paa; }
     // True when the index of the data file is locked by a live user.
     bool LI_IdxILaas(LC_FILADM* pFil) const;
+    // Whether a page mapped from the file's index files could not be read
+    // (another program cut a file, the disk failed; LI_KartVakt.h): the
+    // tables no longer hold what their files held, and nothing read through
+    // them is the file's. The index is then never saved, and the next
+    // opening reads the file anew from its text.
+    bool LI_KartFeilet(const LC_FILADM* pFil) const;
+    // After reads through the tables: where LI_KartFeilet, reports 1111 for
+    // group nr (-1 none) and throws CTirboFilFeil. One load where no mapping
+    // of the process has failed.
+    void LI_SjekkKart(LC_FILADM* pFil, int32_t nr)
+    {
+        if (LI_KartVakt::NoenFeilet()) [[unlikely]]
+            kartFeil(pFil, nr);
+    }
 
     // ---- Geographical index ----
     LI_GEO_ELEMENT* LI_GetGeo(LC_FILADM* pFil, int32_t lNr);
@@ -721,6 +735,11 @@ private:
     // The storrelse bytes of the ring-buffer record at pos (valid until the
     // next read); a short read ends in message 1073.
     const uint8_t* rbPost(LC_FILADM* pFil, uint64_t pos, uint64_t storrelse);
+    // After the bytes rbPost gave are taken: where they came from the ring
+    // buffer's map and a page of it was lost or the file no longer holds
+    // them (they read as zeros), 1073 as for a short read.
+    void rbPostLest(LC_FILADM* pFil, uint64_t pos, uint64_t storrelse);
+    bool m_bRbFraKart = false;  // the last rbPost's bytes are the map's
     // A failed write of the records at pos: the index is marked faulty, the
     // fault reported and CTirboFilFeil thrown.
     [[noreturn]] void rbSkrivFeil(LC_FILADM* pFil, uint64_t pos);
@@ -846,6 +865,9 @@ private:
     // The rectangle of surface nr before its boundaries are read: the one it
     // has, else the file's area turned inside out.
     void flateStartOmr(LC_FILADM* pFil, int32_t nr, double* omr);
+    void kartFeil(LC_FILADM* pFil, int32_t nr);
+    // Marks the file's index as not to be saved, with one line in the log.
+    void kartFeilMerk(LC_FILADM* pFil);
     // A reader of another base's files (LC_LagLeser): the ring buffer is
     // opened for reading only, beside the owner's stream that holds it.
     bool m_bLeser = false;

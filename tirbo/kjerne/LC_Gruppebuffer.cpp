@@ -139,8 +139,11 @@ int16_t CTirbo::LC_RxGr(const LC_BGR* pBgr, int16_t lesModus, int16_t* antGi, in
     if (!pFil->pIdx || bgr.lNr < 0 || bgr.lNr >= pFil->lAntGr)
         return tom();
     LC_GRTAB_LINJE* g = LI_GetGrt(pFil, bgr.lNr);
-    if (g->sAntGi == 0 || (m_sGavloModus == 0 && LC_ErFlaggetS(*g)))
+    if (g->sAntGi == 0 || (m_sGavloModus == 0 && LC_ErFlaggetS(*g))) {
+        // An entry of a page lost from the mapped table is empty: no answer.
+        LI_SjekkKart(pFil, bgr.lNr);
         return tom();
+    }
 
     if (lesModus == LC_LES_ZOZO && g->n64SosPos >= 0 && pFil->ulFilType <= LC_FILTYPE_GML) {
         m_AktBgr = bgr;
@@ -159,6 +162,8 @@ int16_t CTirbo::LC_RxGr(const LC_BGR* pBgr, int16_t lesModus, int16_t* antGi, in
             m_AktBgr.lNr = -1;
         LesPost(bgr, true);
     }
+    // Nothing read by way of the entry came from a stand-in.
+    LI_SjekkKart(pFil, bgr.lNr);
     if (antGi)
         *antGi = g->sAntGi;
     if (antPkt)

@@ -141,6 +141,12 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
     std::u16string grunn;
     if (eid->bAvbrutt) {
         feil = EIO;
+    } else if (LI_KartFeilet(pFil)) {
+        // Places taken from an index table that lost a page are not the
+        // file's: writing by them could damage other groups.
+        kartFeilMerk(pFil);
+        feil = EIO;
+        grunn = UT_Fmt(u"Indeksen til %s kunne ikke leses; endringen er ikke lagret\n", sti);
     } else if (const UT_FILSTAT& f = j.StatFor(), &k = pFil->Kjent;
                k.storrelse >= 0 && (f.storrelse != k.storrelse || f.ino != k.ino || f.dev != k.dev)) {
         // Another program cut, filled or replaced the file: its groups are no
@@ -190,7 +196,7 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
     const int64_t pos = static_cast<int64_t>(pFil->n64AktPos);
     // A file changed elsewhere, or torn until its journal is played back,
     // is not read again here: its groups are not where the base has them.
-    LC_GjenopprettSkriving(pFil, *eid, !igjen && feil != ESTALE);
+    LC_GjenopprettSkriving(pFil, *eid, !igjen && feil != ESTALE && !pFil->bKartFeil);
     Stopp(1092, u"(LB_WGru)",
           UT_Fmt(u"(%s, Posisjon:%lld, Se log-fil for detaljert beskrivelse)", sti, static_cast<long long>(pos)));
 }
@@ -258,7 +264,7 @@ void CTirbo::LC_GjenopprettSkriving(LC_FILADM* pFil, LC_SKRIVING& s, bool lesIgj
     LC_LukkDatastrom();
     m_sEndret = 0;
     const LC_BGR b = s.Buffer;
-    if (b.pFil && b.lNr >= 0 && LesPost(b, true) >= 0)
+    if (b.pFil && b.lNr >= 0 && !b.pFil->bKartFeil && LesPost(b, true) >= 0)
         return;
     LC_TomBuffer();
 }

@@ -107,10 +107,19 @@ int16_t skannNeste(CTirbo& t, LC_GEOSOK* sok, LC_BGR* pBgr)
             continue;
         if (sok->bMerket && !t.LI_GetBtNr(sok->Bgr.pFil, sok->Bgr.lNr, 27))
             continue;
+        t.LI_SjekkKart(sok->Bgr.pFil, sok->Bgr.lNr);
         *pBgr = sok->Bgr;
         return 1;
     }
     sok->bIGang = false;
+    // The rectangles passed over were the files'.
+    if (LI_KartVakt::NoenFeilet()) {
+        LC_FILADM* f = nullptr;
+        t.LC_InitNextFil(&f);
+        while (t.LC_NextFil(&f, false))
+            if (!sok->pFil || f == sok->pFil)
+                t.LI_SjekkKart(f, -1);
+    }
     return 0;
 }
 
@@ -141,6 +150,7 @@ int16_t forste(CTirbo& t, LC_GEOSOK* sok, LC_FILADM* pFil, bool merket, LC_BGR* 
         for (int32_t n : nr)
             if (levende(t, f, n) && (!merket || t.LI_GetBtNr(f, n, 27)))
                 sok->Treff.push_back({f, n});
+        t.LI_SjekkKart(f, -1);
     }
     if (sok->Treff.empty()) {
         sok->bIGang = false;
@@ -392,6 +402,7 @@ void CTirbo::LC_SokOmrListe(const std::vector<std::array<double, 4>>& vinduer, s
                 std::any_of(vinduer.begin(), vinduer.end(), [&](const std::array<double, 4>& v) { return moterVindu(g, v); }))
                 treff.push_back({f, n});
         }
+        LI_SjekkKart(f, -1);
     }
 }
 

@@ -328,6 +328,10 @@ struct LC_FILADM {
     LC_FILADM* pNesteFil = nullptr;
     LC_BASEBLOKK* pBase = nullptr;
     bool bIdxFeil = false;         // a write to the index failed: it is not saved
+    // In memory only: a page mapped from the index files was lost (its
+    // tables hold stand-ins), and whether the log has said so.
+    bool bKartFeil = false;
+    bool bKartFeilMeldt = false;
     // In memory only: the line end the file's text uses, written by every
     // line the base writes into it (-1 not yet looked at, 0 CR LF, 1 LF).
     int8_t sLinjeslutt = -1;

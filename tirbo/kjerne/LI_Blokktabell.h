@@ -88,13 +88,16 @@ public:
     // that only a page written to is copied and the rest are never read
     // into fresh memory. The blocks are runs of the mapping; the table grows
     // on as usual. False, the table left empty, where the system cannot.
-    // The file must not be cut while the table lives.
-    bool KartleggFil(int fd, size_t n)
+    // A page the file loses while the table lives holds copies of tom
+    // (static; none: zeros) from then on, and KartFeilet tells it.
+    bool KartleggFil(int fd, size_t n, const T* tom = nullptr)
     {
         if (!m_Blokker.empty() || n == 0)
             return false;
         const size_t biter = n <= FORSTE ? 1 : 1 + (n - FORSTE + BLOKK - 1) / BLOKK;
-        Kart kart(LI_KartleggFil(fd, n * sizeof(T), BitStart(biter) * sizeof(T)), BitStart(biter) * sizeof(T));
+        Kart kart;
+        kart.p = LI_KartleggFil(fd, n * sizeof(T), BitStart(biter) * sizeof(T), kart.vakt, tom, sizeof(T));
+        kart.plass = BitStart(biter) * sizeof(T);
         if (!kart.p)
             return false;
         m_Blokker.reserve(biter);
@@ -104,6 +107,12 @@ public:
         m_Ant = n;
         return true;
     }
+
+    // A page of the file's mapping could not be read: what the table holds
+    // is no longer the file's.
+    bool KartFeilet() const { return m_Kart.vakt.Feilet(); }
+    // A lease on the mapped file (LI_KartVakt::Lei); fd is the table's.
+    void LeiFil(int fd) { m_Kart.vakt.Lei(fd); }
 
     // The entries as runs, one a block: run k starts at entry BitStart(k).
     static constexpr size_t BitStart(size_t k) { return k == 0 ? 0 : FORSTE + (k - 1) * BLOKK; }
@@ -146,19 +155,28 @@ private:
     struct Kart {
         void* p = nullptr;
         size_t plass = 0;
+        LI_KartVakt vakt;
         Kart() = default;
-        Kart(void* p_, size_t plass_) : p(p_), plass(plass_) {}
-        Kart(Kart&& a) noexcept : p(std::exchange(a.p, nullptr)), plass(std::exchange(a.plass, 0)) {}
+        Kart(Kart&& a) noexcept
+            : p(std::exchange(a.p, nullptr)), plass(std::exchange(a.plass, 0)), vakt(std::move(a.vakt))
+        {
+        }
         Kart& operator=(Kart&& a) noexcept
         {
             if (this != &a) {
-                LI_FrigiKart(p, plass);
+                frigi();
                 p = std::exchange(a.p, nullptr);
                 plass = std::exchange(a.plass, 0);
+                vakt = std::move(a.vakt);
             }
             return *this;
         }
-        ~Kart() { LI_FrigiKart(p, plass); }
+        ~Kart() { frigi(); }
+        void frigi() noexcept
+        {
+            vakt = {};
+            LI_FrigiKart(std::exchange(p, nullptr), std::exchange(plass, 0));
+        }
     };
 
     T* plassen(size_t i) const

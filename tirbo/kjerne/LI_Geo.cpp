@@ -297,6 +297,8 @@ void LI_ByggGeo(LC_FILADM* pFil)
             if (static_cast<size_t>(i) < ant)
                 grt[static_cast<size_t>(i)].pGeo = settInnGeo(pFil, i, o);
         });
+        // Stand-ins of a lost page stay with the file when the mapping goes.
+        pFil->bKartFeil |= fil.KartFeilet();
         return;
     }
     if (pFil->GeoVent.empty())

@@ -165,8 +165,8 @@ std::vector<uint8_t> snrTabell(const LI_SNR_TABELL& snr, int32_t maks)
 // Reads Snr.Idx (fd, of the given size) in either form; false when it cannot
 // be read or does not fit the group table. The highest serial number is the
 // one the file gives. The common form is read straight into the table, or
-// mapped as the table when kart.
-bool lesSnrFil(int fd, size_t storrelse, int32_t antGr, LI_SNR_TABELL& snr, int32_t& maks, bool kart)
+// mapped as the table from kartFd where that is not -1.
+bool lesSnrFil(int fd, size_t storrelse, int32_t antGr, LI_SNR_TABELL& snr, int32_t& maks, int kartFd)
 {
     // -1 or a group: one comparison without a branch.
     auto gyldig = [antGr](int32_t nr) {
@@ -196,7 +196,7 @@ bool lesSnrFil(int fd, size_t storrelse, int32_t antGr, LI_SNR_TABELL& snr, int3
     if (storrelse % 4 != 0)
         return false;
     const size_t ant = storrelse / 4;
-    if (!snr.LesTett(ant, [&](int32_t* t) { return les(t, storrelse); }, antGr, kart ? fd : -1))
+    if (!snr.LesTett(ant, [&](int32_t* t) { return les(t, storrelse); }, antGr, kartFd))
         return false;
     maks = static_cast<int32_t>(ant) - 1;
     return true;
@@ -281,6 +281,36 @@ private:
     int m_fd = -1;
     LC_Strom m_Strom;
     int64_t m_Storrelse = -1;
+};
+
+// The files of a reopen's mapped tables, each opened anew for reading only,
+// to be mapped from and leased (LI_KartVakt::Lei): a mapping made through
+// a handle for writing keeps the file open for writing while it lives,
+// which no lease allows.
+class LeieFiler {
+public:
+    enum : size_t { GRT, SNR, BT, GEO, ANT };
+    LeieFiler() { m_fd.fill(-1); }
+    LeieFiler(const LeieFiler&) = delete;
+    LeieFiler& operator=(const LeieFiler&) = delete;
+    ~LeieFiler()
+    {
+        for (const int fd : m_fd)
+            if (fd >= 0)
+                ::close(fd);
+    }
+    // The handle to map the file of fd from: its own, or fd where the file
+    // cannot be opened so.
+    int KartFd(size_t hvem, int fd)
+    {
+        if (fd >= 0 && m_fd[hvem] < 0)
+            m_fd[hvem] = ::open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_RDONLY | O_CLOEXEC);
+        return m_fd[hvem] >= 0 ? m_fd[hvem] : fd;
+    }
+    int Ta(size_t hvem) { return std::exchange(m_fd[hvem], -1); }
+
+private:
+    std::array<int, ANT> m_fd;
 };
 
 // Whether the coordinate system an administration record was indexed in is
@@ -587,6 +617,9 @@ int16_t CTirbo::LI_ReadAdm(LC_FILADM* pFil)
 
 int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
 {
+    // The mapped files opened anew for reading only, for their leases, which
+    // are taken once the index's own handles for writing are closed.
+    LeieFiler leie;
     // An index whose files cannot be opened or read is built anew, like one
     // that does not fit its files.
     auto les = [&]() -> int16_t {
@@ -646,7 +679,9 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
             // pages are the system's cache of the file, not fresh memory. A
             // reader reads them, as it may not let the name go.
             if constexpr (std::endian::native == std::endian::little) {
-                if (m_bIdxKartlagt && !m_bLeser && fil.KartleggFil(geo.Fd(), tall)) {
+                static constexpr double TOM_GEO[4] = {0.0, 0.0, GEO_INGEN, 0.0};
+                if (m_bIdxKartlagt && !m_bLeser &&
+                    fil.KartleggFil(leie.KartFd(LeieFiler::GEO, geo.Fd()), tall, TOM_GEO, 4)) {
                     if (!LI_LesKart(fil.data(), bytes))
                         return false;
                     if (::rename(UT_TilPath(filnavn(katalog, u"Geo")).c_str(),
@@ -669,7 +704,7 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         });
         oppgaver.emplace_back([&] {
             return lesSnrFil(snr.Fd(), static_cast<size_t>(std::max<int64_t>(snr.Storrelse(), 0)), ant, tab.Snr,
-                             pFil->lMaxSnr, m_bIdxKartlagt);
+                             pFil->lMaxSnr, m_bIdxKartlagt ? leie.KartFd(LeieFiler::SNR, snr.Fd()) : -1);
         });
         oppgaver.emplace_back([&] {
             // Mapped as the table where it can be, like the group table, a
@@ -677,7 +712,8 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
             // outlive a session.
             const int fd = bt.Fd();
             const size_t bytes = static_cast<size_t>(ant) * 4;
-            const bool kart = m_bIdxKartlagt && tab.Bt.KartleggFil(fd, static_cast<size_t>(ant));
+            const bool kart =
+                m_bIdxKartlagt && tab.Bt.KartleggFil(leie.KartFd(LeieFiler::BT, fd), static_cast<size_t>(ant));
             if (!kart)
                 tab.Bt.UtvidUfylt(static_cast<size_t>(ant));
             if (kart ? !LI_LesKart(tab.Bt.data(), bytes) : LI_LesPaaPlass(fd, 0, tab.Bt.data(), bytes) != bytes)
@@ -717,7 +753,9 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
             // is written only where its record differs from what the table
             // holds, so that a mapped page stays the file's.
             const int fd = grt.Fd();
-            const bool kartlagt = m_bIdxKartlagt && tab.Grt.KartleggFil(fd, static_cast<size_t>(ant));
+            static const LC_GRTAB_LINJE TOM_GRT{};
+            const bool kartlagt = m_bIdxKartlagt && tab.Grt.KartleggFil(leie.KartFd(LeieFiler::GRT, fd),
+                                                                         static_cast<size_t>(ant), &TOM_GRT);
             if (!kartlagt)
                 tab.Grt.UtvidUfylt(static_cast<size_t>(ant));
             // A task a piece of a block, so that the threads run out of
@@ -769,17 +807,20 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
                 });
             });
         }
-        // Threads pay from some ten thousand groups on.
-        if (!LI_KjorSammen(oppgaver, ant >= SAMTIDIG_FRA ? 4 : 1))
+        // Threads pay from some ten thousand groups on. A page of a table's
+        // file lost while it was read (cut as the reopen ran) leaves the
+        // index to be built anew.
+        if (!LI_KjorSammen(oppgaver, ant >= SAMTIDIG_FRA ? 4 : 1) || LI_KartFeilet(pFil))
             return -1;
         // Tables mapped from their files keep no names another program could
         // cut them by: a page of a mapping cut away ends the process with a
         // signal at its next touch. A close gives the names back to files
         // that still hold their tables and writes the others anew; a crash
         // leaves the index without them, and it is built again.
-        if (m_bIdxKartlagt && !m_bLeser)
+        if (m_bIdxKartlagt && !m_bLeser) {
             for (const char16_t* navn : {u"Grt", u"Snr", u"Bt"})
                 ::rename(UT_TilPath(filnavn(katalog, navn)).c_str(), UT_TilPath(kartNavn(katalog, navn)).c_str());
+        }
         if (m_bEnkelIndeks) {
             // The simple index puts the rectangles into its tree at once.
             const auto buf = std::move(pFil->GeoFil);
@@ -787,16 +828,60 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
             LI_GeoPoster(buf, [&](int32_t i, const double* omr) {
                 tab.Grt[static_cast<size_t>(i)].pGeo = LI_InsertGeo(pFil, i, omr);
             });
+            if (buf.KartFeilet())
+                return -1;
         } else if (m_bGeoVedAapning) {
             LI_LesGeoFil(pFil);
         }
         return 0;
     };
     try {
-        return les();
+        const int16_t kode = les();
+        if (kode == 0 && pFil->pIdx) {
+            LI_TABELLER& tab = *pFil->pIdx;
+            tab.Grt.LeiFil(leie.Ta(LeieFiler::GRT));
+            tab.Snr.LeiFil(leie.Ta(LeieFiler::SNR));
+            tab.Bt.LeiFil(leie.Ta(LeieFiler::BT));
+            pFil->GeoFil.LeiFil(leie.Ta(LeieFiler::GEO));
+        }
+        return kode;
     } catch (const CTirboFilFeil&) {
         return -1;
     }
+}
+
+bool CTirbo::LI_KartFeilet(const LC_FILADM* pFil) const
+{
+    if (pFil->bKartFeil)
+        return true;
+    if (!LI_KartVakt::NoenFeilet())
+        return false;
+    const LI_TABELLER* tab = pFil->pIdx.get();
+    if ((tab && (tab->Grt.KartFeilet() || tab->Bt.KartFeilet() || tab->Snr.KartFeilet())) ||
+        pFil->GeoFil.KartFeilet())
+        return true;
+    const LC_BASEBLOKK* b = m_pBase.get();
+    return b && b->pIdxEier == pFil && b->pRbKart && b->pRbKart->Feilet();
+}
+
+void CTirbo::kartFeilMerk(LC_FILADM* pFil)
+{
+    pFil->bIdxFeil = true;
+    pFil->bKartFeil = true;
+    if (std::exchange(pFil->bKartFeilMeldt, true))
+        return;
+    HL_Logg(UT_Fmt(u"Indeksen til %s kunne ikke leses videre (en indeksfil er kuttet eller endret av et annet "
+                   u"program, eller disken feilet); indeksen lagres ikke, og filen leses på nytt ved neste "
+                   u"åpning\n",
+                   LC_GetZozoNavn(pFil)));
+}
+
+void CTirbo::kartFeil(LC_FILADM* pFil, int32_t nr)
+{
+    if (!LI_KartFeilet(pFil))
+        return;
+    kartFeilMerk(pFil);
+    Stopp(1111, u"(LI_GetGrt): ", LC_Melding(u" %s : %ld", LC_GetZozoNavn(pFil), nr));
 }
 
 bool CTirbo::LI_IdxILaas(LC_FILADM* pFil) const
@@ -892,6 +977,9 @@ void CTirbo::LI_LukkRb()
                      LC_Melding(u" %s : %lld", LC_GetZozoNavn(b->pIdxEier), static_cast<long long>(b->n64IdxPos)));
         }
     }
+    // What was taken from a map that failed is not the file's.
+    if (b->pRbKart && b->pRbKart->Feilet() && b->pIdxEier)
+        kartFeilMerk(b->pIdxEier);
     b->pIdxEier = nullptr;
     b->sIdxRetning = 0;
     for (auto& f : b->RbLes)
@@ -902,6 +990,8 @@ void CTirbo::LI_LukkRb()
 
 void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
 {
+    if (LI_KartFeilet(pFil))
+        kartFeilMerk(pFil);
     // The ring buffer's map goes while the tables are written.
     std::unique_ptr<LI_RbKart> rbKart = std::move(m_pBase->pRbKart);
     LI_LukkRb();
@@ -990,8 +1080,14 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
         for (const int16_t f : feilAv)
             if (!feil)
                 feil = f;
-        if (ok)
+        // Tables whose mapping failed while they were written hold stand-ins:
+        // the index is then no longer the file's.
+        if (ok && LI_KartFeilet(pFil)) {
+            kartFeilMerk(pFil);
+            slett = true;
+        } else if (ok) {
             ok = lagreAdm(*this, pFil, &feil, true);
+        }
         if (!ok) {
             // A half-written index must not be taken for a current one.
             LC_Error(1112, u"(LI_Close)", UT_StrError(feil ? feil : errno));
@@ -1186,6 +1282,7 @@ void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t ant
     for (int32_t i = 0; i < n; ++i, b += LC_PUNKT_STORRELSE)
         LC_LesPunkt(b, pFil->ulFilType, pkt[i]);
     LC_GetTekstTab(b, pi, static_cast<size_t>(p));
+    rbPostLest(pFil, pos, LI_RbStorrelse(antTegnGi, n, p));
 }
 
 bool CTirbo::LC_LesKoordinater(const LC_BGR& bgr, std::vector<double>& ost, std::vector<double>& nord)
@@ -1195,8 +1292,11 @@ bool CTirbo::LC_LesKoordinater(const LC_BGR& bgr, std::vector<double>& ost, std:
         (m_sEndret != 0 && m_AktBgr == bgr))
         return false;
     const LC_GRTAB_LINJE* g = LI_GetGrt(pFil, bgr.lNr);
-    if (g->n64RbPos < 0 || g->sAntGi == 0)
+    if (g->n64RbPos < 0 || g->sAntGi == 0) {
+        // An entry of a page lost from the mapped table is empty.
+        LI_SjekkKart(pFil, bgr.lNr);
         return false;
+    }
     const int32_t n = std::max(g->lAntPkt, 0);
     const int32_t p = n > 0 ? std::max(g->lAntTegnPi, 0) : 0;
     // Only the coordinates of the record are copied.
@@ -1206,6 +1306,8 @@ bool CTirbo::LC_LesKoordinater(const LC_BGR& bgr, std::vector<double>& ost, std:
     nord.resize(static_cast<size_t>(n));
     LC_GetF64Tab(b, ost.data(), static_cast<size_t>(n));
     LC_GetF64Tab(b + 8 * static_cast<size_t>(n), nord.data(), static_cast<size_t>(n));
+    rbPostLest(pFil, static_cast<uint64_t>(g->n64RbPos), LI_RbStorrelse(g->ulAntTegnGi, n, p));
+    LI_SjekkKart(pFil, bgr.lNr);
     return true;
 }
 
@@ -1220,6 +1322,7 @@ const uint8_t* CTirbo::rbPost(LC_FILADM* pFil, uint64_t pos, uint64_t storrelse)
         LI_SetPosRb(pFil, pos, 1);
     const int fd = ::fileno(base->Idx.get());
     const uint8_t* b = nullptr;
+    m_bRbFraKart = false;
     if (m_pRbForut && m_pRbForutFil == pFil)
         b = m_pRbForut->Hent(pos, storrelse);
     // A large ring buffer read where no reading ahead of the opening runs:
@@ -1236,6 +1339,7 @@ const uint8_t* CTirbo::rbPost(LC_FILADM* pFil, uint64_t pos, uint64_t storrelse)
         }
         if (base->pRbKart)
             b = base->pRbKart->Hent(pos, storrelse);
+        m_bRbFraKart = b != nullptr;
     }
     if (!b && m_bRbLesForut) {
         using Forut = LC_BASEBLOKK::RbForut;
@@ -1280,13 +1384,23 @@ const uint8_t* CTirbo::rbPost(LC_FILADM* pFil, uint64_t pos, uint64_t storrelse)
     return b;
 }
 
+void CTirbo::rbPostLest(LC_FILADM* pFil, uint64_t pos, uint64_t storrelse)
+{
+    if (m_bRbFraKart && !m_pBase->pRbKart->Holder(pos, storrelse)) {
+        kartFeilMerk(pFil);
+        Stopp(1073, u"(LI_ReadRb): ", LC_Melding(u" %s : %lld", LC_GetZozoNavn(pFil), static_cast<long long>(pos)));
+    }
+}
+
 uint32_t CTirbo::LI_GetBt(LC_FILADM* pFil, int32_t lNr)
 {
     if (!pFil->pIdx) {
         LC_Error(1111, u"(LI_GetBt): ", LC_Melding(u" %s : %ld", LC_GetZozoNavn(pFil), lNr));
         throw std::logic_error("index tables are not initialised");
     }
-    return pFil->pIdx->Bt.at(static_cast<size_t>(lNr));
+    const uint32_t ord = pFil->pIdx->Bt.at(static_cast<size_t>(lNr));
+    LI_SjekkKart(pFil, lNr);
+    return ord;
 }
 
 void CTirbo::LI_PutBt(LC_FILADM* pFil, int32_t lNr, uint32_t ord)
@@ -1316,7 +1430,9 @@ int16_t CTirbo::LI_GetBtNr(LC_FILADM* pFil, int32_t lNr, int16_t bit)
 {
     if (!pFil->pIdx)
         LI_GetBt(pFil, lNr); // reports and throws
-    return (bitOrd(pFil, lNr).load(std::memory_order_relaxed) >> bit) & 1u ? 1 : 0;
+    const int16_t verdi = (bitOrd(pFil, lNr).load(std::memory_order_relaxed) >> bit) & 1u ? 1 : 0;
+    LI_SjekkKart(pFil, lNr);
+    return verdi;
 }
 
 void CTirbo::LI_SetBtNr(LC_FILADM* pFil, int32_t lNr, int16_t bit)
@@ -1345,7 +1461,9 @@ int32_t CTirbo::LI_GetSnr(LC_FILADM* pFil, int32_t snr)
 {
     if (!pFil->pIdx)
         return -1;
-    return pFil->pIdx->Snr.Finn(snr);
+    const int32_t nr = pFil->pIdx->Snr.Finn(snr);
+    LI_SjekkKart(pFil, nr);
+    return nr;
 }
 
 void CTirbo::LI_PutSnr(LC_FILADM* pFil, int32_t snr, int32_t lNr)
@@ -1405,5 +1523,7 @@ void LI_LesGeoFil(LC_FILADM* pFil)
         v.lNr = i;
         std::memcpy(v.dOmr, omr, sizeof v.dOmr);
     });
+    // Stand-ins of a lost page stay with the file when the mapping goes.
+    pFil->bKartFeil |= fil.KartFeilet();
     ++pFil->ulGeoEndring;
 }

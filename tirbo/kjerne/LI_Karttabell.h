@@ -26,7 +26,8 @@ public:
     LI_KARTTABELL& operator=(const LI_KARTTABELL&) = delete;
     LI_KARTTABELL(LI_KARTTABELL&& a) noexcept
         : m_p(std::exchange(a.m_p, nullptr)), m_Ant(std::exchange(a.m_Ant, 0)),
-          m_Plass(std::exchange(a.m_Plass, 0)), m_Kart(std::exchange(a.m_Kart, false))
+          m_Plass(std::exchange(a.m_Plass, 0)), m_Kart(std::exchange(a.m_Kart, false)), m_Vakt(std::move(a.m_Vakt)),
+          m_Feilet(std::exchange(a.m_Feilet, false))
     {
     }
     LI_KARTTABELL& operator=(LI_KARTTABELL&& a) noexcept
@@ -37,6 +38,8 @@ public:
             m_Ant = std::exchange(a.m_Ant, 0);
             m_Plass = std::exchange(a.m_Plass, 0);
             m_Kart = std::exchange(a.m_Kart, false);
+            m_Vakt = std::move(a.m_Vakt);
+            m_Feilet = std::exchange(a.m_Feilet, false);
         }
         return *this;
     }
@@ -96,16 +99,18 @@ public:
 
     // The empty table takes the n entries that begin the open file fd, in
     // place, mapped privately; the room is the mapping's whole pages. False,
-    // the table as it was, where the system cannot. The file must not be cut
-    // while the mapping lives (the index's writers replace their files).
-    bool KartleggFil(int fd, size_t n)
+    // the table as it was, where the system cannot. A page the file loses
+    // while the mapping lives holds copies of the antTom entries of tom
+    // (static; none: zeros) from then on, and KartFeilet tells it.
+    bool KartleggFil(int fd, size_t n, const T* tom = nullptr, size_t antTom = 1)
     {
         if (m_Ant != 0 || n == 0)
             return false;
         const size_t side = LI_SideStorrelse();
         const size_t bytes = n * sizeof(T);
         const size_t plass = (bytes + side - 1) / side * side / sizeof(T);
-        void* p = LI_KartleggFil(fd, bytes, plass * sizeof(T));
+        LI_KartVakt vakt;
+        void* p = LI_KartleggFil(fd, bytes, plass * sizeof(T), vakt, tom, antTom * sizeof(T));
         if (!p)
             return false;
         frigi();
@@ -113,8 +118,14 @@ public:
         m_Ant = n;
         m_Plass = plass;
         m_Kart = true;
+        m_Vakt = std::move(vakt);
         return true;
     }
+    // A page of the file's mapping could not be read: what the table holds
+    // is no longer the file's (also after it moved into memory of its own).
+    bool KartFeilet() const { return m_Feilet || m_Vakt.Feilet(); }
+    // A lease on the mapped file (LI_KartVakt::Lei); fd is the table's.
+    void LeiFil(int fd) { m_Vakt.Lei(fd); }
 
 private:
     void flytt(size_t plass)
@@ -128,6 +139,8 @@ private:
     }
     void frigi() noexcept
     {
+        m_Feilet = KartFeilet();
+        m_Vakt = {};
         if (m_Kart)
             LI_FrigiKart(m_p, m_Plass * sizeof(T));
         else if (m_p)
@@ -141,4 +154,6 @@ private:
     size_t m_Ant = 0;
     size_t m_Plass = 0;
     bool m_Kart = false;  // m_p is a file's mapping
+    LI_KartVakt m_Vakt;   // over its pages
+    bool m_Feilet = false;  // a mapping it came from failed
 };

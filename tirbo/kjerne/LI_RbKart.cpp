@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "LI_StorMinne.h"
+
 namespace {
 
 // The parts made resident at a time: large enough that the calls cost
@@ -34,14 +36,29 @@ LI_RbKart::LI_RbKart(int fd, uint64_t lengde)
     void* p = ::mmap(nullptr, lengde, PROT_READ, MAP_SHARED, fd, 0);
     if (p == MAP_FAILED)
         return;
+    // A record under a page cut away reads as zeros, and Feilet tells it.
+    const uint64_t side = LI_SideStorrelse();
+    m_Vakt = LI_KartVakt(p, static_cast<size_t>((lengde + side - 1) / side * side), nullptr, 0);
+    if (!m_Vakt.Aktiv()) {
+        ::munmap(p, lengde);
+        return;
+    }
     m_p = static_cast<uint8_t*>(p);
     m_fd = fd;
     m_Lengde = lengde;
     m_Del.assign(static_cast<size_t>(((lengde - 1) >> KART_DEL_BITS) + 1), 0);
 }
 
+bool LI_RbKart::Holder(uint64_t pos, uint64_t n) const
+{
+    struct stat st {};
+    return !(LI_KartVakt::NoenFeilet() && m_Vakt.Feilet()) && ::fstat(m_fd, &st) == 0 &&
+           static_cast<uint64_t>(st.st_size) >= pos + n;
+}
+
 LI_RbKart::~LI_RbKart()
 {
+    m_Vakt = {};
     if (m_p)
         ::munmap(m_p, m_Lengde);
 }
@@ -49,12 +66,6 @@ LI_RbKart::~LI_RbKart()
 const uint8_t* LI_RbKart::Hent(uint64_t pos, uint64_t n)
 {
     if (!m_p || n == 0 || pos > m_Lengde || n > m_Lengde - pos)
-        return nullptr;
-    // Another program may have cut the file: a touch of a page past its end
-    // would end the process with SIGBUS, so such bytes come from a read,
-    // which reports the cut.
-    struct stat st {};
-    if (::fstat(m_fd, &st) != 0 || static_cast<uint64_t>(st.st_size) < pos + n)
         return nullptr;
     for (uint64_t d = pos >> KART_DEL_BITS; d <= (pos + n - 1) >> KART_DEL_BITS; ++d) {
         uint8_t& del = m_Del[static_cast<size_t>(d)];

@@ -5,10 +5,15 @@
 // between them out of the system's cache again for every priority. From the
 // map nothing is copied. A part of the map is made resident before its first
 // record is taken, so that a page the system cannot read is a failure of
-// that call (the record is then read as before, which reports it) and not a
-// signal at its touch.
+// that call (the record is then read as before, which reports it); a page
+// lost after that (the file cut by another program, the disk failing once
+// the page left the cache) reads as zeros, and Feilet tells it. The file
+// is asked after a record is taken, so that no cut before or while it is
+// read passes.
 #include <cstdint>
 #include <vector>
+
+#include "LI_KartVakt.h"
 
 class LI_RbKart {
 public:
@@ -20,10 +25,16 @@ public:
     LI_RbKart& operator=(const LI_RbKart&) = delete;
 
     bool Aktiv() const { return m_p != nullptr; }
-    // The n bytes at pos as the file holds them now; null where the map does
-    // not hold them (past its end or the file's, or in a part that could not
-    // be made resident).
+    // The n bytes at pos; null where the map does not hold them (past its
+    // end, or in a part that could not be made resident). Whether they were
+    // the file's is asked after they are read (Holder).
     const uint8_t* Hent(uint64_t pos, uint64_t n);
+    // Whether the n bytes at pos that Hent gave were the file's: no page of
+    // the map was lost and the file still holds them (a cut within a page
+    // leaves the page, which then reads zeros past the new end).
+    bool Holder(uint64_t pos, uint64_t n) const;
+    // A page of the map could not be read since it was made.
+    bool Feilet() const { return m_Vakt.Feilet(); }
 
     // Files from this size on are mapped (0: some megabytes); for tests.
     static void Sett(uint64_t fraStorrelse);
@@ -35,4 +46,5 @@ private:
     uint64_t m_Lengde = 0;
     // By part: 0 not yet made resident, 1 resident, 2 not to be used.
     std::vector<uint8_t> m_Del;
+    LI_KartVakt m_Vakt;
 };

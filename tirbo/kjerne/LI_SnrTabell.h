@@ -58,7 +58,7 @@ public:
     bool LesTett(size_t n, L&& les, int32_t antGr, int kartFd = -1)
     {
         Tom();
-        const bool kart = kartFd >= 0 && m_Tett.KartleggFil(kartFd, n);
+        const bool kart = kartFd >= 0 && m_Tett.KartleggFil(kartFd, n, &INGEN);
         if (!kart)
             m_Tett.UtvidUfylt(n);
         int32_t* t = m_Tett.data();
@@ -130,6 +130,9 @@ public:
     }
 
     size_t Antall() const { return m_Antall; }
+    // A page of the mapped file could not be read (LI_KARTTABELL).
+    bool KartFeilet() const { return m_Tett.KartFeilet(); }
+    void LeiFil(int fd) { m_Tett.LeiFil(fd); }
 
 private:
     static constexpr int32_t INGEN = INT32_MIN;  // a place without an entered number

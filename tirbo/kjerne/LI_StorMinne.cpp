@@ -61,7 +61,7 @@ size_t helSide(size_t n)
 
 } // namespace
 
-void* LI_KartleggFil(int fd, size_t filBytes, size_t plass)
+void* LI_KartleggFil(int fd, size_t filBytes, size_t plass, LI_KartVakt& vakt, const void* tom, size_t tomStorrelse)
 {
     if (filBytes == 0 || plass < filBytes)
         return nullptr;
@@ -71,6 +71,11 @@ void* LI_KartleggFil(int fd, size_t filBytes, size_t plass)
     // Past the end of the file the room stays fresh memory: a page wholly
     // beyond it would fault.
     if (::mmap(p, helSide(filBytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED) {
+        ::munmap(p, helSide(plass));
+        return nullptr;
+    }
+    vakt = LI_KartVakt(p, helSide(filBytes), tom, tomStorrelse);
+    if (!vakt.Aktiv()) {
         ::munmap(p, helSide(plass));
         return nullptr;
     }

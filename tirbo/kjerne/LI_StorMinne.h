@@ -9,6 +9,8 @@
 #include <new>
 #include <utility>
 
+#include "LI_KartVakt.h"
+
 // At least n bytes; throws std::bad_alloc. Freed with LI_StorFrigi.
 void* LI_StorAlloker(size_t n);
 
@@ -44,9 +46,11 @@ void LI_VanligeSider(void* p, size_t n);
 // Room for plass bytes whose first filBytes are the open file fd's, mapped
 // privately: the pages are the system's cache of the file until one is
 // written to, and only that one is copied; the rest of the room is fresh
-// memory. nullptr where the system cannot map the file. The file must not be
-// cut while the room lives (the index's writers replace their files).
-void* LI_KartleggFil(int fd, size_t filBytes, size_t plass);
+// memory. nullptr where the system cannot map the file. The file's pages are
+// guarded by vakt (LI_KartVakt.h: a page cut away becomes empty entries, each
+// a copy of the tomStorrelse bytes of tom), which the caller keeps while the
+// room lives and lets go before LI_FrigiKart; nullptr where they cannot be.
+void* LI_KartleggFil(int fd, size_t filBytes, size_t plass, LI_KartVakt& vakt, const void* tom, size_t tomStorrelse);
 void LI_FrigiKart(void* p, size_t plass);
 // Readies the file's pages of [p, p + n) in such a room: those not in the
 // system's cache are read in now, so that a fault of the device shows here

@@ -10,9 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CTirbo.h"
@@ -72,11 +75,12 @@ protected:
             *status = st;
         return ok ? f : nullptr;
     }
-    // A file of 3000 curves, opened once so that its index is saved.
-    bool mangeGrupperMedIndeks()
+    // A file of ant curves (curve s from (1000 + s, 2000 + s) hundredths),
+    // opened once so that its index is saved.
+    bool mangeGrupperMedIndeks(int ant = 3000)
     {
         std::vector<std::string> l;
-        for (int s = 1; s <= 3000; ++s) {
+        for (int s = 1; s <= ant; ++s) {
             l.push_back(".KURVE " + std::to_string(s) + ":");
             l.push_back("..OBJTYPE Veg");
             l.push_back("..NØ");
@@ -261,6 +265,278 @@ TEST_F(Aktuell, IndeksfilKuttetMensBasenErGjenaapnet)
         fs::remove_all(idx);
         fs::rename(kopi, idx);
     }
+}
+
+namespace {
+
+// What another program does to a file a base holds mapped: what is left
+// of the file, written in place or by a new file renamed over it.
+void kuttHalvt(const fs::path& p)
+{
+    fs::resize_file(p, fs::file_size(p) / 2);
+}
+void tomFil(const fs::path& p)
+{
+    fs::resize_file(p, 0);
+}
+void overskrivISammeStorrelse(const fs::path& p)
+{
+    const std::string andre(fs::file_size(p), '\xee');
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        static_cast<void>(::pwrite(fd, andre.data(), andre.size(), 0));
+        ::close(fd);
+    }
+}
+void erstattMedNyFil(const fs::path& p)
+{
+    const fs::path ny = p.string() + ".ny";
+    skrivFil(ny, std::string(fs::file_size(p), '\xee'));
+    fs::rename(ny, p);
+}
+
+// What reading on after it gives: the groups as the file has them, the file
+// base's error, or either (but never a group that is not the file's).
+enum class Svar { RIKTIG, FEIL, EN_AV_DEM };
+struct Inngrep {
+    const char* navn;
+    void (*gjor)(const fs::path&);
+    Svar svar;
+};
+
+constexpr int32_t KART_GRUPPER = 1500;
+
+// Group nr's first point as the test file has it.
+bool riktigPunkt(CTirbo& t, int32_t nr)
+{
+    double e = 0, n = 0;
+    t.LC_GetTK(1, &e, &n);
+    return std::lround(n * 100) == 1000 + nr && std::lround(e * 100) == 2000 + nr;
+}
+
+// Reads of a base, as its users make them; false where a group read is not
+// the file's. The file base's error is thrown.
+bool lesGrupper(CTirbo& t, LC_FILADM* f)
+{
+    bool ok = f->lAntGr == KART_GRUPPER + 1;
+    for (int32_t nr = 1; nr <= KART_GRUPPER; ++nr) {
+        const LC_BGR b{f, nr};
+        ok = t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) == L_KURVE && riktigPunkt(t, nr) && ok;
+    }
+    return ok;
+}
+bool sok(CTirbo& t, LC_FILADM* f)
+{
+    LC_GEOSOK sok;
+    t.LC_SokOmr(&sok, -1e9, -1e9, 1e9, 1e9);
+    int32_t treff = 0;
+    LC_BGR b;
+    for (int16_t r = t.LC_SokFoerste(&sok, &b); r; r = t.LC_SokNeste(&sok, &b))
+        ++treff;
+    t.LC_AvsluttSok(&sok);
+    bool ok = treff == KART_GRUPPER;
+    for (int32_t snr = 1; snr <= KART_GRUPPER; ++snr)
+        ok = t.LC_FiSn(f, snr, &b) == 1 && b.lNr == snr && ok;
+    return ok;
+}
+// As a drawing reads: the groups of its windows, read on another thread by
+// a reader of the base's files.
+bool tegningLeser(CTirbo& t, LC_FILADM*)
+{
+    std::vector<LC_BGR> treff;
+    t.LC_SokOmrListe({{-1e9, -1e9, 1e9, 1e9}}, treff);
+    std::unique_ptr<CTirbo> leser = t.LC_LagLeser();
+    if (!leser)
+        return false;
+    bool ok = treff.size() == static_cast<size_t>(KART_GRUPPER);
+    std::exception_ptr feil;
+    std::thread([&] {
+        try {
+            for (const LC_BGR& b : treff)
+                if (b.lNr > 0)
+                    ok = leser->LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) == L_KURVE &&
+                         riktigPunkt(*leser, b.lNr) && ok;
+        } catch (...) {
+            feil = std::current_exception();
+        }
+    }).join();
+    if (feil)
+        std::rethrow_exception(feil);
+    return ok;
+}
+
+// As a redraw reads a plain line: its coordinates alone.
+bool koordinater(CTirbo& t, LC_FILADM* f)
+{
+    bool ok = true;
+    std::vector<double> ost, nord;
+    for (int32_t nr = 1; nr <= KART_GRUPPER; ++nr)
+        ok = t.LC_LesKoordinater({f, nr}, ost, nord) && ost.size() == 2 && std::lround(nord[0] * 100) == 1000 + nr &&
+             std::lround(ost[0] * 100) == 2000 + nr && ok;
+    return ok;
+}
+
+struct Lesing {
+    const char* navn;
+    bool (*les)(CTirbo&, LC_FILADM*);
+};
+
+// The ring buffer read from its map from the first byte on, while it lives.
+struct RbKartFraStart {
+    RbKartFraStart() { LI_RbKart::Sett(1); }
+    ~RbKartFraStart() { LI_RbKart::Sett(0); }
+};
+
+// Leases as asked while it lives (LI_KartVakt::SettLeie), taken again
+// after it whatever the test's end.
+struct Leie {
+    explicit Leie(bool paa) { LI_KartVakt::SettLeie(paa); }
+    ~Leie() { LI_KartVakt::SettLeie(true); }
+    Leie(const Leie&) = delete;
+    Leie& operator=(const Leie&) = delete;
+};
+
+} // namespace
+
+// Another program cuts, empties or replaces an index file that a base
+// reopened from its index holds mapped, under the name it has while the
+// file is open: reading on (the groups, a search, a drawing's reads) gives
+// the file base's error, never a signal, or groups that are the file's;
+// the close saves no index made of what was lost, and the next opening
+// reads what the file holds. In this process, which a signal would end.
+TEST_F(Aktuell, KartlagtIndeksfilEndretAvAnnetProgram)
+{
+    ASSERT_TRUE(mangeGrupperMedIndeks(KART_GRUPPER));
+    const fs::path idx = tmp / "_idx_Data_sos", lagret = tmp / "lagret";
+    fs::copy(idx, lagret);
+    const RbKartFraStart rbKart;
+    struct Fil {
+        const char* navn;
+        std::vector<Inngrep> inngrep;
+    };
+    // With leases the tables are the base's own before the file changes;
+    // without (a file system that gives none) a page lost from a table is
+    // the file base's error where it is read. Written over in place, a
+    // table without a lease would read what another program wrote. The
+    // ring buffer is the base's own open file for writing, which no lease
+    // is given for: the records it no longer holds are the error, where
+    // they are read.
+    const std::vector<Fil> medLeie = {
+        {"GrtKart.Idx",
+         {{"cut", kuttHalvt, Svar::RIKTIG},
+          {"emptied", tomFil, Svar::RIKTIG},
+          {"written over in place", overskrivISammeStorrelse, Svar::RIKTIG},
+          {"replaced by a new file", erstattMedNyFil, Svar::RIKTIG}}},
+        {"BtKart.Idx", {{"cut", kuttHalvt, Svar::RIKTIG}, {"written over in place", overskrivISammeStorrelse, Svar::RIKTIG}}},
+        {"SnrKart.Idx", {{"emptied", tomFil, Svar::RIKTIG}, {"written over in place", overskrivISammeStorrelse, Svar::RIKTIG}}},
+        {"GeoKart.Idx", {{"cut", kuttHalvt, Svar::RIKTIG}, {"written over in place", overskrivISammeStorrelse, Svar::RIKTIG}}},
+        {"Rb.Idx", {{"cut", kuttHalvt, Svar::EN_AV_DEM}, {"emptied", tomFil, Svar::EN_AV_DEM}}}};
+    const std::vector<Fil> utenLeie = {
+        {"GrtKart.Idx", {{"cut", kuttHalvt, Svar::FEIL}, {"emptied", tomFil, Svar::FEIL}}},
+        {"BtKart.Idx", {{"cut", kuttHalvt, Svar::EN_AV_DEM}, {"emptied", tomFil, Svar::EN_AV_DEM}}},
+        {"SnrKart.Idx", {{"cut", kuttHalvt, Svar::EN_AV_DEM}, {"emptied", tomFil, Svar::EN_AV_DEM}}},
+        {"GeoKart.Idx", {{"cut", kuttHalvt, Svar::EN_AV_DEM}, {"emptied", tomFil, Svar::EN_AV_DEM}}}};
+    const Lesing lesinger[] = {{"group reads", lesGrupper}, {"a search", sok}, {"a drawing's reads", tegningLeser},
+                              {"coordinates alone", koordinater}};
+    for (const bool leie : {true, false}) {
+        const Leie medEllerUten(leie);
+        for (const Fil& fi : leie ? medLeie : utenLeie) {
+        for (const Inngrep& inn : fi.inngrep) {
+            for (const Lesing& les : lesinger) {
+                SCOPED_TRACE(std::string(fi.navn) + " " + inn.navn + ", " + les.navn + (leie ? "" : ", no lease"));
+                fs::remove_all(idx);
+                fs::copy(lagret, idx);
+                {
+                    CTirbo t;
+                    LC_FILADM* f = aapne(t);
+                    ASSERT_NE(f, nullptr);
+                    ASSERT_TRUE(fs::exists(idx / fi.navn)) << "not reopened from the index";
+                    // Another program: the base's process is told of it
+                    // (or not) while this one waits.
+                    const pid_t pid = ::fork();
+                    if (pid == 0) {
+                        inn.gjor(idx / fi.navn);
+                        ::_exit(0);
+                    }
+                    int st = 0;
+                    ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+                    bool riktig = false;
+                    int16_t feil = 0;
+                    try {
+                        riktig = les.les(t, f);
+                    } catch (const CTirboFilFeil& e) {
+                        feil = e.nr;
+                    }
+                    if (inn.svar == Svar::RIKTIG || (inn.svar == Svar::EN_AV_DEM && feil == 0))
+                        EXPECT_TRUE(feil == 0 && riktig) << feil;
+                    else
+                        EXPECT_TRUE(feil == 1111 || feil == 1073) << feil;
+                    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                }
+                CTirbo t;
+                LC_FILADM* f = aapne(t);
+                ASSERT_NE(f, nullptr);
+                try {
+                    EXPECT_TRUE(lesGrupper(t, f));
+                    EXPECT_TRUE(sok(t, f));
+                } catch (const CTirboFilFeil& e) {
+                    ADD_FAILURE() << "the next opening: " << e.nr;
+                }
+                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            }
+        }
+        }
+    }
+}
+
+// A group changed in a reopened base whose mapped group table then lost a
+// page (no lease: the file system gives none) is not written: the places
+// the table gives are no longer the file's. The file stays as it was, and
+// the next opening reads it anew.
+TEST_F(Aktuell, SkriverIkkeEtterTaptSideAvKartetIndeks)
+{
+    ASSERT_TRUE(mangeGrupperMedIndeks(KART_GRUPPER));
+    const std::string for_ = lesFil(fil);
+    {
+        const Leie uten(false);
+        CTirbo t;
+        LC_FILADM* f = aapne(t);
+        ASSERT_NE(f, nullptr);
+        const LC_BGR b{f, 2};
+        ASSERT_EQ(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), L_KURVE);
+        t.LC_PutGP(u"..OBJTYPE", u"Vegkant med et lengre navn", nullptr);
+        fs::resize_file(tmp / "_idx_Data_sos" / "GrtKart.Idx", 0);
+        int16_t tapt = 0, skrevet = 0;
+        // Another group's entry, read past the buffer, which keeps the change.
+        std::vector<double> ost, nord;
+        try {
+            t.LC_LesKoordinater({f, KART_GRUPPER}, ost, nord);
+        } catch (const CTirboFilFeil& e) {
+            tapt = e.nr;
+        }
+        try {
+            t.LC_WxGr(LC_SKRIV_NAA);
+        } catch (const CTirboFilFeil& e) {
+            skrevet = e.nr;
+        }
+        EXPECT_EQ(tapt, 1111);
+        // Refused where the write meets the lost entries, or where it is
+        // completed.
+        EXPECT_TRUE(skrevet == 1111 || skrevet == 1092) << skrevet;
+        EXPECT_EQ(lesFil(fil), for_);
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    }
+    EXPECT_EQ(lesFil(fil), for_);
+    CTirbo t;
+    LC_FILADM* f = aapne(t);
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(fs::exists(tmp / "_idx_Data_sos" / "GrtKart.Idx"));
+    try {
+        EXPECT_TRUE(lesGrupper(t, f));
+    } catch (const CTirboFilFeil& e) {
+        ADD_FAILURE() << "the next opening: " << e.nr;
+    }
+    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
 }
 
 // The ring buffer of a reopened base, read from its map, cut by another

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 #include "AppVerktoy.h"
 #include "CKovlaApp.h"
@@ -42,8 +43,11 @@
 #include "RegStore.h"
 #include "TjenesteInfo.h"
 #include "UT_Sti.h"
+#include "WfsLag.h"
+#include "WfsTjeneste.h"
 #include "Utf.h"
 #include "VinduTestHjelp.h"
+#include "cLagTegneoppsett.h"
 #include "dlgFilSteng.h"
 #include "dlgFilWmsAapne.h"
 #include "dlgFilWmsUrlInfo.h"
@@ -227,6 +231,92 @@ TEST_F(HverdagBrukerveg, WeblagTasUtOgArbeidetFortsetter)
     ASSERT_TRUE(makro(".Fil/Datafil\r\n..Datafil \"" + fjorden.string() + "\"\r\n"));
     EXPECT_EQ(app->Dokument()->AntallFiler(), 2);
     EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+}
+
+// Lag > Utelat with a web layer that drew beside a WFS layer whose fetch
+// failed, the two ticked at once or the web layer alone, while the other
+// kind of web layer stays: what was ticked goes, no box comes, what stays
+// draws, and work goes on.
+TEST_F(HverdagBrukerveg, WeblagTasUtSammenMedMislyktWfsLag)
+{
+    if (!startMedTjenester())
+        GTEST_SKIP() << "no loopback MapServer (cgi-mapserver, mapcache-cgi)";
+    struct Tilfelle {
+        int32_t ut, blir; // the web layer taken out, and the one that stays
+        bool medWfs;      // the failed WFS layer taken out with it
+    };
+    const Tilfelle tilfeller[] = {{LT_WMS, LT_WMTS, true}, {LT_WMTS, LT_WMS, false}};
+    const auto utelat = [&](const std::set<std::u16string>& ider) {
+        int krysset = 0;
+        EXPECT_TRUE(KjorKommandoMedDialog<dlgFilSteng>(*app, 33568, [&](dlgFilSteng& d) {
+            QTreeWidget* tre = d.Tre();
+            for (int i = 0; i < tre->topLevelItemCount(); ++i)
+                if (ider.contains(tre->topLevelItem(i)->data(0, Qt::UserRole).toString().toStdU16String())) {
+                    tre->topLevelItem(i)->setCheckState(0, Qt::Checked);
+                    ++krysset;
+                }
+            d.accept();
+        }));
+        EXPECT_EQ(krysset, static_cast<int>(ider.size()));
+        for (const std::u16string& id : ider)
+            EXPECT_EQ(app->Dokument()->LagAdmin().FinnLagMedNavn(id), nullptr) << plat::toUtf8(id);
+    };
+    for (const auto& [ut, blir, medWfs] : tilfeller) {
+        SCOPED_TRACE(ut);
+        // The WFS layer draws, and then its fetch fails (it asks for a
+        // feature type the service has not): it keeps what it had.
+        ASSERT_TRUE(makro(".Fil/WMS\r\n..WMSTjeneste \"MapServer (Åpen)\"\r\n..LagNavn \"Kart\"\r\n..Lag \"Flater\" 1\r\n"
+                          ".Fil/WMS\r\n..WMSTjeneste \"MapCache (Åpen)\"\r\n..LagNavn \"Fliser\"\r\n"
+                          "..Lag \"bakgrunn\" 1\r\n"
+                          ".Fil/WFS\r\n..WFSTjeneste \"MapServer WFS\"\r\n..LagNavn \"Vektor\"\r\n"
+                          "..Lag \"flater\" 1\r\n.Tegn/Nytt\r\n"))
+            << boksliste();
+        const LagPeker web = lagAvType(ut), annet = lagAvType(blir), wfs = lagAvType(LT_WFS);
+        ASSERT_TRUE(web && annet && wfs) << boksliste() << logg();
+        const auto del = std::dynamic_pointer_cast<cWfsLag>(wfs->WebDel());
+        ASSERT_TRUE(del && del->Klient());
+        const int32_t grupper = del->AntallGrupper();
+        ASSERT_GT(grupper, 0);
+        for (const auto& type : del->Klient()->typer)
+            type->Name = u"finnes_ikke";
+        del->Klient()->TomHentet();
+        makro(".Tegn/Nytt\r\n");
+        EXPECT_EQ(del->AntallGrupper(), grupper);
+        EXPECT_TRUE(del->Klient()->HentetErTom()) << "the fetch failed";
+        for (const LagPeker& l : {web, annet}) {
+            auto lock = app->Dokument()->LaasBaser();
+            EXPECT_FALSE(DatalagFiler(l->Base()).empty()) << plat::toUtf8(l->Navn()) << " drew";
+        }
+
+        HL_NullstillHoyesteNivaa();
+        const size_t for_ = bokser.Bokser().size();
+        const std::u16string wfsId = wfs->Id();
+        if (medWfs)
+            utelat({web->Id(), wfsId});
+        else
+            utelat({web->Id()});
+        EXPECT_EQ(bokser.Bokser().size(), for_) << boksliste();
+        EXPECT_LT(HL_HoyesteNivaa(), 3);
+        // Work goes on: the map drawn again with the web layer that stayed
+        // (a WFS layer that stayed fails again, and says so).
+        ASSERT_TRUE(makro(".Tegn/Nytt\r\n"));
+        const std::vector<std::u16string> b = tekster();
+        for (size_t i = for_; i < b.size(); ++i)
+            EXPECT_TRUE(!medWfs && b[i].find(u"Makro avbrutt") != std::u16string::npos) << boksliste();
+        EXPECT_EQ(lagAvType(blir), annet);
+        EXPECT_EQ(lagAvType(LT_WFS) != nullptr, !medWfs);
+        EXPECT_EQ(app->Dokument()->AntallFiler(), 1);
+        // The next round starts without web layers.
+        const size_t etter = bokser.Bokser().size();
+        if (medWfs)
+            utelat({annet->Id()});
+        else
+            utelat({annet->Id(), wfsId});
+        EXPECT_EQ(bokser.Bokser().size(), etter) << boksliste();
+    }
+    const fs::path fjorden = KopierEksempel(mappe, "Fjorden.sos");
+    ASSERT_TRUE(makro(".Fil/Datafil\r\n..Datafil \"" + fjorden.string() + "\"\r\n"));
+    EXPECT_EQ(app->Dokument()->AntallFiler(), 2);
 }
 
 // A macro of the check commands, each followed by a line of its own in the
@@ -612,6 +702,74 @@ TEST_F(HverdagBrukerveg, WmtsBareMedRestAvvisesEnGang)
         ++spurt;
     }
     EXPECT_GE(spurt, 1u);
+}
+
+// "Fil/WMS" in a macro for a service whose capabilities cannot be had (no
+// one listening, no such address, an answer that is no WMS description):
+// the dialog ends by itself, no layer is made, and the macro is told as of
+// any command that fails: it stops there, says so, and its next line (a
+// file to open) is not run.
+TEST_F(HverdagBrukerveg, WmsUtenTjenestebeskrivelseIMakroVenterIkke)
+{
+    const std::u16string adresse = webtjener();
+    if (adresse.empty())
+        GTEST_SKIP() << "no loopback MapServer (cgi-mapserver, mapcache-cgi)";
+    start({UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1);
+    struct Tilfelle {
+        const char* navn;
+        std::u16string url;
+    };
+    const Tilfelle tilfeller[] = {
+        {"nobody listening", u"http://127.0.0.1:9/wms?"},
+        {"no such address", adresse + u"/finnes-ikke/wms?"},
+        {"no WMS description", adresse + u"/rest/WMTSCapabilities.xml"},
+    };
+    const fs::path param = UT_TilPath(HentTjenesteParamkatalog());
+    fs::create_directories(param);
+    const fs::path fjorden = KopierEksempel(mappe, "Fjorden.sos");
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        cTjenesteInfo post;
+        post.Uuid = plat::fromUtf8(std::string("borte-") + t.navn);
+        post.Title = u"Borte";
+        post.DistributionProtocol = u"OGC:WMS";
+        post.GetCapabilitiesUrl = t.url;
+        post.IsOpenData = u"true";
+        std::vector<cTjenesteInfo> liste{post};
+        ASSERT_TRUE(SkrivTjenesteInfo(param / "TjenesterKartbilde.lst", liste));
+        HL_NullstillHoyesteNivaa();
+        const size_t for_ = bokser.Bokser().size();
+        ASSERT_TRUE(makro(".Fil/WMS\r\n..WMSTjeneste \"Borte (Åpen)\"\r\n..LagNavn \"Kart\"\r\n..Lag \"Flater\" 1\r\n"
+                          ".Fil/Datafil\r\n..Datafil \"" + fjorden.string() + "\"\r\n"))
+            << boksliste() << logg();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(lagAvType(LT_WMS), nullptr);
+        EXPECT_EQ(app->Dokument()->AntallFiler(), 1) << "the macro went on after the failed command";
+        const std::vector<std::u16string> b = tekster();
+        ASSERT_GT(b.size(), for_) << boksliste();
+        EXPECT_NE(b.back().find(u"Makro avbrutt"), std::u16string::npos) << boksliste();
+    }
+    // The run's log is whole at its end.
+    AvsluttProgram(app);
+    // Each run's log says why, and that the macro stopped.
+    const std::string l = logg();
+    std::vector<std::string> kjoringer;
+    for (size_t p = l.find("Startet makro"); p != std::string::npos;) {
+        const size_t neste = l.find("Startet makro", p + 1);
+        kjoringer.push_back(l.substr(p, neste - p));
+        p = neste;
+    }
+    ASSERT_EQ(kjoringer.size(), std::size(tilfeller)) << l;
+    for (size_t i = 0; i < kjoringer.size(); ++i) {
+        const std::string& k = kjoringer[i];
+        bool grunn = false;
+        std::istringstream linjer(k);
+        for (std::string linje; !grunn && std::getline(linjer, linje);)
+            grunn = !linje.starts_with("Makro:") && linje.find("Feil ved") != std::string::npos &&
+                    linje.find("\"Borte\"") != std::string::npos;
+        EXPECT_TRUE(grunn) << tilfeller[i].navn << "\n" << k;
+        EXPECT_NE(k.find("Makro avbrutt"), std::string::npos) << tilfeller[i].navn << "\n" << k;
+    }
 }
 
 // The value of a key of a request ("" when it has none).

@@ -14,6 +14,11 @@
 // And a map service under the data: MapServer on loopback (the web layers'
 // fixture) added through "Fil/WMS" and printed at the PDF's resolution,
 // larger than the service answers; its polygons are on the page.
+//
+// And a turned view: the rotation set-up turns the map so that a road
+// running north-east lies level, and the map is printed from the screen
+// window and from all data; the corner coordinates on the page say where
+// the map stands, and the road is drawn where they put it.
 #include <gtest/gtest.h>
 
 #include <QtCore/QProcess>
@@ -24,8 +29,13 @@
 #include <cstdlib>
 #include <csignal>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -365,4 +375,196 @@ TEST(UtskriftBrukerveg, KarttjenesteUnderDataeneSkrivesUt)
             flater += std::abs(qRed(p) - 120) <= 6 && std::abs(qGreen(p) - 200) <= 6 && std::abs(qBlue(p) - 120) <= 6;
         }
     EXPECT_GT(flater, 5000);
+}
+
+namespace {
+
+// A corner of the printed frame: where it is on the page (points, y down)
+// and the coordinates written beside it.
+struct UbHjorne {
+    double x = NAN, y = NAN;
+    double ost = NAN, nord = NAN;
+};
+enum UbHjorneNr { kNv, kNh, kOv, kOh };
+
+// The four corners from the corner coordinates' words: each east value is
+// centred under or over its corner; a lower corner's north value stands on
+// the corner's level, an upper one's hangs from it.
+std::array<UbHjorne, 4> ubHjorner(const std::vector<UbOrd>& ord)
+{
+    std::vector<const UbOrd*> ost, nord;
+    for (const UbOrd& o : ord) {
+        char* slutt = nullptr;
+        const double v = std::strtod(o.tekst.c_str(), &slutt);
+        if (slutt == o.tekst.c_str() || *slutt)
+            continue;
+        (v > 6e6 ? nord : ost).push_back(&o);
+    }
+    std::array<UbHjorne, 4> h{};
+    if (ost.size() != 4 || nord.size() != 4)
+        return h;
+    const auto midt = [](const std::vector<const UbOrd*>& v, bool x) {
+        double s = 0;
+        for (const UbOrd* o : v)
+            s += x ? (o->x0 + o->x1) / 2 : (o->y0 + o->y1) / 2;
+        return s / 4;
+    };
+    const auto nr = [](const UbOrd* o, double mx, double my) {
+        const bool hoyre = (o->x0 + o->x1) / 2 > mx, oppe = (o->y0 + o->y1) / 2 < my;
+        return oppe ? (hoyre ? kOh : kOv) : (hoyre ? kNh : kNv);
+    };
+    for (const UbOrd* o : ost) {
+        UbHjorne& k = h[nr(o, midt(ost, true), midt(ost, false))];
+        k.ost = std::stod(o->tekst);
+        k.x = (o->x0 + o->x1) / 2;
+    }
+    for (const UbOrd* o : nord) {
+        const UbHjorneNr n = nr(o, midt(nord, true), midt(nord, false));
+        h[n].nord = std::stod(o->tekst);
+        h[n].y = n == kOv || n == kOh ? o->y0 : o->y1;
+    }
+    return h;
+}
+
+// A page point (points) turned into terrain by the frame's corners.
+std::pair<double, double> ubTilTerreng(const std::array<UbHjorne, 4>& h, double x, double y)
+{
+    const UbHjorne &o = h[kNv], &a = h[kNh], &b = h[kOv];
+    const double ax = a.x - o.x, ay = a.y - o.y, bx = b.x - o.x, by = b.y - o.y;
+    const double d = ax * by - ay * bx, px = x - o.x, py = y - o.y;
+    const double s = (px * by - py * bx) / d, t = (ax * py - ay * px) / d;
+    return {o.ost + s * (a.ost - o.ost) + t * (b.ost - o.ost), o.nord + s * (a.nord - o.nord) + t * (b.nord - o.nord)};
+}
+
+// The window of the map view as the program keeps it for the next start:
+// lower left, upper left, upper right, lower right as (east, north).
+std::array<double, 8> ubLagretVindu(const fs::path& register_)
+{
+    const std::string tekst = LesFil(register_);
+    std::array<double, 8> v{};
+    v.fill(NAN);
+    const char* const navn[] = {"NvA", "NvN", "OvA", "OvN", "OhA", "OhN", "NhA", "NhN"};
+    for (size_t i = 0; i < 8; ++i) {
+        std::smatch t;
+        if (!std::regex_search(tekst, t, std::regex(std::string("\"Vindu") + navn[i] + "\"=hex:([0-9a-f,]+)")))
+            continue;
+        const std::string hex = t[1].str();
+        uint8_t b[8] = {};
+        for (size_t j = 0; j < 8 && j * 3 < hex.size(); ++j)
+            b[j] = static_cast<uint8_t>(std::stoi(hex.substr(j * 3, 2), nullptr, 16));
+        std::memcpy(&v[i], b, 8);
+    }
+    return v;
+}
+
+} // namespace
+
+TEST(UtskriftBrukerveg, DreidKartSkrivesUtSomPaaSkjermen)
+{
+    if (!ubHarPoppler())
+        GTEST_SKIP() << "poppler-utils is missing";
+    const fs::path mappe = NyMappe("utskrift-dreid");
+    // A European road from the south-west corner to the north-east one and
+    // a brook running north, on 1500 x 1000 m.
+    const fs::path kart = mappe / "dreid.sos";
+    SkrivFil(kart, ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 6649000 596000\r\n"
+                   "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 6649000 596000\r\n...MAX-NØ 6650000 597500\r\n"
+                   "..ZOZO-VERSJON 4.60\r\n"
+                   ".KURVE 1:\r\n..OBJTYPE Veglenke\r\n..VEGKATEGORI E\r\n..NØ\r\n0 0\r\n100000 100000\r\n"
+                   ".KURVE 2:\r\n..OBJTYPE Bekk\r\n..NØ\r\n0 120000\r\n100000 120000\r\n.SLUTT\r\n");
+    const fs::path skjerm = mappe / "skjermvindu.pdf", alle = mappe / "alledata.pdf";
+    const auto skriv = [](const char* omraade, const fs::path& pdf) {
+        return std::string(".Fil/Skriv\r\n..SkriverNavn \"PDF-fil\"\r\n..Landskap 1\r\n") + omraade +
+               "..ForskyvN 20\r\n..ForskyvØ 20\r\n..Ramme 1\r\n..HjKoord 1\r\n..BokstaverSomFlater 0\r\n"
+               "..Tegnforklaring 0\r\n..PlotteFilNavn " + pdf.string() + "\r\n";
+    };
+    const fs::path makro = mappe / "dreid.MKO";
+    SkrivFil(makro, "KovlaVersjon >= L1.00\r\nUTFØR\r\n.Fil/Datafil\r\n..Datafil \"" + kart.string() + "\"\r\n"
+                    ".Tegn/Rotasjonoppsett\r\n..BrukRotasjonsoppsett 1\r\n..DefRotasjonTast2pkt 1\r\n"
+                    "..AustPkt1 596000\r\n..NordPkt1 6649000\r\n..AustPkt2 597000\r\n..NordPkt2 6650000\r\n" +
+                        skriv("..Skjermvindu\r\n", skjerm) + skriv("..Base\r\n", alle));
+    int kode = -1;
+    ASSERT_TRUE(ubKjorTilPdf(mappe, {makro.string()}, alle, {}, kode)) << LesFil(mappe / "feil.txt");
+    EXPECT_EQ(kode, 0);
+    ASSERT_TRUE(fs::exists(skjerm));
+
+    const double mm = 72 / 25.4;
+    struct Tilfelle {
+        const fs::path& pdf;
+        const char* kopi;
+        bool vannrett; // the road lies level on the page
+    };
+    for (const Tilfelle& t : {Tilfelle{skjerm, "dreid-skjermvindu.png", true}, Tilfelle{alle, "dreid-alledata.png", false}}) {
+        SCOPED_TRACE(t.kopi);
+        const std::array<UbHjorne, 4> h = ubHjorner(ubOrd(t.pdf));
+        for (const UbHjorne& k : h)
+            ASSERT_FALSE(std::isnan(k.x) || std::isnan(k.y) || std::isnan(k.ost) || std::isnan(k.nord))
+                << "four corners with their coordinates";
+        // The frame stands level on the sheet, its lower left corner where
+        // the shift puts it.
+        EXPECT_NEAR(h[kNv].x, h[kOv].x, 2 * mm);
+        EXPECT_NEAR(h[kNh].x, h[kOh].x, 2 * mm);
+        EXPECT_NEAR(h[kNv].y, h[kNh].y, 2 * mm);
+        EXPECT_NEAR(h[kOv].y, h[kOh].y, 2 * mm);
+        EXPECT_NEAR(h[kNv].x, 20 * mm, 2 * mm);
+        EXPECT_NEAR(210 * mm - h[kNv].y, 20 * mm, 2 * mm);
+        if (t.vannrett) {
+            // The screen's window, turned: its lower edge runs along the
+            // road, north-east, and its corners are the view's.
+            EXPECT_NEAR(h[kNh].ost - h[kNv].ost, h[kNh].nord - h[kNv].nord, 2);
+            EXPECT_GT(h[kNh].ost - h[kNv].ost, 500);
+            EXPECT_NEAR(h[kOv].ost - h[kNv].ost, -(h[kOv].nord - h[kNv].nord), 2);
+            const std::array<double, 8> v = ubLagretVindu(mappe / "register" / "user.reg");
+            const UbHjorneNr rekke[] = {kNv, kOv, kOh, kNh};
+            for (size_t i = 0; i < 4; ++i) {
+                EXPECT_NEAR(h[rekke[i]].ost, v[2 * i], 1) << i;
+                EXPECT_NEAR(h[rekke[i]].nord, v[2 * i + 1], 1) << i;
+            }
+        } else {
+            // All data: the files' extent, not turned.
+            const std::map<UbHjorneNr, std::pair<double, double>> omraade = {
+                {kNv, {596000, 6649000}}, {kNh, {597500, 6649000}}, {kOv, {596000, 6650000}}, {kOh, {597500, 6650000}}};
+            for (const auto& [n, p] : omraade) {
+                EXPECT_EQ(h[n].ost, p.first) << n;
+                EXPECT_EQ(h[n].nord, p.second) << n;
+            }
+        }
+        // The road's red and the brook's blue stand where the corners put
+        // their coordinates: on the road's diagonal and on the brook's line
+        // (within the width of the road and what the corners' words miss).
+        const QImage side = ubSide(t.pdf, mappe / fs::path(t.kopi).stem(), t.kopi);
+        ASSERT_FALSE(side.isNull());
+        const double px = 100.0 / 72;
+        int vei = 0, bekk = 0, bortenfor = 0;
+        double yMin = 1e9, yMax = -1e9, xMin = 1e9, xMax = -1e9;
+        for (int y = 0; y < side.height(); ++y)
+            for (int x = 0; x < side.width(); ++x) {
+                const QRgb p = side.pixel(x, y);
+                const bool rod = std::abs(qRed(p) - 230) <= 12 && std::abs(qGreen(p) - 80) <= 12 &&
+                                 std::abs(qBlue(p) - 60) <= 12;
+                const bool blaa = qBlue(p) > qRed(p) + 80 && qBlue(p) > qGreen(p) + 40;
+                if (!rod && !blaa)
+                    continue;
+                const auto [e, n] = ubTilTerreng(h, (x + 0.5) / px, (y + 0.5) / px);
+                if (rod) {
+                    ++vei;
+                    bortenfor += std::abs((e - 596000) - (n - 6649000)) / std::sqrt(2.0) > 30;
+                    yMin = std::min(yMin, y / px), yMax = std::max(yMax, y / px);
+                    xMin = std::min(xMin, x / px), xMax = std::max(xMax, x / px);
+                } else {
+                    ++bekk;
+                    bortenfor += std::abs(e - 597200) > 30;
+                }
+            }
+        EXPECT_GT(vei, 500);
+        EXPECT_GT(bekk, 50);
+        EXPECT_EQ(bortenfor, 0);
+        // Level as on the screen, or rising to the north-east with the
+        // extent's frame.
+        EXPECT_GT(xMax - xMin, (h[kNh].x - h[kNv].x) / 3);
+        if (t.vannrett)
+            EXPECT_LT(yMax - yMin, 3 * mm);
+        else
+            EXPECT_GT(yMax - yMin, (h[kNv].y - h[kOv].y) * 0.9);
+    }
 }
