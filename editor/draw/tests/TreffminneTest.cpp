@@ -49,3 +49,43 @@ TEST(Treffminne, EnGruppeNotertOgSlaattOppSamtidig)
     // The other group was never noted.
     EXPECT_EQ(minne.Finn(LC_BGR{d.fil, 2}), nullptr);
 }
+
+// The group being edited, drawn from the buffer before its change is
+// written (the edit's own redraw): its selections are those of the change,
+// not those kept from the drawing before, and a change dropped unwritten
+// leaves nothing kept behind it.
+TEST(Treffminne, EndringIBufferenTestesPaaNytt)
+{
+    const std::string grupper = ".KURVE 1:\n..OBJTYPE Veg\n..NØ\n" + nø(20, 100) + nø(180, 100);
+    const std::string regler = ".GRUPPE-UTVALG Veg\n..VELG ..OBJTYPE = Veg\n..BRUK-REGEL Veg\n"
+                               ".GRUPPE-UTVALG Bekk\n..VELG ..OBJTYPE = Bekk\n..BRUK-REGEL Bekk\n"
+                               ".DEF-TEGNEREGEL Veg\n..TEGN-STREK\n...FARGE-RGB 255 0 0\n...STREK-BREDDE 1\n"
+                               ".DEF-TEGNEREGEL Bekk\n..TEGN-STREK\n...FARGE-RGB 0 0 255\n...STREK-BREDDE 1\n";
+    struct Tilfelle {
+        const char* hva;
+        bool tegnetFoer;  // a drawing noted the group before the edit
+    };
+    for (const Tilfelle& c : {Tilfelle{"noted before", true}, Tilfelle{"not noted before", false}}) {
+        Tegning d(grupper, regler, 3780.0, c.tegnetFoer ? "-foer" : "-ikke");
+        d.regel->HuskUtvalgSvar(true);
+        d.regel->ForberedTreffminne();
+        ASSERT_NE(d.regel->Treffminne(), nullptr) << c.hva;
+        const LC_BGR g{d.fil, 1};
+        if (c.tegnetFoer) {
+            d.TegnAlle();
+            ASSERT_EQ(d.Farge(100, 100), kRod) << c.hva;
+        }
+        ASSERT_EQ(d.t.LC_RxGr(&g, LC_LES_RB, nullptr, nullptr, nullptr), L_KURVE);
+        ASSERT_EQ(d.t.LC_GetGi(2), u"..OBJTYPE Veg");
+        d.t.LC_PutGi(2, u"..OBJTYPE Bekk");
+        d.bilde.fill(kHvit);
+        d.regel->TegnGruppe(TR_TEGN_ALT, TR_EGEN_FARGE, 1, INT32_MAX);
+        EXPECT_EQ(d.Farge(100, 100), kBlaa) << c.hva << ": the change";
+        // Dropped: the road again.
+        d.t.LC_TomBuffer();
+        ASSERT_EQ(d.t.LC_RxGr(&g, LC_LES_RB, nullptr, nullptr, nullptr), L_KURVE);
+        d.bilde.fill(kHvit);
+        d.regel->TegnGruppe(TR_TEGN_ALT, TR_EGEN_FARGE, 1, INT32_MAX);
+        EXPECT_EQ(d.Farge(100, 100), kRod) << c.hva << ": the change dropped";
+    }
+}
