@@ -35,7 +35,7 @@ void TR_Treffminne::Forbered(CTirbo& base, const std::u16string& utvalg)
         if (kjent != m_Filer.end() && kjent->stempel == f->ulRbStempel && kjent->nr.size() == ant) {
             filer.push_back(std::move(*kjent));
         } else {
-            filer.push_back(Fil{f, f->ulRbStempel, std::vector<uint16_t>(ant, 0)});
+            filer.push_back(Fil{f, f->ulRbStempel, std::vector<std::atomic<uint16_t>>(ant)});
         }
     }
     m_Filer = std::move(filer);
@@ -65,8 +65,7 @@ void TR_Treffminne::Husk(const LC_BGR& bgr, const std::vector<LC_UtvalgTreff>& t
         if (husket.size() < 64)
             husket.emplace_back(treff, k);
     }
-    // Each share notes its own groups: one entry, one thread.
-    const_cast<Fil*>(f)->nr[static_cast<size_t>(bgr.lNr)] = k;
+    const_cast<Fil*>(f)->nr[static_cast<size_t>(bgr.lNr)].store(k, std::memory_order_relaxed);
 }
 
 uint16_t TR_Treffminne::nummer(const std::vector<LC_UtvalgTreff>& treff)

@@ -37,7 +37,7 @@ public:
         const Fil* f = fil(bgr);
         if (!f || static_cast<size_t>(bgr.lNr) >= f->nr.size())
             return nullptr;
-        const uint16_t k = f->nr[static_cast<size_t>(bgr.lNr)];
+        const uint16_t k = f->nr[static_cast<size_t>(bgr.lNr)].load(std::memory_order_relaxed);
         return k == 0 ? nullptr : m_Lister[k].load(std::memory_order_acquire);
     }
     // Notes them (a group of the caller's share). Each caller keeps the
@@ -50,7 +50,9 @@ private:
     struct Fil {
         LC_FILADM* fil;
         uint64_t stempel;
-        std::vector<uint16_t> nr;  // 0: not known
+        // 0: not known. A group drawn at several priorities may fall in
+        // two shares, one noting it while the other looks it up.
+        std::vector<std::atomic<uint16_t>> nr;
     };
     const Fil* fil(const LC_BGR& bgr) const
     {

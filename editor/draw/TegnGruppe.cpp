@@ -166,7 +166,9 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
         // What the tests read of the group's GINFO serves every step; the
         // selections it met in a drawing before are known without it.
         LC_GinfoMinne ginfo(t, m_pUtvalgSvar.get());
-        TR_Treffminne* minne = blokk ? m_pTreffminne.get() : nullptr;
+        // A change in the buffer not yet written has renewed no stamp (and
+        // may be dropped): its selections are tested and not kept.
+        TR_Treffminne* minne = blokk && t.LC_GetEndret() == 0 ? m_pTreffminne.get() : nullptr;
         const std::vector<LC_UtvalgTreff>* kjent = minne ? minne->Finn(bgr) : nullptr;
         if (kjent)
             ginfo.SettTreff(*blokk, kjent);

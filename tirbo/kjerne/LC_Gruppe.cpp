@@ -16,16 +16,6 @@ namespace {
 
 constexpr uint64_t LITE_PLASS_GRUPPE = 24000000;
 
-bool erLag0(const LC_FILADM* pFil)
-{
-    return pFil->szGavloLag[0] == u'0' && pFil->szGavloLag[1] == 0;
-}
-
-bool erFlaggetS(const LC_GRTAB_LINJE& g)
-{
-    return (g.usInfo & GI_SLETTA) && (g.usInfo & GI_GAVLO);
-}
-
 bool erLinjegruppe(int16_t navn)
 {
     return (navn >= L_LINJE && navn <= L_KLOTOIDE) || navn == L_TRASE;
@@ -39,7 +29,7 @@ LC_FILADM* const START_FIL = reinterpret_cast<LC_FILADM*>(~static_cast<uintptr_t
 std::u16string CTirbo::NyttFlagg(const LC_FILADM* pFil) const
 {
     const std::u16string_view lag(pFil->szGavloLag);
-    if (lag.empty() || erLag0(pFil))
+    if (lag.empty() || LC_ErLag0(pFil))
         return {};
     std::u16string t = u"..GAVLO-FLAGG N ";
     if (lag.find(u' ') != std::u16string_view::npos) {
@@ -83,7 +73,7 @@ int16_t CTirbo::LC_NyGr(LC_FILADM* pFil, std::u16string_view navn, LC_BGR* pBgr,
     LC_TomBuffer();
     pBgr->pFil = pFil;
     pBgr->lNr = -1;
-    if (pFil->sAccess != 2 || (m_sGavloModus == 0 && erLag0(pFil)) || !pFil->pIdx) {
+    if (pFil->sAccess != 2 || (m_sGavloModus == 0 && LC_ErLag0(pFil)) || !pFil->pIdx) {
         LC_Error(1038, u"(LC_NyGr)", u"");
         return -1;
     }
@@ -155,7 +145,7 @@ int16_t CTirbo::LC_CopyGr(CTirbo* kilde, const LC_BGR* pBgr, bool beholdFlagg, b
         return tell();
     }
     const LC_GRTAB_LINJE* kg = k.LI_GetGrt(kFil, pBgr->lNr);
-    if (kg->sAntGi == 0 || (k.m_sGavloModus == 0 && erFlaggetS(*kg))) {
+    if (kg->sAntGi == 0 || (k.m_sGavloModus == 0 && LC_ErFlaggetS(*kg))) {
         LC_Error(1035, u"(LC_CopyGr)", u"");
         return tell();
     }
@@ -338,7 +328,7 @@ bool CTirbo::LC_NextBgr(LC_BGR* pBgr, bool bakover)
         if (pFil->pIdx) {
             auto levende = [&](int32_t nr) {
                 const LC_GRTAB_LINJE& g = pFil->pIdx->Grt[static_cast<size_t>(nr)];
-                return g.sAntGi != 0 && !(m_sGavloModus == 0 && erFlaggetS(g));
+                return g.sAntGi != 0 && !(m_sGavloModus == 0 && LC_ErFlaggetS(g));
             };
             const int32_t ant = std::min<int32_t>(pFil->lAntGr, static_cast<int32_t>(pFil->pIdx->Grt.size()));
             if (!bakover) {

@@ -13,20 +13,6 @@
 #include "CTirboTransformasjon.h"
 #include "UT_Tekst.h"
 
-namespace {
-
-bool erFlaggetSGruppebuffer(const LC_GRTAB_LINJE& g)
-{
-    return (g.usInfo & GI_SLETTA) && (g.usInfo & GI_GAVLO);
-}
-
-bool erLag0Gruppebuffer(const LC_FILADM* pFil)
-{
-    return pFil->szGavloLag[0] == u'0' && pFil->szGavloLag[1] == 0;
-}
-
-} // namespace
-
 void CTirbo::HuskLagret()
 {
     if (m_pAktGrt)
@@ -102,7 +88,7 @@ int16_t CTirbo::LesPost(const LC_BGR& bgr, bool alle)
         return -1;
     }
     LC_GRTAB_LINJE* g = LI_GetGrt(pFil, bgr.lNr);
-    if (g->sAntGi == 0 || g->n64RbPos < 0 || (!alle && m_sGavloModus == 0 && erFlaggetSGruppebuffer(*g))) {
+    if (g->sAntGi == 0 || g->n64RbPos < 0 || (!alle && m_sGavloModus == 0 && LC_ErFlaggetS(*g))) {
         LC_TomBuffer();
         return -1;
     }
@@ -153,7 +139,7 @@ int16_t CTirbo::LC_RxGr(const LC_BGR* pBgr, int16_t lesModus, int16_t* antGi, in
     if (!pFil->pIdx || bgr.lNr < 0 || bgr.lNr >= pFil->lAntGr)
         return tom();
     LC_GRTAB_LINJE* g = LI_GetGrt(pFil, bgr.lNr);
-    if (g->sAntGi == 0 || (m_sGavloModus == 0 && erFlaggetSGruppebuffer(*g))) {
+    if (g->sAntGi == 0 || (m_sGavloModus == 0 && LC_ErFlaggetS(*g))) {
         // An entry of a page lost from the mapped table is empty: no answer.
         LI_SjekkKart(pFil, bgr.lNr);
         return tom();
@@ -279,7 +265,7 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
     LC_FILADM* pFil = m_AktBgr.pFil;
     LC_GRTAB_LINJE* g = m_pAktGrt;
     if ((m_sGavloModus == 0 && (g->usInfo & GI_READ_ONLY)) || pFil->sAccess != 2 ||
-        (m_sGavloModus == 0 && erLag0Gruppebuffer(pFil))) {
+        (m_sGavloModus == 0 && LC_ErLag0(pFil))) {
         LC_Error(1034, u"(LC_WxGr)", GruppeTekst());
         return 0;
     }
@@ -410,7 +396,7 @@ int16_t CTirbo::LC_GetGrParaBgr(const LC_BGR* pBgr, int16_t* antGi, int32_t* ant
     if (!pFil->pIdx || pBgr->lNr < 0 || pBgr->lNr >= pFil->lAntGr)
         return -1;
     const LC_GRTAB_LINJE* g = LI_GetGrt(pFil, pBgr->lNr);
-    if (m_sGavloModus == 0 && erFlaggetSGruppebuffer(*g)) {
+    if (m_sGavloModus == 0 && LC_ErFlaggetS(*g)) {
         *antGi = 0;
         *antPkt = 0;
         *info = g->usInfo;
@@ -433,7 +419,7 @@ const char16_t* CTirbo::LC_GetObjtypeBgr(const LC_BGR* pBgr)
     if (!LO_TestBgrOgFilpeker(pBgr, u"GetObjtypeBgr"))
         return u"";
     const LC_GRTAB_LINJE* g = LI_GetGrt(pBgr->pFil, pBgr->lNr);
-    if (m_sGavloModus == 0 && erFlaggetSGruppebuffer(*g))
+    if (m_sGavloModus == 0 && LC_ErFlaggetS(*g))
         return u"";
     return g->szObjtype;
 }

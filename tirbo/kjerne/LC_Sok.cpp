@@ -56,8 +56,7 @@ bool levende(const CTirbo& t, const LC_FILADM* pFil, int32_t nr)
     if (!pFil->pIdx || nr < 0 || nr >= pFil->lAntGr || nr >= static_cast<int32_t>(pFil->pIdx->Grt.size()))
         return false;
     const LC_GRTAB_LINJE& g = pFil->pIdx->Grt[static_cast<size_t>(nr)];
-    const bool slettet = (g.usInfo & GI_SLETTA) && (g.usInfo & GI_GAVLO);
-    return g.sAntGi != 0 && !(t.LC_GetGavloModus() == 0 && slettet);
+    return g.sAntGi != 0 && !(t.LC_GetGavloModus() == 0 && LC_ErFlaggetS(g));
 }
 
 } // namespace

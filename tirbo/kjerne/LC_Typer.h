@@ -128,6 +128,13 @@ struct LC_GRTAB_LINJE {
     LI_GEO_ELEMENT* pGeo = nullptr;  // in memory only
 };
 
+// A group flagged deleted by the archive's layer handling: hidden from
+// reading unless the base runs in that mode.
+inline bool LC_ErFlaggetS(const LC_GRTAB_LINJE& g)
+{
+    return (g.usInfo & GI_SLETTA) && (g.usInfo & GI_GAVLO);
+}
+
 // The fields of an entry that its group's content gives (kind, counts,
 // flags, object type); the places, the chain and the priorities stay.
 inline void LC_KopierGrtInnhold(const LC_GRTAB_LINJE& fra, LC_GRTAB_LINJE& til)
@@ -354,6 +361,12 @@ struct LC_FILADM {
     // In memory only: the GML document as the index read back recorded it.
     UT_FILSTAT GmlLagret;
 };
+
+// Whether the file lies in the archive's layer "0".
+inline bool LC_ErLag0(const LC_FILADM* pFil)
+{
+    return pFil->szGavloLag[0] == u'0' && pFil->szGavloLag[1] == 0;
+}
 
 // Pause blocks of a file's text, each from its start to its end.
 using LB_PAUSER = std::vector<std::pair<int64_t, int64_t>>;
