@@ -339,6 +339,14 @@ LC_FILADM* CTirbo::LC_NyFilAdm(LC_BASEBLOKK* pBase)
     return f;
 }
 
+void CTirbo::LC_SetObjDef(CZozoObjDef* objDef)
+{
+    m_pObjDef = objDef;
+    if (m_pBase)
+        for (LC_FILADM* f = m_pBase->pForsteFil; f; f = f->pNesteFil)
+            f->ulRbStempel = LC_NyttRbStempel();
+}
+
 uint64_t LC_NyttRbStempel()
 {
     static std::atomic<uint64_t> teller{0};

@@ -98,7 +98,9 @@ public:
     const char16_t* LC_GetIdxVersjon() const { return m_szIdxVersjon; }
     void LC_SetTransformasjon(CTirboTransformasjon* trans) { m_pTrans = trans; }
     CTirboTransformasjon* LC_GetTransformasjon() const { return m_pTrans; }
-    void LC_SetObjDef(CZozoObjDef* objDef) { m_pObjDef = objDef; }
+    // What was kept of the files under the old definitions (the drawing's
+    // selections met) is forgotten: the files get new stamps.
+    void LC_SetObjDef(CZozoObjDef* objDef);
     CZozoObjDef* LC_GetObjDef() const { return m_pObjDef; }
     // The shared catalogue, built at its first use: most openings never ask.
     const EpsgKatalog& LC_GetEpsgKatalog() const;

@@ -314,9 +314,10 @@ struct LC_FILADM {
     // Counts every change of the groups' rectangles (the grid follows it).
     uint64_t ulGeoEndring = 0;
     // Renewed (from a count of the whole process) when the record is made
-    // and whenever a ring-buffer record of the file is written: what was
-    // learnt of the file's groups from their records holds while it stands
-    // still, and a record made later at the same place has another.
+    // and whenever a ring-buffer record of the file is written or the
+    // base's object definitions are set: what was learnt of the file's
+    // groups from their records holds while it stands still, and a record
+    // made later at the same place has another.
     uint64_t ulRbStempel = 0;
     std::unique_ptr<LI_GEO_RUTENETT> pGeoRutenett;
     // The rectangles of a reopen's Geo.Idx, taken whole at the reopen (four

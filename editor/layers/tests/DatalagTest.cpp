@@ -23,6 +23,7 @@
 #include "AppVerktoy.h"
 #include "CLagAdmin.h"
 #include "CTirbo.h"
+#include "CZozoObjDef.h"
 #include "LC_Typer.h"
 #include "LagRammeoppsett.h"
 #include "PunktskyFarger.h"
@@ -1368,6 +1369,45 @@ TEST(Datalag, KjenteGrupperSammeBildeSomLest)
                 EXPECT_NE(igjen, annen) << hva << ", edited again";
             }
         }
+}
+
+// Selections may ask about the object definitions: when the base is given
+// others (or none), what a drawing learnt of its files' groups is not used
+// by the next, which tests every group anew and notes them again.
+TEST(Datalag, KjenteGrupperGlemtMedNyeObjektdefinisjoner)
+{
+    struct Tilbake {
+        ~Tilbake() { cDeltTegning::Sett(0, 4096); }
+    } tilbake;
+    std::mt19937 tilf(3);
+    std::uniform_real_distribution<double> pos(5, 195);
+    std::string s = hode();
+    for (int i = 1; i <= 300; ++i)
+        s += tilfeldigKurve(tilf, pos, i, i % 2 ? "Veg" : "Bekk");
+    const fs::path data = SkrivFil("objdef/data.sos", s + ".SLUTT\n");
+    const fs::path kom = SkrivFil("objdef/regler.kom",
+                                  ".GRUPPE-UTVALG Veg\n..VELG ..OBJTYPE = Veg\n..BRUK-REGEL Veg\n"
+                                  ".GRUPPE-UTVALG Bekk\n..VELG ..OBJTYPE = Bekk\n..BRUK-REGEL Bekk\n"
+                                  ".DEF-TEGNEREGEL Veg\n..TEGN-STREK\n...FARGE-RGB 255 0 0\n"
+                                  ".DEF-TEGNEREGEL Bekk\n..TEGN-STREK\n...FARGE-RGB 0 0 255\n");
+    CZozoObjDef en, to;
+    for (const int32_t traader : {1, 3}) {
+        cDeltTegning::Sett(traader, 1);
+        cDatalag l(LT_FRAMGRUNN, u"O");
+        aapneMedRegler(l, data, kom, true);
+        const auto kjente = [&] {
+            const size_t foer = cTegneregler::AntallKjenteTegnet();
+            EXPECT_TRUE(l.Tegn(oppdrag()));
+            return cTegneregler::AntallKjenteTegnet() - foer;
+        };
+        kjente();
+        EXPECT_GT(kjente(), 250u) << traader;
+        for (CZozoObjDef* def : {&en, &to, static_cast<CZozoObjDef*>(nullptr)}) {
+            l.Base().LC_SetObjDef(def);
+            EXPECT_EQ(kjente(), 0u) << traader;
+            EXPECT_GT(kjente(), 250u) << traader;
+        }
+    }
 }
 
 // The drawing's shortcuts for many short lines (points repeating the one
