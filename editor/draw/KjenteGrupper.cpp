@@ -50,6 +50,39 @@ void cTegneregler::ForberedTreffminne()
     m_pTreffminne->Forbered(*m_pBase, utvalg);
 }
 
+bool cTegneregler::finnKjenteRegler(LC_UTVALG_BLOKK& blokk, const std::vector<LC_UtvalgTreff>* kjent,
+                                    const Tegneoppsett& o, int16_t hva, uint32_t farge, double W)
+{
+    CTirbo& t = *m_pBase;
+    const bool ikkeFlate = hva == TR_TEGN_UTEN_FLATER || hva == TR_TEGN_ALT;
+    const bool flate = hva == TR_TEGN_FLATER || hva == TR_TEGN_ALT;
+    m_KjenteRegler.clear();
+    int16_t status = 1;
+    LC_GinfoMinne ginfo(t);
+    ginfo.SettTreff(blokk, kjent);
+    while (t.LC_GetGrUtvalg(&blokk, m_sPrioritet, &status, &m_KjentRegelnavn, ginfo) && status == 0) {
+        auto [fra, til] = ReglerForNavn(m_KjentRegelnavn);
+        for (auto it = fra; it != til; ++it) {
+            const Tegneregel& r = it->second;
+            const uint32_t egen = o.BrukFastFarge ? o.FastFarge : r.ulFarge;
+            const uint32_t D = farge == TR_EGEN_FARGE ? (egen & TR_FARGE_RGB) : farge;
+            if (!TR_RegelIVindu(r, W))
+                continue;
+            if (r.sType == TR_STREK && ikkeFlate) {
+                if (r.Strek.sGlatt || r.Strek.lForskyv != 0)
+                    return false;
+                m_KjenteRegler.push_back({&r, D});
+            } else if (!((r.sType == TR_STREK || r.sType == TR_PUNKT || r.sType == TR_TEKST || r.sType == TR_RASTER) &&
+                         !ikkeFlate) &&
+                       !(r.sType == TR_FLATE && !flate)) {
+                return false;
+            }
+        }
+    }
+    // Nothing drawn: TegnGruppe's colours for a group without rules.
+    return !m_KjenteRegler.empty();
+}
+
 bool cTegneregler::TegnKjentGruppe(const LC_BGR& bgr, int16_t hva, uint32_t farge)
 {
     if (!g_kjenteGrupper || !m_pBase || !m_pMotor || !m_pTreffminne || !m_pUtvalg || !bgr.pFil)
@@ -73,39 +106,42 @@ bool cTegneregler::TegnKjentGruppe(const LC_BGR& bgr, int16_t hva, uint32_t farg
     const Tegneoppsett& o = inaktiv ? Inaktiv : Aktiv;
     if (!o.Tegn || !o.MedKommandofil || o.VisAllePunkter || o.VisKP)
         return false;
-    const bool ikkeFlate = hva == TR_TEGN_UTEN_FLATER || hva == TR_TEGN_ALT;
-    const bool flate = hva == TR_TEGN_FLATER || hva == TR_TEGN_ALT;
     const double S = Maalestokk();
     const double W = m_lRefMstkLag > 0 ? m_lRefMstkLag : S;
     // The rules TegnGruppe would draw, found as it finds them; any that
     // does more than a plain line (or something of that kind that does
     // nothing for this pass) leaves the group to it.
-    m_KjenteRegler.clear();
-    int16_t status = 1;
-    LC_GinfoMinne ginfo(t);
-    ginfo.SettTreff(*blokk, kjent);
-    while (t.LC_GetGrUtvalg(blokk, m_sPrioritet, &status, &m_KjentRegelnavn, ginfo) && status == 0) {
-        auto [fra, til] = ReglerForNavn(m_KjentRegelnavn);
-        for (auto it = fra; it != til; ++it) {
-            const Tegneregel& r = it->second;
-            const uint32_t egen = o.BrukFastFarge ? o.FastFarge : r.ulFarge;
-            const uint32_t D = farge == TR_EGEN_FARGE ? (egen & TR_FARGE_RGB) : farge;
-            if (!TR_RegelIVindu(r, W))
-                continue;
-            if (r.sType == TR_STREK && ikkeFlate) {
-                if (r.Strek.sGlatt || r.Strek.lForskyv != 0)
-                    return false;
-                m_KjenteRegler.push_back({&r, D});
-            } else if (!((r.sType == TR_STREK || r.sType == TR_PUNKT || r.sType == TR_TEKST || r.sType == TR_RASTER) &&
-                         !ikkeFlate) &&
-                       !(r.sType == TR_FLATE && !flate)) {
-                return false;
+    const auto somDet = [&](const KjentOppslag& k) {
+        return k.treff == kjent && k.prioritet == m_sPrioritet && k.hva == hva && k.inaktiv == inaktiv &&
+               k.farge == farge && k.W == W;
+    };
+    const KjentOppslag* oppslag = nullptr;
+    if (m_pUtvalgSvar) {
+        if (m_SisteKjenteOppslag < m_KjenteOppslag.size() && somDet(m_KjenteOppslag[m_SisteKjenteOppslag]))
+            oppslag = &m_KjenteOppslag[m_SisteKjenteOppslag];
+        for (size_t i = 0; !oppslag && i < m_KjenteOppslag.size(); ++i)
+            if (somDet(m_KjenteOppslag[i])) {
+                m_SisteKjenteOppslag = i;
+                oppslag = &m_KjenteOppslag[i];
             }
-        }
     }
-    // Nothing drawn: TegnGruppe's colours for a group without rules.
-    if (m_KjenteRegler.empty())
-        return false;
+    const std::vector<KjentRegel>* regler = &m_KjenteRegler;
+    if (oppslag) {
+        if (!oppslag->tegnes)
+            return false;
+        // As the walk over the selections leaves the block.
+        blokk->GruppePos = blokk->Gruppe.Utvalg.size();
+        blokk->ucValgt = oppslag->valgt;
+        regler = &oppslag->regler;
+    } else {
+        const bool tegnes = finnKjenteRegler(*blokk, kjent, o, hva, farge, W);
+        if (m_pUtvalgSvar && m_KjenteOppslag.size() < 64) {
+            m_SisteKjenteOppslag = m_KjenteOppslag.size();
+            m_KjenteOppslag.push_back({kjent, m_sPrioritet, hva, inaktiv, farge, W, tegnes, blokk->ucValgt, m_KjenteRegler});
+        }
+        if (!tegnes)
+            return false;
+    }
 
     m_Gr = {g->sGrNavn, g->sAntGi, g->lAntPkt, g->usInfo};
     m_SymbForskyv[0] = m_SymbForskyv[1] = 0;
@@ -114,7 +150,7 @@ bool cTegneregler::TegnKjentGruppe(const LC_BGR& bgr, int16_t hva, uint32_t farg
     double omr[4] = {};
     const bool harOmr = t.LC_GetGrWin(&bgr, &omr[0], &omr[1], &omr[2], &omr[3]) && omr[0] <= omr[2] && omr[1] <= omr[3];
     bool lest = false;
-    for (const KjentRegel& k : m_KjenteRegler) {
+    for (const KjentRegel& k : *regler) {
         // As TegnRegel sets up a line rule.
         const Tegneregel& r = *k.regel;
         LagStrekpenn(r, k.farge, S);

@@ -156,6 +156,7 @@ Tegneregel* cTegneregler::NyttElement(std::u16string_view regelnavn)
     if (regelnavn.empty())
         return nullptr;
     m_Regeloppslag.clear();
+    m_KjenteOppslag.clear();
     auto it = m_Regler.emplace(std::u16string(regelnavn), Tegneregel{});
     it->second.Regelnavn = it->first;
     return &it->second;
@@ -254,6 +255,7 @@ void cTegneregler::SettUtvalgBlokk(std::unique_ptr<LC_UTVALG_BLOKK> blokk)
     m_pUtvalgSvar.reset();
     m_pTreffminne.reset();
     m_Regeloppslag.clear();
+    m_KjenteOppslag.clear();
     if (m_pUtvalg && m_pBase)
         m_pBase->LC_FrigiUtvalgBlokk(m_pUtvalg);
     m_pUtvalg = std::move(blokk);
@@ -262,6 +264,7 @@ void cTegneregler::SettUtvalgBlokk(std::unique_ptr<LC_UTVALG_BLOKK> blokk)
 void cTegneregler::TomRegeltabell()
 {
     m_Regeloppslag.clear();
+    m_KjenteOppslag.clear();
     m_Regler.clear();
 }
 
@@ -289,6 +292,7 @@ cTegneregler::ReglerForNavn(const std::u16string& regelnavn)
 void cTegneregler::HuskUtvalgSvar(bool paa)
 {
     m_Regeloppslag.clear();
+    m_KjenteOppslag.clear();
     m_pUtvalgSvar.reset();
     m_TreffHusket.clear();
     if (paa && m_pUtvalg)

@@ -517,6 +517,23 @@ private:
         uint32_t farge;
     };
     std::vector<KjentRegel> m_KjenteRegler;
+    // The rules found for a list of selections met, through one drawing
+    // (its rules, block and set-ups stand still): groups share few lists.
+    struct KjentOppslag {
+        const std::vector<LC_UtvalgTreff>* treff;
+        int16_t prioritet, hva;
+        bool inaktiv;
+        uint32_t farge;
+        double W;
+        bool tegnes; // false: TegnGruppe draws it
+        uint8_t valgt;
+        std::vector<KjentRegel> regler;
+    };
+    std::vector<KjentOppslag> m_KjenteOppslag;
+    size_t m_SisteKjenteOppslag = 0;
+    // Into m_KjenteRegler; false: TegnGruppe draws the group.
+    bool finnKjenteRegler(LC_UTVALG_BLOKK& blokk, const std::vector<LC_UtvalgTreff>* kjent, const Tegneoppsett& o,
+                          int16_t hva, uint32_t farge, double W);
     std::u16string m_KjentRegelnavn;
     std::vector<double> m_KjentOst, m_KjentNord;
     Regeltabell m_Regler;
