@@ -103,18 +103,21 @@ bool cTegneregler::Vindu(double* minA, double* minN, double* maxA, double* maxN)
     return true;
 }
 
+std::pair<int16_t, uint32_t> cTegneregler::Bakgrunn(uint32_t bakgrunn, uint32_t farge)
+{
+    const bool satt = (bakgrunn & TR_FARGE_SATT) != 0;
+    if ((farge & TR_FARGE_RGB) == TR_HVIT && farge < TR_EGEN_FARGE)
+        return {satt ? 2 : 1, TR_HVIT};
+    return {satt ? 2 : 1, satt ? (bakgrunn & TR_FARGE_RGB) : TR_HVIT};
+}
+
 void cTegneregler::SettBakgrunn(uint32_t bakgrunn, uint32_t farge)
 {
     if (!m_pMotor)
         return;
-    const bool satt = (bakgrunn & TR_FARGE_SATT) != 0;
-    if ((farge & TR_FARGE_RGB) == TR_HVIT && farge < TR_EGEN_FARGE) {
-        m_pMotor->GH_SettBakgrunnsmodus(satt ? 2 : 1);
-        m_pMotor->GH_SettBakgrunnsfarge(TR_HVIT);
-    } else {
-        m_pMotor->GH_SettBakgrunnsmodus(satt ? 2 : 1);
-        m_pMotor->GH_SettBakgrunnsfarge(satt ? (bakgrunn & TR_FARGE_RGB) : TR_HVIT);
-    }
+    const auto [modus, b] = Bakgrunn(bakgrunn, farge);
+    m_pMotor->GH_SettBakgrunnsmodus(modus);
+    m_pMotor->GH_SettBakgrunnsfarge(b);
 }
 
 const std::u16string& cTegneregler::RegelNokkel(std::u16string_view regelnavn)
@@ -288,15 +291,17 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
 
 void cTegneregler::LagStrekpenn(const Tegneregel& r, uint32_t D, double S)
 {
-    SettBakgrunn(r.ulBakgrunn, D);
+    if (!m_pMotor)
+        return;
     std::array<uint32_t, 12> strek{};
     const int32_t antStrek = std::clamp<int32_t>(r.Strek.lAntStrek, 0, 12);
     for (int32_t i = 0; i < antStrek; ++i)
         strek[static_cast<size_t>(i)] = static_cast<uint32_t>(std::max(0, SkalerTilRefMstkInt(r.Strek.Strek[i], S)));
-    m_pMotor->GH_LagPenn(r.Strek.lType, r.Strek.lEnde, r.Strek.lSkjot,
-                         static_cast<uint32_t>(std::max(0, SkalerTilRefMstkInt(r.Strek.lBredde, S))),
-                         r.Strek.lFyllType, D, r.Strek.lFyllNr, static_cast<uint32_t>(antStrek),
-                         antStrek == 0 ? nullptr : strek.data());
+    const auto [modus, bakgrunn] = Bakgrunn(r.ulBakgrunn, D);
+    m_pMotor->GH_LagPennMedBakgrunn(modus, bakgrunn, r.Strek.lType, r.Strek.lEnde, r.Strek.lSkjot,
+                                    static_cast<uint32_t>(std::max(0, SkalerTilRefMstkInt(r.Strek.lBredde, S))),
+                                    r.Strek.lFyllType, D, r.Strek.lFyllNr, static_cast<uint32_t>(antStrek),
+                                    antStrek == 0 ? nullptr : strek.data());
 }
 
 void cTegneregler::TegnRegel(const Tegneregel& r, int16_t hva, uint32_t D, const Tegneoppsett& o, uint32_t farge,

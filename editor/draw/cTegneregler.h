@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "GH_Bds.h"
@@ -304,6 +305,8 @@ public:
     void GjenopprettFlateklipp(bool motorKlipp);
     // Sets the background for a rule's background and the drawing colour.
     void SettBakgrunn(uint32_t bakgrunn, uint32_t farge);
+    // That background: the motor's mode and colour.
+    static std::pair<int16_t, uint32_t> Bakgrunn(uint32_t bakgrunn, uint32_t farge);
     // The coordinate grid of a grid layer over the view window: lines of the
     // colour and width (mm), crosses when a cross size (length) is shorter
     // than its spacing. Nothing when 200 or more lines would be needed in a

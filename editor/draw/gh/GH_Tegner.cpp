@@ -422,25 +422,43 @@ void GH_Tegner::GH_VelgPensel(const Brush& brush) {
 
 void GH_Tegner::GH_LagPenn(int32_t style, int32_t endCap, int32_t join, uint32_t width, int32_t brushStyle,
                            ColorRef colour, int32_t hatch, uint32_t dashCount, const uint32_t* dashes) {
+    std::lock_guard lock(Laas());
+    if (dc_)
+        lagPennLaast(style, endCap, join, width, brushStyle, colour, hatch, dashCount, dashes);
+}
+
+void GH_Tegner::GH_LagPennMedBakgrunn(int16_t bkMode, ColorRef bkColour, int32_t style, int32_t endCap,
+                                      int32_t join, uint32_t width, int32_t brushStyle, ColorRef colour,
+                                      int32_t hatch, uint32_t dashCount, const uint32_t* dashes) {
+    std::lock_guard lock(Laas());
+    if (!dc_)
+        return;
+    dc_->setBkMode(bkMode == 2 ? plat::qt::BkMode::Opaque : plat::qt::BkMode::Transparent);
+    dc_->setBkColor(bkColour);
+    lagPennLaast(style, endCap, join, width, brushStyle, colour, hatch, dashCount, dashes);
+}
+
+void GH_Tegner::lagPennLaast(int32_t style, int32_t endCap, int32_t join, uint32_t width, int32_t brushStyle,
+                             ColorRef colour, int32_t hatch, uint32_t dashCount, const uint32_t* dashes) {
     const bool bruker = style == static_cast<int32_t>(plat::qt::PenStyle::User) && dashes && dashCount > 0;
     const std::array<int32_t, 7> valg{style, endCap, join, static_cast<int32_t>(width), brushStyle,
                                       static_cast<int32_t>(colour), hatch};
     const std::span<const uint32_t> streklengder(dashes, bruker ? dashCount : 0);
     const double opplosning = visning_ ? visning_->opplosningY : 3780;
-    std::lock_guard lock(Laas());
-    if (!dc_)
-        return;
     const auto somDen = [&](const LagetPenn& l) {
         return l.laget && l.valg == valg && l.opplosning == opplosning &&
                std::equal(streklengder.begin(), streklengder.end(), l.streker.begin(), l.streker.end());
     };
-    auto funnet = std::find_if(lagetPenn_.begin(), lagetPenn_.end(), somDen);
+    auto funnet = lagetPenn_.begin() + static_cast<std::ptrdiff_t>(sistLagetPenn_);
+    if (!somDen(*funnet))
+        funnet = std::find_if(lagetPenn_.begin(), lagetPenn_.end(), somDen);
     if (funnet == lagetPenn_.end()) {
         funnet = lagetPenn_.begin() + static_cast<std::ptrdiff_t>(nesteLagetPenn_);
         nesteLagetPenn_ = (nesteLagetPenn_ + 1) % lagetPenn_.size();
         *funnet = LagetPenn{true, valg, {streklengder.begin(), streklengder.end()}, opplosning,
                             lagPenn(style, endCap, join, width, brushStyle, colour, hatch, dashCount, dashes)};
     }
+    sistLagetPenn_ = static_cast<size_t>(funnet - lagetPenn_.begin());
     // The surface's pen already: selecting it again changes nothing.
     if (!startPenn_ || !(dc_->pen() == funnet->penn))
         VelgPennInn(funnet->penn);

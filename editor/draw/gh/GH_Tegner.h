@@ -118,6 +118,11 @@ public:
     void GH_VelgPensel(const plat::qt::Brush& brush);
     void GH_LagPenn(int32_t style, int32_t endCap, int32_t join, uint32_t width, int32_t brushStyle,
                     plat::qt::ColorRef colour, int32_t hatch, uint32_t dashCount, const uint32_t* dashes);
+    // The background (mode and colour) and then the pen, as the three calls
+    // would set them, under one lock: a line rule sets all three per group.
+    void GH_LagPennMedBakgrunn(int16_t bkMode, plat::qt::ColorRef bkColour, int32_t style, int32_t endCap,
+                               int32_t join, uint32_t width, int32_t brushStyle, plat::qt::ColorRef colour,
+                               int32_t hatch, uint32_t dashCount, const uint32_t* dashes);
     void GH_VelgPenn(int16_t width, plat::qt::ColorRef colour, int16_t style);
     void GH_LagFyllPensel(int16_t kind, int32_t hatchOrStock, plat::qt::ColorRef colour);
     void GH_VelgFyll(plat::qt::ColorRef colour, int16_t fillMode, int32_t hatch);
@@ -251,6 +256,11 @@ private:
     };
     std::array<LagetPenn, 4> lagetPenn_;
     size_t nesteLagetPenn_ = 0;
+    // The one found last, looked at first: consecutive groups mostly share.
+    size_t sistLagetPenn_ = 0;
+    // Under the lock, dc_ set.
+    void lagPennLaast(int32_t style, int32_t endCap, int32_t join, uint32_t width, int32_t brushStyle,
+                      plat::qt::ColorRef colour, int32_t hatch, uint32_t dashCount, const uint32_t* dashes);
     std::optional<plat::qt::Brush> startPensel_;
     std::optional<plat::qt::Font> startFont_;
 
