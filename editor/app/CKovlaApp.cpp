@@ -91,6 +91,16 @@ CKovlaApp& KovlaApp()
     return *g_app;
 }
 
+CKovlaApp* KovlaAppHvisFinnes()
+{
+    return g_app;
+}
+
+CKovlaView* KovlaViewHvisFinnes()
+{
+    return g_app ? g_app->View() : nullptr;
+}
+
 CKovlaApp::CKovlaApp()
 {
     g_app = this;
@@ -235,7 +245,7 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
     // The layer dialogs' redraw ("Bruk", OK): queued behind the dialog's job.
     SettLagTegneKrok([](cDatalag*) {
         plat::qt::postToUiThread([] {
-            if (CKovlaView* v = KovlaApp().View())
+            if (CKovlaView* v = KovlaViewHvisFinnes())
                 v->KoTegning();
         });
     });

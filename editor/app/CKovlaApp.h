@@ -85,6 +85,11 @@ private:
 // The running application (one per process).
 CKovlaApp& KovlaApp();
 
+// For tasks posted to the UI thread, which may run after the application
+// has ended or where there is none: nullptr then.
+CKovlaApp* KovlaAppHvisFinnes();
+CKovlaView* KovlaViewHvisFinnes();
+
 // After the exit with "Rens ZOZO-filer": the foreground's closed ZOZO files
 // are cleaned, each reported in the log.
 void RensLukkedeFiler(const std::vector<cApenFil>& filer);

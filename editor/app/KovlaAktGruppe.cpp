@@ -91,14 +91,14 @@ void agSamle(const OGRGeometry* g, AgUtheving& u)
 void agOppdaterView()
 {
     pq::postToUiThread([] {
-        if (CKovlaView* v = KovlaApp().View())
+        if (CKovlaView* v = KovlaViewHvisFinnes())
             v->update();
     });
 }
 
 class AgKartVert final : public cAktGruppeVert {
 public:
-    bool KartvinduFinnes() override { return KovlaApp().View() != nullptr; }
+    bool KartvinduFinnes() override { return KovlaViewHvisFinnes() != nullptr; }
     void OppdaterGinfovindu() override { Vi_OppdaterGinfovindu(); }
     bool GinfoViserWms() override { return Vi_GinfoViserWms(); }
     void VisArealAktGruppe() override { Vi_VisAreal(false); }
@@ -112,8 +112,8 @@ public:
     }
     void TegnMarkering(double ost, double nord) override
     {
-        if (CKovlaDoc* d = KovlaApp().Dokument())
-            d->LagAdmin().SettMarkering(ost, nord);
+        if (CKovlaApp* a = KovlaAppHvisFinnes(); a && a->Dokument())
+            a->Dokument()->LagAdmin().SettMarkering(ost, nord);
         agOppdaterView();
     }
     void TegnUtheving(CTirbo& base, int16_t navn, uint32_t farge, bool heldekkende) override

@@ -113,7 +113,7 @@ void InstallerKlippKoblinger()
     };
     k.visOmraade = [](double minA, double minN, double maxA, double maxN) {
         plat::qt::postToUiThread([=] {
-            CKovlaView* view = KovlaApp().View();
+            CKovlaView* view = KovlaViewHvisFinnes();
             if (!view)
                 return;
             const std::array<double, 8> h = view->Hjorner();

@@ -168,7 +168,8 @@ void InstallerPaskoBruker()
 void OppdaterPaskoKnapp()
 {
     pq::postToUiThread([] {
-        CMainFrame* f = KovlaApp().Hovedvindu();
+        CKovlaApp* app = KovlaAppHvisFinnes();
+        CMainFrame* f = app ? app->Hovedvindu() : nullptr;
         const cOppsett* o = HentOppsett();
         if (!f || !o || !f->Brukerverktoylinje())
             return;

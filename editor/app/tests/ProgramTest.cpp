@@ -33,10 +33,12 @@
 #include "Kommandoregister.h"
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
+#include "KovlaOppsettKommandoer.h"
 #include "KovlaUi.h"
 #include "KovlaTestHjelp.h"
 #include "LangJobb.h"
 #include "MakroTilstand.h"
+#include "cAktGruppe.h"
 #include "cOppsett.h"
 #include "dlgOmKovla.h"
 #include "Process.h"
@@ -136,6 +138,20 @@ TEST_F(ProgramTest, StarterMedFilOgAvslutter)
     const std::string logg = LesFil(UT_TilPath(katalog) / "ZozoSkimra.LOG");
     EXPECT_NE(logg.find("Åpnet " + oslo.string()), std::string::npos);
     EXPECT_NE(logg.find("Kommandolinje: \"" + oslo.string() + "\""), std::string::npos);
+}
+
+// Work the program posted to its window that runs only after the program
+// has ended (as the next test's event loop runs it) finds no program and
+// does nothing.
+TEST_F(ProgramTest, PostetArbeidEtterAvslutningGjorIngenting)
+{
+    start({u"/W", UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1);
+    AvsluttProgram(app);
+    AktGruppe().Blink(0, 0);
+    OppdaterPaskoKnapp();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(KovlaAppHvisFinnes(), nullptr);
 }
 
 TEST_F(ProgramTest, KommandoerEtterNavn)
