@@ -41,11 +41,6 @@ void TR_Treffminne::Forbered(CTirbo& base, const std::u16string& utvalg)
     m_Filer = std::move(filer);
 }
 
-void TR_Treffminne::Glem()
-{
-    m_Filer.clear();
-}
-
 void TR_Treffminne::Husk(const LC_BGR& bgr, const std::vector<LC_UtvalgTreff>& treff, Husket& husket)
 {
     const Fil* f = fil(bgr);

@@ -29,7 +29,6 @@ public:
     // that changed, or is gone, is dropped, and all of it when the
     // selections were edited since.
     void Forbered(CTirbo& base, const std::u16string& utvalg);
-    void Glem();
 
     // The selections the group met, null when not known.
     const std::vector<LC_UtvalgTreff>* Finn(const LC_BGR& bgr) const

@@ -555,6 +555,18 @@ protected:
         ADD_FAILURE() << linje << " is in no group:\n" << alle;
         return -1;
     }
+    // A new point of the object type with the name, written at once.
+    void nyttPunkt(const std::u16string& objtype, const std::u16string& navn, double ost, double nord)
+    {
+        LC_BGR ny{};
+        int32_t snr = 0;
+        ASSERT_GE(t.LC_NyGr(fil, u".PUNKT", &ny, &snr), 0);
+        t.LC_PutGi(t.LC_AppGiL(), u"..OBJTYPE " + objtype);
+        t.LC_PutGi(t.LC_AppGiL(), u"..navn \"" + navn + u"\"");
+        t.LC_AppKoL(1);
+        t.LC_PutTK(1, ost, nord);
+        ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    }
     // Closes the document (writing it back) and opens it again from its
     // work file.
     void lukkOgAapne()
@@ -642,14 +654,8 @@ TEST_F(GmlTilbake, EndretSlettetOgNyttObjekt)
     const LC_BGR f{fil, flate};
     ASSERT_GE(t.LC_RxGr(&f, LC_LES_RB, nullptr, nullptr, nullptr), 0);
     ASSERT_TRUE(t.LC_DelGr());
-    LC_BGR ny{};
-    int32_t snr = 0;
-    ASSERT_GE(t.LC_NyGr(fil, u".PUNKT", &ny, &snr), 0);
-    t.LC_PutGi(t.LC_AppGiL(), u"..OBJTYPE kilde");
-    t.LC_PutGi(t.LC_AppGiL(), u"..navn \"Ny\"");
-    t.LC_AppKoL(1);
-    t.LC_PutTK(1, 600100.0, 6600100.0);
-    ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    nyttPunkt(u"kilde", u"Ny", 600100.0, 6600100.0);
+    ASSERT_FALSE(HasFatalFailure());
     lukkOgAapne();
     const std::string d = lesFil(sti);
     EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << d;
@@ -872,14 +878,8 @@ TEST_F(GmlTilbake, NyttObjektIFeatureMembers)
 <gml:FeatureCollection xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app" gml:id="c">
  )" + medlemmer + "\n</gml:FeatureCollection>\n";
     ASSERT_TRUE(aapne(inn, "medlemmer.gml")) << meldinger();
-    LC_BGR ny{};
-    int32_t snr = 0;
-    ASSERT_GE(t.LC_NyGr(fil, u".PUNKT", &ny, &snr), 0);
-    t.LC_PutGi(t.LC_AppGiL(), u"..OBJTYPE Sted");
-    t.LC_PutGi(t.LC_AppGiL(), u"..navn \"C\"");
-    t.LC_AppKoL(1);
-    t.LC_PutTK(1, 5.0, 6.0);
-    ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    nyttPunkt(u"Sted", u"C", 5.0, 6.0);
+    ASSERT_FALSE(HasFatalFailure());
     lukkOgAapne();
     const std::string d = lesFil(sti);
     EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << d;

@@ -66,6 +66,23 @@ protected:
             v.push_back(b);
         return v;
     }
+    // The groups whose rectangles meet any of the windows, found by walking
+    // every group: what the search must give.
+    std::vector<LC_BGR> treffEnOgEn(const std::vector<std::array<double, 4>>& vinduer)
+    {
+        std::vector<LC_BGR> v;
+        LC_BGR b;
+        t.LC_InitNextBgr(&b);
+        while (t.LC_NextBgr(&b, false)) {
+            double g[4];
+            EXPECT_EQ(t.LC_GetGrWin(&b, &g[0], &g[1], &g[2], &g[3]), 1);
+            if (std::any_of(vinduer.begin(), vinduer.end(), [&](const std::array<double, 4>& s) {
+                    return !(g[2] < s[0] || g[0] > s[2] || g[3] < s[1] || g[1] > s[3]);
+                }))
+                v.push_back(b);
+        }
+        return v;
+    }
     std::vector<int32_t> meldinger() const
     {
         std::vector<int32_t> v;
@@ -319,17 +336,8 @@ TEST_F(Sok, ListeAvVinduerSomSkanning)
                 }
                 if (k == 59)
                     vinduer.back()[2] = std::nan("");
-                std::vector<LC_BGR> forventet;
-                LC_BGR b;
-                t.LC_InitNextBgr(&b);
-                while (t.LC_NextBgr(&b, false)) {
-                    double g[4];
-                    ASSERT_EQ(t.LC_GetGrWin(&b, &g[0], &g[1], &g[2], &g[3]), 1);
-                    if (std::any_of(vinduer.begin(), vinduer.end(), [&](const std::array<double, 4>& s) {
-                            return !(g[2] < s[0] || g[0] > s[2] || g[3] < s[1] || g[1] > s[3]);
-                        }))
-                        forventet.push_back(b);
-                }
+                const std::vector<LC_BGR> forventet = treffEnOgEn(vinduer);
+                ASSERT_FALSE(HasFailure());
                 std::vector<LC_BGR> funnet;
                 t.LC_SokOmrListe(vinduer, funnet);
                 ASSERT_EQ(funnet, forventet) << "round " << runde << ", modus " << modus << ", window " << k;
@@ -365,15 +373,8 @@ TEST_F(Sok, ListeNaarGrupperSomMaalesErSlettet)
         ASSERT_TRUE(t.LC_DelGr());
     }
     const std::array<double, 4> v{100.0, 100.0, 110.0, 110.0};
-    std::vector<LC_BGR> forventet;
-    LC_BGR b;
-    t.LC_InitNextBgr(&b);
-    while (t.LC_NextBgr(&b, false)) {
-        double g[4];
-        ASSERT_EQ(t.LC_GetGrWin(&b, &g[0], &g[1], &g[2], &g[3]), 1);
-        if (!(g[2] < v[0] || g[0] > v[2] || g[3] < v[1] || g[1] > v[3]))
-            forventet.push_back(b);
-    }
+    const std::vector<LC_BGR> forventet = treffEnOgEn({v});
+    ASSERT_FALSE(HasFailure());
     ASSERT_FALSE(forventet.empty());
     std::vector<LC_BGR> funnet;
     t.LC_SokOmrListe({v}, funnet);

@@ -50,11 +50,7 @@ TEST(Encoding, EveryByteAgainstIconv)
 
 TEST(Encoding, GeodataSetWithSharedCurves)
 {
-    auto* position = new ZdiPosition2DWAttributes(1, 0, nullptr);
-    position->addAttribute(t::str("NAVN", "\xE6"));
-    auto* line = t::polyline({{0, 0}});
-    line->appendPosition(position);
-    auto* shared = t::curve(line);
+    const auto [shared, position] = t::curveWithPositionText("NAVN", "\xE6");
     auto* ring1 = new ZdiBoundary();
     ring1->appendCurve(new ZdiCurveDirection(false, shared));
     auto* ring2 = new ZdiBoundary();
@@ -79,11 +75,8 @@ TEST(Encoding, GeodataSetWithSharedCurves)
 
 TEST(Encoding, FeatureAloneKeepsItsPositions)
 {
-    auto* position = new ZdiPosition2DWAttributes(1, 0, nullptr);
-    position->addAttribute(t::str("NAVN", "\xE6"));
-    auto* line = t::polyline({{0, 0}});
-    line->appendPosition(position);
-    auto feature = t::feature({t::str("A", "\xE6")}, {t::curve(line)});
+    const auto [curve, position] = t::curveWithPositionText("NAVN", "\xE6");
+    auto feature = t::feature({t::str("A", "\xE6")}, {curve});
     DRGdmEncoding().isoToUtf(feature.get());
     EXPECT_EQ(static_cast<ZdiStringAttribute*>(feature->getAttribute(0))->getValue(), "\xC3\xA6");
     EXPECT_EQ(static_cast<ZdiStringAttribute*>(position->getAttribute(0))->getValue(), "\xE6");
@@ -91,11 +84,7 @@ TEST(Encoding, FeatureAloneKeepsItsPositions)
 
 TEST(Encoding, CurveMetThreeTimesInASet)
 {
-    auto* position = new ZdiPosition2DWAttributes(1, 0, nullptr);
-    position->addAttribute(t::str("NAVN", "\xE6"));
-    auto* line = t::polyline({{0, 0}});
-    line->appendPosition(position);
-    ZdiCurveSegment* shared = t::curve(line);
+    const auto [shared, position] = t::curveWithPositionText("NAVN", "\xE6");
     auto* ring = new ZdiBoundary();
     ring->appendCurve(new ZdiCurveDirection(false, shared));
     ring->appendCurve(new ZdiCurveDirection(true, shared));

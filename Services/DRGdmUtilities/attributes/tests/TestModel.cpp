@@ -76,6 +76,15 @@ ZdiSinglePoint* point(ZdiPosition* position, ZdiSpatialObjectType* type)
     return new ZdiSinglePoint(type, nullptr, position);
 }
 
+CurveWithText curveWithPositionText(const std::string& name, const std::string& value)
+{
+    auto* position = new ZdiPosition2DWAttributes(1, 0, nullptr);
+    position->addAttribute(str(name, value));
+    ZdiPolyline* line = polyline({{0, 0}});
+    line->appendPosition(position);
+    return {curve(line), position};
+}
+
 std::unique_ptr<ZdiFeature> feature(std::initializer_list<ZdiAttribute*> attributes,
                                     std::initializer_list<ZdiSpatialPropertyObject*> spatials,
                                     ZdiSpatialObjectType* type)

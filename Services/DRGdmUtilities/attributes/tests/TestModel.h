@@ -55,6 +55,14 @@ ZdiPolyline* polyline3D(std::initializer_list<XYZ> points);
 ZdiCurveSegment* curve(ZdiCurveShape* shape, ZdiSpatialObjectType* type = nullptr);
 ZdiSinglePoint* point(ZdiPosition* position, ZdiSpatialObjectType* type = nullptr);
 
+// A curve of one position that carries the text attribute name = value; the
+// position is handed back for the checks.
+struct CurveWithText {
+    ZdiCurveSegment* curve;
+    ZdiPosition2DWAttributes* position;
+};
+CurveWithText curveWithPositionText(const std::string& name, const std::string& value);
+
 std::unique_ptr<ZdiFeature> feature(std::initializer_list<ZdiAttribute*> attributes,
                                     std::initializer_list<ZdiSpatialPropertyObject*> spatials = {},
                                     ZdiSpatialObjectType* type = nullptr);

@@ -55,11 +55,7 @@ TEST(HistoryExports, FeaturesSharingACurveConvertedOneByOne)
     // The curve belongs to the first feature; the second's boundary runs along it. Its
     // positions are texts of the set: converting the features one at a time leaves
     // them, so that the set's own conversion turns each of them once.
-    auto* position = new ZdiPosition2DWAttributes(1, 0, nullptr);
-    position->addAttribute(t::str("NAVN", "\xE6"));
-    auto* line = t::polyline({{0, 0}});
-    line->appendPosition(position);
-    ZdiCurveSegment* shared = t::curve(line);
+    const auto [shared, position] = t::curveWithPositionText("NAVN", "\xE6");
     auto* ring = new ZdiBoundary();
     ring->appendCurve(new ZdiCurveDirection(true, shared));
     auto second = t::feature({t::str("B", "\xF8")}, {ring});
