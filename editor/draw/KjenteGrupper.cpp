@@ -16,18 +16,12 @@
 namespace {
 
 std::atomic<bool> g_kjenteGrupper{true};
-std::atomic<size_t> g_antallKjente{0};
 
 } // namespace
 
 void cTegneregler::SettKjenteGrupper(bool paa)
 {
     g_kjenteGrupper = paa;
-}
-
-size_t cTegneregler::AntallKjenteTegnet()
-{
-    return g_antallKjente.load();
 }
 
 void cTegneregler::ForberedTreffminne()
@@ -162,6 +156,5 @@ bool cTegneregler::TegnKjentGruppe(const LC_BGR& bgr, int16_t hva, uint32_t farg
             TegnLinjebiter(m_KjentOst.data(), m_KjentNord.data(), 1, antPkt);
     }
     t.LC_SetBt(&bgr, 2);
-    g_antallKjente.fetch_add(1, std::memory_order_relaxed);
     return true;
 }

@@ -229,8 +229,6 @@ public:
     // The selections of the groups drawn are kept from one drawing to the
     // next (on by default; the tests compare against drawing without).
     static void SettKjenteGrupper(bool paa);
-    // The groups drawn so, counted over the process (for the tests).
-    static size_t AntallKjenteTegnet();
     // Before a drawing, on the layer's thread: what is kept of the groups
     // made ready for the base's files as they are now.
     void ForberedTreffminne();
