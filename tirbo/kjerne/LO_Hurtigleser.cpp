@@ -403,6 +403,36 @@ struct HlOmr {
 
 #if defined(__SSE2__)
 
+// Sixteen bytes, the last n of them ones: those from hlBehold + n.
+alignas(32) constexpr uint8_t hlBehold[32] = {0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+                                              0,    0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                              0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// The numbers of the a digits that end at a and of the n digits that end
+// at e of q (one to fifteen each), in that order, sixteen digits at a time:
+// pairs, fours, eights and all, the first the most significant. Sixteen
+// bytes before each end are readable.
+[[gnu::always_inline]] inline __m128d hlToTall(const char* q, size_t a, size_t e, size_t n)
+{
+    const __m128i null = _mm_set1_epi8('0');
+    // Its digits' values at the end of sixteen bytes, zeros before them.
+    auto siffer = [&](size_t slutt, size_t antall) {
+        const __m128i x = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + slutt - 16)), null);
+        return _mm_and_si128(x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(hlBehold + antall)));
+    };
+    auto firere = [](__m128i x) {
+        const __m128i par = _mm_and_si128(_mm_add_epi16(_mm_mullo_epi16(x, _mm_set1_epi16(10)), _mm_srli_epi16(x, 8)),
+                                          _mm_set1_epi16(0xFF));
+        return _mm_madd_epi16(par, _mm_set1_epi32(0x00010064));  // 100 and 1
+    };
+    const __m128i fire = _mm_packs_epi32(firere(siffer(a, a)), firere(siffer(e, n)));
+    const __m128i atte = _mm_madd_epi16(fire, _mm_set1_epi32(0x00012710));  // 10000 and 1
+    const __m128i tall = _mm_add_epi64(_mm_mul_epu32(atte, _mm_set1_epi32(100000000)), _mm_srli_epi64(atte, 32));
+    // Below 2^52 a whole number is the low bits of 2^52 plus it.
+    const __m128i to52 = _mm_set1_epi64x(0x4330000000000000);
+    return _mm_sub_pd(_mm_castsi128_pd(_mm_or_si128(tall, to52)), _mm_castsi128_pd(to52));
+}
+
 // Any other coordinate line of a run, read apart: its code would take the
 // registers of the common one.
 [[gnu::noinline]] int hlAnnenLinje(const char* p, int maks, double* v, size_t& neste)
@@ -458,15 +488,17 @@ struct HlOmr {
                 const size_t n2 = slutt - a - 1;
                 if (!to || (a | n2) > 15)
                     break;
-                v = _mm_set_pd(static_cast<double>(static_cast<int64_t>(hlTallVerdi(q + a + 1, n2))),
-                               static_cast<double>(static_cast<int64_t>(hlTallVerdi(q, a))));
+                v = p >= 16 ? hlToTall(q, a, slutt, n2)
+                            : _mm_set_pd(static_cast<double>(static_cast<int64_t>(hlTallVerdi(q + a + 1, n2))),
+                                         static_cast<double>(static_cast<int64_t>(hlTallVerdi(q, a))));
             } else {
                 const auto c = static_cast<size_t>(std::countr_zero(etterForste));
                 const size_t n2 = c - a - 1, n3 = slutt - c - 1;
                 if (!tre || (a | n2 | n3) > 15)
                     break;
-                v = _mm_set_pd(static_cast<double>(static_cast<int64_t>(hlTallVerdi(q + a + 1, n2))),
-                               static_cast<double>(static_cast<int64_t>(hlTallVerdi(q, a))));
+                v = p >= 16 ? hlToTall(q, a, c, n2)
+                            : _mm_set_pd(static_cast<double>(static_cast<int64_t>(hlTallVerdi(q + a + 1, n2))),
+                                         static_cast<double>(static_cast<int64_t>(hlTallVerdi(q, a))));
                 if (medHoyde)
                     hoyde = static_cast<double>(static_cast<int64_t>(hlTallVerdi(q + c + 1, n3))) * enhetH;
             }
