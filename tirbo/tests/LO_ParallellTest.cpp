@@ -4,11 +4,13 @@
 // files full of what the reader has to say something about.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -60,6 +62,8 @@ std::ostream& operator<<(std::ostream& o, const Lesing& l)
 // The reading thread alone, reading every group itself: what the threads
 // reading ahead must give.
 constexpr int32_t ENKEL = -1;
+// The reading thread reading the pieces itself, as on one core.
+constexpr int32_t SELV = LO_Parallellleser::SELV;
 
 class ParallellLesing : public ::testing::Test {
 protected:
@@ -129,7 +133,8 @@ protected:
             int64_t skrivegrense;
             int64_t innhenting = -1;
         };
-        for (const Maate m : {Maate{1, 97, 0}, Maate{1, 4096, 1}, Maate{2, 64, 0}, Maate{3, 301, 0},
+        for (const Maate m : {Maate{SELV, 97, 0}, Maate{SELV, 4096, 1}, Maate{1, 97, 0}, Maate{1, 4096, 1},
+                              Maate{2, 64, 0}, Maate{3, 301, 0},
                               Maate{5, 4096, 0}, Maate{3, 128, 1}, Maate{4, 200, 4096}, Maate{3, 97, 0, 0},
                               Maate{4, 64, 4096, 0}}) {
             const Lesing flere = les(innhold, m.traader, m.bit, m.skrivegrense, m.innhenting);
@@ -992,7 +997,8 @@ TEST_F(ParallellLesing, PiecesStartingInsideLongGroups)
     const std::string uten = innhold.substr(0, innhold.size() - 1);
     const Lesing en = les(innhold, ENKEL, 0), enUten = les(uten, ENKEL, 0);
     ASSERT_TRUE(en.aapnet) << en;
-    for (const auto& [traader, bit] : {std::pair{1, 5000}, std::pair{2, 1000}, std::pair{3, 5000}, std::pair{2, 70000}}) {
+    for (const auto& [traader, bit] : {std::pair{SELV, 1000}, std::pair{1, 5000}, std::pair{2, 1000}, std::pair{3, 5000},
+                                       std::pair{2, 70000}}) {
         EXPECT_EQ(les(innhold, traader, bit), en) << traader << " threads, pieces of " << bit << " bytes";
         EXPECT_EQ(les(uten, traader, bit), enUten) << traader << " threads, pieces of " << bit << " bytes, no end";
     }
@@ -1012,7 +1018,8 @@ TEST_F(ParallellLesing, ARingBufferThatCannotBeWritten)
     ASSERT_TRUE(hel.filer.count("Rb.Idx")) << hel;
     const auto rb = static_cast<rlim_t>(hel.filer.at("Rb.Idx").size());
     for (const rlim_t grenseBytes : {rlim_t{3} << 19, rb - 2000}) {
-        for (const auto& [traader, bit] : {std::pair{ENKEL, 0}, std::pair{1, 4096}, std::pair{2, 4096}, std::pair{3, 50000}}) {
+        for (const auto& [traader, bit] : {std::pair{ENKEL, 0}, std::pair{SELV, 4096}, std::pair{1, 4096},
+                                           std::pair{2, 4096}, std::pair{3, 50000}}) {
             Lesing l;
             {
                 const Filgrense grense(grenseBytes);
@@ -1027,6 +1034,64 @@ TEST_F(ParallellLesing, ARingBufferThatCannotBeWritten)
     }
 }
 
+// Asks the threads of the process each time the reading asks whether it
+// is cancelled (once a group), keeping the most seen.
+class TraadTeller : public CTirboTjenesterOpptak {
+public:
+    int32_t ErAvbrutt() override
+    {
+        size_t n = 0;
+        std::error_code ec;
+        for (fs::directory_iterator i("/proc/self/task", ec), slutt; !ec && i != slutt; i.increment(ec))
+            ++n;
+        maks = std::max(maks.load(), n);
+        return CTirboTjenesterOpptak::ErAvbrutt();
+    }
+    std::atomic<size_t> maks{0};
+};
+
+// On one core the reading thread reads the pieces itself: no thread of the
+// reading takes turns with it, and what is read is what a thread gives.
+TEST_F(ParallellLesing, OnOneCoreThePiecesAreReadWithoutThreads)
+{
+    lagZozoFil(tmp / "Stor.sos", 4000);
+    const std::string innhold = lesFil(tmp / "Stor.sos");
+    const Lesing en = les(innhold, 1, 4096);
+    ASSERT_TRUE(en.aapnet) << en;
+    cpu_set_t foer;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof foer, &foer), 0);
+    // The cores are given back however the test ends.
+    struct Tilbake {
+        const cpu_set_t& sett;
+        ~Tilbake() { ::sched_setaffinity(0, sizeof sett, &sett); }
+    } tilbake{foer};
+    int kjerne = 0;
+    while (!CPU_ISSET(kjerne, &foer))
+        ++kjerne;
+    cpu_set_t bare;
+    CPU_ZERO(&bare);
+    CPU_SET(kjerne, &bare);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof bare, &bare), 0);
+    // As many threads as the process has cores.
+    EXPECT_EQ(les(innhold, 0, 4096), en);
+
+    skrivFil(tmp / "Data.sos", innhold);
+    LO_Parallellleser::Sett(0, 4096, 0);
+    TraadTeller teller;
+    size_t foerAapning = 0;
+    {
+        CTirboTjenesterOpptak::Installert inst(teller);
+        teller.ErAvbrutt();
+        foerAapning = teller.maks;
+        CTirbo t;
+        LC_FILADM* f = nullptr;
+        int16_t status = 0;
+        ASSERT_TRUE(t.LC_OpenSos(u16(tmp / "Data.sos"), LC_IDX_BYGG, 0, &f, &status));
+        t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+    }
+    EXPECT_EQ(teller.maks, foerAapning);
+}
+
 // The room of the ring buffer is given to it a run at a time as the threads
 // write it: what it takes on the disk is what it holds, nothing beyond.
 TEST_F(ParallellLesing, ARingBufferTakesNoMoreRoomThanItHolds)
@@ -1034,7 +1099,7 @@ TEST_F(ParallellLesing, ARingBufferTakesNoMoreRoomThanItHolds)
     lagZozoFil(tmp / "Stor.sos", 20000);
     const std::string innhold = lesFil(tmp / "Stor.sos");
     const Lesing en = les(innhold, ENKEL, 0);
-    for (const auto& [traader, bit] : {std::pair{1, 4096}, std::pair{2, 4096}, std::pair{3, 50000}}) {
+    for (const auto& [traader, bit] : {std::pair{SELV, 4096}, std::pair{1, 4096}, std::pair{2, 4096}, std::pair{3, 50000}}) {
         const Lesing flere = les(innhold, traader, bit);
         EXPECT_EQ(flere, en) << traader << " threads";
         ASSERT_TRUE(flere.filer.count("Rb.Idx")) << flere;
@@ -1255,7 +1320,7 @@ TEST_F(ParallellLesing, EverySurfaceGetsTheRectangleOfItsBoundary)
     // The boundary's rectangle, a unit wider on every side.
     for (const std::vector<double>& r : en)
         EXPECT_EQ(r, (std::vector<double>{299, 99, 401, 201}));
-    for (const auto& [traader, bit] : {std::pair{1, 500}, std::pair{2, 500}, std::pair{3, 4096}})
+    for (const auto& [traader, bit] : {std::pair{SELV, 500}, std::pair{1, 500}, std::pair{2, 500}, std::pair{3, 4096}})
         EXPECT_EQ(rektangler(traader, bit), en) << traader << " threads, pieces of " << bit << " bytes";
 }
 
