@@ -212,11 +212,13 @@ void GH_Tegner::GH_TegnLinjer(int32_t n, const double* xs, const double* ys) {
 }
 
 bool GH_Tegner::GH_LinjerUtenMerke(int32_t n, const double omr[4]) {
-    constexpr int32_t kPlass = static_cast<int32_t>(std::tuple_size_v<decltype(punkter_)>);
-    if (n < 2 || n > kPlass)
-        return false;
     std::lock_guard lock(Laas());
-    if (!dc_)
+    return linjerUtenMerkeLaast(n, omr);
+}
+
+bool GH_Tegner::linjerUtenMerkeLaast(int32_t n, const double omr[4]) {
+    constexpr int32_t kPlass = static_cast<int32_t>(std::tuple_size_v<decltype(punkter_)>);
+    if (n < 2 || n > kPlass || !dc_)
         return false;
     // The pixels are those TegnLopene gives the points: a point between the
     // corners falls between theirs, each step of the conversion and the
