@@ -232,7 +232,8 @@ void Surface::applyPen() {
     aktivPenn_ = static_cast<int>(nestePenn_);
     ByggetPenn& ny = byggedePenner_[nestePenn_];
     nestePenn_ = (nestePenn_ + 1) % byggedePenner_.size();
-    ny = ByggetPenn{true, p, state_.rop2, byggPenn(p), -1};
+    ny = ByggetPenn{true, p, state_.rop2, byggPenn(p), -1, 0};
+    ny.farge = ny.qpen.color().rgba();
     const QPen& q = ny.qpen;
     if (q.style() != Qt::NoPen && q.brush().style() == Qt::SolidPattern && q.color().alpha() == 255 &&
         q.capStyle() == Qt::FlatCap && q.widthF() <= 1.0) {
@@ -622,7 +623,7 @@ bool Surface::tegnKjentForm() {
         formMaler_->drawPolyline(formPunkter_.data(), static_cast<int>(formPunkter_.size()));
         Form form;
         form.kjent = true;
-        const QRgb farge = b.qpen.color().rgba();
+        const QRgb farge = b.farge;
         uchar* ark = const_cast<uchar*>(formArk_->constBits());
         const qsizetype arkRad = formArk_->bytesPerLine();
         // Two pixels round the points: anything drawn there besides the
@@ -657,7 +658,7 @@ bool Surface::tegnKjentForm() {
     // The picture's own buffer, which the painter draws in (not shared).
     uchar* data = const_cast<uchar*>(bilde.constBits());
     const qsizetype rad = bilde.bytesPerLine();
-    const QRgb farge = b.qpen.color().rgba();
+    const QRgb farge = b.farge;
     for (const auto& [dx, dy] : form.piksler)
         reinterpret_cast<QRgb*>(data + (y0 + dy) * rad)[x0 + dx] = farge;
     return true;

@@ -336,6 +336,8 @@ private:
         // depend on nothing but the line's shape: the shapes of its kind
         // (formgrupper_; none: -1).
         int formgruppe = -1;
+        // Its colour as the shapes' pixels take it.
+        QRgb farge = 0;
     };
     // The shapes known of pens alike but for their colour (the pen in
     // black), kept while the surface lives: pens of many rules in turn
