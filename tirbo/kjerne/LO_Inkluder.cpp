@@ -370,7 +370,9 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
                     parallell = std::make_unique<LO_Parallellleser>(*this, pFil, neste, tabellminne());
                 if (parallell && !parallell->Aktiv())
                     parallell.reset();
-                lestParallelt = lestParallelt || parallell;
+                // The ring buffer is read ahead on a thread of its own only
+                // where the groups were: on one core it would take turns.
+                lestParallelt = lestParallelt || (parallell && parallell->Traader());
             }
         }
         // An entry gets its references only while its group is the current

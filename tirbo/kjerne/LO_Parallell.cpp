@@ -195,6 +195,25 @@ struct LO_Parallellleser::Bit {
     }
 };
 
+// What a piece is read by: a base of its own over the file, and how far the
+// tables' memory is made resident.
+struct LO_Parallellleser::Lesekontekst {
+    LO_Hurtigleser hurtig;
+    Tekst tekst;
+    std::unique_ptr<CTirbo> t;
+    LC_FILADM* f = nullptr;
+    // Whether the next piece read tells how many groups the memory is made
+    // resident for; those groups, the parts of it done, and the groups
+    // whose memory is resident.
+    bool fyll = false;
+    size_t fyllGrupper = 0, fyllDel = 0, fylt = 0;
+
+    Lesekontekst() = default;
+    Lesekontekst(const Lesekontekst&) = delete;
+    Lesekontekst& operator=(const Lesekontekst&) = delete;
+    ~Lesekontekst() { Lukk(*this); }
+};
+
 void LO_Parallellleser::Sett(int32_t traader, int64_t bitStorrelse, int64_t fraStorrelse, int64_t skrivegrense,
                              int64_t innhenting)
 {
@@ -274,10 +293,12 @@ bool LO_Parallellleser::TaBit(std::unique_lock<std::mutex>& laas, size_t& nr)
 LO_Parallellleser::LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra, std::vector<LO_Tabellminne> minne)
     : m_Hoved(hoved), m_pFil(pFil), m_n64Fra(fra), m_Minne(std::move(minne))
 {
-    // One thread reads ahead on a machine of one core too: the group reader
-    // it runs costs a fraction of reading each group here, and the reading
-    // thread mostly waits for it.
-    const int32_t traader = antallTraader();
+    // On a machine of one core the reading thread reads the pieces itself,
+    // with the same group reader, as it comes to them: threads of their own
+    // would only take turns with it, each turn a hand-over.
+    const int32_t valgt = g_traader.load();
+    const bool selv = valgt == SELV || (valgt == 0 && LI_AntKjerner() <= 1);
+    const int32_t traader = selv ? 1 : antallTraader();
     if (traader < 1)
         return;
     const std::string sti = UT_TilPath(hoved.LC_GetZozoNavn(pFil)).string();
@@ -318,6 +339,15 @@ LO_Parallellleser::LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra
     m_Startet.resize(m_AntBiter);
     if (const int64_t innhent = g_innhenting.load(); innhent >= 0)
         m_Bittid.fast = std::chrono::microseconds(innhent);
+    if (selv) {
+        // Its runs are written as they are given.
+        m_pSelv = std::make_unique<Lesekontekst>();
+        Aapne(*m_pSelv);
+        m_pSelv->fyll = true;
+        if (!m_pSelv->t)
+            m_pSelv.reset();
+        return;
+    }
     const size_t ant = std::min(static_cast<size_t>(traader), m_AntBiter);
     for (size_t i = 0; i < ant; ++i)
         m_Traader.emplace_back([this, i] { Arbeid(i == 0); });
@@ -413,37 +443,87 @@ void LO_Parallellleser::Forhaandsfyll(size_t fraGr, size_t tilGr) const
     }
 }
 
+void LO_Parallellleser::Aapne(Lesekontekst& k) const
+{
+    try {
+        k.t.reset(new CTirbo(CTirbo::Lesetraad{}));
+        CTirbo& t = *k.t;
+        t.m_sGavloModus = m_sGavloModus;
+        k.f = t.LC_NyFilAdm(t.m_pBase.get());
+        kopierLesefelt(*m_pUtgangspunkt, *k.f);
+        k.f->sAccess = 0;
+        int16_t feil = 0;
+        LC_Strom strom(UT_OpenFile(t.LC_GetZozoNavn(k.f), nullptr, 0, 1, &feil));
+        if (strom) {
+            t.m_pBase->Data = std::move(strom);
+            t.m_pBase->pDataEier = k.f;
+            CTirbo::LB_Ugyldig(&t.m_pBase->Leser);
+            t.m_LeserSti = t.LC_GetZozoNavn(k.f);
+        } else {
+            k.t.reset();
+        }
+    } catch (const std::exception&) {
+        k.t.reset();
+    }
+}
+
+void LO_Parallellleser::Lukk(Lesekontekst& k)
+{
+    if (!k.t)
+        return;
+    k.t->m_AktBgr = LC_BGR{};
+    k.t->m_pAktGrt = nullptr;
+    k.t->LC_LukkDatastrom();
+    k.t->LC_FrigiFilAdm(k.f);
+    k.t.reset();
+}
+
+bool LO_Parallellleser::LesInn(Lesekontekst& k, size_t nr, Bit& bit, HL_Demper& demper)
+{
+    bit.n64Start = Grense(static_cast<int64_t>(nr));
+    bit.n64Slutt = Grense(static_cast<int64_t>(nr) + 1);
+    bool lest = false;
+    if (k.t) {
+        LesBit(*k.t, k.f, bit, demper, k.hurtig, k.tekst);
+        lest = true;
+    }
+    if (k.fyll && bit.n64Slutt > bit.n64Start) {
+        // Nine tenths of the groups the first piece suggests.
+        k.fyll = false;
+        const auto lengde = static_cast<double>(m_n64Slutt - m_n64Fra);
+        k.fyllGrupper = static_cast<size_t>(0.9 * lengde * static_cast<double>(bit.Grupper.size()) /
+                                            static_cast<double>(bit.n64Slutt - bit.n64Start));
+    }
+    return lest;
+}
+
+void LO_Parallellleser::Fyll(Lesekontekst& k) const
+{
+    // Once the piece is given: the reading thread need not wait for its
+    // groups meanwhile (it may start on the tables' memory; where it is
+    // resident already nothing happens). A part after each piece: while
+    // the memory is made resident, the other threads cannot map memory
+    // of their own, which they do for their first pieces; a part stays
+    // well ahead of the reading thread. Past the guess, which leaves a
+    // tenth out lest it take memory the file does not need, as far as
+    // the groups read so far: no further than the file has.
+    if (k.fyllGrupper == 0)
+        return;
+    const size_t til = k.fyllDel < FYLL_DELER ? k.fyllGrupper * ++k.fyllDel / FYLL_DELER
+                                              : std::max(k.fylt, m_GrupperLest.load());
+    if (til > k.fylt)
+        Forhaandsfyll(k.fylt, til);
+    k.fylt = std::max(k.fylt, til);
+}
+
 void LO_Parallellleser::Arbeid(bool fyll)
 {
     // The thread's messages and log lines are held back: a group that has
     // any is read again by the reading thread.
     HL_Demper demper;
-    LO_Hurtigleser hurtig;
-    Tekst tekst;
-    std::unique_ptr<CTirbo> t;
-    LC_FILADM* f = nullptr;
-    try {
-        t.reset(new CTirbo(CTirbo::Lesetraad{}));
-        t->m_sGavloModus = m_sGavloModus;
-        f = t->LC_NyFilAdm(t->m_pBase.get());
-        kopierLesefelt(*m_pUtgangspunkt, *f);
-        f->sAccess = 0;
-        int16_t feil = 0;
-        LC_Strom strom(UT_OpenFile(t->LC_GetZozoNavn(f), nullptr, 0, 1, &feil));
-        if (strom) {
-            t->m_pBase->Data = std::move(strom);
-            t->m_pBase->pDataEier = f;
-            CTirbo::LB_Ugyldig(&t->m_pBase->Leser);
-            t->m_LeserSti = t->LC_GetZozoNavn(f);
-        } else {
-            t.reset();
-        }
-    } catch (const std::exception&) {
-        t.reset();
-    }
-    // The groups whose tables' memory is made resident, the parts of it
-    // done, and the groups whose memory is resident.
-    size_t fyllGrupper = 0, fyllDel = 0, fylt = 0;
+    Lesekontekst k;
+    Aapne(k);
+    k.fyll = fyll;
     for (;;) {
         size_t nr = 0;
         std::unique_ptr<Bit> bit;
@@ -468,19 +548,7 @@ void LO_Parallellleser::Arbeid(bool fyll)
             bit = std::make_unique<Bit>();
         bool lest = false;
         try {
-            bit->n64Start = Grense(static_cast<int64_t>(nr));
-            bit->n64Slutt = Grense(static_cast<int64_t>(nr) + 1);
-            if (t) {
-                LesBit(*t, f, *bit, demper, hurtig, tekst);
-                lest = true;
-            }
-            if (fyll && bit->n64Slutt > bit->n64Start) {
-                // Nine tenths of the groups the first piece suggests.
-                fyll = false;
-                const auto lengde = static_cast<double>(m_n64Slutt - m_n64Fra);
-                fyllGrupper = static_cast<size_t>(0.9 * lengde * static_cast<double>(bit->Grupper.size()) /
-                                                  static_cast<double>(bit->n64Slutt - bit->n64Start));
-            }
+            lest = LesInn(k, nr, *bit, demper);
         } catch (const std::exception&) {
             // Out of memory: the reading thread reads the piece itself.
             bit = std::make_unique<Bit>();
@@ -504,28 +572,42 @@ void LO_Parallellleser::Arbeid(bool fyll)
             }
         }
         m_Endret.notify_all();
-        // Once the piece is given: the reading thread need not wait for its
-        // groups meanwhile (it may start on the tables' memory; where it is
-        // resident already nothing happens). A part after each piece: while
-        // the memory is made resident, the other threads cannot map memory
-        // of their own, which they do for their first pieces; a part stays
-        // well ahead of the reading thread. Past the guess, which leaves a
-        // tenth out lest it take memory the file does not need, as far as
-        // the groups read so far: no further than the file has.
-        if (fyllGrupper > 0) {
-            const size_t til = fyllDel < FYLL_DELER ? fyllGrupper * ++fyllDel / FYLL_DELER
-                                                    : std::max(fylt, m_GrupperLest.load());
-            if (til > fylt)
-                Forhaandsfyll(fylt, til);
-            fylt = std::max(fylt, til);
+        Fyll(k);
+    }
+}
+
+LO_Parallellleser::Bit* LO_Parallellleser::LesSelv(size_t nr)
+{
+    if (m_Biter[nr])
+        return m_Biter[nr].get();
+    std::unique_ptr<Bit> bit;
+    {
+        std::lock_guard laas(m_Laas);
+        if (!m_Ledige.empty()) {
+            bit = std::move(m_Ledige.back());
+            m_Ledige.pop_back();
         }
+        m_NesteLedig = nr + 1;
     }
-    if (t) {
-        t->m_AktBgr = LC_BGR{};
-        t->m_pAktGrt = nullptr;
-        t->LC_LukkDatastrom();
-        t->LC_FrigiFilAdm(f);
+    if (!bit)
+        bit = std::make_unique<Bit>();
+    try {
+        // Held back only while the piece is read: what this thread reads
+        // itself has its say.
+        HL_Demper demper;
+        if (LesInn(*m_pSelv, nr, *bit, demper))
+            m_GrupperLest += bit->Grupper.size();
+    } catch (const std::exception&) {
+        // Out of memory: the piece's groups are read one by one.
+        bit->Tom();
     }
+    {
+        std::lock_guard laas(m_Laas);
+        m_Ferdig[nr] = 1;
+        m_Biter[nr] = std::move(bit);
+    }
+    Fyll(*m_pSelv);
+    return m_Biter[nr].get();
 }
 
 void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& demper, LO_Hurtigleser& hurtig,
@@ -804,6 +886,8 @@ void LO_Parallellleser::StoppSkriver()
 
 LO_Parallellleser::Bit* LO_Parallellleser::Vent(size_t nr)
 {
+    if (m_pSelv)
+        return m_bStopp ? nullptr : LesSelv(nr);
     std::unique_lock laas(m_Laas);
     m_Endret.wait(laas, [&] { return m_bStopp || m_Biter[nr] != nullptr; });
     return m_bStopp ? nullptr : m_Biter[nr].get();

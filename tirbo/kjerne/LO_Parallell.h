@@ -54,14 +54,16 @@ struct LO_LestGruppe {
 class LO_Parallellleser {
 public:
     // Threads for files from the size on (0: as many as the process has
-    // cores, at most four; -1: none, the reading thread reads every group
-    // itself), and the size of a piece
+    // cores, at most four, and on one core none: the reading thread reads
+    // the pieces itself; -1: none, the reading thread reads every group
+    // itself; SELV: as on one core), and the size of a piece
     // (0: from the file's size), and the bytes of records given to the
     // writing thread and not yet written beyond which the threads wait
     // before reading another piece (0: 64 MiB), and how long a piece may be
     // on its thread before a thread that would wait reads it too
     // (microseconds; -1: twice the time a piece takes). The settings hold
     // for the process; tests set them.
+    static constexpr int32_t SELV = -2;
     static void Sett(int32_t traader, int64_t bitStorrelse, int64_t fraStorrelse, int64_t skrivegrense = 0,
                      int64_t innhenting = -1);
 
@@ -75,7 +77,9 @@ public:
     LO_Parallellleser(const LO_Parallellleser&) = delete;
     LO_Parallellleser& operator=(const LO_Parallellleser&) = delete;
 
-    bool Aktiv() const { return !m_Traader.empty() && !m_bStoppet; }
+    bool Aktiv() const { return (m_pSelv || !m_Traader.empty()) && !m_bStoppet; }
+    // The pieces are read by threads of their own (not by the reading thread).
+    bool Traader() const { return !m_Traader.empty(); }
     // The group whose name starts at pos, read ahead, its new names entered
     // in the file's name table in order; null when the reading thread must
     // read it itself.
@@ -129,6 +133,17 @@ private:
     void Skriver();
     void StoppSkriver();
     void Arbeid(bool fyll);
+    // What a piece is read by.
+    struct Lesekontekst;
+    void Aapne(Lesekontekst& k) const;
+    // Reads piece nr into bit; false where the piece is left to the reading
+    // thread.
+    bool LesInn(Lesekontekst& k, size_t nr, Bit& bit, HL_Demper& demper);
+    // After a piece is given: the next part of the tables' memory.
+    void Fyll(Lesekontekst& k) const;
+    static void Lukk(Lesekontekst& k);
+    // On one core the reading thread reads piece nr itself when it needs it.
+    Bit* LesSelv(size_t nr);
     // Makes the tables' memory of the groups from fraGr up to tilGr resident.
     void Forhaandsfyll(size_t fraGr, size_t tilGr) const;
     struct Tekst;
@@ -178,6 +193,7 @@ private:
     uint64_t m_n64Skrivegrense = 0;
     std::atomic<size_t> m_GrupperLest{0};  // by the threads, in all pieces read
     std::vector<std::thread> m_Traader;
+    std::unique_ptr<Lesekontekst> m_pSelv;  // the reading thread's own, on one core
     std::vector<LO_Tabellminne> m_Minne;
 
     std::mutex m_SkrivLaas;

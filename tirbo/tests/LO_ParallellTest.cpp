@@ -4,11 +4,13 @@
 // files full of what the reader has to say something about.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -60,6 +62,8 @@ std::ostream& operator<<(std::ostream& o, const Lesing& l)
 // The reading thread alone, reading every group itself: what the threads
 // reading ahead must give.
 constexpr int32_t ENKEL = -1;
+// The reading thread reading the pieces itself, as on one core.
+constexpr int32_t SELV = LO_Parallellleser::SELV;
 
 class ParallellLesing : public ::testing::Test {
 protected:
@@ -129,7 +133,8 @@ protected:
             int64_t skrivegrense;
             int64_t innhenting = -1;
         };
-        for (const Maate m : {Maate{1, 97, 0}, Maate{1, 4096, 1}, Maate{2, 64, 0}, Maate{3, 301, 0},
+        for (const Maate m : {Maate{SELV, 97, 0}, Maate{SELV, 4096, 1}, Maate{1, 97, 0}, Maate{1, 4096, 1},
+                              Maate{2, 64, 0}, Maate{3, 301, 0},
                               Maate{5, 4096, 0}, Maate{3, 128, 1}, Maate{4, 200, 4096}, Maate{3, 97, 0, 0},
                               Maate{4, 64, 4096, 0}}) {
             const Lesing flere = les(innhold, m.traader, m.bit, m.skrivegrense, m.innhenting);
@@ -732,6 +737,60 @@ TEST_F(ParallellLesing, AFileThatEndsInsideAGroup)
         sammenlign(hel.substr(0, k), "ends at byte " + std::to_string(k - gruppe) + " of the last group");
 }
 
+// Lines of one group's own (its name, its identity) among those every
+// group has, more of them than a piece keeps by their bytes, and points
+// past the room the reader has for them, where a line of another kind
+// makes the point that needs more room and common lines go on after it,
+// under coordinate names of two and three numbers in turn: the same as
+// from one thread.
+TEST_F(ParallellLesing, LinesOfOneGroupAmongThoseOfEveryGroup)
+{
+    for (const char* slutt : {"\n", "\r\n"}) {
+        std::string g = std::string(".HODE") + slutt + "..TEGNSETT UTF-8" + slutt + "..TRANSPAR" + slutt +
+                        "...KOORDSYS 22" + slutt + "...ORIGO-N\xC3\x98 100 -200" + slutt + "...ENHET 0.01" + slutt;
+        int snr = 1;
+        auto linje = [&](const std::string& l) { g += l + slutt; };
+        for (int i = 0; i < 300; ++i) {
+            linje(".KURVE " + std::to_string(snr++) + ":");
+            linje("..OBJTYPE Veg" + std::to_string(i % 3));
+            if (i % 2 == 0)
+                linje("..NAVN \"S\xC3\xB8r " + std::to_string(i) + "\"");
+            linje("..KVALITET 82 10");
+            if (i % 5 != 1) {
+                linje("..IDENT");
+                linje("...LOKALID \"" + std::to_string(1000003 * i) + "\"");
+                linje("...NAVNEROM \"urn:x\"");
+            }
+            linje(i % 4 == 3 ? "..N\xC3\x98H" : "..N\xC3\x98");
+            linje("66" + std::to_string(1000000 + i) + " 5" + std::to_string(1000000 + 7 * i) +
+                  (i % 4 == 3 ? " 12" : ""));
+            linje(std::to_string(i) + " 1" + (i % 4 == 3 ? " 7 ...KP 1" : " ...KP 1"));
+        }
+        // The point at each place around the room made for 256 and 512
+        // points made by a line of another kind.
+        const std::vector<std::string> andre = {"+5 6", "-3 4", "7 8 ...KP 2", "9  10", "11 12 ...VINKEL 3"};
+        for (const size_t ved : {254u, 255u, 256u, 257u, 510u, 511u, 512u}) {
+            for (const std::string& annen : andre) {
+                linje(".KURVE " + std::to_string(snr++) + ":");
+                linje("..N\xC3\x98");
+                for (size_t k = 0; k < ved + 40; ++k) {
+                    if (k == ved)
+                        linje(annen);
+                    else if (k == ved / 2)
+                        linje("..N\xC3\x98H");
+                    else
+                        linje(std::to_string(600000 + 13 * k) + " " + std::to_string(50000 + k) +
+                              (k > ved / 2 ? " " + std::to_string(k % 17) : ""));
+                }
+            }
+        }
+        linje(".SLUTT");
+        const Lesing en = les(g, ENKEL, 0);
+        ASSERT_TRUE(en.aapnet) << en;
+        sammenlign(g, slutt[1] ? "CR LF" : "LF");
+    }
+}
+
 // Groups with more GINFO lines or characters than a group holds, their
 // last lines the same again and again: the same as from one thread.
 TEST_F(ParallellLesing, GroupsWithMoreGinfoThanTheyHold)
@@ -938,7 +997,8 @@ TEST_F(ParallellLesing, PiecesStartingInsideLongGroups)
     const std::string uten = innhold.substr(0, innhold.size() - 1);
     const Lesing en = les(innhold, ENKEL, 0), enUten = les(uten, ENKEL, 0);
     ASSERT_TRUE(en.aapnet) << en;
-    for (const auto& [traader, bit] : {std::pair{1, 5000}, std::pair{2, 1000}, std::pair{3, 5000}, std::pair{2, 70000}}) {
+    for (const auto& [traader, bit] : {std::pair{SELV, 1000}, std::pair{1, 5000}, std::pair{2, 1000}, std::pair{3, 5000},
+                                       std::pair{2, 70000}}) {
         EXPECT_EQ(les(innhold, traader, bit), en) << traader << " threads, pieces of " << bit << " bytes";
         EXPECT_EQ(les(uten, traader, bit), enUten) << traader << " threads, pieces of " << bit << " bytes, no end";
     }
@@ -958,7 +1018,8 @@ TEST_F(ParallellLesing, ARingBufferThatCannotBeWritten)
     ASSERT_TRUE(hel.filer.count("Rb.Idx")) << hel;
     const auto rb = static_cast<rlim_t>(hel.filer.at("Rb.Idx").size());
     for (const rlim_t grenseBytes : {rlim_t{3} << 19, rb - 2000}) {
-        for (const auto& [traader, bit] : {std::pair{ENKEL, 0}, std::pair{1, 4096}, std::pair{2, 4096}, std::pair{3, 50000}}) {
+        for (const auto& [traader, bit] : {std::pair{ENKEL, 0}, std::pair{SELV, 4096}, std::pair{1, 4096},
+                                           std::pair{2, 4096}, std::pair{3, 50000}}) {
             Lesing l;
             {
                 const Filgrense grense(grenseBytes);
@@ -973,6 +1034,64 @@ TEST_F(ParallellLesing, ARingBufferThatCannotBeWritten)
     }
 }
 
+// Asks the threads of the process each time the reading asks whether it
+// is cancelled (once a group), keeping the most seen.
+class TraadTeller : public CTirboTjenesterOpptak {
+public:
+    int32_t ErAvbrutt() override
+    {
+        size_t n = 0;
+        std::error_code ec;
+        for (fs::directory_iterator i("/proc/self/task", ec), slutt; !ec && i != slutt; i.increment(ec))
+            ++n;
+        maks = std::max(maks.load(), n);
+        return CTirboTjenesterOpptak::ErAvbrutt();
+    }
+    std::atomic<size_t> maks{0};
+};
+
+// On one core the reading thread reads the pieces itself: no thread of the
+// reading takes turns with it, and what is read is what a thread gives.
+TEST_F(ParallellLesing, OnOneCoreThePiecesAreReadWithoutThreads)
+{
+    lagZozoFil(tmp / "Stor.sos", 4000);
+    const std::string innhold = lesFil(tmp / "Stor.sos");
+    const Lesing en = les(innhold, 1, 4096);
+    ASSERT_TRUE(en.aapnet) << en;
+    cpu_set_t foer;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof foer, &foer), 0);
+    // The cores are given back however the test ends.
+    struct Tilbake {
+        const cpu_set_t& sett;
+        ~Tilbake() { ::sched_setaffinity(0, sizeof sett, &sett); }
+    } tilbake{foer};
+    int kjerne = 0;
+    while (!CPU_ISSET(kjerne, &foer))
+        ++kjerne;
+    cpu_set_t bare;
+    CPU_ZERO(&bare);
+    CPU_SET(kjerne, &bare);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof bare, &bare), 0);
+    // As many threads as the process has cores.
+    EXPECT_EQ(les(innhold, 0, 4096), en);
+
+    skrivFil(tmp / "Data.sos", innhold);
+    LO_Parallellleser::Sett(0, 4096, 0);
+    TraadTeller teller;
+    size_t foerAapning = 0;
+    {
+        CTirboTjenesterOpptak::Installert inst(teller);
+        teller.ErAvbrutt();
+        foerAapning = teller.maks;
+        CTirbo t;
+        LC_FILADM* f = nullptr;
+        int16_t status = 0;
+        ASSERT_TRUE(t.LC_OpenSos(u16(tmp / "Data.sos"), LC_IDX_BYGG, 0, &f, &status));
+        t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+    }
+    EXPECT_EQ(teller.maks, foerAapning);
+}
+
 // The room of the ring buffer is given to it a run at a time as the threads
 // write it: what it takes on the disk is what it holds, nothing beyond.
 TEST_F(ParallellLesing, ARingBufferTakesNoMoreRoomThanItHolds)
@@ -980,7 +1099,7 @@ TEST_F(ParallellLesing, ARingBufferTakesNoMoreRoomThanItHolds)
     lagZozoFil(tmp / "Stor.sos", 20000);
     const std::string innhold = lesFil(tmp / "Stor.sos");
     const Lesing en = les(innhold, ENKEL, 0);
-    for (const auto& [traader, bit] : {std::pair{1, 4096}, std::pair{2, 4096}, std::pair{3, 50000}}) {
+    for (const auto& [traader, bit] : {std::pair{SELV, 4096}, std::pair{1, 4096}, std::pair{2, 4096}, std::pair{3, 50000}}) {
         const Lesing flere = les(innhold, traader, bit);
         EXPECT_EQ(flere, en) << traader << " threads";
         ASSERT_TRUE(flere.filer.count("Rb.Idx")) << flere;
@@ -1201,7 +1320,7 @@ TEST_F(ParallellLesing, EverySurfaceGetsTheRectangleOfItsBoundary)
     // The boundary's rectangle, a unit wider on every side.
     for (const std::vector<double>& r : en)
         EXPECT_EQ(r, (std::vector<double>{299, 99, 401, 201}));
-    for (const auto& [traader, bit] : {std::pair{1, 500}, std::pair{2, 500}, std::pair{3, 4096}})
+    for (const auto& [traader, bit] : {std::pair{SELV, 500}, std::pair{1, 500}, std::pair{2, 500}, std::pair{3, 4096}})
         EXPECT_EQ(rektangler(traader, bit), en) << traader << " threads, pieces of " << bit << " bytes";
 }
 
