@@ -22,9 +22,6 @@ std::atomic<int32_t> g_traader{0};
 std::atomic<size_t> g_fraAntall{4096};
 std::atomic<size_t> g_lagtOver{0};
 std::atomic<size_t> g_tegnetIgjen{0};
-// Counted by each share and added once: one counter touched by every
-// group of two threads is a cache line that goes back and forth.
-std::atomic<size_t> g_kjenteTegnet{0};
 
 bool lesPost(CTirbo& base, const LC_BGR& bgr)
 {
@@ -32,14 +29,22 @@ bool lesPost(CTirbo& base, const LC_BGR& bgr)
     return navn >= 0 && navn != L_HODE;
 }
 
-// The group drawn; kjente counts those drawn by what was known of them.
-void tegnPost(CTirbo& base, cTegneregler& regler, const cTegnepost& p, bool medMasker, size_t& kjente)
+// Post i of [.., til) is drawn next: the tables of those a little ahead
+// are asked of the cache meanwhile, in two steps (what the first fetches
+// leads to the second).
+void varmFremover(const cTegneregler& regler, const std::vector<cTegnepost>& poster, size_t i, size_t til)
+{
+    if (i + 8 < til)
+        regler.VarmKjentGruppe(poster[i + 8].bgr, 1);
+    if (i + 4 < til)
+        regler.VarmKjentGruppe(poster[i + 4].bgr, 2);
+}
+
+void tegnPost(CTirbo& base, cTegneregler& regler, const cTegnepost& p, bool medMasker)
 {
     regler.SettPrioritet(p.prioritet);
-    if (regler.TegnKjentGruppe(p.bgr, p.hva, TR_EGEN_FARGE)) {
-        ++kjente;
+    if (regler.TegnKjentGruppe(p.bgr, p.hva, TR_EGEN_FARGE))
         return;
-    }
     if (!lesPost(base, p.bgr))
         return;
     if (medMasker)
@@ -217,11 +222,6 @@ size_t cDeltTegning::AntallTegnetIgjen()
     return g_tegnetIgjen;
 }
 
-size_t cDeltTegning::AntallKjenteTegnet()
-{
-    return g_kjenteTegnet;
-}
-
 size_t cDeltTegning::antallDeler(size_t n) const
 {
     int32_t t = g_traader.load();
@@ -353,25 +353,20 @@ bool cDeltTegning::Tegn(const std::vector<cTegnepost>& poster, bool medMasker, c
             if (!flate.Gyldig())
                 return;
             flate.StoppVedIkkeOverlegg();
-            size_t kjente = 0;
             for (; del.stoppetVed < andel[d + 1] && !stoppet; ++del.stoppetVed) {
-                tegnPost(*del.leser, *del.regler, poster[del.stoppetVed], medMasker, kjente);
+                varmFremover(*del.regler, poster, del.stoppetVed, andel[d + 1]);
+                tegnPost(*del.leser, *del.regler, poster[del.stoppetVed], medMasker);
                 if (!flate.BareOverlegg())
                     break;
             }
-            g_kjenteTegnet += kjente;
             del.tid = sekunder();
         });
     const auto tegnSelv = [&](size_t fraPost, size_t tilPost) {
-        size_t kjente = 0;
-        struct Tell {
-            size_t& n;
-            ~Tell() { g_kjenteTegnet += n; }
-        } tell{kjente};
         for (size_t i = fraPost; i < tilPost; ++i) {
             if (stopp())
                 return false;
-            tegnPost(base_, regler_, poster[i], medMasker, kjente);
+            varmFremover(regler_, poster, i, tilPost);
+            tegnPost(base_, regler_, poster[i], medMasker);
         }
         return true;
     };

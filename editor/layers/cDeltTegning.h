@@ -47,8 +47,6 @@ public:
     // the layer's thread.
     static size_t AntallLagtOver();
     static size_t AntallTegnetIgjen();
-    // The groups drawn by what was known of them (cTegneregler::TegnKjentGruppe).
-    static size_t AntallKjenteTegnet();
 
     // The picture (null when drawing on another surface, which is not
     // split), its window corners and resolution as TR_Bildeflate takes them.

@@ -1341,9 +1341,9 @@ TEST(Datalag, KjenteGrupperSammeBildeSomLest)
             };
             const QImage lest = tegn(false);
             EXPECT_EQ(tegn(true), lest) << hva;
-            const size_t foer = cDeltTegning::AntallKjenteTegnet();
+            const size_t foer = cTegneregler::AntallKjenteTegnet();
             EXPECT_EQ(tegn(true), lest) << hva;
-            EXPECT_GT(cDeltTegning::AntallKjenteTegnet() - foer, 100u) << hva;
+            EXPECT_GT(cTegneregler::AntallKjenteTegnet() - foer, 100u) << hva;
             // Edited, and the command file changed.
             vegTilBekk(l.Base());
             const QImage endret = tegn(true);
@@ -1396,9 +1396,9 @@ TEST(Datalag, KjenteGrupperGlemtMedNyeObjektdefinisjoner)
         cDatalag l(LT_FRAMGRUNN, u"O");
         aapneMedRegler(l, data, kom, true);
         const auto kjente = [&] {
-            const size_t foer = cDeltTegning::AntallKjenteTegnet();
+            const size_t foer = cTegneregler::AntallKjenteTegnet();
             EXPECT_TRUE(l.Tegn(oppdrag()));
-            return cDeltTegning::AntallKjenteTegnet() - foer;
+            return cTegneregler::AntallKjenteTegnet() - foer;
         };
         kjente();
         EXPECT_GT(kjente(), 250u) << traader;
