@@ -341,27 +341,6 @@ template <bool MedPunktinfo = false>
     std::memcpy(b + 8, hale, sizeof hale);
 }
 
-// The rectangle of the points, east and north.
-struct HlOmr {
-    double minA = LC_OMR_TOM_MIN, minN = LC_OMR_TOM_MIN, maksA = LC_OMR_TOM_MAX, maksN = LC_OMR_TOM_MAX;
-};
-
-// Point np of the arrays: north and east from the numbers v, its height,
-// the rectangle widened.
-[[gnu::always_inline]] inline void hlLagrePunkt(double* ost, double* nord, uint8_t* pkt, size_t np, const double* v,
-                                                double enhet, double origoN, double origoA, double hoyde, HlOmr& o)
-{
-    const double nv = v[0] * enhet + origoN;
-    const double av = v[1] * enhet + origoA;
-    nord[np] = nv;
-    ost[np] = av;
-    o.minA = std::min(o.minA, av);
-    o.minN = std::min(o.minN, nv);
-    o.maksA = std::max(o.maksA, av);
-    o.maksN = std::max(o.maksN, nv);
-    hlSkrivPunkt(pkt + LC_PUNKT_STORRELSE * np, hoyde);
-}
-
 #if defined(__SSE2__)
 // The same with north and east side by side (mn and mx the smallest and the
 // largest of each): the operands in the order that gives what std::min and
@@ -378,6 +357,82 @@ struct HlOmr {
     hlSkrivPunkt(pkt + LC_PUNKT_STORRELSE * np, hoyde);
 }
 
+// What a run of common coordinate lines stores into and by, set as the
+// group's points get room and its coordinate names come, and the rectangle
+// of its points, north and east side by side, kept from run to run.
+struct HlLoep {
+    double* ost = nullptr;
+    double* nord = nullptr;
+    uint8_t* pkt = nullptr;
+    size_t grense = 0;  // the points there is room for
+    int maks = 0;       // numbers on a line
+    bool medHoyde = false;
+    double enhetH = 0.0;
+    __m128d enhet{}, origo{};
+    __m128d mn = _mm_set1_pd(LC_OMR_TOM_MIN), mx = _mm_set1_pd(LC_OMR_TOM_MAX);
+};
+#else
+// The rectangle of the points, east and north.
+struct HlOmr {
+    double minA = LC_OMR_TOM_MIN, minN = LC_OMR_TOM_MIN, maksA = LC_OMR_TOM_MAX, maksN = LC_OMR_TOM_MAX;
+};
+#endif
+
+// Point np of the arrays: north and east from the numbers v, its height,
+// the rectangle widened.
+#if defined(__SSE2__)
+[[gnu::always_inline]] inline void hlLagrePunkt(size_t np, const double* v, double hoyde, HlLoep& l)
+{
+    hlLagrePunktPar(l.ost, l.nord, l.pkt, np, _mm_loadu_pd(v), l.enhet, l.origo, hoyde, l.mn, l.mx);
+}
+#else
+[[gnu::always_inline]] inline void hlLagrePunkt(double* ost, double* nord, uint8_t* pkt, size_t np, const double* v,
+                                                double enhet, double origoN, double origoA, double hoyde, HlOmr& o)
+{
+    const double nv = v[0] * enhet + origoN;
+    const double av = v[1] * enhet + origoA;
+    nord[np] = nv;
+    ost[np] = av;
+    o.minA = std::min(o.minA, av);
+    o.minN = std::min(o.minN, nv);
+    o.maksA = std::max(o.maksA, av);
+    o.maksN = std::max(o.maksN, nv);
+    hlSkrivPunkt(pkt + LC_PUNKT_STORRELSE * np, hoyde);
+}
+#endif
+
+#if defined(__SSE2__)
+
+// Sixteen bytes, the last n of them ones: those from hlBehold + n.
+alignas(32) constexpr uint8_t hlBehold[32] = {0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+                                              0,    0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                              0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// The numbers of the a digits that end at a and of the n digits that end
+// at e of q (one to fifteen each), in that order, sixteen digits at a time:
+// pairs, fours, eights and all, the first the most significant. Sixteen
+// bytes before each end are readable.
+[[gnu::always_inline]] inline __m128d hlToTall(const char* q, size_t a, size_t e, size_t n)
+{
+    const __m128i null = _mm_set1_epi8('0');
+    // Its digits' values at the end of sixteen bytes, zeros before them.
+    auto siffer = [&](size_t slutt, size_t antall) {
+        const __m128i x = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + slutt - 16)), null);
+        return _mm_and_si128(x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(hlBehold + antall)));
+    };
+    auto firere = [](__m128i x) {
+        const __m128i par = _mm_and_si128(_mm_add_epi16(_mm_mullo_epi16(x, _mm_set1_epi16(10)), _mm_srli_epi16(x, 8)),
+                                          _mm_set1_epi16(0xFF));
+        return _mm_madd_epi16(par, _mm_set1_epi32(0x00010064));  // 100 and 1
+    };
+    const __m128i fire = _mm_packs_epi32(firere(siffer(a, a)), firere(siffer(e, n)));
+    const __m128i atte = _mm_madd_epi16(fire, _mm_set1_epi32(0x00012710));  // 10000 and 1
+    const __m128i tall = _mm_add_epi64(_mm_mul_epu32(atte, _mm_set1_epi32(100000000)), _mm_srli_epi64(atte, 32));
+    // Below 2^52 a whole number is the low bits of 2^52 plus it.
+    const __m128i to52 = _mm_set1_epi64x(0x4330000000000000);
+    return _mm_sub_pd(_mm_castsi128_pd(_mm_or_si128(tall, to52)), _mm_castsi128_pd(to52));
+}
+
 // Any other coordinate line of a run, read apart: its code would take the
 // registers of the common one.
 [[gnu::noinline]] int hlAnnenLinje(const char* p, int maks, double* v, size_t& neste)
@@ -392,12 +447,18 @@ struct HlOmr {
 // HL_ENKEL_LES bytes from it to antall, ends the run. The common line, two
 // or three numbers with one blank between each, is worked out here; every
 // other goes the way of hlEnkelLinje.
-[[gnu::noinline]] size_t hlEnkleLinjer(const char* d, size_t antall, size_t& pp, int maks, size_t np, size_t grense,
-                                       double* ost, double* nord, uint8_t* pkt, bool medHoyde, double enhetH,
-                                       __m128d enhet, __m128d origo, __m128d& pmn, __m128d& pmx)
+[[gnu::noinline]] size_t hlEnkleLinjer(const char* d, size_t antall, size_t& pp, size_t np, HlLoep& loep)
 {
     size_t p = pp;
-    __m128d mn = pmn, mx = pmx;
+    double* const ost = loep.ost;
+    double* const nord = loep.nord;
+    uint8_t* const pkt = loep.pkt;
+    const size_t grense = loep.grense;
+    const int maks = loep.maks;
+    const bool medHoyde = loep.medHoyde;
+    const double enhetH = loep.enhetH;
+    const __m128d enhet = loep.enhet, origo = loep.origo;
+    __m128d mn = loep.mn, mx = loep.mx;
     const bool to = maks >= 2, tre = maks >= 3;
     while (np < grense && p + HL_ENKEL_LES <= antall && static_cast<unsigned>(d[p] - '0') <= 9) {
         const char* q = d + p;
@@ -427,15 +488,17 @@ struct HlOmr {
                 const size_t n2 = slutt - a - 1;
                 if (!to || (a | n2) > 15)
                     break;
-                v = _mm_set_pd(static_cast<double>(static_cast<int64_t>(hlTallVerdi(q + a + 1, n2))),
-                               static_cast<double>(static_cast<int64_t>(hlTallVerdi(q, a))));
+                v = p >= 16 ? hlToTall(q, a, slutt, n2)
+                            : _mm_set_pd(static_cast<double>(static_cast<int64_t>(hlTallVerdi(q + a + 1, n2))),
+                                         static_cast<double>(static_cast<int64_t>(hlTallVerdi(q, a))));
             } else {
                 const auto c = static_cast<size_t>(std::countr_zero(etterForste));
                 const size_t n2 = c - a - 1, n3 = slutt - c - 1;
                 if (!tre || (a | n2 | n3) > 15)
                     break;
-                v = _mm_set_pd(static_cast<double>(static_cast<int64_t>(hlTallVerdi(q + a + 1, n2))),
-                               static_cast<double>(static_cast<int64_t>(hlTallVerdi(q, a))));
+                v = p >= 16 ? hlToTall(q, a, c, n2)
+                            : _mm_set_pd(static_cast<double>(static_cast<int64_t>(hlTallVerdi(q + a + 1, n2))),
+                                         static_cast<double>(static_cast<int64_t>(hlTallVerdi(q, a))));
                 if (medHoyde)
                     hoyde = static_cast<double>(static_cast<int64_t>(hlTallVerdi(q + c + 1, n3))) * enhetH;
             }
@@ -457,8 +520,8 @@ struct HlOmr {
         p += lengde;
     }
     pp = p;
-    pmn = mn;
-    pmx = mx;
+    loep.mn = mn;
+    loep.mx = mx;
     return np;
 }
 #endif
@@ -857,7 +920,10 @@ inline const K* LO_Hurtigleser::FinnKjent(const std::array<K, N>& tab, size_t p)
     const uint32_t lik = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x0, _mm_loadu_si128(kb)))) |
                          static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x1, _mm_loadu_si128(kb + 1)))) << 16;
     const uint32_t maske = lengde == 32 ? ~uint32_t{0} : (uint32_t{1} << lengde) - 1;
-    return (lik & maske) == maske ? &k : nullptr;
+    if ((lik & maske) != maske)
+        return nullptr;
+    k.igjen = true;
+    return &k;
 #else
     (void)tab;
     (void)p;
@@ -872,6 +938,13 @@ K* LO_Hurtigleser::NyKjent(std::array<K, N>& tab, const Linje& l)
     if (lengde > 32 || l.start + 32 > m_Antall)
         return nullptr;
     K& k = tab[hlLinjeHash(m_pData + l.start, lengde, N)];
+    // A line met again since it was kept stays, once, for another: a line
+    // of one group's own (its name, its identity) would otherwise push out
+    // one that every group has.
+    if (k.lengde != 0 && k.igjen) {
+        k.igjen = false;
+        return nullptr;
+    }
     // All 32: a copy of a known size is a few stores.
     std::memcpy(k.bytes.data(), m_pData + l.start, k.bytes.size());
     k.lengde = lengde;
@@ -1189,20 +1262,44 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     };
 
     int koordTall = 0;  // the numbers a line under it may have
+#if defined(__SSE2__)
+    // The rectangle of the points, as they come, and where they go.
+    HlLoep loep;
+    loep.enhet = _mm_set1_pd(enhet);
+    loep.origo = _mm_set_pd(origoA, origoN);
+    auto romTilPunkt = [&]() {
+        loep.ost = m_Ost.data();
+        loep.nord = m_Nord.data();
+        loep.pkt = m_Punkt.data();
+        loep.grense = std::min<size_t>(m_nKapasitet, LC_MAX_PKT);
+    };
+    romTilPunkt();
+#else
+    HlOmr omrade;
+#endif
+    auto flerPunkt = [&]() {
+        FlerPunkt();
+#if defined(__SSE2__)
+        romTilPunkt();
+#endif
+    };
     // The coordinates of the lines that follow are those of the name nv.
     auto nyttKoordNavn = [&](const Navn& nv) __attribute__((always_inline)) {
         koordNavn = nv.nr;
         koordTall = std::min(hlMaksOrd(nv.antPar), koordNavn == L_NO ? 2 : 3);
         niva = 2;
         etterKoordNavn = true;
+#if defined(__SSE2__)
+        loep.maks = koordTall;
+        loep.medHoyde = koordNavn != L_NO;
+        loep.enhetH = koordNavn == L_NOH ? fil.TransPar.Enhet_h : fil.TransPar.Enhet_d;
+#endif
     };
-    // The rectangle of the points, as they come.
-    HlOmr omrade;
     auto leggTilPunkt = [&](const double* v, int ant) __attribute__((always_inline)) -> bool {
         if (ant < 2 || m_nPkt >= static_cast<size_t>(LC_MAX_PKT) || (m_nPkt > 0 && !avsluttPunkt()))
             return false;
         if (m_nPkt == m_nKapasitet)
-            FlerPunkt();
+            flerPunkt();
         double hoyde = LC_INGEN_VERDI;
         if (koordNavn == L_NOH) {
             grt.usInfo |= GI_NAH;
@@ -1213,7 +1310,11 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
             if (ant >= 3)
                 hoyde = v[2] * fil.TransPar.Enhet_d;
         }
+#if defined(__SSE2__)
+        hlLagrePunkt(m_nPkt, v, hoyde, loep);
+#else
         hlLagrePunkt(m_Ost.data(), m_Nord.data(), m_Punkt.data(), m_nPkt, v, enhet, origoN, origoA, hoyde, omrade);
+#endif
         ++m_nPkt;
         etterKoordNavn = false;
         return true;
@@ -1227,33 +1328,19 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         size_t p = pp;
         const size_t np0 = m_nPkt;
         size_t np = np0;
-        HlOmr o = omrade;
-        const bool medHoyde = koordNavn != L_NO;
-        const double enhetH = koordNavn == L_NOH ? fil.TransPar.Enhet_h : fil.TransPar.Enhet_d;
-        const __m128d enhet2 = _mm_set1_pd(enhet);
-        const __m128d origo2 = _mm_set_pd(origoA, origoN);
-        __m128d mn = _mm_set_pd(o.minA, o.minN);
-        __m128d mx = _mm_set_pd(o.maksA, o.maksN);
         for (;;) {
-            np = hlEnkleLinjer(d, m_Antall, p, koordTall, np, std::min<size_t>(m_nKapasitet, LC_MAX_PKT),
-                               m_Ost.data(), m_Nord.data(), m_Punkt.data(), medHoyde, enhetH, enhet2, origo2, mn,
-                               mx);
+            np = hlEnkleLinjer(d, m_Antall, p, np, loep);
             if (np < m_nKapasitet || np >= static_cast<size_t>(LC_MAX_PKT))
                 break;
             // Full: more room, and on where the run stopped.
-            FlerPunkt();
+            flerPunkt();
         }
         if (np != np0) {
             // The point before the run ends with its first point (what it
             // stores is not the new points').
             if (np0 > 0 && !avsluttPunkt())
                 return false;
-            _mm_store_sd(&o.minN, mn);
-            _mm_storeh_pd(&o.minA, mn);
-            _mm_store_sd(&o.maksN, mx);
-            _mm_storeh_pd(&o.maksA, mx);
             m_nPkt = np;
-            omrade = o;
             if (koordNavn == L_NOH)
                 grt.usInfo |= GI_NAH;
             else if (koordNavn == L_NOD)
@@ -1535,10 +1622,20 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     grt.lAntPkt = static_cast<int32_t>(m_nPkt);
     harOmr = grt.lAntPkt > 0;
     if (harOmr) {
+#if defined(__SSE2__)
+        double mn[2], mx[2];
+        _mm_storeu_pd(mn, loep.mn);
+        _mm_storeu_pd(mx, loep.mx);
+        omr[0] = mn[1] - enhet;
+        omr[1] = mn[0] - enhet;
+        omr[2] = mx[1] + enhet;
+        omr[3] = mx[0] + enhet;
+#else
         omr[0] = omrade.minA - enhet;
         omr[1] = omrade.minN - enhet;
         omr[2] = omrade.maksA + enhet;
         omr[3] = omrade.maksN + enhet;
+#endif
     }
     return true;
 }

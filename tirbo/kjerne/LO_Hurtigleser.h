@@ -141,6 +141,7 @@ private:
     struct KjentBytes {
         std::array<uint8_t, 32> bytes{};
         size_t lengde = 0;  // none when 0
+        mutable bool igjen = false;  // met again since it was kept
     };
     // A coordinate name alone (..NØ and the like), or a property with
     // parameters and the GINFO line made of it.

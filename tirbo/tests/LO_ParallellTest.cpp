@@ -743,6 +743,60 @@ TEST_F(ParallellLesing, AFileThatEndsInsideAGroup)
         sammenlign(hel.substr(0, k), "ends at byte " + std::to_string(k - gruppe) + " of the last group");
 }
 
+// Lines of one group's own (its name, its identity) among those every
+// group has, more of them than a piece keeps by their bytes, and points
+// past the room the reader has for them, where a line of another kind
+// makes the point that needs more room and common lines go on after it,
+// under coordinate names of two and three numbers in turn: the same as
+// from one thread.
+TEST_F(ParallellLesing, LinesOfOneGroupAmongThoseOfEveryGroup)
+{
+    for (const char* slutt : {"\n", "\r\n"}) {
+        std::string g = std::string(".HODE") + slutt + "..TEGNSETT UTF-8" + slutt + "..TRANSPAR" + slutt +
+                        "...KOORDSYS 22" + slutt + "...ORIGO-N\xC3\x98 100 -200" + slutt + "...ENHET 0.01" + slutt;
+        int snr = 1;
+        auto linje = [&](const std::string& l) { g += l + slutt; };
+        for (int i = 0; i < 300; ++i) {
+            linje(".KURVE " + std::to_string(snr++) + ":");
+            linje("..OBJTYPE Veg" + std::to_string(i % 3));
+            if (i % 2 == 0)
+                linje("..NAVN \"S\xC3\xB8r " + std::to_string(i) + "\"");
+            linje("..KVALITET 82 10");
+            if (i % 5 != 1) {
+                linje("..IDENT");
+                linje("...LOKALID \"" + std::to_string(1000003 * i) + "\"");
+                linje("...NAVNEROM \"urn:x\"");
+            }
+            linje(i % 4 == 3 ? "..N\xC3\x98H" : "..N\xC3\x98");
+            linje("66" + std::to_string(1000000 + i) + " 5" + std::to_string(1000000 + 7 * i) +
+                  (i % 4 == 3 ? " 12" : ""));
+            linje(std::to_string(i) + " 1" + (i % 4 == 3 ? " 7 ...KP 1" : " ...KP 1"));
+        }
+        // The point at each place around the room made for 256 and 512
+        // points made by a line of another kind.
+        const std::vector<std::string> andre = {"+5 6", "-3 4", "7 8 ...KP 2", "9  10", "11 12 ...VINKEL 3"};
+        for (const size_t ved : {254u, 255u, 256u, 257u, 510u, 511u, 512u}) {
+            for (const std::string& annen : andre) {
+                linje(".KURVE " + std::to_string(snr++) + ":");
+                linje("..N\xC3\x98");
+                for (size_t k = 0; k < ved + 40; ++k) {
+                    if (k == ved)
+                        linje(annen);
+                    else if (k == ved / 2)
+                        linje("..N\xC3\x98H");
+                    else
+                        linje(std::to_string(600000 + 13 * k) + " " + std::to_string(50000 + k) +
+                              (k > ved / 2 ? " " + std::to_string(k % 17) : ""));
+                }
+            }
+        }
+        linje(".SLUTT");
+        const Lesing en = les(g, ENKEL, 0);
+        ASSERT_TRUE(en.aapnet) << en;
+        sammenlign(g, slutt[1] ? "CR LF" : "LF");
+    }
+}
+
 // Groups with more GINFO lines or characters than a group holds, their
 // last lines the same again and again: the same as from one thread.
 TEST_F(ParallellLesing, GroupsWithMoreGinfoThanTheyHold)
