@@ -6,8 +6,10 @@
 #include <atomic>
 #include <bit>
 #include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "CTirbo.h"
@@ -101,7 +103,9 @@ public:
                     } catch (...) {
                         feil_[d] = std::current_exception();
                     }
+                    std::lock_guard laas(laas_);
                     ++ferdige_;
+                    ferdig_.notify_all();
                 });
         } catch (...) {
             stoppOgVent();
@@ -115,12 +119,19 @@ public:
     // Waits for the threads, asking avbrutt now and then; false when aborted.
     bool Vent(const std::function<bool()>& avbrutt)
     {
-        while (ferdige_.load() < traader_.size()) {
+        // Woken when a thread is done; the abort is asked between, not
+        // under the lock.
+        const auto alle = [this] { return ferdige_ >= traader_.size(); };
+        for (;;) {
+            {
+                std::unique_lock laas(laas_);
+                if (ferdig_.wait_for(laas, std::chrono::milliseconds(5), alle))
+                    break;
+            }
             if (avbrutt && avbrutt()) {
                 stopp_ = true;
                 return false;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         for (const std::exception_ptr& e : feil_)
             if (e)
@@ -140,7 +151,9 @@ private:
     std::function<void(size_t, const std::atomic<bool>&)> arbeid_;
     std::vector<std::exception_ptr> feil_;
     std::atomic<bool> stopp_{false};
-    std::atomic<size_t> ferdige_{0};
+    std::mutex laas_;
+    std::condition_variable ferdig_;
+    size_t ferdige_ = 0;  // under laas_
     std::vector<std::thread> traader_;
 };
 
