@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 #include "CTirbo.h"
 #include "GH_Tegner.h"
@@ -16,7 +18,34 @@
 namespace {
 
 std::atomic<bool> g_kjenteGrupper{true};
-std::atomic<size_t> g_antallKjente{0};
+
+// The count of groups drawn so, one per thread, written by its thread
+// alone: the drawing threads counting in one place would pass it between
+// their cores at every group, and a locked add costs as much again. A
+// thread's count goes to the common one when it ends.
+struct Teller;
+std::mutex g_tellerLaas;
+std::vector<const Teller*> g_tellere;
+size_t g_ferdigeTalt = 0;
+
+struct alignas(64) Teller {
+    std::atomic<size_t> antall{0};
+    Teller()
+    {
+        std::lock_guard laas(g_tellerLaas);
+        g_tellere.push_back(this);
+    }
+    ~Teller()
+    {
+        std::lock_guard laas(g_tellerLaas);
+        g_ferdigeTalt += antall.load();
+        std::erase(g_tellere, this);
+    }
+    Teller(const Teller&) = delete;
+    Teller& operator=(const Teller&) = delete;
+    void Tell() { antall.store(antall.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
+};
+thread_local Teller g_egenTeller;
 
 } // namespace
 
@@ -27,7 +56,11 @@ void cTegneregler::SettKjenteGrupper(bool paa)
 
 size_t cTegneregler::AntallKjenteTegnet()
 {
-    return g_antallKjente.load();
+    std::lock_guard laas(g_tellerLaas);
+    size_t sum = g_ferdigeTalt;
+    for (const Teller* t : g_tellere)
+        sum += t->antall.load();
+    return sum;
 }
 
 void cTegneregler::ForberedTreffminne()
@@ -51,7 +84,7 @@ void cTegneregler::ForberedTreffminne()
 }
 
 bool cTegneregler::finnKjenteRegler(LC_UTVALG_BLOKK& blokk, const std::vector<LC_UtvalgTreff>* kjent,
-                                    const Tegneoppsett& o, int16_t hva, uint32_t farge, double W)
+                                    const Tegneoppsett& o, int16_t hva, uint32_t farge, double W, double S)
 {
     CTirbo& t = *m_pBase;
     const bool ikkeFlate = hva == TR_TEGN_UTEN_FLATER || hva == TR_TEGN_ALT;
@@ -71,7 +104,7 @@ bool cTegneregler::finnKjenteRegler(LC_UTVALG_BLOKK& blokk, const std::vector<LC
             if (r.sType == TR_STREK && ikkeFlate) {
                 if (r.Strek.sGlatt || r.Strek.lForskyv != 0)
                     return false;
-                m_KjenteRegler.push_back({&r, D});
+                m_KjenteRegler.push_back({&r, D, Strekpenn(r, D, S)});
             } else if (!((r.sType == TR_STREK || r.sType == TR_PUNKT || r.sType == TR_TEKST || r.sType == TR_RASTER) &&
                          !ikkeFlate) &&
                        !(r.sType == TR_FLATE && !flate)) {
@@ -81,6 +114,15 @@ bool cTegneregler::finnKjenteRegler(LC_UTVALG_BLOKK& blokk, const std::vector<LC
     }
     // Nothing drawn: TegnGruppe's colours for a group without rules.
     return !m_KjenteRegler.empty();
+}
+
+void cTegneregler::VarmKjentGruppe(const LC_BGR& bgr, int16_t trinn) const
+{
+    if (!g_kjenteGrupper || !m_pBase || !m_pTreffminne)
+        return;
+    if (trinn == 1)
+        m_pTreffminne->Varm(bgr);
+    m_pBase->LC_VarmGruppe(&bgr, trinn);
 }
 
 bool cTegneregler::TegnKjentGruppe(const LC_BGR& bgr, int16_t hva, uint32_t farge)
@@ -113,7 +155,7 @@ bool cTegneregler::TegnKjentGruppe(const LC_BGR& bgr, int16_t hva, uint32_t farg
     // nothing for this pass) leaves the group to it.
     const auto somDet = [&](const KjentOppslag& k) {
         return k.treff == kjent && k.prioritet == m_sPrioritet && k.hva == hva && k.inaktiv == inaktiv &&
-               k.farge == farge && k.W == W;
+               k.farge == farge && k.W == W && k.S == S && k.refMstkGruppe == m_lRefMstkGruppe;
     };
     const KjentOppslag* oppslag = nullptr;
     if (m_pUtvalgSvar) {
@@ -134,10 +176,11 @@ bool cTegneregler::TegnKjentGruppe(const LC_BGR& bgr, int16_t hva, uint32_t farg
         blokk->ucValgt = oppslag->valgt;
         regler = &oppslag->regler;
     } else {
-        const bool tegnes = finnKjenteRegler(*blokk, kjent, o, hva, farge, W);
+        const bool tegnes = finnKjenteRegler(*blokk, kjent, o, hva, farge, W, S);
         if (m_pUtvalgSvar && m_KjenteOppslag.size() < 64) {
             m_SisteKjenteOppslag = m_KjenteOppslag.size();
-            m_KjenteOppslag.push_back({kjent, m_sPrioritet, hva, inaktiv, farge, W, tegnes, blokk->ucValgt, m_KjenteRegler});
+            m_KjenteOppslag.push_back({kjent, m_sPrioritet, hva, inaktiv, farge, W, S, m_lRefMstkGruppe, tegnes,
+                                       blokk->ucValgt, m_KjenteRegler});
         }
         if (!tegnes)
             return false;
@@ -151,10 +194,8 @@ bool cTegneregler::TegnKjentGruppe(const LC_BGR& bgr, int16_t hva, uint32_t farg
     const bool harOmr = t.LC_GetGrWin(&bgr, &omr[0], &omr[1], &omr[2], &omr[3]) && omr[0] <= omr[2] && omr[1] <= omr[3];
     bool lest = false;
     for (const KjentRegel& k : *regler) {
-        // As TegnRegel sets up a line rule.
-        const Tegneregel& r = *k.regel;
-        LagStrekpenn(r, k.farge, S);
-        if (harOmr && m_pMotor->GH_LinjerUtenMerke(antPkt, omr))
+        // As TegnRegel sets up a line rule, by the pen kept for it.
+        if (m_pMotor->GH_VelgLinjepenn(k.penn, antPkt, harOmr ? omr : nullptr))
             continue;
         if (!lest)
             lest = t.LC_LesKoordinater(bgr, m_KjentOst, m_KjentNord);
@@ -162,6 +203,6 @@ bool cTegneregler::TegnKjentGruppe(const LC_BGR& bgr, int16_t hva, uint32_t farg
             TegnLinjebiter(m_KjentOst.data(), m_KjentNord.data(), 1, antPkt);
     }
     t.LC_SetBt(&bgr, 2);
-    g_antallKjente.fetch_add(1, std::memory_order_relaxed);
+    g_egenTeller.Tell();
     return true;
 }

@@ -39,6 +39,13 @@ public:
         const uint16_t k = f->nr[static_cast<size_t>(bgr.lNr)].load(std::memory_order_relaxed);
         return k == 0 ? nullptr : m_Lister[k].load(std::memory_order_acquire);
     }
+    // Asks the cache for the group's entry, for a group a little ahead.
+    void Varm(const LC_BGR& bgr) const
+    {
+        const Fil* f = fil(bgr);
+        if (f && static_cast<size_t>(bgr.lNr) < f->nr.size())
+            __builtin_prefetch(&f->nr[static_cast<size_t>(bgr.lNr)]);
+    }
     // Notes them (a group of the caller's share). Each caller keeps the
     // lists it gave before with their numbers (husket), so that the common
     // table, under its lock, is looked in only for a list new to it.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 #include <vector>
 
 #include "CTirbo.h"
@@ -289,19 +290,28 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
     }
 }
 
-void cTegneregler::LagStrekpenn(const Tegneregel& r, uint32_t D, double S)
+GH_Linjepenn cTegneregler::Strekpenn(const Tegneregel& r, uint32_t D, double S) const
 {
-    if (!m_pMotor)
-        return;
-    std::array<uint32_t, 12> strek{};
+    GH_Linjepenn p;
     const int32_t antStrek = std::clamp<int32_t>(r.Strek.lAntStrek, 0, 12);
     for (int32_t i = 0; i < antStrek; ++i)
-        strek[static_cast<size_t>(i)] = static_cast<uint32_t>(std::max(0, SkalerTilRefMstkInt(r.Strek.Strek[i], S)));
-    const auto [modus, bakgrunn] = Bakgrunn(r.ulBakgrunn, D);
-    m_pMotor->GH_LagPennMedBakgrunn(modus, bakgrunn, r.Strek.lType, r.Strek.lEnde, r.Strek.lSkjot,
-                                    static_cast<uint32_t>(std::max(0, SkalerTilRefMstkInt(r.Strek.lBredde, S))),
-                                    r.Strek.lFyllType, D, r.Strek.lFyllNr, static_cast<uint32_t>(antStrek),
-                                    antStrek == 0 ? nullptr : strek.data());
+        p.dashes[static_cast<size_t>(i)] = static_cast<uint32_t>(std::max(0, SkalerTilRefMstkInt(r.Strek.Strek[i], S)));
+    std::tie(p.bkMode, p.bkColour) = Bakgrunn(r.ulBakgrunn, D);
+    p.style = r.Strek.lType;
+    p.endCap = r.Strek.lEnde;
+    p.join = r.Strek.lSkjot;
+    p.width = static_cast<uint32_t>(std::max(0, SkalerTilRefMstkInt(r.Strek.lBredde, S)));
+    p.brushStyle = r.Strek.lFyllType;
+    p.colour = D;
+    p.hatch = r.Strek.lFyllNr;
+    p.dashCount = static_cast<uint32_t>(antStrek);
+    return p;
+}
+
+void cTegneregler::LagStrekpenn(const Tegneregel& r, uint32_t D, double S)
+{
+    if (m_pMotor)
+        m_pMotor->GH_VelgLinjepenn(Strekpenn(r, D, S));
 }
 
 void cTegneregler::TegnRegel(const Tegneregel& r, int16_t hva, uint32_t D, const Tegneoppsett& o, uint32_t farge,

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "GH_Bds.h"
+#include "GH_Linjepenn.h"
 #include "TR_Treffminne.h"
 #include "TegneFarger.h"
 #include "Tegneregel.h"
@@ -226,6 +227,9 @@ public:
     // rectangle when it falls in one pixel and leaves no mark. False, and
     // nothing done, otherwise: the caller reads it and calls TegnGruppe.
     bool TegnKjentGruppe(const LC_BGR& bgr, int16_t hva, uint32_t farge);
+    // For a group a little ahead of the one drawn: what TegnKjentGruppe will
+    // look at asked of the cache (CTirbo::LC_VarmGruppe's trinn).
+    void VarmKjentGruppe(const LC_BGR& bgr, int16_t trinn) const;
     // The selections of the groups drawn are kept from one drawing to the
     // next (on by default; the tests compare against drawing without).
     static void SettKjenteGrupper(bool paa);
@@ -515,6 +519,7 @@ private:
     struct KjentRegel {
         const Tegneregel* regel;
         uint32_t farge;
+        GH_Linjepenn penn;
     };
     std::vector<KjentRegel> m_KjenteRegler;
     // The rules found for a list of selections met, through one drawing
@@ -524,7 +529,8 @@ private:
         int16_t prioritet, hva;
         bool inaktiv;
         uint32_t farge;
-        double W;
+        double W, S;
+        int32_t refMstkGruppe;
         bool tegnes; // false: TegnGruppe draws it
         uint8_t valgt;
         std::vector<KjentRegel> regler;
@@ -533,7 +539,7 @@ private:
     size_t m_SisteKjenteOppslag = 0;
     // Into m_KjenteRegler; false: TegnGruppe draws the group.
     bool finnKjenteRegler(LC_UTVALG_BLOKK& blokk, const std::vector<LC_UtvalgTreff>* kjent, const Tegneoppsett& o,
-                          int16_t hva, uint32_t farge, double W);
+                          int16_t hva, uint32_t farge, double W, double S);
     std::u16string m_KjentRegelnavn;
     std::vector<double> m_KjentOst, m_KjentNord;
     Regeltabell m_Regler;
@@ -586,6 +592,7 @@ private:
                    std::u16string_view etikett);
     // The background and pen of the line rule in colour D at scale S.
     void LagStrekpenn(const Tegneregel& r, uint32_t D, double S);
+    GH_Linjepenn Strekpenn(const Tegneregel& r, uint32_t D, double S) const;
     void TegnLinjeMedForskyving(const Tegneregel* regel, int32_t forste, int32_t siste, double mstk);
     // Points forste to siste (from 1) of the line as they stand, in pieces
     // of at most kBit, each starting at the end of the one before.

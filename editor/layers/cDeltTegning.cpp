@@ -28,6 +28,17 @@ bool lesPost(CTirbo& base, const LC_BGR& bgr)
     return navn >= 0 && navn != L_HODE;
 }
 
+// Post i of [.., til) is drawn next: the tables of those a little ahead
+// are asked of the cache meanwhile, in two steps (what the first fetches
+// leads to the second).
+void varmFremover(const cTegneregler& regler, const std::vector<cTegnepost>& poster, size_t i, size_t til)
+{
+    if (i + 8 < til)
+        regler.VarmKjentGruppe(poster[i + 8].bgr, 1);
+    if (i + 4 < til)
+        regler.VarmKjentGruppe(poster[i + 4].bgr, 2);
+}
+
 void tegnPost(CTirbo& base, cTegneregler& regler, const cTegnepost& p, bool medMasker)
 {
     regler.SettPrioritet(p.prioritet);
@@ -324,6 +335,7 @@ bool cDeltTegning::Tegn(const std::vector<cTegnepost>& poster, bool medMasker, c
                 return;
             flate.StoppVedIkkeOverlegg();
             for (; del.stoppetVed < andel[d + 1] && !stoppet; ++del.stoppetVed) {
+                varmFremover(*del.regler, poster, del.stoppetVed, andel[d + 1]);
                 tegnPost(*del.leser, *del.regler, poster[del.stoppetVed], medMasker);
                 if (!flate.BareOverlegg())
                     break;
@@ -334,6 +346,7 @@ bool cDeltTegning::Tegn(const std::vector<cTegnepost>& poster, bool medMasker, c
         for (size_t i = fraPost; i < tilPost; ++i) {
             if (stopp())
                 return false;
+            varmFremover(regler_, poster, i, tilPost);
             tegnPost(base_, regler_, poster[i], medMasker);
         }
         return true;

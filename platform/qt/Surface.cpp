@@ -26,9 +26,9 @@ Surface::~Surface() {
 }
 
 void Surface::init() {
-    sattPen_.reset();
     byggedePenner_ = {};
     aktivPenn_ = -1;
+    penVenter_ = false;
     formgrupper_.clear();
     sattBrush_.reset();
     if (device_->paintingActive() || !painter_.begin(device_))
@@ -217,21 +217,14 @@ void Surface::applyPen() {
         return;
     const Pen& p = state_.pen;
     // The pen depends on the raster operation only through ropColor.
-    if (sattPen_ && sattPen_->pen == p && sattPen_->rop2 == state_.rop2)
+    const auto somDen = [&](const ByggetPenn& b) { return b.bygget && b.pen == p && b.rop2 == state_.rop2; };
+    if (aktivPenn_ >= 0 && somDen(byggedePenner_[static_cast<size_t>(aktivPenn_)]))
         return;
-    // In place: a dashed pen's lengths keep their storage.
-    if (!sattPen_)
-        sattPen_.emplace(Satt{});
-    sattPen_->pen = p;
-    sattPen_->brush = {};
-    sattPen_->rop2 = state_.rop2;
-    sattPen_->bkMode = {};
     // Groups of two rules in turn change the pen at every group: the pens
     // built last are kept.
+    penVenter_ = true;
     for (size_t i = 0; i < byggedePenner_.size(); ++i) {
-        const ByggetPenn& b = byggedePenner_[i];
-        if (b.bygget && b.pen == p && b.rop2 == state_.rop2) {
-            painter_.setPen(b.qpen);
+        if (somDen(byggedePenner_[i])) {
             aktivPenn_ = static_cast<int>(i);
             return;
         }
@@ -239,7 +232,8 @@ void Surface::applyPen() {
     aktivPenn_ = static_cast<int>(nestePenn_);
     ByggetPenn& ny = byggedePenner_[nestePenn_];
     nestePenn_ = (nestePenn_ + 1) % byggedePenner_.size();
-    ny = ByggetPenn{true, p, state_.rop2, byggPenn(p), -1};
+    ny = ByggetPenn{true, p, state_.rop2, byggPenn(p), -1, 0};
+    ny.farge = ny.qpen.color().rgba();
     const QPen& q = ny.qpen;
     if (q.style() != Qt::NoPen && q.brush().style() == Qt::SolidPattern && q.color().alpha() == 255 &&
         q.capStyle() == Qt::FlatCap && q.widthF() <= 1.0) {
@@ -252,7 +246,18 @@ void Surface::applyPen() {
         if (it != formgrupper_.end())
             ny.formgruppe = static_cast<int>(it - formgrupper_.begin());
     }
-    painter_.setPen(ny.qpen);
+}
+
+QPainter& Surface::maler() const {
+    if (penVenter_ && painter_.isActive()) {
+        penVenter_ = false;
+        painter_.setPen(byggedePenner_[static_cast<size_t>(aktivPenn_)].qpen);
+    }
+    return painter_;
+}
+
+const QPen& Surface::malersPenn() const {
+    return penVenter_ ? byggedePenner_[static_cast<size_t>(aktivPenn_)].qpen : painter_.pen();
 }
 
 QPen Surface::byggPenn(const Pen& p) const {
@@ -451,7 +456,7 @@ Point Surface::currentPosition() const { return {roundToInt(state_.position.x), 
 void Surface::drawLine(PointF from, PointF to) {
     if (skipDrawing() || !painter_.isActive())
         return;
-    painter_.drawLine(QPointF(from.x, from.y), QPointF(to.x, to.y));
+    maler().drawLine(QPointF(from.x, from.y), QPointF(to.x, to.y));
 }
 
 void Surface::lineTo(Point p) { lineTo(PointF{double(p.x), double(p.y)}); }
@@ -497,7 +502,7 @@ void Surface::setMergeRepeatedPoints(bool on) { g_mergeRepeated = on; }
 bool Surface::mergesRepeatedPoints() const {
     if (!rasterOps_ || !g_mergeRepeated.load(std::memory_order_relaxed))
         return false;
-    const QPen& pen = painter_.pen();
+    const QPen& pen = malersPenn();
     return pen.capStyle() == Qt::FlatCap && pen.widthF() <= 1.0 && !painter_.hasClipping() &&
            painter_.deviceTransform().isIdentity() &&
            painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
@@ -550,14 +555,14 @@ void Surface::polyline(std::span<const PointF> pts) {
                 return;
             if (tegnKjentForm())
                 return;
-            painter_.drawPolyline(linjepunkter_.data(), static_cast<int>(linjepunkter_.size()));
+            maler().drawPolyline(linjepunkter_.data(), static_cast<int>(linjepunkter_.size()));
             return;
         }
         linjepunkter_.clear();
     }
     for (const PointF& p : pts)
         linjepunkter_.emplace_back(p.x, p.y);
-    painter_.drawPolyline(linjepunkter_.data(), static_cast<int>(linjepunkter_.size()));
+    maler().drawPolyline(linjepunkter_.data(), static_cast<int>(linjepunkter_.size()));
 }
 
 namespace {
@@ -580,7 +585,7 @@ bool Surface::tegnKjentForm() {
     QImage& bilde = *bildet_;
     if (b.formgruppe < 0 || !(bilde.format() == QImage::Format_ARGB32_Premultiplied ||
                         bilde.format() == QImage::Format_RGB32) ||
-        !bilde.isDetached() || painter_.opacity() != 1.0 || !(painter_.pen() == b.qpen) ||
+        !bilde.isDetached() || painter_.opacity() != 1.0 || !(malersPenn() == b.qpen) ||
         (painter_.backgroundMode() != Qt::TransparentMode && b.qpen.style() != Qt::SolidLine))
         return false;
     const int x0 = static_cast<int>(linjepunkter_[0].x()), y0 = static_cast<int>(linjepunkter_[0].y());
@@ -618,7 +623,7 @@ bool Surface::tegnKjentForm() {
         formMaler_->drawPolyline(formPunkter_.data(), static_cast<int>(formPunkter_.size()));
         Form form;
         form.kjent = true;
-        const QRgb farge = b.qpen.color().rgba();
+        const QRgb farge = b.farge;
         uchar* ark = const_cast<uchar*>(formArk_->constBits());
         const qsizetype arkRad = formArk_->bytesPerLine();
         // Two pixels round the points: anything drawn there besides the
@@ -653,7 +658,7 @@ bool Surface::tegnKjentForm() {
     // The picture's own buffer, which the painter draws in (not shared).
     uchar* data = const_cast<uchar*>(bilde.constBits());
     const qsizetype rad = bilde.bytesPerLine();
-    const QRgb farge = b.qpen.color().rgba();
+    const QRgb farge = b.farge;
     for (const auto& [dx, dy] : form.piksler)
         reinterpret_cast<QRgb*>(data + (y0 + dy) * rad)[x0 + dx] = farge;
     return true;
@@ -681,7 +686,7 @@ void Surface::polyBezier(std::span<const Point> pts) {
     for (std::size_t i = 1; i + 2 < pts.size(); i += 3)
         qp.cubicTo(QPointF(pts[i].x, pts[i].y), QPointF(pts[i + 1].x, pts[i + 1].y),
                    QPointF(pts[i + 2].x, pts[i + 2].y));
-    painter_.strokePath(qp, painter_.pen());
+    maler().strokePath(qp, painter_.pen());
 }
 
 void Surface::polyBezierTo(std::span<const Point> pts) {
@@ -699,7 +704,7 @@ void Surface::polyBezierTo(std::span<const Point> pts) {
         for (std::size_t i = 0; i + 2 < pts.size(); i += 3)
             qp.cubicTo(QPointF(pts[i].x, pts[i].y), QPointF(pts[i + 1].x, pts[i + 1].y),
                        QPointF(pts[i + 2].x, pts[i + 2].y));
-        painter_.strokePath(qp, painter_.pen());
+        maler().strokePath(qp, painter_.pen());
     }
     state_.position = PointF{double(pts.back().x), double(pts.back().y)};
 }
@@ -726,7 +731,7 @@ void Surface::arc(const Rect& box, Point start, Point end) {
     }
     if (skipDrawing() || !painter_.isActive())
         return;
-    painter_.strokePath(qp, painter_.pen());
+    maler().strokePath(qp, painter_.pen());
 }
 
 // ---------------------------------------------------------------- figures
@@ -738,7 +743,7 @@ void Surface::drawFigure(const QPainterPath& fig) {
     }
     if (skipDrawing() || !painter_.isActive())
         return;
-    painter_.drawPath(fig);
+    maler().drawPath(fig);
 }
 
 // Figures take the rectangle's last row and column for their outline; without

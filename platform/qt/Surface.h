@@ -129,7 +129,7 @@ public:
     DeviceCaps deviceCaps() const;
     // For drawing with Qt directly: keep the painter's state as it was found
     // (QPainter::save / restore).
-    QPainter& painter() { return painter_; }
+    QPainter& painter() { return maler(); }
 
     // --- state ---
     Pen selectPen(const Pen& pen);      // returns the previous pen
@@ -318,7 +318,6 @@ private:
     // Marks an operation that does not draw over what lies below; true
     // when it must not draw (the surface has stopped).
     bool nonSourceOver() const;
-    std::optional<Satt> sattPen_;
     std::optional<Satt> sattBrush_;
     // The pixels a thin line of a few points close together draws, from
     // its first point, by the shape of the line (its points from the
@@ -337,6 +336,8 @@ private:
         // depend on nothing but the line's shape: the shapes of its kind
         // (formgrupper_; none: -1).
         int formgruppe = -1;
+        // Its colour as the shapes' pixels take it.
+        QRgb farge = 0;
     };
     // The shapes known of pens alike but for their colour (the pen in
     // black), kept while the surface lives: pens of many rules in turn
@@ -350,8 +351,15 @@ private:
     QPen byggPenn(const Pen& p) const;
     std::array<ByggetPenn, 4> byggedePenner_;
     size_t nestePenn_ = 0;
-    // The built pen the painter was given last (none: -1).
+    // The built pen that is the surface's (none: -1). The painter is
+    // given it when it next strokes (penVenter_): lines set by their
+    // pixels, and pens changed again before anything is drawn, need it not.
     int aktivPenn_ = -1;
+    mutable bool penVenter_ = false;
+    // The painter, its pen given (for stroking, or for anything that may).
+    QPainter& maler() const;
+    // The pen the painter strokes with.
+    const QPen& malersPenn() const;
     // Where a shape is drawn the first time.
     std::unique_ptr<QImage> formArk_;
     std::unique_ptr<QPainter> formMaler_;

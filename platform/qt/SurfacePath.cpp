@@ -167,7 +167,7 @@ bool Surface::strokePath() {
     if (!pathDone_)
         return false;
     if (!skipDrawing() && painter_.isActive())
-        painter_.strokePath(toQPath(), painter_.pen());
+        maler().strokePath(toQPath(), painter_.pen());
     abortPath();
     return true;
 }
@@ -176,7 +176,7 @@ bool Surface::strokeAndFillPath() {
     if (!pathDone_)
         return false;
     if (!skipDrawing() && painter_.isActive())
-        painter_.drawPath(toQPath());
+        maler().drawPath(toQPath());
     abortPath();
     return true;
 }

@@ -568,6 +568,12 @@ public:
     // makes it little faster than that run for a small window).
     void LC_SokOmrListe(const std::vector<std::array<double, 4>>& vinduer, std::vector<LC_BGR>& treff);
     int16_t LC_GetGrWin(const LC_BGR* pBgr, double* minA, double* minN, double* maxA, double* maxN);
+    // Asks the cache for what looking at the group will read of the tables
+    // (trinn 1: its row of the group table, its bits and its rectangle's
+    // place; 2, later: the rectangle those lead to), for a group a little
+    // ahead of the one being drawn. Reads nothing itself but the rows of
+    // trinn 1; does nothing for a group that is not there.
+    void LC_VarmGruppe(const LC_BGR* pBgr, int16_t trinn) const;
     // 0 outside, 1 inside, 2 on a boundary of the buffer surface group.
     int16_t LC_PunktIFlate(double ost, double nord);
     int16_t LC_PunktIYtreAvgrensning(double ost, double nord);

@@ -446,6 +446,37 @@ int16_t CTirbo::LC_GetGrWin(const LC_BGR* pBgr, double* minA, double* minN, doub
     return 1;
 }
 
+void CTirbo::LC_VarmGruppe(const LC_BGR* pBgr, int16_t trinn) const
+{
+    const LC_FILADM* f = pBgr ? pBgr->pFil : nullptr;
+    if (!f || !f->pIdx || pBgr->lNr < 0 || pBgr->lNr >= f->lAntGr)
+        return;
+    const size_t nr = static_cast<size_t>(pBgr->lNr);
+    const LI_TABELLER& tab = *f->pIdx;
+    if (nr >= tab.Grt.size())
+        return;
+    // As LI_GetGeoOmr finds the rectangle.
+    if (trinn == 1) {
+        __builtin_prefetch(&tab.Grt[nr]);
+        if (nr < tab.Bt.size())
+            __builtin_prefetch(&tab.Bt[nr]);
+        if (!f->GeoFil.empty()) {
+            if (4 * nr + 3 < f->GeoFil.size())
+                __builtin_prefetch(&f->GeoFil[4 * nr]);
+        } else if (nr < f->GeoVentSiste.size()) {
+            __builtin_prefetch(&f->GeoVentSiste[nr]);
+        }
+        return;
+    }
+    if (!f->GeoFil.empty())
+        return;
+    const int32_t k = nr < f->GeoVentSiste.size() ? f->GeoVentSiste[nr] : -1;
+    if (k >= 0 && static_cast<size_t>(k) < f->GeoVent.size())
+        __builtin_prefetch(f->GeoVent[static_cast<size_t>(k)].dOmr);
+    else if (const LI_GEO_ELEMENT* el = tab.Grt[nr].pGeo)
+        __builtin_prefetch(el->dOmr);
+}
+
 bool CTirbo::LC_PunktPaaGr(const LC_BGR* pBgr, double ost, double nord)
 {
     double omr[4];

@@ -1443,7 +1443,12 @@ void CTirbo::LI_SetBtNr(LC_FILADM* pFil, int32_t lNr, int16_t bit)
     }
     if (!pFil->pIdx)
         LI_PutBt(pFil, lNr, 0); // reports and throws
-    bitOrd(pFil, lNr).fetch_or(1u << bit, std::memory_order_relaxed);
+    // A bit set already (a redraw's) is only read: the drawing threads
+    // writing the words of neighbouring groups would pass their lines
+    // between cores.
+    const std::atomic_ref<uint32_t> ord = bitOrd(pFil, lNr);
+    if (!((ord.load(std::memory_order_relaxed) >> bit) & 1u))
+        ord.fetch_or(1u << bit, std::memory_order_relaxed);
 }
 
 void CTirbo::LI_ClrBtNr(LC_FILADM* pFil, int32_t lNr, int16_t bit)

@@ -212,31 +212,38 @@ void GH_Tegner::GH_TegnLinjer(int32_t n, const double* xs, const double* ys) {
 }
 
 bool GH_Tegner::GH_LinjerUtenMerke(int32_t n, const double omr[4]) {
-    constexpr int32_t kPlass = static_cast<int32_t>(std::tuple_size_v<decltype(punkter_)>);
-    if (n < 2 || n > kPlass)
-        return false;
     std::lock_guard lock(Laas());
-    if (!dc_)
+    return linjerUtenMerkeLaast(n, omr);
+}
+
+bool GH_Tegner::linjerUtenMerkeLaast(int32_t n, const double omr[4]) {
+    constexpr int32_t kPlass = static_cast<int32_t>(std::tuple_size_v<decltype(punkter_)>);
+    if (n < 2 || n > kPlass || !dc_)
         return false;
     // The pixels are those TegnLopene gives the points: a point between the
     // corners falls between theirs, each step of the conversion and the
     // rounding keeping the order.
-    const double xs[4] = {omr[0], omr[2], omr[2], omr[0]}, ys[4] = {omr[1], omr[1], omr[3], omr[3]};
-    PointF p[4];
-    flate_->TerrengTilPikselDobbel(4, xs, ys, p);
-    // Inside TegnLopene's box too, so that it takes the points unclipped.
+    // Unturned, a corner's x follows its east alone and its y its north:
+    // two opposite corners give those of all four.
     const Visningstilstand* v = flate_->HentVisning();
+    const bool dreid = v->rotert == 1 && v->rotasjonIBruk == 1;
+    const int hjorner = dreid ? 4 : 2;
+    const double dreidX[4] = {omr[0], omr[2], omr[2], omr[0]}, dreidY[4] = {omr[1], omr[1], omr[3], omr[3]};
+    const double rettX[2] = {omr[0], omr[2]}, rettY[2] = {omr[1], omr[3]};
+    PointF p[4];
+    flate_->TerrengTilPikselDobbel(hjorner, dreid ? dreidX : rettX, dreid ? dreidY : rettY, p);
+    // Inside TegnLopene's box too, so that it takes the points unclipped.
     const double minX = v->pikselVindu[0] - kGhKlippMarg, minY = v->pikselVindu[1] - kGhKlippMarg;
     const double maxX = v->pikselVindu[0] + v->pikselVindu[2] + kGhKlippMarg;
     const double maxY = v->pikselVindu[1] + v->pikselVindu[3] + kGhKlippMarg;
-    for (PointF& q : p) {
+    for (int i = 0; i < hjorner; ++i) {
+        PointF& q = p[i];
         if (!(q.x >= minX && q.x <= maxX && q.y >= minY && q.y <= maxY))
             return false;
         q = ghHelPiksel(q);
-    }
-    for (const PointF& q : p)
         if (q.x != p[0].x || q.y != p[0].y)
             return false;
+    }
     return dc_->polylineInOnePixelDrawsNothing(p[0]);
 }
 

@@ -2,6 +2,7 @@
 #include "GH_Tegner.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -427,36 +428,51 @@ void GH_Tegner::GH_LagPenn(int32_t style, int32_t endCap, int32_t join, uint32_t
         lagPennLaast(style, endCap, join, width, brushStyle, colour, hatch, dashCount, dashes);
 }
 
-void GH_Tegner::GH_LagPennMedBakgrunn(int16_t bkMode, ColorRef bkColour, int32_t style, int32_t endCap,
-                                      int32_t join, uint32_t width, int32_t brushStyle, ColorRef colour,
-                                      int32_t hatch, uint32_t dashCount, const uint32_t* dashes) {
+bool GH_Tegner::GH_VelgLinjepenn(const GH_Linjepenn& p, int32_t n, const double* omr) {
     std::lock_guard lock(Laas());
     if (!dc_)
-        return;
-    dc_->setBkMode(bkMode == 2 ? plat::qt::BkMode::Opaque : plat::qt::BkMode::Transparent);
-    dc_->setBkColor(bkColour);
-    lagPennLaast(style, endCap, join, width, brushStyle, colour, hatch, dashCount, dashes);
+        return false;
+    dc_->setBkMode(p.bkMode == 2 ? plat::qt::BkMode::Opaque : plat::qt::BkMode::Transparent);
+    dc_->setBkColor(p.bkColour);
+    lagPennLaast(p.style, p.endCap, p.join, p.width, p.brushStyle, p.colour, p.hatch, p.dashCount,
+                 p.dashCount == 0 ? nullptr : p.dashes.data(), &p);
+    return omr && linjerUtenMerkeLaast(n, omr);
+}
+
+namespace {
+std::atomic<uint64_t> g_pennebygg{0};
 }
 
 void GH_Tegner::lagPennLaast(int32_t style, int32_t endCap, int32_t join, uint32_t width, int32_t brushStyle,
-                             ColorRef colour, int32_t hatch, uint32_t dashCount, const uint32_t* dashes) {
-    const bool bruker = style == static_cast<int32_t>(plat::qt::PenStyle::User) && dashes && dashCount > 0;
-    const std::array<int32_t, 7> valg{style, endCap, join, static_cast<int32_t>(width), brushStyle,
-                                      static_cast<int32_t>(colour), hatch};
-    const std::span<const uint32_t> streklengder(dashes, bruker ? dashCount : 0);
+                             ColorRef colour, int32_t hatch, uint32_t dashCount, const uint32_t* dashes,
+                             const GH_Linjepenn* kjent) {
     const double opplosning = visning_ ? visning_->opplosningY : 3780;
-    const auto somDen = [&](const LagetPenn& l) {
-        return l.laget && l.valg == valg && l.opplosning == opplosning &&
-               std::equal(streklengder.begin(), streklengder.end(), l.streker.begin(), l.streker.end());
-    };
-    auto funnet = lagetPenn_.begin() + static_cast<std::ptrdiff_t>(sistLagetPenn_);
-    if (!somDen(*funnet))
-        funnet = std::find_if(lagetPenn_.begin(), lagetPenn_.end(), somDen);
+    auto funnet = lagetPenn_.end();
+    if (kjent && kjent->bygg != 0 && kjent->plass < lagetPenn_.size() &&
+        lagetPenn_[kjent->plass].bygg == kjent->bygg && lagetPenn_[kjent->plass].opplosning == opplosning)
+        funnet = lagetPenn_.begin() + static_cast<std::ptrdiff_t>(kjent->plass);
     if (funnet == lagetPenn_.end()) {
-        funnet = lagetPenn_.begin() + static_cast<std::ptrdiff_t>(nesteLagetPenn_);
-        nesteLagetPenn_ = (nesteLagetPenn_ + 1) % lagetPenn_.size();
-        *funnet = LagetPenn{true, valg, {streklengder.begin(), streklengder.end()}, opplosning,
-                            lagPenn(style, endCap, join, width, brushStyle, colour, hatch, dashCount, dashes)};
+        const bool bruker = style == static_cast<int32_t>(plat::qt::PenStyle::User) && dashes && dashCount > 0;
+        const std::array<int32_t, 7> valg{style, endCap, join, static_cast<int32_t>(width), brushStyle,
+                                          static_cast<int32_t>(colour), hatch};
+        const std::span<const uint32_t> streklengder(dashes, bruker ? dashCount : 0);
+        const auto somDen = [&](const LagetPenn& l) {
+            return l.laget && l.valg == valg && l.opplosning == opplosning &&
+                   std::equal(streklengder.begin(), streklengder.end(), l.streker.begin(), l.streker.end());
+        };
+        funnet = lagetPenn_.begin() + static_cast<std::ptrdiff_t>(sistLagetPenn_);
+        if (!somDen(*funnet))
+            funnet = std::find_if(lagetPenn_.begin(), lagetPenn_.end(), somDen);
+        if (funnet == lagetPenn_.end()) {
+            funnet = lagetPenn_.begin() + static_cast<std::ptrdiff_t>(nesteLagetPenn_);
+            nesteLagetPenn_ = (nesteLagetPenn_ + 1) % lagetPenn_.size();
+            *funnet = LagetPenn{true, ++g_pennebygg, valg, {streklengder.begin(), streklengder.end()}, opplosning,
+                                lagPenn(style, endCap, join, width, brushStyle, colour, hatch, dashCount, dashes)};
+        }
+        if (kjent) {
+            kjent->plass = static_cast<size_t>(funnet - lagetPenn_.begin());
+            kjent->bygg = funnet->bygg;
+        }
     }
     sistLagetPenn_ = static_cast<size_t>(funnet - lagetPenn_.begin());
     // The surface's pen already: selecting it again changes nothing.

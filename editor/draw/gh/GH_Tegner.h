@@ -20,6 +20,7 @@
 
 #include "DrawTypes.h"
 #include "GH_Bds.h"
+#include "GH_Linjepenn.h"
 #include "ImageBuffer.h"
 #include "Region.h"
 
@@ -120,9 +121,9 @@ public:
                     plat::qt::ColorRef colour, int32_t hatch, uint32_t dashCount, const uint32_t* dashes);
     // The background (mode and colour) and then the pen, as the three calls
     // would set them, under one lock: a line rule sets all three per group.
-    void GH_LagPennMedBakgrunn(int16_t bkMode, plat::qt::ColorRef bkColour, int32_t style, int32_t endCap,
-                               int32_t join, uint32_t width, int32_t brushStyle, plat::qt::ColorRef colour,
-                               int32_t hatch, uint32_t dashCount, const uint32_t* dashes);
+    // Then, omr given, whether GH_TegnLinjer of n points within it would
+    // leave no mark (GH_LinjerUtenMerke), under the same lock.
+    bool GH_VelgLinjepenn(const GH_Linjepenn& penn, int32_t n = 0, const double* omr = nullptr);
     void GH_VelgPenn(int16_t width, plat::qt::ColorRef colour, int16_t style);
     void GH_LagFyllPensel(int16_t kind, int32_t hatchOrStock, plat::qt::ColorRef colour);
     void GH_VelgFyll(plat::qt::ColorRef colour, int16_t fillMode, int32_t hatch);
@@ -249,6 +250,9 @@ private:
     // asks for the pens of a few rules in turn, group after group.
     struct LagetPenn {
         bool laget = false;
+        // Unique in the process: a kept pen's note of it stays true while
+        // the entry holds the same pen.
+        uint64_t bygg = 0;
         std::array<int32_t, 7> valg{};
         std::vector<uint32_t> streker;
         double opplosning = 0;
@@ -260,7 +264,9 @@ private:
     size_t sistLagetPenn_ = 0;
     // Under the lock, dc_ set.
     void lagPennLaast(int32_t style, int32_t endCap, int32_t join, uint32_t width, int32_t brushStyle,
-                      plat::qt::ColorRef colour, int32_t hatch, uint32_t dashCount, const uint32_t* dashes);
+                      plat::qt::ColorRef colour, int32_t hatch, uint32_t dashCount, const uint32_t* dashes,
+                      const GH_Linjepenn* kjent = nullptr);
+    bool linjerUtenMerkeLaast(int32_t n, const double omr[4]);
     std::optional<plat::qt::Brush> startPensel_;
     std::optional<plat::qt::Font> startFont_;
 

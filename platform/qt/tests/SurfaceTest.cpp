@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Surface.h"
 #include "TestSupport.h"
@@ -605,4 +606,86 @@ TEST(SurfaceTest, KnownShapesDrawTheSame) {
         const QImage hele = tegn(false);
         EXPECT_EQ(tegn(true), hele) << static_cast<int>(format);
     }
+}
+
+// The painter is given a pen only when it strokes: whatever strokes after
+// pens changed over lines set by their pixels (which need none) strokes by
+// the pen selected last, as on a fresh surface given that pen alone. Each
+// kind of stroke, after one pen given and two passed over.
+TEST(SurfaceTest, StrokesAfterPensPassedOverTakeTheLastPen) {
+    const Pen gronn = Pen::simple(PenStyle::Solid, 0, rgb(0, 160, 0));
+    const Pen rod = Pen::simple(PenStyle::Solid, 0, kRed);
+    const Pen bla = Pen::simple(PenStyle::Solid, 0, kBlue);
+    const Pen stiplet = Pen::simple(PenStyle::Dash, 0, rgb(90, 40, 0));
+    const Pen bred = Pen::fromStyleBits(kGeometricPenBit | static_cast<uint32_t>(LineCap::Flat), 3,
+                                        Brush::solid(rgb(0, 120, 120)));
+    struct Strek {
+        const char* hva;
+        std::function<void(Surface&)> tegn;
+    };
+    const std::array<Point, 4> lang{Point{4, 30}, Point{40, 34}, Point{70, 31}, Point{76, 44}};
+    const std::vector<Strek> streker{
+        {"lineTo", [](Surface& s) { s.moveTo(Point{5, 40}); s.lineTo(Point{70, 50}); }},
+        {"polyline", [&](Surface& s) { s.polyline(lang); }},
+        {"polylineTo", [&](Surface& s) { s.moveTo(Point{3, 3}); s.polylineTo(lang); }},
+        {"polyBezier", [](Surface& s) {
+             const std::array<Point, 4> b{Point{5, 50}, Point{20, 10}, Point{50, 70}, Point{75, 20}};
+             s.polyBezier(b);
+         }},
+        {"arc", [](Surface& s) { s.arc({10, 20, 70, 60}, Point{70, 40}, Point{10, 40}); }},
+        {"rectangle", [](Surface& s) { s.rectangle({12, 22, 66, 58}); }},
+        {"ellipse", [](Surface& s) { s.ellipse({12, 22, 66, 58}); }},
+        {"strokePath", [&](Surface& s) {
+             s.beginPath();
+             s.polyline(lang);
+             s.endPath();
+             EXPECT_TRUE(s.strokePath());
+         }},
+        {"strokeAndFillPath", [](Surface& s) {
+             s.beginPath();
+             s.moveTo(Point{10, 20});
+             s.lineTo(Point{70, 25});
+             s.lineTo(Point{40, 60});
+             s.endPath();
+             EXPECT_TRUE(s.strokeAndFillPath());
+         }},
+        {"the painter itself", [](Surface& s) {
+             QPainter& p = s.painter();
+             p.save();
+             p.drawLine(QPointF(6, 60), QPointF(74, 12));
+             p.restore();
+         }},
+    };
+    const Brush fyll = Brush::solid(rgb(250, 230, 100));
+    for (const Pen& siste : {bla, stiplet, bred})
+        for (const Strek& strek : streker) {
+            const auto tegn = [&](bool fersk) {
+                ImageBuffer bilde = Sheet::make(80, 80);
+                {
+                    Surface s(bilde);
+                    s.selectBrush(fyll);
+                    // Stroked, and then two short lines set by their pixels.
+                    s.selectPen(gronn);
+                    s.polyline(lang);
+                    s.selectPen(rod);
+                    const std::array<Point, 3> kort{Point{5, 5}, Point{7, 6}, Point{8, 8}};
+                    s.polyline(kort);
+                    s.selectPen(gronn);
+                    const std::array<Point, 2> kortere{Point{12, 5}, Point{14, 5}};
+                    s.polyline(kortere);
+                    if (!fersk) {
+                        s.selectPen(siste);
+                        strek.tegn(s);
+                    }
+                }
+                if (fersk) {
+                    Surface s(bilde);
+                    s.selectBrush(fyll);
+                    s.selectPen(siste);
+                    strek.tegn(s);
+                }
+                return bilde.image().copy();
+            };
+            EXPECT_TRUE(tegn(false) == tegn(true)) << strek.hva;
+        }
 }

@@ -1,6 +1,7 @@
 // The drawing operations, checked by pixels of small pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -432,4 +433,84 @@ TEST(Primitiv, MidtstiltTekstFlyttesEnFjerdedelNed) {
         EXPECT_EQ(px, 50);
         EXPECT_NEAR(py, justering == 24 ? 50 : 50 + h / 4.0, 0.51);
     }
+}
+
+TEST(Primitiv, KeptPensDrawAsPensSetAnew) {
+    // Line pens kept by the caller find their built pens again without a
+    // search; more kinds in turn than the engine keeps built, so that the
+    // places they were found in are built anew for others between their
+    // turns: the same picture as pens set up anew every time.
+    const auto penn = [](int32_t style, uint32_t width, plat::qt::ColorRef c, int16_t bk, uint32_t streker) {
+        GH_Linjepenn p;
+        p.bkMode = bk;
+        p.bkColour = 0x00FFFF;
+        p.style = style;
+        p.width = width;
+        p.colour = c;
+        if (streker > 0) {
+            p.dashCount = streker;
+            for (uint32_t i = 0; i < streker; ++i)
+                p.dashes[i] = 60 + 40 * i;
+        }
+        return p;
+    };
+    const int32_t bruker = static_cast<int32_t>(plat::qt::PenStyle::User);
+    const std::vector<GH_Linjepenn> kinds{
+        penn(0, 0, 0x0000FF, 1, 0),      penn(0, 0, 0x00A000, 1, 0),     penn(0, 100, 0x800000, 1, 0),
+        penn(bruker, 0, 0x404040, 2, 2), penn(bruker, 0, 0x404040, 2, 4), penn(2, 0, 0x008080, 1, 0),
+        penn(0, 300, 0x0000FF, 1, 0),
+    };
+    std::mt19937 tilf(11);
+    std::uniform_real_distribution<double> xy(2.0, 98.0);
+    Oppsett kjent(100, 100), ny(100, 100);
+    std::vector<GH_Linjepenn> holdt = kinds;
+    for (int linje = 0; linje < 400; ++linje) {
+        // In turn mostly, now and then one out of turn.
+        const size_t k = linje % 5 == 0 ? tilf() % kinds.size() : static_cast<size_t>(linje) % kinds.size();
+        std::vector<double> xs, ys;
+        for (int i = 0; i < 4; ++i) {
+            xs.push_back(kjent.tx(static_cast<int>(xy(tilf))));
+            ys.push_back(kjent.ty(static_cast<int>(xy(tilf))));
+        }
+        EXPECT_FALSE(kjent.g().GH_VelgLinjepenn(holdt[k]));
+        kjent.g().GH_TegnLinjer(4, xs.data(), ys.data());
+        ny.g().GH_VelgLinjepenn(GH_Linjepenn(kinds[k]));
+        ny.g().GH_TegnLinjer(4, xs.data(), ys.data());
+    }
+    EXPECT_GT(kjent.tell(0x0000FF), 500);
+    EXPECT_TRUE(kjent.bilde.image() == ny.bilde.image());
+}
+
+TEST(Primitiv, LinesWithoutMarkLeaveNone) {
+    // Small rectangles about the picture, some inside a pixel, some across
+    // pixels or its edge: where the engine tells that the lines within leave
+    // no mark, drawing them leaves the picture as it was, and a rectangle
+    // inside one pixel inside the picture is told so.
+    std::mt19937 tilf(3);
+    std::uniform_real_distribution<double> pos(-3.0, 43.0), storrelse(0.0, 1.3);
+    GH_Linjepenn tynn;
+    tynn.colour = kSvart;
+    int uten = 0;
+    for (int r = 0; r < 2000; ++r) {
+        Oppsett o(40, 40);
+        const double px = pos(tilf), py = pos(tilf), w = storrelse(tilf), h = storrelse(tilf);
+        const double x0 = o.tx(0) + (px - 0.5) * (o.tx(1) - o.tx(0)), y0 = o.ty(0) + (py - 0.5) * (o.ty(1) - o.ty(0));
+        const double x1 = x0 + w * (o.tx(1) - o.tx(0)), y1 = y0 + h * (o.ty(1) - o.ty(0));
+        const double omr[4] = {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+        const bool merkeslos = o.g().GH_VelgLinjepenn(tynn, 5, omr);
+        const bool iEnPiksel = std::floor(px) == std::floor(px + w) && std::floor(py) == std::floor(py + h) &&
+                               px >= 0 && py >= 0 && px + w < 40 && py + h < 40;
+        if (iEnPiksel && std::abs(px - std::round(px)) > 0.01 && std::abs(px + w - std::round(px + w)) > 0.01 &&
+            std::abs(py - std::round(py)) > 0.01 && std::abs(py + h - std::round(py + h)) > 0.01) {
+            EXPECT_TRUE(merkeslos) << px << " " << py << " " << w << " " << h;
+        }
+        if (!merkeslos)
+            continue;
+        ++uten;
+        const QImage foer = o.bilde.image().copy();
+        const double xs[5] = {omr[0], omr[2], omr[2], omr[0], omr[0]}, ys[5] = {omr[1], omr[1], omr[3], omr[3], omr[1]};
+        o.g().GH_TegnLinjer(5, xs, ys);
+        EXPECT_TRUE(o.bilde.image() == foer) << px << " " << py << " " << w << " " << h;
+    }
+    EXPECT_GT(uten, 100);
 }
