@@ -17,6 +17,7 @@
 #include "LI_Samtidig.h"
 #include "LC_Lagring.h"
 #include "LC_RefTekst.h"
+#include "LI_KartVakt.h"
 #include "LI_StorMinne.h"
 #include "LO_Hurtigleser.h"
 #include "UT_Fil.h"
@@ -318,6 +319,18 @@ LO_Parallellleser::LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra
     m_Fd = ::open(sti.c_str(), O_RDONLY | O_CLOEXEC);
     if (m_Fd < 0)
         return;
+    try {
+        auto vakt = std::make_unique<LI_KartVakt>();
+        const size_t filBytes = static_cast<size_t>(m_n64Slutt);
+        const size_t plass = filBytes + LI_SideStorrelse();
+        if (void* p = LI_KartleggFil(m_Fd, filBytes, plass, *vakt, nullptr, 0)) {
+            m_pKart = static_cast<const char*>(p);
+            m_KartPlass = plass;
+            m_pKartVakt = std::move(vakt);
+        }
+    } catch (const std::bad_alloc&) {
+        // Read by copies, as without a map.
+    }
     m_pGrenser = std::make_unique<std::atomic<int64_t>[]>(m_AntBiter);
     for (size_t i = 0; i < m_AntBiter; ++i)
         m_pGrenser[i] = -1;
@@ -358,8 +371,27 @@ LO_Parallellleser::~LO_Parallellleser()
 {
     Stopp();
     StoppSkriver();
+    if (m_pKart) {
+        m_pKartVakt.reset();
+        LI_FrigiKart(const_cast<char*>(m_pKart), m_KartPlass);
+    }
     if (m_Fd >= 0)
         ::close(m_Fd);
+}
+
+const char* LO_Parallellleser::FraKart(int64_t pos, size_t n) const
+{
+    if (!m_pKart || pos < 0 || static_cast<size_t>(pos) + n > m_KartPlass - LI_SideStorrelse())
+        return nullptr;
+    char* p = const_cast<char*>(m_pKart) + pos;
+    return LI_LesKart(p, n) ? p : nullptr;
+}
+
+bool LO_Parallellleser::KartHolder(int64_t pos, size_t n) const
+{
+    struct stat st {};
+    return !(LI_KartVakt::NoenFeilet() && m_pKartVakt->Feilet()) && ::fstat(m_Fd, &st) == 0 &&
+           st.st_size >= pos + static_cast<int64_t>(n);
 }
 
 void LO_Parallellleser::Stopp()
@@ -652,8 +684,14 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
     // common groups are read from them, the rest by the group reader.
     const int64_t tilSlutt = std::min(bit.n64Slutt + 4096, m_n64Slutt);
     const auto tekstBytes = static_cast<size_t>(std::max<int64_t>(tilSlutt - bit.n64Start, 0));
-    char* tekstData = tekst.Rom(std::max(bytes + 4096, tekstBytes), tekstBytes);
-    const size_t lest = LI_LesPaaPlass(m_Fd, static_cast<uint64_t>(bit.n64Start), tekstData, tekstBytes);
+    const char* tekstData = FraKart(bit.n64Start, tekstBytes);
+    const bool fraKart = tekstData != nullptr;
+    size_t lest = tekstBytes;
+    if (!fraKart) {
+        char* rom = tekst.Rom(std::max(bytes + 4096, tekstBytes), tekstBytes);
+        lest = LI_LesPaaPlass(m_Fd, static_cast<uint64_t>(bit.n64Start), rom, tekstBytes);
+        tekstData = rom;
+    }
     const bool fort = hurtig.Start(*f, tekstData, lest, bit.n64Start);
     int64_t pos = bit.n64Start;
     try {
@@ -733,6 +771,15 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
     } catch (const CTirboFilFeil&) {
         // The reading thread meets the same fault when it reads the group.
     } catch (const std::logic_error&) {
+    }
+    // Text that was not the file's (cut meanwhile) gives no group: the
+    // reading thread reads them and meets the file as it is.
+    if (fraKart && !KartHolder(bit.n64Start, tekstBytes)) {
+        const int64_t start = bit.n64Start, slutt = bit.n64Slutt;
+        bit.Tom();
+        bit.n64Start = start;
+        bit.n64Slutt = slutt;
+        return;
     }
     // Only the groups read to their end.
     bit.Grupper.resize(bit.Uvanlig.size());

@@ -22,6 +22,7 @@
 
 class CTirbo;
 class HL_Demper;
+class LI_KartVakt;
 struct LC_FLATE_REF;
 class LO_Hurtigleser;
 
@@ -159,6 +160,17 @@ private:
     std::unique_ptr<LC_FILADM> m_pUtgangspunkt;
     int16_t m_sGavloModus = 0;
     int m_Fd = -1;             // for finding the pieces' starts
+    // The file mapped, where the system can: the pieces' text is read from
+    // the system's cache in place, not copied out of it. A page cut away
+    // under it reads as zeros (the guard); a piece that met one is left to
+    // the reading thread. A page of fresh memory lies past the file's end.
+    const char* m_pKart = nullptr;
+    size_t m_KartPlass = 0;
+    std::unique_ptr<LI_KartVakt> m_pKartVakt;
+    // The text from pos to pos + n in the map, readied; null where it is not.
+    const char* FraKart(int64_t pos, size_t n) const;
+    // Whether the text that FraKart gave was the file's.
+    bool KartHolder(int64_t pos, size_t n) const;
     int64_t m_n64Fra = 0;
     int64_t m_n64Slutt = 0;
     int64_t m_n64BitStorrelse = 0;

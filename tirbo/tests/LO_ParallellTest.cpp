@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,8 +78,9 @@ protected:
     // read with the threads, piece size and bytes waiting to be written given,
     // and how long a piece is left to its thread before one that would wait
     // reads it too, closed saving the index.
+    // The services the base meets may be others than the fixture's.
     Lesing les(const std::string& innhold, int32_t traader, int64_t bit, int64_t skrivegrense = 0,
-               int64_t innhenting = -1)
+               int64_t innhenting = -1, CTirboTjenesterOpptak* tjenester = nullptr)
     {
         const fs::path fil = tmp / "Data.sos";
         skrivFil(fil, innhold);
@@ -86,7 +88,11 @@ protected:
         LO_Parallellleser::Sett(traader, bit, 0, skrivegrense, innhenting);
         // The ring buffer read ahead in blocks of the pieces' size.
         LI_RbForut::Sett(static_cast<size_t>(bit));
-        opptak.Tom();
+        CTirboTjenesterOpptak& o = tjenester ? *tjenester : opptak;
+        std::optional<CTirboTjenesterOpptak::Installert> inst;
+        if (tjenester)
+            inst.emplace(*tjenester);
+        o.Tom();
         Lesing l;
         {
             CTirbo t;
@@ -95,9 +101,9 @@ protected:
             if (l.aapnet)
                 t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
         }
-        for (const auto& m : opptak.Meldinger())
+        for (const auto& m : o.Meldinger())
             l.meldinger.push_back(std::to_string(m.nr) + " " + u8(m.etikett) + " " + u8(m.tekst));
-        l.logg = opptak.LoggTekst();
+        l.logg = o.LoggTekst();
         const fs::path idx = tmp / "_idx_Data_sos";
         if (fs::exists(idx))
             for (const auto& e : fs::directory_iterator(idx)) {
@@ -1090,6 +1096,45 @@ TEST_F(ParallellLesing, OnOneCoreThePiecesAreReadWithoutThreads)
         t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
     }
     EXPECT_EQ(teller.maks, foerAapning);
+}
+
+// Cuts the data file to a length the first time the reading has taken so
+// many groups (it asks whether it is cancelled once a group).
+class Kutter : public CTirboTjenesterOpptak {
+public:
+    Kutter(fs::path fil, int32_t etter, uintmax_t lengde) : m_Fil(std::move(fil)), m_Etter(etter), m_Lengde(lengde) {}
+    int32_t ErAvbrutt() override
+    {
+        if (++m_Ant == m_Etter)
+            fs::resize_file(m_Fil, m_Lengde);
+        return CTirboTjenesterOpptak::ErAvbrutt();
+    }
+
+private:
+    fs::path m_Fil;
+    int32_t m_Etter;
+    uintmax_t m_Lengde;
+    std::atomic<int32_t> m_Ant{0};
+};
+
+// The pieces' text is read in place from the file's map: a file cut while
+// it is read leaves pages that are no longer the file's. The opening fails
+// as the reading thread alone fails it, whether the pieces are read on the
+// reading thread as it comes to them (after the cut) or ahead by threads.
+TEST_F(ParallellLesing, AFileCutWhileItsPiecesAreRead)
+{
+    lagZozoFil(tmp / "Stor.sos", 4000);
+    const std::string innhold = lesFil(tmp / "Stor.sos");
+    for (const uintmax_t lengde : {uintmax_t{0}, innhold.size() / 2, innhold.size() - 5000}) {
+        Kutter enKutt(tmp / "Data.sos", 300, lengde);
+        const Lesing en = les(innhold, ENKEL, 0, 0, -1, &enKutt);
+        for (const auto& [traader, bit] :
+             {std::pair{SELV, 4096}, std::pair{SELV, 65536}, std::pair{1, 4096}, std::pair{2, 4096}}) {
+            Kutter kutt(tmp / "Data.sos", 300, lengde);
+            EXPECT_EQ(les(innhold, traader, bit, 0, -1, &kutt), en)
+                << traader << " threads, pieces of " << bit << ", cut to " << lengde;
+        }
+    }
 }
 
 // The room of the ring buffer is given to it a run at a time as the threads
