@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 
 #include "AppVerktoy.h"
 #include "CTirbo.h"
@@ -768,6 +769,12 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
                     iVinduet.push_back(bgr);
             }
         } else {
+            // A window this large holds most of the groups: room for all
+            // of them, not a vector grown and copied as it fills.
+            size_t ant = 0;
+            for (const LC_FILADM* f : DatalagFiler(base))
+                ant += static_cast<size_t>(std::max<int32_t>(f->lAntGr, 0));
+            iVinduet.reserve(ant);
             LC_BGR bgr;
             base.LC_InitNextBgr(&bgr);
             while (base.LC_NextBgr(&bgr, false)) {
@@ -821,25 +828,41 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
             return true;
         }
         const std::vector<LC_BGR>* alle = grupper(pass);
-        if (!alle || !delt.BeregnPrioriteter(*alle, blokk, stoppEllerVis, avbruttNaa))
+        std::vector<uint8_t> prioritet;
+        if (!alle || !delt.BeregnPrioriteter(*alle, blokk, stoppEllerVis, avbruttNaa, prioritet))
             return false;
-        std::vector<std::vector<LC_BGR>> etterPrioritet(static_cast<size_t>(maksPrioritet) + 1);
-        for (LC_BGR bgr : *alle) {
-            uint32_t bits[4] = {};
-            if (!base.LC_GetPrioriteter(&bgr, bits))
-                continue;
-            // The bits set, lowest first.
-            for (int ord = 0; ord < 4 && ord * 32 <= maksPrioritet; ++ord)
-                for (uint32_t w = bits[ord]; w != 0; w &= w - 1) {
-                    const int i = ord * 32 + std::countr_zero(w);
-                    if (i <= maksPrioritet)
-                        etterPrioritet[static_cast<size_t>(i)].push_back(bgr);
+        // Each priority's groups in the base's order, the priorities in
+        // turn: counted first, then laid out in one vector, which a list
+        // per priority grown group by group and copied costs twice over;
+        // the base is asked again only for groups of several priorities.
+        const auto hverPrioritet = [&](auto&& gjor) {
+            for (size_t g = 0; g < alle->size(); ++g) {
+                const LC_BGR& bgr = (*alle)[g];
+                // (Up to 127 the mark of priorities worked out is one.)
+                if (maksPrioritet < 127 && prioritet[g] != cDeltTegning::FLERE_PRIORITETER) {
+                    if (prioritet[g] <= maksPrioritet)
+                        gjor(bgr, static_cast<size_t>(prioritet[g]));
+                    continue;
                 }
-        }
-        std::vector<cTegnepost> poster;
-        for (int16_t i = 0; i <= maksPrioritet; ++i)
-            for (LC_BGR bgr : etterPrioritet[static_cast<size_t>(i)])
-                poster.push_back({bgr, i, TR_TEGN_ALT});
+                uint32_t bits[4] = {};
+                if (!base.LC_GetPrioriteter(&bgr, bits))
+                    continue;
+                // The bits set, lowest first.
+                for (int ord = 0; ord < 4 && ord * 32 <= maksPrioritet; ++ord)
+                    for (uint32_t w = bits[ord]; w != 0; w &= w - 1) {
+                        const int i = ord * 32 + std::countr_zero(w);
+                        if (i <= maksPrioritet)
+                            gjor(bgr, static_cast<size_t>(i));
+                    }
+            }
+        };
+        std::vector<size_t> plass(static_cast<size_t>(maksPrioritet) + 2, 0);
+        hverPrioritet([&](const LC_BGR&, size_t i) { ++plass[i + 1]; });
+        std::partial_sum(plass.begin(), plass.end(), plass.begin());
+        std::vector<cTegnepost> poster(plass.back());
+        hverPrioritet([&](const LC_BGR& bgr, size_t i) {
+            poster[plass[i]++] = {bgr, static_cast<int16_t>(i), TR_TEGN_ALT};
+        });
         return delt.Tegn(poster, true, stoppEllerVis, avbruttNaa);
     };
     // Simply: areas first, then lines, points and texts on top.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <exception>
 #include <memory>
@@ -236,23 +237,41 @@ size_t cDeltTegning::antallDeler(size_t n) const
 }
 
 bool cDeltTegning::BeregnPrioriteter(const std::vector<LC_BGR>& grupper, LC_UTVALG_BLOKK* blokk,
-                                     const std::function<bool()>& stopp, const std::function<bool()>& avbrutt)
+                                     const std::function<bool()>& stopp, const std::function<bool()>& avbrutt,
+                                     std::vector<uint8_t>& prioritet)
 {
     // The selections each group meets are kept for its drawing, and the
     // next.
     TR_Treffminne* minne = regler_.Treffminne();
     const auto beregn = [minne](CTirbo& base, LC_UTVALG_BLOKK* b, LC_UtvalgSvar* svar, TR_Treffminne::Husket& husket,
-                                const LC_BGR& bgr) {
+                                const LC_BGR& bgr) -> uint8_t {
         uint32_t bits[4] = {};
-        if (!base.LC_GetPrioriteter(&bgr, bits) || (bits[3] >> 31) || !lesPost(base, bgr))
-            return;
-        LC_GinfoMinne ginfo(base, svar);
-        base.LC_BeregnPrioritet(b, svar, ginfo);
-        if (minne && b)
-            if (const std::vector<LC_UtvalgTreff>* treff = ginfo.Treff(*b))
-                minne->Husk(bgr, *treff, husket);
+        if (!base.LC_GetPrioriteter(&bgr, bits))
+            return INGEN_PRIORITET;
+        if (!(bits[3] >> 31)) {
+            if (!lesPost(base, bgr))
+                return FLERE_PRIORITETER;
+            LC_GinfoMinne ginfo(base, svar);
+            base.LC_BeregnPrioritet(b, svar, ginfo);
+            if (minne && b)
+                if (const std::vector<LC_UtvalgTreff>* treff = ginfo.Treff(*b))
+                    minne->Husk(bgr, *treff, husket);
+            if (!base.LC_GetPrioriteter(&bgr, bits))
+                return FLERE_PRIORITETER;
+        }
+        // The highest bit marks the priorities worked out.
+        bits[3] &= ~(1u << 31);
+        int antall = 0, forste = -1;
+        for (int ord = 0; ord < 4; ++ord)
+            if (bits[ord] != 0) {
+                antall += std::popcount(bits[ord]);
+                if (forste < 0)
+                    forste = ord * 32 + std::countr_zero(bits[ord]);
+            }
+        return antall == 0 ? INGEN_PRIORITET : antall == 1 ? static_cast<uint8_t>(forste) : FLERE_PRIORITETER;
     };
     const size_t n = grupper.size();
+    prioritet.assign(n, FLERE_PRIORITETER);
     size_t k = blokk ? antallDeler(n) : 1;
     // Each share reads with a reader of its own and tests a copy of the
     // block (a test moves the block's place); a group's priorities are in
@@ -276,7 +295,7 @@ bool cDeltTegning::BeregnPrioriteter(const std::vector<LC_BGR>& grupper, LC_UTVA
     if (k > 1)
         lag = std::make_unique<Traadlag>(k, [&](size_t d, const std::atomic<bool>& stoppet) {
             for (size_t i = fra(d, n, k); i < fra(d + 1, n, k) && !stoppet; ++i)
-                beregn(*lesere[d - 1], blokker[d - 1].get(), svar[d - 1].get(), husket[d], grupper[i]);
+                prioritet[i] = beregn(*lesere[d - 1], blokker[d - 1].get(), svar[d - 1].get(), husket[d], grupper[i]);
         });
     std::unique_ptr<LC_UtvalgSvar> egne = blokk ? std::make_unique<LC_UtvalgSvar>(*blokk) : nullptr;
     for (size_t i = 0; i < fra(1, n, k); ++i) {
@@ -285,7 +304,7 @@ bool cDeltTegning::BeregnPrioriteter(const std::vector<LC_BGR>& grupper, LC_UTVA
                 lag->Stopp();
             return false;
         }
-        beregn(base_, blokk, egne.get(), husket[0], grupper[i]);
+        prioritet[i] = beregn(base_, blokk, egne.get(), husket[0], grupper[i]);
     }
     return !lag || lag->Vent(avbrutt);
 }

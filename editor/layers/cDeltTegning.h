@@ -57,8 +57,15 @@ public:
     // and given LC_BeregnPrioritet of the block). stopp is asked between
     // groups on the layer's thread (the abort and the picture shown so
     // far), avbrutt while it waits for the others. False when aborted.
+    // prioritet gets, group by group, its one priority, or
+    // INGEN_PRIORITET, or FLERE_PRIORITETER where the base must be asked
+    // (several, or a group not read): the drawing's order is then laid out
+    // without running over the group table again.
     bool BeregnPrioriteter(const std::vector<LC_BGR>& grupper, LC_UTVALG_BLOKK* blokk,
-                           const std::function<bool()>& stopp, const std::function<bool()>& avbrutt);
+                           const std::function<bool()>& stopp, const std::function<bool()>& avbrutt,
+                           std::vector<uint8_t>& prioritet);
+    static constexpr uint8_t INGEN_PRIORITET = 0xFE;
+    static constexpr uint8_t FLERE_PRIORITETER = 0xFF;
 
     // Draws the groups in order (each read, the rules' priority set, the
     // masks made ready when medMasker, then TegnGruppe in its own colour).

@@ -199,11 +199,6 @@ int16_t CTirbo::LC_ErFilAapen(std::u16string_view filnavn)
     return LC_FinnAapenFil(filnavn) ? 1 : 0;
 }
 
-bool CTirbo::LC_ErFilpeker(const LC_FILADM* pFil) const
-{
-    return pFil && pFil->szVersjon[0] == m_szVersjon[0];
-}
-
 const char16_t* CTirbo::LC_GetFiNa(LC_FILADM* pFil)
 {
     if (!LO_TestFilpeker(pFil, u"LC_GetFiNa"))
@@ -527,28 +522,26 @@ bool CTirbo::LC_TransOmr(int16_t fraKs, uint32_t fraGk, const double* omr, int16
     return true;
 }
 
-bool CTirbo::LO_TestFilpeker(const LC_FILADM* pFil, std::u16string_view etikett)
+bool CTirbo::filpekerFeil(const LC_FILADM* pFil, const char16_t* etikett)
 {
-    if (LC_ErFilpeker(pFil))
-        return true;
     LC_Error(1105, u"(TestFilpeker)",
-             LC_Melding(u" %s,  (Filpeker: %p)", etikett, static_cast<unsigned long long>(
-                                                                reinterpret_cast<uintptr_t>(pFil))));
+             LC_Melding(u" %s,  (Filpeker: %p)", std::u16string_view(etikett),
+                        static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(pFil))));
     return false;
 }
 
-bool CTirbo::LO_TestBgr(const LC_BGR* pBgr, std::u16string_view etikett)
+bool CTirbo::LO_TestBgr(const LC_BGR* pBgr, const char16_t* etikett)
 {
     if (pBgr)
         return true;
-    LC_Error(1172, u"(TestBgr)", LC_Melding(u" %s", etikett));
+    LC_Error(1172, u"(TestBgr)", LC_Melding(u" %s", std::u16string_view(etikett)));
     return false;
 }
 
-bool CTirbo::LO_TestBgrOgFilpeker(const LC_BGR* pBgr, std::u16string_view etikett)
+bool CTirbo::bgrOgFilpekerFeil(const LC_BGR* pBgr, const char16_t* etikett)
 {
     if (!pBgr || pBgr->lNr == -1) {
-        LC_Error(1172, u"(TestBgrOgFilpeker)", LC_Melding(u" %s", etikett));
+        LC_Error(1172, u"(TestBgrOgFilpeker)", LC_Melding(u" %s", std::u16string_view(etikett)));
         return false;
     }
     return LO_TestFilpeker(pBgr->pFil, etikett);

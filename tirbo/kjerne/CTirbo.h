@@ -132,7 +132,7 @@ public:
     void LC_CloseBase(int16_t idxModus);
     LC_FILADM* LC_FinnAapenFil(std::u16string_view filnavn);
     int16_t LC_ErFilAapen(std::u16string_view filnavn);
-    bool LC_ErFilpeker(const LC_FILADM* pFil) const;
+    bool LC_ErFilpeker(const LC_FILADM* pFil) const { return pFil && pFil->szVersjon[0] == m_szVersjon[0]; }
     const char16_t* LC_GetFiNa(LC_FILADM* pFil);
     int16_t LC_GetFiOm(LC_FILADM* pFil, double* minA, double* minN, double* maxA, double* maxN);
     bool LC_GetBaseOmr(double* minA, double* minN, double* maxA, double* maxN);
@@ -152,9 +152,17 @@ public:
     void LC_OppdaterFellesKoordsys();
     bool LC_TransOmr(int16_t fraKoordsys, uint32_t fraGeokoord, const double* omr, int16_t tilKoordsys,
                      uint32_t tilGeokoord, double* ut);
-    bool LO_TestFilpeker(const LC_FILADM* pFil, std::u16string_view etikett);
-    bool LO_TestBgr(const LC_BGR* pBgr, std::u16string_view etikett);
-    bool LO_TestBgrOgFilpeker(const LC_BGR* pBgr, std::u16string_view etikett);
+    // Asked for every group a drawing meets: the label is measured only
+    // for the error it goes into.
+    bool LO_TestFilpeker(const LC_FILADM* pFil, const char16_t* etikett)
+    {
+        return LC_ErFilpeker(pFil) || filpekerFeil(pFil, etikett);
+    }
+    bool LO_TestBgr(const LC_BGR* pBgr, const char16_t* etikett);
+    bool LO_TestBgrOgFilpeker(const LC_BGR* pBgr, const char16_t* etikett)
+    {
+        return (pBgr && pBgr->lNr != -1 && LC_ErFilpeker(pBgr->pFil)) || bgrOgFilpekerFeil(pBgr, etikett);
+    }
 
     // ---- Messages ----
     void LC_Error(int16_t nr, std::u16string_view etikett, std::u16string_view tekst);
@@ -874,6 +882,9 @@ private:
     // has, else the file's area turned inside out.
     void flateStartOmr(LC_FILADM* pFil, int32_t nr, double* omr);
     void kartFeil(LC_FILADM* pFil, int32_t nr);
+    // The errors of LO_TestFilpeker and LO_TestBgrOgFilpeker; false.
+    bool filpekerFeil(const LC_FILADM* pFil, const char16_t* etikett);
+    bool bgrOgFilpekerFeil(const LC_BGR* pBgr, const char16_t* etikett);
     // Marks the file's index as not to be saved, with one line in the log.
     void kartFeilMerk(LC_FILADM* pFil);
     // A reader of another base's files (LC_LagLeser): the ring buffer is

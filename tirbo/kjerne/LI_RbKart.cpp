@@ -47,10 +47,22 @@ LI_RbKart::LI_RbKart(int fd, uint64_t lengde)
     m_fd = fd;
     m_Lengde = lengde;
     m_Del.assign(static_cast<size_t>(((lengde - 1) >> KART_DEL_BITS) + 1), 0);
+    m_SisteSide = (lengde - 1) / side * side;
+#ifdef MADV_POPULATE_READ
+    m_Prove = ::madvise(m_p + m_SisteSide, lengde - m_SisteSide, MADV_POPULATE_READ) == 0;
+#endif
 }
 
 bool LI_RbKart::Holder(uint64_t pos, uint64_t n) const
 {
+    if (m_Prove && pos + n <= m_SisteSide) {
+        // A cut zeroes the rest of its page only after the pages past it are
+        // gone from the map: a touch of the last page that does not fault
+        // came before, and so did the record's reads before it.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        static_cast<void>(*reinterpret_cast<const volatile uint8_t*>(m_p + m_SisteSide));
+        return !(LI_KartVakt::NoenFeilet() && m_Vakt.Feilet());
+    }
     struct stat st {};
     return !(LI_KartVakt::NoenFeilet() && m_Vakt.Feilet()) && ::fstat(m_fd, &st) == 0 &&
            static_cast<uint64_t>(st.st_size) >= pos + n;

@@ -7,9 +7,11 @@
 // record is taken, so that a page the system cannot read is a failure of
 // that call (the record is then read as before, which reports it); a page
 // lost after that (the file cut by another program, the disk failing once
-// the page left the cache) reads as zeros, and Feilet tells it. The file
-// is asked after a record is taken, so that no cut before or while it is
-// read passes.
+// the page left the cache) reads as zeros, and Feilet tells it. After a
+// record is taken the map's last page is touched: a cut below the record
+// leaves that page past the file's end, whose touch faults and fails the
+// map, so no cut before or while it is read passes, and the file is asked
+// its size (a system call) only for records on the last page.
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +46,10 @@ private:
     uint8_t* m_p = nullptr;
     int m_fd = -1;  // not owned
     uint64_t m_Lengde = 0;
+    // Where the last page starts, and whether it could be read when the map
+    // was made (else every record asks the file's size).
+    uint64_t m_SisteSide = 0;
+    bool m_Prove = false;
     // By part: 0 not yet made resident, 1 resident, 2 not to be used.
     std::vector<uint8_t> m_Del;
     LI_KartVakt m_Vakt;

@@ -159,7 +159,9 @@ TEST(KartVakt, MerketFolgerTabellen)
 
 // The ring buffer's map: a record under a page cut away reads as zeros and
 // the map failed; one past a cut within its page reads zeros from the page
-// that stays. Neither is taken for the file's.
+// that stays. Neither is taken for the file's, also where the record's own
+// page stays and only the pages after it go (no system call asks the size
+// for a record below the last page).
 TEST(KartVakt, RingbufferKuttet)
 {
     TempKatalog tmp;
@@ -168,23 +170,27 @@ TEST(KartVakt, RingbufferKuttet)
     struct Tilfelle {
         const char* navn;
         size_t behold;
+        size_t post;  // where the record read lies
         bool feilet;
     };
-    const Tilfelle tilfeller[] = {{"cut at a page", side, true}, {"cut within the page", 3 * side + 8, false}};
+    const Tilfelle tilfeller[] = {{"cut at a page", side, 3 * side + 16, true},
+                                  {"cut within the last page", 3 * side + 8, 3 * side + 16, false},
+                                  {"cut within an earlier page", side + 8, side + 16, true},
+                                  {"a record across a cut below the last page", 2 * side - 8, 2 * side - 16, true}};
     for (const Tilfelle& c : tilfeller) {
         SCOPED_TRACE(c.navn);
         skrivFil(fil, std::string(4 * side, 'r'));
         Fd f(fil);
         LI_RbKart kart(f.fd, 4 * side);
         ASSERT_TRUE(kart.Aktiv());
-        const uint8_t* p = kart.Hent(3 * side + 16, 16);
+        const uint8_t* p = kart.Hent(c.post, 16);
         ASSERT_NE(p, nullptr);
-        EXPECT_EQ(p[0], 'r');
-        EXPECT_TRUE(kart.Holder(3 * side + 16, 16));
+        EXPECT_EQ(p[15], 'r');
+        EXPECT_TRUE(kart.Holder(c.post, 16));
         fs::resize_file(fil, c.behold);
-        EXPECT_EQ(p[0], 0);
+        EXPECT_EQ(p[15], 0);
+        EXPECT_FALSE(kart.Holder(c.post, 16));
         EXPECT_EQ(kart.Feilet(), c.feilet);
-        EXPECT_FALSE(kart.Holder(3 * side + 16, 16));
         EXPECT_EQ(kart.Holder(0, 8), !c.feilet);
     }
 }
