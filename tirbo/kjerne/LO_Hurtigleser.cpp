@@ -462,47 +462,49 @@ alignas(32) constexpr uint8_t hlBehold[32] = {0,    0,    0,    0,    0,    0,  
     const bool to = maks >= 2, tre = maks >= 3;
     while (np < grense && p + HL_ENKEL_LES <= antall && static_cast<unsigned>(d[p] - '0') <= 9) {
         const char* q = d + p;
-        uint32_t siffer = 0, blank = 0;
-        hlKlasser(q, siffer, blank);
-        // With no other byte among the 32 the line end is not found below.
-        const uint32_t annet = ~(siffer | blank);
-        const auto slutt = static_cast<unsigned>(std::countr_zero(annet | (uint32_t{1} << 31)));
-        const uint32_t bl = blank & ((uint32_t{1} << slutt) - 1);
-        const uint32_t etterForste = bl & (bl - 1);
-        size_t lengde = 0;
-        if (q[slutt] == '\n')
-            lengde = slutt + 1;
-        else if (q[slutt] == '\r' && q[slutt + 1] == '\n')
-            lengde = slutt + 2;
-        // hlEnkelLinje would find no line end either.
-        if (lengde == 0)
+        const uint32_t siffer = hlKlasse(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16)), '0', 10);
+        // The first byte that is no digit ends the first number: a blank, or
+        // the line is no common one (hlEnkelLinje would find no line end, or
+        // one number).
+        const auto a = static_cast<unsigned>(std::countr_zero(~siffer));
+        if (a > 30 || q[a] != ' ')
             break;
+        // Where the line ends at i within the 32 bytes, its length.
+        auto linjeslutt = [q](unsigned i) -> size_t {
+            return q[i] == '\n' ? i + 1 : q[i] == '\r' && q[i + 1] == '\n' ? i + 2 : 0;
+        };
+        // The next byte that is no digit: the line end, or a blank before
+        // the third number.
+        const unsigned e = a + 1 + static_cast<unsigned>(std::countr_zero(~(siffer >> (a + 1))));
+        const size_t n2 = e - a - 1;
+        size_t lengde = 0;
         __m128d v;
         double hoyde = LC_INGEN_VERDI;
-        if (bl != 0 && (etterForste & (etterForste - 1)) == 0 &&
-            (bl & ((bl << 1) | 1u | (uint32_t{1} << (slutt - 1)))) == 0) {
-            // Each number ends at a blank or the line end; none of them
-            // is empty.
-            const auto a = static_cast<size_t>(std::countr_zero(bl));
-            if (etterForste == 0) {
-                const size_t n2 = slutt - a - 1;
-                if (!to || (a | n2) > 15)
-                    break;
-                v = p >= 16 ? hlToTall(q, a, slutt, n2)
-                            : _mm_set_pd(static_cast<double>(static_cast<int64_t>(hlTallVerdi(q + a + 1, n2))),
-                                         static_cast<double>(static_cast<int64_t>(hlTallVerdi(q, a))));
-            } else {
-                const auto c = static_cast<size_t>(std::countr_zero(etterForste));
-                const size_t n2 = c - a - 1, n3 = slutt - c - 1;
+        if (n2 > 0 && e <= 31 && (lengde = linjeslutt(e)) != 0) {
+            if (!to || (a | n2) > 15)
+                break;
+            v = p >= 16 ? hlToTall(q, a, e, n2)
+                        : _mm_set_pd(static_cast<double>(static_cast<int64_t>(hlTallVerdi(q + a + 1, n2))),
+                                     static_cast<double>(static_cast<int64_t>(hlTallVerdi(q, a))));
+        } else if (n2 > 0 && e <= 30 && q[e] == ' ') {
+            const unsigned e2 = e + 1 + static_cast<unsigned>(std::countr_zero(~(siffer >> (e + 1))));
+            const size_t n3 = e2 - e - 1;
+            if (n3 > 0 && e2 <= 31 && (lengde = linjeslutt(e2)) != 0) {
                 if (!tre || (a | n2 | n3) > 15)
                     break;
-                v = p >= 16 ? hlToTall(q, a, c, n2)
+                v = p >= 16 ? hlToTall(q, a, e, n2)
                             : _mm_set_pd(static_cast<double>(static_cast<int64_t>(hlTallVerdi(q + a + 1, n2))),
                                          static_cast<double>(static_cast<int64_t>(hlTallVerdi(q, a))));
                 if (medHoyde)
-                    hoyde = static_cast<double>(static_cast<int64_t>(hlTallVerdi(q + c + 1, n3))) * enhetH;
+                    hoyde = static_cast<double>(static_cast<int64_t>(hlTallVerdi(q + e + 1, n3))) * enhetH;
             }
-        } else {
+        } else if (n2 > 0 && e <= 31) {
+            // Digits and a blank, then neither a blank nor a line end (point
+            // information): hlEnkelLinje would find no line end.
+            break;
+        }
+        if (lengde == 0) {
             // Its length apart, so that the common line's stays in a
             // register.
             double t[3];

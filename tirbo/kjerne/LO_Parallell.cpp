@@ -1,6 +1,7 @@
 #include "LO_Parallell.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -394,6 +395,16 @@ bool LO_Parallellleser::KartHolder(int64_t pos, size_t n) const
            st.st_size >= pos + static_cast<int64_t>(n);
 }
 
+void LO_Parallellleser::KartLest(int64_t pos, size_t n) const
+{
+    // A page another thread reads too is only mapped again at its touch.
+    const auto side = static_cast<uintptr_t>(LI_SideStorrelse());
+    const uintptr_t fra = reinterpret_cast<uintptr_t>(m_pKart + pos) & ~(side - 1);
+    const uintptr_t til = (reinterpret_cast<uintptr_t>(m_pKart + pos) + n + side - 1) & ~(side - 1);
+    if (til > fra)
+        (void)::madvise(reinterpret_cast<void*>(fra), til - fra, MADV_DONTNEED);
+}
+
 void LO_Parallellleser::Stopp()
 {
     {
@@ -774,6 +785,8 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
     }
     // Text that was not the file's (cut meanwhile) gives no group: the
     // reading thread reads them and meets the file as it is.
+    if (fraKart)
+        KartLest(bit.n64Start, tekstBytes);
     if (fraKart && !KartHolder(bit.n64Start, tekstBytes)) {
         const int64_t start = bit.n64Start, slutt = bit.n64Slutt;
         bit.Tom();

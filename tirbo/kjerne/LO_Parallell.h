@@ -171,6 +171,9 @@ private:
     const char* FraKart(int64_t pos, size_t n) const;
     // Whether the text that FraKart gave was the file's.
     bool KartHolder(int64_t pos, size_t n) const;
+    // Lets go of the pages of a piece read: they stay in the system's cache,
+    // and the process's memory does not grow with the file.
+    void KartLest(int64_t pos, size_t n) const;
     int64_t m_n64Fra = 0;
     int64_t m_n64Slutt = 0;
     int64_t m_n64BitStorrelse = 0;
