@@ -6,8 +6,10 @@
 #include <atomic>
 #include <bit>
 #include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "CTirbo.h"
@@ -22,6 +24,7 @@ std::atomic<int32_t> g_traader{0};
 std::atomic<size_t> g_fraAntall{4096};
 std::atomic<size_t> g_lagtOver{0};
 std::atomic<size_t> g_tegnetIgjen{0};
+std::atomic<size_t> g_overtatt{0};
 
 bool lesPost(CTirbo& base, const LC_BGR& bgr)
 {
@@ -100,7 +103,9 @@ public:
                     } catch (...) {
                         feil_[d] = std::current_exception();
                     }
+                    std::lock_guard laas(laas_);
                     ++ferdige_;
+                    ferdig_.notify_all();
                 });
         } catch (...) {
             stoppOgVent();
@@ -114,12 +119,19 @@ public:
     // Waits for the threads, asking avbrutt now and then; false when aborted.
     bool Vent(const std::function<bool()>& avbrutt)
     {
-        while (ferdige_.load() < traader_.size()) {
+        // Woken when a thread is done; the abort is asked between, not
+        // under the lock.
+        const auto alle = [this] { return ferdige_ >= traader_.size(); };
+        for (;;) {
+            {
+                std::unique_lock laas(laas_);
+                if (ferdig_.wait_for(laas, std::chrono::milliseconds(5), alle))
+                    break;
+            }
             if (avbrutt && avbrutt()) {
                 stopp_ = true;
                 return false;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         for (const std::exception_ptr& e : feil_)
             if (e)
@@ -139,7 +151,9 @@ private:
     std::function<void(size_t, const std::atomic<bool>&)> arbeid_;
     std::vector<std::exception_ptr> feil_;
     std::atomic<bool> stopp_{false};
-    std::atomic<size_t> ferdige_{0};
+    std::mutex laas_;
+    std::condition_variable ferdig_;
+    size_t ferdige_ = 0;  // under laas_
     std::vector<std::thread> traader_;
 };
 
@@ -220,6 +234,11 @@ size_t cDeltTegning::AntallLagtOver()
 size_t cDeltTegning::AntallTegnetIgjen()
 {
     return g_tegnetIgjen;
+}
+
+size_t cDeltTegning::AntallOvertatt()
+{
+    return g_overtatt;
 }
 
 size_t cDeltTegning::antallDeler(size_t n) const
@@ -325,22 +344,60 @@ bool cDeltTegning::Tegn(const std::vector<cTegnepost>& poster, bool medMasker, c
         // When the thread was done, from the drawing's start.
         double tid = 0;
     };
-    std::vector<Del> deler;
-    for (size_t d = 1; d < k; ++d) {
+    const auto nyDel = [&] {
         Del del;
         del.leser = base_.LC_LagLeser();
         del.regler = del.leser ? regler_.LagTegnekopi(del.leser.get()) : nullptr;
-        if (!del.regler) {
+        if (del.regler) {
+            del.bilde = QImage(bilde_.size(), bilde_.format());
+            del.bilde.fill(Qt::transparent);
+        }
+        return del;
+    };
+    std::vector<Del> deler;
+    for (size_t d = 1; d < k; ++d) {
+        deler.push_back(nyDel());
+        if (!deler.back().regler) {
             k = 1;
             break;
         }
-        del.bilde = QImage(bilde_.size(), bilde_.format());
-        del.bilde.fill(Qt::transparent);
-        deler.push_back(std::move(del));
     }
     if (k == 1)
         deler.clear();
-    const std::vector<size_t> andel = tegneandeler(n, k);
+    // The share boundaries; a share taken over by the layer's thread adds
+    // one at the end.
+    std::vector<size_t> andel = tegneandeler(n, k);
+    // The last share is drawn block by block as its thread claims them
+    // (next to draw, and its end, in one word): the layer's thread, done
+    // with its own share first, takes the second half of what is left of
+    // it and draws that as a share of its own, so that neither waits long
+    // for the other whatever the last drawing taught.
+    const size_t minsteTatt = std::max<size_t>(g_fraAntall.load() / 2, 2);
+    std::atomic<uint64_t> krav{k > 1 ? (uint64_t{andel[k]} << 32) | andel[k - 1] : 0};
+    const auto krev = [&krav](size_t& fra, size_t& til) {
+        constexpr uint64_t BLOKK = 64;
+        uint64_t v = krav.load();
+        for (;;) {
+            const uint64_t neste = v & 0xFFFFFFFFu, slutt = v >> 32;
+            if (neste >= slutt)
+                return false;
+            const uint64_t ny = std::min(slutt, neste + BLOKK);
+            if (krav.compare_exchange_weak(v, (slutt << 32) | ny)) {
+                fra = static_cast<size_t>(neste);
+                til = static_cast<size_t>(ny);
+                return true;
+            }
+        }
+    };
+    if (k > 1 && (n > UINT32_MAX || andel[k] - andel[k - 1] < 2 * minsteTatt))
+        krav = 0;
+    // Made before the threads start, where there can be something to take.
+    Del overtatt;
+    if (krav.load() != 0) {
+        overtatt = nyDel();
+        if (!overtatt.regler)
+            krav = 0;
+    }
     using Klokke = std::chrono::steady_clock;
     const Klokke::time_point start = Klokke::now();
     const auto sekunder = [&start] { return std::chrono::duration<double>(Klokke::now() - start).count(); };
@@ -353,11 +410,17 @@ bool cDeltTegning::Tegn(const std::vector<cTegnepost>& poster, bool medMasker, c
             if (!flate.Gyldig())
                 return;
             flate.StoppVedIkkeOverlegg();
-            for (; del.stoppetVed < andel[d + 1] && !stoppet; ++del.stoppetVed) {
-                varmFremover(*del.regler, poster, del.stoppetVed, andel[d + 1]);
-                tegnPost(*del.leser, *del.regler, poster[del.stoppetVed], medMasker);
-                if (!flate.BareOverlegg())
-                    break;
+            const bool blokkvis = d + 1 == k && krav.load() != 0;
+            size_t fra = andel[d], til = andel[d + 1];
+            for (bool mer = !blokkvis || krev(fra, til); mer && !stoppet; mer = blokkvis && krev(fra, til)) {
+                for (del.stoppetVed = fra; del.stoppetVed < til && !stoppet; ++del.stoppetVed) {
+                    varmFremover(*del.regler, poster, del.stoppetVed, til);
+                    tegnPost(*del.leser, *del.regler, poster[del.stoppetVed], medMasker);
+                    if (!flate.BareOverlegg()) {
+                        del.tid = sekunder();
+                        return;
+                    }
+                }
             }
             del.tid = sekunder();
         });
@@ -378,6 +441,37 @@ bool cDeltTegning::Tegn(const std::vector<cTegnepost>& poster, bool medMasker, c
     if (!lag)
         return true;
     const double egenTid = sekunder();
+    // The second half of what the last share has left, where that is
+    // worth a picture of its own.
+    for (uint64_t v = krav.load(); v != 0;) {
+        const uint64_t neste = v & 0xFFFFFFFFu, slutt = v >> 32;
+        if (neste >= slutt || slutt - neste < 2 * minsteTatt)
+            break;
+        const uint64_t midt = neste + (slutt - neste) / 2;
+        if (krav.compare_exchange_weak(v, (midt << 32) | neste)) {
+            andel.back() = static_cast<size_t>(midt);
+            andel.push_back(static_cast<size_t>(slutt));
+            break;
+        }
+    }
+    if (andel.size() > k + 1) {
+        ++g_overtatt;
+        overtatt.stoppetVed = andel[k];
+        // The picture is painted till the surface goes.
+        if (TR_Bildeflate flate(overtatt.bilde, *overtatt.regler, hjorner_, opplosning_); flate.Gyldig()) {
+            flate.StoppVedIkkeOverlegg();
+            for (; overtatt.stoppetVed < andel[k + 1]; ++overtatt.stoppetVed) {
+                if (stopp()) {
+                    lag->Stopp();
+                    return false;
+                }
+                varmFremover(*overtatt.regler, poster, overtatt.stoppetVed, andel[k + 1]);
+                tegnPost(*overtatt.leser, *overtatt.regler, poster[overtatt.stoppetVed], medMasker);
+                if (!flate.BareOverlegg())
+                    break;
+            }
+        }
+    }
     if (!lag->Vent(avbrutt))
         return false;
     // Shares drawn whole teach the next drawing how to split.
@@ -388,12 +482,12 @@ bool cDeltTegning::Tegn(const std::vector<cTegnepost>& poster, bool medMasker, c
         andresTid = std::max(andresTid, deler[d - 1].tid);
     }
     if (hele)
-        lerAndel(andel[1], egenTid, (n - andel[1]) / (k - 1), andresTid, k);
+        lerAndel(andel[1], egenTid, (andel[k] - andel[1]) / (k - 1), andresTid, k);
     // In order: each share's picture laid over, and what it left drawn on
     // this thread; a share whose picture is not whole pixels after all is
     // drawn again here.
-    for (size_t d = 1; d < k; ++d) {
-        const Del& del = deler[d - 1];
+    for (size_t d = 1; d + 1 < andel.size(); ++d) {
+        const Del& del = d < k ? deler[d - 1] : overtatt;
         size_t videre = andel[d];
         if (heleEllerTomme(del.bilde)) {
             leggOver(bilde_, del.bilde);

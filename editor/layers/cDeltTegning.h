@@ -47,6 +47,8 @@ public:
     // the layer's thread.
     static size_t AntallLagtOver();
     static size_t AntallTegnetIgjen();
+    // The drawings whose layer's thread took over the end of the last share.
+    static size_t AntallOvertatt();
 
     // The picture (null when drawing on another surface, which is not
     // split), its window corners and resolution as TR_Bildeflate takes them.

@@ -1103,8 +1103,9 @@ TEST(Datalag, PrioriteterSammeBildeSomEnRundePerPrioritet)
 
 // A drawing split over threads (each share of the groups on a thread of its
 // own with a reader of the base and a copy of the rules, the pictures laid
-// over one another in order) gives the picture of one thread, pixel for
-// pixel, and marks the same groups drawn: random overlapping lines (some of
+// over one another in order, the end of the last share taken over by the
+// layer's thread when it is done first) gives the picture of one thread,
+// pixel for pixel, and marks the same groups drawn: random overlapping lines (some of
 // two priorities), points, texts and areas over the window, by priority, by
 // the simple order (areas first), without the rules, zoomed in through the
 // index, a pan's strip and a selection in force. Rules with a mask are drawn
@@ -1224,6 +1225,7 @@ TEST(Datalag, DeltTegningSammeBildeSomEnTraad)
         {"a selection in force", kom, utvalgt, true, true, false},
         {"with a mask", maskeKom, oppdrag(), true, false, true},
     };
+    const size_t overtatt = cDeltTegning::AntallOvertatt();
     for (const Tilfelle& t : tilfeller) {
         const Bilde en = tegn(1, t.regler, t.o, t.medKom);
         const size_t lagtOver = cDeltTegning::AntallLagtOver(), igjen = cDeltTegning::AntallTegnetIgjen();
@@ -1248,6 +1250,9 @@ TEST(Datalag, DeltTegningSammeBildeSomEnTraad)
             EXPECT_EQ(to.tegnet, en.tegnet) << t.hva << " share " << andel;
         }
     }
+    // With the least share the layer's thread is done long before the
+    // other, and takes over the end of its share.
+    EXPECT_GT(cDeltTegning::AntallOvertatt(), overtatt);
 }
 
 // A redraw draws the plain lines whose selections the drawing before
