@@ -578,7 +578,8 @@ public:
     int16_t LC_GetGrWin(const LC_BGR* pBgr, double* minA, double* minN, double* maxA, double* maxN);
     // Asks the cache for what looking at the group will read of the tables
     // (trinn 1: its row of the group table, its bits and its rectangle's
-    // place; 2, later: the rectangle those lead to), for a group a little
+    // place; 2, later: the rectangle and the coordinates in the ring
+    // buffer's map those lead to), for a group a little
     // ahead of the one being drawn. Reads nothing itself but the rows of
     // trinn 1; does nothing for a group that is not there.
     void LC_VarmGruppe(const LC_BGR* pBgr, int16_t trinn) const;

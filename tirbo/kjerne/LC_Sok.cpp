@@ -14,6 +14,7 @@
 #include "CTirboGeometriFlate.h"
 #include "GM_Geometri.h"
 #include "LI_Geo.h"
+#include "LI_RbKart.h"
 
 namespace {
 
@@ -468,12 +469,19 @@ void CTirbo::LC_VarmGruppe(const LC_BGR* pBgr, int16_t trinn) const
         }
         return;
     }
+    // The record's coordinates (as LC_LesKoordinater reads them), where
+    // the stream's map holds them.
+    const LC_GRTAB_LINJE& g = tab.Grt[nr];
+    const LC_BASEBLOKK* base = m_pBase.get();
+    if (base && base->pIdxEier == f && base->pRbKart && g.n64RbPos >= 0 && g.lAntPkt > 0)
+        base->pRbKart->Varm(static_cast<uint64_t>(g.n64RbPos) + 2 * static_cast<uint64_t>(g.ulAntTegnGi),
+                            16 * static_cast<uint64_t>(g.lAntPkt));
     if (!f->GeoFil.empty())
         return;
     const int32_t k = nr < f->GeoVentSiste.size() ? f->GeoVentSiste[nr] : -1;
     if (k >= 0 && static_cast<size_t>(k) < f->GeoVent.size())
         __builtin_prefetch(f->GeoVent[static_cast<size_t>(k)].dOmr);
-    else if (const LI_GEO_ELEMENT* el = tab.Grt[nr].pGeo)
+    else if (const LI_GEO_ELEMENT* el = g.pGeo)
         __builtin_prefetch(el->dOmr);
 }
 

@@ -75,6 +75,14 @@ LI_RbKart::~LI_RbKart()
         ::munmap(m_p, m_Lengde);
 }
 
+void LI_RbKart::Varm(uint64_t pos, uint64_t n) const
+{
+    if (!m_p || n == 0 || pos > m_Lengde || n > m_Lengde - pos)
+        return;
+    for (uint64_t a = pos & ~uint64_t{63}; a < pos + n; a += 64)
+        __builtin_prefetch(m_p + a);
+}
+
 const uint8_t* LI_RbKart::Hent(uint64_t pos, uint64_t n)
 {
     if (!m_p || n == 0 || pos > m_Lengde || n > m_Lengde - pos)

@@ -35,6 +35,9 @@ public:
     // the map was lost and the file still holds them (a cut within a page
     // leaves the page, which then reads zeros past the new end).
     bool Holder(uint64_t pos, uint64_t n) const;
+    // Asks the cache for the n bytes at pos, for a record a little ahead:
+    // only a hint, which reads and faults nothing.
+    void Varm(uint64_t pos, uint64_t n) const;
     // A page of the map could not be read since it was made.
     bool Feilet() const { return m_Vakt.Feilet(); }
 
