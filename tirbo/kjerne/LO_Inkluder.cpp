@@ -239,9 +239,9 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
         if (parallell)
             parallell->FrigiPasserte();
     };
-    auto ventSkrevet = [&]() {
+    auto ventSkrevet = [&](uint64_t til = UINT64_MAX) {
         uint64_t feilPos = 0;
-        if (parallell && !parallell->VentSkrevet(feilPos))
+        if (parallell && !parallell->VentSkrevet(feilPos, til))
             rbSkrivFeil(pFil, feilPos);
     };
 
@@ -385,10 +385,10 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
             break;
         }
     }
+    // The last runs are written during the pass over the surfaces, which
+    // waits for them before it reads a record they may hold or reports;
+    // the threads' pieces are freed on the writing thread meanwhile.
     skrivLoep();
-    ventSkrevet();
-    // The threads' pieces are freed on the writing thread during the pass
-    // over the surfaces, which has no use for that thread.
     if (parallell)
         parallell->Stopp();
 
@@ -453,23 +453,53 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
             const LC_GRTAB_LINJE* g = &pFil->pIdx->Grt[static_cast<size_t>(nr)];
             if (!(g->usInfo & GI_REF))
                 continue;
-            if (fremdrift == 1 && nr % 500 == 0)
+            if (fremdrift == 1 && nr % 500 == 0) {
+                ventSkrevet();
                 LC_ShowMess(del * nr);
+            }
             for (; k < flateFra.size() && flateFra[k].first < nr; ++k)
                 fra += flateFra[k].second;
-            if (postLest && k < flateFra.size() && flateFra[k].first == nr) {
+            const bool medFra = k < flateFra.size() && flateFra[k].first == nr;
+            auto fraRef = [&] {
                 const auto f = flateRef.begin() + static_cast<std::ptrdiff_t>(fra);
                 ref.assign(f, f + flateFra[k].second);
-                if (flateGeoFraRef(pFil, nr, ref.data(), ref.data() + ref.size())) {
-                    if (LC_Cancel()) {
-                        avbrutt = true;
-                        break;
-                    }
-                    continue;
+                return flateGeoFraRef(pFil, nr, ref.data(), ref.data() + ref.size());
+            };
+            if (postLest && medFra && fraRef()) {
+                if (LC_Cancel()) {
+                    avbrutt = true;
+                    break;
                 }
+                continue;
             }
-            const bool lest = LesPost(LC_BGR{pFil, nr}, true) >= 0;
+            // The first record read, of a surface read ahead, waits only for
+            // the runs up to it, and is read alone: a map of the ring buffer
+            // made now would end where the writing has come to.
+            const bool alene = !postLest && medFra;
+            if (alene)
+                ventSkrevet(static_cast<uint64_t>(g->n64RbPos) + LI_RbStorrelse(g->ulAntTegnGi, g->lAntPkt, g->lAntTegnPi));
+            else
+                ventSkrevet();
+            bool lest = false;
+            {
+                struct LesForutVakt {
+                    bool& paa;
+                    bool var;
+                    ~LesForutVakt() { paa = var; }
+                } lesForut{m_bRbLesForut, m_bRbLesForut};
+                if (alene)
+                    m_bRbLesForut = false;
+                lest = LesPost(LC_BGR{pFil, nr}, true) >= 0;
+            }
             postLest = postLest || lest;
+            if (alene && lest && fraRef()) {
+                if (LC_Cancel()) {
+                    avbrutt = true;
+                    break;
+                }
+                continue;
+            }
+            ventSkrevet();
             if (lest && lestParallelt && !forut && flateFra.empty())
                 forut = startRbForut(pFil, static_cast<uint64_t>(g->n64RbPos));
             if (lest && (g->sGrNavn == L_FLATE || g->sGrNavn == L_MULTIFLATE))
@@ -481,6 +511,7 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
         }
     }
 
+    ventSkrevet();
     parallell.reset();
     LC_TomBuffer();
     if (avbrutt) {

@@ -894,10 +894,19 @@ void LO_Parallellleser::Utfor(Skrivejobb& jobb)
     m_Endret.notify_all();
 }
 
-bool LO_Parallellleser::VentSkrevet(uint64_t& feilPos)
+bool LO_Parallellleser::VentSkrevet(uint64_t& feilPos, uint64_t til)
 {
+    // Runs are given in the order of their places.
+    auto skrevet = [&] {
+        if (til == UINT64_MAX)
+            return m_Jobber.empty() && !m_bSkriverOpptatt;
+        if (m_bSkriverOpptatt && m_n64OpptattPos < til)
+            return false;
+        return std::none_of(m_Jobber.begin(), m_Jobber.end(),
+                            [&](const Skrivejobb& j) { return j.data && j.pos < til; });
+    };
     std::unique_lock laas(m_SkrivLaas);
-    m_SkrivEndret.wait(laas, [&] { return (m_Jobber.empty() && !m_bSkriverOpptatt) || !m_Skriver.joinable(); });
+    m_SkrivEndret.wait(laas, [&] { return skrevet() || !m_Skriver.joinable(); });
     feilPos = m_n64FeilPos;
     return !m_bSkrivFeil;
 }
@@ -921,6 +930,7 @@ void LO_Parallellleser::Skriver()
         Skrivejobb jobb = std::move(m_Jobber.front());
         m_Jobber.pop_front();
         m_bSkriverOpptatt = true;
+        m_n64OpptattPos = jobb.data ? jobb.pos : UINT64_MAX;
         laas.unlock();
         Utfor(jobb);
         for (std::unique_ptr<Bit>& b : jobb.frigi)

@@ -99,9 +99,9 @@ public:
     // Writes the run of records at pos of the file fd on a thread of its
     // own, in the order given.
     void Skriv(int fd, uint64_t pos, const uint8_t* data, uint64_t lengde);
-    // Waits until the runs given are written; false when one failed, feilPos
-    // then where it starts.
-    bool VentSkrevet(uint64_t& feilPos);
+    // Waits until the runs given are written (those starting before til, when
+    // it is given); false when one failed, feilPos then where it starts.
+    bool VentSkrevet(uint64_t& feilPos, uint64_t til = UINT64_MAX);
 
 private:
     using Klokke = std::chrono::steady_clock;
@@ -218,6 +218,7 @@ private:
     std::condition_variable m_SkrivEndret;
     std::deque<Skrivejobb> m_Jobber;
     bool m_bSkriverOpptatt = false;  // a job taken, not yet done
+    uint64_t m_n64OpptattPos = UINT64_MAX;  // where that job's run starts
     bool m_bSkrivStopp = false;
     bool m_bSkrivFeil = false;
     uint64_t m_n64FeilPos = 0;
