@@ -410,7 +410,7 @@ std::string kanter(const char* linjeslutt)
         std::vector<std::string> f{navn};
         for (size_t a = 1; a <= 15; ++a)
             for (size_t b = 1; b <= 15; ++b)
-                f.push_back(tall(a, a + b) + " " + tall(b, a * b) + (navn[4] ? " " + tall((a + b) % 15 + 1, b) : ""));
+                f.push_back(tall(a, a + b) + " " + tall(b, a * b) + (navn[5] ? " " + tall((a + b) % 15 + 1, b) : ""));
         former.push_back(f);
     }
     std::vector<std::string> lengder{"..N\xC3\x98"};
@@ -794,6 +794,53 @@ TEST_F(ParallellLesing, LinesOfOneGroupAmongThoseOfEveryGroup)
         const Lesing en = les(g, ENKEL, 0);
         ASSERT_TRUE(en.aapnet) << en;
         sammenlign(g, slutt[1] ? "CR LF" : "LF");
+    }
+}
+
+// Coordinate lines of every odd form among common ones, under names of two
+// and three numbers: signs, leading zeros, numbers past sixteen digits, no
+// digits, more numbers than the name has, other blanks, long lines, a bare
+// CR, point information and remarks; each first after its name and after
+// common lines, and the file ending in one without a line end.
+std::string koordinatformer(const char* slutt)
+{
+    const std::vector<std::string> former = {
+        "123 456", "0 0", "000123 000456", "-123 456", "123 -456", "+123 456", "123 +456", "-0 -0",
+        "123456789012345 1", "1 123456789012345", "1234567890123456 1", "1 1234567890123456",
+        "12345678901234567 1", "1 12345678901234567", "00000000000000000001 2", "1 00000000000000000002",
+        "999999999999999 999999999999999", "9999999999999999 1", "123 456 789", "123 456 789 12", "123 456 -789", "123 456 +789",
+        "123 456 0000000000000000789", "123  456", " 123 456", "123 456 ", "123\t456", "123 456\t",
+        "123 456 789 ", "123 456 789a", "123 456a", "123a 456", "123 456\r", "123.5 456", "123 456.5",
+        "123", "", "-", "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15", "12345678901234 12345678901234 123",
+        "1234567890 1234567890 1234567890", "1 2 ...KP 1", "1 2 3 ...KP 1", "123 456 !merknad", "123 456!x",
+        "1" + std::string(40, ' ') + "2", std::string(60, '7') + " 1"};
+    std::string g = std::string(".HODE") + slutt + "..TEGNSETT UTF-8" + slutt + "..TRANSPAR" + slutt +
+                    "...KOORDSYS 22" + slutt + "...ORIGO-N\xC3\x98 100 -200" + slutt + "...ENHET 0.01" + slutt;
+    auto linje = [&](const std::string& l) { g += l + slutt; };
+    int snr = 1;
+    for (const char* navn : {"..N\xC3\x98", "..N\xC3\x98H"})
+        for (const std::string& form : former)
+            for (int foran : {0, 3}) {
+                linje(".KURVE " + std::to_string(snr++) + ":");
+                linje(navn);
+                for (int k = 0; k < foran; ++k)
+                    linje(std::to_string(6600000 + 13 * k) + " " + std::to_string(500000 + k) + (navn[5] ? " 7" : ""));
+                linje(form);
+                for (int k = 0; k < 3; ++k)
+                    linje(std::to_string(600 + k) + " " + std::to_string(50 + k));
+            }
+    g += ".KURVE " + std::to_string(snr) + ":" + slutt + "..N\xC3\x98" + slutt + "10 20" + slutt + "30 40";
+    return g;
+}
+
+TEST_F(ParallellLesing, CoordinateLinesOfEveryForm)
+{
+    for (const char* slutt : {"\n", "\r\n"}) {
+        const std::string g = koordinatformer(slutt);
+        sammenlign(g, slutt[1] ? "CR LF" : "LF");
+        const std::string medSlutt = g + slutt + ".SLUTT" + slutt;
+        ASSERT_TRUE(les(medSlutt, ENKEL, 0).aapnet);
+        sammenlign(medSlutt, std::string(slutt[1] ? "CR LF" : "LF") + " with an end");
     }
 }
 
