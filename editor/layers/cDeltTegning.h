@@ -3,7 +3,10 @@
 // takes the first share of the groups, each other thread a share after it
 // in the drawing order, with a reader of the base (CTirbo::LC_LagLeser), a
 // copy of the rules and a picture of its own; the pictures are then laid
-// over the layer's picture in that order. That gives the picture of one
+// over the layer's picture in that order. The layer's thread, done with
+// its share before the last one is, takes over the second half of what that
+// share has left (its thread claims it block by block) as a share of its
+// own, laid over after it. That gives the picture of one
 // thread drawing every group only where each share drew over what lay below
 // (no raster operation, no read-back, no smoothed text) in whole pixels
 // (opaque or untouched): a thread stops at the first group that does not,

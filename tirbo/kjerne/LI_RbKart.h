@@ -33,7 +33,8 @@ public:
     const uint8_t* Hent(uint64_t pos, uint64_t n);
     // Whether the n bytes at pos that Hent gave were the file's: no page of
     // the map was lost and the file still holds them (a cut within a page
-    // leaves the page, which then reads zeros past the new end).
+    // leaves the page, which then reads zeros past the new end). A cut
+    // anywhere below the map's last page fails the whole map.
     bool Holder(uint64_t pos, uint64_t n) const;
     // Asks the cache for the n bytes at pos, for a record a little ahead:
     // only a hint, which reads and faults nothing.

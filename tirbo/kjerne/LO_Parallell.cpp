@@ -325,8 +325,7 @@ LO_Parallellleser::LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra
         const size_t filBytes = static_cast<size_t>(m_n64Slutt);
         const size_t plass = filBytes + LI_SideStorrelse();
         if (void* p = LI_KartleggFil(m_Fd, filBytes, plass, *vakt, nullptr, 0)) {
-            m_pKart = static_cast<const char*>(p);
-            m_KartPlass = plass;
+            m_pKart = std::unique_ptr<const char, KartFrigi>(static_cast<const char*>(p), KartFrigi{plass});
             m_pKartVakt = std::move(vakt);
         }
     } catch (const std::bad_alloc&) {
@@ -372,19 +371,20 @@ LO_Parallellleser::~LO_Parallellleser()
 {
     Stopp();
     StoppSkriver();
-    if (m_pKart) {
-        m_pKartVakt.reset();
-        LI_FrigiKart(const_cast<char*>(m_pKart), m_KartPlass);
-    }
     if (m_Fd >= 0)
         ::close(m_Fd);
 }
 
+void LO_Parallellleser::KartFrigi::operator()(const char* p) const
+{
+    LI_FrigiKart(const_cast<char*>(p), plass);
+}
+
 const char* LO_Parallellleser::FraKart(int64_t pos, size_t n) const
 {
-    if (!m_pKart || pos < 0 || static_cast<size_t>(pos) + n > m_KartPlass - LI_SideStorrelse())
+    if (!m_pKart || pos < 0 || static_cast<size_t>(pos) + n > m_pKart.get_deleter().plass - LI_SideStorrelse())
         return nullptr;
-    char* p = const_cast<char*>(m_pKart) + pos;
+    char* p = const_cast<char*>(m_pKart.get()) + pos;
     return LI_LesKart(p, n) ? p : nullptr;
 }
 
@@ -399,8 +399,8 @@ void LO_Parallellleser::KartLest(int64_t pos, size_t n) const
 {
     // A page another thread reads too is only mapped again at its touch.
     const auto side = static_cast<uintptr_t>(LI_SideStorrelse());
-    const uintptr_t fra = reinterpret_cast<uintptr_t>(m_pKart + pos) & ~(side - 1);
-    const uintptr_t til = (reinterpret_cast<uintptr_t>(m_pKart + pos) + n + side - 1) & ~(side - 1);
+    const uintptr_t fra = reinterpret_cast<uintptr_t>(m_pKart.get() + pos) & ~(side - 1);
+    const uintptr_t til = (reinterpret_cast<uintptr_t>(m_pKart.get() + pos) + n + side - 1) & ~(side - 1);
     if (til > fra)
         (void)::madvise(reinterpret_cast<void*>(fra), til - fra, MADV_DONTNEED);
 }

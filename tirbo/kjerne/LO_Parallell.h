@@ -164,9 +164,12 @@ private:
     // the system's cache in place, not copied out of it. A page cut away
     // under it reads as zeros (the guard); a piece that met one is left to
     // the reading thread. A page of fresh memory lies past the file's end.
-    const char* m_pKart = nullptr;
-    size_t m_KartPlass = 0;
-    std::unique_ptr<LI_KartVakt> m_pKartVakt;
+    struct KartFrigi {
+        size_t plass;
+        void operator()(const char* p) const;
+    };
+    std::unique_ptr<const char, KartFrigi> m_pKart;
+    std::unique_ptr<LI_KartVakt> m_pKartVakt;  // let go before the map
     // The text from pos to pos + n in the map, readied; null where it is not.
     const char* FraKart(int64_t pos, size_t n) const;
     // Whether the text that FraKart gave was the file's.

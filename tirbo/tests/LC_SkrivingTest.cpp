@@ -246,7 +246,9 @@ TEST_F(Skriving, DreptVedTilfeldigeTiderGirGammelEllerNyTekst)
 
         int drept = 0, medJournal = 0;
         for (int runde = 0; runde < 60; ++runde) {
-            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(25) && runde >= 10)
+            // A writer timed on a loaded moment can outrun every later kill:
+            // the rounds go on past the time limit until one kill landed.
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(25) && runde >= 10 && drept > 0)
                 break;
             ny(gammelBytes);
             const int64_t naar = std::uniform_int_distribution<int64_t>(0, varighet)(rng);
