@@ -1184,6 +1184,50 @@ TEST_F(ParallellLesing, AFileCutWhileItsPiecesAreRead)
     }
 }
 
+// Replaces the data file by another under its name the first time the
+// reading has taken so many groups.
+class Erstatter : public CTirboTjenesterOpptak {
+public:
+    Erstatter(fs::path fil, int32_t etter, std::string innhold)
+        : m_Fil(std::move(fil)), m_Etter(etter), m_Innhold(std::move(innhold)) {}
+    int32_t ErAvbrutt() override
+    {
+        if (++m_Ant == m_Etter) {
+            skrivFil(m_Fil.string() + ".ny", m_Innhold);
+            fs::rename(m_Fil.string() + ".ny", m_Fil);
+        }
+        return CTirboTjenesterOpptak::ErAvbrutt();
+    }
+
+private:
+    fs::path m_Fil;
+    int32_t m_Etter;
+    std::string m_Innhold;
+    std::atomic<int32_t> m_Ant{0};
+};
+
+// A file replaced under its name by another program while its pieces are
+// read from the map, by one of other numbers, a shorter one or an empty
+// one: the opening gives what the reading thread alone gives.
+TEST_F(ParallellLesing, AFileReplacedWhileItsPiecesAreRead)
+{
+    lagZozoFil(tmp / "Stor.sos", 4000);
+    const std::string innhold = lesFil(tmp / "Stor.sos");
+    std::string annet = innhold;
+    for (char& c : annet)
+        if (c >= '1' && c <= '8')
+            c = static_cast<char>(c + 1);
+    for (const std::string& ny : {annet, innhold.substr(0, innhold.size() / 2), std::string()}) {
+        Erstatter enErstatt(tmp / "Data.sos", 300, ny);
+        const Lesing en = les(innhold, ENKEL, 0, 0, -1, &enErstatt);
+        for (const auto& [traader, bit] : {std::pair{SELV, 4096}, std::pair{1, 4096}, std::pair{2, 4096}}) {
+            Erstatter erstatt(tmp / "Data.sos", 300, ny);
+            EXPECT_EQ(les(innhold, traader, bit, 0, -1, &erstatt), en)
+                << traader << " threads, pieces of " << bit << ", replaced by " << ny.size() << " bytes";
+        }
+    }
+}
+
 // The room of the ring buffer is given to it a run at a time as the threads
 // write it: what it takes on the disk is what it holds, nothing beyond.
 TEST_F(ParallellLesing, ARingBufferTakesNoMoreRoomThanItHolds)
