@@ -398,6 +398,9 @@ bool cDeltTegning::Tegn(const std::vector<cTegnepost>& poster, bool medMasker, c
         if (!overtatt.regler)
             krav = 0;
     }
+    // The threads' own bounds: the layer's thread moves the last share's
+    // end and adds one while they read theirs.
+    const std::vector<size_t> grenser = andel;
     using Klokke = std::chrono::steady_clock;
     const Klokke::time_point start = Klokke::now();
     const auto sekunder = [&start] { return std::chrono::duration<double>(Klokke::now() - start).count(); };
@@ -405,13 +408,13 @@ bool cDeltTegning::Tegn(const std::vector<cTegnepost>& poster, bool medMasker, c
     if (k > 1)
         lag = std::make_unique<Traadlag>(k, [&](size_t d, const std::atomic<bool>& stoppet) {
             Del& del = deler[d - 1];
-            del.stoppetVed = andel[d];
+            del.stoppetVed = grenser[d];
             TR_Bildeflate flate(del.bilde, *del.regler, hjorner_, opplosning_);
             if (!flate.Gyldig())
                 return;
             flate.StoppVedIkkeOverlegg();
             const bool blokkvis = d + 1 == k && krav.load() != 0;
-            size_t fra = andel[d], til = andel[d + 1];
+            size_t fra = grenser[d], til = grenser[d + 1];
             for (bool mer = !blokkvis || krev(fra, til); mer && !stoppet; mer = blokkvis && krev(fra, til)) {
                 for (del.stoppetVed = fra; del.stoppetVed < til && !stoppet; ++del.stoppetVed) {
                     varmFremover(*del.regler, poster, del.stoppetVed, til);

@@ -410,7 +410,7 @@ std::string kanter(const char* linjeslutt)
         std::vector<std::string> f{navn};
         for (size_t a = 1; a <= 15; ++a)
             for (size_t b = 1; b <= 15; ++b)
-                f.push_back(tall(a, a + b) + " " + tall(b, a * b) + (navn[4] ? " " + tall((a + b) % 15 + 1, b) : ""));
+                f.push_back(tall(a, a + b) + " " + tall(b, a * b) + (navn[5] ? " " + tall((a + b) % 15 + 1, b) : ""));
         former.push_back(f);
     }
     std::vector<std::string> lengder{"..N\xC3\x98"};
@@ -797,6 +797,53 @@ TEST_F(ParallellLesing, LinesOfOneGroupAmongThoseOfEveryGroup)
     }
 }
 
+// Coordinate lines of every odd form among common ones, under names of two
+// and three numbers: signs, leading zeros, numbers past sixteen digits, no
+// digits, more numbers than the name has, other blanks, long lines, a bare
+// CR, point information and remarks; each first after its name and after
+// common lines, and the file ending in one without a line end.
+std::string koordinatformer(const char* slutt)
+{
+    const std::vector<std::string> former = {
+        "123 456", "0 0", "000123 000456", "-123 456", "123 -456", "+123 456", "123 +456", "-0 -0",
+        "123456789012345 1", "1 123456789012345", "1234567890123456 1", "1 1234567890123456",
+        "12345678901234567 1", "1 12345678901234567", "00000000000000000001 2", "1 00000000000000000002",
+        "999999999999999 999999999999999", "9999999999999999 1", "123 456 789", "123 456 789 12", "123 456 -789", "123 456 +789",
+        "123 456 0000000000000000789", "123  456", " 123 456", "123 456 ", "123\t456", "123 456\t",
+        "123 456 789 ", "123 456 789a", "123 456a", "123a 456", "123 456\r", "123.5 456", "123 456.5",
+        "123", "", "-", "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15", "12345678901234 12345678901234 123",
+        "1234567890 1234567890 1234567890", "1 2 ...KP 1", "1 2 3 ...KP 1", "123 456 !merknad", "123 456!x",
+        "1" + std::string(40, ' ') + "2", std::string(60, '7') + " 1"};
+    std::string g = std::string(".HODE") + slutt + "..TEGNSETT UTF-8" + slutt + "..TRANSPAR" + slutt +
+                    "...KOORDSYS 22" + slutt + "...ORIGO-N\xC3\x98 100 -200" + slutt + "...ENHET 0.01" + slutt;
+    auto linje = [&](const std::string& l) { g += l + slutt; };
+    int snr = 1;
+    for (const char* navn : {"..N\xC3\x98", "..N\xC3\x98H"})
+        for (const std::string& form : former)
+            for (int foran : {0, 3}) {
+                linje(".KURVE " + std::to_string(snr++) + ":");
+                linje(navn);
+                for (int k = 0; k < foran; ++k)
+                    linje(std::to_string(6600000 + 13 * k) + " " + std::to_string(500000 + k) + (navn[5] ? " 7" : ""));
+                linje(form);
+                for (int k = 0; k < 3; ++k)
+                    linje(std::to_string(600 + k) + " " + std::to_string(50 + k));
+            }
+    g += ".KURVE " + std::to_string(snr) + ":" + slutt + "..N\xC3\x98" + slutt + "10 20" + slutt + "30 40";
+    return g;
+}
+
+TEST_F(ParallellLesing, CoordinateLinesOfEveryForm)
+{
+    for (const char* slutt : {"\n", "\r\n"}) {
+        const std::string g = koordinatformer(slutt);
+        sammenlign(g, slutt[1] ? "CR LF" : "LF");
+        const std::string medSlutt = g + slutt + ".SLUTT" + slutt;
+        ASSERT_TRUE(les(medSlutt, ENKEL, 0).aapnet);
+        sammenlign(medSlutt, std::string(slutt[1] ? "CR LF" : "LF") + " with an end");
+    }
+}
+
 // Groups with more GINFO lines or characters than a group holds, their
 // last lines the same again and again: the same as from one thread.
 TEST_F(ParallellLesing, GroupsWithMoreGinfoThanTheyHold)
@@ -1133,6 +1180,50 @@ TEST_F(ParallellLesing, AFileCutWhileItsPiecesAreRead)
             Kutter kutt(tmp / "Data.sos", 300, lengde);
             EXPECT_EQ(les(innhold, traader, bit, 0, -1, &kutt), en)
                 << traader << " threads, pieces of " << bit << ", cut to " << lengde;
+        }
+    }
+}
+
+// Replaces the data file by another under its name the first time the
+// reading has taken so many groups.
+class Erstatter : public CTirboTjenesterOpptak {
+public:
+    Erstatter(fs::path fil, int32_t etter, std::string innhold)
+        : m_Fil(std::move(fil)), m_Etter(etter), m_Innhold(std::move(innhold)) {}
+    int32_t ErAvbrutt() override
+    {
+        if (++m_Ant == m_Etter) {
+            skrivFil(m_Fil.string() + ".ny", m_Innhold);
+            fs::rename(m_Fil.string() + ".ny", m_Fil);
+        }
+        return CTirboTjenesterOpptak::ErAvbrutt();
+    }
+
+private:
+    fs::path m_Fil;
+    int32_t m_Etter;
+    std::string m_Innhold;
+    std::atomic<int32_t> m_Ant{0};
+};
+
+// A file replaced under its name by another program while its pieces are
+// read from the map, by one of other numbers, a shorter one or an empty
+// one: the opening gives what the reading thread alone gives.
+TEST_F(ParallellLesing, AFileReplacedWhileItsPiecesAreRead)
+{
+    lagZozoFil(tmp / "Stor.sos", 4000);
+    const std::string innhold = lesFil(tmp / "Stor.sos");
+    std::string annet = innhold;
+    for (char& c : annet)
+        if (c >= '1' && c <= '8')
+            c = static_cast<char>(c + 1);
+    for (const std::string& ny : {annet, innhold.substr(0, innhold.size() / 2), std::string()}) {
+        Erstatter enErstatt(tmp / "Data.sos", 300, ny);
+        const Lesing en = les(innhold, ENKEL, 0, 0, -1, &enErstatt);
+        for (const auto& [traader, bit] : {std::pair{SELV, 4096}, std::pair{1, 4096}, std::pair{2, 4096}}) {
+            Erstatter erstatt(tmp / "Data.sos", 300, ny);
+            EXPECT_EQ(les(innhold, traader, bit, 0, -1, &erstatt), en)
+                << traader << " threads, pieces of " << bit << ", replaced by " << ny.size() << " bytes";
         }
     }
 }
