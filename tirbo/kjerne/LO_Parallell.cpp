@@ -311,9 +311,13 @@ LO_Parallellleser::LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra
     const int64_t lengde = m_n64Slutt - fra;
     if (lengde <= 0 || lengde < g_fraStorrelse.load())
         return;
+    // On one core a piece's records (about twice its text) are written by
+    // the thread that made them, right after it: from a smaller piece they
+    // are still in the core's cache, which saves more than the pieces cost.
     const int64_t satt = g_bitStorrelse.load();
+    const int64_t stoerst = selv ? int64_t{512} << 10 : int64_t{1} << 20;
     m_n64BitStorrelse =
-        satt > 0 ? satt : std::clamp<int64_t>(lengde / (int64_t{traader} * 32), int64_t{128} << 10, int64_t{1} << 20);
+        satt > 0 ? satt : std::clamp<int64_t>(lengde / (int64_t{traader} * 32), int64_t{128} << 10, stoerst);
     m_AntBiter = static_cast<size_t>((lengde + m_n64BitStorrelse - 1) / m_n64BitStorrelse);
     if (m_AntBiter < 2)
         return;
