@@ -37,6 +37,7 @@
 #include "CKovlaDockablePane.h"
 #include "CKovlaView.h"
 #include "CMainFrame.h"
+#include "CTirbo.h"
 #include "GM_Geometri.h"
 #include "HL_Logg.h"
 #include "HL_Status.h"
@@ -46,6 +47,7 @@
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
 #include "KovlaTestHjelp.h"
+#include "KovlaUi.h"
 #include "LangJobb.h"
 #include "Hoydevisning.h"
 #include "KartRegelTegning.h"
@@ -724,6 +726,47 @@ TEST_F(TegnBrukerveg, AvlesningenFolgerVinduetEtterTegning)
     EXPECT_TRUE(SpinnTil([&] { return app->Hovedvindu()->Statustekst(2).toStdU16String() == tekst; }));
     ASSERT_TRUE(kommando(u"Tegn/Base"));
     EXPECT_TRUE(SpinnTil([&] { return felt().tekstfarge == normal; }));
+}
+
+// A job that changes the current group behind its back (its first line and
+// its current point) leaves the read-out as it was; the next redraw reads
+// the group again and shows the change.
+TEST_F(TegnBrukerveg, AvlesningenViserEndringEtterTegning)
+{
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(SkrivKvadratfil(mappe))}, 1));
+    // The short pane shows the object type.
+    const cVisningVariabler forrige = VisningVariabler().Hent();
+    struct Tilbake {
+        cVisningVariabler v;
+        ~Tilbake() { VisningVariabler().Sett(v); }
+    } tilbake{forrige};
+    VisningVariabler().Endre([](cVisningVariabler& v) {
+        v.Gruppefelt = u"..OBJTYPE";
+        v.GruppefeltMedNavn = 0;
+    });
+    ASSERT_TRUE(kommando(u"Vis/FørsteGr"));
+    const auto kort = [] { return plat::toUtf8(HL_HentStatusfelt(1).tekst); };
+    const auto punkt = [] { return plat::toUtf8(HL_HentStatusfelt(2).tekst); };
+    ASSERT_TRUE(SpinnTil([&] { return kort().find("Testkurve") != std::string::npos; })) << kort();
+    ASSERT_NE(punkt().find("n 100.00  ø 100.00"), std::string::npos) << punkt();
+    const cAktGruppeTilstand akt = AktGruppe().Tilstand();
+    ASSERT_TRUE(akt.gyldig);
+    bool skrevet = false;
+    StartLangJobb(u"Endre gruppen", LJ_VANLIG, HentKartvinduHandle(), [&] {
+        auto laas = app->Dokument()->LaasBaser();
+        CTirbo& b = *akt.base;
+        if (b.LC_RxGr(&akt.bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+            return;
+        b.LC_PutGi(2, u"..OBJTYPE Endretkurve");
+        b.LC_PutTK(1, 150, 120);
+        skrevet = b.LC_WxGr(LC_SKRIV_NAA) == 1;
+    }, 0);
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    ASSERT_TRUE(skrevet);
+    EXPECT_NE(kort().find("Testkurve"), std::string::npos) << "nothing told the read-out yet";
+    ASSERT_TRUE(kommando(u"Tegn/Nytt"));
+    EXPECT_TRUE(SpinnTil([&] { return kort().find("Endretkurve") != std::string::npos; })) << kort();
+    EXPECT_TRUE(SpinnTil([&] { return punkt().find("n 120.00  ø 150.00") != std::string::npos; })) << punkt();
 }
 
 // The read-out at the end of a drawing never waits for the UI thread: a
