@@ -662,8 +662,12 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
 {
     // Every piece starts from the file as the head left it (a head further
     // on changes it), and its new names are the piece's own. The thread's
-    // file was made a whole copy of it when the thread started.
-    kopierLesefelt(*m_pUtgangspunkt, *f, true);
+    // file was made a whole copy of it when the thread started. Read by the
+    // reading thread itself, a piece starts from the names the groups taken
+    // so far entered: the fast reader leaves a name new to the piece's table
+    // to the group reader, which otherwise read the first group of every
+    // name the head does not give, in every piece.
+    kopierLesefelt(m_pSelv ? *m_pFil : *m_pUtgangspunkt, *f, true);
     const int16_t antFor = f->Navnetabell.sAntNavn;
     // The names of the table not yet used, in order: after each group only
     // these are looked at.

@@ -1029,6 +1029,36 @@ TEST_F(ParallellLesing, NamesNewInOnePieceAndKnownInTheNext)
     }
 }
 
+// Names entered by groups the reading thread reads itself (a level jump
+// has its say), then used in the groups after them, as properties and as
+// group kinds: on one core a piece starts from the names the groups taken
+// so far entered, which differ from those its own reading entered.
+TEST_F(ParallellLesing, NamesEnteredByGroupsTheReadingThreadReadsItself)
+{
+    std::string g = ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-N\xC3\x98 0 0\n"
+                    "...ENHET 0.01\n";
+    for (int i = 1; i <= 150; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string egen = std::to_string(i / 10);
+        if (i % 10 == 0) {
+            g += ".PUNKT " + n + ":\n..EGEN" + egen + " " + n + "\n....HOPP 1\n..N\xC3\x98H\n10 20 " + n + "\n";
+            continue;
+        }
+        g += (i % 3 == 0 ? ".EGENGRUPPE" + std::to_string(i % 4) : std::string(".KURVE")) + " " + n + ":\n";
+        g += "..OBJTYPE Veg\n";
+        if (i > 10)
+            g += "..EGEN" + egen + " " + n + "\n";
+        if (i % 7 == 0)
+            g += "..NYTT" + std::to_string(i % 5) + " " + n + "\n";
+        g += "..N\xC3\x98\n10 " + n + "\n20 " + n + "\n";
+    }
+    g += ".SLUTT\n";
+    const Lesing en = les(g, ENKEL, 0);
+    ASSERT_TRUE(en.aapnet) << en;
+    EXPECT_FALSE(en.logg.empty() && en.meldinger.empty()) << en;
+    sammenlign(g, "names entered by groups read again");
+}
+
 // Groups far longer than a piece, between short ones: the starts of the
 // pieces within them are looked for over many blocks, the last ones up to
 // the end of the file.
