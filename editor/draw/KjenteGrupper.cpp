@@ -24,22 +24,33 @@ std::atomic<bool> g_kjenteGrupper{true};
 // their cores at every group, and a locked add costs as much again. A
 // thread's count goes to the common one when it ends.
 struct Teller;
-std::mutex g_tellerLaas;
-std::vector<const Teller*> g_tellere;
-size_t g_ferdigeTalt = 0;
+struct Tellere {
+    std::mutex laas;
+    std::vector<const Teller*> levende; // under laas
+    size_t ferdigeTalt = 0;             // under laas
+};
+// Never destroyed: a drawing thread can end during the process's static
+// destruction (a global pool joined then) and hand in its count.
+Tellere& tellere()
+{
+    static Tellere* const t = new Tellere;
+    return *t;
+}
 
 struct alignas(64) Teller {
     std::atomic<size_t> antall{0};
     Teller()
     {
-        std::lock_guard laas(g_tellerLaas);
-        g_tellere.push_back(this);
+        Tellere& t = tellere();
+        std::lock_guard laas(t.laas);
+        t.levende.push_back(this);
     }
     ~Teller()
     {
-        std::lock_guard laas(g_tellerLaas);
-        g_ferdigeTalt += antall.load();
-        std::erase(g_tellere, this);
+        Tellere& t = tellere();
+        std::lock_guard laas(t.laas);
+        t.ferdigeTalt += antall.load();
+        std::erase(t.levende, this);
     }
     Teller(const Teller&) = delete;
     Teller& operator=(const Teller&) = delete;
@@ -56,10 +67,11 @@ void cTegneregler::SettKjenteGrupper(bool paa)
 
 size_t cTegneregler::AntallKjenteTegnet()
 {
-    std::lock_guard laas(g_tellerLaas);
-    size_t sum = g_ferdigeTalt;
-    for (const Teller* t : g_tellere)
-        sum += t->antall.load();
+    Tellere& t = tellere();
+    std::lock_guard laas(t.laas);
+    size_t sum = t.ferdigeTalt;
+    for (const Teller* l : t.levende)
+        sum += l->antall.load();
     return sum;
 }
 

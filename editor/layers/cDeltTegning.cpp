@@ -25,6 +25,7 @@ std::atomic<size_t> g_fraAntall{4096};
 std::atomic<size_t> g_lagtOver{0};
 std::atomic<size_t> g_tegnetIgjen{0};
 std::atomic<size_t> g_overtatt{0};
+std::atomic<bool> g_ventPaaOvertak{false};
 
 bool lesPost(CTirbo& base, const LC_BGR& bgr)
 {
@@ -226,6 +227,11 @@ void cDeltTegning::SettEgenAndel(double andel)
     g_egenAndel = std::clamp(andel, 0.5, 1.5);
 }
 
+void cDeltTegning::SettVentPaaOvertak(bool vent)
+{
+    g_ventPaaOvertak = vent;
+}
+
 size_t cDeltTegning::AntallLagtOver()
 {
     return g_lagtOver;
@@ -404,6 +410,11 @@ bool cDeltTegning::Tegn(const std::vector<cTegnepost>& poster, bool medMasker, c
     using Klokke = std::chrono::steady_clock;
     const Klokke::time_point start = Klokke::now();
     const auto sekunder = [&start] { return std::chrono::duration<double>(Klokke::now() - start).count(); };
+    // Set once the layer's thread has tried the take-over, or leaves
+    // before it (the guard below): the last share's thread waits for it
+    // where the tests ask.
+    const bool ventPaaOvertak = g_ventPaaOvertak.load() && krav.load() != 0;
+    std::atomic<bool> overtakProvd{false};
     std::unique_ptr<Traadlag> lag;
     if (k > 1)
         lag = std::make_unique<Traadlag>(k, [&](size_t d, const std::atomic<bool>& stoppet) {
@@ -414,6 +425,8 @@ bool cDeltTegning::Tegn(const std::vector<cTegnepost>& poster, bool medMasker, c
                 return;
             flate.StoppVedIkkeOverlegg();
             const bool blokkvis = d + 1 == k && krav.load() != 0;
+            if (blokkvis && ventPaaOvertak)
+                overtakProvd.wait(false);
             size_t fra = grenser[d], til = grenser[d + 1];
             for (bool mer = !blokkvis || krev(fra, til); mer && !stoppet; mer = blokkvis && krev(fra, til)) {
                 for (del.stoppetVed = fra; del.stoppetVed < til && !stoppet; ++del.stoppetVed) {
@@ -427,6 +440,15 @@ bool cDeltTegning::Tegn(const std::vector<cTegnepost>& poster, bool medMasker, c
             }
             del.tid = sekunder();
         });
+    const auto slippSiste = [&overtakProvd] {
+        overtakProvd = true;
+        overtakProvd.notify_all();
+    };
+    // Declared after the threads: released before they are joined.
+    struct Slipp {
+        const decltype(slippSiste)& slipp;
+        ~Slipp() { slipp(); }
+    } slipp{slippSiste};
     const auto tegnSelv = [&](size_t fraPost, size_t tilPost) {
         for (size_t i = fraPost; i < tilPost; ++i) {
             if (stopp())
@@ -457,6 +479,7 @@ bool cDeltTegning::Tegn(const std::vector<cTegnepost>& poster, bool medMasker, c
             break;
         }
     }
+    slippSiste();
     if (andel.size() > k + 1) {
         ++g_overtatt;
         overtatt.stoppetVed = andel[k];

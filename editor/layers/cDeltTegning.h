@@ -45,6 +45,10 @@ public:
     // The layer's thread's share against an even one (0.5 to 1.5), which
     // each split drawing learns anew for the next from its threads' times.
     static void SettEgenAndel(double andel);
+    // For the tests: the last share's thread waits to draw until the
+    // layer's thread has had its chance to take over the end of that share,
+    // so that the take-over is drawn whatever the threads' speeds.
+    static void SettVentPaaOvertak(bool vent);
     // Since the process started (for the tests): the shares drawn by other
     // threads and laid over, and the shares finished, in part or whole, on
     // the layer's thread.

@@ -34,9 +34,14 @@ private:
     std::unique_ptr<QGuiApplication> m_App;
 };
 
-[[maybe_unused]] auto* const g_miljo = ::testing::AddGlobalTestEnvironment(new QtMiljo);
+QtMiljo* const g_miljo = static_cast<QtMiljo*>(::testing::AddGlobalTestEnvironment(new QtMiljo));
 
 } // namespace
+
+void AvsluttTestQt()
+{
+    g_miljo->TearDown();
+}
 
 BoksOpptak::BoksOpptak()
 {

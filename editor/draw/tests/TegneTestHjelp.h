@@ -44,6 +44,10 @@ private:
     cKovlaUi* m_pForrigeUi = nullptr;
 };
 
+// Ends the tests' GUI application now: for a test whose process ends by
+// exit(), which destroys Qt's own objects before the application.
+void AvsluttTestQt();
+
 // A private folder of the test process.
 const std::filesystem::path& TestMappe();
 // Writes the text (UTF-8) to the file in the test folder and gives its path.

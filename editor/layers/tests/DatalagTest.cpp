@@ -11,14 +11,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "AppVerktoy.h"
 #include "CLagAdmin.h"
@@ -1117,8 +1120,12 @@ TEST(Datalag, DeltTegningSammeBildeSomEnTraad)
         {
             cDeltTegning::Sett(0, 4096);
             cDeltTegning::SettEgenAndel(1.0);
+            cDeltTegning::SettVentPaaOvertak(false);
         }
     } tilbake;
+    // Every split drawing takes over the end of the last share, however
+    // fast its thread would have drawn it.
+    cDeltTegning::SettVentPaaOvertak(true);
     std::mt19937 tilf(11);
     std::uniform_real_distribution<double> pos(5, 195);
     std::string s = hode();
@@ -1227,10 +1234,13 @@ TEST(Datalag, DeltTegningSammeBildeSomEnTraad)
     };
     const size_t overtatt = cDeltTegning::AntallOvertatt();
     for (const Tilfelle& t : tilfeller) {
+        size_t foer = cDeltTegning::AntallOvertatt();
         const Bilde en = tegn(1, t.regler, t.o, t.medKom);
+        EXPECT_EQ(cDeltTegning::AntallOvertatt(), foer) << t.hva << " on one thread";
         const size_t lagtOver = cDeltTegning::AntallLagtOver(), igjen = cDeltTegning::AntallTegnetIgjen();
         const Bilde tre = tegn(3, t.regler, t.o, t.medKom);
         EXPECT_EQ(cDeltTegning::AntallLagtOver() - lagtOver > 0, t.delt) << t.hva;
+        EXPECT_EQ(cDeltTegning::AntallOvertatt() > foer, t.delt) << t.hva << " taken over";
         if (t.heleDeler) {
             EXPECT_EQ(cDeltTegning::AntallTegnetIgjen(), igjen) << t.hva;
         }
@@ -1245,14 +1255,32 @@ TEST(Datalag, DeltTegningSammeBildeSomEnTraad)
         // The layer's thread's share at its least and its most.
         for (const double andel : {0.5, 1.5}) {
             cDeltTegning::SettEgenAndel(andel);
+            foer = cDeltTegning::AntallOvertatt();
             const Bilde to = tegn(2, t.regler, t.o, t.medKom);
+            EXPECT_EQ(cDeltTegning::AntallOvertatt() > foer, t.delt) << t.hva << " share " << andel << " taken over";
             EXPECT_EQ(to.bilde, en.bilde) << t.hva << " share " << andel;
             EXPECT_EQ(to.tegnet, en.tegnet) << t.hva << " share " << andel;
         }
     }
-    // With the least share the layer's thread is done long before the
-    // other, and takes over the end of its share.
     EXPECT_GT(cDeltTegning::AntallOvertatt(), overtatt);
+    // Stopped anywhere, the layer's thread in its own share or past it, the
+    // drawing ends though the last share's thread waits on it.
+    cDeltTegning::Sett(3, 1);
+    const auto stoppetEtter = [&](size_t kall) {
+        cDatalag l(LT_FRAMGRUNN, u"S");
+        aapneMedRegler(l, data, kom, true);
+        std::atomic<size_t> spurt{0};
+        cLagTegneoppdrag o = oppdrag();
+        o.avbrutt = [&] { return ++spurt > kall; };
+        const bool ferdig = l.Tegn(o);
+        return std::pair{ferdig, spurt.load()};
+    };
+    const size_t alle = stoppetEtter(SIZE_MAX).second;
+    for (size_t kall = 0; kall < alle; kall += std::max<size_t>(alle / 40, 1)) {
+        const auto [ferdig, spurt] = stoppetEtter(kall);
+        // Asked no more than that when the drawing was quick.
+        EXPECT_EQ(ferdig, spurt <= kall) << "stopped after " << kall << " of " << alle;
+    }
 }
 
 // A redraw draws the plain lines whose selections the drawing before
@@ -1413,6 +1441,71 @@ TEST(Datalag, KjenteGrupperGlemtMedNyeObjektdefinisjoner)
             EXPECT_GT(kjente(), 250u) << traader;
         }
     }
+}
+
+// A drawing thread that outlives the process's static objects (as one of a
+// global pool joined at the end does): let go and joined only by the last
+// finaliser, after every static object of every library is destroyed.
+namespace {
+std::thread* g_senTraad = nullptr; // left for the finaliser
+std::atomic<bool> g_senSlipp{false};
+size_t g_senSum = 0;
+
+__attribute__((destructor)) void sluttSenTraad()
+{
+    if (!g_senTraad)
+        return;
+    g_senSlipp = true;
+    g_senSlipp.notify_all();
+    g_senTraad->join();
+    // Its count handed in, the sum as it was.
+    _exit(cTegneregler::AntallKjenteTegnet() == g_senSum ? 0 : 3);
+}
+} // namespace
+
+// A thread that drew known groups and ends after the process's static
+// objects are gone hands in its count safely, and the count stays right.
+TEST(Datalag, KjenteGrupperTeltAvTraadSomEnderSist)
+{
+    // A fresh process: a forked one lacks the threads of Qt's pool that
+    // the application's end waits for.
+    const std::string stil = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::mt19937 tilf(5);
+    std::uniform_real_distribution<double> pos(5, 195);
+    std::string s = hode();
+    for (int i = 1; i <= 300; ++i)
+        s += tilfeldigKurve(tilf, pos, i, i % 2 ? "Veg" : "Bekk");
+    const fs::path data = SkrivFil("sen/data.sos", s + ".SLUTT\n");
+    const fs::path kom = SkrivFil("sen/regler.kom",
+                                  ".GRUPPE-UTVALG Veg\n..VELG ..OBJTYPE = Veg\n..BRUK-REGEL Veg\n"
+                                  ".DEF-TEGNEREGEL Veg\n..TEGN-STREK\n...FARGE-RGB 255 0 0\n");
+    EXPECT_EXIT(
+        {
+            std::atomic<size_t> talt{0};
+            std::atomic<bool> tegnet{false};
+            g_senTraad = new std::thread([&] {
+                {
+                    cDatalag l(LT_FRAMGRUNN, u"S");
+                    aapneMedRegler(l, data, kom, true);
+                    l.Tegn(oppdrag());
+                    const size_t foer = cTegneregler::AntallKjenteTegnet();
+                    l.Tegn(oppdrag());
+                    talt = cTegneregler::AntallKjenteTegnet() - foer;
+                }
+                tegnet = true;
+                tegnet.notify_all();
+                g_senSlipp.wait(false);
+            });
+            tegnet.wait(false);
+            if (talt < 100)
+                _exit(2);
+            g_senSum = cTegneregler::AntallKjenteTegnet();
+            AvsluttTestQt();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, stil);
 }
 
 // The drawing's shortcuts for many short lines (points repeating the one
