@@ -36,6 +36,8 @@ public:
     void TegnTegnforklaring(bool holdForskyvning);
 
     const std::u16string& Legendefil() const { return fil_; }
+    // The window's own base, which holds the legend file.
+    CTirbo& Base() const { return *base_; }
     const QImage& Bilde() const { return bilde_; }
     QScrollBar* Loddrett() const { return loddrett_; }
     QScrollBar* Vannrett() const { return vannrett_; }

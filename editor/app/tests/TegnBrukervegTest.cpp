@@ -27,6 +27,7 @@
 #include <memory>
 #include <type_traits>
 #include <numbers>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -37,6 +38,7 @@
 #include "CKovlaDockablePane.h"
 #include "CKovlaView.h"
 #include "CMainFrame.h"
+#include "CTirbo.h"
 #include "GM_Geometri.h"
 #include "HL_Logg.h"
 #include "HL_Status.h"
@@ -46,6 +48,7 @@
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
 #include "KovlaTestHjelp.h"
+#include "KovlaUi.h"
 #include "LangJobb.h"
 #include "Hoydevisning.h"
 #include "KartRegelTegning.h"
@@ -726,6 +729,47 @@ TEST_F(TegnBrukerveg, AvlesningenFolgerVinduetEtterTegning)
     EXPECT_TRUE(SpinnTil([&] { return felt().tekstfarge == normal; }));
 }
 
+// A job that changes the current group behind its back (its first line and
+// its current point) leaves the read-out as it was; the next redraw reads
+// the group again and shows the change.
+TEST_F(TegnBrukerveg, AvlesningenViserEndringEtterTegning)
+{
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(SkrivKvadratfil(mappe))}, 1));
+    // The short pane shows the object type.
+    const cVisningVariabler forrige = VisningVariabler().Hent();
+    struct Tilbake {
+        cVisningVariabler v;
+        ~Tilbake() { VisningVariabler().Sett(v); }
+    } tilbake{forrige};
+    VisningVariabler().Endre([](cVisningVariabler& v) {
+        v.Gruppefelt = u"..OBJTYPE";
+        v.GruppefeltMedNavn = 0;
+    });
+    ASSERT_TRUE(kommando(u"Vis/FørsteGr"));
+    const auto kort = [] { return plat::toUtf8(HL_HentStatusfelt(1).tekst); };
+    const auto punkt = [] { return plat::toUtf8(HL_HentStatusfelt(2).tekst); };
+    ASSERT_TRUE(SpinnTil([&] { return kort().find("Testkurve") != std::string::npos; })) << kort();
+    ASSERT_NE(punkt().find("n 100.00  ø 100.00"), std::string::npos) << punkt();
+    const cAktGruppeTilstand akt = AktGruppe().Tilstand();
+    ASSERT_TRUE(akt.gyldig);
+    bool skrevet = false;
+    StartLangJobb(u"Endre gruppen", LJ_VANLIG, HentKartvinduHandle(), [&] {
+        auto laas = app->Dokument()->LaasBaser();
+        CTirbo& b = *akt.base;
+        if (b.LC_RxGr(&akt.bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+            return;
+        b.LC_PutGi(2, u"..OBJTYPE Endretkurve");
+        b.LC_PutTK(1, 150, 120);
+        skrevet = b.LC_WxGr(LC_SKRIV_NAA) == 1;
+    }, 0);
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    ASSERT_TRUE(skrevet);
+    EXPECT_NE(kort().find("Testkurve"), std::string::npos) << "nothing told the read-out yet";
+    ASSERT_TRUE(kommando(u"Tegn/Nytt"));
+    EXPECT_TRUE(SpinnTil([&] { return kort().find("Endretkurve") != std::string::npos; })) << kort();
+    EXPECT_TRUE(SpinnTil([&] { return punkt().find("n 120.00  ø 150.00") != std::string::npos; })) << punkt();
+}
+
 // The read-out at the end of a drawing never waits for the UI thread: a
 // drawing ends while the UI thread waits for it and handles nothing (as the
 // exit waits for the worker), with a current group and the group
@@ -744,6 +788,82 @@ TEST_F(TegnBrukerveg, TegningVenterIkkePaaUiTraaden)
         EXPECT_TRUE(LJ_Ledig());
         ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
     }
+}
+
+// In a map turned a quarter by the rotation set-up, a text and a symbol
+// without a direction of their own stand upright on the screen, or turn
+// with the map when the set-up's two settings say so: a long text is wide
+// upright and tall turned, a symbol far wider than high swaps its sides.
+// A text that a point selection puts at a point follows the text setting.
+TEST_F(TegnBrukerveg, TekstOgSymbolUtenRetningITurnetKart)
+{
+    const fs::path kom = mappe / "uten-retning.kom";
+    SkrivFil(kom, ".GRUPPE-UTVALG T\r\n..VELG ..OBJTYPE = T\r\n..BRUK-REGEL T\r\n"
+                  ".GRUPPE-UTVALG P\r\n..VELG ..OBJTYPE = P\r\n..BRUK-REGEL P\r\n"
+                  ".PUNKT-UTVALG K\r\n..VELG ...KP = 1\r\n..BRUK-REGEL K\r\n"
+                  ".DEF-TEGNEREGEL T\r\n..TEGN-TEKST\r\n...TEKST ..STRENG\r\n...DIMENSJON 4\r\n"
+                  ".DEF-TEGNEREGEL P\r\n..TEGN-PUNKT\r\n...SYMBOL SG 4\r\n...DIMENSJON 2 10\r\n"
+                  ".DEF-TEGNEREGEL K\r\n..TEGN-TEKST\r\n...TEKST \"HHHHHH\"\r\n...DIMENSJON 4\r\n");
+    InstallerRegelTegning(UT_FraPath(kom));
+    struct Tilbake {
+        ~Tilbake() { InstallerRegelTegning({}); }
+    } tilbake;
+    const fs::path fil = mappe / "uten-retning.sos";
+    SkrivFil(fil, ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n"
+                  "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 1000 1000\r\n"
+                  ".TEKST 1:\r\n..OBJTYPE T\r\n..STRENG \"HHHHHH\"\r\n..NØ\r\n80000 50000\r\n"
+                  ".PUNKT 2:\r\n..OBJTYPE P\r\n..NØ\r\n20000 50000\r\n"
+                  ".PUNKT 3:\r\n..OBJTYPE Q\r\n..NØ\r\n50000 50000 ...KP 1\r\n.SLUTT\r\n");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(fil)}, 1));
+    // The box of the dark grey pixels about the terrain point (not the
+    // current group's red mark).
+    const auto boks = [&](double a, double n) {
+        const QImage bilde = view().HentBilde();
+        double x = 0, y = 0;
+        view().HentVisning().TerrengTilPiksel(a, n, x, y);
+        QRect r;
+        for (int j = static_cast<int>(y) - 80; j <= static_cast<int>(y) + 80; ++j)
+            for (int i = static_cast<int>(x) - 80; i <= static_cast<int>(x) + 80; ++i)
+                if (bilde.valid(i, j)) {
+                    const QRgb p = bilde.pixel(i, j);
+                    if (qGray(p) < 160 && std::abs(qRed(p) - qBlue(p)) < 40 && std::abs(qRed(p) - qGreen(p)) < 40)
+                        r |= QRect(i, j, 1, 1);
+                }
+        return r;
+    };
+    struct Tilfelle {
+        const char* hva;
+        int gon;
+        bool tekst, symbol; // the two settings
+    };
+    const Tilfelle tabell[] = {
+        {"not turned", 0, false, false}, {"turned, both upright", 100, false, false},
+        {"turned, text with the map", 100, true, false}, {"turned, symbol with the map", 100, false, true},
+    };
+    std::optional<bool> symbolBred;
+    for (const Tilfelle& t : tabell) {
+        SCOPED_TRACE(t.hva);
+        ASSERT_TRUE(makro(rotasjon("..DefRotasjonGon 1\r\n..RotasjonGon " + std::to_string(t.gon) +
+                                   "\r\n..RoterTekst " + (t.tekst ? "1" : "0") + "\r\n..RoterSymbol " +
+                                   (t.symbol ? "1" : "0") + "\r\n")));
+        ASSERT_NEAR(gon(), t.gon, 1e-6);
+        ASSERT_TRUE(kommando(u"Tegn/Nytt"));
+        Spinn();
+        skjermbilde((std::string("uten-retning-") + std::to_string(&t - tabell) + ".png").c_str());
+        const QRect tekst = boks(500, 800), symbol = boks(500, 200), iPunktet = boks(500, 500);
+        ASSERT_GT(tekst.width() * tekst.height(), 20) << "the text drawn";
+        ASSERT_GT(symbol.width() * symbol.height(), 20) << "the symbol drawn";
+        ASSERT_GT(iPunktet.width() * iPunktet.height(), 20) << "the point's text drawn";
+        // Upright, the text is wide; turned a quarter with the map, tall.
+        for (const QRect& r : {tekst, iPunktet})
+            EXPECT_EQ(r.width() > r.height(), t.gon == 0 || !t.tekst) << r.width() << "x" << r.height();
+        EXPECT_NE(symbol.width(), symbol.height());
+        const bool bred = symbol.width() > symbol.height();
+        if (!symbolBred)
+            symbolBred = bred;
+        EXPECT_EQ(bred, *symbolBred == (t.gon == 0 || !t.symbol)) << symbol.width() << "x" << symbol.height();
+    }
+    ASSERT_TRUE(makro(".Tegn/Rotasjonoppsett\r\n..BrukRotasjonsoppsett 0\r\n..RoterTekst 0\r\n..RoterSymbol 0\r\n"));
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "Tegnforklaringsfil.h"
 #include "UT_Sti.h"
 #include "UiThread.h"
+#include "Utf.h"
 #include "cParamView.h"
 #include "cTegneregler.h"
 #include "dlgTegnKartid.h"
@@ -549,31 +550,48 @@ TEST_F(TegneDialogTest, TegnforklaringsvinduetEgenBase)
     EXPECT_EQ(filer, 0);
 }
 
+// The texts of the boxes shown while it lives, each answered with OK.
+class TfBokser {
+public:
+    TfBokser()
+        : forrige_(plat::setNotifyHook([this](const plat::NotifyRequest& r) {
+              if (r.kind != plat::NotifyKind::Debug)
+                  tekster.emplace_back(r.text);
+              return plat::NotifyAnswer::Ok;
+          }))
+    {
+    }
+    ~TfBokser() { plat::setNotifyHook(forrige_); }
+    TfBokser(const TfBokser&) = delete;
+    TfBokser& operator=(const TfBokser&) = delete;
+
+    std::vector<std::u16string> tekster;
+
+private:
+    plat::NotifyHook forrige_;
+};
+
+// The dark pixels' box of the upper tenth of the legend's picture (the
+// title).
+QRect TfTittel(const QImage& b)
+{
+    QRect r;
+    for (int y = 0; y < b.height() / 10; ++y)
+        for (int x = 0; x < b.width(); ++x)
+            if (qGray(b.pixel(x, y)) < 128)
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
 // The legend stands where its own file puts it, whatever the map's
 // coordinate system: the title at the legend's upper left, the same with a
 // map in UTM or in geographic coordinates open, and its coordinate system
 // read without a word.
 TEST_F(TegneDialogTest, TegnforklaringensKoordinatsystem)
 {
-    std::vector<std::u16string> bokser;
-    const plat::NotifyHook forrige = plat::setNotifyHook([&](const plat::NotifyRequest& r) {
-        if (r.kind != plat::NotifyKind::Debug)
-            bokser.emplace_back(r.text);
-        return plat::NotifyAnswer::Ok;
-    });
-    struct Tilbake {
-        plat::NotifyHook h;
-        ~Tilbake() { plat::setNotifyHook(h); }
-    } tilbake{forrige};
-    // The dark pixels' box of the upper tenth of the picture (the title).
-    const auto tittel = [](const QImage& b) {
-        QRect r;
-        for (int y = 0; y < b.height() / 10; ++y)
-            for (int x = 0; x < b.width(); ++x)
-                if (qGray(b.pixel(x, y)) < 128)
-                    r |= QRect(x, y, 1, 1);
-        return r;
-    };
+    TfBokser opptak;
+    std::vector<std::u16string>& bokser = opptak.tekster;
+    const auto tittel = TfTittel;
     QRect forst;
     for (const char* koordsys : {"", "22", "84"}) {
         SCOPED_TRACE(koordsys);
@@ -612,6 +630,42 @@ TEST_F(TegneDialogTest, TegnforklaringensKoordinatsystem)
         if (forst.isNull())
             forst = t;
         EXPECT_EQ(t, forst);
+    }
+}
+
+// A legend file whose head has lost a part of its coordinate system is
+// told once per drawing, and the legend drawn all the same where it stood.
+TEST_F(TegneDialogTest, TegnforklaringsfilUtenKoordinatsystem)
+{
+    for (const char16_t* bort : {u"", u"...KOORDSYS", u"...ORIGO-N\u00D8"}) {
+        SCOPED_TRACE(plat::toUtf8(bort));
+        TfBokser bokser;
+        cTegnforklaringsvalg valg;
+        valg.Modus = 1;
+        dlgVisTegnforkVindu v(valg, nullptr);
+        v.resize(400, 600);
+        ASSERT_TRUE(v.ByggTegnforklaring(UT_FraPath(fs::path(KOVLA_TESTDATA) / "Tegnforklaring.kom"), {}));
+        ASSERT_TRUE(bokser.tekster.empty());
+        const QRect foer = TfTittel(v.Bilde());
+        ASSERT_FALSE(foer.isEmpty());
+        CTirbo& b = v.Base();
+        const LC_BGR hode{b.LC_FinnAapenFil(v.Legendefil()), 0};
+        ASSERT_NE(hode.pFil, nullptr);
+        ASSERT_GE(b.LC_RxGr(&hode, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        bool funnet = !*bort;
+        for (int16_t i = 1; i <= b.LC_AntGi() && !funnet; ++i)
+            if (b.LC_GetGi(i).rfind(bort, 0) == 0) {
+                b.LC_DelGiL(i, 1);
+                funnet = true;
+            }
+        ASSERT_TRUE(funnet);
+        ASSERT_EQ(b.LC_WxGr(LC_SKRIV_NAA), 1);
+        v.TegnTegnforklaring(true);
+        if (*bort)
+            EXPECT_EQ(bokser.tekster, std::vector<std::u16string>{u"Lesing av koordinatsystem i tegnforklaringsfil"});
+        else
+            EXPECT_TRUE(bokser.tekster.empty());
+        EXPECT_EQ(TfTittel(v.Bilde()), foer);
     }
 }
 
