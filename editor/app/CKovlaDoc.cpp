@@ -129,9 +129,10 @@ void CKovlaDoc::OppdaterTilstand()
     {
         auto lock = LaasBaser();
         CTirbo* bakgrunn = &Bakgrunn();
+        CTirbo* forgrunn = &Forgrunn();
         for (CTirbo* base : datalagBaser()) {
             for (LC_FILADM* f : filerI(*base)) {
-                ny.filer.push_back({f->Navn, base == bakgrunn, base->LC_FiLastGr(f) + 1});
+                ny.filer.push_back({f->Navn, base == bakgrunn, base->LC_FiLastGr(f) + 1, base == forgrunn});
                 double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
                 base->LC_GetFiOmr(f, &a0, &n0, &a1, &n1);
                 if (!(a0 <= a1 && n0 <= n1))
@@ -216,6 +217,23 @@ void CKovlaDoc::StengAlleFiler(bool beholdIndeks)
 std::vector<cApenFil> CKovlaDoc::Filer() const
 {
     return les().filer;
+}
+
+std::vector<std::u16string> CKovlaDoc::ForgrunnFilnavn() const
+{
+    std::vector<std::u16string> navn;
+    for (cApenFil& f : les().filer)
+        if (f.forgrunn)
+            navn.push_back(std::move(f.navn));
+    return navn;
+}
+
+bool CKovlaDoc::ErAapenIForgrunn(std::u16string_view sti) const
+{
+    for (const std::u16string& navn : ForgrunnFilnavn())
+        if (CTirbo::LC_ErAapentFilnavn(sti, navn))
+            return true;
+    return false;
 }
 
 bool CKovlaDoc::HentOmraade(double& minA, double& minN, double& maxA, double& maxN) const

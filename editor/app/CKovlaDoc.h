@@ -46,6 +46,7 @@ struct cApenFil {
     std::u16string navn;
     bool bakgrunn = false;
     int32_t grupper = 0;
+    bool forgrunn = false;
 };
 
 // A command whose menu item the document answers, with the name under which
@@ -87,6 +88,11 @@ public:
     // The open files, foreground first, each with its base (true: background)
     // and its group count (snapshot).
     std::vector<cApenFil> Filer() const;
+    // The names of the foreground base's files, in its order (snapshot).
+    std::vector<std::u16string> ForgrunnFilnavn() const;
+    // Whether the file of the name is open in the foreground base
+    // (snapshot; the names as CTirbo::LC_FinnAapenFil takes them).
+    bool ErAapenIForgrunn(std::u16string_view sti) const;
     // The extent of every open file; false when none is open (snapshot).
     bool HentOmraade(double& minA, double& minN, double& maxA, double& maxN) const;
     // Takes a new snapshot; after a change of the bases made outside the

@@ -56,17 +56,15 @@ void alAktiverHoved()
 
 // The kind of the newest list on disk (kinds 0 to 16; the road list is
 // never chosen this way), -1 when there is none.
-int32_t alNyesteType(CTirbo& base)
+int32_t alNyesteType(const std::vector<std::u16string>& datafiler)
 {
     int32_t type = -1;
     std::filesystem::file_time_type nyest{};
-    LC_FILADM* fil = nullptr;
-    base.LC_InitNextFil(&fil);
-    while (base.LC_NextFil(&fil, false)) {
+    for (const std::u16string& navn : datafiler) {
         for (int32_t t = 0; t <= 16; ++t) {
             std::error_code ec;
             const auto tid =
-                std::filesystem::last_write_time(UT_TilPath(RapportFilnavn(base.LC_GetFiNa(fil), ArbeidslisteEndelse(t))), ec);
+                std::filesystem::last_write_time(UT_TilPath(RapportFilnavn(navn, ArbeidslisteEndelse(t))), ec);
             if (!ec && (type < 0 || tid > nyest)) {
                 nyest = tid;
                 type = t;
@@ -135,20 +133,23 @@ int32_t alLagUtvalg(const std::vector<ArbeidslisteElement>& liste, bool nettverk
 bool GaaTilSerienummer(std::u16string_view sti, int32_t snr, std::u16string_view jobbnavn)
 {
     CKovlaDoc* doc = KovlaApp().Dokument();
-    if (!doc)
+    if (!doc || !doc->ErAapenIForgrunn(sti))
         return false;
-    {
-        auto laas = doc->LaasBaser();
-        CTirbo& base = doc->Forgrunn();
-        LC_FILADM* fil = base.LC_FinnAapenFil(sti);
-        if (!fil)
-            return false;
-        AktGruppe().Sett(fil, &base);
-        LC_SNRSOK sok;
-        base.LC_SBSn(&sok, fil, 1, INT32_MAX);
-        AktGruppe().SettSok(sok);
-    }
-    StartLangJobb(std::u16string(jobbnavn), LJ_VANLIG, kIngenVindu, [snr] { VisGruppeValg(VI_GR_SNR, snr); }, 0);
+    // The file made current in the job: a job before it may hold the bases.
+    StartLangJobb(std::u16string(jobbnavn), LJ_VANLIG, kIngenVindu, [doc, sti = std::u16string(sti), snr] {
+        {
+            auto laas = doc->LaasBaser();
+            CTirbo& base = doc->Forgrunn();
+            LC_FILADM* fil = base.LC_FinnAapenFil(sti);
+            if (!fil)
+                return;
+            AktGruppe().Sett(fil, &base);
+            LC_SNRSOK sok;
+            base.LC_SBSn(&sok, fil, 1, INT32_MAX);
+            AktGruppe().SettSok(sok);
+        }
+        VisGruppeValg(VI_GR_SNR, snr);
+    }, 0);
     return true;
 }
 
@@ -156,20 +157,21 @@ namespace {
 
 FeilRapportVert alVert()
 {
+    // The lists lie beside the data files: their names come from the
+    // document's snapshot, so a job that holds the bases does not hold the
+    // window.
     FeilRapportVert v;
     v.les = [](std::u16string_view endelse) {
         CKovlaDoc* doc = KovlaApp().Dokument();
         if (!doc)
             return std::vector<ArbeidslisteElement>{};
-        auto laas = doc->LaasBaser();
-        return LesArbeidslister(doc->Forgrunn(), endelse);
+        return LesArbeidslister(doc->ForgrunnFilnavn(), endelse);
     };
     v.nyesteType = [] {
         CKovlaDoc* doc = KovlaApp().Dokument();
         if (!doc)
             return -1;
-        auto laas = doc->LaasBaser();
-        return alNyesteType(doc->Forgrunn());
+        return alNyesteType(doc->ForgrunnFilnavn());
     };
     v.gaaTil = &alGaaTil;
     v.lagUtvalg = &alLagUtvalg;

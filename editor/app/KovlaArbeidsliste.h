@@ -23,7 +23,7 @@ void VisArbeidsliste();
 void LukkArbeidslisteVindu();
 // Whether the command writes new work lists.
 bool SkriverArbeidslister(uint32_t id);
-// Makes the open data file of the foreground base the current group's file
-// and queues the job that moves to the group of the serial number; false,
-// and nothing done, when the file is not open.
+// Queues the job that makes the open data file of the foreground base the
+// current group's file and moves to the group of the serial number; false,
+// and nothing queued, when the document's snapshot has the file not open.
 bool GaaTilSerienummer(std::u16string_view sti, int32_t snr, std::u16string_view jobbnavn);

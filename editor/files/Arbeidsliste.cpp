@@ -169,12 +169,21 @@ void LesArbeidslisteFil(const std::filesystem::path& listeSti, std::vector<Arbei
 
 std::vector<ArbeidslisteElement> LesArbeidslister(CTirbo& base, std::u16string_view endelse)
 {
-    std::vector<ArbeidslisteElement> ut;
-    if (endelse.empty())
-        return ut;
+    std::vector<std::u16string> navn;
     LC_FILADM* fil = nullptr;
     base.LC_InitNextFil(&fil);
     while (base.LC_NextFil(&fil, false))
-        LesArbeidslisteFil(UT_TilPath(RapportFilnavn(base.LC_GetFiNa(fil), endelse)), ut);
+        navn.emplace_back(base.LC_GetFiNa(fil));
+    return LesArbeidslister(navn, endelse);
+}
+
+std::vector<ArbeidslisteElement> LesArbeidslister(const std::vector<std::u16string>& datafiler,
+                                                  std::u16string_view endelse)
+{
+    std::vector<ArbeidslisteElement> ut;
+    if (endelse.empty())
+        return ut;
+    for (const std::u16string& navn : datafiler)
+        LesArbeidslisteFil(UT_TilPath(RapportFilnavn(navn, endelse)), ut);
     return ut;
 }

@@ -60,3 +60,6 @@ void LesArbeidslisteFil(const std::filesystem::path& listeSti, std::vector<Arbei
 // The work lists with the extension of every data file of the base, in the
 // base's order; an empty extension gives none.
 std::vector<ArbeidslisteElement> LesArbeidslister(CTirbo& base, std::u16string_view endelse);
+// The same for the data files of the names, in their order.
+std::vector<ArbeidslisteElement> LesArbeidslister(const std::vector<std::u16string>& datafiler,
+                                                  std::u16string_view endelse);

@@ -179,19 +179,38 @@ void CTirbo::LC_CloseBase(int16_t idxModus)
     LI_VentPaaSletting();
 }
 
-LC_FILADM* CTirbo::LC_FinnAapenFil(std::u16string_view filnavn)
+namespace {
+
+// The full name of an open file that the name means; empty when none.
+std::u16string lcFulltFilnavn(std::u16string_view filnavn)
 {
     std::u16string full = UT_UtvidSti(filnavn);
     if (full.empty())
-        return nullptr;
+        return full;
     std::u16string katalog(257, u'\0'), navn(257, u'\0'), endelse(257, u'\0');
     UT_SplittSti(full.c_str(), nullptr, katalog.data(), navn.data(), endelse.data());
     if (!endelse[0])
         full += u".sos";
+    return full;
+}
+
+} // namespace
+
+LC_FILADM* CTirbo::LC_FinnAapenFil(std::u16string_view filnavn)
+{
+    const std::u16string full = lcFulltFilnavn(filnavn);
+    if (full.empty())
+        return nullptr;
     for (LC_FILADM* f = m_pBase->pForsteFil; f; f = f->pNesteFil)
         if (UT_SammenlignSti(full.c_str(), f->Navn.c_str()) == 0)
             return f;
     return nullptr;
+}
+
+bool CTirbo::LC_ErAapentFilnavn(std::u16string_view filnavn, std::u16string_view aapent)
+{
+    const std::u16string full = lcFulltFilnavn(filnavn);
+    return !full.empty() && UT_SammenlignSti(full.c_str(), std::u16string(aapent).c_str()) == 0;
 }
 
 int16_t CTirbo::LC_ErFilAapen(std::u16string_view filnavn)

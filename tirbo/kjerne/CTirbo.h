@@ -131,6 +131,9 @@ public:
 
     void LC_CloseBase(int16_t idxModus);
     LC_FILADM* LC_FinnAapenFil(std::u16string_view filnavn);
+    // Whether a file of the open name is the one the name given to
+    // LC_FinnAapenFil means (a bare name taken as a ".sos" file).
+    static bool LC_ErAapentFilnavn(std::u16string_view filnavn, std::u16string_view aapent);
     int16_t LC_ErFilAapen(std::u16string_view filnavn);
     bool LC_ErFilpeker(const LC_FILADM* pFil) const { return pFil && pFil->szVersjon[0] == m_szVersjon[0]; }
     const char16_t* LC_GetFiNa(LC_FILADM* pFil);

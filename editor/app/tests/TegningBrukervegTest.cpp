@@ -33,6 +33,7 @@
 #include "CMainFrame.h"
 #include "CTirbo.h"
 #include "Kommandoregister.h"
+#include "KovlaArbeidsliste.h"
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
 #include "KovlaTestHjelp.h"
@@ -45,6 +46,9 @@
 #include "VinduTestHjelp.h"
 #include "cAktGruppe.h"
 #include "cTegneflate.h"
+#include "dlgFeilRapport.h"
+#include "Arbeidsliste.h"
+#include "RapportFil.h"
 #include "dlgVisOppsett.h"
 
 namespace fs = std::filesystem;
@@ -299,9 +303,11 @@ std::map<uint32_t, bool> kommandotilstander(CMainFrame& ramme)
 // menu as it opens read the commands' states, the current group's read-out
 // is made, "Vis/Oppsett" and "Hjelp/OmKovla" open, and "Hjelp/OmBasen"
 // returns at once (its numbers come once the job is done). What the menus
-// show then is what they show once the job has ended. The job is held until the UI thread is done
-// (no timing): a UI call that waited for the lock would hold the test until
-// the hold gives up, and fail it.
+// show then is what they show once the job has ended. The work-list window
+// opens with its lines and goes to a line's group, which is current once the
+// job is done. The job is held until the UI thread is done (no timing): a UI
+// call that waited for the lock would hold the test until the hold gives up,
+// and fail it.
 TEST_F(TegningBrukerveg, GrensesnittetVenterIkkePaaBaselaasen)
 {
     const fs::path mappe = NyMappe("baselaas");
@@ -314,6 +320,25 @@ TEST_F(TegningBrukerveg, GrensesnittetVenterIkkePaaBaselaasen)
     // holds the bases (or once the job is done).
     const std::pair<const char16_t*, bool> dialoger[] = {
         {u"Vis/Oppsett", true}, {u"Hjelp/OmKovla", true}, {u"Hjelp/OmBasen", false}};
+    const uint32_t arbeidsliste = FinnKommandoId(HentKommandoregister(), u"Vis/Arbeidsliste");
+    ASSERT_NE(arbeidsliste, 0u);
+    // A work list beside the data file naming its first two groups.
+    const std::u16string datafil = doc.Filer().at(0).navn;
+    int32_t snr[2] = {};
+    {
+        auto laas = doc.LaasBaser();
+        CTirbo& fg = doc.Forgrunn();
+        LC_FILADM* fil = fg.LC_FinnAapenFil(datafil);
+        ASSERT_NE(fil, nullptr);
+        for (int32_t i = 0; i < 2; ++i) {
+            const LC_BGR b{fil, i + 1};
+            ASSERT_GE(fg.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+            snr[i] = fg.LC_GetSn();
+        }
+    }
+    SkrivFil(UT_TilPath(RapportFilnavn(datafil, ArbeidslisteEndelse(kArbeidslisteUtvalg))),
+             "\"Oslo.sos\"(" + std::to_string(snr[0]) + ") : en\r\n\"Oslo.sos\"(" + std::to_string(snr[1]) +
+                 ") : to\r\n");
     struct Tilfelle {
         const char* navn;
         std::function<void(LaasHolder&)> start;
@@ -339,6 +364,15 @@ TEST_F(TegningBrukerveg, GrensesnittetVenterIkkePaaBaselaasen)
     for (const Tilfelle& t : tilfeller) {
         SCOPED_TRACE(t.navn);
         ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+        // The first line's group current: going to the second changes no
+        // command's state.
+        {
+            auto laas = doc.LaasBaser();
+            CTirbo& fg = doc.Forgrunn();
+            const LC_BGR b{fg.LC_FinnAapenFil(datafil), 1};
+            ASSERT_TRUE(AktGruppe().SettGruppe(&fg, &b, 1));
+        }
+        ramme.OppdaterKommandotilstander();
         LaasHolder h;
         t.start(h);
         ASSERT_TRUE(SpinnTil([&] { return h.Holder(); }));
@@ -386,16 +420,39 @@ TEST_F(TegningBrukerveg, GrensesnittetVenterIkkePaaBaselaasen)
             }
         }
 
+        // The work-list window fills its list, and goes to the second
+        // line's group.
+        plat::qt::sendMessage(ramme.Handle(), plat::qt::msg::Command, arbeidsliste, 0);
+        dlgFeilRapport* liste = HentArbeidslisteVindu();
+        ASSERT_NE(liste, nullptr);
+        EXPECT_EQ(liste->AntallLinjer(), 2);
+        liste->GaaTilLinje(1);
+        EXPECT_EQ(liste->Statuslinje(), "Feil 2 av totalt 2 på datasettet");
         EXPECT_TRUE(h.Holder());
         h.Slipp();
         ASSERT_TRUE(SpinnTil([&] { return LJ_Ledig() && vist.size() == std::size(dialoger); }));
+        LukkArbeidslisteVindu();
+        {
+            auto laas = doc.LaasBaser();
+            CTirbo* base = nullptr;
+            LC_BGR g;
+            ASSERT_TRUE(AktGruppe().Hent(&base, &g));
+            ASSERT_EQ(base, &doc.Forgrunn());
+            ASSERT_GE(base->LC_RxGr(&g, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+            EXPECT_EQ(base->LC_GetSn(), snr[1]);
+        }
         svar.stop();
         SettKartTegneKrok({});
         EXPECT_FALSE(h.Utlopt()) << "the UI thread waited for the base lock";
         ramme.OppdaterKommandotilstander();
         const std::map<uint32_t, bool> etter = kommandotilstander(ramme);
-        for (const auto& [id, paa] : under)
+        const uint32_t forrigeVindu = FinnKommandoId(HentKommandoregister(), u"Tegn/Forrige");
+        // The zoom to the work list's group leaves a window to go back to.
+        for (const auto& [id, paa] : under) {
+            if (id == forrigeVindu)
+                continue;
             EXPECT_EQ(paa, etter.at(id)) << id;
+        }
         EXPECT_EQ(doc.AntallFiler(), 1);
     }
 }
