@@ -453,11 +453,15 @@ std::vector<cLagStatistikk> basestatistikk()
 
 void hjelpOmBasen()
 {
-    const std::vector<cLagStatistikk> lag = basestatistikk();
-    pq::runModal([&] {
-        dlgAboutBase d(lag, KovlaApp().Hovedvindu());
-        return pq::execDialog(d);
-    });
+    // Counted in a job: a drawing or an open may hold the bases, and the
+    // UI thread does not wait for them.
+    StartLangJobb(u"Om basen", LJ_VANLIG, kIngenVindu, [] {
+        const std::vector<cLagStatistikk> lag = basestatistikk();
+        pq::runModal([&] {
+            dlgAboutBase d(lag, KovlaApp().Hovedvindu());
+            return pq::execDialog(d);
+        });
+    }, MakroJobbFlagg());
 }
 
 // Hjelp/Innhold: the help pages in HTML beside the program.
@@ -505,12 +509,9 @@ void kontrollLokalId()
 void hjelpOmKovla()
 {
     const std::u16string oppdatering = LesLokalVersjonstekst();
-    std::u16string tirbo;
-    {
-        CKovlaDoc& doc = *KovlaApp().Dokument();
-        auto lock = doc.LaasBaser();
-        tirbo = doc.Forgrunn().LC_GetVersjon();
-    }
+    // The base's version is fixed when the base is made: read without the
+    // lock that a drawing or an open may hold.
+    const std::u16string tirbo = KovlaApp().Dokument()->Forgrunn().LC_GetVersjon();
     std::vector<std::u16string> bibliotek = {UT_Fmt(u"Basert på KOVLA, versjon  %s", MakroVersjon()), tirbo};
     if (CMainFrame* f = KovlaApp().Hovedvindu()) {
         for (auto& l : f->Transformasjon().Versjonslinjer())

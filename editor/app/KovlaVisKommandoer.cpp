@@ -42,11 +42,9 @@ void visOppsett()
         SignalerMakro();
         return;
     }
-    int16_t modus = 0;
-    {
-        auto laas = doc->LaasBaser();
-        modus = doc->Forgrunn().LC_GetGavloModus();
-    }
+    // The mode as the menus show it: a drawing or a job may hold the bases
+    // while this runs on the UI thread.
+    const int16_t modus = doc->ForgrunnGavloModus();
     bool endret = false;
     int16_t ny = modus;
     pq::runModal([&] {
@@ -61,8 +59,21 @@ void visOppsett()
         return svar;
     });
     if (ny != modus) {
-        auto laas = doc->LaasBaser();
-        doc->Forgrunn().LC_SetGavloModus(ny);
+        const auto sett = [doc, ny] {
+            {
+                auto laas = doc->LaasBaser();
+                doc->Forgrunn().LC_SetGavloModus(ny);
+            }
+            // The menus follow.
+            doc->OppdaterTilstand();
+        };
+        // The UI thread does not wait for the bases: set in a job there.
+        if (pq::isUiThread()) {
+            AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
+            StartLangJobb(u"GAVLO-modus", LJ_VANLIG, kIngenVindu, sett, 0);
+        } else {
+            sett();
+        }
     }
     if (endret) {
         AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);

@@ -29,6 +29,7 @@
 
 #include "AppVerktoy.h"
 #include "DialogMakro.h"
+#include "HL_Melding.h"
 #include "HL_Status.h"
 #include "KovlaFont.h"
 #include "cRegister.h"
@@ -595,6 +596,15 @@ void cKovlaDialog::AvbrytAvspilling()
 {
     avspillingAvbrutt_ = true;
     SettMakroParametere({});
+}
+
+void cKovlaDialog::AvbrytBatchAvspilling(int32_t melding, std::u16string_view etikett, std::u16string_view tekst)
+{
+    if (!MakroKjorer() || MakroMedDialoger())
+        return;
+    if (HL_HoyesteNivaa() < 3)
+        HL_Melding(melding, etikett, tekst);
+    AvbrytAvspilling();
 }
 
 void cKovlaDialog::SpillAvKontroller()

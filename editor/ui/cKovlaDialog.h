@@ -149,6 +149,10 @@ public:
     // leaving it to a user. The caller has given the message that stops
     // the macro.
     void AvbrytAvspilling();
+    // The same where a batch macro plays (one that shows no dialogs), with
+    // the message that stops it unless a failure was told already; nothing
+    // otherwise.
+    void AvbrytBatchAvspilling(int32_t melding, std::u16string_view etikett, std::u16string_view tekst);
     bool AvspillingAvbrutt() const { return avspillingAvbrutt_; }
     bool Tellt() const { return tellt_; }
     // Sends a control's notification to the dialog (WM_COMMAND).

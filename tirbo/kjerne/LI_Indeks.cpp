@@ -304,7 +304,7 @@ public:
     int KartFd(size_t hvem, int fd)
     {
         if (fd >= 0 && m_fd[hvem] < 0)
-            m_fd[hvem] = ::open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_RDONLY | O_CLOEXEC);
+            m_fd[hvem] = UT_AapneSammeFil(fd);
         return m_fd[hvem] >= 0 ? m_fd[hvem] : fd;
     }
     int Ta(size_t hvem) { return std::exchange(m_fd[hvem], -1); }

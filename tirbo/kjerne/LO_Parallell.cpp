@@ -303,9 +303,14 @@ LO_Parallellleser::LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra
     const int32_t traader = selv ? 1 : antallTraader();
     if (traader < 1)
         return;
-    const std::string sti = UT_TilPath(hoved.LC_GetZozoNavn(pFil)).string();
+    // The pieces are read from the file the reading thread reads, never by
+    // its name: another program may have put another file under it since.
+    const LC_BASEBLOKK& b = *hoved.m_pBase;
+    if (b.pDataEier != pFil || !b.Data)
+        return;
+    const int dataFd = ::fileno(b.Data.get());
     struct stat st {};
-    if (::stat(sti.c_str(), &st) != 0)
+    if (::fstat(dataFd, &st) != 0)
         return;
     m_n64Slutt = static_cast<int64_t>(st.st_size);
     const int64_t lengde = m_n64Slutt - fra;
@@ -321,7 +326,7 @@ LO_Parallellleser::LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra
     m_AntBiter = static_cast<size_t>((lengde + m_n64BitStorrelse - 1) / m_n64BitStorrelse);
     if (m_AntBiter < 2)
         return;
-    m_Fd = ::open(sti.c_str(), O_RDONLY | O_CLOEXEC);
+    m_Fd = UT_AapneSammeFil(dataFd);
     if (m_Fd < 0)
         return;
     try {
@@ -499,8 +504,10 @@ void LO_Parallellleser::Aapne(Lesekontekst& k) const
         k.f = t.LC_NyFilAdm(t.m_pBase.get());
         kopierLesefelt(*m_pUtgangspunkt, *k.f);
         k.f->sAccess = 0;
-        int16_t feil = 0;
-        LC_Strom strom(UT_OpenFile(t.LC_GetZozoNavn(k.f), nullptr, 0, 1, &feil));
+        const int fd = UT_AapneSammeFil(m_Fd);
+        LC_Strom strom(fd >= 0 ? ::fdopen(fd, "rb") : nullptr);
+        if (fd >= 0 && !strom)
+            ::close(fd);
         if (strom) {
             t.m_pBase->Data = std::move(strom);
             t.m_pBase->pDataEier = k.f;

@@ -41,12 +41,15 @@ struct Lesing {
     std::string logg;
     std::map<std::string, std::string> filer;
     std::map<std::string, uint64_t> plass;  // the disk room each file takes
+    // The groups' serial numbers in order, as the tables held them: what
+    // is left of the index where it is not saved.
+    std::vector<int32_t> snr;
 };
 
 bool operator==(const Lesing& a, const Lesing& b)
 {
     return a.aapnet == b.aapnet && a.status == b.status && a.meldinger == b.meldinger && a.logg == b.logg &&
-           a.filer == b.filer;
+           a.filer == b.filer && a.snr == b.snr;
 }
 
 std::ostream& operator<<(std::ostream& o, const Lesing& l)
@@ -57,6 +60,7 @@ std::ostream& operator<<(std::ostream& o, const Lesing& l)
     o << "\nlog:\n" << l.logg << "files:";
     for (const auto& [n, f] : l.filer)
         o << " " << n << " " << f.size();
+    o << "\n" << l.snr.size() << " groups";
     return o;
 }
 
@@ -80,7 +84,7 @@ protected:
     // reads it too, closed saving the index.
     // The services the base meets may be others than the fixture's.
     Lesing les(const std::string& innhold, int32_t traader, int64_t bit, int64_t skrivegrense = 0,
-               int64_t innhenting = -1, CTirboTjenesterOpptak* tjenester = nullptr)
+               int64_t innhenting = -1, CTirboTjenesterOpptak* tjenester = nullptr, int16_t fremdrift = 0)
     {
         const fs::path fil = tmp / "Data.sos";
         skrivFil(fil, innhold);
@@ -97,9 +101,15 @@ protected:
         {
             CTirbo t;
             LC_FILADM* f = nullptr;
-            l.aapnet = t.LC_OpenSos(u16(fil), LC_IDX_BYGG, 0, &f, &l.status) != 0;
-            if (l.aapnet)
+            l.aapnet = t.LC_OpenSos(u16(fil), LC_IDX_BYGG, fremdrift, &f, &l.status) != 0;
+            if (l.aapnet) {
+                LC_BGR bgr;
+                t.LC_InitNextBgr(&bgr);
+                while (t.LC_NextBgr(&bgr, false))
+                    if (t.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) >= 0)
+                        l.snr.push_back(t.LC_GetSn());
                 t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            }
         }
         for (const auto& m : o.Meldinger())
             l.meldinger.push_back(std::to_string(m.nr) + " " + u8(m.etikett) + " " + u8(m.tekst));
@@ -1215,21 +1225,32 @@ TEST_F(ParallellLesing, AFileCutWhileItsPiecesAreRead)
 }
 
 // Replaces the data file by another under its name the first time the
-// reading has taken so many groups.
+// reading has taken so many groups, or (0) as its progress starts, before
+// it has read the head and started its threads.
 class Erstatter : public CTirboTjenesterOpptak {
 public:
     Erstatter(fs::path fil, int32_t etter, std::string innhold)
         : m_Fil(std::move(fil)), m_Etter(etter), m_Innhold(std::move(innhold)) {}
+    void StatusLesStart(std::u16string_view tekst) override
+    {
+        if (m_Etter == 0)
+            erstatt();
+        CTirboTjenesterOpptak::StatusLesStart(tekst);
+    }
     int32_t ErAvbrutt() override
     {
-        if (++m_Ant == m_Etter) {
-            skrivFil(m_Fil.string() + ".ny", m_Innhold);
-            fs::rename(m_Fil.string() + ".ny", m_Fil);
-        }
+        if (++m_Ant == m_Etter)
+            erstatt();
         return CTirboTjenesterOpptak::ErAvbrutt();
     }
 
 private:
+    void erstatt()
+    {
+        skrivFil(m_Fil.string() + ".ny", m_Innhold);
+        fs::rename(m_Fil.string() + ".ny", m_Fil);
+    }
+
     fs::path m_Fil;
     int32_t m_Etter;
     std::string m_Innhold;
@@ -1238,7 +1259,9 @@ private:
 
 // A file replaced under its name by another program while its pieces are
 // read from the map, by one of other numbers, a shorter one or an empty
-// one: the opening gives what the reading thread alone gives.
+// one: the opening gives what the reading thread alone gives. Replaced
+// before the threads start, they still read the file the reading thread
+// has open, however late they come to open it.
 TEST_F(ParallellLesing, AFileReplacedWhileItsPiecesAreRead)
 {
     lagZozoFil(tmp / "Stor.sos", 4000);
@@ -1247,15 +1270,17 @@ TEST_F(ParallellLesing, AFileReplacedWhileItsPiecesAreRead)
     for (char& c : annet)
         if (c >= '1' && c <= '8')
             c = static_cast<char>(c + 1);
-    for (const std::string& ny : {annet, innhold.substr(0, innhold.size() / 2), std::string()}) {
-        Erstatter enErstatt(tmp / "Data.sos", 300, ny);
-        const Lesing en = les(innhold, ENKEL, 0, 0, -1, &enErstatt);
-        for (const auto& [traader, bit] : {std::pair{SELV, 4096}, std::pair{1, 4096}, std::pair{2, 4096}}) {
-            Erstatter erstatt(tmp / "Data.sos", 300, ny);
-            EXPECT_EQ(les(innhold, traader, bit, 0, -1, &erstatt), en)
-                << traader << " threads, pieces of " << bit << ", replaced by " << ny.size() << " bytes";
+    for (const int32_t etter : {300, 0})
+        for (const std::string& ny : {annet, innhold.substr(0, innhold.size() / 2), std::string()}) {
+            Erstatter enErstatt(tmp / "Data.sos", etter, ny);
+            const Lesing en = les(innhold, ENKEL, 0, 0, -1, &enErstatt, 1);
+            for (const auto& [traader, bit] : {std::pair{SELV, 4096}, std::pair{1, 4096}, std::pair{2, 4096}}) {
+                Erstatter erstatt(tmp / "Data.sos", etter, ny);
+                EXPECT_EQ(les(innhold, traader, bit, 0, -1, &erstatt, 1), en)
+                    << traader << " threads, pieces of " << bit << ", replaced by " << ny.size()
+                    << " bytes after " << etter << " groups";
+            }
         }
-    }
 }
 
 // The room of the ring buffer is given to it a run at a time as the threads

@@ -164,6 +164,13 @@ std::FILE* UT_OpenFile(const char16_t* sti, const char16_t* standardEndelse, int
     return nullptr;
 }
 
+int UT_AapneSammeFil(int fd)
+{
+    if (fd < 0)
+        return -1;
+    return ::open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_RDONLY | O_CLOEXEC);
+}
+
 int UT_FilPos64(std::FILE* fil, int64_t* posisjon)
 {
     const off_t p = fil ? ::ftello(fil) : -1;

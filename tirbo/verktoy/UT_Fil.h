@@ -38,6 +38,10 @@ void* UT_realloc(void* minne, size_t storrelse);
 std::FILE* UT_OpenFile(const char16_t* sti, const char16_t* standardEndelse, int16_t tilgang,
                        int16_t eksistens, int16_t* feilnr);
 
+// The file fd has open, opened again for reading with a position of its own:
+// the same file, whatever its name leads to now. -1 on failure.
+int UT_AapneSammeFil(int fd);
+
 // Position (-1 on failure) and moving to an absolute position: 0 or -1.
 int UT_FilPos(std::FILE* fil, int32_t* posisjon);
 int UT_FilPos64(std::FILE* fil, int64_t* posisjon);

@@ -707,50 +707,77 @@ TEST_F(HverdagBrukerveg, WmtsBareMedRestAvvisesEnGang)
     EXPECT_GE(spurt, 1u);
 }
 
-// "Fil/WMS" in a macro for a service whose capabilities cannot be had (no
-// one listening, no such address, an answer that is no WMS description):
-// the dialog ends by itself, no layer is made, and the macro is told as of
-// any command that fails: it stops there, says so, and its next line (a
-// file to open) is not run.
-TEST_F(HverdagBrukerveg, WmsUtenTjenestebeskrivelseIMakroVenterIkke)
+// "Fil/WMS" (for a WMS or a WMTS) and "Fil/WFS" in a macro for a service
+// whose capabilities cannot be had (no one listening, no such address, an
+// answer that is no description of that kind, the server's error page or
+// its exception report): the dialog ends by itself, no layer is made, and
+// the macro is told as of any command that fails: it stops there, says so,
+// and its next line (a file to open) is not run.
+TEST_F(HverdagBrukerveg, WebtjenesteUtenTjenestebeskrivelseIMakroVenterIkke)
 {
     const std::u16string adresse = webtjener();
     if (adresse.empty())
         GTEST_SKIP() << "no loopback MapServer (cgi-mapserver, mapcache-cgi)";
     start({UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1);
+    struct Slag {
+        const char* protokoll;
+        const char* liste;
+        int32_t type;
+        std::string makro;
+    };
+    const Slag slag[] = {
+        {"OGC:WMS", "TjenesterKartbilde.lst", LT_WMS,
+         ".Fil/WMS\r\n..WMSTjeneste \"Borte (Åpen)\"\r\n..LagNavn \"Kart\"\r\n..Lag \"Flater\" 1\r\n"},
+        {"OGC:WMTS", "TjenesterKartbilde.lst", LT_WMTS,
+         ".Fil/WMS\r\n..WMSTjeneste \"Borte (Åpen)\"\r\n..LagNavn \"Fliser\"\r\n..Lag \"Fliser\" 1\r\n"},
+        {"OGC:WFS", "TjenesterVektor.lst", LT_WFS,
+         ".Fil/WFS\r\n..WFSTjeneste \"Borte (Åpen)\"\r\n..LagNavn \"Vektor\"\r\n..Lag \"flater\" 1\r\n"},
+    };
     struct Tilfelle {
         const char* navn;
         std::u16string url;
+        int32_t bare = 0; // the one kind of service the address fails for
+        std::u16string wmtsUrl = {}; // another address for a WMTS
     };
     const Tilfelle tilfeller[] = {
         {"nobody listening", u"http://127.0.0.1:9/wms?"},
         {"no such address", adresse + u"/finnes-ikke/wms?"},
-        {"no WMS description", adresse + u"/rest/WMTSCapabilities.xml"},
+        {"a description of another kind", adresse + u"/rest/WMTSCapabilities.xml", 0,
+         adresse + u"/mapserv?service=WMS&"},
+        {"the server's error page", adresse + u"/mapserv?map=/finnes/ikke.map&"},
+        {"an exception report", adresse + u"/mapserv?acceptversions=9.0.0&", LT_WFS},
     };
     const fs::path param = UT_TilPath(HentTjenesteParamkatalog());
     fs::create_directories(param);
     const fs::path fjorden = KopierEksempel(mappe, "Fjorden.sos");
-    for (const Tilfelle& t : tilfeller) {
-        SCOPED_TRACE(t.navn);
-        cTjenesteInfo post;
-        post.Uuid = plat::fromUtf8(std::string("borte-") + t.navn);
-        post.Title = u"Borte";
-        post.DistributionProtocol = u"OGC:WMS";
-        post.GetCapabilitiesUrl = t.url;
-        post.IsOpenData = u"true";
-        std::vector<cTjenesteInfo> liste{post};
-        ASSERT_TRUE(SkrivTjenesteInfo(param / "TjenesterKartbilde.lst", liste));
-        HL_NullstillHoyesteNivaa();
-        const size_t for_ = bokser.Bokser().size();
-        ASSERT_TRUE(makro(".Fil/WMS\r\n..WMSTjeneste \"Borte (Åpen)\"\r\n..LagNavn \"Kart\"\r\n..Lag \"Flater\" 1\r\n"
-                          ".Fil/Datafil\r\n..Datafil \"" + fjorden.string() + "\"\r\n"))
-            << boksliste() << logg();
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        EXPECT_EQ(lagAvType(LT_WMS), nullptr);
-        EXPECT_EQ(app->Dokument()->AntallFiler(), 1) << "the macro went on after the failed command";
-        const std::vector<std::u16string> b = tekster();
-        ASSERT_GT(b.size(), for_) << boksliste();
-        EXPECT_NE(b.back().find(u"Makro avbrutt"), std::u16string::npos) << boksliste();
+    std::vector<std::string> navn;
+    for (const Slag& s : slag) {
+        for (const Tilfelle& t : tilfeller) {
+            if (t.bare != 0 && t.bare != s.type)
+                continue;
+            navn.push_back(std::string(s.protokoll) + ", " + t.navn);
+            SCOPED_TRACE(navn.back());
+            cTjenesteInfo post;
+            post.Uuid = plat::fromUtf8("borte-" + std::to_string(navn.size()));
+            post.Title = u"Borte";
+            post.DistributionProtocol = plat::fromUtf8(s.protokoll);
+            post.GetCapabilitiesUrl = s.type == LT_WMTS && !t.wmtsUrl.empty() ? t.wmtsUrl : t.url;
+            post.IsOpenData = u"true";
+            std::vector<cTjenesteInfo> liste{post};
+            ASSERT_TRUE(SkrivTjenesteInfo(param / s.liste, liste));
+            HL_NullstillHoyesteNivaa();
+            const size_t for_ = bokser.Bokser().size();
+            const size_t lag = app->Dokument()->LagAdmin().AlleLag().size();
+            ASSERT_TRUE(makro(s.makro + ".Fil/Datafil\r\n..Datafil \"" + fjorden.string() + "\"\r\n"))
+                << boksliste() << logg();
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            EXPECT_EQ(lagAvType(s.type), nullptr);
+            EXPECT_EQ(app->Dokument()->LagAdmin().AlleLag().size(), lag);
+            EXPECT_EQ(app->Dokument()->AntallFiler(), 1) << "the macro went on after the failed command";
+            const std::vector<std::u16string> b = tekster();
+            ASSERT_EQ(b.size(), for_ + 1) << boksliste();
+            EXPECT_NE(b.back().find(u"Makro avbrutt"), std::u16string::npos) << boksliste();
+        }
     }
     // The run's log is whole at its end.
     AvsluttProgram(app);
@@ -762,7 +789,7 @@ TEST_F(HverdagBrukerveg, WmsUtenTjenestebeskrivelseIMakroVenterIkke)
         kjoringer.push_back(l.substr(p, neste - p));
         p = neste;
     }
-    ASSERT_EQ(kjoringer.size(), std::size(tilfeller)) << l;
+    ASSERT_EQ(kjoringer.size(), navn.size()) << l;
     for (size_t i = 0; i < kjoringer.size(); ++i) {
         const std::string& k = kjoringer[i];
         bool grunn = false;
@@ -770,9 +797,63 @@ TEST_F(HverdagBrukerveg, WmsUtenTjenestebeskrivelseIMakroVenterIkke)
         for (std::string linje; !grunn && std::getline(linjer, linje);)
             grunn = !linje.starts_with("Makro:") && linje.find("Feil ved") != std::string::npos &&
                     linje.find("\"Borte\"") != std::string::npos;
-        EXPECT_TRUE(grunn) << tilfeller[i].navn << "\n" << k;
-        EXPECT_NE(k.find("Makro avbrutt"), std::string::npos) << tilfeller[i].navn << "\n" << k;
+        EXPECT_TRUE(grunn) << navn[i] << "\n" << k;
+        EXPECT_NE(k.find("Makro avbrutt"), std::string::npos) << navn[i] << "\n" << k;
     }
+}
+
+// A WFS whose capabilities cannot be had, asked for by a macro after a WMS
+// layer was made, and then the WMS layer taken out in the same run: the
+// failed command leaves no layer behind, the other goes whole, no box but
+// the macro's comes, and work goes on.
+TEST_F(HverdagBrukerveg, WeblagTasUtEtterWfsUtenTjenestebeskrivelse)
+{
+    if (!startMedTjenester())
+        GTEST_SKIP() << "no loopback MapServer (cgi-mapserver, mapcache-cgi)";
+    const size_t lagFor = app->Dokument()->LagAdmin().AlleLag().size();
+    ASSERT_TRUE(makro(".Fil/WMS\r\n..WMSTjeneste \"MapServer (Åpen)\"\r\n..LagNavn \"Kart\"\r\n..Lag \"Flater\" 1\r\n"))
+        << boksliste();
+    const LagPeker wms = lagAvType(LT_WMS);
+    ASSERT_TRUE(wms) << boksliste() << logg();
+    const std::u16string wmsId = wms->Id();
+    cTjenesteInfo post;
+    post.Uuid = u"wfs-borte";
+    post.Title = u"Borte";
+    post.DistributionProtocol = u"OGC:WFS";
+    post.GetCapabilitiesUrl = webtjener() + u"/mapserv?acceptversions=9.0.0&";
+    post.IsOpenData = u"true";
+    std::vector<cTjenesteInfo> liste{post};
+    ASSERT_TRUE(SkrivTjenesteInfo(UT_TilPath(HentTjenesteParamkatalog()) / "TjenesterVektor.lst", liste));
+    const size_t for_ = bokser.Bokser().size();
+    ASSERT_TRUE(makro(".Fil/WFS\r\n..WFSTjeneste \"Borte (Åpen)\"\r\n..LagNavn \"Vektor\"\r\n..Lag \"flater\" 1\r\n"))
+        << boksliste() << logg();
+    EXPECT_EQ(lagAvType(LT_WFS), nullptr);
+    EXPECT_EQ(app->Dokument()->LagAdmin().AlleLag().size(), lagFor + 1);
+    ASSERT_EQ(bokser.Bokser().size(), for_ + 1) << boksliste();
+
+    HL_NullstillHoyesteNivaa();
+    bool krysset = false;
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgFilSteng>(*app, 33568, [&](dlgFilSteng& d) {
+        QTreeWidget* tre = d.Tre();
+        for (int i = 0; i < tre->topLevelItemCount(); ++i)
+            if (tre->topLevelItem(i)->data(0, Qt::UserRole).toString().toStdU16String() == wmsId) {
+                tre->topLevelItem(i)->setCheckState(0, Qt::Checked);
+                krysset = true;
+            }
+        d.accept();
+    }));
+    ASSERT_TRUE(krysset);
+    EXPECT_EQ(app->Dokument()->LagAdmin().FinnLagMedNavn(wmsId), nullptr);
+    EXPECT_EQ(lagAvType(LT_WMS), nullptr);
+    EXPECT_EQ(lagAvType(LT_WFS), nullptr);
+    EXPECT_EQ(app->Dokument()->LagAdmin().AlleLag().size(), lagFor);
+    EXPECT_EQ(bokser.Bokser().size(), for_ + 1) << boksliste();
+    EXPECT_LT(HL_HoyesteNivaa(), 3);
+    // Work goes on: the map drawn again and a file opened.
+    const fs::path fjorden = KopierEksempel(mappe, "Fjorden.sos");
+    ASSERT_TRUE(makro(".Tegn/Nytt\r\n.Fil/Datafil\r\n..Datafil \"" + fjorden.string() + "\"\r\n"));
+    EXPECT_EQ(app->Dokument()->AntallFiler(), 2);
+    EXPECT_EQ(bokser.Bokser().size(), for_ + 1) << boksliste();
 }
 
 // The value of a key of a request ("" when it has none).

@@ -7,8 +7,11 @@
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 
 #include <gdal.h>
@@ -18,6 +21,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <mutex>
 
 #include "CKovlaApp.h"
@@ -26,7 +30,9 @@
 #include "CLagAdmin.h"
 #include "KartTegning.h"
 #include "CMainFrame.h"
+#include "CTirbo.h"
 #include "Kommandoregister.h"
+#include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
 #include "KovlaTestHjelp.h"
 #include "LangJobb.h"
@@ -36,7 +42,9 @@
 #include "UiThread.h"
 #include "Utf.h"
 #include "VinduTestHjelp.h"
+#include "cAktGruppe.h"
 #include "cTegneflate.h"
+#include "dlgVisOppsett.h"
 
 namespace fs = std::filesystem;
 
@@ -235,6 +243,196 @@ TEST_F(TegningBrukerveg, ToZoomFoerTegningenStrekkerBildetVinduetViser)
     lagre(fasit, "tozoom-fasit.png");
     EXPECT_GT(ulikAndel(forhand, foer), 0.05) << "the window was not stretched";
     EXPECT_LT(ulikAndel(forhand, fasit), 0.02);
+}
+
+// Holds the thread that calls Hold until the test lets it go; a hold that
+// is never let go ends by itself after a minute and says so.
+class LaasHolder {
+public:
+    void Hold()
+    {
+        std::unique_lock l(laas_);
+        holder_ = true;
+        vekk_.notify_all();
+        if (!vekk_.wait_for(l, std::chrono::seconds(60), [&] { return slipp_; }))
+            utlopt_ = true;
+        holder_ = false;
+    }
+    bool Holder() const
+    {
+        std::lock_guard l(laas_);
+        return holder_;
+    }
+    void Slipp()
+    {
+        std::lock_guard l(laas_);
+        slipp_ = true;
+        vekk_.notify_all();
+    }
+    bool Utlopt() const
+    {
+        std::lock_guard l(laas_);
+        return utlopt_;
+    }
+
+private:
+    mutable std::mutex laas_;
+    std::condition_variable vekk_;
+    bool holder_ = false, slipp_ = false, utlopt_ = false;
+};
+
+// The enabled state of every command of the main window but those that
+// follow the job itself (Avbryt and the pointer).
+std::map<uint32_t, bool> kommandotilstander(CMainFrame& ramme)
+{
+    std::map<uint32_t, bool> t;
+    for (const auto& [id, post] : HentKommandoregister())
+        if (id != kKommandoAvbryt && id != kKommandoPek)
+            if (const QAction* a = ramme.Handling(id))
+                t[id] = a->isEnabled();
+    return t;
+}
+
+// While a drawing or another job holds the document's base lock, the UI
+// thread goes on: its timers fire, the main window's own update and every
+// menu as it opens read the commands' states, the current group's read-out
+// is made, "Vis/Oppsett" and "Hjelp/OmKovla" open, and "Hjelp/OmBasen"
+// returns at once (its numbers come once the job is done). What the menus
+// show then is what they show once the job has ended. The job is held until the UI thread is done
+// (no timing): a UI call that waited for the lock would hold the test until
+// the hold gives up, and fail it.
+TEST_F(TegningBrukerveg, GrensesnittetVenterIkkePaaBaselaasen)
+{
+    const fs::path mappe = NyMappe("baselaas");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1));
+    CMainFrame& ramme = *app->Hovedvindu();
+    CKovlaDoc& doc = *app->Dokument();
+    const uint32_t nytt = FinnKommandoId(HentKommandoregister(), u"Tegn/Nytt");
+    ASSERT_NE(nytt, 0u);
+    // The commands that open a dialog, and whether it shows while the job
+    // holds the bases (or once the job is done).
+    const std::pair<const char16_t*, bool> dialoger[] = {
+        {u"Vis/Oppsett", true}, {u"Hjelp/OmKovla", true}, {u"Hjelp/OmBasen", false}};
+    struct Tilfelle {
+        const char* navn;
+        std::function<void(LaasHolder&)> start;
+    };
+    const Tilfelle tilfeller[] = {
+        {"a drawing",
+         [&](LaasHolder& h) {
+             SettKartTegneKrok([&h, forste = std::make_shared<std::atomic<bool>>(true)](cKartTegneJobb&) {
+                 if (forste->exchange(false))
+                     h.Hold();
+                 return false;
+             });
+             plat::qt::sendMessage(ramme.Handle(), plat::qt::msg::Command, nytt, 0);
+         }},
+        {"a job",
+         [&](LaasHolder& h) {
+             StartLangJobb(u"Holder basene", LJ_VANLIG, kIngenVindu, [&doc, &h] {
+                 auto laas = doc.LaasBaser();
+                 h.Hold();
+             }, 0);
+         }},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+        LaasHolder h;
+        t.start(h);
+        ASSERT_TRUE(SpinnTil([&] { return h.Holder(); }));
+
+        // A timer of the UI thread fires, and the main window's own update
+        // runs: it shows Avbryt for the job.
+        bool fyrt = false;
+        QTimer::singleShot(0, [&] { fyrt = true; });
+        EXPECT_TRUE(SpinnTil([&] { return fyrt; }));
+        QAction* avbryt = ramme.Handling(kKommandoAvbryt);
+        ASSERT_NE(avbryt, nullptr);
+        avbryt->setEnabled(false);
+        EXPECT_TRUE(SpinnTil([&] { return avbryt->isEnabled(); }));
+        // Every menu as it opens.
+        for (QAction* a : ramme.menuBar()->actions())
+            if (QMenu* m = a->menu()) {
+                m->popup(QPoint(0, 0));
+                Spinn(2);
+                m->hide();
+            }
+        ramme.OppdaterKommandotilstander();
+        const std::map<uint32_t, bool> under = kommandotilstander(ramme);
+        // The current group's read-out.
+        AktGruppe().Oppdater();
+        AktGruppe().VisInfo(false);
+        // The dialogs (each left with Avbryt).
+        std::vector<std::pair<std::u16string, bool>> vist;
+        QTimer svar;
+        QObject::connect(&svar, &QTimer::timeout, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d->isVisible()) {
+                vist.emplace_back(d->windowTitle().toStdU16String(), h.Holder());
+                d->reject();
+            }
+        });
+        svar.start(10);
+        for (const auto& [navn, underJobben] : dialoger) {
+            const uint32_t id = FinnKommandoId(HentKommandoregister(), navn);
+            ASSERT_NE(id, 0u);
+            const size_t for_ = vist.size();
+            plat::qt::sendMessage(ramme.Handle(), plat::qt::msg::Command, id, 0);
+            EXPECT_TRUE(h.Holder()) << plat::toUtf8(navn) << " waited for the job";
+            if (underJobben) {
+                ASSERT_EQ(vist.size(), for_ + 1) << plat::toUtf8(navn);
+                EXPECT_TRUE(vist.back().second) << plat::toUtf8(navn);
+            }
+        }
+
+        EXPECT_TRUE(h.Holder());
+        h.Slipp();
+        ASSERT_TRUE(SpinnTil([&] { return LJ_Ledig() && vist.size() == std::size(dialoger); }));
+        svar.stop();
+        SettKartTegneKrok({});
+        EXPECT_FALSE(h.Utlopt()) << "the UI thread waited for the base lock";
+        ramme.OppdaterKommandotilstander();
+        const std::map<uint32_t, bool> etter = kommandotilstander(ramme);
+        for (const auto& [id, paa] : under)
+            EXPECT_EQ(paa, etter.at(id)) << id;
+        EXPECT_EQ(doc.AntallFiler(), 1);
+    }
+}
+
+// "Sletta Gavlo-gruppe er synlig" in "Vis/Oppsett" turned on and off again:
+// the foreground base takes the mode, and the menus show it (the check of
+// "Fil/Gavlo/SlettaSynlig" and the commands refused while deleted groups
+// show).
+TEST_F(TegningBrukerveg, GavloModusFraVisOppsettNaarMenyene)
+{
+    const fs::path mappe = NyMappe("gavlomodus");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1));
+    CMainFrame& ramme = *app->Hovedvindu();
+    CKovlaDoc& doc = *app->Dokument();
+    const uint32_t oppsett = FinnKommandoId(HentKommandoregister(), u"Vis/Oppsett");
+    QAction* gavlo = ramme.Handling(33525);
+    ASSERT_NE(gavlo, nullptr);
+    // A command refused while deleted groups show, and available now.
+    uint32_t ikkeSletta = 0;
+    for (const auto& [id, post] : HentKommandoregister())
+        if ((post.krav & KK_IKKE_SLETTA) && ramme.Handling(id) && KommandoTilgjengelig(id, false, false) == KT_OK)
+            ikkeSletta = id;
+    ASSERT_NE(ikkeSletta, 0u);
+    for (const bool paa : {true, false}) {
+        SCOPED_TRACE(paa ? "on" : "off");
+        ASSERT_TRUE(KjorKommandoMedDialog<dlgVisOppsett>(*app, oppsett, [paa](dlgVisOppsett& d) {
+            d.Gavlo()->setChecked(paa);
+            d.accept();
+        }));
+        {
+            auto laas = doc.LaasBaser();
+            EXPECT_EQ(doc.Forgrunn().LC_GetGavloModus(), paa ? 1 : 0);
+        }
+        EXPECT_EQ(doc.ForgrunnGavloModus(), paa ? 1 : 0);
+        ramme.OppdaterKommandotilstander();
+        EXPECT_EQ(gavlo->isChecked(), paa);
+        EXPECT_EQ(ramme.Handling(ikkeSletta)->isEnabled(), !paa) << ikkeSletta;
+    }
 }
 
 // A 40 x 20 GeoTIFF, its west half red and its east half blue.

@@ -264,8 +264,12 @@ bool dlgFilWfsAapne::LastTjeneste()
     }
     valgt_ = &tjenesteInfo_[nr - 1];
     std::filesystem::path cap;
-    if (!HentCapabilities(tjenesteInfo_[nr - 1], mapper_.capabilities, cap))
+    if (!HentCapabilities(tjenesteInfo_[nr - 1], mapper_.capabilities, cap)) {
+        // A batch macro cannot choose the feature types of a service it
+        // could not read: the command fails as any other does.
+        AvbrytBatchAvspilling(3644, u"(LastTjeneste)", u" \"" + valgt_->Title + u"\"");
         return false;
+    }
     if (valgt_->DistributionProtocol != u"OGC:WFS")
         return true;
     auto k = std::make_shared<CWFSTjeneste>();

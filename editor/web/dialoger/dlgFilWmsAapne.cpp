@@ -380,11 +380,7 @@ bool dlgFilWmsAapne::VelgTjeneste()
     if (!HentCapabilities(tjenesteInfo_[nr - 1], mapper_.capabilities, cap)) {
         // A batch macro cannot choose the layers of a service it could not
         // read: the command fails as any other does, and waits for no one.
-        if (MakroKjorer() && !MakroMedDialoger()) {
-            if (HL_HoyesteNivaa() < 3)
-                HL_Melding(3644, u"(VelgTjeneste)", u" \"" + valgt_->Title + u"\"");
-            AvbrytAvspilling();
-        }
+        AvbrytBatchAvspilling(3644, u"(VelgTjeneste)", u" \"" + valgt_->Title + u"\"");
         return false;
     }
     if (valgt_->DistributionProtocol == u"OGC:WMS") {
