@@ -61,6 +61,14 @@ void signalerMakro()
     SignalerMakro();
 }
 
+// The current group's active state read again once a job has changed the
+// bases, for the menus to show.
+void etterJobb()
+{
+    if (g_app && g_app->Dokument())
+        g_app->Dokument()->OppdaterAktuellGruppeErMed();
+}
+
 void registerfeil(std::u16string_view tekst)
 {
     plat::notify({plat::NotifyKind::Error, u"ZOZO-Skimra", tekst, plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
@@ -157,6 +165,7 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
     Vi_SettStandardverktoy(0);
     Vi_NullstillPekeverktoy();
     InitLangJobb(kKommandoAvbryt, kKommandoPek, &signalerMakro, &Vi_NullstillPekeverktoy);
+    LJ_SettEtterJobb(&etterJobb);
     jobberStartet_ = true;
 
     // The program settings (their hand-overs replace the display defaults
@@ -282,6 +291,7 @@ int CKovlaApp::ExitInstance()
         // A job waiting on a pointer tool is let go first.
         Vi_SlettPekeverktoy();
         AvsluttLangJobb();
+        LJ_SettEtterJobb(nullptr);
         jobberStartet_ = false;
     }
 

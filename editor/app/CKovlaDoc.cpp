@@ -371,7 +371,21 @@ int32_t CKovlaDoc::AktuellPunkt() const
     return AktGruppe().HentPunktNr(&pnr) ? pnr : 0;
 }
 
-bool CKovlaDoc::AktuellGruppeErMed() const { return AktGruppe().ErMed(); }
+void CKovlaDoc::OppdaterAktuellGruppeErMed()
+{
+    auto lock = LaasBaser();
+    aktuellGruppeErMed_.store(AktGruppe().ErMed());
+}
+
+bool CKovlaDoc::AktuellGruppeErMed() const
+{
+    // The group's bits live in the base: read them only while no one else
+    // holds it, else answer what was read last.
+    std::unique_lock lock(laas_, std::try_to_lock);
+    if (lock.owns_lock())
+        aktuellGruppeErMed_.store(AktGruppe().ErMed());
+    return aktuellGruppeErMed_.load();
+}
 
 int16_t CKovlaDoc::ForgrunnGavloModus() const
 {

@@ -10,6 +10,7 @@
 // thread never waits for the base lock (a drawing or a job may hold it for
 // long): what it asks (file count, extent, the file list) comes from a
 // snapshot that every open and close keeps current.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -91,6 +92,9 @@ public:
     // Takes a new snapshot; after a change of the bases made outside the
     // document's own open and close.
     void OppdaterTilstand();
+    // Reads again whether the current group counts (AktuellGruppeErMed); on
+    // the worker after each job.
+    void OppdaterAktuellGruppeErMed();
     // The transformation service of both bases. When it transforms, the
     // bases share one working coordinate system, that of the first file
     // opened, and files of other systems are transformed into it as they
@@ -151,6 +155,8 @@ private:
     // Guards only the copy of the snapshot; never held while waiting.
     mutable std::mutex tilstandLaas_;
     Tilstand tilstand_;
+    // Whether the current group counts, as last read with the bases free.
+    mutable std::atomic<bool> aktuellGruppeErMed_{false};
     std::unique_ptr<CLagAdmin> lagAdmin_;
     std::vector<CTirbo*> datalagBaser() const;
     bool endret_ = false;

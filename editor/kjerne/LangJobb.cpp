@@ -35,6 +35,7 @@ struct Jobbtilstand {
     std::atomic<uint32_t> pekKnapp{0};
     std::atomic<LJ_Tilbakekall> startNektet{nullptr};
     std::atomic<LJ_Tilbakekall> avbrytFunk{nullptr};
+    std::atomic<LJ_Tilbakekall> etterJobb{nullptr};
     std::atomic<bool> tidtaking{false};
 };
 
@@ -77,6 +78,8 @@ void kjorJobb(LJ_DATA& jobb)
     } catch (const std::exception& e) {
         HL_SkrivLogg(UT_TilUtf8(UT_Fmt(u"\"%s\": %s\n", jobb.navn, e.what())));
     }
+    if (LJ_Tilbakekall f = jobbtilstand().etterJobb.load())
+        f();
 }
 
 void arbeider()
@@ -201,6 +204,8 @@ void InitLangJobb(uint32_t avbrytKnapp, uint32_t pekKnapp, LJ_Tilbakekall startN
     }
     t.initiert.store(true);
 }
+
+void LJ_SettEtterJobb(LJ_Tilbakekall f) { jobbtilstand().etterJobb.store(f); }
 
 void AvsluttLangJobb()
 {

@@ -108,6 +108,9 @@ using LJ_Tilbakekall = void (*)();
 // on. Both functions may be null.
 void InitLangJobb(uint32_t avbrytKnapp, uint32_t pekKnapp, LJ_Tilbakekall startNektet,
                   LJ_Tilbakekall avbrytFunk);
+// Called on the worker after every job, before the job counts as ended
+// (snapshots that the job's changes make stale are taken again); null: none.
+void LJ_SettEtterJobb(LJ_Tilbakekall f);
 // Stops at exit: aborts everything, drops the queue, waits for the running
 // job to end and stops the worker.
 void AvsluttLangJobb();

@@ -28,6 +28,7 @@
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
 #include "CLagAdmin.h"
+#include "GruppeFilter.h"
 #include "KartTegning.h"
 #include "CMainFrame.h"
 #include "CTirbo.h"
@@ -397,6 +398,65 @@ TEST_F(TegningBrukerveg, GrensesnittetVenterIkkePaaBaselaasen)
             EXPECT_EQ(paa, etter.at(id)) << id;
         EXPECT_EQ(doc.AntallFiler(), 1);
     }
+}
+
+// A job that changes the current group's bits while it holds the bases: the
+// menus' "is the current group active" answer keeps what it read before the
+// job (the UI thread does not read the base then), and follows the change
+// once the job has ended.
+TEST_F(TegningBrukerveg, AktivGruppeLesesIkkeMensJobbenHolderBasene)
+{
+    const fs::path mappe = NyMappe("aktivgruppe");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    CMainFrame& ramme = *app->Hovedvindu();
+    CKovlaDoc& doc = *app->Dokument();
+    CTirbo& fg = doc.Forgrunn();
+    LC_BGR bgr;
+    {
+        auto laas = doc.LaasBaser();
+        fg.LC_InitNextBgr(&bgr);
+        bool funnet = false;
+        while (!funnet && fg.LC_NextBgr(&bgr, false))
+            funnet = bgr.lNr > 0 && GruppeErMed(&fg, &bgr);
+        ASSERT_TRUE(funnet);
+        ASSERT_TRUE(AktGruppe().SettGruppe(&fg, &bgr, 1));
+    }
+    // A command of the main window that needs an active current group.
+    uint32_t aktiv = 0;
+    for (const auto& [id, post] : HentKommandoregister())
+        if ((post.krav & KK_AKTIV) && !(post.krav & KK_IKKE_SLETTA) && ramme.Handling(id) &&
+            KommandoTilgjengelig(id, false, false) == KT_OK)
+            aktiv = id;
+    ASSERT_NE(aktiv, 0u);
+    ramme.OppdaterKommandotilstander();
+    QAction* handling = ramme.Handling(aktiv);
+    ASSERT_TRUE(handling->isEnabled());
+
+    LaasHolder h;
+    StartLangJobb(u"Endrer gruppen", LJ_VANLIG, kIngenVindu, [&] {
+        auto laas = doc.LaasBaser();
+        fg.LC_ClrBt(&bgr, 2); // no longer drawn
+        h.Hold();
+    }, 0);
+    ASSERT_TRUE(SpinnTil([&] { return h.Holder(); }));
+    // The main window's own update and an update asked for here.
+    handling->setEnabled(false);
+    EXPECT_TRUE(SpinnTil([&] { return handling->isEnabled() || !h.Holder(); }));
+    ramme.OppdaterKommandotilstander();
+    EXPECT_TRUE(handling->isEnabled()) << "the UI thread read the base the job holds";
+    EXPECT_TRUE(h.Holder());
+    h.Slipp();
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    EXPECT_FALSE(h.Utlopt());
+    ramme.OppdaterKommandotilstander();
+    EXPECT_FALSE(handling->isEnabled());
+    {
+        auto laas = doc.LaasBaser();
+        fg.LC_SetBt(&bgr, 2);
+    }
+    ramme.OppdaterKommandotilstander();
+    EXPECT_TRUE(handling->isEnabled());
 }
 
 // "Sletta Gavlo-gruppe er synlig" in "Vis/Oppsett" turned on and off again:
