@@ -175,17 +175,6 @@ int16_t tilNtm(Rvt2lan1Tilstand& t, GeoArg& a, double sekund, int32_t& hjelp)
 
 } // namespace
 
-bool UtmTilGeoSekunder(int16_t sone, double c1, double c2, double c3, double& r1, double& r2, double& r3)
-{
-    double x = c1, lat = 0, lon = 0;
-    if (CheckInputRange(7, sone, x, c2, c3) != 0 || UtmTilGeografisk(sone, c1, c2, lat, lon) != 0)
-        return false;
-    r1 = lat * kSekundSteg;
-    r2 = lon * kSekundSteg;
-    r3 = c3;
-    return true;
-}
-
 int16_t TransSteg(Rvt2lan1Tilstand& t, int16_t fra, int16_t fraSone, double c1, double c2, double c3, int16_t til,
                   int16_t& tilSone, double& r1, double& r2, double& r3, int32_t& hjelp)
 {

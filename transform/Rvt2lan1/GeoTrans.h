@@ -6,6 +6,9 @@
 // an epoch. Geographic values in arc-seconds, the rest in metres.
 #include <cstdint>
 
+#include "Kjede.h"
+#include "Konstanter.h"
+
 namespace rvt {
 
 struct Rvt2lan1Tilstand;
@@ -33,8 +36,18 @@ int16_t TransSteg(Rvt2lan1Tilstand& t, int16_t fra, int16_t fraSone, double c1, 
 
 // EUREF89 UTM (zone `sone`) to geographic as TransSteg gives it, the
 // commonest way straight to its one link: false (nothing written) where the
-// chain must take the long way. It reads no state of the library.
-bool UtmTilGeoSekunder(int16_t sone, double c1, double c2, double c3, double& r1, double& r2, double& r3);
+// chain must take the long way. It reads no state of the library; inline, as
+// the entries take it point by point.
+inline bool UtmTilGeoSekunder(int16_t sone, double c1, double c2, double c3, double& r1, double& r2, double& r3)
+{
+    double lat = 0, lon = 0;
+    if (!utmPlausibel(c1, c2, c3) || UtmTilGeografisk(sone, c1, c2, lat, lon) != 0)
+        return false;
+    r1 = lat * kSekundSteg;
+    r2 = lon * kSekundSteg;
+    r3 = c3;
+    return true;
+}
 
 int16_t GeoTrans(Rvt2lan1Tilstand& t, GeoArg& a, int32_t& hjelp);
 // With a height kind (0 no height, 1 ellipsoidal, other: above the geoid)

@@ -23,8 +23,6 @@ constexpr double kOsloOpp = 0.1871502013;
 constexpr double kOsloNed = 0.18715020125;
 constexpr double kGeoideGrader = 57.295780181884766;
 
-double utmMeridianKjede(int32_t sone, double grader = 57.2957795131) { return ((sone - 31) * 6 + 3) / grader; }
-
 // The UTM zone of a position, with the exception for western Norway and, for
 // EUREF89, the zones of Svalbard.
 int32_t utmSoneKjede(double lat, double lon, bool euref)
@@ -60,8 +58,6 @@ bool iAkseBoks(int32_t akse, double nord, double ost)
     const int i = akse - 1;
     return nord >= kNordFra[i] && nord <= kNordTil[i] && ost >= kOstFra[i] && ost <= kOstTil[i];
 }
-
-bool hoydeOk(double h) { return h >= -500.0 && h <= 25000.0; }
 
 // The chain's working position: the current system, its zone or axis and the
 // three values.
@@ -134,13 +130,8 @@ int32_t CheckInputRange(int32_t kode, int32_t sone, double& c1, double c2, doubl
     case 6:
         return std::fabs(c1) <= 1.56 && std::fabs(c2) <= 3.142 && hoydeOk(c3) ? 0 : nei;
     case 3:
-    case 7: {
-        if (!(std::fabs(c1) <= 20000000.0))
-            return nei;
-        const double n = c1 > 10000000.0 ? c1 - 10000000.0 : c1;
-        const double rom = 4000000.0 - 4e-8 * n * n;
-        return c2 >= 500000.0 - rom && c2 <= 500000.0 + rom && hoydeOk(c3) ? 0 : nei;
-    }
+    case 7:
+        return utmPlausibel(c1, c2, c3) ? 0 : nei;
     case 4:
         return iAkseBoks(sone, c1, c2) ? 0 : nei;
     case 5:
@@ -331,15 +322,6 @@ KjedeSvar ChainUp(Rvt2lan1Tilstand& t, int32_t fra, int32_t til, int32_t fraSone
             return svar(p, kStatusKode, geoideStatus);
         }
     }
-}
-
-int32_t UtmTilGeografisk(int32_t sone, double nord, double ost, double& lat, double& lon)
-{
-    double dlon = 0;
-    const int32_t status = TmInversEurefUtm(nord, ost, lat, dlon);
-    if (status == 0)
-        lon = utmMeridianKjede(sone) + dlon;
-    return status;
 }
 
 KjedeSvar ChainDown(Rvt2lan1Tilstand& t, int32_t fra, int32_t til, int32_t fraSone, int32_t& tilSone, double c1,

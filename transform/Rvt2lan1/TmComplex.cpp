@@ -182,6 +182,12 @@ void kvotient(double a, double b, double c, double d, double& x, double& y)
     }
 }
 
+// The sine and cosine of the Newton step's update, as the general routine
+// takes them. Out of line and through references, so that the compiler
+// neither joins them with the isometric latitude's sine into one call (whose
+// sine comes later) nor moves the call down to the update.
+[[gnu::noinline]] void sinusOgCosinus(double x, double& s, double& c) { ::sincos(x, &s, &c); }
+
 } // namespace
 
 int32_t TmComplex(int32_t kind, int32_t retning, double c1, double c2, double& r1, double& r2)
@@ -365,12 +371,20 @@ int32_t TmInversEurefUtm(double c1, double c2, double& r1, double& r2)
     if (lat < 0.0)
         return TmComplex(kEurefUtm, 2, c1, c2, r1, r2);
     double dlon = pi;
+    // The number of terms of the forward polynomial as the inverse one's own
+    // isometric latitude gives it: nearly always the Newton step's, and
+    // known before the latitude's series, sine and logarithms are done.
+    const double gjettR = (pr - s.psi0) / 2.0, gjettI = dlon / 2.0;
+    const double r2Gjett = gjettR * gjettR + gjettI * gjettI;
+    const int mGjett = r2Gjett < fram.radius2 ? static_cast<int>(fram.stigning * r2Gjett + fram.basis) : 0;
 
-    // The Newton step against the forward polynomial (motForover), with one
-    // sine and cosine of the latitude for the isometric latitude and the step.
+    // The Newton step against the forward polynomial (motForover), with the
+    // general routine's calls: the sine alone for the isometric latitude,
+    // the joint sine and cosine for the update.
     const double e = s.eForover;
-    double sl = 0.0, cl = 0.0;
-    ::sincos(lat, &sl, &cl);
+    const double sl = std::sin(lat);
+    double sOppdater = 0.0, cOppdater = 0.0;
+    sinusOgCosinus(lat, sOppdater, cOppdater);
     const double psi = 0.5 * (std::log((1.0 + sl) / (1.0 - sl)) + e * std::log((1.0 - e * sl) / (1.0 + e * sl)));
     const double zr = (psi - s.psi0) / 2.0, zi = dlon / 2.0;
     // The squared modulus as the general routine takes it (through the
@@ -381,7 +395,9 @@ int32_t TmInversEurefUtm(double c1, double c2, double& r1, double& r2)
     if (std::fabs(r2Fram - fram.radius2) < 1e-12 || std::fabs(termer - std::round(termer)) < 1e-9)
         r2Fram = std::norm(std::complex<double>(zr, zi));
     if (r2Fram < fram.radius2) {
-        const int m = static_cast<int>(fram.stigning * r2Fram + fram.basis);
+        // Evaluated with the guessed number of terms, before the right one is
+        // known; a wrong guess leaves the point to the general routine.
+        const int m = mGjett;
         double qr = C(fram.sist - m - 2), qi = 0.0, dr = 0.0, di = 0.0;
         for (int k = fram.sist - m - 1; k <= fram.sist; ++k) {
             const double dre = (dr * zr - di * zi) + qr;
@@ -391,10 +407,12 @@ int32_t TmInversEurefUtm(double c1, double c2, double& r1, double& r2)
             qi = qr * zi + qi * zr;
             qr = re + C(k);
         }
+        if (static_cast<int>(fram.stigning * r2Fram + fram.basis) != m)
+            return TmComplex(kEurefUtm, 2, c1, c2, r1, r2);
         double dzr = 0.0, dzi = 0.0;
         kvotient(c1 / s.T - qr, (c2 - s.falskOst) / s.T - qi, dr, di, dzr, dzi);
         if (std::isfinite(dzr) && std::isfinite(dzi)) {
-            lat += 2.0 * dzr * cl * (1.0 - e * e * sl * sl) / (1.0 - e * e);
+            lat += 2.0 * dzr * cOppdater * (1.0 - e * e * sOppdater * sOppdater) / (1.0 - e * e);
             dlon += 2.0 * dzi;
         }
     }

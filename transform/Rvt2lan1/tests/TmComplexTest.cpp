@@ -171,6 +171,19 @@ TEST(TmComplex, AgreesWithProj)
     EXPECT_LT(eurefTilbake.verdi, 0.0001) << eurefTilbake.hvor;
 }
 
+// Whether the fast EUREF89 UTM inverse of (n, e) gives the general routine's
+// status and bits.
+bool somGenerell(double n, double e)
+{
+    double a1 = -1, a2 = -1, b1 = -1, b2 = -1;
+    const int32_t sa = TmComplex(kEurefUtm, 2, n, e, a1, a2);
+    const int32_t sb = TmInversEurefUtm(n, e, b1, b2);
+    EXPECT_EQ(sa, sb) << n << " " << e;
+    if (std::isnan(a1) || std::isnan(b1))
+        return std::isnan(a1) == std::isnan(b1) && (sa != 0 || a2 == b2);
+    return a1 == b1 && a2 == b2;
+}
+
 // The fast EUREF89 UTM inverse gives the general routine's bits (so within
 // 1e-9 m) over the country and Svalbard in zone 33, at the reach of its
 // polynomials and past it, and the same status and outputs for what the
@@ -182,15 +195,6 @@ TEST(TmComplex, FastUtmInverseGivesTheGeneralOnesBits)
     };
     const Omrade omrader[] = {{57.5, 71.5, 4.0, 31.5}, {74.0, 81.0, 10.0, 34.0}, {71.0, 84.0, -5.0, 40.0}};
     test::Tilfeldig tilfeldig(33);
-    auto lik = [](double n, double e) {
-        double a1 = -1, a2 = -1, b1 = -1, b2 = -1;
-        const int32_t sa = TmComplex(kEurefUtm, 2, n, e, a1, a2);
-        const int32_t sb = TmInversEurefUtm(n, e, b1, b2);
-        EXPECT_EQ(sa, sb) << n << " " << e;
-        if (std::isnan(a1) || std::isnan(b1))
-            return std::isnan(a1) == std::isnan(b1) && (sa != 0 || a2 == b2);
-        return a1 == b1 && a2 == b2;
-    };
     for (const Omrade& o : omrader) {
         int ulike = 0;
         for (int i = 0; i < 100000; ++i) {
@@ -198,7 +202,7 @@ TEST(TmComplex, FastUtmInverseGivesTheGeneralOnesBits)
             const double dlon = (tilfeldig.mellom(o.lonFra, o.lonTil) - 15.0) * kRad;
             double n = 0, e = 0;
             ASSERT_EQ(TmComplex(kEurefUtm, 1, lat, dlon, n, e), 0);
-            ulike += lik(n, e) ? 0 : 1;
+            ulike += somGenerell(n, e) ? 0 : 1;
         }
         EXPECT_EQ(ulike, 0) << "from " << o.latFra << " degrees";
     }
@@ -210,7 +214,43 @@ TEST(TmComplex, FastUtmInverseGivesTheGeneralOnesBits)
                                 {9900000.0, 500000.0}, {6600000.0, -3000000.0}, {6600000.0, 4000000.0},
                                 {nan, 500000.0}, {6600000.0, inf}, {6600000.0, nan}, {inf, 500000.0}};
     for (const auto& k : kanter)
-        EXPECT_TRUE(lik(k[0], k[1])) << k[0] << " " << k[1];
+        EXPECT_TRUE(somGenerell(k[0], k[1])) << k[0] << " " << k[1];
+}
+
+// The fast inverse evaluates the Newton step with the number of terms its
+// own isometric latitude gives, and leaves the point to the general routine
+// where the latitude's number proves other. Positions within a few 1e-10 of
+// each circle where that number changes (some guessed wrong either way) and
+// on both sides of the forward polynomial's reach get the general routine's
+// bits too.
+TEST(TmComplex, FastUtmInverseGivesTheGeneralOnesBitsWhereTheNewtonStepsTermsChange)
+{
+    // The forward EUREF89 polynomial's z = ((psi - psi0) + i dlon) / 2, and
+    // its number of terms 59 |z|^2 + 11 within |z|^2 < 0.11.
+    constexpr double e = 0.08181919103, psi0 = 1.500375911195;
+    const auto isometrisk = [&](double lat) {
+        const double sl = std::sin(lat);
+        return 0.5 * (std::log((1.0 + sl) / (1.0 - sl)) + e * std::log((1.0 - e * sl) / (1.0 + e * sl)));
+    };
+    const auto bredde = [&](double psi) {
+        double fra = 0.0, til = 1.57;
+        for (int i = 0; i < 64; ++i)
+            (isometrisk((fra + til) / 2.0) < psi ? fra : til) = (fra + til) / 2.0;
+        return (fra + til) / 2.0;
+    };
+    test::Tilfeldig tilfeldig(59);
+    for (const double r2 : {1 / 59.0, 2 / 59.0, 3 / 59.0, 4 / 59.0, 5 / 59.0, 6 / 59.0, 0.11}) {
+        int ulike = 0;
+        for (int i = 0; i < 4000; ++i) {
+            const double vinkel = tilfeldig.mellom(0.0, 6.283185307179586);
+            const double r = std::sqrt(r2) * (1.0 + tilfeldig.mellom(-2e-10, 2e-10));
+            const double lat = bredde(psi0 + 2.0 * r * std::cos(vinkel));
+            double n = 0, ost = 0;
+            ASSERT_EQ(TmComplex(kEurefUtm, 1, lat, 2.0 * r * std::sin(vinkel), n, ost), 0);
+            ulike += somGenerell(n, ost) ? 0 : 1;
+        }
+        EXPECT_EQ(ulike, 0) << "about |z|^2 = " << r2;
+    }
 }
 
 } // namespace
