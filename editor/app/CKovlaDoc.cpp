@@ -132,7 +132,8 @@ void CKovlaDoc::OppdaterTilstand()
         CTirbo* forgrunn = &Forgrunn();
         for (CTirbo* base : datalagBaser()) {
             for (LC_FILADM* f : filerI(*base)) {
-                ny.filer.push_back({f->Navn, base == bakgrunn, base->LC_FiLastGr(f) + 1, base == forgrunn});
+                ny.filer.push_back({f->Navn, base == bakgrunn, base->LC_FiLastGr(f) + 1, base == forgrunn,
+                                    f->ulFilType == LC_FILTYPE_GML});
                 double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
                 base->LC_GetFiOmr(f, &a0, &n0, &a1, &n1);
                 if (!(a0 <= a1 && n0 <= n1))

@@ -47,6 +47,7 @@ struct cApenFil {
     bool bakgrunn = false;
     int32_t grupper = 0;
     bool forgrunn = false;
+    bool gml = false;
 };
 
 // A command whose menu item the document answers, with the name under which

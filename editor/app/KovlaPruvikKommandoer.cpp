@@ -181,16 +181,12 @@ void kontrollZozoPruvik()
 
 void kontrollGmlDokument()
 {
+    // The GML files of the foreground and background from the document's
+    // snapshot: a job may hold the bases.
     std::vector<std::u16string> gml;
-    {
-        CKovlaDoc& doc = *KovlaApp().Dokument();
-        auto lock = doc.LaasBaser();
-        for (LagPeker lag : {doc.LagAdmin().Framgrunn(), doc.LagAdmin().Bakgrunn()})
-            if (lag)
-                for (LC_FILADM* f : DatalagFiler(lag->Base()))
-                    if (f->ulFilType == LC_FILTYPE_GML)
-                        gml.push_back(lag->Base().LC_GetFiNa(f));
-    }
+    for (cApenFil& f : KovlaApp().Dokument()->Filer())
+        if ((f.forgrunn || f.bakgrunn) && f.gml)
+            gml.push_back(std::move(f.navn));
     auto starter = [](const std::u16string& fil, bool logg, pq::WindowId vindu,
                       std::shared_ptr<std::atomic<bool>> stopp) {
         StartLangJobb(u"GMLDokKontroll", LJ_VANLIG, kIngenVindu,

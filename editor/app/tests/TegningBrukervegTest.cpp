@@ -301,8 +301,9 @@ std::map<uint32_t, bool> kommandotilstander(CMainFrame& ramme)
 // While a drawing or another job holds the document's base lock, the UI
 // thread goes on: its timers fire, the main window's own update and every
 // menu as it opens read the commands' states, the current group's read-out
-// is made, "Vis/Oppsett" and "Hjelp/OmKovla" open, and "Hjelp/OmBasen"
-// returns at once (its numbers come once the job is done). What the menus
+// is made, "Vis/Oppsett", "Hjelp/OmKovla" and "Kontroll/GMLDokument" open,
+// and "Hjelp/OmBasen" returns at once (its numbers come once the job is
+// done). What the menus
 // show then is what they show once the job has ended. The work-list window
 // opens with its lines and goes to a line's group, which is current once the
 // job is done. The job is held until the UI thread is done (no timing): a UI
@@ -319,7 +320,7 @@ TEST_F(TegningBrukerveg, GrensesnittetVenterIkkePaaBaselaasen)
     // The commands that open a dialog, and whether it shows while the job
     // holds the bases (or once the job is done).
     const std::pair<const char16_t*, bool> dialoger[] = {
-        {u"Vis/Oppsett", true}, {u"Hjelp/OmKovla", true}, {u"Hjelp/OmBasen", false}};
+        {u"Vis/Oppsett", true}, {u"Hjelp/OmKovla", true}, {u"Kontroll/GMLDokument", true}, {u"Hjelp/OmBasen", false}};
     const uint32_t arbeidsliste = FinnKommandoId(HentKommandoregister(), u"Vis/Arbeidsliste");
     ASSERT_NE(arbeidsliste, 0u);
     // A work list beside the data file naming its first two groups.
