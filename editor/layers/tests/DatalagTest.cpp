@@ -1000,6 +1000,18 @@ std::string tilfeldigKurve(std::mt19937& tilf, std::uniform_real_distribution<do
     return s;
 }
 
+// A whole file of 300 random curves, roads and brooks by turns, drawn by
+// the seed given.
+std::string vegerOgBekker(unsigned frø)
+{
+    std::mt19937 tilf(frø);
+    std::uniform_real_distribution<double> pos(5, 195);
+    std::string s = hode();
+    for (int i = 1; i <= 300; ++i)
+        s += tilfeldigKurve(tilf, pos, i, i % 2 ? "Veg" : "Bekk");
+    return s + ".SLUTT\n";
+}
+
 // The data file opened in the layer with the command file, both set-ups
 // drawing by it or not.
 void aapneMedRegler(cDatalag& l, const fs::path& data, const fs::path& kom, bool medKom)
@@ -1412,12 +1424,7 @@ TEST(Datalag, KjenteGrupperGlemtMedNyeObjektdefinisjoner)
     struct Tilbake {
         ~Tilbake() { cDeltTegning::Sett(0, 4096); }
     } tilbake;
-    std::mt19937 tilf(3);
-    std::uniform_real_distribution<double> pos(5, 195);
-    std::string s = hode();
-    for (int i = 1; i <= 300; ++i)
-        s += tilfeldigKurve(tilf, pos, i, i % 2 ? "Veg" : "Bekk");
-    const fs::path data = SkrivFil("objdef/data.sos", s + ".SLUTT\n");
+    const fs::path data = SkrivFil("objdef/data.sos", vegerOgBekker(3));
     const fs::path kom = SkrivFil("objdef/regler.kom",
                                   ".GRUPPE-UTVALG Veg\n..VELG ..OBJTYPE = Veg\n..BRUK-REGEL Veg\n"
                                   ".GRUPPE-UTVALG Bekk\n..VELG ..OBJTYPE = Bekk\n..BRUK-REGEL Bekk\n"
@@ -1471,12 +1478,7 @@ TEST(Datalag, KjenteGrupperTeltAvTraadSomEnderSist)
     // the application's end waits for.
     const std::string stil = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    std::mt19937 tilf(5);
-    std::uniform_real_distribution<double> pos(5, 195);
-    std::string s = hode();
-    for (int i = 1; i <= 300; ++i)
-        s += tilfeldigKurve(tilf, pos, i, i % 2 ? "Veg" : "Bekk");
-    const fs::path data = SkrivFil("sen/data.sos", s + ".SLUTT\n");
+    const fs::path data = SkrivFil("sen/data.sos", vegerOgBekker(5));
     const fs::path kom = SkrivFil("sen/regler.kom",
                                   ".GRUPPE-UTVALG Veg\n..VELG ..OBJTYPE = Veg\n..BRUK-REGEL Veg\n"
                                   ".DEF-TEGNEREGEL Veg\n..TEGN-STREK\n...FARGE-RGB 255 0 0\n");
