@@ -4,6 +4,8 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 
+#include <optional>
+
 #include "AppVerktoy.h"
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
@@ -17,6 +19,7 @@
 #include "KovlaFilKommandoer.h"
 #include "KovlaKommandoer.h"
 #include "KovlaUi.h"
+#include "LangJobb.h"
 #include "MakroTilstand.h"
 #include "Notify.h"
 #include "PaskoTilgang.h"
@@ -48,17 +51,27 @@ void okEtterOppsett(const dlgFilOppsett& d, cOppsett& o, const std::u16string& l
     if (cRegister* reg = app.Register())
         reg->SkrivWString(cRegister::Rot::CurrentUser, u"\\Gavlo", u"GavloObjdef", d.Objdefsti());
     if (CKovlaDoc* doc = app.Dokument()) {
-        auto laas = doc->LaasBaser();
-        if (d.IdxEndret())
-            for (const LagPeker& l : doc->LagAdmin().AlleLag())
-                l->Base().LC_SetIdxPath(o.KatalogIdx);
-        doc->LagAdmin().SettFellesKoordsysFlagg(o.BrukArbeidskoordsys == 1);
-        if (o.BrukArbeidskoordsys == 1) {
-            AktGruppe().Nullstill();
-            doc->LagAdmin().SettFellesKoordsys(o.Arbeidskoordsys, 1);
-        }
-        doc->Forgrunn().LC_SetNyIdentitet(o.LagIdent != 0);
-        doc->Bakgrunn().LC_SetNyIdentitet(o.LagIdent != 0);
+        const auto sett = [doc, idx = d.IdxEndret() ? std::optional(o.KatalogIdx) : std::nullopt,
+                           felles = o.BrukArbeidskoordsys == 1, koordsys = o.Arbeidskoordsys,
+                           ident = o.LagIdent != 0] {
+            auto laas = doc->LaasBaser();
+            if (idx)
+                for (const LagPeker& l : doc->LagAdmin().AlleLag())
+                    l->Base().LC_SetIdxPath(*idx);
+            doc->LagAdmin().SettFellesKoordsysFlagg(felles);
+            if (felles) {
+                AktGruppe().Nullstill();
+                doc->LagAdmin().SettFellesKoordsys(koordsys, 1);
+            }
+            doc->Forgrunn().LC_SetNyIdentitet(ident);
+            doc->Bakgrunn().LC_SetNyIdentitet(ident);
+        };
+        // The UI thread does not wait for the bases: set in a job there,
+        // ahead of the job that fits the files to the working system.
+        if (pq::isUiThread())
+            StartLangJobb(u"Filoppsett", LJ_VANLIG, kIngenVindu, sett, 0);
+        else
+            sett();
     }
     // Relative names are completed against the working folder; the
     // process's current folder is left alone.

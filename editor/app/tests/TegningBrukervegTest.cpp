@@ -29,6 +29,7 @@
 #include "CKovlaView.h"
 #include "CLagAdmin.h"
 #include "GruppeFilter.h"
+#include "Innstillinger.h"
 #include "KartTegning.h"
 #include "CMainFrame.h"
 #include "CTirbo.h"
@@ -45,6 +46,7 @@
 #include "Utf.h"
 #include "VinduTestHjelp.h"
 #include "cAktGruppe.h"
+#include "cOppsett.h"
 #include "cTegneflate.h"
 #include "dlgFeilRapport.h"
 #include "Arbeidsliste.h"
@@ -301,9 +303,10 @@ std::map<uint32_t, bool> kommandotilstander(CMainFrame& ramme)
 // While a drawing or another job holds the document's base lock, the UI
 // thread goes on: its timers fire, the main window's own update and every
 // menu as it opens read the commands' states, the current group's read-out
-// is made, "Vis/Oppsett", "Hjelp/OmKovla" and "Kontroll/GMLDokument" open,
-// and "Hjelp/OmBasen" returns at once (its numbers come once the job is
-// done). What the menus
+// is made, "Vis/Oppsett", "Hjelp/OmKovla", "Kontroll/GMLDokument" and
+// "Fil/Oppsett" open (the last left with OK, whose settings reach the bases
+// once the job is done), and "Hjelp/OmBasen" returns at once (its numbers
+// come once the job is done). What the menus
 // show then is what they show once the job has ended. The work-list window
 // opens with its lines and goes to a line's group, which is current once the
 // job is done. The job is held until the UI thread is done (no timing): a UI
@@ -320,7 +323,8 @@ TEST_F(TegningBrukerveg, GrensesnittetVenterIkkePaaBaselaasen)
     // The commands that open a dialog, and whether it shows while the job
     // holds the bases (or once the job is done).
     const std::pair<const char16_t*, bool> dialoger[] = {
-        {u"Vis/Oppsett", true}, {u"Hjelp/OmKovla", true}, {u"Kontroll/GMLDokument", true}, {u"Hjelp/OmBasen", false}};
+        {u"Vis/Oppsett", true},          {u"Hjelp/OmKovla", true}, {u"Kontroll/GMLDokument", true},
+        {u"Fil/Oppsett", true},          {u"Hjelp/OmBasen", false}};
     const uint32_t arbeidsliste = FinnKommandoId(HentKommandoregister(), u"Vis/Arbeidsliste");
     ASSERT_NE(arbeidsliste, 0u);
     // A work list beside the data file naming its first two groups.
@@ -373,6 +377,13 @@ TEST_F(TegningBrukerveg, GrensesnittetVenterIkkePaaBaselaasen)
             const LC_BGR b{fg.LC_FinnAapenFil(datafil), 1};
             ASSERT_TRUE(AktGruppe().SettGruppe(&fg, &b, 1));
         }
+        // The bases' "..IDENT" switch against the setting, for Fil/Oppsett's
+        // OK to set again.
+        const bool ident = HentOppsett()->LagIdent != 0;
+        {
+            auto laas = doc.LaasBaser();
+            doc.Forgrunn().LC_SetNyIdentitet(!ident);
+        }
         ramme.OppdaterKommandotilstander();
         LaasHolder h;
         t.start(h);
@@ -405,7 +416,10 @@ TEST_F(TegningBrukerveg, GrensesnittetVenterIkkePaaBaselaasen)
         QObject::connect(&svar, &QTimer::timeout, [&] {
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d->isVisible()) {
                 vist.emplace_back(d->windowTitle().toStdU16String(), h.Holder());
-                d->reject();
+                if (QPushButton* ok = d->windowTitle() == QStringLiteral("Filoppsett") ? FinnKnapp(*d, "&OK") : nullptr)
+                    ok->click();
+                if (d->isVisible())
+                    d->reject();
             }
         });
         svar.start(10);
@@ -435,6 +449,7 @@ TEST_F(TegningBrukerveg, GrensesnittetVenterIkkePaaBaselaasen)
         LukkArbeidslisteVindu();
         {
             auto laas = doc.LaasBaser();
+            EXPECT_EQ(doc.Forgrunn().LC_GetNyIdentitet(), ident);
             CTirbo* base = nullptr;
             LC_BGR g;
             ASSERT_TRUE(AktGruppe().Hent(&base, &g));
