@@ -45,7 +45,7 @@ void visOppsett()
     // The mode as the menus show it: a drawing or a job may hold the bases
     // while this runs on the UI thread.
     const int16_t modus = doc->ForgrunnGavloModus();
-    bool endret = false;
+    bool endret = false, jobbForMakro = false;
     int16_t ny = modus;
     pq::runModal([&] {
         dlgVisOppsett d(HentParamDoc(), HentOppsett(), &EpsgKatalog::Felles(), modus, hoved);
@@ -67,10 +67,13 @@ void visOppsett()
             // The menus follow.
             doc->OppdaterTilstand();
         };
-        // The UI thread does not wait for the bases: set in a job there.
+        // The UI thread does not wait for the bases: set in a job there. A
+        // macro goes on once it is set: the mode lets its next line in.
         if (pq::isUiThread()) {
             AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
-            StartLangJobb(u"GAVLO-modus", LJ_VANLIG, kIngenVindu, sett, 0);
+            const int32_t makro = MakroJobbFlagg();
+            StartLangJobb(u"GAVLO-modus", LJ_VANLIG, kIngenVindu, sett, makro);
+            jobbForMakro = makro != 0;
         } else {
             sett();
         }
@@ -83,7 +86,9 @@ void visOppsett()
                     meg->KoTegning();
             });
     }
-    SignalerMakro();
+    // The job lets the macro go when it has set the mode.
+    if (!jobbForMakro)
+        SignalerMakro();
 }
 
 // Vis/VerktoyOppsett.

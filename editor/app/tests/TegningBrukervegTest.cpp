@@ -568,6 +568,54 @@ TEST_F(TegningBrukerveg, GavloModusFraVisOppsettNaarMenyene)
     }
 }
 
+// "Sletta Gavlo-gruppe er synlig" turned on by "Vis/Oppsett" in a macro
+// while the worker is busy: the mode waits to be set there, and the macro's
+// next line waits for it, so that a command refused while deleted groups
+// show is refused.
+TEST_F(TegningBrukerveg, GavloModusFraVisOppsettIMakroFoerNesteLinje)
+{
+    const fs::path mappe = NyMappe("gavlomakro");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    uint32_t ikkeSletta = 0;
+    for (const auto& [id, post] : HentKommandoregister())
+        if ((post.krav & KK_IKKE_SLETTA) && (post.krav & KK_MAKRO) && KanBrukesIMakro(id) && post.skip == 0 &&
+            KommandoTilgjengelig(id, false, false) == KT_OK)
+            ikkeSletta = id;
+    ASSERT_NE(ikkeSletta, 0u);
+    std::vector<std::u16string> bokser;
+    const plat::NotifyHook forrige = plat::setNotifyHook([&](const plat::NotifyRequest& r) {
+        if (r.kind != plat::NotifyKind::Debug)
+            bokser.emplace_back(r.text);
+        return plat::NotifyAnswer::Ok;
+    });
+    struct Tilbake {
+        plat::NotifyHook h;
+        ~Tilbake() { plat::setNotifyHook(h); }
+    } tilbake{forrige};
+
+    LaasHolder h;
+    StartLangJobb(u"Holder arbeideren", LJ_VANLIG, kIngenVindu, [&h] { h.Hold(); }, 0);
+    ASSERT_TRUE(SpinnTil([&] { return h.Holder(); }));
+    const fs::path fil = mappe / "gavlo.MKO";
+    SkrivFil(fil, "KovlaVersjon >= L1.00\r\nUTFØR\r\n.Vis/Oppsett\r\n..SlettaGavlogruppeSynlig 1\r\n." +
+                      plat::toUtf8(HentKommandonavnForId(HentKommandoregister(), ikkeSletta)) + "\r\n");
+    ASSERT_TRUE(OpenMakro({UT_FraPath(fil)}, HentHovedvinduHandle()));
+    // The worker is let go when the macro has come to its next line, or
+    // after a while, when it waits as it should.
+    const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (HentMakroKommandoId() != ikkeSletta && std::chrono::steady_clock::now() < frist)
+        Spinn(1);
+    h.Slipp();
+    ASSERT_TRUE(SpinnTil([] { return !MakroKjorer() && LJ_Ledig(); }));
+    EXPECT_FALSE(h.Utlopt());
+    EXPECT_EQ(app->Dokument()->ForgrunnGavloModus(), 1);
+    ASSERT_FALSE(bokser.empty());
+    EXPECT_NE(bokser.back().find(u"kan ikke utføres nå"), std::u16string::npos) << plat::toUtf8(bokser.back());
+    ASSERT_TRUE(spillMakro(mappe, ".Vis/Oppsett\r\n..SlettaGavlogruppeSynlig 0\r\n"));
+    EXPECT_EQ(app->Dokument()->ForgrunnGavloModus(), 0);
+}
+
 // A 40 x 20 GeoTIFF, its west half red and its east half blue.
 void lagBilde(const fs::path& fil)
 {
