@@ -422,6 +422,10 @@ TEST(AlvorligFeil, AvslutterEtterBoksen)
             BoksOpptak bokser;
             HL_Init(kIngenVindu, UT_FraPath(logg), u"w", u"Test", u"1");
             HL_SettAvslutning(&AvsluttEtterAlvorligFeil);
+            // The program's end skips the static objects, which would take
+            // this process's own test folder away: it goes now.
+            std::error_code ec;
+            fs::remove_all(TestMappe(), ec);
             HL_Melding(0, u"(Test)", u"");
             std::exit(0);
         },
