@@ -271,18 +271,13 @@ int CKovlaApp::ExitInstance()
     VentPaaMakro(true);
     VentPaaVersjonskontroll();
 
-    // The catalogue leaves the bases before it goes.
-    SettBaseOppsett(nullptr, nullptr, nullptr);
-    if (doc_)
-        doc_->SettObjDef(nullptr);
-    objDef_.reset();
-    gamleObjDef_.clear();
     if (temp_) {
         temp_->Exit();
         temp_.reset();
     }
-    // The worker ends before the settings are written, so that no job
-    // changes them meanwhile.
+    // The worker ends before the catalogue goes, which a job's bases may
+    // still use, and before the settings are written, so that no job changes
+    // them meanwhile.
     if (jobberStartet_) {
         // No event loop runs while the worker is waited for: what a job
         // still asks of the UI thread is answered with Cancel, else both
@@ -294,6 +289,12 @@ int CKovlaApp::ExitInstance()
         LJ_SettEtterJobb(nullptr);
         jobberStartet_ = false;
     }
+    // The catalogue leaves the bases before it goes.
+    SettBaseOppsett(nullptr, nullptr, nullptr);
+    if (doc_)
+        doc_->SettObjDef(nullptr);
+    objDef_.reset();
+    gamleObjDef_.clear();
 
     // The settings, each record in one transaction. A failure is logged and
     // shown once; the rest of the exit runs.

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <thread>
 
+#include "AppVerktoy.h"
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
 #include "CKovlaFrame.h"
@@ -27,6 +28,7 @@
 #include "CRasterFormat.h"
 #include "CMainFrame.h"
 #include "CTirbo.h"
+#include "CZozoObjDef.h"
 #include "HL_Logg.h"
 #include "Innstillinger.h"
 #include "HL_Status.h"
@@ -292,6 +294,33 @@ TEST_F(ProgramTest, JobbSomSporVinduetHolderIkkeAvslutningen)
     app->ExitInstance();
     EXPECT_TRUE(avbrutt);
     EXPECT_TRUE(svart);
+    EXPECT_FALSE(LJ_ArbeiderKjorer());
+}
+
+// A job still running at the end keeps the object definitions its base was
+// given until it has ended: the end stops the worker before it lets them go.
+TEST_F(ProgramTest, JobbBrukerObjektdefinisjoneneTilAvslutningenHarVentet)
+{
+    start({}, 0);
+    std::atomic<bool> avbrutt{false}, sammeKatalog{false}, lest{false};
+    StartLangJobb(u"Bruker objektdefinisjonene", LJ_VANLIG, kIngenVindu, std::function<void()>([&] {
+                      const std::unique_ptr<CTirbo> base = LagNyBase();
+                      const CZozoObjDef* def = base->LC_GetObjDef();
+                      // Held until the end aborts it; it reads the catalogue after that.
+                      const auto grense = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                      while (!LJ_AktivJobbAvbrutt() && std::chrono::steady_clock::now() < grense)
+                          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                      avbrutt = LJ_AktivJobbAvbrutt();
+                      sammeKatalog = def && LagNyBase()->LC_GetObjDef() == def;
+                      std::u16string format;
+                      lest = def && !def->FinnFormatering(u"..OBJTYPE", format) && def->GetFormatering().empty();
+                  }),
+                  0);
+    ASSERT_TRUE(SpinnTil([] { return LJ_JobbKjorer(); }));
+    app->ExitInstance();
+    EXPECT_TRUE(avbrutt);
+    EXPECT_TRUE(sammeKatalog) << "the catalogue left the bases while the job ran";
+    EXPECT_TRUE(lest);
     EXPECT_FALSE(LJ_ArbeiderKjorer());
 }
 
