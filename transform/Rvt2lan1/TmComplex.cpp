@@ -387,9 +387,10 @@ int32_t TmInversEurefUtm(double c1, double c2, double& r1, double& r2)
     sinusOgCosinus(lat, sOppdater, cOppdater);
     const double psi = 0.5 * (std::log((1.0 + sl) / (1.0 - sl)) + e * std::log((1.0 - e * sl) / (1.0 + e * sl)));
     const double zr = (psi - s.psi0) / 2.0, zi = dlon / 2.0;
-    // The squared modulus as the general routine takes it (through the
-    // modulus, a slow call) only where the plain sum of squares could decide
-    // otherwise: near the reach or near the next number of terms.
+    // The squared modulus as the general routine takes it (std::norm, which
+    // a library may compute otherwise than the plain sum of squares) only
+    // where the two could decide otherwise: near the reach or near the next
+    // number of terms.
     double r2Fram = zr * zr + zi * zi;
     const double termer = fram.stigning * r2Fram + fram.basis;
     if (std::fabs(r2Fram - fram.radius2) < 1e-12 || std::fabs(termer - std::round(termer)) < 1e-9)
