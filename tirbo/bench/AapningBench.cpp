@@ -18,7 +18,8 @@
 //
 // The first open is measured with the threads the machine offers and with
 // one thread, and in fresh processes held to one core and to two (the
-// threads as such a machine offers), the one against the other.
+// threads as such a machine offers), the one against the other in the
+// median of their turns.
 //
 //   TirboAapningBench [--grupper=N[,N...]] [--runder=N]
 //   TirboAapningBench --lag FIL N      (only writes the file, for profiling)
@@ -220,12 +221,23 @@ void maal(int64_t grupper, const fs::path& katalog, int runder)
             startMb = b.startMb;
         }
     }
-    // A machine of one core against one of two, turn about.
+    // A machine of one core against one of two, turn about. Their ratio is
+    // taken in each turn, where both met the same state of the machine, and
+    // judged in the median turn; the best of each, printed too, pairs runs
+    // of different moments.
     double enKjerne = 1e30, toKjerner = 1e30;
+    std::vector<double> forhold;
     for (int i = 0; i < runder; ++i) {
-        toKjerner = std::min(toKjerner, kjorBarn(fil, true, 0, 2).tid.aapne);
-        enKjerne = std::min(enKjerne, kjorBarn(fil, true, 0, 1).tid.aapne);
+        const double to = kjorBarn(fil, true, 0, 2).tid.aapne;
+        const double en = kjorBarn(fil, true, 0, 1).tid.aapne;
+        toKjerner = std::min(toKjerner, to);
+        enKjerne = std::min(enKjerne, en);
+        forhold.push_back(en / to);
     }
+    std::sort(forhold.begin(), forhold.end());
+    const size_t midt = forhold.size() / 2;
+    const double forholdMedian =
+        forhold.size() % 2 != 0 ? forhold[midt] : 0.5 * (forhold[midt - 1] + forhold[midt]);
     double gjenNy = 1e30, sokNy = 1e30;
     for (int i = 0; i < runder; ++i) {
         const Barn b = kjorBarn(fil, false);
@@ -242,8 +254,10 @@ void maal(int64_t grupper, const fs::path& katalog, int runder)
     std::printf("    in a fresh process:           %8.3f s  %8.2f x read and split\n", forsteNy, forsteNy / splitt);
     std::printf("    with one thread:              %8.3f s  %8.2f x read and split\n", enTraad, enTraad / splitt);
     std::printf("    fresh, two cores:             %8.3f s\n", toKjerner);
-    std::printf("    fresh, one core:              %8.3f s  %8.2f x two cores (goal: at most 1.6)\n", enKjerne,
+    std::printf("    fresh, one core:              %8.3f s  %8.2f x two cores, the best of each\n", enKjerne,
                 enKjerne / toKjerner);
+    std::printf("      in the median turn:                    %8.2f x two cores (goal: at most 1.6)\n",
+                forholdMedian);
     std::printf("  close, saving the index:        %8.3f s  %8.2f x read and split\n", lukk, lukk / splitt);
     std::printf("  reopen, fresh process:          %8.3f s  %8.2f %% of the first open (goal: under 5 %%)\n", gjenNy,
                 100.0 * gjenNy / forste);
