@@ -213,13 +213,7 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
     // The central database's access object (no logon yet) and the
     // object-definition catalogue that every file base gets.
     GavloStart();
-    const std::u16string objdef = LesGavloObjdef();
-    objdefSti_ = objdef;
-    objDef_ = std::make_unique<CZozoObjDef>();
-    if (!objdef.empty() && !objDef_->LesDef(objdef))
-        HL_ModulMelding(u"KOVLA", 86, u"(GavloHentTrd)", objdef);
-    SettBaseOppsett(nullptr, objDef_.get(), &frame_->Transformasjon());
-    doc_->SettObjDef(objDef_.get());
+    GiBaseneObjDef(ByttObjDef(LesGavloObjdef()));
 
     SettHjelpesti(HentProgramkatalog() + u"/Hjelp/index.html");
     VersjonKontroll(oppsett_->Lagringstid);
@@ -411,18 +405,23 @@ void CKovlaApp::FilKommandolinje(const cStartValg& valg)
     OpenMakro(std::move(stier), HentHovedvinduHandle());
 }
 
-void CKovlaApp::ByttObjDef(const std::u16string& sti)
+CZozoObjDef* CKovlaApp::ByttObjDef(const std::u16string& sti)
 {
     auto ny = std::make_unique<CZozoObjDef>();
     if (!sti.empty() && !ny->LesDef(sti))
         HL_ModulMelding(u"KOVLA", 86, u"(GavloHentTrd)", sti);
-    SettBaseOppsett(nullptr, ny.get(), frame_ ? &frame_->Transformasjon() : nullptr);
-    if (doc_)
-        doc_->SettObjDef(ny.get());
     if (objDef_)
         gamleObjDef_.push_back(std::move(objDef_));
     objDef_ = std::move(ny);
     objdefSti_ = sti.substr(0, 260);
+    return objDef_.get();
+}
+
+void CKovlaApp::GiBaseneObjDef(CZozoObjDef* objDef)
+{
+    SettBaseOppsett(nullptr, objDef, frame_ ? &frame_->Transformasjon() : nullptr);
+    if (doc_)
+        doc_->SettObjDef(objDef);
 }
 
 bool CKovlaApp::BekreftAvslutning(bool spor)

@@ -51,10 +51,16 @@ public:
     const std::u16string& Maskinnavn() const { return maskinnavn_; }
     const std::u16string& Startstempel() const { return startstempel_; }
     // The object-definition file in use and the switch to another: a new
-    // catalogue for every base, read from the file when it is named (message
-    // 86 when it cannot be; the empty catalogue is used then).
+    // catalogue, read from the file when it is named (message 86 when it
+    // cannot be; the empty catalogue is used then). The switch is the UI
+    // thread's and takes no base lock: the path and the catalogue it returns
+    // are the program's at once, and the bases get the catalogue from
+    // GiBaseneObjDef. Old catalogues stay alive: a job may still read one.
     const std::u16string& ObjdefSti() const { return objdefSti_; }
-    void ByttObjDef(const std::u16string& sti);
+    CZozoObjDef* ByttObjDef(const std::u16string& sti);
+    // The catalogue to every base and to those made from now on. It waits
+    // for the base lock: a job's work once the program runs.
+    void GiBaseneObjDef(CZozoObjDef* objDef);
 
 private:
     std::unique_ptr<cRegister> register_;

@@ -46,14 +46,17 @@ constexpr uint32_t kOkPasko = 33555;
 void okEtterOppsett(const dlgFilOppsett& d, cOppsett& o, const std::u16string& loggFor)
 {
     CKovlaApp& app = KovlaApp();
-    if (UT_SammenlignI(d.Objdefsti(), app.ObjdefSti()) != 0)
-        app.ByttObjDef(d.Objdefsti());
+    // The file is read here; the bases get the catalogue in the job below.
+    CZozoObjDef* const objDef =
+        UT_SammenlignI(d.Objdefsti(), app.ObjdefSti()) != 0 ? app.ByttObjDef(d.Objdefsti()) : nullptr;
     if (cRegister* reg = app.Register())
         reg->SkrivWString(cRegister::Rot::CurrentUser, u"\\Gavlo", u"GavloObjdef", d.Objdefsti());
     if (CKovlaDoc* doc = app.Dokument()) {
-        const auto sett = [doc, idx = d.IdxEndret() ? std::optional(o.KatalogIdx) : std::nullopt,
+        const auto sett = [&app, objDef, doc, idx = d.IdxEndret() ? std::optional(o.KatalogIdx) : std::nullopt,
                            felles = o.BrukArbeidskoordsys == 1, koordsys = o.Arbeidskoordsys,
                            ident = o.LagIdent != 0] {
+            if (objDef)
+                app.GiBaseneObjDef(objDef);
             auto laas = doc->LaasBaser();
             if (idx)
                 for (const LagPeker& l : doc->LagAdmin().AlleLag())
@@ -67,11 +70,14 @@ void okEtterOppsett(const dlgFilOppsett& d, cOppsett& o, const std::u16string& l
             doc->Bakgrunn().LC_SetNyIdentitet(ident);
         };
         // The UI thread does not wait for the bases: set in a job there,
-        // ahead of the job that fits the files to the working system.
+        // ahead of the job that fits the files to the working system (and
+        // of the macro's next line, which waits for that one).
         if (pq::isUiThread())
             StartLangJobb(u"Filoppsett", LJ_VANLIG, kIngenVindu, sett, 0);
         else
             sett();
+    } else if (objDef) {
+        app.GiBaseneObjDef(objDef);
     }
     // Relative names are completed against the working folder; the
     // process's current folder is left alone.

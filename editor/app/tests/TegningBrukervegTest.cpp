@@ -24,6 +24,7 @@
 #include <map>
 #include <mutex>
 
+#include "AppVerktoy.h"
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
@@ -48,7 +49,9 @@
 #include "cAktGruppe.h"
 #include "cOppsett.h"
 #include "cTegneflate.h"
+#include "CZozoObjDef.h"
 #include "dlgFeilRapport.h"
+#include "dlgFilOppsett.h"
 #include "Arbeidsliste.h"
 #include "RapportFil.h"
 #include "dlgVisOppsett.h"
@@ -304,9 +307,10 @@ std::map<uint32_t, bool> kommandotilstander(CMainFrame& ramme)
 // thread goes on: its timers fire, the main window's own update and every
 // menu as it opens read the commands' states, the current group's read-out
 // is made, "Vis/Oppsett", "Hjelp/OmKovla", "Kontroll/GMLDokument" and
-// "Fil/Oppsett" open (the last left with OK, whose settings reach the bases
-// once the job is done), and "Hjelp/OmBasen" returns at once (its numbers
-// come once the job is done). What the menus
+// "Fil/Oppsett" open (the last left with OK and another object-definition
+// file: the program names the new file at once, and its settings and the new
+// definitions reach the bases once the job is done), and "Hjelp/OmBasen"
+// returns at once (its numbers come once the job is done). What the menus
 // show then is what they show once the job has ended. The work-list window
 // opens with its lines and goes to a line's group, which is current once the
 // job is done. The job is held until the UI thread is done (no timing): a UI
@@ -315,6 +319,7 @@ std::map<uint32_t, bool> kommandotilstander(CMainFrame& ramme)
 TEST_F(TegningBrukerveg, GrensesnittetVenterIkkePaaBaselaasen)
 {
     const fs::path mappe = NyMappe("baselaas");
+    const GavloInnstillinger gavlo(mappe);
     ASSERT_TRUE(StartProgram(app, {UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1));
     CMainFrame& ramme = *app->Hovedvindu();
     CKovlaDoc& doc = *app->Dokument();
@@ -369,6 +374,11 @@ TEST_F(TegningBrukerveg, GrensesnittetVenterIkkePaaBaselaasen)
     for (const Tilfelle& t : tilfeller) {
         SCOPED_TRACE(t.navn);
         ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+        // Fil/Oppsett's OK switches to a definition file of the case's own,
+        // whose rule tells the cases apart.
+        const std::string nr = std::to_string(&t - tilfeller + 1);
+        const fs::path objdef = mappe / ("regler" + nr + ".def");
+        SkrivFil(objdef, ".FORMATERING\r\n..TILFELLE %." + nr + "f\r\n");
         // The first line's group current: going to the second changes no
         // command's state.
         {
@@ -416,6 +426,8 @@ TEST_F(TegningBrukerveg, GrensesnittetVenterIkkePaaBaselaasen)
         QObject::connect(&svar, &QTimer::timeout, [&] {
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d->isVisible()) {
                 vist.emplace_back(d->windowTitle().toStdU16String(), h.Holder());
+                if (auto* oppsett = dynamic_cast<dlgFilOppsett*>(d))
+                    oppsett->Objdef()->setText(QString::fromStdString(objdef.string()));
                 if (QPushButton* ok = d->windowTitle() == QStringLiteral("Filoppsett") ? FinnKnapp(*d, "&OK") : nullptr)
                     ok->click();
                 if (d->isVisible())
@@ -443,6 +455,7 @@ TEST_F(TegningBrukerveg, GrensesnittetVenterIkkePaaBaselaasen)
         EXPECT_EQ(liste->AntallLinjer(), 2);
         liste->GaaTilLinje(1);
         EXPECT_EQ(liste->Statuslinje(), "Feil 2 av totalt 2 på datasettet");
+        EXPECT_EQ(app->ObjdefSti(), UT_FraPath(objdef));
         EXPECT_TRUE(h.Holder());
         h.Slipp();
         ASSERT_TRUE(SpinnTil([&] { return LJ_Ledig() && vist.size() == std::size(dialoger); }));
@@ -450,6 +463,15 @@ TEST_F(TegningBrukerveg, GrensesnittetVenterIkkePaaBaselaasen)
         {
             auto laas = doc.LaasBaser();
             EXPECT_EQ(doc.Forgrunn().LC_GetNyIdentitet(), ident);
+            // The bases read their attributes with the new definitions, and
+            // a base made now gets them too.
+            const CZozoObjDef* def = doc.Forgrunn().LC_GetObjDef();
+            ASSERT_NE(def, nullptr);
+            std::u16string format;
+            EXPECT_TRUE(def->FinnFormatering(u"TILFELLE", format));
+            EXPECT_EQ(format, plat::fromUtf8("%." + nr + "f"));
+            EXPECT_EQ(doc.Bakgrunn().LC_GetObjDef(), def);
+            EXPECT_EQ(LagNyBase()->LC_GetObjDef(), def);
             CTirbo* base = nullptr;
             LC_BGR g;
             ASSERT_TRUE(AktGruppe().Hent(&base, &g));
@@ -614,6 +636,69 @@ TEST_F(TegningBrukerveg, GavloModusFraVisOppsettIMakroFoerNesteLinje)
     EXPECT_NE(bokser.back().find(u"kan ikke utføres nå"), std::u16string::npos) << plat::toUtf8(bokser.back());
     ASSERT_TRUE(spillMakro(mappe, ".Vis/Oppsett\r\n..SlettaGavlogruppeSynlig 0\r\n"));
     EXPECT_EQ(app->Dokument()->ForgrunnGavloModus(), 0);
+}
+
+// Another object-definition file named by "Fil/Oppsett" in a macro while a
+// job holds the bases: the UI thread does not wait for them and the program
+// names the new file at once, but the macro's next line waits until the
+// bases have the new definitions, and its drawing reads with them.
+TEST_F(TegningBrukerveg, ObjektdefinisjonerFraFiloppsettIMakroFoerNesteLinje)
+{
+    const fs::path mappe = NyMappe("objdefmakro");
+    const GavloInnstillinger gavlo(mappe);
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    CKovlaDoc& doc = *app->Dokument();
+    const fs::path objdef = mappe / "Ny.def";
+    SkrivFil(objdef, ".FORMATERING\r\n..HØYDE %.2f\r\n");
+    const uint32_t nytt = FinnKommandoId(HentKommandoregister(), u"Tegn/Nytt");
+    ASSERT_NE(nytt, 0u);
+    // The definitions that the drawings of the macro's last line read with.
+    std::mutex laas;
+    std::vector<const CZozoObjDef*> tegnetMed;
+    SettKartTegneKrok([&](cKartTegneJobb&) {
+        if (HentMakroKommandoId() == nytt) {
+            std::lock_guard l(laas);
+            tegnetMed.push_back(doc.Forgrunn().LC_GetObjDef());
+        }
+        return false;
+    });
+
+    LaasHolder h;
+    StartLangJobb(u"Holder basene", LJ_VANLIG, kIngenVindu, [&doc, &h] {
+        auto l = doc.LaasBaser();
+        h.Hold();
+    }, 0);
+    ASSERT_TRUE(SpinnTil([&] { return h.Holder(); }));
+    const fs::path fil = mappe / "objdef.MKO";
+    SkrivFil(fil, "KovlaVersjon >= L1.00\r\nUTFØR\r\n.Fil/Oppsett\r\n..GAVLO-objdef " + objdef.string() +
+                      "\r\n.Tegn/Nytt\r\n");
+    ASSERT_TRUE(OpenMakro({UT_FraPath(fil)}, HentHovedvinduHandle()));
+    EXPECT_TRUE(SpinnTil([&] { return app->ObjdefSti() == UT_FraPath(objdef); }));
+    EXPECT_TRUE(h.Holder()) << "Fil/Oppsett waited for the job";
+    // The job is let go when the macro has come to its next line, or after
+    // a while, when it waits as it should.
+    const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (HentMakroKommandoId() != nytt && std::chrono::steady_clock::now() < frist)
+        Spinn(1);
+    EXPECT_NE(HentMakroKommandoId(), nytt) << "the macro went on before the bases had the definitions";
+    h.Slipp();
+    ASSERT_TRUE(SpinnTil([] { return !MakroKjorer() && LJ_Ledig(); }));
+    SettKartTegneKrok({});
+    EXPECT_FALSE(h.Utlopt()) << "the UI thread waited for the base lock";
+    const CZozoObjDef* def = nullptr;
+    {
+        auto l = doc.LaasBaser();
+        def = doc.Forgrunn().LC_GetObjDef();
+    }
+    ASSERT_NE(def, nullptr);
+    std::u16string format;
+    EXPECT_TRUE(def->FinnFormatering(u"HØYDE", format));
+    EXPECT_EQ(format, u"%.2f");
+    std::lock_guard l(laas);
+    ASSERT_FALSE(tegnetMed.empty());
+    for (const CZozoObjDef* d : tegnetMed)
+        EXPECT_EQ(d, def);
 }
 
 // A 40 x 20 GeoTIFF, its west half red and its east half blue.
