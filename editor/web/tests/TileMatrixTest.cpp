@@ -116,6 +116,10 @@ TEST(TileMatrix, KoordsysOgAkserekkefolge)
         {"urn:ogc:def:crs:EPSG::900913", 3857, false, -180, 90},
         {"EPSG:900913", 3857, false, -180, 90},
         {"urn:ogc:def:crs:EPSG:6.18.3:3857", 3857, false, -180, 90},
+        // Wrapped in white space, as some producers write it.
+        {"urn:ogc:def:crs:OGC:1.3:CRS84\n            ", 4326, true, -180, 90},
+        {"\n\t urn:ogc:def:crs:EPSG::4326\r\n ", 4326, true, 90, -180},
+        {" EPSG:900913 ", 3857, false, -180, 90},
     };
     for (const Tilfelle& t : tilfeller) {
         SCOPED_TRACE(t.crs);
