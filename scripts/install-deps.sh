@@ -43,13 +43,16 @@ elif [[ "${1:-}" == "--fuzz" ]]; then
   pkgs+=("${fuzz_pkgs[@]}")
 fi
 
-missing=()
-for p in "${pkgs[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
+find_missing() {
+  missing=()
+  for p in "${pkgs[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+}
 
+find_missing
 if [[ ${#missing[@]} -eq 0 ]]; then
   exit 0
 fi
@@ -60,6 +63,43 @@ if [[ $(id -u) -ne 0 ]]; then
   exit 1
 fi
 
+# Another package run may hold the package locks: a second run of this
+# script (the README's commands started at once), apt, or unattended
+# upgrades. Wait for it rather than fail, and say so.
+lock_wait=900
+lock_file=/run/lock/zozoskimra-install-deps.lock
+exec 9>"$lock_file"
+if ! flock -n 9; then
+  echo "install-deps.sh: another run is installing; waiting for it (at most ${lock_wait} s)..." >&2
+  if ! flock -w "$lock_wait" 9; then
+    echo "install-deps.sh: the other run did not finish within ${lock_wait} s." >&2
+    exit 1
+  fi
+  # It may have installed what this run lacks.
+  find_missing
+  if [[ ${#missing[@]} -eq 0 ]]; then
+    exit 0
+  fi
+fi
+
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
-apt-get install -y -q --no-install-recommends "${missing[@]}"
+# apt waits for the dpkg lock by itself (and says so); the lock of the
+# package lists it does not wait for, so the update is tried again while
+# another run holds it.
+apt_lock=(-o "DPkg::Lock::Timeout=${lock_wait}")
+deadline=$((SECONDS + lock_wait))
+said=0
+until out=$(apt-get "${apt_lock[@]}" update -q 2>&1); do
+  if ! grep -q 'Could not get lock' <<<"$out" || ((SECONDS >= deadline)); then
+    echo "$out" >&2
+    exit 1
+  fi
+  if ((said == 0)); then
+    echo "install-deps.sh: another package run holds the package lists; waiting for it (at most ${lock_wait} s)..." >&2
+    said=1
+  fi
+  sleep 5
+done
+echo "$out"
+# Only what is missing: an installed package is not upgraded.
+apt-get "${apt_lock[@]}" install -y -q --no-install-recommends --no-upgrade "${missing[@]}"
