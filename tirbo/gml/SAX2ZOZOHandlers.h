@@ -94,6 +94,7 @@ struct GmlLeseValg {
     bool fjernPrefix = true;
     bool fjernTypenavn = false;
     bool defaultKoordsys = false;
+    // The dimension of a system that defaultKoordsys lets in: 3, else 2.
     int32_t dimensjon = 2;
     int32_t rekkefolge = 0;
     int32_t enhet = 0;

@@ -259,7 +259,9 @@ void SAX2ZOZOHandlers::LesKoordsys(const XMLCh* srsName, const XMLCh* srsDimensj
         Feil(XML_FATAL, melding);
     ks.srsName = navn;
     ks.koordsys = 0;
-    ks.dimensjon = valg_.dimensjon != 0 ? 3 : 2;
+    // The setting holds the dimension the GML dialog shows (2 or 3); anything
+    // else, 0 among them, reads as 2, as the dialog shows it.
+    ks.dimensjon = valg_.dimensjon == 3 ? 3 : 2;
     ks.akse[0] = valg_.rekkefolge == 0 ? 1 : 0;
     ks.akse[1] = valg_.rekkefolge == 0 ? 0 : 1;
     ks.akse[2] = 2;

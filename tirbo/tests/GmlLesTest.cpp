@@ -410,6 +410,49 @@ TEST_F(GmlLes, UkjentSystemMedStandardverdier)
               std::string::npos);
 }
 
+// With the default system on, the dimension is the one the GML dialog stores
+// and shows: 3 reads three numbers a position, 2 two, and a value that the
+// dialog shows as 2 (0, 4) reads two. A 2-D document in a system outside the
+// catalogue (UTM 12 on NAD83) is read without srsDimension.
+TEST_F(GmlLes, StandardsystemetsDimensjon)
+{
+    const auto linje = [](const std::string& posList) {
+        return dok(medlem(R"(<app:Veg><app:senter><gml:LineString srsName="urn:ogc:def:crs:EPSG::26912"><gml:posList>)" +
+                          posList + "</gml:posList></gml:LineString></app:senter></app:Veg>"));
+    };
+    const struct {
+        int32_t dimensjon;
+        std::string posList;
+        const char* gruppe; // empty: refused
+    } tilfeller[] = {
+        {2, "500000 4000000 500010 4000020", ".KURVE 1:|..OBJTYPE Veg|500000.000 4000000.000|500010.000 4000020.000|"},
+        {0, "500000 4000000 500010 4000020", ".KURVE 1:|..OBJTYPE Veg|500000.000 4000000.000|500010.000 4000020.000|"},
+        {4, "500000 4000000 500010 4000020", ".KURVE 1:|..OBJTYPE Veg|500000.000 4000000.000|500010.000 4000020.000|"},
+        {3, "500000 4000000 12.5 500010 4000020 13",
+         ".KURVE 1:|..OBJTYPE Veg|500000.000 4000000.000 12.500|500010.000 4000020.000 13.000|"},
+        {3, "500000 4000000 500010 4000020", ""},
+    };
+    valg.DefaultKoordsys = true;
+    int nr = 0;
+    for (const auto& tf : tilfeller) {
+        SCOPED_TRACE(std::to_string(tf.dimensjon) + ": " + tf.posList);
+        opptak.Tom();
+        valg.Dimensjon = tf.dimensjon;
+        const bool ok = aapne(linje(tf.posList), "dim" + std::to_string(++nr) + ".gml");
+        if (!*tf.gruppe) {
+            EXPECT_FALSE(ok);
+            EXPECT_NE(meldinger().find("Antall koordinater stemmer ikke overens med oppgitt dimensjon"),
+                      std::string::npos)
+                << meldinger();
+            continue;
+        }
+        ASSERT_TRUE(ok) << meldinger();
+        EXPECT_EQ(gruppe(1), tf.gruppe);
+        EXPECT_NE(meldinger().find(". Setter koordsys=0 med default verdier"), std::string::npos) << meldinger();
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+    }
+}
+
 TEST_F(GmlLes, Avbrudd)
 {
     Avbryter a;
