@@ -160,8 +160,14 @@ void SAX2ZOZOHandlers::LesKoordsys(const XMLCh* srsName, const XMLCh* srsDimensj
         if (qnavn.empty())
             return;
         const GmlKoordsysInfo& aktiv = AktivtKoordsys();
-        if (krav > aktiv.dimensjon)
+        if (krav > aktiv.dimensjon) {
+            // Without a system there is no EPSG code to blame.
+            if (koordsys_.epsgKode == 0)
+                Feil(XML_FATAL, UT_Fmt(u"srsName mangler: uten koordinatsystem har koordinatene to dimensjoner, og "
+                                       u"høyde/dybde (srsDimension=%d) kan ikke settes på koordinat",
+                                       krav));
             Feil(XML_FATAL, u"Det er ikke mulig å sette høyde/dybde på koordinat når dimensjon for EPSG er 2");
+        }
         GmlKoordsysInfo kopi = aktiv;
         kopi.dimensjon = static_cast<int16_t>(krav);
         kopi.elementNavn = qnavn;
