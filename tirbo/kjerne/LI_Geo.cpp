@@ -1,7 +1,11 @@
 // The geographical index: an R-tree of group rectangles with at most three
 // children a node. The order of children and the split rule decide the order
-// in which searches meet the groups, so both follow the file base's rules
-// exactly.
+// in which searches meet the groups. The seeds, the order of the children and
+// the choice of a child follow the file base's rules; the split departs from
+// them where a node would keep its seed alone: it takes the last candidate
+// too (see splitt), so that rectangles in a row do not grow the tree a level
+// for every other group. Searches then meet such groups in another order
+// than the rules alone would give.
 #include <algorithm>
 #include <array>
 #include <cstring>
