@@ -17,8 +17,9 @@ build_pkgs=(
   tzdata
   desktop-file-utils shared-mime-info
 )
+# locales makes the Norwegian locale that the suite's second pass runs under.
 test_pkgs=(
-  proj-bin libproj-dev gdal-bin libgeos-dev libxml2-utils libc-bin python3 poppler-utils
+  locales proj-bin libproj-dev gdal-bin libgeos-dev libxml2-utils libc-bin python3 poppler-utils
   cgi-mapserver mapserver-bin mapcache-cgi mapcache-tools
 )
 # node and npm run laz-perf, the LAZ tests' peer (the tests install it from
@@ -50,16 +51,24 @@ for p in "${pkgs[@]}"; do
   fi
 done
 
-if [[ ${#missing[@]} -eq 0 ]]; then
-  exit 0
+if [[ ${#missing[@]} -gt 0 ]]; then
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "Missing packages. Run as root:" >&2
+    echo "  apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-if [[ $(id -u) -ne 0 ]]; then
-  echo "Missing packages. Run as root:" >&2
-  echo "  apt-get install -y ${missing[*]}" >&2
-  exit 1
+# The locale of a Norwegian user (decimal comma), under which scripts/test.sh
+# runs the tests a second time.
+if [[ "${1:-}" == "--test" ]] && ! locale -a 2>/dev/null | grep -qix 'nb_NO\.utf-\?8'; then
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "Missing locale nb_NO.UTF-8. Run as root:" >&2
+    echo "  localedef -i nb_NO -f UTF-8 nb_NO.UTF-8" >&2
+    exit 1
+  fi
+  localedef -i nb_NO -f UTF-8 nb_NO.UTF-8
 fi
-
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
-apt-get install -y -q --no-install-recommends "${missing[@]}"
