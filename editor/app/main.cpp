@@ -17,6 +17,7 @@
 #include "KartRegelTegning.h"
 #include "BokmaalTranslator.h"
 #include "LangJobb.h"
+#include "Number.h"
 #include "KovlaStatisk.h"
 #include "Skjermgrense.h"
 #include "KovlaUi.h"
@@ -75,6 +76,9 @@ int main(int argc, char** argv)
     // What the program sets up once, in this order, before anything else.
     KovlaStatiskOppsett();
     QApplication qapp(argc, argv);
+    // Qt takes the whole locale from the environment; numbers go back to C
+    // for the C library's number functions, the rest stays the user's.
+    plat::useCNumbers();
     QApplication::setApplicationName(QStringLiteral("ZOZO-Skimra"));
     // The icon of its windows, and the desktop entry the desktop knows them by.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kovla.png")));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CTirboTjenester.h"
+#include "Number.h"
 #include "PaskoTilgang.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
@@ -575,7 +576,7 @@ void LesTileMatrixSets(const pugi::xml_document& dok, std::vector<std::unique_pt
         for (const pugi::xml_node m : n.children("TileMatrix")) {
             WmtsTileMatrix t;
             t.Identifier = wtTekst(m.child("ows:Identifier"));
-            t.ScaleDenominator = std::strtod(m.child("ScaleDenominator").text().get(), nullptr);
+            t.ScaleDenominator = plat::leadingDouble(std::string_view(m.child("ScaleDenominator").text().get()));
             // Two numbers, separated by blanks, commas, tabs, line ends or
             // semicolons.
             const std::u16string hj = wtTekst(m.child("TopLeftCorner"));

@@ -28,6 +28,7 @@
 #include "CTirboUnntak.h"
 #include "GmlIdTabell.h"
 #include "GmlTestDokument.h"
+#include "Number.h"
 #include "SAX2ZOZOHandlers.h"
 #include "TirboTestHjelp.h"
 #include "UT_Format.h"
@@ -871,9 +872,7 @@ std::string gmlTallIBiter(std::u16string_view tekst, size_t deling, int16_t dime
     }
     std::string ut;
     for (size_t i = 0; i < p.Antall(); ++i) {
-        char b[96];
-        std::snprintf(b, sizeof b, "%g %g %g;", p.ost[i], p.nord[i], p.hoyde.empty() ? -1.0 : p.hoyde[i]);
-        ut += b;
+        ut += plat::format("%g %g %g;", p.ost[i], p.nord[i], p.hoyde.empty() ? -1.0 : p.hoyde[i]);
     }
     return ut;
 }

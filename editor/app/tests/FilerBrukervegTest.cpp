@@ -24,6 +24,7 @@
 #include <fstream>
 
 #include "AppVerktoy.h"
+#include "Number.h"
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
@@ -232,7 +233,7 @@ std::string verdiTekst(const Innstillingsverdi& v)
     if (const auto* i = std::get_if<int64_t>(&v))
         return std::to_string(*i);
     if (const auto* d = std::get_if<double>(&v))
-        return std::to_string(*d);
+        return plat::formatFixed(*d, 6);
     if (const auto* t = std::get_if<std::u16string>(&v))
         return "\"" + plat::toUtf8(*t) + "\"";
     if (const auto* t = std::get_if<std::string>(&v))

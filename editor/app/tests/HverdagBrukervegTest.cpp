@@ -25,6 +25,7 @@
 #include <sstream>
 
 #include "AppVerktoy.h"
+#include "Number.h"
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
@@ -906,7 +907,7 @@ TEST_F(HverdagBrukerveg, VisUrlViserForesporselenSomSendes)
     const double a0 = std::min({h[0], h[2], h[4], h[6]}), a1 = std::max({h[0], h[2], h[4], h[6]});
     const double n0 = std::min({h[1], h[3], h[5], h[7]}), n1 = std::max({h[1], h[3], h[5], h[7]});
     double b[4] = {};
-    ASSERT_EQ(std::sscanf(parameter(url, "BBOX").c_str(), "%lf,%lf,%lf,%lf", &b[0], &b[1], &b[2], &b[3]), 4) << url;
+    ASSERT_EQ(plat::scan(parameter(url, "BBOX").c_str(), "%lf,%lf,%lf,%lf", &b[0], &b[1], &b[2], &b[3]), 4) << url;
     EXPECT_NEAR(b[0], a0, 1) << url;
     EXPECT_NEAR(b[1], n0, 1) << url;
     EXPECT_NEAR(b[2], a1, 1) << url;

@@ -34,6 +34,7 @@
 #include <chrono>
 
 #include "CKovlaApp.h"
+#include "Number.h"
 #include "CKovlaDoc.h"
 #include "CKovlaDockablePane.h"
 #include "CKovlaView.h"
@@ -243,8 +244,8 @@ TEST_F(TegnBrukerveg, TurnetKartFolgesAvVerktoyOgVinduer)
         return std::regex_search(status, m, tall);
     })) << status;
     const auto [a, n] = vedPiksel(peker.x(), peker.y());
-    EXPECT_NEAR(std::stod(m[1].str()), n, 0.011) << status;
-    EXPECT_NEAR(std::stod(m[2].str()), a, 0.011) << status;
+    EXPECT_NEAR(plat::leadingDouble(m[1].str()), n, 0.011) << status;
+    EXPECT_NEAR(plat::leadingDouble(m[2].str()), a, 0.011) << status;
     // The same through the window's surface, and back to the pixel.
     double fa = 0, fn = 0;
     view().Skjermflate().PikselTilTerreng(40, 30, &fa, &fn);
@@ -308,7 +309,7 @@ TEST_F(TegnBrukerveg, TurnetKartFolgesAvVerktoyOgVinduer)
     const auto verdi = [&](const std::string& navn) {
         std::smatch t;
         const std::regex r("\\.\\." + navn + " (-?[0-9.]+)");
-        return std::regex_search(pro, t, r) ? std::stod(t[1].str()) : NAN;
+        return std::regex_search(pro, t, r) ? plat::leadingDouble(t[1].str()) : NAN;
     };
     const auto v = view().Hjorner();
     EXPECT_NEAR(verdi("MinN"), std::min({v[1], v[3], v[5], v[7]}), 0.01) << pro;

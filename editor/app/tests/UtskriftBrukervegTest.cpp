@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "KovlaTestHjelp.h"
+#include "Number.h"
 #include "TjenesteInfo.h"
 #include "Utf.h"
 #include "Process.h"
@@ -204,7 +205,7 @@ std::vector<UbOrd> ubOrd(const fs::path& pdf)
     std::vector<UbOrd> ut;
     for (size_t p = xml.find("<word "); p != std::string::npos; p = xml.find("<word ", p + 1)) {
         UbOrd o{};
-        if (std::sscanf(xml.c_str() + p, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">", &o.x0, &o.y0,
+        if (plat::scan(xml.c_str() + p, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">", &o.x0, &o.y0,
                         &o.x1, &o.y1) != 4)
             continue;
         const size_t fra = xml.find('>', p) + 1;
@@ -400,9 +401,9 @@ std::array<UbHjorne, 4> ubHjorner(const std::vector<UbOrd>& ord)
 {
     std::vector<const UbOrd*> ost, nord;
     for (const UbOrd& o : ord) {
-        char* slutt = nullptr;
-        const double v = std::strtod(o.tekst.c_str(), &slutt);
-        if (slutt == o.tekst.c_str() || *slutt)
+        const std::optional<double> tall = plat::parseDouble(o.tekst);
+        const double v = tall.value_or(0.0);
+        if (!tall)
             continue;
         (v > 6e6 ? nord : ost).push_back(&o);
     }
@@ -421,12 +422,12 @@ std::array<UbHjorne, 4> ubHjorner(const std::vector<UbOrd>& ord)
     };
     for (const UbOrd* o : ost) {
         UbHjorne& k = h[nr(o, midt(ost, true), midt(ost, false))];
-        k.ost = std::stod(o->tekst);
+        k.ost = plat::leadingDouble(o->tekst);
         k.x = (o->x0 + o->x1) / 2;
     }
     for (const UbOrd* o : nord) {
         const UbHjorneNr n = nr(o, midt(nord, true), midt(nord, false));
-        h[n].nord = std::stod(o->tekst);
+        h[n].nord = plat::leadingDouble(o->tekst);
         h[n].y = n == kOv || n == kOh ? o->y0 : o->y1;
     }
     return h;

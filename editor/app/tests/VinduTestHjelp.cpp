@@ -26,6 +26,7 @@
 #include "UT_Sti.h"
 #include "UiThread.h"
 #include "KovlaUiQt.h"
+#include "Number.h"
 #include "Window.h"
 #include "cRegion.h"
 
@@ -48,6 +49,7 @@ public:
         static char navn[] = "KovlaVinduTest";
         static char* argv[] = {navn, nullptr};
         app_ = new QApplication(argc, argv);
+        plat::useCNumbers();
         InstallerKovlaUiQt();
     }
     void TearDown() override

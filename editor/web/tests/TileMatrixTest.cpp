@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CWebTjeneste.h"
+#include "Number.h"
 #include "TirboTestHjelp.h"
 
 namespace {
@@ -255,7 +256,7 @@ TEST(TileMatrix, HjornetSomGdalLeserDet)
         const size_t p = info.find("Upper Left  (");
         ASSERT_NE(p, std::string::npos) << info;
         double x = 0, y = 0;
-        ASSERT_EQ(std::sscanf(info.c_str() + p + 13, "%lf ,%lf", &x, &y), 2) << info.substr(p, 80);
+        ASSERT_EQ(plat::scan(info.c_str() + p + 13, "%lf ,%lf", &x, &y), 2) << info.substr(p, 80);
         EXPECT_NEAR(w.sett[0]->matriser[0].topVenstreOst, x, 0.001);
         EXPECT_NEAR(w.sett[0]->matriser[0].topVenstreNord, y, 0.001);
     }
