@@ -104,6 +104,31 @@ void CKovlaDoc::SettTransformasjon(CTirboTransformasjon* trans, bool transformer
     }
 }
 
+void CKovlaDoc::SettArbeidskoordsys(bool bruk, int16_t kode)
+{
+    auto lock = LaasBaser();
+    const bool hadde = lagAdmin_->BrukerFellesKoordsys();
+    if (bruk) {
+        lagAdmin_->SettFellesKoordsysFlagg(true);
+        lagAdmin_->SettFellesKoordsys(kode, 1);
+        return;
+    }
+    if (!hadde)
+        return;
+    // Leaving the working system: every base in the system a first opening
+    // gives, that of the first file (the foreground's first).
+    lagAdmin_->SettFellesKoordsysFlagg(false);
+    lagAdmin_->SettFellesKoordsys(LC_INGEN_KOORDSYS, 1);
+    const std::vector<CTirbo*> baser = datalagBaser();
+    const LC_FILADM* forste = nullptr;
+    for (CTirbo* base : baser)
+        if (!forste)
+            forste = base->LC_GetBase()->pForsteFil;
+    for (CTirbo* base : baser)
+        base->LC_SetFellesKoordsys(transformerer_, forste ? forste->TransPar.Koordsys : LC_INGEN_KOORDSYS,
+                                   forste ? static_cast<uint32_t>(forste->TransPar.Geokoord) : 0);
+}
+
 void CKovlaDoc::SettObjDef(CZozoObjDef* objDef)
 {
     auto lock = LaasBaser();

@@ -111,6 +111,10 @@ public:
     // transformation between systems (null when the bases do not transform).
     int16_t Koordsys() const;
     CTirboTransformasjon* Transformasjon() const { return transformerer_ ? trans_ : nullptr; }
+    // The working coordinate system of the settings on (its code) or off.
+    // Off, the bases go on as the opening set them: when they transform,
+    // in the system of the first file.
+    void SettArbeidskoordsys(bool bruk, int16_t kode);
     // The object-definition catalogue of both bases (null: none).
     void SettObjDef(CZozoObjDef* objDef);
     // Whether a new group of the foreground base gets "..IDENT" (the

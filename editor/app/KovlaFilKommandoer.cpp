@@ -454,20 +454,28 @@ void EndreLagJobb()
         fkView()->TegnIJobb();
 }
 
-std::vector<std::pair<std::u16string, LagPeker>> FilerMedAnnetKoordsys(CLagAdmin& admin, bool bruk, int16_t kode)
+std::vector<std::pair<std::u16string, LagPeker>> FilerMedAnnetKoordsys(CLagAdmin& admin, bool bruk, int16_t kode,
+                                                                       bool ogTransformerte)
 {
     std::vector<std::pair<std::u16string, LagPeker>> ut;
     for (const LagPeker& l : admin.AlleLag()) {
         if (!l->ErDatalag())
             continue;
-        for (const LC_FILADM* f : DatalagFiler(l->Base()))
-            if (f->sIdxKoordsys != (bruk ? kode : f->TransPar.Koordsys))
+        const LC_BASEBLOKK* b = l->Base().LC_GetBase();
+        // Without the working system a base that transforms holds its files
+        // in its own system; a file without a system is never transformed.
+        const bool felles = b->ucFellesSys && b->sFellesKoordsys != LC_INGEN_KOORDSYS;
+        for (const LC_FILADM* f : DatalagFiler(l->Base())) {
+            const int16_t eget = f->TransPar.Koordsys;
+            const int16_t maal = eget == 0 ? 0 : bruk ? kode : felles ? b->sFellesKoordsys : eget;
+            if (f->sIdxKoordsys != maal || (ogTransformerte && f->sIdxKoordsys != eget))
                 ut.emplace_back(f->Navn, l);
+        }
     }
     return ut;
 }
 
-void TilpassArbeidskoordsysJobb()
+void TilpassArbeidskoordsysJobb(bool transformasjonEndret)
 {
     CKovlaDoc& doc = fkDok();
     bool bruk = false;
@@ -484,20 +492,20 @@ void TilpassArbeidskoordsysJobb()
         for (const LagPeker& l : doc.LagAdmin().AlleLag())
             if (CTirboTransformasjon* t = doc.Transformasjon())
                 l->Base().LC_SetTransformasjon(t);
-        filer = FilerMedAnnetKoordsys(doc.LagAdmin(), bruk, kode);
+        filer = FilerMedAnnetKoordsys(doc.LagAdmin(), bruk, kode, transformasjonEndret);
     }
-    for (const auto& f : filer)
-        StengDatafil(doc.LagAdmin(), f.first, STENG_IDX_OPPSETT);
     if (filer.empty())
         return;
+    for (const auto& f : filer)
+        StengDatafil(doc.LagAdmin(), f.first, STENG_IDX_OPPSETT);
     IndekserDatafiler(filer, true);
     TegnEtterAapning(true, true);
 }
 
-void StartTilpassArbeidskoordsys()
+void StartTilpassArbeidskoordsys(bool transformasjonEndret)
 {
-    StartLangJobb(u"Tilpass arbeidskoordinatsystem", LJ_FIL, HentHovedvinduHandle(), [] { TilpassArbeidskoordsysJobb(); },
-                  MakroJobbFlagg());
+    StartLangJobb(u"Tilpass arbeidskoordinatsystem", LJ_FIL, HentHovedvinduHandle(),
+                  [transformasjonEndret] { TilpassArbeidskoordsysJobb(transformasjonEndret); }, MakroJobbFlagg());
 }
 
 void FilKommandofil()
