@@ -54,6 +54,7 @@
 #include "KartRegelTegning.h"
 #include "MakroTilstand.h"
 #include "GruppeFilter.h"
+#include "PekeInnstillinger.h"
 #include "Pekeverktoy.h"
 #include "cKovlaDialog.h"
 #include "RegStore.h"
@@ -460,6 +461,90 @@ TEST_F(TegnBrukerveg, KlikkzoomMedFaktorenFraOppsettet)
     EXPECT_NEAR(view().HentVisning().SentrumOst(), a, view().HentVisning().MeterPerPiksel());
     EXPECT_NEAR(view().HentVisning().SentrumNord(), n, view().HentVisning().MeterPerPiksel());
     EXPECT_NEAR(gon(), 50.0, 1e-6);
+}
+
+// Vis > Distanse from a road's bend B to its end C, where a road of another
+// file runs through B (its first segment, its own bends 100 m from B): the
+// clicks beside B and C, within the pointing tolerance of both roads at B,
+// give B to C, 500 m, B being the point the pointer read-out snaps to at the
+// same pixel; upright and turned, whichever file was opened first.
+TEST_F(TegnBrukerveg, DistanseGirPunktetSomKlikkes)
+{
+    const std::string hode = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n"
+                             "...ORIGO-NØ 6649000 597000\r\n...ENHET 0.01\r\n..OMRÅDE\r\n"
+                             "...MIN-NØ 6648600 596800\r\n...MAX-NØ 6649500 597500\r\n";
+    // Road 1: A (0, -300), B (0, 0), C (300, 400) from the origin (east,
+    // north); road 2: (-100, 0), (100, 0), (400, 400).
+    const fs::path vei1 = mappe / "vei1.sos", vei2 = mappe / "vei2.sos";
+    SkrivFil(vei1, hode + ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n-30000 0\r\n0 0\r\n40000 30000\r\n.SLUTT\r\n");
+    SkrivFil(vei2, hode + ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n0 -10000\r\n0 10000\r\n40000 40000\r\n.SLUTT\r\n");
+    const double bA = 597000, bN = 6649000, cA = 597300, cN = 6649400;
+    const auto mus = [&](QEvent::Type type, QPointF p, Qt::KeyboardModifiers taster = Qt::NoModifier) {
+        const Qt::MouseButton knapp = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, p, view().mapToGlobal(p), knapp,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, taster);
+        QApplication::sendEvent(&view(), &e);
+    };
+    const auto piksel = [&](double a, double n) {
+        double x = 0, y = 0;
+        view().HentVisning().TerrengTilPiksel(a, n, x, y);
+        return QPointF(std::round(x), std::round(y));
+    };
+    for (const bool forstVei2 : {false, true})
+        for (const double rot : {0.0, 50.0}) {
+            SCOPED_TRACE(std::string(forstVei2 ? "vei2 first" : "vei1 first") + ", " + std::to_string(rot) + " gon");
+            const std::vector<std::u16string> filer{UT_FraPath(forstVei2 ? vei2 : vei1),
+                                                    UT_FraPath(forstVei2 ? vei1 : vei2)};
+            ASSERT_TRUE(StartProgram(app, filer, 2));
+            CMainFrame& ramme = *app->Hovedvindu();
+            if (rot != 0) {
+                ASSERT_TRUE(makro(rotasjon("..DefRotasjonGon 1\r\n..RotasjonGon 50\r\n")));
+            }
+            ASSERT_TRUE(kommando(u"Tegn/Base"));
+            // Beside B, about a metre from each road.
+            const QPointF vedB = piksel(bA + 2, bN + 1), vedC = piksel(cA - 2, cN - 1);
+            {
+                // B within the pointing box about the click: both roads touch it.
+                double a = 0, n = 0;
+                view().HentVisning().PikselTilTerreng(vedB.x(), vedB.y(), a, n);
+                const double halv = view().Maalestokk() * PekeInnstillinger().Hent().PekeToleranseMm / 2000.0;
+                ASSERT_LT(std::max(std::fabs(a - bA), std::fabs(n - bN)), halv);
+            }
+
+            // The read-out at that pixel, snapping to the foreground.
+            KjorKommando(FinnKommandoId(HentKommandoregister(), u"Vis/KoordMus"));
+            mus(QEvent::MouseMove, vedB, Qt::ShiftModifier | Qt::ControlModifier);
+            const std::regex tall("n(-?[0-9.]+)  ø(-?[0-9.]+)");
+            std::smatch m;
+            std::string status;
+            ASSERT_TRUE(SpinnTil([&] {
+                status = ramme.Statustekst(2).toStdString();
+                return std::regex_search(status, m, tall);
+            })) << status;
+            EXPECT_NEAR(std::stod(m[1].str()), bN, 0.005) << status;
+            EXPECT_NEAR(std::stod(m[2].str()), bA, 0.005) << status;
+            KjorKommando(FinnKommandoId(HentKommandoregister(), u"Vis/StdVkt"));
+
+            KjorKommando(FinnKommandoId(HentKommandoregister(), u"Vis/Distanse"));
+            ASSERT_TRUE(SpinnTil([] { return ViVerktoy().Aktuelt() == 5; }));
+            mus(QEvent::MouseMove, vedB);
+            mus(QEvent::MouseButtonPress, vedB);
+            mus(QEvent::MouseButtonRelease, vedB);
+            ASSERT_TRUE(SpinnTil([&] { return ramme.Statustekst(2).contains(QStringLiteral("Pek på andre punkt")); }))
+                << ramme.Statustekst(2).toStdString();
+            mus(QEvent::MouseMove, vedC);
+            mus(QEvent::MouseButtonPress, vedC);
+            mus(QEvent::MouseButtonRelease, vedC);
+            ASSERT_TRUE(SpinnTil([&] { return ramme.Statustekst(2).startsWith(QStringLiteral("Retn.:")); }))
+                << ramme.Statustekst(2).toStdString();
+            EXPECT_EQ(ramme.Statustekst(2).toStdString(), "Retn.: 40.97gon, Avst.: 500.000m    (Snappet begge punkt)");
+            ASSERT_TRUE(SpinnTil([] { return ViVerktoy().Aktuelt() == 0 && LJ_Ledig(); }));
+            if (forstVei2 && rot != 0) {
+                Spinn(5);
+                skjermbilde("distanse-turnet.png");
+            }
+            AvsluttProgram(app);
+        }
 }
 
 // Zooming in past 1:1 stops at 1:1, but geographic coordinates (system 84)
