@@ -11,6 +11,7 @@
 #include "GM_Geometri.h"
 #include "GruppeFilter.h"
 #include "HL_Status.h"
+#include "Hoydevisning.h"
 #include "LangJobb.h"
 #include "Naermeste.h"
 #include "Pekesok.h"
@@ -205,6 +206,7 @@ void Vi_UtforPek(const ViPekeJobb& jobb)
     akt.Oppdater();
     akt.Marker();
     akt.VisInfo(false);
+    ViHoydeEtterGruppebytte();
 }
 
 bool Vi_PekPaaGruppe(double toleranseMm, double x, double y)
@@ -272,7 +274,9 @@ void Vi_VisAreal(bool merk)
         CTirbo* base = nullptr;
         akt.Hent(&base, nullptr);
         tekst = ViArealTekst(base->LC_BeregnFlateareal());
-        (void)merk; // the fill of the area belongs to the highlight of the current group
+        // The map draws the remembered marker point over the fill.
+        if (merk)
+            akt.FyllFlate();
     }
     HL_StatusFeil(tekst, false);
 }

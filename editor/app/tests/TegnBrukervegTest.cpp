@@ -44,6 +44,8 @@
 #include "HL_Status.h"
 #include "Hjelpekoordinater.h"
 #include "Kommandoregister.h"
+#include "KovlaAktGruppe.h"
+#include "KovlaArbeidsliste.h"
 #include "KovlaFilKommandoer.h"
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
@@ -545,6 +547,102 @@ TEST_F(TegnBrukerveg, DistanseGirPunktetSomKlikkes)
             }
             AvsluttProgram(app);
         }
+}
+
+// Vis > Areal on a surface made current: its area in the status bar, and
+// on the map the surface filled solid in magenta (0xFF00FF) with the marker
+// point over the fill.
+TEST_F(TegnBrukerveg, VisArealFyllerFlaten)
+{
+    const fs::path fil = mappe / "flate.sos";
+    // A ring of 80 x 100 m about (500, 500) and the surface inside it.
+    SkrivFil(fil, ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n"
+                  "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 1000 1000\r\n"
+                  ".KURVE 1:\r\n..OBJTYPE Grense\r\n..NØ\r\n45000 46000\r\n45000 54000\r\n55000 54000\r\n"
+                  "55000 46000\r\n45000 46000\r\n.FLATE 2:\r\n..OBJTYPE Skog\r\n..REF :1\r\n..NØ\r\n50000 50000\r\n"
+                  ".SLUTT\r\n");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(fil)}, 1));
+    ASSERT_TRUE(kommando(u"Tegn/Base"));
+    ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(fs::absolute(fil)), 2, u"Flytt til gruppe"));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    int16_t navn = 0;
+    ASSERT_TRUE(AktGruppe().HentNavneNr(&navn));
+    ASSERT_EQ(navn, L_FLATE);
+    // The interior of the surface, a few pixels in from its edges.
+    const auto innenfor = [&](const QImage& b, QRgb farge) {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        view().HentVisning().TerrengTilPiksel(460, 550, x0, y0);
+        view().HentVisning().TerrengTilPiksel(540, 450, x1, y1);
+        int treff = 0, alle = 0;
+        for (int y = static_cast<int>(y0) + 4; y < static_cast<int>(y1) - 4; ++y)
+            for (int x = static_cast<int>(x0) + 4; x < static_cast<int>(x1) - 4; ++x, ++alle)
+                treff += b.pixel(x, y) == farge ? 1 : 0;
+        return alle > 0 ? static_cast<double>(treff) / alle : 0.0;
+    };
+    constexpr QRgb magenta = qRgb(255, 0, 255);
+    // The pointing's highlight gone: nothing filled.
+    OppdaterKartUtenUtheving();
+    Spinn();
+    EXPECT_LT(innenfor(view().grab().toImage(), magenta), 0.01);
+
+    ASSERT_TRUE(kommando(u"Vis/Areal"));
+    Spinn();
+    EXPECT_EQ(app->Hovedvindu()->Statustekst(2), QStringLiteral("Areal: 8000.0 m2."));
+    const QImage bilde = view().grab().toImage();
+    EXPECT_GT(innenfor(bilde, magenta), 0.9);
+    // The marker point (red) over the fill, at the current point.
+    double ma = 0, mn = 0;
+    ASSERT_TRUE(app->Dokument()->LagAdmin().HentMarkering(ma, mn));
+    double mx = 0, my = 0;
+    view().HentVisning().TerrengTilPiksel(ma, mn, mx, my);
+    EXPECT_EQ(bilde.pixel(static_cast<int>(std::lround(mx)), static_cast<int>(std::lround(my))), qRgb(255, 0, 0));
+    skjermbilde("vis-areal.png");
+}
+
+// With Vis > HøydeProfil on, a click of the standard pointer on another
+// group makes the profile that group's, as the group browsing does.
+TEST_F(TegnBrukerveg, PekingFolgesAvHoydeprofilen)
+{
+    const fs::path fil = mappe / "hoyder.sos";
+    SkrivFil(fil, ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n"
+                  "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 1000 1000\r\n"
+                  ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØH\r\n10000 10000 1000\r\n10000 50000 1100\r\n"
+                  "10000 90000 1200\r\n"
+                  ".KURVE 2:\r\n..OBJTYPE Veg\r\n..NØH\r\n80000 10000 2000\r\n80000 30000 2100\r\n"
+                  "80000 50000 2200\r\n80000 70000 2300\r\n80000 90000 2400\r\n.SLUTT\r\n");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(fil)}, 1));
+    ASSERT_TRUE(kommando(u"Tegn/Base"));
+    ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(fs::absolute(fil)), 1, u"Flytt til gruppe"));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    ASSERT_TRUE(kommando(u"Vis/HøydeProfil"));
+    ASSERT_EQ(HoydeVisning().Modus(), ViHoydemodus::Profil);
+    const auto hoyder = [] {
+        std::vector<double> h;
+        if (const auto p = HoydeVisning().Profil())
+            for (const ViProfilpunkt& pt : p->punkter)
+                h.push_back(pt.hoyde);
+        return h;
+    };
+    ASSERT_TRUE(SpinnTil([&] { return hoyder().size() == 3; }));
+    EXPECT_EQ(hoyder(), (std::vector<double>{10, 11, 12}));
+
+    // A click on the second curve's middle point with the standard pointer.
+    ASSERT_EQ(ViVerktoy().Aktuelt(), 0);
+    double x = 0, y = 0;
+    view().HentVisning().TerrengTilPiksel(500, 800, x, y);
+    const QPointF klikk(std::round(x), std::round(y));
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, klikk, view().mapToGlobal(klikk), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&view(), &e);
+    }
+    ASSERT_TRUE(SpinnTil([] {
+        LC_BGR g;
+        return LJ_Ledig() && AktGruppe().HentBgr(&g) && g.lNr == 2;
+    }));
+    ASSERT_TRUE(SpinnTil([&] { return hoyder().size() == 5; })) << hoyder().size();
+    EXPECT_EQ(hoyder(), (std::vector<double>{20, 21, 22, 23, 24}));
+    ASSERT_TRUE(kommando(u"Vis/HøydeProfil"));
 }
 
 // Zooming in past 1:1 stops at 1:1, but geographic coordinates (system 84)
