@@ -22,7 +22,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "AppVerktoy.h"
@@ -355,11 +357,9 @@ TEST_F(FilerBrukerveg, FildialogenAapnerDerBrukerenValgteSist)
     }
 }
 
-// Every point of every group of the data layers, by file and group, as
-// the bases hold them.
-std::map<std::pair<std::u16string, int32_t>, std::vector<std::pair<double, double>>> alleKoordinater(CKovlaDoc& doc)
+// Hands every group of the data layers (no head) to ta(base, group).
+void hverGruppe(CKovlaDoc& doc, const std::function<void(CTirbo&, const LC_BGR&)>& ta)
 {
-    std::map<std::pair<std::u16string, int32_t>, std::vector<std::pair<double, double>>> ut;
     auto lock = doc.LaasBaser();
     for (const LagPeker& l : doc.LagAdmin().AlleLag()) {
         if (!l->ErDatalag())
@@ -367,20 +367,30 @@ std::map<std::pair<std::u16string, int32_t>, std::vector<std::pair<double, doubl
         CTirbo& b = l->Base();
         LC_BGR g;
         b.LC_InitNextBgr(&g);
-        while (b.LC_NextBgr(&g, false)) {
-            int16_t antGi = 0;
-            int32_t antPkt = 0;
-            uint16_t info = 0;
-            if (g.lNr < 1 || b.LC_RxGr(&g, LC_LES_RB, &antGi, &antPkt, &info) < 0)
-                continue;
-            auto& punkter = ut[{g.pFil->Navn, g.lNr}];
-            for (int32_t p = 1; p <= antPkt; ++p) {
-                double a = 0, n = 0;
-                b.LC_GetTK(p, &a, &n);
-                punkter.emplace_back(a, n);
-            }
-        }
+        while (b.LC_NextBgr(&g, false))
+            if (g.lNr >= 1)
+                ta(b, g);
     }
+}
+
+// Every point of every group of the data layers, by file and group, as
+// the bases hold them.
+std::map<std::pair<std::u16string, int32_t>, std::vector<std::pair<double, double>>> alleKoordinater(CKovlaDoc& doc)
+{
+    std::map<std::pair<std::u16string, int32_t>, std::vector<std::pair<double, double>>> ut;
+    hverGruppe(doc, [&](CTirbo& b, const LC_BGR& g) {
+        int16_t antGi = 0;
+        int32_t antPkt = 0;
+        uint16_t info = 0;
+        if (b.LC_RxGr(&g, LC_LES_RB, &antGi, &antPkt, &info) < 0)
+            return;
+        auto& punkter = ut[{g.pFil->Navn, g.lNr}];
+        for (int32_t p = 1; p <= antPkt; ++p) {
+            double a = 0, n = 0;
+            b.LC_GetTK(p, &a, &n);
+            punkter.emplace_back(a, n);
+        }
+    });
     return ut;
 }
 
@@ -425,6 +435,13 @@ TEST_F(FilerBrukerveg, OppsettOkLarGruppeneLiggeDerDeLaa)
     for (const char* navn : {"Oslo.sos", "Fjorden.sos", "Punktsky.las", "Turkart.geojson", "Hytter.gml"})
         KopierEksempel(mappe, navn);
     fs::copy_file(fs::path(KOVLA_EKSEMPEL) / "Eksempel.MKO", mappe / "Eksempel.MKO");
+    // The macro's folder variable names the copies, for this case only.
+    const char* var = std::getenv("KOVLA_EKSEMPEL");
+    const std::optional<std::string> eksempelFor = var ? std::optional<std::string>(var) : std::nullopt;
+    struct Tilbake {
+        const std::optional<std::string>& v;
+        ~Tilbake() { v ? setenv("KOVLA_EKSEMPEL", v->c_str(), 1) : unsetenv("KOVLA_EKSEMPEL"); }
+    } tilbake{eksempelFor};
     ASSERT_EQ(setenv("KOVLA_EKSEMPEL", mappe.string().c_str(), 1), 0);
     start({}, 0);
     ASSERT_TRUE(OpenMakro({UT_FraPath(mappe / "Eksempel.MKO")}, HentHovedvinduHandle()));
@@ -433,26 +450,18 @@ TEST_F(FilerBrukerveg, OppsettOkLarGruppeneLiggeDerDeLaa)
     const auto foer = alleKoordinater(*app->Dokument());
     ASSERT_GT(foer.size(), 20u);
     const double mstk = app->View()->Maalestokk();
-    // A user bit on every group: a file opened again gets a new index
-    // without it. The files that still have it on their first group.
+    // A user bit on the first group of every file: a file opened again gets
+    // a new index without it. The files that still have it.
     const auto medBit = [&](bool sett) {
         std::set<std::u16string> ut;
-        auto lock = app->Dokument()->LaasBaser();
-        for (const LagPeker& l : app->Dokument()->LagAdmin().AlleLag()) {
-            if (!l->ErDatalag())
-                continue;
-            CTirbo& b = l->Base();
-            LC_BGR g;
-            b.LC_InitNextBgr(&g);
-            while (b.LC_NextBgr(&g, false)) {
-                if (g.lNr != 1)
-                    continue;
-                if (sett)
-                    b.LC_SetBt(&g, 23);
-                if (b.LC_GetBt(&g, 23))
-                    ut.insert(g.pFil->Navn);
-            }
-        }
+        hverGruppe(*app->Dokument(), [&](CTirbo& b, const LC_BGR& g) {
+            if (g.lNr != 1)
+                return;
+            if (sett)
+                b.LC_SetBt(&g, 23);
+            if (b.LC_GetBt(&g, 23))
+                ut.insert(g.pFil->Navn);
+        });
         return ut;
     };
     ASSERT_EQ(medBit(true).size(), 5u);

@@ -105,6 +105,18 @@ protected:
         return SpinnTil([] { return LJ_Ledig(); });
     }
     CKovlaView& view() { return *app->View(); }
+    // The program on a file of the groups (metres, centimetre units, the
+    // area (0, 0)-(1000, 1000)), all data shown, the group of the serial
+    // number current.
+    bool startPaaGruppe(const std::string& grupper, int32_t snr)
+    {
+        const fs::path fil = fs::absolute(mappe / "grupper.sos");
+        SkrivFil(fil, ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n"
+                      "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 1000 1000\r\n" +
+                          grupper + ".SLUTT\r\n");
+        return StartProgram(app, {UT_FraPath(fil)}, 1) && kommando(u"Tegn/Base") &&
+               GaaTilSerienummer(UT_FraPath(fil), snr, u"Flytt til gruppe") && SpinnTil([] { return LJ_Ledig(); });
+    }
     // The view's rotation in gon, 0 to 400.
     double gon() { return GM_NormaliserVinkel(view().Rotasjon()) / kPi * 200.0; }
     // The direction of the window's upper edge, in gon.
@@ -554,17 +566,11 @@ TEST_F(TegnBrukerveg, DistanseGirPunktetSomKlikkes)
 // point over the fill.
 TEST_F(TegnBrukerveg, VisArealFyllerFlaten)
 {
-    const fs::path fil = mappe / "flate.sos";
     // A ring of 80 x 100 m about (500, 500) and the surface inside it.
-    SkrivFil(fil, ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n"
-                  "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 1000 1000\r\n"
-                  ".KURVE 1:\r\n..OBJTYPE Grense\r\n..NØ\r\n45000 46000\r\n45000 54000\r\n55000 54000\r\n"
-                  "55000 46000\r\n45000 46000\r\n.FLATE 2:\r\n..OBJTYPE Skog\r\n..REF :1\r\n..NØ\r\n50000 50000\r\n"
-                  ".SLUTT\r\n");
-    ASSERT_TRUE(StartProgram(app, {UT_FraPath(fil)}, 1));
-    ASSERT_TRUE(kommando(u"Tegn/Base"));
-    ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(fs::absolute(fil)), 2, u"Flytt til gruppe"));
-    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    ASSERT_TRUE(startPaaGruppe(".KURVE 1:\r\n..OBJTYPE Grense\r\n..NØ\r\n45000 46000\r\n45000 54000\r\n"
+                               "55000 54000\r\n55000 46000\r\n45000 46000\r\n"
+                               ".FLATE 2:\r\n..OBJTYPE Skog\r\n..REF :1\r\n..NØ\r\n50000 50000\r\n",
+                               2));
     int16_t navn = 0;
     ASSERT_TRUE(AktGruppe().HentNavneNr(&navn));
     ASSERT_EQ(navn, L_FLATE);
@@ -603,17 +609,11 @@ TEST_F(TegnBrukerveg, VisArealFyllerFlaten)
 // group makes the profile that group's, as the group browsing does.
 TEST_F(TegnBrukerveg, PekingFolgesAvHoydeprofilen)
 {
-    const fs::path fil = mappe / "hoyder.sos";
-    SkrivFil(fil, ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n"
-                  "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 1000 1000\r\n"
-                  ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØH\r\n10000 10000 1000\r\n10000 50000 1100\r\n"
-                  "10000 90000 1200\r\n"
-                  ".KURVE 2:\r\n..OBJTYPE Veg\r\n..NØH\r\n80000 10000 2000\r\n80000 30000 2100\r\n"
-                  "80000 50000 2200\r\n80000 70000 2300\r\n80000 90000 2400\r\n.SLUTT\r\n");
-    ASSERT_TRUE(StartProgram(app, {UT_FraPath(fil)}, 1));
-    ASSERT_TRUE(kommando(u"Tegn/Base"));
-    ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(fs::absolute(fil)), 1, u"Flytt til gruppe"));
-    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    ASSERT_TRUE(startPaaGruppe(".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØH\r\n10000 10000 1000\r\n10000 50000 1100\r\n"
+                               "10000 90000 1200\r\n"
+                               ".KURVE 2:\r\n..OBJTYPE Veg\r\n..NØH\r\n80000 10000 2000\r\n80000 30000 2100\r\n"
+                               "80000 50000 2200\r\n80000 70000 2300\r\n80000 90000 2400\r\n",
+                               1));
     ASSERT_TRUE(kommando(u"Vis/HøydeProfil"));
     ASSERT_EQ(HoydeVisning().Modus(), ViHoydemodus::Profil);
     const auto hoyder = [] {
