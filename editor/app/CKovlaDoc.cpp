@@ -108,25 +108,38 @@ void CKovlaDoc::SettArbeidskoordsys(bool bruk, int16_t kode)
 {
     auto lock = LaasBaser();
     const bool hadde = lagAdmin_->BrukerFellesKoordsys();
+    const std::vector<CTirbo*> baser = datalagBaser();
     if (bruk) {
+        // The system the files were opened in, for the way back.
+        if (!hadde) {
+            utenArbeidskoordsys_.reset();
+            for (CTirbo* base : baser)
+                if (const LC_BASEBLOKK* b = base->LC_GetBase();
+                    !utenArbeidskoordsys_ && b->pForsteFil && b->sFellesKoordsys != LC_INGEN_KOORDSYS)
+                    utenArbeidskoordsys_ = std::pair(b->sFellesKoordsys, b->ulFellesGeokoord);
+        }
         lagAdmin_->SettFellesKoordsysFlagg(true);
         lagAdmin_->SettFellesKoordsys(kode, 1);
         return;
     }
     if (!hadde)
         return;
-    // Leaving the working system: every base in the system a first opening
-    // gives, that of the first file (the foreground's first).
+    // Leaving the working system: every base back in the system the files
+    // were opened in, else that of the first file (the foreground's first).
+    std::pair<int16_t, uint32_t> sys{LC_INGEN_KOORDSYS, 0};
+    if (utenArbeidskoordsys_) {
+        sys = *utenArbeidskoordsys_;
+    } else {
+        for (CTirbo* base : baser)
+            if (const LC_FILADM* f = base->LC_GetBase()->pForsteFil; f && sys.first == LC_INGEN_KOORDSYS)
+                sys = {f->TransPar.Koordsys, static_cast<uint32_t>(f->TransPar.Geokoord)};
+    }
+    utenArbeidskoordsys_.reset();
     lagAdmin_->SettFellesKoordsysFlagg(false);
     lagAdmin_->SettFellesKoordsys(LC_INGEN_KOORDSYS, 1);
-    const std::vector<CTirbo*> baser = datalagBaser();
-    const LC_FILADM* forste = nullptr;
     for (CTirbo* base : baser)
-        if (!forste)
-            forste = base->LC_GetBase()->pForsteFil;
-    for (CTirbo* base : baser)
-        base->LC_SetFellesKoordsys(transformerer_, forste ? forste->TransPar.Koordsys : LC_INGEN_KOORDSYS,
-                                   forste ? static_cast<uint32_t>(forste->TransPar.Geokoord) : 0);
+        base->LC_SetFellesKoordsys(transformerer_, base->LC_AntallFiler() > 0 ? sys.first : LC_INGEN_KOORDSYS,
+                                   base->LC_AntallFiler() > 0 ? sys.second : 0);
 }
 
 void CKovlaDoc::SettObjDef(CZozoObjDef* objDef)

@@ -14,9 +14,11 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Kommandoregister.h"
@@ -113,7 +115,7 @@ public:
     CTirboTransformasjon* Transformasjon() const { return transformerer_ ? trans_ : nullptr; }
     // The working coordinate system of the settings on (its code) or off.
     // Off, the bases go on as the opening set them: when they transform,
-    // in the system of the first file.
+    // in the system their files were opened in.
     void SettArbeidskoordsys(bool bruk, int16_t kode);
     // The object-definition catalogue of both bases (null: none).
     void SettObjDef(CZozoObjDef* objDef);
@@ -173,5 +175,8 @@ private:
     bool endret_ = false;
     bool transformerer_ = false;
     CTirboTransformasjon* trans_ = nullptr;
+    // While the working system is on: the system (and geographic flag) the
+    // bases held their files in before.
+    std::optional<std::pair<int16_t, uint32_t>> utenArbeidskoordsys_;
     cParamDoc* param_ = nullptr;
 };

@@ -47,8 +47,10 @@
 #include "Naermeste.h"
 #include "RegStore.h"
 #include "TjenesteInfo.h"
+#include "UT_Format.h"
 #include "UT_Journal.h"
 #include "UT_Sti.h"
+#include "UT_Tegnsett.h"
 #include "UiThread.h"
 #include "Utf.h"
 #include "VinduTestHjelp.h"
@@ -414,9 +416,9 @@ std::string flyttet(const decltype(alleKoordinater(std::declval<CKovlaDoc&>()))&
         for (size_t i = 0; i < punkter.size(); ++i)
             if (std::abs(it->second[i].first - punkter[i].first) > 0.001 ||
                 std::abs(it->second[i].second - punkter[i].second) > 0.001) {
-                meld(navn, " punkt " + std::to_string(i + 1) + ": " + std::to_string(punkter[i].first) + " " +
-                               std::to_string(punkter[i].second) + " -> " + std::to_string(it->second[i].first) +
-                               " " + std::to_string(it->second[i].second));
+                meld(navn, UT_TilUtf8(UT_Fmt(u" punkt %d: %.3f %.3f -> %.3f %.3f", static_cast<int>(i + 1),
+                                             punkter[i].first, punkter[i].second, it->second[i].first,
+                                             it->second[i].second)));
                 break;
             }
     }

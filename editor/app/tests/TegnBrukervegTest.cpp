@@ -62,6 +62,7 @@
 #include "RegStore.h"
 #include "TegneDialogKjerne.h"
 #include "UT_Sti.h"
+#include "UT_Tall.h"
 #include "Utf.h"
 #include "VinduTestHjelp.h"
 #include "VisVariabler.h"
@@ -485,14 +486,14 @@ TEST_F(TegnBrukerveg, KlikkzoomMedFaktorenFraOppsettet)
 TEST_F(TegnBrukerveg, DistanseGirPunktetSomKlikkes)
 {
     const std::string hode = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n"
-                             "...ORIGO-NØ 6649000 597000\r\n...ENHET 0.01\r\n..OMRÅDE\r\n"
+                             "...ORIGO-NØ 6649000.5 597000.25\r\n...ENHET 0.01\r\n..OMRÅDE\r\n"
                              "...MIN-NØ 6648600 596800\r\n...MAX-NØ 6649500 597500\r\n";
     // Road 1: A (0, -300), B (0, 0), C (300, 400) from the origin (east,
     // north); road 2: (-100, 0), (100, 0), (400, 400).
     const fs::path vei1 = mappe / "vei1.sos", vei2 = mappe / "vei2.sos";
     SkrivFil(vei1, hode + ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n-30000 0\r\n0 0\r\n40000 30000\r\n.SLUTT\r\n");
     SkrivFil(vei2, hode + ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n0 -10000\r\n0 10000\r\n40000 40000\r\n.SLUTT\r\n");
-    const double bA = 597000, bN = 6649000, cA = 597300, cN = 6649400;
+    const double bA = 597000.25, bN = 6649000.5, cA = 597300.25, cN = 6649400.5;
     const auto mus = [&](QEvent::Type type, QPointF p, Qt::KeyboardModifiers taster = Qt::NoModifier) {
         const Qt::MouseButton knapp = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent e(type, p, view().mapToGlobal(p), knapp,
@@ -535,8 +536,9 @@ TEST_F(TegnBrukerveg, DistanseGirPunktetSomKlikkes)
                 status = ramme.Statustekst(2).toStdString();
                 return std::regex_search(status, m, tall);
             })) << status;
-            EXPECT_NEAR(std::stod(m[1].str()), bN, 0.005) << status;
-            EXPECT_NEAR(std::stod(m[2].str()), bA, 0.005) << status;
+            // Read as the program writes them, whatever the locale.
+            EXPECT_NEAR(UT_Desimaltall(plat::fromUtf8(m[1].str()).c_str()), bN, 0.005) << status;
+            EXPECT_NEAR(UT_Desimaltall(plat::fromUtf8(m[2].str()).c_str()), bA, 0.005) << status;
             KjorKommando(FinnKommandoId(HentKommandoregister(), u"Vis/StdVkt"));
 
             KjorKommando(FinnKommandoId(HentKommandoregister(), u"Vis/Distanse"));
