@@ -214,10 +214,20 @@ bool CKovlaDoc::AapneDatafilILag(std::u16string_view sti, cDatalag& lag, bool ny
     return true;
 }
 
+void CKovlaDoc::SettGjenaapningKoordsys(std::optional<std::pair<int16_t, uint32_t>> koordsys)
+{
+    auto lock = LaasBaser();
+    gjenaapningKoordsys_ = koordsys;
+}
+
 void CKovlaDoc::forberedBase(CTirbo& base)
 {
     if (!transformerer_ || base.LC_AntallFiler() != 0)
         return;
+    if (gjenaapningKoordsys_) {
+        base.LC_SetFellesKoordsys(true, gjenaapningKoordsys_->first, gjenaapningKoordsys_->second);
+        return;
+    }
     // An empty base takes the working system of the other one, or that of
     // its first file.
     CTirbo& annen = &base == &Bakgrunn() ? Forgrunn() : Bakgrunn();

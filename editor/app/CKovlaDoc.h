@@ -117,6 +117,10 @@ public:
     // Off, the bases go on as the opening set them: when they transform,
     // in the system their files were opened in.
     void SettArbeidskoordsys(bool bruk, int16_t kode);
+    // While files are opened again in the system they are to be held in
+    // (the set-up's job): the system (and geographic flag) an emptied base
+    // keeps, in place of its first file's; none after.
+    void SettGjenaapningKoordsys(std::optional<std::pair<int16_t, uint32_t>> koordsys);
     // The object-definition catalogue of both bases (null: none).
     void SettObjDef(CZozoObjDef* objDef);
     // Whether a new group of the foreground base gets "..IDENT" (the
@@ -178,5 +182,6 @@ private:
     // While the working system is on: the system (and geographic flag) the
     // bases held their files in before.
     std::optional<std::pair<int16_t, uint32_t>> utenArbeidskoordsys_;
+    std::optional<std::pair<int16_t, uint32_t>> gjenaapningKoordsys_;
     cParamDoc* param_ = nullptr;
 };

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "AapneDatafiler.h"
 #include "CTirboTjenester.h"
@@ -487,18 +488,29 @@ void TilpassArbeidskoordsysJobb(bool transformasjonEndret)
         }
     });
     std::vector<std::pair<std::u16string, LagPeker>> filer;
+    std::optional<std::pair<int16_t, uint32_t>> maal;
     {
         auto lock = doc.LaasBaser();
         for (const LagPeker& l : doc.LagAdmin().AlleLag())
             if (CTirboTransformasjon* t = doc.Transformasjon())
                 l->Base().LC_SetTransformasjon(t);
         filer = FilerMedAnnetKoordsys(doc.LagAdmin(), bruk, kode, transformasjonEndret);
+        // A base emptied here keeps the system its files are to be held in;
+        // which of them came back first does not decide it.
+        if (bruk)
+            maal = std::pair<int16_t, uint32_t>(kode, 1);
+        for (const LagPeker& l : doc.LagAdmin().AlleLag())
+            if (const LC_BASEBLOKK* b = l->Base().LC_GetBase(); !maal && l->ErDatalag() && b->pForsteFil &&
+                                                                b->ucFellesSys && b->sFellesKoordsys != LC_INGEN_KOORDSYS)
+                maal = std::pair(b->sFellesKoordsys, b->ulFellesGeokoord);
     }
     if (filer.empty())
         return;
     for (const auto& f : filer)
         StengDatafil(doc.LagAdmin(), f.first, STENG_IDX_OPPSETT);
+    doc.SettGjenaapningKoordsys(maal);
     IndekserDatafiler(filer, true);
+    doc.SettGjenaapningKoordsys(std::nullopt);
     TegnEtterAapning(true, true);
 }
 
