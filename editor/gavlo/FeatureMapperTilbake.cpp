@@ -539,7 +539,9 @@ ZdiPosition* FeatureMapper::makePosition(int32_t pnr)
 {
     double ost = 0.0, nord = 0.0;
     m_base.LC_GetTK(pnr, &ost, &nord);
-    const double hoyde = m_base.LC_GetHoyde(pnr);
+    // The point's own height only: the group's ..HØYDE goes back as the
+    // attribute it came from, and a point without a height stays 2-D.
+    const double hoyde = m_base.LC_GetTH(pnr);
     const bool harHoyde = hoyde != -99999.0;
     const int16_t kp = m_base.LC_GetKp(pnr);
     CEgenskapListe pinfo;

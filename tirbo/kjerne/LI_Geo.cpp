@@ -456,6 +456,10 @@ void CTirbo::flateStartOmr(LC_FILADM* pFil, int32_t nr, double* omr)
 {
     if (const double* naa = LI_GetGeoOmr(pFil, nr)) {
         std::memcpy(omr, naa, 4 * sizeof(double));
+    } else if (pFil->Omr[0] > pFil->Omr[2] || pFil->Omr[1] > pFil->Omr[3]) {
+        // A file whose groups give its area has none yet: turned round, its
+        // stand-ins would be the whole plane.
+        tomOmr(omr);
     } else {
         omr[0] = pFil->Omr[2];
         omr[1] = pFil->Omr[3];

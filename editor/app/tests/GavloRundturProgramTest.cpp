@@ -579,11 +579,9 @@ TEST_F(GavloRundtur, RedigertLagresTilbakeOgKommerIgjen)
     for (std::string l : foer) {
         if (l.rfind("F100003 ", 0) == 0)
             continue;
-        if (l.rfind("F100001 ", 0) == 0) {
-            // In ZOZO the group's height is its point's height too.
+        // The group's height is the height attribute; the point stays flat.
+        if (l.rfind("F100001 ", 0) == 0)
             l.replace(l.find("Identifikasjon="), 0, "Hoyde=12.500 ");
-            l.replace(l.find("6643100.000)"), 12, "6643100.000 12.500)");
-        }
         if (l.rfind("F300001 ", 0) == 0)
             l.replace(l.find("Arealtype=30"), 12, "Arealtype=31");
         if (l.rfind("F400001 ", 0) == 0)
@@ -650,6 +648,65 @@ TEST_F(GavloRundtur, RedigertLagresTilbakeOgKommerIgjen)
     EXPECT_EQ(tilstand[0].substr(tilstand[0].size() - 6), "locks=") << tilstand[0];
     for (const std::u16string& bo : Bokser())
         EXPECT_EQ(bo.find(u"Feil"), std::u16string::npos) << rtU8(bo);
+}
+
+// A building whose archive point is flat and carries the height attribute
+// (Hoyde=7.500, written as the group's ..HØYDE) gets only a new building
+// type (..BYGGTYP_NBR 111 to 131) and is written back: the archive holds
+// what it held but that type, the height still an attribute and the point
+// still flat; fetched again, the point has no height of its own.
+TEST_F(GavloRundtur, HoydeegenskapPaaFlatPunktForblirEgenskap)
+{
+    Start(rtSkript());
+    ASSERT_FALSE(HasFatalFailure());
+    const fs::path innhold = rtInnholdsfil(*tjener);
+    ASSERT_FALSE(innhold.empty());
+    const std::vector<std::string> foer = rtInnhold(innhold);
+    std::vector<std::string> ventet;
+    for (std::string l : foer) {
+        if (l.rfind("F100002 ", 0) == 0) {
+            EXPECT_NE(l.find("Hoyde=7.500"), std::string::npos) << l;
+            EXPECT_NE(l.find("(597150.250 6643120.500)"), std::string::npos) << l;
+            const size_t t = l.find("Bygningstype=111");
+            EXPECT_NE(t, std::string::npos) << l;
+            if (t != std::string::npos)
+                l.replace(t, 16, "Bygningstype=131");
+        }
+        ventet.push_back(l);
+    }
+
+    ASSERT_TRUE(Hent(u"UtA"));
+    const fs::path a = rot / "UtA" / "a.SOS";
+    ASSERT_TRUE(fs::exists(a));
+    ASSERT_TRUE(TilGruppe(a, 100002));
+    ASSERT_TRUE(RedigerGinfo(
+        [](const std::u16string& t) { return rtByttLinje(t, u"..BYGGTYP_NBR", u"..BYGGTYP_NBR 131"); }));
+    ASSERT_TRUE(LagreTilbake(u"UtA"));
+    const std::string logg = LesFil(rot / "UtA" / "DBAINN.LOG");
+    EXPECT_NE(logg.find("Antall grupper ny=0, endret=1, slettet=0"), std::string::npos) << logg;
+    EXPECT_EQ(rtInnhold(innhold), ventet);
+
+    // Fetched again: the height is the group's, the point has none of its own.
+    ASSERT_TRUE(Hent(u"UtB"));
+    const fs::path b = rot / "UtB" / "a.SOS";
+    ASSERT_TRUE(fs::exists(b));
+    const std::string hentet = UT_TilUtf8(UT_DekodLinje(LesFil(b)));
+    const size_t linje = hentet.find("..BYGGTYP_NBR 131");
+    ASSERT_NE(linje, std::string::npos) << hentet;
+    // The group: from its name line (one dot) to the next group's.
+    const auto gruppestart = [&](size_t fra, bool bakover) {
+        for (size_t p = fra;;) {
+            p = bakover ? hentet.rfind("\n.", p - 1) : hentet.find("\n.", p + 1);
+            if (p == std::string::npos || (p + 2 < hentet.size() && hentet[p + 2] != '.'))
+                return p;
+        }
+    };
+    const size_t start = gruppestart(linje, true), slutt = gruppestart(linje, false);
+    ASSERT_NE(start, std::string::npos);
+    const std::string gruppe = hentet.substr(start, slutt == std::string::npos ? std::string::npos : slutt - start);
+    EXPECT_NE(gruppe.find("..HØYDE 7.5"), std::string::npos) << gruppe;
+    EXPECT_NE(gruppe.find("..NØ"), std::string::npos) << gruppe;
+    EXPECT_EQ(gruppe.find("..NØH"), std::string::npos) << gruppe;
 }
 
 // The server dies while it sends an extract: the fetch ends with a message

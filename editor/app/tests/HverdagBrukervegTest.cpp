@@ -455,8 +455,8 @@ TEST_F(HverdagBrukerveg, ForrigeBaseSomStopperLaterLagoppsettetVaere)
 
 // Files whose head has no ..OMRÅDE, beside the sample map or alone, with
 // groups or without, with a new index and a kept one: Tegn/Base (Home)
-// shows the area of the groups, and a file without groups never decides
-// the view.
+// shows the area of the groups, and a file without groups, or whose one
+// surface has no coordinates, never decides the view.
 TEST_F(HverdagBrukerveg, HodeUtenOmraadeOgZoomTilAlt)
 {
     const std::string hode = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 6649000 596000\r\n"
@@ -474,6 +474,10 @@ TEST_F(HverdagBrukerveg, HodeUtenOmraadeOgZoomTilAlt)
     SkrivFil(sone33omr, ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 23\r\n...ORIGO-NØ 0 0\r\n"
                      "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 6655700 261600\r\n...MAX-NØ 6656300 262700\r\n.KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n665573684 26164579\r\n"
                      "665624409 26269663\r\n.SLUTT\r\n");
+    // A surface whose only boundary is a curve the file lacks, and no
+    // point of its own: nothing to show.
+    const fs::path flateUtenKurve = mappe / "flateutenkurve.sos";
+    SkrivFil(flateUtenKurve, hode + ".FLATE 1:\r\n..OBJTYPE Skog\r\n..REF :99\r\n.SLUTT\r\n");
     const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
     struct Tilfelle {
         std::vector<fs::path> filer;
@@ -486,6 +490,9 @@ TEST_F(HverdagBrukerveg, HodeUtenOmraadeOgZoomTilAlt)
         {{utenGrupper, oslo, medGrupper}, {596000, 6649000, 598400, 6650500}},
         {{oslo, sone33}, {596000, 6649000, 598400, 6650500}},
         {{oslo, sone33omr}, {596000, 6649000, 598400, 6650500}},
+        {{oslo, flateUtenKurve}, {596000, 6649000, 598400, 6650500}},
+        {{flateUtenKurve, oslo}, {596000, 6649000, 598400, 6650500}},
+        {{flateUtenKurve, medGrupper}, {596500, 6649300, 597500, 6649900}},
     };
     for (const Tilfelle& t : tilfeller) {
         std::vector<std::u16string> arg;
