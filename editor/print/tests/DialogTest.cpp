@@ -24,6 +24,7 @@
 #include "Innstillinger.h"
 #include "QtTestMiljo.h"
 #include "RegStore.h"
+#include "Tegnforklaringsoppsett.h"
 #include "UiThread.h"
 #include "Utskrift.h"
 #include "cParamView.h"
@@ -50,6 +51,15 @@ void dtBilde(QWidget& w, const char* navn)
     if (!mappe || !*mappe)
         return;
     w.grab().save(QString::fromUtf8(mappe) + QStringLiteral("/") + QString::fromUtf8(navn));
+}
+
+// A legend kept as it stands, of that extent (mm at 1:1000).
+std::shared_ptr<const cTfMaaling> dtFastTegnforklaring(std::array<double, 4> omraade)
+{
+    auto m = std::make_shared<cTfMaaling>();
+    m->maalestokk = 1000;
+    m->omraade = omraade;
+    return m;
 }
 
 // A private registry and the view settings over it.
@@ -170,19 +180,22 @@ TEST(Forhandsvisning, TilpassetMaalestokkOgArk)
     EXPECT_GT(dtAntall(b, qRgb(255, 255, 255)), 1000) << "the sheet";
     // No legend rectangle while the legend is off (placed above the map,
     // where it is free).
-    d.tfOmraade = std::array<double, 4>{0, 0, 100, 50};
-    d.tfMstk = 1000;
-    d.tfForskyvN = 120;
     d.maalestokk = 5263;
     TegnForhandsvisning(b, d);
     const int utenTf = dtAntall(b, qRgb(0x80, 0x80, 0x80));
-    d.tegnforklaring = true;
+    cUtskriftVariabler v;
+    v.PrintVindu = d.vindu;
+    v.ForskyvA = d.forskyvA;
+    v.ForskyvN = d.forskyvN;
+    v.TfForskyvN = 120;
+    v.Tittel = false;
+    d.tegnforklaring = ForhandsvisTegnforklaring(*d.side, v, dtFastTegnforklaring({0, 0, 100, 50}));
     TegnForhandsvisning(b, d);
     EXPECT_GT(dtAntall(b, qRgb(0x80, 0x80, 0x80)), utenTf);
     // Shifts that leave no paper: the scale is not fitted, the sheet alone.
     d.maalestokk = 0;
     d.forskyvA = 120;
-    d.tegnforklaring = false;
+    d.tegnforklaring = {};
     EXPECT_EQ(TegnForhandsvisning(b, d), 0);
     EXPECT_EQ(dtAntall(b, qRgb(0xFF, 0xFF, 0x80)), 0);
     EXPECT_GT(dtAntall(b, qRgb(255, 255, 255)), 1000);
@@ -198,26 +211,23 @@ TEST(Forhandsvisning, TegnforklaringenDerUtskriftenSetterDen)
     d.vindu = {0, 1200, 1000, 1200, 1000, 0, 0, 0};
     d.forskyvA = d.forskyvN = 10;
     d.maalestokk = 10000;
-    d.tegnforklaring = true;
-    d.tfOmraade = std::array<double, 4>{0, 0, 40, 60};
-    d.tfMstk = 1000;
-    d.tfForskyvA = 35;
-    d.tfForskyvN = 10;
-    d.tfTilArket = true;
-    QImage b(420, 600, QImage::Format_RGB32);
-    TegnForhandsvisning(b, d);
-    if (const char* mappe = std::getenv("KOVLA_SKJERMBILDE_MAPPE"); mappe && *mappe)
-        b.save(QString::fromUtf8(mappe) + QStringLiteral("/forhandsvisning-tegnforklaring.png"));
     cUtskriftVariabler v;
     v.PrintVindu = d.vindu;
     v.Mstk = d.maalestokk;
     v.ForskyvA = d.forskyvA;
     v.ForskyvN = d.forskyvN;
-    v.TfMstk = d.tfMstk;
-    v.TfForskyvA = d.tfForskyvA;
-    v.TfForskyvN = d.tfForskyvN;
+    v.TfMstk = 1000;
+    v.TfForskyvA = 35;
+    v.TfForskyvN = 10;
+    v.TfTilArket = 1;
     v.Tittel = false;
-    const auto plass = TegnforklaringensPlass(*d.side, v, 40, 60);
+    const auto maaling = dtFastTegnforklaring({0, 0, 40, 60});
+    d.tegnforklaring = ForhandsvisTegnforklaring(*d.side, v, maaling);
+    QImage b(420, 600, QImage::Format_RGB32);
+    TegnForhandsvisning(b, d);
+    if (const char* mappe = std::getenv("KOVLA_SKJERMBILDE_MAPPE"); mappe && *mappe)
+        b.save(QString::fromUtf8(mappe) + QStringLiteral("/forhandsvisning-tegnforklaring.png"));
+    const auto plass = TegnforklaringensPlass(*d.side, v, *maaling);
     ASSERT_TRUE(plass);
     // Beside the map (10 + 100 mm wide), not over it.
     EXPECT_GE(plass->rekt[0], 110);
