@@ -215,12 +215,26 @@ struct PyntTekst {
     std::u16string tekst;
 };
 
+// The paper's x and y directions in terrain: the print window's lower edge
+// and the perpendicular to it (a turned print turns them).
+std::array<double, 4> papirAkser(const cUtskriftspynt& p)
+{
+    const double* v = p.vindu.data();
+    double ex = v[4] - v[6], ey = v[5] - v[7];
+    const double l = std::hypot(ex, ey);
+    if (!(l > 0))
+        return {1, 0, 0, 1};
+    ex /= l, ey /= l;
+    return {ex, ey, -ey, ex};
+}
+
 // The corner coordinates: each corner's north value beside it, its east
-// value above or below it.
+// value above or below it, on the paper's axes.
 std::vector<PyntTekst> hjornekoordinatTekster(const cUtskriftspynt& p, uint32_t farge, double hoyde)
 {
     const double b = p.maalestokk * 0.001;
     const double* k = p.rammehjorner.data();
+    const std::array<double, 4> a = papirAkser(p);
     struct Tekst {
         int hjorne;     // 0 upper left ... 3 lower left
         bool nord;      // the north value, else the east
@@ -237,7 +251,8 @@ std::vector<PyntTekst> hjornekoordinatTekster(const cUtskriftspynt& p, uint32_t 
     for (const Tekst& t : kTekster) {
         const double e = k[2 * t.hjorne], n = k[2 * t.hjorne + 1];
         ut.push_back({u"Arial", static_cast<int32_t>(std::trunc(hoyde * 100)), farge & TR_FARGE_RGB, t.just,
-                      e + t.da * b, n + t.dn * b, UT_Fmt(u"%ld", static_cast<long>(UT_RoundDL(t.nord ? n : e)))});
+                      e + (t.da * a[0] + t.dn * a[2]) * b, n + (t.da * a[1] + t.dn * a[3]) * b,
+                      UT_Fmt(u"%ld", static_cast<long>(UT_RoundDL(t.nord ? n : e)))});
     }
     return ut;
 }
@@ -246,8 +261,10 @@ std::vector<PyntTekst> hjornekoordinatTekster(const cUtskriftspynt& p, uint32_t 
 PyntTekst tittelTekst(const cUtskriftspynt& p, double hoyde)
 {
     const double* k = p.rammehjorner.data();
+    const std::array<double, 4> a = papirAkser(p);
+    const double d = p.maalestokk * 0.005;
     return {p.tittelFont.empty() ? std::u16string_view(u"Arial") : std::u16string_view(p.tittelFont),
-            static_cast<int32_t>(hoyde * 100), 0, ta::Top | ta::Left, k[6], k[7] - p.maalestokk * 0.005,
+            static_cast<int32_t>(hoyde * 100), 0, ta::Top | ta::Left, k[6] - a[2] * d, k[7] - a[3] * d,
             p.tittelTekst};
 }
 
