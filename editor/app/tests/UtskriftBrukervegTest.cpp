@@ -27,6 +27,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <csignal>
@@ -41,6 +42,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -211,14 +213,34 @@ struct UbOrd {
     std::string tekst;
     double x0, y0, x1, y1;
 };
+// A number of the text, whole, in any locale; none otherwise.
+std::optional<double> ubTall(std::string_view t)
+{
+    double v = 0;
+    const auto [slutt, feil] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (feil != std::errc() || slutt != t.data() + t.size() || t.empty())
+        return std::nullopt;
+    return v;
+}
+
 std::vector<UbOrd> ubOrd(const fs::path& pdf)
 {
     const std::string xml = ubKjor(QStringLiteral("pdftotext"), {"-bbox", QString::fromStdString(pdf.string()), "-"});
     std::vector<UbOrd> ut;
     for (size_t p = xml.find("<word "); p != std::string::npos; p = xml.find("<word ", p + 1)) {
         UbOrd o{};
-        if (std::sscanf(xml.c_str() + p, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">", &o.x0, &o.y0,
-                        &o.x1, &o.y1) != 4)
+        const size_t slutt = xml.find('>', p);
+        const std::string_view ord = std::string_view(xml).substr(p, slutt - p);
+        bool alle = true;
+        for (auto [navn, verdi] : {std::pair{"xMin=\"", &o.x0}, {"yMin=\"", &o.y0}, {"xMax=\"", &o.x1}, {"yMax=\"", &o.y1}}) {
+            const size_t a = ord.find(navn);
+            const size_t b = a == std::string_view::npos ? a : ord.find('"', a + std::strlen(navn));
+            const auto v = b == std::string_view::npos ? std::nullopt
+                                                       : ubTall(ord.substr(a + std::strlen(navn), b - a - std::strlen(navn)));
+            alle = alle && v.has_value();
+            *verdi = v.value_or(0);
+        }
+        if (!alle)
             continue;
         const size_t fra = xml.find('>', p) + 1;
         o.tekst = xml.substr(fra, xml.find("</word>", fra) - fra);
@@ -412,13 +434,9 @@ enum UbHjorneNr { kNv, kNh, kOv, kOh };
 std::array<UbHjorne, 4> ubHjorner(const std::vector<UbOrd>& ord)
 {
     std::vector<const UbOrd*> ost, nord;
-    for (const UbOrd& o : ord) {
-        char* slutt = nullptr;
-        const double v = std::strtod(o.tekst.c_str(), &slutt);
-        if (slutt == o.tekst.c_str() || *slutt)
-            continue;
-        (v > 6e6 ? nord : ost).push_back(&o);
-    }
+    for (const UbOrd& o : ord)
+        if (const auto v = ubTall(o.tekst))
+            (*v > 6e6 ? nord : ost).push_back(&o);
     std::array<UbHjorne, 4> h{};
     if (ost.size() != 4 || nord.size() != 4)
         return h;
@@ -434,12 +452,12 @@ std::array<UbHjorne, 4> ubHjorner(const std::vector<UbOrd>& ord)
     };
     for (const UbOrd* o : ost) {
         UbHjorne& k = h[nr(o, midt(ost, true), midt(ost, false))];
-        k.ost = std::stod(o->tekst);
+        k.ost = ubTall(o->tekst).value_or(NAN);
         k.x = (o->x0 + o->x1) / 2;
     }
     for (const UbOrd* o : nord) {
         const UbHjorneNr n = nr(o, midt(nord, true), midt(nord, false));
-        h[n].nord = std::stod(o->tekst);
+        h[n].nord = ubTall(o->tekst).value_or(NAN);
         h[n].y = n == kOv || n == kOh ? o->y0 : o->y1;
     }
     return h;
