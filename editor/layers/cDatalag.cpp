@@ -559,18 +559,30 @@ bool cDatalag::Tegn(const cLagTegneoppdrag& o)
     return true;
 }
 
+namespace {
+
+// The rules are bound to a surface for one drawing only.
+struct DatalagKobling {
+    cTegneregler& r;
+    ~DatalagKobling() { r.KobleTil(nullptr, nullptr); }
+};
+
+} // namespace
+
+std::shared_ptr<cTegneregler> cDatalag::tegneregler() const
+{
+    const std::shared_ptr<cTegneregler> regler = Regler();
+    regler->SettRefMstkLag(refMaalestokk_.load());
+    TR_SettLagvisning(*regler, static_cast<int16_t>(type_), bildeTransparens_.load());
+    return regler;
+}
+
 bool cDatalag::TegnPaaFlate(cTegneflate& flate, const cLagTegneoppdrag& o)
 {
     std::unique_lock tegner(tegneLaas_);
-    const std::shared_ptr<cTegneregler> regler = Regler();
-    // The surface lives for this drawing only.
-    struct Kobling {
-        cTegneregler& r;
-        ~Kobling() { r.KobleTil(nullptr, nullptr); }
-    } kobling{*regler};
+    const std::shared_ptr<cTegneregler> regler = tegneregler();
+    const DatalagKobling kobling{*regler};
     regler->KobleTil(&flate, flate.HentTegner());
-    regler->SettRefMstkLag(refMaalestokk_.load());
-    TR_SettLagvisning(*regler, static_cast<int16_t>(type_), bildeTransparens_.load());
     bool ferdig = true;
     QImage ingen;
     if (type_ == LT_RUTENETT)
@@ -647,13 +659,8 @@ bool cDatalag::TegnTegnforklaringGruppevis(
     const std::function<void(const LC_BGR&)>& ferdig, const std::function<bool()>& avbr)
 {
     std::unique_lock tegner(tegneLaas_);
-    const std::shared_ptr<cTegneregler> regler = Regler();
-    struct Kobling {
-        cTegneregler& r;
-        ~Kobling() { r.KobleTil(nullptr, nullptr); }
-    } kobling{*regler};
-    regler->SettRefMstkLag(refMaalestokk_.load());
-    TR_SettLagvisning(*regler, static_cast<int16_t>(type_), bildeTransparens_.load());
+    const std::shared_ptr<cTegneregler> regler = tegneregler();
+    const DatalagKobling kobling{*regler};
     CTirbo& base = Base();
     const bool ferdigTegnet = tegnTegnforklaringsgrupper(
         *regler,

@@ -247,6 +247,8 @@ private:
                                     const std::function<bool()>& avbrutt);
     bool tegnWeb(cTegneregler& regler, const cLagTegneoppdrag& o);
     bool avbrutt(const std::function<bool()>& f) const;
+    // The rules for a drawing: the layer's reference scale and kind set.
+    std::shared_ptr<cTegneregler> tegneregler() const;
     // New, empty rules of the layer, with its kind and the view settings.
     std::shared_ptr<cTegneregler> lagRegler();
 

@@ -616,18 +616,6 @@ const std::set<std::string> kTfOrd = {"TEGNFORKLARING", "Arealer", "Samferdsel",
 const std::set<std::string> kTfRader = {"Skog", "Vann", "Beite", "Bygning", "Gardsplass", "Europaveg", "Fylkesveg",
                                         "Kommunal", "Sti", "Strandlinje", "Bekk", "Høydekurve", "Dybdekurve", "Hytte"};
 
-// Plays the macro's commands in the program of this process and waits
-// until it and its jobs have ended.
-bool ubSpillMakro(const fs::path& makro, const std::string& kommandoer)
-{
-    SkrivFil(makro, "KovlaVersjon >= L1.00\r\nUTFØR\r\n" + kommandoer);
-    if (!OpenMakro({UT_FraPath(makro)}, HentHovedvinduHandle()))
-        return false;
-    const bool ferdig = SpinnTil([] { return !MakroKjorer() && LJ_Ledig(); });
-    Spinn();
-    return ferdig;
-}
-
 // The print settings of the road: A4 portrait into the PDF file, the
 // screen's window, corner coordinates, a title and the legend; stored with
 // "Lukk".
@@ -800,7 +788,7 @@ TEST(UtskriftBrukerveg, TegnforklaringenKanLesesOppreistOgDreid)
     for (const Tilfelle& t : tilfeller) {
         SCOPED_TRACE(t.navn);
         const fs::path pdf = mappe / (std::string(t.navn) + ".pdf");
-        ASSERT_TRUE(ubSpillMakro(mappe / (std::string(t.navn) + ".MKO"), t.rotasjon + ubUtskriftsoppsett(pdf)));
+        ASSERT_TRUE(SpillMakro(mappe / (std::string(t.navn) + ".MKO"), t.rotasjon + ubUtskriftsoppsett(pdf)));
         ASSERT_FALSE(fs::exists(pdf)) << "stored, not printed";
         const QImage skjerm = r.app->View()->HentBilde().convertToFormat(QImage::Format_RGB32);
         // The dialog as the user opens it again: its preview, then "Skriv ut".
