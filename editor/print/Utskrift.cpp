@@ -420,7 +420,7 @@ void PlottTegnforklaring(cUtskrift& u, const plat::qt::DeviceCaps& caps, const c
         return;
     const std::optional<cTegnforklaringPlass> plass = TegnforklaringensPlass(caps, v, *maaling);
     if (!plass) {
-        HL_StatusFeil(u"Tegnforklaringen får ikke plass ved siden av kartet, og er ikke skrevet ut.", false);
+        HL_StatusFeil(u"Tegnforklaringen får ikke plass på arket ved siden av kartet, og er ikke skrevet ut.", false);
         return;
     }
     // The legend's extent (terrain of its file): laid out anew, from the
