@@ -97,6 +97,7 @@ TEST_F(OppdateringKjoring, InstallsKeepsABackupAndRestoresIt) {
         "Behandler pakke, Ny",
         "Kopierer pakkeliste server",
         "Kopierer pakkelister til backup-katalog",
+        "Bytter ut filene",
         "Sletter statusfil",
     };
     EXPECT_EQ(opptak.linjer, ventet);
