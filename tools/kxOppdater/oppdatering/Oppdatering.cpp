@@ -25,9 +25,13 @@ cOppdatering::cOppdatering(fs::path programKatalog, fs::path oppdateringsKatalog
         throw OppdateringsFeil("Feil på backup-katalog");
     if (!finnes(backupKatalog_)) {
         Melding(u"Oppretter backup-katalog, " + fraSti(backupKatalog_));
+        // Made by the run once it has written down that it makes it (so
+        // that a run that dies leaves none); here only whether it can be.
+        fs::path over = backupKatalog_.parent_path();
+        while (!over.empty() && !finnes(over) && over != over.root_path())
+            over = over.parent_path();
         std::error_code ec;
-        fs::create_directories(backupKatalog_, ec);
-        if (ec || !fs::is_directory(backupKatalog_, ec)) {
+        if (!fs::is_directory(over, ec) || ::access(over.c_str(), W_OK | X_OK) != 0) {
             Melding(u"Oppretting av backup-katalog - feilet");
             throw OppdateringsFeil("Klarte ikke å opprette backup-katalog");
         }
@@ -43,18 +47,27 @@ bool cOppdatering::LagStatusfil() {
     Melding(u"Oppretter statusfil");
     fs::path sti = Statusfil();
     std::string feil;
-    if (ErFilSti(sti, false)) {
+    std::error_code ec;
+    if (!ErFilSti(sti, false)) {
+        feil = sti.string();
+    } else {
         try {
             bytte_ = std::make_unique<Bytte>(programKatalog_);
         } catch (const OppdateringsFeil& e) {
             feil = e.what();
         }
-        // What the run makes before the switch is written down before it is
-        // made, so that a run that dies leaves none of it.
-        std::error_code ec;
-        if (bytte_ && bytte_->Forbered(backupKatalog_, backupKatalogLaget_, finnes(sti) ? fs::path() : sti, feil)) {
-            if (lagTomFilVarig(sti, ec))
-                return true;
+    }
+    // What the run makes before the switch is written down before it is
+    // made, so that a run that dies leaves none of it.
+    if (bytte_ && bytte_->Forbered(backupKatalog_, backupKatalogLaget_, finnes(sti) ? fs::path() : sti, feil)) {
+        if (backupKatalogLaget_)
+            fs::create_directories(backupKatalog_, ec);
+        if (!fs::is_directory(backupKatalog_, ec)) {
+            Melding(u"Oppretting av backup-katalog - feilet");
+            feil = backupKatalog_.string();
+        } else if (lagTomFilVarig(sti, ec)) {
+            return true;
+        } else {
             feil = sti.string() + ": " + ec.message();
         }
     }
@@ -278,9 +291,6 @@ bool cOppdatering::Tilbakestill() {
     if (bytte_) {
         ok = !bytte_->Igjen() && bytte_->Forkast(feil);
         bytte_.reset();
-    } else if (backupKatalogLaget_) {
-        // Made before the run could write it down.
-        ::rmdir(backupKatalog_.c_str());
     }
     if (!ok) {
         // The record stays: the next start of the updater or the editor puts it right.

@@ -57,7 +57,7 @@ private:
     PakkeListe lokalListe_;
     PakkeListe serverListe_;
 
-    bool backupKatalogLaget_ = false;
+    bool backupKatalogLaget_ = false;  // the backup folder is the run's to make
     std::unique_ptr<oppdatering::Bytte> bytte_;
     std::vector<std::unique_ptr<Utpakking>> utpakkinger_;  // what comes in, until the switch
     std::map<std::filesystem::path, std::filesystem::path> backupTatt_;  // folder -> archive
