@@ -695,33 +695,6 @@ bool Bytte::Erstatt(const fs::path& sti, const fs::path& ny, std::string& feil) 
     return planlegg({Type::Inn, topp, toppKilde.lexically_relative(privat_), 0, inodeAv(toppKilde)}, feil);
 }
 
-bool Bytte::flettInn(const fs::path& rel, const fs::path& ny, std::string& feil) {
-    std::error_code ec;
-    for (fs::directory_iterator it(ny, ec), slutt; !ec && it != slutt; it.increment(ec)) {
-        const fs::path barn = rel / it->path().filename();
-        const fs::path P = programKatalog_ / barn;
-        const bool nyMappe = erEkteMappe(it->path());
-        if (inodeAv(P) == 0) {
-            if (!Erstatt(P, it->path(), feil))
-                return false;
-        } else if (erEkteMappe(P)) {
-            if (!nyMappe) {
-                feil = "en fil kan ikke erstatte katalogen " + P.string();
-                return false;
-            }
-            if (!flettInn(barn, it->path(), feil))
-                return false;
-        } else if (!Erstatt(P, it->path(), feil)) {
-            return false;
-        }
-    }
-    if (ec) {
-        feil = ny.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
-}
-
 bool Bytte::Flett(const fs::path& katalog, const fs::path& ny, std::string& feil) {
     const fs::path rot = normal(katalog);
     if (rot != programKatalog_) {
@@ -733,14 +706,23 @@ bool Bytte::Flett(const fs::path& katalog, const fs::path& ny, std::string& feil
             return false;
         }
     }
-    const fs::path rel = rot.lexically_relative(programKatalog_);
     std::set<std::string> nye;
     std::error_code ec;
     if (!ny.empty()) {
         for (fs::directory_iterator it(ny, ec), slutt; !ec && it != slutt; it.increment(ec)) {
             const std::string navn = it->path().filename().string();
-            if (rot == programKatalog_ && likUtenomStorrelse(navn, "Oppdatering")) {
+            if (likUtenomStorrelse(navn, "Oppdatering")) {
                 feil = "medlem i oppdateringskatalogen: " + navn;
+                return false;
+            }
+            // Its backup and its removal take the files of the top level
+            // only: a folder could not be put back.
+            if (erEkteMappe(it->path())) {
+                feil = "katalog i pakken for programkatalogen: " + navn;
+                return false;
+            }
+            if (erEkteMappe(rot / navn)) {
+                feil = "en fil kan ikke erstatte katalogen " + (rot / navn).string();
                 return false;
             }
             nye.insert(navn);
@@ -766,7 +748,10 @@ bool Bytte::Flett(const fs::path& katalog, const fs::path& ny, std::string& feil
         feil = rot.string() + ": " + ec.message();
         return false;
     }
-    return ny.empty() || flettInn(rel == "." ? fs::path() : rel, ny, feil);
+    for (const std::string& navn : nye)
+        if (!Erstatt(rot / navn, ny / navn, feil))
+            return false;
+    return true;
 }
 
 bool Bytte::Utfor(std::string& feil) {

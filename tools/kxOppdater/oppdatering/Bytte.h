@@ -75,10 +75,11 @@ public:
     // whole; missing folders above it come with it.
     bool Erstatt(const std::filesystem::path& sti, const std::filesystem::path& ny, std::string& feil);
     // The main package's way: every entry directly in katalog that is not a
-    // folder goes, apart from the uninstaller's files; the content of ny
-    // comes in, a folder of it merged into a folder that is there. ny may
-    // be empty (nothing comes in). An entry of ny named "Oppdatering" is
-    // refused: the updater's folder is never a package's.
+    // folder goes, apart from the uninstaller's files, and the content of ny
+    // comes in (ny may be empty: nothing comes in). ny holds no folders (its
+    // backup and its removal take the files of the top level only, so that
+    // a folder could not be put back), above all no "Oppdatering": the
+    // updater's folder is never a package's.
     bool Flett(const std::filesystem::path& katalog, const std::filesystem::path& ny, std::string& feil);
     size_t AntallPlanlagt() const { return steg_.size(); }
 
@@ -103,7 +104,6 @@ public:
 private:
     bool sjekkOffentlig(const std::filesystem::path& sti, std::filesystem::path& rel, std::string& feil);
     bool planlegg(Steg steg, std::string& feil);
-    bool flettInn(const std::filesystem::path& rel, const std::filesystem::path& ny, std::string& feil);
     bool skrivJournal(const char* fase, std::string& feil);
 
     std::filesystem::path programKatalog_;
