@@ -58,6 +58,9 @@ public:
     bool Fullfor(const std::filesystem::path& mal, std::string& feil);
     // The checked content, in the private folder (empty before Forbered).
     std::filesystem::path Innhold() const;
+    // The private folder stays when this goes: the record of a switch that
+    // the next start plays still names its content.
+    void Behold() { privat_.clear(); }
 
 private:
     std::filesystem::path arbeidsKatalog_;

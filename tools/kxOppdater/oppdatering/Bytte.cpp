@@ -29,6 +29,7 @@ std::atomic<int> g_feilVed{0};
 std::atomic<int> g_drepVed{0};
 std::atomic<int> g_feilnummer{EIO};
 std::atomic<bool> g_utenOmbytting{false};
+std::atomic<bool> g_ogSenere{false};
 
 constexpr const char* kJournalNavn = "kxOppdater.journal";
 constexpr std::string_view kPrivatPrefiks = ".kxOppdater-";
@@ -480,6 +481,7 @@ void SettStegfeil(const Stegfeil& feil) {
     g_drepVed = feil.drepVed;
     g_feilnummer = feil.feil;
     g_utenOmbytting = feil.utenOmbytting;
+    g_ogSenere = feil.ogSenere;
 }
 
 int AntallSteg() { return g_stegTeller; }
@@ -490,7 +492,8 @@ int TaSteg() {
     const int n = ++g_stegTeller;
     if (n == g_drepVed)
         ::kill(::getpid(), SIGKILL);
-    return n == g_feilVed ? g_feilnummer.load() : 0;
+    const bool feiler = n == g_feilVed || (g_ogSenere && g_feilVed > 0 && n > g_feilVed);
+    return feiler ? g_feilnummer.load() : 0;
 }
 
 Bytte::Bytte(fs::path programKatalog) : programKatalog_(normal(std::move(programKatalog))) {

@@ -27,14 +27,16 @@ std::filesystem::path JournalSti(const std::filesystem::path& programKatalog);
 
 // Test-only: the n-th step of the runs (counted from the setting, from 1: a
 // record written, a rename, an archive made or unpacked, a removal) fails
-// with the error number, or the process is killed there; 0 turns each off.
-// utenOmbytting takes the road of a file system that cannot swap two names:
-// the old entry aside, then the new one in.
+// with the error number, with ogSenere every step after it too (a disk that
+// broke), or the process is killed there; 0 turns each off. utenOmbytting
+// takes the road of a file system that cannot swap two names: the old entry
+// aside, then the new one in.
 struct Stegfeil {
     int feilVed = 0;
     int drepVed = 0;
     int feil = 5;  // EIO
     bool utenOmbytting = false;
+    bool ogSenere = false;
 };
 void SettStegfeil(const Stegfeil& feil);
 // The steps taken since the last SettStegfeil.

@@ -73,19 +73,20 @@ bool cGjenoppretting::KontrollerBackuper() const {
 
 bool cGjenoppretting::Gjenopprett() {
     int indeks = vindu_ ? vindu_->AntallLinjer() - 1 : -1;
-    bool resultat = true;
     for (const std::string& navn : backupNavn_) {
         fs::path mappe = programKatalog_ / "Oppdatering" / navn;
         if (!ErKatalogSti(mappe, true))
             return false;
+        // A backup that could not be put back stays, and so does its line;
+        // the older ones are not put back over it, which would leave a mix
+        // of versions.
         if (!GjenopprettBackup(mappe))
-            resultat = false;
-        // A backup that could not be put back in full stays, and so does its line.
-        if (!finnes(mappe) && vindu_)
+            return false;
+        if (vindu_)
             vindu_->FjernLinje(indeks);
         --indeks;
     }
-    return resultat;
+    return true;
 }
 
 bool cGjenoppretting::GjenopprettBackup(const fs::path& backupKatalog) {
@@ -117,6 +118,10 @@ bool cGjenoppretting::GjenopprettBackup(const fs::path& backupKatalog) {
         }
         ok = a && b && c && d && e && bytte->Utfor(feil);
         bytte_ = nullptr;
+        // The record of a switch left for the next start names what came in.
+        if (bytte->Igjen())
+            for (auto& u : utpakkinger_)
+                u->Behold();
     }
     utpakkinger_.clear();
     if (!ok) {

@@ -26,6 +26,8 @@ public:
     ~cGjenoppretting() override;
 
     bool KontrollerBackuper() const;
+    // Puts the backups back in their order and removes each one's line;
+    // stops at the first that cannot be put back (it stays, with its line).
     bool Gjenopprett();
 
     bool GjenopprettBackup(const std::filesystem::path& backupKatalog);

@@ -39,7 +39,14 @@ cOppdatering::cOppdatering(fs::path programKatalog, fs::path oppdateringsKatalog
     }
 }
 
-cOppdatering::~cOppdatering() = default;
+cOppdatering::~cOppdatering() { SlippUtpakkinger(); }
+
+void cOppdatering::SlippUtpakkinger() {
+    if (bytte_ && bytte_->Igjen())
+        for (auto& u : utpakkinger_)
+            u->Behold();
+    utpakkinger_.clear();
+}
 
 fs::path cOppdatering::Statusfil() const { return backupKatalog_ / tilSti(statusfilNavn_); }
 
@@ -284,7 +291,7 @@ bool cOppdatering::SlettStatusfil() {
 
 bool cOppdatering::Tilbakestill() {
     Melding(u"Tilbakestiller endringene");
-    utpakkinger_.clear();
+    SlippUtpakkinger();
     backupTatt_.clear();
     std::string feil;
     bool ok = true;
@@ -307,7 +314,7 @@ bool cOppdatering::Kjor() {
               InstallerPakker();
     ok = ok && KopierPakkelisteServer() && KopierPakkelisterTilBackup() && ByttFiler() && SlettStatusfil();
     if (ok) {
-        utpakkinger_.clear();
+        SlippUtpakkinger();
         bytte_.reset();
         return true;
     }

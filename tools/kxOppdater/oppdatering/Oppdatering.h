@@ -49,6 +49,8 @@ public:
 
 private:
     std::filesystem::path Statusfil() const;
+    // Lets go of what comes in; it stays when the record still names it.
+    void SlippUtpakkinger();
     // A copy of the file in the private folder, put at til by the switch.
     bool KopierVedBytte(const std::filesystem::path& fra, const std::filesystem::path& til, std::string& feil);
 

@@ -132,16 +132,26 @@ protected:
         std::sort(nytt.begin(), nytt.end());
         gammelVersjon = lesFil(opp / "pakkeListeLokal.json");
         nyVersjon = lesFil(opp / "pakkeListeServer.json");
+
+        malOppdatert = std::make_unique<TempMappe>();
+        fs::copy(mal->sti(), malOppdatert->sti(), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        cOppdatering o(*malOppdatert / "prog", *malOppdatert / "opp", *malOppdatert / "prog" / "Oppdatering" / kBackup,
+                       nullptr);
+        ASSERT_TRUE(o.Kjor());
+        ASSERT_EQ(tre(*malOppdatert / "prog"), nytt);
     }
     static void TearDownTestSuite() {
+        malOppdatert.reset();
         mal.reset();
         bokserForMal.reset();
     }
 
-    // A fresh copy of the installation and the update folder.
-    void nyKopi() {
+    // A fresh copy of the installation and the update folder (updated, with
+    // its backup, for oppdatert).
+    void nyKopi(bool oppdatert = false) {
         kopi = std::make_unique<TempMappe>();
-        fs::copy(mal->sti(), kopi->sti(), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        const fs::path fra = oppdatert ? malOppdatert->sti() : mal->sti();
+        fs::copy(fra, kopi->sti(), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
         prog = *kopi / "prog";
         opp = *kopi / "opp";
         backup = prog / "Oppdatering" / kBackup;
@@ -152,14 +162,19 @@ protected:
     // The update as the updater's worker runs it, in a child process with
     // the step setting; the child's end (the signal that killed it, or 0
     // when the run went through, 1 when it failed).
-    int kjorIBarn(const oppdatering::Stegfeil& steg) {
+    int kjorIBarn(const oppdatering::Stegfeil& steg, bool gjenopprett = false) {
         const pid_t pid = ::fork();
         if (pid == 0) {
             oppdatering::SettStegfeil(steg);
             bool ok = false;
             try {
-                cOppdatering o(prog, opp, backup, nullptr);
-                ok = o.Kjor();
+                if (gjenopprett) {
+                    cGjenoppretting g(prog, {kBackup}, nullptr);
+                    ok = g.Gjenopprett();
+                } else {
+                    cOppdatering o(prog, opp, backup, nullptr);
+                    ok = o.Kjor();
+                }
             } catch (...) {
             }
             ::_exit(ok ? 0 : 1);
@@ -231,7 +246,7 @@ protected:
     }
 
     static inline std::unique_ptr<Bokser> bokserForMal;
-    static inline std::unique_ptr<TempMappe> mal;
+    static inline std::unique_ptr<TempMappe> mal, malOppdatert;
     static inline fs::path merkeSti;
     static inline std::vector<std::string> gammelt, nytt;
     static inline std::string gammelVersjon, nyVersjon;
@@ -271,7 +286,7 @@ TEST_F(Krasj, AnUpdateKilledAtAnyStepLeavesTheOldOrTheNewAndTheUpdaterStartsIt) 
     }
 }
 
-TEST_F(Krasj, AStepThatFailsLeavesTheOldAndAKilledUndoIsFinishedAtTheNextStart) {
+TEST_F(Krasj, AStepThatFailsLeavesTheOldAndWhatItsUndoLeftIsFinishedAtTheNextStart) {
     for (const bool utenOmbytting : {false, true}) {
         const int steg = antallSteg(utenOmbytting);
         for (int n = 1; n <= steg; ++n) {
@@ -299,7 +314,46 @@ TEST_F(Krasj, AStepThatFailsLeavesTheOldAndAKilledUndoIsFinishedAtTheNextStart) 
             EXPECT_NE(oppdatering::SpillAvbruttBytte(prog, hva), oppdatering::Avbrutt::Feilet) << hva;
             oppdatering::FjernGamlePrivatmapper(prog);
             erHel(false);
+
+            // Every step from this one on fails, the undo's too (a disk that
+            // broke): what is left, the next start puts right.
+            nyKopi();
+            oppdatering::SettStegfeil({n, 0, EIO, utenOmbytting, true});
+            {
+                cOppdatering o(prog, opp, backup, nullptr);
+                o.Kjor();
+            }
+            oppdatering::SettStegfeil({});
+            EXPECT_NE(oppdatering::SpillAvbruttBytte(prog, hva), oppdatering::Avbrutt::Feilet) << hva;
+            oppdatering::FjernGamlePrivatmapper(prog);
+            erHel(false);
         }
+    }
+}
+
+TEST_F(Krasj, ARestoreKilledAtAnyStepLeavesTheNewOrTheRestored) {
+    for (const bool utenOmbytting : {false, true}) {
+        nyKopi(true);
+        oppdatering::SettStegfeil({1 << 30, 0, EIO, utenOmbytting});
+        {
+            cGjenoppretting g(prog, {kBackup}, nullptr);
+            ASSERT_TRUE(g.Gjenopprett());
+        }
+        const int steg = oppdatering::AntallSteg();
+        oppdatering::SettStegfeil({});
+        int gamle = 0, nye = 0;
+        for (int n = 1; n <= steg; ++n) {
+            SCOPED_TRACE((utenOmbytting ? "moved aside and in, killed at step " : "swapped, killed at step ") +
+                         std::to_string(n));
+            nyKopi(true);
+            ASSERT_EQ(kjorIBarn({0, n, EIO, utenOmbytting}, true), 128 + SIGKILL);
+            std::string hva;
+            EXPECT_NE(oppdatering::SpillAvbruttBytte(prog, hva), oppdatering::Avbrutt::Feilet) << hva;
+            oppdatering::FjernGamlePrivatmapper(prog);
+            (erHel(false) ? nye : gamle)++;
+        }
+        EXPECT_GT(gamle, 0);
+        EXPECT_GT(nye, 0);
     }
 }
 
