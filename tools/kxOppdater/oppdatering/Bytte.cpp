@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <system_error>
 
@@ -636,11 +637,11 @@ bool Bytte::planlegg(Steg steg, std::string& feil) {
             return false;
         }
     const auto neste = planlagt_.lower_bound(nokkel + "/");
-    if (planlagt_.count(nokkel) || (neste != planlagt_.end() && neste->rfind(nokkel + "/", 0) == 0)) {
+    if (planlagt_.count(nokkel) || (neste != planlagt_.end() && neste->first.rfind(nokkel + "/", 0) == 0)) {
         feil = "overlappende kataloger: " + nokkel;
         return false;
     }
-    planlagt_.insert(nokkel);
+    planlagt_.emplace(nokkel, steg_.size());
     steg_.push_back(std::move(steg));
     return true;
 }
@@ -670,13 +671,14 @@ bool Bytte::Erstatt(const fs::path& sti, const fs::path& ny, std::string& feil) 
     const fs::path P = programKatalog_ / rel;
     const uint64_t gammel = inodeAv(P);
     // What a step before said goes is replaced instead.
-    for (Steg& s : steg_)
-        if (s.offentlig == rel && s.type == Type::Ut) {
-            s.type = Type::Bytt;
-            s.privat = privRel;
-            s.ny = nyIno;
-            return true;
-        }
+    const auto tidligere = planlagt_.find(rel.generic_string());
+    if (tidligere != planlagt_.end() && steg_[tidligere->second].type == Type::Ut) {
+        Steg& s = steg_[tidligere->second];
+        s.type = Type::Bytt;
+        s.privat = privRel;
+        s.ny = nyIno;
+        return true;
+    }
     if (gammel != 0)
         return planlegg({Type::Bytt, rel, privRel, gammel, nyIno}, feil);
     // The highest missing folder above comes in, with ny inside it.

@@ -16,7 +16,7 @@
 // alone, and an entry that someone else put in its place is never moved.
 #include <cstdint>
 #include <filesystem>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -113,7 +113,7 @@ private:
     int laas_ = -1;
     uint64_t enhet_ = 0;  // the device of the private folder
     std::vector<Steg> steg_;
-    std::set<std::string> planlagt_;  // public paths of the steps
+    std::map<std::string, size_t> planlagt_;  // public path of a step -> its index
     unsigned teller_ = 0;
     std::filesystem::path backupKatalog_, statusfil_;
     bool backupLaget_ = false;
