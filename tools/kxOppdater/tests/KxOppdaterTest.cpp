@@ -72,6 +72,18 @@ protected:
         EXPECT_TRUE(server.Skriv(opp / "pakkeListeServer.json"));
     }
 
+    // Two updates, each with its backup: the map at its newest.
+    void toOppdateringer() {
+        for (const std::string& b : {forste, andre}) {
+            Opptak o;
+            Oppdatering_trd(std::make_unique<cOppdatering>(prog, opp, prog / "Oppdatering" / b, &o));
+            ASSERT_EQ(o.ferdig, std::vector<int>{1}) << ::testing::PrintToString(o.linjer);
+            fs::copy_file(opp / "pakkeListeServer.json", opp / "pakkeListeLokal.json",
+                          fs::copy_options::overwrite_existing);
+            nyVersjon("nyeste kart", u"2024-06-01T12:00:00.000+02:00");
+        }
+    }
+
     // The program file as a program that leaves a mark when it starts.
     void programSomMerker() {
         skrivFil(prog / "ZozoSkimra", "#!/bin/sh\necho startet > \"$0.startet\"\n");
@@ -82,6 +94,7 @@ protected:
     TempMappe tmp;
     fs::path prog = tmp / "prog";
     fs::path opp = tmp / "opp";
+    const std::string forste = "$$Backup20240501101500", andre = "$$Backup20240601120000";
 };
 
 TEST_F(KxOppdater, RefusesWrongStartsWithABox) {
@@ -268,15 +281,7 @@ TEST_F(KxOppdater, UpdateDialogStaysOpenAfterAFailure) {
 }
 
 TEST_F(KxOppdater, RestoreDialogListsAndRestoresNewestFirst) {
-    // Two updates, each with its backup.
-    const std::string forste = "$$Backup20240501101500", andre = "$$Backup20240601120000";
-    for (const std::string& b : {forste, andre}) {
-        Opptak o;
-        Oppdatering_trd(std::make_unique<cOppdatering>(prog, opp, prog / "Oppdatering" / b, &o));
-        ASSERT_EQ(o.ferdig, std::vector<int>{1}) << ::testing::PrintToString(o.linjer);
-        fs::copy_file(opp / "pakkeListeServer.json", opp / "pakkeListeLokal.json", fs::copy_options::overwrite_existing);
-        nyVersjon("nyeste kart", u"2024-06-01T12:00:00.000+02:00");
-    }
+    ASSERT_NO_FATAL_FAILURE(toOppdateringer());
     EXPECT_EQ(lesFil(prog / "Kart" / "kart.dat"), "nyeste kart");
     fs::create_directories(prog / "Oppdatering" / "$$BackupIkkeEnDatoHer");
 
@@ -374,11 +379,7 @@ TEST_F(KxOppdater, TheStartPutsRightWhatARunCutShortLeftAndStartsTheProgram) {
         EXPECT_TRUE(bokser.tekster.empty()) << ::testing::PrintToString(bokser.tekster);
         EXPECT_EQ(lesFil(prog / "Kart" / "kart.dat"), t.kart);
         EXPECT_TRUE(vent([&] { return fs::exists(prog / "ZozoSkimra.startet"); }));
-        std::vector<std::string> rest;
-        for (const auto& e : fs::directory_iterator(prog / "Oppdatering"))
-            if (e.path().filename().string().rfind(".kxOppdater", 0) == 0 || e.path().filename() == "kxOppdater.journal")
-                rest.push_back(e.path().filename().string());
-        EXPECT_TRUE(rest.empty()) << ::testing::PrintToString(rest);
+        EXPECT_TRUE(rester(prog).empty()) << ::testing::PrintToString(rester(prog));
     }
 }
 
@@ -419,14 +420,7 @@ TEST_F(KxOppdater, AStartWhileARunHoldsTheFolderOrWithABrokenRecordStopsWithABox
 }
 
 TEST_F(KxOppdater, RestoreProgressLinesFollowTheBackupsInTheOrderTheyHappen) {
-    const std::string forste = "$$Backup20240501101500", andre = "$$Backup20240601120000";
-    for (const std::string& b : {forste, andre}) {
-        Opptak o;
-        Oppdatering_trd(std::make_unique<cOppdatering>(prog, opp, prog / "Oppdatering" / b, &o));
-        ASSERT_EQ(o.ferdig, std::vector<int>{1}) << ::testing::PrintToString(o.linjer);
-        fs::copy_file(opp / "pakkeListeServer.json", opp / "pakkeListeLokal.json", fs::copy_options::overwrite_existing);
-        nyVersjon("nyeste kart", u"2024-06-01T12:00:00.000+02:00");
-    }
+    ASSERT_NO_FATAL_FAILURE(toOppdateringer());
     // The newest backup's archive would write outside its folder.
     lagPythonZip(prog / "Oppdatering" / andre / "Kart.zip", {{"../ut.txt", "ut"}});
     CkxGjenopprettDlg dlg(prog / "ZozoSkimra");

@@ -56,17 +56,6 @@ void kjorbarFil(const fs::path& p) {
                     fs::perm_options::replace);
 }
 
-// What is left of runs in the updater's folder: the record, private folders.
-std::vector<std::string> rester(const fs::path& prog) {
-    std::vector<std::string> v;
-    for (const auto& e : fs::directory_iterator(prog / "Oppdatering")) {
-        const std::string navn = e.path().filename().string();
-        if (navn.rfind(".kxOppdater", 0) == 0 || navn == "kxOppdater.journal")
-            v.push_back(navn);
-    }
-    return v;
-}
-
 class Krasj : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {

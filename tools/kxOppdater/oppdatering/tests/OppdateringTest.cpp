@@ -91,17 +91,6 @@ public:
         skrivServer();
     }
 
-    // What is left of runs in the updater's folder: the record, private folders.
-    std::vector<std::string> rester() {
-        std::vector<std::string> v;
-        for (const auto& e : fs::directory_iterator(prog / "Oppdatering")) {
-            const std::string navn = e.path().filename().string();
-            if (navn.rfind(".kxOppdater", 0) == 0 || navn == "kxOppdater.journal")
-                v.push_back(navn);
-        }
-        return v;
-    }
-
     Bokser bokser;
     TempMappe tmp;
     fs::path prog = tmp / "prog";
@@ -354,7 +343,7 @@ TEST_F(OppdateringKjoring, NeverWorksThroughALinkOutOfTheProgramFolder) {
         EXPECT_EQ(innhold(ute), (std::vector<std::string>{"inn/", "inn/egen.txt=utenfor"}));
         EXPECT_EQ(utenOppdaterer(), foer);
         EXPECT_FALSE(fs::exists(backup));
-        EXPECT_TRUE(rester().empty()) << ::testing::PrintToString(rester());
+        EXPECT_TRUE(rester(prog).empty()) << ::testing::PrintToString(rester(prog));
     }
 }
 
@@ -380,7 +369,7 @@ TEST_F(OppdateringKjoring, APackageNeverReachesTheUpdatersFolder) {
         EXPECT_EQ(lesFil(prog / "Oppdatering" / "kxOppdater"), "oppdaterer 1");
         EXPECT_FALSE(fs::exists(prog / "Oppdatering" / "7za"));
         EXPECT_FALSE(fs::exists(prog / "oppdatering"));
-        EXPECT_TRUE(rester().empty()) << ::testing::PrintToString(rester());
+        EXPECT_TRUE(rester(prog).empty()) << ::testing::PrintToString(rester(prog));
     }
 }
 
@@ -439,7 +428,7 @@ TEST_F(OppdateringKjoring, ABombOrTooLittleRoomIsRefusedBeforeAnythingIsUnpacked
         ASSERT_NE(l, opptak.linjer.end()) << ::testing::PrintToString(opptak.linjer);
         EXPECT_NE(l->find(t.grunn), std::string::npos) << *l;
         EXPECT_EQ(utenOppdaterer(), for_);
-        EXPECT_TRUE(rester().empty()) << ::testing::PrintToString(rester());
+        EXPECT_TRUE(rester(prog).empty()) << ::testing::PrintToString(rester(prog));
     }
 }
 
@@ -472,7 +461,7 @@ TEST_F(OppdateringKjoring, ARefusedRestoreLeavesTheProgramAndItsVersionFile) {
         EXPECT_TRUE(fs::exists(backup / "Hoved.zip"));
         EXPECT_FALSE(fs::exists(tmp / "ut.txt"));
         EXPECT_FALSE(fs::exists("/tmp/kxOppdaterTest-ut.txt"));
-        EXPECT_TRUE(rester().empty()) << ::testing::PrintToString(rester());
+        EXPECT_TRUE(rester(prog).empty()) << ::testing::PrintToString(rester(prog));
     }
 }
 

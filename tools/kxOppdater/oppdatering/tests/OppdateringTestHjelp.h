@@ -163,6 +163,17 @@ inline std::vector<std::string> innhold(const fs::path& rot) {
     return v;
 }
 
+// What is left of runs in the updater's folder: the record, private folders.
+inline std::vector<std::string> rester(const fs::path& prog) {
+    std::vector<std::string> v;
+    for (const auto& e : fs::directory_iterator(prog / "Oppdatering")) {
+        const std::string navn = e.path().filename().string();
+        if (navn.rfind(".kxOppdater", 0) == 0 || navn == "kxOppdater.journal")
+            v.push_back(navn);
+    }
+    return v;
+}
+
 // The dialog's side of a run, kept.
 class Opptak : public Fremdrift {
 public:
