@@ -51,6 +51,21 @@ bool erEkteMappe(const fs::path& p) {
     return ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Every folder above rel in the program folder is one of its own, no link
+// (one planted since the step was planned could lead anywhere).
+bool ekteForfedre(const fs::path& prog, const fs::path& rel) {
+    fs::path mappe = prog;
+    for (auto it = rel.begin(); it != rel.end() && std::next(it) != rel.end(); ++it) {
+        mappe /= *it;
+        struct stat st {};
+        if (::lstat(mappe.c_str(), &st) != 0)
+            return errno == ENOENT;
+        if (!S_ISDIR(st.st_mode))
+            return false;
+    }
+    return true;
+}
+
 // A rename that never replaces what is at the target.
 int flyttBytte(const fs::path& fra, const fs::path& til) {
     if (const int e = TaSteg())
@@ -334,7 +349,7 @@ public:
 
     // What the run made before the switch, and the private folder.
     bool ryddForberedelse(std::string& feil) {
-        if (!j_.statusfil.empty()) {
+        if (!j_.statusfil.empty() && ekteForfedre(prog_, j_.statusfil)) {
             const fs::path s = prog_ / j_.statusfil;
             struct stat st {};
             if (::lstat(s.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
@@ -344,7 +359,7 @@ public:
                 }
             }
         }
-        if (j_.backupLaget && !j_.backup.empty()) {
+        if (j_.backupLaget && !j_.backup.empty() && ekteForfedre(prog_, j_.backup)) {
             // Only while empty: what else came there is not the run's.
             const fs::path b = prog_ / j_.backup;
             if (erEkteMappe(b))
@@ -360,6 +375,26 @@ private:
         return false;
     }
     fs::path til(size_t i) const { return prog_ / j_.steg[i].offentlig; }
+    // Whether the step is taken, or not begun, as the private side shows
+    // it (the public side may lie behind a planted link).
+    bool erTatt(size_t i) const {
+        const Bytte::Steg& s = j_.steg[i];
+        switch (s.type) {
+        case Bytte::Type::Inn: return inodeAv(kilde(i)) == 0 && inodeAv(til(i)) == s.ny;
+        case Bytte::Type::Ut: return inodeAv(side(i)) == s.gammel;
+        case Bytte::Type::Bytt: return inodeAv(til(i)) == s.ny;
+        }
+        return false;
+    }
+    bool erUrort(size_t i) const {
+        const Bytte::Steg& s = j_.steg[i];
+        switch (s.type) {
+        case Bytte::Type::Inn: return inodeAv(kilde(i)) == s.ny;
+        case Bytte::Type::Ut: return inodeAv(side(i)) == 0 && inodeAv(til(i)) == s.gammel;
+        case Bytte::Type::Bytt: return inodeAv(til(i)) == s.gammel;
+        }
+        return false;
+    }
     fs::path kilde(size_t i) const { return privat_ / j_.steg[i].privat; }
     fs::path side(size_t i) const { return privat_ / "ut" / tall(i); }
     int uventet(size_t i, std::string& feil) const {
@@ -371,6 +406,8 @@ private:
         const Bytte::Steg& s = j_.steg[i];
         const fs::path P = til(i), S = kilde(i), A = side(i);
         const uint64_t p = inodeAv(P);
+        if (!ekteForfedre(prog_, s.offentlig) && !erTatt(i))
+            return uventet(i, feil);
         switch (s.type) {
         case Bytte::Type::Inn:
             if (p == s.ny && p != 0)
@@ -406,6 +443,8 @@ private:
         const Bytte::Steg& s = j_.steg[i];
         const fs::path P = til(i), S = kilde(i), A = side(i);
         const uint64_t p = inodeAv(P);
+        if (!ekteForfedre(prog_, s.offentlig) && !erUrort(i))
+            return uventet(i, feil);
         switch (s.type) {
         case Bytte::Type::Inn:
             if (p != s.ny && inodeAv(S) == s.ny)

@@ -346,4 +346,28 @@ TEST_F(Krasj, ARestoreKilledAtAnyStepLeavesTheNewOrTheRestored) {
     }
 }
 
+TEST_F(Krasj, ALinkPlantedWhileARunWasCutShortIsNeverFollowed) {
+    // Killed once the switch is written down, before its first rename.
+    int n = 1;
+    for (;; ++n) {
+        nyKopi();
+        ASSERT_EQ(kjorIBarn({0, n}), 128 + SIGKILL);
+        if (lesFil(oppdatering::JournalSti(prog)).find("fase bytter") != std::string::npos)
+            break;
+        ASSERT_LT(n, 100);
+    }
+    // The backup folder, where the switch moves its archives first, is
+    // swapped for a link to a folder outside.
+    const fs::path ute = *kopi / "ute";
+    fs::rename(backup, ute);
+    fs::create_directory_symlink(ute, backup);
+    const std::vector<std::string> uteFor = innhold(ute);
+    std::string hva;
+    EXPECT_EQ(oppdatering::SpillAvbruttBytte(prog, hva), oppdatering::Avbrutt::Tilbakestilt) << hva;
+    EXPECT_EQ(innhold(ute), uteFor);
+    EXPECT_EQ(tre(prog), gammelt);
+    EXPECT_EQ(lesFil(prog / "Oppdatering" / "Versjon.json"), gammelVersjon);
+    EXPECT_TRUE(rester(prog).empty()) << ::testing::PrintToString(rester(prog));
+}
+
 } // namespace
