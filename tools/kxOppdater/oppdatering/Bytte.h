@@ -20,29 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "ByttJournal.h"
+#include "ByttSpiller.h"
+
 namespace oppdatering {
-
-// The record of a switch in the program folder's "Oppdatering" folder.
-std::filesystem::path JournalSti(const std::filesystem::path& programKatalog);
-
-// Test-only: the n-th step of the runs (counted from the setting, from 1: a
-// record written, a rename, an archive made or unpacked, a removal) fails
-// with the error number, with ogSenere every step after it too (a disk that
-// broke), or the process is killed there; 0 turns each off. utenOmbytting
-// takes the road of a file system that cannot swap two names: the old entry
-// aside, then the new one in.
-struct Stegfeil {
-    int feilVed = 0;
-    int drepVed = 0;
-    int feil = 5;  // EIO
-    bool utenOmbytting = false;
-    bool ogSenere = false;
-};
-void SettStegfeil(const Stegfeil& feil);
-// The steps taken since the last SettStegfeil.
-int AntallSteg();
-// One step of a run: 0, or the error number the test setting gives it.
-int TaSteg();
 
 class Bytte {
 public:
@@ -94,14 +75,8 @@ public:
     // false when something of it is left for the next start.
     bool Forkast(std::string& feil);
 
-    enum class Type : uint8_t { Inn, Ut, Bytt };
-    struct Steg {
-        Type type = Type::Inn;
-        std::filesystem::path offentlig;  // relative to the program folder
-        std::filesystem::path privat;     // relative to the private folder (not for Ut)
-        uint64_t gammel = 0;              // inode of the entry that goes
-        uint64_t ny = 0;                  // inode of the entry that comes
-    };
+    using Type = ByttType;
+    using Steg = ByttSteg;
 
 private:
     bool sjekkOffentlig(const std::filesystem::path& sti, std::filesystem::path& rel, std::string& feil);
