@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "KovlaTestHjelp.h"
@@ -175,6 +176,33 @@ TEST_F(Installasjon, TheUpdaterAnswersFromItsPlace)
     // Right after the install it knows what is installed.
     EXPECT_NE(versjon.ut.find("Installert versjon: 20"), std::string::npos) << versjon.ut;
     EXPECT_EQ(versjon.ut.find("ukjent"), std::string::npos) << versjon.ut;
+}
+
+// A main package replaces the program folder's top level, the suite's
+// libraries with it: the updater carries copies of its own and looks for
+// them beside itself only, so that it runs, and plays a record, while the
+// top level is half replaced.
+TEST_F(Installasjon, TheUpdaterRunsWithoutTheLibrariesOfTheTopLevel)
+{
+    const fs::path oppdaterer = program() / "Oppdatering" / "kxOppdater";
+    const fs::path mappe = NyMappe("installert-egne-bibliotek");
+    const Kjoring r = kjor({"/usr/bin/readelf", "-d", oppdaterer.string()}, mappe);
+    ASSERT_EQ(r.kode, 0) << r.feil;
+    EXPECT_NE(r.ut.find("Library runpath: [$ORIGIN]"), std::string::npos) << r.ut;
+    for (const char* fil : {"libplatform_base.so", "libplatform_qt.so"})
+        EXPECT_TRUE(fs::exists(program() / "Oppdatering" / fil)) << fil;
+
+    // Its folder in a program folder whose top level holds no usable library.
+    const fs::path prog = mappe / "prog";
+    fs::create_directories(prog);
+    fs::copy(program() / "Oppdatering", prog / "Oppdatering", fs::copy_options::recursive);
+    fs::copy_file(program() / "Kovla", prog / "Kovla");
+    for (const char* fil : {"libplatform_base.so", "libplatform_qt.so", "libDRGdmUtilities.so"}) {
+        std::ofstream(prog / fil) << "halvveis byttet";
+    }
+    const Kjoring versjon = kjor({(prog / "Oppdatering" / "kxOppdater").string(), "--version"}, mappe);
+    EXPECT_EQ(versjon.kode, 0) << versjon.feil;
+    EXPECT_NE(versjon.ut.find("programkatalog " + prog.string()), std::string::npos) << versjon.ut << versjon.feil;
 }
 
 TEST_F(Installasjon, TheDesktopKnowsTheEditorAndZozoFiles)
