@@ -575,8 +575,12 @@ TEST_F(FilerBrukerveg, PunktskyUtenKoordinatsystemLoggesEnGangPerFil)
          i = l.find("Feil ved bruk av RVTRANS", i + 1))
         treff.push_back(i);
     ASSERT_EQ(treff.size(), 2u) << l.substr(0, 4000);
+    // Each line says what the file lacks, right before naming the file.
     for (const fs::path& f : sky)
-        EXPECT_NE(l.find(f.string() + "; videre feil med samme nummer i filen logges ikke)\n"), std::string::npos)
+        EXPECT_NE(l.find("ingen GeoTIFF-nøkler eller WKT-post, \"LASF_Projection\"), så KOORDSYS er 0 og punktene "
+                         "blir ikke transformert.\n(" +
+                         f.string() + "; videre feil med samme nummer i filen logges ikke)\n"),
+                  std::string::npos)
             << l.substr(0, 4000);
     EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
 }
