@@ -585,6 +585,28 @@ TEST_F(FilerBrukerveg, PunktskyUtenKoordinatsystemLoggesEnGangPerFil)
     EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
 }
 
+// A macro and a data file on one command line: nothing runs, and a box
+// says why and which names were which, where the user once saw an empty
+// window.
+TEST_F(FilerBrukerveg, MakroOgDatafilPaaKommandolinjenGirEnBoks)
+{
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    const fs::path makro = mappe / "jobb.mko";
+    SkrivFil(makro, ".Fil/Datafil\r\n..Datafil \"" + oslo.string() + "\"\r\n");
+    start({UT_FraPath(makro), UT_FraPath(oslo)}, 0);
+    ASSERT_TRUE(SpinnTil([] { return !MakroKjorer() && LJ_Ledig(); }));
+    EXPECT_EQ(app->Dokument()->AntallFiler(), 0);
+    const std::vector<std::u16string> b = tekster();
+    ASSERT_EQ(b.size(), 1u) << boksliste();
+    EXPECT_NE(b[0].find(u"Ingenting er utført"), std::u16string::npos) << boksliste();
+    EXPECT_NE(b[0].find(u"Makro- og prosjektfiler: \"" + UT_FraPath(makro) + u"\""), std::u16string::npos)
+        << boksliste();
+    EXPECT_NE(b[0].find(u"Andre: \"" + UT_FraPath(oslo) + u"\""), std::u16string::npos) << boksliste();
+    // The run's log is whole at its end.
+    AvsluttProgram(app);
+    EXPECT_NE(logg().find("ingenting utføres"), std::string::npos) << logg();
+}
+
 // A GML document whose schema imports schemas that cannot be had (no
 // network): it opens without schema support, with a line in the log and no
 // box, and the previous base brings it back with the ZOZO file.
