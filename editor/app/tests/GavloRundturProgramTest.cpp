@@ -23,6 +23,7 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTreeWidget>
 
 #include <algorithm>
@@ -176,6 +177,9 @@ public:
     std::vector<std::u16string> statusmeldinger;  // of each status dialog, at its end
     std::vector<std::u16string> notiser;          // the notices ("MELDING")
     std::vector<std::u16string> konflikter;       // the lines of the conflict dialogs
+    std::vector<std::vector<std::u16string>> konfliktvinduer;  // each conflict dialog's lines
+    // The last status dialog's grid at its end: "header=text" per cell of each row.
+    std::vector<std::map<std::u16string, std::u16string>> statusrader;
     int tikkUnderJobb = 0;                        // ticks while a list's job ran
 
 private:
@@ -206,6 +210,17 @@ private:
                 bilde(d, "status-" + std::to_string(++m_statusNr));
                 for (int i = 0; i < d->Meldinger()->count(); ++i)
                     statusmeldinger.push_back(d->Meldinger()->item(i)->text().toStdU16String());
+                statusrader.clear();
+                for (int r = 0; r < d->Status()->rowCount(); ++r) {
+                    std::map<std::u16string, std::u16string> rad;
+                    for (int k = 0; k < d->Status()->columnCount(); ++k) {
+                        const QTableWidgetItem* h = d->Status()->horizontalHeaderItem(k);
+                        const QTableWidgetItem* c = d->Status()->item(r, k);
+                        rad[h ? h->text().toStdU16String() : std::u16string()] =
+                            c ? c->text().toStdU16String() : std::u16string();
+                    }
+                    statusrader.push_back(std::move(rad));
+                }
                 // As a user: the button that is on ("Åpne uttrekk", "Ferdig"),
                 // else "Avslutt".
                 QPushButton* k = FinnKnapp(*d, QStringLiteral("Åpne uttrekk"));
@@ -220,8 +235,12 @@ private:
             }
         } else if (auto* d = dynamic_cast<dlgGavloKonflikter*>(w)) {
             if (ferdig(d)) {
-                for (int i = 0; i < d->Liste()->count(); ++i)
+                bilde(d, "konflikter-" + std::to_string(konfliktvinduer.size() + 1));
+                konfliktvinduer.emplace_back();
+                for (int i = 0; i < d->Liste()->count(); ++i) {
                     konflikter.push_back(d->Liste()->item(i)->text().toStdU16String());
+                    konfliktvinduer.back().push_back(konflikter.back());
+                }
                 utsett(d, [d] { d->reject(); });
             }
         } else if (auto* d = dynamic_cast<dlgFilGavloEgenskap*>(w)) {
@@ -572,6 +591,9 @@ TEST_F(GavloRundtur, RedigertLagresTilbakeOgKommerIgjen)
     EXPECT_EQ(post.tilbakestatus, 1);
     const std::string logg = LesFil(rot / "UtA" / "DBAINN.LOG");
     EXPECT_NE(logg.find("Antall grupper ny=1, endret=3, slettet=1"), std::string::npos) << logg;
+    // A write-back without findings shows no list of them (its steps are in
+    // the status dialog and the log).
+    EXPECT_TRUE(svar->konfliktvinduer.empty()) << ::testing::PrintToString(svar->konflikter.size());
 
     // What the archive holds now: exactly the edits.
     std::vector<std::string> ventet;
@@ -722,12 +744,26 @@ TEST_F(GavloRundtur, TjenerenStopperUnderTilbakelagring)
     ASSERT_TRUE(N_LesUttrekksfil(rot / "UtA", post));
     EXPECT_EQ(post.Tilstand(), 2) << "still to be written back";
     EXPECT_EQ(post.tilbakestatus, 2);
-    bool aarsak = false;
-    for (const std::u16string& b : Bokser())
-        aarsak = aarsak || (b.find(u"IKKE tilbakelagret") != std::u16string::npos && b.find(u"Årsak: ") != std::u16string::npos);
-    for (const std::u16string& b : svar->notiser)
-        aarsak = aarsak || (b.find(u"IKKE tilbakelagret") != std::u16string::npos && b.find(u"Årsak: ") != std::u16string::npos);
-    EXPECT_TRUE(aarsak);
+    // The box says that nothing went back, names the extract on a line of
+    // its own and the server as the cause: no data error.
+    int meldt = 0;
+    for (const std::u16string& b : Bokser()) {
+        if (b.find(u"tilbakelagret") == std::u16string::npos)
+            continue;
+        ++meldt;
+        EXPECT_NE(b.find(u"Data er ikke tilbakelagret.\nUttrekk: UtA\nÅrsak: "), std::u16string::npos) << rtU8(b);
+        EXPECT_NE(b.find(u"modelltjeneren"), std::u16string::npos) << rtU8(b);
+        EXPECT_EQ(b.find(u"datafeil"), std::u16string::npos) << rtU8(b);
+    }
+    EXPECT_EQ(meldt, 1);
+    // The archive's row no longer says that the last portion is under way.
+    ASSERT_EQ(svar->statusrader.size(), 1u);
+    EXPECT_EQ(rtU8(svar->statusrader[0][u"Melding"]), "Avbrutt p.g.a. tjenerfeil.");
+    // At most one list of findings, and none of steps alone.
+    EXPECT_LE(svar->konfliktvinduer.size(), 1u);
+    for (const auto& v : svar->konfliktvinduer)
+        for (const std::u16string& l : v)
+            EXPECT_TRUE(l.rfind(u"Fil: ", 0) != 0 || &l != &v.back()) << rtU8(l);
 }
 
 // The archive takes the write-back, but its serial-number map cannot replace
