@@ -21,6 +21,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTableWidget>
@@ -170,6 +171,14 @@ public:
     std::deque<std::function<bool(dlgFilGavlo&)>> listeSteg;
     // The delete confirmation's answer.
     QString slettSvar = QStringLiteral("Ja til alle");
+    // What the credentials dialogs are answered with, in turn ("ola" once
+    // they are used up), and what each showed when it came: user, password,
+    // message.
+    std::deque<std::pair<QString, QString>> passordSvar;
+    struct Passordvisning {
+        std::u16string bruker, passord, melding;
+    };
+    std::vector<Passordvisning> passordVist;
 
     // Called at every tick, whatever shows.
     std::function<void()> hverTikk;
@@ -196,12 +205,21 @@ private:
         if (!w || !w->isVisible())
             return;
         if (auto* d = dynamic_cast<dlgFilGavloPassordMolvin*>(w)) {
-            if (ferdig(d))
-                utsett(d, [d] {
-                    d->Bruker()->setText(QStringLiteral("ola"));
-                    d->Passord()->setText(QStringLiteral("hemmelig"));
+            if (ferdig(d)) {
+                passordVist.push_back({d->Bruker()->text().toStdU16String(), d->Passord()->text().toStdU16String(),
+                                       d->Melding()->toPlainText().toStdU16String()});
+                std::pair<QString, QString> svar{QStringLiteral("ola"), QStringLiteral("hemmelig")};
+                if (!passordSvar.empty()) {
+                    svar = passordSvar.front();
+                    passordSvar.pop_front();
+                }
+                bilde(d, "passord-" + std::to_string(++m_passordNr));
+                utsett(d, [d, svar] {
+                    d->Bruker()->setText(svar.first);
+                    d->Passord()->setText(svar.second);
                     d->accept();
                 });
+            }
         } else if (auto* d = dynamic_cast<dlgFilGavloNyttUt*>(w)) {
             if (ferdig(d))
                 utsett(d, [this, d] { nyttUttrekk(*d); });
@@ -341,6 +359,7 @@ private:
     QPointer<dlgFilGavlo> m_liste;
     std::set<std::string> m_bilder;
     int m_statusNr = 0;
+    int m_passordNr = 0;
     bool m_iSteg = false;
 };
 
@@ -672,6 +691,76 @@ TEST_F(GavloRundtur, RedigertLagresTilbakeOgKommerIgjen)
     EXPECT_EQ(tilstand[0].substr(tilstand[0].size() - 6), "locks=") << tilstand[0];
     for (const std::u16string& bo : Bokser())
         EXPECT_EQ(bo.find(u"Feil"), std::u16string::npos) << rtU8(bo);
+}
+
+// An extract fetched by "ola" and undone while "kari" is logged on: the undo
+// logs her off and offers the log-on as "ola" (no password of another user);
+// logged on as "kari" anyway, it says so and lets the next try offer "ola"
+// again, which gives the locks back. Once the same box came again and again,
+// and the log-on showed the last user.
+TEST_F(GavloRundtur, AngreSomAnnenBrukerTilbyrPaaloggingSomEieren)
+{
+    Start(rtSkript("user kari hemmelig2\n"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Hent(u"UtA"));
+    ASSERT_TRUE(fs::exists(rot / "UtA" / "a.DAT"));
+    LoggAvGavlo();
+    svar->passordSvar = {{QStringLiteral("kari"), QStringLiteral("hemmelig2")}};
+    ASSERT_TRUE(LoggPaaGavloCPP(u"portal"));
+    ASSERT_EQ(Gavlo_Innlogging().bruker, u"kari");
+    svar->passordVist.clear();
+
+    auto angre = [&] {
+        return Liste({rtVelg(QStringLiteral("UtA")), [](dlgFilGavlo& d) {
+                          d.Angre();
+                          return true;
+                      }});
+    };
+    // As "kari" still: refused, with the way out.
+    svar->passordSvar = {{QStringLiteral("kari"), QStringLiteral("hemmelig2")}};
+    const size_t for_ = Bokser().size();
+    ASSERT_TRUE(angre());
+    ASSERT_EQ(svar->passordVist.size(), 1u) << "the undo logs on anew";
+    EXPECT_EQ(rtU8(svar->passordVist[0].bruker), "ola");
+    EXPECT_EQ(rtU8(svar->passordVist[0].passord), "");
+    EXPECT_NE(svar->passordVist[0].melding.find(u"hentet av \"ola\""), std::u16string::npos)
+        << rtU8(svar->passordVist[0].melding);
+    bool provIgjen = false;
+    for (size_t i = for_; i < Bokser().size(); ++i)
+        provIgjen = provIgjen || Bokser()[i].find(u"Prøv igjen og logg på som \"ola\"") != std::u16string::npos;
+    EXPECT_TRUE(provIgjen) << rtU8(Bokser().empty() ? u"" : Bokser().back());
+    cUttrekksfil post;
+    ASSERT_TRUE(N_LesUttrekksfil(rot / "UtA", post));
+    EXPECT_NE(post.typeOgTilstand, 0x44);
+
+    // The next try offers "ola" again; as "ola" the locks go back.
+    ASSERT_TRUE(angre());
+    ASSERT_EQ(svar->passordVist.size(), 2u);
+    EXPECT_EQ(rtU8(svar->passordVist[1].bruker), "ola");
+    ASSERT_TRUE(N_LesUttrekksfil(rot / "UtA", post));
+    EXPECT_EQ(post.typeOgTilstand, 0x44);
+    LoggAvGavlo();
+    const std::vector<std::string> poster = tjener->avslutt();
+    const std::vector<std::string> tilstand = gavlotest::Poster(poster, "state");
+    ASSERT_EQ(tilstand.size(), 1u) << gavlotest::Sammen(poster);
+    EXPECT_EQ(tilstand[0].substr(tilstand[0].size() - 6), "locks=") << tilstand[0];
+}
+
+// An archive that tells its resolution before the fetch (and not again in
+// its data): the extract's file takes it as its unit, and no message says
+// that it could not be had.
+TEST_F(GavloRundtur, OppgittOpplosningBlirEnheten)
+{
+    std::string skript = rtSkript();
+    skript.replace(skript.find("resolution=0.01"), 15, "resolution=0.001");
+    Start(skript);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Hent(u"UtA"));
+    const std::string fil = LesFil(rot / "UtA" / "a.SOS");
+    EXPECT_NE(fil.find("...ENHET 0.001\r\n"), std::string::npos) << fil.substr(0, 600);
+    for (const std::u16string& m : svar->statusmeldinger)
+        EXPECT_EQ(m.find(u"Klarte ikke å hente oppløsning"), std::u16string::npos) << rtU8(m);
+    EXPECT_EQ(LesFil(rot / "UtA" / "DBAUT.LOG").find("Klarte ikke å hente oppløsning"), std::string::npos);
 }
 
 // The server dies while it sends an extract: the fetch ends with a message
