@@ -746,6 +746,28 @@ TEST_F(GavloRundtur, AngreSomAnnenBrukerTilbyrPaaloggingSomEieren)
     EXPECT_EQ(tilstand[0].substr(tilstand[0].size() - 6), "locks=") << tilstand[0];
 }
 
+// Two server lists whose name services each know a portal named "portal":
+// "Nytt uttrekk..." says so in a box naming the portal, and offers no
+// portal to log on to.
+TEST_F(GavloRundtur, ToPortalerMedSammeNavnSies)
+{
+    Start(rtSkript());
+    ASSERT_FALSE(HasFatalFailure());
+    ModellTjener andre("user ola hemmelig\nserver portal PORTAL uuid-q\n");
+    andre.skrivServerliste(rot, "AndreServere.XML");
+    const size_t for_ = Bokser().size();
+    plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, kNyttUttrekk, 0);
+    ASSERT_TRUE(Rolig());
+    EXPECT_FALSE(app->Hovedvindu()->GavloModus());
+    int meldt = 0;
+    const std::vector<std::u16string> b = Bokser();
+    for (size_t i = for_; i < b.size(); ++i)
+        if (b[i].find(u"Det er flere portaler med likt navn i de aktive tjenerlistene.\nPortalnavn: portal") !=
+            std::u16string::npos)
+            ++meldt;
+    EXPECT_EQ(meldt, 1) << (b.empty() ? std::string() : rtU8(b.back()));
+}
+
 // An archive that tells its resolution before the fetch (and not again in
 // its data): the extract's file takes it as its unit, and no message says
 // that it could not be had.
