@@ -193,9 +193,13 @@ bool cWfsLag::TaImotSvar(cDatalag& lag, const std::string& svar)
     if (const std::optional<GmlUtf8Feil> f = GmlFinnUtf8Feil(svar)) {
         const std::shared_ptr<CWFSTjeneste> klient = Klient();
         const cTjenesteInfo* t = klient ? klient->Tjeneste() : nullptr;
-        std::u16string hvem = u" \"" + (t && !t->Title.empty() ? t->Title : lag.Navn()) + u"\"";
-        if (t && !t->Title.empty() && !lag.Navn().empty() && lag.Navn() != t->Title)
-            hvem += u" (laget \"" + lag.Navn() + u"\")";
+        // The layer's name, which as a rule begins with the service's title.
+        const std::u16string tittel = t ? t->Title : std::u16string();
+        std::u16string hvem = u"\"" + (tittel.empty() ? lag.Navn() : tittel) + u"\"";
+        if (!tittel.empty() && !lag.Navn().empty() && lag.Navn() != tittel)
+            hvem = lag.Navn().find(tittel) != std::u16string::npos
+                       ? u"\"" + lag.Navn() + u"\""
+                       : hvem + u" (laget \"" + lag.Navn() + u"\")";
         HL_Melding(3644, u"(WFS-data)",
                    hvem + UT_Fmt(u":\nSvaret sier at det er UTF-8, men byte 0x%02X i linje %lld, kolonne %lld er ikke "
                                  u"UTF-8 (tjenesten sender trolig ISO 8859-1).\nDe gamle dataene beholdes.",

@@ -388,7 +388,7 @@ TEST_F(LagBrukerveg, WfsSomSenderLatin1NavngisMedPlassen)
     const std::vector<std::u16string> b = bokser.Tekster();
     ASSERT_EQ(b.size(), for_ + 1) << bokser.Liste();
     const std::u16string& boks = b.back();
-    EXPECT_NE(boks.find(u"\"Latin-1-tjenesten\""), std::u16string::npos) << plat::toUtf8(boks);
+    EXPECT_NE(boks.find(u"fra: \"Latin-1-tjenesten"), std::u16string::npos) << plat::toUtf8(boks);
 
     // The answer the layer got, fetched again by the address it asked.
     std::ifstream logg(fs::path(KOVLA_WEBTJENER) / "tilgang.log");
