@@ -113,6 +113,28 @@ protected:
         }));
         return navn;
     }
+    // The port of the loopback MapServer (0 when there is none).
+    static int webport()
+    {
+        std::ifstream portfil(fs::path(KOVLA_WEBTJENER) / "port");
+        int port = 0;
+        portfil >> port;
+        return port;
+    }
+    // The user's list of vector services holds the one WFS.
+    static void vektortjeneste(const std::u16string& uuid, const std::u16string& tittel, const std::u16string& url)
+    {
+        cTjenesteInfo t;
+        t.Uuid = uuid;
+        t.Title = tittel;
+        t.DistributionProtocol = u"OGC:WFS";
+        t.GetCapabilitiesUrl = url;
+        t.IsOpenData = u"true";
+        const fs::path param = UT_TilPath(HentTjenesteParamkatalog());
+        fs::create_directories(param);
+        std::vector<cTjenesteInfo> liste{t};
+        ASSERT_TRUE(SkrivTjenesteInfo(param / "TjenesterVektor.lst", liste));
+    }
     void kommando(std::u16string_view navn)
     {
         pq::sendMessage(app->Hovedvindu()->Handle(), pq::msg::Command,
@@ -280,9 +302,7 @@ TEST_F(LagBrukerveg, UtelatMakroHuskerFilvalget)
 // MapServer on loopback, and "Avbryt" leaves no layer behind.
 TEST_F(LagBrukerveg, AapneWfsOversiktOgAvbryt)
 {
-    std::ifstream portfil(fs::path(KOVLA_WEBTJENER) / "port");
-    int port = 0;
-    portfil >> port;
+    const int port = webport();
     if (port <= 0)
         GTEST_SKIP() << "no loopback MapServer (cgi-mapserver)";
     ASSERT_TRUE(StartProgram(app, {}, 0));
@@ -316,16 +336,7 @@ TEST_F(LagBrukerveg, AapneWfsOversiktOgAvbryt)
         EXPECT_EQ(AktGruppe().HentFil(), nullptr);
     }
 
-    cTjenesteInfo t;
-    t.Uuid = u"wfs-1";
-    t.Title = u"MapServer WFS";
-    t.DistributionProtocol = u"OGC:WFS";
-    t.GetCapabilitiesUrl = u"http://127.0.0.1:" + plat::fromUtf8(std::to_string(port)) + u"/mapserv?";
-    t.IsOpenData = u"true";
-    const fs::path param = UT_TilPath(HentTjenesteParamkatalog());
-    fs::create_directories(param);
-    std::vector<cTjenesteInfo> liste{t};
-    ASSERT_TRUE(SkrivTjenesteInfo(param / "TjenesterVektor.lst", liste));
+    vektortjeneste(u"wfs-1", u"MapServer WFS", u"http://127.0.0.1:" + plat::fromUtf8(std::to_string(port)) + u"/mapserv?");
     const size_t lagFoer = admin().AntallLag();
     bool valgt = false;
     ASSERT_TRUE(medDialog<dlgFilWfsAapne>([&] { kommando(u"Fil/WFS"); }, [&](dlgFilWfsAapne& d) {
@@ -351,23 +362,12 @@ TEST_F(LagBrukerveg, AapneWfsOversiktOgAvbryt)
 // a reader's error at a place of its own buffering.
 TEST_F(LagBrukerveg, WfsSomSenderLatin1NavngisMedPlassen)
 {
-    std::ifstream portfil(fs::path(KOVLA_WEBTJENER) / "port");
-    int port = 0;
-    portfil >> port;
+    const int port = webport();
     if (port <= 0)
         GTEST_SKIP() << "no loopback MapServer (cgi-mapserver)";
     const std::u16string adresse = u"http://127.0.0.1:" + plat::fromUtf8(std::to_string(port));
     ASSERT_TRUE(StartProgram(app, {UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1));
-    cTjenesteInfo t;
-    t.Uuid = u"wfs-latin1";
-    t.Title = u"Latin-1-tjenesten";
-    t.DistributionProtocol = u"OGC:WFS";
-    t.GetCapabilitiesUrl = adresse + u"/latin1/mapserv?";
-    t.IsOpenData = u"true";
-    const fs::path param = UT_TilPath(HentTjenesteParamkatalog());
-    fs::create_directories(param);
-    std::vector<cTjenesteInfo> liste{t};
-    ASSERT_TRUE(SkrivTjenesteInfo(param / "TjenesterVektor.lst", liste));
+    vektortjeneste(u"wfs-latin1", u"Latin-1-tjenesten", adresse + u"/latin1/mapserv?");
     const size_t for_ = bokser.Bokser().size();
     bool valgt = false;
     ASSERT_TRUE(medDialog<dlgFilWfsAapne>([&] { kommando(u"Fil/WFS"); }, [&](dlgFilWfsAapne& d) {
