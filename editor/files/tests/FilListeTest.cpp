@@ -15,6 +15,7 @@
 #include "KovlaTestHjelp.h"
 #include "LC_Typer.h"
 #include "UT_Sti.h"
+#include "UT_Tegnsett.h"
 
 namespace fs = std::filesystem;
 

@@ -18,6 +18,7 @@
 #include <QtCore/QPointer>
 
 #include "GavloLagre.h"
+#include "GavloRapport.h"
 #include "HL_Melding.h"
 #include "HL_Status.h"
 #include "CTirboTjenester.h"
