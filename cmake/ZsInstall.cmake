@@ -89,6 +89,10 @@ install(FILES
 # The sample's draw rules: the editor's default layers draw by them when
 # KOVLA_TEGNEREGLER names no others.
 install(FILES ${CMAKE_SOURCE_DIR}/sample/Eksempel.kom DESTINATION ${zs_prog})
+# The overview map of the sample area, which the start puts in the temporary
+# folder and "Åpne WFS" and "WMS-bakgrunn" open when no file is open.
+install(FILES ${CMAKE_SOURCE_DIR}/editor/app/data/Oversikt.sos DESTINATION ${zs_prog}/KartTjenester/Oversikt
+        RENAME Oversikt.sos_original)
 file(GLOB zs_client_texts ${CMAKE_SOURCE_DIR}/zirk/ui/ZsClientUI/lang/ZsClientRC_*.res)
 install(FILES ${zs_client_texts} DESTINATION ${zs_prog})
 install(DIRECTORY DESTINATION ${zs_prog}/Bds)

@@ -221,8 +221,7 @@ void FeatureMapper::prepareWriteBack(std::u16string_view tekst, bool snuRinger)
         return m_base.LC_GetGrParaBgr(&bgr, &antGi, &antPkt, info);
     };
     if (snuRinger) {
-        if (m_message)
-            m_message(u"Snur nøstingsretning for flater som er nøstet feil.");
+        steg(u"Snur nøstingsretning for flater som er nøstet feil.");
         // The surfaces turned reach the file in a few writes, not one each.
         CTirboJobbSkriving skriving(m_base);
         int32_t ytre = 0, indre = 0;

@@ -720,10 +720,36 @@ TEST_F(FilerBrukerveg, PunktskyUtenKoordinatsystemLoggesEnGangPerFil)
          i = l.find("Feil ved bruk av RVTRANS", i + 1))
         treff.push_back(i);
     ASSERT_EQ(treff.size(), 2u) << l.substr(0, 4000);
+    // Each line says what the file lacks, right before naming the file.
     for (const fs::path& f : sky)
-        EXPECT_NE(l.find(f.string() + "; videre feil med samme nummer i filen logges ikke)\n"), std::string::npos)
+        EXPECT_NE(l.find("ingen GeoTIFF-nøkler eller WKT-post, \"LASF_Projection\"), så KOORDSYS er 0 og punktene "
+                         "blir ikke transformert.\n(" +
+                         f.string() + "; videre feil med samme nummer i filen logges ikke)\n"),
+                  std::string::npos)
             << l.substr(0, 4000);
     EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+}
+
+// A macro and a data file on one command line: nothing runs, and a box
+// says why and which names were which, where the user once saw an empty
+// window.
+TEST_F(FilerBrukerveg, MakroOgDatafilPaaKommandolinjenGirEnBoks)
+{
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    const fs::path makro = mappe / "jobb.mko";
+    SkrivFil(makro, ".Fil/Datafil\r\n..Datafil \"" + oslo.string() + "\"\r\n");
+    start({UT_FraPath(makro), UT_FraPath(oslo)}, 0);
+    ASSERT_TRUE(SpinnTil([] { return !MakroKjorer() && LJ_Ledig(); }));
+    EXPECT_EQ(app->Dokument()->AntallFiler(), 0);
+    const std::vector<std::u16string> b = tekster();
+    ASSERT_EQ(b.size(), 1u) << boksliste();
+    EXPECT_NE(b[0].find(u"Ingenting er utført"), std::u16string::npos) << boksliste();
+    EXPECT_NE(b[0].find(u"Makro- og prosjektfiler: \"" + UT_FraPath(makro) + u"\""), std::u16string::npos)
+        << boksliste();
+    EXPECT_NE(b[0].find(u"Andre: \"" + UT_FraPath(oslo) + u"\""), std::u16string::npos) << boksliste();
+    // The run's log is whole at its end.
+    AvsluttProgram(app);
+    EXPECT_NE(logg().find("ingenting utføres"), std::string::npos) << logg();
 }
 
 // A GML document whose schema imports schemas that cannot be had (no

@@ -418,15 +418,18 @@ TEST_F(HverdagBrukerveg, ForrigeBaseMedAdvarselsfilerKommerTilbakeHel)
     }
 }
 
-// A restore that stops (a file of the base is gone) leaves the layers'
-// drawing set-up and command files as they were.
+// A restore that stops (a file of the base is no longer ZOZO) leaves the
+// layers' drawing set-up and command files as they were.
 TEST_F(HverdagBrukerveg, ForrigeBaseSomStopperLaterLagoppsettetVaere)
 {
     const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
     const fs::path fjorden = KopierEksempel(mappe, "Fjorden.sos");
     start({UT_FraPath(oslo), UT_FraPath(fjorden)}, 2);
     avslutt();
-    fs::remove(fjorden);
+    std::string soppel(4096, '\0');
+    for (size_t i = 0; i < soppel.size(); ++i)
+        soppel[i] = static_cast<char>((i * 131 + 7) % 256);
+    SkrivFil(fjorden, soppel);
     start({UT_FraPath(SkrivKvadratfil(mappe))}, 1);
     // The run's own set-up: the sample's draw rules on the foreground.
     const LagPeker fg = app->Dokument()->LagAdmin().Framgrunn();
@@ -451,6 +454,35 @@ TEST_F(HverdagBrukerveg, ForrigeBaseSomStopperLaterLagoppsettetVaere)
     fg->HentTegneoppsett(a, p);
     EXPECT_EQ(a, aktive);
     EXPECT_EQ(p, passive);
+}
+
+// A file of the previous base is gone: the restore names it in plain form
+// and brings back the rest, as it does for a file that opens with a
+// warning, where it once stopped the macro with a box that named no file.
+TEST_F(HverdagBrukerveg, ForrigeBaseMedFilSomErBorteTarResten)
+{
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    const fs::path borte = mappe / "under" / "Fjorden.sos";
+    fs::create_directories(borte.parent_path());
+    fs::copy_file(fs::path(KOVLA_EKSEMPEL) / "Fjorden.sos", borte);
+    const fs::path hytter = KopierEksempel(mappe, "Hytter.gml");
+    start({UT_FraPath(oslo), UT_FraPath(borte), UT_FraPath(hytter)}, 3);
+    avslutt();
+    fs::remove_all(borte.parent_path());
+    const size_t for_ = bokser.Bokser().size();
+
+    start({}, 0);
+    KjorKommando(32780);
+    ASSERT_TRUE(SpinnTil([&] { return !MakroKjorer() && LJ_Ledig() && app->Dokument()->AntallFiler() == 2; }))
+        << app->Dokument()->AntallFiler() << "\n" << boksliste();
+    VentPaaMakro(false);
+    EXPECT_EQ(bokser.Bokser().size(), for_) << boksliste();
+    EXPECT_EQ(lagSomIkkeTegner(), "");
+    avslutt();
+    const std::string l = logg();
+    EXPECT_EQ(l.find("Makro avbrutt"), std::string::npos) << l;
+    // The path as the user knows it: no "..", the list it stood in.
+    EXPECT_NE(l.find("FilTolkPar Fant ikke " + borte.string() + "\n(i fillisten "), std::string::npos) << l;
 }
 
 // Files whose head has no ..OMRÅDE, beside the sample map or alone, with

@@ -79,7 +79,7 @@ TEST_F(Installasjon, ProgramFolderHoldsWhatTheProgramsReadAndNothingOfTheTests)
           "libZsValidation.so", "libplatform_qt.so", "libPruvik_Release.so", "libDunsel_Release.so", "libVelmar.so",
           "RVTRANS/libRVT2LAN1_64.so", "N50Kartblad.txt", "N50Ramme.txt", "N50Spesialblad.txt",
           "StandardTegning.Def", "StandardTegning.Pal", "Eksempel.kom", "ZsClientRC_nor.res",
-          "ZOZO-Pruvik/ZOZO-PRUVIK.html", "Bds"})
+          "ZOZO-Pruvik/ZOZO-PRUVIK.html", "Bds", "KartTjenester/Oversikt/Oversikt.sos_original"})
         EXPECT_TRUE(fs::exists(program() / fil)) << fil;
     // The doubles and stubs of the tests stay in the build tree.
     for (const char* fil : {"RVTRANS/libZsAccessRvtStub.so", "RVTRANS/libDunselTestUtenGrmise.so", "KovlaVinduTest",
@@ -161,6 +161,26 @@ TEST_F(Installasjon, TheLauncherStartsTheEditorFromAnotherFolderAndItDrawsAndEnd
     EXPECT_NE(register_.find("\"RvtrfDllFilnavn\"=sz:\"RVT2LAN1_64\""), std::string::npos) << register_;
     const std::string logg = LesFil(mappe / "data" / "ZozoSkimra" / "ZozoSkimra.LOG");
     EXPECT_NE(logg.find("Åpnet " + (kart / "Oslo.sos").string()), std::string::npos) << logg;
+}
+
+// "Åpne WFS" on a fresh install with no file open: the overview map that
+// ships opens, where it once ended with "Finner ikke datafilen".
+TEST_F(Installasjon, AapneWfsUtenFilerAapnerOversiktskartet)
+{
+    const fs::path mappe = NyMappe("installert-oversikt");
+    const fs::path makro = mappe / "wfs.mko";
+    SkrivFil(makro, "KovlaVersjon >= L1.00\r\nUTFØR\r\n.Fil/WFS\r\n.Fil/Avslutt\r\n");
+    const Kjoring k = kjor({(prefiks / "bin" / "kovla").string(), makro.string()}, mappe,
+                           {"QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + (mappe / "data").string(),
+                            "XDG_CONFIG_HOME=" + (mappe / "config").string(),
+                            "ZS_REGISTRY_DIR=" + (mappe / "register").string()});
+    ASSERT_EQ(k.kode, 0) << k.feil;
+    const std::string logg = LesFil(mappe / "data" / "ZozoSkimra" / "ZozoSkimra.LOG");
+    EXPECT_EQ(logg.find("Finner ikke datafilen"), std::string::npos) << logg;
+    const size_t aapnet = logg.find("Åpnet ");
+    ASSERT_NE(aapnet, std::string::npos) << logg;
+    EXPECT_NE(logg.find("/Oversikt.sos", aapnet), std::string::npos) << logg;
+    EXPECT_EQ(logg.find("Makro avbrutt"), std::string::npos) << logg;
 }
 
 TEST_F(Installasjon, TheUpdaterAnswersFromItsPlace)

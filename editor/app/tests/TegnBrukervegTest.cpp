@@ -12,6 +12,8 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QWheelEvent>
+#include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -813,6 +815,51 @@ TEST_F(TegnBrukerveg, VinduskommandoeneKjorerSomTegnejobber)
         EXPECT_TRUE(SpinnTil([&] { return antall() > for_; }));
         EXPECT_NEAR(view().Maalestokk(), t.skala, t.skala * 1e-3);
     }
+}
+
+// The keys of the map as the README tells them: the arrow keys leave the
+// window where it is (they only nudge the pointer tool); "+" and "-" are the
+// keys of zooming in and out by the scale steps, Home of all data, Alt+Left
+// and Alt+Right of the previous and next window; the wheel zooms.
+TEST_F(TegnBrukerveg, TasteneIKartet)
+{
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1));
+    const auto hjorner = [&] { return view().Hjorner(); };
+    const double alle = view().Maalestokk();
+    const auto for_ = hjorner();
+    for (const Qt::Key tast : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+        QKeyEvent ned(QEvent::KeyPress, tast, Qt::NoModifier), opp(QEvent::KeyRelease, tast, Qt::NoModifier);
+        QApplication::sendEvent(&view(), &ned);
+        QApplication::sendEvent(&view(), &opp);
+        ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+        Spinn();
+        EXPECT_EQ(hjorner(), for_) << tast;
+    }
+    const auto snarvei = [&](uint32_t id) {
+        QAction* a = app->Hovedvindu()->Handling(id);
+        return a ? a->shortcut() : QKeySequence();
+    };
+    EXPECT_EQ(snarvei(32853), QKeySequence(Qt::Key_Plus));
+    EXPECT_EQ(snarvei(32854), QKeySequence(Qt::Key_Minus));
+    EXPECT_EQ(snarvei(32839), QKeySequence(Qt::Key_Home));
+    EXPECT_EQ(snarvei(32841), QKeySequence(Qt::ALT | Qt::Key_Left));
+    EXPECT_EQ(snarvei(33573), QKeySequence(Qt::ALT | Qt::Key_Right));
+    // The command of a key; true when the map came to the scale.
+    const auto utfor = [&](const char16_t* navn, double skala) {
+        const bool kom = kommando(navn) && SpinnTil([&] {
+            return LJ_Ledig() && std::abs(view().Maalestokk() - skala) < skala * 1e-3;
+        });
+        EXPECT_NEAR(view().Maalestokk(), skala, skala * 1e-3) << plat::toUtf8(navn);
+        return kom;
+    };
+    ASSERT_TRUE(utfor(u"Tegn/Pluss", alle / 2));
+    ASSERT_TRUE(utfor(u"Tegn/Minus", alle));
+    const QPointF midt(view().width() / 2.0, view().height() / 2.0);
+    QWheelEvent hjul(midt, view().mapToGlobal(midt), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view(), &hjul);
+    EXPECT_TRUE(SpinnTil([&] { return LJ_Ledig() && view().Maalestokk() < alle * 0.9; })) << view().Maalestokk();
+    ASSERT_TRUE(utfor(u"Tegn/Base", alle));
 }
 
 // A menu's letter typed in the map opens that menu; another letter only
