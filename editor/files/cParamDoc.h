@@ -312,6 +312,9 @@ public:
     // goes in front of the value.
     std::u16string Gruppefelt;
     int32_t GruppefeltMedNavn = 1;
+    // The short name of Koordsys ("EUREF89-32") that the pointer read-out
+    // writes in front of its coordinates; empty until Vis/Oppsett gives it.
+    std::u16string KoordsysEtikett;
     std::u16string Kartbladnavn;
     std::u16string VisGruppeNr;
     int32_t VisGruppeType = -1;

@@ -54,6 +54,10 @@
 #include "dlgKovlaEditor.h"
 #include "dlgOmKovla.h"
 #include "dlgUtvEgenskap.h"
+#include "dlgVisOppsett.h"
+#include "Innstillinger.h"
+#include "Koordinatavlesning.h"
+#include "cParamDoc.h"
 
 namespace fs = std::filesystem;
 
@@ -922,6 +926,41 @@ TEST_F(HverdagBrukerveg, VisUrlViserForesporselenSomSendes)
                 linje.find("HEIGHT=" + parameter(url, "HEIGHT")) != std::string::npos;
     }
     EXPECT_TRUE(sendt) << url;
+}
+
+// Vis > Oppsett chosen by a macro: the coordinate system's short name goes
+// with its code into the document settings, and Vis > KoordMus writes it in
+// front of the coordinates. The font button is a control of the dialog's
+// macro lines, in its place among the others.
+TEST_F(HverdagBrukerveg, KoordinatsystemetsNavnTilAvlesningen)
+{
+    start({UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1);
+    ASSERT_TRUE(makro(".Vis/Oppsett\r\n..Koordinatsystem \" 22\"\r\n")) << boksliste();
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+    EXPECT_EQ(HentParamDoc()->Koordsys, 22);
+    EXPECT_EQ(HentParamDoc()->KoordsysEtikett, u"EUREF89-32");
+    // The pointer tool is the user's (a macro may not choose it).
+    KjorKommando(32833);
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    EXPECT_EQ(ViHentKoordinatvisning().koordsys, 22);
+    EXPECT_EQ(ViHentKoordinatvisning().etikett, u"EUREF89-32");
+
+    std::vector<std::u16string> navn;
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgVisOppsett>(*app, 32816, [&](dlgVisOppsett& d) {
+        std::vector<DialogKontroll> k;
+        d.KopierDialogKontroller(k);
+        for (const DialogKontroll& e : k)
+            navn.push_back(e.Navn);
+        EXPECT_EQ(d.HentKontrollId(u"Font"), 10003);
+        if (const char* m = std::getenv("KOVLA_SKJERMBILDER"))
+            d.grab().save(QString::fromStdString((fs::path(m) / "vis-oppsett.png").string()));
+        d.reject();
+    }));
+    const std::vector<std::u16string> ventet = {
+        u"Målestokk", u"Font", u"VisLinkEgenskapsnavn", u"Statuslinje", u"VisEgenskapsnavn", u"Zoom",
+        u"MaksMålestokk", u"Utheving", u"VisGittTid", u"VisVarig", u"VisFlateHeldekkende", u"PanorerTilPunkt",
+        u"HuskValgtUtheving", u"Kartserie", u"Koordinatsystem", u"SlettaGavlogruppeSynlig"};
+    EXPECT_EQ(navn, ventet);
 }
 
 } // namespace
