@@ -240,6 +240,52 @@ TEST_F(HverdagBrukerveg, WeblagTasUtOgArbeidetFortsetter)
     EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
 }
 
+// Lag > Utelat with only a web layer ticked: the map is drawn again without
+// it, with no Tegn > Nytt of the user's.
+TEST_F(HverdagBrukerveg, UtelattWeblagForsvinnerFraKartet)
+{
+    if (!startMedTjenester())
+        GTEST_SKIP() << "no loopback MapServer (cgi-mapserver, mapcache-cgi)";
+    struct Tilfelle {
+        int32_t type;
+        std::string makro;
+        std::vector<QRgb> farger; // what the service draws
+    };
+    const Tilfelle tilfeller[] = {
+        {LT_WMS, ".Fil/WMS\r\n..WMSTjeneste \"MapServer (Åpen)\"\r\n..LagNavn \"Kart\"\r\n..Lag \"Flater\" 1\r\n",
+         {qRgb(120, 200, 120)}},
+        {LT_WMTS,
+         ".Fil/WMS\r\n..WMSTjeneste \"MapCache (Åpen)\"\r\n..LagNavn \"Fliser\"\r\n..Lag \"bakgrunn\" 1\r\n",
+         {qRgb(200, 230, 190), qRgb(185, 215, 240), qRgb(240, 225, 190)}},
+    };
+    const auto tell = [this](const std::vector<QRgb>& farger) {
+        const QImage b = app->View()->grab().toImage();
+        int n = 0;
+        for (const QRgb f : farger)
+            n += TellFarge(b, f);
+        return n;
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.type);
+        ASSERT_TRUE(makro(t.makro + ".Tegn/Nytt\r\n")) << boksliste();
+        const LagPeker lag = lagAvType(t.type);
+        ASSERT_TRUE(lag) << boksliste() << logg();
+        ASSERT_TRUE(SpinnTil([&] { return LJ_Ledig() && tell(t.farger) > 100; })) << tell(t.farger);
+        const std::u16string id = lag->Id();
+        ASSERT_TRUE(KjorKommandoMedDialog<dlgFilSteng>(*app, 33568, [&](dlgFilSteng& d) {
+            QTreeWidget* tre = d.Tre();
+            for (int i = 0; i < tre->topLevelItemCount(); ++i)
+                if (tre->topLevelItem(i)->data(0, Qt::UserRole).toString().toStdU16String() == id)
+                    tre->topLevelItem(i)->setCheckState(0, Qt::Checked);
+            d.accept();
+        }));
+        EXPECT_EQ(app->Dokument()->LagAdmin().FinnLagMedNavn(id), nullptr);
+        EXPECT_TRUE(SpinnTil([&] { return LJ_Ledig() && tell(t.farger) == 0; })) << tell(t.farger);
+        EXPECT_EQ(app->Dokument()->AntallFiler(), 1);
+    }
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+}
+
 // Lag > Utelat with a web layer that drew beside a WFS layer whose fetch
 // failed, the two ticked at once or the web layer alone, while the other
 // kind of web layer stays: what was ticked goes, no box comes, what stays
@@ -302,13 +348,21 @@ TEST_F(HverdagBrukerveg, WeblagTasUtSammenMedMislyktWfsLag)
             utelat({web->Id(), wfsId});
         else
             utelat({web->Id()});
-        EXPECT_EQ(bokser.Bokser().size(), for_) << boksliste();
-        EXPECT_LT(HL_HoyesteNivaa(), 3);
-        // Work goes on: the map drawn again with the web layer that stayed
-        // (a WFS layer that stayed fails again, and says so).
+        // The map is drawn again without what went; a WFS layer that stayed
+        // fails again, and says so.
+        ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+        const std::vector<std::u16string> utelatt = tekster();
+        if (medWfs) {
+            EXPECT_EQ(utelatt.size(), for_) << boksliste();
+            EXPECT_LT(HL_HoyesteNivaa(), 3);
+        } else {
+            ASSERT_EQ(utelatt.size(), for_ + 1) << boksliste();
+            EXPECT_NE(utelatt.back().find(u"\"Vektor\""), std::u16string::npos) << boksliste();
+        }
+        // Work goes on: the map drawn again with the web layer that stayed.
         ASSERT_TRUE(makro(".Tegn/Nytt\r\n"));
         const std::vector<std::u16string> b = tekster();
-        for (size_t i = for_; i < b.size(); ++i)
+        for (size_t i = utelatt.size(); i < b.size(); ++i)
             EXPECT_TRUE(!medWfs && b[i].find(u"Makro avbrutt") != std::u16string::npos) << boksliste();
         EXPECT_EQ(lagAvType(blir), annet);
         EXPECT_EQ(lagAvType(LT_WFS) != nullptr, !medWfs);
