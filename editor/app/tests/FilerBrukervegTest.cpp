@@ -32,6 +32,7 @@
 #include "CTbSkjemaCache.h"
 #include "CTirbo.h"
 #include "FK_Flatekontroll.h"
+#include "HL_Status.h"
 #include "HL_Logg.h"
 #include "Innstillinger.h"
 #include "KovlaArbeidsliste.h"
@@ -52,6 +53,7 @@
 #include "WebLag.h"
 #include "WfsLag.h"
 #include "Window.h"
+#include "cAktGruppe.h"
 #include "cOppsett.h"
 #include "cParamDoc.h"
 #include "cParamView.h"
@@ -927,6 +929,66 @@ TEST_F(FilerBrukerveg, AvslutningRenserOgSletterIndeksene)
         << ren;
     for (const auto& e : fs::recursive_directory_iterator(mappe))
         EXPECT_EQ(e.path().filename().string().rfind("_idx_", 0), std::string::npos) << e.path();
+}
+
+// A file opened through Fil > Åpne datafiler beside one open before: its
+// last group becomes the current group, and the status bar names the new
+// file, in the foreground and in the background alike.
+TEST_F(FilerBrukerveg, AapnetFilGirSinSisteGruppe)
+{
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    start({UT_FraPath(oslo)}, 1);
+    SpinnTil([] { return HL_HentStatusfelt(0).tekst.find(u"Oslo") != std::u16string::npos; });
+    EXPECT_NE(HL_HentStatusfelt(0).tekst.find(u"Oslo"), std::u16string::npos);
+    struct Tilfelle {
+        const char* fil;
+        bool bakgrunn;
+    };
+    const Tilfelle tilfeller[] = {{"Fjorden.sos", false}, {"Hytter.gml", true}};
+    int antall = 1;
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.fil);
+        const fs::path ny = KopierEksempel(mappe, t.fil);
+        ASSERT_TRUE(KjorKommandoMedDialog<QFileDialog>(*app, 32773, [&](QFileDialog& d) {
+            d.setDirectory(QString::fromStdString(mappe.string()));
+            bool boks = false;
+            for (QCheckBox* b : d.findChildren<QCheckBox*>())
+                if (b->text().startsWith(QStringLiteral("Åpne i bakgrunn"))) {
+                    b->setChecked(t.bakgrunn);
+                    boks = true;
+                }
+            EXPECT_TRUE(boks);
+            auto* navn = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(navn, nullptr);
+            navn->setText(QString::fromUtf8(t.fil));
+            QMetaObject::invokeMethod(&d, "accept");
+            if (d.isVisible())
+                d.reject();
+        }));
+        ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == antall + 1 && LJ_Ledig(); }))
+            << boksliste();
+        ++antall;
+        const cAktGruppeTilstand a = AktGruppe().Tilstand();
+        ASSERT_TRUE(a.gyldig);
+        ASSERT_NE(a.base, nullptr);
+        std::u16string navn;
+        {
+            auto lock = app->Dokument()->LaasBaser();
+            navn = a.base->LC_GetFiNa(a.bgr.pFil);
+            EXPECT_EQ(a.bgr.pFil, AktGruppe().HentFil());
+            // The last group of the file: none after it.
+            LC_SNRSOK sok;
+            LC_BGR siste;
+            a.base->LC_SBSn(&sok, a.bgr.pFil, 1, INT32_MAX);
+            ASSERT_TRUE(a.base->LC_FLSn(&sok, &siste));
+            EXPECT_EQ(siste.lNr, a.bgr.lNr);
+        }
+        EXPECT_EQ(fs::path(navn).filename(), fs::path(t.fil).filename());
+        const std::u16string stamme = UT_FraPath(fs::path(t.fil).stem());
+        EXPECT_TRUE(SpinnTil([&] { return HL_HentStatusfelt(0).tekst.find(stamme) != std::u16string::npos; }))
+            << plat::toUtf8(HL_HentStatusfelt(0).tekst);
+    }
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
 }
 
 // Files chosen together in Fil > Åpne datafiler, which the indexing dialog
