@@ -991,6 +991,26 @@ TEST_F(FilerBrukerveg, AapnetFilGirSinSisteGruppe)
     EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
 }
 
+// The coordinate-system pane of the current group: the short name of its
+// file's system, and of the map's system after "==>" when the file is
+// brought into it as it is read (the huts in zone 33 on a zone-32 map), so
+// that both fit the pane.
+TEST_F(FilerBrukerveg, KoordinatsystemrutaViserFilOgKart)
+{
+    start({UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1);
+    EXPECT_TRUE(SpinnTil([] { return HL_HentStatusfelt(3).tekst == u" EUREF89-32"; }))
+        << plat::toUtf8(HL_HentStatusfelt(3).tekst);
+    ASSERT_TRUE(app->Dokument()->AapneDatafil(UT_FraPath(KopierEksempel(mappe, "Hytter.gml")), true, false));
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 2 && LJ_Ledig(); })) << boksliste();
+    EXPECT_TRUE(SpinnTil([] { return HL_HentStatusfelt(3).tekst == u" EUREF89-33 ==> EUREF89-32"; }))
+        << plat::toUtf8(HL_HentStatusfelt(3).tekst);
+    if (const char* m = std::getenv("KOVLA_SKJERMBILDER")) {
+        Spinn();
+        app->Hovedvindu()->grab().save(QString::fromStdString((fs::path(m) / "koordinatsystemrute.png").string()));
+    }
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+}
+
 // Files chosen together in Fil > Åpne datafiler, which the indexing dialog
 // opens side by side, are logged as opened, as a file opened alone is.
 TEST_F(FilerBrukerveg, IndeksertFilLoggesSomAapnet)
