@@ -131,6 +131,7 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
     // Nothing sets the process locale: every text and number here has its
     // own rules.
     InstallerKovlaTjenester();
+    InstallerOppdateringsmeldinger();
     LeggTilVinduTekster();
     maskinnavn_ = maskinnavn();
     startstempel_ = startstempel();

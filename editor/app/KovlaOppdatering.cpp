@@ -63,6 +63,12 @@ void versjonKontrollTraad(std::u16string lagringstid)
 
 } // namespace
 
+void InstallerOppdateringsmeldinger()
+{
+    SettJsonFeilmelder(
+        [](std::u16string_view tekst) { HL_ModulMelding(u"KOVLA", 948, u"(VisJsonParseFeilmelding)", tekst); });
+}
+
 fs::path LokalVersjonsfil()
 {
     return UT_TilPath(HentProgramkatalog()) / "Oppdatering" / "Versjon.json";
