@@ -27,6 +27,7 @@
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
 #include "KovlaOppdatering.h"
+#include "KovlaTegnDialoger.h"
 #include "KovlaTjenester.h"
 #include "KovlaUi.h"
 #include "Kommandofil.h"
@@ -132,6 +133,7 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
     // own rules.
     InstallerKovlaTjenester();
     InstallerOppdateringsmeldinger();
+    InstallerTegnforklaringsoppsett();
     LeggTilVinduTekster();
     maskinnavn_ = maskinnavn();
     startstempel_ = startstempel();

@@ -198,6 +198,10 @@ public:
         int32_t Elementer = 100;
         int32_t TilDatafil = 0;
         std::u16string Datafil;
+        // The layout (not stored): explanation text length, cell height and
+        // width, line and column spacing, margins top, right, bottom, left;
+        // a command file's layout block sets all but the cell size.
+        std::array<double, 9> Oppsett{120.0, 15.0, 40.0, 17.5, 180.0, 5.0, 5.0, 5.0, 5.0};
     } Tegnforklaring;
     struct {
         std::u16string FlateUtvalg;

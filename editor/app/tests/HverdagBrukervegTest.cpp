@@ -55,6 +55,9 @@
 #include "dlgOmKovla.h"
 #include "dlgUtvEgenskap.h"
 #include "dlgVisOppsett.h"
+#include "dlgVisTegnforkVindu.h"
+#include "LesTegneregler.h"
+#include "cTegneregler.h"
 #include "Innstillinger.h"
 #include "Koordinatavlesning.h"
 #include "cParamDoc.h"
@@ -980,6 +983,48 @@ TEST_F(HverdagBrukerveg, VisUrlViserForesporselenSomSendes)
                 linje.find("HEIGHT=" + parameter(url, "HEIGHT")) != std::string::npos;
     }
     EXPECT_TRUE(sendt) << url;
+}
+
+// The legend layout a command file gives (its OPPSETT block) reaches the
+// document settings whoever reads it: the legend window of Vis >
+// Tegnforklaring, and the readers that keep no layout of their own (the
+// layer's legend drawing, the command-file editor's read-back); the cell
+// size stays and a missing line gives 0.
+TEST_F(HverdagBrukerveg, TegnforklaringensOppsettTilDokumentet)
+{
+    start({UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1);
+    std::string kom = LesFil(fs::path(KOVLA_EKSEMPEL) / "Eksempel.kom");
+    const std::string gammel = "..MARG-VENSTRE 4.0";
+    ASSERT_NE(kom.find(gammel), std::string::npos);
+    kom.replace(kom.find(gammel), gammel.size(), "..MARG-VENSTRE 7.5");
+    const std::string nede = "..MARG-NEDE 4.0";
+    ASSERT_NE(kom.find(nede), std::string::npos);
+    kom.erase(kom.find(nede), nede.size());
+    const fs::path regler = mappe / "Forklart.kom";
+    SkrivFil(regler, kom);
+    const LagPeker fg = app->Dokument()->LagAdmin().Framgrunn();
+    ASSERT_TRUE(fg->ByttKommandofil(UT_FraPath(regler)));
+    cParamDoc* pd = HentParamDoc();
+    pd->Tegnforklaring.Oppsett = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+
+    ASSERT_TRUE(KjorKommandoMedDialog(*app, 33419, [](QWidget& d) { static_cast<QDialog&>(d).accept(); }))
+        << boksliste();
+    const std::array<double, 9> ventet{32.0, 2, 3, 5.0, 60.0, 4.0, 4.0, 0.0, 7.5};
+    EXPECT_TRUE(SpinnTil([&] { return LJ_Ledig() && pd->Tegnforklaring.Oppsett == ventet; }));
+    EXPECT_EQ(pd->Tegnforklaring.Oppsett, ventet);
+    if (QWidget* v = dlgVisTegnforkVindu::Aktiv())
+        v->close();
+
+    // A reading without a layout of its own.
+    pd->Tegnforklaring.Oppsett = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    {
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(regler.c_str(), "rb"), &std::fclose);
+        ASSERT_TRUE(f);
+        cTegneregler r(nullptr, nullptr, nullptr, nullptr);
+        LesTegnforklaringDef(r, f.get(), nullptr);
+    }
+    EXPECT_TRUE(SpinnTil([&] { return pd->Tegnforklaring.Oppsett == ventet; }));
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
 }
 
 // Vis > Oppsett chosen by a macro: the coordinate system's short name goes
