@@ -18,6 +18,10 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -1009,6 +1013,59 @@ TEST_F(FilerBrukerveg, KoordinatsystemrutaViserFilOgKart)
         app->Hovedvindu()->grab().save(QString::fromStdString((fs::path(m) / "koordinatsystemrute.png").string()));
     }
     EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+}
+
+// Files chosen together in Fil > Åpne datafiler that do not open, each
+// opened on an indexing thread: the user is told of each once, by a box
+// that names it (its reader's, or else message 14); the good one opens.
+TEST_F(FilerBrukerveg, HverFilSomIkkeAapnesNevnes)
+{
+    KopierEksempel(mappe, "Oslo.sos");
+    struct Tilfelle {
+        const char* navn;
+        const char* innhold; // none: a copy of Oslo.sos that another program holds
+    };
+    const Tilfelle tilfeller[] = {
+        {"Tull.sos", ".HODE\r\n..TEGNSETT UTF-8\r\nbare tull\r\n"},
+        {"Brutt.geojson", "{ \"type\": \"FeatureCollection\", ikke json"},
+        {"Tom.geojson", ""},
+        {"Ukjent.gpx", "<gpx>"},
+        {"Laast.sos", nullptr},
+    };
+    std::string navn = "\"Oslo.sos\"";
+    for (const Tilfelle& t : tilfeller) {
+        if (t.innhold)
+            SkrivFil(mappe / t.navn, t.innhold);
+        else
+            fs::copy_file(mappe / "Oslo.sos", mappe / t.navn);
+        navn += std::string(" \"") + t.navn + "\"";
+    }
+    const int laast = ::open((mappe / "Laast.sos").c_str(), O_RDWR);
+    ASSERT_GE(laast, 0);
+    ASSERT_EQ(::flock(laast, LOCK_EX | LOCK_NB), 0);
+    start({}, 0);
+    ASSERT_TRUE(KjorKommandoMedDialog<QFileDialog>(*app, 32773, [&](QFileDialog& d) {
+        d.setDirectory(QString::fromStdString(mappe.string()));
+        auto* felt = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(felt, nullptr);
+        felt->setText(QString::fromStdString(navn));
+        QMetaObject::invokeMethod(&d, "accept");
+        if (d.isVisible())
+            d.reject();
+    }));
+    ASSERT_TRUE(SpinnTil([&] { return LJ_Ledig(); }));
+    ::close(laast);
+    EXPECT_EQ(app->Dokument()->AntallFiler(), 1) << boksliste();
+    const std::vector<std::u16string> b = tekster();
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        const std::u16string fil = UT_FraPath(fs::absolute(mappe / t.navn).lexically_normal());
+        EXPECT_EQ(std::count_if(b.begin(), b.end(),
+                                [&](const std::u16string& x) { return x.find(fil) != std::u16string::npos; }),
+                  1)
+            << boksliste();
+    }
+    EXPECT_EQ(b.size(), std::size(tilfeller)) << boksliste();
 }
 
 // Files chosen together in Fil > Åpne datafiler, which the indexing dialog
