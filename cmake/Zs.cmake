@@ -36,7 +36,9 @@ endfunction()
 set(ZS_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-Og>)
 
 # zs_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [COST s] [PROPERTIES p v ...])
-# A GoogleTest program whose cases CTest lists one by one. Tests run in their
+# A GoogleTest program whose cases CTest lists one by one. Its main
+# (tests/TestMain.cpp, unless it has one of its own) runs it under the
+# locale of the environment. Tests run in their
 # build folder; fixtures are found through ZS_TESTDATA (the folder's testdata/).
 # PROPERTIES are further test properties of every case (FIXTURES_REQUIRED ...).
 # A program in ZS_WHOLE_TESTS (below) is one CTest entry instead, run whole.
@@ -52,7 +54,7 @@ function(zs_test name)
     set(ARG_TIMEOUT 300)
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest zs_test_main GTest::gmock)
   target_compile_options(${name} PRIVATE ${ZS_TEST_COMPILE_OPTIONS})
   set_target_properties(${name} PROPERTIES ZS_TEST_PROGRAM ON)
   # tests/ may have a CMakeLists of its own or be listed by the library's.

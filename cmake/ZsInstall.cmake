@@ -50,12 +50,18 @@ function(zs_install_in_program_folder target kind)
     file(RELATIVE_PATH sub ${CMAKE_BINARY_DIR}/bin ${out})
   endif()
   set(rpath "$ORIGIN")
-  if(sub)
+  # A program with copies of its own of the suite's libraries (the updater)
+  # finds them beside itself only.
+  get_target_property(egne ${target} ZS_EGNE_BIBLIOTEK)
+  if(sub AND NOT egne)
     file(RELATIVE_PATH up ${out} ${CMAKE_BINARY_DIR}/bin)
     set(rpath "$ORIGIN;$ORIGIN/${up}")
   endif()
   set_target_properties(${target} PROPERTIES INSTALL_RPATH "${rpath}")
   install(TARGETS ${target} RUNTIME DESTINATION ${zs_prog}/${sub} LIBRARY DESTINATION ${zs_prog}/${sub})
+  if(egne)
+    install(TARGETS ${egne} LIBRARY DESTINATION ${zs_prog}/${sub})
+  endif()
 endfunction()
 
 # Everything an install takes, built (the install test waits for it).
@@ -83,6 +89,10 @@ install(FILES
 # The sample's draw rules: the editor's default layers draw by them when
 # KOVLA_TEGNEREGLER names no others.
 install(FILES ${CMAKE_SOURCE_DIR}/sample/Eksempel.kom DESTINATION ${zs_prog})
+# The overview map of the sample area, which the start puts in the temporary
+# folder and "Åpne WFS" and "WMS-bakgrunn" open when no file is open.
+install(FILES ${CMAKE_SOURCE_DIR}/editor/app/data/Oversikt.sos DESTINATION ${zs_prog}/KartTjenester/Oversikt
+        RENAME Oversikt.sos_original)
 file(GLOB zs_client_texts ${CMAKE_SOURCE_DIR}/zirk/ui/ZsClientUI/lang/ZsClientRC_*.res)
 install(FILES ${zs_client_texts} DESTINATION ${zs_prog})
 install(DIRECTORY DESTINATION ${zs_prog}/Bds)

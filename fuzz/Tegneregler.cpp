@@ -9,6 +9,7 @@
 #include "FuzzHjelp.h"
 #include "LesTegneregler.h"
 #include "Notify.h"
+#include "Number.h"
 #include "UT_Sti.h"
 #include "cTegneregler.h"
 
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     static char navn[] = "fuzz_tegneregler";
     static char* argv[] = {navn, nullptr};
     static QGuiApplication app(argc, argv);
+    plat::useCNumbers();
     plat::setNotifyHook([](const plat::NotifyRequest&) { return plat::NotifyAnswer::Ok; });
     TR_SettFontSjekk([](std::u16string_view) { return true; });
     return 0;

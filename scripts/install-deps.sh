@@ -17,8 +17,9 @@ build_pkgs=(
   tzdata
   desktop-file-utils shared-mime-info
 )
+# locales makes the Norwegian locale that the suite's second pass runs under.
 test_pkgs=(
-  proj-bin libproj-dev gdal-bin libgeos-dev libxml2-utils libc-bin python3 poppler-utils
+  locales proj-bin libproj-dev gdal-bin libgeos-dev libxml2-utils libc-bin python3 poppler-utils
   cgi-mapserver mapserver-bin mapcache-cgi mapcache-tools
 )
 # node and npm run laz-perf, the LAZ tests' peer (the tests install it from
@@ -43,23 +44,76 @@ elif [[ "${1:-}" == "--fuzz" ]]; then
   pkgs+=("${fuzz_pkgs[@]}")
 fi
 
-missing=()
-for p in "${pkgs[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
+find_missing() {
+  missing=()
+  for p in "${pkgs[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+}
+
+# Another package run may hold the package locks: a second run of this
+# script (the README's commands started at once), apt, or unattended
+# upgrades. Wait for it rather than fail, and say so.
+lock_wait=900
+
+install_missing() {
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "Missing packages. Run as root:" >&2
+    echo "  apt-get install -y ${missing[*]}" >&2
+    exit 1
   fi
-done
+  local lock_file=/run/lock/zozoskimra-install-deps.lock
+  exec 9>"$lock_file"
+  if ! flock -n 9; then
+    echo "install-deps.sh: another run is installing; waiting for it (at most ${lock_wait} s)..." >&2
+    if ! flock -w "$lock_wait" 9; then
+      echo "install-deps.sh: the other run did not finish within ${lock_wait} s." >&2
+      exit 1
+    fi
+    # It may have installed what this run lacks.
+    find_missing
+    if [[ ${#missing[@]} -eq 0 ]]; then
+      return 0
+    fi
+  fi
 
-if [[ ${#missing[@]} -eq 0 ]]; then
-  exit 0
+  export DEBIAN_FRONTEND=noninteractive
+  # apt waits for the dpkg lock by itself (and says so); the lock of the
+  # package lists it does not wait for, so the update is tried again while
+  # another run holds it.
+  local apt_lock=(-o "DPkg::Lock::Timeout=${lock_wait}")
+  local deadline=$((SECONDS + lock_wait))
+  local said=0 out
+  until out=$(apt-get "${apt_lock[@]}" update -q 2>&1); do
+    if ! grep -q 'Could not get lock' <<<"$out" || ((SECONDS >= deadline)); then
+      echo "$out" >&2
+      exit 1
+    fi
+    if ((said == 0)); then
+      echo "install-deps.sh: another package run holds the package lists; waiting for it (at most ${lock_wait} s)..." >&2
+      said=1
+    fi
+    sleep 5
+  done
+  echo "$out"
+  # Only what is missing: an installed package is not upgraded.
+  apt-get "${apt_lock[@]}" install -y -q --no-install-recommends --no-upgrade "${missing[@]}"
+}
+
+find_missing
+if [[ ${#missing[@]} -gt 0 ]]; then
+  install_missing
 fi
 
-if [[ $(id -u) -ne 0 ]]; then
-  echo "Missing packages. Run as root:" >&2
-  echo "  apt-get install -y ${missing[*]}" >&2
-  exit 1
+# The locale of a Norwegian user (decimal comma), under which scripts/test.sh
+# runs the tests a second time.
+if [[ "${1:-}" == "--test" ]] && ! locale -a 2>/dev/null | grep -qix 'nb_NO\.utf-\?8'; then
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "Missing locale nb_NO.UTF-8. Run as root:" >&2
+    echo "  localedef -i nb_NO -f UTF-8 nb_NO.UTF-8" >&2
+    exit 1
+  fi
+  localedef -i nb_NO -f UTF-8 nb_NO.UTF-8
 fi
-
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
-apt-get install -y -q --no-install-recommends "${missing[@]}"

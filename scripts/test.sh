@@ -17,7 +17,13 @@ export QT_QPA_PLATFORM=offscreen
 # Most tests wait on their peers, child processes and timers more than they
 # compute (their CPU time is half their run time), so twice as many run at
 # once as there are cores.
-ctest --test-dir "$root/build" -j "$((jobs * 2))" --output-on-failure --timeout 600
+# Once under the C locale's numbers and once as a Norwegian user runs the
+# programs (decimal comma): a number written or read through the locale
+# fails the second pass.
+LANG=C.UTF-8 LC_ALL=C.UTF-8 \
+  ctest --test-dir "$root/build" -j "$((jobs * 2))" --output-on-failure --timeout 600
+LANG=nb_NO.UTF-8 LC_ALL=nb_NO.UTF-8 \
+  ctest --test-dir "$root/build" -j "$((jobs * 2))" --output-on-failure --timeout 600
 
 if [[ "${1:-}" == "--clang" ]]; then
   "$root/scripts/clang-check.sh"

@@ -15,6 +15,7 @@
 #include "CLagAdmin.h"
 #include "CTirbo.h"
 #include "LangJobb.h"
+#include "Number.h"
 #include "SorterStrengTabell.h"
 #include "KovlaUi.h"
 #include "UT_Sti.h"
@@ -34,9 +35,7 @@ QString fiQ(std::u16string_view s)
 
 QString fiTall(double v)
 {
-    char b[20];
-    std::snprintf(b, sizeof b, "%.2f", v);
-    return QString::fromLatin1(b);
+    return QString::fromStdString(plat::formatFixed(v, 2));
 }
 
 } // namespace
@@ -56,9 +55,8 @@ std::u16string FilInfoTegnsett(int32_t kode)
 
 std::u16string FilInfoZozoVersjon(int32_t hundredeler)
 {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.2f", hundredeler / 100.0);
-    return std::u16string(b, b + std::char_traits<char>::length(b));
+    const std::string b = plat::formatFixed(hundredeler / 100.0, 2);
+    return std::u16string(b.begin(), b.end());
 }
 
 CFilInfoWnd::CFilInfoWnd(QWidget* forelder) : CKovlaDockablePane(forelder)

@@ -378,6 +378,9 @@ void CKovlaApp::FilKommandolinje(const cStartValg& valg)
     }
     case Kommandolinjevalg::Ugyldig:
         HL_SkrivLoggLinje(u"Kommandolinje: makro- og prosjektfiler kan ikke blandes med andre filer; ingenting utføres");
+        // Else the user sees only an empty window.
+        plat::notify({plat::NotifyKind::Warning, u"KOVLA - advarsel", BlandetKommandolinjeTekst(ord),
+                      plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
         return;
     case Kommandolinjevalg::Makroer:
         break;

@@ -104,6 +104,44 @@ void CKovlaDoc::SettTransformasjon(CTirboTransformasjon* trans, bool transformer
     }
 }
 
+void CKovlaDoc::SettArbeidskoordsys(bool bruk, int16_t kode)
+{
+    auto lock = LaasBaser();
+    const bool hadde = lagAdmin_->BrukerFellesKoordsys();
+    const std::vector<CTirbo*> baser = datalagBaser();
+    if (bruk) {
+        // The system the files were opened in, for the way back.
+        if (!hadde) {
+            utenArbeidskoordsys_.reset();
+            for (CTirbo* base : baser)
+                if (const LC_BASEBLOKK* b = base->LC_GetBase();
+                    !utenArbeidskoordsys_ && b->pForsteFil && b->sFellesKoordsys != LC_INGEN_KOORDSYS)
+                    utenArbeidskoordsys_ = std::pair(b->sFellesKoordsys, b->ulFellesGeokoord);
+        }
+        lagAdmin_->SettFellesKoordsysFlagg(true);
+        lagAdmin_->SettFellesKoordsys(kode, 1);
+        return;
+    }
+    if (!hadde)
+        return;
+    // Leaving the working system: every base back in the system the files
+    // were opened in, else that of the first file (the foreground's first).
+    std::pair<int16_t, uint32_t> sys{LC_INGEN_KOORDSYS, 0};
+    if (utenArbeidskoordsys_) {
+        sys = *utenArbeidskoordsys_;
+    } else {
+        for (CTirbo* base : baser)
+            if (const LC_FILADM* f = base->LC_GetBase()->pForsteFil; f && sys.first == LC_INGEN_KOORDSYS)
+                sys = {f->TransPar.Koordsys, static_cast<uint32_t>(f->TransPar.Geokoord)};
+    }
+    utenArbeidskoordsys_.reset();
+    lagAdmin_->SettFellesKoordsysFlagg(false);
+    lagAdmin_->SettFellesKoordsys(LC_INGEN_KOORDSYS, 1);
+    for (CTirbo* base : baser)
+        base->LC_SetFellesKoordsys(transformerer_, base->LC_AntallFiler() > 0 ? sys.first : LC_INGEN_KOORDSYS,
+                                   base->LC_AntallFiler() > 0 ? sys.second : 0);
+}
+
 void CKovlaDoc::SettObjDef(CZozoObjDef* objDef)
 {
     auto lock = LaasBaser();
@@ -176,10 +214,20 @@ bool CKovlaDoc::AapneDatafilILag(std::u16string_view sti, cDatalag& lag, bool ny
     return true;
 }
 
+void CKovlaDoc::SettGjenaapningKoordsys(std::optional<std::pair<int16_t, uint32_t>> koordsys)
+{
+    auto lock = LaasBaser();
+    gjenaapningKoordsys_ = koordsys;
+}
+
 void CKovlaDoc::forberedBase(CTirbo& base)
 {
     if (!transformerer_ || base.LC_AntallFiler() != 0)
         return;
+    if (gjenaapningKoordsys_) {
+        base.LC_SetFellesKoordsys(true, gjenaapningKoordsys_->first, gjenaapningKoordsys_->second);
+        return;
+    }
     // An empty base takes the working system of the other one, or that of
     // its first file.
     CTirbo& annen = &base == &Bakgrunn() ? Forgrunn() : Bakgrunn();

@@ -14,9 +14,11 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Kommandoregister.h"
@@ -111,6 +113,14 @@ public:
     // transformation between systems (null when the bases do not transform).
     int16_t Koordsys() const;
     CTirboTransformasjon* Transformasjon() const { return transformerer_ ? trans_ : nullptr; }
+    // The working coordinate system of the settings on (its code) or off.
+    // Off, the bases go on as the opening set them: when they transform,
+    // in the system their files were opened in.
+    void SettArbeidskoordsys(bool bruk, int16_t kode);
+    // While files are opened again in the system they are to be held in
+    // (the set-up's job): the system (and geographic flag) an emptied base
+    // keeps, in place of its first file's; none after.
+    void SettGjenaapningKoordsys(std::optional<std::pair<int16_t, uint32_t>> koordsys);
     // The object-definition catalogue of both bases (null: none).
     void SettObjDef(CZozoObjDef* objDef);
     // Whether a new group of the foreground base gets "..IDENT" (the
@@ -169,5 +179,9 @@ private:
     bool endret_ = false;
     bool transformerer_ = false;
     CTirboTransformasjon* trans_ = nullptr;
+    // While the working system is on: the system (and geographic flag) the
+    // bases held their files in before.
+    std::optional<std::pair<int16_t, uint32_t>> utenArbeidskoordsys_;
+    std::optional<std::pair<int16_t, uint32_t>> gjenaapningKoordsys_;
     cParamDoc* param_ = nullptr;
 };

@@ -190,13 +190,6 @@ AgKartVert& agVert()
     return v;
 }
 
-// The group profile follows the current group and point while it is shown.
-void agProfilEtter()
-{
-    if (HoydeVisning().Modus() == ViHoydemodus::Profil)
-        ViGruppeprofilJobb();
-}
-
 } // namespace
 
 void OppdaterKartUtenUtheving() { agVert().OppdaterSkjerm(); }
@@ -210,7 +203,7 @@ void agGruppe()
                                                 u"VisSisteGruppe"};
     StartLangJobb(kNavn[Modus], LJ_VANLIG, kIngenVindu, [] {
         VisNesteForrigeGruppe(Modus);
-        agProfilEtter();
+        ViHoydeEtterGruppebytte();
     }, MakroJobbFlagg());
 }
 
@@ -221,7 +214,7 @@ void agPunkt()
                                                 u"VisSistePunkt"};
     StartLangJobb(kNavn[-Modus], LJ_VANLIG, kIngenVindu, [] {
         VisPunkt(Modus);
-        agProfilEtter();
+        ViHoydeEtterGruppebytte();
     }, MakroJobbFlagg());
 }
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "AapneDatafiler.h"
 #include "CTirboTjenester.h"
@@ -454,20 +455,28 @@ void EndreLagJobb()
         fkView()->TegnIJobb();
 }
 
-std::vector<std::pair<std::u16string, LagPeker>> FilerMedAnnetKoordsys(CLagAdmin& admin, bool bruk, int16_t kode)
+std::vector<std::pair<std::u16string, LagPeker>> FilerMedAnnetKoordsys(CLagAdmin& admin, bool bruk, int16_t kode,
+                                                                       bool ogTransformerte)
 {
     std::vector<std::pair<std::u16string, LagPeker>> ut;
     for (const LagPeker& l : admin.AlleLag()) {
         if (!l->ErDatalag())
             continue;
-        for (const LC_FILADM* f : DatalagFiler(l->Base()))
-            if (f->sIdxKoordsys != (bruk ? kode : f->TransPar.Koordsys))
+        const LC_BASEBLOKK* b = l->Base().LC_GetBase();
+        // Without the working system a base that transforms holds its files
+        // in its own system; a file without a system is never transformed.
+        const bool felles = b->ucFellesSys && b->sFellesKoordsys != LC_INGEN_KOORDSYS;
+        for (const LC_FILADM* f : DatalagFiler(l->Base())) {
+            const int16_t eget = f->TransPar.Koordsys;
+            const int16_t maal = eget == 0 ? 0 : bruk ? kode : felles ? b->sFellesKoordsys : eget;
+            if (f->sIdxKoordsys != maal || (ogTransformerte && f->sIdxKoordsys != eget))
                 ut.emplace_back(f->Navn, l);
+        }
     }
     return ut;
 }
 
-void TilpassArbeidskoordsysJobb()
+void TilpassArbeidskoordsysJobb(bool transformasjonEndret)
 {
     CKovlaDoc& doc = fkDok();
     bool bruk = false;
@@ -479,25 +488,36 @@ void TilpassArbeidskoordsysJobb()
         }
     });
     std::vector<std::pair<std::u16string, LagPeker>> filer;
+    std::optional<std::pair<int16_t, uint32_t>> maal;
     {
         auto lock = doc.LaasBaser();
         for (const LagPeker& l : doc.LagAdmin().AlleLag())
             if (CTirboTransformasjon* t = doc.Transformasjon())
                 l->Base().LC_SetTransformasjon(t);
-        filer = FilerMedAnnetKoordsys(doc.LagAdmin(), bruk, kode);
+        filer = FilerMedAnnetKoordsys(doc.LagAdmin(), bruk, kode, transformasjonEndret);
+        // A base emptied here keeps the system its files are to be held in;
+        // which of them came back first does not decide it.
+        if (bruk)
+            maal = std::pair<int16_t, uint32_t>(kode, 1);
+        for (const LagPeker& l : doc.LagAdmin().AlleLag())
+            if (const LC_BASEBLOKK* b = l->Base().LC_GetBase(); !maal && l->ErDatalag() && b->pForsteFil &&
+                                                                b->ucFellesSys && b->sFellesKoordsys != LC_INGEN_KOORDSYS)
+                maal = std::pair(b->sFellesKoordsys, b->ulFellesGeokoord);
     }
-    for (const auto& f : filer)
-        StengDatafil(doc.LagAdmin(), f.first, STENG_IDX_OPPSETT);
     if (filer.empty())
         return;
+    for (const auto& f : filer)
+        StengDatafil(doc.LagAdmin(), f.first, STENG_IDX_OPPSETT);
+    doc.SettGjenaapningKoordsys(maal);
     IndekserDatafiler(filer, true);
+    doc.SettGjenaapningKoordsys(std::nullopt);
     TegnEtterAapning(true, true);
 }
 
-void StartTilpassArbeidskoordsys()
+void StartTilpassArbeidskoordsys(bool transformasjonEndret)
 {
-    StartLangJobb(u"Tilpass arbeidskoordinatsystem", LJ_FIL, HentHovedvinduHandle(), [] { TilpassArbeidskoordsysJobb(); },
-                  MakroJobbFlagg());
+    StartLangJobb(u"Tilpass arbeidskoordinatsystem", LJ_FIL, HentHovedvinduHandle(),
+                  [transformasjonEndret] { TilpassArbeidskoordsysJobb(transformasjonEndret); }, MakroJobbFlagg());
 }
 
 void FilKommandofil()

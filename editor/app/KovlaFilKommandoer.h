@@ -36,10 +36,14 @@ void SkrivForrigeBase();
 // Runs "ForrigeBase.pro" of the log folder when there is one.
 void AapneForrigeBase();
 
-// The open files whose present coordinate system differs from the target:
-// the working system (kode) when bruk is set, else the one in the file's
-// head; with their layers, in layer and base order.
-std::vector<std::pair<std::u16string, LagPeker>> FilerMedAnnetKoordsys(CLagAdmin& admin, bool bruk, int16_t kode);
+// The open files whose present coordinate system differs from the one an
+// opening now gives them: the working system (kode) when bruk is set, else
+// the system of a base that transforms, else the one in the file's head (a
+// file without a system keeps none); and with ogTransformerte (the
+// transformation changed) the files transformed into another. With their
+// layers, in layer and base order.
+std::vector<std::pair<std::u16string, LagPeker>> FilerMedAnnetKoordsys(CLagAdmin& admin, bool bruk, int16_t kode,
+                                                                       bool ogTransformerte = false);
 
 // Bodies of the jobs.
 void AapneDatafilerJobb();
@@ -51,11 +55,12 @@ void LagreProsjektJobb();
 void StengFilerJobb(const std::u16string& lagNavn, const std::u16string& filNavn);
 void EndreLagJobb();
 // After "Fil/Oppsett": the files in another coordinate system than the
-// target are closed and opened again with new indexes.
-void TilpassArbeidskoordsysJobb();
+// target (and, when the transformation changed, those transformed) are
+// closed and opened again with new indexes.
+void TilpassArbeidskoordsysJobb(bool transformasjonEndret = false);
 // Queues it (the settings dialog's OK, once the frame has re-read its
 // transformation).
-void StartTilpassArbeidskoordsys();
+void StartTilpassArbeidskoordsys(bool transformasjonEndret = false);
 
 // The handlers.
 void FilAapneDatafiler();

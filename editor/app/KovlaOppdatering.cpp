@@ -1,5 +1,6 @@
 #include "KovlaOppdatering.h"
 
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <map>
@@ -8,6 +9,7 @@
 #include <thread>
 
 #include "AppVerktoy.h"
+#include "Bytte.h"
 #include "CWebClient.h"
 #include "Gjenoppretting.h"
 #include "HL_Logg.h"
@@ -67,6 +69,28 @@ void InstallerOppdateringsmeldinger()
 {
     SettJsonFeilmelder(
         [](std::u16string_view tekst) { HL_ModulMelding(u"KOVLA", 948, u"(VisJsonParseFeilmelding)", tekst); });
+}
+
+OppstartEtterOppdatering FullforAvbruttOppdatering(const fs::path& programkatalog)
+{
+    std::string hva;
+    switch (oppdatering::SpillAvbruttBytte(programkatalog, hva)) {
+    case oppdatering::Avbrutt::Ingen:
+        return OppstartEtterOppdatering::Videre;
+    case oppdatering::Avbrutt::Fullfort:
+    case oppdatering::Avbrutt::Tilbakestilt:
+        // The log is not open yet.
+        std::fputs(("Kovla: " + hva + "\n").c_str(), stderr);
+        return OppstartEtterOppdatering::StartPaaNytt;
+    case oppdatering::Avbrutt::Opptatt:
+        feilboks(u"Programmet oppdateres nå.\nStart det igjen når oppdateringen er ferdig.");
+        return OppstartEtterOppdatering::Avslutt;
+    case oppdatering::Avbrutt::Feilet:
+        break;
+    }
+    feilboks(u"En oppdatering som ble avbrutt, kunne verken fullføres eller tilbakestilles:\n\n" + plat::fromUtf8(hva) +
+             u"\n\nDet prøves igjen ved neste oppstart.");
+    return OppstartEtterOppdatering::Avslutt;
 }
 
 fs::path LokalVersjonsfil()

@@ -49,6 +49,13 @@ std::filesystem::path LokalVersjonsfil();
 // shown).
 std::u16string LesLokalVersjonstekst(const std::filesystem::path& fil = LokalVersjonsfil());
 
+// At start, before anything of the program folder is read: an update that
+// was cut short is played forward or back (the updater's record), and the
+// program must then start again as its folder now is; while an update runs,
+// or when the record cannot be played (a box says why), it ends.
+enum class OppstartEtterOppdatering { Videre, StartPaaNytt, Avslutt };
+OppstartEtterOppdatering FullforAvbruttOppdatering(const std::filesystem::path& programkatalog);
+
 // The bodies of "Hjelp/Versjonskontroll" and "Hjelp/HentGammelVersjon".
 void VersjonskontrollJobb();
 void StartTilbakehentingJobb();

@@ -60,11 +60,9 @@ void okEtterOppsett(const dlgFilOppsett& d, cOppsett& o, const std::u16string& l
             auto laas = doc->LaasBaser();
             if (idx)
                 doc->LagAdmin().SettIdxKatalog(*idx);
-            doc->LagAdmin().SettFellesKoordsysFlagg(felles);
-            if (felles) {
+            if (felles)
                 AktGruppe().Nullstill();
-                doc->LagAdmin().SettFellesKoordsys(koordsys, 1);
-            }
+            doc->SettArbeidskoordsys(felles, koordsys);
             doc->Forgrunn().LC_SetNyIdentitet(ident);
             doc->Bakgrunn().LC_SetNyIdentitet(ident);
         };
@@ -95,11 +93,13 @@ void okEtterOppsett(const dlgFilOppsett& d, cOppsett& o, const std::u16string& l
 void filOppsett()
 {
     bool ok = false;
-    pq::runOnUiThread([&ok] {
+    bool transformasjonEndret = false;
+    pq::runOnUiThread([&ok, &transformasjonEndret] {
         cOppsett* o = HentOppsett();
         CKovlaApp& app = KovlaApp();
         if (!o || !app.Hovedvindu())
             return;
+        const std::u16string bibliotekFor = o->RvtrfDllFilnavn, fellespunktFor = o->RvtrfFellespktFilnavn;
         cFilOppsettMiljo m;
         m.programkatalog = HentProgramkatalog();
         m.objdefSti = app.ObjdefSti();
@@ -112,10 +112,11 @@ void filOppsett()
             return;
         okEtterOppsett(d, *o, loggFor);
         app.Hovedvindu()->OppdaterTransformasjon();
+        transformasjonEndret = o->RvtrfDllFilnavn != bibliotekFor || o->RvtrfFellespktFilnavn != fellespunktFor;
         ok = true;
     });
     if (ok)
-        StartTilpassArbeidskoordsys();
+        StartTilpassArbeidskoordsys(transformasjonEndret);
     else
         SignalerMakro();
 }

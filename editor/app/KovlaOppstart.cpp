@@ -59,6 +59,21 @@ Kommandolinjevalg TolkKommandolinje(const std::vector<std::u16string>& filer)
     return Kommandolinjevalg::Datafiler;
 }
 
+std::u16string BlandetKommandolinjeTekst(const std::vector<std::u16string>& filer)
+{
+    std::u16string makroer, andre;
+    for (const auto& f : filer) {
+        const Kommandolinjeord type = KommandolinjeordType(f);
+        std::u16string& liste = type == Kommandolinjeord::Makro || type == Kommandolinjeord::Prosjekt ? makroer : andre;
+        liste += (liste.empty() ? u"" : u", ") + (u"\"" + f + u"\"");
+    }
+    return u"Makro- og prosjektfiler kan ikke blandes med andre filer på kommandolinjen. Ingenting er utført.\n\n"
+           u"Makro- og prosjektfiler: " +
+           makroer + u"\nAndre: " + andre +
+           u"\n\nStart programmet med bare makro- og prosjektfiler, eller bare med datafiler, fillister og "
+           u"kommandofiler.";
+}
+
 std::vector<std::u16string> DelKommandolinje(std::u16string_view tekst)
 {
     std::vector<std::u16string> navn;

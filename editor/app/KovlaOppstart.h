@@ -32,6 +32,9 @@ enum class Kommandolinjevalg {
     Ugyldig,        // macro or project files mixed with others: nothing runs
 };
 Kommandolinjevalg TolkKommandolinje(const std::vector<std::u16string>& filer);
+// What the user is told of a command line that mixes macro or project files
+// with others: why nothing ran, and which names were which.
+std::u16string BlandetKommandolinjeTekst(const std::vector<std::u16string>& filer);
 
 // The arguments after the program's name. "/M", "/W" and "/N" in any case; a
 // later show switch wins. Every other argument is a file (absolute paths

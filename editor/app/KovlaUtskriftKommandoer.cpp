@@ -33,13 +33,16 @@ void utskriftVisRamme()
 
 // Without a legend file of its own, a print shows the legend that the
 // foreground's command file defines, written for it into the temporary
-// folder.
-std::u16string utskriftTegnforklaring(CLagAdmin& admin)
+// folder; the print lays it out anew by its layout values.
+cTegnforklaringskilde utskriftTegnforklaring(CLagAdmin& admin)
 {
     const LagPeker fg = admin.Framgrunn();
     const std::u16string kom = fg ? fg->Komfil() : std::u16string();
     const std::u16string sti = UT_FraPath(UT_TilPath(HentTempKatalog()) / "Tegnforklaring_utskrift.sos");
-    return LagTegnforklaringsfil(kom, sti) ? sti : std::u16string();
+    std::array<double, 9> oppsett{};
+    if (!LagTegnforklaringsfil(kom, sti, &oppsett))
+        return {};
+    return {sti, oppsett};
 }
 
 void utskriftKlargjor()

@@ -1,5 +1,6 @@
 #include "dlgVisOppsett.h"
 
+#include <QtCore/QLocale>
 #include <QtGui/QDoubleValidator>
 #include <QtGui/QIntValidator>
 #include <QtWidgets/QCheckBox>
@@ -83,7 +84,11 @@ dlgVisOppsett::dlgVisOppsett(cParamDoc* doc, cOppsett* oppsett, const EpsgKatalo
     varig_ = new QRadioButton(QStringLiteral("Vis varig"), akt);
     gittTid_ = new QRadioButton(QStringLiteral("Vis gitt tid (sek):"), akt);
     sekunder_ = new QLineEdit(akt);
-    sekunder_->setValidator(new QDoubleValidator(0, 3600, 2, sekunder_));
+    // The field holds the number as it is read back (QString::toDouble): a
+    // point, whatever the user's locale.
+    auto* sekunderTall = new QDoubleValidator(0, 3600, 2, sekunder_);
+    sekunderTall->setLocale(QLocale::c());
+    sekunder_->setValidator(sekunderTall);
     sekunder_->setMaximumWidth(80);
     flate_ = new QCheckBox(QStringLiteral("Vis flate heldekkende"), akt);
     zoom_ = new QCheckBox(QStringLiteral("Zoom inn på valgt gruppe: Største målestokk:"), akt);

@@ -6,6 +6,7 @@
 #include <QtWidgets/QApplication>
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,9 +15,12 @@
 #include "CKovlaApp.h"
 #include "CMainFrame.h"
 #include "HL_Melding.h"
+#include "Folders.h"
 #include "KartRegelTegning.h"
+#include "KovlaOppdatering.h"
 #include "BokmaalTranslator.h"
 #include "LangJobb.h"
+#include "Number.h"
 #include "KovlaStatisk.h"
 #include "Skjermgrense.h"
 #include "KovlaUi.h"
@@ -75,6 +79,9 @@ int main(int argc, char** argv)
     // What the program sets up once, in this order, before anything else.
     KovlaStatiskOppsett();
     QApplication qapp(argc, argv);
+    // Qt takes the whole locale from the environment; numbers go back to C
+    // for the C library's number functions, the rest stays the user's.
+    plat::useCNumbers();
     QApplication::setApplicationName(QStringLiteral("ZOZO-Skimra"));
     // The icon of its windows, and the desktop entry the desktop knows them by.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kovla.png")));
@@ -89,6 +96,23 @@ int main(int argc, char** argv)
 
     // Windows, message boxes and notices of the shell over Qt.
     InstallerKovlaUiQt();
+    // An update cut short is finished or undone before anything of the
+    // program folder is read; the program then starts again from its file,
+    // as the folder now holds it (the running file may be the old one).
+    {
+        std::error_code ec;
+        const std::filesystem::path selv = std::filesystem::read_symlink("/proc/self/exe", ec);
+        switch (FullforAvbruttOppdatering(plat::programFolder())) {
+        case OppstartEtterOppdatering::StartPaaNytt:
+            if (!ec)
+                ::execv(selv.c_str(), argv);
+            return 1;
+        case OppstartEtterOppdatering::Avslutt:
+            return 1;
+        case OppstartEtterOppdatering::Videre:
+            break;
+        }
+    }
     // A level-4 message ("Programmet avbrytes!") ends the program after its
     // box.
     HL_SettAvslutning(&AvsluttEtterAlvorligFeil);

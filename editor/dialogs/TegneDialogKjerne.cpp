@@ -13,6 +13,7 @@
 #include <set>
 
 #include "LagDialogFelles.h"
+#include "Number.h"
 #include "UiThread.h"
 #include "cKovlaDialog.h"
 #include "UT_Format.h"
@@ -109,12 +110,10 @@ std::vector<double> tdkTall(std::u16string_view l)
             ++j;
         if (j == i)
             break;
-        const std::string s = plat::toUtf8(l.substr(i, j - i));
-        char* slutt = nullptr;
-        const double v = std::strtod(s.c_str(), &slutt);
-        if (!slutt || *slutt != 0)
+        const std::optional<double> v = plat::parseDouble(l.substr(i, j - i));
+        if (!v)
             break;
-        ut.push_back(v);
+        ut.push_back(*v);
         i = j;
     }
     return ut;

@@ -243,7 +243,8 @@ bool SkrivTegnforklaringsfil(CTirbo& b, const cTegneregler& regler, const cTegnf
     return true;
 }
 
-bool LagTegnforklaringsfil(const std::u16string& kommandofil, const std::u16string& sti)
+bool LagTegnforklaringsfil(const std::u16string& kommandofil, const std::u16string& sti,
+                           std::array<double, 9>* oppsett)
 {
     if (kommandofil.empty() || sti.empty())
         return false;
@@ -265,5 +266,7 @@ bool LagTegnforklaringsfil(const std::u16string& kommandofil, const std::u16stri
         return false;
     MerkTegnforklaringselementer(innhold, true, {});
     valg.Modus = 1;
+    if (oppsett)
+        *oppsett = valg.Oppsett;
     return SkrivTegnforklaringsfil(base, regler, innhold, valg, sti);
 }

@@ -50,5 +50,7 @@ bool SkrivTegnforklaringsfil(CTirbo& base, const cTegneregler& regler, const cTe
 // The legend of a command file as a legend file at the path: every group
 // and element of the file's legend definition, laid out by its layout block.
 // False when the command file cannot be read, defines no legend, or the file
-// cannot be written.
-bool LagTegnforklaringsfil(const std::u16string& kommandofil, const std::u16string& sti);
+// cannot be written. oppsett, when given, gets the nine layout values the
+// file was laid out by.
+bool LagTegnforklaringsfil(const std::u16string& kommandofil, const std::u16string& sti,
+                           std::array<double, 9>* oppsett = nullptr);

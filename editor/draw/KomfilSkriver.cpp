@@ -11,6 +11,7 @@
 
 #include "KomfilTekst.h"
 #include "LC_Utvalg.h"
+#include "Number.h"
 #include "TegneTolk.h"
 #include "UT_Fil.h"
 #include "UT_Sti.h"
@@ -188,7 +189,7 @@ std::u16string KS_Lengde(int32_t hundredeler, double enhet)
     // The reader multiplies by the unit and rounds to hundredths.
     for (int d = 2; d < 10; ++d) {
         const std::u16string s = ksDesimal(mm, d);
-        const double tilbake = std::round(std::stod(std::string(s.begin(), s.end())) * enhet * 100.0);
+        const double tilbake = std::round(plat::leadingDouble(s) * enhet * 100.0);
         if (tilbake == static_cast<double>(hundredeler))
             return s;
     }

@@ -15,6 +15,7 @@
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
 #include "LC_Typer.h"
+#include "Number.h"
 #include "TR_Innstilling.h"
 #include "TegneTolk.h"
 #include "UT_Tegnsett.h"
@@ -136,10 +137,7 @@ bool R_HentPikselstorrelse(CTirbo* base, double* ost, double* nord)
     const auto tall = [](std::u16string s) {
         if (s.size() > 59)
             s.resize(59);
-        std::string t;
-        for (char16_t c : s)
-            t.push_back(c < 128 ? static_cast<char>(c) : '?');
-        return std::strtod(t.c_str(), nullptr);
+        return plat::leadingDouble(s);
     };
     *nord = tall(a);
     *ost = tall(b);

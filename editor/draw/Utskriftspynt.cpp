@@ -2,7 +2,9 @@
 // print decorations.
 #include "Utskriftspynt.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "DrawTypes.h"
 #include "GH_Tegner.h"
@@ -200,15 +202,39 @@ void cTegneregler::TegnHjornekryss(const cUtskriftspynt& p, uint32_t farge, doub
     }
 }
 
-void cTegneregler::TegnHjornekoordinater(const cUtskriftspynt& p, uint32_t farge, double hoyde)
+namespace {
+
+// A text of the decorations: its font set-up, where it is anchored and what
+// it says.
+struct PyntTekst {
+    std::u16string_view font;
+    int32_t hoyde = 0; // hundredths of a millimetre
+    uint32_t farge = 0;
+    uint32_t just = 0;
+    double ost = 0, nord = 0;
+    std::u16string tekst;
+};
+
+// The paper's x and y directions in terrain: the print window's lower edge
+// and the perpendicular to it (a turned print turns them).
+std::array<double, 4> papirAkser(const cUtskriftspynt& p)
 {
-    if (!m_pMotor)
-        return;
-    std::lock_guard lock(m_pMotor->Laas());
-    m_pMotor->GH_SettBakgrunnsfarge(TR_HVIT);
-    m_pMotor->GH_SettBakgrunnsmodus(2);
+    const double* v = p.vindu.data();
+    double ex = v[4] - v[6], ey = v[5] - v[7];
+    const double l = std::hypot(ex, ey);
+    if (!(l > 0))
+        return {1, 0, 0, 1};
+    ex /= l, ey /= l;
+    return {ex, ey, -ey, ex};
+}
+
+// The corner coordinates: each corner's north value beside it, its east
+// value above or below it, on the paper's axes.
+std::vector<PyntTekst> hjornekoordinatTekster(const cUtskriftspynt& p, uint32_t farge, double hoyde)
+{
     const double b = p.maalestokk * 0.001;
     const double* k = p.rammehjorner.data();
+    const std::array<double, 4> a = papirAkser(p);
     struct Tekst {
         int hjorne;     // 0 upper left ... 3 lower left
         bool nord;      // the north value, else the east
@@ -221,12 +247,44 @@ void cTegneregler::TegnHjornekoordinater(const cUtskriftspynt& p, uint32_t farge
         {1, true, 1, 0, ta::Top | ta::Left},        {1, false, 0, 1, ta::Baseline | ta::Center},
         {0, true, -1, 0, ta::Top | ta::Right},      {0, false, 0, 1, ta::Baseline | ta::Center},
     };
+    std::vector<PyntTekst> ut;
     for (const Tekst& t : kTekster) {
         const double e = k[2 * t.hjorne], n = k[2 * t.hjorne + 1];
-        m_pMotor->GH_LagFont(u"Arial", static_cast<int32_t>(std::trunc(hoyde * 100)), 0, 0, 0, 0, 400, 0,
-                             farge & TR_FARGE_RGB, static_cast<int32_t>(t.just), 2, 1);
-        const std::u16string tekst = UT_Fmt(u"%ld", static_cast<long>(UT_RoundDL(t.nord ? n : e)));
-        m_pMotor->GH_TegnTekst(e + t.da * b, n + t.dn * b, tekst, p.omriss ? 1 : 0);
+        ut.push_back({u"Arial", static_cast<int32_t>(std::trunc(hoyde * 100)), farge & TR_FARGE_RGB, t.just,
+                      e + (t.da * a[0] + t.dn * a[2]) * b, n + (t.da * a[1] + t.dn * a[3]) * b,
+                      UT_Fmt(u"%ld", static_cast<long>(UT_RoundDL(t.nord ? n : e)))});
+    }
+    return ut;
+}
+
+// The title hangs from 5 mm under the frame's lower left corner.
+PyntTekst tittelTekst(const cUtskriftspynt& p, double hoyde)
+{
+    const double* k = p.rammehjorner.data();
+    const std::array<double, 4> a = papirAkser(p);
+    const double d = p.maalestokk * 0.005;
+    return {p.tittelFont.empty() ? std::u16string_view(u"Arial") : std::u16string_view(p.tittelFont),
+            static_cast<int32_t>(hoyde * 100), 0, ta::Top | ta::Left, k[6] - a[2] * d, k[7] - a[3] * d,
+            p.tittelTekst};
+}
+
+void pyntFont(GH_Tegner& m, const PyntTekst& t)
+{
+    m.GH_LagFont(t.font, t.hoyde, 0, 0, 0, 0, 400, 0, t.farge, static_cast<int32_t>(t.just), 2, 1);
+}
+
+} // namespace
+
+void cTegneregler::TegnHjornekoordinater(const cUtskriftspynt& p, uint32_t farge, double hoyde)
+{
+    if (!m_pMotor)
+        return;
+    std::lock_guard lock(m_pMotor->Laas());
+    m_pMotor->GH_SettBakgrunnsfarge(TR_HVIT);
+    m_pMotor->GH_SettBakgrunnsmodus(2);
+    for (const PyntTekst& t : hjornekoordinatTekster(p, farge, hoyde)) {
+        pyntFont(*m_pMotor, t);
+        m_pMotor->GH_TegnTekst(t.ost, t.nord, t.tekst, p.omriss ? 1 : 0);
     }
 }
 
@@ -237,9 +295,40 @@ void cTegneregler::TegnUtskriftstittel(const cUtskriftspynt& p, double hoyde)
     std::lock_guard lock(m_pMotor->Laas());
     m_pMotor->GH_SettBakgrunnsfarge(TR_HVIT);
     m_pMotor->GH_SettBakgrunnsmodus(2);
-    m_pMotor->GH_LagFont(p.tittelFont.empty() ? std::u16string_view(u"Arial") : std::u16string_view(p.tittelFont),
-                         static_cast<int32_t>(hoyde * 100), 0, 0, 0, 0, 400, 0, 0,
-                         static_cast<int32_t>(ta::Top | ta::Left), 2, 1);
-    const double* k = p.rammehjorner.data();
-    m_pMotor->GH_TegnTekst(k[6], k[7] - p.maalestokk * 0.005, p.tittelTekst, p.omriss ? 1 : 0);
+    const PyntTekst t = tittelTekst(p, hoyde);
+    pyntFont(*m_pMotor, t);
+    m_pMotor->GH_TegnTekst(t.ost, t.nord, t.tekst, p.omriss ? 1 : 0);
+}
+
+std::vector<std::array<double, 4>> UtskriftsrammeTekstbokser(cTegneflate& flate, const cUtskriftspynt& p)
+{
+    std::vector<std::array<double, 4>> ut;
+    GH_Tegner* m = flate.HentTegner();
+    const Visningstilstand* v = flate.HentVisning();
+    if (!m || !v || v->pikselX == 0 || v->pikselY == 0)
+        return ut;
+    std::vector<PyntTekst> tekster;
+    if (p.koordinater)
+        tekster = hjornekoordinatTekster(p, p.koordinatFarge, p.koordinatHoyde);
+    if (p.tittel && !p.tittelTekst.empty())
+        tekster.push_back(tittelTekst(p, p.tittelHoyde));
+    std::lock_guard lock(m->Laas());
+    for (const PyntTekst& t : tekster) {
+        pyntFont(*m, t);
+        // The texts stand upright on the device (rotation mode 2): the box
+        // about an anchor at the origin, unturned, gives the offsets in
+        // pixels from the anchor's pixel.
+        double xs[5], ys[5], px = 0, py = 0;
+        if (!m->GH_TekstBoks(0, 0, t.tekst, 0, xs, ys) || !flate.TerrengTilPikselDobbel(t.ost, t.nord, &px, &py))
+            continue;
+        std::array<double, 4> r = {px + xs[0] / v->pikselX, py + ys[0] / v->pikselY, 0, 0};
+        r[2] = r[0], r[3] = r[1];
+        for (int i = 1; i < 4; ++i) {
+            const double x = px + xs[i] / v->pikselX, y = py + ys[i] / v->pikselY;
+            r[0] = std::min(r[0], x), r[1] = std::min(r[1], y);
+            r[2] = std::max(r[2], x), r[3] = std::max(r[3], y);
+        }
+        ut.push_back(r);
+    }
+    return ut;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class cTegneflate;
 
@@ -58,6 +59,10 @@ void TegnNordpil(cTegneflate& flate, const std::array<double, 8>& hjorner, bool 
 // The decorations that are switched on, in the order frame, crosses,
 // coordinates, title (nothing without an engine).
 void TegnUtskriftsramme(cTegneflate& flate, const cUtskriftspynt& p);
+// The boxes of the texts TegnUtskriftsramme writes (the corner coordinates
+// and the title, those switched on), measured in the fonts of the surface's
+// device: left, top, right, bottom in its pixels.
+std::vector<std::array<double, 4>> UtskriftsrammeTekstbokser(cTegneflate& flate, const cUtskriftspynt& p);
 
 // The additions on a composed picture.
 struct cTillegg {

@@ -88,6 +88,28 @@ std::optional<cFillisteLinje> TolkFillisteLinje(std::u16string_view linje, const
     return l;
 }
 
+std::u16string FillisteFeiltekst(std::u16string_view sti, std::u16string_view liste)
+{
+    const fs::path p = UT_TilPath(sti).lexically_normal();
+    std::error_code ec;
+    const bool finnes = fs::exists(p, ec);
+    const std::u16string ren = UT_FraPath(p);
+    const std::u16string hvor = u"\n(i fillisten " + std::u16string(liste) + u"; de andre filene åpnes)";
+    if (!finnes)
+        return u"Fant ikke " + ren + hvor;
+    return u"Kan ikke åpne " + ren + u": " + UT_DekodLinje(std::generic_category().message(ec ? ec.value() : EACCES)) +
+           hvor;
+}
+
+void MeldFillisteFeil(std::u16string_view sti, std::u16string_view liste)
+{
+    // As a file that opens with a warning: told, and the rest of the list
+    // (of a previous base, a project) goes on.
+    HL_Nivaaomfang omfang;
+    HL_Melding(kFillisteMelding, u"FilTolkPar", FillisteFeiltekst(sti, liste));
+    omfang.Tilgi();
+}
+
 LagPeker FinnFillisteLag(CLagAdmin& admin, std::u16string_view merke, const LagPeker& standard)
 {
     if (merke.empty())
@@ -126,8 +148,7 @@ int16_t FilOpen(std::u16string_view sti, const LagPeker& standardLag, bool nyInd
         std::u16string feilSti;
         const std::optional<cFillisteLinje> l = TolkFillisteLinje(linje, katalog, &feilSti);
         if (!feilSti.empty())
-            HL_ModulMelding(u"KOVLA", 53, u"FilTolkPar",
-                            feilSti + u"\n" + UT_DekodLinje(std::generic_category().message(ENOENT)));
+            MeldFillisteFeil(feilSti, UT_FraPath(fil));
         if (l) {
             LagPeker lag = FinnFillisteLag(admin, l->merke, standardLag);
             if (lag && l->kommandofil) {

@@ -33,6 +33,14 @@ struct cFillisteLinje {
 std::optional<cFillisteLinje> TolkFillisteLinje(std::u16string_view linje, const std::filesystem::path& katalog,
                                                 std::u16string* feilSti = nullptr);
 
+// What the user is told of a line whose path does not resolve: the path in
+// plain form ("Fant ikke /data/kart.sos" when it is not there) and the list
+// it stands in. MeldFillisteFeil tells it (a warning, level 3) in a way that
+// lets a running macro go on, as a file that opens with a warning does.
+inline constexpr int32_t kFillisteMelding = 1174;
+std::u16string FillisteFeiltekst(std::u16string_view sti, std::u16string_view liste);
+void MeldFillisteFeil(std::u16string_view sti, std::u16string_view liste);
+
 // The layer of a tag: "F"/"W" the foreground, "B"/"R" the background (any
 // case), none the given layer, any other text the layer of that name; a
 // missing one is made (a Gavlo extract layer when the text begins with

@@ -300,54 +300,58 @@ void cParamView::AktiverAlle()
     AktiverPolygon();
 }
 
+void SkrivTilUtskrift(const cSkrivOppsett& s, cUtskriftVariabler& u)
+{
+    u.BokstaverSomFlater = s.BokstaverSomFlater;
+    u.PlotteFilNavn = s.PlotteFilNavn;
+    u.Tegnforklaring = s.TegnForklaring;
+    u.Mstk = s.Mstk;
+    u.VisPrintVindu = s.VisPrintVindu;
+    u.ForskyvN = s.ForskyvN;
+    u.ForskyvA = s.ForskyvA;
+    u.Ramme = s.Ramme != 0;
+    u.RammeFarge = s.RammeFarve;
+    u.RammeBredde = s.RammeBr;
+    u.Innpass = s.Innpass != 0;
+    u.InnpassFarge = s.InnpassFarve;
+    u.InnpassBredde = s.InnpassBr;
+    u.HjKoord = s.HjKoord != 0;
+    u.HjKoordFarge = s.HjKoordFarve;
+    u.HjKoordHoyde = s.HjKoordHoyde;
+    u.Titteltekst = Kutt(s.Titteltekst, 256);
+    u.TittelFont = s.PrinterTittelFont;
+    u.TittelHoyde = s.TittelHoyde;
+    u.PrintVinduMinMax = s.PrintVinduMinMax;
+    u.PrintVindu = s.PrintVindu;
+    u.PrintKlipp = s.PrintClipRgn;
+    u.JustNord = s.JustNord;
+    u.JustAust = s.JustAust;
+}
+
+void TegnforklaringTilUtskrift(const cTegnforklaringOppsett& t, cUtskriftVariabler& u)
+{
+    u.TegnforklaringFil = t.Fil;
+    u.TfForskyvN = t.ForskyvN;
+    u.TfForskyvA = t.ForskyvA;
+    u.TfForholdTilArk = t.ForholdTilArk;
+    u.TfTilArket = t.TilArket;
+    u.TfTilKartet = t.TilKartet;
+    u.TfMstk = t.Mstk;
+    u.TfRamme = t.Ramme != 0;
+    u.TfRammeFarge = t.RammeFarve;
+    u.TfRammeBredde = t.RammeBr;
+    u.TfBakgrunn = t.Bakgrunn != 0;
+    u.TfBakgrunnFarge = t.BakgrunnFarve;
+}
+
 void cParamView::AktiverUtskrift()
 {
-    const cSkrivOppsett& s = Skriv;
-    UtskriftVariabler().Endre([&](cUtskriftVariabler& u) {
-        u.BokstaverSomFlater = s.BokstaverSomFlater;
-        u.PlotteFilNavn = s.PlotteFilNavn;
-        u.Tegnforklaring = s.TegnForklaring;
-        u.Mstk = s.Mstk;
-        u.VisPrintVindu = s.VisPrintVindu;
-        u.ForskyvN = s.ForskyvN;
-        u.ForskyvA = s.ForskyvA;
-        u.Ramme = s.Ramme != 0;
-        u.RammeFarge = s.RammeFarve;
-        u.RammeBredde = s.RammeBr;
-        u.Innpass = s.Innpass != 0;
-        u.InnpassFarge = s.InnpassFarve;
-        u.InnpassBredde = s.InnpassBr;
-        u.HjKoord = s.HjKoord != 0;
-        u.HjKoordFarge = s.HjKoordFarve;
-        u.HjKoordHoyde = s.HjKoordHoyde;
-        u.Titteltekst = Kutt(s.Titteltekst, 256);
-        u.TittelFont = s.PrinterTittelFont;
-        u.TittelHoyde = s.TittelHoyde;
-        u.PrintVinduMinMax = s.PrintVinduMinMax;
-        u.PrintVindu = s.PrintVindu;
-        u.PrintKlipp = s.PrintClipRgn;
-        u.JustNord = s.JustNord;
-        u.JustAust = s.JustAust;
-    });
+    UtskriftVariabler().Endre([&](cUtskriftVariabler& u) { SkrivTilUtskrift(Skriv, u); });
 }
 
 void cParamView::AktiverTegnforklaring()
 {
-    const cTegnforklaringOppsett& t = Tegnforklaring;
-    UtskriftVariabler().Endre([&](cUtskriftVariabler& u) {
-        u.TegnforklaringFil = t.Fil;
-        u.TfForskyvN = t.ForskyvN;
-        u.TfForskyvA = t.ForskyvA;
-        u.TfForholdTilArk = t.ForholdTilArk;
-        u.TfTilArket = t.TilArket;
-        u.TfTilKartet = t.TilKartet;
-        u.TfMstk = t.Mstk;
-        u.TfRamme = t.Ramme != 0;
-        u.TfRammeFarge = t.RammeFarve;
-        u.TfRammeBredde = t.RammeBr;
-        u.TfBakgrunn = t.Bakgrunn != 0;
-        u.TfBakgrunnFarge = t.BakgrunnFarve;
-    });
+    UtskriftVariabler().Endre([&](cUtskriftVariabler& u) { TegnforklaringTilUtskrift(Tegnforklaring, u); });
 }
 
 void cParamView::AktiverRasterUtskrift()

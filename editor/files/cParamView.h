@@ -166,6 +166,11 @@ struct cTastVindu {
     int32_t Maalestokk = 0;
 };
 
+// The print part and the legend part as the print settings take them.
+struct cUtskriftVariabler;
+void SkrivTilUtskrift(const cSkrivOppsett& s, cUtskriftVariabler& u);
+void TegnforklaringTilUtskrift(const cTegnforklaringOppsett& t, cUtskriftVariabler& u);
+
 class cParamView {
 public:
     explicit cParamView(cRegister* reg);

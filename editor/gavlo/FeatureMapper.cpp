@@ -146,6 +146,14 @@ void FeatureMapper::melding(std::u16string_view tekst)
         m_message(tekst);
 }
 
+void FeatureMapper::steg(std::u16string_view tekst)
+{
+    if (m_steg)
+        m_steg(tekst);
+    else if (m_message)
+        m_message(tekst);
+}
+
 void FeatureMapper::feil(std::u16string_view tekst)
 {
     melding(tekst);

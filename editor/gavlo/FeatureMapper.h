@@ -116,6 +116,9 @@ public:
     void setProgressCallback(ProgressCallback f) { m_progress = std::move(f); }
     void setCountCallback(CountCallback f) { m_count = std::move(f); }
     void setMessageCallback(MessageCallback f) { m_message = std::move(f); }
+    // The steps the mapper takes ("Kontroll, unik LOKALID."), for a status
+    // list; without one they go to the message callback with the findings.
+    void setStepCallback(MessageCallback f) { m_steg = std::move(f); }
     void setGroupErrorCallback(GroupErrorCallback f) { m_groupError = std::move(f); }
     // The default of omitUndefined that later mappers take.
     static void setOmitUndefinedDefault(bool paa);
@@ -194,6 +197,9 @@ public:
 private:
     // ---- Reports ----
     void melding(std::u16string_view tekst);
+    // A step taken (not a finding): to the step callback, else as a message
+    // without the log.
+    void steg(std::u16string_view tekst);
     void feil(std::u16string_view tekst);
     // An error of the buffer group: the first text to the log and the message
     // list, the second to the conflict report; sets errorFlag.
@@ -299,6 +305,7 @@ private:
     ProgressCallback m_progress;
     CountCallback m_count;
     MessageCallback m_message;
+    MessageCallback m_steg;
     GroupErrorCallback m_groupError;
     // Why the group being written is made read only (what it could not carry).
     std::u16string m_ventendeGrunn;

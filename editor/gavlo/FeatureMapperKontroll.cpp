@@ -13,8 +13,7 @@ using gavlo::forHvertElement;
 
 void FeatureMapper::checkUniqueLokalId()
 {
-    if (m_message)
-        m_message(u"Kontroll, unik LOKALID.");
+    steg(u"Kontroll, unik LOKALID.");
     const int16_t forrige = m_base.LC_SetGavloModus(2);
     std::map<std::u16string, std::u16string> forste;
     forHverGruppe([&](const LC_BGR& bgr) {

@@ -221,8 +221,7 @@ void FeatureMapper::prepareWriteBack(std::u16string_view tekst, bool snuRinger)
         return m_base.LC_GetGrParaBgr(&bgr, &antGi, &antPkt, info);
     };
     if (snuRinger) {
-        if (m_message)
-            m_message(u"Snur nøstingsretning for flater som er nøstet feil.");
+        steg(u"Snur nøstingsretning for flater som er nøstet feil.");
         // The surfaces turned reach the file in a few writes, not one each.
         CTirboJobbSkriving skriving(m_base);
         int32_t ytre = 0, indre = 0;
@@ -539,7 +538,9 @@ ZdiPosition* FeatureMapper::makePosition(int32_t pnr)
 {
     double ost = 0.0, nord = 0.0;
     m_base.LC_GetTK(pnr, &ost, &nord);
-    const double hoyde = m_base.LC_GetHoyde(pnr);
+    // The point's own height only: the group's ..HØYDE goes back as the
+    // attribute it came from, and a point without a height stays 2-D.
+    const double hoyde = m_base.LC_GetTH(pnr);
     const bool harHoyde = hoyde != -99999.0;
     const int16_t kp = m_base.LC_GetKp(pnr);
     CEgenskapListe pinfo;

@@ -95,15 +95,15 @@ bool Gavlo_LoggPaaUttrekk(const fs::path& mappe, std::FILE* logg, GavloBruker& b
             return false;
         }
     }
-    if (!LoggPaaGavloCPP(portal))
+    if (!LoggPaaGavloCPP(portal, bruker.bruker))
         return false;
     const GavloInnlogging inn = Gavlo_Innlogging();
     // The user file can be edited: only the user who holds the locks, as
-    // logged on, may use them.
+    // logged on, may use them. The next try logs on anew, as that user.
     if (inn.bruker != bruker.bruker) {
         plat::notify({plat::NotifyKind::Error, std::u16string(tittel),
                       u"Uttrekket er hentet av \"" + bruker.bruker + u"\", men innlogget bruker er \"" + inn.bruker +
-                          u"\". Låsene kan ikke frigis.",
+                          u"\". Låsene kan ikke frigis.\nPrøv igjen og logg på som \"" + bruker.bruker + u"\".",
                       plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
         return false;
     }

@@ -402,11 +402,16 @@ private:
                 a.opplosning = opplosning;
         }
         double enhet = 0.01;
+        // The archive's resolution: from its data, else what it told of
+        // itself before the fetch (its storage resolution).
+        const auto oppgitt = m_u.oracleOpplosning.find(vis);
         if (m_u.enhet > 0) {
             enhet = m_u.enhet;
             m_logg.Begge(UT_Fmt(u"%s - Bruker har valgt ...ENHET %.9f", vis, enhet));
         } else if (a.opplosning > 0) {
             enhet = a.opplosning;
+        } else if (oppgitt != m_u.oracleOpplosning.end() && oppgitt->second > 0) {
+            enhet = oppgitt->second;
         } else {
             m_logg.Begge(vis + u" - Klarte ikke å hente oppløsning, bruker ...ENHET 0.01.");
         }

@@ -6,6 +6,7 @@
 #include "GavloOppgaver.h"
 #include "HL_Melding.h"
 #include "Notify.h"
+#include "Number.h"
 #include "ZdaReferenceSystem.h"
 #include "ZdpTask.h"
 
@@ -36,9 +37,7 @@ int koordPunkt(int16_t fra, double n, double e, double h, int16_t til, double* u
 
 std::u16string koordTall(const char* format, double v)
 {
-    char t[40];
-    std::snprintf(t, sizeof t, format, v);
-    return koordU(t);
+    return koordU(plat::format(format, v).c_str());
 }
 
 void koordFeil(int status, double n, double e, int16_t fra, int16_t til)

@@ -159,19 +159,39 @@ private:
     void tid(std::u16string_view t) { UT_SkrivLinje(m_logg, m_klokke.Tekst(t)); }
     void begge(std::u16string_view t)
     {
-        m_meldinger.emplace_back(t);
         Gavlo_Melding(t);
         tid(t);
     }
+    // A finding for the list shown at the end, under the name of the file it
+    // belongs to (steps of the work stay in the status dialog and the log).
+    void funn(std::u16string_view t)
+    {
+        if (!m_filHode.empty()) {
+            if (m_filHode != m_sisteHode) {
+                m_meldinger.push_back(m_filHode);
+                m_sisteHode = m_filHode;
+            }
+            m_filHode.clear();
+        }
+        m_meldinger.emplace_back(t);
+    }
+    void funn(const GavloMeldingsliste& l)
+    {
+        for (const std::u16string& t : l)
+            funn(t);
+    }
     bool avbrutt() const { return Gavlo_AvbruddSatt(); }
-    // The archive's message cell and the write-back status of a stop.
+    // The archive's message cell and the write-back status of a stop. A stop
+    // the server or the connection caused is not called a data error.
     void stoppMelding(const std::u16string& vis, bool feilet, bool kontroll)
     {
         if (avbrutt()) {
             Gavlo_SettMelding(vis, u"Avbrutt av bruker.");
             m_post.tilbakestatus = 0;
         } else if (feilet) {
-            Gavlo_SettMelding(vis, kontroll ? u"Datafeil oppdaget." : u"Avbrutt p.g.a. datafeil.");
+            Gavlo_SettMelding(vis, Gavlo_AarsakErForbindelse(Gavlo_SisteAarsak()) ? u"Avbrutt p.g.a. tjenerfeil."
+                                   : kontroll                                     ? u"Datafeil oppdaget."
+                                                                                  : u"Avbrutt p.g.a. datafeil.");
             m_post.tilbakestatus = 2;
         }
     }
@@ -192,6 +212,8 @@ private:
     GavloBruker m_bruker;
     GavloLagreValg m_valg;
     GavloMeldingsliste m_meldinger;
+    std::u16string m_filHode;    // "Fil: ..." until a finding of the file comes
+    std::u16string m_sisteHode;  // the last such line in the list
     std::unique_ptr<CZozoObjDef> m_objdef;
     std::vector<std::unique_ptr<GavloObjektkatalog>> m_kataloger;
     std::map<std::u16string, fs::path> m_datafiler;  // display name -> data file
@@ -239,13 +261,18 @@ bool GavloLagring::send(LagrePorsjon& p, bool commit, bool kontroll)
     if (e) {
         Gavlo_SettAarsak(Gavlo_AarsakFraFeil(e));
         Gavlo_LoggFeilresultat(m_logg, e, u"Feilmelding i errorResult etter globalGeodataSetUpdate!");
-        Gavlo_MeldingFraFeilresultat(u"Feilmelding i errorResult etter globalGeodataSetUpdate:", e, m_meldinger);
+        GavloMeldingsliste l;
+        Gavlo_MeldingFraFeilresultat(u"Feilmelding i errorResult etter globalGeodataSetUpdate:", e, l);
         Gavlo_LoggKonflikter(m_logg, e->getConflictSet(), u"Konfliktsett returnert fra globalGeodataSetUpdate");
         std::fflush(m_logg);
-        Gavlo_MeldingerFraKonflikter(e->getConflictSet(), m_meldinger);
+        Gavlo_MeldingerFraKonflikter(e->getConflictSet(), l);
+        funn(l);
         feilet = true;
     }
     m_klokke.Pause();
+    // The conflicts of a portion come under their archive's file; the file
+    // being walked keeps its own line for what it finds later.
+    const std::u16string ventende = m_filHode;
     for (int i = 0; i < p.k->numSingleTransactions(); ++i) {
         const ZdiSingleTransaction* s = p.k->getSingleTransaction(static_cast<uint32_t>(i));
         if (!s || !s->getConflictSet())
@@ -258,15 +285,23 @@ bool GavloLagring::send(LagrePorsjon& p, bool commit, bool kontroll)
             fs::path kilde = f->second;
             kilde.replace_extension();
             Gavlo_SkrivFnk(s->getConflictSet(), f->second.u16string(), kilde.u16string());
+            m_filHode = UT_Fmt(u"Fil: %s", f->second.filename().u16string());
         }
-        Gavlo_MeldingerFraKonflikter(s->getConflictSet(), m_meldinger);
+        GavloMeldingsliste l;
+        Gavlo_MeldingerFraKonflikter(s->getConflictSet(), l);
+        funn(l);
+        m_filHode.clear();
         if (Gavlo_HarAvbruddskonflikt(s->getConflictSet())) {
             Gavlo_SettAarsak(Gavlo_AarsakFraKonflikter(s->getConflictSet()));
             feilet = true;
         }
     }
+    m_filHode = ventende;
     m_klokke.Fortsett();
     delete e;
+    // The last portion's row says what became of it, not that it is under way.
+    if (feilet && commit)
+        stoppMelding(m_sisteFil, true, false);
     if (feilet && !kontroll)
         m_post.tilbakestatus = avbrutt() ? 0 : 2;
     if (commit && !feilet)
@@ -297,7 +332,7 @@ void GavloLagring::fil(const GavloDatafil& d, bool kontroll)
         return;
     }
     const std::u16string filnavn = d.fil.filename().u16string();
-    m_meldinger.push_back(UT_Fmt(u"Fil: %s", filnavn));
+    m_filHode = UT_Fmt(u"Fil: %s", filnavn);
     Gavlo_Melding(UT_Fmt(u"Fil: %s", filnavn));
     tid(UT_Fmt(u"Fil: %s", filnavn));
 
@@ -308,11 +343,13 @@ void GavloLagring::fil(const GavloDatafil& d, bool kontroll)
         m.setProgressCallback([](std::u16string_view a, int p) { Gavlo_SettKontroll(a, p); });
     else
         m.setProgressCallback([](std::u16string_view a, int p) { Gavlo_SettOverfort(a, p); });
-    // The mapper's findings also go to the list shown at the end of the pass.
+    // The mapper's findings also go to the list shown at the end; its steps
+    // only to the status dialog.
     m.setMessageCallback([this](std::u16string_view l) {
         Gavlo_Melding(l);
-        m_meldinger.emplace_back(l);
+        funn(l);
     });
+    m.setStepCallback([](std::u16string_view l) { Gavlo_Melding(l); });
     m.setGroupErrorCallback([](std::u16string_view f, int32_t snr, std::u16string_view t) {
         Gavlo_SkrivFnkLinje(f, snr, t);
     });
@@ -575,13 +612,10 @@ bool GavloLagring::Kjor(std::u16string_view regler)
     tid(u"Start kontroll før lagring");
     pass(true);
     tid(u"Kontroll ferdig");
-    Gavlo_VisMeldinger(m_meldinger);
-    m_meldinger.clear();
 
     if (!avbrutt() && !m_feilet) {
         Gavlo_Melding(u"Oppdaterer arkiv");
         tid(u"Start tilbakelagring");
-        m_meldinger.clear();
         pass(false);
     }
     // Nothing may stay pending on the servers: a stop after portions went
@@ -610,11 +644,12 @@ bool GavloLagring::Kjor(std::u16string_view regler)
         if (feil != 0) {
             const std::u16string t = snrFeiltekst(d.fil, fs::exists(venter, ec) ? venter : ny, feil);
             UT_SkrivLinje(m_logg, u"  Feil: " + t);
-            m_meldinger.push_back(t);
+            funn(t);
             Gavlo_SettAarsak(t);
             snrFeil = true;
         }
     }
+    // The findings of both passes, once.
     Gavlo_VisMeldinger(m_meldinger);
     Gavlo_Melding(u"Frigir minne");
     SlettAktivOppgave();
@@ -673,6 +708,14 @@ void Gavlo_KjorUnderLagreStatus(const std::function<void()>& arbeid)
         dialog(arbeid);
     else
         arbeid();
+}
+
+std::u16string Gavlo_LagreMeldingstekst(std::u16string_view uttrekk, int tilbakestatus, std::u16string_view aarsak)
+{
+    std::u16string t = u"\nUttrekk: " + std::u16string(uttrekk);
+    if (tilbakestatus != 1 && !aarsak.empty())
+        t += u"\nÅrsak: " + std::u16string(aarsak);
+    return t;
 }
 
 bool GavloLagreTrd(std::FILE* logg, const fs::path& mappe, cUttrekksfil& post, std::u16string_view regler)
@@ -762,13 +805,14 @@ int N_LagreUttrekk(UttrekkElement& e, std::u16string_view regler)
     return p.tilbakestatus;
 }
 
-int Gavlo_LagreMelding(int tilbakestatus)
+int Gavlo_LagreMelding(int tilbakestatus, std::u16string_view aarsak)
 {
     switch (tilbakestatus) {
     case 5: return 13;
     case 0: return 14;
     case 1: return 15;
-    case 2: return 16;
+    // A server that could not be reached, or went, says nothing of the data.
+    case 2: return Gavlo_AarsakErForbindelse(aarsak) ? 14 : 16;
     case 3: return 17;
     default: return 18;
     }

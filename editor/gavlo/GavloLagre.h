@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "GavloKontroll.h"
 #include "UttrekkListe.h"
@@ -64,5 +65,10 @@ int N_LagreUttrekk(UttrekkElement& e, std::u16string_view kompaktifiseringsregle
 // archive took left waiting beside its .SNR (it could not replace it then).
 // 0, or the error number of the first that still waits, with why in words.
 int Gavlo_SettInnVentendeSnr(const std::filesystem::path& mappe, std::u16string* melding = nullptr);
-// The message for the write-back status (GAVLO 13 ... 18, 0 for none).
-int Gavlo_LagreMelding(int tilbakestatus);
+// The message for the write-back status (GAVLO 13 ... 18, 0 for none); a
+// failure whose cause is the connection to the server gets GAVLO 14, not
+// the data error of GAVLO 16.
+int Gavlo_LagreMelding(int tilbakestatus, std::u16string_view aarsak = {});
+// What follows that message: the extract's name and, for anything but
+// success, the cause, each on a line of its own.
+std::u16string Gavlo_LagreMeldingstekst(std::u16string_view uttrekk, int tilbakestatus, std::u16string_view aarsak);

@@ -297,7 +297,7 @@ std::vector<std::pair<std::u16string, std::u16string>> Gavlo_Portalliste()
     return ut;
 }
 
-bool LoggPaaGavloCPP(std::u16string_view portal)
+bool LoggPaaGavloCPP(std::u16string_view portal, std::u16string_view bruker)
 {
     CZsAccess* a = Gavlo_Tilgang();
     if (!a) {
@@ -310,9 +310,10 @@ bool LoggPaaGavloCPP(std::u16string_view portal)
         return false;
     const GavloInnlogging naa = Gavlo_Innlogging();
     if (naa.paalogget) {
-        if (tilgangPortalPasser(naa.servernavn, portal))
+        if (tilgangPortalPasser(naa.servernavn, portal) && (bruker.empty() || naa.bruker == bruker))
             return true;
-        // Logged on to another portal: its extract must not go back under this one.
+        // Logged on to another portal, or as another user than the one the
+        // work needs: its extract must not go back under this log-on.
         LoggAvGavlo();
     }
     bool ok = true;
@@ -333,6 +334,10 @@ bool LoggPaaGavloCPP(std::u16string_view portal)
     GavloPassordPost post;
     post.art = 64;
     post.etikett = Gavlo_Tekst(ZqLogicalName::GetShortName(logisk));
+    post.foreslaattBruker = bruker;
+    if (!bruker.empty() && (naa.paalogget || Gavlo_LesLagretPassord(64).bruker != bruker))
+        post.melding = u"Uttrekket er hentet av \"" + std::u16string(bruker) +
+                       u"\". Logg på som denne brukeren for å frigi låsene.";
     GavloPassordDialog dialog;
     {
         const std::lock_guard laas(g_tilgangLaas);

@@ -64,6 +64,10 @@ struct GavloPassordPost {
     std::string passord;
     // The server's answer to the last attempt, shown read-only.
     std::u16string melding;
+    // The user the caller needs (an extract's owner): the dialog starts with
+    // that name, and with the stored password only when it is the stored
+    // user's. Empty: the stored user.
+    std::u16string foreslaattBruker;
 };
 // The registry values of the kind under "\Fil\Gavlo".
 struct GavloPassordVerdier {
@@ -96,8 +100,10 @@ std::vector<std::pair<std::u16string, std::u16string>> Gavlo_Portalliste();
 
 // Logs on to the portal the text names (a whole server name when it holds
 // '|', else a short name; case is ignored). Already logged on to that portal:
-// true at once; to another: logged off first.
-bool LoggPaaGavloCPP(std::u16string_view portal);
+// true at once; to another: logged off first. With bruker (an extract's
+// owner) a log-on under another name is ended first too, and the dialog
+// offers that name.
+bool LoggPaaGavloCPP(std::u16string_view portal, std::u16string_view bruker = {});
 int LoggAvGavlo();
 
 // The text of a model text (8-bit) and of an error result (null: empty).

@@ -559,18 +559,30 @@ bool cDatalag::Tegn(const cLagTegneoppdrag& o)
     return true;
 }
 
+namespace {
+
+// The rules are bound to a surface for one drawing only.
+struct DatalagKobling {
+    cTegneregler& r;
+    ~DatalagKobling() { r.KobleTil(nullptr, nullptr); }
+};
+
+} // namespace
+
+std::shared_ptr<cTegneregler> cDatalag::tegneregler() const
+{
+    const std::shared_ptr<cTegneregler> regler = Regler();
+    regler->SettRefMstkLag(refMaalestokk_.load());
+    TR_SettLagvisning(*regler, static_cast<int16_t>(type_), bildeTransparens_.load());
+    return regler;
+}
+
 bool cDatalag::TegnPaaFlate(cTegneflate& flate, const cLagTegneoppdrag& o)
 {
     std::unique_lock tegner(tegneLaas_);
-    const std::shared_ptr<cTegneregler> regler = Regler();
-    // The surface lives for this drawing only.
-    struct Kobling {
-        cTegneregler& r;
-        ~Kobling() { r.KobleTil(nullptr, nullptr); }
-    } kobling{*regler};
+    const std::shared_ptr<cTegneregler> regler = tegneregler();
+    const DatalagKobling kobling{*regler};
     regler->KobleTil(&flate, flate.HentTegner());
-    regler->SettRefMstkLag(refMaalestokk_.load());
-    TR_SettLagvisning(*regler, static_cast<int16_t>(type_), bildeTransparens_.load());
     bool ferdig = true;
     QImage ingen;
     if (type_ == LT_RUTENETT)
@@ -604,6 +616,13 @@ bool cDatalag::tegnRutenett(cTegneregler& regler, const std::function<bool()>& a
 
 bool cDatalag::tegnTegnforklaring(cTegneregler& regler, const std::function<bool()>& avbr)
 {
+    return tegnTegnforklaringsgrupper(regler, {}, {}, avbr);
+}
+
+bool cDatalag::tegnTegnforklaringsgrupper(cTegneregler& regler, const std::function<bool(const LC_BGR&)>& foer,
+                                          const std::function<void(const LC_BGR&)>& etter,
+                                          const std::function<bool()>& avbr)
+{
     // A legend shows the rules as they are, whatever the set-up says, and
     // its headings and texts by the legend's own rules of the command file.
     regler.Aktiv.Tegn = true;
@@ -620,7 +639,7 @@ bool cDatalag::tegnTegnforklaring(cTegneregler& regler, const std::function<bool
     LC_BGR bgr;
     base.LC_InitNextBgr(&bgr);
     while (base.LC_NextBgr(&bgr, false) && !avbrutt(avbr)) {
-        if (bgr.lNr <= 0)
+        if (bgr.lNr <= 0 || (foer && !foer(bgr)))
             continue;
         int32_t antPkt = 0;
         if (base.LC_RxGr(&bgr, LC_LES_RB, nullptr, &antPkt, nullptr) < 0)
@@ -629,8 +648,35 @@ bool cDatalag::tegnTegnforklaring(cTegneregler& regler, const std::function<bool
         const char16_t* regel = base.LC_GetGP(u"..TEGNEREGEL", &linje, base.LC_AntGi());
         if (regel)
             regler.TegnGruppeMedRegel(5, TR_EGEN_FARGE, 1, antPkt, regel, ref);
+        if (etter)
+            etter(bgr);
     }
     return !avbrutt(avbr);
+}
+
+bool cDatalag::TegnTegnforklaringGruppevis(
+    const std::function<cTegneflate*(const LC_BGR&, const std::array<double, 4>&)>& flateFor,
+    const std::function<void(const LC_BGR&)>& ferdig, const std::function<bool()>& avbr)
+{
+    std::unique_lock tegner(tegneLaas_);
+    const std::shared_ptr<cTegneregler> regler = tegneregler();
+    const DatalagKobling kobling{*regler};
+    CTirbo& base = Base();
+    const bool ferdigTegnet = tegnTegnforklaringsgrupper(
+        *regler,
+        [&](const LC_BGR& bgr) {
+            std::array<double, 4> boks{};
+            if (!base.LC_GetGrWin(&bgr, &boks[0], &boks[1], &boks[2], &boks[3]))
+                return false;
+            cTegneflate* flate = flateFor(bgr, boks);
+            if (!flate || !flate->HentTegner())
+                return false;
+            regler->KobleTil(flate, flate->HentTegner());
+            return true;
+        },
+        ferdig, avbr);
+    regler->SettPrioritet(-1);
+    return ferdigTegnet;
 }
 
 namespace {

@@ -31,6 +31,7 @@
 class CTirbo;
 class cTegneflate;
 class cTegneregler;
+struct LC_BGR;
 struct LC_FILADM;
 
 // Layer kinds.
@@ -209,6 +210,14 @@ public:
     // Whether the layer's rules fill areas by AND or OR with what lies below,
     // which a device without raster operations (PDF) cannot do.
     bool BrukerRasteroperasjoner() const;
+    // A legend layer's groups drawn one at a time as its drawing draws
+    // them, for measuring each: flateFor (the group and its box: min east,
+    // min north, max east, max north) gives the surface for that group, or
+    // null to pass it by; ferdig follows each group drawn. False when
+    // aborted.
+    bool TegnTegnforklaringGruppevis(
+        const std::function<cTegneflate*(const LC_BGR&, const std::array<double, 4>&)>& flateFor,
+        const std::function<void(const LC_BGR&)>& ferdig, const std::function<bool()>& avbrutt);
     // Stops a running drawing of this layer and waits for it to end.
     // While the returned lock lives, the layer does not draw.
     std::unique_lock<std::mutex> AvbrytTegning();
@@ -231,8 +240,15 @@ private:
     bool tegnRutenett(cTegneregler& regler, const std::function<bool()>& avbrutt);
     // The legend layer's groups, each by the rule its "..TEGNEREGEL" names.
     bool tegnTegnforklaring(cTegneregler& regler, const std::function<bool()>& avbrutt);
+    // The same a group at a time: foer (false: the group is passed by)
+    // before each is read, etter after it is drawn.
+    bool tegnTegnforklaringsgrupper(cTegneregler& regler, const std::function<bool(const LC_BGR&)>& foer,
+                                    const std::function<void(const LC_BGR&)>& etter,
+                                    const std::function<bool()>& avbrutt);
     bool tegnWeb(cTegneregler& regler, const cLagTegneoppdrag& o);
     bool avbrutt(const std::function<bool()>& f) const;
+    // The rules for a drawing: the layer's reference scale and kind set.
+    std::shared_ptr<cTegneregler> tegneregler() const;
     // New, empty rules of the layer, with its kind and the view settings.
     std::shared_ptr<cTegneregler> lagRegler();
 

@@ -1,12 +1,14 @@
 #include "Forhandsvisning.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QPolygonF>
+#include <QtGui/QTransform>
 
 #include <algorithm>
 #include <cmath>
 
-#include "CTirbo.h"
 #include "GM_Geometri.h"
+#include "Tegnforklaringsoppsett.h"
 #include "Utskrift.h"
 
 namespace {
@@ -57,54 +59,52 @@ double TegnForhandsvisning(QImage& ut, const cForhandsvisningData& d)
     }
     const double w = d03 * 1000 / M, h = d01 * 1000 / M;
     const QRectF kart = rekt(d.forskyvA, d.forskyvN, d.forskyvA + w, d.forskyvN + h);
-    // The picture when the print window lies on it (within a pixel).
+    // The picture when the print window lies on it (within a pixel): the
+    // window's corners in the picture go to the map's corners on the sheet,
+    // which turns the picture as the print turns the map.
     const cSkjermbilde& sk = d.skjerm;
     bool kopiert = false;
     if (!sk.bilde.isNull() && kart.width() <= 30000 && kart.height() <= 30000) {
         const double* h8 = sk.hjorner.data();
-        const double bA = h8[2] - h8[0], bN = h8[1] - h8[5];
-        if (bA > 0 && bN > 0) {
-            const double sx = sk.bilde.width() / bA, sy = sk.bilde.height() / bN;
-            double minA = k[0], maxA = k[0], minN = k[1], maxN = k[1];
-            for (int i = 1; i < 4; ++i) {
-                minA = std::min(minA, k[2 * i]), maxA = std::max(maxA, k[2 * i]);
-                minN = std::min(minN, k[2 * i + 1]), maxN = std::max(maxN, k[2 * i + 1]);
+        // Terrain to picture: the upper left corner and the directions of
+        // the picture's x and y axes.
+        const double ux = (h8[2] - h8[0]) / sk.bilde.width(), uy = (h8[3] - h8[1]) / sk.bilde.width();
+        const double vx = (h8[6] - h8[0]) / sk.bilde.height(), vy = (h8[7] - h8[1]) / sk.bilde.height();
+        const double det = ux * vy - uy * vx;
+        if (std::fabs(det) > 0) {
+            const auto ibildet = [&](double e, double n) {
+                const double de = e - h8[0], dn = n - h8[1];
+                return QPointF((de * vy - dn * vx) / det, (ux * dn - uy * de) / det);
+            };
+            QPolygonF kilde;
+            bool paa = true;
+            for (int i = 0; i < 4; ++i) {
+                const QPointF q = ibildet(k[2 * i], k[2 * i + 1]);
+                paa = paa && q.x() >= -1 && q.y() >= -1 && q.x() <= sk.bilde.width() + 1 &&
+                      q.y() <= sk.bilde.height() + 1;
+                kilde << q;
             }
-            const QRectF kilde((minA - h8[0]) * sx, (h8[1] - maxN) * sy, (maxA - minA) * sx, (maxN - minN) * sy);
-            if (kilde.left() >= -1 && kilde.top() >= -1 && kilde.right() <= sk.bilde.width() + 1 &&
-                kilde.bottom() <= sk.bilde.height() + 1 && kilde.width() > 0 && kilde.height() > 0) {
+            QTransform t;
+            const QPolygonF maal = {kart.topLeft(), kart.topRight(), kart.bottomRight(), kart.bottomLeft()};
+            if (paa && QTransform::quadToQuad(kilde, maal, t)) {
+                p.save();
+                p.setClipRect(kart, Qt::IntersectClip);
+                p.setTransform(t, true);
                 p.setRenderHint(QPainter::SmoothPixmapTransform);
-                p.drawImage(kart, sk.bilde, kilde);
+                p.drawImage(QPointF(0, 0), sk.bilde);
+                p.restore();
                 kopiert = true;
             }
         }
     }
     if (!kopiert)
         p.drawRect(kart);
-    if (d.tegnforklaring && d.tfOmraade && d.tfMstk > 0) {
-        // Where the print puts it, by the print's own rule.
-        cUtskriftVariabler v;
-        v.PrintVindu = d.vindu;
-        v.Mstk = M;
-        v.ForskyvA = d.forskyvA;
-        v.ForskyvN = d.forskyvN;
-        v.HjKoord = d.hjKoord;
-        v.HjKoordHoyde = d.hjKoordHoyde;
-        v.Tittel = !d.tittel.empty();
-        v.Titteltekst = d.tittel;
-        v.TittelHoyde = d.tittelHoyde;
-        v.TfMstk = d.tfMstk;
-        v.TfForskyvA = d.tfForskyvA;
-        v.TfForskyvN = d.tfForskyvN;
-        v.TfTilArket = d.tfTilArket ? 1 : 0;
-        const auto& o = *d.tfOmraade;
-        if (const auto plass = TegnforklaringensPlass(c, v, o[2] - o[0], o[3] - o[1])) {
-            const auto& r = plass->rekt;
+    if (d.tegnforklaring)
+        if (const auto r = d.tegnforklaring(M)) {
             p.setPen(fvFarge(0x808080));
             p.setBrush(fvFarge(0xC0C0C0));
-            p.drawRect(rekt(r[0], r[1], r[2], r[3]));
+            p.drawRect(rekt((*r)[0], (*r)[1], (*r)[2], (*r)[3]));
         }
-    }
     p.setClipping(false);
     // The printable part: the right margin taken equal to the left, the top
     // equal to the bottom.
@@ -117,13 +117,13 @@ double TegnForhandsvisning(QImage& ut, const cForhandsvisningData& d)
     return M;
 }
 
-std::optional<std::array<double, 4>> LesTegnforklaringOmraade(std::u16string_view fil)
+std::function<std::optional<std::array<double, 4>>(double)>
+ForhandsvisTegnforklaring(const plat::qt::DeviceCaps& side, const cUtskriftVariabler& v0,
+                          std::shared_ptr<const cTfMaaling> maaling)
 {
-    if (fil.empty())
-        return std::nullopt;
-    CTirbo base;
-    std::array<double, 4> o{};
-    if (!base.HO_GetOmr(fil, &o[0], &o[1], &o[2], &o[3]))
-        return std::nullopt;
-    return o;
+    return [side, v = v0, m = std::move(maaling)](double M) mutable -> std::optional<std::array<double, 4>> {
+        v.Mstk = M;
+        const auto p = m ? TegnforklaringensPlass(side, v, *m) : std::nullopt;
+        return p ? std::optional<std::array<double, 4>>(p->rekt) : std::nullopt;
+    };
 }

@@ -1,12 +1,15 @@
 #pragma once
 // The print preview: a sketch of the printer's sheet in the print dialog -
-// the sheet in white on grey, the map's place and size on it (a scaled copy
-// of the map picture when the print area lies on the screen, else a yellow
-// rectangle), the legend as a grey rectangle and the printable part as a
-// dotted red outline.
+// the sheet in white on grey, the map's place and size on it (the map
+// picture, turned and scaled as the print turns it, when the print area
+// lies on the screen, else a yellow rectangle), the legend as a grey
+// rectangle where the print puts it and the printable part as a dotted red
+// outline.
 #include <QtGui/QImage>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,18 +31,9 @@ struct cForhandsvisningData {
     double forskyvA = 0, forskyvN = 0;
     // The print window (upper left ... lower left).
     std::array<double, 8> vindu{};
-    bool tegnforklaring = false;
-    // The legend's extent (min east, min north, max east, max north), read
-    // when the legend settings change; none: no legend rectangle.
-    std::optional<std::array<double, 4>> tfOmraade;
-    double tfMstk = 0, tfForskyvA = 0, tfForskyvN = 0;
-    bool tfTilArket = true;
-    // What the legend keeps clear of besides the map: the corner
-    // coordinates and the title (empty: none), as the print draws them.
-    bool hjKoord = false;
-    double hjKoordHoyde = 0;
-    std::u16string tittel;
-    double tittelHoyde = 0;
+    // Where the print puts the legend (mm on the sheet: left, bottom, right,
+    // top) at the scale the preview takes; none or nothing: no legend.
+    std::function<std::optional<std::array<double, 4>>(double maalestokk)> tegnforklaring;
     cSkjermbilde skjerm;
 };
 
@@ -49,6 +43,11 @@ struct cForhandsvisningData {
 // no page.
 double TegnForhandsvisning(QImage& ut, const cForhandsvisningData& d);
 
-// The legend file's area (..OMRÅDE of its head); none when it cannot be
-// read.
-std::optional<std::array<double, 4>> LesTegnforklaringOmraade(std::u16string_view fil);
+// The legend's place on the sheet as the print puts it, for the preview:
+// the print settings v at the scale the preview takes, the legend as
+// measured.
+struct cTfMaaling;
+struct cUtskriftVariabler;
+std::function<std::optional<std::array<double, 4>>(double)>
+ForhandsvisTegnforklaring(const plat::qt::DeviceCaps& side, const cUtskriftVariabler& v,
+                          std::shared_ptr<const cTfMaaling> maaling);

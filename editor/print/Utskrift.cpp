@@ -21,6 +21,7 @@
 #include "HL_Status.h"
 #include "LC_Typer.h"
 #include "Surface.h"
+#include "Tegnforklaringsoppsett.h"
 #include "UT_Format.h"
 #include "Utskriftspynt.h"
 #include "ZoomPanorer.h"
@@ -174,20 +175,31 @@ std::function<void()>& utEtterOmraade()
 }
 
 std::mutex g_utKildeLaas;
-std::function<std::u16string(CLagAdmin&)> g_utTegnforklaringskilde;
+std::function<cTegnforklaringskilde(CLagAdmin&)> g_utTegnforklaringskilde;
 
 // The legend file of the print: the one named, else the one made from the
 // foreground's rules.
-std::u16string utTegnforklaringsfil(CLagAdmin& admin, const std::u16string& navngitt)
+cTegnforklaringskilde utTegnforklaringsfil(CLagAdmin& admin, const std::u16string& navngitt)
 {
     if (!navngitt.empty())
         return navngitt;
-    std::function<std::u16string(CLagAdmin&)> kilde;
+    std::function<cTegnforklaringskilde(CLagAdmin&)> kilde;
     {
         std::lock_guard l(g_utKildeLaas);
         kilde = g_utTegnforklaringskilde;
     }
-    return kilde ? kilde(admin) : std::u16string();
+    return kilde ? kilde(admin) : cTegnforklaringskilde();
+}
+
+// A millimetre box of the page from device pixels (left, top, right,
+// bottom) of its printable part.
+std::array<double, 4> utPikselTilMm(const plat::qt::DeviceCaps& caps, double x0, double y0, double x1, double y1)
+{
+    const double kx = 25.4 / std::max(caps.dpiX, 1), ky = 25.4 / std::max(caps.dpiY, 1);
+    const double v = (caps.physicalOffsetX + std::min(x0, x1)) * kx, h = (caps.physicalOffsetX + std::max(x0, x1)) * kx;
+    const double o = (caps.physicalHeight - caps.physicalOffsetY - std::min(y0, y1)) * ky;
+    const double n = (caps.physicalHeight - caps.physicalOffsetY - std::max(y0, y1)) * ky;
+    return {v, n, h, o};
 }
 
 } // namespace
@@ -213,73 +225,142 @@ std::optional<double> TilpassetMaalestokk(double d03, double d01, double papirBr
     return std::max(std::trunc(d03 / b * 1000), std::trunc(d01 / h * 1000));
 }
 
-cUtskriftSide LagUtskriftSide(const plat::qt::DeviceCaps& caps, double kartA, double kartN, double w, double h,
-                              bool hjornekoordinater, double koordinatHoyde, std::u16string_view tittel,
-                              double tittelHoyde)
+cUtskriftSide LagUtskriftSide(const plat::qt::DeviceCaps& caps0, const cUtskriftVariabler& v)
 {
+    const plat::qt::DeviceCaps caps = utPresis(caps0);
     const double kx = 25.4 / std::max(caps.dpiX, 1), ky = 25.4 / std::max(caps.dpiY, 1);
     cUtskriftSide s;
     const double topp = (caps.physicalHeight - caps.physicalOffsetY) * ky;
     s.utskriftbar = {caps.physicalOffsetX * kx, topp - caps.height * ky, (caps.physicalOffsetX + caps.width) * kx,
                      topp};
-    s.kart = {kartA, kartN, kartA + w, kartN + h};
-    // The frame's line and a little air; the corner coordinates stand 1 mm
-    // outside the corners, the north values (seven digits) beside them and
-    // the east values above and below.
-    double sideluft = 3, toppluft = 3;
-    if (hjornekoordinater) {
-        sideluft += 1 + 7 * 0.6 * koordinatHoyde;
-        toppluft += 1 + koordinatHoyde;
-    }
-    s.hindringer.push_back({s.kart[0] - sideluft, s.kart[1] - toppluft, s.kart[2] + sideluft, s.kart[3] + toppluft});
-    // The title hangs from 5 mm under the frame's lower left corner.
-    if (!tittel.empty() && tittelHoyde > 0)
-        s.hindringer.push_back({s.kart[0], s.kart[1] - 5 - tittelHoyde * 1.25,
-                                s.kart[0] + 0.6 * tittelHoyde * static_cast<double>(tittel.size()), s.kart[1] - 5});
+    const double* k = v.PrintVindu.data();
+    const double d03 = GM_Avstand(k[6], k[7], k[4], k[5]), d01 = GM_Avstand(k[6], k[7], k[0], k[1]);
+    if (!(v.Mstk > 0))
+        return s;
+    s.kart = {v.ForskyvA, v.ForskyvN, v.ForskyvA + d03 * 1000 / v.Mstk, v.ForskyvN + d01 * 1000 / v.Mstk};
+    // The page's view on a surface of the device's resolution, where the
+    // decorations' texts are measured as the print writes them.
+    QImage maal(1, 1, QImage::Format_ARGB32_Premultiplied);
+    plat::qt::Surface dc(maal);
+    cTegneflate flate;
+    flate.Opprett(&dc, plat::qt::Rect{0, 0, caps.width, caps.height}, kFlateUtenD2d, 0, &caps);
+    flate.SettSkaleringsfaktorer(v.JustAust / 100.0, v.JustNord / 100.0);
+    SettSidevindu(flate, caps, v.PrintVindu, v.Mstk, v.ForskyvA, v.ForskyvN);
+    // The map: its window and its frame, with half the frame's line and the
+    // corner crosses (1 mm about the window's corners).
+    std::array<double, 4> kart = s.kart;
+    for (const std::array<double, 8>* h : {&v.PrintVindu, &v.PrintKlipp})
+        for (int i = 0; i < 4; ++i) {
+            double px = 0, py = 0;
+            if (!flate.TerrengTilPikselDobbel((*h)[2 * i], (*h)[2 * i + 1], &px, &py))
+                continue;
+            const std::array<double, 4> p = utPikselTilMm(caps, px, py, px, py);
+            kart = {std::min(kart[0], p[0]), std::min(kart[1], p[1]), std::max(kart[2], p[2]),
+                    std::max(kart[3], p[3])};
+        }
+    double kant = v.Ramme ? v.RammeBredde / 2 : 0;
+    if (v.Innpass)
+        kant = std::max(kant, 1 + v.InnpassBredde / 2);
+    s.hindringer.push_back({kart[0] - kant, kart[1] - kant, kart[2] + kant, kart[3] + kant});
+    for (const std::array<double, 4>& b : UtskriftsrammeTekstbokser(flate, utPynt(v)))
+        s.hindringer.push_back(utPikselTilMm(caps, b[0], b[1], b[2], b[3]));
     return s;
 }
 
-std::optional<cTegnforklaringPlass> PlasserTegnforklaring(const cUtskriftSide& side, double bredde, double hoyde,
+std::optional<cTegnforklaringPlass> PlasserTegnforklaring(const cUtskriftSide& side,
+                                                          const std::vector<std::array<double, 2>>& storrelser,
                                                           double maalestokk, double x0, double y0)
 {
-    if (!(maalestokk > 0) || !(bredde > 0) || !(hoyde > 0))
+    if (!(maalestokk > 0) || storrelser.empty())
         return std::nullopt;
+    for (const auto& [b, h] : storrelser)
+        if (!(b > 0) || !(h > 0))
+            return std::nullopt;
     constexpr double kSlakk = 1e-6;
+    // Room kept to the printable part's edge and to what else is printed;
+    // the legend is made at most this much smaller.
+    constexpr double kKant = 5, kLuft = 2, kMinst = 0.5;
     const auto& u = side.utskriftbar;
-    const auto paaArket = [&](const std::array<double, 4>& r) {
-        return r[0] >= u[0] - kSlakk && r[1] >= u[1] - kSlakk && r[2] <= u[2] + kSlakk && r[3] <= u[3] + kSlakk;
+    const auto over = [](const std::array<double, 4>& r, const std::array<double, 4>& h, double luft) {
+        return r[0] < h[2] + luft - kSlakk && h[0] - luft + kSlakk < r[2] && r[1] < h[3] + luft - kSlakk &&
+               h[1] - luft + kSlakk < r[3];
     };
-    const auto fri = [&](const std::array<double, 4>& r) {
-        return std::none_of(side.hindringer.begin(), side.hindringer.end(), [&](const std::array<double, 4>& h) {
-            return r[0] < h[2] && h[0] < r[2] && r[1] < h[3] && h[1] < r[3];
-        });
+    const auto fri = [&](const std::array<double, 4>& r, double luft) {
+        return std::none_of(side.hindringer.begin(), side.hindringer.end(),
+                            [&](const std::array<double, 4>& h) { return over(r, h, luft); });
     };
-    const double w = bredde * 1000 / maalestokk, h = hoyde * 1000 / maalestokk;
-    const std::array<double, 4> onsket = {x0, y0, x0 + w, y0 + h};
-    if (paaArket(onsket) && fri(onsket))
-        return cTegnforklaringPlass{onsket, maalestokk};
-    // Beside the map, level with its top: right of it, else left of it,
-    // 5 mm inside the printable part.
-    constexpr double kKant = 5;
-    const std::array<double, 4>& kart = side.hindringer.empty() ? side.kart : side.hindringer.front();
-    const double topp = std::min(side.kart[3], u[3] - kKant), bunn = u[1] + kKant;
-    std::optional<cTegnforklaringPlass> best;
-    for (const bool hoyre : {true, false}) {
-        const double fra = hoyre ? kart[2] + 2 : u[0] + kKant, til = hoyre ? u[2] - kKant : kart[0] - 2;
-        if (til - fra < 5 || topp - bunn < 5)
-            continue;
-        // The smallest whole scale number at or above the given one at which
-        // the legend fits the room.
-        const double m = std::ceil(maalestokk * std::max({1.0, w / (til - fra), h / (topp - bunn)}) - kSlakk);
-        const double wm = bredde * 1000 / m, hm = hoyde * 1000 / m;
-        const double x = hoyre ? fra : til - wm;
-        const std::array<double, 4> r = {x, topp - hm, x + wm, topp};
-        if (!paaArket(r) || !fri(r))
-            continue;
-        if (!best || m < best->maalestokk)
-            best = cTegnforklaringPlass{r, m};
+    const std::array<double, 4> onsket = {x0, y0, x0 + storrelser[0][0], y0 + storrelser[0][1]};
+    if (onsket[0] >= u[0] - kSlakk && onsket[1] >= u[1] - kSlakk && onsket[2] <= u[2] + kSlakk &&
+        onsket[3] <= u[3] + kSlakk && fri(onsket, 0))
+        return cTegnforklaringPlass{onsket, maalestokk, 1};
+
+    // The free rooms: rectangles between the edges of the printable part
+    // and of everything printed that hold nothing printed.
+    const double v = u[0] + kKant, h = u[2] - kKant, b = u[1] + kKant, t = u[3] - kKant;
+    if (!(h > v) || !(t > b))
+        return std::nullopt;
+    std::vector<double> xs = {v, h}, ys = {b, t};
+    for (const std::array<double, 4>& r : side.hindringer) {
+        for (const double x : {r[0] - kLuft, r[2] + kLuft})
+            if (x > v && x < h)
+                xs.push_back(x);
+        for (const double y : {r[1] - kLuft, r[3] + kLuft})
+            if (y > b && y < t)
+                ys.push_back(y);
     }
-    return best;
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    const std::array<double, 4>& kart = side.hindringer.empty() ? side.kart : side.hindringer.front();
+    const double kartV = side.kart[0], kartT = side.kart[3];
+    struct Valg {
+        cTegnforklaringPlass plass;
+        int side = 0;
+        double avvik = 0; // from level with the map's top and left edge
+    };
+    std::optional<Valg> best;
+    const auto bedre = [](const Valg& a, const Valg& b) {
+        if (a.plass.maalestokk != b.plass.maalestokk)
+            return a.plass.maalestokk < b.plass.maalestokk;
+        if (a.plass.kolonner != b.plass.kolonner)
+            return a.plass.kolonner < b.plass.kolonner;
+        if (a.side != b.side)
+            return a.side < b.side;
+        return a.avvik < b.avvik - kSlakk;
+    };
+    for (size_t i = 0; i < xs.size(); ++i)
+        for (size_t j = i + 1; j < xs.size(); ++j)
+            for (size_t k = 0; k < ys.size(); ++k)
+                for (size_t l = k + 1; l < ys.size(); ++l) {
+                    const std::array<double, 4> rom = {xs[i], ys[k], xs[j], ys[l]};
+                    if (!fri(rom, kLuft))
+                        continue;
+                    const double rb = rom[2] - rom[0], rh = rom[3] - rom[1];
+                    for (size_t n = 0; n < storrelser.size(); ++n) {
+                        const auto [w, hh] = storrelser[n];
+                        const double f = std::min({1.0, rb / w, rh / hh});
+                        if (f < kMinst)
+                            continue;
+                        // The smallest whole scale number at or above the
+                        // given one at which the legend fits the room.
+                        const double m = f >= 1 ? maalestokk : std::ceil(maalestokk / f - kSlakk);
+                        const double wm = w * maalestokk / m, hm = hh * maalestokk / m;
+                        const double x = std::clamp(kartV, rom[0], rom[2] - wm);
+                        const double y = std::clamp(kartT - hm, rom[1], rom[3] - hm);
+                        const std::array<double, 4> r = {x, y, x + wm, y + hm};
+                        const int s = r[0] >= kart[2]   ? 0
+                                      : r[1] >= kart[3] ? 1
+                                      : r[2] <= kart[0] ? 2
+                                      : r[3] <= kart[1] ? 3
+                                                        : 4;
+                        const Valg valg{{r, m, static_cast<int32_t>(n + 1)}, s,
+                                        std::fabs(r[3] - kartT) + std::fabs(r[0] - kartV)};
+                        if (!best || bedre(valg, *best))
+                            best = valg;
+                    }
+                }
+    if (!best)
+        return std::nullopt;
+    return best->plass;
 }
 
 void SettSidevindu(cTegneflate& flate, const plat::qt::DeviceCaps& caps, const std::array<double, 8>& vindu,
@@ -306,19 +387,14 @@ void SettUtskriftsvindu(cUtskrift& u, const plat::qt::DeviceCaps& caps, cUtskrif
 }
 
 std::optional<cTegnforklaringPlass> TegnforklaringensPlass(const plat::qt::DeviceCaps& caps,
-                                                           const cUtskriftVariabler& v, double bredde, double hoyde)
+                                                           const cUtskriftVariabler& v, const cTfMaaling& maaling)
 {
-    const double* k = v.PrintVindu.data();
-    const double d03 = GM_Avstand(k[6], k[7], k[4], k[5]), d01 = GM_Avstand(k[6], k[7], k[0], k[1]);
-    if (!(v.Mstk > 0))
+    if (!(v.Mstk > 0) || !(maaling.maalestokk > 0))
         return std::nullopt;
-    const cUtskriftSide side = LagUtskriftSide(caps, v.ForskyvA, v.ForskyvN, d03 * 1000 / v.Mstk, d01 * 1000 / v.Mstk,
-                                               v.HjKoord, v.HjKoordHoyde, v.Tittel ? std::u16string_view(v.Titteltekst)
-                                                                                    : std::u16string_view(),
-                                               v.TittelHoyde);
+    const cUtskriftSide side = LagUtskriftSide(caps, v);
     const double x0 = v.TfForskyvA + (v.TfTilArket ? 0.0 : v.ForskyvA);
     const double y0 = v.TfForskyvN + (v.TfTilArket ? 0.0 : v.ForskyvN);
-    return PlasserTegnforklaring(side, bredde, hoyde, v.TfMstk, x0, y0);
+    return PlasserTegnforklaring(side, TfStorrelser(maaling), maaling.maalestokk, x0, y0);
 }
 
 void PlottTegnforklaring(cUtskrift& u, const plat::qt::DeviceCaps& caps, const cUtskriftVariabler& v,
@@ -327,16 +403,39 @@ void PlottTegnforklaring(cUtskrift& u, const plat::qt::DeviceCaps& caps, const c
     hl::StatusInfo(u"Plott Tegnforklaring...");
     if (!u.tegnforklaring || !u.flate || !u.flate->HentTegner())
         return;
-    double minA = 0, minN = 0, maxA = 0, maxN = 0;
-    if (!u.tegnforklaring->Base().LC_GetBaseOmr(&minA, &minN, &maxA, &maxN) || !(maxA > minA) || !(maxN > minN))
+    cDatalag& lag = *u.tegnforklaring;
+    // Sizes follow the legend's scale, so that a legend made smaller to
+    // fit is smaller as a whole.
+    const int32_t ref = lag.RefMaalestokk();
+    lag.SettRefMaalestokk(static_cast<int32_t>(std::lround(v.TfMstk)));
+    struct TilbakeRef {
+        cDatalag& l;
+        int32_t r;
+        ~TilbakeRef() { l.SettRefMaalestokk(r); }
+    } tilbake{lag, ref};
+    const std::optional<cTfMaaling> maaling =
+        MaalTegnforklaring(lag, caps, v.TfMstk, u.tegnforklaringsoppsett, v.JustAust / 100.0, v.JustNord / 100.0,
+                           avbrutt);
+    if (!maaling)
         return;
-    cTegneflate& flate = *u.flate;
-    const std::array<double, 8> omr = {minA, maxN, maxA, maxN, maxA, minN, minA, minN};
-    const std::optional<cTegnforklaringPlass> plass = TegnforklaringensPlass(caps, v, maxA - minA, maxN - minN);
+    const std::optional<cTegnforklaringPlass> plass = TegnforklaringensPlass(caps, v, *maaling);
     if (!plass) {
-        HL_StatusFeil(u"Tegnforklaringen får ikke plass ved siden av kartet, og er ikke skrevet ut.", false);
+        HL_StatusFeil(u"Tegnforklaringen får ikke plass på arket ved siden av kartet, og er ikke skrevet ut.", false);
         return;
     }
+    // The legend's extent (terrain of its file): laid out anew, from the
+    // origin.
+    std::array<double, 4> e{};
+    const double k = maaling->maalestokk / 1000;
+    if (const std::optional<cTfOrdning> o = TfOrdning(*maaling, plass->kolonner)) {
+        FlyttTegnforklaring(lag, *maaling, *o);
+        e = {0, 0, o->bredde * k, o->hoyde * k};
+    } else {
+        e = {maaling->omraade[0] * k, maaling->omraade[1] * k, maaling->omraade[2] * k, maaling->omraade[3] * k};
+    }
+    const double minA = e[0], minN = e[1], maxA = e[2], maxN = e[3];
+    cTegneflate& flate = *u.flate;
+    const std::array<double, 8> omr = {minA, maxN, maxA, maxN, maxA, minN, minA, minN};
     SettSidevindu(flate, caps, omr, plass->maalestokk, plass->rekt[0], plass->rekt[1]);
     GH_Tegner& m = *flate.HentTegner();
     if (v.TfBakgrunn && !(avbrutt && avbrutt())) {
@@ -351,7 +450,7 @@ void PlottTegnforklaring(cUtskrift& u, const plat::qt::DeviceCaps& caps, const c
         o.bredde = vs.pikselVindu[2];
         o.hoyde = vs.pikselVindu[3];
         o.avbrutt = avbrutt;
-        u.tegnforklaring->TegnPaaFlate(flate, o);
+        lag.TegnPaaFlate(flate, o);
     }
     if (v.TfRamme) {
         cUtskriftspynt p = utPynt(v);
@@ -362,6 +461,22 @@ void PlottTegnforklaring(cUtskrift& u, const plat::qt::DeviceCaps& caps, const c
         p.kryss = p.koordinater = p.tittel = false;
         TegnUtskriftsramme(flate, p);
     }
+}
+
+bool KlargjorTegnforklaringslag(cDatalag& lag, CLagAdmin& admin, const std::u16string& fil, double maalestokk)
+{
+    if (LagPeker fg = admin.Framgrunn()) {
+        cLagTegneoppsett a, p;
+        fg->HentTegneoppsett(a, p);
+        lag.SettTegneoppsettAktive(a);
+        lag.SettTegneoppsettPassive(p);
+        if (!fg->Komfil().empty())
+            lag.ByttKommandofil(fg->Komfil());
+    }
+    lag.SettRefMaalestokk(static_cast<int32_t>(std::lround(maalestokk)));
+    int16_t status = 0;
+    LC_FILADM* f = nullptr;
+    return !fil.empty() && lag.Base().LC_OpenSos(fil, LC_IDX_BYGG, 0, &f, &status);
 }
 
 bool Plott(CLagAdmin& admin, cUtskrift& u, plat::qt::Surface& dc, const plat::qt::DeviceCaps& caps0,
@@ -386,19 +501,10 @@ bool Plott(CLagAdmin& admin, cUtskrift& u, plat::qt::Surface& dc, const plat::qt
                 const std::vector<LagPeker> alle = admin.AlleLag();
                 if (!alle.empty() && alle.front() != u.tegnforklaring)
                     admin.TaUtLag(u.tegnforklaring.get(), alle.front().get());
-                if (LagPeker fg = admin.Framgrunn()) {
-                    cLagTegneoppsett a, p;
-                    fg->HentTegneoppsett(a, p);
-                    u.tegnforklaring->SettTegneoppsettAktive(a);
-                    u.tegnforklaring->SettTegneoppsettPassive(p);
-                    if (!fg->Komfil().empty())
-                        u.tegnforklaring->ByttKommandofil(fg->Komfil());
-                }
-                int16_t status = 0;
-                LC_FILADM* fil = nullptr;
-                const std::u16string forklaring = utTegnforklaringsfil(admin, v.TegnforklaringFil);
-                if (forklaring.empty() ||
-                    !u.tegnforklaring->Base().LC_OpenSos(forklaring, LC_IDX_BYGG, 0, &fil, &status))
+                const cTegnforklaringskilde kilde = utTegnforklaringsfil(admin, v.TegnforklaringFil);
+                if (KlargjorTegnforklaringslag(*u.tegnforklaring, admin, kilde.fil, v.TfMstk))
+                    u.tegnforklaringsoppsett = kilde.oppsett;
+                else
                     HL_ModulMelding(u"TBPL", 9, u"(Plott)", u"");
             }
         }
@@ -567,13 +673,13 @@ void UtskriftsomraadeSkjermvindu(const std::array<double, 8>& hjorner, double ma
     UtskriftVariabler().Endre([&](cUtskriftVariabler& u) { u.Mstk = maalestokk; });
 }
 
-void SettTegnforklaringskilde(std::function<std::u16string(CLagAdmin&)> kilde)
+void SettTegnforklaringskilde(std::function<cTegnforklaringskilde(CLagAdmin&)> kilde)
 {
     std::lock_guard l(g_utKildeLaas);
     g_utTegnforklaringskilde = std::move(kilde);
 }
 
-std::u16string UtskriftensTegnforklaringsfil(CLagAdmin& admin, const std::u16string& navngitt)
+cTegnforklaringskilde UtskriftensTegnforklaringsfil(CLagAdmin& admin, const std::u16string& navngitt)
 {
     return utTegnforklaringsfil(admin, navngitt);
 }

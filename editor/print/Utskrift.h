@@ -33,6 +33,9 @@ struct cUtskrift {
     std::unique_ptr<cTegneflate> flate;
     LagPeker tegnforklaring;
     bool egetTegnforklaringslag = false;
+    // The layout values of a legend file the program made for this print,
+    // which is then laid out anew.
+    std::optional<std::array<double, 9>> tegnforklaringsoppsett;
     bool visningEndret = false;
     cUtskrift();
     ~cUtskrift();
@@ -54,38 +57,43 @@ std::optional<double> TilpassetMaalestokk(double d03, double d01, double papirBr
 
 // The sheet as a print lays it out, in millimetres from the paper's lower
 // left corner, rectangles as left, bottom, right, top: the printable part,
-// and what the legend must keep clear of (the map with the room its corner
-// coordinates and frame take, the title under it).
+// the map's place, and what the legend must keep clear of (first the map
+// with its frame and corner crosses, then each corner coordinate and the
+// title as the device's fonts write them).
 struct cUtskriftSide {
     std::array<double, 4> utskriftbar{};
     std::array<double, 4> kart{};
     std::vector<std::array<double, 4>> hindringer;
 };
-// The sheet of a page for the map's place (lower left corner kartA, kartN
-// mm, w by h mm), with the corner coordinates and the title as the print
-// draws them (a title's width taken from its characters at its height).
-cUtskriftSide LagUtskriftSide(const plat::qt::DeviceCaps& caps, double kartA, double kartN, double w, double h,
-                              bool hjornekoordinater, double koordinatHoyde, std::u16string_view tittel,
-                              double tittelHoyde);
-// Where the legend goes and at which scale. The place its shifts give
-// (x0, y0, its area bredde by hoyde terrain metres at the scale) when that
-// lies on the printable part clear of the map and title; else beside the
-// map, right of it or left of it, level with its top, at the scale or, where
-// it does not fit, at the smallest larger scale that does. None when there
-// is no room beside the map either.
+// The sheet of a page for the print settings (the print window at the
+// print scale, the shifts, the frame, crosses, corner coordinates and
+// title).
+cUtskriftSide LagUtskriftSide(const plat::qt::DeviceCaps& caps, const cUtskriftVariabler& v);
+// Where the legend goes, at which scale and in how many columns. storrelser:
+// the legend's width and height (mm at the scale maalestokk) by the number
+// of columns from one. The place its shifts give (its lower left corner at
+// x0, y0, in one column) when that lies on the printable part clear of
+// everything else; else the free room on the sheet (5 mm inside the
+// printable part, 2 mm from anything printed) where it fits whole at the
+// scale in the fewest columns, beside the map (right of it, above it, left
+// of it, under it, in that order) and level with its top or its left edge
+// as far as the room lets it. Where it fits nowhere at its scale, at the
+// smallest larger scale number that does, down to half its size. None when
+// there is no such room.
 struct cTegnforklaringPlass {
     std::array<double, 4> rekt{};
     double maalestokk = 0;
+    int32_t kolonner = 1;
 };
-std::optional<cTegnforklaringPlass> PlasserTegnforklaring(const cUtskriftSide& side, double bredde, double hoyde,
+std::optional<cTegnforklaringPlass> PlasserTegnforklaring(const cUtskriftSide& side,
+                                                          const std::vector<std::array<double, 2>>& storrelser,
                                                           double maalestokk, double x0, double y0);
 
-// The legend's place on the page for the print settings (the map's place
-// and scale, its corner coordinates and title, the legend's shifts and
-// scale) and its area (bredde by hoyde terrain metres): what the print and
-// its preview both show.
+// The legend's place on the page for the print settings and the legend as
+// measured at the legend scale: what the print and its preview both show.
+struct cTfMaaling;
 std::optional<cTegnforklaringPlass> TegnforklaringensPlass(const plat::qt::DeviceCaps& caps,
-                                                           const cUtskriftVariabler& v, double bredde, double hoyde);
+                                                           const cUtskriftVariabler& v, const cTfMaaling& maaling);
 
 // Sets the print surface's view: the print window's lower left corner
 // lies forskyvA / forskyvN millimetres from the paper's lower left corner,
@@ -146,13 +154,29 @@ int RED_PekWinLJ(VinduId vindu, uint32_t melding, VI_PEKEVERKTOY* slot, double x
 void SettEtterUtskriftsomraade(std::function<void()> f);
 const std::function<void()>& UtskriftEtterOmraade();
 
+// A legend file for a print: its path (empty: none), and for one the
+// program made from a legend definition, the definition's nine layout
+// values (the file is then the print's to lay out anew).
+struct cTegnforklaringskilde {
+    std::u16string fil;
+    std::optional<std::array<double, 9>> oppsett;
+    cTegnforklaringskilde(std::u16string f = {}, std::optional<std::array<double, 9>> o = std::nullopt)
+        : fil(std::move(f)), oppsett(o)
+    {
+    }
+};
 // The legend a print takes when no legend file is named: a file the program
 // makes from the legend definition of the foreground layer's command file
-// (its path; empty when there is none). Installed by the program.
-void SettTegnforklaringskilde(std::function<std::u16string(CLagAdmin&)> kilde);
+// (none when there is none). Installed by the program.
+void SettTegnforklaringskilde(std::function<cTegnforklaringskilde(CLagAdmin&)> kilde);
 // The legend file a print takes: the one named, else the one the installed
 // source makes (empty when there is none).
-std::u16string UtskriftensTegnforklaringsfil(CLagAdmin& admin, const std::u16string& navngitt);
+cTegnforklaringskilde UtskriftensTegnforklaringsfil(CLagAdmin& admin, const std::u16string& navngitt);
+// Readies a legend layer for a print or its preview: the foreground layer's
+// drawing set-ups and command file, the legend's scale as its reference
+// scale, and the file opened into its base. False when the file does not
+// open.
+bool KlargjorTegnforklaringslag(cDatalag& lag, CLagAdmin& admin, const std::u16string& fil, double maalestokk);
 
 // The print module's message texts.
 void RegistrerUtskriftsmeldinger();

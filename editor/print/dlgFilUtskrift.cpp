@@ -23,6 +23,7 @@
 #include "Notify.h"
 #include "UiThread.h"
 #include "Utskrift.h"
+#include "cDatalag.h"
 #include "cEditFarge.h"
 #include "dlgFilUtskriftDeler.h"
 
@@ -288,7 +289,7 @@ void dlgFilUtskrift::OnInitDialog()
         fyller_ = false;
         fyllPapirliste();
     }
-    hentTegnforklaring();
+    hentTegnforklaring(true);
     VisVerdier();
     SpillAvKontroller();
 }
@@ -326,20 +327,31 @@ void dlgFilUtskrift::skriverEndret()
     repaint();
 }
 
-void dlgFilUtskrift::hentTegnforklaring()
+void dlgFilUtskrift::hentTegnforklaring(bool meld)
 {
-    // Read when the legend settings change, and reported once here: the
-    // preview's painting only draws.
-    const std::u16string& fil = pv_.Tegnforklaring.Fil;
-    if (fil == tfFilLest_ && tfOmraade_)
+    // Measured when the legend, its scale or the printer changes, and
+    // reported then: the preview's painting only draws.
+    const cTegnforklaringOppsett& t = pv_.Tegnforklaring;
+    const std::optional<plat::qt::DeviceCaps> caps =
+        skriver_ ? plat::qt::printerCaps(*skriver_) : std::optional<plat::qt::DeviceCaps>();
+    const auto lest = std::make_tuple(t.Fil, t.Mstk, caps ? caps->dpiX : 0);
+    if (tfLest_ == lest)
         return;
-    tfFilLest_ = fil;
+    tfLest_ = lest;
+    tfMaaling_.reset();
     // Without a file named, the legend the print makes from the foreground's
-    // command file, if it defines one.
-    const std::u16string kilde = UtskriftensTegnforklaringsfil(admin_, fil);
-    tfOmraade_ = kilde.empty() ? std::nullopt : LesTegnforklaringOmraade(kilde);
-    if (!tfOmraade_ && !fil.empty() && s_.TegnForklaring)
-        HL_ModulMelding(u"TBPL", 9, u"", u"");
+    // command file, if it defines one; laid out by the print's own rule.
+    const cTegnforklaringskilde kilde = UtskriftensTegnforklaringsfil(admin_, t.Fil);
+    if (kilde.fil.empty() || !caps || !(t.Mstk > 0))
+        return;
+    cDatalag lag(LT_TEGNFORKLARING, u"Tegnforklaring");
+    if (!KlargjorTegnforklaringslag(lag, admin_, kilde.fil, t.Mstk)) {
+        if (meld && !t.Fil.empty() && s_.TegnForklaring)
+            HL_ModulMelding(u"TBPL", 9, u"", u"");
+        return;
+    }
+    if (auto m = MaalTegnforklaring(lag, *caps, t.Mstk, kilde.oppsett, s_.JustAust / 100.0, s_.JustNord / 100.0, {}))
+        tfMaaling_ = std::make_shared<const cTfMaaling>(std::move(*m));
 }
 
 void dlgFilUtskrift::TaVerdier()
@@ -436,18 +448,14 @@ void dlgFilUtskrift::TegnForhandsvisning(QImage& bilde)
     d.forskyvA = s_.ForskyvA;
     d.forskyvN = s_.ForskyvN;
     d.vindu = s_.PrintVindu;
-    d.tegnforklaring = s_.TegnForklaring != 0;
-    d.tfOmraade = tfOmraade_;
-    const cTegnforklaringOppsett& t = pv_.Tegnforklaring;
-    d.tfMstk = t.Mstk;
-    d.tfForskyvA = t.ForskyvA;
-    d.tfForskyvN = t.ForskyvN;
-    // Relative to the sheet as the print takes it.
-    d.tfTilArket = t.TilArket != 0;
-    d.hjKoord = s_.HjKoord != 0;
-    d.hjKoordHoyde = s_.HjKoordHoyde;
-    d.tittel = s_.Titteltekst;
-    d.tittelHoyde = s_.TittelHoyde;
+    // Where the print puts the legend at the scale the preview takes.
+    hentTegnforklaring(false);
+    if (s_.TegnForklaring && tfMaaling_ && d.side) {
+        cUtskriftVariabler v = UtskriftVariabler().Hent();
+        SkrivTilUtskrift(s_, v);
+        TegnforklaringTilUtskrift(pv_.Tegnforklaring, v);
+        d.tegnforklaring = ForhandsvisTegnforklaring(*d.side, v, tfMaaling_);
+    }
     if (kart_.bilde)
         d.skjerm = kart_.bilde();
     const double m = ::TegnForhandsvisning(bilde, d);
@@ -560,7 +568,7 @@ void dlgFilUtskrift::onCommand(int id, int varsel)
     case kDuTegnforklaringKnapp: {
         dlgFilUtskriftForkl d(pv_, this);
         if (plat::qt::execDialog(d) == plat::qt::dialog::Ok) {
-            hentTegnforklaring();
+            hentTegnforklaring(true);
             repaint();
         }
         return;

@@ -11,9 +11,12 @@
 
 #include <functional>
 #include <mutex>
+#include <memory>
 #include <optional>
+#include <tuple>
 
 #include "Forhandsvisning.h"
+#include "Tegnforklaringsoppsett.h"
 #include "Skriveroppsett.h"
 #include "cKovlaDialog.h"
 #include "cParamView.h"
@@ -100,7 +103,8 @@ private:
     void skriverEndret();
     void fyllPapirliste();
     void omraadeFraVariabler();
-    void hentTegnforklaring();
+    // meld: a legend file that does not open is reported.
+    void hentTegnforklaring(bool meld);
     void utskriftsomraadeAv();
     void omrissVedSlutt();
     void repaint();
@@ -110,8 +114,10 @@ private:
     cUtskriftKart kart_;
     cSkrivOppsett s_;
     std::optional<Skriveroppsett> skriver_;
-    std::optional<std::array<double, 4>> tfOmraade_;
-    std::u16string tfFilLest_;
+    // The legend as measured for the preview, and what it was measured for
+    // (the file named, the legend scale, the printer's resolution).
+    std::shared_ptr<const cTfMaaling> tfMaaling_;
+    std::optional<std::tuple<std::u16string, double, int32_t>> tfLest_;
     std::mutex forhandsvisningLaas_;
     bool fyller_ = false;
 

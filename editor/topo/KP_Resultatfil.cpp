@@ -35,14 +35,10 @@ bool KP_SkrivResultatfil(CTirbo& base, LC_FILADM* fil, std::u16string_view sti,
         minN = i ? std::min(minN, p.nord) : p.nord;
         maxN = i ? std::max(maxN, p.nord) : p.nord;
     }
-    std::ostringstream enhet;
-    enhet.precision(12);
-    enhet << u;
     std::u16string s = u"\uFEFF.HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n";
     s += UT_Fmt(u"...KOORDSYS %d\r\n", static_cast<int32_t>(tp.Koordsys));
     s += UT_Fmt(u"...ORIGO-NØ %.0f %.0f\r\n", tp.Origo_n, tp.Origo_e);
-    const std::string enhetTekst = enhet.str();
-    s += u"...ENHET " + std::u16string(enhetTekst.begin(), enhetTekst.end()) + u"\r\n";
+    s += u"...ENHET " + UT_Fmt(u"%.12g", u) + u"\r\n";
     s += u"..OMRÅDE\r\n";
     s += UT_Fmt(u"...MIN-NØ %.0f %.0f\r\n", std::floor(minN) - 1.0, std::floor(minE) - 1.0);
     s += UT_Fmt(u"...MAX-NØ %.0f %.0f\r\n", std::ceil(maxN) + 1.0, std::ceil(maxE) + 1.0);

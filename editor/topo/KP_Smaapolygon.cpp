@@ -341,6 +341,9 @@ std::u16string RettAllKp(CTirbo& base, const KP_SMAAPOL_VALG& valg, KP_SMAAPOL_T
         t.spiker = motor.spiker;
     t.avbrutt = spAvbrutt();
     const std::u16string sum = KP_SmaapolSammendrag(valg, t);
+    // The passes' percentage is left at their last step: the summary is
+    // what stays.
+    HL_StatusTekst(HL_FARGE_KNAPPEFLATE, HL_FARGE_VINDUSTEKST, u"", 4);
     HL_StatusFeil(sum, false);
     HL_LoggFormatert(u"Småpol-kontroll: %s\n", sum);
     return ferdig(sum);

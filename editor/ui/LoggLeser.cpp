@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Number.h"
 #include "UT_Sti.h"
 #include "Utf.h"
 
@@ -141,9 +142,9 @@ std::vector<double> LoggTall(std::u16string_view linje)
         if (i >= s.size())
             break;
         const size_t start = i > 0 && s[i - 1] == '-' ? i - 1 : i;
-        char* slutt = nullptr;
-        const double v = std::strtod(s.c_str() + start, &slutt);
-        const size_t etter = static_cast<size_t>(slutt - s.c_str());
+        size_t brukt = 0;
+        const double v = plat::leadingDouble(std::string_view(s).substr(start), &brukt);
+        const size_t etter = start + brukt;
         if (etter <= i) {
             ++i;
             continue;

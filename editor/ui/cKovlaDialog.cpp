@@ -732,18 +732,18 @@ void cKovlaDialog::oppdaterSvevetekst()
     for (; kontroll && kontroll != this; kontroll = kontroll->parentWidget())
         if ((id = itemId(kontroll)) != 0)
             break;
-    if (id == 0) {
-        // An unnamed child: it still shows three hyphens unless it is a label.
+    if (id == 0)
         kontroll = under;
-    }
     const std::u16string navn = id ? HentKontrollNavn(id) : std::u16string();
     if (MakroInnspillingPaa())
         SettAktivtFeltnavn(navn);
     if (kontroll == svevet_) {
         if (++sveveTikk_ >= 4) {
             sveveTikk_ = 0;
-            if (!qobject_cast<QLabel*>(kontroll)) {
-                std::u16string t = u"\"" + (navn.empty() ? std::u16string(u"---") : navn) + u"\"";
+            // The name a macro gives the control, said to be that; a
+            // control no macro can name shows nothing.
+            if (!qobject_cast<QLabel*>(kontroll) && !navn.empty()) {
+                std::u16string t = u"Makronavn: \"" + navn + u"\"";
                 if (t.size() > 79)
                     t.resize(79);
                 HL_StatusNormal(t);

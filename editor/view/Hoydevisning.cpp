@@ -516,6 +516,17 @@ void cHoydevisning::SettOppdatering(std::function<void()> f)
     oppdatering_ = std::move(f);
 }
 
+void cHoydevisning::Oppfrisk()
+{
+    std::function<void()> oppdatering;
+    {
+        std::lock_guard lock(laas_);
+        oppdatering = oppdatering_;
+    }
+    if (oppdatering)
+        oppdatering();
+}
+
 cHoydevisning& HoydeVisning()
 {
     static cHoydevisning v;
@@ -529,6 +540,15 @@ void ViGruppeprofilJobb()
     std::shared_ptr<ViProfil> p = ViBeregnGruppeprofil();
     if (v.Publiser(jobb, std::move(p)))
         AktGruppe().VisInfo(true);
+}
+
+void ViHoydeEtterGruppebytte()
+{
+    cHoydevisning& v = HoydeVisning();
+    if (v.Modus() == ViHoydemodus::Profil)
+        ViGruppeprofilJobb();
+    else if (v.Modus() == ViHoydemodus::Side)
+        v.Oppfrisk();
 }
 
 void ViHoydesnittJobb(std::vector<double> ost, std::vector<double> nord)

@@ -102,6 +102,8 @@ public:
     void Tom();
     // The window's repaint request (called from any thread); none: nothing.
     void SettOppdatering(std::function<void()> f);
+    // The window repaints what it has.
+    void Oppfrisk();
 
 private:
     template <class F> bool publiser(uint64_t jobb, F&& bytt);
@@ -120,6 +122,10 @@ cHoydevisning& HoydeVisning();
 
 // The job bodies (queued through ViKoJobb): the profile of the current group, and the section of a line.
 void ViGruppeprofilJobb();
+// After the current group or point changed (pointing, browsing; on the
+// worker): the group profile follows it, and the side view's window is
+// repainted.
+void ViHoydeEtterGruppebytte();
 void ViHoydesnittJobb(std::vector<double> ost, std::vector<double> nord);
 
 // The window (UI thread): its parent, shown when missing, closed.

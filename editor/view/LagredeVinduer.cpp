@@ -7,6 +7,7 @@
 
 #include "HL_Logg.h"
 #include "HL_Melding.h"
+#include "Number.h"
 #include "UT_Fil.h"
 #include "UT_Format.h"
 #include "UT_Tekst.h"
@@ -78,11 +79,9 @@ std::u16string cVindusliste::LagLinje(std::u16string_view navn, const ViHjorner&
     for (char16_t& c : n)
         if (c == u';')
             c = u'_';
-    char buf[500];
-    std::snprintf(buf, sizeof buf, ";%f;%f;%f;%f;%f;%f;%f;%f;%d;#", h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7],
-                  koordsys);
-    for (const char* p = buf; *p; ++p)
-        n.push_back(static_cast<char16_t>(*p));
+    const std::string tall = plat::format(";%f;%f;%f;%f;%f;%f;%f;%f;%d;#", h[0], h[1], h[2], h[3], h[4], h[5], h[6],
+                                          h[7], koordsys);
+    n.append(tall.begin(), tall.end());
     return n;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 #include "CLagAdmin.h"
@@ -10,6 +11,7 @@
 #include "GM_Geometri.h"
 #include "GruppeFilter.h"
 #include "HL_Status.h"
+#include "Hoydevisning.h"
 #include "LangJobb.h"
 #include "Naermeste.h"
 #include "Pekesok.h"
@@ -204,6 +206,7 @@ void Vi_UtforPek(const ViPekeJobb& jobb)
     akt.Oppdater();
     akt.Marker();
     akt.VisInfo(false);
+    ViHoydeEtterGruppebytte();
 }
 
 bool Vi_PekPaaGruppe(double toleranseMm, double x, double y)
@@ -214,13 +217,25 @@ bool Vi_PekPaaGruppe(double toleranseMm, double x, double y)
     const double d = ViMaalestokk() * toleranseMm / 2000.0;
     LC_GEOSOK sok;
     fg->LC_SokOmr(&sok, x - d, y - d, x + d, y + d);
-    LC_BGR g;
+    // Of the groups that touch the box, the one whose nearest point is
+    // nearest the position (the first on a tie): a line of another file
+    // through the point clicked does not take it over.
+    LC_BGR g, kandidat;
     bool funnet = false;
-    for (bool har = ForsteGyldigeGruppe(&sok, &g); har; har = NesteGyldigeGruppe(&sok, &g)) {
+    double beste = 0;
+    for (bool har = ForsteGyldigeGruppe(&sok, &kandidat); har; har = NesteGyldigeGruppe(&sok, &kandidat)) {
         LC_GR_PARA para;
-        if (fg->LC_RxGrRec(&g, LC_LES_RB, &para) && fg->LC_GrBerorerVindu(x - d, y - d, x + d, y + d)) {
+        if (!fg->LC_RxGrRec(&kandidat, LC_LES_RB, &para) || !fg->LC_GrBerorerVindu(x - d, y - d, x + d, y + d))
+            continue;
+        const int32_t pnr = Vi_NaermestePunkt(fg, x, y);
+        double a = x, n = y;
+        if (pnr > 0)
+            fg->LC_GetTK(pnr, &a, &n);
+        const double avstand = pnr > 0 ? GM_AvstandKvadrat(x, y, a, n) : std::numeric_limits<double>::infinity();
+        if (!funnet || avstand < beste) {
             funnet = true;
-            break;
+            beste = avstand;
+            g = kandidat;
         }
     }
     fg->LC_AvsluttSok(&sok);
@@ -259,7 +274,9 @@ void Vi_VisAreal(bool merk)
         CTirbo* base = nullptr;
         akt.Hent(&base, nullptr);
         tekst = ViArealTekst(base->LC_BeregnFlateareal());
-        (void)merk; // the fill of the area belongs to the highlight of the current group
+        // The map draws the remembered marker point over the fill.
+        if (merk)
+            akt.FyllFlate();
     }
     HL_StatusFeil(tekst, false);
 }

@@ -29,7 +29,8 @@ int Vi_PekeMus(VinduId vindu, uint32_t melding, VI_PEKEVERKTOY* slot, double x, 
 void Vi_TegnGummistrikk(VinduId vindu, VI_PEKEVERKTOY* slot);
 // The body of the job "UtforPek".
 void Vi_UtforPek(const ViPekeJobb& jobb);
-// Makes the first valid group near (x, y) current; tolerance in mm.
+// Makes the valid group near (x, y) whose nearest point is nearest current,
+// that point its current point; tolerance in mm.
 bool Vi_PekPaaGruppe(double toleranseMm, double x, double y);
 // The area read-out of the current group in the status bar; the text.
 std::u16string ViArealTekst(double areal);

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "CTirboTjenester.h"
+#include "Number.h"
 #include "UT_Tekst.h"
 #include "UtvalgDef.h"
 
@@ -71,10 +72,7 @@ bool ulDesimal(std::u16string_view s)
 
 double ulTall(std::u16string_view s)
 {
-    std::string a;
-    for (char16_t c : s)
-        a += c < 128 ? static_cast<char>(c) : '?';
-    return std::strtod(a.c_str(), nullptr);
+    return plat::leadingDouble(s);
 }
 
 // The line of the CR LF text that holds position pos: its start and the

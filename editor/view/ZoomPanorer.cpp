@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "GM_Geometri.h"
+#include "Number.h"
 #include "cTegneflate.h"
 
 namespace {
@@ -240,14 +241,14 @@ ViHjorner ViKartbladVindu(const std::array<double, 4>& ost, const std::array<dou
 
 std::u16string ViMaalestokkTekst(double skala)
 {
-    char buf[64];
+    std::string buf;
     if (skala > 10.0)
-        std::snprintf(buf, sizeof buf, "M_1:%.0f", std::round(skala));
+        buf = plat::format("M_1:%.0f", std::round(skala));
     else if (skala >= 1.0)
-        std::snprintf(buf, sizeof buf, "M_1:%.1f", skala);
+        buf = plat::format("M_1:%.1f", skala);
     else
-        std::snprintf(buf, sizeof buf, "M_%.1f:1", skala > 0.0 ? 1.0 / skala : 0.0);
-    return zoomAscii(buf);
+        buf = plat::format("M_%.1f:1", skala > 0.0 ? 1.0 / skala : 0.0);
+    return zoomAscii(buf.c_str());
 }
 
 std::optional<double> ViRotasjonGon(bool paa, int modus, double fastGon, double e1, double n1, double e2, double n2,

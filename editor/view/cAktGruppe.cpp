@@ -619,6 +619,17 @@ void cAktGruppe::MerkPunkter(uint32_t farge)
     vert().MerkPunkter(*s.base, farge);
 }
 
+bool cAktGruppe::FyllFlate()
+{
+    const cAktGruppeTilstand s = Tilstand();
+    if (!s.gyldig || !aktErFlate(s.para.sGrNavn) || !kanLeseBase() || !LesGruppe())
+        return false;
+    cAktGruppeVert& v = vert();
+    v.OppdaterSkjerm();
+    v.TegnUtheving(*s.base, s.para.sGrNavn, kAktMagenta, true);
+    return true;
+}
+
 void cAktGruppe::Marker(int8_t varig)
 {
     if (!ErGyldig())

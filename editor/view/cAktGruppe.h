@@ -136,6 +136,9 @@ public:
     // Every point of the group marked in the colour on the map (until the
     // next refresh).
     void MerkPunkter(uint32_t farge);
+    // The current surface filled solid in magenta on the map, the marker
+    // point over it (until the next refresh); false for no surface.
+    bool FyllFlate();
     // The zoom to the group, never closer than the scale number.
     void Zoom(int32_t minsteMstk);
 

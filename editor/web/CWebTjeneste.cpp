@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CTirboTjenester.h"
+#include "Number.h"
 #include "PaskoTilgang.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
@@ -28,6 +29,12 @@ namespace {
 std::u16string wtTekst(const pugi::xml_node& n)
 {
     return plat::fromUtf8(n.text().get());
+}
+
+// A system name, without the white space around it.
+std::u16string wtCrs(const pugi::xml_node& n)
+{
+    return WebSamletTekst(n.text().get());
 }
 
 pugi::xpath_node_set wtSok(const pugi::xml_node& n, const char* sti)
@@ -51,7 +58,7 @@ pugi::xpath_node_set wtWms(const pugi::xml_document& d, const std::string& sti)
 std::u16string wtHref(const pugi::xml_document& d, const std::string& sti)
 {
     const pugi::xpath_node_set s = wtWms(d, sti);
-    return s.empty() ? std::u16string() : plat::fromUtf8(s.first().node().attribute("xlink:href").value());
+    return s.empty() ? std::u16string() : WebSamletTekst(s.first().node().attribute("xlink:href").value());
 }
 
 std::unique_ptr<WmsLag> wtLesWmsLag(const pugi::xml_node& n, WmsLag* forelder)
@@ -62,10 +69,10 @@ std::unique_ptr<WmsLag> wtLesWmsLag(const pugi::xml_node& n, WmsLag* forelder)
     l->Title = wtTekst(n.child("Title"));
     l->queryable = std::string_view(n.attribute("queryable").value()) == "1";
     for (const pugi::xml_node c : n.children("CRS"))
-        l->crs.push_back(wtTekst(c));
+        l->crs.push_back(wtCrs(c));
     if (l->crs.empty())
         for (const pugi::xml_node c : n.children("SRS"))
-            l->crs.push_back(wtTekst(c));
+            l->crs.push_back(wtCrs(c));
     if (const pugi::xml_node dim = n.child("Dimension"); dim && std::string_view(dim.attribute("name").value()) == "time") {
         l->harTid = true;
         l->tidEnheter = plat::fromUtf8(dim.attribute("units").value());
@@ -561,7 +568,7 @@ void LesTileMatrixSets(const pugi::xml_document& dok, std::vector<std::unique_pt
         const pugi::xml_node n = x.node();
         auto s = std::make_unique<WmtsTileMatrixSet>();
         s->Identifier = wtTekst(n.child("ows:Identifier"));
-        s->SupportedCRS = wtTekst(n.child("ows:SupportedCRS"));
+        s->SupportedCRS = wtCrs(n.child("ows:SupportedCRS"));
         const WtTileKoordsys ks = wtTileKoordsys(s->SupportedCRS);
         s->epsg = static_cast<int32_t>(std::min<uint32_t>(ks.epsg, INT32_MAX));
         s->grader = ks.grader;
@@ -569,7 +576,7 @@ void LesTileMatrixSets(const pugi::xml_document& dok, std::vector<std::unique_pt
         for (const pugi::xml_node m : n.children("TileMatrix")) {
             WmtsTileMatrix t;
             t.Identifier = wtTekst(m.child("ows:Identifier"));
-            t.ScaleDenominator = std::strtod(m.child("ScaleDenominator").text().get(), nullptr);
+            t.ScaleDenominator = plat::leadingDouble(std::string_view(m.child("ScaleDenominator").text().get()));
             // Two numbers, separated by blanks, commas, tabs, line ends or
             // semicolons.
             const std::u16string hj = wtTekst(m.child("TopLeftCorner"));

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "UT_Format.h"
+#include "UT_Tekst.h"
 #include "Utf.h"
 
 namespace fs = std::filesystem;
@@ -84,6 +85,14 @@ void NoderTilTekster(const pugi::xpath_node_set& noder, std::vector<std::u16stri
     tekster.clear();
     for (const pugi::xpath_node& n : noder)
         tekster.push_back(plat::fromUtf8(n.node() ? n.node().text().get() : ""));
+}
+
+std::u16string WebSamletTekst(std::string_view tekst)
+{
+    std::u16string t = plat::fromUtf8(tekst);
+    UT_KomprimerBlanke(t.data());
+    t.resize(std::char_traits<char16_t>::length(t.c_str()));
+    return t;
 }
 
 std::u16string ProsentKod(std::u16string_view verdi)

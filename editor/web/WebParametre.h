@@ -33,6 +33,11 @@ std::u16string LagStorrelseParameter(int32_t bredde, int32_t hoyde);
 std::u16string FilendelseFraFormat(std::u16string_view format);
 // The node texts; the list is left as it was when the set is empty.
 void NoderTilTekster(const pugi::xpath_node_set& noder, std::vector<std::u16string>& tekster);
+// A system name or an address from a capabilities document (UTF-8), with the
+// white space that producers wrap around it (line ends, tabs, indents)
+// dropped at its ends and inner runs made one blank, as the schemas read
+// such texts.
+std::u16string WebSamletTekst(std::string_view tekst);
 
 // A query value: UTF-8, every byte but the unreserved ones (A-Z a-z 0-9
 // - . _ ~) as %XX.

@@ -11,11 +11,13 @@
 #include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
 #include "CWebClient.h"
+#include "GmlTegnsett.h"
 #include "HL_Logg.h"
 #include "HL_Melding.h"
 #include "HL_Status.h"
 #include "LC_Typer.h"
 #include "PaskoTilgang.h"
+#include "UT_Format.h"
 #include "UT_Sti.h"
 #include "Utf.h"
 #include "WebLag.h"
@@ -184,6 +186,25 @@ bool cWfsLag::TaImotSvar(cDatalag& lag, const std::string& svar)
     if (!ErFeatureCollection(svar)) {
         HL_Logg(u"Feil ved henting av \"WFS-data\" fra \"" + lag.Navn() +
                 u"\": svaret er ingen FeatureCollection; de gamle dataene beholdes.\r\n");
+        return false;
+    }
+    // A reader stops at such a byte with a place of its own buffering; the
+    // user is told the service and where the byte really is.
+    if (const std::optional<GmlUtf8Feil> f = GmlFinnUtf8Feil(svar)) {
+        const std::shared_ptr<CWFSTjeneste> klient = Klient();
+        const cTjenesteInfo* t = klient ? klient->Tjeneste() : nullptr;
+        // The layer's name, which as a rule begins with the service's title.
+        const std::u16string tittel = t ? t->Title : std::u16string();
+        std::u16string hvem = u"\"" + (tittel.empty() ? lag.Navn() : tittel) + u"\"";
+        if (!tittel.empty() && !lag.Navn().empty() && lag.Navn() != tittel)
+            hvem = lag.Navn().find(tittel) != std::u16string::npos
+                       ? u"\"" + lag.Navn() + u"\""
+                       : hvem + u" (laget \"" + lag.Navn() + u"\")";
+        HL_Melding(3644, u"(WFS-data)",
+                   hvem + UT_Fmt(u":\nSvaret sier at det er UTF-8, men byte 0x%02X i linje %lld, kolonne %lld er ikke "
+                                 u"UTF-8 (tjenesten sender trolig ISO 8859-1).\nDe gamle dataene beholdes.",
+                                 static_cast<unsigned>(f->byte), static_cast<long long>(f->linje),
+                                 static_cast<long long>(f->kolonne)));
         return false;
     }
     if (lag.Arbeidsmappe().empty()) {

@@ -45,7 +45,7 @@ void wfsLesParametre(const pugi::xpath_node_set& noder, std::vector<std::u16stri
         if (!liste)
             continue;
         for (const pugi::xpath_node& v : wfsSok(x.node(), "ows:AllowedValues/ows:Value")) {
-            std::u16string t = wfsTekst(v.node());
+            std::u16string t = liste == &srs ? WebSamletTekst(v.node().text().get()) : wfsTekst(v.node());
             if (std::find(liste->begin(), liste->end(), t) == liste->end())
                 liste->push_back(std::move(t));
         }
@@ -85,10 +85,10 @@ void LesWfsObjekttype(const pugi::xml_node& n, WfsObjekttype& t)
     for (const char* navn : {"DefaultCRS", "DefaultSRS", "SRS"})
         if ((standard = n.child(navn)))
             break;
-    t.crs.push_back(wfsTekst(standard));
+    t.crs.push_back(WebSamletTekst(standard.text().get()));
     for (const char* andre : {"OtherCRS", "OtherSRS"})
         for (const pugi::xml_node x : n.children(andre))
-            t.crs.push_back(wfsTekst(x));
+            t.crs.push_back(WebSamletTekst(x.text().get()));
 }
 
 bool CWFSTjeneste::LesCapabilities(const fs::path& fil)
@@ -110,7 +110,7 @@ bool CWFSTjeneste::LesCapabilities(const fs::path& fil)
             continue;
         const pugi::xpath_node_set get = wfsSok(x.node(), "ows:DCP/ows:HTTP/ows:Get");
         if (!get.empty())
-            getFeatureUrl = plat::fromUtf8(get.first().node().attribute("xlink:href").value());
+            getFeatureUrl = WebSamletTekst(get.first().node().attribute("xlink:href").value());
         // MapServer announces the formats under the operation itself.
         wfsLesParametre(wfsSok(x.node(), "ows:Parameter"), srsNavn, formater);
     }
@@ -119,7 +119,7 @@ bool CWFSTjeneste::LesCapabilities(const fs::path& fil)
         // WFS 1.0 gives the address under Capability.
         const pugi::xpath_node_set get = wfsCap(d, "/Capability/Request/GetFeature/DCPType/HTTP/Get");
         if (!get.empty())
-            getFeatureUrl = plat::fromUtf8(get.first().node().attribute("onlineResource").value());
+            getFeatureUrl = WebSamletTekst(get.first().node().attribute("onlineResource").value());
     }
     for (const pugi::xpath_node& x : wfsCap(d, "/FeatureTypeList/FeatureType")) {
         auto t = std::make_unique<WfsObjekttype>();

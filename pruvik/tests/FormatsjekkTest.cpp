@@ -13,6 +13,7 @@
 #include "PV_Tilstand.h"
 #include "Pruvik.h"
 #include "PruvikTestHjelp.h"
+#include "Number.h"
 #include "Utf.h"
 
 namespace fs = std::filesystem;
@@ -222,10 +223,7 @@ TEST(PruvikVerdityper, NumbersTakenQuicklyAsTheTypeCheckTakesThem) {
         });
     }
     // The version as it was.
-    char gammel[32] = "";
-    if (foer != 0)
-        std::snprintf(gammel, sizeof gammel, "%g", foer);
-    pruvik::qc_setZozoVersjon(plat::fromUtf8(gammel));
+    pruvik::qc_setZozoVersjon(plat::fromUtf8(foer != 0 ? plat::format("%g", foer) : std::string()));
     EXPECT_GT(ja, 8000);
     EXPECT_GT(provd, 3000000);
     for (const auto& [type, v] : {std::pair<std::u16string_view, std::u16string_view>{u"D12", u"660000000"},

@@ -42,6 +42,7 @@
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
 #include "LO_Parallell.h"
+#include "Number.h"
 #include "UT_Sti.h"
 #include "ZozoTestSkriver.h"
 
@@ -129,7 +130,7 @@ double minneMb(const char* felt = "VmHWM:")
     const size_t n = std::strlen(felt);
     while (std::getline(inn, linje))
         if (linje.rfind(felt, 0) == 0)
-            return std::stod(linje.substr(n)) * 1024.0 / 1e6;
+            return plat::leadingDouble(std::string_view(linje).substr(n)) * 1024.0 / 1e6;
     return 0.0;
 }
 

@@ -25,6 +25,7 @@
 
 #include "CLasLeser.h"
 #include "LazTestSkriver.h"
+#include "Number.h"
 #include "UT_Sti.h"
 
 namespace {
@@ -192,7 +193,7 @@ double lazperfTid()
         unsigned format = 0, lengde = 0;
         unsigned long long antall = 0;
         double ms = 0;
-        if (!lest || status != 0 || std::sscanf(linje, "%u %u %llu %lf", &format, &lengde, &antall, &ms) != 4 ||
+        if (!lest || status != 0 || plat::scan(linje, "%u %u %llu %lf", &format, &lengde, &antall, &ms) != 4 ||
             antall != g_lazAntall)
             return -1;
         best = best < 0 ? ms : std::min(best, ms);

@@ -3,6 +3,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <xercesc/framework/XMLGrammarPoolImpl.hpp>
 #include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
@@ -29,6 +31,13 @@
 namespace xu = xercesc;
 
 namespace {
+
+// A write-back that failed: the document is as it was and the edits stay in
+// the work file.
+void visSkrivefeil(const std::u16string& hvorfor)
+{
+    VisXmlMelding(XML_FEIL, 0, 0, hvorfor + u"\nEndringene er tatt vare på i arbeidsfilen.");
+}
 
 std::mutex& valgLaas()
 {
@@ -290,13 +299,17 @@ GmlSkriving CTbGmlFil::SkrivGml(LC_FILADM* datafil, CZozoObjDef* objDef)
             fil.SettGrammatikk(&*pool);
         fil.SettObjDef(objDef);
         const GmlSkriving r = fil.SkrivFil();
-        if (r == GmlSkriving::Feilet)
-            HL_VisMelding(1103, u"(EgenskapTilGML)", datafil->Navn);
+        // The writer has logged what stopped it (its last problem, filed
+        // under the document's name): that is the one message shown.
+        if (r == GmlSkriving::Feilet) {
+            const std::vector<std::u16string>& problemer = fil.FeilHandler().Rekkefolge();
+            visSkrivefeil(problemer.empty() ? datafil->Navn + u": kan ikke skrives tilbake" : problemer.back());
+        }
         return r;
     } catch (const CTirboUnntak& e) {
-        HL_VisMelding(1103, u"(EgenskapTilGML)", datafil->Navn + u" - " + e.HentTekst());
+        visSkrivefeil(datafil->Navn + u": " + e.HentTekst());
     } catch (const std::exception& e) {
-        HL_VisMelding(1103, u"(EgenskapTilGML)", datafil->Navn + u" - " + UT_DekodLinje(e.what()));
+        visSkrivefeil(datafil->Navn + u": " + UT_DekodLinje(e.what()));
     }
     return GmlSkriving::Feilet;
 }

@@ -52,7 +52,8 @@ public:
 
     // Writes the data file back as its GML document (a work file beside
     // it that then takes its place). Anything but Skrevet leaves the
-    // document as it was; a failure has been reported (message 1103).
+    // document as it was; a failure has been reported once, with what
+    // stopped the writer.
     GmlSkriving SkrivGml(LC_FILADM* datafil, CZozoObjDef* objDef);
 
     // The last reading stopped because the document is of a kind this

@@ -13,6 +13,7 @@
 #include "CTirbo.h"
 #include "Folders.h"
 #include "GmlIdTabell.h"
+#include "GmlTegnsett.h"
 #include "LC_Lagring.h"
 #include "UT_Fil.h"
 #include "UT_Sti.h"
@@ -115,26 +116,7 @@ bool GmlDokumentErUtf8(const std::u16string& dokument)
         return false;
     char buf[512];
     const size_t n = std::fread(buf, 1, sizeof buf, fil.get());
-    std::string_view s(buf, n);
-    if (s.substr(0, 3) == "\xEF\xBB\xBF")
-        s.remove_prefix(3);
-    // UTF-16 and UTF-32 begin with a zero byte or a byte-order mark of theirs.
-    if (s.empty() || s[0] == '\0' || static_cast<unsigned char>(s[0]) >= 0xFE)
-        return false;
-    if (s.substr(0, 5) != "<?xml")
-        return true;
-    const size_t slutt = s.find("?>");
-    const std::string_view dekl = s.substr(0, slutt);
-    const size_t e = dekl.find("encoding");
-    if (e == std::string_view::npos)
-        return true;
-    const size_t a = dekl.find_first_of("\"'", e);
-    if (a == std::string_view::npos)
-        return false;
-    const size_t b = dekl.find(dekl[a], a + 1);
-    std::string navn(dekl.substr(a + 1, b == std::string_view::npos ? 0 : b - a - 1));
-    std::transform(navn.begin(), navn.end(), navn.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
-    return navn == "utf-8" || navn == "utf8";
+    return GmlErklaererUtf8(std::string_view(buf, n));
 }
 
 bool GmlSkrivKildekart(const GmlKildekart& k, const std::u16string& sti)

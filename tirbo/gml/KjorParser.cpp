@@ -114,7 +114,7 @@ int CTbSkjemaHandler::KjorParser(std::u16string_view sti, xercesc::SAX2XMLReader
         // schema support.
         if (e.Art() < 3 && e.Dokument() != stiTekst && e.Dokument() != kildeId) {
             HL_LoggFormatert(u"\nFil: \"%s\"\nProblemer med å laste GML skjemadokument:\n\"%s\"\n"
-                             u"Fortsetter uten skjemastøtte...",
+                             u"Fortsetter uten skjemastøtte...\n",
                              stiTekst, e.Dokument());
         } else if (e.Art() == 5 && std::u16string_view(e.HentTekst()) == u"unsupported protocol in URL") {
             VisXmlMelding(2, e.Linje(), e.Kolonne(),

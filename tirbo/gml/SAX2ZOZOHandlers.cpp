@@ -289,6 +289,8 @@ void SAX2ZOZOHandlers::startDocument()
     medlemmerModus_ = false;
     hodeEpsg_ = 0;
     antallGrupper_ = 0;
+    breddegrad_ = aapenRing_ = Mistanke{};
+    ringEnder_ = RingEnder{};
     tekst_.clear();
     egenskap_ = nullptr;
     geometri_ = nullptr;
@@ -343,6 +345,7 @@ void SAX2ZOZOHandlers::endDocument()
         if (!tirbo_->LC_WxGr(LC_SKRIV_NAA))
             Feil(XML_FATAL, u"Kunne ikke skrive gruppe");
     }
+    MeldMistanker();
     if (antallPlassholdere_ > 0) {
         int32_t udefinert = 0;
         std::u16string forste;
@@ -489,6 +492,48 @@ bool SAX2ZOZOHandlers::HoppOverStandardegenskap(std::u16string_view lokalt, std:
     return true;
 }
 
+void SAX2ZOZOHandlers::SjekkRotensInnhold(El el, std::u16string_view lokalt)
+{
+    // The properties GML gives a feature stand directly in the root: the
+    // root is one feature, not a collection of them.
+    static constexpr std::u16string_view objektegenskaper[] = {
+        u"validTime",   u"history",           u"dataSource",       u"dataSourceReference",
+        u"locationName", u"locationReference", u"priorityLocation", u"location",
+    };
+    if (std::find(std::begin(objektegenskaper), std::end(objektegenskaper), lokalt) != std::end(objektegenskaper)) {
+        gruppe_.reset();
+        throw CTirboUnntakXMLInnhold(
+            XML_FATAL, Linje(), Kolonne(),
+            u"Filen har innhold som ikke håndteres: " + rotNavn_ +
+                u" er ett enkelt objekt, ikke en samling av objekter; et enkelt objekt som rotelement leses ikke\n");
+    }
+    // The parts of a geometry: the root is a geometry of a kind of its own.
+    static constexpr std::u16string_view geometrideler[] = {
+        u"patches",          u"segments",    u"surfaceMember", u"surfaceMembers", u"surfaceProperty",
+        u"lineStringMember", u"curveMembers", u"pointMembers",
+    };
+    // The positions of the head's envelope are its own.
+    if (nedreModus_ || ovreModus_ || boxModus_)
+        return;
+    bool geometri = false;
+    switch (el) {
+    case El::Punkt: case El::LineString: case El::Kurve: case El::OrientableCurve: case El::LineStringSegment:
+    case El::Bue: case El::EnkelBue: case El::Sirkel: case El::MultiKurve: case El::MultiPunkt:
+    case El::Flatebeholder: case El::Polygon: case El::PolygonPatch: case El::Exterior: case El::OuterBoundaryIs:
+    case El::Interior: case El::InnerBoundaryIs: case El::LinearRing: case El::Ring: case El::CurveMember:
+    case El::CurveProperty: case El::EnkelPolygon: case El::Pos: case El::PosList: case El::PunktMedlem:
+        geometri = true;
+        break;
+    case El::Ingenting:
+        geometri = std::find(std::begin(geometrideler), std::end(geometrideler), lokalt) != std::end(geometrideler);
+        break;
+    default:
+        break;
+    }
+    if (geometri)
+        IkkeHandtert(rotNavn_);
+}
+
 bool SAX2ZOZOHandlers::HarSluttHandler(El el) const
 {
     switch (el) {
@@ -556,6 +601,8 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
         if (UT_SammenlignI(l, u"gpx") == 0)
             throw CTirboUnntakXMLFormat(u"Innlesning av GPX-filer er foreløpig ikke støttet");
         hode_.datasettType = q;
+        rotUriType_ = sisteUriType_;
+        rotNavn_ = q;
         dokumentId_ = GmlId(attrs);
         for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
             if (XmlTekst(attrs.getLocalName(i)) == u"schemaLocation" &&
@@ -578,6 +625,9 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
         return;
     }
 
+    if (nivaa_ == 1 && iHode_ && sisteUriType_ == NS_GML && rotUriType_ != NS_GML && rotUriType_ != NS_WFS &&
+        rotUriType_ != NS_ATOM)
+        SjekkRotensInnhold(el, l);
     if (el != El::Ukjent) {
         StartHandler(el, u, l, q, attrs);
         return;

@@ -94,6 +94,7 @@ struct GmlLeseValg {
     bool fjernPrefix = true;
     bool fjernTypenavn = false;
     bool defaultKoordsys = false;
+    // The dimension of a system that defaultKoordsys lets in: 3, else 2.
     int32_t dimensjon = 2;
     int32_t rekkefolge = 0;
     int32_t enhet = 0;
@@ -398,6 +399,36 @@ private:
     bool deltAdvart_ = false;
     // The document is one geometry: its root is the one feature.
     bool rotGeometri_ = false;
+    // The namespace type and name of the root element.
+    int32_t rotUriType_ = 0;
+    std::u16string rotNavn_;
+    // Refuses what a root of the application's own (not a collection of
+    // GML or WFS) holds at its first level when it is no collection: a
+    // feature's standard GML properties, or a geometry's parts.
+    void SjekkRotensInnhold(El el, std::u16string_view lokalt);
+    // Positions that are read but look wrong, told once at the end of the
+    // document with the line of the first: a latitude beyond 90 degrees
+    // (the axes given in the wrong order, as a rule) and a ring whose last
+    // point is not its first.
+    struct Mistanke {
+        int32_t antall = 0;
+        int64_t linje = 0;
+        double verdi = 0.0;
+    };
+    Mistanke breddegrad_, aapenRing_;
+    void SjekkBreddegrader(const GmlPosisjoner& p);
+    // The ring being read in ring mode: its first and last position, while
+    // its points come in the document's order (no reference, reversed
+    // curve or circle among its parts).
+    struct RingEnder {
+        bool sjekkbar = false;
+        size_t punkter = 0;
+        int64_t linje = 0;
+        double forste[2] = {0, 0}, siste[2] = {0, 0};
+    } ringEnder_;
+    void RingPunkter(const GmlPosisjoner& p);
+    void SjekkRingSlutt();
+    void MeldMistanker();
     // Where each feature lies in the document, for the write-back; false
     // once a feature's bytes cannot be told (an Atom entry holds more than
     // its feature).

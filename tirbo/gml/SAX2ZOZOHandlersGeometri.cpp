@@ -14,6 +14,7 @@
 #include "SAX2ZOZOHandlers.h"
 #include "TbXerces.h"
 #include "UT_Format.h"
+#include "VisXmlMelding.h"
 
 namespace {
 
@@ -320,6 +321,7 @@ void SAX2ZOZOHandlers::AvsluttTekstElement()
             tall_.TilPosisjoner(AktivtKoordsys(), p, Linje(), Kolonne());
         else
             ParsPosisjoner(tekst_, AktivtKoordsys(), p, Linje(), Kolonne());
+        SjekkBreddegrader(p);
     };
     auto posisjoner = [&] {
         GmlPosisjoner p;
@@ -339,7 +341,9 @@ void SAX2ZOZOHandlers::AvsluttTekstElement()
     } else if (ringModus_ && segmentAapent_) {
         if (!SettGeometri(geometri_))
             Feil(XML_FATAL, u"Intern feil, geometri er ikke satt.");
-        LeggTilBufferPunkter(posisjoner());
+        const GmlPosisjoner p = posisjoner();
+        RingPunkter(p);
+        LeggTilBufferPunkter(p);
     } else {
         if (!SettGeometri(geometri_))
             Feil(XML_FATAL, u"Intern feil, geometri er ikke satt.");
@@ -355,6 +359,69 @@ void SAX2ZOZOHandlers::AvsluttTekstElement()
     posModus_ = posListModus_ = koordModus_ = false;
     tekst_.clear();
     tall_.Tom();
+}
+
+// ---- Positions that look wrong ----
+
+void SAX2ZOZOHandlers::SjekkBreddegrader(const GmlPosisjoner& p)
+{
+    const GmlKoordsysInfo& ks = AktivtKoordsys();
+    // The token that gives north, in degrees.
+    bool grader = false;
+    for (int k = 0; k < 2; ++k)
+        grader = grader || (ks.akse[k] == 1 && ks.enhet[k] == 1);
+    if (!grader)
+        return;
+    for (const double nord : p.nord) {
+        if (std::fabs(nord) > 90.0) {
+            if (breddegrad_.antall++ == 0) {
+                breddegrad_.linje = Linje();
+                breddegrad_.verdi = nord;
+            }
+        }
+    }
+}
+
+void SAX2ZOZOHandlers::RingPunkter(const GmlPosisjoner& p)
+{
+    RingEnder& r = ringEnder_;
+    // A reversed curve or a circle gives its points in another order than
+    // they lie in the ring.
+    if (snudd_ || segmentType_ == L_SIRKELP)
+        r.sjekkbar = false;
+    const size_t n = p.Antall();
+    if (!r.sjekkbar || n == 0)
+        return;
+    if (r.punkter == 0) {
+        r.forste[0] = p.ost[0];
+        r.forste[1] = p.nord[0];
+    }
+    r.siste[0] = p.ost[n - 1];
+    r.siste[1] = p.nord[n - 1];
+    r.punkter += n;
+}
+
+void SAX2ZOZOHandlers::SjekkRingSlutt()
+{
+    RingEnder& r = ringEnder_;
+    if (r.sjekkbar && r.punkter > 0 && (r.forste[0] != r.siste[0] || r.forste[1] != r.siste[1])) {
+        if (aapenRing_.antall++ == 0)
+            aapenRing_.linje = r.linje;
+    }
+    r = RingEnder{};
+}
+
+void SAX2ZOZOHandlers::MeldMistanker()
+{
+    if (breddegrad_.antall > 0)
+        VisXmlMelding(XML_ADVARSEL, 0, 0,
+                      UT_Fmt(u"%d posisjon(er) med breddegrad utenfor ±90°, første i linje %d (%.6f); aksene kan "
+                             u"være oppgitt i feil rekkefølge",
+                             breddegrad_.antall, static_cast<int32_t>(breddegrad_.linje), breddegrad_.verdi));
+    if (aapenRing_.antall > 0)
+        VisXmlMelding(XML_ADVARSEL, 0, 0,
+                      UT_Fmt(u"%d ring(er) som ikke er lukket (siste punkt er ikke det første), første i linje %d",
+                             aapenRing_.antall, static_cast<int32_t>(aapenRing_.linje)));
 }
 
 // ---- Segments, surfaces and rings ----
@@ -427,6 +494,9 @@ GmlRing* SAX2ZOZOHandlers::GjeldendeRing()
 
 void SAX2ZOZOHandlers::NyRing()
 {
+    ringEnder_ = RingEnder{};
+    ringEnder_.sjekkbar = true;
+    ringEnder_.linje = Linje();
     GmlGeometri* s = geometri_ && geometri_->type == GML_GEO_MULTIFLATE ? geometri_ : gruppe_ ? gruppe_->flateGeo : nullptr;
     if (!s || s->flater.empty())
         Feil(XML_FATAL, u"SAX2ZOZOHandlers::UtilLeggTilNyFlate(): Intern feil ved generering av flate");
@@ -454,6 +524,8 @@ void SAX2ZOZOHandlers::RingElementFraHref(const xercesc::Attributes& attrs)
     FinnReferanse(XmlTekst(href), bgr, snr);
     ring = GjeldendeRing();
     ring->elementer.push_back(GmlRingElement{bgr, snudd_, snr});
+    // Its points are those of another group.
+    ringEnder_.sjekkbar = false;
 }
 
 void SAX2ZOZOHandlers::PunktFraHref(const xercesc::Attributes& attrs)
@@ -822,13 +894,17 @@ void SAX2ZOZOHandlers::SluttHandler(El el, std::u16string_view qnavn)
     case El::LinearRing:
         SkrivSegment();
         ringModus_ = false;
+        SjekkRingSlutt();
         break;
     case El::Ring:
         ringModus_ = false;
+        SjekkRingSlutt();
         break;
     case El::EnkelPolygon:
+        // Its ring is closed by its kind: the first point is not repeated.
         SkrivSegment();
         ringModus_ = false;
+        ringEnder_ = RingEnder{};
         AvsluttSrsDimensjon(qnavn);
         break;
     default:

@@ -160,8 +160,14 @@ void SAX2ZOZOHandlers::LesKoordsys(const XMLCh* srsName, const XMLCh* srsDimensj
         if (qnavn.empty())
             return;
         const GmlKoordsysInfo& aktiv = AktivtKoordsys();
-        if (krav > aktiv.dimensjon)
+        if (krav > aktiv.dimensjon) {
+            // Without a system there is no EPSG code to blame.
+            if (koordsys_.epsgKode == 0)
+                Feil(XML_FATAL, UT_Fmt(u"srsName mangler: uten koordinatsystem har koordinatene to dimensjoner, og "
+                                       u"høyde/dybde (srsDimension=%d) kan ikke settes på koordinat",
+                                       krav));
             Feil(XML_FATAL, u"Det er ikke mulig å sette høyde/dybde på koordinat når dimensjon for EPSG er 2");
+        }
         GmlKoordsysInfo kopi = aktiv;
         kopi.dimensjon = static_cast<int16_t>(krav);
         kopi.elementNavn = qnavn;
@@ -259,7 +265,9 @@ void SAX2ZOZOHandlers::LesKoordsys(const XMLCh* srsName, const XMLCh* srsDimensj
         Feil(XML_FATAL, melding);
     ks.srsName = navn;
     ks.koordsys = 0;
-    ks.dimensjon = valg_.dimensjon != 0 ? 3 : 2;
+    // The setting holds the dimension the GML dialog shows (2 or 3); anything
+    // else, 0 among them, reads as 2, as the dialog shows it.
+    ks.dimensjon = valg_.dimensjon == 3 ? 3 : 2;
     ks.akse[0] = valg_.rekkefolge == 0 ? 1 : 0;
     ks.akse[1] = valg_.rekkefolge == 0 ? 0 : 1;
     ks.akse[2] = 2;

@@ -187,9 +187,16 @@ void CTirbo::LC_MeldTransFeil(LC_FILADM* pFil, int16_t feil, double nord, double
     if (std::find(meldt.begin(), meldt.end(), feil) != meldt.end())
         return;
     meldt.push_back(feil);
-    HL_Logg(UT_Fmt(u"\nFeil ved bruk av RVTRANS, feil nr.: %hd\n(N:%.3f Ø:%.3f fra %d til %d )\n(%s; "
+    // A file that names no system is the usual cause: the line says so.
+    std::u16string aarsak;
+    if (pFil->TransPar.Koordsys == 0)
+        aarsak = pFil->ulFilType == LC_FILTYPE_LAS
+                     ? u"Punktskyen oppgir ikke koordinatsystem (ingen GeoTIFF-nøkler eller WKT-post, "
+                       u"\"LASF_Projection\"), så KOORDSYS er 0 og punktene blir ikke transformert.\n"
+                     : u"Filen oppgir ikke koordinatsystem (KOORDSYS 0), så punktene blir ikke transformert.\n";
+    HL_Logg(UT_Fmt(u"\nFeil ved bruk av RVTRANS, feil nr.: %hd\n(N:%.3f Ø:%.3f fra %d til %d )\n%s(%s; "
                    u"videre feil med samme nummer i filen logges ikke)\n",
-                   feil, nord, ost, static_cast<int>(fra), static_cast<int>(til), pFil->Navn));
+                   feil, nord, ost, static_cast<int>(fra), static_cast<int>(til), aarsak, pFil->Navn));
 }
 
 void CTirbo::KlargjorKoordinater()

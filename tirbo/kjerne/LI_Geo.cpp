@@ -1,7 +1,11 @@
 // The geographical index: an R-tree of group rectangles with at most three
 // children a node. The order of children and the split rule decide the order
-// in which searches meet the groups, so both follow the file base's rules
-// exactly.
+// in which searches meet the groups. The seeds, the order of the children and
+// the choice of a child follow the file base's rules; the split departs from
+// them where a node would keep its seed alone: it takes the last candidate
+// too (see splitt), so that rectangles in a row do not grow the tree a level
+// for every other group. Searches then meet such groups in another order
+// than the rules alone would give.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -452,6 +456,10 @@ void CTirbo::flateStartOmr(LC_FILADM* pFil, int32_t nr, double* omr)
 {
     if (const double* naa = LI_GetGeoOmr(pFil, nr)) {
         std::memcpy(omr, naa, 4 * sizeof(double));
+    } else if (pFil->Omr[0] > pFil->Omr[2] || pFil->Omr[1] > pFil->Omr[3]) {
+        // A file whose groups give its area has none yet: turned round, its
+        // stand-ins would be the whole plane.
+        tomOmr(omr);
     } else {
         omr[0] = pFil->Omr[2];
         omr[1] = pFil->Omr[3];

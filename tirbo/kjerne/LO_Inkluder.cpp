@@ -26,6 +26,7 @@
 #include "LI_Geo.h"
 #include "LI_RbForut.h"
 #include "LO_Parallell.h"
+#include "LasEnhet.h"
 #include "UT_Fil.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
@@ -806,12 +807,8 @@ void CTirbo::LO_LasKoordsys(const EpsgKatalog& katalog, const CLasLeser& las, ui
     // file's own steps would throw away what the file holds.
     const LasHode& h = las.Hode();
     const double plan = std::min(h.skalaX > 0.0 ? h.skalaX : trans->Enhet, h.skalaY > 0.0 ? h.skalaY : trans->Enhet);
-    if (plan < trans->Enhet)
-        trans->Enhet = plan;
-    if (h.skalaZ > 0.0 && h.skalaZ < trans->Enhet) {
-        trans->Enhet_h = h.skalaZ;
+    trans->Enhet = LasEnhet(plan, trans->Enhet);
+    trans->Enhet_h = LasEnhet(h.skalaZ, trans->Enhet);
+    if (trans->Enhet_h != trans->Enhet)
         *maske |= LC_TR_ENHET_H;
-    } else {
-        trans->Enhet_h = trans->Enhet;
-    }
 }

@@ -19,6 +19,7 @@
 #include "CZozoObjDef.h"
 #include "GruppeRefListe.h"
 #include "ObjektTestHjelp.h"
+#include "Number.h"
 #include "Process.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
@@ -122,10 +123,8 @@ std::vector<std::string> skrevet(ObjektBase& b, const OGRGeometry* g, const std:
         double a1 = 0, n1 = 0, a2 = 0, n2 = 0;
         b.t.LC_GetTK(1, &a1, &n1);
         b.t.LC_GetTK(n, &a2, &n2);
-        char buf[200];
-        std::snprintf(buf, sizeof buf, " %d (%g %g kp%d) (%g %g kp%d)", n, a1, n1, b.t.LC_GetKp(1), a2, n2,
-                      b.t.LC_GetKp(n));
-        v.push_back(s + buf);
+        v.push_back(s + plat::format(" %d (%g %g kp%d) (%g %g kp%d)", n, a1, n1, b.t.LC_GetKp(1), a2, n2,
+                                     b.t.LC_GetKp(n)));
     }
     return v;
 }

@@ -3,6 +3,8 @@
 // lines, the recording one, and the transformation holder.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -132,6 +134,53 @@ TEST_F(Konsoll, MeldingerEtterNivaa)
     // A number without a text.
     konsoll.VisMelding(1234, u"(LC_Q)", u"");
     EXPECT_NE(loggTekst().find("(LC_Q) Hjelpetekst mangler - melding nr: 1234\n"), std::string::npos);
+}
+
+// Without a log file the log is standard error, where the messages are shown
+// too: each is written there once. The XML messages bring their own heading
+// ("\nFatal feil: "): no label before it and no empty line.
+TEST(KonsollUtenLoggfil, HverMeldingEnGang)
+{
+    struct Tilfelle {
+        int32_t nr;
+        std::u16string etikett, tekst;
+        std::string vist;
+    };
+    const Tilfelle tilfeller[] = {
+        {1167, u"", u"\nFilen har innhold som ikke håndteres: gml:Solid\n\nLinje 3, kolonne 46\nInnlesing av fil avbrytes",
+         "Fatal feil: Filen har innhold som ikke håndteres: gml:Solid\n\nLinje 3, kolonne 46\nInnlesing av fil "
+         "avbrytes\n"},
+        {1167, u"/data/a.gml: ", u"Intern feil\nLinje 4, kolonne 23\nInnlesing av fil avbrytes",
+         "Fatal feil: Intern feil\nLinje 4, kolonne 23\nInnlesing av fil avbrytes\n"},
+        {1168, u"", u"\nBreddegrad 95 er utenfor ±90°", "Advarsel: Breddegrad 95 er utenfor ±90°\n"},
+        {3644, u"(CWebClient::HentDataTilMinne)", u"WMS", "Advarsel: Feil ved henting av informasjon fra: WMS\n"},
+        {1002, u"(LC_NyGr)", u"/data/a.sos", "Feil: For mange grupper i basen:/data/a.sos\nProgrammet avbrytes!\n"},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.nr);
+        std::FILE* fang = std::tmpfile();
+        ASSERT_TRUE(fang);
+        std::fflush(stderr);
+        const int lagret = ::dup(2);
+        ::dup2(fileno(fang), 2);
+        {
+            CTirboTjenesterKonsoll konsoll;
+            konsoll.SettMeldingstekst([](int32_t nr) -> std::u16string {
+                switch (nr) {
+                case 1002: return u"4,For mange grupper i basen:";
+                case 1167: return u"3,\nFatal feil: ";
+                case 1168: return u"3,\nAdvarsel: ";
+                default: return {};
+                }
+            });
+            konsoll.VisMelding(t.nr, t.etikett, t.tekst);
+        }
+        std::fflush(stderr);
+        ::dup2(lagret, 2);
+        ::close(lagret);
+        EXPECT_EQ(innhold(fang), t.vist);
+        std::fclose(fang);
+    }
 }
 
 TEST_F(Konsoll, StatuslinjerOgAvbrudd)

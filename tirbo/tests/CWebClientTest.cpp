@@ -308,6 +308,31 @@ TEST_F(WebClientTest, IngenTjenerPaaPorten)
     EXPECT_EQ(meldinger[0].tekst.rfind(u"\"b\" fra \"T\": fikk ikke kontakt med tjeneren", 0), 0u)
         << UT_TilUtf8(meldinger[0].tekst);
     EXPECT_NE(meldinger[0].tekst.find(u"\nTeknisk melding: "), std::u16string::npos);
+    // The library's general text once, though its detail line ends in it.
+    const std::u16string& t = meldinger[0].tekst;
+    const size_t forste = t.find(u"Couldn't connect to server");
+    ASSERT_NE(forste, std::u16string::npos) << UT_TilUtf8(t);
+    EXPECT_EQ(t.find(u"Couldn't connect to server", forste + 1), std::u16string::npos) << UT_TilUtf8(t);
+}
+
+TEST(WebTekniskMelding, BibliotekstekstenEnGang)
+{
+    struct Tilfelle {
+        const char* detalj;
+        const char* generell;
+        const char* ut;
+    } tabell[] = {
+        {"Failed to connect to 127.0.0.1 port 9 after 0 ms: Couldn't connect to server", "Couldn't connect to server",
+         "Failed to connect to 127.0.0.1 port 9 after 0 ms: Couldn't connect to server"},
+        {"Could not resolve host: x.invalid", "Couldn't resolve host name",
+         "Could not resolve host: x.invalid\nCouldn't resolve host name"},
+        {"", "Timeout was reached", "Timeout was reached"},
+        {"Operation timed out after 180001 milliseconds\n", "Timeout was reached",
+         "Operation timed out after 180001 milliseconds\nTimeout was reached"},
+        {"SSL certificate problem\n", "", "SSL certificate problem"},
+    };
+    for (const Tilfelle& c : tabell)
+        EXPECT_EQ(WebTekniskMelding(c.detalj, c.generell), c.ut) << c.detalj;
 }
 
 TEST(UT_KodUrl, Tabell)

@@ -21,6 +21,7 @@
 #include "CTirboTjenesterOpptak.h"
 #include "GmlTestDokument.h"
 #include "LI_Geo.h"
+#include "Number.h"
 #include "TirboTestHjelp.h"
 
 namespace fs = std::filesystem;
@@ -352,7 +353,7 @@ std::string geoIndeks(const Tilfelle& c, bool straks)
         ut += std::to_string(nr) + ":";
         if (const double* o = t.LI_GetGeoOmr(fil, nr))
             for (int i = 0; i < 4; ++i)
-                ut += " " + std::to_string(o[i]);
+                ut += " " + plat::formatFixed(o[i], 6);
         ut += "\n";
     }
     const double alt[4] = {-1e12, -1e12, 1e12, 1e12};

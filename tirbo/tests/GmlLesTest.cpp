@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include "CTirboUnntak.h"
 #include "GmlIdTabell.h"
 #include "GmlTestDokument.h"
+#include "Number.h"
 #include "SAX2ZOZOHandlers.h"
 #include "TirboTestHjelp.h"
 #include "UT_Format.h"
@@ -410,6 +412,49 @@ TEST_F(GmlLes, UkjentSystemMedStandardverdier)
               std::string::npos);
 }
 
+// With the default system on, the dimension is the one the GML dialog stores
+// and shows: 3 reads three numbers a position, 2 two, and a value that the
+// dialog shows as 2 (0, 4) reads two. A 2-D document in a system outside the
+// catalogue (UTM 12 on NAD83) is read without srsDimension.
+TEST_F(GmlLes, StandardsystemetsDimensjon)
+{
+    const auto linje = [](const std::string& posList) {
+        return dok(medlem(R"(<app:Veg><app:senter><gml:LineString srsName="urn:ogc:def:crs:EPSG::26912"><gml:posList>)" +
+                          posList + "</gml:posList></gml:LineString></app:senter></app:Veg>"));
+    };
+    const struct {
+        int32_t dimensjon;
+        std::string posList;
+        const char* gruppe; // empty: refused
+    } tilfeller[] = {
+        {2, "500000 4000000 500010 4000020", ".KURVE 1:|..OBJTYPE Veg|500000.000 4000000.000|500010.000 4000020.000|"},
+        {0, "500000 4000000 500010 4000020", ".KURVE 1:|..OBJTYPE Veg|500000.000 4000000.000|500010.000 4000020.000|"},
+        {4, "500000 4000000 500010 4000020", ".KURVE 1:|..OBJTYPE Veg|500000.000 4000000.000|500010.000 4000020.000|"},
+        {3, "500000 4000000 12.5 500010 4000020 13",
+         ".KURVE 1:|..OBJTYPE Veg|500000.000 4000000.000 12.500|500010.000 4000020.000 13.000|"},
+        {3, "500000 4000000 500010 4000020", ""},
+    };
+    valg.DefaultKoordsys = true;
+    int nr = 0;
+    for (const auto& tf : tilfeller) {
+        SCOPED_TRACE(std::to_string(tf.dimensjon) + ": " + tf.posList);
+        opptak.Tom();
+        valg.Dimensjon = tf.dimensjon;
+        const bool ok = aapne(linje(tf.posList), "dim" + std::to_string(++nr) + ".gml");
+        if (!*tf.gruppe) {
+            EXPECT_FALSE(ok);
+            EXPECT_NE(meldinger().find("Antall koordinater stemmer ikke overens med oppgitt dimensjon"),
+                      std::string::npos)
+                << meldinger();
+            continue;
+        }
+        ASSERT_TRUE(ok) << meldinger();
+        EXPECT_EQ(gruppe(1), tf.gruppe);
+        EXPECT_NE(meldinger().find(". Setter koordsys=0 med default verdier"), std::string::npos) << meldinger();
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+    }
+}
+
 TEST_F(GmlLes, Avbrudd)
 {
     Avbryter a;
@@ -518,6 +563,98 @@ int ogrAntall(const fs::path& fil)
     const std::string tekst = lesFil(ut);
     const size_t p = tekst.find("Feature Count: ");
     return p == std::string::npos ? -1 : std::stoi(tekst.substr(p + 15));
+}
+
+// Documents of other producers that are not read say why, naming what is
+// not read; positions that are read but look wrong (a latitude beyond 90
+// degrees, a ring that does not close) give one warning each, with the line
+// of the first. GDAL reads the documents that are read, to the same count.
+TEST_F(GmlLes, DokumenterSomIkkeLesesOgPosisjonerSomSerFeilUt)
+{
+    const std::string ns = R"(xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app")";
+    const std::string lukket = "600000 6600000 600010 6600000 600010 6600010 600000 6600000";
+    const auto flate = [](const std::string& ring) {
+        return "<app:F><app:g><gml:Polygon srsName=\"EPSG:25832\"><gml:exterior>" + ring +
+               "</gml:exterior></gml:Polygon></app:g></app:F>";
+    };
+    const auto linearRing = [](const std::string& pos) {
+        return "<gml:LinearRing><gml:posList>" + pos + "</gml:posList></gml:LinearRing>";
+    };
+    struct Tilfelle {
+        const char* navn;
+        std::string dok;
+        int antall;                   // features read; -1: refused
+        std::vector<std::string> med; // in the messages
+        std::vector<std::string> uten;
+    };
+    const std::vector<Tilfelle> tilfeller = {
+        {"ett objekt som rot",
+         "<?xml version=\"1.0\"?>\n<app:SimpleFeature " + ns + R"( gml:id="f1">
+  <gml:description>En</gml:description>
+  <gml:locationName>Oslo</gml:locationName>
+  <app:navn>X</app:navn>
+</app:SimpleFeature>
+)",
+         -1, {"Filen har innhold som ikke håndteres: app:SimpleFeature er ett enkelt objekt", "Linje 4"}, {}},
+        {"samme objekt i en samling",
+         dok(medlem(R"(<app:SimpleFeature gml:id="f1"><gml:locationName>Oslo</gml:locationName><app:navn>X</app:navn></app:SimpleFeature>)")),
+         1, {}, {"1167", "1168"}},
+        {"rot som verken er samling eller geometri",
+         "<?xml version=\"1.0\"?>\n<app:ElevatedSurface " + ns + R"( gml:id="e1">
+  <gml:patches><gml:PolygonPatch><gml:exterior>)" + linearRing(lukket) + R"(</gml:exterior></gml:PolygonPatch></gml:patches>
+</app:ElevatedSurface>
+)",
+         -1, {"Filen har innhold som ikke håndteres: app:ElevatedSurface", "Linje 3"}, {"Intern feil"}},
+        {"breddegrad utenfor 90 grader",
+         dok(medlem(R"(<app:P><app:p><gml:Point srsName="urn:ogc:def:crs:EPSG::4258"><gml:pos>59.9 10.7</gml:pos></gml:Point></app:p></app:P>)") +
+             medlem(R"(<app:P><app:p><gml:Point srsName="urn:ogc:def:crs:EPSG::4258"><gml:pos>-95.5 40.2</gml:pos></gml:Point></app:p></app:P>)") +
+             medlem(R"(<app:P><app:l><gml:LineString srsName="urn:ogc:def:crs:EPSG::4258"><gml:posList>100 10 11 59</gml:posList></gml:LineString></app:l></app:P>)")),
+         3, {"1168:", "2 posisjon(er) med breddegrad utenfor ±90°, første i linje 5 (-95.500000)"}, {"ring(er)"}},
+        {"ring som ikke lukkes",
+         dok(medlem(flate(linearRing("600000 6600000 600010 6600000 600010 6600010 600000 6600010"))) +
+             medlem(flate(linearRing(lukket))) +
+             medlem(flate(linearRing("1 2 3 4 5 6 7 8")))),
+         3, {"1168:", "2 ring(er) som ikke er lukket (siste punkt er ikke det første), første i linje 4"},
+         {"breddegrad"}},
+        {"lukkede ringer av flere slag",
+         dok(medlem(flate(linearRing(lukket))) +
+             medlem(flate(R"(<gml:Ring><gml:curveMember><gml:Curve><gml:segments>
+<gml:LineStringSegment><gml:posList>600000 6600000 600010 6600000 600010 6600010</gml:posList></gml:LineStringSegment>
+<gml:LineStringSegment><gml:posList>600010 6600010 600000 6600000</gml:posList></gml:LineStringSegment>
+</gml:segments></gml:Curve></gml:curveMember></gml:Ring>)")) +
+             medlem(R"(<app:F><app:g><gmlce:SimplePolygon xmlns:gmlce="http://www.opengis.net/gml/3.3/ce" srsName="EPSG:25832"><gml:posList>600000 6600000 600010 6600000 600010 6600010</gml:posList></gmlce:SimplePolygon></app:g></app:F>)")),
+         3, {}, {"1168", "1167"}},
+        {"srsName mangler",
+         dok(medlem(R"(<app:A><app:g><gml:LineString><gml:posList srsDimension="3">1 2 3 4 5 6</gml:posList></gml:LineString></app:g></app:A>)")),
+         -1, {"srsName mangler", "srsDimension=3"}, {"dimensjon for EPSG er 2"}},
+    };
+    int nr = 0;
+    for (const Tilfelle& tf : tilfeller) {
+        SCOPED_TRACE(tf.navn);
+        opptak.Tom();
+        const std::string navn = "annen" + std::to_string(++nr) + ".gml";
+        const bool ok = aapne(tf.dok, navn);
+        const std::string m = meldinger();
+        for (const std::string& t : tf.med)
+            EXPECT_NE(m.find(t), std::string::npos) << t << "\n" << m;
+        for (const std::string& t : tf.uten)
+            EXPECT_EQ(m.find(t), std::string::npos) << t << "\n" << m;
+        if (tf.antall < 0) {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(status, LC_APNE_LESEFEIL);
+            // The one fatal message, once.
+            const auto alle = opptak.Meldinger();
+            EXPECT_EQ(std::count_if(alle.begin(), alle.end(), [](const auto& x) { return x.nr == 1167; }), 1) << m;
+            continue;
+        }
+        ASSERT_TRUE(ok) << m;
+        EXPECT_EQ(lestGrupper, tf.antall);
+        const int gdal = ogrAntall(sti);
+        if (gdal >= 0) {
+            EXPECT_EQ(gdal, tf.antall);
+        }
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+    }
 }
 
 TEST_F(GmlLes, DokumentFraOgr2ogr)
@@ -735,9 +872,7 @@ std::string gmlTallIBiter(std::u16string_view tekst, size_t deling, int16_t dime
     }
     std::string ut;
     for (size_t i = 0; i < p.Antall(); ++i) {
-        char b[96];
-        std::snprintf(b, sizeof b, "%g %g %g;", p.ost[i], p.nord[i], p.hoyde.empty() ? -1.0 : p.hoyde[i]);
-        ut += b;
+        ut += plat::format("%g %g %g;", p.ost[i], p.nord[i], p.hoyde.empty() ? -1.0 : p.hoyde[i]);
     }
     return ut;
 }

@@ -29,6 +29,7 @@
 #include "CTirboGeometri.h"
 #include "CTirboTjenesterOpptak.h"
 #include "CTirboUnntak.h"
+#include "Number.h"
 #include "CXEntityResolver.h"
 #include "CXErrorHandler.h"
 #include "GmlIdTabell.h"
@@ -139,7 +140,7 @@ protected:
                 for (int32_t p = 1; p <= t.LC_AntPkt(); ++p) {
                     double e = 0, n = 0;
                     t.LC_GetTK(p, &e, &n);
-                    s += std::to_string(e) + " " + std::to_string(n) + "|";
+                    s += plat::formatFixed(e, 6) + " " + plat::formatFixed(n, 6) + "|";
                 }
             }
             v.push_back(s);

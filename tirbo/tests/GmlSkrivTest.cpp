@@ -378,9 +378,13 @@ TEST_F(GmlSkriv, LukkingSkriverEndretDokumentOgTarVarePaaEndringerVedFeil)
     // The write fails: the document stays, and the edit is kept in the
     // work file, which the next opening reuses.
     fs::create_directory(tmp / "data_tmp.gml");
+    opptak.Tom();
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
     EXPECT_EQ(lesFil(sti), original);
-    EXPECT_NE(meldinger().find("1103"), std::string::npos) << meldinger();
+    // One message, with what stopped the writing.
+    ASSERT_EQ(opptak.Meldinger().size(), 1u) << meldinger();
+    EXPECT_EQ(opptak.Meldinger()[0].nr, 1166);
+    EXPECT_NE(meldinger().find("data.gml: Kan ikke opprette arbeidsfilen"), std::string::npos) << meldinger();
     fs::remove(tmp / "data_tmp.gml");
     ASSERT_TRUE(aapneSti(LC_IDX_GJENBRUK)) << meldinger();
     EXPECT_NE(gruppe(1).find("..n \"2\""), std::string::npos) << gruppe(1);
@@ -763,9 +767,13 @@ TEST_F(GmlTilbake, DokumentSomErEnGeometri)
     ASSERT_GE(t.LC_RxGr(&grense, LC_LES_RB, nullptr, nullptr, nullptr), 0);
     t.LC_PutTK(2, 600200.0, 6600000.0);
     ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    opptak.Tom();
     t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
     EXPECT_EQ(lesFil(sti), inn);
-    EXPECT_NE(meldinger().find("1103"), std::string::npos) << meldinger();
+    // The refusal is the one message, and says why (not "Ikke ZOZO-fil").
+    ASSERT_EQ(opptak.Meldinger().size(), 1u) << meldinger();
+    EXPECT_EQ(opptak.Meldinger()[0].nr, 1166);
+    EXPECT_NE(meldinger().find("flate.gml: Dokumentet er én geometri"), std::string::npos) << meldinger();
 }
 
 // A map of the document's bytes that is cut short, or one of another

@@ -651,6 +651,14 @@ TEST_F(Punktsky, Koordinatsystem)
          0, 0.000001, 2, u""},
         {"UTM 33 med skala 0.0001", {TVlr{"LASF_Projection", 34735, geoKatalog({{3072, 0, 1, 25833}})}}, 23, 0.0001,
          0, u"", 0.0001},
+        // A scale the head cannot carry as written gives the power of ten
+        // that it is a whole number of.
+        {"UTM 33 med skala 0.00025", {TVlr{"LASF_Projection", 34735, geoKatalog({{3072, 0, 1, 25833}})}}, 23, 0.00001,
+         0, u"", 0.00025},
+        {"UTM 33 med skala 0.0005", {TVlr{"LASF_Projection", 34735, geoKatalog({{3072, 0, 1, 25833}})}}, 23, 0.0005,
+         0, u"", 0.0005},
+        {"geonøkler 4326 med skala 2.5e-8", {TVlr{"LASF_Projection", 34735, geoKatalog({{2048, 0, 1, 4326}})}}, 84,
+         1e-9, 2, u"", 2.5e-8},
         {"UTM 33 med grovere skala enn 0.001", {TVlr{"LASF_Projection", 34735, geoKatalog({{3072, 0, 1, 25833}})}},
          23, 0.001, 0, u"", 0.01},
     };
@@ -677,6 +685,46 @@ TEST_F(Punktsky, Koordinatsystem)
         }
         EXPECT_EQ(std::u16string(f->TransPar.VertDatum1), tf.datum);
         t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+    }
+}
+
+// A cloud whose steps the head's unit cannot carry as written (a scale of
+// 0.00025, or a thousandth of a foot) keeps every coordinate and
+// height where the file puts it, also after the base is reopened from its
+// index.
+TEST_F(Punktsky, FinSkalaFlytterIngenPunkter)
+{
+    for (const double skala : {0.00025, 0.0003048}) {
+        SCOPED_TRACE(skala);
+        TLas l;
+        l.skala[0] = l.skala[1] = l.skala[2] = skala;
+        l.formatByte = 3;
+        for (size_t i = 0; i < 50; ++i)
+            l.punkter.push_back(lagPunkt(i, 3, l));
+        const fs::path p = las(l, "fin.las");
+        CTirbo t;
+        for (const int16_t idx : {LC_IDX_BYGG, LC_IDX_GJENBRUK}) {
+            LC_FILADM* f = nullptr;
+            int16_t status = 0;
+            ASSERT_EQ(t.LC_OpenLas(u16(p), idx, 0, &f, &status, 0), 1);
+            EXPECT_LE(f->TransPar.Enhet, skala);
+            const LC_BGR bgr{f, 1};
+            int16_t gi = 0;
+            int32_t pkt = 0;
+            uint16_t info = 0;
+            ASSERT_EQ(t.LC_RxGr(&bgr, LC_LES_RB, &gi, &pkt, &info), L_SVERM);
+            ASSERT_EQ(pkt, 50);
+            for (int32_t i = 0; i < pkt; ++i) {
+                const LasPunkt& q = l.punkter[static_cast<size_t>(i)];
+                double a = 0, n = 0;
+                t.LC_GetTK(i + 1, &a, &n);
+                // Within the rounding of the doubles, far below a step.
+                EXPECT_NEAR(a, q.x, 1e-8) << i;
+                EXPECT_NEAR(n, q.y, 1e-8) << i;
+                EXPECT_NEAR(t.LC_GetTH(i + 1), q.z, 1e-8) << i;
+            }
+            t.LC_CloseDatafil(f, idx == LC_IDX_BYGG ? LC_IDX_LAGRE : LC_IDX_SLETT, 1);
+        }
     }
 }
 

@@ -120,16 +120,13 @@ TEST_F(Geo, GruppensRektangel)
     EXPECT_EQ(t.LI_GetGeo(f, 0), nullptr);
 }
 
-TEST_F(Geo, FlateUtenAvgrensningFaarOmbyttetOmraade)
+// A surface whose one reference names a group the file does not have, as
+// group 0, its rectangle found.
+void flateMedManglendeReferanse(CTirbo& t, LC_FILADM* f)
 {
-    f->Omr[0] = 0;
-    f->Omr[1] = 0;
-    f->Omr[2] = 100;
-    f->Omr[3] = 100;
     LC_GRTAB_LINJE* g = t.LI_AppGrt(f, 0);
     f->lAntGr = 1;
     t.LC_SettBufferGruppe(f, 0);
-    // A surface whose one reference names a group the file does not have.
     t.LN_InitNavn(&f->Navnetabell);
     t.LC_AppGiL();
     t.LC_PutGi(1, u".FLATE 1:");
@@ -140,8 +137,31 @@ TEST_F(Geo, FlateUtenAvgrensningFaarOmbyttetOmraade)
     t.LI_PutBt(f, 0, 1u << 27);
     t.LI_OppdaterFlateGeo();
     EXPECT_EQ(t.LI_GetBtNr(f, 0, 27), 0);
+}
+
+TEST_F(Geo, FlateUtenAvgrensningFaarOmbyttetOmraade)
+{
+    f->Omr[0] = 0;
+    f->Omr[1] = 0;
+    f->Omr[2] = 100;
+    f->Omr[3] = 100;
+    flateMedManglendeReferanse(t, f);
     EXPECT_EQ(finn(-1, -1, 101, 101), std::vector<int32_t>{0});
     EXPECT_TRUE(finn(10, 10, 20, 20).empty());
+}
+
+// In a file whose groups give its area (no ..OMRÅDE, none yet), such a
+// surface lies nowhere and gives the file no area: turned round, the
+// stand-ins would have been the whole plane.
+TEST_F(Geo, FlateUtenAvgrensningIFilUtenOmraadeLiggerIngensteds)
+{
+    f->Omr[0] = f->Omr[1] = LC_OMR_TOM_MIN;
+    f->Omr[2] = f->Omr[3] = LC_OMR_TOM_MAX;
+    flateMedManglendeReferanse(t, f);
+    EXPECT_TRUE(finn(-1e8, -1e8, 1e8, 1e8).empty());
+    double omr[4] = {1, 2, 3, 4};
+    EXPECT_FALSE(t.LC_OmrFraGrupper(f, omr));
+    EXPECT_EQ(omr[0], 1);
 }
 
 TEST_F(Geo, RektanglerPaaRadHolderTreetLavt)

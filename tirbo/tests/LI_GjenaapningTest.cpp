@@ -21,6 +21,7 @@
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
 #include "LC_Lagring.h"
+#include "Number.h"
 #include "LI_Samtidig.h"
 #include "TirboTestHjelp.h"
 #include "ZozoTestSkriver.h"
@@ -574,9 +575,7 @@ class GeoVedBehov : public Gjenaapning {
 protected:
     static std::string tall(double v)
     {
-        char b[40];
-        std::snprintf(b, sizeof b, "%a ", v);
-        return b;
+        return plat::format("%a ", v);
     }
 
     // The hits of a search of a window too wide for the index (the groups

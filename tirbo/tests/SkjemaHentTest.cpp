@@ -437,7 +437,8 @@ TEST_F(SkjemaHent, UtenTjenerOgCacheLesesUtenSkjema)
     EXPECT_EQ(ForLes(dok, &pool, *handler), 1);
     const std::string logg = tjenester.LoggTekst();
     EXPECT_NE(logg.find("Problemer med å laste GML skjemadokument"), std::string::npos);
-    EXPECT_NE(logg.find("Fortsetter uten skjemastøtte..."), std::string::npos);
+    // The line ends there: what is logged next begins on a line of its own.
+    EXPECT_NE(logg.find("Fortsetter uten skjemastøtte...\n"), std::string::npos) << logg;
     EXPECT_TRUE(tjenester.Meldinger().empty());
 
     // The main reading then goes on without schemas.

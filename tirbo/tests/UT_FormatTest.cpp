@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "NumericLocale.h"
 #include "UT_Format.h"
 #include "UT_Tegnsett.h"
 
@@ -30,7 +31,9 @@ TEST(UT_Format, TekstOgTegn)
 
 TEST(UT_Format, SomPrintf)
 {
-    std::setlocale(LC_NUMERIC, "C");
+    // The C library's printf in the "C" locale is the reference; the
+    // process's own locale is put back afterwards.
+    const zs_test::NumericLocale c("C");
     struct T {
         const char* format;
         double verdi;
@@ -60,6 +63,13 @@ TEST(UT_Format, SomPrintf)
         EXPECT_EQ(f8(UT_Fmt(f, t.verdi)), forventet) << t.format;
     }
     EXPECT_EQ(UT_Fmt(u"%*d|%-*d|%.*f", 4, 7, 3, 1, 2, 1.005), u"   7|1  |1.00");
+}
+
+TEST(UT_Format, PunktumUansettLocale)
+{
+    const zs_test::NumericLocale norsk(zs_test::NumericLocale::kNorsk);
+    ASSERT_TRUE(norsk.ok());
+    EXPECT_EQ(UT_Fmt(u"%.3f;%g;%e;%s", 3.14159, 0.25, -12345.678, 1.5), u"3.142;0.25;-1.234568e+04;1.5");
 }
 
 } // namespace

@@ -130,19 +130,36 @@ void CTirboTjenesterKonsoll::VisMelding(int32_t nr, std::u16string_view etikett,
     }
 
     const bool vises = nivaa == 1 || nivaa == 2 || nivaa >= 3 || nivaa < -2;
+    bool vistILoggen = false;
     if (vises) {
         std::u16string linje;
-        if (nivaa >= 4)
-            linje = u"Feil: ";
-        else if (nivaa >= 3 || nivaa < -2)
-            linje = u"Advarsel: ";
-        linje += melding;
+        std::u16string_view t = melding;
+        // A text that begins with a line end brings its own heading (the XML
+        // messages' "Fatal feil: " and the like): no label in front of it,
+        // and a heading alone on its line takes the line after it.
+        if (!t.empty() && t.front() == u'\n') {
+            while (!t.empty() && t.front() == u'\n')
+                t.remove_prefix(1);
+            linje = t;
+            if (const size_t slutt = linje.find(u'\n'); slutt != std::u16string::npos && slutt >= 2 &&
+                                                          linje.compare(slutt - 2, 2, u": ") == 0)
+                linje.erase(slutt, 1);
+        } else {
+            if (nivaa >= 4)
+                linje = u"Feil: ";
+            else if (nivaa >= 3 || nivaa < -2)
+                linje = u"Advarsel: ";
+            linje += t;
+        }
         if (nivaa >= 4)
             linje += u"\nProgrammet avbrytes!";
         std::lock_guard lock(m_);
         vis(linje);
+        // Without a log file the log is the display's stream.
+        vistILoggen = visning_ && !loggfil_ && visning_ == stderr;
     }
-    if (nivaa < 0 || nivaa >= 3) {
+    // Once is enough where the log is what was just shown.
+    if ((nivaa < 0 || nivaa >= 3) && !vistILoggen) {
         std::u16string linje(etikett);
         linje += u' ';
         linje += melding;

@@ -317,6 +317,17 @@ std::u16string WebFeilaarsak(int32_t kode)
     }
 }
 
+std::string WebTekniskMelding(std::string_view detalj, std::string_view generell)
+{
+    while (!detalj.empty() && (detalj.back() == '\n' || detalj.back() == '\r' || detalj.back() == ' '))
+        detalj.remove_suffix(1);
+    if (detalj.empty())
+        return std::string(generell);
+    if (generell.empty() || detalj.find(generell) != std::string_view::npos)
+        return std::string(detalj);
+    return std::string(detalj) + '\n' + std::string(generell);
+}
+
 void CWebClient::rapporter(int32_t nr, std::u16string_view melding)
 {
     if (melding_)
@@ -356,12 +367,7 @@ bool CWebClient::HentDataTilMinne(std::u16string_view tjeneste, std::u16string_v
             r.systemmelding =
                 hva + UT_Fmt(u"tjenesten svarte ikke innen tidsgrensen (%g s).", r.tidsgrense);
         } else {
-            std::string sys;
-            if (feiltekst_[0]) {
-                sys = feiltekst_;
-                sys += '\n';
-            }
-            sys += curl_easy_strerror(res);
+            const std::string sys = WebTekniskMelding(feiltekst_, curl_easy_strerror(res));
             r.systemmelding = hva + WebFeilaarsak(res) + u".\nTeknisk melding: " +
                               UT_TegnsettTilWString(std::string_view(sys));
         }

@@ -26,6 +26,10 @@ using WebFremdriftsfunk = std::function<void(double prosent)>;
 
 // Why a transfer failed, in Norwegian, for the transfer library's result.
 std::u16string WebFeilaarsak(int32_t overforingsResultat);
+// The transfer library's own words on a failure: its detail line (which
+// often ends in its general text already) and its general text, that text
+// only once.
+std::string WebTekniskMelding(std::string_view detalj, std::string_view generell);
 
 // The result of one fetch; owned by the caller.
 struct WebResultat {

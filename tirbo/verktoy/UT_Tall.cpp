@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CTirboTjenester.h"
+#include "Number.h"
 #include "UT_Tekst.h"
 
 namespace {
@@ -50,30 +51,6 @@ int64_t heltallTall(const char16_t* felt, int64_t min, int64_t max)
     if (over || v > static_cast<uint64_t>(max))
         return max;
     return static_cast<int64_t>(v);
-}
-
-// Leading decimal number of a text, with '.' as the point (0 when none).
-double desimal(const std::string& s)
-{
-    size_t i = 0;
-    while (i < s.size() && UT_ErBlank8bit(static_cast<unsigned char>(s[i])))
-        ++i;
-    bool negativ = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        negativ = s[i] == '-';
-        ++i;
-    }
-    double v = 0.0;
-    const auto r = std::from_chars(s.data() + i, s.data() + s.size(), v);
-    if (r.ec == std::errc::invalid_argument)
-        return 0.0;
-    if (r.ec == std::errc::result_out_of_range) {
-        // Held at infinity or zero, as strtod would give.
-        const std::string t(s.data() + i, r.ptr);
-        const auto e = t.find_first_of("eE");
-        v = (e != std::string::npos && t.find('-', e) != std::string::npos) ? 0.0 : HUGE_VAL;
-    }
-    return negativ ? -v : v;
 }
 
 template <class T>
@@ -145,7 +122,7 @@ int UT_TekstTilDesimaltall(const char16_t* tekst, char16_t desimalTegn, double* 
             t[p] = u'.';
     }
     if (verdi)
-        *verdi = desimal(asciiTall(t.c_str()));
+        *verdi = plat::leadingDouble(t);
     return 1;
 }
 
@@ -153,20 +130,11 @@ int UT_FormaterTall(double verdi, int16_t desimaler, char16_t desimalTegn, int16
                     char16_t* mal)
 {
     std::u16string t;
-    if (verdi != 0.0 && std::isfinite(verdi) && std::log10(std::fabs(verdi)) + desimaler > 36.0) {
-        t.assign(40, u'*');
-    } else if (!std::isfinite(verdi)) {
+    if (!std::isfinite(verdi) || (verdi != 0.0 && std::log10(std::fabs(verdi)) + desimaler > 36.0)) {
         t.assign(40, u'*');
     } else {
-        const int d = std::clamp<int>(desimaler, 0, 300);
-        char buf[400];
-        const auto r = std::to_chars(buf, buf + sizeof buf, verdi, std::chars_format::fixed, d);
-        if (r.ec != std::errc()) {
-            t.assign(40, u'*');
-        } else {
-            for (const char* p = buf; p < r.ptr; ++p)
-                t.push_back(*p == '.' ? desimalTegn : static_cast<char16_t>(*p));
-        }
+        for (char c : plat::formatFixed(verdi, std::clamp<int>(desimaler, 0, 300)))
+            t.push_back(c == '.' ? desimalTegn : static_cast<char16_t>(c));
     }
     return UT_TilFelt(t.c_str(), bredde, mal);
 }

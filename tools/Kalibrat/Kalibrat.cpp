@@ -3,12 +3,14 @@
 #include <QtWidgets/QApplication>
 
 #include "CKalibratDlg.h"
+#include "Number.h"
 #include "BokmaalTranslator.h"
 #include "UiThread.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    plat::useCNumbers();
     QApplication::setApplicationName(QStringLiteral("Kalibrat"));
     plat::qt::installBokmaalTranslator();
     plat::qt::installNotifyHook();

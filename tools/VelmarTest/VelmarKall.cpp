@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "DynLib.h"
+#include "Number.h"
 #include "Velmar.h"
 
 namespace fs = std::filesystem;
@@ -27,9 +28,7 @@ std::string_view utenBlankeForan(std::string_view t)
 // "%f": six decimals, whatever the process locale says.
 std::string sekstDesimaler(double v)
 {
-    char tekst[400];
-    const auto r = std::to_chars(tekst, tekst + sizeof tekst, v, std::chars_format::fixed, 6);
-    return r.ec == std::errc() ? std::string(tekst, r.ptr) : std::string("***");
+    return plat::formatFixed(v, 6);
 }
 
 // An entry under its own name, else under the one-underscore name that a
@@ -65,27 +64,7 @@ int16_t LesHeltall16(std::string_view tekst)
 
 double LesDesimaltall(std::string_view tekst)
 {
-    std::string_view t = utenBlankeForan(tekst);
-    bool negativ = false;
-    if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
-        negativ = t.front() == '-';
-        t.remove_prefix(1);
-    }
-    if (t.empty() || t.front() == '+' || t.front() == '-')
-        return 0.0;
-    double v = 0.0;
-    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (r.ec == std::errc::invalid_argument)
-        return 0.0;
-    if (r.ec == std::errc::result_out_of_range) {
-        // Held at infinity or at zero, as the C library's reader holds it.
-        const std::string_view lest(t.data(), static_cast<size_t>(r.ptr - t.data()));
-        const auto e = lest.find_first_of("eE");
-        v = e != std::string_view::npos && lest.find('-', e) != std::string_view::npos
-                ? 0.0
-                : std::numeric_limits<double>::infinity();
-    }
-    return negativ ? -v : v;
+    return plat::leadingDouble(tekst);
 }
 
 VelmarKall::VelmarKall() = default;

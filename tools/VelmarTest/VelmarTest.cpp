@@ -3,12 +3,14 @@
 #include <QtWidgets/QApplication>
 
 #include "CVelmarTestDlg.h"
+#include "Number.h"
 #include "BokmaalTranslator.h"
 #include "UiThread.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    plat::useCNumbers();
     QApplication::setApplicationName(QStringLiteral("VelmarTest"));
     plat::qt::installBokmaalTranslator();
     plat::qt::installNotifyHook();

@@ -57,8 +57,11 @@ CkxGjenopprettDlg::CkxGjenopprettDlg(fs::path programFil, QWidget* parent)
     rutenett->addWidget(lukk, 2, 1);
     rutenett->setRowStretch(3, 1);
     setLayout(rutenett);
-    m_fremdrift = std::make_unique<DialogFremdrift>(m_liste, id());
+    m_fremdrift = std::make_unique<DialogFremdrift>(m_liste, id(), true);
     ListBackuper();
+    // The backups stay sorted at the top; a restore's progress lines come
+    // after them, in the order they happen.
+    m_liste->setSortingEnabled(false);
 }
 
 CkxGjenopprettDlg::~CkxGjenopprettDlg() {
@@ -110,12 +113,13 @@ void CkxGjenopprettDlg::onOk() {
     if (m_opptatt)
         return;
     const QList<QListWidgetItem*> valgt = m_liste->selectedItems();
-    if (valgt.isEmpty())
+    // A progress line stands for no backup.
+    if (valgt.isEmpty() || !valgt.front()->data(Qt::UserRole).isValid())
         return;
     SettOpptatt(true);
-    // From the newest (the last line) down to the chosen one.
+    // From the newest (the last backup line) down to the chosen one.
     std::vector<std::string> navn;
-    for (int i = m_liste->count() - 1; i >= m_liste->row(valgt.front()); --i)
+    for (int i = m_fremdrift->AntallLinjer() - 1; i >= m_liste->row(valgt.front()); --i)
         navn.push_back(m_liste->item(i)->data(Qt::UserRole).toString().toStdString());
 
     std::unique_ptr<cGjenoppretting> gjenoppretting;

@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <thread>
 
+#include "Bytte.h"
 #include "CkxGjenopprettDlg.h"
 #include "CkxOppdaterDlg.h"
 #include "Felles.h"
@@ -104,8 +106,47 @@ std::optional<std::string> TerminalSvar(const std::vector<std::string>& argument
     return tekst;
 }
 
+std::optional<int> FullforAvbrutt(const fs::path& programKatalog) {
+    std::string hva;
+    switch (oppdatering::SpillAvbruttBytte(programKatalog, hva)) {
+    case oppdatering::Avbrutt::Ingen:
+        // What a run killed while it prepared left, goes.
+        oppdatering::FjernGamlePrivatmapper(programKatalog);
+        return std::nullopt;
+    case oppdatering::Avbrutt::Opptatt:
+        advarselCkxOppdaterApp(u"En annen oppdatering eller gjenoppretting pågår i " +
+                               oppdatering::fraSti(programKatalog) + u".\n\nAvbryter!");
+        return 1;
+    case oppdatering::Avbrutt::Feilet:
+        plat::notify({plat::NotifyKind::Error, u"kxOppdater",
+                      u"En oppdatering som ble avbrutt, kunne verken fullføres eller tilbakestilles:\n\n" +
+                          oppdatering::tilU16(hva) + u"\n\nDet prøves igjen ved neste oppstart."});
+        return 1;
+    case oppdatering::Avbrutt::Fullfort:
+    case oppdatering::Avbrutt::Tilbakestilt:
+        break;
+    }
+    // The program is whole again, old or new: it starts as after an update.
+    std::fputs(("kxOppdater: " + hva + "\n").c_str(), stderr);
+    fs::path programFil;
+    std::string feil;
+    if (!FinnProgramFil(programKatalog, programFil) || !plat::Process::spawn({programFil.string()}, {}, &feil)) {
+        advarselCkxOppdaterApp(u"Programmet Kovla.exe/ZozoSkimra.exe kunne ikke startes");
+        return 1;
+    }
+    return 0;
+}
+
 int KjorOppdaterer(const std::vector<std::string>& argumenter, const fs::path& egenSti,
                    std::chrono::milliseconds ventPaaAndre) {
+    // A run cut short is put right first, in the folder the mode works in.
+    if (argumenter.size() == 3 || argumenter.empty()) {
+        fs::path katalog = argumenter.empty() ? ProgramKatalogFraOppdaterer(egenSti)
+                                              : KatalogForSti(utenAnforsel(argumenter[0]));
+        if (ErKatalogSti(katalog, true) && fs::is_directory(katalog / "Oppdatering"))
+            if (const std::optional<int> kode = FullforAvbrutt(katalog))
+                return *kode;
+    }
     if (argumenter.size() == 3) {
         const fs::path programFil = utenAnforsel(argumenter[0]);
         fs::path programKatalog = KatalogForSti(programFil);

@@ -31,9 +31,15 @@ std::u16string SkrivetilgangTekst(const std::filesystem::path& programKatalog);
 std::optional<std::string> TerminalSvar(const std::vector<std::string>& argumenter,
                                         const std::filesystem::path& egenSti);
 
+// What the start does with a run that was cut short in the program folder:
+// nothing (no value; what it left of private folders goes), or the record
+// is played forward or back and the program started, or a box says why it
+// could not be; then the exit code.
+std::optional<int> FullforAvbrutt(const std::filesystem::path& programKatalog);
+
 // The program's work: argumenter without the program's own name; egenSti is
-// the updater's own file. Shows the dialog of the mode (modal) and returns
-// the exit code. A restore waits up to ventPaaAndre for the other programs
+// the updater's own file. A run cut short is put right first (above).
+// Shows the dialog of the mode (modal) and returns the exit code. A restore waits up to ventPaaAndre for the other programs
 // of the folder to end (the editor that started it is on its way out) and
 // starts the editor again when its dialog closes.
 int KjorOppdaterer(const std::vector<std::string>& argumenter, const std::filesystem::path& egenSti,

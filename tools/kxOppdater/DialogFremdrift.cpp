@@ -4,7 +4,8 @@
 
 #include "UiThread.h"
 
-DialogFremdrift::DialogFremdrift(QListWidget* liste, plat::qt::WindowId dialog) : liste_(liste), dialog_(dialog) {}
+DialogFremdrift::DialogFremdrift(QListWidget* liste, plat::qt::WindowId dialog, bool bareMedData)
+    : liste_(liste), dialog_(dialog), bareMedData_(bareMedData) {}
 
 DialogFremdrift::~DialogFremdrift() = default;
 
@@ -20,7 +21,15 @@ void DialogFremdrift::LeggTilLinje(std::u16string_view linje) {
 }
 
 int DialogFremdrift::AntallLinjer() {
-    return plat::qt::callOnUiThread([&] { return liste_ ? liste_->count() : 0; }).value_or(0);
+    return plat::qt::callOnUiThread([&] {
+               if (!liste_)
+                   return 0;
+               int n = 0;
+               while (n < liste_->count() && (!bareMedData_ || liste_->item(n)->data(Qt::UserRole).isValid()))
+                   ++n;
+               return n;
+           })
+        .value_or(0);
 }
 
 void DialogFremdrift::FjernLinje(int indeks) {

@@ -14,7 +14,10 @@ inline constexpr uint32_t kKjoringFerdig = plat::qt::msg::User + 1;
 
 class DialogFremdrift : public Fremdrift {
 public:
-    DialogFremdrift(QListWidget* liste, plat::qt::WindowId dialog);
+    // With bareMedData the count is that of the lines that carry item data
+    // (the restore's backup lines, first in the list, which the worker
+    // removes by index); the progress lines come after them.
+    DialogFremdrift(QListWidget* liste, plat::qt::WindowId dialog, bool bareMedData = false);
     ~DialogFremdrift() override;
 
     void LeggTilLinje(std::u16string_view linje) override;
@@ -25,4 +28,5 @@ public:
 private:
     QPointer<QListWidget> liste_;
     plat::qt::WindowId dialog_;
+    bool bareMedData_;
 };

@@ -6,6 +6,7 @@
 
 #include "CkxOppdaterApp.h"
 #include "Folders.h"
+#include "Number.h"
 #include "BokmaalTranslator.h"
 #include "UiThread.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     QApplication app(argc, argv);
+    plat::useCNumbers();
     QApplication::setApplicationName(QStringLiteral("kxOppdater"));
     plat::qt::installBokmaalTranslator();
     plat::qt::installNotifyHook();

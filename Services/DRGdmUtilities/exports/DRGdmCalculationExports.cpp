@@ -10,6 +10,7 @@
 #include "ZdiCurve.h"
 #include "ZdiFeature.h"
 #include "ZdiPoint.h"
+#include "Number.h"
 #include "ZdiPosition.h"
 #include "ZdiPrimitiveAttribute.h"
 
@@ -175,10 +176,9 @@ void setHeight(double height, ZdiSpatialObject* object, ZdiConflictSet* conflict
             if (calcExportIsUndefined(height)) {
                 worker.deleteAttributeOfObject(feature, "H\xD8YDE", 0);
             } else {
-                char text[64];
-                std::snprintf(text, sizeof text, "%.6f", height);
+                const std::string text = plat::formatFixed(height, 6);
                 ZdiConflictSet own;
-                worker.setAttributeFromText(feature, "H\xD8YDE", text, 0, conflicts != nullptr ? conflicts : &own);
+                worker.setAttributeFromText(feature, "H\xD8YDE", text.c_str(), 0, conflicts != nullptr ? conflicts : &own);
             }
         }
     }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "Number.h"
+
 namespace drgdm {
 
 namespace {
@@ -40,16 +42,7 @@ void pad(std::string& out, std::string text, int width, bool left, bool zero)
 
 std::string fixed(double value, int decimals)
 {
-    if (std::isnan(value))
-        return std::signbit(value) ? "-nan" : "nan";
-    if (std::isinf(value))
-        return value < 0 ? "-inf" : "inf";
-    if (decimals < 0)
-        decimals = 6;
-    std::vector<char> buffer(400 + static_cast<std::size_t>(decimals));
-    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                std::chars_format::fixed, decimals);
-    return std::string(buffer.data(), result.ptr);
+    return plat::formatFixed(value, decimals);
 }
 
 std::string format(std::string_view text, std::initializer_list<FormatArg> args)

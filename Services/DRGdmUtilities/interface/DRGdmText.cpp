@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "Number.h"
+
 namespace DRGdmText {
 
 unsigned char upper(unsigned char c)
@@ -110,30 +112,11 @@ std::int32_t leadingInt(std::string_view text, bool* found)
 
 double leadingDouble(std::string_view text, bool* found)
 {
-    std::size_t i = skipSpace(text);
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    double value = 0.0;
-    const char* first = text.data() + i;
-    const char* last = text.data() + text.size();
-    // from_chars takes no sign of its own here: the sign was read above.
-    auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
-    const bool ok = end != first && (error == std::errc() || error == std::errc::result_out_of_range);
+    std::size_t used = 0;
+    const double value = plat::leadingDouble(text, &used);
     if (found != nullptr)
-        *found = ok;
-    if (!ok)
-        return 0.0;
-    if (error == std::errc::result_out_of_range) {
-        // Too large gives infinity, too small zero, as strtod does.
-        const std::string_view digits(first, static_cast<std::size_t>(end - first));
-        const std::size_t e = digits.find_first_of("eE");
-        const bool tiny = e != std::string_view::npos && e + 1 < digits.size() && digits[e + 1] == '-';
-        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
-    }
-    return negative ? -value : value;
+        *found = used > 0;
+    return value;
 }
 
 std::string decimal(std::int64_t value)

@@ -127,9 +127,7 @@ void DRGdmClip::clip(const char* options, ZdiGeodataSet* set, ZdiConflictSet* co
     if (options != nullptr) {
         text = options;
     } else {
-        std::ostringstream out;
-        out << "MaxGap=" << 0.004;
-        text = out.str();
+        text = "MaxGap=0.004";
     }
     parse(text);
 

@@ -20,6 +20,7 @@
 #include "DRGdmOptions.h"
 #include "DRGdmUtilityCallback.h"
 #include "DRGdmValidate.h"
+#include "Number.h"
 #include "ZdiConflict.h"
 #include "ZdiCurve.h"
 #include "ZdiCurveShapes.h"
@@ -383,7 +384,7 @@ int DRGdmOverlay::overlay(const std::string& command, ZdiGeoObject* first, ZdiGe
         std::string name(key);
         DRGdmOptions::trim(name);
         if (startsWith(name, "DISTANCE") && name.size() == 8)
-            distance = std::atof(std::string(value).c_str());
+            distance = plat::leadingDouble(value);
         else if (startsWith(name, "POLYLINE") && name.size() == 8)
             asPolyline = std::string_view("YyJj1TtSs").find(value.front()) != std::string_view::npos;
     });

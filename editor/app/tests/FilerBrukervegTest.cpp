@@ -26,8 +26,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
 
 #include "AppVerktoy.h"
+#include "Number.h"
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
@@ -48,8 +53,10 @@
 #include "Naermeste.h"
 #include "RegStore.h"
 #include "TjenesteInfo.h"
+#include "UT_Format.h"
 #include "UT_Journal.h"
 #include "UT_Sti.h"
+#include "UT_Tegnsett.h"
 #include "UiThread.h"
 #include "Utf.h"
 #include "VinduTestHjelp.h"
@@ -238,7 +245,7 @@ std::string verdiTekst(const Innstillingsverdi& v)
     if (const auto* i = std::get_if<int64_t>(&v))
         return std::to_string(*i);
     if (const auto* d = std::get_if<double>(&v))
-        return std::to_string(*d);
+        return plat::formatFixed(*d, 6);
     if (const auto* t = std::get_if<std::u16string>(&v))
         return "\"" + plat::toUtf8(*t) + "\"";
     if (const auto* t = std::get_if<std::string>(&v))
@@ -357,6 +364,144 @@ TEST_F(FilerBrukerveg, FildialogenAapnerDerBrukerenValgteSist)
         EXPECT_EQ(mappeIDialogen(), fs::weakly_canonical(annen)) << runde;
         EXPECT_TRUE(avslutt());
     }
+}
+
+// Hands every group of the data layers (no head) to ta(base, group).
+void hverGruppe(CKovlaDoc& doc, const std::function<void(CTirbo&, const LC_BGR&)>& ta)
+{
+    auto lock = doc.LaasBaser();
+    for (const LagPeker& l : doc.LagAdmin().AlleLag()) {
+        if (!l->ErDatalag())
+            continue;
+        CTirbo& b = l->Base();
+        LC_BGR g;
+        b.LC_InitNextBgr(&g);
+        while (b.LC_NextBgr(&g, false))
+            if (g.lNr >= 1)
+                ta(b, g);
+    }
+}
+
+// Every point of every group of the data layers, by file and group, as
+// the bases hold them.
+std::map<std::pair<std::u16string, int32_t>, std::vector<std::pair<double, double>>> alleKoordinater(CKovlaDoc& doc)
+{
+    std::map<std::pair<std::u16string, int32_t>, std::vector<std::pair<double, double>>> ut;
+    hverGruppe(doc, [&](CTirbo& b, const LC_BGR& g) {
+        int16_t antGi = 0;
+        int32_t antPkt = 0;
+        uint16_t info = 0;
+        if (b.LC_RxGr(&g, LC_LES_RB, &antGi, &antPkt, &info) < 0)
+            return;
+        auto& punkter = ut[{g.pFil->Navn, g.lNr}];
+        for (int32_t p = 1; p <= antPkt; ++p) {
+            double a = 0, n = 0;
+            b.LC_GetTK(p, &a, &n);
+            punkter.emplace_back(a, n);
+        }
+    });
+    return ut;
+}
+
+// The groups that lie elsewhere than before (more than a millimetre off):
+// their count and the first few.
+std::string flyttet(const decltype(alleKoordinater(std::declval<CKovlaDoc&>()))& foer,
+                    const decltype(alleKoordinater(std::declval<CKovlaDoc&>()))& etter)
+{
+    std::string ut;
+    int antall = 0;
+    const auto meld = [&](const auto& navn, const std::string& hva) {
+        if (++antall <= 3)
+            ut += fs::path(navn.first).filename().string() + " " + std::to_string(navn.second) + hva + "\n";
+    };
+    for (const auto& [navn, punkter] : foer) {
+        const auto it = etter.find(navn);
+        if (it == etter.end() || it->second.size() != punkter.size()) {
+            meld(navn, " mangler");
+            continue;
+        }
+        for (size_t i = 0; i < punkter.size(); ++i)
+            if (std::abs(it->second[i].first - punkter[i].first) > 0.001 ||
+                std::abs(it->second[i].second - punkter[i].second) > 0.001) {
+                meld(navn, UT_TilUtf8(UT_Fmt(u" punkt %d: %.3f %.3f -> %.3f %.3f", static_cast<int>(i + 1),
+                                             punkter[i].first, punkter[i].second, it->second[i].first,
+                                             it->second[i].second)));
+                break;
+            }
+    }
+    return antall == 0 ? "" : std::to_string(antall) + " grupper flyttet:\n" + ut;
+}
+
+// The sample run (the sample macro's five files, two of them in the
+// neighbouring UTM zone and transformed into the map's), then
+// Fil > Oppsett... > OK: with nothing changed every group stays where it
+// was, nothing is opened again and the window keeps its scale; with the
+// working coordinate system of the other zone the files of the map's zone
+// move there, and with it off again every group lies where the first
+// opening put it.
+TEST_F(FilerBrukerveg, OppsettOkLarGruppeneLiggeDerDeLaa)
+{
+    for (const char* navn : {"Oslo.sos", "Fjorden.sos", "Punktsky.las", "Turkart.geojson", "Hytter.gml"})
+        KopierEksempel(mappe, navn);
+    fs::copy_file(fs::path(KOVLA_EKSEMPEL) / "Eksempel.MKO", mappe / "Eksempel.MKO");
+    // The macro's folder variable names the copies, for this case only.
+    const char* var = std::getenv("KOVLA_EKSEMPEL");
+    const std::optional<std::string> eksempelFor = var ? std::optional<std::string>(var) : std::nullopt;
+    struct Tilbake {
+        const std::optional<std::string>& v;
+        ~Tilbake() { v ? setenv("KOVLA_EKSEMPEL", v->c_str(), 1) : unsetenv("KOVLA_EKSEMPEL"); }
+    } tilbake{eksempelFor};
+    ASSERT_EQ(setenv("KOVLA_EKSEMPEL", mappe.string().c_str(), 1), 0);
+    start({}, 0);
+    ASSERT_TRUE(OpenMakro({UT_FraPath(mappe / "Eksempel.MKO")}, HentHovedvinduHandle()));
+    ASSERT_TRUE(ventPaaMakro());
+    ASSERT_EQ(app->Dokument()->AntallFiler(), 5);
+    const auto foer = alleKoordinater(*app->Dokument());
+    ASSERT_GT(foer.size(), 20u);
+    const double mstk = app->View()->Maalestokk();
+    // A user bit on the first group of every file: a file opened again gets
+    // a new index without it. The files that still have it.
+    const auto medBit = [&](bool sett) {
+        std::set<std::u16string> ut;
+        hverGruppe(*app->Dokument(), [&](CTirbo& b, const LC_BGR& g) {
+            if (g.lNr != 1)
+                return;
+            if (sett)
+                b.LC_SetBt(&g, 23);
+            if (b.LC_GetBt(&g, 23))
+                ut.insert(g.pFil->Navn);
+        });
+        return ut;
+    };
+    ASSERT_EQ(medBit(true).size(), 5u);
+
+    const auto oppsett = [&](int bruk, const char* kode) {
+        return KjorKommandoMedDialog(*app, 32771, [&](QWidget& d) {
+            kontroll<QCheckBox>(d, 13971)->setChecked(bruk != 0);
+            if (kode) {
+                auto* k = kontroll<QComboBox>(d, 13973);
+                k->setCurrentIndex(k->findText(QString::fromLatin1(kode)));
+            }
+            static_cast<QDialog&>(d).accept();
+        }) && ventPaaMakro();
+    };
+    ASSERT_TRUE(oppsett(0, nullptr));
+    EXPECT_EQ(HentOppsett()->BrukArbeidskoordsys, 0);
+    EXPECT_EQ(flyttet(foer, alleKoordinater(*app->Dokument())), "");
+    EXPECT_DOUBLE_EQ(app->View()->Maalestokk(), mstk);
+    EXPECT_EQ(medBit(false).size(), 5u) << "nothing opened again";
+
+    ASSERT_TRUE(oppsett(1, " 23"));
+    ASSERT_EQ(HentOppsett()->Arbeidskoordsys, 23);
+    EXPECT_EQ(app->Dokument()->AntallFiler(), 5);
+    EXPECT_NE(flyttet(foer, alleKoordinater(*app->Dokument())), "") << "the map's zone in the other one";
+    EXPECT_LT(medBit(false).size(), 5u);
+    ASSERT_TRUE(oppsett(0, nullptr));
+    EXPECT_EQ(app->Dokument()->AntallFiler(), 5);
+    EXPECT_EQ(flyttet(foer, alleKoordinater(*app->Dokument())), "");
+    ASSERT_TRUE(oppsett(0, nullptr));
+    EXPECT_EQ(flyttet(foer, alleKoordinater(*app->Dokument())), "");
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
 }
 
 // Red > Hodet... and Red > GINFO... on UTF-8 files with and without the
@@ -581,10 +726,36 @@ TEST_F(FilerBrukerveg, PunktskyUtenKoordinatsystemLoggesEnGangPerFil)
          i = l.find("Feil ved bruk av RVTRANS", i + 1))
         treff.push_back(i);
     ASSERT_EQ(treff.size(), 2u) << l.substr(0, 4000);
+    // Each line says what the file lacks, right before naming the file.
     for (const fs::path& f : sky)
-        EXPECT_NE(l.find(f.string() + "; videre feil med samme nummer i filen logges ikke)\n"), std::string::npos)
+        EXPECT_NE(l.find("ingen GeoTIFF-nøkler eller WKT-post, \"LASF_Projection\"), så KOORDSYS er 0 og punktene "
+                         "blir ikke transformert.\n(" +
+                         f.string() + "; videre feil med samme nummer i filen logges ikke)\n"),
+                  std::string::npos)
             << l.substr(0, 4000);
     EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+}
+
+// A macro and a data file on one command line: nothing runs, and a box
+// says why and which names were which, where the user once saw an empty
+// window.
+TEST_F(FilerBrukerveg, MakroOgDatafilPaaKommandolinjenGirEnBoks)
+{
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    const fs::path makro = mappe / "jobb.mko";
+    SkrivFil(makro, ".Fil/Datafil\r\n..Datafil \"" + oslo.string() + "\"\r\n");
+    start({UT_FraPath(makro), UT_FraPath(oslo)}, 0);
+    ASSERT_TRUE(SpinnTil([] { return !MakroKjorer() && LJ_Ledig(); }));
+    EXPECT_EQ(app->Dokument()->AntallFiler(), 0);
+    const std::vector<std::u16string> b = tekster();
+    ASSERT_EQ(b.size(), 1u) << boksliste();
+    EXPECT_NE(b[0].find(u"Ingenting er utført"), std::u16string::npos) << boksliste();
+    EXPECT_NE(b[0].find(u"Makro- og prosjektfiler: \"" + UT_FraPath(makro) + u"\""), std::u16string::npos)
+        << boksliste();
+    EXPECT_NE(b[0].find(u"Andre: \"" + UT_FraPath(oslo) + u"\""), std::u16string::npos) << boksliste();
+    // The run's log is whole at its end.
+    AvsluttProgram(app);
+    EXPECT_NE(logg().find("ingenting utføres"), std::string::npos) << logg();
 }
 
 // A GML document whose schema imports schemas that cannot be had (no

@@ -21,8 +21,10 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTreeWidget>
 
 #include <algorithm>
@@ -169,6 +171,14 @@ public:
     std::deque<std::function<bool(dlgFilGavlo&)>> listeSteg;
     // The delete confirmation's answer.
     QString slettSvar = QStringLiteral("Ja til alle");
+    // What the credentials dialogs are answered with, in turn ("ola" once
+    // they are used up), and what each showed when it came: user, password,
+    // message.
+    std::deque<std::pair<QString, QString>> passordSvar;
+    struct Passordvisning {
+        std::u16string bruker, passord, melding;
+    };
+    std::vector<Passordvisning> passordVist;
 
     // Called at every tick, whatever shows.
     std::function<void()> hverTikk;
@@ -176,6 +186,9 @@ public:
     std::vector<std::u16string> statusmeldinger;  // of each status dialog, at its end
     std::vector<std::u16string> notiser;          // the notices ("MELDING")
     std::vector<std::u16string> konflikter;       // the lines of the conflict dialogs
+    std::vector<std::vector<std::u16string>> konfliktvinduer;  // each conflict dialog's lines
+    // The last status dialog's grid at its end: "header=text" per cell of each row.
+    std::vector<std::map<std::u16string, std::u16string>> statusrader;
     int tikkUnderJobb = 0;                        // ticks while a list's job ran
 
 private:
@@ -192,12 +205,21 @@ private:
         if (!w || !w->isVisible())
             return;
         if (auto* d = dynamic_cast<dlgFilGavloPassordMolvin*>(w)) {
-            if (ferdig(d))
-                utsett(d, [d] {
-                    d->Bruker()->setText(QStringLiteral("ola"));
-                    d->Passord()->setText(QStringLiteral("hemmelig"));
+            if (ferdig(d)) {
+                passordVist.push_back({d->Bruker()->text().toStdU16String(), d->Passord()->text().toStdU16String(),
+                                       d->Melding()->toPlainText().toStdU16String()});
+                std::pair<QString, QString> svar{QStringLiteral("ola"), QStringLiteral("hemmelig")};
+                if (!passordSvar.empty()) {
+                    svar = passordSvar.front();
+                    passordSvar.pop_front();
+                }
+                bilde(d, "passord-" + std::to_string(++m_passordNr));
+                utsett(d, [d, svar] {
+                    d->Bruker()->setText(svar.first);
+                    d->Passord()->setText(svar.second);
                     d->accept();
                 });
+            }
         } else if (auto* d = dynamic_cast<dlgFilGavloNyttUt*>(w)) {
             if (ferdig(d))
                 utsett(d, [this, d] { nyttUttrekk(*d); });
@@ -206,6 +228,17 @@ private:
                 bilde(d, "status-" + std::to_string(++m_statusNr));
                 for (int i = 0; i < d->Meldinger()->count(); ++i)
                     statusmeldinger.push_back(d->Meldinger()->item(i)->text().toStdU16String());
+                statusrader.clear();
+                for (int r = 0; r < d->Status()->rowCount(); ++r) {
+                    std::map<std::u16string, std::u16string> rad;
+                    for (int k = 0; k < d->Status()->columnCount(); ++k) {
+                        const QTableWidgetItem* h = d->Status()->horizontalHeaderItem(k);
+                        const QTableWidgetItem* c = d->Status()->item(r, k);
+                        rad[h ? h->text().toStdU16String() : std::u16string()] =
+                            c ? c->text().toStdU16String() : std::u16string();
+                    }
+                    statusrader.push_back(std::move(rad));
+                }
                 // As a user: the button that is on ("Åpne uttrekk", "Ferdig"),
                 // else "Avslutt".
                 QPushButton* k = FinnKnapp(*d, QStringLiteral("Åpne uttrekk"));
@@ -220,8 +253,12 @@ private:
             }
         } else if (auto* d = dynamic_cast<dlgGavloKonflikter*>(w)) {
             if (ferdig(d)) {
-                for (int i = 0; i < d->Liste()->count(); ++i)
+                bilde(d, "konflikter-" + std::to_string(konfliktvinduer.size() + 1));
+                konfliktvinduer.emplace_back();
+                for (int i = 0; i < d->Liste()->count(); ++i) {
                     konflikter.push_back(d->Liste()->item(i)->text().toStdU16String());
+                    konfliktvinduer.back().push_back(konflikter.back());
+                }
                 utsett(d, [d] { d->reject(); });
             }
         } else if (auto* d = dynamic_cast<dlgFilGavloEgenskap*>(w)) {
@@ -322,6 +359,7 @@ private:
     QPointer<dlgFilGavlo> m_liste;
     std::set<std::string> m_bilder;
     int m_statusNr = 0;
+    int m_passordNr = 0;
     bool m_iSteg = false;
 };
 
@@ -572,6 +610,9 @@ TEST_F(GavloRundtur, RedigertLagresTilbakeOgKommerIgjen)
     EXPECT_EQ(post.tilbakestatus, 1);
     const std::string logg = LesFil(rot / "UtA" / "DBAINN.LOG");
     EXPECT_NE(logg.find("Antall grupper ny=1, endret=3, slettet=1"), std::string::npos) << logg;
+    // A write-back without findings shows no list of them (its steps are in
+    // the status dialog and the log).
+    EXPECT_TRUE(svar->konfliktvinduer.empty()) << ::testing::PrintToString(svar->konflikter.size());
 
     // What the archive holds now: exactly the edits.
     std::vector<std::string> ventet;
@@ -579,11 +620,9 @@ TEST_F(GavloRundtur, RedigertLagresTilbakeOgKommerIgjen)
     for (std::string l : foer) {
         if (l.rfind("F100003 ", 0) == 0)
             continue;
-        if (l.rfind("F100001 ", 0) == 0) {
-            // In ZOZO the group's height is its point's height too.
+        // The group's height is the height attribute; the point stays flat.
+        if (l.rfind("F100001 ", 0) == 0)
             l.replace(l.find("Identifikasjon="), 0, "Hoyde=12.500 ");
-            l.replace(l.find("6643100.000)"), 12, "6643100.000 12.500)");
-        }
         if (l.rfind("F300001 ", 0) == 0)
             l.replace(l.find("Arealtype=30"), 12, "Arealtype=31");
         if (l.rfind("F400001 ", 0) == 0)
@@ -650,6 +689,157 @@ TEST_F(GavloRundtur, RedigertLagresTilbakeOgKommerIgjen)
     EXPECT_EQ(tilstand[0].substr(tilstand[0].size() - 6), "locks=") << tilstand[0];
     for (const std::u16string& bo : Bokser())
         EXPECT_EQ(bo.find(u"Feil"), std::u16string::npos) << rtU8(bo);
+}
+
+// A building whose archive point is flat and carries the height attribute
+// (Hoyde=7.500, written as the group's ..HØYDE) gets only a new building
+// type (..BYGGTYP_NBR 111 to 131) and is written back: the archive holds
+// what it held but that type, the height still an attribute and the point
+// still flat; fetched again, the point has no height of its own.
+TEST_F(GavloRundtur, HoydeegenskapPaaFlatPunktForblirEgenskap)
+{
+    Start(rtSkript());
+    ASSERT_FALSE(HasFatalFailure());
+    const fs::path innhold = rtInnholdsfil(*tjener);
+    ASSERT_FALSE(innhold.empty());
+    const std::vector<std::string> foer = rtInnhold(innhold);
+    std::vector<std::string> ventet;
+    for (std::string l : foer) {
+        if (l.rfind("F100002 ", 0) == 0) {
+            EXPECT_NE(l.find("Hoyde=7.500"), std::string::npos) << l;
+            EXPECT_NE(l.find("(597150.250 6643120.500)"), std::string::npos) << l;
+            const size_t t = l.find("Bygningstype=111");
+            EXPECT_NE(t, std::string::npos) << l;
+            if (t != std::string::npos)
+                l.replace(t, 16, "Bygningstype=131");
+        }
+        ventet.push_back(l);
+    }
+
+    ASSERT_TRUE(Hent(u"UtA"));
+    const fs::path a = rot / "UtA" / "a.SOS";
+    ASSERT_TRUE(fs::exists(a));
+    ASSERT_TRUE(TilGruppe(a, 100002));
+    ASSERT_TRUE(RedigerGinfo(
+        [](const std::u16string& t) { return rtByttLinje(t, u"..BYGGTYP_NBR", u"..BYGGTYP_NBR 131"); }));
+    ASSERT_TRUE(LagreTilbake(u"UtA"));
+    const std::string logg = LesFil(rot / "UtA" / "DBAINN.LOG");
+    EXPECT_NE(logg.find("Antall grupper ny=0, endret=1, slettet=0"), std::string::npos) << logg;
+    EXPECT_EQ(rtInnhold(innhold), ventet);
+
+    // Fetched again: the height is the group's, the point has none of its own.
+    ASSERT_TRUE(Hent(u"UtB"));
+    const fs::path b = rot / "UtB" / "a.SOS";
+    ASSERT_TRUE(fs::exists(b));
+    const std::string hentet = UT_TilUtf8(UT_DekodLinje(LesFil(b)));
+    const size_t linje = hentet.find("..BYGGTYP_NBR 131");
+    ASSERT_NE(linje, std::string::npos) << hentet;
+    // The group: from its name line (one dot) to the next group's.
+    const auto gruppestart = [&](size_t fra, bool bakover) {
+        for (size_t p = fra;;) {
+            p = bakover ? hentet.rfind("\n.", p - 1) : hentet.find("\n.", p + 1);
+            if (p == std::string::npos || (p + 2 < hentet.size() && hentet[p + 2] != '.'))
+                return p;
+        }
+    };
+    const size_t start = gruppestart(linje, true), slutt = gruppestart(linje, false);
+    ASSERT_NE(start, std::string::npos);
+    const std::string gruppe = hentet.substr(start, slutt == std::string::npos ? std::string::npos : slutt - start);
+    EXPECT_NE(gruppe.find("..HØYDE 7.5"), std::string::npos) << gruppe;
+    EXPECT_NE(gruppe.find("..NØ"), std::string::npos) << gruppe;
+    EXPECT_EQ(gruppe.find("..NØH"), std::string::npos) << gruppe;
+}
+
+// An extract fetched by "ola" and undone while "kari" is logged on: the undo
+// logs her off and offers the log-on as "ola" (no password of another user);
+// logged on as "kari" anyway, it says so and lets the next try offer "ola"
+// again, which gives the locks back. Once the same box came again and again,
+// and the log-on showed the last user.
+TEST_F(GavloRundtur, AngreSomAnnenBrukerTilbyrPaaloggingSomEieren)
+{
+    Start(rtSkript("user kari hemmelig2\n"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Hent(u"UtA"));
+    ASSERT_TRUE(fs::exists(rot / "UtA" / "a.DAT"));
+    LoggAvGavlo();
+    svar->passordSvar = {{QStringLiteral("kari"), QStringLiteral("hemmelig2")}};
+    ASSERT_TRUE(LoggPaaGavloCPP(u"portal"));
+    ASSERT_EQ(Gavlo_Innlogging().bruker, u"kari");
+    svar->passordVist.clear();
+
+    auto angre = [&] {
+        return Liste({rtVelg(QStringLiteral("UtA")), [](dlgFilGavlo& d) {
+                          d.Angre();
+                          return true;
+                      }});
+    };
+    // As "kari" still: refused, with the way out.
+    svar->passordSvar = {{QStringLiteral("kari"), QStringLiteral("hemmelig2")}};
+    const size_t for_ = Bokser().size();
+    ASSERT_TRUE(angre());
+    ASSERT_EQ(svar->passordVist.size(), 1u) << "the undo logs on anew";
+    EXPECT_EQ(rtU8(svar->passordVist[0].bruker), "ola");
+    EXPECT_EQ(rtU8(svar->passordVist[0].passord), "");
+    EXPECT_NE(svar->passordVist[0].melding.find(u"hentet av \"ola\""), std::u16string::npos)
+        << rtU8(svar->passordVist[0].melding);
+    bool provIgjen = false;
+    for (size_t i = for_; i < Bokser().size(); ++i)
+        provIgjen = provIgjen || Bokser()[i].find(u"Prøv igjen og logg på som \"ola\"") != std::u16string::npos;
+    EXPECT_TRUE(provIgjen) << rtU8(Bokser().empty() ? u"" : Bokser().back());
+    cUttrekksfil post;
+    ASSERT_TRUE(N_LesUttrekksfil(rot / "UtA", post));
+    EXPECT_NE(post.typeOgTilstand, 0x44);
+
+    // The next try offers "ola" again; as "ola" the locks go back.
+    ASSERT_TRUE(angre());
+    ASSERT_EQ(svar->passordVist.size(), 2u);
+    EXPECT_EQ(rtU8(svar->passordVist[1].bruker), "ola");
+    ASSERT_TRUE(N_LesUttrekksfil(rot / "UtA", post));
+    EXPECT_EQ(post.typeOgTilstand, 0x44);
+    LoggAvGavlo();
+    const std::vector<std::string> poster = tjener->avslutt();
+    const std::vector<std::string> tilstand = gavlotest::Poster(poster, "state");
+    ASSERT_EQ(tilstand.size(), 1u) << gavlotest::Sammen(poster);
+    EXPECT_EQ(tilstand[0].substr(tilstand[0].size() - 6), "locks=") << tilstand[0];
+}
+
+// Two server lists whose name services each know a portal named "portal":
+// "Nytt uttrekk..." says so in a box naming the portal, and offers no
+// portal to log on to.
+TEST_F(GavloRundtur, ToPortalerMedSammeNavnSies)
+{
+    Start(rtSkript());
+    ASSERT_FALSE(HasFatalFailure());
+    ModellTjener andre("user ola hemmelig\nserver portal PORTAL uuid-q\n");
+    andre.skrivServerliste(rot, "AndreServere.XML");
+    const size_t for_ = Bokser().size();
+    plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, kNyttUttrekk, 0);
+    ASSERT_TRUE(Rolig());
+    EXPECT_FALSE(app->Hovedvindu()->GavloModus());
+    int meldt = 0;
+    const std::vector<std::u16string> b = Bokser();
+    for (size_t i = for_; i < b.size(); ++i)
+        if (b[i].find(u"Det er flere portaler med likt navn i de aktive tjenerlistene.\nPortalnavn: portal") !=
+            std::u16string::npos)
+            ++meldt;
+    EXPECT_EQ(meldt, 1) << (b.empty() ? std::string() : rtU8(b.back()));
+}
+
+// An archive that tells its resolution before the fetch (and not again in
+// its data): the extract's file takes it as its unit, and no message says
+// that it could not be had.
+TEST_F(GavloRundtur, OppgittOpplosningBlirEnheten)
+{
+    std::string skript = rtSkript();
+    skript.replace(skript.find("resolution=0.01"), 15, "resolution=0.001");
+    Start(skript);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Hent(u"UtA"));
+    const std::string fil = LesFil(rot / "UtA" / "a.SOS");
+    EXPECT_NE(fil.find("...ENHET 0.001\r\n"), std::string::npos) << fil.substr(0, 600);
+    for (const std::u16string& m : svar->statusmeldinger)
+        EXPECT_EQ(m.find(u"Klarte ikke å hente oppløsning"), std::u16string::npos) << rtU8(m);
+    EXPECT_EQ(LesFil(rot / "UtA" / "DBAUT.LOG").find("Klarte ikke å hente oppløsning"), std::string::npos);
 }
 
 // The server dies while it sends an extract: the fetch ends with a message
@@ -722,12 +912,26 @@ TEST_F(GavloRundtur, TjenerenStopperUnderTilbakelagring)
     ASSERT_TRUE(N_LesUttrekksfil(rot / "UtA", post));
     EXPECT_EQ(post.Tilstand(), 2) << "still to be written back";
     EXPECT_EQ(post.tilbakestatus, 2);
-    bool aarsak = false;
-    for (const std::u16string& b : Bokser())
-        aarsak = aarsak || (b.find(u"IKKE tilbakelagret") != std::u16string::npos && b.find(u"Årsak: ") != std::u16string::npos);
-    for (const std::u16string& b : svar->notiser)
-        aarsak = aarsak || (b.find(u"IKKE tilbakelagret") != std::u16string::npos && b.find(u"Årsak: ") != std::u16string::npos);
-    EXPECT_TRUE(aarsak);
+    // The box says that nothing went back, names the extract on a line of
+    // its own and the server as the cause: no data error.
+    int meldt = 0;
+    for (const std::u16string& b : Bokser()) {
+        if (b.find(u"tilbakelagret") == std::u16string::npos)
+            continue;
+        ++meldt;
+        EXPECT_NE(b.find(u"Data er ikke tilbakelagret.\nUttrekk: UtA\nÅrsak: "), std::u16string::npos) << rtU8(b);
+        EXPECT_NE(b.find(u"modelltjeneren"), std::u16string::npos) << rtU8(b);
+        EXPECT_EQ(b.find(u"datafeil"), std::u16string::npos) << rtU8(b);
+    }
+    EXPECT_EQ(meldt, 1);
+    // The archive's row no longer says that the last portion is under way.
+    ASSERT_EQ(svar->statusrader.size(), 1u);
+    EXPECT_EQ(rtU8(svar->statusrader[0][u"Melding"]), "Avbrutt p.g.a. tjenerfeil.");
+    // At most one list of findings, and none of steps alone.
+    EXPECT_LE(svar->konfliktvinduer.size(), 1u);
+    for (const auto& v : svar->konfliktvinduer)
+        for (const std::u16string& l : v)
+            EXPECT_TRUE(l.rfind(u"Fil: ", 0) != 0 || &l != &v.back()) << rtU8(l);
 }
 
 // The archive takes the write-back, but its serial-number map cannot replace

@@ -25,6 +25,7 @@
 #include <sstream>
 
 #include "AppVerktoy.h"
+#include "Number.h"
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
@@ -478,15 +479,18 @@ TEST_F(HverdagBrukerveg, ForrigeBaseMedAdvarselsfilerKommerTilbakeHel)
     }
 }
 
-// A restore that stops (a file of the base is gone) leaves the layers'
-// drawing set-up and command files as they were.
+// A restore that stops (a file of the base is no longer ZOZO) leaves the
+// layers' drawing set-up and command files as they were.
 TEST_F(HverdagBrukerveg, ForrigeBaseSomStopperLaterLagoppsettetVaere)
 {
     const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
     const fs::path fjorden = KopierEksempel(mappe, "Fjorden.sos");
     start({UT_FraPath(oslo), UT_FraPath(fjorden)}, 2);
     avslutt();
-    fs::remove(fjorden);
+    std::string soppel(4096, '\0');
+    for (size_t i = 0; i < soppel.size(); ++i)
+        soppel[i] = static_cast<char>((i * 131 + 7) % 256);
+    SkrivFil(fjorden, soppel);
     start({UT_FraPath(SkrivKvadratfil(mappe))}, 1);
     // The run's own set-up: the sample's draw rules on the foreground.
     const LagPeker fg = app->Dokument()->LagAdmin().Framgrunn();
@@ -513,10 +517,39 @@ TEST_F(HverdagBrukerveg, ForrigeBaseSomStopperLaterLagoppsettetVaere)
     EXPECT_EQ(p, passive);
 }
 
+// A file of the previous base is gone: the restore names it in plain form
+// and brings back the rest, as it does for a file that opens with a
+// warning, where it once stopped the macro with a box that named no file.
+TEST_F(HverdagBrukerveg, ForrigeBaseMedFilSomErBorteTarResten)
+{
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    const fs::path borte = mappe / "under" / "Fjorden.sos";
+    fs::create_directories(borte.parent_path());
+    fs::copy_file(fs::path(KOVLA_EKSEMPEL) / "Fjorden.sos", borte);
+    const fs::path hytter = KopierEksempel(mappe, "Hytter.gml");
+    start({UT_FraPath(oslo), UT_FraPath(borte), UT_FraPath(hytter)}, 3);
+    avslutt();
+    fs::remove_all(borte.parent_path());
+    const size_t for_ = bokser.Bokser().size();
+
+    start({}, 0);
+    KjorKommando(32780);
+    ASSERT_TRUE(SpinnTil([&] { return !MakroKjorer() && LJ_Ledig() && app->Dokument()->AntallFiler() == 2; }))
+        << app->Dokument()->AntallFiler() << "\n" << boksliste();
+    VentPaaMakro(false);
+    EXPECT_EQ(bokser.Bokser().size(), for_) << boksliste();
+    EXPECT_EQ(lagSomIkkeTegner(), "");
+    avslutt();
+    const std::string l = logg();
+    EXPECT_EQ(l.find("Makro avbrutt"), std::string::npos) << l;
+    // The path as the user knows it: no "..", the list it stood in.
+    EXPECT_NE(l.find("FilTolkPar Fant ikke " + borte.string() + "\n(i fillisten "), std::string::npos) << l;
+}
+
 // Files whose head has no ..OMRÅDE, beside the sample map or alone, with
 // groups or without, with a new index and a kept one: Tegn/Base (Home)
-// shows the area of the groups, and a file without groups never decides
-// the view.
+// shows the area of the groups, and a file without groups, or whose one
+// surface has no coordinates, never decides the view.
 TEST_F(HverdagBrukerveg, HodeUtenOmraadeOgZoomTilAlt)
 {
     const std::string hode = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 6649000 596000\r\n"
@@ -534,6 +567,10 @@ TEST_F(HverdagBrukerveg, HodeUtenOmraadeOgZoomTilAlt)
     SkrivFil(sone33omr, ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 23\r\n...ORIGO-NØ 0 0\r\n"
                      "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 6655700 261600\r\n...MAX-NØ 6656300 262700\r\n.KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n665573684 26164579\r\n"
                      "665624409 26269663\r\n.SLUTT\r\n");
+    // A surface whose only boundary is a curve the file lacks, and no
+    // point of its own: nothing to show.
+    const fs::path flateUtenKurve = mappe / "flateutenkurve.sos";
+    SkrivFil(flateUtenKurve, hode + ".FLATE 1:\r\n..OBJTYPE Skog\r\n..REF :99\r\n.SLUTT\r\n");
     const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
     struct Tilfelle {
         std::vector<fs::path> filer;
@@ -546,6 +583,9 @@ TEST_F(HverdagBrukerveg, HodeUtenOmraadeOgZoomTilAlt)
         {{utenGrupper, oslo, medGrupper}, {596000, 6649000, 598400, 6650500}},
         {{oslo, sone33}, {596000, 6649000, 598400, 6650500}},
         {{oslo, sone33omr}, {596000, 6649000, 598400, 6650500}},
+        {{oslo, flateUtenKurve}, {596000, 6649000, 598400, 6650500}},
+        {{flateUtenKurve, oslo}, {596000, 6649000, 598400, 6650500}},
+        {{flateUtenKurve, medGrupper}, {596500, 6649300, 597500, 6649900}},
     };
     for (const Tilfelle& t : tilfeller) {
         std::vector<std::u16string> arg;
@@ -967,7 +1007,7 @@ TEST_F(HverdagBrukerveg, VisUrlViserForesporselenSomSendes)
     const double a0 = std::min({h[0], h[2], h[4], h[6]}), a1 = std::max({h[0], h[2], h[4], h[6]});
     const double n0 = std::min({h[1], h[3], h[5], h[7]}), n1 = std::max({h[1], h[3], h[5], h[7]});
     double b[4] = {};
-    ASSERT_EQ(std::sscanf(parameter(url, "BBOX").c_str(), "%lf,%lf,%lf,%lf", &b[0], &b[1], &b[2], &b[3]), 4) << url;
+    ASSERT_EQ(plat::scan(parameter(url, "BBOX").c_str(), "%lf,%lf,%lf,%lf", &b[0], &b[1], &b[2], &b[3]), 4) << url;
     EXPECT_NEAR(b[0], a0, 1) << url;
     EXPECT_NEAR(b[1], n0, 1) << url;
     EXPECT_NEAR(b[2], a1, 1) << url;

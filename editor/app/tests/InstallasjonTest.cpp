@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "KovlaTestHjelp.h"
@@ -78,7 +79,7 @@ TEST_F(Installasjon, ProgramFolderHoldsWhatTheProgramsReadAndNothingOfTheTests)
           "libZsValidation.so", "libplatform_qt.so", "libPruvik_Release.so", "libDunsel_Release.so", "libVelmar.so",
           "RVTRANS/libRVT2LAN1_64.so", "N50Kartblad.txt", "N50Ramme.txt", "N50Spesialblad.txt",
           "StandardTegning.Def", "StandardTegning.Pal", "Eksempel.kom", "ZsClientRC_nor.res",
-          "ZOZO-Pruvik/ZOZO-PRUVIK.html", "Bds"})
+          "ZOZO-Pruvik/ZOZO-PRUVIK.html", "Bds", "KartTjenester/Oversikt/Oversikt.sos_original"})
         EXPECT_TRUE(fs::exists(program() / fil)) << fil;
     // The doubles and stubs of the tests stay in the build tree.
     for (const char* fil : {"RVTRANS/libZsAccessRvtStub.so", "RVTRANS/libDunselTestUtenGrmise.so", "KovlaVinduTest",
@@ -162,6 +163,26 @@ TEST_F(Installasjon, TheLauncherStartsTheEditorFromAnotherFolderAndItDrawsAndEnd
     EXPECT_NE(logg.find("Åpnet " + (kart / "Oslo.sos").string()), std::string::npos) << logg;
 }
 
+// "Åpne WFS" on a fresh install with no file open: the overview map that
+// ships opens, where it once ended with "Finner ikke datafilen".
+TEST_F(Installasjon, AapneWfsUtenFilerAapnerOversiktskartet)
+{
+    const fs::path mappe = NyMappe("installert-oversikt");
+    const fs::path makro = mappe / "wfs.mko";
+    SkrivFil(makro, "KovlaVersjon >= L1.00\r\nUTFØR\r\n.Fil/WFS\r\n.Fil/Avslutt\r\n");
+    const Kjoring k = kjor({(prefiks / "bin" / "kovla").string(), makro.string()}, mappe,
+                           {"QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + (mappe / "data").string(),
+                            "XDG_CONFIG_HOME=" + (mappe / "config").string(),
+                            "ZS_REGISTRY_DIR=" + (mappe / "register").string()});
+    ASSERT_EQ(k.kode, 0) << k.feil;
+    const std::string logg = LesFil(mappe / "data" / "ZozoSkimra" / "ZozoSkimra.LOG");
+    EXPECT_EQ(logg.find("Finner ikke datafilen"), std::string::npos) << logg;
+    const size_t aapnet = logg.find("Åpnet ");
+    ASSERT_NE(aapnet, std::string::npos) << logg;
+    EXPECT_NE(logg.find("/Oversikt.sos", aapnet), std::string::npos) << logg;
+    EXPECT_EQ(logg.find("Makro avbrutt"), std::string::npos) << logg;
+}
+
 TEST_F(Installasjon, TheUpdaterAnswersFromItsPlace)
 {
     const fs::path mappe = NyMappe("installert-oppdaterer");
@@ -175,6 +196,33 @@ TEST_F(Installasjon, TheUpdaterAnswersFromItsPlace)
     // Right after the install it knows what is installed.
     EXPECT_NE(versjon.ut.find("Installert versjon: 20"), std::string::npos) << versjon.ut;
     EXPECT_EQ(versjon.ut.find("ukjent"), std::string::npos) << versjon.ut;
+}
+
+// A main package replaces the program folder's top level, the suite's
+// libraries with it: the updater carries copies of its own and looks for
+// them beside itself only, so that it runs, and plays a record, while the
+// top level is half replaced.
+TEST_F(Installasjon, TheUpdaterRunsWithoutTheLibrariesOfTheTopLevel)
+{
+    const fs::path oppdaterer = program() / "Oppdatering" / "kxOppdater";
+    const fs::path mappe = NyMappe("installert-egne-bibliotek");
+    const Kjoring r = kjor({"/usr/bin/readelf", "-d", oppdaterer.string()}, mappe);
+    ASSERT_EQ(r.kode, 0) << r.feil;
+    EXPECT_NE(r.ut.find("Library runpath: [$ORIGIN]"), std::string::npos) << r.ut;
+    for (const char* fil : {"libplatform_base.so", "libplatform_qt.so"})
+        EXPECT_TRUE(fs::exists(program() / "Oppdatering" / fil)) << fil;
+
+    // Its folder in a program folder whose top level holds no usable library.
+    const fs::path prog = mappe / "prog";
+    fs::create_directories(prog);
+    fs::copy(program() / "Oppdatering", prog / "Oppdatering", fs::copy_options::recursive);
+    fs::copy_file(program() / "Kovla", prog / "Kovla");
+    for (const char* fil : {"libplatform_base.so", "libplatform_qt.so", "libDRGdmUtilities.so"}) {
+        std::ofstream(prog / fil) << "halvveis byttet";
+    }
+    const Kjoring versjon = kjor({(prog / "Oppdatering" / "kxOppdater").string(), "--version"}, mappe);
+    EXPECT_EQ(versjon.kode, 0) << versjon.feil;
+    EXPECT_NE(versjon.ut.find("programkatalog " + prog.string()), std::string::npos) << versjon.ut << versjon.feil;
 }
 
 TEST_F(Installasjon, TheDesktopKnowsTheEditorAndZozoFiles)

@@ -21,7 +21,10 @@
 #include "CKovlaView.h"
 #include "CMainFrame.h"
 #include "KP_Status.h"
+#include "Kommandoregister.h"
 #include "KovlaArbeidsliste.h"
+#include "KovlaKommandoer.h"
+#include "KovlaTestHjelp.h"
 #include "LangJobb.h"
 #include "UT_Sti.h"
 #include "UiThread.h"
@@ -224,3 +227,21 @@ TEST_F(KontrollProgramTest, KartkontrollMenyOgLokalIdDialog)
 }
 
 } // namespace
+
+// "Flate/7Feil" on a surface whose island has a corner on a corner of the
+// outer ring: the status bar tells the one island point.
+TEST_F(KontrollProgramTest, OyPaaPeriferienFinnesFraMenyen)
+{
+    const fs::path mappe = NyMappe("kontroll-oy");
+    const fs::path fil = mappe / "Oy.sos";
+    SkrivFil(fil, ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n...ENHET 0.01\r\n"
+                  "..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 10 10\r\n..ZOZO-VERSJON 4.60\r\n"
+                  ".KURVE 1:\r\n..OBJTYPE G\r\n..NØ\r\n0 0\r\n0 1000\r\n1000 1000\r\n1000 0\r\n0 0\r\n"
+                  ".KURVE 3:\r\n..OBJTYPE G\r\n..NØ\r\n0 0\r\n300 200\r\n200 300\r\n0 0\r\n"
+                  ".FLATE 2:\r\n..OBJTYPE F\r\n..REF :1 (:3)\r\n..NØ\r\n800 800\r\n.SLUTT\r\n");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(fil)}, 1));
+    KjorKommando(FinnKommandoId(HentKommandoregister(), u"Flate/7Feil"));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(app->Hovedvindu()->Statustekst(2).toStdString(), "Øyer med tangent på periferi: 1, FERDIG.");
+}

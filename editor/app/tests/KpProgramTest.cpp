@@ -173,3 +173,26 @@ TEST_F(KpProgramTest, SmaapolNodesjekkOgNettverk)
     EXPECT_TRUE(liste.contains(QStringLiteral("A;2;"))) << liste.toStdString();
     EXPECT_TRUE(liste.contains(QStringLiteral("\"B;1\";1;"))) << liste.toStdString();
 }
+
+// "KP/Småpolygon" on the sample map: while it runs the last pane shows how
+// far it has come; once done only the summary stays, no percentage.
+TEST_F(KpProgramTest, SmaapolEtterlaterIngenProsent)
+{
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(oslo)}, 1));
+    QString underveis;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        if (const QString s = app->Hovedvindu()->Statustekst(4); s.endsWith(QStringLiteral(" %")))
+            underveis = s;
+    });
+    t.start(1);
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgKpSmaapol>(*app, 32940, [](dlgKpSmaapol& d) { d.Varsle(1, 0); }));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    t.stop();
+    QApplication::processEvents();
+    EXPECT_FALSE(underveis.isEmpty()) << "no percentage while it ran";
+    EXPECT_EQ(app->Hovedvindu()->Statustekst(4).toStdString(), "");
+    EXPECT_TRUE(app->Hovedvindu()->Statustekst(2).endsWith(QStringLiteral(" - OK")))
+        << app->Hovedvindu()->Statustekst(2).toStdString();
+}

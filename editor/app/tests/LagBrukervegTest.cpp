@@ -3,15 +3,20 @@
 // data-source pane.
 #include <gtest/gtest.h>
 
+#include <QtCore/QProcess>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
+
+#include <iconv.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "CFilListe.h"
 #include "CKovlaApp.h"
@@ -25,6 +30,7 @@
 #include "KovlaUi.h"
 #include "MakroTilstand.h"
 #include "CTirbo.h"
+#include "CWebClient.h"
 #include "LangJobb.h"
 #include "AppVerktoy.h"
 #include "TjenesteInfo.h"
@@ -107,6 +113,28 @@ protected:
             d.reject();
         }));
         return navn;
+    }
+    // The port of the loopback MapServer (0 when there is none).
+    static int webport()
+    {
+        std::ifstream portfil(fs::path(KOVLA_WEBTJENER) / "port");
+        int port = 0;
+        portfil >> port;
+        return port;
+    }
+    // The user's list of vector services holds the one WFS.
+    static void vektortjeneste(const std::u16string& uuid, const std::u16string& tittel, const std::u16string& url)
+    {
+        cTjenesteInfo t;
+        t.Uuid = uuid;
+        t.Title = tittel;
+        t.DistributionProtocol = u"OGC:WFS";
+        t.GetCapabilitiesUrl = url;
+        t.IsOpenData = u"true";
+        const fs::path param = UT_TilPath(HentTjenesteParamkatalog());
+        fs::create_directories(param);
+        std::vector<cTjenesteInfo> liste{t};
+        ASSERT_TRUE(SkrivTjenesteInfo(param / "TjenesterVektor.lst", liste));
     }
     void kommando(std::u16string_view navn)
     {
@@ -275,9 +303,7 @@ TEST_F(LagBrukerveg, UtelatMakroHuskerFilvalget)
 // MapServer on loopback, and "Avbryt" leaves no layer behind.
 TEST_F(LagBrukerveg, AapneWfsOversiktOgAvbryt)
 {
-    std::ifstream portfil(fs::path(KOVLA_WEBTJENER) / "port");
-    int port = 0;
-    portfil >> port;
+    const int port = webport();
     if (port <= 0)
         GTEST_SKIP() << "no loopback MapServer (cgi-mapserver)";
     ASSERT_TRUE(StartProgram(app, {}, 0));
@@ -311,16 +337,7 @@ TEST_F(LagBrukerveg, AapneWfsOversiktOgAvbryt)
         EXPECT_EQ(AktGruppe().HentFil(), nullptr);
     }
 
-    cTjenesteInfo t;
-    t.Uuid = u"wfs-1";
-    t.Title = u"MapServer WFS";
-    t.DistributionProtocol = u"OGC:WFS";
-    t.GetCapabilitiesUrl = u"http://127.0.0.1:" + plat::fromUtf8(std::to_string(port)) + u"/mapserv?";
-    t.IsOpenData = u"true";
-    const fs::path param = UT_TilPath(HentTjenesteParamkatalog());
-    fs::create_directories(param);
-    std::vector<cTjenesteInfo> liste{t};
-    ASSERT_TRUE(SkrivTjenesteInfo(param / "TjenesterVektor.lst", liste));
+    vektortjeneste(u"wfs-1", u"MapServer WFS", u"http://127.0.0.1:" + plat::fromUtf8(std::to_string(port)) + u"/mapserv?");
     const size_t lagFoer = admin().AntallLag();
     bool valgt = false;
     ASSERT_TRUE(medDialog<dlgFilWfsAapne>([&] { kommando(u"Fil/WFS"); }, [&](dlgFilWfsAapne& d) {
@@ -337,6 +354,95 @@ TEST_F(LagBrukerveg, AapneWfsOversiktOgAvbryt)
     EXPECT_EQ(admin().AntallLag(), lagFoer);
     for (const LagPeker& l : admin().AlleLag())
         EXPECT_NE(l->Type(), LT_WFS) << plat::toUtf8(l->Navn());
+}
+
+// A WFS that says UTF-8 and sends ISO 8859-1 (the peer's /latin1/ under
+// MapServer on loopback): adding its layer through "Åpne WFS" and drawing it
+// gives one box that names the service and the byte's line and column as
+// xmllint and iconv find them in the same answer, where the user once read
+// a reader's error at a place of its own buffering.
+TEST_F(LagBrukerveg, WfsSomSenderLatin1NavngisMedPlassen)
+{
+    const int port = webport();
+    if (port <= 0)
+        GTEST_SKIP() << "no loopback MapServer (cgi-mapserver)";
+    const std::u16string adresse = u"http://127.0.0.1:" + plat::fromUtf8(std::to_string(port));
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1));
+    vektortjeneste(u"wfs-latin1", u"Latin-1-tjenesten", adresse + u"/latin1/mapserv?");
+    const size_t for_ = bokser.Bokser().size();
+    bool valgt = false;
+    ASSERT_TRUE(medDialog<dlgFilWfsAapne>([&] { kommando(u"Fil/WFS"); }, [&](dlgFilWfsAapne& d) {
+        d.Tjenesteliste()->setCurrentIndex(1);
+        d.Varsle(14205, 1);
+        for (int i = 0; i < d.Lagliste()->count(); ++i)
+            if (d.Lagliste()->item(i)->text().contains(QStringLiteral("flater"), Qt::CaseInsensitive))
+                d.Lagliste()->item(i)->setSelected(true);
+        d.Varsle(14134, 1);
+        valgt = d.OkKnapp()->isEnabled();
+        if (valgt)
+            d.OkKnapp()->click();
+        else
+            d.reject();
+    }));
+    ASSERT_TRUE(valgt) << bokser.Liste();
+    ASSERT_TRUE(SpinnTil([&] { return LJ_Ledig() && bokser.Bokser().size() > for_; })) << bokser.Liste();
+    const std::vector<std::u16string> b = bokser.Tekster();
+    ASSERT_EQ(b.size(), for_ + 1) << bokser.Liste();
+    const std::u16string& boks = b.back();
+    EXPECT_NE(boks.find(u"fra: \"Latin-1-tjenesten"), std::u16string::npos) << plat::toUtf8(boks);
+
+    // The answer the layer got, fetched again by the address it asked.
+    std::ifstream logg(fs::path(KOVLA_WEBTJENER) / "tilgang.log");
+    std::string linje, sporring;
+    while (std::getline(logg, linje))
+        if (const size_t a = linje.find("GET /latin1/mapserv?"); a != std::string::npos) {
+            std::string s = linje.substr(a + 4, linje.find(' ', a + 4) - a - 4);
+            std::string stor = s;
+            for (char& c : stor)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (stor.find("REQUEST=GETFEATURE") != std::string::npos)
+                sporring = s;
+        }
+    ASSERT_FALSE(sporring.empty());
+    CWebClient klient;
+    std::unique_ptr<WebResultat> r;
+    ASSERT_TRUE(klient.HentDataTilMinne(u"T", u"b", adresse + plat::fromUtf8(sporring), r, false));
+    const fs::path svar = mappe / "svar.gml";
+    SkrivFil(svar, r->svar);
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QString::fromStdString(svar.string())});
+    ASSERT_TRUE(xmllint.waitForFinished(30000));
+    const std::string ut = xmllint.readAllStandardError().toStdString();
+    const std::string merke = svar.string() + ":";
+    const size_t l = ut.find(merke);
+    ASSERT_NE(l, std::string::npos) << ut;
+    const long xlinje = std::stol(ut.substr(l + merke.size()));
+    const size_t bytes = ut.find("Bytes: 0x");
+    ASSERT_NE(bytes, std::string::npos) << ut;
+    const std::string byte = ut.substr(bytes + 9, 2);
+    // Where the C library's iconv stops: the column from the line's start.
+    iconv_t cd = iconv_open("UTF-16LE", "UTF-8");
+    std::string kopi = r->svar;
+    char* inn = kopi.data();
+    size_t igjen = kopi.size();
+    std::string utbuf(4 * kopi.size() + 8, '\0');
+    char* u = utbuf.data();
+    size_t plass = utbuf.size();
+    ASSERT_EQ(iconv(cd, &inn, &igjen, &u, &plass), static_cast<size_t>(-1));
+    iconv_close(cd);
+    const size_t pos = static_cast<size_t>(inn - kopi.data());
+    const size_t linjestart = kopi.rfind('\n', pos) == std::string::npos ? 0 : kopi.rfind('\n', pos) + 1;
+    const std::string foran = kopi.substr(linjestart, pos - linjestart);
+    ASSERT_EQ(std::count_if(foran.begin(), foran.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }), 0);
+    const std::u16string plassen = plat::fromUtf8("byte 0x" + byte + " i linje " + std::to_string(xlinje) + ", kolonne " +
+                                                  std::to_string(pos - linjestart + 1) + " er ikke UTF-8");
+    EXPECT_NE(boks.find(plassen), std::u16string::npos) << plat::toUtf8(boks) << "\n" << plat::toUtf8(plassen);
+    // Nothing of the answer came in.
+    for (const LagPeker& lag : admin().AlleLag()) {
+        if (lag->Type() == LT_WFS) {
+            EXPECT_TRUE(DatalagFiler(lag->Base()).empty()) << plat::toUtf8(lag->Navn());
+        }
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -266,3 +267,65 @@ TEST(MakroBrukerveg, FillisteVedStartErAapnetForNesteLinje)
     }
 }
 
+// The sample as a Norwegian user starts it (decimal comma in the locale) and
+// as under C.UTF-8, in the same folders one after the other: the printed map
+// has the same pixels, and the previous base and the saved windows written
+// are the same bytes, the numbers in them with a point.
+TEST(MakroBrukerveg, EksempeletLikUnderNorskOgCLocale)
+{
+    const fs::path mappe = nyMappe("locale");
+    const fs::path data = mappe / "eksempel";
+    fs::create_directories(data);
+    std::string makro = ".Tegn/Rotasjonoppsett\r\n..MstokkLinjal 1\r\n..Nordpil 1\r\n";
+    for (const char* f : {"Oslo.sos", "Fjorden.sos", "Punktsky.las", "Turkart.geojson", "Hytter.gml"}) {
+        fs::copy_file(fs::path(KOVLA_EKSEMPEL) / f, data / f);
+        makro += ".Fil/Datafil\r\n..Datafil \"" + (data / f).string() + "\"\r\n";
+    }
+    const fs::path bruker = mappe / "bruker";
+    makro += ".Tegn/LagreVindu\r\n..Navn Sentrum\r\n"
+             ".Tegn/TegnVindu\r\n..SkrivFil 1\r\n...Filnavn " + (bruker / "vinduer.sdv").string() + "\r\n"
+             ".Fil/Skriv\r\n..SkriverNavn \"PDF-fil\"\r\n..Tegnforklaring 0\r\n..PlotteFilNavn " +
+             (bruker / "kart.pdf").string() + "\r\n";
+    struct Resultat {
+        std::string piksler, forrigeBase, vinduer;
+    };
+    std::map<std::string, Resultat> resultat;
+    for (const char* locale : {"C.UTF-8", "nb_NO.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        fs::remove_all(bruker);
+        fs::create_directories(bruker);
+        Kovla kovla(bruker, skrivMakro(bruker, makro),
+                    {std::string("LANG=") + locale, std::string("LC_ALL=") + locale,
+                     "KOVLA_TEGNEREGLER=" + (fs::path(KOVLA_EKSEMPEL) / "Eksempel.kom").string()});
+        ASSERT_TRUE(kovla.startet());
+        ASSERT_TRUE(kovla.ventPaaLogg("Avsluttet makro")) << kovla.logg();
+        EXPECT_EQ(kovla.logg().find("Makro avbr"), std::string::npos) << kovla.logg();
+        // The session's end writes the previous base.
+        ASSERT_TRUE(kovla.signal(SIGTERM));
+        const auto kode = kovla.slutt(30000);
+        ASSERT_TRUE(kode) << "still running 30 s after SIGTERM";
+        EXPECT_EQ(*kode, 0) << LesFil(bruker / "feil.txt");
+        plat::SpawnOptions valg;
+        valg.searchPath = true;
+        std::string feil;
+        auto pdftoppm = plat::Process::spawn(
+            {"pdftoppm", "-r", "40", (bruker / "kart.pdf").string(), (bruker / "side").string()}, valg, &feil);
+        ASSERT_TRUE(pdftoppm) << feil;
+        ASSERT_EQ(pdftoppm->wait(60000), 0);
+        Resultat& r = resultat[locale];
+        r.piksler = LesFil(bruker / "side-1.ppm");
+        r.forrigeBase = LesFil(bruker / "data" / "ZozoSkimra" / "ForrigeBase.pro");
+        r.vinduer = LesFil(bruker / "vinduer.sdv");
+        ASSERT_GT(r.piksler.size(), 1000u);
+        EXPECT_NE(r.piksler.find_first_not_of('\xFF', r.piksler.size() / 2), std::string::npos) << "a blank page";
+        EXPECT_NE(r.forrigeBase.find("..MstokkLinjal 1\r\n"), std::string::npos) << r.forrigeBase;
+        EXPECT_NE(r.forrigeBase.find("..MinN 66"), std::string::npos) << r.forrigeBase;
+        EXPECT_EQ(r.vinduer.rfind("Sentrum;", 0), 0u) << r.vinduer;
+        EXPECT_EQ(r.vinduer.find(','), std::string::npos) << r.vinduer;
+    }
+    const Resultat& c = resultat["C.UTF-8"];
+    const Resultat& norsk = resultat["nb_NO.UTF-8"];
+    EXPECT_TRUE(c.piksler == norsk.piksler) << "the printed maps differ";
+    EXPECT_EQ(norsk.forrigeBase, c.forrigeBase);
+    EXPECT_EQ(norsk.vinduer, c.vinduer);
+}

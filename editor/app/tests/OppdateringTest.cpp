@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "Bytte.h"
 #include "CKovlaApp.h"
 #include "HL_Melding.h"
 #include "KovlaOppdatering.h"
@@ -185,6 +186,50 @@ TEST(Oppdatering, JsonfeilErMelding948)
             ASSERT_TRUE(StartProgram(app, {}, 0));
         }
     }
+}
+
+// The editor's start plays what an update cut short left, as the updater's
+// start does, and then starts again; while an update runs, or when the
+// record cannot be played, it says so and ends.
+TEST(Oppdatering, EnAvbruttOppdateringSpillesVedOppstart)
+{
+    BoksOpptak bokser;
+    const fs::path program = NyMappe("avbrutt");
+    SkrivFil(program / "Kovla", "gammel");
+    fs::create_directories(program / "Oppdatering");
+    EXPECT_EQ(FullforAvbruttOppdatering(program), OppstartEtterOppdatering::Videre);
+    {
+        // From the first rename on every step fails, the undo's too (a disk
+        // that broke): the record stays.
+        oppdatering::Bytte bytte(program);
+        const fs::path ny = bytte.NyttPrivatNavn();
+        SkrivFil(ny, "ny");
+        std::string feil;
+        ASSERT_TRUE(bytte.Erstatt(program / "Kovla", ny, feil)) << feil;
+        oppdatering::SettStegfeil({2, 0, 5, false, true});
+        EXPECT_FALSE(bytte.Utfor(feil));
+        oppdatering::SettStegfeil({});
+        EXPECT_TRUE(bytte.Igjen()) << feil;
+    }
+    ASSERT_TRUE(fs::exists(oppdatering::JournalSti(program)));
+    EXPECT_EQ(FullforAvbruttOppdatering(program), OppstartEtterOppdatering::StartPaaNytt);
+    EXPECT_EQ(LesFil(program / "Kovla"), "ny");
+    EXPECT_FALSE(fs::exists(oppdatering::JournalSti(program)));
+    EXPECT_TRUE(bokser.Bokser().empty()) << bokser.Liste();
+    {
+        oppdatering::Bytte annen(program);
+        std::string feil;
+        ASSERT_TRUE(annen.Forbered(program / "Oppdatering" / "$$Backup20260101120000", true, {}, feil)) << feil;
+        EXPECT_EQ(FullforAvbruttOppdatering(program), OppstartEtterOppdatering::Avslutt);
+        ASSERT_EQ(bokser.Tekster().size(), 1u);
+        EXPECT_EQ(bokser.Tekster()[0], u"Programmet oppdateres nå.\nStart det igjen når oppdateringen er ferdig.");
+    }
+    SkrivFil(oppdatering::JournalSti(program), "tull\n");
+    EXPECT_EQ(FullforAvbruttOppdatering(program), OppstartEtterOppdatering::Avslutt);
+    ASSERT_EQ(bokser.Tekster().size(), 2u);
+    EXPECT_EQ(bokser.Tekster()[1].rfind(u"En oppdatering som ble avbrutt, kunne verken fullføres eller tilbakestilles", 0),
+              0u);
+    EXPECT_EQ(LesFil(program / "Kovla"), "ny");
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QWheelEvent>
+#include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -34,6 +36,7 @@
 #include <chrono>
 
 #include "CKovlaApp.h"
+#include "Number.h"
 #include "CKovlaDoc.h"
 #include "CKovlaDockablePane.h"
 #include "CKovlaView.h"
@@ -44,6 +47,8 @@
 #include "HL_Status.h"
 #include "Hjelpekoordinater.h"
 #include "Kommandoregister.h"
+#include "KovlaAktGruppe.h"
+#include "KovlaArbeidsliste.h"
 #include "KovlaFilKommandoer.h"
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
@@ -54,11 +59,13 @@
 #include "KartRegelTegning.h"
 #include "MakroTilstand.h"
 #include "GruppeFilter.h"
+#include "PekeInnstillinger.h"
 #include "Pekeverktoy.h"
 #include "cKovlaDialog.h"
 #include "RegStore.h"
 #include "TegneDialogKjerne.h"
 #include "UT_Sti.h"
+#include "UT_Tall.h"
 #include "Utf.h"
 #include "VinduTestHjelp.h"
 #include "VisVariabler.h"
@@ -102,6 +109,18 @@ protected:
         return SpinnTil([] { return LJ_Ledig(); });
     }
     CKovlaView& view() { return *app->View(); }
+    // The program on a file of the groups (metres, centimetre units, the
+    // area (0, 0)-(1000, 1000)), all data shown, the group of the serial
+    // number current.
+    bool startPaaGruppe(const std::string& grupper, int32_t snr)
+    {
+        const fs::path fil = fs::absolute(mappe / "grupper.sos");
+        SkrivFil(fil, ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n"
+                      "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 1000 1000\r\n" +
+                          grupper + ".SLUTT\r\n");
+        return StartProgram(app, {UT_FraPath(fil)}, 1) && kommando(u"Tegn/Base") &&
+               GaaTilSerienummer(UT_FraPath(fil), snr, u"Flytt til gruppe") && SpinnTil([] { return LJ_Ledig(); });
+    }
     // The view's rotation in gon, 0 to 400.
     double gon() { return GM_NormaliserVinkel(view().Rotasjon()) / kPi * 200.0; }
     // The direction of the window's upper edge, in gon.
@@ -243,8 +262,8 @@ TEST_F(TegnBrukerveg, TurnetKartFolgesAvVerktoyOgVinduer)
         return std::regex_search(status, m, tall);
     })) << status;
     const auto [a, n] = vedPiksel(peker.x(), peker.y());
-    EXPECT_NEAR(std::stod(m[1].str()), n, 0.011) << status;
-    EXPECT_NEAR(std::stod(m[2].str()), a, 0.011) << status;
+    EXPECT_NEAR(plat::leadingDouble(m[1].str()), n, 0.011) << status;
+    EXPECT_NEAR(plat::leadingDouble(m[2].str()), a, 0.011) << status;
     // The same through the window's surface, and back to the pixel.
     double fa = 0, fn = 0;
     view().Skjermflate().PikselTilTerreng(40, 30, &fa, &fn);
@@ -308,7 +327,7 @@ TEST_F(TegnBrukerveg, TurnetKartFolgesAvVerktoyOgVinduer)
     const auto verdi = [&](const std::string& navn) {
         std::smatch t;
         const std::regex r("\\.\\." + navn + " (-?[0-9.]+)");
-        return std::regex_search(pro, t, r) ? std::stod(t[1].str()) : NAN;
+        return std::regex_search(pro, t, r) ? plat::leadingDouble(t[1].str()) : NAN;
     };
     const auto v = view().Hjorner();
     EXPECT_NEAR(verdi("MinN"), std::min({v[1], v[3], v[5], v[7]}), 0.01) << pro;
@@ -460,6 +479,175 @@ TEST_F(TegnBrukerveg, KlikkzoomMedFaktorenFraOppsettet)
     EXPECT_NEAR(view().HentVisning().SentrumOst(), a, view().HentVisning().MeterPerPiksel());
     EXPECT_NEAR(view().HentVisning().SentrumNord(), n, view().HentVisning().MeterPerPiksel());
     EXPECT_NEAR(gon(), 50.0, 1e-6);
+}
+
+// Vis > Distanse from a road's bend B to its end C, where a road of another
+// file runs through B (its first segment, its own bends 100 m from B): the
+// clicks beside B and C, within the pointing tolerance of both roads at B,
+// give B to C, 500 m, B being the point the pointer read-out snaps to at the
+// same pixel; upright and turned, whichever file was opened first.
+TEST_F(TegnBrukerveg, DistanseGirPunktetSomKlikkes)
+{
+    const std::string hode = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n"
+                             "...ORIGO-NØ 6649000.5 597000.25\r\n...ENHET 0.01\r\n..OMRÅDE\r\n"
+                             "...MIN-NØ 6648600 596800\r\n...MAX-NØ 6649500 597500\r\n";
+    // Road 1: A (0, -300), B (0, 0), C (300, 400) from the origin (east,
+    // north); road 2: (-100, 0), (100, 0), (400, 400).
+    const fs::path vei1 = mappe / "vei1.sos", vei2 = mappe / "vei2.sos";
+    SkrivFil(vei1, hode + ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n-30000 0\r\n0 0\r\n40000 30000\r\n.SLUTT\r\n");
+    SkrivFil(vei2, hode + ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n0 -10000\r\n0 10000\r\n40000 40000\r\n.SLUTT\r\n");
+    const double bA = 597000.25, bN = 6649000.5, cA = 597300.25, cN = 6649400.5;
+    const auto mus = [&](QEvent::Type type, QPointF p, Qt::KeyboardModifiers taster = Qt::NoModifier) {
+        const Qt::MouseButton knapp = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, p, view().mapToGlobal(p), knapp,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, taster);
+        QApplication::sendEvent(&view(), &e);
+    };
+    const auto piksel = [&](double a, double n) {
+        double x = 0, y = 0;
+        view().HentVisning().TerrengTilPiksel(a, n, x, y);
+        return QPointF(std::round(x), std::round(y));
+    };
+    for (const bool forstVei2 : {false, true})
+        for (const double rot : {0.0, 50.0}) {
+            SCOPED_TRACE(std::string(forstVei2 ? "vei2 first" : "vei1 first") + ", " + std::to_string(rot) + " gon");
+            const std::vector<std::u16string> filer{UT_FraPath(forstVei2 ? vei2 : vei1),
+                                                    UT_FraPath(forstVei2 ? vei1 : vei2)};
+            ASSERT_TRUE(StartProgram(app, filer, 2));
+            CMainFrame& ramme = *app->Hovedvindu();
+            if (rot != 0) {
+                ASSERT_TRUE(makro(rotasjon("..DefRotasjonGon 1\r\n..RotasjonGon 50\r\n")));
+            }
+            ASSERT_TRUE(kommando(u"Tegn/Base"));
+            // Beside B, about a metre from each road.
+            const QPointF vedB = piksel(bA + 2, bN + 1), vedC = piksel(cA - 2, cN - 1);
+            {
+                // B within the pointing box about the click: both roads touch it.
+                double a = 0, n = 0;
+                view().HentVisning().PikselTilTerreng(vedB.x(), vedB.y(), a, n);
+                const double halv = view().Maalestokk() * PekeInnstillinger().Hent().PekeToleranseMm / 2000.0;
+                ASSERT_LT(std::max(std::fabs(a - bA), std::fabs(n - bN)), halv);
+            }
+
+            // The read-out at that pixel, snapping to the foreground.
+            KjorKommando(FinnKommandoId(HentKommandoregister(), u"Vis/KoordMus"));
+            mus(QEvent::MouseMove, vedB, Qt::ShiftModifier | Qt::ControlModifier);
+            const std::regex tall("n(-?[0-9.]+)  ø(-?[0-9.]+)");
+            std::smatch m;
+            std::string status;
+            ASSERT_TRUE(SpinnTil([&] {
+                status = ramme.Statustekst(2).toStdString();
+                return std::regex_search(status, m, tall);
+            })) << status;
+            // Read as the program writes them, whatever the locale.
+            EXPECT_NEAR(UT_Desimaltall(plat::fromUtf8(m[1].str()).c_str()), bN, 0.005) << status;
+            EXPECT_NEAR(UT_Desimaltall(plat::fromUtf8(m[2].str()).c_str()), bA, 0.005) << status;
+            KjorKommando(FinnKommandoId(HentKommandoregister(), u"Vis/StdVkt"));
+
+            KjorKommando(FinnKommandoId(HentKommandoregister(), u"Vis/Distanse"));
+            ASSERT_TRUE(SpinnTil([] { return ViVerktoy().Aktuelt() == 5; }));
+            mus(QEvent::MouseMove, vedB);
+            mus(QEvent::MouseButtonPress, vedB);
+            mus(QEvent::MouseButtonRelease, vedB);
+            ASSERT_TRUE(SpinnTil([&] { return ramme.Statustekst(2).contains(QStringLiteral("Pek på andre punkt")); }))
+                << ramme.Statustekst(2).toStdString();
+            mus(QEvent::MouseMove, vedC);
+            mus(QEvent::MouseButtonPress, vedC);
+            mus(QEvent::MouseButtonRelease, vedC);
+            ASSERT_TRUE(SpinnTil([&] { return ramme.Statustekst(2).startsWith(QStringLiteral("Retn.:")); }))
+                << ramme.Statustekst(2).toStdString();
+            EXPECT_EQ(ramme.Statustekst(2).toStdString(), "Retn.: 40.97gon, Avst.: 500.000m    (Snappet begge punkt)");
+            ASSERT_TRUE(SpinnTil([] { return ViVerktoy().Aktuelt() == 0 && LJ_Ledig(); }));
+            if (forstVei2 && rot != 0) {
+                Spinn(5);
+                skjermbilde("distanse-turnet.png");
+            }
+            AvsluttProgram(app);
+        }
+}
+
+// Vis > Areal on a surface made current: its area in the status bar, and
+// on the map the surface filled solid in magenta (0xFF00FF) with the marker
+// point over the fill.
+TEST_F(TegnBrukerveg, VisArealFyllerFlaten)
+{
+    // A ring of 80 x 100 m about (500, 500) and the surface inside it.
+    ASSERT_TRUE(startPaaGruppe(".KURVE 1:\r\n..OBJTYPE Grense\r\n..NØ\r\n45000 46000\r\n45000 54000\r\n"
+                               "55000 54000\r\n55000 46000\r\n45000 46000\r\n"
+                               ".FLATE 2:\r\n..OBJTYPE Skog\r\n..REF :1\r\n..NØ\r\n50000 50000\r\n",
+                               2));
+    int16_t navn = 0;
+    ASSERT_TRUE(AktGruppe().HentNavneNr(&navn));
+    ASSERT_EQ(navn, L_FLATE);
+    // The interior of the surface, a few pixels in from its edges.
+    const auto innenfor = [&](const QImage& b, QRgb farge) {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        view().HentVisning().TerrengTilPiksel(460, 550, x0, y0);
+        view().HentVisning().TerrengTilPiksel(540, 450, x1, y1);
+        int treff = 0, alle = 0;
+        for (int y = static_cast<int>(y0) + 4; y < static_cast<int>(y1) - 4; ++y)
+            for (int x = static_cast<int>(x0) + 4; x < static_cast<int>(x1) - 4; ++x, ++alle)
+                treff += b.pixel(x, y) == farge ? 1 : 0;
+        return alle > 0 ? static_cast<double>(treff) / alle : 0.0;
+    };
+    constexpr QRgb magenta = qRgb(255, 0, 255);
+    // The pointing's highlight gone: nothing filled.
+    OppdaterKartUtenUtheving();
+    Spinn();
+    EXPECT_LT(innenfor(view().grab().toImage(), magenta), 0.01);
+
+    ASSERT_TRUE(kommando(u"Vis/Areal"));
+    Spinn();
+    EXPECT_EQ(app->Hovedvindu()->Statustekst(2), QStringLiteral("Areal: 8000.0 m2."));
+    const QImage bilde = view().grab().toImage();
+    EXPECT_GT(innenfor(bilde, magenta), 0.9);
+    // The marker point (red) over the fill, at the current point.
+    double ma = 0, mn = 0;
+    ASSERT_TRUE(app->Dokument()->LagAdmin().HentMarkering(ma, mn));
+    double mx = 0, my = 0;
+    view().HentVisning().TerrengTilPiksel(ma, mn, mx, my);
+    EXPECT_EQ(bilde.pixel(static_cast<int>(std::lround(mx)), static_cast<int>(std::lround(my))), qRgb(255, 0, 0));
+    skjermbilde("vis-areal.png");
+}
+
+// With Vis > HøydeProfil on, a click of the standard pointer on another
+// group makes the profile that group's, as the group browsing does.
+TEST_F(TegnBrukerveg, PekingFolgesAvHoydeprofilen)
+{
+    ASSERT_TRUE(startPaaGruppe(".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØH\r\n10000 10000 1000\r\n10000 50000 1100\r\n"
+                               "10000 90000 1200\r\n"
+                               ".KURVE 2:\r\n..OBJTYPE Veg\r\n..NØH\r\n80000 10000 2000\r\n80000 30000 2100\r\n"
+                               "80000 50000 2200\r\n80000 70000 2300\r\n80000 90000 2400\r\n",
+                               1));
+    ASSERT_TRUE(kommando(u"Vis/HøydeProfil"));
+    ASSERT_EQ(HoydeVisning().Modus(), ViHoydemodus::Profil);
+    const auto hoyder = [] {
+        std::vector<double> h;
+        if (const auto p = HoydeVisning().Profil())
+            for (const ViProfilpunkt& pt : p->punkter)
+                h.push_back(pt.hoyde);
+        return h;
+    };
+    ASSERT_TRUE(SpinnTil([&] { return hoyder().size() == 3; }));
+    EXPECT_EQ(hoyder(), (std::vector<double>{10, 11, 12}));
+
+    // A click on the second curve's middle point with the standard pointer.
+    ASSERT_EQ(ViVerktoy().Aktuelt(), 0);
+    double x = 0, y = 0;
+    view().HentVisning().TerrengTilPiksel(500, 800, x, y);
+    const QPointF klikk(std::round(x), std::round(y));
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, klikk, view().mapToGlobal(klikk), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&view(), &e);
+    }
+    ASSERT_TRUE(SpinnTil([] {
+        LC_BGR g;
+        return LJ_Ledig() && AktGruppe().HentBgr(&g) && g.lNr == 2;
+    }));
+    ASSERT_TRUE(SpinnTil([&] { return hoyder().size() == 5; })) << hoyder().size();
+    EXPECT_EQ(hoyder(), (std::vector<double>{20, 21, 22, 23, 24}));
+    ASSERT_TRUE(kommando(u"Vis/HøydeProfil"));
 }
 
 // Zooming in past 1:1 stops at 1:1, but geographic coordinates (system 84)
@@ -627,6 +815,51 @@ TEST_F(TegnBrukerveg, VinduskommandoeneKjorerSomTegnejobber)
         EXPECT_TRUE(SpinnTil([&] { return antall() > for_; }));
         EXPECT_NEAR(view().Maalestokk(), t.skala, t.skala * 1e-3);
     }
+}
+
+// The keys of the map as the README tells them: the arrow keys leave the
+// window where it is (they only nudge the pointer tool); "+" and "-" are the
+// keys of zooming in and out by the scale steps, Home of all data, Alt+Left
+// and Alt+Right of the previous and next window; the wheel zooms.
+TEST_F(TegnBrukerveg, TasteneIKartet)
+{
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1));
+    const auto hjorner = [&] { return view().Hjorner(); };
+    const double alle = view().Maalestokk();
+    const auto for_ = hjorner();
+    for (const Qt::Key tast : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+        QKeyEvent ned(QEvent::KeyPress, tast, Qt::NoModifier), opp(QEvent::KeyRelease, tast, Qt::NoModifier);
+        QApplication::sendEvent(&view(), &ned);
+        QApplication::sendEvent(&view(), &opp);
+        ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+        Spinn();
+        EXPECT_EQ(hjorner(), for_) << tast;
+    }
+    const auto snarvei = [&](uint32_t id) {
+        QAction* a = app->Hovedvindu()->Handling(id);
+        return a ? a->shortcut() : QKeySequence();
+    };
+    EXPECT_EQ(snarvei(32853), QKeySequence(Qt::Key_Plus));
+    EXPECT_EQ(snarvei(32854), QKeySequence(Qt::Key_Minus));
+    EXPECT_EQ(snarvei(32839), QKeySequence(Qt::Key_Home));
+    EXPECT_EQ(snarvei(32841), QKeySequence(Qt::ALT | Qt::Key_Left));
+    EXPECT_EQ(snarvei(33573), QKeySequence(Qt::ALT | Qt::Key_Right));
+    // The command of a key; true when the map came to the scale.
+    const auto utfor = [&](const char16_t* navn, double skala) {
+        const bool kom = kommando(navn) && SpinnTil([&] {
+            return LJ_Ledig() && std::abs(view().Maalestokk() - skala) < skala * 1e-3;
+        });
+        EXPECT_NEAR(view().Maalestokk(), skala, skala * 1e-3) << plat::toUtf8(navn);
+        return kom;
+    };
+    ASSERT_TRUE(utfor(u"Tegn/Pluss", alle / 2));
+    ASSERT_TRUE(utfor(u"Tegn/Minus", alle));
+    const QPointF midt(view().width() / 2.0, view().height() / 2.0);
+    QWheelEvent hjul(midt, view().mapToGlobal(midt), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view(), &hjul);
+    EXPECT_TRUE(SpinnTil([&] { return LJ_Ledig() && view().Maalestokk() < alle * 0.9; })) << view().Maalestokk();
+    ASSERT_TRUE(utfor(u"Tegn/Base", alle));
 }
 
 // A menu's letter typed in the map opens that menu; another letter only

@@ -71,13 +71,7 @@ void lagre(const QImage& bilde, const char* navn)
 // Plays the macro's commands and waits until it and its jobs have ended.
 bool spillMakro(const fs::path& mappe, const std::string& kommandoer)
 {
-    const fs::path makro = mappe / "tegning.MKO";
-    SkrivFil(makro, "KovlaVersjon >= L1.00\r\nUTFØR\r\n" + kommandoer);
-    if (!OpenMakro({UT_FraPath(makro)}, HentHovedvinduHandle()))
-        return false;
-    const bool ferdig = SpinnTil([] { return !MakroKjorer() && LJ_Ledig(); });
-    Spinn();
-    return ferdig;
+    return SpillMakro(mappe / "tegning.MKO", kommandoer);
 }
 
 // The share of 4 x 4 blocks whose mean colours differ by more than a little

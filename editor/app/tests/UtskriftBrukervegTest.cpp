@@ -24,7 +24,10 @@
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QImage>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
 
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <csignal>
@@ -35,13 +38,26 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "CKovlaApp.h"
+#include "CKovlaView.h"
+#include "Kommandoregister.h"
+#include "KartRegelTegning.h"
+#include "KovlaMakro.h"
 #include "KovlaTestHjelp.h"
+#include "Number.h"
+#include "KovlaUi.h"
+#include "LangJobb.h"
+#include "MakroTilstand.h"
+#include "UT_Sti.h"
+#include "dlgFilUtskrift.h"
 #include "TjenesteInfo.h"
 #include "Utf.h"
 #include "Process.h"
@@ -198,14 +214,30 @@ struct UbOrd {
     std::string tekst;
     double x0, y0, x1, y1;
 };
+// A number of the text, whole, in any locale; none otherwise.
+std::optional<double> ubTall(std::string_view t)
+{
+    return plat::parseDouble(t);
+}
+
 std::vector<UbOrd> ubOrd(const fs::path& pdf)
 {
     const std::string xml = ubKjor(QStringLiteral("pdftotext"), {"-bbox", QString::fromStdString(pdf.string()), "-"});
     std::vector<UbOrd> ut;
     for (size_t p = xml.find("<word "); p != std::string::npos; p = xml.find("<word ", p + 1)) {
         UbOrd o{};
-        if (std::sscanf(xml.c_str() + p, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">", &o.x0, &o.y0,
-                        &o.x1, &o.y1) != 4)
+        const size_t slutt = xml.find('>', p);
+        const std::string_view ord = std::string_view(xml).substr(p, slutt - p);
+        bool alle = true;
+        for (auto [navn, verdi] : {std::pair{"xMin=\"", &o.x0}, {"yMin=\"", &o.y0}, {"xMax=\"", &o.x1}, {"yMax=\"", &o.y1}}) {
+            const size_t a = ord.find(navn);
+            const size_t b = a == std::string_view::npos ? a : ord.find('"', a + std::strlen(navn));
+            const auto v = b == std::string_view::npos ? std::nullopt
+                                                       : ubTall(ord.substr(a + std::strlen(navn), b - a - std::strlen(navn)));
+            alle = alle && v.has_value();
+            *verdi = v.value_or(0);
+        }
+        if (!alle)
             continue;
         const size_t fra = xml.find('>', p) + 1;
         o.tekst = xml.substr(fra, xml.find("</word>", fra) - fra);
@@ -399,13 +431,9 @@ enum UbHjorneNr { kNv, kNh, kOv, kOh };
 std::array<UbHjorne, 4> ubHjorner(const std::vector<UbOrd>& ord)
 {
     std::vector<const UbOrd*> ost, nord;
-    for (const UbOrd& o : ord) {
-        char* slutt = nullptr;
-        const double v = std::strtod(o.tekst.c_str(), &slutt);
-        if (slutt == o.tekst.c_str() || *slutt)
-            continue;
-        (v > 6e6 ? nord : ost).push_back(&o);
-    }
+    for (const UbOrd& o : ord)
+        if (const auto v = ubTall(o.tekst))
+            (*v > 6e6 ? nord : ost).push_back(&o);
     std::array<UbHjorne, 4> h{};
     if (ost.size() != 4 || nord.size() != 4)
         return h;
@@ -421,12 +449,12 @@ std::array<UbHjorne, 4> ubHjorner(const std::vector<UbOrd>& ord)
     };
     for (const UbOrd* o : ost) {
         UbHjorne& k = h[nr(o, midt(ost, true), midt(ost, false))];
-        k.ost = std::stod(o->tekst);
+        k.ost = ubTall(o->tekst).value_or(NAN);
         k.x = (o->x0 + o->x1) / 2;
     }
     for (const UbOrd* o : nord) {
         const UbHjorneNr n = nr(o, midt(nord, true), midt(nord, false));
-        h[n].nord = std::stod(o->tekst);
+        h[n].nord = ubTall(o->tekst).value_or(NAN);
         h[n].y = n == kOv || n == kOh ? o->y0 : o->y1;
     }
     return h;
@@ -573,4 +601,254 @@ TEST(UtskriftBrukerveg, DreidKartSkrivesUtSomPaaSkjermen)
         else
             EXPECT_GT(yMax - yMin, (h[kNv].y - h[kOv].y) * 0.9);
     }
+}
+
+namespace {
+
+// The legend's words of the sample's rules, and those of its element texts
+// (one a row).
+const std::set<std::string> kTfOrd = {"TEGNFORKLARING", "Arealer", "Samferdsel", "Terreng", "Skog", "Vann", "Beite",
+                                      "Bygning", "Gardsplass", "Europaveg", "Fylkesveg", "Kommunal", "veg", "Sti",
+                                      "Strandlinje", "Bekk", "Høydekurve", "Dybdekurve", "Hytte"};
+const std::set<std::string> kTfRader = {"Skog", "Vann", "Beite", "Bygning", "Gardsplass", "Europaveg", "Fylkesveg",
+                                        "Kommunal", "Sti", "Strandlinje", "Bekk", "Høydekurve", "Dybdekurve", "Hytte"};
+
+// The print settings of the road: A4 portrait into the PDF file, the
+// screen's window, corner coordinates, a title and the legend; stored with
+// "Lukk".
+std::string ubUtskriftsoppsett(const fs::path& pdf)
+{
+    return ".Fil/Skriv\r\n..SkriverNavn \"PDF-fil\"\r\n..Portrett 1\r\n..Skjermvindu\r\n..BokstaverSomFlater 0\r\n"
+           "..Tegnforklaring 1\r\n..HjKoord 1\r\n..TittelTekst \"Eksempelkart\"\r\n..PlotteFilNavn " +
+           pdf.string() + "\r\n..Lukk\r\n";
+}
+
+struct UbBoks {
+    double x0, y0, x1, y1;
+    bool over(const UbBoks& b) const { return x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1; }
+    UbBoks storre(double d) const { return {x0 - d, y0 - d, x1 + d, y1 + d}; }
+};
+
+// The page's words and its picture checked as a reader needs them, the
+// map's frame where the print settings put it (ramme: points, y down): the
+// corner coordinates beside its corners; the legend's words each once
+// beside the frame, none over another word or the frame, all on the page
+// and of a readable size; its samples (what is drawn outside the frame and
+// the words) each on one row, touching no word. Returns the box of the
+// legend's words.
+UbBoks ubSjekkTegnforklaring(const fs::path& pdf, const fs::path& mappe, const char* kopi, const UbBoks& ramme)
+{
+    const std::vector<UbOrd> ord = ubOrd(pdf);
+    const double pt = 72 / 25.4, sideB = 210 * pt, sideH = 297 * pt;
+    const std::array<UbHjorne, 4> h = ubHjorner(ord);
+    const std::pair<double, double> hjorne[] = {
+        {ramme.x0, ramme.y1}, {ramme.x1, ramme.y1}, {ramme.x0, ramme.y0}, {ramme.x1, ramme.y0}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(h[i].x, hjorne[i].first, 2 * pt) << "corner " << i;
+        EXPECT_NEAR(h[i].y, hjorne[i].second, 2 * pt) << "corner " << i;
+    }
+    std::vector<UbBoks> utenfor;
+    std::map<std::string, int> funnet;
+    std::map<std::string, UbBoks> rad;
+    UbBoks tf{1e9, 1e9, -1e9, -1e9};
+    for (const UbOrd& o : ord) {
+        const UbBoks b{o.x0, o.y0, o.x1, o.y1};
+        EXPECT_TRUE(b.x0 >= 0 && b.y0 >= 0 && b.x1 <= sideB && b.y1 <= sideH) << o.tekst << " off the page";
+        if (b.over(ramme.storre(-1)))
+            continue; // the map's own names
+        utenfor.push_back(b);
+        if (!kTfOrd.contains(o.tekst))
+            continue;
+        ++funnet[o.tekst];
+        EXPECT_FALSE(b.over(ramme.storre(1 * pt))) << o.tekst << " over the map's frame";
+        if (kTfRader.contains(o.tekst)) {
+            rad[o.tekst] = b;
+            EXPECT_GE(b.y1 - b.y0, 6.0) << o.tekst << " too small to read";
+        }
+        tf = {std::min(tf.x0, b.x0), std::min(tf.y0, b.y0), std::max(tf.x1, b.x1), std::max(tf.y1, b.y1)};
+    }
+    for (const std::string& t : kTfOrd)
+        EXPECT_EQ(funnet[t], 1) << t;
+    for (size_t i = 0; i < utenfor.size(); ++i)
+        for (size_t j = i + 1; j < utenfor.size(); ++j)
+            EXPECT_FALSE(utenfor[i].over(utenfor[j])) << "two words over each other at " << utenfor[i].x0 << ", "
+                                                        << utenfor[i].y0 << " and " << utenfor[j].x0 << ", "
+                                                        << utenfor[j].y0;
+
+    // The samples: inked pixels at 150 dpi outside the frame (and its line)
+    // and outside every word, in connected pieces.
+    const QImage side = ubSide(pdf, mappe / fs::path(kopi).stem(), kopi).convertToFormat(QImage::Format_RGB32);
+    if (side.isNull()) {
+        ADD_FAILURE() << "no page picture";
+        return tf;
+    }
+    const double px = side.width() / sideB;
+    const auto iPx = [&](const UbBoks& b) {
+        return UbBoks{std::floor(b.x0 * px), std::floor(b.y0 * px), std::ceil(b.x1 * px), std::ceil(b.y1 * px)};
+    };
+    std::vector<UbBoks> ordPx;
+    for (const UbBoks& b : utenfor)
+        ordPx.push_back(iPx(b).storre(1));
+    const UbBoks rammePx = iPx(ramme).storre(1.5 * 150 / 25.4);
+    const int W = side.width(), H = side.height();
+    std::vector<int8_t> merke(static_cast<size_t>(W) * H, 0);
+    const auto inne = [&](int x, int y, const UbBoks& b) { return x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1; };
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const QRgb p = side.pixel(x, y);
+            if (std::min({qRed(p), qGreen(p), qBlue(p)}) > 235 || inne(x, y, rammePx) ||
+                std::any_of(ordPx.begin(), ordPx.end(), [&](const UbBoks& b) { return inne(x, y, b); }))
+                continue;
+            merke[static_cast<size_t>(y) * W + x] = 1;
+        }
+    int biter = 0;
+    for (int y0 = 0; y0 < H; ++y0)
+        for (int x0 = 0; x0 < W; ++x0) {
+            if (merke[static_cast<size_t>(y0) * W + x0] != 1)
+                continue;
+            UbBoks b{double(x0), double(y0), double(x0 + 1), double(y0 + 1)};
+            std::vector<std::pair<int, int>> stabel = {{x0, y0}};
+            merke[static_cast<size_t>(y0) * W + x0] = 2;
+            int antall = 0;
+            while (!stabel.empty()) {
+                const auto [x, y] = stabel.back();
+                stabel.pop_back();
+                ++antall;
+                b = {std::min(b.x0, double(x)), std::min(b.y0, double(y)), std::max(b.x1, double(x + 1)),
+                     std::max(b.y1, double(y + 1))};
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx >= 0 && ny >= 0 && nx < W && ny < H && merke[static_cast<size_t>(ny) * W + nx] == 1) {
+                            merke[static_cast<size_t>(ny) * W + nx] = 2;
+                            stabel.emplace_back(nx, ny);
+                        }
+                    }
+            }
+            if (antall < 4)
+                continue;
+            ++biter;
+            const UbBoks ut = b.storre(1);
+            EXPECT_FALSE(ut.over(rammePx)) << "a sample reaches the map's frame at " << b.x0 / px << ", " << b.y0 / px;
+            for (const UbBoks& o : ordPx)
+                EXPECT_FALSE(ut.over(o)) << "a sample touches a word at " << b.x0 / px << ", " << b.y0 / px;
+            int rader = 0;
+            for (const auto& [t, r] : rad) {
+                const double midt = (r.y0 + r.y1) / 2 * px;
+                rader += midt >= b.y0 && midt <= b.y1;
+            }
+            EXPECT_LE(rader, 1) << "a sample over " << rader << " rows at " << b.x0 / px << ", " << b.y0 / px;
+        }
+    EXPECT_GE(biter, static_cast<int>(kTfRader.size())) << "a sample for each row";
+    return tf;
+}
+
+} // namespace
+
+// The road of a user who prints the screen's window onto A4 with corner
+// coordinates, a title and the legend, the map upright and turned 50 gon,
+// through the program of this process: the preview in the print dialog
+// shows the map's picture (turned as the print turns it) and the legend's
+// box where the print puts it; the PDF's legend can be read: no word or
+// sample over another, none over the map's frame, all on the page.
+TEST(UtskriftBrukerveg, TegnforklaringenKanLesesOppreistOgDreid)
+{
+    if (!ubHarPoppler())
+        GTEST_SKIP() << "poppler-utils is missing";
+    const fs::path mappe = NyMappe("utskrift-lesbar");
+    std::vector<std::u16string> filer;
+    for (const char* f : kEksempelfiler)
+        filer.push_back(UT_FraPath(KopierEksempel(mappe, f)));
+    // The sample's rules as the program's own (KOVLA_TEGNEREGLER of a
+    // started program); every box is recorded, none waits for an answer.
+    InstallerRegelTegning(UT_FraPath(KopierEksempel(mappe, "Eksempel.kom")));
+    BoksOpptak bokser;
+    struct Rydd {
+        std::unique_ptr<CKovlaApp> app;
+        ~Rydd()
+        {
+            AvsluttProgram(app);
+            InstallerRegelTegning({});
+        }
+    } r;
+    ASSERT_TRUE(StartProgram(r.app, filer, static_cast<int>(filer.size())));
+    const uint32_t skriv = FinnKommandoId(HentKommandoregister(), u"Fil/Skriv");
+    ASSERT_NE(skriv, 0u);
+    struct Tilfelle {
+        const char* navn;
+        std::string rotasjon;
+    } tilfeller[] = {
+        {"oppreist", ""},
+        {"dreid", ".Tegn/Rotasjonoppsett\r\n..BrukRotasjonsoppsett 1\r\n..DefRotasjonTast2pkt 1\r\n"
+                  "..AustPkt1 596000\r\n..NordPkt1 6649000\r\n..AustPkt2 597000\r\n..NordPkt2 6650000\r\n"},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        const fs::path pdf = mappe / (std::string(t.navn) + ".pdf");
+        ASSERT_TRUE(SpillMakro(mappe / (std::string(t.navn) + ".MKO"), t.rotasjon + ubUtskriftsoppsett(pdf)));
+        ASSERT_FALSE(fs::exists(pdf)) << "stored, not printed";
+        const QImage skjerm = r.app->View()->HentBilde().convertToFormat(QImage::Format_RGB32);
+        // The dialog as the user opens it again: its preview, then "Skriv ut".
+        QImage forhand;
+        std::optional<plat::qt::DeviceCaps> caps;
+        double maalestokk = 0, forskyvA = 0, forskyvN = 0;
+        ASSERT_TRUE(KjorKommandoMedDialog<dlgFilUtskrift>(*r.app, skriv, [&](dlgFilUtskrift& d) {
+            d.Forhandsvisning()->repaint();
+            QApplication::processEvents();
+            forhand = d.Forhandsvisning()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            d.grab().save(QString::fromStdString((fs::current_path() / (std::string(t.navn) + "-dialog.png")).string()));
+            if (d.Skriver())
+                caps = plat::qt::printerCaps(*d.Skriver());
+            maalestokk = d.Maalestokk();
+            forskyvA = d.Verdier().ForskyvA, forskyvN = d.Verdier().ForskyvN;
+            if (QPushButton* b = FinnKnapp(d, QStringLiteral("Skriv ut")))
+                b->click();
+        }));
+        ASSERT_TRUE(SpinnTil([&] { return fs::exists(pdf) && LJ_Ledig(); }));
+        ASSERT_TRUE(caps);
+        ASSERT_GT(maalestokk, 0);
+        forhand.save(QString::fromStdString((fs::current_path() / (std::string(t.navn) + "-forhandsvisning.png")).string()));
+
+        // The sheet fitted and centred in the preview, millimetres up.
+        const double kx = 25.4 / caps->dpiX, W = caps->physicalWidth * kx, Hs = caps->physicalHeight * kx;
+        const double s = std::min((forhand.width() - 2) / W, (forhand.height() - 2) / Hs);
+        const double x0 = (forhand.width() - W * s) / 2, y0 = (forhand.height() + Hs * s) / 2;
+        // The map's place: the screen's window at the print scale, its lower
+        // left corner at the shifts; there the preview shows the screen's
+        // picture, not the yellow of a map it cannot show.
+        const std::array<double, 8> k = r.app->View()->Hjorner();
+        const double b = std::hypot(k[2] - k[0], k[3] - k[1]) * 1000 / maalestokk;
+        const double hgt = std::hypot(k[6] - k[0], k[7] - k[1]) * 1000 / maalestokk;
+        const QRect kart(QPoint(int(std::ceil(x0 + forskyvA * s)) + 1, int(std::ceil(y0 - (forskyvN + hgt) * s)) + 1),
+                         QPoint(int(std::floor(x0 + (forskyvA + b) * s)) - 2, int(std::floor(y0 - forskyvN * s)) - 2));
+        ASSERT_GT(kart.width(), 50);
+        const QImage fasit = skjerm.scaled(kart.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        int gul = 0, like = 0, alle = 0;
+        for (int y = 0; y < kart.height(); y += 2)
+            for (int x = 0; x < kart.width(); x += 2) {
+                const QRgb p = forhand.pixel(kart.left() + x, kart.top() + y), f = fasit.pixel(x, y);
+                gul += p == qRgb(0xFF, 0xFF, 0x80);
+                like += std::abs(qRed(p) - qRed(f)) + std::abs(qGreen(p) - qGreen(f)) + std::abs(qBlue(p) - qBlue(f)) < 90;
+                ++alle;
+            }
+        EXPECT_EQ(gul, 0) << "the map's yellow rectangle in place of its picture";
+        EXPECT_GT(like, alle * 8 / 10) << "the preview's map is the screen's picture";
+
+        // The printed legend can be read, and lies in the preview's grey box.
+        const double pt = 72 / 25.4;
+        const UbBoks ramme{forskyvA * pt, (Hs - forskyvN - hgt) * pt, (forskyvA + b) * pt, (Hs - forskyvN) * pt};
+        const UbBoks tf = ubSjekkTegnforklaring(pdf, mappe, (std::string(t.navn) + "-utskrift.png").c_str(), ramme);
+        int gx0 = forhand.width(), gy0 = forhand.height(), gx1 = -1, gy1 = -1;
+        for (int y = int(y0 - Hs * s) + 2; y < int(y0) - 1; ++y)
+            for (int x = int(x0) + 2; x < int(x0 + W * s) - 1; ++x)
+                if (forhand.pixel(x, y) == qRgb(0xC0, 0xC0, 0xC0))
+                    gx0 = std::min(gx0, x), gy0 = std::min(gy0, y), gx1 = std::max(gx1, x), gy1 = std::max(gy1, y);
+        ASSERT_GE(gx1, gx0) << "the legend's box in the preview";
+        const double mmPt = 25.4 / 72, slakk = 2 / s + 1;
+        EXPECT_GE(tf.x0 * mmPt, (gx0 - x0) / s - slakk);
+        EXPECT_LE(tf.x1 * mmPt, (gx1 - x0) / s + slakk);
+        EXPECT_GE(tf.y0 * mmPt, Hs - (y0 - gy0) / s - slakk);
+        EXPECT_LE(tf.y1 * mmPt, Hs - (y0 - gy1) / s + slakk);
+    }
+    EXPECT_TRUE(bokser.Bokser().empty()) << bokser.Liste();
 }

@@ -242,7 +242,7 @@ TEST_F(VersjonDialogTest, OppdatererensEgenPakke)
     SkrivFil(program / "Oppdatering" / "kxOppdater", "gammel");
     SkrivFil(program / "Oppdatering" / "gammel.txt", "x");
     lister(sum, false);
-    const fs::path arkivprogram = FinnArkivprogram(program);
+    const fs::path arkivprogram = FinnArkivprogram();
     if (arkivprogram.empty())
         GTEST_SKIP() << "no 7za";
     fs::create_directories(mappe / "ny");

@@ -20,12 +20,16 @@
 #include "CMainFrame.h"
 #include "CKovlaView.h"
 #include "HL_Logg.h"
+#include "KovlaMakro.h"
 #include "KovlaTestHjelp.h"
+#include "KovlaUi.h"
 #include "LangJobb.h"
+#include "MakroTilstand.h"
 #include "RegStore.h"
 #include "UT_Sti.h"
 #include "UiThread.h"
 #include "KovlaUiQt.h"
+#include "Number.h"
 #include "Window.h"
 #include "cRegion.h"
 
@@ -48,6 +52,7 @@ public:
         static char navn[] = "KovlaVinduTest";
         static char* argv[] = {navn, nullptr};
         app_ = new QApplication(argc, argv);
+        plat::useCNumbers();
         InstallerKovlaUiQt();
     }
     void TearDown() override
@@ -180,6 +185,16 @@ void AvsluttProgram(std::unique_ptr<CKovlaApp>& app)
         app.reset();
     }
     plat::qt::cancelShutdown();
+}
+
+bool SpillMakro(const fs::path& makro, const std::string& kommandoer)
+{
+    SkrivFil(makro, "KovlaVersjon >= L1.00\r\nUTFØR\r\n" + kommandoer);
+    if (!OpenMakro({UT_FraPath(makro)}, HentHovedvinduHandle()))
+        return false;
+    const bool ferdig = SpinnTil([] { return !MakroKjorer() && LJ_Ledig(); });
+    Spinn();
+    return ferdig;
 }
 
 bool KjorKommandoMedDialog(CKovlaApp& app, uint32_t id, const std::function<void(QWidget&)>& svar)

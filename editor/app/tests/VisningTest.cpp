@@ -18,6 +18,7 @@
 #include "KovlaKontroller.h"
 #include "KovlaMenytekster.h"
 #include "KovlaOppstart.h"
+#include "Utf.h"
 #include "cVindushistorikk.h"
 #include "cVisning.h"
 
@@ -383,6 +384,29 @@ TEST(Startargumenter, KommandolinjensValg)
     };
     for (const auto& t : tabell)
         EXPECT_EQ(TolkKommandolinje(t.filer), t.valg) << t.filer.size();
+}
+
+TEST(Startargumenter, BlandetKommandolinjeSierHvaSomErHva)
+{
+    const struct {
+        std::vector<std::u16string> filer;
+        std::u16string makroer, andre;
+    } tabell[] = {
+        {{u"jobb.mko", u"kart.sos"}, u"\"jobb.mko\"", u"\"kart.sos\""},
+        {{u"a.sos", u"/p/prosjekt.PRO", u"b.par", u"c.MKO"}, u"\"/p/prosjekt.PRO\", \"c.MKO\"",
+         u"\"a.sos\", \"b.par\""},
+    };
+    for (const auto& t : tabell) {
+        const std::u16string tekst = BlandetKommandolinjeTekst(t.filer);
+        EXPECT_EQ(tekst.rfind(u"Makro- og prosjektfiler kan ikke blandes med andre filer på kommandolinjen. Ingenting "
+                              u"er utført.",
+                              0),
+                  0u)
+            << plat::toUtf8(tekst);
+        EXPECT_NE(tekst.find(u"\nMakro- og prosjektfiler: " + t.makroer + u"\nAndre: " + t.andre + u"\n"),
+                  std::u16string::npos)
+            << plat::toUtf8(tekst);
+    }
 }
 
 TEST(Startargumenter, ArgumenteneHoldesSomDeKom)

@@ -19,6 +19,7 @@
 #include "HL_Melding.h"
 #include "KvalitetUi.h"
 #include "MakroTilstand.h"
+#include "Number.h"
 #include "Pruvik.h"
 #include "PruvikFilliste.h"
 #include "UiThread.h"
@@ -589,7 +590,7 @@ void dlgListZozoPruvik::oppdaterOppsettmetode(int valgte)
 void dlgListZozoPruvik::leggTilManglerSpek()
 {
     const std::string versjon = plat::toUtf8(kvLib(DQC_getZOZOVersjon()));
-    const double v = std::atof(versjon.c_str());
+    const double v = plat::leadingDouble(versjon);
     zpLeggTil(info_, v >= 4.5 ? u"Objektkatalog mangler. Objektkatalog blir slått av for ZOZO-filen(e)."
                               : u"Produktspesifikasjon mangler. Produktspesifikasjon blir slått av for ZOZO-filen(e).");
 }

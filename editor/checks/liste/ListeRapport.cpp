@@ -8,6 +8,7 @@
 #include "FilVerktoy.h"
 #include "ListeJobber.h"
 #include "ListeOppsett.h"
+#include "Number.h"
 #include "UT_Fil.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
@@ -320,12 +321,7 @@ std::u16string RapportLagLinje(CTirbo& b, RapportListe& liste, int* tilstand)
                 k.nesteLinje = 0;
             }
             if (tall && !verdi.empty()) {
-                double x = 0;
-                try {
-                    x = std::stod(plat::toUtf8(verdi));
-                } catch (...) {
-                    x = 0;
-                }
+                const double x = plat::leadingDouble(verdi);
                 verdi = UT_Formater(UT_Fmt(u"%%.%df", std::max<int16_t>(k.desimaler, 0)), {UT_FmtArg(x)});
             }
             if (c > 0)

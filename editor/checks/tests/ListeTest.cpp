@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "CLagAdmin.h"
+#include "Number.h"
 #include "CTirbo.h"
 #include "LC_Utvalg.h"
 #include "cDatalag.h"
@@ -328,9 +329,7 @@ std::vector<std::vector<std::string>> lsOgrRinger(CTirbo& b, const LC_BGR& bgr)
         const OGRLinearRing* ring = r == 0 ? p->getExteriorRing() : p->getInteriorRing(r - 1);
         std::vector<std::string> pkt;
         for (int i = 0; i < ring->getNumPoints(); ++i) {
-            char t[64];
-            std::snprintf(t, sizeof t, "%.2f %.2f", ring->getX(i), ring->getY(i));
-            pkt.emplace_back(t);
+            pkt.emplace_back(plat::format("%.2f %.2f", ring->getX(i), ring->getY(i)));
         }
         ut.push_back(pkt);
     }
@@ -371,9 +370,7 @@ TEST_F(ListeTest, XyzRingerSomOgr)
         std::istringstream is(s);
         double a = 0, n = 0;
         is >> a >> n;
-        char t[64];
-        std::snprintf(t, sizeof t, "%.2f %.2f", a, n);
-        filringer.back().emplace_back(t);
+        filringer.back().emplace_back(plat::format("%.2f %.2f", a, n));
     }
     LC_BGR fb{f, 4};
     const auto ogr = lsOgrRinger(base, fb);

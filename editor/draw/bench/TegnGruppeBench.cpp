@@ -19,6 +19,7 @@
 #include "CTirbo.h"
 #include "GH_Tegner.h"
 #include "ImageBuffer.h"
+#include "Number.h"
 #include "LC_Utvalg.h"
 #include "LesTegneregler.h"
 #include "Surface.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
+    plat::useCNumbers();
     constexpr int W = 1024, H = 768;
     const double p = 1000 / 3780.0; // 1:1000 at 3780 px/m, terrain 0.. from the lower left
     const auto mappe = std::filesystem::temp_directory_path() / ("tegngruppebench_" + std::to_string(::getpid()));

@@ -11,6 +11,7 @@
 
 #include "GH_Intern.h"
 #include "HL_Logg.h"
+#include "Number.h"
 #include "Surface.h"
 #include "UT_Tall.h"
 #include "cTegneflate.h"
@@ -39,10 +40,9 @@ uint32_t* DeltBuffer(std::size_t pixels) {
 std::mutex& GH_PikselbufferLaas() { return g_bufferLaas; }
 
 void GH_Tegner::Logg(const char* format, ...) const {
-    char tekst[1024];
     va_list ap;
     va_start(ap, format);
-    std::vsnprintf(tekst, sizeof tekst, format, ap);
+    const std::string tekst = plat::vformat(format, ap);
     va_end(ap);
     HL_SkrivLogg(tekst);
 }

@@ -14,6 +14,7 @@
 #include "KomfilTekst.h"
 #include "LC_Utvalg.h"
 #include "LesTegneregler.h"
+#include "NumericLocale.h"
 #include "TegneTestHjelp.h"
 #include "Utf.h"
 #include "cTegneregler.h"
@@ -132,6 +133,36 @@ TEST(KomfilSkriver, HeleEksempletSkrevetOmLesesTilbakeLikt)
     EXPECT_EQ(bilde(*r2), foer);
     // The selections and comments are untouched.
     EXPECT_NE(lesBytes(p).find("! ---- Utvalg ----\r\n! Flater\r\n.GRUPPE-UTVALG Skog\r\n..VELG .FLATE AL\r\n"), std::string::npos);
+}
+
+// Written under the Norwegian user's locale (decimal comma) and read under
+// "C", and the other way: every rule reads back with the same values.
+TEST(KomfilSkriver, EksempletSkrevetOgLestUnderHverSinLocale)
+{
+    using zs_test::NumericLocale;
+    KsFonter f;
+    BoksOpptak bokser;
+    const auto foer = bilde(*lesRegler(SkrivFil("ks_locale_kilde.kom", lesBytes(kEksempel))));
+    ASSERT_FALSE(foer.empty());
+    const std::pair<const char*, const char*> par[] = {{NumericLocale::kNorsk, "C"}, {"C", NumericLocale::kNorsk}};
+    for (const auto& [skrivUnder, lesUnder] : par) {
+        SCOPED_TRACE(std::string(skrivUnder) + " -> " + lesUnder);
+        const fs::path p = SkrivFil("ks_locale.kom", lesBytes(kEksempel));
+        {
+            NumericLocale l(skrivUnder);
+            ASSERT_TRUE(l.ok()) << skrivUnder;
+            auto r = lesRegler(p);
+            merkAlle(*r);
+            std::u16string feil;
+            ASSERT_TRUE(LagreKommandofil(U16(p), *r, nullptr, &feil)) << plat::toUtf8(feil);
+        }
+        NumericLocale l(lesUnder);
+        ASSERT_TRUE(l.ok()) << lesUnder;
+        int16_t res = 0;
+        auto r2 = lesRegler(p, &res);
+        ASSERT_EQ(res, 1) << lesBytes(p);
+        EXPECT_EQ(bilde(*r2), foer);
+    }
 }
 
 struct KsRegelTilfelle {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "NumericLocale.h"
 #include "RasterReferanse.h"
 #include "TR_Visningsoppsett.h"
 #include "TegneTestBilde.h"
@@ -165,13 +166,18 @@ TEST(Raster, Pikselstorrelse)
         {"...PIXEL-STØRR\n....PIXELHØYDE 0.2\n", false, 0, 0},
         {"...PIXEL-STØRR 0 0.5\n", false, 0.5, 0},
     };
-    for (const auto& c : tabell) {
-        SCOPED_TRACE(c.gi);
-        Rastergruppe g(std::string("..BILDE\n") + c.gi);
-        double o = -1, n = -1;
-        EXPECT_EQ(R_HentPikselstorrelse(&g.t, &o, &n), c.ok);
-        EXPECT_DOUBLE_EQ(o, c.ost);
-        EXPECT_DOUBLE_EQ(n, c.nord);
+    // The same under the Norwegian user's locale (decimal comma).
+    for (const char* locale : {"C", zs_test::NumericLocale::kNorsk}) {
+        const zs_test::NumericLocale l(locale);
+        ASSERT_TRUE(l.ok()) << locale;
+        for (const auto& c : tabell) {
+            SCOPED_TRACE(std::string(locale) + " " + c.gi);
+            Rastergruppe g(std::string("..BILDE\n") + c.gi);
+            double o = -1, n = -1;
+            EXPECT_EQ(R_HentPikselstorrelse(&g.t, &o, &n), c.ok);
+            EXPECT_DOUBLE_EQ(o, c.ost);
+            EXPECT_DOUBLE_EQ(n, c.nord);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "../../kjerne/tests/EgenTestMappe.h"
+#include "Number.h"
 #include "UT_Sti.h"
 
 extern "C" {
@@ -27,6 +28,7 @@ public:
         static char navn[] = "KovlaTegnTest";
         static char* argv[] = {navn, nullptr};
         m_App = std::make_unique<QGuiApplication>(argc, argv);
+        plat::useCNumbers();
     }
     void TearDown() override { m_App.reset(); }
 

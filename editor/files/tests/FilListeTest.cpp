@@ -15,6 +15,7 @@
 #include "KovlaTestHjelp.h"
 #include "LC_Typer.h"
 #include "UT_Sti.h"
+#include "UT_Tegnsett.h"
 
 namespace fs = std::filesystem;
 
@@ -154,10 +155,29 @@ TEST_F(FilListeTest, FilOpenLeserHeleLister)
         {u(lang), admin.Framgrunn()},
     };
     EXPECT_EQ(fikk, vent);
-    // The unresolved line: message 53 naming it.
+    // The unresolved line: a warning naming it and its list.
     const auto b = bokser.Bokser();
     ASSERT_EQ(b.size(), 1u);
-    EXPECT_NE(b[0].tekst.find(u(mappe / "finnes-ikke.sos")), std::u16string::npos);
+    EXPECT_EQ(b[0].tekst, FillisteFeiltekst(u(mappe / "finnes-ikke.sos"), u(liste)));
+}
+
+TEST_F(FilListeTest, FeiltekstenNavnerFilenSomBrukerenKjennerDen)
+{
+    const std::u16string liste = u(mappe / "ForrigeBase.par");
+    const struct {
+        fs::path sti;
+        std::u16string tekst;
+    } tabell[] = {
+        {mappe / ".." / "data" / "sub" / ".." / "borte.sos", u"Fant ikke " + u(mappe / "borte.sos")},
+        {mappe / "sub" / "borte.sos", u"Fant ikke " + u(mappe / "sub" / "borte.sos")},
+        {mappe / "a.sos", u"Kan ikke åpne " + u(mappe / "a.sos") + u": "},
+    };
+    for (const auto& t : tabell) {
+        const std::u16string tekst = FillisteFeiltekst(u(t.sti), liste);
+        EXPECT_EQ(tekst.rfind(t.tekst, 0), 0u) << UT_TilUtf8(tekst);
+        EXPECT_NE(tekst.find(u"\n(i fillisten " + liste + u"; de andre filene åpnes)"), std::u16string::npos)
+            << UT_TilUtf8(tekst);
+    }
 }
 
 TEST_F(FilListeTest, FilOpenUtenDatafilerOgFeil)

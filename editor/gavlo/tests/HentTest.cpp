@@ -182,6 +182,9 @@ TEST_F(HentFixtur, ToArkiverMedPorsjonerOgNokler)
     EXPECT_NE(logg.find("Porsjon 2 (11 objekt) fra \"a\""), std::string::npos) << logg;
     EXPECT_NE(logg.find("Uttrekk ferdig"), std::string::npos) << logg;
     EXPECT_TRUE(status->Har(u"Uttrekk ferdig."));
+    // Archives that tell no resolution: the unit 0.01, and the user is told.
+    EXPECT_TRUE(status->Har(u"a - Klarte ikke å hente oppløsning, bruker ...ENHET 0.01."));
+    EXPECT_NE(LesFil(mappe / "a.SOS").find("...ENHET 0.01"), std::string::npos);
     LoggAvGavlo();
     const auto poster = tjener->avslutt();
     // The archive holds its lock for this user (the peer locks by 32-bit keys only).

@@ -467,3 +467,33 @@ TEST_F(LagreFixtur, UdefinerteEgenskaperTelles)
               std::string::npos)
         << tekst;
 }
+
+// The message that ends a write-back: a failure the connection caused says
+// that nothing went back without calling it a data error; the extract and
+// the cause stand on lines of their own.
+TEST(LagreMelding, TabellEtterStatusOgAarsak)
+{
+    const std::u16string brutt = u"Forbindelsen til modelltjeneren ble brutt.";
+    const std::u16string ikkeNaas = u"Modelltjeneren kjører ikke eller kan ikke nås.";
+    const std::u16string laast = u"Data er låst av en annen bruker.";
+    const struct {
+        int status;
+        std::u16string aarsak;
+        int melding;
+        std::u16string tekst;
+    } tabell[] = {
+        {1, u"", 15, u"\nUttrekk: Ut05"},
+        {1, brutt, 15, u"\nUttrekk: Ut05"},
+        {2, brutt, 14, u"\nUttrekk: Ut05\nÅrsak: " + brutt},
+        {2, ikkeNaas, 14, u"\nUttrekk: Ut05\nÅrsak: " + ikkeNaas},
+        {2, laast, 16, u"\nUttrekk: Ut05\nÅrsak: " + laast},
+        {2, u"", 16, u"\nUttrekk: Ut05"},
+        {0, u"", 14, u"\nUttrekk: Ut05"},
+        {3, u"", 17, u"\nUttrekk: Ut05"},
+        {5, u"", 13, u"\nUttrekk: Ut05"},
+    };
+    for (const auto& t : tabell) {
+        EXPECT_EQ(Gavlo_LagreMelding(t.status, t.aarsak), t.melding) << t.status;
+        EXPECT_EQ(Gavlo_LagreMeldingstekst(u"Ut05", t.status, t.aarsak), t.tekst) << t.status;
+    }
+}

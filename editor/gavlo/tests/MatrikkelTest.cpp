@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GavloKoordsys.h"
+#include "Number.h"
 #include "GavloUttrekk.h"
 #include "MatrikkelTestHjelp.h"
 #include "MatrikkelUttrekk.h"
@@ -493,7 +494,7 @@ TEST_F(Matrikkel, SporringskoordinaterHundreOgHundreogEn)
             double maxOst = 0;
             std::string t(u.sporringskoordinater.begin(), u.sporringskoordinater.end());
             for (size_t p = 0; p < t.size();) {
-                maxOst = std::max(maxOst, std::stod(t.substr(p)));
+                maxOst = std::max(maxOst, plat::leadingDouble(std::string_view(t).substr(p)));
                 const size_t neste = t.find('|', p);
                 p = neste == std::string::npos ? t.size() : neste + 1;
             }

@@ -8,11 +8,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "GavloOppgaver.h"
 #include "GavloTestHjelp.h"
 #include "GavloTilgang.h"
 #include "GavloTjenerHjelp.h"
+#include "Notify.h"
 #include "Passord.h"
 #include "RegStore.h"
 #include "ZdpTask.h"
@@ -127,6 +130,39 @@ TEST_F(TilgangFixtur, OppgaverMedLiktNavnVisesHverEnGang)
     ASSERT_TRUE(HentOppgavenavn(&navn));
     EXPECT_EQ(navn, u"Oppdrag");
     SlettAktivOppgave();
+}
+
+// Portals of one short name from the name services of several server lists:
+// message 140 names the name once for each portal after the first, and the
+// check says no.
+TEST(PortalNavn, LiktKortnavnMeldesPerGjentakelse)
+{
+    for (int antall : {2, 3}) {
+        SCOPED_TRACE(antall);
+        gavlotest::Katalog k;
+        std::vector<std::unique_ptr<gavlotest::ModellTjener>> tjenere;
+        for (int i = 0; i < antall; ++i) {
+            tjenere.push_back(std::make_unique<gavlotest::ModellTjener>(
+                "user ola hemmelig\nserver portal PORTAL uuid-" + std::to_string(i) + "\n"));
+            tjenere.back()->skrivServerliste(k.Sti(""), "Liste" + std::to_string(i) + ".XML");
+        }
+        gavlotest::StartTilgang();
+        std::vector<std::u16string> bokser;
+        const plat::NotifyHook forrige = plat::setNotifyHook([&](const plat::NotifyRequest& r) {
+            if (r.kind != plat::NotifyKind::Debug)
+                bokser.emplace_back(r.text);
+            return r.defaultAnswer;
+        });
+        EXPECT_FALSE(LesPortalerFraNavnetjenere(k.Sti(""), nullptr));
+        EXPECT_FALSE(KontrollUnikePortalnavn());
+        plat::setNotifyHook(forrige);
+        EXPECT_EQ(Gavlo_Portalliste().size(), static_cast<size_t>(antall));
+        // Once by the reading and once by the check itself.
+        ASSERT_EQ(bokser.size(), static_cast<size_t>(2 * (antall - 1)));
+        for (const std::u16string& b : bokser)
+            EXPECT_EQ(b, u"Det er flere portaler med likt navn i de aktive tjenerlistene.\nPortalnavn: portal");
+        AvsluttGavloCPP();
+    }
 }
 
 TEST(Passord, GammelVerdiKrypteresPaaNytt)

@@ -22,6 +22,7 @@
 
 #include "GavloOppgaver.h"
 #include "HL_Melding.h"
+#include "Number.h"
 
 namespace {
 
@@ -29,9 +30,8 @@ QString panelQ(std::u16string_view s) { return QString::fromUtf16(s.data(), stat
 
 std::u16string panelTall(double v)
 {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.1f", v);
-    return QString::fromLatin1(b).toStdU16String();
+    const std::string b = plat::formatFixed(v, 1);
+    return std::u16string(b.begin(), b.end());
 }
 
 // The leading number of a text ("23 - EUREF89 UTM-sone 33" gives 23).

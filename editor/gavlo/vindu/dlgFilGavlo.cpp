@@ -18,6 +18,7 @@
 #include <QtCore/QPointer>
 
 #include "GavloLagre.h"
+#include "GavloRapport.h"
 #include "HL_Melding.h"
 #include "HL_Status.h"
 #include "CTirboTjenester.h"
@@ -444,9 +445,10 @@ void dlgFilGavlo::Lagre()
                 N_LagreUttrekk(e, h.kompaktifiseringsregler ? h.kompaktifiseringsregler() : std::u16string());
             if (status < 0)
                 continue;
-            const int melding = Gavlo_LagreMelding(status);
+            const std::u16string aarsak = Gavlo_SisteAarsak();
+            const int melding = Gavlo_LagreMelding(status, aarsak);
             HL_ModulMelding(u"GAVLO", melding, melding == 18 ? u"N_LagreUttrekkMakroJobb" : u"N_LagreUttrekkJobb",
-                            e.post.navn + (status == 1 ? std::u16string() : Gavlo_SisteAarsakLinje()));
+                            Gavlo_LagreMeldingstekst(e.post.navn, status, aarsak));
             // A refused password ends the command.
             if (status == 5)
                 break;

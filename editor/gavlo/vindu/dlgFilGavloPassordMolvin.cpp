@@ -82,7 +82,12 @@ dlgFilGavloPassordMolvin::dlgFilGavloPassordMolvin(GavloPassordPost& post, QWidg
     const GavloPassordVerdier lagret = Gavlo_LesLagretPassord(post.art);
     m_bruker->setText(passordQ(lagret.bruker));
     m_passord->setText(passordQ(lagret.passord));
-    if (lagret.bruker.empty()) {
+    if (!post.foreslaattBruker.empty() && post.foreslaattBruker != lagret.bruker) {
+        // The user the work needs; another user's password is not theirs.
+        m_bruker->setText(passordQ(post.foreslaattBruker));
+        m_passord->clear();
+        m_passord->setFocus();
+    } else if (lagret.bruker.empty()) {
         m_bruker->setText(passordQ(Gavlo_Brukernavn()));
         m_passord->clear();
     }

@@ -24,6 +24,7 @@
 #include "KovlaFont.h"
 #include "KovlaUi.h"
 #include "KovlaUiQt.h"
+#include "Number.h"
 #include "UiThread.h"
 #include "Window.h"
 
@@ -210,6 +211,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    plat::useCNumbers();
     InstallerKovlaUiQt();
     return RUN_ALL_TESTS();
 }

@@ -41,6 +41,7 @@
 #include "CTirboTjenesterOpptak.h"
 #include "cDatalag.h"
 #include "cDeltTegning.h"
+#include "Number.h"
 #include "UT_Sti.h"
 #include "ZozoTestSkriver.h"
 
@@ -121,6 +122,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
+    plat::useCNumbers();
     CTirboTjenesterOpptak opptak;
     CTirboTjenesterOpptak::Installert inst(opptak);
     if (argc == 4 && std::string(argv[1]) == "--lag") {

@@ -24,6 +24,7 @@
 #include "Innstillinger.h"
 #include "QtTestMiljo.h"
 #include "RegStore.h"
+#include "Tegnforklaringsoppsett.h"
 #include "UiThread.h"
 #include "Utskrift.h"
 #include "cParamView.h"
@@ -50,6 +51,15 @@ void dtBilde(QWidget& w, const char* navn)
     if (!mappe || !*mappe)
         return;
     w.grab().save(QString::fromUtf8(mappe) + QStringLiteral("/") + QString::fromUtf8(navn));
+}
+
+// A legend kept as it stands, of that extent (mm at 1:1000).
+std::shared_ptr<const cTfMaaling> dtFastTegnforklaring(std::array<double, 4> omraade)
+{
+    auto m = std::make_shared<cTfMaaling>();
+    m->maalestokk = 1000;
+    m->omraade = omraade;
+    return m;
 }
 
 // A private registry and the view settings over it.
@@ -170,19 +180,22 @@ TEST(Forhandsvisning, TilpassetMaalestokkOgArk)
     EXPECT_GT(dtAntall(b, qRgb(255, 255, 255)), 1000) << "the sheet";
     // No legend rectangle while the legend is off (placed above the map,
     // where it is free).
-    d.tfOmraade = std::array<double, 4>{0, 0, 100, 50};
-    d.tfMstk = 1000;
-    d.tfForskyvN = 120;
     d.maalestokk = 5263;
     TegnForhandsvisning(b, d);
     const int utenTf = dtAntall(b, qRgb(0x80, 0x80, 0x80));
-    d.tegnforklaring = true;
+    cUtskriftVariabler v;
+    v.PrintVindu = d.vindu;
+    v.ForskyvA = d.forskyvA;
+    v.ForskyvN = d.forskyvN;
+    v.TfForskyvN = 120;
+    v.Tittel = false;
+    d.tegnforklaring = ForhandsvisTegnforklaring(*d.side, v, dtFastTegnforklaring({0, 0, 100, 50}));
     TegnForhandsvisning(b, d);
     EXPECT_GT(dtAntall(b, qRgb(0x80, 0x80, 0x80)), utenTf);
     // Shifts that leave no paper: the scale is not fitted, the sheet alone.
     d.maalestokk = 0;
     d.forskyvA = 120;
-    d.tegnforklaring = false;
+    d.tegnforklaring = {};
     EXPECT_EQ(TegnForhandsvisning(b, d), 0);
     EXPECT_EQ(dtAntall(b, qRgb(0xFF, 0xFF, 0x80)), 0);
     EXPECT_GT(dtAntall(b, qRgb(255, 255, 255)), 1000);
@@ -198,26 +211,23 @@ TEST(Forhandsvisning, TegnforklaringenDerUtskriftenSetterDen)
     d.vindu = {0, 1200, 1000, 1200, 1000, 0, 0, 0};
     d.forskyvA = d.forskyvN = 10;
     d.maalestokk = 10000;
-    d.tegnforklaring = true;
-    d.tfOmraade = std::array<double, 4>{0, 0, 40, 60};
-    d.tfMstk = 1000;
-    d.tfForskyvA = 35;
-    d.tfForskyvN = 10;
-    d.tfTilArket = true;
-    QImage b(420, 600, QImage::Format_RGB32);
-    TegnForhandsvisning(b, d);
-    if (const char* mappe = std::getenv("KOVLA_SKJERMBILDE_MAPPE"); mappe && *mappe)
-        b.save(QString::fromUtf8(mappe) + QStringLiteral("/forhandsvisning-tegnforklaring.png"));
     cUtskriftVariabler v;
     v.PrintVindu = d.vindu;
     v.Mstk = d.maalestokk;
     v.ForskyvA = d.forskyvA;
     v.ForskyvN = d.forskyvN;
-    v.TfMstk = d.tfMstk;
-    v.TfForskyvA = d.tfForskyvA;
-    v.TfForskyvN = d.tfForskyvN;
+    v.TfMstk = 1000;
+    v.TfForskyvA = 35;
+    v.TfForskyvN = 10;
+    v.TfTilArket = 1;
     v.Tittel = false;
-    const auto plass = TegnforklaringensPlass(*d.side, v, 40, 60);
+    const auto maaling = dtFastTegnforklaring({0, 0, 40, 60});
+    d.tegnforklaring = ForhandsvisTegnforklaring(*d.side, v, maaling);
+    QImage b(420, 600, QImage::Format_RGB32);
+    TegnForhandsvisning(b, d);
+    if (const char* mappe = std::getenv("KOVLA_SKJERMBILDE_MAPPE"); mappe && *mappe)
+        b.save(QString::fromUtf8(mappe) + QStringLiteral("/forhandsvisning-tegnforklaring.png"));
+    const auto plass = TegnforklaringensPlass(*d.side, v, *maaling);
     ASSERT_TRUE(plass);
     // Beside the map (10 + 100 mm wide), not over it.
     EXPECT_GE(plass->rekt[0], 110);
@@ -252,6 +262,65 @@ TEST(Forhandsvisning, SkjermbildetKopieresNaarOmraadetErPaaSkjermen)
     d.vindu = {1500, 750, 2500, 750, 2500, 250, 1500, 250};
     TegnForhandsvisning(b, d);
     EXPECT_GT(dtAntall(b, qRgb(0xFF, 0xFF, 0x80)), 100);
+}
+
+// A view turned 50 gon: the screen's picture (red left, blue right) lies on
+// terrain corners turned by 45 degrees. Printing that window, or a part of
+// it turned alike, the preview shows the picture as the print turns it,
+// level on the sheet: red in the map's left half, blue in its right half,
+// no yellow; a window half off the picture is yellow.
+TEST(Forhandsvisning, DreidSkjermbildeVisesSomUtskriftenDreierDet)
+{
+    cForhandsvisningData d;
+    d.side = plat::qt::printerCaps(Skriveroppsett{});
+    ASSERT_TRUE(d.side);
+    d.forskyvA = d.forskyvN = 20;
+    d.skjerm.bilde = QImage(400, 200, QImage::Format_RGB32);
+    d.skjerm.bilde.fill(Qt::blue);
+    QPainter(&d.skjerm.bilde).fillRect(0, 0, 200, 200, Qt::red);
+    // The picture's upper edge runs north-east, 400 x 200 m.
+    const double r = std::sqrt(0.5);
+    const auto hjorne = [&](double x, double y) { return std::array<double, 2>{1000 + (x + y) * r, 2000 + (x - y) * r}; };
+    const auto vindu = [&](double x0, double y0, double x1, double y1) {
+        const auto a = hjorne(x0, y0), b = hjorne(x1, y0), c = hjorne(x1, y1), e = hjorne(x0, y1);
+        return std::array<double, 8>{a[0], a[1], b[0], b[1], c[0], c[1], e[0], e[1]};
+    };
+    d.skjerm.hjorner = vindu(0, 0, 400, 200);
+    struct Tilfelle {
+        const char* hva;
+        std::array<double, 8> vindu;
+        bool bilde;
+    } tilfeller[] = {
+        {"the screen's window", vindu(0, 0, 400, 200), true},
+        {"its middle", vindu(100, 50, 300, 150), true},
+        {"half off the picture", vindu(200, 0, 600, 200), false},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.hva);
+        d.vindu = t.vindu;
+        d.maalestokk = 0;
+        QImage b(300, 400, QImage::Format_RGB32);
+        const double M = TegnForhandsvisning(b, d);
+        ASSERT_GT(M, 0);
+        const double kx = 25.4 / d.side->dpiX, W = d.side->physicalWidth * kx, H = d.side->physicalHeight * kx;
+        const double s = std::min((b.width() - 2) / W, (b.height() - 2) / H);
+        const double x0 = (b.width() - W * s) / 2, y0 = (b.height() + H * s) / 2;
+        const double* k = t.vindu.data();
+        const double w = std::hypot(k[4] - k[6], k[5] - k[7]) * 1000 / M, h = std::hypot(k[0] - k[6], k[1] - k[7]) * 1000 / M;
+        const auto farge = [&](double fx, double fy) {
+            return b.pixel(static_cast<int>(x0 + (d.forskyvA + fx * w) * s), static_cast<int>(y0 - (d.forskyvN + fy * h) * s)) &
+                   0xFFFFFF;
+        };
+        if (t.bilde) {
+            for (const double fy : {0.2, 0.5, 0.8}) {
+                EXPECT_EQ(farge(0.2, fy), qRgb(255, 0, 0) & 0xFFFFFF) << fy;
+                EXPECT_EQ(farge(0.8, fy), qRgb(0, 0, 255) & 0xFFFFFF) << fy;
+            }
+            EXPECT_EQ(dtAntall(b, qRgb(0xFF, 0xFF, 0x80)), 0);
+        } else {
+            EXPECT_EQ(farge(0.5, 0.5), qRgb(0xFF, 0xFF, 0x80) & 0xFFFFFF);
+        }
+    }
 }
 
 TEST(dlgFilUtskrift, VisesFyllerMaalestokkOgLagrerVedLukk)

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "CLagAdmin.h"
@@ -20,6 +21,7 @@
 #include "Pekeverktoy.h"
 #include "QtTestMiljo.h"
 #include "UT_Sti.h"
+#include "Tegnforklaringsoppsett.h"
 #include "Utskrift.h"
 #include "VisVariabler.h"
 
@@ -464,9 +466,11 @@ TEST(Utskriftsomraade, DradRektangel)
 
 // The legend's place on an A4 landscape sheet (printable all over) with the
 // map from (15, 40) to (207, 160) mm and a title under it: the place the
-// shifts give when it is free, else beside the map, right of it or left of
-// it, level with its top, made smaller when it does not fit; nothing when
-// there is no room beside the map.
+// shifts give when it is free, else the free room where it fits whole in
+// the fewest columns, beside the map (right of it, above, left of it, under
+// it) and level with its top; made smaller only where it fits nowhere, down
+// to half its size; nothing when there is no room at all. The rooms keep 5
+// mm from the sheet's edge and 2 mm from the map's frame and the title.
 TEST(Tegnforklaringsplass, FriPlassEllersVedSidenAvKartet)
 {
     const auto side = [](std::array<double, 4> kart) {
@@ -477,31 +481,159 @@ TEST(Tegnforklaringsplass, FriPlassEllersVedSidenAvKartet)
                         {kart[0], kart[1] - 15, kart[0] + 60, kart[1] - 5}};
         return s;
     };
+    using Str = std::vector<std::array<double, 2>>;
     const std::array<double, 4> midt = {15, 40, 207, 160};
     struct Tilfelle {
         const char* hva;
         std::array<double, 4> kart;
-        double bredde, hoyde, x0, y0;
+        Str storrelser;
+        double x0, y0;
         std::optional<std::array<double, 4>> rekt;
         double maalestokk;
+        int32_t kolonner;
     } tilfeller[] = {
-        {"free place kept", midt, 60, 100, 215, 60, std::array<double, 4>{215, 60, 275, 160}, 1000},
-        {"over the map: right of it", midt, 60, 100, 35, 10, std::array<double, 4>{212, 60, 272, 160}, 1000},
-        {"over the title: right of the map", midt, 60, 20, 20, 20, std::array<double, 4>{212, 140, 272, 160}, 1000},
-        {"off the sheet: right of the map", midt, 60, 100, 250, 150, std::array<double, 4>{212, 60, 272, 160}, 1000},
-        {"too tall: smaller", midt, 60, 200, 35, 10, std::array<double, 4>{212, 160 - 200000.0 / 1291, 212 + 60000.0 / 1291, 160}, 1291},
-        {"no room right: left of it", {90, 40, 282, 160}, 60, 100, 100, 60, std::array<double, 4>{25, 60, 85, 160}, 1000},
-        {"no room beside", {5, 40, 292, 160}, 60, 100, 100, 60, std::nullopt, 0},
+        {"free place kept", midt, {{60, 100}}, 215, 60, std::array<double, 4>{215, 60, 275, 160}, 1000, 1},
+        {"over the map: right of it", midt, {{60, 100}}, 35, 10, std::array<double, 4>{212, 60, 272, 160}, 1000, 1},
+        {"over the title: right of the map", midt, {{60, 20}}, 20, 20, std::array<double, 4>{212, 140, 272, 160}, 1000, 1},
+        {"off the sheet: right of the map", midt, {{60, 100}}, 250, 150, std::array<double, 4>{212, 60, 272, 160}, 1000, 1},
+        {"taller than the map: the room beside it runs the sheet's height", midt, {{60, 200}}, 35, 10,
+         std::array<double, 4>{212, 5, 272, 205}, 1000, 1},
+        {"too tall for the sheet: smaller", midt, {{60, 250}}, 35, 10,
+         std::array<double, 4>{212, 5, 212 + 60000.0 / 1250, 205}, 1250, 1},
+        {"too tall in one column: two", midt, {{60, 250}, {75, 140}}, 35, 10, std::array<double, 4>{212, 20, 287, 160}, 1000, 2},
+        {"no room right: left of it", {90, 40, 282, 160}, {{60, 100}}, 100, 60, std::array<double, 4>{25, 60, 85, 160}, 1000, 1},
+        {"no room beside: above it", {5, 40, 292, 160}, {{80, 30}}, 100, 60, std::array<double, 4>{5, 165, 85, 195}, 1000, 1},
+        {"in three columns above rather than smaller beside", {50, 40, 262, 140}, {{45, 180}, {80, 95}, {120, 58}}, 50,
+         30, std::array<double, 4>{50, 145, 170, 203}, 1000, 3},
+        {"no room anywhere", {5, 40, 292, 160}, {{60, 100}}, 100, 60, std::nullopt, 0, 0},
     };
     for (const Tilfelle& t : tilfeller) {
-        const auto p = PlasserTegnforklaring(side(t.kart), t.bredde, t.hoyde, 1000, t.x0, t.y0);
+        const auto p = PlasserTegnforklaring(side(t.kart), t.storrelser, 1000, t.x0, t.y0);
         ASSERT_EQ(p.has_value(), t.rekt.has_value()) << t.hva;
         if (!p)
             continue;
         for (size_t i = 0; i < 4; ++i)
             EXPECT_NEAR(p->rekt[i], (*t.rekt)[i], 1e-6) << t.hva << " " << i;
         EXPECT_EQ(p->maalestokk, t.maalestokk) << t.hva;
+        EXPECT_EQ(p->kolonner, t.kolonner) << t.hva;
     }
+}
+
+namespace {
+
+// A legend's pieces as the program's legend file puts them, here crowded as
+// a larger scale number makes them (rows 1.7 mm apart, 2.5 mm texts): the
+// title, and per group a heading and rows of a text and a sample. Texts are
+// anchored at their left end, 0.1 mm left of their ink; samples at their
+// middle.
+std::vector<cTfStykke> tfTrangt(const std::vector<std::vector<double>>& grupper, double proeveB)
+{
+    std::vector<cTfStykke> v;
+    double y = 300;
+    const auto tekst = [&](TfDel d, double b, double h) {
+        v.push_back({d, {100, y}, std::array<double, 4>{100.1, y - 0.5, 100.1 + b, y - 0.5 + h}});
+    };
+    for (const std::vector<double>& g : grupper) {
+        tekst(TfDel::Overskrift, 22, 3.5);
+        y -= 2;
+        for (const double b : g) {
+            tekst(TfDel::Tekst, b, 2.4);
+            v.push_back({TfDel::Proeve, {110, y}, std::array<double, 4>{110 - proeveB / 2, y - 1.2, 110 + proeveB / 2, y + 1.2}});
+            y -= 1.7;
+        }
+    }
+    y = 305;
+    tekst(TfDel::Tittel, 45, 5);
+    return v;
+}
+
+bool tfOver(const std::array<double, 4>& a, const std::array<double, 4>& b)
+{
+    return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+}
+
+} // namespace
+
+// The legend laid out from its pieces' sizes: no two pieces over each other,
+// all inside the margins, the texts lined up at their anchors and the
+// samples beside the widest text, and rows no closer than the line spacing
+// asks; in more columns the legend is lower and wider, a heading never
+// alone at a column's foot.
+TEST(Tegnforklaringsoppsett, IngenBitOverEnAnnen)
+{
+    const cTfMaal maal{32, 5, 60, {4, 4, 4, 4}};
+    struct Tilfelle {
+        const char* hva;
+        std::vector<std::vector<double>> grupper;
+        double proeveB;
+        cTfMaal maal;
+        int32_t kolonner;
+    } tilfeller[] = {
+        {"the sample's legend, one column", {{6, 6, 6, 10, 13}, {13, 12, 16, 4}, {14, 6, 14, 15, 6}}, 10, maal, 1},
+        {"two columns", {{6, 6, 6, 10, 13}, {13, 12, 16, 4}, {14, 6, 14, 15, 6}}, 10, maal, 2},
+        {"three columns", {{6, 6, 6, 10, 13}, {13, 12, 16, 4}, {14, 6, 14, 15, 6}}, 10, maal, 3},
+        {"a text longer than the text length", {{6, 45, 6}}, 10, maal, 1},
+        {"no layout values", {{6, 8}, {7}}, 3, cTfMaal{}, 1},
+        {"one group in two columns", {{5, 5, 5, 5, 5, 5, 5, 5}}, 10, maal, 2},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.hva);
+        const std::vector<cTfStykke> st = tfTrangt(t.grupper, t.proeveB);
+        const auto o = OrdneTegnforklaring(st, t.maal, t.kolonner);
+        ASSERT_TRUE(o);
+        ASSERT_EQ(o->flytt.size(), st.size());
+        std::vector<std::array<double, 4>> b;
+        std::vector<std::array<double, 2>> a;
+        for (size_t i = 0; i < st.size(); ++i) {
+            const auto& r = *st[i].boks;
+            const auto [dx, dy] = o->flytt[i];
+            b.push_back({r[0] + dx, r[1] + dy, r[2] + dx, r[3] + dy});
+            a.push_back({st[i].anker[0] + dx, st[i].anker[1] + dy});
+        }
+        for (size_t i = 0; i < b.size(); ++i) {
+            EXPECT_GE(b[i][0], t.maal.marg[3] - 1e-9) << i;
+            EXPECT_GE(b[i][1], t.maal.marg[2] - 1e-9) << i;
+            EXPECT_LE(b[i][2], o->bredde - t.maal.marg[1] + 1e-9) << i;
+            EXPECT_LE(b[i][3], o->hoyde - t.maal.marg[0] + 1e-9) << i;
+            for (size_t j = i + 1; j < b.size(); ++j)
+                EXPECT_FALSE(tfOver(b[i], b[j])) << i << " over " << j;
+        }
+        // Texts of one column share their anchors' x; each sample starts
+        // at least 2 mm right of the widest text and at the text length.
+        // The rows' anchors are at least the line spacing apart.
+        double widest = 0;
+        std::map<int, std::vector<size_t>> kolonne;
+        for (size_t i = 0; i < st.size(); ++i)
+            if (st[i].del == TfDel::Tekst) {
+                widest = std::max(widest, b[i][2] - a[i][0]);
+                kolonne[static_cast<int>(std::floor(a[i][0]))].push_back(i);
+            }
+        EXPECT_EQ(static_cast<int32_t>(kolonne.size()), o->kolonner);
+        for (const auto& [x, tekster] : kolonne) {
+            for (size_t k = 0; k < tekster.size(); ++k) {
+                const size_t i = tekster[k];
+                EXPECT_NEAR(a[i][0], a[tekster.front()][0], 1e-9);
+                EXPECT_GE(b[i + 1][0] - a[i][0], std::max(t.maal.tekstLengde, widest + 2) - 1e-9);
+                if (k > 0) {
+                    EXPECT_GE(a[tekster[k - 1]][1] - a[i][1], std::max(t.maal.linjeavstand, 1.9 + 1.2 + 1) - 1e-9);
+                }
+            }
+        }
+        // A heading is followed in its column by a row of its group.
+        for (size_t i = 0; i + 1 < st.size(); ++i)
+            if (st[i].del == TfDel::Overskrift) {
+                EXPECT_NEAR(a[i + 1][0], a[i][0], 1e-9) << "heading " << i << " alone";
+            }
+    }
+    // More columns make it lower and wider.
+    const std::vector<cTfStykke> st = tfTrangt({{6, 6, 6, 10, 13}, {13, 12, 16, 4}, {14, 6, 14, 15, 6}}, 10);
+    const auto en = OrdneTegnforklaring(st, maal, 1), to = OrdneTegnforklaring(st, maal, 2);
+    ASSERT_TRUE(en && to);
+    EXPECT_EQ(to->kolonner, 2);
+    EXPECT_LT(to->hoyde, en->hoyde * 0.7);
+    EXPECT_GT(to->bredde, en->bredde + 50);
+    // Nothing drawn: no layout.
+    EXPECT_FALSE(OrdneTegnforklaring({{TfDel::Tekst, {0, 0}, std::nullopt}}, maal, 1));
 }
 
 TEST(Utskriftsomraade, TilpassetMaalestokk)

@@ -11,6 +11,7 @@
 #include "FK_Flatekontroll.h"
 #include "FlateTestHjelp.h"
 #include "POL_Flategrupper.h"
+#include "RapportFil.h"
 #include "TopoTestHjelp.h"
 
 using namespace topotest;
@@ -133,6 +134,61 @@ TEST(FkAvgrensning, TabellAvHaandlagdeFlater)
             EXPECT_NE(rapport.find(c.linje), std::string::npos) << c.navn << "\n" << rapport;
         }
         EXPECT_NE(opptak.LoggTekst().find("Flateavgrensningsfeil: "), std::string::npos) << c.navn;
+    }
+}
+
+// Check 7: an island point on a point of the outer ring is found, marked
+// and reported; one that only lies on an outer segment between its points
+// is not, nor is an island inside.
+TEST(FkOyPaaPeriferi, PunktIOyPaaYtterringensPunkt)
+{
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert inst{opptak};
+    const std::string kvadrat =
+        fkLinjer({".KURVE 1:", "..OBJTYPE G", "..NØ", "0 0", "0 1000", "1000 1000", "1000 0", "0 0"});
+    auto oy = [](const std::vector<std::string>& punkter) {
+        std::vector<std::string> l{".KURVE 3:", "..OBJTYPE G", "..NØ"};
+        l.insert(l.end(), punkter.begin(), punkter.end());
+        return fkLinjer(l);
+    };
+    const std::string flate = fkLinjer({".FLATE 2:", "..OBJTYPE F", "..REF :1 (:3)", "..NØ", "800 800"});
+    const struct {
+        const char* navn;
+        std::string oy;
+        int32_t treff;
+    } tabell[] = {
+        {"øy med hjørne i ytterringens hjørne", oy({"0 0", "300 200", "200 300", "0 0"}), 1},
+        {"øy med to punkt i ytterringens punkt", oy({"0 0", "0 1000", "300 500", "0 0"}), 2},
+        {"øy med punkt midt på en side", oy({"0 500", "300 400", "300 600", "0 500"}), 0},
+        {"øy inne i flata", oy({"200 200", "400 200", "400 400", "200 200"}), 0},
+    };
+    for (const auto& c : tabell) {
+        SCOPED_TRACE(c.navn);
+        TestBase b;
+        ASSERT_NE(b.Aapne("o.sos", {kvadrat, c.oy, flate}), nullptr);
+        FK_KONTEKST k;
+        std::vector<std::pair<double, double>> merket;
+        std::vector<int32_t> tegnet;
+        k.merkPunkt = [&](double e, double n, int16_t, int16_t, int16_t, uint32_t) { merket.emplace_back(e, n); };
+        k.tegnGruppe = [&](const LC_BGR& g, uint32_t, int16_t) { tegnet.push_back(g.lNr); };
+        FK_FEILVISNING v;
+        v.TegnGrupper = true;
+        // The report is written into a file made for it, as the combined
+        // check makes it.
+        LagRapportFiler(b.t, u".fyf", true);
+        EXPECT_EQ(FK_OyTangererPeriferi(b.t, k, v, true), c.treff);
+        EXPECT_EQ(static_cast<int32_t>(merket.size()), c.treff);
+        EXPECT_EQ(static_cast<int32_t>(tegnet.size()), c.treff);
+        if (c.treff > 0) {
+            EXPECT_EQ(merket[0], (std::pair<double, double>{0.0, 0.0}));
+        }
+        fkLukk(b);
+        const std::string rapport = LesFil(b.Sti("o.fyf"));
+        size_t linjer = 0;
+        for (size_t p = rapport.find("(3) : Punkt i øy sammenfallende med punkt på flateperiferi.");
+             p != std::string::npos; p = rapport.find("(3) : Punkt i øy sammenfallende", p + 1))
+            ++linjer;
+        EXPECT_EQ(static_cast<int32_t>(linjer), c.treff) << rapport;
     }
 }
 

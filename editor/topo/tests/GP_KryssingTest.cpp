@@ -14,6 +14,7 @@
 #endif
 
 #include "CTirbo.h"
+#include "Number.h"
 #include "CTirboTjenesterOpptak.h"
 #include "GP_Knutepunkt.h"
 #include "GP_Kryssing.h"
@@ -64,7 +65,7 @@ protected:
 // A circle centred at (cx, cy) of radius r as a .SIRKEL (unit 0.01).
 std::string krSirkel(int snr, long cx, long cy, double r, const char* h = "100")
 {
-    return gptest::gruppe("SIRKEL", snr, {{cx, cy, h, ""}}, "..RADIUS " + std::to_string(r) + "\r\n");
+    return gptest::gruppe("SIRKEL", snr, {{cx, cy, h, ""}}, "..RADIUS " + plat::formatFixed(r, 6) + "\r\n");
 }
 
 // Distinct positions (1 mm apart) of a list of crossings.

@@ -6,9 +6,12 @@
 #include "QtTestMiljo.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QCursor>
+#include <QtGui/QWindow>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
@@ -31,6 +34,7 @@
 
 #include "CViewTree.h"
 #include "DialogMakro.h"
+#include "HL_Status.h"
 #include "MakroTilstand.h"
 #include "Notify.h"
 #include "UT_Sti.h"
@@ -219,6 +223,52 @@ std::vector<std::u16string> tatOpp()
     EXPECT_EQ(d.KjorUtenVisning(), plat::qt::dialog::Ok);
     SettMakroInnspilling(false);
     return HentMakroLinjer();
+}
+
+// The mouse resting on a control: the status bar tells the name a macro
+// gives it, as such; a control without one, and a label, tell nothing.
+TEST_F(DialogMakroTest, MusaOverKontrollenViserMakronavnet)
+{
+    struct Svevdialog : TestDialog {
+        Svevdialog()
+        {
+            uten = new QPushButton(QStringLiteral("Uten navn"), this);
+            ledetekst = new QLabel(QStringLiteral("Ledetekst"), this);
+            layout()->addWidget(uten);
+            layout()->addWidget(ledetekst);
+        }
+        using cKovlaDialog::onTimer;
+        QPushButton* uten;
+        QLabel* ledetekst;
+    } d;
+    // The status table as the main window's bar reads it.
+    HL_SettStatuslinjeKlar(true);
+    struct Slutt {
+        ~Slutt() { HL_SettStatuslinjeKlar(false); }
+    } slutt;
+    d.show();
+    for (int i = 0; i < 100 && !(d.windowHandle() && d.windowHandle()->isExposed()); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    const struct {
+        QWidget* kontroll;
+        std::u16string status;
+    } tabell[] = {
+        {d.navn, u"Makronavn: \"Navn\""},
+        {d.by, u"Makronavn: \"By\""},
+        {d.mer, u"Makronavn: \"Mer\""},
+        {d.uten, u""},
+        {d.ledetekst, u""},
+    };
+    for (const auto& c : tabell) {
+        HL_StatusNormal(u"forrige");
+        QCursor::setPos(c.kontroll->mapToGlobal(c.kontroll->rect().center()));
+        ASSERT_EQ(QApplication::widgetAt(QCursor::pos()), c.kontroll) << plat::toUtf8(c.status);
+        // The first tick finds the control (and empties the text), the
+        // fourth after it names it.
+        for (int i = 0; i < 5; ++i)
+            d.onTimer(1);
+        EXPECT_EQ(HL_HentStatusfelt(2).tekst, c.status) << plat::toUtf8(c.status);
+    }
 }
 
 TEST_F(DialogMakroTest, OpptakGirEnLinjePerVerdiINivaaOgRekkefolge)

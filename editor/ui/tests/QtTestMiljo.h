@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Notify.h"
+#include "Number.h"
 
 class QtTestMiljo : public testing::Environment {
 public:
@@ -20,6 +21,7 @@ public:
         static char navn[] = "KovlaDialogTest";
         static char* argv[] = {navn, nullptr};
         app_ = new QApplication(argc, argv);
+        plat::useCNumbers();
     }
     void TearDown() override
     {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AktTestHjelp.h"
+#include "Number.h"
 #include "DynLib.h"
 #include "GH_Tegner.h"
 #include "HL_Status.h"
@@ -153,7 +154,7 @@ TEST(Koordinatavlesning, EkteBibliotekMotProj)
     ASSERT_EQ(t.rfind("UTM 33: n", 0), 0u) << t;
     const size_t oe = t.find("\xc3\xb8");
     ASSERT_NE(oe, std::string::npos) << t;
-    const double lestN = std::stod(t.substr(9)), lestE = std::stod(t.substr(oe + 2));
+    const double lestN = plat::leadingDouble(t.substr(9)), lestE = plat::leadingDouble(t.substr(oe + 2));
     EXPECT_NEAR(lestN, p.y, 0.006);
     EXPECT_NEAR(lestE, p.x, 0.006);
     char navn[51] = {};
@@ -174,7 +175,7 @@ TEST(Koordinatavlesning, EkteBibliotekMotProj)
         EXPECT_NE(a, std::string::npos) << gt;
         int d = 0, m = 0;
         double s = 0;
-        EXPECT_EQ(std::sscanf(gt.c_str() + a + std::strlen(etter), "%d %d %lf", &d, &m, &s), 3) << gt;
+        EXPECT_EQ(plat::scan(gt.c_str() + a + std::strlen(etter), "%d %d %lf", &d, &m, &s), 3) << gt;
         return d + m / 60.0 + s / 3600.0;
     };
     const double gn = gms("Nord("), ge = gms("st(");

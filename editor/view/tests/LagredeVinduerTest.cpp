@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "LagredeVinduer.h"
+#include "NumericLocale.h"
 #include "UT_Sti.h"
 
 namespace {
@@ -28,6 +29,39 @@ TEST(LagredeVinduer, LinjeformatOgSemikolonINavn)
     EXPECT_EQ(v->navn, u"Sentrum_Nord");
     EXPECT_EQ(v->hjorner, kH);
     EXPECT_EQ(v->koordsys, 22);
+}
+
+// A file written under the Norwegian user's locale (decimal comma) reads
+// back under "C", and the other way: the numbers have a point either way.
+TEST(LagredeVinduer, FilRundturPaaTversAvLocale)
+{
+    using zs_test::NumericLocale;
+    const ViHjorner h = {-123456.789012, 6543210.5, 1e-6, 7.25, 600000.125, -0.5, 42.0, 1234567.875};
+    const std::pair<const char*, const char*> par[] = {{NumericLocale::kNorsk, "C"}, {"C", NumericLocale::kNorsk}};
+    for (const auto& [skrivUnder, lesUnder] : par) {
+        SCOPED_TRACE(std::string(skrivUnder) + " -> " + lesUnder);
+        const auto fil = lvTemp("locale.sdv");
+        {
+            NumericLocale l(skrivUnder);
+            ASSERT_TRUE(l.ok()) << skrivUnder;
+            cVindusliste liste;
+            liste.Lagre(u"Sentrum", h, 23);
+            ASSERT_TRUE(liste.Skriv(UT_FraPath(fil)));
+        }
+        std::ifstream inn(fil, std::ios::binary);
+        const std::string alt((std::istreambuf_iterator<char>(inn)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(alt, "Sentrum;-123456.789012;6543210.500000;0.000001;7.250000;600000.125000;-0.500000;"
+                       "42.000000;1234567.875000;23;#\r\n");
+        NumericLocale l(lesUnder);
+        ASSERT_TRUE(l.ok()) << lesUnder;
+        cVindusliste igjen;
+        ASSERT_TRUE(igjen.Les(UT_FraPath(fil)));
+        const auto v = igjen.Finn(u"Sentrum");
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->hjorner, h);
+        EXPECT_EQ(v->koordsys, 23);
+        std::filesystem::remove(fil);
+    }
 }
 
 TEST(LagredeVinduer, LedigNavnUtenHensynTilStore)

@@ -19,6 +19,7 @@
 #include "PrefiksTestHjelp.h"
 #include "TegneTestHjelp.h"
 #include "UT_Sti.h"
+#include "WfsTjeneste.h"
 
 namespace fs = std::filesystem;
 
@@ -181,6 +182,74 @@ TEST(Klient, Wms111MedSrs)
     EXPECT_EQ(w.lag[0]->crs, (std::vector<std::u16string>{u"EPSG:25832"}));
     EXPECT_TRUE(WmsLagStotterKoordsys(*w.lag[0]->barn[0], 25832));
     EXPECT_FALSE(w.LesCapabilities(ktFil("tull.xml", "<ikke xml")));
+}
+
+// System names and addresses wrapped in line ends, tabs and indents, as some
+// producers write them, are read as the names and addresses they are.
+TEST(Klient, CrsOgAdresserMedBlankeRundt)
+{
+    const std::string wms = R"(<?xml version="1.0"?>
+<WMS_Capabilities version="1.3.0" xmlns:xlink="http://www.w3.org/1999/xlink"><Capability>
+ <Request><GetMap><DCPType><HTTP><Get><OnlineResource xlink:href="
+     https://kart.example/wms?map=a
+   "/></Get></HTTP></DCPType></GetMap></Request>
+ <Layer><Title>A</Title><CRS>
+     EPSG:25833
+   </CRS><CRS>)" "\t" R"(urn:ogc:def:crs:EPSG::25832 </CRS><Layer><Name>b</Name><Title>B</Title></Layer></Layer>
+</Capability></WMS_Capabilities>)";
+    CWMSTjeneste w;
+    ASSERT_TRUE(w.LesCapabilities(ktFil("wms-blanke.xml", wms)));
+    EXPECT_EQ(w.getMapUrl, u"https://kart.example/wms?map=a");
+    ASSERT_EQ(w.lag.size(), 1u);
+    EXPECT_EQ(w.lag[0]->crs, (std::vector<std::u16string>{u"EPSG:25833", u"urn:ogc:def:crs:EPSG::25832"}));
+    EXPECT_TRUE(WmsLagStotterKoordsys(*w.lag[0]->barn[0], 25833));
+    EXPECT_TRUE(WmsLagStotterKoordsys(*w.lag[0]->barn[0], 25832));
+
+    const std::string wmts = R"(<?xml version="1.0"?>
+<Capabilities xmlns:ows="http://www.opengis.net/ows/1.1" version="1.0.0"><Contents>
+ <Layer><ows:Identifier>l</ows:Identifier><TileMatrixSetLink><TileMatrixSet>crs84</TileMatrixSet></TileMatrixSetLink></Layer>
+ <TileMatrixSet><ows:Identifier>crs84</ows:Identifier><ows:SupportedCRS>urn:ogc:def:crs:OGC:1.3:CRS84
+          </ows:SupportedCRS>
+  <TileMatrix><ows:Identifier>0</ows:Identifier><ScaleDenominator>279541132.0143589</ScaleDenominator>
+   <TopLeftCorner>-180 90</TopLeftCorner><TileWidth>512</TileWidth><TileHeight>512</TileHeight><MatrixWidth>2</MatrixWidth><MatrixHeight>1</MatrixHeight></TileMatrix>
+ </TileMatrixSet>
+ <TileMatrixSet><ows:Identifier>utm</ows:Identifier><ows:SupportedCRS>
+   urn:ogc:def:crs:EPSG::25833</ows:SupportedCRS></TileMatrixSet>
+</Contents></Capabilities>)";
+    CWMTSTjeneste t;
+    ASSERT_TRUE(t.LesCapabilities(ktFil("wmts-blanke.xml", wmts)));
+    ASSERT_EQ(t.sett.size(), 2u);
+    EXPECT_EQ(t.sett[0]->SupportedCRS, u"urn:ogc:def:crs:OGC:1.3:CRS84");
+    EXPECT_EQ(t.sett[0]->epsg, 4326);
+    EXPECT_TRUE(t.sett[0]->grader);
+    EXPECT_FALSE(t.sett[0]->nordForst);
+    EXPECT_DOUBLE_EQ(t.sett[0]->matriser[0].topVenstreOst, -180);
+    EXPECT_EQ(t.sett[1]->epsg, 25833);
+    ASSERT_EQ(t.lag.size(), 1u);
+    EXPECT_TRUE(t.lag[0]->StotterKoordsys(4326));
+
+    const std::string wfs = R"(<?xml version="1.0"?>
+<WFS_Capabilities version="2.0.0" xmlns="http://www.opengis.net/wfs/2.0" xmlns:ows="http://www.opengis.net/ows/1.1"
+  xmlns:xlink="http://www.w3.org/1999/xlink">
+ <ows:OperationsMetadata>
+  <ows:Operation name="GetFeature"><ows:DCP><ows:HTTP><ows:Get xlink:href="
+     http://h/wfs?)" "\t" R"("/></ows:HTTP></ows:DCP></ows:Operation>
+  <ows:Parameter name="srsName"><ows:AllowedValues><ows:Value>
+     EPSG:25833
+  </ows:Value></ows:AllowedValues></ows:Parameter>
+ </ows:OperationsMetadata>
+ <FeatureTypeList><FeatureType><Name>app:Bygning</Name><Title>Bygninger</Title><DefaultCRS>
+     urn:ogc:def:crs:EPSG::25833
+   </DefaultCRS><OtherCRS> EPSG:4258 </OtherCRS></FeatureType></FeatureTypeList>
+</WFS_Capabilities>)";
+    CWFSTjeneste f;
+    ASSERT_TRUE(f.LesCapabilities(ktFil("wfs-blanke.xml", wfs)));
+    EXPECT_EQ(f.getFeatureUrl, u"http://h/wfs?");
+    EXPECT_EQ(f.srsNavn, std::vector<std::u16string>{u"EPSG:25833"});
+    ASSERT_EQ(f.typer.size(), 1u);
+    EXPECT_EQ(f.typer[0]->crs, (std::vector<std::u16string>{u"urn:ogc:def:crs:EPSG::25833", u"EPSG:4258"}));
+    EXPECT_TRUE(f.typer[0]->StotterKoordsys(25833));
+    EXPECT_TRUE(f.typer[0]->StotterKoordsys(4258));
 }
 
 TEST(Klient, WmtsLagSettOgGrunnadresse)

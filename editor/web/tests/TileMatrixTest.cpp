@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CWebTjeneste.h"
+#include "Number.h"
 #include "TirboTestHjelp.h"
 
 namespace {
@@ -119,6 +120,10 @@ TEST(TileMatrix, KoordsysOgAkserekkefolge)
         // Beyond 16 bits: the code itself, not a cut one.
         {"urn:ogc:def:crs:EPSG::102100", 102100, false, -180, 90},
         {"EPSG:65536", 65536, false, -180, 90},
+        // Wrapped in white space, as some producers write it.
+        {"urn:ogc:def:crs:OGC:1.3:CRS84\n            ", 4326, true, -180, 90},
+        {"\n\t urn:ogc:def:crs:EPSG::4326\r\n ", 4326, true, 90, -180},
+        {" EPSG:900913 ", 3857, false, -180, 90},
     };
     for (const Tilfelle& t : tilfeller) {
         SCOPED_TRACE(t.crs);
@@ -260,7 +265,7 @@ TEST(TileMatrix, HjornetSomGdalLeserDet)
         const size_t p = info.find("Upper Left  (");
         ASSERT_NE(p, std::string::npos) << info;
         double x = 0, y = 0;
-        ASSERT_EQ(std::sscanf(info.c_str() + p + 13, "%lf ,%lf", &x, &y), 2) << info.substr(p, 80);
+        ASSERT_EQ(plat::scan(info.c_str() + p + 13, "%lf ,%lf", &x, &y), 2) << info.substr(p, 80);
         EXPECT_NEAR(w.sett[0]->matriser[0].topVenstreOst, x, 0.001);
         EXPECT_NEAR(w.sett[0]->matriser[0].topVenstreNord, y, 0.001);
     }

@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 
 #include "Notify.h"
+#include "NumericLocale.h"
 #include "Process.h"
 #include "RegStore.h"
 #include "TestSupport.h"
 #include "Utf.h"
 
 using namespace zs_test;
+using zs_test::NumericLocale;
 using plat::RegRoot;
 using plat::RegValue;
 
@@ -101,6 +103,36 @@ TEST_F(RegStoreTest, EveryTypeSurvivesTheFile) {
     EXPECT_NE(text.find("[Software\\Jorvang\\ZozoSkimra\\L\\Fil]\n"), std::string::npos);
     EXPECT_NE(text.find("\"dword\"=dword:0000002a\n"), std::string::npos);
     EXPECT_TRUE(warnings.empty());
+}
+
+// The settings file written under the Norwegian user's locale (decimal comma)
+// reads back the same under "C", and the other way.
+TEST_F(RegStoreTest, SettingsFileReadsBackUnderAnotherLocale) {
+    const std::vector<std::pair<std::u16string, RegValue>> values = {
+        {u"dword", RegValue::dword(1234567)},
+        {u"qword", RegValue::qword(0x400A000000000000ull)},  // 3.25 as a double's bits
+        {u"double", RegValue::binary({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x40})},
+        {u"text", RegValue::string(u"0.25;-1.5e3")},
+    };
+    const std::pair<const char*, const char*> pairs[] = {{NumericLocale::kNorsk, "C"}, {"C", NumericLocale::kNorsk}};
+    for (const auto& [writeUnder, readUnder] : pairs) {
+        SCOPED_TRACE(std::string(writeUnder) + " -> " + readUnder);
+        fs::remove(userFile());
+        reg().reload();
+        {
+            NumericLocale l(writeUnder);
+            ASSERT_TRUE(l.ok()) << writeUnder;
+            for (const auto& [name, value] : values)
+                ASSERT_TRUE(reg().setValue(User, kKey, name, value));
+        }
+        const std::string written = readFile(userFile());
+        NumericLocale l(readUnder);
+        ASSERT_TRUE(l.ok()) << readUnder;
+        reg().reload();
+        for (const auto& [name, value] : values)
+            EXPECT_EQ(reg().getValue(User, kKey, name), value) << plat::toUtf8(name);
+        EXPECT_NE(written.find("\"dword\"=dword:0012d687\n"), std::string::npos) << written;
+    }
 }
 
 TEST_F(RegStoreTest, ReadsAHandWrittenFile) {

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Number.h"
+
 #ifdef ZS_TEST_OWN_REGISTRY
 #include "Folders.h"
 #include "RegStore.h"
@@ -55,6 +57,7 @@ int main(int argc, char** argv) {
     int result = 0;
     {
         QApplication app(argc, argv);
+        plat::useCNumbers();
         result = RUN_ALL_TESTS();
     }
 #ifdef ZS_TEST_OWN_REGISTRY

@@ -1,5 +1,6 @@
 #include "Arkiv.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <set>
@@ -7,10 +8,14 @@
 #include <system_error>
 #include <vector>
 
+#include <charconv>
+
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "Bytte.h"
 #include "Felles.h"
 #include "Folders.h"
 #include "OppdateringBase.h"
@@ -24,6 +29,20 @@ namespace {
 
 constexpr char16_t kInnstillingerNokkel[] = u"Software\\Jorvang\\ZozoSkimra\\L\\Oppdatering";
 constexpr char16_t kStandardPassord[] = u"4+Bolle+Og+Vindkast!+8260473195";
+// The system's archiver: never one from the program folder, which a
+// package could have put there.
+constexpr const char* kSystemetsArkivprogram = "/usr/bin/7za";
+
+// An archive unpacks to at most this, and, once it is larger than
+// kForholdFra, to at most kMaksForhold times its own size: the whole program
+// is far less, and a larger promise is a bomb. Unpacking leaves kReserve
+// free on the disk.
+constexpr uint64_t kMaksUtpakket = 4ull << 30;
+constexpr uint64_t kMaksForhold = 200;
+constexpr uint64_t kForholdFra = 64ull << 20;
+constexpr uint64_t kReserve = 64ull << 20;
+
+std::optional<uint64_t> g_ledigPlass;
 
 bool erKjorbar(const fs::path& p) {
     std::error_code ec;
@@ -128,6 +147,7 @@ std::optional<std::u16string> passordHvis(bool medPassord) {
 struct Medlem {
     std::string sti;
     std::string attributter;
+    uint64_t storrelse = 0;
 };
 
 bool avvis(std::string& feil, std::string grunn) {
@@ -185,6 +205,12 @@ bool lesListing(const std::string& utskrift, std::vector<Medlem>& medlemmer, std
             blokk->sti = linje.substr(lik + 3);
         else if (nokkel == "Attributes")
             blokk->attributter = linje.substr(lik + 3);
+        else if (nokkel == "Size") {
+            const std::string v = linje.substr(lik + 3);
+            const auto [slutt, ec] = std::from_chars(v.data(), v.data() + v.size(), blokk->storrelse);
+            if (!v.empty() && (ec != std::errc() || slutt != v.data() + v.size()))
+                return avvis(feil, "uventet linje i arkivlisten: " + linje);
+        }
     }
     lukk();
     if (!iListe)
@@ -274,13 +300,53 @@ bool sjekkListing(const std::vector<Medlem>& medlemmer, std::string& feil) {
     return true;
 }
 
+std::string byteTekst(uint64_t n) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, n);
+    return std::string(buf, r.ptr) + " byte";
+}
+
+uint64_t ledigPlass(const fs::path& mappe) {
+    if (g_ledigPlass)
+        return *g_ledigPlass;
+    struct statvfs st {};
+    if (::statvfs(mappe.c_str(), &st) != 0)
+        return 0;
+    return static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
+}
+
+// What the listing says the archive unpacks to, against the bounds and the
+// free space where it is to be unpacked; before anything is unpacked.
+bool sjekkStorrelse(const std::vector<Medlem>& medlemmer, const fs::path& arkiv, const fs::path& mappe,
+                    uint64_t& sum, std::string& feil) {
+    sum = 0;
+    for (const Medlem& m : medlemmer) {
+        if (m.storrelse > kMaksUtpakket - sum)
+            return avvis(feil, "arkivet pakkes ut til mer enn " + byteTekst(kMaksUtpakket));
+        sum += m.storrelse;
+    }
+    std::error_code ec;
+    const uint64_t egen = fs::file_size(arkiv, ec);
+    if (ec)
+        return avvis(feil, arkiv.string() + ": " + ec.message());
+    if (sum > kForholdFra && sum / std::max<uint64_t>(egen, 1) > kMaksForhold)
+        return avvis(feil, "arkivet på " + byteTekst(egen) + " pakkes ut til " + byteTekst(sum) +
+                               ", mer enn " + std::to_string(kMaksForhold) + " ganger sin egen størrelse");
+    const uint64_t ledig = ledigPlass(mappe);
+    if (ledig < kReserve || sum > ledig - kReserve)
+        return avvis(feil, "ikke nok ledig plass i " + mappe.string() + ": arkivet pakkes ut til " + byteTekst(sum) +
+                               ", ledig er " + byteTekst(ledig));
+    return true;
+}
+
 bool innenfor(const fs::path& rot, const fs::path& p) {
     const fs::path rel = p.lexically_relative(rot);
     return !rel.empty() && *rel.begin() != "..";
 }
 
 // What was really unpacked: plain files, folders and links that stay inside.
-bool sjekkInnhold(const fs::path& rot, std::string& feil) {
+bool sjekkInnhold(const fs::path& rot, uint64_t lovet, std::string& feil) {
+    uint64_t sum = 0;
     std::error_code ec;
     const fs::path ekteRot = fs::canonical(rot, ec);
     if (ec)
@@ -301,6 +367,9 @@ bool sjekkInnhold(const fs::path& rot, std::string& feil) {
                 return avvis(feil, "hard lenke: " + rel);
             if (st.st_mode & (S_ISUID | S_ISGID))
                 return avvis(feil, "fil med setuid/setgid: " + rel);
+            sum += static_cast<uint64_t>(st.st_size);
+            if (sum > lovet)
+                return avvis(feil, "arkivet pakket ut mer enn listen oppgir: " + rel);
             continue;
         }
         if (S_ISLNK(st.st_mode)) {
@@ -364,15 +433,12 @@ bool flytt(const fs::path& fra, const fs::path& til, std::string& feil) {
 
 } // namespace
 
-fs::path FinnArkivprogram(const fs::path& programKatalog) {
-    const fs::path egen = programKatalog / "Oppdatering" / "7za";
-    if (erKjorbar(egen))
-        return egen;
-    const fs::path system = "/usr/bin/7za";
-    if (erKjorbar(system))
-        return system;
-    return {};
+fs::path FinnArkivprogram() {
+    const fs::path system = kSystemetsArkivprogram;
+    return erKjorbar(system) ? system : fs::path();
 }
+
+void SettLedigPlass(std::optional<uint64_t> byte) { g_ledigPlass = byte; }
 
 std::u16string ArkivPassord() {
     for (plat::RegRoot rot : {plat::RegRoot::CurrentUser, plat::RegRoot::LocalMachine}) {
@@ -431,8 +497,12 @@ bool Utpakking::Forbered(const fs::path& arkivprogram, const fs::path& arkiv, bo
                           &utskrift, &feil))
         return false;
     std::vector<Medlem> medlemmer;
-    if (!lesListing(utskrift, medlemmer, feil) || !sjekkListing(medlemmer, feil))
+    uint64_t lovet = 0;
+    if (!lesListing(utskrift, medlemmer, feil) || !sjekkListing(medlemmer, feil) ||
+        !sjekkStorrelse(medlemmer, arkiv, arbeidsKatalog_, lovet, feil))
         return false;
+    if (const int e = oppdatering::TaSteg())
+        return avvis(feil, std::generic_category().message(e));
 
     if (!privat_.empty())
         fs::remove_all(privat_, ec);
@@ -450,8 +520,10 @@ bool Utpakking::Forbered(const fs::path& arkivprogram, const fs::path& arkiv, bo
                            arkivSti},
                           "/", passord, nullptr, &feil))
         return false;
-    return sjekkInnhold(innhold, feil);
+    return sjekkInnhold(innhold, lovet, feil);
 }
+
+fs::path Utpakking::Innhold() const { return privat_.empty() ? fs::path() : privat_ / "innhold"; }
 
 bool Utpakking::Fullfor(const fs::path& mal, std::string& feil) {
     if (privat_.empty())

@@ -5,13 +5,18 @@
 // listing is checked first, it is unpacked into a private folder, every
 // entry found there is checked again, and only then is the content moved
 // into the target.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
-// The archiver: the program folder's "Oppdatering/7za" when it is there,
-// else the system's /usr/bin/7za; empty when neither is.
-std::filesystem::path FinnArkivprogram(const std::filesystem::path& programKatalog);
+// The archiver: always the system's /usr/bin/7za (empty when it is not
+// there), never one in the program folder, where a package could put one.
+std::filesystem::path FinnArkivprogram();
+
+// Test-only: the free space the unpacking sees (nothing: the disk's own).
+void SettLedigPlass(std::optional<uint64_t> byte);
 
 // The password of the update archives: the setting "ArkivPassord" under
 // "Software\Jorvang\ZozoSkimra\L\Oppdatering" (user, then machine), else
@@ -34,7 +39,9 @@ bool PakkUtArkiv(const std::filesystem::path& arkivprogram, const std::filesyste
                  const std::filesystem::path& arkiv, bool medPassord, std::string* feil = nullptr);
 
 // Unpacking in two steps, so that the caller can remove the old content
-// between a checked unpacking and the move into place.
+// between a checked unpacking and the move into place. What the archive's
+// listing says it unpacks to is checked first against a bound, against its
+// own size (a bomb) and against the free space of the work folder.
 class Utpakking {
 public:
     // arbeidsKatalog holds the private folder; it should lie on the target's
@@ -49,6 +56,11 @@ public:
                   bool medPassord, std::string& feil);
     // Moves the checked content into mal (created when missing).
     bool Fullfor(const std::filesystem::path& mal, std::string& feil);
+    // The checked content, in the private folder (empty before Forbered).
+    std::filesystem::path Innhold() const;
+    // The private folder stays when this goes: the record of a switch that
+    // the next start plays still names its content.
+    void Behold() { privat_.clear(); }
 
 private:
     std::filesystem::path arbeidsKatalog_;

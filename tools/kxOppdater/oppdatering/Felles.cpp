@@ -94,18 +94,18 @@ bool skrivAlt(int fd, std::string_view data) {
     return true;
 }
 
-void syncMappe(const fs::path& mappe) {
-    Fd d{::open(mappe.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (d.fd >= 0)
-        ::fsync(d.fd);
-}
-
 fs::path mappeAv(const fs::path& sti) {
     fs::path m = sti.parent_path();
     return m.empty() ? fs::path(".") : m;
 }
 
 } // namespace
+
+void syncMappe(const fs::path& mappe) {
+    Fd d{::open(mappe.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (d.fd >= 0)
+        ::fsync(d.fd);
+}
 
 bool skrivAtomisk(const fs::path& sti, std::string_view data, bool erstatt, std::error_code& ec) {
     ec.clear();

@@ -73,44 +73,78 @@ bool cGjenoppretting::KontrollerBackuper() const {
 
 bool cGjenoppretting::Gjenopprett() {
     int indeks = vindu_ ? vindu_->AntallLinjer() - 1 : -1;
-    bool resultat = true;
     for (const std::string& navn : backupNavn_) {
         fs::path mappe = programKatalog_ / "Oppdatering" / navn;
         if (!ErKatalogSti(mappe, true))
             return false;
+        // A backup that could not be put back stays, and so does its line;
+        // the older ones are not put back over it, which would leave a mix
+        // of versions.
         if (!GjenopprettBackup(mappe))
-            resultat = false;
-        // A backup that could not be put back in full stays, and so does its line.
-        if (!finnes(mappe) && vindu_)
+            return false;
+        if (vindu_)
             vindu_->FjernLinje(indeks);
         --indeks;
-    }
-    return resultat;
-}
-
-bool cGjenoppretting::GjenopprettBackup(const fs::path& backupKatalog) {
-    const bool a = GjenopprettPakker(backupKatalog / "pakkeListeLokal.json", false);
-    const bool b = GjenopprettPakker(backupKatalog / "pakkeListeServer.json", true);
-    const bool c = FjernNyePakker(backupKatalog);
-    std::error_code ec;
-    const bool d = kopierAtomisk(backupKatalog / "pakkeListeLokal.json",
-                                 programKatalog_ / "Oppdatering" / "Versjon.json", true, ec);
-    if (!(a && b && c && d)) {
-        // The backup is all that is left of what failed: keep it.
-        Melding(u"Gjenoppretting feilet - backup-katalogen beholdes, " + fraSti(backupKatalog));
-        return false;
-    }
-    fs::remove_all(backupKatalog, ec);
-    if (ec) {
-        Melding(u"Sletting av backupkatalog - feilet");
-        return false;
     }
     return true;
 }
 
+bool cGjenoppretting::GjenopprettBackup(const fs::path& backupKatalog) {
+    std::string feil;
+    std::unique_ptr<Bytte> bytte;
+    try {
+        bytte = std::make_unique<Bytte>(programKatalog_);
+    } catch (const OppdateringsFeil& e) {
+        feil = e.what();
+    }
+    bool ok = false;
+    if (bytte) {
+        bytte_ = bytte.get();
+        // Every part is planned whatever the others gave, so that each says
+        // what is wrong with it; nothing is changed unless all are right.
+        const bool a = GjenopprettPakker(backupKatalog / "pakkeListeLokal.json", false);
+        const bool b = GjenopprettPakker(backupKatalog / "pakkeListeServer.json", true);
+        const bool c = FjernNyePakker(backupKatalog);
+        // The version file changes with the files it names.
+        const fs::path mappe = bytte->NyttPrivatNavn();
+        std::error_code ec;
+        fs::create_directory(mappe, ec);
+        const bool d = !ec && kopierAtomisk(backupKatalog / "pakkeListeLokal.json", mappe / "Versjon.json", false, ec) &&
+                       bytte->Erstatt(programKatalog_ / "Oppdatering" / "Versjon.json", mappe / "Versjon.json", feil);
+        bool e = true;
+        if (a && b && c && d && !bytte->Fjern(backupKatalog, feil)) {
+            Melding(u"Sletting av backupkatalog - feilet");
+            e = false;
+        }
+        ok = a && b && c && d && e && bytte->Utfor(feil);
+        bytte_ = nullptr;
+        // The record of a switch left for the next start names what came in.
+        if (bytte->Igjen())
+            for (auto& u : utpakkinger_)
+                u->Behold();
+    }
+    utpakkinger_.clear();
+    if (!ok) {
+        // The backup is all that is left of what failed: keep it.
+        Melding(u"Gjenoppretting feilet - backup-katalogen beholdes, " + fraSti(backupKatalog));
+        if (!feil.empty())
+            Melding(u"(" + tilU16(feil) + u")");
+    }
+    return ok;
+}
+
+bool cGjenoppretting::FjernPakke(const PakkeInfo& p) {
+    std::string feil;
+    if (SjekkPakkeKatalog(p, feil) &&
+        (ErHovedpakke(p.navn) ? bytte_->Flett(programKatalog_, {}, feil) : bytte_->Fjern(PakkeKatalog(p), feil)))
+        return true;
+    Melding(u"Sletting av filer - feilet (" + tilU16(feil) + u")");
+    return false;
+}
+
 bool cGjenoppretting::GjenopprettPakker(const fs::path& listeFil, bool merke) {
     PakkeListe liste;
-    if (!liste.Les(listeFil))
+    if (!bytte_ || !liste.Les(listeFil))
         return false;
     bool resultat = true;
     for (const PakkeInfo& p : liste.pakker) {
@@ -123,31 +157,28 @@ bool cGjenoppretting::GjenopprettPakker(const fs::path& listeFil, bool merke) {
                 continue;
             }
             // A package that the update brought in new: there was nothing before it.
-            resultat = SlettPakkeFiler(p) && resultat;
+            resultat = FjernPakke(p) && resultat;
             continue;
         }
-        // Unpacked and checked before the files in place are removed, so that
-        // a broken backup takes nothing away.
-        Utpakking utpakking(programKatalog_ / "Oppdatering");
         std::string feil;
-        if (!utpakking.Forbered(Arkivprogram(), arkiv, true, feil)) {
+        auto utpakking = std::make_unique<Utpakking>(bytte_->Privat());
+        const bool hoved = ErHovedpakke(p.navn);
+        if (!SjekkPakkeKatalog(p, feil) || !utpakking->Forbered(Arkivprogram(), arkiv, true, feil) ||
+            !(hoved ? bytte_->Flett(programKatalog_, utpakking->Innhold(), feil)
+                    : bytte_->Erstatt(PakkeKatalog(p), utpakking->Innhold(), feil))) {
             Melding(u"Utpakking av " + fraSti(arkiv.filename()) + u" - feilet (" + tilU16(feil) + u")");
             resultat = false;
             continue;
         }
-        const bool slettet = SlettPakkeFiler(p);
-        if (!utpakking.Fullfor(ErHovedpakke(p.navn) ? programKatalog_ : PakkeKatalog(p), feil)) {
-            Melding(u"Utpakking av " + fraSti(arkiv.filename()) + u" - feilet (" + tilU16(feil) + u")");
-            resultat = false;
-            continue;
-        }
-        resultat = slettet && resultat;
+        utpakkinger_.push_back(std::move(utpakking));
     }
     return resultat;
 }
 
 bool cGjenoppretting::FjernNyePakker(const fs::path& backupKatalog) {
     PakkeListe lokal, server;
+    if (!bytte_)
+        return false;
     if (!lokal.Les(backupKatalog / "pakkeListeLokal.json") || !server.Les(backupKatalog / "pakkeListeServer.json") ||
         lokal.pakker.empty())
         return true;
@@ -157,7 +188,7 @@ bool cGjenoppretting::FjernNyePakker(const fs::path& backupKatalog) {
         bool kjent = false;
         for (const PakkeInfo& l : lokal.pakker)
             kjent = kjent || l.navn == s.navn;
-        if (!kjent && !SlettPakkeFiler(s))
+        if (!kjent && !FjernPakke(s))
             return false;
     }
     return true;

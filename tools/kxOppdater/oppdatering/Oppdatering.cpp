@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include <unistd.h>
+
 #include "Arkiv.h"
 #include "Felles.h"
 #include "Notify.h"
@@ -9,13 +11,6 @@
 
 namespace fs = std::filesystem;
 using namespace oppdatering;
-
-namespace {
-
-// Lists and version files are small.
-constexpr std::uintmax_t kMaksListe = 4u << 20;
-
-} // namespace
 
 cOppdatering::cOppdatering(fs::path programKatalog, fs::path oppdateringsKatalog, fs::path backupKatalog,
                            Fremdrift* vindu)
@@ -30,9 +25,13 @@ cOppdatering::cOppdatering(fs::path programKatalog, fs::path oppdateringsKatalog
         throw OppdateringsFeil("Feil på backup-katalog");
     if (!finnes(backupKatalog_)) {
         Melding(u"Oppretter backup-katalog, " + fraSti(backupKatalog_));
+        // Made by the run once it has written down that it makes it (so
+        // that a run that dies leaves none); here only whether it can be.
+        fs::path over = backupKatalog_.parent_path();
+        while (!over.empty() && !finnes(over) && over != over.root_path())
+            over = over.parent_path();
         std::error_code ec;
-        fs::create_directories(backupKatalog_, ec);
-        if (ec || !fs::is_directory(backupKatalog_, ec)) {
+        if (!fs::is_directory(over, ec) || ::access(over.c_str(), W_OK | X_OK) != 0) {
             Melding(u"Oppretting av backup-katalog - feilet");
             throw OppdateringsFeil("Klarte ikke å opprette backup-katalog");
         }
@@ -40,21 +39,48 @@ cOppdatering::cOppdatering(fs::path programKatalog, fs::path oppdateringsKatalog
     }
 }
 
-cOppdatering::~cOppdatering() = default;
+cOppdatering::~cOppdatering() { SlippUtpakkinger(); }
+
+void cOppdatering::SlippUtpakkinger() {
+    if (bytte_ && bytte_->Igjen())
+        for (auto& u : utpakkinger_)
+            u->Behold();
+    utpakkinger_.clear();
+}
 
 fs::path cOppdatering::Statusfil() const { return backupKatalog_ / tilSti(statusfilNavn_); }
-
-void cOppdatering::Husk(const PakkeInfo& pakke, const fs::path& arkiv) { endringer_.push_back({pakke, arkiv}); }
 
 bool cOppdatering::LagStatusfil() {
     Melding(u"Oppretter statusfil");
     fs::path sti = Statusfil();
+    std::string feil;
     std::error_code ec;
-    if (ErFilSti(sti, false) && lagTomFilVarig(sti, ec)) {
-        lagetIBackup_.push_back(sti);
-        return true;
+    if (!ErFilSti(sti, false)) {
+        feil = sti.string();
+    } else {
+        try {
+            bytte_ = std::make_unique<Bytte>(programKatalog_);
+        } catch (const OppdateringsFeil& e) {
+            feil = e.what();
+        }
+    }
+    // What the run makes before the switch is written down before it is
+    // made, so that a run that dies leaves none of it.
+    if (bytte_ && bytte_->Forbered(backupKatalog_, backupKatalogLaget_, finnes(sti) ? fs::path() : sti, feil)) {
+        if (backupKatalogLaget_)
+            fs::create_directories(backupKatalog_, ec);
+        if (!fs::is_directory(backupKatalog_, ec)) {
+            Melding(u"Oppretting av backup-katalog - feilet");
+            feil = backupKatalog_.string();
+        } else if (lagTomFilVarig(sti, ec)) {
+            return true;
+        } else {
+            feil = sti.string() + ": " + ec.message();
+        }
     }
     Melding(u"Oppretting av statusfil - feilet");
+    if (!feil.empty())
+        Melding(u"(" + tilU16(feil) + u")");
     return false;
 }
 
@@ -78,28 +104,49 @@ bool cOppdatering::TaBackup(const PakkeInfo& pakke, fs::path* arkivUt) {
     const bool hoved = ErHovedpakke(pakke.navn);
     fs::path kilde = hoved ? programKatalog_ : PakkeKatalog(pakke);
     fs::path backup = backupKatalog_;
-    if (ErKatalogSti(kilde, true) && ErKatalogSti(backup, false)) {
+    std::string grunn;
+    if (SjekkPakkeKatalog(pakke, grunn) && ErKatalogSti(kilde, true) && ErKatalogSti(backup, false)) {
         std::u16string katalog = hoved ? std::u16string(u"Hoved") : pakke.katalog;
         for (char16_t& c : katalog)
             if (c == u'\\')
                 c = u'/';
         const fs::path arkiv = (backup / tilSti(katalog + u".zip")).lexically_normal();
+        const bool rekursiv = !hoved && !ErOppdateringspakke(pakke.navn);
         std::error_code ec;
-        fs::create_directories(arkiv.parent_path(), ec);
+        if (const auto tatt = backupTatt_.find(kilde); bytte_ && tatt != backupTatt_.end()) {
+            // Dropped and brought again in one update: one backup.
+            if (arkivUt)
+                *arkivUt = tatt->second;
+            return true;
+        }
         // Never added to an archive that is already there: that one belongs
         // to something else.
-        if (!finnes(arkiv)) {
-            const bool rekursiv = !hoved && !ErOppdateringspakke(pakke.navn);
-            if (PakkArkiv(Arkivprogram(), kilde, arkiv, rekursiv, kFormatZip, false)) {
-                lagetIBackup_.push_back(arkiv);
+        if (bytte_ && !finnes(arkiv)) {
+            const fs::path mappe = bytte_->NyttPrivatNavn();
+            const fs::path laget = mappe / arkiv.filename();
+            fs::create_directory(mappe, ec);
+            if (!ec && TaSteg() == 0 && PakkArkiv(Arkivprogram(), kilde, laget, rekursiv, kFormatZip, false) &&
+                bytte_->Erstatt(arkiv, laget, grunn)) {
+                backupTatt_[kilde] = arkiv;
                 if (arkivUt)
                     *arkivUt = arkiv;
                 return true;
             }
-            fs::remove(arkiv, ec);
+        } else if (!bytte_) {
+            fs::create_directories(arkiv.parent_path(), ec);
+            if (!finnes(arkiv)) {
+                if (PakkArkiv(Arkivprogram(), kilde, arkiv, rekursiv, kFormatZip, false)) {
+                    if (arkivUt)
+                        *arkivUt = arkiv;
+                    return true;
+                }
+                fs::remove(arkiv, ec);
+            }
         }
     }
     Melding(u"Backup - feilet");
+    if (!grunn.empty())
+        Melding(u"(" + tilU16(grunn) + u")");
     return false;
 }
 
@@ -108,12 +155,14 @@ bool cOppdatering::FjernPakker() {
         if (ErOppdateringspakke(p.navn) || p.merket)
             continue;
         Melding(formater(u"Behandler pakke, %s", {p.navn}));
-        fs::path arkiv;
-        if (!TaBackup(p, &arkiv))
+        if (!TaBackup(p))
             return false;
-        Husk(p, arkiv);
-        if (!SlettPakkeFiler(p))
+        std::string feil;
+        if (!(ErHovedpakke(p.navn) ? bytte_->Flett(programKatalog_, {}, feil)
+                                   : bytte_->Fjern(PakkeKatalog(p), feil))) {
+            Melding(u"Sletting av filer - feilet (" + tilU16(feil) + u")");
             return false;
+        }
     }
     return true;
 }
@@ -148,9 +197,14 @@ bool cOppdatering::InstallerPakker() {
             resultat = false;
             continue;
         }
-        Utpakking utpakking(programKatalog_ / "Oppdatering");
         std::string feil;
-        if (!utpakking.Forbered(Arkivprogram(), arkiv, true, feil)) {
+        if (!SjekkPakkeKatalog(p, feil)) {
+            Melding(formater(u"Kontroll av pakke %s - feilet (%s)", {p.navn, tilU16(feil)}));
+            resultat = false;
+            continue;
+        }
+        auto utpakking = std::make_unique<Utpakking>(bytte_->Privat());
+        if (!utpakking->Forbered(Arkivprogram(), arkiv, true, feil)) {
             Melding(formater(u"Utpakking av %s - feilet (%s)", {p.navn, tilU16(feil)}));
             resultat = false;
             continue;
@@ -159,44 +213,43 @@ bool cOppdatering::InstallerPakker() {
         // new one has nothing to back up.
         const bool hoved = ErHovedpakke(p.navn);
         const fs::path mal = hoved ? programKatalog_ : PakkeKatalog(p);
-        fs::path backupArkiv;
-        if (fs::is_directory(fs::symlink_status(mal, ec)) && !TaBackup(p, &backupArkiv)) {
+        if (fs::is_directory(fs::symlink_status(mal, ec)) && !TaBackup(p)) {
             resultat = false;
             continue;
         }
-        Husk(p, backupArkiv);
-        if (!SlettPakkeFiler(p)) {
-            resultat = false;
-            continue;
-        }
-        if (!utpakking.Fullfor(mal, feil)) {
+        if (!(hoved ? bytte_->Flett(programKatalog_, utpakking->Innhold(), feil)
+                    : bytte_->Erstatt(mal, utpakking->Innhold(), feil))) {
             Melding(formater(u"Utpakking av %s - feilet (%s)", {p.navn, tilU16(feil)}));
             resultat = false;
+            continue;
         }
+        utpakkinger_.push_back(std::move(utpakking));
     }
     return resultat;
 }
 
+bool cOppdatering::KopierVedBytte(const fs::path& fra, const fs::path& til, std::string& feil) {
+    const fs::path mappe = bytte_->NyttPrivatNavn();
+    std::error_code ec;
+    fs::create_directory(mappe, ec);
+    if (!ec && kopierAtomisk(fra, mappe / til.filename(), false, ec))
+        return bytte_->Erstatt(til, mappe / til.filename(), feil);
+    feil = ec.message();
+    return false;
+}
+
 bool cOppdatering::KopierPakkelisteServer() {
     Melding(u"Kopierer pakkeliste server");
-    const fs::path versjon = programKatalog_ / "Oppdatering" / "Versjon.json";
-    std::error_code ec;
-    if (!versjonByttet_) {
-        std::string gammel;
-        if (lesFil(versjon, gammel, kMaksListe, ec))
-            gammelVersjon_ = std::move(gammel);
-        else
-            gammelVersjon_.reset();
-    }
-    if (kopierAtomisk(oppdateringsKatalog_ / "pakkeListeServer.json", versjon, true, ec)) {
-        versjonByttet_ = true;
+    // The version file changes with the files it names, in the switch.
+    std::string feil;
+    if (KopierVedBytte(oppdateringsKatalog_ / "pakkeListeServer.json", programKatalog_ / "Oppdatering" / "Versjon.json",
+                       feil))
         return true;
-    }
     Melding(u"Kopiering av pakkeliste server - feilet");
     plat::NotifyRequest r;
     r.kind = plat::NotifyKind::Error;
     r.title = u"Error";
-    const std::u16string tekst = tilU16(ec.message());
+    const std::u16string tekst = tilU16(feil);
     r.text = tekst;
     plat::notify(r);
     return false;
@@ -204,30 +257,33 @@ bool cOppdatering::KopierPakkelisteServer() {
 
 bool cOppdatering::KopierPakkelisterTilBackup() {
     Melding(u"Kopierer pakkelister til backup-katalog");
-    std::error_code ec;
     bool ok = true;
-    const fs::path lokal = backupKatalog_ / "pakkeListeLokal.json";
-    if (kopierAtomisk(oppdateringsKatalog_ / "pakkeListeLokal.json", lokal, false, ec)) {
-        lagetIBackup_.push_back(lokal);
-    } else {
-        Melding(u"Kopiering av pakkeliste lokal - feilet");
-        ok = false;
-    }
-    const fs::path server = backupKatalog_ / "pakkeListeServer.json";
-    if (kopierAtomisk(oppdateringsKatalog_ / "pakkeListeServer.json", server, false, ec)) {
-        lagetIBackup_.push_back(server);
-    } else {
-        Melding(u"Kopiering av pakkeliste server - feilet");
-        ok = false;
+    for (const auto& [navn, linje] : {std::pair{"pakkeListeLokal.json", u"Kopiering av pakkeliste lokal - feilet"},
+                                      std::pair{"pakkeListeServer.json", u"Kopiering av pakkeliste server - feilet"}}) {
+        // A list of another update in the backup folder is never replaced.
+        const fs::path til = backupKatalog_ / navn;
+        std::string feil;
+        if (finnes(til) || !KopierVedBytte(oppdateringsKatalog_ / navn, til, feil)) {
+            Melding(linje);
+            ok = false;
+        }
     }
     return ok;
 }
 
+bool cOppdatering::ByttFiler() {
+    Melding(u"Bytter ut filene");
+    std::string feil;
+    // The backup is whole when its status file goes, the last step.
+    if (bytte_->Fjern(Statusfil(), feil) && bytte_->Utfor(feil))
+        return true;
+    Melding(u"Utskifting av filene - feilet (" + tilU16(feil) + u")");
+    return false;
+}
+
 bool cOppdatering::SlettStatusfil() {
     Melding(u"Sletter statusfil");
-    std::error_code ec;
-    fs::remove(Statusfil(), ec);
-    if (!ec)
+    if (!finnes(Statusfil()))
         return true;
     Melding(u"Sletting av statusfil - feilet");
     return false;
@@ -235,46 +291,20 @@ bool cOppdatering::SlettStatusfil() {
 
 bool cOppdatering::Tilbakestill() {
     Melding(u"Tilbakestiller endringene");
+    SlippUtpakkinger();
+    backupTatt_.clear();
+    std::string feil;
     bool ok = true;
-    for (auto it = endringer_.rbegin(); it != endringer_.rend(); ++it) {
-        const PakkeInfo& p = it->pakke;
-        Melding(formater(u"Gjenoppretter pakke, %s", {p.navn}));
-        if (!SlettPakkeFiler(p)) {
-            ok = false;
-            continue;
-        }
-        if (it->backupArkiv.empty())
-            continue;
-        std::string feil;
-        const fs::path mal = ErHovedpakke(p.navn) ? programKatalog_ : PakkeKatalog(p);
-        if (!PakkUtArkiv(Arkivprogram(), mal, it->backupArkiv, true, &feil)) {
-            Melding(formater(u"Utpakking av %s - feilet (%s)", {fraSti(it->backupArkiv.filename()), tilU16(feil)}));
-            ok = false;
-        }
-    }
-    std::error_code ec;
-    if (versjonByttet_) {
-        const fs::path versjon = programKatalog_ / "Oppdatering" / "Versjon.json";
-        if (gammelVersjon_ ? skrivAtomisk(versjon, *gammelVersjon_, true, ec) : fs::remove(versjon, ec) || !ec) {
-            versjonByttet_ = false;
-        } else {
-            Melding(u"Tilbakestilling av Versjon.json - feilet");
-            ok = false;
-        }
+    if (bytte_) {
+        ok = !bytte_->Igjen() && bytte_->Forkast(feil);
+        bytte_.reset();
     }
     if (!ok) {
-        // What could not be put back is still in the backup folder.
-        Melding(u"Tilbakestilling feilet - backup-katalogen beholdes, " + fraSti(backupKatalog_));
+        // The record stays: the next start of the updater or the editor puts it right.
+        Melding(u"Tilbakestilling feilet - gjøres ved neste oppstart" +
+                (feil.empty() ? std::u16string() : u" (" + tilU16(feil) + u")"));
         return false;
     }
-    if (backupKatalogLaget_) {
-        fs::remove_all(backupKatalog_, ec);
-    } else {
-        for (const fs::path& f : lagetIBackup_)
-            fs::remove(f, ec);
-    }
-    endringer_.clear();
-    lagetIBackup_.clear();
     Melding(u"Endringene er tilbakestilt");
     return true;
 }
@@ -282,9 +312,12 @@ bool cOppdatering::Tilbakestill() {
 bool cOppdatering::Kjor() {
     bool ok = LagStatusfil() && LesPakkelisteLokal() && FjernPakker() && LesPakkelisteServer() &&
               InstallerPakker();
-    ok = ok && KopierPakkelisteServer() && KopierPakkelisterTilBackup() && SlettStatusfil();
-    if (ok)
+    ok = ok && KopierPakkelisteServer() && KopierPakkelisterTilBackup() && ByttFiler() && SlettStatusfil();
+    if (ok) {
+        SlippUtpakkinger();
+        bytte_.reset();
         return true;
+    }
     Melding(u"Feil har oppstått, avbryter");
     Tilbakestill();
     return false;

@@ -1,13 +1,17 @@
 #pragma once
-// The update run: backs up and removes the packages the update drops,
-// installs the packages it brings, and leaves a complete backup. A run that
-// fails puts back what it changed.
+// The update run: backs up the packages the update drops or replaces,
+// unpacks and checks the packages it brings, and then switches the old
+// files for the new all at once (Bytte), the complete backup first; a run
+// that fails, or dies, leaves the program as it was or as the update makes
+// it, never between.
 #include <filesystem>
+#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "Arkiv.h"
+#include "Bytte.h"
 #include "OppdateringBase.h"
 #include "PakkeListe.h"
 
@@ -25,38 +29,40 @@ public:
     bool InstallerPakker();
     bool KopierPakkelisteServer();
     bool KopierPakkelisterTilBackup();
+    // Carries out the switch prepared by the steps before, which ends with
+    // the status file's removal.
+    bool ByttFiler();
     bool SlettStatusfil();
-    // Packs the package's installed folder into the backup folder; the
-    // archive's path goes to arkiv.
+    // Packs the package's installed folder into an archive that is to be
+    // the backup folder's (its path goes to arkiv): during a run it is made
+    // in the private folder and moved in with the switch, else at once.
     bool TaBackup(const PakkeInfo& pakke, std::filesystem::path* arkiv = nullptr);
 
     // All steps in order; true when the update is installed. After a failure
-    // the changes made so far are undone.
+    // nothing of the run is left.
     bool Kjor();
-    // Undoes the changes of this run; true when everything was put back.
+    // Drops what this run prepared; true when nothing of it is left.
     bool Tilbakestill();
 
     const PakkeListe& LokalListe() const { return lokalListe_; }
     const PakkeListe& ServerListe() const { return serverListe_; }
 
 private:
-    struct Endring {
-        PakkeInfo pakke;
-        std::filesystem::path backupArkiv;  // empty: the package had no files
-    };
     std::filesystem::path Statusfil() const;
-    void Husk(const PakkeInfo& pakke, const std::filesystem::path& arkiv);
+    // Lets go of what comes in; it stays when the record still names it.
+    void SlippUtpakkinger();
+    // A copy of the file in the private folder, put at til by the switch.
+    bool KopierVedBytte(const std::filesystem::path& fra, const std::filesystem::path& til, std::string& feil);
 
     std::filesystem::path oppdateringsKatalog_;
     std::filesystem::path backupKatalog_;
     PakkeListe lokalListe_;
     PakkeListe serverListe_;
 
-    bool backupKatalogLaget_ = false;
-    std::vector<std::filesystem::path> lagetIBackup_;
-    std::vector<Endring> endringer_;
-    bool versjonByttet_ = false;
-    std::optional<std::string> gammelVersjon_;  // nothing: there was no version file
+    bool backupKatalogLaget_ = false;  // the backup folder is the run's to make
+    std::unique_ptr<oppdatering::Bytte> bytte_;
+    std::vector<std::unique_ptr<Utpakking>> utpakkinger_;  // what comes in, until the switch
+    std::map<std::filesystem::path, std::filesystem::path> backupTatt_;  // folder -> archive
 };
 
 // The update thread: runs the update, reports the end (1 or -1) and deletes it.

@@ -25,7 +25,7 @@ void cOppdateringBase::Melding(std::u16string_view tekst) {
         vindu_->LeggTilLinje(tekst);
 }
 
-fs::path cOppdateringBase::Arkivprogram() const { return FinnArkivprogram(programKatalog_); }
+fs::path cOppdateringBase::Arkivprogram() const { return FinnArkivprogram(); }
 
 fs::path cOppdateringBase::PakkeKatalog(const PakkeInfo& pakke) const {
     std::u16string katalog = pakke.katalog;
@@ -35,10 +35,40 @@ fs::path cOppdateringBase::PakkeKatalog(const PakkeInfo& pakke) const {
     return (programKatalog_ / tilSti(katalog)).lexically_normal();
 }
 
-bool cOppdateringBase::SlettPakkeFiler(const PakkeInfo& pakke) {
-    std::string grunn;
+bool cOppdateringBase::SjekkPakkeKatalog(const PakkeInfo& pakke, std::string& grunn) const {
     if (!ErTryggPakke(pakke, grunn))
         return false;
+    if (ErHovedpakke(pakke.navn))
+        return true;
+    // Every folder on the way, the package's own included, is a folder of
+    // the program folder's own: a link (to a folder, dangling, a chain)
+    // could lead anywhere.
+    const fs::path rel = PakkeKatalog(pakke).lexically_relative(programKatalog_);
+    fs::path mappe = programKatalog_;
+    for (const fs::path& del : rel) {
+        mappe /= del;
+        std::error_code ec;
+        const fs::file_status st = fs::symlink_status(mappe, ec);
+        if (!fs::exists(st))
+            return true;
+        if (fs::is_symlink(st)) {
+            grunn = "katalogen til pakke \"" + tilUtf8(pakke.navn) + "\" går gjennom en lenke: " + mappe.string();
+            return false;
+        }
+        if (!fs::is_directory(st)) {
+            grunn = "katalogen til pakke \"" + tilUtf8(pakke.navn) + "\" er ingen katalog: " + mappe.string();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool cOppdateringBase::SlettPakkeFiler(const PakkeInfo& pakke) {
+    std::string grunn;
+    if (!SjekkPakkeKatalog(pakke, grunn)) {
+        Melding(tilU16(grunn));
+        return false;
+    }
     const bool hoved = ErHovedpakke(pakke.navn);
     fs::path mappe = hoved ? programKatalog_ : PakkeKatalog(pakke);
     if (!ErKatalogSti(mappe, false))

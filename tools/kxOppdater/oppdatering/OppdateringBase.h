@@ -42,6 +42,11 @@ public:
     // The folder a package is installed in.
     std::filesystem::path PakkeKatalog(const PakkeInfo& pakke) const;
 
+    // Whether the package's name and folder are safe to work on: below the
+    // program folder, outside the updater's folder, and reached through
+    // folders only, never through a link; grunn says why not.
+    bool SjekkPakkeKatalog(const PakkeInfo& pakke, std::string& grunn) const;
+
     // Removes the package's installed files; true when they are gone (a
     // package that has no folder has nothing to remove).
     bool SlettPakkeFiler(const PakkeInfo& pakke);

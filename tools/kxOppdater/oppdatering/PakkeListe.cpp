@@ -37,7 +37,7 @@ bool sjekkDybde(std::string_view json, std::string& feil) {
             iTekst = true;
         } else if (c == '{' || c == '[') {
             if (++dybde > kMaksDybde) {
-                feil = "JSON nested too deeply";
+                feil = "listen er nøstet for dypt";
                 return false;
             }
         } else if (c == '}' || c == ']') {
@@ -57,6 +57,39 @@ bool lesBool(const std::string& s, bool& ut) {
         return true;
     }
     return false;
+}
+
+// The parser's reason in Bokmål, with the line it stopped at.
+std::string jsonFeilPaaBokmaal(const pt::ptree_error& e) {
+    static const std::pair<const char*, const char*> kTekster[] = {
+        {"expected value", "forventet en verdi"},
+        {"expected 'null'", "forventet null"},
+        {"expected 'true'", "forventet true"},
+        {"expected 'false'", "forventet false"},
+        {"expected ':'", "forventet «:»"},
+        {"expected ']' or ','", "forventet «]» eller «,»"},
+        {"expected '}' or ','", "forventet «}» eller «,»"},
+        {"expected key string", "forventet et navn i anførselstegn"},
+        {"garbage after data", "mer tekst etter slutten av listen"},
+        {"unterminated string", "tekst uten avsluttende anførselstegn"},
+        {"invalid escape sequence", "ugyldig \\-sekvens"},
+        {"invalid code sequence", "ugyldig UTF-8"},
+        {"expected digits after -", "forventet sifre etter «-»"},
+        {"need at least one digit after '.'", "forventet sifre etter «.»"},
+        {"need at least one digit in exponent", "forventet sifre i eksponenten"},
+    };
+    if (const auto* j = dynamic_cast<const pt::json_parser_error*>(&e)) {
+        std::string grunn = "ikke gyldig JSON (" + j->message() + ")";
+        for (const auto& [engelsk, norsk] : kTekster)
+            if (j->message() == engelsk)
+                grunn = norsk;
+        return "linje " + std::to_string(j->line()) + ": " + grunn;
+    }
+    if (const auto* b = dynamic_cast<const pt::ptree_bad_path*>(&e))
+        return "mangler \"" + b->path<pt::ptree::path_type>().dump() + "\"";
+    if (dynamic_cast<const pt::ptree_bad_data*>(&e))
+        return "en verdi har feil type";
+    return e.what();
 }
 
 bool harKontrolltegnPakkeListe(std::u16string_view s) {
@@ -120,7 +153,7 @@ bool PakkeListe::LesTekst(std::string_view json, std::string& feil) {
     pakker.clear();
     timestamp.clear();
     if (json.size() > kMaksStorrelse) {
-        feil = "file too large";
+        feil = "filen er for stor";
         return false;
     }
     if (!sjekkDybde(json, feil))
@@ -132,7 +165,7 @@ bool PakkeListe::LesTekst(std::string_view json, std::string& feil) {
         timestamp = tilU16(tre.get<std::string>("timestamp"));
         const pt::ptree& liste = tre.get_child("pakker");
         if (!liste.data().empty() && liste.empty()) {
-            feil = "\"pakker\" is not an object";
+            feil = "\"pakker\" er ikke et objekt";
             return false;
         }
         for (const auto& [navn, verdi] : liste) {
@@ -142,7 +175,7 @@ bool PakkeListe::LesTekst(std::string_view json, std::string& feil) {
             p.sjekksum = tilU16(verdi.get<std::string>("sjekksum"));
             const std::string merket = verdi.get<std::string>("merket");
             if (!lesBool(merket, p.merket)) {
-                feil = "\"merket\" of \"" + navn + "\" is no boolean: " + merket;
+                feil = "\"merket\" for \"" + navn + "\" er ingen sannhetsverdi: " + merket;
                 pakker.clear();
                 return false;
             }
@@ -150,7 +183,7 @@ bool PakkeListe::LesTekst(std::string_view json, std::string& feil) {
                 uint64_t n = 0;
                 const auto [slutt, ec] = std::from_chars(s->data(), s->data() + s->size(), n);
                 if (ec != std::errc() || slutt != s->data() + s->size()) {
-                    feil = "\"storrelse\" of \"" + navn + "\" is no size: " + *s;
+                    feil = "\"storrelse\" for \"" + navn + "\" er ingen størrelse: " + *s;
                     pakker.clear();
                     return false;
                 }
@@ -165,7 +198,7 @@ bool PakkeListe::LesTekst(std::string_view json, std::string& feil) {
             pakker.push_back(std::move(p));
         }
     } catch (const pt::ptree_error& e) {
-        feil = e.what();
+        feil = jsonFeilPaaBokmaal(e);
         pakker.clear();
         return false;
     }

@@ -58,7 +58,7 @@ bool ErGyldigProgramKatalog(fs::path& katalog) {
     bool program = false;
     for (const char* navn : kProgramFiler)
         program = program || oppdatering::finnes(katalog / navn);
-    return program && erMappe(katalog / "Oppdatering") && !FinnArkivprogram(katalog).empty();
+    return program && erMappe(katalog / "Oppdatering") && !FinnArkivprogram().empty();
 }
 
 bool ErGyldigOppdateringsKatalog(fs::path& katalog) {

@@ -11,8 +11,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
+#include <sstream>
 #include <thread>
 
+#include "Bytte.h"
 #include "CkxGjenopprettDlg.h"
 #include "CkxOppdaterApp.h"
 #include "CkxOppdaterDlg.h"
@@ -69,6 +72,18 @@ protected:
         EXPECT_TRUE(server.Skriv(opp / "pakkeListeServer.json"));
     }
 
+    // Two updates, each with its backup: the map at its newest.
+    void toOppdateringer() {
+        for (const std::string& b : {forste, andre}) {
+            Opptak o;
+            Oppdatering_trd(std::make_unique<cOppdatering>(prog, opp, prog / "Oppdatering" / b, &o));
+            ASSERT_EQ(o.ferdig, std::vector<int>{1}) << ::testing::PrintToString(o.linjer);
+            fs::copy_file(opp / "pakkeListeServer.json", opp / "pakkeListeLokal.json",
+                          fs::copy_options::overwrite_existing);
+            nyVersjon("nyeste kart", u"2024-06-01T12:00:00.000+02:00");
+        }
+    }
+
     // The program file as a program that leaves a mark when it starts.
     void programSomMerker() {
         skrivFil(prog / "ZozoSkimra", "#!/bin/sh\necho startet > \"$0.startet\"\n");
@@ -79,6 +94,7 @@ protected:
     TempMappe tmp;
     fs::path prog = tmp / "prog";
     fs::path opp = tmp / "opp";
+    const std::string forste = "$$Backup20240501101500", andre = "$$Backup20240601120000";
 };
 
 TEST_F(KxOppdater, RefusesWrongStartsWithABox) {
@@ -265,15 +281,7 @@ TEST_F(KxOppdater, UpdateDialogStaysOpenAfterAFailure) {
 }
 
 TEST_F(KxOppdater, RestoreDialogListsAndRestoresNewestFirst) {
-    // Two updates, each with its backup.
-    const std::string forste = "$$Backup20240501101500", andre = "$$Backup20240601120000";
-    for (const std::string& b : {forste, andre}) {
-        Opptak o;
-        Oppdatering_trd(std::make_unique<cOppdatering>(prog, opp, prog / "Oppdatering" / b, &o));
-        ASSERT_EQ(o.ferdig, std::vector<int>{1}) << ::testing::PrintToString(o.linjer);
-        fs::copy_file(opp / "pakkeListeServer.json", opp / "pakkeListeLokal.json", fs::copy_options::overwrite_existing);
-        nyVersjon("nyeste kart", u"2024-06-01T12:00:00.000+02:00");
-    }
+    ASSERT_NO_FATAL_FAILURE(toOppdateringer());
     EXPECT_EQ(lesFil(prog / "Kart" / "kart.dat"), "nyeste kart");
     fs::create_directories(prog / "Oppdatering" / "$$BackupIkkeEnDatoHer");
 
@@ -311,6 +319,152 @@ TEST_F(KxOppdater, RestoreDialogStopsListingAtABrokenList) {
     ASSERT_EQ(bokser.tekster.size(), 2u);
     EXPECT_NE(bokser.tekster[0].find("Feil ved tolking av JSON"), std::string::npos);
     EXPECT_EQ(bokser.tekster[1], "kxOppdater: Feil ved lesning av pakkeListeLokal.json");
+}
+
+TEST_F(KxOppdater, TheStartPutsRightWhatARunCutShortLeftAndStartsTheProgram) {
+    programSomMerker();
+    const fs::path backup = prog / "Oppdatering" / "$$Backup20240501101500";
+    const std::vector<std::string> argumenter = {"\"" + (prog / "ZozoSkimra").string() + "\"", opp.string(),
+                                                 backup.string()};
+    // The steps of a whole run, counted on a copy.
+    int steg = 0;
+    {
+        TempMappe kopi;
+        fs::copy(tmp.sti(), kopi.sti(), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        oppdatering::SettStegfeil({1 << 30});
+        cOppdatering o(kopi / "prog", kopi / "opp", kopi / "prog" / "Oppdatering" / "$$Backup20240501101500", nullptr);
+        ASSERT_TRUE(o.Kjor());
+        steg = oppdatering::AntallSteg();
+        oppdatering::SettStegfeil({});
+    }
+    struct Tilfelle {
+        const char* hva;
+        std::function<void()> etterlat;
+        const char* kart;  // the map package after the start
+    };
+    const Tilfelle tilfeller[] = {
+        {"a private folder of a run killed while it prepared",
+         [&] { skrivFil(prog / "Oppdatering" / ".kxOppdater-Ab12Cd" / "innhold" / "stor.bin", std::string(1 << 20, 'x')); },
+         "nytt kart"},
+        {"a record half written", [&] { skrivFil(prog / "Oppdatering" / ".kxOppdater.journal-Xy12Zw.tmp", "kxOpp"); },
+         "nytt kart"},
+        // A disk that broke: the run could neither finish nor undo; the
+        // start plays its record back, or forward once every rename was made.
+        {"the record of a run that could not undo",
+         [&] {
+             oppdatering::SettStegfeil({2, 0, EIO, false, true});
+             cOppdatering o(prog, opp, backup, nullptr);
+             o.Kjor();
+             oppdatering::SettStegfeil({});
+         },
+         "gammelt kart"},
+        {"the record of a run that could not clean up",
+         [&] {
+             oppdatering::SettStegfeil({steg, 0, EIO, false, true});
+             cOppdatering o(prog, opp, backup, nullptr);
+             EXPECT_TRUE(o.Kjor());
+             oppdatering::SettStegfeil({});
+         },
+         "nytt kart"},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.hva);
+        std::error_code ec;
+        fs::remove_all(backup, ec);
+        fs::remove(prog / "ZozoSkimra.startet", ec);
+        skrivFil(prog / "Kart" / "kart.dat", "gammelt kart");
+        t.etterlat();
+        bokser.tekster.clear();
+        EXPECT_EQ(KjorOppdaterer(argumenter, prog / "Oppdatering" / "kxOppdater"), 0);
+        EXPECT_TRUE(bokser.tekster.empty()) << ::testing::PrintToString(bokser.tekster);
+        EXPECT_EQ(lesFil(prog / "Kart" / "kart.dat"), t.kart);
+        EXPECT_TRUE(vent([&] { return fs::exists(prog / "ZozoSkimra.startet"); }));
+        EXPECT_TRUE(rester(prog).empty()) << ::testing::PrintToString(rester(prog));
+    }
+}
+
+TEST_F(KxOppdater, AStartWhileARunHoldsTheFolderOrWithABrokenRecordStopsWithABox) {
+    programSomMerker();
+    const fs::path egen = prog / "Oppdatering" / "kxOppdater";
+    const fs::path journal = oppdatering::JournalSti(prog);
+    {
+        // A run that works: its lock is held, its record there.
+        oppdatering::Bytte annen(prog);
+        std::string feil;
+        ASSERT_TRUE(annen.Forbered(prog / "Oppdatering" / "$$Backup20240501101500", true, {}, feil)) << feil;
+        for (const std::vector<std::string>& argumenter :
+             {std::vector<std::string>{}, {"\"" + (prog / "ZozoSkimra").string() + "\"", opp.string(), "x"}}) {
+            bokser.tekster.clear();
+            EXPECT_EQ(KjorOppdaterer(argumenter, egen), 1);
+            EXPECT_EQ(bokser.tekster, std::vector<std::string>{"kxOppdater: En annen oppdatering eller gjenoppretting "
+                                                               "pågår i " +
+                                                               prog.string() + ".\n\nAvbryter!"});
+        }
+        EXPECT_TRUE(fs::exists(journal));
+    }
+    EXPECT_FALSE(fs::exists(journal));
+    // A record that cannot be read is kept, and said so.
+    skrivFil(journal, "tull\n");
+    bokser.tekster.clear();
+    EXPECT_EQ(KjorOppdaterer({}, egen), 1);
+    ASSERT_EQ(bokser.tekster.size(), 1u);
+    EXPECT_EQ(bokser.tekster[0].rfind("kxOppdater: En oppdatering som ble avbrutt, kunne verken fullføres eller "
+                                      "tilbakestilles:\n\n" +
+                                          journal.string() + ": ugyldig linje i journalen: tull",
+                                      0),
+              0u)
+        << bokser.tekster[0];
+    EXPECT_EQ(lesFil(journal), "tull\n");
+    EXPECT_EQ(lesFil(prog / "Kart" / "kart.dat"), "gammelt kart");
+    EXPECT_FALSE(fs::exists(prog / "ZozoSkimra.startet"));
+}
+
+TEST_F(KxOppdater, RestoreProgressLinesFollowTheBackupsInTheOrderTheyHappen) {
+    ASSERT_NO_FATAL_FAILURE(toOppdateringer());
+    // The newest backup's archive would write outside its folder.
+    lagPythonZip(prog / "Oppdatering" / andre / "Kart.zip", {{"../ut.txt", "ut"}});
+    CkxGjenopprettDlg dlg(prog / "ZozoSkimra");
+    dlg.show();
+    dlg.Liste()->item(0)->setSelected(true);
+    qobject_cast<QPushButton*>(dlg.item(plat::qt::dialog::Ok))->click();
+    ASSERT_TRUE(vent([&] { return !dlg.Opptatt(); }));
+    const std::vector<std::string> ventet = {
+        "Oppdatert: 2024-05-01 10:15:00 - Versjon: 2024-01-01T00:00:00",
+        "Oppdatert: 2024-06-01 12:00:00 - Versjon: 2024-05-01T10:15:00",
+        "Utpakking av Kart.zip - feilet (sti med \"..\": ../ut.txt)",
+        "Gjenoppretting feilet - backup-katalogen beholdes, " + (prog / "Oppdatering" / andre).string(),
+    };
+    EXPECT_EQ(linjer(dlg.Liste()), ventet);
+    // Nothing was put back, neither the newest nor the older one over it.
+    EXPECT_EQ(lesFil(prog / "Kart" / "kart.dat"), "nyeste kart");
+    EXPECT_TRUE(fs::exists(prog / "Oppdatering" / forste));
+    EXPECT_FALSE(fs::exists(prog / "ut.txt"));
+
+    // A progress line chosen stands for no backup: "Hent" does nothing.
+    bokser.tekster.clear();
+    dlg.Liste()->clearSelection();
+    dlg.Liste()->item(2)->setSelected(true);
+    qobject_cast<QPushButton*>(dlg.item(plat::qt::dialog::Ok))->click();
+    EXPECT_FALSE(dlg.Opptatt());
+    EXPECT_TRUE(bokser.tekster.empty());
+}
+
+TEST_F(KxOppdater, TheUpdaterFindsTheSuitesLibrariesInItsOwnFolderOnly) {
+    const fs::path oppdaterer = fs::path(ZS_BINDIR) / "Oppdatering" / "kxOppdater";
+    std::string ut;
+    ASSERT_EQ(kjor({"/usr/bin/readelf", "-d", oppdaterer.string()}, {}, &ut), 0) << ut;
+    EXPECT_NE(ut.find("Library runpath: [$ORIGIN]"), std::string::npos) << ut;
+    EXPECT_EQ(ut.find("RPATH"), std::string::npos) << ut;
+    // Every library of the suite it loads is its own copy.
+    ASSERT_EQ(kjor({"/usr/bin/ldd", oppdaterer.string()}, {}, &ut), 0) << ut;
+    EXPECT_NE(ut.find((oppdaterer.parent_path() / "libplatform_base.so").string()), std::string::npos) << ut;
+    std::istringstream linjer(ut);
+    for (std::string l; std::getline(linjer, l);) {
+        const size_t pil = l.find("=> ");
+        if (pil == std::string::npos || l.find(ZS_BINDIR) == std::string::npos)
+            continue;
+        EXPECT_EQ(fs::path(l.substr(pil + 3, l.find(" (") - pil - 3)).parent_path(), oppdaterer.parent_path()) << l;
+    }
 }
 
 } // namespace

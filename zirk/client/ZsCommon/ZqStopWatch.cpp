@@ -4,6 +4,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "Number.h"
+
 namespace {
 
 int64_t nowMillis()
@@ -27,17 +29,7 @@ void appendNumber(std::string& out, int value, int width, char pad)
 // "%9.3f" without the process locale.
 void appendSeconds(std::string& out, double seconds)
 {
-    char digits[64];
-    const auto [end, ec] =
-        std::to_chars(digits, digits + sizeof digits, seconds, std::chars_format::fixed, 3);
-    if (ec != std::errc()) {
-        out += "        ?";
-        return;
-    }
-    const auto length = static_cast<int>(end - digits);
-    if (length < 9)
-        out.append(static_cast<std::size_t>(9 - length), ' ');
-    out.append(digits, end);
+    out += plat::format("%9.3f", seconds);
 }
 
 } // namespace

@@ -25,6 +25,7 @@ constexpr std::array<char16_t, 96> upperHalf{
     0x00F8, 0x0173, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x0138,
 };
 constexpr char16_t byte9F = 0x0178;
+constexpr char16_t yDiaeresis = 0x00FF;
 constexpr char unknown = '?';
 
 // The same table sorted by character, for the way back.
@@ -42,6 +43,10 @@ char toByte(char16_t unit)
         return static_cast<char>(unit);
     if (unit == byte9F)
         return static_cast<char>(0x9F);
+    // The file base and the utilities read 0xFF as y with diaeresis: their texts
+    // come back to the same byte.
+    if (unit == yDiaeresis)
+        return static_cast<char>(0xFF);
     const auto it = std::lower_bound(byCharacter.begin(), byCharacter.end(),
                                      std::pair<char16_t, unsigned char>{unit, 0});
     if (it != byCharacter.end() && it->first == unit)

@@ -9,7 +9,8 @@
 #include "ZsCommon_export.h"
 
 // UTF-16 to 8-bit, one byte per unit; '?' for a unit outside the set (also
-// for each half of a surrogate pair).
+// for each half of a surrogate pair). U+00FF, which the file base and the
+// utilities give for 0xFF, also becomes 0xFF.
 ZSCOMMON_EXPORT std::string convert_string(const std::u16string& text);
 // 8-bit to UTF-16, one unit per byte; '?' for 0x80..0x9E.
 ZSCOMMON_EXPORT std::u16string convert_string(const std::string& text);

@@ -9,6 +9,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "Number.h"
 #include "ProtobufZirk.h"
 #include "ZdiActionSequence.h"
 #include "ZdiArc.h"
@@ -383,9 +384,7 @@ void joinCurves(ZdiGeodataSet& content, const std::map<std::int64_t, ZdiCurve*>&
 
 std::string number(double v)
 {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.3f", v);
-    return text;
+    return plat::formatFixed(v, 3);
 }
 
 std::string attributeText(const ZdiAttribute* a)

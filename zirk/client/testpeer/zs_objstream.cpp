@@ -58,6 +58,7 @@
 #include <vector>
 
 #include "ArchiveFixtures.h"
+#include "Number.h"
 #include "PortalFixtures.h"
 #include "ProtobufZirk.h"
 #include "ProtobufZirkException.h"
@@ -94,9 +95,7 @@ namespace {
 
 std::string number(double value)
 {
-    char text[40];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
+    return plat::format("%g", value);
 }
 
 std::string position(const ZdiPosition* p)
@@ -408,7 +407,10 @@ std::vector<double> numbers(const std::string& list)
     std::stringstream in(list);
     std::string item;
     while (std::getline(in, item, ','))
-        out.push_back(std::stod(item));
+        if (const auto v = plat::parseDouble(item))
+            out.push_back(*v);
+        else
+            throw std::runtime_error("not a number: " + item);
     return out;
 }
 
@@ -436,7 +438,10 @@ ZdiGeodataSet* factsSet(const std::vector<std::string>& words)
         }
         auto* meta = new ZdiFeature();
         if (name == "resolution") {
-            meta->addAttribute(new ZdiRealAttribute("OracleResolution", nullptr, std::stod(value)));
+            const auto resolution = plat::parseDouble(value);
+            if (!resolution)
+                throw std::runtime_error("resolution=NUMBER");
+            meta->addAttribute(new ZdiRealAttribute("OracleResolution", nullptr, *resolution));
         } else if (name == "saveunknown") {
             meta->addAttribute(new ZdiBoolAttribute("save_unknown", nullptr, value == "1"));
         } else if (name == "heights") {

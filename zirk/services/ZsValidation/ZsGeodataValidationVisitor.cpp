@@ -5,6 +5,7 @@
 #include <ctime>
 #include <set>
 
+#include "Number.h"
 #include "GeometryUtilities.h"
 #include "ZdiArc.h"
 #include "ZdiConflict.h"
@@ -25,9 +26,7 @@ namespace {
 
 std::string fixed2(double value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
+    return plat::formatFixed(value, 2);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Number.h"
 #include "ZdiAttribute.h"
 #include "ZdiAttributeType.h"
 #include "ZdiConflict.h"
@@ -56,9 +57,7 @@ std::string typeName(const ZdiAttribute* attribute)
 
 std::string format(const char* pattern, const std::string& name, auto value)
 {
-    char text[1024];
-    std::snprintf(text, sizeof text, pattern, name.c_str(), value);
-    return text;
+    return plat::format(pattern, name.c_str(), value);
 }
 
 std::string lower(std::string text)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Number.h"
 #include "ZdiArc.h"
 #include "ZdiAttribute.h"
 #include "ZdiConflict.h"
@@ -24,9 +25,7 @@ namespace {
 
 std::string formatted(const char* pattern, auto... values)
 {
-    char text[1024];
-    std::snprintf(text, sizeof text, pattern, values...);
-    return text;
+    return plat::format(pattern, values...);
 }
 
 std::string fixed2ValidateGeometry(double value)

@@ -1,5 +1,8 @@
 #include <QtWidgets/QTreeWidget>
 
+#include <algorithm>
+#include <vector>
+
 #include "Notify.h"
 #include "TreeRenderers.h"
 #include "TreeText.h"
@@ -28,14 +31,34 @@ std::string defaultTypeText(const ZdiAttributeType* type)
                           : std::string("DefaultAttributeType PersistentId: NULL");
 }
 
-} // namespace
+// The attribute types being expanded, outermost first. A registry from a peer or
+// a file may hold a struct in itself, directly or through a list's element type:
+// such a type is shown once more by its name and id, not expanded again.
+using TypePath = std::vector<const ZdiAttributeType*>;
 
-void ShowAttributeType(QTreeWidgetItem* parent, const ZdiAttributeType* type, QTreeWidget& tree)
+bool onPath(const TypePath& path, const ZdiAttributeType* type)
+{
+    return std::find(path.begin(), path.end(), type) != path.end();
+}
+
+std::string structHeading(const ZdiStructAttributeType* type)
+{
+    return format("%s (struct) <%lld>", type->getName().c_str(), static_cast<long long>(type->getPersistentID()));
+}
+
+void showStruct(QTreeWidgetItem* parent, const ZdiStructAttributeType* type, QTreeWidget& tree, TypePath& path);
+
+void showAttributeType(QTreeWidgetItem* parent, const ZdiAttributeType* type, QTreeWidget& tree, TypePath& path)
 {
     if (type == nullptr)
         return;
-    if (const auto* s = dynamic_cast<const ZdiStructAttributeType*>(type)) {
-        ShowStructAttributeType(parent, s, tree);
+    const auto* record = dynamic_cast<const ZdiStructAttributeType*>(type);
+    if (onPath(path, type)) {
+        addItem(tree, parent, record != nullptr ? structHeading(record) : nameAndId(type->getName(), type->getPersistentID()));
+        return;
+    }
+    if (record != nullptr) {
+        showStruct(parent, record, tree, path);
         return;
     }
     QTreeWidgetItem* item = addItem(tree, parent, nameAndId(type->getName(), type->getPersistentID()));
@@ -55,25 +78,42 @@ void ShowAttributeType(QTreeWidgetItem* parent, const ZdiAttributeType* type, QT
             for (int i = 0; i < codes->numCodeTypes(); ++i)
                 ShowCodeType(item, codes->getCodeType(static_cast<std::uint32_t>(i)), tree);
     } else if (const auto* list = dynamic_cast<const ZdiListAttributeType*>(type)) {
-        if (const ZdiAttributeType* element = list->getAttributeType())
-            ShowAttributeType(item, element, tree);
-        else
+        if (const ZdiAttributeType* element = list->getAttributeType()) {
+            path.push_back(type);
+            showAttributeType(item, element, tree, path);
+            path.pop_back();
+        } else {
             addItem(tree, item, "No list subType !");
+        }
     }
+}
+
+void showStruct(QTreeWidgetItem* parent, const ZdiStructAttributeType* type, QTreeWidget& tree, TypePath& path)
+{
+    QTreeWidgetItem* item = addItem(tree, parent, structHeading(type));
+    addItem(tree, item, format("MultiplicityMin: %d", type->getMultiplicityMin()));
+    addItem(tree, item, format("MultiplicityMax: %d", type->getMultiplicityMax()));
+    addItem(tree, item, defaultTypeText(type));
+    path.push_back(type);
+    for (int i = 0; i < type->numAttributeTypes(); ++i)
+        showAttributeType(item, type->getAttributeType(static_cast<std::uint32_t>(i)), tree, path);
+    path.pop_back();
+}
+
+} // namespace
+
+void ShowAttributeType(QTreeWidgetItem* parent, const ZdiAttributeType* type, QTreeWidget& tree)
+{
+    TypePath path;
+    showAttributeType(parent, type, tree, path);
 }
 
 void ShowStructAttributeType(QTreeWidgetItem* parent, const ZdiStructAttributeType* type, QTreeWidget& tree)
 {
     if (type == nullptr)
         return;
-    QTreeWidgetItem* item = addItem(tree, parent,
-                                    format("%s (struct) <%lld>", type->getName().c_str(),
-                                           static_cast<long long>(type->getPersistentID())));
-    addItem(tree, item, format("MultiplicityMin: %d", type->getMultiplicityMin()));
-    addItem(tree, item, format("MultiplicityMax: %d", type->getMultiplicityMax()));
-    addItem(tree, item, defaultTypeText(type));
-    for (int i = 0; i < type->numAttributeTypes(); ++i)
-        ShowAttributeType(item, type->getAttributeType(static_cast<std::uint32_t>(i)), tree);
+    TypePath path;
+    showStruct(parent, type, tree, path);
 }
 
 void ShowCodeType(QTreeWidgetItem* parent, const ZdiCodeType* type, QTreeWidget& tree)

@@ -24,8 +24,7 @@
 #include "ZdiTypeRegistry.h"
 
 // The level chain of every class in the files: each class's own base. LEVEL(Class, Below)
-// for every class above the root, ROOT(Class) for the root, in the order of the visitor;
-// the two cached binary data classes, which have no visit operation, last.
+// for every class above the root, ROOT(Class) for the root, in the order of the visitor.
 #define ZDI_QUERY_XML_LEVELS(LEVEL, ROOT)                      \
     LEVEL(ZdiAOIUpdateEvent, ZdiNotificationEvent)             \
     LEVEL(ZdiNotificationEvent, ZdiQueryBase)                  \
@@ -61,7 +60,11 @@
     LEVEL(ZdiQueryPersistentID, ZdiPrimitive)                  \
     LEVEL(ZdiQueryPersistentIDs, ZdiPrimitive)                 \
     LEVEL(ZdiQueryUUIDs, ZdiPrimitive)                         \
-    LEVEL(ZdiUserReferenceSystem, ZdiQueryBase)                \
+    LEVEL(ZdiUserReferenceSystem, ZdiQueryBase)
+
+// The two cached binary data classes have no visit operation and are written as their
+// bases; files of earlier builds hold elements of their own, which are still read.
+#define ZDI_QUERY_XML_READ_ONLY_LEVELS(LEVEL)                  \
     LEVEL(ZdiCachedBinaryDataRequest, ZdiGeodataRequest)       \
     LEVEL(ZdiCachedBinaryDataResult, ZdiResult)
 

@@ -33,7 +33,8 @@ ZdiQueryBase* create()
 }
 
 // The element names that make objects (the class name without its prefix). The request
-// and the result are abstract: their elements make nothing.
+// is abstract: its element makes nothing. A result element is what a cached binary data
+// result is written as, the only one of the abstract result's classes so written.
 const std::unordered_map<std::string, Creator>& creators()
 {
     static const std::unordered_map<std::string, Creator> table = [] {
@@ -75,6 +76,7 @@ const std::unordered_map<std::string, Creator>& creators()
         ZDV_QUERY_XML_CREATOR(CachedBinaryDataRequest)
         ZDV_QUERY_XML_CREATOR(CachedBinaryDataResult)
 #undef ZDV_QUERY_XML_CREATOR
+        t.emplace("result", Creator{&create<ZdiCachedBinaryDataResult>});
         return t;
     }();
     return table;
@@ -152,13 +154,17 @@ XMLElementReader::Made ZdvQueryXMLReadVisitor::makeElement(const std::string& ta
     ZdiQueryBase* object = creator->second.make();
     if (auto* accessor = dynamic_cast<ZdiAccessor*>(object))
         accessors_.push_back(accessor);
+    // The cached binary data classes are visited as their base: under their own
+    // element names (files of earlier builds) they read themselves.
+    const bool ownElement = creator->first != "result";
     elements_.readObject(id, object, XMLKindOf<ZdiQueryBase>::get(), [&] {
-        // The cached binary data classes are visited as their base: they read themselves.
-        if (auto* request = dynamic_cast<ZdiCachedBinaryDataRequest*>(object))
+        auto* request = dynamic_cast<ZdiCachedBinaryDataRequest*>(object);
+        auto* result = dynamic_cast<ZdiCachedBinaryDataResult*>(object);
+        if (request != nullptr)
             xmlkit::readElement(*this, request, "ZdiCachedBinaryDataRequest",
                         &ZdvQueryXMLReadVisitor::read_ZdiCachedBinaryDataRequest_attributes,
                         &ZdvQueryXMLReadVisitor::read_ZdiCachedBinaryDataRequest_IDREFS);
-        else if (auto* result = dynamic_cast<ZdiCachedBinaryDataResult*>(object))
+        else if (result != nullptr && ownElement)
             xmlkit::readElement(*this, result, "ZdiCachedBinaryDataResult",
                         &ZdvQueryXMLReadVisitor::read_ZdiCachedBinaryDataResult_attributes,
                         &ZdvQueryXMLReadVisitor::read_ZdiCachedBinaryDataResult_IDREFS);
@@ -266,5 +272,6 @@ ZDI_QUERY_CLASSES(ZDV_QUERY_XML_READ_VISIT)
     }
 
 ZDI_QUERY_XML_LEVELS(ZDV_QUERY_XML_READ_LEVEL, ZDV_QUERY_XML_READ_ROOT)
+ZDI_QUERY_XML_READ_ONLY_LEVELS(ZDV_QUERY_XML_READ_LEVEL)
 #undef ZDV_QUERY_XML_READ_LEVEL
 #undef ZDV_QUERY_XML_READ_ROOT

@@ -65,46 +65,19 @@ void ZdvQueryXMLWriteVisitor::writeChild(T* child)
         child->accept(geodata());
 }
 
-namespace {
-
-// The two cached binary data classes are visited as their base, and written under their
-// own names, so that they are read back as what they are.
-template <class C>
-ZdiCachedBinaryDataRequest* cachedRequest(C*)
-{
-    return nullptr;
-}
-ZdiCachedBinaryDataRequest* cachedRequest(ZdiGeodataRequest* object)
-{
-    return dynamic_cast<ZdiCachedBinaryDataRequest*>(object);
-}
-template <class C>
-ZdiCachedBinaryDataResult* cachedResult(C*)
-{
-    return nullptr;
-}
-ZdiCachedBinaryDataResult* cachedResult(ZdiResult* object)
-{
-    return dynamic_cast<ZdiCachedBinaryDataResult*>(object);
-}
-
-} // namespace
-
 #define ZDV_QUERY_XML_WRITE_AS(object, Class)                                                 \
     xmlkit::writeElement(*this, object, #Class,                                               \
                  &ZdvQueryXMLWriteVisitor::write_##Class##_attributes,                        \
                  &ZdvQueryXMLWriteVisitor::write_##Class##_IDREFS,                            \
                  &ZdvQueryXMLWriteVisitor::write_##Class##_compositions)
 
+// The two cached binary data classes are visited as their base and written as it: a
+// cached request as a ZdiGeodataRequest element, a cached result as a ZdiResult element,
+// which is what peers read.
 #define ZDV_QUERY_XML_WRITE_VISIT(Class)                                                      \
     void ZdvQueryXMLWriteVisitor::visit_##Class(Class* object)                                \
     {                                                                                         \
-        if (auto* request = cachedRequest(object))                                            \
-            ZDV_QUERY_XML_WRITE_AS(request, ZdiCachedBinaryDataRequest);                      \
-        else if (auto* result = cachedResult(object))                                         \
-            ZDV_QUERY_XML_WRITE_AS(result, ZdiCachedBinaryDataResult);                        \
-        else                                                                                  \
-            ZDV_QUERY_XML_WRITE_AS(object, Class);                                            \
+        ZDV_QUERY_XML_WRITE_AS(object, Class);                                                \
     }
 ZDI_QUERY_CLASSES(ZDV_QUERY_XML_WRITE_VISIT)
 #undef ZDV_QUERY_XML_WRITE_VISIT

@@ -58,7 +58,5 @@ private:
     void write_##Class##_IDREFS(Class* object);     \
     void write_##Class##_compositions(Class* object);
     ZDI_QUERY_CLASSES(ZDV_QUERY_XML_WRITE_LEVEL)
-    ZDV_QUERY_XML_WRITE_LEVEL(ZdiCachedBinaryDataRequest)
-    ZDV_QUERY_XML_WRITE_LEVEL(ZdiCachedBinaryDataResult)
 #undef ZDV_QUERY_XML_WRITE_LEVEL
 };

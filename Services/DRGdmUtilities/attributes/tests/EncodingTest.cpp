@@ -1,10 +1,15 @@
-// Conversion of model texts from ISO 8859-10 to UTF-8, checked against glibc's iconv.
+// Conversion of model texts from the suite's 8-bit set to UTF-8, checked against glibc's
+// iconv and against the client libraries' converter.
 #include <gtest/gtest.h>
 
 #include <iconv.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "DRGdmEncoding.h"
 #include "TestModel.h"
+#include "ZqStringConvert.h"
 
 namespace {
 
@@ -29,23 +34,59 @@ std::string iconvLatin6(unsigned char byte)
 
 } // namespace
 
-TEST(Encoding, EveryByteAgainstIconv)
+// The suite's 8-bit set is ISO 8859-10 but for these three.
+struct OwnByte {
+    unsigned char byte;
+    const char* utf8;
+};
+constexpr OwnByte ownBytes[] = {
+    {0xD1, "\u0143"}, // N with acute, not N with cedilla
+    {0xF1, "\u0144"}, // n with acute, not n with cedilla
+    {0xFF, "\u00FF"}, // y with diaeresis, not kra
+};
+
+TEST(Encoding, EveryByteAgainstIconvButTheSuitesOwn)
 {
     for (int byte = 0; byte < 256; ++byte) {
+        SCOPED_TRACE(byte);
         const std::string ours = DRGdmEncoding::convertString(std::string(1, static_cast<char>(byte)));
-        if (byte >= 0x80 && byte < 0x9F) {
-            EXPECT_EQ(ours, "?") << byte;
-        } else if (byte == 0x9F) {
-            EXPECT_EQ(ours, "\xC5\xB8");
-        } else if (byte == 0) {
+        const auto* own = std::find_if(std::begin(ownBytes), std::end(ownBytes),
+                                       [&](const OwnByte& o) { return o.byte == byte; });
+        if (byte >= 0x80 && byte < 0x9F)
+            EXPECT_EQ(ours, "?");
+        else if (byte == 0x9F)
+            EXPECT_EQ(ours, "\u0178");
+        else if (byte == 0)
             EXPECT_EQ(ours, std::string(1, '\0'));
-        } else {
-            EXPECT_EQ(ours, iconvLatin6(static_cast<unsigned char>(byte))) << std::hex << byte;
-        }
+        else if (own != std::end(ownBytes))
+            EXPECT_EQ(ours, own->utf8);
+        else
+            EXPECT_EQ(ours, iconvLatin6(static_cast<unsigned char>(byte)));
     }
     EXPECT_EQ(DRGdmEncoding::convertString("H\xD8YDE"), "H\xC3\x98YDE");
-    EXPECT_EQ(DRGdmEncoding::convertString("\xBF\xFF"), "\xC5\x8B\xC4\xB8");
+    EXPECT_EQ(DRGdmEncoding::convertString("\xBF\xFF"), "\xC5\x8B\xC3\xBF");
     EXPECT_EQ(DRGdmEncoding::convertString(""), "");
+}
+
+TEST(Encoding, BackThroughTheClientConverter)
+{
+    // Every byte that holds a character comes back from the client libraries'
+    // converter as it went in.
+    std::string all;
+    for (int byte = 1; byte < 256; ++byte)
+        if (byte < 0x80 || byte >= 0x9F)
+            all += static_cast<char>(byte);
+    EXPECT_EQ(convert_string_from_UTF8(DRGdmEncoding::convertString(all)), all);
+    EXPECT_EQ(convert_string_from_UTF8(DRGdmEncoding::convertString("\xD1\xF1\xFF\xE6")), "\xD1\xF1\xFF\xE6");
+    // The two tables agree but at 0xFF, which the client's reads as kra.
+    for (const char byte : all) {
+        SCOPED_TRACE(static_cast<unsigned char>(byte));
+        const std::string one(1, byte);
+        if (byte == '\xFF')
+            EXPECT_EQ(convert_string_to_UTF8(one), "\u0138");
+        else
+            EXPECT_EQ(DRGdmEncoding::convertString(one), convert_string_to_UTF8(one));
+    }
 }
 
 TEST(Encoding, GeodataSetWithSharedCurves)

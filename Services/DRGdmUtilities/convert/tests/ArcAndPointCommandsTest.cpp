@@ -10,6 +10,7 @@
 #include "CheckModel.h"
 #include "DRGdmCheckCommands.h"
 #include "DRGdmTypeRegistryExports.h"
+#include "Number.h"
 #include "ZdiQuery.h"
 #include "ZdiQueryOperands.h"
 #include "ZdiTypeRegistry.h"
@@ -206,7 +207,7 @@ TEST(ArcCommands, ArcToCurveStaysWithinTheValue)
     const double k = 0.05;
     Map m;
     ZdiFeature* f = m.add(1, {arcTestLine(0, 0, 20, 0, r)});
-    m.run({"ENDRE-BUE BUE-TIL-KURVE " + std::to_string(k)});
+    m.run({"ENDRE-BUE BUE-TIL-KURVE " + plat::formatFixed(k, 6)});
     const Points points = featurePoints(f);
     const int n = static_cast<int>(std::ceil(M_PI * r / (2 * r * std::acos((r - k) / r)))) + 1;
     ASSERT_EQ(points.size(), static_cast<std::size_t>(n));

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "CheckModel.h"
+#include "Number.h"
 #include "ZdiTypeRegistry.h"
 
 using checktest::Map;
@@ -87,7 +88,7 @@ TEST(EveryKeyword, DoublePositionsByTheValidationLibrary)
         registry.addFeatureType(veg);
         m.set.setTypeRegistry(&registry);
         m.line(1, {{0, 0}, {0.001, 0}, {5, 5}}, veg);
-        m.run({"SJEKK-DOBBELTPUNKT " + std::to_string(resolutions[k])});
+        m.run({"SJEKK-DOBBELTPUNKT " + plat::formatFixed(resolutions[k], 6)});
         found[k] = t::texts(m.conflicts);
         m.set.setTypeRegistry(nullptr);
     }

@@ -8,6 +8,7 @@
 #include "DRGdmConvert.h"
 #include "DRGdmCheckCommands.h"
 #include "DRGdmConvertCommands.h"
+#include "Number.h"
 #include "TestModel.h"
 #include "ZdiQuery.h"
 #include "ZdiQueryOperands.h"
@@ -54,9 +55,9 @@ std::string describe(const DRGdmConvert& command)
     else if (dynamic_cast<const DRGdmValidateInteriors*>(&command))
         kind = "Holes";
     else if (auto* c = dynamic_cast<const DRGdmSetDirectionPointDistance*>(&command))
-        kind = "Direction" + std::to_string(c->distance);
+        kind = "Direction" + plat::formatFixed(c->distance, 6);
     else if (auto* c = dynamic_cast<const DRGdmFindOverlappingVectors*>(&command))
-        kind = "Overlaps" + std::to_string(c->tolerance);
+        kind = "Overlaps" + plat::formatFixed(c->tolerance, 6);
     else if (dynamic_cast<const DRGdmValidateSpatialType*>(&command))
         kind = "SpatialType";
     else if (dynamic_cast<const DRGdmValidatePositionAttributes*>(&command))

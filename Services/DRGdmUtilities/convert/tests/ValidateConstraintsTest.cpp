@@ -9,6 +9,7 @@
 
 #include "DRGdmValidateExports.h"
 #include "Geos.h"
+#include "Number.h"
 #include "ValidateModel.h"
 #include "ZdiAttributeType.h"
 #include "ZdiConstraintTree.h"
@@ -198,7 +199,7 @@ namespace {
 double gapIn(const std::string& text)
 {
     const auto open = text.find("( ");
-    return std::stod(text.substr(open + 2));
+    return plat::leadingDouble(std::string_view(text).substr(open + 2));
 }
 
 } // namespace

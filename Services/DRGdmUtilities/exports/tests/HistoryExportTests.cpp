@@ -31,14 +31,15 @@ std::string iconvToUtf8(const std::string& text)
 TEST(HistoryExports, IsoToUtfAgainstIconvOverAllBytes)
 {
     // Every byte but the control range 0x80 to 0x9F, which holds no letters here.
+    // 0xD1, 0xF1 and 0xFF are the suite's own (N and n with acute, y with diaeresis).
     std::string letters;
     for (int b = 1; b < 256; ++b)
-        if (b < 0x80 || b > 0x9F)
+        if ((b < 0x80 || b > 0x9F) && b != 0xD1 && b != 0xF1 && b != 0xFF)
             letters.push_back(static_cast<char>(b));
     std::string controls;
     for (int b = 0x80; b <= 0x9F; ++b)
         controls.push_back(static_cast<char>(b));
-    auto f = t::feature({t::str("NAVN", letters), t::str("KONTROLL", controls)},
+    auto f = t::feature({t::str("NAVN", letters), t::str("KONTROLL", controls), t::str("EGNE", "\xD1\xF1\xFF")},
                         {t::curve(t::polyline({{0, 0}, {1, 0}}))});
     DRGDM::isoToUtf(f.get());
     const std::string expected = iconvToUtf8(letters);
@@ -46,6 +47,8 @@ TEST(HistoryExports, IsoToUtfAgainstIconvOverAllBytes)
     // The control range: "?" each, and 0x9F as the Y with diaeresis of the Windows code page.
     EXPECT_EQ(DRGDM::getString(DRGDM::getAttribute(static_cast<ZdiGeoObject*>(f.get()), "KONTROLL", 0), nullptr),
               std::string(31, '?') + "\xC5\xB8");
+    EXPECT_EQ(DRGDM::getString(DRGDM::getAttribute(static_cast<ZdiGeoObject*>(f.get()), "EGNE", 0), nullptr),
+              "\u0143\u0144\u00FF");
     DRGDM::isoToUtf(static_cast<ZdiGeoObject*>(nullptr));
     DRGDM::isoToUtf(static_cast<ZdiTypeRegistry*>(nullptr));
 }

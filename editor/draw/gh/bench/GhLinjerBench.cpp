@@ -15,6 +15,7 @@
 
 #include "GH_Tegner.h"
 #include "ImageBuffer.h"
+#include "Number.h"
 #include "Surface.h"
 #include "cTegneflate.h"
 #include "BesteTid.h"
@@ -22,6 +23,7 @@
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
+    plat::useCNumbers();
     constexpr int W = 1024, H = 768;
     // The view: 1:1000 at 3780 px/m over terrain (6600000 north, 500000 east).
     constexpr double x0 = 500000, y0 = 6600000, skala = 1000;

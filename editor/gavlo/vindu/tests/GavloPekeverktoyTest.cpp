@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "AktTestHjelp.h"
+#include "Number.h"
 #include "CTirboTransformasjon.h"
 #include "CLagAdmin.h"
 #include "Datafilaapning.h"
@@ -458,8 +459,8 @@ TEST(GavloKartOmraade, FilenesOmraadeUtenDbaut)
     auto zozo = [](double minN, double minA, double maxN, double maxA) {
         return ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-NØ 0 0\n...ENHET 0.01\n..OMRÅDE\n"
                "...MIN-NØ " +
-               std::to_string(minN) + " " + std::to_string(minA) + "\n...MAX-NØ " + std::to_string(maxN) + " " +
-               std::to_string(maxA) + "\n.SLUTT\n";
+               plat::formatFixed(minN, 6) + " " + plat::formatFixed(minA, 6) + "\n...MAX-NØ " +
+               plat::formatFixed(maxN, 6) + " " + plat::formatFixed(maxA, 6) + "\n.SLUTT\n";
     };
     auto skriv = [&](const char* navn, const std::string& innhold) {
         std::FILE* f = std::fopen((mappe / navn).c_str(), "wb");

@@ -230,8 +230,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         # Services that fail, for the tests of what the user is told:
         # /soppel answers every request with a web page; /treg/<s>/... waits
         # s seconds before it answers as the rest of the path; /ikkebilde/...
-        # answers as the rest of the path but pictures and tiles with a page.
+        # answers as the rest of the path but pictures and tiles with a page;
+        # /latin1/... answers as the rest of the path, its addresses under
+        # /latin1/, and features in ISO 8859-1 under their UTF-8 declaration,
+        # as a server whose data are stored so (the plot "Tomt" is "Tømt"
+        # there, so that a letter shows it).
         prefiks = ""
+        latin1 = False
         if sti.startswith("/soppel"):
             self.svar_tekst("<html><body><h1>Vedlikehold</h1>Tjenesten er ikke tilgjengelig.</body></html>")
             return
@@ -245,6 +250,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.svar_tekst("<html><body>Ingen bilder i dag.</body></html>")
                 return
             prefiks, sti = "/ikkebilde", sti[len("/ikkebilde"):]
+        elif sti.startswith("/latin1/"):
+            prefiks, sti, latin1 = "/latin1", sti[len("/latin1"):], True
         if sti.startswith("/rest/"):
             fil = os.path.realpath(os.path.join(self.katalog, sti.lstrip("/")))
             if not fil.startswith(os.path.join(self.katalog, "rest") + os.sep) or not os.path.isfile(fil):
@@ -299,6 +306,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 navn = deler[1] if len(deler) > 1 else ""
             elif k.strip():
                 linjer.append((k.strip(), v.strip()))
+        if latin1:
+            tekst = kropp.decode("utf-8").replace(f"http://127.0.0.1:{port}/mapserv?",
+                                                  f"http://127.0.0.1:{port}/latin1/mapserv?")
+            if "REQUEST=GETFEATURE" in sporring.upper():
+                kropp = tekst.replace("Tomt", "Tømt").encode("latin-1")
+            else:
+                kropp = tekst.encode("utf-8")
         self.send_response(status, navn)
         for k, v in linjer:
             self.send_header(k, v)

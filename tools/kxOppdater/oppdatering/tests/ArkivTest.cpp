@@ -12,37 +12,6 @@ namespace {
 
 const fs::path k7za = "/usr/bin/7za";
 
-// A zip archive whose members are given as (name, content, symlink).
-struct Medlem {
-    std::string navn;
-    std::string innhold;
-    bool lenke = false;
-};
-void lagPythonZip(const fs::path& arkiv, const std::vector<Medlem>& medlemmer) {
-    std::string skript =
-        "import sys, zipfile, stat\n"
-        "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
-        "a = sys.argv[2:]\n"
-        "for i in range(0, len(a), 3):\n"
-        "    info = zipfile.ZipInfo(a[i])\n"
-        "    if a[i + 2] == '1':\n"
-        "        info.create_system = 3\n"
-        "        info.external_attr = (stat.S_IFLNK | 0o777) << 16\n"
-        "    else:\n"
-        "        info.create_system = 3\n"
-        "        info.external_attr = (stat.S_IFREG | 0o644) << 16\n"
-        "    z.writestr(info, a[i + 1])\n"
-        "z.close()\n";
-    std::vector<std::string> argv{"/usr/bin/python3", "-c", skript, arkiv.string()};
-    for (const Medlem& m : medlemmer) {
-        argv.push_back(m.navn);
-        argv.push_back(m.innhold);
-        argv.push_back(m.lenke ? "1" : "0");
-    }
-    std::string ut;
-    ASSERT_EQ(kjor(argv, {}, &ut), 0) << ut;
-}
-
 class Arkiv : public ::testing::Test {
 protected:
     Bokser bokser;
@@ -115,7 +84,7 @@ TEST_F(Arkiv, UnpacksOverWhatIsThere) {
 TEST_F(Arkiv, NeverWritesOutsideItsTarget) {
     struct Tilfelle {
         const char* hva;
-        std::vector<Medlem> medlemmer;
+        std::vector<ZipMedlem> medlemmer;
     };
     const Tilfelle tilfeller[] = {
         {"a member with ..", {{"ok.txt", "ok"}, {"../utenfor.txt", "ut"}}},

@@ -2,6 +2,10 @@
 // archives made by 7-Zip and check sums from sha256sum.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "Arkiv.h"
+#include "Bytte.h"
 #include "Gjenoppretting.h"
 #include "Oppdatering.h"
 #include "OppdateringTestHjelp.h"
@@ -74,6 +78,19 @@ public:
         return opptak.ferdig.empty() ? 0 : opptak.ferdig.back();
     }
 
+    // The server list again, with the check sums of the archives as they are.
+    void nyServerliste(std::vector<PakkeInfo> ekstra = {}) {
+        server.pakker = {{u"Hoved", u"", sum("Hoved"), true, {}},
+                         {u"Kart", u"Kart", sum("Kart"), true, {}},
+                         {u"Ny", u"Ny", sum("Ny"), true, {}},
+                         {u"OPPDATERING", u"Oppdatering", sum("Oppdatering"), true, {}}};
+        for (PakkeInfo& p : ekstra) {
+            p.sjekksum = sum(oppdatering::tilUtf8(p.navn));
+            server.pakker.push_back(p);
+        }
+        skrivServer();
+    }
+
     Bokser bokser;
     TempMappe tmp;
     fs::path prog = tmp / "prog";
@@ -97,6 +114,7 @@ TEST_F(OppdateringKjoring, InstallsKeepsABackupAndRestoresIt) {
         "Behandler pakke, Ny",
         "Kopierer pakkeliste server",
         "Kopierer pakkelister til backup-katalog",
+        "Bytter ut filene",
         "Sletter statusfil",
     };
     EXPECT_EQ(opptak.linjer, ventet);
@@ -264,6 +282,187 @@ TEST_F(OppdateringKjoring, OnlyCompleteBackupsAreRestored) {
     EXPECT_TRUE(begge.Gjenopprett()) << ::testing::PrintToString(dialog.linjer);
     EXPECT_EQ(dialog.fjernet, (std::vector<int>{1, 0}));
     EXPECT_EQ(utenOppdaterer(), for_);
+}
+
+TEST_F(OppdateringKjoring, NeverWorksThroughALinkOutOfTheProgramFolder) {
+    const fs::path ute = tmp / "ute";
+    struct Tilfelle {
+        const char* hva;
+        std::function<void(const fs::path& prog, const fs::path& ute)> lenk;
+        std::u16string katalog;
+        bool fjernes;  // a package the update drops, not one it brings
+    };
+    const Tilfelle tilfeller[] = {
+        {"a link to a folder outside", [](auto& p, auto& u) { fs::create_directory_symlink(u, p / "Lenket"); },
+         u"Lenket/inn", false},
+        {"a dangling link", [](auto& p, auto& u) { fs::create_directory_symlink(u / "mangler", p / "Lenket"); },
+         u"Lenket/inn", false},
+        {"a chain of links",
+         [](auto& p, auto& u) {
+             fs::create_directory_symlink(u, p / "Lenke2");
+             fs::create_directory_symlink("Lenke2", p / "Lenket");
+         },
+         u"Lenket/inn", false},
+        {"the package folder a link", [](auto& p, auto& u) { fs::create_directory_symlink(u, p / "Lenket"); },
+         u"Lenket", false},
+        {"a link further down",
+         [](auto& p, auto& u) {
+             fs::create_directories(p / "Egen");
+             fs::create_directory_symlink(u, p / "Egen" / "ut");
+         },
+         u"Egen/ut/inn", false},
+        {"a package to drop, through a link", [](auto& p, auto& u) { fs::create_directory_symlink(u, p / "Lenket"); },
+         u"Lenket/inn", true},
+    };
+    pakke("Inn", {{"fil.txt", "fra pakken"}});
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.hva);
+        fs::remove_all(ute);
+        skrivFil(ute / "inn" / "egen.txt", "utenfor");
+        for (const char* l : {"Lenket", "Lenke2", "Egen"})
+            fs::remove_all(prog / l);
+        t.lenk(prog, ute);
+        PakkeListe l = lokal;
+        if (t.fjernes) {
+            l.pakker.push_back({u"Inn", t.katalog, u"", false, {}});
+            nyServerliste();
+        } else {
+            nyServerliste({{u"Inn", t.katalog, u"", true, {}}});
+        }
+        ASSERT_TRUE(l.Skriv(opp / "pakkeListeLokal.json"));
+        const std::vector<std::string> foer = utenOppdaterer();
+        opptak.linjer.clear();
+        opptak.ferdig.clear();
+        EXPECT_EQ(kjorOppdatering(), -1);
+        const std::string linje = t.fjernes ? "(katalogen til pakke \"Inn\" går gjennom en lenke: "
+                                            : "Kontroll av pakke Inn - feilet (katalogen til pakke \"Inn\" går gjennom "
+                                              "en lenke: ";
+        EXPECT_TRUE(std::any_of(opptak.linjer.begin(), opptak.linjer.end(),
+                                [&](const std::string& s) { return s.rfind(linje, 0) == 0; }))
+            << ::testing::PrintToString(opptak.linjer);
+        EXPECT_EQ(innhold(ute), (std::vector<std::string>{"inn/", "inn/egen.txt=utenfor"}));
+        EXPECT_EQ(utenOppdaterer(), foer);
+        EXPECT_FALSE(fs::exists(backup));
+        EXPECT_TRUE(rester(prog).empty()) << ::testing::PrintToString(rester(prog));
+    }
+}
+
+TEST_F(OppdateringKjoring, APackageNeverReachesTheUpdatersFolder) {
+    const std::pair<const char*, std::vector<std::pair<std::string, std::string>>> tilfeller[] = {
+        {"medlem i oppdateringskatalogen: Oppdatering",
+         {{"ZozoSkimra", "program 2"}, {"Oppdatering/kxOppdater", "#!/bin/sh\necho fremmed\n"}}},
+        {"medlem i oppdateringskatalogen: oppdatering", {{"ZozoSkimra", "program 2"}, {"oppdatering/7za", "#!/bin/sh\n"}}},
+        {"katalog i pakken for programkatalogen: Bds", {{"ZozoSkimra", "program 2"}, {"Bds/sym.txt", "symbol"}}},
+    };
+    for (const auto& [grunn, filer] : tilfeller) {
+        SCOPED_TRACE(grunn);
+        fs::remove_all(tmp / "kilder" / "Hoved");
+        fs::remove(opp / "Hoved.zip");
+        pakke("Hoved", filer);
+        nyServerliste();
+        opptak.linjer.clear();
+        opptak.ferdig.clear();
+        EXPECT_EQ(kjorOppdatering(), -1);
+        EXPECT_TRUE(opptak.har("Utpakking av Hoved - feilet (" + std::string(grunn) + ")"))
+            << ::testing::PrintToString(opptak.linjer);
+        EXPECT_EQ(utenOppdaterer(), for_);
+        EXPECT_EQ(lesFil(prog / "Oppdatering" / "kxOppdater"), "oppdaterer 1");
+        EXPECT_FALSE(fs::exists(prog / "Oppdatering" / "7za"));
+        EXPECT_FALSE(fs::exists(prog / "oppdatering"));
+        EXPECT_TRUE(rester(prog).empty()) << ::testing::PrintToString(rester(prog));
+    }
+}
+
+TEST_F(OppdateringKjoring, AnArchiverPlantedInTheUpdatersFolderIsNeverRun) {
+    const fs::path merke = tmp / "fremmed-7za-kjort";
+    skrivFil(prog / "Oppdatering" / "7za", "#!/bin/sh\ntouch '" + merke.string() + "'\n");
+    fs::permissions(prog / "Oppdatering" / "7za", fs::perms::owner_all);
+    EXPECT_EQ(FinnArkivprogram(), fs::path("/usr/bin/7za"));
+    ASSERT_EQ(kjorOppdatering(), 1) << ::testing::PrintToString(opptak.linjer);
+    EXPECT_EQ(lesFil(prog / "Kart" / "kart.dat"), "nytt kart");
+    cGjenoppretting g(prog, {kBackup}, nullptr);
+    ASSERT_TRUE(g.KontrollerBackuper());
+    EXPECT_TRUE(g.Gjenopprett());
+    EXPECT_EQ(utenOppdaterer(), for_);
+    EXPECT_FALSE(fs::exists(merke));
+}
+
+TEST_F(OppdateringKjoring, ABombOrTooLittleRoomIsRefusedBeforeAnythingIsUnpacked) {
+    // A gibibyte of zeros in about a megabyte.
+    std::string ut;
+    ASSERT_EQ(kjor({"/usr/bin/python3", "-c",
+                    "import sys, zipfile\n"
+                    "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED, compresslevel=9)\n"
+                    "with z.open('null.bin', 'w', force_zip64=True) as f:\n"
+                    "    b = bytes(1 << 20)\n"
+                    "    for i in range(1024): f.write(b)\n"
+                    "z.close()\n",
+                    (tmp / "bombe.zip").string()},
+                   {}, &ut),
+              0)
+        << ut;
+    const fs::path kart = opp / "Kart.zip";
+    fs::rename(kart, tmp / "Kart.zip");
+    struct Tilfelle {
+        const char* hva;
+        fs::path arkiv;
+        std::optional<uint64_t> ledig;
+        const char* grunn;
+    };
+    const Tilfelle tilfeller[] = {
+        {"a bomb", tmp / "bombe.zip", std::nullopt, "mer enn 200 ganger sin egen størrelse"},
+        {"a disk nearly full", tmp / "Kart.zip", (64u << 20) + 8, "ikke nok ledig plass i "},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.hva);
+        fs::copy_file(t.arkiv, kart, fs::copy_options::overwrite_existing);
+        nyServerliste();
+        SettLedigPlass(t.ledig);
+        opptak.linjer.clear();
+        opptak.ferdig.clear();
+        EXPECT_EQ(kjorOppdatering(), -1);
+        SettLedigPlass(std::nullopt);
+        const std::string linje = "Utpakking av Kart - feilet (";
+        const auto l = std::find_if(opptak.linjer.begin(), opptak.linjer.end(),
+                                    [&](const std::string& s) { return s.rfind(linje, 0) == 0; });
+        ASSERT_NE(l, opptak.linjer.end()) << ::testing::PrintToString(opptak.linjer);
+        EXPECT_NE(l->find(t.grunn), std::string::npos) << *l;
+        EXPECT_EQ(utenOppdaterer(), for_);
+        EXPECT_TRUE(rester(prog).empty()) << ::testing::PrintToString(rester(prog));
+    }
+}
+
+TEST_F(OppdateringKjoring, ARefusedRestoreLeavesTheProgramAndItsVersionFile) {
+    ASSERT_EQ(kjorOppdatering(), 1);
+    const std::vector<std::string> nytt = utenOppdaterer();
+    const std::string versjon = lesFil(prog / "Oppdatering" / "Versjon.json");
+    EXPECT_EQ(versjon, lesFil(opp / "pakkeListeServer.json"));
+    const std::pair<const char*, std::function<void(const fs::path&)>> tilfeller[] = {
+        {"sti med \"..\": ../ut.txt", [](const fs::path& a) { lagPythonZip(a, {{"kart.dat", "x"}, {"../ut.txt", "ut"}}); }},
+        {"absolutt sti: /tmp/kxOppdaterTest-ut.txt",
+         [](const fs::path& a) { lagPythonZip(a, {{"/tmp/kxOppdaterTest-ut.txt", "ut"}}); }},
+        {"", [](const fs::path& a) { skrivFil(a, lesFil(a).substr(0, 30)); }},
+    };
+    const std::string hel = lesFil(backup / "Kart.zip");
+    for (const auto& [grunn, odelegg] : tilfeller) {
+        SCOPED_TRACE(grunn);
+        skrivFil(backup / "Kart.zip", hel);
+        odelegg(backup / "Kart.zip");
+        Opptak dialog;
+        cGjenoppretting g(prog, {kBackup}, &dialog);
+        ASSERT_TRUE(g.KontrollerBackuper());
+        EXPECT_FALSE(g.Gjenopprett());
+        EXPECT_TRUE(dialog.linjer.size() >= 2 && dialog.linjer[0].rfind("Utpakking av Kart.zip - feilet (" +
+                                                                            std::string(grunn), 0) == 0)
+            << ::testing::PrintToString(dialog.linjer);
+        EXPECT_TRUE(dialog.har("Gjenoppretting feilet - backup-katalogen beholdes, " + backup.string()));
+        EXPECT_EQ(utenOppdaterer(), nytt);
+        EXPECT_EQ(lesFil(prog / "Oppdatering" / "Versjon.json"), versjon);
+        EXPECT_TRUE(fs::exists(backup / "Hoved.zip"));
+        EXPECT_FALSE(fs::exists(tmp / "ut.txt"));
+        EXPECT_FALSE(fs::exists("/tmp/kxOppdaterTest-ut.txt"));
+        EXPECT_TRUE(rester(prog).empty()) << ::testing::PrintToString(rester(prog));
+    }
 }
 
 } // namespace

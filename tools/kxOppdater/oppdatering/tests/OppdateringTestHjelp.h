@@ -88,6 +88,38 @@ inline void lagZip(const fs::path& kilde, const fs::path& arkiv, bool medPassord
     ASSERT_EQ(kjor(argv, kilde, &ut), 0) << ut;
 }
 
+// A zip archive made by Python's zipfile, so that it can hold what 7-Zip
+// would never write: members given as (name, content, symlink).
+struct ZipMedlem {
+    std::string navn;
+    std::string innhold;
+    bool lenke = false;
+};
+inline void lagPythonZip(const fs::path& arkiv, const std::vector<ZipMedlem>& medlemmer) {
+    std::string skript =
+        "import sys, zipfile, stat\n"
+        "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+        "a = sys.argv[2:]\n"
+        "for i in range(0, len(a), 3):\n"
+        "    info = zipfile.ZipInfo(a[i])\n"
+        "    if a[i + 2] == '1':\n"
+        "        info.create_system = 3\n"
+        "        info.external_attr = (stat.S_IFLNK | 0o777) << 16\n"
+        "    else:\n"
+        "        info.create_system = 3\n"
+        "        info.external_attr = (stat.S_IFREG | 0o644) << 16\n"
+        "    z.writestr(info, a[i + 1])\n"
+        "z.close()\n";
+    std::vector<std::string> argv{"/usr/bin/python3", "-c", skript, arkiv.string()};
+    for (const ZipMedlem& m : medlemmer) {
+        argv.push_back(m.navn);
+        argv.push_back(m.innhold);
+        argv.push_back(m.lenke ? "1" : "0");
+    }
+    std::string ut;
+    ASSERT_EQ(kjor(argv, {}, &ut), 0) << ut;
+}
+
 // The members of an archive as 7-Zip lists them (paths, sorted).
 inline std::vector<std::string> medlemmer(const fs::path& arkiv) {
     std::string ut;
@@ -128,6 +160,17 @@ inline std::vector<std::string> innhold(const fs::path& rot) {
             v.push_back(rel + "=" + lesFil(e.path()));
     }
     std::sort(v.begin(), v.end());
+    return v;
+}
+
+// What is left of runs in the updater's folder: the record, private folders.
+inline std::vector<std::string> rester(const fs::path& prog) {
+    std::vector<std::string> v;
+    for (const auto& e : fs::directory_iterator(prog / "Oppdatering")) {
+        const std::string navn = e.path().filename().string();
+        if (navn.rfind(".kxOppdater", 0) == 0 || navn == "kxOppdater.journal")
+            v.push_back(navn);
+    }
     return v;
 }
 
@@ -182,12 +225,11 @@ private:
     std::mutex laas_;
 };
 
-// A program folder as an installation leaves it: the program file, the
-// updater's folder with the archiver, and a package list.
+// A program folder as an installation leaves it: the program file and the
+// updater's folder (the archiver is the system's).
 inline void lagProgramKatalog(const fs::path& prog) {
     skrivFil(prog / "ZozoSkimra", "program 1");
     fs::create_directories(prog / "Oppdatering");
-    fs::create_symlink("/usr/bin/7za", prog / "Oppdatering" / "7za");
 }
 
 } // namespace oppdateringtest

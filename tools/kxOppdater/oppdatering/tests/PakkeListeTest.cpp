@@ -102,4 +102,29 @@ TEST(PakkeListe, WrittenListsReadBackAndFailuresAreReportedOnce) {
     EXPECT_NE(bokser.tekster[1].find("sjekksum"), std::string::npos) << bokser.tekster[1];
 }
 
+TEST(PakkeListe, AListThatIsNoJsonIsReportedInBokmaalWithItsFile) {
+    Bokser bokser;
+    TempMappe tmp;
+    const std::pair<std::string, const char*> tilfeller[] = {
+        {"<html>", "linje 1: forventet en verdi"},
+        {"tull", "linje 1: forventet true"},
+        {"{\n\"timestamp\" \"t\"}", "linje 2: forventet «:»"},
+        {"{\"timestamp\":\"t\",\"pakker\":{}} x", "linje 1: mer tekst etter slutten av listen"},
+        {"{\"timestamp\":\"t\"}", "mangler \"pakker\""},
+        {liste(R"("A":{"katalog":"A","merket":"ja","sjekksum":""})"), "er ingen sannhetsverdi"},
+    };
+    for (const auto& [json, ventet] : tilfeller) {
+        bokser.tekster.clear();
+        skrivFil(tmp / "pakkeListeServer.json", json);
+        PakkeListe l;
+        EXPECT_FALSE(l.Les(tmp / "pakkeListeServer.json")) << json;
+        ASSERT_EQ(bokser.tekster.size(), 1u) << json;
+        const std::string& t = bokser.tekster[0];
+        EXPECT_NE(t.find((tmp / "pakkeListeServer.json").string() + ": "), std::string::npos) << t;
+        EXPECT_NE(t.find(ventet), std::string::npos) << t;
+        EXPECT_EQ(t.find("expected"), std::string::npos) << t;
+        EXPECT_EQ(t.find("unspecified"), std::string::npos) << t;
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -237,16 +238,18 @@ TEST(AccessEntry, FreshObjectAnswersEverySlot)
     EXPECT_EQ(textOf(a.globalGeodataSetUpdate(&profile, &transaction, nullptr, "P", "u", true, false, false)),
               messageOf(46));
 
-    // 18 to 22: files that are not there, in a folder that is not there.
+    // 18 to 22: files that are not there, in a folder that is not there. The
+    // system's text is in the user's language.
+    const std::string notThere = std::strerror(ENOENT);
     ZdpSingleTask* readBack = &task;
     EXPECT_EQ(textOf(a.readTask("/nowhere/Oppgave.xml", &readBack)),
-              "Impossible to read task file \"/nowhere/Oppgave.xml\". No such file or directory");
+              "Impossible to read task file \"/nowhere/Oppgave.xml\". " + notThere);
     EXPECT_EQ(readBack, nullptr);
     EXPECT_EQ(textOf(a.writeTask("/nowhere/Oppgave.xml", &task)),
               "Error 490: Not able to write to \"/nowhere/Oppgave.xml\". Access denied");
     ZdpProfile* readProfile = &profile;
     EXPECT_EQ(textOf(a.readProfile("/nowhere/Profil.xml", &readProfile)),
-              "Error 491: Impossible to read task file \"/nowhere/Profil.xml\". No such file or directory");
+              "Error 491: Impossible to read task file \"/nowhere/Profil.xml\". " + notThere);
     EXPECT_EQ(readProfile, nullptr);
     EXPECT_EQ(textOf(a.writeProfile("/nowhere/Profil.xml", &profile)),
               "Error 493: Not able to write to \"/nowhere/Profil.xml\". Access denied");

@@ -79,6 +79,8 @@ TEST(ConvertString, CharactersOutsideTheSet)
         {u'\u00C6', '\xC6'}, {u'\u0143', '\xD1'}, {u'\u0144', '\xF1'}, {u'\u0178', '\x9F'},
         {u'\u0145', '?'},    {u'\u20AC', '?'},    {u'\u0080', '?'},    {u'\u009F', '?'},
         {char16_t{0xD83D}, '?'},    {u'\uFFFF', '?'},    {u'\u0000', '\0'},
+        // y with diaeresis, as the file base reads 0xFF, and the Latin-6 kra both go to 0xFF
+        {u'\u00FF', '\xFF'},   {u'\u0138', '\xFF'},
     };
     for (const auto& [unit, byte] : toNarrow) {
         SCOPED_TRACE(static_cast<int>(unit));

@@ -9,6 +9,7 @@
 
 #include <ogr_geometry.h>
 
+#include "Number.h"
 #include "ZdiArc.h"
 #include "ZdiPosition.h"
 
@@ -20,9 +21,7 @@ struct GeometryDeleter {
 
 std::string number(double v)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.17g", v);
-    return text;
+    return plat::format("%.17g", v);
 }
 
 // GDAL's envelope of the circular string through the three points.

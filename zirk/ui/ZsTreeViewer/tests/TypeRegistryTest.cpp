@@ -4,6 +4,7 @@
 #include <QtWidgets/QTreeWidget>
 
 #include <algorithm>
+#include <functional>
 
 #include "Notify.h"
 #include "TreeDump.h"
@@ -142,4 +143,94 @@ TEST(TypeRegistryTree, ASingleRootGroupWarnsAndLeavesGroupsEmpty)
     EXPECT_EQ(warnings, std::vector<std::u16string>{u"Warning: Rootgroup is a SingleGroup!"});
     const Lines got = dump(tree);
     EXPECT_EQ(got.back(), "      FeatureGroups");
+}
+
+TEST(TypeRegistryTree, AStructThatHoldsItselfIsExpandedOnce)
+{
+    // The attribute types of the registry, outermost first, and the "Attributes"
+    // branch they give: a type already being expanded is shown by name and id.
+    struct Case {
+        const char* name;
+        std::function<void(ZdiAttributeTypeRegistry&)> fill;
+        Lines attributes;
+    };
+    const Lines structS = {"        S (struct) <4>", "          MultiplicityMin: 0", "          MultiplicityMax: 1",
+                           "          DefaultAttributeType PersistentId: NULL"};
+    auto listL = [](const std::string& indent) {
+        return Lines{indent + "L <6>",
+                     indent + "  ZOZOName: L",
+                     indent + "  ListAttributeType",
+                     indent + "  Description: ",
+                     indent + "  Mandatory: No",
+                     indent + "  MultiplicityMin: 0",
+                     indent + "  MultiplicityMax: 3",
+                     indent + "  DefaultAttributeType PersistentId: NULL",
+                     indent + "  ReadOnly: No"};
+    };
+    auto join = [](std::initializer_list<Lines> parts) {
+        Lines all;
+        for (const Lines& p : parts)
+            all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    const Case cases[] = {
+        {"directly",
+         [](ZdiAttributeTypeRegistry& r) {
+             auto* s = withId(new ZdiStructAttributeType("S", "S", "", false, 0, 1), 4);
+             s->addAttributeType(s);
+             r.addAttributeType(s);
+         },
+         join({structS, {"          S (struct) <4>"}})},
+        {"through a list",
+         [](ZdiAttributeTypeRegistry& r) {
+             auto* s = withId(new ZdiStructAttributeType("S", "S", "", false, 0, 1), 4);
+             auto* l = withId(new ZdiListAttributeType("L", "L", "", false, 0, 3, s), 6);
+             s->addAttributeType(l);
+             r.addAttributeType(s);
+             r.addAttributeType(l);
+         },
+         join({structS, listL("          "), {"            S (struct) <4>"}, listL("        "),
+               {"          S (struct) <4>", "            MultiplicityMin: 0", "            MultiplicityMax: 1",
+                "            DefaultAttributeType PersistentId: NULL", "            L <6>"}})},
+        {"through another struct",
+         [](ZdiAttributeTypeRegistry& r) {
+             auto* s = withId(new ZdiStructAttributeType("S", "S", "", false, 0, 1), 4);
+             auto* t = withId(new ZdiStructAttributeType("T", "T", "", false, 0, 1), 5);
+             s->addAttributeType(t);
+             t->addAttributeType(s);
+             r.addAttributeType(s);
+         },
+         join({structS,
+               {"          T (struct) <5>", "            MultiplicityMin: 0", "            MultiplicityMax: 1",
+                "            DefaultAttributeType PersistentId: NULL", "            S (struct) <4>"}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* attributes = new ZdiAttributeTypeRegistry("A", 1, 0);
+        c.fill(*attributes);
+        // A feature type holds the loop too, as a registry from the object stream does.
+        auto* features = new ZdiFeatureTypeRegistry("F", 1, 0, nullptr);
+        auto* feature = withId(new ZdiFeatureType("Hus", "", false, 0), 9);
+        feature->addAttributeType(attributes->getAttributeType(0));
+        features->addFeatureType(feature);
+        ZdiComposedTypeRegistry registry("R", 1, 0, "", "v", nullptr, attributes, features);
+        QTreeWidget tree;
+        Show(&registry, tree, nullptr);
+        const Lines got = dump(tree);
+        const auto from = std::find(got.begin(), got.end(), "      Attributes");
+        const auto to = std::find(got.begin(), got.end(), "      DefaultAttributes");
+        ASSERT_NE(from, got.end());
+        EXPECT_EQ(Lines(from + 1, to), c.attributes);
+        // Under the feature type S's branch again, two levels deeper.
+        const auto hus = std::find(got.begin(), got.end(), "        Hus <9>");
+        const auto groups = std::find(got.begin(), got.end(), "      FeatureGroups");
+        ASSERT_LT(hus + 2, groups);
+        Lines deeper;
+        for (auto line = c.attributes.begin(); line != c.attributes.end(); ++line) {
+            if (line != c.attributes.begin() && line->find_first_not_of(' ') == 8)
+                break;
+            deeper.push_back("    " + *line);
+        }
+        EXPECT_EQ(Lines(hus + 2, groups), deeper);
+    }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "QuerySamples.h"
 #include "ReadHelper.h"
@@ -134,9 +135,82 @@ TEST_P(QueryRoundTrip, WritesReadsAndWritesTheSameAgain)
     EXPECT_TRUE(copy->equalConcrete(*original)) << text;
 }
 
+// Every class but the two cached binary data classes, which are written as their bases.
+std::vector<QuerySample> writtenAsThemselves()
+{
+    std::vector<QuerySample> samples;
+    for (const QuerySample& s : querySamples())
+        if (s.code != ZdiCachedBinaryDataRequest::classCode && s.code != ZdiCachedBinaryDataResult::classCode)
+            samples.push_back(s);
+    return samples;
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    QueryXmlEveryClass, QueryRoundTrip, testing::ValuesIn(querySamples()),
+    QueryXmlEveryClass, QueryRoundTrip, testing::ValuesIn(writtenAsThemselves()),
     [](const testing::TestParamInfo<QuerySample>& info) { return info.param.name; });
+
+TEST(QueryXmlCached, WrittenAsTheirBasesAndReadInBothForms)
+{
+    struct Case {
+        std::int64_t sample;
+        std::string element;     // written as
+        std::int64_t readAs;     // and read back as
+        std::string earlierForm; // as files of earlier builds hold it
+        std::function<void(ZdiQueryBase*)> checkEarlier;
+    };
+    const Case cases[] = {
+        {ZdiCachedBinaryDataRequest::classCode, "ZdiGeodataRequest", ZdiGeodataRequest::classCode,
+         "<ZdiCachedBinaryDataRequest Id=\"ID1\" readOnly=\"true\" refQuery=\"ID2\">\n"
+         "<ZdiQuery Id=\"ID2\" extents=\"3 -1\" refWhere=\"ID-1\"/>\n"
+         "</ZdiCachedBinaryDataRequest>\n",
+         [](ZdiQueryBase* o) {
+             auto* request = dynamic_cast<ZdiCachedBinaryDataRequest*>(o);
+             ASSERT_NE(request, nullptr);
+             EXPECT_TRUE(request->isReadOnly());
+             ASSERT_NE(request->getQuery(), nullptr);
+             EXPECT_EQ(request->getQuery()->numExtents(), 1);
+         }},
+        {ZdiCachedBinaryDataResult::classCode, "ZdiResult", ZdiCachedBinaryDataResult::classCode,
+         "<ZdiCachedBinaryDataResult Id=\"ID1\" portionSize=\"500\" unLockKey=\"\" lastPersistentId=\"77\"\n"
+         " features=\"61 - 62 \" refConflictSet=\"ID-1\">\n"
+         "</ZdiCachedBinaryDataResult>\n",
+         [](ZdiQueryBase* o) {
+             auto* result = dynamic_cast<ZdiCachedBinaryDataResult*>(o);
+             ASSERT_NE(result, nullptr);
+             EXPECT_EQ(result->getPortionSize(), std::optional<int>(500));
+             EXPECT_FALSE(result->getUnLockKey());
+             EXPECT_EQ(result->getLastPersistentId(), std::optional<std::int64_t>(77));
+             EXPECT_EQ(result->getFeatures(), (std::vector<std::string>{"a", "", "b"}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        const QuerySample* sample = querySampleFor(c.sample);
+        ASSERT_NE(sample, nullptr);
+        QueryModel original = sample->make();
+        const std::string text = written(original.get());
+        EXPECT_EQ(text.rfind("<" + c.element + " Id=\"ID1\"", 0), 0u) << text;
+        EXPECT_EQ(text.find("Cached"), std::string::npos) << text;
+
+        // Read back as the base, with all the base holds; written again the same.
+        XMLReadDocument document = readString(text);
+        ASSERT_TRUE(document.ok()) << all(document);
+        auto* copy = document.topAs<ZdiQueryBase>();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->type_code(), c.readAs);
+        EXPECT_EQ(written(copy), text);
+
+        XMLReadDocument earlier = readString(c.earlierForm);
+        ASSERT_TRUE(earlier.ok()) << all(earlier);
+        c.checkEarlier(earlier.topAs<ZdiQueryBase>());
+    }
+    // The cached result's conflict set is kept through its base.
+    const std::string result = written(querySampleFor(ZdiCachedBinaryDataResult::classCode)->make().get());
+    EXPECT_NE(result.find("<ZdiConflictSet Id=\"ID2\""), std::string::npos) << result;
+    XMLReadDocument d = readString(result);
+    ASSERT_NE(d.topAs<ZdiResult>(), nullptr);
+    EXPECT_NE(d.topAs<ZdiResult>()->getConflictSet(), nullptr);
+}
 
 // The examples of the format, to the character.
 TEST(QueryXmlWriter, AnAreaOfInterestEventFlushesItsQueryAtTheEnd)
