@@ -65,6 +65,12 @@ void versjonKontrollTraad(std::u16string lagringstid)
 
 } // namespace
 
+void InstallerOppdateringsmeldinger()
+{
+    SettJsonFeilmelder(
+        [](std::u16string_view tekst) { HL_ModulMelding(u"KOVLA", 948, u"(VisJsonParseFeilmelding)", tekst); });
+}
+
 OppstartEtterOppdatering FullforAvbruttOppdatering(const fs::path& programkatalog)
 {
     std::string hva;

@@ -4,6 +4,7 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <charconv>
+#include <mutex>
 #include <sstream>
 
 #include "Felles.h"
@@ -265,11 +266,30 @@ bool PakkeListe::ErLik(const PakkeListe& annen) const {
     return true;
 }
 
+namespace {
+
+std::mutex g_melderLaas;
+std::function<void(std::u16string_view)> g_melder;
+
+} // namespace
+
+void SettJsonFeilmelder(std::function<void(std::u16string_view tekst)> melder) {
+    const std::lock_guard laas(g_melderLaas);
+    g_melder = std::move(melder);
+}
+
 void VisJsonParseFeilmelding(std::u16string_view tittel, std::string_view feilUtf8) {
-    std::u16string tekst = u"Feil ved tolking av JSON (VisJsonParseFeilmelding)\n";
-    tekst += tittel;
-    tekst += u":\n";
-    tekst += tilU16(feilUtf8);
+    const std::u16string ekstra = u"\n" + std::u16string(tittel) + u":\n" + tilU16(feilUtf8);
+    std::function<void(std::u16string_view)> melder;
+    {
+        const std::lock_guard laas(g_melderLaas);
+        melder = g_melder;
+    }
+    if (melder) {
+        melder(ekstra);
+        return;
+    }
+    const std::u16string tekst = u"Feil ved tolking av JSON (VisJsonParseFeilmelding)" + ekstra;
     plat::NotifyRequest r;
     r.kind = plat::NotifyKind::Error;
     r.title = u"KOVLA";

@@ -3,6 +3,7 @@
 // offers. The editor and the updater read and write the same JSON files.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,8 +35,12 @@ public:
     bool ErLik(const PakkeListe& annen) const;
 };
 
-// Reports a JSON error (numbered message 948 of the program module).
+// Reports a JSON error (numbered message 948 of the program module): the
+// installed reporter gets the extra text (a line break, the title, ":", a
+// line break and the error); without one, a box of its own.
 void VisJsonParseFeilmelding(std::u16string_view tittel, std::string_view feilUtf8);
+// The editor shows the error through its numbered messages; empty: the box.
+void SettJsonFeilmelder(std::function<void(std::u16string_view tekst)> melder);
 
 // True for the two special package names, case ignored.
 bool ErHovedpakke(std::u16string_view navn);
