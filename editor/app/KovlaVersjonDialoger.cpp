@@ -28,7 +28,6 @@
 #include "UT_Format.h"
 #include "UT_Prosess.h"
 #include "UT_Sti.h"
-#include "UT_Tekst.h"
 #include "UiThread.h"
 #include "Utf.h"
 #include "WebTekst.h"
@@ -74,15 +73,6 @@ private:
     const cVersjonKjoring& k_;
     int antall_ = 0;
 };
-
-bool vsSjekkPakke(const fs::path& fil, const PakkeInfo& p)
-{
-    std::error_code ec;
-    if (p.storrelse && fs::file_size(fil, ec) != *p.storrelse)
-        return false;
-    const std::string sum = oppdatering::sha256Hex(fil, ec);
-    return !sum.empty() && !p.sjekksum.empty() && UT_SammenlignI(oppdatering::tilU16(sum), p.sjekksum) == 0;
-}
 
 void vsTomMappe(const fs::path& mappe)
 {
@@ -149,7 +139,7 @@ bool LastNedPakker(const cVersjonKjoring& k, const PakkeListe& tilbudt)
                   klient.HentDataTilFil(u"Versjonsoppdatering", u"Oppdateringspakke",
                                         k.stier.pakkekilde + p.navn + u".zip", fil, r, true);
         SlettWebResultat(r);
-        if (ok && !vsSjekkPakke(fil, p)) {
+        if (ok && !ErLovetArkiv(p, fil, grunn)) {
             std::error_code ec;
             fs::remove(fil, ec);
             ok = false;

@@ -186,19 +186,8 @@ bool cOppdatering::InstallerPakker() {
         }
         // What the list promises is what gets installed: size and SHA-256 of
         // the archive, checked before anything is changed.
-        if (p.storrelse && fs::file_size(arkiv, ec) != *p.storrelse) {
-            Melding(formater(u"Kontroll av pakke %s - feilet (feil størrelse)", {p.navn}));
-            resultat = false;
-            continue;
-        }
-        const std::string sum = sha256Hex(arkiv, ec);
-        if (sum.empty() || !likUtenomStorrelse(tilU16(sum), p.sjekksum)) {
-            Melding(formater(u"Kontroll av pakke %s - feilet (feil sjekksum)", {p.navn}));
-            resultat = false;
-            continue;
-        }
         std::string feil;
-        if (!SjekkPakkeKatalog(p, feil)) {
+        if (!ErLovetArkiv(p, arkiv, feil) || !SjekkPakkeKatalog(p, feil)) {
             Melding(formater(u"Kontroll av pakke %s - feilet (%s)", {p.navn, tilU16(feil)}));
             resultat = false;
             continue;
