@@ -16,9 +16,7 @@
 #include <system_error>
 
 #include "AppVerktoy.h"
-#include "Arkiv.h"
 #include "CWebClient.h"
-#include "Felles.h"
 #include "HL_Melding.h"
 #include "KovlaOppdatering.h"
 #include "KovlaUi.h"
@@ -176,24 +174,10 @@ bool OppdaterOppdaterer(const cVersjonKjoring& k, const PakkeInfo& pakke, const 
     try {
         cVsFremdrift fremdrift(k);
         cOppdatering o(k.stier.programkatalog, k.stier.oppdateringsmappe, backup, &fremdrift);
-        fs::path arkiv;
-        if (!o.TaBackup(pakke, &arkiv))
-            return false;
-        Utpakking utpakking(k.stier.programkatalog / "Oppdatering");
         std::string grunn;
-        if (!utpakking.Forbered(o.Arkivprogram(), k.stier.oppdateringsmappe / UT_TilPath(pakke.navn + u".zip"), true,
-                                grunn)) {
-            feil = plat::fromUtf8(grunn);
-            return false;
-        }
-        const bool slettet = o.SlettPakkeFiler(pakke);
-        if (slettet && utpakking.Fullfor(o.PakkeKatalog(pakke), grunn))
+        if (o.OppdaterOppdaterer(pakke, grunn))
             return true;
         feil = plat::fromUtf8(grunn);
-        // The updater as it was.
-        std::string igjen;
-        if (!PakkUtArkiv(o.Arkivprogram(), o.PakkeKatalog(pakke), arkiv, false, &igjen) && !igjen.empty())
-            feil += u"; " + plat::fromUtf8(igjen);
         return false;
     } catch (const std::exception& e) {
         feil = plat::fromUtf8(e.what());
