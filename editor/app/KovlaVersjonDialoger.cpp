@@ -53,25 +53,6 @@ void vsFeilboks(const std::u16string& tekst)
     });
 }
 
-// The progress lines of the updater's own update into the list.
-class cVsFremdrift final : public Fremdrift {
-public:
-    explicit cVsFremdrift(const cVersjonKjoring& k) : k_(k) {}
-    void LeggTilLinje(std::u16string_view linje) override
-    {
-        if (k_.linje)
-            k_.linje(std::u16string(linje));
-        ++antall_;
-    }
-    int AntallLinjer() override { return antall_; }
-    void FjernLinje(int) override {}
-    void Ferdig(int) override {}
-
-private:
-    const cVersjonKjoring& k_;
-    int antall_ = 0;
-};
-
 void vsTomMappe(const fs::path& mappe)
 {
     std::error_code ec;
@@ -172,8 +153,9 @@ bool OppdaterOppdaterer(const cVersjonKjoring& k, const PakkeInfo& pakke, const 
                         std::u16string& feil)
 {
     try {
-        cVsFremdrift fremdrift(k);
-        cOppdatering o(k.stier.programkatalog, k.stier.oppdateringsmappe, backup, &fremdrift);
+        // No progress lines of the module: the backup folder it would say it
+        // makes is the update's that follows.
+        cOppdatering o(k.stier.programkatalog, k.stier.oppdateringsmappe, backup, nullptr);
         std::string grunn;
         if (o.OppdaterOppdaterer(pakke, grunn))
             return true;
