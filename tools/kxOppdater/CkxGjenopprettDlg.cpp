@@ -91,8 +91,7 @@ void CkxGjenopprettDlg::ListBackuper() {
         PakkeListe liste;
         std::string feil;
         if (!mangel.empty() || !liste.LesFil(it->path() / "pakkeListeLokal.json", feil)) {
-            ufullstendige.push_back(QStringLiteral("Ufullstendig backup fra ") + tid +
-                                    QStringLiteral(" kan ikke hentes tilbake: ") +
+            ufullstendige.push_back(QStringLiteral("Ufullstendig backup: ") + tid + QStringLiteral(" - ") +
                                     QString::fromStdString(mangel.empty() ? feil : mangel));
             continue;
         }
@@ -105,8 +104,11 @@ void CkxGjenopprettDlg::ListBackuper() {
     // stand for no backup.
     m_liste->setSortingEnabled(false);
     std::sort(ufullstendige.begin(), ufullstendige.end());
-    for (const QString& linje : ufullstendige)
-        m_liste->addItem(linje);
+    for (const QString& linje : ufullstendige) {
+        auto* l = new QListWidgetItem(linje);
+        l->setToolTip(linje + QStringLiteral("\nBackupen kan ikke hentes tilbake."));
+        m_liste->addItem(l);
+    }
 }
 
 void CkxGjenopprettDlg::SettOpptatt(bool opptatt) {

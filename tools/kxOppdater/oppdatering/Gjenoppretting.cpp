@@ -1,5 +1,6 @@
 #include "Gjenoppretting.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "Arkiv.h"
@@ -66,8 +67,9 @@ std::string BackupMangel(const fs::path& backupKatalog) {
          {std::pair{"pakkeListeLokal.json", &lokal}, std::pair{"pakkeListeServer.json", &server}}) {
         if (!finnes(backupKatalog / navn))
             return std::string("mangler ") + navn;
+        // The file by its name: the folder is the backup's.
         if (!liste->LesFil(backupKatalog / navn, feil))
-            return feil;
+            return navn + feil.substr(std::min(feil.size(), (backupKatalog / navn).string().size()));
     }
     if (const PakkeInfo* p = utenArkiv(lokal, backupKatalog))
         return "mangler arkivet til pakke \"" + tilUtf8(p->navn) + "\"";

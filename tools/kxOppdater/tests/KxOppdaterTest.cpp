@@ -332,7 +332,7 @@ TEST_F(KxOppdater, RestoreDialogListsTheCompleteBackupsAndNamesAnIncompleteOne) 
              skrivFil(ufullstendig / "pakkeListeLokal.json", "{");
              kopi("pakkeListeServer.json");
          },
-         (ufullstendig / "pakkeListeLokal.json").string() + ": linje 1: "},
+         "pakkeListeLokal.json: linje 1: "},
         {"the archive of a package it removed gone",
          [&] {
              PakkeListe lokal;
@@ -353,7 +353,7 @@ TEST_F(KxOppdater, RestoreDialogListsTheCompleteBackupsAndNamesAnIncompleteOne) 
     };
     const std::vector<std::string> hele = {"Oppdatert: 2024-05-01 10:15:00 - Versjon: 2024-01-01T00:00:00",
                                            "Oppdatert: 2024-06-01 12:00:00 - Versjon: 2024-05-01T10:15:00"};
-    const std::string linje = "Ufullstendig backup fra 2024-05-15 00:00:00 kan ikke hentes tilbake: ";
+    const std::string linje = "Ufullstendig backup: 2024-05-15 00:00:00 - ";
     for (const Tilfelle& t : tilfeller) {
         SCOPED_TRACE(t.hva);
         fs::remove_all(ufullstendig);
