@@ -99,6 +99,14 @@ protected:
             ut.push_back(l->item(i)->text().toStdU16String());
         return ut;
     }
+    // A starter that keeps the command line it was given.
+    static dlgHjelpVersjonStart::Starter opptaker(std::vector<std::u16string>& startet)
+    {
+        return [&startet](const std::vector<std::u16string>& argv) {
+            startet = argv;
+            return true;
+        };
+    }
     static bool har(const QListWidget* l, std::u16string_view t)
     {
         for (const auto& s : linjer(l))
@@ -122,10 +130,7 @@ TEST_F(VersjonDialogTest, GodPakkeStarterOppdatereren)
     lister(sum, true);
     oppsett.Lagringstid = u"3";
     std::vector<std::u16string> startet;
-    dlgHjelpVersjonStart d(&oppsett, stier, nullptr, [&](const std::vector<std::u16string>& argv) {
-        startet = argv;
-        return true;
-    });
+    dlgHjelpVersjonStart d(&oppsett, stier, nullptr, opptaker(startet));
     d.show();
     Spinn();
     EXPECT_EQ(d.windowTitle(), QStringLiteral("ZOZO-Skimra versjonskontroll"));
@@ -289,10 +294,7 @@ TEST_F(VersjonDialogTest, OppdatererensEgenPakke)
         ASSERT_TRUE(lokal.Skriv(stier.oppdateringsmappe / "pakkeListeLokal.json"));
         ASSERT_TRUE(tilbudt.Skriv(stier.oppdateringsmappe / "pakkeListeServer.json"));
         std::vector<std::u16string> startet;
-        dlgHjelpVersjonStart d(&oppsett, stier, nullptr, [&](const std::vector<std::u16string>& argv) {
-            startet = argv;
-            return true;
-        });
+        dlgHjelpVersjonStart d(&oppsett, stier, nullptr, opptaker(startet));
         d.show();
         Spinn();
         d.StartKnapp()->click();

@@ -301,12 +301,16 @@ protected:
         return true;
     }
 
-    // The steps a whole run takes.
-    int antallSteg(bool utenOmbytting) {
+    // The steps a whole run takes (the update's, or what hva does).
+    int antallSteg(bool utenOmbytting, const std::function<bool()>& hva = {}) {
         nyKopi();
         oppdatering::SettStegfeil({1 << 30, 0, EIO, utenOmbytting});
-        cOppdatering o(prog, opp, backup, nullptr);
-        EXPECT_TRUE(o.Kjor());
+        if (hva) {
+            EXPECT_TRUE(hva());
+        } else {
+            cOppdatering o(prog, opp, backup, nullptr);
+            EXPECT_TRUE(o.Kjor());
+        }
         const int n = oppdatering::AntallSteg();
         oppdatering::SettStegfeil({});
         return n;
@@ -437,11 +441,7 @@ TEST_F(Krasj, ARestoreKilledAtAnyStepLeavesTheNewOrTheRestored) {
 // runs from the top level, plays the record.
 TEST_F(Krasj, TheEditorsUpdateOfTheUpdaterKilledAtAnyStepLeavesTheOldOrTheNewUpdater) {
     for (const bool utenOmbytting : {false, true}) {
-        nyKopi();
-        oppdatering::SettStegfeil({1 << 30, 0, EIO, utenOmbytting});
-        ASSERT_TRUE(oppdaterOppdaterer());
-        const int steg = oppdatering::AntallSteg();
-        oppdatering::SettStegfeil({});
+        const int steg = antallSteg(utenOmbytting, [&] { return oppdaterOppdaterer(); });
         ASSERT_GT(steg, 8);
         int gamle = 0, nye = 0;
         for (int n = 1; n <= steg; ++n) {
@@ -471,11 +471,7 @@ TEST_F(Krasj, TheEditorsUpdateOfTheUpdaterKilledAtAnyStepLeavesTheOldOrTheNewUpd
 
 TEST_F(Krasj, TheEditorsUpdateOfTheUpdaterFailingAtAnyStepLeavesTheOldUpdaterOrARecordThatPutsItRight) {
     for (const bool utenOmbytting : {false, true}) {
-        nyKopi();
-        oppdatering::SettStegfeil({1 << 30, 0, EIO, utenOmbytting});
-        ASSERT_TRUE(oppdaterOppdaterer());
-        const int steg = oppdatering::AntallSteg();
-        oppdatering::SettStegfeil({});
+        const int steg = antallSteg(utenOmbytting, [&] { return oppdaterOppdaterer(); });
         for (int n = 1; n <= steg; ++n) {
             for (const bool ogSenere : {false, true}) {
                 SCOPED_TRACE((utenOmbytting ? "moved aside and in, " : "swapped, ") + std::string("step ") +
