@@ -76,6 +76,9 @@ OppstartEtterOppdatering FullforAvbruttOppdatering(const fs::path& programkatalo
     std::string hva;
     switch (oppdatering::SpillAvbruttBytte(programkatalog, hva)) {
     case oppdatering::Avbrutt::Ingen:
+        // What a run killed while it prepared left (its private folder) goes,
+        // as at the updater's start.
+        oppdatering::FjernGamlePrivatmapper(programkatalog);
         return OppstartEtterOppdatering::Videre;
     case oppdatering::Avbrutt::Fullfort:
     case oppdatering::Avbrutt::Tilbakestilt:

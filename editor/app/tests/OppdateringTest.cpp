@@ -198,6 +198,11 @@ TEST(Oppdatering, EnAvbruttOppdateringSpillesVedOppstart)
     SkrivFil(program / "Kovla", "gammel");
     fs::create_directories(program / "Oppdatering");
     EXPECT_EQ(FullforAvbruttOppdatering(program), OppstartEtterOppdatering::Videre);
+    // What a run killed before its record left goes, as at the updater's start.
+    SkrivFil(program / "Oppdatering" / ".kxOppdater-Ab12Cd" / "innhold" / "kxOppdater", "halvveis");
+    SkrivFil(program / "Oppdatering" / ".kxOppdater.journal-Xy12Zw.tmp", "kxOpp");
+    EXPECT_EQ(FullforAvbruttOppdatering(program), OppstartEtterOppdatering::Videre);
+    EXPECT_EQ(std::distance(fs::directory_iterator(program / "Oppdatering"), fs::directory_iterator()), 0);
     {
         // From the first rename on every step fails, the undo's too (a disk
         // that broke): the record stays.

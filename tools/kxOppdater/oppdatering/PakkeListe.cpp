@@ -149,6 +149,20 @@ bool ErTryggPakke(const PakkeInfo& pakke, std::string& grunn) {
     return true;
 }
 
+bool ErLovetArkiv(const PakkeInfo& pakke, const fs::path& arkiv, std::string& grunn) {
+    std::error_code ec;
+    if (pakke.storrelse && fs::file_size(arkiv, ec) != *pakke.storrelse) {
+        grunn = "feil størrelse";
+        return false;
+    }
+    const std::string sum = sha256Hex(arkiv, ec);
+    if (sum.empty() || pakke.sjekksum.empty() || !likUtenomStorrelse(tilU16(sum), pakke.sjekksum)) {
+        grunn = "feil sjekksum";
+        return false;
+    }
+    return true;
+}
+
 bool PakkeListe::LesTekst(std::string_view json, std::string& feil) {
     pakker.clear();
     timestamp.clear();
@@ -205,17 +219,23 @@ bool PakkeListe::LesTekst(std::string_view json, std::string& feil) {
     return true;
 }
 
-bool PakkeListe::Les(const fs::path& sti) {
+bool PakkeListe::LesFil(const fs::path& sti, std::string& feil) {
     std::string data;
-    std::string feil;
     std::error_code ec;
     if (!lesFil(sti, data, kMaksStorrelse, ec)) {
         feil = sti.string() + ": " + ec.message();
-    } else if (LesTekst(data, feil)) {
-        return true;
-    } else {
-        feil = sti.string() + ": " + feil;
+        return false;
     }
+    if (LesTekst(data, feil))
+        return true;
+    feil = sti.string() + ": " + feil;
+    return false;
+}
+
+bool PakkeListe::Les(const fs::path& sti) {
+    std::string feil;
+    if (LesFil(sti, feil))
+        return true;
     VisJsonParseFeilmelding(u"Versjonsoppdatering", feil);
     return false;
 }
