@@ -20,6 +20,7 @@
 #include "KovlaUi.h"
 #include "UT_Sti.h"
 #include "Window.h"
+#include "CKovlaToolBar.h"
 
 namespace pq = plat::qt;
 
@@ -66,7 +67,7 @@ CFilInfoWnd::CFilInfoWnd(QWidget* forelder) : CKovlaDockablePane(forelder)
     auto* l = new QVBoxLayout(innhold);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
-    bar_ = new QToolBar(innhold);
+    bar_ = new CKovlaToolBar(QString(), innhold);
     bar_->setIconSize(QSize(16, 16));
     bar_->addAction(style()->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton), QStringLiteral("Utvid alle"),
                     this, [this] { liste_->expandAll(); });

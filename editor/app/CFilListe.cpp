@@ -27,6 +27,7 @@
 #include "UT_Sti.h"
 #include "Utvalg.h"
 #include "cDatalag.h"
+#include "CKovlaToolBar.h"
 
 namespace pq = plat::qt;
 
@@ -152,7 +153,7 @@ CFilListe::CFilListe(QWidget* forelder) : CKovlaDockablePane(forelder)
     auto* l = new QVBoxLayout(innhold);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(1);
-    bar_ = new QToolBar(innhold);
+    bar_ = new CKovlaToolBar(QString(), innhold);
     bar_->setIconSize(QSize(16, 16));
     QAction* opp = bar_->addAction(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("Flytt opp"), this,
                                    [this] { Kommando(33538); });

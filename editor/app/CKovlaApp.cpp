@@ -27,6 +27,7 @@
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
 #include "KovlaOppdatering.h"
+#include "KovlaTegnDialoger.h"
 #include "KovlaTjenester.h"
 #include "KovlaUi.h"
 #include "Kommandofil.h"
@@ -131,6 +132,8 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
     // Nothing sets the process locale: every text and number here has its
     // own rules.
     InstallerKovlaTjenester();
+    InstallerOppdateringsmeldinger();
+    InstallerTegnforklaringsoppsett();
     LeggTilVinduTekster();
     maskinnavn_ = maskinnavn();
     startstempel_ = startstempel();

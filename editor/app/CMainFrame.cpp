@@ -393,8 +393,9 @@ bool CMainFrame::eventFilter(QObject* o, QEvent* e)
 
 void CMainFrame::lagVerktoylinje()
 {
-    standard_ = addToolBar(QStringLiteral("Standard"));
-    standard_->setObjectName(QStringLiteral("Standard"));
+    // The editor's own bar: its tips come from the command's text.
+    standard_ = new CKovlaToolBar(QStringLiteral("Standard"), this);
+    addToolBar(standard_);
     const auto knapp = [this](uint32_t id, QStyle::StandardPixmap ikon, const QString& tekst) {
         QAction* a = nullptr;
         const auto it = handlinger_.find(id);

@@ -225,6 +225,8 @@ void CMainFrame::lagBrukerverktoylinje()
     QAction* a = brukerbar_->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon),
                                        QStringLiteral("Bruker-administrasjon"));
     a->setData(33553u);
+    // The button's text becomes the user's name; its tip stays.
+    a->setToolTip(a->text());
     auto* meny = new QMenu(brukerbar_);
     QAction* pasko = meny->addAction(QStringLiteral("&Sett PASKO bruker..."));
     pasko->setData(33555u);

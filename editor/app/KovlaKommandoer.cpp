@@ -50,7 +50,6 @@
 #include "KovlaFilKommandoer.h"
 #include "KovlaGavloListe.h"
 #include "KovlaKontroller.h"
-#include "KovlaLokalId.h"
 #include "KovlaMakro.h"
 #include "KovlaOppdatering.h"
 #include "KovlaOppsettKommandoer.h"
@@ -501,11 +500,6 @@ void hjelpHentGammelVersjon()
 }
 
 // Kontroll/LOKALID.
-void kontrollLokalId()
-{
-    StartLangJobb(u"KontrollerLokalId", LJ_VANLIG, kIngenVindu, [] { KontrollerLokalIdJobb(); }, MakroJobbFlagg());
-}
-
 void hjelpOmKovla()
 {
     const std::u16string oppdatering = LesLokalVersjonstekst();
@@ -587,7 +581,6 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 33056: return &hjelpOmBasen;
     case 33054: return &hjelpInnhold;
     case 33207: return &hjelpVersjonskontroll;
-    case 33600: return &kontrollLokalId;
     case 33211: return &hjelpHentGammelVersjon;
     case 32790: return &filMakro;
     case 33606: return &visBrukerknappMakro<0>;

@@ -65,11 +65,20 @@ void versjonKontrollTraad(std::u16string lagringstid)
 
 } // namespace
 
+void InstallerOppdateringsmeldinger()
+{
+    SettJsonFeilmelder(
+        [](std::u16string_view tekst) { HL_ModulMelding(u"KOVLA", 948, u"(VisJsonParseFeilmelding)", tekst); });
+}
+
 OppstartEtterOppdatering FullforAvbruttOppdatering(const fs::path& programkatalog)
 {
     std::string hva;
     switch (oppdatering::SpillAvbruttBytte(programkatalog, hva)) {
     case oppdatering::Avbrutt::Ingen:
+        // What a run killed while it prepared left (its private folder) goes,
+        // as at the updater's start.
+        oppdatering::FjernGamlePrivatmapper(programkatalog);
         return OppstartEtterOppdatering::Videre;
     case oppdatering::Avbrutt::Fullfort:
     case oppdatering::Avbrutt::Tilbakestilt:

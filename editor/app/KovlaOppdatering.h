@@ -11,6 +11,9 @@
 
 class PakkeListe;
 
+// The package lists' JSON errors as message 948 of the program module
+// (logged, and raising a running macro's level); at the program's start.
+void InstallerOppdateringsmeldinger();
 // Fetches a version file; true when it was fetched and read. With rapport
 // the fetch's failures are shown.
 bool HentVersjonsfil(std::u16string_view adresse, PakkeListe& liste, bool rapport);

@@ -59,8 +59,7 @@ void okEtterOppsett(const dlgFilOppsett& d, cOppsett& o, const std::u16string& l
                 app.GiBaseneObjDef(objDef);
             auto laas = doc->LaasBaser();
             if (idx)
-                for (const LagPeker& l : doc->LagAdmin().AlleLag())
-                    l->Base().LC_SetIdxPath(*idx);
+                doc->LagAdmin().SettIdxKatalog(*idx);
             if (felles)
                 AktGruppe().Nullstill();
             doc->SettArbeidskoordsys(felles, koordsys);

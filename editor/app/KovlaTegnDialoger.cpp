@@ -17,6 +17,7 @@
 #include "Hjelpekoordinater.h"
 #include "HL_Melding.h"
 #include "Innstillinger.h"
+#include "LesTegneregler.h"
 #include "AppVerktoy.h"
 #include "KovlaMakro.h"
 #include "KovlaUi.h"
@@ -312,6 +313,7 @@ void visTegnforklaring()
     valg.Elementer = pd->Tegnforklaring.Elementer;
     valg.TilDatafil = pd->Tegnforklaring.TilDatafil;
     valg.Datafil = pd->Tegnforklaring.Datafil;
+    valg.Oppsett = pd->Tegnforklaring.Oppsett;
     const int svar = pq::runModal([&] {
         dlgVisTegnforklaring d(valg, HentArbeidskatalog(), tdHoved());
         return pq::execDialog(d);
@@ -353,6 +355,16 @@ void visTegnforklaring()
 }
 
 } // namespace
+
+void InstallerTegnforklaringsoppsett()
+{
+    TF_SettOppsettmottaker([](const std::array<double, 9>& oppsett) {
+        pq::postToUiThread([oppsett] {
+            if (cParamDoc* p = HentParamDoc())
+                TF_KopierOppsett(oppsett, p->Tegnforklaring.Oppsett);
+        });
+    });
+}
 
 void VelgKartidVindu(QWidget* forelder)
 {

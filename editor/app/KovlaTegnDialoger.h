@@ -32,6 +32,10 @@ void VelgKartidVindu(QWidget* forelder);
 // The handler of the id; null when it is none of these.
 KommandoFunk TegnDialogHandlerFor(uint32_t id);
 
+// A legend layout block read from a command file, by any reader, goes to
+// the document settings (on the UI thread); at the program's start.
+void InstallerTegnforklaringsoppsett();
+
 // The values the parameter-file writer records for the dialog of the command
 // ("Tegn/LASoppsett", "Tegn/Rotasjonoppsett", "Tegn/Rasteroppsett",
 // "Tegn/Tast"): the dialog made and sent OK without being shown. False when

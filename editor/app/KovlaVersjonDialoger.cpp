@@ -16,9 +16,7 @@
 #include <system_error>
 
 #include "AppVerktoy.h"
-#include "Arkiv.h"
 #include "CWebClient.h"
-#include "Felles.h"
 #include "HL_Melding.h"
 #include "KovlaOppdatering.h"
 #include "KovlaUi.h"
@@ -28,7 +26,6 @@
 #include "UT_Format.h"
 #include "UT_Prosess.h"
 #include "UT_Sti.h"
-#include "UT_Tekst.h"
 #include "UiThread.h"
 #include "Utf.h"
 #include "WebTekst.h"
@@ -54,34 +51,6 @@ void vsFeilboks(const std::u16string& tekst)
         plat::notify({plat::NotifyKind::Error, u"ZOZO-Skimra", tekst, plat::NotifyButtons::Ok,
                       plat::NotifyAnswer::Ok});
     });
-}
-
-// The progress lines of the updater's own update into the list.
-class cVsFremdrift final : public Fremdrift {
-public:
-    explicit cVsFremdrift(const cVersjonKjoring& k) : k_(k) {}
-    void LeggTilLinje(std::u16string_view linje) override
-    {
-        if (k_.linje)
-            k_.linje(std::u16string(linje));
-        ++antall_;
-    }
-    int AntallLinjer() override { return antall_; }
-    void FjernLinje(int) override {}
-    void Ferdig(int) override {}
-
-private:
-    const cVersjonKjoring& k_;
-    int antall_ = 0;
-};
-
-bool vsSjekkPakke(const fs::path& fil, const PakkeInfo& p)
-{
-    std::error_code ec;
-    if (p.storrelse && fs::file_size(fil, ec) != *p.storrelse)
-        return false;
-    const std::string sum = oppdatering::sha256Hex(fil, ec);
-    return !sum.empty() && !p.sjekksum.empty() && UT_SammenlignI(oppdatering::tilU16(sum), p.sjekksum) == 0;
 }
 
 void vsTomMappe(const fs::path& mappe)
@@ -149,7 +118,7 @@ bool LastNedPakker(const cVersjonKjoring& k, const PakkeListe& tilbudt)
                   klient.HentDataTilFil(u"Versjonsoppdatering", u"Oppdateringspakke",
                                         k.stier.pakkekilde + p.navn + u".zip", fil, r, true);
         SlettWebResultat(r);
-        if (ok && !vsSjekkPakke(fil, p)) {
+        if (ok && !ErLovetArkiv(p, fil, grunn)) {
             std::error_code ec;
             fs::remove(fil, ec);
             ok = false;
@@ -184,26 +153,13 @@ bool OppdaterOppdaterer(const cVersjonKjoring& k, const PakkeInfo& pakke, const 
                         std::u16string& feil)
 {
     try {
-        cVsFremdrift fremdrift(k);
-        cOppdatering o(k.stier.programkatalog, k.stier.oppdateringsmappe, backup, &fremdrift);
-        fs::path arkiv;
-        if (!o.TaBackup(pakke, &arkiv))
-            return false;
-        Utpakking utpakking(k.stier.programkatalog / "Oppdatering");
+        // No progress lines of the module: the backup folder it would say it
+        // makes is the update's that follows.
+        cOppdatering o(k.stier.programkatalog, k.stier.oppdateringsmappe, backup, nullptr);
         std::string grunn;
-        if (!utpakking.Forbered(o.Arkivprogram(), k.stier.oppdateringsmappe / UT_TilPath(pakke.navn + u".zip"), true,
-                                grunn)) {
-            feil = plat::fromUtf8(grunn);
-            return false;
-        }
-        const bool slettet = o.SlettPakkeFiler(pakke);
-        if (slettet && utpakking.Fullfor(o.PakkeKatalog(pakke), grunn))
+        if (o.OppdaterOppdaterer(pakke, grunn))
             return true;
         feil = plat::fromUtf8(grunn);
-        // The updater as it was.
-        std::string igjen;
-        if (!PakkUtArkiv(o.Arkivprogram(), o.PakkeKatalog(pakke), arkiv, false, &igjen) && !igjen.empty())
-            feil += u"; " + plat::fromUtf8(igjen);
         return false;
     } catch (const std::exception& e) {
         feil = plat::fromUtf8(e.what());

@@ -51,11 +51,12 @@ bool LastNedPakker(const cVersjonKjoring& k, const PakkeListe& tilbudt);
 // The updater's own package of the offered list when it changed against the
 // local list; null when none.
 const PakkeInfo* FinnOppdateringsPakke(const PakkeListe& tilbudt, const PakkeListe& lokal);
-// Brings the updater up to date from its downloaded package: its installed
-// files into an archive in the backup folder, the package unpacked into a
-// private folder and checked, the old files removed and the new moved into
-// place; a failure after the removal puts the backup back. False with the
-// reason in feil.
+// Brings the updater up to date from its downloaded package, all at once
+// under the lock of the updater's runs (cOppdatering::OppdaterOppdaterer): a
+// kill at any step leaves the old updater or the new, or a record that the
+// next start of the editor or the updater plays. The backup folder is only
+// checked here: the archive of the old updater goes into it with the update
+// that follows. False with the reason in feil.
 bool OppdaterOppdaterer(const cVersjonKjoring& k, const PakkeInfo& pakke, const std::filesystem::path& backup,
                         std::u16string& feil);
 // The updater's command line: the program, then the editor's program file,

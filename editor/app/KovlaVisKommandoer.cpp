@@ -173,6 +173,7 @@ void visKoordMus()
     if (const cParamDoc* p = HentParamDoc()) {
         ViKoordinatvisning v;
         v.koordsys = p->Koordsys;
+        v.etikett = p->KoordsysEtikett;
         v.serie = p->TrcSerie;
         v.mstk = p->TrcMstk;
         ViSettKoordinatvisning(v);

@@ -24,11 +24,14 @@ constexpr int kKons = 14301;
 constexpr int kNabo = 14220;
 constexpr int kMaks = 13863;
 
-// A group box whose switch sits on its frame.
+// A group box with its switch on top. The switch carries the group's title:
+// a box on the frame, as the template has it, cannot be placed there in Qt,
+// and a box without text says nothing.
 QGroupBox* kkGruppe(QWidget* forelder, const char* tittel, QCheckBox* bryter, QVBoxLayout** innhold)
 {
-    auto* g = new QGroupBox(QString::fromUtf8(tittel), forelder);
+    auto* g = new QGroupBox(forelder);
     auto* l = new QVBoxLayout(g);
+    bryter->setText(QString::fromUtf8(tittel).trimmed());
     l->addWidget(bryter);
     *innhold = l;
     return g;

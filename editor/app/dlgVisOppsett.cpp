@@ -16,6 +16,7 @@
 
 #include <cstdio>
 
+#include "DialogMakro.h"
 #include "Epsg.h"
 #include "Notify.h"
 #include "cOppsett.h"
@@ -131,9 +132,10 @@ dlgVisOppsett::dlgVisOppsett(cParamDoc* doc, cOppsett* oppsett, const EpsgKatalo
     setItemId(font, 10003);
     lay->addWidget(knapper);
 
-    QObject::connect(serie_, &QComboBox::activated, this, [this] { serieEndret(); });
-    QObject::connect(mstk_, &QComboBox::activated, this, [this] { sistMstkIndeks_ = mstk_->currentIndex(); });
-    QObject::connect(koordsys_, &QComboBox::activated, this, [this] { koordsysEndret(); });
+    // A choice in a list goes as its notification, as a macro's choice does.
+    QObject::connect(serie_, &QComboBox::activated, this, [this] { Varsle(11078, kVarselValgEndret); });
+    QObject::connect(mstk_, &QComboBox::activated, this, [this] { Varsle(11077, kVarselValgEndret); });
+    QObject::connect(koordsys_, &QComboBox::activated, this, [this] { Varsle(13992, kVarselValgEndret); });
     QObject::connect(varig_, &QRadioButton::toggled, sekunder_, [this] { sekunder_->setEnabled(gittTid_->isChecked()); });
     QObject::connect(gittTid_, &QRadioButton::toggled, sekunder_, [this] { sekunder_->setEnabled(gittTid_->isChecked()); });
     QObject::connect(zoom_, &QCheckBox::toggled, zoomMstk_, &QWidget::setEnabled);
@@ -190,6 +192,8 @@ void dlgVisOppsett::koordsysEndret()
         QString navn = voppQ(rad->navn);
         navn.remove(QStringLiteral("basert på "));
         koordNavn_->setText(navn);
+        // The name's beginning in view, not its end.
+        koordNavn_->setCursorPosition(0);
     }
     EpsgKatalog::SlettValg(valg);
 }
@@ -231,6 +235,7 @@ void dlgVisOppsett::OnInitDialog()
         koordsysEndret();
 
     Registrer(mstk_, 11077, u"Målestokk");
+    LeggTilDialogKontroll(10003, u"Font");
     Registrer(link_, 11017, u"VisLinkEgenskapsnavn");
     Registrer(status_, 11002, u"Statuslinje");
     Registrer(visNavn_, 11003, u"VisEgenskapsnavn");
@@ -246,6 +251,18 @@ void dlgVisOppsett::OnInitDialog()
     Registrer(koordsys_, 13992, u"Koordinatsystem");
     Registrer(gavlo_, 13974, u"SlettaGavlogruppeSynlig");
     SpillAvKontroller();
+}
+
+void dlgVisOppsett::onCommand(int id, int varsel)
+{
+    if (varsel == kVarselValgEndret && id == 11078)
+        serieEndret();
+    else if (varsel == kVarselValgEndret && id == 11077)
+        sistMstkIndeks_ = mstk_->currentIndex();
+    else if (varsel == kVarselValgEndret && id == 13992)
+        koordsysEndret();
+    else
+        cKovlaDialog::onCommand(id, varsel);
 }
 
 void dlgVisOppsett::onOk()
@@ -277,6 +294,7 @@ void dlgVisOppsett::onOk()
         doc_->Maalestokk = mstk_->currentIndex();
         if (koordsys_->currentIndex() >= 0)
             doc_->Koordsys = static_cast<int16_t>(koordsys_->currentText().trimmed().toInt());
+        doc_->KoordsysEtikett = etikett_;
         doc_->TrcSerie = serie_->currentIndex() >= 0 ? serie_->currentData().toInt() : -1;
         doc_->TrcMstk = mstk_->currentIndex() >= 0 ? mstk_->currentData().toInt() : -1;
         doc_->Font = font_;

@@ -47,6 +47,7 @@ public:
 protected:
     void OnInitDialog() override;
     void onOk() override;
+    void onCommand(int id, int varsel) override;
 
 private:
     void serieEndret();

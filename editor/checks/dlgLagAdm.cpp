@@ -155,7 +155,7 @@ int KjorLagAdministrasjon(CLagAdmin& admin, QWidget* forelder, const std::functi
         return r;
     });
     if (svar == plat::qt::dialog::Ok) {
-        admin.SettRekkefolge(rekkefolge);
+        admin.OrdneLag(rekkefolge);
         HentKovlaUi().PostMelding(HentHovedvinduHandle(), kmsg::WM_USER + 52, 0, 0);
     }
     return svar;

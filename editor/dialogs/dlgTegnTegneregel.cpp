@@ -1786,7 +1786,8 @@ bool dlgTegnKomfilEditorUtvalg::Forlat(std::vector<std::u16string>& meldinger)
         utvalg_->sOrgPrioritet = static_cast<int16_t>(p);
         utvalg_->ulRedigering = 1;
     }
-    const std::u16string regel = UT_StoreBokstaverStreng(keU(regel_->currentText().trimmed())).substr(0, 60);
+    // The name as typed: the drawing finds its rules whatever the case.
+    const std::u16string regel = keU(regel_->currentText().trimmed());
     if (regel != utvalg_->Regel) {
         utvalg_->Regel = regel;
         utvalg_->ulRedigering = 1;

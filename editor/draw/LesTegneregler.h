@@ -24,6 +24,11 @@ int16_t SjekkTegnetabell(cTegneregler& regler);
 // the document's nine legend values are replaced when the file has a layout
 // block (oppsett may be none). Returns 0.
 int16_t LesTegnforklaringDef(cTegneregler& regler, std::FILE* fil, std::array<double, 9>* oppsett);
+// Every layout block read, whoever reads it, also goes to the receiver the
+// program installs (the document settings); any thread, so it must not wait.
+void TF_SettOppsettmottaker(std::function<void(const std::array<double, 9>& oppsett)> mottaker);
+// The seven values a layout block sets, from one layout into another.
+void TF_KopierOppsett(const std::array<double, 9>& fra, std::array<double, 9>& til);
 // Reads the one legend drawing element that follows the file position into
 // the element stored under the legend name. 1 at the end of the file or at
 // the first line that does not begin with two dots, 0 after a read error.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <mutex>
 
 #include "CTirboTjenester.h"
 #include "FilVerktoy.h"
@@ -85,13 +86,17 @@ int lesTegnforklaring(cTegneregler& regler, TR_Leser& les)
     return kode;
 }
 
-// The layout block: seven of the nine legend values.
+// The layout block's keys: seven of the nine legend values.
+constexpr std::pair<std::u16string_view, size_t> kNokler[] = {
+    {u"ELEMENT-FORKLARINGSTEKST-LENGDE", 0}, {u"LINJEAVSTAND", 3}, {u"KOLONNEAVSTAND", 4},
+    {u"MARG-OPPE", 5}, {u"MARG-HOYRE", 6}, {u"MARG-NEDE", 7}, {u"MARG-VENSTRE", 8},
+};
+
+std::mutex g_mottakerLaas;
+std::function<void(const std::array<double, 9>&)> g_mottaker;
+
 int lesOppsett(TR_Leser& les, std::array<double, 9>& verdi)
 {
-    static constexpr std::pair<std::u16string_view, size_t> kNokler[] = {
-        {u"ELEMENT-FORKLARINGSTEKST-LENGDE", 0}, {u"LINJEAVSTAND", 3}, {u"KOLONNEAVSTAND", 4},
-        {u"MARG-OPPE", 5}, {u"MARG-HOYRE", 6}, {u"MARG-NEDE", 7}, {u"MARG-VENSTRE", 8},
-    };
     for (const auto& [nokkel, i] : kNokler)
         verdi[i] = 0.0;
     int kode = les.Neste();
@@ -110,6 +115,18 @@ int lesOppsett(TR_Leser& les, std::array<double, 9>& verdi)
 }
 
 } // namespace
+
+void TF_SettOppsettmottaker(std::function<void(const std::array<double, 9>& oppsett)> mottaker)
+{
+    const std::lock_guard laas(g_mottakerLaas);
+    g_mottaker = std::move(mottaker);
+}
+
+void TF_KopierOppsett(const std::array<double, 9>& fra, std::array<double, 9>& til)
+{
+    for (const auto& [nokkel, i] : kNokler)
+        til[i] = fra[i];
+}
 
 void SlettTegnforklaring(cTegneregler& regler)
 {
@@ -159,6 +176,13 @@ int16_t LesTegnforklaringDef(cTegneregler& regler, std::FILE* fil, std::array<do
                 }
                 if (oppsett)
                     *oppsett = verdi;
+                std::function<void(const std::array<double, 9>&)> mottaker;
+                {
+                    const std::lock_guard laas(g_mottakerLaas);
+                    mottaker = g_mottaker;
+                }
+                if (mottaker)
+                    mottaker(verdi);
             }
             UT_SettFilPos64(fil, pos);
             kode = les.Neste();

@@ -4,8 +4,11 @@
 // engine.
 #include <algorithm>
 #include <cmath>
+#include <charconv>
+#include <cstring>
 #include <memory>
 #include <numbers>
+#include <string_view>
 #include <vector>
 
 #include <cpl_error.h>
@@ -150,6 +153,16 @@ void cTegneregler::TegnRasterregel(uint32_t /*farge*/, uint32_t transparent)
     const int32_t bh = static_cast<int32_t>(std::min<double>(kh, std::ceil(dh * 3)));
     std::vector<uint32_t> piksler(static_cast<size_t>(bw) * static_cast<size_t>(bh), 0u);
 
+    // One band (or mask) into its byte of every pixel.
+    const auto lesBand = [&](GDALRasterBandH band, GDALRasterIOExtraArg& ekstra, uint8_t* mal) {
+        CPLErrorReset();
+        if (GDALRasterIOEx(band, GF_Read, vindu[0], vindu[2], kw, kh, mal, bw, bh, GDT_Byte, 4,
+                           static_cast<GSpacing>(bw) * 4, &ekstra) == CE_None)
+            return true;
+        HL_Logg(u"Lesing av rasterband i " + rasterFraUtf8(sti) + u" med GDAL feilet: " +
+                rasterFraUtf8(CPLGetLastErrorMsg()) + u"\n");
+        return false;
+    };
     R_Bandtype typer[4] = {R_BAND_INGEN, R_BAND_INGEN, R_BAND_INGEN, R_BAND_INGEN};
     GDALColorTableH palett = nullptr;
     const int antBand = GDALGetRasterCount(ds.get());
@@ -194,12 +207,33 @@ void cTegneregler::TegnRasterregel(uint32_t /*farge*/, uint32_t transparent)
         else if (RasterResampling == 2)
             ekstra.eResampleAlg = indeks ? GRIORA_Average : GRIORA_Cubic;
         auto* mal = reinterpret_cast<uint8_t*>(piksler.data()) + pos;
-        CPLErrorReset();
-        if (GDALRasterIOEx(band, GF_Read, vindu[0], vindu[2], kw, kh, mal, bw, bh, GDT_Byte, 4,
-                           static_cast<GSpacing>(bw) * 4, &ekstra) != CE_None) {
-            HL_Logg(u"Lesing av rasterband i " + rasterFraUtf8(sti) + u" med GDAL feilet: " +
-                    rasterFraUtf8(CPLGetLastErrorMsg()) + u"\n");
+        if (!lesBand(band, ekstra, mal))
             return;
+        // A grey band of fewer bits (1-bit PNG tiles) holds 0 to 2^n - 1:
+        // white is its highest value, not 1.
+        if (type == R_BAND_GRAA)
+            if (const char* n = GDALGetMetadataItem(band, "NBITS", "IMAGE_STRUCTURE"))
+                if (int bits = 0; std::from_chars(n, n + std::strlen(n), bits).ec == std::errc() && bits > 0 &&
+                                  bits < 8) {
+                    const uint32_t hoyeste = (1u << bits) - 1;
+                    for (size_t i = 0; i < piksler.size(); ++i)
+                        mal[i * 4] = static_cast<uint8_t>(std::min<uint32_t>(mal[i * 4], hoyeste) * 255 / hoyeste);
+                }
+    }
+    // A PNG's transparent colour (tRNS of a grey or RGB image) is its no-data
+    // value: the mask that GDAL derives from it becomes the alpha, as an
+    // alpha band and a palette's alpha are.
+    if (typer[3] != R_BAND_ALFA && typer[0] != R_BAND_PALETT && antBand > 0 && !LJ_ErAvbrutt()) {
+        GDALDriverH driver = GDALGetDatasetDriver(ds.get());
+        GDALRasterBandH forste = GDALGetRasterBand(ds.get(), 1);
+        const char* navn = driver ? GDALGetDriverShortName(driver) : nullptr;
+        if (navn && std::string_view(navn) == "PNG" && (GDALGetMaskFlags(forste) & GMF_NODATA) != 0) {
+            GDALRasterIOExtraArg ekstra;
+            INIT_RASTERIO_EXTRA_ARG(ekstra);
+            ekstra.eResampleAlg = GRIORA_NearestNeighbour;
+            if (!lesBand(GDALGetMaskBand(forste), ekstra, reinterpret_cast<uint8_t*>(piksler.data()) + 3))
+                return;
+            typer[3] = R_BAND_ALFA;
         }
     }
     if (LJ_ErAvbrutt())

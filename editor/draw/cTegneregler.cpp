@@ -10,6 +10,7 @@
 #include "GH_Tegner.h"
 #include "GM_Geometri.h"
 #include "LC_Utvalg.h"
+#include "TegneTolk.h"
 #include "TegneFarger.h"
 #include "TegneMeldinger.h"
 #include "UT_Tall.h"
@@ -236,7 +237,9 @@ cTegneregler::HentRegler(std::u16string_view regelnavn) const
 std::vector<Tegneregel*> cTegneregler::ReglerForEndring(std::u16string_view regelnavn)
 {
     std::vector<Tegneregel*> ut;
-    const auto [fra, til] = m_Regler.equal_range(std::u16string(regelnavn));
+    // The table's names are kept in capitals; a selection may name one in
+    // any case.
+    const auto [fra, til] = m_Regler.equal_range(TR_Store(regelnavn));
     for (auto it = fra; it != til; ++it)
         ut.push_back(&it->second);
     return ut;

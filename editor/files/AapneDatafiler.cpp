@@ -1,22 +1,59 @@
 #include "AapneDatafiler.h"
 
+#include <algorithm>
+#include <filesystem>
+
+#include "CTirbo.h"
 #include "CTirboTjenester.h"
 #include "Datafilaapning.h"
 #include "FilIndeksering.h"
 #include "FilListe.h"
 #include "Kommandofil.h"
 #include "StengDatafiler.h"
+#include "UT_Sti.h"
+#include "cDatalag.h"
 #include "dlgFilIndekserDatafiler.h"
 
 namespace {
 
-// The checks and the current group that end every open road.
-void etterAapningsvei()
+// The files of the layer's base, open now.
+std::vector<LC_FILADM*> aapneFiler(const LagPeker& lag)
+{
+    if (!lag || !lag->BasePeker())
+        return {};
+    auto laas = LaasDatafilBaser();
+    return DatalagFiler(lag->Base());
+}
+
+// The first file of the list that the road opened into the layer (none
+// when none did).
+LC_FILADM* forsteNyeFil(const cDatafilListe& liste, const LagPeker& lag, const std::vector<LC_FILADM*>& for_)
+{
+    if (!lag || !lag->BasePeker())
+        return nullptr;
+    auto laas = LaasDatafilBaser();
+    for (const auto& [sti, _] : liste) {
+        std::error_code ec;
+        const std::filesystem::path absolutt = std::filesystem::absolute(UT_TilPath(sti), ec);
+        LC_FILADM* f = lag->Base().LC_FinnAapenFil(ec ? sti : UT_FraPath(absolutt.lexically_normal()));
+        if (f && std::find(for_.begin(), for_.end(), f) == for_.end())
+            return f;
+    }
+    return nullptr;
+}
+
+// The checks and the current group that end every open road: the file the
+// road opened is the current file (its last group the current group); when
+// it opened none, the first file.
+void etterAapningsvei(LC_FILADM* ny, const LagPeker& lag)
 {
     KoordsysKontroll();
     VertdatumKontroll();
-    if (const auto forste = HentDatafilMiljo().aktGruppeSettForsteFil)
-        forste();
+    const cDatafilMiljo miljo = HentDatafilMiljo();
+    if (ny && miljo.aktGruppeSett)
+        miljo.aktGruppeSett(ny, lag->BasePeker());
+    else if (miljo.aktGruppeSettForsteFil)
+        miljo.aktGruppeSettForsteFil();
     OppdaterAktGruppe();
 }
 
@@ -41,8 +78,9 @@ cAapningsresultat AapneValgteDatafiler(CLagAdmin& admin, const std::vector<std::
         else
             liste.emplace_back(f, r.lag);
     }
+    const std::vector<LC_FILADM*> for_ = aapneFiler(r.lag);
     IndekserDatafiler(liste, nyIndeks);
-    etterAapningsvei();
+    etterAapningsvei(forsteNyeFil(liste, r.lag, for_), r.lag);
     r.avbrutt = LJ_ErAvbrutt() != 0;
     const bool data = admin.AntallFiler() > 0;
     if (!r.avbrutt && !liste.empty() && data)

@@ -173,5 +173,7 @@ bool StengValgte(CLagAdmin& admin, const std::vector<cStengValg>& valg, bool sle
     }
     if (!slett.empty())
         stengKall(miljo.baserEndret);
-    return endret;
+    // A layer that went (a web layer has no files to tick) takes its
+    // picture with it: the map is drawn again.
+    return endret || !slettet.empty();
 }

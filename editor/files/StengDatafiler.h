@@ -37,6 +37,6 @@ struct cStengValg {
 // Closes what was checked: a checked command file is taken from its layer, a
 // checked data file closed, a checked layer (never the foreground or the
 // background) deleted; with no data file open any more, the layers of other
-// kinds go too. True when at least one child was handled (the map is then
-// drawn anew).
+// kinds go too. True when at least one child was handled or a layer
+// went (the map is then drawn anew).
 bool StengValgte(CLagAdmin& admin, const std::vector<cStengValg>& valg, bool slettIndeks);

@@ -198,6 +198,10 @@ public:
         int32_t Elementer = 100;
         int32_t TilDatafil = 0;
         std::u16string Datafil;
+        // The layout (not stored): explanation text length, cell height and
+        // width, line and column spacing, margins top, right, bottom, left;
+        // a command file's layout block sets all but the cell size.
+        std::array<double, 9> Oppsett{120.0, 15.0, 40.0, 17.5, 180.0, 5.0, 5.0, 5.0, 5.0};
     } Tegnforklaring;
     struct {
         std::u16string FlateUtvalg;
@@ -312,6 +316,9 @@ public:
     // goes in front of the value.
     std::u16string Gruppefelt;
     int32_t GruppefeltMedNavn = 1;
+    // The short name of Koordsys ("EUREF89-32") that the pointer read-out
+    // writes in front of its coordinates; empty until Vis/Oppsett gives it.
+    std::u16string KoordsysEtikett;
     std::u16string Kartbladnavn;
     std::u16string VisGruppeNr;
     int32_t VisGruppeType = -1;

@@ -823,8 +823,11 @@ GavloHentUtfall GavloHentTrd(cGavloUttrekk& u, const fs::path& mappe)
         } else {
             logg.Tid(t);
         }
-        if (auto v = Gavlo_HentStatus())
+        if (auto v = Gavlo_HentStatus()) {
+            if (!utfall.feilet && u.hentData)
+                v->DataHentet();
             v->Ferdig(utfall.feilet);
+        }
         return utfall;
     };
 

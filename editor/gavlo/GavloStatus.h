@@ -36,6 +36,9 @@ public:
     virtual void TomHvis(std::u16string_view arkiv, GavloKolonne kolonne, std::u16string_view hvis) = 0;
     // A line at the end of the message list, scrolled into view.
     virtual void Melding(std::u16string_view tekst) = 0;
+    // The extract has fetched data, which "Åpne uttrekk" may open; told
+    // before Ferdig.
+    virtual void DataHentet() {}
     // The thread has ended (failed: aborted or failed).
     virtual void Ferdig(bool feilet) = 0;
     // Whether the last portion is under way: the cancel button is disabled.

@@ -128,6 +128,10 @@ LagPeker CLagAdmin::NyttLag(int32_t type, std::u16string navn)
     if (trans_)
         base.LC_SetTransformasjon(trans_);
     std::lock_guard lock(laas_);
+    // A layer made after the index folder was set keeps its files' indexes
+    // there too.
+    if (!idxKatalog_.empty())
+        base.LC_SetIdxPath(idxKatalog_);
     if (type == LT_RUTENETT) {
         lagListe_.insert(lagListe_.begin(), lag);
     } else if (lag->ErWebLag()) {

@@ -74,7 +74,6 @@ public:
     // Puts the given layers first, in the given order; the others follow
     // in their former order. Entries not in the list are skipped.
     void OrdneLag(const std::vector<const cDatalag*>& rekkefolge);
-    void SettRekkefolge(const std::vector<const cDatalag*>& rekkefolge) { OrdneLag(rekkefolge); }
     // Deletes a layer (never the foreground or background layer): out of
     // the list, then its drawing is stopped and waited for; the object goes
     // when its last holder lets go. False when refused or not found.

@@ -73,7 +73,7 @@ void CKovlaToolBar::SettBildekilde(std::function<QIcon(uint32_t)> f)
     barBildekilde() = std::move(f);
 }
 
-std::u16string CKovlaToolBar::Tipstekst(uint32_t kommando)
+std::u16string CKovlaToolBar::Tipstekst(uint32_t kommando, std::u16string_view egen)
 {
     std::u16string t;
     if (kommando >= 33606 && kommando <= 33610) {
@@ -84,8 +84,22 @@ std::u16string CKovlaToolBar::Tipstekst(uint32_t kommando)
                 t += u"\n" + info;
         }
     } else {
-        // A command without a text of its own keeps the bar's tip.
-        t = barTrim(HL_Tabelltekst(static_cast<int32_t>(kommando)));
+        const int32_t nr = static_cast<int32_t>(kommando);
+        t = barTrim(HL_Tabelltekst(nr));
+        if (t.empty())
+            t = barTrim(std::u16string(egen));
+        if (t.empty()) {
+            // The missing-text entry as a tip: its words, without the
+            // message's level and the place for a caller's text.
+            int16_t nivaa = 0;
+            HL_DelMeldingstekst(HL_HentHjelpetekst(nr), nivaa, t);
+            for (const std::u16string_view merke : {u"<t>", u"<T>"})
+                for (size_t p = t.find(merke); p != std::u16string::npos; p = t.find(merke))
+                    t.erase(p, merke.size());
+            t = barTrim(std::move(t));
+            if (!t.empty() && t.back() == u',')
+                t.pop_back();
+        }
     }
     if (t.size() > kVerktoyTipsMaks)
         t.resize(kVerktoyTipsMaks);
@@ -128,7 +142,7 @@ bool CKovlaToolBar::event(QEvent* e)
         auto* h = static_cast<QHelpEvent*>(e);
         QAction* a = actionAt(h->pos());
         if (a && a->data().isValid()) {
-            const std::u16string t = Tipstekst(a->data().toUInt());
+            const std::u16string t = Tipstekst(a->data().toUInt(), a->toolTip().toStdU16String());
             if (!t.empty()) {
                 QToolTip::showText(h->globalPos(), barQ(t), this);
                 return true;
@@ -178,6 +192,7 @@ int ErstattMedMenyknapp(CKovlaToolBar* bar, uint32_t kommando, QMenu* meny, std:
             ny->setPopupMode(QToolButton::MenuButtonPopup);
             QAction* plass = bar->insertWidget(a[i], ny);
             plass->setData(a[i]->data());
+            plass->setToolTip(a[i]->toolTip());
             bar->removeAction(a[i]);
             a[i]->deleteLater();
             k = ny;

@@ -25,9 +25,10 @@ public:
 
     plat::qt::WindowId Handle() const { return handle_; }
     // The tooltip of a command: the user macro buttons 33606-33610 from
-    // their settings, any other command from the string table, trimmed; cut
-    // to 127 characters.
-    static std::u16string Tipstekst(uint32_t kommando);
+    // their settings, any other command from the string table, else the
+    // text its button was made with (egen), else "Hjelpetekst mangler - Nr:"
+    // and its number; trimmed, cut to 127 characters.
+    static std::u16string Tipstekst(uint32_t kommando, std::u16string_view egen = {});
     // The user button's command text and its macro's information line
     // (empty when it has none); set by the program.
     static void SettBrukerknappKilde(std::function<std::pair<std::u16string, std::u16string>(int knapp)> f);

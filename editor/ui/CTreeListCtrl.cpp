@@ -37,7 +37,7 @@ CTreeListCtrl::CTreeListCtrl(QWidget* forelder, uint32_t stil, uint32_t utvidetS
     hode_ = new QHeaderView(Qt::Horizontal, this);
     hode_->setModel(new QStandardItemModel(0, 0, hode_));
     hode_->setStretchLastSection(false);
-    radHoyde_ = std::max(16, fontMetrics().height() + 2);
+    radHoyde_ = TlAutoRadHoyde(radmaal());
     // Column 0 stays first: it is not moved, and nothing goes before it.
     connect(hode_, &QHeaderView::sectionMoved, this, [this](int logisk, int fra, int til) {
         if (logisk == 0 || til == 0) {
@@ -1020,28 +1020,50 @@ intptr_t CTreeListCtrl::Innstilling(int indeks, bool skriv, intptr_t verdi)
     }
 }
 
-// The automatic row height: the font's, at least the minimum of setting 10
-// (one more with grid lines); a fixed height stays.
+int TlAutoRadHoyde(const TlRadmaal& m)
+{
+    const int marg = m.rutenett || m.vekslende ? 2 : 1;
+    int h = std::max({8, m.sjekkolonne, m.tilstand});
+    if (m.celle > 0)
+        h = std::max(h, m.celle + marg);
+    if (m.normal > 0)
+        h = std::max(h, m.normal + marg);
+    h = std::max(h, m.tekstHoyde + 3);
+    if (m.minimum > 0)
+        h = std::max(h, m.minimum + (m.rutenett ? 1 : 0));
+    if ((h & 1) && m.ujevn)
+        ++h;
+    return h;
+}
+
+TlRadmaal CTreeListCtrl::radmaal() const
+{
+    const uint32_t ut = kjerne_->extendedStyle();
+    const auto hoyde = [this](int i) {
+        const TlBildeliste* b = GetImageList(i);
+        return b ? b->Storrelse().height() : 0;
+    };
+    TlRadmaal m;
+    m.tekstHoyde = fontMetrics().height();
+    m.sjekkolonne = hoyde(kBilderSjekkolonne);
+    m.tilstand = hoyde(kBilderTilstand);
+    m.celle = hoyde(kBilderCelle);
+    m.normal = hoyde(kBilderNormal);
+    m.minimum = static_cast<int>(innstilling_[kMinRadHoyde]);
+    m.rutenett = (ut & tl::ExGrid) != 0;
+    m.vekslende = (ut & tl::ExAlternateRows) != 0;
+    m.ujevn = (kjerne_->style() & tl::NonEvenHeight) != 0;
+    return m;
+}
+
+// The automatic row height; a fixed height stays.
 void CTreeListCtrl::beregnRadHoyde()
 {
     if (fastHoyde_) {
         viewport()->update();
         return;
     }
-    const uint32_t ut = kjerne_->extendedStyle();
-    // The pictures' heights and a margin, the text's, the minimum.
-    int bilder = 8;
-    for (int i : {kBilderSjekkolonne, kBilderTilstand, kBilderCelle, kBilderNormal})
-        if (const TlBildeliste* b = GetImageList(i))
-            bilder = std::max(bilder, b->Storrelse().height() + ((i == kBilderCelle || i == kBilderNormal)
-                                                                     ? ((ut & (tl::ExGrid | tl::ExAlternateRows)) ? 2 : 1)
-                                                                     : 0));
-    int h = std::max({16, fontMetrics().height() + 2, bilder});
-    if (const int min = static_cast<int>(innstilling_[kMinRadHoyde]); min > 0)
-        h = std::max(h, min + ((ut & tl::ExGrid) ? 1 : 0));
-    if ((h & 1) && (kjerne_->style() & tl::NonEvenHeight))
-        ++h;
-    if (h != radHoyde_)
+    if (const int h = TlAutoRadHoyde(radmaal()); h != radHoyde_)
         SettRadHoyde(h);
 }
 
@@ -1070,6 +1092,9 @@ void CTreeListCtrl::changeEvent(QEvent* e)
         standardFarger();
     if (e->type() == QEvent::EnabledChange || e->type() == QEvent::PaletteChange)
         viewport()->update();
+    // A new font gives a new text height.
+    if (e->type() == QEvent::FontChange)
+        beregnRadHoyde();
     QAbstractScrollArea::changeEvent(e);
 }
 

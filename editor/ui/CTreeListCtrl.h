@@ -21,6 +21,22 @@
 class QHeaderView;
 class QLineEdit;
 
+// What decides the automatic row height: the font's text height, the
+// image heights of the lists that are set (0 for none), the minimum row
+// height of setting 10 (0 for none), grid lines, alternate row colours and
+// NonEvenHeight.
+struct TlRadmaal {
+    int tekstHoyde = 0;
+    int sjekkolonne = 0, tilstand = 0, celle = 0, normal = 0;
+    int minimum = 0;
+    bool rutenett = false, vekslende = false, ujevn = false;
+};
+// At least 8, the check-box and state images, the cell and item images
+// with their margin (2 with grid lines or alternate rows, else 1), the text
+// height + 3, the minimum (+1 with grid lines); one more when odd under
+// NonEvenHeight.
+int TlAutoRadHoyde(const TlRadmaal& m);
+
 class CTreeListCtrl : public QAbstractScrollArea {
 public:
     explicit CTreeListCtrl(QWidget* forelder = nullptr, uint32_t stil = 0, uint32_t utvidetStil = 0);
@@ -220,6 +236,7 @@ private:
     // The item's row is one of the frozen rows.
     bool erFrossen(kovla::ui::TlItem item) const;
     bool gyldigSlipp(kovla::ui::TlItem maal, bool paa) const;
+    TlRadmaal radmaal() const;
     void beregnRadHoyde();
     void slippDrag(const QPoint& p, bool paa);
     intptr_t melding(uint32_t m, uintptr_t w, intptr_t l);

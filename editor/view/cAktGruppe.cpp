@@ -46,14 +46,16 @@ std::u16string aktKoordsysTekst(CTirbo& base, LC_FILADM* fil)
     if (!fil)
         return {};
     const EpsgKatalog& kat = base.LC_GetEpsgKatalog();
+    // The systems' short names ("EUREF89-32"): the file's and the map's both
+    // fit the pane.
     const auto navn = [&kat](int32_t kode) {
         int32_t feil = 0;
         EpsgValg* v = kat.LagValg(kode, u"", feil);
         std::u16string n;
         if (v) {
-            int32_t ks = 0, vis = 0;
-            std::u16string beskr, hs, ht;
-            v->GetHorisontalInfo(ks, n, beskr, hs, ht, vis);
+            const EpsgOppforing* rad = nullptr;
+            if (v->GetOppforing(rad) && rad)
+                n = rad->kortnavn;
             EpsgKatalog::SlettValg(v);
         }
         return n;

@@ -94,7 +94,7 @@ uint32_t wtCrsKode(std::u16string_view crs)
         size_t i = 0;
         for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9' && v < 1000000000; ++i)
             v = v * 10 + (s[i] - u'0');
-        return i == 0 ? 0 : static_cast<uint32_t>(v);
+        return i == 0 ? 0 : static_cast<uint32_t>(std::min<uint64_t>(v, UINT32_MAX));
     };
     const size_t forste = crs.find(u':');
     if (forste == std::u16string_view::npos)
@@ -570,7 +570,7 @@ void LesTileMatrixSets(const pugi::xml_document& dok, std::vector<std::unique_pt
         s->Identifier = wtTekst(n.child("ows:Identifier"));
         s->SupportedCRS = wtCrs(n.child("ows:SupportedCRS"));
         const WtTileKoordsys ks = wtTileKoordsys(s->SupportedCRS);
-        s->epsg = static_cast<uint16_t>(std::min<uint32_t>(ks.epsg, 0xFFFF));
+        s->epsg = static_cast<int32_t>(std::min<uint32_t>(ks.epsg, INT32_MAX));
         s->grader = ks.grader;
         s->nordForst = ks.nordForst;
         for (const pugi::xml_node m : n.children("TileMatrix")) {
@@ -596,7 +596,7 @@ void LesTileMatrixSets(const pugi::xml_document& dok, std::vector<std::unique_pt
     }
 }
 
-bool WmtsLag::StotterKoordsys(uint16_t epsg) const
+bool WmtsLag::StotterKoordsys(int32_t epsg) const
 {
     return std::any_of(sett.begin(), sett.end(), [&](const WmtsTileMatrixSet* s) { return s->epsg == epsg; });
 }

@@ -155,7 +155,9 @@ int TileMatrixDpi();
 
 struct TileMatrixSet {
     std::u16string Identifier, SupportedCRS;
-    uint16_t epsg = 0;
+    // The number after the last colon of SupportedCRS; codes above 65535
+    // (102100 and the like) are codes too.
+    int32_t epsg = 0;
     // The system's first axis is north (geographic and some projected
     // systems written in the EPSG order): TopLeftCorner then reads north
     // first.
@@ -187,7 +189,7 @@ struct WmtsLag {
     std::vector<WmtsStil> stiler;
     std::vector<const WmtsTileMatrixSet*> sett;
     bool valgt = false;
-    bool StotterKoordsys(uint16_t epsg) const;
+    bool StotterKoordsys(int32_t epsg) const;
 };
 
 // One picture to fetch: the address, its cache or result file, its edges

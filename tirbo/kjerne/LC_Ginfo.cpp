@@ -33,6 +33,17 @@ std::u16string_view trim(std::u16string_view s)
     return s.substr(a, b - a);
 }
 
+// A value as the reader hands it out: the quotes around it dropped.
+std::u16string_view utenAnforsel(std::u16string_view v)
+{
+    if (v.empty() || (v[0] != u'"' && v[0] != u'\''))
+        return v;
+    const char16_t q = v[0];
+    const size_t a = v.find_first_not_of(q);
+    const size_t b = v.find_last_not_of(q);
+    return a == std::u16string_view::npos ? std::u16string_view() : v.substr(a, b - a + 1);
+}
+
 // Reads an optionally signed whole number from s at i.
 bool lesHeltallGinfo(std::u16string_view s, size_t& i, int32_t& v)
 {
@@ -443,7 +454,10 @@ void CTirbo::LX_PutGi(int16_t linje, std::u16string_view inn)
         if ((nr == L_ENHET3 && nektEnhet(tr.Enhet)) || (nr == L_ENHET3H && nektEnhet(tr.Enhet_h)) ||
             (nr == L_ENHET3D && nektEnhet(tr.Enhet_d)))
             return;
-        if (nr == L_GAVLOLAG && pFil->szGavloLag[0] != 0 && verdi != std::u16string_view(pFil->szGavloLag)) {
+        // The layer is kept unquoted: the line as read ("a" in quotes) is
+        // the same layer.
+        if (nr == L_GAVLOLAG && pFil->szGavloLag[0] != 0 &&
+            utenAnforsel(verdi) != std::u16string_view(pFil->szGavloLag)) {
             LC_Error(1058, u"(LX_PutGi)", LC_Melding(u" %s %s", navn, pFil->szGavloLag));
             return;
         }
@@ -573,13 +587,7 @@ const char16_t* CTirbo::LC_GetGP(std::u16string_view navnInn, int16_t* linje, in
         *linje = l;
         if (!medMod) {
             // The common case: the value as it stands, quotes dropped.
-            std::u16string_view v(rest);
-            if (!v.empty() && (v[0] == u'"' || v[0] == u'\'')) {
-                const char16_t q = v[0];
-                const size_t a = v.find_first_not_of(q);
-                const size_t b = v.find_last_not_of(q);
-                v = a == std::u16string_view::npos ? std::u16string_view() : v.substr(a, b - a + 1);
-            }
+            const std::u16string_view v = utenAnforsel(rest);
             const size_t n = std::min(v.size(), LC_RESULTAT_TEGN - 1);
             std::copy_n(v.data(), n, m_szResultat);
             m_szResultat[n] = 0;
@@ -589,13 +597,7 @@ const char16_t* CTirbo::LC_GetGP(std::u16string_view navnInn, int16_t* linje, in
         if (m.harOrd && m.ordNr > 0) {
             v = ord(rest, m.ordNr);
         } else {
-            v = rest;
-            if (!m.harOrd && !v.empty() && (v[0] == u'"' || v[0] == u'\'')) {
-                const char16_t q = v[0];
-                const size_t a = v.find_first_not_of(q);
-                const size_t b = v.find_last_not_of(q);
-                v = a == std::u16string::npos ? std::u16string() : v.substr(a, b - a + 1);
-            }
+            v = m.harOrd ? std::u16string_view(rest) : utenAnforsel(rest);
         }
         brukModifikatorer(v, m, true);
         UT_KopierTekst(m_szResultat, v.c_str(), LC_RESULTAT_TEGN);

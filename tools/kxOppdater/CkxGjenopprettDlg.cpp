@@ -58,10 +58,9 @@ CkxGjenopprettDlg::CkxGjenopprettDlg(fs::path programFil, QWidget* parent)
     rutenett->setRowStretch(3, 1);
     setLayout(rutenett);
     m_fremdrift = std::make_unique<DialogFremdrift>(m_liste, id(), true);
-    ListBackuper();
     // The backups stay sorted at the top; a restore's progress lines come
     // after them, in the order they happen.
-    m_liste->setSortingEnabled(false);
+    ListBackuper();
 }
 
 CkxGjenopprettDlg::~CkxGjenopprettDlg() {
@@ -74,6 +73,7 @@ CkxGjenopprettDlg::~CkxGjenopprettDlg() {
 
 void CkxGjenopprettDlg::ListBackuper() {
     const fs::path mappe = KatalogForSti(m_programFil) / "Oppdatering";
+    std::vector<QString> ufullstendige;
     std::error_code ec;
     for (fs::directory_iterator it(mappe, ec), slutt; !ec && it != slutt; it.increment(ec)) {
         if (!it->is_directory(ec) || it->is_symlink(ec))
@@ -85,15 +85,29 @@ void CkxGjenopprettDlg::ListBackuper() {
         const QString tid = tidspunkt(navn);
         if (tid.isEmpty())
             continue;
+        // An incomplete backup cannot be put back: it is named after the
+        // others, with what it lacks, and the listing goes on.
+        const std::string mangel = BackupMangel(it->path());
         PakkeListe liste;
-        if (!liste.Les(it->path() / "pakkeListeLokal.json")) {
-            advarsel(u"Feil ved lesning av pakkeListeLokal.json");
-            return;
+        std::string feil;
+        if (!mangel.empty() || !liste.LesFil(it->path() / "pakkeListeLokal.json", feil)) {
+            ufullstendige.push_back(QStringLiteral("Ufullstendig backup: ") + tid + QStringLiteral(" - ") +
+                                    QString::fromStdString(mangel.empty() ? feil : mangel));
+            continue;
         }
         const QString versjon = QString::fromStdU16String(liste.timestamp.substr(0, 19));
         auto* linje = new QListWidgetItem(QStringLiteral("Oppdatert: ") + tid + QStringLiteral(" - Versjon: ") + versjon);
         linje->setData(Qt::UserRole, QString::fromStdString(navn));
         m_liste->addItem(linje);
+    }
+    // After the backups, which the restore counts from the top: lines that
+    // stand for no backup.
+    m_liste->setSortingEnabled(false);
+    std::sort(ufullstendige.begin(), ufullstendige.end());
+    for (const QString& linje : ufullstendige) {
+        auto* l = new QListWidgetItem(linje);
+        l->setToolTip(linje + QStringLiteral("\nBackupen kan ikke hentes tilbake."));
+        m_liste->addItem(l);
     }
 }
 

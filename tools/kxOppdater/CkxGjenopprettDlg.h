@@ -1,7 +1,8 @@
 #pragma once
-// The restore dialog, "Hent tilbake tidligere versjon": lists the backups of
-// the program folder oldest first; "Hent" restores the chosen one and every
-// newer one, newest first, in a worker thread.
+// The restore dialog, "Hent tilbake tidligere versjon": lists the complete
+// backups of the program folder oldest first, and after them a line for each
+// incomplete one, which cannot be chosen; "Hent" restores the chosen backup
+// and every newer one, newest first, in a worker thread.
 #include <QtCore/QString>
 
 #include <filesystem>

@@ -18,6 +18,10 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +41,7 @@
 #include "CTbSkjemaCache.h"
 #include "CTirbo.h"
 #include "FK_Flatekontroll.h"
+#include "HL_Status.h"
 #include "HL_Logg.h"
 #include "Innstillinger.h"
 #include "KovlaArbeidsliste.h"
@@ -59,6 +64,7 @@
 #include "WebLag.h"
 #include "WfsLag.h"
 #include "Window.h"
+#include "cAktGruppe.h"
 #include "cOppsett.h"
 #include "cParamDoc.h"
 #include "cParamView.h"
@@ -1098,6 +1104,139 @@ TEST_F(FilerBrukerveg, AvslutningRenserOgSletterIndeksene)
         << ren;
     for (const auto& e : fs::recursive_directory_iterator(mappe))
         EXPECT_EQ(e.path().filename().string().rfind("_idx_", 0), std::string::npos) << e.path();
+}
+
+// A file opened through Fil > Åpne datafiler beside one open before: its
+// last group becomes the current group, and the status bar names the new
+// file, in the foreground and in the background alike.
+TEST_F(FilerBrukerveg, AapnetFilGirSinSisteGruppe)
+{
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    start({UT_FraPath(oslo)}, 1);
+    SpinnTil([] { return HL_HentStatusfelt(0).tekst.find(u"Oslo") != std::u16string::npos; });
+    EXPECT_NE(HL_HentStatusfelt(0).tekst.find(u"Oslo"), std::u16string::npos);
+    struct Tilfelle {
+        const char* fil;
+        bool bakgrunn;
+    };
+    const Tilfelle tilfeller[] = {{"Fjorden.sos", false}, {"Hytter.gml", true}};
+    int antall = 1;
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.fil);
+        const fs::path ny = KopierEksempel(mappe, t.fil);
+        ASSERT_TRUE(KjorKommandoMedDialog<QFileDialog>(*app, 32773, [&](QFileDialog& d) {
+            d.setDirectory(QString::fromStdString(mappe.string()));
+            bool boks = false;
+            for (QCheckBox* b : d.findChildren<QCheckBox*>())
+                if (b->text().startsWith(QStringLiteral("Åpne i bakgrunn"))) {
+                    b->setChecked(t.bakgrunn);
+                    boks = true;
+                }
+            EXPECT_TRUE(boks);
+            auto* navn = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(navn, nullptr);
+            navn->setText(QString::fromUtf8(t.fil));
+            QMetaObject::invokeMethod(&d, "accept");
+            if (d.isVisible())
+                d.reject();
+        }));
+        ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == antall + 1 && LJ_Ledig(); }))
+            << boksliste();
+        ++antall;
+        const cAktGruppeTilstand a = AktGruppe().Tilstand();
+        ASSERT_TRUE(a.gyldig);
+        ASSERT_NE(a.base, nullptr);
+        std::u16string navn;
+        {
+            auto lock = app->Dokument()->LaasBaser();
+            navn = a.base->LC_GetFiNa(a.bgr.pFil);
+            EXPECT_EQ(a.bgr.pFil, AktGruppe().HentFil());
+            // The last group of the file: none after it.
+            LC_SNRSOK sok;
+            LC_BGR siste;
+            a.base->LC_SBSn(&sok, a.bgr.pFil, 1, INT32_MAX);
+            ASSERT_TRUE(a.base->LC_FLSn(&sok, &siste));
+            EXPECT_EQ(siste.lNr, a.bgr.lNr);
+        }
+        EXPECT_EQ(fs::path(navn).filename(), fs::path(t.fil).filename());
+        const std::u16string stamme = UT_FraPath(fs::path(t.fil).stem());
+        EXPECT_TRUE(SpinnTil([&] { return HL_HentStatusfelt(0).tekst.find(stamme) != std::u16string::npos; }))
+            << plat::toUtf8(HL_HentStatusfelt(0).tekst);
+    }
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+}
+
+// The coordinate-system pane of the current group: the short name of its
+// file's system, and of the map's system after "==>" when the file is
+// brought into it as it is read (the huts in zone 33 on a zone-32 map), so
+// that both fit the pane.
+TEST_F(FilerBrukerveg, KoordinatsystemrutaViserFilOgKart)
+{
+    start({UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1);
+    EXPECT_TRUE(SpinnTil([] { return HL_HentStatusfelt(3).tekst == u" EUREF89-32"; }))
+        << plat::toUtf8(HL_HentStatusfelt(3).tekst);
+    ASSERT_TRUE(app->Dokument()->AapneDatafil(UT_FraPath(KopierEksempel(mappe, "Hytter.gml")), true, false));
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 2 && LJ_Ledig(); })) << boksliste();
+    EXPECT_TRUE(SpinnTil([] { return HL_HentStatusfelt(3).tekst == u" EUREF89-33 ==> EUREF89-32"; }))
+        << plat::toUtf8(HL_HentStatusfelt(3).tekst);
+    if (const char* m = std::getenv("KOVLA_SKJERMBILDER")) {
+        Spinn();
+        app->Hovedvindu()->grab().save(QString::fromStdString((fs::path(m) / "koordinatsystemrute.png").string()));
+    }
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+}
+
+// Files chosen together in Fil > Åpne datafiler that do not open, each
+// opened on an indexing thread: the user is told of each once, by a box
+// that names it (its reader's, or else message 14); the good one opens.
+TEST_F(FilerBrukerveg, HverFilSomIkkeAapnesNevnes)
+{
+    KopierEksempel(mappe, "Oslo.sos");
+    struct Tilfelle {
+        const char* navn;
+        const char* innhold; // none: a copy of Oslo.sos that another program holds
+    };
+    const Tilfelle tilfeller[] = {
+        {"Tull.sos", ".HODE\r\n..TEGNSETT UTF-8\r\nbare tull\r\n"},
+        {"Brutt.geojson", "{ \"type\": \"FeatureCollection\", ikke json"},
+        {"Tom.geojson", ""},
+        {"Ukjent.gpx", "<gpx>"},
+        {"Laast.sos", nullptr},
+    };
+    std::string navn = "\"Oslo.sos\"";
+    for (const Tilfelle& t : tilfeller) {
+        if (t.innhold)
+            SkrivFil(mappe / t.navn, t.innhold);
+        else
+            fs::copy_file(mappe / "Oslo.sos", mappe / t.navn);
+        navn += std::string(" \"") + t.navn + "\"";
+    }
+    const int laast = ::open((mappe / "Laast.sos").c_str(), O_RDWR);
+    ASSERT_GE(laast, 0);
+    ASSERT_EQ(::flock(laast, LOCK_EX | LOCK_NB), 0);
+    start({}, 0);
+    ASSERT_TRUE(KjorKommandoMedDialog<QFileDialog>(*app, 32773, [&](QFileDialog& d) {
+        d.setDirectory(QString::fromStdString(mappe.string()));
+        auto* felt = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(felt, nullptr);
+        felt->setText(QString::fromStdString(navn));
+        QMetaObject::invokeMethod(&d, "accept");
+        if (d.isVisible())
+            d.reject();
+    }));
+    ASSERT_TRUE(SpinnTil([&] { return LJ_Ledig(); }));
+    ::close(laast);
+    EXPECT_EQ(app->Dokument()->AntallFiler(), 1) << boksliste();
+    const std::vector<std::u16string> b = tekster();
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        const std::u16string fil = UT_FraPath(fs::absolute(mappe / t.navn).lexically_normal());
+        EXPECT_EQ(std::count_if(b.begin(), b.end(),
+                                [&](const std::u16string& x) { return x.find(fil) != std::u16string::npos; }),
+                  1)
+            << boksliste();
+    }
+    EXPECT_EQ(b.size(), std::size(tilfeller)) << boksliste();
 }
 
 // Files chosen together in Fil > Åpne datafiler, which the indexing dialog

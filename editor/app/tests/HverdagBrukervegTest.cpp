@@ -55,6 +55,13 @@
 #include "dlgKovlaEditor.h"
 #include "dlgOmKovla.h"
 #include "dlgUtvEgenskap.h"
+#include "dlgVisOppsett.h"
+#include "dlgVisTegnforkVindu.h"
+#include "LesTegneregler.h"
+#include "cTegneregler.h"
+#include "Innstillinger.h"
+#include "Koordinatavlesning.h"
+#include "cParamDoc.h"
 
 namespace fs = std::filesystem;
 
@@ -237,6 +244,52 @@ TEST_F(HverdagBrukerveg, WeblagTasUtOgArbeidetFortsetter)
     EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
 }
 
+// Lag > Utelat with only a web layer ticked: the map is drawn again without
+// it, with no Tegn > Nytt of the user's.
+TEST_F(HverdagBrukerveg, UtelattWeblagForsvinnerFraKartet)
+{
+    if (!startMedTjenester())
+        GTEST_SKIP() << "no loopback MapServer (cgi-mapserver, mapcache-cgi)";
+    struct Tilfelle {
+        int32_t type;
+        std::string makro;
+        std::vector<QRgb> farger; // what the service draws
+    };
+    const Tilfelle tilfeller[] = {
+        {LT_WMS, ".Fil/WMS\r\n..WMSTjeneste \"MapServer (Åpen)\"\r\n..LagNavn \"Kart\"\r\n..Lag \"Flater\" 1\r\n",
+         {qRgb(120, 200, 120)}},
+        {LT_WMTS,
+         ".Fil/WMS\r\n..WMSTjeneste \"MapCache (Åpen)\"\r\n..LagNavn \"Fliser\"\r\n..Lag \"bakgrunn\" 1\r\n",
+         {qRgb(200, 230, 190), qRgb(185, 215, 240), qRgb(240, 225, 190)}},
+    };
+    const auto tell = [this](const std::vector<QRgb>& farger) {
+        const QImage b = app->View()->grab().toImage();
+        int n = 0;
+        for (const QRgb f : farger)
+            n += TellFarge(b, f);
+        return n;
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.type);
+        ASSERT_TRUE(makro(t.makro + ".Tegn/Nytt\r\n")) << boksliste();
+        const LagPeker lag = lagAvType(t.type);
+        ASSERT_TRUE(lag) << boksliste() << logg();
+        ASSERT_TRUE(SpinnTil([&] { return LJ_Ledig() && tell(t.farger) > 100; })) << tell(t.farger);
+        const std::u16string id = lag->Id();
+        ASSERT_TRUE(KjorKommandoMedDialog<dlgFilSteng>(*app, 33568, [&](dlgFilSteng& d) {
+            QTreeWidget* tre = d.Tre();
+            for (int i = 0; i < tre->topLevelItemCount(); ++i)
+                if (tre->topLevelItem(i)->data(0, Qt::UserRole).toString().toStdU16String() == id)
+                    tre->topLevelItem(i)->setCheckState(0, Qt::Checked);
+            d.accept();
+        }));
+        EXPECT_EQ(app->Dokument()->LagAdmin().FinnLagMedNavn(id), nullptr);
+        EXPECT_TRUE(SpinnTil([&] { return LJ_Ledig() && tell(t.farger) == 0; })) << tell(t.farger);
+        EXPECT_EQ(app->Dokument()->AntallFiler(), 1);
+    }
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+}
+
 // Lag > Utelat with a web layer that drew beside a WFS layer whose fetch
 // failed, the two ticked at once or the web layer alone, while the other
 // kind of web layer stays: what was ticked goes, no box comes, what stays
@@ -299,13 +352,21 @@ TEST_F(HverdagBrukerveg, WeblagTasUtSammenMedMislyktWfsLag)
             utelat({web->Id(), wfsId});
         else
             utelat({web->Id()});
-        EXPECT_EQ(bokser.Bokser().size(), for_) << boksliste();
-        EXPECT_LT(HL_HoyesteNivaa(), 3);
-        // Work goes on: the map drawn again with the web layer that stayed
-        // (a WFS layer that stayed fails again, and says so).
+        // The map is drawn again without what went; a WFS layer that stayed
+        // fails again, and says so.
+        ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+        const std::vector<std::u16string> utelatt = tekster();
+        if (medWfs) {
+            EXPECT_EQ(utelatt.size(), for_) << boksliste();
+            EXPECT_LT(HL_HoyesteNivaa(), 3);
+        } else {
+            ASSERT_EQ(utelatt.size(), for_ + 1) << boksliste();
+            EXPECT_NE(utelatt.back().find(u"\"Vektor\""), std::u16string::npos) << boksliste();
+        }
+        // Work goes on: the map drawn again with the web layer that stayed.
         ASSERT_TRUE(makro(".Tegn/Nytt\r\n"));
         const std::vector<std::u16string> b = tekster();
-        for (size_t i = for_; i < b.size(); ++i)
+        for (size_t i = utelatt.size(); i < b.size(); ++i)
             EXPECT_TRUE(!medWfs && b[i].find(u"Makro avbrutt") != std::u16string::npos) << boksliste();
         EXPECT_EQ(lagAvType(blir), annet);
         EXPECT_EQ(lagAvType(LT_WFS) != nullptr, !medWfs);
@@ -962,6 +1023,83 @@ TEST_F(HverdagBrukerveg, VisUrlViserForesporselenSomSendes)
                 linje.find("HEIGHT=" + parameter(url, "HEIGHT")) != std::string::npos;
     }
     EXPECT_TRUE(sendt) << url;
+}
+
+// The legend layout a command file gives (its OPPSETT block) reaches the
+// document settings whoever reads it: the legend window of Vis >
+// Tegnforklaring, and the readers that keep no layout of their own (the
+// layer's legend drawing, the command-file editor's read-back); the cell
+// size stays and a missing line gives 0.
+TEST_F(HverdagBrukerveg, TegnforklaringensOppsettTilDokumentet)
+{
+    start({UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1);
+    std::string kom = LesFil(fs::path(KOVLA_EKSEMPEL) / "Eksempel.kom");
+    const std::string gammel = "..MARG-VENSTRE 4.0";
+    ASSERT_NE(kom.find(gammel), std::string::npos);
+    kom.replace(kom.find(gammel), gammel.size(), "..MARG-VENSTRE 7.5");
+    const std::string nede = "..MARG-NEDE 4.0";
+    ASSERT_NE(kom.find(nede), std::string::npos);
+    kom.erase(kom.find(nede), nede.size());
+    const fs::path regler = mappe / "Forklart.kom";
+    SkrivFil(regler, kom);
+    const LagPeker fg = app->Dokument()->LagAdmin().Framgrunn();
+    ASSERT_TRUE(fg->ByttKommandofil(UT_FraPath(regler)));
+    cParamDoc* pd = HentParamDoc();
+    pd->Tegnforklaring.Oppsett = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+
+    ASSERT_TRUE(KjorKommandoMedDialog(*app, 33419, [](QWidget& d) { static_cast<QDialog&>(d).accept(); }))
+        << boksliste();
+    const std::array<double, 9> ventet{32.0, 2, 3, 5.0, 60.0, 4.0, 4.0, 0.0, 7.5};
+    EXPECT_TRUE(SpinnTil([&] { return LJ_Ledig() && pd->Tegnforklaring.Oppsett == ventet; }));
+    EXPECT_EQ(pd->Tegnforklaring.Oppsett, ventet);
+    if (QWidget* v = dlgVisTegnforkVindu::Aktiv())
+        v->close();
+
+    // A reading without a layout of its own.
+    pd->Tegnforklaring.Oppsett = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    {
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(regler.c_str(), "rb"), &std::fclose);
+        ASSERT_TRUE(f);
+        cTegneregler r(nullptr, nullptr, nullptr, nullptr);
+        LesTegnforklaringDef(r, f.get(), nullptr);
+    }
+    EXPECT_TRUE(SpinnTil([&] { return pd->Tegnforklaring.Oppsett == ventet; }));
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+}
+
+// Vis > Oppsett chosen by a macro: the coordinate system's short name goes
+// with its code into the document settings, and Vis > KoordMus writes it in
+// front of the coordinates. The font button is a control of the dialog's
+// macro lines, in its place among the others.
+TEST_F(HverdagBrukerveg, KoordinatsystemetsNavnTilAvlesningen)
+{
+    start({UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1);
+    ASSERT_TRUE(makro(".Vis/Oppsett\r\n..Koordinatsystem \" 22\"\r\n")) << boksliste();
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+    EXPECT_EQ(HentParamDoc()->Koordsys, 22);
+    EXPECT_EQ(HentParamDoc()->KoordsysEtikett, u"EUREF89-32");
+    // The pointer tool is the user's (a macro may not choose it).
+    KjorKommando(32833);
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    EXPECT_EQ(ViHentKoordinatvisning().koordsys, 22);
+    EXPECT_EQ(ViHentKoordinatvisning().etikett, u"EUREF89-32");
+
+    std::vector<std::u16string> navn;
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgVisOppsett>(*app, 32816, [&](dlgVisOppsett& d) {
+        std::vector<DialogKontroll> k;
+        d.KopierDialogKontroller(k);
+        for (const DialogKontroll& e : k)
+            navn.push_back(e.Navn);
+        EXPECT_EQ(d.HentKontrollId(u"Font"), 10003);
+        if (const char* m = std::getenv("KOVLA_SKJERMBILDER"))
+            d.grab().save(QString::fromStdString((fs::path(m) / "vis-oppsett.png").string()));
+        d.reject();
+    }));
+    const std::vector<std::u16string> ventet = {
+        u"Målestokk", u"Font", u"VisLinkEgenskapsnavn", u"Statuslinje", u"VisEgenskapsnavn", u"Zoom",
+        u"MaksMålestokk", u"Utheving", u"VisGittTid", u"VisVarig", u"VisFlateHeldekkende", u"PanorerTilPunkt",
+        u"HuskValgtUtheving", u"Kartserie", u"Koordinatsystem", u"SlettaGavlogruppeSynlig"};
+    EXPECT_EQ(navn, ventet);
 }
 
 } // namespace

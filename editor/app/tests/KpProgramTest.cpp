@@ -30,6 +30,7 @@
 #include "ListeDialoger.h"
 #include "UT_Sti.h"
 #include "VinduTestHjelp.h"
+#include "dlgKpKonsistens.h"
 #include "dlgKpNettverk.h"
 #include "dlgKpNodeSjekk.h"
 #include "dlgKpSmaapol.h"
@@ -77,6 +78,34 @@ protected:
 };
 
 } // namespace
+
+// KP > Konsistens...: the switch of each of the three parts says which part
+// it switches.
+TEST_F(KpProgramTest, KonsistensBrytereHarTekst)
+{
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(kpSkrivFil(mappe))}, 1));
+    struct Bryter {
+        int id;
+        const char* tekst;
+    };
+    const Bryter brytere[] = {
+        {14301, "Konsistenssjekk"},
+        {14220, "Nabokontroll"},
+        {13863, "Lovlige linjer mot knutepunkt"},
+    };
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgKpKonsistens>(*app, 32939, [&](dlgKpKonsistens& d) {
+        for (const Bryter& b : brytere) {
+            auto* k = qobject_cast<QCheckBox*>(d.item(b.id));
+            ASSERT_NE(k, nullptr) << b.id;
+            EXPECT_EQ(k->text(), QString::fromUtf8(b.tekst)) << b.id;
+            EXPECT_TRUE(k->isVisible()) << b.id;
+        }
+        if (const char* m = std::getenv("KOVLA_SKJERMBILDER"))
+            d.grab().save(QString::fromStdString((fs::path(m) / "kp-konsistens.png").string()));
+        d.reject();
+    }));
+    EXPECT_TRUE(bokser.Bokser().empty()) << bokser.Liste();
+}
 
 TEST_F(KpProgramTest, SmaapolNodesjekkOgNettverk)
 {

@@ -9,9 +9,12 @@
 #include <thread>
 
 #include "Bytte.h"
+#include "CKovlaApp.h"
+#include "HL_Melding.h"
 #include "KovlaOppdatering.h"
 #include "KovlaTestHjelp.h"
 #include "KovlaTjenester.h"
+#include "MakroTilstand.h"
 #include "PakkeListe.h"
 #include "PythonTjener.h"
 #include "UT_Sti.h"
@@ -148,6 +151,43 @@ TEST(Oppdatering, HentVersjonsfil)
     EXPECT_EQ(bokser.Bokser().back().tekst.rfind(u"Feil ved tolking av JSON", 0), 0u);
 }
 
+// In the program a package list that is no JSON is message 948: a box, or
+// while a macro runs only the log; either way in the log, and the level
+// that stops the macro raised.
+TEST(Oppdatering, JsonfeilErMelding948)
+{
+    std::unique_ptr<CKovlaApp> app;
+    ASSERT_TRUE(StartProgram(app, {}, 0));
+    const fs::path rot = NyMappe("web948") / "rot";
+    fs::create_directories(rot);
+    SkrivFil(rot / "Feil.json", "{ ikke json");
+    Webtjener tjener(rot);
+    ASSERT_NE(tjener.port(), 0);
+    for (const bool makro : {false, true}) {
+        SCOPED_TRACE(makro);
+        BoksOpptak bokser;
+        const size_t loggFor = ProgramLogg().size();
+        HL_NullstillHoyesteNivaa();
+        SettMakroKjorer(makro);
+        PakkeListe feil;
+        EXPECT_FALSE(HentVersjonsfil(tjener.url("/Feil.json"), feil, false));
+        SettMakroKjorer(false);
+        EXPECT_EQ(HL_HoyesteNivaa(), 3);
+        const std::vector<std::u16string> tekster = bokser.Tekster();
+        if (makro) {
+            EXPECT_TRUE(tekster.empty()) << bokser.Liste();
+        } else {
+            ASSERT_EQ(tekster.size(), 1u) << bokser.Liste();
+            EXPECT_EQ(tekster[0].rfind(u"Feil ved tolking av JSON\nVersjonsoppdatering:\n", 0), 0u) << bokser.Liste();
+        }
+        AvsluttProgram(app);
+        EXPECT_NE(ProgramLogg(loggFor).find("Feil ved tolking av JSON"), std::string::npos) << ProgramLogg(loggFor);
+        if (!makro) {
+            ASSERT_TRUE(StartProgram(app, {}, 0));
+        }
+    }
+}
+
 // The editor's start plays what an update cut short left, as the updater's
 // start does, and then starts again; while an update runs, or when the
 // record cannot be played, it says so and ends.
@@ -158,6 +198,11 @@ TEST(Oppdatering, EnAvbruttOppdateringSpillesVedOppstart)
     SkrivFil(program / "Kovla", "gammel");
     fs::create_directories(program / "Oppdatering");
     EXPECT_EQ(FullforAvbruttOppdatering(program), OppstartEtterOppdatering::Videre);
+    // What a run killed before its record left goes, as at the updater's start.
+    SkrivFil(program / "Oppdatering" / ".kxOppdater-Ab12Cd" / "innhold" / "kxOppdater", "halvveis");
+    SkrivFil(program / "Oppdatering" / ".kxOppdater.journal-Xy12Zw.tmp", "kxOpp");
+    EXPECT_EQ(FullforAvbruttOppdatering(program), OppstartEtterOppdatering::Videre);
+    EXPECT_EQ(std::distance(fs::directory_iterator(program / "Oppdatering"), fs::directory_iterator()), 0);
     {
         // From the first rename on every step fails, the undo's too (a disk
         // that broke): the record stays.

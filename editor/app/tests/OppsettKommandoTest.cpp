@@ -24,6 +24,9 @@
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
 #include "CKovlaToolBar.h"
+#include "CLagAdmin.h"
+#include "CTirbo.h"
+#include "cDatalag.h"
 #include "CMainFrame.h"
 #include "Innstillinger.h"
 #include "KovlaTestHjelp.h"
@@ -128,6 +131,52 @@ TEST_F(OppsettKommandoTest, FiloppsettFraFilmenyen)
         ASSERT_NE(knapp(d, QStringLiteral("Avslutt")), nullptr);
         knapp(d, QStringLiteral("Avslutt"))->click();
     }));
+}
+
+// The index folder chosen in Fil > Oppsett with no file open: the layer
+// administration keeps it and every layer's base, and a layer made later,
+// keep their files' indexes there, not beside the files.
+TEST_F(OppsettKommandoTest, IndekskatalogenGaarTilAlleLag)
+{
+    CKovlaDoc& doc = *app->Dokument();
+    doc.StengAlleFiler(true);
+    ASSERT_TRUE(SpinnTil([&] { return doc.AntallFiler() == 0 && LJ_Ledig(); }));
+    const fs::path idx = mappe / "idx";
+    fs::create_directories(idx);
+    cOppsett* o = HentOppsett();
+    const std::u16string forIdx = o->KatalogIdx;
+    ASSERT_TRUE(kommando<dlgFilOppsett>(32771, [&](dlgFilOppsett& d) {
+        d.Idx()->setText(QString::fromStdString(idx.string()));
+        knapp(d, QStringLiteral("&OK"))->click();
+        if (d.isVisible()) {
+            for (const Boks& b : bokser.Bokser())
+                ADD_FAILURE() << UT_TilUtf8(b.tekst);
+            d.reject();
+        }
+    }));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    CLagAdmin& admin = doc.LagAdmin();
+    EXPECT_EQ(fs::path(admin.IdxKatalog()), idx);
+    const LagPeker nytt = admin.NyttLag(LT_DATA, u"Etterpå");
+    for (const LagPeker& l : admin.AlleLag()) {
+        if (!l->BasePeker())
+            continue;
+        SCOPED_TRACE(UT_TilUtf8(l->Navn()));
+        EXPECT_EQ(fs::path(l->Base().LC_GetIdxPath()).lexically_normal(), (idx / "").lexically_normal());
+    }
+    const fs::path data = mappe / "data";
+    fs::create_directories(data);
+    const fs::path fjorden = KopierEksempel(data, "Fjorden.sos");
+    ASSERT_TRUE(doc.AapneDatafil(UT_FraPath(fjorden), false, false));
+    ASSERT_TRUE(SpinnTil([&] { return doc.AntallFiler() == 1 && LJ_Ledig(); }));
+    EXPECT_FALSE(fs::is_empty(idx));
+    for (const auto& e : fs::directory_iterator(data))
+        EXPECT_EQ(e.path().filename().string().rfind("_idx_", 0), std::string::npos) << e.path();
+    doc.StengAlleFiler(true);
+    ASSERT_TRUE(SpinnTil([&] { return doc.AntallFiler() == 0 && LJ_Ledig(); }));
+    admin.SlettLag(nytt.get());
+    o->KatalogIdx = forIdx;
+    admin.SettIdxKatalog(forIdx);
 }
 
 TEST_F(OppsettKommandoTest, PaskoBrukerPaaKnappen)

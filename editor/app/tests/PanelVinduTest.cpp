@@ -5,12 +5,15 @@
 
 #include <QtCore/QLocale>
 #include <QtGui/QAction>
+#include <QtGui/QHelpEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QTreeWidgetItemIterator>
 
 #include <filesystem>
@@ -656,6 +659,57 @@ TEST_F(PanelProgramTest, BrukerknappTipsMedMakroensInfolinje)
     o->MakroKnapp[1] = UT_FraPath(mappe / "finnes-ikke.mko");
     EXPECT_EQ(CKovlaToolBar::Tipstekst(33606), u"Kart\nTegner kartet");
     EXPECT_EQ(CKovlaToolBar::Tipstekst(33607), u"Borte");
+}
+
+// The tips of the main frame's tool bars as the pointer shows them: each
+// button's own text where the message table has none; a command with no
+// text at all says so with its number.
+TEST_F(PanelProgramTest, VerktoytipsOgManglendeHjelpetekst)
+{
+    start({}, 0);
+    CMainFrame* f = app->Hovedvindu();
+    // Tips are shown over the active window.
+    f->activateWindow();
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(SpinnTil([&] { return f->isActiveWindow(); }));
+    int knapper = 0;
+    for (QToolBar* qbar : f->findChildren<QToolBar*>()) {
+        auto* bar = dynamic_cast<CKovlaToolBar*>(qbar);
+        EXPECT_NE(bar, nullptr) << qbar->objectName().toStdString();
+        if (!bar)
+            continue;
+        for (QAction* a : bar->actions()) {
+            QWidget* k = bar->widgetForAction(a);
+            if (!a->data().isValid() || !k || !k->isVisible())
+                continue;
+            const uint32_t id = a->data().toUInt();
+            if (id >= 33606 && id <= 33610)
+                continue;
+            SCOPED_TRACE(id);
+            ++knapper;
+            const QPoint p = k->geometry().center();
+            QHelpEvent e(QEvent::ToolTip, p, bar->mapToGlobal(p));
+            QApplication::sendEvent(bar, &e);
+            const std::u16string vist = QToolTip::text().toStdU16String();
+            QToolTip::hideText();
+            EXPECT_EQ(vist, CKovlaToolBar::Tipstekst(id, a->toolTip().toStdU16String()));
+            EXPECT_FALSE(vist.empty());
+            EXPECT_EQ(vist.find(u"Hjelpetekst mangler"), std::u16string::npos) << plat::toUtf8(vist);
+        }
+    }
+    EXPECT_GT(knapper, 5);
+    struct Tilfelle {
+        uint32_t id;
+        std::u16string egen, tips;
+    };
+    const Tilfelle tilfeller[] = {
+        {39999, u"", u"Hjelpetekst mangler - Nr: 39999"},
+        {39999, u" ", u"Hjelpetekst mangler - Nr: 39999"},
+        {39999, u" Egen tekst\n", u"Egen tekst"},
+        {39998, u"", u"Hjelpetekst mangler - Nr: 39998"},
+    };
+    for (const Tilfelle& t : tilfeller)
+        EXPECT_EQ(CKovlaToolBar::Tipstekst(t.id, t.egen), t.tips) << t.id << " " << plat::toUtf8(t.egen);
 }
 
 TEST_F(PanelProgramTest, SnarveierAvOgPaa)

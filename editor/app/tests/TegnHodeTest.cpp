@@ -109,6 +109,60 @@ TEST_F(TegnHodeTest, TegnHodeZoomerTilFilensOmraade)
     EXPECT_TRUE(bokser.Bokser().empty());
 }
 
+// The head of a fetched extract names its layer in quotes. A line added in
+// Red > Hodet leaves that line as it was and is taken; a changed layer is
+// refused.
+TEST_F(TegnHodeTest, RedHodeGodtarUendretGavlolagISitater)
+{
+    struct Tilfelle {
+        const char* navn;
+        const char* lag; // the layer line as the user leaves it
+        bool nektet;
+    };
+    const Tilfelle tilfeller[] = {
+        {"bare_kommentar", "..GAVLO-LAG \"a\"", false},
+        {"uten_sitater", "..GAVLO-LAG a", false},
+        {"annet_lag", "..GAVLO-LAG \"b\"", true},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        const fs::path mappe = NyMappe(std::string("gavlolag-") + t.navn);
+        const fs::path fil = mappe / "Uttrekk.sos";
+        std::ofstream(fil, std::ios::binary)
+            << ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n...ENHET 0.01\r\n"
+               "..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 1000 1000\r\n..GAVLO-LAG \"a\"\r\n"
+               ".PUNKT 1:\r\n..OBJTYPE Testpunkt\r\n..NØ\r\n500 500\r\n.SLUTT\r\n";
+        ASSERT_TRUE(StartProgram(app, {UT_FraPath(fil)}, 1));
+        const size_t foer = bokser.Tekster().size();
+        ASSERT_TRUE(KjorKommandoMedDialog<dlgRedHode>(*app, 32812, [&](dlgRedHode& d) {
+            QString tekst = QString::fromStdU16String(d.Tekst());
+            ASSERT_TRUE(tekst.contains(QStringLiteral("..GAVLO-LAG \"a\""))) << tekst.toStdString();
+            tekst.replace(QStringLiteral("..GAVLO-LAG \"a\""), QString::fromUtf8(t.lag));
+            d.Felt()->setPlainText(tekst + QStringLiteral("\r\n..EIER \"Hentet for kontroll\""));
+            d.accept();
+        }));
+        Spinn();
+        std::vector<std::u16string> tekster = bokser.Tekster();
+        tekster.erase(tekster.begin(), tekster.begin() + static_cast<std::ptrdiff_t>(foer));
+        const bool nektet = std::any_of(tekster.begin(), tekster.end(), [](const std::u16string& b) {
+            return b.find(u"Kan ikke endre ..GAVLO-LAG") != std::u16string::npos;
+        });
+        EXPECT_EQ(nektet, t.nektet) << bokser.Liste();
+        if (!t.nektet) {
+            EXPECT_TRUE(tekster.empty()) << bokser.Liste();
+        }
+        app->Dokument()->StengAlleFiler(true);
+        const std::string etter = LesFil(fil);
+        EXPECT_NE(etter.find("..EIER \"Hentet for kontroll\""), std::string::npos) << etter;
+        EXPECT_NE(etter.find("..GAVLO-LAG \"a\"") == std::string::npos ? etter.find("..GAVLO-LAG a")
+                                                                          : etter.find("..GAVLO-LAG \"a\""),
+                  std::string::npos)
+            << etter;
+        EXPECT_EQ(etter.find("..GAVLO-LAG \"b\""), std::string::npos) << etter;
+        AvsluttProgram(app);
+    }
+}
+
 // The head edited in its dialog goes into the file when the file closes; a
 // cancelled dialog changes nothing.
 TEST_F(TegnHodeTest, RedHodeSkriverHodetTilbake)

@@ -20,10 +20,12 @@
 #include "KovlaOppdatering.h"
 #include "KovlaTestHjelp.h"
 #include "KovlaVersjonDialoger.h"
+#include "Oppdatering.h"
 #include "PakkeListe.h"
 #include "PythonTjener.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
+#include "Utf.h"
 #include "VinduTestHjelp.h"
 #include "cOppsett.h"
 
@@ -97,6 +99,14 @@ protected:
             ut.push_back(l->item(i)->text().toStdU16String());
         return ut;
     }
+    // A starter that keeps the command line it was given.
+    static dlgHjelpVersjonStart::Starter opptaker(std::vector<std::u16string>& startet)
+    {
+        return [&startet](const std::vector<std::u16string>& argv) {
+            startet = argv;
+            return true;
+        };
+    }
     static bool har(const QListWidget* l, std::u16string_view t)
     {
         for (const auto& s : linjer(l))
@@ -120,10 +130,7 @@ TEST_F(VersjonDialogTest, GodPakkeStarterOppdatereren)
     lister(sum, true);
     oppsett.Lagringstid = u"3";
     std::vector<std::u16string> startet;
-    dlgHjelpVersjonStart d(&oppsett, stier, nullptr, [&](const std::vector<std::u16string>& argv) {
-        startet = argv;
-        return true;
-    });
+    dlgHjelpVersjonStart d(&oppsett, stier, nullptr, opptaker(startet));
     d.show();
     Spinn();
     EXPECT_EQ(d.windowTitle(), QStringLiteral("ZOZO-Skimra versjonskontroll"));
@@ -235,38 +242,88 @@ TEST_F(VersjonDialogTest, LikeListerOgOppdatererensPakke)
     EXPECT_EQ(FinnOppdateringsPakke(tilbudt, lokal), &tilbudt.pakker[1]);
 }
 
+// The updater's own package changed: the dialog brings the updater up to
+// date before it starts it, all at once, or says why not and starts
+// nothing. The backup folder is left to the update that follows.
 TEST_F(VersjonDialogTest, OppdatererensEgenPakke)
 {
     const fs::path program = stier.programkatalog;
-    SkrivFil(program / "Kovla", "");
-    SkrivFil(program / "Oppdatering" / "kxOppdater", "gammel");
-    SkrivFil(program / "Oppdatering" / "gammel.txt", "x");
-    lister(sum, false);
     const fs::path arkivprogram = FinnArkivprogram();
     if (arkivprogram.empty())
         GTEST_SKIP() << "no 7za";
-    fs::create_directories(mappe / "ny");
-    SkrivFil(mappe / "ny" / "kxOppdater", "ny");
-    ASSERT_TRUE(PakkArkiv(arkivprogram, mappe / "ny", stier.oppdateringsmappe / "Oppdatering.zip", false, kFormatZip,
-                          true));
-    std::vector<std::u16string> linjer;
-    cVersjonKjoring k;
-    k.stier = stier;
-    k.linje = [&linjer](const std::u16string& l) { linjer.push_back(l); };
-    const PakkeInfo pakke{u"Oppdatering", u"Oppdatering", u"ny", true, std::nullopt};
-    const fs::path backup = program / "Oppdatering" / "$$Backup20260504120000";
-    std::u16string feil;
-    ASSERT_TRUE(OppdaterOppdaterer(k, pakke, backup, feil)) << UT_TilUtf8(feil);
-    EXPECT_TRUE(LesFil(program / "Oppdatering" / "kxOppdater") == "ny");
-    EXPECT_FALSE(fs::exists(program / "Oppdatering" / "gammel.txt"));
-    EXPECT_TRUE(fs::exists(backup / "Oppdatering.zip"));
-
-    // A broken package: refused before anything installed is touched.
-    SkrivFil(stier.oppdateringsmappe / "Oppdatering.zip", "ikke et arkiv");
-    const fs::path backup2 = program / "Oppdatering" / "$$Backup20260504120001";
-    EXPECT_FALSE(OppdaterOppdaterer(k, pakke, backup2, feil));
-    EXPECT_FALSE(feil.empty());
-    EXPECT_TRUE(LesFil(program / "Oppdatering" / "kxOppdater") == "ny");
+    SkrivFil(program / "Kovla", "");
+    SkrivFil(program / "Oppdatering" / "kxOppdater", "gammel");
+    SkrivFil(program / "Oppdatering" / "gammel.txt", "x");
+    SkrivFil(program / "Oppdatering" / "Versjon.json", "installert");
+    Pakketjener tjener(mappe / "web", false);
+    ASSERT_NE(tjener.port(), 0);
+    stier.pakkekilde = tjener.kilde();
+    struct Tilfelle {
+        const char* hva;
+        std::vector<std::string> filer; // of the built updater
+        const char* linje;              // the last but one line; null: it went in
+    };
+    const Tilfelle tilfeller[] = {
+        {"without its own copy of the base library", {"kxOppdater", "libplatform_qt.so"},
+         "(oppdateringsprogrammet i pakken kan ikke startes ("},
+        {"an archive that is none", {}, "("},
+        {"whole", {"kxOppdater", "libplatform_base.so", "libplatform_qt.so"}, nullptr},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.hva);
+        const fs::path kilde = mappe / "ny";
+        fs::remove_all(kilde);
+        fs::create_directories(kilde);
+        for (const std::string& f : t.filer)
+            fs::copy_file(fs::path(ZS_BINDIR) / "Oppdatering" / f, kilde / f);
+        const fs::path zip = mappe / "web" / "Pakker" / "Oppdatering.zip";
+        fs::remove(zip);
+        if (t.filer.empty())
+            SkrivFil(zip, "ikke et arkiv");
+        else
+            ASSERT_TRUE(PakkArkiv(arkivprogram, kilde, zip, false, kFormatZip, true));
+        std::error_code ec;
+        PakkeListe lokal, tilbudt;
+        lokal.timestamp = u"2026-01-01";
+        lokal.pakker = {{u"kart", u"kart", u"gammel", false, std::nullopt},
+                        {u"Oppdatering", u"Oppdatering", u"gammel", false, std::nullopt}};
+        tilbudt.timestamp = u"2026-05-04";
+        tilbudt.pakker = {{u"kart", u"kart", sum, true, std::nullopt},
+                          {u"Oppdatering", u"Oppdatering",
+                           oppdatering::tilU16(oppdatering::sha256Hex(zip, ec)), true, std::nullopt}};
+        ASSERT_TRUE(lokal.Skriv(stier.oppdateringsmappe / "pakkeListeLokal.json"));
+        ASSERT_TRUE(tilbudt.Skriv(stier.oppdateringsmappe / "pakkeListeServer.json"));
+        std::vector<std::u16string> startet;
+        dlgHjelpVersjonStart d(&oppsett, stier, nullptr, opptaker(startet));
+        d.show();
+        Spinn();
+        d.StartKnapp()->click();
+        if (t.linje) {
+            ASSERT_TRUE(SpinnTil([&] { return har(d.Fremdrift(), u"Avbryter oppdateringen!"); }));
+            const std::vector<std::u16string> l = linjer(d.Fremdrift());
+            ASSERT_GE(l.size(), 4u);
+            EXPECT_EQ(l[l.size() - 3], u"Oppdatering av program for versjonsoppdatering feilet!");
+            EXPECT_EQ(l[l.size() - 2].rfind(plat::fromUtf8(t.linje), 0), 0u) << UT_TilUtf8(l[l.size() - 2]);
+            EXPECT_TRUE(startet.empty());
+            EXPECT_TRUE(LesFil(program / "Oppdatering" / "kxOppdater") == "gammel");
+            EXPECT_TRUE(fs::exists(program / "Oppdatering" / "gammel.txt"));
+            EXPECT_FALSE(fs::exists(ForrigeOppdatererArkiv(stier.oppdateringsmappe)));
+            d.reject();
+            d.reject();
+            continue;
+        }
+        ASSERT_TRUE(SpinnTil([&] { return !d.isVisible(); })) << UT_TilUtf8(linjer(d.Fremdrift()).back());
+        EXPECT_TRUE(har(d.Fremdrift(), u"Oppdaterer program for versjonsoppdatering"));
+        EXPECT_TRUE(har(d.Fremdrift(), u"Program for versjonsoppdatering er ferdig oppdatert - OK"));
+        ASSERT_EQ(startet.size(), 4u);
+        EXPECT_FALSE(fs::exists(UT_TilPath(startet[3])));
+        EXPECT_TRUE(LesFil(program / "Oppdatering" / "kxOppdater") ==
+                    LesFil(fs::path(ZS_BINDIR) / "Oppdatering" / "kxOppdater"));
+        EXPECT_FALSE(fs::exists(program / "Oppdatering" / "gammel.txt"));
+        EXPECT_TRUE(LesFil(program / "Oppdatering" / "Versjon.json") == "installert");
+        EXPECT_TRUE(fs::exists(ForrigeOppdatererArkiv(stier.oppdateringsmappe)));
+    }
+    EXPECT_TRUE(bokser.Bokser().empty());
 }
 
 TEST_F(VersjonDialogTest, LokalVersjonstekst)

@@ -337,6 +337,46 @@ TEST_F(KomfilEditorTest, AvvistUtvalgstekstHolderSidenMedTeksten)
               std::string::npos);
 }
 
+// A rule name typed on the selection page is stored and written as typed,
+// whatever its case or length; the tree still lists the rule's parts when
+// the name is an existing one in other letters.
+TEST_F(KomfilEditorTest, SkrevetRegelnavnLagresSomSkrevet)
+{
+    struct Tilfelle {
+        const char* navn;
+        QString regel;
+        bool finnes; // names a rule of the file
+    };
+    const Tilfelle tilfeller[] = {
+        {"ny_blandet", QStringLiteral("StiNy_lokal"), false},
+        {"smaa_bokstaver", QStringLiteral("sti"), true},
+        {"over_60_tegn", QString(70, QLatin1Char('R')) + QStringLiteral("ødt"), false},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        std::ofstream(kom, std::ios::binary) << original;
+        ASSERT_TRUE(lag->ByttKommandofil(kom.u16string()));
+        auto d = apne();
+        QTreeWidgetItem* rot = d->Tre()->topLevelItem(0);
+        ASSERT_TRUE(d->Velg(keFinn(rot, QStringLiteral("Stier"))));
+        auto* side = dynamic_cast<dlgTegnKomfilEditorUtvalg*>(d->VistSide());
+        ASSERT_NE(side, nullptr);
+        side->Regel()->setEditText(t.regel);
+        EXPECT_TRUE(d->Velg(rot));
+        const LC_UTVALG_BLOKK* b = lag->Regler()->HentUtvalgBlokk();
+        const auto it = std::find_if(b->Gruppe.Utvalg.begin(), b->Gruppe.Utvalg.end(),
+                                     [](const auto& u) { return u->Navn == u"Stier"; });
+        ASSERT_NE(it, b->Gruppe.Utvalg.end());
+        EXPECT_EQ((*it)->Regel, t.regel.toStdU16String());
+        EXPECT_EQ((*it)->ulRedigering, 1u);
+        EXPECT_EQ(lag->Regler()->ReglerForEndring((*it)->Regel).empty(), !t.finnes);
+        d->accept();
+        keVent();
+        EXPECT_NE(keLes(kom).find(".GRUPPE-UTVALG Stier\r\n..PRIORITET 18\r\n"), std::string::npos);
+        EXPECT_NE(keLes(kom).find("..BRUK-REGEL " + t.regel.toStdString() + "\r\n"), std::string::npos);
+    }
+}
+
 TEST_F(KomfilEditorTest, TegnforklaringUtenGrupperViserRegler)
 {
     auto d = apne(2);

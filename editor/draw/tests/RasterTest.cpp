@@ -4,6 +4,8 @@
 // with one to five corners.
 #include <gtest/gtest.h>
 
+#include <QtCore/QByteArray>
+
 #include <cpl_conv.h>
 #include <cpl_string.h>
 #include <gdal.h>
@@ -15,6 +17,7 @@
 
 #include "NumericLocale.h"
 #include "RasterReferanse.h"
+#include "TR_Visningsoppsett.h"
 #include "TegneTestBilde.h"
 
 namespace {
@@ -406,6 +409,110 @@ TEST(Raster, GraaPalettRgbaOgNokkel)
         d.TegnAlle();
         EXPECT_EQ(d.Farge(40, 30), kHvit);
         EXPECT_EQ(d.Farge(90, 30), kRod);
+    }
+}
+
+// ---------------------------------------------------------------- PNG
+// transparency
+
+// A PNG of the colour type and bit depth, rows of packed samples, with the
+// chunks given (PLTE, tRNS) before the image data.
+void skrivPng(const std::string& navn, int w, int h, int dybde, int fargetype,
+              const std::vector<std::vector<uint8_t>>& rader, const std::vector<std::pair<std::string, std::string>>& biter)
+{
+    const auto crc = [](const std::string& d) {
+        uint32_t c = 0xFFFFFFFFu;
+        for (const unsigned char b : d) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    const auto be32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    const auto bit = [&](const std::string& type, const std::string& data) {
+        return be32(static_cast<uint32_t>(data.size())) + type + data + be32(crc(type + data));
+    };
+    std::string raa;
+    for (const auto& r : rader) {
+        raa.push_back('\0');
+        raa.append(r.begin(), r.end());
+    }
+    // A zlib stream: Qt's compression without its length prefix.
+    const QByteArray z = qCompress(QByteArray(raa.data(), static_cast<qsizetype>(raa.size()))).mid(4);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    png += bit("IHDR", be32(static_cast<uint32_t>(w)) + be32(static_cast<uint32_t>(h)) +
+                           std::string{static_cast<char>(dybde), static_cast<char>(fargetype), 0, 0, 0});
+    for (const auto& [type, data] : biter)
+        png += bit(type, data);
+    png += bit("IDAT", std::string(z.constData(), static_cast<size_t>(z.size())));
+    png += bit("IEND", "");
+    const auto sti = TestMappe() / "tegning" / navn;
+    std::filesystem::create_directories(sti.parent_path());
+    std::ofstream(sti, std::ios::binary) << png;
+}
+
+// Every kind of PNG transparency over a red image beneath: the transparent
+// west half shows the red, the east half its own colour, in a data layer
+// and as a WMTS tile.
+TEST(Raster, PngGjennomsiktighetAvAlleSlag)
+{
+    lagTiff("rod.tif", 4, 4, {GCI_RedBand, GCI_GreenBand, GCI_BlueBand},
+            [](int b, int, int) -> uint8_t { return b == 0 ? 255 : 0; });
+    const auto rad = [](int w, const std::function<std::vector<uint8_t>(int)>& piksel) {
+        std::vector<uint8_t> r;
+        for (int c = 0; c < w; ++c)
+            for (const uint8_t v : piksel(c))
+                r.push_back(v);
+        return r;
+    };
+    const auto like = [](int h, const std::vector<uint8_t>& r) { return std::vector<std::vector<uint8_t>>(h, r); };
+    struct Tilfelle {
+        const char* navn;
+        uint32_t ost; // the east half's colour
+    };
+    // 1-bit grey, 8 pixels a row in one byte: 0000 1111, black transparent.
+    skrivPng("g1.png", 8, 8, 1, 0, like(8, {0x0F}), {{"tRNS", std::string{0, 0}}});
+    // 1-bit grey, white transparent: 1111 0000, black stays.
+    skrivPng("g1hvit.png", 8, 8, 1, 0, like(8, {0xF0}), {{"tRNS", std::string{0, 1}}});
+    // 2-bit grey, 4 pixels a byte: the highest value, 3, is white.
+    skrivPng("g2.png", 8, 8, 2, 0, like(8, {0x00, 0xFF}), {{"tRNS", std::string{0, 0}}});
+    skrivPng("g8.png", 8, 8, 8, 0, like(8, rad(8, [](int c) { return std::vector<uint8_t>{c < 4 ? uint8_t{0} : uint8_t{255}}; })),
+             {{"tRNS", std::string{0, 0}}});
+    skrivPng("rgb.png", 8, 8, 8, 2,
+             like(8, rad(8, [](int c) { return c < 4 ? std::vector<uint8_t>{0, 0, 255} : std::vector<uint8_t>{0, 160, 0}; })),
+             {{"tRNS", std::string{0, 0, 0, 0, 0, static_cast<char>(255)}}});
+    skrivPng("palett.png", 8, 8, 8, 3, like(8, rad(8, [](int c) { return std::vector<uint8_t>{c < 4 ? uint8_t{0} : uint8_t{1}}; })),
+             {{"PLTE", std::string{0, 0, static_cast<char>(255), 0, static_cast<char>(160), 0}}, {"tRNS", std::string{0}}});
+    skrivPng("rgba.png", 8, 8, 8, 6,
+             like(8, rad(8, [](int c) {
+                 return c < 4 ? std::vector<uint8_t>{0, 0, 255, 0} : std::vector<uint8_t>{0, 160, 0, 255};
+             })),
+             {});
+    skrivPng("graaalfa.png", 8, 8, 8, 4,
+             like(8, rad(8, [](int c) { return c < 4 ? std::vector<uint8_t>{0, 0} : std::vector<uint8_t>{255, 255}; })),
+             {});
+    const Tilfelle tilfeller[] = {
+        {"g1.png", kHvit},  {"g1hvit.png", kSvart}, {"g2.png", kHvit},       {"g8.png", kHvit},
+        {"rgb.png", kGronn}, {"palett.png", kGronn}, {"rgba.png", kGronn}, {"graaalfa.png", kHvit},
+    };
+    for (const int16_t lagtype : {int16_t{0}, int16_t{6}}) {
+        for (const Tilfelle& t : tilfeller) {
+            SCOPED_TRACE(std::string(t.navn) + " lag " + std::to_string(lagtype));
+            Tegning d(rasterGruppe(1, "rod.tif", nø(20, 20) + nø(180, 180)) +
+                          rasterGruppe(2, t.navn, nø(40, 40) + nø(160, 160)),
+                      bildeRegel(), 3780.0, std::string("_") + std::to_string(lagtype) + "_" + t.navn);
+            ASSERT_EQ(d.lest, 1);
+            TR_SettLagvisning(*d.regel, lagtype, 0);
+            d.TegnAlle();
+            EXPECT_EQ(d.Farge(30, 100), kRod);   // beneath only
+            EXPECT_EQ(d.Farge(60, 100), kRod);   // through the transparent half
+            EXPECT_EQ(d.Farge(140, 100), t.ost); // the opaque half
+            EXPECT_GT(d.Tell(kRod, 45, 45, 95, 155), 45 * 100);
+        }
     }
 }
 

@@ -189,7 +189,8 @@ void cMatrMassivDialog::showEvent(QShowEvent* e)
         m_traad = std::thread(m_arbeid);
     } catch (const std::system_error&) {
         HL_ModulMelding(u"KOVLA", 21, u"(AfxBeginThread)", u"");
-        endDialog(0);
+        // Ended from the dialog's loop, which has not started yet.
+        QMetaObject::invokeMethod(this, [this] { endDialog(0); }, Qt::QueuedConnection);
     }
 }
 

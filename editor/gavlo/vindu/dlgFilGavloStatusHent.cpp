@@ -2,6 +2,7 @@
 
 #include <QtCore/QPointer>
 
+#include <system_error>
 #include <vector>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QApplication>
@@ -15,6 +16,7 @@
 #include "GavloFlagg.h"
 #include "GavloOppgaver.h"
 #include "GavloStatus.h"
+#include "HL_Melding.h"
 #include "KovlaUi.h"
 #include "MakroTilstand.h"
 #include "UiThread.h"
@@ -103,6 +105,10 @@ public:
     void Melding(std::u16string_view tekst) override
     {
         post([t = std::u16string(tekst)](dlgFilGavloStatusHent& d) { d.LeggTilMelding(t); });
+    }
+    void DataHentet() override
+    {
+        post([](dlgFilGavloStatusHent& d) { d.DataHentet(); });
     }
     void Ferdig(bool feilet) override
     {
@@ -219,7 +225,19 @@ void dlgFilGavloStatusHent::showEvent(QShowEvent* e)
     if (m_startet || !m_arbeid)
         return;
     m_startet = true;
-    m_traad = std::thread(m_arbeid);
+    try {
+        m_traad = LagTraad(m_arbeid);
+    } catch (const std::system_error&) {
+        HL_ModulMelding(u"KOVLA", 21, u"(AfxBeginThread)", u"");
+        // Ended from the dialog's loop: ended here, before the loop runs,
+        // the loop would wait for ever.
+        QMetaObject::invokeMethod(this, [this] { endDialog(kFeilet); }, Qt::QueuedConnection);
+    }
+}
+
+std::thread dlgFilGavloStatusHent::LagTraad(std::function<void()> arbeid)
+{
+    return std::thread(std::move(arbeid));
 }
 
 void dlgFilGavloStatusHent::SettRader(const std::vector<std::u16string>& arkiver)
@@ -273,7 +291,8 @@ void dlgFilGavloStatusHent::TraadFerdig(bool feilet)
     m_ferdig = true;
     m_feilet = feilet;
     m_avbryt->hide();
-    m_aapne->setEnabled(!feilet || m_tilbake);
+    // The extract opens only when it fetched data.
+    m_aapne->setEnabled(m_tilbake || (!feilet && m_data));
     m_avslutt->setEnabled(true);
     unsetCursor();
     if (MakroKjorer())

@@ -42,6 +42,7 @@ public:
     void SettCelle(const std::u16string& arkiv, int kolonne, const std::u16string& tekst);
     void TomHvis(const std::u16string& arkiv, int kolonne, const std::u16string& hvis);
     void LeggTilMelding(const std::u16string& tekst);
+    void DataHentet() { m_data = true; }
     void TraadFerdig(bool feilet);
     void SisteporsjonPaagaar();
 
@@ -50,6 +51,9 @@ protected:
     void onCancel() override;
     void onCommand(int id, int notification) override;
     void showEvent(QShowEvent* e) override;
+    // Starts the work's thread; throws std::system_error when none can be
+    // started.
+    virtual std::thread LagTraad(std::function<void()> arbeid);
 
 private:
     std::function<void()> m_arbeid;
@@ -63,6 +67,7 @@ private:
     bool m_avbrutt = false;
     bool m_feilet = false;
     bool m_ferdig = false;
+    bool m_data = false;
     bool m_startet = false;
     bool m_tilbake = false;
 };

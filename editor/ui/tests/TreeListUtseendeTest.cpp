@@ -456,6 +456,49 @@ TEST(TreeListUtseende, ExtendedStylesOfRowsHeaderAndScrolling)
               send(h, tlm::GetRowItem, 0, send(h, tlm::GetRowCount) - 1));
 }
 
+// The automatic row height: the text height + 3 with no floor, the images
+// with their margin, the minimum, and one more when odd under
+// NonEvenHeight.
+TEST(TreeListUtseende, AutomaticRowHeight)
+{
+    struct Tilfelle {
+        const char* navn;
+        TlRadmaal m;
+        int hoyde;
+    };
+    const Tilfelle tilfeller[] = {
+        {"text_13", {.tekstHoyde = 13}, 16},
+        {"text_13_noneven", {.tekstHoyde = 13, .ujevn = true}, 16},
+        {"text_14", {.tekstHoyde = 14}, 17},
+        {"text_14_noneven", {.tekstHoyde = 14, .ujevn = true}, 18},
+        {"small_text_no_floor", {.tekstHoyde = 9}, 12},
+        {"tiny_text_at_least_8", {.tekstHoyde = 2}, 8},
+        {"item_images", {.tekstHoyde = 9, .normal = 16}, 17},
+        {"item_images_grid", {.tekstHoyde = 9, .normal = 16, .rutenett = true}, 18},
+        {"cell_images_alternate_rows", {.tekstHoyde = 9, .celle = 18, .vekslende = true}, 20},
+        {"state_images_no_margin", {.tekstHoyde = 9, .tilstand = 16}, 16},
+        {"check_box_column_images", {.tekstHoyde = 9, .sjekkolonne = 15, .ujevn = true}, 16},
+        {"minimum", {.tekstHoyde = 13, .minimum = 20}, 20},
+        {"minimum_grid", {.tekstHoyde = 13, .minimum = 20, .rutenett = true}, 21},
+        {"minimum_grid_noneven", {.tekstHoyde = 13, .minimum = 20, .rutenett = true, .ujevn = true}, 22},
+    };
+    for (const Tilfelle& t : tilfeller)
+        EXPECT_EQ(TlAutoRadHoyde(t.m), t.hoyde) << t.navn;
+
+    // The control follows its font, at its making and when it changes.
+    for (const uint32_t stil : {0u, static_cast<uint32_t>(tl::NonEvenHeight)}) {
+        CTreeListCtrl t(nullptr, stil);
+        for (const int piksler : {7, 11, 12, 20}) {
+            QFont f = t.font();
+            f.setPixelSize(piksler);
+            t.setFont(f);
+            const int tekst = t.fontMetrics().height();
+            const int ventet = tekst + 3 + ((stil && ((tekst + 3) & 1)) ? 1 : 0);
+            EXPECT_EQ(t.RadHoyde(), std::max(8, ventet)) << piksler << " " << stil;
+        }
+    }
+}
+
 TEST(TreeListUtseende, KeepTotalWidthTakesTheChangeFromTheNextColumn)
 {
     Tre tre(tl::LinesAtRoot, tl::ExKeepTotalWidth);

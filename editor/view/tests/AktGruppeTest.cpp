@@ -177,7 +177,8 @@ TEST_F(AktGruppeTest, PointReadOutNodesAndColours)
     AktGruppe().VisInfo(false);
     EXPECT_EQ(HL_HentStatusfelt(2).tekstfarge, 0x008080u);
     EXPECT_EQ(pane(4), u"");
-    EXPECT_EQ(pane(3), u" UTM sone 32, basert på EUREF89 (ETRS89/UTM)");
+    // The system by its short name.
+    EXPECT_EQ(pane(3), u" EUREF89-32");
 
     // A point number above the count is cut at the next reading.
     AktGruppe().SettPunktNr(9);

@@ -106,7 +106,7 @@ TEST(TileMatrix, KoordsysOgAkserekkefolge)
 {
     struct Tilfelle {
         const char* crs;
-        uint16_t epsg;
+        int32_t epsg;
         bool grader;
         double ost, nord; // the corner "-180 90" read
     };
@@ -117,6 +117,9 @@ TEST(TileMatrix, KoordsysOgAkserekkefolge)
         {"urn:ogc:def:crs:EPSG::900913", 3857, false, -180, 90},
         {"EPSG:900913", 3857, false, -180, 90},
         {"urn:ogc:def:crs:EPSG:6.18.3:3857", 3857, false, -180, 90},
+        // Beyond 16 bits: the code itself, not a cut one.
+        {"urn:ogc:def:crs:EPSG::102100", 102100, false, -180, 90},
+        {"EPSG:65536", 65536, false, -180, 90},
         // Wrapped in white space, as some producers write it.
         {"urn:ogc:def:crs:OGC:1.3:CRS84\n            ", 4326, true, -180, 90},
         {"\n\t urn:ogc:def:crs:EPSG::4326\r\n ", 4326, true, 90, -180},
@@ -132,6 +135,12 @@ TEST(TileMatrix, KoordsysOgAkserekkefolge)
         ASSERT_EQ(sett.size(), 1u);
         EXPECT_EQ(sett[0]->epsg, t.epsg);
         EXPECT_EQ(sett[0]->grader, t.grader);
+        // A layer of the set is offered for its own system only, never for
+        // a view without one.
+        WmtsLag lag;
+        lag.sett.push_back(sett[0].get());
+        EXPECT_TRUE(lag.StotterKoordsys(t.epsg));
+        EXPECT_FALSE(lag.StotterKoordsys(kWebIngenEpsg));
         ASSERT_EQ(sett[0]->matriser.size(), 1u);
         EXPECT_DOUBLE_EQ(sett[0]->matriser[0].topVenstreOst, t.ost);
         EXPECT_DOUBLE_EQ(sett[0]->matriser[0].topVenstreNord, t.nord);

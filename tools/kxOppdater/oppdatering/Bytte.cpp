@@ -21,6 +21,7 @@ namespace oppdatering {
 namespace {
 
 constexpr std::string_view kJournalTmpPrefiks = ".kxOppdater.journal-";
+constexpr std::string_view kVersjonsfil = "Versjon.json";
 constexpr std::uintmax_t kMaksJournal = 256u << 20;
 
 fs::path oppdateringsmappe(const fs::path& prog) { return prog / "Oppdatering"; }
@@ -258,6 +259,15 @@ bool Bytte::Erstatt(const fs::path& sti, const fs::path& ny, std::string& feil) 
 
 bool Bytte::Flett(const fs::path& katalog, const fs::path& ny, std::string& feil) {
     const fs::path rot = normal(katalog);
+    // The updater's folder keeps its version file, which an update changes
+    // with the files it names, and what runs keep there.
+    const bool oppdaterer = rot == oppdateringsmappe(programKatalog_);
+    const auto blir = [&](const std::string& navn) {
+        if (oppdaterer)
+            return navn == kVersjonsfil || navn == kJournalNavn || navn.rfind(".kxOppdater", 0) == 0;
+        return likUtenomStorrelse(navn, "unins000.dat") || likUtenomStorrelse(navn, "unins000.exe") ||
+               likUtenomStorrelse(navn, "unins000.msg");
+    };
     if (rot != programKatalog_) {
         fs::path rel;
         if (!sjekkOffentlig(rot, rel, feil))
@@ -279,11 +289,16 @@ bool Bytte::Flett(const fs::path& katalog, const fs::path& ny, std::string& feil
             // Its backup and its removal take the files of the top level
             // only: a folder could not be put back.
             if (ErEkteMappe(it->path())) {
-                feil = "katalog i pakken for programkatalogen: " + navn;
+                feil = std::string("katalog i pakken for ") +
+                       (oppdaterer ? "oppdateringskatalogen: " : "programkatalogen: ") + navn;
                 return false;
             }
             if (ErEkteMappe(rot / navn)) {
                 feil = "en fil kan ikke erstatte katalogen " + (rot / navn).string();
+                return false;
+            }
+            if (oppdaterer && blir(navn)) {
+                feil = "medlem som pakken ikke kan ta med: " + navn;
                 return false;
             }
             nye.insert(navn);
@@ -297,10 +312,7 @@ bool Bytte::Flett(const fs::path& katalog, const fs::path& ny, std::string& feil
     // that name; the uninstaller stays.
     for (fs::directory_iterator it(rot, ec), slutt; !ec && it != slutt; it.increment(ec)) {
         const std::string navn = it->path().filename().string();
-        if (ErEkteMappe(it->path()) || nye.count(navn))
-            continue;
-        if (likUtenomStorrelse(navn, "unins000.dat") || likUtenomStorrelse(navn, "unins000.exe") ||
-            likUtenomStorrelse(navn, "unins000.msg"))
+        if (ErEkteMappe(it->path()) || nye.count(navn) || blir(navn))
             continue;
         if (!Fjern(it->path(), feil))
             return false;

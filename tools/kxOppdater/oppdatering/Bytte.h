@@ -57,12 +57,15 @@ public:
     // The entry at sti (a folder or a file, or nothing) is replaced by ny
     // whole; missing folders above it come with it.
     bool Erstatt(const std::filesystem::path& sti, const std::filesystem::path& ny, std::string& feil);
-    // The main package's way: every entry directly in katalog that is not a
-    // folder goes, apart from the uninstaller's files, and the content of ny
-    // comes in (ny may be empty: nothing comes in). ny holds no folders (its
-    // backup and its removal take the files of the top level only, so that
-    // a folder could not be put back), above all no "Oppdatering": the
-    // updater's folder is never a package's.
+    // The way of the main package and of the updater's own, whose folders
+    // hold the folders of others: every entry directly in katalog that is
+    // not a folder goes, and the content of ny comes in (ny may be empty:
+    // nothing comes in). What stays: in the program folder the uninstaller's
+    // files, unless ny brings them; in the updater's folder its version file
+    // and what runs keep there, which ny may not bring. ny holds no folders (the backup and the removal
+    // take the files of the top level only, so that a folder could not be
+    // put back), above all no "Oppdatering": the updater's folder is never
+    // the main package's.
     bool Flett(const std::filesystem::path& katalog, const std::filesystem::path& ny, std::string& feil);
     size_t AntallPlanlagt() const { return steg_.size(); }
 

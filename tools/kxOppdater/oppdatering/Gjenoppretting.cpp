@@ -1,5 +1,6 @@
 #include "Gjenoppretting.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "Arkiv.h"
@@ -23,6 +24,15 @@ fs::path backupArkiv(const fs::path& backupKatalog, const PakkeInfo& p) {
     return finnes(etterKatalog) ? etterKatalog : fs::path{};
 }
 
+// The first package of the local list that the update removed (unmarked)
+// and whose archive the backup lacks; null when none.
+const PakkeInfo* utenArkiv(const PakkeListe& lokal, const fs::path& backupKatalog) {
+    for (const PakkeInfo& p : lokal.pakker)
+        if (!p.merket && !ErOppdateringspakke(p.navn) && backupArkiv(backupKatalog, p).empty())
+            return &p;
+    return nullptr;
+}
+
 } // namespace
 
 bool FinnesBackup(const fs::path& oppdatererSti) {
@@ -37,16 +47,7 @@ bool FinnesBackup(const fs::path& oppdatererSti) {
 
 bool KontrollerPakkeliste(const fs::path& listeFil, bool merke) {
     PakkeListe liste;
-    if (!liste.Les(listeFil))
-        return false;
-    bool resultat = true;
-    for (const PakkeInfo& p : liste.pakker) {
-        if (p.merket != merke || ErOppdateringspakke(p.navn))
-            continue;
-        if (!merke && backupArkiv(listeFil.parent_path(), p).empty())
-            resultat = false;
-    }
-    return resultat;
+    return liste.Les(listeFil) && (merke || !utenArkiv(liste, listeFil.parent_path()));
 }
 
 bool KontrollerBackup(const fs::path& backupKatalog) {
@@ -57,6 +58,24 @@ bool KontrollerBackup(const fs::path& backupKatalog) {
     const bool a = KontrollerPakkeliste(lokal, false);
     const bool b = KontrollerPakkeliste(server, true);
     return a && b && !finnes(backupKatalog / "Oppdatering.tmp");
+}
+
+std::string BackupMangel(const fs::path& backupKatalog) {
+    PakkeListe lokal, server;
+    std::string feil;
+    for (const auto& [navn, liste] :
+         {std::pair{"pakkeListeLokal.json", &lokal}, std::pair{"pakkeListeServer.json", &server}}) {
+        if (!finnes(backupKatalog / navn))
+            return std::string("mangler ") + navn;
+        // The file by its name: the folder is the backup's.
+        if (!liste->LesFil(backupKatalog / navn, feil))
+            return navn + feil.substr(std::min(feil.size(), (backupKatalog / navn).string().size()));
+    }
+    if (const PakkeInfo* p = utenArkiv(lokal, backupKatalog))
+        return "mangler arkivet til pakke \"" + tilUtf8(p->navn) + "\"";
+    if (finnes(backupKatalog / "Oppdatering.tmp"))
+        return "oppdateringen ble aldri fullført (Oppdatering.tmp finnes)";
+    return {};
 }
 
 cGjenoppretting::cGjenoppretting(fs::path programKatalog, std::vector<std::string> backupNavn, Fremdrift* vindu)

@@ -16,6 +16,9 @@ bool FinnesBackup(const std::filesystem::path& oppdatererSti);
 // A complete backup: both lists, the archives of the removed packages, and
 // no status file left by an unfinished run.
 bool KontrollerBackup(const std::filesystem::path& backupKatalog);
+// What keeps a backup from being complete, in Bokmål (empty when it is),
+// found without a message shown.
+std::string BackupMangel(const std::filesystem::path& backupKatalog);
 bool KontrollerPakkeliste(const std::filesystem::path& listeFil, bool merke);
 
 class cGjenoppretting : public cOppdateringBase {

@@ -1,16 +1,64 @@
 #include "Oppdatering.h"
 
+#include <csignal>
 #include <system_error>
 
 #include <unistd.h>
 
 #include "Arkiv.h"
+#include "ByttSpiller.h"
 #include "Felles.h"
 #include "Notify.h"
+#include "Process.h"
 #include "Stier.h"
 
 namespace fs = std::filesystem;
 using namespace oppdatering;
+
+namespace {
+
+constexpr char kOppdatererFil[] = "kxOppdater";
+
+// Whether the updater of a package starts where it lies with what the
+// package brings alone (its own copies of the suite's libraries, found
+// beside it): it must answer for its version, with no library path of ours.
+bool kanStarte(const fs::path& program, const fs::path& logg, std::string& feil) {
+    const std::string hva = "oppdateringsprogrammet i pakken kan ikke startes";
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(program, ec))) {
+        feil = "pakken mangler " + program.filename().string();
+        return false;
+    }
+    plat::SpawnOptions opt;
+    opt.extraEnv = {"LD_LIBRARY_PATH=", "LD_PRELOAD="};
+    opt.stdinFile = "/dev/null";
+    opt.stdoutFile = logg;
+    opt.stderrFile = logg;
+    std::string grunn;
+    auto prosess = plat::Process::spawn({program.string(), "--version"}, opt, &grunn);
+    if (!prosess) {
+        feil = hva + ": " + grunn;
+        return false;
+    }
+    const std::optional<int> kode = prosess->wait(120000);
+    if (!kode) {
+        prosess->kill(SIGKILL);
+        prosess->wait();
+    }
+    if (kode == 0)
+        return true;
+    std::string ut;
+    lesFil(logg, ut, 1u << 16, ec);
+    ut = ut.substr(0, ut.find('\n'));
+    feil = hva + (ut.empty() ? std::string() : " (" + ut.substr(0, 300) + ")");
+    return false;
+}
+
+} // namespace
+
+fs::path ForrigeOppdatererArkiv(const fs::path& oppdateringsKatalog) {
+    return oppdateringsKatalog / "Backup" / "Oppdatering.zip";
+}
 
 cOppdatering::cOppdatering(fs::path programKatalog, fs::path oppdateringsKatalog, fs::path backupKatalog,
                            Fremdrift* vindu)
@@ -186,19 +234,8 @@ bool cOppdatering::InstallerPakker() {
         }
         // What the list promises is what gets installed: size and SHA-256 of
         // the archive, checked before anything is changed.
-        if (p.storrelse && fs::file_size(arkiv, ec) != *p.storrelse) {
-            Melding(formater(u"Kontroll av pakke %s - feilet (feil størrelse)", {p.navn}));
-            resultat = false;
-            continue;
-        }
-        const std::string sum = sha256Hex(arkiv, ec);
-        if (sum.empty() || !likUtenomStorrelse(tilU16(sum), p.sjekksum)) {
-            Melding(formater(u"Kontroll av pakke %s - feilet (feil sjekksum)", {p.navn}));
-            resultat = false;
-            continue;
-        }
         std::string feil;
-        if (!SjekkPakkeKatalog(p, feil)) {
+        if (!ErLovetArkiv(p, arkiv, feil) || !SjekkPakkeKatalog(p, feil)) {
             Melding(formater(u"Kontroll av pakke %s - feilet (%s)", {p.navn, tilU16(feil)}));
             resultat = false;
             continue;
@@ -268,6 +305,72 @@ bool cOppdatering::KopierPakkelisterTilBackup() {
             ok = false;
         }
     }
+    // The updater as it was before the editor brought it up to date.
+    const fs::path forrige = ForrigeOppdatererArkiv(oppdateringsKatalog_);
+    std::string feil;
+    if (finnes(forrige) && !finnes(backupKatalog_ / forrige.filename()) &&
+        !KopierVedBytte(forrige, backupKatalog_ / forrige.filename(), feil)) {
+        Melding(u"Kopiering av backup av oppdateringsprogrammet - feilet");
+        ok = false;
+    }
+    return ok;
+}
+
+bool cOppdatering::OppdaterOppdaterer(const PakkeInfo& pakke, std::string& feil) {
+    const fs::path mappe = (programKatalog_ / "Oppdatering").lexically_normal();
+    if (!ErOppdateringspakke(pakke.navn) || PakkeKatalog(pakke) != mappe) {
+        feil = "ikke oppdateringsprogrammets pakke: " + tilUtf8(pakke.navn);
+        return false;
+    }
+    const fs::path arkiv = oppdateringsKatalog_ / tilSti(pakke.navn + u".zip");
+    std::error_code ec;
+    if (!SjekkPakkeKatalog(pakke, feil))
+        return false;
+    if (!fs::is_regular_file(arkiv, ec)) {
+        feil = "pakken finnes ikke: " + arkiv.string();
+        return false;
+    }
+    if (!ErLovetArkiv(pakke, arkiv, feil)) {
+        feil = "kontroll av pakke " + tilUtf8(pakke.navn) + ": " + feil;
+        return false;
+    }
+    if (bytte_) {
+        feil = "en oppdatering pågår";
+        return false;
+    }
+    try {
+        bytte_ = std::make_unique<Bytte>(programKatalog_);
+    } catch (const OppdateringsFeil& e) {
+        feil = e.what();
+        return false;
+    }
+    const fs::path forrige = ForrigeOppdatererArkiv(oppdateringsKatalog_);
+    bool ok = false, forrigeLaget = false;
+    {
+        Utpakking utpakking(bytte_->Privat());
+        // The updater as it is goes with the backup of the update that follows.
+        const auto pakkForrige = [&] {
+            const fs::path pakket = bytte_->NyttPrivatNavn();
+            fs::create_directory(pakket, ec);
+            if (!ec && TaSteg() == 0 &&
+                PakkArkiv(Arkivprogram(), mappe, pakket / forrige.filename(), false, kFormatZip, false)) {
+                fs::create_directories(forrige.parent_path(), ec);
+                if (kopierAtomisk(pakket / forrige.filename(), forrige, true, ec))
+                    return true;
+            }
+            feil = "backup av oppdateringsprogrammet feilet" + (ec ? ": " + ec.message() : std::string());
+            return false;
+        };
+        ok = utpakking.Forbered(Arkivprogram(), arkiv, true, feil) &&
+             kanStarte(utpakking.Innhold() / kOppdatererFil, bytte_->NyttPrivatNavn(), feil) &&
+             bytte_->Flett(mappe, utpakking.Innhold(), feil) && (forrigeLaget = pakkForrige()) &&
+             bytte_->Utfor(feil);
+        if (bytte_->Igjen())
+            utpakking.Behold();
+        else if (!ok && forrigeLaget)
+            fs::remove(forrige, ec);
+    }
+    bytte_.reset();
     return ok;
 }
 
@@ -316,6 +419,9 @@ bool cOppdatering::Kjor() {
     if (ok) {
         SlippUtpakkinger();
         bytte_.reset();
+        // It is in the backup folder now.
+        std::error_code ec;
+        fs::remove(ForrigeOppdatererArkiv(oppdateringsKatalog_), ec);
         return true;
     }
     Melding(u"Feil har oppstått, avbryter");

@@ -41,6 +41,14 @@ public:
     // All steps in order; true when the update is installed. After a failure
     // nothing of the run is left.
     bool Kjor();
+    // The editor's way to bring the updater up to date from its downloaded
+    // package before it starts it: the package is checked, unpacked and its
+    // updater started (to answer for its version) where it lies, the updater
+    // as installed is packed (ForrigeOppdatererArkiv), and then its files are
+    // switched for the package's all at once, under the lock of the runs.
+    // The version file stays. False with the reason; the updater is then the
+    // one that was, or the record of the switch is left for the next start.
+    bool OppdaterOppdaterer(const PakkeInfo& pakke, std::string& feil);
     // Drops what this run prepared; true when nothing of it is left.
     bool Tilbakestill();
 
@@ -64,6 +72,12 @@ private:
     std::vector<std::unique_ptr<Utpakking>> utpakkinger_;  // what comes in, until the switch
     std::map<std::filesystem::path, std::filesystem::path> backupTatt_;  // folder -> archive
 };
+
+// The archive of the updater as it was before the editor brought it up to
+// date: it waits in the update folder until the update that follows moves
+// it into its backup folder with the lists, so that a backup folder is whole
+// or not there.
+std::filesystem::path ForrigeOppdatererArkiv(const std::filesystem::path& oppdateringsKatalog);
 
 // The update thread: runs the update, reports the end (1 or -1) and deletes it.
 void Oppdatering_trd(std::unique_ptr<cOppdatering> oppdatering);

@@ -4,6 +4,7 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <charconv>
+#include <mutex>
 #include <sstream>
 
 #include "Felles.h"
@@ -148,6 +149,20 @@ bool ErTryggPakke(const PakkeInfo& pakke, std::string& grunn) {
     return true;
 }
 
+bool ErLovetArkiv(const PakkeInfo& pakke, const fs::path& arkiv, std::string& grunn) {
+    std::error_code ec;
+    if (pakke.storrelse && fs::file_size(arkiv, ec) != *pakke.storrelse) {
+        grunn = "feil størrelse";
+        return false;
+    }
+    const std::string sum = sha256Hex(arkiv, ec);
+    if (sum.empty() || pakke.sjekksum.empty() || !likUtenomStorrelse(tilU16(sum), pakke.sjekksum)) {
+        grunn = "feil sjekksum";
+        return false;
+    }
+    return true;
+}
+
 bool PakkeListe::LesTekst(std::string_view json, std::string& feil) {
     pakker.clear();
     timestamp.clear();
@@ -204,17 +219,23 @@ bool PakkeListe::LesTekst(std::string_view json, std::string& feil) {
     return true;
 }
 
-bool PakkeListe::Les(const fs::path& sti) {
+bool PakkeListe::LesFil(const fs::path& sti, std::string& feil) {
     std::string data;
-    std::string feil;
     std::error_code ec;
     if (!lesFil(sti, data, kMaksStorrelse, ec)) {
         feil = sti.string() + ": " + ec.message();
-    } else if (LesTekst(data, feil)) {
-        return true;
-    } else {
-        feil = sti.string() + ": " + feil;
+        return false;
     }
+    if (LesTekst(data, feil))
+        return true;
+    feil = sti.string() + ": " + feil;
+    return false;
+}
+
+bool PakkeListe::Les(const fs::path& sti) {
+    std::string feil;
+    if (LesFil(sti, feil))
+        return true;
     VisJsonParseFeilmelding(u"Versjonsoppdatering", feil);
     return false;
 }
@@ -265,11 +286,30 @@ bool PakkeListe::ErLik(const PakkeListe& annen) const {
     return true;
 }
 
+namespace {
+
+std::mutex g_melderLaas;
+std::function<void(std::u16string_view)> g_melder;
+
+} // namespace
+
+void SettJsonFeilmelder(std::function<void(std::u16string_view tekst)> melder) {
+    const std::lock_guard laas(g_melderLaas);
+    g_melder = std::move(melder);
+}
+
 void VisJsonParseFeilmelding(std::u16string_view tittel, std::string_view feilUtf8) {
-    std::u16string tekst = u"Feil ved tolking av JSON (VisJsonParseFeilmelding)\n";
-    tekst += tittel;
-    tekst += u":\n";
-    tekst += tilU16(feilUtf8);
+    const std::u16string ekstra = u"\n" + std::u16string(tittel) + u":\n" + tilU16(feilUtf8);
+    std::function<void(std::u16string_view)> melder;
+    {
+        const std::lock_guard laas(g_melderLaas);
+        melder = g_melder;
+    }
+    if (melder) {
+        melder(ekstra);
+        return;
+    }
+    const std::u16string tekst = u"Feil ved tolking av JSON (VisJsonParseFeilmelding)" + ekstra;
     plat::NotifyRequest r;
     r.kind = plat::NotifyKind::Error;
     r.title = u"KOVLA";

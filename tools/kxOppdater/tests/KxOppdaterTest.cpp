@@ -311,14 +311,81 @@ TEST_F(KxOppdater, RestoreDialogListsAndRestoresNewestFirst) {
     EXPECT_TRUE(hent->isEnabled());
 }
 
-TEST_F(KxOppdater, RestoreDialogStopsListingAtABrokenList) {
-    fs::create_directories(prog / "Oppdatering" / "$$Backup20240501101500");
-    skrivFil(prog / "Oppdatering" / "$$Backup20240501101500" / "pakkeListeLokal.json", "{");
+// An incomplete backup is no stop: it has a line of its own after the
+// complete ones, saying what it lacks, and a restore goes past it.
+TEST_F(KxOppdater, RestoreDialogListsTheCompleteBackupsAndNamesAnIncompleteOne) {
+    ASSERT_NO_FATAL_FAILURE(toOppdateringer());
+    const fs::path ufullstendig = prog / "Oppdatering" / "$$Backup20240515000000";
+    const fs::path hel = prog / "Oppdatering" / forste;
+    const auto kopi = [&](const char* navn) { fs::copy_file(hel / navn, ufullstendig / navn); };
+    struct Tilfelle {
+        const char* hva;
+        std::function<void()> lag;
+        std::string mangel;
+    };
+    const Tilfelle tilfeller[] = {
+        {"the updater's archive alone, as an editor left it",
+         [&] { skrivFil(ufullstendig / "Oppdatering.zip", "x"); }, "mangler pakkeListeLokal.json"},
+        {"no server list", [&] { kopi("pakkeListeLokal.json"); }, "mangler pakkeListeServer.json"},
+        {"a local list that is not JSON",
+         [&] {
+             skrivFil(ufullstendig / "pakkeListeLokal.json", "{");
+             kopi("pakkeListeServer.json");
+         },
+         "pakkeListeLokal.json: linje 1: "},
+        {"the archive of a package it removed gone",
+         [&] {
+             PakkeListe lokal;
+             lokal.timestamp = u"2024-05-01T10:15:00";
+             lokal.pakker = {{u"Kart", u"Kart", u"", true, {}}, {u"Hjelp", u"Hjelp", u"", false, {}}};
+             ASSERT_TRUE(lokal.Skriv(ufullstendig / "pakkeListeLokal.json"));
+             kopi("pakkeListeServer.json");
+         },
+         "mangler arkivet til pakke \"Hjelp\""},
+        {"an update that never finished",
+         [&] {
+             kopi("pakkeListeLokal.json");
+             kopi("pakkeListeServer.json");
+             kopi("Kart.zip");
+             skrivFil(ufullstendig / "Oppdatering.tmp", "");
+         },
+         "oppdateringen ble aldri fullført (Oppdatering.tmp finnes)"},
+    };
+    const std::vector<std::string> hele = {"Oppdatert: 2024-05-01 10:15:00 - Versjon: 2024-01-01T00:00:00",
+                                           "Oppdatert: 2024-06-01 12:00:00 - Versjon: 2024-05-01T10:15:00"};
+    const std::string linje = "Ufullstendig backup: 2024-05-15 00:00:00 - ";
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.hva);
+        fs::remove_all(ufullstendig);
+        fs::create_directories(ufullstendig);
+        t.lag();
+        CkxGjenopprettDlg dlg(prog / "ZozoSkimra");
+        const std::vector<std::string> l = linjer(dlg.Liste());
+        ASSERT_EQ(l.size(), 3u) << ::testing::PrintToString(l);
+        EXPECT_EQ(std::vector<std::string>(l.begin(), l.begin() + 2), hele);
+        EXPECT_EQ(l[2].rfind(linje + t.mangel, 0), 0u) << l[2];
+        EXPECT_TRUE(bokser.tekster.empty()) << ::testing::PrintToString(bokser.tekster);
+    }
+
+    // The oldest chosen: both complete ones are put back, newest first; the
+    // incomplete one and its line stay.
     CkxGjenopprettDlg dlg(prog / "ZozoSkimra");
-    EXPECT_EQ(dlg.Liste()->count(), 0);
-    ASSERT_EQ(bokser.tekster.size(), 2u);
-    EXPECT_NE(bokser.tekster[0].find("Feil ved tolking av JSON"), std::string::npos);
-    EXPECT_EQ(bokser.tekster[1], "kxOppdater: Feil ved lesning av pakkeListeLokal.json");
+    dlg.show();
+    dlg.Liste()->item(2)->setSelected(true);
+    auto* hent = qobject_cast<QPushButton*>(dlg.item(plat::qt::dialog::Ok));
+    hent->click();
+    EXPECT_FALSE(dlg.Opptatt());
+    dlg.Liste()->clearSelection();
+    dlg.Liste()->item(0)->setSelected(true);
+    hent->click();
+    ASSERT_TRUE(vent([&] { return !dlg.Opptatt(); }));
+    EXPECT_TRUE(vent([&] { return dlg.Liste()->count() == 1; })) << ::testing::PrintToString(linjer(dlg.Liste()));
+    EXPECT_EQ(linjer(dlg.Liste())[0].rfind(linje, 0), 0u);
+    EXPECT_EQ(lesFil(prog / "Kart" / "kart.dat"), "gammelt kart");
+    EXPECT_FALSE(fs::exists(prog / "Oppdatering" / forste));
+    EXPECT_FALSE(fs::exists(prog / "Oppdatering" / andre));
+    EXPECT_TRUE(fs::exists(ufullstendig));
+    EXPECT_EQ(bokser.tekster, std::vector<std::string>{"kxOppdater: Gjenoppretting avsluttet"});
 }
 
 TEST_F(KxOppdater, TheStartPutsRightWhatARunCutShortLeftAndStartsTheProgram) {

@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "ArkivLogg.h"
@@ -28,6 +29,9 @@
 #include "ZdpTaskAreaOfInterest.h"
 #include "GavloStatus.h"
 #include "GavloTilgang.h"
+#include "HL_Melding.h"
+#include "Notify.h"
+#include "Utf.h"
 #include "Passord.h"
 #include "UiThread.h"
 #include "dlgFilGavloPassordMolvin.h"
@@ -131,8 +135,10 @@ TEST(dlgFilGavloStatusHent, VellykketGirAapneUttrekk)
         Gavlo_SettMelding(u"Bygning", u"Deler er låst av andre for oppdatering.");
         Gavlo_Melding(u"(Map trd.) Porsjon 1 (11 objekt) fra \"Vbase\" mappes til \"Vbase.SOS\"");
         Gavlo_Melding(u"Uttrekk ferdig.");
-        if (auto v = Gavlo_HentStatus())
+        if (auto v = Gavlo_HentStatus()) {
+            v->DataHentet();
             v->Ferdig(false);
+        }
     });
     d.show();
     vent([&] { return d.Ferdig(); });
@@ -147,6 +153,80 @@ TEST(dlgFilGavloStatusHent, VellykketGirAapneUttrekk)
     EXPECT_TRUE(knapp(d, QStringLiteral("Åpne uttrekk"))->isEnabled());
     QTimer::singleShot(0, knapp(d, QStringLiteral("Åpne uttrekk")), &QPushButton::click);
     EXPECT_EQ(plat::qt::execDialog(d), 1);
+}
+
+// "Åpne uttrekk" only for an extract that succeeded and fetched data;
+// "Avslutt" after any end, with the result of how it ended.
+TEST(dlgFilGavloStatusHent, AapneUttrekkBareNaarDataErHentet)
+{
+    struct Tilfelle {
+        const char* navn;
+        bool data, feilet;
+        bool aapne;
+        int avslutt; // the result of "Avslutt"
+    };
+    const Tilfelle tilfeller[] = {
+        {"data", true, false, true, dlgFilGavloStatusHent::kAvsluttet},
+        {"bare_arkivlogg", false, false, false, dlgFilGavloStatusHent::kAvsluttet},
+        {"feilet", false, true, false, dlgFilGavloStatusHent::kFeilet},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        dlgFilGavloStatusHent d([&] {
+            if (auto v = Gavlo_HentStatus()) {
+                if (t.data)
+                    v->DataHentet();
+                v->Ferdig(t.feilet);
+            }
+        });
+        d.show();
+        vent([&] { return d.Ferdig(); });
+        ASSERT_TRUE(d.Ferdig());
+        EXPECT_EQ(knapp(d, QStringLiteral("Åpne uttrekk"))->isEnabled(), t.aapne);
+        EXPECT_TRUE(knapp(d, QStringLiteral("Avslutt"))->isEnabled());
+        QTimer::singleShot(0, knapp(d, QStringLiteral("Avslutt")), &QPushButton::click);
+        EXPECT_EQ(plat::qt::execDialog(d), t.avslutt);
+    }
+}
+
+namespace {
+
+// A machine that gives no more threads.
+class UtenTraader final : public dlgFilGavloStatusHent {
+public:
+    using dlgFilGavloStatusHent::dlgFilGavloStatusHent;
+
+protected:
+    std::thread LagTraad(std::function<void()>) override
+    {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    }
+};
+
+} // namespace
+
+// A thread that cannot start: message 21 and the dialog ends at once as
+// failed, the fetch and the write-back alike; the work never runs.
+TEST(dlgFilGavloStatusHent, TraadSomIkkeStarterGirMelding21)
+{
+    for (const bool tilbake : {false, true}) {
+        SCOPED_TRACE(tilbake);
+        std::vector<std::u16string> bokser;
+        const plat::NotifyHook forrige = plat::setNotifyHook([&](const plat::NotifyRequest& r) {
+            bokser.emplace_back(r.text);
+            return r.defaultAnswer;
+        });
+        HL_NullstillHoyesteNivaa();
+        bool kjort = false;
+        UtenTraader d([&] { kjort = true; }, nullptr, tilbake);
+        EXPECT_EQ(plat::qt::execDialog(d), dlgFilGavloStatusHent::kFeilet);
+        plat::setNotifyHook(forrige);
+        EXPECT_FALSE(kjort);
+        EXPECT_EQ(HL_HoyesteNivaa(), 3);
+        ASSERT_EQ(bokser.size(), 1u);
+        EXPECT_NE(bokser[0].find(u"Klarte ikke å starte \"tråd\" for lang jobb."), std::u16string::npos)
+            << plat::toUtf8(bokser[0]);
+    }
 }
 
 TEST(dlgFilGavloPassordMolvin, ViserLagretMeldingOgLagrer)

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "Bytte.h"
@@ -77,10 +78,9 @@ protected:
         skrivFil(prog / "Kart" / "kart.dat", "gammelt kart");
         skrivFil(prog / "Kart" / "under" / "mer.dat", "mer");
         skrivFil(prog / "Hjelp" / "hjelp.txt", "hjelp");
-        // The updater as installed: its own copies of the suite's libraries beside it.
-        fs::create_directories(prog / "Oppdatering");
-        for (const char* f : {"kxOppdater", "libplatform_base.so", "libplatform_qt.so"})
-            fs::copy_file(fs::path(ZS_BINDIR) / "Oppdatering" / f, prog / "Oppdatering" / f);
+        // The updater as installed: its own copies of the suite's libraries
+        // beside it, and files that tell its version.
+        oppdatererMed(prog / "Oppdatering", "gammel");
 
         PakkeListe lokal;
         lokal.timestamp = u"2024-01-01T00:00:00";
@@ -98,6 +98,8 @@ protected:
                 skrivFil(kilde / fil, innhold);
             if (navn == "Hoved")
                 kjorbarFil(kilde / "Kovla");
+            if (navn == "Oppdatering")
+                oppdatererMed(kilde, "ny");
             lagZip(kilde, opp / (navn + ".zip"), true);
             return oppdatering::tilU16(sha256(opp / (navn + ".zip")));
         };
@@ -111,8 +113,13 @@ protected:
                                           {"ny.txt", "ny"}}),
                           true, {}},
                          {u"Kart", u"Kart", pakke("Kart", {{"kart.dat", "nytt kart"}}), true, {}},
-                         {u"Ny", u"Ny", pakke("Ny", {{"ny.txt", "helt ny"}}), true, {}}};
+                         {u"Ny", u"Ny", pakke("Ny", {{"ny.txt", "helt ny"}}), true, {}},
+                         {u"Oppdatering", u"Oppdatering", pakke("Oppdatering", {}), true, {}}};
         ASSERT_TRUE(server.Skriv(opp / "pakkeListeServer.json"));
+        egenPakke = server.pakker.back();
+        oppdatererGammel = oppdaterer(prog / "Oppdatering");
+        oppdatererNy = oppdaterer(*mal / "kilder" / "Oppdatering");
+        ASSERT_NE(oppdatererGammel, oppdatererNy);
 
         gammelt = tre(prog);
         nytt = {"Bds/", "Bds/sym.txt=gammelt symbol", "Kart/", "Kart/kart.dat=nytt kart", "Kovla=" + program("ny", merke),
@@ -135,6 +142,68 @@ protected:
         bokserForMal.reset();
     }
 
+    // The updater's files: the real program and its own copies of the
+    // suite's libraries, a file that says which it is and one of its own.
+    static void oppdatererMed(const fs::path& mappe, const std::string& versjon) {
+        kopierOppdaterer(mappe);
+        skrivFil(mappe / "merke.txt", versjon + " oppdaterer");
+        skrivFil(mappe / (versjon + "-oppdaterer.txt"), "bare " + versjon);
+    }
+
+    // The files of the updater's folder ("name=content" for the texts), its
+    // version file, backups and what runs leave there aside.
+    static std::vector<std::string> oppdaterer(const fs::path& mappe) {
+        std::vector<std::string> v;
+        for (const auto& e : fs::directory_iterator(mappe)) {
+            const std::string navn = e.path().filename().string();
+            if (e.is_directory() || navn == "Versjon.json" || navn.rfind(".kxOppdater", 0) == 0 ||
+                navn == "kxOppdater.journal")
+                continue;
+            v.push_back(e.path().extension() == ".txt" ? navn + "=" + lesFil(e.path()) : navn);
+        }
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+
+    // The editor's update of the updater, as its dialog's thread runs it.
+    bool oppdaterOppdaterer(std::string* feil = nullptr) {
+        cOppdatering o(prog, opp, backup, nullptr);
+        std::string grunn;
+        const bool ok = o.OppdaterOppdaterer(egenPakke, grunn);
+        if (feil)
+            *feil = grunn;
+        return ok;
+    }
+
+    // The updater's folder holds the old updater or the new one, with the
+    // version file it had and nothing left of the run, and the updater
+    // there starts. True for the new one.
+    bool erHelOppdaterer() {
+        const std::vector<std::string> naa = oppdaterer(prog / "Oppdatering");
+        const bool ny = naa == oppdatererNy;
+        EXPECT_TRUE(ny || naa == oppdatererGammel) << ::testing::PrintToString(naa);
+        EXPECT_EQ(lesFil(prog / "Oppdatering" / "Versjon.json"), gammelVersjon);
+        EXPECT_TRUE(rester(prog).empty()) << ::testing::PrintToString(rester(prog));
+        std::string ut;
+        EXPECT_EQ(kjor({(prog / "Oppdatering" / "kxOppdater").string(), "--version"}, {}, &ut), 0) << ut;
+        EXPECT_NE(ut.find("Installert versjon: 2024-01-01T00:00:00"), std::string::npos) << ut;
+        return ny;
+    }
+
+    // The update that follows, by the updater in place started as the
+    // editor starts it: the program is new, its backup holds the updater
+    // as it was before the editor's update, with the lists, and puts the
+    // old program back.
+    void oppdaterOgGjenopprett() {
+        ASSERT_NO_FATAL_FAILURE(startOppdatererIgjen());
+        ASSERT_TRUE(fs::exists(backup / "Oppdatering.zip"));
+        const std::vector<std::string> arkiv = medlemmer(backup / "Oppdatering.zip");
+        EXPECT_NE(std::find(arkiv.begin(), arkiv.end(), "gammel-oppdaterer.txt"), arkiv.end())
+            << ::testing::PrintToString(arkiv);
+        EXPECT_FALSE(fs::exists(ForrigeOppdatererArkiv(opp)));
+        EXPECT_TRUE(erHel(true));
+    }
+
     // A fresh copy of the installation and the update folder (updated, with
     // its backup, for oppdatert).
     void nyKopi(bool oppdatert = false) {
@@ -146,20 +215,26 @@ protected:
         backup = prog / "Oppdatering" / kBackup;
         std::error_code ec;
         fs::remove(merkeSti, ec);
+        // The editor brought the updater up to date before: its archive of
+        // the old one waits for the update's backup folder.
+        if (medForrige) {
+            fs::create_directories(ForrigeOppdatererArkiv(opp).parent_path());
+            fs::copy_file(opp / "Kart.zip", ForrigeOppdatererArkiv(opp));
+        }
     }
 
-    // The update as the updater's worker runs it, in a child process with
-    // the step setting; the child's end (the signal that killed it, or 0
-    // when the run went through, 1 when it failed).
-    int kjorIBarn(const oppdatering::Stegfeil& steg, bool gjenopprett = false) {
+    // The update as the updater's worker runs it (or what hva does
+    // instead), in a child process with the step setting; the child's end
+    // (the signal that killed it, or 0 when the run went through, 1 when it
+    // failed).
+    int kjorIBarn(const oppdatering::Stegfeil& steg, const std::function<bool()>& hva = {}) {
         const pid_t pid = ::fork();
         if (pid == 0) {
             oppdatering::SettStegfeil(steg);
             bool ok = false;
             try {
-                if (gjenopprett) {
-                    cGjenoppretting g(prog, {kBackup}, nullptr);
-                    ok = g.Gjenopprett();
+                if (hva) {
+                    ok = hva();
                 } else {
                     cOppdatering o(prog, opp, backup, nullptr);
                     ok = o.Kjor();
@@ -213,6 +288,9 @@ protected:
             return false;
         }
         EXPECT_TRUE(KontrollerBackup(backup));
+        if (medForrige) {
+            EXPECT_EQ(lesFil(backup / "Oppdatering.zip"), lesFil(opp / "Kart.zip"));
+        }
         cGjenoppretting g(prog, {kBackup}, nullptr);
         EXPECT_TRUE(g.KontrollerBackuper());
         EXPECT_TRUE(g.Gjenopprett());
@@ -223,12 +301,16 @@ protected:
         return true;
     }
 
-    // The steps a whole run takes.
-    int antallSteg(bool utenOmbytting) {
+    // The steps a whole run takes (the update's, or what hva does).
+    int antallSteg(bool utenOmbytting, const std::function<bool()>& hva = {}) {
         nyKopi();
         oppdatering::SettStegfeil({1 << 30, 0, EIO, utenOmbytting});
-        cOppdatering o(prog, opp, backup, nullptr);
-        EXPECT_TRUE(o.Kjor());
+        if (hva) {
+            EXPECT_TRUE(hva());
+        } else {
+            cOppdatering o(prog, opp, backup, nullptr);
+            EXPECT_TRUE(o.Kjor());
+        }
         const int n = oppdatering::AntallSteg();
         oppdatering::SettStegfeil({});
         return n;
@@ -237,13 +319,16 @@ protected:
     static inline std::unique_ptr<Bokser> bokserForMal;
     static inline std::unique_ptr<TempMappe> mal, malOppdatert;
     static inline fs::path merkeSti;
-    static inline std::vector<std::string> gammelt, nytt;
+    static inline std::vector<std::string> gammelt, nytt, oppdatererGammel, oppdatererNy;
+    static inline PakkeInfo egenPakke;
     static inline std::string gammelVersjon, nyVersjon;
     std::unique_ptr<TempMappe> kopi;
     fs::path prog, opp, backup;
+    bool medForrige = false;
 };
 
 TEST_F(Krasj, AnUpdateKilledAtAnyStepLeavesTheOldOrTheNewAndTheUpdaterStartsIt) {
+    medForrige = true;
     for (const bool utenOmbytting : {false, true}) {
         const int steg = antallSteg(utenOmbytting);
         ASSERT_GT(steg, 20);
@@ -335,7 +420,12 @@ TEST_F(Krasj, ARestoreKilledAtAnyStepLeavesTheNewOrTheRestored) {
             SCOPED_TRACE((utenOmbytting ? "moved aside and in, killed at step " : "swapped, killed at step ") +
                          std::to_string(n));
             nyKopi(true);
-            ASSERT_EQ(kjorIBarn({0, n, EIO, utenOmbytting}, true), 128 + SIGKILL);
+            ASSERT_EQ(kjorIBarn({0, n, EIO, utenOmbytting},
+                                [&] {
+                                    cGjenoppretting g(prog, {kBackup}, nullptr);
+                                    return g.Gjenopprett();
+                                }),
+                      128 + SIGKILL);
             std::string hva;
             EXPECT_NE(oppdatering::SpillAvbruttBytte(prog, hva), oppdatering::Avbrutt::Feilet) << hva;
             oppdatering::FjernGamlePrivatmapper(prog);
@@ -343,6 +433,68 @@ TEST_F(Krasj, ARestoreKilledAtAnyStepLeavesTheNewOrTheRestored) {
         }
         EXPECT_GT(gamle, 0);
         EXPECT_GT(nye, 0);
+    }
+}
+
+// The updater cannot start while its own files are half switched (a name
+// may be missing, its libraries of two versions): the editor's start, which
+// runs from the top level, plays the record.
+TEST_F(Krasj, TheEditorsUpdateOfTheUpdaterKilledAtAnyStepLeavesTheOldOrTheNewUpdater) {
+    for (const bool utenOmbytting : {false, true}) {
+        const int steg = antallSteg(utenOmbytting, [&] { return oppdaterOppdaterer(); });
+        ASSERT_GT(steg, 8);
+        int gamle = 0, nye = 0;
+        for (int n = 1; n <= steg; ++n) {
+            SCOPED_TRACE((utenOmbytting ? "moved aside and in, killed at step " : "swapped, killed at step ") +
+                         std::to_string(n));
+            nyKopi();
+            ASSERT_EQ(kjorIBarn({0, n, EIO, utenOmbytting}, [&] { return oppdaterOppdaterer(); }), 128 + SIGKILL);
+            std::string hva;
+            const oppdatering::Avbrutt a = oppdatering::SpillAvbruttBytte(prog, hva);
+            EXPECT_NE(a, oppdatering::Avbrutt::Feilet) << hva;
+            EXPECT_NE(a, oppdatering::Avbrutt::Opptatt) << hva;
+            if (a == oppdatering::Avbrutt::Ingen)
+                oppdatering::FjernGamlePrivatmapper(prog);
+            const bool ny = erHelOppdaterer();
+            (ny ? nye : gamle)++;
+            // The editor tries again, and then the update goes through.
+            std::string feil;
+            if (!ny) {
+                ASSERT_TRUE(oppdaterOppdaterer(&feil)) << feil;
+            }
+            oppdaterOgGjenopprett();
+        }
+        EXPECT_GT(gamle, 0);
+        EXPECT_GT(nye, 0);
+    }
+}
+
+TEST_F(Krasj, TheEditorsUpdateOfTheUpdaterFailingAtAnyStepLeavesTheOldUpdaterOrARecordThatPutsItRight) {
+    for (const bool utenOmbytting : {false, true}) {
+        const int steg = antallSteg(utenOmbytting, [&] { return oppdaterOppdaterer(); });
+        for (int n = 1; n <= steg; ++n) {
+            for (const bool ogSenere : {false, true}) {
+                SCOPED_TRACE((utenOmbytting ? "moved aside and in, " : "swapped, ") + std::string("step ") +
+                             std::to_string(n) + (ogSenere ? " and every one after it fail" : " fails"));
+                nyKopi();
+                oppdatering::SettStegfeil({n, 0, ENOSPC, utenOmbytting, ogSenere});
+                std::string feil;
+                const bool ok = oppdaterOppdaterer(&feil);
+                oppdatering::SettStegfeil({});
+                EXPECT_EQ(ok, feil.empty()) << feil;
+                // A step after the last rename fails the clean-up only, which
+                // the next start finishes; a failed undo the same.
+                std::string hva;
+                EXPECT_NE(oppdatering::SpillAvbruttBytte(prog, hva), oppdatering::Avbrutt::Feilet) << hva;
+                oppdatering::FjernGamlePrivatmapper(prog);
+                const bool ny = erHelOppdaterer();
+                if (!ogSenere) {
+                    EXPECT_EQ(ny, ok);
+                    // What a failed update made is gone with it.
+                    EXPECT_EQ(fs::exists(ForrigeOppdatererArkiv(opp)), ok);
+                }
+            }
+        }
     }
 }
 

@@ -373,6 +373,102 @@ TEST_F(OppdateringKjoring, APackageNeverReachesTheUpdatersFolder) {
     }
 }
 
+// The editor's update of the updater takes a package whose updater starts
+// where it was unpacked with what the package brings alone; the updater's
+// folder keeps its version file, and the backup of the update that follows
+// holds the updater as it was.
+TEST_F(OppdateringKjoring, TheUpdatersOwnPackageGoesInOnlyWhenItsUpdaterStarts) {
+    const auto oppdatererPakke = [&](const std::vector<std::string>& utenom,
+                                     const std::vector<std::pair<std::string, std::string>>& filer) {
+        const fs::path kilde = tmp / "kilder" / "Oppdatering";
+        fs::remove_all(kilde);
+        kopierOppdaterer(kilde, utenom);
+        for (const auto& [fil, innhold] : filer)
+            skrivFil(kilde / fil, innhold);
+        fs::remove(opp / "Oppdatering.zip");
+        lagZip(kilde, opp / "Oppdatering.zip", true);
+    };
+    const auto oppdater = [&](const PakkeInfo& p, std::string& feil) {
+        cOppdatering o(prog, opp, backup, nullptr);
+        return o.OppdaterOppdaterer(p, feil);
+    };
+    struct Tilfelle {
+        const char* hva;
+        std::vector<std::string> utenom;
+        std::vector<std::pair<std::string, std::string>> filer;
+        std::string grunn;
+        std::u16string katalog = u"Oppdatering";
+        bool feilSum = false;
+    };
+    const Tilfelle tilfeller[] = {
+        {"without its own copy of the base library", {"libplatform_base.so"}, {}, "libplatform_base.so"},
+        {"without its own copy of the Qt library", {"libplatform_qt.so"}, {}, "libplatform_qt.so"},
+        {"without the updater", {"kxOppdater"}, {}, "pakken mangler kxOppdater"},
+        {"with an updater that ends badly", {"kxOppdater"}, {{"kxOppdater", "#!/bin/sh\nexit 3\n"}},
+         "oppdateringsprogrammet i pakken kan ikke startes"},
+        {"with a version file", {}, {{"Versjon.json", "{}"}}, "medlem som pakken ikke kan ta med: Versjon.json"},
+        {"with a record", {}, {{"kxOppdater.journal", "x"}}, "medlem som pakken ikke kan ta med: kxOppdater.journal"},
+        {"with a folder", {}, {{"under/fil.txt", "x"}}, "katalog i pakken for oppdateringskatalogen: under"},
+        {"for another folder", {}, {}, "ikke oppdateringsprogrammets pakke: Oppdatering", u"Kart"},
+        {"with a wrong check sum", {}, {}, "kontroll av pakke Oppdatering: feil sjekksum", u"Oppdatering", true},
+    };
+    const std::vector<std::string> installert = innhold(prog);
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.hva);
+        oppdatererPakke(t.utenom, t.filer);
+        const PakkeInfo p{u"Oppdatering", t.katalog, t.feilSum ? std::u16string(64, u'0') : sum("Oppdatering"), true, {}};
+        std::string feil;
+        EXPECT_FALSE(oppdater(p, feil));
+        EXPECT_NE(feil.find(t.grunn), std::string::npos) << feil;
+        EXPECT_EQ(innhold(prog), installert);
+        EXPECT_FALSE(fs::exists(ForrigeOppdatererArkiv(opp)));
+        EXPECT_TRUE(rester(prog).empty()) << ::testing::PrintToString(rester(prog));
+    }
+
+    // A good package, while another run holds the folder: not now.
+    oppdatererPakke({}, {{"ny.txt", "ny"}});
+    const PakkeInfo egen{u"Oppdatering", u"Oppdatering", sum("Oppdatering"), true, {}};
+    std::string feil;
+    {
+        oppdatering::Bytte annen(prog);
+        EXPECT_FALSE(oppdater(egen, feil));
+        EXPECT_EQ(feil, "En annen oppdatering eller gjenoppretting pågår");
+    }
+    EXPECT_EQ(innhold(prog), installert);
+    ASSERT_TRUE(oppdater(egen, feil)) << feil;
+    EXPECT_EQ(lesFil(prog / "Oppdatering" / "kxOppdater"), lesFil(fs::path(ZS_BINDIR) / "Oppdatering" / "kxOppdater"));
+    EXPECT_EQ(lesFil(prog / "Oppdatering" / "ny.txt"), "ny");
+    EXPECT_EQ(lesFil(prog / "Oppdatering" / "Versjon.json"), lesFil(opp / "pakkeListeLokal.json"));
+    EXPECT_EQ(utenOppdaterer(), for_);
+    EXPECT_TRUE(rester(prog).empty()) << ::testing::PrintToString(rester(prog));
+    std::string ut;
+    EXPECT_EQ(kjor({(prog / "Oppdatering" / "kxOppdater").string(), "--version"}, {}, &ut), 0) << ut;
+    EXPECT_EQ(medlemmer(ForrigeOppdatererArkiv(opp)), (std::vector<std::string>{"Versjon.json", "kxOppdater"}));
+    EXPECT_FALSE(fs::exists(backup));
+
+    // An update that fails after it leaves no backup folder, and the
+    // archive waits; the next one files it in its backup and takes it from
+    // the update folder.
+    nyServerliste();
+    fs::rename(opp / "Kart.zip", tmp / "Kart.zip");
+    skrivFil(opp / "Kart.zip", "ødelagt");
+    EXPECT_EQ(kjorOppdatering(), -1);
+    EXPECT_FALSE(fs::exists(backup));
+    EXPECT_TRUE(fs::exists(ForrigeOppdatererArkiv(opp)));
+    EXPECT_EQ(utenOppdaterer(), for_);
+    fs::rename(tmp / "Kart.zip", opp / "Kart.zip");
+    opptak.ferdig.clear();
+    ASSERT_EQ(kjorOppdatering(), 1) << ::testing::PrintToString(opptak.linjer);
+    EXPECT_FALSE(fs::exists(ForrigeOppdatererArkiv(opp)));
+    EXPECT_EQ(medlemmer(backup / "Oppdatering.zip"), (std::vector<std::string>{"Versjon.json", "kxOppdater"}));
+    EXPECT_TRUE(KontrollerBackup(backup));
+    cGjenoppretting g(prog, {kBackup}, nullptr);
+    EXPECT_TRUE(g.Gjenopprett());
+    EXPECT_EQ(utenOppdaterer(), for_);
+    EXPECT_EQ(lesFil(prog / "Oppdatering" / "ny.txt"), "ny");
+    EXPECT_TRUE(bokser.tekster.empty()) << ::testing::PrintToString(bokser.tekster);
+}
+
 TEST_F(OppdateringKjoring, AnArchiverPlantedInTheUpdatersFolderIsNeverRun) {
     const fs::path merke = tmp / "fremmed-7za-kjort";
     skrivFil(prog / "Oppdatering" / "7za", "#!/bin/sh\ntouch '" + merke.string() + "'\n");

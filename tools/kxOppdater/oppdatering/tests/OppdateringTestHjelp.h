@@ -4,6 +4,7 @@
 // progress lines of a run and the message boxes it shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -224,6 +225,15 @@ private:
     plat::NotifyHook forrige_;
     std::mutex laas_;
 };
+
+// The built updater and its own copies of the suite's libraries, copied
+// into a folder (all but those named in utenom).
+inline void kopierOppdaterer(const fs::path& mappe, const std::vector<std::string>& utenom = {}) {
+    fs::create_directories(mappe);
+    for (const std::string f : {"kxOppdater", "libplatform_base.so", "libplatform_qt.so"})
+        if (std::find(utenom.begin(), utenom.end(), f) == utenom.end())
+            fs::copy_file(fs::path(ZS_BINDIR) / "Oppdatering" / f, mappe / f);
+}
 
 // A program folder as an installation leaves it: the program file and the
 // updater's folder (the archiver is the system's).
