@@ -45,7 +45,8 @@ struct cLagOverlegg {
     bool uttrekksramme = false;
 };
 using LagOverleggTegner = std::function<void(const cLagOverlegg&)>;
-// The program's overlay painter (none: no overlays are drawn).
+// The program's overlay painter (the map view sets one: scale bar, north
+// arrow, extract frame and areas).
 void SettLagOverleggTegner(LagOverleggTegner tegner);
 
 class CLagAdmin {
