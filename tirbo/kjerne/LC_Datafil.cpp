@@ -138,7 +138,9 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
         std::u16string hva;
         int feil = 0;
         const int r = UT_SpillAvJournal(sti, &hva, &feil);
-        if (!hva.empty())
+        if (r == UT_JOURNAL_LAGT_BORT)
+            LC_Error(1092, u"(LC_OpenSos)", hva);
+        else if (!hva.empty())
             HL_Logg(hva);
         if (r < 0) {
             *status = static_cast<int16_t>(feil);

@@ -12,6 +12,7 @@
 #include "CTirboTjenester.h"
 #include "UT_Journal.h"
 #include "UT_Sti.h"
+#include "UT_Tegnsett.h"
 #include "UT_Tekst.h"
 
 struct LC_SKRIVING {
@@ -37,6 +38,17 @@ struct LC_SKRIVING {
     };
     std::vector<Slettet> Slettede;
 };
+
+namespace {
+
+// The folders of the file's own path that are the base's: a GML document's
+// work file lies in a folder of the base's making.
+int journalEgne(const LC_FILADM* pFil)
+{
+    return pFil->ulFilType == LC_FILTYPE_GML ? 1 : 0;
+}
+
+} // namespace
 
 void LC_SkrivingSletter::operator()(LC_SKRIVING* s) const noexcept
 {
@@ -69,8 +81,13 @@ void CTirbo::LC_StartSkriving(LC_FILADM* pFil)
     if (m_pBase && m_pBase->pDataEier == pFil)
         LC_LukkDatastrom();
     const std::u16string sti = LC_GetZozoNavn(pFil);
-    int feil = 0;
-    std::unique_ptr<UT_JournalFil> j = UT_JournalFil::Start(sti, &feil);
+    int feil = 0, gammel = 0;
+    std::u16string hva;
+    std::unique_ptr<UT_JournalFil> j = UT_JournalFil::Start(sti, &feil, journalEgne(pFil), &gammel, &hva);
+    if (gammel == UT_JOURNAL_LAGT_BORT)
+        LC_Error(1092, u"(LB_WGru)", hva);
+    else if (!hva.empty())
+        HL_Logg(hva);
     if (!j)
         Stopp(1006, u"(LO_ReopenSos)", UT_Fmt(u" \"%s\"\n - %s", sti, UT_StrError(feil)));
     std::unique_ptr<LC_SKRIVING, LC_SkrivingSletter> s(new LC_SKRIVING);
@@ -180,8 +197,13 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
         // then nothing is written into the file and its index is not saved).
         std::u16string hva;
         int f = 0;
-        igjen = UT_SpillAvJournal(sti, &hva, &f) < 0;
-        if (igjen) {
+        const int r = UT_SpillAvJournal(sti, &hva, &f, journalEgne(pFil));
+        igjen = r < 0 || r == UT_JOURNAL_LAGT_BORT;
+        if (r == UT_JOURNAL_LAGT_BORT) {
+            pFil->bEndretUtenfra = true;
+            grunn = UT_Fmt(u"Skriving til %s feilet (%s), og filen kunne ikke settes tilbake; %s\n", sti,
+                           UT_StrError(feil), hva);
+        } else if (igjen) {
             pFil->bEndretUtenfra = true;
             grunn = UT_Fmt(u"Skriving til %s feilet (%s), og filen kunne ikke settes tilbake; journalen %s "
                            u"spilles av ved neste åpning\n",
