@@ -650,8 +650,17 @@ public:
     // The parameter text of the last element.
     std::u16string_view LB_Parameter(const LB_LESER* les) const;
     int16_t LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos);
-    // With pauser: the pause blocks between the group and the next one.
-    int16_t LB_LesGruppenavn(LC_FILADM* pFil, int64_t pos, int64_t* nestePos, LB_PAUSER* pauser = nullptr);
+    // With pauser: the pause blocks between the group and the next one. With
+    // gruppe, the text at pos must begin with that group's name line (else
+    // 1092, CTirboFilFeil): its old place is written over only while it
+    // holds the group.
+    int16_t LB_LesGruppenavn(LC_FILADM* pFil, int64_t pos, int64_t* nestePos, LB_PAUSER* pauser = nullptr,
+                             const LB_GRUPPEID* gruppe = nullptr);
+    // What the name line (a group's first GINFO line) says.
+    LB_GRUPPEID LB_Id(LC_FILADM* pFil, std::u16string_view navnelinje);
+    // The buffer group's name line as its text has it (as read, unless the
+    // text is written since).
+    LB_GRUPPEID LB_TekstId();
     // Blanks the text from fra to til, but not the pause blocks in it.
     void LB_BlankUtUtenom(LC_FILADM* pFil, int64_t fra, int64_t til, const LB_PAUSER& pauser);
     void LB_LagreGruppe();
@@ -830,6 +839,9 @@ private:
     int16_t m_sEndret = 0;
     LC_GRTAB_LINJE* m_pAktGrt = nullptr;
     LC_GRTAB_LINJE m_GrtLagret;
+    // The name line of the group last read into the buffer, as read.
+    LC_BGR m_LestBgr;
+    LB_GRUPPEID m_LestId;
     std::unique_ptr<char16_t[]> m_pGi;
     std::unique_ptr<uint32_t[]> m_pGiStart;
     std::unique_ptr<double[]> m_pOst;

@@ -881,12 +881,36 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
               UT_Fmt(u" \"%s\" : \"%s\"", LC_GetGiPeker(1), heleLinjen(les, les->lStartElement)));
     }
     *nestePos = les->n64NavnPos;
+    m_LestBgr = m_AktBgr;
+    m_LestId = {g->sGrNavn, g->sGrNavn == L_HODE ? 0 : snr};
     if (g->sGrNavn == L_HODE)
         LO_OppdaterFraHode(pFil);
     return 0;
 }
 
-int16_t CTirbo::LB_LesGruppenavn(LC_FILADM* pFil, int64_t pos, int64_t* nestePos, LB_PAUSER* pauser)
+LB_GRUPPEID CTirbo::LB_Id(LC_FILADM* pFil, std::u16string_view navnelinje)
+{
+    LB_GRUPPEID id;
+    const size_t blank = navnelinje.find(u' ');
+    const std::u16string_view navn = navnelinje.substr(0, blank);
+    int16_t nr = -1;
+    if (LN_FinnNavn(&pFil->Navnetabell, navn, &nr) == 1)
+        id.navn = nr;
+    if (id.navn != L_HODE && !LB_TolkSerienummer(blank == std::u16string_view::npos ? u"" : navnelinje.substr(blank),
+                                                 &id.snr))
+        id.snr = -1;
+    return id;
+}
+
+LB_GRUPPEID CTirbo::LB_TekstId()
+{
+    LC_FILADM* pFil = m_AktBgr.pFil;
+    const auto it = pFil->TekstId.find(m_AktBgr.lNr);
+    return it != pFil->TekstId.end() ? it->second : LB_Id(pFil, LC_GetGiPeker(1));
+}
+
+int16_t CTirbo::LB_LesGruppenavn(LC_FILADM* pFil, int64_t pos, int64_t* nestePos, LB_PAUSER* pauser,
+                                 const LB_GRUPPEID* gruppe)
 {
     LB_LESER* les = &m_pBase->Leser;
     LO_ReopenSos(pFil);
@@ -899,6 +923,23 @@ int16_t CTirbo::LB_LesGruppenavn(LC_FILADM* pFil, int64_t pos, int64_t* nestePos
     LB_SokLes(fil, les, pos);
     les->sNiva = 0;
     int16_t kode = LB_LesElement(fil, les, &pFil->Navnetabell);
+    if (gruppe) {
+        // Another program may have changed the text in place (the same size,
+        // the same time): what stands at the group's place must be the group.
+        int32_t snr = 0;
+        const bool der = les->sNiva == 1 && kode == gruppe->navn && les->n64NavnPos == pos &&
+                         (kode == L_HODE || (LB_TolkSerienummer(LB_Parameter(les), &snr) && snr == gruppe->snr));
+        if (!der) {
+            pFil->bEndretUtenfra = true;
+            HL_Logg(UT_Fmt(u"%s: teksten på plassen (%lld) til gruppen %s %ld er ikke gruppens; filen er endret "
+                           u"utenom filbasen, og ingenting er skrevet\n",
+                           m_LeserSti, static_cast<long long>(pos),
+                           gruppe->navn >= 0 ? LN_GetNavn(&pFil->Navnetabell, gruppe->navn) : u"?", gruppe->snr));
+            Stopp(1092, u"(LB_WGru)",
+                  UT_Fmt(u"(%s, Posisjon:%lld, Se log-fil for detaljert beskrivelse)", m_LeserSti,
+                         static_cast<long long>(pos)));
+        }
+    }
     // Up to the next group name (text at level 1 that is no name is passed).
     do {
         les->bLesNeste = true;
@@ -1389,7 +1430,8 @@ void CTirbo::lagreGruppe()
     if (g->n64SosPos >= 0) {
         int64_t neste = 0;
         LB_PAUSER pauser;
-        const bool sist = LB_LesGruppenavn(pFil, g->n64SosPos, &neste, &pauser) != 0;
+        const LB_GRUPPEID id = LB_TekstId();
+        const bool sist = LB_LesGruppenavn(pFil, g->n64SosPos, &neste, &pauser, &id) != 0;
         const bool hode = g->sGrNavn == L_HODE && m_AktBgr.lNr == 0;
         if (!pauser.empty() && !hode) {
             // Pause blocks in the group's text stay as they are: the rest of
@@ -1402,6 +1444,7 @@ void CTirbo::lagreGruppe()
             int64_t grense = pauser.empty() ? neste : pauser.front().first;
             if (LB_WGru(2, 1, LC_AntPkt(), pFil, g->n64SosPos, &grense)) {
                 LI_ClrBtNr(pFil, m_AktBgr.lNr, 0);
+                pFil->TekstId.erase(m_AktBgr.lNr);
                 return;
             }
             LB_BlankUtUtenom(pFil, g->n64SosPos, neste, pauser);
@@ -1415,6 +1458,7 @@ void CTirbo::lagreGruppe()
     LB_WGru(3, 1, LC_AntPkt(), pFil, pos, &grense);
     pFil->n64AktPos = static_cast<uint64_t>(grense);
     LI_ClrBtNr(pFil, m_AktBgr.lNr, 0);
+    pFil->TekstId.erase(m_AktBgr.lNr);
 }
 
 void CTirbo::LC_SkrivRbGruppe()

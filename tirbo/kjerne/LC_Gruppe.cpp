@@ -282,9 +282,11 @@ bool CTirbo::LC_DelGr()
             Skriving skriving(*this, pFil);
             int64_t neste = 0;
             LB_PAUSER pauser;
-            LB_LesGruppenavn(pFil, g->n64SosPos, &neste, &pauser);
+            const LB_GRUPPEID id = LB_TekstId();
+            LB_LesGruppenavn(pFil, g->n64SosPos, &neste, &pauser, &id);
             LB_BlankUtUtenom(pFil, g->n64SosPos, neste, pauser);
             skriving.Fullfor();
+            pFil->TekstId.erase(nr);
         } catch (const CTirboFilFeil&) {
             return false;
         }

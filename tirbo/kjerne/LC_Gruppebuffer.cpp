@@ -100,6 +100,8 @@ int16_t CTirbo::LesPost(const LC_BGR& bgr, bool alle)
                   m_pNord.get(), m_pPunkt.get(), g->lAntPkt, m_pPi.get(), g->lAntTegnPi);
         ByggGiStart();
         HuskLagret();
+        m_LestBgr = bgr;
+        m_LestId = LB_Id(pFil, LC_GetGiPeker(1));
     }
     return g->sGrNavn;
 }
@@ -289,6 +291,11 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
         LO_OppdaterFraHode(pFil);
     else
         KlargjorKoordinater();
+    // A name line changed since the text was read: the text's own is
+    // remembered until the text is written, for its old place is known by it.
+    if (g->n64SosPos >= 0 && m_LestBgr == m_AktBgr && !pFil->TekstId.contains(m_AktBgr.lNr) &&
+        LB_Id(pFil, LC_GetGiPeker(1)) != m_LestId)
+        pFil->TekstId.emplace(m_AktBgr.lNr, m_LestId);
     LC_SkrivRbGruppe();
 
     const int32_t nr = m_AktBgr.lNr;

@@ -164,18 +164,14 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
         kartFeilMerk(pFil);
         feil = EIO;
         grunn = UT_Fmt(u"Indeksen til %s kunne ikke leses; endringen er ikke lagret\n", sti);
-    } else if (const UT_FILSTAT& f = j.StatFor(), &k = pFil->Kjent;
-               k.storrelse >= 0 && (f.storrelse != k.storrelse || f.ino != k.ino || f.dev != k.dev)) {
-        // Another program cut, filled or replaced the file: its groups are no
-        // longer where the base has them, and writing there would damage them.
+    } else if (const UT_FILSTAT& f = j.StatFor(), &k = pFil->Kjent; k.storrelse >= 0 && !UT_SammeFil(f, k)) {
+        // Another program cut, filled, replaced or rewrote the file (the same
+        // size, another time): its groups need not be where the base has
+        // them, and writing there could damage them and the other's change.
         pFil->bEndretUtenfra = true;
         feil = ESTALE;
         grunn = UT_Fmt(u"%s er endret av et annet program etter at den ble lest; endringen er ikke lagret\n", sti);
     } else {
-        // A file only given another time may have been changed in place
-        // elsewhere: it is written, but its index is not trusted after it.
-        if (k.storrelse >= 0 && !UT_SammeFil(f, k))
-            pFil->bEndretUtenfra = true;
         feil = j.Fullfor(m_bJournal);
     }
     if (feil == 0) {

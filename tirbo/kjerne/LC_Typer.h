@@ -20,6 +20,13 @@
 #include "TirboFelles.h"
 #include "UT_Fil.h"
 
+// What a group's name line in the text says: its name number and serial number.
+struct LB_GRUPPEID {
+    int16_t navn = -1;
+    int32_t snr = 0;
+    bool operator==(const LB_GRUPPEID&) const = default;
+};
+
 struct LC_FILADM;
 struct LC_BASEBLOKK;
 struct LI_GEO_ELEMENT;
@@ -359,6 +366,10 @@ struct LC_FILADM {
     // its index is not saved.
     UT_FILSTAT Kjent;
     bool bEndretUtenfra = false;
+    // In memory only: groups whose name or serial number was changed since
+    // their text was read, with those the text still has, until the text is
+    // written (a group's old place is written over only while it holds it).
+    std::unordered_map<int32_t, LB_GRUPPEID> TekstId;
     // In memory only: the GML document as the index read back recorded it.
     UT_FILSTAT GmlLagret;
 };

@@ -531,6 +531,128 @@ TEST_F(Skriving, JournalEnAnnenSkriverHolderRoresIkke)
     }
 }
 
+// Another program rewrites the open file in place at the same size: its
+// groups shifted by a byte, or one group's name line changed, with a new
+// time or with the old time given back (touch -r). No write of the base goes
+// over it (1092): not the group written at once or in a batch, not a deleted
+// group's blanking, not a job's portion; the other program's bytes stay, and
+// the next opening reads them anew.
+TEST_F(Skriving, EndretPaaStedetAvAnnetProgramSkrivesIkkeOver)
+{
+    const std::string gammelBytes = lagFil(20, 400);
+    struct Endring {
+        const char* navn;
+        std::function<std::string(std::string)> gjor;
+    };
+    const std::vector<Endring> endringer = {
+        {"every group after the first shifted by a byte",
+         [](std::string t) {
+             const size_t info = t.find("..INFO \"gruppe 1 ");
+             t.insert(t.find("\r\n", info), " ");
+             t.erase(t.rfind('!'), 1);
+             return t;
+         }},
+        {"the serial numbers of groups 4 and 9 swapped",
+         [](std::string t) {
+             const size_t fire = t.find(".KURVE 4:"), ni = t.find(".KURVE 9:");
+             t.replace(fire, 9, ".KURVE 9:");
+             t.replace(ni, 9, ".KURVE 4:");
+             return t;
+         }},
+    };
+    struct Skriv {
+        const char* navn;
+        std::function<void(CTirbo&, LC_FILADM*)> gjor;
+    };
+    const auto voks = [](CTirbo& t, LC_FILADM* f, int32_t nr) {
+        les(t, f, nr);
+        endreGruppe(t, 4);  // grows: the group goes to the end, its place blanked
+    };
+    const std::vector<Skriv> skrivinger = {
+        {"a group grown, written at once", [&](CTirbo& t, LC_FILADM* f) {
+             voks(t, f, 4);
+             t.LC_WxGr(LC_SKRIV_NAA);
+         }},
+        {"a group changed in place, written at once", [&](CTirbo& t, LC_FILADM* f) {
+             les(t, f, 4);
+             endreGruppe(t, 2);
+             t.LC_WxGr(LC_SKRIV_NAA);
+         }},
+        {"a batch of waiting groups", [&](CTirbo& t, LC_FILADM* f) {
+             t.LC_SetIdxLagreIntervall(1000);
+             for (int32_t nr = 3; nr <= 6; ++nr) {
+                 voks(t, f, nr);
+                 t.LC_WxGr(LC_SKRIV_VENT);
+             }
+             t.LC_SkrivEndrede();
+         }},
+        {"a deleted group", [&](CTirbo& t, LC_FILADM* f) {
+             les(t, f, 4);
+             if (!t.LC_DelGr())
+                 throw CTirboFilFeil(1092, "not deleted");
+         }},
+        {"a job's portion", [&](CTirbo& t, LC_FILADM* f) {
+             CTirboJobbSkriving jobb(t);
+             for (int32_t nr = 3; nr <= 6; ++nr) {
+                 voks(t, f, nr);
+                 t.LC_WxGr(LC_SKRIV_NAA);
+             }
+             jobb.Fullfor();
+         }},
+    };
+    for (const Endring& e : endringer) {
+        for (const bool sammeTid : {false, true}) {
+            for (const Skriv& sk : skrivinger) {
+                const std::string hvor = std::string(e.navn) + (sammeTid ? ", the old time given back, " : ", ") +
+                                         sk.navn;
+                ny(gammelBytes);
+                {
+                    // The index saved: the second base reads the groups from it.
+                    CTirbo t;
+                    t.LC_CloseDatafil(aapne(t, fil), LC_IDX_LAGRE, 1);
+                }
+                opptak.Tom();
+                CTirbo t;
+                LC_FILADM* f = aapne(t, fil);
+                ASSERT_NE(f, nullptr) << hvor;
+                ASSERT_EQ(kjor({"cp", "-p", fil.string(), (tmp / "Ref.sos").string()}), 0);
+                const std::string endret = e.gjor(lesFil(fil));
+                ASSERT_EQ(endret.size(), gammelBytes.size()) << hvor;
+                // Written in place, as an editor that keeps the inode does.
+                {
+                    std::FILE* u = std::fopen(fil.c_str(), "r+b");
+                    ASSERT_NE(u, nullptr);
+                    ASSERT_EQ(std::fwrite(endret.data(), 1, endret.size(), u), endret.size());
+                    std::fclose(u);
+                }
+                if (sammeTid) {
+                    ASSERT_EQ(kjor({"touch", "-r", (tmp / "Ref.sos").string(), fil.string()}), 0);
+                }
+                bool kastet = false;
+                try {
+                    sk.gjor(t, f);
+                } catch (const CTirboFilFeil& ex) {
+                    kastet = ex.nr == 1092;
+                }
+                const std::vector<int32_t> m = meldinger();
+                EXPECT_TRUE(kastet || std::count(m.begin(), m.end(), 1092) > 0) << hvor;
+                EXPECT_TRUE(lesFil(fil) == endret) << hvor;
+                EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                EXPECT_TRUE(lesFil(fil) == endret) << hvor;
+                // The next opening reads the text the other program left.
+                CTirbo b;
+                LC_FILADM* g = aapne(b, fil);
+                ASSERT_NE(g, nullptr) << hvor;
+                EXPECT_EQ(lesBase(b, g).grupper, utenKoordNavn(lesTekst(endret)).grupper) << hvor;
+                b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+}
+
 // A full disk: the file may not grow (RLIMIT_FSIZE, the signal ignored) by
 // the room a group moved to its end needs. The write fails, reported; the
 // old file is whole and the next opening normal.
