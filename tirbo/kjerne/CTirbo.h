@@ -182,6 +182,12 @@ public:
 
     // ---- Name table ----
     void LN_InitNavn(LC_NAVNETABELL* tab);
+    // Whether a name table read back from an index is one the reader can
+    // work with: the standard names in their places, every other name of
+    // dots, its level and any number of parameters (as the reader adds
+    // them). A damaged one (a name that takes no parameters) would hold the
+    // reader at a line that it can never take.
+    static bool LN_TabellGyldig(const LC_NAVNETABELL& tab);
     int16_t LN_PakkNavn(LC_NAVNETABELL* tab, std::u16string_view navn, int16_t* nr, uint8_t* antPar);
     int16_t LN_FinnNavn(LC_NAVNETABELL* tab, std::u16string_view tekst, int16_t* nr);
     const char16_t* LN_GetNavn(const LC_NAVNETABELL* tab, int16_t nr) const;
@@ -488,8 +494,12 @@ public:
     // other characters, or a number beyond 2147483647.
     static bool LB_TolkSerienummer(std::u16string_view tekst, int32_t* snr);
     void LI_SetPosRb(LC_FILADM* pFil, uint64_t pos, int16_t retning);
+    // A record is checked against its entry (antGi lines, when given, each
+    // ended by a zero, the first not empty; point information within its
+    // text) before it is taken: one that another program zeroed or wrote
+    // over gives 1073 (CTirboFilFeil), and the file's index is not trusted.
     void LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t antTegnGi, double* ost, double* nord,
-                   LC_PUNKT* pkt, int32_t antPkt, char16_t* pi, int32_t antTegnPi);
+                   LC_PUNKT* pkt, int32_t antPkt, char16_t* pi, int32_t antTegnPi, int16_t antGi = -1);
     void LI_WriteRb(LC_FILADM* pFil, uint64_t pos, const char16_t* gi, uint32_t antTegnGi, const double* ost,
                     const double* nord, const LC_PUNKT* pkt, int32_t antPkt, const char16_t* pi,
                     int32_t antTegnPi);
@@ -768,6 +778,12 @@ private:
     // buffer's map and a page of it was lost or the file no longer holds
     // them (they read as zeros), 1073 as for a short read.
     void rbPostLest(LC_FILADM* pFil, uint64_t pos, uint64_t storrelse);
+    [[noreturn]] void rbPostFeil(LC_FILADM* pFil, uint64_t pos);
+    // Another program may cut the ring buffer under the base (it has no
+    // lease): records written past the cut would leave a hole of zeros
+    // below them. Before the base writes to it, the file must still reach
+    // as far as the base has written it.
+    void rbSjekkLengde(LC_FILADM* pFil);
     bool m_bRbFraKart = false;  // the last rbPost's bytes are the map's
     // A failed write of the records at pos: the index is marked faulty, the
     // fault reported and CTirboFilFeil thrown.

@@ -2,6 +2,7 @@
 // into the buffer, and writing the buffer group back in place or at the end
 // of the data, with the old text blanked as comment lines.
 #include <algorithm>
+#include <exception>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -564,6 +565,15 @@ int16_t CTirbo::LB_LesElement(FILE* fil, LB_LESER* les, LC_NAVNETABELL* tab)
             kode = LB_EGENSKAP;
         } else {
             LB_NesteParameter(les);
+            if (les->lCur == les->lStartElement) {
+                // A name said to take no parameters cannot hold the line: its
+                // words are taken all the same, or the reader would stand
+                // still at them.
+                const uint8_t antPar = les->sAntPar;
+                les->sAntPar = LN_PARAM_ALLE;
+                LB_NesteParameter(les);
+                les->sAntPar = antPar;
+            }
             kode = erKoordNavn(les->sNavnNr[les->sNiva]) ? LB_KOORD : LB_EGENSKAP;
         }
     }
@@ -602,8 +612,26 @@ void CTirbo::LB_MeldKoordinatFeil(LC_FILADM* pFil, std::u16string_view linje)
     pFil->sLeseFlagg |= LES_ULOVLIG_KOORD;
 }
 
+namespace {
+
+// A text that cannot be read where the index has a group (the index is
+// damaged, or the file changed behind the base's back) is not what the index
+// describes: the index is not saved, and the next opening reads the text.
+struct IdxFeilVedUnntak {
+    LC_FILADM* pFil;
+    int n = std::uncaught_exceptions();
+    ~IdxFeilVedUnntak()
+    {
+        if (std::uncaught_exceptions() > n)
+            pFil->bIdxFeil = true;
+    }
+};
+
+} // namespace
+
 int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
 {
+    const IdxFeilVedUnntak vakt{pFil};
     LO_ReopenSos(pFil);
     FILE* fil = m_pBase->Data.get();
     LB_LESER* les = &m_pBase->Leser;
@@ -912,6 +940,7 @@ LB_GRUPPEID CTirbo::LB_TekstId()
 int16_t CTirbo::LB_LesGruppenavn(LC_FILADM* pFil, int64_t pos, int64_t* nestePos, LB_PAUSER* pauser,
                                  const LB_GRUPPEID* gruppe)
 {
+    const IdxFeilVedUnntak vakt{pFil};
     LB_LESER* les = &m_pBase->Leser;
     LO_ReopenSos(pFil);
     if (les->sTegnsett != pFil->sTegnsett) {

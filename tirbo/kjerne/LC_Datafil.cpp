@@ -268,6 +268,10 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
         *status = LC_APNE_LESEFEIL;
         return 0;
     }
+    // Every record of the reading is the ring buffer's now (those of the
+    // reading's own threads as well, and the last ones gathered).
+    if (m_pBase->pIdxEier == pFil && LI_TomRbKo())
+        pFil->n64RbHelTil = pFil->n64NesteLedigRbPos;
     if (pFil->bOmrFraGrupper && !LC_OmrFraGrupper(pFil, pFil->Omr)) {
         pFil->Omr[0] = pFil->Omr[1] = LC_OMR_TOM_MIN;
         pFil->Omr[2] = pFil->Omr[3] = LC_OMR_TOM_MAX;

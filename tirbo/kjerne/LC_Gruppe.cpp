@@ -175,7 +175,7 @@ int16_t CTirbo::LC_CopyGr(CTirbo* kilde, const LC_BGR* pBgr, bool beholdFlagg, b
     }
     // Changes that the source still holds in its own buffer are not seen.
     k.LI_ReadRb(kFil, static_cast<uint64_t>(kg->n64RbPos), m_pGi.get(), kg->ulAntTegnGi, m_pOst.get(),
-                m_pNord.get(), m_pPunkt.get(), kg->lAntPkt, m_pPi.get(), kg->lAntTegnPi);
+                m_pNord.get(), m_pPunkt.get(), kg->lAntPkt, m_pPi.get(), kg->lAntTegnPi, kg->sAntGi);
     if (kg->lAntPkt <= 0)
         g->lAntTegnPi = 0;
     ByggGiStart();

@@ -97,7 +97,7 @@ int16_t CTirbo::LesPost(const LC_BGR& bgr, bool alle)
     m_pAktGrt = g;
     if (!samme) {
         LI_ReadRb(pFil, static_cast<uint64_t>(g->n64RbPos), m_pGi.get(), g->ulAntTegnGi, m_pOst.get(),
-                  m_pNord.get(), m_pPunkt.get(), g->lAntPkt, m_pPi.get(), g->lAntTegnPi);
+                  m_pNord.get(), m_pPunkt.get(), g->lAntPkt, m_pPi.get(), g->lAntTegnPi, g->sAntGi);
         ByggGiStart();
         HuskLagret();
         m_LestBgr = bgr;

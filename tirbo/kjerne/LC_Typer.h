@@ -366,6 +366,9 @@ struct LC_FILADM {
     // its index is not saved.
     UT_FILSTAT Kjent;
     bool bEndretUtenfra = false;
+    // In memory only: how far the ring buffer's file holds what the base
+    // wrote there (or found there at a reopen).
+    uint64_t n64RbHelTil = 0;
     // In memory only: groups whose name or serial number was changed since
     // their text was read, with those the text still has, until the text is
     // written (a group's old place is written over only while it holds it).

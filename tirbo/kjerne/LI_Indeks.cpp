@@ -528,6 +528,7 @@ int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
     if (ok) {
         // The ring buffer starts empty and stays open for the groups.
         LI_LukkRb();
+        pFil->n64RbHelTil = 0;
         m_pBase->Idx = aapneTom(filnavn(katalog, u"Rb"), &feil);
         ok = static_cast<bool>(m_pBase->Idx);
         if (ok) {
@@ -595,6 +596,8 @@ int16_t CTirbo::LI_ReadAdm(LC_FILADM* pFil)
     const uint32_t filType = pFil->ulFilType;
     const int16_t access = pFil->sAccess;
     LC_LesFilAdm(buf.data(), *pFil);
+    if (!LN_TabellGyldig(pFil->Navnetabell))
+        return -3;
     pFil->sTegnsett = tegnsett;
     pFil->ulFilType = filType;
     pFil->sAccess = access;
@@ -648,6 +651,7 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
             return -1;
         // The ring buffer is open already (LI_SetPosRb).
         const int64_t rbStorrelse = stromStorrelse(m_pBase->Idx.get());
+        pFil->n64RbHelTil = std::min<uint64_t>(pFil->n64NesteLedigRbPos, static_cast<uint64_t>(std::max<int64_t>(rbStorrelse, 0)));
         tab.Grt.reserve(static_cast<size_t>(ant));
         // Counts, ring-buffer place and chain within the files.
         auto gyldig = [&](const LC_GRTAB_LINJE& g) {
@@ -961,12 +965,48 @@ bool CTirbo::LI_TomRbKo()
         f.Lengde = 0;
     const bool ok = b->Idx && skrivAlt(b->Idx.get(), b->IdxKo.data(), b->IdxKo.size()) && !std::ferror(b->Idx.get());
     b->IdxKo.clear();
+    if (ok && b->pIdxEier)
+        b->pIdxEier->n64RbHelTil = std::max(b->pIdxEier->n64RbHelTil, b->n64IdxPos);
     return ok;
+}
+
+namespace {
+
+// Whether the ring buffer's file still reaches as far as the base wrote it.
+bool rbHel(const LC_BASEBLOKK& b, const LC_FILADM* pFil)
+{
+    if (b.pIdxEier != pFil || !b.Idx)
+        return true;
+    struct stat st {};
+    return std::fflush(b.Idx.get()) != 0 || ::fstat(::fileno(b.Idx.get()), &st) != 0 ||
+           static_cast<uint64_t>(st.st_size) >= pFil->n64RbHelTil;
+}
+
+} // namespace
+
+void CTirbo::rbSjekkLengde(LC_FILADM* pFil)
+{
+    if (!m_pBase->IdxKo.empty() && !rbHel(*m_pBase, pFil))
+        rbPostFeil(pFil, m_pBase->n64IdxPos);
+}
+
+[[noreturn]] void CTirbo::rbPostFeil(LC_FILADM* pFil, uint64_t pos)
+{
+    // Nothing taken from it is the file's: the index is not saved, nothing
+    // is written by it, and the next opening reads the text.
+    m_pBase->IdxKo.clear();
+    kartFeilMerk(pFil);
+    Stopp(1073, u"(LI_ReadRb): ", LC_Melding(u" %s : %lld", LC_GetZozoNavn(pFil), static_cast<long long>(pos)));
 }
 
 void CTirbo::LI_LukkRb()
 {
     LC_BASEBLOKK* b = m_pBase.get();
+    // Records written past a cut would lie above a hole of zeros.
+    if (!b->IdxKo.empty() && b->pIdxEier && !rbHel(*b, b->pIdxEier)) {
+        b->IdxKo.clear();
+        kartFeilMerk(b->pIdxEier);
+    }
     const bool koOk = LI_TomRbKo();
     if (b->Idx) {
         const bool feil = !koOk || std::fflush(b->Idx.get()) != 0 || std::ferror(b->Idx.get());
@@ -990,7 +1030,7 @@ void CTirbo::LI_LukkRb()
 
 void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
 {
-    if (LI_KartFeilet(pFil))
+    if (LI_KartFeilet(pFil) || !rbHel(*m_pBase, pFil))
         kartFeilMerk(pFil);
     // The ring buffer's map goes while the tables are written.
     std::unique_ptr<LI_RbKart> rbKart = std::move(m_pBase->pRbKart);
@@ -1170,6 +1210,8 @@ void CTirbo::LI_SetPosRb(LC_FILADM* pFil, uint64_t pos, int16_t retning)
     if (!b->IdxKo.empty() && (b->pIdxEier != pFil || retning != 2 || b->n64IdxPos != pos)) {
         LC_FILADM* eier = b->pIdxEier;
         const uint64_t slutt = b->n64IdxPos;
+        if (eier)
+            rbSjekkLengde(eier);
         if (!LI_TomRbKo()) {
             b->sIdxRetning = 0;
             if (eier)
@@ -1240,6 +1282,7 @@ int CTirbo::LI_RbFilnr(LC_FILADM* pFil, uint64_t pos)
     // The stream keeps its place: what it writes next it seeks to first.
     LI_SetPosRb(pFil, pos, 2);
     LC_BASEBLOKK* b = m_pBase.get();
+    rbSjekkLengde(pFil);
     if (!LI_TomRbKo() || std::fflush(b->Idx.get()) != 0)
         rbSkrivFeil(pFil, pos);
     return ::fileno(b->Idx.get());
@@ -1248,8 +1291,11 @@ int CTirbo::LI_RbFilnr(LC_FILADM* pFil, uint64_t pos)
 void CTirbo::rbPostSkrevet(LC_FILADM* pFil, uint64_t pos, uint64_t storrelse)
 {
     m_pBase->n64IdxPos = pos + storrelse;
-    if ((m_pBase->IdxKo.size() >= RB_KO_GRENSE || m_bEnkelIndeks) && !LI_TomRbKo())
-        rbSkrivFeil(pFil, pos);
+    if (m_pBase->IdxKo.size() >= RB_KO_GRENSE || m_bEnkelIndeks) {
+        rbSjekkLengde(pFil);
+        if (!LI_TomRbKo())
+            rbSkrivFeil(pFil, pos);
+    }
 }
 
 void CTirbo::rbSkrivFeil(LC_FILADM* pFil, uint64_t pos)
@@ -1267,8 +1313,30 @@ constexpr uint64_t RB_FORUT = 128 * 1024;
 
 } // namespace
 
+namespace {
+
+// Whether a record read holds what its entry says it holds: the GINFO lines
+// (antGi of them, when known), each ended by a zero, the first (the name
+// line) not empty; the points' point information within its text, which
+// ends by a zero. A record another program zeroed or wrote over fails.
+bool rbPostHel(const char16_t* gi, uint32_t antTegnGi, int16_t antGi, const LC_PUNKT* pkt, int32_t n,
+               const char16_t* pi, int32_t p, bool las)
+{
+    if (antTegnGi > 0 && (gi[0] == 0 || gi[antTegnGi - 1] != 0))
+        return false;
+    if (antGi >= 0 && std::count(gi, gi + antTegnGi, u'\0') != antGi)
+        return false;
+    if (!las)
+        for (int32_t i = 0; i < n; ++i)
+            if (pkt[i].lPiStart < -1 || pkt[i].lPiStart >= p)
+                return false;
+    return p == 0 || pi[p - 1] == 0;
+}
+
+} // namespace
+
 void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t antTegnGi, double* ost,
-                       double* nord, LC_PUNKT* pkt, int32_t antPkt, char16_t* pi, int32_t antTegnPi)
+                       double* nord, LC_PUNKT* pkt, int32_t antPkt, char16_t* pi, int32_t antTegnPi, int16_t antGi)
 {
     const int32_t n = std::max(antPkt, 0);
     const int32_t p = n > 0 ? std::max(antTegnPi, 0) : 0;
@@ -1283,6 +1351,8 @@ void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t ant
         LC_LesPunkt(b, pFil->ulFilType, pkt[i]);
     LC_GetTekstTab(b, pi, static_cast<size_t>(p));
     rbPostLest(pFil, pos, LI_RbStorrelse(antTegnGi, n, p));
+    if (!rbPostHel(gi, antTegnGi, antGi, pkt, n, pi, p, pFil->ulFilType == LC_FILTYPE_LAS))
+        rbPostFeil(pFil, pos);
 }
 
 bool CTirbo::LC_LesKoordinater(const LC_BGR& bgr, std::vector<double>& ost, std::vector<double>& nord)
@@ -1299,9 +1369,12 @@ bool CTirbo::LC_LesKoordinater(const LC_BGR& bgr, std::vector<double>& ost, std:
     }
     const int32_t n = std::max(g->lAntPkt, 0);
     const int32_t p = n > 0 ? std::max(g->lAntTegnPi, 0) : 0;
-    // Only the coordinates of the record are copied.
-    const uint8_t* b = rbPost(pFil, static_cast<uint64_t>(g->n64RbPos), LI_RbStorrelse(g->ulAntTegnGi, n, p)) +
-                       2 * static_cast<size_t>(g->ulAntTegnGi);
+    // Only the coordinates of the record are copied; the ends of its text
+    // are looked at, which a record zeroed or written over does not have.
+    const uint8_t* post = rbPost(pFil, static_cast<uint64_t>(g->n64RbPos), LI_RbStorrelse(g->ulAntTegnGi, n, p));
+    if (g->ulAntTegnGi > 0 && (LC_GetU16(post) == 0 || LC_GetU16(post + 2 * (g->ulAntTegnGi - 1)) != 0))
+        rbPostFeil(pFil, static_cast<uint64_t>(g->n64RbPos));
+    const uint8_t* b = post + 2 * static_cast<size_t>(g->ulAntTegnGi);
     ost.resize(static_cast<size_t>(n));
     nord.resize(static_cast<size_t>(n));
     LC_GetF64Tab(b, ost.data(), static_cast<size_t>(n));
@@ -1373,8 +1446,7 @@ const uint8_t* CTirbo::rbPost(LC_FILADM* pFil, uint64_t pos, uint64_t storrelse)
     if (!b) {
         rbBuf.resize(storrelse);
         if (LI_LesPaaPlass(fd, pos, rbBuf.data(), storrelse) < storrelse)
-            Stopp(1073, u"(LI_ReadRb): ",
-                  LC_Melding(u" %s : %lld", LC_GetZozoNavn(pFil), static_cast<long long>(pos)));
+            rbPostFeil(pFil, pos);
         b = rbBuf.data();
     }
     // The stream's own place is not known now.
