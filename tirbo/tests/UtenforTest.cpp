@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -296,3 +297,119 @@ TEST_F(Utenfor, IndekspostSomIkkeBeskriverTeksten)
 }
 
 } // namespace
+
+namespace {
+
+// Plants a symbolic link at navn (relative to the folder) to mal, removing
+// whatever stood there (a folder is moved aside, as a folder cannot be
+// removed while it holds files).
+void plantLenke(const fs::path& mappe, const std::string& navn, const fs::path& mal)
+{
+    const fs::path p = mappe / navn;
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(p, ec)))
+        fs::rename(p, mappe / (navn + ".flyttet"));
+    fs::remove(p, ec);
+    fs::create_directories(p.parent_path());
+    fs::create_symlink(mal, p);
+}
+
+// Every file under the folder, with its content.
+std::map<std::string, std::string> innhold(const fs::path& mappe)
+{
+    std::map<std::string, std::string> m;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(mappe, ec))
+        if (e.is_regular_file())
+            m[fs::relative(e.path(), mappe).string()] = lesFil(e.path());
+    return m;
+}
+
+} // namespace
+
+// Anyone who can write the data folder can plant a link at the name of a
+// side file the base makes: its journal, its index folder and each file in
+// it, the record of what the index was made from, a table a reopen keeps
+// aside, the backup folder. Planted before the file is opened or while the
+// base has it open, dangling or to an existing file: the base writes its
+// group, saves its index, makes its backup and opens the file again, and
+// nothing is made, emptied or written where a link points.
+TEST_F(Utenfor, LenkeVedSidefilFolgesIkke)
+{
+    const std::string data = mangeGrupper(30);
+    const fs::path utenfor = tmp / "utenfor";
+    const std::vector<std::string> navn = {
+        "Kart.sos.journal",
+        "_idx_Kart_sos",
+        "_idx_Kart_sos/Adm.Idx",
+        "_idx_Kart_sos/Rb.Idx",
+        "_idx_Kart_sos/Grt.Idx",
+        "_idx_Kart_sos/Snr.Idx",
+        "_idx_Kart_sos/Bt.Idx",
+        "_idx_Kart_sos/Geo.Idx",
+        "_idx_Kart_sos/Akt.Idx",
+        "_idx_Kart_sos/Akt.Idx.ny",
+        "_idx_Kart_sos/GrtKart.Idx",
+        "Backup",
+        "Backup/Kart.b00",
+    };
+    struct Mal {
+        const char* navn;
+        bool finnes;
+        bool mappe;
+    };
+    const Mal maal[] = {{"dangling", false, false}, {"to an existing file", true, false},
+                        {"to an existing folder", true, true}};
+    for (const std::string& n : navn) {
+        for (const Mal& m : maal) {
+            for (const bool underveis : {false, true}) {
+                const std::string hvor = n + ", " + m.navn + (underveis ? ", planted while the file is open" : "");
+                std::error_code ec;
+                fs::remove_all(tmp / "Backup", ec);
+                fs::remove_all(utenfor, ec);
+                for (const auto& e : fs::directory_iterator(tmp.sti()))
+                    if (e.path().filename().string().ends_with(".flyttet"))
+                        fs::remove_all(e.path(), ec);
+                fs::remove(tmp / "Kart.sos.journal", ec);
+                medIndeks(data);
+                fs::create_directories(utenfor);
+                const fs::path mal = utenfor / "mal";
+                if (m.finnes && m.mappe)
+                    fs::create_directories(mal);
+                else if (m.finnes)
+                    skrivFil(mal, "ikke filbasens\n");
+                const auto foer = innhold(utenfor);
+                if (!underveis)
+                    plantLenke(tmp.sti(), n, mal);
+                {
+                    CTirbo t;
+                    LC_FILADM* f = aapne(t);
+                    ASSERT_NE(f, nullptr) << hvor;
+                    if (underveis)
+                        plantLenke(tmp.sti(), n, mal);
+                    const LC_BGR b{f, 3};
+                    ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0) << hvor;
+                    t.LC_PutGP(u"..INFO", u"\"gruppe 3 endret\"", nullptr);
+                    EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1) << hvor;
+                    EXPECT_EQ(t.LC_Backup(f, u"", nullptr, 3, 0), 1) << hvor;
+                    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                }
+                // Opened again, from the index or the text, with the change.
+                {
+                    CTirbo t;
+                    LC_FILADM* f = aapne(t);
+                    ASSERT_NE(f, nullptr) << hvor;
+                    // Read from the text the group may have another number.
+                    EXPECT_EQ(lesBase(t, f).grupper.at("3:").at(2), "..INFO \"gruppe 3 endret\"") << hvor;
+                    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                }
+                EXPECT_NE(lesFil(fil).find("..INFO \"gruppe 3 endret\""), std::string::npos) << hvor;
+                // Nothing made or changed where the link points.
+                EXPECT_EQ(innhold(utenfor), foer) << hvor;
+                EXPECT_EQ(fs::exists(mal), m.finnes) << hvor;
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+}
