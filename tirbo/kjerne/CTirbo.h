@@ -117,6 +117,9 @@ public:
     // Off only to measure what the journal of the writes costs: the text is
     // then written straight into the file, and a crash can leave it torn.
     void LC_SetJournal(bool paa) { m_bJournal = paa; }
+    // Whether LC_OpenSos makes a ZOZO file that is missing (on by default);
+    // a program that only shows files turns it off.
+    void LC_SetLagManglendeFil(bool paa) { m_bLagManglende = paa; }
     // The bytes a job's portion gathers before it is written
     // (CTirboJobbSkriving); tests and benchmarks set it smaller.
     void LC_SetJobbPorsjon(int64_t bytes) { m_Jobb.nPorsjon = std::max<int64_t>(bytes, 1); }
@@ -893,6 +896,7 @@ private:
     bool m_bRbLesForut = true;
     bool m_bIdxKartlagt = true;
     bool m_bJournal = true;
+    bool m_bLagManglende = true;
     // The writes of a job gathered into portions (CTirboJobbSkriving).
     struct JobbSkriving {
         int32_t lDybde = 0;       // guards in force

@@ -167,7 +167,7 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
 
     int16_t feil = 0;
     LC_Strom strom(UT_OpenFile(sti.c_str(), nullptr, 2, 1, &feil));
-    if (!strom && feil == 2)
+    if (!strom && feil == 2 && m_bLagManglende)
         strom.reset(UT_OpenFile(sti.c_str(), nullptr, 2, 0, &feil));
     if (!strom) {
         *status = feil;
