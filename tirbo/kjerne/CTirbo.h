@@ -86,6 +86,10 @@ enum : int16_t {
     LB_KOMMENTAR = -4,
 };
 
+// The mark beside a work file whose build from its document is not yet
+// whole (CTirbo::Bygging).
+std::u16string LC_ByggesSti(std::u16string_view zozo);
+
 class CTirbo {
 public:
     CTirbo();
@@ -671,6 +675,9 @@ public:
                              const LB_GRUPPEID* gruppe = nullptr);
     // What the name line (a group's first GINFO line) says.
     LB_GRUPPEID LB_Id(LC_FILADM* pFil, std::u16string_view navnelinje);
+    // What the name line of the group's stored record (as the entry g has
+    // it) says; none for a group without a record.
+    LB_GRUPPEID LB_LagretId(LC_FILADM* pFil, const LC_GRTAB_LINJE& g);
     // The buffer group's name line as its text has it (as read, unless the
     // text is written since).
     LB_GRUPPEID LB_TekstId();
@@ -727,6 +734,26 @@ public:
         CTirbo& m_t;
         LC_FILADM* m_pFil;
         bool m_bFerdig = false;
+    };
+
+    // A work file being built from its document (a GML document read into
+    // its ZOZO work file): nothing in it is the user's yet, and a build cut
+    // short is built again at the next opening (the work file is current
+    // only once a close has saved its index over the document's state), so
+    // its text is written without the rollback journal and its flushes.
+    // Edits after the build go through the journal as any file's do.
+    // Fullfor writes the groups still waiting, still without the journal.
+    class Bygging {
+    public:
+        Bygging(CTirbo& t, LC_FILADM* pFil);
+        ~Bygging();
+        Bygging(const Bygging&) = delete;
+        Bygging& operator=(const Bygging&) = delete;
+        void Fullfor();
+
+    private:
+        CTirbo& m_t;
+        LC_FILADM* m_pFil;
     };
 
 private:
@@ -858,7 +885,7 @@ private:
     int16_t m_sEndret = 0;
     LC_GRTAB_LINJE* m_pAktGrt = nullptr;
     LC_GRTAB_LINJE m_GrtLagret;
-    // The name line of the group last read into the buffer, as read.
+    // The name line of the group last read into the buffer from its text.
     LC_BGR m_LestBgr;
     LB_GRUPPEID m_LestId;
     std::unique_ptr<char16_t[]> m_pGi;

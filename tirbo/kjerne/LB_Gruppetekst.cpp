@@ -930,6 +930,16 @@ LB_GRUPPEID CTirbo::LB_Id(LC_FILADM* pFil, std::u16string_view navnelinje)
     return id;
 }
 
+LB_GRUPPEID CTirbo::LB_LagretId(LC_FILADM* pFil, const LC_GRTAB_LINJE& g)
+{
+    if (g.n64RbPos < 0 || g.ulAntTegnGi == 0)
+        return {};
+    std::u16string linje(g.ulAntTegnGi, u'\0');
+    LI_ReadRb(pFil, static_cast<uint64_t>(g.n64RbPos), linje.data(), g.ulAntTegnGi, nullptr, nullptr, nullptr, 0,
+              nullptr, 0, g.sAntGi);
+    return LB_Id(pFil, linje.c_str());
+}
+
 LB_GRUPPEID CTirbo::LB_TekstId()
 {
     LC_FILADM* pFil = m_AktBgr.pFil;

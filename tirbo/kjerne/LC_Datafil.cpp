@@ -132,6 +132,13 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
         *ppFil = aapen;
         return 0;
     }
+    // A work file whose build from its document was cut short is not read:
+    // its document gives it anew.
+    if (UT_FinnesStreng(LC_ByggesSti(sti))) {
+        HL_Logg(UT_Fmt(u"%s ble ikke ferdig bygd fra dokumentet og leses ikke; den bygges på nytt\n", sti));
+        *status = LC_APNE_LESEFEIL;
+        return 0;
+    }
     // A write that a crash left unfinished is undone before anything is
     // read, and the index is then built anew.
     {

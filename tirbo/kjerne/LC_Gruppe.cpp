@@ -77,10 +77,10 @@ int16_t CTirbo::LC_NyGr(LC_FILADM* pFil, std::u16string_view navn, LC_BGR* pBgr,
         LC_Error(1038, u"(LC_NyGr)", u"");
         return -1;
     }
-    // Free space is asked at every new group: the question is cheap, and the
-    // warning must come before the edits reach a full disk.
-    uint64_t ledig = 0;
-    if (UT_LedigPlass(pFil->Navn.c_str(), &ledig) == 0 && ledig < LITE_PLASS_GRUPPE)
+    // Free space at every new group, so that the warning comes before the
+    // edits reach a full disk: from the figure last asked, less what the
+    // file's text and ring buffer have grown since.
+    if (pFil->LedigPlass.Lite(pFil->Navn.c_str(), pFil->n64AktPos + pFil->n64NesteLedigRbPos, LITE_PLASS_GRUPPE))
         LC_Error(1093, u"(LB_NyGr)", pFil->Navn);
 
     int16_t navnNr = -1;

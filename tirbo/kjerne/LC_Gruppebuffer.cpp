@@ -100,8 +100,9 @@ int16_t CTirbo::LesPost(const LC_BGR& bgr, bool alle)
                   m_pNord.get(), m_pPunkt.get(), g->lAntPkt, m_pPi.get(), g->lAntTegnPi, g->sAntGi);
         ByggGiStart();
         HuskLagret();
-        m_LestBgr = bgr;
-        m_LestId = LB_Id(pFil, LC_GetGiPeker(1));
+        // Read from its record: the text's name line is the record's until
+        // a write changes it (LB_TekstId).
+        m_LestBgr = {};
     }
     return g->sGrNavn;
 }
@@ -291,11 +292,15 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
         LO_OppdaterFraHode(pFil);
     else
         KlargjorKoordinater();
-    // A name line changed since the text was read: the text's own is
-    // remembered until the text is written, for its old place is known by it.
-    if (g->n64SosPos >= 0 && m_LestBgr == m_AktBgr && !pFil->TekstId.contains(m_AktBgr.lNr) &&
-        LB_Id(pFil, LC_GetGiPeker(1)) != m_LestId)
-        pFil->TekstId.emplace(m_AktBgr.lNr, m_LestId);
+    // A name line changed since the text was read (or written): the text's
+    // own is remembered until the text is written, for its old place is
+    // known by it. The text's is the one read from it, or the stored
+    // record's, which this write is about to replace.
+    if (g->n64SosPos >= 0 && !pFil->TekstId.contains(m_AktBgr.lNr)) {
+        const LB_GRUPPEID lest = m_LestBgr == m_AktBgr ? m_LestId : LB_LagretId(pFil, m_GrtLagret);
+        if (LB_Id(pFil, LC_GetGiPeker(1)) != lest)
+            pFil->TekstId.emplace(m_AktBgr.lNr, lest);
+    }
     LC_SkrivRbGruppe();
 
     const int32_t nr = m_AktBgr.lNr;

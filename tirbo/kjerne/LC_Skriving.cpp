@@ -3,6 +3,9 @@
 // one journaled step. A write that fails leaves the file as it was; the
 // base then takes the groups it touched from the file again, so that what
 // it shows is what the file holds.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <exception>
@@ -11,6 +14,7 @@
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
 #include "UT_Journal.h"
+#include "UT_Sidefil.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 #include "UT_Tekst.h"
@@ -70,6 +74,49 @@ void CTirbo::Skriving::Fullfor()
 {
     m_bFerdig = true;
     m_t.LC_FullforSkriving(m_pFil);
+}
+
+std::u16string LC_ByggesSti(std::u16string_view zozo)
+{
+    return std::u16string(zozo) + u".bygges";
+}
+
+CTirbo::Bygging::Bygging(CTirbo& t, LC_FILADM* pFil) : m_t(t), m_pFil(pFil)
+{
+    if (!m_pFil)
+        return;
+    // A mark beside the work file, on disk before the first write, says
+    // that its text may be cut short: the next opening builds it anew
+    // without reading it.
+    const std::u16string merke = LC_ByggesSti(m_t.LC_GetZozoNavn(m_pFil));
+    const int fd = UT_AapneSidefil(merke, 1, UT_SIDEFIL::Ny, nullptr);
+    if (fd >= 0) {
+        ::close(fd);
+        UT_SynkMappe(UT_TilPath(merke).parent_path());
+    }
+    m_pFil->bBygges = true;
+}
+
+CTirbo::Bygging::~Bygging()
+{
+    if (m_pFil)
+        m_pFil->bBygges = false;
+}
+
+void CTirbo::Bygging::Fullfor()
+{
+    if (!m_pFil)
+        return;
+    m_t.LC_SkrivEndrede();
+    m_t.LC_LukkDatastrom();
+    // The text on disk before the mark goes.
+    const char16_t* zozo = m_t.LC_GetZozoNavn(m_pFil);
+    const int fd = ::open(UT_TilPath(zozo).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)::fdatasync(fd);
+        ::close(fd);
+    }
+    UT_FjernSidefil(LC_ByggesSti(zozo), 1);
 }
 
 void CTirbo::LC_StartSkriving(LC_FILADM* pFil)
@@ -172,7 +219,7 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
         feil = ESTALE;
         grunn = UT_Fmt(u"%s er endret av et annet program etter at den ble lest; endringen er ikke lagret\n", sti);
     } else {
-        feil = j.Fullfor(m_bJournal);
+        feil = j.Fullfor(m_bJournal && !pFil->bBygges);
     }
     if (feil == 0) {
         pFil->Kjent = j.Stat();

@@ -1599,7 +1599,7 @@ void CTirbo::LI_SlettIdx(std::u16string_view datafil)
     slettIdxKatalog(katalog);
     // What the GML side keeps beside the work file: the grammar, the feature
     // offsets, the id table and the map of the features' bytes.
-    for (const char16_t* e : {u".sos", u".fml", u".idx", u".gid", u".kld"})
+    for (const char16_t* e : {u".sos", u".sos.bygges", u".fml", u".idx", u".gid", u".kld"})
         UT_FjernSidefil(enkel + navn + e, 1);
     fjernKatalog(enkel);
 }

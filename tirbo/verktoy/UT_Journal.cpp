@@ -669,6 +669,12 @@ void UT_JournalFil::Skriv(int64_t pos, const char* buf, size_t n)
     if (it != m_Endret.end() && it->first <= pos && it->first + static_cast<int64_t>(it->second.size()) >= slutt) {
         // Within one range already changed.
         std::memcpy(it->second.data() + (pos - it->first), buf, n);
+    } else if (it != m_Endret.end() && it->first + static_cast<int64_t>(it->second.size()) == pos &&
+               (std::next(it) == m_Endret.end() || std::next(it)->first > slutt)) {
+        // On from the end of a range (text written one line after the
+        // other): no bytes laid out twice.
+        it->second.append(buf, n);
+        m_Omfang += static_cast<int64_t>(n);
     } else {
         // The new bytes join every range they overlap or touch.
         int64_t start = pos, s = slutt;
@@ -849,11 +855,11 @@ int UT_JournalFil::Fullfor(bool medJournal)
         }
     }
     // The room at the end is taken before any old byte is overwritten, so
-    // that a full disk stops the change before it begins; what the change
-    // cuts away goes last, so that until then every byte of the file is old
-    // or new.
+    // that a full disk stops the change before it begins (without the
+    // journal nothing is to be undone); what the change cuts away goes
+    // last, so that until then every byte of the file is old or new.
     int r = 0;
-    if (m_Lengde > m_GammelLengde)
+    if (medJournal && m_Lengde > m_GammelLengde)
         r = reserver(m_fd, m_GammelLengde, m_Lengde - m_GammelLengde);
     for (auto it = m_Endret.begin(); r == 0 && it != m_Endret.end(); ++it)
         r = skriv(m_fd, it->second.data(), it->second.size(), it->first);
