@@ -137,6 +137,8 @@ void CTirbo::LC_StartSkriving(LC_FILADM* pFil)
         HL_Logg(hva);
     if (!j)
         Stopp(1006, u"(LO_ReopenSos)", UT_Fmt(u" \"%s\"\n - %s", sti, UT_StrError(feil)));
+    if (pFil->bBygges)
+        j->SettDirekte();
     std::unique_ptr<LC_SKRIVING, LC_SkrivingSletter> s(new LC_SKRIVING);
     s->pJournal = std::move(j);
     s->lDybde = 1;
@@ -219,7 +221,7 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
         feil = ESTALE;
         grunn = UT_Fmt(u"%s er endret av et annet program etter at den ble lest; endringen er ikke lagret\n", sti);
     } else {
-        feil = j.Fullfor(m_bJournal && !pFil->bBygges);
+        feil = j.Fullfor(m_bJournal);
     }
     if (feil == 0) {
         pFil->Kjent = j.Stat();

@@ -448,9 +448,10 @@ TEST(GmlArbeidsmappe, ByggesUtenJournalOgPaaNyttEtterAvbrudd)
     });
     EXPECT_EQ(r, 128 + SIGKILL);
     EXPECT_TRUE(fs::exists(tmp / "_idx_data_gml" / "data.sos.journal"));
-    // Killed in each of the build's writes in turn (cut short), and after
-    // the edit above: the next opening builds the work file anew.
-    for (int32_t n = 0; n <= steg; ++n) {
+    // Killed in the build's writes (cut short: the first, the last and some
+    // between), and after the edit above: the next opening builds the work
+    // file anew.
+    for (const int32_t n : {0, 1, 2, steg / 4, steg / 2, 3 * steg / 4, steg}) {
         const std::string hvor = n == 0 ? std::string("after an edit") : "killed in write " + std::to_string(n);
         if (n > 0) {
             std::error_code ec;

@@ -592,12 +592,20 @@ std::FILE* UT_JournalFil::Strom()
     std::FILE* f = ::fopencookie(s, "r+", cookie_io_functions_t{lesStrom, skrivStrom, sokStrom, lukkStrom});
     if (!f)
         delete s;
+    else if (m_bDirekte)
+        std::setvbuf(f, nullptr, _IOFBF, size_t{1} << 18);
     return f;
 }
 
 void UT_JournalFil::SettLengde(int64_t lengde)
 {
     lengde = std::max<int64_t>(lengde, 0);
+    if (m_bDirekte) {
+        if (const int r = kutt(m_fd, lengde); r != 0 && m_iDirekteFeil == 0)
+            m_iDirekteFeil = r;
+        m_Lengde = lengde;
+        return;
+    }
     if (lengde < m_Lengde) {
         auto it = m_Endret.lower_bound(lengde);
         if (it != m_Endret.begin()) {
@@ -620,6 +628,15 @@ size_t UT_JournalFil::Les(int64_t pos, char* buf, size_t n) const
     if (pos >= m_Lengde || n == 0)
         return 0;
     n = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(n), m_Lengde - pos));
+    if (m_bDirekte) {
+        std::string b;
+        if (lesBytes(m_fd, pos, static_cast<int64_t>(n), b) != 0)
+            return 0;
+        std::memcpy(buf, b.data(), b.size());
+        if (b.size() < n)
+            std::memset(buf + b.size(), 0, n - b.size());
+        return n;
+    }
     const int64_t slutt = pos + static_cast<int64_t>(n);
     auto it = m_Endret.upper_bound(pos);
     if (it != m_Endret.begin()) {
@@ -660,6 +677,12 @@ void UT_JournalFil::Skriv(int64_t pos, const char* buf, size_t n)
     if (n == 0)
         return;
     const int64_t slutt = pos + static_cast<int64_t>(n);
+    if (m_bDirekte) {
+        if (const int r = skriv(m_fd, buf, n, pos); r != 0 && m_iDirekteFeil == 0)
+            m_iDirekteFeil = r;
+        m_Lengde = std::max(m_Lengde, slutt);
+        return;
+    }
     auto it = m_Endret.upper_bound(pos);
     if (it != m_Endret.begin()) {
         auto f = std::prev(it);
@@ -841,6 +864,10 @@ int UT_JournalFil::Fullfor(bool medJournal)
             fd = -1;
         }
     } lukk{m_fd};
+    if (m_bDirekte) {
+        UT_LesFilstat(m_fd, &m_Stat);
+        return m_iDirekteFeil;
+    }
     if (m_Endret.empty() && m_Lengde == m_GammelLengde && m_MinLengde == m_GammelLengde)
         return 0;
 

@@ -77,6 +77,11 @@ public:
     // when it was kept aside).
     static std::unique_ptr<UT_JournalFil> Start(const std::u16string& sti, int* feil, int egne = 0,
                                                 int* gammel = nullptr, std::u16string* hva = nullptr);
+    // Straight into the file from now on, with no journal and nothing held
+    // in memory: for a file whose text is no one's yet (a work file being
+    // built, which a build cut short makes anew). The first write that
+    // fails is Fullfor's answer.
+    void SettDirekte() { m_bDirekte = true; }
     UT_JournalFil(const UT_JournalFil&) = delete;
     UT_JournalFil& operator=(const UT_JournalFil&) = delete;
     // A change that was not completed is dropped: the file is as it was.
@@ -124,6 +129,8 @@ private:
     int64_t m_GammelLengde = 0;
     int64_t m_MinLengde = 0;  // the file's own bytes beyond this are gone
     int64_t m_Lengde = 0;
+    bool m_bDirekte = false;
+    int m_iDirekteFeil = 0;
     std::map<int64_t, std::string> m_Endret;  // new bytes by position, not overlapping
     int64_t m_Omfang = 0;                     // their sum
     UT_FILSTAT m_StatFor, m_Stat;
