@@ -41,30 +41,6 @@ using namespace tirbotest;
 
 namespace {
 
-// The base's groups as the text reading gives them (GINFO lines, then the
-// points as whole units of 0.01), by the same keys.
-Tekst lesBase(CTirbo& t, LC_FILADM* f)
-{
-    Tekst b;
-    for (int32_t nr = 0; nr < f->lAntGr; ++nr) {
-        const LC_BGR bgr{f, nr};
-        if (t.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
-            continue;
-        std::vector<std::string> l;
-        for (int16_t i = 1; i <= t.LC_AntGi(); ++i)
-            l.push_back(u8(t.LC_GetGi(i)));
-        for (int32_t p = 1; p <= t.LC_AntPkt(); ++p) {
-            double e = 0, n = 0;
-            t.LC_GetTK(p, &e, &n);
-            l.push_back(std::to_string(std::llround(n / 0.01)) + " " + std::to_string(std::llround(e / 0.01)));
-        }
-        const std::string& navn = l.front();
-        const size_t blank = navn.find(' ');
-        b.grupper[nr == 0 ? "HODE" : navn.substr(blank + 1)] = l;
-    }
-    return b;
-}
-
 // The text's groups without their coordinate name lines, as lesBase has them.
 Tekst utenKoordNavn(Tekst t)
 {
@@ -183,13 +159,7 @@ protected:
         fs::remove(tmp / "Kart.sos.journal", ec);
         skrivFil(fil, innhold);
     }
-    std::vector<int32_t> meldinger() const
-    {
-        std::vector<int32_t> v;
-        for (const auto& m : opptak.Meldinger())
-            v.push_back(m.nr);
-        return v;
-    }
+    std::vector<int32_t> meldinger() const { return opptak.Meldingsnumre(); }
     // After the journal is played back, the text is checked on its own, and
     // a base opened on it must hold what the text holds.
     void sjekk(const Tekst& gammel, const Tekst& nyTekst, const std::string& runde)

@@ -67,36 +67,13 @@ protected:
         t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
         ASSERT_TRUE(fs::exists(idx() / "Akt.Idx"));
     }
-    std::vector<int32_t> meldinger() const
-    {
-        std::vector<int32_t> v;
-        for (const auto& m : opptak.Meldinger())
-            v.push_back(m.nr);
-        return v;
-    }
+    std::vector<int32_t> meldinger() const { return opptak.Meldingsnumre(); }
 
     CTirboTjenesterOpptak opptak;
     CTirboTjenesterOpptak::Installert inst{opptak};
     TempKatalog tmp;
     fs::path fil;
 };
-
-// The groups of an open base, as the text reading has them.
-Tekst lesBase(CTirbo& t, LC_FILADM* f)
-{
-    Tekst b;
-    for (int32_t nr = 0; nr < f->lAntGr; ++nr) {
-        const LC_BGR bgr{f, nr};
-        if (t.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
-            continue;
-        std::vector<std::string> l;
-        for (int16_t i = 1; i <= t.LC_AntGi(); ++i)
-            l.push_back(u8(t.LC_GetGi(i)));
-        const std::string& navn = l.front();
-        b.grupper[nr == 0 ? "HODE" : navn.substr(navn.find(' ') + 1)] = l;
-    }
-    return b;
-}
 
 // The text's groups without their coordinates.
 Tekst utenKoordinater(Tekst t)
@@ -201,7 +178,7 @@ TEST_F(Utenfor, RingbufferKuttetEllerNullstiltUnderApenBase)
                 CTirbo b;
                 LC_FILADM* g = aapne(b);
                 ASSERT_NE(g, nullptr) << hvor;
-                EXPECT_EQ(lesBase(b, g).grupper, utenKoordinater(etter).grupper) << hvor;
+                EXPECT_EQ(lesBase(b, g, false).grupper, utenKoordinater(etter).grupper) << hvor;
                 b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
                 if (HasFailure())
                     return;
@@ -285,7 +262,7 @@ TEST_F(Utenfor, IndekspostSomIkkeBeskriverTeksten)
         LC_FILADM* d = aapne(t);
         ASSERT_NE(d, nullptr) << s.navn;
         EXPECT_TRUE(meldinger().empty()) << s.navn;
-        EXPECT_EQ(lesBase(t, d).grupper, utenKoordinater(tekst).grupper) << s.navn;
+        EXPECT_EQ(lesBase(t, d, false).grupper, utenKoordinater(tekst).grupper) << s.navn;
         for (int32_t nr = 0; nr < d->lAntGr; ++nr) {
             const LC_BGR b{d, nr};
             EXPECT_GE(t.LC_RxGr(&b, LC_LES_ZOZO, nullptr, nullptr, nullptr), 0) << s.navn;
@@ -400,7 +377,7 @@ TEST_F(Utenfor, LenkeVedSidefilFolgesIkke)
                     LC_FILADM* f = aapne(t);
                     ASSERT_NE(f, nullptr) << hvor;
                     // Read from the text the group may have another number.
-                    EXPECT_EQ(lesBase(t, f).grupper.at("3:").at(2), "..INFO \"gruppe 3 endret\"") << hvor;
+                    EXPECT_EQ(lesBase(t, f, false).grupper.at("3:").at(2), "..INFO \"gruppe 3 endret\"") << hvor;
                     t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
                 }
                 EXPECT_NE(lesFil(fil).find("..INFO \"gruppe 3 endret\""), std::string::npos) << hvor;
