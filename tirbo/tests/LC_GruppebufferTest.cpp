@@ -371,6 +371,7 @@ TEST_F(Buffer, DiskSomFyllesVarslesFoerGruppenSkrives)
     LedigPlass::fyll = vekst;
     LedigPlass::antall = 0;
     opptak.Tom();
+    const auto t0 = std::chrono::steady_clock::now();
     int grupper = 0;
     bool varslet = false;
     while (!varslet && grupper < 400) {
@@ -387,8 +388,13 @@ TEST_F(Buffer, DiskSomFyllesVarslesFoerGruppenSkrives)
         ++grupper;
     }
     EXPECT_TRUE(varslet);
-    // Not asked at every group.
-    EXPECT_LT(LedigPlass::antall, grupper / 2) << LedigPlass::antall << " of " << grupper;
+    // Not asked at every group: once a MB, once a second (however loaded
+    // the machine), and at the groups near the limit.
+    const int64_t sekunder =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_LE(LedigPlass::antall, static_cast<int>(vekst() / UT_LedigPlassVakt::MARGIN + sekunder) + 4)
+        << LedigPlass::antall << " of " << grupper;
+    EXPECT_LT(LedigPlass::antall, grupper);
 
     // Another program fills the disk: told once the figure is a second old.
     LedigPlass::fyll = nullptr;
