@@ -175,7 +175,10 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
                 ~GeoVent() { flagg = var; }
             } geoVent{m_bGeoVent};
             m_bGeoVent = !m_bEnkelIndeks;
+            Bygging bygging(*this, pFil);
             lest = driver->LesGml(sti, this, pFil, fremdrift);
+            if (lest)
+                bygging.Fullfor();
         }
         if (lest && pFil->lAntGr > 1 && pFil->HodeOmr[0] == -1.0 && pFil->HodeOmr[1] == -1.0 &&
             pFil->HodeOmr[2] == 1.0 && pFil->HodeOmr[3] == 1.0) {

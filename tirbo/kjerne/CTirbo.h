@@ -86,6 +86,10 @@ enum : int16_t {
     LB_KOMMENTAR = -4,
 };
 
+// The mark beside a work file whose build from its document is not yet
+// whole (CTirbo::Bygging).
+std::u16string LC_ByggesSti(std::u16string_view zozo);
+
 class CTirbo {
 public:
     CTirbo();
@@ -117,6 +121,9 @@ public:
     // Off only to measure what the journal of the writes costs: the text is
     // then written straight into the file, and a crash can leave it torn.
     void LC_SetJournal(bool paa) { m_bJournal = paa; }
+    // Whether LC_OpenSos makes a ZOZO file that is missing (on by default);
+    // a program that only shows files turns it off.
+    void LC_SetLagManglendeFil(bool paa) { m_bLagManglende = paa; }
     // The bytes a job's portion gathers before it is written
     // (CTirboJobbSkriving); tests and benchmarks set it smaller.
     void LC_SetJobbPorsjon(int64_t bytes) { m_Jobb.nPorsjon = std::max<int64_t>(bytes, 1); }
@@ -182,6 +189,12 @@ public:
 
     // ---- Name table ----
     void LN_InitNavn(LC_NAVNETABELL* tab);
+    // Whether a name table read back from an index is one the reader can
+    // work with: the standard names in their places, every other name of
+    // dots, its level and any number of parameters (as the reader adds
+    // them). A damaged one (a name that takes no parameters) would hold the
+    // reader at a line that it can never take.
+    static bool LN_TabellGyldig(const LC_NAVNETABELL& tab);
     int16_t LN_PakkNavn(LC_NAVNETABELL* tab, std::u16string_view navn, int16_t* nr, uint8_t* antPar);
     int16_t LN_FinnNavn(LC_NAVNETABELL* tab, std::u16string_view tekst, int16_t* nr);
     const char16_t* LN_GetNavn(const LC_NAVNETABELL* tab, int16_t nr) const;
@@ -488,8 +501,12 @@ public:
     // other characters, or a number beyond 2147483647.
     static bool LB_TolkSerienummer(std::u16string_view tekst, int32_t* snr);
     void LI_SetPosRb(LC_FILADM* pFil, uint64_t pos, int16_t retning);
+    // A record is checked against its entry (antGi lines, when given, each
+    // ended by a zero, the first not empty; point information within its
+    // text) before it is taken: one that another program zeroed or wrote
+    // over gives 1073 (CTirboFilFeil), and the file's index is not trusted.
     void LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t antTegnGi, double* ost, double* nord,
-                   LC_PUNKT* pkt, int32_t antPkt, char16_t* pi, int32_t antTegnPi);
+                   LC_PUNKT* pkt, int32_t antPkt, char16_t* pi, int32_t antTegnPi, int16_t antGi = -1);
     void LI_WriteRb(LC_FILADM* pFil, uint64_t pos, const char16_t* gi, uint32_t antTegnGi, const double* ost,
                     const double* nord, const LC_PUNKT* pkt, int32_t antPkt, const char16_t* pi,
                     int32_t antTegnPi);
@@ -650,8 +667,20 @@ public:
     // The parameter text of the last element.
     std::u16string_view LB_Parameter(const LB_LESER* les) const;
     int16_t LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos);
-    // With pauser: the pause blocks between the group and the next one.
-    int16_t LB_LesGruppenavn(LC_FILADM* pFil, int64_t pos, int64_t* nestePos, LB_PAUSER* pauser = nullptr);
+    // With pauser: the pause blocks between the group and the next one. With
+    // gruppe, the text at pos must begin with that group's name line (else
+    // 1092, CTirboFilFeil): its old place is written over only while it
+    // holds the group.
+    int16_t LB_LesGruppenavn(LC_FILADM* pFil, int64_t pos, int64_t* nestePos, LB_PAUSER* pauser = nullptr,
+                             const LB_GRUPPEID* gruppe = nullptr);
+    // What the name line (a group's first GINFO line) says.
+    LB_GRUPPEID LB_Id(LC_FILADM* pFil, std::u16string_view navnelinje);
+    // What the name line of the group's stored record (as the entry g has
+    // it) says; none for a group without a record.
+    LB_GRUPPEID LB_LagretId(LC_FILADM* pFil, const LC_GRTAB_LINJE& g);
+    // The buffer group's name line as its text has it (as read, unless the
+    // text is written since).
+    LB_GRUPPEID LB_TekstId();
     // Blanks the text from fra to til, but not the pause blocks in it.
     void LB_BlankUtUtenom(LC_FILADM* pFil, int64_t fra, int64_t til, const LB_PAUSER& pauser);
     void LB_LagreGruppe();
@@ -707,6 +736,26 @@ public:
         bool m_bFerdig = false;
     };
 
+    // A work file being built from its document (a GML document read into
+    // its ZOZO work file): nothing in it is the user's yet, and a build cut
+    // short is built again at the next opening (the work file is current
+    // only once a close has saved its index over the document's state), so
+    // its text is written without the rollback journal and its flushes.
+    // Edits after the build go through the journal as any file's do.
+    // Fullfor writes the groups still waiting, still without the journal.
+    class Bygging {
+    public:
+        Bygging(CTirbo& t, LC_FILADM* pFil);
+        ~Bygging();
+        Bygging(const Bygging&) = delete;
+        Bygging& operator=(const Bygging&) = delete;
+        void Fullfor();
+
+    private:
+        CTirbo& m_t;
+        LC_FILADM* m_pFil;
+    };
+
 private:
     friend class CTirboMasseEndring;
     friend class CTirboJobbSkriving;
@@ -759,6 +808,12 @@ private:
     // buffer's map and a page of it was lost or the file no longer holds
     // them (they read as zeros), 1073 as for a short read.
     void rbPostLest(LC_FILADM* pFil, uint64_t pos, uint64_t storrelse);
+    [[noreturn]] void rbPostFeil(LC_FILADM* pFil, uint64_t pos);
+    // Another program may cut the ring buffer under the base (it has no
+    // lease): records written past the cut would leave a hole of zeros
+    // below them. Before the base writes to it, the file must still reach
+    // as far as the base has written it.
+    void rbSjekkLengde(LC_FILADM* pFil);
     bool m_bRbFraKart = false;  // the last rbPost's bytes are the map's
     // A failed write of the records at pos: the index is marked faulty, the
     // fault reported and CTirboFilFeil thrown.
@@ -830,6 +885,9 @@ private:
     int16_t m_sEndret = 0;
     LC_GRTAB_LINJE* m_pAktGrt = nullptr;
     LC_GRTAB_LINJE m_GrtLagret;
+    // The name line of the group last read into the buffer from its text.
+    LC_BGR m_LestBgr;
+    LB_GRUPPEID m_LestId;
     std::unique_ptr<char16_t[]> m_pGi;
     std::unique_ptr<uint32_t[]> m_pGiStart;
     std::unique_ptr<double[]> m_pOst;
@@ -865,6 +923,7 @@ private:
     bool m_bRbLesForut = true;
     bool m_bIdxKartlagt = true;
     bool m_bJournal = true;
+    bool m_bLagManglende = true;
     // The writes of a job gathered into portions (CTirboJobbSkriving).
     struct JobbSkriving {
         int32_t lDybde = 0;       // guards in force

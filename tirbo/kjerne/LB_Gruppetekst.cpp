@@ -2,6 +2,7 @@
 // into the buffer, and writing the buffer group back in place or at the end
 // of the data, with the old text blanked as comment lines.
 #include <algorithm>
+#include <exception>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -564,6 +565,15 @@ int16_t CTirbo::LB_LesElement(FILE* fil, LB_LESER* les, LC_NAVNETABELL* tab)
             kode = LB_EGENSKAP;
         } else {
             LB_NesteParameter(les);
+            if (les->lCur == les->lStartElement) {
+                // A name said to take no parameters cannot hold the line: its
+                // words are taken all the same, or the reader would stand
+                // still at them.
+                const uint8_t antPar = les->sAntPar;
+                les->sAntPar = LN_PARAM_ALLE;
+                LB_NesteParameter(les);
+                les->sAntPar = antPar;
+            }
             kode = erKoordNavn(les->sNavnNr[les->sNiva]) ? LB_KOORD : LB_EGENSKAP;
         }
     }
@@ -602,8 +612,26 @@ void CTirbo::LB_MeldKoordinatFeil(LC_FILADM* pFil, std::u16string_view linje)
     pFil->sLeseFlagg |= LES_ULOVLIG_KOORD;
 }
 
+namespace {
+
+// A text that cannot be read where the index has a group (the index is
+// damaged, or the file changed behind the base's back) is not what the index
+// describes: the index is not saved, and the next opening reads the text.
+struct IdxFeilVedUnntak {
+    LC_FILADM* pFil;
+    int n = std::uncaught_exceptions();
+    ~IdxFeilVedUnntak()
+    {
+        if (std::uncaught_exceptions() > n)
+            pFil->bIdxFeil = true;
+    }
+};
+
+} // namespace
+
 int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
 {
+    const IdxFeilVedUnntak vakt{pFil};
     LO_ReopenSos(pFil);
     FILE* fil = m_pBase->Data.get();
     LB_LESER* les = &m_pBase->Leser;
@@ -881,13 +909,48 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
               UT_Fmt(u" \"%s\" : \"%s\"", LC_GetGiPeker(1), heleLinjen(les, les->lStartElement)));
     }
     *nestePos = les->n64NavnPos;
+    m_LestBgr = m_AktBgr;
+    m_LestId = {g->sGrNavn, g->sGrNavn == L_HODE ? 0 : snr};
     if (g->sGrNavn == L_HODE)
         LO_OppdaterFraHode(pFil);
     return 0;
 }
 
-int16_t CTirbo::LB_LesGruppenavn(LC_FILADM* pFil, int64_t pos, int64_t* nestePos, LB_PAUSER* pauser)
+LB_GRUPPEID CTirbo::LB_Id(LC_FILADM* pFil, std::u16string_view navnelinje)
 {
+    LB_GRUPPEID id;
+    const size_t blank = navnelinje.find(u' ');
+    const std::u16string_view navn = navnelinje.substr(0, blank);
+    int16_t nr = -1;
+    if (LN_FinnNavn(&pFil->Navnetabell, navn, &nr) == 1)
+        id.navn = nr;
+    if (id.navn != L_HODE && !LB_TolkSerienummer(blank == std::u16string_view::npos ? u"" : navnelinje.substr(blank),
+                                                 &id.snr))
+        id.snr = -1;
+    return id;
+}
+
+LB_GRUPPEID CTirbo::LB_LagretId(LC_FILADM* pFil, const LC_GRTAB_LINJE& g)
+{
+    if (g.n64RbPos < 0 || g.ulAntTegnGi == 0)
+        return {};
+    std::u16string linje(g.ulAntTegnGi, u'\0');
+    LI_ReadRb(pFil, static_cast<uint64_t>(g.n64RbPos), linje.data(), g.ulAntTegnGi, nullptr, nullptr, nullptr, 0,
+              nullptr, 0, g.sAntGi);
+    return LB_Id(pFil, linje.c_str());
+}
+
+LB_GRUPPEID CTirbo::LB_TekstId()
+{
+    LC_FILADM* pFil = m_AktBgr.pFil;
+    const auto it = pFil->TekstId.find(m_AktBgr.lNr);
+    return it != pFil->TekstId.end() ? it->second : LB_Id(pFil, LC_GetGiPeker(1));
+}
+
+int16_t CTirbo::LB_LesGruppenavn(LC_FILADM* pFil, int64_t pos, int64_t* nestePos, LB_PAUSER* pauser,
+                                 const LB_GRUPPEID* gruppe)
+{
+    const IdxFeilVedUnntak vakt{pFil};
     LB_LESER* les = &m_pBase->Leser;
     LO_ReopenSos(pFil);
     if (les->sTegnsett != pFil->sTegnsett) {
@@ -899,6 +962,23 @@ int16_t CTirbo::LB_LesGruppenavn(LC_FILADM* pFil, int64_t pos, int64_t* nestePos
     LB_SokLes(fil, les, pos);
     les->sNiva = 0;
     int16_t kode = LB_LesElement(fil, les, &pFil->Navnetabell);
+    if (gruppe) {
+        // Another program may have changed the text in place (the same size,
+        // the same time): what stands at the group's place must be the group.
+        int32_t snr = 0;
+        const bool der = les->sNiva == 1 && kode == gruppe->navn && les->n64NavnPos == pos &&
+                         (kode == L_HODE || (LB_TolkSerienummer(LB_Parameter(les), &snr) && snr == gruppe->snr));
+        if (!der) {
+            pFil->bEndretUtenfra = true;
+            HL_Logg(UT_Fmt(u"%s: teksten på plassen (%lld) til gruppen %s %ld er ikke gruppens; filen er endret "
+                           u"utenom filbasen, og ingenting er skrevet\n",
+                           m_LeserSti, static_cast<long long>(pos),
+                           gruppe->navn >= 0 ? LN_GetNavn(&pFil->Navnetabell, gruppe->navn) : u"?", gruppe->snr));
+            Stopp(1092, u"(LB_WGru)",
+                  UT_Fmt(u"(%s, Posisjon:%lld, Se log-fil for detaljert beskrivelse)", m_LeserSti,
+                         static_cast<long long>(pos)));
+        }
+    }
     // Up to the next group name (text at level 1 that is no name is passed).
     do {
         les->bLesNeste = true;
@@ -1389,7 +1469,8 @@ void CTirbo::lagreGruppe()
     if (g->n64SosPos >= 0) {
         int64_t neste = 0;
         LB_PAUSER pauser;
-        const bool sist = LB_LesGruppenavn(pFil, g->n64SosPos, &neste, &pauser) != 0;
+        const LB_GRUPPEID id = LB_TekstId();
+        const bool sist = LB_LesGruppenavn(pFil, g->n64SosPos, &neste, &pauser, &id) != 0;
         const bool hode = g->sGrNavn == L_HODE && m_AktBgr.lNr == 0;
         if (!pauser.empty() && !hode) {
             // Pause blocks in the group's text stay as they are: the rest of
@@ -1402,6 +1483,7 @@ void CTirbo::lagreGruppe()
             int64_t grense = pauser.empty() ? neste : pauser.front().first;
             if (LB_WGru(2, 1, LC_AntPkt(), pFil, g->n64SosPos, &grense)) {
                 LI_ClrBtNr(pFil, m_AktBgr.lNr, 0);
+                pFil->TekstId.erase(m_AktBgr.lNr);
                 return;
             }
             LB_BlankUtUtenom(pFil, g->n64SosPos, neste, pauser);
@@ -1415,6 +1497,7 @@ void CTirbo::lagreGruppe()
     LB_WGru(3, 1, LC_AntPkt(), pFil, pos, &grense);
     pFil->n64AktPos = static_cast<uint64_t>(grense);
     LI_ClrBtNr(pFil, m_AktBgr.lNr, 0);
+    pFil->TekstId.erase(m_AktBgr.lNr);
 }
 
 void CTirbo::LC_SkrivRbGruppe()

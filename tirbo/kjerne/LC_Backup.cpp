@@ -11,6 +11,7 @@
 
 #include "CTirbo.h"
 #include "UT_Fil.h"
+#include "UT_Sidefil.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
 
@@ -71,14 +72,17 @@ int16_t CTirbo::LC_Backup(LC_FILADM* pFil, std::u16string_view katalogInn, const
     navn = navn.c_str();
     endelse = endelse.c_str();
     std::u16string katalog(katalogInn.substr(0, UT_MAX_STI - 1));
-    if (katalog.empty())
+    // The folder beside the file is the base's own: a link planted in its
+    // place is not followed (one the caller names is the user's choice).
+    const bool egen = katalog.empty();
+    if (egen)
         katalog = mappe + u"Backup";
     for (auto& c : katalog)
         if (c == u'\\')
             c = u'/';
     if (katalog.back() != u'/')
         katalog += u'/';
-    if (UT_CreateDirStreng(katalog) != 0)
+    if ((egen ? UT_LagSidekatalog(katalog, 1) : UT_CreateDirStreng(katalog)) != 0)
         return -1;
     const std::vector<std::u16string> kopier = kjoringsKopier(katalog, navn + endelse);
 

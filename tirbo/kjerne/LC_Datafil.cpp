@@ -132,13 +132,22 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
         *ppFil = aapen;
         return 0;
     }
+    // A work file whose build from its document was cut short is not read:
+    // its document gives it anew.
+    if (UT_FinnesStreng(LC_ByggesSti(sti))) {
+        HL_Logg(UT_Fmt(u"%s ble ikke ferdig bygd fra dokumentet og leses ikke; den bygges på nytt\n", sti));
+        *status = LC_APNE_LESEFEIL;
+        return 0;
+    }
     // A write that a crash left unfinished is undone before anything is
     // read, and the index is then built anew.
     {
         std::u16string hva;
         int feil = 0;
         const int r = UT_SpillAvJournal(sti, &hva, &feil);
-        if (!hva.empty())
+        if (r == UT_JOURNAL_LAGT_BORT)
+            LC_Error(1092, u"(LC_OpenSos)", hva);
+        else if (!hva.empty())
             HL_Logg(hva);
         if (r < 0) {
             *status = static_cast<int16_t>(feil);
@@ -165,7 +174,7 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
 
     int16_t feil = 0;
     LC_Strom strom(UT_OpenFile(sti.c_str(), nullptr, 2, 1, &feil));
-    if (!strom && feil == 2)
+    if (!strom && feil == 2 && m_bLagManglende)
         strom.reset(UT_OpenFile(sti.c_str(), nullptr, 2, 0, &feil));
     if (!strom) {
         *status = feil;
@@ -266,6 +275,10 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
         *status = LC_APNE_LESEFEIL;
         return 0;
     }
+    // Every record of the reading is the ring buffer's now (those of the
+    // reading's own threads as well, and the last ones gathered).
+    if (m_pBase->pIdxEier == pFil && LI_TomRbKo())
+        pFil->n64RbHelTil = pFil->n64NesteLedigRbPos;
     if (pFil->bOmrFraGrupper && !LC_OmrFraGrupper(pFil, pFil->Omr)) {
         pFil->Omr[0] = pFil->Omr[1] = LC_OMR_TOM_MIN;
         pFil->Omr[2] = pFil->Omr[3] = LC_OMR_TOM_MAX;

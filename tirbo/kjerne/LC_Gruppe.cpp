@@ -77,10 +77,10 @@ int16_t CTirbo::LC_NyGr(LC_FILADM* pFil, std::u16string_view navn, LC_BGR* pBgr,
         LC_Error(1038, u"(LC_NyGr)", u"");
         return -1;
     }
-    // Free space is asked at every new group: the question is cheap, and the
-    // warning must come before the edits reach a full disk.
-    uint64_t ledig = 0;
-    if (UT_LedigPlass(pFil->Navn.c_str(), &ledig) == 0 && ledig < LITE_PLASS_GRUPPE)
+    // Free space at every new group, so that the warning comes before the
+    // edits reach a full disk: from the figure last asked, less what the
+    // file's text and ring buffer have grown since.
+    if (pFil->LedigPlass.Lite(pFil->Navn.c_str(), pFil->n64AktPos + pFil->n64NesteLedigRbPos, LITE_PLASS_GRUPPE))
         LC_Error(1093, u"(LB_NyGr)", pFil->Navn);
 
     int16_t navnNr = -1;
@@ -175,7 +175,7 @@ int16_t CTirbo::LC_CopyGr(CTirbo* kilde, const LC_BGR* pBgr, bool beholdFlagg, b
     }
     // Changes that the source still holds in its own buffer are not seen.
     k.LI_ReadRb(kFil, static_cast<uint64_t>(kg->n64RbPos), m_pGi.get(), kg->ulAntTegnGi, m_pOst.get(),
-                m_pNord.get(), m_pPunkt.get(), kg->lAntPkt, m_pPi.get(), kg->lAntTegnPi);
+                m_pNord.get(), m_pPunkt.get(), kg->lAntPkt, m_pPi.get(), kg->lAntTegnPi, kg->sAntGi);
     if (kg->lAntPkt <= 0)
         g->lAntTegnPi = 0;
     ByggGiStart();
@@ -282,9 +282,11 @@ bool CTirbo::LC_DelGr()
             Skriving skriving(*this, pFil);
             int64_t neste = 0;
             LB_PAUSER pauser;
-            LB_LesGruppenavn(pFil, g->n64SosPos, &neste, &pauser);
+            const LB_GRUPPEID id = LB_TekstId();
+            LB_LesGruppenavn(pFil, g->n64SosPos, &neste, &pauser, &id);
             LB_BlankUtUtenom(pFil, g->n64SosPos, neste, pauser);
             skriving.Fullfor();
+            pFil->TekstId.erase(nr);
         } catch (const CTirboFilFeil&) {
             return false;
         }

@@ -97,9 +97,12 @@ int16_t CTirbo::LesPost(const LC_BGR& bgr, bool alle)
     m_pAktGrt = g;
     if (!samme) {
         LI_ReadRb(pFil, static_cast<uint64_t>(g->n64RbPos), m_pGi.get(), g->ulAntTegnGi, m_pOst.get(),
-                  m_pNord.get(), m_pPunkt.get(), g->lAntPkt, m_pPi.get(), g->lAntTegnPi);
+                  m_pNord.get(), m_pPunkt.get(), g->lAntPkt, m_pPi.get(), g->lAntTegnPi, g->sAntGi);
         ByggGiStart();
         HuskLagret();
+        // Read from its record: the text's name line is the record's until
+        // a write changes it (LB_TekstId).
+        m_LestBgr = {};
     }
     return g->sGrNavn;
 }
@@ -296,6 +299,15 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
         LO_OppdaterFraHode(pFil);
     else
         KlargjorKoordinater();
+    // A name line changed since the text was read (or written): the text's
+    // own is remembered until the text is written, for its old place is
+    // known by it. The text's is the one read from it, or the stored
+    // record's, which this write is about to replace.
+    if (g->n64SosPos >= 0 && !pFil->TekstId.contains(m_AktBgr.lNr)) {
+        const LB_GRUPPEID lest = m_LestBgr == m_AktBgr ? m_LestId : LB_LagretId(pFil, m_GrtLagret);
+        if (LB_Id(pFil, LC_GetGiPeker(1)) != lest)
+            pFil->TekstId.emplace(m_AktBgr.lNr, lest);
+    }
     LC_SkrivRbGruppe();
 
     const int32_t nr = m_AktBgr.lNr;

@@ -53,7 +53,7 @@ std::vector<std::u16string> lesGinfo(CTirbo& t, LC_FILADM* pFil, int32_t nr)
     std::vector<LC_PUNKT> pkt(static_cast<size_t>(n) + 1);
     std::vector<char16_t> pi(static_cast<size_t>(std::max(g->lAntTegnPi, 0)) + 1);
     t.LI_ReadRb(pFil, static_cast<uint64_t>(g->n64RbPos), gi.data(), g->ulAntTegnGi, ost.data(), nord.data(),
-                pkt.data(), n, pi.data(), g->lAntTegnPi);
+                pkt.data(), n, pi.data(), g->lAntTegnPi, g->sAntGi);
     size_t pos = 0;
     for (int16_t l = 0; l < g->sAntGi && pos < g->ulAntTegnGi; ++l) {
         const std::u16string_view s(&gi[pos]);

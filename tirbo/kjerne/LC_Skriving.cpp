@@ -3,6 +3,9 @@
 // one journaled step. A write that fails leaves the file as it was; the
 // base then takes the groups it touched from the file again, so that what
 // it shows is what the file holds.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <exception>
@@ -11,7 +14,9 @@
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
 #include "UT_Journal.h"
+#include "UT_Sidefil.h"
 #include "UT_Sti.h"
+#include "UT_Tegnsett.h"
 #include "UT_Tekst.h"
 
 struct LC_SKRIVING {
@@ -38,6 +43,17 @@ struct LC_SKRIVING {
     std::vector<Slettet> Slettede;
 };
 
+namespace {
+
+// The folders of the file's own path that are the base's: a GML document's
+// work file lies in a folder of the base's making.
+int journalEgne(const LC_FILADM* pFil)
+{
+    return pFil->ulFilType == LC_FILTYPE_GML ? 1 : 0;
+}
+
+} // namespace
+
 void LC_SkrivingSletter::operator()(LC_SKRIVING* s) const noexcept
 {
     delete s;
@@ -60,6 +76,49 @@ void CTirbo::Skriving::Fullfor()
     m_t.LC_FullforSkriving(m_pFil);
 }
 
+std::u16string LC_ByggesSti(std::u16string_view zozo)
+{
+    return std::u16string(zozo) + u".bygges";
+}
+
+CTirbo::Bygging::Bygging(CTirbo& t, LC_FILADM* pFil) : m_t(t), m_pFil(pFil)
+{
+    if (!m_pFil)
+        return;
+    // A mark beside the work file, on disk before the first write, says
+    // that its text may be cut short: the next opening builds it anew
+    // without reading it.
+    const std::u16string merke = LC_ByggesSti(m_t.LC_GetZozoNavn(m_pFil));
+    const int fd = UT_AapneSidefil(merke, 1, UT_SIDEFIL::Ny, nullptr);
+    if (fd >= 0) {
+        ::close(fd);
+        UT_SynkMappe(UT_TilPath(merke).parent_path());
+    }
+    m_pFil->bBygges = true;
+}
+
+CTirbo::Bygging::~Bygging()
+{
+    if (m_pFil)
+        m_pFil->bBygges = false;
+}
+
+void CTirbo::Bygging::Fullfor()
+{
+    if (!m_pFil)
+        return;
+    m_t.LC_SkrivEndrede();
+    m_t.LC_LukkDatastrom();
+    // The text on disk before the mark goes.
+    const char16_t* zozo = m_t.LC_GetZozoNavn(m_pFil);
+    const int fd = ::open(UT_TilPath(zozo).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)::fdatasync(fd);
+        ::close(fd);
+    }
+    UT_FjernSidefil(LC_ByggesSti(zozo), 1);
+}
+
 void CTirbo::LC_StartSkriving(LC_FILADM* pFil)
 {
     if (pFil->pSkriving) {
@@ -69,10 +128,17 @@ void CTirbo::LC_StartSkriving(LC_FILADM* pFil)
     if (m_pBase && m_pBase->pDataEier == pFil)
         LC_LukkDatastrom();
     const std::u16string sti = LC_GetZozoNavn(pFil);
-    int feil = 0;
-    std::unique_ptr<UT_JournalFil> j = UT_JournalFil::Start(sti, &feil);
+    int feil = 0, gammel = 0;
+    std::u16string hva;
+    std::unique_ptr<UT_JournalFil> j = UT_JournalFil::Start(sti, &feil, journalEgne(pFil), &gammel, &hva);
+    if (gammel == UT_JOURNAL_LAGT_BORT)
+        LC_Error(1092, u"(LB_WGru)", hva);
+    else if (!hva.empty())
+        HL_Logg(hva);
     if (!j)
         Stopp(1006, u"(LO_ReopenSos)", UT_Fmt(u" \"%s\"\n - %s", sti, UT_StrError(feil)));
+    if (pFil->bBygges)
+        j->SettDirekte();
     std::unique_ptr<LC_SKRIVING, LC_SkrivingSletter> s(new LC_SKRIVING);
     s->pJournal = std::move(j);
     s->lDybde = 1;
@@ -147,18 +213,14 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
         kartFeilMerk(pFil);
         feil = EIO;
         grunn = UT_Fmt(u"Indeksen til %s kunne ikke leses; endringen er ikke lagret\n", sti);
-    } else if (const UT_FILSTAT& f = j.StatFor(), &k = pFil->Kjent;
-               k.storrelse >= 0 && (f.storrelse != k.storrelse || f.ino != k.ino || f.dev != k.dev)) {
-        // Another program cut, filled or replaced the file: its groups are no
-        // longer where the base has them, and writing there would damage them.
+    } else if (const UT_FILSTAT& f = j.StatFor(), &k = pFil->Kjent; k.storrelse >= 0 && !UT_SammeFil(f, k)) {
+        // Another program cut, filled, replaced or rewrote the file (the same
+        // size, another time): its groups need not be where the base has
+        // them, and writing there could damage them and the other's change.
         pFil->bEndretUtenfra = true;
         feil = ESTALE;
         grunn = UT_Fmt(u"%s er endret av et annet program etter at den ble lest; endringen er ikke lagret\n", sti);
     } else {
-        // A file only given another time may have been changed in place
-        // elsewhere: it is written, but its index is not trusted after it.
-        if (k.storrelse >= 0 && !UT_SammeFil(f, k))
-            pFil->bEndretUtenfra = true;
         feil = j.Fullfor(m_bJournal);
     }
     if (feil == 0) {
@@ -180,8 +242,13 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
         // then nothing is written into the file and its index is not saved).
         std::u16string hva;
         int f = 0;
-        igjen = UT_SpillAvJournal(sti, &hva, &f) < 0;
-        if (igjen) {
+        const int r = UT_SpillAvJournal(sti, &hva, &f, journalEgne(pFil));
+        igjen = r < 0 || r == UT_JOURNAL_LAGT_BORT;
+        if (r == UT_JOURNAL_LAGT_BORT) {
+            pFil->bEndretUtenfra = true;
+            grunn = UT_Fmt(u"Skriving til %s feilet (%s), og filen kunne ikke settes tilbake; %s\n", sti,
+                           UT_StrError(feil), hva);
+        } else if (igjen) {
             pFil->bEndretUtenfra = true;
             grunn = UT_Fmt(u"Skriving til %s feilet (%s), og filen kunne ikke settes tilbake; journalen %s "
                            u"spilles av ved neste åpning\n",

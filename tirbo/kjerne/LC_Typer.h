@@ -19,6 +19,14 @@
 #include "LI_SnrTabell.h"
 #include "TirboFelles.h"
 #include "UT_Fil.h"
+#include "UT_Sti.h"
+
+// What a group's name line in the text says: its name number and serial number.
+struct LB_GRUPPEID {
+    int16_t navn = -1;
+    int32_t snr = 0;
+    bool operator==(const LB_GRUPPEID&) const = default;
+};
 
 struct LC_FILADM;
 struct LC_BASEBLOKK;
@@ -359,6 +367,18 @@ struct LC_FILADM {
     // its index is not saved.
     UT_FILSTAT Kjent;
     bool bEndretUtenfra = false;
+    // In memory only: how far the ring buffer's file holds what the base
+    // wrote there (or found there at a reopen).
+    uint64_t n64RbHelTil = 0;
+    // In memory only: the free space of the file's disk, as asked at new groups.
+    UT_LedigPlassVakt LedigPlass;
+    // In memory only: the file is a work file being built from its document
+    // (CTirbo::Bygging): its text is written without the journal.
+    bool bBygges = false;
+    // In memory only: groups whose name or serial number was changed since
+    // their text was read, with those the text still has, until the text is
+    // written (a group's old place is written over only while it holds it).
+    std::unordered_map<int32_t, LB_GRUPPEID> TekstId;
     // In memory only: the GML document as the index read back recorded it.
     UT_FILSTAT GmlLagret;
 };

@@ -7,13 +7,14 @@
 #include <cstring>
 #include <string_view>
 
+#include "UT_Sidefil.h"
 #include "UT_Sti.h"
 
 namespace {
 
-std::string sti(const std::u16string& katalog, const char* endelse = "")
+std::u16string sti(const std::u16string& katalog, const char16_t* endelse = u"")
 {
-    return UT_TilPath(katalog + u"Akt.Idx").string() + endelse;
+    return katalog + u"Akt.Idx" + endelse;
 }
 
 bool lesLinje(std::string_view l, const char* navn, UT_FILSTAT* s)
@@ -42,10 +43,10 @@ std::string linje(const char* navn, const UT_FILSTAT& s)
 
 } // namespace
 
-bool LI_LesAktuell(const std::u16string& katalog, LI_AKTUELL* akt)
+bool LI_LesAktuell(const std::u16string& katalog, LI_AKTUELL* akt, int egne)
 {
     *akt = LI_AKTUELL{};
-    const int fd = ::open(sti(katalog).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = UT_AapneSidefil(sti(katalog), egne, UT_SIDEFIL::Les, nullptr);
     if (fd < 0)
         return false;
     char b[512];
@@ -63,25 +64,25 @@ bool LI_LesAktuell(const std::u16string& katalog, LI_AKTUELL* akt)
     return true;
 }
 
-bool LI_SkrivAktuell(const std::u16string& katalog, const LI_AKTUELL& akt)
+bool LI_SkrivAktuell(const std::u16string& katalog, const LI_AKTUELL& akt, int egne)
 {
     std::string t = linje("ZOZO", akt.zozo);
     if (akt.gml.storrelse >= 0)
         t += linje("GML", akt.gml);
-    const std::string ny = sti(katalog, ".ny");
-    const int fd = ::open(ny.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const std::u16string ny = sti(katalog, u".ny");
+    const int fd = UT_AapneSidefil(ny, egne, UT_SIDEFIL::Ny, nullptr);
     if (fd < 0)
         return false;
     const bool ok = ::write(fd, t.data(), t.size()) == static_cast<ssize_t>(t.size());
     ::close(fd);
-    if (!ok || ::rename(ny.c_str(), sti(katalog).c_str()) != 0) {
-        ::unlink(ny.c_str());
+    if (!ok || UT_GiSidefilNavn(ny, sti(katalog), egne) != 0) {
+        UT_FjernSidefil(ny, egne);
         return false;
     }
     return true;
 }
 
-void LI_FjernAktuell(const std::u16string& katalog)
+void LI_FjernAktuell(const std::u16string& katalog, int egne)
 {
-    ::unlink(sti(katalog).c_str());
+    UT_FjernSidefil(sti(katalog), egne);
 }

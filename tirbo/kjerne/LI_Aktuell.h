@@ -14,10 +14,11 @@ struct LI_AKTUELL {
     UT_FILSTAT gml;   // a GML document itself; unknown for a ZOZO file
 };
 
-// The record of the index folder (ending in '/'); false when there is none
-// that can be read.
-bool LI_LesAktuell(const std::u16string& katalog, LI_AKTUELL* akt);
+// The record of the index folder (ending in '/', whose last egne folders are
+// the file base's: no link is followed in their place, nor at the file's
+// name); false when there is none that can be read.
+bool LI_LesAktuell(const std::u16string& katalog, LI_AKTUELL* akt, int egne = 1);
 // Written beside and renamed into place; false when it could not be.
-bool LI_SkrivAktuell(const std::u16string& katalog, const LI_AKTUELL& akt);
+bool LI_SkrivAktuell(const std::u16string& katalog, const LI_AKTUELL& akt, int egne = 1);
 // Removed: the index is then not current for any file.
-void LI_FjernAktuell(const std::u16string& katalog);
+void LI_FjernAktuell(const std::u16string& katalog, int egne = 1);

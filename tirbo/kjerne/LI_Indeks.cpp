@@ -29,6 +29,7 @@
 #include "LI_Samtidig.h"
 #include "Process.h"
 #include "UT_Fil.h"
+#include "UT_Sidefil.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
 
@@ -75,6 +76,15 @@ void splittSti(std::u16string_view sti, std::u16string& katalog, std::u16string&
     endelse = e.c_str();
 }
 
+// The folders of an index path that are the file base's own: the index
+// folder, and for a GML document the work folder around it.
+int idxEgne(std::u16string_view datafil)
+{
+    std::u16string katalog, navn, endelse;
+    splittSti(datafil, katalog, navn, endelse);
+    return erGml(endelse) ? 2 : 1;
+}
+
 bool skrivAlt(FILE* fil, const void* data, size_t n)
 {
     return n == 0 || std::fwrite(data, 1, n, fil) == n;
@@ -82,8 +92,13 @@ bool skrivAlt(FILE* fil, const void* data, size_t n)
 
 void fjernKatalog(const std::u16string& katalog)
 {
+    // Without the trailing separator: a link in the folder's place goes as a
+    // link, and what it points to stays.
+    std::filesystem::path p = UT_TilPath(katalog);
+    if (!p.has_filename())
+        p = p.parent_path();
     std::error_code ec;
-    std::filesystem::remove(UT_TilPath(katalog), ec);
+    std::filesystem::remove(p, ec);
 }
 
 // Index files go through a buffer of about this size, not a whole image.
@@ -247,23 +262,22 @@ public:
     static IdxFil Aapne(CTirbo& t, LC_FILADM* pFil, const std::u16string& katalog, std::u16string_view navn,
                         bool leser)
     {
-        IdxFil f = Direkte(filnavn(katalog, navn), leser);
+        IdxFil f = Direkte(filnavn(katalog, navn), leser, idxEgne(pFil->Navn));
         if (!f.Aapen())
             f = IdxFil(t.LI_OpenIdxFil(pFil, navn));
         return f;
     }
 
-    // Opened straight on a regular file, or nothing.
-    static IdxFil Direkte(const std::u16string& sti, bool leser)
+    // Opened straight on a regular file (never through a link), or nothing.
+    static IdxFil Direkte(const std::u16string& sti, bool leser, int egne)
     {
         IdxFil f;
-        const int fd = ::open(UT_TilPath(sti).c_str(), (leser ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+        const int fd = UT_AapneSidefil(sti, egne, leser ? UT_SIDEFIL::Les : UT_SIDEFIL::Skriv, nullptr);
         if (fd < 0)
             return f;
         f.m_fd = fd;
         struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-            (!leser && !plat::lockFile(fd, plat::LockKind::Exclusive))) {
+        if (::fstat(fd, &st) != 0) {
             ::close(std::exchange(f.m_fd, -1));
             return f;
         }
@@ -374,7 +388,7 @@ bool CTirbo::LI_SjekkIdxFiler(std::u16string_view datafil, bool sjekkKoordsys)
         return false;
     if (sjekkKoordsys) {
         // A whole record is asked for, but only its first bytes read.
-        const IdxFil adm = IdxFil::Direkte(filnavn(katalog, u"Adm"), true);
+        const IdxFil adm = IdxFil::Direkte(filnavn(katalog, u"Adm"), true, idxEgne(datafil));
         uint8_t buf[ADM_KOORDSYS_SLUTT];
         if (!adm.Aapen() || adm.Storrelse() < static_cast<int64_t>(LC_FILADM_STORRELSE) ||
             LI_LesPaaPlass(adm.Fd(), 0, buf, sizeof buf) != sizeof buf || !admKoordsysPasser(*m_pBase, buf))
@@ -392,7 +406,8 @@ LC_Strom CTirbo::LI_OpenIdxFil(LC_FILADM* pFil, std::u16string_view navn)
     LI_LagIdxKatalog(katalog, pFil->Navn, false);
     const std::u16string sti = filnavn(katalog, navn);
     int16_t feil = 0;
-    LC_Strom fil(UT_OpenFile(sti.c_str(), nullptr, m_bLeser ? 0 : 2, m_bLeser ? 1 : 0, &feil));
+    LC_Strom fil(UT_AapneSidestrom(sti, idxEgne(pFil->Navn), m_bLeser ? UT_SIDEFIL::Les : UT_SIDEFIL::Oppdater,
+                                   &feil));
     if (!fil)
         Stopp(1006, u"(LI_OpenIdxFil)", LC_Melding(u" %s - %s", sti, UT_StrError(feil)));
     UT_SettFilPos64(fil.get(), 0);
@@ -403,21 +418,20 @@ namespace {
 
 // Opens an index file emptied, for writing it anew. The old file is unlinked
 // rather than cut: a reopened base may have its group table mapped from it,
-// and a mapped page of a cut file would fault. (Whatever else is in its
-// place stays, and the open fails as before.)
-LC_Strom aapneTom(const std::u16string& sti, int16_t* feil)
+// and a mapped page of a cut file would fault. A link at the name goes as a
+// link: the new file is made in the index folder (UT_SIDEFIL::Ny).
+LC_Strom aapneTom(const std::u16string& sti, int16_t* feil, int egne)
 {
-    ::unlink(UT_TilPath(sti).c_str());
-    return LC_Strom(UT_OpenFile(sti.c_str(), nullptr, 1, 0, feil));
+    return LC_Strom(UT_AapneSidestrom(sti, egne, UT_SIDEFIL::Ny, feil));
 }
 
 // Writes an index file anew from ant records of the given size, laid out by
 // fyll(record number, place) a piece at a time, so that the file's image is
 // never whole in memory beside the tables.
 template <class F>
-bool indeksSkrivIBiter(const std::u16string& sti, int16_t* feil, int32_t ant, size_t storrelse, F&& fyll)
+bool indeksSkrivIBiter(const std::u16string& sti, int egne, int16_t* feil, int32_t ant, size_t storrelse, F&& fyll)
 {
-    LC_Strom f = aapneTom(sti, feil);
+    LC_Strom f = aapneTom(sti, feil, egne);
     if (!f)
         return false;
     // The file's blocks given at once: a file that grows page by page costs
@@ -443,10 +457,10 @@ bool indeksSkrivIBiter(const std::u16string& sti, int16_t* feil, int32_t ant, si
 // beside the same piece of the file. Such a file is left as it is: a close
 // after a reopen with nothing changed rewrites no table, and a file
 // rewritten would hold the same bytes.
-bool indeksSomLagt(const std::u16string& sti, uint64_t lengde, size_t bit,
+bool indeksSomLagt(const std::u16string& sti, int egne, uint64_t lengde, size_t bit,
                    const std::function<void(uint64_t, size_t, uint8_t*)>& leggUt)
 {
-    const int fd = ::open(UT_TilPath(sti).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = UT_AapneSidefil(sti, egne, UT_SIDEFIL::Les, nullptr);
     if (fd < 0)
         return false;
     struct stat st {};
@@ -466,9 +480,9 @@ bool indeksSomLagt(const std::u16string& sti, uint64_t lengde, size_t bit,
 // As indeksSomLagt, for a file of ant records of the given size that
 // fyll(record number, place) lays out.
 template <class F>
-bool indeksPosterSomLagt(const std::u16string& sti, int32_t ant, size_t storrelse, F&& fyll)
+bool indeksPosterSomLagt(const std::u16string& sti, int egne, int32_t ant, size_t storrelse, F&& fyll)
 {
-    return indeksSomLagt(sti, static_cast<uint64_t>(std::max(ant, 0)) * storrelse,
+    return indeksSomLagt(sti, egne, static_cast<uint64_t>(std::max(ant, 0)) * storrelse,
                          std::max<size_t>(1, INDEKS_BIT / storrelse) * storrelse,
                          [&](uint64_t fra, size_t n, uint8_t* ut) {
                              // The pieces hold whole records.
@@ -501,9 +515,10 @@ int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
         LC_Error(1120, u"(LI_OpenInit)", LC_GetZozoNavn(pFil));
         return 0;
     }
-    LI_LagKatalogHusk(katalog);
+    const int egne = idxEgne(pFil->Navn);
+    LI_LagKatalogHusk(katalog, egne);
     // An index made anew is current only once a close has saved it.
-    LI_FjernAktuell(katalog);
+    LI_FjernAktuell(katalog, egne);
 
     UT_KopierTekst(pFil->szVersjon, m_szVersjon, 50);
     UT_KopierTekst(pFil->szIdxVersjon, m_szIdxVersjon, 7);
@@ -513,7 +528,7 @@ int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
     int16_t feil = 0;
     bool ok = true;
     {
-        LC_Strom adm = aapneTom(filnavn(katalog, u"Adm"), &feil);
+        LC_Strom adm = aapneTom(filnavn(katalog, u"Adm"), &feil, egne);
         std::vector<uint8_t> buf(LC_FILADM_STORRELSE);
         LC_SkrivFilAdm(*pFil, buf.data());
         ok = adm && skrivAlt(adm.get(), buf.data(), buf.size()) && std::fflush(adm.get()) == 0;
@@ -521,14 +536,15 @@ int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
     for (const char16_t* navn : {u"Grt", u"Snr", u"Bt", u"Geo"}) {
         if (!ok)
             break;
-        ok = static_cast<bool>(aapneTom(filnavn(katalog, navn), &feil));
+        ok = static_cast<bool>(aapneTom(filnavn(katalog, navn), &feil, egne));
         // A table a crashed program kept aside is no one's now.
-        ::unlink(UT_TilPath(kartNavn(katalog, navn)).c_str());
+        UT_FjernSidefil(kartNavn(katalog, navn), egne);
     }
     if (ok) {
         // The ring buffer starts empty and stays open for the groups.
         LI_LukkRb();
-        m_pBase->Idx = aapneTom(filnavn(katalog, u"Rb"), &feil);
+        pFil->n64RbHelTil = 0;
+        m_pBase->Idx = aapneTom(filnavn(katalog, u"Rb"), &feil, egne);
         ok = static_cast<bool>(m_pBase->Idx);
         if (ok) {
             m_pBase->pIdxEier = pFil;
@@ -578,7 +594,8 @@ int16_t CTirbo::LI_ReadAdm(LC_FILADM* pFil)
     // the nanosecond (and the file's identity).
     LI_AKTUELL akt;
     UT_FILSTAT naa;
-    if (!LI_LesAktuell(katalog, &akt) || !UT_LesFilstat(zozo, &naa) || !UT_SammeFil(akt.zozo, naa))
+    if (!LI_LesAktuell(katalog, &akt, idxEgne(pFil->Navn)) || !UT_LesFilstat(zozo, &naa) ||
+        !UT_SammeFil(akt.zozo, naa))
         return -5;
     // An index left open by a program that no longer runs may not match its
     // records (the program may have died while writing them): build it anew.
@@ -595,6 +612,8 @@ int16_t CTirbo::LI_ReadAdm(LC_FILADM* pFil)
     const uint32_t filType = pFil->ulFilType;
     const int16_t access = pFil->sAccess;
     LC_LesFilAdm(buf.data(), *pFil);
+    if (!LN_TabellGyldig(pFil->Navnetabell))
+        return -3;
     pFil->sTegnsett = tegnsett;
     pFil->ulFilType = filType;
     pFil->sAccess = access;
@@ -611,7 +630,7 @@ int16_t CTirbo::LI_ReadAdm(LC_FILADM* pFil)
     // In use, the index is no longer what a close saved.
     pFil->GmlLagret = akt.gml;
     if (!m_bLeser)
-        LI_FjernAktuell(katalog);
+        LI_FjernAktuell(katalog, idxEgne(pFil->Navn));
     return 0;
 }
 
@@ -648,6 +667,7 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
             return -1;
         // The ring buffer is open already (LI_SetPosRb).
         const int64_t rbStorrelse = stromStorrelse(m_pBase->Idx.get());
+        pFil->n64RbHelTil = std::min<uint64_t>(pFil->n64NesteLedigRbPos, static_cast<uint64_t>(std::max<int64_t>(rbStorrelse, 0)));
         tab.Grt.reserve(static_cast<size_t>(ant));
         // Counts, ring-buffer place and chain within the files.
         auto gyldig = [&](const LC_GRTAB_LINJE& g) {
@@ -684,8 +704,8 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
                     fil.KartleggFil(leie.KartFd(LeieFiler::GEO, geo.Fd()), tall, TOM_GEO, 4)) {
                     if (!LI_LesKart(fil.data(), bytes))
                         return false;
-                    if (::rename(UT_TilPath(filnavn(katalog, u"Geo")).c_str(),
-                                 UT_TilPath(kartNavn(katalog, u"Geo")).c_str()) == 0) {
+                    if (UT_GiSidefilNavn(filnavn(katalog, u"Geo"), kartNavn(katalog, u"Geo"), idxEgne(pFil->Navn)) ==
+                        0) {
                         // Mapped now, so that the first search finds them as
                         // if read.
                         LI_KartNaa(fil.data(), bytes);
@@ -819,7 +839,7 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         // leaves the index without them, and it is built again.
         if (m_bIdxKartlagt && !m_bLeser) {
             for (const char16_t* navn : {u"Grt", u"Snr", u"Bt"})
-                ::rename(UT_TilPath(filnavn(katalog, navn)).c_str(), UT_TilPath(kartNavn(katalog, navn)).c_str());
+                UT_GiSidefilNavn(filnavn(katalog, navn), kartNavn(katalog, navn), idxEgne(pFil->Navn));
         }
         if (m_bEnkelIndeks) {
             // The simple index puts the rectangles into its tree at once.
@@ -924,7 +944,7 @@ bool lagreAdm(CTirbo& tirbo, LC_FILADM* pFil, int16_t* feil, bool lukker)
         }
     }
     if (!lukker || !somKjent)
-        LI_FjernAktuell(katalog);
+        LI_FjernAktuell(katalog, idxEgne(pFil->Navn));
     if (!somKjent) {
         // A file changed behind the base's back is not what the index
         // describes: the record stays open, and the next opening reads the file.
@@ -934,9 +954,10 @@ bool lagreAdm(CTirbo& tirbo, LC_FILADM* pFil, int16_t* feil, bool lukker)
     pFil->ulPid = 0;
     std::vector<uint8_t> buf(LC_FILADM_STORRELSE);
     LC_SkrivFilAdm(*pFil, buf.data());
-    LC_Strom adm(UT_OpenFile(filnavn(katalog, u"Adm").c_str(), nullptr, 2, 0, feil));
+    const int egne = idxEgne(pFil->Navn);
+    LC_Strom adm(UT_AapneSidestrom(filnavn(katalog, u"Adm"), egne, UT_SIDEFIL::Oppdater, feil));
     return adm && UT_SettFilPos64(adm.get(), 0) == 0 && skrivAlt(adm.get(), buf.data(), buf.size()) &&
-           std::fflush(adm.get()) == 0 && (!lukker || LI_SkrivAktuell(katalog, akt));
+           std::fflush(adm.get()) == 0 && (!lukker || LI_SkrivAktuell(katalog, akt, egne));
 }
 
 } // namespace
@@ -961,12 +982,48 @@ bool CTirbo::LI_TomRbKo()
         f.Lengde = 0;
     const bool ok = b->Idx && skrivAlt(b->Idx.get(), b->IdxKo.data(), b->IdxKo.size()) && !std::ferror(b->Idx.get());
     b->IdxKo.clear();
+    if (ok && b->pIdxEier)
+        b->pIdxEier->n64RbHelTil = std::max(b->pIdxEier->n64RbHelTil, b->n64IdxPos);
     return ok;
+}
+
+namespace {
+
+// Whether the ring buffer's file still reaches as far as the base wrote it.
+bool rbHel(const LC_BASEBLOKK& b, const LC_FILADM* pFil)
+{
+    if (b.pIdxEier != pFil || !b.Idx)
+        return true;
+    struct stat st {};
+    return std::fflush(b.Idx.get()) != 0 || ::fstat(::fileno(b.Idx.get()), &st) != 0 ||
+           static_cast<uint64_t>(st.st_size) >= pFil->n64RbHelTil;
+}
+
+} // namespace
+
+void CTirbo::rbSjekkLengde(LC_FILADM* pFil)
+{
+    if (!m_pBase->IdxKo.empty() && !rbHel(*m_pBase, pFil))
+        rbPostFeil(pFil, m_pBase->n64IdxPos);
+}
+
+[[noreturn]] void CTirbo::rbPostFeil(LC_FILADM* pFil, uint64_t pos)
+{
+    // Nothing taken from it is the file's: the index is not saved, nothing
+    // is written by it, and the next opening reads the text.
+    m_pBase->IdxKo.clear();
+    kartFeilMerk(pFil);
+    Stopp(1073, u"(LI_ReadRb): ", LC_Melding(u" %s : %lld", LC_GetZozoNavn(pFil), static_cast<long long>(pos)));
 }
 
 void CTirbo::LI_LukkRb()
 {
     LC_BASEBLOKK* b = m_pBase.get();
+    // Records written past a cut would lie above a hole of zeros.
+    if (!b->IdxKo.empty() && b->pIdxEier && !rbHel(*b, b->pIdxEier)) {
+        b->IdxKo.clear();
+        kartFeilMerk(b->pIdxEier);
+    }
     const bool koOk = LI_TomRbKo();
     if (b->Idx) {
         const bool feil = !koOk || std::fflush(b->Idx.get()) != 0 || std::ferror(b->Idx.get());
@@ -990,7 +1047,7 @@ void CTirbo::LI_LukkRb()
 
 void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
 {
-    if (LI_KartFeilet(pFil))
+    if (LI_KartFeilet(pFil) || !rbHel(*m_pBase, pFil))
         kartFeilMerk(pFil);
     // The ring buffer's map goes while the tables are written.
     std::unique_ptr<LI_RbKart> rbKart = std::move(m_pBase->pRbKart);
@@ -1013,10 +1070,11 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
         // Each table's file written only where it does not hold what it is
         // to hold already: the file a reopen mapped gets its name back, and
         // one left under its name stays.
+        const int egne = idxEgne(pFil->Navn);
         const auto somLagt = [&](const char16_t* navn, const auto& erLik) {
             const std::u16string sti = filnavn(katalog, navn), kart = kartNavn(katalog, navn);
-            const bool tilbake = erLik(kart) && ::rename(UT_TilPath(kart).c_str(), UT_TilPath(sti).c_str()) == 0;
-            ::unlink(UT_TilPath(kart).c_str());
+            const bool tilbake = erLik(kart) && UT_GiSidefilNavn(kart, sti, egne) == 0;
+            UT_FjernSidefil(kart, egne);
             return tilbake || erLik(sti);
         };
         // Each table's file written on a thread of its own (files apart do
@@ -1030,8 +1088,11 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
             return false;
         };
         const auto skriv = [&](const char16_t* navn, size_t storrelse, int16_t* f, const auto& fyll) {
-            return somLagt(navn, [&](const std::u16string& sti) { return indeksPosterSomLagt(sti, ant, storrelse, fyll); }) ||
-                   indeksSkrivIBiter(filnavn(katalog, navn), f, ant, storrelse, fyll) || feiletMed(f);
+            return somLagt(navn,
+                           [&](const std::u16string& sti) {
+                               return indeksPosterSomLagt(sti, egne, ant, storrelse, fyll);
+                           }) ||
+                   indeksSkrivIBiter(filnavn(katalog, navn), egne, f, ant, storrelse, fyll) || feiletMed(f);
         };
         std::vector<std::function<bool()>> oppgaver;
         oppgaver.emplace_back([&] {
@@ -1052,12 +1113,12 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
         oppgaver.emplace_back([&] {
             const std::vector<uint8_t> buf = snrTabell(tab.Snr, pFil->lMaxSnr);
             const auto erLik = [&](const std::u16string& sti) {
-                return indeksSomLagt(sti, buf.size(), INDEKS_BIT,
+                return indeksSomLagt(sti, egne, buf.size(), INDEKS_BIT,
                                      [&](uint64_t fra, size_t n, uint8_t* ut) { std::memcpy(ut, buf.data() + fra, n); });
             };
             if (somLagt(u"Snr", erLik))
                 return true;
-            LC_Strom f = aapneTom(filnavn(katalog, u"Snr"), &feilAv[2]);
+            LC_Strom f = aapneTom(filnavn(katalog, u"Snr"), &feilAv[2], egne);
             return (f && skrivAlt(f.get(), buf.data(), buf.size()) && std::fflush(f.get()) == 0) ||
                    feiletMed(&feilAv[2]);
         });
@@ -1170,6 +1231,8 @@ void CTirbo::LI_SetPosRb(LC_FILADM* pFil, uint64_t pos, int16_t retning)
     if (!b->IdxKo.empty() && (b->pIdxEier != pFil || retning != 2 || b->n64IdxPos != pos)) {
         LC_FILADM* eier = b->pIdxEier;
         const uint64_t slutt = b->n64IdxPos;
+        if (eier)
+            rbSjekkLengde(eier);
         if (!LI_TomRbKo()) {
             b->sIdxRetning = 0;
             if (eier)
@@ -1240,6 +1303,7 @@ int CTirbo::LI_RbFilnr(LC_FILADM* pFil, uint64_t pos)
     // The stream keeps its place: what it writes next it seeks to first.
     LI_SetPosRb(pFil, pos, 2);
     LC_BASEBLOKK* b = m_pBase.get();
+    rbSjekkLengde(pFil);
     if (!LI_TomRbKo() || std::fflush(b->Idx.get()) != 0)
         rbSkrivFeil(pFil, pos);
     return ::fileno(b->Idx.get());
@@ -1248,8 +1312,11 @@ int CTirbo::LI_RbFilnr(LC_FILADM* pFil, uint64_t pos)
 void CTirbo::rbPostSkrevet(LC_FILADM* pFil, uint64_t pos, uint64_t storrelse)
 {
     m_pBase->n64IdxPos = pos + storrelse;
-    if ((m_pBase->IdxKo.size() >= RB_KO_GRENSE || m_bEnkelIndeks) && !LI_TomRbKo())
-        rbSkrivFeil(pFil, pos);
+    if (m_pBase->IdxKo.size() >= RB_KO_GRENSE || m_bEnkelIndeks) {
+        rbSjekkLengde(pFil);
+        if (!LI_TomRbKo())
+            rbSkrivFeil(pFil, pos);
+    }
 }
 
 void CTirbo::rbSkrivFeil(LC_FILADM* pFil, uint64_t pos)
@@ -1267,8 +1334,30 @@ constexpr uint64_t RB_FORUT = 128 * 1024;
 
 } // namespace
 
+namespace {
+
+// Whether a record read holds what its entry says it holds: the GINFO lines
+// (antGi of them, when known), each ended by a zero, the first (the name
+// line) not empty; the points' point information within its text, which
+// ends by a zero. A record another program zeroed or wrote over fails.
+bool rbPostHel(const char16_t* gi, uint32_t antTegnGi, int16_t antGi, const LC_PUNKT* pkt, int32_t n,
+               const char16_t* pi, int32_t p, bool las)
+{
+    if (antTegnGi > 0 && (gi[0] == 0 || gi[antTegnGi - 1] != 0))
+        return false;
+    if (antGi >= 0 && std::count(gi, gi + antTegnGi, u'\0') != antGi)
+        return false;
+    if (!las)
+        for (int32_t i = 0; i < n; ++i)
+            if (pkt[i].lPiStart < -1 || pkt[i].lPiStart >= p)
+                return false;
+    return p == 0 || pi[p - 1] == 0;
+}
+
+} // namespace
+
 void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t antTegnGi, double* ost,
-                       double* nord, LC_PUNKT* pkt, int32_t antPkt, char16_t* pi, int32_t antTegnPi)
+                       double* nord, LC_PUNKT* pkt, int32_t antPkt, char16_t* pi, int32_t antTegnPi, int16_t antGi)
 {
     const int32_t n = std::max(antPkt, 0);
     const int32_t p = n > 0 ? std::max(antTegnPi, 0) : 0;
@@ -1283,6 +1372,8 @@ void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t ant
         LC_LesPunkt(b, pFil->ulFilType, pkt[i]);
     LC_GetTekstTab(b, pi, static_cast<size_t>(p));
     rbPostLest(pFil, pos, LI_RbStorrelse(antTegnGi, n, p));
+    if (!rbPostHel(gi, antTegnGi, antGi, pkt, n, pi, p, pFil->ulFilType == LC_FILTYPE_LAS))
+        rbPostFeil(pFil, pos);
 }
 
 bool CTirbo::LC_LesKoordinater(const LC_BGR& bgr, std::vector<double>& ost, std::vector<double>& nord)
@@ -1299,9 +1390,12 @@ bool CTirbo::LC_LesKoordinater(const LC_BGR& bgr, std::vector<double>& ost, std:
     }
     const int32_t n = std::max(g->lAntPkt, 0);
     const int32_t p = n > 0 ? std::max(g->lAntTegnPi, 0) : 0;
-    // Only the coordinates of the record are copied.
-    const uint8_t* b = rbPost(pFil, static_cast<uint64_t>(g->n64RbPos), LI_RbStorrelse(g->ulAntTegnGi, n, p)) +
-                       2 * static_cast<size_t>(g->ulAntTegnGi);
+    // Only the coordinates of the record are copied; the ends of its text
+    // are looked at, which a record zeroed or written over does not have.
+    const uint8_t* post = rbPost(pFil, static_cast<uint64_t>(g->n64RbPos), LI_RbStorrelse(g->ulAntTegnGi, n, p));
+    if (g->ulAntTegnGi > 0 && (LC_GetU16(post) == 0 || LC_GetU16(post + 2 * (g->ulAntTegnGi - 1)) != 0))
+        rbPostFeil(pFil, static_cast<uint64_t>(g->n64RbPos));
+    const uint8_t* b = post + 2 * static_cast<size_t>(g->ulAntTegnGi);
     ost.resize(static_cast<size_t>(n));
     nord.resize(static_cast<size_t>(n));
     LC_GetF64Tab(b, ost.data(), static_cast<size_t>(n));
@@ -1373,8 +1467,7 @@ const uint8_t* CTirbo::rbPost(LC_FILADM* pFil, uint64_t pos, uint64_t storrelse)
     if (!b) {
         rbBuf.resize(storrelse);
         if (LI_LesPaaPlass(fd, pos, rbBuf.data(), storrelse) < storrelse)
-            Stopp(1073, u"(LI_ReadRb): ",
-                  LC_Melding(u" %s : %lld", LC_GetZozoNavn(pFil), static_cast<long long>(pos)));
+            rbPostFeil(pFil, pos);
         b = rbBuf.data();
     }
     // The stream's own place is not known now.
@@ -1486,11 +1579,12 @@ void CTirbo::LI_SlettIdx(std::u16string_view datafil)
 {
     std::u16string mappe, navn, endelse;
     splittSti(datafil, mappe, navn, endelse);
-    auto slettIdxKatalog = [](const std::u16string& katalog) {
+    const int egne = erGml(endelse) ? 2 : 1;
+    auto slettIdxKatalog = [egne](const std::u16string& katalog) {
         if (LI_SlettKatalogSenere(katalog))
             return;
         for (const char16_t* f : IDX_FILER)
-            UT_DeleteFile(filnavn(katalog, f).c_str());
+            UT_FjernSidefil(filnavn(katalog, f), egne);
         fjernKatalog(katalog);
     };
     std::u16string katalog;
@@ -1505,8 +1599,8 @@ void CTirbo::LI_SlettIdx(std::u16string_view datafil)
     slettIdxKatalog(katalog);
     // What the GML side keeps beside the work file: the grammar, the feature
     // offsets, the id table and the map of the features' bytes.
-    for (const char16_t* e : {u".sos", u".fml", u".idx", u".gid", u".kld"})
-        UT_DeleteFile((enkel + navn + e).c_str());
+    for (const char16_t* e : {u".sos", u".sos.bygges", u".fml", u".idx", u".gid", u".kld"})
+        UT_FjernSidefil(enkel + navn + e, 1);
     fjernKatalog(enkel);
 }
 

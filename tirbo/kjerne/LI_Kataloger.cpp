@@ -13,6 +13,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include "UT_Sidefil.h"
 #include "UT_Sti.h"
 
 namespace {
@@ -112,12 +113,13 @@ void LI_VentPaaSletting()
         t.join();
 }
 
-int LI_LagKatalogHusk(const std::u16string& katalog)
+int LI_LagKatalogHusk(const std::u16string& katalog, int egne)
 {
     std::error_code ec;
     const std::filesystem::path p = UT_TilPath(katalog);
-    const bool fantes = std::filesystem::exists(p, ec);
-    const int r = UT_CreateDirStreng(katalog);
+    const std::filesystem::path uten = p.has_filename() ? p : p.parent_path();
+    const bool fantes = std::filesystem::is_directory(std::filesystem::symlink_status(uten, ec));
+    const int r = UT_LagSidekatalog(katalog, egne);
     if (!fantes && r == 0 && std::filesystem::is_directory(p, ec)) {
         // A folder deleted with its index and made again is noted once: a
         // program that opens and closes files for days keeps a short list.

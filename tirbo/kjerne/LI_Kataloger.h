@@ -8,8 +8,10 @@
 #include <vector>
 
 // Makes the folder (and its parents); when it did not exist before it is
-// noted as made by this process. As UT_CreateDirStreng: 0 on success.
-int LI_LagKatalogHusk(const std::u16string& katalog);
+// noted as made by this process. Its last egne folders are the file base's:
+// a link in the place of one is removed, never followed (UT_LagSidekatalog).
+// As UT_CreateDirStreng: 0 on success.
+int LI_LagKatalogHusk(const std::u16string& katalog, int egne = 1);
 // The folders noted so far, in the order they were made.
 std::vector<std::u16string> LI_LagedeKataloger();
 // Deletes every noted folder that still exists, with what it holds, and

@@ -106,6 +106,27 @@ void CTirbo::LN_InitNavn(LC_NAVNETABELL* tab)
     tab->sAntNavn = LN_ANT_STANDARD;
 }
 
+bool CTirbo::LN_TabellGyldig(const LC_NAVNETABELL& tab)
+{
+    if (tab.sAntNavn < LN_ANT_STANDARD || tab.sAntNavn > LN_MAX_NAVN)
+        return false;
+    for (int16_t i = 0; i < tab.sAntNavn; ++i) {
+        const LN_NAVN& e = tab.Navn[static_cast<size_t>(i)];
+        const auto slutt = std::find(std::begin(e.szNavn), std::end(e.szNavn), u'\0');
+        if (slutt == std::end(e.szNavn))
+            return false;
+        const std::u16string_view navn(e.szNavn, static_cast<size_t>(slutt - std::begin(e.szNavn)));
+        if (i < LN_ANT_STANDARD) {
+            if (navn != STANDARD[i].navn || e.ucAntPar != STANDARD[i].antPar || e.ucNiva != STANDARD[i].niva)
+                return false;
+        } else if (navn.empty() || navn[0] != u'.' || e.ucAntPar != LN_PARAM_ALLE ||
+                   e.ucNiva != std::min<int16_t>(LN_GetNiva(navn), 255)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 int16_t CTirbo::LN_GetNiva(std::u16string_view tekst)
 {
     int16_t n = 0;

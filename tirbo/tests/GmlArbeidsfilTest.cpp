@@ -7,6 +7,8 @@
 // ZS_LAG_GML_FASIT=1 writes the fixtures anew from the reader as it is.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +21,9 @@
 #include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
+#include "AvbruttSkriving.h"
 #include "GmlTestDokument.h"
+#include "UT_Journal.h"
 #include "LI_Geo.h"
 #include "Number.h"
 #include "TirboTestHjelp.h"
@@ -390,6 +394,92 @@ TEST(GmlArbeidsmappe, SlettIdxEtterLesing)
     for (const auto& e : fs::recursive_directory_iterator(tmp.sti()))
         igjen.push_back(fs::relative(e.path(), tmp.sti()).generic_string());
     EXPECT_EQ(igjen, std::vector<std::string>{"data.gml"});
+}
+
+// The work file is built from its document without the rollback journal
+// (none of the build's writes is flushed), and the edits after the opening
+// go through it; a build cut short (the reader killed in one of its writes)
+// is built anew at the next opening, with the groups of a whole reading.
+TEST(GmlArbeidsmappe, ByggesUtenJournalOgPaaNyttEtterAvbrudd)
+{
+    TempKatalog tmp;
+    const fs::path dokument = tmp / "data.gml";
+    skrivFil(dokument, mange(3000));
+    const auto aapne = [&](CTirbo& t, CTbGmlFil& drv, int16_t modus) {
+        LC_FILADM* f = nullptr;
+        int16_t st = 0;
+        return t.LC_OpenGml(&drv, u16(dokument), modus, 0, &f, &st) ? f : nullptr;
+    };
+    const auto grupper = [](CTirbo& t, LC_FILADM* f) {
+        std::vector<std::string> g;
+        for (int32_t nr = 0; nr < f->lAntGr; ++nr)
+            g.push_back(gruppeTekst(t, f, nr));
+        return g;
+    };
+    std::vector<std::string> fasit;
+    int32_t steg = 0;
+    {
+        CTirbo t;
+        CTbSkjemaHandler h(&t);
+        CTbGmlFil drv(&h, Lesing::utenSkjema());
+        UT_SettSkrivefeil({});
+        LC_FILADM* f = aapne(t, drv, LC_IDX_BYGG);
+        ASSERT_NE(f, nullptr);
+        steg = UT_AntSkrivesteg();
+        fasit = grupper(t, f);
+        t.LC_CloseDatafil(f, LC_IDX_SLETT, 0);
+    }
+    ASSERT_GT(fasit.size(), 3000u);
+    ASSERT_GE(steg, 4);
+    // Built without a flush: the process lives on to the first edit, whose
+    // journal is flushed before the work file is touched.
+    const int r = iBarn([&] {
+        UT_SettSkrivefeil({1, UT_STEG_SYNK, true, EIO});
+        CTirbo t;
+        CTbSkjemaHandler h(&t);
+        CTbGmlFil drv(&h, Lesing::utenSkjema());
+        LC_FILADM* f = aapne(t, drv, LC_IDX_BYGG);
+        if (!f)
+            return 2;
+        const LC_BGR b{f, 5};
+        t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
+        t.LC_PutGP(u"..MERKNAD", u"\"endret\"", nullptr);
+        t.LC_WxGr(LC_SKRIV_NAA);
+        return 3;
+    });
+    EXPECT_EQ(r, 128 + SIGKILL);
+    EXPECT_TRUE(fs::exists(tmp / "_idx_data_gml" / "data.sos.journal"));
+    // Killed in the build's writes (cut short: the first, the last and some
+    // between), and after the edit above: the next opening builds the work
+    // file anew.
+    for (const int32_t n : {0, 1, 2, steg / 4, steg / 2, 3 * steg / 4, steg}) {
+        const std::string hvor = n == 0 ? std::string("after an edit") : "killed in write " + std::to_string(n);
+        if (n > 0) {
+            std::error_code ec;
+            fs::remove_all(tmp / "_idx_data_gml", ec);
+            const int k = iBarn([&] {
+                UT_SettSkrivefeil({n, UT_STEG_SKRIV, true, EIO});
+                CTirbo t;
+                CTbSkjemaHandler h(&t);
+                CTbGmlFil drv(&h, Lesing::utenSkjema());
+                return aapne(t, drv, LC_IDX_BYGG) ? 0 : 2;
+            });
+            ASSERT_EQ(k, 128 + SIGKILL) << hvor;
+        }
+        CTirboTjenesterOpptak opptak;
+        CTirboTjenesterOpptak::Installert inst{opptak};
+        CTirbo t;
+        CTbSkjemaHandler h(&t);
+        CTbGmlFil drv(&h, Lesing::utenSkjema());
+        LC_FILADM* f = aapne(t, drv, LC_IDX_GJENBRUK);
+        ASSERT_NE(f, nullptr) << hvor;
+        EXPECT_EQ(grupper(t, f), fasit) << hvor;
+        for (const auto& m : opptak.Meldinger())
+            ADD_FAILURE() << hvor << ": message " << m.nr << " " << u8(m.tekst);
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        if (HasFailure())
+            return;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dokumenter, GmlArbeidsfil, ::testing::ValuesIn(tilfeller()),

@@ -220,7 +220,12 @@ TEST_F(BitOgSnr, Sikkerhetskopier)
         t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
         t.LC_PutGP(u"..OBJTYPE", UT_Fmt(u"V%d", i), nullptr);
         t.LC_WxGr(LC_SKRIV_NAA);
-        fs::last_write_time(tmp / "Kopi.sos", fs::last_write_time(tmp / "Kopi.sos") + std::chrono::seconds(2 * i));
+        // The last copy older than the file (a write within the same second
+        // as the copy gives the file its time): the data file itself is not
+        // touched, which would be another program's change of it.
+        const fs::path sist = egen / UT_TilPath(prefiks(i - 1) + u"Kopi.sos");
+        if (fs::exists(sist))
+            fs::last_write_time(sist, fs::last_write_time(tmp / "Kopi.sos") - std::chrono::seconds(2));
         EXPECT_EQ(t.LC_Backup(f, u16(egen), prefiks(i).c_str(), 3, 1), 1);
     }
     std::vector<std::string> navn;

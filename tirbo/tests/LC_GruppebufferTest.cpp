@@ -3,6 +3,10 @@
 // deleted and stepped through.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include <functional>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -279,20 +283,29 @@ TEST_F(Buffer, NyGruppe)
     EXPECT_NE(s.find(".KURVE 3:\r\n..GAVLO-FLAGG N \"Mitt lag\"\r\n..NØ\r\n600 500\r\n"), std::string::npos) << s;
 }
 
-// The free-space answer of the test below, and the path it was asked for.
+// The free-space answer of the tests below, the path it was asked for and
+// how many times it was asked. With fyll, the disk fills as the file's text
+// and ring buffer grow: the answer is ledig less what they have grown.
 struct LedigPlass {
     static inline int svar = 0;
     static inline uint64_t ledig = 0;
     static inline std::u16string spurt;
+    static inline int antall = 0;
+    static inline std::function<uint64_t()> fyll;
     static int Svar(const char16_t* sti, uint64_t* ut)
     {
         spurt = sti;
+        ++antall;
         if (svar == 0)
-            *ut = ledig;
+            *ut = ledig - (fyll ? std::min(ledig, fyll()) : 0);
         return svar;
     }
 };
 
+// Every new group is checked, from the figure asked last: a figure that,
+// less what the file has grown since, is below the limit is asked again at
+// each group (each below it reports 1093); one well above the limit is asked
+// once for groups made one after the other.
 TEST_F(Buffer, NyGruppeSporOmLedigPlass)
 {
     LC_FILADM* f = aapne(TO_KURVER);
@@ -301,36 +314,102 @@ TEST_F(Buffer, NyGruppeSporOmLedigPlass)
         int svar;  // 0: the space is known
         uint64_t ledig;
         bool meldt;
+        int spurt;  // times asked for the three groups
     };
     const Tilfelle tilfeller[] = {
-        {0, 1000000, true},
-        {0, 23999999, true},
-        {0, 24000000, false},
-        {1, 0, false},  // the system cannot tell
+        {0, 1000000, true, 3},
+        {0, 23999999, true, 3},
+        {0, 24000000, false, 3},
+        {0, 500000000, false, 1},
+        {1, 0, false, 1},  // the system cannot tell
     };
-    const UT_LedigPlassSvar forrige = UT_SettLedigPlassSvar(&LedigPlass::Svar);
     for (const Tilfelle& c : tilfeller) {
+        // A new answer makes the figure asked before it old.
+        const UT_LedigPlassSvar forrige = UT_SettLedigPlassSvar(&LedigPlass::Svar);
         LedigPlass::svar = c.svar;
         LedigPlass::ledig = c.ledig;
-        // Every new group asks, not only every so many.
-        for (int i = 0; i < 2; ++i) {
+        LedigPlass::antall = 0;
+        for (int i = 0; i < 3; ++i) {
             LedigPlass::spurt.clear();
             LC_BGR b;
             int32_t snr = 0;
             EXPECT_EQ(t.LC_NyGr(f, u"KURVE", &b, &snr), L_KURVE) << c.ledig;
-            EXPECT_EQ(LedigPlass::spurt, f->Navn);
+            if (i == 0 || c.meldt) {
+                EXPECT_EQ(LedigPlass::spurt, f->Navn) << c.ledig;
+            }
         }
+        EXPECT_EQ(LedigPlass::antall, c.spurt) << c.ledig;
         const auto m = opptak.Meldinger();
-        EXPECT_EQ(m.size(), c.meldt ? 2u : 0u) << c.ledig;
+        EXPECT_EQ(m.size(), c.meldt ? 3u : 0u) << c.ledig;
         for (const auto& melding : m) {
             EXPECT_EQ(melding.nr, 1093);
             EXPECT_EQ(melding.etikett, u"(LB_NyGr)");
             EXPECT_EQ(melding.tekst, f->Navn);
         }
         opptak.Tom();
+        UT_SettLedigPlassSvar(forrige);
     }
+    EXPECT_EQ(f->lAntGr, 3 + 3 * static_cast<int32_t>(std::size(tilfeller)));
+}
+
+// A disk that fills past 24 MB: by the file's own groups (each of some
+// 60 kB in its text and ring buffer), and by another program while the file
+// is idle. The warning comes at the first new group made once the disk has
+// less than 24 MB free, before that group is written, though the figure is
+// asked only after a MB written or a second.
+TEST_F(Buffer, DiskSomFyllesVarslesFoerGruppenSkrives)
+{
+    LC_FILADM* f = aapne(TO_KURVER);
+    const UT_LedigPlassSvar forrige = UT_SettLedigPlassSvar(&LedigPlass::Svar);
+    LedigPlass::svar = 0;
+    LedigPlass::ledig = 30000000;
+    const int64_t tekst0 = static_cast<int64_t>(f->n64AktPos), rb0 = static_cast<int64_t>(f->n64NesteLedigRbPos);
+    const auto vekst = [&]() {
+        return static_cast<uint64_t>(static_cast<int64_t>(f->n64AktPos) - tekst0 +
+                                     static_cast<int64_t>(f->n64NesteLedigRbPos) - rb0);
+    };
+    LedigPlass::fyll = vekst;
+    LedigPlass::antall = 0;
+    opptak.Tom();
+    const auto t0 = std::chrono::steady_clock::now();
+    int grupper = 0;
+    bool varslet = false;
+    while (!varslet && grupper < 400) {
+        const bool lite = LedigPlass::ledig - std::min(LedigPlass::ledig, vekst()) < 24000000;
+        LC_BGR b;
+        int32_t snr = 0;
+        ASSERT_EQ(t.LC_NyGr(f, u"KURVE", &b, &snr), L_KURVE);
+        varslet = !opptak.Meldinger().empty();
+        ASSERT_EQ(varslet, lite) << "group " << grupper << ", grown " << vekst();
+        t.LC_AppKoL(2000);
+        for (int32_t p = 1; p <= 2000; ++p)
+            t.LC_PutTK(p, 1000.0 + p, 2000.0 + grupper);
+        ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+        ++grupper;
+    }
+    EXPECT_TRUE(varslet);
+    // Not asked at every group: once a MB, once a second (however loaded
+    // the machine), and at the groups near the limit.
+    const int64_t sekunder =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_LE(LedigPlass::antall, static_cast<int>(vekst() / UT_LedigPlassVakt::MARGIN + sekunder) + 4)
+        << LedigPlass::antall << " of " << grupper;
+    EXPECT_LT(LedigPlass::antall, grupper);
+
+    // Another program fills the disk: told once the figure is a second old.
+    LedigPlass::fyll = nullptr;
+    LedigPlass::ledig = 30000000;
+    UT_SettLedigPlassSvar(&LedigPlass::Svar);
+    LC_BGR b;
+    int32_t snr = 0;
+    opptak.Tom();
+    ASSERT_EQ(t.LC_NyGr(f, u"KURVE", &b, &snr), L_KURVE);
+    EXPECT_TRUE(opptak.Meldinger().empty());
+    LedigPlass::ledig = 20000000;
+    std::this_thread::sleep_for(std::chrono::nanoseconds(UT_LedigPlassVakt::TID_NS) + std::chrono::milliseconds(50));
+    ASSERT_EQ(t.LC_NyGr(f, u"KURVE", &b, &snr), L_KURVE);
+    EXPECT_EQ(opptak.Meldinger().size(), 1u);
     UT_SettLedigPlassSvar(forrige);
-    EXPECT_EQ(f->lAntGr, 3 + 2 * static_cast<int32_t>(std::size(tilfeller)));
 }
 
 TEST_F(Buffer, NyGruppeILag0)

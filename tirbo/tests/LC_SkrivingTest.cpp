@@ -12,12 +12,14 @@
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -39,36 +41,25 @@ using namespace tirbotest;
 
 namespace {
 
-// The base's groups as the text reading gives them (GINFO lines, then the
-// points as whole units of 0.01), by the same keys.
-Tekst lesBase(CTirbo& t, LC_FILADM* f)
-{
-    Tekst b;
-    for (int32_t nr = 0; nr < f->lAntGr; ++nr) {
-        const LC_BGR bgr{f, nr};
-        if (t.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
-            continue;
-        std::vector<std::string> l;
-        for (int16_t i = 1; i <= t.LC_AntGi(); ++i)
-            l.push_back(u8(t.LC_GetGi(i)));
-        for (int32_t p = 1; p <= t.LC_AntPkt(); ++p) {
-            double e = 0, n = 0;
-            t.LC_GetTK(p, &e, &n);
-            l.push_back(std::to_string(std::llround(n / 0.01)) + " " + std::to_string(std::llround(e / 0.01)));
-        }
-        const std::string& navn = l.front();
-        const size_t blank = navn.find(' ');
-        b.grupper[nr == 0 ? "HODE" : navn.substr(blank + 1)] = l;
-    }
-    return b;
-}
-
 // The text's groups without their coordinate name lines, as lesBase has them.
 Tekst utenKoordNavn(Tekst t)
 {
     for (auto& [k, l] : t.grupper)
         std::erase_if(l, [](const std::string& s) { return s == "..NØ" || s == "..NØH" || s == "..NØD"; });
     return t;
+}
+
+// CRC-32 of zip, bit by bit: the journal's checksum, for a journal the test
+// writes itself.
+uint32_t crc32(const std::string& s)
+{
+    uint32_t c = ~0u;
+    for (const unsigned char b : s) {
+        c ^= b;
+        for (int i = 0; i < 8; ++i)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return ~c;
 }
 
 // ---------------------------------------------------------------------------
@@ -168,13 +159,7 @@ protected:
         fs::remove(tmp / "Kart.sos.journal", ec);
         skrivFil(fil, innhold);
     }
-    std::vector<int32_t> meldinger() const
-    {
-        std::vector<int32_t> v;
-        for (const auto& m : opptak.Meldinger())
-            v.push_back(m.nr);
-        return v;
-    }
+    std::vector<int32_t> meldinger() const { return opptak.Meldingsnumre(); }
     // After the journal is played back, the text is checked on its own, and
     // a base opened on it must hold what the text holds.
     void sjekk(const Tekst& gammel, const Tekst& nyTekst, const std::string& runde)
@@ -516,6 +501,128 @@ TEST_F(Skriving, JournalEnAnnenSkriverHolderRoresIkke)
     }
 }
 
+// Another program rewrites the open file in place at the same size: its
+// groups shifted by a byte, or one group's name line changed, with a new
+// time or with the old time given back (touch -r). No write of the base goes
+// over it (1092): not the group written at once or in a batch, not a deleted
+// group's blanking, not a job's portion; the other program's bytes stay, and
+// the next opening reads them anew.
+TEST_F(Skriving, EndretPaaStedetAvAnnetProgramSkrivesIkkeOver)
+{
+    const std::string gammelBytes = lagFil(20, 400);
+    struct Endring {
+        const char* navn;
+        std::function<std::string(std::string)> gjor;
+    };
+    const std::vector<Endring> endringer = {
+        {"every group after the first shifted by a byte",
+         [](std::string t) {
+             const size_t info = t.find("..INFO \"gruppe 1 ");
+             t.insert(t.find("\r\n", info), " ");
+             t.erase(t.rfind('!'), 1);
+             return t;
+         }},
+        {"the serial numbers of groups 4 and 9 swapped",
+         [](std::string t) {
+             const size_t fire = t.find(".KURVE 4:"), ni = t.find(".KURVE 9:");
+             t.replace(fire, 9, ".KURVE 9:");
+             t.replace(ni, 9, ".KURVE 4:");
+             return t;
+         }},
+    };
+    struct Skriv {
+        const char* navn;
+        std::function<void(CTirbo&, LC_FILADM*)> gjor;
+    };
+    const auto voks = [](CTirbo& t, LC_FILADM* f, int32_t nr) {
+        les(t, f, nr);
+        endreGruppe(t, 4);  // grows: the group goes to the end, its place blanked
+    };
+    const std::vector<Skriv> skrivinger = {
+        {"a group grown, written at once", [&](CTirbo& t, LC_FILADM* f) {
+             voks(t, f, 4);
+             t.LC_WxGr(LC_SKRIV_NAA);
+         }},
+        {"a group changed in place, written at once", [&](CTirbo& t, LC_FILADM* f) {
+             les(t, f, 4);
+             endreGruppe(t, 2);
+             t.LC_WxGr(LC_SKRIV_NAA);
+         }},
+        {"a batch of waiting groups", [&](CTirbo& t, LC_FILADM* f) {
+             t.LC_SetIdxLagreIntervall(1000);
+             for (int32_t nr = 3; nr <= 6; ++nr) {
+                 voks(t, f, nr);
+                 t.LC_WxGr(LC_SKRIV_VENT);
+             }
+             t.LC_SkrivEndrede();
+         }},
+        {"a deleted group", [&](CTirbo& t, LC_FILADM* f) {
+             les(t, f, 4);
+             if (!t.LC_DelGr())
+                 throw CTirboFilFeil(1092, "not deleted");
+         }},
+        {"a job's portion", [&](CTirbo& t, LC_FILADM* f) {
+             CTirboJobbSkriving jobb(t);
+             for (int32_t nr = 3; nr <= 6; ++nr) {
+                 voks(t, f, nr);
+                 t.LC_WxGr(LC_SKRIV_NAA);
+             }
+             jobb.Fullfor();
+         }},
+    };
+    for (const Endring& e : endringer) {
+        for (const bool sammeTid : {false, true}) {
+            for (const Skriv& sk : skrivinger) {
+                const std::string hvor = std::string(e.navn) + (sammeTid ? ", the old time given back, " : ", ") +
+                                         sk.navn;
+                ny(gammelBytes);
+                {
+                    // The index saved: the second base reads the groups from it.
+                    CTirbo t;
+                    t.LC_CloseDatafil(aapne(t, fil), LC_IDX_LAGRE, 1);
+                }
+                opptak.Tom();
+                CTirbo t;
+                LC_FILADM* f = aapne(t, fil);
+                ASSERT_NE(f, nullptr) << hvor;
+                ASSERT_EQ(kjor({"cp", "-p", fil.string(), (tmp / "Ref.sos").string()}), 0);
+                const std::string endret = e.gjor(lesFil(fil));
+                ASSERT_EQ(endret.size(), gammelBytes.size()) << hvor;
+                // Written in place, as an editor that keeps the inode does.
+                {
+                    std::FILE* u = std::fopen(fil.c_str(), "r+b");
+                    ASSERT_NE(u, nullptr);
+                    ASSERT_EQ(std::fwrite(endret.data(), 1, endret.size(), u), endret.size());
+                    std::fclose(u);
+                }
+                if (sammeTid) {
+                    ASSERT_EQ(kjor({"touch", "-r", (tmp / "Ref.sos").string(), fil.string()}), 0);
+                }
+                bool kastet = false;
+                try {
+                    sk.gjor(t, f);
+                } catch (const CTirboFilFeil& ex) {
+                    kastet = ex.nr == 1092;
+                }
+                const std::vector<int32_t> m = meldinger();
+                EXPECT_TRUE(kastet || std::count(m.begin(), m.end(), 1092) > 0) << hvor;
+                EXPECT_TRUE(lesFil(fil) == endret) << hvor;
+                EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                EXPECT_TRUE(lesFil(fil) == endret) << hvor;
+                // The next opening reads the text the other program left.
+                CTirbo b;
+                LC_FILADM* g = aapne(b, fil);
+                ASSERT_NE(g, nullptr) << hvor;
+                EXPECT_EQ(lesBase(b, g).grupper, utenKoordNavn(lesTekst(endret)).grupper) << hvor;
+                b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+}
+
 // A full disk: the file may not grow (RLIMIT_FSIZE, the signal ignored) by
 // the room a group moved to its end needs. The write fails, reported; the
 // old file is whole and the next opening normal.
@@ -808,53 +915,217 @@ TEST_F(Skriving, JobbSamletFeilRapporteresEnGangOgStopperJobben)
     EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal"));
 }
 
-// A journal whose head was never whole belongs to a write that never
-// touched the file, and one of another file (a file put in the place of this
-// one) holds bytes that are not its own: neither is played back, both go.
-TEST_F(Skriving, JournalSomIkkeHorerTilFilenSpillesIkkeAv)
+// The writer killed with its journal beside the file, after which other
+// programs copy, replace or change the file and the journal: the next
+// opening plays a journal back only into the bytes it was written for (by
+// the checksums of each range's old and new bytes, whatever the file's
+// inode), keeps any other one aside under a name of its own with message
+// 1092, and never writes it over other content. A journal that was never
+// whole belongs to a write that never touched the file and goes.
+TEST_F(Skriving, JournalSpillesBareAvOverBytesDenBleSkrevetFor)
 {
     const std::string gammelBytes = lagFil(20);
-    struct Sak {
-        const char* navn;
-        std::function<void(std::string&)> skad;
-        bool erstattFil;
-    };
-    const std::vector<Sak> saker = {
-        {"a head cut short", [](std::string& j) { j.resize(20); }, false},
-        {"a head with another magic", [](std::string& j) { j[0] = 'X'; }, false},
-        {"a journal of another file", [](std::string&) {}, true},
-    };
-    for (const Sak& s : saker) {
-        ny(gammelBytes);
-        // Stopped at the flush of the file, the third flush of the write
-        // (after the journal's and its folder's): the journal is left.
-        const int r = iBarn([&] {
+    const fs::path js = tmp / "Kart.sos.journal";
+    // The writer of nine groups grown long, written in one batch (their old
+    // places blanked, some kB at the end of the data), killed at the flush
+    // of the file (every byte of it new), in its second write into the file,
+    // that of the groups at the end, cut short (the old places blanked, the
+    // first pieces of the groups written, the rest of the room taken still
+    // zeros), or in the write of its journal, cut short (the file untouched).
+    enum Naar { VED_FLUSH, I_SKRIVING, I_JOURNALEN };
+    const auto krasj = [&](const fs::path& f, Naar naar) {
+        return iBarn([&] {
             CTirbo t;
-            LC_FILADM* f = aapne(t, fil);
-            les(t, f, 4);
-            endreGruppe(t, 4);
-            UT_SettSkrivefeil({3, UT_STEG_SYNK, true, EIO});
-            t.LC_WxGr(LC_SKRIV_NAA);
+            LC_FILADM* d = aapne(t, f);
+            t.LC_SetIdxLagreIntervall(1000);
+            for (int32_t nr = 4; nr <= 12; ++nr) {
+                les(t, d, nr);
+                const int32_t n = t.LC_AntPkt();
+                t.LC_AppKoL(60);
+                for (int32_t p = 1; p <= 60; ++p)
+                    t.LC_PutTK(n + p, 3000.0 + p, 1000.0 - p);
+                t.LC_WxGr(LC_SKRIV_VENT);
+            }
+            UT_SettSkrivefeil(naar == VED_FLUSH   ? UT_SKRIVEFEIL{3, UT_STEG_SYNK, true, EIO}
+                              : naar == I_SKRIVING ? UT_SKRIVEFEIL{3, UT_STEG_SKRIV, true, EIO}
+                                                   : UT_SKRIVEFEIL{1, UT_STEG_SKRIV, true, EIO});
+            t.LC_SkrivEndrede();
             return 0;
         });
-        ASSERT_EQ(r, 128 + SIGKILL) << s.navn;
-        ASSERT_TRUE(fs::exists(tmp / "Kart.sos.journal")) << s.navn;
-        std::string j = lesFil(tmp / "Kart.sos.journal");
-        s.skad(j);
-        skrivFil(tmp / "Kart.sos.journal", j);
-        const std::string torn = lesFil(fil);
-        ASSERT_NE(torn, gammelBytes) << s.navn;
-        if (s.erstattFil) {
-            // Written beside and renamed over it, as programs replace files.
-            skrivFil(tmp / "Ny.sos", torn);
-            fs::rename(tmp / "Ny.sos", fil);
+    };
+    enum Utfall { SPILT, LAGT_BORT, FJERNET };
+    struct Sak {
+        const char* navn;
+        // What the other program does to the folder; the file opened then.
+        std::function<fs::path()> gjor;
+        Utfall utfall;
+    };
+    const std::string annenBytes = lagFil(12);
+    const std::vector<Sak> saker = {
+        {"the file, its journal and its index copied to another folder (cp -r)",
+         [&] {
+             fs::create_directories(tmp / "kopi");
+             EXPECT_EQ(kjor({"cp", "-r", fil.string(), js.string(), (tmp / "_idx_Kart_sos").string(),
+                             (tmp / "kopi").string()}),
+                       0);
+             return tmp / "kopi" / "Kart.sos";
+         },
+         SPILT},
+        {"the file replaced by a copy of itself (another inode)",
+         [&] {
+             EXPECT_EQ(kjor({"cp", fil.string(), (tmp / "Ny.sos").string()}), 0);
+             fs::rename(tmp / "Ny.sos", fil);
+             return fil;
+         },
+         SPILT},
+        {"another file copied over it in place (cp keeps the inode)",
+         [&] {
+             skrivFil(tmp / "Annen.sos", annenBytes);
+             EXPECT_EQ(kjor({"cp", (tmp / "Annen.sos").string(), fil.string()}), 0);
+             return fil;
+         },
+         LAGT_BORT},
+        {"the journal of another file of the same size and layout beside it",
+         [&] {
+             const fs::path annen = tmp / "annen";
+             fs::create_directories(annen);
+             std::string a = gammelBytes;
+             for (size_t i = 0; (i = a.find("versjon 0", i)) != std::string::npos; ++i)
+                 a[i + 8] = '9';
+             skrivFil(annen / "Kart.sos", a);
+             fs::remove(js);
+             EXPECT_EQ(krasj(annen / "Kart.sos", VED_FLUSH), 128 + SIGKILL);
+             fs::copy_file(annen / "Kart.sos.journal", js);
+             skrivFil(fil, gammelBytes);
+             return fil;
+         },
+         LAGT_BORT},
+        {"a changed range holding neither its old nor its new bytes",
+         [&] {
+             // A blank at the start of the group moved away, whose old text
+             // the write blanks: the text stays readable, and fits neither.
+             std::string t = lesFil(fil);
+             const size_t i = gammelBytes.find(".KURVE 4:");
+             EXPECT_TRUE(t[i] != ' ');
+             t[i] = ' ';
+             skrivFil(fil, t);
+             return fil;
+         },
+         LAGT_BORT},
+        {"a group added to the file after the crash",
+         [&] {
+             std::string t = lesFil(fil);
+             if (t.ends_with(".SLUTT\r\n"))
+                 t.resize(t.size() - 8);
+             skrivFil(fil, t + ".PUNKT 999:\r\n..NØ\r\n100 100\r\n.SLUTT\r\n");
+             return fil;
+         },
+         LAGT_BORT},
+        {"a journal of the first kind (old bytes only, judged by the inode)",
+         [&] {
+             // Its head: the magic, version 1, 48 bytes, the file's device
+             // and inode, its old length, and the head's checksum.
+             struct stat st {};
+             EXPECT_EQ(::stat(fil.c_str(), &st), 0);
+             std::string h(48, '\0');
+             std::memcpy(h.data(), "TBJOURN1", 8);
+             const auto put = [&](size_t at, uint64_t v, int n) {
+                 for (int i = 0; i < n; ++i)
+                     h[at + i] = static_cast<char>(v >> (8 * i));
+             };
+             put(8, 1, 4);
+             put(12, 48, 4);
+             put(16, st.st_dev, 8);
+             put(24, st.st_ino, 8);
+             put(32, gammelBytes.size(), 8);
+             put(44, crc32(h.substr(0, 44)), 4);
+             skrivFil(js, h);
+             return fil;
+         },
+         LAGT_BORT},
+        // Killed while it wrote its journal: the file was never touched.
+        {"a head cut short", [&] { fs::resize_file(js, 20); return fil; }, FJERNET},
+        {"a journal cut short (never whole)", [&] { return fil; }, FJERNET},
+    };
+    for (const Naar naar : {VED_FLUSH, I_SKRIVING}) {
+        for (const Sak& s : saker) {
+            if (s.utfall == FJERNET && naar != VED_FLUSH)
+                continue;
+            const bool halvveis = naar == I_SKRIVING;
+            const std::string hvor = std::string(s.navn) + (halvveis ? ", cut short in a write" : "");
+            std::error_code ec;
+            fs::remove_all(tmp / "kopi", ec);
+            fs::remove_all(tmp / "annen", ec);
+            fs::remove(tmp / "Kart.sos.journal.ikke-spilt-1", ec);
+            ny(gammelBytes);
+            ASSERT_EQ(krasj(fil, s.utfall == FJERNET ? I_JOURNALEN : naar), 128 + SIGKILL) << hvor;
+            ASSERT_TRUE(fs::exists(js)) << hvor;
+            const fs::path f = s.gjor();
+            const fs::path fj = f.string() + ".journal";
+            const fs::path fbort = fj.string() + ".ikke-spilt-1";
+            const std::string foer = lesFil(f);
+            const std::string journal = lesFil(fj);
+            if (s.utfall == FJERNET && std::string(s.navn).find("journal cut") != std::string::npos) {
+                EXPECT_GT(journal.size(), 64u) << hvor;
+            }
+            if (halvveis && s.utfall == SPILT) {
+                // Torn indeed: neither the old text nor the new.
+                const Tekst torn = lesTekst(foer);
+                EXPECT_NE(foer.substr(0, gammelBytes.size()), gammelBytes) << hvor;
+                EXPECT_NE(torn.feil, "") << hvor;
+            }
+            opptak.Tom();
+            CTirbo t;
+            int16_t st = 99;
+            LC_FILADM* d = aapne(t, f, &st);
+            // A file left torn by a journal that could not be played is not
+            // always one the base can read.
+            const bool lesbar = !(halvveis && s.utfall == LAGT_BORT) || d;
+            if (lesbar) {
+                ASSERT_NE(d, nullptr) << hvor;
+            }
+            std::vector<int32_t> m = meldinger();
+            if (!lesbar)
+                std::erase_if(m, [](int32_t nr) { return nr != 1092; });
+            EXPECT_FALSE(fs::exists(fj)) << hvor;
+            switch (s.utfall) {
+            case SPILT:
+                EXPECT_TRUE(lesFil(f) == gammelBytes) << hvor;
+                EXPECT_TRUE(m.empty()) << hvor;
+                break;
+            case LAGT_BORT: {
+                EXPECT_TRUE(lesFil(f) == foer) << hvor;
+                ASSERT_EQ(m.size(), 1u) << hvor;
+                EXPECT_EQ(m[0], 1092) << hvor;
+                EXPECT_NE(opptak.Meldinger().front().tekst.find(u16(fbort)), std::u16string::npos) << hvor;
+                // Kept as it was.
+                EXPECT_TRUE(lesFil(fbort) == journal) << hvor;
+                break;
+            }
+            case FJERNET:
+                EXPECT_TRUE(lesFil(f) == foer && foer == gammelBytes) << hvor;
+                EXPECT_TRUE(m.empty()) << hvor;
+                EXPECT_FALSE(fs::exists(fbort)) << hvor;
+                break;
+            }
+            if (!lesbar) {
+                if (d)
+                    t.LC_CloseDatafil(d, LC_IDX_SLETT, 0);
+                continue;
+            }
+            // The base holds what the file holds, and the next opening is a plain one.
+            EXPECT_EQ(lesBase(t, d).grupper, utenKoordNavn(lesTekst(lesFil(f))).grupper) << hvor;
+            t.LC_CloseDatafil(d, LC_IDX_LAGRE, 1);
+            opptak.Tom();
+            CTirbo b;
+            LC_FILADM* g = aapne(b, f, &st);
+            ASSERT_NE(g, nullptr) << hvor;
+            EXPECT_EQ(st, 0) << hvor;
+            EXPECT_TRUE(meldinger().empty()) << hvor;
+            b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
+            if (HasFailure())
+                return;
         }
-        std::u16string hva;
-        int feil = 0;
-        EXPECT_EQ(UT_SpillAvJournal(u16(fil), &hva, &feil), 0) << s.navn;
-        EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << s.navn;
-        EXPECT_EQ(lesFil(fil), torn) << s.navn;
-        EXPECT_EQ(!hva.empty(), s.erstattFil) << s.navn;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "TirboTestHjelp.h"
 
+#include <cmath>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -162,6 +164,28 @@ int kjor(const std::vector<std::string>& argv, const std::filesystem::path& ut)
     int st = 0;
     waitpid(pid, &st, 0);
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+Tekst lesBase(CTirbo& t, LC_FILADM* f, bool koordinater)
+{
+    Tekst b;
+    for (int32_t nr = 0; nr < f->lAntGr; ++nr) {
+        const LC_BGR bgr{f, nr};
+        if (t.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+            continue;
+        std::vector<std::string> l;
+        for (int16_t i = 1; i <= t.LC_AntGi(); ++i)
+            l.push_back(u8(t.LC_GetGi(i)));
+        for (int32_t p = 1; koordinater && p <= t.LC_AntPkt(); ++p) {
+            double e = 0, n = 0;
+            t.LC_GetTK(p, &e, &n);
+            l.push_back(std::to_string(std::llround(n / 0.01)) + " " + std::to_string(std::llround(e / 0.01)));
+        }
+        const std::string& navn = l.front();
+        const size_t blank = navn.find(' ');
+        b.grupper[nr == 0 ? "HODE" : navn.substr(blank + 1)] = l;
+    }
+    return b;
 }
 
 } // namespace tirbotest

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AvbruttSkriving.h"
 #include "CTirbo.h"
 
 namespace tirbotest {
@@ -50,6 +51,11 @@ std::string u8(std::u16string_view s);
 // Group nr of the file as "line|line|...|e n [h]|..." (coordinates with three
 // decimals, the height only when there is one); "<ingen>" when it cannot be read.
 std::string gruppeTekst(CTirbo& t, LC_FILADM* fil, int32_t nr);
+// The base's groups as the independent text reading (lesTekst) keys them:
+// their GINFO lines and, with koordinater, their points as whole units of
+// 0.01, north then east.
+Tekst lesBase(CTirbo& t, LC_FILADM* f, bool koordinater = true);
+
 // Runs a program found on the PATH and returns its exit status (-1 when it
 // could not run); with ut its standard output goes there and its error
 // output to ut + ".err".

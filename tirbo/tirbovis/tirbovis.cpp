@@ -85,6 +85,32 @@ public:
     int kall = 0;
 };
 
+bool erLas(const fs::path& p)
+{
+    return endelse(p, ".las") || endelse(p, ".laz");
+}
+bool erGml(const fs::path& p)
+{
+    return endelse(p, ".gml") || endelse(p, ".xml");
+}
+bool erZozo(const fs::path& p)
+{
+    return endelse(p, ".sos") || p.extension().empty();
+}
+bool erVektordata(const fs::path& p)
+{
+    return !erLas(p) && !erGml(p) && !erZozo(p);
+}
+
+// The name the base opens for the file given.
+fs::path aapnesSom(const fs::path& p)
+{
+    fs::path a = p;
+    if (erZozo(p) && p.extension().empty())
+        a += ".sos";
+    return a;
+}
+
 // Opens a data file by its kind; null when it cannot be opened (the file
 // base has said why).
 LC_FILADM* aapne(CTirbo& t, const fs::path& fil, int16_t idxModus, bool* lest, double* ms)
@@ -96,16 +122,16 @@ LC_FILADM* aapne(CTirbo& t, const fs::path& fil, int16_t idxModus, bool* lest, d
     const auto t0 = std::chrono::steady_clock::now();
     const std::u16string sti = UT_FraPath(fil);
     int16_t ok = 0;
-    if (endelse(fil, ".las") || endelse(fil, ".laz"))
+    if (erLas(fil))
         ok = t.LC_OpenLas(sti, idxModus, 0, &f, &status, 0);
-    else if (endelse(fil, ".gml") || endelse(fil, ".xml")) {
+    else if (erGml(fil)) {
         // The program works offline: schema support only when the
         // document's schemas are at hand.
         CTbSkjemaHandler h(&t);
         const GmlValg valg = GmlValgForDokument(sti, h);
         CTbGmlFil driver(&h, &valg);
         ok = t.LC_OpenGml(&driver, sti, idxModus, 0, &f, &status);
-    } else if (endelse(fil, ".sos") || fil.extension().empty())
+    } else if (erZozo(fil))
         ok = t.LC_OpenSos(sti, idxModus, 0, &f, &status);
     else
         ok = t.LC_OpenOgr(sti, idxModus, 0, &f, &status);
@@ -353,16 +379,25 @@ int main(int argc, char** argv)
         g_tirbo = &tirbo;
         std::vector<LC_FILADM*> aapne_;
         std::vector<double> tid;
+        // A file to be shown is never made (the base would create a missing
+        // ZOZO file empty), and the name looked at is the one the base
+        // opens: a name without an extension is a ZOZO file with ".sos".
+        tirbo.LC_SetLagManglendeFil(false);
         for (const auto& f : filer) {
-            // A file to be shown is never made: the base would create a
-            // missing ZOZO file empty.
+            const fs::path aapnes = aapnesSom(f);
             std::error_code ec;
-            fs::path finnes = f;
-            if (f.extension().empty())
-                finnes += ".sos";
-            if (!fs::exists(f, ec) && !fs::exists(finnes, ec)) {
-                std::fprintf(stderr, "tirbovis: %s finnes ikke\n", f.c_str());
-                skriv(UT_Fmt(u"  %s finnes ikke.", UT_FraPath(f)));
+            const fs::file_status st = fs::status(aapnes, ec);
+            if (!fs::exists(st)) {
+                std::fprintf(stderr, "tirbovis: %s finnes ikke\n", aapnes.c_str());
+                skriv(UT_Fmt(u"  %s finnes ikke.", UT_FraPath(aapnes)));
+                feil = 1;
+                continue;
+            }
+            // A device, a pipe or a folder is not read as a ZOZO, GML or LAS
+            // file (a data set that GDAL reads may be a folder).
+            if (!fs::is_regular_file(st) && !(erVektordata(f) && fs::is_directory(st))) {
+                std::fprintf(stderr, "tirbovis: %s er ikke en vanlig fil\n", aapnes.c_str());
+                skriv(UT_Fmt(u"  %s er ikke en vanlig fil.", UT_FraPath(aapnes)));
                 feil = 1;
                 continue;
             }

@@ -68,6 +68,15 @@ std::vector<CTirboTjenesterOpptak::Melding> CTirboTjenesterOpptak::Meldinger() c
     return meldinger_;
 }
 
+std::vector<int32_t> CTirboTjenesterOpptak::Meldingsnumre() const
+{
+    std::lock_guard lock(m_);
+    std::vector<int32_t> v;
+    for (const Melding& m : meldinger_)
+        v.push_back(m.nr);
+    return v;
+}
+
 std::vector<std::u16string> CTirboTjenesterOpptak::Status() const
 {
     std::lock_guard lock(m_);

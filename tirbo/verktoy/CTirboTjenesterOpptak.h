@@ -33,6 +33,8 @@ public:
 
     // Copies of what was recorded.
     std::vector<Melding> Meldinger() const;
+    // The numbers of the messages, in order.
+    std::vector<int32_t> Meldingsnumre() const;
     // Status calls as lines: "start <text>", "fremdrift <value>", "nullstill",
     // "info <text>".
     std::vector<std::u16string> Status() const;

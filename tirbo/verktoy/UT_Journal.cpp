@@ -14,34 +14,70 @@
 
 #include "FileLock.h"
 #include "UT_Format.h"
+#include "UT_Sidefil.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
 
 namespace {
 
-constexpr char MAGI[8] = {'T', 'B', 'J', 'O', 'U', 'R', 'N', '1'};
-constexpr uint32_t VERSJON = 1;
-constexpr size_t HODE = 48;
-constexpr size_t POSTHODE = 16;
+constexpr char MAGI[8] = {'T', 'B', 'J', 'O', 'U', 'R', 'N', '2'};
+// The first journals held only the old bytes: they cannot tell whose bytes
+// the file holds now.
+constexpr char MAGI_1[8] = {'T', 'B', 'J', 'O', 'U', 'R', 'N', '1'};
+constexpr uint32_t VERSJON = 2;
+constexpr size_t HODE = 64;
+constexpr size_t POSTHODE = 20;
+constexpr int64_t STYKKE = 512;  // the pieces the new bytes are known by: a disk sector
+constexpr size_t MAKS_POST = size_t{1} << 30;
 constexpr size_t JOURNALBIT = size_t{1} << 20;  // bytes gathered before each write of the journal
 
+// CRC-32 (the polynomial of zip and PNG), eight bytes a step.
 uint32_t crc32(uint32_t c, const void* data, size_t n)
 {
-    static const std::array<uint32_t, 256> tabell = [] {
-        std::array<uint32_t, 256> t{};
+    static const auto tabell = [] {
+        std::array<std::array<uint32_t, 256>, 8> t{};
         for (uint32_t i = 0; i < 256; ++i) {
             uint32_t k = i;
             for (int j = 0; j < 8; ++j)
                 k = (k & 1) ? 0xEDB88320u ^ (k >> 1) : k >> 1;
-            t[i] = k;
+            t[0][i] = k;
         }
+        for (uint32_t i = 0; i < 256; ++i)
+            for (size_t s = 1; s < 8; ++s)
+                t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
         return t;
     }();
     const auto* p = static_cast<const unsigned char*>(data);
     c = ~c;
-    for (size_t i = 0; i < n; ++i)
-        c = tabell[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+    for (; n >= 8; n -= 8, p += 8) {
+        const uint32_t a = c ^ (uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
+        c = tabell[7][a & 0xFF] ^ tabell[6][(a >> 8) & 0xFF] ^ tabell[5][(a >> 16) & 0xFF] ^ tabell[4][a >> 24] ^
+            tabell[3][p[4]] ^ tabell[2][p[5]] ^ tabell[1][p[6]] ^ tabell[0][p[7]];
+    }
+    for (; n > 0; --n, ++p)
+        c = tabell[0][(c ^ *p) & 0xFF] ^ (c >> 8);
     return ~c;
+}
+
+// The pieces of STYKKE bytes of the file that n bytes at pos cross.
+size_t antStykker(int64_t pos, size_t n)
+{
+    if (n == 0)
+        return 0;
+    const int64_t slutt = pos + static_cast<int64_t>(n);
+    return static_cast<size_t>((slutt + STYKKE - 1) / STYKKE - pos / STYKKE);
+}
+
+// Calls gjor(offset, length) for each of those pieces, offsets from pos.
+template <class F>
+void hvertStykke(int64_t pos, size_t n, F&& gjor)
+{
+    for (size_t fra = 0; fra < n;) {
+        const int64_t p = pos + static_cast<int64_t>(fra);
+        const size_t del = std::min<size_t>(n - fra, static_cast<size_t>(STYKKE - p % STYKKE));
+        gjor(fra, del);
+        fra += del;
+    }
 }
 
 void put64(char* p, uint64_t v)
@@ -105,8 +141,10 @@ int skriv(int fd, const char* p, size_t n, int64_t pos)
 {
     if (rammes(UT_STEG_SKRIV)) {
         if (krok().stopp) {
-            // A write cut short: half of it reaches the file.
-            if (n / 2 > 0 && ::pwrite(fd, p, n / 2, pos) < 0)
+            // A write cut short: what lies before a sector's boundary about
+            // half way through it reaches the file.
+            const int64_t kutt = (pos + static_cast<int64_t>(n / 2)) / STYKKE * STYKKE - pos;
+            if (kutt > 0 && ::pwrite(fd, p, static_cast<size_t>(kutt), pos) < 0)
                 stoppHer();
             stoppHer();
         }
@@ -204,13 +242,118 @@ int lesBytes(int fd, int64_t pos, int64_t n, std::string& ut)
 
 // A journal whose file is gone, or that was never whole, is emptied if it
 // cannot be removed: it must never be played back over a later change.
-void fjern(const std::string& sti)
+void fjern(const std::u16string& sti, int egne)
 {
-    if (::unlink(sti.c_str()) == 0 || errno == ENOENT)
+    const int r = UT_FjernSidefil(sti, egne);
+    if (r == 0 || r == ENOENT)
         return;
-    const int fd = ::open(sti.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd >= 0)
+    const int fd = UT_AapneSidefil(sti, egne, UT_SIDEFIL::Skriv, nullptr);
+    if (fd >= 0) {
+        (void)::ftruncate(fd, 0);
         ::close(fd);
+    }
+}
+
+// The journal read back: its head and records, and whether they fit the file.
+struct Journal {
+    int64_t gammelLengde = 0, nyLengde = 0;
+    struct Post {
+        int64_t pos;
+        const char* gamle;
+        size_t n;
+        bool bak;             // beyond the new length
+        const char* summer;   // a checksum of the new bytes of each piece
+    };
+    std::vector<Post> poster;
+};
+
+enum class Tolket { Uferdig, Gammel, Ugyldig, Hel };
+
+Tolket tolk(const std::string& j, Journal& ut)
+{
+    if (j.size() >= sizeof MAGI_1 && std::memcmp(j.data(), MAGI_1, sizeof MAGI_1) == 0 && j.size() >= 48 &&
+        crc32(0, j.data(), 44) == get32(&j[44]))
+        return Tolket::Gammel;
+    if (j.size() < HODE || std::memcmp(j.data(), MAGI, sizeof MAGI) != 0 || get32(&j[8]) != VERSJON ||
+        get32(&j[12]) != HODE || crc32(0, j.data(), HODE - 4) != get32(&j[HODE - 4]))
+        return Tolket::Uferdig;
+    ut.gammelLengde = static_cast<int64_t>(get64(&j[32]));
+    ut.nyLengde = static_cast<int64_t>(get64(&j[40]));
+    const uint64_t lengde = get64(&j[48]);
+    const uint32_t ant = get32(&j[56]);
+    // Not all of it reached the disk: the file was not touched yet.
+    if (j.size() < lengde)
+        return Tolket::Uferdig;
+    if (j.size() != lengde || ut.gammelLengde < 0 || ut.nyLengde < 0)
+        return Tolket::Ugyldig;
+    size_t p = HODE;
+    for (uint32_t i = 0; i < ant; ++i) {
+        if (j.size() - p < POSTHODE)
+            return Tolket::Ugyldig;
+        const int64_t pos = static_cast<int64_t>(get64(&j[p]));
+        const size_t n = get32(&j[p + 8]);
+        const uint32_t art = get32(&j[p + 12]);
+        if (pos < 0 || art > 1 || n > MAKS_POST)
+            return Tolket::Ugyldig;
+        const size_t summer = art == 0 ? 4 * antStykker(pos, n) : 0;
+        if (j.size() - p - POSTHODE < n + summer)
+            return Tolket::Ugyldig;
+        uint32_t c = crc32(0, &j[p], 16);
+        c = crc32(c, &j[p + POSTHODE], n + summer);
+        if (c != get32(&j[p + 16]))
+            return Tolket::Ugyldig;
+        ut.poster.push_back({pos, &j[p + POSTHODE], n, art == 1, &j[p + POSTHODE + n]});
+        p += POSTHODE + n + summer;
+    }
+    return p == j.size() ? Tolket::Hel : Tolket::Ugyldig;
+}
+
+// Whether the file (fd, of the given length) holds what the journal was
+// written for: the old length, the new one or one between (the room being
+// taken), and in every piece of every range the old bytes or the new.
+bool passer(int fd, int64_t lengde, const Journal& j)
+{
+    const int64_t lavest = std::min(j.gammelLengde, j.nyLengde), hoyest = std::max(j.gammelLengde, j.nyLengde);
+    if (lengde != j.gammelLengde && lengde != j.nyLengde && !(j.nyLengde > j.gammelLengde && lengde > lavest && lengde < hoyest))
+        return false;
+    std::string fil;
+    for (const Journal::Post& p : j.poster) {
+        if (p.bak && lengde <= p.pos)
+            continue;  // cut away: as the change left it
+        if (lesBytes(fd, p.pos, static_cast<int64_t>(p.n), fil) != 0 || fil.size() != p.n)
+            return false;
+        if (p.bak) {
+            if (std::memcmp(fil.data(), p.gamle, p.n) != 0)
+                return false;
+            continue;
+        }
+        bool ok = true;
+        size_t i = 0;
+        hvertStykke(p.pos, p.n, [&](size_t fra, size_t del) {
+            ok = ok && (std::memcmp(fil.data() + fra, p.gamle + fra, del) == 0 ||
+                        crc32(0, fil.data() + fra, del) == get32(p.summer + 4 * i));
+            ++i;
+        });
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// Keeps the journal under the first free name of its own beside it; the
+// name, or empty and the error number when it could not be moved.
+std::u16string leggBort(const std::u16string& sti, int egne, int& feil)
+{
+    const std::u16string js = UT_JournalSti(sti);
+    for (int n = 1; n < 1000; ++n) {
+        const std::u16string ny = UT_JournalLagtBort(sti, n);
+        feil = UT_GiSidefilNavn(js, ny, egne, false);
+        if (feil == 0)
+            return ny;
+        if (feil != EEXIST)
+            break;
+    }
+    return {};
 }
 
 // The stream's own position over the change.
@@ -283,7 +426,12 @@ std::u16string UT_JournalSti(const std::u16string& sti)
     return sti + u".journal";
 }
 
-int UT_SpillAvJournal(const std::u16string& sti, std::u16string* hva, int* feil)
+std::u16string UT_JournalLagtBort(const std::u16string& sti, int n)
+{
+    return UT_Fmt(u"%s.ikke-spilt-%d", UT_JournalSti(sti), n);
+}
+
+int UT_SpillAvJournal(const std::u16string& sti, std::u16string* hva, int* feil, int egne)
 {
     if (hva)
         hva->clear();
@@ -291,13 +439,22 @@ int UT_SpillAvJournal(const std::u16string& sti, std::u16string* hva, int* feil)
     if (!feil)
         feil = &ubrukt;
     *feil = 0;
-    const std::string js = bytesti(UT_JournalSti(sti));
+    const std::u16string jsti = UT_JournalSti(sti);
+    const std::string js = bytesti(jsti);
     struct stat jst {};
-    if (::stat(js.c_str(), &jst) != 0) {
+    if (::lstat(js.c_str(), &jst) != 0) {
         if (errno == ENOENT)
-            return 0;
+            return UT_JOURNAL_INGEN;
         *feil = errno;
-        return -1;
+        return UT_JOURNAL_IGJEN;
+    }
+    if (!S_ISREG(jst.st_mode)) {
+        // A link (or anything else) planted at the journal's name is no
+        // journal of the base, and is never followed.
+        fjern(jsti, egne);
+        if (hva)
+            *hva = UT_Fmt(u"%s var ingen journal (en lenke eller annet som ikke er en fil) og er fjernet\n", jsti);
+        return UT_JOURNAL_INGEN;
     }
     // The journal is judged only under the file's lock: a writer holds it
     // from before its journal is begun until after it is removed, so that a
@@ -311,11 +468,17 @@ int UT_SpillAvJournal(const std::u16string& sti, std::u16string* hva, int* feil)
     }
     if (fd < 0) {
         if (errno == ENOENT) {
-            fjern(js);
-            return 0;
+            // The journal of a file that is gone is kept aside all the same.
+            const std::u16string bort = leggBort(sti, egne, *feil);
+            if (bort.empty())
+                return UT_JOURNAL_IGJEN;
+            if (hva)
+                *hva = UT_Fmt(u"%s finnes ikke; journalen %s er ikke spilt av, men lagt til side som %s", sti,
+                              jsti, bort);
+            return UT_JOURNAL_LAGT_BORT;
         }
         *feil = errno;
-        return -1;
+        return UT_JOURNAL_IGJEN;
     }
     struct Lukk {
         int fd;
@@ -323,87 +486,80 @@ int UT_SpillAvJournal(const std::u16string& sti, std::u16string* hva, int* feil)
     } lukk{fd};
     if (!plat::lockFile(fd, plat::LockKind::Exclusive, 5, 100)) {
         *feil = EACCES;
-        return -1;
+        return UT_JOURNAL_IGJEN;
     }
-    const int fdj = ::open(js.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fdj = UT_AapneSidefil(jsti, egne, UT_SIDEFIL::Les, feil);
     if (fdj < 0) {
-        if (errno == ENOENT)
-            return 0;
-        *feil = errno;
-        return -1;
+        if (*feil == ENOENT) {
+            *feil = 0;
+            return UT_JOURNAL_INGEN;
+        }
+        return UT_JOURNAL_IGJEN;
     }
     std::string j;
     const bool lest = ::fstat(fdj, &jst) == 0 && lesBytes(fdj, 0, static_cast<int64_t>(jst.st_size), j) == 0;
     ::close(fdj);
     if (!lest) {
         *feil = EIO;
-        return -1;
+        return UT_JOURNAL_IGJEN;
     }
-    // A head that is not whole: the change never touched the file.
-    if (j.size() < HODE || std::memcmp(j.data(), MAGI, sizeof MAGI) != 0 || get32(&j[8]) != VERSJON ||
-        get32(&j[12]) != HODE || crc32(0, j.data(), HODE - 4) != get32(&j[HODE - 4])) {
-        fjern(js);
-        return 0;
+    Journal journal;
+    const Tolket t = tolk(j, journal);
+    if (t == Tolket::Uferdig) {
+        // Never whole: the change it began never touched the file.
+        fjern(jsti, egne);
+        return UT_JOURNAL_INGEN;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         *feil = errno;
-        return -1;
+        return UT_JOURNAL_IGJEN;
     }
-    if (static_cast<uint64_t>(st.st_dev) != get64(&j[16]) || static_cast<uint64_t>(st.st_ino) != get64(&j[24])) {
-        // The file was replaced since: the old bytes are not its own.
+    if (t != Tolket::Hel || !passer(fd, static_cast<int64_t>(st.st_size), journal)) {
+        // Not the bytes it was written for (another file, or this one
+        // changed since): never written over them, and never thrown away.
+        const std::u16string bort = leggBort(sti, egne, *feil);
+        if (bort.empty())
+            return UT_JOURNAL_IGJEN;
         if (hva)
-            *hva = UT_Fmt(u"Journalen %s hører til en annen fil enn %s og er fjernet uten å bli spilt av\n",
-                          UT_JournalSti(sti), sti);
-        fjern(js);
-        return 0;
+            *hva = UT_Fmt(u"Journalen %s passer ikke til %s (filen er endret eller byttet ut siden skrivingen ble "
+                          u"avbrutt) og er ikke spilt av; den er lagt til side som %s, og filen leses som den er",
+                          jsti, sti, bort);
+        return UT_JOURNAL_LAGT_BORT;
     }
     if (skrivefeil) {
         *feil = skrivefeil;
-        return -1;
+        return UT_JOURNAL_IGJEN;
     }
-    const int64_t gammelLengde = static_cast<int64_t>(get64(&j[32]));
-    struct Post {
-        int64_t pos;
-        const char* data;
-        size_t n;
-    };
-    std::vector<Post> poster;
-    for (size_t p = HODE; p + POSTHODE <= j.size();) {
-        const int64_t pos = static_cast<int64_t>(get64(&j[p]));
-        const size_t n = get32(&j[p + 8]);
-        if (n > j.size() - p - POSTHODE)
-            break;
-        uint32_t c = crc32(0, &j[p], 12);
-        c = crc32(c, &j[p + POSTHODE], n);
-        if (c != get32(&j[p + 12]))
-            break;
-        poster.push_back({pos, &j[p + POSTHODE], n});
-        p += POSTHODE + n;
-    }
-    // Backwards: where a range was written twice the first old bytes win.
-    for (auto it = poster.rbegin(); it != poster.rend(); ++it)
-        if ((*feil = skriv(fd, it->data, it->n, it->pos)) != 0)
-            return -1;
-    if ((*feil = kutt(fd, gammelLengde)) != 0 || (*feil = synk(fd)) != 0)
-        return -1;
-    fjern(js);
+    for (const Journal::Post& p : journal.poster)
+        if ((*feil = skriv(fd, p.gamle, p.n, p.pos)) != 0)
+            return UT_JOURNAL_IGJEN;
+    if ((*feil = kutt(fd, journal.gammelLengde)) != 0 || (*feil = synk(fd)) != 0)
+        return UT_JOURNAL_IGJEN;
+    fjern(jsti, egne);
     if (hva)
         *hva = UT_Fmt(u"En uferdig skriving til %s ble angret fra journalen (%d deler, lengde %lld)\n", sti,
-                      static_cast<int>(poster.size()), static_cast<long long>(gammelLengde));
-    return 1;
+                      static_cast<int>(journal.poster.size()), static_cast<long long>(journal.gammelLengde));
+    return UT_JOURNAL_SPILT;
 }
 
-std::unique_ptr<UT_JournalFil> UT_JournalFil::Start(const std::u16string& sti, int* feil)
+std::unique_ptr<UT_JournalFil> UT_JournalFil::Start(const std::u16string& sti, int* feil, int egne, int* gammel,
+                                                    std::u16string* hva)
 {
     *feil = 0;
     // A journal left by a change that could not be undone comes first.
-    std::u16string hva;
-    if (UT_SpillAvJournal(sti, &hva, feil) < 0)
+    std::u16string tekst;
+    const int r = UT_SpillAvJournal(sti, &tekst, feil, egne);
+    if (gammel)
+        *gammel = r;
+    if (hva)
+        *hva = tekst;
+    if (r < 0)
         return nullptr;
     std::unique_ptr<UT_JournalFil> j(new UT_JournalFil);
     j->m_Sti = sti;
     j->m_JournalSti = bytesti(UT_JournalSti(sti));
+    j->m_Egne = egne;
     j->m_fd = ::open(bytesti(sti).c_str(), O_RDWR | O_CLOEXEC);
     if (j->m_fd < 0) {
         *feil = errno;
@@ -436,12 +592,20 @@ std::FILE* UT_JournalFil::Strom()
     std::FILE* f = ::fopencookie(s, "r+", cookie_io_functions_t{lesStrom, skrivStrom, sokStrom, lukkStrom});
     if (!f)
         delete s;
+    else if (m_bDirekte)
+        std::setvbuf(f, nullptr, _IOFBF, size_t{1} << 18);
     return f;
 }
 
 void UT_JournalFil::SettLengde(int64_t lengde)
 {
     lengde = std::max<int64_t>(lengde, 0);
+    if (m_bDirekte) {
+        if (const int r = kutt(m_fd, lengde); r != 0 && m_iDirekteFeil == 0)
+            m_iDirekteFeil = r;
+        m_Lengde = lengde;
+        return;
+    }
     if (lengde < m_Lengde) {
         auto it = m_Endret.lower_bound(lengde);
         if (it != m_Endret.begin()) {
@@ -464,6 +628,15 @@ size_t UT_JournalFil::Les(int64_t pos, char* buf, size_t n) const
     if (pos >= m_Lengde || n == 0)
         return 0;
     n = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(n), m_Lengde - pos));
+    if (m_bDirekte) {
+        std::string b;
+        if (lesBytes(m_fd, pos, static_cast<int64_t>(n), b) != 0)
+            return 0;
+        std::memcpy(buf, b.data(), b.size());
+        if (b.size() < n)
+            std::memset(buf + b.size(), 0, n - b.size());
+        return n;
+    }
     const int64_t slutt = pos + static_cast<int64_t>(n);
     auto it = m_Endret.upper_bound(pos);
     if (it != m_Endret.begin()) {
@@ -504,6 +677,12 @@ void UT_JournalFil::Skriv(int64_t pos, const char* buf, size_t n)
     if (n == 0)
         return;
     const int64_t slutt = pos + static_cast<int64_t>(n);
+    if (m_bDirekte) {
+        if (const int r = skriv(m_fd, buf, n, pos); r != 0 && m_iDirekteFeil == 0)
+            m_iDirekteFeil = r;
+        m_Lengde = std::max(m_Lengde, slutt);
+        return;
+    }
     auto it = m_Endret.upper_bound(pos);
     if (it != m_Endret.begin()) {
         auto f = std::prev(it);
@@ -513,6 +692,12 @@ void UT_JournalFil::Skriv(int64_t pos, const char* buf, size_t n)
     if (it != m_Endret.end() && it->first <= pos && it->first + static_cast<int64_t>(it->second.size()) >= slutt) {
         // Within one range already changed.
         std::memcpy(it->second.data() + (pos - it->first), buf, n);
+    } else if (it != m_Endret.end() && it->first + static_cast<int64_t>(it->second.size()) == pos &&
+               (std::next(it) == m_Endret.end() || std::next(it)->first > slutt)) {
+        // On from the end of a range (text written one line after the
+        // other): no bytes laid out twice.
+        it->second.append(buf, n);
+        m_Omfang += static_cast<int64_t>(n);
     } else {
         // The new bytes join every range they overlap or touch.
         int64_t start = pos, s = slutt;
@@ -539,17 +724,65 @@ void UT_JournalFil::Skriv(int64_t pos, const char* buf, size_t n)
     m_Lengde = std::max(m_Lengde, slutt);
 }
 
-int UT_JournalFil::skrivJournal(const std::vector<std::pair<int64_t, std::string>>& gamle)
+int UT_JournalFil::gamlePoster(std::vector<Post>& poster)
+{
+    // What lies between the old end of the file's own bytes and its ends is
+    // zeros in the change (Les): written as such, so that every byte of the
+    // new length is the file's old byte or a changed one.
+    for (int64_t p = m_MinLengde, til = std::min(m_Lengde, m_GammelLengde); p < til;) {
+        auto it = m_Endret.upper_bound(p);
+        if (it != m_Endret.begin()) {
+            const auto f = std::prev(it);
+            if (f->first + static_cast<int64_t>(f->second.size()) > p) {
+                p = f->first + static_cast<int64_t>(f->second.size());
+                continue;
+            }
+        }
+        const int64_t hull = std::min(til, it != m_Endret.end() ? it->first : til) - p;
+        Skriv(p, std::string(static_cast<size_t>(hull), '\0').data(), static_cast<size_t>(hull));
+        p += hull;
+    }
+    // The old bytes of each range within the old length; what a cut removes
+    // is one range more, with no new bytes.
+    const auto legg = [&](int64_t pos, int64_t n, const char* nye) -> int {
+        for (int64_t fra = 0; fra < n;) {
+            const int64_t del = std::min<int64_t>(n - fra, static_cast<int64_t>(MAKS_POST));
+            Post p{pos + fra, {}, nye ? nye + fra : nullptr};
+            if (const int r = lesBytes(m_fd, p.pos, del, p.gamle))
+                return r;
+            if (static_cast<int64_t>(p.gamle.size()) != del)
+                return EIO;
+            poster.push_back(std::move(p));
+            fra += del;
+        }
+        return 0;
+    };
+    for (const auto& [pos, bytes] : m_Endret) {
+        const int64_t til = std::min(pos + static_cast<int64_t>(bytes.size()), m_GammelLengde);
+        if (pos < til)
+            if (const int r = legg(pos, til - pos, bytes.data()))
+                return r;
+    }
+    if (m_Lengde < m_GammelLengde)
+        return legg(m_Lengde, m_GammelLengde - m_Lengde, nullptr);
+    return 0;
+}
+
+int UT_JournalFil::skrivJournal(const std::vector<Post>& poster)
 {
     struct stat st {};
-    const mode_t modus = ::fstat(m_fd, &st) == 0 ? (st.st_mode & 0666) : 0644;
-    const int fd = ::open(m_JournalSti.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, modus);
+    const unsigned modus = ::fstat(m_fd, &st) == 0 ? (st.st_mode & 0666) : 0644;
+    int feil = 0;
+    const int fd = UT_AapneSidefil(UT_JournalSti(m_Sti), m_Egne, UT_SIDEFIL::Ny, &feil, modus);
     if (fd < 0)
-        return errno;
+        return feil;
     struct Lukk {
         int fd;
         ~Lukk() { ::close(fd); }
     } lukk{fd};
+    uint64_t lengde = HODE;
+    for (const Post& p : poster)
+        lengde += POSTHODE + p.gamle.size() + (p.nye ? 4 * antStykker(p.pos, p.gamle.size()) : 0);
     std::string buf(HODE, '\0');
     std::memcpy(buf.data(), MAGI, sizeof MAGI);
     put32(&buf[8], VERSJON);
@@ -557,6 +790,9 @@ int UT_JournalFil::skrivJournal(const std::vector<std::pair<int64_t, std::string
     put64(&buf[16], m_StatFor.dev);
     put64(&buf[24], m_StatFor.ino);
     put64(&buf[32], static_cast<uint64_t>(m_GammelLengde));
+    put64(&buf[40], static_cast<uint64_t>(m_Lengde));
+    put64(&buf[48], lengde);
+    put32(&buf[56], static_cast<uint32_t>(poster.size()));
     put32(&buf[HODE - 4], crc32(0, buf.data(), HODE - 4));
     int64_t pos = 0;
     auto tom = [&]() {
@@ -565,28 +801,38 @@ int UT_JournalFil::skrivJournal(const std::vector<std::pair<int64_t, std::string
         buf.clear();
         return r;
     };
-    for (const auto& [p, bytes] : gamle) {
-        // A record's length is 32 bits: a longer range goes in pieces.
-        for (size_t fra = 0; fra < bytes.size();) {
-            const size_t n = std::min<size_t>(bytes.size() - fra, size_t{1} << 30);
-            char h[POSTHODE];
-            put64(h, static_cast<uint64_t>(p + static_cast<int64_t>(fra)));
-            put32(h + 8, static_cast<uint32_t>(n));
-            uint32_t c = crc32(0, h, 12);
-            c = crc32(c, bytes.data() + fra, n);
-            put32(h + 12, c);
-            buf.append(h, POSTHODE);
-            if (buf.size() + n > JOURNALBIT) {
-                if (const int r = tom())
-                    return r;
-                if (const int r = skriv(fd, bytes.data() + fra, n, pos))
-                    return r;
-                pos += static_cast<int64_t>(n);
-            } else {
-                buf.append(bytes.data() + fra, n);
-            }
-            fra += n;
+    std::string summer;
+    for (const Post& p : poster) {
+        const size_t n = p.gamle.size();
+        summer.clear();
+        if (p.nye)
+            hvertStykke(p.pos, n, [&](size_t fra, size_t del) {
+                char c[4];
+                put32(c, crc32(0, p.nye + fra, del));
+                summer.append(c, 4);
+            });
+        char h[POSTHODE];
+        put64(h, static_cast<uint64_t>(p.pos));
+        put32(h + 8, static_cast<uint32_t>(n));
+        put32(h + 12, p.nye ? 0 : 1);
+        uint32_t c = crc32(0, h, 16);
+        c = crc32(c, p.gamle.data(), n);
+        c = crc32(c, summer.data(), summer.size());
+        put32(h + 16, c);
+        buf.append(h, POSTHODE);
+        if (buf.size() + n > JOURNALBIT) {
+            if (const int r = tom())
+                return r;
+            if (const int r = skriv(fd, p.gamle.data(), n, pos))
+                return r;
+            pos += static_cast<int64_t>(n);
+        } else {
+            buf.append(p.gamle);
         }
+        buf.append(summer);
+        if (buf.size() > JOURNALBIT)
+            if (const int r = tom())
+                return r;
     }
     if (!buf.empty())
         if (const int r = tom())
@@ -596,10 +842,10 @@ int UT_JournalFil::skrivJournal(const std::vector<std::pair<int64_t, std::string
     return synkKatalog(m_JournalSti);
 }
 
-int UT_JournalFil::tilbake(const std::vector<std::pair<int64_t, std::string>>& gamle)
+int UT_JournalFil::tilbake(const std::vector<Post>& poster)
 {
-    for (auto it = gamle.rbegin(); it != gamle.rend(); ++it)
-        if (const int r = skriv(m_fd, it->second.data(), it->second.size(), it->first))
+    for (const Post& p : poster)
+        if (const int r = skriv(m_fd, p.gamle.data(), p.gamle.size(), p.pos))
             return r;
     if (const int r = kutt(m_fd, m_GammelLengde))
         return r;
@@ -618,62 +864,48 @@ int UT_JournalFil::Fullfor(bool medJournal)
             fd = -1;
         }
     } lukk{m_fd};
+    if (m_bDirekte) {
+        UT_LesFilstat(m_fd, &m_Stat);
+        return m_iDirekteFeil;
+    }
     if (m_Endret.empty() && m_Lengde == m_GammelLengde && m_MinLengde == m_GammelLengde)
         return 0;
 
-    // The old bytes of every range the change touches, and what a cut removes.
-    std::vector<std::pair<int64_t, std::string>> gamle;
-    for (const auto& [pos, bytes] : m_Endret) {
-        const int64_t til = std::min(pos + static_cast<int64_t>(bytes.size()), m_MinLengde);
-        if (pos >= til)
-            continue;
-        std::string g;
-        if (const int r = lesBytes(m_fd, pos, til - pos, g))
-            return r;
-        gamle.emplace_back(pos, std::move(g));
-    }
-    if (m_MinLengde < m_GammelLengde) {
-        std::string g;
-        if (const int r = lesBytes(m_fd, m_MinLengde, m_GammelLengde - m_MinLengde, g))
-            return r;
-        gamle.emplace_back(m_MinLengde, std::move(g));
-    }
-
+    std::vector<Post> poster;
+    if (const int r = gamlePoster(poster))
+        return r;
     if (medJournal) {
-        if (const int r = skrivJournal(gamle)) {
+        if (const int r = skrivJournal(poster)) {
             // Nothing of the file was touched.
-            fjern(m_JournalSti);
+            fjern(UT_JournalSti(m_Sti), m_Egne);
             return r;
         }
     }
-    int r = 0;
-    int64_t naa = m_GammelLengde;
-    if (m_MinLengde < naa && (r = kutt(m_fd, m_MinLengde)) == 0)
-        naa = m_MinLengde;
     // The room at the end is taken before any old byte is overwritten, so
-    // that a full disk stops the change before it begins.
-    if (r == 0 && m_Lengde > naa && (r = reserver(m_fd, naa, m_Lengde - naa)) == 0)
-        naa = m_Lengde;
-    for (auto it = m_Endret.begin(); r == 0 && it != m_Endret.end(); ++it) {
+    // that a full disk stops the change before it begins (without the
+    // journal nothing is to be undone); what the change cuts away goes
+    // last, so that until then every byte of the file is old or new.
+    int r = 0;
+    if (medJournal && m_Lengde > m_GammelLengde)
+        r = reserver(m_fd, m_GammelLengde, m_Lengde - m_GammelLengde);
+    for (auto it = m_Endret.begin(); r == 0 && it != m_Endret.end(); ++it)
         r = skriv(m_fd, it->second.data(), it->second.size(), it->first);
-        naa = std::max(naa, it->first + static_cast<int64_t>(it->second.size()));
-    }
-    if (r == 0 && naa != m_Lengde)
+    if (r == 0 && m_Lengde < m_GammelLengde)
         r = kutt(m_fd, m_Lengde);
     if (r == 0 && medJournal)
         r = synk(m_fd);
     if (r != 0) {
         if (!medJournal)
             return r;
-        if (tilbake(gamle) == 0)
-            fjern(m_JournalSti);
+        if (tilbake(poster) == 0)
+            fjern(UT_JournalSti(m_Sti), m_Egne);
         else
             m_bIgjen = true;
         UT_LesFilstat(m_fd, &m_Stat);
         return r;
     }
     if (medJournal)
-        fjern(m_JournalSti);
+        fjern(UT_JournalSti(m_Sti), m_Egne);
     m_Endret.clear();
     m_Omfang = 0;
     UT_LesFilstat(m_fd, &m_Stat);

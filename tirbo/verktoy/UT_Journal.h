@@ -7,12 +7,25 @@
 // removed. A journal left by a crash is played back before the file is read
 // again, which gives the file its old bytes and length.
 //
-// The journal ("<file>.journal"): a head of 48 bytes (the magic "TBJOURN1",
-// the version, the head's size, the file's device and inode, its old length,
-// and a checksum of the head), then records of the old bytes, each with its
-// position, length and a checksum. A torn head or record ends what is played
-// back: the records before it were flushed before the file was touched by
-// anything after them.
+// The journal ("<file>.journal"): a head of 64 bytes (the magic "TBJOURN2",
+// the version, the head's size, the file's device and inode, its old and its
+// new length, the journal's whole length, the number of records, and a
+// checksum of the head), then a record for each range the change touches:
+// its position and length, whether it lies beyond the new length, a checksum
+// of the record, the range's old bytes and, within the new length, a
+// checksum of the new bytes of every piece of 512 bytes of the file that the
+// range crosses. A journal shorter than its head says, or whose head is not
+// whole, belongs to a change that never touched the file.
+//
+// A journal is played back only into the bytes it was written for: every
+// piece of every range holds its old bytes or its new ones, and the file's
+// length is the old one, the new one or, while the room was being taken, one
+// between. A write cut short leaves each piece old or new (the system copies
+// a write into the file page by page and a disk writes its sectors whole),
+// so the journal of a crash always fits, whatever copy, move or restore the
+// file and its journal went through since. Any other journal is of another
+// file, or of this one before another program changed it: it is kept aside
+// under a name of its own and the file is left as it is.
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -24,8 +37,9 @@
 
 // Test-only: the n-th step (counted from the setting, from 1) of the kinds
 // chosen fails with the error number, or the process is killed there (a
-// write is then cut after half its bytes). n 0 turns it off. The steps are
-// those of the journaled writes and their playback.
+// write is then cut short, at a boundary of 512 bytes in the file about half
+// way through it). n 0 turns it off. The steps are those of the journaled
+// writes and their playback.
 enum : uint8_t { UT_STEG_SKRIV = 1, UT_STEG_SYNK = 2, UT_STEG_KUTT = 4, UT_STEG_RESERVER = 8, UT_STEG_ALLE = 15 };
 struct UT_SKRIVEFEIL {
     int32_t n = 0;
@@ -39,18 +53,35 @@ int32_t UT_AntSkrivesteg();
 
 std::u16string UT_JournalSti(const std::u16string& sti);
 
-// Plays back a journal beside the file: 1 played back (hva says so), 0 there
-// was none (or one that belongs to no change of this file: hva says why, and
-// it is removed), -1 it could not be played back and is left (feil is the
-// error number).
-int UT_SpillAvJournal(const std::u16string& sti, std::u16string* hva, int* feil);
+// What UT_SpillAvJournal did with a journal beside the file.
+enum : int {
+    UT_JOURNAL_IGJEN = -1,     // it could not be played back and is left (feil is the error number)
+    UT_JOURNAL_INGEN = 0,      // there was none, or one of a change that never touched the file, or a
+                               // link at its name (hva says what; it is removed)
+    UT_JOURNAL_SPILT = 1,      // played back (hva says so)
+    UT_JOURNAL_LAGT_BORT = 2,  // it does not fit the file and is kept aside (hva says where); the file
+                               // is as it was
+};
+// The file's journal. egne: the folders of the file's own path that are the
+// file base's (a GML document's work folder), which no link may stand in for.
+int UT_SpillAvJournal(const std::u16string& sti, std::u16string* hva, int* feil, int egne = 0);
+// The name a journal that did not fit was kept under (UT_JOURNAL_LAGT_BORT).
+std::u16string UT_JournalLagtBort(const std::u16string& sti, int n);
 
 class UT_JournalFil {
 public:
     // Begins a change of the file (opened for update and locked as UT_OpenFile
     // locks it); null and the error number when it cannot be opened, or when a
     // journal of an earlier change is still there and cannot be played back.
-    static std::unique_ptr<UT_JournalFil> Start(const std::u16string& sti, int* feil);
+    // What was done with such a journal is in gammel and hva (for the user
+    // when it was kept aside).
+    static std::unique_ptr<UT_JournalFil> Start(const std::u16string& sti, int* feil, int egne = 0,
+                                                int* gammel = nullptr, std::u16string* hva = nullptr);
+    // Straight into the file from now on, with no journal and nothing held
+    // in memory: for a file whose text is no one's yet (a work file being
+    // built, which a build cut short makes anew). The first write that
+    // fails is Fullfor's answer.
+    void SettDirekte() { m_bDirekte = true; }
     UT_JournalFil(const UT_JournalFil&) = delete;
     UT_JournalFil& operator=(const UT_JournalFil&) = delete;
     // A change that was not completed is dropped: the file is as it was.
@@ -80,16 +111,26 @@ public:
     void Skriv(int64_t pos, const char* buf, size_t n);
 
 private:
+    // A range's old bytes; nye its new ones (null beyond the new length).
+    struct Post {
+        int64_t pos;
+        std::string gamle;
+        const char* nye;
+    };
     UT_JournalFil() = default;
-    int skrivJournal(const std::vector<std::pair<int64_t, std::string>>& gamle);
-    int tilbake(const std::vector<std::pair<int64_t, std::string>>& gamle);
+    int gamlePoster(std::vector<Post>& poster);
+    int skrivJournal(const std::vector<Post>& poster);
+    int tilbake(const std::vector<Post>& poster);
 
     std::u16string m_Sti;
     std::string m_JournalSti;
+    int m_Egne = 0;
     int m_fd = -1;
     int64_t m_GammelLengde = 0;
     int64_t m_MinLengde = 0;  // the file's own bytes beyond this are gone
     int64_t m_Lengde = 0;
+    bool m_bDirekte = false;
+    int m_iDirekteFeil = 0;
     std::map<int64_t, std::string> m_Endret;  // new bytes by position, not overlapping
     int64_t m_Omfang = 0;                     // their sum
     UT_FILSTAT m_StatFor, m_Stat;

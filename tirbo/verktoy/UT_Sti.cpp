@@ -467,12 +467,35 @@ bool UT_ErXmlFil(const char16_t* sti)
 namespace {
 
 std::atomic<UT_LedigPlassSvar> g_ledigPlassSvar{nullptr};
+// Another answer given makes every figure asked before it old.
+std::atomic<uint32_t> g_ledigPlassGenerasjon{0};
 
 } // namespace
 
 UT_LedigPlassSvar UT_SettLedigPlassSvar(UT_LedigPlassSvar svar)
 {
+    g_ledigPlassGenerasjon.fetch_add(1);
     return g_ledigPlassSvar.exchange(svar);
+}
+
+bool UT_LedigPlassVakt::Lite(const char16_t* sti, uint64_t skrevet, uint64_t grense)
+{
+    const int64_t naa = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    const uint32_t generasjon = g_ledigPlassGenerasjon.load(std::memory_order_relaxed);
+    const uint64_t siden = skrevet > m_Skrevet ? skrevet - m_Skrevet : 0;
+    if (m_bSpurt && generasjon == m_Generasjon && siden < MARGIN && naa - m_Naar < TID_NS &&
+        (!m_bSvar || m_Ledig >= grense + siden))
+        return false;
+    uint64_t ledig = 0;
+    m_bSvar = UT_LedigPlass(sti, &ledig) == 0;
+    m_bSpurt = true;
+    m_Ledig = ledig;
+    m_Skrevet = skrevet;
+    m_Naar = naa;
+    m_Generasjon = generasjon;
+    return m_bSvar && ledig < grense;
 }
 
 int UT_LedigPlass(const char16_t* sti, uint64_t* ledig)

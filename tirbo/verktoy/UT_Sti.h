@@ -72,6 +72,29 @@ int UT_LedigPlass(const char16_t* sti, uint64_t* ledig);
 // (empty restores it); returns the one it replaces.
 using UT_LedigPlassSvar = int (*)(const char16_t* sti, uint64_t* ledig);
 UT_LedigPlassSvar UT_SettLedigPlassSvar(UT_LedigPlassSvar svar);
+
+// The free-space question asked at every new group, answered from the
+// figure last asked (a statfs and a stat cost more than making a group):
+// it is asked again once the caller has written a margin of bytes since the
+// figure was taken, or a moment has passed (another program may fill the
+// disk), or the figure less the bytes written since is below the limit, so
+// that a disk that fills past the limit is told before the next group.
+class UT_LedigPlassVakt {
+public:
+    static constexpr uint64_t MARGIN = 1 << 20;
+    static constexpr int64_t TID_NS = 1000000000;
+    // Whether the disk of sti has less than grense bytes free; skrevet is
+    // what the caller has written in all so far.
+    bool Lite(const char16_t* sti, uint64_t skrevet, uint64_t grense);
+
+private:
+    bool m_bSpurt = false;
+    bool m_bSvar = false;  // the system could tell
+    uint64_t m_Ledig = 0;
+    uint64_t m_Skrevet = 0;
+    int64_t m_Naar = 0;
+    uint32_t m_Generasjon = 0;
+};
 // 0 when both paths name the same file (by file identity when both exist,
 // else by their absolute paths), else -1 or 1 by their absolute paths.
 int UT_SammenlignSti(const char16_t* sti1, const char16_t* sti2);

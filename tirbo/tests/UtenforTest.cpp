@@ -1,0 +1,392 @@
+// What other programs do to a data file's side files while the base has the
+// file open, or between two openings: the ring buffer cut or zeroed under an
+// open base, an index record that points past the end of the text. The base
+// reports the file base's error, writes nothing it read from a damaged side
+// file, saves no index for the file, and the next opening reads the text.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "AvbruttSkriving.h"
+#include "CTirbo.h"
+#include "CTirboTjenesterOpptak.h"
+#include "LC_Lagring.h"
+#include "LI_RbKart.h"
+#include "TirboTestHjelp.h"
+#include "UT_Format.h"
+
+namespace fs = std::filesystem;
+using namespace tirbotest;
+
+namespace {
+
+// A file of many groups, whose ring buffer holds some MB.
+std::string mangeGrupper(int antall)
+{
+    std::vector<std::string> l;
+    for (int s = 1; s <= antall; ++s) {
+        l.push_back(".KURVE " + std::to_string(s) + ":");
+        l.push_back("..OBJTYPE Veg");
+        l.push_back("..INFO \"gruppe " + std::to_string(s) + "\"");
+        l.push_back("..NØ");
+        for (int p = 0; p < 20; ++p)
+            l.push_back(std::to_string(100000 + s * 10 + p) + " " + std::to_string(200000 + s * 7 - p));
+    }
+    return zozo(l);
+}
+
+class Utenfor : public ::testing::Test {
+protected:
+    void SetUp() override { fil = tmp / "Kart.sos"; }
+    fs::path idx() const { return tmp / "_idx_Kart_sos"; }
+    LC_FILADM* aapne(CTirbo& t, int16_t* status = nullptr)
+    {
+        LC_FILADM* f = nullptr;
+        int16_t st = 0;
+        const int16_t ok = t.LC_OpenSos(u16(fil), LC_IDX_GJENBRUK, 0, &f, &st);
+        if (status)
+            *status = st;
+        return ok ? f : nullptr;
+    }
+    // The file written anew, opened once and closed with its index.
+    void medIndeks(const std::string& innhold)
+    {
+        std::error_code ec;
+        fs::remove_all(idx(), ec);
+        skrivFil(fil, innhold);
+        CTirbo t;
+        LC_FILADM* f = aapne(t);
+        ASSERT_NE(f, nullptr);
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        ASSERT_TRUE(fs::exists(idx() / "Akt.Idx"));
+    }
+    std::vector<int32_t> meldinger() const { return opptak.Meldingsnumre(); }
+
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert inst{opptak};
+    TempKatalog tmp;
+    fs::path fil;
+};
+
+// The text's groups without their coordinates.
+Tekst utenKoordinater(Tekst t)
+{
+    for (auto& [k, l] : t.grupper)
+        std::erase_if(l, [](const std::string& s) { return s.empty() || (s[0] != '.' && s[0] != '!'); });
+    for (auto& [k, l] : t.grupper)
+        std::erase_if(l, [](const std::string& s) { return s == "..NØ"; });
+    return t;
+}
+
+// ---------------------------------------------------------------------------
+
+// Another program cuts Rb.Idx to half, or zeroes its first 256 kB, while a
+// job reads every group from it and writes it back (at once, or in batches),
+// in each way the base reads its records: one at a time, in blocks read
+// ahead, or from a map of the file. The job ends with 1073 and CTirboFilFeil;
+// every group of the text is its old or its new version and none is lost;
+// the index is not saved, and the next opening reads the text.
+TEST_F(Utenfor, RingbufferKuttetEllerNullstiltUnderApenBase)
+{
+    const std::string innhold = mangeGrupper(3000);
+    const Tekst gammel = lesTekst(innhold);
+    ASSERT_EQ(gammel.feil, "");
+    struct Endring {
+        const char* navn;
+        std::function<void(const fs::path&)> gjor;
+    };
+    const std::vector<Endring> endringer = {
+        {"cut to half", [](const fs::path& rb) { fs::resize_file(rb, fs::file_size(rb) / 2); }},
+        {"its first 256 kB zeroed",
+         [](const fs::path& rb) {
+             const int fd = ::open(rb.c_str(), O_WRONLY);
+             ASSERT_GE(fd, 0);
+             const std::string null(256 * 1024, '\0');
+             ASSERT_EQ(::pwrite(fd, null.data(), null.size(), 0), static_cast<ssize_t>(null.size()));
+             ::close(fd);
+         }},
+    };
+    struct Lesemaate {
+        const char* navn;
+        bool forut;
+        uint64_t kartFra;  // LI_RbKart from this size (UINT64_MAX: never)
+    };
+    const Lesemaate maater[] = {
+        {"one record at a time", false, UINT64_MAX},
+        {"blocks read ahead", true, UINT64_MAX},
+        {"the file's map", true, 1},
+    };
+    for (const Endring& e : endringer) {
+        for (const Lesemaate& m : maater) {
+            for (const int16_t modus : {LC_SKRIV_NAA, LC_SKRIV_VENT}) {
+                const std::string hvor = std::string(e.navn) + ", " + m.navn + ", write mode " + std::to_string(modus);
+                medIndeks(innhold);
+                LI_RbKart::Sett(m.kartFra);
+                opptak.Tom();
+                Tekst ny;
+                int skrevet = 0;
+                bool kastet = false;
+                {
+                    CTirbo t;
+                    t.LI_SetRbLesForut(m.forut);
+                    t.LC_SetIdxLagreIntervall(100);
+                    LC_FILADM* f = aapne(t);
+                    ASSERT_NE(f, nullptr) << hvor;
+                    const int32_t ant = f->lAntGr;
+                    try {
+                        for (int32_t nr = 1; nr < ant; ++nr) {
+                            if (nr == 200)
+                                e.gjor(idx() / "Rb.Idx");
+                            const LC_BGR b{f, nr};
+                            t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
+                            t.LC_PutGP(u"..INFO", UT_Fmt(u"\"gruppe %ld skrevet\"", t.LC_GetSn()), nullptr);
+                            t.LC_WxGr(modus);
+                            ++skrevet;
+                        }
+                        t.LC_SkrivEndrede();
+                    } catch (const CTirboFilFeil& ex) {
+                        kastet = ex.nr == 1073 || ex.nr == 1092;
+                    }
+                    EXPECT_TRUE(kastet) << hvor;
+                    EXPECT_LT(skrevet, ant - 1) << hvor;
+                    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                }
+                LI_RbKart::Sett(0);
+                const std::vector<int32_t> ms = meldinger();
+                EXPECT_NE(std::count(ms.begin(), ms.end(), 1073), 0) << hvor;
+                // No group lost, none written from a damaged record.
+                const Tekst etter = lesTekst(lesFil(fil));
+                ASSERT_EQ(etter.feil, "") << hvor;
+                EXPECT_EQ(etter.grupper.size(), gammel.grupper.size()) << hvor;
+                for (const auto& [k, l] : etter.grupper) {
+                    if (k == "HODE")
+                        continue;
+                    const std::vector<std::string>& g = gammel.grupper.at(k);
+                    std::vector<std::string> n = g;
+                    n[2] = "..INFO \"gruppe " + k.substr(0, k.size() - 1) + " skrevet\"";
+                    EXPECT_TRUE(l == g || l == n) << hvor << ": group " << k;
+                }
+                // Not saved: the next opening reads the text, and agrees with it.
+                EXPECT_FALSE(fs::exists(idx() / "Akt.Idx")) << hvor;
+                CTirbo b;
+                LC_FILADM* g = aapne(b);
+                ASSERT_NE(g, nullptr) << hvor;
+                EXPECT_EQ(lesBase(b, g, false).grupper, utenKoordinater(etter).grupper) << hvor;
+                b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+}
+
+// An index that does not describe its text: a group-table record whose text
+// position lies past the end of the text, or inside another group, and an
+// administration record whose name table says a name takes no parameters
+// (which held the reader at the first line it could not take). The reading
+// gives the file base's error (or the index is refused); the index is not
+// saved again, and the next opening reads the text.
+TEST_F(Utenfor, IndekspostSomIkkeBeskriverTeksten)
+{
+    const std::string innhold = mangeGrupper(40);
+    const Tekst tekst = lesTekst(innhold);
+    struct Skade {
+        const char* navn;
+        const char* filnavn;
+        std::function<void(std::string&)> gjor;
+    };
+    const auto sosPos = [](std::string& grt, int32_t nr, int64_t pos) {
+        LC_PutI64(reinterpret_cast<uint8_t*>(grt.data()) + static_cast<size_t>(nr) * LC_GRTAB_STORRELSE +
+                      LC_GRT::SOS_POS,
+                  pos);
+    };
+    const std::vector<Skade> skader = {
+        {"a group's text past the end of the text", "Grt.Idx",
+         [&](std::string& grt) { sosPos(grt, 7, static_cast<int64_t>(innhold.size()) + 1000); }},
+        {"a group's text at the end of the text", "Grt.Idx",
+         [&](std::string& grt) { sosPos(grt, 7, static_cast<int64_t>(innhold.size())); }},
+        {"a group's text inside another group", "Grt.Idx",
+         [&](std::string& grt) {
+             sosPos(grt, 7, static_cast<int64_t>(innhold.find("..INFO \"gruppe 9\"")));
+         }},
+        {"a name that takes no parameters", "Adm.Idx",
+         [&](std::string& adm) {
+             // ..OBJTYPE (41): its parameter count is the byte after its name.
+             const std::u16string n = u"..OBJTYPE";
+             const std::string bytes(reinterpret_cast<const char*>(n.data()), n.size() * 2);
+             const size_t at = adm.find(bytes + std::string(2, '\0'));
+             ASSERT_NE(at, std::string::npos);
+             adm[at + 2 * LN_NAVN_LENGDE] = 0;
+         }},
+    };
+    for (const Skade& s : skader) {
+        medIndeks(innhold);
+        std::string f = lesFil(idx() / s.filnavn);
+        s.gjor(f);
+        skrivFil(idx() / s.filnavn, f);
+        opptak.Tom();
+        {
+            CTirbo t;
+            LC_FILADM* d = aapne(t);
+            ASSERT_NE(d, nullptr) << s.navn;
+            // Every group read from its record and from its text.
+            bool kastet = false;
+            for (int32_t nr = 0; nr < d->lAntGr; ++nr) {
+                const LC_BGR b{d, nr};
+                try {
+                    t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
+                    t.LC_RxGr(&b, LC_LES_ZOZO, nullptr, nullptr, nullptr);
+                } catch (const CTirboFilFeil&) {
+                    kastet = true;
+                }
+            }
+            const bool adm = std::string(s.filnavn) == "Adm.Idx";
+            // A refused name table is no error: the text is read instead.
+            EXPECT_EQ(kastet, !adm) << s.navn;
+            EXPECT_EQ(meldinger().empty(), adm) << s.navn;
+            t.LC_CloseDatafil(d, LC_IDX_LAGRE, 1);
+            if (!adm) {
+                EXPECT_FALSE(fs::exists(idx() / "Akt.Idx")) << s.navn;
+            }
+        }
+        // Read anew from the text.
+        opptak.Tom();
+        CTirbo t;
+        LC_FILADM* d = aapne(t);
+        ASSERT_NE(d, nullptr) << s.navn;
+        EXPECT_TRUE(meldinger().empty()) << s.navn;
+        EXPECT_EQ(lesBase(t, d, false).grupper, utenKoordinater(tekst).grupper) << s.navn;
+        for (int32_t nr = 0; nr < d->lAntGr; ++nr) {
+            const LC_BGR b{d, nr};
+            EXPECT_GE(t.LC_RxGr(&b, LC_LES_ZOZO, nullptr, nullptr, nullptr), 0) << s.navn;
+        }
+        t.LC_CloseDatafil(d, LC_IDX_LAGRE, 1);
+        if (HasFailure())
+            return;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Plants a symbolic link at navn (relative to the folder) to mal, removing
+// whatever stood there (a folder is moved aside, as a folder cannot be
+// removed while it holds files).
+void plantLenke(const fs::path& mappe, const std::string& navn, const fs::path& mal)
+{
+    const fs::path p = mappe / navn;
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(p, ec)))
+        fs::rename(p, mappe / (navn + ".flyttet"));
+    fs::remove(p, ec);
+    fs::create_directories(p.parent_path());
+    fs::create_symlink(mal, p);
+}
+
+// Every file under the folder, with its content.
+std::map<std::string, std::string> innhold(const fs::path& mappe)
+{
+    std::map<std::string, std::string> m;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(mappe, ec))
+        if (e.is_regular_file())
+            m[fs::relative(e.path(), mappe).string()] = lesFil(e.path());
+    return m;
+}
+
+} // namespace
+
+// Anyone who can write the data folder can plant a link at the name of a
+// side file the base makes: its journal, its index folder and each file in
+// it, the record of what the index was made from, a table a reopen keeps
+// aside, the backup folder. Planted before the file is opened or while the
+// base has it open, dangling or to an existing file: the base writes its
+// group, saves its index, makes its backup and opens the file again, and
+// nothing is made, emptied or written where a link points.
+TEST_F(Utenfor, LenkeVedSidefilFolgesIkke)
+{
+    const std::string data = mangeGrupper(30);
+    const fs::path utenfor = tmp / "utenfor";
+    const std::vector<std::string> navn = {
+        "Kart.sos.journal",
+        "_idx_Kart_sos",
+        "_idx_Kart_sos/Adm.Idx",
+        "_idx_Kart_sos/Rb.Idx",
+        "_idx_Kart_sos/Grt.Idx",
+        "_idx_Kart_sos/Snr.Idx",
+        "_idx_Kart_sos/Bt.Idx",
+        "_idx_Kart_sos/Geo.Idx",
+        "_idx_Kart_sos/Akt.Idx",
+        "_idx_Kart_sos/Akt.Idx.ny",
+        "_idx_Kart_sos/GrtKart.Idx",
+        "Backup",
+        "Backup/Kart.b00",
+    };
+    struct Mal {
+        const char* navn;
+        bool finnes;
+        bool mappe;
+    };
+    const Mal maal[] = {{"dangling", false, false}, {"to an existing file", true, false},
+                        {"to an existing folder", true, true}};
+    for (const std::string& n : navn) {
+        for (const Mal& m : maal) {
+            for (const bool underveis : {false, true}) {
+                const std::string hvor = n + ", " + m.navn + (underveis ? ", planted while the file is open" : "");
+                std::error_code ec;
+                fs::remove_all(tmp / "Backup", ec);
+                fs::remove_all(utenfor, ec);
+                for (const auto& e : fs::directory_iterator(tmp.sti()))
+                    if (e.path().filename().string().ends_with(".flyttet"))
+                        fs::remove_all(e.path(), ec);
+                fs::remove(tmp / "Kart.sos.journal", ec);
+                medIndeks(data);
+                fs::create_directories(utenfor);
+                const fs::path mal = utenfor / "mal";
+                if (m.finnes && m.mappe)
+                    fs::create_directories(mal);
+                else if (m.finnes)
+                    skrivFil(mal, "ikke filbasens\n");
+                const auto foer = innhold(utenfor);
+                if (!underveis)
+                    plantLenke(tmp.sti(), n, mal);
+                {
+                    CTirbo t;
+                    LC_FILADM* f = aapne(t);
+                    ASSERT_NE(f, nullptr) << hvor;
+                    if (underveis)
+                        plantLenke(tmp.sti(), n, mal);
+                    const LC_BGR b{f, 3};
+                    ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0) << hvor;
+                    t.LC_PutGP(u"..INFO", u"\"gruppe 3 endret\"", nullptr);
+                    EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1) << hvor;
+                    EXPECT_EQ(t.LC_Backup(f, u"", nullptr, 3, 0), 1) << hvor;
+                    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                }
+                // Opened again, from the index or the text, with the change.
+                {
+                    CTirbo t;
+                    LC_FILADM* f = aapne(t);
+                    ASSERT_NE(f, nullptr) << hvor;
+                    // Read from the text the group may have another number.
+                    EXPECT_EQ(lesBase(t, f, false).grupper.at("3:").at(2), "..INFO \"gruppe 3 endret\"") << hvor;
+                    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                }
+                EXPECT_NE(lesFil(fil).find("..INFO \"gruppe 3 endret\""), std::string::npos) << hvor;
+                // Nothing made or changed where the link points.
+                EXPECT_EQ(innhold(utenfor), foer) << hvor;
+                EXPECT_EQ(fs::exists(mal), m.finnes) << hvor;
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The files the file base makes beside a data file (its journal, its index
+// folder and the files in it, backups, temporaries) are opened so that no
+// symbolic link is followed to make, empty or write one: anyone who can
+// write the data folder could otherwise plant a link there and have the base
+// write where the link points.
+//
+// The last egne folders of a path are the base's own (the index folder, a
+// GML document's work folder): a link or a file standing in the place of one
+// is removed and a folder made, or, for reading, the file is not there. The
+// folders before them are the user's, reached as the system reaches them.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+enum class UT_SIDEFIL : uint8_t {
+    Les,       // an existing file, for reading
+    Skriv,     // an existing file, for reading and writing
+    Oppdater,  // as Skriv, made empty when missing
+    Ny,        // made anew and empty: whatever stands at the name is removed first
+};
+
+// The descriptor of a regular file, locked exclusively (waiting about half a
+// second for another holder) for the kinds that write; -1 and the error
+// number in feil otherwise (ELOOP for a link where a file is to be read or
+// written, EEXIST for a folder at the name).
+// A file made gets the rights given (less the process's mask).
+int UT_AapneSidefil(const std::u16string& sti, int egne, UT_SIDEFIL modus, int* feil, unsigned rettigheter = 0666);
+// The same as a binary stream at the file's start; null and the error number.
+std::FILE* UT_AapneSidestrom(const std::u16string& sti, int egne, UT_SIDEFIL modus, int16_t* feil);
+// Makes the last egne folders of the folder katalog (and the user's folders
+// before them, as a folder is made); 0 or the error number.
+int UT_LagSidekatalog(const std::u16string& katalog, int egne);
+// Renames the file at fra to til in the same folder, never going through a
+// link in place of one of the egne folders: what stands at til is replaced,
+// or, without erstatt, kept (EEXIST); 0 or the error number.
+int UT_GiSidefilNavn(const std::u16string& fra, const std::u16string& til, int egne, bool erstatt = true);
+// Removes the file (or link) at sti in the same way; 0 or the error number
+// (ENOENT when there was none).
+int UT_FjernSidefil(const std::u16string& sti, int egne);
