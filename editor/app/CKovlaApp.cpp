@@ -210,6 +210,9 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
     if (!View()->Klargjor() || !frame_->FullforRammen())
         return false;
     doc_->SettNyIdentitet(oppsett_->LagIdent != 0);
+    // The bases hold the index folder and working system the settings hold
+    // before the first file opens. Nothing else can hold the bases yet.
+    GiBaseneArbeidsoppsett(*doc_, cArbeidsoppsett::Fra(*oppsett_, true));
     InstallerPaskoBruker();
     OppdaterPaskoKnapp();
 

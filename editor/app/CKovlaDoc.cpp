@@ -228,6 +228,12 @@ void CKovlaDoc::forberedBase(CTirbo& base)
         base.LC_SetFellesKoordsys(true, gjenaapningKoordsys_->first, gjenaapningKoordsys_->second);
         return;
     }
+    // With the working system on, an empty base holds its files in it, as
+    // the indexing threads do: not in the first file's.
+    if (lagAdmin_->BrukerFellesKoordsys()) {
+        base.LC_SetFellesKoordsys(true, lagAdmin_->HentKoordsys(), static_cast<uint32_t>(lagAdmin_->HentGeokoord()));
+        return;
+    }
     // An empty base takes the working system of the other one, or that of
     // its first file.
     CTirbo& annen = &base == &Bakgrunn() ? Forgrunn() : Bakgrunn();

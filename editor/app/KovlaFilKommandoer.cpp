@@ -624,6 +624,8 @@ void FilForrigeOppsett()
 {
     AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
     StartLangJobb(u"ForrigeOppsett", LJ_TEGNING, HentHovedvinduHandle(), [] { HentForrigeOppsett(); }, 0);
+    // The open files follow the working system the settings brought back.
+    StartTilpassArbeidskoordsys(false);
 }
 
 void FilForrigeBaseOgOppsett()
@@ -633,6 +635,7 @@ void FilForrigeBaseOgOppsett()
         HentForrigeOppsett();
         AapneForrigeBase();
     }, 0);
+    StartTilpassArbeidskoordsys(false);
 }
 
 void LagFlyttFil()

@@ -815,6 +815,7 @@ void HentForrigeOppsett()
     oppsett->LesForrigeVerdier();
     paramDoc->LesForrigeVerdier();
     paramView->LesForrigeVerdier();
+    bool gitt = false;
     pq::runOnUiThread([&] {
         if (!HentOppsett() || !HentParamDoc() || !HentParamView())
             return;
@@ -824,7 +825,13 @@ void HentForrigeOppsett()
         HentParamDoc()->AktiverAlle();
         *HentParamView() = *paramView;
         HentParamView()->AktiverAlle();
+        gitt = true;
     });
+    // The working system read back reaches the bases as from Fil/Oppsett,
+    // else a file opened next ignores it while the indexing threads follow
+    // it. The index folder is not among the values read back.
+    if (CKovlaDoc* doc = KovlaApp().Dokument(); gitt && doc)
+        GiBaseneArbeidsoppsett(*doc, cArbeidsoppsett::Fra(*oppsett, false));
     HentKovlaUi().PostMelding(hoved, kmsg::WM_USER + 43, 0, 0);
     HentKovlaUi().SendMelding(hoved, kmsg::WM_USER + 78, 1, 0, 0);
 }

@@ -52,17 +52,11 @@ void okEtterOppsett(const dlgFilOppsett& d, cOppsett& o, const std::u16string& l
     if (cRegister* reg = app.Register())
         reg->SkrivWString(cRegister::Rot::CurrentUser, u"\\Gavlo", u"GavloObjdef", d.Objdefsti());
     if (CKovlaDoc* doc = app.Dokument()) {
-        const auto sett = [&app, objDef, doc, idx = d.IdxEndret() ? std::optional(o.KatalogIdx) : std::nullopt,
-                           felles = o.BrukArbeidskoordsys == 1, koordsys = o.Arbeidskoordsys,
-                           ident = o.LagIdent != 0] {
+        const auto sett = [&app, objDef, doc, a = cArbeidsoppsett::Fra(o, d.IdxEndret()), ident = o.LagIdent != 0] {
             if (objDef)
                 app.GiBaseneObjDef(objDef);
             auto laas = doc->LaasBaser();
-            if (idx)
-                doc->LagAdmin().SettIdxKatalog(*idx);
-            if (felles)
-                AktGruppe().Nullstill();
-            doc->SettArbeidskoordsys(felles, koordsys);
+            GiBaseneArbeidsoppsett(*doc, a);
             doc->Forgrunn().LC_SetNyIdentitet(ident);
             doc->Bakgrunn().LC_SetNyIdentitet(ident);
         };
@@ -162,6 +156,24 @@ bool paskoInnlogging()
 }
 
 } // namespace
+
+cArbeidsoppsett cArbeidsoppsett::Fra(const cOppsett& o, bool medIdxKatalog)
+{
+    return {medIdxKatalog ? std::optional(o.KatalogIdx) : std::nullopt, o.BrukArbeidskoordsys == 1,
+            o.Arbeidskoordsys};
+}
+
+void GiBaseneArbeidsoppsett(CKovlaDoc& doc, const cArbeidsoppsett& a)
+{
+    auto laas = doc.LaasBaser();
+    if (a.idxKatalog)
+        doc.LagAdmin().SettIdxKatalog(*a.idxKatalog);
+    // The files may be opened again in the working system: no current group
+    // is left pointing into them.
+    if (a.brukArbeidskoordsys)
+        AktGruppe().Nullstill();
+    doc.SettArbeidskoordsys(a.brukArbeidskoordsys, a.arbeidskoordsys);
+}
 
 KommandoFunk KovlaOppsettHandler(uint32_t id)
 {

@@ -403,10 +403,11 @@ std::map<std::pair<std::u16string, int32_t>, std::vector<std::pair<double, doubl
     return ut;
 }
 
-// The groups that lie elsewhere than before (more than a millimetre off):
+// The groups that lie elsewhere than before (more than a millimetre off, or
+// the tolerance):
 // their count and the first few.
 std::string flyttet(const decltype(alleKoordinater(std::declval<CKovlaDoc&>()))& foer,
-                    const decltype(alleKoordinater(std::declval<CKovlaDoc&>()))& etter)
+                    const decltype(alleKoordinater(std::declval<CKovlaDoc&>()))& etter, double toleranse = 0.001)
 {
     std::string ut;
     int antall = 0;
@@ -421,8 +422,8 @@ std::string flyttet(const decltype(alleKoordinater(std::declval<CKovlaDoc&>()))&
             continue;
         }
         for (size_t i = 0; i < punkter.size(); ++i)
-            if (std::abs(it->second[i].first - punkter[i].first) > 0.001 ||
-                std::abs(it->second[i].second - punkter[i].second) > 0.001) {
+            if (std::abs(it->second[i].first - punkter[i].first) > toleranse ||
+                std::abs(it->second[i].second - punkter[i].second) > toleranse) {
                 meld(navn, UT_TilUtf8(UT_Fmt(u" punkt %d: %.3f %.3f -> %.3f %.3f", static_cast<int>(i + 1),
                                              punkter[i].first, punkter[i].second, it->second[i].first,
                                              it->second[i].second)));
@@ -502,6 +503,125 @@ TEST_F(FilerBrukerveg, OppsettOkLarGruppeneLiggeDerDeLaa)
     ASSERT_TRUE(oppsett(0, nullptr));
     EXPECT_EQ(flyttet(foer, alleKoordinater(*app->Dokument())), "");
     EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+}
+
+// The points moved by PROJ's cs2cs from one EPSG system into another; empty
+// when cs2cs does not answer for each.
+decltype(alleKoordinater(std::declval<CKovlaDoc&>()))
+iSystem(const decltype(alleKoordinater(std::declval<CKovlaDoc&>()))& koord, const char* fra, const char* til)
+{
+    std::string inn;
+    for (const auto& [navn, punkter] : koord)
+        for (const auto& [a, n] : punkter)
+            inn += plat::formatFixed(a, 4) + " " + plat::formatFixed(n, 4) + "\n";
+    QProcess p;
+    p.start(QStringLiteral("cs2cs"), {QStringLiteral("-f"), QStringLiteral("%.4f"), QString::fromLatin1(fra),
+                                      QString::fromLatin1(til)});
+    if (!p.waitForStarted(-1))
+        return {};
+    p.write(inn.data(), static_cast<qint64>(inn.size()));
+    p.closeWriteChannel();
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        return {};
+    const QList<QByteArray> linjer = p.readAllStandardOutput().split('\n');
+    auto ut = koord;
+    int i = 0;
+    for (auto& [navn, punkter] : ut)
+        for (auto& [a, n] : punkter) {
+            const QList<QByteArray> ord = i < linjer.size() ? linjer[i++].simplified().split(' ') : QList<QByteArray>();
+            const auto ost = ord.size() >= 2 ? plat::parseDouble(ord[0].toStdString()) : std::nullopt;
+            const auto nord = ord.size() >= 2 ? plat::parseDouble(ord[1].toStdString()) : std::nullopt;
+            if (!ost || !nord)
+                return {};
+            a = *ost;
+            n = *nord;
+        }
+    return ut;
+}
+
+// Fil > Oppsett by a macro turns the working coordinate system of the
+// neighbouring zone on (EUREF89 UTM 33, code 23), and the exit stores it.
+// The next start does not read the switch, so the files keep their own
+// system until Fil > Forrige brings it back or Fil > Oppsett sets it again;
+// from then on every file, opened by Fil > Åpne datafiler or one by one
+// (Fil/Datafil), open already, or of the previous base, lies where PROJ puts
+// its points in zone 33, and the map is in that zone. An index folder set
+// with it holds the indexes of the files opened after.
+TEST_F(FilerBrukerveg, ArbeidskoordsysHolderFileneSomAapnesEtter)
+{
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    const fs::path fjorden = KopierEksempel(mappe, "Fjorden.sos");
+    const fs::path idx = mappe / "idx";
+    fs::create_directories(idx);
+    const std::string fjordenLinjer = ".Fil/Datafil\r\n..Datafil \"" + fjorden.string() + "\"\r\n";
+    const std::string oppsettLinjer = ".Fil/Oppsett\r\n..BrukArbeids-koordsys 1\r\n..Arbeids-koordsys \" 23\"\r\n";
+    start({UT_FraPath(oslo)}, 1);
+    ASSERT_TRUE(SpillMakro(mappe / "fjorden.MKO", fjordenLinjer));
+    ASSERT_EQ(app->Dokument()->AntallFiler(), 2) << boksliste();
+    const auto egne = alleKoordinater(*app->Dokument());
+    ASSERT_GT(egne.size(), 20u);
+    const auto sone33 = iSystem(egne, "EPSG:25832", "EPSG:25833");
+    ASSERT_EQ(sone33.size(), egne.size()) << "cs2cs";
+    ASSERT_NE(flyttet(egne, sone33), "");
+    // Where the program's own road puts them; PROJ within a centimetre.
+    const auto iArbeidssystemet = [&] {
+        EXPECT_EQ(app->Dokument()->AntallFiler(), 2) << boksliste();
+        EXPECT_EQ(flyttet(sone33, alleKoordinater(*app->Dokument()), 0.01), "");
+        EXPECT_EQ(app->Dokument()->LagAdmin().HentKoordsys(), 23);
+    };
+    ASSERT_TRUE(SpillMakro(mappe / "oppsett.MKO", oppsettLinjer));
+    ASSERT_EQ(HentOppsett()->BrukArbeidskoordsys, 1);
+    iArbeidssystemet();
+    EXPECT_TRUE(avslutt());
+
+    struct Tilfelle {
+        const char* navn;
+        bool osloVedStart;
+        uint32_t kommando; // Fil > Forrige > ...; 0: Fil > Oppsett with the index folder
+        bool osloIDialogen, fjordenAlene;
+    };
+    const Tilfelle tilfeller[] = {
+        {"Oppsett in this run, then the files", false, 0, true, true},
+        {"Innstillinger, then the files", false, 32779, true, true},
+        {"Innstillinger with a file open", true, 32779, false, true},
+        {"Base og innstillinger", false, 32780, false, false},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        start(t.osloVedStart ? std::vector<std::u16string>{UT_FraPath(oslo)} : std::vector<std::u16string>{},
+              t.osloVedStart ? 1 : 0);
+        EXPECT_EQ(HentOppsett()->BrukArbeidskoordsys, 0);
+        EXPECT_FALSE(app->Dokument()->LagAdmin().BrukerFellesKoordsys());
+        if (t.kommando) {
+            KjorKommando(t.kommando);
+            ASSERT_TRUE(SpinnTil([] { return HentOppsett()->BrukArbeidskoordsys == 1; }));
+            ASSERT_TRUE(ventPaaMakro());
+        } else {
+            ASSERT_TRUE(
+                SpillMakro(mappe / "oppsett.MKO", oppsettLinjer + "..IDX-katalog \"" + idx.string() + "\"\r\n"));
+            ASSERT_EQ(HentOppsett()->KatalogIdx, UT_FraPath(idx));
+        }
+        if (t.osloIDialogen) {
+            ASSERT_TRUE(KjorKommandoMedDialog<QFileDialog>(*app, 32773, [&](QFileDialog& d) {
+                d.setDirectory(QString::fromStdString(mappe.string()));
+                auto* navn = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(navn, nullptr);
+                navn->setText(QStringLiteral("Oslo.sos"));
+                QMetaObject::invokeMethod(&d, "accept");
+                if (d.isVisible())
+                    d.reject();
+            }));
+        }
+        if (t.fjordenAlene) {
+            ASSERT_TRUE(SpillMakro(mappe / "fjorden.MKO", fjordenLinjer));
+        }
+        ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 2 && LJ_Ledig(); })) << boksliste();
+        iArbeidssystemet();
+        for (const char* f : {"_idx_Oslo_sos", "_idx_Fjorden_sos"})
+            EXPECT_TRUE(t.kommando != 0 || fs::exists(idx / f / "Adm.Idx")) << f;
+        EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+        EXPECT_TRUE(avslutt());
+    }
 }
 
 // Red > Hodet... and Red > GINFO... on UTF-8 files with and without the
