@@ -387,6 +387,18 @@ std::shared_ptr<CWFSTjeneste> wtKlient(const std::u16string& adresse, const fs::
     return k;
 }
 
+// The surfaces ("flater": Park and Tomt) as GML 3.2, limited to the view.
+std::shared_ptr<CWFSTjeneste> wtFlateKlient(const std::u16string& adresse, const fs::path& mappe)
+{
+    auto k = wtKlient(adresse, mappe);
+    if (!k || k->typer.empty())
+        return nullptr;
+    k->VelgObjekttype(k->typer[0].get());
+    k->format = u"text/xml; subtype=gml/3.2.1";
+    k->operatorNavn = u"BBOX";
+    return k;
+}
+
 cLagTegneoppdrag wtOppdrag()
 {
     cLagTegneoppdrag o;
@@ -514,11 +526,8 @@ TEST(WfsLoopback, FeilSvarBeholderGamleData)
 {
     WEB_KREV_TJENER();
     WtAdmin a;
-    const auto k = wtKlient(adresse, TestMappe() / "wfs-feil");
+    const auto k = wtFlateKlient(adresse, TestMappe() / "wfs-feil");
     ASSERT_TRUE(k);
-    k->VelgObjekttype(k->typer[0].get());
-    k->format = u"text/xml; subtype=gml/3.2.1";
-    k->operatorNavn = u"BBOX";
     auto lag = a.admin.NyttLag(LT_WFS, u"WFS2");
     lag->LagArbeidsmappe(u"wfs-feil-test");
     auto del = std::make_shared<cWfsLag>(k);
@@ -554,11 +563,8 @@ TEST(WfsLoopback, SvaretTegnesEtterKommandofilen)
 {
     WEB_KREV_TJENER();
     WtAdmin a;
-    const auto k = wtKlient(adresse, TestMappe() / "wfs-kom");
+    const auto k = wtFlateKlient(adresse, TestMappe() / "wfs-kom");
     ASSERT_TRUE(k);
-    k->VelgObjekttype(k->typer[0].get());
-    k->format = u"text/xml; subtype=gml/3.2.1";
-    k->operatorNavn = u"BBOX";
     const fs::path kom = TestMappe() / "wfs-kom" / "Park.kom";
     wtSkriv(kom, ".ENHET 1\n"
                  ".GRUPPE-UTVALG Park\n"
