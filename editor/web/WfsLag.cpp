@@ -9,6 +9,7 @@
 #include "CTbGmlFil.h"
 #include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
+#include "CTirboTjenester.h"
 #include "CWebClient.h"
 #include "GmlTegnsett.h"
 #include "HL_Logg.h"
