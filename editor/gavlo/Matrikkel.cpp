@@ -20,6 +20,8 @@
 #include "UT_Tegnsett.h"
 #include "UT_Format.h"
 #include "UT_Tekst.h"
+#include "WebTekst.h"
+#include "cRegister.h"
 
 namespace fs = std::filesystem;
 
@@ -274,9 +276,18 @@ bool Matrikkel_ErTest(std::u16string_view kilde)
 
 std::u16string Matrikkel_TjenesteUrl(std::u16string_view kilde)
 {
-    const MatrikkelOppsett o = Matrikkel_Oppsett();
-    return u"https://" + (Matrikkel_ErTest(kilde) ? o.testvert : o.produksjonsvert) +
-           u":443/registeroppdateringapi_v1/massivadresse/MassivAdresseWebService";
+    const bool test = Matrikkel_ErTest(kilde);
+    std::u16string vert = test ? kMatrikkelStandardTestvert : kMatrikkelStandardvert;
+    static cRegister reg(u"Jorvang", u"ZozoSkimra", u"L");
+    for (const cRegister::Rot rot : {cRegister::Rot::CurrentUser, cRegister::Rot::LocalMachine}) {
+        std::u16string satt;
+        if (reg.LesWString(rot, kMatrikkelVertNokkel, test ? u"TestTjener" : u"Tjener", &satt) && !satt.empty()) {
+            if (WebErVert(satt))
+                vert = std::move(satt);
+            break;
+        }
+    }
+    return u"https://" + vert + u":443/registeroppdateringapi_v1/massivadresse/MassivAdresseWebService";
 }
 
 std::u16string MatrikkelKjoring::Oppgave() const

@@ -79,14 +79,19 @@ struct MatrikkelOppsett {
     // The service credentials (kind 16 marks the re-addressing service).
     GavloPassordPost tilgang{};
     bool tilgangLest = false;
-    // Hosts of the registry-update service, production and test.
-    std::u16string produksjonsvert = u"matrikkel.produksjon";
-    std::u16string testvert = u"matrikkel.test";
 };
 MatrikkelOppsett Matrikkel_Oppsett();
 void Matrikkel_SettOppsett(const MatrikkelOppsett& oppsett);
+// The hosts of the registry-update service, production and test: the
+// settings "Tjener" and "TestTjener" under "\Fil\Matrikkel" (current user,
+// then the machine), read at each use; a value that is no host name (with
+// an optional port) counts as unset, and unset gives the built-in one.
+inline constexpr char16_t kMatrikkelVertNokkel[] = u"\\Fil\\Matrikkel";
+inline constexpr char16_t kMatrikkelStandardvert[] = u"matrikkel.produksjon";
+inline constexpr char16_t kMatrikkelStandardTestvert[] = u"matrikkel.test";
 // "https://<host>:443/registeroppdateringapi_v1/massivadresse/MassivAdresseWebService"
-// with the test host when the source text, upper-cased, holds "_TEST".
+// with the test host when the source text, upper-cased, holds "_TEST"
+// (only written into the logs: the library reaches the service itself).
 std::u16string Matrikkel_TjenesteUrl(std::u16string_view kilde);
 bool Matrikkel_ErTest(std::u16string_view kilde);
 

@@ -114,3 +114,26 @@ std::u16string HentOppdateringsUrl()
     const std::u16string versjon = HentVersjon();
     return tjener + u"ProgramOppdatering/ZOZO-Skimra_" + versjon.substr(0, 1);
 }
+
+bool WebErVert(std::u16string_view vert)
+{
+    if (vert.empty() || vert.size() > 253)
+        return false;
+    const size_t kolon = vert.find(u':');
+    const std::u16string_view navn = vert.substr(0, kolon);
+    if (navn.empty() || navn.front() == u'.' || navn.front() == u'-')
+        return false;
+    for (const char16_t c : navn)
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'.' ||
+              c == u'-'))
+            return false;
+    if (kolon != std::u16string_view::npos) {
+        const std::u16string_view port = vert.substr(kolon + 1);
+        if (port.empty() || port.size() > 5)
+            return false;
+        for (const char16_t c : port)
+            if (c < u'0' || c > u'9')
+                return false;
+    }
+    return true;
+}

@@ -29,3 +29,7 @@ std::u16string HentStrengFraWeb(std::u16string_view adresse);
 // server being the installation's setting "Tjener" under the editor's key
 // "\Fil\Oppdatering"; empty when none is set.
 std::u16string HentOppdateringsUrl();
+// A host name as a setting may give it (letters, digits, '.', '-' and an
+// optional ":port"); anything else could change what the address is, or end
+// the line it is written on.
+bool WebErVert(std::u16string_view vert);

@@ -473,7 +473,7 @@ std::shared_ptr<cWebLagDel> cDatalag::WebDel() const
     return webDel_;
 }
 
-bool cDatalag::tegnWeb(cTegneregler& regler, const cLagTegneoppdrag& o)
+bool cDatalag::tegnWeb(cTegneregler& regler, const cLagTegneoppdrag& o, const std::function<bool()>& tegnDataene)
 {
     const std::shared_ptr<cWebLagDel> del = WebDel();
     cLagTegneoppsett aktive, passive;
@@ -484,7 +484,7 @@ bool cDatalag::tegnWeb(cTegneregler& regler, const cLagTegneoppdrag& o)
     regler.Inaktiv = regler.Aktiv;
     regler.Forgrunnslag = false;
     regler.Utvalgsfilter = false;
-    return del->HentOgTegn(*this, regler, o, [this, &o] { return avbrutt(o.avbrutt); });
+    return del->HentOgTegn(*this, regler, o, [this, &o] { return avbrutt(o.avbrutt); }, tegnDataene);
 }
 
 bool cDatalag::Tegn(const cLagTegneoppdrag& o)
@@ -545,7 +545,9 @@ bool cDatalag::Tegn(const cLagTegneoppdrag& o)
         if (type_ == LT_RUTENETT)
             ferdig = tegnRutenett(*regler, o.avbrutt);
         else if (ErWebLag())
-            ferdig = tegnWeb(*regler, o);
+            ferdig = tegnWeb(*regler, o, [&] {
+                return tegnData(bilde, o, *regler, flate.Maalestokk(), opplosning, leverbart);
+            });
         else
             ferdig = tegnData(bilde, delvis ? o : datalagHeltOppdrag(o), *regler, flate.Maalestokk(), opplosning,
                               leverbart);
@@ -585,14 +587,16 @@ bool cDatalag::TegnPaaFlate(cTegneflate& flate, const cLagTegneoppdrag& o)
     regler->KobleTil(&flate, flate.HentTegner());
     bool ferdig = true;
     QImage ingen;
+    const cLagTegneoppdrag helt = datalagHeltOppdrag(o);
+    const auto data = [&] { return tegnData(ingen, helt, *regler, flate.HentMaalestokkfaktor(), 0, {}); };
     if (type_ == LT_RUTENETT)
         ferdig = tegnRutenett(*regler, o.avbrutt);
     else if (type_ == LT_TEGNFORKLARING)
         ferdig = tegnTegnforklaring(*regler, o.avbrutt);
     else if (ErWebLag())
-        ferdig = tegnWeb(*regler, datalagHeltOppdrag(o));
+        ferdig = tegnWeb(*regler, helt, data);
     else
-        ferdig = tegnData(ingen, datalagHeltOppdrag(o), *regler, flate.HentMaalestokkfaktor(), 0, {});
+        ferdig = data();
     regler->SettPrioritet(-1);
     return ferdig && !avbrutt(o.avbrutt);
 }

@@ -96,12 +96,14 @@ class cDatalag;
 // The fetching part of a web layer, installed by the web library: fetches
 // the view of a drawing and draws it through the layer's rules, which are
 // bound to the drawing's surface. Returns false when aborted; by then no
-// thread of its fetch writes into the layer any more.
+// thread of its fetch writes into the layer any more. tegnData draws the
+// layer's base as a data layer draws its own, by the set-up and the command
+// file (a feature layer's answer); false when aborted.
 class cWebLagDel {
 public:
     virtual ~cWebLagDel() = default;
     virtual bool HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneoppdrag& oppdrag,
-                            const std::function<bool()>& avbrutt) = 0;
+                            const std::function<bool()>& avbrutt, const std::function<bool()>& tegnData) = 0;
     // The layer goes: what the part keeps in the layer's base is let go
     // (the part itself may live on with whoever still holds it).
     virtual void LagSlettes(cDatalag& lag) = 0;
@@ -245,7 +247,7 @@ private:
     bool tegnTegnforklaringsgrupper(cTegneregler& regler, const std::function<bool(const LC_BGR&)>& foer,
                                     const std::function<void(const LC_BGR&)>& etter,
                                     const std::function<bool()>& avbrutt);
-    bool tegnWeb(cTegneregler& regler, const cLagTegneoppdrag& o);
+    bool tegnWeb(cTegneregler& regler, const cLagTegneoppdrag& o, const std::function<bool()>& tegnDataene);
     bool avbrutt(const std::function<bool()>& f) const;
     // The rules for a drawing: the layer's reference scale and kind set.
     std::shared_ptr<cTegneregler> tegneregler() const;

@@ -15,6 +15,7 @@
 #include "Strikk.h"
 #include "UT_Format.h"
 #include "UT_Tegnsett.h"
+#include "WebTekst.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ std::optional<std::u16string> blVert(std::u16string vert, const char16_t* navn)
         HL_StatusFeil(UT_Fmt(u"Adressen til bildetjenesten er ikke satt (innstillingen \"%s\").", navn), false);
         return std::nullopt;
     }
-    if (!ViGyldigVert(vert)) {
+    if (!WebErVert(vert)) {
         HL_StatusFeil(UT_Fmt(u"Ugyldig adresse til bildetjenesten i innstillingen \"%s\": \"%s\".", navn, vert),
                       false);
         return std::nullopt;
@@ -78,29 +79,6 @@ struct VegbildeData : ViVerktoydata {
 ViBildetjenere ViHentBildetjenere()
 {
     return {blLesVert(u"Gatebildetjener"), blLesVert(u"Vegbildetjener")};
-}
-
-bool ViGyldigVert(std::u16string_view vert)
-{
-    if (vert.empty() || vert.size() > 253)
-        return false;
-    const size_t kolon = vert.find(u':');
-    const std::u16string_view navn = vert.substr(0, kolon);
-    if (navn.empty() || navn.front() == u'.' || navn.front() == u'-')
-        return false;
-    for (const char16_t c : navn)
-        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'.' ||
-              c == u'-'))
-            return false;
-    if (kolon != std::u16string_view::npos) {
-        const std::u16string_view port = vert.substr(kolon + 1);
-        if (port.empty() || port.size() > 5)
-            return false;
-        for (const char16_t c : port)
-            if (c < u'0' || c > u'9')
-                return false;
-    }
-    return true;
 }
 
 std::u16string ViGatebildeUrl(std::u16string_view vert, double bredde, double lengde, double retningGon)

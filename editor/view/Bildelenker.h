@@ -22,9 +22,7 @@ struct ViBildetjenere {
     std::u16string vegbilde;
 };
 ViBildetjenere ViHentBildetjenere();
-// A host name as a setting may give it (letters, digits, '.', '-' and an
-// optional ":port"); anything else could change what the address is.
-bool ViGyldigVert(std::u16string_view vert);
+// The hosts are checked with WebErVert (WebTekst.h).
 
 std::u16string ViGatebildeUrl(std::u16string_view vert, double bredde, double lengde, double retningGon);
 std::u16string ViVegbildeUrl(std::u16string_view vert, double bredde, double lengde);

@@ -408,8 +408,9 @@ bool cWebLag::LagResultatfil(cDatalag& lag, int16_t koordsys)
     return true;
 }
 
+// A picture layer draws its pictures itself, through the rules, as they come.
 bool cWebLag::HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneoppdrag& o,
-                         const std::function<bool()>& avbrutt)
+                         const std::function<bool()>& avbrutt, const std::function<bool()>&)
 {
     const std::shared_ptr<CWMSTjeneste> wms = Wms();
     const std::shared_ptr<CWMTSTjeneste> wmts = Wmts();

@@ -49,7 +49,7 @@ public:
     void SlettResultatgrupper();
 
     bool HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneoppdrag& oppdrag,
-                    const std::function<bool()>& avbrutt) override;
+                    const std::function<bool()>& avbrutt, const std::function<bool()>& tegnData) override;
     // Closes and deletes the result file.
     void LagSlettes(cDatalag& lag) override;
 

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <climits>
 #include <condition_variable>
 #include <system_error>
 #include <thread>
@@ -10,6 +9,7 @@
 #include "CTbGmlFil.h"
 #include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
+#include "CTirboTjenester.h"
 #include "CWebClient.h"
 #include "GmlTegnsett.h"
 #include "HL_Logg.h"
@@ -21,7 +21,6 @@
 #include "UT_Sti.h"
 #include "Utf.h"
 #include "WebLag.h"
-#include "cTegneregler.h"
 
 namespace fs = std::filesystem;
 
@@ -262,8 +261,8 @@ bool cWfsLag::TaImotSvar(cDatalag& lag, const std::string& svar)
     return true;
 }
 
-bool cWfsLag::HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneoppdrag& o,
-                         const std::function<bool()>& avbrutt)
+bool cWfsLag::HentOgTegn(cDatalag& lag, cTegneregler&, const cLagTegneoppdrag& o,
+                         const std::function<bool()>& avbrutt, const std::function<bool()>& tegnData)
 {
     const std::shared_ptr<CWFSTjeneste> klient = Klient();
     if (!klient || avbrutt())
@@ -318,23 +317,9 @@ bool cWfsLag::HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneopp
         return false;
     if (klient->HentetErTom())
         return true;
+    // The answer is the one file of the layer's base.
     std::lock_guard l(laas_);
     if (!base_ || !fil_)
         return true;
-    LC_BGR bgr;
-    base_->LC_InitNextBgr(&bgr);
-    while (base_->LC_NextBgr(&bgr, false)) {
-        if (bgr.pFil != fil_ || bgr.lNr <= 0)
-            continue;
-        double g0 = 0, h0 = 0, g1 = 0, h1 = 0;
-        if (base_->LC_GetGrWin(&bgr, &g0, &h0, &g1, &h1) && (g1 < b.v || g0 > b.o || h1 < b.s || h0 > b.n))
-            continue;
-        const int16_t navn = base_->LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr);
-        if (navn < 0 || navn == L_HODE)
-            continue;
-        regler.TegnGruppe(TR_TEGN_ALT, TR_EGEN_FARGE, 1, INT32_MAX);
-        if (avbrutt())
-            return false;
-    }
-    return true;
+    return tegnData();
 }

@@ -36,8 +36,10 @@ public:
     // is closed and the next drawing fetches.
     void SettKlient(std::shared_ptr<CWFSTjeneste> klient);
 
+    // The answer is drawn as the layer's data (its set-up, its command
+    // file), in the view's box.
     bool HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneoppdrag& oppdrag,
-                    const std::function<bool()>& avbrutt) override;
+                    const std::function<bool()>& avbrutt, const std::function<bool()>& tegnData) override;
     void LagSlettes(cDatalag& lag) override;
 
     // The open answer ("Data.gml" or "Data-2.gml" in the work folder);

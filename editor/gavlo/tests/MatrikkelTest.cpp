@@ -17,6 +17,8 @@
 #include "MatrikkelTestHjelp.h"
 #include "MatrikkelUttrekk.h"
 #include "Passord.h"
+#include "Utf.h"
+#include "cRegister.h"
 
 namespace fs = std::filesystem;
 using gavlotest::Katalog;
@@ -457,14 +459,37 @@ TEST(MatrikkelSvar, Tolkning)
     }
 }
 
-TEST(MatrikkelTjeneste, TestvertVedTestkilde)
+// The hosts written into the logs are settings of the user; unset, empty
+// or not a host name gives the built-in one.
+TEST(MatrikkelTjeneste, VerterFraInnstillingene)
 {
     EXPECT_TRUE(Matrikkel_ErTest(u"Matrikkelen_Omadressering_test\\0301"));
     EXPECT_FALSE(Matrikkel_ErTest(u"Matrikkelen_Omadressering\\0301"));
-    const MatrikkelOppsett o = Matrikkel_Oppsett();
-    EXPECT_EQ(Matrikkel_TjenesteUrl(u"x_Test\\1"),
-              u"https://" + o.testvert + u":443/registeroppdateringapi_v1/massivadresse/MassivAdresseWebService");
-    EXPECT_EQ(Matrikkel_TjenesteUrl(u"x\\1").substr(0, 8 + o.produksjonsvert.size()), u"https://" + o.produksjonsvert);
+    const std::u16string sti = u":443/registeroppdateringapi_v1/massivadresse/MassivAdresseWebService";
+    cRegister reg(u"Jorvang", u"ZozoSkimra", u"L");
+    struct Tilfelle {
+        const char16_t* tjener;
+        const char16_t* testTjener;
+        const char16_t* vert;
+        const char16_t* testvert;
+    } const tabell[] = {
+        {nullptr, nullptr, kMatrikkelStandardvert, kMatrikkelStandardTestvert},
+        {u"matr.example", u"matr-test.example:8443", u"matr.example", u"matr-test.example:8443"},
+        {u"", u"ond.example/sti?", kMatrikkelStandardvert, kMatrikkelStandardTestvert},
+        {u"a b\r\nURL", u"-x", kMatrikkelStandardvert, kMatrikkelStandardTestvert},
+    };
+    for (const Tilfelle& t : tabell) {
+        if (t.tjener) {
+            ASSERT_TRUE(reg.SkrivWString(cRegister::Rot::CurrentUser, kMatrikkelVertNokkel, u"Tjener", t.tjener));
+            ASSERT_TRUE(
+                reg.SkrivWString(cRegister::Rot::CurrentUser, kMatrikkelVertNokkel, u"TestTjener", t.testTjener));
+        }
+        const std::string hva = t.tjener ? plat::toUtf8(t.tjener) : "(uten)";
+        EXPECT_EQ(Matrikkel_TjenesteUrl(u"x\\1"), u"https://" + std::u16string(t.vert) + sti) << hva;
+        EXPECT_EQ(Matrikkel_TjenesteUrl(u"x_Test\\1"), u"https://" + std::u16string(t.testvert) + sti) << hva;
+    }
+    for (const char16_t* navn : {u"Tjener", u"TestTjener"})
+        reg.SkrivWString(cRegister::Rot::CurrentUser, kMatrikkelVertNokkel, navn, u"");
 }
 
 TEST_F(Matrikkel, SporringskoordinaterHundreOgHundreogEn)

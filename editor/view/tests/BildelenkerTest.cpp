@@ -10,6 +10,7 @@
 
 #include "AktTestHjelp.h"
 #include "Bildelenker.h"
+#include "WebTekst.h"
 #include "GM_Geometri.h"
 #include "HL_Status.h"
 #include "Hjelpekoordinater.h"
@@ -106,7 +107,7 @@ TEST(BildelenkeAdresser, RetningOgVert)
         {u"-host", false},       {u"host#frag", false},       {u"javascript:alert(1)", false},
     };
     for (const auto& v : verter)
-        EXPECT_EQ(ViGyldigVert(v.vert), v.gyldig) << plat::toUtf8(v.vert);
+        EXPECT_EQ(WebErVert(v.vert), v.gyldig) << plat::toUtf8(v.vert);
 }
 
 TEST_F(BildelenkerTest, GatebildeFraToPunkt)

@@ -387,6 +387,18 @@ std::shared_ptr<CWFSTjeneste> wtKlient(const std::u16string& adresse, const fs::
     return k;
 }
 
+// The surfaces ("flater": Park and Tomt) as GML 3.2, limited to the view.
+std::shared_ptr<CWFSTjeneste> wtFlateKlient(const std::u16string& adresse, const fs::path& mappe)
+{
+    auto k = wtKlient(adresse, mappe);
+    if (!k || k->typer.empty())
+        return nullptr;
+    k->VelgObjekttype(k->typer[0].get());
+    k->format = u"text/xml; subtype=gml/3.2.1";
+    k->operatorNavn = u"BBOX";
+    return k;
+}
+
 cLagTegneoppdrag wtOppdrag()
 {
     cLagTegneoppdrag o;
@@ -514,11 +526,8 @@ TEST(WfsLoopback, FeilSvarBeholderGamleData)
 {
     WEB_KREV_TJENER();
     WtAdmin a;
-    const auto k = wtKlient(adresse, TestMappe() / "wfs-feil");
+    const auto k = wtFlateKlient(adresse, TestMappe() / "wfs-feil");
     ASSERT_TRUE(k);
-    k->VelgObjekttype(k->typer[0].get());
-    k->format = u"text/xml; subtype=gml/3.2.1";
-    k->operatorNavn = u"BBOX";
     auto lag = a.admin.NyttLag(LT_WFS, u"WFS2");
     lag->LagArbeidsmappe(u"wfs-feil-test");
     auto del = std::make_shared<cWfsLag>(k);
@@ -544,6 +553,58 @@ TEST(WfsLoopback, FeilSvarBeholderGamleData)
     a.admin.SlettLag(lag.get());
     lag.reset();
     EXPECT_FALSE(fs::exists(fil));
+}
+
+// The answer is drawn as the layer's data: by the command file the set-up
+// names when it draws with it (Park by its rule, Tomt chosen by no rule and
+// left out), without it in the data's own colours, areas filled as a new
+// WFS layer's set-up says.
+TEST(WfsLoopback, SvaretTegnesEtterKommandofilen)
+{
+    WEB_KREV_TJENER();
+    WtAdmin a;
+    const auto k = wtFlateKlient(adresse, TestMappe() / "wfs-kom");
+    ASSERT_TRUE(k);
+    const fs::path kom = TestMappe() / "wfs-kom" / "Park.kom";
+    wtSkriv(kom, ".ENHET 1\n"
+                 ".GRUPPE-UTVALG Park\n"
+                 "..VELG ..navn = Park\n"
+                 "..BRUK-REGEL Rod\n"
+                 ".DEF-TEGNEREGEL Rod\n"
+                 "..TEGN-FLATE\n"
+                 "...FARGE-RGB 255 0 0\n");
+    auto lag = a.admin.NyttLag(LT_WFS, u"WFS-kom");
+    lag->LagArbeidsmappe(u"wfs-kom-test");
+    ASSERT_TRUE(lag->ByttKommandofil(plat::fromUtf8(kom.string())));
+    lag->SettWebDel(std::make_shared<cWfsLag>(k));
+    const auto rod = [](const QColor& c) {
+        return c.alpha() > 200 && c.red() > 200 && c.green() < 60 && c.blue() < 60;
+    };
+    struct Tilfelle {
+        bool medKom;
+        bool parkRod;
+        bool tomtVises;
+    } const tabell[] = {{true, true, false}, {false, false, true}};
+    for (const Tilfelle& t : tabell) {
+        cLagTegneoppsett akt, pas;
+        lag->HentTegneoppsett(akt, pas);
+        akt.MedKom = t.medKom;
+        lag->SettTegneoppsettAktive(akt);
+        ASSERT_TRUE(lag->Tegn(wtOppdrag())) << t.medKom;
+        const QImage bilde = lag->Bilde();
+        // Inside Park, off its representative point (in the view of
+        // wtOppdrag Park is pixels 110-220 by 97-180, Tomt 276-372 by 14-83).
+        const QColor park = bilde.pixelColor(135, 115);
+        EXPECT_GT(park.alpha(), 0) << t.medKom;
+        EXPECT_EQ(rod(park), t.parkRod) << t.medKom << " " << park.name(QColor::HexArgb).toStdString();
+        int tomt = 0;
+        for (int y = 8; y < 90; ++y)
+            for (int x = 270; x < 379; ++x)
+                tomt += bilde.pixelColor(x, y).alpha() > 0;
+        EXPECT_EQ(tomt > 0, t.tomtVises) << t.medKom << " " << tomt;
+        EXPECT_FALSE(rod(bilde.pixelColor(300, 30))) << t.medKom;
+    }
+    a.admin.SlettLag(lag.get());
 }
 
 // The WFS surfaces over the sample map, composed as the window
