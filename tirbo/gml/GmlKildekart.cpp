@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "CTirbo.h"
-#include "Folders.h"
 #include "GmlIdTabell.h"
+#include "GmlSidefil.h"
 #include "GmlTegnsett.h"
 #include "LC_Lagring.h"
 #include "UT_Fil.h"
+#include "UT_Sidefil.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -263,38 +263,17 @@ bool GmlSkrivKildekart(const GmlKildekart& k, const std::u16string& sti)
 {
     if (k.medlem.find_first_of(u"\t\r\n") != std::u16string::npos)
         return false;
-    const fs::path maal = UT_TilPath(sti);
-    fs::path ny;
-    try {
-        ny = plat::makeTempFile(maal.parent_path(), ".kld-", ".tmp");
-    } catch (const std::system_error&) {
-        return false;
-    }
     // Not flushed to the disk: a map cut short by a crash lacks its last
     // line and is not taken, and then the document is written anew.
-    std::FILE* f = std::fopen(ny.c_str(), "wb");
-    std::error_code ec;
-    if (!f) {
-        fs::remove(ny, ec);
-        return false;
-    }
-    const bool skrevet = skrivKart(k, f);
-    bool ok = skrevet && std::fflush(f) == 0;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok)
-        fs::rename(ny, maal, ec);
-    if (!ok || ec) {
-        fs::remove(ny, ec);
-        return false;
-    }
-    return true;
+    GmlNySidefil fil(sti);
+    return fil.Strom() && skrivKart(k, fil.Strom()) && fil.Fullfor();
 }
 
 bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, GmlKildekart& k)
 {
     k = GmlKildekart{};
     int16_t feil = 0;
-    LC_Strom fil(UT_OpenFile(sti.c_str(), nullptr, 0, 1, &feil));
+    LC_Strom fil(UT_AapneSidestrom(sti, 1, UT_SIDEFIL::Les, &feil));
     if (!fil)
         return false;
     std::string alt;

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -690,10 +691,19 @@ TEST_F(GmlTilbake, AvbruttTilbakeskrivingLarDokumentetVaere)
     const std::string original = lesFil(sti);
     endre(finn("..navn \"B\""), u"navn", u"\"Ny\"");
     {
-        // The work file on a full disk: every write fails with ENOSPC.
-        fs::create_symlink("/dev/full", tmp / "ogr_tmp.gml");
+        // A full disk: the work file may not grow past a few bytes (the
+        // limit the system puts on a file's size, its signal ignored), so
+        // every write after them fails.
         CGMLDatafil d(&t, fil);
-        EXPECT_EQ(d.SkrivFil(), GmlSkriving::Feilet);
+        struct rlimit gammel {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &gammel), 0);
+        const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit fullt{64, gammel.rlim_max};
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &fullt), 0);
+        const GmlSkriving svar = d.SkrivFil();
+        ::setrlimit(RLIMIT_FSIZE, &gammel);
+        std::signal(SIGXFSZ, signal);
+        EXPECT_EQ(svar, GmlSkriving::Feilet);
         std::string problemer;
         for (const auto& n : d.FeilHandler().Rekkefolge())
             problemer += u8(n) + "\n";
