@@ -30,36 +30,6 @@ const char* const KILDE = R"({"type":"FeatureCollection","features":[
 {"type":"Feature","properties":{"navn":"B","n":2},"geometry":{"type":"LineString","coordinates":[[600000,6600000],[600010,6600020]]}}
 ]})";
 
-// The schemas the document's own schema imports, beside it: nothing leaves
-// the machine, and the reading keeps a grammar file.
-const char* const GML_XSD = R"(<?xml version="1.0" encoding="UTF-8"?>
-<schema xmlns="http://www.w3.org/2001/XMLSchema" xmlns:gml="http://www.opengis.net/gml/3.2"
-  targetNamespace="http://www.opengis.net/gml/3.2" elementFormDefault="qualified">
-  <attribute name="id" type="ID"/>
-  <complexType name="BoundingShapeType"><sequence><any processContents="skip"/></sequence></complexType>
-  <element name="boundedBy" type="gml:BoundingShapeType"/>
-  <complexType name="AbstractGMLType" abstract="true"><attribute ref="gml:id" use="optional"/></complexType>
-  <complexType name="AbstractFeatureType" abstract="true"><complexContent><extension base="gml:AbstractGMLType">
-    <sequence><element ref="gml:boundedBy" minOccurs="0"/></sequence></extension></complexContent></complexType>
-  <element name="AbstractFeature" type="gml:AbstractFeatureType" abstract="true"/>
-  <complexType name="AbstractFeatureMemberType" abstract="true"><sequence/></complexType>
-  <complexType name="GeometryPropertyType"><sequence><any processContents="skip"/></sequence></complexType>
-</schema>
-)";
-
-// Plants a symbolic link at navn (relative to the folder) to mal, removing
-// whatever stood there (a folder is moved aside with what it holds).
-void plantLenke(const fs::path& mappe, const std::string& navn, const fs::path& mal)
-{
-    const fs::path p = mappe / navn;
-    std::error_code ec;
-    if (fs::is_directory(fs::symlink_status(p, ec)))
-        fs::rename(p, mappe / (navn + ".flyttet"));
-    fs::remove(p, ec);
-    fs::create_directories(p.parent_path());
-    fs::create_symlink(mal, p);
-}
-
 // Every file and link under the folder, with its content (a link by where
 // it points).
 std::map<std::string, std::string> innhold(const fs::path& mappe)
@@ -93,17 +63,9 @@ protected:
                        tmp / "ogr2ogr.txt"),
                   0)
             << lesFil(tmp / "ogr2ogr.txt.err");
-        std::string xsd = lesFil(tmp / "Veg.xsd");
-        for (const auto& [fra, til] :
-             {std::pair<std::string, std::string>{"http://schemas.opengis.net/gml/3.2.1/gml.xsd", "gml.xsd"},
-              {"http://schemas.opengis.net/gmlsfProfile/2.0/gmlsfLevels.xsd", "gmlsf.xsd"}})
-            for (size_t p = xsd.find(fra); p != std::string::npos; p = xsd.find(fra, p))
-                xsd.replace(p, fra.size(), til);
-        skrivFil(tmp / "Veg.xsd", xsd);
-        skrivFil(tmp / "gml.xsd", GML_XSD);
-        skrivFil(tmp / "gmlsf.xsd",
-                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<schema xmlns=\"http://www.w3.org/2001/XMLSchema\" "
-                 "targetNamespace=\"http://www.opengis.net/gmlsf/2.0\"/>\n");
+        // Its schema beside it, and the GML schemas that one names: the
+        // reading keeps a grammar file, and nothing leaves the machine.
+        lokaleGmlSkjema(tmp / "Veg.xsd");
         original = lesFil(tmp / "Veg.gml");
     }
     // The folder as the document was made: the document and its schemas,

@@ -489,30 +489,7 @@ protected:
         if (medSkjema) {
             // The schemas GDAL's imports name, beside it: nothing leaves the
             // machine.
-            std::string xsd = lesFil(tmp / "ogr.xsd");
-            for (const auto& [fra, til] :
-                 {std::pair<std::string, std::string>{"http://schemas.opengis.net/gml/3.2.1/gml.xsd", "gml.xsd"},
-                  {"http://schemas.opengis.net/gmlsfProfile/2.0/gmlsfLevels.xsd", "gmlsf.xsd"}})
-                for (size_t p = xsd.find(fra); p != std::string::npos; p = xsd.find(fra, p))
-                    xsd.replace(p, fra.size(), til);
-            skrivFil(tmp / "ogr.xsd", xsd);
-            skrivFil(tmp / "gml.xsd", R"(<?xml version="1.0" encoding="UTF-8"?>
-<schema xmlns="http://www.w3.org/2001/XMLSchema" xmlns:gml="http://www.opengis.net/gml/3.2"
-  targetNamespace="http://www.opengis.net/gml/3.2" elementFormDefault="qualified">
-  <attribute name="id" type="ID"/>
-  <complexType name="BoundingShapeType"><sequence><any processContents="skip"/></sequence></complexType>
-  <element name="boundedBy" type="gml:BoundingShapeType"/>
-  <complexType name="AbstractGMLType" abstract="true"><attribute ref="gml:id" use="optional"/></complexType>
-  <complexType name="AbstractFeatureType" abstract="true"><complexContent><extension base="gml:AbstractGMLType">
-    <sequence><element ref="gml:boundedBy" minOccurs="0"/></sequence></extension></complexContent></complexType>
-  <element name="AbstractFeature" type="gml:AbstractFeatureType" abstract="true"/>
-  <complexType name="AbstractFeatureMemberType" abstract="true"><sequence/></complexType>
-  <complexType name="GeometryPropertyType"><sequence><any processContents="skip"/></sequence></complexType>
-</schema>
-)");
-            skrivFil(tmp / "gmlsf.xsd", R"(<?xml version="1.0" encoding="UTF-8"?>
-<schema xmlns="http://www.w3.org/2001/XMLSchema" targetNamespace="http://www.opengis.net/gmlsf/2.0"/>
-)");
+            lokaleGmlSkjema(tmp / "ogr.xsd");
         }
         fs::copy_file(sti, tmp / "original.gml", fs::copy_options::overwrite_existing);
         CTbSkjemaHandler h(&t);
