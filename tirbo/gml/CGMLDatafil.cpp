@@ -26,6 +26,7 @@
 #include "GmlKildekart.h"
 #include "LC_Lagring.h"
 #include "UT_Fil.h"
+#include "UT_Sidefil.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 #include "UT_Tekst.h"
@@ -62,6 +63,49 @@ struct Fil {
             std::fclose(f);
     }
 };
+
+// The file fra copied to a file made anew at til (never through a link
+// there), flushed to the disk; 0 or the error number.
+int kopierTil(const fs::path& fra, const fs::path& til)
+{
+    int e = 0;
+    const int inn = ::open(fra.c_str(), O_RDONLY | O_CLOEXEC);
+    if (inn < 0)
+        return errno;
+    const int ut = UT_AapneSidefil(UT_FraPath(til), 0, UT_SIDEFIL::Ny, &e);
+    if (ut < 0) {
+        ::close(inn);
+        return e ? e : EIO;
+    }
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(inn, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n < 0)
+                e = errno;
+            break;
+        }
+        for (ssize_t skrevet = 0; skrevet < n && e == 0;) {
+            const ssize_t k = ::write(ut, buf + skrevet, static_cast<size_t>(n - skrevet));
+            if (k < 0 && errno != EINTR)
+                e = errno;
+            else if (k > 0)
+                skrevet += k;
+        }
+        if (e != 0)
+            break;
+    }
+    if (e == 0 && ::fsync(ut) != 0)
+        e = errno;
+    ::close(inn);
+    if (::close(ut) != 0 && e == 0)
+        e = errno;
+    if (e != 0)
+        UT_FjernSidefil(UT_FraPath(til), 0);
+    return e;
+}
 
 } // namespace
 
@@ -503,15 +547,20 @@ GmlSkriving CGMLDatafil::SkrivFil()
     const std::u16string kartSti = datafil && tirbo ? GmlKildekartSti(*tirbo, filnavn) : std::u16string();
     GmlKildekart kart, nyttKart;
     bool fraKilde = !kartSti.empty() && GmlLesKildekart(kartSti, filnavn, kart);
+    struct stat egen {};
     {
         Fil fil;
-        const int fd = ::open(arbeid.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd >= 0)
+        // Made anew beside the document: whatever stands at its name goes
+        // first, and a link planted there is never followed.
+        int e = 0;
+        const int fd = UT_AapneSidefil(UT_FraPath(arbeid), 0, UT_SIDEFIL::Ny, &e);
+        if (fd >= 0 && ::fstat(fd, &egen) == 0)
             fil.f = ::fdopen(fd, "wb");
         if (!fil.f) {
-            const int e = errno;
-            if (fd >= 0)
+            if (fd >= 0) {
+                e = errno;
                 ::close(fd);
+            }
             Problem(5, u"Kan ikke opprette arbeidsfilen " + UT_FraPath(arbeid) + u": " + UT_StrError(e));
             feilHandler->SkrivOppsummering(false);
             return GmlSkriving::Feilet;
@@ -541,11 +590,12 @@ GmlSkriving CGMLDatafil::SkrivFil()
             resultat = SkrivHeleDokumentet(skriv);
         // Everything must be on the disk before the target is replaced.
         const bool ok = kanSkrive && std::fflush(fil.f) == 0 && !std::ferror(fil.f) && ::fsync(fileno(fil.f)) == 0;
-        const int e = errno;
+        const int skrivefeil = errno;
         const int lukket = std::fclose(fil.f);
         fil.f = nullptr;
         if ((resultat == GmlSkriving::Skrevet || !kanSkrive) && (!ok || lukket != 0)) {
-            Problem(5, u"Skrivefeil på arbeidsfilen " + UT_FraPath(arbeid) + u": " + UT_StrError(ok ? errno : e));
+            Problem(5, u"Skrivefeil på arbeidsfilen " + UT_FraPath(arbeid) + u": " +
+                           UT_StrError(ok ? errno : skrivefeil));
             resultat = GmlSkriving::Feilet;
         }
     }
@@ -557,13 +607,14 @@ GmlSkriving CGMLDatafil::SkrivFil()
 
     std::error_code ec;
     if (HentGmlValg(u"Lagrekopi") && fs::exists(maal, ec)) {
-        // The replaced document is kept beside it as the copy.
+        // The replaced document is kept beside it as the copy, made anew:
+        // a link planted at the copy's name is not followed.
         const fs::path kopi = UT_TilPath(KopiSti());
         fs::remove(kopi, ec);
         if (::link(maal.c_str(), kopi.c_str()) != 0) {
-            fs::copy_file(maal, kopi, fs::copy_options::overwrite_existing, ec);
-            if (ec) {
-                Problem(5, u"Kan ikke ta kopi av " + UT_FraPath(maal) + u": " + UT_DekodLinje(ec.message()));
+            const int e = kopierTil(maal, kopi);
+            if (e != 0) {
+                Problem(5, u"Kan ikke ta kopi av " + UT_FraPath(maal) + u": " + UT_StrError(e));
                 feilHandler->SkrivOppsummering(false);
                 return GmlSkriving::Feilet;
             }
@@ -572,7 +623,17 @@ GmlSkriving CGMLDatafil::SkrivFil()
     // The map of the document now replaced is gone first: it never
     // describes another document.
     if (!kartSti.empty())
-        fs::remove(UT_TilPath(kartSti), ec);
+        UT_FjernSidefil(kartSti, 1);
+    // Only the file written takes the document's place: another program
+    // may have put something else at the work file's name meanwhile.
+    struct stat naa {};
+    if (::lstat(arbeid.c_str(), &naa) != 0 || naa.st_dev != egen.st_dev || naa.st_ino != egen.st_ino) {
+        Problem(5, u"Arbeidsfilen " + UT_FraPath(arbeid) + u" er byttet ut av et annet program; " + UT_FraPath(maal) +
+                       u" er ikke erstattet");
+        rydd.aktiv = false;
+        feilHandler->SkrivOppsummering(false);
+        return GmlSkriving::Feilet;
+    }
     if (::rename(arbeid.c_str(), maal.c_str()) != 0) {
         const int e = errno;
         Problem(5, u"Kan ikke erstatte " + UT_FraPath(maal) + u": " + UT_StrError(e));

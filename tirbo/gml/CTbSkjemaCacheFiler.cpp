@@ -23,6 +23,7 @@
 #include "Notify.h"
 #include "TbXerces.h"
 #include "UT_Fil.h"
+#include "UT_Sidefil.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 #include "UT_Tekst.h"
@@ -135,9 +136,15 @@ bool CTbSkjemaCache::SkrivDescribeFeatureTypeKobling(std::u16string_view url,
     if (url.empty() || lokal.empty() || harLinjeskift(url) || harLinjeskift(lokal))
         return false;
     const std::u16string sti = handler_->GetSkjemaKatalog() + std::u16string(kDftFil);
+    // Added to, or made; a link at its name is not followed.
     int16_t feil = 0;
-    std::FILE* f = UT_OpenFile(sti.c_str(), u"", 2, 0, &feil);
+    std::FILE* f = UT_AapneSidestrom(sti, 0, UT_SIDEFIL::Oppdater, &feil);
     bool ok = f != nullptr;
+    if (ok && std::fseek(f, 0, SEEK_END) != 0) {
+        std::fclose(f);
+        f = nullptr;
+        ok = false;
+    }
     if (ok) {
         int64_t pos = 0;
         if (UT_FilPos64(f, &pos) == 0 && pos == 0)

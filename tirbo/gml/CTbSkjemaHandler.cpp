@@ -15,7 +15,9 @@
 #include "Sync.h"
 #include "TbGrammatikkfil.h"
 #include "TbXmlTirbo.h"
+#include "GmlSidefil.h"
 #include "UT_Fil.h"
+#include "UT_Sidefil.h"
 #include "UT_Sti.h"
 #include "VisXmlMelding.h"
 
@@ -222,9 +224,10 @@ bool CTbSkjemaHandler::SkrivKobling(std::u16string_view katalog, std::u16string_
                                     std::u16string_view fil)
 {
     const std::u16string sti = medSkille(katalog) + u"KoblingsFil.txt";
+    // Added to, or made; a link at its name is not followed.
     int16_t feil = 0;
-    Filvakt f{UT_OpenFile(sti.c_str(), u"", 2, 0, &feil)};
-    bool ok = f.f != nullptr;
+    Filvakt f{UT_AapneSidestrom(sti, 0, UT_SIDEFIL::Oppdater, &feil)};
+    bool ok = f.f != nullptr && std::fseek(f.f, 0, SEEK_END) == 0;
     if (ok) {
         std::u16string linje(lokasjon);
         linje += u';';
@@ -258,17 +261,14 @@ bool CTbSkjemaHandler::LesForsoktHentet(std::u16string_view katalog)
 bool CTbSkjemaHandler::SkrivForsoktHentet(std::u16string_view katalog)
 {
     const std::u16string sti = medSkille(katalog) + u"ForsoktHentet.txt";
-    int16_t feil = 0;
-    Filvakt f{UT_OpenFile(sti.c_str(), u"", 1, 0, &feil)};
-    bool ok = f.f != nullptr && UT_SkrivBom(f.f) == 0;
+    // Written anew beside it: never through a link.
+    GmlNySidefil ny(sti, 0);
+    bool ok = ny.Strom() && UT_SkrivBom(ny.Strom()) == 0;
     if (ok)
         for (const auto& url : forsoktHentet_)
-            if (UT_SkrivLinje(f.f, url) != 0)
+            if (UT_SkrivLinje(ny.Strom(), url) != 0)
                 ok = false;
-    if (f.f) {
-        ok = std::fclose(f.f) == 0 && ok;
-        f.f = nullptr;
-    }
+    ok = ok && ny.Fullfor();
     if (!ok)
         plat::notify({plat::NotifyKind::Error, u"ForsøktHentet-fil",
                       u"Klarte ikke å skrive til ForsøktHentet-fil"});
@@ -299,7 +299,7 @@ bool CTbSkjemaHandler::LastSkjemaGrammatikk(std::u16string_view datafil,
         return true;
     // A grammar file that cannot be loaded is a cache miss: it goes, and the
     // schemas are read again.
-    fs::remove(fml, ec);
+    UT_FjernSidefil(UT_FraPath(fml), 1);
     SkrivLogg(u"Kunne ikke lese serialisert skjemagrammatikk fra skjemacachekatalog, " +
               UT_FraPath(fml) + u" er slettet");
     return false;
@@ -330,7 +330,9 @@ void CTbSkjemaHandler::LagreSkjemaGrammatikk(std::u16string_view datafil,
         ~Opp() { h->LaasOpp(); }
     } opp{this};
 
-    if (UT_CreateDirStreng(UT_FraPath(fml.parent_path())) != 0)
+    // The work folder is the base's own: a link in its place is not gone
+    // through.
+    if (UT_LagSidekatalog(UT_FraPath(fml.parent_path()), 1) != 0)
         throw CTirboUnntak(feiltekst);
     if (!TbSkrivGrammatikkfil(fml, pool))
         throw CTirboUnntak(feiltekst);

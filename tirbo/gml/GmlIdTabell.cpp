@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "CTirbo.h"
+#include "GmlSidefil.h"
 #include "LC_Lagring.h"
 #include "UT_Fil.h"
+#include "UT_Sidefil.h"
 #include "UT_Tegnsett.h"
 
 namespace {
@@ -143,12 +145,9 @@ bool skrivIdTabell(std::u16string_view dokument, const Grupper& grupper, const s
         }
         tekst += '\n';
     }
-    int16_t feil = 0;
-    LC_Strom fil(UT_OpenFile(sti.c_str(), nullptr, 1, 0, &feil));
-    if (!fil)
-        return false;
-    const bool ok = tekst.empty() || std::fwrite(tekst.data(), 1, tekst.size(), fil.get()) == tekst.size();
-    return ok && std::fflush(fil.get()) == 0;
+    GmlNySidefil fil(sti);
+    return fil.Strom() && (tekst.empty() || std::fwrite(tekst.data(), 1, tekst.size(), fil.Strom()) == tekst.size()) &&
+           fil.Fullfor();
 }
 
 } // namespace
@@ -173,7 +172,7 @@ GmlIdTabell GmlLesIdTabell(const std::u16string& sti)
 {
     GmlIdTabell tabell;
     int16_t feil = 0;
-    LC_Strom fil(UT_OpenFile(sti.c_str(), nullptr, 0, 1, &feil));
+    LC_Strom fil(UT_AapneSidestrom(sti, 1, UT_SIDEFIL::Les, &feil));
     if (!fil)
         return tabell;
     std::string alt;

@@ -9,17 +9,18 @@
 #include <span>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "CTirbo.h"
-#include "Folders.h"
 #include "GmlIdTabell.h"
+#include "GmlSidefil.h"
 #include "GmlTegnsett.h"
 #include "LC_Lagring.h"
 #include "UT_Fil.h"
+#include "UT_Sidefil.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -34,9 +35,11 @@ void bland(uint64_t& h, uint64_t v)
     h ^= h >> 33;
 }
 
+// -0 as 0 (the two are equal), by the bits: a group's every point passes.
 void blandTall(uint64_t& h, double d)
 {
-    bland(h, std::bit_cast<uint64_t>(d == 0.0 ? 0.0 : d));
+    const uint64_t v = std::bit_cast<uint64_t>(d);
+    bland(h, v == 0x8000000000000000ull ? 0 : v);
 }
 
 uint64_t linjeAvtrykk(const char16_t* l)
@@ -67,18 +70,94 @@ bool kildeTall(std::string_view felt, T& v)
     return r.ec == std::errc() && r.ptr == felt.data() + felt.size();
 }
 
+// The map's text, written through a pointer into room made ahead and
+// handed to its file a block at a time: a document of many features has a
+// line or more for each, and the string's own appends cost more than the
+// numbers in them.
+class KartTekst {
+public:
+    explicit KartTekst(std::FILE* f) : f_(f), b_(1 << 16) {}
+    // Room for n more bytes.
+    char* Rom(size_t n)
+    {
+        if (brukt_ + n > b_.size()) {
+            Tom();
+            if (n > b_.size())
+                b_.resize(n);
+        }
+        return b_.data() + brukt_;
+    }
+    // The bytes up to slutt are written.
+    void Brukt(const char* slutt) { brukt_ = static_cast<size_t>(slutt - b_.data()); }
+    // What is written handed to the file; false once a write has failed.
+    bool Tom()
+    {
+        ok_ = ok_ && (brukt_ == 0 || std::fwrite(b_.data(), 1, brukt_, f_) == brukt_);
+        brukt_ = 0;
+        return ok_;
+    }
+
+private:
+    std::FILE* f_;
+    std::vector<char> b_;
+    size_t brukt_ = 0;
+    bool ok_ = true;
+};
+
+// The longest number written (an int64 with its sign) and the longest
+// fingerprint.
+constexpr size_t MAKS_TALL = 20;
+constexpr size_t MAKS_AVTRYKK = 16;
+
 template <class T>
-void leggTil(std::string& t, T v)
+char* tall(char* p, T v)
 {
-    char b[24];
-    t.append(b, static_cast<size_t>(std::to_chars(b, b + sizeof b, v).ptr - b));
+    return std::to_chars(p, p + MAKS_TALL, v).ptr;
 }
 
-// Fingerprints in hexadecimal.
-void leggTilAvtrykk(std::string& t, uint64_t v)
+// Fingerprints in hexadecimal, small letters, no leading zeros (as
+// std::to_chars writes them).
+char* avtrykk(char* p, uint64_t v)
 {
-    char b[24];
-    t.append(b, static_cast<size_t>(std::to_chars(b, b + sizeof b, v, 16).ptr - b));
+    static constexpr char siffer[] = "0123456789abcdef";
+    const int n = v ? (67 - std::countl_zero(v)) / 4 : 1;
+    for (int i = n - 1; i >= 0; --i) {
+        p[i] = siffer[v & 0xF];
+        v >>= 4;
+    }
+    return p + n;
+}
+
+char* tegn(char* p, char c)
+{
+    *p = c;
+    return p + 1;
+}
+
+char* tekst(char* p, std::string_view s)
+{
+    std::memcpy(p, s.data(), s.size());
+    return p + s.size();
+}
+
+// A name as UTF-8, into room made for three bytes a unit.
+char* navn(char* p, std::u16string_view n)
+{
+    bool ascii = true;
+    for (const char16_t c : n) {
+        if (c >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii) {
+        for (const char16_t c : n)
+            *p++ = static_cast<char>(c);
+        return p;
+    }
+    std::string u;
+    UT_LeggTilUtf8(n, u);
+    return tekst(p, u);
 }
 
 bool avtrykkTall(std::string_view felt, uint64_t& v)
@@ -119,110 +198,82 @@ bool GmlDokumentErUtf8(const std::u16string& dokument)
     return GmlErklaererUtf8(std::string_view(buf, n));
 }
 
-bool GmlSkrivKildekart(const GmlKildekart& k, const std::u16string& sti)
+namespace {
+
+bool skrivKart(const GmlKildekart& k, std::FILE* f)
 {
-    std::string t;
-    t.reserve(96 * k.objekter.size() + 128);
-    t += "K2\t";
-    leggTil(t, k.storrelse);
-    for (int16_t v : k.tid) {
-        t += '\t';
-        leggTil(t, v);
-    }
-    for (const uint64_t v : {static_cast<uint64_t>(k.fil.mtidNs), k.fil.dev, k.fil.ino}) {
-        t += '\t';
-        leggTil(t, v);
-    }
-    t += '\t';
-    leggTil(t, k.rotSlutt);
-    t += k.rotGeometri ? "\t1\t" : "\t0\t";
-    if (k.medlem.find_first_of(u"\t\r\n") != std::u16string::npos)
-        return false;
-    UT_LeggTilUtf8(k.medlem, t);
-    t += '\n';
+    KartTekst t(f);
+    char* p = t.Rom(16 * (MAKS_TALL + 1) + 3 * k.medlem.size() + 8);
+    p = tekst(p, "K2\t");
+    p = tall(p, k.storrelse);
+    for (int16_t v : k.tid)
+        p = tall(tegn(p, '\t'), v);
+    for (const uint64_t v : {static_cast<uint64_t>(k.fil.mtidNs), k.fil.dev, k.fil.ino})
+        p = tall(tegn(p, '\t'), v);
+    p = tall(tegn(p, '\t'), k.rotSlutt);
+    p = tekst(p, k.rotGeometri ? "\t1\t" : "\t0\t");
+    p = tegn(navn(p, k.medlem), '\n');
+    t.Brukt(p);
     // Offsets are told from the feature before (its start from the end of
     // the one before, its texts from its start): most of them are short.
     int64_t forrige = 0;
     for (const GmlKildeObjekt& o : k.objekter) {
-        t += "O\t";
-        leggTil(t, o.gruppe);
-        t += '\t';
-        leggTil(t, o.start - forrige);
-        t += '\t';
-        leggTil(t, o.slutt - o.start);
-        forrige = o.slutt;
-        t += '\t';
-        leggTilAvtrykk(t, o.geoAvtrykk);
-        t += o.utenMedlem ? "\tu\t" : "\tm\t";
-        leggTil(t, o.antallLinjer);
-        t += '\t';
-        leggTilAvtrykk(t, o.andreLinjer);
-        t += '\t';
         const std::span<const int32_t> grupper = k.Grupper(o);
-        for (size_t i = 0; i < grupper.size(); ++i) {
-            if (i > 0)
-                t += ' ';
-            leggTil(t, grupper[i]);
-        }
-        t += '\n';
+        p = t.Rom(8 * (MAKS_TALL + 1) + 2 * MAKS_AVTRYKK + grupper.size() * (MAKS_TALL + 1) + 8);
+        p = tall(tekst(p, "O\t"), o.gruppe);
+        p = tall(tegn(p, '\t'), o.start - forrige);
+        p = tall(tegn(p, '\t'), o.slutt - o.start);
+        forrige = o.slutt;
+        p = avtrykk(tegn(p, '\t'), o.geoAvtrykk);
+        p = tall(tekst(p, o.utenMedlem ? "\tu\t" : "\tm\t"), o.antallLinjer);
+        p = avtrykk(tegn(p, '\t'), o.andreLinjer);
+        p = tegn(p, '\t');
+        for (size_t i = 0; i < grupper.size(); ++i)
+            p = tall(i > 0 ? tegn(p, ' ') : p, grupper[i]);
+        t.Brukt(tegn(p, '\n'));
         for (const GmlKildeTekst& x : k.Tekster(o)) {
-            t += "T\t";
-            leggTil(t, x.linje);
-            t += '\t';
-            leggTil(t, x.fra - o.start);
-            t += '\t';
-            leggTil(t, x.til - x.fra);
-            t += '\t';
-            leggTil(t, x.verditype);
-            t += '\t';
-            leggTilAvtrykk(t, x.avtrykk);
-            t += '\t';
             if (x.navn.find_first_of(u"\t\r\n") != std::u16string::npos)
                 return false;
-            UT_LeggTilUtf8(x.navn, t);
-            t += '\n';
+            p = t.Rom(6 * (MAKS_TALL + 1) + MAKS_AVTRYKK + 3 * x.navn.size() + 8);
+            p = tall(tekst(p, "T\t"), x.linje);
+            p = tall(tegn(p, '\t'), x.fra - o.start);
+            p = tall(tegn(p, '\t'), x.til - x.fra);
+            p = tall(tegn(p, '\t'), x.verditype);
+            p = avtrykk(tegn(p, '\t'), x.avtrykk);
+            p = navn(tegn(p, '\t'), x.navn);
+            t.Brukt(tegn(p, '\n'));
         }
         for (const GmlKildeBehold& b : k.Behold(o)) {
-            t += "B\t";
-            leggTil(t, b.fra - o.start);
-            t += '\t';
-            leggTil(t, b.til - b.fra);
-            t += '\n';
+            p = t.Rom(3 * (MAKS_TALL + 1) + 4);
+            p = tall(tekst(p, "B\t"), b.fra - o.start);
+            p = tall(tegn(p, '\t'), b.til - b.fra);
+            t.Brukt(tegn(p, '\n'));
         }
     }
     // The last line says the map is whole.
-    t += "S\t";
-    leggTil(t, k.objekter.size());
-    t += '\n';
+    p = t.Rom(MAKS_TALL + 4);
+    p = tall(tekst(p, "S\t"), k.objekter.size());
+    t.Brukt(tegn(p, '\n'));
+    return t.Tom();
+}
 
-    const fs::path maal = UT_TilPath(sti);
-    fs::path ny;
-    try {
-        ny = plat::makeTempFile(maal.parent_path(), ".kld-", ".tmp");
-    } catch (const std::system_error&) {
+} // namespace
+
+bool GmlSkrivKildekart(const GmlKildekart& k, const std::u16string& sti)
+{
+    if (k.medlem.find_first_of(u"\t\r\n") != std::u16string::npos)
         return false;
-    }
     // Not flushed to the disk: a map cut short by a crash lacks its last
     // line and is not taken, and then the document is written anew.
-    std::FILE* f = std::fopen(ny.c_str(), "wb");
-    bool ok = f && std::fwrite(t.data(), 1, t.size(), f) == t.size() && std::fflush(f) == 0;
-    if (f)
-        ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
-    if (ok)
-        fs::rename(ny, maal, ec);
-    if (!ok || ec) {
-        fs::remove(ny, ec);
-        return false;
-    }
-    return true;
+    GmlNySidefil fil(sti);
+    return fil.Strom() && skrivKart(k, fil.Strom()) && fil.Fullfor();
 }
 
 bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, GmlKildekart& k)
 {
     k = GmlKildekart{};
     int16_t feil = 0;
-    LC_Strom fil(UT_OpenFile(sti.c_str(), nullptr, 0, 1, &feil));
+    LC_Strom fil(UT_AapneSidestrom(sti, 1, UT_SIDEFIL::Les, &feil));
     if (!fil)
         return false;
     std::string alt;

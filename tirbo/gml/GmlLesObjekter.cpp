@@ -5,6 +5,7 @@
 
 #include "GmlIdTabell.h"
 #include "GmlObjektLager.h"
+#include "GmlSidefil.h"
 #include "LC_Lagring.h"
 #include "UT_Fil.h"
 #include "UT_Tekst.h"
@@ -228,9 +229,9 @@ std::map<int32_t, std::pair<int64_t, int64_t>> GmlKildeposisjoner::Poster() cons
 
 bool GmlKildeposisjoner::Skriv(const std::u16string& sti, int16_t* feil) const
 {
-    int16_t f = 0;
-    LC_Strom fil(UT_OpenFile(sti.c_str(), nullptr, 1, 0, &f));
-    bool ok = static_cast<bool>(fil);
+    GmlNySidefil fil(sti);
+    int16_t f = static_cast<int16_t>(fil.Feil());
+    bool ok = fil.Strom() != nullptr;
     if (ok) {
         const std::vector<Post> ordnet = Ordnet();
         std::vector<uint8_t> buf;
@@ -242,10 +243,13 @@ bool GmlKildeposisjoner::Skriv(const std::u16string& sti, int16_t* feil) const
             LC_PutI64(post + 16, p.slutt);
             buf.insert(buf.end(), post, post + 24);
         }
-        ok = (buf.empty() || std::fwrite(buf.data(), 1, buf.size(), fil.get()) == buf.size()) &&
-             std::fflush(fil.get()) == 0;
+        ok = buf.empty() || std::fwrite(buf.data(), 1, buf.size(), fil.Strom()) == buf.size();
         if (!ok)
             f = static_cast<int16_t>(errno);
+        if (ok && !fil.Fullfor()) {
+            ok = false;
+            f = static_cast<int16_t>(fil.Feil());
+        }
     }
     if (feil)
         *feil = f;

@@ -440,14 +440,23 @@ SAX2ZOZOHandlers::El SAX2ZOZOHandlers::FinnElement(std::u16string_view uri, std:
 SAX2ZOZOHandlers::El SAX2ZOZOHandlers::KjentElement(const XMLCh* uri, const XMLCh* lokalt, std::u16string_view u,
                                                     std::u16string_view l, std::u16string_view q)
 {
-    ElementSvar& svar = elementSvar_[(reinterpret_cast<uintptr_t>(lokalt) >> 4) % elementSvar_.size()];
-    if (lokalt && svar.lokalt == lokalt && svar.uri == uri) {
-        sisteUri_ = svar.uriType;
-        sisteUriType_ = svar.uriType->type;
-        return svar.el;
+    constexpr size_t PROVER = 4;
+    const uintptr_t h = reinterpret_cast<uintptr_t>(lokalt) >> 3;
+    const size_t fra = static_cast<size_t>(h ^ (h >> 7));
+    ElementSvar* ledig = nullptr;
+    for (size_t i = 0; i < PROVER; ++i) {
+        ElementSvar& svar = elementSvar_[(fra + i) % elementSvar_.size()];
+        if (lokalt && svar.lokalt == lokalt && svar.uri == uri) {
+            sisteUri_ = svar.uriType;
+            sisteUriType_ = svar.uriType->type;
+            return svar.el;
+        }
+        if (!ledig && !svar.lokalt)
+            ledig = &svar;
     }
     const El el = FinnElement(u, l, q);
-    svar = ElementSvar{lokalt, uri, sisteUri_, el};
+    if (lokalt)
+        *(ledig ? ledig : &elementSvar_[fra % elementSvar_.size()]) = ElementSvar{lokalt, uri, sisteUri_, el};
     return el;
 }
 

@@ -382,14 +382,16 @@ private:
     // The kinds of the last few elements by the parser's texts of their
     // local name and namespace: the parser gives an element name the same
     // text all through a document. Forgotten when a namespace type is
-    // replaced (the answers point at theirs) and at a new document.
+    // replaced (the answers point at theirs) and at a new document. A name
+    // looks in a few slots from the one its text gives: two names of a
+    // document that give the same slot then keep an answer each.
     struct ElementSvar {
         const XMLCh* lokalt = nullptr;
         const XMLCh* uri = nullptr;
         UriType* uriType = nullptr;
         El el = El::Ukjent;
     };
-    std::array<ElementSvar, 16> elementSvar_{};
+    std::array<ElementSvar, 64> elementSvar_{};
     El KjentElement(const XMLCh* uri, const XMLCh* lokalt, std::u16string_view u, std::u16string_view l,
                     std::u16string_view q);
     size_t nesteUriType_ = 0;

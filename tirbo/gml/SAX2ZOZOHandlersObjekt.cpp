@@ -14,6 +14,7 @@
 #include "SAX2ZOZOHandlers.h"
 #include "TbXerces.h"
 #include "UT_Dato.h"
+#include "UT_Sidefil.h"
 #include "UT_Sti.h"
 #include "UT_Format.h"
 #include "UT_Tekst.h"
@@ -535,8 +536,7 @@ void SAX2ZOZOHandlers::HuskAvtrykk(bool medLinjer)
 void SAX2ZOZOHandlers::SkrivKildekart()
 {
     const std::u16string sti = GmlKildekartSti(*tirbo_, datafil_->Navn);
-    std::error_code ec;
-    std::filesystem::remove(UT_TilPath(sti), ec);
+    UT_FjernSidefil(sti, 1);
     if (!kildeGyldig_ || (!rotGeometri_ && rotSlutt_ < 0) || !GmlDokumentErUtf8(datafil_->Navn))
         return;
     GmlKildekart& k = kilde_;

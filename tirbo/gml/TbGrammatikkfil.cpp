@@ -1,5 +1,7 @@
 #include "TbGrammatikkfil.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -11,7 +13,10 @@
 #include <xercesc/framework/XMLGrammarPool.hpp>
 #include <xercesc/util/BinMemInputStream.hpp>
 
-#include "Folders.h"
+#include "GmlSidefil.h"
+#include "LC_Typer.h"
+#include "UT_Sidefil.h"
+#include "UT_Sti.h"
 
 namespace fs = std::filesystem;
 
@@ -82,39 +87,25 @@ bool TbSkrivGrammatikkfil(const fs::path& fil, xercesc::XMLGrammarPool* pool)
     skriv64(hode.data() + 8, ut.data.size());
     skriv64(hode.data() + 16, fnv1a(ut.data));
 
-    fs::path ny;
-    try {
-        ny = plat::makeTempFile(fil.parent_path(), ".fml-", ".tmp");
-    } catch (const std::system_error&) {
-        return false;
-    }
-    std::FILE* f = std::fopen(ny.c_str(), "wb");
-    bool ok = f && std::fwrite(hode.data(), 1, hode.size(), f) == hode.size() &&
-              std::fwrite(ut.data.data(), 1, ut.data.size(), f) == ut.data.size();
-    if (f)
-        ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
-    if (ok)
-        fs::rename(ny, fil, ec);
-    if (!ok || ec) {
-        fs::remove(ny, ec);
-        return false;
-    }
-    return true;
+    // In the work folder, beside its place: never through a link.
+    GmlNySidefil ny(UT_FraPath(fil));
+    std::FILE* f = ny.Strom();
+    return f && std::fwrite(hode.data(), 1, hode.size(), f) == hode.size() &&
+           std::fwrite(ut.data.data(), 1, ut.data.size(), f) == ut.data.size() && ny.Fullfor();
 }
 
 bool TbLesGrammatikkfil(const fs::path& fil, xercesc::XMLGrammarPool* pool)
 {
-    std::error_code ec;
-    const uint64_t storrelse = fs::file_size(fil, ec);
-    if (ec || storrelse < kHode || storrelse > kMaks)
+    // A link at its name is not read.
+    LC_Strom f(UT_AapneSidestrom(UT_FraPath(fil), 1, UT_SIDEFIL::Les, nullptr));
+    struct stat st {};
+    if (!f || ::fstat(fileno(f.get()), &st) != 0)
         return false;
-    std::FILE* f = std::fopen(fil.c_str(), "rb");
-    if (!f)
+    const uint64_t storrelse = static_cast<uint64_t>(st.st_size);
+    if (storrelse < kHode || storrelse > kMaks)
         return false;
     std::string innhold(storrelse, '\0');
-    const bool lest = std::fread(innhold.data(), 1, innhold.size(), f) == innhold.size();
-    std::fclose(f);
+    const bool lest = std::fread(innhold.data(), 1, innhold.size(), f.get()) == innhold.size();
     if (!lest || std::memcmp(innhold.data(), kMerke, sizeof kMerke) != 0)
         return false;
     const uint64_t lengde = les64(innhold.data() + 8);

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -488,30 +489,7 @@ protected:
         if (medSkjema) {
             // The schemas GDAL's imports name, beside it: nothing leaves the
             // machine.
-            std::string xsd = lesFil(tmp / "ogr.xsd");
-            for (const auto& [fra, til] :
-                 {std::pair<std::string, std::string>{"http://schemas.opengis.net/gml/3.2.1/gml.xsd", "gml.xsd"},
-                  {"http://schemas.opengis.net/gmlsfProfile/2.0/gmlsfLevels.xsd", "gmlsf.xsd"}})
-                for (size_t p = xsd.find(fra); p != std::string::npos; p = xsd.find(fra, p))
-                    xsd.replace(p, fra.size(), til);
-            skrivFil(tmp / "ogr.xsd", xsd);
-            skrivFil(tmp / "gml.xsd", R"(<?xml version="1.0" encoding="UTF-8"?>
-<schema xmlns="http://www.w3.org/2001/XMLSchema" xmlns:gml="http://www.opengis.net/gml/3.2"
-  targetNamespace="http://www.opengis.net/gml/3.2" elementFormDefault="qualified">
-  <attribute name="id" type="ID"/>
-  <complexType name="BoundingShapeType"><sequence><any processContents="skip"/></sequence></complexType>
-  <element name="boundedBy" type="gml:BoundingShapeType"/>
-  <complexType name="AbstractGMLType" abstract="true"><attribute ref="gml:id" use="optional"/></complexType>
-  <complexType name="AbstractFeatureType" abstract="true"><complexContent><extension base="gml:AbstractGMLType">
-    <sequence><element ref="gml:boundedBy" minOccurs="0"/></sequence></extension></complexContent></complexType>
-  <element name="AbstractFeature" type="gml:AbstractFeatureType" abstract="true"/>
-  <complexType name="AbstractFeatureMemberType" abstract="true"><sequence/></complexType>
-  <complexType name="GeometryPropertyType"><sequence><any processContents="skip"/></sequence></complexType>
-</schema>
-)");
-            skrivFil(tmp / "gmlsf.xsd", R"(<?xml version="1.0" encoding="UTF-8"?>
-<schema xmlns="http://www.w3.org/2001/XMLSchema" targetNamespace="http://www.opengis.net/gmlsf/2.0"/>
-)");
+            lokaleGmlSkjema(tmp / "ogr.xsd");
         }
         fs::copy_file(sti, tmp / "original.gml", fs::copy_options::overwrite_existing);
         CTbSkjemaHandler h(&t);
@@ -690,10 +668,19 @@ TEST_F(GmlTilbake, AvbruttTilbakeskrivingLarDokumentetVaere)
     const std::string original = lesFil(sti);
     endre(finn("..navn \"B\""), u"navn", u"\"Ny\"");
     {
-        // The work file on a full disk: every write fails with ENOSPC.
-        fs::create_symlink("/dev/full", tmp / "ogr_tmp.gml");
+        // A full disk: the work file may not grow past a few bytes (the
+        // limit the system puts on a file's size, its signal ignored), so
+        // every write after them fails.
         CGMLDatafil d(&t, fil);
-        EXPECT_EQ(d.SkrivFil(), GmlSkriving::Feilet);
+        struct rlimit gammel {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &gammel), 0);
+        const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit fullt{64, gammel.rlim_max};
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &fullt), 0);
+        const GmlSkriving svar = d.SkrivFil();
+        ::setrlimit(RLIMIT_FSIZE, &gammel);
+        std::signal(SIGXFSZ, signal);
+        EXPECT_EQ(svar, GmlSkriving::Feilet);
         std::string problemer;
         for (const auto& n : d.FeilHandler().Rekkefolge())
             problemer += u8(n) + "\n";

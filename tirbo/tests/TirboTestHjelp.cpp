@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -186,6 +187,46 @@ Tekst lesBase(CTirbo& t, LC_FILADM* f, bool koordinater)
         b.grupper[nr == 0 ? "HODE" : navn.substr(blank + 1)] = l;
     }
     return b;
+}
+
+void plantLenke(const std::filesystem::path& mappe, const std::string& navn, const std::filesystem::path& mal)
+{
+    namespace fs = std::filesystem;
+    const fs::path p = mappe / navn;
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(p, ec)))
+        fs::rename(p, mappe / (navn + ".flyttet"));
+    fs::remove(p, ec);
+    fs::create_directories(p.parent_path());
+    fs::create_symlink(mal, p);
+}
+
+void lokaleGmlSkjema(const std::filesystem::path& xsd)
+{
+    std::string tekst = lesFil(xsd);
+    for (const auto& [fra, til] :
+         {std::pair<std::string, std::string>{"http://schemas.opengis.net/gml/3.2.1/gml.xsd", "gml.xsd"},
+          {"http://schemas.opengis.net/gmlsfProfile/2.0/gmlsfLevels.xsd", "gmlsf.xsd"}})
+        for (size_t p = tekst.find(fra); p != std::string::npos; p = tekst.find(fra, p))
+            tekst.replace(p, fra.size(), til);
+    skrivFil(xsd, tekst);
+    skrivFil(xsd.parent_path() / "gml.xsd", R"(<?xml version="1.0" encoding="UTF-8"?>
+<schema xmlns="http://www.w3.org/2001/XMLSchema" xmlns:gml="http://www.opengis.net/gml/3.2"
+  targetNamespace="http://www.opengis.net/gml/3.2" elementFormDefault="qualified">
+  <attribute name="id" type="ID"/>
+  <complexType name="BoundingShapeType"><sequence><any processContents="skip"/></sequence></complexType>
+  <element name="boundedBy" type="gml:BoundingShapeType"/>
+  <complexType name="AbstractGMLType" abstract="true"><attribute ref="gml:id" use="optional"/></complexType>
+  <complexType name="AbstractFeatureType" abstract="true"><complexContent><extension base="gml:AbstractGMLType">
+    <sequence><element ref="gml:boundedBy" minOccurs="0"/></sequence></extension></complexContent></complexType>
+  <element name="AbstractFeature" type="gml:AbstractFeatureType" abstract="true"/>
+  <complexType name="AbstractFeatureMemberType" abstract="true"><sequence/></complexType>
+  <complexType name="GeometryPropertyType"><sequence><any processContents="skip"/></sequence></complexType>
+</schema>
+)");
+    skrivFil(xsd.parent_path() / "gmlsf.xsd", R"(<?xml version="1.0" encoding="UTF-8"?>
+<schema xmlns="http://www.w3.org/2001/XMLSchema" targetNamespace="http://www.opengis.net/gmlsf/2.0"/>
+)");
 }
 
 } // namespace tirbotest

@@ -61,4 +61,14 @@ Tekst lesBase(CTirbo& t, LC_FILADM* f, bool koordinater = true);
 // output to ut + ".err".
 int kjor(const std::vector<std::string>& argv, const std::filesystem::path& ut = {});
 
+// Plants a symbolic link at navn (relative to the folder) to mal, removing
+// whatever stood there (a folder is moved aside with what it holds, to
+// navn + ".flyttet").
+void plantLenke(const std::filesystem::path& mappe, const std::string& navn, const std::filesystem::path& mal);
+
+// The schema ogr2ogr wrote beside a document made to import small local
+// stand-ins of the GML schemas it names, written beside it: a document read
+// with its schema then needs nothing from the network.
+void lokaleGmlSkjema(const std::filesystem::path& xsd);
+
 } // namespace tirbotest

@@ -277,20 +277,6 @@ TEST_F(Utenfor, IndekspostSomIkkeBeskriverTeksten)
 
 namespace {
 
-// Plants a symbolic link at navn (relative to the folder) to mal, removing
-// whatever stood there (a folder is moved aside, as a folder cannot be
-// removed while it holds files).
-void plantLenke(const fs::path& mappe, const std::string& navn, const fs::path& mal)
-{
-    const fs::path p = mappe / navn;
-    std::error_code ec;
-    if (fs::is_directory(fs::symlink_status(p, ec)))
-        fs::rename(p, mappe / (navn + ".flyttet"));
-    fs::remove(p, ec);
-    fs::create_directories(p.parent_path());
-    fs::create_symlink(mal, p);
-}
-
 // Every file under the folder, with its content.
 std::map<std::string, std::string> innhold(const fs::path& mappe)
 {

@@ -7,11 +7,13 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 
 #include "CTirboTjenester.h"
 #include "HttpStatusTekst.h"
 #include "UT_Fil.h"
+#include "UT_Sidefil.h"
 #include "UT_Format.h"
 #include "UT_Tegnsett.h"
 #include "UT_Tekst.h"
@@ -432,8 +434,15 @@ bool CWebClient::HentDataTilFil(std::u16string_view tjeneste, std::u16string_vie
     if (!HentDataTilMinne(tjeneste, beskrivelse, url, resultat, kod))
         return false;
     WebResultat& r = *resultat;
+    // Made anew in a folder that is there: whatever stands at the name goes
+    // first, and a link there is never followed.
     int16_t feil = 0;
-    std::FILE* f = UT_OpenFile(fil.u16string().c_str(), u"", 1, 0, &feil);
+    std::error_code ec;
+    std::FILE* f = std::filesystem::is_directory(fil.parent_path().empty() ? "." : fil.parent_path(), ec)
+                       ? UT_AapneSidestrom(fil.u16string(), 0, UT_SIDEFIL::Ny, &feil)
+                       : nullptr;
+    if (!f && feil == 0)
+        feil = ENOENT;
     bool ok = f != nullptr;
     if (f) {
         ok = std::fwrite(r.svar.data(), 1, r.svar.size(), f) == r.svar.size();
