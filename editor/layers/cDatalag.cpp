@@ -678,7 +678,13 @@ bool cDatalag::TegnTegnforklaringGruppevis(
             regler->KobleTil(flate, flate->HentTegner());
             return true;
         },
-        ferdig, avbr);
+        [&](const LC_BGR& bgr) {
+            // The caller may free the group's surface: the rules let go of it first.
+            regler->KobleTil(nullptr, nullptr);
+            if (ferdig)
+                ferdig(bgr);
+        },
+        avbr);
     regler->SettPrioritet(-1);
     return ferdigTegnet;
 }

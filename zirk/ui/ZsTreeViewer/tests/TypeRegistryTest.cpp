@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "Notify.h"
 #include "TreeDump.h"
@@ -173,6 +175,8 @@ TEST(TypeRegistryTree, AStructThatHoldsItselfIsExpandedOnce)
             all.insert(all.end(), p.begin(), p.end());
         return all;
     };
+    // Types that no registry owns, only a struct holds: freed after the registries.
+    std::vector<std::unique_ptr<ZdiAttributeType>> unowned;
     const Case cases[] = {
         {"directly",
          [](ZdiAttributeTypeRegistry& r) {
@@ -193,9 +197,10 @@ TEST(TypeRegistryTree, AStructThatHoldsItselfIsExpandedOnce)
                {"          S (struct) <4>", "            MultiplicityMin: 0", "            MultiplicityMax: 1",
                 "            DefaultAttributeType PersistentId: NULL", "            L <6>"}})},
         {"through another struct",
-         [](ZdiAttributeTypeRegistry& r) {
+         [&unowned](ZdiAttributeTypeRegistry& r) {
              auto* s = withId(new ZdiStructAttributeType("S", "S", "", false, 0, 1), 4);
              auto* t = withId(new ZdiStructAttributeType("T", "T", "", false, 0, 1), 5);
+             unowned.emplace_back(t);
              s->addAttributeType(t);
              t->addAttributeType(s);
              r.addAttributeType(s);
