@@ -231,9 +231,10 @@ void Vi_OppdaterGinfovindu()
     const pq::WindowId h = g_ginfoHandle.load();
     if (h == pq::WindowId::None)
         return;
-    // The pane reads the base: on the UI thread while a job runs the base is
-    // the job's, so the refresh waits in the queue behind it.
-    if (pq::isUiThread() && LJ_JobbKjorer()) {
+    // The pane reads the base: on the UI thread while a job runs or waits
+    // the base is the job's (a queued job may start while the pane reads),
+    // so the refresh waits in the queue behind it.
+    if (pq::isUiThread() && !LJ_Ledig()) {
         Vi_BeOmGinfoOppdatering();
         return;
     }

@@ -20,8 +20,10 @@
 namespace {
 
 struct Jobbtilstand {
-    // Recursive: the abort function and the status text run under it and may
-    // come back (a pointer tool asks whether its job was aborted).
+    // Held only to look at the queue: nothing that shows or waits runs under
+    // it. A drawing asks whether it was aborted while it holds the layers'
+    // lock, which the map view's paint takes; a status text shown under this
+    // lock paints, and the two would wait for each other.
     plat::CriticalSection laas;
     std::condition_variable_any vekk;
     std::deque<std::shared_ptr<LJ_DATA>> ko;
@@ -302,8 +304,10 @@ bool AvbrytLangJobb(int32_t modus, bool kallAvbrytFunk)
     bool resultat = false;
     // The abort operation releases a pointer tool, which takes the tool
     // lock; a tool's mouse operation may queue a job under that lock. So it
-    // runs after the queue's lock is released, never inside it.
+    // runs after the queue's lock is released, never inside it, and so does
+    // the status text, which paints the window.
     LJ_Tilbakekall kall = nullptr;
+    std::shared_ptr<LJ_DATA> avbryter;
     // A dropped job of the macro never ends: the macro is let go instead.
     bool makroJobbDroppet = false;
     const auto slipp = [&makroJobbDroppet](const std::shared_ptr<LJ_DATA>& j) {
@@ -320,7 +324,7 @@ bool AvbrytLangJobb(int32_t modus, bool kallAvbrytFunk)
             if (modus == LJ_AVBRYT_ALLE) {
                 if (aktiv) {
                     aktiv->avbrutt.store(true);
-                    visAvbryter(*aktiv);
+                    avbryter = t.aktiv;
                     postHoved(kmsg::KnappUtseende, avbryt, 1);
                     kall = funk;
                     resultat = true;
@@ -344,7 +348,7 @@ bool AvbrytLangJobb(int32_t modus, bool kallAvbrytFunk)
                 });
             } else if (aktiv) {
                 aktiv->avbrutt.store(true);
-                visAvbryter(*aktiv);
+                avbryter = t.aktiv;
                 postHoved(kmsg::KnappUtseende, avbryt, 1);
                 resultat = true;
                 if (kallAvbrytFunk)
@@ -352,6 +356,8 @@ bool AvbrytLangJobb(int32_t modus, bool kallAvbrytFunk)
             }
         }
     }
+    if (avbryter)
+        visAvbryter(*avbryter);
     if (kall)
         kall();
     if (modus != LJ_AVBRYT_TEGNING && MakroKjorer())

@@ -215,7 +215,9 @@ CTirbo* cAktGruppe::HentFilBase() const
     return t_.filBase;
 }
 
-bool cAktGruppe::kanLeseBase() const { return LJ_ErArbeidertraad() || !LJ_JobbKjorer(); }
+// Another thread than the worker reads the base only when no job runs or
+// waits: a queued job may start while it reads.
+bool cAktGruppe::kanLeseBase() const { return LJ_ErArbeidertraad() || LJ_Ledig(); }
 
 bool cAktGruppe::SettGruppe(CTirbo* base, const LC_BGR* bgr, int32_t pnr)
 {

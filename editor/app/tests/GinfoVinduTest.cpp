@@ -6,6 +6,8 @@
 #include <QtWidgets/QLabel>
 
 #include <filesystem>
+#include <functional>
+#include <future>
 
 #include "CGinfoWnd.h"
 #include "CKovlaApp.h"
@@ -191,4 +193,37 @@ TEST_F(GinfoProgramTest, WmsQuestionGoesToTheLayersServiceOffTheUiThread)
     EXPECT_FALSE(svar->second);
     EXPECT_EQ(svar->first.rfind(u"Fikk ikke kontakt med tjenesten", 0), 0u);
     admin->SlettLag(lag.get());
+}
+
+// The pane reads the base on the UI thread only when no job runs or waits:
+// a refresh asked for there while a job waits in the queue (the worker may
+// take it at any moment) is queued behind the job, and the pane shows the
+// new current group once the job has run.
+TEST_F(GinfoProgramTest, RefreshWaitsBehindAQueuedJob)
+{
+    velg(64);
+    ASSERT_TRUE(SpinnTil([&] { return pane->Hode()->text() == QStringLiteral(".FLATE 64:"); }));
+    CTirbo& fg = HentLagAdmin()->Framgrunn()->Base();
+    LC_BGR bgr;
+    ASSERT_TRUE(fg.LC_FiSn(fg.LC_FinnAapenFil(UT_FraPath(mappe / "Oslo.sos")), 59, &bgr));
+    ASSERT_TRUE(AktGruppe().SettGruppe(&fg, &bgr, 1));
+
+    // The job waits until it is let go; a failed check lets it go too.
+    std::promise<void> slipp;
+    bool sluppet = false;
+    const auto slippJobben = [&] {
+        if (!sluppet)
+            slipp.set_value();
+        sluppet = true;
+    };
+    struct Vakt {
+        std::function<void()> slipp;
+        ~Vakt() { slipp(); }
+    } vakt{slippJobben};
+    StartLangJobb(u"Bruker basen", LJ_VANLIG, kIngenVindu, [f = slipp.get_future().share()] { f.wait(); }, 0);
+    Vi_OppdaterGinfovindu();
+    EXPECT_EQ(pane->Hode()->text().toStdString(), ".FLATE 64:") << "the pane read the base beside the job";
+    slippJobben();
+    EXPECT_TRUE(SpinnTil([&] { return LJ_Ledig() && pane->Hode()->text() == QStringLiteral(".KURVE 59:"); }))
+        << pane->Hode()->text().toStdString();
 }

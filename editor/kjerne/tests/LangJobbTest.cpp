@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "CTirboTjenester.h"
@@ -167,6 +171,79 @@ TEST_F(LangJobbTest, AvbruddAvAktivJobbSetterFlaggetOgViserStatus)
     EXPECT_EQ(LJ_AntallIKo(), 1u);
     slipp.set_value();
     neste.get_future().wait();
+}
+
+// A window that shows the status text as the program's main frame does: it
+// paints at once, and the map view's paint takes the lock that a drawing
+// holds while it composes the layers (asking meanwhile whether it was
+// aborted). The rest goes to the recorder.
+class MalendeUi final : public cKovlaUi {
+public:
+    MalendeUi(std::timed_mutex& tegnelaas, cKovlaUi& opptak)
+        : tegnelaas_(tegnelaas), opptak_(opptak), forrige_(SettKovlaUi(this))
+    {
+    }
+    ~MalendeUi() override { SettKovlaUi(forrige_); }
+    bool PostMelding(VinduId vindu, uint32_t melding, uintptr_t w, intptr_t l) override
+    {
+        return opptak_.PostMelding(vindu, melding, w, l);
+    }
+    std::optional<intptr_t> SendMelding(VinduId vindu, uint32_t melding, uintptr_t w, intptr_t l,
+                                        uint32_t tidMs) override
+    {
+        if (melding == kmsg::SettMeldingstekst && w == kmsg::StatusFelt) {
+            maler = true;
+            // Far longer than the drawing needs once it may ask; only a
+            // paint that waits for ever gives up.
+            if (tegnelaas_.try_lock_for(std::chrono::seconds(20))) {
+                tegnelaas_.unlock();
+                malt = true;
+            }
+        }
+        return opptak_.SendMelding(vindu, melding, w, l, tidMs);
+    }
+    void VisNotis(VinduId eier, std::u16string_view tekst) override { opptak_.VisNotis(eier, tekst); }
+    void Pip(PipType type) override { opptak_.Pip(type); }
+    bool AapneDokument(std::u16string_view sti) override { return opptak_.AapneDokument(sti); }
+
+    std::atomic<bool> maler{false};
+    std::atomic<bool> malt{false};
+
+private:
+    std::timed_mutex& tegnelaas_;
+    cKovlaUi& opptak_;
+    cKovlaUi* forrige_;
+};
+
+// The abort shows its status text after it has let go of the queue: the
+// window's paint waits for the drawing's lock, and the drawing, holding it,
+// asks the queue whether it was aborted. Both ways that show the text (the
+// running job, everything as the exit does), a drawing each.
+TEST_F(LangJobbTest, AvbruddViserStatusUtenAaHoldeKoen)
+{
+    for (const auto& [modus, navn] : {std::pair{LJ_AVBRYT_AKTIV, u"Tegning 1"}, {LJ_AVBRYT_ALLE, u"Tegning 2"}}) {
+        SCOPED_TRACE(modus);
+        std::timed_mutex tegnelaas;
+        MalendeUi vindu(tegnelaas, ui);
+        std::promise<void> holder;
+        std::atomic<bool> avbrutt{false};
+        StartLangJobb(navn, LJ_TEGNING, kKart, [&] {
+            std::lock_guard lock(tegnelaas);
+            holder.set_value();
+            // The limit only ends a drawing whose abort never comes.
+            const auto grense = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!vindu.maler && std::chrono::steady_clock::now() < grense)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            while (!(avbrutt = LJ_AktivJobbAvbrutt()) && std::chrono::steady_clock::now() < grense)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }, 0);
+        holder.get_future().wait();
+        EXPECT_TRUE(AvbrytLangJobb(modus, false));
+        EXPECT_TRUE(vindu.malt) << "the paint waited for the drawing, which waited for the queue";
+        kjorTom();
+        EXPECT_TRUE(avbrutt.load());
+        EXPECT_EQ(HL_HentStatusfelt(2).tekst, u"Avbryter \"" + std::u16string(navn) + u"\" . . .");
+    }
 }
 
 TEST_F(LangJobbTest, AvbruddAvTegningTarBortKoedeTegninger)
