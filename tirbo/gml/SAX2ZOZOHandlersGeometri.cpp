@@ -2,9 +2,11 @@
 // coordinate texts, curve segments, rings of boundary groups and how a
 // finished geometry becomes the feature's own or a property's.
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include <xercesc/sax2/Attributes.hpp>
@@ -44,6 +46,22 @@ bool lesVanligTall(std::u16string_view t, size_t fra, double& v, size_t& slutt)
     uint64_t m = 0;
     auto siffer = [&]() {
         const char16_t* const start = p;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Four digits at a time while four stand: each unit is 0x30 to
+            // 0x39, and the four fold into one number in two steps.
+            while (slutten - p >= 4) {
+                uint64_t w = 0;
+                std::memcpy(&w, p, sizeof w);
+                if ((w & 0xFFF0FFF0FFF0FFF0ull) != 0x0030003000300030ull ||
+                    (((w & 0x000F000F000F000Full) + 0x0006000600060006ull) & 0x0010001000100010ull) != 0)
+                    break;
+                uint64_t x = w & 0x000F000F000F000Full;
+                x = (x * 10 + (x >> 16)) & 0x0000FFFF0000FFFFull;
+                x = (x * 100 + (x >> 32)) & 0xFFFFull;
+                m = m * 10000 + x;
+                p += 4;
+            }
+        }
         for (; p < slutten && static_cast<char16_t>(*p - u'0') < 10; ++p)
             m = m * 10 + static_cast<uint64_t>(*p - u'0');
         return static_cast<size_t>(p - start);
