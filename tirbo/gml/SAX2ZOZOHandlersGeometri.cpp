@@ -47,19 +47,28 @@ bool lesVanligTall(std::u16string_view t, size_t fra, double& v, size_t& slutt)
     auto siffer = [&]() {
         const char16_t* const start = p;
         if constexpr (std::endian::native == std::endian::little) {
-            // Four digits at a time while four stand: each unit is 0x30 to
-            // 0x39, and the four fold into one number in two steps.
+            // Four units at a time while four stand: the digits among them
+            // up to the first unit that is none, folded into one number in
+            // two steps. Less '0', a digit's unit is below 10; the first
+            // unit that is none has its top bit set in ikke (a borrow or
+            // carry it makes touches only the units after it).
+            static constexpr uint64_t POTENS[5] = {1, 10, 100, 1000, 10000};
             while (slutten - p >= 4) {
                 uint64_t w = 0;
                 std::memcpy(&w, p, sizeof w);
-                if ((w & 0xFFF0FFF0FFF0FFF0ull) != 0x0030003000300030ull ||
-                    (((w & 0x000F000F000F000Full) + 0x0006000600060006ull) & 0x0010001000100010ull) != 0)
+                const uint64_t t = w - 0x0030003000300030ull;
+                const uint64_t ikke = (t | (t + 0x7FF67FF67FF67FF6ull)) & 0x8000800080008000ull;
+                const int k = ikke ? std::countr_zero(ikke) >> 4 : 4;
+                if (k == 0)
                     break;
-                uint64_t x = w & 0x000F000F000F000Full;
+                // The k digits in the last places, zeros before them.
+                uint64_t x = t << (16 * (4 - k));
                 x = (x * 10 + (x >> 16)) & 0x0000FFFF0000FFFFull;
                 x = (x * 100 + (x >> 32)) & 0xFFFFull;
-                m = m * 10000 + x;
-                p += 4;
+                m = m * POTENS[k] + x;
+                p += k;
+                if (k < 4)
+                    return static_cast<size_t>(p - start);
             }
         }
         for (; p < slutten && static_cast<char16_t>(*p - u'0') < 10; ++p)

@@ -1457,8 +1457,9 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
         }
         const bool harPi = pt.lPiStart >= 0 && pt.lPiStart < g->lAntTegnPi;
         if (!harPi && pt.sKp == 0 && asciiRett) {
-            std::memcpy(t, eol.data(), eol.size());
-            if (!leggTil(std::string_view(tall, static_cast<size_t>(t - tall) + eol.size())))
+            for (const char c : eol)
+                *t++ = c;
+            if (!leggTil(std::string_view(tall, static_cast<size_t>(t - tall))))
                 return 0;
             forrigeHoyde = harHoyde;
             forrigeInfo = false;
