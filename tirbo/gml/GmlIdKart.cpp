@@ -20,8 +20,12 @@ size_t idHash(std::u16string_view id)
         h ^= h >> 29;
     }
     if (n > 0) {
-        uint64_t w = 0;
-        std::memcpy(&w, p, n * sizeof(char16_t));
+        // The last units one by one: a copy of a size not known is a call.
+        uint64_t w = p[0];
+        if (n > 1)
+            w |= static_cast<uint64_t>(p[1]) << 16;
+        if (n > 2)
+            w |= static_cast<uint64_t>(p[2]) << 32;
         h = (h ^ w) * K;
     }
     h ^= h >> 32;
@@ -70,6 +74,13 @@ void GmlIdKart::Forbered(std::u16string_view id) const
 {
     if (!plasser_.empty())
         __builtin_prefetch(&plasser_[idHash(id) & (plasser_.size() - 1)]);
+}
+
+void GmlIdKart::Reserver(size_t n)
+{
+    poster_.reserve(n);
+    // Most ids are short.
+    tekst_.reserve(8 * n);
 }
 
 void GmlIdKart::vokse()
