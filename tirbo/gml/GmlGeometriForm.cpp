@@ -11,7 +11,10 @@ constexpr size_t GML_FORM_MAKS_ELEMENTER = 1000000;
 
 bool gmlFormSpesiell(char16_t c)
 {
-    return c == u'%' || c == u' ' || c == u'(' || c == u')' || c == u'=' || c < 0x20 || c == 0x7F;
+    // Every character of a form's names and ids passes: one bit each.
+    constexpr uint64_t LAV = 0xFFFFFFFFull | (1ull << u'%') | (1ull << u' ') | (1ull << u'(') | (1ull << u')') |
+                             (1ull << u'=');
+    return c < 64 ? ((LAV >> c) & 1u) != 0 : c == 0x7F;
 }
 
 void gmlFormVerdi(std::u16string& ut, std::u16string_view v)
@@ -166,21 +169,18 @@ void GmlFormOpptak::Start(std::u16string_view navn, bool gml, std::u16string_vie
         gyldig_ = false;
     if (!gyldig_)
         return;
-    if (!tekst_.empty())
-        tekst_ += u' ';
-    tekst_ += u'(';
+    // Each piece in one append: every geometry of a document passes here.
+    tekst_.append(tekst_.empty() ? std::u16string_view(u"(") : std::u16string_view(u" ("));
     gmlFormVerdi(tekst_, navn);
-    auto attr = [&](std::u16string_view a, std::u16string_view v) {
+    auto attr = [&](std::u16string_view foran, std::u16string_view v) {
         if (v.empty())
             return;
-        tekst_ += u' ';
-        tekst_ += a;
-        tekst_ += u'=';
+        tekst_.append(foran);
         gmlFormVerdi(tekst_, v);
     };
-    attr(u"id", id);
-    attr(u"href", href);
-    attr(u"orientation", orientering);
+    attr(u" id=", id);
+    attr(u" href=", href);
+    attr(u" orientation=", orientering);
 }
 
 bool GmlFormOpptak::Slutt()

@@ -1,8 +1,38 @@
 #include "GmlIdKart.h"
 
-#include <functional>
+#include <cstring>
 
 namespace {
+
+// An id's hash, four units a word with a multiply between: ids are short,
+// and a document's features ask for theirs several times each. The slot
+// comes from the low bits, the mark from the high ones, so both are mixed.
+size_t idHash(std::u16string_view id)
+{
+    constexpr uint64_t K = 0x9E3779B97F4A7C15ull;
+    const char16_t* p = id.data();
+    size_t n = id.size();
+    uint64_t h = K ^ (n * 0xC2B2AE3D27D4EB4Full);
+    for (; n >= 4; n -= 4, p += 4) {
+        uint64_t w = 0;
+        std::memcpy(&w, p, sizeof w);
+        h = (h ^ w) * K;
+        h ^= h >> 29;
+    }
+    if (n > 0) {
+        // The last units one by one: a copy of a size not known is a call.
+        uint64_t w = p[0];
+        if (n > 1)
+            w |= static_cast<uint64_t>(p[1]) << 16;
+        if (n > 2)
+            w |= static_cast<uint64_t>(p[2]) << 32;
+        h = (h ^ w) * K;
+    }
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ull;
+    h ^= h >> 32;
+    return static_cast<size_t>(h);
+}
 
 uint64_t idMerke(size_t hash)
 {
@@ -36,14 +66,21 @@ const int32_t* GmlIdKart::Finn(std::u16string_view id) const
 {
     if (plasser_.empty())
         return nullptr;
-    const uint32_t p = idIndeks(plasser_[plass(id, std::hash<std::u16string_view>{}(id))]);
+    const uint32_t p = idIndeks(plasser_[plass(id, idHash(id))]);
     return p ? &poster_[p - 1].snr : nullptr;
 }
 
 void GmlIdKart::Forbered(std::u16string_view id) const
 {
     if (!plasser_.empty())
-        __builtin_prefetch(&plasser_[std::hash<std::u16string_view>{}(id) & (plasser_.size() - 1)]);
+        __builtin_prefetch(&plasser_[idHash(id) & (plasser_.size() - 1)]);
+}
+
+void GmlIdKart::Reserver(size_t n)
+{
+    poster_.reserve(n);
+    // Most ids are short.
+    tekst_.reserve(8 * n);
 }
 
 void GmlIdKart::vokse()
@@ -64,7 +101,7 @@ int32_t& GmlIdKart::FinnEllerLag(std::u16string_view id, bool& ny)
     ++versjon_;
     if (2 * (poster_.size() + 1) > plasser_.size())
         vokse();
-    const size_t hash = std::hash<std::u16string_view>{}(id);
+    const size_t hash = idHash(id);
     const size_t i = plass(id, hash);
     ny = plasser_[i] == 0;
     if (ny) {

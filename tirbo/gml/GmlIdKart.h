@@ -23,6 +23,9 @@ public:
     // little later: the ids of a large document are spread over megabytes.
     void Forbered(std::u16string_view id) const;
     size_t Antall() const { return poster_.size(); }
+    // Room for n ids ahead, so that the entries and their texts do not move
+    // as they grow (room not used is never touched).
+    void Reserver(size_t n);
     // Counts the stores: an answer found is the map's while it stands.
     uint64_t Versjon() const { return versjon_; }
     // Calls f(id, number) for every entry, in the order the ids came.

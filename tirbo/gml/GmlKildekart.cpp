@@ -1,6 +1,7 @@
 #include "GmlKildekart.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdio>
@@ -120,11 +121,21 @@ char* tall(char* p, T v)
 char* avtrykk(char* p, uint64_t v)
 {
     static constexpr char siffer[] = "0123456789abcdef";
+    // Two digits a byte, from the last: a feature has three fingerprints.
+    static constexpr std::array<char, 512> par = [] {
+        std::array<char, 512> a{};
+        for (size_t i = 0; i < 256; ++i) {
+            a[2 * i] = siffer[i >> 4];
+            a[2 * i + 1] = siffer[i & 0xF];
+        }
+        return a;
+    }();
     const int n = v ? (67 - std::countl_zero(v)) / 4 : 1;
-    for (int i = n - 1; i >= 0; --i) {
-        p[i] = siffer[v & 0xF];
-        v >>= 4;
-    }
+    int i = n;
+    for (; i >= 2; i -= 2, v >>= 8)
+        std::memcpy(p + i - 2, &par[2 * (v & 0xFF)], 2);
+    if (i > 0)
+        p[0] = siffer[v & 0xF];
     return p + n;
 }
 

@@ -320,6 +320,11 @@ void SAX2ZOZOHandlers::ReserverForDokumentet()
     kildepos_.Reserver(n);
     kilde_.objekter.reserve(n);
     kilde_.grupper.reserve(n);
+    kilde_.tekster.reserve(n);
+    gruppeAvtrykk_.reserve(n + 1);
+    harAvtrykk_.reserve(n + 1);
+    // A feature and its geometry have an id each.
+    idKart_.Reserver(2 * n);
 }
 
 void SAX2ZOZOHandlers::endDocument()

@@ -2,9 +2,11 @@
 // coordinate texts, curve segments, rings of boundary groups and how a
 // finished geometry becomes the feature's own or a property's.
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include <xercesc/sax2/Attributes.hpp>
@@ -26,45 +28,72 @@ bool erSkille(char16_t c)
     return c < 64 && ((SKILLE >> c) & 1u) != 0;
 }
 
+// The digits from p on, added to m; how many. p ends at the first unit that
+// is no digit.
+[[gnu::always_inline]] inline size_t lesSiffer(const char16_t*& p, const char16_t* const slutten, uint64_t& m)
+{
+    const char16_t* const start = p;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Four units at a time while four stand: the digits among them
+        // up to the first unit that is none, folded into one number in
+        // two steps. Less '0', a digit's unit is below 10; the first
+        // unit that is none has its top bit set in ikke (a borrow or
+        // carry it makes touches only the units after it).
+        static constexpr uint64_t POTENS[5] = {1, 10, 100, 1000, 10000};
+        while (slutten - p >= 4) {
+            uint64_t w = 0;
+            std::memcpy(&w, p, sizeof w);
+            const uint64_t t = w - 0x0030003000300030ull;
+            const uint64_t ikke = (t | (t + 0x7FF67FF67FF67FF6ull)) & 0x8000800080008000ull;
+            const int k = ikke ? std::countr_zero(ikke) >> 4 : 4;
+            if (k == 0)
+                break;
+            // The k digits in the last places, zeros before them.
+            uint64_t x = t << (16 * (4 - k));
+            x = (x * 10 + (x >> 16)) & 0x0000FFFF0000FFFFull;
+            x = (x * 100 + (x >> 32)) & 0xFFFFull;
+            m = m * POTENS[k] + x;
+            p += k;
+            if (k < 4)
+                return static_cast<size_t>(p - start);
+        }
+    }
+    for (; p < slutten && static_cast<char16_t>(*p - u'0') < 10; ++p)
+        m = m * 10 + static_cast<uint64_t>(*p - u'0');
+    return static_cast<size_t>(p - start);
+}
+
 // The usual coordinate: a sign, digits and a decimal point, at most 15
-// digits in all, read from fra; slutt is where it ends. Its digits as a
-// whole number and the power of ten are both exact, so their quotient is
-// the correctly rounded value, the one from_chars gives. Any other form:
-// false, and from_chars reads it.
-bool lesVanligTall(std::u16string_view t, size_t fra, double& v, size_t& slutt)
+// digits in all, read from p up to slutten at most; where it ends, or null.
+// Its digits as a whole number and the power of ten are both exact, so
+// their quotient is the correctly rounded value, the one from_chars gives.
+// Any other form: null, and from_chars reads it. Every coordinate passes
+// here: it is made part of the loop that finds the tokens.
+[[gnu::always_inline]] inline const char16_t* lesVanligTall(const char16_t* p, const char16_t* const slutten,
+                                                            double& v)
 {
     static constexpr double TIERPOTENS[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    // Every coordinate passes here: the digits are walked by pointer.
-    const char16_t* p = t.data() + std::min(fra, t.size());
-    const char16_t* const slutten = t.data() + t.size();
     const bool minus = p < slutten && *p == u'-';
     if (minus)
         ++p;
     uint64_t m = 0;
-    auto siffer = [&]() {
-        const char16_t* const start = p;
-        for (; p < slutten && static_cast<char16_t>(*p - u'0') < 10; ++p)
-            m = m * 10 + static_cast<uint64_t>(*p - u'0');
-        return static_cast<size_t>(p - start);
-    };
-    size_t antall = siffer();
+    size_t antall = lesSiffer(p, slutten, m);
     if (antall == 0)
-        return false;
+        return nullptr;
     size_t desimaler = 0;
     if (p < slutten && *p == u'.') {
         ++p;
-        desimaler = siffer();
+        desimaler = lesSiffer(p, slutten, m);
         if (desimaler == 0)
-            return false;
+            return nullptr;
         antall += desimaler;
     }
     if (antall > 15)
-        return false;
+        return nullptr;
     const double d = static_cast<double>(m) / TIERPOTENS[desimaler];
     v = minus ? -d : d;
-    slutt = static_cast<size_t>(p - t.data());
-    return true;
+    return p;
 }
 
 // A decimal number of a token; false when the token is no number.
@@ -76,8 +105,7 @@ bool lesTall(std::u16string_view t, double& v)
     size_t a = 0;
     if (t[0] == u'+')
         a = 1;
-    size_t slutt = 0;
-    if (lesVanligTall(t, a, v, slutt) && slutt == t.size())
+    if (lesVanligTall(t.data() + a, t.data() + t.size(), v) == t.data() + t.size())
         return true;
     size_t n = 0;
     for (size_t i = a; i < t.size(); ++i) {
@@ -154,13 +182,15 @@ void GmlTallSamler::Mat(std::u16string_view tekst)
         const size_t a = i;
         // The usual number is read as the token is found: a whole token (a
         // separator after it) of the form lesTall reads the short way.
-        double v = 0.0;
-        size_t slutt = 0;
-        if (i < tekst.size() && lesVanligTall(tekst, tekst[i] == u'+' ? i + 1 : i, v, slutt) &&
-            slutt < tekst.size() && erSkille(tekst[slutt])) {
-            tall_.push_back(v);
-            i = slutt;
-            continue;
+        if (i < tekst.size()) {
+            const char16_t* const slutten = tekst.data() + tekst.size();
+            double v = 0.0;
+            const char16_t* e = lesVanligTall(tekst.data() + i + (tekst[i] == u'+' ? 1 : 0), slutten, v);
+            if (e && e < slutten && erSkille(*e)) {
+                tall_.push_back(v);
+                i = static_cast<size_t>(e - tekst.data());
+                continue;
+            }
         }
         while (i < tekst.size() && !erSkille(tekst[i]))
             ++i;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -70,7 +71,7 @@ bool staarI(std::u16string_view t, std::u16string_view navn)
 // The texts LB_WGru builds its output in, kept from group to group so that
 // writing a group allocates nothing; a nested call gets texts of its own.
 struct SkriveTekster {
-    std::string ut, tall, linje;
+    std::string ut, linje;
     bool iBruk = false;
 };
 
@@ -198,44 +199,108 @@ bool CTirbo::LB_TolkSerienummer(std::u16string_view tekst, int32_t* snr)
 
 namespace {
 
-// "%.0f" of a whole value. Whole values that an integer holds exactly (all
-// coordinates) take the integer conversion, which gives the same digits far
-// faster than the floating-point one.
-void leggTilHeltall(std::string& s, double v)
+// Room for every double "%.0f" writes: up to 309 digits and a sign.
+constexpr size_t MAKS_HELTALL = 320;
+
+constexpr char SIFFERPAR[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                             "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                             "8081828384858687888990919293949596979899";
+
+// Four digits of x < 10000 at p, leading zeros kept. (x * 5243) >> 19 is
+// x / 100 for every x below 43699.
+void fireSiffer(char* p, uint32_t x)
 {
-    // Room for every double "%.0f" writes: up to 309 digits and a sign.
-    char buf[320];
-    constexpr double GRENSE = 9007199254740992.0; // 2^53
+    const uint32_t h = (x * 5243u) >> 19;
+    std::memcpy(p, SIFFERPAR + 2 * h, 2);
+    std::memcpy(p + 2, SIFFERPAR + 2 * (x - h * 100), 2);
+}
+
+// The decimal digits of u from p; the end. The count is known first, so
+// the digits go straight to their place, four at a time from the last:
+// every coordinate of a group written passes here.
+char* skrivSiffer(char* p, uint64_t u)
+{
+    static constexpr uint64_t TIERPOTENS[20] = {1ull,
+                                                10ull,
+                                                100ull,
+                                                1000ull,
+                                                10000ull,
+                                                100000ull,
+                                                1000000ull,
+                                                10000000ull,
+                                                100000000ull,
+                                                1000000000ull,
+                                                10000000000ull,
+                                                100000000000ull,
+                                                1000000000000ull,
+                                                10000000000000ull,
+                                                100000000000000ull,
+                                                1000000000000000ull,
+                                                10000000000000000ull,
+                                                100000000000000000ull,
+                                                1000000000000000000ull,
+                                                10000000000000000000ull};
+    const int biter = 64 - std::countl_zero(u | 1);
+    const int t = (biter * 1233) >> 12;
+    const int n = std::max(1, t + (u >= TIERPOTENS[t] ? 1 : 0));
+    char* q = p + n;
+    while (u >= 10000) {
+        const uint64_t h = u / 10000;
+        q -= 4;
+        fireSiffer(q, static_cast<uint32_t>(u - h * 10000));
+        u = h;
+    }
+    uint32_t x = static_cast<uint32_t>(u);
+    if (x >= 100) {
+        const uint32_t h = (x * 5243u) >> 19;
+        q -= 2;
+        std::memcpy(q, SIFFERPAR + 2 * (x - h * 100), 2);
+        x = h;
+    }
+    if (x >= 10) {
+        q -= 2;
+        std::memcpy(q, SIFFERPAR + 2 * x, 2);
+    } else {
+        *--q = static_cast<char>('0' + x);
+    }
+    return p + n;
+}
+
+// A whole number n from p.
+char* skrivHeltall(char* p, int64_t n)
+{
+    if (n < 0)
+        *p++ = '-';
+    return skrivSiffer(p, n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n));
+}
+
+constexpr double HELTALLSGRENSE = 9007199254740992.0; // 2^53
+
+// "%.0f" of a whole value from p, into room of MAKS_HELTALL. Whole values
+// that an integer holds exactly (all coordinates) take the integer
+// conversion, which gives the same digits far faster than the
+// floating-point one.
+char* skrivHel(char* p, double v)
+{
     // Within 2^53 the conversion is exact for a whole number, and only for
     // one.
-    if (v > -GRENSE && v < GRENSE && static_cast<double>(static_cast<int64_t>(v)) == v) {
-        // The digits from the last, two at a time.
-        static constexpr char PAR[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                      "8081828384858687888990919293949596979899";
-        const int64_t n = static_cast<int64_t>(v);
-        uint64_t u = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
-        char* const slutt = buf + sizeof buf;
-        char* p = slutt;
-        while (u >= 100) {
-            const size_t i = 2 * static_cast<size_t>(u % 100);
-            u /= 100;
-            *--p = PAR[i + 1];
-            *--p = PAR[i];
-        }
-        if (u >= 10) {
-            *--p = PAR[2 * u + 1];
-            *--p = PAR[2 * u];
-        } else {
-            *--p = static_cast<char>('0' + u);
-        }
-        if (n < 0)
-            *--p = '-';
-        s.append(p, static_cast<size_t>(slutt - p));
-        return;
+    if (v > -HELTALLSGRENSE && v < HELTALLSGRENSE && static_cast<double>(static_cast<int64_t>(v)) == v)
+        return skrivHeltall(p, static_cast<int64_t>(v));
+    return std::to_chars(p, p + MAKS_HELTALL, v + 0.0, std::chars_format::fixed, 0).ptr;
+}
+
+// skrivHel of UT_Round(x), floor(x + 0.5): within 2^53 the floor is the
+// integer conversion, one less where that went up.
+char* skrivAvrundet(char* p, double x)
+{
+    const double y = x + 0.5;
+    if (y > -HELTALLSGRENSE && y < HELTALLSGRENSE) {
+        int64_t n = static_cast<int64_t>(y);
+        if (static_cast<double>(n) > y)
+            --n;
+        return skrivHeltall(p, n);
     }
-    const auto r = std::to_chars(buf, buf + sizeof buf, v + 0.0, std::chars_format::fixed, 0);
-    s.append(buf, static_cast<size_t>(r.ptr - buf));
+    return skrivHel(p, UT_Round(x));
 }
 
 // The whole line of the reader from position fra, with the zeros that ended
@@ -1304,7 +1369,8 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
     // Digits, blanks and signs are the same bytes in every character set
     // that keeps ASCII as it is.
     const bool asciiRett = ts == TS_UTF8 || LB_AsciiSomDeEr(ts);
-    std::string& tall = tekster.tall;
+    // A point's line: three numbers, their blanks and the line end.
+    char tall[3 * MAKS_HELTALL + 8];
 
     // GINFO lines; their unit lines decide the units of the points.
     double enhet = 0.0, enhetH = 0.0, enhetD = 0.0;
@@ -1379,25 +1445,27 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
             nord /= 3600.0;
             ost /= 3600.0;
         }
-        tall.clear();
-        leggTilHeltall(tall, UT_Round((nord - pFil->TransPar.Origo_n) / enhet));
-        tall += ' ';
-        leggTilHeltall(tall, UT_Round((ost - pFil->TransPar.Origo_e) / enhet));
+        // The line is made in place: a group may hold many points.
+        char* t = tall;
+        t = skrivAvrundet(t, (nord - pFil->TransPar.Origo_n) / enhet);
+        *t++ = ' ';
+        t = skrivAvrundet(t, (ost - pFil->TransPar.Origo_e) / enhet);
         if (harHoyde) {
             const double he = (g->usInfo & GI_NAH) ? enhetH : enhetD;
-            tall += ' ';
-            leggTilHeltall(tall, UT_RoundDD(pt.dHoyde / he));
+            *t++ = ' ';
+            t = skrivHel(t, UT_RoundDD(pt.dHoyde / he));
         }
         const bool harPi = pt.lPiStart >= 0 && pt.lPiStart < g->lAntTegnPi;
         if (!harPi && pt.sKp == 0 && asciiRett) {
-            tall += eol;
-            if (!leggTil(tall))
+            for (const char c : eol)
+                *t++ = c;
+            if (!leggTil(std::string_view(tall, static_cast<size_t>(t - tall))))
                 return 0;
             forrigeHoyde = harHoyde;
             forrigeInfo = false;
             continue;
         }
-        std::u16string linje(tall.begin(), tall.end());
+        std::u16string linje(tall, t);
         if (harPi) {
             linje += u' ';
             linje += &m_pPi[pt.lPiStart];

@@ -11,6 +11,7 @@
 #include "LI_Geo.h"
 #include "CTirboTjenester.h"
 #include "CTirboTransformasjon.h"
+#include "UT_Tall.h"
 #include "UT_Tekst.h"
 
 void CTirbo::HuskLagret()
@@ -217,7 +218,7 @@ void CTirbo::KlargjorKoordinater()
     const int16_t egen = pFil->TransPar.Koordsys;
     const bool trans = m_pTrans && m_pBase->ucFellesSys && egen != arbeid;
     const bool geo = pFil->TransPar.Geokoord == 2;
-    auto rund = [](double v, double e) { return e > 0.0 ? std::floor(v / e + 0.5) * e : v; };
+    auto rund = [](double v, double e) { return e > 0.0 ? UT_Gulv(v / e + 0.5) * e : v; };
 
     double* ost = m_pOst.get();
     double* nord = m_pNord.get();

@@ -1260,21 +1260,48 @@ namespace {
 thread_local std::vector<uint8_t> rbBuf;
 }
 
+namespace {
+
+// A record's parts in their order (its GINFO text, the east values, the north
+// values, the points, the point information), each handed to legg with its
+// size in bytes and what lays it out; the points go in pieces of at most
+// RB_PUNKTBIT.
+constexpr int32_t RB_PUNKTBIT = 8192;
+
+template <class Legg>
+void rbPostDeler(Legg&& legg, uint32_t filType, const char16_t* gi, uint32_t antTegnGi, const double* ost,
+                 const double* nord, const LC_PUNKT* pkt, int32_t antPkt, const char16_t* pi, int32_t antTegnPi)
+{
+    const int32_t n = std::max(antPkt, 0);
+    const int32_t p = n > 0 ? std::max(antTegnPi, 0) : 0;
+    legg(2 * static_cast<size_t>(antTegnGi), [&](uint8_t* b) { LC_PutTekst(b, gi, antTegnGi); });
+    for (const double* v : {ost, nord})
+        for (int32_t i = 0; i < n; i += RB_PUNKTBIT) {
+            const size_t k = static_cast<size_t>(std::min(RB_PUNKTBIT, n - i));
+            legg(8 * k, [&](uint8_t* b) { LC_PutF64Tab(b, v + i, k); });
+        }
+    for (int32_t i = 0; i < n; i += RB_PUNKTBIT) {
+        const int32_t k = std::min(RB_PUNKTBIT, n - i);
+        legg(LC_PUNKT_STORRELSE * static_cast<size_t>(k), [&](uint8_t* b) {
+            for (int32_t j = 0; j < k; ++j, b += LC_PUNKT_STORRELSE)
+                LC_SkrivPunkt(pkt[i + j], filType, b);
+        });
+    }
+    legg(2 * static_cast<size_t>(p), [&](uint8_t* b) { LC_PutTekst(b, pi, static_cast<size_t>(p)); });
+}
+
+} // namespace
+
 void CTirbo::LI_LagRbPost(uint8_t* b, uint32_t filType, const char16_t* gi, uint32_t antTegnGi, const double* ost,
                           const double* nord, const LC_PUNKT* pkt, int32_t antPkt, const char16_t* pi,
                           int32_t antTegnPi)
 {
-    const int32_t n = std::max(antPkt, 0);
-    const int32_t p = n > 0 ? std::max(antTegnPi, 0) : 0;
-    LC_PutTekst(b, gi, antTegnGi);
-    b += 2 * static_cast<size_t>(antTegnGi);
-    LC_PutF64Tab(b, ost, static_cast<size_t>(n));
-    b += 8 * static_cast<size_t>(n);
-    LC_PutF64Tab(b, nord, static_cast<size_t>(n));
-    b += 8 * static_cast<size_t>(n);
-    for (int32_t i = 0; i < n; ++i, b += LC_PUNKT_STORRELSE)
-        LC_SkrivPunkt(pkt[i], filType, b);
-    LC_PutTekst(b, pi, static_cast<size_t>(p));
+    rbPostDeler(
+        [&](size_t storrelse, auto&& fyll) {
+            fyll(b);
+            b += storrelse;
+        },
+        filType, gi, antTegnGi, ost, nord, pkt, antPkt, pi, antTegnPi);
 }
 
 uint64_t CTirbo::LI_RbPostStorrelse(uint32_t antTegnGi, int32_t antPkt, int32_t antTegnPi)
@@ -1292,9 +1319,29 @@ void CTirbo::LI_WriteRb(LC_FILADM* pFil, uint64_t pos, const char16_t* gi, uint3
     LI_SetPosRb(pFil, pos, 2);
     // The record is laid out at the end of the gathered ones.
     std::vector<uint8_t>& ko = m_pBase->IdxKo;
-    const size_t start = ko.size();
-    ko.resize(start + storrelse);
-    LI_LagRbPost(ko.data() + start, pFil->ulFilType, gi, antTegnGi, ost, nord, pkt, antPkt, pi, antTegnPi);
+    if (storrelse <= RB_KO_GRENSE) {
+        const size_t start = ko.size();
+        ko.resize(start + storrelse);
+        LI_LagRbPost(ko.data() + start, pFil->ulFilType, gi, antTegnGi, ost, nord, pkt, antPkt, pi, antTegnPi);
+    } else {
+        // A record larger than the gathering (a line of many points) is
+        // written on as its pieces fill it: it is never laid out whole.
+        uint64_t lagt = 0;
+        rbPostDeler(
+            [&](size_t n, auto&& fyll) {
+                const size_t start = ko.size();
+                ko.resize(start + n);
+                fyll(ko.data() + start);
+                lagt += n;
+                if (ko.size() >= RB_KO_GRENSE) {
+                    m_pBase->n64IdxPos = pos + lagt;
+                    rbSjekkLengde(pFil);
+                    if (!LI_TomRbKo())
+                        rbSkrivFeil(pFil, pos);
+                }
+            },
+            pFil->ulFilType, gi, antTegnGi, ost, nord, pkt, antPkt, pi, antTegnPi);
+    }
     rbPostSkrevet(pFil, pos, storrelse);
 }
 

@@ -252,6 +252,59 @@ TEST_F(Buffer, KoordinaterRundesTilEnheten)
     EXPECT_NE(lesFil(fil).find("101 200 5\r\n300 400 7\r\n"), std::string::npos);
 }
 
+// A group whose ring-buffer record is larger than the records gathered for
+// one write (a long line, its points with heights, point information and a
+// KP here and there) is read back from the ring buffer as it was written.
+TEST_F(Buffer, StorGruppeLesesTilbakeFraRingbufferet)
+{
+    LC_FILADM* f = aapne(TO_KURVER);
+    LC_BGR b;
+    int32_t snr = 0;
+    ASSERT_EQ(t.LC_NyGr(f, u"KURVE", &b, &snr), L_KURVE);
+    t.LC_PutGi(t.LC_AppGiL(), u"..OBJTYPE Lang");
+    // 48 bytes a point: several times what is gathered before a write.
+    const int32_t n = 70000;
+    ASSERT_EQ(t.LC_AppKoL(n), n);
+    for (int32_t i = 1; i <= n; ++i) {
+        t.LC_PutTK(i, 500000.0 + i * 0.37, 6600000.0 - i * 0.21);
+        if (i % 7 == 0)
+            t.LC_PutTH(i, i * 0.01);
+        if (i % 1000 == 0)
+            t.LC_PutKp(i, 3);
+        if (i % 4999 == 0) {
+            ASSERT_TRUE(t.LC_PutPi(i, u"...TEKST \"p\""));
+        }
+    }
+    ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+    // What the buffer holds once written (its coordinates in the unit).
+    std::vector<double> ost(static_cast<size_t>(n)), nord(ost.size()), hoyde(ost.size());
+    std::vector<int32_t> kp(ost.size());
+    std::vector<std::u16string> pi(ost.size());
+    for (int32_t i = 1; i <= n; ++i) {
+        const size_t k = static_cast<size_t>(i - 1);
+        t.LC_GetTK(i, &ost[k], &nord[k]);
+        hoyde[k] = t.LC_GetTH(i);
+        kp[k] = t.LC_GetKp(i);
+        const char16_t* p = t.LC_GetPi(i);
+        pi[k] = p ? p : u"";
+    }
+    ASSERT_GE(rx(f, 1), 0);
+    ASSERT_EQ(rx(f, b.lNr), L_KURVE);
+    ASSERT_EQ(pkt, n);
+    EXPECT_EQ(gp(u"..OBJTYPE"), u"Lang");
+    int32_t feil = 0;
+    for (int32_t i = 1; i <= n && feil < 5; ++i) {
+        const size_t k = static_cast<size_t>(i - 1);
+        double a = 0, no = 0;
+        t.LC_GetTK(i, &a, &no);
+        const char16_t* p = t.LC_GetPi(i);
+        const bool lik = a == ost[k] && no == nord[k] && t.LC_GetTH(i) == hoyde[k] && t.LC_GetKp(i) == kp[k] &&
+                         std::u16string(p ? p : u"") == pi[k];
+        EXPECT_TRUE(lik) << "point " << i;
+        feil += lik ? 0 : 1;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Making, copying, deleting and stepping.
 

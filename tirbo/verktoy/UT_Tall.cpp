@@ -178,7 +178,7 @@ void UT_TallMedSkille(char16_t* mal, size_t malStorrelse, int64_t verdi)
 
 double UT_Round(double x)
 {
-    return std::floor(x + 0.5);
+    return UT_Gulv(x + 0.5);
 }
 
 double UT_RoundDD(double x)

@@ -2,6 +2,7 @@
 // Number reading, formatting, rounding and sorting of the file base. Readers
 // skip leading white space and write back the 16-bit position after what they
 // read. Nothing depends on the process locale.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -32,6 +33,18 @@ int UT_FormaterHeltall(int16_t verdi, int16_t bredde, char16_t* mal);
 // The value with a blank between groups of three digits ("-1 234 567"); the
 // plain digits when that does not fit, else "***".
 void UT_TallMedSkille(char16_t* mal, size_t malStorrelse, int64_t verdi);
+
+// std::floor, by the integer conversion where that is exact (below 2^52):
+// every coordinate of a group written is rounded, and floor is a call.
+inline double UT_Gulv(double y)
+{
+    if (y > -4503599627370496.0 && y < 4503599627370496.0) {
+        const double t = static_cast<double>(static_cast<int64_t>(y));
+        // The sign keeps -0 as floor gives it.
+        return std::copysign(t > y ? t - 1.0 : t, y);
+    }
+    return std::floor(y);
+}
 
 // Halves upwards.
 double UT_Round(double x);
