@@ -329,11 +329,14 @@ void dlgFilUtskrift::skriverEndret()
 
 void dlgFilUtskrift::hentTegnforklaring(bool meld)
 {
+    hentTegnforklaring(meld, skriver_ ? plat::qt::printerCaps(*skriver_) : std::optional<plat::qt::DeviceCaps>());
+}
+
+void dlgFilUtskrift::hentTegnforklaring(bool meld, const std::optional<plat::qt::DeviceCaps>& caps)
+{
     // Measured when the legend, its scale or the printer changes, and
     // reported then: the preview's painting only draws.
     const cTegnforklaringOppsett& t = pv_.Tegnforklaring;
-    const std::optional<plat::qt::DeviceCaps> caps =
-        skriver_ ? plat::qt::printerCaps(*skriver_) : std::optional<plat::qt::DeviceCaps>();
     const auto lest = std::make_tuple(t.Fil, t.Mstk, caps ? caps->dpiX : 0);
     if (tfLest_ == lest)
         return;
@@ -448,8 +451,9 @@ void dlgFilUtskrift::TegnForhandsvisning(QImage& bilde)
     d.forskyvA = s_.ForskyvA;
     d.forskyvN = s_.ForskyvN;
     d.vindu = s_.PrintVindu;
-    // Where the print puts the legend at the scale the preview takes.
-    hentTegnforklaring(false);
+    // Where the print puts the legend at the scale the preview takes; the
+    // printer's capabilities asked once per paint.
+    hentTegnforklaring(false, d.side);
     if (s_.TegnForklaring && tfMaaling_ && d.side) {
         cUtskriftVariabler v = UtskriftVariabler().Hent();
         SkrivTilUtskrift(s_, v);

@@ -105,6 +105,7 @@ private:
     void omraadeFraVariabler();
     // meld: a legend file that does not open is reported.
     void hentTegnforklaring(bool meld);
+    void hentTegnforklaring(bool meld, const std::optional<plat::qt::DeviceCaps>& caps);
     void utskriftsomraadeAv();
     void omrissVedSlutt();
     void repaint();

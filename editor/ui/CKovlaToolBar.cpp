@@ -92,10 +92,7 @@ std::u16string CKovlaToolBar::Tipstekst(uint32_t kommando, std::u16string_view e
             // The missing-text entry as a tip: its words, without the
             // message's level and the place for a caller's text.
             int16_t nivaa = 0;
-            HL_DelMeldingstekst(HL_HentHjelpetekst(nr), nivaa, t);
-            for (const std::u16string_view merke : {u"<t>", u"<T>"})
-                for (size_t p = t.find(merke); p != std::u16string::npos; p = t.find(merke))
-                    t.erase(p, merke.size());
+            HL_DelMeldingstekst(HL_HentMeldingstekst(nr, u""), nivaa, t);
             t = barTrim(std::move(t));
             if (!t.empty() && t.back() == u',')
                 t.pop_back();
