@@ -1,6 +1,6 @@
 #pragma once
 // The base of the update and restore runs: the program folder, where the
-// progress lines go, and the removal of a package's installed files.
+// progress lines go, and where a package's installed files lie.
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -46,10 +46,6 @@ public:
     // program folder, outside the updater's folder, and reached through
     // folders only, never through a link; grunn says why not.
     bool SjekkPakkeKatalog(const PakkeInfo& pakke, std::string& grunn) const;
-
-    // Removes the package's installed files; true when they are gone (a
-    // package that has no folder has nothing to remove).
-    bool SlettPakkeFiler(const PakkeInfo& pakke);
 
 protected:
     std::filesystem::path programKatalog_;
