@@ -191,8 +191,7 @@ bool cOppdatering::FjernPakker() {
         if (!TaBackup(p))
             return false;
         std::string feil;
-        if (!(ErHovedpakke(p.navn) ? bytte_->Flett(programKatalog_, {}, feil)
-                                   : bytte_->Fjern(PakkeKatalog(p), feil))) {
+        if (!PlanleggPakke(*bytte_, p, {}, feil)) {
             Melding(u"Sletting av filer - feilet (" + tilU16(feil) + u")");
             return false;
         }
@@ -239,8 +238,7 @@ bool cOppdatering::InstallerPakker() {
             resultat = false;
             continue;
         }
-        if (!(hoved ? bytte_->Flett(programKatalog_, utpakking->Innhold(), feil)
-                    : bytte_->Erstatt(mal, utpakking->Innhold(), feil))) {
+        if (!PlanleggPakke(*bytte_, p, utpakking->Innhold(), feil)) {
             Melding(formater(u"Utpakking av %s - feilet (%s)", {p.navn, tilU16(feil)}));
             resultat = false;
             continue;

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "Arkiv.h"
+#include "Bytte.h"
 #include "Felles.h"
 #include "PakkeListe.h"
 #include "Stier.h"
@@ -61,4 +62,11 @@ bool cOppdateringBase::SjekkPakkeKatalog(const PakkeInfo& pakke, std::string& gr
         }
     }
     return true;
+}
+
+bool cOppdateringBase::PlanleggPakke(Bytte& bytte, const PakkeInfo& pakke, const fs::path& innhold,
+                                     std::string& feil) const {
+    if (ErHovedpakke(pakke.navn))
+        return bytte.Flett(programKatalog_, innhold, feil);
+    return innhold.empty() ? bytte.Fjern(PakkeKatalog(pakke), feil) : bytte.Erstatt(PakkeKatalog(pakke), innhold, feil);
 }

@@ -7,6 +7,9 @@
 #include <string_view>
 
 struct PakkeInfo;
+namespace oppdatering {
+class Bytte;
+}
 
 // An error that stops a run from being built; what() is UTF-8.
 class OppdateringsFeil : public std::runtime_error {
@@ -46,6 +49,12 @@ public:
     // program folder, outside the updater's folder, and reached through
     // folders only, never through a link; grunn says why not.
     bool SjekkPakkeKatalog(const PakkeInfo& pakke, std::string& grunn) const;
+
+    // Plans in the switch that the package's installed files go (innhold
+    // empty) or are replaced by innhold: the main package's top level is
+    // merged, another package's folder replaced whole; feil says why not.
+    bool PlanleggPakke(oppdatering::Bytte& bytte, const PakkeInfo& pakke, const std::filesystem::path& innhold,
+                       std::string& feil) const;
 
 protected:
     std::filesystem::path programKatalog_;
