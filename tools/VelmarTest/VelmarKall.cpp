@@ -1,10 +1,8 @@
 #include "VelmarKall.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cmath>
-#include <limits>
 
 #include "DynLib.h"
 #include "Number.h"

@@ -14,7 +14,6 @@
 #include "ZdiPosition.h"
 #include "ZdiPrimitiveAttribute.h"
 
-#include <cstdio>
 #include <memory>
 
 namespace {

@@ -300,11 +300,7 @@ bool sjekkListing(const std::vector<Medlem>& medlemmer, std::string& feil) {
     return true;
 }
 
-std::string byteTekst(uint64_t n) {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, n);
-    return std::string(buf, r.ptr) + " byte";
-}
+std::string byteTekst(uint64_t n) { return oppdatering::TallTekst(n) + " byte"; }
 
 uint64_t ledigPlass(const fs::path& mappe) {
     if (g_ledigPlass)

@@ -154,8 +154,7 @@ bool cGjenoppretting::GjenopprettBackup(const fs::path& backupKatalog) {
 
 bool cGjenoppretting::FjernPakke(const PakkeInfo& p) {
     std::string feil;
-    if (SjekkPakkeKatalog(p, feil) &&
-        (ErHovedpakke(p.navn) ? bytte_->Flett(programKatalog_, {}, feil) : bytte_->Fjern(PakkeKatalog(p), feil)))
+    if (SjekkPakkeKatalog(p, feil) && PlanleggPakke(*bytte_, p, {}, feil))
         return true;
     Melding(u"Sletting av filer - feilet (" + tilU16(feil) + u")");
     return false;
@@ -181,10 +180,8 @@ bool cGjenoppretting::GjenopprettPakker(const fs::path& listeFil, bool merke) {
         }
         std::string feil;
         auto utpakking = std::make_unique<Utpakking>(bytte_->Privat());
-        const bool hoved = ErHovedpakke(p.navn);
         if (!SjekkPakkeKatalog(p, feil) || !utpakking->Forbered(Arkivprogram(), arkiv, true, feil) ||
-            !(hoved ? bytte_->Flett(programKatalog_, utpakking->Innhold(), feil)
-                    : bytte_->Erstatt(PakkeKatalog(p), utpakking->Innhold(), feil))) {
+            !PlanleggPakke(*bytte_, p, utpakking->Innhold(), feil)) {
             Melding(u"Utpakking av " + fraSti(arkiv.filename()) + u" - feilet (" + tilU16(feil) + u")");
             resultat = false;
             continue;

@@ -148,47 +148,32 @@ bool cOppdatering::LesPakkelisteServer() {
     return false;
 }
 
-bool cOppdatering::TaBackup(const PakkeInfo& pakke, fs::path* arkivUt) {
+bool cOppdatering::TaBackup(const PakkeInfo& pakke) {
     const bool hoved = ErHovedpakke(pakke.navn);
     fs::path kilde = hoved ? programKatalog_ : PakkeKatalog(pakke);
     fs::path backup = backupKatalog_;
     std::string grunn;
-    if (SjekkPakkeKatalog(pakke, grunn) && ErKatalogSti(kilde, true) && ErKatalogSti(backup, false)) {
+    if (bytte_ && SjekkPakkeKatalog(pakke, grunn) && ErKatalogSti(kilde, true) && ErKatalogSti(backup, false)) {
         std::u16string katalog = hoved ? std::u16string(u"Hoved") : pakke.katalog;
         for (char16_t& c : katalog)
             if (c == u'\\')
                 c = u'/';
         const fs::path arkiv = (backup / tilSti(katalog + u".zip")).lexically_normal();
         const bool rekursiv = !hoved && !ErOppdateringspakke(pakke.navn);
-        std::error_code ec;
-        if (const auto tatt = backupTatt_.find(kilde); bytte_ && tatt != backupTatt_.end()) {
-            // Dropped and brought again in one update: one backup.
-            if (arkivUt)
-                *arkivUt = tatt->second;
+        // Dropped and brought again in one update: one backup.
+        if (backupTatt_.count(kilde))
             return true;
-        }
         // Never added to an archive that is already there: that one belongs
         // to something else.
-        if (bytte_ && !finnes(arkiv)) {
+        if (!finnes(arkiv)) {
             const fs::path mappe = bytte_->NyttPrivatNavn();
             const fs::path laget = mappe / arkiv.filename();
+            std::error_code ec;
             fs::create_directory(mappe, ec);
             if (!ec && TaSteg() == 0 && PakkArkiv(Arkivprogram(), kilde, laget, rekursiv, kFormatZip, false) &&
                 bytte_->Erstatt(arkiv, laget, grunn)) {
-                backupTatt_[kilde] = arkiv;
-                if (arkivUt)
-                    *arkivUt = arkiv;
+                backupTatt_.insert(kilde);
                 return true;
-            }
-        } else if (!bytte_) {
-            fs::create_directories(arkiv.parent_path(), ec);
-            if (!finnes(arkiv)) {
-                if (PakkArkiv(Arkivprogram(), kilde, arkiv, rekursiv, kFormatZip, false)) {
-                    if (arkivUt)
-                        *arkivUt = arkiv;
-                    return true;
-                }
-                fs::remove(arkiv, ec);
             }
         }
     }
@@ -206,8 +191,7 @@ bool cOppdatering::FjernPakker() {
         if (!TaBackup(p))
             return false;
         std::string feil;
-        if (!(ErHovedpakke(p.navn) ? bytte_->Flett(programKatalog_, {}, feil)
-                                   : bytte_->Fjern(PakkeKatalog(p), feil))) {
+        if (!PlanleggPakke(*bytte_, p, {}, feil)) {
             Melding(u"Sletting av filer - feilet (" + tilU16(feil) + u")");
             return false;
         }
@@ -254,8 +238,7 @@ bool cOppdatering::InstallerPakker() {
             resultat = false;
             continue;
         }
-        if (!(hoved ? bytte_->Flett(programKatalog_, utpakking->Innhold(), feil)
-                    : bytte_->Erstatt(mal, utpakking->Innhold(), feil))) {
+        if (!PlanleggPakke(*bytte_, p, utpakking->Innhold(), feil)) {
             Melding(formater(u"Utpakking av %s - feilet (%s)", {p.navn, tilU16(feil)}));
             resultat = false;
             continue;

@@ -5,8 +5,8 @@
 // that fails, or dies, leaves the program as it was or as the update makes
 // it, never between.
 #include <filesystem>
-#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,9 +34,9 @@ public:
     bool ByttFiler();
     bool SlettStatusfil();
     // Packs the package's installed folder into an archive that is to be
-    // the backup folder's (its path goes to arkiv): during a run it is made
-    // in the private folder and moved in with the switch, else at once.
-    bool TaBackup(const PakkeInfo& pakke, std::filesystem::path* arkiv = nullptr);
+    // the backup folder's: made in the private folder during a run (false
+    // outside one) and moved in with the switch.
+    bool TaBackup(const PakkeInfo& pakke);
 
     // All steps in order; true when the update is installed. After a failure
     // nothing of the run is left.
@@ -70,7 +70,7 @@ private:
     bool backupKatalogLaget_ = false;  // the backup folder is the run's to make
     std::unique_ptr<oppdatering::Bytte> bytte_;
     std::vector<std::unique_ptr<Utpakking>> utpakkinger_;  // what comes in, until the switch
-    std::map<std::filesystem::path, std::filesystem::path> backupTatt_;  // folder -> archive
+    std::set<std::filesystem::path> backupTatt_;  // the folders backed up in this run
 };
 
 // The archive of the updater as it was before the editor brought it up to

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "Arkiv.h"
+#include "Bytte.h"
 #include "Felles.h"
 #include "PakkeListe.h"
 #include "Stier.h"
@@ -63,45 +64,9 @@ bool cOppdateringBase::SjekkPakkeKatalog(const PakkeInfo& pakke, std::string& gr
     return true;
 }
 
-bool cOppdateringBase::SlettPakkeFiler(const PakkeInfo& pakke) {
-    std::string grunn;
-    if (!SjekkPakkeKatalog(pakke, grunn)) {
-        Melding(tilU16(grunn));
-        return false;
-    }
-    const bool hoved = ErHovedpakke(pakke.navn);
-    fs::path mappe = hoved ? programKatalog_ : PakkeKatalog(pakke);
-    if (!ErKatalogSti(mappe, false))
-        return false;
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(mappe, ec);
-    if (!fs::exists(status))
-        return true;
-    const auto feilet = [this] {
-        Melding(u"Sletting av filer - feilet");
-        return false;
-    };
-    if (!fs::is_directory(status))
-        return false;
-    if (!hoved && !ErOppdateringspakke(pakke.navn)) {
-        fs::remove_all(mappe, ec);
-        return ec ? feilet() : true;
-    }
-    // The top level only: the folders of the other packages stay.
-    std::vector<fs::path> filer;
-    for (fs::directory_iterator it(mappe, ec), slutt; !ec && it != slutt; it.increment(ec)) {
-        if (it->is_directory(ec) && !it->is_symlink(ec))
-            continue;
-        const std::string navn = it->path().filename().string();
-        if (hoved && (likUtenomStorrelse(navn, "unins000.dat") || likUtenomStorrelse(navn, "unins000.exe") ||
-                      likUtenomStorrelse(navn, "unins000.msg")))
-            continue;
-        filer.push_back(it->path());
-    }
-    if (ec)
-        return feilet();
-    for (const fs::path& f : filer)
-        if (!fs::remove(f, ec) || ec)
-            return feilet();
-    return true;
+bool cOppdateringBase::PlanleggPakke(Bytte& bytte, const PakkeInfo& pakke, const fs::path& innhold,
+                                     std::string& feil) const {
+    if (ErHovedpakke(pakke.navn))
+        return bytte.Flett(programKatalog_, innhold, feil);
+    return innhold.empty() ? bytte.Fjern(PakkeKatalog(pakke), feil) : bytte.Erstatt(PakkeKatalog(pakke), innhold, feil);
 }

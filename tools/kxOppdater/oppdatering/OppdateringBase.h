@@ -1,12 +1,15 @@
 #pragma once
 // The base of the update and restore runs: the program folder, where the
-// progress lines go, and the removal of a package's installed files.
+// progress lines go, and where a package's installed files lie.
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 struct PakkeInfo;
+namespace oppdatering {
+class Bytte;
+}
 
 // An error that stops a run from being built; what() is UTF-8.
 class OppdateringsFeil : public std::runtime_error {
@@ -47,9 +50,11 @@ public:
     // folders only, never through a link; grunn says why not.
     bool SjekkPakkeKatalog(const PakkeInfo& pakke, std::string& grunn) const;
 
-    // Removes the package's installed files; true when they are gone (a
-    // package that has no folder has nothing to remove).
-    bool SlettPakkeFiler(const PakkeInfo& pakke);
+    // Plans in the switch that the package's installed files go (innhold
+    // empty) or are replaced by innhold: the main package's top level is
+    // merged, another package's folder replaced whole; feil says why not.
+    bool PlanleggPakke(oppdatering::Bytte& bytte, const PakkeInfo& pakke, const std::filesystem::path& innhold,
+                       std::string& feil) const;
 
 protected:
     std::filesystem::path programKatalog_;

@@ -1,7 +1,6 @@
 #include "ZsGeodataValidationVisitor.h"
 
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 #include <set>
 

@@ -1,7 +1,6 @@
 // Constraint trees of attribute types evaluated against one attribute value, and the
 // plain check of string values.
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 
 #include "Number.h"

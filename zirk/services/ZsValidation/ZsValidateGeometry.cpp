@@ -2,7 +2,6 @@
 // combinations, arcs, double positions, surface gaps, boundary direction, zero areas, the
 // reference point of a surface and heights.
 #include <cmath>
-#include <cstdio>
 
 #include "Number.h"
 #include "ZdiArc.h"
