@@ -77,26 +77,9 @@ int kopierTil(const fs::path& fra, const fs::path& til)
         ::close(inn);
         return e ? e : EIO;
     }
-    char buf[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(inn, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n < 0)
-                e = errno;
-            break;
-        }
-        for (ssize_t skrevet = 0; skrevet < n && e == 0;) {
-            const ssize_t k = ::write(ut, buf + skrevet, static_cast<size_t>(n - skrevet));
-            if (k < 0 && errno != EINTR)
-                e = errno;
-            else if (k > 0)
-                skrevet += k;
-        }
-        if (e != 0)
-            break;
-    }
+    errno = 0;
+    if (!UT_KopierInnhold(inn, ut))
+        e = errno ? errno : EIO;
     if (e == 0 && ::fsync(ut) != 0)
         e = errno;
     ::close(inn);

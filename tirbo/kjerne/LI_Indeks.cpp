@@ -1646,8 +1646,10 @@ void CTirbo::LI_SlettIdx(std::u16string_view datafil)
     slettIdxKatalog(katalog);
     // What the GML side keeps beside the work file: the grammar, the feature
     // offsets, the id table and the map of the features' bytes.
-    for (const char16_t* e : {u".sos", u".sos.bygges", u".fml", u".idx", u".gid", u".kld"})
-        UT_FjernSidefil(enkel + navn + e, 1);
+    const std::u16string arbeid = enkel + navn, zozo = arbeid + u".sos";
+    for (const std::u16string& f : {zozo, LC_ByggesSti(zozo), arbeid + u".fml", arbeid + u".idx", arbeid + u".gid",
+                                    arbeid + u".kld"})
+        UT_FjernSidefil(f, 1);
     fjernKatalog(enkel);
 }
 

@@ -558,7 +558,7 @@ std::unique_ptr<UT_JournalFil> UT_JournalFil::Start(const std::u16string& sti, i
         return nullptr;
     std::unique_ptr<UT_JournalFil> j(new UT_JournalFil);
     j->m_Sti = sti;
-    j->m_JournalSti = bytesti(UT_JournalSti(sti));
+    j->m_JournalSti = UT_JournalSti(sti);
     j->m_Egne = egne;
     j->m_fd = ::open(bytesti(sti).c_str(), O_RDWR | O_CLOEXEC);
     if (j->m_fd < 0) {
@@ -773,7 +773,7 @@ int UT_JournalFil::skrivJournal(const std::vector<Post>& poster)
     struct stat st {};
     const unsigned modus = ::fstat(m_fd, &st) == 0 ? (st.st_mode & 0666) : 0644;
     int feil = 0;
-    const int fd = UT_AapneSidefil(UT_JournalSti(m_Sti), m_Egne, UT_SIDEFIL::Ny, &feil, modus);
+    const int fd = UT_AapneSidefil(m_JournalSti, m_Egne, UT_SIDEFIL::Ny, &feil, modus);
     if (fd < 0)
         return feil;
     struct Lukk {
@@ -839,7 +839,7 @@ int UT_JournalFil::skrivJournal(const std::vector<Post>& poster)
             return r;
     if (const int r = synk(fd))
         return r;
-    return synkKatalog(m_JournalSti);
+    return synkKatalog(bytesti(m_JournalSti));
 }
 
 int UT_JournalFil::tilbake(const std::vector<Post>& poster)
@@ -877,7 +877,7 @@ int UT_JournalFil::Fullfor(bool medJournal)
     if (medJournal) {
         if (const int r = skrivJournal(poster)) {
             // Nothing of the file was touched.
-            fjern(UT_JournalSti(m_Sti), m_Egne);
+            fjern(m_JournalSti, m_Egne);
             return r;
         }
     }
@@ -898,14 +898,14 @@ int UT_JournalFil::Fullfor(bool medJournal)
         if (!medJournal)
             return r;
         if (tilbake(poster) == 0)
-            fjern(UT_JournalSti(m_Sti), m_Egne);
+            fjern(m_JournalSti, m_Egne);
         else
             m_bIgjen = true;
         UT_LesFilstat(m_fd, &m_Stat);
         return r;
     }
     if (medJournal)
-        fjern(UT_JournalSti(m_Sti), m_Egne);
+        fjern(m_JournalSti, m_Egne);
     m_Endret.clear();
     m_Omfang = 0;
     UT_LesFilstat(m_fd, &m_Stat);

@@ -123,7 +123,7 @@ private:
     int tilbake(const std::vector<Post>& poster);
 
     std::u16string m_Sti;
-    std::string m_JournalSti;
+    std::u16string m_JournalSti;
     int m_Egne = 0;
     int m_fd = -1;
     int64_t m_GammelLengde = 0;

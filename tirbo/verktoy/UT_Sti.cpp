@@ -301,7 +301,9 @@ bool utStiSkrivAlt(int fd, const char* data, size_t n)
     return true;
 }
 
-bool utStiKopierInnhold(int inn, int ut)
+} // namespace
+
+bool UT_KopierInnhold(int inn, int ut)
 {
     char buf[1 << 16];
     for (;;) {
@@ -316,8 +318,6 @@ bool utStiKopierInnhold(int inn, int ut)
             return false;
     }
 }
-
-} // namespace
 
 int UT_KopierFilTrygt(const char16_t* fra, const char16_t* til)
 {
@@ -344,7 +344,7 @@ int UT_KopierFilTrygt(const char16_t* fra, const char16_t* til)
         return 0;
     }
     const struct timespec tider[2] = {st.st_atim, st.st_mtim};
-    bool ok = utStiKopierInnhold(inn, ut) && ::fchmod(ut, st.st_mode & 07777) == 0 && ::futimens(ut, tider) == 0 &&
+    bool ok = UT_KopierInnhold(inn, ut) && ::fchmod(ut, st.st_mode & 07777) == 0 && ::futimens(ut, tider) == 0 &&
               ::fsync(ut) == 0;
     int e = errno;
     ::close(inn);

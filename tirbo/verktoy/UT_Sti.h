@@ -40,6 +40,9 @@ bool UT_FinnesStreng(const std::u16string& sti);
 // when a file of that name is in the way, else the system's error number.
 int UT_CreateDir(const char16_t* sti);
 int UT_CreateDirStreng(const std::u16string& sti);
+// What is left to read of inn written to ut; false, and errno tells, when
+// a read or a write fails.
+bool UT_KopierInnhold(int inn, int ut);
 // 1 when the file was copied.
 int UT_KopierFil(const char16_t* fra, const char16_t* til, bool feilHvisFinnes);
 // Copies through a temporary file beside the target that is written, synced,
