@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 
 #include "CGMLDatafil.h"
 #include "CTbGmlFil.h"
@@ -57,6 +58,9 @@ bool standardNavnerom(std::u16string_view uri)
 // A file that is closed when it goes out of scope unless it was closed.
 struct Fil {
     std::FILE* f = nullptr;
+    // The stream's buffer, larger than the default (glibc takes a size only
+    // with a buffer of the caller's); it outlives the stream.
+    std::unique_ptr<char[]> buffer;
     ~Fil()
     {
         if (f)
@@ -549,7 +553,8 @@ GmlSkriving CGMLDatafil::SkrivFil()
             return GmlSkriving::Feilet;
         }
         rydd.aktiv = true;
-        std::setvbuf(fil.f, nullptr, _IOFBF, 1 << 20);
+        fil.buffer = std::make_unique_for_overwrite<char[]>(1 << 20);
+        std::setvbuf(fil.f, fil.buffer.get(), _IOFBF, 1 << 20);
         const Skriver skriv = [&](std::string_view s) {
             if (kanSkrive && !s.empty() && std::fwrite(s.data(), 1, s.size(), fil.f) != s.size())
                 kanSkrive = false;

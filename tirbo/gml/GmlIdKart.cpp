@@ -66,7 +66,10 @@ const int32_t* GmlIdKart::Finn(std::u16string_view id) const
 {
     if (plasser_.empty())
         return nullptr;
-    const uint32_t p = idIndeks(plasser_[plass(id, idHash(id))]);
+    const size_t hash = idHash(id);
+    if (!iFilter(hash))
+        return nullptr;
+    const uint32_t p = idIndeks(plasser_[plass(id, hash)]);
     return p ? &poster_[p - 1].snr : nullptr;
 }
 
@@ -94,6 +97,10 @@ void GmlIdKart::vokse()
         nye[i] = idMerke(poster_[n].hash) | static_cast<uint32_t>(n + 1);
     }
     plasser_.swap(nye);
+    std::vector<uint64_t> filter(plasser_.size() / 8, 0);
+    filter_.swap(filter);
+    for (const Post& p : poster_)
+        settFilter(p.hash);
 }
 
 int32_t& GmlIdKart::FinnEllerLag(std::u16string_view id, bool& ny)
@@ -105,6 +112,7 @@ int32_t& GmlIdKart::FinnEllerLag(std::u16string_view id, bool& ny)
     const size_t i = plass(id, hash);
     ny = plasser_[i] == 0;
     if (ny) {
+        settFilter(hash);
         poster_.push_back(Post{tekst_.size(), id.size(), hash, 0});
         tekst_.append(id);
         plasser_[i] = idMerke(hash) | static_cast<uint32_t>(poster_.size());

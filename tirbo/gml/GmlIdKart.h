@@ -47,6 +47,17 @@ private:
     // belongs.
     size_t plass(std::u16string_view id, size_t hash) const;
     void vokse();
+    size_t filterBit(size_t hash) const { return static_cast<size_t>(static_cast<uint64_t>(hash) >> 32) & (8 * plasser_.size() - 1); }
+    bool iFilter(size_t hash) const
+    {
+        const size_t b = filterBit(hash);
+        return (filter_[b >> 6] >> (b & 63)) & 1;
+    }
+    void settFilter(size_t hash)
+    {
+        const size_t b = filterBit(hash);
+        filter_[b >> 6] |= uint64_t{1} << (b & 63);
+    }
 
     std::vector<Post> poster_;
     // Per slot the entry's index plus one (0 is a free slot) and above it
@@ -54,6 +65,10 @@ private:
     // are) is told apart without the entry's text. Never more than half
     // full.
     std::vector<uint64_t> plasser_;
+    // A bit per slot's worth of ids from the hash's high half: clear, the id
+    // was never stored, and a look-up of it (as most are) reads no slot of a
+    // table of megabytes. Eight bits a slot, one filter of the table's size.
+    std::vector<uint64_t> filter_;
     std::u16string tekst_;
     uint64_t versjon_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <iterator>
+#include <span>
 #include <vector>
 
 #include "CTirbo.h"
@@ -105,67 +106,110 @@ bool leggTilVanligeFelt(const std::u16string_view (&felt)[4], std::string& tekst
     return true;
 }
 
-// The table's text from the root's id and the groups' entries (pairs of
-// serial number and ids, in number order), written to the file.
-template <class Grupper>
-bool skrivIdTabell(std::u16string_view dokument, const Grupper& grupper, const std::u16string& sti)
+void leggTilTall(std::string& tekst, int32_t n)
 {
-    // One line per group of a large document: the pieces are appended to
-    // one text through one scratch text, without a string of their own.
-    std::string tekst, utf8;
-    // Room for the usual line at once: a table of a large document grown
-    // by doubling copies megabytes into fresh pages several times.
-    tekst.reserve(64 * std::size(grupper) + 64);
-    auto leggTilTall = [&](int32_t n) {
-        char b[16];
-        tekst.append(b, static_cast<size_t>(std::to_chars(b, b + sizeof b, n).ptr - b));
-    };
-    if (!dokument.empty() && gmlIdFeltGyldig(dokument)) {
-        UT_UnicodeTilUtf8(dokument, utf8);
-        tekst += "D\t" + utf8 + "\n";
-    }
-    for (const auto& [snr, ider] : grupper) {
-        if (snr < 0)
-            continue;
-        const std::u16string_view felt[4] = {ider.objekt, ider.geometri, ider.element, ider.form};
-        leggTilTall(snr);
-        if (!leggTilVanligeFelt(felt, tekst))
-            for (std::u16string_view f : felt) {
-                tekst += '\t';
-                if (gmlIdFeltGyldig(f))
-                    UT_LeggTilUtf8(f, tekst);
-            }
-        tekst += '\t';
-        for (size_t i = 0; i < ider.deler.size(); ++i) {
-            if (i > 0)
-                tekst += ' ';
-            if (ider.deler[i].fortsetter)
-                tekst += '+';
-            leggTilTall(ider.deler[i].snr);
+    char b[16];
+    tekst.append(b, static_cast<size_t>(std::to_chars(b, b + sizeof b, n).ptr - b));
+}
+
+// One entry's line, appended to the table's text.
+void leggTilLinje(std::string& tekst, int32_t snr, const std::u16string_view (&felt)[4], std::span<const GmlDel> deler)
+{
+    leggTilTall(tekst, snr);
+    if (!leggTilVanligeFelt(felt, tekst))
+        for (std::u16string_view f : felt) {
+            tekst += '\t';
+            if (gmlIdFeltGyldig(f))
+                UT_LeggTilUtf8(f, tekst);
         }
-        tekst += '\n';
+    tekst += '\t';
+    for (size_t i = 0; i < deler.size(); ++i) {
+        if (i > 0)
+            tekst += ' ';
+        if (deler[i].fortsetter)
+            tekst += '+';
+        leggTilTall(tekst, deler[i].snr);
     }
+    tekst += '\n';
+}
+
+// The root's line, when it has an id the table can hold.
+std::string dokumentLinje(std::u16string_view dokument)
+{
+    std::string linje;
+    if (!dokument.empty() && gmlIdFeltGyldig(dokument)) {
+        linje = "D\t";
+        UT_LeggTilUtf8(dokument, linje);
+        linje += '\n';
+    }
+    return linje;
+}
+
+// The pieces written one after the other to a file made anew.
+bool skrivDeler(const std::u16string& sti, std::span<const std::string_view> deler)
+{
     GmlNySidefil fil(sti);
-    return fil.Strom() && (tekst.empty() || std::fwrite(tekst.data(), 1, tekst.size(), fil.Strom()) == tekst.size()) &&
-           fil.Fullfor();
+    if (!fil.Strom())
+        return false;
+    for (std::string_view d : deler)
+        if (!d.empty() && std::fwrite(d.data(), 1, d.size(), fil.Strom()) != d.size())
+            return false;
+    return fil.Fullfor();
 }
 
 } // namespace
 
 bool GmlSkrivIdTabell(const GmlIdTabell& tabell, const std::u16string& sti)
 {
-    return skrivIdTabell(tabell.dokument, tabell.grupper, sti);
+    std::string tekst = dokumentLinje(tabell.dokument);
+    for (const auto& [snr, ider] : tabell.grupper) {
+        if (snr < 0)
+            continue;
+        const std::u16string_view felt[4] = {ider.objekt, ider.geometri, ider.element, ider.form};
+        leggTilLinje(tekst, snr, felt, ider.deler);
+    }
+    const std::string_view deler[] = {tekst};
+    return skrivDeler(sti, deler);
 }
 
-void GmlOrdneIder(std::vector<std::pair<int32_t, GmlIder>>& grupper)
+void GmlIdTabellSkriver::Reserver(size_t n)
 {
-    GmlOrdneEtterNummer(grupper, [](const auto& g) { return g.first; });
+    linjer_.reserve(n);
+    // Room for the usual line at once: a table of a large document grown
+    // by doubling copies megabytes into fresh pages several times.
+    tekst_.reserve(64 * n);
 }
 
-bool GmlSkrivIdTabell(std::u16string_view dokument, const std::vector<std::pair<int32_t, GmlIder>>& grupper,
-                      const std::u16string& sti)
+void GmlIdTabellSkriver::LeggTil(int32_t snr, std::u16string_view objekt, std::u16string_view geometri,
+                                 std::u16string_view element, std::u16string_view form, std::span<const GmlDel> deler)
 {
-    return skrivIdTabell(dokument, grupper, sti);
+    if (snr < 0)
+        return;
+    const size_t start = tekst_.size();
+    const std::u16string_view felt[4] = {objekt, geometri, element, form};
+    leggTilLinje(tekst_, snr, felt, deler);
+    linjer_.push_back(Linje{snr, static_cast<uint32_t>(tekst_.size() - start), start});
+}
+
+bool GmlIdTabellSkriver::Skriv(std::u16string_view dokument, const std::u16string& sti)
+{
+    const std::string hode = dokumentLinje(dokument);
+    GmlOrdneEtterNummer(linjer_, [](const Linje& l) { return l.snr; });
+    // Lines met in number order, once each (as a document's groups mostly
+    // are), are the text as it stands.
+    bool iRekke = true;
+    for (size_t i = 0, pos = 0; i < linjer_.size() && iRekke; pos += linjer_[i].lengde, ++i)
+        iRekke = linjer_[i].start == pos;
+    iRekke = iRekke && (linjer_.empty() ? tekst_.empty() : linjer_.back().start + linjer_.back().lengde == tekst_.size());
+    std::vector<std::string_view> deler{hode};
+    if (iRekke) {
+        deler.push_back(tekst_);
+    } else {
+        deler.reserve(linjer_.size() + 1);
+        for (const Linje& l : linjer_)
+            deler.push_back(std::string_view(tekst_).substr(l.start, l.lengde));
+    }
+    return skrivDeler(sti, deler);
 }
 
 GmlIdTabell GmlLesIdTabell(const std::u16string& sti)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -54,10 +55,6 @@ std::u16string GmlIdTabellSti(CTirbo& tirbo, std::u16string_view dokument);
 // element TAB form TAB parts", the root's id on a line "D TAB id"); false
 // when it cannot be written.
 bool GmlSkrivIdTabell(const GmlIdTabell& tabell, const std::u16string& sti);
-// Entries made group by group put in number order; a number entered twice
-// keeps its last entry (as the table's map would).
-void GmlOrdneIder(std::vector<std::pair<int32_t, GmlIder>>& grupper);
-
 // Entries in the order of their group numbers (nr gives an entry's); of a
 // number met more than once the last entry stays.
 template <class T, class Nr>
@@ -72,9 +69,31 @@ void GmlOrdneEtterNummer(std::vector<T>& v, Nr nr)
     // unique keeps the first of a run it meets, so it walks backwards.
     v.erase(v.begin(), std::unique(v.rbegin(), v.rend(), lik).base());
 }
-// The same from the root's id and the groups' entries in number order.
-bool GmlSkrivIdTabell(std::u16string_view dokument, const std::vector<std::pair<int32_t, GmlIder>>& grupper,
-                      const std::u16string& sti);
+
+// The table of a document being read, made group by group: each entry is
+// coded into the table's text as it comes, so that a document of millions
+// of features keeps a line of text and two numbers per feature rather than
+// its texts. Written, it is the file GmlSkrivIdTabell writes for the same
+// entries in a map: in number order, the last entry of a number entered
+// twice.
+class GmlIdTabellSkriver {
+public:
+    // Room for n entries ahead.
+    void Reserver(size_t n);
+    void LeggTil(int32_t snr, std::u16string_view objekt, std::u16string_view geometri, std::u16string_view element,
+                 std::u16string_view form, std::span<const GmlDel> deler);
+    // Writes the table with the root's id; false when it cannot be written.
+    bool Skriv(std::u16string_view dokument, const std::u16string& sti);
+
+private:
+    struct Linje {
+        int32_t snr;
+        uint32_t lengde;
+        size_t start;
+    };
+    std::string tekst_;
+    std::vector<Linje> linjer_;
+};
 // Reads the table; a missing file gives an empty table, a line that is not
 // one of the table's is left out (lines without form and parts, as older
 // tables have them, are read).

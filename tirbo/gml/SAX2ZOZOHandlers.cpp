@@ -316,7 +316,7 @@ void SAX2ZOZOHandlers::ReserverForDokumentet()
     if (!datafil_ || UT_FilStorrelse64(datafil_->Navn.c_str(), &storrelse) != 0 || storrelse <= 0)
         return;
     const size_t n = std::min(static_cast<size_t>(storrelse) / GML_MINSTE_OBJEKT, GML_MAKS_RESERVERT);
-    ider_.reserve(n);
+    ider_.Reserver(n);
     kildepos_.Reserver(n);
     kilde_.objekter.reserve(n);
     kilde_.grupper.reserve(n);
@@ -325,6 +325,7 @@ void SAX2ZOZOHandlers::ReserverForDokumentet()
     harAvtrykk_.reserve(n + 1);
     // A feature and its geometry have an id each.
     idKart_.Reserver(2 * n);
+    tirbo_->LC_ReserverGrupper(datafil_, n);
 }
 
 void SAX2ZOZOHandlers::endDocument()
@@ -369,8 +370,7 @@ void SAX2ZOZOHandlers::endDocument()
     if (!kildepos_.Skriv(idx))
         tirbo_->LC_Error(1006, u"(LI_OpenIdxFil)", tirbo_->LC_Melding(u" %s - %s", idx, u"kan ikke skrives"));
     const std::u16string gid = GmlIdTabellSti(*tirbo_, datafil_->Navn);
-    GmlOrdneIder(ider_);
-    if (!GmlSkrivIdTabell(dokumentId_, ider_, gid))
+    if (!ider_.Skriv(dokumentId_, gid))
         tirbo_->LC_Error(1006, u"(LI_OpenIdxFil)", tirbo_->LC_Melding(u" %s - %s", gid, u"kan ikke skrives"));
     SkrivKildekart();
 }

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -228,8 +229,8 @@ private:
     void Flatebeholder(const xercesc::Attributes& attrs, std::u16string_view qnavn);
     // Keeps the feature's and its geometry's ids, the geometry's element and
     // form and the groups that continue the feature for the group's serial
-    // number; the texts are moved out of the group.
-    void HuskIder(GmlGruppe& g, std::vector<GmlDel> deler = {});
+    // number.
+    void HuskIder(const GmlGruppe& g, std::span<const GmlDel> deler = {});
     void ReserverForDokumentet();
     // The form of a geometry element is recorded from its start to its end.
     void FormStart(El el, std::u16string_view lokalt, const xercesc::Attributes& attrs);
@@ -308,7 +309,7 @@ private:
     // The root's gml:id and per group its ids, in the order the groups were
     // written; sorted by serial number when the table is written.
     std::u16string dokumentId_;
-    std::vector<std::pair<int32_t, GmlIder>> ider_;
+    GmlIdTabellSkriver ider_;
     GmlFormOpptak formOpptak_;
     // The feature's geometry count when the recorded form began: the first
     // geometry made after it is the form's.

@@ -434,7 +434,7 @@ void SAX2ZOZOHandlers::SkrivObjekt(GmlGruppe& g)
             SkrivKurvedeler(g, *kurve, forste, deler);
             forste = false;
         }
-        HuskIder(g, std::move(deler));
+        HuskIder(g, deler);
         HuskKilde(g);
         ++antallGrupper_;
         return;
@@ -443,7 +443,7 @@ void SAX2ZOZOHandlers::SkrivObjekt(GmlGruppe& g)
         p->AntallPunkt() > static_cast<size_t>(LC_MAX_PKT)) {
         std::vector<GmlDel> deler;
         SkrivKurvedeler(g, *p, true, deler);
-        HuskIder(g, std::move(deler));
+        HuskIder(g, deler);
         HuskKilde(g);
         ++antallGrupper_;
         return;
@@ -570,24 +570,18 @@ void SAX2ZOZOHandlers::SkrivKildekart()
     GmlSkrivKildekart(k, sti);
 }
 
-void SAX2ZOZOHandlers::HuskIder(GmlGruppe& g, std::vector<GmlDel> deler)
+void SAX2ZOZOHandlers::HuskIder(const GmlGruppe& g, std::span<const GmlDel> deler)
 {
     if (g.snr <= 0)
         return;
     // A surface's own id is the surface's, not its representation point's.
-    // The texts are the group's last use of them: they are moved, not copied.
-    GmlGeometri* geo = g.flateGeo ? g.flateGeo : g.punktGeo;
-    GmlIder ider;
-    ider.objekt = std::move(g.gmlId);
-    if (geo) {
-        ider.geometri = std::move(geo->id);
-        ider.element = std::move(geo->element);
-        ider.form = std::move(geo->form);
-    }
-    ider.deler = std::move(deler);
-    if (!ider.objekt.empty() || !ider.geometri.empty() || !ider.element.empty() || !ider.form.empty() ||
-        !ider.deler.empty())
-        ider_.emplace_back(g.snr, std::move(ider));
+    const GmlGeometri* geo = g.flateGeo ? g.flateGeo : g.punktGeo;
+    const std::u16string_view ingen;
+    const std::u16string_view geometri = geo ? std::u16string_view(geo->id) : ingen;
+    const std::u16string_view element = geo ? std::u16string_view(geo->element) : ingen;
+    const std::u16string_view form = geo ? std::u16string_view(geo->form) : ingen;
+    if (!g.gmlId.empty() || !geometri.empty() || !element.empty() || !form.empty() || !deler.empty())
+        ider_.LeggTil(g.snr, g.gmlId, geometri, element, form, deler);
 }
 
 void SAX2ZOZOHandlers::SkrivKurvedeler(GmlGruppe& g, const GmlGeometri& geo, bool forsteMedId,

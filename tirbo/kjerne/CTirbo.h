@@ -275,6 +275,11 @@ public:
 
     // ---- Creating, copying, deleting and stepping groups ----
     int16_t LC_NyGr(LC_FILADM* pFil, std::u16string_view navn, LC_BGR* pBgr, int32_t* snr);
+    // Room ahead for about n groups more in the file's tables, for a file
+    // built group by group from a document whose size tells how many come:
+    // the tables then neither move their entries as they grow nor touch
+    // twice the memory they end with. Room not used is never touched.
+    void LC_ReserverGrupper(LC_FILADM* pFil, size_t n);
     int16_t LC_CopyGr(CTirbo* kilde, const LC_BGR* pBgr, bool beholdFlagg, bool beholdIdent, int16_t* antGi,
                       int32_t* antPkt, uint16_t* info);
     int16_t LC_CopyGrPara(CTirbo* kilde, const LC_BGR* pBgr, bool beholdFlagg, bool beholdIdent,

@@ -117,6 +117,20 @@ int16_t CTirbo::LC_NyGr(LC_FILADM* pFil, std::u16string_view navn, LC_BGR* pBgr,
     return navnNr;
 }
 
+void CTirbo::LC_ReserverGrupper(LC_FILADM* pFil, size_t n)
+{
+    if (!pFil || !pFil->pIdx)
+        return;
+    LI_TABELLER& tab = *pFil->pIdx;
+    const size_t ant = static_cast<size_t>(std::max<int32_t>(pFil->lAntGr, 0)) + n;
+    tab.Grt.reserve(ant);
+    tab.Bt.reserve(ant);
+    tab.Snr.Reserver(ant);
+    tab.Ventende.reserve(ant);
+    pFil->GeoVent.reserve(ant);
+    pFil->GeoVentSiste.reserve(ant);
+}
+
 int16_t CTirbo::LC_CopyGr(CTirbo* kilde, const LC_BGR* pBgr, bool beholdFlagg, bool beholdIdent, int16_t* antGi,
                           int32_t* antPkt, uint16_t* info)
 {

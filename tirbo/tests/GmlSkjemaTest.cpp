@@ -1158,29 +1158,36 @@ TEST(TirboGmlIdTabell, VanligeOgUvanligeFelt)
 }
 
 // Entries made group by group, out of number order and one number twice,
-// give the file that the table's map gives (the last entry of a number).
+// give the file that the table's map gives (the last entry of a number);
+// in number order they are written as they came.
 TEST(TirboGmlIdTabell, OppforingerSomKartet)
 {
     TempKatalog tmp;
-    GmlIdTabell kart;
-    kart.dokument = u"rot";
-    std::vector<std::pair<int32_t, GmlIder>> liste;
-    const int32_t nr[] = {3, 1, 7, 3, 2, 7, 7, 5};
-    for (size_t i = 0; i < std::size(nr); ++i) {
-        GmlIder ider;
-        ider.objekt = u"o" + std::u16string(1, static_cast<char16_t>(u'a' + i));
-        ider.form = i % 2 ? u"(Point )" : u"";
-        ider.deler = {{static_cast<int32_t>(10 + i), i % 3 == 0}};
-        kart.grupper[nr[i]] = ider;
-        liste.emplace_back(nr[i], ider);
+    const std::vector<std::vector<int32_t>> rekker = {{3, 1, 7, 3, 2, 7, 7, 5}, {1, 2, 3, 5, 8}, {}};
+    for (const std::vector<int32_t>& nr : rekker) {
+        GmlIdTabell kart;
+        kart.dokument = u"rot";
+        GmlIdTabellSkriver skriver;
+        for (size_t i = 0; i < nr.size(); ++i) {
+            GmlIder ider;
+            ider.objekt = u"o" + std::u16string(1, static_cast<char16_t>(u'a' + i));
+            ider.form = i % 2 ? u"(Point )" : u"";
+            ider.element = i == 2 ? u"blåbær" : u"";
+            ider.deler = {{static_cast<int32_t>(10 + i), i % 3 == 0}};
+            kart.grupper[nr[i]] = ider;
+            skriver.LeggTil(nr[i], ider.objekt, ider.geometri, ider.element, ider.form, ider.deler);
+        }
+        const std::u16string a = u16(tmp / "a.gid"), b = u16(tmp / "b.gid");
+        ASSERT_TRUE(GmlSkrivIdTabell(kart, a));
+        ASSERT_TRUE(skriver.Skriv(kart.dokument, b));
+        EXPECT_EQ(lesFil(tmp / "b.gid"), lesFil(tmp / "a.gid"));
+        if (nr.size() == 8) {
+            EXPECT_NE(lesFil(tmp / "a.gid").find("7\tog"), std::string::npos) << lesFil(tmp / "a.gid");
+        }
+        if (nr.empty()) {
+            EXPECT_EQ(lesFil(tmp / "b.gid"), "D\trot\n");
+        }
     }
-    GmlOrdneIder(liste);
-    ASSERT_EQ(liste.size(), kart.grupper.size());
-    const std::u16string a = u16(tmp / "a.gid"), b = u16(tmp / "b.gid");
-    ASSERT_TRUE(GmlSkrivIdTabell(kart, a));
-    ASSERT_TRUE(GmlSkrivIdTabell(kart.dokument, liste, b));
-    EXPECT_EQ(lesFil(tmp / "b.gid"), lesFil(tmp / "a.gid"));
-    EXPECT_NE(lesFil(tmp / "a.gid").find("7\tog"), std::string::npos) << lesFil(tmp / "a.gid");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "FileLock.h"
@@ -360,6 +361,9 @@ std::u16string leggBort(const std::u16string& sti, int egne, int& feil)
 struct StromPos {
     UT_JournalFil* j;
     int64_t pos;
+    // The stream's buffer when it is larger than the default: glibc takes
+    // a size only with a buffer of the caller's.
+    std::unique_ptr<char[]> buffer;
 };
 
 ssize_t lesStrom(void* c, char* buf, size_t n)
@@ -588,12 +592,17 @@ UT_JournalFil::~UT_JournalFil()
 
 std::FILE* UT_JournalFil::Strom()
 {
-    auto* s = new StromPos{this, 0};
+    auto* s = new StromPos{this, 0, nullptr};
     std::FILE* f = ::fopencookie(s, "r+", cookie_io_functions_t{lesStrom, skrivStrom, sokStrom, lukkStrom});
-    if (!f)
+    if (!f) {
         delete s;
-    else if (m_bDirekte)
-        std::setvbuf(f, nullptr, _IOFBF, size_t{1} << 18);
+    } else if (m_bDirekte) {
+        // A file built in one go is written in large pieces. The buffer goes
+        // with the cookie, which fclose drops after its last write.
+        constexpr size_t storrelse = size_t{1} << 18;
+        s->buffer = std::make_unique_for_overwrite<char[]>(storrelse);
+        std::setvbuf(f, s->buffer.get(), _IOFBF, storrelse);
+    }
     return f;
 }
 

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -480,9 +481,11 @@ UT_LedigPlassSvar UT_SettLedigPlassSvar(UT_LedigPlassSvar svar)
 
 bool UT_LedigPlassVakt::Lite(const char16_t* sti, uint64_t skrevet, uint64_t grense)
 {
-    const int64_t naa = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                            std::chrono::steady_clock::now().time_since_epoch())
-                            .count();
+    // The coarse clock: asked at every new group, and a second's figure
+    // needs no finer time than its few milliseconds.
+    timespec ts {};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    const int64_t naa = static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
     const uint32_t generasjon = g_ledigPlassGenerasjon.load(std::memory_order_relaxed);
     const uint64_t siden = skrevet > m_Skrevet ? skrevet - m_Skrevet : 0;
     if (m_bSpurt && generasjon == m_Generasjon && siden < MARGIN && naa - m_Naar < TID_NS &&
