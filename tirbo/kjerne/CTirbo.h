@@ -747,7 +747,11 @@ public:
     // only once a close has saved its index over the document's state), so
     // its text is written without the rollback journal and its flushes.
     // Edits after the build go through the journal as any file's do.
-    // Fullfor writes the groups still waiting, still without the journal.
+    // Fullfor writes the groups still waiting, still without the journal;
+    // the mark stays until LC_FjernByggemerke.
+    // A finished build's mark goes, the work file's text flushed to the disk
+    // first; nothing when there is none.
+    void LC_FjernByggemerke(LC_FILADM* pFil);
     class Bygging {
     public:
         Bygging(CTirbo& t, LC_FILADM* pFil);

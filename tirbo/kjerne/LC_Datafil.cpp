@@ -485,6 +485,10 @@ void CTirbo::LC_CloseDatafil(LC_FILADM* pFil, int16_t idxModus, int16_t tilbake)
         m_AktBgr.pFil = nullptr;
     }
     LC_LukkDatastrom();
+    // An index saved makes the work file current: its build's mark goes
+    // first. One removed takes the mark along.
+    if (idxModus == LC_IDX_LAGRE)
+        LC_FjernByggemerke(pFil);
     LI_Close(pFil, idxModus);
     LC_FrigiFilAdm(pFil);
     LC_OppdaterFellesKoordsys();

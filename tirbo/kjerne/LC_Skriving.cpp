@@ -109,14 +109,25 @@ void CTirbo::Bygging::Fullfor()
         return;
     m_t.LC_SkrivEndrede();
     m_t.LC_LukkDatastrom();
+    // The mark goes later: flushing the text now would make the opening wait
+    // for the disk, and until a change is written or the index saved, a
+    // crash only means the file is built again.
+    m_pFil->bByggemerke = true;
+}
+
+void CTirbo::LC_FjernByggemerke(LC_FILADM* pFil)
+{
+    if (!pFil || !pFil->bByggemerke)
+        return;
     // The text on disk before the mark goes.
-    const char16_t* zozo = m_t.LC_GetZozoNavn(m_pFil);
+    const char16_t* zozo = LC_GetZozoNavn(pFil);
     const int fd = ::open(UT_TilPath(zozo).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
         (void)::fdatasync(fd);
         ::close(fd);
     }
     UT_FjernSidefil(LC_ByggesSti(zozo), 1);
+    pFil->bByggemerke = false;
 }
 
 void CTirbo::LC_StartSkriving(LC_FILADM* pFil)
@@ -127,6 +138,8 @@ void CTirbo::LC_StartSkriving(LC_FILADM* pFil)
     }
     if (m_pBase && m_pBase->pDataEier == pFil)
         LC_LukkDatastrom();
+    if (!pFil->bBygges)
+        LC_FjernByggemerke(pFil);
     const std::u16string sti = LC_GetZozoNavn(pFil);
     int feil = 0, gammel = 0;
     std::u16string hva;

@@ -375,6 +375,12 @@ struct LC_FILADM {
     // In memory only: the file is a work file being built from its document
     // (CTirbo::Bygging): its text is written without the journal.
     bool bBygges = false;
+    // In memory only: the build is done but its mark still stands beside the
+    // work file, whose text may not be on the disk yet. It goes, the text
+    // flushed first, before the first change is written and when the index
+    // is saved (CTirbo::LC_FjernByggemerke), so that the opening does not
+    // wait for the disk.
+    bool bByggemerke = false;
     // In memory only: groups whose name or serial number was changed since
     // their text was read, with those the text still has, until the text is
     // written (a group's old place is written over only while it holds it).

@@ -296,11 +296,13 @@ TEST_P(GmlArbeidsfil, SomFasit)
             for (int32_t nr = 0; nr < fil->lAntGr; ++nr)
                 rapport += gruppeTekst(t, fil, nr) + "\n";
         }
-        // Files while the document is open: the work file as read, the ring
-        // buffer and the tables of the reading.
+        // Files while the document is open: the work file as read (with the
+        // build's mark, which goes when the index is saved), the ring buffer
+        // and the tables of the reading.
         resultat = filene(tmp.sti(), "data.gml");
         if (ok) {
             t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+            EXPECT_FALSE(fs::exists(tmp / "_idx_data_gml" / "data.sos.bygges"));
             // What closing changed or added (the index tables).
             for (auto& [navn, innhold] : filene(tmp.sti(), "data.gml")) {
                 const auto f = resultat.find(navn);
