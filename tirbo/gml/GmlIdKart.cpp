@@ -88,7 +88,7 @@ void GmlIdKart::Reserver(size_t n)
 
 void GmlIdKart::vokse()
 {
-    std::vector<uint64_t> nye(plasser_.empty() ? 1024 : 2 * plasser_.size(), 0);
+    std::vector<uint64_t, LI_STOR_ALLOKATOR<uint64_t>> nye(plasser_.empty() ? 1024 : 2 * plasser_.size(), 0);
     const size_t maske = nye.size() - 1;
     for (size_t n = 0; n < poster_.size(); ++n) {
         size_t i = poster_[n].hash & maske;
@@ -97,7 +97,7 @@ void GmlIdKart::vokse()
         nye[i] = idMerke(poster_[n].hash) | static_cast<uint32_t>(n + 1);
     }
     plasser_.swap(nye);
-    std::vector<uint64_t> filter(plasser_.size() / 8, 0);
+    std::vector<uint64_t, LI_STOR_ALLOKATOR<uint64_t>> filter(plasser_.size() / 8, 0);
     filter_.swap(filter);
     for (const Post& p : poster_)
         settFilter(p.hash);

@@ -59,16 +59,17 @@ private:
         filter_[b >> 6] |= uint64_t{1} << (b & 63);
     }
 
-    std::vector<Post> poster_;
+    std::vector<Post, LI_STOR_ALLOKATOR<Post>> poster_;
     // Per slot the entry's index plus one (0 is a free slot) and above it
     // the hash's high half, so that an id not stored (as most looked up
     // are) is told apart without the entry's text. Never more than half
     // full.
-    std::vector<uint64_t> plasser_;
+    std::vector<uint64_t, LI_STOR_ALLOKATOR<uint64_t>> plasser_;
     // A bit per slot's worth of ids from the hash's high half: clear, the id
     // was never stored, and a look-up of it (as most are) reads no slot of a
     // table of megabytes. Eight bits a slot, one filter of the table's size.
-    std::vector<uint64_t> filter_;
-    std::u16string tekst_;
+    std::vector<uint64_t, LI_STOR_ALLOKATOR<uint64_t>> filter_;
+    std::basic_string<char16_t, std::char_traits<char16_t>, LI_STOR_ALLOKATOR<char16_t>> tekst_;
     uint64_t versjon_ = 0;
 };
+#include "LI_StorMinne.h"

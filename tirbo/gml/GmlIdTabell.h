@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "LI_StorMinne.h"
+
 class CTirbo;
 
 // A group that continues a feature: fortsetter when its points go on from
@@ -57,9 +59,10 @@ std::u16string GmlIdTabellSti(CTirbo& tirbo, std::u16string_view dokument);
 bool GmlSkrivIdTabell(const GmlIdTabell& tabell, const std::u16string& sti);
 // Entries in the order of their group numbers (nr gives an entry's); of a
 // number met more than once the last entry stays.
-template <class T, class Nr>
-void GmlOrdneEtterNummer(std::vector<T>& v, Nr nr)
+template <class V, class Nr>
+void GmlOrdneEtterNummer(V& v, Nr nr)
 {
+    using T = typename V::value_type;
     const auto mindre = [&](const T& a, const T& b) { return nr(a) < nr(b); };
     const auto lik = [&](const T& a, const T& b) { return nr(a) == nr(b); };
     // Entries are mostly kept in number order, one each.
@@ -92,7 +95,7 @@ private:
         size_t start;
     };
     std::string tekst_;
-    std::vector<Linje> linjer_;
+    std::vector<Linje, LI_STOR_ALLOKATOR<Linje>> linjer_;
 };
 // Reads the table; a missing file gives an empty table, a line that is not
 // one of the table's is left out (lines without form and parts, as older

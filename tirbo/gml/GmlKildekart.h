@@ -15,6 +15,7 @@
 
 #include "LC_Typer.h"
 #include "UT_Fil.h"
+#include "LI_StorMinne.h"
 
 class CTirbo;
 
@@ -65,10 +66,12 @@ struct GmlKildekart {
     int64_t rotSlutt = -1;
     std::u16string medlem;
     bool rotGeometri = false;
-    std::vector<GmlKildeObjekt> objekter; // in the document's order
-    std::vector<int32_t> grupper;
-    std::vector<GmlKildeTekst> tekster;
-    std::vector<GmlKildeBehold> behold;
+    // In huge pages where the system has them: a document's features are
+    // many, and its tables are made in one reading.
+    std::vector<GmlKildeObjekt, LI_STOR_ALLOKATOR<GmlKildeObjekt>> objekter; // in the document's order
+    std::vector<int32_t, LI_STOR_ALLOKATOR<int32_t>> grupper;
+    std::vector<GmlKildeTekst, LI_STOR_ALLOKATOR<GmlKildeTekst>> tekster;
+    std::vector<GmlKildeBehold, LI_STOR_ALLOKATOR<GmlKildeBehold>> behold;
 
     std::span<const GmlKildeBehold> Behold(const GmlKildeObjekt& o) const
     {

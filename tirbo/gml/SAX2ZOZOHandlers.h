@@ -27,6 +27,7 @@
 #include "GmlKildekart.h"
 #include "GmlLesObjekter.h"
 #include "LC_Typer.h"
+#include "LI_StorMinne.h"
 
 XERCES_CPP_NAMESPACE_BEGIN
 class XMLGrammarPool;
@@ -445,8 +446,8 @@ private:
     std::vector<GmlKildeTekst>* kildeTekster_ = nullptr;
     // The fingerprint of each group as it was written (by group number),
     // taken from the buffer at once rather than read back at the end.
-    std::vector<GmlGruppeAvtrykk> gruppeAvtrykk_;
-    std::vector<uint8_t> harAvtrykk_;
+    std::vector<GmlGruppeAvtrykk, LI_STOR_ALLOKATOR<GmlGruppeAvtrykk>> gruppeAvtrykk_;
+    std::vector<uint8_t, LI_STOR_ALLOKATOR<uint8_t>> harAvtrykk_;
     // The fingerprints of the lines of the feature's first group, taken
     // when it was written.
     std::vector<uint64_t> kildeLinjer_;
