@@ -185,6 +185,9 @@ bool CTbGmlFil::LesGml(std::u16string_view stiInn, CTirbo* tirbo, LC_FILADM* dat
     int32_t antallFeil = 0;
     int resultat = 0;
 
+    // The side files of the reading, waited for once the groups are written
+    // (and by its destructor when the reading ends in an exception).
+    GmlSidefilJobb sidefiler;
     CTirboMasseEndring masse(*tirbo);
     // The reading alone writes the work file's names.
     LN_NavneHusk navn(*tirbo, &datafil->Navnetabell);
@@ -256,6 +259,7 @@ bool CTbGmlFil::LesGml(std::u16string_view stiInn, CTirbo* tirbo, LC_FILADM* dat
                 lv.helGeo = valg_.HelGeo;
                 SAX2ZOZOHandlers innhold(tirbo, datafil, skjema && pool ? &*pool : nullptr, lv, &h);
                 innhold.SettMalKilde(malKilde_ ? malKilde_ : skjemaMaler.get());
+                innhold.SettSidefilJobb(&sidefiler);
                 leser->setContentHandler(&innhold);
                 feil.SetAvbruddsniva(3);
                 resultat = h.KjorParser(sti, leser.get(), true, fremdrift);
@@ -268,6 +272,8 @@ bool CTbGmlFil::LesGml(std::u16string_view stiInn, CTirbo* tirbo, LC_FILADM* dat
             }
         }
         masse.Avslutt();
+        for (const std::u16string& f : sidefiler.Vent())
+            SAX2ZOZOHandlers::MeldSidefilFeil(*tirbo, f);
         if (resultat != 2 && !formatfeil_) {
             feil.SkrivOppsummering(false);
             antallFeil += feil.GetAntall();

@@ -75,8 +75,11 @@ const int32_t* GmlIdKart::Finn(std::u16string_view id) const
 
 void GmlIdKart::Forbered(std::u16string_view id) const
 {
-    if (!plasser_.empty())
-        __builtin_prefetch(&plasser_[idHash(id) & (plasser_.size() - 1)]);
+    if (plasser_.empty())
+        return;
+    const size_t hash = idHash(id);
+    __builtin_prefetch(&filter_[filterBit(hash) >> 6]);
+    __builtin_prefetch(&plasser_[hash & (plasser_.size() - 1)]);
 }
 
 void GmlIdKart::Reserver(size_t n)

@@ -1,5 +1,9 @@
 #include "GmlSidefil.h"
 
+#include <memory>
+#include <system_error>
+#include <utility>
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,4 +54,44 @@ bool GmlNySidefil::Fullfor(bool synk)
     if (synk)
         UT_SynkMappe(UT_TilPath(sti_).parent_path());
     return true;
+}
+
+GmlSidefilJobb::~GmlSidefilJobb()
+{
+    if (jobb_.valid())
+        jobb_.wait();
+}
+
+void GmlSidefilJobb::Start(Jobb jobb)
+{
+    vent();
+    // Shared, so that starting the thread copies no tables; a failure of
+    // the job is a file not written, never an exception out of the thread.
+    auto felles = std::make_shared<Jobb>(std::move(jobb));
+    auto vernet = [felles]() -> std::vector<std::u16string> {
+        try {
+            return (*felles)();
+        } catch (...) {
+            return {u"(GmlSidefilJobb)"};
+        }
+    };
+    try {
+        jobb_ = std::async(std::launch::async, vernet);
+    } catch (const std::system_error&) {
+        for (std::u16string& f : vernet())
+            feilet_.push_back(std::move(f));
+    }
+}
+
+void GmlSidefilJobb::vent()
+{
+    if (jobb_.valid())
+        for (std::u16string& f : jobb_.get())
+            feilet_.push_back(std::move(f));
+}
+
+std::vector<std::u16string> GmlSidefilJobb::Vent()
+{
+    vent();
+    return std::exchange(feilet_, {});
 }

@@ -7,7 +7,10 @@
 // rename replaces a link at the name rather than what it points to, and the
 // work folder is the base's own (a link in its place is not gone through).
 #include <cstdio>
+#include <functional>
+#include <future>
 #include <string>
+#include <vector>
 
 class GmlNySidefil {
 public:
@@ -32,4 +35,28 @@ private:
     int egne_ = 1;
     std::FILE* strom_ = nullptr;
     int feil_ = 0;
+};
+
+// Side files written on a thread of their own while the base goes on with
+// the work file's text: a document's offsets, ids and map are written from
+// tables the reading has finished with. The job gives the files it could
+// not write; Vent waits for it (as the destructor does) and gives them, so
+// that they are reported on the base's own thread.
+class GmlSidefilJobb {
+public:
+    using Jobb = std::function<std::vector<std::u16string>()>;
+    GmlSidefilJobb() = default;
+    GmlSidefilJobb(const GmlSidefilJobb&) = delete;
+    GmlSidefilJobb& operator=(const GmlSidefilJobb&) = delete;
+    ~GmlSidefilJobb();
+
+    // Starts the job after the one before it has ended; where no thread can
+    // be started, it runs here and now.
+    void Start(Jobb jobb);
+    std::vector<std::u16string> Vent();
+
+private:
+    void vent();
+    std::future<std::vector<std::u16string>> jobb_;
+    std::vector<std::u16string> feilet_;
 };

@@ -365,14 +365,36 @@ void SAX2ZOZOHandlers::endDocument()
                           UT_Fmt(u"%d referanse(r) til GML-ID som ikke finnes i filen, blant dem \"%s\"", udefinert,
                                  forste));
     }
-    // The feature-offset index beside the document.
-    const std::u16string idx = GmlIndeksfilSti(*tirbo_, datafil_->Navn, u".idx");
-    if (!kildepos_.Skriv(idx))
-        tirbo_->LC_Error(1006, u"(LI_OpenIdxFil)", tirbo_->LC_Melding(u" %s - %s", idx, u"kan ikke skrives"));
-    const std::u16string gid = GmlIdTabellSti(*tirbo_, datafil_->Navn);
-    if (!ider_.Skriv(dokumentId_, gid))
-        tirbo_->LC_Error(1006, u"(LI_OpenIdxFil)", tirbo_->LC_Melding(u" %s - %s", gid, u"kan ikke skrives"));
-    SkrivKildekart();
+    // The feature-offset index, the id table and the map of the features'
+    // bytes beside the document; the map's fingerprints are taken from the
+    // groups here, on the base's thread.
+    std::u16string kld;
+    const bool medKart = KlargjorKildekart(kld);
+    auto skriv = [idx = GmlIndeksfilSti(*tirbo_, datafil_->Navn, u".idx"), gid = GmlIdTabellSti(*tirbo_, datafil_->Navn),
+                  kld, medKart, pos = std::move(kildepos_), ider = std::move(ider_), kart = std::move(kilde_),
+                  dok = dokumentId_]() mutable {
+        std::vector<std::u16string> feilet;
+        if (!pos.Skriv(idx))
+            feilet.push_back(idx);
+        if (!ider.Skriv(dok, gid))
+            feilet.push_back(gid);
+        // A map that cannot be written is no fault: the document is then
+        // written anew.
+        if (medKart)
+            GmlSkrivKildekart(kart, kld);
+        return feilet;
+    };
+    if (sidefilJobb_) {
+        sidefilJobb_->Start(std::move(skriv));
+        return;
+    }
+    for (const std::u16string& f : skriv())
+        MeldSidefilFeil(*tirbo_, f);
+}
+
+void SAX2ZOZOHandlers::MeldSidefilFeil(CTirbo& tirbo, const std::u16string& sti)
+{
+    tirbo.LC_Error(1006, u"(LI_OpenIdxFil)", tirbo.LC_Melding(u" %s - %s", sti, u"kan ikke skrives"));
 }
 
 // ---- Dispatch ----

@@ -25,6 +25,7 @@
 #include "GmlIdKart.h"
 #include "GmlIdTabell.h"
 #include "GmlKildekart.h"
+#include "GmlSidefil.h"
 #include "GmlLesObjekter.h"
 #include "LC_Typer.h"
 #include "LI_StorMinne.h"
@@ -129,6 +130,12 @@ public:
     int32_t AntallGrupper() const { return antallGrupper_; }
     // The templates of a schema (none: every property is a free attribute).
     void SettMalKilde(GmlMalKilde* kilde) { malKilde_ = kilde; }
+    // The side files (offsets, ids, map) written on the job's thread at the
+    // end of the document instead of at once; the caller reports what Vent
+    // gives. None: written at once.
+    void SettSidefilJobb(GmlSidefilJobb* jobb) { sidefilJobb_ = jobb; }
+    // The message for a side file that could not be written.
+    static void MeldSidefilFeil(CTirbo& tirbo, const std::u16string& sti);
     const GmlKoordsysInfo& AktivtKoordsys() const;
     const GmlLesHode& Hode() const { return hode_; }
     const GmlKildeposisjoner& Kildeposisjoner() const { return kildepos_; }
@@ -256,7 +263,9 @@ private:
     void HuskKilde(const GmlGruppe& g);
     // Writes the map of the features' bytes beside the work file (or takes
     // an old one away when this document has none).
-    void SkrivKildekart();
+    // Makes the map ready to be written (its fingerprints from the groups);
+    // false when no map is written.
+    bool KlargjorKildekart(std::u16string& sti);
     // nyGruppe: the buffer group was made for the kind just now (NyGruppe),
     // its first line is written.
     void SkrivGruppe(const GmlGruppe& g, int16_t type, const GmlGeometri* koord, size_t fra, size_t til,
@@ -311,6 +320,7 @@ private:
     // written; sorted by serial number when the table is written.
     std::u16string dokumentId_;
     GmlIdTabellSkriver ider_;
+    GmlSidefilJobb* sidefilJobb_ = nullptr;
     GmlFormOpptak formOpptak_;
     // The feature's geometry count when the recorded form began: the first
     // geometry made after it is the form's.

@@ -533,19 +533,19 @@ void SAX2ZOZOHandlers::HuskAvtrykk(bool medLinjer)
     harAvtrykk_[nr] = 1;
 }
 
-void SAX2ZOZOHandlers::SkrivKildekart()
+bool SAX2ZOZOHandlers::KlargjorKildekart(std::u16string& sti)
 {
-    const std::u16string sti = GmlKildekartSti(*tirbo_, datafil_->Navn);
+    sti = GmlKildekartSti(*tirbo_, datafil_->Navn);
     UT_FjernSidefil(sti, 1);
     if (!kildeGyldig_ || (!rotGeometri_ && rotSlutt_ < 0) || !GmlDokumentErUtf8(datafil_->Navn))
-        return;
+        return false;
     GmlKildekart& k = kilde_;
     if (!GmlDokumentTid(datafil_->Navn, k.storrelse, k.tid, &k.fil))
-        return;
+        return false;
     k.rotGeometri = rotGeometri_;
     k.rotSlutt = rotGeometri_ ? k.storrelse : rotSlutt_;
     if (!k.objekter.empty() && k.objekter.back().slutt > k.rotSlutt)
-        return;
+        return false;
     CTirboHuskBgr husk(*tirbo_);
     std::vector<const GmlGruppeAvtrykk*> avtrykk;
     std::vector<uint64_t> linjer;
@@ -561,13 +561,13 @@ void SAX2ZOZOHandlers::SkrivKildekart()
         if (avtrykk.size() == grupper.size() && o.antallLinjer > 0) {
             o.geoAvtrykk = GmlObjektAvtrykk(avtrykk);
         } else if (!GmlObjektAvtrykk(*tirbo_, datafil_, grupper, o.geoAvtrykk, &linjer)) {
-            return;
+            return false;
         } else {
             // Read back.
             k.SettLinjer(o, linjer);
         }
     }
-    GmlSkrivKildekart(k, sti);
+    return true;
 }
 
 void SAX2ZOZOHandlers::HuskIder(const GmlGruppe& g, std::span<const GmlDel> deler)
