@@ -741,6 +741,10 @@ public:
         bool m_bFerdig = false;
     };
 
+    // A finished build's mark goes, the work file's text flushed to the disk
+    // first; nothing when there is none.
+    void LC_FjernByggemerke(LC_FILADM* pFil);
+
     // A work file being built from its document (a GML document read into
     // its ZOZO work file): nothing in it is the user's yet, and a build cut
     // short is built again at the next opening (the work file is current
@@ -749,9 +753,6 @@ public:
     // Edits after the build go through the journal as any file's do.
     // Fullfor writes the groups still waiting, still without the journal;
     // the mark stays until LC_FjernByggemerke.
-    // A finished build's mark goes, the work file's text flushed to the disk
-    // first; nothing when there is none.
-    void LC_FjernByggemerke(LC_FILADM* pFil);
     class Bygging {
     public:
         Bygging(CTirbo& t, LC_FILADM* pFil);
