@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "LI_StorMinne.h"
+
 class GmlIdKart {
 public:
     // The number stored for the id, or none.
@@ -72,4 +74,3 @@ private:
     std::basic_string<char16_t, std::char_traits<char16_t>, LI_STOR_ALLOKATOR<char16_t>> tekst_;
     uint64_t versjon_ = 0;
 };
-#include "LI_StorMinne.h"

@@ -200,7 +200,6 @@ bool GmlIdTabellSkriver::Skriv(std::u16string_view dokument, const std::u16strin
     bool iRekke = true;
     for (size_t i = 0, pos = 0; i < linjer_.size() && iRekke; pos += linjer_[i].lengde, ++i)
         iRekke = linjer_[i].start == pos;
-    iRekke = iRekke && (linjer_.empty() ? tekst_.empty() : linjer_.back().start + linjer_.back().lengde == tekst_.size());
     std::vector<std::string_view> deler{hode};
     if (iRekke) {
         deler.push_back(tekst_);

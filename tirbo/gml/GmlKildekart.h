@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "LC_Typer.h"
-#include "UT_Fil.h"
 #include "LI_StorMinne.h"
+#include "UT_Fil.h"
 
 class CTirbo;
 

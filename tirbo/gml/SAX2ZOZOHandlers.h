@@ -138,7 +138,6 @@ public:
     static void MeldSidefilFeil(CTirbo& tirbo, const std::u16string& sti);
     const GmlKoordsysInfo& AktivtKoordsys() const;
     const GmlLesHode& Hode() const { return hode_; }
-    const GmlKildeposisjoner& Kildeposisjoner() const { return kildepos_; }
 
     // Parses a coordinate text with a reference system (exposed for tests).
     static void ParsPosisjoner(std::u16string_view tekst, const GmlKoordsysInfo& ks, GmlPosisjoner& ut,
