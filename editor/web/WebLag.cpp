@@ -241,7 +241,7 @@ std::optional<cWebUtsnitt> BeregnUtsnitt(CTirbo& base, const std::array<double, 
     cWebUtsnitt u;
     u.omraade = *omr;
     u.koordsys = ks;
-    u.epsg = base.LC_GetEpsgKatalog().HorisontalEpsg(ks);
+    u.epsg = WebEpsg(base.LC_GetEpsgKatalog(), ks);
     u.dpi = g_wlDpi.load();
     if (u.epsg == kWebIngenEpsg) {
         grunn = UT_Fmt(u"koordinatsystemet (KOORDSYS %d) har ingen EPSG-kode.", static_cast<int>(ks));
