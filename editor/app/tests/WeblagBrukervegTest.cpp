@@ -41,6 +41,7 @@
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
 #include "CLagAdmin.h"
+#include "CMainFrame.h"
 #include "HL_Logg.h"
 #include "HL_Status.h"
 #include "KartRegelTegning.h"
@@ -171,8 +172,8 @@ WbMaaling wbMaal(const QImage& bilde0, const WbTilPiksel& tilPiksel, WbErPark er
                 const double f0 = avData ? kDataFra : kBildeFra, f1 = avData ? kDataTil : kBildeTil;
                 const double t = f0 + (f1 - f0) * (i + 0.5) / kLinjer;
                 const double a = e.a0 + t * (e.a1 - e.a0), n = e.n0 + t * (e.n1 - e.n0);
-                const auto [x0, y0] = tilPiksel(a, n);
-                const auto [x1, y1] = tilPiksel(a + e.na, n + e.nn);
+                const std::pair<double, double> p0 = tilPiksel(a, n), p1 = tilPiksel(a + e.na, n + e.nn);
+                const double x0 = p0.first, y0 = p0.second, x1 = p1.first, y1 = p1.second;
                 const double l = std::hypot(x1 - x0, y1 - y0);
                 if (!(l > 0))
                     continue;
@@ -337,22 +338,14 @@ protected:
         ASSERT_TRUE(StartProgram(app, {UT_FraPath(wbSkrivParkfil(mappe))}, 1));
         loggStart = wbLogg().size();
         const std::u16string adresse = u"http://127.0.0.1:" + plat::fromUtf8(std::to_string(port));
-        const auto post = [](std::u16string uuid, std::u16string tittel, std::u16string prot, std::u16string url) {
-            cTjenesteInfo t;
-            t.Uuid = std::move(uuid);
-            t.Title = std::move(tittel);
-            t.DistributionProtocol = std::move(prot);
-            t.GetCapabilitiesUrl = std::move(url);
-            t.IsOpenData = u"true";
-            return t;
-        };
         const fs::path param = UT_TilPath(HentTjenesteParamkatalog());
         fs::create_directories(param);
-        std::vector<cTjenesteInfo> kart{post(u"wms-1", u"MapServer", u"OGC:WMS", adresse + u"/mapserv?"),
-                                        post(u"wmts-1", u"MapCache", u"OGC:WMTS", adresse + u"/mapcache/wmts?")};
+        std::vector<cTjenesteInfo> kart{
+            AapenTjeneste(u"wms-1", u"MapServer", u"OGC:WMS", adresse + u"/mapserv?"),
+            AapenTjeneste(u"wmts-1", u"MapCache", u"OGC:WMTS", adresse + u"/mapcache/wmts?")};
         std::vector<cTjenesteInfo> vektor{
-            post(u"wfs-1", u"MapServer WFS", u"OGC:WFS", adresse + u"/mapserv?"),
-            post(u"wfs-latin1", u"Latin-1-tjenesten", u"OGC:WFS", adresse + u"/latin1/mapserv?")};
+            AapenTjeneste(u"wfs-1", u"MapServer WFS", u"OGC:WFS", adresse + u"/mapserv?"),
+            AapenTjeneste(u"wfs-latin1", u"Latin-1-tjenesten", u"OGC:WFS", adresse + u"/latin1/mapserv?")};
         ASSERT_TRUE(SkrivTjenesteInfo(param / "TjenesterKartbilde.lst", kart));
         ASSERT_TRUE(SkrivTjenesteInfo(param / "TjenesterVektor.lst", vektor));
     }

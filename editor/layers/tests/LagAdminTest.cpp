@@ -139,6 +139,11 @@ TEST(LagAdmin, FinnLag)
     EXPECT_EQ(a.HentLagAvType(LT_BAKGRUNN).size(), 1u);
 }
 
+// A file of KOORDSYS 22 with one road, 200 x 200 m.
+constexpr const char* kKoordsys22 = ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-NØ 0 0\n"
+                                    "...ENHET 0.01\n..OMRÅDE\n...MIN-NØ 0 0\n...MAX-NØ 200 200\n"
+                                    ".KURVE 1:\n..OBJTYPE Veg\n..NØ\n10000 2000\n10000 18000\n.SLUTT\n";
+
 TEST(LagAdmin, KoordsysGeokoordOgOmraade)
 {
     CLagAdmin a;
@@ -159,10 +164,7 @@ TEST(LagAdmin, KoordsysGeokoordOgOmraade)
     EXPECT_EQ(a.HentKoordsys(), -9999);
     EXPECT_EQ(a.HentGeokoord(), 0);
 
-    const auto sos = SkrivFil("admin/data.sos", ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n"
-                                                "...ORIGO-NØ 0 0\n...ENHET 0.01\n..OMRÅDE\n...MIN-NØ 0 0\n"
-                                                "...MAX-NØ 200 200\n.KURVE 1:\n..OBJTYPE Veg\n..NØ\n"
-                                                "10000 2000\n10000 18000\n.SLUTT\n");
+    const auto sos = SkrivFil("admin/data.sos", kKoordsys22);
     const LagPeker d = a.NyttLag(LT_DATA, u"Data");
     int16_t status = 0;
     LC_FILADM* fil = nullptr;
@@ -187,10 +189,7 @@ TEST(LagAdmin, KoordsysGeokoordOgOmraade)
 TEST(LagAdmin, TegnforklaringForstGirIkkeKoordsys)
 {
     CLagAdmin a;
-    const auto sos = SkrivFil("admin/kart.sos", ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n"
-                                                "...ORIGO-NØ 0 0\n...ENHET 0.01\n..OMRÅDE\n...MIN-NØ 0 0\n"
-                                                "...MAX-NØ 200 200\n.KURVE 1:\n..OBJTYPE Veg\n..NØ\n"
-                                                "10000 2000\n10000 18000\n.SLUTT\n");
+    const auto sos = SkrivFil("admin/kart.sos", kKoordsys22);
     const LagPeker d = a.NyttLag(LT_DATA, u"Data");
     int16_t status = 0;
     LC_FILADM* fil = nullptr;
