@@ -17,6 +17,7 @@
 
 #include "CKovlaEditSlider.h"
 #include "CTirbo.h"
+#include "DialogMakro.h"
 #include "Epsg.h"
 #include "LC_Typer.h"
 #include "MakroTilstand.h"
