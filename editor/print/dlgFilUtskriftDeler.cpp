@@ -12,12 +12,12 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "GM_Geometri.h"
 #include "Utskrift.h"
 #include "cEditFarge.h"
+#include "cEditTall.h"
 #include "cParamView.h"
 
 namespace {
@@ -63,16 +63,7 @@ QString UtskriftTallTekst(double verdi, int desimaler)
 
 bool UtskriftLesTall(const QString& tekst, double& verdi)
 {
-    std::string s = tekst.trimmed().toStdString();
-    std::replace(s.begin(), s.end(), ',', '.');
-    if (s.empty())
-        return false;
-    double v = 0;
-    const auto [slutt, feil] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (feil != std::errc() || slutt != s.data() + s.size() || !std::isfinite(v))
-        return false;
-    verdi = v;
-    return true;
+    return LesFeltDesimal(tekst, verdi);
 }
 
 std::array<double, 8> UtskriftFireHjorner(const std::array<double, 8>& k, bool roter)
