@@ -189,8 +189,10 @@ void dlgMredLikGeometri::OnInitDialog()
 void dlgMredLikGeometri::onOk()
 {
     double t = 0;
-    if (!ktLesTall(toleranse_, &t))
+    if (!ktLesTall(toleranse_, &t)) {
+        Tallfeil(toleranse_);
         return;
+    }
     verdier_->Toleranse = t;
     verdier_->Toleranse2 = 0.015;
     for (int i = 0; i < 3; ++i)
