@@ -563,28 +563,29 @@ TEST(UnderDialoger, TallfelteneTarKommaOgPunktOgNekterTekst)
             return f->Felt(felt);
         return qobject_cast<QLineEdit*>(d.item(felt));
     };
+    // The dialog shown, the text typed and OK pressed.
+    const auto skriv = [&](const Felt& f, const QString& tekst) {
+        auto d = f.lag();
+        dtVis(*d);
+        QLineEdit* e = finn(*d, f.felt);
+        EXPECT_NE(e, nullptr);
+        if (e)
+            e->setText(tekst);
+        d->Varsle(plat::qt::dialog::Ok, 0);
+        return d;
+    };
     for (const Felt& f : felter) {
         SCOPED_TRACE(f.navn);
         for (const QString& tekst : {QStringLiteral("2.5"), QStringLiteral("2,5")}) {
             Meldinger m;
-            auto d = f.lag();
-            dtVis(*d);
-            QLineEdit* e = finn(*d, f.felt);
-            ASSERT_NE(e, nullptr);
-            e->setText(tekst);
-            d->Varsle(plat::qt::dialog::Ok, 0);
+            auto d = skriv(f, tekst);
             EXPECT_EQ(d->result(), plat::qt::dialog::Ok) << tekst.toStdString();
             EXPECT_TRUE(m.tekster.empty()) << (m.tekster.empty() ? "" : plat::toUtf8(m.tekster[0]));
             EXPECT_DOUBLE_EQ(f.lagret(*d), 2.5) << tekst.toStdString();
         }
         for (const QString& tekst : {QStringLiteral("tull"), QStringLiteral("2,5 mm"), QStringLiteral("")}) {
             Meldinger m;
-            auto d = f.lag();
-            dtVis(*d);
-            QLineEdit* e = finn(*d, f.felt);
-            ASSERT_NE(e, nullptr);
-            e->setText(tekst);
-            d->Varsle(plat::qt::dialog::Ok, 0);
+            auto d = skriv(f, tekst);
             EXPECT_TRUE(d->isVisible()) << tekst.toStdString();
             EXPECT_NE(d->result(), plat::qt::dialog::Ok) << tekst.toStdString();
             EXPECT_EQ(m.tekster, std::vector<std::u16string>{u"Skriv inn et tall."}) << tekst.toStdString();

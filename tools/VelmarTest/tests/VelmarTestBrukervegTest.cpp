@@ -22,6 +22,7 @@
 #include "Notify.h"
 #include "Number.h"
 #include "UiThread.h"
+#include "SvarDlg.h"
 #include "VelmarTestHjelp.h"
 
 namespace {
@@ -30,21 +31,7 @@ using velmartest::gridFil;
 using velmartest::planHoyde;
 using velmartest::velmarSti;
 
-// The dialog with a file-open dialog that answers from a list.
-class Dlg : public CVelmarTestDlg {
-public:
-    std::vector<QString> svar;
-
-protected:
-    QString velgFil(const QString&) override
-    {
-        if (svar.empty())
-            return {};
-        QString s = svar.front();
-        svar.erase(svar.begin());
-        return s;
-    }
-};
+using Dlg = velmartest::SvarDlg;
 
 // The process as the program sets it up for a Norwegian user: the locale
 // from the environment, then the numbers of the "C" locale; the message
