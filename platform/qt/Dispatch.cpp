@@ -108,6 +108,23 @@ void queue(QObject* receiver, const std::shared_ptr<Request>& req) {
     QCoreApplication::postEvent(receiver, new RequestEvent(req));
 }
 
+void queueForWaiter(const std::shared_ptr<Request>& req) {
+    auto& d = dispatcher();
+    std::lock_guard lk(d.m);
+    if (d.shutdown) {
+        req->state = Request::State::Cancelled;
+        return;
+    }
+    d.inbox[req->thread].push_back(req);
+    d.cv.notify_all();
+}
+
+bool taken(const std::shared_ptr<Request>& req) {
+    auto& d = dispatcher();
+    std::lock_guard lk(d.m);
+    return req->state == Request::State::Running || req->state == Request::State::Done;
+}
+
 std::optional<intptr_t> wait(const std::shared_ptr<Request>& req,
                              std::optional<std::chrono::steady_clock::time_point> deadline) {
     auto& d = dispatcher();
