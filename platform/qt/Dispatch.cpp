@@ -95,28 +95,20 @@ void runRequestEvent(QEvent* event) {
 }
 
 void queue(QObject* receiver, const std::shared_ptr<Request>& req) {
-    auto& d = dispatcher();
-    {
-        std::lock_guard lk(d.m);
-        if (d.shutdown) {
-            req->state = Request::State::Cancelled;
-            return;
-        }
-        d.inbox[req->thread].push_back(req);
-        d.cv.notify_all(); // the target thread may be waiting for a send of its own
-    }
-    QCoreApplication::postEvent(receiver, new RequestEvent(req));
+    if (queueForWaiter(req))
+        QCoreApplication::postEvent(receiver, new RequestEvent(req));
 }
 
-void queueForWaiter(const std::shared_ptr<Request>& req) {
+bool queueForWaiter(const std::shared_ptr<Request>& req) {
     auto& d = dispatcher();
     std::lock_guard lk(d.m);
     if (d.shutdown) {
         req->state = Request::State::Cancelled;
-        return;
+        return false;
     }
     d.inbox[req->thread].push_back(req);
-    d.cv.notify_all();
+    d.cv.notify_all(); // the target thread may be waiting for a send of its own
+    return true;
 }
 
 bool taken(const std::shared_ptr<Request>& req) {

@@ -31,7 +31,8 @@ struct Request {
 void queue(QObject* receiver, const std::shared_ptr<Request>& req);
 // Queues req for req->thread without an event: only a wait of that thread
 // runs it (a thread that waits for the UI thread, asked for work meanwhile).
-void queueForWaiter(const std::shared_ptr<Request>& req);
+// False when shutdown had started: req is cancelled.
+bool queueForWaiter(const std::shared_ptr<Request>& req);
 // Whether req was taken for running (or is done), as against waiting or
 // cancelled.
 bool taken(const std::shared_ptr<Request>& req);

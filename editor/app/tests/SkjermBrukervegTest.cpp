@@ -11,8 +11,6 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
-#include <QtWidgets/QFileDialog>
-#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTreeWidget>
@@ -36,6 +34,7 @@
 #include "KovlaMakro.h"
 #include "KovlaTestHjelp.h"
 #include "Kommandoregister.h"
+#include "LagredeVinduer.h"
 #include "LangJobb.h"
 #include "MakroTilstand.h"
 #include "RegStore.h"
@@ -52,7 +51,6 @@
 #include "dlgFilProsjektfilOpne.h"
 #include "dlgLagOppsDatalag.h"
 #include "dlgTegnUtvalg.h"
-#include "dlgUtvEgenskap.h"
 
 namespace fs = std::filesystem;
 namespace pq = plat::qt;
@@ -107,22 +105,6 @@ protected:
                           grupper + ".SLUTT\r\n");
         return fil;
     }
-    // Fil > Avslutt with the exit dialog's OK: the exit writes the previous
-    // base.
-    void avslutt()
-    {
-        QTimer t;
-        QObject::connect(&t, &QTimer::timeout, [] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                d->accept();
-        });
-        t.start(20);
-        CMainFrame* f = app->Hovedvindu();
-        f->close();
-        EXPECT_TRUE(SpinnTil([&] { return !f->isVisible(); }));
-        AvsluttProgram(app);
-    }
-
     fs::path mappe;
     BoksOpptak bokser;
     std::unique_ptr<CKovlaApp> app;
@@ -201,15 +183,7 @@ TEST_F(SkjermBrukerveg, UthevingenMerkerDenAktuelleGruppen)
         {"a group shown", [] {}, 1, "a.sos"},
         {"Ctrl+O",
          [&] {
-             ASSERT_TRUE(KjorKommandoMedDialog<QFileDialog>(*app, 32773, [&](QFileDialog& dlg) {
-                 dlg.setDirectory(QString::fromStdString(mappe.string()));
-                 auto* navn = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                 ASSERT_NE(navn, nullptr);
-                 navn->setText(QStringLiteral("b.sos"));
-                 QMetaObject::invokeMethod(&dlg, "accept");
-                 if (dlg.isVisible())
-                     dlg.reject();
-             }));
+             ASSERT_TRUE(AapneMedFildialog(*app, mappe, "b.sos"));
              ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 2 && LJ_Ledig(); }));
              Spinn();
          },
@@ -340,14 +314,7 @@ TEST_F(SkjermBrukerveg, HentetBackupBeholderUtvalget)
     ASSERT_TRUE(KjorKommandoMedDialog<dlgFilBackup>(*app, 33461, [](dlgFilBackup& d) {
         FinnKnapp(d, QStringLiteral("Start"))->click();
     }));
-    ASSERT_TRUE(KjorKommandoMedDialog(*app, FinnKommandoId(HentKommandoregister(), u"Utvalg/Egenskap"),
-                                      [](QWidget& w) {
-                                          auto& d = static_cast<dlgUtvEgenskap&>(w);
-                                          d.SettTekst(u"VELG ..OBJTYPE = Bygning");
-                                          if (auto* tegn = qobject_cast<QCheckBox*>(d.item(13630)))
-                                              tegn->setChecked(true);
-                                          d.Varsle(1, 0);
-                                      }));
+    ASSERT_TRUE(VelgEgenskap(*app, u"VELG ..OBJTYPE = Bygning"));
     ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
     Spinn(40);
     ASSERT_NE(UtvalgAktivt(), 0);
@@ -383,6 +350,18 @@ TEST_F(SkjermBrukerveg, HentetBackupBeholderUtvalget)
 // the corners stay as they were.
 TEST_F(SkjermBrukerveg, LagretVinduKommerTilbakeSomDetVar)
 {
+    // The saved windows are the process's: this case's go with it.
+    struct Tom {
+        Tom() { tom(); }
+        ~Tom() { tom(); }
+        static void tom()
+        {
+            cVindusliste& liste = Vi_Vindusliste();
+            for (const std::u16string& linje : liste.Hent())
+                if (const auto v = cVindusliste::Tolk(linje))
+                    liste.Slett(v->navn);
+        }
+    } tom;
     const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
     ASSERT_TRUE(StartProgram(app, {UT_FraPath(oslo)}, 1));
     ASSERT_TRUE(kommando(u"Tegn/Pluss"));
@@ -410,7 +389,7 @@ TEST_F(SkjermBrukerveg, LagretVinduKommerTilbakeSomDetVar)
     {
         SCOPED_TRACE("previous base");
         for (int runde = 1; runde <= 10; ++runde) {
-            avslutt();
+            AvsluttSomBruker(app);
             ASSERT_TRUE(StartProgram(app, {}, 0));
             KjorKommando(32778);
             ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 1; })) << bokser.Liste();
