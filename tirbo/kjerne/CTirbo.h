@@ -487,7 +487,8 @@ public:
     int16_t LI_OpenInit(LC_FILADM* pFil);
     // Reads the tables back (0), the priorities and user bits cleared.
     int16_t LI_OpenRead(LC_FILADM* pFil);
-    int16_t LI_ReadAdm(LC_FILADM* pFil);
+    // With tekst, the identity of the text the index was saved with (0 only).
+    int16_t LI_ReadAdm(LC_FILADM* pFil, UT_FILSTAT* tekst = nullptr);
     bool LI_SaveAdm(LC_FILADM* pFil);
     void LI_Close(LC_FILADM* pFil, int16_t modus);
     void LI_InitIdx(LC_FILADM* pFil);
