@@ -490,6 +490,8 @@ public:
     // With tekst, the identity of the text the index was saved with (0 only).
     int16_t LI_ReadAdm(LC_FILADM* pFil, UT_FILSTAT* tekst = nullptr);
     bool LI_SaveAdm(LC_FILADM* pFil);
+    // Whether the file's index folder lies on the disk of its text.
+    bool LI_IdxPaaSammeDisk(LC_FILADM* pFil);
     void LI_Close(LC_FILADM* pFil, int16_t modus);
     void LI_InitIdx(LC_FILADM* pFil);
     LC_GRTAB_LINJE* LI_AppGrt(LC_FILADM* pFil, int32_t lNr);

@@ -1003,6 +1003,21 @@ bool CTirbo::LI_SaveAdm(LC_FILADM* pFil)
     return false;
 }
 
+bool CTirbo::LI_IdxPaaSammeDisk(LC_FILADM* pFil)
+{
+    if (pFil->sIdxSammeDisk < 0) {
+        std::u16string katalog;
+        LI_LagIdxKatalog(katalog, pFil->Navn, false);
+        UT_FILSTAT tekst, idx;
+        // Where it cannot be told, as the folder beside the file normally is.
+        pFil->sIdxSammeDisk = !UT_LesFilstat(LC_GetZozoNavn(pFil), &tekst) ||
+                                      !UT_LesFilstat(katalog.c_str(), &idx) || tekst.dev == idx.dev
+                                  ? 1
+                                  : 0;
+    }
+    return pFil->sIdxSammeDisk != 0;
+}
+
 bool CTirbo::LI_TomRbKo()
 {
     LC_BASEBLOKK* b = m_pBase.get();
