@@ -490,7 +490,8 @@ public:
     int16_t LI_OpenInit(LC_FILADM* pFil);
     // Reads the tables back (0), the priorities and user bits cleared.
     int16_t LI_OpenRead(LC_FILADM* pFil);
-    // With tekst, the identity of the text the index was saved with (0 only).
+    // On 0, tekst (when given) gets the identity of the text the index was
+    // saved with.
     int16_t LI_ReadAdm(LC_FILADM* pFil, UT_FILSTAT* tekst = nullptr);
     bool LI_SaveAdm(LC_FILADM* pFil);
     // Whether the file's index folder lies on the disk of its text.
