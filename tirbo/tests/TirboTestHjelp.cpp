@@ -13,7 +13,7 @@
 
 #include "CTirboMsgHandler.h"
 #include "CTirboTjenester.h"
-#include "LI_RbMerke.h"
+#include "LI_IdxMerke.h"
 #include "UT_Fil.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
@@ -46,12 +46,11 @@ std::string lesFil(const fs::path& p)
     return s.str();
 }
 
-std::string utenRbMerke(std::string rb)
+std::string utenIdxMerke(std::string tabell)
 {
-    if (rb.size() >= LI_RB_MERKE_STORRELSE &&
-        rb.compare(rb.size() - LI_RB_MERKE_STORRELSE, LI_RB_MERKE_START.size(), LI_RB_MERKE_START) == 0)
-        rb.resize(rb.size() - LI_RB_MERKE_STORRELSE);
-    return rb;
+    if (LI_EndesMedIdxMerke(tabell, LI_MERKET_TABELL::Rb) || LI_EndesMedIdxMerke(tabell, LI_MERKET_TABELL::Geo))
+        tabell.resize(tabell.size() - LI_IDX_MERKE_STORRELSE);
+    return tabell;
 }
 
 std::string zozo(const std::vector<std::string>& grupper, const char* enhet,
