@@ -65,16 +65,8 @@ Bilde bilde(CTirbo& t, LC_FILADM* f, bool somReapnet)
     }
     for (int32_t s = 0; s <= f->lMaxSnr; ++s)
         b.snr.push_back(t.LI_GetSnr(f, s));
-    for (const auto& v : VINDUER) {
-        LC_GEOSOK sok;
-        t.LC_SokOmr(&sok, v[0], v[1], v[2], v[3]);
-        std::vector<int32_t> treff;
-        LC_BGR bgr;
-        for (int16_t r = t.LC_SokFoerste(&sok, &bgr); r; r = t.LC_SokNeste(&sok, &bgr))
-            treff.push_back(bgr.lNr);
-        t.LC_AvsluttSok(&sok);
-        b.treff.push_back(treff);
-    }
+    for (const auto& v : VINDUER)
+        b.treff.push_back(sokTreff(t, v));
     return b;
 }
 
@@ -601,16 +593,10 @@ protected:
     // scanned) and, when smal, of one it takes (a tree built first).
     static std::string sok(CTirbo& t, bool smal = false)
     {
-        LC_GEOSOK sok;
-        if (smal)
-            t.LC_SokOmr(&sok, 540000, 6640000, 541000, 6641000);
-        else
-            t.LC_SokOmr(&sok, 500000, 6600000, 520000, 6620000);
-        LC_BGR b;
+        static const double SMAL[4] = {540000, 6640000, 541000, 6641000}, VID[4] = {500000, 6600000, 520000, 6620000};
         std::string ut;
-        for (int16_t r = t.LC_SokFoerste(&sok, &b); r; r = t.LC_SokNeste(&sok, &b))
-            ut += std::to_string(b.lNr) + " ";
-        t.LC_AvsluttSok(&sok);
+        for (const int32_t nr : sokTreff(t, smal ? SMAL : VID))
+            ut += std::to_string(nr) + " ";
         return ut;
     }
 

@@ -111,6 +111,18 @@ LC_FILADM* inkluder(CTirbo& t, const fs::path& fil)
     return f;
 }
 
+std::vector<int32_t> sokTreff(CTirbo& t, const double (&vindu)[4])
+{
+    LC_GEOSOK sok;
+    t.LC_SokOmr(&sok, vindu[0], vindu[1], vindu[2], vindu[3]);
+    std::vector<int32_t> treff;
+    LC_BGR b;
+    for (int16_t r = t.LC_SokFoerste(&sok, &b); r; r = t.LC_SokNeste(&sok, &b))
+        treff.push_back(b.lNr);
+    t.LC_AvsluttSok(&sok);
+    return treff;
+}
+
 void les(CTirbo& t, LC_FILADM* f, int32_t nr)
 {
     const LC_BGR bgr{f, nr};

@@ -51,6 +51,10 @@ void les(CTirbo& t, LC_FILADM* f, int32_t nr);
 // writes; false when a step fails.
 bool nyttPunkt(CTirbo& t, LC_FILADM* f, double e, double n);
 
+// The numbers of the groups a search of the base in the window (min east,
+// min north, max east, max north) finds, in the order it finds them.
+std::vector<int32_t> sokTreff(CTirbo& t, const double (&vindu)[4]);
+
 std::string u8(std::u16string_view s);
 // Group nr of the file as "line|line|...|e n [h]|..." (coordinates with three
 // decimals, the height only when there is one); "<ingen>" when it cannot be read.

@@ -285,13 +285,7 @@ std::vector<std::vector<int32_t>> sokene(CTirbo& t)
         {1999, 1000, 2022, 1031}, {2005, 1010, 2010, 1013}, {4999, 4000, 5022, 4031}, {0, 0, 1e7, 1e7}};
     std::vector<std::vector<int32_t>> ut;
     for (const auto& v : vinduer) {
-        LC_GEOSOK sok;
-        t.LC_SokOmr(&sok, v[0], v[1], v[2], v[3]);
-        std::vector<int32_t> treff;
-        LC_BGR b;
-        for (int16_t r = t.LC_SokFoerste(&sok, &b); r; r = t.LC_SokNeste(&sok, &b))
-            treff.push_back(b.lNr);
-        t.LC_AvsluttSok(&sok);
+        std::vector<int32_t> treff = sokTreff(t, v);
         std::sort(treff.begin(), treff.end());
         ut.push_back(std::move(treff));
     }
