@@ -1,0 +1,198 @@
+// Model XML files nested and chained past reason (10^5 and 10^6 elements), read by the
+// reader of every model: each reads to the end of the file or stops, reports the nesting,
+// does not crash and holds no more than a few times the file while it reads. The deepest
+// tree of owners a reader admits is cloned and deleted as a whole.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "XMLReadDocument.h"
+#include "XMLReadLedger.h"
+#include "XmlTestFiles.h"
+#include "ZdiAttribute.h"
+#include "ZdvActionXMLFile.h"
+#include "ZdvArchiveXMLFile.h"
+#include "ZdvGeodataXMLFile.h"
+#include "ZdvNameXMLFile.h"
+#include "ZdvPortalXMLFile.h"
+#include "ZdvQueryXMLFile.h"
+
+namespace {
+
+// A model's reader: the problems it reports for a file; what it read is deleted with
+// its document before it returns.
+struct Reader {
+    const char* model;
+    std::function<std::vector<std::string>(const std::string&)> problems;
+    // An element of the model that may own one of its own class, and the attribute that
+    // makes it do so ("" when no element of the model owns its own class).
+    const char* element;
+    const char* owns;
+};
+
+const std::vector<Reader>& readers()
+{
+    static const std::vector<Reader> all = {
+        {"geodata", [](const std::string& f) { return readGeodataXMLFile(f).errors(); },
+         "ZdiStructAttribute", "refAttributes"},
+        {"query", [](const std::string& f) { return readQueryXMLFile(f).errors(); },
+         "ZdiBooleanExpression", "refFirst"},
+        {"archive", [](const std::string& f) { return readArchiveXMLFile(f).errors(); },
+         "ZdaComposedAreaOfInterest", ""},
+        {"portal", [](const std::string& f) { return readPortalXMLFile(f).errors(); }, "ZdpComposedTask",
+         "refTasks"},
+        {"action", [](const std::string& f) { return readActionXMLFile(f).errors(); },
+         "ZdiCompositeSelectionSet", ""},
+        {"name", [](const std::string& f) { return readNameXMLFile(f).errors(); }, "ZdcNameObjectSet", ""},
+    };
+    return all;
+}
+
+std::string id(std::size_t n)
+{
+    return "ID" + std::to_string(n);
+}
+
+// N elements each inside the one before, each owning the next where the model can.
+std::string nested(const Reader& r, std::size_t n)
+{
+    std::string text;
+    text.reserve(n * 60);
+    for (std::size_t i = 1; i <= n; ++i) {
+        text += "<";
+        text += r.element;
+        text += " Id=\"" + id(i) + "\"";
+        if (*r.owns && i < n)
+            text += std::string(" ") + r.owns + "=\"" + id(i + 1) + " \"";
+        text += ">";
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        text += "</";
+        text += r.element;
+        text += ">";
+    }
+    return text;
+}
+
+// N elements of no class nested inside one element of the model.
+std::string nestedUnknown(const Reader& r, std::size_t n)
+{
+    std::string text = std::string("<") + r.element + " Id=\"ID1\">";
+    text.reserve(n * 7 + 100);
+    for (std::size_t i = 0; i < n; ++i)
+        text += "<a>";
+    for (std::size_t i = 0; i < n; ++i)
+        text += "</a>";
+    return text + "</" + r.element + ">";
+}
+
+// What the process holds at most while f runs beyond what it held before, in bytes; -1
+// where the kernel does not tell.
+std::int64_t peakGrowth(const std::function<void()>& f)
+{
+    const auto kb = [](const char* field) -> std::int64_t {
+        std::ifstream in("/proc/self/status");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind(field, 0) == 0)
+                return std::stoll(line.substr(std::strlen(field)));
+        return -1;
+    };
+    bool reset = false;
+    {
+        // The high-water mark starts again from what is held now.
+        std::ofstream c("/proc/self/clear_refs");
+        reset = static_cast<bool>(c << "5" << std::flush);
+    }
+    const std::int64_t before = kb("VmRSS:");
+    f();
+    const std::int64_t peak = kb("VmHWM:");
+    if (!reset || before < 0 || peak < 0)
+        return -1;
+    return (peak - before) * 1024;
+}
+
+bool mentions(const std::vector<std::string>& problems, const std::string& part)
+{
+    for (const std::string& p : problems)
+        if (p.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST(ModelXmlDeepFiles, EveryReaderStopsTheNestingWithAMessage)
+{
+    const std::string limit = "elements nest deeper than " + std::to_string(XMLReadLedger::maxDepth) + " levels";
+    for (const Reader& r : readers()) {
+        for (const std::size_t n : {std::size_t{100000}, std::size_t{1000000}}) {
+            for (const bool known : {true, false}) {
+                SCOPED_TRACE(std::string(r.model) + (known ? " nested " : " nested unknown ") + std::to_string(n));
+                const std::string file = testFile("deep.xml");
+                const std::string text = known ? nested(r, n) : nestedUnknown(r, n);
+                writeText(file, text);
+                std::vector<std::string> problems;
+                const std::int64_t peak = peakGrowth([&] { problems = r.problems(file); });
+                EXPECT_TRUE(mentions(problems, limit)) << (problems.empty() ? "" : problems.front());
+                if (peak >= 0) {
+                    EXPECT_LT(peak, static_cast<std::int64_t>(3 * text.size()) + (std::int64_t{16} << 20));
+                }
+            }
+        }
+    }
+}
+
+// Side by side, each owning the next: the chain of owners is cut at the limit.
+TEST(ModelXmlDeepFiles, LongChainsOfOwnersAreCut)
+{
+    for (const Reader& r : readers()) {
+        if (!*r.owns)
+            continue;
+        for (const std::size_t n : {std::size_t{100000}}) {
+            SCOPED_TRACE(std::string(r.model) + " " + std::to_string(n));
+            std::string text = std::string("<") + r.element + " Id=\"ID1\" " + r.owns + "=\"ID2 \">\n";
+            for (std::size_t i = 2; i <= n; ++i) {
+                text += std::string("<") + r.element + " Id=\"" + id(i) + "\"";
+                if (i < n)
+                    text += std::string(" ") + r.owns + "=\"" + id(i + 1) + " \"";
+                text += "/>\n";
+            }
+            text += std::string("</") + r.element + ">\n";
+            const std::string file = testFile("chain.xml");
+            writeText(file, text);
+            std::vector<std::string> problems;
+            const std::int64_t peak = peakGrowth([&] { problems = r.problems(file); });
+            EXPECT_TRUE(mentions(problems, "would make objects hold each other deeper than"))
+                << (problems.empty() ? "" : problems.front());
+            if (peak >= 0) {
+                EXPECT_LT(peak, static_cast<std::int64_t>(10 * text.size()) + (std::int64_t{16} << 20));
+            }
+        }
+    }
+}
+
+// The deepest tree of owners the geodata reader builds: cloned, and both deleted.
+TEST(ModelXmlDeepFiles, TheDeepestTreeReadIsClonedAndDeleted)
+{
+    const Reader& geodata = readers().front();
+    const std::string file = testFile("limit.xml");
+    writeText(file, nested(geodata, static_cast<std::size_t>(XMLReadLedger::maxDepth)));
+    ZdvGeodataXMLDocument d = readGeodataXMLFile(file);
+    ASSERT_TRUE(d.ok()) << (d.errors().empty() ? "" : d.errors().front());
+    auto* top = dynamic_cast<ZdiStructAttribute*>(d.top().base);
+    ASSERT_NE(top, nullptr);
+    std::unique_ptr<ZdiBase> copy(top->clone());
+    int depth = 1;
+    for (auto* s = dynamic_cast<ZdiStructAttribute*>(copy.get()); s && s->numAttributes() > 0;
+         s = dynamic_cast<ZdiStructAttribute*>(s->getAttribute(0)))
+        ++depth;
+    EXPECT_EQ(depth, XMLReadLedger::maxDepth);
+    copy.reset();
+    d.clear();
+}
+
+} // namespace
