@@ -153,7 +153,9 @@ void SAX2ZOZOHandlers::LesKoordsys(const XMLCh* srsName, const XMLCh* srsDimensj
     if (!srsName && !srsDimensjon)
         return;
     int32_t krav = 2;
-    if (srsDimensjon && !lesHeltall(XmlTekst(srsDimensjon), krav))
+    // A position has two or three ordinates here: any other count would
+    // scramble them.
+    if (srsDimensjon && (!lesHeltall(XmlTekst(srsDimensjon), krav) || krav < 2 || krav > 3))
         Feil(XML_FATAL, UT_Fmt(u"Ugyldig srsDimension: \"%s\"", std::u16string(XmlTekst(srsDimensjon))));
 
     if (!srsName) {

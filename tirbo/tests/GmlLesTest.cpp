@@ -1334,6 +1334,9 @@ TEST_F(GmlLes, DokumentetsSrsDimensionAvgjor)
         {U, "", "3", 2, seks, tre, nullptr, true},
         {U, "3", "2", 3, seks, to, nullptr, true},
         {U, "3", "", 2, "600000 6600000 600010 6600020", "", antall, true},
+        // Two or three ordinates, nothing else.
+        {U, "4", "", 3, seks + " 1 2", "", "Ugyldig srsDimension: \"4\"", false},
+        {K3, "", "1", 3, seks, "", "Ugyldig srsDimension: \"1\"", false},
     };
     valg.DefaultKoordsys = true;
     int nr = 0;
