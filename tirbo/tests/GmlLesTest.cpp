@@ -1377,9 +1377,20 @@ TEST_F(GmlLes, DokumentetsSrsDimensionAvgjor)
 namespace {
 
 // What the process holds at most while f runs beyond what it held before,
-// in bytes; -1 where the kernel does not tell.
+// in bytes; -1 where the kernel does not tell, and under AddressSanitizer,
+// which keeps what is freed aside (the peak then tells what was allocated,
+// not what was held).
 int64_t minneTopp(const std::function<void()>& f)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    f();
+    return -1;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    f();
+    return -1;
+#endif
+#endif
     const auto kb = [](const char* felt) -> int64_t {
         std::ifstream inn("/proc/self/status");
         std::string linje;

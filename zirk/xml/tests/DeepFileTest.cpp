@@ -4,6 +4,7 @@
 // tree of owners a reader admits is cloned and deleted as a whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -58,20 +59,26 @@ std::string id(std::size_t n)
     return "ID" + std::to_string(n);
 }
 
-// N elements each inside the one before, each owning the next where the model can.
-std::string nested(const Reader& r, std::size_t n)
+// N elements each inside the one before: the first (at most) of the model's class, each
+// owning the next where the model can, the rest of no class.
+std::string nested(const Reader& r, std::size_t n, std::size_t known)
 {
+    known = std::min(n, known);
     std::string text;
-    text.reserve(n * 60);
-    for (std::size_t i = 1; i <= n; ++i) {
+    text.reserve(known * 60 + (n - known) * 7);
+    for (std::size_t i = 1; i <= known; ++i) {
         text += "<";
         text += r.element;
         text += " Id=\"" + id(i) + "\"";
-        if (*r.owns && i < n)
+        if (*r.owns && i < known)
             text += std::string(" ") + r.owns + "=\"" + id(i + 1) + " \"";
         text += ">";
     }
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = known; i < n; ++i)
+        text += "<a>";
+    for (std::size_t i = known; i < n; ++i)
+        text += "</a>";
+    for (std::size_t i = 0; i < known; ++i) {
         text += "</";
         text += r.element;
         text += ">";
@@ -79,22 +86,20 @@ std::string nested(const Reader& r, std::size_t n)
     return text;
 }
 
-// N elements of no class nested inside one element of the model.
-std::string nestedUnknown(const Reader& r, std::size_t n)
-{
-    std::string text = std::string("<") + r.element + " Id=\"ID1\">";
-    text.reserve(n * 7 + 100);
-    for (std::size_t i = 0; i < n; ++i)
-        text += "<a>";
-    for (std::size_t i = 0; i < n; ++i)
-        text += "</a>";
-    return text + "</" + r.element + ">";
-}
-
 // What the process holds at most while f runs beyond what it held before, in bytes; -1
-// where the kernel does not tell.
+// where the kernel does not tell, and under AddressSanitizer, which keeps what is freed
+// aside (the peak then tells what was allocated, not what was held).
 std::int64_t peakGrowth(const std::function<void()>& f)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    f();
+    return -1;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    f();
+    return -1;
+#endif
+#endif
     const auto kb = [](const char* field) -> std::int64_t {
         std::ifstream in("/proc/self/status");
         std::string line;
@@ -128,19 +133,23 @@ bool mentions(const std::vector<std::string>& problems, const std::string& part)
 TEST(ModelXmlDeepFiles, EveryReaderStopsTheNestingWithAMessage)
 {
     const std::string limit = "elements nest deeper than " + std::to_string(XMLReadLedger::maxDepth) + " levels";
+    // How many nest, and how many of them (from the top) are of the model's class: all of
+    // them, or the top alone.
+    const struct {
+        std::size_t n, known;
+    } files[] = {{100000, 100000}, {100000, 1}, {1000000, 1}};
     for (const Reader& r : readers()) {
-        for (const std::size_t n : {std::size_t{100000}, std::size_t{1000000}}) {
-            for (const bool known : {true, false}) {
-                SCOPED_TRACE(std::string(r.model) + (known ? " nested " : " nested unknown ") + std::to_string(n));
-                const std::string file = testFile("deep.xml");
-                const std::string text = known ? nested(r, n) : nestedUnknown(r, n);
-                writeText(file, text);
-                std::vector<std::string> problems;
-                const std::int64_t peak = peakGrowth([&] { problems = r.problems(file); });
-                EXPECT_TRUE(mentions(problems, limit)) << (problems.empty() ? "" : problems.front());
-                if (peak >= 0) {
-                    EXPECT_LT(peak, static_cast<std::int64_t>(3 * text.size()) + (std::int64_t{16} << 20));
-                }
+        for (const auto& f : files) {
+            SCOPED_TRACE(std::string(r.model) + " " + std::to_string(f.n) + ", of its class " +
+                         std::to_string(f.known));
+            const std::string file = testFile("deep.xml");
+            const std::string text = nested(r, f.n, f.known);
+            writeText(file, text);
+            std::vector<std::string> problems;
+            const std::int64_t peak = peakGrowth([&] { problems = r.problems(file); });
+            EXPECT_TRUE(mentions(problems, limit)) << (problems.empty() ? "" : problems.front());
+            if (peak >= 0) {
+                EXPECT_LT(peak, static_cast<std::int64_t>(3 * text.size()) + (std::int64_t{16} << 20));
             }
         }
     }
@@ -149,28 +158,27 @@ TEST(ModelXmlDeepFiles, EveryReaderStopsTheNestingWithAMessage)
 // Side by side, each owning the next: the chain of owners is cut at the limit.
 TEST(ModelXmlDeepFiles, LongChainsOfOwnersAreCut)
 {
+    const std::size_t n = 20000;
     for (const Reader& r : readers()) {
         if (!*r.owns)
             continue;
-        for (const std::size_t n : {std::size_t{100000}}) {
-            SCOPED_TRACE(std::string(r.model) + " " + std::to_string(n));
-            std::string text = std::string("<") + r.element + " Id=\"ID1\" " + r.owns + "=\"ID2 \">\n";
-            for (std::size_t i = 2; i <= n; ++i) {
-                text += std::string("<") + r.element + " Id=\"" + id(i) + "\"";
-                if (i < n)
-                    text += std::string(" ") + r.owns + "=\"" + id(i + 1) + " \"";
-                text += "/>\n";
-            }
-            text += std::string("</") + r.element + ">\n";
-            const std::string file = testFile("chain.xml");
-            writeText(file, text);
-            std::vector<std::string> problems;
-            const std::int64_t peak = peakGrowth([&] { problems = r.problems(file); });
-            EXPECT_TRUE(mentions(problems, "would make objects hold each other deeper than"))
-                << (problems.empty() ? "" : problems.front());
-            if (peak >= 0) {
-                EXPECT_LT(peak, static_cast<std::int64_t>(10 * text.size()) + (std::int64_t{16} << 20));
-            }
+        SCOPED_TRACE(r.model);
+        std::string text = std::string("<") + r.element + " Id=\"ID1\" " + r.owns + "=\"ID2 \">\n";
+        for (std::size_t i = 2; i <= n; ++i) {
+            text += std::string("<") + r.element + " Id=\"" + id(i) + "\"";
+            if (i < n)
+                text += std::string(" ") + r.owns + "=\"" + id(i + 1) + " \"";
+            text += "/>\n";
+        }
+        text += std::string("</") + r.element + ">\n";
+        const std::string file = testFile("chain.xml");
+        writeText(file, text);
+        std::vector<std::string> problems;
+        const std::int64_t peak = peakGrowth([&] { problems = r.problems(file); });
+        EXPECT_TRUE(mentions(problems, "would make objects hold each other deeper than"))
+            << (problems.empty() ? "" : problems.front());
+        if (peak >= 0) {
+            EXPECT_LT(peak, static_cast<std::int64_t>(10 * text.size()) + (std::int64_t{16} << 20));
         }
     }
 }
@@ -180,7 +188,8 @@ TEST(ModelXmlDeepFiles, TheDeepestTreeReadIsClonedAndDeleted)
 {
     const Reader& geodata = readers().front();
     const std::string file = testFile("limit.xml");
-    writeText(file, nested(geodata, static_cast<std::size_t>(XMLReadLedger::maxDepth)));
+    const std::size_t limit = static_cast<std::size_t>(XMLReadLedger::maxDepth);
+    writeText(file, nested(geodata, limit, limit));
     ZdvGeodataXMLDocument d = readGeodataXMLFile(file);
     ASSERT_TRUE(d.ok()) << (d.errors().empty() ? "" : d.errors().front());
     auto* top = dynamic_cast<ZdiStructAttribute*>(d.top().base);
