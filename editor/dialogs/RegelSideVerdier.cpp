@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <tuple>
 
@@ -678,10 +679,15 @@ std::vector<RsFeltDef> rsFelter(int16_t type)
         d.push_back(rsGruppefelt(u"Indeksnr", [](const Tegneregel& r) {
             return r.Raster.sUtelatType == TR_UTELAT_INDEKS ? rsTall(r.ulBakgrunn & 0xFFFF) : std::u16string(u"0");
         }));
-        d.push_back(rsHel<int32_t>(u"...KONTRAST", RS_REF(int32_t, r.Raster.lKontrast), -1000, 1000));
-        d.push_back(rsHel<int32_t>(u"...GAMMA", RS_REF(int32_t, r.Raster.lGamma), -1000, 1000));
-        d.push_back(rsHel<int32_t>(u"...INTENSITET", RS_REF(int32_t, r.Raster.lIntensitet), -1000, 1000));
+    {
+        // The page holds them in 16 bits; beyond the arrows' -1000 to 1000
+        // a typed number is stored as typed.
+        constexpr int64_t kMin = std::numeric_limits<int16_t>::min(), kMaks = std::numeric_limits<int16_t>::max();
+        d.push_back(rsHel<int32_t>(u"...KONTRAST", RS_REF(int32_t, r.Raster.lKontrast), kMin, kMaks));
+        d.push_back(rsHel<int32_t>(u"...GAMMA", RS_REF(int32_t, r.Raster.lGamma), kMin, kMaks));
+        d.push_back(rsHel<int32_t>(u"...INTENSITET", RS_REF(int32_t, r.Raster.lIntensitet), kMin, kMaks));
         break;
+    }
     default:
         break;
     }

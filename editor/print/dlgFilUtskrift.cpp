@@ -317,6 +317,7 @@ void dlgFilUtskrift::skriverEndret()
     Skriveroppsett s = *skriver_;
     s.printer = navn.toStdU16String();
     if (!s.printer.empty() && !plat::qt::printerExists(s.printer)) {
+        LoggSkriverFeil(SkriverFeil::IkkeFunnet, s.printer);
         HL_ModulMelding(u"TBPL", 6, u"(PrinterOk)", s.printer);
         return;
     }

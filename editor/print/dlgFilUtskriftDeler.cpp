@@ -1,5 +1,7 @@
 #include "dlgFilUtskriftDeler.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QGridLayout>
@@ -14,7 +16,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
+#include "AppVerktoy.h"
 #include "GM_Geometri.h"
 #include "Utskrift.h"
 #include "cEditFarge.h"
@@ -301,9 +305,13 @@ void dlgFilUtskriftForkl::OnInitDialog()
 void dlgFilUtskriftForkl::onCommand(int id, int varsel)
 {
     if (id == 12610) {
-        const QString valgt =
-            QFileDialog::getOpenFileName(this, QStringLiteral("Finn SOS-fil"), fil_->text(),
-                                         QStringLiteral("SOS-filer (*.SOS *.sos);;Alle filer (*)"));
+        // The work folder, with the legend file's name to start from.
+        QString start = udQ(HentArbeidskatalog());
+        const QString navn = QFileInfo(fil_->text().trimmed()).fileName();
+        if (!navn.isEmpty())
+            start = QDir(start).filePath(navn);
+        const QString valgt = QFileDialog::getOpenFileName(this, QStringLiteral("Finn SOS-fil"), start,
+                                                           QStringLiteral("SOS-filer (*.SOS *.sos);;Alle filer (*)"));
         if (!valgt.isEmpty())
             fil_->setText(valgt);
         return;
@@ -319,9 +327,12 @@ void dlgFilUtskriftForkl::onCommand(int id, int varsel)
 void dlgFilUtskriftForkl::onOk()
 {
     double n = 0, a = 0, m = 0, br = 0;
-    if (!UtskriftLesTall(forskyvN_->text(), n) || !UtskriftLesTall(forskyvA_->text(), a) ||
-        !UtskriftLesTall(mstk_->text(), m) || !UtskriftLesTall(rammeBr_->text(), br))
-        return; // a field that cannot be read keeps the dialog open
+    // A field that cannot be read is named and keeps the dialog open.
+    for (auto [felt, verdi] : {std::pair{forskyvN_, &n}, {forskyvA_, &a}, {mstk_, &m}, {rammeBr_, &br}})
+        if (!UtskriftLesTall(felt->text(), *verdi)) {
+            Tallfeil(felt);
+            return;
+        }
     cTegnforklaringOppsett& t = pv_.Tegnforklaring;
     t.Fil = fil_->text().toStdU16String();
     t.ForskyvN = n;

@@ -299,6 +299,38 @@ TEST_F(KomfilEditorTest, SidenForHverRegeltype)
     d->reject();
 }
 
+// The raster page's adjustments: the arrows stop at -1000 and 1000, a number
+// typed beyond them is stored as typed and shown again as it was stored.
+TEST_F(KomfilEditorTest, RasterjusteringUtenforPilene)
+{
+    auto d = apne();
+    ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Beiter"))));
+    auto* side = dynamic_cast<dlgTegnTegneregel*>(d->VistSide());
+    ASSERT_NE(side, nullptr);
+    auto* kontrast = qobject_cast<QSpinBox*>(side->Felt(u"...KONTRAST"));
+    ASSERT_NE(kontrast, nullptr);
+    EXPECT_EQ(kontrast->value(), 20);
+    kontrast->setValue(1000);
+    kontrast->stepBy(1);
+    EXPECT_EQ(kontrast->value(), 1000);
+    // Typed: the field's own editor takes the text.
+    kontrast->findChild<QLineEdit*>()->setText(QStringLiteral("5000"));
+    kontrast->interpretText();
+    EXPECT_EQ(kontrast->value(), 5000);
+    kontrast->stepBy(1);
+    EXPECT_EQ(kontrast->value(), 5000);
+    ASSERT_TRUE(d->Velg(d->Tre()->topLevelItem(0)));
+    EXPECT_TRUE(feil.empty());
+    EXPECT_EQ(lag->Regler()->FinnTegneregel(nullptr, u"BEITE")->Raster.lKontrast, 5000);
+    ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Beiter"))));
+    side = dynamic_cast<dlgTegnTegneregel*>(d->VistSide());
+    kontrast = qobject_cast<QSpinBox*>(side->Felt(u"...KONTRAST"));
+    EXPECT_EQ(kontrast->value(), 5000);
+    kontrast->stepBy(-1);
+    EXPECT_EQ(kontrast->value(), 1000);
+    d->reject();
+}
+
 TEST_F(KomfilEditorTest, AvvistUtvalgstekstHolderSidenMedTeksten)
 {
     auto d = apne();

@@ -258,8 +258,15 @@ const RsEndring kRsEndringer[] = {
      true, [](const Tegneregel& r) { EXPECT_GT(r.Tekst.Tekst.size(), 58u); }},
     {"transparent_for_stor", "..TEGN-FLATE\n", [](RS_Verdier& v) { rsSett(v, u"...TRANSPARENT", u"101"); }, false,
      [](const Tegneregel&) {}},
-    {"raster_justering_for_stor", "..TEGN-RASTER\n", [](RS_Verdier& v) { rsSett(v, u"...GAMMA", u"1001"); }, false,
-     [](const Tegneregel& r) { EXPECT_EQ(r.Raster.lGamma, 0); }},
+    // Beyond the arrows a typed adjustment is stored as typed; beyond its
+    // 16 bits it is refused.
+    {"raster_justering_over_pilene", "..TEGN-RASTER\n", [](RS_Verdier& v) { rsSett(v, u"...GAMMA", u"1001"); }, true,
+     [](const Tegneregel& r) { EXPECT_EQ(r.Raster.lGamma, 1001); }},
+    {"raster_justering_under_pilene", "..TEGN-RASTER\n",
+     [](RS_Verdier& v) { rsSett(v, u"...INTENSITET", u"-32768"); }, true,
+     [](const Tegneregel& r) { EXPECT_EQ(r.Raster.lIntensitet, -32768); }},
+    {"raster_justering_for_stor", "..TEGN-RASTER\n", [](RS_Verdier& v) { rsSett(v, u"...KONTRAST", u"32768"); },
+     false, [](const Tegneregel& r) { EXPECT_EQ(r.Raster.lKontrast, 0); }},
     {"raster_indeks_for_stor", "..TEGN-RASTER\n...UTELAT-INDEKS 3\n",
      [](RS_Verdier& v) { rsSett(v, u"Indeksnr", u"16"); }, false,
      [](const Tegneregel& r) { EXPECT_EQ(r.ulBakgrunn & 0xFFFF, 3u); }},

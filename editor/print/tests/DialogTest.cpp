@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QPainter>
+#include <QtCore/QDir>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -16,18 +19,23 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <cstring>
 
+#include "AppVerktoy.h"
 #include "CLagAdmin.h"
+#include "HL_Logg.h"
 #include "Hjelpekoordinater.h"
 #include "Forhandsvisning.h"
 #include "Innstillinger.h"
 #include "QtTestMiljo.h"
 #include "RegStore.h"
 #include "Tegnforklaringsoppsett.h"
+#include "UT_Sti.h"
 #include "UiThread.h"
 #include "Utskrift.h"
 #include "cParamView.h"
+#include "Utf.h"
 #include "cRegister.h"
 #include "dlgFilUtskrift.h"
 #include "dlgFilUtskriftDeler.h"
@@ -164,6 +172,34 @@ TEST(Skriveroppsett, LangtSkrivernavnLagresHelt)
     ASSERT_EQ(Plotteoppsett(holder), 1);
     EXPECT_EQ(holder->printer, plat::qt::defaultPrinterName());
     EXPECT_TRUE(m.tekster.empty());
+}
+
+// A printer set-up that cannot have its printer logs why, as the log has
+// always told it, after the printer's name; the record stays.
+TEST(Skriveroppsett, FeilSomIkkeFinnerSkriverenLogges)
+{
+    Oppsett o;
+    const fs::path logg = fs::temp_directory_path() / ("kovla-skriverfeil-" + std::to_string(::getpid()) + ".log");
+    ASSERT_EQ(HL_Init(kIngenVindu, UT_FraPath(logg), u"w", u"Test", u"1"), 1);
+    Meldinger m;
+    Skriveroppsett s;
+    s.printer = u"Borte-skriver";
+    s.form = u"A4";
+    EXPECT_FALSE(VelgSkriver(s, nullptr));
+    EXPECT_EQ(s.printer, u"Borte-skriver");
+    HL_LukkLogg();
+    std::ifstream inn(logg, std::ios::binary);
+    const std::string tekst((std::istreambuf_iterator<char>(inn)), std::istreambuf_iterator<char>());
+    fs::remove(logg);
+    const std::string ventet = plat::toUtf8(u"\nFeil ved henting av printeropplysninger for: Borte-skriver" +
+                                            SkriverFeilTekst(plat::qt::printerNames().empty()
+                                                                 ? SkriverFeil::IngenEnheter
+                                                                 : SkriverFeil::IkkeFunnet));
+    EXPECT_NE(tekst.find(ventet), std::string::npos) << tekst;
+    EXPECT_EQ(m.tekster.size(), 1u) << "message 506";
+    // Every kind has its explanation; one not listed has the general one.
+    EXPECT_EQ(SkriverFeilTekst(SkriverFeil::IngenStandard), u"\nA default printer does not exist.");
+    EXPECT_EQ(SkriverFeilTekst(SkriverFeil::Annen), u"\nDetaljert beskrivelse mangler.");
 }
 
 TEST(Forhandsvisning, TilpassetMaalestokkOgArk)
@@ -498,6 +534,37 @@ TEST(UnderDialoger, TegnforklaringOgJustering)
     EXPECT_EQ(o.pv.Tegnforklaring.TilArket, 0);
     EXPECT_EQ(o.pv.Tegnforklaring.TilKartet, 1);
     EXPECT_EQ(UtskriftVariabler().Hent().TegnforklaringFil, u"/data/tf.sos");
+
+    // The browse starts in the work folder with the legend file's name.
+    dlgFilUtskriftForkl b(o.pv, nullptr);
+    dtVis(b);
+    b.Fil()->setText(QStringLiteral("/data/tf.sos"));
+    QString mappe, navn;
+    QTimer::singleShot(0, [&] {
+        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(fd, nullptr);
+        mappe = fd->directory().absolutePath();
+        navn = fd->selectedFiles().value(0);
+        fd->reject();
+    });
+    b.Varsle(12610, 0);
+    EXPECT_EQ(mappe, QDir(QString::fromStdU16String(HentArbeidskatalog())).absolutePath());
+    EXPECT_TRUE(navn.endsWith(QStringLiteral("/tf.sos"))) << navn.toStdString();
+    EXPECT_EQ(b.Fil()->text(), QStringLiteral("/data/tf.sos")) << "cancelled: the field stays";
+    // A number that cannot be read is named, and the dialog stays open
+    // with the settings as they were.
+    const double mstk = o.pv.Tegnforklaring.Mstk;
+    {
+        Meldinger m;
+        b.Mstk()->setText(QStringLiteral("1:5000"));
+        b.Varsle(plat::qt::dialog::Ok, 0);
+        EXPECT_TRUE(b.isVisible());
+        EXPECT_EQ(b.result(), 0);
+        ASSERT_EQ(m.tekster.size(), 1u);
+        EXPECT_EQ(m.tekster[0], u"Skriv inn et tall.");
+    }
+    EXPECT_EQ(o.pv.Tegnforklaring.Mstk, mstk);
+    b.Varsle(plat::qt::dialog::Cancel, 0);
 
     dlgFilUtskriftJust j(o.pv, nullptr);
     dtVis(j);
