@@ -612,9 +612,9 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
 {
     if (tirbo_->LC_Cancel())
         throw CTirboUnntakUtv(XML_AVBRUTT, 0, 0, u"Prosessering avbrutt av bruker");
+    static_assert(MAKS_DYBDE == XML_MAKS_DYBDE);
     if (elementer_.size() >= MAKS_DYBDE)
-        Feil(XML_FATAL, UT_Fmt(u"Elementene i dokumentet er nestet dypere enn %d nivåer; dokumentet leses ikke",
-                               static_cast<int32_t>(MAKS_DYBDE)));
+        Feil(XML_FATAL, XmlForDyptTekst());
     if (!aktiv_) {
         elementer_.push_back(El::Ukjent);
         return;

@@ -129,9 +129,7 @@ public:
     void endPrefixMapping(const XMLCh* const prefix) override;
     void skippedEntity(const XMLCh* const name) override;
 
-    // The deepest the elements of a document may nest: far beyond what
-    // features and geometries take, and bounding what a document can make
-    // the reader hold.
+    // The deepest the elements of a document may nest (XML_MAKS_DYBDE).
     static constexpr size_t MAKS_DYBDE = 1000;
 
     // Number of feature groups written.

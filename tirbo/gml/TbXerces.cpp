@@ -9,6 +9,7 @@
 #include <xercesc/util/XMLNetAccessor.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include "UT_Tekst.h"
 #include "VisXmlMelding.h"
 
 namespace {
@@ -39,6 +40,12 @@ xercesc::SecurityManager& sikkerhet()
 }
 
 } // namespace
+
+std::u16string XmlForDyptTekst()
+{
+    return UT_Fmt(u"Elementene i dokumentet er nestet dypere enn %d nivåer; dokumentet leses ikke",
+                  static_cast<int32_t>(XML_MAKS_DYBDE));
+}
 
 bool InitierXerces()
 {

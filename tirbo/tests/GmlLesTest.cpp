@@ -17,7 +17,6 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +29,7 @@
 #include "GmlIdTabell.h"
 #include "GmlTestDokument.h"
 #include "Number.h"
+#include "PeakMemory.h"
 #include "SAX2ZOZOHandlers.h"
 #include "TirboTestHjelp.h"
 #include "UT_Format.h"
@@ -1374,46 +1374,6 @@ TEST_F(GmlLes, DokumentetsSrsDimensionAvgjor)
     }
 }
 
-namespace {
-
-// What the process holds at most while f runs beyond what it held before,
-// in bytes; -1 where the kernel does not tell, and under AddressSanitizer,
-// which keeps what is freed aside (the peak then tells what was allocated,
-// not what was held).
-int64_t minneTopp(const std::function<void()>& f)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    f();
-    return -1;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    f();
-    return -1;
-#endif
-#endif
-    const auto kb = [](const char* felt) -> int64_t {
-        std::ifstream inn("/proc/self/status");
-        std::string linje;
-        while (std::getline(inn, linje))
-            if (linje.rfind(felt, 0) == 0)
-                return std::stoll(linje.substr(std::strlen(felt)));
-        return -1;
-    };
-    // The high-water mark starts again from what is held now.
-    bool nullstilt = false;
-    {
-        std::ofstream c("/proc/self/clear_refs");
-        nullstilt = static_cast<bool>(c << "5" << std::flush);
-    }
-    const int64_t foer = kb("VmRSS:");
-    f();
-    const int64_t topp = kb("VmHWM:");
-    if (!nullstilt || foer < 0 || topp < 0)
-        return -1;
-    return (topp - foer) * 1024;
-}
-
-} // namespace
 
 // Documents nested past reason (10^5 and 10^6 elements: properties in a
 // feature, features in the collection, an element passed over, geometry
@@ -1455,7 +1415,7 @@ TEST_F(GmlLes, DypeDokumenterAvvises)
             opptak.Tom();
             const std::string d = dok(f.foran + gjenta(f.inn, n) + gjenta(f.ut, n) + f.etter);
             bool ok = true;
-            const int64_t topp = minneTopp([&] { ok = aapne(d, "dyp.gml"); });
+            const int64_t topp = zs_test::peakGrowth([&] { ok = aapne(d, "dyp.gml"); });
             const std::string m = meldinger();
             if (n + rundt <= grense) {
                 EXPECT_TRUE(ok) << m.substr(0, 2000);

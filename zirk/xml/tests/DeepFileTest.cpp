@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "PeakMemory.h"
 #include "XMLReadDocument.h"
 #include "XMLReadLedger.h"
 #include "XmlTestFiles.h"
@@ -86,42 +85,6 @@ std::string nested(const Reader& r, std::size_t n, std::size_t known)
     return text;
 }
 
-// What the process holds at most while f runs beyond what it held before, in bytes; -1
-// where the kernel does not tell, and under AddressSanitizer, which keeps what is freed
-// aside (the peak then tells what was allocated, not what was held).
-std::int64_t peakGrowth(const std::function<void()>& f)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    f();
-    return -1;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    f();
-    return -1;
-#endif
-#endif
-    const auto kb = [](const char* field) -> std::int64_t {
-        std::ifstream in("/proc/self/status");
-        std::string line;
-        while (std::getline(in, line))
-            if (line.rfind(field, 0) == 0)
-                return std::stoll(line.substr(std::strlen(field)));
-        return -1;
-    };
-    bool reset = false;
-    {
-        // The high-water mark starts again from what is held now.
-        std::ofstream c("/proc/self/clear_refs");
-        reset = static_cast<bool>(c << "5" << std::flush);
-    }
-    const std::int64_t before = kb("VmRSS:");
-    f();
-    const std::int64_t peak = kb("VmHWM:");
-    if (!reset || before < 0 || peak < 0)
-        return -1;
-    return (peak - before) * 1024;
-}
-
 bool mentions(const std::vector<std::string>& problems, const std::string& part)
 {
     for (const std::string& p : problems)
@@ -146,7 +109,7 @@ TEST(ModelXmlDeepFiles, EveryReaderStopsTheNestingWithAMessage)
             const std::string text = nested(r, f.n, f.known);
             writeText(file, text);
             std::vector<std::string> problems;
-            const std::int64_t peak = peakGrowth([&] { problems = r.problems(file); });
+            const std::int64_t peak = zs_test::peakGrowth([&] { problems = r.problems(file); });
             EXPECT_TRUE(mentions(problems, limit)) << (problems.empty() ? "" : problems.front());
             if (peak >= 0) {
                 EXPECT_LT(peak, static_cast<std::int64_t>(3 * text.size()) + (std::int64_t{16} << 20));
@@ -174,7 +137,7 @@ TEST(ModelXmlDeepFiles, LongChainsOfOwnersAreCut)
         const std::string file = testFile("chain.xml");
         writeText(file, text);
         std::vector<std::string> problems;
-        const std::int64_t peak = peakGrowth([&] { problems = r.problems(file); });
+        const std::int64_t peak = zs_test::peakGrowth([&] { problems = r.problems(file); });
         EXPECT_TRUE(mentions(problems, "would make objects hold each other deeper than"))
             << (problems.empty() ? "" : problems.front());
         if (peak >= 0) {
