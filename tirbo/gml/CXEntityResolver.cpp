@@ -134,28 +134,14 @@ size_t elementdybde(std::string_view s)
         } else if (s.compare(i, 2, "<!") == 0) {
             forbi(">");
         } else {
-            const bool slutttagg = s.compare(i, 2, "</") == 0;
-            // To the tag's end, past '>' in quoted attribute values.
-            char sitat = 0;
-            size_t k = i + 1;
-            for (; k < s.size(); ++k) {
-                const char c = s[k];
-                if (sitat) {
-                    if (c == sitat)
-                        sitat = 0;
-                } else if (c == '"' || c == '\'') {
-                    sitat = c;
-                } else if (c == '>') {
-                    break;
-                }
-            }
-            if (slutttagg) {
+            const size_t slutt = XmlTaggSlutt(s, i);
+            if (s.compare(i, 2, "</") == 0) {
                 if (dybde > 0)
                     --dybde;
-            } else if (k >= s.size() || s[k - 1] != '/') {
+            } else if (slutt == std::string_view::npos || s[slutt - 2] != '/') {
                 maks = std::max(maks, ++dybde);
             }
-            i = k;
+            i = slutt == std::string_view::npos ? s.size() : slutt;
         }
     }
     return maks;

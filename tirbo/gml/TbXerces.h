@@ -40,6 +40,10 @@ inline constexpr size_t XML_MAKS_DYBDE = 1000;
 // The message for a document whose elements nest deeper.
 std::u16string XmlForDyptTekst();
 
+// Where the tag that begins at the first '<' from fra ends: just past its
+// '>', which a quoted attribute value does not end; npos when it does not.
+size_t XmlTaggSlutt(std::string_view tekst, size_t fra);
+
 // Parser texts as wide texts (null gives an empty text).
 inline std::u16string_view XmlTekst(const XMLCh* x)
 {
