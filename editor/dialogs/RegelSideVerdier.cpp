@@ -8,6 +8,7 @@
 #include <optional>
 #include <tuple>
 
+#include "Number.h"
 #include "UT_Tekst.h"
 #include "Utf.h"
 #include "cTegneregler.h"
@@ -39,15 +40,9 @@ std::u16string rsTrim(std::u16string_view s)
 
 std::optional<double> rsDesimal(std::u16string_view tekst)
 {
-    const std::string s = plat::toUtf8(rsTrim(tekst));
-    if (s.empty())
+    if (rsTrim(tekst).empty())
         return 0.0;
-    double v = 0;
-    const char* start = s.data() + (s[0] == '+' ? 1 : 0);
-    const auto r = std::from_chars(start, s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return plat::parseTypedDouble(tekst);
 }
 
 std::optional<int64_t> rsHeltall(std::u16string_view tekst)

@@ -190,7 +190,11 @@ const RsEndring kRsEndringer[] = {
          EXPECT_EQ(r.Strek.sGlatt, 1);
          EXPECT_EQ(r.Strek.lGlatt, 150);
      }},
-    {"ulesbar_bredde", "..TEGN-STREK\n", [](RS_Verdier& v) { rsSett(v, u"Strekbredde (mm)", u"1,5"); }, false,
+    // The user's decimal comma reads as the point; text that is no number
+    // is refused.
+    {"komma_bredde", "..TEGN-STREK\n", [](RS_Verdier& v) { rsSett(v, u"Strekbredde (mm)", u"1,5"); }, true,
+     [](const Tegneregel& r) { EXPECT_EQ(r.Strek.lBredde, 150); }},
+    {"ulesbar_bredde", "..TEGN-STREK\n", [](RS_Verdier& v) { rsSett(v, u"Strekbredde (mm)", u"1,5 mm"); }, false,
      [](const Tegneregel&) {}},
     {"ende", "..TEGN-STREK\n", [](RS_Verdier& v) { rsSett(v, u"...PENN-FORM", u"Kvadratisk"); }, true,
      [](const Tegneregel& r) { EXPECT_EQ(r.Strek.lEnde, TR_ENDE_FIRKANT); }},
