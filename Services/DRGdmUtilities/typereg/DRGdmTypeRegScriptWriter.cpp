@@ -72,29 +72,10 @@ std::string textValue(const std::string& text)
     return text;
 }
 
-} // namespace
-
-DRGdmTypeRegScriptWriter::DRGdmTypeRegScriptWriter() = default;
-
-DRGdmTypeRegScriptWriter::~DRGdmTypeRegScriptWriter() = default;
-
-void DRGdmTypeRegScriptWriter::writeConstraintNode(const ZdiConstraintNode* node, std::ostream& out)
+// One comparison: "(", the operator, the value, ")".
+void writeComparison(const ZdiConstraintComparison& comparison, std::ostream& out)
 {
-    if (node == nullptr)
-        return;
-    const std::int64_t code = node->type_code();
-    if (code == ZdiOR::classCode || code == ZdiAND::classCode) {
-        auto* op = static_cast<const ZdiConstraintOperator*>(node);
-        out << '(';
-        writeConstraintNode(op->getLeftChild(), out);
-        out << (code == ZdiOR::classCode ? ".OR." : ".AND.");
-        writeConstraintNode(op->getRightChild(), out);
-        out << ')';
-        return;
-    }
-    auto* comparison = dynamic_cast<const ZdiConstraintComparison*>(node);
-    if (comparison == nullptr)
-        return;
+    const std::int64_t code = comparison.type_code();
     out << '(';
     switch (code) {
     case ZdiEqual::classCode: out << ".EQ."; break;
@@ -105,7 +86,7 @@ void DRGdmTypeRegScriptWriter::writeConstraintNode(const ZdiConstraintNode* node
     case ZdiNotEqual::classCode: out << ".NE."; break;
     default: break;
     }
-    const ZdiPrimitiveAttribute* value = comparison->getValue();
+    const ZdiPrimitiveAttribute* value = comparison.getValue();
     switch (value != nullptr ? value->type_code() : 0) {
     case ZdiCharAttribute::classCode:
         out << static_cast<const ZdiCharAttribute*>(value)->getValue();
@@ -139,6 +120,38 @@ void DRGdmTypeRegScriptWriter::writeConstraintNode(const ZdiConstraintNode* node
         break;
     }
     out << ')';
+}
+
+} // namespace
+
+DRGdmTypeRegScriptWriter::DRGdmTypeRegScriptWriter() = default;
+
+DRGdmTypeRegScriptWriter::~DRGdmTypeRegScriptWriter() = default;
+
+void DRGdmTypeRegScriptWriter::writeConstraintNode(const ZdiConstraintNode* node, std::ostream& out)
+{
+    // Without recursion: a tree may be as deep as it is long (a value list from a peer).
+    zdiWalkConstraintTree(node, false, [&out](const ZdiConstraintNode* n, ZdiConstraintStep step) {
+        const std::int64_t code = n != nullptr ? n->type_code() : 0;
+        const bool isOperator = code == ZdiOR::classCode || code == ZdiAND::classCode;
+        switch (step) {
+        case ZdiConstraintStep::enter:
+            if (isOperator)
+                out << '(';
+            return isOperator;
+        case ZdiConstraintStep::between:
+            out << (code == ZdiOR::classCode ? ".OR." : ".AND.");
+            return true;
+        case ZdiConstraintStep::leave:
+            out << ')';
+            return true;
+        case ZdiConstraintStep::leaf:
+            if (auto* comparison = dynamic_cast<const ZdiConstraintComparison*>(n))
+                writeComparison(*comparison, out);
+            return true;
+        }
+        return true;
+    });
 }
 
 std::string DRGdmTypeRegScriptWriter::constraintNodeText(const ZdiConstraintNode* node)

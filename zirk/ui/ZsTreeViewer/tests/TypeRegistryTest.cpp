@@ -103,10 +103,19 @@ TEST(TypeRegistryTree, WholeRegistry)
     EXPECT_TRUE(has("      FeatureGroups"));
     EXPECT_TRUE(has("        Bygg <31> (1) (c)"));
     EXPECT_TRUE(has("          Enkel <33> (s)"));
+    // Each type in full where it is met first, by name and id after: the height under
+    // the building and the curve in the spatial registry.
+    const auto under = [&](const std::string& line) {
+        const auto at = std::find(got.begin(), got.end(), line);
+        return at == got.end() || at + 1 == got.end() ? std::string() : *(at + 1);
+    };
+    EXPECT_EQ(under("          Attributes(1)"), "            HOYDE <10>");
+    EXPECT_EQ(under("            HOYDE <10>"), "          Spatials(1)");
+    EXPECT_EQ(under("            Senterlinje <20>"), "              CurveSegmentType");
+    EXPECT_TRUE(has("              Description: Linja"));
+    EXPECT_EQ(under("          Enkel <33> (s)"), "            Bygning <30>");
     EXPECT_TRUE(has("    SpatialTypeRegistry <3  " + zeroTypeRegistryTest + ">"));
-    EXPECT_TRUE(has("      Senterlinje <20>"));
-    EXPECT_TRUE(has("        CurveSegmentType"));
-    EXPECT_TRUE(has("        Description: Linja"));
+    EXPECT_EQ(got.back(), "      Senterlinje <20>");
 }
 
 TEST(TypeRegistryTree, PartsOnlyWhenPresentAndAParentMeansNoRootItem)
@@ -150,7 +159,8 @@ TEST(TypeRegistryTree, ASingleRootGroupWarnsAndLeavesGroupsEmpty)
 TEST(TypeRegistryTree, AStructThatHoldsItselfIsExpandedOnce)
 {
     // The attribute types of the registry, outermost first, and the "Attributes"
-    // branch they give: a type already being expanded is shown by name and id.
+    // branch they give: a type already being expanded, or already shown, is shown by
+    // name and id.
     struct Case {
         const char* name;
         std::function<void(ZdiAttributeTypeRegistry&)> fill;
@@ -193,9 +203,8 @@ TEST(TypeRegistryTree, AStructThatHoldsItselfIsExpandedOnce)
              r.addAttributeType(s);
              r.addAttributeType(l);
          },
-         join({structS, listL("          "), {"            S (struct) <4>"}, listL("        "),
-               {"          S (struct) <4>", "            MultiplicityMin: 0", "            MultiplicityMax: 1",
-                "            DefaultAttributeType PersistentId: NULL", "            L <6>"}})},
+         // The list, shown in full inside the struct, is named alone in the registry.
+         join({structS, listL("          "), {"            S (struct) <4>"}, {"        L <6>"}})},
         {"through another struct",
          [&unowned](ZdiAttributeTypeRegistry& r) {
              auto* s = withId(new ZdiStructAttributeType("S", "S", "", false, 0, 1), 4);
@@ -226,16 +235,10 @@ TEST(TypeRegistryTree, AStructThatHoldsItselfIsExpandedOnce)
         const auto to = std::find(got.begin(), got.end(), "      DefaultAttributes");
         ASSERT_NE(from, got.end());
         EXPECT_EQ(Lines(from + 1, to), c.attributes);
-        // Under the feature type S's branch again, two levels deeper.
+        // The feature type holds S, shown in full above: its name and id alone.
         const auto hus = std::find(got.begin(), got.end(), "        Hus <9>");
         const auto groups = std::find(got.begin(), got.end(), "      FeatureGroups");
         ASSERT_LT(hus + 2, groups);
-        Lines deeper;
-        for (auto line = c.attributes.begin(); line != c.attributes.end(); ++line) {
-            if (line != c.attributes.begin() && line->find_first_not_of(' ') == 8)
-                break;
-            deeper.push_back("    " + *line);
-        }
-        EXPECT_EQ(Lines(hus + 2, groups), deeper);
+        EXPECT_EQ(Lines(hus + 2, groups), Lines{"            S (struct) <4>"});
     }
 }
