@@ -1,6 +1,9 @@
 #pragma once
-// What the test's own process holds in memory, from /proc/self (Linux), for tests
-// that bound the memory a structure or a reading costs.
+// What the test's own process holds in memory, from /proc/self and the C library's
+// heap (Linux), for tests that bound the memory a structure or a reading costs.
+#include <malloc.h>
+
+#include <cstddef>
 #include <fstream>
 #include <string>
 
@@ -40,6 +43,14 @@ inline bool resetPeak()
     out << "5";
     out.flush();
     return static_cast<bool>(out);
+}
+
+// Kilobytes the heap has handed out and not yet had back: unlike the resident set it
+// does not hide what a structure takes in memory that earlier ones gave back.
+inline long heapInUseKb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
 // A sanitizer's shadow memory and quarantine make the figures of its build say little.

@@ -24,8 +24,8 @@ namespace {
 // first, and by its name and id everywhere else; it nests types no deeper than
 // maxTypeDepth and stops at maxItems items. It keeps its own stack of what is still to
 // be shown instead of recursing.
-constexpr int maxTypeDepth = 100;
-constexpr std::size_t maxItems = 250000;
+constexpr int maxTypeDepth = 16;
+constexpr std::size_t maxItems = 100000;
 
 std::string nameAndId(const std::string& name, std::int64_t id)
 {

@@ -132,10 +132,11 @@ TEST(LongConstraintLists, ReadClonedComparedWrittenAndDeleted)
 
         zs_test::resetPeak();
         const long before = zs_test::residentKb();
+        const long heapBefore = zs_test::heapInUseKb();
         ZdiConflictSet conflicts;
         Registry registry(DRGDM::importTypeRegistry("", path, conflicts, ""));
         const long readPeak = zs_test::peakResidentKb() - before;
-        const long held = zs_test::residentKb() - before;
+        const long held = zs_test::heapInUseKb() - heapBefore;
         ASSERT_TRUE(registry);
         EXPECT_EQ(texts(conflicts), std::vector<std::string>{});
         ZdiConstraintNode* tree = listConstraintOf(registry.get());

@@ -156,8 +156,9 @@ TEST(GeodataConstraints, TreesOfAnyDepthCopyAndGo)
     const int items = 1000000;
     zs_test::resetPeak();
     const long before = zs_test::residentKb();
+    const long heapBefore = zs_test::heapInUseKb();
     std::unique_ptr<ZdiConstraintNode> tree(chain(items));
-    const long built = zs_test::residentKb() - before;
+    const long built = zs_test::heapInUseKb() - heapBefore;
 
     zs_test::resetPeak();
     std::unique_ptr<ZdiConstraintNode> copy(tree->clone());

@@ -5,14 +5,21 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include <QtWidgets/QTreeWidgetItemIterator>
+
 #include "Notify.h"
+#include "ResidentMemory.h"
 #include "TreeDump.h"
+#include "ZdiActionSequence.h"
 #include "ZdiAttributeType.h"
 #include "ZdiFeatureTypeGroup.h"
 #include "ZdiPrimitiveAttributeType.h"
+#include "ZdiSetAction.h"
 #include "ZdiSpatialObjectType.h"
 #include "ZdiSpatialPropertyType.h"
 #include "ZdiTypeRegistry.h"
@@ -242,3 +249,152 @@ TEST(TypeRegistryTree, AStructThatHoldsItselfIsExpandedOnce)
         EXPECT_EQ(Lines(hus + 2, groups), Lines{"            S (struct) <4>"});
     }
 }
+
+namespace {
+
+// What a tree holds, walked without recursion: its items, its depth, and per text how
+// often an item of that text has children (a type shown in full).
+struct TreeFigures {
+    std::size_t items = 0;
+    int depth = 0;
+    std::map<std::string, int> expanded;
+    std::vector<std::string> topChildrenOfVersion;
+};
+
+TreeFigures figures(QTreeWidget& tree)
+{
+    TreeFigures f;
+    for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it) {
+        ++f.items;
+        int depth = 0;
+        for (QTreeWidgetItem* up = *it; up->parent() != nullptr; up = up->parent())
+            ++depth;
+        f.depth = std::max(f.depth, depth);
+        // Types only (their items end in the id), and one cut at the depth limit, with the
+        // note as its one child, is not shown in full.
+        if ((*it)->childCount() > 0 && (*it)->text(0).endsWith(QLatin1Char('>')) &&
+            (*it)->child(0)->text(0) != QStringLiteral("Nested deeper than 16 levels: not expanded here"))
+            ++f.expanded[(*it)->text(0).toStdString()];
+        if (depth == 1)
+            for (int i = 0; i < (*it)->childCount(); ++i)
+                f.topChildrenOfVersion.push_back((*it)->child(i)->text(0).toStdString());
+    }
+    return f;
+}
+
+// A chain of structs, each the only member of the next, all held by the registry.
+ZdiComposedTypeRegistry* chainRegistry(int length, bool outermostFirst)
+{
+    std::vector<ZdiStructAttributeType*> chain;
+    for (int i = 0; i < length; ++i) {
+        auto* s = withId(new ZdiStructAttributeType("S" + std::to_string(i), "S", "", false, 0, 1), 1000 + i);
+        if (i > 0)
+            s->addAttributeType(chain.back());
+        chain.push_back(s);
+    }
+    if (outermostFirst)
+        std::reverse(chain.begin(), chain.end());
+    auto* attributes = new ZdiAttributeTypeRegistry("A", 1, 0);
+    for (ZdiStructAttributeType* s : chain)
+        attributes->addAttributeType(s);
+    return new ZdiComposedTypeRegistry("R", 1, 0, "", "v", nullptr, attributes, nullptr);
+}
+
+} // namespace
+
+TEST(TypeRegistryTree, DeepAndWideRegistriesStayWithinTheirLimits)
+{
+    const std::string cut = "More than 100000 items: the rest is not shown";
+    const std::string deeper = "Nested deeper than 16 levels: not expanded here";
+    // A struct of so many integer members, and so many feature types that hold it.
+    const auto wide = [](int members, int features) {
+        auto* attributes = new ZdiAttributeTypeRegistry("A", 1, 0);
+        auto* record = withId(new ZdiStructAttributeType("W", "W", "", false, 0, 1), 5);
+        for (int i = 0; i < members; ++i) {
+            auto* member =
+                withId(new ZdiIntegerAttributeType("M" + std::to_string(i), "M", "", false, 0, 1, nullptr), 10 + i);
+            attributes->addAttributeType(member);
+            record->addAttributeType(member);
+        }
+        attributes->addAttributeType(record);
+        auto* types = new ZdiFeatureTypeRegistry("F", 1, 0, nullptr);
+        for (int i = 0; i < features; ++i) {
+            auto* feature = withId(new ZdiFeatureType("F" + std::to_string(i), "", false, 0), 20000 + i);
+            feature->addAttributeType(record);
+            types->addFeatureType(feature);
+        }
+        return new ZdiComposedTypeRegistry("R", 1, 0, "", "v", nullptr, attributes, types);
+    };
+    struct Case {
+        const char* name;
+        std::function<ZdiComposedTypeRegistry*()> make;
+        bool full;      // the limit of items is reached
+        bool tooDeep;   // the chain runs past the depth limit
+    };
+    const Case cases[] = {
+        {"a chain of 100 000 structs, outermost first", [] { return chainRegistry(100000, true); }, true, true},
+        {"a chain of 100 000 structs, innermost first", [] { return chainRegistry(100000, false); }, true, false},
+        // Each feature type names the struct, shown in full once: 30 000 items, where a
+        // tree of every type in full everywhere would take a million.
+        {"10 000 feature types over one struct of 10 members", [&] { return wide(10, 10000); }, false, false},
+        {"a struct of 10 000 members", [&] { return wide(10000, 10); }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long start = zs_test::heapInUseKb();
+        std::unique_ptr<ZdiComposedTypeRegistry> registry(c.make());
+        const long held = zs_test::heapInUseKb() - start;
+        {
+            QTreeWidget tree;
+            const long before = zs_test::heapInUseKb();
+            Show(registry.get(), tree, nullptr);
+            const long shown = zs_test::heapInUseKb() - before;
+            const TreeFigures f = figures(tree);
+            EXPECT_LE(f.items, std::size_t{100000} + 2);
+            // Types nest 16 levels at most, each one or two items deep.
+            EXPECT_LE(f.depth, 2 * 16 + 8);
+            for (const auto& [text, times] : f.expanded)
+                ASSERT_EQ(times, 1) << text << " shown in full more than once";
+            const auto& last = f.topChildrenOfVersion;
+            EXPECT_EQ(!last.empty() && last.back() == cut, c.full);
+            std::size_t notes = 0;
+            for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it)
+                notes += (*it)->text(0).toStdString() == deeper ? 1 : 0;
+            EXPECT_EQ(notes > 0, c.tooDeep);
+            if (!c.full) {
+                EXPECT_GT(f.items, std::size_t{30000});
+                EXPECT_EQ(f.expanded.count("W (struct) <5>"), 1u);
+            }
+            // An item costs some 400 bytes: the limit of items bounds the tree at some 40 MB
+            // whatever the registry holds (twice what a registry of 100 000 structs takes).
+            if (!zs_test::memoryIsSanitized) {
+                EXPECT_LT(shown, 50 * 1024) << "registry " << held << " kB, tree " << shown << " kB";
+            }
+            RecordProperty(std::string(c.name) + " kB", std::to_string(held) + " registry, " + std::to_string(shown) +
+                                                            " tree, " + std::to_string(f.items) + " items");
+        }
+    }
+}
+
+TEST(TypeRegistryTree, ADeepStructAloneIsCutAtTheDepthLimit)
+{
+    // The renderer of one type, as the edit actions use it: the chain goes 16 levels
+    // deep and says so where it stops.
+    std::unique_ptr<ZdiComposedTypeRegistry> registry(chainRegistry(200000, true));
+    auto* outermost =
+        static_cast<ZdiStructAttributeType*>(registry->getAttributeTypeRegistry()->getAttributeType(0));
+    ZdiActionSequence sequence;
+    auto* create = new ZdiCreateType(false, nullptr);
+    create->addType(outermost);
+    sequence.addAction(create);
+    QTreeWidget tree;
+    Show(&sequence, tree, nullptr);
+    const TreeFigures f = figures(tree);
+    std::size_t notes = 0;
+    for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it)
+        notes += (*it)->text(0) == QStringLiteral("Nested deeper than 16 levels: not expanded here") ? 1 : 0;
+    EXPECT_EQ(notes, 1u);
+    EXPECT_LE(f.depth, 16 + 4);
+    EXPECT_LT(f.items, std::size_t{1000});
+}
+
