@@ -12,6 +12,7 @@
 
 #include <QtWidgets/QTreeWidgetItemIterator>
 
+#include "LargeRegistries.h"
 #include "Notify.h"
 #include "ResidentMemory.h"
 #include "TreeDump.h"
@@ -282,49 +283,12 @@ TreeFigures figures(QTreeWidget& tree)
     return f;
 }
 
-// A chain of structs, each the only member of the next, all held by the registry.
-ZdiComposedTypeRegistry* chainRegistry(int length, bool outermostFirst)
-{
-    std::vector<ZdiStructAttributeType*> chain;
-    for (int i = 0; i < length; ++i) {
-        auto* s = withId(new ZdiStructAttributeType("S" + std::to_string(i), "S", "", false, 0, 1), 1000 + i);
-        if (i > 0)
-            s->addAttributeType(chain.back());
-        chain.push_back(s);
-    }
-    if (outermostFirst)
-        std::reverse(chain.begin(), chain.end());
-    auto* attributes = new ZdiAttributeTypeRegistry("A", 1, 0);
-    for (ZdiStructAttributeType* s : chain)
-        attributes->addAttributeType(s);
-    return new ZdiComposedTypeRegistry("R", 1, 0, "", "v", nullptr, attributes, nullptr);
-}
-
 } // namespace
 
 TEST(TypeRegistryTree, DeepAndWideRegistriesStayWithinTheirLimits)
 {
     const std::string cut = "More than 100000 items: the rest is not shown";
     const std::string deeper = "Nested deeper than 16 levels: not expanded here";
-    // A struct of so many integer members, and so many feature types that hold it.
-    const auto wide = [](int members, int features) {
-        auto* attributes = new ZdiAttributeTypeRegistry("A", 1, 0);
-        auto* record = withId(new ZdiStructAttributeType("W", "W", "", false, 0, 1), 5);
-        for (int i = 0; i < members; ++i) {
-            auto* member =
-                withId(new ZdiIntegerAttributeType("M" + std::to_string(i), "M", "", false, 0, 1, nullptr), 10 + i);
-            attributes->addAttributeType(member);
-            record->addAttributeType(member);
-        }
-        attributes->addAttributeType(record);
-        auto* types = new ZdiFeatureTypeRegistry("F", 1, 0, nullptr);
-        for (int i = 0; i < features; ++i) {
-            auto* feature = withId(new ZdiFeatureType("F" + std::to_string(i), "", false, 0), 20000 + i);
-            feature->addAttributeType(record);
-            types->addFeatureType(feature);
-        }
-        return new ZdiComposedTypeRegistry("R", 1, 0, "", "v", nullptr, attributes, types);
-    };
     struct Case {
         const char* name;
         std::function<ZdiComposedTypeRegistry*()> make;
@@ -332,12 +296,12 @@ TEST(TypeRegistryTree, DeepAndWideRegistriesStayWithinTheirLimits)
         bool tooDeep;   // the chain runs past the depth limit
     };
     const Case cases[] = {
-        {"a chain of 100 000 structs, outermost first", [] { return chainRegistry(100000, true); }, true, true},
-        {"a chain of 100 000 structs, innermost first", [] { return chainRegistry(100000, false); }, true, false},
+        {"a chain of 100 000 structs, outermost first", [] { return zs_test::structChainRegistry(100000, true); }, true, true},
+        {"a chain of 100 000 structs, innermost first", [] { return zs_test::structChainRegistry(100000, false); }, true, false},
         // Each feature type names the struct, shown in full once: 30 000 items, where a
         // tree of every type in full everywhere would take a million.
-        {"10 000 feature types over one struct of 10 members", [&] { return wide(10, 10000); }, false, false},
-        {"a struct of 10 000 members", [&] { return wide(10000, 10); }, true, false},
+        {"10 000 feature types over one struct of 10 members", [] { return zs_test::wideRegistry(10, 10000); }, false, false},
+        {"a struct of 10 000 members", [] { return zs_test::wideRegistry(10000, 10); }, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -380,7 +344,7 @@ TEST(TypeRegistryTree, ADeepStructAloneIsCutAtTheDepthLimit)
 {
     // The renderer of one type, as the edit actions use it: the chain goes 16 levels
     // deep and says so where it stops.
-    std::unique_ptr<ZdiComposedTypeRegistry> registry(chainRegistry(200000, true));
+    std::unique_ptr<ZdiComposedTypeRegistry> registry(zs_test::structChainRegistry(200000, true));
     auto* outermost =
         static_cast<ZdiStructAttributeType*>(registry->getAttributeTypeRegistry()->getAttributeType(0));
     ZdiActionSequence sequence;
