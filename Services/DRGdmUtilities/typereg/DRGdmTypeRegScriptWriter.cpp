@@ -3,12 +3,15 @@
 #include <boost/uuid/random_generator.hpp>
 #include <boost/uuid/uuid.hpp>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "DRGdmFormat.h"
 #include "DRGdmKinds.h"
 #include "DRGdmText.h"
+#include "DRGdmTypeNesting.h"
 #include "Notify.h"
 #include "ZdiConstraintTree.h"
 #include "ZdiFeatureTypeGroup.h"
@@ -195,6 +198,14 @@ void DRGdmTypeRegScriptWriter::writeAttributeType(std::ostream& out, ZdiAttribut
         if (defaultType != nullptr)
             out << ";;" << braced(defaultType);
         out << '\n';
+        // Each level lengthens every path below it: a struct nested without end (or
+        // holding itself) cannot be written.
+        const drgdm::TypeNestingLevel level(nesting_);
+        if (level.tooDeep()) {
+            if (refusal_.empty())
+                refusal_ = drgdm::typeNestingText() + ": " + prefix.substr(0, 200) + "...";
+            return;
+        }
         for (int i = 0; i < structure->numAttributeTypes(); ++i)
             writeAttributeType(out, structure->getAttributeType(i), prefix + name + "$");
         return;
@@ -366,5 +377,12 @@ bool DRGdmTypeRegScriptWriter::exportTypeRegistry(const std::string& path, ZdiCo
     if (features != nullptr && features->getFeatureTypeGroup() != nullptr)
         writeGroup("root", out, features->getFeatureTypeGroup());
     out.flush();
+    if (!refusal_.empty()) {
+        // What was written is no catalogue: it goes.
+        out.close();
+        std::error_code ignored;
+        std::filesystem::remove(fileName, ignored);
+        return false;
+    }
     return static_cast<bool>(out);
 }

@@ -46,7 +46,8 @@ inline ZdiComposedTypeRegistry* wideRegistry(int members, int features)
     auto* record = new ZdiStructAttributeType("W", "W", "", false, 0, 1);
     record->setPersistentID(5);
     for (int i = 0; i < members; ++i) {
-        auto* member = new ZdiIntegerAttributeType("M" + std::to_string(i), "M", "", false, 0, 1, nullptr);
+        auto* member = new ZdiIntegerAttributeType("M" + std::to_string(i), "M" + std::to_string(i), "", false, 0, 1,
+                                                   nullptr);
         member->setPersistentID(10 + i);
         attributes->addAttributeType(member);
         record->addAttributeType(member);
