@@ -366,14 +366,14 @@ void DRGdmTyperegistry::copyAllFeatureTypes(ZdiComposedTypeRegistry* source, Zdi
     copyDefaultAttributeTypes(source, destination, {});
     ZdiFeatureTypeRegistry* from = source->getFeatureTypeRegistry();
     ZdiFeatureTypeRegistry* to = destination->getFeatureTypeRegistry();
+    // The names the destination holds, those copied here included.
+    std::set<std::string> present;
+    for (int k = 0; k < to->numFeatureTypes(); ++k)
+        if (ZdiFeatureType* type = to->getFeatureType(k))
+            present.insert(type->getName());
     for (int i = 0; i < from->numFeatureTypes(); ++i) {
         ZdiFeatureType* type = from->getFeatureType(i);
-        if (type == nullptr)
-            continue;
-        bool present = false;
-        for (int k = 0; k < to->numFeatureTypes() && !present; ++k)
-            present = to->getFeatureType(k) != nullptr && to->getFeatureType(k)->getName() == type->getName();
-        if (!present)
+        if (type != nullptr && present.insert(type->getName()).second)
             copyFeatureType(type, destination);
     }
 }

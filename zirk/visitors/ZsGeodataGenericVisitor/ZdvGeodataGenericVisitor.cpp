@@ -102,7 +102,11 @@ void ZdvGeodataGenericVisitor::visitConstraintTree(ZdiConstraintOperator* root)
     // level's hook, then the AND or OR level's.
     zdiWalkConstraintTree(static_cast<ZdiConstraintNode*>(root), true,
                           [this](ZdiConstraintNode* node, ZdiConstraintStep step) {
-        auto* op = static_cast<ZdiConstraintOperator*>(node);
+        if (step == ZdiConstraintStep::leaf) {
+            child(node); // a comparison visits its value, a leaf of its own
+            return true;
+        }
+        auto* op = static_cast<ZdiConstraintOperator*>(node); // enter, between, leave: operators
         switch (step) {
         case ZdiConstraintStep::enter:
             if (!beginVisit(op))
@@ -126,8 +130,7 @@ void ZdvGeodataGenericVisitor::visitConstraintTree(ZdiConstraintOperator* root)
             endVisit(op);
             return true;
         case ZdiConstraintStep::leaf:
-            child(node); // a comparison visits its value, a leaf of its own
-            return true;
+            break;
         }
         return true;
     });
