@@ -490,8 +490,12 @@ public:
     int16_t LI_OpenInit(LC_FILADM* pFil);
     // Reads the tables back (0), the priorities and user bits cleared.
     int16_t LI_OpenRead(LC_FILADM* pFil);
-    int16_t LI_ReadAdm(LC_FILADM* pFil);
+    // On 0, tekst (when given) gets the identity of the text the index was
+    // saved with.
+    int16_t LI_ReadAdm(LC_FILADM* pFil, UT_FILSTAT* tekst = nullptr);
     bool LI_SaveAdm(LC_FILADM* pFil);
+    // Whether the file's index folder lies on the disk of its text.
+    bool LI_IdxPaaSammeDisk(LC_FILADM* pFil);
     void LI_Close(LC_FILADM* pFil, int16_t modus);
     void LI_InitIdx(LC_FILADM* pFil);
     LC_GRTAB_LINJE* LI_AppGrt(LC_FILADM* pFil, int32_t lNr);

@@ -372,6 +372,9 @@ struct LC_FILADM {
     uint64_t n64RbHelTil = 0;
     // In memory only: the free space of the file's disk, as asked at new groups.
     UT_LedigPlassVakt LedigPlass;
+    // In memory only: whether the index folder lies on the disk of the file's
+    // text (-1: not looked yet).
+    int8_t sIdxSammeDisk = -1;
     // In memory only: the file is a work file being built from its document
     // (CTirbo::Bygging): its text is written without the journal.
     bool bBygges = false;

@@ -129,6 +129,8 @@ protected:
         // The record of the files the index was made from holds their
         // nanosecond times and inodes, which differ from run to run.
         l.filer.erase("Akt.Idx");
+        if (auto r = l.filer.find("Rb.Idx"); r != l.filer.end())
+            r->second = utenRbMerke(r->second);
         l.plass.erase("Akt.Idx");
         fs::remove_all(idx);
         return l;

@@ -12,6 +12,7 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
@@ -133,22 +134,14 @@ protected:
     // The service lists with MapServer's WMS and WFS and MapCache's WMTS.
     static void tjenestelister(const std::u16string& adresse)
     {
-        const auto post = [](std::u16string uuid, std::u16string tittel, std::u16string prot, std::u16string url) {
-            cTjenesteInfo t;
-            t.Uuid = std::move(uuid);
-            t.Title = std::move(tittel);
-            t.DistributionProtocol = std::move(prot);
-            t.GetCapabilitiesUrl = std::move(url);
-            t.IsOpenData = u"true";
-            return t;
-        };
         const fs::path param = UT_TilPath(HentTjenesteParamkatalog());
         fs::create_directories(param);
-        std::vector<cTjenesteInfo> kart{post(u"wms-1", u"MapServer", u"OGC:WMS", adresse + u"/mapserv?"),
-                                        post(u"wmts-1", u"MapCache", u"OGC:WMTS", adresse + u"/mapcache/wmts?"),
-                                        post(u"wmts-rest", u"Bare REST", u"OGC:WMTS",
-                                             adresse + u"/rest/WMTSCapabilities.xml")};
-        std::vector<cTjenesteInfo> vektor{post(u"wfs-1", u"MapServer WFS", u"OGC:WFS", adresse + u"/mapserv?")};
+        std::vector<cTjenesteInfo> kart{
+            AapenTjeneste(u"wms-1", u"MapServer", u"OGC:WMS", adresse + u"/mapserv?"),
+            AapenTjeneste(u"wmts-1", u"MapCache", u"OGC:WMTS", adresse + u"/mapcache/wmts?"),
+            AapenTjeneste(u"wmts-rest", u"Bare REST", u"OGC:WMTS", adresse + u"/rest/WMTSCapabilities.xml")};
+        std::vector<cTjenesteInfo> vektor{
+            AapenTjeneste(u"wfs-1", u"MapServer WFS", u"OGC:WFS", adresse + u"/mapserv?")};
         ASSERT_TRUE(SkrivTjenesteInfo(param / "TjenesterKartbilde.lst", kart));
         ASSERT_TRUE(SkrivTjenesteInfo(param / "TjenesterVektor.lst", vektor));
     }

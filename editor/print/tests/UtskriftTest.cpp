@@ -18,11 +18,13 @@
 #include "CLagAdmin.h"
 #include "CTirbo.h"
 #include "Folders.h"
+#include "HL_Status.h"
 #include "LC_Typer.h"
 #include "Pekeverktoy.h"
 #include "QtTestMiljo.h"
 #include "UT_Sti.h"
 #include "Tegnforklaringsoppsett.h"
+#include "Utf.h"
 #include "Utskrift.h"
 #include "VisVariabler.h"
 
@@ -244,6 +246,56 @@ TEST(UtskriftPdf, SideTekstLinjeOgMaalestokk)
     EXPECT_NEAR(bar / kPikselPerMm, 20.0, 0.6);
     // The print scale stays.
     EXPECT_EQ(UtskriftVariabler().Hent().Mstk, 1000);
+}
+
+namespace {
+
+// A web layer's part that cannot fetch its view: it says why, as the web
+// layers do, and draws nothing.
+struct UtenBilde : cWebLagDel {
+    int kall = 0;
+    bool HentOgTegn(cDatalag&, cTegneregler&, const cLagTegneoppdrag& o, const std::function<bool()>&,
+                    const std::function<bool()>&) override
+    {
+        ++kall;
+        if (o.mangler)
+            o.mangler(u"kartbildet ble ikke hentet.");
+        return true;
+    }
+    void LagSlettes(cDatalag&) override {}
+};
+
+} // namespace
+
+// A layer that is not on the page never gives a print reported as done and
+// OK: the file is written, the print says which layer it lacks and why (in
+// the status bar and the log) and comes back as incomplete.
+TEST(UtskriftPdf, LagSomIkkeKommerMedGirIkkeOk)
+{
+    if (!harPoppler())
+        GTEST_SKIP() << "poppler-utils is missing";
+    Meldinger m;
+    // The status bar's fields are kept (no bar shows them here).
+    HL_SettStatuslinjeKlar(true);
+    struct Slutt {
+        ~Slutt() { HL_SettStatuslinjeKlar(false); }
+    } slutt;
+    Base b;
+    const LagPeker web = b.admin.NyttLag(LT_WMS, u"Kart over");
+    auto del = std::make_shared<UtenBilde>();
+    web->SettWebDel(del);
+    const fs::path pdf = utMappe() / "uten-weblag.pdf";
+    standardUtskrift(pdf);
+    ASSERT_EQ(SkrivUt(b.admin, pdfA4(), {}), UtskriftResultat::Ufullstendig);
+    EXPECT_EQ(del->kall, 1);
+    EXPECT_TRUE(fs::exists(pdf));
+    const std::u16string status = HL_HentStatusfelt(2).tekst;
+    EXPECT_EQ(status, u"Utskrift ferdig, men uten Kart over: kartbildet ble ikke hentet.")
+        << plat::toUtf8(status);
+    // The same print without the layer is done and OK.
+    ASSERT_TRUE(b.admin.SlettLag(web.get()));
+    ASSERT_EQ(SkrivUt(b.admin, pdfA4(), {}), UtskriftResultat::Ferdig);
+    EXPECT_EQ(HL_HentStatusfelt(2).tekst, u"Utskrift ferdig - OK.");
 }
 
 TEST(UtskriftPdf, OgFyllOverLinjeLarLinjenSynes)
