@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "LI_Blokktabell.h"
@@ -358,6 +359,9 @@ struct LC_FILADM {
     // In memory only: the transformation errors already logged, one line
     // per error number and file.
     std::vector<int16_t> TransFeilMeldt;
+    // In memory only: the faults of references already logged, each once a
+    // file (a surface's references are read at every drawing).
+    std::unordered_set<std::u16string> RefFeilMeldt;
     // In memory only: the write into the text in progress, whose bytes reach
     // the file together when it is completed (none between writes).
     std::unique_ptr<LC_SKRIVING, LC_SkrivingSletter> pSkriving;
