@@ -517,9 +517,10 @@ TEST_F(HverdagBrukerveg, ForrigeBaseSomStopperLaterLagoppsettetVaere)
     EXPECT_EQ(p, passive);
 }
 
-// A file of the previous base is gone: the restore names it in plain form
-// and brings back the rest, as it does for a file that opens with a
-// warning, where it once stopped the macro with a box that named no file.
+// A file of the previous base is gone: the restore names it in plain form,
+// in the log and in one box on screen, and brings back the rest, as it does
+// for a file that opens with a warning, where it once stopped the macro
+// with a box that named no file.
 TEST_F(HverdagBrukerveg, ForrigeBaseMedFilSomErBorteTarResten)
 {
     const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
@@ -537,12 +538,14 @@ TEST_F(HverdagBrukerveg, ForrigeBaseMedFilSomErBorteTarResten)
     ASSERT_TRUE(SpinnTil([&] { return !MakroKjorer() && LJ_Ledig() && app->Dokument()->AntallFiler() == 2; }))
         << app->Dokument()->AntallFiler() << "\n" << boksliste();
     VentPaaMakro(false);
-    EXPECT_EQ(bokser.Bokser().size(), for_) << boksliste();
+    const std::vector<std::u16string> b = tekster();
+    ASSERT_EQ(b.size(), for_ + 1) << boksliste();
+    // The path as the user knows it: no "..", the list it stood in.
+    EXPECT_EQ(b.back().rfind(u"Fant ikke " + UT_FraPath(borte) + u"\n(i fillisten ", 0), 0u) << boksliste();
     EXPECT_EQ(lagSomIkkeTegner(), "");
     avslutt();
     const std::string l = logg();
     EXPECT_EQ(l.find("Makro avbrutt"), std::string::npos) << l;
-    // The path as the user knows it: no "..", the list it stood in.
     EXPECT_NE(l.find("FilTolkPar Fant ikke " + borte.string() + "\n(i fillisten "), std::string::npos) << l;
 }
 
