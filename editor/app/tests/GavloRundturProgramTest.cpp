@@ -927,11 +927,23 @@ TEST_F(GavloRundtur, TjenerenStopperUnderTilbakelagring)
     // The archive's row no longer says that the last portion is under way.
     ASSERT_EQ(svar->statusrader.size(), 1u);
     EXPECT_EQ(rtU8(svar->statusrader[0][u"Melding"]), "Avbrutt p.g.a. tjenerfeil.");
-    // At most one list of findings, and none of steps alone.
+    // At most one list of findings, and none of steps alone; the one that
+    // tells the server's failure names the lost connection, as the grid and
+    // the box do, once.
     EXPECT_LE(svar->konfliktvinduer.size(), 1u);
-    for (const auto& v : svar->konfliktvinduer)
-        for (const std::u16string& l : v)
+    for (const auto& v : svar->konfliktvinduer) {
+        std::string alle;
+        for (const std::u16string& l : v) {
             EXPECT_TRUE(l.rfind(u"Fil: ", 0) != 0 || &l != &v.back()) << rtU8(l);
+            alle += rtU8(l) + "\n";
+        }
+        if (alle.find("Feilmelding i errorResult") == std::string::npos)
+            continue;
+        const auto aarsak = std::count_if(v.begin(), v.end(), [](const std::u16string& l) {
+            return l.rfind(u"Årsak: ", 0) == 0 && l.find(u"modelltjeneren") != std::u16string::npos;
+        });
+        EXPECT_EQ(aarsak, 1) << alle;
+    }
 }
 
 // The archive takes the write-back, but its serial-number map cannot replace
