@@ -683,6 +683,12 @@ void CKovlaView::KoTegning()
         StartLangJobb(u"Tegning", LJ_TEGNING, static_cast<VinduId>(id_), [this] { tegnJobb(); }, 0);
 }
 
+void CKovlaView::GlemStartbilde()
+{
+    if (startbilde_.exchange(false))
+        KoTegning();
+}
+
 void CKovlaView::TegnIJobb()
 {
     tegnJobb();
@@ -692,8 +698,10 @@ void CKovlaView::tegnJobb(std::optional<QPoint> pan)
 {
     const cVisning v = HentVisning();
     double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
-    if (!doc_.HentOmraade(a0, n0, a1, n1)) {
-        // Nothing to draw: the start picture, by the window's own engine.
+    if (doc_.HentOmraade(a0, n0, a1, n1))
+        startbilde_.store(false);
+    else if (startbilde_.load()) {
+        // Nothing drawn yet: the start picture, by the window's own engine.
         {
             std::lock_guard lock(laas_);
             if (!(v == visning_))

@@ -1210,3 +1210,27 @@ TEST_F(GavloRundtur, VentemarkorVedPaaloggingOgOppgaveliste)
         << ::testing::PrintToString(sett);
     EXPECT_TRUE(SpinnTil([] { return QApplication::overrideCursor() == nullptr; }));
 }
+
+// The start picture belongs to the start: the map of a program started
+// without data shows it, and it goes when the extract mode begins (the map
+// beside the extract pane is white without an overview map, not the start
+// picture as a box in its middle), and stays gone once data is shown.
+TEST_F(GavloRundtur, StartbildetGaarNaarUttrekksmodusenBegynner)
+{
+    Start(rtSkript());
+    ASSERT_FALSE(HasFatalFailure());
+    const auto ramme = [&] {
+        QApplication::processEvents();
+        return TellFarge(app->View()->HentBilde().convertToFormat(QImage::Format_RGB32), qRgb(0xA0, 0xA0, 0xA0));
+    };
+    ASSERT_TRUE(SpinnTil([&] { return LJ_Ledig() && ramme() > 100; })) << "the start picture at the start";
+    EXPECT_TRUE(app->View()->ViserStartbilde());
+
+    svar->nyttNavn = u"UtA";
+    plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, kNyttUttrekk, 0);
+    ASSERT_TRUE(SpinnTil([&] { return app->Hovedvindu()->GavloModus() && LJ_Ledig(); }));
+    EXPECT_TRUE(SpinnTil([&] { return LJ_Ledig() && ramme() == 0; })) << ramme();
+    EXPECT_FALSE(app->View()->ViserStartbilde());
+    if (const char* mappe = std::getenv("KOVLA_TEST_BILDEMAPPE"))
+        app->Hovedvindu()->grab().save(QString::fromStdString((fs::path(mappe) / "gavlo-uttrekksmodus.png").string()));
+}
