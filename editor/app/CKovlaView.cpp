@@ -701,13 +701,15 @@ void CKovlaView::tegnJobb(std::optional<QPoint> pan)
     if (doc_.HentOmraade(a0, n0, a1, n1))
         startbilde_.store(false);
     else if (startbilde_.load()) {
-        // Nothing drawn yet: the start picture, by the window's own engine.
+        // Nothing drawn yet: the start picture, by the window's own engine
+        // (its bitmap loaded first: a failure's box waits for the user).
+        const QImage bitmap = LastStartbilde();
         {
             std::lock_guard lock(laas_);
             if (!(v == visning_))
                 return;
             std::lock_guard motor(flateLaas());
-            StartBilde(&flate_, u"ZOZO-Skimra", HentVersjonstekst());
+            StartBilde(&flate_, u"ZOZO-Skimra", HentVersjonstekst(), bitmap);
             synkFlate();
             forskyvning_.reset();
         }

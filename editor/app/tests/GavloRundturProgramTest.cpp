@@ -1225,12 +1225,15 @@ TEST_F(GavloRundtur, StartbildetGaarNaarUttrekksmodusenBegynner)
     };
     ASSERT_TRUE(SpinnTil([&] { return LJ_Ledig() && ramme() > 100; })) << "the start picture at the start";
     EXPECT_TRUE(app->View()->ViserStartbilde());
+    const char* bilder = std::getenv("KOVLA_TEST_BILDEMAPPE");
+    if (bilder)
+        app->Hovedvindu()->grab().save(QString::fromStdString((fs::path(bilder) / "gavlo-start.png").string()));
 
     svar->nyttNavn = u"UtA";
     plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, kNyttUttrekk, 0);
     ASSERT_TRUE(SpinnTil([&] { return app->Hovedvindu()->GavloModus() && LJ_Ledig(); }));
     EXPECT_TRUE(SpinnTil([&] { return LJ_Ledig() && ramme() == 0; })) << ramme();
     EXPECT_FALSE(app->View()->ViserStartbilde());
-    if (const char* mappe = std::getenv("KOVLA_TEST_BILDEMAPPE"))
-        app->Hovedvindu()->grab().save(QString::fromStdString((fs::path(mappe) / "gavlo-uttrekksmodus.png").string()));
+    if (bilder)
+        app->Hovedvindu()->grab().save(QString::fromStdString((fs::path(bilder) / "gavlo-uttrekksmodus.png").string()));
 }
