@@ -17,9 +17,11 @@ build_pkgs=(
   tzdata
   desktop-file-utils shared-mime-info
 )
-# locales makes the Norwegian locale that the suite's second pass runs under.
+# locales makes the Norwegian locale that the suite's second pass runs under;
+# libc-l10n holds the C library's own texts in Norwegian, which the programs'
+# messages carry and the tests read.
 test_pkgs=(
-  locales proj-bin libproj-dev gdal-bin libgeos-dev libxml2-utils libc-bin python3 poppler-utils
+  locales libc-l10n proj-bin libproj-dev gdal-bin libgeos-dev libxml2-utils libc-bin python3 poppler-utils
   cgi-mapserver mapserver-bin mapcache-cgi mapcache-tools
 )
 # node and npm run laz-perf, the LAZ tests' peer (the tests install it from

@@ -251,8 +251,12 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
         break;
     }
     HentKovlaUi().PostMelding(HentHovedvinduHandle(), kmsg::WM_USER + 62, 1, 0);
-    // The layer dialogs' redraw ("Bruk", OK): queued behind the dialog's job.
-    SettLagTegneKrok([](cDatalag*) {
+    // The layer dialogs' redraw: "Bruk" on the job's thread while the
+    // dialog stays open; OK queued behind the dialog's job.
+    SettLagTegneKrok([](cDatalag*, bool naa) {
+        if (CKovlaView* v = naa ? KovlaViewHvisFinnes() : nullptr;
+            v && plat::qt::runOnModalCaller([v] { v->TegnIJobb(); }))
+            return;
         plat::qt::postToUiThread([] {
             if (CKovlaView* v = KovlaViewHvisFinnes())
                 v->KoTegning();

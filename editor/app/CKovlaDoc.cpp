@@ -53,7 +53,7 @@ CKovlaDoc::CKovlaDoc() : lagAdmin_(std::make_unique<CLagAdmin>())
         miljo.aktGruppeSett = [](LC_FILADM* fil, CTirbo* base) { AktGruppe().Sett(fil, base); };
         miljo.aktGruppeLesInn = [] { AktGruppe().LesInn(); };
         miljo.aktGruppeOppdater = [] { AktGruppe().Oppdater(); };
-        miljo.aktGruppeVisInfo = [] { AktGruppe().VisInfo(false); };
+        miljo.aktGruppeVisInfo = [] { AktGruppe().VisInfo(true); };
         miljo.aktGruppeNullstill = [] { AktGruppe().Nullstill(); };
         miljo.aktGruppeSettForsteFil = [] { AktGruppe().SettForsteFil(); };
         miljo.aktGruppeFil = [] { return AktGruppe().HentFil(); };

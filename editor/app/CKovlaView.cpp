@@ -533,6 +533,11 @@ void CKovlaView::SettHjorner(const std::array<double, 8>& h, double skala)
     settVisning(paaFlate([&h, skala](cTegneflate& f) { ViSettHjorner(f, h, skala); }), true, true, false);
 }
 
+void CKovlaView::SettLagretVindu(const std::array<double, 8>& h)
+{
+    settVisning(paaFlate([&h](cTegneflate& f) { ViSettLagretVindu(f, h); }), true, true, false);
+}
+
 double CKovlaView::Rotasjon() const
 {
     return HentVisning().Rotasjon();

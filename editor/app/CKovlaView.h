@@ -68,6 +68,8 @@ public:
     // skala 0 fits the corners into the window; a turned window turns the
     // view.
     void SettHjorner(const std::array<double, 8>& h, double skala = 0.0);
+    // A saved window set again as it was (ViSettLagretVindu), in the job.
+    void SettLagretVindu(const std::array<double, 8>& h);
     // The view's rotation (radians counter-clockwise: the direction of the
     // window's upper edge), and whether the rotation set-up is on.
     double Rotasjon() const;

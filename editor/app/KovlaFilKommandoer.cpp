@@ -17,6 +17,7 @@
 #include "CKovlaView.h"
 #include "CMainFrame.h"
 #include "CTirbo.h"
+#include "Datafilaapning.h"
 #include "DialogMakro.h"
 #include "FilListe.h"
 #include "HL_Logg.h"
@@ -364,6 +365,9 @@ void AapneFillisteJobb()
     if (LJ_ErAvbrutt() && doc.AntallFiler() <= 0)
         fkIngenGruppe();
     TegnEtterAapning(true, f.stengAlle != 0 || forFor <= 0);
+    // The last group of the list's last file is current, and marked in the
+    // window drawn.
+    OppdaterAktGruppe();
 }
 
 void EditFilListe()

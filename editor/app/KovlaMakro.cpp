@@ -648,7 +648,7 @@ void VentPaaMakro(bool stopp)
 
 std::u16string MakroVersjon()
 {
-    return u"L1.00";
+    return HentVersjon();
 }
 
 bool SkrivMakroTekst(CStdioFileEx& fil)

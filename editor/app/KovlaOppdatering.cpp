@@ -23,6 +23,7 @@
 #include "UiThread.h"
 #include "Notify.h"
 #include "PakkeListe.h"
+#include "Stier.h"
 #include "UT_Format.h"
 #include "UT_Prosess.h"
 #include "UT_Sti.h"
@@ -266,7 +267,10 @@ bool LagBackupKatalognavn(std::u16string_view editorkatalog, std::u16string& ut)
     ut = std::u16string(editorkatalog) + u"Oppdatering/$$Backup" +
          UT_Fmt(u"%04d%02d%02d%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
                 tm.tm_sec);
-    return true;
+    // The updater refuses a backup folder its own check does not take, so
+    // the editor asks the same check before it offers the name.
+    fs::path sti = UT_TilPath(ut);
+    return ErKatalogSti(sti, false);
 }
 
 void VersjonskontrollJobb()

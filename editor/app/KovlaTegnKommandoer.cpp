@@ -148,7 +148,7 @@ void TegnTegnVindu()
     const auto hjorner = vindu->hjorner;
     tegnJobb(u"Tegne lagret vindu", [hjorner] {
         if (CKovlaView* view = tegnView())
-            view->SettHjorner(hjorner);
+            view->SettLagretVindu(hjorner);
     });
 }
 
@@ -209,11 +209,12 @@ void TegnTastJobb(bool punkt, double nord, double ost, double skala, double e1, 
         v->TegnSentrum(nord, ost, skala, true);
         return;
     }
-    // Turned as the view is, while the rotation set-up is on.
+    // Turned as the view is, while the rotation set-up is on. The window a
+    // project keeps comes back as it was.
     const auto h = ViTastVindu(e1, n1, e2, n2, CKovlaView::RotasjonPaa(), v->Rotasjon());
     if (!h) {
         HL_ModulMelding(u"KOVLA", 13, u"(ViTast)", u"");
         return;
     }
-    v->SettHjorner(*h);
+    v->SettLagretVindu(*h);
 }

@@ -5,16 +5,13 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
+#include "cEditTall.h"
 #include "cKovlaDialog.h"
 
 // The field's number, a comma read as a point; false when it holds none.
 inline bool KpLesTall(const QLineEdit& felt, double& verdi)
 {
-    bool ok = false;
-    const double v = felt.text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (ok)
-        verdi = v;
-    return ok;
+    return LesFeltDesimal(felt.text(), verdi);
 }
 
 // The default button (OK) and the cancel button, at the right.

@@ -123,8 +123,9 @@ void dlgKpKonsistens::onCommand(int id, int varsel)
 void dlgKpKonsistens::onOk()
 {
     toleranse_->Formater();
-    bool okTol = false, okAnt = false;
-    const double tol = toleranse_->text().toDouble(&okTol);
+    bool okAnt = false;
+    double tol = 0.0;
+    const bool okTol = KpLesTall(*toleranse_, tol);
     const int ant = antall_->text().toInt(&okAnt);
     if (!okTol || !okAnt) {
         Tallfeil(okTol ? static_cast<QWidget*>(antall_) : toleranse_, okTol);

@@ -1,7 +1,5 @@
 #include "dlgVisOppsett.h"
 
-#include <QtCore/QLocale>
-#include <QtGui/QDoubleValidator>
 #include <QtGui/QIntValidator>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -19,6 +17,7 @@
 #include "DialogMakro.h"
 #include "Epsg.h"
 #include "Notify.h"
+#include "cEditTall.h"
 #include "cOppsett.h"
 #include "cParamDoc.h"
 
@@ -84,11 +83,7 @@ dlgVisOppsett::dlgVisOppsett(cParamDoc* doc, cOppsett* oppsett, const EpsgKatalo
     varig_ = new QRadioButton(QStringLiteral("Vis varig"), akt);
     gittTid_ = new QRadioButton(QStringLiteral("Vis gitt tid (sek):"), akt);
     sekunder_ = new QLineEdit(akt);
-    // The field holds the number as it is read back (QString::toDouble): a
-    // point, whatever the user's locale.
-    auto* sekunderTall = new QDoubleValidator(0, 3600, 2, sekunder_);
-    sekunderTall->setLocale(QLocale::c());
-    sekunder_->setValidator(sekunderTall);
+    // Seconds with a decimal comma or a point, read and checked on OK.
     sekunder_->setMaximumWidth(80);
     flate_ = new QCheckBox(QStringLiteral("Vis flate heldekkende"), akt);
     zoom_ = new QCheckBox(QStringLiteral("Zoom inn på valgt gruppe: Største målestokk:"), akt);
@@ -277,8 +272,9 @@ void dlgVisOppsett::onOk()
             f->setFocus();
             return;
         }
-    bool ok1 = false, ok2 = false;
-    const double sek = sekunder_->text().toDouble(&ok1);
+    bool ok2 = false;
+    double sek = 0.0;
+    const bool ok1 = LesFeltDesimal(sekunder_->text(), sek) && sek >= 0.0 && sek <= 3600.0;
     const int zm = zoomMstk_->text().toInt(&ok2);
     if (!ok1 || !ok2) {
         plat::notify({plat::NotifyKind::Warning, u"Visningsoppsett", u"Skriv inn et tall.", plat::NotifyButtons::Ok,

@@ -1,26 +1,15 @@
 #include "LagDialogFelles.h"
 
 #include <charconv>
-#include <cmath>
 
 #include "MakroTilstand.h"
 #include "Notify.h"
 #include "UT_Format.h"
+#include "cEditTall.h"
 
 bool LagTilDesimal(const QString& tekst, double& verdi)
 {
-    std::string s = tekst.trimmed().toStdString();
-    for (char& c : s)
-        if (c == ',')
-            c = '.';
-    if (s.empty())
-        return false;
-    double v = 0;
-    const auto [slutt, feil] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (feil != std::errc() || slutt != s.data() + s.size())
-        return false;
-    verdi = v;
-    return true;
+    return LesFeltDesimal(tekst, verdi);
 }
 
 bool LagTilHeltall(const QString& tekst, int32_t& verdi)

@@ -4,9 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <tuple>
 
+#include "Number.h"
 #include "UT_Tekst.h"
 #include "Utf.h"
 #include "cTegneregler.h"
@@ -38,15 +40,9 @@ std::u16string rsTrim(std::u16string_view s)
 
 std::optional<double> rsDesimal(std::u16string_view tekst)
 {
-    const std::string s = plat::toUtf8(rsTrim(tekst));
-    if (s.empty())
+    if (rsTrim(tekst).empty())
         return 0.0;
-    double v = 0;
-    const char* start = s.data() + (s[0] == '+' ? 1 : 0);
-    const auto r = std::from_chars(start, s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return plat::parseTypedDouble(tekst);
 }
 
 std::optional<int64_t> rsHeltall(std::u16string_view tekst)
@@ -678,10 +674,15 @@ std::vector<RsFeltDef> rsFelter(int16_t type)
         d.push_back(rsGruppefelt(u"Indeksnr", [](const Tegneregel& r) {
             return r.Raster.sUtelatType == TR_UTELAT_INDEKS ? rsTall(r.ulBakgrunn & 0xFFFF) : std::u16string(u"0");
         }));
-        d.push_back(rsHel<int32_t>(u"...KONTRAST", RS_REF(int32_t, r.Raster.lKontrast), -1000, 1000));
-        d.push_back(rsHel<int32_t>(u"...GAMMA", RS_REF(int32_t, r.Raster.lGamma), -1000, 1000));
-        d.push_back(rsHel<int32_t>(u"...INTENSITET", RS_REF(int32_t, r.Raster.lIntensitet), -1000, 1000));
+    {
+        // The page holds them in 16 bits; beyond the arrows' -1000 to 1000
+        // a typed number is stored as typed.
+        constexpr int64_t kMin = std::numeric_limits<int16_t>::min(), kMaks = std::numeric_limits<int16_t>::max();
+        d.push_back(rsHel<int32_t>(u"...KONTRAST", RS_REF(int32_t, r.Raster.lKontrast), kMin, kMaks));
+        d.push_back(rsHel<int32_t>(u"...GAMMA", RS_REF(int32_t, r.Raster.lGamma), kMin, kMaks));
+        d.push_back(rsHel<int32_t>(u"...INTENSITET", RS_REF(int32_t, r.Raster.lIntensitet), kMin, kMaks));
         break;
+    }
     default:
         break;
     }

@@ -11,6 +11,7 @@
 #include "TegneTolk.h"
 #include "UT_Format.h"
 #include "Utf.h"
+#include "Versjon.h"
 
 namespace {
 
@@ -147,8 +148,7 @@ bool SkrivTegnforklaringsfil(CTirbo& b, const cTegneregler& regler, const cTegnf
     b.LC_RxGr(&hode, LC_LES_RB, nullptr, nullptr, nullptr);
     {
         const int16_t n = b.LC_AppGiL();
-        b.LC_PutGi(n, UT_Fmt(u"! %s Versjon %s %s", std::u16string(u"ZOZO-Skimra"), std::u16string(u"L1.00"),
-                             std::u16string(u"2022-05-04")));
+        b.LC_PutGi(n, UT_Fmt(u"! %s Versjon %s %s", std::u16string(u"ZOZO-Skimra"), HentVersjon(), HentVersjonsdato()));
         b.LC_WxGr(LC_SKRIV_NAA);
     }
     y -= 10.0;

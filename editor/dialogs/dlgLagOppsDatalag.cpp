@@ -514,7 +514,7 @@ void dlgLagOppsDatalag::onCommand(int id, int varsel)
         if (fraKontroller()) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             lagreTilLag();
-            LagTegnPaaNytt(nullptr);
+            LagTegnNaa(nullptr);
             QApplication::restoreOverrideCursor();
         }
         return;

@@ -392,7 +392,7 @@ void dlgLagOppsettRutenett::lagEndret()
         LagBekreftJaNei(UT_Fmt(u"Tegneparametrene for \"%s\" er endret.\nLagre endringene?", lag_->Navn()))) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         lagreTilLag();
-        LagTegnPaaNytt(lag_.get());
+        LagTegnNaa(lag_.get());
         QApplication::restoreOverrideCursor();
     }
     for (const LagPeker& l : admin_.HentLagAvType(LT_RUTENETT))
@@ -425,7 +425,7 @@ void dlgLagOppsettRutenett::onCommand(int id, int varsel)
             lagreTilLag();
             fyllLagListe();
             tilKontroller();
-            LagTegnPaaNytt(lag_.get());
+            LagTegnNaa(lag_.get());
             QApplication::restoreOverrideCursor();
         }
         return;

@@ -36,7 +36,7 @@ void rgMeldinger()
     static std::once_flag gjort;
     static constexpr HL_Tekst kTekster[] = {
         {9, u"2,Bare AKTIVE grupper kan redigeres, avbryter!"},
-        {48, u"2,Gavlo-gruppe med lesetilgang kan ikke redigeres, avbryter!"},
+        {48, u"2,GAVLO-gruppe med lesetilgang kan ikke redigeres, avbryter!"},
         {49, u"3,Du må velge aktuell fil eller aktuell gruppe før du kan redigere HODE."},
         {68, u"3,..OBJTYPE kan bare endres med kommandoen Red/Objtype."},
     };

@@ -19,7 +19,9 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -35,6 +37,36 @@
 #include "dlgKommandofilEditor.h"
 
 namespace {
+
+// A raster adjustment: the arrows count from -1000 to 1000, but a number
+// typed beyond them (and any a rule file holds) is kept as it is, so that
+// a page left untouched writes back what it was given.
+class keJusteringSpinn : public QSpinBox {
+public:
+    static constexpr int kPil = 1000;
+    explicit keJusteringSpinn(QWidget* forelder) : QSpinBox(forelder)
+    {
+        setRange(std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max());
+    }
+    void stepBy(int steg) override
+    {
+        const int v = value();
+        if ((steg > 0 && v >= kPil) || (steg < 0 && v <= -kPil))
+            return;
+        setValue(std::clamp(v + steg * singleStep(), -kPil, kPil));
+    }
+
+protected:
+    StepEnabled stepEnabled() const override
+    {
+        StepEnabled e = StepNone;
+        if (value() < kPil)
+            e |= StepUpEnabled;
+        if (value() > -kPil)
+            e |= StepDownEnabled;
+        return e;
+    }
+};
 
 QString keQ(std::u16string_view s)
 {
@@ -1432,8 +1464,7 @@ QWidget* dlgTegnTegneregel::byggRaster()
         int id;
     } sp[] = {{u"...KONTRAST", 11398}, {u"...GAMMA", 11399}, {u"...INTENSITET", 11402}};
     for (const auto& s : sp) {
-        auto* spinn = new QSpinBox(boks);
-        spinn->setRange(-1000, 1000);
+        auto* spinn = new keJusteringSpinn(boks);
         spinn->setMaximumWidth(100);
         spinn->setGroupSeparatorShown(false);
         setItemId(spinn, s.id);

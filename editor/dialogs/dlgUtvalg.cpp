@@ -16,8 +16,8 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include <cmath>
 
+#include "cEditTall.h"
 #include "Notify.h"
 #include "UtvalgDatafeil.h"
 #include "UtvalgDef.h"
@@ -144,9 +144,8 @@ void dlgUtvSkjema::Desimal(int id, std::u16string navn, const QString& ledetekst
     bindinger_.push_back({e, id, std::move(navn),
                           [e, verdi, desimaler] { e->setText(QString::number(*verdi, 'f', desimaler)); },
                           [e, verdi] {
-                              bool ok = false;
-                              const double d = e->text().trimmed().replace(u',', u'.').toDouble(&ok);
-                              if (!ok || !std::isfinite(d)) {
+                              double d = 0.0;
+                              if (!LesFeltDesimal(e->text(), d)) {
                                   duAdvar(u"Skriv inn et tall.");
                                   e->setFocus();
                                   return false;

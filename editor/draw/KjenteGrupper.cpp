@@ -105,7 +105,7 @@ bool cTegneregler::finnKjenteRegler(LC_UTVALG_BLOKK& blokk, const std::vector<LC
     int16_t status = 1;
     LC_GinfoMinne ginfo(t);
     ginfo.SettTreff(blokk, kjent);
-    while (t.LC_GetGrUtvalg(&blokk, m_sPrioritet, &status, &m_KjentRegelnavn, ginfo) && status == 0) {
+    while (nesteUtvalgPaa(blokk, &status, &m_KjentRegelnavn, ginfo)) {
         auto [fra, til] = ReglerForNavn(m_KjentRegelnavn);
         for (auto it = fra; it != til; ++it) {
             const Tegneregel& r = it->second;

@@ -676,7 +676,8 @@ bool LagreKommandofil(std::u16string_view sti, cTegneregler& regler, LC_UTVALG_B
     if (sti.empty())
         return false;
     std::vector<std::u16string> gamle;
-    if (!KF_LesLinjer(sti, gamle, feil))
+    KF_Tekstform form;
+    if (!KF_LesLinjer(sti, gamle, feil, &form))
         return false;
     // The flags come back when the file cannot be written.
     std::vector<Tegneregel*> endrede;
@@ -695,7 +696,7 @@ bool LagreKommandofil(std::u16string_view sti, cTegneregler& regler, LC_UTVALG_B
     // The old text stays beside the file as "KovlaKom.tmp".
     const std::filesystem::path fil = UT_TilPath(sti);
     if (KF_KopierFil(sti, UT_FraPath(fil.parent_path() / "KovlaKom.tmp"), feil) &&
-        KF_LagreAtomisk(sti, KF_TilUtf8(nye, true), feil))
+        KF_LagreAtomisk(sti, KF_TilUtf8(nye, form), feil))
         return true;
     for (Tegneregel* e : endrede)
         e->Endret = 1;
@@ -799,7 +800,8 @@ std::vector<std::u16string> KS_MedTegnforklaringsdel(const std::vector<std::u16s
 bool LagTegnforklaringsdel(std::u16string_view sti, std::u16string* feil)
 {
     std::vector<std::u16string> gamle;
-    if (sti.empty() || !KF_LesLinjer(sti, gamle, feil))
+    KF_Tekstform form;
+    if (sti.empty() || !KF_LesLinjer(sti, gamle, feil, &form))
         return false;
     const std::u16string backup = KS_BackupSti(sti);
     // An older backup comes back when the new file cannot be written.
@@ -812,7 +814,7 @@ bool LagTegnforklaringsdel(std::u16string_view sti, std::u16string* feil)
     }
     if (!KF_KopierFil(sti, backup, feil))
         return false;
-    if (KF_LagreAtomisk(sti, KF_TilUtf8(KS_MedTegnforklaringsdel(gamle), false), feil))
+    if (KF_LagreAtomisk(sti, KF_TilUtf8(KS_MedTegnforklaringsdel(gamle), form), feil))
         return true;
     if (hadde)
         KF_LagreAtomisk(backup, forrige, nullptr);

@@ -48,7 +48,8 @@ std::vector<std::u16string> SkrivKommandofil(cTegneregler& regler, LC_UTVALG_BLO
                                              const std::vector<std::u16string>& gamle);
 
 // Saves the layer's command file: read whole, rewritten, and put in place
-// through a temporary file beside it (UTF-8 with a byte-order mark, CR LF);
+// through a temporary file beside it (UTF-8, with the byte-order mark and
+// the line ends the file had, so that a change shows as that change);
 // the old text stays beside it as "KovlaKom.tmp". False with the reason
 // when anything fails; the old file is then untouched and the flags stay
 // set.
@@ -63,7 +64,8 @@ std::u16string KS_BackupTfSti(std::u16string_view sti); // path + "_backuptf"
 // draw rule (one element per draw rule); unchanged when it has none.
 std::vector<std::u16string> KS_MedTegnforklaringsdel(const std::vector<std::u16string>& linjer);
 // Writes the legend section into the command file: the old file is copied to
-// "_backup" first, then the new text replaces the file (made beside it).
+// "_backup" first, then the new text replaces the file (made beside it, in
+// the old file's form).
 // False with the reason when a step fails; the steps done are taken back.
 bool LagTegnforklaringsdel(std::u16string_view sti, std::u16string* feil);
 // Puts the "_backup" copy back; the file with the refused legend is kept as

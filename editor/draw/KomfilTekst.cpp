@@ -34,7 +34,8 @@ void komfilSettFeil(std::u16string* feil, std::u16string tekst)
 
 } // namespace
 
-bool KF_LesLinjer(std::u16string_view sti, std::vector<std::u16string>& linjer, std::u16string* feil)
+bool KF_LesLinjer(std::u16string_view sti, std::vector<std::u16string>& linjer, std::u16string* feil,
+                  KF_Tekstform* form)
 {
     linjer.clear();
     std::ifstream inn(UT_TilPath(sti), std::ios::binary);
@@ -48,6 +49,13 @@ bool KF_LesLinjer(std::u16string_view sti, std::vector<std::u16string>& linjer, 
         return false;
     }
     size_t i = data.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    if (form) {
+        form->bom = i == 3;
+        const size_t slutt = data.find_first_of("\r\n", i);
+        form->linjeslutt = slutt == std::string::npos || data.compare(slutt, 2, "\r\n") == 0 ? "\r\n"
+                           : data[slutt] == '\n'                                             ? "\n"
+                                                                                             : "\r";
+    }
     while (i < data.size()) {
         size_t j = i;
         while (j < data.size() && data[j] != '\r' && data[j] != '\n')
@@ -60,14 +68,19 @@ bool KF_LesLinjer(std::u16string_view sti, std::vector<std::u16string>& linjer, 
     return true;
 }
 
-std::string KF_TilUtf8(const std::vector<std::u16string>& linjer, bool bom)
+std::string KF_TilUtf8(const std::vector<std::u16string>& linjer, const KF_Tekstform& form)
 {
-    std::string ut = bom ? "\xEF\xBB\xBF" : "";
+    std::string ut = form.bom ? "\xEF\xBB\xBF" : "";
     for (const auto& l : linjer) {
         ut += plat::toUtf8(l);
-        ut += "\r\n";
+        ut += form.linjeslutt;
     }
     return ut;
+}
+
+std::string KF_TilUtf8(const std::vector<std::u16string>& linjer, bool bom)
+{
+    return KF_TilUtf8(linjer, KF_Tekstform{bom, "\r\n"});
 }
 
 bool KF_LagreAtomisk(std::u16string_view sti, std::string_view innhold, std::u16string* feil)

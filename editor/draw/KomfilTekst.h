@@ -5,12 +5,24 @@
 #include <string_view>
 #include <vector>
 
+// How a text file is written, so that it is written back the same way: with
+// the UTF-8 byte-order mark or without, and the line end its first line end
+// has (as the file base keeps a file's own); CR LF for a file without one.
+struct KF_Tekstform {
+    bool bom = false;
+    std::string_view linjeslutt = "\r\n";
+};
+
 // The lines of a text file, however long; CR LF, LF or a lone CR end a
 // line; a UTF-8 byte-order mark at the start is skipped; each line is taken
-// as UTF-8 when it is well-formed, else through the 8-bit table. False (and
-// the reason in feil) when the file cannot be read.
-bool KF_LesLinjer(std::u16string_view sti, std::vector<std::u16string>& linjer, std::u16string* feil);
+// as UTF-8 when it is well-formed, else through the 8-bit table. The file's
+// form goes to form. False (and the reason in feil) when the file cannot be
+// read.
+bool KF_LesLinjer(std::u16string_view sti, std::vector<std::u16string>& linjer, std::u16string* feil,
+                  KF_Tekstform* form = nullptr);
 
+// The lines as UTF-8 in the given form.
+std::string KF_TilUtf8(const std::vector<std::u16string>& linjer, const KF_Tekstform& form);
 // The lines as UTF-8, each ended by CR LF, after a byte-order mark when asked.
 std::string KF_TilUtf8(const std::vector<std::u16string>& linjer, bool bom);
 

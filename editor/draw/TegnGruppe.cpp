@@ -140,6 +140,15 @@ bool cTegneregler::LesGruppe(LC_BGR* bgr)
     return true;
 }
 
+bool cTegneregler::nesteUtvalgPaa(LC_UTVALG_BLOKK& blokk, int16_t* status, std::u16string* regelnavn,
+                                  LC_GinfoMinne& ginfo)
+{
+    while (m_pBase->LC_GetGrUtvalg(&blokk, m_sPrioritet, status, regelnavn, ginfo) && *status == 0)
+        if (blokk.GruppePos < blokk.Gruppe.Utvalg.size() && blokk.Gruppe.Utvalg[blokk.GruppePos]->ucPaa != 0)
+            return true;
+    return false;
+}
+
 void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32_t siste)
 {
     if (!m_pBase || !m_pMotor)
@@ -176,7 +185,7 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
         const std::vector<LC_UtvalgTreff>* kjent = minne ? minne->Finn(bgr) : nullptr;
         if (kjent)
             ginfo.SettTreff(*blokk, kjent);
-        while (blokk && t.LC_GetGrUtvalg(blokk, m_sPrioritet, &status, &regelnavn, ginfo) && status == 0) {
+        while (blokk && nesteUtvalgPaa(*blokk, &status, &regelnavn, ginfo)) {
             auto [fra, til] = ReglerForNavn(regelnavn);
             for (auto it = fra; it != til; ++it) {
                 const Tegneregel& r = it->second;

@@ -33,6 +33,7 @@ struct LC_BGR;
 struct LC_FILADM;
 struct LC_UTVALG_BLOKK;
 class LC_UtvalgSvar;
+class LC_GinfoMinne;
 
 inline constexpr int16_t TR_ANT_FONTER = 50;
 inline constexpr int16_t TR_ANT_BDS = 50;
@@ -537,6 +538,11 @@ private:
     };
     std::vector<KjentOppslag> m_KjenteOppslag;
     size_t m_SisteKjenteOppslag = 0;
+    // The next selection of the block that picks the buffer group and is
+    // switched on (Tegn > Sjikt...). One switched off is passed by as one that
+    // picked the group: it draws nothing, and a selection of what nothing
+    // picked ("IV") does not take the group either.
+    bool nesteUtvalgPaa(LC_UTVALG_BLOKK& blokk, int16_t* status, std::u16string* regelnavn, LC_GinfoMinne& ginfo);
     // Into m_KjenteRegler; false: TegnGruppe draws the group.
     bool finnKjenteRegler(LC_UTVALG_BLOKK& blokk, const std::vector<LC_UtvalgTreff>* kjent, const Tegneoppsett& o,
                           int16_t hva, uint32_t farge, double W, double S);

@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <cstring>
 #include <chrono>
+#include <climits>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include "CLagAdmin.h"
 #include "CTirbo.h"
@@ -24,6 +26,34 @@ namespace {
 bool hentFinnes(const std::u16string& sti)
 {
     return UT_FinnesStreng(sti);
+}
+
+// The bit of the groups in the selection (Utvalg).
+constexpr int16_t kValgtBit = 1;
+
+// The serial numbers of the file's groups in the selection: the file that
+// comes back keeps them in it, so that the filter draws them as before.
+std::vector<int32_t> valgteSerienumre(CTirbo& base, LC_FILADM* fil)
+{
+    std::vector<int32_t> snr;
+    auto laas = LaasDatafilBaser();
+    LC_SNRSOK sok;
+    base.LC_SBSn(&sok, fil, 1, INT32_MAX);
+    LC_BGR bgr;
+    for (bool funnet = base.LC_FFSnBt(&sok, kValgtBit, &bgr, 1) != 0; funnet;
+         funnet = base.LC_FNSnBt(&sok, kValgtBit, &bgr, 1) != 0)
+        snr.push_back(sok.lAktSnr);
+    return snr;
+}
+
+void merkValgte(CTirbo& base, LC_FILADM* fil, const std::vector<int32_t>& snr)
+{
+    auto laas = LaasDatafilBaser();
+    for (const int32_t n : snr) {
+        LC_BGR bgr;
+        if (base.LC_FiSn(fil, n, &bgr))
+            base.LC_SetBt(&bgr, kValgtBit);
+    }
 }
 
 } // namespace
@@ -97,6 +127,7 @@ cGjenopprettResultat GjenopprettFraBackup(const cGjenopprettPlan& plan, CLagAdmi
         const LagPeker fg = admin.Framgrunn();
         LC_FILADM* aapen = fg ? fg->Base().LC_FinnAapenFil(p.datafil) : nullptr;
         const bool varAkt = aapen && miljo.aktGruppeFil && miljo.aktGruppeFil() == aapen;
+        const std::vector<int32_t> valgte = aapen ? valgteSerienumre(fg->Base(), aapen) : std::vector<int32_t>();
         if (aapen)
             StengDatafil(admin, p.datafil, 0);
 
@@ -124,6 +155,8 @@ cGjenopprettResultat GjenopprettFraBackup(const cGjenopprettPlan& plan, CLagAdmi
         LC_FILADM* ny = nullptr;
         if ((aapen || ok) && fg && OpenDatafil(p.datafil, fg, true))
             ny = fg->Base().LC_FinnAapenFil(p.datafil);
+        if (ny)
+            merkValgte(fg->Base(), ny, valgte);
         if (varAkt && miljo.aktGruppeSett && miljo.aktGruppeNullstill) {
             miljo.aktGruppeSett(ny, ny ? &fg->Base() : nullptr);
             miljo.aktGruppeNullstill();

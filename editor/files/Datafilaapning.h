@@ -38,6 +38,7 @@ struct cDatafilMiljo {
     std::function<void(LC_FILADM* fil, CTirbo* base)> aktGruppeSett;
     std::function<void()> aktGruppeLesInn;
     std::function<void()> aktGruppeOppdater;
+    // The read-out, and the highlight of the new current group where it stays.
     std::function<void()> aktGruppeVisInfo;
     std::function<void()> aktGruppeNullstill;
     std::function<void()> aktGruppeSettForsteFil;

@@ -9,7 +9,7 @@
 #include "HL_Logg.h"
 #include "HL_Melding.h"
 #include "LangJobb.h"
-#include "UT_Format.h"
+#include "Versjon.h"
 #include "dlgFilOppsett.h"
 
 namespace {
@@ -61,7 +61,7 @@ void dlgFilOppsettLogg::onOk()
 void dlgFilOppsettLogg::onCommand(int id, int varsel)
 {
     if (id == kLoggNullstill && varsel == 0) {
-        HL_SlettLoggfil(katalog_, UT_Fmt(u"Versjon %s, %s", u"L1.00", u"2022-05-04"));
+        HL_SlettLoggfil(katalog_, HentVersjonstekst());
         HL_ModulMelding(u"KOVLA", 125, u"", u"");
         return;
     }

@@ -1,8 +1,5 @@
 #include "GavloTilgang.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cwctype>
@@ -12,6 +9,7 @@
 #include <thread>
 
 #include "CZsAccess.h"
+#include "Folders.h"
 #include "GavloRapport.h"
 #include "HL_Melding.h"
 #include "Notify.h"
@@ -180,13 +178,7 @@ void Gavlo_SettPortalnavn(std::u16string_view navn)
 std::u16string Gavlo_Brukernavn()
 {
     std::u16string navn;
-    struct passwd pw {};
-    struct passwd* res = nullptr;
-    std::vector<char> buf(4096);
-    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &res) == 0 && res && res->pw_name)
-        UT_Utf8TilUnicode(res->pw_name, navn);
-    else if (const char* l = ::getenv("USER"))
-        UT_Utf8TilUnicode(l, navn);
+    UT_Utf8TilUnicode(plat::userName(), navn);
     return navn.substr(0, 50);
 }
 

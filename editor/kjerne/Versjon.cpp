@@ -16,3 +16,8 @@ std::u16string HentVersjon()
 {
     return kVersjon;
 }
+
+std::u16string HentVersjonsdato()
+{
+    return kDato;
+}

@@ -7,3 +7,5 @@
 std::u16string HentVersjonstekst();
 // "L1.00".
 std::u16string HentVersjon();
+// "2022-05-04", for the places that write the date apart from the version.
+std::u16string HentVersjonsdato();

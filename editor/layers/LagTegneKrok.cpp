@@ -7,26 +7,30 @@
 namespace {
 
 std::mutex g_lagTegneKrokLaas;
-std::function<void(cDatalag*)> g_lagTegneKrok;
+std::function<void(cDatalag*, bool)> g_lagTegneKrok;
 
-} // namespace
-
-void SettLagTegneKrok(std::function<void(cDatalag*)> krok)
+void lagTegn(cDatalag* lag, bool naa)
 {
-    std::lock_guard lock(g_lagTegneKrokLaas);
-    g_lagTegneKrok = std::move(krok);
-}
-
-void LagTegnPaaNytt(cDatalag* lag)
-{
-    std::function<void(cDatalag*)> krok;
+    std::function<void(cDatalag*, bool)> krok;
     {
         std::lock_guard lock(g_lagTegneKrokLaas);
         krok = g_lagTegneKrok;
     }
     if (krok)
-        krok(lag);
+        krok(lag, naa);
 }
+
+} // namespace
+
+void SettLagTegneKrok(std::function<void(cDatalag*, bool)> krok)
+{
+    std::lock_guard lock(g_lagTegneKrokLaas);
+    g_lagTegneKrok = std::move(krok);
+}
+
+void LagTegnPaaNytt(cDatalag* lag) { lagTegn(lag, false); }
+
+void LagTegnNaa(cDatalag* lag) { lagTegn(lag, true); }
 
 void LagOppdaterDatapaneler()
 {

@@ -3,8 +3,10 @@
 #include <QtPrintSupport/QPageSetupDialog>
 #include <QtPrintSupport/QPrinter>
 
+#include "HL_Logg.h"
 #include "HL_Melding.h"
 #include "Innstillinger.h"
+#include "UT_Format.h"
 #include "cParamView.h"
 
 namespace {
@@ -65,6 +67,8 @@ int Plotteoppsett(std::optional<Skriveroppsett>& holder)
     s.outputFile.clear();
     holder = GyldigSkriveroppsett(std::move(s));
     if (!plat::qt::findPaperForm(holder->printer, holder->form)) {
+        // A printer that names no paper at all: its driver gave nothing.
+        LoggSkriverFeil(SkriverFeil::Driver, holder->printer);
         HL_ModulMelding(u"TBPL", 1, u"(Plotteoppsett)", u"");
         holder.reset();
         return 0;
@@ -91,6 +95,8 @@ bool VelgSkriver(Skriveroppsett& s, QWidget* eier)
     } else if (plat::qt::printerExists(s.printer)) {
         p.setPrinterName(skQ(s.printer));
     } else {
+        LoggSkriverFeil(plat::qt::printerNames().empty() ? SkriverFeil::IngenEnheter : SkriverFeil::IkkeFunnet,
+                        s.printer);
         HL_ModulMelding(u"TBPL", 6, u"(PrinterOk)", s.printer);
         return false;
     }
@@ -109,4 +115,55 @@ bool VelgSkriver(Skriveroppsett& s, QWidget* eier)
         ny.form = form.toStdU16String();
     s = GyldigSkriveroppsett(std::move(ny));
     return true;
+}
+
+std::u16string SkriverFeilTekst(SkriverFeil feil)
+{
+    switch (feil) {
+    case SkriverFeil::Oppsett:
+        return u"\nThe PrintDlg function failed to load the required resources.";
+    case SkriverFeil::Tolking:
+        return u"\nThe PrintDlg function failed to parse the strings in the [devices] section of the WIN.INI file.";
+    case SkriverFeil::StandardRetur:
+        return u"\nThe PD_RETURNDEFAULT flag was specified in the Flags member of the PRINTDLG structure,"
+               u"\nbut the hDevMode or hDevNames member was not NULL.";
+    case SkriverFeil::Driver:
+        return u"\nThe PrintDlg function failed to load the device driver for the specified printer.";
+    case SkriverFeil::Enhetsmodus:
+        return u"\nThe printer driver failed to initialize a DEVMODE structure."
+               u"\n(This error code applies only to printer drivers written for Windows version 3.0 and later.)";
+    case SkriverFeil::Init:
+        return u"\nThe PrintDlg function failed during initialization, and there is no more"
+               u"\nspecific extended error code to describe the failure. This is the generic"
+               u"\ndefault error code for the function.";
+    case SkriverFeil::IngenEnheter:
+        return u"\nNo printer drivers were found.";
+    case SkriverFeil::IngenStandard:
+        return u"\nA default printer does not exist.";
+    case SkriverFeil::UlikeSkrivere:
+        return u"\nThe data in the DEVMODE and DEVNAMES structures describes two different printers.";
+    case SkriverFeil::Infokontekst:
+        return u"\nThe PrintDlg function failed when it attempted to create an information context.";
+    case SkriverFeil::IkkeFunnet:
+        return u"\nThe [devices] section of the WIN.INI file did not contain an entry for the requested printer.";
+    case SkriverFeil::StandardUlik:
+        return u"\nYou called the PrintDlg function with the DN_DEFAULTPRN flag specified"
+               u"\nin the wDefault member of the DEVNAMES structure, but the printer described"
+               u"\nby the other structure members did not match the current default printer."
+               u"\n(This error occurs when you store the DEVNAMES structure and the user changes"
+               u"\nthe default printer by using the Control Panel.)"
+               u"\n  To use the printer described by the DEVNAMES structure, clear the DN_DEFAULTPRN flag"
+               u"\n  and call PrintDlg again."
+               u"\n  To use the default printer, replace the DEVNAMES structure (and the DEVMODE structure,"
+               u"\n  if one exists) with NULL; and call PrintDlg again.";
+    case SkriverFeil::Annen:
+        break;
+    }
+    return u"\nDetaljert beskrivelse mangler.";
+}
+
+void LoggSkriverFeil(SkriverFeil feil, std::u16string_view skriver)
+{
+    HL_SkrivLoggLinje(UT_Fmt(u"\nFeil ved henting av printeropplysninger for: %s", std::u16string(skriver)) +
+                      SkriverFeilTekst(feil));
 }

@@ -32,3 +32,25 @@ bool LagreSkriveroppsett(const Skriveroppsett& s);
 // The printer set-up dialog (paper and orientation) for the record; the
 // record changes only when it is confirmed (true).
 bool VelgSkriver(Skriveroppsett& s, QWidget* eier);
+
+// Why a printer's particulars could not be had, as the log explains it.
+enum class SkriverFeil {
+    Oppsett,
+    Tolking,
+    StandardRetur,
+    Driver,
+    Enhetsmodus,
+    Init,
+    IngenEnheter,
+    IngenStandard,
+    UlikeSkrivere,
+    Infokontekst,
+    IkkeFunnet,
+    StandardUlik,
+    Annen,
+};
+// The log's explanation of the failure (its lines, each led by a line feed).
+std::u16string SkriverFeilTekst(SkriverFeil feil);
+// Writes "Feil ved henting av printeropplysninger for: <name>" and the
+// explanation to the log.
+void LoggSkriverFeil(SkriverFeil feil, std::u16string_view skriver);

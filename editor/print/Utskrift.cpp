@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "CTirbo.h"
+#include "Folders.h"
 #include "GH_Tegner.h"
 #include "GM_Geometri.h"
 #include "HL_Melding.h"
@@ -542,11 +543,9 @@ bool Plott(CLagAdmin& admin, cUtskrift& u, plat::qt::Surface& dc, const plat::qt
 
 std::u16string Dokumentnavn(std::u16string_view tittel)
 {
-    QString bruker = qEnvironmentVariable("USER");
-    if (bruker.isEmpty())
-        if (const char* l = getlogin())
-            bruker = QString::fromLocal8Bit(l);
-    std::u16string navn = bruker.toStdU16String() + u" - " +
+    // Without a known user the title stands alone, not after a dash.
+    const std::u16string bruker = QString::fromLocal8Bit(plat::userName()).toStdU16String();
+    std::u16string navn = (bruker.empty() ? std::u16string() : bruker + u" - ") +
                           (tittel.empty() ? std::u16string(u"Utskrift fra ZozoSkimra") : std::u16string(tittel));
     if (navn.size() > 256)
         navn.resize(256);

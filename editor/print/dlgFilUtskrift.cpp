@@ -317,6 +317,7 @@ void dlgFilUtskrift::skriverEndret()
     Skriveroppsett s = *skriver_;
     s.printer = navn.toStdU16String();
     if (!s.printer.empty() && !plat::qt::printerExists(s.printer)) {
+        LoggSkriverFeil(SkriverFeil::IkkeFunnet, s.printer);
         HL_ModulMelding(u"TBPL", 6, u"(PrinterOk)", s.printer);
         return;
     }
@@ -607,6 +608,15 @@ void dlgFilUtskrift::onCommand(int id, int varsel)
 
 void dlgFilUtskrift::onOk()
 {
+    // A number field that holds no number stops the print (the preview
+    // keeps the last value meanwhile).
+    for (QLineEdit* f : {mstk_, forskyvN_, forskyvA_, rammeBr_, innpassBr_, hjKoordHoyde_, tittelHoyde_}) {
+        double v = 0.0;
+        if (!UtskriftLesTall(f->text(), v)) {
+            Tallfeil(f);
+            return;
+        }
+    }
     TaVerdier();
     if (skriver_ && skriver_->printer.empty() && s_.PlotteFilNavn.empty()) {
         // PDF output needs a file. A macro that gives none is told so and

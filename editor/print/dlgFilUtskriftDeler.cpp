@@ -1,5 +1,7 @@
 #include "dlgFilUtskriftDeler.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QGridLayout>
@@ -12,12 +14,14 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <utility>
 
+#include "AppVerktoy.h"
 #include "GM_Geometri.h"
 #include "Utskrift.h"
 #include "cEditFarge.h"
+#include "cEditTall.h"
 #include "cParamView.h"
 
 namespace {
@@ -42,11 +46,14 @@ void udKnapper(plat::qt::Dialog& d, QVBoxLayout* hoved)
     hoved->addLayout(k);
 }
 
-double udVerdi(const QLineEdit* f, double standard = 0)
+// The fields' numbers, in order; false after the message for the first
+// field that holds none.
+bool udVerdier(std::initializer_list<QLineEdit*> felt, double* verdier)
 {
-    double v = standard;
-    UtskriftLesTall(f->text(), v);
-    return v;
+    for (QLineEdit* f : felt)
+        if (!UtskriftLesTall(f->text(), *verdier++))
+            return cKovlaDialog::Tallfeil(f);
+    return true;
 }
 
 } // namespace
@@ -63,16 +70,7 @@ QString UtskriftTallTekst(double verdi, int desimaler)
 
 bool UtskriftLesTall(const QString& tekst, double& verdi)
 {
-    std::string s = tekst.trimmed().toStdString();
-    std::replace(s.begin(), s.end(), ',', '.');
-    if (s.empty())
-        return false;
-    double v = 0;
-    const auto [slutt, feil] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (feil != std::errc() || slutt != s.data() + s.size() || !std::isfinite(v))
-        return false;
-    verdi = v;
-    return true;
+    return LesFeltDesimal(tekst, verdi);
 }
 
 std::array<double, 8> UtskriftFireHjorner(const std::array<double, 8>& k, bool roter)
@@ -158,8 +156,10 @@ void dlgFilUtskrift2Hj::onCommand(int id, int varsel)
 
 void dlgFilUtskrift2Hj::onOk()
 {
-    const double minN = udVerdi(felt_[0]), minA = udVerdi(felt_[1]), maxN = udVerdi(felt_[2]),
-                 maxA = udVerdi(felt_[3]);
+    double v[4] = {};
+    if (!udVerdier({felt_[0], felt_[1], felt_[2], felt_[3]}, v))
+        return;
+    const double minN = v[0], minA = v[1], maxN = v[2], maxA = v[3];
     const std::array<double, 8> k = {minA, maxN, maxA, maxN, maxA, minN, minA, minN};
     SettUtskriftsomraade(k, k, 5);
     cKovlaDialog::onOk();
@@ -202,9 +202,9 @@ void dlgFilUtskrift4Hj::OnInitDialog()
 
 void dlgFilUtskrift4Hj::onOk()
 {
-    double v[8];
-    for (size_t i = 0; i < 8; ++i)
-        v[i] = udVerdi(felt_[i]);
+    double v[8] = {};
+    if (!udVerdier({felt_[0], felt_[1], felt_[2], felt_[3], felt_[4], felt_[5], felt_[6], felt_[7]}, v))
+        return;
     const std::array<double, 8> klipp = {v[1], v[0], v[3], v[2], v[7], v[6], v[5], v[4]};
     SettUtskriftsomraade(klipp, UtskriftFireHjorner(klipp, pv_.Rotasjon.Roter != 0), 6);
     cKovlaDialog::onOk();
@@ -301,9 +301,13 @@ void dlgFilUtskriftForkl::OnInitDialog()
 void dlgFilUtskriftForkl::onCommand(int id, int varsel)
 {
     if (id == 12610) {
-        const QString valgt =
-            QFileDialog::getOpenFileName(this, QStringLiteral("Finn SOS-fil"), fil_->text(),
-                                         QStringLiteral("SOS-filer (*.SOS *.sos);;Alle filer (*)"));
+        // The work folder, with the legend file's name to start from.
+        QString start = udQ(HentArbeidskatalog());
+        const QString navn = QFileInfo(fil_->text().trimmed()).fileName();
+        if (!navn.isEmpty())
+            start = QDir(start).filePath(navn);
+        const QString valgt = QFileDialog::getOpenFileName(this, QStringLiteral("Finn SOS-fil"), start,
+                                                           QStringLiteral("SOS-filer (*.SOS *.sos);;Alle filer (*)"));
         if (!valgt.isEmpty())
             fil_->setText(valgt);
         return;
@@ -319,9 +323,12 @@ void dlgFilUtskriftForkl::onCommand(int id, int varsel)
 void dlgFilUtskriftForkl::onOk()
 {
     double n = 0, a = 0, m = 0, br = 0;
-    if (!UtskriftLesTall(forskyvN_->text(), n) || !UtskriftLesTall(forskyvA_->text(), a) ||
-        !UtskriftLesTall(mstk_->text(), m) || !UtskriftLesTall(rammeBr_->text(), br))
-        return; // a field that cannot be read keeps the dialog open
+    // A field that cannot be read is named and keeps the dialog open.
+    for (auto [felt, verdi] : {std::pair{forskyvN_, &n}, {forskyvA_, &a}, {mstk_, &m}, {rammeBr_, &br}})
+        if (!UtskriftLesTall(felt->text(), *verdi)) {
+            Tallfeil(felt);
+            return;
+        }
     cTegnforklaringOppsett& t = pv_.Tegnforklaring;
     t.Fil = fil_->text().toStdU16String();
     t.ForskyvN = n;
@@ -370,8 +377,11 @@ void dlgFilUtskriftJust::OnInitDialog()
 
 void dlgFilUtskriftJust::onOk()
 {
-    pv_.Skriv.JustAust = udVerdi(aust_, pv_.Skriv.JustAust);
-    pv_.Skriv.JustNord = udVerdi(nord_, pv_.Skriv.JustNord);
+    double just[2] = {};
+    if (!udVerdier({aust_, nord_}, just))
+        return;
+    pv_.Skriv.JustAust = just[0];
+    pv_.Skriv.JustNord = just[1];
     const double a = pv_.Skriv.JustAust, n = pv_.Skriv.JustNord;
     UtskriftVariabler().Endre([&](cUtskriftVariabler& u) {
         u.JustAust = a;

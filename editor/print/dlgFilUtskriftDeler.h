@@ -67,6 +67,7 @@ class dlgFilUtskriftForkl : public cKovlaDialog {
 public:
     dlgFilUtskriftForkl(cParamView& pv, QWidget* forelder);
     QLineEdit* Fil() const { return fil_; }
+    QLineEdit* Mstk() const { return mstk_; }
     QRadioButton* TilKartet() const { return tilKartet_; }
 
 protected:

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
 #include <utility>
 
 #include "CTirbo.h"
@@ -133,9 +132,6 @@ int32_t HovedRute(CTirbo& base, const KPX_VINDU& vindu, const KPX_KJOERING& valg
 
     CRapportFil rapport;
     int32_t antall = 0;
-    // Two groups with the same points meet at every point: one finding for
-    // the pair, named as the duplicate it is.
-    std::set<std::pair<int32_t, int32_t>> likePar;
     for (const KPX_SKJAERING& s : tab) {
         if (valg.avbrutt && valg.avbrutt())
             return 0;
@@ -145,12 +141,7 @@ int32_t HovedRute(CTirbo& base, const KPX_VINDU& vindu, const KPX_KJOERING& valg
         const KPX_GRUPPE& g2 = grupper[static_cast<size_t>(s.gruppe2)];
         const KpxGruppeInfo& i1 = info[static_cast<size_t>(s.gruppe1)];
         const KpxGruppeInfo& i2 = info[static_cast<size_t>(s.gruppe2)];
-        KPX_FUNN f = Kpx_Klassifiser(grupper, s, param.enhet);
-        if (f.type == KPX_TYPE::Skjaering && Kpx_LikeLinjer(g1, g2, param.enhet)) {
-            if (!likePar.emplace(std::minmax(s.gruppe1, s.gruppe2)).second)
-                continue;
-            f.type = KPX_TYPE::DobbelLinje;
-        }
+        const KPX_FUNN f = Kpx_Klassifiser(grupper, s, param.enhet);
         ++antall;
         bool vis = true;
         switch (f.type) {
@@ -165,9 +156,6 @@ int32_t HovedRute(CTirbo& base, const KPX_VINDU& vindu, const KPX_KJOERING& valg
         case KPX_TYPE::Egenkryssing:
         case KPX_TYPE::SpesEgenkryssing:
             ++t.egenkryssinger;
-            break;
-        case KPX_TYPE::DobbelLinje:
-            ++t.dobleLinjer;
             break;
         case KPX_TYPE::Skjaering:
             break;
@@ -205,10 +193,6 @@ int32_t HovedRute(CTirbo& base, const KPX_VINDU& vindu, const KPX_KJOERING& valg
             objtype = u"Egenkryssing";
             tekst = UT_Fmt(u"Egenkryssing %s(%ld), mellom punkt %ld og %ld", tn, g1.serienr, s.pnr1, s.pnr1 + 1);
             break;
-        case KPX_TYPE::DobbelLinje:
-            objtype = u"DobbelLinje";
-            tekst = UT_Fmt(u"Dobbel linje, lik %s(%ld)", kpxTypeNavn(i2.type), g2.serienr);
-            break;
         default:
             objtype = u"Skjæring";
             tekst = UT_Fmt(u"Krysser %s(%ld), mellom punkt %ld og %ld", kpxTypeNavn(i2.type), g2.serienr, s.pnr1,
@@ -229,14 +213,13 @@ int32_t HovedRute(CTirbo& base, const KPX_VINDU& vindu, const KPX_KJOERING& valg
             r.hoyde = Kpx_MiddelHoyde(s.hoyde1, s.hoyde2);
             r.ginfo.push_back(u"..OBJTYPE " + objtype);
             kpxGruppeLinjer(r.ginfo, u"..GRUPPE_1", g1, i1, s.pnr1, s.hoyde1);
-            if (f.type == KPX_TYPE::Skjaering || f.type == KPX_TYPE::DobbelLinje)
+            if (f.type == KPX_TYPE::Skjaering)
                 kpxGruppeLinjer(r.ginfo, u"..GRUPPE_2", g2, i2, s.pnr2, s.hoyde2);
             std::u16string info = tekst;
             if (f.type == KPX_TYPE::SpesEgenkryssing)
                 info = UT_Fmt(u"Spesiell egenkryssing %s(%ld), mellom punkt %ld og %ld.", tn, g1.serienr, s.pnr1,
                               s.pnr1 + 1);
-            else if (f.type == KPX_TYPE::Egenkryssing || f.type == KPX_TYPE::Skjaering ||
-                     f.type == KPX_TYPE::DobbelLinje)
+            else if (f.type == KPX_TYPE::Egenkryssing || f.type == KPX_TYPE::Skjaering)
                 info = UT_Fmt(u"(%ld) : ", g1.serienr) + tekst + u".";
             r.ginfo.push_back(u"..INFORMASJON \"" + info + u"\"");
             const double hd = Kpx_HoydeDiff(s.hoyde1, s.hoyde2);

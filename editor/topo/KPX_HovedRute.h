@@ -44,7 +44,6 @@ struct KPX_TELLERE {
     int32_t egenkryssinger = 0;  // special ones included
     int32_t doblePunkt = 0;
     int32_t spiker = 0;
-    int32_t dobleLinjer = 0;     // pairs of groups with the same points
     bool bue = false;            // an arc group was met; arcs take no part here
 };
 

@@ -330,23 +330,6 @@ std::vector<KPX_SKJAERING> Kpx_FinnAlle(const std::vector<KPX_GRUPPE>& grupper, 
     return ut;
 }
 
-bool Kpx_LikeLinjer(const KPX_GRUPPE& a, const KPX_GRUPPE& b, double enhet)
-{
-    const size_t n = a.punkt.size();
-    if (n < 2 || b.punkt.size() != n)
-        return false;
-    const double tol = 0.4 * enhet;
-    const auto lik = [tol](const KPX_PUNKT& p, const KPX_PUNKT& q) {
-        return std::fabs(p.ost - q.ost) < tol && std::fabs(p.nord - q.nord) < tol;
-    };
-    bool fram = true, bak = true;
-    for (size_t i = 0; i < n && (fram || bak); ++i) {
-        fram = fram && lik(a.punkt[i], b.punkt[i]);
-        bak = bak && lik(a.punkt[i], b.punkt[n - 1 - i]);
-    }
-    return fram || bak;
-}
-
 KPX_FUNN Kpx_Klassifiser(const std::vector<KPX_GRUPPE>& grupper, const KPX_SKJAERING& s, double enhet)
 {
     KPX_FUNN f;

@@ -63,9 +63,7 @@ struct KPX_VINDU {
     double minOst = 0.0, minNord = 0.0, maxOst = 0.0, maxNord = 0.0;
 };
 
-// DobbelLinje: two groups with the same points, in the same or the opposite
-// order; their shared points are one finding, not crossings.
-enum class KPX_TYPE { Ingen, Skjaering, Egenkryssing, SpesEgenkryssing, Dobbeltpunkt, Spiker, DobbelLinje };
+enum class KPX_TYPE { Ingen, Skjaering, Egenkryssing, SpesEgenkryssing, Dobbeltpunkt, Spiker };
 
 // The kind of one cleaned entry; for double points the points are K-1 and K,
 // for spikes K-2 and K.
@@ -104,10 +102,6 @@ double Kpx_HoydeDiff(double h1, double h2);
 // sorted by the smaller group index and its point number. Empty when aborted.
 std::vector<KPX_SKJAERING> Kpx_FinnAlle(const std::vector<KPX_GRUPPE>& grupper, const KPX_VINDU& vindu,
                                         const KPX_PARAMETRE& param);
-
-// Whether two groups have the same points (each pair within 0.4 x unit), in
-// the same or the opposite order.
-bool Kpx_LikeLinjer(const KPX_GRUPPE& a, const KPX_GRUPPE& b, double enhet);
 
 // The kind of a cleaned entry.
 KPX_FUNN Kpx_Klassifiser(const std::vector<KPX_GRUPPE>& grupper, const KPX_SKJAERING& s, double enhet);

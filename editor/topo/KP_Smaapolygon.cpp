@@ -195,8 +195,6 @@ std::u16string KP_SmaapolSammendrag(const KP_SMAAPOL_VALG& valg, const KP_SMAAPO
         else
             s += UT_Fmt(t.kryssinger == 1 ? u"%ld kryssing, " : u"%ld kryssinger, ", t.kryssinger);
         s += UT_Fmt(t.egenkryssinger == 1 ? u"%ld egenskjæring, " : u"%ld egenskjæringer, ", t.egenkryssinger);
-        if (t.dobleLinjer > 0)
-            s += UT_Fmt(t.dobleLinjer == 1 ? u"%ld dobbel linje, " : u"%ld doble linjer, ", t.dobleLinjer);
     }
     if (valg.modusDoblePkt > 0 || valg.modusKryssing > 0) {
         if (valg.modusDoblePkt == 2)
@@ -288,8 +286,7 @@ std::u16string RettAllKp(CTirbo& base, const KP_SMAAPOL_VALG& valg, KP_SMAAPOL_T
         if (valg.marker)
             k.tegnMarkering = [&valg](double e, double n, KPX_TYPE type) {
                 switch (type) {
-                case KPX_TYPE::Skjaering:
-                case KPX_TYPE::DobbelLinje: valg.marker(e, n, 3, 400); break;
+                case KPX_TYPE::Skjaering: valg.marker(e, n, 3, 400); break;
                 case KPX_TYPE::Egenkryssing: valg.marker(e, n, 4, 600); break;
                 case KPX_TYPE::SpesEgenkryssing: valg.marker(e, n, 6, 600); break;
                 default: valg.marker(e, n, kSpSymbolPunkt, kSpStorrelsePunkt); break;
@@ -304,7 +301,7 @@ std::u16string RettAllKp(CTirbo& base, const KP_SMAAPOL_VALG& valg, KP_SMAAPOL_T
         k.resultatMelding = valg.resultatMelding;
         k.oppfrisk = valg.oppfrisk;
         int32_t antall = HovedRute(base, valg.vindu, k, &motor, res);
-        antall -= motor.egenkryssinger + motor.doblePunkt + motor.spiker + motor.dobleLinjer;
+        antall -= motor.egenkryssinger + motor.doblePunkt + motor.spiker;
         if (motor.bue && !spAvbrutt()) {
             // The arc pass with the heights the crossing check asks for:
             // groups without heights take part, own height, no limit.
@@ -326,7 +323,6 @@ std::u16string RettAllKp(CTirbo& base, const KP_SMAAPOL_VALG& valg, KP_SMAAPOL_T
         }
         t.kryssinger = antall;
         t.egenkryssinger = motor.egenkryssinger;
-        t.dobleLinjer = motor.dobleLinjer;
     }
     skriving.Fullfor();
     if (valg.rapportZozo) {

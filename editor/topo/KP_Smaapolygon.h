@@ -18,7 +18,6 @@ struct KP_SMAAPOL_TELLERE {
     int32_t kryssinger = 0;
     int32_t rettet = 0;  // crossings corrected in mode 2; no pass raises it yet
     int32_t egenkryssinger = 0;
-    int32_t dobleLinjer = 0;  // groups with the same points as another
     int32_t doble = 0;
     int32_t dobleFjernet = 0;
     int32_t parallelle = 0;

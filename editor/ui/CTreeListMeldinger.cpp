@@ -184,6 +184,8 @@ intptr_t CTreeListCtrl::melding(uint32_t m, uintptr_t w, intptr_t l)
     case tlm::GetCount: return static_cast<intptr_t>(d.count());
     case tlm::GetNextItem: return d.nextItem(l ? l : tl::Root, static_cast<uint32_t>(w));
     case tlm::SelectItem:
+        if (w == tl::DropHilite)
+            return SetHotItem(item(l), 0);
         if (w == 9) {
             const bool ok = d.selectItem(item(l));
             Oppdater();
@@ -215,18 +217,23 @@ intptr_t CTreeListCtrl::melding(uint32_t m, uintptr_t w, intptr_t l)
     }
     case tlm::EnsureVisible: return EnsureVisible(item(l));
     case tlm::EndEditLabelNow: EndEditLabelNow(w != 0); return 0;
-    case tlm::SetInsertMark:
-        merke_ = item(l);
-        merkePaa_ = w != 0;
-        viewport()->update();
-        return merke_;
+    case tlm::SetInsertMark: {
+        const bool hadde = d.removeInsertMark();
+        const TlItem ny =
+            l ? d.setInsertMark(item(l), w != 0, static_cast<uint32_t>(GetColor(kFargeInnsettingsmerke))) : 0;
+        Oppdater();
+        return l ? ny : (hadde ? 1 : 0);
+    }
     case tlm::SetItemHeight: {
         const int gammel = radHoyde_;
         fastHoyde_ = static_cast<intptr_t>(w) != -1;
         if (!fastHoyde_)
             beregnRadHoyde();
         else
-            SettRadHoyde(std::clamp(static_cast<int>(w) & ~1, 1, 256));
+            // An odd height only where the arrows may leave an edit.
+            SettRadHoyde(std::clamp((d.extendedStyle() & tl::ExEditArrows) ? static_cast<int>(w)
+                                                                             : static_cast<int>(w) & ~1,
+                                    1, 256));
         return gammel;
     }
     case tlm::GetItemHeight: return radHoyde_;

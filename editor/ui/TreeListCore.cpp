@@ -314,6 +314,7 @@ void TreeListCore::deleteOne(TlItem n, std::unique_lock<std::mutex>& lk) {
     if (caret_ == n) caret_ = caretColumn_ = 0;
     if (focusItem_ == n) focusItem_ = focusColumn_ = 0;
     if (lastChecked_ == n) lastChecked_ = 0;
+    if (insertMark_ == n) insertMark_ = 0;
     items_[n].reset();
     --count_;
 }
@@ -871,7 +872,71 @@ bool TreeListCore::selectItem(TlItem item, int column) {
     }
     nm.code = tl::SelChanged;
     notify(nm, lk);
+    if (style_ & tl::SingleExpand) {
+        TlNotify se;
+        se.code = tl::SingleExpandNotify;
+        se.item = item;
+        se.oldItem = old;
+        const intptr_t answer = notify(se, lk);
+        lk.unlock();
+        singleExpand(old, item, answer);
+    }
     return true;
+}
+
+// From the old and the new selection up to the ancestor they share, the
+// deeper side first: the old side's open items are closed, the new side's
+// closed items with children opened, the new item included.
+void TreeListCore::singleExpand(TlItem old, TlItem item, intptr_t answer) {
+    const auto open = [this](TlItem n) {
+        std::lock_guard lk(lock_);
+        const Item* it = get(n);
+        return it && (it->main.state & tl::Expanded);
+    };
+    const auto hasChildren = [this](TlItem n) {
+        std::lock_guard lk(lock_);
+        const Item* it = get(n);
+        return it && (it->firstChild || it->hasButton);
+    };
+    TlItem a = old, b = item;
+    while ((a || b) && a != b) {
+        const int la = a ? level(a) : -1, lb = b ? level(b) : -1;
+        if (a && (la < 0 || la >= lb)) {
+            if (!(answer & tl::SkipOld) && open(a)) expand(a, tl::Collapse);
+            a = la < 0 ? 0 : nextItem(a, tl::Parent);
+        } else {
+            if (!(answer & tl::SkipNew) && !open(b) && hasChildren(b)) expand(b, tl::Expand);
+            b = lb < 0 ? 0 : nextItem(b, tl::Parent);
+        }
+    }
+}
+
+TlItem TreeListCore::setInsertMark(TlItem at, bool before, uint32_t colour) {
+    removeInsertMark();
+    TlInsert ins;
+    ins.parent = at;
+    ins.after = before ? tl::Before : tl::After;
+    ins.text = std::u16string();
+    const TlItem n = insertItem(ins);
+    if (!n) return 0;
+    setBackColor(n, 255, colour);
+    std::lock_guard lk(lock_);
+    insertMark_ = n;
+    return n;
+}
+
+bool TreeListCore::removeInsertMark() {
+    TlItem n = 0;
+    {
+        std::lock_guard lk(lock_);
+        n = insertMark_;
+    }
+    return n && deleteItem(n);
+}
+
+TlItem TreeListCore::insertMark() const {
+    std::lock_guard lk(lock_);
+    return insertMark_;
 }
 
 int TreeListCore::caretColumn() const {

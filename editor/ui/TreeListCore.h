@@ -50,6 +50,9 @@ inline constexpr uint32_t NoTooltips = 0x80;
 inline constexpr uint32_t InfoTip = 0x800; // tooltips show the item's text
 inline constexpr uint32_t CheckBoxes = 0x100;
 inline constexpr uint32_t TrackSelect = 0x200; // the hot mark follows the mouse
+// Selecting an item expands it and collapses the branch selected before,
+// up to the ancestor both share.
+inline constexpr uint32_t SingleExpand = 0x400;
 inline constexpr uint32_t FullRowSelect = 0x1000;
 inline constexpr uint32_t NonEvenHeight = 0x4000; // an odd automatic row height is raised by one
 
@@ -84,6 +87,11 @@ inline constexpr int GetDispInfo = -452;
 inline constexpr int ItemExpanding = -454;
 inline constexpr int ItemExpanded = -455;
 inline constexpr int DeleteItem = -458;
+// Before a selection under SingleExpand expands and collapses: item the new,
+// oldItem the old selection. The answer's bit SkipOld keeps the old branch
+// open, bit SkipNew the new one closed.
+inline constexpr int SingleExpandNotify = -415;
+inline constexpr intptr_t SkipOld = 0x1, SkipNew = 0x2;
 inline constexpr int ColumnChanged = -438;
 inline constexpr int Click = -2;
 inline constexpr int DblClk = -3;
@@ -284,6 +292,15 @@ public:
     size_t selectedCount() const;
     TlItem caret() const;
 
+    // The insert mark (TVM_SETINSERTMARK): a row without text or images put
+    // under the item's parent, before or after the item, with a cell in
+    // every column in the mark's colour; it counts as an item while it is
+    // there. A mark in place goes first. 0 when the item is not there.
+    TlItem setInsertMark(TlItem at, bool before, uint32_t colour);
+    // True when there was a mark to take away.
+    bool removeInsertMark();
+    TlItem insertMark() const;
+
     // Sorting: by text, or by the caller's comparison.
     bool sortChildren(intptr_t parent, bool recurse, TlCompare compare = {});
 
@@ -327,6 +344,7 @@ private:
     void unlink(TlItem n);
     void deleteOne(TlItem n, std::unique_lock<std::mutex>& lk);
     void rebuildRows();
+    void singleExpand(TlItem old, TlItem item, intptr_t answer);
     void setLevels(TlItem n, int level);
     std::u16string textLocked(TlItem n, int column, std::unique_lock<std::mutex>& lk);
     bool setCellColour(TlItem item, int column, std::optional<uint32_t> colour, bool back);
@@ -353,6 +371,7 @@ private:
     int focusColumn_ = 0;
     size_t selected_ = 0;
     TlItem lastChecked_ = 0;
+    TlItem insertMark_ = 0;
     int64_t userDataSize_ = 0;
     bool sorting_ = false;
     std::function<void()> customDraw_;

@@ -4,33 +4,33 @@
 #include <charconv>
 #include <string>
 
+#include "Number.h"
 #include "Utf.h"
 
 namespace {
 
 bool editTallLes(std::u16string_view tekst, double& v)
 {
-    std::string s = plat::toUtf8(tekst);
-    std::replace(s.begin(), s.end(), ',', '.');
-    const size_t start = s.find_first_not_of(" \t");
-    if (start == std::string::npos)
-        return false;
-    const char* b = s.data() + start;
-    if (*b == '+')
-        ++b;
-    const auto r = std::from_chars(b, s.data() + s.size(), v);
-    return r.ec == std::errc();
+    const std::optional<double> t = plat::parseTypedDouble(tekst);
+    if (t)
+        v = *t;
+    return t.has_value();
 }
 
 } // namespace
 
+bool LesFeltDesimal(const QString& tekst, double& verdi)
+{
+    return editTallLes(tekst.toStdU16String(), verdi);
+}
+
 std::u16string DesimalFormater(std::u16string_view tekst, int32_t desimaler)
 {
-    if (tekst.empty())
-        return std::u16string(tekst);
+    // A text that is no number stays as typed, for the dialog to refuse:
+    // made 0 it would pass for a value.
     double v = 0.0;
-    if (!editTallLes(tekst, v))
-        v = 0.0;
+    if (tekst.empty() || !editTallLes(tekst, v))
+        return std::u16string(tekst);
     char buf[400];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, std::clamp(desimaler, 0, 10));
     if (r.ec != std::errc())

@@ -46,7 +46,13 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 };
 
-// The text rules of the decimal field, for any text.
+// A decimal number typed into a field: the whole text, blanks around it
+// allowed, with the user's decimal comma or a point; false (verdi as it
+// was) when the text is no number.
+bool LesFeltDesimal(const QString& tekst, double& verdi);
+
+// The text rules of the decimal field, for any text; a text that is no
+// number is left as it is.
 std::u16string DesimalFormater(std::u16string_view tekst, int32_t desimaler);
 bool DesimalErTomVerdi(std::u16string_view tekst, int32_t tomType);
 std::u16string DesimalTomTekst(int32_t tomType);

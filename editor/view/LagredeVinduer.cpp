@@ -215,28 +215,3 @@ void Vi_TransformerVindu(ViHjorner& h, int32_t fra, int32_t til, const ViTransfo
         }
     }
 }
-
-bool Vi_LagreVinduDialog(cVindusliste& liste, const ViHjorner& h, int32_t koordsys,
-                         const std::function<bool(std::u16string& navn)>& velgNavn,
-                         const std::function<bool(std::u16string_view sporsmaal)>& overskriv)
-{
-    std::u16string navn = liste.NyttNavn().value_or(u"Vindu_099");
-    while (true) {
-        if (!velgNavn(navn))
-            return false;
-        if (navn.empty())
-            continue;
-        for (char16_t& c : navn)
-            if (c == u';')
-                c = u'_';
-        if (liste.Finnes(navn)) {
-            // A no keeps the old window and asks for another name: two
-            // windows of one name could never both be drawn.
-            if (!overskriv(u"Navnet finnes fra før, vil du overskrive?"))
-                continue;
-            liste.Slett(navn);
-        }
-        liste.Lagre(navn, h, koordsys);
-        return true;
-    }
-}

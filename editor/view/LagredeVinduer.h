@@ -60,10 +60,3 @@ cVindusliste& Vi_Vindusliste();
 // failure reported through melding).
 using ViTransformerPunkt = std::function<bool(double& nord, double& ost, int32_t fra, int32_t til)>;
 void Vi_TransformerVindu(ViHjorner& h, int32_t fra, int32_t til, const ViTransformerPunkt& transformer);
-
-// "Tegn/LagreVindu" without its dialogs: velgNavn shows the name prompt with
-// a proposal (false: cancelled), overskriv asks "Navnet finnes fra før, vil
-// du overskrive?". A no goes back to the name prompt. True when saved.
-bool Vi_LagreVinduDialog(cVindusliste& liste, const ViHjorner& h, int32_t koordsys,
-                         const std::function<bool(std::u16string& navn)>& velgNavn,
-                         const std::function<bool(std::u16string_view sporsmaal)>& overskriv);

@@ -47,6 +47,11 @@ void ViSettHjorner(cTegneflate& flate, const ViHjorner& h, double skala, int fyl
     flate.SettTransformasjon(h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7], skala, 5, fyll);
 }
 
+void ViSettLagretVindu(cTegneflate& flate, const ViHjorner& h)
+{
+    ViSettHjorner(flate, h, flate.SkalaSomFyller(h[0], h[1], h[2], h[3], h[6], h[7]));
+}
+
 double ViBegrensSkala(double skala, double divisor, bool geografisk)
 {
     const double ny = skala / divisor;

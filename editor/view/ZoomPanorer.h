@@ -20,6 +20,10 @@ using ViHjorner = std::array<double, 8>;
 
 ViHjorner ViHentHjorner(const cTegneflate& flate);
 void ViSettHjorner(cTegneflate& flate, const ViHjorner& h, double skala, int fyll = 1);
+// A window that was saved (a saved window, a project's keyed-in window)
+// set again so that it just fills the view: it comes back at the scale it
+// had, where a fit leaves a pixel to spare on each side.
+void ViSettLagretVindu(cTegneflate& flate, const ViHjorner& h);
 
 // S / divisor, but 1 when that is below 1 (S unchanged with geographic
 // coordinates).

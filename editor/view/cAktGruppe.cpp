@@ -219,7 +219,27 @@ CTirbo* cAktGruppe::HentFilBase() const
 // waits: a queued job may start while it reads.
 bool cAktGruppe::kanLeseBase() const { return LJ_ErArbeidertraad() || LJ_Ledig(); }
 
+void cAktGruppe::uthevingFolger(const cAktGruppeTilstand& for_)
+{
+    bool borte = false;
+    {
+        std::lock_guard l(laas_);
+        borte = for_.gyldig && !(t_.gyldig && t_.base == for_.base && t_.bgr == for_.bgr);
+    }
+    // The highlight marks the current group only.
+    if (borte)
+        vert().OppdaterSkjerm();
+}
+
 bool cAktGruppe::SettGruppe(CTirbo* base, const LC_BGR* bgr, int32_t pnr)
+{
+    const cAktGruppeTilstand for_ = Tilstand();
+    const bool ok = settGruppe(base, bgr, pnr);
+    uthevingFolger(for_);
+    return ok;
+}
+
+bool cAktGruppe::settGruppe(CTirbo* base, const LC_BGR* bgr, int32_t pnr)
 {
     {
         std::lock_guard l(laas_);
@@ -300,6 +320,7 @@ void cAktGruppe::SettForsteFil()
 
 bool cAktGruppe::LesInn()
 {
+    const cAktGruppeTilstand for_ = Tilstand();
     LC_FILADM* fil = nullptr;
     CTirbo* base = nullptr;
     {
@@ -318,7 +339,9 @@ bool cAktGruppe::LesInn()
             SettSok(sok);
             LC_GR_PARA para;
             base->LC_GetGrParaBgrRec(&bgr, &para);
-            return SettGruppe(base, &bgr, para.lAntPkt > 0 ? 1 : 0);
+            const bool ok = settGruppe(base, &bgr, para.lAntPkt > 0 ? 1 : 0);
+            uthevingFolger(for_);
+            return ok;
         }
     }
     Nullstill();
@@ -335,12 +358,15 @@ bool cAktGruppe::lesGruppe(bool medBuffer)
     LC_GR_PARA para;
     const bool ok = s.base->LC_ErFilpeker(s.bgr.pFil) && (medBuffer ? s.base->LC_RxGrRec(&s.bgr, LC_LES_RB, &para)
                                                                     : s.base->LC_GetGrParaBgrRec(&s.bgr, &para));
-    std::lock_guard l(laas_);
-    if (!(t_.bgr == s.bgr) || t_.base != s.base)
-        return t_.gyldig; // changed meanwhile: the newer state stands
-    t_.gyldig = ok;
-    t_.para = para;
-    t_.pnr = aktKutt(t_.pnr, para.lAntPkt);
+    {
+        std::lock_guard l(laas_);
+        if (!(t_.bgr == s.bgr) || t_.base != s.base)
+            return t_.gyldig; // changed meanwhile: the newer state stands
+        t_.gyldig = ok;
+        t_.para = para;
+        t_.pnr = aktKutt(t_.pnr, para.lAntPkt);
+    }
+    uthevingFolger(s);
     return ok;
 }
 
@@ -350,8 +376,12 @@ void cAktGruppe::LesParametre() { lesGruppe(false); }
 
 bool cAktGruppe::Nullstill()
 {
-    std::lock_guard l(laas_);
-    t_.gyldig = false;
+    const cAktGruppeTilstand for_ = Tilstand();
+    {
+        std::lock_guard l(laas_);
+        t_.gyldig = false;
+    }
+    uthevingFolger(for_);
     return true;
 }
 

@@ -153,6 +153,10 @@ public:
 
 private:
     bool kanLeseBase() const;
+    bool settGruppe(CTirbo* base, const LC_BGR* bgr, int32_t pnr);
+    // The highlight of the group current before goes when another one (or
+    // none) is current now.
+    void uthevingFolger(const cAktGruppeTilstand& for_);
     // Re-reads the group (into the buffer, or only its parameters).
     bool lesGruppe(bool medBuffer);
     void settFil(LC_FILADM* fil, CTirbo* base);

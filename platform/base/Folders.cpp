@@ -19,15 +19,22 @@ namespace {
 
 constexpr const char* kProduct = "ZozoSkimra";
 
+// The password entry of the process's user (held in buf), or none.
+const passwd* ownPasswd(passwd& pw, std::vector<char>& buf) {
+    buf.resize(16384);
+    passwd* result = nullptr;
+    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &result) == 0)
+        return result;
+    return nullptr;
+}
+
 fs::path homeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return home;
-    std::vector<char> buf(16384);
     passwd pw{};
-    passwd* result = nullptr;
-    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &result) == 0 && result &&
-        result->pw_dir)
-        return result->pw_dir;
+    std::vector<char> buf;
+    if (const passwd* p = ownPasswd(pw, buf); p && p->pw_dir)
+        return p->pw_dir;
     return "/";
 }
 
@@ -46,6 +53,17 @@ fs::path createdOnDemand(fs::path folder) {
 }
 
 } // namespace
+
+std::string userName() {
+    passwd pw{};
+    std::vector<char> buf;
+    if (const passwd* p = ownPasswd(pw, buf); p && p->pw_name && *p->pw_name)
+        return p->pw_name;
+    for (const char* name : {"USER", "LOGNAME"})
+        if (const char* v = std::getenv(name); v && *v)
+            return v;
+    return {};
+}
 
 fs::path programFolder() {
     std::error_code ec;

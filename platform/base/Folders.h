@@ -3,12 +3,16 @@
 // folders and files.
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "platform_base_export.h"
 
 namespace plat {
 
+// The login name of the process's user (the password entry, else USER or
+// LOGNAME); empty when none is known.
+PLATFORM_BASE_EXPORT std::string userName();
 // The folder of the running executable (/proc/self/exe).
 PLATFORM_BASE_EXPORT std::filesystem::path programFolder();
 // $XDG_CONFIG_HOME/ZozoSkimra (default ~/.config/ZozoSkimra); created on demand.

@@ -148,6 +148,23 @@ std::optional<double> parseDouble(std::u16string_view text)
     return parseDouble(narrowed(text));
 }
 
+std::optional<double> parseTypedDouble(std::string_view text)
+{
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos)
+        return parseDouble(text);
+    if (text.find(',', comma + 1) != std::string_view::npos || text.find('.') != std::string_view::npos)
+        return std::nullopt;
+    std::string pointed(text);
+    pointed[comma] = '.';
+    return parseDouble(pointed);
+}
+
+std::optional<double> parseTypedDouble(std::u16string_view text)
+{
+    return parseTypedDouble(narrowed(text));
+}
+
 std::optional<std::int64_t> parseInt(std::string_view text)
 {
     std::size_t i = skipBlanks(text, 0);

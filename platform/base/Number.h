@@ -19,6 +19,11 @@ namespace plat {
 // gives none. A value too small for a double reads as 0.
 PLATFORM_BASE_EXPORT std::optional<double> parseDouble(std::string_view text);
 PLATFORM_BASE_EXPORT std::optional<double> parseDouble(std::u16string_view text);
+// A number a user typed into a field: as parseDouble, but the decimals may
+// follow a comma (the decimal sign of the user's locale) as well as a point.
+// A text with both, or with more than one comma, gives none.
+PLATFORM_BASE_EXPORT std::optional<double> parseTypedDouble(std::string_view text);
+PLATFORM_BASE_EXPORT std::optional<double> parseTypedDouble(std::u16string_view text);
 // The whole text, blanks around it allowed, as a decimal integer held in 64
 // bits; none when it is not one or does not fit.
 PLATFORM_BASE_EXPORT std::optional<std::int64_t> parseInt(std::string_view text);

@@ -95,17 +95,26 @@ void runRequestEvent(QEvent* event) {
 }
 
 void queue(QObject* receiver, const std::shared_ptr<Request>& req) {
+    if (queueForWaiter(req))
+        QCoreApplication::postEvent(receiver, new RequestEvent(req));
+}
+
+bool queueForWaiter(const std::shared_ptr<Request>& req) {
     auto& d = dispatcher();
-    {
-        std::lock_guard lk(d.m);
-        if (d.shutdown) {
-            req->state = Request::State::Cancelled;
-            return;
-        }
-        d.inbox[req->thread].push_back(req);
-        d.cv.notify_all(); // the target thread may be waiting for a send of its own
+    std::lock_guard lk(d.m);
+    if (d.shutdown) {
+        req->state = Request::State::Cancelled;
+        return false;
     }
-    QCoreApplication::postEvent(receiver, new RequestEvent(req));
+    d.inbox[req->thread].push_back(req);
+    d.cv.notify_all(); // the target thread may be waiting for a send of its own
+    return true;
+}
+
+bool taken(const std::shared_ptr<Request>& req) {
+    auto& d = dispatcher();
+    std::lock_guard lk(d.m);
+    return req->state == Request::State::Running || req->state == Request::State::Done;
 }
 
 std::optional<intptr_t> wait(const std::shared_ptr<Request>& req,

@@ -29,6 +29,13 @@ struct Request {
 
 // Queues req for receiver's thread (receiver must stay alive during the call).
 void queue(QObject* receiver, const std::shared_ptr<Request>& req);
+// Queues req for req->thread without an event: only a wait of that thread
+// runs it (a thread that waits for the UI thread, asked for work meanwhile).
+// False when shutdown had started: req is cancelled.
+bool queueForWaiter(const std::shared_ptr<Request>& req);
+// Whether req was taken for running (or is done), as against waiting or
+// cancelled.
+bool taken(const std::shared_ptr<Request>& req);
 // Waits until req is done; nothing when cancelled or given up.
 std::optional<intptr_t> wait(const std::shared_ptr<Request>& req,
                              std::optional<std::chrono::steady_clock::time_point> deadline = {});

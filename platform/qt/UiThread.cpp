@@ -3,12 +3,14 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMessageBox>
 
 #include <atomic>
 #include <mutex>
+#include <vector>
 
 #include "Dispatch.h"
 #include "Notify.h"
@@ -38,6 +40,13 @@ QObject* invoker() {
         inv->moveToThread(QCoreApplication::instance()->thread());
     }
     return inv;
+}
+
+// The threads whose runModal bodies the UI thread runs now, innermost last
+// (the UI thread's only).
+std::vector<QThread*>& modalCallers() {
+    static std::vector<QThread*> callers;
+    return callers;
 }
 
 void endOpenDialogs() {
@@ -94,9 +103,54 @@ void postToUiThread(std::function<void()> body) {
 
 int runModal(const std::function<int()>& body) {
     int result = dialog::Cancel;
-    if (!runOnUiThread([&] { result = detail::shuttingDown() ? dialog::Cancel : body(); }))
+    QThread* caller = isUiThread() ? nullptr : QThread::currentThread();
+    if (!runOnUiThread([&] {
+            if (detail::shuttingDown())
+                return;
+            // While the body runs the caller waits and may be asked for work.
+            struct Caller {
+                explicit Caller(QThread* t) : thread(t) {
+                    if (thread)
+                        modalCallers().push_back(thread);
+                }
+                ~Caller() {
+                    if (thread)
+                        modalCallers().pop_back();
+                }
+                QThread* thread;
+            } waiting(caller);
+            result = body();
+        }))
         return dialog::Cancel;
     return result;
+}
+
+bool runOnModalCaller(const std::function<void()>& body) {
+    if (!isUiThread() || modalCallers().empty() || detail::shuttingDown())
+        return false;
+    auto req = std::make_shared<detail::Request>();
+    req->thread = modalCallers().back();
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    req->run = [&body, done]() -> std::optional<intptr_t> {
+        struct Done {
+            std::shared_ptr<std::atomic<bool>> flag;
+            ~Done() {
+                flag->store(true);
+                postToUiThread([] {}); // wakes the loop below
+            }
+        } end{done};
+        body();
+        return 1;
+    };
+    detail::queueForWaiter(req);
+    // A timer as well: a wake-up is dropped once shutdown has started.
+    QTimer tick;
+    tick.start(50);
+    // Until it ran, or until shutdown took it before it started (body is
+    // this frame's: a started body is always waited for).
+    while (!done->load() && (detail::taken(req) || !detail::shuttingDown()))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    return done->load();
 }
 
 int execDialog(QDialog& dlg) {

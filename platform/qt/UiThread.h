@@ -58,6 +58,13 @@ auto callOnUiThread(F&& body) -> std::optional<std::invoke_result_t<F&>> {
 // result. dialog::Cancel when shutdown had started.
 PLATFORM_QT_EXPORT int runModal(const std::function<int()>& body);
 
+// From the UI thread while it runs the body of another thread's runModal
+// (a dialog's "Apply"): body runs on that thread, which waits for the
+// dialog, and the UI thread goes on with its events (the user's input held
+// back) until body has run. False, without running body, when no such thread
+// waits or shutdown has started.
+PLATFORM_QT_EXPORT bool runOnModalCaller(const std::function<void()>& body);
+
 // QDialog::exec with the results normalised: Accepted gives dialog::Ok,
 // Rejected dialog::Cancel, any other result stays (12877 ...).
 PLATFORM_QT_EXPORT int execDialog(QDialog& dialog);

@@ -36,6 +36,7 @@ struct LC_UTVALG_ELEMENT;
 class LC_GinfoMinne;
 class LI_RbForut;
 struct LC_FLATE_REF;
+struct LasEnheter;
 class LC_UtvalgSvar;
 
 // A data file could not be read or written further. The message has been
@@ -237,7 +238,9 @@ public:
     int16_t LO_InklSos(LC_FILADM* pFil, int16_t fremdrift);
     int16_t LO_InklLas(LC_FILADM* pFil, int16_t fremdrift);
     int16_t LO_InklLasKlasser(LC_FILADM* pFil, uint32_t klasseMaske);
-    void LO_LasKoordsys(const EpsgKatalog& katalog, const CLasLeser& las, uint16_t* maske, LC_TRANSPAR* trans);
+    // `enheter`, when given, gets the units chosen and what they cost.
+    void LO_LasKoordsys(const EpsgKatalog& katalog, const CLasLeser& las, uint16_t* maske, LC_TRANSPAR* trans,
+                        LasEnheter* enheter = nullptr);
     // 1 read, 0 when the data set cannot be opened or the reading was
     // cancelled.
     int16_t LO_InklOgr(LC_FILADM* pFil);

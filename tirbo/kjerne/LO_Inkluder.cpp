@@ -559,31 +559,42 @@ void aapneLas(CTirbo& t, LC_FILADM* pFil, LasInnlesing& inn)
     inn.blokk.resize(LAS_GRUPPE);
 }
 
-// The base writes a coordinate as a whole number of units and reads it back
-// as a double: exact only up to 2^53 units.
-constexpr double MAKS_ENHETER = 9007199254740992.0;
-
-// Why the cloud's points cannot be stored in the units of `trans` (empty:
-// they can). Any raw value of a point counts, not only the header's extent:
-// the extent may lie.
-std::u16string lasEnhetFeil(const LasHode& h, const LC_TRANSPAR& trans)
+// Why the cloud's points cannot be held in the units chosen (empty: they
+// can).
+std::u16string lasEnhetFeil(const LasHode& h, const LasEnheter& e)
 {
-    const auto storst = [](double skala, double offset, double min, double maks, double origo) {
-        return std::max({std::fabs(skala) * 2147483648.0 + std::fabs(offset), std::fabs(min), std::fabs(maks)}) +
-               std::fabs(origo);
-    };
-    const double nord = storst(h.skalaY, h.offsetY, h.minY, h.maksY, trans.Origo_n);
-    const double ost = storst(h.skalaX, h.offsetX, h.minX, h.maksX, trans.Origo_e);
-    const double hoyde = storst(h.skalaZ, h.offsetZ, h.minZ, h.maksZ, 0.0);
-    if (!(std::max(nord, ost) / trans.Enhet <= MAKS_ENHETER))
-        return UT_Fmt(u"Skadet LAS-hode: med skalafaktor %.3e og forskyvning %.3e kan koordinatene bli større enn "
-                      u"enheten %.3e kan lagre.",
-                      nord >= ost ? h.skalaY : h.skalaX, nord >= ost ? h.offsetY : h.offsetX, trans.Enhet);
-    if (!(hoyde / trans.Enhet_h <= MAKS_ENHETER))
-        return UT_Fmt(u"Skadet LAS-hode: med skalafaktor %.3e og forskyvning %.3e kan høydene bli større enn "
-                      u"enheten %.3e kan lagre.",
-                      h.skalaZ, h.offsetZ, trans.Enhet_h);
+    if (!e.plan.holdes)
+        return UT_Fmt(u"Punktskyen kan ikke holdes i basen: med skalafaktor %.3e og %.3e og forskyvning %.3e og "
+                      u"%.3e (X og Y) kan koordinatene bli %.3e, mer enn basen kan lagre i noen enhet.",
+                      h.skalaX, h.skalaY, h.offsetX, h.offsetY, e.plan.storst);
+    if (!e.hoyde.holdes)
+        return UT_Fmt(u"Punktskyen kan ikke holdes i basen: med skalafaktor %.3e og forskyvning %.3e (Z) kan "
+                      u"høydene bli %.3e, mer enn basen kan lagre i noen enhet.",
+                      h.skalaZ, h.offsetZ, e.hoyde.storst);
     return {};
+}
+
+// Logs, once for the file, what rounding to a unit the points do not lie
+// on costs.
+void loggAvrunding(const LC_FILADM* pFil, const LasHode& h, const LasEnheter& e, bool geografisk)
+{
+    if (!(e.plan.flytt > 0.0) && !(e.hoyde.flytt > 0.0))
+        return;
+    // A degree of latitude on the ellipsoid's equator, in metres.
+    constexpr double METER_PER_GRAD = 6378137.0 * 3.14159265358979323846 / 180.0;
+    std::u16string tekst = UT_Fmt(u"\nPunktskyen %s: skalafaktorene og forskyvningene er ikke hele antall av noen "
+                                  u"enhet som rommer koordinatene, og de avrundes:",
+                                  pFil->Navn);
+    if (e.plan.flytt > 0.0)
+        tekst += UT_Fmt(u" X og Y (%.10g %.10g, %.10g %.10g) til enheten %.0e, som flytter et punkt inntil %.1e m;",
+                        h.skalaX, h.offsetX, h.skalaY, h.offsetY, e.plan.enhet,
+                        geografisk ? e.plan.flytt * METER_PER_GRAD : e.plan.flytt);
+    if (e.hoyde.flytt > 0.0)
+        tekst += UT_Fmt(u" Z (%.10g %.10g) til enheten %.0e, som flytter en høyde inntil %.1e m;", h.skalaZ,
+                        h.offsetZ, e.hoyde.enhet, e.hoyde.flytt);
+    tekst.back() = u'.';
+    tekst += u'\n';
+    HL_Logg(tekst);
 }
 
 } // namespace
@@ -619,11 +630,13 @@ int16_t CTirbo::LesLas(LC_FILADM* pFil, int16_t fremdrift, uint32_t klasseMaske)
     uint16_t maske = LC_TR_ALT;
     LC_TRANSPAR trans;
     LC_GetTransEx(&maske, &trans);
-    LO_LasKoordsys(LC_GetEpsgKatalog(), inn.las, &maske, &trans);
-    if (const std::u16string feil = lasEnhetFeil(hode, trans); !feil.empty()) {
-        LC_Error(1101, u"(LO_InklLas)", LC_Melding(u" %s - %s", pFil->Navn, feil));
-        throw CTirboFilFeil(1101, "point cloud's scale cannot be stored");
+    LasEnheter enheter;
+    LO_LasKoordsys(LC_GetEpsgKatalog(), inn.las, &maske, &trans, &enheter);
+    if (const std::u16string feil = lasEnhetFeil(hode, enheter); !feil.empty()) {
+        LC_Error(1101, u"(LO_InklLas)", UT_Fmt(u" %s - %s", pFil->Navn, feil));
+        throw CTirboFilFeil(1101, "point cloud cannot be held in any unit");
     }
+    loggAvrunding(pFil, hode, enheter, trans.Geokoord == 2);
     LC_PutTrans(maske, &trans);
     LC_WxGr(LC_SKRIV_VENT);
     {
@@ -646,6 +659,12 @@ int16_t CTirbo::LesLas(LC_FILADM* pFil, int16_t fremdrift, uint32_t klasseMaske)
     const bool transformer = m_pTrans && m_pBase->ucFellesSys && fraSys != 0 &&
                              (fraSys != tilSys || static_cast<uint32_t>(pFil->TransPar.Geokoord) != pFil->ulIdxGeokoord);
     const bool medMaske = klasseMaske != 0;
+    // Latitudes past the poles: a geographic system named over projected
+    // coordinates.
+    struct {
+        uint64_t antall = 0, forste = 0;
+        double verdi = 0.0;
+    } breddegrad;
     uint64_t lest = 0;
     bool avbrutt = false;
     bool slutt = false;
@@ -664,6 +683,10 @@ int16_t CTirbo::LesLas(LC_FILADM* pFil, int16_t fremdrift, uint32_t klasseMaske)
                 break;
             }
             ++lest;
+            if (geo && std::fabs(p->y) > 90.0 && breddegrad.antall++ == 0) {
+                breddegrad.forste = lest;
+                breddegrad.verdi = p->y;
+            }
             if (medMaske && (p->klasse >= 32 || !((klasseMaske >> p->klasse) & 1u)))
                 continue;
             double nord = p->y, ost = p->x;
@@ -718,10 +741,17 @@ int16_t CTirbo::LesLas(LC_FILADM* pFil, int16_t fremdrift, uint32_t klasseMaske)
         pFil->lAntGr = 0;
         return 0;
     }
+    if (breddegrad.antall > 0)
+        LC_Error(1168, u"(LO_InklLas)",
+                 UT_Fmt(u" %s - %llu punkt(er) med breddegrad utenfor ±90°, første er punkt %llu (%.6f); "
+                        u"koordinatsystemet kan være oppgitt som geografisk for projiserte koordinater",
+                        pFil->Navn, static_cast<unsigned long long>(breddegrad.antall),
+                        static_cast<unsigned long long>(breddegrad.forste), breddegrad.verdi));
     return 1;
 }
 
-void CTirbo::LO_LasKoordsys(const EpsgKatalog& katalog, const CLasLeser& las, uint16_t* maske, LC_TRANSPAR* trans)
+void CTirbo::LO_LasKoordsys(const EpsgKatalog& katalog, const CLasLeser& las, uint16_t* maske, LC_TRANSPAR* trans,
+                            LasEnheter* enheter)
 {
     trans->Enhet = 0.001;
     *maske |= LC_TR_ENHET;
@@ -803,12 +833,13 @@ void CTirbo::LO_LasKoordsys(const EpsgKatalog& katalog, const CLasLeser& las, ui
             *maske |= LC_TR_VERT_DATUM;
         }
     }
-    // The base rounds every coordinate to its unit: a unit coarser than the
-    // file's own steps would throw away what the file holds.
-    const LasHode& h = las.Hode();
-    const double plan = std::min(h.skalaX > 0.0 ? h.skalaX : trans->Enhet, h.skalaY > 0.0 ? h.skalaY : trans->Enhet);
-    trans->Enhet = LasEnhet(plan, trans->Enhet);
-    trans->Enhet_h = LasEnhet(h.skalaZ, trans->Enhet);
+    // The base rounds every coordinate to its unit: one the points do not
+    // lie on would move them.
+    const LasEnheter e = LasEnhet(las.Hode(), trans->Enhet, trans->Origo_n, trans->Origo_e);
+    if (enheter)
+        *enheter = e;
+    trans->Enhet = e.plan.enhet;
+    trans->Enhet_h = e.hoyde.enhet;
     if (trans->Enhet_h != trans->Enhet)
         *maske |= LC_TR_ENHET_H;
 }

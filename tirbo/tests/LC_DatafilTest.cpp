@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -437,6 +439,23 @@ protected:
         return l;
     }
     static TVlr wkt(const std::string& tekst) { return TVlr{"LASF_Projection", 2112, vlrData(tekst)}; }
+    // East, north and height of the points of a group.
+    static std::vector<std::array<double, 3>> punkter(CTirbo& t, LC_FILADM* f, int32_t gruppe)
+    {
+        const LC_BGR bgr{f, gruppe};
+        int16_t gi = 0;
+        int32_t pkt = 0;
+        uint16_t info = 0;
+        std::vector<std::array<double, 3>> p;
+        if (t.LC_RxGr(&bgr, LC_LES_RB, &gi, &pkt, &info) != L_SVERM)
+            return p;
+        for (int32_t i = 1; i <= pkt; ++i) {
+            double a = 0, n = 0;
+            t.LC_GetTK(i, &a, &n);
+            p.push_back({a, n, t.LC_GetTH(i)});
+        }
+        return p;
+    }
 };
 
 // The index folders a run makes are noted (not those that were there), and
@@ -708,20 +727,14 @@ TEST_F(Punktsky, FinSkalaFlytterIngenPunkter)
             int16_t status = 0;
             ASSERT_EQ(t.LC_OpenLas(u16(p), idx, 0, &f, &status, 0), 1);
             EXPECT_LE(f->TransPar.Enhet, skala);
-            const LC_BGR bgr{f, 1};
-            int16_t gi = 0;
-            int32_t pkt = 0;
-            uint16_t info = 0;
-            ASSERT_EQ(t.LC_RxGr(&bgr, LC_LES_RB, &gi, &pkt, &info), L_SVERM);
-            ASSERT_EQ(pkt, 50);
-            for (int32_t i = 0; i < pkt; ++i) {
-                const LasPunkt& q = l.punkter[static_cast<size_t>(i)];
-                double a = 0, n = 0;
-                t.LC_GetTK(i + 1, &a, &n);
+            const auto pkt = punkter(t, f, 1);
+            ASSERT_EQ(pkt.size(), 50u);
+            for (size_t i = 0; i < pkt.size(); ++i) {
+                const LasPunkt& q = l.punkter[i];
                 // Within the rounding of the doubles, far below a step.
-                EXPECT_NEAR(a, q.x, 1e-8) << i;
-                EXPECT_NEAR(n, q.y, 1e-8) << i;
-                EXPECT_NEAR(t.LC_GetTH(i + 1), q.z, 1e-8) << i;
+                EXPECT_NEAR(pkt[i][0], q.x, 1e-8) << i;
+                EXPECT_NEAR(pkt[i][1], q.y, 1e-8) << i;
+                EXPECT_NEAR(pkt[i][2], q.z, 1e-8) << i;
             }
             t.LC_CloseDatafil(f, idx == LC_IDX_BYGG ? LC_IDX_LAGRE : LC_IDX_SLETT, 1);
         }
@@ -729,29 +742,39 @@ TEST_F(Punktsky, FinSkalaFlytterIngenPunkter)
 }
 
 // The base stores a coordinate as a whole number of units, exactly up to
-// 2^53: a cloud whose scale and offset could give points past that in the
-// unit the scale makes is refused as damaged, at and within the limit it
-// opens with the scale as its unit.
+// 2^53. A cloud whose scale and offset could give points past that in the
+// unit its points lie on takes the finest unit that holds them, rounds to
+// it and logs what that costs; only a cloud that no unit the head can write
+// holds is refused, with a message that says so.
 TEST_F(Punktsky, SkalaSomGirForStoreKoordinaterAvvises)
 {
     const struct {
         const char* navn;
         double skala[3];
-        double enhet; // 0: refused
+        double offset[3];
+        double enhet;  // 0: refused
+        double enhetH; // 0: as the plane unit
+        bool avrundet;
     } tilfeller[] = {
-        {"skala 1e-9 med nordlig forskyvning", {1e-9, 1e-9, 0.001}, 1e-9},
-        {"skala 5e-10 med nordlig forskyvning", {5e-10, 5e-10, 0.001}, 0},
-        {"skala 1e-300", {1e-300, 1e-300, 0.001}, 0},
-        {"skala 1e-300 bare i øst", {1e-300, 0.01, 0.001}, 0},
-        {"grov skala 4000", {4000, 4000, 0.001}, 0.001},
-        {"grov skala 5000", {5000, 5000, 0.001}, 0},
-        {"høydeskala 1e-300", {0.01, 0.01, 1e-300}, 0},
+        {"skala 1e-9 med nordlig forskyvning", {1e-9, 1e-9, 0.001}, {500000.0, 6600000.0, -10.0}, 1e-9, 0, false},
+        {"skala 5e-10 med nordlig forskyvning", {5e-10, 5e-10, 0.001}, {500000.0, 6600000.0, -10.0}, 1e-9, 0, true},
+        {"skala 1e-300", {1e-300, 1e-300, 0.001}, {500000.0, 6600000.0, -10.0}, 1e-9, 0, true},
+        // Y on 0.01 reaches further than 1e-9 holds.
+        {"skala 1e-300 bare i øst", {1e-300, 0.01, 0.001}, {500000.0, 6600000.0, -10.0}, 1e-8, 0, true},
+        {"grov skala 4000", {4000, 4000, 0.001}, {500000.0, 6600000.0, -10.0}, 0.001, 0, false},
+        // Points on 0.01 that 0.001 cannot hold keep the coarser unit.
+        {"grov skala 5000", {5000, 5000, 0.001}, {500000.0, 6600000.0, -10.0}, 0.01, 0.001, false},
+        {"høydeskala 1e-300", {0.01, 0.01, 1e-300}, {500000.0, 6600000.0, -10.0}, 0.001, 1e-14, true},
+        {"skala 1e30", {1e30, 1e30, 0.001}, {500000.0, 6600000.0, -10.0}, 0, 0, false},
+        {"forskyvning 1e38", {0.01, 0.01, 0.001}, {1e38, 6600000.0, -10.0}, 0, 0, false},
+        {"høydeskala 1e30", {0.01, 0.01, 1e30}, {500000.0, 6600000.0, -10.0}, 0, 0, false},
     };
     for (const auto& tf : tilfeller) {
         SCOPED_TRACE(tf.navn);
         opptak.Tom();
         TLas l;
         std::copy(std::begin(tf.skala), std::end(tf.skala), l.skala);
+        std::copy(std::begin(tf.offset), std::end(tf.offset), l.offset);
         l.formatByte = 3;
         for (size_t i = 0; i < 10; ++i)
             l.punkter.push_back(lagPunkt(i, 3, l));
@@ -765,13 +788,86 @@ TEST_F(Punktsky, SkalaSomGirForStoreKoordinaterAvvises)
             EXPECT_EQ(status, LC_APNE_LESEFEIL);
             EXPECT_EQ(t.LC_AntallFiler(), 0);
             ASSERT_EQ(meldinger(), std::vector<int32_t>{1101});
-            EXPECT_NE(opptak.Meldinger()[0].tekst.find(u"skalafaktor"), std::u16string::npos);
+            const std::u16string tekst = opptak.Meldinger()[0].tekst;
+            EXPECT_NE(tekst.find(u"kan ikke holdes"), std::u16string::npos) << u8(tekst);
+            EXPECT_EQ(tekst.find(u"Skadet"), std::u16string::npos) << u8(tekst);
             continue;
         }
         ASSERT_EQ(ok, 1);
         EXPECT_DOUBLE_EQ(f->TransPar.Enhet, tf.enhet);
+        EXPECT_DOUBLE_EQ(f->TransPar.Enhet_h, tf.enhetH != 0 ? tf.enhetH : tf.enhet);
         EXPECT_TRUE(meldinger().empty());
+        EXPECT_EQ(opptak.LoggTekst().find("avrundes") != std::string::npos, tf.avrundet) << opptak.LoggTekst();
+        // Every point within half a unit of where the file puts it.
+        const auto pkt = punkter(t, f, 1);
+        ASSERT_EQ(pkt.size(), 10u);
+        for (size_t i = 0; i < pkt.size(); ++i) {
+            const LasPunkt& q = l.punkter[i];
+            const auto grense = [](double v, double enhet) { return enhet / 2 + std::fabs(v) * 4e-16; };
+            EXPECT_NEAR(pkt[i][0], q.x, grense(q.x, f->TransPar.Enhet)) << i;
+            EXPECT_NEAR(pkt[i][1], q.y, grense(q.y, f->TransPar.Enhet)) << i;
+            EXPECT_NEAR(pkt[i][2], q.z, grense(q.z, f->TransPar.Enhet_h)) << i;
+        }
         t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+    }
+}
+
+// A geographic system named over projected coordinates (EPSG:4326 over UTM
+// values) gives latitudes past the poles: the reading warns once, with the
+// count and the first, as the GML reader does. Degrees, and the same values
+// in a projected system, give no warning.
+TEST_F(Punktsky, GeografiskSystemOverProjiserteKoordinaterVarsles)
+{
+    const std::string wgs84 =
+        "GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563]],PRIMEM[\"Greenwich\",0],"
+        "UNIT[\"degree\",0.0174532925199433],AUTHORITY[\"EPSG\",\"4326\"]]";
+    const TVlr geo4326{"LASF_Projection", 34735, geoKatalog({{1024, 0, 1, 2}, {2048, 0, 1, 4326}})};
+    const TVlr utm33{"LASF_Projection", 34735, geoKatalog({{3072, 0, 1, 25833}})};
+    const struct {
+        const char* navn;
+        TVlr vlr;
+        bool grader; // the points in degrees
+        bool varsel;
+    } tilfeller[] = {
+        {"geonøkler 4326 over UTM-verdier", geo4326, false, true},
+        {"WKT WGS 84 over UTM-verdier", wkt(wgs84), false, true},
+        {"geonøkler 4326 over grader", geo4326, true, false},
+        {"UTM 33 over UTM-verdier", utm33, false, false},
+    };
+    for (const auto& tf : tilfeller) {
+        SCOPED_TRACE(tf.navn);
+        opptak.Tom();
+        TLas l;
+        if (tf.grader) {
+            l.skala[0] = l.skala[1] = 1e-7;
+            l.offset[0] = 10.0;
+            l.offset[1] = 59.0;
+        }
+        l.formatByte = 3;
+        for (size_t i = 0; i < 20; ++i)
+            l.punkter.push_back(lagPunkt(i, 3, l));
+        l.vlrer = {tf.vlr};
+        const fs::path p = las(l, "geo.las");
+        CTirbo t;
+        for (const uint32_t maske : {0u, 0xFFFFFFFFu}) {
+            SCOPED_TRACE(maske);
+            opptak.Tom();
+            LC_FILADM* f = nullptr;
+            int16_t status = 0;
+            ASSERT_EQ(t.LC_OpenLas(u16(p), LC_IDX_BYGG, 0, &f, &status, maske), 1);
+            if (!tf.varsel) {
+                EXPECT_TRUE(meldinger().empty());
+            } else {
+                EXPECT_EQ(f->TransPar.Geokoord, 2);
+                ASSERT_EQ(meldinger(), std::vector<int32_t>{1168});
+                const std::u16string tekst = opptak.Meldinger()[0].tekst;
+                EXPECT_NE(tekst.find(u"20 punkt(er) med breddegrad utenfor ±90°, første er punkt 1 ("),
+                          std::u16string::npos)
+                    << u8(tekst);
+                EXPECT_NE(tekst.find(u"geo.las"), std::u16string::npos) << u8(tekst);
+            }
+            t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+        }
     }
 }
 

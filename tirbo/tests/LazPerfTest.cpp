@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <numeric>
 #include <random>
 #include <string>
@@ -21,6 +22,8 @@
 #include <vector>
 
 #include "CLasLeser.h"
+#include "CTirbo.h"
+#include "CTirboTjenesterOpptak.h"
 #include "LasTestSkriver.h"
 #include "LazTabeller.h"
 #include "LazTestSkriver.h"
@@ -71,6 +74,42 @@ protected:
         const int r = kjor({"node", LAZPERF_SKRIPT, LAZPERF_MAPPE, laz.string(), ut.string()}, logg);
         EXPECT_EQ(r, 0) << "node could not run laz-perf: " << lesFil(logg) << lesFil(logg.string() + ".err");
         return r == 0 ? lesBytes(ut) : std::vector<uint8_t>{};
+    }
+
+    // The cloud's LAZ twin written to `laz`, and the X, Y and Z as stored of
+    // every record laz-perf decodes from it.
+    std::vector<std::array<int32_t, 3>> lazperfXyz(const TLas& l, uint32_t blokk, const fs::path& laz)
+    {
+        LazValg v;
+        v.blokkStorrelse = blokk;
+        const auto tv = lagTvilling(l, v);
+        skrivBytes(laz, tv.laz);
+        const auto poster = lazperf(laz);
+        const size_t lengde = laz::Les16(&tv.las[105]);
+        EXPECT_EQ(poster.size(), l.punkter.size() * lengde);
+        std::vector<std::array<int32_t, 3>> xyz(poster.size() / lengde);
+        for (size_t i = 0; i < xyz.size(); ++i)
+            std::memcpy(xyz[i].data(), &poster[i * lengde], sizeof xyz[i]);
+        return xyz;
+    }
+
+    // East, north and height of every point of the base's groups, in order.
+    static std::vector<std::array<double, 3>> basensPunkter(CTirbo& t, LC_FILADM* f)
+    {
+        std::vector<std::array<double, 3>> punkter;
+        for (int32_t g = 1; g < f->lAntGr; ++g) {
+            const LC_BGR bgr{f, g};
+            int16_t gi = 0;
+            int32_t pkt = 0;
+            uint16_t info = 0;
+            EXPECT_EQ(t.LC_RxGr(&bgr, LC_LES_RB, &gi, &pkt, &info), L_SVERM);
+            for (int32_t i = 1; i <= pkt; ++i) {
+                double a = 0, n = 0;
+                t.LC_GetTK(i, &a, &n);
+                punkter.push_back({a, n, t.LC_GetTH(i)});
+            }
+        }
+        return punkter;
     }
 
     // Both decoders against the twin's LAS original: laz-perf by records,
@@ -285,20 +324,13 @@ TEST_F(LazPerf, BasenHolderSkyensEgenSkala)
             p.z = p.zRaa * l.skala[2] + l.offset[2];
         }
         l.vlrer.push_back({"LASF_Projection", 34735, geoKatalog(tf.nokler)});
-        LazValg v;
-        v.blokkStorrelse = 2500;
-        const auto tv = lagTvilling(l, v);
         const fs::path laz = tmp / "geo.laz";
-        skrivBytes(laz, tv.laz);
 
         // laz-perf's records: X, Y and Z as stored, then the scale.
-        const auto poster = lazperf(laz);
-        const size_t lengde = laz::Les16(&tv.las[105]);
-        ASSERT_EQ(poster.size(), l.punkter.size() * lengde);
+        const auto xyz = lazperfXyz(l, 2500, laz);
+        ASSERT_EQ(xyz.size(), l.punkter.size());
         std::vector<double> ost, nord, hoyde;
-        for (size_t i = 0; i < poster.size(); i += lengde) {
-            int32_t raa[3];
-            std::memcpy(raa, &poster[i], sizeof raa);
+        for (const auto& raa : xyz) {
             ost.push_back(raa[0] * tf.skala[0] + tf.offset[0]);
             nord.push_back(raa[1] * tf.skala[1] + tf.offset[1]);
             hoyde.push_back(raa[2] * tf.skala[2] + tf.offset[2]);
@@ -314,25 +346,15 @@ TEST_F(LazPerf, BasenHolderSkyensEgenSkala)
         }
         EXPECT_LE(f->TransPar.Enhet, tf.skala[0]);
         EXPECT_LE(f->TransPar.Enhet_h, tf.skala[2]);
+        const auto punkter = basensPunkter(t, f);
+        ASSERT_EQ(punkter.size(), ost.size());
         std::vector<double> lestNord;
-        size_t nr = 0;
-        for (int32_t g = 1; g < f->lAntGr; ++g) {
-            const LC_BGR bgr{f, g};
-            int16_t gi = 0;
-            int32_t pkt = 0;
-            uint16_t info = 0;
-            ASSERT_EQ(t.LC_RxGr(&bgr, LC_LES_RB, &gi, &pkt, &info), L_SVERM);
-            for (int32_t i = 1; i <= pkt; ++i, ++nr) {
-                ASSERT_LT(nr, ost.size());
-                double a = 0, n = 0;
-                t.LC_GetTK(i, &a, &n);
-                ASSERT_NEAR(a, ost[nr], tf.skala[0] / 2) << "point " << nr;
-                ASSERT_NEAR(n, nord[nr], tf.skala[1] / 2) << "point " << nr;
-                ASSERT_NEAR(t.LC_GetTH(i), hoyde[nr], tf.skala[2] / 2) << "point " << nr;
-                lestNord.push_back(n);
-            }
+        for (size_t nr = 0; nr < punkter.size(); ++nr) {
+            ASSERT_NEAR(punkter[nr][0], ost[nr], tf.skala[0] / 2) << "point " << nr;
+            ASSERT_NEAR(punkter[nr][1], nord[nr], tf.skala[1] / 2) << "point " << nr;
+            ASSERT_NEAR(punkter[nr][2], hoyde[nr], tf.skala[2] / 2) << "point " << nr;
+            lestNord.push_back(punkter[nr][1]);
         }
-        EXPECT_EQ(nr, ost.size());
         // As many distinct latitudes (northings) as the file holds.
         auto ulike = [](std::vector<double> v, double steg) {
             for (double& d : v)
@@ -345,3 +367,125 @@ TEST_F(LazPerf, BasenHolderSkyensEgenSkala)
         t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
     }
 }
+
+// Every point of a cloud opened into a base lies where the file puts it,
+// whatever the scales and offsets: the base's coordinates against the
+// values of the records laz-perf decodes. Where scale and offset are short
+// decimals the value is that decimal (taken in whole numbers, so the test's
+// own arithmetic adds nothing) and no point differs by more than 1e-9 m;
+// where they are not, as in other producers' LAS 1.4 files, a point moves
+// at most half the scale, and the base says once what it rounds.
+TEST_F(LazPerf, SkalaerOgForskyvningerFlytterIngenPunkter)
+{
+    struct Tilfelle {
+        const char* navn;
+        double skala[3];
+        double offset[3];
+        int desimaler; // of every scale and offset; -1: not short decimals
+        uint8_t format = 1;
+    };
+    const Tilfelle tilfeller[] = {
+        {"0.0025 på alle akser", {0.0025, 0.0025, 0.0025}, {500000.0, 6600000.0, 0.0}, 4},
+        {"X 0.0003 og Y 0.0002", {0.0003, 0.0002, 0.001}, {500000.0, 6600000.0, -10.0}, 4},
+        {"Z 0.0025 under planenheten 0.001", {0.001, 0.001, 0.0025}, {500000.0, 6600000.0, -10.0}, 4},
+        {"Z 0.001 med X og Y 3e-5", {3e-5, 3e-5, 0.001}, {500000.0, 6600000.0, -10.0}, 5},
+        {"Z 0.001 med X og Y 3e-5 uten forskyvning", {3e-5, 3e-5, 0.001}, {0.0, 0.0, 0.0}, 5},
+        {"0.001 med forskyvninger på .0005", {0.001, 0.001, 0.001}, {500000.0005, 6600000.0005, 100.0005}, 4},
+        {"0.00025", {0.00025, 0.00025, 0.00025}, {500000.0, 6600000.0, -10.0}, 5},
+        {"tusendels fot", {0.0003048, 0.0003048, 0.0003048}, {500000.0, 6600000.0, -10.0}, 7},
+        {"0.01", {0.01, 0.01, 0.01}, {500000.0, 6600000.0, -10.0}, 2},
+        {"LAS 1.4, skala 1.1645e-6, hele forskyvninger",
+         {1.16451354e-06, 1.164510015e-06, 1.003143236e-06},
+         {1714862.0, 1817234.0, 0.0},
+         -1,
+         6},
+        {"LAS 1.4, skala 1.1645e-6, forskyvninger med mange desimaler",
+         {1.16451354e-06, 1.164510015e-06, 1.003143236e-06},
+         {1714862.3817352, 1817049.75123, -12.3456789},
+         -1,
+         6},
+    };
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert inst(opptak);
+    for (const auto& tf : tilfeller) {
+        SCOPED_TRACE(tf.navn);
+        opptak.Tom();
+        TLas l = lagSky(tf.format, 3000, 23);
+        std::copy(std::begin(tf.skala), std::end(tf.skala), l.skala);
+        std::copy(std::begin(tf.offset), std::end(tf.offset), l.offset);
+        for (size_t i = 0; i < l.punkter.size(); ++i) {
+            LasPunkt& p = l.punkter[i];
+            int32_t* raa[3] = {&p.xRaa, &p.yRaa, &p.zRaa};
+            for (int k = 0; k < 3; ++k) {
+                // A spread of steps, and the extremes where they stay within
+                // the coordinates a double gives to a nanometre here.
+                *raa[k] = static_cast<int32_t>((i * (7919 + 104 * k)) % 2000001) - 1000000;
+                if (i < 2 && std::fabs(tf.skala[k]) * 2147483648.0 + std::fabs(tf.offset[k]) < 4.0e6)
+                    *raa[k] = i == 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+            }
+            p.x = p.xRaa * l.skala[0] + l.offset[0];
+            p.y = p.yRaa * l.skala[1] + l.offset[1];
+            p.z = p.zRaa * l.skala[2] + l.offset[2];
+        }
+        l.vlrer.push_back({"LASF_Projection", 34735, geoKatalog({{3072, 0, 1, 25833}})});
+        const fs::path laz = tmp / "skala.laz";
+
+        // The value of each coordinate laz-perf gives: a short decimal in
+        // whole units of 10^-desimaler, else the double the file means.
+        const auto xyz = lazperfXyz(l, 1000, laz);
+        ASSERT_EQ(xyz.size(), l.punkter.size());
+        std::vector<std::array<double, 3>> fasit;
+        for (const auto& raa : xyz) {
+            std::array<double, 3> verdi{};
+            for (int k = 0; k < 3; ++k) {
+                if (tf.desimaler < 0) {
+                    verdi[k] = raa[k] * tf.skala[k] + tf.offset[k];
+                    continue;
+                }
+                const double ti = std::pow(10.0, tf.desimaler);
+                const auto a = std::llround(tf.skala[k] * ti), b = std::llround(tf.offset[k] * ti);
+                ASSERT_DOUBLE_EQ(static_cast<double>(a) / ti, tf.skala[k]);
+                ASSERT_DOUBLE_EQ(static_cast<double>(b) / ti, tf.offset[k]);
+                verdi[k] = static_cast<double>(raa[k] * a + b) / ti;
+            }
+            fasit.push_back(verdi);
+        }
+        double grense[3];
+        for (int k = 0; k < 3; ++k)
+            grense[k] = tf.desimaler < 0 ? std::fabs(tf.skala[k]) / 2 : 1e-9;
+
+        CTirbo t;
+        for (const int16_t idx : {LC_IDX_BYGG, LC_IDX_GJENBRUK}) {
+            SCOPED_TRACE(idx == LC_IDX_BYGG ? "første åpning" : "fra indeksen");
+            LC_FILADM* f = nullptr;
+            int16_t status = 0;
+            const int16_t ok = t.LC_OpenLas(u16(laz), idx, 0, &f, &status, 0);
+            EXPECT_EQ(ok, 1) << status;
+            if (ok != 1)
+                break;
+            const auto punkter = basensPunkter(t, f);
+            EXPECT_EQ(punkter.size(), fasit.size());
+            double storst[3] = {0, 0, 0};
+            size_t verst[3] = {0, 0, 0};
+            for (size_t nr = 0; nr < std::min(punkter.size(), fasit.size()); ++nr)
+                for (int k = 0; k < 3; ++k)
+                    if (const double d = std::fabs(punkter[nr][k] - fasit[nr][k]); d > storst[k]) {
+                        storst[k] = d;
+                        verst[k] = nr;
+                    }
+            for (int k = 0; k < 3; ++k)
+                EXPECT_LE(storst[k], grense[k]) << "axis " << "XYZ"[k] << ", point " << verst[k] << ", units "
+                                                << f->TransPar.Enhet << " and " << f->TransPar.Enhet_h;
+            t.LC_CloseDatafil(f, idx == LC_IDX_BYGG ? LC_IDX_LAGRE : LC_IDX_SLETT, 1);
+        }
+        EXPECT_TRUE(opptak.Meldinger().empty()) << u8(opptak.Meldinger()[0].tekst);
+        // The rounding is logged once, at the first reading; points on
+        // their unit log nothing.
+        const std::string logg = opptak.LoggTekst();
+        size_t ganger = 0;
+        for (size_t p = logg.find("avrundes"); p != std::string::npos; p = logg.find("avrundes", p + 1))
+            ++ganger;
+        EXPECT_EQ(ganger, tf.desimaler < 0 ? 1u : 0u) << logg;
+    }
+}
+

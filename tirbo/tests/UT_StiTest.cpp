@@ -12,6 +12,7 @@
 #include "CTirboTjenesterOpptak.h"
 #include "Notify.h"
 #include "UT_Sti.h"
+#include "UT_Tekst.h"
 #include "UT_Tegnsett.h"
 
 namespace fs = std::filesystem;
@@ -95,7 +96,7 @@ TEST_F(StiTest, OpprettMappe)
               std::string::npos);
     opptak.Tom();
     EXPECT_EQ(UT_CreateDir(sti("fil/under").c_str()), ENOTDIR);
-    EXPECT_NE(opptak.LoggTekst().find("Not a directory"), std::string::npos);
+    EXPECT_NE(opptak.LoggTekst().find(UT_TilUtf8(UT_StrError(ENOTDIR))), std::string::npos);
     EXPECT_TRUE(UT_Finnes(sti("fil").c_str()));
     EXPECT_FALSE(UT_FinnesStreng(sti("ingen")));
 }
@@ -174,7 +175,7 @@ TEST_F(StiTest, SettStorrelse)
     EXPECT_EQ(UT_SetPathSize_i64(sti("mangler.sos").c_str(), 4), ENOENT);
     const std::string logg = opptak.LoggTekst();
     EXPECT_NE(logg.find("(UT_SetPathSize_i64)Feil ved filåpning. (" + UT_TilUtf8(sti("mangler.sos")) +
-                        ", Status:ENOENT - File or path not found., Feil:No such file or directory)\n"),
+                        ", Status:ENOENT - File or path not found., Feil:" + UT_TilUtf8(UT_StrError(ENOENT)) + ")\n"),
               std::string::npos);
 }
 

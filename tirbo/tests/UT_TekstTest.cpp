@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <locale.h>
 #include <string>
 #include <vector>
 
@@ -261,14 +262,38 @@ TEST(UT_StrTok, SomCsTokenizer)
     EXPECT_EQ(deler, (std::vector<std::u16string>{u"a", u"b", u"c"}));
 }
 
-TEST(UT_StrError, EngelskTekstUansettLocale)
+// The system's text in the language of the messages locale, as UTF-8
+// whatever the locale's character set.
+TEST(UT_StrError, TekstPaaBrukerensSpraak)
 {
-    char16_t mal[64];
-    EXPECT_EQ(UT_StrError(mal, 64, ENOENT), 0);
-    EXPECT_EQ(sTekstTest(mal), u"No such file or directory");
-    char16_t liten[4];
-    EXPECT_EQ(UT_StrError(liten, 4, ENOENT), ERANGE);
-    EXPECT_EQ(sTekstTest(liten), u"No ");
+    struct Sprak {
+        const char* locale;
+        std::u16string enoent, enospc;
+    };
+    const Sprak sprak[] = {
+        {"C.UTF-8", u"No such file or directory", u"No space left on device"},
+        {"nb_NO.UTF-8", u"Ingen slik fil eller filkatalog", u"Ikke mer plass på enheten"},
+        {"nb_NO.ISO-8859-1", u"Ingen slik fil eller filkatalog", u"Ikke mer plass på enheten"},
+    };
+    for (const Sprak& s : sprak) {
+        SCOPED_TRACE(s.locale);
+        locale_t l = newlocale(LC_ALL_MASK, s.locale, locale_t(nullptr));
+        if (!l) {
+            // The Latin-1 locale is made by hand only; the others by the test set-up.
+            ASSERT_NE(std::string(s.locale), "nb_NO.UTF-8") << "localedef -i nb_NO -f UTF-8 nb_NO.UTF-8";
+            continue;
+        }
+        const locale_t forrige = uselocale(l);
+        char16_t mal[64];
+        EXPECT_EQ(UT_StrError(mal, 64, ENOENT), 0);
+        EXPECT_EQ(sTekstTest(mal), s.enoent);
+        EXPECT_EQ(UT_StrError(ENOSPC), s.enospc);
+        char16_t liten[4];
+        EXPECT_EQ(UT_StrError(liten, 4, ENOENT), ERANGE);
+        EXPECT_EQ(sTekstTest(liten), s.enoent.substr(0, 3));
+        uselocale(forrige);
+        freelocale(l);
+    }
 }
 
 } // namespace

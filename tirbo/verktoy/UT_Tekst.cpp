@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <locale.h>
 
 #include "UT_Format.h"
 #include "UT_Tegnsett.h"
@@ -367,11 +368,21 @@ char16_t* UT_StrTok(char16_t* tekst, const char16_t* skille, char16_t** kontekst
 
 std::u16string UT_StrError(int feilnr)
 {
-    const char* t = strerrordesc_np(feilnr);
-    if (!t)
-        return UT_Fmt(u"Unknown error %d", feilnr);
+    // The thread's locale with the characters of UTF-8: the translation is
+    // given in the character set of the locale it is asked under.
+    locale_t sprak = duplocale(uselocale(locale_t(nullptr)));
+    if (sprak) {
+        if (locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", sprak))
+            sprak = utf8;
+    }
+    const char* t = sprak ? strerror_l(feilnr, sprak) : strerrordesc_np(feilnr);
     std::u16string ut;
-    UT_Utf8TilUnicode(t, ut);
+    if (t)
+        UT_Utf8TilUnicode(t, ut);
+    else
+        ut = UT_Fmt(u"Unknown error %d", feilnr);
+    if (sprak)
+        freelocale(sprak);
     return ut;
 }
 

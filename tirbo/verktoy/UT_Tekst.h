@@ -92,8 +92,9 @@ int UT_SettAnforsel(char16_t* tekst, char16_t q, size_t bufStorrelse);
 
 // Reentrant tokenizer (the C run time's rules).
 char16_t* UT_StrTok(char16_t* tekst, const char16_t* skille, char16_t** kontekst);
-// The system's text for an error number (in English, never by the locale).
-// 0, or ERANGE when the text was cut.
+// The system's text for an error number, in the language of the process's
+// messages locale (LC_MESSAGES, as the program took it from the user), as
+// UTF-8 whatever its character set. 0, or ERANGE when the text was cut.
 int UT_StrError(char16_t* mal, size_t malStorrelse, int feilnr);
 std::u16string UT_StrError(int feilnr);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "CTirbo.h"
@@ -174,7 +175,10 @@ KalibratResultat Kalibrer(CTirbo& tirbo, const fs::path& inn, const KalibratVars
         if (!zozo.Ny(ut.Midlertidig(), kKoordsys, kEnhet, -151000.0, -151000.0, 151000.0, 1000.0))
             return baseFeil(u"Kan ikke lage ZOZO-filen ");
         zozo.LeggTilHodelinje(u"..FELLESPUNKT-VERSJON " + innhold.versjon);
-        zozo.SettOmraade(omr[0], omr[1], omr[2], omr[3]);
+        if (innhold.punkter.empty())
+            zozo.SettTomtOmraade();
+        else
+            zozo.SettOmraade(omr[0], omr[1], omr[2], omr[3]);
         zozo.SkrivHode();
         // The points reach the file in a few writes, not one each.
         CTirboJobbSkriving skriving(tirbo);
@@ -192,6 +196,8 @@ KalibratResultat Kalibrer(CTirbo& tirbo, const fs::path& inn, const KalibratVars
         zozo.Lukk();
     } catch (const CTirboFilFeil&) {
         return baseFeil(u"Kan ikke skrive ZOZO-filen ");
+    } catch (const std::system_error& e) {
+        return feil(u"Kan ikke skrive ZOZO-filen " + sitert(res.utfil) + u": " + systemfeil(e.code().value()));
     } catch (const std::exception& e) {
         std::u16string hva;
         UT_Utf8TilUnicode(e.what(), hva);

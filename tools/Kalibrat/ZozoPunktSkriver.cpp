@@ -56,6 +56,15 @@ void ZozoPunktSkriver::SettOmraade(double minA, double minN, double maxA, double
     steg(*this, [&] { t_.LC_PutOmr(minA, minN, maxA, maxN); });
 }
 
+void ZozoPunktSkriver::SettTomtOmraade()
+{
+    SettOmraade(0.0, 0.0, 0.0, 0.0);
+    steg(*this, [&] {
+        t_.LC_PutGP(u"...MIN-NØ", u" 0  0", nullptr);
+        t_.LC_PutGP(u"...MAX-NØ", u" 0  0", nullptr);
+    });
+}
+
 void ZozoPunktSkriver::SkrivHode()
 {
     steg(*this, [&] {

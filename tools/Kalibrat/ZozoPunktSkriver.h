@@ -35,6 +35,9 @@ public:
     // written.
     void LeggTilHodelinje(std::u16string_view linje);
     void SettOmraade(double minA, double minN, double maxA, double maxN);
+    // The area 0 0 0 0 of a file without points, written as it is: LC_PutOmr
+    // widens an empty extent by a unit on each side.
+    void SettTomtOmraade();
     void SkrivHode();
     // A new group with the given name (".PUNKT"), the next serial number, its
     // GINFO lines and one point, written at the end of the data.

@@ -56,7 +56,13 @@ CVelmarTestDlg::CVelmarTestDlg(QWidget* parent) : plat::qt::Dialog(parent), m_ka
     }
     rutenett->addWidget(knapp("Finn Høyde", IDC_FINN_HOYDE), rad++, 1, Qt::AlignLeft);
     ledetekst("Status:");
-    rutenett->addWidget(nyttFelt(IDC_STATUS, false), rad++, 1, 1, 2);
+    // Wide enough for the answer of a run; a longer text shows its start.
+    auto* status = nyttFelt(IDC_STATUS, false);
+    status->setMinimumWidth(
+        status->fontMetrics().horizontalAdvance(
+            QString::fromUtf8("Lasting status:0. Initier status:0. Trans status:0. Høyde:-9999.000000")) +
+        24);
+    rutenett->addWidget(status, rad++, 1, 1, 2);
     rutenett->addWidget(knapp("Avslutt", plat::qt::dialog::Cancel), rad++, 2);
     setLayout(rutenett);
 
@@ -137,7 +143,12 @@ void CVelmarTestDlg::FinnHoyde()
     f.x = tekst(IDC_XFRA).toStdString();
     f.y = tekst(IDC_YFRA).toStdString();
     const VelmarSvar svar = m_kall->FinnHoyde(f);
-    settTekst(IDC_STATUS, QString::fromStdString(svar.status));
+    const QString status = QString::fromStdString(svar.status);
+    settTekst(IDC_STATUS, status);
+    if (QLineEdit* e = felt(IDC_STATUS)) {
+        e->setCursorPosition(0);
+        e->setToolTip(status);
+    }
     if (!svar.melding.empty()) {
         const std::u16string tittel = u"VelmarTest";
         const std::u16string melding = QString::fromStdString(svar.melding).toStdU16String();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 
 #include "DynLib.h"
 #include "Number.h"
@@ -13,15 +12,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kMangler = "Dll, høydefil, frasys, sone, x, y må være valgt";
-
-bool erBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::string_view utenBlankeForan(std::string_view t)
-{
-    while (!t.empty() && erBlank(t.front()))
-        t.remove_prefix(1);
-    return t;
-}
 
 // "%f": six decimals, whatever the process locale says.
 std::string sekstDesimaler(double v)
@@ -40,29 +30,17 @@ template <class Fn> Fn* inngang(const plat::DynLib& bib, const char* navn)
 
 } // namespace
 
-int16_t LesHeltall16(std::string_view tekst)
+std::optional<int16_t> LesHeltall16(std::string_view tekst)
 {
-    std::string_view t = utenBlankeForan(tekst);
-    bool negativ = false;
-    if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
-        negativ = t.front() == '-';
-        t.remove_prefix(1);
-    }
-    int64_t v = 0;
-    for (char c : t) {
-        if (c < '0' || c > '9')
-            break;
-        v = std::min<int64_t>(v * 10 + (c - '0'), int64_t(INT32_MAX) + 1);
-    }
-    if (negativ)
-        v = -v;
-    v = std::clamp<int64_t>(v, INT32_MIN, INT32_MAX);
-    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(v) & 0xFFFFu));
+    const std::optional<int64_t> v = plat::parseInt(tekst);
+    if (!v || *v < INT16_MIN || *v > INT16_MAX)
+        return std::nullopt;
+    return static_cast<int16_t>(*v);
 }
 
-double LesDesimaltall(std::string_view tekst)
+std::optional<double> LesDesimaltall(std::string_view tekst)
 {
-    return plat::leadingDouble(tekst);
+    return plat::parseTypedDouble(tekst);
 }
 
 VelmarKall::VelmarKall() = default;
@@ -78,6 +56,29 @@ VelmarSvar VelmarKall::FinnHoyde(const VelmarFelt& felt)
         svar.melding = kMangler;
         return svar;
     }
+
+    // The position before anything is loaded: a number that cannot be read
+    // is refused, never passed on as 0.
+    auto tallfeil = [&](const char* navn, const std::string& tekst, const char* hva) {
+        svar.utfall = VelmarSvar::Utfall::Tallfeil;
+        svar.status = std::string(navn) + " \"" + tekst + "\" " + hva;
+        svar.melding = svar.status;
+        return svar;
+    };
+    constexpr const char* kHeltall = "er ikke et heltall mellom -32768 og 32767.";
+    constexpr const char* kDesimal = "er ikke et tall (desimaler etter komma eller punktum).";
+    const std::optional<int16_t> system = LesHeltall16(felt.system);
+    if (!system)
+        return tallfeil("System:", felt.system, kHeltall);
+    const std::optional<int16_t> sone = LesHeltall16(felt.sone);
+    if (!sone)
+        return tallfeil("FraSone:", felt.sone, kHeltall);
+    const std::optional<double> x = LesDesimaltall(felt.x);
+    if (!x)
+        return tallfeil("XFra:", felt.x, kDesimal);
+    const std::optional<double> y = LesDesimaltall(felt.y);
+    if (!y)
+        return tallfeil("YFra:", felt.y, kDesimal);
 
     // The library: only by its absolute path, never through the search order.
     auto lastefeil = [&](const std::string& grunn) {
@@ -117,13 +118,9 @@ VelmarSvar VelmarKall::FinnHoyde(const VelmarFelt& felt)
         return svar;
     }
 
-    const int16_t system = LesHeltall16(felt.system);
-    const int16_t sone = LesHeltall16(felt.sone);
-    const double x = LesDesimaltall(felt.x);
-    const double y = LesDesimaltall(felt.y);
     double h = 0.0;
     int32_t status = 0;
-    hoyde(&system, &sone, &x, &y, &h, &status);
+    hoyde(&*system, &*sone, &*x, &*y, &h, &status);
 
     svar.utfall = VelmarSvar::Utfall::Ok;
     svar.transStatus = status;

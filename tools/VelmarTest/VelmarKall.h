@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,7 @@ struct VelmarFelt {
 };
 
 struct VelmarSvar {
-    enum class Utfall { Ok, ManglerFelt, Lastefeil, Initfeil };
+    enum class Utfall { Ok, ManglerFelt, Tallfeil, Lastefeil, Initfeil };
     Utfall utfall = Utfall::ManglerFelt;
     std::string status;   // for the status field
     std::string melding;  // for a message box; empty on success
@@ -46,8 +47,9 @@ private:
     std::map<std::filesystem::path, std::unique_ptr<plat::DynLib>> lastet_;
 };
 
-// A whole number at the start of the text (blanks skipped, an optional sign),
-// 0 when there is none, kept to its low 16 bits.
-int16_t LesHeltall16(std::string_view tekst);
-// A decimal number at the start of the text, 0 when there is none.
-double LesDesimaltall(std::string_view tekst);
+// The field's whole text as a whole number that the library's 16 bits hold
+// (blanks around it allowed); none otherwise.
+std::optional<int16_t> LesHeltall16(std::string_view tekst);
+// The field's whole text as a decimal number, with the user's decimal comma
+// or a point; none otherwise.
+std::optional<double> LesDesimaltall(std::string_view tekst);

@@ -35,7 +35,8 @@ bool LinjeLeser::aapne(const std::string& sti, std::error_code& ec)
     }
     buf_.resize(kBufferStorrelse);
     pos_ = slutt_ = 0;
-    filslutt_ = ctrlZ_ = false;
+    filslutt_ = ctrlZ_ = foerFilslutt_ = false;
+    nul_ = 0;
     feil_.clear();
     ec.clear();
     return true;
@@ -72,7 +73,7 @@ bool LinjeLeser::har(size_t n)
     return true;
 }
 
-LinjeLeser::Resultat LinjeLeser::les(std::string& linje)
+LinjeLeser::Resultat LinjeLeser::les(std::string& linje, size_t maks)
 {
     linje.clear();
     if (ctrlZ_)
@@ -81,6 +82,7 @@ LinjeLeser::Resultat LinjeLeser::les(std::string& linje)
         return feil_ ? Resultat::Feil : Resultat::Slutt;
     if (buf_[pos_] == kCtrlZ) {
         ctrlZ_ = true;
+        foerFilslutt_ = har(2);
         return Resultat::Slutt;
     }
     for (;;) {
@@ -97,6 +99,10 @@ LinjeLeser::Resultat LinjeLeser::les(std::string& linje)
             if (feil_)
                 return Resultat::Feil;
         }
+        if (linje.size() == maks)
+            return Resultat::ForLang;
+        if (c == '\0')
+            ++nul_;
         linje.push_back(c == '\0' ? ' ' : c);
     }
 }

@@ -2,10 +2,14 @@
 // Copies a text file line by line and replaces every occurrence of one word by
 // another. Texts are bytes; lines are written with CR LF. Exit code 0 when the
 // copy is complete, 2 otherwise; the target is replaced only by a complete copy.
+// A line is held whole up to a bound, before and after the replacement: an
+// input without line ends (a device, a binary file) is refused, not held.
 #include <cinttypes>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include <unistd.h>
@@ -13,11 +17,15 @@
 #include "ByttOrd.h"
 #include "LinjeLeser.h"
 #include "MalFil.h"
+#include "Number.h"
 #include "UT_Sti8.h"
 
 namespace {
 
 constexpr int kFeil = 2;
+// The longest line held, as read and as written.
+constexpr size_t kMaksLinje = size_t(16) << 20;
+constexpr size_t kMaksUtLinje = size_t(64) << 20;
 
 // The unfinished output, removed when the program is interrupted.
 char gMidlertidig[4096];
@@ -66,10 +74,16 @@ private:
 
 void slippVakt() { gMidlertidig[0] = '\0'; }
 
+void feilmelding(const char* hva, const std::string& sti, const std::string& grunn)
+{
+    std::printf("\n%s:  %s  %s", hva, sti.c_str(), grunn.c_str());
+    std::fflush(stdout);
+}
+
+// The system's text for the error, in the user's language.
 void feilmelding(const char* hva, const std::string& sti, const std::error_code& ec)
 {
-    std::printf("\n%s:  %s  %s", hva, sti.c_str(), ec.message().c_str());
-    std::fflush(stdout);
+    feilmelding(hva, sti, ec.message());
 }
 
 void visLinjetall(int64_t linjer)
@@ -78,9 +92,7 @@ void visLinjetall(int64_t linjer)
     std::fflush(stdout);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int kjor(int argc, char** argv)
 {
     // A full disk or a file-size limit is reported as a write error, and a
     // closed console does not stop the copy half-way.
@@ -131,26 +143,32 @@ int main(int argc, char** argv)
     int64_t byttet = 0;
     std::string linje;
     std::string ut;
+    auto avbryt = [&](const char* hva, const std::string& sti, const std::string& grunn) {
+        feilmelding(hva, sti, grunn);
+        mal.forkast();
+        slippVakt();
+        return kFeil;
+    };
     for (;;) {
-        const auto resultat = leser.les(linje);
+        const auto resultat = leser.les(linje, kMaksLinje);
         if (resultat == LinjeLeser::Resultat::Slutt)
             break;
-        if (resultat == LinjeLeser::Resultat::Feil) {
-            feilmelding("Lesefeil", fraFil, leser.feil());
-            mal.forkast();
-            slippVakt();
-            return kFeil;
-        }
+        if (resultat == LinjeLeser::Resultat::Feil)
+            return avbryt("Lesefeil", fraFil, leser.feil().message());
+        if (resultat == LinjeLeser::Resultat::ForLang)
+            return avbryt("Lesefeil", fraFil,
+                          "linje " + std::to_string(linjer + 1) + " er lengre enn " + std::to_string(kMaksLinje) +
+                              " byte");
         if (++linjer % 1000 == 0)
             visLinjetall(linjer);
-        byttet += ByttOrd(linje, fraOrd, tilOrd, ut);
-        ut += "\r\n";
-        if (!mal.skriv(ut, ec)) {
-            feilmelding("Skrivefeil", tilFil, ec);
-            mal.forkast();
-            slippVakt();
-            return kFeil;
-        }
+        const int64_t n = ByttOrd(linje, fraOrd, tilOrd, ut, kMaksUtLinje);
+        if (n < 0)
+            return avbryt("Skrivefeil", tilFil,
+                          "linje " + std::to_string(linjer) + " blir lengre enn " + std::to_string(kMaksUtLinje) +
+                              " byte med ordet byttet");
+        byttet += n;
+        if (!mal.skriv(ut, ec) || !mal.skriv("\r\n", ec))
+            return avbryt("Skrivefeil", tilFil, ec.message());
     }
     leser.lukk();
     const bool fullfort = mal.fullfor(ec);
@@ -161,7 +179,34 @@ int main(int argc, char** argv)
     }
     visLinjetall(linjer);
     std::printf("\n%9" PRId64 " ord byttet", byttet);
+    // A copy of what is no text is made, but not without a word of it.
+    if (leser.nulTegn() > 0)
+        std::printf("\nAdvarsel: %s ser ut som en binærfil: %" PRId64 " NUL-tegn er skrevet som blanke", fraFil.c_str(),
+                    leser.nulTegn());
+    if (leser.sluttFoerFilslutt())
+        std::printf("\nAdvarsel: %s slutter ved Ctrl-Z etter linje %" PRId64 "; resten av filen er ikke kopiert",
+                    fraFil.c_str(), linjer);
     std::printf("\n");
     std::fflush(stdout);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The system's texts in the user's language; numbers stay as they are
+    // written here.
+    std::setlocale(LC_ALL, "");
+    plat::useCNumbers();
+    try {
+        return kjor(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // The unfinished output went with the stack.
+        slippVakt();
+        std::printf("\nMinnefeil: for lite minne til å kopiere filen");
+        std::printf("\n");
+        std::fflush(stdout);
+        return kFeil;
+    }
 }

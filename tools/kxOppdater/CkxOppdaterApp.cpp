@@ -4,14 +4,15 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <thread>
 
 #include "Bytte.h"
 #include "CkxGjenopprettDlg.h"
 #include "CkxOppdaterDlg.h"
+#include "CkxVentDlg.h"
 #include "Felles.h"
 #include "Gjenoppretting.h"
 #include "Notify.h"
@@ -58,12 +59,16 @@ std::vector<std::pair<fs::path, int>> KjorendeProgram(const fs::path& programKat
     return {antall.begin(), antall.end()};
 }
 
-std::u16string KjorendeProgramTekst(const std::vector<std::pair<fs::path, int>>& program) {
-    std::u16string tekst = u"Du må avslutte følgende andre program før du kan kjøre gjenoppretting!\n";
+std::u16string KjorendeProgramLinjer(const std::vector<std::pair<fs::path, int>>& program) {
+    std::u16string linjer;
     for (const auto& [sti, n] : program)
-        tekst += u"\n- " + oppdatering::fraSti(sti) + u" (" + oppdatering::tilU16(std::to_string(n)) + u")";
-    tekst += u"\n\nAvbryter gjenoppretting!";
-    return tekst;
+        linjer += u"\n- " + oppdatering::fraSti(sti) + u" (" + oppdatering::tilU16(std::to_string(n)) + u")";
+    return linjer;
+}
+
+std::u16string KjorendeProgramTekst(const std::vector<std::pair<fs::path, int>>& program) {
+    return u"Du må avslutte følgende andre program før du kan kjøre gjenoppretting!\n" +
+           KjorendeProgramLinjer(program) + u"\n\nAvbryter gjenoppretting!";
 }
 
 bool KanEndreProgramKatalog(const fs::path& programKatalog) {
@@ -78,18 +83,43 @@ std::u16string SkrivetilgangTekst(const fs::path& programKatalog) {
            u"mappe (scripts/install.sh installerer under ~/.local).";
 }
 
+namespace {
+
+constexpr const char* kBruk =
+    "Bruk: kxOppdater \"<programfil>\" \"<oppdateringskatalog>\" \"<backupkatalog>\"\n"
+    "         installerer oppdateringspakkene i oppdateringskatalogen (Kovla starter dette)\n"
+    "       kxOppdater\n"
+    "         henter tilbake en tidligere versjon fra backupene i programkatalogens\n"
+    "         Oppdatering-katalog\n"
+    "       kxOppdater --version | --help\n"
+    "Programkatalogen er katalogen over den kxOppdater ligger i; begge modusene krever\n"
+    "skrivetilgang der.\n";
+
+bool satt(const char* navn) {
+    const char* v = std::getenv(navn);
+    return v && *v;
+}
+
+} // namespace
+
+bool SkjermFinnes() {
+    return satt("DISPLAY") || satt("WAYLAND_DISPLAY") || satt("QT_QPA_PLATFORM");
+}
+
+std::optional<std::string> TerminalFeil(const std::vector<std::string>& argumenter, bool skjerm) {
+    if (argumenter.size() != 0 && argumenter.size() != 3)
+        return "kxOppdater: Feil antall parametre\n" + std::string(kBruk);
+    if (!skjerm)
+        return "kxOppdater: finner ingen skjerm å vise vinduet på (verken DISPLAY eller WAYLAND_DISPLAY er satt).\n"
+               "Start programmet fra skrivebordet, eller kjør kxOppdater --help.\n";
+    return std::nullopt;
+}
+
 std::optional<std::string> TerminalSvar(const std::vector<std::string>& argumenter, const fs::path& egenSti) {
     if (argumenter.size() != 1)
         return std::nullopt;
     if (argumenter[0] == "--help" || argumenter[0] == "-h")
-        return "Bruk: kxOppdater \"<programfil>\" \"<oppdateringskatalog>\" \"<backupkatalog>\"\n"
-               "         installerer oppdateringspakkene i oppdateringskatalogen (Kovla starter dette)\n"
-               "       kxOppdater\n"
-               "         henter tilbake en tidligere versjon fra backupene i programkatalogens\n"
-               "         Oppdatering-katalog\n"
-               "       kxOppdater --version | --help\n"
-               "Programkatalogen er katalogen over den kxOppdater ligger i; begge modusene krever\n"
-               "skrivetilgang der.\n";
+        return kBruk;
     if (argumenter[0] != "--version")
         return std::nullopt;
     const fs::path programKatalog = ProgramKatalogFraOppdaterer(egenSti);
@@ -191,12 +221,15 @@ int KjorOppdaterer(const std::vector<std::string>& argumenter, const fs::path& e
         return 1;
     }
     // The editor that started the restore is on its way out: its end is
-    // waited for a while before the programs still running are named.
+    // waited for a while, in a window that says so, before the programs
+    // still running are named.
     auto kjorende = KjorendeProgram(programKatalog, plat::currentProcessId());
-    const auto grense = std::chrono::steady_clock::now() + ventPaaAndre;
-    while (!kjorende.empty() && std::chrono::steady_clock::now() < grense) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        kjorende = KjorendeProgram(programKatalog, plat::currentProcessId());
+    if (!kjorende.empty()) {
+        CkxVentDlg vent(programKatalog, std::move(kjorende), ventPaaAndre);
+        plat::qt::execDialog(vent);
+        if (vent.Avbrutt())
+            return 1;
+        kjorende = vent.Gjenstaar();
     }
     if (!kjorende.empty()) {
         plat::notify({plat::NotifyKind::Error, u"kxOppdater", KjorendeProgramTekst(kjorende)});

@@ -20,6 +20,14 @@ int main(int argc, char** argv) {
         std::fputs(svar->c_str(), stdout);
         return 0;
     }
+    // Without a display Qt would end the program; a wrong start is said on
+    // the terminal as well, as a start from a script sees no box.
+    const bool skjerm = SkjermFinnes();
+    if (const std::optional<std::string> feil = TerminalFeil(argumenter, skjerm)) {
+        std::fputs(feil->c_str(), stderr);
+        if (!skjerm)
+            return 1;
+    }
     QApplication app(argc, argv);
     plat::useCNumbers();
     QApplication::setApplicationName(QStringLiteral("kxOppdater"));

@@ -99,25 +99,7 @@ protected:
 
     // Fil > Avslutt; the exit dialog, when it comes, is handed to svar
     // (none: OK). Whether it came.
-    bool avslutt(const std::function<void(dlgAvslutt&)>& svar = {})
-    {
-        bool spurt = false;
-        QTimer t;
-        QObject::connect(&t, &QTimer::timeout, [&] {
-            if (auto* d = dynamic_cast<dlgAvslutt*>(QApplication::activeModalWidget()); d && !spurt) {
-                spurt = true;
-                if (svar)
-                    svar(*d);
-                d->accept();
-            }
-        });
-        t.start(20);
-        CMainFrame* f = app->Hovedvindu();
-        f->close();
-        EXPECT_TRUE(SpinnTil([&] { return !f->isVisible(); }));
-        AvsluttProgram(app);
-        return spurt;
-    }
+    bool avslutt(const std::function<void(dlgAvslutt&)>& svar = {}) { return AvsluttSomBruker(app, svar); }
 
     // Waits until the macro (a project, the previous base) has run.
     static bool ventPaaMakro()
@@ -602,15 +584,7 @@ TEST_F(FilerBrukerveg, ArbeidskoordsysHolderFileneSomAapnesEtter)
             ASSERT_EQ(HentOppsett()->KatalogIdx, UT_FraPath(idx));
         }
         if (t.osloIDialogen) {
-            ASSERT_TRUE(KjorKommandoMedDialog<QFileDialog>(*app, 32773, [&](QFileDialog& d) {
-                d.setDirectory(QString::fromStdString(mappe.string()));
-                auto* navn = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                ASSERT_NE(navn, nullptr);
-                navn->setText(QStringLiteral("Oslo.sos"));
-                QMetaObject::invokeMethod(&d, "accept");
-                if (d.isVisible())
-                    d.reject();
-            }));
+            ASSERT_TRUE(AapneMedFildialog(*app, mappe, "Oslo.sos"));
         }
         if (t.fjordenAlene) {
             ASSERT_TRUE(SpillMakro(mappe / "fjorden.MKO", fjordenLinjer));
@@ -1335,15 +1309,7 @@ TEST_F(FilerBrukerveg, HverFilSomIkkeAapnesNevnes)
     ASSERT_GE(laast, 0);
     ASSERT_EQ(::flock(laast, LOCK_EX | LOCK_NB), 0);
     start({}, 0);
-    ASSERT_TRUE(KjorKommandoMedDialog<QFileDialog>(*app, 32773, [&](QFileDialog& d) {
-        d.setDirectory(QString::fromStdString(mappe.string()));
-        auto* felt = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(felt, nullptr);
-        felt->setText(QString::fromStdString(navn));
-        QMetaObject::invokeMethod(&d, "accept");
-        if (d.isVisible())
-            d.reject();
-    }));
+    ASSERT_TRUE(AapneMedFildialog(*app, mappe, navn));
     ASSERT_TRUE(SpinnTil([&] { return LJ_Ledig(); }));
     ::close(laast);
     EXPECT_EQ(app->Dokument()->AntallFiler(), 1) << boksliste();

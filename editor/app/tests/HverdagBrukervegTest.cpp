@@ -85,19 +85,7 @@ protected:
 
     // Fil > Avslutt as a user ends the program (the exit dialog answered
     // with OK): the previous base is written.
-    void avslutt()
-    {
-        QTimer t;
-        QObject::connect(&t, &QTimer::timeout, [&] {
-            if (auto* d = dynamic_cast<dlgAvslutt*>(QApplication::activeModalWidget()))
-                d->accept();
-        });
-        t.start(20);
-        CMainFrame* f = app->Hovedvindu();
-        f->close();
-        EXPECT_TRUE(SpinnTil([&] { return !f->isVisible(); }));
-        AvsluttProgram(app);
-    }
+    void avslutt() { AvsluttSomBruker(app); }
 
     // Whether every data layer draws its data (active and, for the
     // foreground, passive).

@@ -261,16 +261,17 @@ TEST_F(KontrollveiKjoring, HverKontrollFinnerDetSomErPlantet)
     ASSERT_EQ(fke.size(), 1u) << kvAlle(plantet.fke);
     EXPECT_EQ(fke[0].rfind("(9002) : Ende (Kp) for nær .LINJE 9001:", 0), 0u) << fke[0];
 
-    // KP > Småpolygon: the crossing of C and D, and E and F as one
-    // duplicated line, not as crossings; the blue search strips are gone.
+    // KP > Småpolygon: the crossing of C and D, and E and F, the same line
+    // drawn both ways, meeting at the inner point they share (their ends
+    // meet end to start); the blue search strips are gone.
     const auto fks = kvTillegg(eksempel.fks, plantet.fks);
     ASSERT_EQ(fks.size(), 2u) << kvAlle(plantet.fks);
     const std::string alleFks = kvAlle(fks);
     EXPECT_TRUE(alleFks.find("(9003) : Krysser LINJE(9004)") != std::string::npos ||
                 alleFks.find("(9004) : Krysser LINJE(9003)") != std::string::npos)
         << alleFks;
-    EXPECT_TRUE(alleFks.find("(9005) : Dobbel linje, lik KURVE(9006)") != std::string::npos ||
-                alleFks.find("(9006) : Dobbel linje, lik KURVE(9005)") != std::string::npos)
+    EXPECT_TRUE(alleFks.find("(9005) : Krysser KURVE(9006)") != std::string::npos ||
+                alleFks.find("(9006) : Krysser KURVE(9005)") != std::string::npos)
         << alleFks;
     EXPECT_EQ(plantet.blaa, 0) << "the search strips stay on the map";
 

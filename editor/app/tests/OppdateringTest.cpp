@@ -110,6 +110,9 @@ TEST(Oppdatering, SlettMappeOgBackupnavn)
     ASSERT_TRUE(LagBackupKatalognavn(u"/opt/kovla/", navn));
     ASSERT_EQ(navn.size(), std::u16string(u"/opt/kovla/Oppdatering/$$Backup").size() + 14);
     EXPECT_EQ(navn.rfind(u"/opt/kovla/Oppdatering/$$Backup", 0), 0u);
+    // A name the updater's folder check refuses is no backup name.
+    std::u16string relativ = u"urort";
+    EXPECT_FALSE(LagBackupKatalognavn(u"kovla/", relativ));
 }
 
 // A loopback web server for a folder (python's http.server).

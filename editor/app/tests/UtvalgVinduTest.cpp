@@ -117,14 +117,7 @@ TEST_F(UtvalgVinduTest, UtvalgMedReglerTegnerResten)
     const int bygningFor = TellFarge(app->View()->HentBilde(), kBygning);
     ASSERT_GT(skogFor, 1000);
     ASSERT_GT(bygningFor, 100);
-    ASSERT_TRUE(KjorKommandoMedDialog(*app, FinnKommandoId(HentKommandoregister(), u"Utvalg/Egenskap"),
-                                      [](QWidget& w) {
-                                          auto& d = static_cast<dlgUtvEgenskap&>(w);
-                                          d.SettTekst(u"VELG ..OBJTYPE = Bygning");
-                                          if (auto* tegn = qobject_cast<QCheckBox*>(d.item(13630)))
-                                              tegn->setChecked(true);
-                                          d.Varsle(1, 0);
-                                      }));
+    ASSERT_TRUE(VelgEgenskap(*app, u"VELG ..OBJTYPE = Bygning"));
     ASSERT_TRUE(SpinnTil([&] { return LJ_Ledig(); }));
     Spinn(40);
     const QImage bilde = app->View()->HentBilde();

@@ -6,6 +6,9 @@
 #include <QtCore/QProcess>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include "CMainFrame.h"
 #include "CKovlaView.h"
 #include "HL_Logg.h"
+#include "Kommandoregister.h"
 #include "KovlaMakro.h"
 #include "KovlaTestHjelp.h"
 #include "KovlaUi.h"
@@ -32,6 +36,8 @@
 #include "Number.h"
 #include "Window.h"
 #include "cRegion.h"
+#include "dlgOmKovla.h"
+#include "dlgUtvEgenskap.h"
 
 extern "C" {
 // LeakSanitizer: fontconfig keeps its caches for the life of the process.
@@ -212,6 +218,50 @@ bool KjorKommandoMedDialog(CKovlaApp& app, uint32_t id, const std::function<void
     const bool ferdig = SpinnTil([&] { return svart && LJ_Ledig(); });
     t.stop();
     return ferdig;
+}
+
+bool AapneMedFildialog(CKovlaApp& app, const fs::path& mappe, const std::string& fil)
+{
+    return KjorKommandoMedDialog<QFileDialog>(app, 32773, [&](QFileDialog& d) {
+        d.setDirectory(QString::fromStdString(mappe.string()));
+        auto* navn = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(navn, nullptr);
+        navn->setText(QString::fromStdString(fil));
+        QMetaObject::invokeMethod(&d, "accept");
+        if (d.isVisible())
+            d.reject();
+    });
+}
+
+bool AvsluttSomBruker(std::unique_ptr<CKovlaApp>& app, const std::function<void(dlgAvslutt&)>& svar)
+{
+    bool spurt = false;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        if (auto* d = dynamic_cast<dlgAvslutt*>(QApplication::activeModalWidget()); d && !spurt) {
+            spurt = true;
+            if (svar)
+                svar(*d);
+            d->accept();
+        }
+    });
+    t.start(20);
+    CMainFrame* f = app->Hovedvindu();
+    f->close();
+    EXPECT_TRUE(SpinnTil([&] { return !f->isVisible(); }));
+    AvsluttProgram(app);
+    return spurt;
+}
+
+bool VelgEgenskap(CKovlaApp& app, std::u16string_view linjer)
+{
+    return KjorKommandoMedDialog(app, FinnKommandoId(HentKommandoregister(), u"Utvalg/Egenskap"), [&](QWidget& w) {
+        auto& d = static_cast<dlgUtvEgenskap&>(w);
+        d.SettTekst(std::u16string(linjer));
+        if (auto* tegn = qobject_cast<QCheckBox*>(d.item(13630)))
+            tegn->setChecked(true);
+        d.Varsle(1, 0);
+    });
 }
 
 QPushButton* FinnKnapp(QWidget& d, const QString& tekst)

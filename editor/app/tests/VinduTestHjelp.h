@@ -70,6 +70,18 @@ bool KjorKommandoMedDialog(CKovlaApp& app, uint32_t id, const std::function<void
     return ferdig && riktig;
 }
 
+// Ctrl+O (Fil > Åpne datafiler): the file of the folder chosen in the file
+// dialog (several as "a.sos" "b.sos"). True when the dialog came and no job
+// runs afterwards.
+bool AapneMedFildialog(CKovlaApp& app, const std::filesystem::path& mappe, const std::string& fil);
+// Fil > Avslutt as a user ends the program: the exit dialog, when it comes,
+// is handed to svar and answered with OK, so that the previous base is
+// written. The program is ended; whether the dialog came.
+class dlgAvslutt;
+bool AvsluttSomBruker(std::unique_ptr<CKovlaApp>& app, const std::function<void(dlgAvslutt&)>& svar = {});
+// Utvalg > Egenskap... with the selection's lines and "Tegn på nytt".
+bool VelgEgenskap(CKovlaApp& app, std::u16string_view linjer);
+
 // Central-database settings a program of the test can use (an empty
 // compaction-rules file in the folder), for the program started while it
 // lives; taken away again at its end.

@@ -321,7 +321,9 @@ TEST(Desimalfelt, Regler)
     EXPECT_EQ(DesimalFormater(u"12,5", 2), u"12.50");
     EXPECT_EQ(DesimalFormater(u"12.5", 0), u"12");
     EXPECT_EQ(DesimalFormater(u"", 3), u"");
-    EXPECT_EQ(DesimalFormater(u"abc", 1), u"0.0");
+    // Text that is no number stays as typed (the dialog refuses it), never 0.
+    EXPECT_EQ(DesimalFormater(u"abc", 1), u"abc");
+    EXPECT_EQ(DesimalFormater(u"12,5 m", 1), u"12,5 m");
     EXPECT_EQ(DesimalFormater(u"-3.14159", 10), u"-3.1415900000");
     EXPECT_EQ(DesimalFormater(u"1", 99), u"1.0000000000");
 

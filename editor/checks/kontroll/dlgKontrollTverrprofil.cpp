@@ -10,6 +10,8 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "cEditTall.h"
+
 namespace {
 
 constexpr int tpLengde = 13755, tpBredde = 13756, tpMidtlinje = 13757, tpProsent = 13758;
@@ -20,10 +22,7 @@ constexpr int liOk = 14272, liAvbryt = 14273;
 
 bool ktLesTall(QLineEdit* e, double* v)
 {
-    QString t = e->text().trimmed();
-    t.replace(u',', u'.');
-    bool ok = false;
-    *v = t.toDouble(&ok);
+    const bool ok = LesFeltDesimal(e->text(), *v);
     if (!ok)
         e->setFocus();
     return ok;
@@ -190,8 +189,10 @@ void dlgMredLikGeometri::OnInitDialog()
 void dlgMredLikGeometri::onOk()
 {
     double t = 0;
-    if (!ktLesTall(toleranse_, &t))
+    if (!ktLesTall(toleranse_, &t)) {
+        Tallfeil(toleranse_);
         return;
+    }
     verdier_->Toleranse = t;
     verdier_->Toleranse2 = 0.015;
     for (int i = 0; i < 3; ++i)

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "cEditTall.h"
 #include "HL_Melding.h"
 #include "KontrollMeldinger.h"
 #include "UT_Tekst.h"
@@ -35,11 +36,7 @@ QString samQ(std::u16string_view s)
 
 bool samTall(QLineEdit* e, double* v)
 {
-    QString t = e->text().trimmed();
-    t.replace(u',', u'.');
-    bool ok = false;
-    *v = t.toDouble(&ok);
-    return ok;
+    return LesFeltDesimal(e->text(), *v);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QVBoxLayout>
 
+#include "cEditTall.h"
+
 namespace {
 
 struct KkMal {
@@ -103,11 +105,8 @@ void dlgListKartkontroll::OnInitDialog()
 
 void dlgListKartkontroll::onOk()
 {
-    QString t = radius_->text().trimmed();
-    t.replace(u',', u'.');
-    bool ok = false;
-    const double r = t.toDouble(&ok);
-    if (!ok) {
+    double r = 0.0;
+    if (!LesFeltDesimal(radius_->text(), r)) {
         Tallfeil(radius_);
         return;
     }

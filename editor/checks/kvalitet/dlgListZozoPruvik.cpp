@@ -16,6 +16,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
+#include "cEditTall.h"
 #include "HL_Melding.h"
 #include "KvalitetUi.h"
 #include "MakroTilstand.h"
@@ -85,9 +86,7 @@ void zpErstatt(QListWidget* l, const std::u16string& t)
 
 bool zpLesDesimal(const QLineEdit* e, double& v)
 {
-    bool ok = false;
-    v = e->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok;
+    return LesFeltDesimal(e->text(), v);
 }
 
 dlgListZozoPruvik* zpDialog(pq::WindowId id)

@@ -172,8 +172,13 @@ void RapportLesDef(const std::u16string& sti, RapportDefinisjon& d, const ListeM
     d.lister.clear();
     d.hodeIntervall = 9999999;
     d.skille = u';';
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(
-        sti.empty() ? nullptr : std::fopen(UT_TilPath(sti).c_str(), "rb"), &std::fclose);
+    // No name is the dialog's way of asking for the standard content: no
+    // message then, only for a file named that cannot be opened.
+    if (sti.empty()) {
+        rpStandard(d);
+        return;
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(UT_TilPath(sti).c_str(), "rb"), &std::fclose);
     if (!f) {
         m.Melding(u"Fikk ikke åpnet definisjonsfil - benytter std-verdier.");
         rpStandard(d);

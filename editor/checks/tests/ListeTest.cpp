@@ -433,12 +433,12 @@ std::vector<std::string> lsPythonCsv(const fs::path& fil)
 TEST_F(ListeTest, RapportStandardOgCsv)
 {
     ASSERT_TRUE(aapne("r.sos", kLsGrupper));
-    // No definition file: message 253 and the four default columns, with
-    // one heading (form feed, captions padded to 8) and its underline.
+    // No definition file named: the standard content the dialog promises,
+    // without a message, the four default columns with one heading (form
+    // feed, captions padded to 8) and its underline.
     RapportUtfall u = ListRapport(m, {}, u"std");
     EXPECT_EQ(u.behandlet, 4);
-    ASSERT_FALSE(meldinger.empty());
-    EXPECT_EQ(meldinger[0], "Fikk ikke åpnet definisjonsfil - benytter std-verdier.");
+    EXPECT_TRUE(meldinger.empty()) << meldinger[0];
     std::vector<std::string> l = lsLinjer(lsLes(mappe / "std.csv"));
     ASSERT_EQ(l.size(), 6u);
     EXPECT_EQ(l[0], "\xEF\xBB\xBF\fFilnavn ;Serienr.;Gruppe  ;Ant.pkt ");
@@ -448,6 +448,13 @@ TEST_F(ListeTest, RapportStandardOgCsv)
     EXPECT_NE(std::find(l.begin(), l.end(), "R;1;.KURVE;3"), l.end());
     EXPECT_NE(std::find(l.begin(), l.end(), "R;3;.FLATE;1"), l.end());
     EXPECT_EQ(slutt, "Rapport, antall behandlet: 4   (Ferdig)");
+    // A file named that cannot be opened: message 253 and the same content.
+    u = ListRapport(m, u"finnes-ikke.def", u"std2");
+    EXPECT_EQ(u.behandlet, 4);
+    ASSERT_EQ(meldinger.size(), 1u);
+    EXPECT_EQ(meldinger[0], "Fikk ikke åpnet definisjonsfil - benytter std-verdier.");
+    EXPECT_EQ(lsLes(mappe / "std2.csv"), lsLes(mappe / "std.csv"));
+    meldinger.clear();
 
     // ..GID three times: three lines, the "K" column repeated, the other
     // blank after the first; values with ";" and quotes stay in their

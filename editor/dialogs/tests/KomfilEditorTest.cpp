@@ -19,10 +19,14 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTreeWidget>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <sstream>
 
 #include "../../kjerne/tests/EgenTestMappe.h"
 #include "CLagAdmin.h"
@@ -192,12 +196,78 @@ TEST_F(KomfilEditorTest, StrekEndresOgLagresVedOk)
     QMetaObject::invokeMethod(d.get(), [&] { d->accept(); });
     keVent();
     const std::string ny = keLes(kom);
-    EXPECT_NE(ny.find(".DEF-TEGNEREGEL Sti\r\n..TEGN-STREK\r\n...FARGE-RGB 150 90 50\r\n"
-                      "...STREK-TYPE BDL 1.20 0.60\r\n...STREK-BREDDE 0.50\r\n"),
+    EXPECT_NE(ny.find(".DEF-TEGNEREGEL Sti\n..TEGN-STREK\n...FARGE-RGB 150 90 50\n"
+                      "...STREK-TYPE BDL 1.20 0.60\n...STREK-BREDDE 0.50\n"),
               std::string::npos)
         << ny;
     EXPECT_EQ(r->Endret, 0);
     ASSERT_EQ(sporsmaal.size(), 1u);
+}
+
+// One rule changed in the editor and saved: diff finds that rule's lines and
+// no other, whether the file has a byte-order mark or not, LF or CR LF.
+TEST_F(KomfilEditorTest, EnRegelEndretGirEnRegelIDiff)
+{
+    struct Form {
+        const char* navn;
+        bool bom;
+        std::string slutt;
+    };
+    const Form former[] = {{"LF", false, "\n"}, {"CR LF", false, "\r\n"}, {"BOM og LF", true, "\n"},
+                           {"BOM og CR LF", true, "\r\n"}};
+    // The old file's lines of the rule Sti: its head up to the next section.
+    const size_t hode = static_cast<size_t>(std::count(original.begin(), original.begin() +
+                                                       static_cast<std::ptrdiff_t>(original.find(".DEF-TEGNEREGEL Sti\n")),
+                                                       '\n')) + 1;
+    const size_t neste = hode + 5;
+    for (const Form& f : former) {
+        SCOPED_TRACE(f.navn);
+        std::string tekst = f.bom ? "\xEF\xBB\xBF" : "";
+        for (char c : original)
+            tekst += c == '\n' ? f.slutt : std::string(1, c);
+        std::ofstream(kom, std::ios::binary) << tekst;
+        const fs::path gammel = kom.string() + ".gammel";
+        std::ofstream(gammel, std::ios::binary) << tekst;
+        ASSERT_TRUE(lag->ByttKommandofil(kom.u16string()));
+        sporsmaal.clear();
+        auto d = apne();
+        ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Stier"))));
+        qobject_cast<QLineEdit*>(dynamic_cast<dlgTegnTegneregel*>(d->VistSide())->Felt(u"Strekbredde (mm)"))
+            ->setText(QStringLiteral("0,5"));
+        ASSERT_TRUE(d->Velg(d->Tre()->topLevelItem(0)));
+        QMetaObject::invokeMethod(d.get(), [&] { d->accept(); });
+        keVent();
+        ASSERT_EQ(sporsmaal.size(), 1u);
+        const std::string ny = keLes(kom);
+        EXPECT_EQ(ny.starts_with("\xEF\xBB\xBF"), f.bom);
+        EXPECT_EQ(std::count(ny.begin(), ny.end(), '\r'), f.slutt == "\r\n" ? std::count(ny.begin(), ny.end(), '\n') : 0);
+        // diff's hunks ("12c12", "212,213c212,213", "5a6"): their old lines.
+        const std::string kommando = "diff " + gammel.string() + " " + kom.string();
+        std::unique_ptr<FILE, int (*)(FILE*)> p(popen(kommando.c_str(), "r"), &pclose);
+        ASSERT_TRUE(p);
+        std::string ut;
+        char buf[4096];
+        while (size_t n = fread(buf, 1, sizeof buf, p.get()))
+            ut.append(buf, n);
+        std::istringstream linjer(ut);
+        size_t hunker = 0;
+        for (std::string l; std::getline(linjer, l);) {
+            if (l.empty() || l[0] < '0' || l[0] > '9')
+                continue;
+            ++hunker;
+            size_t fra = 0, til = 0;
+            const size_t slutt = l.find_first_of("acd");
+            const std::string gamle = l.substr(0, slutt);
+            fra = til = std::stoul(gamle);
+            if (const size_t komma = gamle.find(','); komma != std::string::npos)
+                til = std::stoul(gamle.substr(komma + 1));
+            EXPECT_GE(fra, hode) << l << "\n" << ut;
+            EXPECT_LT(til, neste) << l << "\n" << ut;
+        }
+        EXPECT_GE(hunker, 1u) << ut;
+        EXPECT_LE(hunker, 2u) << ut;
+        fs::remove(gammel);
+    }
 }
 
 TEST_F(KomfilEditorTest, AvbrytLeggerTilbakeRegleneOgSkriverIngenting)
@@ -299,6 +369,38 @@ TEST_F(KomfilEditorTest, SidenForHverRegeltype)
     d->reject();
 }
 
+// The raster page's adjustments: the arrows stop at -1000 and 1000, a number
+// typed beyond them is stored as typed and shown again as it was stored.
+TEST_F(KomfilEditorTest, RasterjusteringUtenforPilene)
+{
+    auto d = apne();
+    ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Beiter"))));
+    auto* side = dynamic_cast<dlgTegnTegneregel*>(d->VistSide());
+    ASSERT_NE(side, nullptr);
+    auto* kontrast = qobject_cast<QSpinBox*>(side->Felt(u"...KONTRAST"));
+    ASSERT_NE(kontrast, nullptr);
+    EXPECT_EQ(kontrast->value(), 20);
+    kontrast->setValue(1000);
+    kontrast->stepBy(1);
+    EXPECT_EQ(kontrast->value(), 1000);
+    // Typed: the field's own editor takes the text.
+    kontrast->findChild<QLineEdit*>()->setText(QStringLiteral("5000"));
+    kontrast->interpretText();
+    EXPECT_EQ(kontrast->value(), 5000);
+    kontrast->stepBy(1);
+    EXPECT_EQ(kontrast->value(), 5000);
+    ASSERT_TRUE(d->Velg(d->Tre()->topLevelItem(0)));
+    EXPECT_TRUE(feil.empty());
+    EXPECT_EQ(lag->Regler()->FinnTegneregel(nullptr, u"BEITE")->Raster.lKontrast, 5000);
+    ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Beiter"))));
+    side = dynamic_cast<dlgTegnTegneregel*>(d->VistSide());
+    kontrast = qobject_cast<QSpinBox*>(side->Felt(u"...KONTRAST"));
+    EXPECT_EQ(kontrast->value(), 5000);
+    kontrast->stepBy(-1);
+    EXPECT_EQ(kontrast->value(), 1000);
+    d->reject();
+}
+
 TEST_F(KomfilEditorTest, AvvistUtvalgstekstHolderSidenMedTeksten)
 {
     auto d = apne();
@@ -332,8 +434,8 @@ TEST_F(KomfilEditorTest, AvvistUtvalgstekstHolderSidenMedTeksten)
     EXPECT_EQ((*it)->Element.size(), 2u);
     d->accept();
     keVent();
-    EXPECT_NE(keLes(kom).find(".GRUPPE-UTVALG Stier\r\n..PRIORITET 17\r\n..VELG ..OBJTYPE = STI\r\n"
-                              "..OG ..MERKING = RØD\r\n..BRUK-REGEL STI\r\n"),
+    EXPECT_NE(keLes(kom).find(".GRUPPE-UTVALG Stier\n..PRIORITET 17\n..VELG ..OBJTYPE = STI\n"
+                              "..OG ..MERKING = RØD\n..BRUK-REGEL STI\n"),
               std::string::npos);
 }
 
@@ -372,8 +474,8 @@ TEST_F(KomfilEditorTest, SkrevetRegelnavnLagresSomSkrevet)
         EXPECT_EQ(lag->Regler()->ReglerForEndring((*it)->Regel).empty(), !t.finnes);
         d->accept();
         keVent();
-        EXPECT_NE(keLes(kom).find(".GRUPPE-UTVALG Stier\r\n..PRIORITET 18\r\n"), std::string::npos);
-        EXPECT_NE(keLes(kom).find("..BRUK-REGEL " + t.regel.toStdString() + "\r\n"), std::string::npos);
+        EXPECT_NE(keLes(kom).find(".GRUPPE-UTVALG Stier\n..PRIORITET 18\n"), std::string::npos);
+        EXPECT_NE(keLes(kom).find("..BRUK-REGEL " + t.regel.toStdString() + "\n"), std::string::npos);
     }
 }
 

@@ -190,7 +190,11 @@ const RsEndring kRsEndringer[] = {
          EXPECT_EQ(r.Strek.sGlatt, 1);
          EXPECT_EQ(r.Strek.lGlatt, 150);
      }},
-    {"ulesbar_bredde", "..TEGN-STREK\n", [](RS_Verdier& v) { rsSett(v, u"Strekbredde (mm)", u"1,5"); }, false,
+    // The user's decimal comma reads as the point; text that is no number
+    // is refused.
+    {"komma_bredde", "..TEGN-STREK\n", [](RS_Verdier& v) { rsSett(v, u"Strekbredde (mm)", u"1,5"); }, true,
+     [](const Tegneregel& r) { EXPECT_EQ(r.Strek.lBredde, 150); }},
+    {"ulesbar_bredde", "..TEGN-STREK\n", [](RS_Verdier& v) { rsSett(v, u"Strekbredde (mm)", u"1,5 mm"); }, false,
      [](const Tegneregel&) {}},
     {"ende", "..TEGN-STREK\n", [](RS_Verdier& v) { rsSett(v, u"...PENN-FORM", u"Kvadratisk"); }, true,
      [](const Tegneregel& r) { EXPECT_EQ(r.Strek.lEnde, TR_ENDE_FIRKANT); }},
@@ -258,8 +262,15 @@ const RsEndring kRsEndringer[] = {
      true, [](const Tegneregel& r) { EXPECT_GT(r.Tekst.Tekst.size(), 58u); }},
     {"transparent_for_stor", "..TEGN-FLATE\n", [](RS_Verdier& v) { rsSett(v, u"...TRANSPARENT", u"101"); }, false,
      [](const Tegneregel&) {}},
-    {"raster_justering_for_stor", "..TEGN-RASTER\n", [](RS_Verdier& v) { rsSett(v, u"...GAMMA", u"1001"); }, false,
-     [](const Tegneregel& r) { EXPECT_EQ(r.Raster.lGamma, 0); }},
+    // Beyond the arrows a typed adjustment is stored as typed; beyond its
+    // 16 bits it is refused.
+    {"raster_justering_over_pilene", "..TEGN-RASTER\n", [](RS_Verdier& v) { rsSett(v, u"...GAMMA", u"1001"); }, true,
+     [](const Tegneregel& r) { EXPECT_EQ(r.Raster.lGamma, 1001); }},
+    {"raster_justering_under_pilene", "..TEGN-RASTER\n",
+     [](RS_Verdier& v) { rsSett(v, u"...INTENSITET", u"-32768"); }, true,
+     [](const Tegneregel& r) { EXPECT_EQ(r.Raster.lIntensitet, -32768); }},
+    {"raster_justering_for_stor", "..TEGN-RASTER\n", [](RS_Verdier& v) { rsSett(v, u"...KONTRAST", u"32768"); },
+     false, [](const Tegneregel& r) { EXPECT_EQ(r.Raster.lKontrast, 0); }},
     {"raster_indeks_for_stor", "..TEGN-RASTER\n...UTELAT-INDEKS 3\n",
      [](RS_Verdier& v) { rsSett(v, u"Indeksnr", u"16"); }, false,
      [](const Tegneregel& r) { EXPECT_EQ(r.ulBakgrunn & 0xFFFF, 3u); }},

@@ -19,6 +19,15 @@ using plat::qt::Rect;
 namespace {
 // The classic application-workspace grey.
 constexpr plat::qt::ColorRef kArbeidsflatefarge = 0xABABAB;
+
+// The scale at which a window of the two side lengths (terrain units) fills
+// w by h pixels of the resolutions (pixels per metre) in the direction that
+// limits; 1 when the window has no extent.
+double fyllendeSkala(double d12, double d14, int32_t w, int32_t h, double opplosningX, double opplosningY) {
+    const double bx = w / opplosningX, by = h / opplosningY;
+    const double L = 1.0 / std::min(bx / d12, by / d14);
+    return std::isfinite(L) && L > 0 ? L : 1.0;
+}
 } // namespace
 
 cTegneflate::cTegneflate()
@@ -130,12 +139,9 @@ void cTegneflate::SettTransformasjon(double x1, double y1, double x2, double y2,
     int32_t F = 0;
     if (!(L > 0)) {
         F = 1;
-        const double d12 = GM_Avstand(x1, y1, x2, y2), d14 = GM_Avstand(x1, y1, x4, y4);
         // A window of fewer than three pixels still gets a positive scale.
-        const double bx = std::max(W - 2, 1) / v.opplosningX, by = std::max(H - 2, 1) / v.opplosningY;
-        L = 1.0 / std::min(bx / d12, by / d14);
-        if (!std::isfinite(L) || L <= 0)
-            L = 1.0;
+        L = fyllendeSkala(GM_Avstand(x1, y1, x2, y2), GM_Avstand(x1, y1, x4, y4), std::max(W - 2, 1),
+                          std::max(H - 2, 1), v.opplosningX, v.opplosningY);
     }
     v.pikselX = L / v.opplosningX;
     v.pikselY = -(L / v.opplosningY);
@@ -252,6 +258,14 @@ void cTegneflate::HentVindu(double* x1, double* y1, double* x2, double* y2, doub
     const double* h = visning_->hjorner;
     *x1 = h[0]; *y1 = h[1]; *x2 = h[2]; *y2 = h[3];
     *x3 = h[4]; *y3 = h[5]; *x4 = h[6]; *y4 = h[7];
+}
+
+double cTegneflate::SkalaSomFyller(double x1, double y1, double x2, double y2, double x4, double y4) const {
+    if (!visning_)
+        return 0;
+    const Visningstilstand& v = *visning_;
+    return fyllendeSkala(GM_Avstand(x1, y1, x2, y2), GM_Avstand(x1, y1, x4, y4), std::max(v.pikselVindu[2], 1),
+                         std::max(v.pikselVindu[3], 1), v.opplosningX, v.opplosningY);
 }
 
 double cTegneflate::HentMaalestokkfaktor() const { return visning_->pikselX * visning_->opplosningX; }

@@ -72,6 +72,11 @@ public:
                             double y4, double scale, uint16_t alignment, int fill);
     void HentVindu(double* x1, double* y1, double* x2, double* y2, double* x3, double* y3, double* x4,
                    double* y4) const;
+    // The scale at which the four corners fill the pixel window exactly in
+    // the direction that limits. A scale of 0 leaves a pixel to spare on each
+    // side; with this scale the corners that HentVindu gave come back as they
+    // were. 0 without a view.
+    double SkalaSomFyller(double x1, double y1, double x2, double y2, double x4, double y4) const;
     double HentMaalestokkfaktor() const;
     double HentRotasjon() const;
     void SettSkaleringsfaktorer(double mx, double my);

@@ -92,27 +92,38 @@ std::string eksempelUtenTegnforklaring()
 
 } // namespace
 
-TEST(KomfilSkriver, UendretFilGirSammeLinjerMedBomOgCrLf)
+// A file saved without a change gets its own lines back, trailing blanks
+// removed, in its own form: with or without the byte-order mark, and with
+// its own line ends.
+TEST(KomfilSkriver, UendretFilGirSammeLinjerIFilensForm)
 {
     KsFonter f;
     BoksOpptak bokser;
-    // Trailing blanks, LF line ends, no byte-order mark.
-    std::string inn = lesBytes(kEksempel);
-    std::string medBlanke;
-    for (char c : inn)
-        medBlanke += c == '\n' ? std::string("  \t\n") : std::string(1, c);
-    const fs::path p = SkrivFil("ks_uendret.kom", medBlanke);
-    auto r = lesRegler(p);
-    std::u16string feil;
-    ASSERT_TRUE(LagreKommandofil(U16(p), *r, nullptr, &feil)) << plat::toUtf8(feil);
-    std::string vent = "\xEF\xBB\xBF";
-    for (char c : inn)
-        vent += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    EXPECT_EQ(lesBytes(p), vent);
-    // The old text stays as "KovlaKom.tmp"; no scratch file left beside it.
-    EXPECT_EQ(lesBytes(p.parent_path() / "KovlaKom.tmp"), medBlanke);
-    for (const auto& e : fs::directory_iterator(p.parent_path()))
-        EXPECT_EQ(e.path().filename().string().find(".ks_uendret.kom."), std::string::npos);
+    const std::string inn = lesBytes(kEksempel);
+    struct Form {
+        const char* navn;
+        bool bom;
+        const char* slutt;
+    };
+    for (const Form& form : {Form{"LF", false, "\n"}, Form{"CR LF", false, "\r\n"}, Form{"BOM og LF", true, "\n"},
+                             Form{"BOM og CR LF", true, "\r\n"}, Form{"CR", false, "\r"}}) {
+        SCOPED_TRACE(form.navn);
+        std::string medBlanke = form.bom ? "\xEF\xBB\xBF" : "";
+        std::string vent = medBlanke;
+        for (char c : inn) {
+            medBlanke += c == '\n' ? std::string("  \t") + form.slutt : std::string(1, c);
+            vent += c == '\n' ? std::string(form.slutt) : std::string(1, c);
+        }
+        const fs::path p = SkrivFil("ks_uendret.kom", medBlanke);
+        auto r = lesRegler(p);
+        std::u16string feil;
+        ASSERT_TRUE(LagreKommandofil(U16(p), *r, nullptr, &feil)) << plat::toUtf8(feil);
+        EXPECT_EQ(lesBytes(p), vent);
+        // The old text stays as "KovlaKom.tmp"; no scratch file left beside it.
+        EXPECT_EQ(lesBytes(p.parent_path() / "KovlaKom.tmp"), medBlanke);
+        for (const auto& e : fs::directory_iterator(p.parent_path()))
+            EXPECT_EQ(e.path().filename().string().find(".ks_uendret.kom."), std::string::npos);
+    }
 }
 
 TEST(KomfilSkriver, HeleEksempletSkrevetOmLesesTilbakeLikt)
@@ -132,7 +143,7 @@ TEST(KomfilSkriver, HeleEksempletSkrevetOmLesesTilbakeLikt)
     ASSERT_EQ(res, 1) << lesBytes(p);
     EXPECT_EQ(bilde(*r2), foer);
     // The selections and comments are untouched.
-    EXPECT_NE(lesBytes(p).find("! ---- Utvalg ----\r\n! Flater\r\n.GRUPPE-UTVALG Skog\r\n..VELG .FLATE AL\r\n"), std::string::npos);
+    EXPECT_NE(lesBytes(p).find("! ---- Utvalg ----\n! Flater\n.GRUPPE-UTVALG Skog\n..VELG .FLATE AL\n"), std::string::npos);
 }
 
 // Written under the Norwegian user's locale (decimal comma) and read under
@@ -355,13 +366,13 @@ TEST(KomfilSkriver, GruppeOgPunktutvalgSkrivesOgLesesTilbake)
     EXPECT_EQ(veg.ulRedigering, 0u);
     EXPECT_EQ(pkt.ulRedigering, 0u);
     const std::string ny = lesBytes(p);
-    EXPECT_NE(ny.find(".GRUPPE-UTVALG Veg\r\n..PRIORITET 7\r\n..VELG ..OBJTYPE = VEGLENKE\r\n"
-                      "..ELLER ..NAVN = \"STORE VEG\"\r\n..BRUK-REGEL R\r\n"),
+    EXPECT_NE(ny.find(".GRUPPE-UTVALG Veg\n..PRIORITET 7\n..VELG ..OBJTYPE = VEGLENKE\n"
+                      "..ELLER ..NAVN = \"STORE VEG\"\n..BRUK-REGEL R\n"),
               std::string::npos)
         << ny;
     // The selection whose name differs only in case is untouched.
-    EXPECT_NE(ny.find(".GRUPPE-UTVALG veg\r\n..VELG ..OBJTYPE = X\r\n"), std::string::npos) << ny;
-    EXPECT_NE(ny.find(".PUNKT-UTVALG Pkt\r\n..VELG ..HØYDE > 20\r\n..BRUK-REGEL R\r\n"), std::string::npos) << ny;
+    EXPECT_NE(ny.find(".GRUPPE-UTVALG veg\n..VELG ..OBJTYPE = X\n"), std::string::npos) << ny;
+    EXPECT_NE(ny.find(".PUNKT-UTVALG Pkt\n..VELG ..HØYDE > 20\n..BRUK-REGEL R\n"), std::string::npos) << ny;
     auto b2 = base.LC_NyUtvalgBlokk();
     ASSERT_EQ(base.LC_LesUtvalg(b2.get(), U16(p)), 1);
     ASSERT_EQ(b2->Gruppe.Utvalg.at(0)->Element.size(), 2u);
@@ -465,13 +476,13 @@ TEST(KomfilSkriver, TegnforklaringsdelLagesOgTasTilbake)
     ASSERT_TRUE(LagTegnforklaringsdel(U16(p), &feil)) << plat::toUtf8(feil);
     EXPECT_EQ(lesBytes(fs::path(p.string() + "_backup")), gammel);
     const std::string ny = lesBytes(p);
-    const size_t del = ny.find("!! Start tegnforklaring\r\n");
+    const size_t del = ny.find("!! Start tegnforklaring\n");
     const size_t regel = ny.find(".DEF-TEGNEREGEL");
     ASSERT_NE(del, std::string::npos);
     EXPECT_LT(del, regel);
-    EXPECT_NE(ny.find("...DEF-TEGNFORKLARING-ELEMENT Navn\r\n....BRUK-REGEL Navn\r\n.....STRENG Tekst\r\n\r\n"),
+    EXPECT_NE(ny.find("...DEF-TEGNFORKLARING-ELEMENT Navn\n....BRUK-REGEL Navn\n.....STRENG Tekst\n\n"),
               std::string::npos);
-    EXPECT_NE(ny.find("..DEF-TEGNFORKLARING-GRUPPE \"GRUPPE 1\"\r\n\r\n...DEF-TEGNFORKLARING-ELEMENT Skog\r\n"),
+    EXPECT_NE(ny.find("..DEF-TEGNFORKLARING-GRUPPE \"GRUPPE 1\"\n\n...DEF-TEGNFORKLARING-ELEMENT Skog\n"),
               std::string::npos);
     // The legend reads: one group, one element per draw rule.
     auto r = lesRegler(p);
@@ -507,8 +518,8 @@ TEST(KomfilSkriver, TegnforklaringEndretSkrivesUtenDobling)
     e->Endret = 1;
     ASSERT_TRUE(LagreKommandofil(U16(p), *r, nullptr, nullptr));
     const std::string ny = lesBytes(p);
-    EXPECT_NE(ny.find(".DEF-TEGNFORKLARING-RAMME\r\n..TEGN-STREK\r\n...FARGE-RGB 0 0 0\r\n...PENN-FORM 2\r\n"
-                      "...STREK-BREDDE 0.60\r\n"),
+    EXPECT_NE(ny.find(".DEF-TEGNFORKLARING-RAMME\n..TEGN-STREK\n...FARGE-RGB 0 0 0\n...PENN-FORM 2\n"
+                      "...STREK-BREDDE 0.60\n"),
               std::string::npos)
         << ny;
 }

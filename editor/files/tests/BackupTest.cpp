@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "CLagAdmin.h"
 #include "CTirbo.h"
@@ -336,6 +337,43 @@ TEST_F(BackupTest, HentingGirBackupenOgBeholderDenErstattede)
     EXPECT_EQ(l.tid, u"143112");
     EXPECT_EQ(l.filer, std::vector<std::u16string>{felt});
     EXPECT_TRUE(ingenTempfiler());
+}
+
+// The groups of the file that the selection holds (bit 1) are in it after
+// the file came back from backup, by their serial numbers, and no others:
+// the selection filter draws the file as before.
+TEST_F(BackupTest, HentetFilBeholderGruppeneIUtvalget)
+{
+    const std::u16string felt = UT_FraPath(SkrivTestZozo(mappe / "Felt1.sos", 5));
+    ASSERT_TRUE(OpenDatafil(felt, admin.Framgrunn(), false));
+    CTirbo& base = admin.Framgrunn()->Base();
+    const auto valgte = [&] {
+        std::vector<int32_t> snr;
+        LC_FILADM* f = base.LC_FinnAapenFil(felt);
+        for (int32_t n = 1; f && n <= 5; ++n) {
+            LC_BGR bgr;
+            if (base.LC_FiSn(f, n, &bgr) && base.LC_GetBt(&bgr, 1))
+                snr.push_back(n);
+        }
+        return snr;
+    };
+    cBackupOppsett o;
+    {
+        cBackup b(&o, logger());
+        ASSERT_TRUE(b.TaBackupAvBasen());
+    }
+    for (const int32_t n : {2, 4}) {
+        LC_BGR bgr;
+        ASSERT_TRUE(base.LC_FiSn(base.LC_FinnAapenFil(felt), n, &bgr));
+        base.LC_SetBt(&bgr, 1);
+    }
+    ASSERT_EQ(valgte(), (std::vector<int32_t>{2, 4}));
+    sekund = 60;
+    cBackup motor(&o, logger());
+    const cGjenopprettResultat r = GjenopprettFraBackup(
+        LagGjenopprettPlan({{felt, UT_FraPath(mappe / "Backup" / "bkp.20240315-143012-Felt1.sos")}}), admin, motor, o);
+    ASSERT_EQ(r.hentet, std::vector<std::u16string>{felt});
+    EXPECT_EQ(valgte(), (std::vector<int32_t>{2, 4}));
 }
 
 TEST_F(BackupTest, FeiletHentingListesOgLarFilenVaereHel)

@@ -49,15 +49,11 @@ void avgrensSideLesefeil(QWidget* felt, std::u16string_view tekst)
 // A decimal field: a comma reads as a point, empty is 0.
 bool avgrensSideLesDesimal(cEditDesimalTall* felt, double& verdi)
 {
-    QString t = felt->text().trimmed();
-    if (t.isEmpty()) {
+    if (felt->text().trimmed().isEmpty()) {
         verdi = 0.0;
         return true;
     }
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    verdi = t.toDouble(&ok);
-    if (!ok) {
+    if (!LesFeltDesimal(felt->text(), verdi)) {
         avgrensSideLesefeil(felt, u"Skriv inn et tall.");
         return false;
     }

@@ -28,6 +28,7 @@
 #include "CTirbo.h"
 #include "CZozoObjDef.h"
 #include "LC_Typer.h"
+#include "LC_Utvalg.h"
 #include "LagRammeoppsett.h"
 #include "PunktskyFarger.h"
 #include "TegneTestBilde.h"
@@ -1414,6 +1415,60 @@ TEST(Datalag, KjenteGrupperSammeBildeSomLest)
                 EXPECT_NE(igjen, annen) << hva << ", edited again";
             }
         }
+}
+
+// A group selection switched off (Tegn > Sjikt...) draws nothing at the next
+// drawing, whether its groups are read and tested or known from the drawing
+// before, and the selection of what nothing picked ("IV") does not take its
+// groups either; switched on again it draws as before.
+TEST(Datalag, GruppeutvalgSlaattAvTegnerIkke)
+{
+    struct Tilbake {
+        ~Tilbake() { cTegneregler::SettKjenteGrupper(true); }
+    } tilbake;
+    const fs::path data = SkrivFil("utvalgav/data.sos", vegerOgBekker(29));
+    const fs::path kom = SkrivFil(
+        "utvalgav/regler.kom",
+        ".GRUPPE-UTVALG Veg\n..VELG ..OBJTYPE = Veg\n..BRUK-REGEL Veg\n"
+        ".GRUPPE-UTVALG Bekk\n..VELG ..OBJTYPE = Bekk\n..BRUK-REGEL Bekk\n"
+        ".GRUPPE-UTVALG Resten\n..VELG ..OBJTYPE IV\n..BRUK-REGEL Resten\n"
+        ".DEF-TEGNEREGEL Veg\n..TEGN-STREK\n...FARGE-RGB 255 0 0\n...STREK-BREDDE 0.5\n"
+        ".DEF-TEGNEREGEL Bekk\n..TEGN-STREK\n...FARGE-RGB 0 0 255\n...STREK-BREDDE 0.5\n"
+        ".DEF-TEGNEREGEL Resten\n..TEGN-STREK\n...FARGE-RGB 0 160 0\n...STREK-BREDDE 0.5\n");
+    cDatalag l(LT_FRAMGRUNN, u"U");
+    aapneMedRegler(l, data, kom, true);
+    LC_UTVALG_BLOKK* blokk = l.Regler()->HentUtvalgBlokk();
+    ASSERT_NE(blokk, nullptr);
+    ASSERT_EQ(blokk->Gruppe.Utvalg.size(), 3u);
+    LC_UTVALG& veg = *blokk->Gruppe.Utvalg[0];
+    const auto tell = [](const QImage& b, QRgb farge) {
+        int n = 0;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x)
+                n += rgb(b, x, y) == farge;
+        return n;
+    };
+    const cLagTegneoppdrag o = oppdrag();
+    for (const bool kjente : {false, true}) {
+        SCOPED_TRACE(kjente ? "known groups" : "read and tested");
+        cTegneregler::SettKjenteGrupper(kjente);
+        veg.ucPaa = 1;
+        ASSERT_TRUE(l.Tegn(o));
+        ASSERT_TRUE(l.Tegn(o));
+        const int rod = tell(l.Bilde(), 0xFF0000), blaa = tell(l.Bilde(), 0x0000FF);
+        ASSERT_GT(rod, 500);
+        ASSERT_GT(blaa, 500);
+        EXPECT_EQ(tell(l.Bilde(), 0x00A000), 0);
+        veg.ucPaa = 0;
+        ASSERT_TRUE(l.Tegn(o));
+        EXPECT_EQ(tell(l.Bilde(), 0xFF0000), 0) << "the roads are not drawn";
+        EXPECT_EQ(tell(l.Bilde(), 0x00A000), 0) << "not by the rest either";
+        EXPECT_GT(tell(l.Bilde(), 0x0000FF), blaa) << "the brooks are, where roads lay over them too";
+        veg.ucPaa = 1;
+        ASSERT_TRUE(l.Tegn(o));
+        EXPECT_EQ(tell(l.Bilde(), 0xFF0000), rod);
+        EXPECT_EQ(tell(l.Bilde(), 0x0000FF), blaa);
+    }
 }
 
 // Selections may ask about the object definitions: when the base is given

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QPainter>
+#include <QtCore/QDir>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -16,18 +19,26 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <cstring>
+#include <functional>
+#include <memory>
 
+#include "AppVerktoy.h"
 #include "CLagAdmin.h"
+#include "HL_Logg.h"
 #include "Hjelpekoordinater.h"
 #include "Forhandsvisning.h"
 #include "Innstillinger.h"
 #include "QtTestMiljo.h"
 #include "RegStore.h"
 #include "Tegnforklaringsoppsett.h"
+#include "UT_Sti.h"
 #include "UiThread.h"
+#include "Utf.h"
 #include "Utskrift.h"
 #include "cParamView.h"
+#include "Utf.h"
 #include "cRegister.h"
 #include "dlgFilUtskrift.h"
 #include "dlgFilUtskriftDeler.h"
@@ -164,6 +175,34 @@ TEST(Skriveroppsett, LangtSkrivernavnLagresHelt)
     ASSERT_EQ(Plotteoppsett(holder), 1);
     EXPECT_EQ(holder->printer, plat::qt::defaultPrinterName());
     EXPECT_TRUE(m.tekster.empty());
+}
+
+// A printer set-up that cannot have its printer logs why, as the log has
+// always told it, after the printer's name; the record stays.
+TEST(Skriveroppsett, FeilSomIkkeFinnerSkriverenLogges)
+{
+    Oppsett o;
+    const fs::path logg = fs::temp_directory_path() / ("kovla-skriverfeil-" + std::to_string(::getpid()) + ".log");
+    ASSERT_EQ(HL_Init(kIngenVindu, UT_FraPath(logg), u"w", u"Test", u"1"), 1);
+    Meldinger m;
+    Skriveroppsett s;
+    s.printer = u"Borte-skriver";
+    s.form = u"A4";
+    EXPECT_FALSE(VelgSkriver(s, nullptr));
+    EXPECT_EQ(s.printer, u"Borte-skriver");
+    HL_LukkLogg();
+    std::ifstream inn(logg, std::ios::binary);
+    const std::string tekst((std::istreambuf_iterator<char>(inn)), std::istreambuf_iterator<char>());
+    fs::remove(logg);
+    const std::string ventet = plat::toUtf8(u"\nFeil ved henting av printeropplysninger for: Borte-skriver" +
+                                            SkriverFeilTekst(plat::qt::printerNames().empty()
+                                                                 ? SkriverFeil::IngenEnheter
+                                                                 : SkriverFeil::IkkeFunnet));
+    EXPECT_NE(tekst.find(ventet), std::string::npos) << tekst;
+    EXPECT_EQ(m.tekster.size(), 1u) << "message 506";
+    // Every kind has its explanation; one not listed has the general one.
+    EXPECT_EQ(SkriverFeilTekst(SkriverFeil::IngenStandard), u"\nA default printer does not exist.");
+    EXPECT_EQ(SkriverFeilTekst(SkriverFeil::Annen), u"\nDetaljert beskrivelse mangler.");
 }
 
 TEST(Forhandsvisning, TilpassetMaalestokkOgArk)
@@ -475,6 +514,88 @@ TEST(UnderDialoger, FireHjornerMedOgUtenRotasjon)
         EXPECT_NEAR(u.PrintVindu[i], kv[i], 1e-6) << i;
 }
 
+// Every number field of the print dialog and its corner and scale dialogs:
+// the decimal comma and the point alike; a text that is no number stops OK
+// with a message, the dialog stays and nothing is stored from it.
+TEST(UnderDialoger, TallfelteneTarKommaOgPunktOgNekterTekst)
+{
+    Oppsett o;
+    CLagAdmin admin;
+    const fs::path pdf = fs::temp_directory_path() / ("kovla-tallfelt-" + std::to_string(::getpid()) + ".pdf");
+    struct Felt {
+        const char* navn;
+        std::function<std::unique_ptr<cKovlaDialog>()> lag;
+        int felt;  // the field: an item id, else the corner dialog's field number
+        std::function<double(cKovlaDialog&)> lagret;
+    };
+    const auto utskrift = [&] {
+        return std::unique_ptr<cKovlaDialog>(std::make_unique<dlgFilUtskrift>(o.pv, admin, dtKart(), nullptr));
+    };
+    const auto verdi = [](auto felt) {
+        return [felt](cKovlaDialog& d) { return static_cast<double>(dynamic_cast<dlgFilUtskrift&>(d).Verdier().*felt); };
+    };
+    const auto toHj = [&] { return std::unique_ptr<cKovlaDialog>(std::make_unique<dlgFilUtskrift2Hj>(o.pv, 22, nullptr)); };
+    const auto fireHj = [&] { return std::unique_ptr<cKovlaDialog>(std::make_unique<dlgFilUtskrift4Hj>(o.pv, 22, nullptr)); };
+    const auto just = [&] { return std::unique_ptr<cKovlaDialog>(std::make_unique<dlgFilUtskriftJust>(o.pv, nullptr)); };
+    // Min north of the two corners is the lower edge's north.
+    const auto hjorne = [](size_t i) { return [i](cKovlaDialog&) { return UtskriftVariabler().Hent().PrintKlipp[i]; }; };
+    const std::vector<Felt> felter = {
+        {"Mstk", utskrift, 11027, verdi(&cSkrivOppsett::Mstk)},
+        {"ForskyvN", utskrift, 11022, verdi(&cSkrivOppsett::ForskyvN)},
+        {"ForskyvA", utskrift, 11596, verdi(&cSkrivOppsett::ForskyvA)},
+        {"RammeBr", utskrift, 11039, verdi(&cSkrivOppsett::RammeBr)},
+        {"InnpassBr", utskrift, 11040, verdi(&cSkrivOppsett::InnpassBr)},
+        {"HjKoordHoyde", utskrift, 11041, verdi(&cSkrivOppsett::HjKoordHoyde)},
+        {"TittelHoyde", utskrift, 11042, verdi(&cSkrivOppsett::TittelHoyde)},
+        {"2 hjørner MinN", toHj, 0, hjorne(7)},
+        {"4 hjørner øvre venstre N", fireHj, 0, hjorne(1)},
+        {"4 hjørner nedre høyre Ø", fireHj, 7, hjorne(4)},
+        {"Justering øst", just, 11126, [&](cKovlaDialog&) { return o.pv.Skriv.JustAust; }},
+        {"Justering nord", just, 11127, [&](cKovlaDialog&) { return o.pv.Skriv.JustNord; }},
+    };
+    const auto finn = [&](cKovlaDialog& d, int felt) -> QLineEdit* {
+        // The print goes to a file named (no file chooser).
+        if (auto* u = dynamic_cast<dlgFilUtskrift*>(&d))
+            u->Plottefil()->setText(QString::fromStdString(pdf.string()));
+        if (auto* t = dynamic_cast<dlgFilUtskrift2Hj*>(&d))
+            return t->Felt(felt);
+        if (auto* f = dynamic_cast<dlgFilUtskrift4Hj*>(&d))
+            return f->Felt(felt);
+        return qobject_cast<QLineEdit*>(d.item(felt));
+    };
+    // The dialog shown, the text typed and OK pressed.
+    const auto skriv = [&](const Felt& f, const QString& tekst) {
+        auto d = f.lag();
+        dtVis(*d);
+        QLineEdit* e = finn(*d, f.felt);
+        EXPECT_NE(e, nullptr);
+        if (e)
+            e->setText(tekst);
+        d->Varsle(plat::qt::dialog::Ok, 0);
+        return d;
+    };
+    for (const Felt& f : felter) {
+        SCOPED_TRACE(f.navn);
+        for (const QString& tekst : {QStringLiteral("2.5"), QStringLiteral("2,5")}) {
+            Meldinger m;
+            auto d = skriv(f, tekst);
+            EXPECT_EQ(d->result(), plat::qt::dialog::Ok) << tekst.toStdString();
+            EXPECT_TRUE(m.tekster.empty()) << (m.tekster.empty() ? "" : plat::toUtf8(m.tekster[0]));
+            EXPECT_DOUBLE_EQ(f.lagret(*d), 2.5) << tekst.toStdString();
+        }
+        for (const QString& tekst : {QStringLiteral("tull"), QStringLiteral("2,5 mm"), QStringLiteral("")}) {
+            Meldinger m;
+            auto d = skriv(f, tekst);
+            EXPECT_TRUE(d->isVisible()) << tekst.toStdString();
+            EXPECT_NE(d->result(), plat::qt::dialog::Ok) << tekst.toStdString();
+            EXPECT_EQ(m.tekster, std::vector<std::u16string>{u"Skriv inn et tall."}) << tekst.toStdString();
+            d->reject();
+        }
+    }
+    std::error_code ec;
+    fs::remove(pdf, ec);
+}
+
 TEST(UnderDialoger, Desimaler)
 {
     EXPECT_EQ(UtskriftHjorneDesimaler(84), 5);
@@ -498,6 +619,37 @@ TEST(UnderDialoger, TegnforklaringOgJustering)
     EXPECT_EQ(o.pv.Tegnforklaring.TilArket, 0);
     EXPECT_EQ(o.pv.Tegnforklaring.TilKartet, 1);
     EXPECT_EQ(UtskriftVariabler().Hent().TegnforklaringFil, u"/data/tf.sos");
+
+    // The browse starts in the work folder with the legend file's name.
+    dlgFilUtskriftForkl b(o.pv, nullptr);
+    dtVis(b);
+    b.Fil()->setText(QStringLiteral("/data/tf.sos"));
+    QString mappe, navn;
+    QTimer::singleShot(0, [&] {
+        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(fd, nullptr);
+        mappe = fd->directory().absolutePath();
+        navn = fd->selectedFiles().value(0);
+        fd->reject();
+    });
+    b.Varsle(12610, 0);
+    EXPECT_EQ(mappe, QDir(QString::fromStdU16String(HentArbeidskatalog())).absolutePath());
+    EXPECT_TRUE(navn.endsWith(QStringLiteral("/tf.sos"))) << navn.toStdString();
+    EXPECT_EQ(b.Fil()->text(), QStringLiteral("/data/tf.sos")) << "cancelled: the field stays";
+    // A number that cannot be read is named, and the dialog stays open
+    // with the settings as they were.
+    const double mstk = o.pv.Tegnforklaring.Mstk;
+    {
+        Meldinger m;
+        b.Mstk()->setText(QStringLiteral("1:5000"));
+        b.Varsle(plat::qt::dialog::Ok, 0);
+        EXPECT_TRUE(b.isVisible());
+        EXPECT_EQ(b.result(), 0);
+        ASSERT_EQ(m.tekster.size(), 1u);
+        EXPECT_EQ(m.tekster[0], u"Skriv inn et tall.");
+    }
+    EXPECT_EQ(o.pv.Tegnforklaring.Mstk, mstk);
+    b.Varsle(plat::qt::dialog::Cancel, 0);
 
     dlgFilUtskriftJust j(o.pv, nullptr);
     dtVis(j);

@@ -17,6 +17,7 @@
 
 #include "CLagAdmin.h"
 #include "CTirbo.h"
+#include "Folders.h"
 #include "LC_Typer.h"
 #include "Pekeverktoy.h"
 #include "QtTestMiljo.h"
@@ -323,6 +324,30 @@ TEST(UtskriftPdf, TilFilViaMidlertidigNavn)
     ASSERT_EQ(SkrivUt(b.admin, pdfA4(), {}), UtskriftResultat::Ferdig);
     EXPECT_EQ(start(ny).substr(0, 5), "%PDF-");
     EXPECT_EQ(antallFiler(ny.parent_path()), 1);
+}
+
+// A print without a title is named by the user and the standard title; as
+// pdfinfo reads the file, the title does not start with a dash.
+TEST(UtskriftPdf, UtenTittelFaarStandardnavnet)
+{
+    if (!harPoppler())
+        GTEST_SKIP() << "poppler-utils is missing";
+    Meldinger m;
+    Base b;
+    const fs::path pdf = utMappe() / "utentittel.pdf";
+    standardUtskrift(pdf);
+    UtskriftVariabler().Endre([](cUtskriftVariabler& u) { u.Titteltekst.clear(); });
+    ASSERT_EQ(SkrivUt(b.admin, pdfA4(), {}), UtskriftResultat::Ferdig);
+    const std::string bruker = plat::userName();
+    ASSERT_FALSE(bruker.empty());
+    const std::string info = kjor(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf.string())});
+    std::string tittel;
+    std::istringstream linjer(info);
+    for (std::string l; std::getline(linjer, l);)
+        if (l.starts_with("Title:"))
+            tittel = l.substr(l.find_first_not_of(' ', 6));
+    EXPECT_EQ(tittel, bruker + " - Utskrift fra ZozoSkimra") << info;
+    EXPECT_EQ(Dokumentnavn(u"Kart"), QString::fromStdString(bruker).toStdU16String() + u" - Kart");
 }
 
 TEST(UtskriftPdf, KopierHoldesInnenfor1Til999)

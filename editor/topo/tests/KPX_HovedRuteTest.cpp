@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -101,9 +102,10 @@ TEST_F(KpxHovedRute, UtenKontrollbitOgKunEgenkryssing)
 }
 
 // Two lines with the same points, one digitised the other way, beside a line
-// that crosses them: the pair is one duplicate, not a crossing at each of its
-// points; the crossing line crosses each of them once.
-TEST(KpxDobbelLinje, LikeLinjerErEnDobbelLinje)
+// that crosses them: the pair touches at each inner point it shares, a
+// crossing there as at any other meeting (the ends meet end to start and
+// give none), and the line crossing both at one place is one entry.
+TEST(KpxLikeLinjer, DeltePunktErSkjaeringer)
 {
     topotest::TestBase b;
     const std::vector<std::pair<long, long>> pkt{{0, 0}, {400, 100}, {800, 0}, {1200, 100}};
@@ -117,29 +119,25 @@ TEST(KpxDobbelLinje, LikeLinjerErEnDobbelLinje)
     valg.skrivRapport = true;
     KPX_TELLERE t;
     std::vector<KPX_RESULTATPUNKT> res;
-    // The crossing lies on both lines of the pair at one place: one entry.
-    EXPECT_EQ(HovedRute(b.t, {-100, -100, 100, 100}, valg, &t, &res), 2);
-    EXPECT_EQ(t.dobleLinjer, 1);
-    const std::string d = topotest::LesFil(b.Sti("d.fks"));
-    const bool par = d.find("d.sos\"(22) : Dobbel linje, lik LINJE(23)\r\n") != std::string::npos ||
-                     d.find("d.sos\"(23) : Dobbel linje, lik LINJE(22)\r\n") != std::string::npos;
-    EXPECT_TRUE(par) << d;
-    EXPECT_EQ(d.find("Dobbel linje"), d.rfind("Dobbel linje")) << d;
-    EXPECT_NE(d.find("Krysser"), std::string::npos) << d;
-    EXPECT_EQ(d.find("Krysser"), d.rfind("Krysser")) << d;
-    const auto dobbel = std::count_if(res.begin(), res.end(), [](const auto& r) { return r.type == KPX_TYPE::DobbelLinje; });
-    EXPECT_EQ(dobbel, 1);
-
-    KPX_GRUPPE a, c;
-    for (const auto& [e, n] : pkt) {
-        a.punkt.push_back({e / 100.0, n / 100.0});
-        c.punkt.push_back({e / 100.0 + 0.003, n / 100.0});
+    EXPECT_EQ(HovedRute(b.t, {-100, -100, 100, 100}, valg, &t, &res), 3);
+    ASSERT_EQ(res.size(), 3u);
+    for (const KPX_RESULTATPUNKT& r : res) {
+        EXPECT_EQ(r.type, KPX_TYPE::Skjaering);
+        ASSERT_FALSE(r.ginfo.empty());
+        EXPECT_EQ(r.ginfo.front(), u"..OBJTYPE Skjæring");
     }
-    EXPECT_TRUE(Kpx_LikeLinjer(a, c, 0.01));
-    c.punkt[2].ost += 0.01;  // one point apart: no duplicate
-    EXPECT_FALSE(Kpx_LikeLinjer(a, c, 0.01));
-    c.punkt.pop_back();
-    EXPECT_FALSE(Kpx_LikeLinjer(a, c, 0.01));
+    const auto ved = [&res](double e, double n) {
+        return std::count_if(res.begin(), res.end(), [&](const KPX_RESULTATPUNKT& r) {
+            return std::fabs(r.ost - e) < 1e-6 && std::fabs(r.nord - n) < 1e-6;
+        });
+    };
+    EXPECT_EQ(ved(4, 1), 1);
+    EXPECT_EQ(ved(8, 0), 1);
+    const std::string d = topotest::LesFil(b.Sti("d.fks"));
+    size_t krysser = 0;
+    for (size_t p = d.find("Krysser"); p != std::string::npos; p = d.find("Krysser", p + 1))
+        ++krysser;
+    EXPECT_EQ(krysser, 3u) << d;
 }
 
 } // namespace

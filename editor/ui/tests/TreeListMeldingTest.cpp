@@ -11,6 +11,8 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "CTreeListCtrl.h"
 #include "TreeListMeldinger.h"
@@ -517,4 +519,100 @@ TEST(TreeListMelding, SelectSubtreeSelectsAndDeselectsButLeavesTheCaret)
     EXPECT_EQ(valgte(), (std::vector<TlItem>{v[5]}));
     EXPECT_EQ(send(l.h, tlm::Setting, 6), 1);
     EXPECT_EQ(send(l.h, tlm::SelectSubtree, 1, 9999), 0);
+}
+
+// Under single expand a selection opens the new branch and closes the old
+// one up to the ancestor both share; the parent is told first and may keep
+// either side as it is.
+TEST(TreeListMelding, SingleExpandClosesTheOldBranchAndOpensTheNew)
+{
+    CTreeListCtrl t(nullptr, tl::HasButtons | tl::LinesAtRoot | tl::SingleExpand);
+    t.resize(300, 300);
+    t.InsertColumn(0, u"Navn", 0, -1);
+    t.show();
+    const pq::WindowId h = t.Handle();
+    const TlItem a = meldingRad(h, u"a");
+    const TlItem a1 = meldingRad(h, u"a1", a);
+    const TlItem a1x = meldingRad(h, u"a1x", a1);
+    const TlItem b = meldingRad(h, u"b");
+    const TlItem b1 = meldingRad(h, u"b1", b);
+    meldingRad(h, u"b1x", b1);
+    std::vector<std::pair<TlItem, TlItem>> varsler;
+    intptr_t svar = 0;
+    t.Data().setNotifyHandler([&](kovla::ui::TlNotify& nm) -> intptr_t {
+        if (nm.code != tl::SingleExpandNotify)
+            return 0;
+        varsler.emplace_back(nm.oldItem, nm.item);
+        return svar;
+    });
+    const auto aapen = [&](TlItem i) { return (send(h, tlm::GetItemState, i) & tl::Expanded) != 0; };
+    ASSERT_EQ(send(h, tlm::SelectItem, 9, a1), 1);
+    EXPECT_TRUE(aapen(a1)) << "the new item opens";
+    EXPECT_TRUE(aapen(a)) << "and its closed parent";
+    ASSERT_EQ(send(h, tlm::SelectItem, 9, a1x), 1);
+    EXPECT_TRUE(aapen(a1)) << "the shared ancestor stays open";
+    ASSERT_EQ(send(h, tlm::SelectItem, 9, b1), 1);
+    EXPECT_FALSE(aapen(a1));
+    EXPECT_FALSE(aapen(a));
+    EXPECT_TRUE(aapen(b));
+    EXPECT_TRUE(aapen(b1));
+    ASSERT_EQ(varsler.size(), 3u);
+    EXPECT_EQ(varsler[2], std::make_pair(a1x, b1));
+    // The parent keeps the old branch open and the new one closed.
+    svar = tl::SkipOld | tl::SkipNew;
+    ASSERT_EQ(send(h, tlm::SelectItem, 9, a), 1);
+    EXPECT_TRUE(aapen(b1));
+    EXPECT_FALSE(aapen(a));
+    t.Data().setNotifyHandler({});
+}
+
+// The insert mark is a row of its own before or after the item, counted
+// while it is there; a new mark takes the old one's place.
+TEST(TreeListMelding, InsertMarkIsATemporaryRowAndDropHiliteTheHotMark)
+{
+    CTreeListCtrl t(nullptr, tl::HasButtons | tl::LinesAtRoot);
+    t.resize(300, 200);
+    t.InsertColumn(0, u"Navn", 0, -1);
+    t.InsertColumn(1, u"Verdi", 0, -1);
+    t.show();
+    const pq::WindowId h = t.Handle();
+    const TlItem a = meldingRad(h, u"a");
+    const TlItem b = meldingRad(h, u"b");
+    EXPECT_EQ(send(h, tlm::SetInsertMark, 0, 0), 0) << "no mark to take away";
+    const auto foran = static_cast<TlItem>(send(h, tlm::SetInsertMark, 1, b));
+    ASSERT_NE(foran, 0u);
+    EXPECT_EQ(send(h, tlm::GetCount), 3);
+    EXPECT_EQ(send(h, tlm::GetNextItem, tl::Next, a), foran);
+    EXPECT_EQ(send(h, tlm::GetNextItem, tl::Next, foran), b);
+    EXPECT_EQ(send(h, tlm::GetItemBkColor, foran, 1), send(h, tlm::GetInsertMarkColor));
+    const auto etter = static_cast<TlItem>(send(h, tlm::SetInsertMark, 0, a));
+    ASSERT_NE(etter, 0u);
+    EXPECT_EQ(send(h, tlm::GetCount), 3) << "the first mark went";
+    EXPECT_EQ(send(h, tlm::GetNextItem, tl::Next, a), etter);
+    EXPECT_EQ(send(h, tlm::GetNextItem, tl::Next, etter), b);
+    EXPECT_EQ(send(h, tlm::SetInsertMark, 0, 0), 1);
+    EXPECT_EQ(send(h, tlm::GetCount), 2);
+    // Deleted by the parent, the mark is forgotten.
+    const auto igjen = static_cast<TlItem>(send(h, tlm::SetInsertMark, 0, b));
+    ASSERT_EQ(send(h, tlm::DeleteItem, 0, igjen), 1);
+    EXPECT_EQ(send(h, tlm::SetInsertMark, 0, 0), 0);
+    EXPECT_EQ(send(h, tlm::GetCount), 2);
+
+    EXPECT_EQ(send(h, tlm::SelectItem, tl::DropHilite, b), 1);
+    EXPECT_EQ(t.HotItem(), b);
+    EXPECT_EQ(send(h, tlm::SelectItem, tl::DropHilite, 0), 1);
+    EXPECT_EQ(t.HotItem(), 0u);
+}
+
+// A fixed row height loses an odd pixel unless the arrows may leave edits.
+TEST(TreeListMelding, OddRowHeightOnlyWithEditArrows)
+{
+    CTreeListCtrl t(nullptr, tl::HasButtons);
+    t.InsertColumn(0, u"Navn", 0, -1);
+    const pq::WindowId h = t.Handle();
+    send(h, tlm::SetItemHeight, 17);
+    EXPECT_EQ(send(h, tlm::GetItemHeight), 16);
+    send(h, tlm::SetExtendedStyle, tl::ExEditArrows, tl::ExEditArrows);
+    send(h, tlm::SetItemHeight, 17);
+    EXPECT_EQ(send(h, tlm::GetItemHeight), 17);
 }

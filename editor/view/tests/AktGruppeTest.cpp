@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -310,6 +311,45 @@ TEST_F(AktGruppeTest, PointsAreMarkedByKindOfGroup)
     AktGruppe().Nullstill();
     AktGruppe().MerkPunkter(0x0000FF);
     EXPECT_EQ(vert.merket.size(), 1u);
+}
+
+// The highlight goes with the group it marks: another group made current,
+// the last group of a file read in, no group any more, or a group whose
+// reading fails; the same group set again keeps it.
+TEST_F(AktGruppeTest, HighlightGoesWhenAnotherGroupBecomesCurrent)
+{
+    LC_FILADM* fil = a.Aapne("folg.sos", ".PUNKT 1:\n..OBJTYPE A\n..NØ\n" + AktNo(1, 1) + ".PUNKT 2:\n..OBJTYPE B\n..NØ\n" +
+                                             AktNo(2, 2));
+    ASSERT_TRUE(fil);
+    LC_BGR g1 = a.Gruppe(fil, 1), g2 = a.Gruppe(fil, 2);
+    struct Tilfelle {
+        const char* hva;
+        std::function<void()> gjor;
+        bool borte;
+    };
+    const Tilfelle tilfeller[] = {
+        {"the same group again", [&] { AktGruppe().SettGruppe(&a.Fg(), &g1, 1); }, false},
+        {"re-read", [] { AktGruppe().LesGruppe(); }, false},
+        {"another group", [&] { AktGruppe().SettGruppe(&a.Fg(), &g2, 1); }, true},
+        {"the file's last group", [&] {
+             AktGruppe().Sett(fil, &a.Fg());
+             AktGruppe().LesInn();
+         }, true},
+        {"none", [] { AktGruppe().Nullstill(); }, true},
+        {"a group that cannot be had", [&] {
+             LC_BGR borte{fil, 99};
+             AktGruppe().SettGruppe(&a.Fg(), &borte, 1);
+         }, true},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.hva);
+        // The first group current and highlighted.
+        ASSERT_TRUE(AktGruppe().SettGruppe(&a.Fg(), &g1, 1));
+        AktGruppe().Marker(1);
+        const int foer = vert.oppdateringer.load();
+        t.gjor();
+        EXPECT_EQ(vert.oppdateringer.load() > foer, t.borte);
+    }
 }
 
 TEST_F(AktGruppeTest, SnapshotsStayWholeWhileAnotherThreadChangesTheGroup)

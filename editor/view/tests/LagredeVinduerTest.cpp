@@ -132,37 +132,3 @@ TEST(LagredeVinduer, VinduISystem22TegnesI23)
     EXPECT_DOUBLE_EQ(v->hjorner[2], kH[2]); // the failed corner
     EXPECT_DOUBLE_EQ(v->hjorner[3], kH[3]);
 }
-
-TEST(LagredeVinduer, NeiTilOverskrivingSporOmNyttNavn)
-{
-    cVindusliste liste;
-    liste.Lagre(u"Vindu_001", kH, 22);
-    std::vector<std::u16string> forslag;
-    int sporsmaal = 0;
-    const std::u16string svar[] = {u"vindu_001", u"Eget"};
-    size_t i = 0;
-    const bool lagret = Vi_LagreVinduDialog(
-        liste, kH, 23,
-        [&](std::u16string& navn) {
-            forslag.push_back(navn);
-            navn = svar[i++];
-            return true;
-        },
-        [&](std::u16string_view) {
-            ++sporsmaal;
-            return false;
-        });
-    EXPECT_TRUE(lagret);
-    EXPECT_EQ(sporsmaal, 1);
-    ASSERT_EQ(forslag.size(), 2U);
-    EXPECT_EQ(forslag[0], u"Vindu_002");
-    EXPECT_EQ(liste.Hent().size(), 2U);
-    EXPECT_EQ(liste.Finn(u"Vindu_001")->koordsys, 22);
-    EXPECT_EQ(liste.Finn(u"Eget")->koordsys, 23);
-    // A yes replaces.
-    EXPECT_TRUE(Vi_LagreVinduDialog(
-        liste, kH, 24, [](std::u16string& navn) { navn = u"EGET"; return true; },
-        [](std::u16string_view) { return true; }));
-    EXPECT_EQ(liste.Hent().size(), 2U);
-    EXPECT_EQ(liste.Finn(u"eget")->koordsys, 24);
-}

@@ -87,6 +87,42 @@ TEST(Number, ReadsAndRefusesTheSameUnderEveryLocale)
     }
 }
 
+// What a user types into a field: the decimal comma and the point read
+// alike, under every locale; a text that is no number, or that could mean
+// two numbers, gives none.
+TEST(Number, TypedNumbersTakeTheCommaAsWellAsThePoint)
+{
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"59.91", 59.91},
+        {"59,91", 59.91},
+        {" 10,75 ", 10.75},
+        {"-0,5", -0.5},
+        {"+3,", 3.0},
+        {",25", 0.25},
+        {"1,5e3", 1500.0},
+        {"1600", 1600.0},
+        {"1,000.5", std::nullopt},
+        {"1.000,5", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"12,5 m", std::nullopt},
+        {",", std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"inf", std::nullopt},
+        {"1e400", std::nullopt},
+    };
+    for (const char* name : kLocales) {
+        NumericLocale l(name);
+        ASSERT_TRUE(l.ok()) << name;
+        for (const auto& [text, value] : cases) {
+            EXPECT_EQ(plat::parseTypedDouble(text), value) << name << " '" << text << "'";
+            const std::string s = text;
+            EXPECT_EQ(plat::parseTypedDouble(std::u16string(s.begin(), s.end())), value) << name << " '" << text << "'";
+        }
+        EXPECT_EQ(plat::parseTypedDouble(u"2,5\u00A0"), std::nullopt);
+    }
+}
+
 TEST(Number, IntegersUnderEveryLocale)
 {
     const std::pair<const char*, std::optional<std::int64_t>> cases[] = {

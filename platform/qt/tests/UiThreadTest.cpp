@@ -7,6 +7,7 @@
 #include <QtWidgets/QPushButton>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "Notify.h"
@@ -136,6 +137,41 @@ TEST_F(UiThreadTest, ShutdownEndsTheDialogAWorkerWaitsOn) {
     ASSERT_TRUE(spinUntil([&] { return result >= 0; }));
     worker.join();
     EXPECT_EQ(result, dialog::Cancel);
+}
+
+// A dialog's "Apply": work handed from the dialog (on the UI thread) to the
+// worker that waits for it runs on that worker while the dialog stays open,
+// and the UI thread serves what that work asks of it meanwhile. Without a
+// waiting worker nothing runs.
+TEST_F(UiThreadTest, WorkHandedToTheThreadWaitingForTheDialog) {
+    EXPECT_FALSE(runOnModalCaller([] { ADD_FAILURE() << "no thread waits for a dialog"; }));
+    std::atomic<int> result{-1};
+    std::thread::id workerId, ranOn;
+    bool handed = false, openMeanwhile = false;
+    std::optional<int> askedOfUi;
+    std::thread worker([&] {
+        workerId = std::this_thread::get_id();
+        result = runModal([&] {
+            QDialog dlg;
+            QTimer::singleShot(0, &dlg, [&] {
+                handed = runOnModalCaller([&] {
+                    ranOn = std::this_thread::get_id();
+                    askedOfUi = callOnUiThread([] { return isUiThread() ? 5 : 0; });
+                });
+                openMeanwhile = dlg.isVisible();
+                dlg.accept();
+            });
+            return execDialog(dlg);
+        });
+    });
+    ASSERT_TRUE(spinUntil([&] { return result >= 0; }));
+    worker.join();
+    EXPECT_EQ(result, dialog::Ok);
+    EXPECT_TRUE(handed);
+    EXPECT_EQ(ranOn, workerId);
+    EXPECT_TRUE(openMeanwhile);
+    EXPECT_EQ(askedOfUi, 5);
+    EXPECT_FALSE(runOnModalCaller([] { ADD_FAILURE() << "the dialog has ended"; }));
 }
 
 TEST_F(UiThreadTest, DialogResultsAreNormalised) {

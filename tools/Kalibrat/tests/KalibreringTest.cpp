@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <locale.h>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -176,9 +177,35 @@ TEST_F(Kalibrering, AFileOfOnlyTheVersionGivesOnlyTheHead)
     const Lest l = lesTilbake(r.utfil);
     EXPECT_TRUE(l.grupper.empty());
     EXPECT_TRUE(har(l.hode, u"..FELLESPUNKT-VERSJON 2010"));
-    // The area 0 0 0 0, widened by the file base as every empty extent.
-    EXPECT_EQ(l.omr[0], -1);
-    EXPECT_EQ(l.omr[3], 1);
+    // The area 0 0 0 0, as it is: no point widens it.
+    for (double v : l.omr)
+        EXPECT_EQ(v, 0.0);
+    EXPECT_TRUE(har(l.hode, u"...MIN-NØ 0  0")) << UT_TilUtf8(l.hode[0]);
+    EXPECT_TRUE(har(l.hode, u"...MAX-NØ 0  0"));
+    EXPECT_TRUE(opptak.Meldinger().empty());
+    // And the base opens it again without a word.
+    CTirbo t;
+    EXPECT_NE(inkluder(t, r.utfil), nullptr);
+    EXPECT_TRUE(opptak.Meldinger().empty());
+}
+
+// The system's text in a failure comes in the user's language.
+TEST_F(Kalibrering, SaysWhyInTheUsersLanguage)
+{
+    struct Sprak {
+        const char* locale;
+        std::u16string tekst;
+    };
+    for (const Sprak& s : {Sprak{"C.UTF-8", u"No such file or directory"},
+                           Sprak{"nb_NO.UTF-8", u"Ingen slik fil eller filkatalog"}}) {
+        locale_t l = newlocale(LC_ALL_MASK, s.locale, locale_t(nullptr));
+        ASSERT_TRUE(l) << s.locale;
+        const locale_t forrige = uselocale(l);
+        const KalibratResultat r = Kalibrer(tirbo, tmp / "mangler.bin");
+        uselocale(forrige);
+        freelocale(l);
+        EXPECT_EQ(r.feil, u"Kan ikke åpne innfilen \"" + UT_FraPath(tmp / "mangler.bin") + u"\": " + s.tekst);
+    }
 }
 
 TEST_F(Kalibrering, ConvertsTheTransformationLibrarysCommonPointFile)

@@ -12,6 +12,7 @@
 #include "CVelmarTestDlg.h"
 #include "Notify.h"
 #include "UiThread.h"
+#include "SvarDlg.h"
 #include "VelmarTestHjelp.h"
 
 namespace {
@@ -19,23 +20,7 @@ namespace {
 using velmartest::gridFil;
 using velmartest::velmarSti;
 
-// The dialog with a file-open dialog that answers from a list.
-class Dlg : public CVelmarTestDlg {
-public:
-    std::vector<QString> svar;
-    std::vector<QString> filtre;
-
-protected:
-    QString velgFil(const QString& filter) override
-    {
-        filtre.push_back(filter);
-        if (svar.empty())
-            return {};
-        QString s = svar.front();
-        svar.erase(svar.begin());
-        return s;
-    }
-};
+using Dlg = velmartest::SvarDlg;
 
 class VelmarTestDialog : public ::testing::Test {
 protected:

@@ -42,9 +42,8 @@ TEST(VelmarKall, GivesTheHeightAtAGeographicPosition)
 TEST(VelmarKall, GivesTheHeightAtAUtmPosition)
 {
     VelmarKall kall;
-    // Blanks before the numbers and text after them are read as the C
-    // library reads them.
-    const VelmarSvar s = kall.FinnHoyde(felt(" 7", "33 ", "6600000.0m", "+500000"));
+    // Blanks around the numbers, a sign, and the user's decimal comma.
+    const VelmarSvar s = kall.FinnHoyde(felt(" 7", "33 ", "6600000,0", "+500000"));
     ASSERT_EQ(s.utfall, VelmarSvar::Utfall::Ok) << s.status;
     EXPECT_EQ(s.transStatus, 0);
     const rvt::test::ProjReferanse proj("EPSG:4258", "EPSG:25833");
@@ -58,9 +57,42 @@ TEST(VelmarKall, PassesOnTheLibrarysStatusOutsideTheGrid)
     const VelmarSvar ute = kall.FinnHoyde(felt("6", "0", "50", "10"));
     EXPECT_EQ(ute.utfall, VelmarSvar::Utfall::Ok);
     EXPECT_EQ(ute.status, "Lasting status:0. Initier status:0. Trans status:2. Høyde:9999.000000");
-    // Letters read as 0: code 0 is no code of the library.
-    const VelmarSvar bokstaver = kall.FinnHoyde(felt("abc", "0", "61", "9"));
-    EXPECT_EQ(bokstaver.transStatus, 30);
+    // Code 0 is no code of the library.
+    const VelmarSvar ukjent = kall.FinnHoyde(felt("0", "0", "61", "9"));
+    EXPECT_EQ(ukjent.transStatus, 30);
+}
+
+// A field that holds no number the library can take is refused with the
+// field named, before a library is loaded: never passed on as 0 or as what
+// its start reads as.
+TEST(VelmarKall, RefusesAFieldThatHoldsNoNumber)
+{
+    struct Tilfelle {
+        VelmarFelt f;
+        std::string status;
+    };
+    const std::string heltall = "er ikke et heltall mellom -32768 og 32767.";
+    const std::string desimal = "er ikke et tall (desimaler etter komma eller punktum).";
+    // A library that does not exist: loading it would fail differently.
+    const std::string ingen = "/finnes/ikke/libVelmar.so";
+    const Tilfelle tilfeller[] = {
+        {{ingen, gridFil(), "abc", "0", "61", "9"}, "System: \"abc\" " + heltall},
+        {{ingen, gridFil(), "6.5", "0", "61", "9"}, "System: \"6.5\" " + heltall},
+        {{ingen, gridFil(), "65542", "0", "61", "9"}, "System: \"65542\" " + heltall},
+        {{ingen, gridFil(), "6", "-7x", "61", "9"}, "FraSone: \"-7x\" " + heltall},
+        {{ingen, gridFil(), "6", "32768", "61", "9"}, "FraSone: \"32768\" " + heltall},
+        {{ingen, gridFil(), "6", "0", "59,91x", "9"}, "XFra: \"59,91x\" " + desimal},
+        {{ingen, gridFil(), "6", "0", "6600000.0m", "9"}, "XFra: \"6600000.0m\" " + desimal},
+        {{ingen, gridFil(), "6", "0", "61", "1.000,5"}, "YFra: \"1.000,5\" " + desimal},
+        {{ingen, gridFil(), "6", "0", "61", "1e999"}, "YFra: \"1e999\" " + desimal},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        VelmarKall kall;
+        const VelmarSvar s = kall.FinnHoyde(t.f);
+        EXPECT_EQ(s.utfall, VelmarSvar::Utfall::Tallfeil) << t.status;
+        EXPECT_EQ(s.status, t.status);
+        EXPECT_EQ(s.melding, t.status);
+    }
 }
 
 TEST(VelmarKall, EveryFieldMustBeGivenBeforeAnythingIsLoaded)
@@ -127,7 +159,7 @@ TEST(VelmarKall, ReportsHeightFilesThatTheLibraryRefuses)
 TEST(VelmarKall, CallsALibraryOfTheOldNamesWithSixteenBitNumbers)
 {
     VelmarKall kall;
-    VelmarFelt f = felt("65542", "-1", "1.5e3", "-2.25");
+    VelmarFelt f = felt("6", "-1", "1,5e3", "-2.25");
     f.dll = ZS_GAMMEL_VELMAR;
     const VelmarSvar s = kall.FinnHoyde(f);
     ASSERT_EQ(s.utfall, VelmarSvar::Utfall::Ok) << s.status;
@@ -145,23 +177,26 @@ TEST(VelmarKall, CallsALibraryOfTheOldNamesWithSixteenBitNumbers)
     sist(&navn, &lengde, &kode, &sone, &c1, &c2);
     EXPECT_EQ(std::string(navn), gridFil());
     EXPECT_EQ(lengde, static_cast<int16_t>(gridFil().size()));
-    EXPECT_EQ(kode, 6);  // 65542 kept to 16 bits
+    EXPECT_EQ(kode, 6);
     EXPECT_EQ(sone, -1);
     EXPECT_EQ(c1, 1500.0);
     EXPECT_EQ(c2, -2.25);
 }
 
-TEST(VelmarKall, ReadsNumbersAsTheCLibraryDoes)
+// The fields are read whole: the point and the user's decimal comma alike.
+TEST(VelmarKall, ReadsTheWholeFieldAsANumber)
 {
-    const std::pair<const char*, int16_t> heltall[] = {
-        {"33", 33}, {"  -7x", -7}, {"+12", 12}, {"abc", 0}, {"", 0}, {"65536", 0},
-        {"32768", -32768}, {"99999999999", -1}, {"--3", 0}, {"\t5", 5},
+    const std::pair<const char*, std::optional<int16_t>> heltall[] = {
+        {"33", 33}, {" -7 ", -7}, {"+12", 12}, {"32767", 32767}, {"-32768", -32768},
+        {"32768", std::nullopt}, {"65536", std::nullopt}, {"  -7x", std::nullopt}, {"abc", std::nullopt},
+        {"", std::nullopt}, {"--3", std::nullopt}, {"1,0", std::nullopt},
     };
     for (const auto& [tekst, ventet] : heltall)
         EXPECT_EQ(LesHeltall16(tekst), ventet) << tekst;
-    const std::pair<const char*, double> desimal[] = {
-        {"61.3", 61.3}, {" -9.75abc", -9.75}, {"+1e3", 1000.0}, {"x1", 0.0}, {"", 0.0},
-        {".5", 0.5}, {"-+1", 0.0}, {"1e999", HUGE_VAL}, {"1e-999", 0.0},
+    const std::pair<const char*, std::optional<double>> desimal[] = {
+        {"61.3", 61.3}, {"61,3", 61.3}, {" 59,91 ", 59.91}, {"10,75", 10.75}, {"+1e3", 1000.0},
+        {".5", 0.5}, {",5", 0.5}, {" -9.75abc", std::nullopt}, {"x1", std::nullopt}, {"", std::nullopt},
+        {"-+1", std::nullopt}, {"1e999", std::nullopt}, {"1,5,5", std::nullopt},
     };
     for (const auto& [tekst, ventet] : desimal)
         EXPECT_EQ(LesDesimaltall(tekst), ventet) << tekst;

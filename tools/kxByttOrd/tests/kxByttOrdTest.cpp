@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,6 +42,13 @@ std::string les(const fs::path& p)
 void skriv(const fs::path& p, const std::string& tekst)
 {
     std::ofstream(p, std::ios::binary) << tekst;
+}
+
+// The system's text for an error in the language the program is run under:
+// the test runs under the locale of its environment, as the program does.
+std::string systemtekst(int feil)
+{
+    return std::strerror(feil);
 }
 
 std::string tall9(int64_t n)
@@ -148,8 +156,7 @@ const Tilfelle kTilfeller[] = {
      "bl\xE5" "b\xE6r \xD8L\r\n\xD8L\xD8L\r\n", 2, 3},
     {"UTF-8 bytes and byte-order mark kept", "\xEF\xBB\xBF" "bl\xC3\xA5 ord\n", "bl\xC3\xA5", "gr\xC3\xB8nn",
      "\xEF\xBB\xBF" "gr\xC3\xB8nn ord\r\n", 1, 1},
-    {"NUL becomes a blank", "a\0b ord\n"s, "ord", "X", "a b X\r\n", 1, 1},
-    {"Ctrl-Z at a line start ends the file", "ord\n\x1A" "ord\nord\n", "ord", "X", "X\r\n", 1, 1},
+    {"Ctrl-Z as the last byte ends the file", "ord\n\x1A", "ord", "X", "X\r\n", 1, 1},
     {"Ctrl-Z inside a line is text", "a\x1A ord\n", "ord", "X", "a\x1A X\r\n", 1, 1},
     {"replacement removes the word", "a ord b\n", "ord", "", "a  b\r\n", 1, 1},
     {"replacement holds the word", "ord ord\n", "ord", "ordord", "ordord ordord\r\n", 1, 2},
@@ -215,6 +222,113 @@ TEST_F(KxByttOrd, CopiesAndReplaces)
         EXPECT_EQ(k.ut, fullRapport(inn, ut, t.fra, t.til, t.linjer, t.byttet));
         EXPECT_EQ(k.feil, "");
         EXPECT_EQ(filer(), (std::vector<std::string>{"inn.txt", "ut.txt"}));
+    }
+}
+
+// A copy of what is no text: made, with a warning that says what became of
+// it, and the exit code of a complete copy.
+TEST_F(KxByttOrd, WarnsWhenTheInputIsNoText)
+{
+    struct Binaer {
+        const char* navn;
+        std::string inn;
+        std::string ut;
+        int64_t linjer, byttet;
+        std::string advarsel;
+    };
+    const Binaer tilfeller[] = {
+        {"NUL becomes a blank", "a\0b ord\n\0\0\n"s, "a b X\r\n  \r\n", 2, 1,
+         "\nAdvarsel: " + inn + " ser ut som en binærfil: 3 NUL-tegn er skrevet som blanke"},
+        {"Ctrl-Z at a line start ends the file", "ord\n\x1A" "ord\nord\n", "X\r\n", 1, 1,
+         "\nAdvarsel: " + inn + " slutter ved Ctrl-Z etter linje 1; resten av filen er ikke kopiert"},
+        {"both", "\0ord\n\x1A\0"s, " X\r\n", 1, 1,
+         "\nAdvarsel: " + inn + " ser ut som en binærfil: 1 NUL-tegn er skrevet som blanke\nAdvarsel: " + inn +
+             " slutter ved Ctrl-Z etter linje 1; resten av filen er ikke kopiert"},
+    };
+    for (const auto& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        skriv(inn, t.inn);
+        const auto k = kjor({inn, ut, "ord", "X"});
+        EXPECT_EQ(k.kode, 0) << k.ut;
+        EXPECT_EQ(les(ut), t.ut);
+        std::string rapport = fullRapport(inn, ut, "ord", "X", t.linjer, t.byttet);
+        rapport.insert(rapport.size() - 1, t.advarsel);
+        EXPECT_EQ(k.ut, rapport);
+    }
+    // A real binary file: the program itself.
+    const auto k = kjor({ZS_KXBYTTORD, ut, "ord", "X"});
+    EXPECT_EQ(k.kode, 0) << k.ut;
+    EXPECT_NE(k.ut.find("\nAdvarsel: " + std::string(ZS_KXBYTTORD) + " ser ut som en binærfil: "), std::string::npos)
+        << k.ut;
+}
+
+// An input that never ends a line (a device of zeros), and a replacement that
+// makes a long line grow past what is held: a message, exit code 2, and no
+// file left, within a bound of memory (the limit set here) that the whole
+// line would have passed.
+TEST_F(KxByttOrd, HoldsALineOnlyUpToABound)
+{
+    // A 10 MB line without a line end, whose every "a" becomes ten bytes.
+    skriv(inn, std::string(10 << 20, 'a'));
+    struct Grense {
+        const char* navn;
+        std::vector<std::string> argumenter;
+        std::string melding;
+        std::vector<std::string> filer;
+    };
+    const Grense tilfeller[] = {
+        {"/dev/zero", {"/dev/zero", ut, "ord", "X"},
+         "\nLesefeil:  /dev/zero  linje 1 er lengre enn 16777216 byte", {"inn.txt"}},
+        {"growing replacement", {inn, ut, "a", "aaaaaaaaaa"},
+         "\nSkrivefeil:  " + ut + "  linje 1 blir lengre enn 67108864 byte med ordet byttet", {"inn.txt"}},
+    };
+    for (const auto& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        std::vector<std::string> argv;
+#if !defined(__SANITIZE_ADDRESS__)
+        // The sanitizer's shadow memory takes more address space than any limit.
+        argv = {"prlimit", "--as=" + std::to_string(384 << 20), "--"};
+#endif
+        argv.push_back(ZS_KXBYTTORD);
+        argv.insert(argv.end(), t.argumenter.begin(), t.argumenter.end());
+        plat::SpawnOptions opt;
+        opt.searchPath = true;
+        auto p = start(argv, opt);
+        const auto k = hent(p);
+        EXPECT_EQ(k.kode, 2) << k.ut << k.feil;
+        EXPECT_NE(k.ut.find(t.melding), std::string::npos) << k.ut;
+        EXPECT_EQ(k.ut.find("Minnefeil"), std::string::npos) << k.ut;
+        EXPECT_EQ(filer(), t.filer);
+    }
+    // Under a limit below what the bound holds, the program still ends with
+    // a message and leaves no file.
+#if !defined(__SANITIZE_ADDRESS__)
+    plat::SpawnOptions opt;
+    opt.searchPath = true;
+    auto p = start({"prlimit", "--as=" + std::to_string(40 << 20), "--", ZS_KXBYTTORD, "/dev/zero", ut, "ord", "X"},
+                   opt);
+    const auto k = hent(p);
+    EXPECT_EQ(k.kode, 2) << k.ut << k.feil;
+    EXPECT_NE(k.ut.find("\nMinnefeil: for lite minne til å kopiere filen\n"), std::string::npos) << k.ut;
+    EXPECT_EQ(filer(), std::vector<std::string>{"inn.txt"});
+#endif
+}
+
+// The system's texts in the messages come in the user's language.
+TEST_F(KxByttOrd, SystemTextsInTheUsersLanguage)
+{
+    struct Sprak {
+        const char* locale;
+        const char* tekst;
+    };
+    for (const Sprak& s : {Sprak{"C.UTF-8", "No such file or directory"},
+                           Sprak{"nb_NO.UTF-8", "Ingen slik fil eller filkatalog"}}) {
+        SCOPED_TRACE(s.locale);
+        plat::SpawnOptions opt;
+        opt.extraEnv = {std::string("LANG=") + s.locale, std::string("LC_ALL=") + s.locale, "LANGUAGE="};
+        const auto k = kjor({inn, ut, "ord", "X"}, opt);
+        EXPECT_EQ(k.kode, 2);
+        EXPECT_EQ(k.ut, kBanner + "\nFilåpningsfeil:  " + inn + "  " + s.tekst);
     }
 }
 
@@ -368,7 +482,7 @@ TEST_F(KxByttOrd, MissingInput)
 {
     const auto k = kjor({inn, ut, "ord", "X"});
     EXPECT_EQ(k.kode, 2);
-    EXPECT_EQ(k.ut, kBanner + "\nFilåpningsfeil:  " + inn + "  No such file or directory");
+    EXPECT_EQ(k.ut, kBanner + "\nFilåpningsfeil:  " + inn + "  " + systemtekst(ENOENT));
     EXPECT_TRUE(filer().empty());
 }
 
@@ -377,7 +491,7 @@ TEST_F(KxByttOrd, InputIsAFolder)
     fs::create_directory(inn);
     const auto k = kjor({inn, ut, "ord", "X"});
     EXPECT_EQ(k.kode, 2);
-    EXPECT_EQ(k.ut, kBanner + "\nFilåpningsfeil:  " + inn + "  Is a directory");
+    EXPECT_EQ(k.ut, kBanner + "\nFilåpningsfeil:  " + inn + "  " + systemtekst(EISDIR));
     EXPECT_EQ(filer(), std::vector<std::string>{"inn.txt"});
 }
 
@@ -389,9 +503,9 @@ TEST_F(KxByttOrd, TargetCannotBeOpened)
     fs::create_directory(mappeUt);
     struct Mal {
         std::string sti;
-        const char* grunn;
+        std::string grunn;
     };
-    for (const auto& m : {Mal{iMangler, "No such file or directory"}, Mal{mappeUt, "Is a directory"}}) {
+    for (const auto& m : {Mal{iMangler, systemtekst(ENOENT)}, Mal{mappeUt, systemtekst(EISDIR)}}) {
         SCOPED_TRACE(m.sti);
         const auto k = kjor({inn, m.sti, "ord", "X"});
         EXPECT_EQ(k.kode, 2);
@@ -411,7 +525,7 @@ TEST_F(KxByttOrd, TargetHeldByAnotherWriterIsUntouched)
     const auto k = kjor({inn, ut, "ord", "X"});
     ::close(fd);
     EXPECT_EQ(k.kode, 2);
-    EXPECT_EQ(k.ut, kBanner + "\nFilåpningsfeil:  " + ut + "  Resource temporarily unavailable");
+    EXPECT_EQ(k.ut, kBanner + "\nFilåpningsfeil:  " + ut + "  " + systemtekst(EAGAIN));
     EXPECT_EQ(les(ut), "gammel\n");
     EXPECT_EQ(filer(), (std::vector<std::string>{"inn.txt", "ut.txt"}));
 }
@@ -425,7 +539,7 @@ TEST_F(KxByttOrd, ReadOnlyTargetIsUntouched)
     fs::permissions(ut, fs::perms(0444));
     const auto k = kjor({inn, ut, "ord", "X"});
     EXPECT_EQ(k.kode, 2);
-    EXPECT_EQ(k.ut, kBanner + "\nFilåpningsfeil:  " + ut + "  Permission denied");
+    EXPECT_EQ(k.ut, kBanner + "\nFilåpningsfeil:  " + ut + "  " + systemtekst(EACCES));
     EXPECT_EQ(les(ut), "gammel\n");
     EXPECT_EQ(filer(), (std::vector<std::string>{"inn.txt", "ut.txt"}));
 }
@@ -443,7 +557,7 @@ TEST_F(KxByttOrd, FailedWriteLeavesTargetUntouched)
     auto p = start({"prlimit", "--fsize=8192", "--", ZS_KXBYTTORD, inn, ut, "ord", "X"}, opt);
     const auto k = hent(p);
     EXPECT_EQ(k.kode, 2);
-    EXPECT_NE(k.ut.find("\nSkrivefeil:  " + ut + "  File too large"), std::string::npos) << k.ut;
+    EXPECT_NE(k.ut.find("\nSkrivefeil:  " + ut + "  " + systemtekst(EFBIG)), std::string::npos) << k.ut;
     EXPECT_EQ(les(ut), "gammel\n");
     EXPECT_EQ(filer(), (std::vector<std::string>{"inn.txt", "ut.txt"}));
 }

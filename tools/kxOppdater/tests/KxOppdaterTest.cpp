@@ -5,6 +5,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 
@@ -19,6 +20,7 @@
 #include "CkxGjenopprettDlg.h"
 #include "CkxOppdaterApp.h"
 #include "CkxOppdaterDlg.h"
+#include "CkxVentDlg.h"
 #include "Oppdatering.h"
 #include "OppdateringTestHjelp.h"
 #include "PakkeListe.h"
@@ -157,6 +159,40 @@ TEST_F(KxOppdater, HelpAndVersionAnswerOnTheTerminal) {
     EXPECT_TRUE(bokser.tekster.empty());
 }
 
+// A start from a terminal or a script without a display: the usage, or why
+// it cannot go on, on standard error and exit code 1, never Qt's abort.
+TEST_F(KxOppdater, AStartWithoutADisplaySaysWhyOnTheTerminal) {
+    const fs::path oppdaterer = fs::path(ZS_BINDIR) / "Oppdatering" / "kxOppdater";
+    const std::vector<std::string> utenSkjerm = {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+                                                 "-u", "QT_QPA_PLATFORM", oppdaterer.string()};
+    struct Tilfelle {
+        std::vector<std::string> argumenter;
+        const char* tekst;
+    };
+    const Tilfelle tilfeller[] = {
+        {{"a"}, "Feil antall parametre\nBruk: kxOppdater \"<programfil>\""},
+        {{"a", "b"}, "Feil antall parametre\nBruk: kxOppdater \"<programfil>\""},
+        {{"a", "b", "c", "d"}, "Feil antall parametre\nBruk: kxOppdater \"<programfil>\""},
+        {{}, "finner ingen skjerm"},
+        {{"\"" + (prog / "ZozoSkimra").string() + "\"", opp.string(), "x"}, "finner ingen skjerm"},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        std::vector<std::string> argv = utenSkjerm;
+        argv.insert(argv.end(), t.argumenter.begin(), t.argumenter.end());
+        std::string ut;
+        EXPECT_EQ(kjor(argv, {}, &ut), 1) << ut;
+        EXPECT_NE(ut.find(t.tekst), std::string::npos) << ut;
+    }
+    EXPECT_EQ(lesFil(prog / "Kart" / "kart.dat"), "gammelt kart");
+    EXPECT_TRUE(bokser.tekster.empty());
+
+    // With a display the box follows the usage; the right counts go on.
+    EXPECT_NE(TerminalFeil({"a", "b"}, true)->find("Bruk: kxOppdater"), std::string::npos);
+    EXPECT_FALSE(TerminalFeil({}, true));
+    EXPECT_FALSE(TerminalFeil({"a", "b", "c"}, true));
+    EXPECT_TRUE(TerminalFeil({"a", "b", "c"}, false));
+}
+
 TEST_F(KxOppdater, AProgramFolderThatCannotBeChangedStopsBothModesPlainly) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root may change every folder";
@@ -202,6 +238,36 @@ TEST_F(KxOppdater, RestoreWaitsUntilTheFoldersProgramsHaveEnded) {
     andreOppdaterer->wait();
 }
 
+// The user need not wait: "Avbryt" in the waiting window ends the restore
+// before anything is done, without a further box.
+TEST_F(KxOppdater, TheWaitForTheEditorCanBeCancelled) {
+    fs::create_directories(prog / "Oppdatering" / "$$Backup20240501101500");
+    programSomMerker();
+    fs::copy_file("/bin/sleep", prog / "redigering");
+    kjorbar(prog / "redigering");
+    auto redigering = plat::Process::spawn({(prog / "redigering").string(), "60"});
+    ASSERT_TRUE(redigering);
+    ASSERT_TRUE(vent([&] { return !KjorendeProgram(prog, plat::currentProcessId()).empty(); }));
+    bool avbrutt = false;
+    QTimer avbryt;
+    QObject::connect(&avbryt, &QTimer::timeout, [&] {
+        if (auto* v = dynamic_cast<CkxVentDlg*>(QApplication::activeModalWidget()); v && !avbrutt) {
+            if (const char* png = std::getenv("ZS_KXOPPDATER_PNG"))
+                v->grab().save(QString::fromLocal8Bit(png));
+            qobject_cast<QPushButton*>(v->item(plat::qt::dialog::Cancel))->click();
+            avbrutt = true;
+        }
+    });
+    avbryt.start(20);
+    EXPECT_EQ(KjorOppdaterer({}, prog / "Oppdatering" / "kxOppdater"), 1);
+    avbryt.stop();
+    EXPECT_TRUE(avbrutt);
+    EXPECT_TRUE(bokser.tekster.empty()) << ::testing::PrintToString(bokser.tekster);
+    EXPECT_FALSE(fs::exists(prog / "ZozoSkimra.startet"));
+    redigering->kill();
+    redigering->wait();
+}
+
 // The editor that started the restore ends a moment later: the restore
 // goes on to its dialog, and when that closes the editor is started again.
 TEST_F(KxOppdater, RestoreGoesOnWhenTheEditorHasEndedAndStartsItAgain) {
@@ -216,8 +282,12 @@ TEST_F(KxOppdater, RestoreGoesOnWhenTheEditorHasEndedAndStartsItAgain) {
     auto avslutter = plat::Process::spawn({(prog / "avslutter").string(), "0.5"});
     ASSERT_TRUE(avslutter);
     bool vist = false;
+    QString venter;
     QTimer lukk;
     QObject::connect(&lukk, &QTimer::timeout, [&] {
+        // While it waits, a window says for which program.
+        if (auto* v = dynamic_cast<CkxVentDlg*>(QApplication::activeModalWidget()); v && venter.isEmpty())
+            venter = v->Tekst()->text();
         if (auto* d = dynamic_cast<CkxGjenopprettDlg*>(QApplication::activeModalWidget())) {
             vist = d->Liste()->count() == 1;
             d->reject();
@@ -228,6 +298,9 @@ TEST_F(KxOppdater, RestoreGoesOnWhenTheEditorHasEndedAndStartsItAgain) {
     lukk.stop();
     avslutter->wait();
     EXPECT_TRUE(vist);
+    EXPECT_TRUE(venter.startsWith(QString::fromUtf8("Venter på at disse programmene skal avslutte"))) << venter.toStdString();
+    EXPECT_TRUE(venter.contains(QString::fromStdString("\n- " + (prog / "avslutter").string() + " (1)")))
+        << venter.toStdString();
     EXPECT_TRUE(vent([&] { return fs::exists(prog / "ZozoSkimra.startet"); }));
     EXPECT_TRUE(bokser.tekster.empty()) << ::testing::PrintToString(bokser.tekster);
 }

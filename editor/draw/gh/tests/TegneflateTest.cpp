@@ -1,6 +1,7 @@
 // The view transformation between terrain and pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <numbers>
@@ -119,6 +120,40 @@ TEST(Tegneflate, OpprettTilpasserRektangeletMedEnPikselsKant) {
     int16_t rot = 9, bruk = 9;
     f.flate.HentRotasjonsflagg(&rot, &bruk);
     EXPECT_EQ(rot + bruk, 0);
+}
+
+// A window read back and set again ten times: by its filling scale it stays
+// as it was, turned or not; fitted (scale 0) it grows by the two pixels
+// spared each time.
+TEST(Tegneflate, VinduSattIgjenMedFyllendeSkalaBlirSomDetVar) {
+    const Hjorner nord{{1000, 1200, 1200, 1000}, {2100, 2100, 2000, 2000}};
+    const Hjorner dreid{{0, 0, 100, 100}, {0, 200, 200, 0}};
+    for (const Hjorner* start : {&nord, &dreid}) {
+        SCOPED_TRACE(start == &nord ? "upright" : "turned");
+        for (const bool fyllende : {true, false}) {
+            Flate f(900, 600);
+            f.flate.SettTransformasjon(start->x[0], start->y[0], start->x[1], start->y[1], start->x[2], start->y[2],
+                                       start->x[3], start->y[3], 5000, 5, 1);
+            const double skala = f.flate.HentMaalestokkfaktor();
+            double h0[8];
+            f.flate.HentVindu(&h0[0], &h0[1], &h0[2], &h0[3], &h0[4], &h0[5], &h0[6], &h0[7]);
+            double h[8];
+            std::copy(std::begin(h0), std::end(h0), h);
+            for (int gang = 0; gang < 10; ++gang) {
+                const double s = fyllende ? f.flate.SkalaSomFyller(h[0], h[1], h[2], h[3], h[6], h[7]) : 0;
+                f.flate.SettTransformasjon(h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7], s, 5, 1);
+                f.flate.HentVindu(&h[0], &h[1], &h[2], &h[3], &h[4], &h[5], &h[6], &h[7]);
+            }
+            if (fyllende) {
+                EXPECT_NEAR(f.flate.HentMaalestokkfaktor() / skala, 1.0, 1e-9);
+                for (int i = 0; i < 8; ++i)
+                    EXPECT_NEAR(h[i], h0[i], 1e-6) << i;
+            } else {
+                // A third of a percent a time, by the height of 600 pixels.
+                EXPECT_GT(f.flate.HentMaalestokkfaktor() / skala, 1.03);
+            }
+        }
+    }
 }
 
 TEST(Tegneflate, Justering) {

@@ -1,0 +1,433 @@
+// What the map shows after the user's steps, walked in the program itself on
+// Qt's offscreen platform and driven by its menus and macros: the highlight
+// marks the current group after a file is opened (Ctrl+O, Fil > Datafil, a
+// file list) and after browsing; a group selection switched off in
+// Tegn > Sjikt... is not drawn until it is switched on again; "Bruk" of the
+// data-layer set-up draws at once; a file brought back from backup keeps its
+// groups in the selection; a window saved and set again (by name, by the
+// previous base, by a project) comes back at its scale.
+#include <gtest/gtest.h>
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QTreeWidget>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "CKovlaApp.h"
+#include "CKovlaDoc.h"
+#include "CKovlaView.h"
+#include "CMainFrame.h"
+#include "CTirbo.h"
+#include "HL_Logg.h"
+#include "Innstillinger.h"
+#include "KartRegelTegning.h"
+#include "KovlaArbeidsliste.h"
+#include "KovlaKommandoer.h"
+#include "KovlaMakro.h"
+#include "KovlaTestHjelp.h"
+#include "Kommandoregister.h"
+#include "LagredeVinduer.h"
+#include "LangJobb.h"
+#include "MakroTilstand.h"
+#include "RegStore.h"
+#include "UT_Sti.h"
+#include "Utf.h"
+#include "Utvalg.h"
+#include "GruppeFilter.h"
+#include "VinduTestHjelp.h"
+#include "cAktGruppe.h"
+#include "cBackup.h"
+#include "cOppsett.h"
+#include "dlgFilBackup.h"
+#include "dlgFilBackupHent.h"
+#include "dlgFilProsjektfilOpne.h"
+#include "dlgLagOppsDatalag.h"
+#include "dlgTegnUtvalg.h"
+
+namespace fs = std::filesystem;
+namespace pq = plat::qt;
+
+namespace {
+
+constexpr QRgb kMagenta = qRgb(255, 0, 255);
+constexpr QRgb kSkog = qRgb(214, 232, 196);
+constexpr QRgb kGraa = qRgb(192, 192, 192);
+
+class SkjermBrukerveg : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        mappe = NyMappe("skjerm-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        plat::RegStore::instance().deleteKey(plat::RegRoot::CurrentUser, u"Software\\Jorvang");
+    }
+    void TearDown() override
+    {
+        Backup_StoppTimer();
+        AvsluttProgram(app);
+        SettUtvalgAktivt(0);
+        InstallerRegelTegning({});
+    }
+
+    bool makro(const std::string& kommandoer)
+    {
+        return SpillMakro(mappe / "skjerm.MKO", kommandoer) && SpinnTil([] { return LJ_Ledig(); });
+    }
+    bool kommando(std::u16string_view navn)
+    {
+        KjorKommando(FinnKommandoId(HentKommandoregister(), navn));
+        const bool ledig = SpinnTil([] { return LJ_Ledig(); });
+        Spinn();
+        return ledig;
+    }
+    CKovlaView& view() { return *app->View(); }
+    void skjermbilde(const std::string& navn, QWidget* vindu = nullptr)
+    {
+        const QImage bilde = (vindu ? vindu : app->Hovedvindu())->grab().toImage();
+        bilde.save(QString::fromStdString((mappe / navn).string()));
+        if (const char* ut = std::getenv("KOVLA_SKJERMBILDER"))
+            bilde.save(QString::fromUtf8(ut) + QLatin1Char('/') + QString::fromStdString(navn));
+    }
+    // A ZOZO file of the groups (metres, centimetre units, the area
+    // (0, 0)-(1000, 1000)).
+    fs::path zozo(const std::string& navn, const std::string& grupper)
+    {
+        const fs::path fil = fs::absolute(mappe / navn);
+        SkrivFil(fil, ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n"
+                      "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 1000 1000\r\n" +
+                          grupper + ".SLUTT\r\n");
+        return fil;
+    }
+    fs::path mappe;
+    BoksOpptak bokser;
+    std::unique_ptr<CKovlaApp> app;
+};
+
+// The magenta of the highlight on the map: the pixels inside the current
+// group's box (a few pixels to spare) and those outside it.
+struct Utheving {
+    int inne = 0, ute = 0;
+};
+
+Utheving uthevingPaaKartet(CKovlaApp& app)
+{
+    CKovlaView& v = *app.View();
+    v.repaint();
+    const QImage bilde = v.grab().toImage();
+    const cAktGruppeTilstand a = AktGruppe().Tilstand();
+    double a1 = 0, n1 = 0, a2 = 0, n2 = 0;
+    bool boks = false;
+    if (a.gyldig && a.base) {
+        auto laas = app.Dokument()->LaasBaser();
+        boks = a.base->LC_GetGrWin(&a.bgr, &a1, &n1, &a2, &n2);
+    }
+    double x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    if (boks) {
+        v.HentVisning().TerrengTilPiksel(a1, n2, x0, y0);
+        v.HentVisning().TerrengTilPiksel(a2, n1, x1, y1);
+        x0 -= 6, y0 -= 6, x1 += 6, y1 += 6;
+    }
+    Utheving u;
+    for (int y = 0; y < bilde.height(); ++y)
+        for (int x = 0; x < bilde.width(); ++x)
+            if ((bilde.pixel(x, y) & 0xFFFFFF) == (kMagenta & 0xFFFFFF))
+                ++(x >= x0 && x <= x1 && y >= y0 && y <= y1 ? u.inne : u.ute);
+    return u;
+}
+
+// The current group's serial number and its file's name.
+std::pair<int32_t, std::string> aktuell(CKovlaApp& app)
+{
+    const cAktGruppeTilstand a = AktGruppe().Tilstand();
+    if (!a.gyldig || !a.base)
+        return {0, ""};
+    auto laas = app.Dokument()->LaasBaser();
+    LC_GR_PARA p;
+    a.base->LC_RxGrRec(&a.bgr, LC_LES_RB, &p);
+    return {a.base->LC_GetSn(), UT_TilPath(a.base->LC_GetFiNa(a.bgr.pFil)).filename().string()};
+}
+
+} // namespace
+
+// The magenta highlight marks the current group and no other, whichever way
+// it became current: a group shown, then the last group of a file opened by
+// Ctrl+O, the same after F5 and Home, the previous and the next group, the
+// last group of a file opened by Fil > Datafil and by a file list.
+TEST_F(SkjermBrukerveg, UthevingenMerkerDenAktuelleGruppen)
+{
+    const fs::path a = zozo("a.sos", ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n10000 10000\r\n10000 30000\r\n");
+    const fs::path b = zozo("b.sos", ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n50000 60000\r\n50000 90000\r\n"
+                                     ".KURVE 2:\r\n..OBJTYPE Veg\r\n..NØ\r\n90000 60000\r\n90000 90000\r\n");
+    const fs::path c = zozo("c.sos", ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n30000 40000\r\n30000 60000\r\n");
+    const fs::path d = zozo("d.sos", ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n70000 10000\r\n70000 30000\r\n");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(a)}, 1));
+    ASSERT_TRUE(kommando(u"Tegn/Base"));
+    ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(a), 1, u"Flytt til gruppe"));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    ASSERT_TRUE(kommando(u"Tegn/Base"));
+
+    struct Steg {
+        const char* hva;
+        std::function<void()> gjor;
+        int32_t snr;
+        const char* fil;
+    };
+    const Steg steg[] = {
+        {"a group shown", [] {}, 1, "a.sos"},
+        {"Ctrl+O",
+         [&] {
+             ASSERT_TRUE(AapneMedFildialog(*app, mappe, "b.sos"));
+             ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 2 && LJ_Ledig(); }));
+             Spinn();
+         },
+         2, "b.sos"},
+        {"F5", [&] { ASSERT_TRUE(kommando(u"Tegn/Nytt")); }, 2, "b.sos"},
+        {"Home", [&] { ASSERT_TRUE(kommando(u"Tegn/Base")); }, 2, "b.sos"},
+        {"previous group",
+         [&] {
+             ASSERT_TRUE(kommando(u"Vis/ForrigeGr"));
+             ASSERT_TRUE(kommando(u"Tegn/Base"));
+         },
+         1, "b.sos"},
+        {"next group",
+         [&] {
+             ASSERT_TRUE(kommando(u"Vis/NesteGr"));
+             ASSERT_TRUE(kommando(u"Tegn/Base"));
+         },
+         2, "b.sos"},
+        {"Fil > Datafil", [&] { ASSERT_TRUE(makro(".Fil/Datafil\r\n..Datafil \"" + c.string() + "\"\r\n")); }, 1,
+         "c.sos"},
+        {"a file list",
+         [&] {
+             SkrivFil(mappe / "liste.par", "\"" + d.string() + "\" \"F\"\r\n");
+             ASSERT_TRUE(makro(".Fil/Filliste/Åpne\r\n..FilListe " + (mappe / "liste.par").string() +
+                               "\r\n..Steng 0\r\n..Bakgrunn 0\r\n..NyIndeks 0\r\n"));
+         },
+         1, "d.sos"},
+    };
+    for (const Steg& s : steg) {
+        SCOPED_TRACE(s.hva);
+        s.gjor();
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(aktuell(*app), std::make_pair(s.snr, std::string(s.fil)));
+        const Utheving u = uthevingPaaKartet(*app);
+        EXPECT_GT(u.inne, 10) << "the current group is highlighted";
+        EXPECT_EQ(u.ute, 0) << "and nothing else";
+    }
+    skjermbilde("utheving-filliste.png");
+}
+
+// Tegn > Sjikt...: "Skog" and "Vannflater" switched off there are not drawn
+// at the next drawing, the other selections are; switched on again, they
+// are back.
+TEST_F(SkjermBrukerveg, GruppeutvalgSlaasAvOgPaaISjiktdialogen)
+{
+    InstallerRegelTegning(UT_FraPath(KopierEksempel(mappe, "Eksempel.kom")));
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1));
+    struct Telling {
+        int skog, sjo, bygning;
+    };
+    const auto telling = [&] {
+        const QImage b = view().HentBilde();
+        return Telling{TellFarge(b, kSkog), TellFarge(b, kSjo), TellFarge(b, kBygning)};
+    };
+    const Telling for_ = telling();
+    ASSERT_GT(for_.skog, 1000);
+    ASSERT_GT(for_.sjo, 1000);
+    ASSERT_GT(for_.bygning, 100);
+    const auto sett = [&](bool paa) {
+        ASSERT_TRUE(KjorKommandoMedDialog<dlgTegnUtvalg>(*app, 32838, [&](dlgTegnUtvalg& dlg) {
+            auto* tre = dlg.findChild<QTreeWidget*>();
+            ASSERT_NE(tre, nullptr);
+            for (const QString navn : {QStringLiteral("Skog"), QStringLiteral("Vannflater")}) {
+                const auto poster = tre->findItems(navn, Qt::MatchExactly | Qt::MatchRecursive);
+                ASSERT_EQ(poster.size(), 1) << navn.toStdString();
+                EXPECT_EQ(poster.front()->checkState(0), paa ? Qt::Unchecked : Qt::Checked) << navn.toStdString();
+                poster.front()->setCheckState(0, paa ? Qt::Checked : Qt::Unchecked);
+            }
+            skjermbilde(paa ? "sjikt-dialog-paa.png" : "sjikt-dialog-av.png", &dlg);
+            FinnKnapp(dlg, QStringLiteral("Ferdig"))->click();
+        }));
+        ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+        Spinn();
+    };
+    sett(false);
+    const Telling av = telling();
+    skjermbilde("sjikt-av.png");
+    EXPECT_LT(av.skog, for_.skog / 50) << "the forest is not drawn";
+    // The sea's colour is the map frame's too.
+    EXPECT_LT(av.sjo, for_.sjo / 10) << "nor the water";
+    EXPECT_GT(av.bygning, for_.bygning * 9 / 10) << "the buildings are";
+    sett(true);
+    const Telling paa = telling();
+    skjermbilde("sjikt-paa.png");
+    EXPECT_GT(paa.skog, for_.skog * 9 / 10) << "the forest is back";
+    EXPECT_GT(paa.sjo, for_.sjo * 9 / 10) << "and the water";
+    EXPECT_GT(paa.bygning, for_.bygning * 9 / 10);
+}
+
+// Lag > Oppsett datalag...: "Bruk" draws the map with what it stored while
+// the dialog stays open: the foreground's data off is gone from the map, on
+// again it is back.
+TEST_F(SkjermBrukerveg, BrukTegnerKartetMensDialogenStaar)
+{
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1));
+    const int linjer = TellFarge(view().HentBilde(), kLinje);
+    ASSERT_GT(linjer, 1000);
+    int av = -1, paa = -1;
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgLagOppsDatalag>(*app, 32828, [&](dlgLagOppsDatalag& dlg) {
+        auto* tegn = qobject_cast<QCheckBox*>(dlg.item(14146));
+        QPushButton* bruk = FinnKnapp(dlg, QStringLiteral("Bruk"));
+        ASSERT_NE(tegn, nullptr);
+        ASSERT_NE(bruk, nullptr);
+        ASSERT_TRUE(tegn->isChecked());
+        tegn->setChecked(false);
+        bruk->click();
+        av = TellFarge(view().HentBilde(), kLinje);
+        skjermbilde("bruk-dialog.png", &dlg);
+        skjermbilde("bruk-av.png");
+        tegn->setChecked(true);
+        bruk->click();
+        paa = TellFarge(view().HentBilde(), kLinje);
+        EXPECT_TRUE(dlg.isVisible()) << "the dialog stays open";
+        FinnKnapp(dlg, QStringLiteral("Avbryt"))->click();
+    }));
+    EXPECT_LT(av, linjer / 50) << "drawn without the data before the dialog closed";
+    EXPECT_GT(paa, linjer * 9 / 10) << "and with it again";
+}
+
+// With the selection filter on (the buildings selected, "Tegn på nytt"),
+// Fil > Backup > Hent backup brings the file back with its buildings still
+// selected: drawn in their colour, also after F5, the rest in grey.
+TEST_F(SkjermBrukerveg, HentetBackupBeholderUtvalget)
+{
+    InstallerRegelTegning(UT_FraPath(KopierEksempel(mappe, "Eksempel.kom")));
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1));
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgFilBackup>(*app, 33461, [](dlgFilBackup& d) {
+        FinnKnapp(d, QStringLiteral("Start"))->click();
+    }));
+    ASSERT_TRUE(VelgEgenskap(*app, u"VELG ..OBJTYPE = Bygning"));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    Spinn(40);
+    ASSERT_NE(UtvalgAktivt(), 0);
+    const auto telling = [&] {
+        const QImage b = view().HentBilde();
+        return std::make_pair(TellFarge(b, kBygning), TellFarge(b, kGraa));
+    };
+    const auto [bygning, graa] = telling();
+    ASSERT_GT(bygning, 100);
+    ASSERT_GT(graa, 1000);
+
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgFilBackupHent>(*app, 33462, [](dlgFilBackupHent& d) {
+        ASSERT_EQ(d.Liste()->rowCount(), 1);
+        d.Liste()->selectAll();
+        FinnKnapp(d, QStringLiteral("OK"))->click();
+    }));
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 1 && LJ_Ledig(); }));
+    Spinn(40);
+    EXPECT_NE(UtvalgAktivt(), 0);
+    for (const char* etter : {"the restore", "F5"}) {
+        SCOPED_TRACE(etter);
+        const auto [b, g] = telling();
+        EXPECT_GT(b, bygning * 9 / 10) << "the buildings keep their colour";
+        EXPECT_GT(g, graa * 9 / 10);
+        skjermbilde(std::string("backup-") + (etter[0] == 'F' ? "f5" : "hentet") + ".png");
+        ASSERT_TRUE(kommando(u"Tegn/Nytt"));
+    }
+}
+
+// A window saved and set again ten times, each way the user keeps one: by
+// name (Tegn > Lagre vindu, Tegn > Tegn vindu), by the previous base (the
+// exit, Fil > Forrige base) and by a project (Fil > Prosjekt): the scale and
+// the corners stay as they were.
+TEST_F(SkjermBrukerveg, LagretVinduKommerTilbakeSomDetVar)
+{
+    // The saved windows are the process's: this case's go with it.
+    struct Tom {
+        Tom() { tom(); }
+        ~Tom() { tom(); }
+        static void tom()
+        {
+            cVindusliste& liste = Vi_Vindusliste();
+            for (const std::u16string& linje : liste.Hent())
+                if (const auto v = cVindusliste::Tolk(linje))
+                    liste.Slett(v->navn);
+        }
+    } tom;
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(oslo)}, 1));
+    ASSERT_TRUE(kommando(u"Tegn/Pluss"));
+    const double skala = view().Maalestokk();
+    const std::array<double, 8> hjorner = view().Hjorner();
+    ASSERT_GT(skala, 100);
+    const auto sammeVindu = [&](int runde) {
+        // A project keeps the window to the centimetre.
+        EXPECT_NEAR(view().Maalestokk() / skala, 1.0, 1e-5) << "round " << runde << ": 1:" << view().Maalestokk();
+        const std::array<double, 8> h = view().Hjorner();
+        for (size_t i = 0; i < h.size(); ++i)
+            EXPECT_NEAR(h[i], hjorner[i], 0.05) << "round " << runde << ", value " << i;
+    };
+
+    {
+        SCOPED_TRACE("by name");
+        for (int runde = 1; runde <= 10; ++runde) {
+            const std::string navn = "Vindu" + std::to_string(runde);
+            ASSERT_TRUE(makro(".Tegn/LagreVindu\r\n..Navn " + navn + "\r\n"));
+            ASSERT_TRUE(kommando(u"Tegn/Base"));
+            ASSERT_TRUE(makro(".Tegn/TegnVindu\r\n..Vindusliste " + navn + "\r\n"));
+            sammeVindu(runde);
+        }
+    }
+    {
+        SCOPED_TRACE("previous base");
+        for (int runde = 1; runde <= 10; ++runde) {
+            AvsluttSomBruker(app);
+            ASSERT_TRUE(StartProgram(app, {}, 0));
+            KjorKommando(32778);
+            ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 1; })) << bokser.Liste();
+            ASSERT_TRUE(SpinnTil([] { return !MakroKjorer() && LJ_Ledig(); }));
+            VentPaaMakro(false);
+            Spinn();
+            sammeVindu(runde);
+        }
+    }
+    {
+        SCOPED_TRACE("project");
+        const fs::path pro = mappe / "prosjekt.pro";
+        // The project runs as a macro: its end is in the log.
+        const auto prosjekt = [&](std::u16string_view navn, bool kjores) {
+            const auto kjort = [&] {
+                const std::string logg = LesFil(UT_TilPath(HL_HentAapenLogg()));
+                size_t n = 0;
+                for (size_t p = 0; (p = logg.find("Avsluttet makro: \"" + pro.string(), p)) != std::string::npos; ++p)
+                    ++n;
+                return n;
+            };
+            const size_t for_ = kjort();
+            HentOppsett()->Prosjektfil = UT_FraPath(pro);
+            return KjorKommandoMedDialog<dlgFilProsjektfilOpne>(*app, FinnKommandoId(HentKommandoregister(), navn),
+                                                                 [](dlgFilProsjektfilOpne& d) { d.accept(); }) &&
+                   SpinnTil([&] { return (!kjores || kjort() > for_) && !MakroKjorer() && LJ_Ledig(); });
+        };
+        for (int runde = 1; runde <= 10; ++runde) {
+            fs::remove(pro);
+            ASSERT_TRUE(prosjekt(u"Fil/Prosjekt/Lagre", false));
+            ASSERT_TRUE(fs::exists(pro));
+            ASSERT_TRUE(kommando(u"Tegn/Base"));
+            ASSERT_TRUE(prosjekt(u"Fil/Prosjekt/Åpne", true)) << bokser.Liste();
+            VentPaaMakro(false);
+            Spinn();
+            ASSERT_EQ(app->Dokument()->AntallFiler(), 1);
+            sammeVindu(runde);
+        }
+    }
+    skjermbilde("vindu-tilbake.png");
+}
