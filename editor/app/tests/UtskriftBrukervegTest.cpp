@@ -743,6 +743,27 @@ UbBoks ubSjekkTegnforklaring(const fs::path& pdf, const fs::path& mappe, const c
     return tf;
 }
 
+// The program of this process on copies of the sample files in the folder,
+// with the sample's rules as the program's own (KOVLA_TEGNEREGLER of a
+// started program); ended, and its rules taken back, when it goes. Every
+// box is recorded by the caller, none waits for an answer.
+struct UbEksempelprogram {
+    std::unique_ptr<CKovlaApp> app;
+    bool Start(const fs::path& mappe)
+    {
+        std::vector<std::u16string> filer;
+        for (const char* f : kEksempelfiler)
+            filer.push_back(UT_FraPath(KopierEksempel(mappe, f)));
+        InstallerRegelTegning(UT_FraPath(KopierEksempel(mappe, "Eksempel.kom")));
+        return StartProgram(app, filer, static_cast<int>(filer.size()));
+    }
+    ~UbEksempelprogram()
+    {
+        AvsluttProgram(app);
+        InstallerRegelTegning({});
+    }
+};
+
 } // namespace
 
 // The road of a user who prints the screen's window onto A4 with corner
@@ -756,22 +777,9 @@ TEST(UtskriftBrukerveg, TegnforklaringenKanLesesOppreistOgDreid)
     if (!ubHarPoppler())
         GTEST_SKIP() << "poppler-utils is missing";
     const fs::path mappe = NyMappe("utskrift-lesbar");
-    std::vector<std::u16string> filer;
-    for (const char* f : kEksempelfiler)
-        filer.push_back(UT_FraPath(KopierEksempel(mappe, f)));
-    // The sample's rules as the program's own (KOVLA_TEGNEREGLER of a
-    // started program); every box is recorded, none waits for an answer.
-    InstallerRegelTegning(UT_FraPath(KopierEksempel(mappe, "Eksempel.kom")));
     BoksOpptak bokser;
-    struct Rydd {
-        std::unique_ptr<CKovlaApp> app;
-        ~Rydd()
-        {
-            AvsluttProgram(app);
-            InstallerRegelTegning({});
-        }
-    } r;
-    ASSERT_TRUE(StartProgram(r.app, filer, static_cast<int>(filer.size())));
+    UbEksempelprogram r;
+    ASSERT_TRUE(r.Start(mappe));
     const uint32_t skriv = FinnKommandoId(HentKommandoregister(), u"Fil/Skriv");
     ASSERT_NE(skriv, 0u);
     struct Tilfelle {
@@ -862,20 +870,9 @@ TEST(UtskriftBrukerveg, LiggendeTegnforklaringHolderGruppeneSammen)
     if (!ubHarPoppler())
         GTEST_SKIP() << "poppler-utils is missing";
     const fs::path mappe = NyMappe("utskrift-liggende");
-    std::vector<std::u16string> filer;
-    for (const char* f : kEksempelfiler)
-        filer.push_back(UT_FraPath(KopierEksempel(mappe, f)));
-    InstallerRegelTegning(UT_FraPath(KopierEksempel(mappe, "Eksempel.kom")));
     BoksOpptak bokser;
-    struct Rydd {
-        std::unique_ptr<CKovlaApp> app;
-        ~Rydd()
-        {
-            AvsluttProgram(app);
-            InstallerRegelTegning({});
-        }
-    } r;
-    ASSERT_TRUE(StartProgram(r.app, filer, static_cast<int>(filer.size())));
+    UbEksempelprogram r;
+    ASSERT_TRUE(r.Start(mappe));
     const fs::path pdf = mappe / "liggende.pdf";
     ASSERT_TRUE(SpillMakro(mappe / "liggende.MKO",
                            ".Fil/Skriv\r\n..SkriverNavn \"PDF-fil\"\r\n..Landskap 1\r\n"
