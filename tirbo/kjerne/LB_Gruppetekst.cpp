@@ -351,7 +351,8 @@ int64_t CTirbo::LB_Linjenummer(FILE* fil, LB_LESER* les, int64_t pos)
         constexpr size_t BIT = size_t{1} << 16;
         const auto buf = std::make_unique_for_overwrite<char[]>(BIT);
         while (les->n64LinjePos < pos) {
-            const size_t n = std::fread(buf.get(), 1, static_cast<size_t>(std::min<int64_t>(BIT, pos - les->n64LinjePos)), fil);
+            const auto del = static_cast<size_t>(std::min<int64_t>(BIT, pos - les->n64LinjePos));
+            const size_t n = std::fread(buf.get(), 1, del, fil);
             if (n == 0)
                 break;
             for (size_t i = 0; i < n; ++i) {
@@ -367,6 +368,11 @@ int64_t CTirbo::LB_Linjenummer(FILE* fil, LB_LESER* les, int64_t pos)
     }
     if (kjent)
         UT_SettFilPos64(fil, her);
+    // A stream that cannot be read up to the position gives no number.
+    if (les->n64LinjePos < pos) {
+        les->pLinjeStrom = nullptr;
+        return 0;
+    }
     return les->n64Linjeslutter + 1;
 }
 

@@ -876,7 +876,8 @@ TEST(UtskriftBrukerveg, LiggendeTegnforklaringHolderGruppeneSammen)
     const fs::path pdf = mappe / "liggende.pdf";
     ASSERT_TRUE(SpillMakro(mappe / "liggende.MKO",
                            ".Fil/Skriv\r\n..SkriverNavn \"PDF-fil\"\r\n..Landskap 1\r\n"
-                           "..Tast2hjorner\r\n...MinN 6648500\r\n...MinA 595800\r\n...MaxN 6650000\r\n...MaxA 598700\r\n"
+                           "..Tast2hjorner\r\n...MinN 6648500\r\n...MinA 595800\r\n...MaxN 6650000\r\n"
+                           "...MaxA 598700\r\n"
                            "..Mstk 12500\r\n..ForskyvN 15\r\n..ForskyvØ 15\r\n"
                            "..BokstaverSomFlater 0\r\n..Tegnforklaring 1\r\n..HjKoord 1\r\n"
                            "..TittelTekst \"Eksempelkart\"\r\n..PlotteFilNavn " + pdf.string() + "\r\n"));
@@ -909,7 +910,8 @@ TEST(UtskriftBrukerveg, LiggendeTegnforklaringHolderGruppeneSammen)
             for (const auto& [annen, _] : grupper) {
                 const std::optional<UbOrd> a = finn(annen);
                 if (annen != overskrift && a && std::fabs(a->x0 - h->x0) < 2 * pt) {
-                    EXPECT_FALSE(a->y0 > h->y1 && a->y1 < e->y0) << annen << " between " << overskrift << " and " << rad;
+                    EXPECT_FALSE(a->y0 > h->y1 && a->y1 < e->y0)
+                        << annen << " between " << overskrift << " and " << rad;
                 }
             }
         }
