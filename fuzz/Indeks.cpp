@@ -24,6 +24,7 @@
 
 #include "FuzzHjelp.h"
 #include "FuzzTirbo.h"
+#include "LI_RbMerke.h"
 #include "UT_Sti.h"
 
 namespace fs = std::filesystem;
@@ -107,7 +108,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::create_directories(ix.mappe);
     for (const auto& [navn, innhold] : ix.filer)
         fuzz::skriv(ix.mappe / navn, innhold);
-    fuzz::skriv(ix.mappe / ix.filer[data[0] % ix.filer.size()].first, data + 1, size - 1);
+    const auto& [navn, laget] = ix.filer[data[0] % ix.filer.size()];
+    fuzz::skriv(ix.mappe / navn, data + 1, size - 1);
+    // A ring buffer tried keeps this run's mark past the records (it holds
+    // the text's inode, which changes from run to run), so that what is
+    // tried is its records, not only a mark that does not fit.
+    if (navn == "Rb.Idx" && laget.size() >= LI_RB_MERKE_STORRELSE &&
+        laget.compare(laget.size() - LI_RB_MERKE_STORRELSE, LI_RB_MERKE_START.size(), LI_RB_MERKE_START) == 0) {
+        const std::size_t pos = laget.size() - LI_RB_MERKE_STORRELSE;
+        std::fstream rb(ix.mappe / navn, std::ios::binary | std::ios::in | std::ios::out);
+        rb.seekp(static_cast<std::streamoff>(pos));
+        rb.write(laget.data() + pos, static_cast<std::streamsize>(LI_RB_MERKE_STORRELSE));
+    }
 
     // The index files go with the base's close: the next input writes them all.
     fuzz::Okt okt;

@@ -216,9 +216,14 @@ void FjernOversiktskart(CLagAdmin& admin)
 {
     SettVisUttrekksomriss(true);
     const std::vector<LagPeker> lag = admin.AlleLag();
+    bool slettet = false;
     for (auto i = lag.rbegin(); i != lag.rend(); ++i)
         if ((*i)->Navn() == kOversiktLag || (*i)->Navn() == kOversiktWebLag)
-            admin.SlettLag(i->get());
+            slettet = admin.SlettLag(i->get()) || slettet;
+    // The overview's file went with its layer: the document's list of open
+    // files (what "no file open" asks) no longer has it.
+    if (CKovlaDoc* doc = KovlaApp().Dokument(); slettet && doc && &doc->LagAdmin() == &admin)
+        doc->OppdaterTilstand();
 }
 
 void FjernOversiktskart()

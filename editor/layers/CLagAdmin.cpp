@@ -495,13 +495,25 @@ int16_t CLagAdmin::AntallFiler() const
     return n;
 }
 
+namespace {
+
+// A grid layer has no system of its own, and a legend's file holds a layout
+// on paper (KOORDSYS 0), not the map's terrain: neither gives the map's
+// working system, wherever it stands in the list.
+bool lagGirKoordsys(const cDatalag& l)
+{
+    return l.Type() != LT_RUTENETT && l.Type() != LT_TEGNFORKLARING;
+}
+
+} // namespace
+
 int16_t CLagAdmin::HentKoordsys() const
 {
     std::lock_guard lock(laas_);
     if (brukFellesKoordsys_)
         return fellesKoordsys_;
     for (const LagPeker& l : lagListe_) {
-        if (l->Type() == LT_RUTENETT)
+        if (!lagGirKoordsys(*l))
             continue;
         const int16_t k = l->Base().LC_GetBase()->sFellesKoordsys;
         if (k != -9999)
@@ -516,7 +528,7 @@ int32_t CLagAdmin::HentGeokoord() const
     if (brukFellesKoordsys_)
         return fellesGeokoord_;
     for (const LagPeker& l : lagListe_) {
-        if (l->Type() == LT_RUTENETT)
+        if (!lagGirKoordsys(*l))
             continue;
         const uint32_t g = l->Base().LC_GetBase()->ulFellesGeokoord;
         if (g != 0)

@@ -125,6 +125,9 @@ public:
     // outputs at 2147483647 / -2147483648) when none has files.
     bool HentOmraade(double& minA, double& minN, double& maxA, double& maxN) const;
     int16_t AntallFiler() const;
+    // The working system: the common one when it is on, else that of the
+    // first layer (list order) that is neither a grid nor a legend layer and
+    // has one; -9999 (GEOKOORD 0) when none has.
     int16_t HentKoordsys() const;
     int32_t HentGeokoord() const;
     void SettFellesKoordsys(int16_t koordsys, int32_t geokoord);

@@ -556,8 +556,13 @@ bool cDatalag::Tegn(const cLagTegneoppdrag& o)
     if (!ferdig || avbrutt(o.avbrutt))
         return false;
     QImage ut = leverbart(bilde);
-    std::lock_guard lock(bildeLaas_);
-    bilde_ = std::move(ut);
+    {
+        std::lock_guard lock(bildeLaas_);
+        bilde_ = std::move(ut);
+    }
+    if (ErWebLag())
+        if (const std::shared_ptr<cWebLagDel> del = WebDel())
+            del->Tegnet(*this);
     return true;
 }
 
@@ -598,7 +603,12 @@ bool cDatalag::TegnPaaFlate(cTegneflate& flate, const cLagTegneoppdrag& o)
     else
         ferdig = data();
     regler->SettPrioritet(-1);
-    return ferdig && !avbrutt(o.avbrutt);
+    if (!ferdig || avbrutt(o.avbrutt))
+        return false;
+    if (ErWebLag())
+        if (const std::shared_ptr<cWebLagDel> del = WebDel())
+            del->Tegnet(*this);
+    return true;
 }
 
 bool cDatalag::BrukerRasteroperasjoner() const

@@ -89,6 +89,10 @@ struct cLagTegneoppdrag {
     // The drawing's clip polygon (east, north), used from three points: a
     // tiled web layer fetches only the tiles that meet it.
     std::vector<std::array<double, 2>> klippepolygon;
+    // Told what the drawing leaves out that the layer should show (a web
+    // layer's picture or features not fetched, with why): a print says so
+    // instead of reporting success.
+    std::function<void(const std::u16string&)> mangler;
 };
 
 class cDatalag;
@@ -107,6 +111,10 @@ public:
     // The layer goes: what the part keeps in the layer's base is let go
     // (the part itself may live on with whoever still holds it).
     virtual void LagSlettes(cDatalag& lag) = 0;
+    // The drawing's picture is handed over (the map shows it): what the
+    // part held back until then, such as a box about the fetch, may come.
+    // Not after a drawing that was stopped.
+    virtual void Tegnet(cDatalag& /*lag*/) {}
 };
 
 class cDatalag {

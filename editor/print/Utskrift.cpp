@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <mutex>
 #include <random>
+#include <utility>
 
 #include <unistd.h>
 
@@ -93,7 +94,8 @@ void utKlipp(GH_Tegner& m, const std::array<double, 8>& k)
 // One layer onto the page: straight, or through a picture at the print
 // resolution when its rules fill by AND or OR and the device cannot.
 bool utTegnLag(cDatalag& lag, cTegneflate& flate, plat::qt::Surface& dc, const plat::qt::DeviceCaps& caps,
-               const std::array<double, 8>& klipp, const std::function<bool()>& avbrutt)
+               const std::array<double, 8>& klipp, const std::function<bool()>& avbrutt,
+               std::vector<std::u16string>& mangler)
 {
     const Visningstilstand& v = *flate.HentVisning();
     cLagTegneoppdrag o;
@@ -101,6 +103,11 @@ bool utTegnLag(cDatalag& lag, cTegneflate& flate, plat::qt::Surface& dc, const p
     o.bredde = v.pikselVindu[2];
     o.hoyde = v.pikselVindu[3];
     o.avbrutt = avbrutt;
+    bool meldt = false;
+    o.mangler = [&](const std::u16string& grunn) {
+        if (!std::exchange(meldt, true))
+            mangler.push_back(lag.Navn() + u": " + grunn);
+    };
     const double M = flate.HentMaalestokkfaktor();
     if (dc.deviceCaps().rasterOps || !lag.BrukerRasteroperasjoner()) {
         GH_Tegner& m = *flate.HentTegner();
@@ -524,7 +531,7 @@ bool Plott(CLagAdmin& admin, cUtskrift& u, plat::qt::Surface& dc, const plat::qt
     const std::vector<LagPeker> lag = admin.AlleLag();
     for (auto it = lag.rbegin(); it != lag.rend() && !stopp(); ++it)
         if (*it != u.tegnforklaring && admin.SkalLagTegnes(**it))
-            utTegnLag(**it, *u.flate, dc, caps, v.PrintKlipp, avbrutt);
+            utTegnLag(**it, *u.flate, dc, caps, v.PrintKlipp, avbrutt, u.mangler);
     if (u.tegnforklaring && !stopp()) {
         PlottTegnforklaring(u, caps, v, avbrutt);
         SettUtskriftsvindu(u, caps, v);
@@ -592,6 +599,7 @@ UtskriftResultat SkrivUt(CLagAdmin& admin, Skriveroppsett oppsett, const std::fu
     }
     cUtskrift u;
     const bool ok = Plott(admin, u, *jobb.surface(), *caps, avbrutt) && !(avbrutt && avbrutt());
+    const std::vector<std::u16string> mangler = std::move(u.mangler);
     // The print surface draws on the job's page: released before the job ends.
     u.Frigi(admin);
     UtskriftResultat r = UtskriftResultat::Ferdig;
@@ -614,6 +622,13 @@ UtskriftResultat SkrivUt(CLagAdmin& admin, Skriveroppsett oppsett, const std::fu
             HL_ModulMelding(u"TBPL", 13, u"(UtforPlott)", UT_Fmt(u" (Feilnr: %ld)", static_cast<long>(ec.value())));
             HL_StatusFeil(u"Utskrift avbrutt!", false);
             r = UtskriftResultat::IkkeAvsluttet;
+        } else if (!mangler.empty()) {
+            // Written, but a layer is not on it: said, and kept in the log.
+            std::u16string tekst = u"Utskrift ferdig, men uten";
+            for (size_t i = 0; i < mangler.size(); ++i)
+                tekst += (i == 0 ? u" " : u"; ") + mangler[i];
+            HL_StatusFeil(tekst, true);
+            r = UtskriftResultat::Ufullstendig;
         } else {
             HL_StatusFeil(u"Utskrift ferdig - OK.", false);
         }

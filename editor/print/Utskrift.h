@@ -37,6 +37,9 @@ struct cUtskrift {
     // which is then laid out anew.
     std::optional<std::array<double, 9>> tegnforklaringsoppsett;
     bool visningEndret = false;
+    // What the page lacks that a layer should have shown: "<layer>: <why>"
+    // (a web layer's picture or features not fetched), once a layer.
+    std::vector<std::u16string> mangler;
     cUtskrift();
     ~cUtskrift();
     void Frigi(CLagAdmin& admin);
@@ -112,8 +115,9 @@ void PlottTegnforklaring(cUtskrift& u, const plat::qt::DeviceCaps& caps, const c
 bool Plott(CLagAdmin& admin, cUtskrift& u, plat::qt::Surface& dc, const plat::qt::DeviceCaps& caps,
            const std::function<bool()>& avbrutt);
 
-// What a print came to.
-enum class UtskriftResultat { Ferdig, Avbrutt, IkkeStartet, IkkeAvsluttet };
+// What a print came to. Ufullstendig: written, but without what a layer
+// should have shown (cUtskrift::mangler); never reported as done and OK.
+enum class UtskriftResultat { Ferdig, Avbrutt, IkkeStartet, IkkeAvsluttet, Ufullstendig };
 // Prints with the set-up and the print settings: to the printer, or to the
 // output file (written to a temporary name beside it and renamed when the
 // print is complete, so that an abort leaves the old file and no partial

@@ -282,11 +282,13 @@ bool WmsLag::HarTid() const
     return harTid || std::any_of(barn.begin(), barn.end(), [](const auto& b) { return b->HarTid(); });
 }
 
-bool WmsLagStotterKoordsys(const WmsLag& lag, uint16_t epsg)
+bool WmsLagStotterKoordsys(const WmsLag& lag, int32_t epsg)
 {
+    if (epsg <= kWebIngenEpsg)
+        return false;
     for (const WmsLag* l = &lag; l; l = l->forelder)
         for (const std::u16string& c : l->crs)
-            if (wtCrsKode(c) == epsg)
+            if (wtCrsKode(c) == static_cast<uint32_t>(epsg))
                 return true;
     return false;
 }
@@ -424,7 +426,7 @@ void CWMSTjeneste::OppdaterGruppevalg()
         l->OppdaterValgt();
 }
 
-std::u16string CWMSTjeneste::LagGetMap(uint16_t epsg) const
+std::u16string CWMSTjeneste::LagGetMap(int32_t epsg) const
 {
     std::u16string u = LeggTilForesporsel(getMapUrl, u"VERSION=1.1.1&SERVICE=WMS&REQUEST=GetMap");
     u += LagLayersParameter(lag);
@@ -448,7 +450,7 @@ std::u16string CWMSTjeneste::Sporreformat() const
     return infoFormater.empty() ? u"text/plain" : infoFormater.front();
 }
 
-std::u16string CWMSTjeneste::LagGetFeatureInfo(uint16_t epsg) const
+std::u16string CWMSTjeneste::LagGetFeatureInfo(int32_t epsg) const
 {
     const std::u16string sporbare = LagQueryLayersParameter(lag);
     if (getFeatureInfoUrl.empty() || sporbare.empty())
@@ -598,7 +600,8 @@ void LesTileMatrixSets(const pugi::xml_document& dok, std::vector<std::unique_pt
 
 bool WmtsLag::StotterKoordsys(int32_t epsg) const
 {
-    return std::any_of(sett.begin(), sett.end(), [&](const WmtsTileMatrixSet* s) { return s->epsg == epsg; });
+    return epsg > kWebIngenEpsg &&
+           std::any_of(sett.begin(), sett.end(), [&](const WmtsTileMatrixSet* s) { return s->epsg == epsg; });
 }
 
 bool CWMTSTjeneste::LesCapabilities(const fs::path& fil)
@@ -750,7 +753,7 @@ bool CWMTSTjeneste::BeregnFliser(const cWebUtsnitt& u, const fs::path& mappe, st
     const std::u16string grunn = LagGetTileGrunnUrl();
     const WmtsTileMatrixSet* s = nullptr;
     for (const WmtsTileMatrixSet* k : valgt_->sett)
-        if (k->epsg == u.epsg) {
+        if (u.epsg > kWebIngenEpsg && k->epsg == u.epsg) {
             s = k;
             break;
         }

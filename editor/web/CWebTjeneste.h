@@ -85,7 +85,7 @@ struct WmsLag {
 
 // The layer or one of its ancestors lists the EPSG code; CRS texts whose
 // code is no number (URN forms: the number after the last ":") are read so.
-bool WmsLagStotterKoordsys(const WmsLag& lag, uint16_t epsg);
+bool WmsLagStotterKoordsys(const WmsLag& lag, int32_t epsg);
 std::u16string LagLayersParameter(const std::vector<std::unique_ptr<WmsLag>>& lag);
 // "&QUERY_LAYERS=" with those layers LAYERS names that are queryable;
 // empty when none is.
@@ -107,12 +107,12 @@ public:
     void OppdaterGruppevalg();
 
     // The GetMap request without BBOX, size and ticket, for this EPSG code.
-    std::u16string LagGetMap(uint16_t epsg) const;
+    std::u16string LagGetMap(int32_t epsg) const;
     // The GetFeatureInfo request without BBOX, size, pixel and ticket: the
     // map part as GetMap has it, QUERY_LAYERS, INFO_FORMAT (Sporreformat)
     // and FEATURE_COUNT. Empty when the service has no GetFeatureInfo
     // address or no chosen layer is queryable.
-    std::u16string LagGetFeatureInfo(uint16_t epsg) const;
+    std::u16string LagGetFeatureInfo(int32_t epsg) const;
     // The info format asked for: the chosen one, else "text/plain",
     // "text/html" or the first the service offers ("text/plain" when it
     // lists none).
@@ -156,8 +156,8 @@ int TileMatrixDpi();
 struct TileMatrixSet {
     std::u16string Identifier, SupportedCRS;
     // The number after the last colon of SupportedCRS; codes above 65535
-    // (102100 and the like) are codes too.
-    int32_t epsg = 0;
+    // (102100 and the like) are codes too. kWebIngenEpsg when it has none.
+    int32_t epsg = kWebIngenEpsg;
     // The system's first axis is north (geographic and some projected
     // systems written in the EPSG order): TopLeftCorner then reads north
     // first.
@@ -208,7 +208,7 @@ struct Flis {
 struct cWebUtsnitt {
     cWebBildeomraade omraade;
     int16_t koordsys = 0;
-    uint16_t epsg = kWebIngenEpsg;
+    int32_t epsg = kWebIngenEpsg;
     std::u16string filendelse = u"png";
     double dpi = 96.0;
 };

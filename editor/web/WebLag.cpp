@@ -43,6 +43,7 @@ struct WebJobb {
     int32_t igjen = 0;        // threads still running, under laas
     std::atomic<uint8_t> avbrudd{0};
     std::atomic<bool> meldt{false};
+    std::atomic<int32_t> tegnet{0}; // pictures drawn
     std::vector<Flis> fliser; // under laas
     // Written only under laas while !stopp.
     CTirbo* base = nullptr;
@@ -78,6 +79,7 @@ void wlTegn(WebJobb& j, const Flis& f)
     LagRasterGruppe(*j.base, j.fil, f, j.koordsys, j.endelse);
     if (j.regler)
         j.regler->TegnGruppe(TR_TEGN_ALT, TR_EGEN_FARGE, 1, INT32_MAX);
+    ++j.tegnet;
 }
 
 void wlPlassholder(WebJobb& j, const Flis& f)
@@ -241,7 +243,7 @@ std::optional<cWebUtsnitt> BeregnUtsnitt(CTirbo& base, const std::array<double, 
     cWebUtsnitt u;
     u.omraade = *omr;
     u.koordsys = ks;
-    u.epsg = base.LC_GetEpsgKatalog().HorisontalEpsg(ks);
+    u.epsg = WebEpsg(base.LC_GetEpsgKatalog(), ks);
     u.dpi = g_wlDpi.load();
     if (u.epsg == kWebIngenEpsg) {
         grunn = UT_Fmt(u"koordinatsystemet (KOORDSYS %d) har ingen EPSG-kode.", static_cast<int>(ks));
@@ -416,15 +418,22 @@ bool cWebLag::HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneopp
     const std::shared_ptr<CWMTSTjeneste> wmts = Wmts();
     if ((!wms && !wmts) || avbrutt())
         return !avbrutt();
+    const auto mangler = [&](const std::u16string& grunn) {
+        if (o.mangler)
+            o.mangler(grunn);
+    };
     // A service without KVP access was refused when it was chosen; the
     // client's requests would all go wrong.
-    if (!wms && !wmts->HarKvp())
+    if (!wms && !wmts->HarKvp()) {
+        mangler(u"tjenesten gir ikke fliser på KVP-forespørsler.");
         return true;
+    }
     std::u16string grunn;
     const std::optional<cWebUtsnitt> utsnitt = wms ? BeregnWmsUtsnitt(lag.Base(), *wms, o.hjorner, o.bredde, o.hoyde, grunn)
                                                    : BeregnUtsnitt(lag.Base(), o.hjorner, o.bredde, o.hoyde, grunn);
     if (!utsnitt) {
         wlIkkeHentet(lag.Navn(), grunn);
+        mangler(grunn);
         return true;
     }
     const cWebBildeomraade* omr = &utsnitt->omraade;
@@ -435,8 +444,10 @@ bool cWebLag::HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneopp
             std::lock_guard l(laas_);
             aapen = fil_ != nullptr;
         }
-        if (!aapen && !LagResultatfil(lag, ks))
+        if (!aapen && !LagResultatfil(lag, ks)) {
+            mangler(u"resultatfilen i lagets arbeidsmappe kunne ikke lages.");
             return !avbrutt();
+        }
     }
     SlettResultatgrupper();
 
@@ -463,6 +474,8 @@ bool cWebLag::HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneopp
         }
         ~Vent() { HentKovlaUi().PostMelding(HentKartvinduHandle(), kmsg::WM_USER + 10, 0, 0); }
     } vent(lag.Navn());
+    // Pictures asked for: one GetMap, or the tiles.
+    int32_t bilder = 1;
     if (wms) {
         Flis f;
         f.url = LagWmsUrl(*wms, *utsnitt);
@@ -479,8 +492,10 @@ bool cWebLag::HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneopp
         const auto* klipp = o.klippepolygon.size() >= 3 ? &o.klippepolygon : nullptr;
         if (!wmts->BeregnFliser(u, UT_TilPath(lag.Arbeidsmappe()), fliser, melding, klipp)) {
             wlIkkeHentet(lag.Navn(), melding);
+            mangler(melding);
             return true;
         }
+        bilder = static_cast<int32_t>(fliser.size());
         const int32_t antall = static_cast<int32_t>(std::min<size_t>(fliser.size(), 32));
         j->fliser = std::move(fliser);
         j->igjen = antall;
@@ -503,5 +518,11 @@ bool cWebLag::HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneopp
             return false;
         }
     }
-    return !avbrutt();
+    if (avbrutt())
+        return false;
+    if (const int32_t tegnet = j->tegnet.load(); tegnet < bilder)
+        mangler(wms ? std::u16string(u"kartbildet ble ikke hentet.")
+                    : UT_Fmt(u"%d av %d fliser ble ikke hentet.", static_cast<int>(bilder - tegnet),
+                             static_cast<int>(bilder)));
+    return true;
 }

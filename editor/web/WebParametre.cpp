@@ -9,6 +9,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "Epsg.h"
 #include "UT_Format.h"
 #include "UT_Tekst.h"
 #include "Utf.h"
@@ -44,7 +45,14 @@ std::u16string wpSmaa(std::u16string_view s)
 
 } // namespace
 
-std::u16string LagSrsParameter(int32_t lagtype, uint16_t epsg)
+int32_t WebEpsg(const EpsgKatalog& katalog, int16_t koordsys)
+{
+    // The catalogue says 0xFFFF for none.
+    const uint16_t e = katalog.HorisontalEpsg(koordsys);
+    return e == 0xFFFF ? kWebIngenEpsg : static_cast<int32_t>(e);
+}
+
+std::u16string LagSrsParameter(int32_t lagtype, int32_t epsg)
 {
     return UT_Fmt(lagtype == 7 ? u"&SRSNAME=EPSG:%d" : u"&SRS=EPSG:%d", static_cast<int>(epsg));
 }

@@ -19,11 +19,16 @@ class xpath_node_set;
 // Coordinate kinds of a bounding box.
 inline constexpr int32_t kWebGrader = 2;
 inline constexpr int32_t kWebBuesekunder = 3;
-// The EPSG code of a system the catalogue does not know.
-inline constexpr uint16_t kWebIngenEpsg = 0xFFFF;
+// An EPSG code is held in 32 bits on every side of the web layers (codes
+// such as 102100 are codes too); 0, which names no system, means none.
+inline constexpr int32_t kWebIngenEpsg = 0;
+// The EPSG code of the horizontal system of a KOORDSYS, by the catalogue;
+// kWebIngenEpsg when the catalogue has none.
+class EpsgKatalog;
+int32_t WebEpsg(const EpsgKatalog& katalog, int16_t koordsys);
 
 // "&SRSNAME=EPSG:%d" for layer kind 7 (WFS), else "&SRS=EPSG:%d".
-std::u16string LagSrsParameter(int32_t lagtype, uint16_t epsg);
+std::u16string LagSrsParameter(int32_t lagtype, int32_t epsg);
 // West, south, east, north: eight decimals for degrees (seconds of arc
 // divided by 3600 first), else three.
 std::u16string LagBboxParameter(int32_t koordinatType, double v, double s, double o, double n);

@@ -182,6 +182,22 @@ int32_t cWfsLag::AntallGrupper() const
 
 bool cWfsLag::TaImotSvar(cDatalag& lag, const std::string& svar)
 {
+    return taImot(lag, svar, nullptr);
+}
+
+void cWfsLag::Tegnet(cDatalag&)
+{
+    std::optional<std::u16string> melding;
+    {
+        std::lock_guard l(laas_);
+        melding.swap(utsattMelding_);
+    }
+    if (melding)
+        HL_Melding(3644, u"(WFS-data)", *melding);
+}
+
+bool cWfsLag::taImot(cDatalag& lag, const std::string& svar, std::optional<std::u16string>* melding)
+{
     if (!ErFeatureCollection(svar)) {
         HL_Logg(u"Feil ved henting av \"WFS-data\" fra \"" + lag.Navn() +
                 u"\": svaret er ingen FeatureCollection; de gamle dataene beholdes.\r\n");
@@ -199,11 +215,15 @@ bool cWfsLag::TaImotSvar(cDatalag& lag, const std::string& svar)
             hvem = lag.Navn().find(tittel) != std::u16string::npos
                        ? u"\"" + lag.Navn() + u"\""
                        : hvem + u" (laget \"" + lag.Navn() + u"\")";
-        HL_Melding(3644, u"(WFS-data)",
-                   hvem + UT_Fmt(u":\nSvaret sier at det er UTF-8, men byte 0x%02X i linje %lld, kolonne %lld er ikke "
-                                 u"UTF-8 (tjenesten sender trolig ISO 8859-1).\nDe gamle dataene beholdes.",
-                                 static_cast<unsigned>(f->byte), static_cast<long long>(f->linje),
-                                 static_cast<long long>(f->kolonne)));
+        const std::u16string tekst =
+            hvem + UT_Fmt(u":\nSvaret sier at det er UTF-8, men byte 0x%02X i linje %lld, kolonne %lld er ikke "
+                          u"UTF-8 (tjenesten sender trolig ISO 8859-1).\nDe gamle dataene beholdes.",
+                          static_cast<unsigned>(f->byte), static_cast<long long>(f->linje),
+                          static_cast<long long>(f->kolonne));
+        if (melding)
+            *melding = tekst;
+        else
+            HL_Melding(3644, u"(WFS-data)", tekst);
         return false;
     }
     if (lag.Arbeidsmappe().empty()) {
@@ -264,21 +284,31 @@ bool cWfsLag::TaImotSvar(cDatalag& lag, const std::string& svar)
 bool cWfsLag::HentOgTegn(cDatalag& lag, cTegneregler&, const cLagTegneoppdrag& o,
                          const std::function<bool()>& avbrutt, const std::function<bool()>& tegnData)
 {
+    {
+        std::lock_guard l(laas_);
+        utsattMelding_.reset();
+    }
     const std::shared_ptr<CWFSTjeneste> klient = Klient();
     if (!klient || avbrutt())
         return !avbrutt();
+    const auto mangler = [&](const std::u16string& grunn) {
+        if (o.mangler)
+            o.mangler(grunn);
+    };
     std::u16string grunn;
     const std::optional<cWebUtsnitt> u = BeregnUtsnitt(lag.Base(), o.hjorner, o.bredde, o.hoyde, grunn);
     if (!u) {
         HL_StatusFeil(lag.Navn() + u": hentes ikke: " + grunn, false);
+        mangler(grunn);
         return true;
     }
     const cWebBildeomraade& b = u->omraade;
     if (klient->TrengerNyHenting(b.v, b.s, b.o, b.n)) {
         const std::u16string filter = klient->LagFilter(u->epsg, b.koordinatType);
         if (filter.empty()) {
-            HL_StatusFeil(lag.Navn() + u": hentes ikke: filteret er ugyldig (operator, avstand eller geometri).",
-                          false);
+            grunn = u"filteret er ugyldig (operator, avstand eller geometri).";
+            HL_StatusFeil(lag.Navn() + u": hentes ikke: " + grunn, false);
+            mangler(grunn);
         } else {
             std::u16string url = klient->LagWfsForesporsel(u->epsg) + filter;
             url += klient->HentBillett(url);
@@ -287,6 +317,7 @@ bool cWfsLag::HentOgTegn(cDatalag& lag, cTegneregler&, const cLagTegneoppdrag& o
                 std::thread(wfsHent, j, lag.Navn(), url).detach();
             } catch (const std::system_error& e) {
                 HL_Logg(u"Klarer ikke å starte tråd: \n" + plat::fromUtf8(e.what()) + u"\r\n");
+                mangler(u"henting kunne ikke startes.");
                 return !avbrutt();
             }
             for (;;) {
@@ -309,8 +340,20 @@ bool cWfsLag::HentOgTegn(cDatalag& lag, cTegneregler&, const cLagTegneoppdrag& o
                 ok = j->ok;
                 svar = std::move(j->svar);
             }
-            if (ok && !avbrutt() && TaImotSvar(lag, svar))
+            if (avbrutt())
+                return false;
+            // A refused answer's box waits until the map shows the kept
+            // data at the new view (Tegnet), not at the old one's places.
+            std::optional<std::u16string> melding;
+            if (!ok) {
+                mangler(u"WFS-data ble ikke hentet.");
+            } else if (taImot(lag, svar, &melding)) {
                 klient->MerkHentet();
+            } else {
+                mangler(u"svaret fra tjenesten ble ikke tatt imot.");
+                std::lock_guard l(laas_);
+                utsattMelding_ = std::move(melding);
+            }
         }
     }
     if (avbrutt())

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,9 @@ public:
     // Takes one answer into the layer (the step after a fetch): false, and
     // the old data kept, when it is no feature collection or does not open.
     bool TaImotSvar(cDatalag& lag, const std::string& svar);
+    // The box a drawing's refused answer held back, now that the map shows
+    // the kept data where the new view has them.
+    void Tegnet(cDatalag& lag) override;
     // Groups of the open answer.
     int32_t AntallGrupper() const;
 
@@ -59,10 +63,14 @@ public:
 
 private:
     void lukk(bool slett);
+    // TaImotSvar; with melding, the box about a refused answer is handed
+    // back there instead of shown.
+    bool taImot(cDatalag& lag, const std::string& svar, std::optional<std::u16string>* melding);
 
     mutable std::mutex laas_;
     std::shared_ptr<CWFSTjeneste> klient_;
     CTirbo* base_ = nullptr;
     LC_FILADM* fil_ = nullptr;
     std::filesystem::path resultatfil_;
+    std::optional<std::u16string> utsattMelding_;
 };

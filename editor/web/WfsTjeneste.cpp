@@ -54,8 +54,10 @@ void wfsLesParametre(const pugi::xpath_node_set& noder, std::vector<std::u16stri
 
 } // namespace
 
-bool WfsObjekttype::StotterKoordsys(uint16_t epsg) const
+bool WfsObjekttype::StotterKoordsys(int32_t epsg) const
 {
+    if (epsg <= kWebIngenEpsg)
+        return false;
     for (const std::u16string& c : crs) {
         const size_t k = c.rfind(u':');
         if (k == std::u16string::npos || k + 1 >= c.size())
@@ -63,7 +65,7 @@ bool WfsObjekttype::StotterKoordsys(uint16_t epsg) const
         const std::string tall = plat::toUtf8(std::u16string_view(c).substr(k + 1));
         uint32_t v = 0;
         const auto [slutt, feil] = std::from_chars(tall.data(), tall.data() + tall.size(), v);
-        if (feil == std::errc() && slutt == tall.data() + tall.size() && v == epsg)
+        if (feil == std::errc() && slutt == tall.data() + tall.size() && v == static_cast<uint32_t>(epsg))
             return true;
     }
     return false;
@@ -202,7 +204,7 @@ bool CWFSTjeneste::TrengerNyHenting(double v, double s, double o, double n)
     return hentet_.ErTom();
 }
 
-std::u16string CWFSTjeneste::LagFilterXml(uint16_t epsg, int32_t kt) const
+std::u16string CWFSTjeneste::LagFilterXml(int32_t epsg, int32_t kt) const
 {
     if (!GyldigOperator())
         return {};
@@ -222,7 +224,7 @@ std::u16string CWFSTjeneste::LagFilterXml(uint16_t epsg, int32_t kt) const
     if (operatorNavn == u"BBOX") {
         OGREnvelope e;
         g->getEnvelope(&e);
-        f += UT_Fmt(u"<gml:Envelope srsName=\"EPSG:%u\">", static_cast<unsigned>(epsg));
+        f += UT_Fmt(u"<gml:Envelope srsName=\"EPSG:%d\">", static_cast<int>(epsg));
         if (kt == kWebBuesekunder || kt == kWebGrader) {
             const double d = kt == kWebBuesekunder ? 3600.0 : 1.0;
             f += UT_Fmt(u"<gml:lowerCorner>%.8f %.8f</gml:lowerCorner><gml:upperCorner>%.8f %.8f</gml:upperCorner>",
@@ -252,13 +254,13 @@ std::u16string CWFSTjeneste::LagFilterXml(uint16_t epsg, int32_t kt) const
     return f;
 }
 
-std::u16string CWFSTjeneste::LagFilter(uint16_t epsg, int32_t kt) const
+std::u16string CWFSTjeneste::LagFilter(int32_t epsg, int32_t kt) const
 {
     const std::u16string x = LagFilterXml(epsg, kt);
     return x.empty() ? x : WebParam(u"FILTER", x);
 }
 
-std::u16string CWFSTjeneste::LagWfsForesporsel(uint16_t epsg) const
+std::u16string CWFSTjeneste::LagWfsForesporsel(int32_t epsg) const
 {
     std::u16string u = LeggTilForesporsel(getFeatureUrl, u"VERSION=2.0.0&SERVICE=WFS&REQUEST=GetFeature");
     u += LagSrsParameter(7, epsg);

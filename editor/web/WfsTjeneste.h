@@ -36,7 +36,7 @@ struct WfsObjekttype {
 
     // The EPSG code after the last ":" of one of the CRS texts; a text
     // without ":" matches nothing.
-    bool StotterKoordsys(uint16_t epsg) const;
+    bool StotterKoordsys(int32_t epsg) const;
 };
 
 class CWFSTjeneste : public CWebTjeneste {
@@ -61,11 +61,11 @@ public:
     bool TrengerNyHenting(double v, double s, double o, double n);
     // The FES filter document (not encoded); empty when the choices are not
     // valid (an unknown operator, a distance that is no number, no region).
-    std::u16string LagFilterXml(uint16_t epsg, int32_t koordinatType) const;
+    std::u16string LagFilterXml(int32_t epsg, int32_t koordinatType) const;
     // "&FILTER=" and the encoded document; empty as above.
-    std::u16string LagFilter(uint16_t epsg, int32_t koordinatType) const;
+    std::u16string LagFilter(int32_t epsg, int32_t koordinatType) const;
     // The request without filter and ticket.
-    std::u16string LagWfsForesporsel(uint16_t epsg) const;
+    std::u16string LagWfsForesporsel(int32_t epsg) const;
     // The ticket part of a closed service on its own host (cached 3300 s).
     std::u16string HentBillett(std::u16string_view url);
     void NullstillBillett();

@@ -79,8 +79,15 @@ int16_t CTirbo::LC_NyGr(LC_FILADM* pFil, std::u16string_view navn, LC_BGR* pBgr,
     }
     // Free space at every new group, so that the warning comes before the
     // edits reach a full disk: from the figure last asked, less what the
-    // file's text and ring buffer have grown since.
-    if (pFil->LedigPlass.Lite(pFil->Navn.c_str(), pFil->n64AktPos + pFil->n64NesteLedigRbPos, LITE_PLASS_GRUPPE))
+    // file's text has grown since and what its ring buffer has taken from the
+    // same disk, the records still gathered for writing as well (a disk
+    // asked does not show them taken yet).
+    uint64_t skrevet = pFil->n64AktPos, venter = 0;
+    if (LI_IdxPaaSammeDisk(pFil)) {
+        skrevet += pFil->n64NesteLedigRbPos;
+        venter = pFil->n64NesteLedigRbPos - std::min(pFil->n64NesteLedigRbPos, pFil->n64RbHelTil);
+    }
+    if (pFil->LedigPlass.Lite(pFil->Navn.c_str(), skrevet, LITE_PLASS_GRUPPE, venter))
         LC_Error(1093, u"(LB_NyGr)", pFil->Navn);
 
     int16_t navnNr = -1;

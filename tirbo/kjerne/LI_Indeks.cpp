@@ -25,6 +25,7 @@
 #include "LC_Lagring.h"
 #include "LI_Geo.h"
 #include "LI_RbForut.h"
+#include "LI_RbMerke.h"
 #include "LI_Kataloger.h"
 #include "LI_Samtidig.h"
 #include "Process.h"
@@ -564,7 +565,7 @@ int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
     return 1;
 }
 
-int16_t CTirbo::LI_ReadAdm(LC_FILADM* pFil)
+int16_t CTirbo::LI_ReadAdm(LC_FILADM* pFil, UT_FILSTAT* tekst)
 {
     std::u16string katalog;
     LI_LagIdxKatalog(katalog, pFil->Navn, false);
@@ -629,6 +630,8 @@ int16_t CTirbo::LI_ReadAdm(LC_FILADM* pFil)
     }
     // In use, the index is no longer what a close saved.
     pFil->GmlLagret = akt.gml;
+    if (tekst)
+        *tekst = akt.zozo;
     if (!m_bLeser)
         LI_FjernAktuell(katalog, idxEgne(pFil->Navn));
     return 0;
@@ -642,7 +645,8 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
     // An index whose files cannot be opened or read is built anew, like one
     // that does not fit its files.
     auto les = [&]() -> int16_t {
-        const int16_t kode = LI_ReadAdm(pFil);
+        UT_FILSTAT tekst;
+        const int16_t kode = LI_ReadAdm(pFil, &tekst);
         if (kode != 0)
             return kode;
 
@@ -650,6 +654,19 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         LI_LukkRb();
         LI_SetPosRb(pFil, 0, 2);
         m_pBase->n64IdxPos = 0;
+        // The ring buffer is this index's only while it carries the mark of
+        // the text the index was saved with; one of another file is refused
+        // as a short read is. One saved without a mark is built anew.
+        switch (LI_SjekkRbMerke(::fileno(m_pBase->Idx.get()), pFil->n64NesteLedigRbPos, tekst)) {
+        case LI_RB_MERKE::Passer:
+            break;
+        case LI_RB_MERKE::Mangler:
+            return -1;
+        case LI_RB_MERKE::Annen:
+            LC_Error(1073, u"(LI_ReadRb): ",
+                     LC_Melding(u" %s : %lld", LC_GetZozoNavn(pFil), static_cast<long long>(pFil->n64NesteLedigRbPos)));
+            return -1;
+        }
 
         // The record's counts are checked against the files before anything is
         // allocated by them: an index that does not fit is built anew.
@@ -943,8 +960,9 @@ bool lagreAdm(CTirbo& tirbo, LC_FILADM* pFil, int16_t* feil, bool lukker)
             std::copy(t, t + 6, pFil->GmlTid);
         }
     }
+    const int egne = idxEgne(pFil->Navn);
     if (!lukker || !somKjent)
-        LI_FjernAktuell(katalog, idxEgne(pFil->Navn));
+        LI_FjernAktuell(katalog, egne);
     if (!somKjent) {
         // A file changed behind the base's back is not what the index
         // describes: the record stays open, and the next opening reads the file.
@@ -954,10 +972,22 @@ bool lagreAdm(CTirbo& tirbo, LC_FILADM* pFil, int16_t* feil, bool lukker)
     pFil->ulPid = 0;
     std::vector<uint8_t> buf(LC_FILADM_STORRELSE);
     LC_SkrivFilAdm(*pFil, buf.data());
-    const int egne = idxEgne(pFil->Navn);
     LC_Strom adm(UT_AapneSidestrom(filnavn(katalog, u"Adm"), egne, UT_SIDEFIL::Oppdater, feil));
-    return adm && UT_SettFilPos64(adm.get(), 0) == 0 && skrivAlt(adm.get(), buf.data(), buf.size()) &&
-           std::fflush(adm.get()) == 0 && (!lukker || LI_SkrivAktuell(katalog, akt, egne));
+    if (!adm || UT_SettFilPos64(adm.get(), 0) != 0 || !skrivAlt(adm.get(), buf.data(), buf.size()) ||
+        std::fflush(adm.get()) != 0)
+        return false;
+    if (!lukker)
+        return true;
+    // The ring buffer gets the mark of the text the record names before the
+    // record makes the index current.
+    int rbFeil = 0;
+    const int rb = UT_AapneSidefil(filnavn(katalog, u"Rb"), egne, UT_SIDEFIL::Skriv, &rbFeil);
+    const bool merket = rb >= 0 && LI_SkrivRbMerke(rb, pFil->n64NesteLedigRbPos, akt.zozo);
+    if (!merket && !*feil)
+        *feil = static_cast<int16_t>(rb < 0 ? rbFeil : (errno ? errno : EIO));
+    if (rb >= 0)
+        ::close(rb);
+    return merket && LI_SkrivAktuell(katalog, akt, egne);
 }
 
 } // namespace
@@ -971,6 +1001,21 @@ bool CTirbo::LI_SaveAdm(LC_FILADM* pFil)
     LC_Error(1112, u"(LI_SaveAdm)", UT_StrError(feil ? feil : errno));
     pFil->sIdxOpen = 1;
     return false;
+}
+
+bool CTirbo::LI_IdxPaaSammeDisk(LC_FILADM* pFil)
+{
+    if (pFil->sIdxSammeDisk < 0) {
+        std::u16string katalog;
+        LI_LagIdxKatalog(katalog, pFil->Navn, false);
+        UT_FILSTAT tekst, idx;
+        // Where it cannot be told, as the folder beside the file normally is.
+        pFil->sIdxSammeDisk = !UT_LesFilstat(LC_GetZozoNavn(pFil), &tekst) ||
+                                      !UT_LesFilstat(katalog.c_str(), &idx) || tekst.dev == idx.dev
+                                  ? 1
+                                  : 0;
+    }
+    return pFil->sIdxSammeDisk != 0;
 }
 
 bool CTirbo::LI_TomRbKo()

@@ -3,12 +3,19 @@
 // deleted and stepped through.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <chrono>
 
 #include <functional>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -338,19 +345,22 @@ TEST_F(Buffer, NyGruppe)
 
 // The free-space answer of the tests below, the path it was asked for and
 // how many times it was asked. With fyll, the disk fills as the file's text
-// and ring buffer grow: the answer is ledig less what they have grown.
+// and ring buffer reach it: the answer is ledig less what fyll gives. With
+// ventende, ledig is what is left once what ventende gives is on the disk:
+// the answer is that much more.
 struct LedigPlass {
     static inline int svar = 0;
     static inline uint64_t ledig = 0;
     static inline std::u16string spurt;
     static inline int antall = 0;
     static inline std::function<uint64_t()> fyll;
+    static inline std::function<uint64_t()> ventende;
     static int Svar(const char16_t* sti, uint64_t* ut)
     {
         spurt = sti;
         ++antall;
         if (svar == 0)
-            *ut = ledig - (fyll ? std::min(ledig, fyll()) : 0);
+            *ut = ledig + (ventende ? ventende() : 0) - (fyll ? std::min(ledig, fyll()) : 0);
         return svar;
     }
 };
@@ -362,6 +372,9 @@ struct LedigPlass {
 TEST_F(Buffer, NyGruppeSporOmLedigPlass)
 {
     LC_FILADM* f = aapne(TO_KURVER);
+    // The figures below are what the disk has left once the ring buffer's
+    // records gathered for writing (those of the new groups) are on it.
+    LedigPlass::ventende = [&] { return f->n64NesteLedigRbPos - std::min(f->n64NesteLedigRbPos, f->n64RbHelTil); };
     opptak.Tom();
     struct Tilfelle {
         int svar;  // 0: the space is known
@@ -402,38 +415,54 @@ TEST_F(Buffer, NyGruppeSporOmLedigPlass)
         opptak.Tom();
         UT_SettLedigPlassSvar(forrige);
     }
+    LedigPlass::ventende = nullptr;
     EXPECT_EQ(f->lAntGr, 3 + 3 * static_cast<int32_t>(std::size(tilfeller)));
 }
 
 // A disk that fills past 24 MB: by the file's own groups (each of some
-// 60 kB in its text and ring buffer), and by another program while the file
-// is idle. The warning comes at the first new group made once the disk has
-// less than 24 MB free, before that group is written, though the figure is
-// asked only after a MB written or a second.
+// 130 kB in its text and ring buffer), and by another program while the
+// file is idle. The disk holds what the file's text and ring buffer hold on
+// it (their sizes as the file system has them): the ring buffer's records
+// gathered for writing reach it later, a MB at a time. The warning comes at
+// the first new group made once the disk has less than 24 MB free with
+// them, before that group is written and before the disk shows it, though
+// the figure is asked only after a MB written or a second; never after the
+// disk's own figure is below the limit.
 TEST_F(Buffer, DiskSomFyllesVarslesFoerGruppenSkrives)
 {
     LC_FILADM* f = aapne(TO_KURVER);
     const UT_LedigPlassSvar forrige = UT_SettLedigPlassSvar(&LedigPlass::Svar);
     LedigPlass::svar = 0;
     LedigPlass::ledig = 30000000;
+    const fs::path rb = tmp / "_idx_B_sos" / "Rb.Idx";
+    const auto paaDisk = [&] { return fs::file_size(fil) + fs::file_size(rb); };
+    const uint64_t disk0 = paaDisk();
     const int64_t tekst0 = static_cast<int64_t>(f->n64AktPos), rb0 = static_cast<int64_t>(f->n64NesteLedigRbPos);
+    // What the file and its ring buffer take once every record is written.
     const auto vekst = [&]() {
         return static_cast<uint64_t>(static_cast<int64_t>(f->n64AktPos) - tekst0 +
                                      static_cast<int64_t>(f->n64NesteLedigRbPos) - rb0);
     };
-    LedigPlass::fyll = vekst;
+    LedigPlass::fyll = [&] { return paaDisk() - disk0; };
     LedigPlass::antall = 0;
     opptak.Tom();
     const auto t0 = std::chrono::steady_clock::now();
     int grupper = 0;
     bool varslet = false;
+    bool diskViste = false;  // the disk's own figure below the limit
+    // The stream's buffer holds the last few kB written until it is flushed.
+    constexpr uint64_t STROM = 64 * 1024;
     while (!varslet && grupper < 400) {
-        const bool lite = LedigPlass::ledig - std::min(LedigPlass::ledig, vekst()) < 24000000;
+        const uint64_t igjen = LedigPlass::ledig - std::min(LedigPlass::ledig, vekst());
+        diskViste = LedigPlass::ledig - std::min(LedigPlass::ledig, paaDisk() - disk0) < 24000000;
         LC_BGR b;
         int32_t snr = 0;
         ASSERT_EQ(t.LC_NyGr(f, u"KURVE", &b, &snr), L_KURVE);
         varslet = !opptak.Meldinger().empty();
-        ASSERT_EQ(varslet, lite) << "group " << grupper << ", grown " << vekst();
+        if (igjen < 24000000 - STROM || igjen >= 24000000 + STROM) {
+            ASSERT_EQ(varslet, igjen < 24000000) << "group " << grupper << ", grown " << vekst();
+        }
+        ASSERT_TRUE(varslet || !diskViste) << "group " << grupper << ", grown " << vekst();
         t.LC_AppKoL(2000);
         for (int32_t p = 1; p <= 2000; ++p)
             t.LC_PutTK(p, 1000.0 + p, 2000.0 + grupper);
@@ -463,6 +492,103 @@ TEST_F(Buffer, DiskSomFyllesVarslesFoerGruppenSkrives)
     ASSERT_EQ(t.LC_NyGr(f, u"KURVE", &b, &snr), L_KURVE);
     EXPECT_EQ(opptak.Meldinger().size(), 1u);
     UT_SettLedigPlassSvar(forrige);
+}
+
+// A file system of its own of 40 MB (a tmpfs mounted in a mount namespace
+// of a child process) in the place of the folder; false where the system
+// does not give one.
+bool litenDisk(const fs::path& mappe)
+{
+    const auto skriv = [](const char* fil, const std::string& tekst) {
+        std::ofstream f(fil);
+        f << tekst;
+        return static_cast<bool>(f.flush());
+    };
+    const std::string uid = std::to_string(::getuid()), gid = std::to_string(::getgid());
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
+        if (!skriv("/proc/self/setgroups", "deny") || !skriv("/proc/self/uid_map", "0 " + uid + " 1") ||
+            !skriv("/proc/self/gid_map", "0 " + gid + " 1"))
+            return false;
+    } else if (::unshare(CLONE_NEWNS) != 0) {
+        return false;
+    }
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("tmpfs", mappe.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=40m") == 0;
+}
+
+// On a disk of 40 MB of its own, groups of some 130 kB in the text and the
+// ring buffer are made one after the other until the disk itself has less
+// than 24 MB free. The warning comes at the group at which the disk has less
+// than that once the ring buffer's records gathered for writing are on it
+// too (give or take one group for the disk's pages), and never after the
+// group at which the disk shows it. With the index on another disk (an
+// index path), what the ring buffer takes is not taken from the file's.
+TEST_F(Buffer, LitenDiskVarslerITide)
+{
+    for (const bool idxUtenfor : {false, true}) {
+        const fs::path disk = tmp / (idxUtenfor ? "disk2" : "disk");
+        fs::create_directories(disk);
+        const fs::path svar = tmp / "svar.txt";
+        const int r = iBarn([&] {
+            if (!litenDisk(disk))
+                return 77;
+            const fs::path data = disk / "Liten.sos";
+            skrivFil(data, zozo(TO_KURVER));
+            CTirbo b;
+            if (idxUtenfor && b.LC_SetIdxPath(u16(tmp / "idx")) != 1)
+                return 1;
+            LC_FILADM* f = nullptr;
+            int16_t st = 0;
+            if (!b.LC_OpenSos(u16(data), LC_IDX_GJENBRUK, 0, &f, &st))
+                return 1;
+            const auto ledig = [&] {
+                struct statvfs s {};
+                ::statvfs(disk.c_str(), &s);
+                return static_cast<uint64_t>(s.f_bavail) * s.f_frsize;
+            };
+            std::u16string katalog;
+            b.LI_LagIdxKatalog(katalog, f->Navn, false);
+            const fs::path rb = fs::path(UT_TilPath(katalog)) / "Rb.Idx";
+            int varslet = -1, medVentende = -1, viste = -1;
+            for (int g = 0; g < 800 && (varslet < 0 || viste < 0); ++g) {
+                const uint64_t naa = ledig();
+                const uint64_t ventende =
+                    idxUtenfor ? 0
+                               : f->n64NesteLedigRbPos - std::min<uint64_t>(f->n64NesteLedigRbPos, fs::file_size(rb));
+                if (medVentende < 0 && naa - std::min(naa, ventende) < 24000000)
+                    medVentende = g;
+                if (viste < 0 && naa < 24000000)
+                    viste = g;
+                opptak.Tom();
+                LC_BGR ny;
+                int32_t snr = 0;
+                if (b.LC_NyGr(f, u"KURVE", &ny, &snr) != L_KURVE)
+                    return 2;
+                if (varslet < 0 && !opptak.Meldinger().empty())
+                    varslet = g;
+                b.LC_AppKoL(2000);
+                for (int32_t p = 1; p <= 2000; ++p)
+                    b.LC_PutTK(p, 1000.0 + p, 2000.0 + g);
+                if (b.LC_WxGr(LC_SKRIV_NAA) != 1)
+                    return 3;
+            }
+            b.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+            std::ofstream(svar) << varslet << ' ' << medVentende << ' ' << viste << '\n';
+            return 0;
+        });
+        if (r == 77)
+            GTEST_SKIP() << "no file system of its own for the test here";
+        ASSERT_EQ(r, 0) << idxUtenfor;
+        std::istringstream inn(lesFil(svar));
+        int varslet = -1, medVentende = -1, viste = -1;
+        inn >> varslet >> medVentende >> viste;
+        ASSERT_GE(medVentende, 0) << idxUtenfor;
+        ASSERT_GE(viste, medVentende) << idxUtenfor;
+        EXPECT_GE(varslet, 0) << idxUtenfor;
+        EXPECT_LE(varslet, viste) << idxUtenfor;
+        EXPECT_GE(varslet, medVentende - 1) << idxUtenfor;
+        EXPECT_LE(varslet, medVentende + 1) << idxUtenfor;
+    }
 }
 
 TEST_F(Buffer, NyGruppeILag0)

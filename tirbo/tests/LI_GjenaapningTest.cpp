@@ -118,8 +118,11 @@ protected:
             filer[e.path().filename().string()] = lesFil(e.path());
         if (auto a = filer.find("Adm.Idx"); a != filer.end() && a->second.size() >= LC_ADM::SOS_TID + 12)
             a->second.replace(LC_ADM::SOS_TID, 12, 12, '\0');
-        // The record of the files holds their nanosecond times and inodes.
+        // The record of the files holds their nanosecond times and inodes,
+        // and so does the ring buffer's mark.
         filer.erase("Akt.Idx");
+        if (auto r = filer.find("Rb.Idx"); r != filer.end())
+            r->second = utenRbMerke(r->second);
         return filer;
     }
 

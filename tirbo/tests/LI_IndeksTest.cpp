@@ -399,8 +399,10 @@ protected:
             u.etterSletting = treff(t, f);
             t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
         }
-        for (const char* n : {"Rb.Idx", "Grt.Idx", "Snr.Idx", "Bt.Idx", "Geo.Idx"})
+        for (const char* n : {"Grt.Idx", "Snr.Idx", "Bt.Idx", "Geo.Idx"})
             u.filer[n] = lesFil(fil.parent_path() / "_idx_Stor_sos" / n);
+        // The ring buffer's mark holds the identity of each file's text.
+        u.filer["Rb.Idx"] = utenRbMerke(lesFil(fil.parent_path() / "_idx_Stor_sos" / "Rb.Idx"));
         CTirbo t;
         t.LI_SetEnkelIndeks(enkel);
         LC_FILADM* f = nullptr;

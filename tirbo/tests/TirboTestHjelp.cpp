@@ -13,6 +13,7 @@
 
 #include "CTirboMsgHandler.h"
 #include "CTirboTjenester.h"
+#include "LI_RbMerke.h"
 #include "UT_Fil.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
@@ -43,6 +44,14 @@ std::string lesFil(const fs::path& p)
     std::ostringstream s;
     s << f.rdbuf();
     return s.str();
+}
+
+std::string utenRbMerke(std::string rb)
+{
+    if (rb.size() >= LI_RB_MERKE_STORRELSE &&
+        rb.compare(rb.size() - LI_RB_MERKE_STORRELSE, LI_RB_MERKE_START.size(), LI_RB_MERKE_START) == 0)
+        rb.resize(rb.size() - LI_RB_MERKE_STORRELSE);
+    return rb;
 }
 
 std::string zozo(const std::vector<std::string>& grupper, const char* enhet,

@@ -26,6 +26,10 @@ private:
 };
 
 std::string lesFil(const std::filesystem::path& p);
+// A ring buffer's bytes without the mark a save writes past its records,
+// which holds the identity of the text (its time and inode differ from run
+// to run).
+std::string utenRbMerke(std::string rb);
 // A UTF-8 ZOZO file: the standard head (KOORDSYS 22, origin 0 0, the unit,
 // area 0 0 to 100 100, then the extra head lines), the group lines, .SLUTT.
 std::string zozo(const std::vector<std::string>& grupper, const char* enhet = "0.01",

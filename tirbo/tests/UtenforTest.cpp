@@ -27,8 +27,9 @@ using namespace tirbotest;
 
 namespace {
 
-// A file of many groups, whose ring buffer holds some MB.
-std::string mangeGrupper(int antall)
+// A file of many groups, whose ring buffer holds some MB. Another offset
+// gives a sibling of the same size and layout with other coordinates.
+std::string mangeGrupper(int antall, int forskyvning = 0)
 {
     std::vector<std::string> l;
     for (int s = 1; s <= antall; ++s) {
@@ -37,7 +38,8 @@ std::string mangeGrupper(int antall)
         l.push_back("..INFO \"gruppe " + std::to_string(s) + "\"");
         l.push_back("..NØ");
         for (int p = 0; p < 20; ++p)
-            l.push_back(std::to_string(100000 + s * 10 + p) + " " + std::to_string(200000 + s * 7 - p));
+            l.push_back(std::to_string(100000 + forskyvning + s * 10 + p) + " " +
+                        std::to_string(200000 + forskyvning + s * 7 - p));
     }
     return zozo(l);
 }
@@ -268,6 +270,146 @@ TEST_F(Utenfor, IndekspostSomIkkeBeskriverTeksten)
             EXPECT_GE(t.LC_RxGr(&b, LC_LES_ZOZO, nullptr, nullptr, nullptr), 0) << s.navn;
         }
         t.LC_CloseDatafil(d, LC_IDX_LAGRE, 1);
+        if (HasFailure())
+            return;
+    }
+}
+
+// An index file of a sibling of the same size and layout (other
+// coordinates) put into the index folder, as a copy of the sibling's folder
+// or a backup restored into the wrong folder gives it; and the ring buffer
+// of this file saved before its text was changed, or saved without the mark
+// of the text it belongs to. The file is opened from its index and every
+// group read from the ring buffer and written back. A ring buffer that is
+// not this index's is refused with 1073 and the index built anew from the
+// text: the text keeps its own coordinates, and the groups read afterwards
+// are those of the text. The other tables of the sibling are its own bytes
+// or are refused with the record they do not fit.
+TEST_F(Utenfor, IndeksfilFraSoskenfil)
+{
+    const int antall = 300;
+    const std::string vaar = mangeGrupper(antall);
+    const std::string sosken = mangeGrupper(antall, 300000);
+    ASSERT_EQ(vaar.size(), sosken.size());
+    const Tekst gammel = lesTekst(vaar);
+    ASSERT_EQ(gammel.feil, "");
+    const fs::path soskenIdx = tmp / "_idx_Sosken_sos";
+    const fs::path lagret = tmp / "lagret";
+    const auto fraSosken = [&](const char* navn) {
+        return [&, navn] {
+            fs::copy_file(soskenIdx / navn, idx() / navn, fs::copy_options::overwrite_existing);
+        };
+    };
+    struct Tilfelle {
+        const char* hva;
+        std::function<void()> gjor;
+        bool meldt;  // 1073 at the opening
+    };
+    const std::vector<Tilfelle> tilfeller = {
+        {"Rb.Idx of the sibling", fraSosken("Rb.Idx"), true},
+        {"Rb.Idx of the sibling, its time kept",
+         [&] {
+             fraSosken("Rb.Idx")();
+             fs::last_write_time(idx() / "Rb.Idx", fs::last_write_time(soskenIdx / "Rb.Idx"));
+         },
+         true},
+        {"Rb.Idx saved before the text was changed",
+         [&] {
+             // Saved aside, the file changed in place and saved, the old
+             // ring buffer put back.
+             fs::copy_file(idx() / "Rb.Idx", lagret, fs::copy_options::overwrite_existing);
+             {
+                 CTirbo t;
+                 LC_FILADM* f = aapne(t);
+                 ASSERT_NE(f, nullptr);
+                 const LC_BGR b{f, 5};
+                 ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+                 double e = 0, n = 0;
+                 t.LC_GetTK(1, &e, &n);
+                 t.LC_PutTK(1, e + 1.0, n);
+                 ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+                 t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+             }
+             fs::copy_file(lagret, idx() / "Rb.Idx", fs::copy_options::overwrite_existing);
+         },
+         true},
+        {"Rb.Idx saved without a mark",
+         [&] {
+             const std::string rb = lesFil(idx() / "Rb.Idx");
+             ASSERT_NE(utenRbMerke(rb), rb);
+             skrivFil(idx() / "Rb.Idx", utenRbMerke(rb));
+         },
+         false},
+        {"Grt.Idx of the sibling", fraSosken("Grt.Idx"), false},
+        {"Snr.Idx of the sibling", fraSosken("Snr.Idx"), false},
+        {"Bt.Idx of the sibling", fraSosken("Bt.Idx"), false},
+        {"Geo.Idx of the sibling", fraSosken("Geo.Idx"), false},
+        {"Adm.Idx of the sibling", fraSosken("Adm.Idx"), false},
+        {"the sibling's whole folder",
+         [&] {
+             for (const auto& e : fs::directory_iterator(soskenIdx))
+                 fs::copy_file(e.path(), idx() / e.path().filename(), fs::copy_options::overwrite_existing);
+         },
+         false},
+    };
+    for (const Tilfelle& c : tilfeller) {
+        std::error_code ec;
+        fs::remove_all(soskenIdx, ec);
+        skrivFil(tmp / "Sosken.sos", sosken);
+        {
+            CTirbo t;
+            LC_FILADM* f = nullptr;
+            int16_t st = 0;
+            ASSERT_TRUE(t.LC_OpenSos(u16(tmp / "Sosken.sos"), LC_IDX_GJENBRUK, 0, &f, &st));
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        }
+        medIndeks(vaar);
+        c.gjor();
+        // What the text holds now, and every group of it with the line
+        // the write-back gives it.
+        const Tekst foer = lesTekst(lesFil(fil));
+        Tekst forventet = foer;
+        for (auto& [k, l] : forventet.grupper)
+            if (k != "HODE")
+                l[2] = "..INFO \"gruppe " + k.substr(0, k.size() - 1) + " skrevet\"";
+        opptak.Tom();
+        {
+            CTirbo t;
+            LC_FILADM* f = aapne(t);
+            ASSERT_NE(f, nullptr) << c.hva;
+            const std::vector<int32_t> ms = meldinger();
+            EXPECT_EQ(std::count(ms.begin(), ms.end(), 1073), c.meldt ? 1 : 0) << c.hva;
+            ASSERT_EQ(f->lAntGr, antall + 1) << c.hva;
+            for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
+                const LC_BGR b{f, nr};
+                ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0) << c.hva;
+                t.LC_PutGP(u"..INFO", UT_Fmt(u"\"gruppe %ld skrevet\"", t.LC_GetSn()), nullptr);
+                t.LC_WxGr(LC_SKRIV_VENT);
+            }
+            t.LC_SkrivEndrede();
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        }
+        const std::vector<int32_t> ms = meldinger();
+        EXPECT_EQ(std::count(ms.begin(), ms.end(), 1073), c.meldt ? 1 : 0) << c.hva;
+        const Tekst etter = lesTekst(lesFil(fil));
+        ASSERT_EQ(etter.feil, "") << c.hva;
+        EXPECT_EQ(etter.grupper, forventet.grupper) << c.hva;
+        EXPECT_EQ(etter.grupper.at("7:").at(4), gammel.grupper.at("7:").at(4)) << c.hva;
+        // Opened again from the index saved: the groups are the text's.
+        opptak.Tom();
+        CTirbo t;
+        LC_FILADM* f = aapne(t);
+        ASSERT_NE(f, nullptr) << c.hva;
+        Tekst base = lesBase(t, f, true);
+        base.grupper.erase("HODE");
+        // The base has the points' lines without their name.
+        Tekst tekst = etter;
+        tekst.grupper.erase("HODE");
+        for (auto& [k, l] : tekst.grupper)
+            std::erase(l, "..NØ");
+        EXPECT_EQ(base.grupper, tekst.grupper) << c.hva;
+        EXPECT_TRUE(meldinger().empty()) << c.hva;
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
         if (HasFailure())
             return;
     }

@@ -479,7 +479,7 @@ UT_LedigPlassSvar UT_SettLedigPlassSvar(UT_LedigPlassSvar svar)
     return g_ledigPlassSvar.exchange(svar);
 }
 
-bool UT_LedigPlassVakt::Lite(const char16_t* sti, uint64_t skrevet, uint64_t grense)
+bool UT_LedigPlassVakt::Lite(const char16_t* sti, uint64_t skrevet, uint64_t grense, uint64_t venter)
 {
     // The coarse clock: asked at every new group, and a second's figure
     // needs no finer time than its few milliseconds.
@@ -493,6 +493,8 @@ bool UT_LedigPlassVakt::Lite(const char16_t* sti, uint64_t skrevet, uint64_t gre
         return false;
     uint64_t ledig = 0;
     m_bSvar = UT_LedigPlass(sti, &ledig) == 0;
+    // What is still to be written will be taken from what the disk has now.
+    ledig -= std::min(ledig, venter);
     m_bSpurt = true;
     m_Ledig = ledig;
     m_Skrevet = skrevet;

@@ -82,13 +82,16 @@ UT_LedigPlassSvar UT_SettLedigPlassSvar(UT_LedigPlassSvar svar);
 // figure was taken, or a moment has passed (another program may fill the
 // disk), or the figure less the bytes written since is below the limit, so
 // that a disk that fills past the limit is told before the next group.
+// Bytes the caller counts as written but holds in a buffer are not taken
+// from the disk when it is asked: they are taken from its figure.
 class UT_LedigPlassVakt {
 public:
     static constexpr uint64_t MARGIN = 1 << 20;
     static constexpr int64_t TID_NS = 1000000000;
     // Whether the disk of sti has less than grense bytes free; skrevet is
-    // what the caller has written in all so far.
-    bool Lite(const char16_t* sti, uint64_t skrevet, uint64_t grense);
+    // what the caller has written to it in all so far, venter the part of
+    // that not on the disk yet.
+    bool Lite(const char16_t* sti, uint64_t skrevet, uint64_t grense, uint64_t venter = 0);
 
 private:
     bool m_bSpurt = false;

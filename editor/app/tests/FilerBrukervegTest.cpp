@@ -1018,19 +1018,11 @@ TEST_F(FilerBrukerveg, ProsjektMedWmsOgWfs)
     const std::u16string adresse = u"http://127.0.0.1:" + plat::fromUtf8(std::to_string(port));
     start({UT_FraPath(SkrivKvadratfil(mappe))}, 1);
 
-    const auto post = [](std::u16string uuid, std::u16string tittel, std::u16string prot, std::u16string url) {
-        cTjenesteInfo t;
-        t.Uuid = std::move(uuid);
-        t.Title = std::move(tittel);
-        t.DistributionProtocol = std::move(prot);
-        t.GetCapabilitiesUrl = std::move(url);
-        t.IsOpenData = u"true";
-        return t;
-    };
     const fs::path param = UT_TilPath(HentTjenesteParamkatalog());
     fs::create_directories(param);
-    std::vector<cTjenesteInfo> kart{post(u"wms-1", u"MapServer", u"OGC:WMS", adresse + u"/mapserv?")};
-    std::vector<cTjenesteInfo> vektor{post(u"wfs-1", u"MapServer WFS", u"OGC:WFS", adresse + u"/mapserv?")};
+    std::vector<cTjenesteInfo> kart{AapenTjeneste(u"wms-1", u"MapServer", u"OGC:WMS", adresse + u"/mapserv?")};
+    std::vector<cTjenesteInfo> vektor{
+        AapenTjeneste(u"wfs-1", u"MapServer WFS", u"OGC:WFS", adresse + u"/mapserv?")};
     ASSERT_TRUE(SkrivTjenesteInfo(param / "TjenesterKartbilde.lst", kart));
     ASSERT_TRUE(SkrivTjenesteInfo(param / "TjenesterVektor.lst", vektor));
 

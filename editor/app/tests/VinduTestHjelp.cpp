@@ -30,6 +30,7 @@
 #include "LangJobb.h"
 #include "MakroTilstand.h"
 #include "RegStore.h"
+#include "TjenesteInfo.h"
 #include "UT_Sti.h"
 #include "UiThread.h"
 #include "KovlaUiQt.h"
@@ -159,6 +160,17 @@ std::string ProgramLogg(size_t fra)
     HL_HentLoggKatalog(k);
     const std::string logg = LesFil(UT_TilPath(k) / "ZozoSkimra.LOG");
     return fra < logg.size() ? logg.substr(fra) : std::string();
+}
+
+cTjenesteInfo AapenTjeneste(std::u16string uuid, std::u16string tittel, std::u16string protokoll, std::u16string url)
+{
+    cTjenesteInfo t;
+    t.Uuid = std::move(uuid);
+    t.Title = std::move(tittel);
+    t.DistributionProtocol = std::move(protokoll);
+    t.GetCapabilitiesUrl = std::move(url);
+    t.IsOpenData = u"true";
+    return t;
 }
 
 int TellFarge(const QImage& bilde, QRgb farge)

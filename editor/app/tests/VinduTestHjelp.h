@@ -98,6 +98,12 @@ public:
 // only its own lines, not those of the cases before it in the process.
 std::string ProgramLogg(size_t fra = 0);
 
+// An open service entry for the user's service lists, as a list editor
+// makes it (the title shown with " (Åpen)").
+struct cTjenesteInfo;
+cTjenesteInfo AapenTjeneste(std::u16string uuid, std::u16string tittel, std::u16string protokoll,
+                            std::u16string url);
+
 // Pixels in the colour.
 int TellFarge(const QImage& bilde, QRgb farge);
 

@@ -43,6 +43,9 @@ int32_t GH_Tegner::GH_TegnBildeGdi(GH_Bildepost& r) {
     };
     const double c = std::cos(r.enhetsvinkel), s = std::sin(r.enhetsvinkel);
     dc_->setWorldTransform({c, s, -s, c, 0, 0});
+    // The target is placed without the view's turn: the device turns it, as
+    // it turns everything else drawn in a turned view.
+    dc_->modifyWorldTransform(flate_->Rotasjonstransform(), plat::qt::XformOp::RightMultiply);
     const float v = static_cast<float>(r.rotasjon / 200.0 * std::numbers::pi);
     float cx = 0, cy = 0;
     if (flate_->TerrengTilPikselFlyt(r.rotasjonsSenter[0], r.rotasjonsSenter[1], &cx, &cy)) {

@@ -441,6 +441,15 @@ void cTegneflate::RoterPunkt(double x, double y, double* rx, double* ry) const {
     *ry = (y - v.origoY) * cr + (x - v.origoX) * sr + v.origoY;
 }
 
+plat::qt::Xform cTegneflate::Rotasjonstransform() const {
+    const Visningstilstand& v = *visning_;
+    const double sx = v.pikselX * v.faktorX, sy = v.pikselY * v.faktorY;
+    if (!(v.rotert == 1 && v.rotasjonIBruk == 1) || sx == 0 || sy == 0)
+        return {};
+    // tilPiksel with and without the turn, the one written through the other.
+    return {v.cosinus, v.sinus * sx / sy, -v.sinus * sy / sx, v.cosinus, 0, 0};
+}
+
 // ---------------------------------------------------------------- window and picture
 
 void cTegneflate::SettPikselvindu(Rect r) {

@@ -108,6 +108,11 @@ public:
                               int32_t* width, int32_t* height);
     void TerrengBoksTilPikselFlyt(float r[4], const double* xs, const double* ys, int32_t n, int withRotation);
     void RoterPunkt(double x, double y, double* rx, double* ry) const;
+    // The view's turn in pixels: the linear map (m11, m12, m21, m22 as a
+    // world transform has them) from a point's pixel position without the
+    // rotation (TerrengTilPiksel with roter false) to its position with it;
+    // identity when the view is not turned or its rotation is off.
+    plat::qt::Xform Rotasjonstransform() const;
 
     void SettPikselvindu(plat::qt::Rect r);
     void OppdaterStorrelse();

@@ -139,6 +139,11 @@ TEST(LagAdmin, FinnLag)
     EXPECT_EQ(a.HentLagAvType(LT_BAKGRUNN).size(), 1u);
 }
 
+// A file of KOORDSYS 22 with one road, 200 x 200 m.
+constexpr const char* kKoordsys22 = ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-NØ 0 0\n"
+                                    "...ENHET 0.01\n..OMRÅDE\n...MIN-NØ 0 0\n...MAX-NØ 200 200\n"
+                                    ".KURVE 1:\n..OBJTYPE Veg\n..NØ\n10000 2000\n10000 18000\n.SLUTT\n";
+
 TEST(LagAdmin, KoordsysGeokoordOgOmraade)
 {
     CLagAdmin a;
@@ -159,10 +164,7 @@ TEST(LagAdmin, KoordsysGeokoordOgOmraade)
     EXPECT_EQ(a.HentKoordsys(), -9999);
     EXPECT_EQ(a.HentGeokoord(), 0);
 
-    const auto sos = SkrivFil("admin/data.sos", ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n"
-                                                "...ORIGO-NØ 0 0\n...ENHET 0.01\n..OMRÅDE\n...MIN-NØ 0 0\n"
-                                                "...MAX-NØ 200 200\n.KURVE 1:\n..OBJTYPE Veg\n..NØ\n"
-                                                "10000 2000\n10000 18000\n.SLUTT\n");
+    const auto sos = SkrivFil("admin/data.sos", kKoordsys22);
     const LagPeker d = a.NyttLag(LT_DATA, u"Data");
     int16_t status = 0;
     LC_FILADM* fil = nullptr;
@@ -180,6 +182,26 @@ TEST(LagAdmin, KoordsysGeokoordOgOmraade)
     EXPECT_EQ(a.HentKoordsys(), -9999);
     EXPECT_EQ(a.HentGeokoord(), 1);
     (void)tom;
+}
+
+// A print puts its legend layer first; its file's KOORDSYS 0 (a layout on
+// paper) is not the map's system, which stays the data's.
+TEST(LagAdmin, TegnforklaringForstGirIkkeKoordsys)
+{
+    CLagAdmin a;
+    const auto sos = SkrivFil("admin/kart.sos", kKoordsys22);
+    const LagPeker d = a.NyttLag(LT_DATA, u"Data");
+    int16_t status = 0;
+    LC_FILADM* fil = nullptr;
+    ASSERT_TRUE(d->Base().LC_OpenSos(U16(sos), LC_IDX_BYGG, 0, &fil, &status));
+    d->Base().LC_GetBase()->ulFellesGeokoord = 1;
+    const LagPeker tf = a.NyttLag(LT_TEGNFORKLARING, u"Tegnforklaring");
+    a.TaUtLag(tf.get(), d.get());
+    ASSERT_EQ(a.HentLag(0), tf);
+    tf->Base().LC_GetBase()->sFellesKoordsys = 0;
+    tf->Base().LC_GetBase()->ulFellesGeokoord = 5;
+    EXPECT_EQ(a.HentKoordsys(), 22);
+    EXPECT_EQ(a.HentGeokoord(), 1);
 }
 
 TEST(LagAdmin, HentTirboUtenFilVarsler)

@@ -18,11 +18,13 @@
 #include "CLagAdmin.h"
 #include "CTirbo.h"
 #include "Folders.h"
+#include "HL_Status.h"
 #include "LC_Typer.h"
 #include "Pekeverktoy.h"
 #include "QtTestMiljo.h"
 #include "UT_Sti.h"
 #include "Tegnforklaringsoppsett.h"
+#include "Utf.h"
 #include "Utskrift.h"
 #include "VisVariabler.h"
 
@@ -244,6 +246,56 @@ TEST(UtskriftPdf, SideTekstLinjeOgMaalestokk)
     EXPECT_NEAR(bar / kPikselPerMm, 20.0, 0.6);
     // The print scale stays.
     EXPECT_EQ(UtskriftVariabler().Hent().Mstk, 1000);
+}
+
+namespace {
+
+// A web layer's part that cannot fetch its view: it says why, as the web
+// layers do, and draws nothing.
+struct UtenBilde : cWebLagDel {
+    int kall = 0;
+    bool HentOgTegn(cDatalag&, cTegneregler&, const cLagTegneoppdrag& o, const std::function<bool()>&,
+                    const std::function<bool()>&) override
+    {
+        ++kall;
+        if (o.mangler)
+            o.mangler(u"kartbildet ble ikke hentet.");
+        return true;
+    }
+    void LagSlettes(cDatalag&) override {}
+};
+
+} // namespace
+
+// A layer that is not on the page never gives a print reported as done and
+// OK: the file is written, the print says which layer it lacks and why (in
+// the status bar and the log) and comes back as incomplete.
+TEST(UtskriftPdf, LagSomIkkeKommerMedGirIkkeOk)
+{
+    if (!harPoppler())
+        GTEST_SKIP() << "poppler-utils is missing";
+    Meldinger m;
+    // The status bar's fields are kept (no bar shows them here).
+    HL_SettStatuslinjeKlar(true);
+    struct Slutt {
+        ~Slutt() { HL_SettStatuslinjeKlar(false); }
+    } slutt;
+    Base b;
+    const LagPeker web = b.admin.NyttLag(LT_WMS, u"Kart over");
+    auto del = std::make_shared<UtenBilde>();
+    web->SettWebDel(del);
+    const fs::path pdf = utMappe() / "uten-weblag.pdf";
+    standardUtskrift(pdf);
+    ASSERT_EQ(SkrivUt(b.admin, pdfA4(), {}), UtskriftResultat::Ufullstendig);
+    EXPECT_EQ(del->kall, 1);
+    EXPECT_TRUE(fs::exists(pdf));
+    const std::u16string status = HL_HentStatusfelt(2).tekst;
+    EXPECT_EQ(status, u"Utskrift ferdig, men uten Kart over: kartbildet ble ikke hentet.")
+        << plat::toUtf8(status);
+    // The same print without the layer is done and OK.
+    ASSERT_TRUE(b.admin.SlettLag(web.get()));
+    ASSERT_EQ(SkrivUt(b.admin, pdfA4(), {}), UtskriftResultat::Ferdig);
+    EXPECT_EQ(HL_HentStatusfelt(2).tekst, u"Utskrift ferdig - OK.");
 }
 
 TEST(UtskriftPdf, OgFyllOverLinjeLarLinjenSynes)
@@ -582,8 +634,8 @@ bool tfOver(const std::array<double, 4>& a, const std::array<double, 4>& b)
 // The legend laid out from its pieces' sizes: no two pieces over each other,
 // all inside the margins, the texts lined up at their anchors and the
 // samples beside the widest text, and rows no closer than the line spacing
-// asks; in more columns the legend is lower and wider, a heading never
-// alone at a column's foot.
+// asks; in more columns the legend is lower and wider, and a group is never
+// split between columns.
 TEST(Tegnforklaringsoppsett, IngenBitOverEnAnnen)
 {
     const cTfMaal maal{32, 5, 60, {4, 4, 4, 4}};
@@ -593,13 +645,16 @@ TEST(Tegnforklaringsoppsett, IngenBitOverEnAnnen)
         double proeveB;
         cTfMaal maal;
         int32_t kolonner;
+        int32_t kolonnerUt;
     } tilfeller[] = {
-        {"the sample's legend, one column", {{6, 6, 6, 10, 13}, {13, 12, 16, 4}, {14, 6, 14, 15, 6}}, 10, maal, 1},
-        {"two columns", {{6, 6, 6, 10, 13}, {13, 12, 16, 4}, {14, 6, 14, 15, 6}}, 10, maal, 2},
-        {"three columns", {{6, 6, 6, 10, 13}, {13, 12, 16, 4}, {14, 6, 14, 15, 6}}, 10, maal, 3},
-        {"a text longer than the text length", {{6, 45, 6}}, 10, maal, 1},
-        {"no layout values", {{6, 8}, {7}}, 3, cTfMaal{}, 1},
-        {"one group in two columns", {{5, 5, 5, 5, 5, 5, 5, 5}}, 10, maal, 2},
+        {"the sample's legend, one column", {{6, 6, 6, 10, 13}, {13, 12, 16, 4}, {14, 6, 14, 15, 6}}, 10, maal, 1, 1},
+        {"two columns", {{6, 6, 6, 10, 13}, {13, 12, 16, 4}, {14, 6, 14, 15, 6}}, 10, maal, 2, 2},
+        {"three columns", {{6, 6, 6, 10, 13}, {13, 12, 16, 4}, {14, 6, 14, 15, 6}}, 10, maal, 3, 3},
+        {"a text longer than the text length", {{6, 45, 6}}, 10, maal, 1, 1},
+        {"no layout values", {{6, 8}, {7}}, 3, cTfMaal{}, 1, 1},
+        {"one group in two columns: one", {{5, 5, 5, 5, 5, 5, 5, 5}}, 10, maal, 2, 1},
+        {"a short group and a long one in two", {{5}, {5, 5, 5, 5, 5, 5, 5, 5}}, 10, maal, 2, 2},
+        {"a long group between short ones in three", {{5, 5}, {5, 5, 5, 5, 5, 5, 5}, {5}}, 10, maal, 3, 3},
     };
     for (const Tilfelle& t : tilfeller) {
         SCOPED_TRACE(t.hva);
@@ -644,11 +699,16 @@ TEST(Tegnforklaringsoppsett, IngenBitOverEnAnnen)
                 }
             }
         }
-        // A heading is followed in its column by a row of its group.
-        for (size_t i = 0; i + 1 < st.size(); ++i)
-            if (st[i].del == TfDel::Overskrift) {
-                EXPECT_NEAR(a[i + 1][0], a[i][0], 1e-9) << "heading " << i << " alone";
+        // A group stays whole: every row stands in its heading's column.
+        for (size_t i = 0, overskrift = 0; i < st.size(); ++i) {
+            if (st[i].del == TfDel::Overskrift)
+                overskrift = i;
+            else if (st[i].del == TfDel::Tekst) {
+                EXPECT_NEAR(a[i][0], a[overskrift][0], 1e-9) << "row " << i << " apart from heading " << overskrift;
+                EXPECT_LT(a[i][1], a[overskrift][1]) << "row " << i << " over heading " << overskrift;
             }
+        }
+        EXPECT_EQ(o->kolonner, t.kolonnerUt);
     }
     // More columns make it lower and wider.
     const std::vector<cTfStykke> st = tfTrangt({{6, 6, 6, 10, 13}, {13, 12, 16, 4}, {14, 6, 14, 15, 6}}, 10);

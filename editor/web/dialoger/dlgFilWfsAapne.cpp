@@ -17,6 +17,7 @@
 
 #include "CKovlaEditSlider.h"
 #include "CTirbo.h"
+#include "DialogMakro.h"
 #include "Epsg.h"
 #include "LC_Typer.h"
 #include "MakroTilstand.h"
@@ -180,12 +181,12 @@ dlgFilWfsAapne::dlgFilWfsAapne(CLagAdmin& admin, LagPeker& lag, QWidget* forelde
 
 dlgFilWfsAapne::~dlgFilWfsAapne() = default;
 
-uint16_t dlgFilWfsAapne::epsg() const
+int32_t dlgFilWfsAapne::epsg() const
 {
     const LagPeker f = admin_.Framgrunn();
     if (!f)
         return kWebIngenEpsg;
-    return f->Base().LC_GetEpsgKatalog().HorisontalEpsg(admin_.HentKoordsys());
+    return WebEpsg(f->Base().LC_GetEpsgKatalog(), admin_.HentKoordsys());
 }
 
 void dlgFilWfsAapne::OnInitDialog()
@@ -298,7 +299,7 @@ void dlgFilWfsAapne::FyllLagliste()
     fyller_ = true;
     lagListe_->clear();
     if (klient_ && valgt_ && valgt_->DistributionProtocol == u"OGC:WFS") {
-        const uint16_t e = epsg();
+        const int32_t e = epsg();
         for (const auto& t : klient_->typer) {
             if (!t->StotterKoordsys(e))
                 continue;

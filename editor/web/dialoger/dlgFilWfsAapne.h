@@ -81,7 +81,7 @@ private:
     void visUrl();
     bool overforValg();
     void lesRegion();
-    uint16_t epsg() const;
+    int32_t epsg() const;
 
     CLagAdmin& admin_;
     LagPeker& lag_;

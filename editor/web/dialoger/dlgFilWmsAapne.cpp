@@ -224,12 +224,12 @@ dlgFilWmsAapne::dlgFilWmsAapne(CLagAdmin& admin, LagPeker& lag, QWidget* forelde
 
 dlgFilWmsAapne::~dlgFilWmsAapne() = default;
 
-uint16_t dlgFilWmsAapne::epsg() const
+int32_t dlgFilWmsAapne::epsg() const
 {
     const LagPeker f = admin_.Framgrunn();
     if (!f)
         return kWebIngenEpsg;
-    return f->Base().LC_GetEpsgKatalog().HorisontalEpsg(admin_.HentKoordsys());
+    return WebEpsg(f->Base().LC_GetEpsgKatalog(), admin_.HentKoordsys());
 }
 
 void dlgFilWmsAapne::OnInitDialog()
@@ -422,7 +422,7 @@ bool dlgFilWmsAapne::VelgTjeneste()
         wmts_ = std::move(t);
         fyllFormater();
         FyllLag();
-        const uint16_t e = epsg();
+        const int32_t e = epsg();
         const bool noen = std::any_of(wmts_->lag.begin(), wmts_->lag.end(),
                                       [e](const auto& l) { return l->StotterKoordsys(e); });
         if (!noen)
@@ -475,7 +475,7 @@ void dlgFilWmsAapne::FyllLag()
         if (kartutsnitt)
             lagListe_->sortItems();
     } else if (wmts_) {
-        const uint16_t e = epsg();
+        const int32_t e = epsg();
         for (auto& l : wmts_->lag) {
             if (!l->StotterKoordsys(e) || !passer(wdQ(l->Title)))
                 continue;

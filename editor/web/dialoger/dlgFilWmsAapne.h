@@ -74,7 +74,7 @@ private:
     void visUrl();
     void redigerTjenester();
     void overtaFraLag();
-    uint16_t epsg() const;
+    int32_t epsg() const;
 
     CLagAdmin& admin_;
     LagPeker& lag_;

@@ -35,7 +35,7 @@ TEST(Foresporsel, BboxStorrelseSrsOgFormat)
               u"&BBOX=5.00000000,58.00000000,11.00000000,63.00000000");
     EXPECT_EQ(LagStorrelseParameter(640, 480), u"&WIDTH=640&HEIGHT=480");
     EXPECT_EQ(LagSrsParameter(5, 25832), u"&SRS=EPSG:25832");
-    EXPECT_EQ(LagSrsParameter(7, kWebIngenEpsg), u"&SRSNAME=EPSG:65535");
+    EXPECT_EQ(LagSrsParameter(7, 102100), u"&SRSNAME=EPSG:102100");
     const std::pair<std::u16string, std::u16string> formater[] = {
         {u"image/png", u"png"}, {u"image/jpeg", u"jpeg"}, {u"text/plain", u"txt"},
         {u"image/png; mode=8bit", u"png"}, {u"image/../../x", u"x"}, {u"image/", u"txt"}};

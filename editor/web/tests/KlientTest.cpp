@@ -82,7 +82,7 @@ const char* kWmts = R"(<?xml version="1.0"?>
  </Contents>
 </Capabilities>)";
 
-cWebUtsnitt ktUtsnitt(double v, double s, double o, double n, int32_t b, int32_t h, uint16_t epsg, int32_t type = 0)
+cWebUtsnitt ktUtsnitt(double v, double s, double o, double n, int32_t b, int32_t h, int32_t epsg, int32_t type = 0)
 {
     cWebUtsnitt u;
     u.omraade = {v, s, o, n, b, h, type};
@@ -250,6 +250,38 @@ TEST(Klient, CrsOgAdresserMedBlankeRundt)
     EXPECT_EQ(f.typer[0]->crs, (std::vector<std::u16string>{u"urn:ogc:def:crs:EPSG::25833", u"EPSG:4258"}));
     EXPECT_TRUE(f.typer[0]->StotterKoordsys(25833));
     EXPECT_TRUE(f.typer[0]->StotterKoordsys(4258));
+}
+
+// One EPSG code on every side: a WMS layer, a WFS feature type and a WMTS
+// tile matrix set each offer a code above 16 bits as the code itself and
+// never a view without a code, whatever number their lists hold; the
+// requests write the code whole.
+TEST(Klient, EpsgkodenHeltPaaHverSide)
+{
+    WmsLag wms;
+    wms.crs = {u"EPSG:102100", u"EPSG:65535", u"EPSG:36564", u"EPSG:0"};
+    WfsObjekttype wfs;
+    wfs.crs = wms.crs;
+    WmtsTileMatrixSet sett;
+    WmtsLag wmts;
+    wmts.sett.push_back(&sett);
+    const struct {
+        int32_t epsg;
+        bool tilbys;
+    } tilfeller[] = {{102100, true}, {65535, true}, {36564, true}, {kWebIngenEpsg, false}, {4326, false}};
+    for (const auto& t : tilfeller) {
+        SCOPED_TRACE(t.epsg);
+        EXPECT_EQ(WmsLagStotterKoordsys(wms, t.epsg), t.tilbys);
+        EXPECT_EQ(wfs.StotterKoordsys(t.epsg), t.tilbys);
+        for (const int32_t s : {102100, 65535, 36564, kWebIngenEpsg}) {
+            sett.epsg = s;
+            EXPECT_EQ(wmts.StotterKoordsys(t.epsg), t.tilbys && s == t.epsg) << s;
+        }
+    }
+    CWMSTjeneste w;
+    EXPECT_NE(w.LagGetMap(102100).find(u"&SRS=EPSG:102100"), std::u16string::npos);
+    CWFSTjeneste f;
+    EXPECT_NE(f.LagWfsForesporsel(102100).find(u"&SRSNAME=EPSG:102100"), std::u16string::npos);
 }
 
 TEST(Klient, WmtsLagSettOgGrunnadresse)

@@ -1,6 +1,10 @@
 // Raster images drawn through the plain and the scaled way.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+#include <utility>
+
 #include "GhTestHjelp.h"
 
 using ghtest::kHvit;
@@ -139,4 +143,46 @@ TEST(Bilde, SkalertVeiDreierOmSentrum) {
     EXPECT_EQ(o.farge(20, 12), 0x0000FFu); // the left half now on top
     EXPECT_EQ(o.farge(20, 28), 0xFF0000u);
     EXPECT_EQ(o.farge(12, 20), kHvit);
+}
+
+// In a turned view the picture turns with the view: each of its terrain
+// points lies on the pixel the view gives that point (where lines and areas
+// of the same terrain are drawn), for turns either way.
+TEST(Bilde, DreidVisningDreierBildet) {
+    for (const double grader : {30.0, -50.0}) {
+        SCOPED_TRACE(grader);
+        Oppsett o(80, 80);
+        // The window's corners (upper left, upper right, lower right, lower
+        // left) turned about its centre (40, 40).
+        const double v = grader * std::numbers::pi / 180, c = std::cos(v), s = std::sin(v);
+        const double hx[4] = {-40, 40, 40, -40}, hy[4] = {40, 40, -40, -40};
+        double k[8];
+        for (int i = 0; i < 4; ++i) {
+            k[2 * i] = 40 + hx[i] * c - hy[i] * s;
+            k[2 * i + 1] = 40 + hx[i] * s + hy[i] * c;
+        }
+        o.flate.SettTransformasjon(k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], 3780.0, 7, 0);
+        const ImageBuffer b = todelt(20, 10);
+        GH_Bildepost r;
+        r.bitmap = &b;
+        const double xs[5] = {30, 50, 50, 30, 30}, ys[5] = {45, 45, 35, 35, 45};
+        std::copy(xs, xs + 5, r.hjorneX);
+        std::copy(ys, ys + 5, r.hjorneY);
+        ASSERT_EQ(o.g().GH_TegnBildeGdi(r), 1);
+        o.lagre(grader > 0 ? "bilde_dreid_visning" : "bilde_dreid_visning_motsatt");
+        const auto piksel = [&](double x, double y) {
+            double px = 0, py = 0;
+            EXPECT_TRUE(o.flate.TerrengTilPikselDobbel(x, y, &px, &py));
+            return o.farge(static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py)));
+        };
+        for (const double y : {37.0, 40.0, 43.0}) {
+            EXPECT_EQ(piksel(33, y), 0x0000FFu) << y; // red half
+            EXPECT_EQ(piksel(47, y), 0xFF0000u) << y; // blue half
+        }
+        // Beside the picture, a pixel and a half off each edge, the paper.
+        for (const auto& [x, y] : {std::pair{40.0, 46.5}, {40.0, 33.5}, {28.5, 40.0}, {51.5, 40.0}})
+            EXPECT_EQ(piksel(x, y), kHvit) << x << ", " << y;
+        // The picture's area: 200 pixels, give or take its edges.
+        EXPECT_NEAR(80 * 80 - o.tell(kHvit), 200, 30);
+    }
 }
