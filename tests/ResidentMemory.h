@@ -4,7 +4,9 @@
 #include <malloc.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace zs_test {
@@ -65,5 +67,23 @@ inline constexpr bool memoryIsSanitized = false;
 #else
 inline constexpr bool memoryIsSanitized = false;
 #endif
+
+// Runs f and gives how far the resident memory rose above what was held
+// before, at its highest while f ran, in bytes; -1 where the kernel does not
+// tell and in a sanitized build (whose quarantine keeps what is freed).
+inline std::int64_t peakGrowth(const std::function<void()>& f)
+{
+    if (memoryIsSanitized) {
+        f();
+        return -1;
+    }
+    const bool reset = resetPeak();
+    const long before = residentKb();
+    f();
+    const long peak = peakResidentKb();
+    if (!reset || before <= 0 || peak <= 0)
+        return -1;
+    return static_cast<std::int64_t>(peak - before) * 1024;
+}
 
 } // namespace zs_test

@@ -29,7 +29,7 @@
 #include "GmlIdTabell.h"
 #include "GmlTestDokument.h"
 #include "Number.h"
-#include "PeakMemory.h"
+#include "ResidentMemory.h"
 #include "SAX2ZOZOHandlers.h"
 #include "TirboTestHjelp.h"
 #include "UT_Format.h"

@@ -25,7 +25,7 @@
 #include "CXEntityResolver.h"
 #include "CXErrorHandler.h"
 #include "CXLexicalHandler.h"
-#include "PeakMemory.h"
+#include "ResidentMemory.h"
 #include "TbXerces.h"
 #include "XmlTestHjelp.h"
 

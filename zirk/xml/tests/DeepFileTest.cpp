@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "PeakMemory.h"
+#include "ResidentMemory.h"
 #include "XMLReadDocument.h"
 #include "XMLReadLedger.h"
 #include "XmlTestFiles.h"
