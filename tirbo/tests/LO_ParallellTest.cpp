@@ -129,8 +129,9 @@ protected:
         // The record of the files the index was made from holds their
         // nanosecond times and inodes, which differ from run to run.
         l.filer.erase("Akt.Idx");
-        if (auto r = l.filer.find("Rb.Idx"); r != l.filer.end())
-            r->second = utenRbMerke(r->second);
+        for (const char* n : {"Rb.Idx", "Geo.Idx"})
+            if (auto r = l.filer.find(n); r != l.filer.end())
+                r->second = utenIdxMerke(r->second);
         l.plass.erase("Akt.Idx");
         fs::remove_all(idx);
         return l;
