@@ -24,7 +24,7 @@
 
 #include "FuzzHjelp.h"
 #include "FuzzTirbo.h"
-#include "LI_RbMerke.h"
+#include "LI_IdxMerke.h"
 #include "UT_Sti.h"
 
 namespace fs = std::filesystem;
@@ -110,15 +110,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::skriv(ix.mappe / navn, innhold);
     const auto& [navn, laget] = ix.filer[data[0] % ix.filer.size()];
     fuzz::skriv(ix.mappe / navn, data + 1, size - 1);
-    // A ring buffer tried keeps this run's mark past the records (it holds
-    // the text's inode, which changes from run to run), so that what is
-    // tried is its records, not only a mark that does not fit.
-    if (navn == "Rb.Idx" && laget.size() >= LI_RB_MERKE_STORRELSE &&
-        laget.compare(laget.size() - LI_RB_MERKE_STORRELSE, LI_RB_MERKE_START.size(), LI_RB_MERKE_START) == 0) {
-        const std::size_t pos = laget.size() - LI_RB_MERKE_STORRELSE;
-        std::fstream rb(ix.mappe / navn, std::ios::binary | std::ios::in | std::ios::out);
-        rb.seekp(static_cast<std::streamoff>(pos));
-        rb.write(laget.data() + pos, static_cast<std::streamsize>(LI_RB_MERKE_STORRELSE));
+    // A ring buffer or rectangles tried keep this run's mark past the
+    // records (it holds the text's inode, which changes from run to run), so
+    // that what is tried is their records, not only a mark that does not fit.
+    const bool merket = (navn == "Rb.Idx" && LI_EndesMedIdxMerke(laget, LI_MERKET_TABELL::Rb)) ||
+                        (navn == "Geo.Idx" && LI_EndesMedIdxMerke(laget, LI_MERKET_TABELL::Geo));
+    if (merket) {
+        const std::size_t pos = laget.size() - LI_IDX_MERKE_STORRELSE;
+        std::fstream f(ix.mappe / navn, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(static_cast<std::streamoff>(pos));
+        f.write(laget.data() + pos, static_cast<std::streamsize>(LI_IDX_MERKE_STORRELSE));
     }
 
     // The index files go with the base's close: the next input writes them all.

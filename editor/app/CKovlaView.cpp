@@ -688,6 +688,12 @@ void CKovlaView::KoTegning()
         StartLangJobb(u"Tegning", LJ_TEGNING, static_cast<VinduId>(id_), [this] { tegnJobb(); }, 0);
 }
 
+void CKovlaView::GlemStartbilde()
+{
+    if (startbilde_.exchange(false))
+        KoTegning();
+}
+
 void CKovlaView::TegnIJobb()
 {
     tegnJobb();
@@ -697,14 +703,18 @@ void CKovlaView::tegnJobb(std::optional<QPoint> pan)
 {
     const cVisning v = HentVisning();
     double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
-    if (!doc_.HentOmraade(a0, n0, a1, n1)) {
-        // Nothing to draw: the start picture, by the window's own engine.
+    if (doc_.HentOmraade(a0, n0, a1, n1))
+        startbilde_.store(false);
+    else if (startbilde_.load()) {
+        // Nothing drawn yet: the start picture, by the window's own engine
+        // (its bitmap loaded first: a failure's box waits for the user).
+        const QImage bitmap = LastStartbilde();
         {
             std::lock_guard lock(laas_);
             if (!(v == visning_))
                 return;
             std::lock_guard motor(flateLaas());
-            StartBilde(&flate_, u"ZOZO-Skimra", HentVersjonstekst());
+            StartBilde(&flate_, u"ZOZO-Skimra", HentVersjonstekst(), bitmap);
             synkFlate();
             forskyvning_.reset();
         }

@@ -101,6 +101,11 @@ public:
     void TegnEttLag(std::u16string visningsnavn);
     // Queues a drawing after what runs and waits, without stopping them.
     void KoTegning();
+    // The start picture belongs to the start: it shows while the window has
+    // drawn no data, until the extract mode (or anything else that is no
+    // start) lets it go; a window without data is white after that.
+    void GlemStartbilde();
+    bool ViserStartbilde() const { return startbilde_.load(); }
     // Draws the current window at once inside the running job.
     void TegnIJobb();
     // Draws the current window synchronously into a picture of the size (the
@@ -214,6 +219,7 @@ private:
     // Every 500 ms while the layers draw.
     QTimer komponerTimer_;
     mutable std::atomic<bool> lagTegner_{false};
+    std::atomic<bool> startbilde_{true};
     // Under laas_: the window the layers' pictures show whole (after a
     // drawing that ended); a pan from it draws only the uncovered strips.
     mutable std::optional<cVisning> lagBilderFor_;

@@ -536,6 +536,9 @@ void CMainFrame::visUttrekkPanel(bool paa)
         addDockWidget(Qt::LeftDockWidgetArea, uttrekk_);
         uttrekk_->show();
         FyllUttrekkPanel(*uttrekk_->Dialog());
+        // The map beside the pane shows the extract's work, not the start.
+        if (view_)
+            view_->GlemStartbilde();
         return;
     }
     if (uttrekk_) {

@@ -52,7 +52,8 @@ void LagreKartbilde(const QImage& bilde)
         std::remove(tmp.c_str());
 }
 
-void TegnStartbilde(QImage& bilde, std::u16string_view programnavn, std::u16string_view versjon)
+void TegnStartbilde(QImage& bilde, std::u16string_view programnavn, std::u16string_view versjon,
+                    std::u16string_view kilde)
 {
     if (bilde.isNull())
         return;
@@ -64,5 +65,5 @@ void TegnStartbilde(QImage& bilde, std::u16string_view programnavn, std::u16stri
                   plat::qt::Rect{0, 0, static_cast<int32_t>(std::lround(storrelse.width())),
                                  static_cast<int32_t>(std::lround(storrelse.height()))},
                   kFlateGittOpplosning, 96.0 / 0.0254, nullptr);
-    StartBilde(&flate, programnavn, versjon);
+    StartBilde(&flate, programnavn, versjon, LastStartbilde(kilde));
 }

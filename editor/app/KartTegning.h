@@ -9,6 +9,8 @@
 #include <functional>
 #include <string_view>
 
+#include "StartBilde.h"
+
 class CTirbo;
 class cVisning;
 
@@ -38,6 +40,8 @@ bool TegnKartMedKrok(cKartTegneJobb& jobb);
 void LagreKartbilde(const QImage& bilde);
 
 // The start picture drawn into the picture (the window's size) through a
-// drawing surface over it: the program name and the version text in a frame
-// on white.
-void TegnStartbilde(QImage& bilde, std::u16string_view programnavn, std::u16string_view versjon);
+// drawing surface over it: the bitmap of the source with the program name
+// and the version text, in a frame on white (only the white when the
+// bitmap cannot be loaded).
+void TegnStartbilde(QImage& bilde, std::u16string_view programnavn, std::u16string_view versjon,
+                    std::u16string_view kilde = kStartbildeKilde);

@@ -151,15 +151,24 @@ std::u16string fkVelgProsjektfil(int modus)
     return sti;
 }
 
+// After a zoom to all data the current group may lie in a window it was not
+// in when the opening marked it: it is marked again in the window drawn.
+void fkMerkEtterZoom()
+{
+    AktGruppe().VisInfo(true);
+}
+
 } // namespace
 
 void TegnEtterAapning(bool tegn, bool zoomAlt)
 {
     if (tegn && fkDok().AntallFiler() > 0 && fkView()) {
-        if (zoomAlt)
+        if (zoomAlt) {
             fkView()->ZoomTilAlleData(true);
-        else
+            fkMerkEtterZoom();
+        } else {
             fkView()->TegnIJobb();
+        }
     }
     fkOppdaterPaneler();
     if (LJ_ErAvbrutt())
@@ -172,6 +181,7 @@ void TegnEtterAapning(const cAapningsresultat& r)
         switch (r.tegning) {
         case Etteraapning::ZoomAlle:
             v->ZoomTilAlleData(true);
+            fkMerkEtterZoom();
             break;
         case Etteraapning::TegnLag:
         case Etteraapning::TegnKart:

@@ -102,12 +102,18 @@ cTegnforklaringsinnhold HentTegnforklaring(const cTegneregler& regler)
 void MerkTegnforklaringselementer(cTegnforklaringsinnhold& innhold, bool heleFilen,
                                   const std::set<std::u16string>& regelnavn)
 {
+    // The selections keep their rule names in capitals, the legend as the
+    // file writes them: both are names of the rule table, which takes them
+    // in capitals.
+    std::set<std::u16string> navn;
+    for (const std::u16string& r : regelnavn)
+        navn.insert(TR_Store(r));
     innhold.GruppeVist.assign(innhold.Grupper.size(), false);
     for (size_t g = 0; g < innhold.Grupper.size(); ++g) {
         for (Tegnforklaringselement& e : innhold.Grupper[g].Element) {
             bool vis = heleFilen;
             for (const std::u16string& r : e.Regler)
-                vis = vis || regelnavn.contains(r);
+                vis = vis || navn.contains(TR_Store(r));
             e.lFlagg = vis ? 1 : 0;
             if (vis)
                 innhold.GruppeVist[g] = true;

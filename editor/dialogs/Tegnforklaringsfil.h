@@ -36,8 +36,8 @@ struct cTegnforklaringsinnhold {
 cTegnforklaringsinnhold HentTegnforklaring(const cTegneregler& regler);
 
 // Sets the shown flags: with heleFilen every group and element; else an
-// element when one of its rules is among the names (as written), and a
-// group when one of its elements is.
+// element when one of its rules is among the names (in any case, as the
+// rule table takes them), and a group when one of its elements is.
 void MerkTegnforklaringselementer(cTegnforklaringsinnhold& innhold, bool heleFilen,
                                   const std::set<std::u16string>& regelnavn);
 

@@ -12,6 +12,8 @@
 #include "CTirboTjenester.h"
 #include "FilVerktoy.h"
 #include "HL_Melding.h"
+#include "MakroTilstand.h"
+#include "Notify.h"
 #include "UT_Fil.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
@@ -104,9 +106,15 @@ std::u16string FillisteFeiltekst(std::u16string_view sti, std::u16string_view li
 void MeldFillisteFeil(std::u16string_view sti, std::u16string_view liste)
 {
     // As a file that opens with a warning: told, and the rest of the list
-    // (of a previous base, a project) goes on.
+    // (of a previous base, a project) goes on. Those are macros, in which a
+    // warning is only logged: the box names the file all the same, for a
+    // file gone from the user's work is the user's to know of.
     HL_Nivaaomfang omfang;
-    HL_Melding(kFillisteMelding, u"FilTolkPar", FillisteFeiltekst(sti, liste));
+    const std::u16string tekst = FillisteFeiltekst(sti, liste);
+    HL_Melding(kFillisteMelding, u"FilTolkPar", tekst);
+    if (MakroKjorer())
+        plat::notify({plat::NotifyKind::Warning, u"KOVLA - advarsel", tekst, plat::NotifyButtons::Ok,
+                      plat::NotifyAnswer::Ok});
     omfang.Tilgi();
 }
 

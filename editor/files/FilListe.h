@@ -36,7 +36,8 @@ std::optional<cFillisteLinje> TolkFillisteLinje(std::u16string_view linje, const
 // What the user is told of a line whose path does not resolve: the path in
 // plain form ("Fant ikke /data/kart.sos" when it is not there) and the list
 // it stands in. MeldFillisteFeil tells it (a warning, level 3) in a way that
-// lets a running macro go on, as a file that opens with a warning does.
+// lets a running macro go on, as a file that opens with a warning does; the
+// box comes in a macro too.
 inline constexpr int32_t kFillisteMelding = 1174;
 std::u16string FillisteFeiltekst(std::u16string_view sti, std::u16string_view liste);
 void MeldFillisteFeil(std::u16string_view sti, std::u16string_view liste);

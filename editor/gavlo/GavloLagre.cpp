@@ -1,5 +1,6 @@
 #include "GavloLagre.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -180,6 +181,17 @@ private:
         for (const std::u16string& t : l)
             funn(t);
     }
+    // The cause of a failure in words a user understands (the connection
+    // lost, the server not running), once among the findings, as the grid
+    // and the last box name it.
+    void aarsak(const std::u16string& a)
+    {
+        if (a.empty())
+            return;
+        const std::u16string linje = u"Årsak: " + a;
+        if (std::find(m_meldinger.begin(), m_meldinger.end(), linje) == m_meldinger.end())
+            funn(linje);
+    }
     bool avbrutt() const { return Gavlo_AvbruddSatt(); }
     // The archive's message cell and the write-back status of a stop. A stop
     // the server or the connection caused is not called a data error.
@@ -259,7 +271,8 @@ bool GavloLagring::send(LagrePorsjon& p, bool commit, bool kontroll)
         tid(u"Siste porsjon er ferdig behandlet.");
     bool feilet = false;
     if (e) {
-        Gavlo_SettAarsak(Gavlo_AarsakFraFeil(e));
+        const std::u16string a = Gavlo_AarsakFraFeil(e);
+        Gavlo_SettAarsak(a);
         Gavlo_LoggFeilresultat(m_logg, e, u"Feilmelding i errorResult etter globalGeodataSetUpdate!");
         GavloMeldingsliste l;
         Gavlo_MeldingFraFeilresultat(u"Feilmelding i errorResult etter globalGeodataSetUpdate:", e, l);
@@ -267,6 +280,7 @@ bool GavloLagring::send(LagrePorsjon& p, bool commit, bool kontroll)
         std::fflush(m_logg);
         Gavlo_MeldingerFraKonflikter(e->getConflictSet(), l);
         funn(l);
+        aarsak(a);
         feilet = true;
     }
     m_klokke.Pause();
@@ -292,7 +306,9 @@ bool GavloLagring::send(LagrePorsjon& p, bool commit, bool kontroll)
         funn(l);
         m_filHode.clear();
         if (Gavlo_HarAvbruddskonflikt(s->getConflictSet())) {
-            Gavlo_SettAarsak(Gavlo_AarsakFraKonflikter(s->getConflictSet()));
+            const std::u16string a = Gavlo_AarsakFraKonflikter(s->getConflictSet());
+            Gavlo_SettAarsak(a);
+            aarsak(a);
             feilet = true;
         }
     }

@@ -88,8 +88,19 @@ struct TfBrekk {
     double hoyde = 0;
 };
 
-// The lines in columns of at most grense mm: a new column when a line (a
-// heading with the row under it) would reach below it.
+// The height of the group whose first line is at i, and the index after it.
+std::pair<double, size_t> tfGruppeHoyde(const std::vector<TfLinje>& linjer, size_t i)
+{
+    double h = 0;
+    size_t j = i;
+    for (; j < linjer.size() && linjer[j].gruppe == linjer[i].gruppe; ++j)
+        h += linjer[j].hoyde;
+    return {h, j};
+}
+
+// The lines in columns of at most grense mm: a group stays whole with its
+// heading, and starts a new column when it would reach below it (a group
+// higher than grense stands alone in its column).
 TfBrekk tfBrekk(const std::vector<TfLinje>& linjer, double grense)
 {
     TfBrekk b;
@@ -99,11 +110,9 @@ TfBrekk tfBrekk(const std::vector<TfLinje>& linjer, double grense)
     for (size_t i = 0; i < linjer.size(); ++i) {
         const TfLinje& l = linjer[i];
         const bool forst = i == 0 || linjer[i - 1].gruppe != l.gruppe;
-        double trengs = l.hoyde;
-        if (l.overskrift && i + 1 < linjer.size() && linjer[i + 1].gruppe == l.gruppe)
-            trengs += linjer[i + 1].hoyde;
+        const double trengs = forst ? tfGruppeHoyde(linjer, i).first : 0;
         const double luft = !tom && forst ? kTfGruppeLuft : 0;
-        if (!tom && y + luft + trengs > grense + 1e-9) {
+        if (forst && !tom && y + luft + trengs > grense + 1e-9) {
             ++k;
             y = 0;
             tom = true;
@@ -236,12 +245,16 @@ std::optional<cTfOrdning> OrdneTegnforklaring(const std::vector<cTfStykke>& styk
         for (size_t r = 0; r < grupper[g].rader.size(); ++r)
             linjer.push_back({g, false, r, linje});
     }
-    // The lowest column height that gives no more columns than asked.
+    // The lowest column height that gives no more columns than asked; none
+    // is lower than the highest group.
     TfBrekk brekk = tfBrekk(linjer, 1e12);
     if (kolonner > 1 && brekk.kolonner > 0) {
         double lav = 0, hoy = brekk.hoyde;
-        for (const TfLinje& l : linjer)
-            lav = std::max(lav, l.hoyde);
+        for (size_t i = 0; i < linjer.size();) {
+            const auto [h, neste] = tfGruppeHoyde(linjer, i);
+            lav = std::max(lav, h);
+            i = neste;
+        }
         lav -= 1e-6;
         for (int i = 0; i < 50 && hoy - lav > 1e-4; ++i) {
             const double midt = (lav + hoy) / 2;

@@ -52,8 +52,8 @@ struct cTfOrdning {
 // group's heading over its rows; a row's text at the column's left (the
 // texts anchored in a line) and its samples in a column of their own beside
 // the widest text; the rows' anchors at one spacing that holds every row;
-// the columns as even as the rows allow (a heading stays with its first
-// row). None when there is nothing drawn.
+// the columns as even as the groups allow (a group stays whole, its heading
+// over its rows). None when there is nothing drawn.
 std::optional<cTfOrdning> OrdneTegnforklaring(const std::vector<cTfStykke>& stykker, const cTfMaal& maal,
                                               int32_t kolonner);
 

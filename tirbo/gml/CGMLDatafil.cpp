@@ -153,6 +153,13 @@ void CGMLDatafil::Problem(int32_t nivaa, std::u16string_view tekst)
     feilHandler->LeggTilMelding(nivaa, filnavn, tekst, 0, 0);
 }
 
+void CGMLDatafil::Oppsummer(bool feilet)
+{
+    const std::vector<std::u16string>& problemer = feilHandler->Rekkefolge();
+    const bool utenAarsak = feilet && aarsakTilKaller && !problemer.empty();
+    feilHandler->SkrivOppsummering(false, utenAarsak ? std::u16string_view(problemer.back()) : std::u16string_view());
+}
+
 bool CGMLDatafil::HarFilhode()
 {
     if (!datafil || !tirbo)
@@ -511,7 +518,7 @@ GmlSkriving CGMLDatafil::SkrivFil()
 {
     if (filnavn.empty()) {
         Problem(5, u"Mangler filnavn for GML-filen");
-        feilHandler->SkrivOppsummering(false);
+        Oppsummer(true);
         return GmlSkriving::Feilet;
     }
     const fs::path maal = UT_TilPath(UT_UtvidSti(filnavn));
@@ -549,7 +556,7 @@ GmlSkriving CGMLDatafil::SkrivFil()
                 ::close(fd);
             }
             Problem(5, u"Kan ikke opprette arbeidsfilen " + UT_FraPath(arbeid) + u": " + UT_StrError(e));
-            feilHandler->SkrivOppsummering(false);
+            Oppsummer(true);
             return GmlSkriving::Feilet;
         }
         rydd.aktiv = true;
@@ -589,7 +596,7 @@ GmlSkriving CGMLDatafil::SkrivFil()
     }
     if (resultat != GmlSkriving::Skrevet) {
         // The target is as it was.
-        feilHandler->SkrivOppsummering(false);
+        Oppsummer(resultat == GmlSkriving::Feilet);
         return resultat;
     }
 
@@ -603,7 +610,7 @@ GmlSkriving CGMLDatafil::SkrivFil()
             const int e = kopierTil(maal, kopi);
             if (e != 0) {
                 Problem(5, u"Kan ikke ta kopi av " + UT_FraPath(maal) + u": " + UT_StrError(e));
-                feilHandler->SkrivOppsummering(false);
+                Oppsummer(true);
                 return GmlSkriving::Feilet;
             }
         }
@@ -619,13 +626,13 @@ GmlSkriving CGMLDatafil::SkrivFil()
         Problem(5, u"Arbeidsfilen " + UT_FraPath(arbeid) + u" er byttet ut av et annet program; " + UT_FraPath(maal) +
                        u" er ikke erstattet");
         rydd.aktiv = false;
-        feilHandler->SkrivOppsummering(false);
+        Oppsummer(true);
         return GmlSkriving::Feilet;
     }
     if (::rename(arbeid.c_str(), maal.c_str()) != 0) {
         const int e = errno;
         Problem(5, u"Kan ikke erstatte " + UT_FraPath(maal) + u": " + UT_StrError(e));
-        feilHandler->SkrivOppsummering(false);
+        Oppsummer(true);
         return GmlSkriving::Feilet;
     }
     rydd.aktiv = false;
@@ -651,7 +658,7 @@ GmlSkriving CGMLDatafil::SkrivFil()
         if (fraKilde && GmlDokumentTid(filnavn, nyttKart.storrelse, nyttKart.tid, &nyttKart.fil))
             GmlSkrivKildekart(nyttKart, kartSti);
     }
-    feilHandler->SkrivOppsummering(false);
+    Oppsummer(false);
     return GmlSkriving::Skrevet;
 }
 

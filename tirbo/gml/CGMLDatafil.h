@@ -109,8 +109,12 @@ public:
     bool SkrivFilhode();
     // Writes the whole document to a work file and puts it in the target's
     // place. A cancelled or failed write leaves the target and the groups'
-    // changed marks as they were.
+    // changed marks as they were. The problems met are logged, the one that
+    // stopped a failed write too unless the caller tells it (SettAarsakTilKaller).
     GmlSkriving SkrivFil();
+    // The caller shows the problem that stops a write (the last one) in its
+    // own message: the log's summary leaves it out.
+    void SettAarsakTilKaller(bool b) { aarsakTilKaller = b; }
 
     // The feature-offset index kept while a document is read.
     void HuskKildeposisjon(int32_t gruppe, int64_t start, int64_t slutt);
@@ -236,6 +240,9 @@ private:
     // A new feature id from the type and serial number, never a taken one.
     std::u16string NyObjektId(std::u16string_view objtype, int32_t snr);
     void Problem(int32_t nivaa, std::u16string_view tekst);
+    // The problems into the log at the end of a write.
+    void Oppsummer(bool feilet);
+    bool aarsakTilKaller = false;
     // An element name checked as an XML name; a name that is not one is
     // reported and written with its faulty characters as "_".
     std::string Elementnavn(std::u16string_view prefiks, std::u16string_view navn);

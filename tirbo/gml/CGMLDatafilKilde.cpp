@@ -14,6 +14,7 @@
 #include "CGMLDatafil.h"
 #include "CTirbo.h"
 #include "LC_Lagring.h"
+#include "TbXerces.h"
 #include "UT_Fil.h"
 #include "UT_Tegnsett.h"
 
@@ -102,26 +103,6 @@ bool prefikserBundet(const std::string& t, const std::set<std::string>& bundet)
     return true;
 }
 
-// Where a tag that begins at fra (at or after it) ends: just after its ">",
-// quotes respected; npos when it does not end.
-size_t taggSlutt(std::string_view t, size_t fra)
-{
-    const size_t a = t.find('<', fra);
-    if (a == std::string_view::npos)
-        return a;
-    char sitat = 0;
-    for (size_t i = a + 1; i < t.size(); ++i) {
-        const char c = t[i];
-        if (sitat)
-            sitat = c == sitat ? 0 : sitat;
-        else if (c == '"' || c == '\'')
-            sitat = c;
-        else if (c == '>')
-            return i + 1;
-    }
-    return std::string_view::npos;
-}
-
 } // namespace
 
 bool CGMLDatafil::SkrivObjektPaaNytt(const LC_BGR& bgr, const GmlKildekart& kart, bool uten, std::string& tekst)
@@ -184,7 +165,7 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         if (std::fseek(inn.get(), static_cast<long>(b.til), SEEK_SET) != 0)
             return false;
         hale.resize(std::fread(hale.data(), 1, hale.size(), inn.get()));
-        const size_t s = taggSlutt(hale, 0);
+        const size_t s = XmlTaggSlutt(hale, 0);
         if (s == std::string::npos || b.til + static_cast<int64_t>(s) - b.fra > (int64_t{1} << 24))
             return false;
         ut.assign(static_cast<size_t>(b.til + static_cast<int64_t>(s) - b.fra), '\0');
@@ -368,7 +349,7 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         std::vector<GmlKildeBehold> nyeBehold;
         const std::span<const GmlKildeBehold> behold = kart.Behold(o);
         if (!behold.empty() && !t.empty()) {
-            size_t p = o.utenMedlem ? taggSlutt(t, 0) : taggSlutt(t, taggSlutt(t, 0));
+            size_t p = o.utenMedlem ? XmlTaggSlutt(t, 0) : XmlTaggSlutt(t, XmlTaggSlutt(t, 0));
             if (p == std::string::npos)
                 return KildeUtfall::Umulig;
             std::string inn;

@@ -34,9 +34,13 @@ namespace {
 
 // A write-back that failed: the document is as it was and the edits stay in
 // the work file.
-void visSkrivefeil(const std::u16string& hvorfor)
+// The one message of a refused write-back: why, and where the changes are.
+void visSkrivefeil(const std::u16string& hvorfor, const LC_FILADM& datafil)
 {
-    VisXmlMelding(XML_FEIL, 0, 0, hvorfor + u"\nEndringene er tatt vare på i arbeidsfilen.");
+    std::u16string t = hvorfor + u"\nEndringene er tatt vare på i arbeidsfilen";
+    if (!datafil.ArbeidsNavn.empty())
+        t += u" " + datafil.ArbeidsNavn;
+    VisXmlMelding(XML_FEIL, 0, 0, t + u".");
 }
 
 std::mutex& valgLaas()
@@ -304,18 +308,20 @@ GmlSkriving CTbGmlFil::SkrivGml(LC_FILADM* datafil, CZozoObjDef* objDef)
         if (pool)
             fil.SettGrammatikk(&*pool);
         fil.SettObjDef(objDef);
+        // What stopped the writer (its last problem, filed under the
+        // document's name) is the one message shown, and not logged again.
+        fil.SettAarsakTilKaller(true);
         const GmlSkriving r = fil.SkrivFil();
-        // The writer has logged what stopped it (its last problem, filed
-        // under the document's name): that is the one message shown.
         if (r == GmlSkriving::Feilet) {
             const std::vector<std::u16string>& problemer = fil.FeilHandler().Rekkefolge();
-            visSkrivefeil(problemer.empty() ? datafil->Navn + u": kan ikke skrives tilbake" : problemer.back());
+            visSkrivefeil(problemer.empty() ? datafil->Navn + u": kan ikke skrives tilbake" : problemer.back(),
+                          *datafil);
         }
         return r;
     } catch (const CTirboUnntak& e) {
-        visSkrivefeil(datafil->Navn + u": " + e.HentTekst());
+        visSkrivefeil(datafil->Navn + u": " + e.HentTekst(), *datafil);
     } catch (const std::exception& e) {
-        visSkrivefeil(datafil->Navn + u": " + UT_DekodLinje(e.what()));
+        visSkrivefeil(datafil->Navn + u": " + UT_DekodLinje(e.what()), *datafil);
     }
     return GmlSkriving::Feilet;
 }

@@ -1,5 +1,6 @@
 #include "CXEntityResolver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -109,6 +110,46 @@ Prolog lesProlog(std::string_view s)
     return p;
 }
 
+// How deep the elements of a document nest, counted without parsing it: the
+// parser's schema reader builds and walks a schema's components a frame a
+// level, so a schema nested past reason would end the process.
+size_t elementdybde(std::string_view s)
+{
+    size_t dybde = 0, maks = 0;
+    size_t i = 0;
+    const auto forbi = [&](std::string_view slutt) {
+        const size_t k = s.find(slutt, i);
+        i = k == std::string_view::npos ? s.size() : k + slutt.size();
+    };
+    while ((i = s.find('<', i)) != std::string_view::npos) {
+        if (s.compare(i, 4, "<!--") == 0) {
+            forbi("-->");
+        } else if (s.compare(i, 9, "<![CDATA[") == 0) {
+            forbi("]]>");
+        } else if (s.compare(i, 2, "<?") == 0) {
+            forbi("?>");
+        } else if (s.compare(i, 9, "<!DOCTYPE") == 0) {
+            const size_t slutt = doctypeSlutt(s, i);
+            i = slutt == std::string_view::npos ? s.size() : slutt + 1;
+        } else if (s.compare(i, 2, "<!") == 0) {
+            forbi(">");
+        } else {
+            const size_t slutt = XmlTaggSlutt(s, i);
+            if (s.compare(i, 2, "</") == 0) {
+                if (dybde > 0)
+                    --dybde;
+            } else if (slutt == std::string_view::npos || s[slutt - 2] != '/') {
+                maks = std::max(maks, ++dybde);
+            }
+            i = slutt == std::string_view::npos ? s.size() : slutt;
+        }
+    }
+    return maks;
+}
+
+// Far beyond what a schema's types take.
+constexpr size_t MAKS_SKJEMADYBDE = 256;
+
 bool lesFil(const std::u16string& sti, std::string& innhold, size_t maks)
 {
     std::FILE* f = std::fopen(UT_TilPath(sti).c_str(), "rb");
@@ -182,6 +223,10 @@ xercesc::InputSource* CXEntityResolver::LokalKilde(const std::u16string& sti,
     const Prolog prolog = lesProlog(innhold);
     if (prolog.entiteter)
         feil(2, u"Skjemadokumentet har entitetsdeklarasjoner og leses ikke", systemId);
+    if (elementdybde(innhold) > MAKS_SKJEMADYBDE)
+        feil(2, UT_Fmt(u"Skjemadokumentet har elementer nestet dypere enn %d nivåer og leses ikke",
+                       static_cast<int32_t>(MAKS_SKJEMADYBDE)),
+             systemId);
     if (prolog.doctype == std::string::npos || bredeTegn)
         return new xercesc::LocalFileInputSource(sti.c_str());
     for (size_t i = prolog.doctype; i <= prolog.doctypeSlutt; ++i)

@@ -139,10 +139,12 @@ const XmlMeldingInfo* CXErrorHandler::FinnMelding(const std::u16string& nokkel) 
     return it == meldinger_.end() ? nullptr : &it->second;
 }
 
-void CXErrorHandler::SkrivOppsummering(bool ingenFeilLinje)
+void CXErrorHandler::SkrivOppsummering(bool ingenFeilLinje, std::u16string_view utenom)
 {
     const bool tilLogg = !vindu_ || loggOgsa_;
     for (const std::u16string& nokkel : rekkefolge_) {
+        if (!utenom.empty() && nokkel == utenom)
+            continue;
         const XmlMeldingInfo& info = meldinger_.at(nokkel);
         int32_t forste = 0;
         int32_t siste = 0;

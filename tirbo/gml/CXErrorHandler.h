@@ -45,7 +45,9 @@ public:
     void SetAvbruddsniva(int32_t nivaa) { avbruddsniva_ = nivaa; }
     int32_t GetAvbruddsniva() const { return avbruddsniva_; }
 
-    void SkrivOppsummering(bool ingenFeilLinje);
+    // The messages to the log and the window; utenom, a message that the
+    // caller tells in its own words, is left out.
+    void SkrivOppsummering(bool ingenFeilLinje, std::u16string_view utenom = {});
 
     // The distinct messages in order of first occurrence.
     const std::vector<std::u16string>& Rekkefolge() const { return rekkefolge_; }

@@ -40,6 +40,30 @@ void GmlEgenskap::Tom(int32_t nyttNivaa, std::u16string_view nyttNavn)
     tekstFra = tekstTil = -1;
 }
 
+GmlEgenskap::~GmlEgenskap()
+{
+    // The attributes nest as deep as the document's elements: the tree goes
+    // as a list of attributes that hold none.
+    if (under.empty())
+        return;
+    std::vector<std::unique_ptr<GmlEgenskap>> ut;
+    TaUtUnder(ut);
+}
+
+void GmlEgenskap::TaUtUnder(std::vector<std::unique_ptr<GmlEgenskap>>& ut)
+{
+    size_t i = ut.size();
+    for (auto& u : under)
+        ut.push_back(std::move(u));
+    under.clear();
+    for (; i < ut.size(); ++i) {
+        GmlEgenskap* e = ut[i].get();
+        for (auto& u : e->under)
+            ut.push_back(std::move(u));
+        e->under.clear();
+    }
+}
+
 GmlEgenskap* GmlEgenskap::LeggTilUnder(std::unique_ptr<GmlEgenskap> e)
 {
     e->forelder = this;
@@ -58,19 +82,34 @@ GmlEgenskap* GmlEgenskap::FinnUnder(std::u16string_view lokaltNavn, std::u16stri
 
 std::unique_ptr<GmlEgenskap> GmlEgenskap::Kopier() const
 {
-    auto k = std::make_unique<GmlEgenskap>(nivaa, navn);
-    k->navnerom = navnerom;
-    k->verditype = verditype;
-    k->kompleks = kompleks;
-    k->fraSkjema = fraSkjema;
-    k->friStruktur = friStruktur;
-    k->zozoNavn = zozoNavn;
-    for (const auto& u : under) {
-        auto uk = u->Kopier();
-        uk->forelder = k.get();
-        k->under.push_back(std::move(uk));
+    auto kopi = [](const GmlEgenskap& e) {
+        auto k = std::make_unique<GmlEgenskap>(e.nivaa, e.navn);
+        k->navnerom = e.navnerom;
+        k->verditype = e.verditype;
+        k->kompleks = e.kompleks;
+        k->fraSkjema = e.fraSkjema;
+        k->friStruktur = e.friStruktur;
+        k->zozoNavn = e.zozoNavn;
+        return k;
+    };
+    std::unique_ptr<GmlEgenskap> rot = kopi(*this);
+    if (under.empty())
+        return rot;
+    // The templates nest as deep as the schema's types: copied without a
+    // frame a level.
+    std::vector<std::pair<const GmlEgenskap*, GmlEgenskap*>> stabel{{this, rot.get()}};
+    while (!stabel.empty()) {
+        const auto [fra, til] = stabel.back();
+        stabel.pop_back();
+        til->under.reserve(fra->under.size());
+        for (const auto& u : fra->under) {
+            auto k = kopi(*u);
+            k->forelder = til;
+            til->under.push_back(std::move(k));
+            stabel.emplace_back(u.get(), til->under.back().get());
+        }
     }
-    return k;
+    return rot;
 }
 
 void GmlEgenskap::SettIBruk()
@@ -82,8 +121,17 @@ void GmlEgenskap::SettIBruk()
 void GmlEgenskap::SettNivaa(int32_t n)
 {
     nivaa = n;
-    for (auto& u : under)
-        u->SettNivaa(n + 1);
+    if (under.empty())
+        return;
+    std::vector<GmlEgenskap*> stabel{this};
+    while (!stabel.empty()) {
+        GmlEgenskap* e = stabel.back();
+        stabel.pop_back();
+        for (auto& u : e->under) {
+            u->nivaa = e->nivaa + 1;
+            stabel.push_back(u.get());
+        }
+    }
 }
 
 GmlGruppe::GmlGruppe()

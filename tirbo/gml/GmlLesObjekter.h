@@ -90,9 +90,16 @@ public:
 class GmlEgenskap {
 public:
     GmlEgenskap(int32_t nivaa, std::u16string_view navn) : nivaa(nivaa), navn(navn) {}
+    // A deep tree goes without a frame a level.
+    ~GmlEgenskap();
+    GmlEgenskap(const GmlEgenskap&) = delete;
+    GmlEgenskap& operator=(const GmlEgenskap&) = delete;
     // Back to the state of a new attribute, its texts keeping their room;
     // the sub-attributes are dropped.
     void Tom(int32_t nyttNivaa, std::u16string_view nyttNavn);
+    // Takes the sub-attributes, and theirs, out of the tree, each with no
+    // sub-attributes left, parents before their children.
+    void TaUtUnder(std::vector<std::unique_ptr<GmlEgenskap>>& ut);
 
     // Appends a sub-attribute one level down and returns it.
     GmlEgenskap* LeggTilUnder(std::unique_ptr<GmlEgenskap> e);

@@ -49,11 +49,20 @@ void GmlObjektLager::TaTilbake(std::unique_ptr<GmlGruppe> g)
 
 void GmlObjektLager::TaTilbake(std::unique_ptr<GmlEgenskap> e)
 {
-    for (std::unique_ptr<GmlEgenskap>& u : e->under)
-        TaTilbake(std::move(u));
-    e->under.clear();
-    if (egenskaper_.size() < MAKS_EGENSKAPER)
-        egenskaper_.push_back(std::move(e));
+    // The attributes nest as deep as the document's elements: taken back as
+    // a list, not a frame a level.
+    const auto behold = [&](std::unique_ptr<GmlEgenskap>& x) {
+        if (egenskaper_.size() < MAKS_EGENSKAPER)
+            egenskaper_.push_back(std::move(x));
+        x.reset();
+    };
+    if (!e->under.empty()) {
+        e->TaUtUnder(under_);
+        for (std::unique_ptr<GmlEgenskap>& u : under_)
+            behold(u);
+        under_.clear();
+    }
+    behold(e);
 }
 
 void GmlObjektLager::TaTilbake(std::unique_ptr<GmlGeometri> g)

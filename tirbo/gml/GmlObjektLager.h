@@ -35,4 +35,6 @@ private:
     std::vector<std::unique_ptr<GmlGruppe>> grupper_;
     std::vector<std::unique_ptr<GmlEgenskap>> egenskaper_;
     std::vector<std::unique_ptr<GmlGeometri>> geometrier_;
+    // The sub-attributes of one taken back.
+    std::vector<std::unique_ptr<GmlEgenskap>> under_;
 };

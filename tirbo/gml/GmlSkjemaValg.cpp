@@ -7,6 +7,7 @@
 
 #include "CTbSkjemaCache.h"
 #include "CTbSkjemaHandler.h"
+#include "TbXerces.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 
@@ -33,19 +34,8 @@ std::string skjemaValgRotTagg(const std::string& tekst)
                 return {};
             i = slutt + 1;
         } else {
-            char sitat = 0;
-            for (size_t j = i + 1; j < tekst.size(); ++j) {
-                const char c = tekst[j];
-                if (sitat) {
-                    if (c == sitat)
-                        sitat = 0;
-                } else if (c == '"' || c == '\'') {
-                    sitat = c;
-                } else if (c == '>') {
-                    return tekst.substr(i + 1, j - i - 1);
-                }
-            }
-            return {};
+            const size_t slutt = XmlTaggSlutt(tekst, i);
+            return slutt == std::string::npos ? std::string() : tekst.substr(i + 1, slutt - i - 2);
         }
     }
     return {};

@@ -46,6 +46,12 @@ int CTbSkjemaHandler::KjorParser(std::u16string_view sti, xercesc::SAX2XMLReader
             TbXml_EndMess(tirbo_);
         nullstill(leser, token);
     };
+    // The locator is the parser's: it is not held past this parse, so that
+    // the next parse through this handler never reads a freed one.
+    struct GlemLokator {
+        CTbSkjemaHandler& h;
+        ~GlemLokator() { h.SetLokator(nullptr); }
+    } glem{*this};
 
     try {
         // The links and the URLs tried in vain are known before the first

@@ -240,7 +240,10 @@ bool CTirbo::SkrivGmlTilbake(LC_FILADM* pFil)
     const GmlSkriving r = driver.SkrivGml(pFil, m_pObjDef);
     if (r == GmlSkriving::Skrevet)
         return true;
-    HL_Logg(UT_Fmt(u"%s er ikke skrevet; endringene er tatt vare på i arbeidsfilen %s\r\n", pFil->Navn,
-                   pFil->ArbeidsNavn));
+    // A refusal has said why and where the changes are; a cancelled write
+    // has said nothing.
+    if (r == GmlSkriving::Avbrutt)
+        HL_Logg(UT_Fmt(u"%s er ikke skrevet; endringene er tatt vare på i arbeidsfilen %s\r\n", pFil->Navn,
+                       pFil->ArbeidsNavn));
     return false;
 }

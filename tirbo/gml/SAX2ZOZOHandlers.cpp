@@ -302,6 +302,8 @@ void SAX2ZOZOHandlers::startDocument()
     elementSvar_.fill({});
     gmlUri_ = xlinkUri_ = nullptr;
     forbigatt_.clear();
+    rotMedlem_ = false;
+    rotEgenskapLinje_ = -1;
     for (UriType& k : uriTyper_)
         k.peker = nullptr;
 }
@@ -528,20 +530,24 @@ bool SAX2ZOZOHandlers::HoppOverStandardegenskap(std::u16string_view lokalt, std:
     return true;
 }
 
-void SAX2ZOZOHandlers::SjekkRotensInnhold(El el, std::u16string_view lokalt)
+bool SAX2ZOZOHandlers::SjekkRotensInnhold(El el, std::u16string_view lokalt, std::u16string_view qnavn)
 {
-    // The properties GML gives a feature stand directly in the root: the
-    // root is one feature, not a collection of them.
+    // The properties GML gives a feature, standing directly in the root: the
+    // root's own, whether it is one feature or a collection, which its
+    // children tell.
     static constexpr std::u16string_view objektegenskaper[] = {
         u"validTime",   u"history",           u"dataSource",       u"dataSourceReference",
         u"locationName", u"locationReference", u"priorityLocation", u"location",
     };
     if (std::find(std::begin(objektegenskaper), std::end(objektegenskaper), lokalt) != std::end(objektegenskaper)) {
-        gruppe_.reset();
-        throw CTirboUnntakXMLInnhold(
-            XML_FATAL, Linje(), Kolonne(),
-            u"Filen har innhold som ikke håndteres: " + rotNavn_ +
-                u" er ett enkelt objekt, ikke en samling av objekter; et enkelt objekt som rotelement leses ikke\n");
+        if (rotEgenskapLinje_ < 0) {
+            rotEgenskapLinje_ = Linje();
+            rotEgenskapKolonne_ = Kolonne();
+        }
+        aktiv_ = false;
+        hoppNavn_ = qnavn;
+        hopperStandard_ = false;
+        return true;
     }
     // The parts of a geometry: the root is a geometry of a kind of its own.
     static constexpr std::u16string_view geometrideler[] = {
@@ -550,7 +556,7 @@ void SAX2ZOZOHandlers::SjekkRotensInnhold(El el, std::u16string_view lokalt)
     };
     // The positions of the head's envelope are its own.
     if (nedreModus_ || ovreModus_ || boxModus_)
-        return;
+        return false;
     bool geometri = false;
     switch (el) {
     case El::Punkt: case El::LineString: case El::Kurve: case El::OrientableCurve: case El::LineStringSegment:
@@ -568,6 +574,16 @@ void SAX2ZOZOHandlers::SjekkRotensInnhold(El el, std::u16string_view lokalt)
     }
     if (geometri)
         IkkeHandtert(rotNavn_);
+    return false;
+}
+
+void SAX2ZOZOHandlers::EttEnkeltObjekt()
+{
+    gruppe_.reset();
+    throw CTirboUnntakXMLInnhold(
+        XML_FATAL, rotEgenskapLinje_, rotEgenskapKolonne_,
+        u"Filen har innhold som ikke håndteres: " + rotNavn_ +
+            u" er ett enkelt objekt, ikke en samling av objekter; et enkelt objekt som rotelement leses ikke\n");
 }
 
 bool SAX2ZOZOHandlers::HarSluttHandler(El el) const
@@ -596,6 +612,9 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
 {
     if (tirbo_->LC_Cancel())
         throw CTirboUnntakUtv(XML_AVBRUTT, 0, 0, u"Prosessering avbrutt av bruker");
+    static_assert(MAKS_DYBDE == XML_MAKS_DYBDE);
+    if (elementer_.size() >= MAKS_DYBDE)
+        Feil(XML_FATAL, XmlForDyptTekst());
     if (!aktiv_) {
         elementer_.push_back(El::Ukjent);
         return;
@@ -661,9 +680,11 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
         return;
     }
 
+    if (nivaa_ == 1 && (el == El::Medlem || el == El::Medlemmer))
+        rotMedlem_ = true;
     if (nivaa_ == 1 && iHode_ && sisteUriType_ == NS_GML && rotUriType_ != NS_GML && rotUriType_ != NS_WFS &&
-        rotUriType_ != NS_ATOM)
-        SjekkRotensInnhold(el, l);
+        rotUriType_ != NS_ATOM && SjekkRotensInnhold(el, l, q))
+        return;
     if (el != El::Ukjent) {
         StartHandler(el, u, l, q, attrs);
         return;
@@ -679,9 +700,13 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
             return;
         IkkeHandtert(q);
     }
-    if (nivaa_ == 1)
+    if (nivaa_ == 1) {
+        // A feature straight in a root that has a feature's own properties:
+        // the root is that feature.
+        if (rotEgenskapLinje_ >= 0 && !rotMedlem_)
+            EttEnkeltObjekt();
         NyttObjekt(u, l, q, attrs);
-    else
+    } else
         UkjentEgenskap(u, l, q, attrs);
 }
 
@@ -694,6 +719,8 @@ void SAX2ZOZOHandlers::endElement(const XMLCh* const uri, const XMLCh* const loc
         elementer_.pop_back();
     }
     if (elementer_.empty() && !forsteElement_) {
+        if (rotEgenskapLinje_ >= 0 && !rotMedlem_)
+            EttEnkeltObjekt();
         // The root ends: new features would go before its end tag.
         rotSlutt_ = static_cast<int64_t>(KildePosisjon());
         if (objektSluttVenter_ && gruppe_) {

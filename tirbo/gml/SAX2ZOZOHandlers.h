@@ -49,6 +49,9 @@ struct GmlKoordsysInfo {
     int32_t enhet[3] = {0, 0, 65535};  // 0 metres, 1 degrees
     int32_t autoritet[3] = {0, 1, 65535}; // the slots in the authority's order
     int16_t dimensjon = 2;
+    // The system's own dimension is not known (it is read with the set-up's
+    // defaults): what the document states holds, either way.
+    bool dimensjonAntatt = false;
 };
 
 // An srsName read: the EPSG code (0 when the form is not recognised) and
@@ -125,6 +128,9 @@ public:
     void startPrefixMapping(const XMLCh* const prefix, const XMLCh* const uri) override;
     void endPrefixMapping(const XMLCh* const prefix) override;
     void skippedEntity(const XMLCh* const name) override;
+
+    // The deepest the elements of a document may nest (XML_MAKS_DYBDE).
+    static constexpr size_t MAKS_DYBDE = 1000;
 
     // Number of feature groups written.
     int32_t AntallGrupper() const { return antallGrupper_; }
@@ -224,6 +230,8 @@ private:
     void LesKoordsys(const xercesc::Attributes& attrs, std::u16string_view qnavn, bool kunSrsName = false);
     void LesKoordsys(const XMLCh* srsName, const XMLCh* srsDimensjon, std::u16string_view qnavn);
     void AvsluttSrsDimensjon(std::u16string_view qnavn);
+    // The dimension an element states for itself and what it holds.
+    void SrsDimensjon(int32_t dimensjon, std::u16string_view qnavn);
     void SkrivKoordsysHode(const GmlKoordsysInfo& ks);
 
     // Geometry.
@@ -417,8 +425,14 @@ private:
     std::u16string rotNavn_;
     // Refuses what a root of the application's own (not a collection of
     // GML or WFS) holds at its first level when it is no collection: a
-    // feature's standard GML properties, or a geometry's parts.
-    void SjekkRotensInnhold(El el, std::u16string_view lokalt);
+    // geometry's parts. A feature's standard GML properties are passed over
+    // (true) until the root's children tell: member elements make it a
+    // collection, whose own properties they are; a feature in the root
+    // without one, or no member at all, makes it one feature, refused.
+    bool SjekkRotensInnhold(El el, std::u16string_view lokalt, std::u16string_view qnavn);
+    [[noreturn]] void EttEnkeltObjekt();
+    bool rotMedlem_ = false;
+    int64_t rotEgenskapLinje_ = -1, rotEgenskapKolonne_ = 0;
     // Positions that are read but look wrong, told once at the end of the
     // document with the line of the first: a latitude beyond 90 degrees
     // (the axes given in the wrong order, as a rule) and a ring whose last
@@ -471,8 +485,9 @@ private:
     std::vector<std::u16string> fremmedeMedlemmer_;
     // The positions of gml:coord elements of a gml:Box.
     std::u16string koordTekst_;
-    // The GINFO line being written.
+    // The GINFO line being written, and the attributes still to write.
     std::u16string linjeTekst_;
+    std::vector<const GmlEgenskap*> skrivStabel_;
     // The kinds of the open elements, innermost last.
     std::vector<El> elementer_;
     // The parser's texts of the GML and XLink namespaces met last: the

@@ -153,32 +153,23 @@ void SAX2ZOZOHandlers::LesKoordsys(const XMLCh* srsName, const XMLCh* srsDimensj
     if (!srsName && !srsDimensjon)
         return;
     int32_t krav = 2;
-    if (srsDimensjon && !lesHeltall(XmlTekst(srsDimensjon), krav))
+    // A position has two or three ordinates here: any other count would
+    // scramble them.
+    if (srsDimensjon && (!lesHeltall(XmlTekst(srsDimensjon), krav) || krav < 2 || krav > 3))
         Feil(XML_FATAL, UT_Fmt(u"Ugyldig srsDimension: \"%s\"", std::u16string(XmlTekst(srsDimensjon))));
 
     if (!srsName) {
-        if (qnavn.empty())
-            return;
-        const GmlKoordsysInfo& aktiv = AktivtKoordsys();
-        if (krav > aktiv.dimensjon) {
-            // Without a system there is no EPSG code to blame.
-            if (koordsys_.epsgKode == 0)
-                Feil(XML_FATAL, UT_Fmt(u"srsName mangler: uten koordinatsystem har koordinatene to dimensjoner, og "
-                                       u"høyde/dybde (srsDimension=%d) kan ikke settes på koordinat",
-                                       krav));
-            Feil(XML_FATAL, u"Det er ikke mulig å sette høyde/dybde på koordinat når dimensjon for EPSG er 2");
-        }
-        GmlKoordsysInfo kopi = aktiv;
-        kopi.dimensjon = static_cast<int16_t>(krav);
-        kopi.elementNavn = qnavn;
-        koordsysStabel_.push_back(std::move(kopi));
+        SrsDimensjon(krav, qnavn);
         return;
     }
 
     // Nearly every geometry repeats the system it had: told without a copy.
     GmlKoordsysInfo& ks = koordsys_;
-    if (!ks.srsName.empty() && ks.srsName == XmlTekst(srsName))
+    if (!ks.srsName.empty() && ks.srsName == XmlTekst(srsName)) {
+        if (srsDimensjon)
+            SrsDimensjon(krav, qnavn);
         return;
+    }
     const std::u16string navn(XmlTekst(srsName));
     const GmlSrsKode srs = GmlTolkSrsName(navn);
     const int32_t kode = srs.kode > 0 ? srs.kode : -1;
@@ -191,6 +182,8 @@ void SAX2ZOZOHandlers::LesKoordsys(const XMLCh* srsName, const XMLCh* srsDimensj
         ks.srsName = navn;
         ks.akse[0] = srs.ostForst ? 0 : ks.autoritet[0];
         ks.akse[1] = srs.ostForst ? 1 : ks.autoritet[1];
+        if (srsDimensjon)
+            SrsDimensjon(krav, qnavn);
         return;
     }
 
@@ -257,6 +250,9 @@ void SAX2ZOZOHandlers::LesKoordsys(const XMLCh* srsName, const XMLCh* srsDimensj
             SkrivKoordsysHode(ks);
             hodeEpsg_ = kode;
         }
+        // Two of a three-dimensional system's ordinates: the element says so.
+        if (srsDimensjon)
+            SrsDimensjon(krav, qnavn);
         return;
     }
     melding += u" for srsName=";
@@ -265,9 +261,11 @@ void SAX2ZOZOHandlers::LesKoordsys(const XMLCh* srsName, const XMLCh* srsDimensj
         Feil(XML_FATAL, melding);
     ks.srsName = navn;
     ks.koordsys = 0;
-    // The setting holds the dimension the GML dialog shows (2 or 3); anything
-    // else, 0 among them, reads as 2, as the dialog shows it.
-    ks.dimensjon = valg_.dimensjon == 3 ? 3 : 2;
+    // The document's own srsDimension decides. Only where it gives none does
+    // the setting, the dimension the GML dialog shows (2 or 3), apply;
+    // anything else in it, 0 among them, reads as 2, as the dialog shows it.
+    ks.dimensjon = static_cast<int16_t>(srsDimensjon ? krav : valg_.dimensjon == 3 ? 3 : 2);
+    ks.dimensjonAntatt = true;
     ks.akse[0] = valg_.rekkefolge == 0 ? 1 : 0;
     ks.akse[1] = valg_.rekkefolge == 0 ? 0 : 1;
     ks.akse[2] = 2;
@@ -284,6 +282,29 @@ void SAX2ZOZOHandlers::LesKoordsys(const XMLCh* srsName, const XMLCh* srsDimensj
     std::copy(std::begin(ks.akse), std::end(ks.akse), std::begin(ks.autoritet));
     melding += u". Setter koordsys=0 med default verdier for dimensjon, rekkefølge og enhet.";
     VisXmlMelding(XML_ADVARSEL, Linje(), Kolonne(), melding);
+}
+
+void SAX2ZOZOHandlers::SrsDimensjon(int32_t dimensjon, std::u16string_view qnavn)
+{
+    if (qnavn.empty())
+        return;
+    const GmlKoordsysInfo& aktiv = AktivtKoordsys();
+    // The same as the element would have: nothing to push, unless its end
+    // would take an override of an element of its name around it.
+    if (dimensjon == aktiv.dimensjon && (koordsysStabel_.empty() || koordsysStabel_.back().elementNavn != qnavn))
+        return;
+    if (dimensjon > aktiv.dimensjon && !aktiv.dimensjonAntatt) {
+        // Without a system there is no EPSG code to blame.
+        if (koordsys_.epsgKode == 0)
+            Feil(XML_FATAL, UT_Fmt(u"srsName mangler: uten koordinatsystem har koordinatene to dimensjoner, og "
+                                   u"høyde/dybde (srsDimension=%d) kan ikke settes på koordinat",
+                                   dimensjon));
+        Feil(XML_FATAL, u"Det er ikke mulig å sette høyde/dybde på koordinat når dimensjon for EPSG er 2");
+    }
+    GmlKoordsysInfo kopi = aktiv;
+    kopi.dimensjon = static_cast<int16_t>(dimensjon);
+    kopi.elementNavn = qnavn;
+    koordsysStabel_.push_back(std::move(kopi));
 }
 
 void SAX2ZOZOHandlers::AvsluttSrsDimensjon(std::u16string_view qnavn)

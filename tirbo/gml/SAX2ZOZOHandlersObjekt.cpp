@@ -646,7 +646,11 @@ void SAX2ZOZOHandlers::SkrivGruppe(const GmlGruppe& g, int16_t type, const GmlGe
     };
     // One text for every line of the group, so a line costs no allocation.
     std::u16string& gi = linjeTekst_;
-    auto skriv = [&](auto& selv, const GmlEgenskap& e) -> void {
+    // In the document's order, without a frame a level: the attributes nest
+    // as deep as its elements.
+    std::vector<const GmlEgenskap*>& stabel = skrivStabel_;
+    stabel.clear();
+    auto skriv = [&](const GmlEgenskap& e) {
         if (!e.iBruk)
             return;
         gi.assign(static_cast<size_t>(std::max(e.nivaa, 2)), u'.');
@@ -661,11 +665,17 @@ void SAX2ZOZOHandlers::SkrivGruppe(const GmlGruppe& g, int16_t type, const GmlGe
             !e.erGeometri)
             kildeTekster_->push_back(
                 GmlKildeTekst{t.LC_AntGi(), e.tekstFra, e.tekstTil, e.verditype, gi.substr(0, navnLengde)});
-        for (const auto& u : e.under)
-            selv(selv, *u);
+        for (auto u = e.under.rbegin(); u != e.under.rend(); ++u)
+            stabel.push_back(u->get());
     };
-    for (const auto& e : g.egenskaper)
-        skriv(skriv, *e);
+    for (const auto& e : g.egenskaper) {
+        skriv(*e);
+        while (!stabel.empty()) {
+            const GmlEgenskap* u = stabel.back();
+            stabel.pop_back();
+            skriv(*u);
+        }
+    }
 
     if (flate) {
         auto refTekst = [](const GmlRingElement& el) {

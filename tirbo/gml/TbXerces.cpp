@@ -9,6 +9,7 @@
 #include <xercesc/util/XMLNetAccessor.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include "UT_Tekst.h"
 #include "VisXmlMelding.h"
 
 namespace {
@@ -39,6 +40,30 @@ xercesc::SecurityManager& sikkerhet()
 }
 
 } // namespace
+
+size_t XmlTaggSlutt(std::string_view t, size_t fra)
+{
+    const size_t a = t.find('<', fra);
+    if (a == std::string_view::npos)
+        return a;
+    char sitat = 0;
+    for (size_t i = a + 1; i < t.size(); ++i) {
+        const char c = t[i];
+        if (sitat)
+            sitat = c == sitat ? 0 : sitat;
+        else if (c == '"' || c == '\'')
+            sitat = c;
+        else if (c == '>')
+            return i + 1;
+    }
+    return std::string_view::npos;
+}
+
+std::u16string XmlForDyptTekst()
+{
+    return UT_Fmt(u"Elementene i dokumentet er nestet dypere enn %d nivåer; dokumentet leses ikke",
+                  static_cast<int32_t>(XML_MAKS_DYBDE));
+}
 
 bool InitierXerces()
 {

@@ -33,6 +33,17 @@ XmlLeser LagXmlLeser(xercesc::XMLGrammarPool* pool);
 // The highest number of entity expansions a document may cause.
 inline constexpr size_t XML_MAKS_ENTITETER = 10000;
 
+// The deepest the elements of a document read or checked here may nest: far
+// beyond what features and geometries take, and bounding what a document can
+// make the parser hold (it keeps a record of every open element).
+inline constexpr size_t XML_MAKS_DYBDE = 1000;
+// The message for a document whose elements nest deeper.
+std::u16string XmlForDyptTekst();
+
+// Where the tag that begins at the first '<' from fra ends: just past its
+// '>', which a quoted attribute value does not end; npos when it does not.
+size_t XmlTaggSlutt(std::string_view tekst, size_t fra);
+
 // Parser texts as wide texts (null gives an empty text).
 inline std::u16string_view XmlTekst(const XMLCh* x)
 {

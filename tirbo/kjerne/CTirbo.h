@@ -196,7 +196,10 @@ public:
     // them). A damaged one (a name that takes no parameters) would hold the
     // reader at a line that it can never take.
     static bool LN_TabellGyldig(const LC_NAVNETABELL& tab);
-    int16_t LN_PakkNavn(LC_NAVNETABELL* tab, std::u16string_view navn, int16_t* nr, uint8_t* antPar);
+    // fil and les, when given, are the reader's, whose line a name of level
+    // 1 that is not known is told at.
+    int16_t LN_PakkNavn(LC_NAVNETABELL* tab, std::u16string_view navn, int16_t* nr, uint8_t* antPar,
+                        FILE* fil = nullptr, LB_LESER* les = nullptr);
     int16_t LN_FinnNavn(LC_NAVNETABELL* tab, std::u16string_view tekst, int16_t* nr);
     const char16_t* LN_GetNavn(const LC_NAVNETABELL* tab, int16_t nr) const;
     const char16_t* LC_GetNavn(LC_FILADM* pFil, int16_t nr, bool* brukt);
@@ -335,6 +338,9 @@ public:
     // A refused coordinate line of the group being read: one log line with
     // the file, the group and the line, and the file's reading flag.
     void LB_MeldKoordinatFeil(LC_FILADM* pFil, std::u16string_view linje);
+    // A group name of the group being read without its serial number: one
+    // log line with the file and the line, and the file's reading flag.
+    void LB_MeldUtenSerienummer(LC_FILADM* pFil, std::u16string_view linje, int64_t pos);
     // A transformation error of the file, logged once per error number.
     void LC_MeldTransFeil(LC_FILADM* pFil, int16_t feil, double nord, double ost, int16_t fra, int16_t til);
     // The area of the file's groups (min east, min north, max east, max
@@ -342,6 +348,8 @@ public:
     bool LC_OmrFraGrupper(LC_FILADM* pFil, double* omr);
     // The one message about the refused coordinate lines of a file.
     void MeldKoordinatFeil(LC_FILADM* pFil);
+    // The one message about the groups of a file without a serial number.
+    void MeldSerienummerFeil(LC_FILADM* pFil);
 
     // ---- Group bits and priorities ----
     void LC_SetBt(const LC_BGR* pBgr, int16_t bit);
@@ -670,6 +678,14 @@ public:
     // The reader forgets what it has read: after a write, a seek by others
     // or another stream.
     static void LB_Ugyldig(LB_LESER* les);
+    // The number (from 1) of the line of the stream that begins at pos, as
+    // the reader ends lines (CR LF, LF or CR); 0 on a thread whose messages
+    // are held back. Counted on from the last line asked for while the
+    // stream is not written.
+    static int64_t LB_Linjenummer(FILE* fil, LB_LESER* les, int64_t pos);
+    // " (linje n)" of the line that holds pos (the reader's current line by
+    // default), "" without a number.
+    static std::u16string LB_Linjested(FILE* fil, LB_LESER* les, int64_t pos = -1);
     // Makes the reader read on from a position: the stream is moved there,
     // unless the position is the start of the line just read, which is then
     // taken again from its bytes.

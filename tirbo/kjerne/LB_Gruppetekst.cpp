@@ -329,6 +329,57 @@ void CTirbo::LB_Ugyldig(LB_LESER* les)
     les->bPosKjent = false;
     les->bLesNeste = true;
     les->BlokkLengde = 0;
+    les->pLinjeStrom = nullptr;
+}
+
+int64_t CTirbo::LB_Linjenummer(FILE* fil, LB_LESER* les, int64_t pos)
+{
+    // What a thread holds back is told again where it counts.
+    if (!fil || HL_Demper::Demp())
+        return 0;
+    if (les->pLinjeStrom != fil || pos < les->n64LinjePos) {
+        les->pLinjeStrom = fil;
+        les->n64LinjePos = 0;
+        les->n64Linjeslutter = 0;
+        les->bLinjeCr = false;
+    }
+    // The reader sets the stream's position before it reads; others may
+    // not, so it is put back.
+    int64_t her = 0;
+    const bool kjent = UT_FilPos64(fil, &her) == 0;
+    if (les->n64LinjePos < pos && UT_SettFilPos64(fil, les->n64LinjePos) == 0) {
+        constexpr size_t BIT = size_t{1} << 16;
+        const auto buf = std::make_unique_for_overwrite<char[]>(BIT);
+        while (les->n64LinjePos < pos) {
+            const auto del = static_cast<size_t>(std::min<int64_t>(BIT, pos - les->n64LinjePos));
+            const size_t n = std::fread(buf.get(), 1, del, fil);
+            if (n == 0)
+                break;
+            for (size_t i = 0; i < n; ++i) {
+                const char c = buf[i];
+                if (c == '\n' && !les->bLinjeCr)
+                    ++les->n64Linjeslutter;
+                else if (c == '\r')
+                    ++les->n64Linjeslutter;
+                les->bLinjeCr = c == '\r';
+            }
+            les->n64LinjePos += static_cast<int64_t>(n);
+        }
+    }
+    if (kjent)
+        UT_SettFilPos64(fil, her);
+    // A stream that cannot be read up to the position gives no number.
+    if (les->n64LinjePos < pos) {
+        les->pLinjeStrom = nullptr;
+        return 0;
+    }
+    return les->n64Linjeslutter + 1;
+}
+
+std::u16string CTirbo::LB_Linjested(FILE* fil, LB_LESER* les, int64_t pos)
+{
+    const int64_t nr = LB_Linjenummer(fil, les, pos < 0 ? les->n64BufPos : pos);
+    return nr > 0 ? UT_Fmt(u" (linje %lld)", static_cast<long long>(nr)) : std::u16string();
 }
 
 void CTirbo::LB_SokLes(FILE* fil, LB_LESER* les, int64_t pos)
@@ -472,8 +523,9 @@ void CTirbo::LB_FyllLinje(FILE* fil, LB_LESER* les)
         const std::string forst(data, data + std::min<int64_t>(30, lagret));
         const std::string sist(data + std::max<int64_t>(0, lagret - 30), data + lagret);
         Stopp(1164, u"(LB_FyllBuffer)",
-              UT_Fmt(u"\"%s\", funnet linje med %zd tegn: \"%s\" ... ??? ... \"%s\"", m_LeserSti,
-                     static_cast<long long>(n), UT_TegnsettTilWString(forst), UT_TegnsettTilWString(sist)));
+              UT_Fmt(u"\"%s\", funnet linje med %zd tegn: \"%s\" ... ??? ... \"%s\"%s", m_LeserSti,
+                     static_cast<long long>(n), UT_TegnsettTilWString(forst), UT_TegnsettTilWString(sist),
+                     LB_Linjested(fil, les)));
     }
     // Trailing blanks and control characters 9 to 13 go.
     int64_t len = lagret;
@@ -573,9 +625,9 @@ int16_t CTirbo::LB_LesElement(FILE* fil, LB_LESER* les, LC_NAVNETABELL* tab)
                           static_cast<int64_t>(kodLengde(les->sTegnsett, std::u16string_view(b, start)));
         int16_t nr = 0;
         uint8_t antPar = 0;
-        int16_t niva = LN_PakkNavn(tab, navn, &nr, &antPar);
+        int16_t niva = LN_PakkNavn(tab, navn, &nr, &antPar, fil, les);
         if (niva < 0) {
-            HL_Logg(UT_Fmt(u"ZOZO-linje: \"%s\"\n", heleLinjen(les)));
+            HL_Logg(UT_Fmt(u"ZOZO-linje: \"%s\"%s\n", heleLinjen(les), LB_Linjested(fil, les)));
             niva = 14;
         }
         niva = std::min<int16_t>(niva, LB_MAX_NIVA - 1);
@@ -583,7 +635,8 @@ int16_t CTirbo::LB_LesElement(FILE* fil, LB_LESER* les, LC_NAVNETABELL* tab)
         if (niva > les->sNiva + 1) {
             const char16_t* t147 = nullptr;
             LC_GetFeilmelding(147, &t147);
-            HL_Logg(UT_Fmt(u"%s \"%s : %s\"\n", t147, LC_GetGiPeker(1), heleLinjen(les, start)));
+            HL_Logg(UT_Fmt(u"%s \"%s : %s\"%s\n", t147, LC_GetGiPeker(1), heleLinjen(les, start),
+                           LB_Linjested(fil, les)));
             // The flag belongs to the buffer file, when its text is what is read.
             if (m_AktBgr.pFil && m_AktBgr.lNr >= 0 && m_pBase->pDataEier == m_AktBgr.pFil &&
                 fil == m_pBase->Data.get())
@@ -669,12 +722,22 @@ void CTirbo::LO_ReopenSos(LC_FILADM* pFil)
 
 void CTirbo::LB_MeldKoordinatFeil(LC_FILADM* pFil, std::u16string_view linje)
 {
-    const std::u16string tekst =
-        UT_Fmt(u"Ulovlig koordinatlinje: \"%s\" : \"%s\" : \"%s\"", pFil->Navn, LC_GetGiPeker(1), linje);
+    const std::u16string tekst = UT_Fmt(u"Ulovlig koordinatlinje: \"%s\" : \"%s\" : \"%s\"%s", pFil->Navn,
+                                        LC_GetGiPeker(1), linje, LB_Linjested(m_pBase->Data.get(), &m_pBase->Leser));
     HL_Logg(tekst + u"\n");
     if (pFil->lAntKoordFeil++ == 0)
         pFil->ForsteKoordFeil = tekst;
     pFil->sLeseFlagg |= LES_ULOVLIG_KOORD;
+}
+
+void CTirbo::LB_MeldUtenSerienummer(LC_FILADM* pFil, std::u16string_view linje, int64_t pos)
+{
+    const std::u16string tekst = UT_Fmt(u"Gruppe uten serienummer: \"%s\" : \"%s\"%s", pFil->Navn, linje,
+                                        LB_Linjested(m_pBase->Data.get(), &m_pBase->Leser, pos));
+    HL_Logg(tekst + u"\n");
+    if (pFil->lAntSnrFeil++ == 0)
+        pFil->ForsteSnrFeil = tekst;
+    pFil->sLeseFlagg |= LES_UTEN_SNR;
 }
 
 namespace {
@@ -718,7 +781,7 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
     if (kode < 0 || les->sNiva != 1) {
         const char16_t* gruppenavn = LN_GetNavn(tab, les->sNavnNr[1]);
         Stopp(1047, u"(LB_RGru)",
-              UT_Fmt(u" \"%s %s\"", gruppenavn ? gruppenavn : u"", LB_Parameter(les)));
+              UT_Fmt(u" \"%s %s\"%s", gruppenavn ? gruppenavn : u"", LB_Parameter(les), LB_Linjested(fil, les)));
     }
 
     // The name line.
@@ -735,8 +798,19 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
         return les->lParSlutt > les->lParStart ? les->szBuf + les->lParStart : u"";
     };
     int32_t snr = 0;
+    // The name line as written; its parameters may stand on the next line.
+    const int64_t navnPos = les->n64NavnPos;
+    const auto navnelinje = [&] {
+        const std::u16string_view par = LB_Parameter(les);
+        return std::u16string(LN_GetNavn(tab, kode)) + (par.empty() ? u"" : u" ") + std::u16string(par);
+    };
     if (kode != L_HODE && !LB_TolkSerienummer(LB_Parameter(les), &snr))
-        Stopp(1061, u"(LB_RGru)", UT_Fmt(u" \"%s %s\" ", LN_GetNavn(tab, kode), LB_Parameter(les)));
+        Stopp(1061, u"(LB_RGru)", UT_Fmt(u" \"%s\"%s ", navnelinje(), LB_Linjested(fil, les, navnPos)));
+    // A name without its number is read as 0, and told; definitions have
+    // none.
+    if (kode != L_HODE && kode != L_DEF && kode != L_OBJDEF &&
+        LB_Parameter(les).find_first_of(u"0123456789") == std::u16string_view::npos)
+        LB_MeldUtenSerienummer(pFil, navnelinje(), navnPos);
     {
         const std::u16string_view navn(LN_GetNavn(tab, kode));
         char16_t* l1 = m_pGi.get();
@@ -854,7 +928,7 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
             // A property among the coordinates is reported and left out; it
             // is no coordinate pair.
             LC_Error(1144, u"(LB_RGru)",
-                     UT_Fmt(u"Egenskap \"%s\" i \"%s\"", heleLinjen(les), LC_GetGiPeker(1)));
+                     UT_Fmt(u"Egenskap \"%s\" i \"%s\"%s", heleLinjen(les), LC_GetGiPeker(1), LB_Linjested(fil, les)));
             les->bLesNeste = true;
             kode = LB_LesElement(fil, les, tab);
             continue;
@@ -929,8 +1003,8 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
                 const std::u16string_view ppar = LB_Parameter(les);
                 if (pnr == L_KP) {
                     if (harKp) {
-                        LC_Error(1145, u"(LB_RGru)",
-                                 UT_Fmt(u" \"%s\" pnr.: %ld ", LC_GetGiPeker(1), ant));
+                        LC_Error(1145, u"(LB_RGru)", UT_Fmt(u" \"%s\" pnr.: %ld%s ", LC_GetGiPeker(1), ant,
+                                                            LB_Linjested(fil, les)));
                     } else {
                         const int32_t kp = lesHeltallGruppetekst(parameterC());
                         p.sKp = static_cast<int16_t>(kp);
@@ -970,8 +1044,8 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
     // belongs to no property) cannot be placed: the file fails, for the
     // next group would start where this one started.
     if (kode < 0) {
-        Stopp(1047, u"(LB_RGru)",
-              UT_Fmt(u" \"%s\" : \"%s\"", LC_GetGiPeker(1), heleLinjen(les, les->lStartElement)));
+        Stopp(1047, u"(LB_RGru)", UT_Fmt(u" \"%s\" : \"%s\"%s", LC_GetGiPeker(1), heleLinjen(les, les->lStartElement),
+                                        LB_Linjested(fil, les)));
     }
     *nestePos = les->n64NavnPos;
     m_LestBgr = m_AktBgr;

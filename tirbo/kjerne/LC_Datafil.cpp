@@ -106,6 +106,14 @@ void CTirbo::MeldKoordinatFeil(LC_FILADM* pFil)
     LC_Error(1063, u"(LC_OpenSos)", tekst);
 }
 
+void CTirbo::MeldSerienummerFeil(LC_FILADM* pFil)
+{
+    std::u16string tekst = pFil->Navn;
+    if (pFil->lAntSnrFeil > 0)
+        tekst += UT_Fmt(u"\n%s\n(%d grupper, se loggen)", pFil->ForsteSnrFeil, static_cast<int>(pFil->lAntSnrFeil));
+    LC_Error(1064, u"(LC_OpenSos)", tekst);
+}
+
 int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift, LC_FILADM** ppFil,
                            int16_t* status)
 {
@@ -227,6 +235,8 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
             // The lines left out when the index was made are still missing.
             if (pFil->sLeseFlagg & LES_ULOVLIG_KOORD)
                 MeldKoordinatFeil(pFil);
+            if (pFil->sLeseFlagg & LES_UTEN_SNR)
+                MeldSerienummerFeil(pFil);
             return 1;
         }
         LI_Close(pFil, LC_IDX_SLETT);
@@ -286,6 +296,8 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
     m_pBase->ucOmrCachet = 0;
     if (pFil->sLeseFlagg & LES_ULOVLIG_KOORD)
         MeldKoordinatFeil(pFil);
+    if (pFil->sLeseFlagg & LES_UTEN_SNR)
+        MeldSerienummerFeil(pFil);
     if (pFil->sLeseFlagg & LES_ULOVLIG_REF)
         LC_Error(1056, u"(LC_OpenSos)", sti);
     if (pFil->sLeseFlagg & LES_ULOVLIG_BUE)

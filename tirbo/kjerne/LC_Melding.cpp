@@ -77,6 +77,7 @@ constexpr Melding MELDINGER[] = {
     {61, 4, u"Ulovlig serienummer:"},
     {62, 3, u"To grupper har samme serienummer(oppslag på SNR virker ikke): "},
     {63, 3, u"OBS! Koordinatlinjer som ikke er to (eller tre) tall er utelatt i filen:\n"},
+    {64, 3, u"OBS! Grupper uten serienummer er lest med serienummer 0 i filen:\n"},
     {71, 2, u"Ulovlig linjenummer i tabell for upakka info:"},
     {72, 3, u"Ulovlig gruppenummer, merking fungerer ikke :"},
     {73, 4, u"Feil ved les fra ringbuffer!"},

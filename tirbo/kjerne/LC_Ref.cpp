@@ -132,6 +132,16 @@ void CTirbo::LesRefSnr(std::vector<int32_t>& snr, bool medOyer)
     }
 }
 
+void LC_MeldRefFeil(LC_FILADM* pFil, std::u16string_view tekst)
+{
+    pFil->sLeseFlagg |= LES_ULOVLIG_REF;
+    // Held back on a thread that reads ahead: it is told where it counts.
+    if (HL_Demper::Demp())
+        return;
+    if (pFil->RefFeilMeldt.emplace(tekst).second)
+        HL_Logg(tekst);
+}
+
 void LC_DelRefTekst(std::u16string_view t, std::vector<LC_REF_DEL>& deler, size_t fra)
 {
     deler.clear();
@@ -187,8 +197,7 @@ int32_t CTirbo::LC_AntallRef()
             if (d.type != LC_REF_DEL::REF || d.harTall || d.minus) {
                 ++antall;
             } else {
-                HL_Logg(UT_Fmt(ULOVLIG_REF, linje, m_AktBgr.pFil->Navn, LC_GetGiPeker(1)));
-                m_AktBgr.pFil->sLeseFlagg |= LES_ULOVLIG_REF;
+                LC_MeldRefFeil(m_AktBgr.pFil, UT_Fmt(ULOVLIG_REF, linje, m_AktBgr.pFil->Navn, LC_GetGiPeker(1)));
             }
         }
     }
@@ -216,8 +225,7 @@ int32_t CTirbo::LC_GetRef(int32_t* ref, int32_t maks, int16_t* linje, int16_t* p
         for (const LC_REF_DEL& d : deler) {
             const bool tall = d.type == LC_REF_DEL::REF && (d.harTall || d.minus);
             if (d.type == LC_REF_DEL::REF && !tall) {
-                HL_Logg(UT_Fmt(ULOVLIG_REF, tekst, m_AktBgr.pFil->Navn, LC_GetGiPeker(1)));
-                m_AktBgr.pFil->sLeseFlagg |= LES_ULOVLIG_REF;
+                LC_MeldRefFeil(m_AktBgr.pFil, UT_Fmt(ULOVLIG_REF, tekst, m_AktBgr.pFil->Navn, LC_GetGiPeker(1)));
                 continue;
             }
             if (antall >= maks) {

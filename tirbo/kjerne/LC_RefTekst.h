@@ -8,6 +8,7 @@
 #include <vector>
 
 class CTirbo;
+struct LC_FILADM;
 
 struct LC_REF_DEL {
     enum Type : uint8_t { REF, START, SLUTT } type = REF;
@@ -21,6 +22,11 @@ struct LC_REF_DEL {
 inline constexpr size_t LC_REF_MAKS_LINJE = 2047;
 
 void LC_DelRefTekst(std::u16string_view tekst, std::vector<LC_REF_DEL>& deler, size_t fra = 0);
+
+// A fault of a group's references (a line ending in a line end): the file's
+// reading flag for it is set, and the text logged the first time the file
+// has it.
+void LC_MeldRefFeil(LC_FILADM* pFil, std::u16string_view tekst);
 
 // The reference elements of a (multi-)surface as its reading of them takes
 // them: a surface of its own starts each member, then the elements of its

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "LI_Blokktabell.h"
@@ -261,6 +262,7 @@ enum : int16_t {
     LES_ULOVLIG_BUE = 2,
     LES_ULOVLIG_SPRANG = 4,
     LES_ULOVLIG_KOORD = 8, // a coordinate line that is no pair of numbers
+    LES_UTEN_SNR = 16,     // a group name without its serial number (read as 0)
 };
 
 // A new value for LC_FILADM::ulRbStempel, never given before in the process.
@@ -355,9 +357,16 @@ struct LC_FILADM {
     // first of them (file, group and line) for the one message after it.
     int32_t lAntKoordFeil = 0;
     std::u16string ForsteKoordFeil;
+    // In memory only: the groups of this reading without a serial number,
+    // and the first of them.
+    int32_t lAntSnrFeil = 0;
+    std::u16string ForsteSnrFeil;
     // In memory only: the transformation errors already logged, one line
     // per error number and file.
     std::vector<int16_t> TransFeilMeldt;
+    // In memory only: the faults of references already logged, each once a
+    // file (a surface's references are read at every drawing).
+    std::unordered_set<std::u16string> RefFeilMeldt;
     // In memory only: the write into the text in progress, whose bytes reach
     // the file together when it is completed (none between writes).
     std::unique_ptr<LC_SKRIVING, LC_SkrivingSletter> pSkriving;
@@ -435,6 +444,13 @@ struct LB_LESER {
     // each from its start marker to the end of its end marker's line.
     std::vector<std::u16string> Pauser;
     LB_PAUSER PauseBlokker;
+    // The line ends of pLinjeStrom before n64LinjePos, counted for the line
+    // numbers of messages (every write forgets them); bLinjeCr: the byte
+    // before n64LinjePos is a CR.
+    FILE* pLinjeStrom = nullptr;
+    int64_t n64LinjePos = 0;
+    int64_t n64Linjeslutter = 0;
+    bool bLinjeCr = false;
 };
 
 // An open file stream; closes itself.

@@ -25,7 +25,7 @@
 #include "LC_Lagring.h"
 #include "LI_Geo.h"
 #include "LI_RbForut.h"
-#include "LI_RbMerke.h"
+#include "LI_IdxMerke.h"
 #include "LI_Kataloger.h"
 #include "LI_Samtidig.h"
 #include "Process.h"
@@ -455,17 +455,19 @@ bool indeksSkrivIBiter(const std::u16string& sti, int egne, int16_t* feil, int32
 
 // Whether the index file at sti holds exactly the lengde bytes that
 // leggUt(place, count, room) lays out, a piece (of bit bytes) at a time
-// beside the same piece of the file. Such a file is left as it is: a close
-// after a reopen with nothing changed rewrites no table, and a file
-// rewritten would hold the same bytes.
+// beside the same piece of the file, and after them nothing or merke bytes
+// (the room of the mark of the text, which the save checks on its own).
+// Such a file is left as it is: a close after a reopen with nothing changed
+// rewrites no table, and a file rewritten would hold the same bytes.
 bool indeksSomLagt(const std::u16string& sti, int egne, uint64_t lengde, size_t bit,
-                   const std::function<void(uint64_t, size_t, uint8_t*)>& leggUt)
+                   const std::function<void(uint64_t, size_t, uint8_t*)>& leggUt, size_t merke = 0)
 {
     const int fd = UT_AapneSidefil(sti, egne, UT_SIDEFIL::Les, nullptr);
     if (fd < 0)
         return false;
     struct stat st {};
-    bool lik = ::fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) == lengde;
+    bool lik = ::fstat(fd, &st) == 0 &&
+               (static_cast<uint64_t>(st.st_size) == lengde || static_cast<uint64_t>(st.st_size) == lengde + merke);
     std::vector<uint8_t> lagt, lest;
     for (uint64_t fra = 0; lik && fra < lengde; fra += bit) {
         const size_t n = static_cast<size_t>(std::min<uint64_t>(bit, lengde - fra));
@@ -481,16 +483,19 @@ bool indeksSomLagt(const std::u16string& sti, int egne, uint64_t lengde, size_t 
 // As indeksSomLagt, for a file of ant records of the given size that
 // fyll(record number, place) lays out.
 template <class F>
-bool indeksPosterSomLagt(const std::u16string& sti, int egne, int32_t ant, size_t storrelse, F&& fyll)
+bool indeksPosterSomLagt(const std::u16string& sti, int egne, int32_t ant, size_t storrelse, F&& fyll,
+                         size_t merke = 0)
 {
-    return indeksSomLagt(sti, egne, static_cast<uint64_t>(std::max(ant, 0)) * storrelse,
-                         std::max<size_t>(1, INDEKS_BIT / storrelse) * storrelse,
-                         [&](uint64_t fra, size_t n, uint8_t* ut) {
-                             // The pieces hold whole records.
-                             const auto forste = static_cast<int32_t>(fra / storrelse);
-                             for (size_t k = 0; k < n / storrelse; ++k)
-                                 fyll(forste + static_cast<int32_t>(k), ut + k * storrelse);
-                         });
+    return indeksSomLagt(
+        sti, egne, static_cast<uint64_t>(std::max(ant, 0)) * storrelse,
+        std::max<size_t>(1, INDEKS_BIT / storrelse) * storrelse,
+        [&](uint64_t fra, size_t n, uint8_t* ut) {
+            // The pieces hold whole records.
+            const auto forste = static_cast<int32_t>(fra / storrelse);
+            for (size_t k = 0; k < n / storrelse; ++k)
+                fyll(forste + static_cast<int32_t>(k), ut + k * storrelse);
+        },
+        merke);
 }
 
 } // namespace
@@ -654,19 +659,19 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         LI_LukkRb();
         LI_SetPosRb(pFil, 0, 2);
         m_pBase->n64IdxPos = 0;
-        // The ring buffer is this index's only while it carries the mark of
-        // the text the index was saved with; one of another file is refused
-        // as a short read is. One saved without a mark is built anew.
-        switch (LI_SjekkRbMerke(::fileno(m_pBase->Idx.get()), pFil->n64NesteLedigRbPos, tekst)) {
-        case LI_RB_MERKE::Passer:
-            break;
-        case LI_RB_MERKE::Mangler:
+        // The ring buffer and the rectangles are this index's only while
+        // they carry the mark of the text the index was saved with; a table
+        // of another file is refused as a short read is. One saved without a
+        // mark is built anew.
+        const auto merket = [&](LI_IDX_MERKE m, std::u16string_view etikett, std::u16string_view format, uint64_t slutt) {
+            if (m == LI_IDX_MERKE::Annen)
+                LC_Error(1073, etikett, LC_Melding(format, LC_GetZozoNavn(pFil), static_cast<long long>(slutt)));
+            return m == LI_IDX_MERKE::Passer;
+        };
+        if (!merket(LI_SjekkIdxMerke(::fileno(m_pBase->Idx.get()), LI_MERKET_TABELL::Rb, pFil->n64NesteLedigRbPos,
+                                     tekst),
+                    u"(LI_ReadRb): ", u" %s : %lld", pFil->n64NesteLedigRbPos))
             return -1;
-        case LI_RB_MERKE::Annen:
-            LC_Error(1073, u"(LI_ReadRb): ",
-                     LC_Melding(u" %s : %lld", LC_GetZozoNavn(pFil), static_cast<long long>(pFil->n64NesteLedigRbPos)));
-            return -1;
-        }
 
         // The record's counts are checked against the files before anything is
         // allocated by them: an index that does not fit is built anew.
@@ -679,8 +684,11 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         const IdxFil bt = IdxFil::Aapne(*this, pFil, katalog, u"Bt", m_bLeser);
         const IdxFil geo = IdxFil::Aapne(*this, pFil, katalog, u"Geo", m_bLeser);
         const int64_t n = ant;
+        const int64_t geoSlutt = n * static_cast<int64_t>(LI_GEO_STORRELSE);
         if (grt.Storrelse() != n * static_cast<int64_t>(LC_GRTAB_STORRELSE) || bt.Storrelse() != n * 4 ||
-            geo.Storrelse() != n * static_cast<int64_t>(LI_GEO_STORRELSE))
+            geo.Storrelse() != geoSlutt + static_cast<int64_t>(LI_IDX_MERKE_STORRELSE) ||
+            !merket(LI_SjekkIdxMerke(geo.Fd(), LI_MERKET_TABELL::Geo, static_cast<uint64_t>(geoSlutt), tekst),
+                    u"(LI_OpenRead): ", u" %s : Geo.Idx : %lld", static_cast<uint64_t>(geoSlutt)))
             return -1;
         // The ring buffer is open already (LI_SetPosRb).
         const int64_t rbStorrelse = stromStorrelse(m_pBase->Idx.get());
@@ -978,16 +986,22 @@ bool lagreAdm(CTirbo& tirbo, LC_FILADM* pFil, int16_t* feil, bool lukker)
         return false;
     if (!lukker)
         return true;
-    // The ring buffer gets the mark of the text the record names before the
-    // record makes the index current.
-    int rbFeil = 0;
-    const int rb = UT_AapneSidefil(filnavn(katalog, u"Rb"), egne, UT_SIDEFIL::Skriv, &rbFeil);
-    const bool merket = rb >= 0 && LI_SkrivRbMerke(rb, pFil->n64NesteLedigRbPos, akt.zozo);
-    if (!merket && !*feil)
-        *feil = static_cast<int16_t>(rb < 0 ? rbFeil : (errno ? errno : EIO));
-    if (rb >= 0)
-        ::close(rb);
-    return merket && LI_SkrivAktuell(katalog, akt, egne);
+    // The ring buffer and the rectangles get the mark of the text the record
+    // names before the record makes the index current.
+    const auto merk = [&](const char16_t* navn, LI_MERKET_TABELL tabell, uint64_t slutt) {
+        int aapneFeil = 0;
+        const int fd = UT_AapneSidefil(filnavn(katalog, navn), egne, UT_SIDEFIL::Skriv, &aapneFeil);
+        const bool merket = fd >= 0 && LI_SkrivIdxMerke(fd, tabell, slutt, akt.zozo);
+        if (!merket && !*feil)
+            *feil = static_cast<int16_t>(fd < 0 ? aapneFeil : (errno ? errno : EIO));
+        if (fd >= 0)
+            ::close(fd);
+        return merket;
+    };
+    return merk(u"Rb", LI_MERKET_TABELL::Rb, pFil->n64NesteLedigRbPos) &&
+           merk(u"Geo", LI_MERKET_TABELL::Geo,
+                static_cast<uint64_t>(std::max(pFil->lAntGr, 0)) * LI_GEO_STORRELSE) &&
+           LI_SkrivAktuell(katalog, akt, egne);
 }
 
 } // namespace
@@ -1132,10 +1146,12 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
                 *f = static_cast<int16_t>(errno ? errno : EIO);
             return false;
         };
-        const auto skriv = [&](const char16_t* navn, size_t storrelse, int16_t* f, const auto& fyll) {
+        // Geo.Idx carries the mark of the text past its records (lagreAdm).
+        const auto skriv = [&](const char16_t* navn, size_t storrelse, int16_t* f, const auto& fyll,
+                               size_t merke = 0) {
             return somLagt(navn,
                            [&](const std::u16string& sti) {
-                               return indeksPosterSomLagt(sti, egne, ant, storrelse, fyll);
+                               return indeksPosterSomLagt(sti, egne, ant, storrelse, fyll, merke);
                            }) ||
                    indeksSkrivIBiter(filnavn(katalog, navn), egne, f, ant, storrelse, fyll) || feiletMed(f);
         };
@@ -1146,14 +1162,17 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
         });
         oppgaver.emplace_back([&] {
             // Rectangles still waiting for the tree are the groups' latest.
-            return skriv(u"Geo", LI_GEO_STORRELSE, &feilAv[1], [&](int32_t i, uint8_t* p) {
-                if (const double* omr = LI_GetGeoOmr(pFil, i)) {
-                    for (int j = 0; j < 4; ++j)
-                        LC_PutF64(p + 8 * j, omr[j]);
-                } else {
-                    geoIngen(p);
-                }
-            });
+            return skriv(
+                u"Geo", LI_GEO_STORRELSE, &feilAv[1],
+                [&](int32_t i, uint8_t* p) {
+                    if (const double* omr = LI_GetGeoOmr(pFil, i)) {
+                        for (int j = 0; j < 4; ++j)
+                            LC_PutF64(p + 8 * j, omr[j]);
+                    } else {
+                        geoIngen(p);
+                    }
+                },
+                LI_IDX_MERKE_STORRELSE);
         });
         oppgaver.emplace_back([&] {
             const std::vector<uint8_t> buf = snrTabell(tab.Snr, pFil->lMaxSnr);
@@ -1192,6 +1211,9 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
             kartFeilMerk(pFil);
             slett = true;
         } else if (ok) {
+            // The rectangles of the reopen are written: their mapping goes,
+            // and with it its lease on the file the mark is written into.
+            pFil->GeoFil = {};
             ok = lagreAdm(*this, pFil, &feil, true);
         }
         if (!ok) {

@@ -164,7 +164,8 @@ bool sammeNavn(const char16_t* lagret, std::u16string_view navn)
 
 } // namespace
 
-int16_t CTirbo::LN_PakkNavn(LC_NAVNETABELL* tab, std::u16string_view navn, int16_t* nr, uint8_t* antPar)
+int16_t CTirbo::LN_PakkNavn(LC_NAVNETABELL* tab, std::u16string_view navn, int16_t* nr, uint8_t* antPar, FILE* fil,
+                            LB_LESER* les)
 {
     // A name longer than the stored width is looked up by its cut copy, so
     // that meeting it again does not fill the table.
@@ -213,7 +214,7 @@ int16_t CTirbo::LN_PakkNavn(LC_NAVNETABELL* tab, std::u16string_view navn, int16
 
     if (niva >= 2)
         return niva;
-    LC_Error(1022, u"(LN_PakkNavn)", LC_Melding(u" \"%s\"", navn));
+    LC_Error(1022, u"(LN_PakkNavn)", LC_Melding(u" \"%s\"%s", navn, les ? LB_Linjested(fil, les) : std::u16string()));
     return -1;
 }
 

@@ -139,7 +139,9 @@ inline bool hlSerienummer(const char16_t* t, size_t n, int32_t& snr, bool& somSk
             return true;
         }
     }
-    return CTirbo::LB_TolkSerienummer(std::u16string_view(t, n), &snr);
+    // A name line without its number is the group reader's, which tells it.
+    const std::u16string_view s(t, n);
+    return s.find_first_of(u"0123456789") != std::u16string_view::npos && CTirbo::LB_TolkSerienummer(s, &snr);
 }
 
 // The last eight bytes of the n elements (one or more) at p, all of them

@@ -418,10 +418,11 @@ TEST_F(Geometri, PolygonFeilMeldes)
     for (const Tilfelle& c : tab) {
         SCOPED_TRACE(c.ref);
         const std::string navn = "M" + std::to_string(i++) + ".sos";
+        // The opening may have said it already: the file's log says it once.
+        opptak.Tom();
         LC_FILADM* f = aapne({".KURVE 12:", "..NØ", "0 0", "0 1", ".KURVE 40:", "..NØ", "1 1", "1 0", ".FLATE 1:",
                               c.ref, "..NØ", "0 0"},
                              {}, navn.c_str());
-        opptak.Tom();
         f->sLeseFlagg = 0;
         lesSnr(f, 1);
         LC_POLYGON pol;
@@ -433,11 +434,46 @@ TEST_F(Geometri, PolygonFeilMeldes)
             ++oyer;
         EXPECT_EQ(oyer, c.oyer);
         if (*c.tekst) {
-            EXPECT_NE(logg().find(c.tekst), std::string::npos) << logg();
+            EXPECT_EQ(antallLinjer(c.tekst), 1) << logg();
             EXPECT_TRUE(f->sLeseFlagg & LES_ULOVLIG_REF);
         }
         LC_POL_FrigiPolygon(&t, &pol);
     }
+}
+
+// The drawing reads a surface's references each time it draws it: a fault
+// in them goes to the log once for the file, however often it is read and by
+// whichever reader; the file's flag is set each time. Another fault, and the
+// same fault of the file opened anew, are logged.
+TEST_F(Geometri, RefFeilLoggesEnGangPerFil)
+{
+    const std::vector<std::string> grupper = {".KURVE 12:", "..NØ", "0 0", "0 1", ".KURVE 40:", "..NØ", "1 1",
+                                              "1 0", ".FLATE 1:", "..REF :12 :99 (:40)", "..NØ", "0 0",
+                                              ".FLATE 2:", "..REF :12 :98", "..NØ", "0 0"};
+    opptak.Tom();
+    LC_FILADM* f = aapne(grupper, {}, "R.sos");
+    for (int i = 0; i < 5; ++i) {
+        f->sLeseFlagg = 0;
+        lesSnr(f, 1);
+        CTirboGeometriFlate fl(&t);
+        fl.Les();
+        LC_POLYGON pol;
+        LC_POL_InitPolygon(&t, &pol);
+        LC_POL_GetRef(&t, &pol);
+        LC_POL_FrigiPolygon(&t, &pol);
+        EXPECT_TRUE(f->sLeseFlagg & LES_ULOVLIG_REF) << i;
+    }
+    EXPECT_EQ(antallLinjer("Snr. 99 er referert i"), 1) << logg();
+    lesSnr(f, 2);
+    CTirboGeometriFlate(&t).Les();
+    CTirboGeometriFlate(&t).Les();
+    EXPECT_EQ(antallLinjer("Snr. 98 er referert i"), 1) << logg();
+
+    t.LC_CloseDatafil(f, LC_IDX_SLETT, 0);
+    f = aapne(grupper, {}, "R.sos");
+    lesSnr(f, 1);
+    CTirboGeometriFlate(&t).Les();
+    EXPECT_EQ(antallLinjer("Snr. 99 er referert i"), 2) << logg();
 }
 
 TEST_F(Geometri, PolygonPunktIgnorererOyer)

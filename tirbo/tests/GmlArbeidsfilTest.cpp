@@ -209,9 +209,10 @@ std::map<std::string, std::string> filene(const fs::path& katalog, const std::st
         // path; the rest holds nothing that changes between runs.
         if (e.path().stem() == "Adm")
             innhold = std::to_string(innhold.size());
-        // The ring buffer's mark holds the work file's time and inode.
-        if (e.path().stem() == "Rb")
-            innhold = utenRbMerke(std::move(innhold));
+        // The marks of the ring buffer and the rectangles hold the work
+        // file's time and inode.
+        if (e.path().stem() == "Rb" || e.path().stem() == "Geo")
+            innhold = utenIdxMerke(std::move(innhold));
         // The map of the features' bytes holds the document's time and
         // identity in its first line, after the size.
         if (e.path().extension() == ".kld") {

@@ -29,6 +29,7 @@
 #include "GmlIdTabell.h"
 #include "GmlTestDokument.h"
 #include "Number.h"
+#include "ResidentMemory.h"
 #include "SAX2ZOZOHandlers.h"
 #include "TirboTestHjelp.h"
 #include "UT_Format.h"
@@ -596,6 +597,30 @@ TEST_F(GmlLes, DokumenterSomIkkeLesesOgPosisjonerSomSerFeilUt)
 </app:SimpleFeature>
 )",
          -1, {"Filen har innhold som ikke håndteres: app:SimpleFeature er ett enkelt objekt", "Linje 4"}, {}},
+        // A collection of the application's own has a feature's standard
+        // properties too: its member children make it a collection.
+        {"egen samling med stedsnavn",
+         "<?xml version=\"1.0\"?>\n<app:Samling " + ns + R"( gml:id="s">
+  <gml:locationName>Oslo</gml:locationName>
+  <gml:featureMember><app:F gml:id="f1"><app:navn>X</app:navn></app:F></gml:featureMember>
+  <gml:featureMember><app:F gml:id="f2"><app:navn>Y</app:navn></app:F></gml:featureMember>
+</app:Samling>
+)",
+         2, {}, {"1167", "1168", "ett enkelt objekt"}},
+        {"egen samling med egne medlemselementer",
+         "<?xml version=\"1.0\"?>\n<app:Samling " + ns + R"( gml:id="s">
+  <gml:validTime><gml:TimeInstant gml:id="t"><gml:timePosition>2024-01-01</gml:timePosition></gml:TimeInstant></gml:validTime>
+  <gml:locationName>Oslo</gml:locationName>
+  <app:member><app:F gml:id="f1"><app:navn>X</app:navn></app:F></app:member>
+</app:Samling>
+)",
+         1, {}, {"1167", "1168", "ett enkelt objekt"}},
+        {"egen rot med stedsnavn og ingen medlemmer",
+         "<?xml version=\"1.0\"?>\n<app:Sted " + ns + R"( gml:id="s">
+  <gml:locationName>Oslo</gml:locationName>
+</app:Sted>
+)",
+         -1, {"app:Sted er ett enkelt objekt", "Linje 3"}, {}},
         {"samme objekt i en samling",
          dok(medlem(R"(<app:SimpleFeature gml:id="f1"><gml:locationName>Oslo</gml:locationName><app:navn>X</app:navn></app:SimpleFeature>)")),
          1, {}, {"1167", "1168"}},
@@ -1097,7 +1122,9 @@ std::vector<double> ogrTall(const fs::path& fil)
     const std::string tekst = lesFil(ut);
     std::vector<double> v;
     for (const char* navn : {"MULTIPOLYGON", "POLYGON", "MULTIPOINT", "POINT", "MULTILINESTRING", "LINESTRING"}) {
-        const size_t p = tekst.find(std::string("  ") + navn + " (");
+        size_t p = tekst.find(std::string("  ") + navn + " (");
+        if (p == std::string::npos)
+            p = tekst.find(std::string("  ") + navn + " Z (");
         if (p == std::string::npos)
             continue;
         const size_t slutt = tekst.find('\n', p);
@@ -1258,3 +1285,154 @@ TEST_F(GmlLes, StandardegenskaperSomIkkeLagresHoppesOver)
     }
     EXPECT_EQ(ogrAntall(sti), 2);
 }
+
+// A document's own srsDimension decides how many numbers make a position,
+// in a system of the catalogue (two- or three-dimensional) and in one
+// outside it that the default system lets in; the set-up's dimension holds
+// only where the document states none. A count that does not fit the
+// stated dimension is refused with its line. Where the document states the
+// dimension, GDAL reads the same numbers.
+TEST_F(GmlLes, DokumentetsSrsDimensionAvgjor)
+{
+    const char* const K2 = "urn:ogc:def:crs:EPSG::25832"; // catalogue, 2-D
+    const char* const K3 = "urn:ogc:def:crs:EPSG::5972";  // catalogue, 3-D (NN2000 heights)
+    const char* const U = "urn:ogc:def:crs:EPSG::26912";  // outside the catalogue
+    const std::string seks = "600000 6600000 10 600010 6600020 11";
+    const std::string tre = ".KURVE 1:|..OBJTYPE Veg|600000.000 6600000.000 10.000|600010.000 6600020.000 11.000|";
+    const std::string to = ".KURVE 1:|..OBJTYPE Veg|600000.000 6600000.000|10.000 600010.000|6600020.000 11.000|";
+    const char* const standard = ". Setter koordsys=0 med default verdier";
+    const char* const antall = "Antall koordinater stemmer ikke overens med oppgitt dimensjon";
+    struct Tilfelle {
+        const char* srs;
+        const char* paLinje;  // srsDimension of the gml:LineString ("" none)
+        const char* paListe;  // of its gml:posList
+        int32_t oppsett;      // the set-up's dimension
+        std::string posList;
+        std::string gruppe;   // empty: refused
+        const char* melding;  // in the messages (the refusal), or null
+        bool medStandard;     // read with the default system's values
+    };
+    const Tilfelle tilfeller[] = {
+        // The catalogue's two-dimensional system.
+        {K2, "", "", 2, seks, to, nullptr, false},
+        {K2, "", "", 3, seks, to, nullptr, false},
+        {K2, "2", "", 3, seks, to, nullptr, false},
+        {K2, "3", "", 2, seks, tre, nullptr, true},
+        {K2, "3", "", 3, seks, tre, nullptr, true},
+        {K2, "", "3", 2, seks, "", "dimensjon for EPSG er 2", false},
+        // The catalogue's three-dimensional system.
+        {K3, "", "", 2, seks, tre, nullptr, false},
+        {K3, "3", "", 2, seks, tre, nullptr, false},
+        {K3, "2", "", 3, seks, to, nullptr, false},
+        {K3, "", "2", 3, seks, to, nullptr, false},
+        {K3, "2", "", 2, seks + " 7", "", antall, false},
+        // Outside the catalogue.
+        {U, "", "", 2, seks, to, nullptr, true},
+        {U, "", "", 3, seks, tre, nullptr, true},
+        {U, "2", "", 3, seks, to, nullptr, true},
+        {U, "3", "", 2, seks, tre, nullptr, true},
+        {U, "", "3", 2, seks, tre, nullptr, true},
+        {U, "3", "2", 3, seks, to, nullptr, true},
+        {U, "3", "", 2, "600000 6600000 600010 6600020", "", antall, true},
+        // Two or three ordinates, nothing else.
+        {U, "4", "", 3, seks + " 1 2", "", "Ugyldig srsDimension: \"4\"", false},
+        {K3, "", "1", 3, seks, "", "Ugyldig srsDimension: \"1\"", false},
+    };
+    valg.DefaultKoordsys = true;
+    int nr = 0;
+    for (const Tilfelle& tf : tilfeller) {
+        const auto dim = [](const char* d) { return *d ? std::string(" srsDimension=\"") + d + "\"" : std::string(); };
+        SCOPED_TRACE(std::string(tf.srs) + " linje " + tf.paLinje + " liste " + tf.paListe + " oppsett " +
+                     std::to_string(tf.oppsett));
+        opptak.Tom();
+        valg.Dimensjon = tf.oppsett;
+        const std::string d = dok(medlem("<app:Veg><app:senter>\n<gml:LineString srsName=\"" + std::string(tf.srs) +
+                                         "\"" + dim(tf.paLinje) + "><gml:posList" + dim(tf.paListe) + ">" +
+                                         tf.posList + "</gml:posList></gml:LineString></app:senter></app:Veg>"));
+        const bool ok = aapne(d, "srsdim" + std::to_string(++nr) + ".gml");
+        const std::string m = meldinger();
+        EXPECT_EQ(m.find(standard) != std::string::npos, tf.medStandard) << m;
+        if (tf.gruppe.empty()) {
+            EXPECT_FALSE(ok);
+            EXPECT_NE(m.find(tf.melding), std::string::npos) << m;
+            // The line of the list.
+            EXPECT_NE(m.find("Linje 5"), std::string::npos) << m;
+            continue;
+        }
+        ASSERT_TRUE(ok) << m;
+        EXPECT_EQ(gruppe(1), tf.gruppe);
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+        if (!*tf.paLinje && !*tf.paListe)
+            continue;
+        if (ogrTall(sti).empty())
+            continue;
+        const std::string wkt = lesFil(sti.string() + ".wkt");
+        EXPECT_NE(wkt.find(tf.gruppe == tre ? "LINESTRING Z (600000 6600000 10,600010 6600020 11)"
+                                            : "LINESTRING (600000 6600000,10 600010,6600020 11)"),
+                  std::string::npos)
+            << wkt;
+    }
+}
+
+
+// Documents nested past reason (10^5 and 10^6 elements: properties in a
+// feature, features in the collection, an element passed over, geometry
+// members) are refused with the one numbered message, the line where the
+// nesting passes the limit, and no crash; the reader holds no more than a
+// few times the document meanwhile. Nesting up to the limit is read.
+TEST_F(GmlLes, DypeDokumenterAvvises)
+{
+    const auto gjenta = [](const std::string& s, size_t n) {
+        std::string r;
+        r.reserve(s.size() * n);
+        for (size_t i = 0; i < n; ++i)
+            r += s;
+        return r;
+    };
+    struct Form {
+        const char* navn;
+        std::string foran, inn, ut, etter;
+        size_t rundt; // the levels around the nesting, the root's among them
+        bool skjema;
+    };
+    const std::vector<Form> former = {
+        {"egenskaper", "<gml:featureMember><app:F>\n", "<a>", "</a>", "</app:F></gml:featureMember>\n", 3, false},
+        {"egenskaper med skjemastøtte", "<gml:featureMember><app:F>\n", "<a>", "</a>",
+         "</app:F></gml:featureMember>\n", 3, true},
+        {"i samlingen", "\n", "<app:a>", "</app:a>", "\n", 1, false},
+        {"hoppet over", "<gml:featureMember><app:F><gml:boundedBy>\n", "<a>", "</a>",
+         "</gml:boundedBy></app:F></gml:featureMember>\n", 4, false},
+        {"geometri", "<gml:featureMember><app:F><app:g><gml:MultiSurface>\n", "<gml:surfaceMember>",
+         "</gml:surfaceMember>", "</gml:MultiSurface></app:g></app:F></gml:featureMember>\n", 5, false},
+    };
+    const size_t grense = SAX2ZOZOHandlers::MAKS_DYBDE;
+    for (const Form& f : former) {
+        valg.DoSchema = f.skjema;
+        // Up to the limit, and one past it.
+        const size_t rundt = f.rundt;
+        for (const size_t n : {grense - rundt, grense - rundt + 1, size_t{100000}, size_t{1000000}}) {
+            SCOPED_TRACE(std::string(f.navn) + " " + std::to_string(n));
+            opptak.Tom();
+            const std::string d = dok(f.foran + gjenta(f.inn, n) + gjenta(f.ut, n) + f.etter);
+            bool ok = true;
+            const int64_t topp = zs_test::peakGrowth([&] { ok = aapne(d, "dyp.gml"); });
+            const std::string m = meldinger();
+            if (n + rundt <= grense) {
+                EXPECT_TRUE(ok) << m.substr(0, 2000);
+                EXPECT_EQ(m.find("nestet dypere"), std::string::npos) << m.substr(0, 2000);
+                t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+                continue;
+            }
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(status, LC_APNE_LESEFEIL);
+            const auto alle = opptak.Meldinger();
+            ASSERT_EQ(std::count_if(alle.begin(), alle.end(), [](const auto& x) { return x.nr == 1167; }), 1) << m;
+            EXPECT_NE(m.find("Elementene i dokumentet er nestet dypere enn 1000 nivåer"), std::string::npos) << m;
+            EXPECT_NE(m.find("Linje 5"), std::string::npos) << m;
+            if (topp >= 0 && n >= 100000) {
+                EXPECT_LT(topp, static_cast<int64_t>(3 * d.size()) + (int64_t{16} << 20)) << d.size();
+            }
+        }
+    }
+}
+

@@ -138,4 +138,40 @@ TEST(GmlObjektLager, HolderIkkeMerEnnGrensen)
     EXPECT_EQ(kjent, GmlObjektLager::MAKS_EGENSKAPER);
 }
 
+// A chain of attributes a million deep (each the only one of the one above)
+// is copied, levelled, taken back and let go without a frame a level: none
+// of it overflows the stack, and the copy is the chain.
+TEST(GmlObjektLager, DypKjedeUtenRekursjon)
+{
+    constexpr int32_t N = 1000000;
+    GmlObjektLager lager;
+    auto g = lager.NyGruppe();
+    GmlEgenskap* e = g->LeggTil(lager.NyEgenskap(2, u"a"));
+    for (int32_t i = 1; i < N; ++i)
+        e = e->LeggTilUnder(lager.NyEgenskap(0, u"a"));
+    EXPECT_EQ(e->nivaa, N + 1);
+    std::unique_ptr<GmlEgenskap> kopi = g->egenskaper.front()->Kopier();
+    kopi->SettNivaa(5);
+    int32_t dybde = 1;
+    const GmlEgenskap* k = kopi.get();
+    for (; !k->under.empty(); k = k->under.front().get()) {
+        ASSERT_EQ(k->under.size(), 1u);
+        ASSERT_EQ(k->under.front()->forelder, k);
+        ++dybde;
+    }
+    EXPECT_EQ(dybde, N);
+    EXPECT_EQ(k->nivaa, N + 4);
+    kopi.reset();
+    lager.TaTilbake(std::move(g));
+    // What was kept comes out as new.
+    for (size_t i = 0; i < GmlObjektLager::MAKS_EGENSKAPER; ++i)
+        somNyEgenskap(*lager.NyEgenskap(3, u"b"), 3, u"b");
+    // A group let go whole, not taken back.
+    auto h = std::make_unique<GmlGruppe>();
+    GmlEgenskap* f = h->LeggTil(std::make_unique<GmlEgenskap>(2, u"b"));
+    for (int32_t i = 1; i < N; ++i)
+        f = f->LeggTilUnder(std::make_unique<GmlEgenskap>(0, u"b"));
+    h.reset();
+}
+
 } // namespace

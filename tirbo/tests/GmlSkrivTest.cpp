@@ -755,12 +755,21 @@ TEST_F(GmlTilbake, DokumentSomErEnGeometri)
     t.LC_PutTK(2, 600200.0, 6600000.0);
     ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
     opptak.Tom();
+    const std::string arbeid = u8(fil->ArbeidsNavn);
     t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
     EXPECT_EQ(lesFil(sti), inn);
-    // The refusal is the one message, and says why (not "Ikke ZOZO-fil").
+    // The refusal is the one message, and says why (not "Ikke ZOZO-fil")
+    // and where the changes are; the log does not say it again, nor add a
+    // line of its own.
     ASSERT_EQ(opptak.Meldinger().size(), 1u) << meldinger();
     EXPECT_EQ(opptak.Meldinger()[0].nr, 1166);
     EXPECT_NE(meldinger().find("flate.gml: Dokumentet er én geometri"), std::string::npos) << meldinger();
+    EXPECT_NE(meldinger().find("Endringene er tatt vare på i arbeidsfilen " + arbeid + "."),
+              std::string::npos)
+        << meldinger();
+    const std::string logg = opptak.LoggTekst();
+    EXPECT_EQ(logg.find("Dokumentet er én geometri"), std::string::npos) << logg;
+    EXPECT_EQ(logg.find("er ikke skrevet"), std::string::npos) << logg;
 }
 
 // A map of the document's bytes that is cut short, or one of another

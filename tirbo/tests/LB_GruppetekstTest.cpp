@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -661,7 +662,105 @@ TEST_F(Gruppetekst, Lesereglene)
     const auto meldinger = opptak_.Meldinger();
     const auto it = std::find_if(meldinger.begin(), meldinger.end(), [](const auto& x) { return x.nr == 1144; });
     ASSERT_NE(it, meldinger.end());
-    EXPECT_EQ(it->tekst, u"Egenskap \"..OBJTYPE Feil\" i \".KURVE 4:\"");
+    EXPECT_EQ(it->tekst, u"Egenskap \"..OBJTYPE Feil\" i \".KURVE 4:\" (linje 28)");
+}
+
+// Every bad line the reading tells names the line by its number in the file,
+// counted as the reader ends lines (CR LF, LF, a lone CR), on screen and in
+// the log: a property among the coordinates, a second ...KP, a coordinate
+// line that is no pair, a jump in the dots, a group name that is not known,
+// and a group name without its serial number (a definition has none), which
+// is read as 0 and told once the file is open with the first of them and
+// their count.
+TEST_F(Gruppetekst, DaarligeLinjerMedLinjenummer)
+{
+    const std::vector<std::string> grupper = {
+        ".KURVE 1:", "..NØ", "1 1", "..OBJTYPE Feil", "2 2",  // 1144
+        ".KURVE 2:", "..NØ", "10 10 ...KP 1", "20 20",        // 1145
+        ".PUNKT 3:", "..NØ", "1 x",                           // coordinate line
+        ".PUNKT 4:", "....DYPT 1", "..NØ", "1 1",             // jump in the dots
+        ".UKJENT 5:", "..NØ", "1 1",                          // 1022
+        ".PUNKT :", "..NØ", "3 3",                            // no serial number
+        ".PUNKT", "..NØ", "4 4",                              // none either
+        ".PUNKT 8:", "..NØ", "5 5",
+        ".DEF", "..VEGNUMMER T6",                             // a definition has none
+    };
+    // The line of the file (from 1) that begins with the text, and the one
+    // after it.
+    const auto linjeNr = [&](const std::string& tekst) {
+        const std::string hode = zozo({});
+        const int hodeLinjer = static_cast<int>(std::count(hode.begin(), hode.end(), '\n')) - 1;  // .SLUTT
+        const auto it = std::find(grupper.begin(), grupper.end(), tekst);
+        return hodeLinjer + 1 + static_cast<int>(it - grupper.begin());
+    };
+    struct Slutt {
+        const char* hva;
+        const char* eol;
+    } slutter[] = {{"CR LF", "\r\n"}, {"LF", "\n"}, {"CR", "\r"}};
+    for (const Slutt& s : slutter) {
+        SCOPED_TRACE(s.hva);
+        std::string tekst = zozo(grupper);
+        for (size_t p = tekst.find("\r\n"); p != std::string::npos; p = tekst.find("\r\n", p + std::strlen(s.eol)))
+            tekst.replace(p, 2, s.eol);
+        const fs::path fil = tmp_ / (std::string("linjer-") + s.hva[0] + s.hva[1] + ".sos");
+        skrivFil(fil, tekst);
+        opptak_.Tom();
+        CTirbo t;
+        LC_FILADM* f = inkluder(t, fil);
+        // The unknown name is no group: it goes with the group before it.
+        ASSERT_EQ(f->lAntGr, 9);
+        const auto linje = [&](const std::string& l) { return " (linje " + std::to_string(linjeNr(l)) + ")"; };
+        const auto paaSkjerm = [&](int32_t nr) {
+            std::string ut;
+            for (const auto& m : opptak_.Meldinger())
+                if (m.nr == nr)
+                    ut += UT_TilUtf8(m.tekst) + "\n";
+            return ut;
+        };
+        const std::string logg = opptak_.LoggTekst();
+        EXPECT_NE(paaSkjerm(1144).find("Egenskap \"..OBJTYPE Feil\" i \".KURVE 1:\"" + linje("..OBJTYPE Feil")),
+                  std::string::npos)
+            << paaSkjerm(1144);
+        EXPECT_NE(paaSkjerm(1145).find("\".KURVE 2:\" pnr.: 1" + linje("20 20")), std::string::npos)
+            << paaSkjerm(1145);
+        EXPECT_NE(paaSkjerm(1022).find("\".UKJENT\"" + linje(".UKJENT 5:")), std::string::npos) << paaSkjerm(1022);
+        EXPECT_NE(logg.find("ZOZO-linje: \".UKJENT 5:\"" + linje(".UKJENT 5:")), std::string::npos) << logg;
+        EXPECT_NE(logg.find("\".PUNKT 4: : ....DYPT 1\"" + linje("....DYPT 1")), std::string::npos) << logg;
+        const std::string koord = "Ulovlig koordinatlinje: \"" + fil.string() + "\" : \".PUNKT 3:\" : \"1 x\"" +
+                                  linje("1 x");
+        EXPECT_NE(logg.find(koord), std::string::npos) << logg;
+        EXPECT_NE(paaSkjerm(1063).find(koord), std::string::npos) << paaSkjerm(1063);
+        // Without a serial number: each line in the log, the first and the
+        // count on screen; read as 0.
+        const std::string uten = "Gruppe uten serienummer: \"" + fil.string() + "\" : \".PUNKT :\"" + linje(".PUNKT :");
+        EXPECT_NE(logg.find(uten), std::string::npos) << logg;
+        EXPECT_NE(logg.find("Gruppe uten serienummer: \"" + fil.string() + "\" : \".PUNKT\"" + linje(".PUNKT") + "\n"),
+                  std::string::npos)
+            << logg;
+        const std::string skjerm = paaSkjerm(1064);
+        EXPECT_NE(skjerm.find(fil.string() + "\n" + uten + "\n(2 grupper, se loggen)"), std::string::npos) << skjerm;
+        EXPECT_EQ(f->sLeseFlagg & LES_UTEN_SNR, LES_UTEN_SNR);
+        les(t, f, 5);
+        EXPECT_EQ(t.LC_GetGi(1), u".PUNKT 0:");
+        les(t, f, 7);
+        EXPECT_EQ(t.LC_GetGi(1), u".PUNKT 8:");
+    }
+    // Opened again from its index, the file is told about once more.
+    {
+        const fs::path fil = tmp_ / "linjer-CR.sos";
+        CTirbo t;
+        {
+            LC_FILADM* f = inkluder(t, fil);
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        }
+        opptak_.Tom();
+        LC_FILADM* f = nullptr;
+        int16_t status = 0;
+        ASSERT_TRUE(t.LC_OpenSos(u16(fil), LC_IDX_GJENBRUK, 0, &f, &status));
+        const auto m = meldingsnr();
+        EXPECT_EQ(std::count(m.begin(), m.end(), 1064), 1);
+        EXPECT_EQ(std::count(m.begin(), m.end(), 1144), 0) << "not read again";
+    }
 }
 
 // Coordinate lines in every form a number takes, against the values they

@@ -21,6 +21,7 @@
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
 #include "LC_Lagring.h"
+#include "LI_IdxMerke.h"
 #include "Number.h"
 #include "LI_Samtidig.h"
 #include "TirboTestHjelp.h"
@@ -64,16 +65,8 @@ Bilde bilde(CTirbo& t, LC_FILADM* f, bool somReapnet)
     }
     for (int32_t s = 0; s <= f->lMaxSnr; ++s)
         b.snr.push_back(t.LI_GetSnr(f, s));
-    for (const auto& v : VINDUER) {
-        LC_GEOSOK sok;
-        t.LC_SokOmr(&sok, v[0], v[1], v[2], v[3]);
-        std::vector<int32_t> treff;
-        LC_BGR bgr;
-        for (int16_t r = t.LC_SokFoerste(&sok, &bgr); r; r = t.LC_SokNeste(&sok, &bgr))
-            treff.push_back(bgr.lNr);
-        t.LC_AvsluttSok(&sok);
-        b.treff.push_back(treff);
-    }
+    for (const auto& v : VINDUER)
+        b.treff.push_back(sokTreff(t, v));
     return b;
 }
 
@@ -119,10 +112,11 @@ protected:
         if (auto a = filer.find("Adm.Idx"); a != filer.end() && a->second.size() >= LC_ADM::SOS_TID + 12)
             a->second.replace(LC_ADM::SOS_TID, 12, 12, '\0');
         // The record of the files holds their nanosecond times and inodes,
-        // and so does the ring buffer's mark.
+        // and so do the marks of the ring buffer and the rectangles.
         filer.erase("Akt.Idx");
-        if (auto r = filer.find("Rb.Idx"); r != filer.end())
-            r->second = utenRbMerke(r->second);
+        for (const char* n : {"Rb.Idx", "Geo.Idx"})
+            if (auto r = filer.find(n); r != filer.end())
+                r->second = utenIdxMerke(r->second);
         return filer;
     }
 
@@ -349,10 +343,12 @@ TEST_F(Gjenaapning, FeilIGruppetabellenGirNyIndeks)
     }
 }
 
-// Short, long, missing or faulty index files of each kind are refused at the
-// reopen and the index built anew, with the tables mapped or read, and with
-// the same messages either way. A rectangle moved in Geo.Idx beside each
-// fault tells a rebuilt index from a reused one, which would keep it.
+// Short, long, missing or faulty index files of each kind, and a ring buffer
+// or rectangles without the mark of their text or with another, are refused
+// at the reopen and the index built anew, with the tables mapped or read,
+// and with the same messages either way. A rectangle moved in Geo.Idx (its
+// mark kept) beside each fault tells a rebuilt index from a reused one,
+// which would keep it.
 TEST_F(Gjenaapning, FeilIndeksfilerAvHvertSlagGirNyIndeks)
 {
     const fs::path fil = tmp / "Data.sos";
@@ -365,6 +361,10 @@ TEST_F(Gjenaapning, FeilIndeksfilerAvHvertSlagGirNyIndeks)
 
     using Endring = std::function<void(std::string&)>;
     auto kort = [](size_t n) { return Endring([n](std::string& b) { b.resize(b.size() - n); }); };
+    // The mark past the records of the text they belong to left out, or
+    // that of another text (the last byte is in the text's inode).
+    const Endring utenMerke = [](std::string& b) { b = utenIdxMerke(b); };
+    const Endring annetMerke = [](std::string& b) { b.back() = static_cast<char>(b.back() ^ 1); };
     auto grtFelt = [](int32_t nr, size_t felt, int32_t v, bool kort) {
         return Endring([=](std::string& b) {
             auto* p = reinterpret_cast<uint8_t*>(b.data()) + static_cast<size_t>(nr) * LC_GRTAB_STORRELSE + felt;
@@ -393,8 +393,16 @@ TEST_F(Gjenaapning, FeilIndeksfilerAvHvertSlagGirNyIndeks)
         {"Bt.Idx a byte short", "Bt.Idx", kort(1), true},
         {"Bt.Idx a word more", "Bt.Idx", [](std::string& b) { b += std::string(4, '\0'); }, true},
         {"Bt.Idx removed", "Bt.Idx", nullptr, true},
-        {"Geo.Idx a record short", "Geo.Idx", kort(LI_GEO_STORRELSE), true},
+        {"Geo.Idx a record short",
+         "Geo.Idx",
+         [](std::string& b) { b.erase(b.size() - LI_IDX_MERKE_STORRELSE - LI_GEO_STORRELSE, LI_GEO_STORRELSE); },
+         true},
+        {"Geo.Idx a byte short", "Geo.Idx", kort(1), true},
+        {"Geo.Idx without its mark", "Geo.Idx", utenMerke, true},
+        {"Geo.Idx with another text's mark", "Geo.Idx", annetMerke, true},
         {"Rb.Idx cut short", "Rb.Idx", [](std::string& b) { b.resize(b.size() / 2); }, true},
+        {"Rb.Idx without its mark", "Rb.Idx", utenMerke, true},
+        {"Rb.Idx with another text's mark", "Rb.Idx", annetMerke, true},
         {"Rb.Idx removed", "Rb.Idx", nullptr, true},
     };
     for (const auto& c : tilfeller) {
@@ -585,16 +593,10 @@ protected:
     // scanned) and, when smal, of one it takes (a tree built first).
     static std::string sok(CTirbo& t, bool smal = false)
     {
-        LC_GEOSOK sok;
-        if (smal)
-            t.LC_SokOmr(&sok, 540000, 6640000, 541000, 6641000);
-        else
-            t.LC_SokOmr(&sok, 500000, 6600000, 520000, 6620000);
-        LC_BGR b;
+        static const double SMAL[4] = {540000, 6640000, 541000, 6641000}, VID[4] = {500000, 6600000, 520000, 6620000};
         std::string ut;
-        for (int16_t r = t.LC_SokFoerste(&sok, &b); r; r = t.LC_SokNeste(&sok, &b))
-            ut += std::to_string(b.lNr) + " ";
-        t.LC_AvsluttSok(&sok);
+        for (const int32_t nr : sokTreff(t, smal ? SMAL : VID))
+            ut += std::to_string(nr) + " ";
         return ut;
     }
 
@@ -652,12 +654,15 @@ protected:
         lagZozoFil(fil, 3000);
         antGr = aapneOgLagre(fil, LC_IDX_BYGG);
         taKopi(fil);
-        riktigGeo = lesFil(tmp / "kopi_idx" / "Geo.Idx");
+        const std::string geo = lesFil(tmp / "kopi_idx" / "Geo.Idx");
+        riktigGeo = utenIdxMerke(geo);
+        geoMerke = geo.substr(riktigGeo.size());
     }
 
     fs::path fil = tmp / "Data.sos";
     int32_t antGr = 0;
-    std::string riktigGeo;
+    std::string riktigGeo;  // the records of Geo.Idx (indeksfiler() leaves the mark out)
+    std::string geoMerke;   // the mark past them, of the text put back
     bool kartlagt = true;  // the tables mapped at the reopen
 };
 
@@ -755,19 +760,28 @@ TEST_F(GeoVedBehov, OddeOgFeilGeoFiler)
     std::string ingen;
     for (int32_t nr = 0; nr < antGr; ++nr)
         ingen += post(std::string(LI_GEO_STORRELSE, '\0'), 0, {0, 0, 2147483647.0, 0});
+    // The records planted with the mark of the text after them, as a save
+    // writes it.
+    const auto merket = [&](const std::string& poster) { return poster + geoMerke; };
+    std::string annetMerke = merket(riktigGeo);
+    annetMerke.back() = static_cast<char>(annetMerke.back() ^ 1);  // in the text's inode
     const struct {
         const char* hva;
         std::string innhold;
         bool nyIndeks;  // refused at the reopen: built anew
+        bool meldt;     // with 1073
     } tilfeller[] = {
-        {"a byte short", riktigGeo.substr(0, riktigGeo.size() - 1), true},
-        {"a byte more", riktigGeo + "x", true},
-        {"empty", "", true},
-        {"no rectangle, marked with other bytes", post(riktigGeo, 20, {1, 2, 2147483647.0, 3}), false},
-        {"a rectangle moved", post(riktigGeo, 21, {510000, 6610000, 510001, 6610001}), false},
-        {"a rectangle turned", post(riktigGeo, 22, {510001, 6610001, 510000, 6610000}), false},
-        {"a rectangle not a number", post(riktigGeo, 23, {std::nan(""), 0, 1, 1}), false},
-        {"no rectangles", ingen, false},
+        {"a byte short", merket(riktigGeo.substr(0, riktigGeo.size() - 1)), true, false},
+        {"a byte more", merket(riktigGeo + "x"), true, false},
+        {"empty", "", true, false},
+        {"without the mark", riktigGeo, true, false},
+        {"the mark cut", merket(riktigGeo).substr(0, riktigGeo.size() + 1), true, false},
+        {"the mark of another text", annetMerke, true, true},
+        {"no rectangle, marked with other bytes", merket(post(riktigGeo, 20, {1, 2, 2147483647.0, 3})), false, false},
+        {"a rectangle moved", merket(post(riktigGeo, 21, {510000, 6610000, 510001, 6610001})), false, false},
+        {"a rectangle turned", merket(post(riktigGeo, 22, {510001, 6610001, 510000, 6610000})), false, false},
+        {"a rectangle not a number", merket(post(riktigGeo, 23, {std::nan(""), 0, 1, 1})), false, false},
+        {"no rectangles", merket(ingen), false, false},
     };
     for (const auto& c : tilfeller) {
         skrivFil(tmp / "kopi_idx" / "Geo.Idx", c.innhold);
@@ -780,6 +794,8 @@ TEST_F(GeoVedBehov, OddeOgFeilGeoFiler)
             const std::string b = kjor(gjor, false, senere, !c.nyIndeks, se);
             EXPECT_EQ(b, a) << c.hva << " " << se;
             EXPECT_EQ(senere, straks) << c.hva << " " << se;
+            // The messages come last.
+            EXPECT_EQ(a.ends_with("|1073"), c.meldt) << c.hva << " " << se;
             if (c.nyIndeks)
                 EXPECT_EQ(senere.at("Geo.Idx"), riktigGeo) << c.hva;
             else

@@ -14,6 +14,7 @@
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
 #include "LC_Lagring.h"
+#include "LI_IdxMerke.h"
 #include "LI_RbKart.h"
 #include "Process.h"
 #include "TirboTestHjelp.h"
@@ -101,7 +102,8 @@ TEST_F(Indeks, LagresOgLesesTilbake)
     EXPECT_EQ(fs::file_size(idx() / "Adm.Idx"), 53064u);
     EXPECT_EQ(fs::file_size(idx() / "Grt.Idx"), 4u * 136);
     EXPECT_EQ(fs::file_size(idx() / "Bt.Idx"), 16u);
-    EXPECT_EQ(fs::file_size(idx() / "Geo.Idx"), 4u * 32);
+    // The rectangles, and past them the mark of their end and of the text.
+    EXPECT_EQ(fs::file_size(idx() / "Geo.Idx"), 4u * 32 + LI_IDX_MERKE_STORRELSE);
     // Serial numbers 0..9: groups for 2, 5 and 9, and the head (which has
     // no number in its name line) under 0.
     const std::string snr = lesFil(idx() / "Snr.Idx");
@@ -118,6 +120,10 @@ TEST_F(Indeks, LagresOgLesesTilbake)
     const auto* g2 = reinterpret_cast<const uint8_t*>(geo.data()) + 2 * 32;
     EXPECT_EQ(LC_GetF64(g2 + 16), 2147483647.0);
     EXPECT_EQ(LC_GetF64(g2), 0.0);
+    const auto* merke = reinterpret_cast<const uint8_t*>(geo.data()) + 4 * 32;
+    EXPECT_EQ(geo.substr(4 * 32, 8), "GEOMERK1");
+    EXPECT_EQ(LC_GetU64(merke + 8), 4u * 32);
+    EXPECT_EQ(LC_GetI64(merke + 16), static_cast<int64_t>(FIL.size()));
     // The saved record is closed.
     const std::string adm = lesFil(idx() / "Adm.Idx");
     EXPECT_EQ(LC_GetI16(reinterpret_cast<const uint8_t*>(adm.data()) + 114), 0);
@@ -399,10 +405,10 @@ protected:
             u.etterSletting = treff(t, f);
             t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
         }
-        for (const char* n : {"Grt.Idx", "Snr.Idx", "Bt.Idx", "Geo.Idx"})
-            u.filer[n] = lesFil(fil.parent_path() / "_idx_Stor_sos" / n);
-        // The ring buffer's mark holds the identity of each file's text.
-        u.filer["Rb.Idx"] = utenRbMerke(lesFil(fil.parent_path() / "_idx_Stor_sos" / "Rb.Idx"));
+        // The marks of the ring buffer and the rectangles hold the identity
+        // of each file's text.
+        for (const char* n : {"Grt.Idx", "Snr.Idx", "Bt.Idx", "Geo.Idx", "Rb.Idx"})
+            u.filer[n] = utenIdxMerke(lesFil(fil.parent_path() / "_idx_Stor_sos" / n));
         CTirbo t;
         t.LI_SetEnkelIndeks(enkel);
         LC_FILADM* f = nullptr;
@@ -585,7 +591,7 @@ TEST_F(IndeksSomEnkel, LukkingSkriverBareEndredeTabeller)
     aapne(a, LC_IDX_GJENBRUK, lesOgSok);
     for (const char* n : tabeller)
         EXPECT_EQ(lesFil(indeks(a) / n), for_[n]) << n;
-    for (const char* n : {"Grt.Idx", "Bt.Idx", "Snr.Idx"})
+    for (const char* n : tabeller)
         EXPECT_EQ(inode(indeks(a) / n), inoder[n]) << n << " was written anew";
     // Still the current index of its file.
     aapne(a, LC_IDX_GJENBRUK, [&](CTirbo& t, LC_FILADM* f) { EXPECT_GT(f->lAntGr, 3000); lesOgSok(t, f); });
@@ -613,8 +619,9 @@ TEST_F(IndeksSomEnkel, LukkingSkriverBareEndredeTabeller)
         for (const char* n : tabeller)
             fs::remove(indeks(b) / n);
     });
+    // The copies' marks of their texts differ.
     for (const char* n : tabeller)
-        EXPECT_EQ(lesFil(indeks(a) / n), lesFil(indeks(b) / n)) << n;
+        EXPECT_EQ(utenIdxMerke(lesFil(indeks(a) / n)), utenIdxMerke(lesFil(indeks(b) / n))) << n;
     EXPECT_NE(lesFil(indeks(a) / "Grt.Idx"), for_["Grt.Idx"]);
     EXPECT_EQ(lesFil(a), lesFil(b));
     // While open, a mapped table is kept aside under a name of its own; one

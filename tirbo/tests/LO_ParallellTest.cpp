@@ -129,8 +129,9 @@ protected:
         // The record of the files the index was made from holds their
         // nanosecond times and inodes, which differ from run to run.
         l.filer.erase("Akt.Idx");
-        if (auto r = l.filer.find("Rb.Idx"); r != l.filer.end())
-            r->second = utenRbMerke(r->second);
+        for (const char* n : {"Rb.Idx", "Geo.Idx"})
+            if (auto r = l.filer.find(n); r != l.filer.end())
+                r->second = utenIdxMerke(r->second);
         l.plass.erase("Akt.Idx");
         fs::remove_all(idx);
         return l;
@@ -298,6 +299,54 @@ TEST_F(ParallellLesing, WhatTheReaderReportsAndPassesOver)
         ASSERT_TRUE(en.aapnet) << en;
         EXPECT_FALSE(en.logg.empty());
         sammenlign(innhold, std::string("mixed file, line end ") + (slutt[0] == '\r' ? slutt[1] ? "CR LF" : "CR" : "LF"));
+    }
+}
+
+// Bad lines far into a file of common groups, which the threads read
+// straight from the bytes: each is named by its line number in the file, the
+// one the test counts, and a group name without its number is told too,
+// however the file is cut into pieces.
+TEST_F(ParallellLesing, BadLinesNamedByTheirLineNumber)
+{
+    for (const char* slutt : {"\n", "\r\n"}) {
+        std::vector<std::string> linjer = {".HODE", "..TEGNSETT UTF-8", "..TRANSPAR", "...KOORDSYS 22",
+                                           "...ORIGO-N\xC3\x98 0 0", "...ENHET 0.01"};
+        std::map<std::string, size_t> ventet;  // a text of the message -> its line
+        for (int i = 1; i <= 600; ++i) {
+            const std::string n = std::to_string(i);
+            const bool uten = i % 150 == 75;
+            linjer.push_back(uten ? ".PUNKT :" : ".PUNKT " + n + ":");
+            if (uten)
+                ventet.emplace("Gruppe uten serienummer: ", linjer.size());  // the first
+            linjer.push_back("..OBJTYPE Punkt");
+            linjer.push_back("..N\xC3\x98");
+            linjer.push_back(n + " " + n);
+            if (i % 200 == 100) {
+                linjer.push_back("..OBJTYPE Feil" + n);
+                ventet["Egenskap \"..OBJTYPE Feil" + n + "\""] = linjer.size();
+            }
+            if (i % 200 == 150) {
+                linjer.push_back("1 x" + n);
+                ventet["\"1 x" + n + "\""] = linjer.size();
+            }
+        }
+        linjer.push_back(".SLUTT");
+        std::string innhold;
+        for (const std::string& l : linjer)
+            innhold += l + slutt;
+        const Lesing en = les(innhold, ENKEL, 0);
+        ASSERT_TRUE(en.aapnet) << en;
+        std::string alt = en.logg;
+        for (const std::string& m : en.meldinger)
+            alt += m + "\n";
+        for (const auto& [tekst, nr] : ventet) {
+            const size_t p = alt.find(tekst);
+            ASSERT_NE(p, std::string::npos) << tekst << "\n" << en;
+            const std::string resten = alt.substr(p, alt.find('\n', p) - p);
+            EXPECT_NE(resten.find(" (linje " + std::to_string(nr) + ")"), std::string::npos) << resten;
+        }
+        EXPECT_NE(alt.find("1064 (LC_OpenSos) "), std::string::npos) << en;
+        sammenlign(innhold, std::string("bad lines, line end ") + (slutt[1] ? "CR LF" : "LF"));
     }
 }
 

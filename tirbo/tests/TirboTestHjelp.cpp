@@ -13,7 +13,7 @@
 
 #include "CTirboMsgHandler.h"
 #include "CTirboTjenester.h"
-#include "LI_RbMerke.h"
+#include "LI_IdxMerke.h"
 #include "UT_Fil.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
@@ -46,12 +46,11 @@ std::string lesFil(const fs::path& p)
     return s.str();
 }
 
-std::string utenRbMerke(std::string rb)
+std::string utenIdxMerke(std::string tabell)
 {
-    if (rb.size() >= LI_RB_MERKE_STORRELSE &&
-        rb.compare(rb.size() - LI_RB_MERKE_STORRELSE, LI_RB_MERKE_START.size(), LI_RB_MERKE_START) == 0)
-        rb.resize(rb.size() - LI_RB_MERKE_STORRELSE);
-    return rb;
+    if (LI_EndesMedIdxMerke(tabell, LI_MERKET_TABELL::Rb) || LI_EndesMedIdxMerke(tabell, LI_MERKET_TABELL::Geo))
+        tabell.resize(tabell.size() - LI_IDX_MERKE_STORRELSE);
+    return tabell;
 }
 
 std::string zozo(const std::vector<std::string>& grupper, const char* enhet,
@@ -110,6 +109,18 @@ LC_FILADM* inkluder(CTirbo& t, const fs::path& fil)
     if (!ok)
         throw CTirboFilFeil(m.siste, "cannot open " + fil.string() + ", status " + std::to_string(status));
     return f;
+}
+
+std::vector<int32_t> sokTreff(CTirbo& t, const double (&vindu)[4])
+{
+    LC_GEOSOK sok;
+    t.LC_SokOmr(&sok, vindu[0], vindu[1], vindu[2], vindu[3]);
+    std::vector<int32_t> treff;
+    LC_BGR b;
+    for (int16_t r = t.LC_SokFoerste(&sok, &b); r; r = t.LC_SokNeste(&sok, &b))
+        treff.push_back(b.lNr);
+    t.LC_AvsluttSok(&sok);
+    return treff;
 }
 
 void les(CTirbo& t, LC_FILADM* f, int32_t nr)

@@ -26,10 +26,10 @@ private:
 };
 
 std::string lesFil(const std::filesystem::path& p);
-// A ring buffer's bytes without the mark a save writes past its records,
-// which holds the identity of the text (its time and inode differ from run
-// to run).
-std::string utenRbMerke(std::string rb);
+// The bytes of a ring buffer or of Geo.Idx without the mark a save writes
+// past their records, which holds the identity of the text (its time and
+// inode differ from run to run).
+std::string utenIdxMerke(std::string tabell);
 // A UTF-8 ZOZO file: the standard head (KOORDSYS 22, origin 0 0, the unit,
 // area 0 0 to 100 100, then the extra head lines), the group lines, .SLUTT.
 std::string zozo(const std::vector<std::string>& grupper, const char* enhet = "0.01",
@@ -50,6 +50,10 @@ void les(CTirbo& t, LC_FILADM* f, int32_t nr);
 // A new point group of the file at (e, n), written with the pending
 // writes; false when a step fails.
 bool nyttPunkt(CTirbo& t, LC_FILADM* f, double e, double n);
+
+// The numbers of the groups a search of the base in the window (min east,
+// min north, max east, max north) finds, in the order it finds them.
+std::vector<int32_t> sokTreff(CTirbo& t, const double (&vindu)[4]);
 
 std::string u8(std::u16string_view s);
 // Group nr of the file as "line|line|...|e n [h]|..." (coordinates with three

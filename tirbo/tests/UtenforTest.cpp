@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -275,16 +276,34 @@ TEST_F(Utenfor, IndekspostSomIkkeBeskriverTeksten)
     }
 }
 
+// The groups searches of a few windows find, each sorted: the whole area of
+// the file of mangeGrupper (offset 0, the unit 0.01), a small window in it,
+// the sibling's area, and the whole plane.
+std::vector<std::vector<int32_t>> sokene(CTirbo& t)
+{
+    static const double vinduer[][4] = {
+        {1999, 1000, 2022, 1031}, {2005, 1010, 2010, 1013}, {4999, 4000, 5022, 4031}, {0, 0, 1e7, 1e7}};
+    std::vector<std::vector<int32_t>> ut;
+    for (const auto& v : vinduer) {
+        std::vector<int32_t> treff = sokTreff(t, v);
+        std::sort(treff.begin(), treff.end());
+        ut.push_back(std::move(treff));
+    }
+    return ut;
+}
+
 // An index file of a sibling of the same size and layout (other
 // coordinates) put into the index folder, as a copy of the sibling's folder
 // or a backup restored into the wrong folder gives it; and the ring buffer
-// of this file saved before its text was changed, or saved without the mark
-// of the text it belongs to. The file is opened from its index and every
-// group read from the ring buffer and written back. A ring buffer that is
-// not this index's is refused with 1073 and the index built anew from the
-// text: the text keeps its own coordinates, and the groups read afterwards
-// are those of the text. The other tables of the sibling are its own bytes
-// or are refused with the record they do not fit.
+// or the rectangles of this file saved before its text was changed, or saved
+// without the mark of the text they belong to. The file is opened from its
+// index, searched, and every group read from the ring buffer and written
+// back. A ring buffer or rectangles that are not this index's are refused
+// with 1073 and the index built anew from the text: the text keeps its own
+// coordinates, the searches find what they find in an index built from the
+// text, and the groups read afterwards are those of the text. The other
+// tables of the sibling are its own bytes or are refused with the record
+// they do not fit.
 TEST_F(Utenfor, IndeksfilFraSoskenfil)
 {
     const int antall = 300;
@@ -301,57 +320,58 @@ TEST_F(Utenfor, IndeksfilFraSoskenfil)
         };
     };
     struct Tilfelle {
-        const char* hva;
+        std::string hva;
         std::function<void()> gjor;
         bool meldt;  // 1073 at the opening
     };
-    const std::vector<Tilfelle> tilfeller = {
-        {"Rb.Idx of the sibling", fraSosken("Rb.Idx"), true},
-        {"Rb.Idx of the sibling, its time kept",
-         [&] {
-             fraSosken("Rb.Idx")();
-             fs::last_write_time(idx() / "Rb.Idx", fs::last_write_time(soskenIdx / "Rb.Idx"));
-         },
-         true},
-        {"Rb.Idx saved before the text was changed",
-         [&] {
-             // Saved aside, the file changed in place and saved, the old
-             // ring buffer put back.
-             fs::copy_file(idx() / "Rb.Idx", lagret, fs::copy_options::overwrite_existing);
-             {
-                 CTirbo t;
-                 LC_FILADM* f = aapne(t);
-                 ASSERT_NE(f, nullptr);
-                 const LC_BGR b{f, 5};
-                 ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
-                 double e = 0, n = 0;
-                 t.LC_GetTK(1, &e, &n);
-                 t.LC_PutTK(1, e + 1.0, n);
-                 ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
-                 t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-             }
-             fs::copy_file(lagret, idx() / "Rb.Idx", fs::copy_options::overwrite_existing);
-         },
-         true},
-        {"Rb.Idx saved without a mark",
-         [&] {
-             const std::string rb = lesFil(idx() / "Rb.Idx");
-             ASSERT_NE(utenRbMerke(rb), rb);
-             skrivFil(idx() / "Rb.Idx", utenRbMerke(rb));
-         },
-         false},
-        {"Grt.Idx of the sibling", fraSosken("Grt.Idx"), false},
-        {"Snr.Idx of the sibling", fraSosken("Snr.Idx"), false},
-        {"Bt.Idx of the sibling", fraSosken("Bt.Idx"), false},
-        {"Geo.Idx of the sibling", fraSosken("Geo.Idx"), false},
-        {"Adm.Idx of the sibling", fraSosken("Adm.Idx"), false},
-        {"the sibling's whole folder",
-         [&] {
-             for (const auto& e : fs::directory_iterator(soskenIdx))
-                 fs::copy_file(e.path(), idx() / e.path().filename(), fs::copy_options::overwrite_existing);
-         },
-         false},
-    };
+    std::vector<Tilfelle> tilfeller;
+    // The tables tied to the text by a mark.
+    for (const char* navn : {"Rb.Idx", "Geo.Idx"}) {
+        const std::string n = navn;
+        tilfeller.push_back({n + " of the sibling", fraSosken(navn), true});
+        tilfeller.push_back({n + " of the sibling, its time kept",
+                             [&, navn] {
+                                 fraSosken(navn)();
+                                 fs::last_write_time(idx() / navn, fs::last_write_time(soskenIdx / navn));
+                             },
+                             true});
+        tilfeller.push_back({n + " saved before the text was changed",
+                             [&, navn] {
+                                 // Saved aside, the file changed in place and
+                                 // saved, the old table put back.
+                                 fs::copy_file(idx() / navn, lagret, fs::copy_options::overwrite_existing);
+                                 {
+                                     CTirbo t;
+                                     LC_FILADM* f = aapne(t);
+                                     ASSERT_NE(f, nullptr);
+                                     const LC_BGR b{f, 5};
+                                     ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+                                     double e = 0, n = 0;
+                                     t.LC_GetTK(1, &e, &n);
+                                     t.LC_PutTK(1, e + 1.0, n);
+                                     ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+                                     t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                                 }
+                                 fs::copy_file(lagret, idx() / navn, fs::copy_options::overwrite_existing);
+                             },
+                             true});
+        tilfeller.push_back({n + " saved without a mark",
+                             [&, navn] {
+                                 const std::string tabell = lesFil(idx() / navn);
+                                 ASSERT_NE(utenIdxMerke(tabell), tabell);
+                                 skrivFil(idx() / navn, utenIdxMerke(tabell));
+                             },
+                             false});
+    }
+    for (const char* navn : {"Grt.Idx", "Snr.Idx", "Bt.Idx", "Adm.Idx"})
+        tilfeller.push_back({std::string(navn) + " of the sibling", fraSosken(navn), false});
+    tilfeller.push_back({"the sibling's whole folder",
+                         [&] {
+                             for (const auto& e : fs::directory_iterator(soskenIdx))
+                                 fs::copy_file(e.path(), idx() / e.path().filename(),
+                                               fs::copy_options::overwrite_existing);
+                         },
+                         false});
     for (const Tilfelle& c : tilfeller) {
         std::error_code ec;
         fs::remove_all(soskenIdx, ec);
@@ -368,6 +388,23 @@ TEST_F(Utenfor, IndeksfilFraSoskenfil)
         // What the text holds now, and every group of it with the line
         // the write-back gives it.
         const Tekst foer = lesTekst(lesFil(fil));
+        // What an index built from the text finds.
+        std::vector<std::vector<int32_t>> frisk;
+        {
+            const fs::path kopi = tmp / "frisk" / "Kart.sos";
+            fs::create_directories(kopi.parent_path());
+            fs::copy_file(fil, kopi, fs::copy_options::overwrite_existing);
+            CTirbo t;
+            LC_FILADM* f = nullptr;
+            int16_t st = 0;
+            ASSERT_TRUE(t.LC_OpenSos(u16(kopi), LC_IDX_BYGG, 0, &f, &st)) << c.hva;
+            frisk = sokene(t);
+            t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+        }
+        ASSERT_EQ(frisk.size(), 4u);
+        EXPECT_EQ(frisk[0].size(), static_cast<size_t>(antall)) << c.hva;
+        EXPECT_FALSE(frisk[1].empty()) << c.hva;
+        EXPECT_TRUE(frisk[2].empty()) << c.hva;
         Tekst forventet = foer;
         for (auto& [k, l] : forventet.grupper)
             if (k != "HODE")
@@ -380,6 +417,7 @@ TEST_F(Utenfor, IndeksfilFraSoskenfil)
             const std::vector<int32_t> ms = meldinger();
             EXPECT_EQ(std::count(ms.begin(), ms.end(), 1073), c.meldt ? 1 : 0) << c.hva;
             ASSERT_EQ(f->lAntGr, antall + 1) << c.hva;
+            EXPECT_EQ(sokene(t), frisk) << c.hva;
             for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
                 const LC_BGR b{f, nr};
                 ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0) << c.hva;
@@ -408,6 +446,7 @@ TEST_F(Utenfor, IndeksfilFraSoskenfil)
         for (auto& [k, l] : tekst.grupper)
             std::erase(l, "..NØ");
         EXPECT_EQ(base.grupper, tekst.grupper) << c.hva;
+        EXPECT_EQ(sokene(t), frisk) << c.hva;
         EXPECT_TRUE(meldinger().empty()) << c.hva;
         t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
         if (HasFailure())

@@ -25,6 +25,7 @@
 #include "CXEntityResolver.h"
 #include "CXErrorHandler.h"
 #include "CXLexicalHandler.h"
+#include "ResidentMemory.h"
 #include "TbXerces.h"
 #include "XmlTestHjelp.h"
 
@@ -384,6 +385,89 @@ TEST_F(XmlLes, KontrollAvbrytes)
     for (const auto& m : dialog.meldinger)
         EXPECT_NE(m.second, u"Ingen feil ved kontroll av fil");
     EXPECT_EQ(tjenester.LoggTekst().find("Ingen feil"), std::string::npos) << tjenester.LoggTekst();
+}
+
+namespace {
+
+// A schema whose element nests its type n levels deep (three elements a
+// level).
+std::string dyptSkjema(size_t n)
+{
+    std::string x = "<?xml version=\"1.0\"?>\n<schema xmlns=\"http://www.w3.org/2001/XMLSchema\" "
+                    "targetNamespace=\"urn:enkel\" elementFormDefault=\"qualified\">\n"
+                    "<!-- <sequence> i en kommentar --><element name=\"rot\"><complexType>";
+    for (size_t i = 0; i < n; ++i)
+        x += "<sequence><element name=\"a\" minOccurs=\"0\"><complexType>";
+    for (size_t i = 0; i < n; ++i)
+        x += "</complexType></element></sequence>";
+    return x + "</complexType></element></schema>\n";
+}
+
+} // namespace
+
+// A schema nested past reason would end the process in the parser's schema
+// reader (it walks a schema a frame a level): it is not read, with a message
+// naming it, and the document is read or checked without it. One nested as
+// deep as real schemas go is read.
+TEST_F(XmlLes, DyptSkjemaLesesIkke)
+{
+    skriv(skjema / "KoblingsFil.txt", "");
+    for (const size_t n : {size_t{20}, size_t{84}, size_t{85}, size_t{20000}}) {
+        SCOPED_TRACE(n);
+        // A document and schema of their own: no grammar kept from another.
+        const std::string navn = "dyp" + std::to_string(n);
+        skriv(dok / (navn + ".xsd"), dyptSkjema(n));
+        skriv(dok / (navn + ".xml"), enkeltDokument("", navn + ".xsd"));
+        tjenester.Tom();
+        xu::XMLGrammarPoolImpl pool(xu::XMLPlatformUtils::fgMemoryManager);
+        const int forlest = ForLes(dok / (navn + ".xml"), &pool, handler);
+        tjenester.Tom();
+        CTbXmlKontroll(&handler).Kontroller(u16(dok / (navn + ".xml")), true, true, false, nullptr);
+        // Its message names it and the place in the document that names it.
+        std::string meldinger;
+        for (const auto& m : tjenester.Meldinger())
+            meldinger += std::to_string(m.nr) + ":" + u8(m.etikett) + u8(m.tekst) + "\n";
+        const bool avvist =
+            meldinger.find("1166:" + navn + ".xsd: Skjemadokumentet har elementer nestet dypere enn 256 nivåer og "
+                           "leses ikke\nLinje 2") != std::string::npos;
+        // The schema's element, its type and the root are levels too.
+        const bool forDypt = 3 * n + 3 > 256;
+        EXPECT_EQ(avvist, forDypt) << meldinger;
+        // Read: the pre-read goes on with it; not read: without schemas.
+        EXPECT_EQ(forlest, forDypt ? 1 : 0);
+        EXPECT_EQ(nummer().back(), forDypt ? 1173 : 1175) << meldinger;
+    }
+}
+
+// The check of a document nested past reason stops at the limit with the
+// one numbered message and its line, the parser holding no more than a few
+// times the document.
+TEST_F(XmlLes, DyptDokumentKontrolleres)
+{
+    for (const size_t n : {size_t{990}, size_t{100000}, size_t{1000000}}) {
+        SCOPED_TRACE(n);
+        std::string d = "<?xml version=\"1.0\"?>\n<r>\n";
+        d.reserve(7 * n + 100);
+        for (size_t i = 0; i < n; ++i)
+            d += "<a>";
+        for (size_t i = 0; i < n; ++i)
+            d += "</a>";
+        d += "\n</r>\n";
+        skriv(dok / "dyp.xml", d);
+        tjenester.Tom();
+        const int64_t topp = zs_test::peakGrowth(
+            [&] { CTbXmlKontroll(&handler).Kontroller(u16(dok / "dyp.xml"), false, true, false, nullptr); });
+        if (n < XML_MAKS_DYBDE) {
+            EXPECT_EQ(nummer(), std::vector<int32_t>{1175});
+            continue;
+        }
+        EXPECT_EQ(nummer(), (std::vector<int32_t>{1167, 1173}));
+        const std::string melding = u8(tjenester.Meldinger().front().tekst);
+        EXPECT_EQ(melding.find(u8(XmlForDyptTekst()) + "\nLinje 3"), 0u) << melding;
+        if (topp >= 0) {
+            EXPECT_LT(topp, static_cast<int64_t>(3 * d.size()) + (int64_t{16} << 20));
+        }
+    }
 }
 
 TEST_F(XmlLes, KontrollerSkjemafilOgLesNavnerom)

@@ -24,11 +24,17 @@ std::string normaliser(std::string_view navn)
 bool lesNavn(const N50Tabeller& tabeller, std::string_view navn, Hjorner& h, std::string& melding)
 {
     std::string n = normaliser(navn);
+    bool lest = false;
     if (!n.empty() && n.front() == '3')
-        return lesUtmNavn(std::move(n), h, melding);
-    if (!n.empty() && n.front() >= '0' && n.front() <= '9')
-        return lesN50Navn(tabeller, n, h, melding);
-    return lesOkNavn(std::move(n), h);
+        lest = lesUtmNavn(std::move(n), h, melding);
+    else if (!n.empty() && n.front() >= '0' && n.front() <= '9')
+        lest = lesN50Navn(tabeller, n, h, melding);
+    else
+        lest = lesOkNavn(std::move(n), h);
+    // A message is composed in 100 bytes: a long field of the name in it is cut.
+    if (melding.size() > kMeldingMaks)
+        melding.resize(kMeldingMaks);
+    return lest;
 }
 
 } // namespace dunsel

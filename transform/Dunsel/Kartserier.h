@@ -29,8 +29,11 @@ bool lesOkNavn(std::string navn, Hjorner& h);
 bool lesUtmNavn(std::string navn, Hjorner& h, std::string& melding);
 // A normalised name of series 2.
 bool lesN50Navn(const N50Tabeller& tabeller, const std::string& navn, Hjorner& h, std::string& melding);
+// The longest message of a reading, in characters.
+constexpr std::size_t kMeldingMaks = 99;
+
 // Any name: the series by its first character ('3' series 3, another digit
-// series 2, anything else series 1).
+// series 2, anything else series 1). The message is at most kMeldingMaks long.
 bool lesNavn(const N50Tabeller& tabeller, std::string_view navn, Hjorner& h, std::string& melding);
 
 // The scale codes of series 1 and 3 (the denominator / 100).

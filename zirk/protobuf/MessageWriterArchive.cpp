@@ -97,7 +97,10 @@ void MessageWriter::write_into(const ZdaPrivateArchive* o, pz::PrivateArchive* m
     m->set_boundarydefined(o->isBoundaryDefined());
     m->set_typecatalogdefined(o->isTypeCatalogDefined());
     m->set_madeavailable(o->isMadeAvailable());
-    m->set_resolution(o->getResolution());
+    // A resolution of 0 is not written, whatever its sign: -0.0 would otherwise reach the
+    // wire, where the receiver reads nothing of a sign.
+    const double resolution = o->getResolution();
+    m->set_resolution(resolution == 0.0 ? 0.0 : resolution);
     m->set_numportals(o->numPortals(withoutDeleted));
     m->set_typecatalog(o->getTypeCatalog() != nullptr);
 }

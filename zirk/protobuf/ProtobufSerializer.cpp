@@ -216,12 +216,32 @@ std::unique_ptr<google::protobuf::Message> messageOf(const Root* object, int ver
         MessageWriter::writeByClass(object, version, keepMeta, function));
 }
 
+// Records open on this thread. The writer recurses once per record: nesting far deeper
+// than any reader takes (a constraint tree as deep as a list is long) is refused before
+// it can run out of stack.
+constexpr int maxSentNesting = 4096;
+thread_local int openRecords = 0;
+
+class RecordNesting {
+public:
+    RecordNesting()
+    {
+        if (openRecords >= maxSentNesting)
+            ZIRK_RAISE("Records nested deeper than " + std::to_string(maxSentNesting) + " levels cannot be sent");
+        ++openRecords;
+    }
+    RecordNesting(const RecordNesting&) = delete;
+    RecordNesting& operator=(const RecordNesting&) = delete;
+    ~RecordNesting() { --openRecords; }
+};
+
 } // namespace
 
 #define ZIRK_EMIT_MODEL_RECORD(Root)                                                         \
     void ProtobufSerializer::emitRecord(const Root* object, ProtobufWriter* writer,          \
                                         const char* function)                               \
     {                                                                                        \
+        const RecordNesting nesting;                                                         \
         writeHead(messageOf(object, targetVersion_, keepMetaObjects_, function),             \
                   object->type_code(), writer);                                             \
         attachByClass(object, writer, function);                                             \

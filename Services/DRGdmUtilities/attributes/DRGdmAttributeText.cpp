@@ -506,18 +506,10 @@ bool boundOf(ZdiPrimitiveAttribute* value, std::int64_t& bound)
     return false;
 }
 
-void writeConstraint(const ZdiConstraintNode* node, std::string& text)
+// One comparison of a value list: a value, or one end of a range.
+void writeComparison(const ZdiConstraintNode* node, std::string& text)
 {
-    if (node == nullptr)
-        return;
     switch (node->type_code()) {
-    case ZdiOR::classCode:
-    case ZdiAND::classCode: {
-        auto* op = static_cast<const ZdiConstraintOperator*>(node);
-        writeConstraint(op->getLeftChild(), text);
-        writeConstraint(op->getRightChild(), text);
-        return;
-    }
     case ZdiEqual::classCode:
         if (!text.empty())
             text += ',';
@@ -549,6 +541,19 @@ void writeConstraint(const ZdiConstraintNode* node, std::string& text)
     default:
         return;
     }
+}
+
+// The comparisons left to right; AND and OR only join them. Without recursion, for
+// trees as deep as a value list is long.
+void writeConstraint(const ZdiConstraintNode* node, std::string& text)
+{
+    zdiWalkConstraintTree(node, false, [&text](const ZdiConstraintNode* n, ZdiConstraintStep step) {
+        if (step == ZdiConstraintStep::enter)
+            return n->type_code() == ZdiOR::classCode || n->type_code() == ZdiAND::classCode;
+        if (step == ZdiConstraintStep::leaf && n != nullptr)
+            writeComparison(n, text);
+        return true;
+    });
 }
 
 } // namespace

@@ -192,33 +192,58 @@ private:
 // ---------------------------------------------------------------------------------------
 // Constraint trees
 
-bool DRGdmValidate::evaluateNode(ZdiConstraintNode* node, ZdiAttribute* attribute, ZdiConflictSet* conflicts,
+bool DRGdmValidate::evaluateNode(ZdiConstraintNode* node, ZdiAttribute* attribute, ZdiConflictSet*,
                                  std::vector<std::string>& failures)
 {
-    if (node == nullptr)
-        return true;
-    const bool isOr = is<ZdiOR>(node);
-    if (isOr || is<ZdiAND>(node)) {
-        auto* op = static_cast<ZdiConstraintOperator*>(node);
-        std::vector<std::string> below;
-        bool passes = evaluateNode(op->getLeftChild(), attribute, conflicts, below);
-        if (passes != isOr) // OR: try the right when the left fails; AND: when it passes
-            passes = evaluateNode(op->getRightChild(), attribute, conflicts, below);
-        if (passes)
-            return true; // what failed below a passing node is not reported
-        failures.insert(failures.end(), below.begin(), below.end());
-    } else {
+    const auto failure = [&] { return drgdm::formatMessage(75) + " " + DRGdmAttribute().getZOZOName(attribute); };
+    // A comparison; anything else (a missing node, a node of no known relation, a value of
+    // another kind) holds.
+    const auto leafHolds = [&](ZdiConstraintNode* leaf) {
         Relation relation;
-        if (!relationOf(node, relation))
+        if (leaf == nullptr || !relationOf(leaf, relation))
             return true;
-        const ZdiPrimitiveAttribute* value = static_cast<ZdiConstraintComparison*>(node)->getValue();
+        const ZdiPrimitiveAttribute* value = static_cast<ZdiConstraintComparison*>(leaf)->getValue();
         if (value == nullptr || attribute == nullptr || value->type_code() != attribute->type_code())
             return true;
         if (compare(relation, attribute, value))
             return true;
-    }
-    failures.push_back(drgdm::formatMessage(75) + " " + DRGdmAttribute().getZOZOName(attribute));
-    return false;
+        failures.push_back(failure());
+        return false;
+    };
+    // Without recursion: a tree may be as deep as a value list is long. What failed below
+    // an operator is kept only when the operator fails too (where it ends on failures).
+    std::vector<char> holds;
+    std::vector<std::size_t> marks;
+    zdiWalkConstraintTree(node, false, [&](ZdiConstraintNode* n, ZdiConstraintStep step) {
+        const bool isOr = is<ZdiOR>(n);
+        switch (step) {
+        case ZdiConstraintStep::enter:
+            if (!isOr && !is<ZdiAND>(n)) {
+                holds.push_back(leafHolds(n));
+                return false;
+            }
+            marks.push_back(failures.size());
+            return true;
+        case ZdiConstraintStep::between:
+            // OR: the right is tried when the left fails; AND: when it holds.
+            if (static_cast<bool>(holds.back()) == isOr)
+                return false;
+            holds.pop_back();
+            return true;
+        case ZdiConstraintStep::leave:
+            if (holds.back())
+                failures.resize(marks.back());
+            else
+                failures.push_back(failure());
+            marks.pop_back();
+            return true;
+        case ZdiConstraintStep::leaf:
+            holds.push_back(leafHolds(n));
+            return true;
+        }
+        return true;
+    });
+    return holds.back() != 0;
 }
 
 bool DRGdmValidate::evaluateConstraint(ZdiConstraintNode* node, ZdiAttribute* attribute, ZdiConflictSet* conflicts)

@@ -183,6 +183,7 @@ public:
     void clearPositionAttributes(ZdiPosition* position);
 
     // ---- Moving features --------------------------------------------------------------
+    // The offsets: north (dy, added to y) first, then east (dx, added to x), then height.
 
     bool moveFeature(ZdiFeature* feature, double dy, double dx, double dz, bool moveHeights,
                      ZdiConflictSet* conflicts, ZdiGeodataSet* set, int flags);

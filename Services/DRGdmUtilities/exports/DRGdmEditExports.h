@@ -75,7 +75,8 @@ DRGDM_EXPORT ZdiActionSequence* mergeCurves(ZdiGeodataSet* set, long first, bool
 DRGDM_EXPORT ZdiActionSequence* reverseCurve(ZdiGeodataSet* set, long index, int unused,
                                              ZdiConflictSet* conflicts);
 
-// Moving. The offsets come in the order north (y), east (x), height.
+// Moving. The offsets come north first (dy, added to y), then east (dx, added to x),
+// then the height (dz): the order callers rely on, here and in moveFeature.
 DRGDM_EXPORT ZdiActionSequence* moveFeatures(ZdiGeodataSet* set, std::vector<std::int64_t> ids, double dy,
                                              double dx, double dz, bool moveHeights, int flags,
                                              ZdiConflictSet* conflicts);
@@ -98,6 +99,7 @@ DRGDM_EXPORT bool closePolyline(ZdiPolyline* polyline, ZdiConflictSet* conflicts
 DRGDM_EXPORT bool closePolyline(ZdiBoundary* boundary, ZdiConflictSet* conflicts);
 // Keeps the positions first to last of the feature's curve.
 DRGDM_EXPORT bool midCurve(ZdiFeature* feature, long first, long last, ZdiConflictSet* conflicts);
+// North offset first (dy), then east (dx) and height (dz), as moveFeatures.
 DRGDM_EXPORT bool moveFeature(ZdiFeature* feature, double dy, double dx, double dz, bool moveHeights,
                               ZdiConflictSet* conflicts);
 DRGDM_EXPORT bool reverseCurve(ZdiSpatialObject* spatial, ZdiConflictSet* conflicts);

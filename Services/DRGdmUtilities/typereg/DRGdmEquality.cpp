@@ -1,6 +1,8 @@
 #include "DRGdmEquality.h"
 
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "ZdiArc.h"
 #include "ZdiAttribute.h"
@@ -92,23 +94,45 @@ bool baseEqual(const ZdiBase* other, C* o)
     }
 }
 
-bool childrenEqual(ZdiConstraintNode* mine, ZdiConstraintNode* theirs)
+bool leafEqual(const ZdiConstraintNode* mine, ZdiConstraintNode* theirs)
 {
-    if (mine == nullptr || theirs == nullptr)
-        return false;
-    // The other's child is visited, ours held as the other.
+    // The other's node is visited, ours held as the other.
     return DRGDM::applyAdapter(DRGDM::ConstraintEqualityAdapter{mine}, theirs);
+}
+
+// Two trees node by node, the right children before the left, with a stack of pairs
+// instead of recursion: a tree may be as deep as a value list is long. A missing node on
+// either side makes them differ.
+bool treesEqual(const ZdiConstraintNode* mine, ZdiConstraintNode* theirs)
+{
+    std::vector<std::pair<const ZdiConstraintNode*, ZdiConstraintNode*>> pending{{mine, theirs}};
+    while (!pending.empty()) {
+        const auto [a, b] = pending.back();
+        pending.pop_back();
+        if (a == nullptr || b == nullptr)
+            return false;
+        auto* x = dynamic_cast<const ZdiConstraintOperator*>(a);
+        auto* y = dynamic_cast<ZdiConstraintOperator*>(b);
+        if ((x == nullptr) != (y == nullptr))
+            return false;
+        if (x == nullptr) {
+            if (!leafEqual(a, b))
+                return false;
+            continue;
+        }
+        if (x->type_code() != y->type_code())
+            return false;
+        pending.emplace_back(x->getLeftChild(), y->getLeftChild());
+        pending.emplace_back(x->getRightChild(), y->getRightChild());
+    }
+    return true;
 }
 
 template <class C>
 bool constraintEqual(const ZdiConstraintNode* other, C* o)
 {
     if constexpr (std::is_base_of_v<ZdiConstraintOperator, C>) {
-        auto* y = dynamic_cast<const ZdiConstraintOperator*>(other);
-        if (y == nullptr || o->type_code() != y->type_code())
-            return false;
-        return childrenEqual(o->getRightChild(), y->getRightChild()) &&
-               childrenEqual(o->getLeftChild(), y->getLeftChild());
+        return treesEqual(other, o);
     } else if constexpr (std::is_base_of_v<ZdiConstraintComparison, C>) {
         auto* y = dynamic_cast<const ZdiConstraintComparison*>(other);
         if (y == nullptr || o->type_code() != y->type_code() || o->isIgnoreCase() != y->isIgnoreCase())

@@ -6,7 +6,9 @@
 #include "DRGdmAttribute.h"
 #include "DRGdmEquality.h"
 #include "DRGdmKinds.h"
+#include "DRGdmMessages.h"
 #include "DRGdmType.h"
+#include "DRGdmTypeNesting.h"
 #include "ZdiConstraintNode.h"
 #include "ZdiFeature.h"
 #include "ZdiPrimitiveAttributeType.h"
@@ -76,6 +78,13 @@ void DRGdmType::collectAttributeType(int bits, ZdiAttributeType* type, std::stri
     if (auto* structType = drgdm::as<ZdiStructAttributeType>(type)) {
         if ((bits & DRGDM::IncludeGroups) != 0 && !containsPath(prefix, list))
             list.emplace_back(prefix, type);
+        // A struct nested without end, or holding itself, would give names without end.
+        const drgdm::TypeNestingLevel level(nesting_);
+        if (level.tooDeep()) {
+            drgdm::addPlainConflict(conflicts, drgdm::typeNestingText() + ", not listed further: " + prefix.substr(0, 200),
+                                    1);
+            return;
+        }
         prefix += (bits & DRGDM::DollarSeparator) != 0 ? '$' : '.';
         for (int i = 0; i < structType->numAttributeTypes(); ++i)
             collectAttributeType(bits, structType->getAttributeType(i), prefix, list, conflicts);

@@ -12,8 +12,11 @@
 
 namespace {
 
-// Deeper nesting is refused: every walk over a constraint tree recurses once per level.
+// The expression reader recurses once per level: deeper nesting is refused.
 constexpr int maxNesting = 4096;
+
+// Value lists up to this long are joined one OR per item; longer ones pairwise.
+constexpr std::size_t maxChainedItems = 128;
 
 [[noreturn]] void incomplete(const std::string& text)
 {
@@ -58,29 +61,46 @@ ZdiPrimitiveAttribute* DRGdmTypeRegScriptParser::makeConstraintValue(ZdiAttribut
 ZdiConstraintNode* DRGdmTypeRegScriptParser::buildValueListConstraint(ZdiAttributeType* type,
                                                                       const std::vector<ValueItem>& items)
 {
-    std::unique_ptr<ZdiConstraintNode> tree;
-    for (const ValueItem& item : items) {
-        std::unique_ptr<ZdiConstraintNode> node;
-        if (item.range) {
-            std::unique_ptr<ZdiConstraintNode> atLeast(new ZdiGreaterThanOrEqual(true, makeConstraintValue(type, item.low)));
-            std::unique_ptr<ZdiConstraintNode> atMost(new ZdiLessThanOrEqual(true, makeConstraintValue(type, item.high)));
-            node.reset(new ZdiAND(atLeast.get(), atMost.get()));
+    // The nodes of the items, newest first: the order in which the tree holds them.
+    std::vector<std::unique_ptr<ZdiConstraintNode>> nodes;
+    nodes.reserve(items.size());
+    for (auto item = items.rbegin(); item != items.rend(); ++item) {
+        if (item->range) {
+            std::unique_ptr<ZdiConstraintNode> atLeast(new ZdiGreaterThanOrEqual(true, makeConstraintValue(type, item->low)));
+            std::unique_ptr<ZdiConstraintNode> atMost(new ZdiLessThanOrEqual(true, makeConstraintValue(type, item->high)));
+            nodes.emplace_back(new ZdiAND(atLeast.get(), atMost.get()));
             atLeast.release();
             atMost.release();
         } else {
-            node.reset(new ZdiEqual(true, makeConstraintValue(type, item.low)));
-        }
-        if (!tree) {
-            tree = std::move(node);
-        } else {
-            // The tree so far becomes the right child, the newest item the left one.
-            auto* joined = new ZdiOR(tree.get(), node.get());
-            tree.release();
-            node.release();
-            tree.reset(joined);
+            nodes.emplace_back(new ZdiEqual(true, makeConstraintValue(type, item->low)));
         }
     }
-    return tree.release();
+    const auto join = [](std::unique_ptr<ZdiConstraintNode>& left, std::unique_ptr<ZdiConstraintNode>& right) {
+        std::unique_ptr<ZdiConstraintNode> joined(new ZdiOR(right.get(), left.get()));
+        right.release();
+        left.release();
+        return joined;
+    };
+    if (nodes.empty())
+        return nullptr;
+    if (nodes.size() <= maxChainedItems) {
+        // One OR per item: the tree so far becomes the right child, the newest item the
+        // left one.
+        std::unique_ptr<ZdiConstraintNode> tree = std::move(nodes.back());
+        for (std::size_t i = nodes.size() - 1; i-- > 0;)
+            tree = join(nodes[i], tree);
+        return tree.release();
+    }
+    // A longer list would nest one level per item, deeper than the object stream and the
+    // model XML take: neighbours are joined pairwise, level by level, which keeps their
+    // order and nests about log2(n) levels.
+    while (nodes.size() > 1) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < nodes.size(); i += 2)
+            nodes[kept++] = i + 1 < nodes.size() ? join(nodes[i], nodes[i + 1]) : std::move(nodes[i]);
+        nodes.resize(kept);
+    }
+    return nodes.front().release();
 }
 
 ZdiConstraintNode* DRGdmTypeRegScriptParser::parseConstraintExpression(ZdiAttributeType* type,

@@ -3,12 +3,15 @@
 #include <boost/uuid/random_generator.hpp>
 #include <boost/uuid/uuid.hpp>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "DRGdmFormat.h"
 #include "DRGdmKinds.h"
 #include "DRGdmText.h"
+#include "DRGdmTypeNesting.h"
 #include "Notify.h"
 #include "ZdiConstraintTree.h"
 #include "ZdiFeatureTypeGroup.h"
@@ -72,29 +75,10 @@ std::string textValue(const std::string& text)
     return text;
 }
 
-} // namespace
-
-DRGdmTypeRegScriptWriter::DRGdmTypeRegScriptWriter() = default;
-
-DRGdmTypeRegScriptWriter::~DRGdmTypeRegScriptWriter() = default;
-
-void DRGdmTypeRegScriptWriter::writeConstraintNode(const ZdiConstraintNode* node, std::ostream& out)
+// One comparison: "(", the operator, the value, ")".
+void writeComparison(const ZdiConstraintComparison& comparison, std::ostream& out)
 {
-    if (node == nullptr)
-        return;
-    const std::int64_t code = node->type_code();
-    if (code == ZdiOR::classCode || code == ZdiAND::classCode) {
-        auto* op = static_cast<const ZdiConstraintOperator*>(node);
-        out << '(';
-        writeConstraintNode(op->getLeftChild(), out);
-        out << (code == ZdiOR::classCode ? ".OR." : ".AND.");
-        writeConstraintNode(op->getRightChild(), out);
-        out << ')';
-        return;
-    }
-    auto* comparison = dynamic_cast<const ZdiConstraintComparison*>(node);
-    if (comparison == nullptr)
-        return;
+    const std::int64_t code = comparison.type_code();
     out << '(';
     switch (code) {
     case ZdiEqual::classCode: out << ".EQ."; break;
@@ -105,7 +89,7 @@ void DRGdmTypeRegScriptWriter::writeConstraintNode(const ZdiConstraintNode* node
     case ZdiNotEqual::classCode: out << ".NE."; break;
     default: break;
     }
-    const ZdiPrimitiveAttribute* value = comparison->getValue();
+    const ZdiPrimitiveAttribute* value = comparison.getValue();
     switch (value != nullptr ? value->type_code() : 0) {
     case ZdiCharAttribute::classCode:
         out << static_cast<const ZdiCharAttribute*>(value)->getValue();
@@ -139,6 +123,38 @@ void DRGdmTypeRegScriptWriter::writeConstraintNode(const ZdiConstraintNode* node
         break;
     }
     out << ')';
+}
+
+} // namespace
+
+DRGdmTypeRegScriptWriter::DRGdmTypeRegScriptWriter() = default;
+
+DRGdmTypeRegScriptWriter::~DRGdmTypeRegScriptWriter() = default;
+
+void DRGdmTypeRegScriptWriter::writeConstraintNode(const ZdiConstraintNode* node, std::ostream& out)
+{
+    // Without recursion: a tree may be as deep as it is long (a value list from a peer).
+    zdiWalkConstraintTree(node, false, [&out](const ZdiConstraintNode* n, ZdiConstraintStep step) {
+        const std::int64_t code = n != nullptr ? n->type_code() : 0;
+        const bool isOperator = code == ZdiOR::classCode || code == ZdiAND::classCode;
+        switch (step) {
+        case ZdiConstraintStep::enter:
+            if (isOperator)
+                out << '(';
+            return isOperator;
+        case ZdiConstraintStep::between:
+            out << (code == ZdiOR::classCode ? ".OR." : ".AND.");
+            return true;
+        case ZdiConstraintStep::leave:
+            out << ')';
+            return true;
+        case ZdiConstraintStep::leaf:
+            if (auto* comparison = dynamic_cast<const ZdiConstraintComparison*>(n))
+                writeComparison(*comparison, out);
+            return true;
+        }
+        return true;
+    });
 }
 
 std::string DRGdmTypeRegScriptWriter::constraintNodeText(const ZdiConstraintNode* node)
@@ -182,6 +198,14 @@ void DRGdmTypeRegScriptWriter::writeAttributeType(std::ostream& out, ZdiAttribut
         if (defaultType != nullptr)
             out << ";;" << braced(defaultType);
         out << '\n';
+        // Each level lengthens every path below it: a struct nested without end (or
+        // holding itself) cannot be written.
+        const drgdm::TypeNestingLevel level(nesting_);
+        if (level.tooDeep()) {
+            if (refusal_.empty())
+                refusal_ = drgdm::typeNestingText() + ": " + prefix.substr(0, 200) + "...";
+            return;
+        }
         for (int i = 0; i < structure->numAttributeTypes(); ++i)
             writeAttributeType(out, structure->getAttributeType(i), prefix + name + "$");
         return;
@@ -353,5 +377,12 @@ bool DRGdmTypeRegScriptWriter::exportTypeRegistry(const std::string& path, ZdiCo
     if (features != nullptr && features->getFeatureTypeGroup() != nullptr)
         writeGroup("root", out, features->getFeatureTypeGroup());
     out.flush();
+    if (!refusal_.empty()) {
+        // What was written is no catalogue: it goes.
+        out.close();
+        std::error_code ignored;
+        std::filesystem::remove(fileName, ignored);
+        return false;
+    }
     return static_cast<bool>(out);
 }

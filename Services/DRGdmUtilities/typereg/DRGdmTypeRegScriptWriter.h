@@ -21,8 +21,11 @@ public:
     // Writes the file. Feature types and default attribute types without a UUID get a
     // random one, and a list's element type whose largest multiplicity is 1 gets -1.
     // False when the file cannot be opened for writing, when it could not be written
-    // whole, or when the registry has no spatial property type registry.
+    // whole, or when the registry has no spatial property type registry. Attribute types
+    // nested past what the format can carry are refused: the file is then removed and
+    // refusal() says why.
     bool exportTypeRegistry(const std::string& path, ZdiComposedTypeRegistry* registry);
+    const std::string& refusal() const { return refusal_; }
 
     void writeAttributeType(std::ostream& out, ZdiAttributeType* type, const std::string& prefix);
     void writeRoleType(std::ostream& out, ZdiRoleType* role);
@@ -33,4 +36,7 @@ public:
 
 private:
     std::int32_t version = 3;
+    // Structs open in writeAttributeType, and why the file is not written.
+    int nesting_ = 0;
+    std::string refusal_;
 };

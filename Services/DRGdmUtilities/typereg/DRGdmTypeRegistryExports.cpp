@@ -197,9 +197,13 @@ ZdiComposedTypeRegistry* importTypeRegistry(const std::string& options, const st
 }
 
 bool exportTypeRegistry(const std::string&, const std::string& fileName, ZdiComposedTypeRegistry* registry,
-                        ZdiConflictSet&)
+                        ZdiConflictSet& conflicts)
 {
-    return DRGdmTypeRegScriptWriter().exportTypeRegistry(fileName, registry);
+    DRGdmTypeRegScriptWriter writer;
+    const bool written = writer.exportTypeRegistry(fileName, registry);
+    if (!writer.refusal().empty())
+        drgdm::addPlainConflict(&conflicts, writer.refusal() + " (" + fileName + ")", 22);
+    return written;
 }
 
 } // namespace DRGDM

@@ -3,6 +3,7 @@
 #include "DRGdmTyperegistry.h"
 
 #include <utility>
+#include <vector>
 
 #include "DRGdmKinds.h"
 #include "DRGdmText.h"
@@ -17,10 +18,31 @@ DRGdmTyperegistry::DRGdmTyperegistry() = default;
 
 DRGdmTyperegistry::~DRGdmTyperegistry() = default;
 
+namespace {
+
+// Counts an open walk call for the life of the object; the outermost one starts a walk.
+class WalkCall {
+public:
+    WalkCall(int& walks, std::unordered_set<const ZdiBase*>& entered) : walks_(walks)
+    {
+        if (walks_++ == 0)
+            entered.clear();
+    }
+    WalkCall(const WalkCall&) = delete;
+    WalkCall& operator=(const WalkCall&) = delete;
+    ~WalkCall() { --walks_; }
+
+private:
+    int& walks_;
+};
+
+} // namespace
+
 void DRGdmTyperegistry::iterateTypeRegistry(ZdiBase* object, DRGdmTypeRegistryIDAction* action)
 {
     if (object == nullptr || action == nullptr)
         return;
+    const WalkCall call(walks_, entered_);
     if (auto* composed = drgdm::as<ZdiComposedTypeRegistry>(object)) {
         action->visitTypeRegistry(composed);
         iterateTypeRegistry(composed->getFeatureTypeRegistry(), action);
@@ -49,28 +71,39 @@ void DRGdmTyperegistry::iterateType(ZdiBase* type, DRGdmTypeRegistryIDAction* ac
 {
     if (type == nullptr || action == nullptr)
         return;
-    if (auto* featureType = drgdm::as<ZdiFeatureType>(type)) {
-        if (!action->visitType(featureType))
-            return;
-        for (int i = 0; i < featureType->numAttributeTypes(); ++i)
-            iterateType(featureType->getAttributeType(i), action);
-    } else if (drgdm::is<ZdiListAttributeType>(type)) {
-        ZdiBase* current = type;
-        while (auto* list = drgdm::as<ZdiListAttributeType>(current)) {
+    const WalkCall call(walks_, entered_);
+    // Depth first, the types inside a type before the next: each is pushed in reverse.
+    std::vector<ZdiBase*> pending{type};
+    const auto enter = [this](ZdiBase* object) { return entered_.insert(object).second; };
+    while (!pending.empty()) {
+        ZdiBase* current = pending.back();
+        pending.pop_back();
+        if (current == nullptr)
+            continue;
+        if (auto* featureType = drgdm::as<ZdiFeatureType>(current)) {
+            if (!action->visitType(featureType) || !enter(featureType))
+                continue;
+            for (int i = featureType->numAttributeTypes(); i-- > 0;)
+                pending.push_back(featureType->getAttributeType(i));
+        } else if (auto* list = drgdm::as<ZdiListAttributeType>(current)) {
             action->visitType(list);
-            current = list->getAttributeType();
+            if (enter(list))
+                pending.push_back(list->getAttributeType());
+        } else if (auto* structure = drgdm::as<ZdiStructAttributeType>(current)) {
+            action->visitType(structure);
+            if (!enter(structure))
+                continue;
+            for (int i = structure->numAttributeTypes(); i-- > 0;)
+                pending.push_back(structure->getAttributeType(i));
+        } else if (auto* codeList = drgdm::as<ZdiCodeListAttributeType>(current)) {
+            action->visitType(codeList);
+            if (!enter(codeList))
+                continue;
+            for (int i = 0; i < codeList->numCodeTypes(); ++i)
+                action->visitCodeType(codeList->getCodeType(i));
+        } else if (auto* persistent = dynamic_cast<ZdiPersistentObject*>(current)) {
+            action->visitType(persistent);
         }
-        iterateType(current, action);
-    } else if (auto* structure = drgdm::as<ZdiStructAttributeType>(type)) {
-        action->visitType(structure);
-        for (int i = 0; i < structure->numAttributeTypes(); ++i)
-            iterateType(structure->getAttributeType(i), action);
-    } else if (auto* codeList = drgdm::as<ZdiCodeListAttributeType>(type)) {
-        action->visitType(codeList);
-        for (int i = 0; i < codeList->numCodeTypes(); ++i)
-            action->visitCodeType(codeList->getCodeType(i));
-    } else if (auto* persistent = dynamic_cast<ZdiPersistentObject*>(type)) {
-        action->visitType(persistent);
     }
 }
 
@@ -214,42 +247,65 @@ ZdiAttributeType* DRGdmTyperegistry::cloneAttributeType(bool defaultMode, ZdiAtt
 {
     if (model == nullptr || target == nullptr)
         return nullptr;
-    if (defaultMode) {
-        if (auto it = copiedDefaultTypes.find(model->getPersistentID()); it != copiedDefaultTypes.end())
+    // Copied type by type with a stack of its own, in the order a recursion would take
+    // (a copy is registered before what it holds). A type met again in this copy is not
+    // copied again but shared, so that a struct that holds itself, directly or deeper,
+    // ends; the default mode shares the default types already copied.
+    std::map<const ZdiAttributeType*, ZdiAttributeType*> made;
+    struct Open {
+        ZdiAttributeType* model;
+        ZdiAttributeType* copy;
+        int next;
+    };
+    std::vector<Open> open;
+    const auto copyOf = [&](ZdiAttributeType* type) -> ZdiAttributeType* {
+        if (type == nullptr)
+            return nullptr;
+        if (defaultMode) {
+            if (auto it = copiedDefaultTypes.find(type->getPersistentID()); it != copiedDefaultTypes.end())
+                return it->second;
+        }
+        if (auto it = made.find(type); it != made.end())
             return it->second;
-    }
-    auto* copy = static_cast<ZdiAttributeType*>(model->clone());
-    if (defaultMode) {
-        target->addDefaultAttributeType(copy);
-        // Entered before the members are copied, so that a struct that holds itself ends.
-        copiedDefaultTypes[model->getPersistentID()] = copy;
-    } else {
-        target->addAttributeType(copy);
-    }
-    if (ZdiAttributeType* modelDefault = model->getDefaultAttributeType()) {
-        auto it = copiedDefaultTypes.find(modelDefault->getPersistentID());
-        copy->setDefaultAttributeType(it != copiedDefaultTypes.end() ? it->second : nullptr);
-    }
-    if (auto* list = drgdm::as<ZdiListAttributeType>(copy)) {
-        ZdiAttributeType* element =
-            cloneAttributeType(defaultMode, static_cast<ZdiListAttributeType*>(model)->getAttributeType(), target);
-        list->setAttributeType(dynamic_cast<ZdiSingleAttributeType*>(element));
-    } else if (auto* structure = drgdm::as<ZdiStructAttributeType>(copy)) {
-        auto* modelStruct = static_cast<ZdiStructAttributeType*>(model);
-        structure->clearAttributeTypes();
-        for (int i = 0; i < modelStruct->numAttributeTypes(); ++i) {
-            ZdiAttributeType* member = modelStruct->getAttributeType(i);
-            ZdiAttributeType* copied = nullptr;
-            if (defaultMode && member != nullptr) {
-                if (auto it = copiedDefaultTypes.find(member->getPersistentID()); it != copiedDefaultTypes.end())
-                    copied = it->second;
+        auto* copy = static_cast<ZdiAttributeType*>(type->clone());
+        if (defaultMode) {
+            target->addDefaultAttributeType(copy);
+            copiedDefaultTypes[type->getPersistentID()] = copy;
+        } else {
+            target->addAttributeType(copy);
+        }
+        made[type] = copy;
+        if (ZdiAttributeType* modelDefault = type->getDefaultAttributeType()) {
+            auto it = copiedDefaultTypes.find(modelDefault->getPersistentID());
+            copy->setDefaultAttributeType(it != copiedDefaultTypes.end() ? it->second : nullptr);
+        }
+        if (auto* structure = drgdm::as<ZdiStructAttributeType>(copy))
+            structure->clearAttributeTypes();
+        open.push_back({type, copy, 0});
+        return copy;
+    };
+    ZdiAttributeType* root = copyOf(model);
+    while (!open.empty()) {
+        Open& top = open.back();
+        ZdiAttributeType* copy = top.copy;
+        if (auto* list = drgdm::as<ZdiListAttributeType>(copy)) {
+            ZdiAttributeType* element = static_cast<ZdiListAttributeType*>(top.model)->getAttributeType();
+            open.pop_back();
+            list->setAttributeType(dynamic_cast<ZdiSingleAttributeType*>(copyOf(element)));
+        } else if (auto* structure = drgdm::as<ZdiStructAttributeType>(copy)) {
+            auto* modelStruct = static_cast<ZdiStructAttributeType*>(top.model);
+            if (top.next >= modelStruct->numAttributeTypes()) {
+                open.pop_back();
+                continue;
             }
-            if (copied == nullptr)
-                copied = cloneAttributeType(defaultMode, member, target);
-            structure->addAttributeType(copied);
+            // copyOf may grow the stack: the frame is done with before it is called.
+            ZdiAttributeType* member = modelStruct->getAttributeType(top.next++);
+            structure->addAttributeType(copyOf(member));
+        } else {
+            open.pop_back();
         }
     }
-    return copy;
+    return root;
 }
 
 ZdiFeatureType* DRGdmTyperegistry::copyFeatureType(ZdiFeatureType* source, ZdiComposedTypeRegistry* destination)
@@ -262,23 +318,8 @@ ZdiFeatureType* DRGdmTyperegistry::copyFeatureType(ZdiFeatureType* source, ZdiCo
             ZdiAttributeType* model = source->getAttributeType(i);
             if (model == nullptr)
                 continue;
-            auto* copy = static_cast<ZdiAttributeType*>(model->clone());
-            attributes->addAttributeType(copy);
-            if (ZdiAttributeType* modelDefault = model->getDefaultAttributeType()) {
-                auto it = copiedDefaultTypes.find(modelDefault->getPersistentID());
-                copy->setDefaultAttributeType(it != copiedDefaultTypes.end() ? it->second : nullptr);
-            }
-            if (auto* list = drgdm::as<ZdiListAttributeType>(copy)) {
-                ZdiAttributeType* element = cloneAttributeType(
-                    false, static_cast<ZdiListAttributeType*>(model)->getAttributeType(), attributes);
-                list->setAttributeType(dynamic_cast<ZdiSingleAttributeType*>(element));
-            } else if (auto* structure = drgdm::as<ZdiStructAttributeType>(copy)) {
-                auto* modelStruct = static_cast<ZdiStructAttributeType*>(model);
-                structure->clearAttributeTypes();
-                for (int k = 0; k < modelStruct->numAttributeTypes(); ++k)
-                    structure->addAttributeType(cloneAttributeType(false, modelStruct->getAttributeType(k), attributes));
-            }
-            type->addAttributeType(copy);
+            // The copy, its default link, and its element or members, in the ordinary mode.
+            type->addAttributeType(cloneAttributeType(false, model, attributes));
         }
     }
     if (ZdiSpatialPropertyTypeRegistry* spatials = destination->getSpatialPropertyTypeRegistry()) {
@@ -325,14 +366,14 @@ void DRGdmTyperegistry::copyAllFeatureTypes(ZdiComposedTypeRegistry* source, Zdi
     copyDefaultAttributeTypes(source, destination, {});
     ZdiFeatureTypeRegistry* from = source->getFeatureTypeRegistry();
     ZdiFeatureTypeRegistry* to = destination->getFeatureTypeRegistry();
+    // The names the destination holds, those copied here included.
+    std::set<std::string> present;
+    for (int k = 0; k < to->numFeatureTypes(); ++k)
+        if (ZdiFeatureType* type = to->getFeatureType(k))
+            present.insert(type->getName());
     for (int i = 0; i < from->numFeatureTypes(); ++i) {
         ZdiFeatureType* type = from->getFeatureType(i);
-        if (type == nullptr)
-            continue;
-        bool present = false;
-        for (int k = 0; k < to->numFeatureTypes() && !present; ++k)
-            present = to->getFeatureType(k) != nullptr && to->getFeatureType(k)->getName() == type->getName();
-        if (!present)
+        if (type != nullptr && present.insert(type->getName()).second)
             copyFeatureType(type, destination);
     }
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_set>
 
 class DRGdmTypeRegistryIDAction;
 class ZdiAttributeType;
@@ -27,7 +28,10 @@ public:
     DRGdmTyperegistry(const DRGdmTyperegistry&) = delete;
     DRGdmTyperegistry& operator=(const DRGdmTyperegistry&) = delete;
 
-    // The depth-first walk: a registry of any kind or a feature-type group.
+    // The depth-first walk: a registry of any kind or a feature-type group. One walk
+    // enters the types inside a type (members, element, attribute types, codes) where it
+    // meets the type first and only there, so that a struct that holds itself ends and a
+    // chain of structs listed in the registry is walked once; it keeps its own stack.
     void iterateTypeRegistry(ZdiBase* object, DRGdmTypeRegistryIDAction* action);
     void iterateType(ZdiBase* type, DRGdmTypeRegistryIDAction* action);
     void iterateFeatureTypeGroup(ZdiBase* group, DRGdmTypeRegistryIDAction* action);
@@ -71,6 +75,11 @@ private:
     // Source default attribute type (by identifier) to the destination type that stands
     // for it; not owned.
     std::map<std::int64_t, ZdiAttributeType*> copiedDefaultTypes;
+    // The walk under way (how many walk calls are open) and the types it has entered.
+    int walks_ = 0;
+    std::unordered_set<const ZdiBase*> entered_;
+    // Attribute types open in verifyAttributeType.
+    int verifyNesting_ = 0;
     bool copyRoleTypes = false;
     bool copyAllDefaultTypes = false;
     bool setIdNegative = false;

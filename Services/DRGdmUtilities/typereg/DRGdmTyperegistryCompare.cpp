@@ -11,6 +11,7 @@
 #include "DRGdmKinds.h"
 #include "DRGdmMessages.h"
 #include "DRGdmText.h"
+#include "DRGdmTypeNesting.h"
 #include "ZdiConflict.h"
 #include "ZdiFeatureTypeGroup.h"
 #include "ZdiPrimitiveAttributeType.h"
@@ -389,7 +390,13 @@ void DRGdmTyperegistryCompare::compareAttributeType(ZdiFeatureType* owner, ZdiAt
             continue;
         }
         if (drgdm::is<ZdiStructAttributeType>(a1)) {
-            compareAttributeTypeLists(owner, a1, a2, idPairs, conflicts);
+            const drgdm::TypeNestingLevel level(nesting_);
+            if (level.tooDeep())
+                drgdm::addPlainConflict(conflicts, drgdm::typeNestingText() + ", not compared further: " + feature +
+                                                       ", " + a1->getName(),
+                                        20);
+            else
+                compareAttributeTypeLists(owner, a1, a2, idPairs, conflicts);
         } else if (auto* r1 = drgdm::as<ZdiRealAttributeType>(a1)) {
             auto* r2 = static_cast<ZdiRealAttributeType*>(a2);
             if (r1->getNumDecimals() != r2->getNumDecimals())

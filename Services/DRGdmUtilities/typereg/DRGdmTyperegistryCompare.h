@@ -73,6 +73,8 @@ private:
     std::uint32_t options = 0xFFFFFFFFu;
     std::string firstLabel;
     std::string secondLabel;
+    // Structs open in compareAttributeType.
+    int nesting_ = 0;
 };
 
 // Orders role types by name, association type, largest and smallest multiplicity,

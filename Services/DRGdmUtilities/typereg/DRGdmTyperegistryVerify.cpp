@@ -6,6 +6,7 @@
 #include "DRGdmKinds.h"
 #include "DRGdmMessages.h"
 #include "DRGdmText.h"
+#include "DRGdmTypeNesting.h"
 #include "DRGdmTyperegistry.h"
 #include "ZdiConflict.h"
 #include "ZdiFeatureTypeGroup.h"
@@ -310,6 +311,11 @@ void DRGdmTyperegistry::verifyAttributeType(ZdiFeatureType* featureType, ZdiAttr
     const std::int64_t id = type->getPersistentID();
     const std::string name = type->getName();
     const std::string inFeature = " Feature type = " + featureType->getName() + ".";
+    const drgdm::TypeNestingLevel level(verifyNesting_);
+    if (level.tooDeep()) {
+        report(conflicts, drgdm::typeNestingText() + ", not verified further: " + name + "." + inFeature, 1, id);
+        return;
+    }
     if (name.empty())
         report(conflicts, "Attribute name missing." + inFeature, 1, id);
     if (auto* list = drgdm::as<ZdiListAttributeType>(type)) {

@@ -927,11 +927,23 @@ TEST_F(GavloRundtur, TjenerenStopperUnderTilbakelagring)
     // The archive's row no longer says that the last portion is under way.
     ASSERT_EQ(svar->statusrader.size(), 1u);
     EXPECT_EQ(rtU8(svar->statusrader[0][u"Melding"]), "Avbrutt p.g.a. tjenerfeil.");
-    // At most one list of findings, and none of steps alone.
+    // At most one list of findings, and none of steps alone; the one that
+    // tells the server's failure names the lost connection, as the grid and
+    // the box do, once.
     EXPECT_LE(svar->konfliktvinduer.size(), 1u);
-    for (const auto& v : svar->konfliktvinduer)
-        for (const std::u16string& l : v)
+    for (const auto& v : svar->konfliktvinduer) {
+        std::string alle;
+        for (const std::u16string& l : v) {
             EXPECT_TRUE(l.rfind(u"Fil: ", 0) != 0 || &l != &v.back()) << rtU8(l);
+            alle += rtU8(l) + "\n";
+        }
+        if (alle.find("Feilmelding i errorResult") == std::string::npos)
+            continue;
+        const auto aarsak = std::count_if(v.begin(), v.end(), [](const std::u16string& l) {
+            return l.rfind(u"Årsak: ", 0) == 0 && l.find(u"modelltjeneren") != std::u16string::npos;
+        });
+        EXPECT_EQ(aarsak, 1) << alle;
+    }
 }
 
 // The archive takes the write-back, but its serial-number map cannot replace
@@ -1197,4 +1209,31 @@ TEST_F(GavloRundtur, VentemarkorVedPaaloggingOgOppgaveliste)
               std::count(sett.begin(), sett.end(), "på vent"))
         << ::testing::PrintToString(sett);
     EXPECT_TRUE(SpinnTil([] { return QApplication::overrideCursor() == nullptr; }));
+}
+
+// The start picture belongs to the start: the map of a program started
+// without data shows it, and it goes when the extract mode begins (the map
+// beside the extract pane is white without an overview map, not the start
+// picture as a box in its middle), and stays gone once data is shown.
+TEST_F(GavloRundtur, StartbildetGaarNaarUttrekksmodusenBegynner)
+{
+    Start(rtSkript());
+    ASSERT_FALSE(HasFatalFailure());
+    const auto ramme = [&] {
+        QApplication::processEvents();
+        return TellFarge(app->View()->HentBilde().convertToFormat(QImage::Format_RGB32), qRgb(0xA0, 0xA0, 0xA0));
+    };
+    ASSERT_TRUE(SpinnTil([&] { return LJ_Ledig() && ramme() > 100; })) << "the start picture at the start";
+    EXPECT_TRUE(app->View()->ViserStartbilde());
+    const char* bilder = std::getenv("KOVLA_TEST_BILDEMAPPE");
+    if (bilder)
+        app->Hovedvindu()->grab().save(QString::fromStdString((fs::path(bilder) / "gavlo-start.png").string()));
+
+    svar->nyttNavn = u"UtA";
+    plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, kNyttUttrekk, 0);
+    ASSERT_TRUE(SpinnTil([&] { return app->Hovedvindu()->GavloModus() && LJ_Ledig(); }));
+    EXPECT_TRUE(SpinnTil([&] { return LJ_Ledig() && ramme() == 0; })) << ramme();
+    EXPECT_FALSE(app->View()->ViserStartbilde());
+    if (bilder)
+        app->Hovedvindu()->grab().save(QString::fromStdString((fs::path(bilder) / "gavlo-uttrekksmodus.png").string()));
 }

@@ -498,9 +498,10 @@ TEST_F(HverdagBrukerveg, ForrigeBaseSomStopperLaterLagoppsettetVaere)
     EXPECT_EQ(p, passive);
 }
 
-// A file of the previous base is gone: the restore names it in plain form
-// and brings back the rest, as it does for a file that opens with a
-// warning, where it once stopped the macro with a box that named no file.
+// A file of the previous base is gone: the restore names it in plain form,
+// in the log and in one box on screen, and brings back the rest, as it does
+// for a file that opens with a warning, where it once stopped the macro
+// with a box that named no file.
 TEST_F(HverdagBrukerveg, ForrigeBaseMedFilSomErBorteTarResten)
 {
     const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
@@ -518,12 +519,14 @@ TEST_F(HverdagBrukerveg, ForrigeBaseMedFilSomErBorteTarResten)
     ASSERT_TRUE(SpinnTil([&] { return !MakroKjorer() && LJ_Ledig() && app->Dokument()->AntallFiler() == 2; }))
         << app->Dokument()->AntallFiler() << "\n" << boksliste();
     VentPaaMakro(false);
-    EXPECT_EQ(bokser.Bokser().size(), for_) << boksliste();
+    const std::vector<std::u16string> b = tekster();
+    ASSERT_EQ(b.size(), for_ + 1) << boksliste();
+    // The path as the user knows it: no "..", the list it stood in.
+    EXPECT_EQ(b.back().rfind(u"Fant ikke " + UT_FraPath(borte) + u"\n(i fillisten ", 0), 0u) << boksliste();
     EXPECT_EQ(lagSomIkkeTegner(), "");
     avslutt();
     const std::string l = logg();
     EXPECT_EQ(l.find("Makro avbrutt"), std::string::npos) << l;
-    // The path as the user knows it: no "..", the list it stood in.
     EXPECT_NE(l.find("FilTolkPar Fant ikke " + borte.string() + "\n(i fillisten "), std::string::npos) << l;
 }
 
@@ -1045,6 +1048,70 @@ TEST_F(HverdagBrukerveg, TegnforklaringensOppsettTilDokumentet)
         LesTegnforklaringDef(r, f.get(), nullptr);
     }
     EXPECT_TRUE(SpinnTil([&] { return pd->Tegnforklaring.Oppsett == ventet; }));
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+}
+
+// Vis > Tegnforklaring as it opens, on "aktive data": the legend holds the
+// entries of what the map shows (the sample map and the fjord's depths:
+// every entry but the pasture, which neither has, and the huts of another
+// file), under their headings; "hele kommandofilen" holds all 14.
+TEST_F(HverdagBrukerveg, TegnforklaringAvAktiveData)
+{
+    start({UT_FraPath(KopierEksempel(mappe, "Oslo.sos")), UT_FraPath(KopierEksempel(mappe, "Fjorden.sos"))}, 2);
+    ASSERT_TRUE(app->Dokument()->LagAdmin().Framgrunn()->ByttKommandofil(
+        UT_FraPath(KopierEksempel(mappe, "Eksempel.kom"))));
+    const auto tekster = [](dlgVisTegnforkVindu& v, const char16_t* objtype) {
+        std::vector<std::u16string> ut;
+        CTirbo& b = v.Base();
+        LC_BGR bgr;
+        b.LC_InitNextBgr(&bgr);
+        while (b.LC_NextBgr(&bgr, false)) {
+            if (bgr.lNr == 0 || b.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+                continue;
+            int16_t l = 2;
+            const char16_t* o = b.LC_GetGP(u"..OBJTYPE", &l, b.LC_AntGi());
+            if (!o || std::u16string_view(o) != objtype)
+                continue;
+            l = 2;
+            if (const char16_t* s = b.LC_GetGP(u"..STRENG", &l, b.LC_AntGi()))
+                ut.emplace_back(s);
+        }
+        return ut;
+    };
+    struct Tilfelle {
+        const char* hva;
+        std::string valg;
+        std::vector<std::u16string> rader;
+    } tilfeller[] = {
+        {"aktive data", "..Aktive 1\r\n",
+         {u"Skog", u"Vann", u"Bygning", u"Gardsplass", u"Europaveg", u"Fylkesveg", u"Kommunal veg",
+          u"Sti", u"Strandlinje", u"Bekk", u"Høydekurve", u"Dybdekurve"}},
+        {"hele kommandofilen", "..Hele 1\r\n",
+         {u"Skog", u"Vann", u"Beite", u"Bygning", u"Gardsplass", u"Europaveg", u"Fylkesveg", u"Kommunal veg",
+          u"Sti", u"Strandlinje", u"Bekk", u"Høydekurve", u"Dybdekurve", u"Hytte"}},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.hva);
+        ASSERT_TRUE(makro(".Vis/Tegnforklaring\r\n" + t.valg)) << boksliste();
+        ASSERT_TRUE(SpinnTil([] { return dlgVisTegnforkVindu::Aktiv() && LJ_Ledig(); })) << logg() << boksliste();
+        dlgVisTegnforkVindu& v = *dlgVisTegnforkVindu::Aktiv();
+        EXPECT_EQ(tekster(v, u"TegnforkelementForklaringstekst"), t.rader);
+        EXPECT_EQ(tekster(v, u"TegnforkgruppeOverskrift"),
+                  (std::vector<std::u16string>{u"Arealer", u"Samferdsel", u"Terreng"}));
+        // What the user sees: ink beyond the title's band.
+        QApplication::processEvents();
+        const QImage bilde = v.Bilde().convertToFormat(QImage::Format_RGB32);
+        // Kept for a person to look at.
+        v.grab().save(QString::fromStdString(
+            (fs::current_path() / ("tegnforklaringsvindu-" + t.valg.substr(2, 4) + ".png")).string()));
+        int blekk = 0;
+        for (int y = bilde.height() / 5; y < bilde.height(); ++y)
+            for (int x = 0; x < bilde.width(); ++x)
+                blekk += qGray(bilde.pixel(x, y)) < 128;
+        EXPECT_GT(blekk, 200);
+        v.close();
+        ASSERT_TRUE(SpinnTil([] { return !dlgVisTegnforkVindu::Aktiv(); }));
+    }
     EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
 }
 

@@ -209,19 +209,45 @@ TEST_F(KartbildeTest, SkjermflatenLaanesUt)
     doc.LagAdmin().SettSkjermflate(nullptr);
 }
 
+// The start picture as the Part draws it: white round it, the program's own
+// bitmap in its rectangle, the frame's grey on its edge, the name in its
+// fill colour; kept for a person to look at. A bitmap that cannot be loaded
+// gives the warning box "KOVLA, feil fra LoadImage" with the reader's text,
+// once, and leaves the picture white.
 TEST(Startbilde, Tegnes)
 {
     QImage bilde(640, 480, QImage::Format_RGB32);
     bilde.fill(Qt::black);
+    BoksOpptak bokser;
     TegnStartbilde(bilde, u"ZOZO-Skimra", u"Versjon L1.00");
-    bilde.save(QString::fromStdString((TestMappe() / "startbilde.png").string()));
+    EXPECT_TRUE(bokser.Bokser().empty()) << bokser.Liste();
+    bilde.save(QString::fromStdString((std::filesystem::current_path() / "startbilde.png").string()));
     // White round the picture, the frame's grey (0xA0A0A0) on its edge.
     EXPECT_EQ(bilde.pixel(2, 2) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_GT(TellFarge(bilde, qRgb(0xA0, 0xA0, 0xA0)), 200);
     // The name's fill (0xE6F0EB, as 0x00BBGGRR 15462630) is there.
     EXPECT_GT(TellFarge(bilde, qRgb(0xE6, 0xEF, 0xEB)) + TellFarge(bilde, qRgb(0xE6, 0xF0, 0xEB)), 0);
-    QImage tom;
-    TegnStartbilde(tom, u"x", u"y"); // nothing to draw into: nothing happens
+    // The bitmap: its water and its paper inside the frame, which holds
+    // the window's middle.
+    const QImage kilde = LastStartbilde();
+    ASSERT_FALSE(kilde.isNull()) << "the program's own bitmap";
+    EXPECT_GT(TellFarge(bilde, kilde.pixel(kilde.width() / 2, kilde.height() - 2)), 500) << "the water";
+
+    QImage tom(640, 480, QImage::Format_RGB32);
+    tom.fill(Qt::black);
+    const std::u16string borte = u":/startbilde/finnes-ikke.png";
+    TegnStartbilde(tom, u"ZOZO-Skimra", u"Versjon L1.00", borte);
+    TegnStartbilde(tom, u"ZOZO-Skimra", u"Versjon L1.00", borte);
+    const std::vector<Boks> b = bokser.Bokser();
+    ASSERT_EQ(b.size(), 1u) << bokser.Liste();
+    EXPECT_EQ(b[0].type, plat::NotifyKind::Warning);
+    EXPECT_EQ(b[0].tittel, u"KOVLA, feil fra LoadImage");
+    EXPECT_FALSE(b[0].tekst.empty());
+    EXPECT_LE(b[0].tekst.size(), 500u);
+    EXPECT_EQ(TellFarge(tom, qRgb(0xFF, 0xFF, 0xFF)), tom.width() * tom.height()) << "white, nothing more";
+
+    QImage ingen;
+    TegnStartbilde(ingen, u"x", u"y"); // nothing to draw into: nothing happens
 }
 
 } // namespace

@@ -225,6 +225,23 @@ TEST_F(SkjermBrukerveg, UthevingenMerkerDenAktuelleGruppen)
     skjermbilde("utheving-filliste.png");
 }
 
+// The first file opened into an empty program: its current group is
+// highlighted in the window the opening zooms to.
+TEST_F(SkjermBrukerveg, UthevingEtterForsteFil)
+{
+    zozo("a.sos", ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n10000 10000\r\n10000 30000\r\n"
+                  ".KURVE 2:\r\n..OBJTYPE Veg\r\n..NØ\r\n50000 60000\r\n50000 90000\r\n");
+    ASSERT_TRUE(StartProgram(app, {}, 0));
+    ASSERT_TRUE(AapneMedFildialog(*app, mappe, "a.sos"));
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 1 && LJ_Ledig(); }));
+    Spinn();
+    EXPECT_EQ(aktuell(*app), std::make_pair(2, std::string("a.sos")));
+    const Utheving u = uthevingPaaKartet(*app);
+    EXPECT_GT(u.inne, 10) << "the current group is highlighted";
+    EXPECT_EQ(u.ute, 0) << "and nothing else";
+    skjermbilde("utheving-forste-fil.png");
+}
+
 // Tegn > Sjikt...: "Skog" and "Vannflater" switched off there are not drawn
 // at the next drawing, the other selections are; switched on again, they
 // are back.

@@ -743,6 +743,27 @@ UbBoks ubSjekkTegnforklaring(const fs::path& pdf, const fs::path& mappe, const c
     return tf;
 }
 
+// The program of this process on copies of the sample files in the folder,
+// with the sample's rules as the program's own (KOVLA_TEGNEREGLER of a
+// started program); ended, and its rules taken back, when it goes. Every
+// box is recorded by the caller, none waits for an answer.
+struct UbEksempelprogram {
+    std::unique_ptr<CKovlaApp> app;
+    bool Start(const fs::path& mappe)
+    {
+        std::vector<std::u16string> filer;
+        for (const char* f : kEksempelfiler)
+            filer.push_back(UT_FraPath(KopierEksempel(mappe, f)));
+        InstallerRegelTegning(UT_FraPath(KopierEksempel(mappe, "Eksempel.kom")));
+        return StartProgram(app, filer, static_cast<int>(filer.size()));
+    }
+    ~UbEksempelprogram()
+    {
+        AvsluttProgram(app);
+        InstallerRegelTegning({});
+    }
+};
+
 } // namespace
 
 // The road of a user who prints the screen's window onto A4 with corner
@@ -756,22 +777,9 @@ TEST(UtskriftBrukerveg, TegnforklaringenKanLesesOppreistOgDreid)
     if (!ubHarPoppler())
         GTEST_SKIP() << "poppler-utils is missing";
     const fs::path mappe = NyMappe("utskrift-lesbar");
-    std::vector<std::u16string> filer;
-    for (const char* f : kEksempelfiler)
-        filer.push_back(UT_FraPath(KopierEksempel(mappe, f)));
-    // The sample's rules as the program's own (KOVLA_TEGNEREGLER of a
-    // started program); every box is recorded, none waits for an answer.
-    InstallerRegelTegning(UT_FraPath(KopierEksempel(mappe, "Eksempel.kom")));
     BoksOpptak bokser;
-    struct Rydd {
-        std::unique_ptr<CKovlaApp> app;
-        ~Rydd()
-        {
-            AvsluttProgram(app);
-            InstallerRegelTegning({});
-        }
-    } r;
-    ASSERT_TRUE(StartProgram(r.app, filer, static_cast<int>(filer.size())));
+    UbEksempelprogram r;
+    ASSERT_TRUE(r.Start(mappe));
     const uint32_t skriv = FinnKommandoId(HentKommandoregister(), u"Fil/Skriv");
     ASSERT_NE(skriv, 0u);
     struct Tilfelle {
@@ -850,5 +858,64 @@ TEST(UtskriftBrukerveg, TegnforklaringenKanLesesOppreistOgDreid)
         EXPECT_GE(tf.y0 * mmPt, Hs - (y0 - gy0) / s - slakk);
         EXPECT_LE(tf.y1 * mmPt, Hs - (y0 - gy1) / s + slakk);
     }
+    EXPECT_TRUE(bokser.Bokser().empty()) << bokser.Liste();
+}
+
+// A landscape print of a wide, low map with its legend, through the program
+// of this process: the legend goes above the map in columns, and each group
+// stays whole in its column, its heading over all its entries and no other
+// heading between them (read from the PDF's words).
+TEST(UtskriftBrukerveg, LiggendeTegnforklaringHolderGruppeneSammen)
+{
+    if (!ubHarPoppler())
+        GTEST_SKIP() << "poppler-utils is missing";
+    const fs::path mappe = NyMappe("utskrift-liggende");
+    BoksOpptak bokser;
+    UbEksempelprogram r;
+    ASSERT_TRUE(r.Start(mappe));
+    const fs::path pdf = mappe / "liggende.pdf";
+    ASSERT_TRUE(SpillMakro(mappe / "liggende.MKO",
+                           ".Fil/Skriv\r\n..SkriverNavn \"PDF-fil\"\r\n..Landskap 1\r\n"
+                           "..Tast2hjorner\r\n...MinN 6648500\r\n...MinA 595800\r\n...MaxN 6650000\r\n"
+                           "...MaxA 598700\r\n"
+                           "..Mstk 12500\r\n..ForskyvN 15\r\n..ForskyvØ 15\r\n"
+                           "..BokstaverSomFlater 0\r\n..Tegnforklaring 1\r\n..HjKoord 1\r\n"
+                           "..TittelTekst \"Eksempelkart\"\r\n..PlotteFilNavn " + pdf.string() + "\r\n"));
+    ASSERT_TRUE(SpinnTil([&] { return fs::exists(pdf) && LJ_Ledig(); }));
+    EXPECT_FALSE(ubSide(pdf, mappe / "side", "liggende-utskrift.png").isNull());
+    const std::vector<UbOrd> ord = ubOrd(pdf);
+    const double pt = 72 / 25.4;
+    const std::map<std::string, std::vector<std::string>> grupper = {
+        {"Arealer", {"Skog", "Vann", "Beite", "Bygning", "Gardsplass"}},
+        {"Samferdsel", {"Europaveg", "Fylkesveg", "Kommunal", "Sti"}},
+        {"Terreng", {"Strandlinje", "Bekk", "Høydekurve", "Dybdekurve", "Hytte"}}};
+    // The legend's words: the last of each (the map's own names come first).
+    const auto finn = [&](const std::string& tekst) -> std::optional<UbOrd> {
+        std::optional<UbOrd> funnet;
+        for (const UbOrd& o : ord)
+            if (o.tekst == tekst)
+                funnet = o;
+        return funnet;
+    };
+    std::set<long> kolonner;
+    for (const auto& [overskrift, rader] : grupper) {
+        const std::optional<UbOrd> h = finn(overskrift);
+        ASSERT_TRUE(h) << overskrift;
+        kolonner.insert(std::lround(h->x0 / (5 * pt)));
+        for (const std::string& rad : rader) {
+            const std::optional<UbOrd> e = finn(rad);
+            ASSERT_TRUE(e) << rad;
+            EXPECT_NEAR(e->x0, h->x0, 2 * pt) << rad << " in another column than " << overskrift;
+            EXPECT_GT(e->y0, h->y1) << rad << " over " << overskrift;
+            for (const auto& [annen, _] : grupper) {
+                const std::optional<UbOrd> a = finn(annen);
+                if (annen != overskrift && a && std::fabs(a->x0 - h->x0) < 2 * pt) {
+                    EXPECT_FALSE(a->y0 > h->y1 && a->y1 < e->y0)
+                        << annen << " between " << overskrift << " and " << rad;
+                }
+            }
+        }
+    }
+    EXPECT_GT(kolonner.size(), 1u) << "the legend in columns beside the map";
     EXPECT_TRUE(bokser.Bokser().empty()) << bokser.Liste();
 }

@@ -445,6 +445,9 @@ TEST_F(TegneDialogTest, TegnforklaringAktiveDataOgKolonner)
     EXPECT_NE(vei.find("..STRENG Samferdsel"), std::string::npos);
     EXPECT_EQ(vei.find("..STRENG Arealdekke"), std::string::npos);
     EXPECT_EQ(vei.find("..STRENG Stedsnavn"), std::string::npos);
+    // The selections give their rule names in capitals: the same element.
+    const std::string store = tdLegende(tdMappe() / "tf3s.sos", valg, false, {u"VEG"});
+    EXPECT_EQ(store, vei);
     // Nothing shown: the title alone.
     const std::string ingen = tdLegende(tdMappe() / "tf4.sos", valg, false, {});
     EXPECT_NE(ingen.find("..STRENG TEGNFORKLARING"), std::string::npos);

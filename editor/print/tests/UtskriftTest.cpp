@@ -634,8 +634,8 @@ bool tfOver(const std::array<double, 4>& a, const std::array<double, 4>& b)
 // The legend laid out from its pieces' sizes: no two pieces over each other,
 // all inside the margins, the texts lined up at their anchors and the
 // samples beside the widest text, and rows no closer than the line spacing
-// asks; in more columns the legend is lower and wider, a heading never
-// alone at a column's foot.
+// asks; in more columns the legend is lower and wider, and a group is never
+// split between columns.
 TEST(Tegnforklaringsoppsett, IngenBitOverEnAnnen)
 {
     const cTfMaal maal{32, 5, 60, {4, 4, 4, 4}};
@@ -645,13 +645,16 @@ TEST(Tegnforklaringsoppsett, IngenBitOverEnAnnen)
         double proeveB;
         cTfMaal maal;
         int32_t kolonner;
+        int32_t kolonnerUt;
     } tilfeller[] = {
-        {"the sample's legend, one column", {{6, 6, 6, 10, 13}, {13, 12, 16, 4}, {14, 6, 14, 15, 6}}, 10, maal, 1},
-        {"two columns", {{6, 6, 6, 10, 13}, {13, 12, 16, 4}, {14, 6, 14, 15, 6}}, 10, maal, 2},
-        {"three columns", {{6, 6, 6, 10, 13}, {13, 12, 16, 4}, {14, 6, 14, 15, 6}}, 10, maal, 3},
-        {"a text longer than the text length", {{6, 45, 6}}, 10, maal, 1},
-        {"no layout values", {{6, 8}, {7}}, 3, cTfMaal{}, 1},
-        {"one group in two columns", {{5, 5, 5, 5, 5, 5, 5, 5}}, 10, maal, 2},
+        {"the sample's legend, one column", {{6, 6, 6, 10, 13}, {13, 12, 16, 4}, {14, 6, 14, 15, 6}}, 10, maal, 1, 1},
+        {"two columns", {{6, 6, 6, 10, 13}, {13, 12, 16, 4}, {14, 6, 14, 15, 6}}, 10, maal, 2, 2},
+        {"three columns", {{6, 6, 6, 10, 13}, {13, 12, 16, 4}, {14, 6, 14, 15, 6}}, 10, maal, 3, 3},
+        {"a text longer than the text length", {{6, 45, 6}}, 10, maal, 1, 1},
+        {"no layout values", {{6, 8}, {7}}, 3, cTfMaal{}, 1, 1},
+        {"one group in two columns: one", {{5, 5, 5, 5, 5, 5, 5, 5}}, 10, maal, 2, 1},
+        {"a short group and a long one in two", {{5}, {5, 5, 5, 5, 5, 5, 5, 5}}, 10, maal, 2, 2},
+        {"a long group between short ones in three", {{5, 5}, {5, 5, 5, 5, 5, 5, 5}, {5}}, 10, maal, 3, 3},
     };
     for (const Tilfelle& t : tilfeller) {
         SCOPED_TRACE(t.hva);
@@ -696,11 +699,16 @@ TEST(Tegnforklaringsoppsett, IngenBitOverEnAnnen)
                 }
             }
         }
-        // A heading is followed in its column by a row of its group.
-        for (size_t i = 0; i + 1 < st.size(); ++i)
-            if (st[i].del == TfDel::Overskrift) {
-                EXPECT_NEAR(a[i + 1][0], a[i][0], 1e-9) << "heading " << i << " alone";
+        // A group stays whole: every row stands in its heading's column.
+        for (size_t i = 0, overskrift = 0; i < st.size(); ++i) {
+            if (st[i].del == TfDel::Overskrift)
+                overskrift = i;
+            else if (st[i].del == TfDel::Tekst) {
+                EXPECT_NEAR(a[i][0], a[overskrift][0], 1e-9) << "row " << i << " apart from heading " << overskrift;
+                EXPECT_LT(a[i][1], a[overskrift][1]) << "row " << i << " over heading " << overskrift;
             }
+        }
+        EXPECT_EQ(o->kolonner, t.kolonnerUt);
     }
     // More columns make it lower and wider.
     const std::vector<cTfStykke> st = tfTrangt({{6, 6, 6, 10, 13}, {13, 12, 16, 4}, {14, 6, 14, 15, 6}}, 10);

@@ -200,6 +200,10 @@ TEST(DunselEksport, GetCornersClearsItsOutputsAndCutsItsMessage)
     EXPECT_EQ(d.hjorner("37-10-500-250", 1).melding, "");
     EXPECT_EQ(d.hjorner("37-10-500-250", 0).melding, kIngenting);
     EXPECT_EQ(d.hjorner("1099-1").melding, "Kartbladet 1099-1 finnes ikke.");
+    // A message never grows past the 99 characters of its 100-byte area, whatever
+    // room the caller gives.
+    const std::string langSone = std::string(300, '3') + "-10-500-250";
+    EXPECT_EQ(d.hjorner(langSone, 300).melding, "Sone utenfor  intervallet 31 - 36, verdi her " + std::string(54, '3'));
 
     // Without corner names the corners still come.
     int16_t koordsys = 0;

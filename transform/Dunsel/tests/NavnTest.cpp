@@ -173,6 +173,30 @@ TEST(UtmNavn, GivesTheFirstRuleBroken)
     EXPECT_EQ(h.ost[0], 500000);
 }
 
+TEST(UtmNavn, MessagesStayWithinTheirHundredBytes)
+{
+    // A long field of the name goes into the message: the message is cut at 99
+    // characters, the room a 100-byte message area leaves.
+    const std::string lang(240, '3');
+    const struct {
+        std::string navn;
+        const char* melding;
+    } tilfeller[] = {
+        {"32-" + lang + "-500-250", "Feil i felt for målestokk-kode, tillatt 20,10,5,2,1,05, verdi her : %s"},
+        {lang + "-10-500-250", "Sone utenfor  intervallet 31 - 36, verdi her %s"},
+        {"32-10-500-" + lang + "-01", "Felt for hovedrute nord-syd: %s, skal være 3 sifre"},
+    };
+    for (const auto& t : tilfeller) {
+        Hjorner h;
+        std::string melding;
+        EXPECT_FALSE(lesNavn(levert(), t.navn, h, melding)) << t.navn;
+        std::string hel = latin1(t.melding);
+        hel.replace(hel.find("%s"), 2, lang);
+        ASSERT_GT(hel.size(), kMeldingMaks) << t.navn;
+        EXPECT_EQ(melding, hel.substr(0, kMeldingMaks)) << t.navn;
+    }
+}
+
 TEST(UtmNavn, MessagesAreIsoLatin1)
 {
     Hjorner h;

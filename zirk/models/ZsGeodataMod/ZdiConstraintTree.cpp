@@ -1,5 +1,8 @@
 #include "ZdiConstraintTree.h"
 
+#include <utility>
+#include <vector>
+
 #include "ZdiPrimitiveAttribute.h"
 
 // ZdiConstraintOperator
@@ -19,9 +22,65 @@ ZdiConstraintOperator::ZdiConstraintOperator(const ZdiConstraintOperator& other)
 
 ZdiConstraintOperator::~ZdiConstraintOperator()
 {
-    // The right child first, then the left.
-    rightChild_.set(nullptr);
-    leftChild_.set(nullptr);
+    // Every operator below gives up its children before it is deleted, so that no
+    // destructor runs inside another. The right child goes first, then the left.
+    std::vector<ZdiConstraintNode*> doomed;
+    const auto takeChildren = [&doomed](ZdiConstraintOperator& op) {
+        if (ZdiConstraintNode* left = op.leftChild_.detach())
+            doomed.push_back(left);
+        if (ZdiConstraintNode* right = op.rightChild_.detach())
+            doomed.push_back(right);
+    };
+    takeChildren(*this);
+    while (!doomed.empty()) {
+        ZdiConstraintNode* node = doomed.back();
+        doomed.pop_back();
+        if (auto* op = dynamic_cast<ZdiConstraintOperator*>(node))
+            takeChildren(*op);
+        delete node;
+    }
+}
+
+namespace {
+
+// A new operator of the node's own class without children, or null for a node that is
+// no operator of the model.
+ZdiConstraintOperator* bareOperator(const ZdiConstraintNode& node)
+{
+    switch (node.type_code()) {
+    case ZdiOR::classCode:
+        return new ZdiOR();
+    case ZdiAND::classCode:
+        return new ZdiAND();
+    case ZdiConstraintOperator::classCode:
+        return new ZdiConstraintOperator();
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void ZdiConstraintOperator::copyChildren(const ZdiConstraintOperator& source, ZdiConstraintOperator& target)
+{
+    // Each copied operator is hung into the copy at once, so that the copy owns all that
+    // was made when an allocation fails.
+    std::vector<std::pair<const ZdiConstraintOperator*, ZdiConstraintOperator*>> pending{{&source, &target}};
+    while (!pending.empty()) {
+        const auto [from, to] = pending.back();
+        pending.pop_back();
+        const auto copy = [&pending](const ZdiConstraintNode* child) -> ZdiConstraintNode* {
+            if (child == nullptr)
+                return nullptr;
+            ZdiConstraintOperator* op = bareOperator(*child);
+            if (op == nullptr)
+                return child->clone(); // a comparison: one value below it
+            pending.emplace_back(static_cast<const ZdiConstraintOperator*>(child), op);
+            return op;
+        };
+        to->setRightChild(copy(from->getRightChild()));
+        to->setLeftChild(copy(from->getLeftChild()));
+    }
 }
 
 ZdiConstraintOperator& ZdiConstraintOperator::operator=(const ZdiConstraintOperator& other)
@@ -29,14 +88,12 @@ ZdiConstraintOperator& ZdiConstraintOperator::operator=(const ZdiConstraintOpera
     if (this == &other)
         return *this;
     ZdiConstraintNode::operator=(other);
-    // Both clones are made before anything is deleted, so that a source inside this
-    // tree stays readable.
-    ZsRef<ZdiConstraintNode, ZsOwned> right;
-    ZsRef<ZdiConstraintNode, ZsOwned> left;
-    right.assign(other.rightChild_);
-    left.assign(other.leftChild_);
-    rightChild_.set(right.detach());
-    leftChild_.set(left.detach());
+    // The copy is made before anything is deleted, so that a source inside this tree
+    // stays readable.
+    ZdiConstraintOperator copy;
+    copyChildren(other, copy);
+    rightChild_.set(copy.rightChild_.detach());
+    leftChild_.set(copy.leftChild_.detach());
     return *this;
 }
 

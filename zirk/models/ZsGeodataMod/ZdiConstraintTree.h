@@ -8,6 +8,8 @@
 // (left first); a comparison when the attribute value stands in the leaf's relation to
 // the leaf's constant, disregarding letter case in texts when isIgnoreCase.
 #include <cstdint>
+#include <type_traits>
+#include <vector>
 
 #include "ZdiConstraintNode.h"
 
@@ -21,8 +23,11 @@ public:
     // Takes both over: the first becomes the right child, the second the left child.
     ZdiConstraintOperator(ZdiConstraintNode* first, ZdiConstraintNode* second);
     ZdiConstraintOperator(const ZdiConstraintOperator& other);
+    // Deletes the whole subtree, node by node: a tree of any depth (a value list of a
+    // million items, a chain from a peer) goes without recursion.
     ~ZdiConstraintOperator() override;
-    // Clones of the source's children (a copied tree shares nothing with its source).
+    // Clones of the source's children (a copied tree shares nothing with its source),
+    // copied operator by operator without recursion.
     ZdiConstraintOperator& operator=(const ZdiConstraintOperator& other);
 
     using ZdiConstraintNode::equal;
@@ -40,6 +45,9 @@ public:
     void setRightChild(ZdiConstraintNode* child) { rightChild_.set(child); }
 
 private:
+    // Copies the operators below source into target one by one.
+    static void copyChildren(const ZdiConstraintOperator& source, ZdiConstraintOperator& target);
+
     ZsRef<ZdiConstraintNode, ZsOwned> rightChild_;
     ZsRef<ZdiConstraintNode, ZsOwned> leftChild_;
 };
@@ -201,3 +209,53 @@ public:
     using ZdiConstraintComparison::equal;
     bool equal(const ZdiLessThanOrEqual& other) const;
 };
+
+// What zdiWalkConstraintTree reports of a node.
+enum class ZdiConstraintStep {
+    enter,   // an operator, before its children; false skips them (and between and leave)
+    between, // the operator after its first child; false skips the second
+    leave,   // the operator after its children
+    leaf     // any other node, or a missing child (null)
+};
+
+// Walks a constraint tree depth first with a stack of its own instead of the call stack,
+// so that no tree is too deep for it. visit(node, step) returns a bool (see the steps);
+// an operator's children come left first, or right first with rightFirst. Node is
+// ZdiConstraintNode or const ZdiConstraintNode.
+template <class Node, class Visit>
+void zdiWalkConstraintTree(Node* root, bool rightFirst, Visit&& visit)
+{
+    static_assert(std::is_same_v<std::remove_const_t<Node>, ZdiConstraintNode>);
+    using Operator = std::conditional_t<std::is_const_v<Node>, const ZdiConstraintOperator, ZdiConstraintOperator>;
+    struct Frame {
+        Operator* node;
+        int stage;
+    };
+    std::vector<Frame> open;
+    const auto start = [&](Node* node) {
+        Operator* op = dynamic_cast<Operator*>(node);
+        if (op == nullptr)
+            visit(node, ZdiConstraintStep::leaf);
+        else if (visit(static_cast<Node*>(op), ZdiConstraintStep::enter))
+            open.push_back({op, 0});
+    };
+    start(root);
+    while (!open.empty()) {
+        // start may grow the stack: the frame is read and updated before it is called.
+        Frame& top = open.back();
+        Operator* op = top.node;
+        Node* first = rightFirst ? op->getRightChild() : op->getLeftChild();
+        Node* second = rightFirst ? op->getLeftChild() : op->getRightChild();
+        if (top.stage == 0) {
+            top.stage = 1;
+            start(first);
+        } else if (top.stage == 1) {
+            top.stage = 2;
+            if (visit(static_cast<Node*>(op), ZdiConstraintStep::between))
+                start(second);
+        } else {
+            open.pop_back();
+            visit(static_cast<Node*>(op), ZdiConstraintStep::leave);
+        }
+    }
+}

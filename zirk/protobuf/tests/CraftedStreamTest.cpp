@@ -588,6 +588,65 @@ TEST(CraftedStreams, QueryMetaObjectsCannotBeShared)
     EXPECT_EQ(attempt<ZdiQueryBase>(shared), "Object with pid 95 belongs to a query and cannot be shared");
 }
 
+TEST(CraftedStreams, TheWriterRefusesNestingBeyondItsStack)
+{
+    // A constraint chain one OR per item, as a peer or a caller may build it: the writer
+    // says so instead of running out of stack.
+    auto chain = [](int items) {
+        std::unique_ptr<ZdiConstraintNode> tree(new ZdiEqual(true, new ZdiIntegerAttribute("", nullptr, 0)));
+        for (int i = 1; i < items; ++i)
+            tree.reset(new ZdiOR(tree.release(), new ZdiEqual(true, new ZdiIntegerAttribute("", nullptr, i))));
+        return tree;
+    };
+    const auto deep = chain(100000);
+    std::string refusal;
+    try {
+        roundtrip::written(deep.get());
+    } catch (const ProtobufZirkException& error) {
+        refusal = errorDescription(error);
+    }
+    EXPECT_EQ(refusal, "Records nested deeper than 4096 levels cannot be sent");
+
+    // Up to the writer's limit it writes (the reader takes 200 levels of them).
+    EXPECT_EQ(attempt<ZdiConstraintNode>(roundtrip::written(chain(150).get())), "ok");
+    EXPECT_EQ(attempt<ZdiConstraintNode>(roundtrip::written(chain(4000).get())),
+              "Records nested deeper than 200 levels");
+
+    // A long list held flat goes through whole: 100 000 values, 17 levels.
+    std::vector<std::unique_ptr<ZdiConstraintNode>> level;
+    for (int i = 0; i < 100000; ++i)
+        level.emplace_back(new ZdiEqual(true, new ZdiIntegerAttribute("", nullptr, i)));
+    while (level.size() > 1) {
+        std::vector<std::unique_ptr<ZdiConstraintNode>> next;
+        for (std::size_t i = 0; i + 1 < level.size(); i += 2)
+            next.emplace_back(new ZdiOR(level[i + 1].release(), level[i].release()));
+        if (level.size() % 2 == 1)
+            next.push_back(std::move(level.back()));
+        level = std::move(next);
+    }
+    const std::string bytes = roundtrip::written(level.front().get(), 1 << 25);
+    ProtobufDeserializer deserializer;
+    const std::unique_ptr<ZdiConstraintNode> back = roundtrip::readRoot<ZdiConstraintNode>(deserializer, bytes);
+    ASSERT_NE(back, nullptr);
+    int values = 0;
+    bool inOrder = true;
+    zdiWalkConstraintTree(static_cast<const ZdiConstraintNode*>(back.get()), false,
+                          [&](const ZdiConstraintNode* node, ZdiConstraintStep step) {
+                              if (step == ZdiConstraintStep::leaf) {
+                                  const auto* equal = dynamic_cast<const ZdiEqual*>(node);
+                                  const auto* value = equal != nullptr
+                                                          ? dynamic_cast<ZdiIntegerAttribute*>(equal->getValue())
+                                                          : nullptr;
+                                  inOrder = inOrder && value != nullptr && value->getValue() == values;
+                                  ++values;
+                              }
+                              return true;
+                          });
+    EXPECT_EQ(values, 100000);
+    EXPECT_TRUE(inOrder);
+    EXPECT_EQ(roundtrip::written(back.get(), 1 << 25), bytes);
+}
+
 TEST(CraftedStreams, NestingIsLimited)
 {
     // Nested struct attributes written by the serializer: just below the limit and above.

@@ -10,6 +10,7 @@
 #include <ProtozirkDefinition.pb.h>
 
 #include "ArchiveMetadata.h"
+#include "LargeRegistries.h"
 #include "ProtobufZirk.h"
 #include "RoundTripSupport.h"
 #include "ZAdmUser.h"
@@ -304,6 +305,39 @@ TEST(TypeRegistryReading, RegistryOfAnEarlierRoot)
     EXPECT_EQ(copy->getAttribute(0)->getAttributeType(),
               readRegistry->getAttributeTypeRegistry()->getAttributeType(0));
     EXPECT_EQ(pzk::getProtobufVersion(reading), 5);
+}
+
+// A registry of 100 000 structs in a chain, and one of 10 000 feature types over a
+// struct of 10 000 members: written and read again link for link. Members and attributes
+// are references, so neither nests a record.
+TEST(TypeRegistryReading, DeepAndWideRegistries)
+{
+    for (ZdiComposedTypeRegistry* made :
+         {zs_test::structChainRegistry(100000, true), zs_test::wideRegistry(10000, 10000)}) {
+        const std::unique_ptr<ZdiComposedTypeRegistry> original(made);
+        pzk::serialize_context writing;
+        static_cast<ProtobufMemoryWriter&>(*writing.writer).createBuffer(1 << 26);
+        pzk::serialize(original.get(), writing);
+        const std::string bytes = static_cast<ProtobufMemoryWriter&>(*writing.writer).toString();
+        pzk::deserialize_context reading;
+        pzk::setBuffer(reading, bytes.data(), static_cast<int>(bytes.size()));
+        const auto copy = pzk::deserialize<ZdiComposedTypeRegistry>(reading);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_TRUE(copy->equalConcrete(*original));
+        ZdiAttributeTypeRegistry* from = original->getAttributeTypeRegistry();
+        ZdiAttributeTypeRegistry* to = copy->getAttributeTypeRegistry();
+        ASSERT_EQ(to->numAttributeTypes(), from->numAttributeTypes());
+        for (int i = 0; i < from->numAttributeTypes(); ++i) {
+            auto* mine = dynamic_cast<ZdiStructAttributeType*>(from->getAttributeType(i));
+            auto* theirs = dynamic_cast<ZdiStructAttributeType*>(to->getAttributeType(i));
+            ASSERT_EQ(mine == nullptr, theirs == nullptr);
+            if (mine == nullptr)
+                continue;
+            ASSERT_EQ(theirs->numAttributeTypes(), mine->numAttributeTypes());
+            for (int k = 0; k < mine->numAttributeTypes(); ++k)
+                ASSERT_EQ(theirs->getAttributeType(k)->getPersistentID(), mine->getAttributeType(k)->getPersistentID());
+        }
+    }
 }
 
 // A role type's target may be a feature type that the stream holds later; a list type's

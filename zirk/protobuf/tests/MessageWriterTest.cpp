@@ -3,6 +3,8 @@
 // through; and the fields that the mapping fills, for the cases that matter on the wire.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include <ProtozirkDefinition.pb.h>
@@ -392,6 +394,37 @@ TEST(DialogueMapping, ArchiveListsCountWithoutDeletedChildren)
     const auto archiveMessage = mapped<pz::PrivateArchive>(&archive);
     EXPECT_EQ(archiveMessage.numportals(), 0);
     EXPECT_TRUE(archiveMessage.typecatalog());
+}
+
+TEST(DialogueMapping, APrivateArchiveWritesNoResolutionOfZero)
+{
+    // Neither 0.0 nor -0.0 is written (field 5, tag 0x29); every other value is, a NaN
+    // among them, as the eight bytes of the double.
+    const struct {
+        double resolution;
+        const char* field;
+    } cases[] = {
+        {0.0, ""},
+        {-0.0, ""},
+        {0.001, "29 FC A9 F1 D2 4D 62 50 3F"},
+        {-2.5, "29 00 00 00 00 00 00 04 C0"},
+        {std::numeric_limits<double>::quiet_NaN(), "29 00 00 00 00 00 00 F8 7F"},
+    };
+    for (const auto& c : cases) {
+        ZdaPrivateArchive archive;
+        archive.setResolution(c.resolution);
+        const pz::PrivateArchive message = mapped<pz::PrivateArchive>(&archive);
+        pz::PrivateArchive without = message;
+        without.clear_resolution();
+        const std::string bytes = message.SerializeAsString();
+        if (*c.field == '\0') {
+            EXPECT_EQ(bytes, without.SerializeAsString()) << c.resolution;
+            EXPECT_FALSE(std::signbit(message.resolution())) << c.resolution;
+        } else {
+            EXPECT_EQ(bytes.size(), without.SerializeAsString().size() + 9) << c.resolution;
+            EXPECT_NE(toHex(bytes).find(c.field), std::string::npos) << c.resolution;
+        }
+    }
 }
 
 TEST(DialogueMapping, ArchiveIdentifiersOutsideThirtyTwoBitsNeedVersionFive)

@@ -225,8 +225,10 @@ const std::vector<Golden>& goldens() {
             [](auto& m) { m.set_persistentid(-1); }, hex("10" + ff9 + "01")),
         golden<pz::PrivateArchive>("resolution 0.0 is not written",
             [](auto& m) { m.set_resolution(0.0); }, ""),
-        // -0.0 is not the default value: its sign survives the round trip.
-        golden<pz::PrivateArchive>("resolution -0.0 is written",
+        // The generated class writes -0.0, which is not its default value; the message
+        // writer therefore hands it 0.0 for either zero, and no model archive puts a
+        // zero resolution on the wire (MessageWriterTest).
+        golden<pz::PrivateArchive>("resolution -0.0 set on the message is written",
             [](auto& m) { m.set_resolution(-0.0); }, hex("29 00 00 00 00 00 00 00 80")),
         golden<pz::PrivateArchive>("resolution NaN is written",
             [](auto& m) { m.set_resolution(std::numeric_limits<double>::quiet_NaN()); },

@@ -2,6 +2,7 @@
 // plain check of string values.
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 #include "Number.h"
 #include "ZdiAttribute.h"
@@ -91,47 +92,66 @@ bool ZsGeodataValidationVisitor::validateConstraint(ZdiAttribute* attribute, Zdi
         addConflictToConstraintConflictSet("Error 419: No Attribute pointer.", 2, 5, id, uuid, nullptr);
         return false;
     }
-    if (node == nullptr) {
-        addConflictToConstraintConflictSet("Error 420: No Constraint Node available.", 2, 5, id, uuid,
-                                           nullptr);
-        return false;
-    }
-    if (auto* op = dynamic_cast<ZdiConstraintOperator*>(node)) {
-        if (op->type_code() == ZdiOR::classCode)
-            return validateConstraint(attribute, op->getLeftChild(), id, uuid) ||
-                   validateConstraint(attribute, op->getRightChild(), id, uuid);
-        if (op->type_code() == ZdiAND::classCode)
-            return validateConstraint(attribute, op->getLeftChild(), id, uuid) &&
-                   validateConstraint(attribute, op->getRightChild(), id, uuid);
-        addConflictToConstraintConflictSet("Error 421: Unknown constraint comparison type code: " +
-                                               op->type_str(),
+    // A comparison (or a missing node) against the value.
+    const auto leafHolds = [&](ZdiConstraintNode* leaf) {
+        if (leaf == nullptr) {
+            addConflictToConstraintConflictSet("Error 420: No Constraint Node available.", 2, 5, id, uuid,
+                                               nullptr);
+            return false;
+        }
+        auto* comparison = dynamic_cast<ZdiConstraintComparison*>(leaf);
+        const std::int64_t code = attribute->type_code();
+        if (code == ZdiBoolAttribute::classCode)
+            return validateBoolAttribute(static_cast<ZdiBoolAttribute*>(attribute), comparison, id, uuid);
+        if (code == ZdiCharAttribute::classCode)
+            return validateCharAttribute(static_cast<ZdiCharAttribute*>(attribute), comparison, id, uuid);
+        if (code == ZdiIntegerAttribute::classCode)
+            return validateIntegerAttribute(static_cast<ZdiIntegerAttribute*>(attribute), comparison, id,
+                                            uuid);
+        if (code == ZdiRealAttribute::classCode)
+            return validateRealAttribute(static_cast<ZdiRealAttribute*>(attribute), comparison, id, uuid);
+        if (code == ZdiStringAttribute::classCode || code == ZdiCodeListAttribute::classCode)
+            return validateStringAttribute(static_cast<ZdiStringAttribute*>(attribute), comparison, id,
+                                           uuid);
+        if (code == ZdiWStringAttribute::classCode)
+            return validateWStringAttribute(static_cast<ZdiWStringAttribute*>(attribute), comparison, id,
+                                            uuid);
+        if (code == ZdiTimeAttribute::classCode)
+            return validateTimeAttribute(static_cast<ZdiTimeAttribute*>(attribute), comparison, id, uuid);
+        if (code == ZdiDateAttribute::classCode)
+            return validateDateAttribute(static_cast<ZdiDateAttribute*>(attribute), comparison, id, uuid);
+        addConflictToConstraintConflictSet("Error 422: Unknown attribute type code: " + attribute->type_str(),
                                            2, 16, id, uuid, nullptr);
         return false;
-    }
-    auto* comparison = dynamic_cast<ZdiConstraintComparison*>(node);
-    const std::int64_t code = attribute->type_code();
-    if (code == ZdiBoolAttribute::classCode)
-        return validateBoolAttribute(static_cast<ZdiBoolAttribute*>(attribute), comparison, id, uuid);
-    if (code == ZdiCharAttribute::classCode)
-        return validateCharAttribute(static_cast<ZdiCharAttribute*>(attribute), comparison, id, uuid);
-    if (code == ZdiIntegerAttribute::classCode)
-        return validateIntegerAttribute(static_cast<ZdiIntegerAttribute*>(attribute), comparison, id,
-                                        uuid);
-    if (code == ZdiRealAttribute::classCode)
-        return validateRealAttribute(static_cast<ZdiRealAttribute*>(attribute), comparison, id, uuid);
-    if (code == ZdiStringAttribute::classCode || code == ZdiCodeListAttribute::classCode)
-        return validateStringAttribute(static_cast<ZdiStringAttribute*>(attribute), comparison, id,
-                                       uuid);
-    if (code == ZdiWStringAttribute::classCode)
-        return validateWStringAttribute(static_cast<ZdiWStringAttribute*>(attribute), comparison, id,
-                                        uuid);
-    if (code == ZdiTimeAttribute::classCode)
-        return validateTimeAttribute(static_cast<ZdiTimeAttribute*>(attribute), comparison, id, uuid);
-    if (code == ZdiDateAttribute::classCode)
-        return validateDateAttribute(static_cast<ZdiDateAttribute*>(attribute), comparison, id, uuid);
-    addConflictToConstraintConflictSet("Error 422: Unknown attribute type code: " + attribute->type_str(),
-                                       2, 16, id, uuid, nullptr);
-    return false;
+    };
+    // Without recursion: a tree may be as deep as a value list is long. OR tries its
+    // right child only when the left fails, AND only when the left holds.
+    std::vector<char> results;
+    zdiWalkConstraintTree(node, false, [&](ZdiConstraintNode* n, ZdiConstraintStep step) {
+        const bool isOr = n != nullptr && n->type_code() == ZdiOR::classCode;
+        switch (step) {
+        case ZdiConstraintStep::enter:
+            if (isOr || n->type_code() == ZdiAND::classCode)
+                return true;
+            addConflictToConstraintConflictSet("Error 421: Unknown constraint comparison type code: " +
+                                                   n->type_str(),
+                                               2, 16, id, uuid, nullptr);
+            results.push_back(false);
+            return false;
+        case ZdiConstraintStep::between:
+            if (static_cast<bool>(results.back()) == isOr)
+                return false;
+            results.pop_back();
+            return true;
+        case ZdiConstraintStep::leave:
+            return true;
+        case ZdiConstraintStep::leaf:
+            results.push_back(leafHolds(n));
+            return true;
+        }
+        return true;
+    });
+    return results.back() != 0;
 }
 
 // One frame for every comparison routine. compare answers whether the value satisfies the

@@ -1,7 +1,7 @@
 #include "ZdvGeodataGenericVisitor.h"
 
-#include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 #include "ZdiArc.h"
 #include "ZdiAttribute.h"
@@ -66,20 +66,74 @@ void ZdvGeodataGenericVisitor::writeRemainingObjects()
     notWrittenObjects.drain([this](GeodataGenericAbstractMethod* method) { method->accept(this); });
 }
 
+bool ZdvGeodataGenericVisitor::beginVisit(const void* key)
+{
+    removeNotWrittenObject(key);
+    visitedObjects.insert(key);
+    return active_.insert(key).second;
+}
+
+void ZdvGeodataGenericVisitor::endVisit(const void* key)
+{
+    active_.erase(key);
+    if (key == topObject)
+        writeRemainingObjects();
+}
+
 template <class C>
 void ZdvGeodataGenericVisitor::visitOne(C* object)
 {
-    const void* key = object;
-    removeNotWrittenObject(key);
-    visitedObjects.insert(key);
-    if (std::find(active_.begin(), active_.end(), key) != active_.end())
-        return;
-    active_.push_back(key);
-    runAction(object);
-    compositions(object);
-    active_.pop_back();
-    if (key == topObject)
-        writeRemainingObjects();
+    if constexpr (std::is_base_of_v<ZdiConstraintOperator, C>) {
+        visitConstraintTree(object);
+    } else {
+        const void* key = object;
+        if (!beginVisit(key))
+            return;
+        runAction(object);
+        compositions(object);
+        endVisit(key);
+    }
+}
+
+void ZdvGeodataGenericVisitor::visitConstraintTree(ZdiConstraintOperator* root)
+{
+    // Per operator what visitOne does, with the compositions of its levels split around
+    // its children: the root level's hook, the children (right first), the operator
+    // level's hook, then the AND or OR level's.
+    zdiWalkConstraintTree(static_cast<ZdiConstraintNode*>(root), true,
+                          [this](ZdiConstraintNode* node, ZdiConstraintStep step) {
+        if (step == ZdiConstraintStep::leaf) {
+            child(node); // a comparison visits its value, a leaf of its own
+            return true;
+        }
+        auto* op = static_cast<ZdiConstraintOperator*>(node); // enter, between, leave: operators
+        switch (step) {
+        case ZdiConstraintStep::enter:
+            if (!beginVisit(op))
+                return false;
+            if (auto* orNode = dynamic_cast<ZdiOR*>(op))
+                runAction(orNode);
+            else if (auto* andNode = dynamic_cast<ZdiAND*>(op))
+                runAction(andNode);
+            else
+                runAction(op);
+            compositions(static_cast<ZdiConstraintNode*>(op));
+            return true;
+        case ZdiConstraintStep::between:
+            return true;
+        case ZdiConstraintStep::leave:
+            action_ZdiConstraintOperator_compositions_exit(op);
+            if (auto* orNode = dynamic_cast<ZdiOR*>(op))
+                action_ZdiOR_compositions_exit(orNode);
+            else if (auto* andNode = dynamic_cast<ZdiAND*>(op))
+                action_ZdiAND_compositions_exit(andNode);
+            endVisit(op);
+            return true;
+        case ZdiConstraintStep::leaf:
+            break;
+        }
+        return true;
+    });
 }
 
 template <class T>
@@ -297,9 +351,8 @@ LEVEL(ZdiEdge, ZdiTopologyObject,
       reference<ZdiNode>(object->getStartNode());
       reference<ZdiNode>(object->getEndNode());)
 ROOT(ZdiConstraintNode)
-LEVEL(ZdiConstraintOperator, ZdiConstraintNode,
-      child(object->getRightChild());
-      child(object->getLeftChild());)
+// The children of an operator are walked by visitConstraintTree.
+LEVEL(ZdiConstraintOperator, ZdiConstraintNode)
 LEVEL(ZdiOR, ZdiConstraintOperator)
 LEVEL(ZdiAND, ZdiConstraintOperator)
 LEVEL(ZdiEqual, ZdiConstraintComparison)

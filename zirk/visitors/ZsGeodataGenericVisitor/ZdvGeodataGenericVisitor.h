@@ -15,7 +15,7 @@
 // An object met again while its own visit is under way (a feature among its own
 // compositions) is not walked a second time, so that a cycle cannot recurse for ever.
 #include <set>
-#include <vector>
+#include <unordered_set>
 
 #include "ZdvGeodataVisitor.h"
 #include "ZsGeodataGenericVisitor_export.h"
@@ -92,6 +92,13 @@ private:
 
     template <class C>
     void visitOne(C* object);
+    // An operator and the operators below it, with a stack instead of recursion: a
+    // constraint tree may be as deep as a value list is long.
+    void visitConstraintTree(ZdiConstraintOperator* root);
+    // The parts of one visit before and after the object's compositions; begin is false
+    // when the object's visit is already under way.
+    bool beginVisit(const void* key);
+    void endVisit(const void* key);
 
     // The level chain of hooks and the children level by level, per class (overloaded
     // on the exact class; every class has both).
@@ -107,6 +114,6 @@ private:
     void reference(T* object);
 
     ZsVisitQueue<GeodataGenericAbstractMethod> notWrittenObjects;
-    // The objects whose visit is under way, innermost last.
-    std::vector<const void*> active_;
+    // The objects whose visit is under way.
+    std::unordered_set<const void*> active_;
 };

@@ -1,5 +1,7 @@
 #include "ZdvGeodataXMLFile.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "ReadHelper.h"
@@ -110,9 +112,15 @@ bool writeGeodataXMLFile(const std::string& fileName, const GeodataXMLObject& ob
         else
             object.node->accept(visitor);
         visitor->helper->closeStream();
-        written = visitor->helper->isGood();
+        written = visitor->helper->isGood() && visitor->refusal().empty();
+        if (!visitor->refusal().empty()) {
+            // What was written is no document: it goes.
+            std::error_code ignored;
+            std::filesystem::remove(fileName, ignored);
+            reason = fileName + ": " + visitor->refusal();
+        }
     }
-    if (!written) {
+    if (!written && reason.empty()) {
         const auto* file = dynamic_cast<const FileWriteHelper*>(visitor->helper);
         reason = file != nullptr && !file->errorText().empty() ? file->errorText()
                                                                : "cannot write " + fileName;

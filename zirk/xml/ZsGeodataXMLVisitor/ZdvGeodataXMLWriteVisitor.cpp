@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "GeodataXMLLevels.h"
 #include "WriteHelper.h"
 #include "XMLIDTable.h"
+#include "XMLReadLedger.h"
 #include "XMLTokenWriter.h"
 #include "ZdvGeodataXMLFactory.h"
 
@@ -208,6 +210,15 @@ void ZdvGeodataXMLWriteVisitor::writeElement(C* object, const char* name,
                                              void (ZdvGeodataXMLWriteVisitor::*compositions)(C*))
 {
     const void* key = object;
+    if (!refusal_.empty())
+        return;
+    // Nesting that no reader takes (a constraint tree as deep as a list is long) is not
+    // written: the element stays out and the write as a whole fails.
+    if (active_.size() >= static_cast<std::size_t>(XMLReadLedger::maxDepth)) {
+        refusal_ = "objects nest deeper than " + std::to_string(XMLReadLedger::maxDepth) +
+                   " levels; the file is not written";
+        return;
+    }
     // An object inside its own element (a feature among its own compositions) is not
     // written again: its reference names the enclosing element.
     if (std::find(active_.begin(), active_.end(), key) != active_.end())

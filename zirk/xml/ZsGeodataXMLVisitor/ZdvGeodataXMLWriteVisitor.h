@@ -53,6 +53,9 @@ public:
     void writeRemainingObjects();
 
     const std::string& getFileName() const { return fileName; }
+    // Why the objects cannot be written as a whole ("" while they can): elements nested
+    // deeper than a reader takes are not written, and the file is then no document.
+    const std::string& refusal() const { return refusal_; }
 
 #define ZDV_XML_WRITE_VISIT(Class) void visit_##Class(Class* object) override;
     ZDI_GEODATA_CLASSES(ZDV_XML_WRITE_VISIT)
@@ -85,4 +88,5 @@ private:
     ZsVisitQueue<GeodataAbstractMethod> notWrittenObjects;
     // The objects whose element is being written, innermost last.
     std::vector<const void*> active_;
+    std::string refusal_;
 };

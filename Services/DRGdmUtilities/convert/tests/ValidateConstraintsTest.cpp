@@ -41,6 +41,15 @@ ZdiConstraintNode* range(int low, int high)
 
 const std::string illegal = L("Feil ved validering, ulovlig verdi på HKL");
 
+// An OR per value, the newest on the left: a long value list read one level per item.
+ZdiConstraintNode* chainOf(int values)
+{
+    ZdiConstraintNode* tree = new ZdiEqual(false, integer(0));
+    for (int i = 1; i < values; ++i)
+        tree = new ZdiOR(tree, new ZdiEqual(false, integer(i)));
+    return tree;
+}
+
 } // namespace
 
 TEST(ValidateConstraints, Trees)
@@ -78,6 +87,12 @@ TEST(ValidateConstraints, Trees)
          new ZdiEqual(false, new ZdiRealAttribute("", nullptr, std::numeric_limits<double>::quiet_NaN())),
          [] { return static_cast<ZdiAttribute*>(new ZdiRealAttribute("", nullptr, std::numeric_limits<double>::quiet_NaN())); },
          false, 1},
+        // Evaluated without recursion however deep: the far end holds; where nothing holds
+        // every comparison and every OR reports.
+        {"the last of a chain of 100 000", chainOf(100000), [] { return static_cast<ZdiAttribute*>(integer(0)); },
+         true, 0},
+        {"none of a chain of 100 000", chainOf(100000), [] { return static_cast<ZdiAttribute*>(integer(-1)); },
+         false, 199999},
     };
     for (const Case& c : cases) {
         auto type = integerType(c.constraint);

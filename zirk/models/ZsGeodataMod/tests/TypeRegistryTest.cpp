@@ -1,6 +1,10 @@
 // Types, feature types, role types, registries and feature-type groups.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
+#include "LargeRegistries.h"
 #include "ZdiAttributeType.h"
 #include "ZdiFeatureTypeGroup.h"
 #include "ZdiPrimitiveAttributeType.h"
@@ -169,6 +173,39 @@ TEST(GeodataRegistries, Comparison)
     y.setFeatureTypeRegistry(new ZdiFeatureTypeRegistry);
     EXPECT_FALSE(x.equal(y));
     EXPECT_FALSE(y.equal(x));
+}
+
+TEST(GeodataRegistries, DeepAndWideRegistriesCopyCompareAndGo)
+{
+    // A chain of 100 000 structs and 10 000 feature types over a struct of 10 000
+    // members: cloned, compared and deleted in time of the order of their size.
+    const std::function<ZdiComposedTypeRegistry*()> makers[] = {
+        [] { return zs_test::structChainRegistry(100000, true); },
+        [] { return zs_test::wideRegistry(10000, 10000); },
+    };
+    for (const auto& make : makers) {
+        std::unique_ptr<ZdiComposedTypeRegistry> a(make());
+        std::unique_ptr<ZdiComposedTypeRegistry> b(make());
+        copy_persistentid_and_uuid(*a, *b);
+        copy_persistentid_and_uuid(*a->getAttributeTypeRegistry(), *b->getAttributeTypeRegistry());
+        ZdiAttributeTypeRegistry* types = a->getAttributeTypeRegistry();
+        for (int i = 0; i < types->numAttributeTypes(); ++i)
+            copy_persistentid_and_uuid(*types->getAttributeType(i), *b->getAttributeTypeRegistry()->getAttributeType(i));
+        if (ZdiFeatureTypeRegistry* features = a->getFeatureTypeRegistry()) {
+            copy_persistentid_and_uuid(*features, *b->getFeatureTypeRegistry());
+            for (int i = 0; i < features->numFeatureTypes(); ++i)
+                copy_persistentid_and_uuid(*features->getFeatureType(i), *b->getFeatureTypeRegistry()->getFeatureType(i));
+        }
+        EXPECT_TRUE(a->equal(*b));
+        std::unique_ptr<ZdiComposedTypeRegistry> copy(a->clone());
+        ASSERT_EQ(copy->getAttributeTypeRegistry()->numAttributeTypes(), types->numAttributeTypes());
+        EXPECT_NE(copy->getAttributeTypeRegistry()->getAttributeType(0), types->getAttributeType(0));
+        b->getAttributeTypeRegistry()->getAttributeType(types->numAttributeTypes() - 1)->setName("annet");
+        EXPECT_FALSE(a->equal(*b));
+        copy.reset();
+        a.reset();
+        b.reset();
+    }
 }
 
 TEST(GeodataGroups, ComposedGroupsCompareTheirSubgroupsShallowly)

@@ -33,6 +33,15 @@ ZdiIntegerAttribute* integer(std::int32_t v)
     return new ZdiIntegerAttribute("", nullptr, v);
 }
 
+// An OR per value, newest on the left, as a long value list read one level per item.
+ZdiConstraintNode* chainOf(int values)
+{
+    ZdiConstraintNode* tree = new ZdiEqual(false, integer(0));
+    for (int i = 1; i < values; ++i)
+        tree = orOf(new ZdiEqual(false, integer(i)), tree);
+    return tree;
+}
+
 ZdiStringAttribute* str(const std::string& v)
 {
     return new ZdiStringAttribute("", nullptr, v);
@@ -154,6 +163,14 @@ const std::vector<Case> cases = {
      typed<ZdiIntegerAttributeType>([] { return new ZdiConstraintOperator(nullptr, nullptr); }),
      [](ZdiAttributeType* t) { return new ZdiIntegerAttribute("", t, 3); },
      "Error 421: Unknown constraint comparison type code: ConstraintOperator"},
+    // Evaluated without recursion, however deep the tree.
+    {"a chain of 100 000 values holding at its far end",
+     typed<ZdiIntegerAttributeType>([] { return chainOf(100000); }),
+     [](ZdiAttributeType* t) { return new ZdiIntegerAttribute("", t, 0); }, ""},
+    {"a chain of 100 000 values holding nowhere",
+     typed<ZdiIntegerAttributeType>([] { return chainOf(100000); }),
+     [](ZdiAttributeType* t) { return new ZdiIntegerAttribute("", t, -1); },
+     "Error 432: Egenskap EGENSKAP = -1 er ulovlig"},
     {"unhandled attribute class",
      typed<ZdiDateTimeAttributeType>([] { return cmp<ZdiEqual>(integer(1)); }),
      [](ZdiAttributeType* t) { return new ZdiDateTimeAttribute("", t, 1); },

@@ -2,6 +2,8 @@
 // visits for the classes whose rows say something, and the queue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -225,6 +227,43 @@ TEST(GenericVisitor, OrderOfChildrenInTheRowsThatFixIt)
         c.walk(r);
         EXPECT_EQ(r.calls, c.expected) << c.name;
     }
+}
+
+TEST(GenericVisitor, ConstraintTreesOfAnyDepthKeepTheOrderOfTheirHooks)
+{
+    // Each operator's levels, its right subtree, its left subtree, then its levels'
+    // compositions hooks: as a recursion would give them.
+    {
+        ZdiAND tree(new ZdiOR(new ZdiEqual(false, nullptr), new ZdiLessThan(false, nullptr)),
+                    new ZdiNotEqual(false, nullptr));
+        Recorder r;
+        r.only = {"AND", "OR", "ConstraintOperator", "Equal", "LessThan", "NotEqual"};
+        r.walk(&tree);
+        const Calls expected = {
+            "AND entry", "ConstraintOperator entry", "ConstraintOperator exit", "AND exit",
+            "OR entry", "ConstraintOperator entry", "ConstraintOperator exit", "OR exit",
+            "Equal entry", "Equal exit", "Equal done",
+            "LessThan entry", "LessThan exit", "LessThan done",
+            "ConstraintOperator done", "OR done",
+            "NotEqual entry", "NotEqual exit", "NotEqual done",
+            "ConstraintOperator done", "AND done",
+        };
+        EXPECT_EQ(r.calls, expected);
+        EXPECT_EQ(r.visited(), 5u);
+    }
+    // A chain of 100 000 ORs is walked whole, each node once.
+    const int items = 100000;
+    std::unique_ptr<ZdiConstraintNode> chain(new ZdiEqual(false, new ZdiIntegerAttribute("v", nullptr, 0)));
+    for (int i = 1; i < items; ++i)
+        chain.reset(new ZdiOR(chain.release(), new ZdiEqual(false, new ZdiIntegerAttribute("v", nullptr, i))));
+    Recorder r;
+    r.only = {"OR", "Equal", "IntegerAttribute"};
+    r.walk(chain.get());
+    EXPECT_EQ(std::count(r.calls.begin(), r.calls.end(), "OR entry"), items - 1);
+    EXPECT_EQ(std::count(r.calls.begin(), r.calls.end(), "OR done"), items - 1);
+    EXPECT_EQ(std::count(r.calls.begin(), r.calls.end(), "IntegerAttribute entry"), items);
+    EXPECT_EQ(r.calls.back(), "OR done");
+    EXPECT_EQ(r.visited(), static_cast<std::size_t>(3 * items - 1));
 }
 
 TEST(GenericVisitor, AGeodataSetWalksItsRegistryFirstAndQueuesNothingItVisitedThere)

@@ -3,8 +3,11 @@
 // same bytes.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <vector>
 
+#include "LargeRegistries.h"
 #include "Samples.h"
 #include "XmlTestFiles.h"
 #include "ZdiAttributeType.h"
@@ -106,6 +109,55 @@ TEST_P(RoundTrip, WritesReadsAndWritesTheSameAgain)
 
 INSTANTIATE_TEST_SUITE_P(XmlEveryClass, RoundTrip, testing::ValuesIn(samples()),
                          [](const testing::TestParamInfo<Sample>& info) { return info.param.name; });
+
+TEST(XmlLargeRegistries, DeepAndWideAreWrittenAndReadAgain)
+{
+    // Struct members and feature types' attributes are references, written once each:
+    // a chain of 100 000 structs nests no element, and reads back link for link.
+    struct Case {
+        const char* name;
+        ZdiComposedTypeRegistry* (*make)();
+    };
+    const Case cases[] = {
+        {"a chain of 100 000 structs", [] { return zs_test::structChainRegistry(100000, true); }},
+        {"10 000 feature types over a struct of 10 000 members", [] { return zs_test::wideRegistry(10000, 10000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<ZdiComposedTypeRegistry> original(c.make());
+        const std::string file = testFile("stort.xml");
+        std::string error;
+        ASSERT_TRUE(writeGeodataXMLFile(file, original.get(), &error)) << error;
+        ZdvGeodataXMLDocument document = readGeodataXMLFile(file);
+        ASSERT_TRUE(document.ok()) << (document.errors().empty() ? "" : document.errors().front());
+        GeodataXMLObject top = document.releaseTop();
+        std::unique_ptr<ZdiComposedTypeRegistry> copy(dynamic_cast<ZdiComposedTypeRegistry*>(top.base));
+        ASSERT_NE(copy, nullptr);
+        ZdiAttributeTypeRegistry* from = original->getAttributeTypeRegistry();
+        ZdiAttributeTypeRegistry* to = copy->getAttributeTypeRegistry();
+        ASSERT_EQ(to->numAttributeTypes(), from->numAttributeTypes());
+        // Each struct's members lead to the copies of the original's members.
+        std::map<std::int64_t, ZdiAttributeType*> byId;
+        for (int i = 0; i < to->numAttributeTypes(); ++i)
+            byId[to->getAttributeType(i)->getPersistentID()] = to->getAttributeType(i);
+        for (int i = 0; i < from->numAttributeTypes(); ++i) {
+            auto* mine = dynamic_cast<ZdiStructAttributeType*>(from->getAttributeType(i));
+            if (mine == nullptr)
+                continue;
+            auto* theirs = dynamic_cast<ZdiStructAttributeType*>(byId[mine->getPersistentID()]);
+            ASSERT_NE(theirs, nullptr);
+            ASSERT_EQ(theirs->numAttributeTypes(), mine->numAttributeTypes());
+            for (int k = 0; k < mine->numAttributeTypes(); ++k)
+                ASSERT_EQ(theirs->getAttributeType(k), byId[mine->getAttributeType(k)->getPersistentID()]);
+        }
+        if (original->getFeatureTypeRegistry() != nullptr) {
+            ASSERT_NE(copy->getFeatureTypeRegistry(), nullptr);
+            EXPECT_EQ(copy->getFeatureTypeRegistry()->numFeatureTypes(),
+                      original->getFeatureTypeRegistry()->numFeatureTypes());
+            EXPECT_EQ(copy->getFeatureTypeRegistry()->getFeatureType(9999)->getAttributeType(0), byId[5]);
+        }
+    }
+}
 
 TEST(XmlEveryClass, EverySampleClassIsCovered)
 {

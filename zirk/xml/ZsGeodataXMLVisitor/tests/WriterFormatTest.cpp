@@ -2,6 +2,11 @@
 // queued objects, number and text forms.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "XmlTestFiles.h"
 #include "ZdiArc.h"
 #include "ZdiAttribute.h"
@@ -114,6 +119,69 @@ TEST(XmlWriter, ConstraintChildrenStandTwoLevelsDeeperUnderOperators)
               "            </ZdiIntegerAttribute>\n"
               "      </ZdiLessThan>\n"
               "</ZdiOR>\n");
+}
+
+// A constraint tree of n values, as a chain (one OR per value) or held flat (pairwise).
+ZdiConstraintNode* valueTree(int values, bool flat)
+{
+    std::vector<ZdiConstraintNode*> level;
+    for (int i = 0; i < values; ++i)
+        level.push_back(new ZdiEqual(true, new ZdiIntegerAttribute("", nullptr, i)));
+    if (!flat) {
+        ZdiConstraintNode* tree = level.front();
+        for (int i = 1; i < values; ++i)
+            tree = new ZdiOR(level[static_cast<std::size_t>(i)], tree);
+        return tree;
+    }
+    while (level.size() > 1) {
+        std::vector<ZdiConstraintNode*> next;
+        for (std::size_t i = 0; i + 1 < level.size(); i += 2)
+            next.push_back(new ZdiOR(level[i + 1], level[i]));
+        if (level.size() % 2 == 1)
+            next.push_back(level.back());
+        level = std::move(next);
+    }
+    return level.front();
+}
+
+std::vector<int> valuesOf(const ZdiConstraintNode* tree)
+{
+    std::vector<int> values;
+    zdiWalkConstraintTree(tree, false, [&values](const ZdiConstraintNode* node, ZdiConstraintStep step) {
+        if (step == ZdiConstraintStep::leaf)
+            if (const auto* equal = dynamic_cast<const ZdiEqual*>(node))
+                values.push_back(static_cast<ZdiIntegerAttribute*>(equal->getValue())->getValue());
+        return true;
+    });
+    return values;
+}
+
+TEST(XmlWriter, NestingPastWhatTheReaderTakesIsNotWritten)
+{
+    // A chain of 100 000 ORs would nest as deep: the write fails with the reason, and
+    // no half-written file stays behind.
+    const std::unique_ptr<ZdiConstraintNode> chain(valueTree(100000, false));
+    const std::string file = testFile("dyp.xml");
+    writeText(file, "old");
+    std::string error;
+    EXPECT_FALSE(writeGeodataXMLFile(file, chain.get(), &error));
+    EXPECT_EQ(error, file + ": objects nest deeper than 512 levels; the file is not written");
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    // What the reader takes is written and read back value for value: a chain of 200, and
+    // 20 000 values held flat (15 levels).
+    for (const auto& [values, flat] : {std::pair{200, false}, std::pair{20000, true}}) {
+        SCOPED_TRACE(values);
+        const std::unique_ptr<ZdiConstraintNode> tree(valueTree(values, flat));
+        ASSERT_TRUE(writeGeodataXMLFile(file, tree.get(), &error)) << error;
+        EXPECT_EQ(xmllintProblems(file), "");
+        ZdvGeodataXMLDocument document = readGeodataXMLFile(file);
+        ASSERT_TRUE(document.ok()) << (document.errors().empty() ? "" : document.errors().front());
+        std::vector<int> expected(static_cast<std::size_t>(values));
+        for (int i = 0; i < values; ++i)
+            expected[static_cast<std::size_t>(i)] = i;
+        EXPECT_EQ(valuesOf(document.top().node), expected);
+    }
 }
 
 // The object catalogue: identifiers go out as the references are written, so feature
