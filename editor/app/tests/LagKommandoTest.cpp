@@ -80,6 +80,9 @@ protected:
         }));
         app->Hovedvindu()->resize(1100, 800);
         Spinn();
+        // The drawing of the new size ends before a case reads the status
+        // line, which the drawing sets as it starts and ends.
+        ASSERT_TRUE(SpinnTil(LJ_Ledig));
     }
     void TearDown() override
     {

@@ -229,7 +229,10 @@ bool KjorKommandoMedDialog(CKovlaApp& app, uint32_t id, const std::function<void
     plat::qt::sendMessage(app.Hovedvindu()->Handle(), plat::qt::msg::Command, id, 0);
     const bool ferdig = SpinnTil([&] { return svart && LJ_Ledig(); });
     t.stop();
-    return ferdig;
+    // The command's job may post work to the UI thread as it ends (the
+    // drawing a dialog asks for): that runs, and the jobs it starts end.
+    Spinn();
+    return ferdig && SpinnTil(LJ_Ledig);
 }
 
 bool AapneMedFildialog(CKovlaApp& app, const fs::path& mappe, const std::string& fil)

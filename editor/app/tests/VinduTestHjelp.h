@@ -55,7 +55,7 @@ class QString;
 QPushButton* FinnKnapp(QWidget& d, const QString& tekst);
 // Sends the command to the program's main window; the first modal dialog
 // that shows is handed to svar (on the UI thread). True when it was and no
-// job runs or waits afterwards.
+// job runs or waits afterwards, nor one that the command's job posted.
 bool KjorKommandoMedDialog(CKovlaApp& app, uint32_t id, const std::function<void(QWidget&)>& svar);
 template <class D>
 bool KjorKommandoMedDialog(CKovlaApp& app, uint32_t id, const std::function<void(D&)>& svar)
