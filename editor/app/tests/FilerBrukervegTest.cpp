@@ -901,7 +901,7 @@ TEST_F(FilerBrukerveg, GmlHenterSkjemaeneSineVedAapning)
 )");
     QProcess tjener;
     tjener.setProcessChannelMode(QProcess::SeparateChannels);
-    tjener.start(QStringLiteral("python3"), {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
+    tjener.start(QStringLiteral(ZS_PYTHON3), {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
                                              QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
                                              QStringLiteral("--directory"), QString::fromStdString(rot.string())});
     std::string ut;

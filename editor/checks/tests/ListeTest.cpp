@@ -409,7 +409,7 @@ namespace {
 // by "|".
 std::vector<std::string> lsPythonCsv(const fs::path& fil)
 {
-    const std::string kmd = "python3 -c \"import csv,sys\n"
+    const std::string kmd = ZS_PYTHON3 " -c \"import csv,sys\n"
                             "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
                             "  for r in csv.reader(f, delimiter=';'): print('|'.join(r))\" '" +
                             fil.string() + "'";

@@ -22,7 +22,7 @@ public:
         valg.stderrFile = utfil.string() + ".feil";
         valg.searchPath = true;
         valg.extraEnv = {"PYTHONUNBUFFERED=1"};
-        argumenter.insert(argumenter.begin(), "python3");
+        argumenter.insert(argumenter.begin(), ZS_PYTHON3);
         prosess_ = plat::Process::spawn(argumenter, valg);
         for (int i = 0; i < 3000 && prosess_ && port_ == 0; ++i) {
             std::ifstream inn(utfil);

@@ -119,10 +119,10 @@ TEST(TpTverrprofil, CsvMedDesimalkomma)
     const std::string csv = topotest::LesFil(k.f.Sti("v.csv"));
     EXPECT_EQ(csv, "\xEF\xBB\xBFProfil_nr;Avst_1;Avst_2;Differanse_1-2;Prosent_Diff\n1;1,250;2,500;1,250;0,333\n");
     // python's csv module reads the same fields.
-    if (std::system("python3 -c 'import csv' >/dev/null 2>&1") != 0)
+    if (std::system(ZS_PYTHON3 " -c 'import csv' >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "python3 mangler";
     const std::string ut = k.f.Sti("csv.txt").string();
-    const std::string kmd = "python3 -c \"import csv,sys; r=list(csv.reader(open(sys.argv[1],encoding='utf-8-sig'),"
+    const std::string kmd = ZS_PYTHON3 " -c \"import csv,sys; r=list(csv.reader(open(sys.argv[1],encoding='utf-8-sig'),"
                             "delimiter=';')); print('|'.join(r[1]) + '#' + str(len(r)))\" '" +
                             k.f.Sti("v.csv").string() + "' > '" + ut + "'";
     ASSERT_EQ(std::system(kmd.c_str()), 0);

@@ -27,8 +27,8 @@ public:
         posix_spawn_file_actions_adddup2(&fa, ut[1], 1);
         posix_spawn_file_actions_addclose(&fa, inn[1]);
         posix_spawn_file_actions_addclose(&fa, ut[0]);
-        char* argv[] = {const_cast<char*>("python3"), const_cast<char*>(PORTALTJENER), nullptr};
-        if (posix_spawnp(&pid_, "python3", &fa, nullptr, argv, environ) != 0)
+        char* argv[] = {const_cast<char*>(ZS_PYTHON3), const_cast<char*>(PORTALTJENER), nullptr};
+        if (posix_spawn(&pid_, ZS_PYTHON3, &fa, nullptr, argv, environ) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&fa);
         ::close(inn[0]);

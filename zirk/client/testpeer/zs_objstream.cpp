@@ -9,6 +9,14 @@
 //   zs_objstream archive-fetch CONTENT OUT key=K:USER [held=K:USER:IDS]... [readonly]
 //   zs_objstream archive-apply CONTENT OUT UPLOAD...
 //   zs_objstream archive-dump CONTENT
+//   zs_objstream serve
+//
+// serve runs the other commands one after another, each in a child of one
+// process that has loaded its libraries once, for a peer that asks many
+// times (a start costs more than most commands): each
+// line on stdin is a command, its words separated by tabs; each answer is
+// "STATUS OUTLEN ERRLEN\n" followed by that many bytes of output and of
+// error text, as a run of its own would have written them.
 //
 // The archive commands keep an archive's content in a file (ArchiveFixtures.h):
 // archive-new writes the example archive; archive-fetch writes the portion a
@@ -56,6 +64,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "ArchiveFixtures.h"
 #include "Number.h"
@@ -619,11 +630,9 @@ bool archive(const std::vector<std::string>& args)
     return false;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// One command; its exit status.
+int run(const std::vector<std::string>& args)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         if (args.size() == 3 && args[0] == "summary") {
             std::cout << summary(args[1], args[2]) << "\n";
@@ -632,7 +641,7 @@ int main(int argc, char** argv)
         } else if (args.empty() || !archive(args)) {
             std::cerr << "usage: zs_objstream summary KIND FILE | write FILE FIXTURE... | archive-new FILE | "
                          "archive-fetch CONTENT OUT key=K:USER... | archive-apply CONTENT OUT UPLOAD... | "
-                         "archive-dump CONTENT\n";
+                         "archive-dump CONTENT | serve\n";
             return 1;
         }
     } catch (const ProtobufZirkException& e) {
@@ -642,6 +651,63 @@ int main(int argc, char** argv)
         std::cerr << e.what() << "\n";
         return 1;
     }
-    ProtobufZirk::Shutdown();
     return 0;
+}
+
+void serve()
+{
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::vector<std::string> args;
+        for (size_t start = 0;;) {
+            const size_t tab = line.find('\t', start);
+            args.push_back(line.substr(start, tab - start));
+            if (tab == std::string::npos)
+                break;
+            start = tab + 1;
+        }
+        // Each command runs in a child of its own, as a start of its own
+        // would: the model's and the streams' global state begins afresh,
+        // only the loading of the libraries is shared.
+        std::cout.flush();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::ostringstream out, err;
+            std::cout.rdbuf(out.rdbuf());
+            std::cerr.rdbuf(err.rdbuf());
+            const int status = run(args);
+            const std::string o = out.str(), e = err.str();
+            const std::string answer =
+                std::to_string(status) + ' ' + std::to_string(o.size()) + ' ' + std::to_string(e.size()) + '\n' + o + e;
+            for (size_t done = 0; done < answer.size();) {
+                const ssize_t n = ::write(STDOUT_FILENO, answer.data() + done, answer.size() - done);
+                if (n <= 0)
+                    ::_exit(2);
+                done += static_cast<size_t>(n);
+            }
+            ::_exit(0);
+        }
+        int end = 0;
+        if (child < 0 || ::waitpid(child, &end, 0) != child || !WIFEXITED(end) || WEXITSTATUS(end) != 0) {
+            const std::string why = child < 0 ? "no child for the command"
+                                  : WIFSIGNALED(end) ? "the command ended on signal " + std::to_string(WTERMSIG(end))
+                                                     : "the command ended without an answer";
+            std::cout << "1 0 " << why.size() << '\n' << why << std::flush;
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    int status = 0;
+    if (args.size() == 1 && args[0] == "serve")
+        serve();
+    else
+        status = run(args);
+    if (status == 0)
+        ProtobufZirk::Shutdown();
+    return status;
 }

@@ -641,14 +641,46 @@ class ObjectStreams:
         self.folder = folder
         self.count = 0
         self.lock = threading.Lock()
+        # One zs_objstream serves every command (its "serve" mode): a start
+        # of its own for each costs more than the command.
+        self.server = None
+        self.server_lock = threading.Lock()
+
+    def _serve(self, args):
+        """The command through the serving process: (status, output, error text)."""
+        with self.server_lock:
+            if self.server is None or self.server.poll() is not None:
+                self.server = subprocess.Popen([self.program, "serve"], stdin=subprocess.PIPE,
+                                               stdout=subprocess.PIPE)
+            try:
+                self.server.stdin.write(("\t".join(args) + "\n").encode("utf-8"))
+                self.server.stdin.flush()
+                head = self.server.stdout.readline().split()
+                if len(head) != 3:
+                    raise OSError("zs_objstream serve ended")
+                status, out_len, err_len = (int(x) for x in head)
+                out = self.server.stdout.read(out_len)
+                err = self.server.stdout.read(err_len)
+                if len(out) != out_len or len(err) != err_len:
+                    raise OSError("zs_objstream serve ended")
+            except (OSError, ValueError):
+                self.server.kill()
+                self.server.wait()
+                self.server = None
+                raise
+            return status, out, err
 
     def _run(self, args):
         if not self.program:
             raise ValueError("no --objstream given")
-        done = subprocess.run([self.program] + args, capture_output=True, timeout=120)
-        if done.returncode != 0:
-            raise ValueError("zs_objstream %s: %s" % (args[0], done.stderr.decode("utf-8", "replace").strip()))
-        return done.stdout.decode("latin-1").strip()
+        if any("\t" in a or "\n" in a for a in args):
+            done = subprocess.run([self.program] + args, capture_output=True, timeout=120)
+            status, out, err = done.returncode, done.stdout, done.stderr
+        else:
+            status, out, err = self._serve(args)
+        if status != 0:
+            raise ValueError("zs_objstream %s: %s" % (args[0], err.decode("utf-8", "replace").strip()))
+        return out.decode("latin-1").strip()
 
     def keep(self, data):
         """Keeps an upload as upload-N in the folder; returns its name."""

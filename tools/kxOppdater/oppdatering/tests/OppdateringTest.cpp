@@ -486,7 +486,7 @@ TEST_F(OppdateringKjoring, AnArchiverPlantedInTheUpdatersFolderIsNeverRun) {
 TEST_F(OppdateringKjoring, ABombOrTooLittleRoomIsRefusedBeforeAnythingIsUnpacked) {
     // A gibibyte of zeros in about a megabyte.
     std::string ut;
-    ASSERT_EQ(kjor({"/usr/bin/python3", "-c",
+    ASSERT_EQ(kjor({ZS_PYTHON3, "-c",
                     "import sys, zipfile\n"
                     "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED, compresslevel=9)\n"
                     "with z.open('null.bin', 'w', force_zip64=True) as f:\n"

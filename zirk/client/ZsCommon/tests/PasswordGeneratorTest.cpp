@@ -50,7 +50,7 @@ for i in range(0, len(rest), 2):
     d = hashlib.sha1(prefix + bytes.fromhex(rest[i]) + bytes.fromhex(rest[i + 1]) + suffix).digest()
     print(''.join('%x' % int.from_bytes(d[j:j + 4], 'big') for j in range(0, 20, 4))[:30])
 )";
-    std::vector<std::string> argv{"python3", "-c", script, zstest::toHex(prefix), zstest::toHex(suffix)};
+    std::vector<std::string> argv{ZS_PYTHON3, "-c", script, zstest::toHex(prefix), zstest::toHex(suffix)};
     for (const auto& [first, second] : pairs) {
         argv.push_back(zstest::toHex(first));
         argv.push_back(zstest::toHex(second));
