@@ -41,7 +41,8 @@ set(ZS_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-Og>)
 # locale of the environment. Tests run in their
 # build folder; fixtures are found through ZS_TESTDATA (the folder's testdata/).
 # PROPERTIES are further test properties of every case (FIXTURES_REQUIRED ...).
-# A program in ZS_WHOLE_TESTS (below) is one CTest entry instead, run whole.
+# A program in ZS_WHOLE_TESTS (below) is one CTest entry instead, run whole,
+# with ARGS (--gtest_shuffle: no case may lean on what another left behind).
 # COST is the seconds one entry takes, as measured: a fresh build tree has no
 # times of CTest's own, and without it CTest would start the longest entries
 # last, leaving the other cores idle at the end while they run.
@@ -49,7 +50,7 @@ function(zs_test name)
   if(NOT ZS_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "TIMEOUT;COST" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;COST" "SOURCES;LIBS;LABELS;PROPERTIES;ARGS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -78,7 +79,7 @@ function(zs_test name)
   if(name IN_LIST ZS_WHOLE_TESTS)
     # The whole program's limit: its cases' limit is for one case; the
     # sanitizer build runs several times slower.
-    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES ${props} TIMEOUT 1800)
     return()
   endif()
@@ -107,7 +108,7 @@ set(ZS_WHOLE_TESTS
   KovlaMatrikkelTest KovlaMatrikkelUtenTest KovlaMatrikkelVinduTest KovlaPanelTest
   KovlaRapportTest KovlaTegnTest KovlaTegneDialogTest KovlaTopoOppsettTest
   KovlaTopoTest KovlaTransDllTest KovlaTreeListTest KovlaTreeListViewTest
-  KovlaUtskriftTest KovlaUtvalgDialogTest KovlaUtvalgTest KovlaVinduMatrikkelTest
+  KovlaUtskriftTest KovlaUtvalgDialogTest KovlaUtvalgTest KovlaVinduMatrikkelTest KovlaVinduTest
   KovlaVisDialogTest KovlaVisTest KovlaVisningTest KovlaWebTest KxOppdaterTest
   KxOppdateringTest PruvikBibliotekTests PruvikTests Rvt2lan1KjerneTest Rvt2lan1Test
   TirboDatafilTest TirboGeometriObjTest TirboGeometriTest TirboGmlLesTest
