@@ -59,6 +59,7 @@
 // standard error.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -685,7 +686,11 @@ void serve()
                     ::_exit(2);
                 done += static_cast<size_t>(n);
             }
-            ::_exit(0);
+            // Ends as a start of its own would, so that a sanitizer build
+            // still checks each command for leaks.
+            if (status == 0)
+                ProtobufZirk::Shutdown();
+            std::exit(0);
         }
         int end = 0;
         if (child < 0 || ::waitpid(child, &end, 0) != child || !WIFEXITED(end) || WEXITSTATUS(end) != 0) {
