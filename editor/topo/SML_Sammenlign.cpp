@@ -302,7 +302,9 @@ int Sml_SammenlignGruppe(const SML_DATA& f, const SML_DATA& b, bool snudd, const
             pinfoTekst += u"  Pinfo pkt." + UT_Fmt(u"%ld: ", static_cast<long>(i + 1)) + u"[F]" + a + u" // " + u"[B]" + c;
         }
 
-    *sammeSted = valg.brukTreKoord || (likNavn && pos.empty());
+    // Groups of different names are not compared point by point: no point
+    // differs, and they lie at the same place, so the change of name is told.
+    *sammeSted = valg.brukTreKoord || pos.empty();
     const bool like = likNavn && gi.empty() && nF == nB && pos.empty() && hoyde.empty() && dybde.empty() &&
                       antPinfo == 0 && kp.empty();
     if (like)
@@ -612,17 +614,16 @@ uint32_t SmlJobb::likeGrupper(size_t i)
     const int32_t n = static_cast<int32_t>(ulinket.size());
     for (size_t j : ulinket)
         tab_[j].merke = -n;
-    if (n == 2 && tab_[ulinket[0]].side != tab_[ulinket[1]].side) {
+    // Two left: one of each side are compared as a pair, two of one side
+    // are passed over; neither gets the line.
+    if (n == 2) {
+        if (tab_[ulinket[0]].side == tab_[ulinket[1]].side)
+            return alleLike ? SML_GROENN : SML_ROED;
         const size_t bi = tab_[ulinket[0]].side == 2 ? ulinket[0] : ulinket[1];
         const size_t fi = bi == ulinket[0] ? ulinket[1] : ulinket[0];
-        const int r = provPar(bi, fi, false);
-        if (r == 1)
-            return SML_GROENN;
-        if (r == 2)
-            return SML_ROED;
+        return provPar(bi, fi, false) == 1 ? SML_GROENN : SML_ROED;
     }
-    // One, two of a side (or a pair that did not match) or more than two:
-    // each gets its line.
+    // One or more than two: each gets its line.
     for (size_t j : ulinket) {
         const SML_GRUPPE& g = tab_[j];
         CTirbo& bs = base(g);
@@ -633,7 +634,7 @@ uint32_t SmlJobb::likeGrupper(size_t i)
                                  : u"[F       -1] : %ld grupper er geografisk like.",
                      static_cast<long>(n)));
     }
-    return alleLike && n == 0 ? SML_GROENN : SML_ROED;
+    return alleLike ? SML_GROENN : SML_ROED;
 }
 
 void SmlJobb::ikkeFunnet()

@@ -224,6 +224,51 @@ TEST_F(PruvikObjekt, ConnectablePointsAtLineEnds) {
     EXPECT_NE(r.find("    Antall mulige knutepunkt: 2\n"), std::string::npos);
 }
 
+// knyttbare.sos at a node radius of 1.5 m: path 2 ends a metre from the
+// road's middle point, path 3 (with ...KP) a metre from the road between its
+// points, path 4 1.2 m from the road but 20 m from its nearest point, and
+// paths 5 and 6 cross. The connectable points are counted at the nearest
+// point of each group near a line end without a node number, never named;
+// an end with a node number that meets no other is a blind node, named in
+// the message file; a crossing is no finding of this stage.
+TEST_F(PruvikObjekt, DanglingEndsAndCrossingAtOneAndAHalfMetres) {
+    fs::copy_file(fs::path(ZS_TESTDATA) / "knyttbare.sos", mappe_ / "knyttbare.sos");
+    DQC_setKontrollbyKode(14);
+    DQC_setKontrollbyKode(16);
+    DQC_setSokeradiusKnutepktkontroll(1.5);
+    ASSERT_EQ(DQC_Kontroll(plat::fromUtf8((mappe_ / "knyttbare.sos").string()).c_str()), 0);
+    DQC_setSokeradiusKnutepktkontroll(0.0);
+    const std::string r = pvtest::lesUtenCr(mappe_ / "knyttbare.TXT");
+
+    EXPECT_NE(r.find("    Knutepunktlag   Nodetype   Antall     3D     2D  2D ulik H  2D/3D\n"
+                     "    -----------------------------------------------------------------\n"
+                     "         1             1-er         1      0      1       0        0\n"
+                     "    -----------------------------------------------------------------\n\n"
+                     "    Antall knutepunkt: 1\n"
+                     "    Antall blindnoder: 1 hvorav 0 på område kant. (omr.kant +/- 1.5 meter)\n"
+                     "    Antall punkt på fila: 13\n\n\n"),
+              std::string::npos)
+        << r;
+
+    const std::string strek = "    ----------------------------------------------------\n\n";
+    const std::string tabellstrek = "    -------------------------------------------------\n";
+    std::string knyttbare = "DELKONTROLL 3.3: KNYTTBARE PUNKT\n\n    Det er totalt 13 punkt på fila.\n\n"
+                            "    Toleranse = 0 x 1.5 meter\n" + strek + "    Ingen knyttbare punkt funnet!\n\n\n";
+    // Only path 2's end, at 1.0 m, from the first whole radius on.
+    for (int s = 1; s <= 3; ++s)
+        knyttbare += "    Toleranse = " + std::to_string(s) + " x 1.5 meter\n" + strek + "    Nodefordeling:\n\n" +
+                     tabellstrek + "    Nodetype   Antall     3D     2D  2D ulik H  2D/3D\n" + tabellstrek +
+                     "        2-er        1      0      1       0        0\n" + tabellstrek +
+                     "\n    Antall mulige knutepunkt: 2\n\n\n";
+    const size_t start = r.find("DELKONTROLL 3.3");
+    ASSERT_NE(start, std::string::npos) << r;
+    EXPECT_EQ(r.substr(start, knyttbare.size()), knyttbare);
+
+    // The one named end: path 3's, with its node number.
+    const std::string kov = pvtest::lesUtenCr(mappe_ / "knyttbare.kov");
+    EXPECT_EQ(kov, " \"" + (mappe_ / "knyttbare.sos").string() + "\"(3,1) : Advarsel: Blindnode funnet. \n");
+}
+
 TEST_F(PruvikObjekt, PointLevelAndBoundaryTypes) {
     fs::copy_file(fs::path(ZS_TESTDATA) / "flate.sos", mappe_ / "flate.sos");
     DQC_setKontrollbyKode(22);

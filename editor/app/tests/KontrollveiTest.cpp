@@ -312,7 +312,10 @@ TEST_F(KontrollveiTest, SammenligningMotEndretOgSlettetLinje)
     ASSERT_FALSE(fss.empty());
     for (const auto& l : fss)
         EXPECT_TRUE(l.find("9003)") != std::string::npos || l.find("9004)") != std::string::npos) << alle;
-    EXPECT_NE(alle.find("9003) : [F       -1] : 1 grupper er geografisk like."), std::string::npos) << alle;
+    // The moved reference line's line comes while the groups are matched,
+    // before the groups found on neither side.
+    ASSERT_EQ(fss.size(), 4u) << alle;
+    EXPECT_NE(fss[0].find("\"(    9003) : [F       -1] : 1 grupper er geografisk like."), std::string::npos) << alle;
     EXPECT_NE(alle.find("(9003) : [F       -1] : Finner ikke gruppe som er geografisk helt lik i forgrunn."),
               std::string::npos)
         << alle;
@@ -327,13 +330,18 @@ TEST_F(KontrollveiTest, SammenligningMotEndretOgSlettetLinje)
 
 // Kontroll > ZOZO-Pruvik on a fresh program folder: the sample product is
 // there, the run on both sample files writes reports with findings, and the
-// report window opens afterwards.
+// report window opens afterwards. A third file holds dangling ends and a
+// crossing; the node radius typed as "1,5" counts the connectable point the
+// quality control sees, and KP > Nodesjekk at the same radius names the
+// dangling ends.
 TEST_F(KontrollveiTest, ZozoPruvikPaaEksempelproduktet)
 {
     const fs::path mappe = NyMappe("kontrollvei-pruvik");
     const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
     const fs::path fjorden = KopierEksempel(mappe, "Fjorden.sos");
-    ASSERT_TRUE(StartProgram(app, {UT_FraPath(oslo), UT_FraPath(fjorden)}, 2));
+    const fs::path knyttbare = mappe / "knyttbare.sos";
+    fs::copy_file(fs::path(PRUVIK_TESTDATA) / "knyttbare.sos", knyttbare);
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(oslo), UT_FraPath(fjorden), UT_FraPath(knyttbare)}, 3));
 
     bool dialog = false;
     std::vector<std::string> produkter;
@@ -354,11 +362,12 @@ TEST_F(KontrollveiTest, ZozoPruvikPaaEksempelproduktet)
         // A fresh set-up has a product chosen already: the run could start.
         for (const QListWidgetItem* it : d->Produkter()->selectedItems())
             forvalgt = it->text().toStdString();
-        ASSERT_EQ(d->Filliste()->count(), 2);
+        ASSERT_EQ(d->Filliste()->count(), 3);
         // The sample product, its controls as the product names them.
         for (int i = 0; i < d->Produkter()->count(); ++i)
             if (d->Produkter()->item(i)->text().startsWith(QStringLiteral("EKSEMPEL")))
                 d->Produkter()->item(i)->setSelected(true);
+        static_cast<QLineEdit*>(d->item(1011))->setText(QStringLiteral("1,5"));
         d->UtforKontroll();
         ASSERT_TRUE(SpinnTil([d] { return !d->Kjorer(); }));
         for (int i = 0; i < d->Feilliste()->count(); ++i)
@@ -371,8 +380,8 @@ TEST_F(KontrollveiTest, ZozoPruvikPaaEksempelproduktet)
     EXPECT_EQ(produkter[0], "*ALLE_PRODUKTER  Alle_definisjonsfiler");
     EXPECT_EQ(produkter[1], "EKSEMPEL  Eksempeldata");
     EXPECT_EQ(forvalgt, produkter[0]);
-    // Both files back in the program.
-    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 2 && !LJ_JobbKjorer(); }));
+    // The files back in the program.
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 3 && !LJ_JobbKjorer(); }));
 
     const std::string rapport = LesFil(mappe / "Oslo.TXT");
     EXPECT_NE(rapport.find("eksempel_objekter.def"), std::string::npos) << rapport.substr(0, 2000);
@@ -399,6 +408,37 @@ TEST_F(KontrollveiTest, ZozoPruvikPaaEksempelproduktet)
     }));
     kvBilde(*rapportvindu, "i80-pruvik-rapport.png");
     rapportvindu->close();
+
+    // The quality control counts the end of path 2, a metre from the road's
+    // middle point, from the first whole radius on, and names none; the end
+    // of path 3, which carries a node number, is a blind node in the message
+    // file; path 4's end lies 20 m from the road's nearest point, and the
+    // crossing of 5 and 6 is no finding of the node stage.
+    const std::string kontroll = LesFil(mappe / "knyttbare.TXT");
+    EXPECT_EQ(kontroll.find("FATALE FEIL"), std::string::npos) << kontroll;
+    for (const char* linje : {"    Toleranse = 0 x 1.5 meter\r\n    -", "    Ingen knyttbare punkt funnet!\r\n",
+                              "    Toleranse = 1 x 1.5 meter\r\n", "        2-er        1      0      1       0        0\r\n",
+                              "    Antall mulige knutepunkt: 2\r\n",
+                              "    Antall blindnoder: 1 hvorav 0 på område kant. (omr.kant +/- 1.5 meter)\r\n"})
+        EXPECT_NE(kontroll.find(linje), std::string::npos) << linje << "\n" << kontroll;
+    const auto kovKnyttbare = kvLinjer(mappe / "knyttbare.kov");
+    std::string navngitt;
+    for (const auto& l : kovKnyttbare)
+        if (l.find("Blindnode") != std::string::npos)
+            navngitt += l.substr(l.find("\"(") + 1) + "\n";
+    EXPECT_EQ(navngitt, "(3,1) : Advarsel: Blindnode funnet. \n") << kvAlle(kovKnyttbare);
+
+    // KP > Nodesjekk on the same file at the same radius: the three ends
+    // that lie within 1.5 m of the road, each by its group and point; the
+    // crossing has no free end near a line.
+    EXPECT_TRUE(KjorKommandoMedDialog<dlgKpNodeSjekk>(*app, 33634, [](dlgKpNodeSjekk& d) {
+        static_cast<QLineEdit*>(d.item(14333))->setText(QStringLiteral("1,5"));
+        d.Varsle(1, 0);
+    }));
+    EXPECT_EQ(kvUtenFilnavn(kvLinjer(mappe / "knyttbare.fke")),
+              (std::vector<std::string>{"(2) : Ende (Kp) for nær .KURVE 1: i punkt 1",
+                                        "(3) : Ende (Kp) for nær .KURVE 1: i punkt 1",
+                                        "(4) : Ende (Kp) for nær .KURVE 1: i punkt 1"}));
 }
 
 // List > Veglengder on the sample: its roads carry ..VNR, so the road

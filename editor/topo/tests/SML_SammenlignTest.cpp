@@ -213,8 +213,9 @@ struct SmRun {
 
 class SmRunTabell : public ::testing::TestWithParam<SmRun> {};
 
-// Identical B lines against one F line: one pair, the rest reported, the
-// first B red; none of them "not found".
+// Identical B lines against one F line: one pair, the rest left over; one or
+// more than two left get the line each, two of one side none; none of them
+// is "not found", and the first B is red.
 TEST_P(SmRunTabell, LikeBLinjer)
 {
     const SmRun& t = GetParam();
@@ -232,7 +233,49 @@ TEST_P(SmRunTabell, LikeBLinjer)
 
 INSTANTIATE_TEST_SUITE_P(Sml, SmRunTabell,
                          ::testing::Values(SmRun{4, 3, "[F       -1] : 3 grupper er geografisk like."},
-                                           SmRun{3, 2, "[F       -1] : 2 grupper er geografisk like."}));
+                                           SmRun{3, 0, "geografisk like"}));
+
+// A group given another name at the same place: a pair that differs in its
+// name, not two groups without a partner.
+TEST(SmlSammenlign, NyttGruppenavnPaaSammeSted)
+{
+    SmKjoring k;
+    k.kjor({smGruppe(".KURVE", 1, kSmA)}, {smLinje(2, kSmA)}, k.valg());
+    EXPECT_EQ(k.res.ulike, 1);
+    ASSERT_EQ(k.linjer.size(), 1u);
+    EXPECT_EQ(k.linjer[0], "\"" + k.f.Sti("f.sos").string() +
+                               "\"(       1) : [B-       2] :   Gruppenavn:  [F].KURVE 1: // [B]  .LINJE 2:; ");
+    EXPECT_EQ(k.farger[2], SML_BLAA);
+}
+
+// One group moved, one left as it was, one with an attribute changed: the
+// changed pair and the moved B group's line in table order while the groups
+// are matched, then the groups found on neither side.
+TEST(SmlSammenlign, FlyttetUendretOgEndretEgenskap)
+{
+    const std::vector<SmPkt> uendret{{100, 100}, {110, 120}, {100, 140}};
+    const std::vector<SmPkt> endret{{200, 100}, {210, 120}, {200, 140}};
+    const std::vector<SmPkt> flyttetFra{{300, 100}, {310, 120}, {300, 140}};
+    const std::vector<SmPkt> flyttetTil{{400, 100}, {410, 120}, {400, 140}};
+    SmKjoring k;
+    k.kjor({smLinje(1, uendret), smLinje(2, endret, "..OBJTYPE Sti"), smLinje(3, flyttetTil)},
+           {smLinje(11, uendret), smLinje(12, endret), smLinje(13, flyttetFra)}, k.valg());
+    const std::string f = "\"" + k.f.Sti("f.sos").string() + "\"";
+    const std::string b = "\"" + k.b.Sti("b.sos").string() + "\"";
+    EXPECT_EQ(k.linjer, (std::vector<std::string>{
+                            f + "(       2) : [B-      12] :  Ginfo: *VERDI*: ..OBJTYPE [F] Sti [B]Veg ",
+                            b + "(      13) : [F       -1] : 1 grupper er geografisk like.",
+                            b + "(13) : [F       -1] : Finner ikke gruppe som er geografisk helt lik i forgrunn.",
+                            f + "(3) : [B       -1] : Finner ikke gruppe som er geografisk helt lik i bakgrunn.",
+                        }));
+    EXPECT_EQ(k.res.like, 1);
+    EXPECT_EQ(k.res.ulike, 1);
+    EXPECT_EQ(k.res.bareF, 1);
+    EXPECT_EQ(k.res.bareB, 1);
+    EXPECT_EQ(k.farger[11], SML_GROENN);
+    EXPECT_EQ(k.farger[12], SML_BLAA);
+    EXPECT_EQ(k.farger[13], SML_ROED);
+}
 
 TEST(SmlSammenlign, LangRapportDelesUnderSammeHode)
 {
