@@ -236,8 +236,9 @@ TEST_F(PruvikObjekt, DanglingEndsAndCrossingAtOneAndAHalfMetres) {
     DQC_setKontrollbyKode(14);
     DQC_setKontrollbyKode(16);
     DQC_setSokeradiusKnutepktkontroll(1.5);
-    ASSERT_EQ(DQC_Kontroll(plat::fromUtf8((mappe_ / "knyttbare.sos").string()).c_str()), 0);
+    const int16_t status = DQC_Kontroll(plat::fromUtf8((mappe_ / "knyttbare.sos").string()).c_str());
     DQC_setSokeradiusKnutepktkontroll(0.0);
+    ASSERT_EQ(status, 0);
     const std::string r = pvtest::lesUtenCr(mappe_ / "knyttbare.TXT");
 
     EXPECT_NE(r.find("    Knutepunktlag   Nodetype   Antall     3D     2D  2D ulik H  2D/3D\n"
