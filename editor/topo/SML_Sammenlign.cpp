@@ -614,16 +614,16 @@ uint32_t SmlJobb::likeGrupper(size_t i)
     const int32_t n = static_cast<int32_t>(ulinket.size());
     for (size_t j : ulinket)
         tab_[j].merke = -n;
-    // Two left: one of each side are compared as a pair, two of one side
-    // are passed over; neither gets the line.
-    if (n == 2) {
-        if (tab_[ulinket[0]].side == tab_[ulinket[1]].side)
-            return alleLike ? SML_GROENN : SML_ROED;
+    // Two left, one of each side: compared as a pair. Two of one side get
+    // the line as more would: passed over, two groups added or deleted at
+    // one place would be told nowhere, as their mark keeps them out of the
+    // "not found" lines.
+    if (n == 2 && tab_[ulinket[0]].side != tab_[ulinket[1]].side) {
         const size_t bi = tab_[ulinket[0]].side == 2 ? ulinket[0] : ulinket[1];
         const size_t fi = bi == ulinket[0] ? ulinket[1] : ulinket[0];
         return provPar(bi, fi, false) == 1 ? SML_GROENN : SML_ROED;
     }
-    // One or more than two: each gets its line.
+    // One, two of one side or more than two: each gets its line.
     for (size_t j : ulinket) {
         const SML_GRUPPE& g = tab_[j];
         CTirbo& bs = base(g);

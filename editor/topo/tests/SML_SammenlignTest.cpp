@@ -213,9 +213,9 @@ struct SmRun {
 
 class SmRunTabell : public ::testing::TestWithParam<SmRun> {};
 
-// Identical B lines against one F line: one pair, the rest left over; one or
-// more than two left get the line each, two of one side none; none of them
-// is "not found", and the first B is red.
+// Identical B lines against one F line: one pair, the rest left over, each
+// with the line (two of one side too, or they would be told nowhere); none
+// of them is "not found", and the first B is red.
 TEST_P(SmRunTabell, LikeBLinjer)
 {
     const SmRun& t = GetParam();
@@ -233,7 +233,7 @@ TEST_P(SmRunTabell, LikeBLinjer)
 
 INSTANTIATE_TEST_SUITE_P(Sml, SmRunTabell,
                          ::testing::Values(SmRun{4, 3, "[F       -1] : 3 grupper er geografisk like."},
-                                           SmRun{3, 0, "geografisk like"}));
+                                           SmRun{3, 2, "[F       -1] : 2 grupper er geografisk like."}));
 
 // A group given another name at the same place: a pair that differs in its
 // name, not two groups without a partner.
