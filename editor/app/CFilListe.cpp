@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 
+#include "AppVerktoy.h"
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
 #include "CKovlaEditSlider.h"
@@ -69,11 +70,6 @@ std::function<void(std::u16string_view, std::function<void()>)>& flJobbkjorer()
 {
     static std::function<void(std::u16string_view, std::function<void()>)> f;
     return f;
-}
-
-bool flErKomfil(std::u16string_view sti)
-{
-    return sti.size() >= 4 && sti.substr(sti.size() - 4) == u".kom";
 }
 
 // The colour of a layer's bar (none for layers drawn without a set-up).
@@ -542,7 +538,7 @@ void CFilListe::contextMenuEvent(QContextMenuEvent* e)
         const std::u16string sti = flSti(i);
         if (sti.empty())
             return;
-        if (flErKomfil(sti)) {
+        if (ErKomFil(sti)) {
             punkt(33556, "&Utelat");
             m.addSeparator();
             punkt(33558, "&Kommandofileditor");

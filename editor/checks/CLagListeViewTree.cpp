@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "AppVerktoy.h"
 #include "CLagAdmin.h"
 #include "CTirbo.h"
 #include "DialogMakro.h"
@@ -32,11 +33,6 @@ std::u16string ltKortNavn(std::u16string_view full)
     return UT_FraPath(UT_TilPath(std::u16string(full)).stem());
 }
 
-// The command file is named by its ending, in any case.
-bool ltErKomfil(const std::u16string* navn)
-{
-    return navn && navn->size() >= 4 && UT_SammenlignI(std::u16string_view(*navn).substr(navn->size() - 4), u".kom") == 0;
-}
 } // namespace
 
 CLagListeViewTree::CLagListeViewTree(QWidget* forelder) : CViewTree(forelder)
@@ -196,7 +192,7 @@ QTreeWidgetItem* CLagListeViewTree::LagTilListe(CLagAdmin& admin, cDatalag* lag,
         SettSjekk(kp, modus_ == 0 ? aktive.MedKom : false);
         if (valgt && !filnavn)
             SettSjekk(kp, true);
-        if (valgt && ltErKomfil(filnavn)) {
+        if (valgt && filnavn && ErKomFil(*filnavn)) {
             SettSjekk(kp, true);
             if (modus_ == 1) {
                 lp->setExpanded(true);
