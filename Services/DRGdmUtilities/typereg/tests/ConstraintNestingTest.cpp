@@ -20,6 +20,7 @@
 #include "DRGdmTypeRegistryExports.h"
 #include "TypeRegTest.h"
 #include "ZdiConstraintTree.h"
+#include "ZdiFeatureTypeGroup.h"
 #include "ZdiPrimitiveAttribute.h"
 #include "ZdiPrimitiveAttributeType.h"
 #include "ZdiSpatialPropertyType.h"
@@ -70,16 +71,6 @@ std::string leftDeep(int depth)
 std::string parentheses(int count)
 {
     return std::string(static_cast<std::size_t>(count), '(') + ".EQ.1" + std::string(static_cast<std::size_t>(count), ')');
-}
-
-// The constraint stands on line 5.
-std::string nestingCatalogue(const std::string& constraint)
-{
-    return "OBJEKTKATALOG;4;5;skjema;Versjon 1;ZOZO\nOKTXT-VERSJON;3\n"
-           "NY-EGENSKAP;Integer;Kode;KODE;0;1;1;\"Kode\";{6f1c2a00-0000-4000-8000-000000000001}\n"
-           "OBJTYPE;Bygning;bygning;{6f1c2a00-0000-4000-8000-000000000010}\n"
-           "\tEGENSKAP;Integer;Kode;KODE;0;1;1;\"Kode\";\"" +
-           constraint + "\";{6f1c2a00-0000-4000-8000-000000000001}\n";
 }
 
 // The constraint of the feature type's attribute.
@@ -227,7 +218,7 @@ TEST_P(ConstraintNesting, ReadWrittenAndReadAgainAsTheSameRegistry)
 {
     const NestingCase& c = GetParam();
     TempDir dir;
-    const std::string path = dir.write("k.txt", nestingCatalogue(c.constraint()));
+    const std::string path = dir.write("k.txt", constraintCatalogue(c.constraint()));
     ZdiConflictSet conflicts;
     NestingRegistry registry(DRGDM::importTypeRegistry("", path, conflicts, ""));
     if (c.leaves == 0) {
