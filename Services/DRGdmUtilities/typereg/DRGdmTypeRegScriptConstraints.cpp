@@ -2,7 +2,9 @@
 // expression ((.EQ.1).OR.(.EQ.2)), turned into a constraint tree of the attribute's kind.
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
+#include "DRGdmConstraintNesting.h"
 #include "DRGdmKinds.h"
 #include "DRGdmText.h"
 #include "DRGdmTypeRegScriptParser.h"
@@ -12,15 +14,64 @@
 
 namespace {
 
-// The expression reader recurses once per level: deeper nesting is refused.
-constexpr int maxNesting = 4096;
-
-// Value lists up to this long are joined one OR per item; longer ones pairwise.
-constexpr std::size_t maxChainedItems = 128;
-
 [[noreturn]] void incomplete(const std::string& text)
 {
     throw std::out_of_range("Ufullstendig beskrankning: \"" + text + "\"");
+}
+
+// Joins nodes, in the order the tree holds them from the left, with one operator. Up to
+// maxChainedItems nodes one level each: the first is the left child of the top, the rest
+// its right child, and so on. A longer chain would nest one level per node, deeper than
+// the object stream and the model XML take: neighbours are joined pairwise, level by
+// level, which keeps their order and nests about log2(n) levels.
+std::unique_ptr<ZdiConstraintNode> joinChain(std::vector<std::unique_ptr<ZdiConstraintNode>>& nodes, bool isAnd)
+{
+    const auto join = [isAnd](std::unique_ptr<ZdiConstraintNode>& left, std::unique_ptr<ZdiConstraintNode>& right) {
+        std::unique_ptr<ZdiConstraintNode> joined(isAnd ? static_cast<ZdiConstraintNode*>(new ZdiAND(right.get(), left.get()))
+                                                        : static_cast<ZdiConstraintNode*>(new ZdiOR(right.get(), left.get())));
+        right.release();
+        left.release();
+        return joined;
+    };
+    if (nodes.empty())
+        return nullptr;
+    if (nodes.size() <= drgdm::maxChainedItems) {
+        std::unique_ptr<ZdiConstraintNode> tree = std::move(nodes.back());
+        for (std::size_t i = nodes.size() - 1; i-- > 0;)
+            tree = join(nodes[i], tree);
+        return tree;
+    }
+    while (nodes.size() > 1) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < nodes.size(); i += 2)
+            nodes[kept++] = i + 1 < nodes.size() ? join(nodes[i], nodes[i + 1]) : std::move(nodes[i]);
+        nodes.resize(kept);
+    }
+    return std::move(nodes.front());
+}
+
+// The tree of item0 op0 item1 op1 ... itemN, which reads from the right: item0 op0
+// (item1 op1 (...)). Each run of one operator is joined as one chain whose last node is
+// what follows the run.
+std::unique_ptr<ZdiConstraintNode> joinRuns(std::vector<std::unique_ptr<ZdiConstraintNode>>& items,
+                                            const std::vector<bool>& ands)
+{
+    std::unique_ptr<ZdiConstraintNode> rest = std::move(items.back());
+    std::vector<std::unique_ptr<ZdiConstraintNode>> run;
+    // The run of operators [start, end).
+    std::size_t end = ands.size();
+    while (end > 0) {
+        std::size_t start = end - 1;
+        while (start > 0 && ands[start - 1] == ands[end - 1])
+            --start;
+        run.clear();
+        for (std::size_t i = start; i < end; ++i)
+            run.push_back(std::move(items[i]));
+        run.push_back(std::move(rest));
+        rest = joinChain(run, ands[end - 1]);
+        end = start;
+    }
+    return rest;
 }
 
 } // namespace
@@ -75,39 +126,18 @@ ZdiConstraintNode* DRGdmTypeRegScriptParser::buildValueListConstraint(ZdiAttribu
             nodes.emplace_back(new ZdiEqual(true, makeConstraintValue(type, item->low)));
         }
     }
-    const auto join = [](std::unique_ptr<ZdiConstraintNode>& left, std::unique_ptr<ZdiConstraintNode>& right) {
-        std::unique_ptr<ZdiConstraintNode> joined(new ZdiOR(right.get(), left.get()));
-        right.release();
-        left.release();
-        return joined;
-    };
-    if (nodes.empty())
-        return nullptr;
-    if (nodes.size() <= maxChainedItems) {
-        // One OR per item: the tree so far becomes the right child, the newest item the
-        // left one.
-        std::unique_ptr<ZdiConstraintNode> tree = std::move(nodes.back());
-        for (std::size_t i = nodes.size() - 1; i-- > 0;)
-            tree = join(nodes[i], tree);
-        return tree.release();
-    }
-    // A longer list would nest one level per item, deeper than the object stream and the
-    // model XML take: neighbours are joined pairwise, level by level, which keeps their
-    // order and nests about log2(n) levels.
-    while (nodes.size() > 1) {
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < nodes.size(); i += 2)
-            nodes[kept++] = i + 1 < nodes.size() ? join(nodes[i], nodes[i + 1]) : std::move(nodes[i]);
-        nodes.resize(kept);
-    }
-    return nodes.front().release();
+    return joinChain(nodes, false).release();
 }
 
 ZdiConstraintNode* DRGdmTypeRegScriptParser::parseConstraintExpression(ZdiAttributeType* type,
                                                                        const std::string& text,
                                                                        std::size_t& position)
 {
-    return parseExpression(type, text, position, 0);
+    std::unique_ptr<ZdiConstraintNode> tree(parseExpression(type, text, position, 0));
+    // Operators that change at every step of a chain nest one level per alternative.
+    if (drgdm::constraintDepth(tree.get()) > drgdm::maxConstraintDepth)
+        throw std::out_of_range(drgdm::constraintNestingText());
+    return tree.release();
 }
 
 ZdiConstraintNode* DRGdmTypeRegScriptParser::parseExpression(ZdiAttributeType* type, const std::string& text,
@@ -115,28 +145,37 @@ ZdiConstraintNode* DRGdmTypeRegScriptParser::parseExpression(ZdiAttributeType* t
 {
     if (position >= text.size())
         incomplete(text);
-    if (depth > maxNesting)
-        throw std::out_of_range("Beskrankning er for dypt nestet");
+    if (depth > drgdm::maxConstraintDepth)
+        throw std::out_of_range(drgdm::constraintNestingText());
     if (text[position] == '(') {
-        ++position;
-        std::unique_ptr<ZdiConstraintNode> left(parseExpression(type, text, position, depth + 1));
-        if (position >= text.size())
-            return left.release();
-        if (text[position] == ')') {
+        // "(" and an item, then ")", the end, or an operator and the next item. A next
+        // item that opens with "(" goes on at this level, so that a chain of alternatives
+        // costs one level of parentheses, not one per alternative.
+        std::vector<std::unique_ptr<ZdiConstraintNode>> items;
+        std::vector<bool> ands; // the operator after each item but the last
+        for (;;) {
             ++position;
-            return left.release();
+            items.emplace_back(parseExpression(type, text, position, depth + 1));
+            if (position >= text.size())
+                break;
+            if (text[position] == ')') {
+                ++position;
+                break;
+            }
+            const bool isAnd = text.compare(position, 5, ".AND.") == 0;
+            const bool isOr = !isAnd && text.compare(position, 4, ".OR.") == 0;
+            if (!isAnd && !isOr)
+                break;
+            position += isAnd ? 5 : 4;
+            ands.push_back(isAnd);
+            if (position >= text.size())
+                incomplete(text);
+            if (text[position] != '(') {
+                items.emplace_back(parseExpression(type, text, position, depth + 1));
+                break;
+            }
         }
-        const bool isAnd = text.compare(position, 5, ".AND.") == 0;
-        const bool isOr = !isAnd && text.compare(position, 4, ".OR.") == 0;
-        if (!isAnd && !isOr)
-            return left.release();
-        position += isAnd ? 5 : 4;
-        std::unique_ptr<ZdiConstraintNode> right(parseExpression(type, text, position, depth + 1));
-        ZdiConstraintNode* joined = isAnd ? static_cast<ZdiConstraintNode*>(new ZdiAND(right.get(), left.get()))
-                                          : static_cast<ZdiConstraintNode*>(new ZdiOR(right.get(), left.get()));
-        right.release();
-        left.release();
-        return joined;
+        return joinRuns(items, ands).release();
     }
     std::unique_ptr<ZdiConstraintComparison> comparison;
     const std::string op = text.substr(position, 4);

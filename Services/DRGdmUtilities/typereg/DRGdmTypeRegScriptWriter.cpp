@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
+#include "DRGdmConstraintNesting.h"
 #include "DRGdmFormat.h"
 #include "DRGdmKinds.h"
 #include "DRGdmText.h"
@@ -92,7 +94,7 @@ void writeComparison(const ZdiConstraintComparison& comparison, std::ostream& ou
     const ZdiPrimitiveAttribute* value = comparison.getValue();
     switch (value != nullptr ? value->type_code() : 0) {
     case ZdiCharAttribute::classCode:
-        out << static_cast<const ZdiCharAttribute*>(value)->getValue();
+        out << textValue(std::string(1, static_cast<const ZdiCharAttribute*>(value)->getValue()));
         break;
     case ZdiIntegerAttribute::classCode:
         out << number(static_cast<const ZdiIntegerAttribute*>(value)->getValue());
@@ -133,28 +135,56 @@ DRGdmTypeRegScriptWriter::~DRGdmTypeRegScriptWriter() = default;
 
 void DRGdmTypeRegScriptWriter::writeConstraintNode(const ZdiConstraintNode* node, std::ostream& out)
 {
-    // Without recursion: a tree may be as deep as it is long (a value list from a peer).
-    zdiWalkConstraintTree(node, false, [&out](const ZdiConstraintNode* n, ZdiConstraintStep step) {
-        const std::int64_t code = n != nullptr ? n->type_code() : 0;
-        const bool isOperator = code == ZdiOR::classCode || code == ZdiAND::classCode;
-        switch (step) {
-        case ZdiConstraintStep::enter:
-            if (isOperator)
+    // An operator is "(", its chain and ")"; the chain is its left child, the operator and
+    // its right child, and runs on flat through a right child of the same operator,
+    // (a).OR.(b).OR.(c), up to maxChainedItems alternatives. The reader reads a chain from
+    // the right, so the tree comes back in its own shape, with no more parentheses open
+    // at once than the tree has levels. Without recursion: a tree may be as deep as the
+    // reader takes.
+    struct Step {
+        enum Kind { item, rest, close } kind;
+        const ZdiConstraintNode* node;
+        std::size_t items; // rest: the alternatives of the chain up to the node's left child
+    };
+    std::vector<Step> steps;
+    if (node != nullptr)
+        steps.push_back({Step::item, node, 0});
+    while (!steps.empty()) {
+        const Step step = steps.back();
+        steps.pop_back();
+        switch (step.kind) {
+        case Step::item:
+            if (auto* op = dynamic_cast<const ZdiConstraintOperator*>(step.node)) {
                 out << '(';
-            return isOperator;
-        case ZdiConstraintStep::between:
-            out << (code == ZdiOR::classCode ? ".OR." : ".AND.");
-            return true;
-        case ZdiConstraintStep::leave:
-            out << ')';
-            return true;
-        case ZdiConstraintStep::leaf:
-            if (auto* comparison = dynamic_cast<const ZdiConstraintComparison*>(n))
+                steps.push_back({Step::close, nullptr, 0});
+                steps.push_back({Step::rest, op, 1});
+                steps.push_back({Step::item, op->getLeftChild(), 0});
+            } else if (auto* comparison = dynamic_cast<const ZdiConstraintComparison*>(step.node)) {
                 writeComparison(*comparison, out);
-            return true;
+            } else if (step.node == nullptr) {
+                // A missing child: "(" and an empty pair, which reads as none and leaves
+                // the operator after it to the chain, as an empty text would not.
+                out << "(()";
+            }
+            break;
+        case Step::rest: {
+            const std::int64_t code = step.node->type_code();
+            out << (code == ZdiOR::classCode ? ".OR." : ".AND.");
+            const ZdiConstraintNode* right = static_cast<const ZdiConstraintOperator*>(step.node)->getRightChild();
+            auto* next = dynamic_cast<const ZdiConstraintOperator*>(right);
+            if (next != nullptr && next->type_code() == code && step.items + 1 < drgdm::maxChainedItems) {
+                steps.push_back({Step::rest, next, step.items + 1});
+                steps.push_back({Step::item, next->getLeftChild(), 0});
+            } else {
+                steps.push_back({Step::item, right, 0});
+            }
+            break;
         }
-        return true;
-    });
+        case Step::close:
+            out << ')';
+            break;
+        }
+    }
 }
 
 std::string DRGdmTypeRegScriptWriter::constraintNodeText(const ZdiConstraintNode* node)
@@ -216,6 +246,11 @@ void DRGdmTypeRegScriptWriter::writeAttributeType(std::ostream& out, ZdiAttribut
     if (defaultType != nullptr &&
         (description.find_first_not_of(' ') == std::string::npos || description == defaultType->getDescription()))
         description.clear();
+    // A tree deeper than the reader takes cannot be written so that it reads again.
+    auto* primitive = dynamic_cast<ZdiPrimitiveAttributeType*>(type);
+    if (primitive != nullptr && refusal_.empty() &&
+        drgdm::constraintDepth(primitive->getConstraint()) > drgdm::maxConstraintDepth)
+        refusal_ = drgdm::constraintNestingText() + ": " + (prefix + name).substr(0, 200);
     out << quoted(description) << ';' << quoted(constraintText(type));
     if (defaultType != nullptr)
         out << ';' << braced(defaultType);

@@ -22,8 +22,8 @@ public:
     // random one, and a list's element type whose largest multiplicity is 1 gets -1.
     // False when the file cannot be opened for writing, when it could not be written
     // whole, or when the registry has no spatial property type registry. Attribute types
-    // nested past what the format can carry are refused: the file is then removed and
-    // refusal() says why.
+    // nested past what the format can carry, and constraints deeper than its reader takes,
+    // are refused: the file is then removed and refusal() says why.
     bool exportTypeRegistry(const std::string& path, ZdiComposedTypeRegistry* registry);
     const std::string& refusal() const { return refusal_; }
 

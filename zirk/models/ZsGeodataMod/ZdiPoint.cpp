@@ -141,6 +141,9 @@ int ZdiMultiPoint::addPoint(ZdiSinglePoint* point)
 
 int ZdiMultiPoint::setPoint(std::uint32_t index, ZdiSinglePoint* point)
 {
+    // The point already stored there: -1 and no change, as for the owned lists.
+    if (point != nullptr && index != zsAppend && points_.get(index) == point)
+        return -1;
     return points_.set(index, point);
 }
 

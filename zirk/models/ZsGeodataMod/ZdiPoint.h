@@ -73,6 +73,8 @@ public:
     void computeBbox(ZdiRectangle* box) override;
 
     int addPoint(ZdiSinglePoint* point);
+    // Null, or the point already stored at the index: -1 and no change. zsAppend: add.
+    // Past the end: std::out_of_range. Else the point takes the place, 0.
     int setPoint(std::uint32_t index, ZdiSinglePoint* point);
     ZdiSinglePoint* getPoint(std::uint32_t index) const;
     int numPoints() const;

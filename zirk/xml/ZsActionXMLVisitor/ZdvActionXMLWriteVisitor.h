@@ -6,7 +6,7 @@
 // and the query of a query set follow as child elements. Objects only referred to are
 // written before the top element's end tag. Geodata objects and queries go to the geodata
 // and query XML writers of the same file, which number from the same table. Nothing is
-// indented. Texts are escaped. A lock action is written under its own name; an
+// indented. Texts stand as they are but for the double quote ("&quot;"). A lock action is written under its own name; an
 // archive-log action as a plain action (its own data is not written).
 //
 // Writing a file: writeActionXMLFile (ZdvActionXMLFile.h), or by hand: the visitor from

@@ -6,8 +6,8 @@
 // Objects that are only referred to are numbered where the reference is written and
 // written once, before the top element's end tag. List entries marked deleted are left
 // out. The query of an area of interest goes to the query XML writer of the same file,
-// which numbers from the same table. Texts are escaped; the value of a connect string
-// that holds a password is written empty.
+// which numbers from the same table. Texts stand as they are but for the double quote
+// ("&quot;"); the value of a connect string that holds a password is written empty.
 //
 // Writing a file: writeArchiveXMLFile (ZdvArchiveXMLFile.h), or by hand: the visitor from
 // ZdvArchiveXMLFactory; clearTable on idTable_; openStream on writeHelper_ (nothing is

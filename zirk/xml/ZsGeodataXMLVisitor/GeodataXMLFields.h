@@ -7,7 +7,9 @@
 //   children(f, object)  the objects it writes as child elements, in their order.
 // f is the writer's or the reader's adapter. A reference names the declared class of its
 // targets and how the holder keeps them (BindKind). Getters and setters are member
-// functions or callables taking the object.
+// functions or callables taking the object. A text is written as it is but for the
+// double quote (text), except the texts of the type elements, which a peer escapes
+// (escapedText).
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -642,8 +644,8 @@ struct Own<ZdiType> : NoOwn {
     template <class F>
     static void values(F& f, ZdiType* o)
     {
-        f.text("name", o, &ZdiType::getName, &ZdiType::setName);
-        f.text("description", o, &ZdiType::getDescription, &ZdiType::setDescription);
+        f.escapedText("name", o, &ZdiType::getName, &ZdiType::setName);
+        f.escapedText("description", o, &ZdiType::getDescription, &ZdiType::setDescription);
     }
 };
 
@@ -700,7 +702,7 @@ struct Own<ZdiAttributeType> : NoOwn {
         f.int32("multiplicityMax", o, &ZdiAttributeType::getMultiplicityMax,
                 &ZdiAttributeType::setMultiplicityMax);
         // With the default type's name when the type has none of its own.
-        f.text("ZOZOname", o, &ZdiAttributeType::getZOZOName, &ZdiAttributeType::setZOZOName);
+        f.escapedText("ZOZOname", o, &ZdiAttributeType::getZOZOName, &ZdiAttributeType::setZOZOName);
     }
     template <class F>
     static void refs(F& f, ZdiAttributeType* o)
@@ -789,9 +791,9 @@ struct Own<ZdiCodeType> : NoOwn {
     template <class F>
     static void values(F& f, ZdiCodeType* o)
     {
-        f.text("name", o, &ZdiCodeType::getName, &ZdiCodeType::setName);
-        f.text("definition", o, &ZdiCodeType::getDefinition, &ZdiCodeType::setDefinition);
-        f.text("value", o, &ZdiCodeType::getValue, &ZdiCodeType::setValue);
+        f.escapedText("name", o, &ZdiCodeType::getName, &ZdiCodeType::setName);
+        f.escapedText("definition", o, &ZdiCodeType::getDefinition, &ZdiCodeType::setDefinition);
+        f.escapedText("value", o, &ZdiCodeType::getValue, &ZdiCodeType::setValue);
     }
 };
 
@@ -816,7 +818,7 @@ struct Own<ZdiRoleType> : NoOwn {
                 &ZdiRoleType::setMultiplicityMax);
         f.boolean("navigable", o, &ZdiRoleType::getNavigable, &ZdiRoleType::setNavigable);
         f.int32("associationType", o, &associationOf, &setAssociation);
-        f.text("stereotype", o, &ZdiRoleType::getStereotype, &ZdiRoleType::setStereotype);
+        f.escapedText("stereotype", o, &ZdiRoleType::getStereotype, &ZdiRoleType::setStereotype);
     }
     template <class F>
     static void refs(F& f, ZdiRoleType* o)
@@ -909,8 +911,8 @@ struct Own<ZdiComposedTypeRegistry> : NoOwn {
     {
         f.text("standard", o, &ZdiComposedTypeRegistry::getStandard,
                &ZdiComposedTypeRegistry::setStandard);
-        f.text("version", o, &ZdiComposedTypeRegistry::getVersion,
-               &ZdiComposedTypeRegistry::setVersion);
+        f.escapedText("version", o, &ZdiComposedTypeRegistry::getVersion,
+                      &ZdiComposedTypeRegistry::setVersion);
     }
     template <class F>
     static void refs(F& f, ZdiComposedTypeRegistry* o)
@@ -940,9 +942,9 @@ struct Own<ZdiFeatureTypeGroup> : NoOwn {
     template <class F>
     static void values(F& f, ZdiFeatureTypeGroup* o)
     {
-        f.text("name", o, &ZdiFeatureTypeGroup::getName, &ZdiFeatureTypeGroup::setName);
-        f.text("description", o, &ZdiFeatureTypeGroup::getDescription,
-               &ZdiFeatureTypeGroup::setDescription);
+        f.escapedText("name", o, &ZdiFeatureTypeGroup::getName, &ZdiFeatureTypeGroup::setName);
+        f.escapedText("description", o, &ZdiFeatureTypeGroup::getDescription,
+                      &ZdiFeatureTypeGroup::setDescription);
     }
 };
 

@@ -188,6 +188,14 @@ struct ReadFields {
             std::invoke(set, o, std::move(value));
     }
 
+    template <class C, class G, class S>
+    void escapedText(const char* wanted, C* o, G, S set)
+    {
+        std::string value;
+        if (match(wanted) && tokens().getEscapedTextAttribute(value))
+            std::invoke(set, o, std::move(value));
+    }
+
     void uuid(const char* wanted, ZdiPersistentObject* o)
     {
         std::string value;

@@ -29,6 +29,12 @@ struct WriteValues {
         xmlWriteTextAttribute(w.helper, name, std::invoke(get, o));
     }
 
+    template <class C, class G, class S>
+    void escapedText(const char* name, C* o, G get, S)
+    {
+        xmlWriteEscapedTextAttribute(w.helper, name, std::invoke(get, o));
+    }
+
     void uuid(const char* name, ZdiPersistentObject* o)
     {
         xmlWriteTextAttribute(w.helper, name, o->getUUIDAsString());

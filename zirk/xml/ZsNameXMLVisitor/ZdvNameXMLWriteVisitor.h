@@ -3,7 +3,7 @@
 // client manager) into a model XML file: one element per object, named after its class,
 // with its identifier first and every attribute on a line of its own; the entries of a
 // list and the lists of the manager follow as child elements. Nothing is indented. Texts
-// are escaped.
+// stand as they are but for the double quote ("&quot;").
 //
 // Writing a file: writeNameXMLFile (ZdvNameXMLFile.h), or by hand: the visitor from
 // ZdvNameXMLFactory; clearTable on idTable_; openStream on writeHelper_ (nothing is

@@ -7,7 +7,8 @@
 // where the reference is written and written once, before the top element's end tag.
 // List entries marked deleted are left out. Archive objects, queries and geodata sets go
 // to those models' XML writers of the same file, which number from the same table. Texts
-// are escaped; a user's password is written empty.
+// stand as they are but for the double quote ("&quot;"); a user's password is written
+// empty.
 //
 // Writing a file: writePortalXMLFile (ZdvPortalXMLFile.h), or by hand: the visitor from
 // ZdvPortalXMLFactory; clearTable on idTable_; openStream on writeHelper_ (nothing is

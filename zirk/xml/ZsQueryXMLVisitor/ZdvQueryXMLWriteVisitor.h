@@ -6,7 +6,8 @@
 // that are only referred to are numbered where the reference is written and written once,
 // before the top element's end tag. Geodata objects go to the geodata XML writer of the
 // same file (the spatial objects of a query, feature types, attributes, shapes, the
-// geodata set of a result ...), which numbers from the same table. Texts are escaped.
+// geodata set of a result ...), which numbers from the same table. Texts stand as they
+// are but for the double quote ("&quot;").
 //
 // Writing a file: writeQueryXMLFile (ZdvQueryXMLFile.h), or by hand: the visitor from
 // ZdvQueryXMLFactory; clearTable on idTable_; openStream on writeHelper_ (nothing is

@@ -169,7 +169,7 @@ struct WriteValues {
         xmlWriteBoolAttribute(w.writeHelper_, name, o->isChanged());
         end();
     }
-    // A value of a form of its own: format gives the text, which is written escaped;
+    // A value of a form of its own: format gives the text, written as a text is;
     // lineEnd: a line end follows the attribute in every model.
     template <class C, class Format, class Parse>
     void custom(const char* name, C* o, Format format, Parse, bool lineEnd = false)
@@ -403,7 +403,7 @@ struct ReadFields {
         if (match(wanted) && tokens().getDoubleAttribute(value))
             std::invoke(set, o, value);
     }
-    // parse(o, text, error) takes the unescaped text; error(message) reports a problem.
+    // parse(o, text, error) takes the text read; error(message) reports a problem.
     template <class C, class Format, class Parse>
     void custom(const char* wanted, C* o, Format, Parse parse, bool = false)
     {

@@ -68,6 +68,39 @@ bool xmlNamesEqual(std::string_view a, std::string_view b)
     return true;
 }
 
+std::string xmlQuoteText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"')
+            out += "&quot;";
+        else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            out += "\r\r"; // as a writer in text mode stores the line feed after it
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
+std::string xmlUnquoteText(std::string_view text)
+{
+    static constexpr std::string_view quote = "&quot;";
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text.compare(i, quote.size(), quote) == 0) {
+            out.push_back('"');
+            i += quote.size();
+        } else {
+            out.push_back(text[i++]);
+        }
+    }
+    return out;
+}
+
 std::string xmlEscapeText(std::string_view text)
 {
     std::string out;

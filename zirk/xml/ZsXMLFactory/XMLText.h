@@ -15,9 +15,23 @@ inline bool xmlIsBlank(int c)
 // Element and attribute names compare without regard to the case of ASCII letters.
 ZSXMLFACTORY_EXPORT bool xmlNamesEqual(std::string_view a, std::string_view b);
 
-// The text with '<', '>', '&', the apostrophe and the double quote replaced by the entities
-// "&lt;", "&gt;", "&amp;", "&apos;" and "&quot;", and a carriage return by "&#13;" (so that
-// a reader that takes CR LF for a line end keeps it); every other byte as it is.
+// A text value as the model XML files carry it: every byte as it is, '<', '>', '&', the
+// apostrophe and line ends included, but the double quote, which would end the value,
+// as "&quot;". A peer that writes its texts unchanged reads them so. A carriage return
+// before a line feed is written twice, as a writer in text mode does: the readers take
+// CR LF for a line feed.
+ZSXMLFACTORY_EXPORT std::string xmlQuoteText(std::string_view text);
+
+// The reverse of the quote: "&quot;" becomes the double quote; every other byte, an '&'
+// that begins any other name included, stays as it is (the reading helper has made CR LF
+// one line feed before). So a text that holds "&quot;" itself comes back as a double
+// quote: the one text of this form that does not return.
+ZSXMLFACTORY_EXPORT std::string xmlUnquoteText(std::string_view text);
+
+// The texts of the geodata type elements, which escape more: '<', '>', '&', the
+// apostrophe and the double quote as the entities "&lt;", "&gt;", "&amp;", "&apos;" and
+// "&quot;", and a carriage return as "&#13;" (so that a reader that takes CR LF for a
+// line end keeps it); every other byte as it is.
 ZSXMLFACTORY_EXPORT std::string xmlEscapeText(std::string_view text);
 
 // The reverse: the five entities and numeric character references of the values 1 to 255

@@ -294,6 +294,15 @@ bool XMLTokenReader::getTextAttribute(std::string& value)
     std::string raw;
     if (!getRawValue(raw))
         return false;
+    value = xmlUnquoteText(raw);
+    return true;
+}
+
+bool XMLTokenReader::getEscapedTextAttribute(std::string& value)
+{
+    std::string raw;
+    if (!getRawValue(raw))
+        return false;
     value = xmlUnescapeText(raw);
     return true;
 }

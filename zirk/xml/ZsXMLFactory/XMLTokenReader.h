@@ -40,9 +40,14 @@ public:
     bool getRawValue(std::string& value);
     void skipValue();
     // Typed values; false (reported, value unchanged) when the text is of another form.
-    bool getTextAttribute(std::string& value);      // unescaped
+    // A text as it stands but for "&quot;", the double quote (xmlUnquoteText).
+    bool getTextAttribute(std::string& value);
+    // A text that the geodata type elements write escaped (xmlUnescapeText).
+    bool getEscapedTextAttribute(std::string& value);
     bool getBoolAttribute(bool& value);             // "true" / "false", any case
-    bool getCharAttribute(char& value);             // one byte; "" is the NUL character
+    // One byte as it stands, a double quote between two included; "" is the NUL
+    // character. A longer value is one escaped byte, as older files wrote some.
+    bool getCharAttribute(char& value);
     bool getIntAttribute(std::int32_t& value);
     // The low 16 bits of a 32-bit number.
     bool getShortAttribute(std::int16_t& value);

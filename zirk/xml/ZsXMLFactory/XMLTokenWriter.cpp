@@ -49,20 +49,23 @@ bool xmlWriteID(WriteHelper* helper, XMLWrite_IDTable* table, const void* object
 void xmlWriteTextAttribute(WriteHelper* helper, std::string_view name, std::string_view text)
 {
     openAttribute(helper, name);
+    helper->writeString(xmlQuoteText(text));
+    helper->writeChar('"');
+}
+
+void xmlWriteEscapedTextAttribute(WriteHelper* helper, std::string_view name, std::string_view text)
+{
+    openAttribute(helper, name);
     helper->writeString(xmlEscapeText(text));
     helper->writeChar('"');
 }
 
 void xmlWriteCharAttribute(WriteHelper* helper, std::string_view name, char value)
 {
+    // A peer reads the one character after the opening quote, whatever it is.
     openAttribute(helper, name);
-    const auto byte = static_cast<unsigned char>(value);
-    if (byte != 0) {
-        if (byte < 0x20 || byte == 0x7F)
-            helper->writeString("&#" + std::to_string(byte) + ";");
-        else
-            helper->writeString(xmlEscapeText(std::string_view(&value, 1)));
-    }
+    if (value != '\0')
+        helper->writeChar(value);
     helper->writeChar('"');
 }
 

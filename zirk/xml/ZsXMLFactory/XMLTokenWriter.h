@@ -16,11 +16,15 @@ ZSXMLFACTORY_EXPORT void xmlWriteIndent(WriteHelper* helper, int level);
 ZSXMLFACTORY_EXPORT bool xmlWriteID(WriteHelper* helper, XMLWrite_IDTable* table,
                                     const void* object);
 
-// One blank, the name, '=' and the text between double quotes, escaped (xmlEscapeText).
+// One blank, the name, '=' and the text between double quotes, as it is but for the
+// double quote (xmlQuoteText).
 ZSXMLFACTORY_EXPORT void xmlWriteTextAttribute(WriteHelper* helper, std::string_view name,
                                                std::string_view text);
-// One character: the NUL character as an empty value, control characters as numeric
-// references, the five markup characters as entities, any other byte as it is.
+// The same with the text escaped (xmlEscapeText), for the geodata texts that are.
+ZSXMLFACTORY_EXPORT void xmlWriteEscapedTextAttribute(WriteHelper* helper, std::string_view name,
+                                                      std::string_view text);
+// One character, as it is (a double quote too: three of them in a row); the NUL
+// character as an empty value.
 ZSXMLFACTORY_EXPORT void xmlWriteCharAttribute(WriteHelper* helper, std::string_view name,
                                                char value);
 ZSXMLFACTORY_EXPORT void xmlWriteBoolAttribute(WriteHelper* helper, std::string_view name,

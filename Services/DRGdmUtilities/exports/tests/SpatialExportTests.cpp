@@ -107,6 +107,8 @@ TEST(SpatialExports, FixedOperatorsAgainstGeos)
     std::unique_ptr<ZdiFeature> crossing(cliptest::surfaceFeature(2, {spatialExportSquare(90, 40, 20)}));
     auto* ref = dynamic_cast<ZdiFeature*>(references.getComposite(0))->getSpatial(1);
     EXPECT_TRUE(DRGDM::isInside(small->getSpatial(1), ref));
+    // Either nesting of two surfaces counts as inside.
+    EXPECT_TRUE(DRGDM::isInside(ref, small->getSpatial(1)));
     EXPECT_FALSE(DRGDM::isInside(crossing->getSpatial(1), ref));
     EXPECT_TRUE(DRGDM::isInsideOrIntersects(crossing->getSpatial(1), ref));
     EXPECT_EQ(DRGDM::getRelations(small->getSpatial(1), 64, ref), true);

@@ -273,6 +273,12 @@ TEST(Relations, PairwiseRelations)
         {"point in a closed curve", point(5, 5), 64, curve(square(0, 0, 10)), true},
         {"point outside a closed curve", point(50, 5), 2, curve(square(0, 0, 10)), true},
         {"ring holds a point", curve(square(0, 0, 10)), 64, point(5, 5), true},
+        // Operator 64 takes either nesting of two rings (codes 1, 8 and 9).
+        {"small ring in a large one, inside", curve(square(2, 2, 3)), 64, curve(square(0, 0, 10)), true},
+        {"large ring round a small one, inside", curve(square(0, 0, 10)), 64, curve(square(2, 2, 3)), true},
+        // Operator 32 takes only the first inside the second.
+        {"small ring in a large one, within", curve(square(2, 2, 3)), 32, curve(square(0, 0, 10)), true},
+        {"large ring round a small one, within", curve(square(0, 0, 10)), 32, curve(square(2, 2, 3)), false},
         {"crossing curves", curve(line({{0, 0}, {10, 10}})), 69, curve(line({{0, 10}, {10, 0}})), true},
         {"apart curves", curve(line({{0, 0}, {10, 0}})), 2, curve(line({{0, 5}, {10, 5}})), true},
         {"rectangle holds a point",

@@ -76,15 +76,6 @@ std::vector<std::string> comparisonsOf(const ZdiConstraintNode* tree)
     return comparisons;
 }
 
-std::string listCatalogue(const std::string& list)
-{
-    return "OBJEKTKATALOG;4;5;skjema;Versjon 1;ZOZO\nOKTXT-VERSJON;3\n"
-           "NY-EGENSKAP;Integer;Kommunenummer;KOMM;0;1;1;\"Kommune\";{6f1c2a00-0000-4000-8000-000000000001}\n"
-           "OBJTYPE;Bygning;bygning;{6f1c2a00-0000-4000-8000-000000000010}\n"
-           "\tEGENSKAP;Integer;Kommunenummer;KOMM;0;1;1;\"Kommune\";\"" +
-           list + "\";{6f1c2a00-0000-4000-8000-000000000001}\n";
-}
-
 // The constraint of the list's attribute type, as the registry's attribute types hold it.
 ZdiConstraintNode* listConstraintOf(ZdiComposedTypeRegistry* registry)
 {
@@ -126,7 +117,7 @@ TEST(LongConstraintLists, ReadClonedComparedWrittenAndDeleted)
 {
     for (const int items : {100000, 1000000}) {
         SCOPED_TRACE(items);
-        const std::string text = listCatalogue(longValueList(items));
+        const std::string text = constraintCatalogue(longValueList(items));
         TempDir dir;
         const std::string path = dir.write("lang.txt", text);
 

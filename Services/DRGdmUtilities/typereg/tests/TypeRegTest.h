@@ -86,6 +86,17 @@ inline int count(const ZdiConflictSet& conflicts, const std::string& part, int l
     return n;
 }
 
+// A catalogue of one Integer attribute of the feature type Bygning whose constraint
+// text is given; the constraint stands on line 5.
+inline std::string constraintCatalogue(const std::string& constraint)
+{
+    return "OBJEKTKATALOG;4;5;skjema;Versjon 1;ZOZO\nOKTXT-VERSJON;3\n"
+           "NY-EGENSKAP;Integer;Kommunenummer;KOMM;0;1;1;\"Kommune\";{6f1c2a00-0000-4000-8000-000000000001}\n"
+           "OBJTYPE;Bygning;bygning;{6f1c2a00-0000-4000-8000-000000000010}\n"
+           "\tEGENSKAP;Integer;Kommunenummer;KOMM;0;1;1;\"Kommune\";\"" +
+           constraint + "\";{6f1c2a00-0000-4000-8000-000000000001}\n";
+}
+
 // A registry read from an object-catalogue text without options; its conflicts are
 // dropped.
 inline std::unique_ptr<ZdiComposedTypeRegistry> readCatalogue(const std::string& utf8)

@@ -117,6 +117,10 @@ TEST_F(GeodataGeometry, MultiPointReleasesItsPoints)
         EXPECT_EQ(shared->getRef(), 2);
         EXPECT_EQ(points.addPoint(own), 0);
         EXPECT_EQ(points.addPoint(nullptr), -1);
+        // The point already stored at the index: -1, and it keeps its one reference.
+        EXPECT_EQ(points.setPoint(1, own), -1);
+        EXPECT_EQ(own->getRef(), 1);
+        EXPECT_EQ(points.getPoint(1), own);
         auto* outside = new ZdiSinglePoint;
         EXPECT_THROW(points.setPoint(2, outside), std::out_of_range);
         EXPECT_EQ(outside->getRef(), 0);

@@ -133,7 +133,7 @@ TEST(ActionXmlReader, ValuesAndTheLockAction)
         "<ZdiUnlock Id=\"ID2\" HISTORIC=\"False\" unlockKey=\"-9000000000\"/>\n"
         "<ZdiServerState Id=\"ID3\" time=\"4000000000\" state=\"-3\"/>\n"
         "<abcLOCK Id=\"ID4\"/>\n"
-        "<ZdiExecuteAction Id=\"ID5\" command=\"a &quot;b&quot; &lt;c&gt;\"/>\n"
+        "<ZdiExecuteAction Id=\"ID5\" command=\"a &quot;b&quot; <c>\"/>\n"
         "</ZdiActionSequence>");
     ASSERT_TRUE(d.ok()) << all(d);
     auto* sequence = d.topAs<ZdiActionSequence>();

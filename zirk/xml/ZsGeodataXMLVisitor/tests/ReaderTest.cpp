@@ -127,10 +127,11 @@ TEST(XmlReader, ValueFormsOfHandMadeAndOlderFiles)
     EXPECT_TRUE(dynamic_cast<ZdiBoolAttribute*>(at(0))->getValue());
     EXPECT_TRUE(dynamic_cast<ZdiBoolAttribute*>(at(1))->getValue());
     EXPECT_FALSE(dynamic_cast<ZdiBoolAttribute*>(at(2))->getValue());
-    EXPECT_EQ(at(2)->getName(), "&lt;");
+    // Texts stand as written: only "&quot;" is the double quote.
+    EXPECT_EQ(at(2)->getName(), "&amp;lt;");
     EXPECT_EQ(dynamic_cast<ZdiCharAttribute*>(at(3))->getValue(), '"');
     EXPECT_EQ(dynamic_cast<ZdiCharAttribute*>(at(4))->getValue(), ' ');
-    EXPECT_EQ(dynamic_cast<ZdiStringAttribute*>(at(5))->getValue(), "<amp; &bogus; a&b \"");
+    EXPECT_EQ(dynamic_cast<ZdiStringAttribute*>(at(5))->getValue(), "&lt;amp; &bogus; a&b \"");
     EXPECT_EQ(dynamic_cast<ZdiIntegerAttribute*>(at(6))->getValue(), -42);
     EXPECT_EQ(at(6)->getName(), "n");
 }
@@ -168,7 +169,8 @@ TEST(XmlReader, WindowsLineEndsDeclarationsAndCommentsArePassedOver)
     ASSERT_TRUE(document.ok()) << allErrors(document);
     auto* value = dynamic_cast<ZdiStringAttribute*>(topReaderTest<ZdiNode>(document)->getAttribute(0));
     ASSERT_NE(value, nullptr);
-    EXPECT_EQ(value->getValue(), "line one\nline two\r");
+    // A Windows line end is a line feed; a reference stands as written.
+    EXPECT_EQ(value->getValue(), "line one\nline two&#13;");
 }
 
 TEST(XmlReader, TheReaderOfAnotherModelHandsOverUnknownNames)

@@ -92,7 +92,7 @@ TEST(XmlWriter, ListMembersStandOneLevelDeeperAndAttributesOfAGeoObjectThree)
                   "\" refAttributes=\"ID2 \">\n"
                   "         <ZdiListAttribute Id=\"ID2\" name=\"l\" refAttributeType=\"ID-1\" "
                   "refAttributes=\"ID3 ID4 \">\n"
-                  "            <ZdiStringAttribute Id=\"ID3\" name=\"a\" value=\"x&lt;y\" "
+                  "            <ZdiStringAttribute Id=\"ID3\" name=\"a\" value=\"x<y\" "
                   "refAttributeType=\"ID-1\">\n"
                   "            </ZdiStringAttribute>\n"
                   "            <ZdiStringAttribute Id=\"ID4\" name=\"b\" value=\"\" "
@@ -309,7 +309,9 @@ TEST(XmlWriter, ReferencedObjectsAreWrittenOnceAfterTheChildrenAndSharedAgainOnR
     EXPECT_TRUE(read->equal(set));
 }
 
-TEST(XmlWriter, TextsAreEscapedAndEightBitBytesStayAsTheyAre)
+// The texts of attributes stand as they are but for the double quote; the texts of the
+// type elements are escaped (above).
+TEST(XmlWriter, TextsStandAsTheyAreAndEightBitBytesToo)
 {
     // "blåbær" and "Ørn" in the suite's 8-bit character set.
     const std::string nordic = "bl\xE5" "b\xE6r \xD8rn";
@@ -324,13 +326,16 @@ TEST(XmlWriter, TextsAreEscapedAndEightBitBytesStayAsTheyAre)
 
     const std::string text = written(&node);
     EXPECT_NE(text.find("name=\"" + nordic + "\""), std::string::npos);
-    EXPECT_NE(text.find("value=\"a&lt;b&gt;&amp;&quot;c&apos;d&#13;\ne\tf\""), std::string::npos);
-    EXPECT_NE(text.find("value=\"&amp;amp;\" locale=\"nb\""), std::string::npos);
+    EXPECT_NE(text.find("value=\"a<b>&&quot;c'd\r\r\ne\tf\""), std::string::npos);
+    EXPECT_NE(text.find("value=\"&amp;\" locale=\"nb\""), std::string::npos);
     EXPECT_NE(text.find("value=\"wide &quot;text&quot;\""), std::string::npos);
     EXPECT_NE(text.find("value=\"0.500000\""), std::string::npos);
-    EXPECT_NE(text.find("value=\"&quot;\""), std::string::npos);
+    // A character as it is, the double quote too: what a peer reads as one character.
+    EXPECT_NE(text.find("value=\"\"\" "), std::string::npos);
+    EXPECT_NE(text.find("value=\"<\""), std::string::npos);
+    EXPECT_NE(text.find("value=\"&\""), std::string::npos);
     EXPECT_NE(text.find("value=\"\""), std::string::npos);
-    EXPECT_NE(text.find("value=\"&#9;\""), std::string::npos);
+    EXPECT_NE(text.find("value=\"\t\""), std::string::npos);
 
     const std::string file = testFile("texts.xml");
     writeText(file, text);
@@ -357,7 +362,8 @@ TEST(XmlWriter, ControlCharactersAndRoundedRealsReadBack)
     const std::string file = testFile("control.xml");
     ASSERT_TRUE(writeGeodataXMLFile(file, &node));
     const std::string text = readText(file);
-    EXPECT_NE(text.find("value=\"&#1;\""), std::string::npos);
+    // A character stands as it is, as a peer reads it.
+    EXPECT_NE(text.find("value=\"\x01\""), std::string::npos);
     EXPECT_NE(text.find("value=\"0.123457\""), std::string::npos);
     EXPECT_NE(text.find("value=\"-0.000000\""), std::string::npos);
     ZdvGeodataXMLDocument document = readGeodataXMLFile(file);

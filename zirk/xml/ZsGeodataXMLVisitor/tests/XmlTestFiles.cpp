@@ -59,6 +59,72 @@ std::string latin6ToUtf8(const std::string& text)
     return out;
 }
 
+// True when the text at i begins an entity or character reference that XML knows.
+bool beginsReference(const std::string& text, std::size_t i)
+{
+    const std::size_t end = text.find(';', i);
+    if (end == std::string::npos || end - i > 12)
+        return false;
+    const std::string name = text.substr(i + 1, end - i - 1);
+    if (name == "lt" || name == "gt" || name == "amp" || name == "apos" || name == "quot")
+        return true;
+    if (name.size() < 2 || name[0] != '#')
+        return false;
+    const bool hex = name[1] == 'x';
+    if (hex && name.size() < 3)
+        return false;
+    for (std::size_t k = hex ? 2 : 1; k < name.size(); ++k) {
+        const char c = name[k];
+        const bool digit = c >= '0' && c <= '9';
+        const bool hexLetter = (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        if (!digit && !(hex && hexLetter))
+            return false;
+    }
+    return true;
+}
+
+// The model XML format writes texts as they are, which XML would not take: a '<' or an
+// '&' that begins no reference inside an attribute value, and a character value that is
+// the double quote itself, are escaped in the copy that xmllint reads, so that it checks
+// the elements and attributes around the texts.
+std::string valuesAsXml(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    bool inTag = false;
+    bool inValue = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inValue) {
+            if (c == '"')
+                inValue = false;
+            if (c == '<') {
+                out += "&lt;";
+                continue;
+            }
+            if (c == '&' && !beginsReference(text, i)) {
+                out += "&amp;";
+                continue;
+            }
+        } else if (inTag) {
+            if (c == '"' && text.compare(i, 3, "\"\"\"") == 0) {
+                // A character value that is the double quote, as a peer writes it.
+                out += "\"&quot;\"";
+                i += 2;
+                continue;
+            }
+            if (c == '"')
+                inValue = true;
+            else if (c == '>')
+                inTag = false;
+        } else if (c == '<') {
+            inTag = true;
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
 } // namespace
 
 std::string testFile(const std::string& name)
@@ -84,7 +150,7 @@ void writeText(const std::string& fileName, const std::string& text)
 std::string xmllintProblems(const std::string& fileName)
 {
     const std::string utf8 = fileName + ".utf8.xml";
-    writeText(utf8, latin6ToUtf8(readText(fileName)));
+    writeText(utf8, latin6ToUtf8(valuesAsXml(readText(fileName))));
     plat::SpawnOptions options;
     options.searchPath = true;
     options.stdoutFile = fileName + ".lint.out";

@@ -59,7 +59,7 @@ TEST(NameXmlWriter, ASetWithTwoEntriesEveryAttributeOnALineOfItsOwn)
               "<ZdcNameObject Id=\"ID2\" serverName=\"gavlo:prod\"\n"
               " IPaddress=\"10.0.0.1\"\n"
               " port=\"4711\"\n"
-              " description=\"the &quot;main&quot; &lt;server&gt; &amp; co\"\n"
+              " description=\"the &quot;main&quot; <server> & co\"\n"
               ">\n"
               "</ZdcNameObject>\n"
               "<ZdcNameObject Id=\"ID3\" serverName=\"\"\n"

@@ -279,7 +279,7 @@ TEST(QueryXmlWriter, ValuesOfEveryForm)
               std::string::npos)
         << ids;
     EXPECT_NE(written(&one).find("value=\"-12\""), std::string::npos);
-    EXPECT_NE(written(&registry).find("name=\"a &quot;b&quot; &lt;c&gt; &amp; d\" version=\"-1\""),
+    EXPECT_NE(written(&registry).find("name=\"a &quot;b&quot; <c> & d\" version=\"-1\""),
               std::string::npos);
 }
 

@@ -27,6 +27,44 @@ TEST(XmlText, EscapingAndItsReverse)
     EXPECT_EQ(xmlUnescapeText(xmlEscapeText(all)), all);
 }
 
+// A text value stands as it is but for the double quote: what a peer writes unchanged
+// reads as it meant, and every text but one holding "&quot;" itself comes back.
+TEST(XmlText, TextsStandAsTheyAreButTheQuote)
+{
+    const struct {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"a<b>c", "a<b>c"},
+        {"A & B", "A & B"},
+        {"&amp;", "&amp;"},
+        {"&lt;tag&gt;", "&lt;tag&gt;"},
+        {"it's", "it's"},
+        {"say \"hi\"", "say &quot;hi&quot;"},
+        {"\"", "&quot;"},
+        {"line\rcr\nlf\t", "line\rcr\nlf\t"},
+        // The reading helper takes CR LF for a line feed, as a reader in text mode does.
+        {"crlf\r\n", "crlf\r\r\n"},
+        {"\xE6\xF8\xE5 &#13;", "\xE6\xF8\xE5 &#13;"},
+        {"&quo", "&quo"},
+        {"&&quot;;", "&&quot;;"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(xmlQuoteText(c.text), c.written) << c.text;
+        const std::string text = c.text;
+        if (text.find("&quot;") == std::string::npos && text.find('\r') == std::string::npos) {
+            EXPECT_EQ(xmlUnquoteText(xmlQuoteText(text)), text);
+        }
+    }
+    // The one text that does not come back: "&quot;" itself reads as the quote.
+    EXPECT_EQ(xmlUnquoteText(xmlQuoteText("&quot;")), "\"");
+    std::string all;
+    for (int i = 1; i < 256; ++i)
+        all.push_back(static_cast<char>(i));
+    EXPECT_EQ(xmlUnquoteText(xmlQuoteText(all)), all);
+    EXPECT_EQ(xmlQuoteText(all).find('"'), std::string::npos);
+}
+
 TEST(XmlText, NamesIgnoreAsciiCaseOnly)
 {
     EXPECT_TRUE(xmlNamesEqual("refSpatials", "REFSPATIALS"));

@@ -138,7 +138,8 @@ TEST(XmlTokens, TypedValues)
     std::string text;
     r.getAttributeName();
     EXPECT_TRUE(r.getTextAttribute(text));
-    EXPECT_EQ(text, "<&unknown;");
+    // A text stands as written: only "&quot;" is read as the double quote.
+    EXPECT_EQ(text, "&lt;&unknown;");
     std::vector<std::int32_t> list;
     r.getAttributeName();
     EXPECT_TRUE(r.getIntList(list));
