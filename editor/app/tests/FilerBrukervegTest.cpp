@@ -1401,4 +1401,30 @@ TEST_F(FilerBrukerveg, AvvistAapningFlytterIkkeAktuellGruppe)
     }
 }
 
+// Ctrl+O with a file whose surface refers to a serial number no group has:
+// the box names the file, the surface and the line where it begins, and the
+// count of such groups in agreement with it; the log has the same line.
+TEST_F(FilerBrukerveg, UlovligReferanseNevnerGruppeOgLinje)
+{
+    const std::string tekst = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n"
+                              "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 1000 1000\r\n"
+                              ".KURVE 1:\r\n..OBJTYPE Grense\r\n..NØ\r\n10000 10000\r\n10000 90000\r\n"
+                              "90000 90000\r\n10000 10000\r\n.FLATE 3:\r\n..OBJTYPE Bygning\r\n..REF :1 :99\r\n"
+                              "..NØ\r\n50000 50000\r\n.SLUTT\r\n";
+    const fs::path fil = mappe / "ref.sos";
+    SkrivFil(fil, tekst);
+    start({}, 0);
+    ASSERT_TRUE(AapneMedFildialog(*app, mappe, "ref.sos"));
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 1 && LJ_Ledig(); })) << boksliste();
+    const std::u16string sti = UT_FraPath(fs::absolute(fil).lexically_normal());
+    const std::u16string linje =
+        u"Snr. 99 er referert i \"" + sti + u" : .FLATE 3:\", finnes ikke! (linje 17)";
+    const std::vector<std::u16string> b = tekster();
+    ASSERT_EQ(b.size(), 1u) << boksliste();
+    EXPECT_NE(b[0].find(u"Ulovlig ref."), std::u16string::npos) << boksliste();
+    EXPECT_NE(b[0].find(sti + u"\n" + linje + u"\n(1 gruppe, se loggen)"), std::u16string::npos) << boksliste();
+    AvsluttProgram(app);
+    EXPECT_NE(logg().find(plat::toUtf8(linje)), std::string::npos) << logg();
+}
+
 } // namespace
