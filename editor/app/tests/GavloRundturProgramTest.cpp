@@ -48,6 +48,7 @@
 #include "CDockWndGAVLO.h"
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
+#include "CKovlaView.h"
 #include "CLagAdmin.h"
 #include "CMainFrame.h"
 #include "AppVerktoy.h"
@@ -1236,4 +1237,43 @@ TEST_F(GavloRundtur, StartbildetGaarNaarUttrekksmodusenBegynner)
     EXPECT_FALSE(app->View()->ViserStartbilde());
     if (bilder)
         app->Hovedvindu()->grab().save(QString::fromStdString((fs::path(bilder) / "gavlo-uttrekksmodus.png").string()));
+}
+
+// An extract opened from the extract list in a program with no file open
+// is shown at once: the view zooms to the extract's data, as opening files
+// does, where the map once stayed white until Home.
+TEST_F(GavloRundtur, AapnetFraListenViserUttrekket)
+{
+    Start(rtSkript());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Hent(u"UtA"));
+    const fs::path a = rot / "UtA" / "a.SOS";
+    ASSERT_TRUE(fs::exists(a));
+    // A new run, its view where a run without data has it.
+    svar.reset();
+    AvsluttProgram(app);
+    ASSERT_TRUE(StartProgram(app, {}, 0));
+    svar = std::make_unique<Svarer>();
+    ASSERT_TRUE(Liste({rtVelg(QStringLiteral("UtA")), [](dlgFilGavlo& d) {
+                           d.Aapne();
+                           return true;
+                       }}));
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() >= 1 && LJ_Ledig(); }));
+    double o[4] = {};
+    ASSERT_TRUE(app->Dokument()->HentOmraade(o[0], o[1], o[2], o[3]));
+    // Every corner of the data within the window, which it fills.
+    const cVisning v = app->View()->HentVisning();
+    for (const auto& [ost, nord] : {std::pair{o[0], o[1]}, std::pair{o[2], o[3]}}) {
+        double x = 0, y = 0;
+        v.TerrengTilPiksel(ost, nord, x, y);
+        EXPECT_GE(x, 0);
+        EXPECT_LE(x, v.Bredde());
+        EXPECT_GE(y, 0);
+        EXPECT_LE(y, v.Hoyde());
+    }
+    EXPECT_GT(std::max((o[2] - o[0]) / v.Bredde(), (o[3] - o[1]) / v.Hoyde()) / v.MeterPerPiksel(), 0.5);
+    if (const char* bilder = std::getenv("KOVLA_TEST_BILDEMAPPE")) {
+        Spinn();
+        app->Hovedvindu()->grab().save(QString::fromStdString((fs::path(bilder) / "gavlo-aapnet-fra-listen.png").string()));
+    }
 }
