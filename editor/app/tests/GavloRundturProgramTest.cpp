@@ -774,10 +774,21 @@ TEST_F(GavloRundtur, AngreSomAnnenBrukerTilbyrPaaloggingSomEieren)
                           return true;
                       }});
     };
-    // As "kari" still: refused, with the way out.
+    // As "kari" still: refused, with the way out; the status dialog says why.
     svar->passordSvar = {{QStringLiteral("kari"), QStringLiteral("hemmelig2")}};
     const size_t for_ = Bokser().size();
+    svar->statusmeldinger.clear();
     ASSERT_TRUE(angre());
+    const std::u16string status = [&] {
+        std::u16string t;
+        for (const std::u16string& m : svar->statusmeldinger)
+            t += m + u"\n";
+        return t;
+    }();
+    EXPECT_NE(status.find(u"Angring avbrutt på grunn av feil.\nÅrsak: Uttrekket er hentet av \"ola\", men innlogget "
+                          u"bruker er \"kari\". Låsene kan ikke frigis."),
+              std::u16string::npos)
+        << rtU8(status);
     ASSERT_EQ(svar->passordVist.size(), 1u) << "the undo logs on anew";
     EXPECT_EQ(rtU8(svar->passordVist[0].bruker), "ola");
     EXPECT_EQ(rtU8(svar->passordVist[0].passord), "");
@@ -792,7 +803,10 @@ TEST_F(GavloRundtur, AngreSomAnnenBrukerTilbyrPaaloggingSomEieren)
     EXPECT_NE(post.typeOgTilstand, 0x44);
 
     // The next try offers "ola" again; as "ola" the locks go back.
+    svar->statusmeldinger.clear();
     ASSERT_TRUE(angre());
+    EXPECT_NE(std::find(svar->statusmeldinger.begin(), svar->statusmeldinger.end(), u"Angring ferdig - OK."),
+              svar->statusmeldinger.end());
     ASSERT_EQ(svar->passordVist.size(), 2u);
     EXPECT_EQ(rtU8(svar->passordVist[1].bruker), "ola");
     ASSERT_TRUE(N_LesUttrekksfil(rot / "UtA", post));
