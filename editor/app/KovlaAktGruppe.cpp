@@ -116,6 +116,15 @@ public:
             a->Dokument()->LagAdmin().SettMarkering(ost, nord);
         agOppdaterView();
     }
+    void FjernMarkering() override
+    {
+        double ost = 0, nord = 0;
+        CKovlaApp* a = KovlaAppHvisFinnes();
+        if (!a || !a->Dokument() || !a->Dokument()->LagAdmin().HentMarkering(ost, nord))
+            return;
+        a->Dokument()->LagAdmin().FjernMarkering();
+        agOppdaterView();
+    }
     void TegnUtheving(CTirbo& base, int16_t navn, uint32_t farge, bool heldekkende) override
     {
         AgUtheving u;

@@ -158,20 +158,22 @@ void gavloPruvikKontroll(const std::u16string& filliste)
 
 } // namespace
 
-namespace {
-
-// After a fetch: zoomed to all data when files are open, else redrawn.
-void gavloTegnEtterHenting()
+void TegnEtterUttrekk()
 {
     CKovlaView* vis = KovlaApp().View();
     CKovlaDoc* doc = KovlaApp().Dokument();
     if (!vis)
         return;
-    if (doc && doc->LagAdmin().AntallFiler() > 0)
+    if (doc && doc->LagAdmin().AntallFiler() > 0) {
         vis->ZoomTilAlleData(true);
-    else
+        // Marked again in the window drawn, as after opening files.
+        AktGruppe().VisInfo(true);
+    } else {
         vis->TegnIJobb();
+    }
 }
+
+namespace {
 
 // The cadastre road's windows: the fetch and store dialogs, the files opened
 // and the map drawn after a fetch, the extract list after a failed one.
@@ -190,7 +192,7 @@ void installerMatrikkel()
         StengAapneFilerForUttrekk();
         AapneUttrekksfiler(mappe, navn);
     };
-    v.tegnKart = &gavloTegnEtterHenting;
+    v.tegnKart = &TegnEtterUttrekk;
     v.administrer = [] { HentKovlaUi().PostMelding(HentHovedvinduHandle(), 0x0111, kGavloAdministrer, 0); };
     Matrikkel_SettJobbVisning(std::move(v));
 }
@@ -233,7 +235,7 @@ void GavloStart()
         [](const fs::path& mappe, std::u16string_view navn) {
             StengAapneFilerForUttrekk();
             const bool funnet = AapneUttrekksfiler(mappe, navn);
-            gavloTegnEtterHenting();
+            TegnEtterUttrekk();
             return funnet;
         },
         [] { HentKovlaUi().PostMelding(HentHovedvinduHandle(), 0x0111, kGavloAdministrer, 0); },

@@ -27,6 +27,11 @@ bool GavloInnstillingerOk(std::u16string_view etikett);
 // was found.
 bool AapneUttrekksfiler(const std::filesystem::path& mappe, std::u16string_view navn);
 
+// After an extract's files opened (from a fetch or the extract list): the
+// view zoomed to all data, the extract's area, when files are open, else
+// the map drawn again.
+void TegnEtterUttrekk();
+
 // Before an extract's files open: when files are open and the user agrees,
 // every file is closed.
 void StengAapneFilerForUttrekk();

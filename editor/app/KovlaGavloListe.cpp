@@ -73,8 +73,7 @@ void gavloListeAdministrer()
         return;
     StengAapneFilerForUttrekk();
     if (AapneUttrekksfiler(valgt->mappe, valgt->post.navn))
-        if (CKovlaView* v = KovlaApp().View())
-            v->TegnIJobb();
+        TegnEtterUttrekk();
 }
 
 } // namespace

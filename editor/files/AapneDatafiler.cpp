@@ -44,11 +44,15 @@ LC_FILADM* forsteNyeFil(const cDatafilListe& liste, const LagPeker& lag, const s
 
 // The checks and the current group that end every open road: the file the
 // road opened is the current file (its last group the current group); when
-// it opened none, the first file.
-void etterAapningsvei(LC_FILADM* ny, const LagPeker& lag)
+// it opened none, the first file. A road that changed nothing (every file
+// refused) leaves the current group where the user had it: it once jumped
+// to the first file's last group, which the next edit then changed.
+void etterAapningsvei(LC_FILADM* ny, const LagPeker& lag, bool endret)
 {
     KoordsysKontroll();
     VertdatumKontroll();
+    if (!endret)
+        return;
     const cDatafilMiljo miljo = HentDatafilMiljo();
     if (ny && miljo.aktGruppeSett)
         miljo.aktGruppeSett(ny, lag->BasePeker());
@@ -64,6 +68,7 @@ cAapningsresultat AapneValgteDatafiler(CLagAdmin& admin, const std::vector<std::
 {
     cAapningsresultat r;
     r.lag = bakgrunn ? admin.Bakgrunn() : admin.Framgrunn();
+    const int16_t antallFor = admin.AntallFiler();
     if (stengFor)
         StengAlleFiler(admin, STENG_IDX_OPPSETT);
     const bool filerFor = admin.AntallFiler() > 0;
@@ -80,7 +85,8 @@ cAapningsresultat AapneValgteDatafiler(CLagAdmin& admin, const std::vector<std::
     }
     const std::vector<LC_FILADM*> for_ = aapneFiler(r.lag);
     IndekserDatafiler(liste, nyIndeks);
-    etterAapningsvei(forsteNyeFil(liste, r.lag, for_), r.lag);
+    LC_FILADM* ny = forsteNyeFil(liste, r.lag, for_);
+    etterAapningsvei(ny, r.lag, ny || admin.AntallFiler() != antallFor);
     r.avbrutt = LJ_ErAvbrutt() != 0;
     const bool data = admin.AntallFiler() > 0;
     if (!r.avbrutt && !liste.empty() && data)
@@ -93,6 +99,7 @@ cAapningsresultat AapneValgteDatafiler(CLagAdmin& admin, const std::vector<std::
 cAapningsresultat AapneDatafilForesporsel(CLagAdmin& admin, const cDatafilForesporsel& f)
 {
     cAapningsresultat r;
+    const int16_t antallFor = admin.AntallFiler();
     if (f.stengAlle)
         StengAlleFiler(admin, STENG_IDX_OPPSETT);
     const bool filerFor = admin.AntallFiler() > 0;
@@ -110,6 +117,8 @@ cAapningsresultat AapneDatafilForesporsel(CLagAdmin& admin, const cDatafilForesp
         admin.SettDigitaliseringsFil(nullptr);
         r.ingenGruppe = true;
     }
-    OppdaterAktGruppe();
+    // A refused file leaves the current group where it was.
+    if (admin.AntallFiler() != antallFor)
+        OppdaterAktGruppe();
     return r;
 }

@@ -101,10 +101,12 @@ bool Gavlo_LoggPaaUttrekk(const fs::path& mappe, std::FILE* logg, GavloBruker& b
     // The user file can be edited: only the user who holds the locks, as
     // logged on, may use them. The next try logs on anew, as that user.
     if (inn.bruker != bruker.bruker) {
+        const std::u16string grunn = u"Uttrekket er hentet av \"" + bruker.bruker + u"\", men innlogget bruker er \"" +
+                                     inn.bruker + u"\". Låsene kan ikke frigis.";
+        Gavlo_SettAarsak(grunn);
         plat::notify({plat::NotifyKind::Error, std::u16string(tittel),
-                      u"Uttrekket er hentet av \"" + bruker.bruker + u"\", men innlogget bruker er \"" + inn.bruker +
-                          u"\". Låsene kan ikke frigis.\nPrøv igjen og logg på som \"" + bruker.bruker + u"\".",
-                      plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
+                      grunn + u"\nPrøv igjen og logg på som \"" + bruker.bruker + u"\".", plat::NotifyButtons::Ok,
+                      plat::NotifyAnswer::Ok});
         return false;
     }
     // The task file names the task; its access codes come from the portal.
@@ -123,8 +125,12 @@ bool UndoGavloData(const fs::path& mappe, std::FILE* logg, const std::map<std::u
         return false;
     Gavlo_SettAvbrudd(false);
     GavloBruker bruker;
-    if (!Gavlo_LoggPaaUttrekk(mappe, logg, bruker, u"Angre uttrekk", u"(UndoGavloData)"))
+    // Refused before anything is sent: the status dialog says why, as it
+    // does for a refusal by the server.
+    if (!Gavlo_LoggPaaUttrekk(mappe, logg, bruker, u"Angre uttrekk", u"(UndoGavloData)")) {
+        Gavlo_Melding(u"Angring avbrutt på grunn av feil." + Gavlo_SisteAarsakLinje());
         return false;
+    }
     const GavloInnlogging inn = Gavlo_Innlogging();
 
     int api = 0;

@@ -541,6 +541,7 @@ void GavloLagring::pass(bool kontroll)
 bool GavloLagring::Kjor(std::u16string_view regler)
 {
     if (!Gavlo_LoggPaaUttrekk(m_mappe, m_logg, m_bruker, u"KOVLA, lagre tilbake Gavlo-uttrekk", u"(GavloLagreTrd)")) {
+        Gavlo_Melding(u"Tilbakelagring avbrutt." + Gavlo_SisteAarsakLinje());
         m_post.tilbakestatus = 2;
         return false;
     }

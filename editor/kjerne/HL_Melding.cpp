@@ -34,6 +34,15 @@ constexpr int32_t kTirboSiste = 1176;
 
 std::atomic<int16_t> g_hoyeste{0};
 
+// What a shown message writes to the log: its label and its text.
+void meldingslinje(std::u16string_view etikett, std::u16string_view melding)
+{
+    std::u16string linje(etikett);
+    linje += u' ';
+    linje += melding;
+    HL_SkrivLoggLinje(linje);
+}
+
 std::mutex& tabellLaas()
 {
     static std::mutex m;
@@ -104,6 +113,14 @@ void HL_ModulMelding(std::u16string_view modul, int32_t nr, std::u16string_view 
 void HL_Melding(int32_t nr, std::u16string_view etikett, std::u16string_view tekst)
 {
     hl::VisMelding(nr, etikett, tekst);
+}
+
+void HL_LoggMelding(int32_t nr, std::u16string_view etikett, std::u16string_view tekst)
+{
+    int16_t nivaa = 0;
+    std::u16string melding;
+    HL_DelMeldingstekst(HL_HentMeldingstekst(nr, tekst), nivaa, melding);
+    meldingslinje(etikett, melding);
 }
 
 void HL_LeggTilTekster(std::span<const HL_Tekst> tekster)
@@ -285,12 +302,7 @@ void hl::VisMelding(int32_t nr, std::u16string_view etikett, std::u16string_view
 
     const bool makro = MakroKjorer();
     cKovlaUi& ui = HentKovlaUi();
-    auto logg = [&] {
-        std::u16string linje(etikett);
-        linje += u' ';
-        linje += melding;
-        HL_SkrivLoggLinje(linje);
-    };
+    auto logg = [&] { meldingslinje(etikett, melding); };
     constexpr char16_t kAdvarsel[] = u"KOVLA - advarsel";
 
     switch (nivaa) {

@@ -27,6 +27,9 @@ void HL_ModulMelding(std::u16string_view modul, int32_t nr, std::u16string_view 
                      std::u16string_view tekst);
 // Shows message nr.
 void HL_Melding(int32_t nr, std::u16string_view etikett, std::u16string_view tekst);
+// Writes the log line that showing message nr writes, and shows nothing:
+// what the user has been told once already.
+void HL_LoggMelding(int32_t nr, std::u16string_view etikett, std::u16string_view tekst);
 // The text of message nr with the extra text put in (the missing-text entry
 // when the table has none).
 std::u16string HL_HentMeldingstekst(int32_t nr, std::u16string_view tekst);

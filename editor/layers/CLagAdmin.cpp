@@ -648,6 +648,8 @@ bool CLagAdmin::TegnAlleLag(const cLagTegneoppdrag& bestilt)
     const bool plottejobb = LJ_HentJobbtype(&jobb) && jobb == LJ_PLOTT;
     const bool plott = ErPlottevisning(bestilt.visningstype);
     cLagTegneoppdrag oppdrag = bestilt;
+    if (!oppdrag.tjenerfeil)
+        oppdrag.tjenerfeil = std::make_shared<cTjenerfeil>();
     if (plott || plottejobb)
         oppdrag.deler.clear();
     if (plott && oppdrag.plotteomraade)

@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,23 @@ struct cLagDelomraade {
     double minA = 0, minN = 0, maxA = 0, maxN = 0;
 };
 
+// The servers whose failure one drawing (the map's or a print's) has told
+// the user of: a server that does not answer is told once, however many of
+// the drawing's web layers it serves; the rest go to the log.
+class cTjenerfeil {
+public:
+    // True the first time the server (scheme, host and port) is named.
+    bool Forste(std::u16string_view tjener)
+    {
+        std::lock_guard lock(laas_);
+        return meldt_.emplace(tjener).second;
+    }
+
+private:
+    std::mutex laas_;
+    std::set<std::u16string, std::less<>> meldt_;
+};
+
 // One drawing of a layer: the window as four corners (east, north of upper
 // left, upper right, lower right, lower left), the picture's size in
 // pixels, and the abort poll.
@@ -93,6 +111,9 @@ struct cLagTegneoppdrag {
     // layer's picture or features not fetched, with why): a print says so
     // instead of reporting success.
     std::function<void(const std::u16string&)> mangler;
+    // Shared by the layers of the drawing (the administration makes one
+    // when none is given).
+    std::shared_ptr<cTjenerfeil> tjenerfeil;
 };
 
 class cDatalag;

@@ -95,10 +95,11 @@ void utKlipp(GH_Tegner& m, const std::array<double, 8>& k)
 // resolution when its rules fill by AND or OR and the device cannot.
 bool utTegnLag(cDatalag& lag, cTegneflate& flate, plat::qt::Surface& dc, const plat::qt::DeviceCaps& caps,
                const std::array<double, 8>& klipp, const std::function<bool()>& avbrutt,
-               std::vector<std::u16string>& mangler)
+               std::vector<std::u16string>& mangler, const std::shared_ptr<cTjenerfeil>& tjenerfeil)
 {
     const Visningstilstand& v = *flate.HentVisning();
     cLagTegneoppdrag o;
+    o.tjenerfeil = tjenerfeil;
     std::copy(std::begin(v.hjorner), std::end(v.hjorner), o.hjorner.begin());
     o.bredde = v.pikselVindu[2];
     o.hoyde = v.pikselVindu[3];
@@ -529,9 +530,10 @@ bool Plott(CLagAdmin& admin, cUtskrift& u, plat::qt::Surface& dc, const plat::qt
     // The layers one after the other, bottom first (a printer's painter has
     // one thread).
     const std::vector<LagPeker> lag = admin.AlleLag();
+    const auto tjenerfeil = std::make_shared<cTjenerfeil>();
     for (auto it = lag.rbegin(); it != lag.rend() && !stopp(); ++it)
         if (*it != u.tegnforklaring && admin.SkalLagTegnes(**it))
-            utTegnLag(**it, *u.flate, dc, caps, v.PrintKlipp, avbrutt, u.mangler);
+            utTegnLag(**it, *u.flate, dc, caps, v.PrintKlipp, avbrutt, u.mangler, tjenerfeil);
     if (u.tegnforklaring && !stopp()) {
         PlottTegnforklaring(u, caps, v, avbrutt);
         SettUtskriftsvindu(u, caps, v);

@@ -381,6 +381,8 @@ bool cAktGruppe::Nullstill()
         std::lock_guard l(laas_);
         t_.gyldig = false;
     }
+    // The marker marks the current group's point: with no group it goes.
+    vert().FjernMarkering();
     uthevingFolger(for_);
     return true;
 }
@@ -558,6 +560,7 @@ void cAktGruppe::VisInfo(bool merk)
         if (!ErGyldig()) {
             for (int16_t f = 2; f <= 4; ++f)
                 aktPane(f, u"", 0);
+            v.FjernMarkering();
             v.OppdaterSkjerm();
         }
         return;
@@ -580,6 +583,7 @@ void cAktGruppe::VisInfo(bool merk)
     if (ant == 0 || s.pnr < 1 || s.pnr > ant) {
         aktPane(2, tekst);
         aktPane(4, u"");
+        v.FjernMarkering();
         return;
     }
     const int16_t n = UT_AntDesimaler(e);

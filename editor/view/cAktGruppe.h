@@ -41,6 +41,8 @@ public:
     virtual void OppdaterSkjerm() {}
     // The marker point of the map moved to a point and drawn.
     virtual void TegnMarkering(double /*ost*/, double /*nord*/) {}
+    // The marker point taken away: there is no current point to mark.
+    virtual void FjernMarkering() {}
     // The highlight of the group in the colour (0xFF00FF magenta; surfaces
     // filled, solid or hatched; the points marked); the buffer holds it.
     virtual void TegnUtheving(CTirbo& /*base*/, int16_t /*navn*/, uint32_t /*farge*/, bool /*heldekkende*/) {}

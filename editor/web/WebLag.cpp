@@ -21,6 +21,7 @@
 #include "KovlaUi.h"
 #include "LC_Typer.h"
 #include "PaskoTilgang.h"
+#include "Tjenermelding.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
 #include "Utf.h"
@@ -54,6 +55,10 @@ struct WebJobb {
     std::u16string lagnavn;
     std::shared_ptr<CWMSTjeneste> wms;
     std::shared_ptr<CWMTSTjeneste> wmts;
+    // The drawing's record of the servers it has told of, and the address
+    // asked (set before the threads start).
+    std::shared_ptr<cTjenerfeil> tjenerfeil;
+    std::u16string adresse;
 };
 
 void wlKlargjor(CWebClient& k, const std::shared_ptr<WebJobb>& j)
@@ -61,13 +66,13 @@ void wlKlargjor(CWebClient& k, const std::shared_ptr<WebJobb>& j)
     k.SettTidsgrense(WebTidsgrense());
     k.SettMeldTidsavbrudd(true);
     k.SettAvbrudd(&j->avbrudd);
-    // One report a fetch, however many threads fail.
+    // One report a fetch, however many threads fail, and a box only for
+    // the first fetch of the drawing from that server.
     std::weak_ptr<WebJobb> svak = j;
-    k.SettMeldingsfunk([svak](int32_t nr, std::u16string_view etikett, std::u16string_view tekst) {
+    k.SettMeldingsfunk(TjenerMeldingsfunk(j->tjenerfeil, j->adresse, [svak] {
         const auto jobb = svak.lock();
-        if (jobb && !jobb->meldt.exchange(true) && !jobb->avbrudd.load())
-            HL_Melding(nr, etikett, tekst);
-    });
+        return jobb && !jobb->meldt.exchange(true) && !jobb->avbrudd.load();
+    }));
 }
 
 // Draws the picture's group, when the job still may.
@@ -101,9 +106,9 @@ bool wlLagre(WebJobb& j, const Flis& f, const std::string& svar)
     if (!ErBildedata(svar)) {
         // Told once a fetch, however many tiles fail, and not after a stop.
         if (!j.avbrudd.load() && !j.meldt.exchange(true))
-            HL_Melding(3644, u"(WmsHentTrd)",
-                       u" \"" + j.lagnavn + u"\" (Kartbilde): svaret er ikke et bilde.\nSvaret begynner slik:\n" +
-                           SvarUtdrag(svar));
+            TjenerMelding(j.tjenerfeil.get(), j.adresse, 3644, u"(WmsHentTrd)",
+                          u" \"" + j.lagnavn + u"\" (Kartbilde): svaret er ikke et bilde.\nSvaret begynner slik:\n" +
+                              SvarUtdrag(svar));
         return false;
     }
     return SkrivHeleFil(f.fil, svar);
@@ -463,6 +468,7 @@ bool cWebLag::HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneopp
     j->wms = wms;
     j->wmts = wmts;
     j->endelse = FilendelseFraFormat(wms ? wms->bildeformat : wmts->format);
+    j->tjenerfeil = o.tjenerfeil;
 
     // While the service is asked: the wait cursor over the map and what is
     // fetched in the status bar.
@@ -482,6 +488,7 @@ bool cWebLag::HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneopp
         f.fil = Resultatfil().parent_path() / UT_TilPath(u"Data." + j->endelse);
         f.v = omr->v, f.s = omr->s, f.o = omr->o, f.n = omr->n;
         f.bredde = omr->bredde, f.hoyde = omr->hoyde;
+        j->adresse = f.url;
         j->igjen = 1;
         wlStart(j, [j, f = std::move(f)] { wlWmsTraad(j, f); });
     } else {
@@ -496,6 +503,8 @@ bool cWebLag::HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneopp
             return true;
         }
         bilder = static_cast<int32_t>(fliser.size());
+        if (!fliser.empty())
+            j->adresse = fliser.front().url;
         const int32_t antall = static_cast<int32_t>(std::min<size_t>(fliser.size(), 32));
         j->fliser = std::move(fliser);
         j->igjen = antall;

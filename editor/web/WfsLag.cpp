@@ -14,6 +14,7 @@
 #include "GmlTegnsett.h"
 #include "HL_Logg.h"
 #include "HL_Melding.h"
+#include "Tjenermelding.h"
 #include "HL_Status.h"
 #include "LC_Typer.h"
 #include "PaskoTilgang.h"
@@ -41,7 +42,8 @@ struct WfsJobb {
     std::atomic<uint8_t> avbrudd{0};
 };
 
-void wfsHent(std::shared_ptr<WfsJobb> j, std::u16string lagnavn, std::u16string url)
+void wfsHent(std::shared_ptr<WfsJobb> j, std::u16string lagnavn, std::u16string url,
+             std::shared_ptr<cTjenerfeil> tjenerfeil)
 {
     CWebClient k;
     const double grense = g_wfsTidsgrense.load();
@@ -49,11 +51,10 @@ void wfsHent(std::shared_ptr<WfsJobb> j, std::u16string lagnavn, std::u16string 
     k.SettMeldTidsavbrudd(true);
     k.SettAvbrudd(&j->avbrudd);
     std::weak_ptr<WfsJobb> svak = j;
-    k.SettMeldingsfunk([svak](int32_t nr, std::u16string_view etikett, std::u16string_view tekst) {
+    k.SettMeldingsfunk(TjenerMeldingsfunk(std::move(tjenerfeil), url, [svak] {
         const auto jobb = svak.lock();
-        if (jobb && !jobb->avbrudd.load())
-            HL_Melding(nr, etikett, tekst);
-    });
+        return jobb && !jobb->avbrudd.load();
+    }));
     std::unique_ptr<WebResultat> r;
     const bool ok = k.HentDataTilMinne(lagnavn, u"WFS-data", url, r, false);
     {
@@ -314,7 +315,7 @@ bool cWfsLag::HentOgTegn(cDatalag& lag, cTegneregler&, const cLagTegneoppdrag& o
             url += klient->HentBillett(url);
             auto j = std::make_shared<WfsJobb>();
             try {
-                std::thread(wfsHent, j, lag.Navn(), url).detach();
+                std::thread(wfsHent, j, lag.Navn(), url, o.tjenerfeil).detach();
             } catch (const std::system_error& e) {
                 HL_Logg(u"Klarer ikke å starte tråd: \n" + plat::fromUtf8(e.what()) + u"\r\n");
                 mangler(u"henting kunne ikke startes.");

@@ -350,6 +350,11 @@ public:
     void MeldKoordinatFeil(LC_FILADM* pFil);
     // The one message about the groups of a file without a serial number.
     void MeldSerienummerFeil(LC_FILADM* pFil);
+    // The one message about the faulty references of a file.
+    void MeldReferansefeil(LC_FILADM* pFil);
+    // " (linje n)" of the line where the buffer group begins in its file's
+    // text, while that text is the base's open stream; "" otherwise.
+    std::u16string LC_GruppeLinjested();
 
     // ---- Group bits and priorities ----
     void LC_SetBt(const LC_BGR* pBgr, int16_t bit);

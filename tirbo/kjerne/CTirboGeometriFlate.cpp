@@ -68,7 +68,7 @@ bool CTirboGeometriFlate::LesRef(int16_t start, int16_t* neste)
         return false;
     LC_FILADM* pFil = akt.pFil;
     const bool selvSlettet = (t.LC_GetCurGrt()->usInfo & GI_SLETTA) != 0;
-    auto meld = [&](std::u16string_view tekst) { LC_MeldRefFeil(pFil, tekst); };
+    auto meld = [&](std::u16string_view tekst) { LC_MeldRefFeil(t, pFil, tekst); };
 
     bool kolon = false;
     bool forsteRefLinje = true;

@@ -97,21 +97,37 @@ void fyllFilAdm(CTirbo& t, LC_FILADM* f, const std::u16string& sti, uint32_t typ
 
 } // namespace
 
-void CTirbo::MeldKoordinatFeil(LC_FILADM* pFil)
+namespace {
+
+// The path, and when the reading counted any: the first of them and how
+// many, for the log holds them all.
+std::u16string lesefeilTekst(const LC_FILADM* pFil, std::u16string_view forste, int32_t antall,
+                             std::u16string_view entall, std::u16string_view flertall)
 {
     std::u16string tekst = pFil->Navn;
-    if (pFil->lAntKoordFeil > 0)
-        tekst += UT_Fmt(u"\n%s\n(%d linjer er utelatt, se loggen)", pFil->ForsteKoordFeil,
-                        static_cast<int>(pFil->lAntKoordFeil));
-    LC_Error(1063, u"(LC_OpenSos)", tekst);
+    if (antall > 0)
+        tekst += UT_Fmt(u"\n%s\n(%s, se loggen)", forste, UT_Antall(antall, entall, flertall));
+    return tekst;
+}
+
+} // namespace
+
+void CTirbo::MeldKoordinatFeil(LC_FILADM* pFil)
+{
+    LC_Error(1063, u"(LC_OpenSos)",
+             lesefeilTekst(pFil, pFil->ForsteKoordFeil, pFil->lAntKoordFeil, u"linje er utelatt", u"linjer er utelatt"));
 }
 
 void CTirbo::MeldSerienummerFeil(LC_FILADM* pFil)
 {
-    std::u16string tekst = pFil->Navn;
-    if (pFil->lAntSnrFeil > 0)
-        tekst += UT_Fmt(u"\n%s\n(%d grupper, se loggen)", pFil->ForsteSnrFeil, static_cast<int>(pFil->lAntSnrFeil));
-    LC_Error(1064, u"(LC_OpenSos)", tekst);
+    LC_Error(1064, u"(LC_OpenSos)", lesefeilTekst(pFil, pFil->ForsteSnrFeil, pFil->lAntSnrFeil, u"gruppe", u"grupper"));
+}
+
+void CTirbo::MeldReferansefeil(LC_FILADM* pFil)
+{
+    LC_Error(1056, u"(LC_OpenSos)",
+             lesefeilTekst(pFil, pFil->ForsteRefFeil, static_cast<int32_t>(pFil->RefFeilGrupper.size()), u"gruppe",
+                           u"grupper"));
 }
 
 int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift, LC_FILADM** ppFil,
@@ -299,7 +315,7 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
     if (pFil->sLeseFlagg & LES_UTEN_SNR)
         MeldSerienummerFeil(pFil);
     if (pFil->sLeseFlagg & LES_ULOVLIG_REF)
-        LC_Error(1056, u"(LC_OpenSos)", sti);
+        MeldReferansefeil(pFil);
     if (pFil->sLeseFlagg & LES_ULOVLIG_BUE)
         LC_Error(1059, u"(LC_OpenSos)", sti);
     if (pFil->sLeseFlagg & LES_ULOVLIG_SPRANG)

@@ -111,7 +111,7 @@ bool finnSnr(CTirbo& t, LC_FILADM* pFil, int32_t snr, LC_BGR* pBgr)
 {
     const int32_t nr = t.LI_GetSnr(pFil, snr);
     if (nr < 0 || nr >= pFil->lAntGr) {
-        LC_MeldRefFeil(pFil, UT_Fmt(FINNES_IKKE, snr, pFil->Navn, t.LC_GetGiPeker(1)));
+        LC_MeldRefFeil(t, pFil, UT_Fmt(FINNES_IKKE, snr, pFil->Navn, t.LC_GetGiPeker(1)));
         return false;
     }
     *pBgr = LC_BGR{pFil, nr};
@@ -120,7 +120,7 @@ bool finnSnr(CTirbo& t, LC_FILADM* pFil, int32_t snr, LC_BGR* pBgr)
 
 void meld(CTirbo& t, LC_FILADM* pFil, std::u16string_view format)
 {
-    LC_MeldRefFeil(pFil, UT_Fmt(format, pFil->Navn, t.LC_GetGiPeker(1)));
+    LC_MeldRefFeil(t, pFil, UT_Fmt(format, pFil->Navn, t.LC_GetGiPeker(1)));
 }
 
 } // namespace
@@ -147,7 +147,7 @@ void LC_ForHverYtreRef(CTirbo* tirbo,
             if (d.type != LC_REF_DEL::REF)
                 continue;
             if (!d.harTall) {
-                LC_MeldRefFeil(pFil, UT_Fmt(u"Ulovlig referanse \"%s\" i \"%s : %s\"\n", linje, pFil->Navn,
+                LC_MeldRefFeil(t, pFil, UT_Fmt(u"Ulovlig referanse \"%s\" i \"%s : %s\"\n", linje, pFil->Navn,
                                             t.LC_GetGiPeker(1)));
                 continue;
             }

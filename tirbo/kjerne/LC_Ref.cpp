@@ -132,14 +132,33 @@ void CTirbo::LesRefSnr(std::vector<int32_t>& snr, bool medOyer)
     }
 }
 
-void LC_MeldRefFeil(LC_FILADM* pFil, std::u16string_view tekst)
+void LC_MeldRefFeil(CTirbo& t, LC_FILADM* pFil, std::u16string_view tekst)
 {
     pFil->sLeseFlagg |= LES_ULOVLIG_REF;
     // Held back on a thread that reads ahead: it is told where it counts.
     if (HL_Demper::Demp())
         return;
-    if (pFil->RefFeilMeldt.emplace(tekst).second)
-        HL_Logg(tekst);
+    // Once a file by the text alone: a drawing, which may not have the
+    // file's text open, tells no line.
+    if (!pFil->RefFeilMeldt.emplace(tekst).second)
+        return;
+    if (tekst.ends_with(u'\n'))
+        tekst.remove_suffix(1);
+    const std::u16string linje = std::u16string(tekst) + t.LC_GruppeLinjested();
+    LC_BGR bgr;
+    if (t.LC_GetCurBgr(&bgr) && bgr.pFil == pFil && pFil->RefFeilGrupper.insert(bgr.lNr).second &&
+        pFil->RefFeilGrupper.size() == 1)
+        pFil->ForsteRefFeil = linje;
+    HL_Logg(linje + u"\n");
+}
+
+std::u16string CTirbo::LC_GruppeLinjested()
+{
+    LC_BASEBLOKK* b = m_pBase.get();
+    if (m_AktBgr.lNr < 0 || !m_pAktGrt || m_pAktGrt->n64SosPos < 0 || !b || b->pDataEier != m_AktBgr.pFil ||
+        !b->Data)
+        return {};
+    return LB_Linjested(b->Data.get(), &b->Leser, m_pAktGrt->n64SosPos);
 }
 
 void LC_DelRefTekst(std::u16string_view t, std::vector<LC_REF_DEL>& deler, size_t fra)
@@ -197,7 +216,7 @@ int32_t CTirbo::LC_AntallRef()
             if (d.type != LC_REF_DEL::REF || d.harTall || d.minus) {
                 ++antall;
             } else {
-                LC_MeldRefFeil(m_AktBgr.pFil, UT_Fmt(ULOVLIG_REF, linje, m_AktBgr.pFil->Navn, LC_GetGiPeker(1)));
+                LC_MeldRefFeil(*this, m_AktBgr.pFil, UT_Fmt(ULOVLIG_REF, linje, m_AktBgr.pFil->Navn, LC_GetGiPeker(1)));
             }
         }
     }
@@ -225,7 +244,7 @@ int32_t CTirbo::LC_GetRef(int32_t* ref, int32_t maks, int16_t* linje, int16_t* p
         for (const LC_REF_DEL& d : deler) {
             const bool tall = d.type == LC_REF_DEL::REF && (d.harTall || d.minus);
             if (d.type == LC_REF_DEL::REF && !tall) {
-                LC_MeldRefFeil(m_AktBgr.pFil, UT_Fmt(ULOVLIG_REF, tekst, m_AktBgr.pFil->Navn, LC_GetGiPeker(1)));
+                LC_MeldRefFeil(*this, m_AktBgr.pFil, UT_Fmt(ULOVLIG_REF, tekst, m_AktBgr.pFil->Navn, LC_GetGiPeker(1)));
                 continue;
             }
             if (antall >= maks) {

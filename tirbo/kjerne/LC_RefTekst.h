@@ -23,10 +23,10 @@ inline constexpr size_t LC_REF_MAKS_LINJE = 2047;
 
 void LC_DelRefTekst(std::u16string_view tekst, std::vector<LC_REF_DEL>& deler, size_t fra = 0);
 
-// A fault of a group's references (a line ending in a line end): the file's
-// reading flag for it is set, and the text logged the first time the file
-// has it.
-void LC_MeldRefFeil(LC_FILADM* pFil, std::u16string_view tekst);
+// A fault of the buffer group's references (a line ending in a line end):
+// the file's reading flag for it is set, and the text logged the first time
+// the file has it, with the line where the group begins.
+void LC_MeldRefFeil(CTirbo& t, LC_FILADM* pFil, std::u16string_view tekst);
 
 // The reference elements of a (multi-)surface as its reading of them takes
 // them: a surface of its own starts each member, then the elements of its

@@ -367,6 +367,10 @@ struct LC_FILADM {
     // In memory only: the faults of references already logged, each once a
     // file (a surface's references are read at every drawing).
     std::unordered_set<std::u16string> RefFeilMeldt;
+    // In memory only: the groups they were found in, and the first of them
+    // (with its line).
+    std::unordered_set<int32_t> RefFeilGrupper;
+    std::u16string ForsteRefFeil;
     // In memory only: the write into the text in progress, whose bytes reach
     // the file together when it is completed (none between writes).
     std::unique_ptr<LC_SKRIVING, LC_SkrivingSletter> pSkriving;

@@ -851,3 +851,59 @@ TEST_F(Gruppetekst, LinjerAvAlleLengder)
 }
 
 } // namespace
+
+// The faults the reading counts are told once the file is open, with the
+// first of them and their count, whose noun agrees with it; a fault of a
+// surface's references names the surface and the line where it begins, on
+// screen and in the log.
+TEST_F(Gruppetekst, LesefeilTellesMedEntallOgFlertall)
+{
+    const std::vector<std::string> ring = {".KURVE 1:", "..OBJTYPE Grense", "..NØ", "0 0", "0 100", "100 100",
+                                           "100 0", "0 0"};
+    struct Tilfelle {
+        int32_t nr;                       // the message
+        std::vector<std::string> grupper; // after the ring
+        std::string forste;               // the first fault in the log, "%s" the path, "%d" a line
+        const char* linjeAv;              // the line that "%d" stands for
+        const char* antall;
+    };
+    const std::vector<Tilfelle> tilfeller = {
+        {1063, {".PUNKT 2:", "..NØ", "1 x"}, "Ulovlig koordinatlinje: \"%s\" : \".PUNKT 2:\" : \"1 x\"", "1 x",
+         "(1 linje er utelatt, se loggen)"},
+        {1063, {".PUNKT 2:", "..NØ", "1 x", ".PUNKT 3:", "..NØ", "2 y"},
+         "Ulovlig koordinatlinje: \"%s\" : \".PUNKT 2:\" : \"1 x\"", "1 x", "(2 linjer er utelatt, se loggen)"},
+        {1064, {".PUNKT :", "..NØ", "3 3"}, "Gruppe uten serienummer: \"%s\" : \".PUNKT :\"", ".PUNKT :",
+         "(1 gruppe, se loggen)"},
+        {1056, {".FLATE 3:", "..OBJTYPE Bygning", "..REF :1 :99 :97", "..NØ", "50 50"},
+         "Snr. 99 er referert i \"%s : .FLATE 3:\", finnes ikke!", ".FLATE 3:", "(1 gruppe, se loggen)"},
+        {1056,
+         {".FLATE 3:", "..OBJTYPE Bygning", "..REF :1 :99", "..NØ", "50 50", ".FLATE 4:", "..OBJTYPE Bygning",
+          "..REF :1", ":98", "..NØ", "50 50"},
+         "Snr. 99 er referert i \"%s : .FLATE 3:\", finnes ikke!", ".FLATE 3:", "(2 grupper, se loggen)"},
+    };
+    int n = 0;
+    for (const Tilfelle& k : tilfeller) {
+        SCOPED_TRACE(k.antall);
+        std::vector<std::string> grupper = ring;
+        grupper.insert(grupper.end(), k.grupper.begin(), k.grupper.end());
+        const std::string tekst = zozo(grupper);
+        const fs::path fil = tmp_ / ("feil" + std::to_string(++n) + ".sos");
+        skrivFil(fil, tekst);
+        // The line's number in the file, from 1.
+        const size_t pos = tekst.find("\n" + std::string(k.linjeAv) + "\r\n");
+        ASSERT_NE(pos, std::string::npos);
+        const auto linje = std::count(tekst.begin(), tekst.begin() + static_cast<std::ptrdiff_t>(pos) + 1, '\n') + 1;
+        std::string forste = k.forste;
+        forste.replace(forste.find("%s"), 2, fil.string());
+        forste += " (linje " + std::to_string(linje) + ")";
+        opptak_.Tom();
+        CTirbo t;
+        inkluder(t, fil);
+        std::string skjerm;
+        for (const auto& m : opptak_.Meldinger())
+            if (m.nr == k.nr)
+                skjerm += UT_TilUtf8(m.tekst);
+        EXPECT_EQ(skjerm, fil.string() + "\n" + forste + "\n" + k.antall);
+        EXPECT_NE(opptak_.LoggTekst().find(forste + "\n"), std::string::npos) << opptak_.LoggTekst();
+    }
+}

@@ -29,6 +29,16 @@ TEST(UT_Format, TekstOgTegn)
     EXPECT_EQ(UT_Fmt(u"%llu", -1LL), u"18446744073709551615");
 }
 
+TEST(UT_Format, AntallMedSubstantivISamsvar)
+{
+    struct T {
+        int64_t antall;
+        const char16_t* ventet;
+    } tilfeller[] = {{0, u"0 grupper"}, {1, u"1 gruppe"}, {2, u"2 grupper"}, {21, u"21 grupper"}};
+    for (const T& t : tilfeller)
+        EXPECT_EQ(UT_Antall(t.antall, u"gruppe", u"grupper"), t.ventet) << t.antall;
+}
+
 TEST(UT_Format, SomPrintf)
 {
     // The C library's printf in the "C" locale is the reference; the

@@ -378,3 +378,8 @@ std::u16string UT_Formater(std::u16string_view f, std::initializer_list<UT_FmtAr
     }
     return ut;
 }
+
+std::u16string UT_Antall(int64_t antall, std::u16string_view entall, std::u16string_view flertall)
+{
+    return UT_Fmt(u"%lld %s", static_cast<long long>(antall), antall == 1 ? entall : flertall);
+}

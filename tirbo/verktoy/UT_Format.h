@@ -74,3 +74,6 @@ int UT_FormaterStreng(std::u16string& target, std::u16string_view format, const 
     target = UT_Formater(format, {UT_FmtArg(args)...});
     return 1;
 }
+
+// A count and its noun in agreement: "1 gruppe", "2 grupper", "0 grupper".
+std::u16string UT_Antall(int64_t antall, std::u16string_view entall, std::u16string_view flertall);

@@ -68,6 +68,7 @@
 #include "cOppsett.h"
 #include "cParamDoc.h"
 #include "cParamView.h"
+#include "dlgFilOpneDatafil.h"
 #include "dlgFilProsjektfilOpne.h"
 #include "dlgFilWfsAapne.h"
 #include "dlgFilWmsAapne.h"
@@ -1341,6 +1342,89 @@ TEST_F(FilerBrukerveg, IndeksertFilLoggesSomAapnet)
     for (const fs::path& f : {oslo, fjorden, punkt})
         EXPECT_NE(l.find("Åpnet " + fs::absolute(f).lexically_normal().string()), std::string::npos)
             << f << " in\n" << l;
+}
+
+} // namespace
+
+namespace {
+
+// Ctrl+O with a file the program refuses leaves the current group where the
+// user had put it, and Red > GINFO... edits that group: it once jumped to
+// the first file's last group (Oslo's .TEKST 489).
+TEST_F(FilerBrukerveg, AvvistAapningFlytterIkkeAktuellGruppe)
+{
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    const fs::path fjorden = KopierEksempel(mappe, "Fjorden.sos");
+    SkrivFil(mappe / "notater.txt", "Bare tekst, ingen ZOZO.\r\n");
+    SkrivFil(mappe / "Tom.sos", "");
+    start({UT_FraPath(oslo), UT_FraPath(fjorden)}, 2);
+    ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(fs::absolute(fjorden).lexically_normal()), 105, u"Flytt til gruppe"));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    const cAktGruppeTilstand for_ = AktGruppe().Tilstand();
+    ASSERT_TRUE(for_.gyldig);
+    ASSERT_NE(for_.bgr.pFil, nullptr);
+    ASSERT_EQ(UT_FraPath(UT_TilPath(for_.bgr.pFil->Navn).filename()), u"Fjorden.sos");
+
+    struct Tilfelle {
+        const char* fil;
+        bool datafil;  // Fil > Datafil... in place of Ctrl+O
+    };
+    for (const Tilfelle& t : {Tilfelle{"notater.txt", false}, Tilfelle{"Tom.sos", false}, Tilfelle{"Tom.sos", true}}) {
+        SCOPED_TRACE(std::string(t.fil) + (t.datafil ? " (Fil > Datafil)" : " (Ctrl+O)"));
+        const size_t bokserFor = bokser.Bokser().size();
+        if (t.datafil) {
+            ASSERT_TRUE(KjorKommandoMedDialog<dlgFilOpneDatafil>(*app, 32774, [&](dlgFilOpneDatafil& d) {
+                d.Filnavn()->setText(QString::fromStdString((mappe / t.fil).string()));
+                d.accept();
+            }));
+        } else {
+            ASSERT_TRUE(AapneMedFildialog(*app, mappe, t.fil));
+        }
+        ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+        EXPECT_EQ(app->Dokument()->AntallFiler(), 2) << boksliste();
+        EXPECT_GT(bokser.Bokser().size(), bokserFor) << "the refusal is told";
+        const cAktGruppeTilstand etter = AktGruppe().Tilstand();
+        EXPECT_TRUE(etter.gyldig);
+        EXPECT_EQ(etter.bgr.pFil, for_.bgr.pFil);
+        EXPECT_EQ(etter.bgr.lNr, for_.bgr.lNr);
+        // GINFO shows, and would edit, that group.
+        std::u16string ginfo;
+        ASSERT_TRUE(KjorKommandoMedDialog<dlgRedGinfo>(*app, 32813, [&](dlgRedGinfo& d) {
+            ginfo = d.Tekst();
+            d.reject();
+        }));
+        EXPECT_EQ(ginfo.rfind(u".PUNKT 105:", 0), 0u) << plat::toUtf8(ginfo);
+    }
+    if (const char* m = std::getenv("KOVLA_SKJERMBILDER")) {
+        Spinn();
+        app->Hovedvindu()->grab().save(QString::fromStdString((fs::path(m) / "avvist-aapning.png").string()));
+    }
+}
+
+// Ctrl+O with a file whose surface refers to a serial number no group has:
+// the box names the file, the surface and the line where it begins, and the
+// count of such groups in agreement with it; the log has the same line.
+TEST_F(FilerBrukerveg, UlovligReferanseNevnerGruppeOgLinje)
+{
+    const std::string tekst = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n"
+                              "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 1000 1000\r\n"
+                              ".KURVE 1:\r\n..OBJTYPE Grense\r\n..NØ\r\n10000 10000\r\n10000 90000\r\n"
+                              "90000 90000\r\n10000 10000\r\n.FLATE 3:\r\n..OBJTYPE Bygning\r\n..REF :1 :99\r\n"
+                              "..NØ\r\n50000 50000\r\n.SLUTT\r\n";
+    const fs::path fil = mappe / "ref.sos";
+    SkrivFil(fil, tekst);
+    start({}, 0);
+    ASSERT_TRUE(AapneMedFildialog(*app, mappe, "ref.sos"));
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 1 && LJ_Ledig(); })) << boksliste();
+    const std::u16string sti = UT_FraPath(fs::absolute(fil).lexically_normal());
+    const std::u16string linje =
+        u"Snr. 99 er referert i \"" + sti + u" : .FLATE 3:\", finnes ikke! (linje 17)";
+    const std::vector<std::u16string> b = tekster();
+    ASSERT_EQ(b.size(), 1u) << boksliste();
+    EXPECT_NE(b[0].find(u"Ulovlig ref."), std::u16string::npos) << boksliste();
+    EXPECT_NE(b[0].find(sti + u"\n" + linje + u"\n(1 gruppe, se loggen)"), std::u16string::npos) << boksliste();
+    AvsluttProgram(app);
+    EXPECT_NE(logg().find(plat::toUtf8(linje)), std::string::npos) << logg();
 }
 
 } // namespace

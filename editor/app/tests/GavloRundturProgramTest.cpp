@@ -48,6 +48,7 @@
 #include "CDockWndGAVLO.h"
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
+#include "CKovlaView.h"
 #include "CLagAdmin.h"
 #include "CMainFrame.h"
 #include "AppVerktoy.h"
@@ -773,10 +774,21 @@ TEST_F(GavloRundtur, AngreSomAnnenBrukerTilbyrPaaloggingSomEieren)
                           return true;
                       }});
     };
-    // As "kari" still: refused, with the way out.
+    // As "kari" still: refused, with the way out; the status dialog says why.
     svar->passordSvar = {{QStringLiteral("kari"), QStringLiteral("hemmelig2")}};
     const size_t for_ = Bokser().size();
+    svar->statusmeldinger.clear();
     ASSERT_TRUE(angre());
+    const std::u16string status = [&] {
+        std::u16string t;
+        for (const std::u16string& m : svar->statusmeldinger)
+            t += m + u"\n";
+        return t;
+    }();
+    EXPECT_NE(status.find(u"Angring avbrutt på grunn av feil.\nÅrsak: Uttrekket er hentet av \"ola\", men innlogget "
+                          u"bruker er \"kari\". Låsene kan ikke frigis."),
+              std::u16string::npos)
+        << rtU8(status);
     ASSERT_EQ(svar->passordVist.size(), 1u) << "the undo logs on anew";
     EXPECT_EQ(rtU8(svar->passordVist[0].bruker), "ola");
     EXPECT_EQ(rtU8(svar->passordVist[0].passord), "");
@@ -791,7 +803,10 @@ TEST_F(GavloRundtur, AngreSomAnnenBrukerTilbyrPaaloggingSomEieren)
     EXPECT_NE(post.typeOgTilstand, 0x44);
 
     // The next try offers "ola" again; as "ola" the locks go back.
+    svar->statusmeldinger.clear();
     ASSERT_TRUE(angre());
+    EXPECT_NE(std::find(svar->statusmeldinger.begin(), svar->statusmeldinger.end(), u"Angring ferdig - OK."),
+              svar->statusmeldinger.end());
     ASSERT_EQ(svar->passordVist.size(), 2u);
     EXPECT_EQ(rtU8(svar->passordVist[1].bruker), "ola");
     ASSERT_TRUE(N_LesUttrekksfil(rot / "UtA", post));
@@ -1236,4 +1251,43 @@ TEST_F(GavloRundtur, StartbildetGaarNaarUttrekksmodusenBegynner)
     EXPECT_FALSE(app->View()->ViserStartbilde());
     if (bilder)
         app->Hovedvindu()->grab().save(QString::fromStdString((fs::path(bilder) / "gavlo-uttrekksmodus.png").string()));
+}
+
+// An extract opened from the extract list in a program with no file open
+// is shown at once: the view zooms to the extract's data, as opening files
+// does, where the map once stayed white until Home.
+TEST_F(GavloRundtur, AapnetFraListenViserUttrekket)
+{
+    Start(rtSkript());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Hent(u"UtA"));
+    const fs::path a = rot / "UtA" / "a.SOS";
+    ASSERT_TRUE(fs::exists(a));
+    // A new run, its view where a run without data has it.
+    svar.reset();
+    AvsluttProgram(app);
+    ASSERT_TRUE(StartProgram(app, {}, 0));
+    svar = std::make_unique<Svarer>();
+    ASSERT_TRUE(Liste({rtVelg(QStringLiteral("UtA")), [](dlgFilGavlo& d) {
+                           d.Aapne();
+                           return true;
+                       }}));
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() >= 1 && LJ_Ledig(); }));
+    double o[4] = {};
+    ASSERT_TRUE(app->Dokument()->HentOmraade(o[0], o[1], o[2], o[3]));
+    // Every corner of the data within the window, which it fills.
+    const cVisning v = app->View()->HentVisning();
+    for (const auto& [ost, nord] : {std::pair{o[0], o[1]}, std::pair{o[2], o[3]}}) {
+        double x = 0, y = 0;
+        v.TerrengTilPiksel(ost, nord, x, y);
+        EXPECT_GE(x, 0);
+        EXPECT_LE(x, v.Bredde());
+        EXPECT_GE(y, 0);
+        EXPECT_LE(y, v.Hoyde());
+    }
+    EXPECT_GT(std::max((o[2] - o[0]) / v.Bredde(), (o[3] - o[1]) / v.Hoyde()) / v.MeterPerPiksel(), 0.5);
+    if (const char* bilder = std::getenv("KOVLA_TEST_BILDEMAPPE")) {
+        Spinn();
+        app->Hovedvindu()->grab().save(QString::fromStdString((fs::path(bilder) / "gavlo-aapnet-fra-listen.png").string()));
+    }
 }

@@ -14,6 +14,7 @@
 
 #include <iconv.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +22,7 @@
 #include "CFilListe.h"
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
+#include "CKovlaView.h"
 #include "CLagAdmin.h"
 #include "CMainFrame.h"
 #include "Kommandoregister.h"
@@ -335,6 +337,16 @@ TEST_F(LagBrukerveg, AapneWfsOversiktOgAvbryt)
         LC_BGR bgr;
         EXPECT_FALSE(AktGruppe().HentBgr(&bgr));
         EXPECT_EQ(AktGruppe().HentFil(), nullptr);
+        // With no current group the map marks no point: no red marker
+        // stands on the overview map.
+        double ost = 0, nord = 0;
+        EXPECT_FALSE(admin().HentMarkering(ost, nord)) << ost << " " << nord;
+        Spinn();
+        const QImage kart = app->View()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (const char* m = std::getenv("KOVLA_SKJERMBILDER"))
+            app->Hovedvindu()->grab().save(
+                QString::fromStdString((fs::path(m) / ("oversikt-" + plat::toUtf8(navn).substr(4) + ".png")).string()));
+        EXPECT_EQ(TellFarge(kart, qRgb(255, 0, 0)), 0);
     }
 
     vektortjeneste(u"wfs-1", u"MapServer WFS", u"http://127.0.0.1:" + plat::fromUtf8(std::to_string(port)) + u"/mapserv?");

@@ -45,6 +45,7 @@
 #include "HL_Logg.h"
 #include "HL_Status.h"
 #include "KartRegelTegning.h"
+#include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
 #include "KovlaTestHjelp.h"
 #include "LangJobb.h"
@@ -63,6 +64,7 @@
 #include "cDatalag.h"
 #include "Kommandoregister.h"
 #include "dlgFilSteng.h"
+#include "dlgFilUtskrift.h"
 #include "dlgTegnTast.h"
 
 namespace fs = std::filesystem;
@@ -504,6 +506,77 @@ TEST_F(WeblagBrukerveg, UtskriftUtenKartbildetSierHvaSomMangler)
         const std::string ny = wbLogg(logg);
         EXPECT_NE(ny.find("Utskrift ferdig, men uten Kart: kartbildet ble ikke hentet."), std::string::npos) << ny;
         EXPECT_EQ(wbBilderIPdf(pdf), 0);
+    }
+}
+
+// Web layers whose servers are down (three map layers, two on one server
+// and one on another, a port where nothing listens): a zoom tells the user
+// once per server, not once per layer, and so does the print after it; the
+// log has every layer that was not fetched.
+TEST_F(WeblagBrukerveg, TjenerSomErNedeSiesEnGangPerTegning)
+{
+    if (port <= 0)
+        GTEST_SKIP() << "no loopback MapServer (cgi-mapserver, mapcache-cgi)";
+    start();
+    const char16_t* const lagnavn[] = {u"Kart 1", u"Kart 2", u"Kart 3"};
+    const char16_t* const adresser[] = {u"http://127.0.0.1:9/mapserv?", u"http://127.0.0.1:9/mapserv?",
+                                        u"http://127.0.0.1:1/mapserv?"};
+    for (const char16_t* navn : lagnavn)
+        ASSERT_TRUE(makro(".Fil/WMS\r\n..WMSTjeneste \"MapServer (Åpen)\"\r\n..LagNavn \"" + plat::toUtf8(navn) +
+                          "\"\r\n..Lag \"Flater\" 1\r\n"));
+    for (size_t i = 0; i < std::size(lagnavn); ++i) {
+        LagPeker lag;
+        for (const LagPeker& l : app->Dokument()->LagAdmin().AlleLag())
+            if (l->Navn() == lagnavn[i])
+                lag = l;
+        ASSERT_TRUE(lag) << plat::toUtf8(lagnavn[i]) << bokser.Liste();
+        const auto web = std::dynamic_pointer_cast<cWebLag>(lag->WebDel());
+        ASSERT_TRUE(web && web->Wms());
+        web->Wms()->getMapUrl = adresser[i];
+    }
+    const fs::path pdf = mappe / "nede.pdf";
+    ASSERT_TRUE(makro(".Fil/Skriv\r\n..SkriverNavn \"PDF-fil\"\r\n..Landskap 1\r\n..Skjermvindu\r\n"
+                      "..Mstk 20000\r\n..ForskyvN 20\r\n..ForskyvØ 15\r\n..Tegnforklaring 0\r\n..PlotteFilNavn " +
+                      pdf.string() + "\r\n..Lukk\r\n"));
+    ASSERT_TRUE(bokser.Bokser().empty()) << bokser.Liste();
+    // The boxes since the count before, each naming a server's first layer.
+    const auto nye = [&](size_t fra) {
+        const std::vector<std::u16string> alle = bokser.Tekster();
+        return std::vector<std::u16string>(alle.begin() + static_cast<std::ptrdiff_t>(std::min(fra, alle.size())),
+                                           alle.end());
+    };
+    const auto sjekk = [&](const std::vector<std::u16string>& b, size_t logg) {
+        ASSERT_EQ(b.size(), 2u) << bokser.Liste();
+        const bool kart3 = b[0].find(u"Kart 3") != std::u16string::npos || b[1].find(u"Kart 3") != std::u16string::npos;
+        EXPECT_TRUE(kart3) << "the other server's layer" << bokser.Liste();
+        const std::string l = wbLogg(logg);
+        for (const char16_t* navn : lagnavn)
+            EXPECT_NE(l.find("\"" + plat::toUtf8(navn) + "\""), std::string::npos) << plat::toUtf8(navn) << "\n" << l;
+    };
+
+    // A zoom: one box per server.
+    size_t fra = bokser.Bokser().size();
+    size_t logg = wbLogg().size();
+    KjorKommando(FinnKommandoId(HentKommandoregister(), u"Tegn/Minus"));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    Spinn();
+    {
+        SCOPED_TRACE("zoom");
+        sjekk(nye(fra), logg);
+    }
+
+    // The print: as many again.
+    fra = bokser.Bokser().size();
+    logg = wbLogg().size();
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgFilUtskrift>(*app, FinnKommandoId(HentKommandoregister(), u"Fil/Skriv"),
+                                                      [&](dlgFilUtskrift& d) {
+                                                          if (QPushButton* k = FinnKnapp(d, QStringLiteral("Skriv ut")))
+                                                              k->click();
+                                                      }));
+    ASSERT_TRUE(SpinnTil([&] { return fs::exists(pdf) && LJ_Ledig(); }));
+    {
+        SCOPED_TRACE("print");
+        sjekk(nye(fra), logg);
     }
 }
 

@@ -5,6 +5,8 @@
 // and position, and snapping.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
@@ -57,6 +59,8 @@ public:
         merket.emplace_back(farge, punkter);
     }
     void OppdaterSkjerm() override { ++oppdateringer; }
+    void TegnMarkering(double ost, double nord) override { markering = {ost, nord}; }
+    void FjernMarkering() override { markering.reset(); }
     bool EtterTid(int32_t ms, std::function<void()> f) override
     {
         if (!medTimer)
@@ -78,6 +82,8 @@ public:
     std::atomic<int> oppdateringer{0};
     bool medTimer = false;
     std::array<double, 4> zoomX{}, zoomY{};
+    // The map's marker point, while one is set.
+    std::optional<std::pair<double, double>> markering;
 };
 
 class AktGruppeTest : public ::testing::Test {
@@ -201,6 +207,44 @@ TEST_F(AktGruppeTest, GroupWithoutPointsShowsZeroOfZero)
     AktGruppe().VisInfo(false);
     EXPECT_EQ(pane(2), u"0/0");
     EXPECT_EQ(pane(4), u"");
+}
+
+// The map's marker stands on the current group's current point, and on
+// nothing when there is none to mark: no current group, or one without
+// points (it once stayed where the last group had put it).
+TEST_F(AktGruppeTest, MarkerOnlyOnTheCurrentPoint)
+{
+    LC_FILADM* fil = a.Aapne("merk.sos", ".PUNKT 1:\n..OBJTYPE A\n..NØ\n" + AktNo(100, 200) +
+                                             ".TEKST 2:\n..OBJTYPE Tom\n..STRENG \"x\"\n");
+    ASSERT_TRUE(fil);
+    LC_BGR punkt = a.Gruppe(fil, 1), tom = a.Gruppe(fil, 2);
+    struct Tilfelle {
+        const char* hva;
+        std::function<void()> gjor;
+        bool merket;
+    };
+    const Tilfelle tilfeller[] = {
+        {"a point", [&] { AktGruppe().SettGruppe(&a.Fg(), &punkt, 1); }, true},
+        {"a group without points", [&] { AktGruppe().SettGruppe(&a.Fg(), &tom, 1); }, false},
+        {"none", [] { AktGruppe().Nullstill(); }, false},
+        {"no file", [] {
+             AktGruppe().Nullstill();
+             AktGruppe().Sett(nullptr, nullptr);
+         }, false},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.hva);
+        ASSERT_TRUE(AktGruppe().SettGruppe(&a.Fg(), &punkt, 1));
+        AktGruppe().VisInfo(false);
+        ASSERT_TRUE(vert.markering);
+        t.gjor();
+        AktGruppe().VisInfo(false);
+        EXPECT_EQ(vert.markering.has_value(), t.merket);
+        if (t.merket && vert.markering) {
+            EXPECT_DOUBLE_EQ(vert.markering->first, 100);
+            EXPECT_DOUBLE_EQ(vert.markering->second, 200);
+        }
+    }
 }
 
 TEST_F(AktGruppeTest, FileBrowsingStateAndFirstFile)
