@@ -446,6 +446,8 @@ TEST_F(KxOppdater, HentFinnerEtProgramSomStartetMensDialogenVarApen) {
     auto* hent = qobject_cast<QPushButton*>(dlg.item(plat::qt::dialog::Ok));
     dlg.Liste()->item(0)->setSelected(true);
     hent->click();
+    if (const char* png = std::getenv("ZS_KXOPPDATER_HENT_PNG"))
+        dlg.grab().save(QString::fromLocal8Bit(png));
     EXPECT_FALSE(dlg.Opptatt());
     EXPECT_EQ(bokser.tekster,
               std::vector<std::string>{"kxOppdater: " + oppdatering::tilUtf8(KjorendeProgramTekst(
