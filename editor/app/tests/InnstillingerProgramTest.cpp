@@ -19,6 +19,7 @@
 
 #include "AppVerktoy.h"
 #include "CKovlaApp.h"
+#include "CKovlaDoc.h"
 #include "CKovlaView.h"
 #include "CMainFrame.h"
 #include "HL_Logg.h"
