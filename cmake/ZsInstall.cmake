@@ -93,6 +93,10 @@ install(FILES ${CMAKE_SOURCE_DIR}/sample/Eksempel.kom DESTINATION ${zs_prog})
 # folder and "Åpne WFS" and "WMS-bakgrunn" open when no file is open.
 install(FILES ${CMAKE_SOURCE_DIR}/editor/app/data/Oversikt.sos DESTINATION ${zs_prog}/KartTjenester/Oversikt
         RENAME Oversikt.sos_original)
+# The image-service list the start merges into the user's own (the standard
+# variant: the install has no PROFF folder).
+install(FILES ${CMAKE_SOURCE_DIR}/editor/web/data/TjenesterKartbilde.lst_standard
+        DESTINATION ${zs_prog}/KartTjenester/Param)
 file(GLOB zs_client_texts ${CMAKE_SOURCE_DIR}/zirk/ui/ZsClientUI/lang/ZsClientRC_*.res)
 install(FILES ${zs_client_texts} DESTINATION ${zs_prog})
 install(DIRECTORY DESTINATION ${zs_prog}/Bds)

@@ -1,5 +1,6 @@
 #include "CKovlaApp.h"
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
 #include <cassert>
@@ -224,7 +225,20 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
     SettHjelpesti(HentProgramkatalog() + u"/Hjelp/index.html");
     VersjonKontroll(oppsett_->Lagringstid);
 
-    FilKommandolinje(valg_);
+    // A folder of the settings that failed its check: the settings dialog
+    // comes first, once the window is up; the command line's files and
+    // macros follow it, whatever its outcome.
+    if (!valg_.utenRegister && !oppsett_->FeiledeKataloger().empty())
+        QTimer::singleShot(0, frame_.get(), [this] {
+            std::u16string tekst = u"Disse katalogene i innstillingene kan ikke brukes:";
+            for (const std::u16string& k : oppsett_->FeiledeKataloger())
+                tekst += u" \"" + k + u"\"";
+            HL_SkrivLoggLinje(tekst + u"; Fil/Oppsett åpnes.");
+            KjorKommando(FinnKommandoId(HentKommandoregister(), u"Fil/Oppsett"));
+            FilKommandolinje(valg_);
+        });
+    else
+        FilKommandolinje(valg_);
 
     // The window as it was left, unless a switch says otherwise.
     const std::optional<cVindusplassering> plassering =

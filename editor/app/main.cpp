@@ -19,6 +19,7 @@
 #include "KartRegelTegning.h"
 #include "KovlaOppdatering.h"
 #include "BokmaalTranslator.h"
+#include "DisplayCheck.h"
 #include "LangJobb.h"
 #include "Number.h"
 #include "KovlaStatisk.h"
@@ -76,6 +77,9 @@ void fangAvslutningssignaler(QApplication& app)
 
 int main(int argc, char** argv)
 {
+    // Qt would end the program without a display it can open.
+    if (plat::qt::reportNoDisplay("Kovla", argc, argv))
+        return 1;
     // What the program sets up once, in this order, before anything else.
     KovlaStatiskOppsett();
     QApplication qapp(argc, argv);

@@ -224,7 +224,7 @@ int cOppsett::LesRegister()
     LesTabell(*this, reg, tabell(), I_OPPSTART);
 
     // The folders: all four checks are made; a failure hands the folders
-    // over and names the folder (the settings dialog takes it from there).
+    // over, and the start opens the settings dialog.
     std::u16string bds = ErstattKatalogMakro(KatalogBdsMedAlias);
     std::u16string mko = ErstattKatalogMakro(KatalogMko);
     std::vector<std::u16string> feil;
@@ -236,15 +236,9 @@ int cOppsett::LesRegister()
         feil.push_back(bds);
     if (!SjekkKatalog(mko, 0))
         feil.push_back(mko);
-    if (!feil.empty()) {
+    if (!feil.empty())
         AktiverKataloger();
-        std::u16string tekst = u"Disse katalogene i innstillingene kan ikke brukes:\n";
-        for (const auto& k : feil)
-            tekst += u"\n\"" + k + u"\"";
-        tekst += u"\n\nRett dem under Fil/Oppsett.";
-        HL_SkrivLoggLinje(tekst);
-        advarsel(u"ZOZO-Skimra", tekst);
-    }
+    feiledeKataloger_ = std::move(feil);
 
     lesLagVisning(*this, reg, u"Matrikkel");
     lesLagVisning(*this, reg, u"Vbase");

@@ -98,6 +98,9 @@ public:
     void SettStandard();
     // The start-up reader; then the folder checks. Returns 1.
     int LesRegister();
+    // The folders of the last LesRegister that failed their checks (as
+    // checked, expanded): the start then opens the settings dialog.
+    const std::vector<std::u16string>& FeiledeKataloger() const { return feiledeKataloger_; }
     // The previous run's settings in full, then Aktiver. Returns 1.
     int LesForrige();
     // The same reads without the hand-over (the previous-settings job reads
@@ -231,4 +234,5 @@ public:
 private:
     void lesForrige();
     cRegister* reg_;
+    std::vector<std::u16string> feiledeKataloger_;
 };

@@ -727,23 +727,25 @@ void cKovlaDialog::oppdaterSvevetekst()
     QWidget* under = QApplication::widgetAt(QCursor::pos());
     if (!under || !isAncestorOf(under))
         return;
+    // The dialog item the widget belongs to (the edit of a combo box, a
+    // list's viewport); a widget of no item tells nothing.
     int id = 0;
     QWidget* kontroll = under;
     for (; kontroll && kontroll != this; kontroll = kontroll->parentWidget())
         if ((id = itemId(kontroll)) != 0)
             break;
     if (id == 0)
-        kontroll = under;
-    const std::u16string navn = id ? HentKontrollNavn(id) : std::u16string();
+        return;
+    const std::u16string navn = HentKontrollNavn(id);
     if (MakroInnspillingPaa())
         SettAktivtFeltnavn(navn);
     if (kontroll == svevet_) {
         if (++sveveTikk_ >= 4) {
             sveveTikk_ = 0;
-            // The name a macro gives the control, said to be that; a
-            // control no macro can name shows nothing.
-            if (!qobject_cast<QLabel*>(kontroll) && !navn.empty()) {
-                std::u16string t = u"Makronavn: \"" + navn + u"\"";
+            // The name a macro gives the control, "---" for one no macro
+            // can name; a label tells nothing.
+            if (!qobject_cast<QLabel*>(kontroll)) {
+                std::u16string t = u"\"" + (navn.empty() ? std::u16string(u"---") : navn) + u"\"";
                 if (t.size() > 79)
                     t.resize(79);
                 HL_StatusNormal(t);

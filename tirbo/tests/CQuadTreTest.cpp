@@ -29,10 +29,10 @@ Boks tilfeldig(std::mt19937& g, double min, double maks, double storst)
     return {a, b, a + str(g), b + str(g)};
 }
 
-int dybde(const CQuadTre::Node* n)
+int dybde(const CCifNode* n)
 {
     int d = 0;
-    for (const auto& b : n->barn)
+    for (const auto& b : n->children)
         if (b)
             d = std::max(d, 1 + dybde(b.get()));
     return d;
@@ -77,7 +77,7 @@ TEST(CQuadTre, FjerningGirDetSammeSomBruteForce)
     CQuadTre tre;
     tre.SettOmraade(-50, -50, 50, 50);
     std::vector<Boks> bokser;
-    std::vector<CQuadTre::Post*> poster;
+    std::vector<CCifPost*> poster;
     std::vector<int> id(500);
     for (int i = 0; i < 500; ++i) {
         bokser.push_back(tilfeldig(g, -50, 49, 3));
@@ -110,7 +110,7 @@ TEST(CQuadTre, ElementUtenforOmraadetLiggerIRotenOgFinnes)
     CQuadTre tre;
     tre.SettOmraade(0, 0, 100, 100);
     int data = 1;
-    CQuadTre::Post* p = tre.LeggTil(150, 150, 160, 160, &data);
+    CCifPost* p = tre.LeggTil(150, 150, 160, 160, &data);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->node, tre.Rot());
     std::vector<void*> funnet;
@@ -118,10 +118,10 @@ TEST(CQuadTre, ElementUtenforOmraadetLiggerIRotenOgFinnes)
     EXPECT_EQ(funnet, std::vector<void*>{&data});
 }
 
-int nivaa(const CQuadTre::Post* p)
+int nivaa(const CCifPost* p)
 {
     int n = 0;
-    for (const CQuadTre::Node* node = p->node; node->forelder; node = node->forelder)
+    for (const CCifNode* node = p->node; node->parent; node = node->parent)
         ++n;
     return n;
 }
@@ -132,19 +132,19 @@ TEST(CQuadTre, ElementLiggerDypestMuligUtenAaKuttes)
     tre.SettOmraade(0, 0, 100, 100);
     int a = 0;
     // Cut by the root's centre line.
-    const CQuadTre::Post* midt = tre.LeggTil(40, 10, 60, 20, &a);
+    const CCifPost* midt = tre.LeggTil(40, 10, 60, 20, &a);
     EXPECT_EQ(midt->node, tre.Rot());
     // Cut by the centre line at 1.5625, five levels down.
     EXPECT_EQ(nivaa(tre.LeggTil(1, 1, 2, 2, &a)), 5);
     // Small enough for the depth limit.
     EXPECT_EQ(nivaa(tre.LeggTil(0.1, 0.1, 0.2, 0.2, &a)), CQuadTre::kMaksDybde);
     // Child 1 is right of and above the centre.
-    const CQuadTre::Post* p = tre.LeggTil(70, 70, 71, 71, &a);
+    const CCifPost* p = tre.LeggTil(70, 70, 71, 71, &a);
     EXPECT_EQ(p->node == nullptr, false);
-    const CQuadTre::Node* n = p->node;
-    while (n->forelder != tre.Rot())
-        n = n->forelder;
-    EXPECT_EQ(n, tre.Rot()->barn[1].get());
+    const CCifNode* n = p->node;
+    while (n->parent != tre.Rot())
+        n = n->parent;
+    EXPECT_EQ(n, tre.Rot()->children[1].get());
 }
 
 TEST(CQuadTre, KanterOgToleranse)
@@ -169,18 +169,49 @@ TEST(CQuadTre, FjerningAvSisteElementLaTomRot)
 
     tre.SettOmraade(0, 0, 100, 100);
     int a = 0;
-    CQuadTre::Post* p = tre.LeggTil(1, 1, 2, 2, &a);
+    CCifPost* p = tre.LeggTil(1, 1, 2, 2, &a);
     ASSERT_NE(p->node, tre.Rot());
     tre.Fjern(p);
     ASSERT_TRUE(tre.HarRot());
-    EXPECT_TRUE(tre.Rot()->poster.empty());
-    EXPECT_TRUE(std::all_of(tre.Rot()->barn.begin(), tre.Rot()->barn.end(), [](const auto& b) { return !b; }));
+    EXPECT_TRUE(tre.Rot()->items.empty());
+    EXPECT_TRUE(std::all_of(tre.Rot()->children.begin(), tre.Rot()->children.end(), [](const auto& b) { return !b; }));
     EXPECT_FALSE(tre.SokOmraade(0, 0, 100, 100));
     tre.LeggTil(5, 5, 6, 6, &a);
     EXPECT_TRUE(tre.SokOmraade(5.5, 5.5, 5.5, 5.5));
     tre.Tom();
     EXPECT_FALSE(tre.HarRot());
     EXPECT_FALSE(tre.SokOmraade(5.5, 5.5, 5.5, 5.5));
+}
+
+// The tree keeps its items as its node's records: the box as centre and half
+// sizes (widened by the tolerance), held by the node whose parents lead to
+// the root; deleting the tree frees them (the leak checker sees to it).
+TEST(CQuadTre, PostenLiggerINoden)
+{
+    CQuadTre tre;
+    tre.SettOmraade(0, 0, 100, 100);
+    int a = 0;
+    CCifPost* p = tre.LeggTil(52, 52.5, 54, 53.5, &a);
+    ASSERT_NE(p, nullptr);
+    const double t = CQuadTre::kToleranse;
+    EXPECT_DOUBLE_EQ(p->senterX, 53);
+    EXPECT_DOUBLE_EQ(p->senterY, 53);
+    EXPECT_DOUBLE_EQ(p->halvBredde, 1 + t);
+    EXPECT_DOUBLE_EQ(p->halvHoyde, 0.5 + t);
+    EXPECT_EQ(p->data, &a);
+    ASSERT_EQ(p->node->items.size(), 1u);
+    EXPECT_EQ(p->node->items.front().get(), p);
+    // Each node is a child of its parent, up to the root; the box lies right
+    // of and above the root's centre.
+    const CCifNode* n = p->node;
+    int nivaaer = 0;
+    for (; n->parent; n = n->parent, ++nivaaer) {
+        const auto& c = n->parent->children;
+        EXPECT_NE(std::find_if(c.begin(), c.end(), [n](const auto& b) { return b.get() == n; }), c.end());
+    }
+    EXPECT_EQ(n, tre.Rot());
+    EXPECT_EQ(nivaaer, 4); // cut by the centre line at 53.125
+    EXPECT_NE(tre.Rot()->children[1], nullptr);
 }
 
 } // namespace

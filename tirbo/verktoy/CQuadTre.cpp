@@ -21,20 +21,17 @@ Boks fraHjorner(double min1, double min2, double maks1, double maks2)
     return b;
 }
 
+Boks fraPost(const CCifPost& p)
+{
+    return {{p.senterX, p.senterY}, {p.halvBredde, p.halvHoyde}};
+}
+
 bool moter(const double* s1, const double* h1, const double* s2, const double* h2)
 {
     return std::fabs(s1[0] - s2[0]) <= h1[0] + h2[0] && std::fabs(s1[1] - s2[1]) <= h1[1] + h2[1];
 }
 
-// Child 0 upper left, 1 upper right, 2 lower left, 3 lower right ("below" is
-// strictly less than the centre).
-int barnNr(const double* senter, const double* punkt)
-{
-    const bool venstre = punkt[0] < senter[0];
-    const bool under = punkt[1] < senter[1];
-    return (under ? 2 : 0) + (venstre ? 0 : 1);
-}
-
+// The area of the node's child nr (quadrants as CCifNode numbers them).
 void barnOmraade(int nr, const double* senter, const double* halv, double* barnSenter, double* barnHalv)
 {
     barnHalv[0] = halv[0] / 2.0;
@@ -44,14 +41,15 @@ void barnOmraade(int nr, const double* senter, const double* halv, double* barnS
 }
 
 template <class Besok>
-bool sokNode(const CQuadTre::Node& node, const double* senter, const double* halv, const Boks& sok,
-             Besok& besok)
+bool sokNode(const CCifNode& node, const double* senter, const double* halv, const Boks& sok, Besok& besok)
 {
-    for (const auto& p : node.poster)
-        if (moter(p->senter, p->halv, sok.senter, sok.halv) && besok(*p))
+    for (const auto& p : node.items) {
+        const Boks b = fraPost(*p);
+        if (moter(b.senter, b.halv, sok.senter, sok.halv) && besok(*p))
             return true;
+    }
     for (int i = 0; i < 4; ++i) {
-        const CQuadTre::Node* b = node.barn[static_cast<size_t>(i)].get();
+        const CCifNode* b = node.children[static_cast<size_t>(i)].get();
         if (!b)
             continue;
         double bs[2], bh[2];
@@ -77,22 +75,18 @@ void CQuadTre::SettOmraade(double min1, double min2, double maks1, double maks2)
     halv_[1] = b.halv[1];
 }
 
-CQuadTre::Post* CQuadTre::LeggTil(double min1, double min2, double maks1, double maks2, void* data)
+CCifPost* CQuadTre::LeggTil(double min1, double min2, double maks1, double maks2, void* data)
 {
     try {
         if (!rot_)
-            rot_ = std::make_unique<Node>();
-        auto post = std::make_unique<Post>();
-        const Boks b = fraHjorner(min1, min2, maks1, maks2);
-        post->senter[0] = b.senter[0];
-        post->senter[1] = b.senter[1];
-        post->halv[0] = b.halv[0] + toleranse_;
-        post->halv[1] = b.halv[1] + toleranse_;
-        post->data = data;
+            rot_ = std::make_unique<CCifNode>();
+        Boks b = fraHjorner(min1, min2, maks1, maks2);
+        b.halv[0] += toleranse_;
+        b.halv[1] += toleranse_;
 
-        const double pMin[2] = {post->senter[0] - post->halv[0], post->senter[1] - post->halv[1]};
-        const double pMaks[2] = {post->senter[0] + post->halv[0], post->senter[1] + post->halv[1]};
-        Node* node = rot_.get();
+        const double pMin[2] = {b.senter[0] - b.halv[0], b.senter[1] - b.halv[1]};
+        const double pMaks[2] = {b.senter[0] + b.halv[0], b.senter[1] + b.halv[1]};
+        CCifNode* node = rot_.get();
         double s[2] = {senter_[0], senter_[1]};
         double h[2] = {halv_[0], halv_[1]};
         const bool inni = pMin[0] >= s[0] - h[0] && pMaks[0] <= s[0] + h[0] && pMin[1] >= s[1] - h[1] &&
@@ -102,12 +96,10 @@ CQuadTre::Post* CQuadTre::LeggTil(double min1, double min2, double maks1, double
                 const bool kuttet = (s[0] >= pMin[0] && s[0] <= pMaks[0]) || (s[1] >= pMin[1] && s[1] <= pMaks[1]);
                 if (kuttet)
                     break;
-                const int nr = barnNr(s, post->senter);
-                auto& barn = node->barn[static_cast<size_t>(nr)];
-                if (!barn) {
-                    barn = std::make_unique<Node>();
-                    barn->forelder = node;
-                }
+                const int nr = CCifNode::Kvadrant(b.senter[0], b.senter[1], s[0], s[1]);
+                auto& barn = node->children[static_cast<size_t>(nr)];
+                if (!barn)
+                    barn = std::make_unique<CCifNode>(node);
                 double bs[2], bh[2];
                 barnOmraade(nr, s, h, bs, bh);
                 s[0] = bs[0];
@@ -117,25 +109,21 @@ CQuadTre::Post* CQuadTre::LeggTil(double min1, double min2, double maks1, double
                 node = barn.get();
             }
         }
-        post->node = node;
-        Post* handle = post.get();
-        node->poster.push_back(std::move(post));
-        return handle;
+        return node->LeggTil(b.senter[0], b.senter[1], b.halv[0], b.halv[1], data);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }
 
-void CQuadTre::Fjern(Post* post)
+void CQuadTre::Fjern(CCifPost* post)
 {
     if (!post || !post->node)
         return;
-    Node* node = post->node;
-    std::erase_if(node->poster, [post](const std::unique_ptr<Post>& p) { return p.get() == post; });
-    while (node && node != rot_.get() && node->poster.empty() &&
-           std::all_of(node->barn.begin(), node->barn.end(), [](const auto& b) { return !b; })) {
-        Node* forelder = node->forelder;
-        for (auto& b : forelder->barn)
+    CCifNode* node = post->node;
+    std::erase_if(node->items, [post](const std::unique_ptr<CCifPost>& p) { return p.get() == post; });
+    while (node && node != rot_.get() && node->Tom()) {
+        CCifNode* forelder = node->parent;
+        for (auto& b : forelder->children)
             if (b.get() == node) {
                 b.reset();
                 break;
@@ -150,7 +138,7 @@ bool CQuadTre::Sok(double min1, double min2, double maks1, double maks2, std::ve
     if (!rot_)
         return false;
     const Boks sok = fraHjorner(min1, min2, maks1, maks2);
-    auto samle = [&liste](const Post& p) {
+    auto samle = [&liste](const CCifPost& p) {
         liste.push_back(p.data);
         return false;
     };
@@ -163,7 +151,7 @@ bool CQuadTre::SokOmraade(double min1, double min2, double maks1, double maks2) 
     if (!rot_)
         return false;
     const Boks sok = fraHjorner(min1, min2, maks1, maks2);
-    auto forste = [](const Post&) { return true; };
+    auto forste = [](const CCifPost&) { return true; };
     return sokNode(*rot_, senter_, halv_, sok, forste);
 }
 

@@ -5,21 +5,13 @@
 // that node's centre lines; an item outside the tree's area stays in the
 // root. Boxes touching at an edge meet; every inserted box is widened by the
 // tolerance 0.0001 on each side. Nodes are never split or rebalanced.
-#include <array>
 #include <memory>
 #include <vector>
 
+#include "CCifNode.h"
+
 class CQuadTre {
 public:
-    struct Node;
-    // An inserted item: the handle LeggTil gives and Fjern takes.
-    struct Post {
-        Node* node = nullptr;
-        double senter[2] = {};
-        double halv[2] = {};
-        void* data = nullptr;
-    };
-
     CQuadTre();
     virtual ~CQuadTre();
     CQuadTre(const CQuadTre&) = delete;
@@ -27,10 +19,11 @@ public:
 
     // The tree's area; set before the first insertion.
     void SettOmraade(double min1, double min2, double maks1, double maks2);
-    // Null only when memory runs out.
-    Post* LeggTil(double min1, double min2, double maks1, double maks2, void* data);
+    // The item's record, the handle that Fjern takes; null only when memory
+    // runs out.
+    CCifPost* LeggTil(double min1, double min2, double maks1, double maks2, void* data);
     // Removes the item and the nodes that are left empty (never the root).
-    void Fjern(Post* post);
+    void Fjern(CCifPost* post);
     // Empties the list and appends the data of every item whose box meets
     // the search box (a node's items before its children, children 0 to 3);
     // true when the list is not empty.
@@ -44,15 +37,10 @@ public:
     static constexpr double kToleranse = 0.0001;
     static constexpr int kMaksDybde = 6;
 
-    struct Node {
-        Node* forelder = nullptr;
-        std::array<std::unique_ptr<Node>, 4> barn;
-        std::vector<std::unique_ptr<Post>> poster;
-    };
-    const Node* Rot() const { return rot_.get(); }
+    const CCifNode* Rot() const { return rot_.get(); }
 
 private:
-    std::unique_ptr<Node> rot_;
+    std::unique_ptr<CCifNode> rot_;
     double toleranse_ = kToleranse;
     double senter_[2] = {};
     double halv_[2] = {};

@@ -5,10 +5,14 @@
 #include "CVelmarTestDlg.h"
 #include "Number.h"
 #include "BokmaalTranslator.h"
+#include "DisplayCheck.h"
 #include "UiThread.h"
 
 int main(int argc, char** argv)
 {
+    // Qt would end the program without a display it can open.
+    if (plat::qt::reportNoDisplay("VelmarTest", argc, argv))
+        return 1;
     QApplication app(argc, argv);
     plat::useCNumbers();
     QApplication::setApplicationName(QStringLiteral("VelmarTest"));

@@ -74,9 +74,11 @@ private:
 
 void slippVakt() { gMidlertidig[0] = '\0'; }
 
+// A message that ends the run: the line is ended, so that the shell's prompt
+// comes on a line of its own.
 void feilmelding(const char* hva, const std::string& sti, const std::string& grunn)
 {
-    std::printf("\n%s:  %s  %s", hva, sti.c_str(), grunn.c_str());
+    std::printf("\n%s:  %s  %s\n", hva, sti.c_str(), grunn.c_str());
     std::fflush(stdout);
 }
 
@@ -102,7 +104,7 @@ int kjor(int argc, char** argv)
     std::printf("\nkxByttOrd  v. G1.7 : Kopierer fil og bytter inn ord i teksten.");
     if (argc != 5) {
         std::printf("\nFeil antall parametre gitt i kallet");
-        std::printf("\nBruk: kxByttOrd <fra_fil> <til_fil> <fra_ord> <til_ord>");
+        std::printf("\nBruk: kxByttOrd <fra_fil> <til_fil> <fra_ord> <til_ord>\n");
         std::fflush(stdout);
         return kFeil;
     }

@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "CkxOppdaterApp.h"
 #include "DialogFremdrift.h"
 #include "Felles.h"
 #include "Gjenoppretting.h"
 #include "Notify.h"
 #include "PakkeListe.h"
+#include "Process.h"
 #include "Stier.h"
 
 namespace fs = std::filesystem;
@@ -129,6 +131,10 @@ void CkxGjenopprettDlg::onOk() {
     const QList<QListWidgetItem*> valgt = m_liste->selectedItems();
     // A progress line stands for no backup.
     if (valgt.isEmpty() || !valgt.front()->data(Qt::UserRole).isValid())
+        return;
+    // A program of the folder started while the dialog was open would have
+    // its files moved away under it: the check of the start is made again.
+    if (StoppesAvKjorendeProgram(KjorendeProgram(KatalogForSti(m_programFil), plat::currentProcessId())))
         return;
     SettOpptatt(true);
     // From the newest (the last backup line) down to the chosen one.

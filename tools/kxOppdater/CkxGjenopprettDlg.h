@@ -2,7 +2,9 @@
 // The restore dialog, "Hent tilbake tidligere versjon": lists the complete
 // backups of the program folder oldest first, and after them a line for each
 // incomplete one, which cannot be chosen; "Hent" restores the chosen backup
-// and every newer one, newest first, in a worker thread.
+// and every newer one, newest first, in a worker thread. "Hent" refuses, as
+// the start does, while another program of the program folder runs (one
+// started while the dialog was open); the dialog stays for another try.
 #include <QtCore/QString>
 
 #include <filesystem>

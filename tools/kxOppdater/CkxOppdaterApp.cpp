@@ -71,6 +71,13 @@ std::u16string KjorendeProgramTekst(const std::vector<std::pair<fs::path, int>>&
            KjorendeProgramLinjer(program) + u"\n\nAvbryter gjenoppretting!";
 }
 
+bool StoppesAvKjorendeProgram(const std::vector<std::pair<fs::path, int>>& program) {
+    if (program.empty())
+        return false;
+    plat::notify({plat::NotifyKind::Error, u"kxOppdater", KjorendeProgramTekst(program)});
+    return true;
+}
+
 bool KanEndreProgramKatalog(const fs::path& programKatalog) {
     return ::access(programKatalog.c_str(), W_OK | X_OK) == 0 &&
            ::access((programKatalog / "Oppdatering").c_str(), W_OK | X_OK) == 0;
@@ -95,23 +102,15 @@ constexpr const char* kBruk =
     "Programkatalogen er katalogen over den kxOppdater ligger i; begge modusene krever\n"
     "skrivetilgang der.\n";
 
-bool satt(const char* navn) {
-    const char* v = std::getenv(navn);
-    return v && *v;
-}
-
 } // namespace
 
-bool SkjermFinnes() {
-    return satt("DISPLAY") || satt("WAYLAND_DISPLAY") || satt("QT_QPA_PLATFORM");
-}
-
-std::optional<std::string> TerminalFeil(const std::vector<std::string>& argumenter, bool skjerm) {
+std::optional<std::string> TerminalFeil(const std::vector<std::string>& argumenter,
+                                        const std::optional<std::string>& skjermfeil) {
     if (argumenter.size() != 0 && argumenter.size() != 3)
         return "kxOppdater: Feil antall parametre\n" + std::string(kBruk);
-    if (!skjerm)
-        return "kxOppdater: finner ingen skjerm å vise vinduet på (verken DISPLAY eller WAYLAND_DISPLAY er satt).\n"
-               "Start programmet fra skrivebordet, eller kjør kxOppdater --help.\n";
+    if (skjermfeil)
+        return "kxOppdater: finner ingen skjerm å vise vinduet på: " + *skjermfeil +
+               ".\nStart programmet fra skrivebordet, eller kjør kxOppdater --help.\n";
     return std::nullopt;
 }
 
@@ -231,10 +230,8 @@ int KjorOppdaterer(const std::vector<std::string>& argumenter, const fs::path& e
             return 1;
         kjorende = vent.Gjenstaar();
     }
-    if (!kjorende.empty()) {
-        plat::notify({plat::NotifyKind::Error, u"kxOppdater", KjorendeProgramTekst(kjorende)});
+    if (StoppesAvKjorendeProgram(kjorende))
         return 1;
-    }
     CkxGjenopprettDlg dlg(programFil);
     plat::qt::execDialog(dlg);
     // The editor was closed for the restore: it comes back, restored or not.

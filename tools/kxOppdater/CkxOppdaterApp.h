@@ -20,6 +20,9 @@ std::vector<std::pair<std::filesystem::path, int>> KjorendeProgram(const std::fi
 std::u16string KjorendeProgramLinjer(const std::vector<std::pair<std::filesystem::path, int>>& program);
 // The message that stops a restore while programs run.
 std::u16string KjorendeProgramTekst(const std::vector<std::pair<std::filesystem::path, int>>& program);
+// With programs running, the box with that message; true then (the restore
+// does not go on).
+bool StoppesAvKjorendeProgram(const std::vector<std::pair<std::filesystem::path, int>>& program);
 
 // Whether this user may change the program folder: the folder and its
 // "Oppdatering" folder writable (both modes write there).
@@ -33,14 +36,13 @@ std::u16string SkrivetilgangTekst(const std::filesystem::path& programKatalog);
 std::optional<std::string> TerminalSvar(const std::vector<std::string>& argumenter,
                                         const std::filesystem::path& egenSti);
 
-// Whether the program has a display to show its windows on (DISPLAY,
-// WAYLAND_DISPLAY, or a Qt platform named in QT_QPA_PLATFORM).
-bool SkjermFinnes();
 // What the program says on the terminal, on standard error, before it opens
 // a window: the usage for a wrong number of arguments (the box follows when
-// there is a display), and why it cannot go on without a display. Exit code
-// 1 after either; nothing when the mode's window comes.
-std::optional<std::string> TerminalFeil(const std::vector<std::string>& argumenter, bool skjerm);
+// there is a display), and why it cannot go on without a display (skjermfeil:
+// why no window can be shown, nothing when one can). Exit code 1 after
+// either; nothing when the mode's window comes.
+std::optional<std::string> TerminalFeil(const std::vector<std::string>& argumenter,
+                                        const std::optional<std::string>& skjermfeil);
 
 // What the start does with a run that was cut short in the program folder:
 // nothing (no value; what it left of private folders goes), or the record

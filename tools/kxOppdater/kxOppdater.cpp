@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "CkxOppdaterApp.h"
+#include "DisplayCheck.h"
 #include "Folders.h"
 #include "Number.h"
 #include "BokmaalTranslator.h"
@@ -20,12 +21,13 @@ int main(int argc, char** argv) {
         std::fputs(svar->c_str(), stdout);
         return 0;
     }
-    // Without a display Qt would end the program; a wrong start is said on
-    // the terminal as well, as a start from a script sees no box.
-    const bool skjerm = SkjermFinnes();
-    if (const std::optional<std::string> feil = TerminalFeil(argumenter, skjerm)) {
+    // Without a display that can be opened Qt would end the program; a wrong
+    // start is said on the terminal as well, as a start from a script sees
+    // no box.
+    const std::optional<std::string> skjermfeil = plat::qt::displayProblem(argc, argv);
+    if (const std::optional<std::string> feil = TerminalFeil(argumenter, skjermfeil)) {
         std::fputs(feil->c_str(), stderr);
-        if (!skjerm)
+        if (skjermfeil)
             return 1;
     }
     QApplication app(argc, argv);

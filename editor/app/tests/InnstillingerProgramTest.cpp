@@ -7,13 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "AppVerktoy.h"
 #include "CKovlaApp.h"
+#include "CKovlaDoc.h"
 #include "CKovlaView.h"
 #include "CMainFrame.h"
 #include "HL_Logg.h"
@@ -40,6 +46,7 @@
 #include "cParamView.h"
 #include "cRegister.h"
 #include "cTransDll.h"
+#include "dlgFilOppsett.h"
 
 namespace fs = std::filesystem;
 namespace pq = plat::qt;
@@ -128,6 +135,82 @@ TEST_F(InnstillingerProgramTest, UtenRegisterGjelderStandardverdiene)
     EXPECT_EQ(lagret(u"\\List\\Oppsett", u"Filnavn"), plat::RegValue::string(u"List.log"));
     EXPECT_EQ(lagret(u"\\Fil\\Komfil", u"Navn"), plat::RegValue::string(u""));
     EXPECT_TRUE(LesVindusplassering(reg));
+}
+
+// A folder of the settings that fails its check at the start: after the
+// boxes about it the settings dialog comes, on the shown window and before
+// the command line's data file opens; it is answered here as a user would
+// (a folder that can be used, OK), and the start goes on with the file.
+TEST_F(InnstillingerProgramTest, KatalogSomIkkeKanBrukesAapnerOppsettet)
+{
+    const fs::path umulig = mappe / "mangler" / "makroer"; // two levels: not made
+    const fs::path makroer = mappe / "makroer";
+    fs::create_directories(makroer);
+    lagre(u"\\Fil\\Oppsett", u"KatalogMko", RegKode::SZ, UT_FraPath(umulig));
+    const fs::path data = KopierEksempel(mappe, "Oslo.sos");
+    const size_t loggFra = ProgramLogg().size();
+    bool vist = false;
+    bool vindu = false;
+    int filer = -1;
+    QString mkoFelt;
+    QTimer svar;
+    QObject::connect(&svar, &QTimer::timeout, [&] {
+        auto* d = dynamic_cast<dlgFilOppsett*>(QApplication::activeModalWidget());
+        if (!d || vist)
+            return;
+        vist = true;
+        vindu = app->Hovedvindu()->isVisible();
+        filer = app->Dokument()->AntallFiler();
+        mkoFelt = d->Mko()->text();
+        if (const char* mappe = std::getenv("ZS_OPPSETT_SKJERMBILDER"))
+            d->grab().save(QString::fromLocal8Bit(mappe) + QStringLiteral("/oppstart-filoppsett.png"));
+        d->Mko()->setText(QString::fromStdU16String(UT_FraPath(makroer)));
+        FinnKnapp(*d, QStringLiteral("&OK"))->click();
+        if (d->isVisible()) {
+            ADD_FAILURE() << bokser.Liste();
+            d->reject();
+        }
+    });
+    svar.start(20);
+    start({u"/W", UT_FraPath(data)});
+    ASSERT_TRUE(SpinnTil([&] { return vist && LJ_Ledig() && app->Dokument()->AntallFiler() == 1; }));
+    svar.stop();
+    EXPECT_TRUE(vindu);
+    EXPECT_EQ(filer, 0);
+    EXPECT_EQ(mkoFelt, QString::fromStdU16String(UT_FraPath(umulig)));
+    EXPECT_EQ(HentOppsett()->KatalogMko, UT_FraPath(makroer));
+    // The boxes of the check itself, and no other.
+    const std::vector<std::u16string> tekster = bokser.Tekster();
+    ASSERT_EQ(tekster.size(), 2u) << bokser.Liste();
+    EXPECT_EQ(tekster[0], u"Katalogen \"" + UT_FraPath(umulig) + u"\" finnes ikke, vil du lage ny ?");
+    EXPECT_EQ(tekster[1], u"Klarte ikke å lage katalogen \"" + UT_FraPath(umulig) + u"\"");
+    EXPECT_EQ(avslutt(), 0);
+    // The main log is whole once the program has ended.
+    EXPECT_NE(ProgramLogg(loggFra).find("kan ikke brukes: \"" + umulig.string() + "\""), std::string::npos)
+        << ProgramLogg(loggFra);
+    EXPECT_EQ(lagret(u"\\Fil\\Oppsett", u"KatalogMko"), plat::RegValue::string(UT_FraPath(makroer)));
+}
+
+// Cancel leaves the settings as they were read, and the start goes on.
+TEST_F(InnstillingerProgramTest, OppsettetVedStartKanAvbrytes)
+{
+    const fs::path umulig = mappe / "mangler" / "makroer";
+    lagre(u"\\Fil\\Oppsett", u"KatalogMko", RegKode::SZ, UT_FraPath(umulig));
+    bool vist = false;
+    QTimer svar;
+    QObject::connect(&svar, &QTimer::timeout, [&] {
+        if (auto* d = dynamic_cast<dlgFilOppsett*>(QApplication::activeModalWidget()); d && !vist) {
+            vist = true;
+            FinnKnapp(*d, QStringLiteral("&Avbryt"))->click();
+        }
+    });
+    svar.start(20);
+    start({u"/W"});
+    ASSERT_TRUE(SpinnTil([&] { return vist && LJ_Ledig(); }));
+    svar.stop();
+    EXPECT_TRUE(app->Hovedvindu()->isVisible());
+    EXPECT_EQ(HentOppsett()->KatalogMko, UT_FraPath(umulig));
+    EXPECT_EQ(avslutt(), 0);
 }
 
 // The start reads part of the settings; "Forrige > Innstillinger" the rest,

@@ -79,7 +79,8 @@ TEST_F(Installasjon, ProgramFolderHoldsWhatTheProgramsReadAndNothingOfTheTests)
           "libZsValidation.so", "libplatform_qt.so", "libPruvik_Release.so", "libDunsel_Release.so", "libVelmar.so",
           "RVTRANS/libRVT2LAN1_64.so", "N50Kartblad.txt", "N50Ramme.txt", "N50Spesialblad.txt",
           "StandardTegning.Def", "StandardTegning.Pal", "Eksempel.kom", "ZsClientRC_nor.res",
-          "ZOZO-Pruvik/ZOZO-PRUVIK.html", "Bds", "KartTjenester/Oversikt/Oversikt.sos_original"})
+          "ZOZO-Pruvik/ZOZO-PRUVIK.html", "Bds", "KartTjenester/Oversikt/Oversikt.sos_original",
+          "KartTjenester/Param/TjenesterKartbilde.lst_standard"})
         EXPECT_TRUE(fs::exists(program() / fil)) << fil;
     // The doubles and stubs of the tests stay in the build tree.
     for (const char* fil : {"RVTRANS/libZsAccessRvtStub.so", "RVTRANS/libDunselTestUtenGrmise.so", "KovlaVinduTest",
@@ -181,6 +182,70 @@ TEST_F(Installasjon, AapneWfsUtenFilerAapnerOversiktskartet)
     ASSERT_NE(aapnet, std::string::npos) << logg;
     EXPECT_NE(logg.find("/Oversikt.sos", aapnet), std::string::npos) << logg;
     EXPECT_EQ(logg.find("Makro avbrutt"), std::string::npos) << logg;
+}
+
+// The first start of a user takes the image-service list the install ships
+// into the user's own list, whole.
+TEST_F(Installasjon, TheShippedServiceListBecomesTheUsersAtTheFirstStart)
+{
+    const fs::path mappe = NyMappe("installert-tjenesteliste");
+    const fs::path makro = mappe / "slutt.mko";
+    SkrivFil(makro, "KovlaVersjon >= L1.00\r\nUTFØR\r\n.Fil/Avslutt\r\n");
+    const Kjoring k = kjor({(prefiks / "bin" / "kovla").string(), makro.string()}, mappe,
+                           {"QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + (mappe / "data").string(),
+                            "XDG_CONFIG_HOME=" + (mappe / "config").string(),
+                            "ZS_REGISTRY_DIR=" + (mappe / "register").string()});
+    ASSERT_EQ(k.kode, 0) << k.feil;
+    const std::string levert = LesFil(program() / "KartTjenester" / "Param" / "TjenesterKartbilde.lst_standard");
+    ASSERT_NE(levert.find("Oversiktskart over eksempelområdet"), std::string::npos);
+    const fs::path bruker = mappe / "data" / "ZozoSkimra" / "KartTjenester" / "Param";
+    EXPECT_EQ(LesFil(bruker / "TjenesterKartbilde.lst"), levert);
+    EXPECT_EQ(LesFil(bruker / "TjenesterKartbilde.lst_standard"), levert);
+}
+
+// A display left in the environment that cannot be opened, a Wayland
+// server that is not there, a Qt platform that does not exist: each
+// installed window program says why on the terminal and ends with exit
+// code 1, not with Qt's abort.
+TEST_F(Installasjon, EveryWindowProgramSaysWhyWhenTheDisplayCannotBeOpened)
+{
+    const fs::path mappe = NyMappe("installert-uten-skjerm");
+    int nr = 6790;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(nr)))
+        ++nr;
+    const std::string skjerm = ":" + std::to_string(nr);
+    const struct {
+        std::vector<std::string> miljo;
+        std::string grunn;
+    } skjermer[] = {
+        {{"DISPLAY=" + skjerm}, "ingen X-tjener svarer på DISPLAY=\"" + skjerm + "\""},
+        {{"WAYLAND_DISPLAY=ingen-wayland", "XDG_RUNTIME_DIR=" + mappe.string()},
+         "ingen Wayland-tjener svarer på WAYLAND_DISPLAY=\"ingen-wayland\""},
+        {{"QT_QPA_PLATFORM=ingenslik"}, "QT_QPA_PLATFORM=\"ingenslik\": Qt har ingen plattform med det navnet"},
+    };
+    const struct {
+        fs::path fil;
+        std::string navn;
+    } programmer[] = {{prefiks / "bin" / "kovla", "Kovla"},
+                      {prefiks / "bin" / "kalibrat", "Kalibrat"},
+                      {prefiks / "bin" / "velmartest", "VelmarTest"},
+                      {program() / "Oppdatering" / "kxOppdater", "kxOppdater"}};
+    for (const auto& p : programmer)
+        for (const auto& s : skjermer) {
+            SCOPED_TRACE(p.navn + " " + s.miljo.front());
+            std::vector<std::string> argv = {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
+                                             "QT_QPA_PLATFORM", "-u", "XDG_SESSION_TYPE", "-u", "WAYLAND_SOCKET"};
+            argv.insert(argv.end(), s.miljo.begin(), s.miljo.end());
+            argv.push_back(p.fil.string());
+            const Kjoring k = kjor(argv, mappe,
+                                   {"XDG_DATA_HOME=" + (mappe / "data").string(),
+                                    "XDG_CONFIG_HOME=" + (mappe / "config").string(),
+                                    "ZS_REGISTRY_DIR=" + (mappe / "register").string()});
+            ASSERT_TRUE(k.kode);
+            EXPECT_EQ(*k.kode, 1) << k.feil;
+            EXPECT_EQ(k.feil.rfind(p.navn + ": finner ingen skjerm å vise vinduet på: ", 0), 0u) << k.feil;
+            EXPECT_NE(k.feil.find(s.grunn), std::string::npos) << k.feil;
+        }
 }
 
 TEST_F(Installasjon, TheUpdaterAnswersFromItsPlace)

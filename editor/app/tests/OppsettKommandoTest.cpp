@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QTimer>
+#include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -29,6 +30,7 @@
 #include "cDatalag.h"
 #include "CMainFrame.h"
 #include "Innstillinger.h"
+#include "Kommandoregister.h"
 #include "KovlaTestHjelp.h"
 #include "LangJobb.h"
 #include "PakkeListe.h"
@@ -264,6 +266,32 @@ TEST_F(OppsettKommandoTest, LukketTjenesteTilbyrPaskoLogin)
     SettWebTekstFunk({});
     NullstillPaskoOppsett();
     GlemAvvisteBilletter();
+}
+
+// The help menu's two version commands under their captions; a macro names
+// them by their registry names, as it always has.
+TEST_F(OppsettKommandoTest, HjelpmenyensVersjonskommandoer)
+{
+    const QStringList tekster = menytekster(QStringLiteral("&Hjelp"));
+    EXPECT_FALSE(tekster.contains(QStringLiteral("Se etter ny versjon")));
+    EXPECT_FALSE(tekster.contains(QStringLiteral("Hent tidligere versjon...")));
+    const struct {
+        const char* tekst;
+        const char16_t* navn;
+    } kommandoer[] = {{"&Versjonskontroll...", u"Hjelp/Versjonskontroll"},
+                      {"&Hent tilbake versjon...", u"Hjelp/HentGammelVersjon"}};
+    for (const auto& k : kommandoer) {
+        QAction* funnet = nullptr;
+        for (QAction* a : app->Hovedvindu()->menuBar()->actions())
+            if (a->menu() && a->text() == QStringLiteral("&Hjelp"))
+                for (QAction* b : a->menu()->actions())
+                    if (b->text() == QString::fromUtf8(k.tekst))
+                        funnet = b;
+        ASSERT_NE(funnet, nullptr) << k.tekst << " in " << tekster.join(u'|').toStdString();
+        const uint32_t id = funnet->data().toUInt();
+        EXPECT_EQ(HentKommandonavnForId(HentKommandoregister(), id), k.navn);
+        EXPECT_EQ(FinnKommandoId(HentKommandoregister(), k.navn), id);
+    }
 }
 
 TEST_F(OppsettKommandoTest, HentTilbakeVersjonSporForst)

@@ -27,7 +27,7 @@ public:
 
 private:
     friend class cKlippekant;
-    CQuadTre::Post* post_ = nullptr;  // the segment that ends here
+    CCifPost* post_ = nullptr;  // the segment that ends here
     double x_ = 0.0;
     double y_ = 0.0;
     bool merket_ = false;

@@ -434,6 +434,7 @@ TEST_F(InnstillingerTest, KatalogsjekkTilbyrNyKatalog)
     ASSERT_EQ(bokser.Bokser().size(), 1u);
     EXPECT_EQ(bokser.Bokser()[0].tekst, u"Katalogen \"" + UT_FraPath(mangler) + u"\" finnes ikke, vil du lage ny ?");
     EXPECT_TRUE(fs::is_directory(mangler)); // the box said yes
+    EXPECT_TRUE(o.FeiledeKataloger().empty());
 
     std::u16string tom;
     EXPECT_EQ(o.SjekkKatalog(tom, 4), 0);
@@ -442,6 +443,15 @@ TEST_F(InnstillingerTest, KatalogsjekkTilbyrNyKatalog)
     EXPECT_EQ(o.SjekkKatalog(fil, 0), 0); // one level only
     ASSERT_EQ(bokser.Bokser().size(), 3u);
     EXPECT_EQ(bokser.Bokser()[2].tekst, u"Klarte ikke å lage katalogen \"" + fil + u"\"");
+
+    // A folder that cannot be made is named for the start, which opens the
+    // settings dialog; the record shows no box of its own about it.
+    lagre(u"\\Fil\\Oppsett", u"KatalogMko", plat::RegValue::string(fil));
+    cOppsett feil(&reg);
+    feil.LesRegister();
+    EXPECT_EQ(feil.FeiledeKataloger(), std::vector<std::u16string>{fil});
+    ASSERT_EQ(bokser.Bokser().size(), 5u);
+    EXPECT_EQ(bokser.Bokser()[4].tekst, u"Klarte ikke å lage katalogen \"" + fil + u"\"");
 }
 
 TEST_F(InnstillingerTest, OverforingerTilModulene)

@@ -226,7 +226,9 @@ std::vector<std::u16string> tatOpp()
 }
 
 // The mouse resting on a control: the status bar tells the name a macro
-// gives it, as such; a control without one, and a label, tell nothing.
+// gives it in double quotes, "---" for a dialog item that macros cannot
+// name; a label tells nothing (the text goes when the mouse comes to it),
+// and a widget of no dialog item leaves the text as it was.
 TEST_F(DialogMakroTest, MusaOverKontrollenViserMakronavnet)
 {
     struct Svevdialog : TestDialog {
@@ -234,12 +236,22 @@ TEST_F(DialogMakroTest, MusaOverKontrollenViserMakronavnet)
         {
             uten = new QPushButton(QStringLiteral("Uten navn"), this);
             ledetekst = new QLabel(QStringLiteral("Ledetekst"), this);
+            utenId = new QPushButton(QStringLiteral("Ingen id"), this);
             layout()->addWidget(uten);
             layout()->addWidget(ledetekst);
+            layout()->addWidget(utenId);
+            langt = new QLineEdit(this);
+            layout()->addWidget(langt);
+            bindCommand(uten, 114);
+            setItemId(ledetekst, 115);
+            LeggTilDialogKontroll(115, u"Ledetekst");
+            Registrer(langt, 116, std::u16string(100, u'x'));
         }
         using cKovlaDialog::onTimer;
         QPushButton* uten;
         QLabel* ledetekst;
+        QPushButton* utenId;
+        QLineEdit* langt;
     } d;
     // The status table as the main window's bar reads it.
     HL_SettStatuslinjeKlar(true);
@@ -253,11 +265,13 @@ TEST_F(DialogMakroTest, MusaOverKontrollenViserMakronavnet)
         QWidget* kontroll;
         std::u16string status;
     } tabell[] = {
-        {d.navn, u"Makronavn: \"Navn\""},
-        {d.by, u"Makronavn: \"By\""},
-        {d.mer, u"Makronavn: \"Mer\""},
-        {d.uten, u""},
+        {d.navn, u"\"Navn\""},
+        {d.by, u"\"By\""},
+        {d.mer, u"\"Mer\""},
+        {d.uten, u"\"---\""},
         {d.ledetekst, u""},
+        {d.utenId, u"forrige"},
+        {d.langt, u"\"" + std::u16string(78, u'x')},
     };
     for (const auto& c : tabell) {
         HL_StatusNormal(u"forrige");

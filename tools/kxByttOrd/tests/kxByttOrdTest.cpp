@@ -31,7 +31,7 @@ using namespace std::string_literals;
 
 const std::string kBanner = "\nkxByttOrd  v. G1.7 : Kopierer fil og bytter inn ord i teksten.";
 const std::string kBruk = "\nFeil antall parametre gitt i kallet"
-                          "\nBruk: kxByttOrd <fra_fil> <til_fil> <fra_ord> <til_ord>";
+                          "\nBruk: kxByttOrd <fra_fil> <til_fil> <fra_ord> <til_ord>\n";
 
 std::string les(const fs::path& p)
 {
@@ -278,9 +278,9 @@ TEST_F(KxByttOrd, HoldsALineOnlyUpToABound)
     };
     const Grense tilfeller[] = {
         {"/dev/zero", {"/dev/zero", ut, "ord", "X"},
-         "\nLesefeil:  /dev/zero  linje 1 er lengre enn 16777216 byte", {"inn.txt"}},
+         "\nLesefeil:  /dev/zero  linje 1 er lengre enn 16777216 byte\n", {"inn.txt"}},
         {"growing replacement", {inn, ut, "a", "aaaaaaaaaa"},
-         "\nSkrivefeil:  " + ut + "  linje 1 blir lengre enn 67108864 byte med ordet byttet", {"inn.txt"}},
+         "\nSkrivefeil:  " + ut + "  linje 1 blir lengre enn 67108864 byte med ordet byttet\n", {"inn.txt"}},
     };
     for (const auto& t : tilfeller) {
         SCOPED_TRACE(t.navn);
@@ -296,7 +296,8 @@ TEST_F(KxByttOrd, HoldsALineOnlyUpToABound)
         auto p = start(argv, opt);
         const auto k = hent(p);
         EXPECT_EQ(k.kode, 2) << k.ut << k.feil;
-        EXPECT_NE(k.ut.find(t.melding), std::string::npos) << k.ut;
+        // The message ends the report, and its line.
+        EXPECT_TRUE(k.ut.ends_with(t.melding)) << k.ut;
         EXPECT_EQ(k.ut.find("Minnefeil"), std::string::npos) << k.ut;
         EXPECT_EQ(filer(), t.filer);
     }
@@ -328,7 +329,7 @@ TEST_F(KxByttOrd, SystemTextsInTheUsersLanguage)
         opt.extraEnv = {std::string("LANG=") + s.locale, std::string("LC_ALL=") + s.locale, "LANGUAGE="};
         const auto k = kjor({inn, ut, "ord", "X"}, opt);
         EXPECT_EQ(k.kode, 2);
-        EXPECT_EQ(k.ut, kBanner + "\nFilåpningsfeil:  " + inn + "  " + s.tekst);
+        EXPECT_EQ(k.ut, kBanner + "\nFilåpningsfeil:  " + inn + "  " + s.tekst + "\n");
     }
 }
 
@@ -482,7 +483,7 @@ TEST_F(KxByttOrd, MissingInput)
 {
     const auto k = kjor({inn, ut, "ord", "X"});
     EXPECT_EQ(k.kode, 2);
-    EXPECT_EQ(k.ut, kBanner + "\nFilåpningsfeil:  " + inn + "  " + systemtekst(ENOENT));
+    EXPECT_EQ(k.ut, kBanner + "\nFilåpningsfeil:  " + inn + "  " + systemtekst(ENOENT) + "\n");
     EXPECT_TRUE(filer().empty());
 }
 
@@ -491,7 +492,7 @@ TEST_F(KxByttOrd, InputIsAFolder)
     fs::create_directory(inn);
     const auto k = kjor({inn, ut, "ord", "X"});
     EXPECT_EQ(k.kode, 2);
-    EXPECT_EQ(k.ut, kBanner + "\nFilåpningsfeil:  " + inn + "  " + systemtekst(EISDIR));
+    EXPECT_EQ(k.ut, kBanner + "\nFilåpningsfeil:  " + inn + "  " + systemtekst(EISDIR) + "\n");
     EXPECT_EQ(filer(), std::vector<std::string>{"inn.txt"});
 }
 
@@ -509,7 +510,7 @@ TEST_F(KxByttOrd, TargetCannotBeOpened)
         SCOPED_TRACE(m.sti);
         const auto k = kjor({inn, m.sti, "ord", "X"});
         EXPECT_EQ(k.kode, 2);
-        EXPECT_EQ(k.ut, kBanner + "\nFilåpningsfeil:  " + m.sti + "  " + m.grunn);
+        EXPECT_EQ(k.ut, kBanner + "\nFilåpningsfeil:  " + m.sti + "  " + m.grunn + "\n");
     }
     EXPECT_EQ(filer(), (std::vector<std::string>{"inn.txt", "mappe"}));
     EXPECT_TRUE(fs::is_empty(mappeUt));
@@ -525,7 +526,7 @@ TEST_F(KxByttOrd, TargetHeldByAnotherWriterIsUntouched)
     const auto k = kjor({inn, ut, "ord", "X"});
     ::close(fd);
     EXPECT_EQ(k.kode, 2);
-    EXPECT_EQ(k.ut, kBanner + "\nFilåpningsfeil:  " + ut + "  " + systemtekst(EAGAIN));
+    EXPECT_EQ(k.ut, kBanner + "\nFilåpningsfeil:  " + ut + "  " + systemtekst(EAGAIN) + "\n");
     EXPECT_EQ(les(ut), "gammel\n");
     EXPECT_EQ(filer(), (std::vector<std::string>{"inn.txt", "ut.txt"}));
 }
@@ -539,7 +540,7 @@ TEST_F(KxByttOrd, ReadOnlyTargetIsUntouched)
     fs::permissions(ut, fs::perms(0444));
     const auto k = kjor({inn, ut, "ord", "X"});
     EXPECT_EQ(k.kode, 2);
-    EXPECT_EQ(k.ut, kBanner + "\nFilåpningsfeil:  " + ut + "  " + systemtekst(EACCES));
+    EXPECT_EQ(k.ut, kBanner + "\nFilåpningsfeil:  " + ut + "  " + systemtekst(EACCES) + "\n");
     EXPECT_EQ(les(ut), "gammel\n");
     EXPECT_EQ(filer(), (std::vector<std::string>{"inn.txt", "ut.txt"}));
 }
@@ -557,7 +558,7 @@ TEST_F(KxByttOrd, FailedWriteLeavesTargetUntouched)
     auto p = start({"prlimit", "--fsize=8192", "--", ZS_KXBYTTORD, inn, ut, "ord", "X"}, opt);
     const auto k = hent(p);
     EXPECT_EQ(k.kode, 2);
-    EXPECT_NE(k.ut.find("\nSkrivefeil:  " + ut + "  " + systemtekst(EFBIG)), std::string::npos) << k.ut;
+    EXPECT_TRUE(k.ut.ends_with("\nSkrivefeil:  " + ut + "  " + systemtekst(EFBIG) + "\n")) << k.ut;
     EXPECT_EQ(les(ut), "gammel\n");
     EXPECT_EQ(filer(), (std::vector<std::string>{"inn.txt", "ut.txt"}));
 }

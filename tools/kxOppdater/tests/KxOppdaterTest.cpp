@@ -187,10 +187,53 @@ TEST_F(KxOppdater, AStartWithoutADisplaySaysWhyOnTheTerminal) {
     EXPECT_TRUE(bokser.tekster.empty());
 
     // With a display the box follows the usage; the right counts go on.
-    EXPECT_NE(TerminalFeil({"a", "b"}, true)->find("Bruk: kxOppdater"), std::string::npos);
-    EXPECT_FALSE(TerminalFeil({}, true));
-    EXPECT_FALSE(TerminalFeil({"a", "b", "c"}, true));
-    EXPECT_TRUE(TerminalFeil({"a", "b", "c"}, false));
+    EXPECT_NE(TerminalFeil({"a", "b"}, std::nullopt)->find("Bruk: kxOppdater"), std::string::npos);
+    EXPECT_FALSE(TerminalFeil({}, std::nullopt));
+    EXPECT_FALSE(TerminalFeil({"a", "b", "c"}, std::nullopt));
+    ASSERT_TRUE(TerminalFeil({"a", "b", "c"}, "grunnen"));
+    EXPECT_NE(TerminalFeil({"a", "b", "c"}, "grunnen")->find("finner ingen skjerm å vise vinduet på: grunnen."),
+              std::string::npos);
+}
+
+// A display named in the environment that cannot be opened (the desktop
+// it belonged to has ended, no Wayland server answers, Qt has no platform
+// of the name): the real program says why on the terminal and ends with
+// exit code 1, in both modes, never with Qt's abort.
+TEST_F(KxOppdater, ADisplayThatCannotBeOpenedIsSaidOnTheTerminal) {
+    const fs::path oppdaterer = fs::path(ZS_BINDIR) / "Oppdatering" / "kxOppdater";
+    int nr = 6789;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(nr)))
+        ++nr;
+    const std::string skjerm = ":" + std::to_string(nr);
+    struct Tilfelle {
+        std::vector<std::string> miljo;
+        std::string tekst;
+    };
+    const Tilfelle tilfeller[] = {
+        {{"DISPLAY=" + skjerm}, "ingen X-tjener svarer på DISPLAY=\"" + skjerm + "\""},
+        {{"DISPLAY=" + skjerm + ".0", "XDG_SESSION_TYPE=x11"}, "ingen X-tjener svarer på DISPLAY=\"" + skjerm + ".0\""},
+        {{"WAYLAND_DISPLAY=ingen-wayland", "XDG_RUNTIME_DIR=" + tmp.sti().string()},
+         "ingen Wayland-tjener svarer på WAYLAND_DISPLAY=\"ingen-wayland\" (" + (tmp / "ingen-wayland").string() +
+             "); DISPLAY er ikke satt"},
+        {{"QT_QPA_PLATFORM=ingenslik"}, "QT_QPA_PLATFORM=\"ingenslik\": Qt har ingen plattform med det navnet"},
+        {{"QT_QPA_PLATFORM=ingenslik;xcb", "DISPLAY=" + skjerm}, "ingen X-tjener svarer på DISPLAY"},
+    };
+    for (const Tilfelle& t : tilfeller)
+        for (const std::vector<std::string>& argumenter :
+             {std::vector<std::string>{}, {"\"" + (prog / "ZozoSkimra").string() + "\"", opp.string(), "x"}}) {
+            std::vector<std::string> argv = {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
+                                             "QT_QPA_PLATFORM", "-u", "XDG_SESSION_TYPE", "-u", "WAYLAND_SOCKET"};
+            argv.insert(argv.end(), t.miljo.begin(), t.miljo.end());
+            argv.push_back(oppdaterer.string());
+            argv.insert(argv.end(), argumenter.begin(), argumenter.end());
+            std::string ut;
+            EXPECT_EQ(kjor(argv, {}, &ut), 1) << ut;
+            EXPECT_EQ(ut.rfind("kxOppdater: finner ingen skjerm å vise vinduet på: ", 0), 0u) << ut;
+            EXPECT_NE(ut.find(t.tekst), std::string::npos) << ut;
+            EXPECT_EQ(ut.find("qt.qpa"), std::string::npos) << ut;
+        }
+    EXPECT_EQ(lesFil(prog / "Kart" / "kart.dat"), "gammelt kart");
+    EXPECT_TRUE(bokser.tekster.empty());
 }
 
 TEST_F(KxOppdater, AProgramFolderThatCannotBeChangedStopsBothModesPlainly) {
@@ -382,6 +425,49 @@ TEST_F(KxOppdater, RestoreDialogListsAndRestoresNewestFirst) {
     EXPECT_FALSE(fs::exists(prog / "Oppdatering" / forste));
     EXPECT_FALSE(fs::exists(prog / "Oppdatering" / andre));
     EXPECT_TRUE(hent->isEnabled());
+}
+
+// A program of the folder started while the dialog is open (a copy of a
+// real program, in the test's program folder) is found at "Hent": the box
+// of the start names it and nothing is moved; once it has ended, "Hent"
+// restores.
+TEST_F(KxOppdater, HentFinnerEtProgramSomStartetMensDialogenVarApen) {
+    ASSERT_NO_FATAL_FAILURE(toOppdateringer());
+    CkxGjenopprettDlg dlg(prog / "ZozoSkimra");
+    dlg.show();
+    ASSERT_EQ(dlg.Liste()->count(), 2);
+
+    fs::copy_file("/bin/sleep", prog / "Kart" / "kartvisning");
+    kjorbar(prog / "Kart" / "kartvisning");
+    auto annet = plat::Process::spawn({(prog / "Kart" / "kartvisning").string(), "60"});
+    ASSERT_TRUE(annet);
+    ASSERT_TRUE(vent([&] { return !KjorendeProgram(prog, plat::currentProcessId()).empty(); }));
+
+    auto* hent = qobject_cast<QPushButton*>(dlg.item(plat::qt::dialog::Ok));
+    dlg.Liste()->item(0)->setSelected(true);
+    hent->click();
+    if (const char* png = std::getenv("ZS_KXOPPDATER_HENT_PNG"))
+        dlg.grab().save(QString::fromLocal8Bit(png));
+    EXPECT_FALSE(dlg.Opptatt());
+    EXPECT_EQ(bokser.tekster,
+              std::vector<std::string>{"kxOppdater: " + oppdatering::tilUtf8(KjorendeProgramTekst(
+                                                            {{prog / "Kart" / "kartvisning", 1}}))});
+    EXPECT_NE(bokser.tekster.front().find("- " + (prog / "Kart" / "kartvisning").string() + " (1)"),
+              std::string::npos);
+    EXPECT_EQ(lesFil(prog / "Kart" / "kart.dat"), "nyeste kart");
+    EXPECT_TRUE(fs::exists(prog / "Kart" / "kartvisning"));
+    EXPECT_TRUE(fs::exists(prog / "Oppdatering" / forste));
+    EXPECT_TRUE(fs::exists(prog / "Oppdatering" / andre));
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_TRUE(hent->isEnabled());
+
+    annet->kill();
+    annet->wait();
+    bokser.tekster.clear();
+    hent->click();
+    ASSERT_TRUE(vent([&] { return !dlg.Opptatt(); }));
+    EXPECT_EQ(bokser.tekster, std::vector<std::string>{"kxOppdater: Gjenoppretting avsluttet"});
+    EXPECT_EQ(lesFil(prog / "Kart" / "kart.dat"), "gammelt kart");
 }
 
 // An incomplete backup is no stop: it has a line of its own after the

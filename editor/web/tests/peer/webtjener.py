@@ -11,6 +11,11 @@ tiles only by an address template (no KVP), from DIR/rest/. MapCache asks MapSer
 server, so it must be threaded. With "sporbar" the polygon and road layers
 are queryable (a TEMPLATE and their items for GetFeatureInfo), for the
 feature-information tests; the default mapfile has no queryable layer.
+With "oversikt" it serves the sample area's overview map instead (the
+editor's KartTjenester/Oversikt map: coast, road, frame and place), as the
+shipped service list names it: the WMS layer and the WMTS tile set
+"oversikt"; a port after it is taken instead of any free one
+(scripts/kartserver.sh serves it so on 127.0.0.1:8680).
 stop DIR: ends the server by its pid.
 serve DIR: the server itself (started by start).
 """
@@ -53,6 +58,134 @@ def lag_data(d):
     skriv(os.path.join(d, "vei.geojson"), """{"type":"FeatureCollection","features":[
 {"type":"Feature","properties":{"navn":"Vei"},"geometry":{"type":"LineString","coordinates":[[595500,6648500],[596800,6649600],[598000,6650100],[599500,6652000]]}}
 ]}
+""")
+
+
+OVERSIKT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "app", "data", "Oversikt.sos")
+
+
+def les_oversikt():
+    """The overview map's groups as GeoJSON features (ZOZO: "..NØ" lines of
+    north and east in units of ...ENHET from ...ORIGO-NØ)."""
+    origo, enhet = (0.0, 0.0), 1.0
+    grupper, gruppe, koordinater = [], None, False
+    with open(OVERSIKT, encoding="utf-8-sig") as f:
+        for linje in f:
+            ord_ = linje.split()
+            if not ord_:
+                continue
+            if ord_[0] == "...ORIGO-NØ":
+                origo = (float(ord_[1]), float(ord_[2]))
+            elif ord_[0] == "...ENHET":
+                enhet = float(ord_[1])
+            elif ord_[0] in (".KURVE", ".PUNKT"):
+                gruppe = {"type": ord_[0][1:], "egenskaper": {}, "punkt": []}
+                grupper.append(gruppe)
+                koordinater = False
+            elif ord_[0].startswith("."):
+                koordinater = ord_[0] == "..NØ"
+                if gruppe is not None and ord_[0].startswith("..") and not koordinater:
+                    gruppe["egenskaper"][ord_[0][2:].lower()] = " ".join(ord_[1:]).strip('"')
+            elif koordinater and gruppe is not None:
+                n, e = float(ord_[0]), float(ord_[1])
+                gruppe["punkt"].append([origo[1] + e * enhet, origo[0] + n * enhet])
+    objekter = []
+    for g in grupper:
+        geometri = ({"type": "LineString", "coordinates": g["punkt"]} if g["type"] == "KURVE"
+                    else {"type": "Point", "coordinates": g["punkt"][0]})
+        objekter.append({"type": "Feature", "properties": g["egenskaper"], "geometry": geometri})
+    return {"type": "FeatureCollection", "features": objekter}
+
+
+def lag_oversikt(d, port):
+    url = f"http://127.0.0.1:{port}"
+    import json
+    skriv(os.path.join(d, "oversikt.geojson"), json.dumps(les_oversikt(), ensure_ascii=False))
+    skriv(os.path.join(d, "test.map"), f"""MAP
+  NAME "oversikt"
+  EXTENT {V} {S} {V + SIDE} {S + SIDE}
+  SIZE 512 512
+  UNITS METERS
+  IMAGECOLOR 255 255 255
+  PROJECTION "init=epsg:25832" END
+  OUTPUTFORMAT NAME "png" DRIVER "AGG/PNG" MIMETYPE "image/png" IMAGEMODE RGB EXTENSION "png" END
+  SYMBOL NAME "sirkel" TYPE ELLIPSE FILLED TRUE POINTS 1 1 END END
+  WEB
+    METADATA
+      "wms_title" "Oversiktskart over eksempelområdet"
+      "wms_onlineresource" "{url}/mapserv?"
+      "wms_srs" "EPSG:25832 EPSG:25833 EPSG:4258"
+      "wms_enable_request" "*"
+      "wms_getmap_formatlist" "image/png"
+    END
+  END
+  LAYER
+    NAME "oversikt"
+    TYPE LINE
+    STATUS ON
+    CONNECTIONTYPE OGR
+    CONNECTION "{d}/oversikt.geojson"
+    DATA "SELECT * FROM oversikt WHERE OGR_GEOMETRY='LINESTRING'"
+    PROJECTION "init=epsg:25832" END
+    METADATA "wms_title" "Oversiktskart" END
+    CLASSITEM "objtype"
+    CLASS EXPRESSION "Kystkontur" STYLE COLOR 40 110 200 WIDTH 3 END END
+    CLASS EXPRESSION "VegSenterlinje" STYLE COLOR 220 60 40 WIDTH 4 END END
+    CLASS STYLE COLOR 110 110 110 WIDTH 1 END END
+  END
+  LAYER
+    NAME "stedsnavn"
+    TYPE POINT
+    STATUS ON
+    CONNECTIONTYPE OGR
+    CONNECTION "{d}/oversikt.geojson"
+    DATA "SELECT * FROM oversikt WHERE OGR_GEOMETRY='POINT'"
+    PROJECTION "init=epsg:25832" END
+    METADATA "wms_title" "Stedsnavn" END
+    CLASS STYLE SYMBOL "sirkel" SIZE 10 COLOR 20 20 20 END END
+  END
+END
+""")
+    skriv(os.path.join(d, "mapserver.conf"), f"""CONFIG
+  ENV
+    MS_MAP_PATTERN "^{d}/.*\\.map$"
+    MS_MAPFILE "{d}/test.map"
+  END
+END
+""")
+    os.makedirs(os.path.join(d, "cache"), exist_ok=True)
+    os.makedirs(os.path.join(d, "laas"), exist_ok=True)
+    skriv(os.path.join(d, "mapcache.xml"), f"""<?xml version="1.0" encoding="UTF-8"?>
+<mapcache>
+  <cache name="disk" type="disk"><base>{d}/cache</base></cache>
+  <source name="ms" type="wms">
+    <getmap><params><FORMAT>image/png</FORMAT><LAYERS>oversikt,stedsnavn</LAYERS></params></getmap>
+    <http><url>{url}/mapserv?</url></http>
+  </source>
+  <grid name="utm32">
+    <metadata><title>UTM 32</title></metadata>
+    <srs>EPSG:25832</srs>
+    <units>m</units>
+    <extent>{V} {S} {V + SIDE} {S + SIDE}</extent>
+    <resolutions>20 10 5 2.5 1.25</resolutions>
+    <size>256 256</size>
+  </grid>
+  <format name="PNGRGB" type="PNG"><compression>fast</compression></format>
+  <tileset name="oversikt">
+    <metadata><title>Oversiktskart over eksempelområdet</title></metadata>
+    <source>ms</source>
+    <cache>disk</cache>
+    <grid>utm32</grid>
+    <format>PNGRGB</format>
+    <metatile>1 1</metatile>
+    <metabuffer>0</metabuffer>
+  </tileset>
+  <default_format>PNGRGB</default_format>
+  <service type="wmts" enabled="true"/>
+  <service type="wms" enabled="false"/>
+  <errors>report</errors>
+  <locker type="disk"><directory>{d}/laas</directory></locker>
+</mapcache>
 """)
 
 
@@ -327,30 +460,41 @@ class Tjener(socketserver.ThreadingMixIn, http.server.HTTPServer):
 
 def serve(d):
     Handler.katalog = d
-    tjener = Tjener(("127.0.0.1", 0), Handler)
+    fast = os.path.join(d, "fastport")
+    tjener = Tjener(("127.0.0.1", int(open(fast).read()) if os.path.exists(fast) else 0), Handler)
     port = tjener.server_address[1]
-    lag_oppsett(d, port)
-    lag_rest(d, f"http://127.0.0.1:{port}")
+    if os.path.exists(os.path.join(d, "oversikt")):
+        lag_oversikt(d, port)
+    else:
+        lag_oppsett(d, port)
+        lag_rest(d, f"http://127.0.0.1:{port}")
     with open(os.path.join(d, "port.tmp"), "w") as f:
         f.write(str(port))
     os.replace(os.path.join(d, "port.tmp"), os.path.join(d, "port"))
     tjener.serve_forever()
 
 
-def start(d, sporbar=False):
+def start(d, sporbar=False, oversikt=False, port=0):
     os.makedirs(d, exist_ok=True)
-    merke = os.path.join(d, "sporbar")
-    if sporbar:
-        open(merke, "w").close()
-    elif os.path.exists(merke):
-        os.remove(merke)
+    for merke, pa in (("sporbar", sporbar), ("oversikt", oversikt)):
+        merke = os.path.join(d, merke)
+        if pa:
+            open(merke, "w").close()
+        elif os.path.exists(merke):
+            os.remove(merke)
+    fast = os.path.join(d, "fastport")
+    if port:
+        skriv(fast, str(port))
+    elif os.path.exists(fast):
+        os.remove(fast)
     if not (os.access(MAPSERV, os.X_OK) and os.access(MAPCACHE, os.X_OK)):
         print("mapserv or mapcache missing: the loopback tests will skip")
         return 0
     for f in ("port", "pid"):
         if os.path.exists(os.path.join(d, f)):
             os.remove(os.path.join(d, f))
-    lag_data(d)
+    if not oversikt:
+        lag_data(d)
     p = subprocess.Popen([sys.executable, os.path.abspath(__file__), "serve", d], start_new_session=True,
                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=open(os.path.join(d, "tjener.err"), "w"))
     for _ in range(200):
@@ -387,5 +531,7 @@ def stop(d):
 if __name__ == "__main__":
     hva, d = sys.argv[1], os.path.abspath(sys.argv[2])
     if hva == "start":
-        sys.exit(start(d, len(sys.argv) > 3 and sys.argv[3] == "sporbar"))
+        valg = sys.argv[3:]
+        sys.exit(start(d, "sporbar" in valg, "oversikt" in valg,
+                       int(valg[valg.index("oversikt") + 1]) if "oversikt" in valg[:-1] else 0))
     sys.exit({"stop": stop, "serve": lambda k: serve(k) or 0}[hva](d))

@@ -1,8 +1,8 @@
 #pragma once
-// A node of a quad tree of rectangles: its parent, its four quadrants
-// (created on demand by the tree) and the items stored at it. Deleting a node
-// deletes its subtree and every item record in it; the caller's data that
-// the records point to is not freed.
+// A node of the quad tree CQuadTre: its parent, its four quadrants (created
+// on demand by the tree) and the items stored at it. Deleting a node deletes
+// its subtree and every item record in it; the caller's data that the
+// records point to is not freed.
 #include <array>
 #include <memory>
 #include <vector>
@@ -31,8 +31,10 @@ public:
     std::array<std::unique_ptr<CCifNode>, 4> children;
     std::vector<std::unique_ptr<CCifPost>> items;
 
-    // Adds an item record held by this node.
+    // Adds an item record held by this node; null only when memory runs out.
     CCifPost* LeggTil(double senterX, double senterY, double halvBredde, double halvHoyde, void* data);
     // The quadrant (0 to 3) of a point relative to a centre.
     static int Kvadrant(double x, double y, double senterX, double senterY);
+    // True when the node holds no item and has no child.
+    bool Tom() const;
 };
