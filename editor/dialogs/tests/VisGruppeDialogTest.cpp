@@ -266,6 +266,29 @@ TEST(RedGinfo, BackgroundGroupAndNoPointGiveMessageNine)
     SettKovlaUi(forrige);
 }
 
+// A read-only group of the central database in the foreground is refused
+// with its own message, not the one for background groups.
+TEST(RedGinfo, ReadOnlyGavloGroupGivesMessageFortyEight)
+{
+    VgOppsett o;
+    RgNotisUi ui;
+    cKovlaUi* forrige = SettKovlaUi(&ui);
+    CTirbo& fg = o.admin.Framgrunn()->Base();
+    const fs::path sti = vgMappe() / "lesetilgang.sos";
+    std::ofstream(sti) << ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-NØ 0 0\n...ENHET 0.01\n"
+                          "..OMRÅDE\n...MIN-NØ 0 0\n...MAX-NØ 100 100\n.PUNKT 1:\n..OBJTYPE P\n"
+                          "..GAVLO-FLAGG R \"Arkiv\" P1\n..NØ\n100 100\n.SLUTT\n";
+    LC_FILADM* f = nullptr;
+    int16_t status = 0;
+    ASSERT_TRUE(fg.LC_OpenSos(UT_FraPath(sti), LC_IDX_BYGG, 0, &f, &status));
+    LC_BGR g;
+    fg.LC_FiSn(f, 1, &g);
+    ASSERT_TRUE(AktGruppe().SettGruppe(&fg, &g, 1));
+    Vi_RedigerGinfo();
+    ASSERT_EQ(ui.notiser.size(), 1u);
+    EXPECT_EQ(ui.notiser[0], u"GAVLO-gruppe med lesetilgang kan ikke redigeres, avbryter!");
+    SettKovlaUi(forrige);
+}
 
 // Change marking compares every line, also past the thirtieth.
 TEST(RedGinfo, ChangeMarkingNamesEveryChangedLine)
