@@ -372,8 +372,10 @@ struct Own<ZdiAttributeRequest> : NoOwn {
     }
 };
 
-// Queries. The extent codes are written as unsigned decimals followed by -1, the end of
-// the list; a line end follows the attribute.
+// Queries. The extent codes are written as signed 32-bit decimals followed by -1, the
+// end of the list, as a peer reads them (the task codes are negative); the one code
+// that would read as the end mark, 4294967295, is written unsigned. Either form reads
+// back. A line end follows the attribute.
 
 template <>
 struct Own<ZdiQuery> : NoOwn {
@@ -384,14 +386,16 @@ struct Own<ZdiQuery> : NoOwn {
             "extents", o,
             [](ZdiQuery* q) {
                 std::string text;
-                for (int i = 0; i < q->numExtents(); ++i)
-                    text += std::to_string(q->getExtent(static_cast<std::uint32_t>(i))) + " ";
+                for (int i = 0; i < q->numExtents(); ++i) {
+                    const std::uint32_t e = q->getExtent(static_cast<std::uint32_t>(i));
+                    text += (e == 0xFFFFFFFFu ? std::to_string(e) : std::to_string(static_cast<std::int32_t>(e))) + " ";
+                }
                 return text + "-1";
             },
             [](ZdiQuery* q, const std::string& text, auto error) {
                 for (const std::string_view word : words(text)) {
                     std::int64_t value = 0;
-                    if (!xmlParseInt64(word, value) || value < -1 || value > 0xFFFFFFFFll) {
+                    if (!xmlParseInt64(word, value) || value < INT32_MIN || value > 0xFFFFFFFFll) {
                         error("\"" + std::string(word) + "\" is no extent code");
                         return;
                     }

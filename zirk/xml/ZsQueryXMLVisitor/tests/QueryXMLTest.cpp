@@ -267,12 +267,14 @@ TEST(QueryXmlWriter, ValuesOfEveryForm)
 {
     ZdiQuery query;
     query.addExtent(0);
+    query.addExtent(static_cast<std::uint32_t>(-9011));
+    query.addExtent(2147483647u);
     query.addExtent(4294967295u);
     ZdiNotificationID id(-9000000000ll);
     ZdiNotificationRequest request(&id, nullptr);
     ZdiQueryPersistentIDs one(std::vector<std::int64_t>{-12});
     ZdiTypeRegistryRequest registry("a \"b\" <c> & d", -1);
-    EXPECT_NE(written(&query).find("extents=\"0 4294967295 -1\"\n"), std::string::npos);
+    EXPECT_NE(written(&query).find("extents=\"0 -9011 2147483647 4294967295 -1\"\n"), std::string::npos);
     const std::string ids = written(&request);
     EXPECT_NE(ids.find("refNotificationID=\"ID2\" refNotificationEvent=\"ID-1\">\n"
                        "<ZdiNotificationID Id=\"ID2\" id=\"-9000000000\">"),
@@ -336,6 +338,18 @@ TEST(QueryXmlReader, ValuesAndListsOfEveryForm)
     EXPECT_EQ(dynamic_cast<ZdiQueryPersistentID*>(c->getValue1())->getValue(), 9000000000ll);
     EXPECT_EQ(dynamic_cast<ZdiQueryUUIDs*>(c->getValue2())->getValues(),
               (std::vector<std::string>{"a", "b", "c"}));
+
+    // Extents in a peer's signed form and in the unsigned form of earlier files; -1 ends
+    // the list.
+    XMLReadDocument extents = readString("<ZdiQuery Id=\"ID1\" extents=\"-9011 4294958285 -2147483648 "
+                                         "4294967295 7 -1 8\"\n refWhere=\"ID-1\"/>");
+    ASSERT_TRUE(extents.ok()) << all(extents);
+    auto* q = extents.topAs<ZdiQuery>();
+    ASSERT_NE(q, nullptr);
+    std::vector<std::uint32_t> codes;
+    for (int i = 0; i < q->numExtents(); ++i)
+        codes.push_back(q->getExtent(static_cast<std::uint32_t>(i)));
+    EXPECT_EQ(codes, (std::vector<std::uint32_t>{4294958285u, 4294958285u, 2147483648u, 4294967295u, 7u}));
 
     XMLReadDocument empty = readString("<ZdiQueryPersistentIDs Id=\"ID1\" value=\"\"/>");
     ASSERT_TRUE(empty.ok()) << all(empty);
