@@ -23,8 +23,12 @@
 
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
 #include <charconv>
@@ -49,6 +53,7 @@
 #include "CKovlaApp.h"
 #include "CKovlaView.h"
 #include "Kommandoregister.h"
+#include "HL_Logg.h"
 #include "KartRegelTegning.h"
 #include "KovlaMakro.h"
 #include "KovlaTestHjelp.h"
@@ -58,6 +63,7 @@
 #include "MakroTilstand.h"
 #include "UT_Sti.h"
 #include "dlgFilUtskrift.h"
+#include "dlgFilUtskriftDeler.h"
 #include "TjenesteInfo.h"
 #include "Utf.h"
 #include "Process.h"
@@ -917,5 +923,90 @@ TEST(UtskriftBrukerveg, LiggendeTegnforklaringHolderGruppeneSammen)
         }
     }
     EXPECT_GT(kolonner.size(), 1u) << "the legend in columns beside the map";
+    EXPECT_TRUE(bokser.Bokser().empty()) << bokser.Liste();
+}
+
+// The road of a user who prints the screen's window into a PDF file with
+// the legend, through the print dialog of the program of this process:
+// "Skjermvindu", "Skriv ut tegnforklaring" on, the legend's scale set in
+// "Tegnforklaring...", then "Skriv ut". At 1:100 the legend (made smaller
+// to fit down to half its size, 1:200, no smaller) has no room on
+// the sheet: the PDF holds none (pdftotext), and the status bar and the
+// log say the print is done without it and why. At 1:1000, the scale it
+// has before anyone sets it, it fits above the map: the PDF
+// holds it and the print is done and OK.
+TEST(UtskriftBrukerveg, TegnforklaringUtenPlassSiesIfra)
+{
+    if (!ubHarPoppler())
+        GTEST_SKIP() << "poppler-utils is missing";
+    const fs::path mappe = NyMappe("utskrift-uten-plass");
+    BoksOpptak bokser;
+    UbEksempelprogram r;
+    ASSERT_TRUE(r.Start(mappe));
+    const uint32_t skriv = FinnKommandoId(HentKommandoregister(), u"Fil/Skriv");
+    ASSERT_NE(skriv, 0u);
+    // The log the program writes while it runs (its own, joined to the
+    // main log at the end).
+    const auto apenLogg = [] { return LesFil(UT_TilPath(HL_HentAapenLogg())); };
+    struct Tilfelle {
+        const char* maalestokk;
+        bool plass;
+    };
+    for (const Tilfelle t : {Tilfelle{"100", false}, Tilfelle{"1000", true}}) {
+        SCOPED_TRACE(std::string("1:") + t.maalestokk);
+        const fs::path pdf = mappe / (std::string("tegnforklaring-") + t.maalestokk + ".pdf");
+        const size_t loggFra = apenLogg().size();
+        bool tfSvart = false;
+        ASSERT_TRUE(KjorKommandoMedDialog<dlgFilUtskrift>(*r.app, skriv, [&](dlgFilUtskrift& d) {
+            d.SkriverListe()->setCurrentIndex(d.SkriverListe()->findText(QStringLiteral("PDF-fil")));
+            QPushButton* skjerm = FinnKnapp(d, QStringLiteral("Skjermvindu"));
+            ASSERT_NE(skjerm, nullptr);
+            skjerm->click();
+            QCheckBox* tf = nullptr;
+            for (QCheckBox* c : d.findChildren<QCheckBox*>())
+                if (c->text() == QStringLiteral("Skriv ut tegnforklaring"))
+                    tf = c;
+            ASSERT_NE(tf, nullptr);
+            tf->setChecked(true);
+            d.Plottefil()->setText(QString::fromStdString(pdf.string()));
+            // "Tegnforklaring...": its dialog answered when it shows.
+            QTimer svar;
+            QObject::connect(&svar, &QTimer::timeout, [&] {
+                auto* f = dynamic_cast<dlgFilUtskriftForkl*>(QApplication::activeModalWidget());
+                if (!f || !f->isVisible() || tfSvart)
+                    return;
+                tfSvart = true;
+                f->Mstk()->setText(QString::fromLatin1(t.maalestokk));
+                if (QPushButton* ok = FinnKnapp(*f, QStringLiteral("OK")))
+                    ok->click();
+            });
+            svar.start(30);
+            QPushButton* tfKnapp = FinnKnapp(d, QStringLiteral("Tegnforklaring..."));
+            ASSERT_NE(tfKnapp, nullptr);
+            tfKnapp->click();
+            svar.stop();
+            if (QPushButton* b = FinnKnapp(d, QStringLiteral("Skriv ut")))
+                b->click();
+        }));
+        ASSERT_TRUE(tfSvart);
+        ASSERT_TRUE(SpinnTil([&] { return fs::exists(pdf) && LJ_Ledig(); }));
+        Spinn();
+        const std::string status = r.app->Hovedvindu()->Statustekst(2).toStdString();
+        const std::string logg = apenLogg().substr(std::min(loggFra, apenLogg().size()));
+        const std::string tekst = ubKjor(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), "-"});
+        EXPECT_FALSE(ubSide(pdf, mappe / "side", (std::string("tegnforklaring-") + t.maalestokk + ".png").c_str())
+                         .isNull());
+        const std::string mangler =
+            "Utskrift ferdig, men uten Tegnforklaring: får ikke plass på arket ved siden av kartet.";
+        if (t.plass) {
+            EXPECT_EQ(status, "Utskrift ferdig - OK.");
+            EXPECT_NE(tekst.find("TEGNFORKLARING"), std::string::npos) << tekst;
+            EXPECT_EQ(logg.find("Utskrift ferdig, men uten"), std::string::npos) << logg;
+        } else {
+            EXPECT_EQ(status, mangler);
+            EXPECT_NE(logg.find(mangler), std::string::npos) << logg;
+            EXPECT_EQ(tekst.find("TEGNFORKLARING"), std::string::npos) << tekst;
+        }
+    }
     EXPECT_TRUE(bokser.Bokser().empty()) << bokser.Liste();
 }
