@@ -752,6 +752,7 @@ void CKovlaView::tegnJobb(std::optional<QPoint> pan)
         cPostTilUi post;
         AktGruppe().Oppdater();
         AktGruppe().VisInfo(false);
+        OppdaterUthevingEtterTegning();
     }
     // An open side view follows the window.
     ViHoydevinduEtterTegning();

@@ -118,6 +118,8 @@ public:
     QImage TegnBilde(int32_t bredde, int32_t hoyde) const;
     // The picture the view shows now.
     QImage HentBilde() const;
+    // Device pixels per pixel of the window, as its pictures are drawn.
+    double Pikselforhold() const { return pikselforhold_.load(); }
     // The window's drawing surface (its device is the window's picture):
     // the layer administration lends it to other engines.
     cTegneflate& Skjermflate() { return flate_; }

@@ -244,6 +244,61 @@ TEST_F(SkjermBrukerveg, UthevingEtterForsteFil)
     skjermbilde("utheving-forste-fil.png");
 }
 
+// A current text group is highlighted as its draw rules draw it, its
+// letters in magenta, not only by a mark at its point; so after F5 and
+// after a zoom (drawn anew for the window), and the highlight marks it
+// alone.
+TEST_F(SkjermBrukerveg, AktuellTekstUthevesIMagenta)
+{
+    InstallerRegelTegning(UT_FraPath(KopierEksempel(mappe, "Eksempel.kom")));
+    const fs::path fil = zozo("tekst.sos", ".KURVE 1:\r\n..OBJTYPE Bekk\r\n..NØ\r\n10000 10000\r\n90000 90000\r\n"
+                                           ".TEKST 2:\r\n..OBJTYPE Stedsnavn\r\n..STRENG \"Kråkeslottet\"\r\n"
+                                           "..NØ\r\n70000 30000\r\n");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(fil)}, 1));
+    ASSERT_TRUE(kommando(u"Tegn/Base"));
+    ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(fil), 2, u"Flytt til gruppe"));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    // The pixels of the magenta's hue (the letters' edges are blended with
+    // the white map) away from the mark at the text's point (its 5 x 5
+    // square and the marker over it): near the point, where the text's
+    // letters are, and further off.
+    struct Telling {
+        int naer = 0, fjern = 0;
+    };
+    const auto bokstaver = [&] {
+        view().repaint();
+        const QImage b = view().grab().toImage();
+        double px = 0, py = 0;
+        view().HentVisning().TerrengTilPiksel(300, 700, px, py);
+        Telling t;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x) {
+                const QRgb p = b.pixel(x, y);
+                const bool magenta = qRed(p) > 150 && qBlue(p) > 150 && std::abs(qRed(p) - qBlue(p)) < 40 &&
+                                     qGreen(p) < qRed(p) - 60;
+                const double dx = std::abs(x - px), dy = std::abs(y - py);
+                if (!magenta || (dx <= 6 && dy <= 6))
+                    continue;
+                ++(dx < 120 && dy < 30 ? t.naer : t.fjern);
+            }
+        return t;
+    };
+    for (const char16_t* steg : {u"", u"Tegn/Nytt", u"Tegn/Pluss"}) {
+        SCOPED_TRACE(plat::toUtf8(steg));
+        const double mstk = view().Maalestokk();
+        if (*steg) {
+            ASSERT_TRUE(kommando(steg));
+        }
+        if (std::u16string_view(steg) == u"Tegn/Pluss") {
+            EXPECT_LT(view().Maalestokk(), mstk * 0.9) << "another window";
+        }
+        const Telling t = bokstaver();
+        EXPECT_GT(t.naer, 40) << "the text's letters in magenta";
+        EXPECT_EQ(t.fjern, 0) << "and nothing else";
+    }
+    skjermbilde("utheving-tekst.png");
+}
+
 // Tegn > Sjikt...: "Skog" and "Vannflater" switched off there are not drawn
 // at the next drawing, the other selections are; switched on again, they
 // are back.
