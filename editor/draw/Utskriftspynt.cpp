@@ -385,15 +385,15 @@ std::vector<std::array<double, 4>> tekstbokser(cTegneflate& flate, const std::ve
     return ut;
 }
 
-// Whether every text's box lies on the surface.
+// Whether every text's box lies on the surface (one that cannot be
+// measured is not taken as off it).
 bool tekstenePaaFlaten(cTegneflate& flate, const std::vector<PyntTekst>& tekster)
 {
     const Visningstilstand* v = flate.HentVisning();
     const std::vector<std::array<double, 4>> bokser = tekstbokser(flate, tekster);
-    return v && bokser.size() == tekster.size() &&
-           std::all_of(bokser.begin(), bokser.end(), [&](const std::array<double, 4>& b) {
-               return boksPaaFlaten(*v, b[0], b[1], b[2], b[3]);
-           });
+    return !v || std::all_of(bokser.begin(), bokser.end(), [&](const std::array<double, 4>& b) {
+        return boksPaaFlaten(*v, b[0], b[1], b[2], b[3]);
+    });
 }
 
 void meldUtelattPynt(cTegneflate& flate, const cUtskriftspynt& p, const PyntUtelatt& utelatt)

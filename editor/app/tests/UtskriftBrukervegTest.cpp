@@ -52,6 +52,7 @@
 
 #include "CKovlaApp.h"
 #include "CKovlaView.h"
+#include "CMainFrame.h"
 #include "Kommandoregister.h"
 #include "HL_Logg.h"
 #include "KartRegelTegning.h"
