@@ -752,6 +752,7 @@ void CKovlaView::tegnJobb(std::optional<QPoint> pan)
         cPostTilUi post;
         AktGruppe().Oppdater();
         AktGruppe().VisInfo(false);
+        OppdaterUthevingEtterTegning();
     }
     // An open side view follows the window.
     ViHoydevinduEtterTegning();
@@ -827,8 +828,24 @@ void CKovlaView::tegnBaser(QImage& bilde, const cVisning& v, std::function<bool(
 
 void CKovlaView::komponer()
 {
-    if (!lagTegner_.load())
+    if (lagTegner_.load())
+        settSammen(0);
+}
+
+void CKovlaView::SettSammenPaaNytt()
+{
+    if (!klar_ || startbilde_.load() || lagTegner_.load())
         return;
+    {
+        std::lock_guard lock(laas_);
+        if (!lagBilderFor_ || !(*lagBilderFor_ == visning_) || forskyvning_)
+            return;
+    }
+    settSammen(1);
+}
+
+void CKovlaView::settSammen(int32_t modus)
+{
     const cVisning v = HentVisning();
     const double dpr = pikselforhold_.load();
     QImage bilde(static_cast<int>(std::lround(v.Bredde() * dpr)), static_cast<int>(std::lround(v.Hoyde() * dpr)),
@@ -837,7 +854,7 @@ void CKovlaView::komponer()
     bilde.fill(Qt::white);
     // Each layer's last picture, under the administration's lock for the
     // hand-over only: never a wait for a drawing.
-    doc_.LagAdmin().OppdaterSkjerm(bilde);
+    doc_.LagAdmin().OppdaterSkjerm(bilde, {}, modus);
     {
         std::lock_guard lock(laas_);
         if (!(v == visning_) || forskyvning_)
@@ -1063,6 +1080,8 @@ void CKovlaView::keyPressEvent(QKeyEvent* e)
         if (!AvbrytLangJobb(LJ_AVBRYT_AKTIV, true)) {
             HL_StatusKortSlett();
             Vi_NullstillPekeverktoy();
+            // What the tool drew into the window goes with it.
+            SettSammenPaaNytt();
         }
         break;
     case Qt::Key_F11:

@@ -108,11 +108,18 @@ public:
     bool ViserStartbilde() const { return startbilde_.load(); }
     // Draws the current window at once inside the running job.
     void TegnIJobb();
+    // The window composed again from the layers' last pictures and the
+    // overlay (scale bar, north arrow, print area): what tools drew straight
+    // into the window (a measuring line) goes. Nothing while the layers
+    // draw, or when their pictures are not of the window shown.
+    void SettSammenPaaNytt();
     // Draws the current window synchronously into a picture of the size (the
     // caller's thread; takes the base lock).
     QImage TegnBilde(int32_t bredde, int32_t hoyde) const;
     // The picture the view shows now.
     QImage HentBilde() const;
+    // Device pixels per pixel of the window, as its pictures are drawn.
+    double Pikselforhold() const { return pikselforhold_.load(); }
     // The window's drawing surface (its device is the window's picture):
     // the layer administration lends it to other engines.
     cTegneflate& Skjermflate() { return flate_; }
@@ -161,6 +168,9 @@ private:
     bool geografisk() const;
     // The view timer's tick: the layers' pictures so far into the window.
     void komponer();
+    // The layers' pictures composed into the window (modus as
+    // CLagAdmin::OppdaterSkjerm takes it).
+    void settSammen(int32_t modus);
     // pan: the layers' pictures are moved by these pixels and only the
     // strips the move uncovers are drawn.
     void tegnJobb(std::optional<QPoint> pan = std::nullopt);

@@ -7,7 +7,10 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
+#include <array>
+#include <cmath>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "CKovlaApp.h"
@@ -27,12 +30,24 @@
 #include "LangJobb.h"
 #include "Naermeste.h"
 #include "StandardPek.h"
+#include "TegneJobb.h"
 #include "UiThread.h"
 #include "cAktGruppe.h"
+#include "cTegneregler.h"
+#include "cVisning.h"
 
 namespace pq = plat::qt;
 
 namespace {
+
+// What the group's draw rules draw of the highlight (a text in the
+// highlight's colour), over the window whose corners it was drawn for.
+struct AgRegelbilde {
+    QImage bilde;
+    std::array<double, 8> hjorner{};
+    CTirbo* base = nullptr;
+    LC_BGR bgr{nullptr, 0};
+};
 
 // The highlight in terrain coordinates: filled rings, lines and points.
 struct AgUtheving {
@@ -44,6 +59,7 @@ struct AgUtheving {
     uint32_t farge = 0xFF00FF;
     bool heldekkende = false;
     bool flate = false;
+    std::optional<AgRegelbilde> regelbilde;
 };
 
 std::mutex& agLaas()
@@ -86,6 +102,44 @@ void agSamle(const OGRGeometry* g, AgUtheving& u)
     default:
         break;
     }
+}
+
+// The window's corners (upper left, upper right, lower right, lower left).
+std::array<double, 8> agHjorner(const cVisning& v)
+{
+    const auto h = v.HentVindu();
+    return {h[0].x, h[0].y, h[1].x, h[1].y, h[2].x, h[2].y, h[3].x, h[3].y};
+}
+
+// The group in the buffer of its base drawn by its layer's rules in the
+// colour on a clear picture of the map window; none without a window or
+// rules.
+std::optional<AgRegelbilde> agTegnMedRegler(CTirbo& base, uint32_t farge)
+{
+    CKovlaView* view = KovlaViewHvisFinnes();
+    const std::shared_ptr<cTegneregler> regler = AktGruppe().HentTegneregler();
+    if (!view || !regler)
+        return std::nullopt;
+    const cVisning v = view->HentVisning();
+    const double dpr = view->Pikselforhold();
+    AgRegelbilde r;
+    r.hjorner = agHjorner(v);
+    r.base = &base;
+    if (!base.LC_GetCurBgr(&r.bgr))
+        return std::nullopt;
+    r.bilde = QImage(static_cast<int>(std::lround(v.Bredde() * dpr)), static_cast<int>(std::lround(v.Hoyde() * dpr)),
+                     QImage::Format_ARGB32_Premultiplied);
+    if (r.bilde.isNull())
+        return std::nullopt;
+    r.bilde.fill(Qt::transparent);
+    {
+        const TR_Bildeflate flate(r.bilde, *regler, r.hjorner, TR_SKJERM_OPPLOSNING * dpr);
+        if (!flate.Gyldig())
+            return std::nullopt;
+        regler->TegnGruppe(TR_TEGN_ALT, farge, 1, INT32_MAX);
+    }
+    r.bilde.setDevicePixelRatio(dpr);
+    return r;
 }
 
 void agOppdaterView()
@@ -131,7 +185,10 @@ public:
         u.farge = farge;
         u.heldekkende = heldekkende;
         u.flate = navn == L_FLATE || navn == L_MULTIFLATE;
-        if (navn != L_RASTER) {
+        if (navn == L_TEKST) {
+            // A text is its letters: drawn by its rules in the colour.
+            u.regelbilde = agTegnMedRegler(base, farge);
+        } else if (navn != L_RASTER) {
             CTirboOgrMapping m(&base);
             std::unique_ptr<OGRGeometry> g = m.MapTilOgr(true);
             agSamle(g.get(), u);
@@ -202,6 +259,36 @@ AgKartVert& agVert()
 } // namespace
 
 void OppdaterKartUtenUtheving() { agVert().OppdaterSkjerm(); }
+
+void OppdaterUthevingEtterTegning()
+{
+    CKovlaView* view = KovlaViewHvisFinnes();
+    std::optional<AgRegelbilde> gammelt;
+    uint32_t farge = 0;
+    {
+        std::lock_guard l(agLaas());
+        if (!view || !g_agUtheving || !g_agUtheving->regelbilde)
+            return;
+        gammelt = g_agUtheving->regelbilde;
+        farge = g_agUtheving->farge;
+    }
+    if (gammelt->hjorner == agHjorner(view->HentVisning()))
+        return;
+    // Only while the group is still the current one, read into its base.
+    cAktGruppe& akt = AktGruppe();
+    CTirbo* base = nullptr;
+    LC_BGR bgr;
+    if (!akt.Hent(&base, &bgr) || base != gammelt->base || !(bgr == gammelt->bgr) || !akt.LesGruppe())
+        return;
+    std::optional<AgRegelbilde> nytt = agTegnMedRegler(*base, farge);
+    {
+        std::lock_guard l(agLaas());
+        if (!g_agUtheving || !g_agUtheving->regelbilde || !(g_agUtheving->regelbilde->bgr == gammelt->bgr))
+            return;
+        g_agUtheving->regelbilde = std::move(nytt);
+    }
+    agOppdaterView();
+}
 
 namespace {
 
@@ -342,6 +429,14 @@ void TegnAktGruppeUtheving(QPainter& p, const std::function<QPointF(double, doub
     if (!u)
         return;
     p.save();
+    // The rules' picture over the window it was drawn for; not over another.
+    if (u->regelbilde) {
+        const std::array<double, 8>& k = u->regelbilde->hjorner;
+        const QPointF ov = tilPiksel(k[0], k[1]), nh = tilPiksel(k[4], k[5]);
+        const QSizeF s = u->regelbilde->bilde.deviceIndependentSize();
+        if (std::hypot(ov.x(), ov.y()) < 0.5 && std::hypot(nh.x() - s.width(), nh.y() - s.height()) < 0.5)
+            p.drawImage(QPointF(0, 0), u->regelbilde->bilde);
+    }
     p.setRenderHint(QPainter::Antialiasing, true);
     const QColor farge = agFarge(u->farge);
     const auto iPiksler = [&](const auto& punkter) {

@@ -18,5 +18,9 @@ void InstallerAktGruppeVert(CKovlaView* view);
 void TegnAktGruppeUtheving(QPainter& p, const std::function<QPointF(double, double)>& tilPiksel);
 // The map composed again from the layers: the highlight goes.
 void OppdaterKartUtenUtheving();
+// After a drawing of the map window (in its job): the part of the highlight
+// that the group's draw rules draw (a text) drawn anew for the window when
+// the window has changed.
+void OppdaterUthevingEtterTegning();
 // The command handlers of this part (null for other ids).
 KommandoFunk AktGruppeHandlerFor(uint32_t id);

@@ -1,5 +1,7 @@
 // The coordinate grid of a grid layer: full lines, or crosses when a cross
 // size is shorter than its spacing, over the extent of the view window.
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "CTirboTjenester.h"
@@ -19,7 +21,35 @@ double rutenettStart(double lav, double avstand, double offset)
     return v;
 }
 
+// The extent (min east, min north, max east, max north) of the window's
+// four corners.
+std::array<double, 4> rutenettOmraade(const std::array<double, 8>& v)
+{
+    std::array<double, 4> e = {v[0], v[1], v[0], v[1]};
+    for (int i = 1; i < 4; ++i) {
+        e[0] = std::min(e[0], v[2 * i]), e[2] = std::max(e[2], v[2 * i]);
+        e[1] = std::min(e[1], v[2 * i + 1]), e[3] = std::max(e[3], v[2 * i + 1]);
+    }
+    return e;
+}
+
 } // namespace
+
+const char16_t* cTegneregler::RutenettUtelatt(const std::array<double, 8>& vindu, double lengdeOst,
+                                              double lengdeNord, double avstandOst, double avstandNord,
+                                              double offsetOst, double offsetNord)
+{
+    // A spacing of zero, below zero or not a number draws no grid (it would
+    // divide by it or never end).
+    if (!(avstandOst > 0) || !(avstandNord > 0) || !std::isfinite(avstandOst) || !std::isfinite(avstandNord) ||
+        !std::isfinite(offsetOst) || !std::isfinite(offsetNord) || !std::isfinite(lengdeOst) ||
+        !std::isfinite(lengdeNord))
+        return u"rutenettet har ingen gyldig avstand.";
+    const auto [minA, minN, maxA, maxN] = rutenettOmraade(vindu);
+    if ((maxA - minA) / avstandOst >= 200.0 || (maxN - minN) / avstandNord >= 200.0)
+        return u"rutenettet blir for tett i denne målestokken.";
+    return nullptr;
+}
 
 int32_t cTegneregler::TegnRutenett(uint32_t farge, double strekbredde, double lengdeOst, double lengdeNord,
                                    double avstandOst, double avstandNord, double offsetOst, double offsetNord)
@@ -27,21 +57,11 @@ int32_t cTegneregler::TegnRutenett(uint32_t farge, double strekbredde, double le
     const cTegneflate* f = m_pFlate ? m_pFlate : (m_pMotor ? m_pMotor->HentFlate() : nullptr);
     if (!f || !m_pMotor)
         return 0;
-    // A spacing of zero, below zero or not a number draws no grid (it would
-    // divide by it or never end).
-    if (!(avstandOst > 0) || !(avstandNord > 0) || !std::isfinite(avstandOst) || !std::isfinite(avstandNord) ||
-        !std::isfinite(offsetOst) || !std::isfinite(offsetNord) || !std::isfinite(lengdeOst) ||
-        !std::isfinite(lengdeNord))
+    std::array<double, 8> v{};
+    f->HentVindu(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]);
+    if (RutenettUtelatt(v, lengdeOst, lengdeNord, avstandOst, avstandNord, offsetOst, offsetNord))
         return 0;
-    double x[4], y[4];
-    f->HentVindu(&x[0], &y[0], &x[1], &y[1], &x[2], &y[2], &x[3], &y[3]);
-    double minA = x[0], maxA = x[0], minN = y[0], maxN = y[0];
-    for (int i = 1; i < 4; ++i) {
-        minA = std::min(minA, x[i]), maxA = std::max(maxA, x[i]);
-        minN = std::min(minN, y[i]), maxN = std::max(maxN, y[i]);
-    }
-    if ((maxA - minA) / avstandOst >= 200.0 || (maxN - minN) / avstandNord >= 200.0)
-        return 0;
+    const auto [minA, minN, maxA, maxN] = rutenettOmraade(v);
 
     const double M = Maalestokk();
     const int32_t ref = m_lRefMstkGruppe > 0 ? m_lRefMstkGruppe : m_lRefMstkLag;

@@ -17,14 +17,6 @@
 
 namespace {
 
-// 2.55 per percent, halves away from zero, in whole numbers (2.55 has no
-// exact binary form).
-int32_t kanal(int32_t prosent)
-{
-    const int32_t t = prosent * 255;
-    return std::clamp(t >= 0 ? (t + 50) / 100 : -((-t + 50) / 100), 0, 255);
-}
-
 struct PalettFil {
     std::FILE* f = nullptr;
     ~PalettFil()
@@ -91,7 +83,9 @@ uint32_t TolkFargeCMYK(std::u16string_view linje, size_t pos, size_t* neste)
         m = std::min<int16_t>(m, static_cast<int16_t>(100 - k));
         y = std::min<int16_t>(y, static_cast<int16_t>(100 - k));
     }
-    return TR_Rgb(kanal(100 - c - k), kanal(100 - m - k), kanal(100 - y - k));
+    int16_t r = 0, g = 0, b = 0;
+    CmykTilRgb(c, m, y, k, &r, &g, &b);
+    return TR_Rgb(r, g, b);
 }
 
 uint32_t LesFarge(std::u16string_view linje, size_t pos, size_t* neste)

@@ -27,6 +27,43 @@ void pyntPenn(GH_Tegner& m, int32_t stil, double breddeMm, uint32_t farge, int32
                  nullptr);
 }
 
+// Whether the pixel box (left, top, right, bottom) lies on the surface's
+// pixels, a pixel to spare for a line along an edge.
+bool boksPaaFlaten(const Visningstilstand& v, double x0, double y0, double x1, double y1)
+{
+    const double l = v.pikselVindu[0], t = v.pikselVindu[1];
+    const double r = l + v.pikselVindu[2], b = t + v.pikselVindu[3];
+    return std::min(x0, x1) >= l - 1 && std::min(y0, y1) >= t - 1 && std::max(x0, x1) <= r + 1 &&
+           std::max(y0, y1) <= b + 1;
+}
+
+// Whether every terrain point lies on the surface.
+bool paaFlaten(cTegneflate& flate, const std::vector<std::pair<double, double>>& punkter)
+{
+    const Visningstilstand* v = flate.HentVisning();
+    if (!v)
+        return false;
+    for (const auto& [a, n] : punkter) {
+        double x = 0, y = 0;
+        if (!flate.TerrengTilPikselDobbel(a, n, &x, &y) || !boksPaaFlaten(*v, x, y, x, y))
+            return false;
+    }
+    return true;
+}
+
+// Tells utelatt, when there is one and the points are not all on the
+// surface, that the part runs off the sheet.
+void meldUtenfor(cTegneflate& flate, const PyntUtelatt& utelatt, std::u16string_view del,
+                 const std::vector<std::pair<double, double>>& punkter)
+{
+    if (utelatt && !paaFlaten(flate, punkter))
+        utelatt(del, kPyntUtenforArket);
+}
+
+// The decorations of TegnUtskriftsramme that are switched on and run off
+// the surface, told to utelatt.
+void meldUtelattPynt(cTegneflate& flate, const cUtskriftspynt& p, const PyntUtelatt& utelatt);
+
 // A temporary rules object on the surface's engine, released at the end.
 struct PyntRegler {
     explicit PyntRegler(GH_Tegner* motor) : regler(nullptr, nullptr, nullptr, motor) {}
@@ -59,7 +96,7 @@ cMaalestokkLinjal MaalestokkLengde(double M)
 }
 
 void TegnMaalestokk(cTegneflate& flate, const std::array<double, 8>& k, bool paa, uint32_t farge, int32_t stil,
-                    double bredde, uint32_t tekstfarge, double tekstHoyde)
+                    double bredde, uint32_t tekstfarge, double tekstHoyde, const PyntUtelatt& utelatt)
 {
     GH_Tegner* m = flate.HentTegner();
     if (!paa || !m)
@@ -72,8 +109,21 @@ void TegnMaalestokk(cTegneflate& flate, const std::array<double, 8>& k, bool paa
     double ca = k[4], cn = k[5];
     GM_PolarPunkt(&ca, &cn, d, L / 2 + M / 100);
     GM_PolarPunkt(&ca, &cn, d + 100, M / 200);
-    if (L <= 1)
+    if (L <= 1) {
+        if (utelatt)
+            utelatt(u"Målestokklinjal", u"blir for kort i denne målestokken.");
         return;
+    }
+    double ta_ = ca, tn = cn;
+    GM_PolarPunkt(&ta_, &tn, d - 100, M / 800);
+    if (utelatt) {
+        // The bar's two ends and the foot of its label.
+        double va = ca, vn = cn, ha = ca, hn = cn, fa = ta_, fn = tn;
+        GM_PolarPunkt(&va, &vn, d, L / 2);
+        GM_PolarPunkt(&ha, &hn, d + 200, L / 2);
+        GM_PolarPunkt(&fa, &fn, d - 100, tekstHoyde * M / 1000);
+        meldUtenfor(flate, utelatt, u"Målestokklinjal", {{va, vn}, {ha, hn}, {fa, fn}});
+    }
     std::lock_guard lock(m->Laas());
     pyntPenn(*m, stil, bredde, farge, static_cast<int32_t>(plat::qt::LineCap::Flat));
     m->GH_SettBakgrunnsfarge(0xFFFFFF);
@@ -85,13 +135,11 @@ void TegnMaalestokk(cTegneflate& flate, const std::array<double, 8>& k, bool paa
     m->GH_LagFont(u"Arial", UT_RoundDI(tekstHoyde * 100), 0, 0, 0, 0, 400, 0, tekstfarge & 0xFFFFFF,
                   static_cast<int32_t>(ta::Top | ta::Center), 2, 1);
     m->GH_SettBakgrunnsfarge(0xFFFFFF);
-    double ta_ = ca, tn = cn;
-    GM_PolarPunkt(&ta_, &tn, d - 100, M / 800);
     m->GH_TegnTekst(ta_, tn, l.tekst, 0);
 }
 
 void TegnNordpil(cTegneflate& flate, const std::array<double, 8>& k, bool paa, uint32_t farge, int32_t stil,
-                 double bredde, uint32_t tekstfarge, double tekstHoyde)
+                 double bredde, uint32_t tekstfarge, double tekstHoyde, const PyntUtelatt& utelatt)
 {
     GH_Tegner* m = flate.HentTegner();
     if (!paa || !m)
@@ -101,9 +149,11 @@ void TegnNordpil(cTegneflate& flate, const std::array<double, 8>& k, bool paa, u
     double ta_ = k[2], tn = k[3];
     GM_PolarPunkt(&ta_, &tn, d - 200, M / 55);
     GM_PolarPunkt(&ta_, &tn, d - 100, M / 55);
+    const double skaft = M / 70, r = skaft / 6;
+    // The shaft's ends and the top of its letter.
+    meldUtenfor(flate, utelatt, u"Nordpil", {{ta_, tn - skaft}, {ta_, tn + M / 500 + tekstHoyde * M / 1000}});
     std::lock_guard lock(m->Laas());
     pyntPenn(*m, stil, bredde, farge, static_cast<int32_t>(plat::qt::LineCap::Flat));
-    const double skaft = M / 70, r = skaft / 6;
     m->GH_TegnStrek(ta_, tn, ta_, tn - skaft);
     m->GH_TegnStrek(ta_, tn, ta_ - r, tn - r);
     m->GH_TegnStrek(ta_, tn, ta_ + r, tn - r);
@@ -112,11 +162,13 @@ void TegnNordpil(cTegneflate& flate, const std::array<double, 8>& k, bool paa, u
     m->GH_TegnTekst(ta_, tn + M / 500, u"N", 0);
 }
 
-void TegnUtskriftsramme(cTegneflate& flate, const cUtskriftspynt& p)
+void TegnUtskriftsramme(cTegneflate& flate, const cUtskriftspynt& p, const PyntUtelatt& utelatt)
 {
     GH_Tegner* m = flate.HentTegner();
     if (!m)
         return;
+    if (utelatt)
+        meldUtelattPynt(flate, p, utelatt);
     PyntRegler r(m);
     if (p.ramme)
         r.regler.TegnUtskriftsomraade(p, p.rammeFarge, p.rammeBredde);
@@ -128,7 +180,7 @@ void TegnUtskriftsramme(cTegneflate& flate, const cUtskriftspynt& p)
         r.regler.TegnUtskriftstittel(p, p.tittelHoyde);
 }
 
-void TegnTillegg(cTegneflate& flate, const cTillegg& t)
+void TegnTillegg(cTegneflate& flate, const cTillegg& t, const PyntUtelatt& utelatt)
 {
     GH_Tegner* m = flate.HentTegner();
     const Visningstilstand* v = flate.HentVisning();
@@ -141,8 +193,8 @@ void TegnTillegg(cTegneflate& flate, const cTillegg& t)
         const double a[5] = {k[0], k[2], k[4], k[6], k[0]}, n[5] = {k[1], k[3], k[5], k[7], k[1]};
         m->GH_TegnLinjer(5, a, n);
     }
-    TegnMaalestokk(flate, t.hjorner, t.maalestokk, 0, kPyntHeltrukket, 0.25, 0, 3.0);
-    TegnNordpil(flate, t.hjorner, t.nordpil, 0, kPyntHeltrukket, 0.7, 0, 5.0);
+    TegnMaalestokk(flate, t.hjorner, t.maalestokk, 0, kPyntHeltrukket, 0.25, 0, 3.0, utelatt);
+    TegnNordpil(flate, t.hjorner, t.nordpil, 0, kPyntHeltrukket, 0.7, 0, 5.0, utelatt);
     // The regions and the extract frame are set only for the map window.
     if (t.tegnRegioner)
         t.tegnRegioner(flate);
@@ -300,18 +352,18 @@ void cTegneregler::TegnUtskriftstittel(const cUtskriftspynt& p, double hoyde)
     m_pMotor->GH_TegnTekst(t.ost, t.nord, t.tekst, p.omriss ? 1 : 0);
 }
 
-std::vector<std::array<double, 4>> UtskriftsrammeTekstbokser(cTegneflate& flate, const cUtskriftspynt& p)
+namespace {
+
+// The boxes of the texts (left, top, right, bottom in the surface's pixels),
+// measured in the fonts of its device; none for a text that cannot be
+// measured.
+std::vector<std::array<double, 4>> tekstbokser(cTegneflate& flate, const std::vector<PyntTekst>& tekster)
 {
     std::vector<std::array<double, 4>> ut;
     GH_Tegner* m = flate.HentTegner();
     const Visningstilstand* v = flate.HentVisning();
     if (!m || !v || v->pikselX == 0 || v->pikselY == 0)
         return ut;
-    std::vector<PyntTekst> tekster;
-    if (p.koordinater)
-        tekster = hjornekoordinatTekster(p, p.koordinatFarge, p.koordinatHoyde);
-    if (p.tittel && !p.tittelTekst.empty())
-        tekster.push_back(tittelTekst(p, p.tittelHoyde));
     std::lock_guard lock(m->Laas());
     for (const PyntTekst& t : tekster) {
         pyntFont(*m, t);
@@ -331,4 +383,48 @@ std::vector<std::array<double, 4>> UtskriftsrammeTekstbokser(cTegneflate& flate,
         ut.push_back(r);
     }
     return ut;
+}
+
+// Whether every text's box lies on the surface (one that cannot be
+// measured is not taken as off it).
+bool tekstenePaaFlaten(cTegneflate& flate, const std::vector<PyntTekst>& tekster)
+{
+    const Visningstilstand* v = flate.HentVisning();
+    const std::vector<std::array<double, 4>> bokser = tekstbokser(flate, tekster);
+    return !v || std::all_of(bokser.begin(), bokser.end(), [&](const std::array<double, 4>& b) {
+        return boksPaaFlaten(*v, b[0], b[1], b[2], b[3]);
+    });
+}
+
+void meldUtelattPynt(cTegneflate& flate, const cUtskriftspynt& p, const PyntUtelatt& utelatt)
+{
+    const double* k = p.rammehjorner.data();
+    if (p.ramme)
+        meldUtenfor(flate, utelatt, u"Ramme", {{k[0], k[1]}, {k[2], k[3]}, {k[4], k[5]}, {k[6], k[7]}});
+    if (p.kryss) {
+        // Each arm's end, as TegnHjornekryss draws them.
+        const double b = p.maalestokk * 0.001;
+        const double* v = p.vindu.data();
+        std::vector<std::pair<double, double>> ender;
+        for (const double e : {v[6], v[2]})
+            for (const double n : {v[7], v[3]})
+                ender.insert(ender.end(), {{e - b, n}, {e + b, n}, {e, n - b}, {e, n + b}});
+        meldUtenfor(flate, utelatt, u"Hjørnekryss", ender);
+    }
+    if (p.koordinater && !tekstenePaaFlaten(flate, hjornekoordinatTekster(p, p.koordinatFarge, p.koordinatHoyde)))
+        utelatt(u"Hjørnekoordinater", kPyntUtenforArket);
+    if (p.tittel && !p.tittelTekst.empty() && !tekstenePaaFlaten(flate, {tittelTekst(p, p.tittelHoyde)}))
+        utelatt(u"Tittel", kPyntUtenforArket);
+}
+
+} // namespace
+
+std::vector<std::array<double, 4>> UtskriftsrammeTekstbokser(cTegneflate& flate, const cUtskriftspynt& p)
+{
+    std::vector<PyntTekst> tekster;
+    if (p.koordinater)
+        tekster = hjornekoordinatTekster(p, p.koordinatFarge, p.koordinatHoyde);
+    if (p.tittel && !p.tittelTekst.empty())
+        tekster.push_back(tittelTekst(p, p.tittelHoyde));
+    return tekstbokser(flate, tekster);
 }

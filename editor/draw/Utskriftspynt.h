@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class cTegneflate;
@@ -45,20 +46,28 @@ struct cUtskriftspynt {
     std::array<double, 8> vindu{};
 };
 
+// What a print asked for and could not put whole on its sheet: the part
+// ("Tittel", "Nordpil" ...) and why. A print collects them; the screen
+// passes none and nothing is looked at.
+using PyntUtelatt = std::function<void(std::u16string_view del, std::u16string_view grunn)>;
+// The reason of a part that runs off the surface's pixels.
+inline constexpr char16_t kPyntUtenforArket[] = u"kommer ikke helt med på arket.";
+
 // Pen styles of the two map additions.
 inline constexpr int32_t kPyntHeltrukket = 0;
 
 // The scale bar along the lower edge of the window (the corners: the
 // surface's window, or the print window on paper).
 void TegnMaalestokk(cTegneflate& flate, const std::array<double, 8>& hjorner, bool paa, uint32_t farge, int32_t stil,
-                    double bredde, uint32_t tekstfarge, double tekstHoyde);
+                    double bredde, uint32_t tekstfarge, double tekstHoyde, const PyntUtelatt& utelatt = {});
 // The north arrow below and left of the upper right corner; its shaft runs
 // along grid north also in a rotated view.
 void TegnNordpil(cTegneflate& flate, const std::array<double, 8>& hjorner, bool paa, uint32_t farge, int32_t stil,
-                 double bredde, uint32_t tekstfarge, double tekstHoyde);
+                 double bredde, uint32_t tekstfarge, double tekstHoyde, const PyntUtelatt& utelatt = {});
 // The decorations that are switched on, in the order frame, crosses,
-// coordinates, title (nothing without an engine).
-void TegnUtskriftsramme(cTegneflate& flate, const cUtskriftspynt& p);
+// coordinates, title (nothing without an engine). What of them runs off the
+// surface is still drawn as far as it goes, and told to utelatt.
+void TegnUtskriftsramme(cTegneflate& flate, const cUtskriftspynt& p, const PyntUtelatt& utelatt = {});
 // The boxes of the texts TegnUtskriftsramme writes (the corner coordinates
 // and the title, those switched on), measured in the fonts of the surface's
 // device: left, top, right, bottom in its pixels.
@@ -80,7 +89,9 @@ struct cTillegg {
     // the window's edges.
     bool uttrekksramme = false;
 };
-void TegnTillegg(cTegneflate& flate, const cTillegg& t);
+// The scale bar too short to draw, or the bar or the arrow off the surface,
+// is told to utelatt.
+void TegnTillegg(cTegneflate& flate, const cTillegg& t, const PyntUtelatt& utelatt = {});
 
 // The print frame in red, one pixel wide, inverting (drawn twice it is
 // gone again); only when vis is set.

@@ -389,9 +389,9 @@ void CmykTilRgb(int16_t c, int16_t m, int16_t y, int16_t k, int16_t* r, int16_t*
     const auto kanal = [k](int16_t v) -> int16_t {
         if (v + k > 99)
             return 0;
-        // 2.55 per percent, halves upwards, in whole numbers.
-        const int32_t x = ((100 - v - k) * 255 * 2 + 100) / 200;
-        return static_cast<int16_t>(std::clamp(x, 0, 255));
+        // In double precision as stored rules have always been drawn: 90 ×
+        // 2.55 lies below 229.5 and gives 229.
+        return static_cast<int16_t>(std::clamp(UT_RoundDI((100 - v - k) * 2.55), 0, 255));
     };
     if (r)
         *r = kanal(c);

@@ -318,6 +318,11 @@ public:
     // direction or a spacing is not above 0. Returns the strokes drawn.
     int32_t TegnRutenett(uint32_t farge, double strekbredde, double lengdeOst, double lengdeNord, double avstandOst,
                          double avstandNord, double offsetOst, double offsetNord);
+    // Why TegnRutenett would draw nothing over the window (the four corners
+    // as HentVindu gives them), or null when it draws.
+    static const char16_t* RutenettUtelatt(const std::array<double, 8>& vindu, double lengdeOst, double lengdeNord,
+                                           double avstandOst, double avstandNord, double offsetOst,
+                                           double offsetNord);
 
     // The set-ups of the layer; the inactive one serves groups outside the
     // selection of the foreground layer while the selection filter is on.

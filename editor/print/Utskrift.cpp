@@ -34,6 +34,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The legend's name where the print tells what it lacks.
+constexpr char16_t kUtTegnforklaring[] = u"Tegnforklaring";
+
 // Rasterised layers are drawn at no more than this many dots per inch, so
 // that an A0 sheet still fits in memory.
 constexpr double kUtRasterMaksDpi = 300.0;
@@ -91,11 +94,26 @@ void utKlipp(GH_Tegner& m, const std::array<double, 8>& k)
     m.GH_KlippFirkant(k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], false);
 }
 
+// A grid layer's grid that the print's window would leave out: told.
+void utSjekkRutenett(cDatalag& lag, cTegneflate& flate, cUtskrift& u)
+{
+    const std::optional<cRutenettDef> r = lag.Type() == LT_RUTENETT ? lag.HentRutenett() : std::nullopt;
+    cLagTegneoppsett a, p;
+    lag.HentTegneoppsett(a, p);
+    if (!r || !a.TegnData)
+        return;
+    std::array<double, 8> k{};
+    flate.HentVindu(&k[0], &k[1], &k[2], &k[3], &k[4], &k[5], &k[6], &k[7]);
+    if (const char16_t* grunn = cTegneregler::RutenettUtelatt(k, r->LengdeOst, r->LengdeNord, r->AvstandOst,
+                                                              r->AvstandNord, r->OffsetOst, r->OffsetNord))
+        u.LeggTilMangel(lag.Navn(), grunn);
+}
+
 // One layer onto the page: straight, or through a picture at the print
 // resolution when its rules fill by AND or OR and the device cannot.
 bool utTegnLag(cDatalag& lag, cTegneflate& flate, plat::qt::Surface& dc, const plat::qt::DeviceCaps& caps,
-               const std::array<double, 8>& klipp, const std::function<bool()>& avbrutt,
-               std::vector<std::u16string>& mangler, const std::shared_ptr<cTjenerfeil>& tjenerfeil)
+               const std::array<double, 8>& klipp, const std::function<bool()>& avbrutt, cUtskrift& u,
+               const std::shared_ptr<cTjenerfeil>& tjenerfeil)
 {
     const Visningstilstand& v = *flate.HentVisning();
     cLagTegneoppdrag o;
@@ -104,11 +122,8 @@ bool utTegnLag(cDatalag& lag, cTegneflate& flate, plat::qt::Surface& dc, const p
     o.bredde = v.pikselVindu[2];
     o.hoyde = v.pikselVindu[3];
     o.avbrutt = avbrutt;
-    bool meldt = false;
-    o.mangler = [&](const std::u16string& grunn) {
-        if (!std::exchange(meldt, true))
-            mangler.push_back(lag.Navn() + u": " + grunn);
-    };
+    o.mangler = [&](const std::u16string& grunn) { u.LeggTilMangel(lag.Navn(), grunn); };
+    utSjekkRutenett(lag, flate, u);
     const double M = flate.HentMaalestokkfaktor();
     if (dc.deviceCaps().rasterOps || !lag.BrukerRasteroperasjoner()) {
         GH_Tegner& m = *flate.HentTegner();
@@ -212,6 +227,16 @@ std::array<double, 4> utPikselTilMm(const plat::qt::DeviceCaps& caps, double x0,
 }
 
 } // namespace
+
+void cUtskrift::LeggTilMangel(std::u16string_view del, std::u16string_view grunn)
+{
+    std::u16string forst(del);
+    forst += u": ";
+    for (const std::u16string& m : mangler)
+        if (m.starts_with(forst))
+            return;
+    mangler.push_back(forst + std::u16string(grunn));
+}
 
 cUtskrift::cUtskrift() = default;
 cUtskrift::~cUtskrift() = default;
@@ -412,6 +437,7 @@ void PlottTegnforklaring(cUtskrift& u, const plat::qt::DeviceCaps& caps, const c
     hl::StatusInfo(u"Plott Tegnforklaring...");
     if (!u.tegnforklaring || !u.flate || !u.flate->HentTegner())
         return;
+    const auto stopp = [&] { return avbrutt && avbrutt(); };
     cDatalag& lag = *u.tegnforklaring;
     // Sizes follow the legend's scale, so that a legend made smaller to
     // fit is smaller as a whole.
@@ -425,11 +451,14 @@ void PlottTegnforklaring(cUtskrift& u, const plat::qt::DeviceCaps& caps, const c
     const std::optional<cTfMaaling> maaling =
         MaalTegnforklaring(lag, caps, v.TfMstk, u.tegnforklaringsoppsett, v.JustAust / 100.0, v.JustNord / 100.0,
                            avbrutt);
-    if (!maaling)
+    if (!maaling) {
+        if (!stopp())
+            u.LeggTilMangel(kUtTegnforklaring, u"har ingenting å vise.");
         return;
+    }
     const std::optional<cTegnforklaringPlass> plass = TegnforklaringensPlass(caps, v, *maaling);
     if (!plass) {
-        HL_StatusFeil(u"Tegnforklaringen får ikke plass på arket ved siden av kartet, og er ikke skrevet ut.", false);
+        u.LeggTilMangel(kUtTegnforklaring, u"får ikke plass på arket ved siden av kartet.");
         return;
     }
     // The legend's extent (terrain of its file): laid out anew, from the
@@ -447,12 +476,12 @@ void PlottTegnforklaring(cUtskrift& u, const plat::qt::DeviceCaps& caps, const c
     const std::array<double, 8> omr = {minA, maxN, maxA, maxN, maxA, minN, minA, minN};
     SettSidevindu(flate, caps, omr, plass->maalestokk, plass->rekt[0], plass->rekt[1]);
     GH_Tegner& m = *flate.HentTegner();
-    if (v.TfBakgrunn && !(avbrutt && avbrutt())) {
+    if (v.TfBakgrunn && !stopp()) {
         std::lock_guard lock(m.Laas());
         m.GH_LagPenn(0, 0, 0, 0, 0, v.TfBakgrunnFarge & 0xFFFFFF, 0, 0, nullptr);
         m.GH_FyllRektangel(minA, minN, maxA, maxN, v.TfBakgrunnFarge & 0xFFFFFF, 0);
     }
-    if (!(avbrutt && avbrutt())) {
+    if (!stopp()) {
         cLagTegneoppdrag o;
         const Visningstilstand& vs = *flate.HentVisning();
         std::copy(std::begin(vs.hjorner), std::end(vs.hjorner), o.hjorner.begin());
@@ -511,10 +540,14 @@ bool Plott(CLagAdmin& admin, cUtskrift& u, plat::qt::Surface& dc, const plat::qt
                 if (!alle.empty() && alle.front() != u.tegnforklaring)
                     admin.TaUtLag(u.tegnforklaring.get(), alle.front().get());
                 const cTegnforklaringskilde kilde = utTegnforklaringsfil(admin, v.TegnforklaringFil);
-                if (KlargjorTegnforklaringslag(*u.tegnforklaring, admin, kilde.fil, v.TfMstk))
+                if (KlargjorTegnforklaringslag(*u.tegnforklaring, admin, kilde.fil, v.TfMstk)) {
                     u.tegnforklaringsoppsett = kilde.oppsett;
-                else
+                } else {
                     HL_ModulMelding(u"TBPL", 9, u"(Plott)", u"");
+                    u.LeggTilMangel(kUtTegnforklaring, u"datafilen som definerer den, kunne ikke åpnes.");
+                }
+            } else {
+                u.LeggTilMangel(kUtTegnforklaring, u"laget for den kunne ikke lages.");
             }
         }
     }
@@ -533,7 +566,7 @@ bool Plott(CLagAdmin& admin, cUtskrift& u, plat::qt::Surface& dc, const plat::qt
     const auto tjenerfeil = std::make_shared<cTjenerfeil>();
     for (auto it = lag.rbegin(); it != lag.rend() && !stopp(); ++it)
         if (*it != u.tegnforklaring && admin.SkalLagTegnes(**it))
-            utTegnLag(**it, *u.flate, dc, caps, v.PrintKlipp, avbrutt, u.mangler, tjenerfeil);
+            utTegnLag(**it, *u.flate, dc, caps, v.PrintKlipp, avbrutt, u, tjenerfeil);
     if (u.tegnforklaring && !stopp()) {
         PlottTegnforklaring(u, caps, v, avbrutt);
         SettUtskriftsvindu(u, caps, v);
@@ -544,8 +577,11 @@ bool Plott(CLagAdmin& admin, cUtskrift& u, plat::qt::Surface& dc, const plat::qt
         t.maalestokk = vis.MstkLinjal != 0;
         t.nordpil = vis.Nordpil != 0;
         t.hjorner = v.PrintVindu;
-        TegnTillegg(*u.flate, t);
-        TegnUtskriftsramme(*u.flate, utPynt(v));
+        const PyntUtelatt utelatt = [&u](std::u16string_view del, std::u16string_view grunn) {
+            u.LeggTilMangel(del, grunn);
+        };
+        TegnTillegg(*u.flate, t, utelatt);
+        TegnUtskriftsramme(*u.flate, utPynt(v), utelatt);
     }
     return !stopp();
 }
@@ -625,10 +661,16 @@ UtskriftResultat SkrivUt(CLagAdmin& admin, Skriveroppsett oppsett, const std::fu
             HL_StatusFeil(u"Utskrift avbrutt!", false);
             r = UtskriftResultat::IkkeAvsluttet;
         } else if (!mangler.empty()) {
-            // Written, but a layer is not on it: said, and kept in the log.
+            // Written, but without some of what was asked for: said, and
+            // kept in the log.
             std::u16string tekst = u"Utskrift ferdig, men uten";
-            for (size_t i = 0; i < mangler.size(); ++i)
-                tekst += (i == 0 ? u" " : u"; ") + mangler[i];
+            for (size_t i = 0; i < mangler.size(); ++i) {
+                std::u16string_view m = mangler[i];
+                // One sentence: the full stop at its end only.
+                if (i + 1 < mangler.size() && m.ends_with(u'.'))
+                    m.remove_suffix(1);
+                tekst += (i == 0 ? u" " : u"; ") + std::u16string(m);
+            }
             HL_StatusFeil(tekst, true);
             r = UtskriftResultat::Ufullstendig;
         } else {

@@ -37,9 +37,11 @@ struct cUtskrift {
     // which is then laid out anew.
     std::optional<std::array<double, 9>> tegnforklaringsoppsett;
     bool visningEndret = false;
-    // What the page lacks that a layer should have shown: "<layer>: <why>"
-    // (a web layer's picture or features not fetched), once a layer.
+    // What the page lacks of what was asked for: "<part>: <why>", once a
+    // part (a layer's picture or features not fetched, a grid too dense,
+    // the legend that has no room, a decoration off the sheet).
     std::vector<std::u16string> mangler;
+    void LeggTilMangel(std::u16string_view del, std::u16string_view grunn);
     cUtskrift();
     ~cUtskrift();
     void Frigi(CLagAdmin& admin);
@@ -115,8 +117,9 @@ void PlottTegnforklaring(cUtskrift& u, const plat::qt::DeviceCaps& caps, const c
 bool Plott(CLagAdmin& admin, cUtskrift& u, plat::qt::Surface& dc, const plat::qt::DeviceCaps& caps,
            const std::function<bool()>& avbrutt);
 
-// What a print came to. Ufullstendig: written, but without what a layer
-// should have shown (cUtskrift::mangler); never reported as done and OK.
+// What a print came to. Ufullstendig: written, but without some of what
+// was asked for (cUtskrift::mangler); never reported as done and OK, and
+// what it lacks is named in the status bar and the log.
 enum class UtskriftResultat { Ferdig, Avbrutt, IkkeStartet, IkkeAvsluttet, Ufullstendig };
 // Prints with the set-up and the print settings: to the printer, or to the
 // output file (written to a temporary name beside it and renamed when the

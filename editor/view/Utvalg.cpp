@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 
+#include "CLagAdmin.h"
 #include "CTirbo.h"
 #include "CTirboMsgHandler.h"
 #include "CTirboTjenester.h"
@@ -25,6 +26,8 @@
 #include "cAktGruppe.h"
 #include "cOppsett.h"
 #include "cRegion.h"
+#include "cTegneregler.h"
+#include "SkjermTegning.h"
 
 namespace {
 
@@ -279,6 +282,104 @@ int UtGiQuery(CTirbo& base, LC_UTVALG_BLOKK* blokk, std::u16string_view tekst)
     return UtvalgTekstTilBlokk(base, blokk, tekst, UtvalgTekstValg{}).avvist == 0 ? 1 : 0;
 }
 
+namespace {
+
+// The colours of groups taken into the selection and let go of it: fill and
+// line.
+struct UvFarger {
+    uint32_t fyll, linje;
+};
+constexpr UvFarger kUvInn{0xFF80FF, 0x8000FF};
+constexpr UvFarger kUvUt{0xD6D6D6, 0xC0C0C0};
+
+UvFarger uvFarger(bool leggTil)
+{
+    return leggTil ? kUvInn : kUvUt;
+}
+
+bool uvLes(CTirbo& b, const LC_BGR& g, LC_GR_PARA* para = nullptr)
+{
+    LC_GR_PARA p;
+    return b.LC_RxGrRec(&g, LC_LES_RB, para ? para : &p);
+}
+
+// The groups of a surface's boundary (the buffer's references, in its file).
+std::vector<LC_BGR> uvGrensegrupper(CTirbo& b, const LC_BGR& flate)
+{
+    std::vector<LC_BGR> ut;
+    const int32_t antall = b.LC_AntallRef();
+    if (antall < 1)
+        return ut;
+    std::vector<int32_t> ref(static_cast<size_t>(antall));
+    int16_t linje = 0, pos = 0;
+    ref.resize(static_cast<size_t>(std::clamp(b.LC_GetRef(ref.data(), antall, &linje, &pos), 0, antall)));
+    for (const int32_t r : ref) {
+        LC_BGR g;
+        if (r != LC_REF_START && r != LC_REF_SLUTT && b.LC_FiSn(flate.pFil, r < 0 ? -r : r, &g) == 1)
+            ut.push_back(g);
+    }
+    return ut;
+}
+
+// The current group taken into the selection or let go of it, drawn
+// straight into the map window by its layer's rules in the colours of the
+// change: a surface filled, and by the set-up its boundary groups; the
+// group's lines; by the set-up the groups that meet it at its nodes.
+void uvMarkerAktuell(CTirbo& b, const LC_BGR& g, const UtvalgValg& v, bool leggTil)
+{
+    const std::shared_ptr<cTegneregler> regler = AktGruppe().HentTegneregler();
+    if (!regler)
+        return;
+    cSkjermTegning skjerm(*regler);
+    LC_GR_PARA para;
+    if (!skjerm.Klar() || !uvLes(b, g, &para))
+        return;
+    const UvFarger f = uvFarger(leggTil);
+    if (para.sGrNavn == L_FLATE) {
+        skjerm.TegnGruppe(TR_TEGN_FLATER, f.fyll);
+        if (v.velgRef)
+            for (const LC_BGR& r : uvGrensegrupper(b, g))
+                if (uvLes(b, r))
+                    skjerm.TegnGruppe(TR_TEGN_UTEN_FLATER, f.linje);
+        uvLes(b, g);
+    }
+    skjerm.TegnGruppe(TR_TEGN_UTEN_FLATER, f.linje);
+    const int16_t n = para.sGrNavn;
+    if (v.velgNabo && (n == L_PUNKT || n == L_LINJE || n == L_KURVE || n == L_BUE || n == L_BUEP)) {
+        std::vector<LC_BGR> naboer;
+        b.LC_FinnKpNaboer(naboer);
+        for (const LC_BGR& nabo : naboer)
+            if (uvLes(b, nabo))
+                skjerm.TegnGruppe(TR_TEGN_UTEN_FLATER, f.linje);
+    }
+    uvLes(b, g);
+}
+
+// The groups a pointing took into the selection or let go of, drawn
+// straight into the map window by the foreground's rules in the colours of
+// the change: a surface filled unless surfaces go by their point, and every
+// group's lines.
+void uvMarkerPekte(CTirbo& b, const std::vector<LC_BGR>& grupper, const UtvalgValg& v, bool leggTil)
+{
+    CLagAdmin* admin = HentLagAdmin();
+    const LagPeker fg = admin ? admin->Framgrunn() : nullptr;
+    const std::shared_ptr<cTegneregler> regler = fg ? fg->Regler() : nullptr;
+    if (!regler || grupper.empty())
+        return;
+    cSkjermTegning skjerm(*regler);
+    const UvFarger f = uvFarger(leggTil);
+    for (const LC_BGR& g : grupper) {
+        LC_GR_PARA para;
+        if (!skjerm.Klar() || !uvLes(b, g, &para))
+            continue;
+        if (para.sGrNavn == L_FLATE && !v.flatePunkt)
+            skjerm.TegnGruppe(TR_TEGN_FLATER, f.fyll);
+        skjerm.TegnGruppe(TR_TEGN_UTEN_FLATER, f.linje);
+    }
+}
+
+} // namespace
+
 void UtvalgAktuellInnUt(bool leggTil)
 {
     const UtvalgValg v = UtvalgHentValg();
@@ -287,15 +388,20 @@ void UtvalgAktuellInnUt(bool leggTil)
     CTirbo* b = nullptr;
     LC_BGR g;
     CTirbo* fg = GF_Framgrunnsbase();
-    if (AktGruppe().Hent(&b, &g) && b && b == fg) {
-        LC_GR_PARA para;
-        if (b->LC_RxGrRec(&g, LC_LES_RB, &para)) {
-            cUtvalgBrytere brytere(*b, v);
-            b->LC_SetBtGrRef(kUtvalgBit, leggTil ? 1 : 0);
-        }
+    const bool aktuell = AktGruppe().Hent(&b, &g) && b && b == fg && uvLes(*b, g);
+    if (aktuell) {
+        cUtvalgBrytere brytere(*b, v);
+        b->LC_SetBtGrRef(kUtvalgBit, leggTil ? 1 : 0);
     }
     SlaPaUtvalgFilter();
+    // The map drawn for the selection first, so that the highlight of the
+    // change stays over it until the next drawing; the current group's
+    // magenta would hide it.
     UtvalgTegnKartet();
+    if (aktuell) {
+        AktGruppe().FjernUtheving();
+        uvMarkerAktuell(*b, g, v, leggTil);
+    }
     AntallValgte(&totalt, &etter, &filer);
     if (leggTil)
         HL_StatusFeil(UT_Fmt(u"%ld gruppe(r) er lagt til utvalget. %ld av %ld grupper er i utvalget.", etter - for_,
@@ -453,6 +559,14 @@ void UtvalgPekRektangel(const UtvalgRektangel& r)
     const double n[5] = {r.minN, r.minN, r.maxN, r.maxN, r.minN};
     region.SettPolygon(5, a, n, -9999);
     region.VelgGrupper(kUtvalgSokBit, v.velgRef, v.velgNabo, 0x01, v.flatePunkt);
+    // The hits, for their highlight after the map is drawn for the new
+    // selection (the removal turns their bit over).
+    std::vector<LC_BGR> treff;
+    uvHverGruppe(*b, [&](const LC_BGR& g) {
+        if (b->LC_GetBt(&g, kUtvalgSokBit))
+            treff.push_back(g);
+        return true;
+    });
     if (!UtvalgAvbrutt()) {
         if (r.leggTil) {
             b->LC_KombinerBt(kUtvalgSokBit, kUtvalgBit, UtvalgKombineringsmodus(v));
@@ -462,6 +576,7 @@ void UtvalgPekRektangel(const UtvalgRektangel& r)
         }
     }
     UtvalgTegnKartet();
+    uvMarkerPekte(*b, treff, v, r.leggTil);
     uvVisPekStatus();
     AktGruppe().Oppdater();
 }

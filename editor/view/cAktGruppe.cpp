@@ -666,6 +666,11 @@ bool cAktGruppe::FyllFlate()
     return true;
 }
 
+void cAktGruppe::FjernUtheving()
+{
+    vert().OppdaterSkjerm();
+}
+
 void cAktGruppe::Marker(int8_t varig)
 {
     if (!ErGyldig())

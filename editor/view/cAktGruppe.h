@@ -141,6 +141,9 @@ public:
     // The current surface filled solid in magenta on the map, the marker
     // point over it (until the next refresh); false for no surface.
     bool FyllFlate();
+    // The highlight taken off the map (what else marks the group over it
+    // shows alone).
+    void FjernUtheving();
     // The zoom to the group, never closer than the scale number.
     void Zoom(int32_t minsteMstk);
 

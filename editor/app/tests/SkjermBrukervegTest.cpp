@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QTimer>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
@@ -37,6 +38,7 @@
 #include "LagredeVinduer.h"
 #include "LangJobb.h"
 #include "MakroTilstand.h"
+#include "Pekeverktoy.h"
 #include "RegStore.h"
 #include "UT_Sti.h"
 #include "Utf.h"
@@ -242,6 +244,61 @@ TEST_F(SkjermBrukerveg, UthevingEtterForsteFil)
     skjermbilde("utheving-forste-fil.png");
 }
 
+// A current text group is highlighted as its draw rules draw it, its
+// letters in magenta, not only by a mark at its point; so after F5 and
+// after a zoom (drawn anew for the window), and the highlight marks it
+// alone.
+TEST_F(SkjermBrukerveg, AktuellTekstUthevesIMagenta)
+{
+    InstallerRegelTegning(UT_FraPath(KopierEksempel(mappe, "Eksempel.kom")));
+    const fs::path fil = zozo("tekst.sos", ".KURVE 1:\r\n..OBJTYPE Bekk\r\n..NØ\r\n10000 10000\r\n90000 90000\r\n"
+                                           ".TEKST 2:\r\n..OBJTYPE Stedsnavn\r\n..STRENG \"Kråkeslottet\"\r\n"
+                                           "..NØ\r\n70000 30000\r\n");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(fil)}, 1));
+    ASSERT_TRUE(kommando(u"Tegn/Base"));
+    ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(fil), 2, u"Flytt til gruppe"));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    // The pixels of the magenta's hue (the letters' edges are blended with
+    // the white map) away from the mark at the text's point (its 5 x 5
+    // square and the marker over it): near the point, where the text's
+    // letters are, and further off.
+    struct Telling {
+        int naer = 0, fjern = 0;
+    };
+    const auto bokstaver = [&] {
+        view().repaint();
+        const QImage b = view().grab().toImage();
+        double px = 0, py = 0;
+        view().HentVisning().TerrengTilPiksel(300, 700, px, py);
+        Telling t;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x) {
+                const QRgb p = b.pixel(x, y);
+                const bool magenta = qRed(p) > 150 && qBlue(p) > 150 && std::abs(qRed(p) - qBlue(p)) < 40 &&
+                                     qGreen(p) < qRed(p) - 60;
+                const double dx = std::abs(x - px), dy = std::abs(y - py);
+                if (!magenta || (dx <= 6 && dy <= 6))
+                    continue;
+                ++(dx < 120 && dy < 30 ? t.naer : t.fjern);
+            }
+        return t;
+    };
+    for (const char16_t* steg : {u"", u"Tegn/Nytt", u"Tegn/Pluss"}) {
+        SCOPED_TRACE(plat::toUtf8(steg));
+        const double mstk = view().Maalestokk();
+        if (*steg) {
+            ASSERT_TRUE(kommando(steg));
+        }
+        if (std::u16string_view(steg) == u"Tegn/Pluss") {
+            EXPECT_LT(view().Maalestokk(), mstk * 0.9) << "another window";
+        }
+        const Telling t = bokstaver();
+        EXPECT_GT(t.naer, 40) << "the text's letters in magenta";
+        EXPECT_EQ(t.fjern, 0) << "and nothing else";
+    }
+    skjermbilde("utheving-tekst.png");
+}
+
 // Tegn > Sjikt...: "Skog" and "Vannflater" switched off there are not drawn
 // at the next drawing, the other selections are; switched on again, they
 // are back.
@@ -289,6 +346,94 @@ TEST_F(SkjermBrukerveg, GruppeutvalgSlaasAvOgPaaISjiktdialogen)
     EXPECT_GT(paa.skog, for_.skog * 9 / 10) << "the forest is back";
     EXPECT_GT(paa.sjo, for_.sjo * 9 / 10) << "and the water";
     EXPECT_GT(paa.bygning, for_.bygning * 9 / 10);
+}
+
+// Utvalg > Aktuell gruppe inn / ut: the current group taken into the
+// selection is drawn over the map in the selection's colours, a surface
+// filled in RGB 255 128 255 and a road's lines in RGB 255 0 128; let go of
+// the selection, the surface is filled in the grey 214 214 214 (the road's
+// lines are grey 192 192 192, the colour the map then gives it too). The
+// counts are in the status bar. Pointed into and out of the selection with
+// Utvalg > Velg, the forest is drawn so too.
+TEST_F(SkjermBrukerveg, AktuellGruppeInnOgUtAvUtvalgetTegnesIFargene)
+{
+    InstallerRegelTegning(UT_FraPath(KopierEksempel(mappe, "Eksempel.kom")));
+    // A forest of 200 x 200 m (east 200-400, north 400-600) with its
+    // boundary, and a European road running north at east 700.
+    const fs::path fil = zozo("utvalg.sos", ".KURVE 1:\r\n..OBJTYPE Arealbrukgrense\r\n..NØ\r\n40000 20000\r\n"
+                                            "60000 20000\r\n60000 40000\r\n40000 40000\r\n40000 20000\r\n"
+                                            ".FLATE 2:\r\n..OBJTYPE Skog\r\n..REF :1\r\n..NØ\r\n50000 30000\r\n"
+                                            ".KURVE 3:\r\n..OBJTYPE Veglenke\r\n..VEGKATEGORI E\r\n..NØ\r\n"
+                                            "10000 70000\r\n90000 70000\r\n");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(fil)}, 1));
+    ASSERT_TRUE(kommando(u"Tegn/Base"));
+    const auto piksel = [&](double a, double n) {
+        double x = 0, y = 0;
+        view().HentVisning().TerrengTilPiksel(a, n, x, y);
+        return QPoint(int(std::lround(x)), int(std::lround(y)));
+    };
+    // The share of the pixels in the colour: inside the forest (a few pixels
+    // in from its edges), or along the road's middle.
+    const auto andel = [&](bool flate, QRgb farge) {
+        view().repaint();
+        const QImage b = view().grab().toImage();
+        int treff = 0, alle = 0;
+        if (flate) {
+            const QPoint p0 = piksel(200, 600), p1 = piksel(400, 400);
+            for (int y = p0.y() + 4; y < p1.y() - 4; ++y)
+                for (int x = p0.x() + 4; x < p1.x() - 4; ++x, ++alle)
+                    treff += (b.pixel(x, y) & 0xFFFFFF) == (farge & 0xFFFFFF);
+        } else {
+            const QPoint p0 = piksel(700, 800), p1 = piksel(700, 200);
+            for (int y = p0.y(); y < p1.y(); ++y, ++alle)
+                treff += (b.pixel(p0.x(), y) & 0xFFFFFF) == (farge & 0xFFFFFF);
+        }
+        return alle > 0 ? double(treff) / alle : 0.0;
+    };
+    struct Tilfelle {
+        int32_t snr;
+        bool flate;
+        const char* kommando;
+        QRgb farge;
+        const char* status;
+    };
+    const Tilfelle tilfeller[] = {
+        {2, true, "Utvalg/Aktuell/Inn", qRgb(255, 128, 255), "1 gruppe(r) er lagt til utvalget. 1 av 3 grupper er i utvalget."},
+        {2, true, "Utvalg/Aktuell/Ut", qRgb(214, 214, 214), "1 gruppe(r) er fjernet fra utvalget. 0 av 3 grupper er i utvalget."},
+        {3, false, "Utvalg/Aktuell/Inn", qRgb(255, 0, 128), "1 gruppe(r) er lagt til utvalget. 1 av 3 grupper er i utvalget."},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(std::string(t.kommando) + " " + std::to_string(t.snr));
+        ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(fil), t.snr, u"Flytt til gruppe"));
+        ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+        ASSERT_TRUE(kommando(u"Tegn/Base"));
+        EXPECT_LT(andel(t.flate, t.farge), 0.05) << "not in the colour before";
+        ASSERT_TRUE(kommando(plat::fromUtf8(t.kommando)));
+        EXPECT_GT(andel(t.flate, t.farge), 0.9) << "in the colour after";
+        EXPECT_EQ(app->Hovedvindu()->Statustekst(2).toStdString(), t.status);
+        skjermbilde(std::string(t.flate ? "utvalg-flate-" : "utvalg-vei-") + (t.kommando + 15) + ".png");
+    }
+    // The next drawing shows the selection as the map draws it.
+    ASSERT_TRUE(kommando(u"Tegn/Nytt"));
+    EXPECT_LT(andel(false, qRgb(255, 0, 128)), 0.05);
+
+    // Utvalg > Velg: a click in the forest takes it in, with Ctrl lets it
+    // go; drawn so as well.
+    ASSERT_TRUE(kommando(u"Utvalg/Velg"));
+    ASSERT_TRUE(SpinnTil([] { return ViVerktoy().Aktuelt() == 8; }));
+    for (const bool ctrl : {false, true}) {
+        SCOPED_TRACE(ctrl ? "Ctrl+click" : "click");
+        const QPointF p = piksel(300, 500);
+        const Qt::KeyboardModifiers taster = ctrl ? Qt::ControlModifier : Qt::NoModifier;
+        QMouseEvent ned(QEvent::MouseButtonPress, p, view().mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, taster);
+        QMouseEvent opp(QEvent::MouseButtonRelease, p, view().mapToGlobal(p), Qt::LeftButton, Qt::NoButton, taster);
+        QApplication::sendEvent(&view(), &ned);
+        QApplication::sendEvent(&view(), &opp);
+        ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+        Spinn();
+        EXPECT_GT(andel(true, ctrl ? qRgb(214, 214, 214) : qRgb(255, 128, 255)), 0.9);
+        skjermbilde(ctrl ? "utvalg-pek-ut.png" : "utvalg-pek-inn.png");
+    }
 }
 
 // Lag > Oppsett datalag...: "Bruk" draws the map with what it stored while

@@ -566,6 +566,67 @@ TEST_F(TegnBrukerveg, DistanseGirPunktetSomKlikkes)
         }
 }
 
+// Vis > Distanse drawn into the map, then Escape: the magenta measuring
+// line is gone from the window at once (the window composed again from the
+// layers), both after a finished measurement and while the second point is
+// still being pointed at.
+TEST_F(TegnBrukerveg, EscapeFjernerMaalelinjen)
+{
+    // Two short roads in opposite corners: the measurement lies between them.
+    ASSERT_TRUE(startPaaGruppe(".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n0 0\r\n0 1000\r\n"
+                               ".KURVE 2:\r\n..OBJTYPE Veg\r\n..NØ\r\n100000 99000\r\n100000 100000\r\n",
+                               1));
+    ASSERT_TRUE(kommando(u"Tegn/Base"));
+    const auto mus = [&](QEvent::Type type, QPointF p) {
+        const Qt::MouseButton knapp = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, p, view().mapToGlobal(p), knapp,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&view(), &e);
+    };
+    const auto piksel = [&](double a, double n) {
+        double x = 0, y = 0;
+        view().HentVisning().TerrengTilPiksel(a, n, x, y);
+        return QPointF(std::round(x), std::round(y));
+    };
+    // The magenta of the line between the points, away from the markers.
+    const auto magenta = [&] {
+        Spinn();
+        view().repaint();
+        const QImage b = view().grab().toImage();
+        const QPointF p0 = piksel(300, 500), p1 = piksel(600, 500);
+        int n = 0;
+        for (int x = int(p0.x()) + 20; x < int(p1.x()) - 20; ++x)
+            for (int y = int(p0.y()) - 3; y <= int(p0.y()) + 3; ++y)
+                n += (b.pixel(x, y) & 0xFFFFFF) == 0xFF00FF;
+        return n;
+    };
+    ASSERT_EQ(magenta(), 0);
+    CMainFrame& ramme = *app->Hovedvindu();
+    for (const bool ferdig : {true, false}) {
+        SCOPED_TRACE(ferdig ? "after the measurement" : "while measuring");
+        ASSERT_TRUE(kommando(u"Vis/Distanse"));
+        ASSERT_TRUE(SpinnTil([] { return ViVerktoy().Aktuelt() == 5; }));
+        mus(QEvent::MouseMove, piksel(300, 500));
+        mus(QEvent::MouseButtonPress, piksel(300, 500));
+        mus(QEvent::MouseButtonRelease, piksel(300, 500));
+        ASSERT_TRUE(SpinnTil([&] { return ramme.Statustekst(2).contains(QStringLiteral("Pek på andre punkt")); }));
+        mus(QEvent::MouseMove, piksel(600, 500));
+        if (ferdig) {
+            mus(QEvent::MouseButtonPress, piksel(600, 500));
+            mus(QEvent::MouseButtonRelease, piksel(600, 500));
+            ASSERT_TRUE(SpinnTil([&] { return ramme.Statustekst(2).startsWith(QStringLiteral("Retn.:")); }));
+            ASSERT_TRUE(SpinnTil([] { return ViVerktoy().Aktuelt() == 0 && LJ_Ledig(); }));
+        }
+        EXPECT_GT(magenta(), 50) << "the measuring line on the map";
+        QKeyEvent ned(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QKeyEvent opp(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&view(), &ned);
+        QApplication::sendEvent(&view(), &opp);
+        ASSERT_TRUE(SpinnTil([] { return ViVerktoy().Aktuelt() == 0 && LJ_Ledig(); }));
+        EXPECT_EQ(magenta(), 0) << "the measuring line after Escape";
+    }
+}
+
 // Vis > Areal on a surface made current: its area in the status bar, and
 // on the map the surface filled solid in magenta (0xFF00FF) with the marker
 // point over the fill.

@@ -23,8 +23,12 @@
 
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
 #include <charconv>
@@ -48,7 +52,9 @@
 
 #include "CKovlaApp.h"
 #include "CKovlaView.h"
+#include "CMainFrame.h"
 #include "Kommandoregister.h"
+#include "HL_Logg.h"
 #include "KartRegelTegning.h"
 #include "KovlaMakro.h"
 #include "KovlaTestHjelp.h"
@@ -58,6 +64,7 @@
 #include "MakroTilstand.h"
 #include "UT_Sti.h"
 #include "dlgFilUtskrift.h"
+#include "dlgFilUtskriftDeler.h"
 #include "TjenesteInfo.h"
 #include "Utf.h"
 #include "Process.h"
@@ -111,17 +118,18 @@ std::string ubMakro(const fs::path& liste, const fs::path& pdf)
            "..HjKoord 1\r\n..TittelTekst \"Eksempelkart\"\r\n..PlotteFilNavn " + pdf.string() + "\r\n";
 }
 
-// Kovla offscreen on the macros with its own folders and the sample rules,
-// until the PDF is whole or it ends; then asked to end. The exit code, or
-// -1 when it did not end; false when no PDF came.
+// Kovla offscreen on the macros with its own folders and the sample rules
+// (or the rules given), until the PDF is whole or it ends; then asked to
+// end. The exit code, or -1 when it did not end; false when no PDF came.
 bool ubKjorTilPdf(const fs::path& mappe, const std::vector<std::string>& makroer, const fs::path& pdf,
-                  std::vector<std::string> miljo, int& kode)
+                  std::vector<std::string> miljo, int& kode, const fs::path& regler = {})
 {
     plat::SpawnOptions valg;
     miljo.insert(miljo.end(), {"QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + (mappe / "data").string(),
                                "XDG_CONFIG_HOME=" + (mappe / "config").string(),
                                "ZS_REGISTRY_DIR=" + (mappe / "register").string(),
-                               "KOVLA_TEGNEREGLER=" + KopierEksempel(mappe, "Eksempel.kom").string()});
+                               "KOVLA_TEGNEREGLER=" +
+                                   (regler.empty() ? KopierEksempel(mappe, "Eksempel.kom") : regler).string()});
     valg.extraEnv = std::move(miljo);
     valg.stdoutFile = mappe / "ut.txt";
     valg.stderrFile = mappe / "feil.txt";
@@ -918,4 +926,148 @@ TEST(UtskriftBrukerveg, LiggendeTegnforklaringHolderGruppeneSammen)
     }
     EXPECT_GT(kolonner.size(), 1u) << "the legend in columns beside the map";
     EXPECT_TRUE(bokser.Bokser().empty()) << bokser.Liste();
+}
+
+// The road of a user who prints the screen's window into a PDF file with
+// the legend, through the print dialog of the program of this process:
+// "Skjermvindu", "Skriv ut tegnforklaring" on, the legend's scale set in
+// "Tegnforklaring...", then "Skriv ut". At 1:100 the legend (made smaller
+// to fit down to half its size, 1:200, no smaller) has no room on
+// the sheet: the PDF holds none (pdftotext), and the status bar and the
+// log say the print is done without it and why. At 1:1000, the scale it
+// has before anyone sets it, it fits above the map: the PDF
+// holds it and the print is done and OK.
+TEST(UtskriftBrukerveg, TegnforklaringUtenPlassSiesIfra)
+{
+    if (!ubHarPoppler())
+        GTEST_SKIP() << "poppler-utils is missing";
+    const fs::path mappe = NyMappe("utskrift-uten-plass");
+    BoksOpptak bokser;
+    UbEksempelprogram r;
+    ASSERT_TRUE(r.Start(mappe));
+    const uint32_t skriv = FinnKommandoId(HentKommandoregister(), u"Fil/Skriv");
+    ASSERT_NE(skriv, 0u);
+    // The log the program writes while it runs (its own, joined to the
+    // main log at the end).
+    const auto apenLogg = [] { return LesFil(UT_TilPath(HL_HentAapenLogg())); };
+    struct Tilfelle {
+        const char* maalestokk;
+        bool plass;
+    };
+    for (const Tilfelle t : {Tilfelle{"100", false}, Tilfelle{"1000", true}}) {
+        SCOPED_TRACE(std::string("1:") + t.maalestokk);
+        const fs::path pdf = mappe / (std::string("tegnforklaring-") + t.maalestokk + ".pdf");
+        const size_t loggFra = apenLogg().size();
+        bool tfSvart = false;
+        ASSERT_TRUE(KjorKommandoMedDialog<dlgFilUtskrift>(*r.app, skriv, [&](dlgFilUtskrift& d) {
+            d.SkriverListe()->setCurrentIndex(d.SkriverListe()->findText(QStringLiteral("PDF-fil")));
+            QPushButton* skjerm = FinnKnapp(d, QStringLiteral("Skjermvindu"));
+            ASSERT_NE(skjerm, nullptr);
+            skjerm->click();
+            QCheckBox* tf = nullptr;
+            for (QCheckBox* c : d.findChildren<QCheckBox*>())
+                if (c->text() == QStringLiteral("Skriv ut tegnforklaring"))
+                    tf = c;
+            ASSERT_NE(tf, nullptr);
+            tf->setChecked(true);
+            d.Plottefil()->setText(QString::fromStdString(pdf.string()));
+            // "Tegnforklaring...": its dialog answered when it shows.
+            QTimer svar;
+            QObject::connect(&svar, &QTimer::timeout, [&] {
+                auto* f = dynamic_cast<dlgFilUtskriftForkl*>(QApplication::activeModalWidget());
+                if (!f || !f->isVisible() || tfSvart)
+                    return;
+                tfSvart = true;
+                f->Mstk()->setText(QString::fromLatin1(t.maalestokk));
+                if (QPushButton* ok = FinnKnapp(*f, QStringLiteral("OK")))
+                    ok->click();
+            });
+            svar.start(30);
+            QPushButton* tfKnapp = FinnKnapp(d, QStringLiteral("Tegnforklaring..."));
+            ASSERT_NE(tfKnapp, nullptr);
+            tfKnapp->click();
+            svar.stop();
+            if (QPushButton* b = FinnKnapp(d, QStringLiteral("Skriv ut")))
+                b->click();
+        }));
+        ASSERT_TRUE(tfSvart);
+        ASSERT_TRUE(SpinnTil([&] { return fs::exists(pdf) && LJ_Ledig(); }));
+        Spinn();
+        const std::string status = r.app->Hovedvindu()->Statustekst(2).toStdString();
+        const std::string logg = apenLogg().substr(std::min(loggFra, apenLogg().size()));
+        const std::string tekst = ubKjor(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), "-"});
+        EXPECT_FALSE(ubSide(pdf, mappe / "side", (std::string("tegnforklaring-") + t.maalestokk + ".png").c_str())
+                         .isNull());
+        const std::string mangler =
+            "Utskrift ferdig, men uten Tegnforklaring: får ikke plass på arket ved siden av kartet.";
+        if (t.plass) {
+            EXPECT_EQ(status, "Utskrift ferdig - OK.");
+            EXPECT_NE(tekst.find("TEGNFORKLARING"), std::string::npos) << tekst;
+            EXPECT_EQ(logg.find("Utskrift ferdig, men uten"), std::string::npos) << logg;
+        } else {
+            EXPECT_EQ(status, mangler);
+            EXPECT_NE(logg.find(mangler), std::string::npos) << logg;
+            EXPECT_EQ(tekst.find("TEGNFORKLARING"), std::string::npos) << tekst;
+        }
+    }
+    EXPECT_TRUE(bokser.Bokser().empty()) << bokser.Liste();
+}
+
+// Draw rules whose colours are given as CMYK, as users' command files give
+// them, printed by the program into a PDF file: the page's pixels (by
+// pdftoppm) hold the colours the rules have always been drawn in, the
+// figures times 2.55 in double precision with halves upwards: C10 M10 Y10
+// K0 is 229 229 229 (90 × 2.55 lies just below 229.5), C20 M40 Y60 K10 is
+// 179 127 77.
+TEST(UtskriftBrukerveg, CmykFargerSkrivesUtSomRegleneHarDem)
+{
+    if (!ubHarPoppler())
+        GTEST_SKIP() << "poppler-utils is missing";
+    const fs::path mappe = NyMappe("utskrift-cmyk");
+    const fs::path kart = mappe / "cmyk.sos";
+    // Two squares of 300 x 800 m, each a surface with its ring.
+    const auto flate = [](int snr, const char* objtype, int ost) {
+        const std::string v = std::to_string(ost * 100), h = std::to_string((ost + 300) * 100);
+        return ".KURVE " + std::to_string(snr) + ":\r\n..OBJTYPE Grense\r\n..NØ\r\n10000 " + v + "\r\n90000 " + v +
+               "\r\n90000 " + h + "\r\n10000 " + h + "\r\n10000 " + v + "\r\n.FLATE " + std::to_string(snr + 1) +
+               ":\r\n..OBJTYPE " + objtype + "\r\n..REF :" + std::to_string(snr) + "\r\n..NØ\r\n50000 " +
+               std::to_string((ost + 150) * 100) + "\r\n";
+    };
+    SkrivFil(kart, ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 6649000 596000\r\n"
+                   "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 6649000 596000\r\n...MAX-NØ 6650000 597000\r\n" +
+                       flate(1, "Lys", 100) + flate(3, "Brun", 600) + ".SLUTT\r\n");
+    const fs::path regler = mappe / "cmyk.kom";
+    SkrivFil(regler, ".ENHET 1\r\n"
+                     ".GRUPPE-UTVALG Lys\r\n..VELG .FLATE AL\r\n..OG ..OBJTYPE = Lys\r\n..BRUK-REGEL Lys\r\n"
+                     ".GRUPPE-UTVALG Brun\r\n..VELG .FLATE AL\r\n..OG ..OBJTYPE = Brun\r\n..BRUK-REGEL Brun\r\n"
+                     ".DEF-TEGNEREGEL Lys\r\n..TEGN-FLATE\r\n...FARGE-CMYK 10 10 10 0\r\n"
+                     ".DEF-TEGNEREGEL Brun\r\n..TEGN-FLATE\r\n...FARGE-CMYK 20 40 60 10\r\n");
+    // 1:10 000, the map's lower left corner 15 / 40 mm from the sheet's.
+    const fs::path pdf = mappe / "cmyk.pdf";
+    const fs::path makro = mappe / "cmyk.MKO";
+    SkrivFil(makro, "KovlaVersjon >= L1.00\r\nUTFØR\r\n.Fil/Datafil\r\n..Datafil \"" + kart.string() + "\"\r\n"
+                    ".Fil/Skriv\r\n..SkriverNavn \"PDF-fil\"\r\n..Portrett 1\r\n"
+                    "..Tast2hjorner\r\n...MinN 6649000\r\n...MinA 596000\r\n...MaxN 6650000\r\n...MaxA 597000\r\n"
+                    "..Mstk 10000\r\n..ForskyvN 40\r\n..ForskyvØ 15\r\n..BokstaverSomFlater 0\r\n"
+                    "..Tegnforklaring 0\r\n..PlotteFilNavn " + pdf.string() + "\r\n");
+    int kode = -1;
+    ASSERT_TRUE(ubKjorTilPdf(mappe, {makro.string()}, pdf, {}, kode, regler)) << LesFil(mappe / "feil.txt");
+    EXPECT_EQ(kode, 0);
+    const QImage side = ubSide(pdf, mappe / "side", "cmyk-utskrift.png");
+    ASSERT_FALSE(side.isNull());
+    // The middle of each square: east 250 and 750 m, north 500 m of the map.
+    const double mm = 100 / 25.4;
+    const auto piksel = [&](double x, double y) {
+        return side.pixel(int(x * mm), side.height() - 1 - int(y * mm)) & 0xFFFFFF;
+    };
+    struct Tilfelle {
+        const char* regel;
+        double x;
+        QRgb farge;
+    };
+    for (const Tilfelle& t : {Tilfelle{"C10 M10 Y10 K0", 15 + 25, qRgb(229, 229, 229)},
+                              Tilfelle{"C20 M40 Y60 K10", 15 + 75, qRgb(179, 127, 77)}}) {
+        const QRgb p = piksel(t.x, 40 + 50);
+        EXPECT_EQ(p, t.farge & 0xFFFFFF) << t.regel << ": " << qRed(p) << " " << qGreen(p) << " " << qBlue(p);
+    }
 }

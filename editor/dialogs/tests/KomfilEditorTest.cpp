@@ -12,6 +12,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPlainTextEdit>
@@ -366,6 +367,48 @@ TEST_F(KomfilEditorTest, SidenForHverRegeltype)
     ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Skog"), 1)));
     EXPECT_EQ(d->VistSide(), flate);
     EXPECT_EQ(regelPost(*d, QStringLiteral("Skog"), 1)->text(0), QStringLiteral("TEGN-RUTENETT"));
+    d->reject();
+}
+
+// The colour group of a draw-rule page with a rule given in CMYK, as users'
+// files give them: "...FARGE-CMYK 10 10 10 0" shows red, green and blue
+// 229 (90 × 2.55 lies below 229.5 in double precision), as the rule is
+// drawn; C 20, M 40, Y 60, K 10 typed into the page show 179, 127 and 77,
+// and that is the rule's colour when the page is left.
+TEST_F(KomfilEditorTest, CmykFigureneGirRgbSomRegelenTegnes)
+{
+    const std::string rgb = ".DEF-TEGNEREGEL Skog\n..TEGN-FLATE\n...FARGE-RGB 214 232 196\n";
+    std::string tekst = original;
+    ASSERT_NE(tekst.find(rgb), std::string::npos);
+    tekst.replace(tekst.find(rgb), rgb.size(), ".DEF-TEGNEREGEL Skog\n..TEGN-FLATE\n...FARGE-CMYK 10 10 10 0\n");
+    std::ofstream(kom, std::ios::binary | std::ios::trunc) << tekst;
+    ASSERT_TRUE(lag->ByttKommandofil(kom.u16string()));
+    auto d = apne();
+    ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Skog"))));
+    auto* side = dynamic_cast<dlgTegnTegneregel*>(d->VistSide());
+    ASSERT_NE(side, nullptr);
+    QGroupBox* farge = nullptr;
+    for (QGroupBox* g : side->findChildren<QGroupBox*>())
+        if (g->title() == QStringLiteral("Farge"))
+            farge = g;
+    ASSERT_NE(farge, nullptr);
+    // R, G, B, C, M, Y, K in the order the group lays them out.
+    const QList<QSpinBox*> felt = farge->findChildren<QSpinBox*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(felt.size(), 7);
+    const auto figurer = [&] {
+        std::vector<int> v;
+        for (QSpinBox* f : felt)
+            v.push_back(f->value());
+        return v;
+    };
+    EXPECT_EQ(figurer(), (std::vector<int>{229, 229, 229, 10, 10, 10, 0}));
+    for (const auto& [i, v] : {std::pair{3, 20}, {4, 40}, {5, 60}, {6, 10}})
+        felt[i]->setValue(v);
+    EXPECT_EQ(figurer(), (std::vector<int>{179, 127, 77, 20, 40, 60, 10}));
+    ASSERT_TRUE(d->Velg(d->Tre()->topLevelItem(0)));
+    const Tegneregel* r = lag->Regler()->FinnTegneregel(nullptr, u"SKOG");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->ulFarge & 0xFFFFFF, 179u | (127u << 8) | (77u << 16));
     d->reject();
 }
 

@@ -76,7 +76,9 @@ TEST(Farger, CmykOgRgb)
 {
     const CmykTilfelle tilfeller[] = {
         {0, 100, 100, 0, 255, 0, 0}, {60, 0, 0, 40, 0, 153, 153}, {0, 0, 0, 0, 255, 255, 255},
-        {0, 0, 0, 100, 0, 0, 0},     {50, 0, 0, 50, 0, 128, 128},
+        {0, 0, 0, 100, 0, 0, 0},     {50, 0, 0, 50, 0, 127, 127},
+        // 90 and 50 times 2.55 lie just below the half in double precision.
+        {10, 10, 10, 0, 229, 229, 229}, {20, 40, 60, 10, 179, 127, 77},
     };
     for (const auto& t : tilfeller) {
         int16_t r = -1, g = -1, b = -1;

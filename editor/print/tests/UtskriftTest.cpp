@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -298,6 +299,78 @@ TEST(UtskriftPdf, LagSomIkkeKommerMedGirIkkeOk)
     EXPECT_EQ(HL_HentStatusfelt(2).tekst, u"Utskrift ferdig - OK.");
 }
 
+// What a print was asked for and leaves out is never reported as done and
+// OK: a title that hangs off the sheet, a scale bar too short to draw at
+// 1:50, a grid too dense for the print's scale, each named with why (in
+// the order drawn: layers, then the additions); with all of it on the
+// sheet the print is OK.
+TEST(UtskriftPdf, DetSomUtelatesNevnes)
+{
+    if (!harPoppler())
+        GTEST_SKIP() << "poppler-utils is missing";
+    Meldinger m;
+    HL_SettStatuslinjeKlar(true);
+    struct Slutt {
+        ~Slutt() { HL_SettStatuslinjeKlar(false); }
+    } slutt;
+    Base b;
+    const auto rutenett = [&](double avstand) {
+        const LagPeker r = b.admin.NyttLag(LT_RUTENETT, u"Rutenett");
+        cRutenettDef d;
+        d.AvstandOst = d.AvstandNord = d.LengdeOst = d.LengdeNord = avstand;
+        r->SettRutenett(d);
+    };
+    const auto utenRutenett = [&] {
+        for (const LagPeker& l : b.admin.AlleLag())
+            if (l->Type() == LT_RUTENETT)
+                b.admin.SlettLag(l.get());
+    };
+    struct Tilfelle {
+        const char* navn;
+        std::function<void(cUtskriftVariabler&)> sett;
+        double rutenett; // spacing of a grid layer, 0 none
+        std::u16string status;
+    };
+    const Tilfelle tilfeller[] = {
+        {"alt paa arket", [](cUtskriftVariabler&) {}, 10, u"Utskrift ferdig - OK."},
+        {"tittel under arket",
+         [](cUtskriftVariabler& u) {
+             u.ForskyvN = 3;
+             u.HjKoord = false;
+         },
+         0, u"Utskrift ferdig, men uten Tittel: kommer ikke helt med på arket."},
+        {"linjal ved 1:50",
+         [](cUtskriftVariabler& u) {
+             // 5 x 5 m: 100 x 100 mm at 1:50.
+             u.PrintVindu = u.PrintKlipp = {0, 5, 5, 5, 5, 0, 0, 0};
+             u.Mstk = 50;
+         },
+         0, u"Utskrift ferdig, men uten Målestokklinjal: blir for kort i denne målestokken."},
+        {"for tett rutenett og tittel under arket",
+         [](cUtskriftVariabler& u) {
+             u.ForskyvN = 3;
+             u.HjKoord = false;
+         },
+         0.5,
+         u"Utskrift ferdig, men uten Rutenett: rutenettet blir for tett i denne målestokken; "
+         u"Tittel: kommer ikke helt med på arket."},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        const fs::path pdf = utMappe() / (std::string("utelatt-") + t.navn + ".pdf");
+        standardUtskrift(pdf);
+        UtskriftVariabler().Endre(t.sett);
+        if (t.rutenett > 0)
+            rutenett(t.rutenett);
+        const UtskriftResultat r = SkrivUt(b.admin, pdfA4(), {});
+        utenRutenett();
+        EXPECT_EQ(r, t.status == u"Utskrift ferdig - OK." ? UtskriftResultat::Ferdig : UtskriftResultat::Ufullstendig);
+        EXPECT_TRUE(fs::exists(pdf));
+        const std::u16string status = HL_HentStatusfelt(2).tekst;
+        EXPECT_EQ(status, t.status) << plat::toUtf8(status);
+    }
+}
+
 TEST(UtskriftPdf, OgFyllOverLinjeLarLinjenSynes)
 {
     if (!harPoppler())
@@ -419,7 +492,11 @@ TEST(UtskriftPdf, Tegnforklaringslag)
     Meldinger m;
     Base b;
     standardUtskrift(utMappe() / "tf.pdf");
-    const fs::path tf = utSkriv("tf.sos", hode() + ".KURVE 1:\n..OBJTYPE Veg\n..NØ\n" + no(0, 0) + no(50, 10) +
+    // A legend of 50 x 10 m, 50 x 10 mm at 1:1000: room above the map.
+    std::string tfHode = hode();
+    const std::string omraade = "...MAX-NØ 200 150";
+    tfHode.replace(tfHode.find(omraade), omraade.size(), "...MAX-NØ 10 50");
+    const fs::path tf = utSkriv("tf.sos", tfHode + ".KURVE 1:\n..OBJTYPE Veg\n..NØ\n" + no(0, 0) + no(50, 10) +
                                               ".SLUTT\n");
     const size_t lagFoer = b.admin.AntallLag();
     // Scale 0: no legend layer is looked for or made.
@@ -444,6 +521,7 @@ TEST(UtskriftPdf, Tegnforklaringslag)
     // The user's legend layer stays.
     const LagPeker egen = b.admin.NyttLag(LT_TEGNFORKLARING, u"Tegnforklaring");
     ASSERT_TRUE(egen);
+    ASSERT_TRUE(KlargjorTegnforklaringslag(*egen, b.admin, U16(tf), 1000));
     ASSERT_EQ(SkrivUt(b.admin, pdfA4(), {}), UtskriftResultat::Ferdig);
     EXPECT_EQ(tegnforklaring(), egen);
     UtskriftVariabler().Endre([](cUtskriftVariabler& u) { u.Tegnforklaring = 0; });
