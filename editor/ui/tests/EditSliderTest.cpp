@@ -78,6 +78,28 @@ TEST(EditSliderTest, TastingKlemmesTilOmraadet)
     f.skyv->resize(100, 40);
 }
 
+// A dialog that keeps a second slider in step with the first from its
+// notification handler: the second one moves (each slider guards only its
+// own position).
+TEST(EditSliderTest, ForelderKanFlytteEnAnnenIVarselet)
+{
+    SliderForelder f;
+    auto* andre = new CKovlaEditSlider(&f, NES_TRACKBAR);
+    f.layout()->addWidget(andre);
+    int andreVarsler = 0;
+    andre->VedEndring = [&](int) { ++andreVarsler; };
+    f.skyv->VedEndring = [&](int pos) { andre->SetPos(pos); };
+    f.skyv->SetPos(40);
+    EXPECT_EQ(f.skyv->GetPos(), 40);
+    EXPECT_EQ(andre->GetPos(), 40);
+    EXPECT_EQ(andre->Felt()->text(), QStringLiteral("40"));
+    EXPECT_EQ(andreVarsler, 1);
+    // The first one's own guard still stops a handler that sets it again.
+    f.skyv->VedEndring = [&](int pos) { f.skyv->SetPos(pos + 1); };
+    f.skyv->SetPos(60);
+    EXPECT_EQ(f.skyv->GetPos(), 60);
+}
+
 TEST(EditSliderTest, SprettoppVarslerForstVedLukking)
 {
     for (const bool live : {false, true}) {
