@@ -20,6 +20,7 @@
 #include "CTbXmlKontroll.h"
 #include "CTbXmlHode.h"
 #include "CTirbo.h"
+#include "LC_Endringsmerke.h"
 #include "CTirboDatagruppe.h"
 #include "CXErrorHandler.h"
 #include "Epsg.h"
@@ -649,6 +650,11 @@ GmlSkriving CGMLDatafil::SkrivFil()
             const int16_t t[6] = {tid.aar, tid.maaned, tid.dag, tid.time, tid.minutt, tid.sekund};
             std::copy(t, t + 6, datafil->GmlTid);
         }
+        UT_LesFilstat(filnavn.c_str(), &datafil->GmlLagret);
+        // The changes are in the document now: the mark that kept them for
+        // the document as it was goes, and the next change marks them anew.
+        LC_FjernEndringsmerke(tirbo->LC_GetZozoNavn(datafil));
+        datafil->bVarig = false;
         // The ids now in the document, for the next save of the reused work
         // file; without them it would only give the same ids again.
         const std::u16string gid = GmlIdTabellSti(*tirbo, filnavn);

@@ -270,14 +270,15 @@ bool skrivKart(const GmlKildekart& k, std::FILE* f)
 
 } // namespace
 
-bool GmlSkrivKildekart(const GmlKildekart& k, const std::u16string& sti)
+bool GmlSkrivKildekart(const GmlKildekart& k, const std::u16string& sti, bool synk)
 {
     if (k.medlem.find_first_of(u"\t\r\n") != std::u16string::npos)
         return false;
-    // Not flushed to the disk: a map cut short by a crash lacks its last
-    // line and is not taken, and then the document is written anew.
+    // Not flushed to the disk otherwise: a map cut short by a crash lacks
+    // its last line and is not taken, and then the document is written
+    // anew.
     GmlNySidefil fil(sti);
-    return fil.Strom() && skrivKart(k, fil.Strom()) && fil.Fullfor();
+    return fil.Strom() && skrivKart(k, fil.Strom()) && fil.Fullfor(synk);
 }
 
 bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, GmlKildekart& k)

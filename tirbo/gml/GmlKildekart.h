@@ -95,8 +95,9 @@ struct GmlKildekart {
 // The map's file for the document (in its index folder).
 std::u16string GmlKildekartSti(CTirbo& tirbo, std::u16string_view dokument);
 // Written beside its place and renamed over it, so that a map is whole or
-// missing; false when it cannot be written.
-bool GmlSkrivKildekart(const GmlKildekart& kart, const std::u16string& sti);
+// missing; false when it cannot be written. With synk it is on the disk
+// when it is there (a map the mark of a work file's changes knows).
+bool GmlSkrivKildekart(const GmlKildekart& kart, const std::u16string& sti, bool synk = false);
 // The map, when it is whole and made from the document as it is now;
 // otherwise false (the writer then writes the document anew).
 bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, GmlKildekart& kart);

@@ -437,8 +437,9 @@ TEST(GmlArbeidsmappe, ByggesUtenJournalOgPaaNyttEtterAvbrudd)
     }
     ASSERT_GT(fasit.size(), 3000u);
     ASSERT_GE(steg, 4);
-    // Built without a flush: the process lives on to the first edit, whose
-    // journal is flushed before the work file is touched.
+    // Built without a flush: the process lives on to the first edit, which
+    // flushes the work file before its journal and before the work file is
+    // touched; killed at that first flush, the build's mark still stands.
     const int r = iBarn([&] {
         UT_SettSkrivefeil({1, UT_STEG_SYNK, true, EIO});
         CTirbo t;
@@ -454,7 +455,9 @@ TEST(GmlArbeidsmappe, ByggesUtenJournalOgPaaNyttEtterAvbrudd)
         return 3;
     });
     EXPECT_EQ(r, 128 + SIGKILL);
-    EXPECT_TRUE(fs::exists(tmp / "_idx_data_gml" / "data.sos.journal"));
+    EXPECT_TRUE(fs::exists(tmp / "_idx_data_gml" / "data.sos.bygges"));
+    EXPECT_FALSE(fs::exists(tmp / "_idx_data_gml" / "data.sos.journal"));
+    EXPECT_FALSE(fs::exists(tmp / "_idx_data_gml" / "data.sos.endret"));
     // Killed in the build's writes (cut short: the first, the last and some
     // between), and after the edit above: the next opening builds the work
     // file anew.
