@@ -542,6 +542,12 @@ GmlSkriving CGMLDatafil::SkrivFil()
     const std::u16string kartSti = datafil && tirbo ? GmlKildekartSti(*tirbo, filnavn) : std::u16string();
     GmlKildekart kart, nyttKart;
     bool fraKilde = !kartSti.empty() && GmlLesKildekart(kartSti, filnavn, kart);
+    // A work file kept through a crash may number its groups otherwise than
+    // the map does.
+    if (fraKilde && datafil && datafil->bGmlKartFremmed)
+        fraKilde = false;
+    else if (fraKilde && datafil && !datafil->GmlKartNr.empty())
+        GmlNyeKartnumre(kart, datafil->GmlKartNr);
     struct stat egen {};
     {
         Fil fil;
@@ -655,6 +661,8 @@ GmlSkriving CGMLDatafil::SkrivFil()
         // the document as it was goes, and the next change marks them anew.
         LC_FjernEndringsmerke(tirbo->LC_GetZozoNavn(datafil));
         datafil->bVarig = false;
+        datafil->GmlKartNr.clear();
+        datafil->bGmlKartFremmed = false;
         // The ids now in the document, for the next save of the reused work
         // file; without them it would only give the same ids again.
         const std::u16string gid = GmlIdTabellSti(*tirbo, filnavn);

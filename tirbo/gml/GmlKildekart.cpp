@@ -270,15 +270,14 @@ bool skrivKart(const GmlKildekart& k, std::FILE* f)
 
 } // namespace
 
-bool GmlSkrivKildekart(const GmlKildekart& k, const std::u16string& sti, bool synk)
+bool GmlSkrivKildekart(const GmlKildekart& k, const std::u16string& sti)
 {
     if (k.medlem.find_first_of(u"\t\r\n") != std::u16string::npos)
         return false;
-    // Not flushed to the disk otherwise: a map cut short by a crash lacks
-    // its last line and is not taken, and then the document is written
-    // anew.
+    // Not flushed to the disk: a map cut short by a crash lacks its last
+    // line and is not taken, and then the document is written anew.
     GmlNySidefil fil(sti);
-    return fil.Strom() && skrivKart(k, fil.Strom()) && fil.Fullfor(synk);
+    return fil.Strom() && skrivKart(k, fil.Strom()) && fil.Fullfor();
 }
 
 bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, GmlKildekart& k)
@@ -390,6 +389,18 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
         if (o.slutt > k.storrelse || o.slutt > k.rotSlutt)
             return false;
     return k.rotSlutt >= 0 && k.rotSlutt <= k.storrelse;
+}
+
+void GmlNyeKartnumre(GmlKildekart& kart, const std::vector<int32_t>& nr)
+{
+    const auto nytt = [&](int32_t& g) {
+        if (g >= 0 && static_cast<size_t>(g) < nr.size())
+            g = nr[static_cast<size_t>(g)];
+    };
+    for (GmlKildeObjekt& o : kart.objekter)
+        nytt(o.gruppe);
+    for (int32_t& g : kart.grupper)
+        nytt(g);
 }
 
 void GmlKildekart::LeggTil(GmlKildeObjekt o, std::span<const int32_t> g, std::span<const uint64_t> linjer,

@@ -21,7 +21,6 @@
 #include "TbXerces.h"
 #include "UT_Fil.h"
 #include "UT_Format.h"
-#include "UT_Sidefil.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
 
@@ -66,50 +65,34 @@ std::vector<LC_SNR_REKKE> snrRekker(CTirbo& t, LC_FILADM* f)
 }
 
 // A work file with the user's changes whose index was built anew from its
-// text (after a crash) numbers its groups by their places in the text: the
-// map of the document's bytes, which names them by the numbers the mark
-// knew, is told the new ones through their serial numbers (a group no
-// longer there is named by none, and its feature is dropped as a deleted
-// one), and the mark then names these. A map the mark does not know goes:
-// the document is then written anew from its groups. False when the mark
-// could not be written.
-bool nyeNumre(CTirbo& t, LC_FILADM* f, const std::u16string& dokument, const std::u16string& zozo,
-              LC_ENDRINGSMERKE& merke)
+// text (after a crash) numbers its groups by their places in the text,
+// while the map of the document's bytes names them by the numbers the mark
+// knew: the writing of the document is told the new numbers through the
+// groups' serial numbers (a group no longer there is named by none, and its
+// feature is dropped as a deleted one). Nothing is written: the mark and
+// the map stay as they are until the document is written, so a crash
+// before that finds them so again. A map the mark does not know is not
+// taken.
+void kartNumre(CTirbo& t, LC_FILADM* f, const std::u16string& dokument, const LC_ENDRINGSMERKE& merke)
 {
-    const std::vector<LC_SNR_REKKE> naa = snrRekker(t, f);
-    if (naa == merke.snr)
-        return true;
-    const std::u16string kld = GmlKildekartSti(t, dokument);
-    UT_FILSTAT kartNaa;
-    UT_LesFilstat(kld.c_str(), &kartNaa);
-    GmlKildekart kart;
-    bool flyttet = false;
-    if (LC_SammeTilstand(merke.kart, kartNaa) && GmlLesKildekart(kld, dokument, kart)) {
-        std::vector<int32_t> snrAvNr;
-        for (const LC_SNR_REKKE& r : merke.snr) {
-            if (snrAvNr.size() < static_cast<size_t>(r.nr + r.antall))
-                snrAvNr.resize(static_cast<size_t>(r.nr + r.antall), -1);
-            for (int32_t i = 0; i < r.antall; ++i)
-                snrAvNr[static_cast<size_t>(r.nr + i)] = r.snr + i;
-        }
-        const auto nytt = [&](int32_t nr) {
-            const int32_t snr = nr >= 0 && static_cast<size_t>(nr) < snrAvNr.size() ? snrAvNr[static_cast<size_t>(nr)] : -1;
-            const int32_t ny = snr >= 0 ? t.LI_GetSnr(f, snr) : -1;
-            return ny >= 1 ? ny : INT32_MAX;
-        };
-        for (GmlKildeObjekt& o : kart.objekter)
-            o.gruppe = nytt(o.gruppe);
-        for (int32_t& g : kart.grupper)
-            g = nytt(g);
-        flyttet = GmlSkrivKildekart(kart, kld, true);
+    f->GmlKartNr.clear();
+    f->bGmlKartFremmed = false;
+    if (snrRekker(t, f) == merke.snr)
+        return;
+    UT_FILSTAT kart;
+    UT_LesFilstat(GmlKildekartSti(t, dokument).c_str(), &kart);
+    if (!LC_SammeTilstand(merke.kart, kart)) {
+        f->bGmlKartFremmed = true;
+        return;
     }
-    if (!flyttet)
-        UT_FjernSidefil(kld, 1);
-    merke.snr = naa;
-    merke.kart = UT_FILSTAT{};
-    if (flyttet)
-        UT_LesFilstat(kld.c_str(), &merke.kart);
-    return LC_SkrivEndringsmerke(zozo, merke) == 0;
+    for (const LC_SNR_REKKE& r : merke.snr) {
+        if (f->GmlKartNr.size() < static_cast<size_t>(r.nr + r.antall))
+            f->GmlKartNr.resize(static_cast<size_t>(r.nr + r.antall), INT32_MAX);
+        for (int32_t i = 0; i < r.antall; ++i) {
+            const int32_t nr = t.LI_GetSnr(f, r.snr + i);
+            f->GmlKartNr[static_cast<size_t>(r.nr + i)] = nr >= 1 ? nr : INT32_MAX;
+        }
+    }
 }
 
 } // namespace
@@ -205,8 +188,8 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
             if (gjeldende || endret) {
                 lest = true;
                 gjenbrukt = true;
-                if (endret && !nyeNumre(*this, pFil, sti, arbeid, merke))
-                    HL_Logg(UT_Fmt(u"Merket for endringene i %s kunne ikke skrives\n", arbeid));
+                if (endret)
+                    kartNumre(*this, pFil, sti, merke);
                 pFil->bVarig = endret;
             } else {
                 glem(pFil);

@@ -298,7 +298,7 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
         pFil->bEndretUtenfra = true;
         feil = ESTALE;
         grunn = UT_Fmt(u"%s er endret av et annet program etter at den ble lest; endringen er ikke lagret\n", sti);
-    } else if ((feil = LC_GjorArbeidsfilVarig(pFil)) == 0) {
+    } else if (!j.Endrer() || (feil = LC_GjorArbeidsfilVarig(pFil)) == 0) {
         feil = j.Fullfor(m_bJournal);
     }
     if (feil == 0) {

@@ -402,6 +402,14 @@ struct LC_FILADM {
     // once (the work file of a document read with the common system off):
     // its build's mark stays, and the text is not flushed.
     bool bGjenaapnes = false;
+    // In memory only: a GML document's work file whose index was built anew
+    // from its text since the map of the document's bytes was made (a crash
+    // kept its changes): the group each of the map's numbers names now
+    // (INT32_MAX: none), or, with bGmlKartFremmed, a map the mark of the
+    // changes does not know, which is not taken. Empty: the map's numbers
+    // are the base's.
+    std::vector<int32_t> GmlKartNr;
+    bool bGmlKartFremmed = false;
     // In memory only: groups whose name or serial number was changed since
     // their text was read, with those the text still has, until the text is
     // written (a group's old place is written over only while it holds it).

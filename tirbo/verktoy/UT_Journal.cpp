@@ -897,7 +897,7 @@ int UT_JournalFil::Fullfor(bool medJournal)
         UT_LesFilstat(m_fd, &m_Stat);
         return m_iDirekteFeil;
     }
-    if (m_Endret.empty() && m_Lengde == m_GammelLengde && m_MinLengde == m_GammelLengde)
+    if (!Endrer())
         return 0;
 
     std::vector<Post> poster;

@@ -101,6 +101,8 @@ public:
     void SettLengde(int64_t lengde);
     // The new bytes the change holds in memory.
     int64_t Omfang() const { return m_Omfang; }
+    // Whether it changes the file at all (new bytes or another length).
+    bool Endrer() const { return !m_Endret.empty() || m_Lengde != m_GammelLengde || m_MinLengde != m_GammelLengde; }
 
     // Writes the change into the file: 0, or the error number, and then the
     // file is byte for byte as before, unless even that failed (Igjen()): the
