@@ -66,8 +66,9 @@ double kjor(const std::vector<std::string>& argv)
     return WIFEXITED(st) && WEXITSTATUS(st) == 0 ? tid : -1;
 }
 
-// A process that writes 8 MB at a time into a file of 256 MB in the folder
-// and flushes it after each, until it is killed.
+// A process that writes a file of 512 MB in the folder, a MB at a time,
+// flushing it after every 64 MB, round after round until it is killed: the
+// disk always has its data waiting.
 pid_t startSkriver(const fs::path& mappe)
 {
     const pid_t pid = ::fork();
@@ -77,12 +78,14 @@ pid_t startSkriver(const fs::path& mappe)
     const int fd = ::open(fil.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         ::_exit(1);
-    std::vector<char> blokk(8 << 20);
+    std::vector<char> blokk(1 << 20);
     for (size_t i = 0; i < blokk.size(); ++i)
         blokk[i] = static_cast<char>(i * 131);
-    for (off_t pos = 0;; pos = (pos + static_cast<off_t>(blokk.size())) % (off_t{256} << 20)) {
+    for (off_t pos = 0;; pos = (pos + static_cast<off_t>(blokk.size())) % (off_t{512} << 20)) {
         blokk[0] = static_cast<char>(blokk[0] + 1);
-        if (::pwrite(fd, blokk.data(), blokk.size(), pos) < 0 || ::fdatasync(fd) != 0)
+        if (::pwrite(fd, blokk.data(), blokk.size(), pos) < 0)
+            ::_exit(1);
+        if ((pos / static_cast<off_t>(blokk.size())) % 64 == 63 && ::fdatasync(fd) != 0)
             ::_exit(1);
     }
 }
@@ -220,7 +223,7 @@ int main(int argc, char** argv)
         std::printf("%-26s %5.0f KB %9.3f %9.3f %8.2f   %9.3f %9.3f %8.2f\n", d.navn.c_str(), kb, v[0], g[0],
                     v[0] / g[0], v[1], g[1], v[1] / g[1]);
     }
-    std::printf("(the loaded columns: while a writer writes and flushes 8 MB at a time on the same disk)\n");
+    std::printf("(the loaded columns: while a writer writes on the same disk, flushing every 64 MB)\n");
     fs::remove_all(mappe, ec);
     return 0;
 }
