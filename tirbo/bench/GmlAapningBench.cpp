@@ -15,7 +15,6 @@
 //   TirboGmlAapningBench [--mappe=DIR] [--runder=N] [--objekter=N]
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,7 +28,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "TirboTestHjelp.h"
 
 namespace fs = std::filesystem;
 
@@ -42,28 +41,14 @@ double naa()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The program run to its end, its output thrown away; its wall time, or a
-// negative number when it failed.
-double kjor(const std::vector<std::string>& argv)
+// The program run to its end (its output in the folder's ut.txt); its wall
+// time, or a negative number when it failed.
+double kjor(const std::vector<std::string>& argv, const fs::path& mappe)
 {
-    std::vector<char*> a;
-    for (const std::string& s : argv)
-        a.push_back(const_cast<char*>(s.c_str()));
-    a.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     const double start = naa();
-    pid_t pid = 0;
-    const int r = posix_spawnp(&pid, a[0], &fa, nullptr, a.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (r != 0)
-        return -1;
-    int st = 0;
-    ::waitpid(pid, &st, 0);
+    const int r = tirbotest::kjor(argv, mappe / "ut.txt");
     const double tid = naa() - start;
-    return WIFEXITED(st) && WEXITSTATUS(st) == 0 ? tid : -1;
+    return r == 0 ? tid : -1;
 }
 
 // A process that writes a file of 512 MB in the folder, a MB at a time,
@@ -163,7 +148,7 @@ int main(int argc, char** argv)
     const fs::path meg = fs::read_symlink("/proc/self/exe", ec);
     const fs::path tirbovis = meg.parent_path() / "tirbovis";
     const fs::path eksempel = fs::path(ZS_EKSEMPEL);
-    if (!fs::exists(tirbovis) || kjor({"ogr2ogr", "--version"}) < 0) {
+    if (!fs::exists(tirbovis) || kjor({"ogr2ogr", "--version"}, mappe) < 0) {
         std::fprintf(stderr, "needs %s and ogr2ogr\n", tirbovis.c_str());
         return 1;
     }
@@ -174,18 +159,20 @@ int main(int argc, char** argv)
     for (const char* format : {"GML3.2", "GML2"}) {
         const fs::path ut = mappe / (std::string("Turkart_") + format + ".gml");
         kjor({"ogr2ogr", "-f", "GML", ut.string(), (eksempel / "Turkart.geojson").string(), "-dsco",
-              std::string("FORMAT=") + format, "-dsco", "XSISCHEMA=OFF"});
+              std::string("FORMAT=") + format, "-dsco", "XSISCHEMA=OFF"},
+             mappe);
         dok.push_back({"Turkart, GDAL " + std::string(format), ut});
     }
     lagGeojson(mappe / "mange.geojson", objekter);
     const fs::path mange = mappe / "mange.gml";
     kjor({"ogr2ogr", "-f", "GML", mange.string(), (mappe / "mange.geojson").string(), "-a_srs", "EPSG:25832", "-dsco",
-          "FORMAT=GML3.2", "-dsco", "XSISCHEMA=OFF"});
+          "FORMAT=GML3.2", "-dsco", "XSISCHEMA=OFF"},
+         mappe);
     dok.push_back({std::to_string(objekter) + " features, GDAL GML3.2", mange});
 
     const auto vaar = [&](const Dokument& d) {
         fs::remove_all(d.sti.parent_path() / ("_idx_" + d.sti.stem().string() + "_gml"), ec);
-        return kjor({tirbovis.string(), d.sti.string()});
+        return kjor({tirbovis.string(), d.sti.string()}, mappe);
     };
     const auto gdal = [&](const Dokument& d) {
         const fs::path ut = mappe / "gdal.gml";
@@ -193,7 +180,8 @@ int main(int argc, char** argv)
         // GDAL reads a geometry it cannot parse (a boundary given by
         // reference in the sample) as none and goes on.
         return kjor({"ogr2ogr", "--config", "GML_SKIP_CORRUPTED_FEATURES", "YES", "-f", "GML", ut.string(),
-                     d.sti.string(), "-dsco", "XSISCHEMA=OFF"});
+                     d.sti.string(), "-dsco", "XSISCHEMA=OFF"},
+                    mappe);
     };
     std::printf("GML documents opened by tirbovis against ogr2ogr (to GML), fresh processes, median of %d "
                 "rounds, in %s\n",

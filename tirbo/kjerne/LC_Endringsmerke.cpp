@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "LI_Aktuell.h"
 #include "UT_Journal.h"
 #include "UT_Sidefil.h"
 #include "UT_Sti.h"
@@ -15,15 +16,6 @@
 namespace {
 
 constexpr std::string_view MAGI = "ENDRET1";
-
-std::string tilstand(const char* navn, const UT_FILSTAT& s)
-{
-    char b[128];
-    std::snprintf(b, sizeof b, "%s %lld %lld %llu %llu\n", navn, static_cast<long long>(s.storrelse),
-                  static_cast<long long>(s.mtidNs), static_cast<unsigned long long>(s.dev),
-                  static_cast<unsigned long long>(s.ino));
-    return b;
-}
 
 // The fields of a line after its name, each a whole number.
 template <class... T>
@@ -45,19 +37,6 @@ bool felt(std::string_view linje, std::string_view navn, T&... v)
     };
     (ett(v), ...);
     return ok && p == slutt;
-}
-
-bool tilstandLinje(std::string_view linje, const char* navn, UT_FILSTAT* s)
-{
-    long long storrelse = 0, tid = 0;
-    unsigned long long dev = 0, ino = 0;
-    if (!felt(linje, navn, storrelse, tid, dev, ino))
-        return false;
-    s->storrelse = storrelse;
-    s->mtidNs = tid;
-    s->dev = dev;
-    s->ino = ino;
-    return true;
 }
 
 } // namespace
@@ -114,11 +93,11 @@ bool LC_LesEndringsmerke(const std::u16string& zozo, LC_ENDRINGSMERKE* m)
                 return false;
             continue;
         case 1:
-            if (!tilstandLinje(l, "GML", &m->dokument))
+            if (!LI_LesTilstandLinje(l, "GML", &m->dokument))
                 return false;
             continue;
         case 2:
-            if (!tilstandLinje(l, "KART", &m->kart))
+            if (!LI_LesTilstandLinje(l, "KART", &m->kart))
                 return false;
             continue;
         default:
@@ -141,8 +120,8 @@ int LC_SkrivEndringsmerke(const std::u16string& zozo, const LC_ENDRINGSMERKE& m)
 {
     std::string t(MAGI);
     t += '\n';
-    t += tilstand("GML", m.dokument);
-    t += tilstand("KART", m.kart);
+    t += LI_TilstandLinje("GML", m.dokument);
+    t += LI_TilstandLinje("KART", m.kart);
     char b[96];
     for (const LC_SNR_REKKE& r : m.snr) {
         std::snprintf(b, sizeof b, "R %d %d %d\n", static_cast<int>(r.nr), static_cast<int>(r.snr),

@@ -42,27 +42,11 @@ using gmltest::medlem;
 // it the opening writes the area of the groups into the work file's head).
 std::string dokument(int n, bool envelope = true)
 {
-    std::string s;
-    if (envelope)
-        s = "<gml:boundedBy><gml:Envelope srsName=\"urn:ogc:def:crs:EPSG::25832\"><gml:lowerCorner>500000 "
-            "6600000</gml:lowerCorner><gml:upperCorner>600000 6700000</gml:upperCorner></gml:Envelope>"
-            "</gml:boundedBy>\n";
-    for (int i = 0; i < n; ++i) {
-        const std::string id = std::to_string(i);
-        s += medlem("<app:Punkt gml:id=\"p" + id + "\"><app:navn>Punkt " + id +
-                    "</app:navn><app:geo><gml:Point gml:id=\"pg" + id +
-                    "\" srsName=\"urn:ogc:def:crs:EPSG::25832\"><gml:pos>" + std::to_string(500000 + i) +
-                    ".25 6600000.7525</gml:pos></gml:Point></app:geo></app:Punkt>");
-        std::string pos;
-        for (int p = 0; p < 5; ++p)
-            pos += (p ? " " : "") + std::to_string(500000 + i * 3 + p) + ".5 " + std::to_string(6600000 + p * 7) +
-                   ".2512";
-        s += medlem("<app:Linje gml:id=\"l" + id + "\"><app:navn>Linje " + id +
-                    "</app:navn><app:geo><gml:LineString gml:id=\"lg" + id +
-                    "\" srsName=\"urn:ogc:def:crs:EPSG::25832\"><gml:posList>" + pos +
-                    "</gml:posList></gml:LineString></app:geo></app:Linje>");
-    }
-    return dok(s);
+    const std::string e = envelope ? "<gml:boundedBy><gml:Envelope srsName=\"urn:ogc:def:crs:EPSG::25832\">"
+                                     "<gml:lowerCorner>500000 6600000</gml:lowerCorner><gml:upperCorner>600000 "
+                                     "6700000</gml:upperCorner></gml:Envelope></gml:boundedBy>\n"
+                                   : "";
+    return dok(e + gmltest::punkterOgLinjer(n, 5, {".25", ".7525", ".5", ".2512"}));
 }
 
 const GmlValg* utenSkjema()
@@ -107,13 +91,7 @@ struct Aapnet {
         ADD_FAILURE() << linje << " is in no group";
         return -1;
     }
-    std::string meldinger() const
-    {
-        std::string s;
-        for (const auto& m : opptak.Meldinger())
-            s += std::to_string(m.nr) + ":" + u8(m.etikett) + u8(m.tekst) + "\n";
-        return s;
-    }
+    std::string meldinger() const { return tirbotest::meldinger(opptak); }
 
     CTirboTjenesterOpptak opptak;
     CTirboTjenesterOpptak::Installert installert{opptak};
@@ -368,81 +346,62 @@ TEST(GmlVarigKrasj, HvertStegAvForsteEndring)
     }
     ASSERT_GE(steg, 5);
     const std::map<int32_t, std::string> gammel = etterEndring(innhold, 0), ny = etterEndring(innhold, VERDI);
-    for (int32_t n = 1; n <= steg; ++n) {
-        SCOPED_TRACE("steg " + std::to_string(n));
-        TempKatalog tmp;
-        const fs::path sti = tmp / "data.gml";
-        skrivFil(sti, innhold);
-        const int r = iBarn([&] {
-            Aapnet a(sti);
-            if (!a.ok)
-                return 2;
-            UT_SettSkrivefeil({n, UT_STEG_ALLE, true, EIO});
-            endre(a, VERDI);
-            return 3;
-        });
-        ASSERT_EQ(r, 128 + SIGKILL);
-        bool endret = false;
-        {
-            Aapnet a(sti);
-            ASSERT_TRUE(a.ok) << a.meldinger();
-            const std::map<int32_t, std::string> g = a.grupper();
-            endret = g == ny;
-            EXPECT_TRUE(g == gammel || endret);
-            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
-        }
-        if (endret)
-            sjekkSkrevet(sti, innhold, VERDI);
-        else
-            EXPECT_EQ(lesFil(sti), innhold);
-        if (HasFailure())
-            return;
-    }
-    for (int32_t n = 1; n <= steg; ++n) {
-        SCOPED_TRACE("feilet steg " + std::to_string(n));
-        TempKatalog tmp;
-        const fs::path sti = tmp / "data.gml";
-        skrivFil(sti, innhold);
-        // In a child, killed once the change went through: 10 when the
-        // refused change touched the work file, 11 when the base does not
-        // show the groups as they were, 12 when the change then failed.
-        const int r = iBarn([&] {
-            Aapnet a(sti);
-            if (!a.ok)
-                return 2;
-            const std::string arbeid = lesFil(arbeidsmappe(sti) / "data.sos");
-            const LC_BGR b{a.fil, a.finn("..navn \"Punkt 3\"")};
-            a.t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
-            a.t.LC_PutGP(u"..navn", u"\"Endret Punkt 3\"", nullptr);
-            UT_SettSkrivefeil({n, UT_STEG_ALLE, false, EIO});
-            bool skrevet = false;
-            try {
-                skrevet = a.t.LC_WxGr(LC_SKRIV_NAA);
-            } catch (const CTirboFilFeil&) {
+    // Each step killed (the change then old or new), and each step failed
+    // (the change refused, the work file and the base as they were, then
+    // written once the disk takes it), in a child killed after the change.
+    for (const bool stopp : {true, false}) {
+        for (int32_t n = 1; n <= steg; ++n) {
+            SCOPED_TRACE((stopp ? "drept i steg " : "feilet steg ") + std::to_string(n));
+            TempKatalog tmp;
+            const fs::path sti = tmp / "data.gml";
+            skrivFil(sti, innhold);
+            // 10: the refused change touched the work file; 11: the base does
+            // not show the groups as they were; 12: the change then failed.
+            const int r = iBarn([&] {
+                Aapnet a(sti);
+                if (!a.ok)
+                    return 2;
+                const std::string arbeid = lesFil(arbeidsmappe(sti) / "data.sos");
+                const LC_BGR b{a.fil, a.finn("..navn \"Punkt 3\"")};
+                a.t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
+                a.t.LC_PutGP(u"..navn", u"\"Endret Punkt 3\"", nullptr);
+                UT_SettSkrivefeil({n, UT_STEG_ALLE, stopp, EIO});
+                bool skrevet = false;
+                try {
+                    skrevet = a.t.LC_WxGr(LC_SKRIV_NAA);
+                } catch (const CTirboFilFeil&) {
+                }
+                UT_SettSkrivefeil({});
+                if (!skrevet) {
+                    if (lesFil(arbeidsmappe(sti) / "data.sos") != arbeid)
+                        return 10;
+                    if (a.grupper() != gammel)
+                        return 11;
+                    endre(a, VERDI);
+                }
+                if (a.grupper() != ny)
+                    return 12;
+                ::raise(SIGKILL);
+                return 3;
+            });
+            ASSERT_EQ(r, 128 + SIGKILL);
+            bool endret = false;
+            {
+                Aapnet a(sti);
+                ASSERT_TRUE(a.ok) << a.meldinger();
+                const std::map<int32_t, std::string> g = a.grupper();
+                endret = g == ny;
+                // A failed step leaves the change to go through after it.
+                EXPECT_TRUE(endret || (stopp && g == gammel));
+                a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
             }
-            UT_SettSkrivefeil({});
-            if (!skrevet) {
-                if (lesFil(arbeidsmappe(sti) / "data.sos") != arbeid)
-                    return 10;
-                if (a.grupper() != gammel)
-                    return 11;
-                endre(a, VERDI);
-            }
-            if (a.grupper() != ny)
-                return 12;
-            ::raise(SIGKILL);
-            return 3;
-        });
-        ASSERT_EQ(r, 128 + SIGKILL);
-        {
-            Aapnet a(sti);
-            ASSERT_TRUE(a.ok) << a.meldinger();
-            EXPECT_EQ(a.grupper(), ny);
-            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+            if (endret)
+                sjekkSkrevet(sti, innhold, VERDI);
+            else
+                EXPECT_EQ(lesFil(sti), innhold);
+            if (HasFailure())
+                return;
         }
-        sjekkSkrevet(sti, innhold, VERDI);
-        if (HasFailure())
-            return;
     }
 }
 
