@@ -187,8 +187,14 @@ int CTirbo::LC_GjorArbeidsfilVarig(LC_FILADM* pFil)
         const std::vector<std::u16string> sidefiler = LC_GmlSidefiler(zozo);
         UT_LesFilstat(sidefiler[LC_GML_KART].c_str(), &m.kart);
         std::vector<int32_t> nr(static_cast<size_t>(std::max(pFil->lMaxSnr + 1, 0)), -1);
-        for (int32_t snr = 0; snr <= pFil->lMaxSnr; ++snr)
-            nr[static_cast<size_t>(snr)] = LI_GetSnr(pFil, snr);
+        try {
+            for (int32_t snr = 0; snr <= pFil->lMaxSnr; ++snr)
+                nr[static_cast<size_t>(snr)] = LI_GetSnr(pFil, snr);
+        } catch (const CTirboFilFeil&) {
+            // The serial numbers' table lost a page (reported): no mark, and
+            // so no change.
+            return EIO;
+        }
         m.snr = LC_SnrRekker(nr);
         if (const int e = LC_SkrivEndringsmerke(zozo, m))
             return e;
