@@ -20,6 +20,7 @@
 #include "CTbXmlKontroll.h"
 #include "CTbXmlHode.h"
 #include "CTirbo.h"
+#include "LC_Endringsmerke.h"
 #include "CTirboDatagruppe.h"
 #include "CXErrorHandler.h"
 #include "Epsg.h"
@@ -541,6 +542,12 @@ GmlSkriving CGMLDatafil::SkrivFil()
     const std::u16string kartSti = datafil && tirbo ? GmlKildekartSti(*tirbo, filnavn) : std::u16string();
     GmlKildekart kart, nyttKart;
     bool fraKilde = !kartSti.empty() && GmlLesKildekart(kartSti, filnavn, kart);
+    // A work file kept through a crash may number its groups otherwise than
+    // the map does.
+    if (fraKilde && datafil && datafil->bGmlKartFremmed)
+        fraKilde = false;
+    else if (fraKilde && datafil && !datafil->GmlKartNr.empty())
+        GmlNyeKartnumre(kart, datafil->GmlKartNr);
     struct stat egen {};
     {
         Fil fil;
@@ -649,6 +656,13 @@ GmlSkriving CGMLDatafil::SkrivFil()
             const int16_t t[6] = {tid.aar, tid.maaned, tid.dag, tid.time, tid.minutt, tid.sekund};
             std::copy(t, t + 6, datafil->GmlTid);
         }
+        UT_LesFilstat(filnavn.c_str(), &datafil->GmlLagret);
+        // The changes are in the document now: the mark that kept them for
+        // the document as it was goes, and the next change marks them anew.
+        LC_FjernEndringsmerke(tirbo->LC_GetZozoNavn(datafil));
+        datafil->bVarig = false;
+        datafil->GmlKartNr.clear();
+        datafil->bGmlKartFremmed = false;
         // The ids now in the document, for the next save of the reused work
         // file; without them it would only give the same ids again.
         const std::u16string gid = GmlIdTabellSti(*tirbo, filnavn);

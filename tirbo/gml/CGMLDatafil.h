@@ -66,6 +66,12 @@ enum class GmlSkriving : int32_t {
     Feilet = 2,     // failed (reported); the target is as it was
 };
 
+// The geometry written anew in tekst (the first element in [fra, til)) put
+// back as the document's feature bytes objekt have it, byte for byte: the
+// element of its name, with its gml:id when it has one, which must be the
+// only one. False, and tekst as it was, when there is no such one element.
+bool GmlSettInnGeometri(std::string& tekst, size_t fra, size_t til, std::string_view objekt);
+
 class CGMLDatafil : public CTirboDatafil {
 public:
     // Writing back an existing GML data file of the base.
@@ -291,6 +297,13 @@ private:
     std::set<std::u16string> tatteIder;
     // Groups (by number) written as part of another group's feature.
     std::set<int32_t> brukteDeler;
+    // The geometry properties of the feature written last: where each
+    // one's content lies in the text ([fra, til), between its start tag and
+    // its end tag).
+    struct SkrevetGeometri {
+        size_t fra = 0, til = 0;
+    };
+    std::vector<SkrevetGeometri> skrevneGeometrier;
     // The group's own geometry, to be written in the document's form when
     // its property comes.
     const CTirboGeometri* formGeometri = nullptr;

@@ -58,6 +58,97 @@ std::set<std::string> rotPrefikser(std::FILE* inn, int64_t grense)
     return p;
 }
 
+// The element that starts at the start tag at fra: where it ends (past its
+// end tag, or past the start tag when it is empty), npos when it does not
+// end. Elements of its own name inside it are counted.
+size_t elementSlutt(std::string_view t, size_t fra, std::string_view navn)
+{
+    const std::string start = "<" + std::string(navn), slutt = "</" + std::string(navn) + ">";
+    size_t dybde = 0;
+    for (size_t p = fra; p < t.size();) {
+        const size_t a = t.find(start, p), b = t.find(slutt, p);
+        if (a != std::string_view::npos && (b == std::string_view::npos || a < b)) {
+            const char c = a + start.size() < t.size() ? t[a + start.size()] : '\0';
+            const size_t e = XmlTaggSlutt(t, a);
+            if (e == std::string_view::npos)
+                return e;
+            if (c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+                if (t[e - 2] != '/')
+                    ++dybde;
+                else if (dybde == 0)
+                    return e;
+            }
+            p = e;
+            continue;
+        }
+        if (b == std::string_view::npos || dybde == 0)
+            return std::string_view::npos;
+        if (--dybde == 0)
+            return b + slutt.size();
+        p = b + slutt.size();
+    }
+    return std::string_view::npos;
+}
+
+// The value of the attribute in the start tag that begins at fra; empty
+// when it has none.
+std::string attributt(std::string_view t, size_t fra, std::string_view navn)
+{
+    const size_t e = XmlTaggSlutt(t, fra);
+    const std::string_view tagg = t.substr(fra, e == std::string_view::npos ? 0 : e - fra);
+    const std::string let = " " + std::string(navn) + "=";
+    const size_t p = tagg.find(let);
+    if (p == std::string_view::npos || p + let.size() >= tagg.size())
+        return {};
+    const char q = tagg[p + let.size()];
+    const size_t slutt = tagg.find(q, p + let.size() + 1);
+    return slutt == std::string_view::npos ? std::string() : std::string(tagg.substr(p + let.size() + 1, slutt - p - let.size() - 1));
+}
+
+} // namespace
+
+bool GmlSettInnGeometri(std::string& tekst, size_t fra, size_t til, std::string_view objekt)
+{
+    // The geometry written anew: its element and id.
+    const size_t a = tekst.find('<', fra);
+    if (a == std::string::npos || a >= til)
+        return false;
+    size_t n = a + 1;
+    while (n < tekst.size() && tekst[n] != ' ' && tekst[n] != '>' && tekst[n] != '/' && tekst[n] != '\r' &&
+           tekst[n] != '\n' && tekst[n] != '\t')
+        ++n;
+    const std::string navn = tekst.substr(a + 1, n - a - 1);
+    const size_t b = elementSlutt(tekst, a, navn);
+    if (navn.empty() || b == std::string::npos || b > til)
+        return false;
+    const std::string id = attributt(tekst, a, "gml:id");
+    if (objekt.find("<!--") != std::string_view::npos || objekt.find("<![CDATA[") != std::string_view::npos)
+        return false;
+    // The document's element of that name (with that id, when it has one):
+    // there must be one.
+    size_t funnet = std::string_view::npos;
+    int antall = 0;
+    const std::string start = "<" + navn;
+    for (size_t p = objekt.find(start); p != std::string_view::npos; p = objekt.find(start, p + 1)) {
+        const char c = p + start.size() < objekt.size() ? objekt[p + start.size()] : '\0';
+        if (c != '>' && c != '/' && c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            continue;
+        if (!id.empty() && attributt(objekt, p, "gml:id") != id)
+            continue;
+        funnet = p;
+        ++antall;
+    }
+    if (antall != 1)
+        return false;
+    const size_t e = elementSlutt(objekt, funnet, navn);
+    if (e == std::string_view::npos)
+        return false;
+    tekst.replace(a, b - a, objekt.substr(funnet, e - funnet));
+    return true;
+}
+
+namespace {
+
 // Every prefix of the elements and attributes of a text written anew is
 // one the root binds (or xml).
 bool prefikserBundet(const std::string& t, const std::set<std::string>& bundet)
@@ -110,6 +201,7 @@ bool CGMLDatafil::SkrivObjektPaaNytt(const LC_BGR& bgr, const GmlKildekart& kart
     // As a member of this document: its member element, or none.
     const std::u16string medlem = medlemsElement;
     const bool var = utenMedlem;
+    skrevneGeometrier.clear();
     // A document with no member element of its own has the writer's.
     if (uten)
         utenMedlem = true;
@@ -185,11 +277,19 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         const std::span<const int32_t> g = kart.Grupper(o);
         egne.insert(g.begin(), g.end());
     }
-    // A document that is one geometry has no member to write anew: its
-    // changes stay in the work file.
-    auto rotGeometriEndret = [&] {
-        Problem(5, u"Dokumentet er én geometri; en endret, slettet eller ny geometri kan ikke skrives tilbake til det");
+    // A document that is one geometry has no member to write anew, nor
+    // anything but its geometry: its changes stay in the work file, and the
+    // refusal says which change it is.
+    auto rotGeometriEndret = [&](std::u16string_view hva) {
+        Problem(5, u"Dokumentet er én geometri; " + std::u16string(hva) + u" kan ikke skrives tilbake til det");
         return KildeUtfall::Feilet;
+    };
+    // The feature's bytes as the document has them (none past 16 MB).
+    auto objektBytes = [&](const GmlKildeObjekt& o, std::string& b) {
+        if (o.slutt - o.start > (int64_t{1} << 24) || std::fseek(inn.get(), static_cast<long>(o.start), SEEK_SET) != 0)
+            return false;
+        b.assign(static_cast<size_t>(o.slutt - o.start), '\0');
+        return std::fread(b.data(), 1, b.size(), inn.get()) == b.size();
     };
     // Every feature written anew, and what it takes along.
     auto paaNytt = [&](const LC_BGR& bgr, bool uten, std::string& t, std::vector<int32_t>& grupper) {
@@ -199,7 +299,7 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
             return KildeUtfall::Feilet;
         }
         if (!t.empty() && kart.rotGeometri)
-            return rotGeometriEndret();
+            return rotGeometriEndret(u"en ny gruppe");
         if (!t.empty() && !prefikserBundet(t, bundet))
             return KildeUtfall::Umulig;
         grupper.push_back(bgr.lNr);
@@ -234,7 +334,7 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         // A deleted feature goes with its member element.
         if (!finnes(o.gruppe)) {
             if (kart.rotGeometri)
-                return rotGeometriEndret();
+                return rotGeometriEndret(u"en slettet geometri");
             continue;
         }
         const std::span<const int32_t> grupper = kart.Grupper(o);
@@ -335,12 +435,28 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
             nytt.LeggTil(n, grupper, linjer, nyeTekster, flyttet);
             continue;
         }
-        // Changed otherwise: written anew in its place.
+        // Changed otherwise: written anew in its place. Its geometry, when
+        // that is as it was read, keeps the document's bytes, every digit.
+        const bool sammeGeometri = lest && geo == o.geoAvtrykk;
+        if (kart.rotGeometri)
+            return rotGeometriEndret(!sammeGeometri                         ? u"en endret geometri"
+                                     : linjer.size() > o.antallLinjer ? u"en ny egenskap (dokumentet har ingen)"
+                                     : linjer.size() < o.antallLinjer ? u"en fjernet egenskap"
+                                                                      : u"en endret egenskap");
         std::string t;
         std::vector<int32_t> nyeGrupper;
         const KildeUtfall u = paaNytt(LC_BGR{f, o.gruppe}, o.utenMedlem, t, nyeGrupper);
         if (u != KildeUtfall::Skrevet)
             return u;
+        std::string bytes;
+        if (sammeGeometri && skrevneGeometrier.size() == 1 && objektBytes(o, bytes)) {
+            const SkrevetGeometri& g = skrevneGeometrier.front();
+            std::string med = t;
+            // A prefix the feature's own start tag bound is not bound in
+            // the feature written anew.
+            if (GmlSettInnGeometri(med, g.fra, g.til, bytes) && prefikserBundet(med, bundet))
+                t = std::move(med);
+        }
         // Its other groups are its own still, also those it no longer takes.
         for (int32_t nr : grupper)
             if (std::find(nyeGrupper.begin(), nyeGrupper.end(), nr) == nyeGrupper.end() && finnes(nr))

@@ -277,6 +277,7 @@ bool CGMLDatafil::SkrivGmlGruppe(const LC_BGR& bgr, std::string& tekst)
     if (!g.LesGruppe(false, false, false))
         return false;
     formGeometri = nullptr;
+    skrevneGeometrier.clear();
     CGMLEgenskap* ot = g.GetObjtypeEgenskap();
     if (!ot)
         return true;
@@ -419,10 +420,17 @@ void CGMLDatafil::SkrivEgenskap(CGMLEgenskap& e, std::string& t, CGMLDatagruppe&
         const CTirboGeometri* geo = e.ElementArt == GML_ELEMENT_GEOMETRI_REF ? static_cast<const CTirboGeometri*>(g.GetFlateGeometri())
                                                       : g.GetGeometri();
         start();
-        t += ">\r\n";
+        t += '>';
+        SkrevetGeometri skrevet{t.size(), 0};
+        t += "\r\n";
         const IdPar* ider = FinnId(g.GetSnr());
         SkrivGmlGeometri(geo, niva, t, g.GetInfo(), ider ? std::u16string_view(ider->element) : std::u16string_view());
-        slutt();
+        blanke(t, niva);
+        skrevet.til = t.size();
+        t += "</";
+        t += n;
+        t += ">\r\n";
+        skrevneGeometrier.push_back(std::move(skrevet));
         return;
     }
     if (e.AntallUnderegenskaper() > 0) {

@@ -391,6 +391,18 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
     return k.rotSlutt >= 0 && k.rotSlutt <= k.storrelse;
 }
 
+void GmlNyeKartnumre(GmlKildekart& kart, const std::vector<int32_t>& nr)
+{
+    const auto nytt = [&](int32_t& g) {
+        if (g >= 0 && static_cast<size_t>(g) < nr.size())
+            g = nr[static_cast<size_t>(g)];
+    };
+    for (GmlKildeObjekt& o : kart.objekter)
+        nytt(o.gruppe);
+    for (int32_t& g : kart.grupper)
+        nytt(g);
+}
+
 void GmlKildekart::LeggTil(GmlKildeObjekt o, std::span<const int32_t> g, std::span<const uint64_t> linjer,
                            std::span<const GmlKildeTekst> t, std::span<const GmlKildeBehold> b)
 {

@@ -100,6 +100,9 @@ bool GmlSkrivKildekart(const GmlKildekart& kart, const std::u16string& sti);
 // The map, when it is whole and made from the document as it is now;
 // otherwise false (the writer then writes the document anew).
 bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, GmlKildekart& kart);
+// The map's group numbers as nr gives them (nr[old] the new one; a number
+// past it is kept).
+void GmlNyeKartnumre(GmlKildekart& kart, const std::vector<int32_t>& nr);
 // The document's size and modification time (with fil, its whole state);
 // false when it has none.
 bool GmlDokumentTid(const std::u16string& dokument, int64_t& storrelse, int16_t (&tid)[6],

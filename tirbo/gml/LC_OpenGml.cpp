@@ -6,6 +6,8 @@
 // GML reader, so that the core's own files include nothing of the XML side.
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <vector>
 
 #include "CGMLDatafil.h"
 #include "CTbGmlFil.h"
@@ -13,6 +15,9 @@
 #include "CTirbo.h"
 #include "LI_Kataloger.h"
 #include "CTirboTjenester.h"
+#include "GmlKildekart.h"
+#include "LC_Endringsmerke.h"
+#include "LI_Aktuell.h"
 #include "TbXerces.h"
 #include "UT_Fil.h"
 #include "UT_Format.h"
@@ -48,6 +53,46 @@ bool likTid(const LC_FILADM& f, const std::u16string& sti)
     UT_FILSTAT naa;
     return f.n64GmlStorrelse == static_cast<uint64_t>(storrelse) && std::equal(t, t + 6, f.GmlTid) &&
            UT_LesFilstat(sti.c_str(), &naa) && UT_SammeFil(f.GmlLagret, naa);
+}
+
+// The groups' serial numbers in the order of the group table.
+std::vector<LC_SNR_REKKE> snrRekker(CTirbo& t, LC_FILADM* f)
+{
+    std::vector<int32_t> nr(static_cast<size_t>(std::max(f->lMaxSnr + 1, 0)), -1);
+    for (int32_t snr = 0; snr <= f->lMaxSnr; ++snr)
+        nr[static_cast<size_t>(snr)] = t.LI_GetSnr(f, snr);
+    return LC_SnrRekker(nr);
+}
+
+// A work file with the user's changes whose index was built anew from its
+// text (after a crash) numbers its groups by their places in the text,
+// while the map of the document's bytes names them by the numbers the mark
+// knew: the writing of the document is told the new numbers through the
+// groups' serial numbers (a group no longer there is named by none, and its
+// feature is dropped as a deleted one). Nothing is written: the mark and
+// the map stay as they are until the document is written, so a crash
+// before that finds them so again. A map the mark does not know is not
+// taken.
+void kartNumre(CTirbo& t, LC_FILADM* f, const std::u16string& dokument, const LC_ENDRINGSMERKE& merke)
+{
+    f->GmlKartNr.clear();
+    f->bGmlKartFremmed = false;
+    if (snrRekker(t, f) == merke.snr)
+        return;
+    UT_FILSTAT kart;
+    UT_LesFilstat(GmlKildekartSti(t, dokument).c_str(), &kart);
+    if (!LC_SammeTilstand(merke.kart, kart)) {
+        f->bGmlKartFremmed = true;
+        return;
+    }
+    for (const LC_SNR_REKKE& r : merke.snr) {
+        if (f->GmlKartNr.size() < static_cast<size_t>(r.nr + r.antall))
+            f->GmlKartNr.resize(static_cast<size_t>(r.nr + r.antall), INT32_MAX);
+        for (int32_t i = 0; i < r.antall; ++i) {
+            const int32_t nr = t.LI_GetSnr(f, r.snr + i);
+            f->GmlKartNr[static_cast<size_t>(r.nr + i)] = nr >= 1 ? nr : INT32_MAX;
+        }
+    }
 }
 
 } // namespace
@@ -107,13 +152,45 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
     LC_FILADM* pFil = nullptr;
     bool lest = false;
     bool gjenbrukt = false;
+    UT_FILSTAT dokument;
+    UT_LesFilstat(sti.c_str(), &dokument);
     if (idxModus == LC_IDX_GJENBRUK) {
         int16_t st = 0;
-        if (UT_Finnes(arbeid.c_str()) && LC_OpenSos(arbeid, LC_IDX_GJENBRUK, 0, &pFil, &st) && st == 0) {
+        // A work file is taken only with a record that it is on the disk:
+        // the index's record, which a close writes once the text is
+        // flushed, or the mark of its changes. Any other (a build cut
+        // short, one a crash may have left unflushed) is made again without
+        // being read.
+        LC_ENDRINGSMERKE merke;
+        const bool endret = LC_LesEndringsmerke(arbeid, &merke) && LC_SammeTilstand(merke.dokument, dokument);
+        LI_AKTUELL akt;
+        const bool paaDisk = endret || LI_LesAktuell(idxKatalog, &akt, 2);
+        if (paaDisk && UT_Finnes(arbeid.c_str()) && LC_OpenSos(arbeid, LC_IDX_GJENBRUK, 0, &pFil, &st) && st == 0) {
             gjorGml(pFil);
-            if (likTid(*pFil, sti)) {
+            const bool gjeldende = likTid(*pFil, sti);
+            if (!gjeldende && endret) {
+                // Its changes, which a crash kept from the document: it is
+                // the document's, and every group goes to it at the close
+                // (those as they were read are copied as they stand).
+                pFil->n64GmlStorrelse = static_cast<uint64_t>(dokument.storrelse);
+                UT_FILTID tid{};
+                if (UT_FilTid(sti.c_str(), &tid) == 0) {
+                    const int16_t t[6] = {tid.aar, tid.maaned, tid.dag, tid.time, tid.minutt, tid.sekund};
+                    std::copy(t, t + 6, pFil->GmlTid);
+                }
+                pFil->GmlLagret = dokument;
+                for (int32_t nr = 1; nr < pFil->lAntGr; ++nr)
+                    LI_SetBtNr(pFil, nr, 28);
+                HL_Logg(UT_Fmt(u"Arbeidsfilen %s har endringer som ikke er skrevet til %s; de er tatt vare på og "
+                               u"skrives dit når filen lukkes\n",
+                               arbeid, sti));
+            }
+            if (gjeldende || endret) {
                 lest = true;
                 gjenbrukt = true;
+                if (endret)
+                    kartNumre(*this, pFil, sti, merke);
+                pFil->bVarig = endret;
             } else {
                 glem(pFil);
                 LC_CloseDatafil(pFil, LC_IDX_SLETT, 1);
@@ -153,7 +230,9 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
             ~FellesSys() { tilbake(); }
         } felles{*m_pBase};
         m_pBase->ucFellesSys = 0;
-        if (!HO_New(arbeid, 0, 0.0, 0.0, 0.001, 0.001, 0.001, -1.0, -1.0, 1.0, 1.0)) {
+        // Nothing of the work file is flushed while it is built: it is the
+        // document's until a change is written into it.
+        if (!HO_New(arbeid, 0, 0.0, 0.0, 0.001, 0.001, 0.001, -1.0, -1.0, 1.0, 1.0, false)) {
             *status = LC_APNE_LESEFEIL;
             return 0;
         }
@@ -177,37 +256,52 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
             m_bGeoVent = !m_bEnkelIndeks;
             Bygging bygging(*this, pFil);
             lest = driver->LesGml(sti, this, pFil, fremdrift);
+            if (lest && pFil->lAntGr > 1 && pFil->HodeOmr[0] == -1.0 && pFil->HodeOmr[1] == -1.0 &&
+                pFil->HodeOmr[2] == 1.0 && pFil->HodeOmr[3] == 1.0) {
+                // No envelope in the document: the area of its groups, as a
+                // part of the build.
+                double omr[4];
+                if (LC_OmrFraGrupper(pFil, omr)) {
+                    const LC_BGR hode{pFil, 0};
+                    if (LC_RxGr(&hode, LC_LES_RB, nullptr, nullptr, nullptr) == L_HODE) {
+                        LC_PutOmr(omr[0], omr[1], omr[2], omr[3]);
+                        LC_WxGr(LC_SKRIV_NAA);
+                    }
+                    m_pBase->ucOmrCachet = 0;
+                }
+            }
             if (lest)
                 bygging.Fullfor();
         }
-        if (lest && pFil->lAntGr > 1 && pFil->HodeOmr[0] == -1.0 && pFil->HodeOmr[1] == -1.0 &&
-            pFil->HodeOmr[2] == 1.0 && pFil->HodeOmr[3] == 1.0) {
-            // No envelope in the document: the area of its groups.
-            double omr[4];
-            if (LC_OmrFraGrupper(pFil, omr)) {
-                const LC_BGR hode{pFil, 0};
-                if (LC_RxGr(&hode, LC_LES_RB, nullptr, nullptr, nullptr) == L_HODE) {
-                    LC_PutOmr(omr[0], omr[1], omr[2], omr[3]);
-                    LC_WxGr(LC_SKRIV_NAA);
-                }
-                m_pBase->ucOmrCachet = 0;
-            }
-        }
+        pFil->GmlLagret = dokument;
         felles.tilbake();
         if (lest && felles.paa) {
             const uint64_t storrelse = pFil->n64GmlStorrelse;
             int16_t tid[6];
             std::copy(pFil->GmlTid, pFil->GmlTid + 6, tid);
             glem(pFil);
+            // Closed and opened again by this opening alone: the build's
+            // mark stays, the text is not flushed, and the index's record
+            // stays in the base.
+            struct EgenBygging {
+                std::u16string& sti;
+                ~EgenBygging() { sti.clear(); }
+            } egen{m_EgenBygging};
+            m_EgenBygging = arbeid;
+            pFil->bGjenaapnes = true;
             LC_CloseDatafil(pFil, LC_IDX_LAGRE, 1);
             pFil = nullptr;
             LC_OppdaterFellesKoordsys();
             int16_t st = 0;
             if (!LC_OpenSos(arbeid, LC_IDX_GJENBRUK, 0, &pFil, &st) || !pFil) {
+                m_pBase->AktIMinneKatalog.clear();
                 *status = st != 0 ? st : static_cast<int16_t>(LC_APNE_LESEFEIL);
                 return 0;
             }
+            m_pBase->AktIMinneKatalog.clear();
             gjorGml(pFil);
+            pFil->bByggemerke = true;
+            pFil->GmlLagret = dokument;
             pFil->n64GmlStorrelse = storrelse;
             std::copy(tid, tid + 6, pFil->GmlTid);
         }

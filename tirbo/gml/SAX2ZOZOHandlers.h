@@ -232,6 +232,12 @@ private:
     void AvsluttSrsDimensjon(std::u16string_view qnavn);
     // The dimension an element states for itself and what it holds.
     void SrsDimensjon(int32_t dimensjon, std::u16string_view qnavn);
+    // The document's system read with the default system's values (the
+    // catalogue lacks it, or its dimension is less than the document
+    // states), told with melding; dimensjon is the document's own where it
+    // states one for the system, else the set-up's.
+    void StandardKoordsys(GmlKoordsysInfo& ks, const GmlSrsKode& srs, int32_t kode, int16_t dimensjon,
+                          std::u16string melding);
     void SkrivKoordsysHode(const GmlKoordsysInfo& ks);
 
     // Geometry.

@@ -260,11 +260,18 @@ void SAX2ZOZOHandlers::LesKoordsys(const XMLCh* srsName, const XMLCh* srsDimensj
     if (!valg_.defaultKoordsys)
         Feil(XML_FATAL, melding);
     ks.srsName = navn;
-    ks.koordsys = 0;
     // The document's own srsDimension decides. Only where it gives none does
     // the setting, the dimension the GML dialog shows (2 or 3), apply;
     // anything else in it, 0 among them, reads as 2, as the dialog shows it.
-    ks.dimensjon = static_cast<int16_t>(srsDimensjon ? krav : valg_.dimensjon == 3 ? 3 : 2);
+    StandardKoordsys(ks, srs, kode, static_cast<int16_t>(srsDimensjon ? krav : valg_.dimensjon == 3 ? 3 : 2),
+                     std::move(melding));
+}
+
+void SAX2ZOZOHandlers::StandardKoordsys(GmlKoordsysInfo& ks, const GmlSrsKode& srs, int32_t kode, int16_t dimensjon,
+                                        std::u16string melding)
+{
+    ks.koordsys = 0;
+    ks.dimensjon = dimensjon;
     ks.dimensjonAntatt = true;
     ks.akse[0] = valg_.rekkefolge == 0 ? 1 : 0;
     ks.akse[1] = valg_.rekkefolge == 0 ? 0 : 1;
@@ -299,9 +306,26 @@ void SAX2ZOZOHandlers::SrsDimensjon(int32_t dimensjon, std::u16string_view qnavn
             Feil(XML_FATAL, UT_Fmt(u"srsName mangler: uten koordinatsystem har koordinatene to dimensjoner, og "
                                    u"høyde/dybde (srsDimension=%d) kan ikke settes på koordinat",
                                    dimensjon));
-        Feil(XML_FATAL, u"Det er ikke mulig å sette høyde/dybde på koordinat når dimensjon for EPSG er 2");
+        if (!valg_.defaultKoordsys || koordsys_.epsgKode < 0)
+            Feil(XML_FATAL, u"Det er ikke mulig å sette høyde/dybde på koordinat når dimensjon for EPSG er 2");
+        // The same as where the geometry itself states it with its srsName:
+        // the system is read with the default system's values, and the
+        // element with the dimension it states. The elements around keep
+        // theirs.
+        const GmlSrsKode srs = GmlTolkSrsName(koordsys_.srsName);
+        StandardKoordsys(koordsys_, srs, koordsys_.epsgKode, valg_.dimensjon == 3 ? 3 : 2,
+                         u"Ikke samsvar mellom srsDimension og reell dimensjon for srsName=" + koordsys_.srsName);
+        for (GmlKoordsysInfo& k : koordsysStabel_) {
+            const int16_t egen = k.dimensjon;
+            std::u16string element = std::move(k.elementNavn);
+            k = koordsys_;
+            k.dimensjon = egen;
+            k.elementNavn = std::move(element);
+        }
+        if (hodeEpsg_ == koordsys_.epsgKode)
+            SkrivKoordsysHode(koordsys_);
     }
-    GmlKoordsysInfo kopi = aktiv;
+    GmlKoordsysInfo kopi = AktivtKoordsys();
     kopi.dimensjon = static_cast<int16_t>(dimensjon);
     kopi.elementNavn = qnavn;
     koordsysStabel_.push_back(std::move(kopi));

@@ -476,8 +476,11 @@ public:
     int16_t HO_GetOmr(std::u16string_view filnavn, double* minA, double* minN, double* maxA, double* maxN);
     const char16_t* HO_GetVal(std::u16string_view filnavn, std::u16string_view navn, int16_t* posisjon);
     int16_t HO_GetTegnsett(FILE* fil, int16_t* kode);
+    // Without synk the new file is not flushed to the disk (a GML
+    // document's work file, which a crash only makes again).
     int16_t HO_New(std::u16string_view filnavn, int16_t koordsys, double origoA, double origoN, double enhet,
-                   double enhetH, double enhetD, double minA, double minN, double maxA, double maxN);
+                   double enhetH, double enhetD, double minA, double minN, double maxA, double maxN,
+                   bool synk = true);
     int16_t HO_TestZOZO(std::u16string_view filnavn, uint64_t* sluttPos);
     // Without meld a missing or incomplete area is not told (the open reads
     // it once more from the head it keeps, and tells it there).
@@ -769,9 +772,15 @@ public:
         bool m_bFerdig = false;
     };
 
-    // A finished build's mark goes, the work file's text flushed to the disk
-    // first; nothing when there is none.
+    // A GML document's work file whose index is saved: its text and side
+    // files flushed to the disk, and then a finished build's mark goes.
     void LC_FjernByggemerke(LC_FILADM* pFil);
+    // Before the first change of a GML document's work file since it was
+    // opened reaches it (a journaled write): the work file and its side
+    // files flushed, the build's mark gone and the mark of its changes on
+    // the disk, so that a crash from then on keeps the changes. 0, or the
+    // error number (then nothing is written).
+    int LC_GjorArbeidsfilVarig(LC_FILADM* pFil);
 
     // A work file being built from its document (a GML document read into
     // its ZOZO work file): nothing in it is the user's yet, and a build cut
@@ -994,6 +1003,9 @@ private:
     // While a file is read for the first time, group rectangles wait and go
     // into the geographical index when it is first needed.
     bool m_bGeoVent = false;
+    // The work file whose build's mark this base made and stands by: the
+    // opening that closes it to open it again at once (LC_OpenGml) reads it.
+    std::u16string m_EgenBygging;
     std::u16string m_Navnerom = u"urn:zozoskimra:lokalid";
 
     // The temporary record file.

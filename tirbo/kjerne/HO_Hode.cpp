@@ -338,7 +338,7 @@ int16_t CTirbo::ho_New(FILE* fil, int16_t koordsys, double origoA, double origoN
 }
 
 int16_t CTirbo::HO_New(std::u16string_view filnavn, int16_t koordsys, double origoA, double origoN, double enhet,
-                       double enhetH, double enhetD, double minA, double minN, double maxA, double maxN)
+                       double enhetH, double enhetD, double minA, double minN, double maxA, double maxN, bool synk)
 {
     const std::u16string sti(filnavn);
     const std::filesystem::path maal = UT_TilPath(UT_UtvidSti(sti));
@@ -368,7 +368,7 @@ int16_t CTirbo::HO_New(std::u16string_view filnavn, int16_t koordsys, double ori
     const bool lagd = std::fclose(minne) == 0 && ok;
     const std::string tekst(bytes ? bytes : "", antall);
     std::free(bytes);
-    const int e = lagd ? UT_SkrivHelFil(maal, tekst) : ENOMEM;
+    const int e = lagd ? UT_SkrivHelFil(maal, tekst, synk) : ENOMEM;
     if (e != 0) {
         LC_Error(1101, u"(HO_New)", LC_Melding(u" %s - %s", sti, UT_StrError(e)));
         return 0;

@@ -158,7 +158,7 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
     }
     // A work file whose build from its document was cut short is not read:
     // its document gives it anew.
-    if (UT_FinnesStreng(LC_ByggesSti(sti))) {
+    if (sti != m_EgenBygging && UT_FinnesStreng(LC_ByggesSti(sti))) {
         HL_Logg(UT_Fmt(u"%s ble ikke ferdig bygd fra dokumentet og leses ikke; den bygges på nytt\n", sti));
         *status = LC_APNE_LESEFEIL;
         return 0;
@@ -513,9 +513,10 @@ void CTirbo::LC_CloseDatafil(LC_FILADM* pFil, int16_t idxModus, int16_t tilbake)
         m_AktBgr.pFil = nullptr;
     }
     LC_LukkDatastrom();
-    // An index saved makes the work file current: its build's mark goes
-    // first. One removed takes the mark along.
-    if (idxModus == LC_IDX_LAGRE)
+    // An index saved makes the work file current: its text goes to the disk
+    // and its build's mark goes first, unless the opening opens it again at
+    // once. One removed takes the mark along.
+    if (idxModus == LC_IDX_LAGRE && !pFil->bGjenaapnes)
         LC_FjernByggemerke(pFil);
     LI_Close(pFil, idxModus);
     LC_FrigiFilAdm(pFil);

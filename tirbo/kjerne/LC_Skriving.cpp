@@ -13,6 +13,7 @@
 
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
+#include "LC_Endringsmerke.h"
 #include "UT_Journal.h"
 #include "UT_Sidefil.h"
 #include "UT_Sti.h"
@@ -88,12 +89,15 @@ CTirbo::Bygging::Bygging(CTirbo& t, LC_FILADM* pFil) : m_t(t), m_pFil(pFil)
     // A mark beside the work file, on disk before the first write, says
     // that its text may be cut short: the next opening builds it anew
     // without reading it.
+    // It is not flushed: a crash that loses it loses the work file's text
+    // too or leaves it unflushed, and an opening takes a work file only
+    // with a record of its own that it is on the disk (the index's record
+    // written by a close that flushed the text first, or the mark of its
+    // changes).
     const std::u16string merke = LC_ByggesSti(m_t.LC_GetZozoNavn(m_pFil));
     const int fd = UT_AapneSidefil(merke, 1, UT_SIDEFIL::Ny, nullptr);
-    if (fd >= 0) {
+    if (fd >= 0)
         ::close(fd);
-        UT_SynkMappe(UT_TilPath(merke).parent_path());
-    }
     m_pFil->bBygges = true;
 }
 
@@ -115,19 +119,88 @@ void CTirbo::Bygging::Fullfor()
     m_pFil->bByggemerke = true;
 }
 
+namespace {
+
+// The work file's text and the files beside it that the next writing of
+// its document takes, on the disk: 0 or the error number (a side file
+// that is not there is none).
+int arbeidsfilPaaDisk(const std::u16string& zozo)
+{
+    std::vector<std::u16string> filer{zozo};
+    for (std::u16string& f : LC_GmlSidefiler(zozo))
+        filer.push_back(std::move(f));
+    for (const std::u16string& f : filer) {
+        int feil = 0;
+        const int fd = UT_AapneSidefil(f, 1, UT_SIDEFIL::Les, &feil);
+        if (fd < 0) {
+            if (&f == &filer.front())
+                return feil;
+            continue;
+        }
+        const int e = UT_SynkSteg(fd);
+        ::close(fd);
+        if (e != 0)
+            return e;
+    }
+    return 0;
+}
+
+} // namespace
+
 void CTirbo::LC_FjernByggemerke(LC_FILADM* pFil)
 {
-    if (!pFil || !pFil->bByggemerke)
+    if (!pFil || pFil->ulFilType != LC_FILTYPE_GML)
         return;
-    // The text on disk before the mark goes.
-    const char16_t* zozo = LC_GetZozoNavn(pFil);
-    const int fd = ::open(UT_TilPath(zozo).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        (void)::fdatasync(fd);
-        ::close(fd);
-    }
+    // The text on disk before the index's record says it is current.
+    const std::u16string zozo = LC_GetZozoNavn(pFil);
+    (void)arbeidsfilPaaDisk(zozo);
+    if (!pFil->bByggemerke)
+        return;
     UT_FjernSidefil(LC_ByggesSti(zozo), 1);
     pFil->bByggemerke = false;
+}
+
+int CTirbo::LC_GjorArbeidsfilVarig(LC_FILADM* pFil)
+{
+    if (pFil->ulFilType != LC_FILTYPE_GML || pFil->bBygges || pFil->bVarig)
+        return 0;
+    const std::u16string zozo = LC_GetZozoNavn(pFil);
+    if (const int e = arbeidsfilPaaDisk(zozo))
+        return e;
+    // The build's mark goes first: the flush of the folder below takes its
+    // removal to the disk with the mark of the changes.
+    const bool byggemerke = pFil->bByggemerke;
+    if (byggemerke) {
+        UT_FjernSidefil(LC_ByggesSti(zozo), 1);
+        pFil->bByggemerke = false;
+    }
+    LC_ENDRINGSMERKE m;
+    if (LC_LesEndringsmerke(zozo, &m) && LC_SammeTilstand(m.dokument, pFil->GmlLagret)) {
+        // A mark of an earlier opening of the same document stays: its
+        // serial numbers are in the order the map still names the groups.
+        if (byggemerke)
+            if (const int e = UT_SynkMappeSteg(UT_TilPath(zozo).parent_path()))
+                return e;
+    } else {
+        m = LC_ENDRINGSMERKE{};
+        m.dokument = pFil->GmlLagret;
+        const std::vector<std::u16string> sidefiler = LC_GmlSidefiler(zozo);
+        UT_LesFilstat(sidefiler[LC_GML_KART].c_str(), &m.kart);
+        std::vector<int32_t> nr(static_cast<size_t>(std::max(pFil->lMaxSnr + 1, 0)), -1);
+        try {
+            for (int32_t snr = 0; snr <= pFil->lMaxSnr; ++snr)
+                nr[static_cast<size_t>(snr)] = LI_GetSnr(pFil, snr);
+        } catch (const CTirboFilFeil&) {
+            // The serial numbers' table lost a page (reported): no mark, and
+            // so no change.
+            return EIO;
+        }
+        m.snr = LC_SnrRekker(nr);
+        if (const int e = LC_SkrivEndringsmerke(zozo, m))
+            return e;
+    }
+    pFil->bVarig = true;
+    return 0;
 }
 
 void CTirbo::LC_StartSkriving(LC_FILADM* pFil)
@@ -138,8 +211,6 @@ void CTirbo::LC_StartSkriving(LC_FILADM* pFil)
     }
     if (m_pBase && m_pBase->pDataEier == pFil)
         LC_LukkDatastrom();
-    if (!pFil->bBygges)
-        LC_FjernByggemerke(pFil);
     const std::u16string sti = LC_GetZozoNavn(pFil);
     int feil = 0, gammel = 0;
     std::u16string hva;
@@ -233,7 +304,7 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
         pFil->bEndretUtenfra = true;
         feil = ESTALE;
         grunn = UT_Fmt(u"%s er endret av et annet program etter at den ble lest; endringen er ikke lagret\n", sti);
-    } else {
+    } else if (!j.Endrer() || (feil = LC_GjorArbeidsfilVarig(pFil)) == 0) {
         feil = j.Fullfor(m_bJournal);
     }
     if (feil == 0) {

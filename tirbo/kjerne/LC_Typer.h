@@ -397,11 +397,29 @@ struct LC_FILADM {
     // is saved (CTirbo::LC_FjernByggemerke), so that the opening does not
     // wait for the disk.
     bool bByggemerke = false;
+    // In memory only: a GML document's work file, its side files and the
+    // mark of its changes (LC_Endringsmerke.h) are on the disk for this
+    // document: the first change written since it was opened saw to it
+    // (CTirbo::LC_GjorArbeidsfilVarig), so that a crash keeps the changes.
+    bool bVarig = false;
+    // In memory only: closed by the opening itself, to be opened again at
+    // once (the work file of a document read with the common system off):
+    // its build's mark stays, and the text is not flushed.
+    bool bGjenaapnes = false;
+    // In memory only: a GML document's work file whose index was built anew
+    // from its text since the map of the document's bytes was made (a crash
+    // kept its changes): the group each of the map's numbers names now
+    // (INT32_MAX: none), or, with bGmlKartFremmed, a map the mark of the
+    // changes does not know, which is not taken. Empty: the map's numbers
+    // are the base's.
+    std::vector<int32_t> GmlKartNr;
+    bool bGmlKartFremmed = false;
     // In memory only: groups whose name or serial number was changed since
     // their text was read, with those the text still has, until the text is
     // written (a group's old place is written over only while it holds it).
     std::unordered_map<int32_t, LB_GRUPPEID> TekstId;
-    // In memory only: the GML document as the index read back recorded it.
+    // In memory only: the GML document as the index read back recorded it,
+    // or as it was read into a work file made anew.
     UT_FILSTAT GmlLagret;
 };
 
@@ -536,6 +554,12 @@ struct LC_BASEBLOKK {
     bool bRbKartProvd = false;
     LC_FILADM* pForsteFil = nullptr;
     LC_FILADM* pSisteFil = nullptr;
+    // The index's record of its files (Akt.Idx) of an index saved over a
+    // work file whose build's mark still stands: kept here and not on the
+    // disk, where it would tell a later opening that a text not yet flushed
+    // is current. Only the reopening of the same opening takes it.
+    std::u16string AktIMinneKatalog;
+    UT_FILSTAT AktIMinneZozo, AktIMinneGml;
 };
 
 // A geographical search (caller's): prepared by LC_SokOmr, read with

@@ -17,7 +17,9 @@ std::u16string sti(const std::u16string& katalog, const char16_t* endelse = u"")
     return katalog + u"Akt.Idx" + endelse;
 }
 
-bool lesLinje(std::string_view l, const char* navn, UT_FILSTAT* s)
+} // namespace
+
+bool LI_LesTilstandLinje(std::string_view l, const char* navn, UT_FILSTAT* s)
 {
     long long storrelse = 0, tid = 0;
     unsigned long long dev = 0, ino = 0;
@@ -32,7 +34,7 @@ bool lesLinje(std::string_view l, const char* navn, UT_FILSTAT* s)
     return true;
 }
 
-std::string linje(const char* navn, const UT_FILSTAT& s)
+std::string LI_TilstandLinje(const char* navn, const UT_FILSTAT& s)
 {
     char b[128];
     std::snprintf(b, sizeof b, "%s %lld %lld %llu %llu\n", navn, static_cast<long long>(s.storrelse),
@@ -40,8 +42,6 @@ std::string linje(const char* navn, const UT_FILSTAT& s)
                   static_cast<unsigned long long>(s.ino));
     return b;
 }
-
-} // namespace
 
 bool LI_LesAktuell(const std::u16string& katalog, LI_AKTUELL* akt, int egne)
 {
@@ -56,19 +56,19 @@ bool LI_LesAktuell(const std::u16string& katalog, LI_AKTUELL* akt, int egne)
         return false;
     const std::string_view t(b, static_cast<size_t>(n));
     const size_t slutt = t.find('\n');
-    if (slutt == std::string_view::npos || !lesLinje(t.substr(0, slutt), "ZOZO", &akt->zozo))
+    if (slutt == std::string_view::npos || !LI_LesTilstandLinje(t.substr(0, slutt), "ZOZO", &akt->zozo))
         return false;
     const std::string_view rest = t.substr(slutt + 1);
-    if (!rest.empty() && !lesLinje(rest.substr(0, rest.find('\n')), "GML", &akt->gml))
+    if (!rest.empty() && !LI_LesTilstandLinje(rest.substr(0, rest.find('\n')), "GML", &akt->gml))
         return false;
     return true;
 }
 
 bool LI_SkrivAktuell(const std::u16string& katalog, const LI_AKTUELL& akt, int egne)
 {
-    std::string t = linje("ZOZO", akt.zozo);
+    std::string t = LI_TilstandLinje("ZOZO", akt.zozo);
     if (akt.gml.storrelse >= 0)
-        t += linje("GML", akt.gml);
+        t += LI_TilstandLinje("GML", akt.gml);
     const std::u16string ny = sti(katalog, u".ny");
     const int fd = UT_AapneSidefil(ny, egne, UT_SIDEFIL::Ny, nullptr);
     if (fd < 0)

@@ -6,6 +6,7 @@
 // files keep their layouts; an index is current only while the files are
 // still what this says, and an index without it is built anew.
 #include <string>
+#include <string_view>
 
 #include "UT_Fil.h"
 
@@ -13,6 +14,11 @@ struct LI_AKTUELL {
     UT_FILSTAT zozo;  // the ZOZO file (a GML document's work file)
     UT_FILSTAT gml;   // a GML document itself; unknown for a ZOZO file
 };
+
+// One file's line of the record ("NAVN size time device inode", the line's
+// end with it), and the line read back: false when it is not one of navn.
+std::string LI_TilstandLinje(const char* navn, const UT_FILSTAT& s);
+bool LI_LesTilstandLinje(std::string_view linje, const char* navn, UT_FILSTAT* s);
 
 // The record of the index folder (ending in '/', whose last egne folders are
 // the file base's: no link is followed in their place, nor at the file's

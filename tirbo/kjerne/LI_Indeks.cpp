@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "CTirbo.h"
+#include "LC_Endringsmerke.h"
 #include "LI_Aktuell.h"
 #include "CTirboTjenester.h"
 #include "FileLock.h"
@@ -30,6 +31,7 @@
 #include "LI_Samtidig.h"
 #include "Process.h"
 #include "UT_Fil.h"
+#include "UT_Journal.h"
 #include "UT_Sidefil.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
@@ -84,6 +86,18 @@ int idxEgne(std::u16string_view datafil)
     std::u16string katalog, navn, endelse;
     splittSti(datafil, katalog, navn, endelse);
     return erGml(endelse) ? 2 : 1;
+}
+
+// The index's record of its files kept in the base for the folder, taken
+// from it (once).
+bool aktuellIMinne(LC_BASEBLOKK& base, const std::u16string& katalog, LI_AKTUELL* akt)
+{
+    if (base.AktIMinneKatalog.empty() || base.AktIMinneKatalog != katalog)
+        return false;
+    akt->zozo = base.AktIMinneZozo;
+    akt->gml = base.AktIMinneGml;
+    base.AktIMinneKatalog.clear();
+    return true;
 }
 
 bool skrivAlt(FILE* fil, const void* data, size_t n)
@@ -600,8 +614,9 @@ int16_t CTirbo::LI_ReadAdm(LC_FILADM* pFil, UT_FILSTAT* tekst)
     // the nanosecond (and the file's identity).
     LI_AKTUELL akt;
     UT_FILSTAT naa;
-    if (!LI_LesAktuell(katalog, &akt, idxEgne(pFil->Navn)) || !UT_LesFilstat(zozo, &naa) ||
-        !UT_SammeFil(akt.zozo, naa))
+    if (!aktuellIMinne(*m_pBase, katalog, &akt) && !LI_LesAktuell(katalog, &akt, idxEgne(pFil->Navn)))
+        return -5;
+    if (!UT_LesFilstat(zozo, &naa) || !UT_SammeFil(akt.zozo, naa))
         return -5;
     // An index left open by a program that no longer runs may not match its
     // records (the program may have died while writing them): build it anew.
@@ -971,6 +986,8 @@ bool lagreAdm(CTirbo& tirbo, LC_FILADM* pFil, int16_t* feil, bool lukker)
     const int egne = idxEgne(pFil->Navn);
     if (!lukker || !somKjent)
         LI_FjernAktuell(katalog, egne);
+    if (pFil->pBase && pFil->pBase->AktIMinneKatalog == katalog)
+        pFil->pBase->AktIMinneKatalog.clear();
     if (!somKjent) {
         // A file changed behind the base's back is not what the index
         // describes: the record stays open, and the next opening reads the file.
@@ -998,10 +1015,18 @@ bool lagreAdm(CTirbo& tirbo, LC_FILADM* pFil, int16_t* feil, bool lukker)
             ::close(fd);
         return merket;
     };
-    return merk(u"Rb", LI_MERKET_TABELL::Rb, pFil->n64NesteLedigRbPos) &&
-           merk(u"Geo", LI_MERKET_TABELL::Geo,
-                static_cast<uint64_t>(std::max(pFil->lAntGr, 0)) * LI_GEO_STORRELSE) &&
-           LI_SkrivAktuell(katalog, akt, egne);
+    if (!merk(u"Rb", LI_MERKET_TABELL::Rb, pFil->n64NesteLedigRbPos) ||
+        !merk(u"Geo", LI_MERKET_TABELL::Geo, static_cast<uint64_t>(std::max(pFil->lAntGr, 0)) * LI_GEO_STORRELSE))
+        return false;
+    if (pFil->bByggemerke && pFil->pBase) {
+        // The text may not be on the disk yet: only this opening's reopening
+        // takes the index as current.
+        pFil->pBase->AktIMinneKatalog = katalog;
+        pFil->pBase->AktIMinneZozo = akt.zozo;
+        pFil->pBase->AktIMinneGml = akt.gml;
+        return true;
+    }
+    return LI_SkrivAktuell(katalog, akt, egne);
 }
 
 } // namespace
@@ -1713,9 +1738,13 @@ void CTirbo::LI_SlettIdx(std::u16string_view datafil)
     slettIdxKatalog(katalog);
     // What the GML side keeps beside the work file: the grammar, the feature
     // offsets, the id table and the map of the features' bytes.
-    const std::u16string arbeid = enkel + navn, zozo = arbeid + u".sos";
-    for (const std::u16string& f : {zozo, LC_ByggesSti(zozo), arbeid + u".fml", arbeid + u".idx", arbeid + u".gid",
-                                    arbeid + u".kld"})
+    // The work file goes with its journal: a write the journal would undo
+    // is of a text that is no more.
+    const std::u16string zozo = enkel + navn + u".sos";
+    std::vector<std::u16string> filer = LC_GmlSidefiler(zozo);
+    for (const std::u16string& f : {zozo, LC_ByggesSti(zozo), LC_EndringsmerkeSti(zozo), UT_JournalSti(zozo)})
+        filer.push_back(f);
+    for (const std::u16string& f : filer)
         UT_FjernSidefil(f, 1);
     fjernKatalog(enkel);
 }

@@ -585,15 +585,18 @@ void loggAvrunding(const LC_FILADM* pFil, const LasHode& h, const LasEnheter& e,
     std::u16string tekst = UT_Fmt(u"\nPunktskyen %s: skalafaktorene og forskyvningene er ikke hele antall av noen "
                                   u"enhet som rommer koordinatene, og de avrundes:",
                                   pFil->Navn);
+    // What the rounding alone moves: the double that holds a coordinate has
+    // a step of its own (2.2e-9 m near 6.6e6 m), which comes on top of it.
     if (e.plan.flytt > 0.0)
-        tekst += UT_Fmt(u" X og Y (%.10g %.10g, %.10g %.10g) til enheten %.0e, som flytter et punkt inntil %.1e m;",
+        tekst += UT_Fmt(u" X og Y (%.10g %.10g, %.10g %.10g) til enheten %.0e, som alene flytter et punkt inntil "
+                        u"%.1e m;",
                         h.skalaX, h.offsetX, h.skalaY, h.offsetY, e.plan.enhet,
                         geografisk ? e.plan.flytt * METER_PER_GRAD : e.plan.flytt);
     if (e.hoyde.flytt > 0.0)
-        tekst += UT_Fmt(u" Z (%.10g %.10g) til enheten %.0e, som flytter en høyde inntil %.1e m;", h.skalaZ,
+        tekst += UT_Fmt(u" Z (%.10g %.10g) til enheten %.0e, som alene flytter en høyde inntil %.1e m;", h.skalaZ,
                         h.offsetZ, e.hoyde.enhet, e.hoyde.flytt);
     tekst.back() = u'.';
-    tekst += u'\n';
+    tekst += u" Flyttallets eget steg kommer i tillegg.\n";
     HL_Logg(tekst);
 }
 

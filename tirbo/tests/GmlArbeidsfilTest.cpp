@@ -48,23 +48,7 @@ std::string envelope(const std::string& srs)
 // Points and lines as the reading benchmark makes them.
 std::string mange(int n)
 {
-    std::string s = envelope("urn:ogc:def:crs:EPSG::25832");
-    for (int i = 0; i < n; ++i) {
-        const std::string id = std::to_string(i);
-        s += medlem("<app:Punkt gml:id=\"p" + id + "\"><app:navn>Punkt " + id +
-                    "</app:navn><app:geo><gml:Point gml:id=\"pg" + id +
-                    "\" srsName=\"urn:ogc:def:crs:EPSG::25832\"><gml:pos>" + std::to_string(500000 + i) +
-                    ".25 6600000.75</gml:pos></gml:Point></app:geo></app:Punkt>");
-        std::string pos;
-        for (int p = 0; p < 7; ++p)
-            pos += (p ? " " : "") + std::to_string(500000 + i * 3 + p) + ".5 " + std::to_string(6600000 + p * 7) +
-                   ".25";
-        s += medlem("<app:Linje gml:id=\"l" + id + "\"><app:navn>Linje " + id +
-                    "</app:navn><app:geo><gml:LineString gml:id=\"lg" + id +
-                    "\" srsName=\"urn:ogc:def:crs:EPSG::25832\"><gml:posList>" + pos +
-                    "</gml:posList></gml:LineString></app:geo></app:Linje>");
-    }
-    return dok(s);
+    return dok(envelope("urn:ogc:def:crs:EPSG::25832") + gmltest::punkterOgLinjer(n, 7, {".25", ".75", ".5", ".25"}));
 }
 
 std::string egenskaper()
@@ -437,8 +421,9 @@ TEST(GmlArbeidsmappe, ByggesUtenJournalOgPaaNyttEtterAvbrudd)
     }
     ASSERT_GT(fasit.size(), 3000u);
     ASSERT_GE(steg, 4);
-    // Built without a flush: the process lives on to the first edit, whose
-    // journal is flushed before the work file is touched.
+    // Built without a flush: the process lives on to the first edit, which
+    // flushes the work file before its journal and before the work file is
+    // touched; killed at that first flush, the build's mark still stands.
     const int r = iBarn([&] {
         UT_SettSkrivefeil({1, UT_STEG_SYNK, true, EIO});
         CTirbo t;
@@ -454,7 +439,9 @@ TEST(GmlArbeidsmappe, ByggesUtenJournalOgPaaNyttEtterAvbrudd)
         return 3;
     });
     EXPECT_EQ(r, 128 + SIGKILL);
-    EXPECT_TRUE(fs::exists(tmp / "_idx_data_gml" / "data.sos.journal"));
+    EXPECT_TRUE(fs::exists(tmp / "_idx_data_gml" / "data.sos.bygges"));
+    EXPECT_FALSE(fs::exists(tmp / "_idx_data_gml" / "data.sos.journal"));
+    EXPECT_FALSE(fs::exists(tmp / "_idx_data_gml" / "data.sos.endret"));
     // Killed in the build's writes (cut short: the first, the last and some
     // between), and after the edit above: the next opening builds the work
     // file anew.

@@ -1319,7 +1319,10 @@ TEST_F(GmlLes, DokumentetsSrsDimensionAvgjor)
         {K2, "2", "", 3, seks, to, nullptr, false},
         {K2, "3", "", 2, seks, tre, nullptr, true},
         {K2, "3", "", 3, seks, tre, nullptr, true},
-        {K2, "", "3", 2, seks, "", "dimensjon for EPSG er 2", false},
+        // Stated on the list, as on the line string: the same reading.
+        {K2, "", "3", 2, seks, tre, nullptr, true},
+        {K2, "", "3", 3, seks, tre, nullptr, true},
+        {K2, "", "2", 3, seks, to, nullptr, false},
         // The catalogue's three-dimensional system.
         {K3, "", "", 2, seks, tre, nullptr, false},
         {K3, "3", "", 2, seks, tre, nullptr, false},
@@ -1374,6 +1377,61 @@ TEST_F(GmlLes, DokumentetsSrsDimensionAvgjor)
     }
 }
 
+
+// With the default system on, srsDimension="3" in a two-dimensional system
+// of the catalogue reads three numbers a position wherever the document
+// states it: on the geometry with its srsName, on its position list, on a
+// geometry around it, or on a later feature's list after other features
+// were read in two (those keep theirs). The system is then read with the
+// default values, with the same warning, and the head says so.
+TEST_F(GmlLes, SrsDimensionPaaHvertNiva)
+{
+    const std::string k2 = "urn:ogc:def:crs:EPSG::25832";
+    const std::string seks = "600000 6600000 10 600010 6600020 11";
+    const std::string tre = ".KURVE 1:|..OBJTYPE Veg|600000.000 6600000.000 10.000|600010.000 6600020.000 11.000|";
+    const auto veg = [](const std::string& geo) { return medlem("<app:Veg><app:senter>\n" + geo + "</app:senter></app:Veg>"); };
+    const std::string to = veg("<gml:LineString srsName=\"" + k2 + "\"><gml:posList>1 2 3 4</gml:posList></gml:LineString>");
+    struct Tilfelle {
+        const char* navn;
+        std::string dok;
+        int32_t nr;  // the group of the three-dimensional line
+    };
+    const std::vector<Tilfelle> tilfeller = {
+        {"på linjen", dok(veg("<gml:LineString srsName=\"" + k2 + "\" srsDimension=\"3\"><gml:posList>" + seks +
+                              "</gml:posList></gml:LineString>")), 1},
+        {"på listen", dok(veg("<gml:LineString srsName=\"" + k2 + "\"><gml:posList srsDimension=\"3\">" + seks +
+                              "</gml:posList></gml:LineString>")), 1},
+        {"på multikurven", dok(veg("<gml:MultiCurve srsName=\"" + k2 + "\" srsDimension=\"3\"><gml:curveMember>"
+                                   "<gml:LineString><gml:posList>" + seks +
+                                   "</gml:posList></gml:LineString></gml:curveMember></gml:MultiCurve>")), 1},
+        {"på linjen i multikurven", dok(veg("<gml:MultiCurve srsName=\"" + k2 + "\"><gml:curveMember>"
+                                            "<gml:LineString srsDimension=\"3\"><gml:posList>" + seks +
+                                            "</gml:posList></gml:LineString></gml:curveMember></gml:MultiCurve>")), 1},
+        {"etter et todimensjonalt objekt", dok(to + veg("<gml:LineString srsName=\"" + k2 + "\"><gml:posList "
+                                                        "srsDimension=\"3\">" + seks +
+                                                        "</gml:posList></gml:LineString>")), 2},
+    };
+    valg.DefaultKoordsys = true;
+    valg.Dimensjon = 2;
+    int n = 0;
+    for (const Tilfelle& tf : tilfeller) {
+        SCOPED_TRACE(tf.navn);
+        opptak.Tom();
+        ASSERT_TRUE(aapne(tf.dok, "niva" + std::to_string(++n) + ".gml")) << meldinger();
+        std::string g = gruppe(tf.nr);
+        g.replace(g.find(' ') + 1, g.find(':') - g.find(' ') - 1, "1");
+        EXPECT_EQ(g, tre);
+        if (tf.nr == 2) {
+            EXPECT_EQ(gruppe(1), ".KURVE 1:|..OBJTYPE Veg|1.000 2.000|3.000 4.000|");
+        }
+        EXPECT_NE(meldinger().find("Ikke samsvar mellom srsDimension og reell dimensjon for srsName=" + k2 +
+                                   ". Setter koordsys=0 med default verdier"),
+                  std::string::npos)
+            << meldinger();
+        EXPECT_EQ(hodeVerdi(u"...KOORDSYS"), "0");
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+    }
+}
 
 // Documents nested past reason (10^5 and 10^6 elements: properties in a
 // feature, features in the collection, an element passed over, geometry

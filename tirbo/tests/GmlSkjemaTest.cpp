@@ -180,13 +180,7 @@ protected:
         t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
         return lesFil(sti);
     }
-    std::string meldinger() const
-    {
-        std::string s;
-        for (const auto& m : opptak.Meldinger())
-            s += std::to_string(m.nr) + ":" + u8(m.etikett) + u8(m.tekst) + "\n";
-        return s;
-    }
+    std::string meldinger() const { return tirbotest::meldinger(opptak); }
 
     CTirboTjenesterOpptak opptak;
     CTirboTjenesterOpptak::Installert installert{opptak};

@@ -731,6 +731,44 @@ TEST_F(GmlTilbake, AvbruttTilbakeskrivingLarDokumentetVaere)
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
 }
 
+// An attribute added to a feature: the feature is written anew in its place
+// with the new attribute, and its geometry keeps the document's bytes, every
+// digit of them (the work file holds a thousandth). GDAL reads the new
+// attribute and the coordinates the document had.
+TEST_F(GmlTilbake, NyEgenskapBeholderGeometrien)
+{
+    for (const bool medSkjema : {false, true}) {
+        SCOPED_TRACE(medSkjema ? "med skjema" : "uten skjema");
+        ASSERT_TRUE(lagOgAapne(medSkjema)) << meldinger();
+        const std::string original = lesFil(sti);
+        for (const char* navn : {"..navn 'Sag \"gamle\" & ny på Ås'", "..navn \"B\""}) {
+            const LC_BGR b{fil, finn(navn)};
+            ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+            t.LC_PutGP(u"..merknad", u"\"Ny\"", nullptr);
+            ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+        }
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(meldinger(), "");
+        const std::string ny = lesFil(sti);
+        EXPECT_NE(ny, original);
+        for (const char* pos : {"600000.123456 6600000.5", "600010.0001 6600020"})
+            EXPECT_NE(ny.find(pos), std::string::npos) << pos << "\n" << ny;
+        EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err");
+        const std::string info = ogrinfo();
+        if (info != "<ingen ogrinfo>") {
+            EXPECT_NE(info.find("POINT (600000.123456 6600000.5)"), std::string::npos) << info;
+            EXPECT_NE(info.find("LINESTRING (600000 6600000,600010.0001 6600020"), std::string::npos) << info;
+            // GDAL reading with the document's schema knows no attribute it lacks.
+            if (!medSkjema) {
+                EXPECT_NE(info.find("merknad (String) = Ny"), std::string::npos) << info;
+            }
+            EXPECT_NE(info.find("navn (String) = C"), std::string::npos) << info;
+            EXPECT_EQ(info.find("ERROR"), std::string::npos) << info;
+        }
+        fs::remove_all(tmp / "_idx_ogr_gml");
+    }
+}
+
 // A document that is one geometry is written back as it was; a changed
 // geometry cannot go into it and stays in the work file, the document as
 // it was.
@@ -763,13 +801,38 @@ TEST_F(GmlTilbake, DokumentSomErEnGeometri)
     // line of its own.
     ASSERT_EQ(opptak.Meldinger().size(), 1u) << meldinger();
     EXPECT_EQ(opptak.Meldinger()[0].nr, 1166);
-    EXPECT_NE(meldinger().find("flate.gml: Dokumentet er én geometri"), std::string::npos) << meldinger();
+    EXPECT_NE(meldinger().find("flate.gml: Dokumentet er én geometri; en endret geometri kan ikke skrives tilbake"),
+              std::string::npos)
+        << meldinger();
     EXPECT_NE(meldinger().find("Endringene er tatt vare på i arbeidsfilen " + arbeid + "."),
               std::string::npos)
         << meldinger();
     const std::string logg = opptak.LoggTekst();
     EXPECT_EQ(logg.find("Dokumentet er én geometri"), std::string::npos) << logg;
     EXPECT_EQ(logg.find("er ikke skrevet"), std::string::npos) << logg;
+    // The refusal says what changed: an attribute the document has no place
+    // for, and a deleted geometry.
+    for (const bool slett : {false, true}) {
+        SCOPED_TRACE(slett ? "slettet" : "ny egenskap");
+        fs::remove_all(tmp / "_idx_flate_gml");
+        ASSERT_TRUE(aapneSti(LC_IDX_BYGG)) << meldinger();
+        const LC_BGR flate{fil, fil->lAntGr - 1};
+        ASSERT_GE(t.LC_RxGr(&flate, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        if (slett) {
+            ASSERT_TRUE(t.LC_DelGr());
+        } else {
+            t.LC_PutGP(u"..merknad", u"\"ny\"", nullptr);
+            ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+        }
+        opptak.Tom();
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(lesFil(sti), inn);
+        EXPECT_NE(meldinger().find(slett ? "Dokumentet er én geometri; en slettet geometri kan ikke skrives tilbake"
+                                         : "Dokumentet er én geometri; en ny egenskap (dokumentet har ingen) kan ikke "
+                                           "skrives tilbake"),
+                  std::string::npos)
+            << meldinger();
+    }
 }
 
 // A map of the document's bytes that is cut short, or one of another

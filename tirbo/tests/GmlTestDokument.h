@@ -24,6 +24,37 @@ inline std::string medlem(const std::string& objekt)
     return "<gml:featureMember>" + objekt + "</gml:featureMember>\n";
 }
 
+// Points and lines as the reading benchmark makes them: n of each, in
+// EPSG:25832, named and with ids, each line of punkter vertices; the
+// decimals are the texts after the whole metres (the point's east and
+// north, the vertices' east and north).
+struct Desimaler {
+    const char* punktOst;
+    const char* punktNord;
+    const char* linjeOst;
+    const char* linjeNord;
+};
+inline std::string punkterOgLinjer(int n, int punkter, const Desimaler& d)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i) {
+        const std::string id = std::to_string(i);
+        s += medlem("<app:Punkt gml:id=\"p" + id + "\"><app:navn>Punkt " + id +
+                    "</app:navn><app:geo><gml:Point gml:id=\"pg" + id +
+                    "\" srsName=\"urn:ogc:def:crs:EPSG::25832\"><gml:pos>" + std::to_string(500000 + i) + d.punktOst +
+                    " 6600000" + d.punktNord + "</gml:pos></gml:Point></app:geo></app:Punkt>");
+        std::string pos;
+        for (int p = 0; p < punkter; ++p)
+            pos += (p ? " " : "") + std::to_string(500000 + i * 3 + p) + d.linjeOst + " " +
+                   std::to_string(6600000 + p * 7) + d.linjeNord;
+        s += medlem("<app:Linje gml:id=\"l" + id + "\"><app:navn>Linje " + id +
+                    "</app:navn><app:geo><gml:LineString gml:id=\"lg" + id +
+                    "\" srsName=\"urn:ogc:def:crs:EPSG::25832\"><gml:posList>" + pos +
+                    "</gml:posList></gml:LineString></app:geo></app:Linje>");
+    }
+    return s;
+}
+
 // An Atom feed of two entries whose content is a feature.
 inline const char* const ATOM = R"(<?xml version="1.0"?>
 <feed xmlns="http://www.w3.org/2005/Atom" xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app">

@@ -798,6 +798,11 @@ TEST_F(Punktsky, SkalaSomGirForStoreKoordinaterAvvises)
         EXPECT_DOUBLE_EQ(f->TransPar.Enhet_h, tf.enhetH != 0 ? tf.enhetH : tf.enhet);
         EXPECT_TRUE(meldinger().empty());
         EXPECT_EQ(opptak.LoggTekst().find("avrundes") != std::string::npos, tf.avrundet) << opptak.LoggTekst();
+        // The cost told is the rounding's alone; the double's own step comes on top.
+        if (tf.avrundet) {
+            EXPECT_NE(opptak.LoggTekst().find("som alene flytter"), std::string::npos) << opptak.LoggTekst();
+            EXPECT_NE(opptak.LoggTekst().find("Flyttallets eget steg kommer i tillegg."), std::string::npos);
+        }
         // Every point within half a unit of where the file puts it.
         const auto pkt = punkter(t, f, 1);
         ASSERT_EQ(pkt.size(), 10u);

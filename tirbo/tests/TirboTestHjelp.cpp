@@ -135,6 +135,14 @@ std::string u8(std::u16string_view s)
     return UT_TilUtf8(s);
 }
 
+std::string meldinger(const CTirboTjenesterOpptak& opptak)
+{
+    std::string s;
+    for (const auto& m : opptak.Meldinger())
+        s += std::to_string(m.nr) + ":" + u8(m.etikett) + u8(m.tekst) + "\n";
+    return s;
+}
+
 bool nyttPunkt(CTirbo& t, LC_FILADM* f, double e, double n)
 {
     LC_BGR ny;

@@ -10,6 +10,7 @@
 
 #include "AvbruttSkriving.h"
 #include "CTirbo.h"
+#include "CTirboTjenesterOpptak.h"
 
 namespace tirbotest {
 
@@ -56,6 +57,8 @@ bool nyttPunkt(CTirbo& t, LC_FILADM* f, double e, double n);
 std::vector<int32_t> sokTreff(CTirbo& t, const double (&vindu)[4]);
 
 std::string u8(std::u16string_view s);
+// The numbered messages a recording took, one a line: "nr:label text".
+std::string meldinger(const CTirboTjenesterOpptak& opptak);
 // Group nr of the file as "line|line|...|e n [h]|..." (coordinates with three
 // decimals, the height only when there is one); "<ingen>" when it cannot be read.
 std::string gruppeTekst(CTirbo& t, LC_FILADM* fil, int32_t nr);

@@ -425,6 +425,26 @@ int32_t UT_AntSkrivesteg()
     return krok().teller.load();
 }
 
+int UT_SkrivSteg(int fd, const char* data, size_t n, int64_t pos)
+{
+    return skriv(fd, data, n, pos);
+}
+
+int UT_SynkSteg(int fd)
+{
+    return synk(fd);
+}
+
+int UT_SynkMappeSteg(const std::filesystem::path& mappe)
+{
+    const int d = ::open(mappe.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d < 0)
+        return errno;
+    const int e = synk(d);
+    ::close(d);
+    return e;
+}
+
 std::u16string UT_JournalSti(const std::u16string& sti)
 {
     return sti + u".journal";
@@ -877,7 +897,7 @@ int UT_JournalFil::Fullfor(bool medJournal)
         UT_LesFilstat(m_fd, &m_Stat);
         return m_iDirekteFeil;
     }
-    if (m_Endret.empty() && m_Lengde == m_GammelLengde && m_MinLengde == m_GammelLengde)
+    if (!Endrer())
         return 0;
 
     std::vector<Post> poster;

@@ -28,6 +28,7 @@
 // under a name of its own and the file is left as it is.
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,6 +51,12 @@ struct UT_SKRIVEFEIL {
 void UT_SettSkrivefeil(const UT_SKRIVEFEIL& feil);
 // The steps taken since the last UT_SettSkrivefeil.
 int32_t UT_AntSkrivesteg();
+// A write at pos, a flush of a file and a flush of a folder to the disk that
+// are steps of the hook, for the other writes that must land whole: 0 or
+// the error number.
+int UT_SkrivSteg(int fd, const char* data, size_t n, int64_t pos);
+int UT_SynkSteg(int fd);
+int UT_SynkMappeSteg(const std::filesystem::path& mappe);
 
 std::u16string UT_JournalSti(const std::u16string& sti);
 
@@ -94,6 +101,8 @@ public:
     void SettLengde(int64_t lengde);
     // The new bytes the change holds in memory.
     int64_t Omfang() const { return m_Omfang; }
+    // Whether it changes the file at all (new bytes or another length).
+    bool Endrer() const { return !m_Endret.empty() || m_Lengde != m_GammelLengde || m_MinLengde != m_GammelLengde; }
 
     // Writes the change into the file: 0, or the error number, and then the
     // file is byte for byte as before, unless even that failed (Igjen()): the

@@ -375,16 +375,18 @@ void UT_SynkMappe(const fs::path& mappe)
     }
 }
 
-int UT_ErstattFil(const fs::path& ny, const fs::path& maal, bool behold)
+int UT_ErstattFil(const fs::path& ny, const fs::path& maal, bool behold, bool synk)
 {
     int e = 0;
-    const int fd = ::open(ny.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        e = errno;
-    else if (::fsync(fd) != 0)
-        e = errno;
-    if (fd >= 0)
-        ::close(fd);
+    if (synk) {
+        const int fd = ::open(ny.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            e = errno;
+        else if (::fsync(fd) != 0)
+            e = errno;
+        if (fd >= 0)
+            ::close(fd);
+    }
     struct stat st {};
     if (e == 0 && ::stat(maal.c_str(), &st) == 0)
         ::chmod(ny.c_str(), st.st_mode & 07777);
@@ -395,11 +397,12 @@ int UT_ErstattFil(const fs::path& ny, const fs::path& maal, bool behold)
             ::unlink(ny.c_str());
         return e;
     }
-    UT_SynkMappe(maal.has_parent_path() ? maal.parent_path() : fs::path("."));
+    if (synk)
+        UT_SynkMappe(maal.has_parent_path() ? maal.parent_path() : fs::path("."));
     return 0;
 }
 
-int UT_SkrivHelFil(const fs::path& maal, std::string_view innhold)
+int UT_SkrivHelFil(const fs::path& maal, std::string_view innhold, bool synk)
 {
     const fs::path mappe = maal.has_parent_path() ? maal.parent_path() : fs::path(".");
     std::string tmp = (mappe / ("." + maal.filename().string() + ".XXXXXX")).string();
@@ -427,7 +430,7 @@ int UT_SkrivHelFil(const fs::path& maal, std::string_view innhold)
         ::unlink(tmp.c_str());
         return e;
     }
-    return UT_ErstattFil(tmp, maal);
+    return UT_ErstattFil(tmp, maal, false, synk);
 }
 
 int UT_DeleteFile(const char16_t* sti)

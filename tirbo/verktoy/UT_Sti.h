@@ -54,12 +54,16 @@ int UT_KopierFilTrygt(const char16_t* fra, const char16_t* til);
 // the target, flushed to disk and renamed over it (it keeps the target's
 // rights), and the folder is flushed, so that the target is the old file or
 // the new one whenever the process dies or the disk fills. 0, or the error
-// number (the temporary file is then gone, the target as it was).
-int UT_SkrivHelFil(const std::filesystem::path& maal, std::string_view innhold);
+// number (the temporary file is then gone, the target as it was). Without
+// synk nothing is flushed: for a file that may be lost in a crash, one that
+// is made again from what it was made from (a rename is still whole or not
+// there for a process that dies).
+int UT_SkrivHelFil(const std::filesystem::path& maal, std::string_view innhold, bool synk = true);
 // The same for a file the caller wrote beside the target and closed: flushed,
 // renamed over the target, the folder flushed. 0 or the error number (the
 // file beside is then removed, or kept with `behold` for a later try).
-int UT_ErstattFil(const std::filesystem::path& ny, const std::filesystem::path& maal, bool behold = false);
+int UT_ErstattFil(const std::filesystem::path& ny, const std::filesystem::path& maal, bool behold = false,
+                  bool synk = true);
 // A rename or a new name in the folder reaches the disk.
 void UT_SynkMappe(const std::filesystem::path& mappe);
 // 0 when the file did not exist or was deleted, -1 when it could not be.

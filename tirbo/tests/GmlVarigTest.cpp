@@ -1,0 +1,448 @@
+// A GML document opens without waiting on the disk: its work file is the
+// document's until the user changes it, and no flush is asked while it is
+// built, reused or taken back after a crash (counted where the C library is
+// called, SynkTeller.cpp). From the first change the work file is on the
+// disk with a mark of its changes: a process killed after a change opens
+// again with it, and the document written at the close holds it, while a
+// work file that is not known to be on the disk is made again from the
+// document and never read.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AvbruttSkriving.h"
+#include "CTbGmlFil.h"
+#include "CTbSkjemaHandler.h"
+#include "CTirbo.h"
+#include "CTirboTjenesterOpptak.h"
+#include "GmlTestDokument.h"
+#include "LC_Endringsmerke.h"
+#include "SynkTeller.h"
+#include "TirboTestHjelp.h"
+#include "UT_Journal.h"
+
+namespace fs = std::filesystem;
+using namespace tirbotest;
+
+namespace {
+
+using gmltest::dok;
+using gmltest::medlem;
+
+// Points and lines with names and ids, the coordinates with more digits than
+// the work file's unit; with envelope the collection's envelope first (without
+// it the opening writes the area of the groups into the work file's head).
+std::string dokument(int n, bool envelope = true)
+{
+    const std::string e = envelope ? "<gml:boundedBy><gml:Envelope srsName=\"urn:ogc:def:crs:EPSG::25832\">"
+                                     "<gml:lowerCorner>500000 6600000</gml:lowerCorner><gml:upperCorner>600000 "
+                                     "6700000</gml:upperCorner></gml:Envelope></gml:boundedBy>\n"
+                                   : "";
+    return dok(e + gmltest::punkterOgLinjer(n, 5, {".25", ".7525", ".5", ".2512"}));
+}
+
+const GmlValg* utenSkjema()
+{
+    static const GmlValg v = [] {
+        GmlValg g;
+        g.DoSchema = false;
+        return g;
+    }();
+    return &v;
+}
+
+// A base with a document opened in it, and the flushes the opening asked.
+struct Aapnet {
+    explicit Aapnet(const fs::path& sti, int16_t modus = LC_IDX_GJENBRUK, int16_t felles = 0) : h(&t), drv(&h, utenSkjema())
+    {
+        if (felles)
+            t.LC_SetFellesKoordsys(true, felles, 1);
+        const long foer = SynkAntall();
+        ok = t.LC_OpenGml(&drv, u16(sti), modus, 0, &fil, &status) == 1;
+        synk = SynkAntall() - foer;
+    }
+    // Every group but the head as "name line|lines|points", in the order of
+    // their serial numbers (the group numbers of an index built anew from
+    // the text follow the text).
+    std::map<int32_t, std::string> grupper()
+    {
+        std::map<int32_t, std::string> g;
+        for (int32_t nr = 1; nr < fil->lAntGr; ++nr) {
+            const LC_BGR b{fil, nr};
+            if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+                continue;
+            g[t.LC_GetSn()] = gruppeTekst(t, fil, nr);
+        }
+        return g;
+    }
+    int32_t finn(const std::string& linje)
+    {
+        for (int32_t nr = 1; nr < fil->lAntGr; ++nr)
+            if (gruppeTekst(t, fil, nr).find(linje) != std::string::npos)
+                return nr;
+        ADD_FAILURE() << linje << " is in no group";
+        return -1;
+    }
+    std::string meldinger() const { return tirbotest::meldinger(opptak); }
+
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert installert{opptak};
+    CTirbo t;
+    CTbSkjemaHandler h;
+    CTbGmlFil drv;
+    LC_FILADM* fil = nullptr;
+    int16_t status = 99;
+    bool ok = false;
+    long synk = -1;
+};
+
+// The changes a user makes: a value, a deleted feature, a line that grows
+// (and moves to the end of the work file's text) and a new feature.
+enum Endring : unsigned { VERDI = 1, SLETTET = 2, VOKSER = 4, NY = 8, ALLE = 15 };
+
+void endre(Aapnet& a, unsigned hva, const char* hvilken = "Punkt 3")
+{
+    CTirbo& t = a.t;
+    if (hva & VERDI) {
+        const LC_BGR b{a.fil, a.finn(std::string("..navn \"") + hvilken + "\"")};
+        ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        t.LC_PutGP(u"..navn", u"\"Endret " + std::u16string(hvilken, hvilken + std::char_traits<char>::length(hvilken)) + u"\"", nullptr);
+        ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    }
+    if (hva & SLETTET) {
+        const LC_BGR b{a.fil, a.finn("..navn \"Linje 1\"")};
+        ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        ASSERT_TRUE(t.LC_DelGr());
+    }
+    if (hva & VOKSER) {
+        const LC_BGR b{a.fil, a.finn("..navn \"Linje 2\"")};
+        ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        const int32_t n = t.LC_AntPkt();
+        t.LC_AppKoL(40);
+        for (int32_t p = n + 1; p <= n + 40; ++p)
+            t.LC_PutTK(p, 510000.0 + p, 6610000.0 + p);
+        ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    }
+    if (hva & NY) {
+        LC_BGR ny{};
+        int32_t snr = 0;
+        ASSERT_GE(t.LC_NyGr(a.fil, u".PUNKT", &ny, &snr), 0);
+        t.LC_PutGi(t.LC_AppGiL(), u"..OBJTYPE Punkt");
+        t.LC_PutGi(t.LC_AppGiL(), u"..navn \"Nytt\"");
+        t.LC_AppKoL(1);
+        t.LC_PutTK(1, 520000.5, 6620000.5);
+        ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    }
+}
+
+fs::path arbeidsmappe(const fs::path& dok)
+{
+    return dok.parent_path() / ("_idx_" + dok.stem().string() + "_gml");
+}
+
+// Each feature's member element of a document, as its bytes stand.
+std::vector<std::string> medlemmer(const std::string& d)
+{
+    std::vector<std::string> m;
+    for (size_t p = d.find("<gml:featureMember>"); p != std::string::npos;
+         p = d.find("<gml:featureMember>", p + 1)) {
+        const size_t e = d.find("</gml:featureMember>", p);
+        m.push_back(d.substr(p, e + 20 - p));
+    }
+    return m;
+}
+
+// What the document written back must hold after the changes: every
+// feature untouched byte for byte, the changed value, the grown line
+// (written anew) and the new feature, none deleted one; GDAL reads it.
+void sjekkSkrevet(const fs::path& sti, const std::string& original, unsigned hva)
+{
+    const std::string ny = lesFil(sti);
+    std::set<std::string> naa;
+    for (std::string& m : medlemmer(ny))
+        naa.insert(std::move(m));
+    int borte = 0;
+    for (const std::string& m : medlemmer(original)) {
+        const bool endret = ((hva & VERDI) && m.find(">Punkt 3<") != std::string::npos) ||
+                            ((hva & SLETTET) && m.find(">Linje 1<") != std::string::npos) ||
+                            ((hva & VOKSER) && m.find(">Linje 2<") != std::string::npos);
+        if (endret)
+            ++borte;
+        EXPECT_EQ(naa.count(m) > 0, !endret) << m;
+    }
+    EXPECT_EQ(ny.find(">Endret Punkt 3<") != std::string::npos, (hva & VERDI) != 0) << ny;
+    EXPECT_EQ(ny.find(">Linje 1<") != std::string::npos, (hva & SLETTET) == 0);
+    EXPECT_EQ(ny.find("510045.000 6610045.000") != std::string::npos, (hva & VOKSER) != 0);
+    EXPECT_EQ(ny.find(">Nytt<") != std::string::npos, (hva & NY) != 0);
+    const fs::path ut = sti.parent_path() / "ogrinfo.txt";
+    const int r = kjor({"ogrinfo", "-ro", "-al", "-so", "--config", "GML_SKIP_RESOLVE_ELEMS", "ALL", sti.string()}, ut);
+    if (r < 0)
+        return;
+    const std::string info = lesFil(ut);
+    int antall = 0;
+    for (size_t p = info.find("Feature Count: "); p != std::string::npos; p = info.find("Feature Count: ", p + 1))
+        antall += std::stoi(info.substr(p + 15));
+    const int forventet = static_cast<int>(medlemmer(original).size()) - ((hva & SLETTET) ? 1 : 0) + ((hva & NY) ? 1 : 0);
+    EXPECT_EQ(antall, forventet) << info << lesFil(ut.string() + ".err");
+}
+
+// The groups a base has after the changes, made in a base of its own.
+std::map<int32_t, std::string> etterEndring(const std::string& innhold, unsigned hva)
+{
+    TempKatalog tmp;
+    const fs::path sti = tmp / "fasit.gml";
+    skrivFil(sti, innhold);
+    Aapnet a(sti, LC_IDX_BYGG);
+    EXPECT_TRUE(a.ok);
+    endre(a, hva);
+    std::map<int32_t, std::string> g = a.grupper();
+    a.t.LC_CloseDatafil(a.fil, LC_IDX_SLETT, 0);
+    return g;
+}
+
+// Opens the document in a child, makes the changes and kills the child.
+void endreOgDrep(const fs::path& sti, unsigned hva, const char* hvilken = "Punkt 3")
+{
+    const int r = iBarn([&] {
+        Aapnet a(sti);
+        if (!a.ok)
+            return 2;
+        endre(a, hva, hvilken);
+        ::raise(SIGKILL);
+        return 3;
+    });
+    ASSERT_EQ(r, 128 + SIGKILL);
+}
+
+// The openings of a document, each of which asks no flush: built anew with
+// and without the common system (the same system as the document's, so
+// that the index is taken back, and another, so that it is built anew),
+// without an envelope, from the index a close saved, and after a crash
+// that kept changes.
+TEST(GmlVarig, AapningerBerIkkeOmFlushing)
+{
+    struct Tilfelle {
+        const char* navn;
+        int16_t felles;
+        bool envelope;
+        enum { NY, INDEKS, KRASJ } forut;
+    };
+    const Tilfelle tilfeller[] = {
+        {"bygd", 0, true, Tilfelle::NY},
+        {"bygd med samme felles system", 22, true, Tilfelle::NY},
+        {"bygd med et annet felles system", 23, true, Tilfelle::NY},
+        {"bygd uten envelope", 0, false, Tilfelle::NY},
+        {"fra indeksen", 0, true, Tilfelle::INDEKS},
+        {"fra indeksen med felles system", 22, true, Tilfelle::INDEKS},
+        {"etter en krasj med endringer", 0, true, Tilfelle::KRASJ},
+    };
+    for (const Tilfelle& tf : tilfeller) {
+        SCOPED_TRACE(tf.navn);
+        TempKatalog tmp;
+        const fs::path sti = tmp / "data.gml";
+        const std::string innhold = dokument(200, tf.envelope);
+        skrivFil(sti, innhold);
+        if (tf.forut == Tilfelle::INDEKS) {
+            Aapnet a(sti, LC_IDX_GJENBRUK, tf.felles);
+            ASSERT_TRUE(a.ok);
+            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+        } else if (tf.forut == Tilfelle::KRASJ) {
+            endreOgDrep(sti, ALLE);
+        }
+        Aapnet a(sti, LC_IDX_GJENBRUK, tf.felles);
+        ASSERT_TRUE(a.ok) << a.meldinger();
+        EXPECT_EQ(a.synk, 0);
+        EXPECT_EQ(a.meldinger(), "");
+        const std::map<int32_t, std::string> g = a.grupper();
+        if (tf.felles != 23)
+            EXPECT_EQ(g, etterEndring(innhold, tf.forut == Tilfelle::KRASJ ? unsigned(ALLE) : 0u));
+        else
+            EXPECT_EQ(g.size(), 400u);
+        // The first change goes to the disk.
+        const long foer = SynkAntall();
+        endre(a, VERDI, "Punkt 4");
+        EXPECT_GT(SynkAntall(), foer);
+        EXPECT_TRUE(fs::exists(arbeidsmappe(sti) / "data.sos.endret"));
+        EXPECT_FALSE(fs::exists(arbeidsmappe(sti) / "data.sos.bygges"));
+        a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+        EXPECT_NE(lesFil(sti).find(">Endret Punkt 4<"), std::string::npos);
+        // Written into the document, the changes need no mark.
+        EXPECT_FALSE(fs::exists(arbeidsmappe(sti) / "data.sos.endret"));
+    }
+}
+
+// Changes a killed process made are there when the document opens again
+// (an index built anew from the work file's text, whose groups then have
+// other numbers), and the close writes them into the document with
+// everything else as it was; a second crash after that keeps both.
+TEST(GmlVarigKrasj, EndringerOverleverDrap)
+{
+    const std::string innhold = dokument(30);
+    for (const unsigned hva : {unsigned(VERDI), unsigned(SLETTET), unsigned(VOKSER), unsigned(NY), unsigned(ALLE)}) {
+        SCOPED_TRACE("endring " + std::to_string(hva));
+        TempKatalog tmp;
+        const fs::path sti = tmp / "data.gml";
+        skrivFil(sti, innhold);
+        endreOgDrep(sti, hva);
+        {
+            Aapnet a(sti);
+            ASSERT_TRUE(a.ok) << a.meldinger();
+            EXPECT_EQ(a.meldinger(), "");
+            EXPECT_NE(a.opptak.LoggTekst().find("er tatt vare på"), std::string::npos) << a.opptak.LoggTekst();
+            EXPECT_EQ(a.grupper(), etterEndring(innhold, hva));
+            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+            EXPECT_EQ(a.meldinger(), "");
+        }
+        sjekkSkrevet(sti, innhold, hva);
+        // Opened from the index the close saved, as written.
+        Aapnet a(sti);
+        ASSERT_TRUE(a.ok);
+        EXPECT_EQ(a.grupper(), etterEndring(innhold, hva));
+        a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+    }
+    // Two crashes: the groups numbered anew after the first, changed again.
+    TempKatalog tmp;
+    const fs::path sti = tmp / "data.gml";
+    skrivFil(sti, innhold);
+    endreOgDrep(sti, SLETTET | VOKSER);
+    endreOgDrep(sti, VERDI | NY);
+    {
+        Aapnet a(sti);
+        ASSERT_TRUE(a.ok) << a.meldinger();
+        EXPECT_EQ(a.grupper(), etterEndring(innhold, ALLE));
+        a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(a.meldinger(), "");
+    }
+    sjekkSkrevet(sti, innhold, ALLE);
+}
+
+// Killed at each step of the first change (the flushes of the work file
+// and its side files, the mark, the journal, the write): the next opening
+// has the groups as they were or as changed, nothing between, and the
+// document written at its close is the one read or the changed one. A
+// failed step (EIO) refuses the change, leaves the work file as it was, and
+// the change goes through once the disk takes it.
+TEST(GmlVarigKrasj, HvertStegAvForsteEndring)
+{
+    const std::string innhold = dokument(30);
+    int32_t steg = 0;
+    {
+        TempKatalog tmp;
+        skrivFil(tmp / "data.gml", innhold);
+        Aapnet a(tmp / "data.gml");
+        ASSERT_TRUE(a.ok);
+        UT_SettSkrivefeil({});
+        endre(a, VERDI);
+        steg = UT_AntSkrivesteg();
+        a.t.LC_CloseDatafil(a.fil, LC_IDX_SLETT, 0);
+    }
+    ASSERT_GE(steg, 5);
+    const std::map<int32_t, std::string> gammel = etterEndring(innhold, 0), ny = etterEndring(innhold, VERDI);
+    // Each step killed (the change then old or new), and each step failed
+    // (the change refused, the work file and the base as they were, then
+    // written once the disk takes it), in a child killed after the change.
+    for (const bool stopp : {true, false}) {
+        for (int32_t n = 1; n <= steg; ++n) {
+            SCOPED_TRACE((stopp ? "drept i steg " : "feilet steg ") + std::to_string(n));
+            TempKatalog tmp;
+            const fs::path sti = tmp / "data.gml";
+            skrivFil(sti, innhold);
+            // 10: the refused change touched the work file; 11: the base does
+            // not show the groups as they were; 12: the change then failed.
+            const int r = iBarn([&] {
+                Aapnet a(sti);
+                if (!a.ok)
+                    return 2;
+                const std::string arbeid = lesFil(arbeidsmappe(sti) / "data.sos");
+                const LC_BGR b{a.fil, a.finn("..navn \"Punkt 3\"")};
+                a.t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
+                a.t.LC_PutGP(u"..navn", u"\"Endret Punkt 3\"", nullptr);
+                UT_SettSkrivefeil({n, UT_STEG_ALLE, stopp, EIO});
+                bool skrevet = false;
+                try {
+                    skrevet = a.t.LC_WxGr(LC_SKRIV_NAA);
+                } catch (const CTirboFilFeil&) {
+                }
+                UT_SettSkrivefeil({});
+                if (!skrevet) {
+                    if (lesFil(arbeidsmappe(sti) / "data.sos") != arbeid)
+                        return 10;
+                    if (a.grupper() != gammel)
+                        return 11;
+                    endre(a, VERDI);
+                }
+                if (a.grupper() != ny)
+                    return 12;
+                ::raise(SIGKILL);
+                return 3;
+            });
+            ASSERT_EQ(r, 128 + SIGKILL);
+            bool endret = false;
+            {
+                Aapnet a(sti);
+                ASSERT_TRUE(a.ok) << a.meldinger();
+                const std::map<int32_t, std::string> g = a.grupper();
+                endret = g == ny;
+                // A failed step leaves the change to go through after it.
+                EXPECT_TRUE(endret || (stopp && g == gammel));
+                a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+            }
+            if (endret)
+                sjekkSkrevet(sti, innhold, VERDI);
+            else
+                EXPECT_EQ(lesFil(sti), innhold);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// A work file the disk may not hold whole (a crash of the machine before
+// any change: its build's mark lost, its text cut or never flushed, no
+// record of the index) is never read: the opening makes it again from the
+// document, and says nothing.
+TEST(GmlVarigKrasj, ArbeidsfilUtenBevisLagesPaaNytt)
+{
+    const std::string innhold = dokument(30);
+    const std::map<int32_t, std::string> fasit = etterEndring(innhold, 0);
+    for (const char* hva : {"kuttet", "nuller", "bare hodet"}) {
+        SCOPED_TRACE(hva);
+        TempKatalog tmp;
+        const fs::path sti = tmp / "data.gml";
+        skrivFil(sti, innhold);
+        const int r = iBarn([&] {
+            Aapnet a(sti);
+            ::raise(SIGKILL);
+            return a.ok ? 3 : 2;
+        });
+        ASSERT_EQ(r, 128 + SIGKILL);
+        const fs::path arbeid = arbeidsmappe(sti) / "data.sos";
+        ASSERT_TRUE(fs::exists(arbeid.string() + ".bygges"));
+        fs::remove(arbeid.string() + ".bygges");
+        std::string tekst = lesFil(arbeid);
+        if (std::string(hva) == "kuttet")
+            tekst.resize(tekst.size() / 2);
+        else if (std::string(hva) == "nuller")
+            std::fill(tekst.begin() + static_cast<std::ptrdiff_t>(tekst.size() / 3), tekst.end(), '\0');
+        else
+            tekst.resize(tekst.find("\n.", 1));
+        skrivFil(arbeid, tekst);
+        Aapnet a(sti);
+        ASSERT_TRUE(a.ok) << a.meldinger();
+        EXPECT_EQ(a.meldinger(), "");
+        EXPECT_EQ(a.opptak.LoggTekst(), "");
+        EXPECT_EQ(a.grupper(), fasit);
+        a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(lesFil(sti), innhold);
+    }
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+# tirbovis opening GML documents under strace, which counts every flush to
+# the disk the process and its threads ask of the system (fsync, fdatasync,
+# syncfs, sync, sync_file_range, msync): the suite's sample and a document
+# GDAL wrote, each built into its work file, then opened again. An opening
+# that only reads a document asks none.
+find_program(STRACE strace)
+if(NOT STRACE)
+  message("strace is not installed")
+  return()
+endif()
+file(REMOVE_RECURSE ${MAPPE})
+file(MAKE_DIRECTORY ${MAPPE})
+file(COPY ${EKSEMPEL}/Hytter.gml DESTINATION ${MAPPE})
+set(dokumenter ${MAPPE}/Hytter.gml)
+find_program(OGR2OGR ogr2ogr)
+if(OGR2OGR)
+  execute_process(COMMAND ${OGR2OGR} -f GML ${MAPPE}/Turkart.gml ${EKSEMPEL}/Turkart.geojson
+                          -dsco FORMAT=GML3.2 -dsco XSISCHEMA=OFF
+                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "ogr2ogr: ${rc}")
+  endif()
+  list(APPEND dokumenter ${MAPPE}/Turkart.gml)
+endif()
+list(LENGTH dokumenter antall)
+foreach(runde 1 2)
+  set(logg ${MAPPE}/strace${runde}.txt)
+  execute_process(COMMAND ${STRACE} -f -qq -o ${logg} -e trace=fsync,fdatasync,syncfs,sync,sync_file_range,msync
+                          ${TIRBOVIS} ${dokumenter}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE ut ERROR_VARIABLE feil TIMEOUT 120)
+  if(feil MATCHES "PTRACE|ptrace")
+    message("strace cannot trace here: ${feil}")
+    return()
+  endif()
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "tirbovis (round ${runde}): exit ${rc}\n${ut}\n${feil}")
+  endif()
+  string(REGEX MATCHALL "Type: GML-dokument" typer "${ut}")
+  list(LENGTH typer lest)
+  if(NOT lest EQUAL antall)
+    message(FATAL_ERROR "tirbovis (round ${runde}) read ${lest} of ${antall} documents:\n${ut}")
+  endif()
+  file(READ ${logg} spor)
+  string(REGEX MATCHALL "(fsync|fdatasync|syncfs|sync|sync_file_range|msync)\\(" kall "${spor}")
+  list(LENGTH kall n)
+  if(NOT n EQUAL 0)
+    message(FATAL_ERROR "tirbovis (round ${runde}) asked ${n} flushes opening ${dokumenter}:\n${spor}")
+  endif()
+endforeach()
+message("no flush in ${antall} documents opened twice")
