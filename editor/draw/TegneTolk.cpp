@@ -154,20 +154,7 @@ std::u16string TR_FinnFil(std::u16string_view sti)
             c = u'/';
     if (s.empty())
         return s;
-    std::error_code ec;
-    const std::filesystem::path p = UT_TilPath(s);
-    if (std::filesystem::exists(p, ec))
-        return s;
-    const std::filesystem::path mappe = p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
-    const std::u16string navn = UT_StoreBokstaverStreng(UT_FraPath(p.filename()));
-    for (std::filesystem::directory_iterator it(mappe, ec), slutt; !ec && it != slutt; it.increment(ec)) {
-        if (UT_StoreBokstaverStreng(UT_FraPath(it->path().filename())) == navn) {
-            if (p.has_parent_path())
-                return UT_FraPath(p.parent_path() / it->path().filename());
-            return UT_FraPath(it->path().filename());
-        }
-    }
-    return s;
+    return UT_FinnUansettStorrelse(s);
 }
 
 std::u16string TR_Katalog(std::u16string_view sti)

@@ -26,8 +26,8 @@
 
 namespace {
 
-// The expanded path with ".gml" when it has no extension; empty when it
-// cannot be made absolute.
+// The expanded path with ".gml" when it has no extension, the document
+// looked up without regard to case; empty when it cannot be made absolute.
 std::u16string gmlSti(std::u16string_view navn, std::u16string& filnavn)
 {
     std::u16string full = UT_UtvidSti(navn);
@@ -37,6 +37,8 @@ std::u16string gmlSti(std::u16string_view navn, std::u16string& filnavn)
     UT_SplittSti(full.c_str(), nullptr, katalog.data(), n.data(), endelse.data());
     if (!endelse[0])
         full += u".gml";
+    full = UT_FinnUansettStorrelse(full);
+    UT_SplittSti(full.c_str(), nullptr, katalog.data(), n.data(), endelse.data());
     filnavn = n.c_str();
     return full;
 }

@@ -191,7 +191,7 @@ std::u16string lcFulltFilnavn(std::u16string_view filnavn)
     UT_SplittSti(full.c_str(), nullptr, katalog.data(), navn.data(), endelse.data());
     if (!endelse[0])
         full += u".sos";
-    return full;
+    return UT_FinnUansettStorrelse(full);
 }
 
 } // namespace

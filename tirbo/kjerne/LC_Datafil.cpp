@@ -18,7 +18,8 @@
 namespace {
 
 // The full path of a data file: expanded, with the default extension when
-// it has none. Empty when the path cannot be made absolute.
+// it has none, the file looked up without regard to case. Empty when the
+// path cannot be made absolute.
 std::u16string fullSti(std::u16string_view navn, const char16_t* standardEndelse)
 {
     std::u16string full = UT_UtvidSti(navn);
@@ -29,7 +30,7 @@ std::u16string fullSti(std::u16string_view navn, const char16_t* standardEndelse
     UT_SplittSti(full.c_str(), nullptr, katalog.data(), filnavn.data(), endelse.data());
     if (!endelse[0] && standardEndelse)
         full += standardEndelse;
-    return full;
+    return UT_FinnUansettStorrelse(full);
 }
 
 // 0 when the path exists, else the system's error number (ENOENT for a

@@ -277,6 +277,19 @@ TEST_F(Datafil, Aapningsstatus)
     EXPECT_EQ(t.LC_OpenSos(u16(fil), LC_IDX_GJENBRUK, 0, &igjen, &status), 0);
     EXPECT_EQ(status, LC_APNE_APEN);
     EXPECT_EQ(igjen, f);
+    // In another letter case: the same file, not a new one beside it.
+    EXPECT_EQ(t.LC_OpenSos(u16(tmp / "DATA.SOS"), LC_IDX_GJENBRUK, 0, &igjen, &status), 0);
+    EXPECT_EQ(status, LC_APNE_APEN);
+    EXPECT_EQ(igjen, f);
+    EXPECT_FALSE(fs::exists(tmp / "DATA.SOS"));
+    fs::copy_file(fil, tmp / "Kopi.sos");
+    LC_FILADM* kopi = nullptr;
+    ASSERT_EQ(t.LC_OpenSos(u16(tmp / "KOPI"), LC_IDX_GJENBRUK, 0, &kopi, &status), 1);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(kopi->Navn, u16(tmp / "Kopi.sos"));
+    EXPECT_EQ(kopi->lAntGr, f->lAntGr);
+    EXPECT_FALSE(fs::exists(tmp / "KOPI.sos"));
+    t.LC_CloseDatafil(kopi, LC_IDX_SLETT, 1);
     // A name that does not exist: a new, empty file.
     LC_FILADM* ny = nullptr;
     ASSERT_EQ(t.LC_OpenSos(u16(tmp / "Ny.sos"), LC_IDX_GJENBRUK, 0, &ny, &status), 1);

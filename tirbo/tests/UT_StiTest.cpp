@@ -164,6 +164,27 @@ TEST_F(StiTest, SammenlignSti)
     EXPECT_EQ(UT_SammenlignSti(sti("b.sos").c_str(), sti("a.sos").c_str()), 1);
 }
 
+// A name the user gives is found in any case; a name that is there as it
+// stands, or has no match, is kept.
+TEST_F(StiTest, FinnUansettStorrelse)
+{
+    skriv("Data.sos", "x");
+    skriv("ÆRE.sos", "x");
+    skriv("to.SOS", "x");
+    skriv("To.sos", "x");
+    const struct {
+        const char* gitt;
+        const char* ventet;
+    } tabell[] = {
+        {"Data.sos", "Data.sos"}, {"DATA.SOS", "Data.sos"}, {"data.Sos", "Data.sos"},
+        {"ære.sos", "ÆRE.sos"},   {"TO.SOS", "To.sos"},     {"to.SOS", "to.SOS"},
+        {"ny.sos", "ny.sos"},     {"mangler/DATA.SOS", "mangler/DATA.SOS"},
+    };
+    for (const auto& t : tabell)
+        EXPECT_EQ(UT_FinnUansettStorrelse(sti(t.gitt)), sti(t.ventet)) << t.gitt;
+    EXPECT_EQ(UT_FinnUansettStorrelse(u""), u"");
+}
+
 TEST_F(StiTest, SettStorrelse)
 {
     skriv("f.sos", "0123456789");

@@ -233,6 +233,28 @@ bool UT_FinnesStreng(const std::u16string& sti)
     return UT_Finnes(sti.c_str());
 }
 
+std::u16string UT_FinnUansettStorrelse(std::u16string_view sti)
+{
+    std::u16string s(sti);
+    if (s.empty())
+        return s;
+    const fs::path p = UT_TilPath(s);
+    std::error_code ec;
+    if (fs::symlink_status(p, ec).type() != fs::file_type::not_found || !p.has_filename())
+        return s;
+    const fs::path mappe = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    const std::u16string navn = UT_FraPath(p.filename());
+    std::u16string funnet;
+    for (fs::directory_iterator it(mappe, ec), slutt; !ec && it != slutt; it.increment(ec)) {
+        const std::u16string kandidat = UT_FraPath(it->path().filename());
+        if (UT_SammenlignI(kandidat, navn) == 0 && (funnet.empty() || kandidat < funnet))
+            funnet = kandidat;
+    }
+    if (funnet.empty())
+        return s;
+    return p.has_parent_path() ? UT_FraPath(p.parent_path() / UT_TilPath(funnet)) : funnet;
+}
+
 int UT_CreateDir(const char16_t* sti)
 {
     if (!sti || !sti[0])
