@@ -94,6 +94,39 @@ TEST_F(ErrorManagerTest, TheListRefusesNullAndBadIndexes)
     EXPECT_EQ(manager->getError(0)->getError(), 2);
 }
 
+// A copy of the manager (its destructor is for derived classes).
+struct ManagerCopy : ZdiErrorManager {
+    explicit ManagerCopy(const ZdiErrorManager& source) : ZdiErrorManager(source) {}
+};
+
+// A copy shares the list of its source and keeps its own cursor; copies
+// that end free nothing of the list the others still use.
+TEST_F(ErrorManagerTest, CopiesShareTheListAndOutliveEachOther)
+{
+    manager->addErrorCode(1, "a", 10);
+    manager->addErrorCode(2, "b", 20);
+    manager->last();
+    {
+        ManagerCopy copy(*manager);
+        EXPECT_EQ(copy.numErrors(), 2);
+        EXPECT_FALSE(copy.next()) << "the copy starts at its source's cursor";
+        copy.addErrorCode(3, "c", 30);
+        EXPECT_EQ(manager->numErrors(), 3);
+        ManagerCopy second(copy);
+        second.removeError(0);
+        EXPECT_EQ(manager->numErrors(), 2);
+        EXPECT_EQ(copy.getError(0)->getError(), 2);
+    }
+    ASSERT_EQ(manager->numErrors(), 2);
+    EXPECT_EQ(manager->getError(1)->getError(), 3);
+    int error = 0;
+    std::string name;
+    int id = 0;
+    manager->first();
+    manager->getErrorCode(error, name, id);
+    EXPECT_EQ(name, "b");
+}
+
 TEST(ErrorObject, ValuesCopiesAndComparison)
 {
     const ZdiErrorObject a(4, "veg", 17);
