@@ -98,9 +98,31 @@ protected:
         return ledig;
     }
     CKovlaView& view() { return *app->View(); }
+    // The window pixel of a terrain point (east, north).
+    QPoint piksel(double a, double n)
+    {
+        double x = 0, y = 0;
+        view().HentVisning().TerrengTilPiksel(a, n, x, y);
+        return QPoint(int(std::lround(x)), int(std::lround(y)));
+    }
     void skjermbilde(const std::string& navn, QWidget* vindu = nullptr)
     {
         lagreBilde((vindu ? vindu : app->Hovedvindu())->grab().toImage(), navn);
+    }
+    // Red > GINFO... on the current group, its ..OBJTYPE changed.
+    void endreObjtype(std::u16string_view fra, std::u16string_view til)
+    {
+        ASSERT_TRUE(KjorKommandoMedDialog<dlgRedGinfo>(*app, 32813, [&](dlgRedGinfo& d) {
+            std::u16string ginfo = d.Tekst();
+            const std::u16string gammel = u"..OBJTYPE " + std::u16string(fra);
+            const size_t p = ginfo.find(gammel);
+            ASSERT_NE(p, std::u16string::npos) << plat::toUtf8(ginfo);
+            ginfo.replace(p, gammel.size(), u"..OBJTYPE " + std::u16string(til));
+            d.SettTekst(ginfo);
+            d.accept();
+        }));
+        ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+        Spinn();
     }
     // The map window's own picture, without the highlight over it.
     void kartbilde(const std::string& navn) { lagreBilde(view().HentBilde(), navn); }
@@ -380,11 +402,6 @@ TEST_F(SkjermBrukerveg, AktuellGruppeInnOgUtAvUtvalgetTegnesIFargene)
                                             "10000 70000\r\n90000 70000\r\n");
     ASSERT_TRUE(StartProgram(app, {UT_FraPath(fil)}, 1));
     ASSERT_TRUE(kommando(u"Tegn/Base"));
-    const auto piksel = [&](double a, double n) {
-        double x = 0, y = 0;
-        view().HentVisning().TerrengTilPiksel(a, n, x, y);
-        return QPoint(int(std::lround(x)), int(std::lround(y)));
-    };
     // The share of the pixels in the colour: inside the forest (a few pixels
     // in from its edges), or along the road's middle.
     const auto andel = [&](bool flate, QRgb farge) {
@@ -640,11 +657,6 @@ TEST_F(SkjermBrukerveg, GinfoEndringVisesPaaKartetStraks)
     ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(fil), 1, u"Flytt til gruppe"));
     ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
     Spinn();
-    const auto piksel = [&](double a, double n) {
-        double x = 0, y = 0;
-        view().HentVisning().TerrengTilPiksel(a, n, x, y);
-        return QPoint(int(std::lround(x)), int(std::lround(y)));
-    };
     // Along the road's middle, north 300-700 (inside the window after the
     // pan too), and two pixels beside it: the shares of the pixels near
     // the colour.
@@ -668,17 +680,7 @@ TEST_F(SkjermBrukerveg, GinfoEndringVisesPaaKartetStraks)
     ASSERT_GT(langs(kEuropavegRod).midt, 0.9);
     ASSERT_GT(langs(kEuropavegKant).ved + langs(kEuropavegRod).ved, 0.9);
     ASSERT_LT(langs(kBekk).midt, 0.05);
-    std::u16string ginfo;
-    ASSERT_TRUE(KjorKommandoMedDialog<dlgRedGinfo>(*app, 32813, [&](dlgRedGinfo& d) {
-        ginfo = d.Tekst();
-        const size_t p = ginfo.find(u"..OBJTYPE Veglenke");
-        ASSERT_NE(p, std::u16string::npos) << plat::toUtf8(ginfo);
-        ginfo.replace(p, std::u16string_view(u"..OBJTYPE Veglenke").size(), u"..OBJTYPE Bekk");
-        d.SettTekst(ginfo);
-        d.accept();
-    }));
-    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
-    Spinn();
+    ASSERT_NO_FATAL_FAILURE(endreObjtype(u"Veglenke", u"Bekk"));
     // The window; the map under the current group's magenta follows.
     skjermbilde("ginfo-endret.png");
     struct Steg {
@@ -729,6 +731,44 @@ TEST_F(SkjermBrukerveg, GinfoEndringVisesPaaKartetStraks)
         EXPECT_LT(kant.ved, 0.02) << "nor its grey edge";
         EXPECT_NEAR(TellFarge(view().HentBilde(), kLinje), pynt, pynt / 10) << "the scale bar and north arrow";
         kartbilde(s.bilde);
+    }
+}
+
+// Red > GINFO... on a forest turned into a bog, which the rules do not
+// fill: the forest's fill is gone from the map at once, the ground white,
+// and so after F5.
+TEST_F(SkjermBrukerveg, GinfoEndringAvFlateVisesStraks)
+{
+    InstallerRegelTegning(UT_FraPath(KopierEksempel(mappe, "Eksempel.kom")));
+    // 200 x 200 m: east 200-400, north 400-600.
+    const fs::path fil = zozo("flate.sos", ".KURVE 1:\r\n..OBJTYPE Arealbrukgrense\r\n..NØ\r\n40000 20000\r\n"
+                                           "60000 20000\r\n60000 40000\r\n40000 40000\r\n40000 20000\r\n"
+                                           ".FLATE 2:\r\n..OBJTYPE Skog\r\n..REF :1\r\n..NØ\r\n50000 30000\r\n");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(fil)}, 1));
+    ASSERT_TRUE(kommando(u"Tegn/Base"));
+    ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(fil), 2, u"Flytt til gruppe"));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    Spinn();
+    // The share of the pixels in the colour inside the forest, a few pixels
+    // in from its edges.
+    const auto andel = [&](QRgb farge) {
+        const QImage b = view().HentBilde();
+        const QPoint p0 = piksel(200, 600), p1 = piksel(400, 400);
+        int treff = 0, alle = 0;
+        for (int y = p0.y() + 4; y < p1.y() - 4; ++y)
+            for (int x = p0.x() + 4; x < p1.x() - 4; ++x, ++alle)
+                treff += (b.pixel(x, y) & 0xFFFFFF) == (farge & 0xFFFFFF);
+        return alle > 0 ? double(treff) / alle : 0.0;
+    };
+    ASSERT_GT(andel(kSkog), 0.9);
+    kartbilde("ginfo-flate-for.png");
+    ASSERT_NO_FATAL_FAILURE(endreObjtype(u"Skog", u"Myr"));
+    for (const char* etter : {"the edit", "F5"}) {
+        SCOPED_TRACE(etter);
+        EXPECT_LT(andel(kSkog), 0.02) << "the forest's fill is gone";
+        EXPECT_GT(andel(qRgb(255, 255, 255)), 0.98) << "white ground";
+        kartbilde(etter[0] == 'F' ? "ginfo-flate-f5.png" : "ginfo-flate.png");
+        ASSERT_TRUE(kommando(u"Tegn/Nytt"));
     }
 }
 
