@@ -253,6 +253,7 @@ CKovlaView::~CKovlaView()
 {
     if (doc_.LagAdmin().Skjermflate() == &flate_) {
         doc_.LagAdmin().SettSkjermflate(nullptr);
+        doc_.LagAdmin().SettSkjermSammensetting({});
         SettSkjermVarsel({});
     }
     if (HentKartvinduHandle() == static_cast<VinduId>(id_))
@@ -272,6 +273,8 @@ bool CKovlaView::Klargjor()
     ViVerktoy().SettVert(vert_.get(), static_cast<VinduId>(id_));
     // Engines that draw straight into the window borrow this surface.
     doc_.LagAdmin().SettSkjermflate(&flate_);
+    // Whoever wants the window composed anew gets it as the window does it.
+    doc_.LagAdmin().SettSkjermSammensetting([this] { SettSammenPaaNytt(); });
     // What they draw there shows at once, not at the next composing.
     SettSkjermVarsel([meg = QPointer<CKovlaView>(this)] {
         pq::postToUiThread([meg] {
@@ -861,7 +864,15 @@ void CKovlaView::settSammen(int32_t modus)
             return;
         tegnInnIVindu(bilde);
     }
-    update();
+    if (pq::isUiThread()) {
+        update();
+        return;
+    }
+    // Composed for a job: shown when the window next paints.
+    pq::postToUiThread([meg = QPointer<CKovlaView>(this)] {
+        if (meg)
+            meg->update();
+    });
 }
 
 void CKovlaView::settBilde(QImage bilde, const cVisning& v, bool kart)

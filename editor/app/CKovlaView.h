@@ -111,7 +111,8 @@ public:
     // The window composed again from the layers' last pictures and the
     // overlay (scale bar, north arrow, print area): what tools drew straight
     // into the window (a measuring line) goes. Nothing while the layers
-    // draw, or when their pictures are not of the window shown.
+    // draw, or when their pictures are not of the window shown. Any thread
+    // (CLagAdmin::SettSammenSkjerm runs it).
     void SettSammenPaaNytt();
     // Draws the current window synchronously into a picture of the size (the
     // caller's thread; takes the base lock).

@@ -514,6 +514,8 @@ void Vi_RedigerGinfo()
             return pq::execDialog(d);
         });
         Vi_TegnGruppePaaKart(1, ant);
+        if (CLagAdmin* admin = HentLagAdmin())
+            admin->SettSammenSkjerm();
         akt.VisLengdeAreal();
         akt.VisInfo(true);
         return;

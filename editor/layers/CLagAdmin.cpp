@@ -8,6 +8,7 @@
 #include <atomic>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "CTirbo.h"
 #include "GH_Tegner.h"
@@ -814,6 +815,20 @@ QImage CLagAdmin::Skjermkopi() const
 {
     std::lock_guard lock(laas_);
     return skjermkopi_;
+}
+
+void CLagAdmin::SettSkjermSammensetting(std::function<void()> sammensetting)
+{
+    std::lock_guard lock(sammensettingLaas_);
+    sammensetting_ = std::move(sammensetting);
+}
+
+void CLagAdmin::SettSammenSkjerm() const
+{
+    // Under its own lock, so that a window going away waits for it.
+    std::lock_guard lock(sammensettingLaas_);
+    if (sammensetting_)
+        sammensetting_();
 }
 
 void CLagAdmin::OppdaterSkjerm(QImage& vindu, const std::function<bool()>& avbrutt, int32_t modus)

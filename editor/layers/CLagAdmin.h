@@ -209,6 +209,14 @@ public:
     // nothing is lent). Set by the window that owns it.
     void SettSkjermflate(cTegneflate* flate) { skjermflate_.store(flate); }
     cTegneflate* Skjermflate() const { return skjermflate_.load(); }
+    // How the map window composes itself anew from the layers' last
+    // pictures with the overlays (OppdaterSkjerm with modus 1 into its
+    // picture), set by the window that owns the surface (empty: nothing).
+    // SettSammenSkjerm runs it on the caller's thread, who holds no lock of
+    // the administration's or the window's; a new setting waits for a
+    // composing under way.
+    void SettSkjermSammensetting(std::function<void()> sammensetting);
+    void SettSammenSkjerm() const;
     // Set when a central-database extract's files are opened, cleared when
     // every file is closed.
     void SettGavloUttrekk(bool uttrekk) { gavloUttrekk_.store(uttrekk); }
@@ -245,6 +253,9 @@ private:
     std::vector<LagPeker> tegner_;
     bool tegnITraader_ = true;
     std::atomic<cTegneflate*> skjermflate_{nullptr};
+    // Apart from laas: the window's composing takes laas itself.
+    mutable std::mutex sammensettingLaas_;
+    std::function<void()> sammensetting_;
     LagPeker enesteLag_;
     std::atomic<bool> gavloUttrekk_{false};
 };

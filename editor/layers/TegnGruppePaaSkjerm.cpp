@@ -7,10 +7,9 @@
 
 #include "CLagAdmin.h"
 #include "GH_Tegner.h"
+#include "SkjermTegning.h"
 #include "Surface.h"
-#include "cLaanSkjermDC.h"
 #include "cTegneflate.h"
-#include "cTegneregler.h"
 
 namespace {
 
@@ -32,22 +31,6 @@ void skjermViserBilde(cTegneflate& flate, const QImage& bilde)
     p.restore();
 }
 
-// The layers composed into a picture the size of the window.
-QImage skjermSattSammen(CLagAdmin& admin, cTegneflate& flate)
-{
-    plat::qt::Surface* dc = flate.HentDc();
-    const QPaintDevice* enhet = dc ? dc->painter().device() : nullptr;
-    if (!enhet)
-        return {};
-    // The window's picture measures its size in device pixels already.
-    QImage bilde(enhet->width(), enhet->height(), QImage::Format_ARGB32_Premultiplied);
-    if (bilde.isNull())
-        return {};
-    bilde.setDevicePixelRatio(enhet->devicePixelRatio());
-    admin.OppdaterSkjerm(bilde);
-    return bilde;
-}
-
 } // namespace
 
 bool TegnGruppePaaSkjerm(cTegneregler& regler, int16_t hva, uint32_t farge, int32_t forste, int32_t siste,
@@ -57,19 +40,20 @@ bool TegnGruppePaaSkjerm(cTegneregler& regler, int16_t hva, uint32_t farge, int3
     cTegneflate* skjerm = admin ? admin->Skjermflate() : nullptr;
     if (!skjerm)
         return false;
-    if (oppdater == TR_SKJERM_SETT_SAMMEN)
-        skjermViserBilde(*skjerm, skjermSattSammen(*admin, *skjerm));
-    else if (oppdater == TR_SKJERM_SIST_SATT_SAMMEN)
-        skjermViserBilde(*skjerm, admin->Skjermkopi());
-    // A rules object made with the window's own engine draws there as it is.
-    if (regler.Motor() && regler.Motor() == skjerm->HentTegner()) {
-        regler.TegnGruppe(hva, farge, forste, siste);
-        SkjermTegnet();
-        return true;
+    if (oppdater == TR_SKJERM_SETT_SAMMEN) {
+        // As the window composes itself, overlays and all.
+        admin->SettSammenSkjerm();
+    } else if (oppdater == TR_SKJERM_SIST_SATT_SAMMEN) {
+        // The kept picture is the layers' alone (it moves with a pan).
+        QImage kopi = admin->Skjermkopi();
+        if (!kopi.isNull())
+            admin->TegnOverlegg(kopi);
+        skjermViserBilde(*skjerm, kopi);
     }
-    const cLaanSkjermDC laan(&regler);
-    if (!laan.Laant())
+    // As TegnGruppe draws it, the selection filter too.
+    cSkjermTegning tegning(regler, false);
+    if (!tegning.Klar())
         return false;
-    regler.TegnGruppe(hva, farge, forste, siste);
+    tegning.TegnGruppe(hva, farge, forste, siste);
     return true;
 }

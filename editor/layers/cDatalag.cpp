@@ -394,6 +394,41 @@ QImage cDatalag::Bilde() const
     return bilde_;
 }
 
+bool cDatalag::TegnGruppeIBildet(int16_t hva, uint32_t farge, int32_t forste, int32_t siste)
+{
+    if (!ErDatalag())
+        return false;
+    std::unique_lock tegner(tegneLaas_);
+    QImage bilde;
+    Bildevindu vindu;
+    qint64 kilde = 0;
+    {
+        std::lock_guard lock(bildeLaas_);
+        if (!bildevindu_ || bilde_.isNull())
+            return false;
+        vindu = *bildevindu_;
+        kilde = bilde_.cacheKey();
+        bilde = bilde_.copy();
+    }
+    // Drawn in device pixels, as the drawing drew it.
+    const double dpr = bilde.devicePixelRatio();
+    bilde.setDevicePixelRatio(1.0);
+    {
+        const std::shared_ptr<cTegneregler> regler = tegneregler();
+        const TR_Bildeflate flate(bilde, *regler, vindu.hjorner, vindu.opplosning);
+        if (!flate.Gyldig())
+            return false;
+        regler->TegnGruppe(hva, farge, forste, siste);
+    }
+    bilde.setDevicePixelRatio(dpr);
+    std::lock_guard lock(bildeLaas_);
+    // A pan or a resize meanwhile has moved the pixels the group was drawn on.
+    if (!bildevindu_ || bilde_.cacheKey() != kilde)
+        return false;
+    bilde_ = std::move(bilde);
+    return true;
+}
+
 namespace {
 
 // A transparent picture of the size with the old one painted on it as tegn
@@ -418,6 +453,7 @@ void cDatalag::ForskyvBilde(int32_t dx, int32_t dy)
     std::lock_guard lock(bildeLaas_);
     if (bilde_.isNull() || (dx == 0 && dy == 0))
         return;
+    bildevindu_.reset();
     const double dpr = bilde_.devicePixelRatio();
     QImage ny = datalagOmtegnet(bilde_, bilde_.size(), [&](QPainter& p, const QImage& gammel) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -436,6 +472,7 @@ void cDatalag::TilpassBilde(int32_t bredde, int32_t hoyde, double pikselforhold)
     std::lock_guard lock(bildeLaas_);
     if (bilde_.isNull() || str.isEmpty() || bilde_.size() == str)
         return;
+    bildevindu_.reset();
     QImage ny = datalagOmtegnet(bilde_, str, [](QPainter& p, const QImage& gammel) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(QPoint(0, 0), gammel);
@@ -449,6 +486,7 @@ void cDatalag::StrekkBilde(const QRectF& maal)
     std::lock_guard lock(bildeLaas_);
     if (bilde_.isNull() || !maal.isValid())
         return;
+    bildevindu_.reset();
     const double dpr = bilde_.devicePixelRatio();
     QImage ny = datalagOmtegnet(bilde_, bilde_.size(), [&](QPainter& p, const QImage& gammel) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -559,6 +597,10 @@ bool cDatalag::Tegn(const cLagTegneoppdrag& o)
     {
         std::lock_guard lock(bildeLaas_);
         bilde_ = std::move(ut);
+        if (o.visningstype == LV_KARTVINDU && ErDatalag())
+            bildevindu_ = Bildevindu{o.hjorner, TR_SKJERM_OPPLOSNING * o.pikselforhold};
+        else
+            bildevindu_.reset();
     }
     if (ErWebLag())
         if (const std::shared_ptr<cWebLagDel> del = WebDel())
@@ -733,6 +775,8 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
             QImage del = leverbart(bilde);
             std::lock_guard lock(bildeLaas_);
             bilde_ = std::move(del);
+            // Of this drawing's window only once it has ended.
+            bildevindu_.reset();
         }
         return false;
     };

@@ -263,6 +263,13 @@ public:
     void StrekkBilde(const QRectF& maal);
     // The picture of the last drawing (shared, cheap to copy).
     QImage Bilde() const;
+    // The group in the buffer of the layer's base drawn into the picture of
+    // the last drawing for the map window, by the layer's rules as that
+    // drawing left them (what, colour and points as cTegneregler::TegnGruppe
+    // takes them): one group's change shown without drawing the layer
+    // anew. False, and nothing drawn, without such a picture (none drawn
+    // yet, or moved, stretched or resized since) or for a web or grid layer.
+    bool TegnGruppeIBildet(int16_t hva, uint32_t farge, int32_t forste, int32_t siste);
 
 private:
     // opplosning: the picture's, as its surface was made (0: no picture).
@@ -310,6 +317,14 @@ private:
     // Guards the picture and the rule pointer for short copies.
     mutable std::mutex bildeLaas_;
     QImage bilde_;
+    // Under bildeLaas_: the window the picture shows (the drawing's corners)
+    // and its pixels per metre, while its pixels are still where that
+    // drawing put them.
+    struct Bildevindu {
+        std::array<double, 8> hjorner{};
+        double opplosning = 0;
+    };
+    std::optional<Bildevindu> bildevindu_;
     std::shared_ptr<cTegneregler> regler_;
 };
 

@@ -2,36 +2,33 @@
 
 #include "CLagAdmin.h"
 #include "CTirbo.h"
-#include "TegnGruppePaaSkjerm.h"
 #include "cTegneregler.h"
 
 namespace {
 
-std::shared_ptr<cTegneregler> rkRegler()
+LagPeker rkFramgrunn()
 {
     CLagAdmin* admin = HentLagAdmin();
-    LagPeker fg = admin ? admin->Framgrunn() : nullptr;
-    return fg ? fg->Regler() : nullptr;
+    return admin ? admin->Framgrunn() : nullptr;
 }
 
 } // namespace
 
 void Vi_SlettGruppeFraKart(int32_t forste, int32_t siste)
 {
-    std::shared_ptr<cTegneregler> r = rkRegler();
-    if (!r)
+    const LagPeker fg = rkFramgrunn();
+    if (!fg)
         return;
     int16_t antGi = 0;
     int32_t ant = 0;
     uint16_t info = 0;
-    const int16_t navn = HentLagAdmin()->Framgrunn()->Base().LC_GetGrPara(&antGi, &ant, &info);
-    if (navn == L_FLATE)
-        TegnGruppePaaSkjerm(*r, 3, TR_HVIT, forste, siste, TR_SKJERM_SOM_DEN_ER);
-    TegnGruppePaaSkjerm(*r, 5, TR_HVIT, forste, siste, TR_SKJERM_SOM_DEN_ER);
+    if (fg->Base().LC_GetGrPara(&antGi, &ant, &info) == L_FLATE)
+        fg->TegnGruppeIBildet(TR_TEGN_FLATER, TR_HVIT, forste, siste);
+    fg->TegnGruppeIBildet(TR_TEGN_ALT, TR_HVIT, forste, siste);
 }
 
 void Vi_TegnGruppePaaKart(int32_t forste, int32_t siste)
 {
-    if (std::shared_ptr<cTegneregler> r = rkRegler())
-        TegnGruppePaaSkjerm(*r, 5, TR_EGEN_FARGE, forste, siste, TR_SKJERM_SOM_DEN_ER);
+    if (const LagPeker fg = rkFramgrunn())
+        fg->TegnGruppeIBildet(TR_TEGN_ALT, TR_EGEN_FARGE, forste, siste);
 }

@@ -5,10 +5,13 @@
 // Tegn > Sjikt... is not drawn until it is switched on again; "Bruk" of the
 // data-layer set-up draws at once; a file brought back from backup keeps its
 // groups in the selection; a window saved and set again (by name, by the
-// previous base, by a project) comes back at its scale.
+// previous base, by a project) comes back at its scale; the current group's
+// GINFO edited shows in the map at once, with the scale bar and north arrow
+// kept, and a group drawn onto the window composed anew keeps them too.
 #include <gtest/gtest.h>
 
 #include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -21,10 +24,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
+#include "CLagAdmin.h"
 #include "CMainFrame.h"
 #include "CTirbo.h"
 #include "HL_Logg.h"
@@ -40,6 +45,7 @@
 #include "MakroTilstand.h"
 #include "Pekeverktoy.h"
 #include "RegStore.h"
+#include "TegnGruppePaaSkjerm.h"
 #include "UT_Sti.h"
 #include "Utf.h"
 #include "Utvalg.h"
@@ -48,10 +54,12 @@
 #include "cAktGruppe.h"
 #include "cBackup.h"
 #include "cOppsett.h"
+#include "cTegneregler.h"
 #include "dlgFilBackup.h"
 #include "dlgFilBackupHent.h"
 #include "dlgFilProsjektfilOpne.h"
 #include "dlgLagOppsDatalag.h"
+#include "dlgRedGinfo.h"
 #include "dlgTegnUtvalg.h"
 
 namespace fs = std::filesystem;
@@ -90,9 +98,36 @@ protected:
         return ledig;
     }
     CKovlaView& view() { return *app->View(); }
+    // The window pixel of a terrain point (east, north).
+    QPoint piksel(double a, double n)
+    {
+        double x = 0, y = 0;
+        view().HentVisning().TerrengTilPiksel(a, n, x, y);
+        return QPoint(int(std::lround(x)), int(std::lround(y)));
+    }
     void skjermbilde(const std::string& navn, QWidget* vindu = nullptr)
     {
-        const QImage bilde = (vindu ? vindu : app->Hovedvindu())->grab().toImage();
+        lagreBilde((vindu ? vindu : app->Hovedvindu())->grab().toImage(), navn);
+    }
+    // Red > GINFO... on the current group, its ..OBJTYPE changed.
+    void endreObjtype(std::u16string_view fra, std::u16string_view til)
+    {
+        ASSERT_TRUE(KjorKommandoMedDialog<dlgRedGinfo>(*app, 32813, [&](dlgRedGinfo& d) {
+            std::u16string ginfo = d.Tekst();
+            const std::u16string gammel = u"..OBJTYPE " + std::u16string(fra);
+            const size_t p = ginfo.find(gammel);
+            ASSERT_NE(p, std::u16string::npos) << plat::toUtf8(ginfo);
+            ginfo.replace(p, gammel.size(), u"..OBJTYPE " + std::u16string(til));
+            d.SettTekst(ginfo);
+            d.accept();
+        }));
+        ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+        Spinn();
+    }
+    // The map window's own picture, without the highlight over it.
+    void kartbilde(const std::string& navn) { lagreBilde(view().HentBilde(), navn); }
+    void lagreBilde(const QImage& bilde, const std::string& navn)
+    {
         bilde.save(QString::fromStdString((mappe / navn).string()));
         if (const char* ut = std::getenv("KOVLA_SKJERMBILDER"))
             bilde.save(QString::fromUtf8(ut) + QLatin1Char('/') + QString::fromStdString(navn));
@@ -367,11 +402,6 @@ TEST_F(SkjermBrukerveg, AktuellGruppeInnOgUtAvUtvalgetTegnesIFargene)
                                             "10000 70000\r\n90000 70000\r\n");
     ASSERT_TRUE(StartProgram(app, {UT_FraPath(fil)}, 1));
     ASSERT_TRUE(kommando(u"Tegn/Base"));
-    const auto piksel = [&](double a, double n) {
-        double x = 0, y = 0;
-        view().HentVisning().TerrengTilPiksel(a, n, x, y);
-        return QPoint(int(std::lround(x)), int(std::lround(y)));
-    };
     // The share of the pixels in the colour: inside the forest (a few pixels
     // in from its edges), or along the road's middle.
     const auto andel = [&](bool flate, QRgb farge) {
@@ -592,4 +622,188 @@ TEST_F(SkjermBrukerveg, LagretVinduKommerTilbakeSomDetVar)
         }
     }
     skjermbilde("vindu-tilbake.png");
+}
+
+namespace {
+
+constexpr QRgb kEuropavegRod = qRgb(230, 80, 60);
+constexpr QRgb kEuropavegKant = qRgb(80, 80, 80);
+constexpr QRgb kBekk = qRgb(40, 110, 190);
+
+// Close to the colour (a line's edges are blended with the white map).
+bool naerFarge(QRgb p, QRgb farge)
+{
+    return std::abs(qRed(p) - qRed(farge)) < 40 && std::abs(qGreen(p) - qGreen(farge)) < 40 &&
+           std::abs(qBlue(p) - qBlue(farge)) < 40;
+}
+
+} // namespace
+
+// Red > GINFO... on the current group, a European road turned into a
+// stream: the map shows the stream's thin blue line where the road's wide
+// red and grey were, at once, without F5; the road's colours are gone from
+// beside it too. The scale bar and north arrow stay on the map. So it stays
+// after Escape composes the window again and after a pan that draws only
+// the strip it uncovers; F5 draws it so as well.
+TEST_F(SkjermBrukerveg, GinfoEndringVisesPaaKartetStraks)
+{
+    InstallerRegelTegning(UT_FraPath(KopierEksempel(mappe, "Eksempel.kom")));
+    const fs::path fil = zozo("ginfo.sos", ".KURVE 1:\r\n..OBJTYPE Veglenke\r\n..VEGKATEGORI E\r\n..NØ\r\n"
+                                           "10000 50000\r\n90000 50000\r\n"
+                                           ".KURVE 2:\r\n..OBJTYPE Bekk\r\n..NØ\r\n10000 20000\r\n90000 20000\r\n");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(fil)}, 1));
+    ASSERT_TRUE(makro(".Tegn/Rotasjonoppsett\r\n..MstokkLinjal 1\r\n..Nordpil 1\r\n"));
+    ASSERT_TRUE(kommando(u"Tegn/Base"));
+    ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(fil), 1, u"Flytt til gruppe"));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    Spinn();
+    // Along the road's middle, north 300-700 (inside the window after the
+    // pan too), and two pixels beside it: the shares of the pixels near
+    // the colour.
+    struct Langs {
+        double midt, ved;
+    };
+    const auto langs = [&](QRgb farge) {
+        const QImage b = view().HentBilde();
+        const QPoint p0 = piksel(500, 700), p1 = piksel(500, 300);
+        int midt = 0, ved = 0, alle = 0;
+        for (int y = p0.y(); y <= p1.y(); ++y, ++alle) {
+            midt += naerFarge(b.pixel(p0.x(), y), farge);
+            ved += naerFarge(b.pixel(p0.x() - 2, y), farge) + naerFarge(b.pixel(p0.x() + 2, y), farge);
+        }
+        return alle > 0 ? Langs{double(midt) / alle, double(ved) / (2 * alle)} : Langs{0, 0};
+    };
+    kartbilde("ginfo-for.png");
+    // The scale bar and north arrow are the map's only black.
+    const int pynt = TellFarge(view().HentBilde(), kLinje);
+    ASSERT_GT(pynt, 50) << "the scale bar and north arrow are on";
+    ASSERT_GT(langs(kEuropavegRod).midt, 0.9);
+    ASSERT_GT(langs(kEuropavegKant).ved + langs(kEuropavegRod).ved, 0.9);
+    ASSERT_LT(langs(kBekk).midt, 0.05);
+    ASSERT_NO_FATAL_FAILURE(endreObjtype(u"Veglenke", u"Bekk"));
+    // The window; the map under the current group's magenta follows.
+    skjermbilde("ginfo-endret.png");
+    struct Steg {
+        const char* hva;
+        const char* bilde;
+        std::function<void()> gjor;
+    };
+    const Steg steg[] = {
+        {"the edit", "ginfo-endret-kart.png", [] {}},
+        {"Escape", "ginfo-escape.png",
+         [&] {
+             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(&view(), &esc);
+             Spinn();
+         }},
+        {"a pan", "ginfo-panorert.png",
+         [&] {
+             // Dragged 200 pixels to the left with the pan tool: the road's
+             // pixels are those of the moved picture.
+             KjorKommando(FinnKommandoId(HentKommandoregister(), u"Tegn/Panorer"));
+             ASSERT_TRUE(SpinnTil([] { return ViVerktoy().Aktuelt() == 2; }));
+             const QPointF fra = piksel(500, 500), til = fra - QPointF(200, 0);
+             for (const auto& [type, p, knapper] :
+                  {std::tuple{QEvent::MouseButtonPress, fra, Qt::MouseButtons(Qt::LeftButton)},
+                   std::tuple{QEvent::MouseMove, (fra + til) / 2, Qt::MouseButtons(Qt::LeftButton)},
+                   std::tuple{QEvent::MouseMove, til, Qt::MouseButtons(Qt::LeftButton)},
+                   std::tuple{QEvent::MouseButtonRelease, til, Qt::MouseButtons(Qt::NoButton)}}) {
+                 QMouseEvent e(type, p, view().mapToGlobal(p), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                               knapper, Qt::NoModifier);
+                 QApplication::sendEvent(&view(), &e);
+             }
+             ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+             Spinn();
+             ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+             KjorKommando(FinnKommandoId(HentKommandoregister(), u"Vis/StdVkt"));
+             EXPECT_NEAR(piksel(500, 500).x(), til.x(), 2) << "the map moved";
+         }},
+        {"F5", "ginfo-etter-f5.png", [&] { ASSERT_TRUE(kommando(u"Tegn/Nytt")); }},
+    };
+    for (const Steg& s : steg) {
+        SCOPED_TRACE(s.hva);
+        s.gjor();
+        if (HasFatalFailure())
+            return;
+        const Langs bekk = langs(kBekk), rod = langs(kEuropavegRod), kant = langs(kEuropavegKant);
+        EXPECT_GT(bekk.midt, 0.9) << "the stream's blue";
+        EXPECT_LT(rod.midt + rod.ved, 0.02) << "no road's red left";
+        EXPECT_LT(kant.ved, 0.02) << "nor its grey edge";
+        EXPECT_NEAR(TellFarge(view().HentBilde(), kLinje), pynt, pynt / 10) << "the scale bar and north arrow";
+        kartbilde(s.bilde);
+    }
+}
+
+// Red > GINFO... on a forest turned into a bog, which the rules do not
+// fill: the forest's fill is gone from the map at once, the ground white,
+// and so after F5.
+TEST_F(SkjermBrukerveg, GinfoEndringAvFlateVisesStraks)
+{
+    InstallerRegelTegning(UT_FraPath(KopierEksempel(mappe, "Eksempel.kom")));
+    // 200 x 200 m: east 200-400, north 400-600.
+    const fs::path fil = zozo("flate.sos", ".KURVE 1:\r\n..OBJTYPE Arealbrukgrense\r\n..NØ\r\n40000 20000\r\n"
+                                           "60000 20000\r\n60000 40000\r\n40000 40000\r\n40000 20000\r\n"
+                                           ".FLATE 2:\r\n..OBJTYPE Skog\r\n..REF :1\r\n..NØ\r\n50000 30000\r\n");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(fil)}, 1));
+    ASSERT_TRUE(kommando(u"Tegn/Base"));
+    ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(fil), 2, u"Flytt til gruppe"));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    Spinn();
+    // The share of the pixels in the colour inside the forest, a few pixels
+    // in from its edges.
+    const auto andel = [&](QRgb farge) {
+        const QImage b = view().HentBilde();
+        const QPoint p0 = piksel(200, 600), p1 = piksel(400, 400);
+        int treff = 0, alle = 0;
+        for (int y = p0.y() + 4; y < p1.y() - 4; ++y)
+            for (int x = p0.x() + 4; x < p1.x() - 4; ++x, ++alle)
+                treff += (b.pixel(x, y) & 0xFFFFFF) == (farge & 0xFFFFFF);
+        return alle > 0 ? double(treff) / alle : 0.0;
+    };
+    ASSERT_GT(andel(kSkog), 0.9);
+    kartbilde("ginfo-flate-for.png");
+    ASSERT_NO_FATAL_FAILURE(endreObjtype(u"Skog", u"Myr"));
+    for (const char* etter : {"the edit", "F5"}) {
+        SCOPED_TRACE(etter);
+        EXPECT_LT(andel(kSkog), 0.02) << "the forest's fill is gone";
+        EXPECT_GT(andel(qRgb(255, 255, 255)), 0.98) << "white ground";
+        kartbilde(etter[0] == 'F' ? "ginfo-flate-f5.png" : "ginfo-flate.png");
+        ASSERT_TRUE(kommando(u"Tegn/Nytt"));
+    }
+}
+
+// A group drawn straight onto the map window over the window composed
+// anew (the way a search shows the group it found) keeps the scale bar and
+// north arrow the window's own composing draws.
+TEST_F(SkjermBrukerveg, GruppePaaSkjermenOverNySammensettingBeholderPynten)
+{
+    InstallerRegelTegning(UT_FraPath(KopierEksempel(mappe, "Eksempel.kom")));
+    const fs::path fil = zozo("pynt.sos", ".KURVE 1:\r\n..OBJTYPE Bekk\r\n..NØ\r\n10000 50000\r\n90000 50000\r\n");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(fil)}, 1));
+    ASSERT_TRUE(makro(".Tegn/Rotasjonoppsett\r\n..MstokkLinjal 1\r\n..Nordpil 1\r\n"));
+    ASSERT_TRUE(kommando(u"Tegn/Base"));
+    ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(fil), 1, u"Flytt til gruppe"));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    Spinn();
+    const int pynt = TellFarge(view().HentBilde(), kLinje);
+    ASSERT_GT(pynt, 50) << "the scale bar and north arrow are on";
+    const int rod = TellFarge(view().HentBilde(), qRgb(255, 0, 0));
+    bool tegnet = false;
+    {
+        auto laas = app->Dokument()->LaasBaser();
+        const LagPeker fg = app->Dokument()->LagAdmin().Framgrunn();
+        ASSERT_NE(fg, nullptr);
+        const std::vector<LC_FILADM*> filer = DatalagFiler(fg->Base());
+        ASSERT_EQ(filer.size(), 1u);
+        LC_BGR bgr{filer[0], 0};
+        ASSERT_EQ(fg->Base().LC_FiSn(filer[0], 1, &bgr), 1);
+        ASSERT_GE(fg->Base().LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        tegnet = TegnGruppePaaSkjerm(*fg->Regler(), TR_TEGN_ALT, 0x0000FF, 1, INT32_MAX, TR_SKJERM_SETT_SAMMEN);
+    }
+    ASSERT_TRUE(tegnet);
+    Spinn();
+    const QImage b = view().HentBilde();
+    EXPECT_GT(TellFarge(b, qRgb(255, 0, 0)), rod + 50) << "the group in red over the map";
+    EXPECT_NEAR(TellFarge(b, kLinje), pynt, pynt / 10) << "the scale bar and north arrow";
+    skjermbilde("gruppe-paa-skjermen.png");
 }

@@ -933,9 +933,10 @@ TEST(Datalag, MaskerteTeksterBryterLinjeneOverSeg)
 
 TEST(Datalag, GruppePaaSkjermen)
 {
-    // A group drawn straight into the window through the borrowed device:
-    // over the window as it is, over the layers composed anew, or over the
-    // last composed picture copied back.
+    // A group drawn straight into the window through the window's engine:
+    // over the window as it is, over the layers composed anew as the window
+    // composes itself, or over the last composed picture copied back; the
+    // overlays (scale bar, north arrow) on both of the latter.
     Bildeflate skjerm(Qt::white);
     Bildeflate eget(Qt::transparent);
     GH_Tegner& skjermmotor = *skjerm.flate.HentTegner();
@@ -957,24 +958,95 @@ TEST(Datalag, GruppePaaSkjermen)
     EXPECT_FALSE(TegnGruppePaaSkjerm(regler, TR_TEGN_ALT, 0x0000FF, 1, INT32_MAX, TR_SKJERM_SOM_DEN_ER))
         << "no window surface";
     admin.SettSkjermflate(&skjerm.flate);
+    // The window composes itself as the map view does: the layers and the
+    // overlays into a picture, the picture into the window.
+    admin.SettSkjermSammensetting([&] {
+        QImage b(skjerm.bilde.size(), QImage::Format_ARGB32_Premultiplied);
+        admin.OppdaterSkjerm(b, {}, 1);
+        std::lock_guard l(skjermmotor.Laas());
+        QPainter& p = skjerm.dc->painter();
+        p.save();
+        p.resetTransform();
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QPoint(0, 0), b);
+        p.restore();
+    });
+    // A mark in the lower left corner stands for the scale bar.
+    SettLagOverleggTegner([](const cLagOverlegg& o) {
+        QPainter p(o.bilde);
+        p.fillRect(0, 90, 10, 10, QColor(255, 0, 255));
+    });
 
     struct Tilfelle {
         int16_t oppdater;
         bool blaattBlir; // the blue painted over the window before the call stays
         bool lagVises;   // the layer's other line shows
+        bool pynt;       // and the overlays
     };
-    for (const Tilfelle t : {Tilfelle{TR_SKJERM_SOM_DEN_ER, true, false}, Tilfelle{TR_SKJERM_SETT_SAMMEN, false, true},
-                             Tilfelle{TR_SKJERM_SIST_SATT_SAMMEN, false, true}}) {
+    for (const Tilfelle t : {Tilfelle{TR_SKJERM_SOM_DEN_ER, true, false, false},
+                             Tilfelle{TR_SKJERM_SETT_SAMMEN, false, true, true},
+                             Tilfelle{TR_SKJERM_SIST_SATT_SAMMEN, false, true, true}}) {
         skjermmotor.GH_FyllRektangel(0, 0, 100, 100, 0xFF0000, 1);
         ASSERT_TRUE(TegnGruppePaaSkjerm(regler, TR_TEGN_ALT, 0x0000FF, 1, INT32_MAX, t.oppdater)) << t.oppdater;
         EXPECT_TRUE(fargeVed(skjerm.bilde, 50, 50, 0xFF0000)) << t.oppdater << ": the group in red";
         EXPECT_EQ(rgb(skjerm.bilde, 5, 5) == 0x0000FFu, t.blaattBlir) << t.oppdater;
         EXPECT_EQ(fargeVed(skjerm.bilde, 50, 80, 0x00FF00), t.lagVises) << t.oppdater;
+        EXPECT_EQ(rgb(skjerm.bilde, 4, 95) == 0xFF00FFu, t.pynt) << t.oppdater;
         EXPECT_EQ(alfa(eget.bilde, 50, 50), 0) << "not into the engine's own picture";
+        EXPECT_EQ(regler.Motor(), &motor) << "its own engine again";
         EXPECT_NE(&motor.Laas(), &skjermmotor.Laas()) << "its own lock again";
     }
+    SettLagOverleggTegner({});
+    admin.SettSkjermSammensetting({});
     SettLagAdmin(nullptr);
     regler.Frigi();
+}
+
+TEST(Datalag, GruppeIBildetEtterTegningen)
+{
+    // A group drawn into the layer's picture of the last drawing lands where
+    // that drawing drew it, in the colour asked for; the layer's other line
+    // stays. A picture moved, stretched or resized since takes nothing.
+    CLagAdmin admin;
+    const LagPeker lag = admin.NyttLag(LT_DATA, u"L");
+    aapne(*lag, linjefil("ibildet/data.sos", {{{10, 20, 90, 20}}, {{10, 50, 90, 50}}}));
+    fastFarge(*lag, 0x00FF00);
+    const std::vector<LC_FILADM*> filer = DatalagFiler(lag->Base());
+    ASSERT_EQ(filer.size(), 1u);
+    LC_BGR bgr{filer[0], 2};
+    ASSERT_GE(lag->Base().LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+    EXPECT_FALSE(lag->TegnGruppeIBildet(TR_TEGN_ALT, 0x0000FF, 1, INT32_MAX)) << "no picture yet";
+
+    struct Tilfelle {
+        const char* hva;
+        std::function<void()> etter; // after the drawing, before the group
+        bool tegnes;
+    };
+    const Tilfelle tilfeller[] = {
+        {"as drawn", [] {}, true},
+        {"emptied", [&] { lag->NullstillBilde(); }, true},
+        {"moved", [&] { lag->ForskyvBilde(5, 0); }, false},
+        {"stretched", [&] { lag->StrekkBilde(QRectF(0, 0, 50, 50)); }, false},
+        {"resized", [&] { lag->TilpassBilde(120, 100, 1.0); }, false},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.hva);
+        ASSERT_TRUE(lag->Tegn(oppdrag(100, 100)));
+        ASSERT_GE(lag->Base().LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        t.etter();
+        const QImage for_ = lag->Bilde();
+        EXPECT_EQ(lag->TegnGruppeIBildet(TR_TEGN_ALT, 0x0000FF, 1, INT32_MAX), t.tegnes);
+        const QImage b = lag->Bilde();
+        if (!t.tegnes) {
+            EXPECT_EQ(b, for_) << "untouched";
+            continue;
+        }
+        EXPECT_TRUE(fargeVed(b, 50, 50, 0xFF0000)) << "the group in red";
+        EXPECT_EQ(fargeVed(b, 50, 80, 0x00FF00), for_.pixel(50, 80) != 0) << "the other line as it was";
+    }
+    // The web and grid layers keep their pictures to themselves.
+    const LagPeker rutenett = admin.NyttLag(LT_RUTENETT, u"R");
+    EXPECT_FALSE(rutenett->TegnGruppeIBildet(TR_TEGN_ALT, 0x0000FF, 1, INT32_MAX));
 }
 
 namespace {
