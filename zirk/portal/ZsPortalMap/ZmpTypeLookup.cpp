@@ -4,6 +4,7 @@
 #include "ZdiPrimitiveAttributeType.h"
 #include "ZdiSpatialObjectType.h"
 #include "ZdiSpatialPropertyType.h"
+#include "ZdiStructMembers.h"
 #include "ZdiTypeRegistry.h"
 
 namespace {
@@ -167,20 +168,8 @@ void ZmpTypeLookup::collectStructTypesContaining(const ZdiAttributeType* attribu
                                                  ZdiStructAttributeType* structType,
                                                  std::vector<ZdiType*>& out) const
 {
-    if (attributeType == nullptr || structType == nullptr)
-        return;
-    const std::int64_t id = attributeType->getPersistentID();
-    for (int i = 0; i < structType->numAttributeTypes(); ++i) {
-        ZdiAttributeType* member = structType->getAttributeType(static_cast<std::uint32_t>(i));
-        if (isPrimitive(member)) {
-            if (member->getPersistentID() == id)
-                out.push_back(structType);
-        } else if (ZdiStructAttributeType* inner = asStruct(member)) {
-            // A struct that holds itself would recurse for ever; such a loop adds nothing.
-            if (inner != structType)
-                collectStructTypesContaining(attributeType, inner, out);
-        }
-    }
+    if (attributeType != nullptr)
+        appendStructTypesHolding(attributeType->getPersistentID(), structType, out);
 }
 
 void ZmpTypeLookup::collectTypesUsing(const ZdiComposedTypeRegistry* registry,

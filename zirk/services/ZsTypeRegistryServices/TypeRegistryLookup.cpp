@@ -1,12 +1,11 @@
 #include "TypeRegistryLookup.h"
 
-#include <algorithm>
-
 #include "ZdiAttribute.h"
 #include "ZdiAttributeType.h"
 #include "ZdiGeoObject.h"
 #include "ZdiSpatialObjectType.h"
 #include "ZdiSpatialPropertyType.h"
+#include "ZdiStructMembers.h"
 #include "ZdiTypeRegistry.h"
 
 namespace {
@@ -64,29 +63,6 @@ bool isListOf(const ZdiAttributeType* type, bool ofStruct)
                     : TypeRegistryLookup::isPrimitive(element);
 }
 
-// Appends structType (and the structs inside it) for every primitive member with the
-// id. A struct already on the path is not entered again, so a struct that holds itself
-// ends the walk.
-void structsUsing(std::int64_t id, ZdiStructAttributeType* structType,
-                  TypeRegistryLookup::TypeList& list, std::vector<const ZdiStructAttributeType*>& path)
-{
-    if (std::find(path.begin(), path.end(), structType) != path.end())
-        return;
-    path.push_back(structType);
-    for (int i = 0, n = structType->numAttributeTypes(); i < n; ++i) {
-        ZdiAttributeType* member = structType->getAttributeType(static_cast<std::uint32_t>(i));
-        if (member == nullptr)
-            continue;
-        if (TypeRegistryLookup::isPrimitive(member)) {
-            if (member->getPersistentID() == id)
-                list.push_back(structType);
-        } else if (ZdiStructAttributeType* inner = TypeRegistryLookup::asStruct(member)) {
-            structsUsing(id, inner, list, path);
-        }
-    }
-    path.pop_back();
-}
-
 // Appends type once per primitive attribute type of the id; structs are searched.
 void typesUsing(std::int64_t id, ZdiSpatialObjectType* type, TypeRegistryLookup::TypeList& list)
 {
@@ -98,8 +74,7 @@ void typesUsing(std::int64_t id, ZdiSpatialObjectType* type, TypeRegistryLookup:
             if (attributeType->getPersistentID() == id)
                 list.push_back(type);
         } else if (ZdiStructAttributeType* structType = TypeRegistryLookup::asStruct(attributeType)) {
-            std::vector<const ZdiStructAttributeType*> path;
-            structsUsing(id, structType, list, path);
+            appendStructTypesHolding(id, structType, list);
         }
     }
 }
@@ -180,8 +155,7 @@ void TypeRegistryLookup::getStructTypesUsingAttributeType(ZdiAttributeType* soug
 {
     if (sought == nullptr || structType == nullptr)
         return;
-    std::vector<const ZdiStructAttributeType*> path;
-    structsUsing(sought->getPersistentID(), structType, list, path);
+    appendStructTypesHolding(sought->getPersistentID(), structType, list);
 }
 
 ZdiFeatureType* TypeRegistryLookup::findFeatureTypeById(std::int64_t id,

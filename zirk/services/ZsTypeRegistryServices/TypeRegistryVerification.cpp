@@ -1,5 +1,4 @@
 // Verification of a type registry and features with default attribute values.
-#include <algorithm>
 #include <memory>
 #include <set>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "ZdiPrimitiveAttribute.h"
 #include "ZdiPrimitiveAttributeType.h"
 #include "ZdiSpatialObjectType.h"
+#include "ZdiStructMembers.h"
 #include "ZdiTypeRegistry.h"
 
 namespace {
@@ -45,22 +45,15 @@ ZdiComposedTypeRegistry* TypeRegistry_Services_Impl::verifyTypeRegistry(ZdiCompo
                 missing2->addAttributeType(type);
         };
         // Structs are walked to any depth; one met again inside itself is not re-entered.
-        std::vector<const ZdiStructAttributeType*> path;
-        const auto walk = [&](auto& self, ZdiAttributeType* type) -> void {
+        const auto walk = [&](ZdiAttributeType* type) {
             if (type == nullptr)
                 return;
             if (TypeRegistryLookup::isPrimitive(type)) {
                 test(type);
                 return;
             }
-            ZdiStructAttributeType* structType = TypeRegistryLookup::asStruct(type);
-            if (structType == nullptr || std::find(path.begin(), path.end(), structType) != path.end())
-                return;
-            path.push_back(structType);
-            const std::vector<ZdiAttributeType*> members = structType->attribute_types();
-            for (ZdiAttributeType* member : members)
-                self(self, member);
-            path.pop_back();
+            forEachPrimitiveMember(TypeRegistryLookup::asStruct(type),
+                                   [&](ZdiStructAttributeType*, ZdiAttributeType* member) { test(member); });
         };
         for (int i = 0, n = features->numFeatureTypes(); i < n; ++i) {
             ZdiFeatureType* type = features->getFeatureType(static_cast<std::uint32_t>(i));
@@ -68,7 +61,7 @@ ZdiComposedTypeRegistry* TypeRegistry_Services_Impl::verifyTypeRegistry(ZdiCompo
                 continue;
             const std::vector<ZdiAttributeType*> types = type->attribute_types();
             for (ZdiAttributeType* attributeType : types)
-                walk(walk, attributeType);
+                walk(attributeType);
         }
     }
 

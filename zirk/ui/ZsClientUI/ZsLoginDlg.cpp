@@ -448,12 +448,24 @@ bool ZsLoginDlg::findPreselectedServer(int& index)
                 ++catalogCount_;
             if (e.uuid != m_strPreselected)
                 continue;
+            // Servers of other companies may share the label: the item of this server
+            // is the one, the first with the label only when none is.
             const std::string label = lowerAscii(e.shortName + suffix);
+            int first = -1;
             for (int k = 0; k < m_cbServers->count(); ++k) {
-                if (lowerAscii(toSuite(m_cbServers->itemText(k))) == label) {
+                if (lowerAscii(toSuite(m_cbServers->itemText(k))) != label)
+                    continue;
+                const ZdcNameObject* item = itemData(*m_cbServers, k);
+                if (item != nullptr && ZqServerName::GetServerUuid(item->getServerName()) == e.uuid) {
                     index = k;
                     return true;
                 }
+                if (first < 0)
+                    first = k;
+            }
+            if (first >= 0) {
+                index = first;
+                return true;
             }
         }
         return false;

@@ -204,6 +204,67 @@ TEST(MapToPortalTest, TaskTreeWithAreasConnectionsAndArchives)
     EXPECT_EQ(sets.users->numUsers(false), 1);
 }
 
+TEST(MapToPortalTest, EveryCallOnOneMapperMapsAfresh)
+{
+    PortalSet portal;
+    ZdiFeature* task = portal.feature("SINGLETASK", 1);
+    portal.attribute<ZdiStringAttribute>(task, "NAME", std::string("a"));
+    ZdiFeature* user = portal.feature("SINGLEUSER", 2);
+    portal.attribute<ZdiStringAttribute>(user, "NAME", std::string("ola"));
+    ZdiFeature* mode = portal.feature("ACCESSMODE", 3);
+    portal.attribute<ZdiIntegerAttribute>(mode, "ACCESSMODE", 2);
+    ZdiFeature* archive = portal.feature("AVAILABLEARCHIVE", 4);
+    portal.attribute<ZdiStringAttribute>(archive, "NAME", std::string("Gavlo-1"));
+    task->addAggregation(user);
+    // A profile that no task uses goes into no set: the mapper ends it.
+    portal.feature("COMMONPROFILE", 5);
+
+    struct Mapped {
+        ZdpTask* task;
+        ZdpUser* taskUser;
+        ZdpUser* user;
+        ZdaAccessMode* mode;
+        ZdaArchive* archive;
+    };
+    auto check = [](const Sets& sets) {
+        EXPECT_EQ(sets.tasks->numTasks(false), 1);
+        EXPECT_EQ(sets.users->numUsers(false), 1);
+        EXPECT_EQ(sets.modes->numAccessModes(false), 1);
+        EXPECT_EQ(sets.archives->numArchives(false), 1);
+        auto* readTask = dynamic_cast<ZdpSingleTask*>(sets.tasks->getTask(0, false));
+        EXPECT_NE(readTask, nullptr);
+        if (readTask == nullptr || readTask->numUsers(false) != 1 || sets.users->numUsers(false) != 1 ||
+            sets.modes->numAccessModes(false) != 1 || sets.archives->numArchives(false) != 1)
+            return Mapped{};
+        EXPECT_EQ(readTask->getName(), "a");
+        EXPECT_EQ(readTask->getUser(0, false)->getName(), "ola");
+        EXPECT_EQ(sets.modes->getAccessMode(0, false)->getMode(), 2);
+        return Mapped{readTask, readTask->getUser(0, false), sets.users->getUser(0, false),
+                      sets.modes->getAccessMode(0, false), sets.archives->getArchive(0, false)};
+    };
+
+    ZmpPortalMap map;
+    auto first = std::make_unique<Sets>();
+    ASSERT_TRUE(map.mapToPortal(&portal.set, first->archives, first->users, first->modes, first->tasks, first->maps));
+    const Mapped one = check(*first);
+    ASSERT_NE(one.task, nullptr);
+    // The first call's sets are still the caller's while the same mapper maps again.
+    Sets second;
+    ASSERT_TRUE(map.mapToPortal(&portal.set, second.archives, second.users, second.modes, second.tasks, second.maps));
+    const Mapped two = check(second);
+    ASSERT_NE(two.task, nullptr);
+    EXPECT_NE(two.task, one.task);
+    EXPECT_NE(two.taskUser, one.taskUser);
+    EXPECT_NE(two.user, one.user);
+    EXPECT_NE(two.mode, one.mode);
+    EXPECT_NE(two.archive, one.archive);
+    // Once the caller has freed the first sets nothing of them is reached again.
+    first.reset();
+    Sets third;
+    ASSERT_TRUE(map.mapToPortal(&portal.set, third.archives, third.users, third.modes, third.tasks, third.maps));
+    EXPECT_NE(check(third).task, nullptr);
+}
+
 TEST(FeatureReadersTest, ValuesByTypeNameAndQueries)
 {
     PortalSet portal;

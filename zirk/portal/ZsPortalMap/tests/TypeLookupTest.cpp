@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "ZdiAttributeType.h"
@@ -142,4 +144,90 @@ TEST(TypeLookupTest, ListsAndCollectsPrimitiveAndStructTypes)
     unused.setPersistentID(0);
     lookup.collectTypesUsing(registry.get(), &unused, users);
     EXPECT_TRUE(users.empty());
+}
+
+namespace {
+
+// A registry of struct types S0, S1, ... that hold a primitive type with the persistent
+// ID 700 where asked and each other as the links say; feature type HOLDER holds the
+// structs given as its attribute types.
+struct StructGraph {
+    std::unique_ptr<ZdiComposedTypeRegistry> registry = std::make_unique<ZdiComposedTypeRegistry>();
+    ZdiIntegerAttributeType* code = new ZdiIntegerAttributeType();
+    std::vector<ZdiStructAttributeType*> structs;
+
+    StructGraph(int count, const std::vector<int>& holdingCode,
+                const std::vector<std::pair<int, int>>& links, const std::vector<int>& held)
+    {
+        auto* attributes = new ZdiAttributeTypeRegistry();
+        auto* features = new ZdiFeatureTypeRegistry();
+        registry->setAttributeTypeRegistry(attributes);
+        registry->setFeatureTypeRegistry(features);
+        code->setPersistentID(700);
+        attributes->addAttributeType(code);
+        for (int i = 0; i < count; ++i) {
+            auto* type = new ZdiStructAttributeType();
+            type->setName("S" + std::to_string(i));
+            type->setPersistentID(1000 + i);
+            attributes->addAttributeType(type);
+            structs.push_back(type);
+        }
+        for (int i : holdingCode)
+            structs.at(static_cast<std::size_t>(i))->addAttributeType(code);
+        for (auto [from, to] : links)
+            structs.at(static_cast<std::size_t>(from))->addAttributeType(structs.at(static_cast<std::size_t>(to)));
+        auto* holder = new ZdiFeatureType();
+        holder->setName("HOLDER");
+        for (int i : held)
+            holder->addAttributeType(structs.at(static_cast<std::size_t>(i)));
+        features->addFeatureType(holder);
+    }
+};
+
+} // namespace
+
+TEST(TypeLookupTest, StructsThatHoldEachOtherEndTheWalk)
+{
+    struct Case {
+        const char* what;
+        int count;
+        std::vector<int> holdingCode;
+        std::vector<std::pair<int, int>> links;
+        std::vector<int> held;
+        std::vector<std::string> found;
+    };
+    const std::vector<Case> cases = {
+        {"A holds B, B holds A", 2, {0, 1}, {{0, 1}, {1, 0}}, {0}, {"S0", "S1"}},
+        {"the same pair entered from either end", 2, {0, 1}, {{0, 1}, {1, 0}}, {0, 1}, {"S0", "S1", "S1", "S0"}},
+        {"a ring of four", 4, {2}, {{0, 1}, {1, 2}, {2, 3}, {3, 0}}, {0}, {"S2"}},
+        {"a ring of four entered in the middle", 4, {0}, {{0, 1}, {1, 2}, {2, 3}, {3, 0}}, {2}, {"S0"}},
+        {"a struct that holds itself", 1, {0}, {{0, 0}}, {0}, {"S0"}},
+        // Only the way down is guarded: a struct met twice side by side is no loop.
+        {"one struct held twice", 2, {1}, {{0, 1}, {0, 1}}, {0}, {"S1", "S1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StructGraph graph(c.count, c.holdingCode, c.links, c.held);
+        ZmpTypeLookup lookup;
+        std::vector<ZdiType*> found;
+        lookup.collectTypesUsing(graph.registry.get(), graph.code, found);
+        EXPECT_EQ(names(found), c.found);
+    }
+}
+
+TEST(TypeLookupTest, ADeepChainOfStructsIsWalkedToItsEnd)
+{
+    // S0 holds S1, which holds S2, ...; only the last holds the primitive type.
+    constexpr int depth = 100000;
+    std::vector<std::pair<int, int>> links;
+    for (int i = 0; i + 1 < depth; ++i)
+        links.emplace_back(i, i + 1);
+    StructGraph graph(depth, {depth - 1, 0}, links, {0});
+    ZmpTypeLookup lookup;
+    std::vector<ZdiType*> found;
+    lookup.collectTypesUsing(graph.registry.get(), graph.code, found);
+    EXPECT_EQ(names(found), (std::vector<std::string>{"S0", "S" + std::to_string(depth - 1)}));
+    found.clear();
+    lookup.collectStructTypesContaining(graph.code, graph.structs.at(1), found);
+    EXPECT_EQ(names(found), std::vector<std::string>{"S" + std::to_string(depth - 1)});
 }

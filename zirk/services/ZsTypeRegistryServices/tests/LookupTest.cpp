@@ -135,6 +135,21 @@ TEST_F(TypeRegLookup, AStructThatHoldsItselfEndsTheSearch)
     EXPECT_EQ(list, TypeRegistry_Services::TypeList{loop});
 }
 
+TEST_F(TypeRegLookup, StructsThatHoldEachOtherEndTheSearch)
+{
+    auto* name = r.attribute<ZdiStringAttributeType>("NAVN", 1);
+    auto* a = r.structType("A", 3, {name});
+    auto* b = r.structType("B", 4, {a, name});
+    a->addAttributeType(b);
+    r.feature("F", 10, {b});
+    TypeRegistry_Services::TypeList list;
+    services->getTypesUsingAttributeType(r.composed.get(), name, list);
+    EXPECT_EQ(list, (TypeRegistry_Services::TypeList{a, b}));
+    list.clear();
+    services->getStructTypesUsingAttributeType(name, a, list);
+    EXPECT_EQ(list, (TypeRegistry_Services::TypeList{a, b}));
+}
+
 TEST_F(TypeRegLookup, AttributeTypesOfATypeAndOfAStruct)
 {
     auto* name = r.attribute<ZdiStringAttributeType>("NAVN", 1);

@@ -119,6 +119,17 @@ TEST_F(TypeRegVerify, AStructThatHoldsItselfIsWalkedOnce)
     EXPECT_EQ(group(root(report.get()), 0)->numAttributeTypes(), 1);
 }
 
+TEST_F(TypeRegVerify, StructsThatHoldEachOtherAreWalkedOnce)
+{
+    auto nowhere = std::unique_ptr<ZdiIntegerAttributeType>(named(new ZdiIntegerAttributeType(), "ANTALL", 9));
+    auto* a = r.structType("A", 4, {nowhere.get()});
+    auto* b = r.structType("B", 5, {a});
+    a->addAttributeType(b);
+    r.feature("F", 10, {a});
+    auto report = verify(r.composed.get());
+    EXPECT_EQ(group(root(report.get()), 0)->numAttributeTypes(), 1);
+}
+
 TEST_F(TypeRegVerify, AFeatureGetsOneNeutralAttributePerPrimitiveType)
 {
     auto* number = r.attribute<ZdiIntegerAttributeType>("NR", 1);

@@ -2,11 +2,14 @@
 // (the loopback test peer), driven headless.
 #include <gtest/gtest.h>
 
+#include <QtCore/QPointer>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
 
 #include <fstream>
 #include <memory>
@@ -259,27 +262,87 @@ TEST(NameServiceLists, ServersOfEveryNameServiceListedOnce)
 {
     setUserValue(u"Shared", u"MOLVIN_LANG", "eng");
     setUserValue(u"Diagnostics", u"Use_Local_Connection", "false");
-    zstest::TestPeer service("server 127.0.0.1 7001 F~A~Nord|PORTAL|u1|127.0.0.1|1\n"
-                             "server 127.0.0.1 7002 F~A~Nordland|PORTAL|u2|127.0.0.1|1\n"
-                             "server 127.0.0.1 7003 F~A~Arkiv|ARCHIVE|u3|127.0.0.1|1\n"
+    const std::string nord = "server 127.0.0.1 7001 F~A~Nord|PORTAL|u1|127.0.0.1|1\n";
+    const std::string nordland = "server 127.0.0.1 7002 F~A~Nordland|PORTAL|u2|127.0.0.1|1\n";
+    struct Case {
+        std::string table;
+        QStringList servers;
+    };
+    // A second report of a server is known by its server name, also where an item of
+    // another server with a label of the same beginning comes first.
+    const std::vector<Case> cases = {
+        {nord + nordland, {"Nord (+)", "Nordland (+)"}},
+        {nordland + nord, {"Nordland (+)", "Nord (+)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.servers.join(", ").toStdString());
+        zstest::TestPeer service(c.table + "server 127.0.0.1 7003 F~A~Arkiv|ARCHIVE|u3|127.0.0.1|1\n"
+                                           "connections 2\n",
+                                 "nameservice");
+        TempFolder folder;
+        const std::string nameService = "F~A~Navn|NAME_SERVER|ns1|127.0.0.1|" + std::to_string(service.port());
+        writeList(folder.path / "personal.xml", {{nameService, "127.0.0.1", 1}});
+        writeList(folder.path / "common.xml", {{nameService, "127.0.0.1", 1}});
+        ClientCall call;
+        call.common = (folder.path / "common.xml").string();
+        call.personal = (folder.path / "personal.xml").string();
+        call.preselected = "u2";
+        Shown shown;
+        ModalSteps steps({logOn(shown)});
+        ASSERT_EQ(call.run(), 0);
+        EXPECT_EQ(shown.servers, c.servers);
+        EXPECT_EQ(shown.selected, "Nordland (+)");
+        ASSERT_NE(call.chosen, nullptr);
+        EXPECT_EQ(call.chosen->getServerName(), "F~A~Nordland|PORTAL|u2|127.0.0.1|1");
+        EXPECT_EQ(call.chosen->getPort(), service.port());
+    }
+}
+
+// After the options dialog the server chosen before is chosen again, found by its entry
+// in the personal list, whatever the entries of other types before it and the servers
+// of the name service before it in the list.
+TEST(NameServiceLists, TheOptionsDialogKeepsTheChosenServer)
+{
+    zsui::forgetPassword();
+    setUserValue(u"Shared", u"MOLVIN_LANG", "eng");
+    setUserValue(u"Diagnostics", u"Use_Local_Connection", "false");
+    zstest::TestPeer service("server 127.0.0.1 7001 F~A~Alfa|PORTAL|u1|127.0.0.1|1\n"
+                             "server 127.0.0.1 7002 F~A~Arkiv|ARCHIVE|a1|127.0.0.1|1\n"
+                             "server 127.0.0.1 7003 F~A~Beta|PORTAL|u2|127.0.0.1|1\n"
                              "connections 2\n",
                              "nameservice");
     TempFolder folder;
-    const std::string nameService = "F~A~Navn|NAME_SERVER|ns1|127.0.0.1|" + std::to_string(service.port());
-    writeList(folder.path / "personal.xml", {{nameService, "127.0.0.1", 1}});
-    writeList(folder.path / "common.xml", {{nameService, "127.0.0.1", 1}});
-    ClientCall call;
-    call.common = (folder.path / "common.xml").string();
-    call.personal = (folder.path / "personal.xml").string();
-    call.preselected = "u2";
-    Shown shown;
-    ModalSteps steps({logOn(shown)});
-    ASSERT_EQ(call.run(), 0);
-    EXPECT_EQ(shown.servers, (QStringList{"Nord (+)", "Nordland (+)"}));
-    EXPECT_EQ(shown.selected, "Nordland (+)");
-    ASSERT_NE(call.chosen, nullptr);
-    EXPECT_EQ(call.chosen->getServerName(), "F~A~Nordland|PORTAL|u2|127.0.0.1|1");
-    EXPECT_EQ(call.chosen->getPort(), service.port());
+    const fs::path personal = folder.path / "personal.xml";
+    writeList(personal, {{"F~A~Navn|NAME_SERVER|ns1|127.0.0.1|" + std::to_string(service.port()), "127.0.0.1", 1},
+                         {"F~A~Arkiv|ARCHIVE|a1|127.0.0.1|1", "127.0.0.1", 1},
+                         {"F~A~Beta|PORTAL|u2|127.0.0.1|1", "127.0.0.1", 1}});
+    setUserValue(u"Manager", u"PERSONAL_SERVERLIST", personal.string());
+    setUserValue(u"Manager", u"COMMON_SERVERLIST", (folder.path / "none.xml").string());
+    Shown before, after;
+    bool optionsShown = false;
+    ModalSteps steps({
+        [&](QWidget* dialog) {
+            child<QComboBox>(dialog, ZsLoginDlg::serversId)->setCurrentIndex(1);
+            before = look(dialog);
+            // The click returns once the options dialog has gone and the list is new.
+            later([&after, dialog] {
+                child<QPushButton>(dialog, ZsLoginDlg::optionsId)->click();
+                after = look(dialog);
+                static_cast<QDialog*>(dialog)->reject();
+            });
+        },
+        [&](QWidget* sheet) {
+            optionsShown = true;
+            later([sheet] { static_cast<QDialog*>(sheet)->reject(); });
+        },
+    });
+    ManagerCall call;
+    EXPECT_EQ(call.run(ZqServerType::SrvPortal, ZqManagerType::MgrPortal), -2);
+    EXPECT_TRUE(optionsShown);
+    EXPECT_EQ(before.servers, (QStringList{"Alfa (+)", "Beta (+)"}));
+    EXPECT_EQ(before.selected, "Beta (+)");
+    EXPECT_EQ(after.servers, before.servers);
+    EXPECT_EQ(after.selected, "Beta (+)");
 }
 
 TEST(NameServiceLists, ANameServiceOfAnotherVersionDropsTheList)
@@ -319,4 +382,53 @@ TEST_F(LocalLists, TheAutoLogonEndsTheDialogByItself)
     EXPECT_EQ(call.password, "pw");
     ASSERT_NE(call.chosen, nullptr);
     EXPECT_EQ(ZqServerName::GetServerUuid(call.chosen->getServerName()), "a1");
+}
+
+TEST_F(LocalLists, OkWithoutServersDoesNothing)
+{
+    // The lists hold no portal: a client log-on lists nothing.
+    writeList(personal, {{"F~A~Arkiv|ARCHIVE|a1|10.1.1.2|5001", "x", 1}});
+    writeList(common, {{"F~A~Katalog|CATALOG|c1|10.1.1.4|5003", "x", 1}});
+    ClientCall call;
+    call.common = common.string();
+    call.personal = personal.string();
+    Boxes boxes;
+    Shown shown;
+    bool stillOpen = false;
+    ModalSteps steps({[&](QWidget* dialog) {
+        shown = look(dialog);
+        auto* window = static_cast<plat::qt::Dialog*>(dialog);
+        // Enter, the dialog's OK and the OK command all come to nothing.
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(child<QLineEdit>(dialog, ZsLoginDlg::userId), &enter);
+        window->accept();
+        plat::qt::sendMessage(window->id(), plat::qt::msg::Command, static_cast<uintptr_t>(plat::qt::dialog::Ok), 0);
+        later([&stillOpen, open = QPointer<QDialog>(window)] {
+            stillOpen = open != nullptr && open->isVisible();
+            if (open != nullptr)
+                open->reject();
+        });
+    }});
+    EXPECT_EQ(call.run(), -2);
+    EXPECT_TRUE(shown.servers.isEmpty());
+    EXPECT_FALSE(shown.okEnabled);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{});
+    EXPECT_EQ(call.chosen, nullptr);
+}
+
+TEST_F(LocalLists, APreselectedServerIsFoundAmongServersOfTheSameLabel)
+{
+    // Two companies' portals named Nord.
+    writeList(personal, {{"F~A~Nord|PORTAL|u1|10.1.1.1|5000", "x", 1}, {"G~B~Nord|PORTAL|u3|10.1.1.5|5004", "x", 1}});
+    ClientCall call;
+    call.common = common.string();
+    call.personal = personal.string();
+    call.preselected = "u3";
+    Shown shown;
+    ModalSteps steps({logOn(shown)});
+    ASSERT_EQ(call.run(), 0);
+    EXPECT_EQ(shown.servers, (QStringList{"Nord (+)", "Nord (+)", "Felles"}));
+    ASSERT_NE(call.chosen, nullptr);
+    EXPECT_EQ(call.chosen->getServerName(), "G~B~Nord|PORTAL|u3|10.1.1.5|5004");
 }
