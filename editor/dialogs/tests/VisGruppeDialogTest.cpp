@@ -43,12 +43,14 @@ fs::path vgMappe()
     return EgenTestMappe("kovlavisgr-", false);
 }
 
-LC_FILADM* vgAapne(CTirbo& b, const std::string& navn)
+LC_FILADM* vgAapne(CTirbo& b, const std::string& navn,
+                   const std::string& grupper = ".PUNKT 1:\n..OBJTYPE P\n..NØ\n100 100\n"
+                                                ".PUNKT 7:\n..OBJTYPE P\n..NØ\n200 200\n")
 {
     const fs::path sti = vgMappe() / navn;
     std::ofstream(sti) << ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-NØ 0 0\n...ENHET 0.01\n"
-                          "..OMRÅDE\n...MIN-NØ 0 0\n...MAX-NØ 100 100\n.PUNKT 1:\n..OBJTYPE P\n..NØ\n100 100\n"
-                          ".PUNKT 7:\n..OBJTYPE P\n..NØ\n200 200\n.SLUTT\n";
+                          "..OMRÅDE\n...MIN-NØ 0 0\n...MAX-NØ 100 100\n"
+                       << grupper << ".SLUTT\n";
     LC_FILADM* f = nullptr;
     int16_t status = 0;
     EXPECT_TRUE(b.LC_OpenSos(UT_FraPath(sti), LC_IDX_BYGG, 0, &f, &status));
@@ -274,13 +276,8 @@ TEST(RedGinfo, ReadOnlyGavloGroupGivesMessageFortyEight)
     RgNotisUi ui;
     cKovlaUi* forrige = SettKovlaUi(&ui);
     CTirbo& fg = o.admin.Framgrunn()->Base();
-    const fs::path sti = vgMappe() / "lesetilgang.sos";
-    std::ofstream(sti) << ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-NØ 0 0\n...ENHET 0.01\n"
-                          "..OMRÅDE\n...MIN-NØ 0 0\n...MAX-NØ 100 100\n.PUNKT 1:\n..OBJTYPE P\n"
-                          "..GAVLO-FLAGG R \"Arkiv\" P1\n..NØ\n100 100\n.SLUTT\n";
-    LC_FILADM* f = nullptr;
-    int16_t status = 0;
-    ASSERT_TRUE(fg.LC_OpenSos(UT_FraPath(sti), LC_IDX_BYGG, 0, &f, &status));
+    LC_FILADM* f = vgAapne(fg, "lesetilgang.sos", ".PUNKT 1:\n..OBJTYPE P\n..GAVLO-FLAGG R \"Arkiv\" P1\n..NØ\n100 100\n");
+    ASSERT_NE(f, nullptr);
     LC_BGR g;
     fg.LC_FiSn(f, 1, &g);
     ASSERT_TRUE(AktGruppe().SettGruppe(&fg, &g, 1));

@@ -97,6 +97,51 @@ def les_oversikt():
     return {"type": "FeatureCollection", "features": objekter}
 
 
+def skriv_tjenesteoppsett(d, url, lag, flis, tittel=None):
+    """MapServer's configuration and MapCache's tile set over the map's layers."""
+    tittel_linje = f"\n    <metadata><title>{tittel}</title></metadata>" if tittel else ""
+    skriv(os.path.join(d, "mapserver.conf"), f"""CONFIG
+  ENV
+    MS_MAP_PATTERN "^{d}/.*\\.map$"
+    MS_MAPFILE "{d}/test.map"
+  END
+END
+""")
+    os.makedirs(os.path.join(d, "cache"), exist_ok=True)
+    os.makedirs(os.path.join(d, "laas"), exist_ok=True)
+    skriv(os.path.join(d, "mapcache.xml"), f"""<?xml version="1.0" encoding="UTF-8"?>
+<mapcache>
+  <cache name="disk" type="disk"><base>{d}/cache</base></cache>
+  <source name="ms" type="wms">
+    <getmap><params><FORMAT>image/png</FORMAT><LAYERS>{lag}</LAYERS></params></getmap>
+    <http><url>{url}/mapserv?</url></http>
+  </source>
+  <grid name="utm32">
+    <metadata><title>UTM 32</title></metadata>
+    <srs>EPSG:25832</srs>
+    <units>m</units>
+    <extent>{V} {S} {V + SIDE} {S + SIDE}</extent>
+    <resolutions>20 10 5 2.5 1.25</resolutions>
+    <size>256 256</size>
+  </grid>
+  <format name="PNGRGB" type="PNG"><compression>fast</compression></format>
+  <tileset name="{flis}">{tittel_linje}
+    <source>ms</source>
+    <cache>disk</cache>
+    <grid>utm32</grid>
+    <format>PNGRGB</format>
+    <metatile>1 1</metatile>
+    <metabuffer>0</metabuffer>
+  </tileset>
+  <default_format>PNGRGB</default_format>
+  <service type="wmts" enabled="true"/>
+  <service type="wms" enabled="false"/>
+  <errors>report</errors>
+  <locker type="disk"><directory>{d}/laas</directory></locker>
+</mapcache>
+""")
+
+
 def lag_oversikt(d, port):
     url = f"http://127.0.0.1:{port}"
     import json
@@ -146,47 +191,7 @@ def lag_oversikt(d, port):
   END
 END
 """)
-    skriv(os.path.join(d, "mapserver.conf"), f"""CONFIG
-  ENV
-    MS_MAP_PATTERN "^{d}/.*\\.map$"
-    MS_MAPFILE "{d}/test.map"
-  END
-END
-""")
-    os.makedirs(os.path.join(d, "cache"), exist_ok=True)
-    os.makedirs(os.path.join(d, "laas"), exist_ok=True)
-    skriv(os.path.join(d, "mapcache.xml"), f"""<?xml version="1.0" encoding="UTF-8"?>
-<mapcache>
-  <cache name="disk" type="disk"><base>{d}/cache</base></cache>
-  <source name="ms" type="wms">
-    <getmap><params><FORMAT>image/png</FORMAT><LAYERS>oversikt,stedsnavn</LAYERS></params></getmap>
-    <http><url>{url}/mapserv?</url></http>
-  </source>
-  <grid name="utm32">
-    <metadata><title>UTM 32</title></metadata>
-    <srs>EPSG:25832</srs>
-    <units>m</units>
-    <extent>{V} {S} {V + SIDE} {S + SIDE}</extent>
-    <resolutions>20 10 5 2.5 1.25</resolutions>
-    <size>256 256</size>
-  </grid>
-  <format name="PNGRGB" type="PNG"><compression>fast</compression></format>
-  <tileset name="oversikt">
-    <metadata><title>Oversiktskart over eksempelområdet</title></metadata>
-    <source>ms</source>
-    <cache>disk</cache>
-    <grid>utm32</grid>
-    <format>PNGRGB</format>
-    <metatile>1 1</metatile>
-    <metabuffer>0</metabuffer>
-  </tileset>
-  <default_format>PNGRGB</default_format>
-  <service type="wmts" enabled="true"/>
-  <service type="wms" enabled="false"/>
-  <errors>report</errors>
-  <locker type="disk"><directory>{d}/laas</directory></locker>
-</mapcache>
-""")
+    skriv_tjenesteoppsett(d, url, "oversikt,stedsnavn", "oversikt", "Oversiktskart over eksempelområdet")
 
 
 def lag_oppsett(d, port):
@@ -259,46 +264,7 @@ def lag_oppsett(d, port):
   END
 END
 """)
-    skriv(os.path.join(d, "mapserver.conf"), f"""CONFIG
-  ENV
-    MS_MAP_PATTERN "^{d}/.*\\.map$"
-    MS_MAPFILE "{d}/test.map"
-  END
-END
-""")
-    os.makedirs(os.path.join(d, "cache"), exist_ok=True)
-    os.makedirs(os.path.join(d, "laas"), exist_ok=True)
-    skriv(os.path.join(d, "mapcache.xml"), f"""<?xml version="1.0" encoding="UTF-8"?>
-<mapcache>
-  <cache name="disk" type="disk"><base>{d}/cache</base></cache>
-  <source name="ms" type="wms">
-    <getmap><params><FORMAT>image/png</FORMAT><LAYERS>bakgrunn,flater,vei</LAYERS></params></getmap>
-    <http><url>{url}/mapserv?</url></http>
-  </source>
-  <grid name="utm32">
-    <metadata><title>UTM 32</title></metadata>
-    <srs>EPSG:25832</srs>
-    <units>m</units>
-    <extent>{V} {S} {V + SIDE} {S + SIDE}</extent>
-    <resolutions>20 10 5 2.5 1.25</resolutions>
-    <size>256 256</size>
-  </grid>
-  <format name="PNGRGB" type="PNG"><compression>fast</compression></format>
-  <tileset name="bakgrunn">
-    <source>ms</source>
-    <cache>disk</cache>
-    <grid>utm32</grid>
-    <format>PNGRGB</format>
-    <metatile>1 1</metatile>
-    <metabuffer>0</metabuffer>
-  </tileset>
-  <default_format>PNGRGB</default_format>
-  <service type="wmts" enabled="true"/>
-  <service type="wms" enabled="false"/>
-  <errors>report</errors>
-  <locker type="disk"><directory>{d}/laas</directory></locker>
-</mapcache>
-""")
+    skriv_tjenesteoppsett(d, url, "bakgrunn,flater,vei", "bakgrunn")
 
 
 def lag_rest(d, url):
