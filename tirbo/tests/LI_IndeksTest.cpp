@@ -99,11 +99,41 @@ TEST_F(Indeks, LagresOgLesesTilbake)
     }
     for (const char* n : {"Adm.Idx", "Rb.Idx", "Grt.Idx", "Snr.Idx", "Bt.Idx", "Geo.Idx"})
         EXPECT_TRUE(fs::exists(idx() / n)) << n;
-    EXPECT_EQ(fs::file_size(idx() / "Adm.Idx"), 53064u);
-    EXPECT_EQ(fs::file_size(idx() / "Grt.Idx"), 4u * 136);
-    EXPECT_EQ(fs::file_size(idx() / "Bt.Idx"), 16u);
-    // The rectangles, and past them the mark of their end and of the text.
-    EXPECT_EQ(fs::file_size(idx() / "Geo.Idx"), 4u * 32 + LI_IDX_MERKE_STORRELSE);
+    // Each table with a record a group, and the administration record, and
+    // past them the mark of their end, of the text and of their records.
+    struct stat tekst {};
+    ASSERT_EQ(::stat(fil.c_str(), &tekst), 0);
+    const struct {
+        const char* navn;
+        LI_MERKET_TABELL tabell;
+        const char* start;
+        uint64_t slutt;
+    } merkede[] = {{"Adm.Idx", LI_MERKET_TABELL::Adm, "ADMMERK2", 53064u},
+                   {"Grt.Idx", LI_MERKET_TABELL::Grt, "GRTMERK2", 4u * 136},
+                   {"Bt.Idx", LI_MERKET_TABELL::Bt, "BTMERKE2", 16u},
+                   {"Geo.Idx", LI_MERKET_TABELL::Geo, "GEOMERK2", 4u * 32}};
+    for (const auto& m : merkede) {
+        const std::string b = lesFil(idx() / m.navn);
+        ASSERT_EQ(b.size(), m.slutt + LI_IDX_MERKE_STORRELSE) << m.navn;
+        const auto* merke = reinterpret_cast<const uint8_t*>(b.data()) + m.slutt;
+        EXPECT_EQ(b.substr(m.slutt, 8), m.start) << m.navn;
+        EXPECT_EQ(LC_GetU64(merke + 8), m.slutt) << m.navn;
+        EXPECT_EQ(LC_GetI64(merke + 16), static_cast<int64_t>(FIL.size())) << m.navn;
+        EXPECT_EQ(LC_GetU64(merke + 40), static_cast<uint64_t>(tekst.st_ino)) << m.navn;
+        EXPECT_EQ(LC_GetI64(merke + 48),
+                  static_cast<int64_t>(tekst.st_ctim.tv_sec) * 1000000000 + tekst.st_ctim.tv_nsec)
+            << m.navn;
+        // The records' sum (the serial numbers' in that of the record): the
+        // mark made anew from them is the same, and another for a record
+        // changed.
+        const std::string snr = m.tabell == LI_MERKET_TABELL::Adm ? lesFil(idx() / "Snr.Idx") : "";
+        std::string igjen = b;
+        ASSERT_TRUE(LI_MerkIgjen(igjen, m.tabell, snr)) << m.navn;
+        EXPECT_EQ(igjen, b) << m.navn;
+        igjen[3] = static_cast<char>(igjen[3] ^ 1);
+        ASSERT_TRUE(LI_MerkIgjen(igjen, m.tabell, snr)) << m.navn;
+        EXPECT_NE(igjen.substr(m.slutt), b.substr(m.slutt)) << m.navn;
+    }
     // Serial numbers 0..9: groups for 2, 5 and 9, and the head (which has
     // no number in its name line) under 0.
     const std::string snr = lesFil(idx() / "Snr.Idx");
@@ -120,10 +150,6 @@ TEST_F(Indeks, LagresOgLesesTilbake)
     const auto* g2 = reinterpret_cast<const uint8_t*>(geo.data()) + 2 * 32;
     EXPECT_EQ(LC_GetF64(g2 + 16), 2147483647.0);
     EXPECT_EQ(LC_GetF64(g2), 0.0);
-    const auto* merke = reinterpret_cast<const uint8_t*>(geo.data()) + 4 * 32;
-    EXPECT_EQ(geo.substr(4 * 32, 8), "GEOMERK1");
-    EXPECT_EQ(LC_GetU64(merke + 8), 4u * 32);
-    EXPECT_EQ(LC_GetI64(merke + 16), static_cast<int64_t>(FIL.size()));
     // The saved record is closed.
     const std::string adm = lesFil(idx() / "Adm.Idx");
     EXPECT_EQ(LC_GetI16(reinterpret_cast<const uint8_t*>(adm.data()) + 114), 0);
@@ -405,8 +431,7 @@ protected:
             u.etterSletting = treff(t, f);
             t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
         }
-        // The marks of the ring buffer and the rectangles hold the identity
-        // of each file's text.
+        // The marks of the tables hold the identity of each file's text.
         for (const char* n : {"Grt.Idx", "Snr.Idx", "Bt.Idx", "Geo.Idx", "Rb.Idx"})
             u.filer[n] = utenIdxMerke(lesFil(fil.parent_path() / "_idx_Stor_sos" / n));
         CTirbo t;

@@ -1,5 +1,7 @@
 #include "TirboTestHjelp.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 #include <fcntl.h>
@@ -13,6 +15,7 @@
 
 #include "CTirboMsgHandler.h"
 #include "CTirboTjenester.h"
+#include "LI_Aktuell.h"
 #include "LI_IdxMerke.h"
 #include "UT_Fil.h"
 #include "UT_Format.h"
@@ -48,9 +51,38 @@ std::string lesFil(const fs::path& p)
 
 std::string utenIdxMerke(std::string tabell)
 {
-    if (LI_EndesMedIdxMerke(tabell, LI_MERKET_TABELL::Rb) || LI_EndesMedIdxMerke(tabell, LI_MERKET_TABELL::Geo))
-        tabell.resize(tabell.size() - LI_IDX_MERKE_STORRELSE);
+    for (const LI_MERKET_TABELL t : {LI_MERKET_TABELL::Rb, LI_MERKET_TABELL::Geo, LI_MERKET_TABELL::Grt,
+                                     LI_MERKET_TABELL::Bt, LI_MERKET_TABELL::Adm})
+        if (LI_EndesMedIdxMerke(tabell, t)) {
+            tabell.resize(tabell.size() - LI_IDX_MERKE_STORRELSE);
+            break;
+        }
     return tabell;
+}
+
+void indeksTilTeksten(const fs::path& data, const fs::path& idx)
+{
+    UT_FILSTAT tekst;
+    ASSERT_TRUE(UT_LesFilstat(u16(data).c_str(), &tekst)) << data;
+    const std::u16string katalog = u16(idx) + u"/";
+    LI_AKTUELL akt;
+    ASSERT_TRUE(LI_LesAktuell(katalog, &akt)) << idx;
+    const UT_FILSTAT var = akt.zozo;
+    akt.zozo = tekst;
+    ASSERT_TRUE(LI_SkrivAktuell(katalog, akt)) << idx;
+    const struct {
+        const char* navn;
+        LI_MERKET_TABELL tabell;
+    } tabeller[] = {{"Adm.Idx", LI_MERKET_TABELL::Adm},
+                    {"Rb.Idx", LI_MERKET_TABELL::Rb},
+                    {"Grt.Idx", LI_MERKET_TABELL::Grt},
+                    {"Bt.Idx", LI_MERKET_TABELL::Bt},
+                    {"Geo.Idx", LI_MERKET_TABELL::Geo}};
+    for (const auto& t : tabeller) {
+        std::string innhold = lesFil(idx / t.navn);
+        if (LI_FlyttIdxMerke(innhold, t.tabell, var, tekst))
+            skrivFil(idx / t.navn, innhold);
+    }
 }
 
 std::string zozo(const std::vector<std::string>& grupper, const char* enhet,

@@ -26,10 +26,17 @@ private:
 };
 
 std::string lesFil(const std::filesystem::path& p);
-// The bytes of a ring buffer or of Geo.Idx without the mark a save writes
-// past their records, which holds the identity of the text (its time and
-// inode differ from run to run).
+// The bytes of an index table without the mark a save writes past its
+// records, which holds the identity of the text (its time and inode differ
+// from run to run).
 std::string utenIdxMerke(std::string tabell);
+// The index in the folder idx made to name the data file as it is now: its
+// record of the files, and each mark of its tables that names the text the
+// record named, get the text's identity, as a save over the text would give
+// them (a mark of another text stays). For tests that put a data file back
+// from a copy (which moves its status change time, so that the index saved
+// before is not the text's) to run a case again from the same index.
+void indeksTilTeksten(const std::filesystem::path& data, const std::filesystem::path& idx);
 // A UTF-8 ZOZO file: the standard head (KOORDSYS 22, origin 0 0, the unit,
 // area 0 0 to 100 100, then the extra head lines), the group lines, .SLUTT.
 std::string zozo(const std::vector<std::string>& grupper, const char* enhet = "0.01",
