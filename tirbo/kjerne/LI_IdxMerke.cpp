@@ -59,26 +59,48 @@ bool rbSum(uint64_t slutt, Les&& les, uint64_t* sum)
 
 void LI_IDX_SUM::Legg(const void* p, size_t n, uint64_t fra)
 {
+    // The word at place k of the table (from 0) is added as it is and with
+    // the weight k + 1. The words go in four lanes side by side (word j of
+    // the piece in lane j % 4), each keeping the sum of its words and that
+    // sum's running total, from which the weights come; what is left over
+    // goes one by one.
     const auto* b = static_cast<const uint8_t*>(p);
+    const uint64_t o = fra / 8;
     const size_t ord = n / 8;
-    // s: the words' sum; v: each word counted once for itself and once for
-    // each word after it in the piece.
-    uint64_t s = 0, v = 0;
-    for (size_t i = 0; i < ord; ++i) {
-        s += LC_GetU64(b + 8 * i);
-        v += s;
+    constexpr size_t LANER = 4;
+    // Each lane in a variable of its own, so that they stay in registers.
+    uint64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0, v0 = 0, v1 = 0, v2 = 0, v3 = 0;
+    size_t j = 0;
+    for (; j + LANER <= ord; j += LANER) {
+        const uint8_t* q = b + 8 * j;
+        s0 += LC_GetU64(q);
+        s1 += LC_GetU64(q + 8);
+        s2 += LC_GetU64(q + 16);
+        s3 += LC_GetU64(q + 24);
+        v0 += s0;
+        v1 += s1;
+        v2 += s2;
+        v3 += s3;
     }
-    uint64_t antall = ord;
+    // Lane k's word m (of mer) stands at place 4m + k of the piece; v of
+    // the lane counts it mer - m times.
+    const uint64_t mer = j / LANER;
+    const uint64_t s[LANER] = {s0, s1, s2, s3}, v[LANER] = {v0, v1, v2, v3};
+    for (size_t k = 0; k < LANER; ++k) {
+        m_Sum += s[k];
+        m_Vektet += (o + k + 1) * s[k] + LANER * (mer * s[k] - v[k]);
+    }
+    const auto legg = [&](uint64_t w, uint64_t plass) {
+        m_Sum += w;
+        m_Vektet += (o + plass + 1) * w;
+    };
+    for (; j < ord; ++j)
+        legg(LC_GetU64(b + 8 * j), j);
     if (n % 8 != 0) {
         uint8_t rest[8] = {};
         std::memcpy(rest, b + 8 * ord, n % 8);
-        s += LC_GetU64(rest);
-        v += s;
-        ++antall;
+        legg(LC_GetU64(rest), ord);
     }
-    // The word at place k of the table weighs k + 1.
-    m_Sum += s;
-    m_Vektet += (fra / 8 + antall + 1) * s - v;
 }
 
 uint64_t LI_IDX_SUM::Verdi() const

@@ -136,6 +136,8 @@ void geoIngen(uint8_t* p)
 constexpr int32_t SAMTIDIG_FRA = 16384;
 // How far ahead of the group-table entry looked at the next are fetched.
 constexpr size_t GRT_FORAN = 1024;
+// Group-table entries summed together before they are looked at.
+constexpr size_t GRT_SAMMEN = 128;
 
 // Ring-buffer records written one after the other are gathered and passed
 // to the stream in pieces of about this size.
@@ -817,46 +819,47 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         // after the group table is read. The group table's many small blocks
         // come last, so that the threads run out of work together.
         std::vector<std::function<bool()>> oppgaver;
-        std::deque<LI_IDX_SUM> grtSummer;
+        std::deque<LI_IDX_SUM> grtSummer, geoSummer;
         // Geo.Idx is taken whole now and its rectangles used as they are
-        // until something needs them otherwise; the longest task first, so
-        // that the others share out beside it.
+        // until something needs them otherwise, in pieces side by side; the
+        // longest work first, so that the rest shares out beside it.
         static_assert(LI_GEO_STORRELSE == 4 * sizeof(double));
-        oppgaver.emplace_back([&] {
-            auto& fil = pFil->GeoFil;
-            const size_t tall = static_cast<size_t>(ant) * 4;
-            const size_t bytes = tall * sizeof(double);
-            // Mapped where it can be, and its name let go at once: the
-            // rectangles stay those of the reopen whatever is written under
-            // the name later (the close writes the file anew), and their
-            // pages are the system's cache of the file, not fresh memory. A
-            // reader reads them, as it may not let the name go.
-            if constexpr (std::endian::native == std::endian::little) {
-                static constexpr double TOM_GEO[4] = {0.0, 0.0, GEO_INGEN, 0.0};
-                if (m_bIdxKartlagt && !m_bLeser &&
-                    fil.KartleggFil(leie.KartFd(LeieFiler::GEO, geo.Fd()), tall, TOM_GEO, 4)) {
-                    if (!LI_LesKart(fil.data(), bytes))
-                        return false;
-                    geoSum.Legg(fil.data(), bytes, 0);
-                    if (UT_GiSidefilNavn(filnavn(katalog, u"Geo"), kartNavn(katalog, u"Geo"), idxEgne(pFil->Navn)) ==
-                        0) {
-                        // Mapped now, so that the first search finds them as
-                        // if read.
-                        LI_KartNaa(fil.data(), bytes);
-                        return true;
-                    }
-                    fil = {};
-                }
+        auto& geoFil = pFil->GeoFil;
+        const size_t geoBytes = static_cast<size_t>(ant) * LI_GEO_STORRELSE;
+        bool geoKart = false;
+        // Mapped where it can be, and its name let go at once: the
+        // rectangles stay those of the reopen whatever is written under the
+        // name later (the close writes the file anew), and their pages are
+        // the system's cache of the file, not fresh memory. A reader reads
+        // them, as it may not let the name go.
+        if constexpr (std::endian::native == std::endian::little) {
+            static constexpr double TOM_GEO[4] = {0.0, 0.0, GEO_INGEN, 0.0};
+            if (m_bIdxKartlagt && !m_bLeser &&
+                geoFil.KartleggFil(leie.KartFd(LeieFiler::GEO, geo.Fd()), geoBytes / sizeof(double), TOM_GEO, 4)) {
+                geoKart =
+                    UT_GiSidefilNavn(filnavn(katalog, u"Geo"), kartNavn(katalog, u"Geo"), idxEgne(pFil->Navn)) == 0;
+                if (!geoKart)
+                    geoFil = {};
             }
-            fil.UtvidUfylt(tall);
-            if (LI_LesPaaPlass(geo.Fd(), 0, fil.data(), bytes) != bytes)
-                return false;
-            geoSum.Legg(fil.data(), bytes, 0);
-            if constexpr (std::endian::native != std::endian::little)
-                for (double& d : fil)
-                    d = LC_GetF64(reinterpret_cast<const uint8_t*>(&d));
-            return true;
-        });
+        }
+        if (!geoKart)
+            geoFil.UtvidUfylt(geoBytes / sizeof(double));
+        static constexpr size_t GEO_BIT = size_t{1} << 20;
+        static_assert(GEO_BIT % LI_GEO_STORRELSE == 0);
+        for (size_t fra = 0; fra < geoBytes; fra += GEO_BIT) {
+            LI_IDX_SUM& sum = geoSummer.emplace_back();
+            oppgaver.emplace_back([&geoFil, &sum, &geo, fra, geoBytes, geoKart] {
+                auto* p = reinterpret_cast<uint8_t*>(geoFil.data()) + fra;
+                const size_t n = std::min(GEO_BIT, geoBytes - fra);
+                if (geoKart ? !LI_LesKart(p, n) : LI_LesPaaPlass(geo.Fd(), fra, p, n) != n)
+                    return false;
+                sum.Legg(p, n, fra);
+                if constexpr (std::endian::native != std::endian::little)
+                    for (size_t i = 0; i < n; i += sizeof(double))
+                        reinterpret_cast<double&>(p[i]) = LC_GetF64(p + i);
+                return true;
+            });
+        }
         oppgaver.emplace_back([&] {
             if (!lesSnrFil(snr.Fd(), static_cast<size_t>(std::max<int64_t>(snr.Storrelse(), 0)), ant, tab.Snr,
                            pFil->lMaxSnr, m_bIdxKartlagt ? leie.KartFd(LeieFiler::SNR, snr.Fd()) : -1, snrSum))
@@ -930,27 +933,33 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
                         const size_t bytes = m * LC_GRTAB_STORRELSE;
                         if (kartlagt ? !LI_LesKart(p, bytes) : LI_LesPaaPlass(fd, pos, p, bytes) != bytes)
                             return false;
-                        sum.Legg(p, bytes, pos);
-                        for (size_t i = 0; i < m; ++i) {
-                            LC_GRTAB_LINJE& g = p[i];
-                            // The entries some way on are fetched while this one
-                            // is looked at: the processor's own fetching stops at
-                            // the end of each page of the mapping.
-                            const char* foran = reinterpret_cast<const char*>(p + i) + GRT_FORAN;
-                            __builtin_prefetch(foran);
-                            __builtin_prefetch(foran + 64);
-                            __builtin_prefetch(foran + 128);
-                            if (g.szObjtype[32] != 0)
-                                g.szObjtype[32] = 0;
-                            if (g.pGeo != nullptr)
-                                g.pGeo = nullptr;
-                            if ((g.ulPrior[0] | g.ulPrior[1] | g.ulPrior[2] | g.ulPrior[3]) != 0)
-                                std::fill(std::begin(g.ulPrior), std::end(g.ulPrior), 0u);
-                            if (!gyldig(g)) {
-                                ugyldig = true;
-                                break;
+                        // A few entries summed at a time, just before they
+                        // are looked at, while they are at hand; all of them,
+                        // also after one that does not fit.
+                        bool passer = true;
+                        for (size_t fra = 0; fra < m; fra += GRT_SAMMEN) {
+                            const size_t til = std::min(m, fra + GRT_SAMMEN);
+                            sum.Legg(p + fra, (til - fra) * LC_GRTAB_STORRELSE, pos + fra * LC_GRTAB_STORRELSE);
+                            for (size_t i = fra; passer && i < til; ++i) {
+                                LC_GRTAB_LINJE& g = p[i];
+                                // The entries some way on are fetched while this
+                                // one is looked at: the processor's own fetching
+                                // stops at the end of each page of the mapping.
+                                const char* foran = reinterpret_cast<const char*>(p + i) + GRT_FORAN;
+                                __builtin_prefetch(foran);
+                                __builtin_prefetch(foran + 64);
+                                __builtin_prefetch(foran + 128);
+                                if (g.szObjtype[32] != 0)
+                                    g.szObjtype[32] = 0;
+                                if (g.pGeo != nullptr)
+                                    g.pGeo = nullptr;
+                                if ((g.ulPrior[0] | g.ulPrior[1] | g.ulPrior[2] | g.ulPrior[3]) != 0)
+                                    std::fill(std::begin(g.ulPrior), std::end(g.ulPrior), 0u);
+                                passer = gyldig(g);
                             }
                         }
+                        if (!passer)
+                            ugyldig = true;
                         return true;
                     });
                 }
@@ -979,6 +988,8 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         // told. The administration record's sum takes the serial numbers'.
         for (const LI_IDX_SUM& s : grtSummer)
             grtSum += s;
+        for (const LI_IDX_SUM& s : geoSummer)
+            geoSum += s;
         admMerke.sum += snrSum;
         if (!merket(LI_SjekkIdxMerke(admMerke.lest, LI_MERKET_TABELL::Adm, LC_FILADM_STORRELSE, tekst,
                                      admMerke.sum.Verdi()),

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,52 @@ TEST_F(Indeks, LagresOgLesesTilbake)
     const std::string adm2 = lesFil(idx() / "Adm.Idx");
     EXPECT_EQ(LC_GetI16(reinterpret_cast<const uint8_t*>(adm2.data()) + 114), 1);
     EXPECT_TRUE(opptak.Meldinger().empty());
+}
+
+// The sum a mark holds of a table's bytes is the same however the table is
+// cut into pieces (at whole words, as the reopen's threads and the close's
+// pieces cut it), word by word or whole, and another for a word changed, two
+// words swapped, or the bytes moved by a word.
+TEST(IdxSum, LikIBiterOgUlikForEndring)
+{
+    std::mt19937_64 tilfeldig(129);
+    const auto sum = [](const std::string& b, const std::vector<size_t>& kutt) {
+        LI_IDX_SUM s;
+        size_t fra = 0;
+        for (const size_t til : kutt) {
+            s.Legg(b.data() + fra, til - fra, fra);
+            fra = til;
+        }
+        s.Legg(b.data() + fra, b.size() - fra, fra);
+        return s.Verdi();
+    };
+    for (const size_t lengde : {size_t{0}, size_t{5}, size_t{8}, size_t{31}, size_t{64}, size_t{1000}, size_t{4099}}) {
+        std::string b(lengde, '\0');
+        for (char& c : b)
+            c = static_cast<char>(tilfeldig());
+        const uint64_t hel = sum(b, {});
+        std::vector<size_t> ordVis;
+        for (size_t k = 8; k < lengde; k += 8)
+            ordVis.push_back(k);
+        EXPECT_EQ(sum(b, ordVis), hel) << lengde;
+        for (int runde = 0; runde < 20 && lengde >= 16; ++runde) {
+            std::vector<size_t> kutt;
+            for (size_t k = 8; k < lengde; k += 8)
+                if (tilfeldig() % 5 == 0)
+                    kutt.push_back(k);
+            EXPECT_EQ(sum(b, kutt), hel) << lengde;
+        }
+        if (lengde < 16)
+            continue;
+        std::string endret = b;
+        endret[lengde / 2] = static_cast<char>(endret[lengde / 2] ^ 0x10);
+        EXPECT_NE(sum(endret, {}), hel) << lengde;
+        std::string byttet = b;
+        std::swap_ranges(byttet.begin(), byttet.begin() + 8, byttet.begin() + 8);
+        ASSERT_NE(byttet, b);
+        EXPECT_NE(sum(byttet, {}), hel) << lengde;
+        EXPECT_NE(sum(std::string(8, '\0') + b.substr(0, lengde - 8), {}), hel) << lengde;
+    }
 }
 
 TEST_F(Indeks, GjeldendeIndeks)
