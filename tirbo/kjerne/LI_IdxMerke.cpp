@@ -1,6 +1,7 @@
 #include "LI_IdxMerke.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <iterator>
 
@@ -21,6 +22,13 @@ uint64_t blandet(uint64_t x)
     x *= 0xc4ceb9fe1a85ec53ULL;
     x ^= x >> 33;
     return x;
+}
+
+// The size of the records of a table whose sum takes some of them; 0 for
+// one summed whole.
+size_t utvalgPost(LI_MERKET_TABELL tabell)
+{
+    return tabell == LI_MERKET_TABELL::Grt ? LC_GRTAB_STORRELSE : tabell == LI_MERKET_TABELL::Geo ? LI_GEO_STORRELSE : 0;
 }
 
 // The ring buffer's pieces: this many of this size, spread evenly from its
@@ -57,35 +65,56 @@ bool rbSum(uint64_t slutt, Les&& les, uint64_t* sum)
 
 } // namespace
 
+namespace {
+
+// Two words side by side (both compilers' vectors: one register of the
+// processor where it has such, two otherwise).
+using ToOrd = uint64_t __attribute__((vector_size(16)));
+
+ToOrd toOrd(const uint8_t* p)
+{
+    ToOrd v;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, p, sizeof v);
+    } else {
+        v[0] = LC_GetU64(p);
+        v[1] = LC_GetU64(p + 8);
+    }
+    return v;
+}
+
+} // namespace
+
 void LI_IDX_SUM::Legg(const void* p, size_t n, uint64_t fra)
 {
     // The word at place k of the table (from 0) is added as it is and with
-    // the weight k + 1. The words go in four lanes side by side (word j of
-    // the piece in lane j % 4), each keeping the sum of its words and that
+    // the weight k + 1. The words go in eight lanes side by side (word j of
+    // the piece in lane j % 8), each keeping the sum of its words and that
     // sum's running total, from which the weights come; what is left over
     // goes one by one.
     const auto* b = static_cast<const uint8_t*>(p);
     const uint64_t o = fra / 8;
     const size_t ord = n / 8;
-    constexpr size_t LANER = 4;
-    // Each lane in a variable of its own, so that they stay in registers.
-    uint64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0, v0 = 0, v1 = 0, v2 = 0, v3 = 0;
+    constexpr size_t LANER = 8;
+    // Each pair of lanes in a variable of its own, so that they stay in registers.
+    ToOrd s0{}, s1{}, s2{}, s3{}, v0{}, v1{}, v2{}, v3{};
     size_t j = 0;
     for (; j + LANER <= ord; j += LANER) {
         const uint8_t* q = b + 8 * j;
-        s0 += LC_GetU64(q);
-        s1 += LC_GetU64(q + 8);
-        s2 += LC_GetU64(q + 16);
-        s3 += LC_GetU64(q + 24);
+        s0 += toOrd(q);
+        s1 += toOrd(q + 16);
+        s2 += toOrd(q + 32);
+        s3 += toOrd(q + 48);
         v0 += s0;
         v1 += s1;
         v2 += s2;
         v3 += s3;
     }
-    // Lane k's word m (of mer) stands at place 4m + k of the piece; v of
+    // Lane k's word m (of mer) stands at place 8m + k of the piece; v of
     // the lane counts it mer - m times.
     const uint64_t mer = j / LANER;
-    const uint64_t s[LANER] = {s0, s1, s2, s3}, v[LANER] = {v0, v1, v2, v3};
+    const uint64_t s[LANER] = {s0[0], s0[1], s1[0], s1[1], s2[0], s2[1], s3[0], s3[1]};
+    const uint64_t v[LANER] = {v0[0], v0[1], v1[0], v1[1], v2[0], v2[1], v3[0], v3[1]};
     for (size_t k = 0; k < LANER; ++k) {
         m_Sum += s[k];
         m_Vektet += (o + k + 1) * s[k] + LANER * (mer * s[k] - v[k]);
@@ -100,6 +129,26 @@ void LI_IDX_SUM::Legg(const void* p, size_t n, uint64_t fra)
         uint8_t rest[8] = {};
         std::memcpy(rest, b + 8 * ord, n % 8);
         legg(LC_GetU64(rest), ord);
+    }
+}
+
+void LI_IdxSumDel(LI_IDX_SUM& sum, LI_MERKET_TABELL tabell, uint64_t antPoster, const void* p, size_t n,
+                  uint64_t fra)
+{
+    const size_t post = utvalgPost(tabell);
+    if (post == 0 || antPoster <= LI_IDX_UTVALG) {
+        sum.Legg(p, n, fra);
+        return;
+    }
+    // Record k of the choice is floor(k * antPoster / LI_IDX_UTVALG); the
+    // first of them in the piece, and on while they are in it.
+    const uint64_t forste = fra / post, etter = forste + n / post;
+    const auto* b = static_cast<const uint8_t*>(p);
+    for (uint64_t k = (forste * LI_IDX_UTVALG + antPoster - 1) / antPoster; k < LI_IDX_UTVALG; ++k) {
+        const uint64_t i = k * antPoster / LI_IDX_UTVALG;
+        if (i >= etter)
+            break;
+        sum.Legg(b + (i - forste) * post, post, i * post);
     }
 }
 
@@ -206,7 +255,8 @@ bool LI_MerkIgjen(std::string& innhold, LI_MERKET_TABELL tabell, std::string_vie
             return false;
     } else {
         LI_IDX_SUM s;
-        s.Legg(innhold.data(), poster, 0);
+        const size_t post = utvalgPost(tabell);
+        LI_IdxSumDel(s, tabell, post ? poster / post : 0, innhold.data(), poster, 0);
         if (!snr.empty())
             s.Legg(snr.data(), snr.size(), poster);
         sum = s.Verdi();

@@ -15,8 +15,11 @@
 //
 // Snr.Idx has no mark of its own (its values are read to the end of the
 // file): its bytes go into the sum of Adm.Idx's mark, after the record.
-// The ring buffer is too large to be summed at every opening: its sum is of
-// pieces spread over its used part.
+// The large tables are not summed whole at every opening: the group table's
+// and the rectangles' sums take LI_IDX_UTVALG records spread evenly over
+// them (all of a smaller table), the ring buffer's pieces spread over its
+// used part; the bit words, the serial numbers and the record are summed
+// whole (a reopen reads them whole anyway).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +68,16 @@ private:
     uint64_t m_Sum = 0;
     uint64_t m_Vektet = 0;
 };
+
+// The records of the group table and of the rectangles that their sums take.
+inline constexpr uint64_t LI_IDX_UTVALG = 1024;
+
+// Adds to sum what the mark of the table (of antPoster records) takes of
+// the n bytes at p, which lie at byte fra of it (a whole number of records,
+// or for a table summed whole as LI_IDX_SUM::Legg takes them): the bytes,
+// or the records of them spread over the table.
+void LI_IdxSumDel(LI_IDX_SUM& sum, LI_MERKET_TABELL tabell, uint64_t antPoster, const void* p, size_t n,
+                  uint64_t fra);
 
 using LI_IDX_MERKET = std::array<uint8_t, LI_IDX_MERKE_STORRELSE>;
 

@@ -136,8 +136,6 @@ void geoIngen(uint8_t* p)
 constexpr int32_t SAMTIDIG_FRA = 16384;
 // How far ahead of the group-table entry looked at the next are fetched.
 constexpr size_t GRT_FORAN = 1024;
-// Group-table entries summed together before they are looked at.
-constexpr size_t GRT_SAMMEN = 128;
 
 // Ring-buffer records written one after the other are gathered and passed
 // to the stream in pieces of about this size.
@@ -458,7 +456,14 @@ LC_Strom aapneTom(const std::u16string& sti, int16_t* feil, int egne)
 struct Merking {
     LI_MERKET_TABELL tabell = LI_MERKET_TABELL::Grt;
     const UT_FILSTAT* tekst = nullptr;
+    uint64_t antPoster = 0;
     size_t Storrelse() const { return tekst ? LI_IDX_MERKE_STORRELSE : 0; }
+    // What the sum takes of n bytes laid out for byte fra of the table.
+    void Summer(LI_IDX_SUM& sum, const uint8_t* p, size_t n, uint64_t fra) const
+    {
+        if (tekst)
+            LI_IdxSumDel(sum, tabell, antPoster, p, n, fra);
+    }
     LI_IDX_MERKET Av(uint64_t slutt, const LI_IDX_SUM& sum) const
     {
         return LI_LagIdxMerke(tabell, slutt, *tekst, sum.Verdi());
@@ -489,7 +494,7 @@ bool indeksSkrivIBiter(const std::u16string& sti, int egne, int16_t* feil, int32
         for (int32_t i = fra; i < til; ++i)
             fyll(i, &buf[static_cast<size_t>(i - fra) * storrelse]);
         const size_t n = static_cast<size_t>(til - fra) * storrelse;
-        sum.Legg(buf.data(), n, static_cast<uint64_t>(fra) * storrelse);
+        merking.Summer(sum, buf.data(), n, static_cast<uint64_t>(fra) * storrelse);
         if (!skrivAlt(f.get(), buf.data(), n))
             return false;
     }
@@ -522,7 +527,7 @@ bool indeksSomLagt(const std::u16string& sti, int egne, uint64_t lengde, size_t 
         lagt.resize(n);
         lest.resize(n);
         leggUt(fra, n, lagt.data());
-        sum.Legg(lagt.data(), n, fra);
+        merking.Summer(sum, lagt.data(), n, fra);
         lik = LI_LesPaaPlass(fd, fra, lest.data(), n) == n && std::memcmp(lagt.data(), lest.data(), n) == 0;
     }
     if (lik && merking.tekst) {
@@ -819,47 +824,47 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         // after the group table is read. The group table's many small blocks
         // come last, so that the threads run out of work together.
         std::vector<std::function<bool()>> oppgaver;
-        std::deque<LI_IDX_SUM> grtSummer, geoSummer;
+        std::deque<LI_IDX_SUM> grtSummer;
         // Geo.Idx is taken whole now and its rectangles used as they are
-        // until something needs them otherwise, in pieces side by side; the
-        // longest work first, so that the rest shares out beside it.
+        // until something needs them otherwise; the longest task first, so
+        // that the others share out beside it.
         static_assert(LI_GEO_STORRELSE == 4 * sizeof(double));
-        auto& geoFil = pFil->GeoFil;
-        const size_t geoBytes = static_cast<size_t>(ant) * LI_GEO_STORRELSE;
-        bool geoKart = false;
-        // Mapped where it can be, and its name let go at once: the
-        // rectangles stay those of the reopen whatever is written under the
-        // name later (the close writes the file anew), and their pages are
-        // the system's cache of the file, not fresh memory. A reader reads
-        // them, as it may not let the name go.
-        if constexpr (std::endian::native == std::endian::little) {
-            static constexpr double TOM_GEO[4] = {0.0, 0.0, GEO_INGEN, 0.0};
-            if (m_bIdxKartlagt && !m_bLeser &&
-                geoFil.KartleggFil(leie.KartFd(LeieFiler::GEO, geo.Fd()), geoBytes / sizeof(double), TOM_GEO, 4)) {
-                geoKart =
-                    UT_GiSidefilNavn(filnavn(katalog, u"Geo"), kartNavn(katalog, u"Geo"), idxEgne(pFil->Navn)) == 0;
-                if (!geoKart)
-                    geoFil = {};
+        oppgaver.emplace_back([&] {
+            auto& fil = pFil->GeoFil;
+            const size_t tall = static_cast<size_t>(ant) * 4;
+            const size_t bytes = tall * sizeof(double);
+            const auto summer = [&] { LI_IdxSumDel(geoSum, LI_MERKET_TABELL::Geo, n, fil.data(), bytes, 0); };
+            // Mapped where it can be, and its name let go at once: the
+            // rectangles stay those of the reopen whatever is written under
+            // the name later (the close writes the file anew), and their
+            // pages are the system's cache of the file, not fresh memory. A
+            // reader reads them, as it may not let the name go.
+            if constexpr (std::endian::native == std::endian::little) {
+                static constexpr double TOM_GEO[4] = {0.0, 0.0, GEO_INGEN, 0.0};
+                if (m_bIdxKartlagt && !m_bLeser &&
+                    fil.KartleggFil(leie.KartFd(LeieFiler::GEO, geo.Fd()), tall, TOM_GEO, 4)) {
+                    if (!LI_LesKart(fil.data(), bytes))
+                        return false;
+                    if (UT_GiSidefilNavn(filnavn(katalog, u"Geo"), kartNavn(katalog, u"Geo"), idxEgne(pFil->Navn)) ==
+                        0) {
+                        // Mapped now, so that the first search finds them as
+                        // if read.
+                        LI_KartNaa(fil.data(), bytes);
+                        summer();
+                        return true;
+                    }
+                    fil = {};
+                }
             }
-        }
-        if (!geoKart)
-            geoFil.UtvidUfylt(geoBytes / sizeof(double));
-        static constexpr size_t GEO_BIT = size_t{1} << 20;
-        static_assert(GEO_BIT % LI_GEO_STORRELSE == 0);
-        for (size_t fra = 0; fra < geoBytes; fra += GEO_BIT) {
-            LI_IDX_SUM& sum = geoSummer.emplace_back();
-            oppgaver.emplace_back([&geoFil, &sum, &geo, fra, geoBytes, geoKart] {
-                auto* p = reinterpret_cast<uint8_t*>(geoFil.data()) + fra;
-                const size_t n = std::min(GEO_BIT, geoBytes - fra);
-                if (geoKart ? !LI_LesKart(p, n) : LI_LesPaaPlass(geo.Fd(), fra, p, n) != n)
-                    return false;
-                sum.Legg(p, n, fra);
-                if constexpr (std::endian::native != std::endian::little)
-                    for (size_t i = 0; i < n; i += sizeof(double))
-                        reinterpret_cast<double&>(p[i]) = LC_GetF64(p + i);
-                return true;
-            });
-        }
+            fil.UtvidUfylt(tall);
+            if (LI_LesPaaPlass(geo.Fd(), 0, fil.data(), bytes) != bytes)
+                return false;
+            summer();
+            if constexpr (std::endian::native != std::endian::little)
+                for (double& d : fil)
+                    d = LC_GetF64(reinterpret_cast<const uint8_t*>(&d));
+            return true;
+        });
         oppgaver.emplace_back([&] {
             if (!lesSnrFil(snr.Fd(), static_cast<size_t>(std::max<int64_t>(snr.Storrelse(), 0)), ant, tab.Snr,
                            pFil->lMaxSnr, m_bIdxKartlagt ? leie.KartFd(LeieFiler::SNR, snr.Fd()) : -1, snrSum))
@@ -878,7 +883,7 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
                 tab.Bt.UtvidUfylt(static_cast<size_t>(ant));
             if (kart ? !LI_LesKart(tab.Bt.data(), bytes) : LI_LesPaaPlass(fd, 0, tab.Bt.data(), bytes) != bytes)
                 return false;
-            btSum.Legg(tab.Bt.data(), bytes, 0);
+            LI_IdxSumDel(btSum, LI_MERKET_TABELL::Bt, n, tab.Bt.data(), bytes, 0);
             if constexpr (std::endian::native != std::endian::little)
                 for (uint32_t& ord : tab.Bt)
                     ord = LC_GetU32(reinterpret_cast<const uint8_t*>(&ord));
@@ -929,34 +934,29 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
                     const size_t m = std::min(BITDEL, iBlokk - fra);
                     const uint64_t pos = (tab.Grt.BitStart(k) + fra) * LC_GRTAB_STORRELSE;
                     LI_IDX_SUM& sum = grtSummer.emplace_back();
-                    oppgaver.emplace_back([&gyldig, &ugyldig, &sum, fd, p, m, pos, kartlagt] {
+                    oppgaver.emplace_back([&gyldig, &ugyldig, &sum, fd, p, m, pos, kartlagt, n] {
                         const size_t bytes = m * LC_GRTAB_STORRELSE;
                         if (kartlagt ? !LI_LesKart(p, bytes) : LI_LesPaaPlass(fd, pos, p, bytes) != bytes)
                             return false;
-                        // A few entries summed at a time, just before they
-                        // are looked at, while they are at hand; all of them,
-                        // also after one that does not fit.
+                        // As stored, before anything below is put right.
+                        LI_IdxSumDel(sum, LI_MERKET_TABELL::Grt, n, p, bytes, pos);
                         bool passer = true;
-                        for (size_t fra = 0; fra < m; fra += GRT_SAMMEN) {
-                            const size_t til = std::min(m, fra + GRT_SAMMEN);
-                            sum.Legg(p + fra, (til - fra) * LC_GRTAB_STORRELSE, pos + fra * LC_GRTAB_STORRELSE);
-                            for (size_t i = fra; passer && i < til; ++i) {
-                                LC_GRTAB_LINJE& g = p[i];
-                                // The entries some way on are fetched while this
-                                // one is looked at: the processor's own fetching
-                                // stops at the end of each page of the mapping.
-                                const char* foran = reinterpret_cast<const char*>(p + i) + GRT_FORAN;
-                                __builtin_prefetch(foran);
-                                __builtin_prefetch(foran + 64);
-                                __builtin_prefetch(foran + 128);
-                                if (g.szObjtype[32] != 0)
-                                    g.szObjtype[32] = 0;
-                                if (g.pGeo != nullptr)
-                                    g.pGeo = nullptr;
-                                if ((g.ulPrior[0] | g.ulPrior[1] | g.ulPrior[2] | g.ulPrior[3]) != 0)
-                                    std::fill(std::begin(g.ulPrior), std::end(g.ulPrior), 0u);
-                                passer = gyldig(g);
-                            }
+                        for (size_t i = 0; passer && i < m; ++i) {
+                            LC_GRTAB_LINJE& g = p[i];
+                            // The entries some way on are fetched while this one
+                            // is looked at: the processor's own fetching stops at
+                            // the end of each page of the mapping.
+                            const char* foran = reinterpret_cast<const char*>(p + i) + GRT_FORAN;
+                            __builtin_prefetch(foran);
+                            __builtin_prefetch(foran + 64);
+                            __builtin_prefetch(foran + 128);
+                            if (g.szObjtype[32] != 0)
+                                g.szObjtype[32] = 0;
+                            if (g.pGeo != nullptr)
+                                g.pGeo = nullptr;
+                            if ((g.ulPrior[0] | g.ulPrior[1] | g.ulPrior[2] | g.ulPrior[3]) != 0)
+                                std::fill(std::begin(g.ulPrior), std::end(g.ulPrior), 0u);
+                            passer = gyldig(g);
                         }
                         if (!passer)
                             ugyldig = true;
@@ -967,7 +967,8 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         } else {
             oppgaver.emplace_back([&] {
                 return indeksLesIBiter(grt.Fd(), ant, LC_GRTAB_STORRELSE, [&](int32_t i, const uint8_t* p) {
-                    grtSum.Legg(p, LC_GRTAB_STORRELSE, static_cast<uint64_t>(i) * LC_GRTAB_STORRELSE);
+                    LI_IdxSumDel(grtSum, LI_MERKET_TABELL::Grt, n, p, LC_GRTAB_STORRELSE,
+                                 static_cast<uint64_t>(i) * LC_GRTAB_STORRELSE);
                     LC_GRTAB_LINJE g;
                     LC_LesGrt(p, g);
                     g.pGeo = nullptr;
@@ -988,8 +989,6 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         // told. The administration record's sum takes the serial numbers'.
         for (const LI_IDX_SUM& s : grtSummer)
             grtSum += s;
-        for (const LI_IDX_SUM& s : geoSummer)
-            geoSum += s;
         admMerke.sum += snrSum;
         if (!merket(LI_SjekkIdxMerke(admMerke.lest, LI_MERKET_TABELL::Adm, LC_FILADM_STORRELSE, tekst,
                                      admMerke.sum.Verdi()),
@@ -1323,7 +1322,7 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
         // mapped, with a lease).
         const auto skriv = [&](const char16_t* navn, LI_MERKET_TABELL tabell, size_t storrelse, int16_t* f,
                                const auto& fyll) {
-            const Merking merking{tabell, &lukking.tekst};
+            const Merking merking{tabell, &lukking.tekst, static_cast<uint64_t>(ant)};
             return somLagt(navn,
                            [&](const std::u16string& sti) {
                                return indeksPosterSomLagt(sti, egne, ant, storrelse, fyll, merking);

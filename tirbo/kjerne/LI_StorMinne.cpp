@@ -110,6 +110,14 @@ bool LI_LesKart(void* p, size_t n)
     return true;
 }
 
+void LI_KartNaa(const void* p, size_t n)
+{
+    const size_t side = LI_SideStorrelse();
+    const auto* b = static_cast<const volatile unsigned char*>(p);
+    for (size_t i = 0; i < n; i += side)
+        static_cast<void>(b[i]);
+}
+
 void LI_Forhaandsfyll(void* p, size_t n)
 {
 #ifdef MADV_POPULATE_WRITE

@@ -56,6 +56,9 @@ void LI_FrigiKart(void* p, size_t plass);
 // system's cache are read in now, so that a fault of the device shows here
 // (false) and not as a signal at their first touch.
 bool LI_LesKart(void* p, size_t n);
+// The pages of [p, p + n) in such a room mapped now, one read each (a fault
+// maps many), so that whoever first reads them later takes no faults.
+void LI_KartNaa(const void* p, size_t n);
 // The size of the system's common page.
 size_t LI_SideStorrelse();
 // The size a table that needs n entries grows to instead of forslag, with

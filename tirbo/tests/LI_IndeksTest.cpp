@@ -235,6 +235,41 @@ TEST(IdxSum, LikIBiterOgUlikForEndring)
     }
 }
 
+// The marks a save wrote are what the marks of the tables' bytes are made
+// to be (LI_MerkIgjen, which tests and the fuzz target use): for a file of
+// more groups than the sums of the group table and the rectangles take,
+// and for the tables summed whole.
+TEST(IdxSum, MerkeneSomLagret)
+{
+    TempKatalog tmp;
+    const fs::path fil = tmp / "Stor.sos";
+    lagZozoFil(fil, 3000);
+    {
+        CTirbo t;
+        LC_FILADM* f = nullptr;
+        int16_t st = 0;
+        ASSERT_TRUE(t.LC_OpenSos(u16(fil), LC_IDX_BYGG, 0, &f, &st));
+        ASSERT_GT(f->lAntGr, static_cast<int32_t>(LI_IDX_UTVALG));
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    }
+    const fs::path idx = tmp / "_idx_Stor_sos";
+    const std::string snr = lesFil(idx / "Snr.Idx");
+    const struct {
+        const char* navn;
+        LI_MERKET_TABELL tabell;
+    } tabeller[] = {{"Adm.Idx", LI_MERKET_TABELL::Adm},
+                    {"Rb.Idx", LI_MERKET_TABELL::Rb},
+                    {"Grt.Idx", LI_MERKET_TABELL::Grt},
+                    {"Bt.Idx", LI_MERKET_TABELL::Bt},
+                    {"Geo.Idx", LI_MERKET_TABELL::Geo}};
+    for (const auto& t : tabeller) {
+        const std::string lagret = lesFil(idx / t.navn);
+        std::string igjen = lagret;
+        ASSERT_TRUE(LI_MerkIgjen(igjen, t.tabell, t.tabell == LI_MERKET_TABELL::Adm ? snr : "")) << t.navn;
+        EXPECT_EQ(igjen, lagret) << t.navn;
+    }
+}
+
 TEST_F(Indeks, GjeldendeIndeks)
 {
     byggOgLagre();
