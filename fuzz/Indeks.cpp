@@ -50,12 +50,7 @@ const char* const kZozo =
 // Whether the index file navn is a table that carries a mark, and which.
 bool merket(const std::string& navn, LI_MERKET_TABELL& hva)
 {
-    static const std::pair<const char*, LI_MERKET_TABELL> MERKEDE[] = {{"Adm.Idx", LI_MERKET_TABELL::Adm},
-                                                                       {"Rb.Idx", LI_MERKET_TABELL::Rb},
-                                                                       {"Grt.Idx", LI_MERKET_TABELL::Grt},
-                                                                       {"Bt.Idx", LI_MERKET_TABELL::Bt},
-                                                                       {"Geo.Idx", LI_MERKET_TABELL::Geo}};
-    for (const auto& [n, t] : MERKEDE)
+    for (const auto& [n, t] : LI_MERKEDE_FILER)
         if (navn == n) {
             hva = t;
             return true;

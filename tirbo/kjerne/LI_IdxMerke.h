@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "UT_Fil.h"
 
@@ -39,6 +40,11 @@ enum class LI_MERKET_TABELL : uint8_t {
     Bt,   // "BTMERKE2"
     Adm,  // "ADMMERK2"
 };
+
+// The index files of the tables that carry a mark.
+inline constexpr std::pair<std::string_view, LI_MERKET_TABELL> LI_MERKEDE_FILER[] = {
+    {"Adm.Idx", LI_MERKET_TABELL::Adm}, {"Rb.Idx", LI_MERKET_TABELL::Rb}, {"Grt.Idx", LI_MERKET_TABELL::Grt},
+    {"Bt.Idx", LI_MERKET_TABELL::Bt},   {"Geo.Idx", LI_MERKET_TABELL::Geo}};
 
 enum class LI_IDX_MERKE : uint8_t {
     Passer,   // the mark of this end, this text and these records

@@ -254,19 +254,11 @@ TEST(IdxSum, MerkeneSomLagret)
     }
     const fs::path idx = tmp / "_idx_Stor_sos";
     const std::string snr = lesFil(idx / "Snr.Idx");
-    const struct {
-        const char* navn;
-        LI_MERKET_TABELL tabell;
-    } tabeller[] = {{"Adm.Idx", LI_MERKET_TABELL::Adm},
-                    {"Rb.Idx", LI_MERKET_TABELL::Rb},
-                    {"Grt.Idx", LI_MERKET_TABELL::Grt},
-                    {"Bt.Idx", LI_MERKET_TABELL::Bt},
-                    {"Geo.Idx", LI_MERKET_TABELL::Geo}};
-    for (const auto& t : tabeller) {
-        const std::string lagret = lesFil(idx / t.navn);
+    for (const auto& [navn, tabell] : LI_MERKEDE_FILER) {
+        const std::string lagret = lesFil(idx / navn);
         std::string igjen = lagret;
-        ASSERT_TRUE(LI_MerkIgjen(igjen, t.tabell, t.tabell == LI_MERKET_TABELL::Adm ? snr : "")) << t.navn;
-        EXPECT_EQ(igjen, lagret) << t.navn;
+        ASSERT_TRUE(LI_MerkIgjen(igjen, tabell, tabell == LI_MERKET_TABELL::Adm ? snr : "")) << navn;
+        EXPECT_EQ(igjen, lagret) << navn;
     }
 }
 

@@ -51,8 +51,7 @@ std::string lesFil(const fs::path& p)
 
 std::string utenIdxMerke(std::string tabell)
 {
-    for (const LI_MERKET_TABELL t : {LI_MERKET_TABELL::Rb, LI_MERKET_TABELL::Geo, LI_MERKET_TABELL::Grt,
-                                     LI_MERKET_TABELL::Bt, LI_MERKET_TABELL::Adm})
+    for (const auto& [navn, t] : LI_MERKEDE_FILER)
         if (LI_EndesMedIdxMerke(tabell, t)) {
             tabell.resize(tabell.size() - LI_IDX_MERKE_STORRELSE);
             break;
@@ -70,18 +69,10 @@ void indeksTilTeksten(const fs::path& data, const fs::path& idx)
     const UT_FILSTAT var = akt.zozo;
     akt.zozo = tekst;
     ASSERT_TRUE(LI_SkrivAktuell(katalog, akt)) << idx;
-    const struct {
-        const char* navn;
-        LI_MERKET_TABELL tabell;
-    } tabeller[] = {{"Adm.Idx", LI_MERKET_TABELL::Adm},
-                    {"Rb.Idx", LI_MERKET_TABELL::Rb},
-                    {"Grt.Idx", LI_MERKET_TABELL::Grt},
-                    {"Bt.Idx", LI_MERKET_TABELL::Bt},
-                    {"Geo.Idx", LI_MERKET_TABELL::Geo}};
-    for (const auto& t : tabeller) {
-        std::string innhold = lesFil(idx / t.navn);
-        if (LI_FlyttIdxMerke(innhold, t.tabell, var, tekst))
-            skrivFil(idx / t.navn, innhold);
+    for (const auto& [navn, tabell] : LI_MERKEDE_FILER) {
+        std::string innhold = lesFil(idx / navn);
+        if (LI_FlyttIdxMerke(innhold, tabell, var, tekst))
+            skrivFil(idx / navn, innhold);
     }
 }
 
