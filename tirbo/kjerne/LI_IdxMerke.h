@@ -9,7 +9,8 @@
 // same size and layout (a folder copied from a sibling, a backup restored
 // into the wrong folder), or this file's own from before its text changed,
 // carries another mark; one that carries this index's mark spliced onto
-// other records has another sum. The records keep their places; a
+// other records has another sum (where the records it takes differ). The
+// records keep their places; a
 // ring-buffer record written at the end covers the mark, which the next
 // save writes again.
 //
