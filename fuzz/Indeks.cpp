@@ -6,7 +6,9 @@
 //
 // The data file keeps one time in every run, so that index records made in
 // another run (the corpus) fit it as well as those made here; it is written
-// anew for each input, as a reading that trusts an index may write back.
+// anew for each input, as a reading that trusts an index may write back,
+// and the index made to name it as it is then (its status change time
+// moves with every write).
 //
 // With ZS_FUZZ_FROE set to a folder, the target writes there the inputs that
 // give back the unchanged index files, as the seeds of a corpus.
@@ -18,13 +20,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "FuzzHjelp.h"
 #include "FuzzTirbo.h"
+#include "LI_Aktuell.h"
 #include "LI_IdxMerke.h"
+#include "UT_Fil.h"
 #include "UT_Sti.h"
 
 namespace fs = std::filesystem;
@@ -41,6 +46,17 @@ const char* const kZozo =
     ".FLATE 3:\r\n..OBJTYPE Bygning\r\n..REF :2 :7\r\n..NØ\r\n660001000 50000700\r\n"
     ".TEKST 4:\r\n..OBJTYPE Navn\r\n..STRENG \"Øvre Sæter\"\r\n..NØ\r\n660000500 50000500\r\n"
     ".SLUTT\r\n";
+
+// Whether the index file navn is a table that carries a mark, and which.
+bool merket(const std::string& navn, LI_MERKET_TABELL& hva)
+{
+    for (const auto& [n, t] : LI_MERKEDE_FILER)
+        if (navn == n) {
+            hva = t;
+            return true;
+        }
+    return false;
+}
 
 struct Indekser {
     fs::path data;
@@ -105,22 +121,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1 || ix.filer.empty())
         return 0;
     skrivData(ix.data);
+    // The data file written anew has another status change time than the
+    // one the index was made over: the index's record of it and its tables'
+    // marks are made to name it as it is now, as a save over it would.
+    UT_FILSTAT naa;
+    UT_LesFilstat(UT_FraPath(ix.data).c_str(), &naa);
+    std::map<std::string, std::string> filer(ix.filer.begin(), ix.filer.end());
+    LI_MERKET_TABELL hva{};
     fs::create_directories(ix.mappe);
-    for (const auto& [navn, innhold] : ix.filer)
-        fuzz::skriv(ix.mappe / navn, innhold);
-    const auto& [navn, laget] = ix.filer[data[0] % ix.filer.size()];
-    fuzz::skriv(ix.mappe / navn, data + 1, size - 1);
-    // A ring buffer or rectangles tried keep this run's mark past the
-    // records (it holds the text's inode, which changes from run to run), so
-    // that what is tried is their records, not only a mark that does not fit.
-    const bool merket = (navn == "Rb.Idx" && LI_EndesMedIdxMerke(laget, LI_MERKET_TABELL::Rb)) ||
-                        (navn == "Geo.Idx" && LI_EndesMedIdxMerke(laget, LI_MERKET_TABELL::Geo));
-    if (merket) {
-        const std::size_t pos = laget.size() - LI_IDX_MERKE_STORRELSE;
-        std::fstream f(ix.mappe / navn, std::ios::binary | std::ios::in | std::ios::out);
-        f.seekp(static_cast<std::streamoff>(pos));
-        f.write(laget.data() + pos, static_cast<std::streamsize>(LI_IDX_MERKE_STORRELSE));
+    fuzz::skriv(ix.mappe / "Akt.Idx", filer["Akt.Idx"]);
+    LI_AKTUELL akt;
+    const std::u16string mappe = UT_FraPath(ix.mappe) + u"/";
+    if (LI_LesAktuell(mappe, &akt)) {
+        for (auto& [navn, innhold] : filer)
+            if (merket(navn, hva))
+                LI_FlyttIdxMerke(innhold, hva, akt.zozo, naa);
+        akt.zozo = naa;
+        LI_SkrivAktuell(mappe, akt);
+        filer["Akt.Idx"] = lesFil(ix.mappe / "Akt.Idx");
     }
+    const auto& navn = ix.filer[data[0] % ix.filer.size()].first;
+    const std::string laget = filer[navn];
+    std::string tabell(reinterpret_cast<const char*>(data + 1), size - 1);
+    // A table tried keeps this run's mark past its records (the mark holds
+    // the text's identity, which changes from run to run), made to fit them:
+    // what is tried is its records, not only a mark that does not fit. So
+    // does one tried without a mark whose records are as long as this run's.
+    // Serial numbers tried are summed into the administration record's mark.
+    if (merket(navn, hva) && LI_EndesMedIdxMerke(laget, hva)) {
+        const std::size_t poster = laget.size() - LI_IDX_MERKE_STORRELSE;
+        if (LI_EndesMedIdxMerke(tabell, hva))
+            tabell.replace(tabell.size() - LI_IDX_MERKE_STORRELSE, LI_IDX_MERKE_STORRELSE, laget, poster);
+        else if (tabell.size() == poster)
+            tabell += laget.substr(poster);
+        LI_MerkIgjen(tabell, hva, hva == LI_MERKET_TABELL::Adm ? filer["Snr.Idx"] : std::string());
+    }
+    filer[navn] = tabell;
+    if (navn == "Snr.Idx")
+        LI_MerkIgjen(filer["Adm.Idx"], LI_MERKET_TABELL::Adm, tabell);
+    for (const auto& [n, innhold] : filer)
+        fuzz::skriv(ix.mappe / n, innhold);
 
     // The index files go with the base's close: the next input writes them all.
     fuzz::Okt okt;

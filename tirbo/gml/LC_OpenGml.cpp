@@ -44,7 +44,8 @@ std::u16string gmlSti(std::u16string_view navn, std::u16string& filnavn)
 }
 
 // Whether the document is the one the work file was made from: its size and
-// time in the record, and to the nanosecond in the index's own record.
+// time in the record, and to the nanosecond, with its identity and status
+// change time, in the index's own record.
 bool likTid(const LC_FILADM& f, const std::u16string& sti)
 {
     int64_t storrelse = -1;
@@ -54,7 +55,7 @@ bool likTid(const LC_FILADM& f, const std::u16string& sti)
     const int16_t t[6] = {tid.aar, tid.maaned, tid.dag, tid.time, tid.minutt, tid.sekund};
     UT_FILSTAT naa;
     return f.n64GmlStorrelse == static_cast<uint64_t>(storrelse) && std::equal(t, t + 6, f.GmlTid) &&
-           UT_LesFilstat(sti.c_str(), &naa) && UT_SammeFil(f.GmlLagret, naa);
+           UT_LesFilstat(sti.c_str(), &naa) && UT_UendretFil(f.GmlLagret, naa);
 }
 
 // The groups' serial numbers in the order of the group table.

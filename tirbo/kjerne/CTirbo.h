@@ -35,6 +35,7 @@ struct LC_UTVALG_BLOKK;
 struct LC_UTVALG_ELEMENT;
 class LC_GinfoMinne;
 class LI_RbForut;
+struct LI_LEST_MERKE;
 struct LC_FLATE_REF;
 struct LasEnheter;
 class LC_UtvalgSvar;
@@ -128,10 +129,11 @@ public:
     // The bytes a job's portion gathers before it is written
     // (CTirboJobbSkriving); tests and benchmarks set it smaller.
     void LC_SetJobbPorsjon(int64_t bytes) { m_Jobb.nPorsjon = std::max<int64_t>(bytes, 1); }
-    // Whether the data file is still as the base last read or wrote it (true
-    // when the base never looked); one that is not is marked changed behind
-    // the base's back, and its index is not saved.
-    bool LC_FilErSomKjent(LC_FILADM* pFil);
+    // Whether the data file is still as the base last read or wrote it, its
+    // status change time too (true when the base never looked); one that is
+    // not is marked changed behind the base's back, and its index is not
+    // saved. naa, where given, gets what the file is now.
+    bool LC_FilErSomKjent(LC_FILADM* pFil, UT_FILSTAT* naa = nullptr);
     int16_t LC_GetEndret() const { return m_sEndret; }
     // Fixes the base's common coordinate system (the output system of a
     // layer) or frees it again.
@@ -507,8 +509,9 @@ public:
     // Reads the tables back (0), the priorities and user bits cleared.
     int16_t LI_OpenRead(LC_FILADM* pFil);
     // On 0, tekst (when given) gets the identity of the text the index was
-    // saved with.
-    int16_t LI_ReadAdm(LC_FILADM* pFil, UT_FILSTAT* tekst = nullptr);
+    // saved with, and merke the mark past the record as read and the sum of
+    // the record (the serial numbers' bytes are the caller's to add).
+    int16_t LI_ReadAdm(LC_FILADM* pFil, UT_FILSTAT* tekst = nullptr, LI_LEST_MERKE* merke = nullptr);
     bool LI_SaveAdm(LC_FILADM* pFil);
     // Whether the file's index folder lies on the disk of its text.
     bool LI_IdxPaaSammeDisk(LC_FILADM* pFil);

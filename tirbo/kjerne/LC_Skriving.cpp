@@ -304,8 +304,18 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
         pFil->bEndretUtenfra = true;
         feil = ESTALE;
         grunn = UT_Fmt(u"%s er endret av et annet program etter at den ble lest; endringen er ikke lagret\n", sti);
-    } else if (!j.Endrer() || (feil = LC_GjorArbeidsfilVarig(pFil)) == 0) {
-        feil = j.Fullfor(m_bJournal);
+    } else {
+        // The contents as the base knows them, but not the file's status: a
+        // rename, a link or a change of rights, or a copy over the file that
+        // kept its time. The group is written; the index, which may no
+        // longer be the text's, is not saved.
+        if (k.storrelse >= 0 && f.ctidNs != k.ctidNs)
+            pFil->bEndretUtenfra = true;
+        // A work file made from a document goes to the disk at its first change.
+        if (j.Endrer())
+            feil = LC_GjorArbeidsfilVarig(pFil);
+        if (feil == 0)
+            feil = j.Fullfor(m_bJournal);
     }
     if (feil == 0) {
         pFil->Kjent = j.Stat();
@@ -541,15 +551,16 @@ int CTirbo::LC_SettDataLengde(LC_FILADM* pFil, int64_t lengde)
     return UT_SetPathSize_i64(LC_GetZozoNavn(pFil), lengde);
 }
 
-bool CTirbo::LC_FilErSomKjent(LC_FILADM* pFil)
+bool CTirbo::LC_FilErSomKjent(LC_FILADM* pFil, UT_FILSTAT* naa)
 {
+    UT_FILSTAT stat;
+    UT_FILSTAT& s = naa ? *naa : stat;
+    UT_LesFilstat(LC_GetZozoNavn(pFil), &s);
     if (pFil->bEndretUtenfra)
         return false;
     if (pFil->Kjent.storrelse < 0)
         return true;
-    UT_FILSTAT naa;
-    UT_LesFilstat(LC_GetZozoNavn(pFil), &naa);
-    if (UT_SammeFil(naa, pFil->Kjent))
+    if (UT_UendretFil(s, pFil->Kjent))
         return true;
     pFil->bEndretUtenfra = true;
     return false;

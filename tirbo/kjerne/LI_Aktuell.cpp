@@ -21,25 +21,27 @@ std::u16string sti(const std::u16string& katalog, const char16_t* endelse = u"")
 
 bool LI_LesTilstandLinje(std::string_view l, const char* navn, UT_FILSTAT* s)
 {
-    long long storrelse = 0, tid = 0;
+    long long storrelse = 0, tid = 0, ctid = 0;
     unsigned long long dev = 0, ino = 0;
     char n[8] = {};
-    if (std::sscanf(std::string(l).c_str(), "%7s %lld %lld %llu %llu", n, &storrelse, &tid, &dev, &ino) != 5 ||
+    if (std::sscanf(std::string(l).c_str(), "%7s %lld %lld %llu %llu %lld", n, &storrelse, &tid, &dev, &ino, &ctid) !=
+            6 ||
         std::strcmp(n, navn) != 0)
         return false;
     s->storrelse = storrelse;
     s->mtidNs = tid;
     s->dev = dev;
     s->ino = ino;
+    s->ctidNs = ctid;
     return true;
 }
 
 std::string LI_TilstandLinje(const char* navn, const UT_FILSTAT& s)
 {
     char b[128];
-    std::snprintf(b, sizeof b, "%s %lld %lld %llu %llu\n", navn, static_cast<long long>(s.storrelse),
+    std::snprintf(b, sizeof b, "%s %lld %lld %llu %llu %lld\n", navn, static_cast<long long>(s.storrelse),
                   static_cast<long long>(s.mtidNs), static_cast<unsigned long long>(s.dev),
-                  static_cast<unsigned long long>(s.ino));
+                  static_cast<unsigned long long>(s.ino), static_cast<long long>(s.ctidNs));
     return b;
 }
 

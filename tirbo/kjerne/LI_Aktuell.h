@@ -1,10 +1,12 @@
 #pragma once
 // The index's record of the files it was made from (Akt.Idx in the index
 // folder, a line a file: "ZOZO" or "GML", size, modification time in
-// nanoseconds, device, inode): the administration record keeps the time in
-// whole seconds, so a change within the second would pass it. The index
-// files keep their layouts; an index is current only while the files are
-// still what this says, and an index without it is built anew.
+// nanoseconds, device, inode, status change time in nanoseconds): the
+// administration record keeps the time in whole seconds, so a change within
+// the second would pass it, and a copy over the file that keeps its time
+// passes every field but the last. An index is current only while the files
+// are still what this says (UT_UendretFil), and an index without it, or
+// with a record of fewer fields (an older one), is built anew.
 #include <string>
 #include <string_view>
 

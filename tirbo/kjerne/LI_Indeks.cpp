@@ -11,6 +11,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -192,11 +193,18 @@ std::vector<uint8_t> snrTabell(const LI_SNR_TABELL& snr, int32_t maks)
     return buf;
 }
 
+// Snr.Idx has no mark of its own: its bytes are summed in the mark of
+// Adm.Idx, after the record.
+constexpr uint64_t SNR_I_ADM = LC_FILADM_STORRELSE;
+static_assert(SNR_I_ADM % 8 == 0);
+
 // Reads Snr.Idx (fd, of the given size) in either form; false when it cannot
 // be read or does not fit the group table. The highest serial number is the
 // one the file gives. The common form is read straight into the table, or
-// mapped as the table from kartFd where that is not -1.
-bool lesSnrFil(int fd, size_t storrelse, int32_t antGr, LI_SNR_TABELL& snr, int32_t& maks, int kartFd)
+// mapped as the table from kartFd where that is not -1. The bytes read go
+// into sum as they are stored.
+bool lesSnrFil(int fd, size_t storrelse, int32_t antGr, LI_SNR_TABELL& snr, int32_t& maks, int kartFd,
+               LI_IDX_SUM& sum)
 {
     // -1 or a group: one comparison without a branch.
     auto gyldig = [antGr](int32_t nr) {
@@ -211,6 +219,7 @@ bool lesSnrFil(int fd, size_t storrelse, int32_t antGr, LI_SNR_TABELL& snr, int3
         std::vector<uint8_t, LI_STOR_UFYLT<uint8_t>> buf(storrelse);
         if (!les(buf.data(), buf.size()))
             return false;
+        sum.Legg(buf.data(), buf.size(), SNR_I_ADM);
         maks = LC_GetI32(&buf[4]);
         if (maks < -1)
             return false;
@@ -226,7 +235,8 @@ bool lesSnrFil(int fd, size_t storrelse, int32_t antGr, LI_SNR_TABELL& snr, int3
     if (storrelse % 4 != 0)
         return false;
     const size_t ant = storrelse / 4;
-    if (!snr.LesTett(ant, [&](int32_t* t) { return les(t, storrelse); }, antGr, kartFd))
+    const auto lest = [&](const int32_t* t, size_t n) { sum.Legg(t, n * sizeof(int32_t), SNR_I_ADM); };
+    if (!snr.LesTett(ant, [&](int32_t* t) { return les(t, storrelse); }, antGr, kartFd, lest))
         return false;
     maks = static_cast<int32_t>(ant) - 1;
     return true;
@@ -342,6 +352,20 @@ private:
     std::array<int, ANT> m_fd;
 };
 
+// A table that does not fit its index (too short or too long): Annen when
+// it ends in a mark of another text (another index's table), else as one
+// without a mark.
+LI_IDX_MERKE annetMerke(int fd, LI_MERKET_TABELL tabell, const UT_FILSTAT& tekst)
+{
+    struct stat st {};
+    char hale[LI_IDX_MERKE_STORRELSE];
+    if (::fstat(fd, &st) != 0 || st.st_size < static_cast<off_t>(sizeof hale) ||
+        LI_LesPaaPlass(fd, static_cast<uint64_t>(st.st_size) - sizeof hale, hale, sizeof hale) != sizeof hale)
+        return LI_IDX_MERKE::Mangler;
+    return LI_AnnenTekstsMerke(std::string_view(hale, sizeof hale), tabell, tekst) ? LI_IDX_MERKE::Annen
+                                                                                    : LI_IDX_MERKE::Mangler;
+}
+
 // Whether the coordinate system an administration record was indexed in is
 // the one its groups are read in now (the base's common one, where it has one).
 bool admKoordsysPasser(const LC_BASEBLOKK& base, const uint8_t* buf)
@@ -440,11 +464,32 @@ LC_Strom aapneTom(const std::u16string& sti, int16_t* feil, int egne)
     return LC_Strom(UT_AapneSidestrom(sti, egne, UT_SIDEFIL::Ny, feil));
 }
 
+// The mark a table saved at a close ends with: of this table, the end of
+// its records, their sum and the text; none for Snr.Idx (tekst nullptr),
+// whose bytes are summed in the mark of Adm.Idx.
+struct Merking {
+    LI_MERKET_TABELL tabell = LI_MERKET_TABELL::Grt;
+    const UT_FILSTAT* tekst = nullptr;
+    uint64_t antPoster = 0;
+    size_t Storrelse() const { return tekst ? LI_IDX_MERKE_STORRELSE : 0; }
+    // What the sum takes of n bytes laid out for byte fra of the table.
+    void Summer(LI_IDX_SUM& sum, const uint8_t* p, size_t n, uint64_t fra) const
+    {
+        if (tekst)
+            LI_IdxSumDel(sum, tabell, antPoster, p, n, fra);
+    }
+    LI_IDX_MERKET Av(uint64_t slutt, const LI_IDX_SUM& sum) const
+    {
+        return LI_LagIdxMerke(tabell, slutt, *tekst, sum.Verdi());
+    }
+};
+
 // Writes an index file anew from ant records of the given size, laid out by
 // fyll(record number, place) a piece at a time, so that the file's image is
-// never whole in memory beside the tables.
+// never whole in memory beside the tables; then the mark.
 template <class F>
-bool indeksSkrivIBiter(const std::u16string& sti, int egne, int16_t* feil, int32_t ant, size_t storrelse, F&& fyll)
+bool indeksSkrivIBiter(const std::u16string& sti, int egne, int16_t* feil, int32_t ant, size_t storrelse, F&& fyll,
+                       const Merking& merking)
 {
     LC_Strom f = aapneTom(sti, feil, egne);
     if (!f)
@@ -454,14 +499,22 @@ bool indeksSkrivIBiter(const std::u16string& sti, int egne, int16_t* feil, int32
     // stays until the bytes are there.
     if (ant > 0)
         (void)::fallocate(::fileno(f.get()), FALLOC_FL_KEEP_SIZE, 0,
-                          static_cast<off_t>(static_cast<uint64_t>(ant) * storrelse));
+                          static_cast<off_t>(static_cast<uint64_t>(ant) * storrelse + merking.Storrelse()));
     const int32_t perBit = static_cast<int32_t>(std::max<size_t>(1, INDEKS_BIT / storrelse));
     std::vector<uint8_t> buf(static_cast<size_t>(std::min(ant, perBit)) * storrelse);
+    LI_IDX_SUM sum;
     for (int32_t fra = 0; fra < ant; fra += perBit) {
         const int32_t til = std::min(ant, fra + perBit);
         for (int32_t i = fra; i < til; ++i)
             fyll(i, &buf[static_cast<size_t>(i - fra) * storrelse]);
-        if (!skrivAlt(f.get(), buf.data(), static_cast<size_t>(til - fra) * storrelse))
+        const size_t n = static_cast<size_t>(til - fra) * storrelse;
+        merking.Summer(sum, buf.data(), n, static_cast<uint64_t>(fra) * storrelse);
+        if (!skrivAlt(f.get(), buf.data(), n))
+            return false;
+    }
+    if (merking.tekst) {
+        const LI_IDX_MERKET m = merking.Av(static_cast<uint64_t>(std::max(ant, 0)) * storrelse, sum);
+        if (!skrivAlt(f.get(), m.data(), m.size()))
             return false;
     }
     return std::fflush(f.get()) == 0;
@@ -469,26 +522,32 @@ bool indeksSkrivIBiter(const std::u16string& sti, int egne, int16_t* feil, int32
 
 // Whether the index file at sti holds exactly the lengde bytes that
 // leggUt(place, count, room) lays out, a piece (of bit bytes) at a time
-// beside the same piece of the file, and after them nothing or merke bytes
-// (the room of the mark of the text, which the save checks on its own).
-// Such a file is left as it is: a close after a reopen with nothing changed
-// rewrites no table, and a file rewritten would hold the same bytes.
+// beside the same piece of the file, and after them the mark merking gives
+// them (or, for none, nothing). Such a file is left as it is: a close after
+// a reopen with nothing changed rewrites no table, and a file rewritten would
+// hold the same bytes.
 bool indeksSomLagt(const std::u16string& sti, int egne, uint64_t lengde, size_t bit,
-                   const std::function<void(uint64_t, size_t, uint8_t*)>& leggUt, size_t merke = 0)
+                   const std::function<void(uint64_t, size_t, uint8_t*)>& leggUt, const Merking& merking)
 {
     const int fd = UT_AapneSidefil(sti, egne, UT_SIDEFIL::Les, nullptr);
     if (fd < 0)
         return false;
     struct stat st {};
-    bool lik = ::fstat(fd, &st) == 0 &&
-               (static_cast<uint64_t>(st.st_size) == lengde || static_cast<uint64_t>(st.st_size) == lengde + merke);
+    bool lik = ::fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) == lengde + merking.Storrelse();
     std::vector<uint8_t> lagt, lest;
+    LI_IDX_SUM sum;
     for (uint64_t fra = 0; lik && fra < lengde; fra += bit) {
         const size_t n = static_cast<size_t>(std::min<uint64_t>(bit, lengde - fra));
         lagt.resize(n);
         lest.resize(n);
         leggUt(fra, n, lagt.data());
+        merking.Summer(sum, lagt.data(), n, fra);
         lik = LI_LesPaaPlass(fd, fra, lest.data(), n) == n && std::memcmp(lagt.data(), lest.data(), n) == 0;
+    }
+    if (lik && merking.tekst) {
+        const LI_IDX_MERKET m = merking.Av(lengde, sum);
+        LI_IDX_MERKET der{};
+        lik = LI_LesPaaPlass(fd, lengde, der.data(), der.size()) == der.size() && der == m;
     }
     ::close(fd);
     return lik;
@@ -498,7 +557,7 @@ bool indeksSomLagt(const std::u16string& sti, int egne, uint64_t lengde, size_t 
 // fyll(record number, place) lays out.
 template <class F>
 bool indeksPosterSomLagt(const std::u16string& sti, int egne, int32_t ant, size_t storrelse, F&& fyll,
-                         size_t merke = 0)
+                         const Merking& merking)
 {
     return indeksSomLagt(
         sti, egne, static_cast<uint64_t>(std::max(ant, 0)) * storrelse,
@@ -509,7 +568,7 @@ bool indeksPosterSomLagt(const std::u16string& sti, int egne, int32_t ant, size_
             for (size_t k = 0; k < n / storrelse; ++k)
                 fyll(forste + static_cast<int32_t>(k), ut + k * storrelse);
         },
-        merke);
+        merking);
 }
 
 } // namespace
@@ -584,7 +643,7 @@ int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
     return 1;
 }
 
-int16_t CTirbo::LI_ReadAdm(LC_FILADM* pFil, UT_FILSTAT* tekst)
+int16_t CTirbo::LI_ReadAdm(LC_FILADM* pFil, UT_FILSTAT* tekst, LI_LEST_MERKE* merke)
 {
     std::u16string katalog;
     LI_LagIdxKatalog(katalog, pFil->Navn, false);
@@ -597,26 +656,40 @@ int16_t CTirbo::LI_ReadAdm(LC_FILADM* pFil, UT_FILSTAT* tekst)
     const bool harTid = UT_FilTid(zozo, &tid) == 0;
     const int16_t naaTid[6] = {tid.aar, tid.maaned, tid.dag, tid.time, tid.minutt, tid.sekund};
 
-    std::vector<uint8_t> buf(LC_FILADM_STORRELSE);
-    if (LI_LesPaaPlass(adm.Fd(), 0, buf.data(), buf.size()) != buf.size())
+    // The record and the mark after it in one read.
+    std::vector<uint8_t> buf(LC_FILADM_STORRELSE + LI_IDX_MERKE_STORRELSE);
+    const size_t lest = LI_LesPaaPlass(adm.Fd(), 0, buf.data(), buf.size());
+    if (lest < LC_FILADM_STORRELSE)
         return -1;
     char16_t tag[7];
     for (int i = 0; i < 7; ++i)
         tag[i] = static_cast<char16_t>(LC_GetU16(&buf[LC_ADM::IDX_VERSJON + 2 * i]));
     if (std::memcmp(tag, m_szIdxVersjon, sizeof tag) != 0)
         return -3;
+    // A record whose mark names another text than the index's record of its
+    // files does (one of another file, or of this one's older state, put
+    // back) is not this index's, whatever its size and time say.
+    LI_AKTUELL akt;
+    const bool harAkt =
+        aktuellIMinne(*m_pBase, katalog, &akt) || LI_LesAktuell(katalog, &akt, idxEgne(pFil->Navn));
+    const std::string_view admMerke(reinterpret_cast<const char*>(buf.data()) + LC_FILADM_STORRELSE,
+                                    lest - LC_FILADM_STORRELSE);
+    if (harAkt && LI_SjekkIdxMerke(admMerke, LI_MERKET_TABELL::Adm, LC_FILADM_STORRELSE, akt.zozo, std::nullopt) ==
+                      LI_IDX_MERKE::Annen) {
+        LC_Error(1073, u"(LI_ReadAdm): ",
+                 LC_Melding(u" %s : Adm.Idx : %lld", zozo, static_cast<long long>(LC_FILADM_STORRELSE)));
+        return -1;
+    }
     if (LC_GetU64(&buf[LC_ADM::SOS_STORRELSE]) != static_cast<uint64_t>(storrelse))
         return -4;
     for (int i = 0; i < 6; ++i)
         if (!harTid || LC_GetI16(&buf[LC_ADM::SOS_TID + 2 * i]) != naaTid[i])
             return -5;
     // The same second is not enough: the index's own record has the time to
-    // the nanosecond (and the file's identity).
-    LI_AKTUELL akt;
+    // the nanosecond and the file's identity, with its status change time,
+    // which a copy over the file that kept its time moved.
     UT_FILSTAT naa;
-    if (!aktuellIMinne(*m_pBase, katalog, &akt) && !LI_LesAktuell(katalog, &akt, idxEgne(pFil->Navn)))
-        return -5;
-    if (!UT_LesFilstat(zozo, &naa) || !UT_SammeFil(akt.zozo, naa))
+    if (!harAkt || !UT_LesFilstat(zozo, &naa) || !UT_UendretFil(akt.zozo, naa))
         return -5;
     // An index left open by a program that no longer runs may not match its
     // records (the program may have died while writing them): build it anew.
@@ -627,6 +700,12 @@ int16_t CTirbo::LI_ReadAdm(LC_FILADM* pFil, UT_FILSTAT* tekst)
     }
     if (!admKoordsysPasser(*m_pBase, buf.data()))
         return -3;
+    // Summed as stored, before the record is written again below.
+    if (merke) {
+        merke->lest = admMerke;
+        merke->sum = {};
+        merke->sum.Legg(buf.data(), LC_FILADM_STORRELSE, 0);
+    }
 
     // The record matches: take it, keeping what belongs to this opening.
     const int16_t tegnsett = pFil->sTegnsett;
@@ -644,7 +723,7 @@ int16_t CTirbo::LI_ReadAdm(LC_FILADM* pFil, UT_FILSTAT* tekst)
     pFil->sIdxOpen = 1;
     pFil->ulPid = static_cast<uint32_t>(plat::currentProcessId());
     LC_SkrivFilAdm(*pFil, buf.data());
-    if (!LI_SkrivPaaPlass(adm.Fd(), 0, buf.data(), buf.size())) {
+    if (!LI_SkrivPaaPlass(adm.Fd(), 0, buf.data(), LC_FILADM_STORRELSE)) {
         LC_Error(1112, u"(LI_ReadAdm)", UT_StrError(errno));
         return -1;
     }
@@ -666,7 +745,8 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
     // that does not fit its files.
     auto les = [&]() -> int16_t {
         UT_FILSTAT tekst;
-        const int16_t kode = LI_ReadAdm(pFil, &tekst);
+        LI_LEST_MERKE admMerke;
+        const int16_t kode = LI_ReadAdm(pFil, &tekst, &admMerke);
         if (kode != 0)
             return kode;
 
@@ -674,19 +754,33 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         LI_LukkRb();
         LI_SetPosRb(pFil, 0, 2);
         m_pBase->n64IdxPos = 0;
-        // The ring buffer and the rectangles are this index's only while
-        // they carry the mark of the text the index was saved with; a table
-        // of another file is refused as a short read is. One saved without a
-        // mark is built anew.
+        // Each table is this index's only while it carries the mark of the
+        // text the index was saved with and of its own records; a table of
+        // another file, or of this one before its text changed, is refused
+        // as a short read is. One saved without a mark is built anew.
         const auto merket = [&](LI_IDX_MERKE m, std::u16string_view etikett, std::u16string_view format, uint64_t slutt) {
             if (m == LI_IDX_MERKE::Annen)
                 LC_Error(1073, etikett, LC_Melding(format, LC_GetZozoNavn(pFil), static_cast<long long>(slutt)));
             return m == LI_IDX_MERKE::Passer;
         };
-        if (!merket(LI_SjekkIdxMerke(::fileno(m_pBase->Idx.get()), LI_MERKET_TABELL::Rb, pFil->n64NesteLedigRbPos,
-                                     tekst),
-                    u"(LI_ReadRb): ", u" %s : %lld", pFil->n64NesteLedigRbPos))
-            return -1;
+        {
+            const int rb = ::fileno(m_pBase->Idx.get());
+            const uint64_t slutt = pFil->n64NesteLedigRbPos;
+            char lest[LI_IDX_MERKE_STORRELSE];
+            const size_t n = LI_LesPaaPlass(rb, slutt, lest, sizeof lest);
+            uint64_t sum = 0;
+            if (n < sizeof lest) {
+                // Shorter than its records and mark: one of another text
+                // (this file's from before its records grew) is told.
+                merket(annetMerke(rb, LI_MERKET_TABELL::Rb, tekst), u"(LI_ReadRb): ", u" %s : %lld", slutt);
+                return -1;
+            }
+            if (!LI_RbSum(rb, slutt, &sum))
+                return -1;
+            if (!merket(LI_SjekkIdxMerke(std::string_view(lest, n), LI_MERKET_TABELL::Rb, slutt, tekst, sum),
+                        u"(LI_ReadRb): ", u" %s : %lld", slutt))
+                return -1;
+        }
 
         // The record's counts are checked against the files before anything is
         // allocated by them: an index that does not fit is built anew.
@@ -698,13 +792,33 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         const IdxFil snr = IdxFil::Aapne(*this, pFil, katalog, u"Snr", m_bLeser);
         const IdxFil bt = IdxFil::Aapne(*this, pFil, katalog, u"Bt", m_bLeser);
         const IdxFil geo = IdxFil::Aapne(*this, pFil, katalog, u"Geo", m_bLeser);
-        const int64_t n = ant;
-        const int64_t geoSlutt = n * static_cast<int64_t>(LI_GEO_STORRELSE);
-        if (grt.Storrelse() != n * static_cast<int64_t>(LC_GRTAB_STORRELSE) || bt.Storrelse() != n * 4 ||
-            geo.Storrelse() != geoSlutt + static_cast<int64_t>(LI_IDX_MERKE_STORRELSE) ||
-            !merket(LI_SjekkIdxMerke(geo.Fd(), LI_MERKET_TABELL::Geo, static_cast<uint64_t>(geoSlutt), tekst),
-                    u"(LI_OpenRead): ", u" %s : Geo.Idx : %lld", static_cast<uint64_t>(geoSlutt)))
-            return -1;
+        // The tables with a mark: its place, and the sum of what is read
+        // before it (the group table's by its pieces, read side by side).
+        struct Merket {
+            const char16_t* navn;
+            LI_MERKET_TABELL tabell;
+            const IdxFil& fil;
+            uint64_t slutt;
+            LI_IDX_SUM sum;
+        };
+        const uint64_t n = static_cast<uint64_t>(ant);
+        std::array<Merket, 3> merkede = {{{u"Grt", LI_MERKET_TABELL::Grt, grt, n * LC_GRTAB_STORRELSE, {}},
+                                          {u"Bt", LI_MERKET_TABELL::Bt, bt, n * 4, {}},
+                                          {u"Geo", LI_MERKET_TABELL::Geo, geo, n * LI_GEO_STORRELSE, {}}}};
+        for (const Merket& m : merkede)
+            if (m.fil.Storrelse() != static_cast<int64_t>(m.slutt + LI_IDX_MERKE_STORRELSE)) {
+                merket(annetMerke(m.fil.Fd(), m.tabell, tekst), u"(LI_OpenRead): ",
+                       std::u16string(u" %s : ") + m.navn + u".Idx : %lld", m.slutt);
+                return -1;
+            }
+        LI_IDX_SUM& grtSum = merkede[0].sum;
+        LI_IDX_SUM& btSum = merkede[1].sum;
+        LI_IDX_SUM& geoSum = merkede[2].sum;
+        LI_IDX_SUM snrSum;
+        // Records that do not fit the files are found by the tasks, which go
+        // on to the end of their tables all the same, so that each table's
+        // sum is whole and one of another index is told as such.
+        std::atomic<bool> ugyldig{false};
         // The ring buffer is open already (LI_SetPosRb).
         const int64_t rbStorrelse = stromStorrelse(m_pBase->Idx.get());
         pFil->n64RbHelTil = std::min<uint64_t>(pFil->n64NesteLedigRbPos, static_cast<uint64_t>(std::max<int64_t>(rbStorrelse, 0)));
@@ -725,6 +839,7 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         // after the group table is read. The group table's many small blocks
         // come last, so that the threads run out of work together.
         std::vector<std::function<bool()>> oppgaver;
+        std::deque<LI_IDX_SUM> grtSummer;
         // Geo.Idx is taken whole now and its rectangles used as they are
         // until something needs them otherwise; the longest task first, so
         // that the others share out beside it.
@@ -733,6 +848,7 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
             auto& fil = pFil->GeoFil;
             const size_t tall = static_cast<size_t>(ant) * 4;
             const size_t bytes = tall * sizeof(double);
+            const auto summer = [&] { LI_IdxSumDel(geoSum, LI_MERKET_TABELL::Geo, n, fil.data(), bytes, 0); };
             // Mapped where it can be, and its name let go at once: the
             // rectangles stay those of the reopen whatever is written under
             // the name later (the close writes the file anew), and their
@@ -749,6 +865,7 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
                         // Mapped now, so that the first search finds them as
                         // if read.
                         LI_KartNaa(fil.data(), bytes);
+                        summer();
                         return true;
                     }
                     fil = {};
@@ -757,14 +874,17 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
             fil.UtvidUfylt(tall);
             if (LI_LesPaaPlass(geo.Fd(), 0, fil.data(), bytes) != bytes)
                 return false;
+            summer();
             if constexpr (std::endian::native != std::endian::little)
                 for (double& d : fil)
                     d = LC_GetF64(reinterpret_cast<const uint8_t*>(&d));
             return true;
         });
         oppgaver.emplace_back([&] {
-            return lesSnrFil(snr.Fd(), static_cast<size_t>(std::max<int64_t>(snr.Storrelse(), 0)), ant, tab.Snr,
-                             pFil->lMaxSnr, m_bIdxKartlagt ? leie.KartFd(LeieFiler::SNR, snr.Fd()) : -1);
+            if (!lesSnrFil(snr.Fd(), static_cast<size_t>(std::max<int64_t>(snr.Storrelse(), 0)), ant, tab.Snr,
+                           pFil->lMaxSnr, m_bIdxKartlagt ? leie.KartFd(LeieFiler::SNR, snr.Fd()) : -1, snrSum))
+                ugyldig = true;
+            return true;
         });
         oppgaver.emplace_back([&] {
             // Mapped as the table where it can be, like the group table, a
@@ -778,6 +898,7 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
                 tab.Bt.UtvidUfylt(static_cast<size_t>(ant));
             if (kart ? !LI_LesKart(tab.Bt.data(), bytes) : LI_LesPaaPlass(fd, 0, tab.Bt.data(), bytes) != bytes)
                 return false;
+            LI_IdxSumDel(btSum, LI_MERKET_TABELL::Bt, n, tab.Bt.data(), bytes, 0);
             if constexpr (std::endian::native != std::endian::little)
                 for (uint32_t& ord : tab.Bt)
                     ord = LC_GetU32(reinterpret_cast<const uint8_t*>(&ord));
@@ -819,7 +940,7 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
             if (!kartlagt)
                 tab.Grt.UtvidUfylt(static_cast<size_t>(ant));
             // A task a piece of a block, so that the threads run out of
-            // work together.
+            // work together; each piece summed on its own.
             constexpr size_t BITDEL = size_t{1} << 13;
             for (size_t k = 0; k < tab.Grt.AntBiter(); ++k) {
                 const auto [blokk, iBlokk] = tab.Grt.Bit(k);
@@ -827,11 +948,15 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
                     LC_GRTAB_LINJE* const p = blokk + fra;
                     const size_t m = std::min(BITDEL, iBlokk - fra);
                     const uint64_t pos = (tab.Grt.BitStart(k) + fra) * LC_GRTAB_STORRELSE;
-                    oppgaver.emplace_back([&gyldig, fd, p, m, pos, kartlagt] {
+                    LI_IDX_SUM& sum = grtSummer.emplace_back();
+                    oppgaver.emplace_back([&gyldig, &ugyldig, &sum, fd, p, m, pos, kartlagt, n] {
                         const size_t bytes = m * LC_GRTAB_STORRELSE;
                         if (kartlagt ? !LI_LesKart(p, bytes) : LI_LesPaaPlass(fd, pos, p, bytes) != bytes)
                             return false;
-                        for (size_t i = 0; i < m; ++i) {
+                        // As stored, before anything below is put right.
+                        LI_IdxSumDel(sum, LI_MERKET_TABELL::Grt, n, p, bytes, pos);
+                        bool passer = true;
+                        for (size_t i = 0; passer && i < m; ++i) {
                             LC_GRTAB_LINJE& g = p[i];
                             // The entries some way on are fetched while this one
                             // is looked at: the processor's own fetching stops at
@@ -846,24 +971,27 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
                                 g.pGeo = nullptr;
                             if ((g.ulPrior[0] | g.ulPrior[1] | g.ulPrior[2] | g.ulPrior[3]) != 0)
                                 std::fill(std::begin(g.ulPrior), std::end(g.ulPrior), 0u);
-                            if (!gyldig(g))
-                                return false;
+                            passer = gyldig(g);
                         }
+                        if (!passer)
+                            ugyldig = true;
                         return true;
                     });
                 }
             }
         } else {
             oppgaver.emplace_back([&] {
-                return indeksLesIBiter(grt.Fd(), ant, LC_GRTAB_STORRELSE, [&](int32_t, const uint8_t* p) {
+                return indeksLesIBiter(grt.Fd(), ant, LC_GRTAB_STORRELSE, [&](int32_t i, const uint8_t* p) {
+                    LI_IdxSumDel(grtSum, LI_MERKET_TABELL::Grt, n, p, LC_GRTAB_STORRELSE,
+                                 static_cast<uint64_t>(i) * LC_GRTAB_STORRELSE);
                     LC_GRTAB_LINJE g;
                     LC_LesGrt(p, g);
                     g.pGeo = nullptr;
                     std::fill(std::begin(g.ulPrior), std::end(g.ulPrior), 0u);
-                    const bool ok = gyldig(g);
-                    if (ok)
-                        tab.Grt.push_back(g);
-                    return ok;
+                    if (!gyldig(g))
+                        ugyldig = true;
+                    tab.Grt.push_back(g);
+                    return true;
                 });
             });
         }
@@ -871,6 +999,24 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         // file lost while it was read (cut as the reopen ran) leaves the
         // index to be built anew.
         if (!LI_KjorSammen(oppgaver, ant >= SAMTIDIG_FRA ? 4 : 1) || LI_KartFeilet(pFil))
+            return -1;
+        // The marks, in one order: the first that is not this index's is
+        // told. The administration record's sum takes the serial numbers'.
+        for (const LI_IDX_SUM& s : grtSummer)
+            grtSum += s;
+        admMerke.sum += snrSum;
+        if (!merket(LI_SjekkIdxMerke(admMerke.lest, LI_MERKET_TABELL::Adm, LC_FILADM_STORRELSE, tekst,
+                                     admMerke.sum.Verdi()),
+                    u"(LI_OpenRead): ", u" %s : Adm.Idx : %lld", LC_FILADM_STORRELSE))
+            return -1;
+        for (const Merket& m : merkede) {
+            char lest[LI_IDX_MERKE_STORRELSE];
+            const size_t l = LI_LesPaaPlass(m.fil.Fd(), m.slutt, lest, sizeof lest);
+            if (!merket(LI_SjekkIdxMerke(std::string_view(lest, l), m.tabell, m.slutt, tekst, m.sum.Verdi()),
+                        u"(LI_OpenRead): ", std::u16string(u" %s : ") + m.navn + u".Idx : %lld", m.slutt))
+                return -1;
+        }
+        if (ugyldig)
             return -1;
         // Tables mapped from their files keep no names another program could
         // cut them by: a page of a mapping cut away ends the process with a
@@ -953,18 +1099,33 @@ bool CTirbo::LI_IdxILaas(LC_FILADM* pFil) const
 
 namespace {
 
-// With lukker (the index saved at close) the index's record of its files is
+// What a close that saves the index knows when it comes to the record: the
+// text as it was looked at once after the base's last write (every mark is
+// of it) and whether the base knows it so, and the serial numbers' sum.
+struct Lukking {
+    UT_FILSTAT tekst;
+    bool somKjent = false;
+    LI_IDX_SUM snr;
+};
+
+// With lukking (the index saved at close) the administration record gets
+// its mark, the ring buffer too, and the index's record of its files is
 // written last; otherwise it is removed: an index is current only from a
 // close that saved it whole until it is read back.
-bool lagreAdm(CTirbo& tirbo, LC_FILADM* pFil, int16_t* feil, bool lukker)
+bool lagreAdm(CTirbo& tirbo, LC_FILADM* pFil, int16_t* feil, const Lukking* lukking)
 {
     std::u16string katalog;
     tirbo.LI_LagIdxKatalog(katalog, pFil->Navn, false);
     const char16_t* zozo = tirbo.LC_GetZozoNavn(pFil);
     // Read now, before anything below can take a changed file's time.
-    const bool somKjent = tirbo.LC_FilErSomKjent(pFil);
     LI_AKTUELL akt;
-    UT_LesFilstat(zozo, &akt.zozo);
+    bool somKjent = false;
+    if (lukking) {
+        akt.zozo = lukking->tekst;
+        somKjent = lukking->somKjent;
+    } else {
+        somKjent = tirbo.LC_FilErSomKjent(pFil, &akt.zozo);
+    }
     if (pFil->ulFilType == LC_FILTYPE_GML)
         UT_LesFilstat(pFil->Navn.c_str(), &akt.gml);
     int64_t st = 0;
@@ -984,7 +1145,7 @@ bool lagreAdm(CTirbo& tirbo, LC_FILADM* pFil, int16_t* feil, bool lukker)
         }
     }
     const int egne = idxEgne(pFil->Navn);
-    if (!lukker || !somKjent)
+    if (!lukking || !somKjent)
         LI_FjernAktuell(katalog, egne);
     if (pFil->pBase && pFil->pBase->AktIMinneKatalog == katalog)
         pFil->pBase->AktIMinneKatalog.clear();
@@ -995,28 +1156,35 @@ bool lagreAdm(CTirbo& tirbo, LC_FILADM* pFil, int16_t* feil, bool lukker)
     }
     pFil->sIdxOpen = 0;
     pFil->ulPid = 0;
-    std::vector<uint8_t> buf(LC_FILADM_STORRELSE);
+    std::vector<uint8_t> buf(LC_FILADM_STORRELSE + LI_IDX_MERKE_STORRELSE);
     LC_SkrivFilAdm(*pFil, buf.data());
+    if (lukking) {
+        LI_IDX_SUM sum = lukking->snr;
+        sum.Legg(buf.data(), LC_FILADM_STORRELSE, 0);
+        const LI_IDX_MERKET m = LI_LagIdxMerke(LI_MERKET_TABELL::Adm, LC_FILADM_STORRELSE, akt.zozo, sum.Verdi());
+        std::copy(m.begin(), m.end(), buf.begin() + LC_FILADM_STORRELSE);
+    } else {
+        buf.resize(LC_FILADM_STORRELSE);
+    }
     LC_Strom adm(UT_AapneSidestrom(filnavn(katalog, u"Adm"), egne, UT_SIDEFIL::Oppdater, feil));
     if (!adm || UT_SettFilPos64(adm.get(), 0) != 0 || !skrivAlt(adm.get(), buf.data(), buf.size()) ||
         std::fflush(adm.get()) != 0)
         return false;
-    if (!lukker)
+    if (!lukking)
         return true;
-    // The ring buffer and the rectangles get the mark of the text the record
-    // names before the record makes the index current.
-    const auto merk = [&](const char16_t* navn, LI_MERKET_TABELL tabell, uint64_t slutt) {
-        int aapneFeil = 0;
-        const int fd = UT_AapneSidefil(filnavn(katalog, navn), egne, UT_SIDEFIL::Skriv, &aapneFeil);
-        const bool merket = fd >= 0 && LI_SkrivIdxMerke(fd, tabell, slutt, akt.zozo);
-        if (!merket && !*feil)
-            *feil = static_cast<int16_t>(fd < 0 ? aapneFeil : (errno ? errno : EIO));
-        if (fd >= 0)
-            ::close(fd);
-        return merket;
-    };
-    if (!merk(u"Rb", LI_MERKET_TABELL::Rb, pFil->n64NesteLedigRbPos) ||
-        !merk(u"Geo", LI_MERKET_TABELL::Geo, static_cast<uint64_t>(std::max(pFil->lAntGr, 0)) * LI_GEO_STORRELSE))
+    // The ring buffer gets the mark of the text the record names, written in
+    // place past its records, before the record of the files makes the
+    // index current.
+    int aapneFeil = 0;
+    const int fd = UT_AapneSidefil(filnavn(katalog, u"Rb"), egne, UT_SIDEFIL::Skriv, &aapneFeil);
+    uint64_t rbSum = 0;
+    const bool merket = fd >= 0 && LI_RbSum(fd, pFil->n64NesteLedigRbPos, &rbSum) &&
+                        LI_SkrivIdxMerke(fd, LI_MERKET_TABELL::Rb, pFil->n64NesteLedigRbPos, akt.zozo, rbSum);
+    if (!merket && !*feil)
+        *feil = static_cast<int16_t>(fd < 0 ? aapneFeil : (errno ? errno : EIO));
+    if (fd >= 0)
+        ::close(fd);
+    if (!merket)
         return false;
     if (pFil->bByggemerke && pFil->pBase) {
         // The text may not be on the disk yet: only this opening's reopening
@@ -1034,7 +1202,7 @@ bool lagreAdm(CTirbo& tirbo, LC_FILADM* pFil, int16_t* feil, bool lukker)
 bool CTirbo::LI_SaveAdm(LC_FILADM* pFil)
 {
     int16_t feil = 0;
-    if (lagreAdm(*this, pFil, &feil, false))
+    if (lagreAdm(*this, pFil, &feil, nullptr))
         return true;
     // The record still says "open", so the next opening builds the index anew.
     LC_Error(1112, u"(LI_SaveAdm)", UT_StrError(feil ? feil : errno));
@@ -1139,7 +1307,11 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
     bool slett = true;
     // An index is saved only over the file it describes: one that another
     // program changed while the base had it open is left to be read anew.
-    const bool somKjent = LC_FilErSomKjent(pFil);
+    // The text is looked at once, after the base's last write to it: every
+    // mark of the save is of what this finds.
+    Lukking lukking;
+    lukking.somKjent = LC_FilErSomKjent(pFil, &lukking.tekst);
+    const bool somKjent = lukking.somKjent;
     if (modus == LC_IDX_LAGRE && pFil->pIdx && !somKjent)
         HL_Logg(UT_Fmt(u"%s er endret utenom filbasen mens den var åpen; indeksen lagres ikke, og filen leses på "
                        u"nytt ved neste åpning\n",
@@ -1171,39 +1343,44 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
                 *f = static_cast<int16_t>(errno ? errno : EIO);
             return false;
         };
-        // Geo.Idx carries the mark of the text past its records (lagreAdm).
-        const auto skriv = [&](const char16_t* navn, size_t storrelse, int16_t* f, const auto& fyll,
-                               size_t merke = 0) {
+        // Each table with a record a group ends in its mark, which a table
+        // whose records are as they were still lacks when the text changed:
+        // such a file is written anew, never into (a reopen may have it
+        // mapped, with a lease).
+        const auto skriv = [&](const char16_t* navn, LI_MERKET_TABELL tabell, size_t storrelse, int16_t* f,
+                               const auto& fyll) {
+            const Merking merking{tabell, &lukking.tekst, static_cast<uint64_t>(ant)};
             return somLagt(navn,
                            [&](const std::u16string& sti) {
-                               return indeksPosterSomLagt(sti, egne, ant, storrelse, fyll, merke);
+                               return indeksPosterSomLagt(sti, egne, ant, storrelse, fyll, merking);
                            }) ||
-                   indeksSkrivIBiter(filnavn(katalog, navn), egne, f, ant, storrelse, fyll) || feiletMed(f);
+                   indeksSkrivIBiter(filnavn(katalog, navn), egne, f, ant, storrelse, fyll, merking) ||
+                   feiletMed(f);
         };
         std::vector<std::function<bool()>> oppgaver;
         oppgaver.emplace_back([&] {
-            return skriv(u"Grt", LC_GRTAB_STORRELSE, &feilAv[0],
+            return skriv(u"Grt", LI_MERKET_TABELL::Grt, LC_GRTAB_STORRELSE, &feilAv[0],
                          [&](int32_t i, uint8_t* p) { LC_SkrivGrt(tab.Grt[static_cast<size_t>(i)], p); });
         });
         oppgaver.emplace_back([&] {
             // Rectangles still waiting for the tree are the groups' latest.
-            return skriv(
-                u"Geo", LI_GEO_STORRELSE, &feilAv[1],
-                [&](int32_t i, uint8_t* p) {
-                    if (const double* omr = LI_GetGeoOmr(pFil, i)) {
-                        for (int j = 0; j < 4; ++j)
-                            LC_PutF64(p + 8 * j, omr[j]);
-                    } else {
-                        geoIngen(p);
-                    }
-                },
-                LI_IDX_MERKE_STORRELSE);
+            return skriv(u"Geo", LI_MERKET_TABELL::Geo, LI_GEO_STORRELSE, &feilAv[1], [&](int32_t i, uint8_t* p) {
+                if (const double* omr = LI_GetGeoOmr(pFil, i)) {
+                    for (int j = 0; j < 4; ++j)
+                        LC_PutF64(p + 8 * j, omr[j]);
+                } else {
+                    geoIngen(p);
+                }
+            });
         });
         oppgaver.emplace_back([&] {
             const std::vector<uint8_t> buf = snrTabell(tab.Snr, pFil->lMaxSnr);
+            // Summed into the administration record's mark.
+            lukking.snr.Legg(buf.data(), buf.size(), SNR_I_ADM);
             const auto erLik = [&](const std::u16string& sti) {
-                return indeksSomLagt(sti, egne, buf.size(), INDEKS_BIT,
-                                     [&](uint64_t fra, size_t n, uint8_t* ut) { std::memcpy(ut, buf.data() + fra, n); });
+                return indeksSomLagt(
+                    sti, egne, buf.size(), INDEKS_BIT,
+                    [&](uint64_t fra, size_t n, uint8_t* ut) { std::memcpy(ut, buf.data() + fra, n); }, Merking{});
             };
             if (somLagt(u"Snr", erLik))
                 return true;
@@ -1212,7 +1389,7 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
                    feiletMed(&feilAv[2]);
         });
         oppgaver.emplace_back([&] {
-            return skriv(u"Bt", 4, &feilAv[3], [&](int32_t i, uint8_t* p) {
+            return skriv(u"Bt", LI_MERKET_TABELL::Bt, 4, &feilAv[3], [&](int32_t i, uint8_t* p) {
                 LC_PutU32(p, i < static_cast<int32_t>(tab.Bt.size()) ? tab.Bt[static_cast<size_t>(i)] : 0);
             });
         });
@@ -1236,10 +1413,7 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
             kartFeilMerk(pFil);
             slett = true;
         } else if (ok) {
-            // The rectangles of the reopen are written: their mapping goes,
-            // and with it its lease on the file the mark is written into.
-            pFil->GeoFil = {};
-            ok = lagreAdm(*this, pFil, &feil, true);
+            ok = lagreAdm(*this, pFil, &feil, &lukking);
         }
         if (!ok) {
             // A half-written index must not be taken for a current one.

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -53,9 +54,10 @@ public:
     // the system can, else those les(place) reads into place. False, and
     // the table empty, when reading fails or a number is neither -1 nor a
     // group below antGr. A place is written only where its number changes,
-    // so that a mapped page stays the file's.
-    template <class L>
-    bool LesTett(size_t n, L&& les, int32_t antGr, int kartFd = -1)
+    // so that a mapped page stays the file's. lest(numbers, n), where given,
+    // sees the numbers as stored before they are looked at.
+    template <class L, class Lest = std::nullptr_t>
+    bool LesTett(size_t n, L&& les, int32_t antGr, int kartFd = -1, Lest&& lest = nullptr)
     {
         Tom();
         const bool kart = kartFd >= 0 && m_Tett.KartleggFil(kartFd, n, &INGEN);
@@ -66,6 +68,8 @@ public:
             Tom();
             return false;
         }
+        if constexpr (!std::is_null_pointer_v<std::remove_cvref_t<Lest>>)
+            lest(static_cast<const int32_t*>(t), n);
         if constexpr (std::endian::native != std::endian::little) {
             for (size_t s = 0; s < n; ++s) {
                 const auto* b = reinterpret_cast<const uint8_t*>(&t[s]);

@@ -189,14 +189,13 @@ std::map<std::string, std::string> filene(const fs::path& katalog, const std::st
         if (!e.is_regular_file() || e.path().filename() == dokument)
             continue;
         std::string innhold = lesFil(e.path());
+        // The marks of the tables hold the work file's time and inode.
+        if (e.path().extension() == ".Idx")
+            innhold = utenIdxMerke(std::move(innhold));
         // The administration record holds the document's size, time and
         // path; the rest holds nothing that changes between runs.
         if (e.path().stem() == "Adm")
             innhold = std::to_string(innhold.size());
-        // The marks of the ring buffer and the rectangles hold the work
-        // file's time and inode.
-        if (e.path().stem() == "Rb" || e.path().stem() == "Geo")
-            innhold = utenIdxMerke(std::move(innhold));
         // The map of the features' bytes holds the document's time and
         // identity in its first line, after the size.
         if (e.path().extension() == ".kld") {

@@ -22,6 +22,7 @@
 #include "CTirboTjenesterOpptak.h"
 #include "LI_RbKart.h"
 #include "TirboTestHjelp.h"
+#include "UT_Journal.h"
 
 namespace fs = std::filesystem;
 using namespace tirbotest;
@@ -188,6 +189,140 @@ TEST_F(Aktuell, EndretISammeSekundSomIndeksenBleLagret)
     EXPECT_FALSE(fs::exists(tmp / "_idx_Data_sos" / "Akt.Idx")) << "an index in use is not one a close saved";
     b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
     EXPECT_TRUE(fs::exists(tmp / "_idx_Data_sos" / "Akt.Idx"));
+}
+
+// The base's own writes move the text's status change time, as another
+// program's do: the identity saved with the index is taken after the last
+// of them, so that an index the base saved over its own writes (a group
+// written back at once or with the pending writes at the close, the head,
+// a new group, a deleted one, the level the close writes into the head, a
+// write that failed and was put back from its journal) is taken again at
+// the next opening. A kept bit set before the close tells a reused index
+// from one built anew, which has it cleared. A change of the file's rights
+// or a rename (the same file again) moves that time too: the index is then
+// built once anew, without a message, and taken again after that; a change
+// of rights while the file is open leaves the group written and the index
+// not saved.
+TEST_F(Aktuell, EgneSkrivingerGirGjeldendeIndeks)
+{
+    const auto endre = [](CTirbo& t, LC_FILADM* f, int32_t nr, int16_t modus) {
+        const LC_BGR b{f, nr};
+        ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        t.LC_PutGP(u"..OBJTYPE", u"Vegkant", nullptr);
+        ASSERT_EQ(t.LC_WxGr(modus), 1);
+    };
+    using Gjor = std::function<void(CTirbo&, LC_FILADM*)>;
+    const struct {
+        const char* hva;
+        Gjor gjor;     // while the file is open
+        Gjor mellom;   // after the close, before the next opening
+        bool lagret;   // the index saved by the close and taken again
+    } tilfeller[] = {
+        {"a group written back at once", [&](CTirbo& t, LC_FILADM* f) { endre(t, f, 5, LC_SKRIV_NAA); }, {}, true},
+        {"groups written with the pending writes at the close",
+         [&](CTirbo& t, LC_FILADM* f) {
+             for (int32_t nr = 10; nr < 20; ++nr)
+                 endre(t, f, nr, LC_SKRIV_VENT);
+         },
+         {}, true},
+        {"the head written",
+         [&](CTirbo& t, LC_FILADM* f) {
+             const LC_BGR b{f, 0};
+             ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+             t.LC_PutGi(t.LC_AppGiL(), u"..INFO \"hodet skrevet\"");
+             ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+         },
+         {}, true},
+        {"a new group", [&](CTirbo& t, LC_FILADM* f) { ASSERT_TRUE(nyttPunkt(t, f, 20.0, 30.0)); }, {}, true},
+        {"a group deleted",
+         [&](CTirbo& t, LC_FILADM* f) {
+             const LC_BGR b{f, 7};
+             ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+             ASSERT_TRUE(t.LC_DelGr());
+         },
+         {}, true},
+        {"a KP number, whose level the close writes into the head",
+         [&](CTirbo& t, LC_FILADM* f) {
+             const LC_BGR b{f, 3};
+             ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+             t.LC_PutKp(1, 7);
+             ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+         },
+         {}, true},
+        {"a write that failed and was put back from its journal",
+         [&](CTirbo& t, LC_FILADM* f) {
+             endre(t, f, 5, LC_SKRIV_NAA);
+             UT_SettSkrivefeil({2, UT_STEG_SKRIV, false, EIO});
+             EXPECT_THROW(endre(t, f, 6, LC_SKRIV_NAA), CTirboFilFeil);
+             UT_SettSkrivefeil({});
+             EXPECT_FALSE(fs::exists(tmp / "Data.sos.journal"));
+         },
+         {}, true},
+        {"the file's rights changed while it is open",
+         [&](CTirbo& t, LC_FILADM* f) {
+             fs::permissions(fil, fs::perms::others_read, fs::perm_options::remove);
+             endre(t, f, 5, LC_SKRIV_NAA);
+         },
+         {}, false},
+        {"the file's rights changed after the close", {},
+         [&](CTirbo&, LC_FILADM*) { fs::permissions(fil, fs::perms::others_read, fs::perm_options::remove); },
+         false},
+        {"the file renamed and back after the close", {},
+         [&](CTirbo&, LC_FILADM*) {
+             fs::rename(fil, tmp / "Annet.sos");
+             fs::rename(tmp / "Annet.sos", fil);
+         },
+         false},
+    };
+    const auto bit = [](CTirbo& t, LC_FILADM* f) { return t.LI_GetBtNr(f, 2, 30); };
+    for (const auto& c : tilfeller) {
+        fs::remove_all(tmp / "_idx_Data_sos");
+        ASSERT_TRUE(mangeGrupperMedIndeks(300)) << c.hva;
+        {
+            CTirbo t;
+            LC_FILADM* f = aapne(t);
+            ASSERT_NE(f, nullptr) << c.hva;
+            t.LI_SetBtNr(f, 2, 30);
+            if (c.gjor)
+                c.gjor(t, f);
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        }
+        if (HasFailure())
+            return;
+        EXPECT_EQ(fs::exists(tmp / "_idx_Data_sos" / "Akt.Idx"), c.lagret || c.mellom) << c.hva;
+        if (c.mellom) {
+            CTirbo t;
+            c.mellom(t, nullptr);
+        }
+        // The groups as a base that reads the text gives them.
+        Tekst tekst;
+        {
+            const fs::path kopi = tmp / "frisk" / "Data.sos";
+            fs::create_directories(kopi.parent_path());
+            fs::copy_file(fil, kopi, fs::copy_options::overwrite_existing);
+            CTirbo t;
+            LC_FILADM* f = nullptr;
+            int16_t st = 0;
+            ASSERT_TRUE(t.LC_OpenSos(u16(kopi), LC_IDX_BYGG, 0, &f, &st)) << c.hva;
+            tekst = lesBase(t, f, true);
+            t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+        }
+        // Opened twice: the first time from the index saved, or built anew;
+        // the second always from the index the first saved.
+        for (const bool igjen : {false, true}) {
+            opptak.Tom();
+            CTirbo t;
+            LC_FILADM* f = aapne(t);
+            ASSERT_NE(f, nullptr) << c.hva;
+            EXPECT_TRUE(opptak.Meldinger().empty()) << c.hva;
+            EXPECT_EQ(bit(t, f), c.lagret || igjen ? 1 : 0) << c.hva << (igjen ? ", again" : "");
+            EXPECT_EQ(lesBase(t, f, true).grupper, tekst.grupper) << c.hva;
+            t.LI_SetBtNr(f, 2, 30);
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        }
+        if (HasFailure())
+            return;
+    }
 }
 
 // A file cut or emptied behind the base's back is not written into (the

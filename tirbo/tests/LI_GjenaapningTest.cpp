@@ -21,6 +21,7 @@
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
 #include "LC_Lagring.h"
+#include "LI_Aktuell.h"
 #include "LI_IdxMerke.h"
 #include "Number.h"
 #include "LI_Samtidig.h"
@@ -72,11 +73,34 @@ Bilde bilde(CTirbo& t, LC_FILADM* f, bool somReapnet)
 
 // The data file fil and its index (in the same folder) kept beside them as
 // kopi.sos and kopi_idx, and put back from there; the data file keeps its
-// time, which the index is reused for.
+// time, and the index is made to name it as it is put back.
 fs::path indeksKatalog(const fs::path& fil)
 {
     return fil.parent_path() / ("_idx_" + fil.stem().string() + "_sos");
 }
+// The index in the folder idx made to name the data file as it is now: its
+// record of the files, and each mark of its tables that names the text the
+// record named, get the text's identity, as a save over the text would give
+// them (a mark of another text stays). For tests that put a data file back
+// from a copy (which moves its status change time, so that the index saved
+// before is not the text's) to run a case again from the same index.
+void indeksTilTeksten(const fs::path& data, const fs::path& idx)
+{
+    UT_FILSTAT tekst;
+    ASSERT_TRUE(UT_LesFilstat(u16(data).c_str(), &tekst)) << data;
+    const std::u16string katalog = u16(idx) + u"/";
+    LI_AKTUELL akt;
+    ASSERT_TRUE(LI_LesAktuell(katalog, &akt)) << idx;
+    const UT_FILSTAT var = akt.zozo;
+    akt.zozo = tekst;
+    ASSERT_TRUE(LI_SkrivAktuell(katalog, akt)) << idx;
+    for (const auto& [navn, tabell] : LI_MERKEDE_FILER) {
+        std::string innhold = lesFil(idx / navn);
+        if (LI_FlyttIdxMerke(innhold, tabell, var, tekst))
+            skrivFil(idx / navn, innhold);
+    }
+}
+
 void taKopi(const fs::path& fil)
 {
     const fs::path tmp = fil.parent_path();
@@ -91,6 +115,7 @@ void leggTilbake(const fs::path& fil)
     fs::copy(tmp / "kopi_idx", indeksKatalog(fil));
     fs::copy_file(tmp / "kopi.sos", fil, fs::copy_options::overwrite_existing);
     fs::last_write_time(fil, fs::last_write_time(tmp / "kopi.sos"));
+    indeksTilTeksten(fil, indeksKatalog(fil));
 }
 
 std::vector<std::vector<int32_t>> sortert(std::vector<std::vector<int32_t>> treff)
@@ -112,9 +137,9 @@ protected:
         if (auto a = filer.find("Adm.Idx"); a != filer.end() && a->second.size() >= LC_ADM::SOS_TID + 12)
             a->second.replace(LC_ADM::SOS_TID, 12, 12, '\0');
         // The record of the files holds their nanosecond times and inodes,
-        // and so do the marks of the ring buffer and the rectangles.
+        // and so do the marks of the tables.
         filer.erase("Akt.Idx");
-        for (const char* n : {"Rb.Idx", "Geo.Idx"})
+        for (const char* n : {"Rb.Idx", "Geo.Idx", "Grt.Idx", "Bt.Idx", "Adm.Idx"})
             if (auto r = filer.find(n); r != filer.end())
                 r->second = utenIdxMerke(r->second);
         return filer;
@@ -336,6 +361,8 @@ TEST_F(Gjenaapning, FeilIGruppetabellenGirNyIndeks)
         // A ring-buffer place far beyond the end of Rb.Idx.
         LC_PutI64(reinterpret_cast<uint8_t*>(feil.data()) + nr * LC_GRTAB_STORRELSE + LC_GRT::RB_POS,
                   int64_t{1} << 40);
+        // Saved so by the base itself: the mark fits the records.
+        ASSERT_TRUE(LI_MerkIgjen(feil, LI_MERKET_TABELL::Grt));
         skrivFil(grt, feil);
         EXPECT_EQ(aapneOgLagre(fil, LC_IDX_GJENBRUK), antGr);
         // Built anew: the entry taken over would have been written back.
@@ -362,9 +389,14 @@ TEST_F(Gjenaapning, FeilIndeksfilerAvHvertSlagGirNyIndeks)
     using Endring = std::function<void(std::string&)>;
     auto kort = [](size_t n) { return Endring([n](std::string& b) { b.resize(b.size() - n); }); };
     // The mark past the records of the text they belong to left out, or
-    // that of another text (the last byte is in the text's inode).
+    // that of another text (a byte of the text's inode).
     const Endring utenMerke = [](std::string& b) { b = utenIdxMerke(b); };
-    const Endring annetMerke = [](std::string& b) { b.back() = static_cast<char>(b.back() ^ 1); };
+    const Endring annetMerke = [](std::string& b) {
+        char& c = b[b.size() - LI_IDX_MERKE_STORRELSE + 40];
+        c = static_cast<char>(c ^ 1);
+    };
+    // A record that does not fit the files, its table's mark made to fit
+    // it: an index saved so by the base itself.
     auto grtFelt = [](int32_t nr, size_t felt, int32_t v, bool kort) {
         return Endring([=](std::string& b) {
             auto* p = reinterpret_cast<uint8_t*>(b.data()) + static_cast<size_t>(nr) * LC_GRTAB_STORRELSE + felt;
@@ -372,6 +404,7 @@ TEST_F(Gjenaapning, FeilIndeksfilerAvHvertSlagGirNyIndeks)
                 LC_PutI16(p, static_cast<int16_t>(v));
             else
                 LC_PutI32(p, v);
+            ASSERT_TRUE(LI_MerkIgjen(b, LI_MERKET_TABELL::Grt));
         });
     };
     const struct {
@@ -412,6 +445,7 @@ TEST_F(Gjenaapning, FeilIndeksfilerAvHvertSlagGirNyIndeks)
             std::string geo = lesFil(idx / "Geo.Idx");
             for (int j = 0; j < 4; ++j)
                 LC_PutF64(reinterpret_cast<uint8_t*>(geo.data()) + 21 * LI_GEO_STORRELSE + 8 * j, 510000.0 + j);
+            ASSERT_TRUE(LI_MerkIgjen(geo, LI_MERKET_TABELL::Geo));
             skrivFil(idx / "Geo.Idx", geo);
             if (c.endre) {
                 std::string innhold = lesFil(idx / c.navn);
@@ -451,7 +485,7 @@ TEST_F(Gjenaapning, FeilIndeksfilerAvHvertSlagGirNyIndeks)
 TEST_F(Gjenaapning, BitordIKantenAvBitene)
 {
     const Bygd b = byggMedIndeks("Bt.Idx");
-    ASSERT_EQ(b.innhold.size(), static_cast<size_t>(b.antGr) * 4);
+    ASSERT_EQ(b.innhold.size(), static_cast<size_t>(b.antGr) * 4 + LI_IDX_MERKE_STORRELSE);
     std::string bt = b.innhold;
     const std::pair<size_t, uint32_t> ord[] = {
         {0, 0xFFFFFFFFu},    {1, 0x00000008u},    {1023, 0x00000001u}, {1024, 0x08000009u},
@@ -467,17 +501,20 @@ TEST_F(Gjenaapning, BitordIKantenAvBitene)
             ventende.push_back(static_cast<int32_t>(nr));
     }
     ASSERT_EQ(ventende.size(), 4u);
+    // Saved so by the base: the mark fits the words.
+    ASSERT_TRUE(LI_MerkIgjen(bt, LI_MERKET_TABELL::Bt));
+    skrivFil(b.idxFil, bt);
     taKopi(b.fil);
     for (const bool kartlagt : {true, false}) {
         leggTilbake(b.fil);
-        skrivFil(b.idxFil, bt);
         CTirbo t;
         t.LI_SetIdxKartlagt(kartlagt);
         int16_t status = 0;
         LC_FILADM* f = nullptr;
         ASSERT_TRUE(t.LC_OpenSos(u16(b.fil), LC_IDX_GJENBRUK, 0, &f, &status));
         // Reused: the ring buffer is the one saved.
-        EXPECT_EQ(lesFil(tmp / "_idx_Data_sos" / "Rb.Idx"), lesFil(tmp / "kopi_idx" / "Rb.Idx"));
+        EXPECT_EQ(utenIdxMerke(lesFil(tmp / "_idx_Data_sos" / "Rb.Idx")),
+                  utenIdxMerke(lesFil(tmp / "kopi_idx" / "Rb.Idx")));
         ASSERT_EQ(f->lAntGr, b.antGr);
         std::vector<uint32_t> lest(forventet.size());
         for (int32_t nr = 0; nr < f->lAntGr; ++nr)
@@ -761,10 +798,15 @@ TEST_F(GeoVedBehov, OddeOgFeilGeoFiler)
     for (int32_t nr = 0; nr < antGr; ++nr)
         ingen += post(std::string(LI_GEO_STORRELSE, '\0'), 0, {0, 0, 2147483647.0, 0});
     // The records planted with the mark of the text after them, as a save
-    // writes it.
-    const auto merket = [&](const std::string& poster) { return poster + geoMerke; };
+    // writes it for them.
+    const auto merket = [&](const std::string& poster) {
+        std::string b = poster + geoMerke;
+        EXPECT_TRUE(LI_MerkIgjen(b, LI_MERKET_TABELL::Geo));
+        return b;
+    };
     std::string annetMerke = merket(riktigGeo);
-    annetMerke.back() = static_cast<char>(annetMerke.back() ^ 1);  // in the text's inode
+    char& inode = annetMerke[annetMerke.size() - LI_IDX_MERKE_STORRELSE + 40];
+    inode = static_cast<char>(inode ^ 1);
     const struct {
         const char* hva;
         std::string innhold;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -99,11 +100,41 @@ TEST_F(Indeks, LagresOgLesesTilbake)
     }
     for (const char* n : {"Adm.Idx", "Rb.Idx", "Grt.Idx", "Snr.Idx", "Bt.Idx", "Geo.Idx"})
         EXPECT_TRUE(fs::exists(idx() / n)) << n;
-    EXPECT_EQ(fs::file_size(idx() / "Adm.Idx"), 53064u);
-    EXPECT_EQ(fs::file_size(idx() / "Grt.Idx"), 4u * 136);
-    EXPECT_EQ(fs::file_size(idx() / "Bt.Idx"), 16u);
-    // The rectangles, and past them the mark of their end and of the text.
-    EXPECT_EQ(fs::file_size(idx() / "Geo.Idx"), 4u * 32 + LI_IDX_MERKE_STORRELSE);
+    // Each table with a record a group, and the administration record, and
+    // past them the mark of their end, of the text and of their records.
+    struct stat tekst {};
+    ASSERT_EQ(::stat(fil.c_str(), &tekst), 0);
+    const struct {
+        const char* navn;
+        LI_MERKET_TABELL tabell;
+        const char* start;
+        uint64_t slutt;
+    } merkede[] = {{"Adm.Idx", LI_MERKET_TABELL::Adm, "ADMMERK2", 53064u},
+                   {"Grt.Idx", LI_MERKET_TABELL::Grt, "GRTMERK2", 4u * 136},
+                   {"Bt.Idx", LI_MERKET_TABELL::Bt, "BTMERKE2", 16u},
+                   {"Geo.Idx", LI_MERKET_TABELL::Geo, "GEOMERK2", 4u * 32}};
+    for (const auto& m : merkede) {
+        const std::string b = lesFil(idx() / m.navn);
+        ASSERT_EQ(b.size(), m.slutt + LI_IDX_MERKE_STORRELSE) << m.navn;
+        const auto* merke = reinterpret_cast<const uint8_t*>(b.data()) + m.slutt;
+        EXPECT_EQ(b.substr(m.slutt, 8), m.start) << m.navn;
+        EXPECT_EQ(LC_GetU64(merke + 8), m.slutt) << m.navn;
+        EXPECT_EQ(LC_GetI64(merke + 16), static_cast<int64_t>(FIL.size())) << m.navn;
+        EXPECT_EQ(LC_GetU64(merke + 40), static_cast<uint64_t>(tekst.st_ino)) << m.navn;
+        EXPECT_EQ(LC_GetI64(merke + 48),
+                  static_cast<int64_t>(tekst.st_ctim.tv_sec) * 1000000000 + tekst.st_ctim.tv_nsec)
+            << m.navn;
+        // The records' sum (the serial numbers' in that of the record): the
+        // mark made anew from them is the same, and another for a record
+        // changed.
+        const std::string snr = m.tabell == LI_MERKET_TABELL::Adm ? lesFil(idx() / "Snr.Idx") : "";
+        std::string igjen = b;
+        ASSERT_TRUE(LI_MerkIgjen(igjen, m.tabell, snr)) << m.navn;
+        EXPECT_EQ(igjen, b) << m.navn;
+        igjen[3] = static_cast<char>(igjen[3] ^ 1);
+        ASSERT_TRUE(LI_MerkIgjen(igjen, m.tabell, snr)) << m.navn;
+        EXPECT_NE(igjen.substr(m.slutt), b.substr(m.slutt)) << m.navn;
+    }
     // Serial numbers 0..9: groups for 2, 5 and 9, and the head (which has
     // no number in its name line) under 0.
     const std::string snr = lesFil(idx() / "Snr.Idx");
@@ -120,10 +151,6 @@ TEST_F(Indeks, LagresOgLesesTilbake)
     const auto* g2 = reinterpret_cast<const uint8_t*>(geo.data()) + 2 * 32;
     EXPECT_EQ(LC_GetF64(g2 + 16), 2147483647.0);
     EXPECT_EQ(LC_GetF64(g2), 0.0);
-    const auto* merke = reinterpret_cast<const uint8_t*>(geo.data()) + 4 * 32;
-    EXPECT_EQ(geo.substr(4 * 32, 8), "GEOMERK1");
-    EXPECT_EQ(LC_GetU64(merke + 8), 4u * 32);
-    EXPECT_EQ(LC_GetI64(merke + 16), static_cast<int64_t>(FIL.size()));
     // The saved record is closed.
     const std::string adm = lesFil(idx() / "Adm.Idx");
     EXPECT_EQ(LC_GetI16(reinterpret_cast<const uint8_t*>(adm.data()) + 114), 0);
@@ -160,6 +187,79 @@ TEST_F(Indeks, LagresOgLesesTilbake)
     const std::string adm2 = lesFil(idx() / "Adm.Idx");
     EXPECT_EQ(LC_GetI16(reinterpret_cast<const uint8_t*>(adm2.data()) + 114), 1);
     EXPECT_TRUE(opptak.Meldinger().empty());
+}
+
+// The sum a mark holds of a table's bytes is the same however the table is
+// cut into pieces (at whole words, as the reopen's threads and the close's
+// pieces cut it), word by word or whole, and another for a word changed, two
+// words swapped, or the bytes moved by a word.
+TEST(IdxSum, LikIBiterOgUlikForEndring)
+{
+    std::mt19937_64 tilfeldig(129);
+    const auto sum = [](const std::string& b, const std::vector<size_t>& kutt) {
+        LI_IDX_SUM s;
+        size_t fra = 0;
+        for (const size_t til : kutt) {
+            s.Legg(b.data() + fra, til - fra, fra);
+            fra = til;
+        }
+        s.Legg(b.data() + fra, b.size() - fra, fra);
+        return s.Verdi();
+    };
+    for (const size_t lengde : {size_t{0}, size_t{5}, size_t{8}, size_t{31}, size_t{64}, size_t{1000}, size_t{4099}}) {
+        std::string b(lengde, '\0');
+        for (char& c : b)
+            c = static_cast<char>(tilfeldig());
+        const uint64_t hel = sum(b, {});
+        std::vector<size_t> ordVis;
+        for (size_t k = 8; k < lengde; k += 8)
+            ordVis.push_back(k);
+        EXPECT_EQ(sum(b, ordVis), hel) << lengde;
+        for (int runde = 0; runde < 20 && lengde >= 16; ++runde) {
+            std::vector<size_t> kutt;
+            for (size_t k = 8; k < lengde; k += 8)
+                if (tilfeldig() % 5 == 0)
+                    kutt.push_back(k);
+            EXPECT_EQ(sum(b, kutt), hel) << lengde;
+        }
+        if (lengde < 16)
+            continue;
+        std::string endret = b;
+        endret[lengde / 2] = static_cast<char>(endret[lengde / 2] ^ 0x10);
+        EXPECT_NE(sum(endret, {}), hel) << lengde;
+        std::string byttet = b;
+        std::swap_ranges(byttet.begin(), byttet.begin() + 8, byttet.begin() + 8);
+        ASSERT_NE(byttet, b);
+        EXPECT_NE(sum(byttet, {}), hel) << lengde;
+        EXPECT_NE(sum(std::string(8, '\0') + b.substr(0, lengde - 8), {}), hel) << lengde;
+    }
+}
+
+// The marks a save wrote are what the marks of the tables' bytes are made
+// to be (LI_MerkIgjen, which tests and the fuzz target use): for a file of
+// more groups than the sums of the group table and the rectangles take,
+// and for the tables summed whole.
+TEST(IdxSum, MerkeneSomLagret)
+{
+    TempKatalog tmp;
+    const fs::path fil = tmp / "Stor.sos";
+    lagZozoFil(fil, 3000);
+    {
+        CTirbo t;
+        LC_FILADM* f = nullptr;
+        int16_t st = 0;
+        ASSERT_TRUE(t.LC_OpenSos(u16(fil), LC_IDX_BYGG, 0, &f, &st));
+        ASSERT_GT(f->lAntGr, static_cast<int32_t>(LI_IDX_UTVALG));
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    }
+    const fs::path idx = tmp / "_idx_Stor_sos";
+    const std::string snr = lesFil(idx / "Snr.Idx");
+    for (const auto& [navn, tabell] : LI_MERKEDE_FILER) {
+        const std::string lagret = lesFil(idx / navn);
+        std::string igjen = lagret;
+        ASSERT_TRUE(LI_MerkIgjen(igjen, tabell, tabell == LI_MERKET_TABELL::Adm ? snr : "")) << navn;
+        EXPECT_EQ(igjen, lagret) << navn;
+    }
 }
 
 TEST_F(Indeks, GjeldendeIndeks)
@@ -405,8 +505,7 @@ protected:
             u.etterSletting = treff(t, f);
             t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
         }
-        // The marks of the ring buffer and the rectangles hold the identity
-        // of each file's text.
+        // The marks of the tables hold the identity of each file's text.
         for (const char* n : {"Grt.Idx", "Snr.Idx", "Bt.Idx", "Geo.Idx", "Rb.Idx"})
             u.filer[n] = utenIdxMerke(lesFil(fil.parent_path() / "_idx_Stor_sos" / n));
         CTirbo t;

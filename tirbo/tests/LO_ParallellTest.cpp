@@ -127,9 +127,10 @@ protected:
         if (auto a = l.filer.find("Adm.Idx"); a != l.filer.end() && a->second.size() >= LC_ADM::SOS_TID + 12)
             a->second.replace(LC_ADM::SOS_TID, 12, 12, '\0');
         // The record of the files the index was made from holds their
-        // nanosecond times and inodes, which differ from run to run.
+        // nanosecond times and inodes, which differ from run to run, and so
+        // do the marks of the tables.
         l.filer.erase("Akt.Idx");
-        for (const char* n : {"Rb.Idx", "Geo.Idx"})
+        for (const char* n : {"Rb.Idx", "Geo.Idx", "Grt.Idx", "Bt.Idx", "Adm.Idx"})
             if (auto r = l.filer.find(n); r != l.filer.end())
                 r->second = utenIdxMerke(r->second);
         l.plass.erase("Akt.Idx");

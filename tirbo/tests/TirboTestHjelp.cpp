@@ -13,6 +13,7 @@
 
 #include "CTirboMsgHandler.h"
 #include "CTirboTjenester.h"
+#include "LI_Aktuell.h"
 #include "LI_IdxMerke.h"
 #include "UT_Fil.h"
 #include "UT_Format.h"
@@ -48,8 +49,11 @@ std::string lesFil(const fs::path& p)
 
 std::string utenIdxMerke(std::string tabell)
 {
-    if (LI_EndesMedIdxMerke(tabell, LI_MERKET_TABELL::Rb) || LI_EndesMedIdxMerke(tabell, LI_MERKET_TABELL::Geo))
-        tabell.resize(tabell.size() - LI_IDX_MERKE_STORRELSE);
+    for (const auto& [navn, t] : LI_MERKEDE_FILER)
+        if (LI_EndesMedIdxMerke(tabell, t)) {
+            tabell.resize(tabell.size() - LI_IDX_MERKE_STORRELSE);
+            break;
+        }
     return tabell;
 }
 

@@ -27,11 +27,10 @@ private:
 };
 
 std::string lesFil(const std::filesystem::path& p);
-// The bytes of a ring buffer or of Geo.Idx without the mark a save writes
-// past their records, which holds the identity of the text (its time and
-// inode differ from run to run).
-std::string utenIdxMerke(std::string tabell);
-// A UTF-8 ZOZO file: the standard head (KOORDSYS 22, origin 0 0, the unit,
+// The bytes of an index table without the mark a save writes past its
+// records, which holds the identity of the text (its time and inode differ
+// from run to run).
+std::string utenIdxMerke(std::string tabell);// A UTF-8 ZOZO file: the standard head (KOORDSYS 22, origin 0 0, the unit,
 // area 0 0 to 100 100, then the extra head lines), the group lines, .SLUTT.
 std::string zozo(const std::vector<std::string>& grupper, const char* enhet = "0.01",
                  const std::vector<std::string>& hodeEkstra = {});

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,8 +20,10 @@
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
 #include "LC_Lagring.h"
+#include "LI_IdxMerke.h"
 #include "LI_RbKart.h"
 #include "TirboTestHjelp.h"
+#include "UT_Fil.h"
 #include "UT_Format.h"
 
 namespace fs = std::filesystem;
@@ -29,20 +32,33 @@ using namespace tirbotest;
 namespace {
 
 // A file of many groups, whose ring buffer holds some MB. Another offset
-// gives a sibling of the same size and layout with other coordinates.
-std::string mangeGrupper(int antall, int forskyvning = 0)
+// (in hundredths) gives a sibling of the same size and layout with other
+// coordinates; omvendt numbers the groups from the other end, and another
+// object type of the same length gives a sibling of the same size whose
+// group table and serial numbers differ as well.
+std::string mangeGrupper(int antall, int forskyvning = 0, bool omvendt = false, const std::string& objtype = "Veg")
 {
     std::vector<std::string> l;
-    for (int s = 1; s <= antall; ++s) {
+    for (int i = 1; i <= antall; ++i) {
+        const int s = omvendt ? antall + 1 - i : i;
         l.push_back(".KURVE " + std::to_string(s) + ":");
-        l.push_back("..OBJTYPE Veg");
+        l.push_back("..OBJTYPE " + objtype);
         l.push_back("..INFO \"gruppe " + std::to_string(s) + "\"");
         l.push_back("..NØ");
         for (int p = 0; p < 20; ++p)
-            l.push_back(std::to_string(100000 + forskyvning + s * 10 + p) + " " +
-                        std::to_string(200000 + forskyvning + s * 7 - p));
+            l.push_back(std::to_string(100000 + forskyvning + i * 10 + p) + " " +
+                        std::to_string(200000 + forskyvning + i * 7 - p));
     }
     return zozo(l);
+}
+
+// A whole second: an archive keeps a file's time so.
+constexpr time_t HEL_SEKUND = 1700000000;
+
+void settTid(const fs::path& fil, time_t sekund)
+{
+    const struct timespec t[2] = {{sekund, 0}, {sekund, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, fil.c_str(), t, 0), 0) << fil;
 }
 
 class Utenfor : public ::testing::Test {
@@ -58,12 +74,15 @@ protected:
             *status = st;
         return ok ? f : nullptr;
     }
-    // The file written anew, opened once and closed with its index.
-    void medIndeks(const std::string& innhold)
+    // The file written anew (with the time of a whole second where given),
+    // opened once and closed with its index.
+    void medIndeks(const std::string& innhold, time_t sekund = 0)
     {
         std::error_code ec;
         fs::remove_all(idx(), ec);
         skrivFil(fil, innhold);
+        if (sekund != 0)
+            settTid(fil, sekund);
         CTirbo t;
         LC_FILADM* f = aapne(t);
         ASSERT_NE(f, nullptr);
@@ -233,6 +252,11 @@ TEST_F(Utenfor, IndekspostSomIkkeBeskriverTeksten)
         medIndeks(innhold);
         std::string f = lesFil(idx() / s.filnavn);
         s.gjor(f);
+        // Saved so by the base itself: the table's mark fits its records.
+        const bool adm = std::string(s.filnavn) == "Adm.Idx";
+        ASSERT_TRUE(LI_MerkIgjen(f, adm ? LI_MERKET_TABELL::Adm : LI_MERKET_TABELL::Grt,
+                                 adm ? lesFil(idx() / "Snr.Idx") : std::string()))
+            << s.navn;
         skrivFil(idx() / s.filnavn, f);
         opptak.Tom();
         {
@@ -250,7 +274,6 @@ TEST_F(Utenfor, IndekspostSomIkkeBeskriverTeksten)
                     kastet = true;
                 }
             }
-            const bool adm = std::string(s.filnavn) == "Adm.Idx";
             // A refused name table is no error: the text is read instead.
             EXPECT_EQ(kastet, !adm) << s.navn;
             EXPECT_EQ(meldinger().empty(), adm) << s.navn;
@@ -292,31 +315,69 @@ std::vector<std::vector<int32_t>> sokene(CTirbo& t)
     return ut;
 }
 
-// An index file of a sibling of the same size and layout (other
-// coordinates) put into the index folder, as a copy of the sibling's folder
-// or a backup restored into the wrong folder gives it; and the ring buffer
-// or the rectangles of this file saved before its text was changed, or saved
-// without the mark of the text they belong to. The file is opened from its
-// index, searched, and every group read from the ring buffer and written
-// back. A ring buffer or rectangles that are not this index's are refused
-// with 1073 and the index built anew from the text: the text keeps its own
-// coordinates, the searches find what they find in an index built from the
-// text, and the groups read afterwards are those of the text. The other
-// tables of the sibling are its own bytes or are refused with the record
-// they do not fit.
-TEST_F(Utenfor, IndeksfilFraSoskenfil)
+// An index that is not its text's. (1) The text replaced by a file of the
+// same size and layout (every point moved 7 cm) with the same time: cp -p,
+// tar x of an archive whose member has the text's whole second, and an edit
+// in place whose time touch -r sets back, each of them run; inode, size and
+// time stay, and only the status change time tells. (2) Each table from an
+// older state of the same file (before every group got a line through the
+// base and the last a new serial number) put back. (3) Each table of a
+// sibling of the same size (other coordinates, numbers, object type and
+// kept bits) put into the index folder, as it is, with this file's own mark
+// spliced onto its records, or with its time kept; its whole folder; and
+// this file's tables saved without a mark (Snr.Idx has none: its bytes are
+// in the sum of Adm.Idx's mark). The file is opened from its
+// index, searched, and every group read and written back. A table that is
+// not this index's is refused with 1073 and the index built anew from the
+// text; a text that changed is read anew without a message (as a text
+// touched is); either way the searches find what an index built from the
+// text finds, every group read is the text's, and the write-back writes
+// what the text holds.
+TEST_F(Utenfor, IndeksSomIkkeErTekstens)
 {
     const int antall = 300;
     const std::string vaar = mangeGrupper(antall);
-    const std::string sosken = mangeGrupper(antall, 300000);
+    const std::string tvilling = mangeGrupper(antall, 7);
+    // The sibling covers another area: its administration record differs.
+    std::string sosken = mangeGrupper(antall, 300000, true, "Bru");
+    const std::string omr = "...MAX-NØ 100 100";
+    sosken.replace(sosken.find(omr), omr.size(), "...MAX-NØ 900 900");
+    ASSERT_EQ(vaar.size(), tvilling.size());
     ASSERT_EQ(vaar.size(), sosken.size());
+    ASSERT_NE(vaar, tvilling);
     const Tekst gammel = lesTekst(vaar);
     ASSERT_EQ(gammel.feil, "");
     const fs::path soskenIdx = tmp / "_idx_Sosken_sos";
     const fs::path lagret = tmp / "lagret";
+    const fs::path tvillingFil = tmp / "Tvilling.sos";
     const auto fraSosken = [&](const char* navn) {
+        return [&, navn] { fs::copy_file(soskenIdx / navn, idx() / navn, fs::copy_options::overwrite_existing); };
+    };
+    // The sibling's records with this file's own mark after them.
+    const auto spleiset = [&](const char* navn) {
         return [&, navn] {
-            fs::copy_file(soskenIdx / navn, idx() / navn, fs::copy_options::overwrite_existing);
+            const std::string egen = lesFil(idx() / navn);
+            ASSERT_NE(utenIdxMerke(egen), egen) << navn;
+            skrivFil(idx() / navn, utenIdxMerke(lesFil(soskenIdx / navn)) + egen.substr(utenIdxMerke(egen).size()));
+        };
+    };
+    // The text as the file system tells it, but for the status change time.
+    const auto stat = [&] {
+        UT_FILSTAT s;
+        EXPECT_TRUE(UT_LesFilstat(u16(fil).c_str(), &s));
+        return s;
+    };
+    const auto erstattet = [&](const std::function<void()>& erstatt, bool sammeInode) {
+        return [&, erstatt, sammeInode] {
+            const UT_FILSTAT foer = stat();
+            erstatt();
+            const UT_FILSTAT etter = stat();
+            EXPECT_EQ(etter.storrelse, foer.storrelse);
+            EXPECT_EQ(etter.mtidNs, foer.mtidNs);
+            if (sammeInode) {
+                EXPECT_TRUE(UT_SammeFil(etter, foer));
+            }
+            EXPECT_NE(lesFil(fil), vaar);
         };
     };
     struct Tilfelle {
@@ -325,34 +386,71 @@ TEST_F(Utenfor, IndeksfilFraSoskenfil)
         bool meldt;  // 1073 at the opening
     };
     std::vector<Tilfelle> tilfeller;
-    // The tables tied to the text by a mark.
-    for (const char* navn : {"Rb.Idx", "Geo.Idx"}) {
-        const std::string n = navn;
-        tilfeller.push_back({n + " of the sibling", fraSosken(navn), true});
-        tilfeller.push_back({n + " of the sibling, its time kept",
+    // (1)
+    const auto cp = [&] {
+        skrivFil(tvillingFil, tvilling);
+        ASSERT_EQ(kjor({"touch", "-r", fil.string(), tvillingFil.string()}), 0);
+        ASSERT_EQ(kjor({"cp", "-p", tvillingFil.string(), fil.string()}), 0);
+    };
+    const auto tar = [&] {
+        const fs::path arkiv = tmp / "arkiv";
+        fs::create_directories(arkiv);
+        skrivFil(arkiv / "Kart.sos", tvilling);
+        settTid(arkiv / "Kart.sos", HEL_SEKUND);
+        const std::string a = (tmp / "a.tar").string();
+        ASSERT_EQ(kjor({"tar", "-cf", a, "-C", arkiv.string(), "Kart.sos"}), 0);
+        ASSERT_EQ(kjor({"tar", "-xf", a, "-C", tmp.sti().string()}), 0);
+    };
+    const auto touch = [&] {
+        const fs::path ref = tmp / "ref";
+        skrivFil(ref, "");
+        ASSERT_EQ(kjor({"touch", "-r", fil.string(), ref.string()}), 0);
+        // The first half of the groups get the sibling's points.
+        const int fd = ::open(fil.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        const size_t n = tvilling.find(".KURVE 151:");
+        ASSERT_EQ(::pwrite(fd, tvilling.data(), n, 0), static_cast<ssize_t>(n));
+        ::close(fd);
+        ASSERT_EQ(kjor({"touch", "-r", ref.string(), fil.string()}), 0);
+    };
+    tilfeller.push_back({"cp -p of a file of the same size and time over the text", erstattet(cp, true), false});
+    tilfeller.push_back({"tar x of an archive whose member has the text's time", erstattet(tar, false), false});
+    tilfeller.push_back(
+        {"an edit in place of the same size, its time set back with touch -r", erstattet(touch, true), false});
+    // (2)
+    for (const char* navn : {"Adm.Idx", "Rb.Idx", "Grt.Idx", "Snr.Idx", "Bt.Idx", "Geo.Idx"})
+        tilfeller.push_back({std::string(navn) + " of the file before a line was added to every group",
                              [&, navn] {
-                                 fraSosken(navn)();
-                                 fs::last_write_time(idx() / navn, fs::last_write_time(soskenIdx / navn));
-                             },
-                             true});
-        tilfeller.push_back({n + " saved before the text was changed",
-                             [&, navn] {
-                                 // Saved aside, the file changed in place and
-                                 // saved, the old table put back.
                                  fs::copy_file(idx() / navn, lagret, fs::copy_options::overwrite_existing);
                                  {
                                      CTirbo t;
                                      LC_FILADM* f = aapne(t);
                                      ASSERT_NE(f, nullptr);
-                                     const LC_BGR b{f, 5};
-                                     ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
-                                     double e = 0, n = 0;
-                                     t.LC_GetTK(1, &e, &n);
-                                     t.LC_PutTK(1, e + 1.0, n);
-                                     ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+                                     for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
+                                         const LC_BGR b{f, nr};
+                                         ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+                                         t.LC_PutGi(t.LC_AppGiL(), u"..INFO \"lagt til\"");
+                                         if (nr == f->lAntGr - 1)
+                                             t.LC_PutSn(antall + 1000);
+                                         ASSERT_EQ(t.LC_WxGr(LC_SKRIV_VENT), 1);
+                                     }
+                                     t.LC_SkrivEndrede();
                                      t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
                                  }
+                                 ASSERT_TRUE(fs::exists(idx() / "Akt.Idx"));
                                  fs::copy_file(lagret, idx() / navn, fs::copy_options::overwrite_existing);
+                             },
+                             true});
+    // (3)
+    for (const char* navn : {"Adm.Idx", "Rb.Idx", "Grt.Idx", "Snr.Idx", "Bt.Idx", "Geo.Idx"})
+        tilfeller.push_back({std::string(navn) + " of the sibling", fraSosken(navn), true});
+    for (const char* navn : {"Adm.Idx", "Rb.Idx", "Grt.Idx", "Bt.Idx", "Geo.Idx"}) {
+        const std::string n = navn;
+        tilfeller.push_back({n + " of the sibling with this file's mark", spleiset(navn), true});
+        tilfeller.push_back({n + " of the sibling, its time kept",
+                             [&, navn] {
+                                 fraSosken(navn)();
+                                 fs::last_write_time(idx() / navn, fs::last_write_time(soskenIdx / navn));
                              },
                              true});
         tilfeller.push_back({n + " saved without a mark",
@@ -363,8 +461,6 @@ TEST_F(Utenfor, IndeksfilFraSoskenfil)
                              },
                              false});
     }
-    for (const char* navn : {"Grt.Idx", "Snr.Idx", "Bt.Idx", "Adm.Idx"})
-        tilfeller.push_back({std::string(navn) + " of the sibling", fraSosken(navn), false});
     tilfeller.push_back({"the sibling's whole folder",
                          [&] {
                              for (const auto& e : fs::directory_iterator(soskenIdx))
@@ -376,18 +472,25 @@ TEST_F(Utenfor, IndeksfilFraSoskenfil)
         std::error_code ec;
         fs::remove_all(soskenIdx, ec);
         skrivFil(tmp / "Sosken.sos", sosken);
+        settTid(tmp / "Sosken.sos", HEL_SEKUND);
         {
+            // Kept bits on some groups: its bit words differ from this file's.
             CTirbo t;
             LC_FILADM* f = nullptr;
             int16_t st = 0;
             ASSERT_TRUE(t.LC_OpenSos(u16(tmp / "Sosken.sos"), LC_IDX_GJENBRUK, 0, &f, &st));
+            for (int32_t nr = 1; nr < f->lAntGr; nr += 3)
+                t.LI_SetBtNr(f, nr, 30);
             t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
         }
-        medIndeks(vaar);
+        medIndeks(vaar, HEL_SEKUND);
         c.gjor();
+        if (HasFailure())
+            return;
         // What the text holds now, and every group of it with the line
         // the write-back gives it.
         const Tekst foer = lesTekst(lesFil(fil));
+        ASSERT_EQ(foer.feil, "") << c.hva;
         // What an index built from the text finds.
         std::vector<std::vector<int32_t>> frisk;
         {
@@ -418,6 +521,14 @@ TEST_F(Utenfor, IndeksfilFraSoskenfil)
             EXPECT_EQ(std::count(ms.begin(), ms.end(), 1073), c.meldt ? 1 : 0) << c.hva;
             ASSERT_EQ(f->lAntGr, antall + 1) << c.hva;
             EXPECT_EQ(sokene(t), frisk) << c.hva;
+            // Every group as the text has it, and written back.
+            Tekst lest = lesBase(t, f, true);
+            lest.grupper.erase("HODE");
+            Tekst tekst = foer;
+            tekst.grupper.erase("HODE");
+            for (auto& [k, l] : tekst.grupper)
+                std::erase(l, "..NØ");
+            EXPECT_EQ(lest.grupper, tekst.grupper) << c.hva;
             for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
                 const LC_BGR b{f, nr};
                 ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0) << c.hva;
@@ -432,7 +543,7 @@ TEST_F(Utenfor, IndeksfilFraSoskenfil)
         const Tekst etter = lesTekst(lesFil(fil));
         ASSERT_EQ(etter.feil, "") << c.hva;
         EXPECT_EQ(etter.grupper, forventet.grupper) << c.hva;
-        EXPECT_EQ(etter.grupper.at("7:").at(4), gammel.grupper.at("7:").at(4)) << c.hva;
+        EXPECT_EQ(etter.grupper.at("7:").at(4), foer.grupper.at("7:").at(4)) << c.hva;
         // Opened again from the index saved: the groups are the text's.
         opptak.Tom();
         CTirbo t;

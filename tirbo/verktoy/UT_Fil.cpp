@@ -256,6 +256,7 @@ void fraStat(const struct stat& st, UT_FILSTAT* s)
     s->mtidNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     s->dev = static_cast<uint64_t>(st.st_dev);
     s->ino = static_cast<uint64_t>(st.st_ino);
+    s->ctidNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
 }
 
 } // namespace

@@ -71,6 +71,7 @@ struct UT_FILSTAT {
     int64_t mtidNs = 0;      // modification time, nanoseconds since 1970
     uint64_t dev = 0;
     uint64_t ino = 0;
+    int64_t ctidNs = 0;      // status change time, nanoseconds since 1970
     bool operator==(const UT_FILSTAT&) const = default;
 };
 // Whether b is the same file as a, with the same contents as far as the file
@@ -79,6 +80,14 @@ struct UT_FILSTAT {
 inline bool UT_SammeFil(const UT_FILSTAT& a, const UT_FILSTAT& b)
 {
     return a.storrelse == b.storrelse && a.mtidNs == b.mtidNs && a.dev == b.dev && a.ino == b.ino;
+}
+// Whether b is a as it was, its status change time too. A copy over the
+// file that keeps its time (cp -p, tar x) or an edit whose time is set back
+// (touch -r) passes UT_SammeFil, but moves that time, which no program can
+// set back; so do a rename, a link and a change of rights.
+inline bool UT_UendretFil(const UT_FILSTAT& a, const UT_FILSTAT& b)
+{
+    return UT_SammeFil(a, b) && a.ctidNs == b.ctidNs;
 }
 // False (and an unknown state) when the file cannot be looked at.
 bool UT_LesFilstat(const char16_t* sti, UT_FILSTAT* stat);
