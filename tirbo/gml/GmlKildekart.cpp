@@ -215,11 +215,12 @@ bool skrivKart(const GmlKildekart& k, std::FILE* f)
 {
     KartTekst t(f);
     char* p = t.Rom(16 * (MAKS_TALL + 1) + 3 * k.medlem.size() + 8);
-    p = tekst(p, "K2\t");
+    p = tekst(p, "K3\t");
     p = tall(p, k.storrelse);
     for (int16_t v : k.tid)
         p = tall(tegn(p, '\t'), v);
-    for (const uint64_t v : {static_cast<uint64_t>(k.fil.mtidNs), k.fil.dev, k.fil.ino})
+    for (const uint64_t v :
+         {static_cast<uint64_t>(k.fil.mtidNs), k.fil.dev, k.fil.ino, static_cast<uint64_t>(k.fil.ctidNs)})
         p = tall(tegn(p, '\t'), v);
     p = tall(tegn(p, '\t'), k.rotSlutt);
     p = tekst(p, k.rotGeometri ? "\t1\t" : "\t0\t");
@@ -302,19 +303,23 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
             return false;
         const std::vector<std::string_view> f = GmlDelTekst(linje, '\t');
         if (!hode) {
-            if (f.size() != 14 || f[0] != "K2" || !kildeTall(f[1], k.storrelse) || !kildeTall(f[11], k.rotSlutt) ||
-                (f[12] != "0" && f[12] != "1"))
+            // A map of an earlier form lacks the document's status change
+            // time: not taken, so the document is written whole once.
+            if (f.size() != 15 || f[0] != "K3" || !kildeTall(f[1], k.storrelse) || !kildeTall(f[12], k.rotSlutt) ||
+                (f[13] != "0" && f[13] != "1"))
                 return false;
             for (int i = 0; i < 6; ++i)
                 if (!kildeTall(f[static_cast<size_t>(2 + i)], k.tid[i]))
                     return false;
-            uint64_t ns = 0;
-            if (!kildeTall(f[8], ns) || !kildeTall(f[9], k.fil.dev) || !kildeTall(f[10], k.fil.ino))
+            uint64_t ns = 0, cns = 0;
+            if (!kildeTall(f[8], ns) || !kildeTall(f[9], k.fil.dev) || !kildeTall(f[10], k.fil.ino) ||
+                !kildeTall(f[11], cns))
                 return false;
             k.fil.mtidNs = static_cast<int64_t>(ns);
+            k.fil.ctidNs = static_cast<int64_t>(cns);
             k.fil.storrelse = k.storrelse;
-            k.rotGeometri = f[12] == "1";
-            UT_Utf8TilUnicode(f[13], k.medlem);
+            k.rotGeometri = f[13] == "1";
+            UT_Utf8TilUnicode(f[14], k.medlem);
             hode = true;
             continue;
         }
@@ -383,7 +388,7 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
     int16_t tid[6];
     UT_FILSTAT naa;
     if (!GmlDokumentTid(dokument, storrelse, tid, &naa) || storrelse != k.storrelse ||
-        !std::equal(tid, tid + 6, k.tid) || !UT_SammeFil(naa, k.fil))
+        !std::equal(tid, tid + 6, k.tid) || !UT_UendretFil(naa, k.fil))
         return false;
     for (const GmlKildeObjekt& o : k.objekter)
         if (o.slutt > k.storrelse || o.slutt > k.rotSlutt)

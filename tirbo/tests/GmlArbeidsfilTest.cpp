@@ -197,10 +197,11 @@ std::map<std::string, std::string> filene(const fs::path& katalog, const std::st
         if (e.path().stem() == "Adm")
             innhold = std::to_string(innhold.size());
         // The map of the features' bytes holds the document's time and
-        // identity in its first line, after the size.
+        // identity (with its status change time) in its first line, after
+        // the size.
         if (e.path().extension() == ".kld") {
             size_t p = innhold.find('\t', innhold.find('\t') + 1);
-            for (int i = 0; i < 9 && p != std::string::npos; ++i) {
+            for (int i = 0; i < 10 && p != std::string::npos; ++i) {
                 const size_t q = innhold.find('\t', p + 1);
                 innhold.replace(p + 1, q - p - 1, "-");
                 p = innhold.find('\t', p + 1);

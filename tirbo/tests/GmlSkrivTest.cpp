@@ -864,31 +864,36 @@ TEST_F(GmlTilbake, KartSomIkkeStemmerTasIkke)
 }
 
 // Another program changes the document after it was read, to the same size
-// and within the same second (each feature one byte further on): the map of
-// its bytes no longer describes it and is not taken, and the document is
-// written anew from its groups, whole and with the change.
+// and within the same second (each feature one byte further on), or with
+// its very time put back as a copy that keeps its time does (cp -p): the
+// map of its bytes no longer describes it and is not taken, and the
+// document is written anew from its groups, whole and with the change.
 TEST_F(GmlTilbake, KartAvDokumentEndretISammeSekundTasIkke)
 {
-    ASSERT_TRUE(lagOgAapne(false)) << meldinger();
-    endre(finn("..navn \"B\""), u"navn", u"\"Ny\"");
-    struct stat st {};
-    ASSERT_EQ(::stat(sti.c_str(), &st), 0);
-    std::string d = lesFil(sti);
-    const size_t forste = d.find("<ogr:featureMember>");
-    ASSERT_NE(forste, std::string::npos) << d;
-    ASSERT_TRUE(forste > 0 && (d[forste - 1] == ' ' || d[forste - 1] == '\n')) << d;
-    d.erase(forste - 1, 1);
-    d.insert(d.rfind("</ogr:FeatureCollection>"), " ");
-    skrivFil(sti, d);
-    struct timespec tid[2] = {st.st_atim, st.st_mtim};
-    tid[1].tv_nsec = (st.st_mtim.tv_nsec + 500000) % 1000000000;
-    ASSERT_EQ(::utimensat(AT_FDCWD, sti.c_str(), tid, 0), 0);
-    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
-    EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << lesFil(sti);
-    const std::string info = ogrinfo();
-    EXPECT_NE(info.find("navn (String) = Ny"), std::string::npos) << info;
-    EXPECT_NE(info.find("Feature Count: 3"), std::string::npos) << info;
-    EXPECT_EQ(info.find("ERROR"), std::string::npos) << info;
+    for (const bool sammeTid : {false, true}) {
+        SCOPED_TRACE(sammeTid ? "the same time to the nanosecond" : "the same second");
+        ASSERT_TRUE(lagOgAapne(false)) << meldinger();
+        endre(finn("..navn \"B\""), u"navn", u"\"Ny\"");
+        struct stat st {};
+        ASSERT_EQ(::stat(sti.c_str(), &st), 0);
+        std::string d = lesFil(sti);
+        const size_t forste = d.find("<ogr:featureMember>");
+        ASSERT_NE(forste, std::string::npos) << d;
+        ASSERT_TRUE(forste > 0 && (d[forste - 1] == ' ' || d[forste - 1] == '\n')) << d;
+        d.erase(forste - 1, 1);
+        d.insert(d.rfind("</ogr:FeatureCollection>"), " ");
+        skrivFil(sti, d);
+        struct timespec tid[2] = {st.st_atim, st.st_mtim};
+        if (!sammeTid)
+            tid[1].tv_nsec = (st.st_mtim.tv_nsec + 500000) % 1000000000;
+        ASSERT_EQ(::utimensat(AT_FDCWD, sti.c_str(), tid, 0), 0);
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+        EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << lesFil(sti);
+        const std::string info = ogrinfo();
+        EXPECT_NE(info.find("navn (String) = Ny"), std::string::npos) << info;
+        EXPECT_NE(info.find("Feature Count: 3"), std::string::npos) << info;
+        EXPECT_EQ(info.find("ERROR"), std::string::npos) << info;
+    }
 }
 
 // Standard GML properties that no group stores stay in the document when
