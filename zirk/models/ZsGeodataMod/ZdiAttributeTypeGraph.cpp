@@ -17,6 +17,15 @@ std::vector<ZdiAttributeType*> linksOf(const ZdiAttributeType& type)
     return {};
 }
 
+void appendPart(ZdiAttributeType& holder, std::uint32_t, ZdiAttributeType* part)
+{
+    if (holder.type_code() == ZdiStructAttributeType::classCode)
+        static_cast<ZdiStructAttributeType&>(holder).addAttributeType(part);
+    else if (holder.type_code() == ZdiListAttributeType::classCode)
+        static_cast<ZdiListAttributeType&>(holder).setAttributeType(
+            dynamic_cast<ZdiSingleAttributeType*>(part));
+}
+
 } // namespace
 
 ZdiAttributeType* copyAttributeTypeGraph(const ZdiAttributeType* source,
@@ -32,6 +41,7 @@ ZdiAttributeType* copyAttributeTypeGraph(const ZdiAttributeType* source,
         std::vector<ZdiAttributeType*> links;
         std::size_t next;
     };
+    const auto link = steps.link ? steps.link : appendPart;
     std::vector<Step> path;
     // The copies under way by their sources; with copyOnce, every copy made.
     std::unordered_map<const ZdiAttributeType*, ZdiAttributeType*> copies;
@@ -53,9 +63,10 @@ ZdiAttributeType* copyAttributeTypeGraph(const ZdiAttributeType* source,
             path.pop_back();
             if (!steps.copyOnce)
                 copies.erase(done.source);
-            steps.finish(*done.source, *done.copy);
+            if (steps.finish)
+                steps.finish(*done.source, *done.copy);
             if (!path.empty())
-                steps.link(*path.back().copy, done.index, done.copy);
+                link(*path.back().copy, done.index, done.copy);
             continue;
         }
         const std::size_t at = steps.lastFirst ? count - 1 - step.next : step.next;
@@ -64,11 +75,11 @@ ZdiAttributeType* copyAttributeTypeGraph(const ZdiAttributeType* source,
         ZdiAttributeType* holder = step.copy;
         const auto index = static_cast<std::uint32_t>(at);
         if (part == nullptr) {
-            steps.link(*holder, index, nullptr);
+            link(*holder, index, nullptr);
         } else if (const auto found = copies.find(part); found != copies.end()) {
-            steps.link(*holder, index, found->second);
+            link(*holder, index, found->second);
         } else if (begin(*part, index) == nullptr) {
-            steps.link(*holder, index, nullptr);
+            link(*holder, index, nullptr);
         }
     }
     return result;

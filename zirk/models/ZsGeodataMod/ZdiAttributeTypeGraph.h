@@ -18,10 +18,11 @@ struct ZdiAttributeTypeCopySteps {
     std::function<ZdiAttributeType*(const ZdiAttributeType& source)> make;
     // Links the copy of a holder to the copy of the type at index of the source holder
     // (the element type of a list is index 0); part is null where the source's link is
-    // null or the type linked was left out.
+    // null or the type linked was left out. Unset: a struct copy appends the part (a null
+    // one is refused), a list copy takes it as its element type.
     std::function<void(ZdiAttributeType& holder, std::uint32_t index, ZdiAttributeType* part)> link;
-    // Called once every link of copy is made; so a copy is finished after the copies it
-    // holds, as a recursive copy would finish them, except where it closes a ring.
+    // Called, when set, once every link of copy is made; so a copy is finished after the
+    // copies it holds, as a recursive copy would finish them, except where it closes a ring.
     std::function<void(const ZdiAttributeType& source, ZdiAttributeType& copy)> finish;
     // The links of a holder taken from the last to the first.
     bool lastFirst = false;

@@ -73,14 +73,6 @@ ZdiAttributeType* ZdiQueryAttributeType::cloneAttributeType(const ZdiAttributeTy
         owned.push_back(std::move(copy));
         return owned.back().get();
     };
-    steps.link = [](ZdiAttributeType& holder, std::uint32_t, ZdiAttributeType* part) {
-        if (holder.type_code() == ZdiStructAttributeType::classCode)
-            static_cast<ZdiStructAttributeType&>(holder).addAttributeType(part);
-        else
-            static_cast<ZdiListAttributeType&>(holder).setAttributeType(
-                static_cast<ZdiSingleAttributeType*>(part));
-    };
-    steps.finish = [](const ZdiAttributeType&, ZdiAttributeType&) {};
     steps.copyOnce = true;
     ZdiAttributeType* copy = copyAttributeTypeGraph(attributeType, steps);
     for (auto& type : owned)

@@ -81,13 +81,6 @@ ZdiAttributeType* ZmpGeodataPortalVisitor::copyAttributeType(const ZdiAttributeT
         made.push_back(std::move(copy));
         return made.back().get();
     };
-    steps.link = [](ZdiAttributeType& holder, std::uint32_t, ZdiAttributeType* part) {
-        if (holder.type_code() == ZdiStructAttributeType::classCode)
-            static_cast<ZdiStructAttributeType&>(holder).addAttributeType(part);
-        else
-            static_cast<ZdiListAttributeType&>(holder).setAttributeType(
-                dynamic_cast<ZdiSingleAttributeType*>(part));
-    };
     steps.finish = [&finished](const ZdiAttributeType& source, ZdiAttributeType& copy) {
         copy.setName(source.getName());
         copy.setMandatory(source.isMandatory());
