@@ -1,68 +1,14 @@
 #include "ZdiQueryOperands.h"
 
-#include <map>
 #include <memory>
-#include <set>
 #include <utility>
+#include <vector>
 
 #include "ZdiAttributeType.h"
+#include "ZdiAttributeTypeGraph.h"
 #include "ZdiSpatialObjectType.h"
 
 // ZdiQueryAttributeType
-
-namespace {
-
-using CloneMap = std::map<const ZdiAttributeType*, ZdiAttributeType*>;
-
-// Deep copies made so far are listed in `made` (in order), so that a failure part-way
-// can free them and a type met twice is copied once.
-ZdiAttributeType* deepClone(const ZdiAttributeType* source, CloneMap& made,
-                            std::vector<std::unique_ptr<ZdiAttributeType>>& owned)
-{
-    if (source == nullptr)
-        return nullptr;
-    if (auto found = made.find(source); found != made.end())
-        return found->second;
-
-    auto* copy = static_cast<ZdiAttributeType*>(source->clone());
-    owned.emplace_back(copy);
-    made.emplace(source, copy);
-
-    // Exact class codes: only these two classes have their elements copied.
-    if (source->type_code() == ZdiListAttributeType::classCode) {
-        const auto& list = static_cast<const ZdiListAttributeType&>(*source);
-        auto* element = deepClone(list.getAttributeType(), made, owned);
-        static_cast<ZdiListAttributeType*>(copy)->setAttributeType(
-            static_cast<ZdiSingleAttributeType*>(element));
-    } else if (source->type_code() == ZdiStructAttributeType::classCode) {
-        const auto& members = static_cast<const ZdiStructAttributeType&>(*source);
-        auto* target = static_cast<ZdiStructAttributeType*>(copy);
-        for (int i = 0; i < members.numAttributeTypes(); ++i) {
-            const auto index = static_cast<std::uint32_t>(i);
-            ZdiAttributeType* member = members.getAttributeType(index);
-            if (member != nullptr)
-                target->setAttributeType(index, deepClone(member, made, owned));
-        }
-    }
-    return copy;
-}
-
-void collectDeep(ZdiAttributeType* type, std::set<ZdiAttributeType*>& seen,
-                 std::vector<ZdiAttributeType*>& order)
-{
-    if (type == nullptr || !seen.insert(type).second)
-        return;
-    if (type->type_code() == ZdiListAttributeType::classCode) {
-        collectDeep(static_cast<ZdiListAttributeType*>(type)->getAttributeType(), seen, order);
-    } else if (type->type_code() == ZdiStructAttributeType::classCode) {
-        auto* members = static_cast<ZdiStructAttributeType*>(type);
-        for (int i = 0; i < members->numAttributeTypes(); ++i)
-            collectDeep(members->getAttributeType(static_cast<std::uint32_t>(i)), seen, order);
-    }
-    order.push_back(type);
-}
-
-} // namespace
 
 ZdiQueryAttributeType::ZdiQueryAttributeType() = default;
 
@@ -116,9 +62,19 @@ void ZdiQueryAttributeType::setAttributeType(ZdiAttributeType* attributeType)
 
 ZdiAttributeType* ZdiQueryAttributeType::cloneAttributeType(const ZdiAttributeType* attributeType)
 {
-    CloneMap made;
+    // The clones made so far, freed together when one step fails. A type met twice is
+    // cloned once, and a ring keeps its shape.
     std::vector<std::unique_ptr<ZdiAttributeType>> owned;
-    ZdiAttributeType* copy = deepClone(attributeType, made, owned);
+    ZdiAttributeTypeCopySteps steps;
+    steps.make = [&owned](const ZdiAttributeType& source) -> ZdiAttributeType* {
+        std::unique_ptr<ZdiAttributeType> copy(static_cast<ZdiAttributeType*>(source.clone()));
+        if (copy->type_code() == ZdiStructAttributeType::classCode)
+            static_cast<ZdiStructAttributeType&>(*copy).clearAttributeTypes();
+        owned.push_back(std::move(copy));
+        return owned.back().get();
+    };
+    steps.copyOnce = true;
+    ZdiAttributeType* copy = copyAttributeTypeGraph(attributeType, steps);
     for (auto& type : owned)
         type.release();
     return copy;
@@ -126,12 +82,9 @@ ZdiAttributeType* ZdiQueryAttributeType::cloneAttributeType(const ZdiAttributeTy
 
 void ZdiQueryAttributeType::deleteAttributeType(ZdiAttributeType* attributeType)
 {
-    std::set<ZdiAttributeType*> seen;
-    std::vector<ZdiAttributeType*> order;
-    collectDeep(attributeType, seen, order);
     // Elements before their holders: no holder is ever left pointing at freed members
     // while it is deleted, and holders do not own them.
-    for (ZdiAttributeType* type : order)
+    for (ZdiAttributeType* type : attributeTypesBelow(attributeType))
         delete type;
 }
 

@@ -1,8 +1,11 @@
 // The feature-type filter and the type copying of ZmpGeodataPortalVisitor.
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "ZdiAttribute.h"
 #include "ZdiAttributeType.h"
+#include "ZdiAttributeTypeGraph.h"
 #include "ZdiFeature.h"
 #include "ZdiPredicate.h"
 #include "ZdiPrimitiveAttribute.h"
@@ -33,47 +36,70 @@ void ZmpGeodataPortalVisitor::setFeatureTypeFilter(const std::map<std::string, b
     query->setWhere(where);
 }
 
+namespace {
+
+// A new type of the source's kind with its links still to be made, or null for a kind
+// that is not copied.
+std::unique_ptr<ZdiAttributeType> newTypeOfKind(const ZdiAttributeType& type)
+{
+    const std::string kind = type.type_str();
+    if (kind == "StringAttributeType")
+        return std::make_unique<ZdiStringAttributeType>();
+    if (kind == "BlobAttributeType")
+        return std::make_unique<ZdiBlobAttributeType>();
+    if (kind == "CharAttributeType")
+        return std::make_unique<ZdiCharAttributeType>();
+    if (kind == "IntegerAttributeType")
+        return std::make_unique<ZdiIntegerAttributeType>();
+    if (kind == "RealAttributeType")
+        return std::make_unique<ZdiRealAttributeType>();
+    if (kind == "DateAttributeType")
+        return std::make_unique<ZdiDateAttributeType>();
+    if (kind == "ListAttributeType")
+        return std::make_unique<ZdiListAttributeType>();
+    if (type.type_code() == ZdiStructAttributeType::classCode)
+        return std::make_unique<ZdiStructAttributeType>();
+    return nullptr;
+}
+
+} // namespace
+
 ZdiAttributeType* ZmpGeodataPortalVisitor::copyAttributeType(const ZdiAttributeType* type)
 {
     if (type == nullptr || copyTypeRegistry == nullptr ||
         copyTypeRegistry->getAttributeTypeRegistry() == nullptr)
         return nullptr;
-    const std::string kind = type->type_str();
-    ZdiAttributeType* copy = nullptr;
-    if (kind == "StringAttributeType") {
-        copy = new ZdiStringAttributeType();
-    } else if (kind == "BlobAttributeType") {
-        copy = new ZdiBlobAttributeType();
-    } else if (kind == "CharAttributeType") {
-        copy = new ZdiCharAttributeType();
-    } else if (kind == "IntegerAttributeType") {
-        copy = new ZdiIntegerAttributeType();
-    } else if (kind == "RealAttributeType") {
-        copy = new ZdiRealAttributeType();
-    } else if (kind == "DateAttributeType") {
-        copy = new ZdiDateAttributeType();
-    } else if (kind == "ListAttributeType") {
-        auto* list = new ZdiListAttributeType();
-        ZdiAttributeType* element =
-            copyAttributeType(static_cast<const ZdiListAttributeType*>(type)->getAttributeType());
-        list->setAttributeType(dynamic_cast<ZdiSingleAttributeType*>(element));
-        copy = list;
-    } else if (type->type_code() == ZdiStructAttributeType::classCode) {
-        const auto* source = static_cast<const ZdiStructAttributeType*>(type);
-        auto* structType = new ZdiStructAttributeType();
-        for (int i = structType->numAttributeTypes() - 1; i >= 0; --i)
-            structType->removeAttributeType(static_cast<std::uint32_t>(i));
-        for (int i = source->numAttributeTypes() - 1; i >= 0; --i)
-            structType->addAttributeType(
-                copyAttributeType(source->getAttributeType(static_cast<std::uint32_t>(i))));
-        copy = structType;
-    } else {
-        return nullptr;
-    }
-    copy->setName(type->getName());
-    copy->setMandatory(type->isMandatory());
-    copy->setDescription(type->getDescription());
-    copyTypeRegistry->getAttributeTypeRegistry()->addAttributeType(copy);
+    // Every copy is ours until all are made; the registry then takes them in the order
+    // they were finished, each after the types it holds.
+    std::vector<std::unique_ptr<ZdiAttributeType>> made;
+    std::vector<ZdiAttributeType*> finished;
+    ZdiAttributeTypeCopySteps steps;
+    steps.make = [&made](const ZdiAttributeType& source) -> ZdiAttributeType* {
+        std::unique_ptr<ZdiAttributeType> copy = newTypeOfKind(source);
+        if (copy == nullptr)
+            return nullptr;
+        made.push_back(std::move(copy));
+        return made.back().get();
+    };
+    steps.finish = [&finished](const ZdiAttributeType& source, ZdiAttributeType& copy) {
+        copy.setName(source.getName());
+        copy.setMandatory(source.isMandatory());
+        copy.setDescription(source.getDescription());
+        finished.push_back(&copy);
+    };
+    // Struct members from the last to the first, so the copy holds them in reverse. A
+    // struct met again below itself is linked to its copy under way: a registry may hold
+    // such rings, and the copy keeps them. A type held twice side by side is copied twice.
+    steps.lastFirst = true;
+    ZdiAttributeType* copy = copyAttributeTypeGraph(type, steps);
+
+    ZdiAttributeTypeRegistry* registry = copyTypeRegistry->getAttributeTypeRegistry();
+    auto& registered = registry->attribute_types();
+    registered.reserve(registered.size() + finished.size());
+    for (ZdiAttributeType* done : finished)
+        registry->addAttributeType(done);
+    for (auto& owned : made)
+        owned.release();
     return copy;
 }
 

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "QuerySamples.h"
+#include "TypeGraphs.h"
 #include "ZdiAttributeType.h"
+#include "ZdiAttributeTypeGraph.h"
 #include "ZdiPrimitiveAttribute.h"
 #include "ZdiPrimitiveAttributeType.h"
 #include "ZdiQueryOperands.h"
@@ -247,6 +250,29 @@ TEST(PredicateAttributeType, ATypeMetTwiceIsCopiedAndDeletedOnce)
     EXPECT_NE(cloned->getAttributeType(0), member);
     EXPECT_EQ(cloned->getAttributeType(0), cloned->getAttributeType(1));
     EXPECT_EQ(ZdiQueryAttributeType::cloneAttributeType(nullptr), nullptr);
+}
+
+TEST(PredicateAttributeType, DeepClonesKeepRingsAndCopyEachTypeOnce)
+{
+    for (const zs_test::TypeGraphCase& graphCase : zs_test::typeGraphCases()) {
+        SCOPED_TRACE(graphCase.name);
+        // The sanitizers count what the owners free: each type once, rings included.
+        zs_test::expectInChild([&graphCase]() -> std::string {
+            zs_test::TypeGraph graph;
+            graphCase.build(graph);
+            ZdiAttributeType* entry = graph.entry;
+            graph.release();
+            ZdiQueryAttributeType operand(nullptr, entry);
+            const ZdiQueryAttributeType copy(operand);
+            const std::string wrong = zs_test::shapeOf(entry, copy.getAttributeType(), false, true);
+            if (!wrong.empty())
+                return wrong;
+            const auto made = attributeTypesBelow(copy.getAttributeType()).size();
+            if (static_cast<int>(made) != graphCase.distinctTypes)
+                return std::to_string(made) + " types in the copy";
+            return {};
+        });
+    }
 }
 
 TEST(PredicateIdentifiers, PersistentIdentifierListsCompareInOrder)

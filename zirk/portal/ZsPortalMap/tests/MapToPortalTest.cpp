@@ -7,6 +7,7 @@
 #include "ZdaAccessMode.h"
 #include "ZdaArchive.h"
 #include "ZdaArchiveSet.h"
+#include "ZdiAttribute.h"
 #include "ZdiFeature.h"
 #include "ZdiGeodataSet.h"
 #include "ZdiPrimitiveAttribute.h"
@@ -25,6 +26,7 @@
 #include "ZdpTaskAreaOfInterest.h"
 #include "ZdpUser.h"
 #include "ZmpPortalMap.h"
+#include "TypeGraphs.h"
 
 namespace {
 
@@ -326,4 +328,35 @@ TEST(FeatureReadersTest, ImageOfAnOutlineMap)
     EXPECT_EQ(copy->getSpatial(0)->getSpatialObjectType()->getName(), "Raster");
     ASSERT_EQ(copy->numAttributes(), 1);
     EXPECT_EQ(static_cast<const ZdiStringAttribute*>(copy->getAttribute(0))->getValue(), "kart.tif");
+}
+
+TEST(FeatureReadersTest, ImageOfAnOutlineMapWhoseStructHoldsItself)
+{
+    // The portal server's registry may hold a struct within itself; the image's copy of
+    // the types keeps it so, and the copied value is typed by the copied struct.
+    zs_test::expectInChild([]() -> std::string {
+        PortalSet portal;
+        ZdiFeature* feature = portal.feature("RASTERBILDE", 1);
+        auto* self = static_cast<ZdiStructAttributeType*>(portal.attributeType<ZdiStructAttributeType>("POST"));
+        self->addAttributeType(self);
+        self->addAttributeType(portal.attributeType<ZdiStringAttributeType>("FIL"));
+        static_cast<ZdiFeatureType*>(feature->getSpatialObjectType())->addAttributeType(self);
+        auto* value = new ZdiStructAttribute("", self);
+        value->addAttribute(new ZdiStringAttribute("", portal.attributeType<ZdiStringAttributeType>("FIL"), "kart.tif"));
+        feature->addAttribute(value);
+        feature->addSpatial(new ZdiGeometrySurface());
+
+        std::unique_ptr<ZdiGeodataSet> image(ZmpPortalMap::GetImage(feature));
+        std::unique_ptr<ZdiTypeRegistry> registry(image->getTypeRegistry());
+        const auto* copy = static_cast<const ZdiFeature*>(image->getComposite(0));
+        const auto* type = static_cast<const ZdiFeatureType*>(copy->getSpatialObjectType());
+        if (type->numAttributeTypes() != 1)
+            return "the feature type lost its struct";
+        const std::string wrong = zs_test::shapeOf(self, type->getAttributeType(0), true, false);
+        if (!wrong.empty())
+            return wrong;
+        if (copy->numAttributes() != 1 || copy->getAttribute(0)->getAttributeType() == nullptr)
+            return "the struct value lost its type";
+        return zs_test::shapeOf(self, copy->getAttribute(0)->getAttributeType(), true, false);
+    });
 }

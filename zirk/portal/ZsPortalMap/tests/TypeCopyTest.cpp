@@ -2,6 +2,8 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ZdiAttribute.h"
 #include "ZdiFeature.h"
@@ -14,6 +16,7 @@
 #include "ZdiSpatialPropertyType.h"
 #include "ZdiTypeRegistry.h"
 #include "ZmpGeodataPortalVisitor.h"
+#include "TypeGraphs.h"
 
 namespace {
 
@@ -184,4 +187,73 @@ TEST(TypeCopyWithoutRegistryTest, CopiesNothing)
     EXPECT_EQ(visitor.copyAttributeType(&type), nullptr);
     ZdiGeometrySurfaceType surface;
     EXPECT_EQ(visitor.copySpatialPropertyType(&surface), nullptr);
+}
+
+TEST_F(TypeCopyTest, TheRegistryTakesEachCopyAfterTheTypesItHolds)
+{
+    auto* inner = sourceType<ZdiStructAttributeType>("Inner");
+    inner->addAttributeType(sourceType<ZdiStringAttributeType>("i1"));
+    inner->addAttributeType(sourceType<ZdiRealAttributeType>("i2"));
+    auto* outer = sourceType<ZdiStructAttributeType>("Outer");
+    outer->addAttributeType(sourceType<ZdiDateAttributeType>("o1"));
+    outer->addAttributeType(inner);
+    outer->addAttributeType(sourceType<ZdiBoolAttributeType>("skipped"));
+    const ZdiAttributeType* copy = visitor.copyAttributeType(outer);
+
+    std::vector<std::string> order;
+    for (const ZdiAttributeType* type : registry.getAttributeTypeRegistry()->attribute_types())
+        order.push_back(type->getName());
+    EXPECT_EQ(order, (std::vector<std::string>{"i2", "i1", "Inner", "o1", "Outer"}));
+    EXPECT_EQ(registry.getAttributeTypeRegistry()->attribute_types().back(), copy);
+}
+
+TEST(TypeCopyGraphTest, RingsAreKeptAndEveryOtherWayDownIsCopied)
+{
+    for (const zs_test::TypeGraphCase& graphCase : zs_test::typeGraphCases()) {
+        SCOPED_TRACE(graphCase.name);
+        zs_test::expectInChild([&graphCase]() -> std::string {
+            zs_test::TypeGraph graph;
+            graphCase.build(graph);
+            ZdiComposedTypeRegistry registry;
+            registry.setAttributeTypeRegistry(new ZdiAttributeTypeRegistry());
+            ZmpGeodataPortalVisitor visitor;
+            visitor.setCopyTypeRegistry(&registry);
+            const ZdiAttributeType* copy = visitor.copyAttributeType(graph.entry);
+            const std::string wrong = zs_test::shapeOf(graph.entry, copy, true, false);
+            if (!wrong.empty())
+                return wrong;
+            const int registered = registry.getAttributeTypeRegistry()->numAttributeTypes();
+            if (registered != graphCase.copiesMade)
+                return std::to_string(registered) + " types registered";
+            return {};
+        });
+    }
+}
+
+TEST(TypeCopyGraphTest, AFeatureTypeWithARingIsCopiedWithItsRing)
+{
+    zs_test::expectInChild([]() -> std::string {
+        ZdiAttributeTypeRegistry sources;
+        auto* a = new ZdiStructAttributeType("A", "A", "", false, 1, 1);
+        auto* b = new ZdiStructAttributeType("B", "B", "", false, 0, 1);
+        sources.addAttributeType(a);
+        sources.addAttributeType(b);
+        a->addAttributeType(b);
+        b->addAttributeType(a);
+        ZdiFeatureType type;
+        type.addAttributeType(a);
+
+        ZdiComposedTypeRegistry registry;
+        registry.setAttributeTypeRegistry(new ZdiAttributeTypeRegistry());
+        registry.setSpatialPropertyTypeRegistry(new ZdiSpatialPropertyTypeRegistry());
+        ZmpGeodataPortalVisitor visitor;
+        visitor.setCopyTypeRegistry(&registry);
+        std::unique_ptr<ZdiFeatureType> copy(visitor.copyFeatureType(&type));
+        if (copy->numAttributeTypes() != 1)
+            return "the feature type lost its struct";
+        const ZdiAttributeType* aCopy = copy->getAttributeType(0);
+        if (!aCopy->isMandatory())
+            return "the mandatory flag is lost";
+        return zs_test::shapeOf(a, aCopy, true, false);
+    });
 }
