@@ -8,6 +8,7 @@
 #include "DRGdmKinds.h"
 #include "DRGdmText.h"
 #include "DRGdmTypeRegistryActions.h"
+#include "ZdiAttributeTypeGraph.h"
 #include "ZdiConflict.h"
 #include "ZdiFeatureTypeGroup.h"
 #include "ZdiPrimitiveAttributeType.h"
@@ -247,65 +248,36 @@ ZdiAttributeType* DRGdmTyperegistry::cloneAttributeType(bool defaultMode, ZdiAtt
 {
     if (model == nullptr || target == nullptr)
         return nullptr;
-    // Copied type by type with a stack of its own, in the order a recursion would take
-    // (a copy is registered before what it holds). A type met again in this copy is not
-    // copied again but shared, so that a struct that holds itself, directly or deeper,
-    // ends; the default mode shares the default types already copied.
-    std::map<const ZdiAttributeType*, ZdiAttributeType*> made;
-    struct Open {
-        ZdiAttributeType* model;
-        ZdiAttributeType* copy;
-        int next;
-    };
-    std::vector<Open> open;
-    const auto copyOf = [&](ZdiAttributeType* type) -> ZdiAttributeType* {
-        if (type == nullptr)
-            return nullptr;
-        if (defaultMode) {
-            if (auto it = copiedDefaultTypes.find(type->getPersistentID()); it != copiedDefaultTypes.end())
-                return it->second;
-        }
-        if (auto it = made.find(type); it != made.end())
-            return it->second;
-        auto* copy = static_cast<ZdiAttributeType*>(type->clone());
-        if (defaultMode) {
+    // A copy is registered before the copies it holds, as a recursive copy would register
+    // them. A type met again below itself gets its copy under way, so that a struct that
+    // holds itself, directly or deeper, is copied as one that holds itself; a type held
+    // twice is copied twice, except that the default mode shares the defaults copied.
+    ZdiAttributeTypeCopySteps steps;
+    steps.make = [this, target, defaultMode](const ZdiAttributeType& type) -> ZdiAttributeType* {
+        auto* copy = static_cast<ZdiAttributeType*>(type.clone());
+        if (defaultMode)
             target->addDefaultAttributeType(copy);
-            copiedDefaultTypes[type->getPersistentID()] = copy;
-        } else {
+        else
             target->addAttributeType(copy);
-        }
-        made[type] = copy;
-        if (ZdiAttributeType* modelDefault = type->getDefaultAttributeType()) {
+        if (ZdiAttributeType* modelDefault = type.getDefaultAttributeType()) {
             auto it = copiedDefaultTypes.find(modelDefault->getPersistentID());
             copy->setDefaultAttributeType(it != copiedDefaultTypes.end() ? it->second : nullptr);
         }
         if (auto* structure = drgdm::as<ZdiStructAttributeType>(copy))
             structure->clearAttributeTypes();
-        open.push_back({type, copy, 0});
         return copy;
     };
-    ZdiAttributeType* root = copyOf(model);
-    while (!open.empty()) {
-        Open& top = open.back();
-        ZdiAttributeType* copy = top.copy;
-        if (auto* list = drgdm::as<ZdiListAttributeType>(copy)) {
-            ZdiAttributeType* element = static_cast<ZdiListAttributeType*>(top.model)->getAttributeType();
-            open.pop_back();
-            list->setAttributeType(dynamic_cast<ZdiSingleAttributeType*>(copyOf(element)));
-        } else if (auto* structure = drgdm::as<ZdiStructAttributeType>(copy)) {
-            auto* modelStruct = static_cast<ZdiStructAttributeType*>(top.model);
-            if (top.next >= modelStruct->numAttributeTypes()) {
-                open.pop_back();
-                continue;
-            }
-            // copyOf may grow the stack: the frame is done with before it is called.
-            ZdiAttributeType* member = modelStruct->getAttributeType(top.next++);
-            structure->addAttributeType(copyOf(member));
-        } else {
-            open.pop_back();
-        }
+    if (defaultMode) {
+        steps.known = [this](const ZdiAttributeType& type) -> ZdiAttributeType* {
+            auto it = copiedDefaultTypes.find(type.getPersistentID());
+            return it != copiedDefaultTypes.end() ? it->second : nullptr;
+        };
+        steps.finish = [this](const ZdiAttributeType& type, ZdiAttributeType& copy) {
+            copiedDefaultTypes[type.getPersistentID()] = &copy;
+            return &copy;
+        };
     }
-    return root;
+    return copyAttributeTypeGraph(model, steps);
 }
 
 ZdiFeatureType* DRGdmTyperegistry::copyFeatureType(ZdiFeatureType* source, ZdiComposedTypeRegistry* destination)

@@ -43,30 +43,41 @@ ZdiAttributeType* copyAttributeTypeGraph(const ZdiAttributeType* source,
     };
     const auto link = steps.link ? steps.link : appendPart;
     std::vector<Step> path;
-    // The copies under way by their sources; with copyOnce, every copy made.
+    // The copies under way by their sources; with copyOnce, what stands for every copy made.
     std::unordered_map<const ZdiAttributeType*, ZdiAttributeType*> copies;
-    const auto begin = [&](const ZdiAttributeType& type, std::uint32_t index) {
+    // Puts the copy of type on the path, or gives at once what stands for it: a type known
+    // before, or null where type is left out.
+    const auto begin = [&](const ZdiAttributeType& type, std::uint32_t index, ZdiAttributeType*& standIn) {
+        standIn = steps.known ? steps.known(type) : nullptr;
+        if (standIn != nullptr)
+            return false;
         ZdiAttributeType* copy = steps.make(type);
         if (copy != nullptr || steps.copyOnce)
             copies.emplace(&type, copy);
-        if (copy != nullptr)
-            path.push_back({&type, copy, index, linksOf(type), 0});
-        return copy;
+        if (copy == nullptr)
+            return false;
+        path.push_back({&type, copy, index, linksOf(type), 0});
+        return true;
     };
 
-    ZdiAttributeType* result = begin(*source, 0);
+    ZdiAttributeType* result = nullptr;
+    if (!begin(*source, 0, result))
+        return result;
     while (!path.empty()) {
         Step& step = path.back();
         const std::size_t count = step.links.size();
         if (step.next == count) {
             const Step done = std::move(step);
             path.pop_back();
-            if (!steps.copyOnce)
+            ZdiAttributeType* standIn = steps.finish ? steps.finish(*done.source, *done.copy) : done.copy;
+            if (steps.copyOnce)
+                copies[done.source] = standIn;
+            else
                 copies.erase(done.source);
-            if (steps.finish)
-                steps.finish(*done.source, *done.copy);
-            if (!path.empty())
-                link(*path.back().copy, done.index, done.copy);
+            if (path.empty())
+                result = standIn;
+            else
+                link(*path.back().copy, done.index, standIn);
             continue;
         }
         const std::size_t at = steps.lastFirst ? count - 1 - step.next : step.next;
@@ -74,13 +85,13 @@ ZdiAttributeType* copyAttributeTypeGraph(const ZdiAttributeType* source,
         const ZdiAttributeType* part = step.links[at];
         ZdiAttributeType* holder = step.copy;
         const auto index = static_cast<std::uint32_t>(at);
-        if (part == nullptr) {
+        ZdiAttributeType* standIn = nullptr;
+        if (part == nullptr)
             link(*holder, index, nullptr);
-        } else if (const auto found = copies.find(part); found != copies.end()) {
+        else if (const auto found = copies.find(part); found != copies.end())
             link(*holder, index, found->second);
-        } else if (begin(*part, index) == nullptr) {
-            link(*holder, index, nullptr);
-        }
+        else if (!begin(*part, index, standIn))
+            link(*holder, index, standIn);
     }
     return result;
 }
@@ -93,7 +104,10 @@ std::vector<ZdiAttributeType*> attributeTypesBelow(ZdiAttributeType* type)
     // it is handed is the caller's own non-const type.
     steps.make = [](const ZdiAttributeType& source) { return const_cast<ZdiAttributeType*>(&source); };
     steps.link = [](ZdiAttributeType&, std::uint32_t, ZdiAttributeType*) {};
-    steps.finish = [&found](const ZdiAttributeType&, ZdiAttributeType& same) { found.push_back(&same); };
+    steps.finish = [&found](const ZdiAttributeType&, ZdiAttributeType& same) {
+        found.push_back(&same);
+        return &same;
+    };
     steps.copyOnce = true;
     copyAttributeTypeGraph(type, steps);
     return found;

@@ -86,6 +86,7 @@ ZdiAttributeType* ZmpGeodataPortalVisitor::copyAttributeType(const ZdiAttributeT
         copy.setMandatory(source.isMandatory());
         copy.setDescription(source.getDescription());
         finished.push_back(&copy);
+        return &copy;
     };
     // Struct members from the last to the first, so the copy holds them in reverse. A
     // struct met again below itself is linked to its copy under way: a registry may hold

@@ -7,6 +7,7 @@
 #include "TypeIdentity.h"
 #include "TypeRegistryLookup.h"
 #include "ZdiAttributeType.h"
+#include "ZdiAttributeTypeGraph.h"
 #include "ZdiConflict.h"
 #include "ZdiFeatureTypeGroup.h"
 #include "ZdiPrimitiveAttributeType.h"
@@ -129,31 +130,48 @@ void DRGdmTyperegistry::walkFeatureTypeGroup(ZdiFeatureTypeGroup* group,
 
 void DRGdmTyperegistry::walkType(ZdiType* type, DRGdmTypeRegistryIDAction& action)
 {
-    // A type met again inside itself (a struct that holds itself) is not entered again.
-    if (type == nullptr || !walking.insert(type).second)
-        return;
-    if (auto* list = dynamic_cast<ZdiListAttributeType*>(type)) {
-        action.onType(list);
-        walkType(list->getAttributeType(), action);
-    } else if (auto* structType = dynamic_cast<ZdiStructAttributeType*>(type)) {
-        action.onType(structType);
-        const std::vector<ZdiAttributeType*> members = structType->attribute_types();
-        for (ZdiAttributeType* member : members)
-            walkType(member, action);
-    } else if (auto* codeList = dynamic_cast<ZdiCodeListAttributeType*>(type)) {
-        action.onType(codeList);
-        for (int i = 0, n = codeList->numCodeTypes(); i < n; ++i)
-            action.onCodeType(codeList->getCodeType(static_cast<std::uint32_t>(i)));
-    } else if (auto* featureType = dynamic_cast<ZdiFeatureType*>(type)) {
-        if (action.onType(featureType)) {
-            const std::vector<ZdiAttributeType*> types = featureType->attribute_types();
-            for (ZdiAttributeType* attributeType : types)
-                walkType(attributeType, action);
+    // Depth first with a stack of its own, so that a chain of any depth ends. A type met
+    // again inside itself (a struct that holds itself) is not entered again.
+    struct Open {
+        ZdiType* type;
+        std::vector<ZdiType*> inner;
+        std::size_t next;
+    };
+    std::vector<Open> path;
+    const auto enter = [&](ZdiType* current) {
+        if (current == nullptr || !walking.insert(current).second)
+            return;
+        std::vector<ZdiType*> inner;
+        if (auto* list = dynamic_cast<ZdiListAttributeType*>(current)) {
+            action.onType(list);
+            inner.push_back(list->getAttributeType());
+        } else if (auto* structType = dynamic_cast<ZdiStructAttributeType*>(current)) {
+            action.onType(structType);
+            inner.assign(structType->attribute_types().begin(), structType->attribute_types().end());
+        } else if (auto* codeList = dynamic_cast<ZdiCodeListAttributeType*>(current)) {
+            action.onType(codeList);
+            for (int i = 0, n = codeList->numCodeTypes(); i < n; ++i)
+                action.onCodeType(codeList->getCodeType(static_cast<std::uint32_t>(i)));
+        } else if (auto* featureType = dynamic_cast<ZdiFeatureType*>(current)) {
+            if (action.onType(featureType))
+                inner.assign(featureType->attribute_types().begin(), featureType->attribute_types().end());
+        } else {
+            action.onType(current);
         }
-    } else {
-        action.onType(type);
+        path.push_back({current, std::move(inner), 0});
+    };
+    enter(type);
+    while (!path.empty()) {
+        Open& top = path.back();
+        if (top.next == top.inner.size()) {
+            walking.erase(top.type);
+            path.pop_back();
+            continue;
+        }
+        // enter may grow the path: the frame is done with before it is called.
+        ZdiType* next = top.inner[top.next++];
+        enter(next);
     }
-    walking.erase(type);
 }
 
 ZdiConflictSet* DRGdmTyperegistry::cloneComposedTypeRegistry(const std::string& options,
@@ -229,65 +247,42 @@ void DRGdmTyperegistry::copyDefaultAttributeTypes(ZdiComposedTypeRegistry* targe
 ZdiAttributeType* DRGdmTyperegistry::copyAttributeType(ZdiAttributeType* source, bool defaultMode,
                                                        ZdiAttributeTypeRegistry* registry)
 {
-    if (source == nullptr)
-        return nullptr;
-    if (defaultMode) {
-        if (const auto it = defaultClones.find(source->getPersistentID()); it != defaultClones.end())
-            return it->second;
-    }
-    if (const auto it = inProgress.find(source); it != inProgress.end())
-        return it->second;
-
-    std::unique_ptr<ZdiAttributeType> owned(static_cast<ZdiAttributeType*>(source->clone()));
-    ZdiAttributeType* copy = owned.get();
-    copyIdentity(*source, *copy);
-    if (registry != nullptr) {
-        if (defaultMode)
-            registry->addDefaultAttributeType(owned.release());
-        else
-            registry->addAttributeType(owned.release());
-    }
-    if (const ZdiAttributeType* def = source->getDefaultAttributeType()) {
-        const auto it = defaultClones.find(def->getPersistentID());
-        copy->setDefaultAttributeType(it != defaultClones.end() ? it->second : nullptr);
-    }
-
-    inProgress[source] = copy;
-    struct Done {
-        std::map<const ZdiAttributeType*, ZdiAttributeType*>& map;
-        const ZdiAttributeType* key;
-        ~Done() { map.erase(key); }
-    } done{inProgress, source};
-
-    if (source->type_code() == ZdiListAttributeType::classCode) {
-        ZdiSingleAttributeType* element = static_cast<ZdiListAttributeType*>(source)->getAttributeType();
-        ZdiAttributeType* elementCopy = copyAttributeType(element, defaultMode, registry);
-        static_cast<ZdiListAttributeType*>(copy)->setAttributeType(
-            dynamic_cast<ZdiSingleAttributeType*>(elementCopy));
-    } else if (auto* structType = TypeRegistryLookup::asStruct(source)) {
-        auto* structCopy = static_cast<ZdiStructAttributeType*>(copy);
-        structCopy->clearAttributeTypes();
-        const std::vector<ZdiAttributeType*> members = structType->attribute_types();
-        for (ZdiAttributeType* member : members) {
-            if (member == nullptr)
-                continue;
-            ZdiAttributeType* memberCopy = nullptr;
-            if (defaultMode) {
-                const auto it = defaultClones.find(member->getPersistentID());
-                memberCopy = it != defaultClones.end() ? it->second
-                                                       : copyAttributeType(member, true, registry);
-            } else {
-                memberCopy = copyAttributeType(member, false, registry);
-            }
-            structCopy->addAttributeType(memberCopy);
+    // Each copy is registered before the copies it holds, as a recursive copy would
+    // register them. A struct met again below itself gets its copy under way; a type held
+    // twice is copied twice, except that the default mode takes the copy of a default made
+    // before.
+    ZdiAttributeTypeCopySteps steps;
+    steps.make = [this, registry, defaultMode](const ZdiAttributeType& type) -> ZdiAttributeType* {
+        std::unique_ptr<ZdiAttributeType> owned(static_cast<ZdiAttributeType*>(type.clone()));
+        ZdiAttributeType* copy = owned.get();
+        copyIdentity(type, *copy);
+        if (registry != nullptr) {
+            if (defaultMode)
+                registry->addDefaultAttributeType(owned.release());
+            else
+                registry->addAttributeType(owned.release());
         }
+        if (const ZdiAttributeType* def = type.getDefaultAttributeType()) {
+            const auto it = defaultClones.find(def->getPersistentID());
+            copy->setDefaultAttributeType(it != defaultClones.end() ? it->second : nullptr);
+        }
+        if (copy->type_code() == ZdiStructAttributeType::classCode)
+            static_cast<ZdiStructAttributeType*>(copy)->clearAttributeTypes();
+        // Without a registry the copy is the caller's.
+        owned.release();
+        return copy;
+    };
+    if (defaultMode) {
+        steps.known = [this](const ZdiAttributeType& type) -> ZdiAttributeType* {
+            const auto it = defaultClones.find(type.getPersistentID());
+            return it != defaultClones.end() ? it->second : nullptr;
+        };
+        steps.finish = [this](const ZdiAttributeType& type, ZdiAttributeType& copy) {
+            defaultClones[type.getPersistentID()] = &copy;
+            return &copy;
+        };
     }
-
-    if (defaultMode)
-        defaultClones[source->getPersistentID()] = copy;
-    // Without a registry the copy is the caller's.
-    owned.release();
-    return copy;
+    return copyAttributeTypeGraph(source, steps);
 }
 
 void DRGdmTyperegistry::bindFeatureTypes(ZdiFeatureTypeGroup* group, ZdiComposedTypeRegistry* target)

@@ -92,8 +92,6 @@ private:
 
     // Attribute types copied in default mode, by the id of their source.
     std::map<std::int64_t, ZdiAttributeType*> defaultClones;
-    // The copies under way, by their source: a struct that holds itself gets its copy.
-    std::map<const ZdiAttributeType*, ZdiAttributeType*> inProgress;
     // The types the walk is inside of, so that a struct that holds itself ends it.
     std::set<const ZdiType*> walking;
     bool copyRoleTypes = false;

@@ -7,6 +7,7 @@
 #include "TypeIdentity.h"
 #include "TypeRegistryLookup.h"
 #include "ZdiAttributeType.h"
+#include "ZdiAttributeTypeGraph.h"
 #include "ZdiFeatureTypeGroup.h"
 #include "ZdiSpatialObjectType.h"
 #include "ZdiSpatialPropertyType.h"
@@ -187,12 +188,12 @@ ZdiComposedTypeRegistry* TypeRegistryCloneContext::cloneTypeRegistry(ZdiComposed
     return composed.release();
 }
 
-ZdiAttributeType* TypeRegistryCloneContext::cloneWithIdentity(ZdiAttributeType* source,
+ZdiAttributeType* TypeRegistryCloneContext::cloneWithIdentity(const ZdiAttributeType& source,
                                                           bool keepIdentity) const
 {
-    auto* clone = static_cast<ZdiAttributeType*>(source->clone());
+    auto* clone = static_cast<ZdiAttributeType*>(source.clone());
     if (keepIdentity)
-        copyIdentity(*source, *clone);
+        copyIdentity(source, *clone);
     return clone;
 }
 
@@ -204,7 +205,7 @@ ZdiAttributeType* TypeRegistryCloneContext::cloneAttributeType(ZdiAttributeType*
         return nullptr;
     const std::int64_t id = source->getPersistentID();
     if (TypeRegistryLookup::isPrimitive(source)) {
-        ZdiAttributeType* clone = cloneWithIdentity(source, keepIdentity);
+        ZdiAttributeType* clone = cloneWithIdentity(*source, keepIdentity);
         allClones[id] = clone;
         records[id] = {source, clone};
         addTo(target, clone, asDefault);
@@ -243,88 +244,137 @@ void TypeRegistryCloneContext::discardStruct(ZdiStructAttributeType* clone,
     delete clone;
 }
 
+ZdiAttributeType* TypeRegistryCloneContext::earlierStruct(std::int64_t id) const
+{
+    const auto it = records.find(id);
+    if (it == records.end())
+        return nullptr;
+    auto* earlier = dynamic_cast<ZdiAttributeType*>(it->second.clone);
+    if (TypeRegistryLookup::asStruct(earlier) == nullptr)
+        plat::debugOutput(u"\nERROR! Attributt er allerede klonet, men ikke som structattributt.\n");
+    return earlier;
+}
+
 ZdiAttributeType* TypeRegistryCloneContext::cloneStruct(ZdiStructAttributeType* source,
                                                        ZdiAttributeTypeRegistry* target,
                                                        bool asDefault, bool keepIdentity)
 {
-    const std::int64_t id = source->getPersistentID();
-    if (const auto it = records.find(id); it != records.end()) {
-        auto* earlier = dynamic_cast<ZdiAttributeType*>(it->second.clone);
-        if (TypeRegistryLookup::asStruct(earlier) == nullptr)
-            plat::debugOutput(u"\nERROR! Attributt er allerede klonet, men ikke som structattributt.\n");
-        return earlier;
-    }
+    // The struct clones under way, the outermost first; the graph copy keeps the walk's
+    // own stack, so a chain of any depth ends. Nested structs keep their identities.
+    enum class State { open, standIn, givenUp };
+    struct Open {
+        ZdiStructAttributeType* clone;
+        bool keepIdentity;
+        // Whether a registry holds the clone; one that none holds is freed when given up.
+        bool held;
+        State state;
+        // What stands for a clone that was made again of a default struct cloned before.
+        ZdiAttributeType* standIn;
+    };
+    std::vector<Open> open;
+    // A struct given up on or standing in takes no more members.
+    const auto taking = [&open] { return open.empty() || open.back().state == State::open; };
+    // Whether the primitive members of the struct under way keep their identities.
+    const auto holderKeeps = [&open, keepIdentity] { return open.empty() ? keepIdentity : open.back().keepIdentity; };
 
-    ZdiStructAttributeType* clone = source->clone();
-    if (keepIdentity)
-        copyIdentity(*source, *clone);
-    clone->clearAttributeTypes();
-    allClones[id] = clone;
-    const std::int64_t cloneId = clone->getPersistentID();
-    // Whether a registry holds the clone; one that none holds is freed when given up.
-    bool held = false;
+    ZdiAttributeTypeCopySteps steps;
+    steps.known = [&](const ZdiAttributeType& type) -> ZdiAttributeType* {
+        if (!taking())
+            return nullptr;
+        const std::int64_t id = type.getPersistentID();
+        if (TypeRegistryLookup::isPrimitive(&type))
+            return holderKeeps() ? recorded<ZdiAttributeType>(id) : nullptr;
+        if (dynamic_cast<const ZdiStructAttributeType*>(&type) != nullptr)
+            return earlierStruct(id);
+        if (dynamic_cast<const ZdiListAttributeType*>(&type) != nullptr)
+            return recorded<ZdiListAttributeType>(id);
+        return nullptr;
+    };
+    steps.make = [&](const ZdiAttributeType& type) -> ZdiAttributeType* {
+        if (!taking())
+            return nullptr;
+        if (TypeRegistryLookup::isPrimitive(&type)) {
+            // Member clones of primitives are not recorded.
+            ZdiAttributeType* memberClone = cloneWithIdentity(type, holderKeeps());
+            addTo(target, memberClone, asDefault);
+            return memberClone;
+        }
+        if (dynamic_cast<const ZdiListAttributeType*>(&type) != nullptr) {
+            // The list's clone is not made yet: the struct cannot be completed.
+            open.back().state = State::givenUp;
+            return nullptr;
+        }
+        // Other kinds are skipped, and so is a struct whose record holds no attribute type.
+        const auto* structSource = dynamic_cast<const ZdiStructAttributeType*>(&type);
+        if (structSource == nullptr || records.count(type.getPersistentID()) != 0)
+            return nullptr;
 
-    if (asDefault) {
-        if (const auto it = defaultStructs.find(cloneId); it != defaultStructs.end()) {
+        const bool keep = open.empty() ? keepIdentity : true;
+        ZdiStructAttributeType* clone = structSource->clone();
+        if (keep)
+            copyIdentity(*structSource, *clone);
+        clone->clearAttributeTypes();
+        const std::int64_t id = structSource->getPersistentID();
+        allClones[id] = clone;
+        const std::int64_t cloneId = clone->getPersistentID();
+        Open frame{clone, keep, false, State::open, nullptr};
+        if (asDefault) {
+            if (const auto it = defaultStructs.find(cloneId); it != defaultStructs.end()) {
+                allClones[id] = it->second;
+                frame.state = State::standIn;
+                frame.standIn = it->second;
+                open.push_back(frame);
+                return clone;
+            }
+            addTo(target, clone, true);
+            frame.held = target != nullptr;
+            defaultStructs[cloneId] = clone;
+        }
+        records[cloneId] = {nullptr, clone};
+        open.push_back(frame);
+        return clone;
+    };
+    steps.link = [&](ZdiAttributeType&, std::uint32_t, ZdiAttributeType* part) {
+        if (taking() && part != nullptr)
+            open.back().clone->addAttributeType(part);
+    };
+    steps.finish = [&](const ZdiAttributeType&, ZdiAttributeType& copy) -> ZdiAttributeType* {
+        if (open.empty() || open.back().clone != &copy)
+            return &copy; // a primitive member
+        const Open frame = open.back();
+        open.pop_back();
+        ZdiStructAttributeType* clone = frame.clone;
+        if (frame.state == State::standIn) {
+            delete clone;
+            return frame.standIn;
+        }
+        if (frame.state == State::givenUp) {
+            if (!frame.held)
+                discardStruct(clone, target);
+            return nullptr;
+        }
+        if (asDefault)
+            return clone;
+        const std::int64_t cloneId = clone->getPersistentID();
+        if (const auto it = structs.find(cloneId); it != structs.end()) {
             ZdiAttributeType* kept = it->second;
-            allClones[id] = kept;
+            // Whatever learnt of this clone meanwhile is pointed at the struct kept.
+            for (auto& [key, record] : records)
+                if (record.clone == clone)
+                    record.clone = kept;
+            repoint(allClones, static_cast<ZdiAttributeType*>(clone), kept);
+            if (target != nullptr) {
+                repointMembers(target->attribute_types(), clone, kept);
+                repointMembers(target->default_attribute_types(), clone, kept);
+            }
             delete clone;
             return kept;
         }
-        addTo(target, clone, true);
-        held = target != nullptr;
-        defaultStructs[cloneId] = clone;
-    }
-    records[cloneId] = {nullptr, clone};
-
-    // A copy: the target registry (whose structs may be given up on) may hold the source.
-    const std::vector<ZdiAttributeType*> members = source->attribute_types();
-    for (ZdiAttributeType* member : members) {
-        if (member == nullptr)
-            continue;
-        if (TypeRegistryLookup::isPrimitive(member)) {
-            ZdiAttributeType* memberClone =
-                keepIdentity ? recorded<ZdiAttributeType>(member->getPersistentID()) : nullptr;
-            if (memberClone == nullptr) {
-                memberClone = cloneWithIdentity(member, keepIdentity);
-                addTo(target, memberClone, asDefault);
-            }
-            clone->addAttributeType(memberClone);
-        } else if (TypeRegistryLookup::asStruct(member) != nullptr) {
-            // Nested structs go to the registry of the struct that holds them.
-            if (ZdiAttributeType* inner = cloneAttributeType(member, target, asDefault, true))
-                clone->addAttributeType(inner);
-        } else if (dynamic_cast<ZdiListAttributeType*>(member) != nullptr) {
-            auto* list = recorded<ZdiListAttributeType>(member->getPersistentID());
-            if (list == nullptr) {
-                // The list's clone is not made yet: the struct cannot be completed.
-                if (!held)
-                    discardStruct(clone, target);
-                return nullptr;
-            }
-            clone->addAttributeType(list);
-        }
-    }
-
-    if (asDefault)
+        addTo(target, clone, false);
+        structs[cloneId] = clone;
         return clone;
-    if (const auto it = structs.find(cloneId); it != structs.end()) {
-        ZdiAttributeType* kept = it->second;
-        // Whatever learnt of this clone meanwhile is pointed at the struct kept.
-        for (auto& [key, record] : records)
-            if (record.clone == clone)
-                record.clone = kept;
-        repoint(allClones, static_cast<ZdiAttributeType*>(clone), kept);
-        if (target != nullptr) {
-            repointMembers(target->attribute_types(), clone, kept);
-            repointMembers(target->default_attribute_types(), clone, kept);
-        }
-        delete clone;
-        return kept;
-    }
-    addTo(target, clone, false);
-    structs[cloneId] = clone;
-    return clone;
+    };
+    return copyAttributeTypeGraph(source, steps);
 }
 
 ZdiFeatureType* TypeRegistryCloneContext::cloneFeatureType(ZdiFeatureType* source,
@@ -346,12 +396,12 @@ ZdiFeatureType* TypeRegistryCloneContext::cloneFeatureType(ZdiFeatureType* sourc
         ZdiAttributeType* use =
             keepIdentity ? recorded<ZdiAttributeType>(type->getPersistentID()) : nullptr;
         if (use == nullptr) {
-            use = cloneWithIdentity(type, keepIdentity);
+            use = cloneWithIdentity(*type, keepIdentity);
             if (ZdiStructAttributeType* structClone = TypeRegistryLookup::asStruct(use)) {
                 structClone->clearAttributeTypes();
                 for (ZdiAttributeType* member : TypeRegistryLookup::asStruct(type)->attribute_types())
                     if (member != nullptr)
-                        structClone->addAttributeType(cloneWithIdentity(member, keepIdentity));
+                        structClone->addAttributeType(cloneWithIdentity(*member, keepIdentity));
             }
         }
         clone->addAttributeType(use);

@@ -48,7 +48,10 @@ private:
     template <class T>
     T* recorded(std::int64_t id) const;
     // A model clone of the type, with its source's identity when keepIdentity.
-    ZdiAttributeType* cloneWithIdentity(ZdiAttributeType* source, bool keepIdentity) const;
+    ZdiAttributeType* cloneWithIdentity(const ZdiAttributeType& source, bool keepIdentity) const;
+    // The record's clone of a struct's id as an attribute type, or null; a record that is
+    // no struct is reported.
+    ZdiAttributeType* earlierStruct(std::int64_t id) const;
     ZdiAttributeType* cloneStruct(ZdiStructAttributeType* source, ZdiAttributeTypeRegistry* target,
                                   bool asDefault, bool keepIdentity);
     // A struct clone given up on: forgotten by the maps and by the structs of target.

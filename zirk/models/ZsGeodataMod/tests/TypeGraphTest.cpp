@@ -152,8 +152,9 @@ TEST(GeodataTypeGraphs, ACopyLeavesOutWhatItDoesNotMakeAndWhatIsBelowIt)
     steps.link = [&](ZdiAttributeType& holder, std::uint32_t index, ZdiAttributeType* part) {
         links.push_back(holder.getName() + std::to_string(index) + (part ? part->getName() : "-"));
     };
-    steps.finish = [&](const ZdiAttributeType& source, ZdiAttributeType&) {
+    steps.finish = [&](const ZdiAttributeType& source, ZdiAttributeType& copy) {
         finished.push_back(source.getName());
+        return &copy;
     };
     EXPECT_EQ(copyAttributeTypeGraph(nullptr, steps), nullptr);
     const ZdiAttributeType* copy = copyAttributeTypeGraph(kept, steps);
@@ -162,6 +163,53 @@ TEST(GeodataTypeGraphs, ACopyLeavesOutWhatItDoesNotMakeAndWhatIsBelowIt)
     EXPECT_EQ(made, (std::vector<std::string>{"kept", "dropped", "leaf"}));
     EXPECT_EQ(links, (std::vector<std::string>{"kept0-", "kept1leaf"}));
     EXPECT_EQ(finished, (std::vector<std::string>{"leaf", "kept"}));
+}
+
+TEST(GeodataTypeGraphs, KnownTypesAndStandInsAreLinkedAsTheyAre)
+{
+    TypeGraph graph;
+    ZdiStructAttributeType* known = graph.addStruct("known");
+    known->addAttributeType(graph.add<ZdiIntegerAttributeType>("below known"));
+    ZdiStructAttributeType* replaced = graph.addStruct("replaced");
+    replaced->addAttributeType(graph.add<ZdiStringAttributeType>("below replaced"));
+    ZdiStructAttributeType* outer = graph.addStruct("outer");
+    outer->addAttributeType(known);
+    outer->addAttributeType(replaced);
+    outer->addAttributeType(replaced);
+
+    // Types made before, which the copy takes as they are.
+    ZdiStructAttributeType knownBefore;
+    ZdiStructAttributeType replacedBefore;
+    ZdiStructAttributeType outerBefore;
+    std::vector<std::unique_ptr<ZdiAttributeType>> copies;
+    std::vector<std::string> made;
+    ZdiAttributeTypeCopySteps steps;
+    steps.known = [&](const ZdiAttributeType& source) -> ZdiAttributeType* {
+        return &source == known ? &knownBefore : nullptr;
+    };
+    steps.make = [&](const ZdiAttributeType& source) -> ZdiAttributeType* {
+        made.push_back(source.getName());
+        copies.emplace_back(static_cast<ZdiAttributeType*>(source.clone()));
+        if (auto* copy = dynamic_cast<ZdiStructAttributeType*>(copies.back().get()))
+            copy->clearAttributeTypes();
+        return copies.back().get();
+    };
+    steps.finish = [&](const ZdiAttributeType& source, ZdiAttributeType& copy) -> ZdiAttributeType* {
+        if (&source == replaced)
+            return &replacedBefore;
+        return &source == outer ? &outerBefore : &copy;
+    };
+    steps.copyOnce = true;
+    EXPECT_EQ(copyAttributeTypeGraph(outer, steps), &outerBefore);
+    // Nothing below a known type is walked, and a stand-in is met again as itself.
+    EXPECT_EQ(made, (std::vector<std::string>{"outer", "replaced", "below replaced"}));
+    const auto* outerCopy = static_cast<const ZdiStructAttributeType*>(copies.front().get());
+    EXPECT_EQ(outerCopy->attribute_types(),
+              (std::vector<ZdiAttributeType*>{&knownBefore, &replacedBefore, &replacedBefore}));
+    EXPECT_EQ(replacedBefore.numAttributeTypes(), 0);
+    // A known entry is the copy.
+    EXPECT_EQ(copyAttributeTypeGraph(known, steps), &knownBefore);
+    EXPECT_EQ(made.size(), 3u);
 }
 
 } // namespace

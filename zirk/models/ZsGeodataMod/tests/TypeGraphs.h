@@ -52,6 +52,25 @@ struct TypeGraph {
         types.clear();
         return out;
     }
+
+    // Released in the order a registry that is copied from the entry lists them: the lists
+    // first (a registry clone takes the list clones made before a struct), then the entry,
+    // then the others, the last made first (so that a chain is listed outermost first).
+    std::vector<ZdiAttributeType*> releaseEntryFirst()
+    {
+        std::vector<ZdiAttributeType*> out;
+        for (auto& type : types)
+            if (type.get() != entry && type->type_code() == ZdiListAttributeType::classCode)
+                out.push_back(type.release());
+        out.push_back(entry);
+        for (auto type = types.rbegin(); type != types.rend(); ++type)
+            if (*type != nullptr && type->get() != entry)
+                out.push_back(type->release());
+        for (auto& type : types)
+            type.release();
+        types.clear();
+        return out;
+    }
 };
 
 struct TypeGraphCase {
@@ -156,6 +175,16 @@ inline std::vector<ZdiAttributeType*> partsOf(const ZdiAttributeType* type)
     if (const auto* record = dynamic_cast<const ZdiStructAttributeType*>(type))
         return record->attribute_types();
     return {};
+}
+
+// The first of types of like's class and name, or null: the copy of like among copies
+// that are registered in an order of their own.
+inline ZdiAttributeType* sameKindAndName(const std::vector<ZdiAttributeType*>& types, const ZdiAttributeType& like)
+{
+    for (ZdiAttributeType* type : types)
+        if (type->type_code() == like.type_code() && type->getName() == like.getName())
+            return type;
+    return nullptr;
 }
 
 // What is wrong with copy as a deep copy of source, or empty. Every type of the copy is

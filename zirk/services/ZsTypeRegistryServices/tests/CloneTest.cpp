@@ -174,6 +174,33 @@ TEST_F(TypeRegClone, AStructBeforeItsListMemberIsGivenUp)
         delete member;
 }
 
+TEST_F(TypeRegClone, ANestedStructBeforeItsListMemberIsGivenUpAlone)
+{
+    auto* number = r.attribute<ZdiIntegerAttributeType>("NR", 1);
+    auto* numbers = named(new ZdiListAttributeType(), "NR-LISTE", 3);
+    numbers->setAttributeType(number);
+    auto* inner = named(new ZdiStructAttributeType(), "INDRE", 2);
+    inner->addAttributeType(numbers);
+    r.structType("YTRE", 4, {inner, number});
+    r.attributes->addAttributeType(numbers);
+    r.attributes->addAttributeType(inner);
+
+    auto clone = cloneOf(r.composed.get());
+    ZdiAttributeTypeRegistry* attributes = clone->getAttributeTypeRegistry();
+    // NR, YTRE without the struct given up, NR-LISTE, and INDRE cloned when its turn came.
+    ASSERT_EQ(attributes->numAttributeTypes(), 4);
+    auto* outer = static_cast<ZdiStructAttributeType*>(attributes->getAttributeType(1));
+    EXPECT_EQ(outer->getName(), "YTRE");
+    ASSERT_EQ(outer->numAttributeTypes(), 1);
+    EXPECT_EQ(outer->getAttributeType(0), attributes->getAttributeType(0));
+    auto* innerClone = static_cast<ZdiStructAttributeType*>(attributes->getAttributeType(3));
+    EXPECT_EQ(innerClone->getName(), "INDRE");
+    ASSERT_EQ(innerClone->numAttributeTypes(), 1);
+    EXPECT_EQ(innerClone->getAttributeType(0), attributes->getAttributeType(2));
+    EXPECT_EQ(static_cast<ZdiListAttributeType*>(attributes->getAttributeType(2))->getAttributeType(),
+              attributes->getAttributeType(0));
+}
+
 TEST_F(TypeRegClone, TheGroupTreeIsKeptWithItsFeatureTypesBent)
 {
     ZdiFeatureType* road = r.feature("Veg", 10, {});
