@@ -9,6 +9,7 @@
 #include "DRGdmTypeRegistryExports.h"
 #include "TypeGraphs.h"
 #include "ZdiConflict.h"
+#include "ZdiSpatialObjectType.h"
 #include "ZdiTypeRegistry.h"
 
 namespace {
