@@ -249,10 +249,12 @@ ZdiAttributeType* DRGdmTyperegistry::cloneAttributeType(bool defaultMode, ZdiAtt
     if (model == nullptr || target == nullptr)
         return nullptr;
     // A copy is registered before the copies it holds, as a recursive copy would register
-    // them. A type met again below itself gets its copy under way, so that a struct that
-    // holds itself, directly or deeper, is copied as one that holds itself; a type held
-    // twice is copied twice, except that the default mode shares the defaults copied.
+    // them. A type met again within one copy is not copied again but shared, so that a
+    // struct that holds itself, directly or deeper, is copied as one that holds itself,
+    // and a nest of structs each holding the next twice stays as small as its source; the
+    // default mode also shares the defaults copied before.
     ZdiAttributeTypeCopySteps steps;
+    steps.copyOnce = true;
     steps.make = [this, target, defaultMode](const ZdiAttributeType& type) -> ZdiAttributeType* {
         auto* copy = static_cast<ZdiAttributeType*>(type.clone());
         if (defaultMode)

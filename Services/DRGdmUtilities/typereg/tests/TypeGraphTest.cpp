@@ -1,5 +1,5 @@
 // Struct types that hold each other, and deep chains, through the registry clone: it
-// ends, keeps the rings, copies each default once and the other types once per way down.
+// ends, keeps the rings and copies each type once, a default or not.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,7 +17,7 @@ namespace {
 using zs_test::TypeGraph;
 using zs_test::TypeGraphCase;
 
-TEST(RegistryCloningGraphs, RingsAreKeptDefaultsCopiedOnceAndOtherTypesPerWayDown)
+TEST(RegistryCloningGraphs, RingsAreKeptAndEachTypeCopiedOnce)
 {
     for (const TypeGraphCase& graphCase : zs_test::typeGraphCases()) {
         for (const bool asDefault : {false, true}) {
@@ -52,12 +52,12 @@ TEST(RegistryCloningGraphs, RingsAreKeptDefaultsCopiedOnceAndOtherTypesPerWayDow
                     const ZdiAttributeType* copied = zs_test::sameKindAndName(copies->default_attribute_types(), *entry);
                     return zs_test::shapeOf(entry, copied, false, true);
                 }
-                if (copies->numAttributeTypes() != graphCase.copiesMade)
+                if (copies->numAttributeTypes() != graphCase.distinctTypes)
                     return std::to_string(copies->numAttributeTypes()) + " types copied";
                 ZdiFeatureTypeRegistry* made = copy.getFeatureTypeRegistry();
                 if (made->numFeatureTypes() != 1 || made->getFeatureType(0)->numAttributeTypes() != 1)
                     return "the feature type is not copied with its type";
-                return zs_test::shapeOf(entry, made->getFeatureType(0)->getAttributeType(0), false, false);
+                return zs_test::shapeOf(entry, made->getFeatureType(0)->getAttributeType(0), false, true);
             });
         }
     }
