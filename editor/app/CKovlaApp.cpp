@@ -386,7 +386,8 @@ void CKovlaApp::FilKommandolinje(const cStartValg& valg)
         return;
     case Kommandolinjevalg::Arbeidskatalog: {
         std::error_code ec;
-        const std::filesystem::path k = std::filesystem::absolute(UT_TilPath(ord.front()), ec);
+        const std::filesystem::path k =
+            std::filesystem::absolute(UT_TilPath(UT_FinnUansettStorrelse(ord.front())), ec);
         if (ec || !std::filesystem::is_directory(k, ec)) {
             HL_SkrivLoggLinje(u"Kommandolinje: \"" + ord.front() + u"\" er ingen katalog");
             return;
@@ -411,7 +412,7 @@ void CKovlaApp::FilKommandolinje(const cStartValg& valg)
     bool ok = true;
     for (const auto& o : ord) {
         std::error_code ec;
-        const std::filesystem::path p = std::filesystem::absolute(UT_TilPath(o), ec);
+        const std::filesystem::path p = std::filesystem::absolute(UT_TilPath(UT_FinnUansettStorrelse(o)), ec);
         std::FILE* f = ec ? nullptr : std::fopen(p.c_str(), "rb");
         if (!f || !std::filesystem::is_regular_file(p, ec)) {
             if (f)

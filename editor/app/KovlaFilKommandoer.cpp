@@ -36,6 +36,7 @@
 #include "Prosjektfil.h"
 #include "UT_Sti.h"
 #include "UiThread.h"
+#include "cAapneFilDialog.h"
 #include "cOppsett.h"
 #include "cParamDoc.h"
 #include "cParamView.h"
@@ -220,12 +221,12 @@ void AapneDatafilerJobb()
     std::vector<std::u16string> navn;
     bool bakgrunn = false, stengFor = false, nyIndeks = false;
     pq::runModal([&] {
-        QFileDialog d(KovlaApp().Hovedvindu(), QStringLiteral("Åpne datafiler"),
-                      TilQString(FilDialogMappe(HentArbeidskatalog())),
-                      QStringLiteral("KOVLA-filer (*.sos *.SOS *.las *.laz *.gml *.json *.geojson *.par *.kom);;"
-                                     "ZOZO-filer (*.sos *.SOS);;LAS-filer (*.las *.laz);;GML-filer (*.gml);;"
-                                     "JSON-filer (*.json *.geojson);;GPX-filer (*.gpx);;Shape-filer (*.shp);;"
-                                     "Filliste (*.par);;Kommando-filer (*.kom);;Alle filer (*)"));
+        cAapneFilDialog d(KovlaApp().Hovedvindu(), QStringLiteral("Åpne datafiler"),
+                          TilQString(FilDialogMappe(HentArbeidskatalog())),
+                          QStringLiteral("KOVLA-filer (*.sos *.SOS *.las *.laz *.gml *.json *.geojson *.par *.kom);;"
+                                         "ZOZO-filer (*.sos *.SOS);;LAS-filer (*.las *.laz);;GML-filer (*.gml);;"
+                                         "JSON-filer (*.json *.geojson);;GPX-filer (*.gpx);;Shape-filer (*.shp);;"
+                                         "Filliste (*.par);;Kommando-filer (*.kom);;Alle filer (*)"));
         d.setFileMode(QFileDialog::ExistingFiles);
         // Our own dialog, so that the three choices sit below the files.
         d.setOption(QFileDialog::DontUseNativeDialog, true);

@@ -591,9 +591,11 @@ void makroTraad(KjoreForesporsel f)
 
 bool OpenMakro(std::vector<std::u16string> stier, VinduId eier)
 {
-    for (const auto& s : stier) {
+    for (auto& s : stier) {
         if (s.empty())
             return false;
+        // A name in another letter case is the macro that is there.
+        s = UT_FinnUansettStorrelse(medEndelse(s));
         if (MakroKjorer()) {
             HentKovlaUi().Pip(PipType::Advarsel);
             return false;

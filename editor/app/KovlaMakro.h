@@ -59,8 +59,9 @@ void SkrivMakrolinjeTilLogg(const MakroLinje& linje);
 bool ErMakrotraad();
 int32_t MakroJobbFlagg();
 
-// Starts the player for the files (each tested against the version "L1.00");
-// a beep when a macro runs already. Returns whether it started.
+// Starts the player for the files (each looked up without regard to letter
+// case and tested against the version "L1.00"); a beep when a macro runs
+// already. Returns whether it started.
 bool OpenMakro(std::vector<std::u16string> stier, VinduId eier);
 void StartMakrofil(std::u16string_view sti, VinduId eier);
 // Waits until the player has ended (at exit and in tests; it is told to

@@ -314,8 +314,8 @@ std::u16string PolyLosSti(std::u16string_view fil, std::u16string_view arbeidska
         return {};
     const std::filesystem::path p = UT_TilPath(fil);
     if (p.is_absolute() || arbeidskatalog.empty())
-        return std::u16string(fil);
-    return UT_FraPath((UT_TilPath(arbeidskatalog) / p).lexically_normal());
+        return UT_FinnUansettStorrelse(fil);
+    return UT_FinnUansettStorrelse(UT_FraPath((UT_TilPath(arbeidskatalog) / p).lexically_normal()));
 }
 
 std::optional<std::vector<std::u16string>> HentFlateEgenskapsnavn(std::u16string_view fil)

@@ -47,7 +47,8 @@ QHBoxLayout* TdOkAvbryt(cKovlaDialog& d, std::u16string_view okTekst = u"OK", QW
 std::u16string VinduRensNavn(std::u16string_view navn);
 
 // A polygon data file named relative to the work folder, made absolute
-// against it (never against the process's current folder).
+// against it (never against the process's current folder), and looked up
+// without regard to letter case.
 std::u16string PolyLosSti(std::u16string_view fil, std::u16string_view arbeidskatalog);
 // The attribute names of the file's area groups (".FLATE", ".MULTIFLATE"):
 // the first word of every GINFO line beginning with "..", "..REF" excepted,

@@ -23,6 +23,7 @@
 #include "Notify.h"
 #include "UT_Format.h"
 #include "UT_Tekst.h"
+#include "cAapneFilDialog.h"
 #include "cEditFarge.h"
 
 namespace {
@@ -497,7 +498,7 @@ void dlgLagOppsDatalag::onCommand(int id, int varsel)
         komfilEndret();
         return;
     case kDoBla: {
-        const QString valgt = QFileDialog::getOpenFileName(
+        const QString valgt = cAapneFilDialog::HentFilnavn(
             this, QStringLiteral("Finn KOM-fil"),
             komfil_->text().isEmpty() ? doQ(HentArbeidskatalog()) : komfil_->text(),
             QStringLiteral("KOM-filer (*.kom *.KOM);;Alle filer (*)"));

@@ -16,6 +16,7 @@
 #include "LagDialogFelles.h"
 #include "TegneDialogKjerne.h"
 #include "UT_Sti.h"
+#include "cAapneFilDialog.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ void dlgTegnPoly::FyllVerdier()
 void dlgTegnPoly::onCommand(int id, int varsel)
 {
     if (id == kTpFilKnapp) {
-        const QString valgt = QFileDialog::getOpenFileName(
+        const QString valgt = cAapneFilDialog::HentFilnavn(
             this, QStringLiteral("Finn datafil"),
             tpQ(filSti().empty() ? arbeid_ : filSti()),
             QStringLiteral("ZOZO-filer (*.sos);; GML-filer (*.gml *.xml);;Alle filer (*)"), nullptr,

@@ -17,6 +17,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 
+#include "cAapneFilDialog.h"
 #include "cEditTall.h"
 #include "Notify.h"
 #include "UtvalgDatafeil.h"
@@ -436,7 +437,7 @@ int KjorUtvPoly(cParamDoc& doc, const std::u16string& arbeidskatalog, QWidget* f
     d.SluttGruppe();
     if (auto* felt = qobject_cast<QLineEdit*>(d.Kontroll(11129))) {
         QObject::connect(finn, &QPushButton::clicked, &d, [&d, felt, arbeidskatalog] {
-            const QString valgt = QFileDialog::getOpenFileName(
+            const QString valgt = cAapneFilDialog::HentFilnavn(
                 &d, QStringLiteral("Finn ZOZO-fil"), duQ(arbeidskatalog),
                 QStringLiteral("ZOZO-filer (*.sos);; GML-filer (*.gml *.xml);;Alle filer (*)"));
             if (!valgt.isEmpty())

@@ -73,9 +73,11 @@ cAapningsresultat AapneValgteDatafiler(CLagAdmin& admin, const std::vector<std::
         StengAlleFiler(admin, STENG_IDX_OPPSETT);
     const bool filerFor = admin.AntallFiler() > 0;
     cDatafilListe liste;
-    for (const std::u16string& f : filer) {
+    for (const std::u16string& valgt : filer) {
         if (LJ_ErAvbrutt())
             break;
+        // Looked up once here, so that what follows has the name as found.
+        const std::u16string f = UT_FinnUansettStorrelse(valgt);
         if (HarEndelseI(f, u".kom"))
             OpenKommandofil(f, r.lag);
         else if (HarEndelseI(f, u".par"))

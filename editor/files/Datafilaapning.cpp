@@ -269,7 +269,7 @@ int16_t AapneEtterType(CTirbo& base, std::u16string_view sti, int16_t idx, int16
 {
     RegistrerDatafilMeldinger();
     *status = 0;
-    const std::u16string navn(sti);
+    const std::u16string navn = UT_FinnUansettStorrelse(sti);
     std::error_code ec;
     if (std::filesystem::is_regular_file(UT_TilPath(navn), ec) && std::filesystem::file_size(UT_TilPath(navn), ec) == 0 &&
         !ec) {
@@ -309,7 +309,8 @@ bool OpenDatafil(std::u16string_view sti, const LagPeker& lag, bool nyIndeks, bo
         return false;
     DatafilOpptatt opptatt;
     std::error_code ec;
-    const std::filesystem::path fil = UT_TilPath(sti);
+    // A name in another letter case is the file that is there.
+    const std::filesystem::path fil = UT_TilPath(UT_FinnUansettStorrelse(sti));
     if (!std::filesystem::is_regular_file(fil, ec)) {
         // Opening would make a new, empty file: never from a mistyped name.
         plat::notify({plat::NotifyKind::Warning, u"ZOZO-Skimra", UT_Fmt(u"Finner ikke datafilen \"%s\".", sti),

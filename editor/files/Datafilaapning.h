@@ -86,15 +86,17 @@ void NullstillDataomraade();
 bool LagAdminKlar();
 
 // Opens one data file into the base by its kind: a ZOZO file by its ".sos"
-// name (or, with etterInnhold, by its content), a GML or other XML document (OGR when the GML reader
-// cannot read it), a point cloud, any other vector file through OGR. An
+// name (or, with etterInnhold, by its content), a GML or other XML document
+// (OGR when the GML reader cannot read it), a point cloud, any other vector
+// file through OGR; the name looked up without regard to letter case. An
 // empty file is refused. Every refusal is told once, naming the file (the
 // file base tells its own); the status is the file base's.
 int16_t AapneEtterType(CTirbo& base, std::u16string_view sti, int16_t idx, int16_t fremdrift, bool etterInnhold,
                        plat::CriticalSection* laas, LC_FILADM** pFil, int16_t* status);
-// Opens the file into the layer's base unless it holds it already, then the
-// steps after an open. Every failure is reported by message; true when the
-// file is in the layer afterwards.
+// Opens the file (looked up without regard to letter case) into the layer's
+// base unless it holds it already, then the steps after an open. Every
+// failure is reported by message; true when the file is in the layer
+// afterwards.
 bool OpenDatafil(std::u16string_view sti, const LagPeker& lag, bool nyIndeks, bool rapporter = true);
 
 // The digitising file: the foreground base's only file, or none.

@@ -73,16 +73,18 @@ std::optional<cFillisteLinje> TolkFillisteLinje(std::u16string_view linje, const
     if (sti.empty())
         return std::nullopt;
     cFillisteLinje l;
+    // Lists written on other systems name their files in any letter case.
     if (ErRelativSti(sti)) {
         if (!UT_TilPath(sti).has_extension())
             sti += u".sos";
-        if (!LagKanoniskSti(UT_FraPath(katalog), sti, l.sti)) {
+        const std::u16string skrevet = UT_FraPath(katalog / UT_TilPath(sti));
+        if (!LagKanoniskSti(UT_FraPath(katalog), UT_FinnUansettStorrelse(skrevet), l.sti)) {
             if (feilSti)
-                *feilSti = UT_FraPath(katalog / UT_TilPath(sti));
+                *feilSti = skrevet;
             return std::nullopt;
         }
     } else {
-        l.sti = sti;
+        l.sti = UT_FinnUansettStorrelse(sti);
     }
     if (ord.size() > 1)
         l.merke = ord[1];
@@ -140,6 +142,7 @@ int16_t FilOpen(std::u16string_view sti, const LagPeker& standardLag, bool nyInd
     fs::path fil = UT_TilPath(sti);
     if (!fil.has_extension())
         fil += ".par";
+    fil = UT_TilPath(UT_FinnUansettStorrelse(UT_FraPath(fil)));
     std::error_code ec;
     std::unique_ptr<std::FILE, FillisteFilLukker> f;
     if (fs::is_regular_file(fil, ec))

@@ -27,9 +27,9 @@ struct cFillisteLinje {
 
 // Interprets one significant line. A relative path gets ".sos" when it has
 // no extension and is made canonical from the list's folder; an absolute one
-// is taken as written. Empty when the line holds no path or the relative
-// path does not resolve (feilSti then gets the path tried; the message is
-// left to the caller).
+// is taken as written. Either is looked up without regard to letter case.
+// Empty when the line holds no path or the relative path does not resolve
+// (feilSti then gets the path tried; the message is left to the caller).
 std::optional<cFillisteLinje> TolkFillisteLinje(std::u16string_view linje, const std::filesystem::path& katalog,
                                                 std::u16string* feilSti = nullptr);
 
@@ -58,10 +58,11 @@ struct cFillisteMottak {
     std::function<void(std::vector<std::pair<std::u16string, LagPeker>>&& filer, bool nyIndeks)> indekser;
 };
 
-// Reads the list (".par" added when the name has no extension) and opens
-// what it names. 1 when at least one data-file line was taken, 0 when the
-// list cannot be opened or read, or names no data file. Command files are
-// installed as their lines are met; after a read error nothing is opened.
+// Reads the list (".par" added when the name has no extension; the name
+// looked up without regard to letter case) and opens what it names. 1 when
+// at least one data-file line was taken, 0 when the list cannot be opened
+// or read, or names no data file. Command files are installed as their
+// lines are met; after a read error nothing is opened.
 int16_t FilOpen(std::u16string_view sti, const LagPeker& standardLag, bool nyIndeks, CLagAdmin& admin,
                 const cFillisteMottak& mottak = {});
 

@@ -27,12 +27,14 @@ struct KomfilLukker {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+// The file the name means: ".kom" added when it has no extension, looked
+// up without regard to letter case.
 fs::path komfilMedEndelse(std::u16string_view sti)
 {
     fs::path p = UT_TilPath(sti);
     if (!p.has_extension())
         p += ".kom";
-    return p;
+    return UT_TilPath(UT_FinnUansettStorrelse(UT_FraPath(p)));
 }
 
 } // namespace

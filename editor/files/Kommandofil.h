@@ -21,7 +21,8 @@ struct cKommandofilForesporsel {
 bool SjekkKommandofilVersjon(std::u16string_view sti, std::u16string_view versjon);
 
 // Opens the command file into the layer after its version check ("kom" added
-// to a name without extension). Refused (message 35): the layer keeps its
+// to a name without extension; the name looked up without regard to letter
+// case, as for the version check). Refused (message 35): the layer keeps its
 // command file and set-ups. Installed: the set-ups follow whether the rules
 // hold a draw selection, and for the foreground layer the frame's button of
 // "Tegn/MedKommandofil" follows. The frame is told to refresh its data panes

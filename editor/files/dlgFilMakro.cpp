@@ -22,6 +22,7 @@
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
 #include "UiThread.h"
+#include "cAapneFilDialog.h"
 #include "cOppsett.h"
 
 namespace fs = std::filesystem;
@@ -196,7 +197,7 @@ void dlgFilMakroInnspilling::onCommand(int id, int varsel)
         return;
     }
     if (id == 13729) {
-        const QString valgt = QFileDialog::getOpenFileName(
+        const QString valgt = cAapneFilDialog::HentFilnavn(
             this, QStringLiteral("Finn makrofil"),
             oppsett_ ? fmQ(oppsett_->KatalogMko) : QString(),
             QStringLiteral("Makro-filer (*.mko *.MKO);;Alle filer (*)"));

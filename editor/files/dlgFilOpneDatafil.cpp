@@ -13,6 +13,7 @@
 #include "CAutoCombo.h"
 #include "QtTekst.h"
 #include "CLagAdmin.h"
+#include "cAapneFilDialog.h"
 
 namespace {
 
@@ -84,9 +85,10 @@ void dlgFilOpneDatafil::OnInitDialog()
 void dlgFilOpneDatafil::onCommand(int id, int varsel)
 {
     if (id == kOdBla) {
-        QFileDialog d(this, QStringLiteral("Finn datafil"), TilQString(FilDialogMappe(arbeidskatalog_)),
-                      QStringLiteral("KOVLA-filer (*.sos *.SOS *.gml *.json *.las *.laz);;ZOZO-filer (*.sos *.SOS);;"
-                                     "GML-filer (*.gml);;JSON-filer (*.json);;LAS-filer (*.las *.laz);;Alle filer (*)"));
+        cAapneFilDialog d(this, QStringLiteral("Finn datafil"), TilQString(FilDialogMappe(arbeidskatalog_)),
+                          QStringLiteral("KOVLA-filer (*.sos *.SOS *.gml *.json *.las *.laz);;ZOZO-filer (*.sos "
+                                         "*.SOS);;GML-filer (*.gml);;JSON-filer (*.json);;LAS-filer (*.las *.laz);;"
+                                         "Alle filer (*)"));
         d.setFileMode(QFileDialog::ExistingFile);
         d.setOption(QFileDialog::DontUseNativeDialog, true);
         if (!fil_->text().isEmpty())

@@ -26,6 +26,7 @@
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 #include "UT_Tekst.h"
+#include "cAapneFilDialog.h"
 #include "cOppsett.h"
 #include "dlgFilGmlOppsett.h"
 #include "dlgFilOppsettLogg.h"
@@ -471,7 +472,7 @@ void dlgFilOppsett::onCommand(int id, int varsel)
     case kFoVelgGavlo: velgKatalog(gavlo_, u"Velg GAVLO Uttrekks-katalog:", 0x61); return;
     case kFoVelgIdx: velgKatalog(idx_, u"Velg IDX-katalog:", 0); return;
     case kFoVelgObjdef: {
-        const QString fil = QFileDialog::getOpenFileName(
+        const QString fil = cAapneFilDialog::HentFilnavn(
             this, QStringLiteral("Velg GAVLO-objdef"),
             objdefFelt_->text().isEmpty() ? TilQString(miljo_.programkatalog) : objdefFelt_->text(),
             QStringLiteral("DEF-filer (*.def);;Alle filer (*)"));

@@ -24,6 +24,7 @@
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 #include "Utf.h"
+#include "cAapneFilDialog.h"
 #include "cParamDoc.h"
 
 namespace fs = std::filesystem;
@@ -96,7 +97,7 @@ void dlgEditorFilnavn::onCommand(int id, int varsel)
         const QString filter = keQ(filtype_ + u"-filer (*." + endelse_ + u");;Alle filer (*)");
         const QString tittel = keQ((lese_ ? u"Finn " : u"Ny ") + filtype_ + u"-fil");
         const QString start = felt_->text().isEmpty() ? keQ(FilDialogMappe(HentArbeidskatalog())) : felt_->text();
-        const QString valgt = lese_ ? QFileDialog::getOpenFileName(this, tittel, start, filter)
+        const QString valgt = lese_ ? cAapneFilDialog::HentFilnavn(this, tittel, start, filter)
                                     : QFileDialog::getSaveFileName(this, tittel, start, filter, nullptr,
                                                                    QFileDialog::DontConfirmOverwrite);
         if (!valgt.isEmpty()) {

@@ -20,6 +20,7 @@
 #include "AppVerktoy.h"
 #include "GM_Geometri.h"
 #include "Utskrift.h"
+#include "cAapneFilDialog.h"
 #include "cEditFarge.h"
 #include "cEditTall.h"
 #include "cParamView.h"
@@ -306,7 +307,7 @@ void dlgFilUtskriftForkl::onCommand(int id, int varsel)
         const QString navn = QFileInfo(fil_->text().trimmed()).fileName();
         if (!navn.isEmpty())
             start = QDir(start).filePath(navn);
-        const QString valgt = QFileDialog::getOpenFileName(this, QStringLiteral("Finn SOS-fil"), start,
+        const QString valgt = cAapneFilDialog::HentFilnavn(this, QStringLiteral("Finn SOS-fil"), start,
                                                            QStringLiteral("SOS-filer (*.SOS *.sos);;Alle filer (*)"));
         if (!valgt.isEmpty())
             fil_->setText(valgt);

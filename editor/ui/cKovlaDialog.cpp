@@ -379,6 +379,10 @@ bool cKovlaDialog::SjekkFelt(int id, std::u16string& sti, std::u16string_view en
     UtvidSti(sti);
     if (!UT_TilPath(sti).has_extension() && !endelse.empty())
         sti += u"." + std::u16string(endelse);
+    // A file to be read is the one there, in whatever letter case it was
+    // typed; never a new one beside it.
+    if (type & (kKontrollFilMaaFinnes | kKontrollFilLesbar))
+        sti = UT_FinnUansettStorrelse(sti);
     const std::string fil = plat::toUtf8(sti);
     if (type & kKontrollFilMaaFinnes) {
         const int fd = ::open(fil.c_str(), O_RDONLY | O_CLOEXEC);

@@ -92,8 +92,8 @@ public:
     int HentKontrollId(std::u16string_view navn) const;
     std::u16string HentKontrollNavn(int id) const;
 
-    // Field checks for OnOK: complete the path in place; false keeps the
-    // dialog open.
+    // Field checks for OnOK: complete the path in place (a file to be read
+    // looked up without regard to letter case); false keeps the dialog open.
     bool SjekkFelt(int id, std::u16string& sti, std::u16string_view endelse);
     bool SjekkKatalogFelt(int id, std::u16string& sti);
     // A number field that holds no number: the message of the dialog

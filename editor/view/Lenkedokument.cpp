@@ -8,6 +8,7 @@
 #include "CTirbo.h"
 #include "Notify.h"
 #include "UT_Format.h"
+#include "UT_Sti.h"
 #include "Utf.h"
 #include "cAktGruppe.h"
 
@@ -95,7 +96,8 @@ ViLenkemaal ViTolkLenke(std::u16string_view verdi, const fs::path& datamappe)
     fs::path sti = fs::path(plat::toUtf8(v));
     if (sti.is_relative())
         sti = datamappe / sti;
-    sti = sti.lexically_normal();
+    // Data written on other systems name their documents in any case.
+    sti = UT_TilPath(UT_FinnUansettStorrelse(UT_FraPath(sti.lexically_normal())));
     const std::u16string vist = plat::fromUtf8(sti.string());
     std::error_code ec;
     const fs::file_status st = fs::status(sti, ec);

@@ -185,6 +185,63 @@ TEST_F(StiTest, FinnUansettStorrelse)
     EXPECT_EQ(UT_FinnUansettStorrelse(u""), u"");
 }
 
+// The folders of a path in another case too (a Windows project's paths),
+// and the one line that tells which file was taken when several answer: a
+// part that is there as written wins, the rest in name order.
+TEST_F(StiTest, FinnUansettStorrelseIMapperOgBlantFlere)
+{
+    fs::create_directories(mappe / "Kart" / "Eldre");
+    fs::create_directories(mappe / "Lag");
+    fs::create_directories(mappe / "LAG");
+    fs::create_directories(mappe / "Ny");
+    fs::create_directories(mappe / "NY");
+    for (const char* f : {"Kart/Fjorden.sos", "Kart/Eldre/Oslo.sos", "Lag/a.sos", "LAG/b.sos", "NY/x.sos", "Tre.sos",
+                          "TRE.sos", "Data.sos", "DATA.SOS"})
+        skriv(f, "x");
+    const struct {
+        const char* gitt;
+        const char* ventet;
+        size_t flere;  // files that answered, when more than one did
+    } tabell[] = {
+        {"Data.sos", "Data.sos", 0},
+        {"DATA.SOS", "DATA.SOS", 0},
+        {"Kart/Fjorden.sos", "Kart/Fjorden.sos", 0},
+        {"KART/FJORDEN.SOS", "Kart/Fjorden.sos", 0},
+        {"kart\\eldre\\OSLO.SOS", "Kart/Eldre/Oslo.sos", 0},
+        {"KART/", "Kart/", 0},
+        {"Kart/../FJORDEN.SOS", "Kart/../FJORDEN.SOS", 0},
+        {"KART/../TRE.SOS", "Kart/../TRE.sos", 2},
+        {"tre.sos", "TRE.sos", 2},
+        {"data.sos", "DATA.SOS", 2},
+        // The folder whose spelling leads to the file.
+        {"lag/A.SOS", "Lag/a.sos", 0},
+        {"lag/B.SOS", "LAG/b.sos", 0},
+        {"lag/c.sos", "lag/c.sos", 0},
+        // A folder there as written is taken as written.
+        {"Ny/X.SOS", "Ny/X.SOS", 0},
+        {"KART/Mangler.sos", "KART/Mangler.sos", 0},
+        {"Data.sos/X.SOS", "Data.sos/X.SOS", 0},
+    };
+    for (const auto& t : tabell) {
+        const size_t for_ = opptak.LoggTekst().size();
+        EXPECT_EQ(UT_FinnUansettStorrelse(sti(t.gitt)), sti(t.ventet)) << t.gitt;
+        const std::string linje = opptak.LoggTekst().substr(for_);
+        if (t.flere == 0)
+            EXPECT_EQ(linje, "") << t.gitt;
+        else
+            EXPECT_EQ(linje, UT_TilUtf8(sti(t.gitt)) + " finnes ikke, men " + std::to_string(t.flere) +
+                                 " filer har navnet med andre store og små bokstaver: " +
+                                 UT_TilUtf8(sti(t.ventet)) + " er tatt.\n")
+                << t.gitt;
+    }
+    // A relative path stays relative.
+    const fs::path her = fs::current_path();
+    fs::current_path(mappe);
+    EXPECT_EQ(UT_FinnUansettStorrelse(u"kart/fjorden.SOS"), u"Kart/Fjorden.sos");
+    EXPECT_EQ(UT_FinnUansettStorrelse(u"./KART/Eldre/oslo.sos"), u"./Kart/Eldre/Oslo.sos");
+    fs::current_path(her);
+}
+
 TEST_F(StiTest, SettStorrelse)
 {
     skriv("f.sos", "0123456789");

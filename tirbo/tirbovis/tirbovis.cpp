@@ -354,6 +354,12 @@ int main(int argc, char** argv)
         bruk();
         return 2;
     }
+    // A name in another letter case is the file that is there, as the base
+    // would open it; the name is checked and copied as found.
+    for (auto& f : filer)
+        f = UT_TilPath(UT_FinnUansettStorrelse(UT_FraPath(aapnesSom(f))));
+    if (!utvalg.empty())
+        utvalg = UT_TilPath(UT_FinnUansettStorrelse(UT_FraPath(utvalg)));
 
     // Changes are made on copies in a private folder.
     fs::path arbeid;

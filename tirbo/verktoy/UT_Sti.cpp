@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "CTirboTjenester.h"
 #include "FileLock.h"
@@ -233,6 +234,56 @@ bool UT_FinnesStreng(const std::u16string& sti)
     return UT_Finnes(sti.c_str());
 }
 
+namespace {
+
+// More spellings than this of one name are not looked for.
+constexpr size_t kMaksStavinger = 64;
+
+// The paths under her that the parts [del, slutt) name in any letter case,
+// appended to funnet in the order taken: at each step the name as it
+// stands when it is there (a folder for all but the last part), else the
+// folder's entries whose names differ from it only in letter case, in name
+// order.
+void finnStavinger(const fs::path& her, fs::path::const_iterator del, fs::path::const_iterator slutt,
+                   std::vector<fs::path>& funnet)
+{
+    if (funnet.size() >= kMaksStavinger)
+        return;
+    if (del == slutt) {
+        funnet.push_back(her);
+        return;
+    }
+    const fs::path& navn = *del;
+    const auto neste = std::next(del);
+    if (navn.empty() || navn == "." || navn == "..") {
+        finnStavinger(her / navn, neste, slutt, funnet);
+        return;
+    }
+    const bool siste = neste == slutt;
+    auto tas = [siste](const fs::path& p) {
+        std::error_code ec;
+        return siste ? fs::symlink_status(p, ec).type() != fs::file_type::not_found : fs::is_directory(p, ec);
+    };
+    if (tas(her / navn)) {
+        finnStavinger(her / navn, neste, slutt, funnet);
+        return;
+    }
+    const std::u16string ord = UT_FraPath(navn);
+    std::vector<std::u16string> andre;
+    std::error_code ec;
+    for (fs::directory_iterator it(her.empty() ? fs::path(".") : her, ec), s; !ec && it != s; it.increment(ec)) {
+        std::u16string kandidat = UT_FraPath(it->path().filename());
+        if (UT_SammenlignI(kandidat, ord) == 0)
+            andre.push_back(std::move(kandidat));
+    }
+    std::sort(andre.begin(), andre.end());
+    for (const std::u16string& k : andre)
+        if (const fs::path p = her / UT_TilPath(k); tas(p))
+            finnStavinger(p, neste, slutt, funnet);
+}
+
+} // namespace
+
 std::u16string UT_FinnUansettStorrelse(std::u16string_view sti)
 {
     std::u16string s(sti);
@@ -240,19 +291,19 @@ std::u16string UT_FinnUansettStorrelse(std::u16string_view sti)
         return s;
     const fs::path p = UT_TilPath(s);
     std::error_code ec;
-    if (fs::symlink_status(p, ec).type() != fs::file_type::not_found || !p.has_filename())
+    if (fs::symlink_status(p, ec).type() != fs::file_type::not_found)
         return s;
-    const fs::path mappe = p.has_parent_path() ? p.parent_path() : fs::path(".");
-    const std::u16string navn = UT_FraPath(p.filename());
-    std::u16string funnet;
-    for (fs::directory_iterator it(mappe, ec), slutt; !ec && it != slutt; it.increment(ec)) {
-        const std::u16string kandidat = UT_FraPath(it->path().filename());
-        if (UT_SammenlignI(kandidat, navn) == 0 && (funnet.empty() || kandidat < funnet))
-            funnet = kandidat;
-    }
+    const fs::path del = p.relative_path();
+    std::vector<fs::path> funnet;
+    finnStavinger(p.root_path(), del.begin(), del.end(), funnet);
     if (funnet.empty())
         return s;
-    return p.has_parent_path() ? UT_FraPath(p.parent_path() / UT_TilPath(funnet)) : funnet;
+    const std::u16string valgt = UT_FraPath(funnet.front());
+    // Several files answer to the name: the one taken is told.
+    if (funnet.size() > 1)
+        HL_Logg(UT_Fmt(u"%s finnes ikke, men %zu filer har navnet med andre store og små bokstaver: %s er tatt.\n", s,
+                       funnet.size(), valgt));
+    return valgt;
 }
 
 int UT_CreateDir(const char16_t* sti)

@@ -37,9 +37,11 @@ char16_t* UT_LagSti(char16_t* mal, size_t malStorrelse, const char16_t* katalog,
 bool UT_Finnes(const char16_t* sti);
 bool UT_FinnesStreng(const std::u16string& sti);
 // A file the user names, looked up without regard to case: the path as it
-// stands when something is there, else its folder's entry whose name
-// differs only in letter case (the first in name order when several do),
-// else the path unchanged.
+// stands when something is there, else the path whose folders and name
+// differ from it only in letter case, else the path unchanged. A part that
+// is there as written is taken as written (a folder for the folders); of
+// other spellings the first in name order that leads to something wins, and
+// when more than one does, one line in the log names the path taken.
 std::u16string UT_FinnUansettStorrelse(std::u16string_view sti);
 // Creates the folder with its missing parents: 0 (also when it exists), 17
 // when a file of that name is in the way, else the system's error number.

@@ -22,6 +22,7 @@
 #include "KvalitetUi.h"
 #include "MakroTilstand.h"
 #include "UiThread.h"
+#include "cAapneFilDialog.h"
 
 namespace pq = plat::qt;
 
@@ -301,7 +302,7 @@ void dlgKtrlGMLDok::Melding(int64_t linje, const std::optional<std::u16string>& 
 
 void dlgKtrlGMLDok::bla()
 {
-    const QString valgt = QFileDialog::getOpenFileName(this, QStringLiteral("Finn datafil"), kvQ(fil_),
+    const QString valgt = cAapneFilDialog::HentFilnavn(this, QStringLiteral("Finn datafil"), kvQ(fil_),
                                                        QStringLiteral("GML-filer (*.gml *.xml);;Alle filer (*)"));
     if (valgt.isEmpty())
         return;
@@ -397,7 +398,7 @@ void dlgKtrlGMLSkjema::OnInitDialog()
 void dlgKtrlGMLSkjema::onCommand(int id, int varsel)
 {
     if (id == kGsBla) {
-        const QString valgt = QFileDialog::getOpenFileName(this, QStringLiteral("Finn datafil"), felt_->text(),
+        const QString valgt = cAapneFilDialog::HentFilnavn(this, QStringLiteral("Finn datafil"), felt_->text(),
                                                            QStringLiteral("XSD-filer (*.xsd)"));
         if (!valgt.isEmpty())
             felt_->setText(valgt);

@@ -14,6 +14,7 @@
 #include "AppVerktoy.h"
 #include "MakroTilstand.h"
 #include "UT_Sti.h"
+#include "cAapneFilDialog.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void ldVelgFil(QWidget* eier, QLineEdit* felt, const std::u16string& arbeidskata
     const QString t = QString::fromUtf8(tittel);
     const QString f = QString::fromUtf8(filter);
     const QString valgt = lagre ? QFileDialog::getSaveFileName(eier, t, start, f, nullptr, QFileDialog::DontConfirmOverwrite)
-                                : QFileDialog::getOpenFileName(eier, t, start, f);
+                                : cAapneFilDialog::HentFilnavn(eier, t, start, f);
     if (!valgt.isEmpty()) {
         felt->setText(valgt);
         HuskFilDialogValg(valgt.toStdU16String());

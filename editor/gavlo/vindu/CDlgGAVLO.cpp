@@ -1,6 +1,7 @@
 #include "CDlgGAVLO.h"
 
 #include "GH_Tegner.h"
+#include "cAapneFilDialog.h"
 #include "cTegneflate.h"
 
 #include <QCheckBox>
@@ -369,7 +370,7 @@ void CDlgGAVLO::OnAvbryt()
 void CDlgGAVLO::velgIdFil()
 {
     const QString rot = vert_.uttrekksrot ? panelQ(vert_.uttrekksrot()) : QString();
-    const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("ID-fil"), rot,
+    const QString f = cAapneFilDialog::HentFilnavn(this, QStringLiteral("ID-fil"), rot,
                                                    QStringLiteral("ID-filer (*.id);;Alle filer (*)"));
     if (!f.isEmpty())
         idFil_->setText(f);

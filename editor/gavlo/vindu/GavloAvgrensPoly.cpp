@@ -21,6 +21,7 @@
 #include "GavloQtHjelp.h"
 #include "GavloPolygonfil.h"
 #include "SorterStrengTabell.h"
+#include "cAapneFilDialog.h"
 #include "cRegion.h"
 
 namespace {
@@ -314,7 +315,7 @@ CDlgGAVLOAvgrensFilPoly::CDlgGAVLOAvgrensFilPoly(IGavloAvgrensMottaker& panel, Q
     grid->setRowStretch(6, 1);
 
     m_filvalg = [this](const QString& tittel, const QString& filter, const QString& fil, const QString& mappe) {
-        return QFileDialog::getOpenFileName(this, tittel, fil.isEmpty() ? mappe : fil, filter, nullptr,
+        return cAapneFilDialog::HentFilnavn(this, tittel, fil.isEmpty() ? mappe : fil, filter, nullptr,
                                             QFileDialog::ReadOnly);
     };
     egenskap->foerApning = [this] { OnEgenskapListe(); };

@@ -51,11 +51,13 @@ void LagPunktbuffer(cRegion& region, bool kvadrat, double nord, double ost, int 
     gavloOmraadeSettEnPolygon(region, std::move(polygon));
 }
 
-bool LesPolygonerFraFil(std::u16string_view fil, std::u16string_view attributt, const std::vector<std::u16string>& verdier,
-                        double buffer, cRegion& region, int koordsys)
+bool LesPolygonerFraFil(std::u16string_view navn, std::u16string_view attributt,
+                        const std::vector<std::u16string>& verdier, double buffer, cRegion& region, int koordsys)
 {
     GavloVent vent;
     region.Tom();
+    // The file the user named, in whatever letter case.
+    const std::u16string fil = UT_FinnUansettStorrelse(navn);
     // The reader would make a missing file as a new one.
     std::error_code ec;
     if (!verdier.empty() && !std::filesystem::is_regular_file(UT_TilPath(fil), ec)) {

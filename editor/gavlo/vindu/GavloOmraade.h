@@ -16,8 +16,9 @@ class cRingRegion;
 // the axis-parallel square of side 2 x radius. The coordinate system is not
 // used (the region keeps its own).
 void LagPunktbuffer(cRegion& region, bool kvadrat, double nord, double ost, int koordsys, int radius);
-// The surfaces of the file whose attribute has one of the values, buffered
-// by the distance (0 merges overlapping polygons), in the given system.
+// The surfaces of the file (looked up without regard to letter case) whose
+// attribute has one of the values, buffered by the distance (0 merges
+// overlapping polygons), in the given system.
 // False, with an empty region, when a value could not be read.
 bool LesPolygonerFraFil(std::u16string_view fil, std::u16string_view attributt, const std::vector<std::u16string>& verdier,
                         double buffer, cRegion& region, int koordsys);
