@@ -4,22 +4,27 @@
 // generated documents:
 //   - points: N features with a name and a gml:Point;
 //   - lines: N features with a name and a gml:LineString of 50 vertices;
-//   - one feature whose gml:LineString has M vertices.
+//   - one feature whose gml:LineString has M vertices;
+//   - surfaces: features of a gml:MultiSurface each (polygons with a hole), of the size
+//     and shape of the largest real document measured (631 KB), against GDAL's reading
+//     and against its translation of the document to GML in memory (/vsimem).
 // Each is also read at a quarter of its size, so that a step that grows
 // faster than the document shows as a lower rate. The geographical index
 // waits until it is first searched, as after a ZOZO file's first reading:
 // the first search of the whole plane after the reading is timed apart and
 // shown beside the ratio, with the ratio of the two together.
 //
-//   TirboGmlLesBench [--antall=N] [--punkter=M] [benchmark options]
+//   TirboGmlLesBench [--antall=N] [--punkter=M] [--flater=K] [benchmark options]
 #include <benchmark/benchmark.h>
 
 #include <gdal.h>
+#include <gdal_utils.h>
 #include <ogr_api.h>
 
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <filesystem>
@@ -40,6 +45,7 @@ namespace {
 
 int64_t g_antall = 100000;
 int64_t g_punkter = 2000000;
+int64_t g_flater = 316;
 fs::path g_katalog;
 
 struct Dokument {
@@ -108,6 +114,49 @@ void lagLinjer(const fs::path& sti, int64_t n, int64_t punkter)
     for (int64_t i = 0; i < n; ++i)
         linje(f, i, punkter, 500000.0 + static_cast<double>(i % 1000) * 100.0,
               6600000.0 + static_cast<double>(i / 1000) * 100.0);
+    std::fputs("</gml:FeatureCollection>\n", f);
+    std::fclose(f);
+}
+
+// A ring of n vertices about (e, no), closed, as a posList.
+void ring(std::FILE* f, double e, double no, double r, int n)
+{
+    for (int k = 0; k <= n; ++k) {
+        const double a = 6.283185307179586 * static_cast<double>(k % n) / n;
+        std::fprintf(f, k ? " %.2f %.2f" : "%.2f %.2f", e + r * std::cos(a), no + r * std::sin(a));
+    }
+}
+
+// n features, each a gml:MultiSurface of two polygons of 24 vertices, the first with a
+// hole of 12: 631 KB for 316.
+void lagFlater(const fs::path& sti, int64_t n)
+{
+    std::FILE* f = std::fopen(sti.c_str(), "wb");
+    start(f);
+    for (int64_t i = 0; i < n; ++i) {
+        const double e = 500000.0 + static_cast<double>(i % 20) * 100.0;
+        const double no = 6600000.0 + static_cast<double>(i / 20) * 100.0;
+        std::fprintf(f,
+                     "<gml:featureMember><app:Flate gml:id=\"f%lld\"><app:navn>Flate %lld</app:navn>"
+                     "<app:kode>%lld</app:kode><app:geo><gml:MultiSurface gml:id=\"fm%lld\" "
+                     "srsName=\"urn:ogc:def:crs:EPSG::25832\">\n",
+                     static_cast<long long>(i), static_cast<long long>(i), static_cast<long long>(i % 7),
+                     static_cast<long long>(i));
+        for (int p = 0; p < 2; ++p) {
+            std::fprintf(f, "<gml:surfaceMember><gml:Polygon gml:id=\"fp%lld_%d\"><gml:exterior><gml:LinearRing>"
+                            "<gml:posList>",
+                         static_cast<long long>(i), p);
+            ring(f, e + p * 50.0, no, 20.0, 24);
+            std::fputs("</gml:posList></gml:LinearRing></gml:exterior>", f);
+            if (p == 0) {
+                std::fputs("<gml:interior><gml:LinearRing><gml:posList>", f);
+                ring(f, e, no, 5.0, 12);
+                std::fputs("</gml:posList></gml:LinearRing></gml:interior>", f);
+            }
+            std::fputs("</gml:Polygon></gml:surfaceMember>\n", f);
+        }
+        std::fputs("</gml:MultiSurface></app:geo></app:Flate></gml:featureMember>\n", f);
+    }
     std::fputs("</gml:FeatureCollection>\n", f);
     std::fclose(f);
 }
@@ -194,6 +243,41 @@ void GdalLesing(benchmark::State& state, const Dokument* d)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fs::file_size(d->sti)));
 }
 
+// GDAL translates the document fresh to GML in memory, as ogr2ogr would to a file.
+void GdalOversetting(benchmark::State& state, const Dokument* d)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        slettIndeks(d->sti);
+        state.ResumeTiming();
+        const double t0 = naa();
+        const char* drivere[] = {"GML", nullptr};
+        GDALDatasetH ds = GDALOpenEx(d->sti.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivere, nullptr, nullptr);
+        if (!ds) {
+            state.SkipWithError("GDALOpenEx failed");
+            return;
+        }
+        char* argv[] = {const_cast<char*>("-f"), const_cast<char*>("GML"), const_cast<char*>("-dsco"),
+                        const_cast<char*>("XSISCHEMA=OFF"), nullptr};
+        GDALVectorTranslateOptions* valg = GDALVectorTranslateOptionsNew(argv, nullptr);
+        int feil = 0;
+        GDALDatasetH ut = GDALVectorTranslate("/vsimem/gmllesbench.gml", nullptr, 1, &ds, valg, &feil);
+        GDALVectorTranslateOptionsFree(valg);
+        const bool ok = ut != nullptr && feil == 0;
+        if (ut != nullptr)
+            GDALClose(ut);
+        GDALClose(ds);
+        noter("gdalut_" + d->navn, naa() - t0);
+        VSIUnlink("/vsimem/gmllesbench.gml");
+        VSIUnlink("/vsimem/gmllesbench.xsd");
+        if (!ok) {
+            state.SkipWithError("GDALVectorTranslate failed");
+            return;
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * d->objekter);
+}
+
 void rapport()
 {
     std::printf("\n%-14s %9s %10s %12s %10s %12s %8s %10s %10s\n", "Dokument", "MB", "vår MB/s", "vår obj/s",
@@ -219,6 +303,11 @@ void rapport()
     linear("punkter", "punkter/4");
     linear("linjer", "linjer/4");
     linear("stor", "stor/4");
+    for (const char* navn : {"flater", "flater/4"}) {
+        const double v = g_tid[std::string("vaar_") + navn], g = g_tid[std::string("gdalut_") + navn];
+        if (v > 0 && g > 0)
+            std::printf("%-10s mot GDALs oversetting til /vsimem: %.3f s / %.3f s = %.2f\n", navn, v, g, v / g);
+    }
 }
 
 } // namespace
@@ -232,6 +321,8 @@ int main(int argc, char** argv)
             g_antall = std::stoll(a.substr(9));
         else if (a.rfind("--punkter=", 0) == 0)
             g_punkter = std::stoll(a.substr(10));
+        else if (a.rfind("--flater=", 0) == 0)
+            g_flater = std::stoll(a.substr(9));
         else
             args.push_back(argv[i]);
     }
@@ -250,6 +341,8 @@ int main(int argc, char** argv)
         {"linjer/4", g_katalog / "linjer4.gml", g_antall / 4},
         {"stor", g_katalog / "stor.gml", 1},
         {"stor/4", g_katalog / "stor4.gml", 1},
+        {"flater", g_katalog / "flater.gml", g_flater},
+        {"flater/4", g_katalog / "flater4.gml", g_flater / 4},
     };
     lagPunkter(g_dok[0].sti, g_dok[0].objekter);
     lagPunkter(g_dok[1].sti, g_dok[1].objekter);
@@ -257,11 +350,16 @@ int main(int argc, char** argv)
     lagLinjer(g_dok[3].sti, g_dok[3].objekter, 50);
     lagLinjer(g_dok[4].sti, 1, g_punkter);
     lagLinjer(g_dok[5].sti, 1, g_punkter / 4);
+    lagFlater(g_dok[6].sti, g_dok[6].objekter);
+    lagFlater(g_dok[7].sti, g_dok[7].objekter);
     for (const Dokument& d : g_dok) {
         benchmark::RegisterBenchmark(("Vaar/" + d.navn).c_str(), VaarLesing, &d)
             ->Unit(benchmark::kMillisecond)->Iterations(2);
         benchmark::RegisterBenchmark(("Gdal/" + d.navn).c_str(), GdalLesing, &d)
             ->Unit(benchmark::kMillisecond)->Iterations(2);
+        if (d.navn.rfind("flater", 0) == 0)
+            benchmark::RegisterBenchmark(("GdalUt/" + d.navn).c_str(), GdalOversetting, &d)
+                ->Unit(benchmark::kMillisecond)->Iterations(5);
     }
     benchmark::Initialize(&n, args.data());
     benchmark::RunSpecifiedBenchmarks();

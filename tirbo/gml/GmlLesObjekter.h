@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "LC_Typer.h"
@@ -53,6 +54,11 @@ struct GmlRingElement {
     LC_BGR bgr;
     bool snudd = false;
     int32_t snr = 0;
+    // The points of a boundary this document gave, as written, in its own direction:
+    // the first surface's representation point is found from them without reading the
+    // group back. Not known for a boundary given by reference.
+    bool punkterKjent = false;
+    std::vector<std::pair<double, double>> punkter;
 };
 
 struct GmlRing {

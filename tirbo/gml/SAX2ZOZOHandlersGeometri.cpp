@@ -465,7 +465,7 @@ void SAX2ZOZOHandlers::NyttSegment(int16_t gruppetype)
         LC_BGR bgr;
         int32_t snr = 0;
         NyGruppe(gruppetype, bgr, snr);
-        ring->elementer.push_back(GmlRingElement{bgr, snudd_, snr});
+        ring->elementer.push_back(GmlRingElement{bgr, snudd_, snr, false, {}});
         segmentAapent_ = true;
         segmentType_ = gruppetype;
         return;
@@ -486,6 +486,19 @@ void SAX2ZOZOHandlers::SkrivSegment()
     if (!tirbo_->LC_WxGr(LC_SKRIV_VENT))
         Feil(XML_FATAL, u"Kunne ikke skrive gruppe");
     HuskAvtrykk(false);
+    // The first surface's boundaries keep their points as the buffer has them written
+    // (rounded to the file's unit), for its representation point.
+    const GmlGeometri* s = geometri_ && geometri_->type == GML_GEO_MULTIFLATE ? geometri_ : gruppe_ ? gruppe_->flateGeo : nullptr;
+    GmlRing* ring = GjeldendeRing();
+    if (s && s->flater.size() == 1 && ring && !ring->elementer.empty()) {
+        GmlRingElement& el = ring->elementer.back();
+        const int32_t n = tirbo_->LC_AntPkt();
+        el.punkter.resize(static_cast<size_t>(std::max(n, 0)));
+        for (int32_t i = 1; i <= n; ++i)
+            tirbo_->LC_GetTK(i, &el.punkter[static_cast<size_t>(i - 1)].first,
+                             &el.punkter[static_cast<size_t>(i - 1)].second);
+        el.punkterKjent = true;
+    }
 }
 
 void SAX2ZOZOHandlers::Flatebeholder(const xercesc::Attributes& attrs, std::u16string_view qnavn)
@@ -553,7 +566,7 @@ void SAX2ZOZOHandlers::RingElementFraHref(const xercesc::Attributes& attrs)
     int32_t snr = 0;
     FinnReferanse(XmlTekst(href), bgr, snr);
     ring = GjeldendeRing();
-    ring->elementer.push_back(GmlRingElement{bgr, snudd_, snr});
+    ring->elementer.push_back(GmlRingElement{bgr, snudd_, snr, false, {}});
     // Its points are those of another group.
     ringEnder_.sjekkbar = false;
 }

@@ -739,17 +739,21 @@ bool SAX2ZOZOHandlers::RepPunkt(const GmlFlate& f, double& ost, double& nord)
     auto lesRing = [&](const GmlRing& r) {
         std::vector<std::pair<double, double>> pkt;
         for (const GmlRingElement& el : r.elementer) {
-            if (t.LC_RxGr(&el.bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
-                continue;
-            std::vector<std::pair<double, double>> del;
-            for (int32_t i = 1; i <= t.LC_AntPkt(); ++i) {
-                double e = 0, n = 0;
-                t.LC_GetTK(i, &e, &n);
-                del.emplace_back(e, n);
+            const size_t start = pkt.size();
+            if (el.punkterKjent) {
+                pkt.insert(pkt.end(), el.punkter.begin(), el.punkter.end());
+            } else {
+                // A boundary given by reference is read from the file base.
+                if (t.LC_RxGr(&el.bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+                    continue;
+                for (int32_t i = 1; i <= t.LC_AntPkt(); ++i) {
+                    double e = 0, n = 0;
+                    t.LC_GetTK(i, &e, &n);
+                    pkt.emplace_back(e, n);
+                }
             }
             if (el.snudd)
-                std::reverse(del.begin(), del.end());
-            pkt.insert(pkt.end(), del.begin(), del.end());
+                std::reverse(pkt.begin() + static_cast<std::ptrdiff_t>(start), pkt.end());
         }
         return pkt;
     };

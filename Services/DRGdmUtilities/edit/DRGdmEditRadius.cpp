@@ -20,7 +20,8 @@ using namespace drgdm::edit;
 bool DRGdmEdit::setRadius(ZdiGeoObject* object, long compositeIndex, int positionIndex, double radius,
                           int large, int passOn, bool record, ZdiConflictSet* conflicts)
 {
-    if (positionIndex < 0 || compositeIndex < 0 || object == nullptr)
+    // A radius that is no finite number makes no arc: a NaN would pass every test below.
+    if (positionIndex < 0 || compositeIndex < 0 || object == nullptr || !std::isfinite(radius))
         return false;
     ZdiGeodataSet* set = as<ZdiGeodataSet>(object);
     ZdiGeoObject* target = object;
@@ -37,9 +38,10 @@ bool DRGdmEdit::setRadius(ZdiGeoObject* object, long compositeIndex, int positio
         const int b = positionIndex;
         if (b < 1 || b >= n)
             return false;
-        // No arc of that radius joins the two positions.
-        if (planeDistance(polyline->getPosition(b - 1), polyline->getPosition(b)) >
-            std::fabs(2.0 * radius) + 0.001)
+        // No arc of that radius joins the two positions (nor any, where a position holds
+        // no number).
+        if (!(planeDistance(polyline->getPosition(b - 1), polyline->getPosition(b)) <=
+              std::fabs(2.0 * radius) + 0.001))
             return false;
         attribute.setAttributeOfPolylinePosition(polyline, b, nullptr, "BUE$RADIUS",
                                                  new ZdiRealAttribute("", nullptr, radius), 0, conflicts);

@@ -381,7 +381,9 @@ hgPoint2D hgPolyarc2D::pointAtLength(double s, int& index) const
         index = 1;
         return point(1);
     }
-    if (s >= length()) {
+    // Also a length that is no number (NaN fails every comparison), and every positive
+    // length on an empty polyarc, whose length is undefined: no arc holds it.
+    if (!(s < length())) {
         index = numArcs();
         return point(numPoints());
     }
@@ -470,7 +472,8 @@ std::vector<hgPointInPolyarc2D> hgPolyarc2D::partVertices(double from, double to
 {
     std::vector<hgPointInPolyarc2D> v;
     const double len = length();
-    if (m_arcs.empty() || from >= len || to <= 0.0 || from >= to)
+    // Asked the other way round, so that a length that is no number gives no piece.
+    if (m_arcs.empty() || !(from < len) || !(to > 0.0) || !(from < to))
         return v;
     int i, j;
     const hgPoint2D a = pointAtLength(from, i), b = pointAtLength(to, j);

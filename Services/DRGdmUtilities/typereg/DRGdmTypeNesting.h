@@ -8,6 +8,11 @@ namespace drgdm {
 
 inline constexpr int maxTypeNesting = 64;
 
+// How deep the object catalogue nests structs, for its reader and its writer alike (as
+// deep as its constraints go): the reader refuses a catalogue whose structs go deeper and
+// the writer writes none deeper. Their walks keep a stack of their own.
+inline constexpr int maxCatalogueNesting = 4096;
+
 // One level of a walk for the life of the object, counted in the walk's own counter.
 class TypeNestingLevel {
 public:
@@ -23,9 +28,9 @@ private:
 };
 
 // "Attribute types nested deeper than 64 levels", the start of every such report.
-inline std::string typeNestingText()
+inline std::string typeNestingText(int limit = maxTypeNesting)
 {
-    return "Attribute types nested deeper than " + std::to_string(maxTypeNesting) + " levels";
+    return "Attribute types nested deeper than " + std::to_string(limit) + " levels";
 }
 
 } // namespace drgdm

@@ -8,7 +8,9 @@
 #include "DRGdmKinds.h"
 #include "DRGdmMessages.h"
 #include "DRGdmText.h"
+#include "DRGdmTypeNesting.h"
 #include "DRGdmTypeRegScriptParser.h"
+#include "ZdiAttributeTypeGraph.h"
 #include "ZdiConflict.h"
 #include "ZdiPrimitiveAttributeType.h"
 #include "ZdiSpatialObjectType.h"
@@ -17,6 +19,10 @@
 namespace {
 
 constexpr int cloneDepth = 16;
+
+// The types that the copies after the last line may make in all: structs that hold each
+// other twice at every level would ask a few lines of text for more than memory holds.
+constexpr long maxCompletionTypes = 1000000;
 
 std::string containerName(ZdiBase* container)
 {
@@ -75,50 +81,61 @@ bool DRGdmTypeRegScriptParser::insertAttribute(ZdiBase* container, const std::st
                                                const std::string& constraint, const std::string& defaultUuid,
                                                ZdiConflictSet* conflicts)
 {
-    if (container == nullptr) {
-        drgdm::addPlainConflict(
-            conflicts, located("Feil ved innsetting av egenskap i Feature. " + path + " " + typeField), 1);
-        return false;
-    }
-    if (const std::size_t dollar = path.find('$'); dollar != std::string::npos) {
-        const std::string first = path.substr(0, dollar);
-        const std::string rest = path.substr(dollar + 1);
+    // A path goes down one struct at each "$", as deep as the catalogue nests: a loop
+    // over the path, the level of the attribute counted on the way.
+    std::size_t start = 0;
+    int level = 1;
+    for (;; ++level) {
+        if (container == nullptr) {
+            drgdm::addPlainConflict(conflicts,
+                                    located("Feil ved innsetting av egenskap i Feature. " + path.substr(start) + " " +
+                                            typeField),
+                                    1);
+            return false;
+        }
+        const std::size_t dollar = path.find('$', start);
+        if (dollar == std::string::npos)
+            break;
+        const std::string first = path.substr(start, dollar - start);
         ZdiAttributeType* found = nullptr;
         for (int i = 0; i < numMembers(container) && found == nullptr; ++i) {
             ZdiAttributeType* member = memberAt(container, i);
             if (member != nullptr && member->getName() == first)
                 found = member;
         }
-        if (auto* structure = drgdm::as<ZdiStructAttributeType>(found))
-            return insertAttribute(structure, typeField, rest, zozoName, description, readOnly, multiplicityMin,
-                                   multiplicityMax, decimals, constraint, defaultUuid, conflicts);
-        if (auto* list = drgdm::as<ZdiListAttributeType>(found))
-            return insertAttribute(drgdm::as<ZdiStructAttributeType>(list->getAttributeType()), typeField, rest, zozoName,
-                                   description, readOnly, multiplicityMin, multiplicityMax, decimals, constraint,
-                                   defaultUuid, conflicts);
-        drgdm::addPlainConflict(conflicts,
-                                located("Feil ved innsetting av egenskap i Feature. (ikke struct)" +
-                                        containerName(container) + " " + first +
-                                        (found != nullptr ? found->type_str() : std::string("nullptr"))),
-                                1);
-        return false;
+        if (auto* structure = drgdm::as<ZdiStructAttributeType>(found)) {
+            container = structure;
+        } else if (auto* list = drgdm::as<ZdiListAttributeType>(found)) {
+            container = drgdm::as<ZdiStructAttributeType>(list->getAttributeType());
+        } else {
+            drgdm::addPlainConflict(conflicts,
+                                    located("Feil ved innsetting av egenskap i Feature. (ikke struct)" +
+                                            containerName(container) + " " + first +
+                                            (found != nullptr ? found->type_str() : std::string("nullptr"))),
+                                    1);
+            return false;
+        }
+        start = dollar + 1;
     }
+    const std::string name = path.substr(start);
     ZdiAttributeTypeRegistry* attributes = registry ? registry->getAttributeTypeRegistry() : nullptr;
     if (attributes == nullptr)
         return false;
-    ZdiAttributeType* type = createAttributeType(typeField, path, zozoName, "", readOnly, multiplicityMin,
+    ZdiAttributeType* type = createAttributeType(typeField, name, zozoName, "", readOnly, multiplicityMin,
                                                  multiplicityMax, decimals, constraint, defaultUuid, conflicts);
     if (type == nullptr)
         return false;
     attributes->addAttributeType(type);
+    if (level > drgdm::maxCatalogueNesting && drgdm::is<ZdiStructAttributeType>(type))
+        refuseCopy(lineNumber_);
     ZdiAttributeType* defaultType =
-        findContainerDefault(container, typeField, path, zozoName, description, defaultUuid, conflicts);
+        findContainerDefault(container, typeField, name, zozoName, description, defaultUuid, conflicts);
     if (defaultType == nullptr) {
         if (typeField == "Struct" || typeField == "CodeList") {
             type->setDescription(description);
             drgdm::addPlainConflict(conflicts,
                                     located("Feil ved innsetting av egenskap i Feature. (default ikke funnet.)" +
-                                            containerName(container) + " " + path + "\n"),
+                                            containerName(container) + " " + name + "\n"),
                                     1);
             return false;
         }
@@ -136,13 +153,15 @@ bool DRGdmTypeRegScriptParser::insertAttribute(ZdiBase* container, const std::st
         (defaultType == nullptr || description != defaultType->getDescription()))
         type->setDescription(description);
     if (type->getMultiplicityMax() != 1) {
-        ZdiAttributeType* list = createAttributeType("List", path, zozoName, "", readOnly, multiplicityMin,
+        ZdiAttributeType* list = createAttributeType("List", name, zozoName, "", readOnly, multiplicityMin,
                                                      multiplicityMax, "", "", "", conflicts);
         attributes->addAttributeType(list);
         static_cast<ZdiListAttributeType*>(list)->setAttributeType(dynamic_cast<ZdiSingleAttributeType*>(type));
         type = list;
     }
     addMember(container, type);
+    if (level == 1)
+        attributeLines_[type] = lineNumber_;
     return true;
 }
 
@@ -217,84 +236,106 @@ void DRGdmTypeRegScriptParser::completeFeatureAttributes(ZdiConflictSet* conflic
             continue;
         for (int a = 0; a < featureType->numAttributeTypes(); ++a) {
             ZdiAttributeType* type = featureType->getAttributeType(a);
-            if (auto* structure = drgdm::as<ZdiStructAttributeType>(type)) {
-                if (structure->numAttributeTypes() > 0)
-                    continue;
-                auto* defaultStruct = drgdm::as<ZdiStructAttributeType>(structure->getDefaultAttributeType());
-                for (int i = 0; defaultStruct != nullptr && i < defaultStruct->numAttributeTypes(); ++i) {
-                    if (ZdiAttributeType* member =
-                            copyFromDefault(nullptr, defaultStruct->getAttributeType(i), conflicts, true, 1))
-                        structure->addAttributeType(member);
-                }
-            } else if (auto* list = drgdm::as<ZdiListAttributeType>(type)) {
-                ZdiSingleAttributeType* element = list->getAttributeType();
-                if (element == nullptr)
-                    continue;
-                ZdiAttributeType* result =
-                    copyFromDefault(element, element->getDefaultAttributeType(), conflicts, false, 1);
-                list->setAttributeType(dynamic_cast<ZdiSingleAttributeType*>(result));
-            }
+            const auto line = attributeLines_.find(type);
+            completionLine_ = line != attributeLines_.end() ? line->second : lineNumber_;
+            if (auto* structure = drgdm::as<ZdiStructAttributeType>(type))
+                copyFromDefault(structure, structure->getDefaultAttributeType(), conflicts, true);
+            else if (drgdm::is<ZdiListAttributeType>(type))
+                copyFromDefault(type, nullptr, conflicts, false);
         }
     }
 }
 
 ZdiAttributeType* DRGdmTypeRegScriptParser::copyFromDefault(ZdiAttributeType* type, ZdiAttributeType* defaultType,
-                                                            ZdiConflictSet* conflicts, bool inStruct, int depth)
+                                                            ZdiConflictSet* conflicts, bool inStruct, int level)
 {
-    if (depth > cloneDepth)
-        fatalCloning();
+    if (type == nullptr)
+        return copyDefaultGraph(defaultType, inStruct, level);
+    if (auto* structure = drgdm::as<ZdiStructAttributeType>(type)) {
+        if (structure->numAttributeTypes() > 0)
+            return type;
+        auto* defaultStruct = drgdm::as<ZdiStructAttributeType>(defaultType);
+        for (int i = 0; defaultStruct != nullptr && i < defaultStruct->numAttributeTypes(); ++i) {
+            if (ZdiAttributeType* member = copyDefaultGraph(defaultStruct->getAttributeType(i), inStruct, level + 1))
+                structure->addAttributeType(member);
+        }
+    } else if (auto* list = drgdm::as<ZdiListAttributeType>(type)) {
+        ZdiSingleAttributeType* element = list->getAttributeType();
+        ZdiAttributeType* result = copyFromDefault(
+            element, element != nullptr ? element->getDefaultAttributeType() : nullptr, conflicts, false, level);
+        list->setAttributeType(dynamic_cast<ZdiSingleAttributeType*>(result));
+    }
+    return type;
+}
+
+ZdiAttributeType* DRGdmTypeRegScriptParser::copyDefaultGraph(ZdiAttributeType* defaultType, bool inStruct,
+                                                             int level)
+{
     ZdiAttributeTypeRegistry* attributes = registry->getAttributeTypeRegistry();
-    if (type != nullptr) {
-        if (auto* structure = drgdm::as<ZdiStructAttributeType>(type)) {
-            if (structure->numAttributeTypes() > 0)
-                return type;
-            auto* defaultStruct = drgdm::as<ZdiStructAttributeType>(defaultType);
-            for (int i = 0; defaultStruct != nullptr && i < defaultStruct->numAttributeTypes(); ++i) {
-                if (ZdiAttributeType* member =
-                        copyFromDefault(nullptr, defaultStruct->getAttributeType(i), conflicts, inStruct, depth + 1))
-                    structure->addAttributeType(member);
-            }
-        } else if (auto* list = drgdm::as<ZdiListAttributeType>(type)) {
-            ZdiSingleAttributeType* element = list->getAttributeType();
-            ZdiAttributeType* result = copyFromDefault(
-                element, element != nullptr ? element->getDefaultAttributeType() : nullptr, conflicts, false, depth + 1);
-            list->setAttributeType(dynamic_cast<ZdiSingleAttributeType*>(result));
+    // The copies on the way down: the in-struct flag that their members take, and the
+    // list that holds a copy of a default with many values.
+    struct Open {
+        bool inStruct;
+        ZdiListAttributeType* list;
+    };
+    std::vector<Open> open;
+    ZdiAttributeTypeCopySteps steps;
+    steps.make = [&](const ZdiAttributeType& source) -> ZdiAttributeType* {
+        // The default stays the catalogue's; the copy only points to it.
+        auto* from = const_cast<ZdiAttributeType*>(&source);
+        // A list member of a default struct is not copied.
+        if (drgdm::is<ZdiListAttributeType>(from))
+            return nullptr;
+        const bool here = open.empty() ? inStruct : open.back().inStruct;
+        if (level + static_cast<int>(open.size()) > drgdm::maxCatalogueNesting &&
+            drgdm::is<ZdiStructAttributeType>(from))
+            refuseCopy(completionLine_);
+        ZdiListAttributeType* list = nullptr;
+        if (here && from->getMultiplicityMax() != 1) {
+            list = new ZdiListAttributeType(from->getName(), from->getZOZOName(), from->getDescription(),
+                                            from->isReadOnly(), from->getMultiplicityMin(),
+                                            from->getMultiplicityMax(), nullptr);
+            attributes->addAttributeType(list);
+            ++copiesMade_;
         }
-        return type;
-    }
-    if (defaultType == nullptr || drgdm::is<ZdiListAttributeType>(defaultType))
-        return nullptr;
-    if (inStruct && defaultType->getMultiplicityMax() != 1 && dynamic_cast<ZdiSingleAttributeType*>(defaultType)) {
-        auto* list = new ZdiListAttributeType(defaultType->getName(), defaultType->getZOZOName(),
-                                              defaultType->getDescription(), defaultType->isReadOnly(),
-                                              defaultType->getMultiplicityMin(), defaultType->getMultiplicityMax(),
-                                              nullptr);
-        attributes->addAttributeType(list);
-        ZdiAttributeType* element = copyFromDefault(nullptr, defaultType, conflicts, false, depth + 1);
-        list->setAttributeType(dynamic_cast<ZdiSingleAttributeType*>(element));
-        return list;
-    }
-    if (auto* defaultStruct = drgdm::as<ZdiStructAttributeType>(defaultType)) {
-        auto* copy = static_cast<ZdiStructAttributeType*>(defaultStruct->clone());
-        copy->clearAttributeTypes();
-        copy->setDefaultAttributeType(defaultStruct);
+        ZdiAttributeType* copy = nullptr;
+        if (auto* defaultStruct = drgdm::as<ZdiStructAttributeType>(from)) {
+            auto* structCopy = static_cast<ZdiStructAttributeType*>(defaultStruct->clone());
+            structCopy->clearAttributeTypes();
+            copy = structCopy;
+        } else if (drgdm::is<ZdiCodeListAttributeType>(from)) {
+            copy = new ZdiCodeListAttributeType(from->getName(), from->getZOZOName(), from->getDescription(),
+                                                from->isReadOnly(), from->getMultiplicityMin(),
+                                                from->getMultiplicityMax(), nullptr);
+        } else {
+            copy = static_cast<ZdiAttributeType*>(from->clone());
+        }
+        copy->setDefaultAttributeType(from);
         attributes->addAttributeType(copy);
-        for (int i = 0; i < defaultStruct->numAttributeTypes(); ++i) {
-            if (ZdiAttributeType* member =
-                    copyFromDefault(nullptr, defaultStruct->getAttributeType(i), conflicts, inStruct, depth + 1))
-                copy->addAttributeType(member);
-        }
+        if (++copiesMade_ > maxCompletionTypes)
+            refuseCopy(completionLine_);
+        // Below a list the members are copied as they are, without lists of their own.
+        open.push_back({list != nullptr ? false : here, list});
         return copy;
-    }
-    ZdiAttributeType* copy = nullptr;
-    if (drgdm::is<ZdiCodeListAttributeType>(defaultType))
-        copy = new ZdiCodeListAttributeType(defaultType->getName(), defaultType->getZOZOName(),
-                                            defaultType->getDescription(), defaultType->isReadOnly(),
-                                            defaultType->getMultiplicityMin(), defaultType->getMultiplicityMax(),
-                                            nullptr);
-    else
-        copy = static_cast<ZdiAttributeType*>(defaultType->clone());
-    copy->setDefaultAttributeType(defaultType);
-    attributes->addAttributeType(copy);
-    return copy;
+    };
+    steps.link = [](ZdiAttributeType& holder, std::uint32_t, ZdiAttributeType* part) {
+        // Only struct copies hold parts: a list source is never copied.
+        if (part != nullptr)
+            static_cast<ZdiStructAttributeType&>(holder).addAttributeType(part);
+    };
+    steps.finish = [&open](const ZdiAttributeType&, ZdiAttributeType& copy) -> ZdiAttributeType* {
+        ZdiListAttributeType* list = open.back().list;
+        open.pop_back();
+        if (list == nullptr)
+            return &copy;
+        list->setAttributeType(dynamic_cast<ZdiSingleAttributeType*>(&copy));
+        return list;
+    };
+    return copyAttributeTypeGraph(defaultType, steps);
+}
+
+void DRGdmTypeRegScriptParser::refuseCopy(int line)
+{
+    lineNumber_ = line;
+    throw Refusal("Fatal error cloning attribute type.");
 }

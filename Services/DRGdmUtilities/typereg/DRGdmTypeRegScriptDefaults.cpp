@@ -1,15 +1,18 @@
 // The attribute register of the object-catalogue reader: NY-EGENSKAP, ENDRE-EGENSKAP,
 // code values, SLETT-KODELISTE and struct members, the making and describing of
 // attribute types, and the look-up of default types by UUID, name, ZOZO name and kind.
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "DRGdmKinds.h"
 #include "DRGdmMessages.h"
 #include "DRGdmText.h"
 #include "DRGdmTypeRegScriptParser.h"
+#include "ZdiAttributeTypeGraph.h"
 #include "ZdiConflict.h"
 #include "ZdiPrimitiveAttributeType.h"
 #include "ZdiSpatialObjectType.h"
@@ -60,22 +63,12 @@ std::string kindName(const ZdiAttributeType* type)
     return name.size() > 13 ? name.substr(0, name.size() - 13) : std::string();
 }
 
-// Whether the struct type holds the wanted type as a member, at any depth.
-bool holds(ZdiAttributeType* type, const ZdiAttributeType* wanted, int depth = 0)
+// Whether the type is the wanted type or holds it, at any depth: a walk that meets every
+// type once, however deep the structs go and however often one is held.
+bool holds(ZdiAttributeType* type, const ZdiAttributeType* wanted)
 {
-    if (type == nullptr || depth > 64)
-        return false;
-    if (type == wanted)
-        return true;
-    if (auto* list = drgdm::as<ZdiListAttributeType>(type))
-        return holds(list->getAttributeType(), wanted, depth + 1);
-    if (auto* structure = drgdm::as<ZdiStructAttributeType>(type)) {
-        for (int i = 0; i < structure->numAttributeTypes(); ++i) {
-            if (holds(structure->getAttributeType(i), wanted, depth + 1))
-                return true;
-        }
-    }
-    return false;
+    const std::vector<ZdiAttributeType*> below = attributeTypesBelow(type);
+    return std::find(below.begin(), below.end(), wanted) != below.end();
 }
 
 } // namespace

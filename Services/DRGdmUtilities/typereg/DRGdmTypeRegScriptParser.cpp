@@ -678,6 +678,8 @@ ZdiComposedTypeRegistry* DRGdmTypeRegScriptParser::importTypeRegistry(const std:
         try {
             completeFeatureAttributes(&conflicts);
             resolveRoleTargets(conflicts);
+        } catch (const Refusal&) {
+            throw;
         } catch (const std::exception& error) {
             drgdm::addPlainConflict(&conflicts, error.what(), 20);
         }

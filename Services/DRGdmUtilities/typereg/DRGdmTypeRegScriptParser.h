@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ public:
     struct PendingStruct {
         ZdiStructAttributeType* type = nullptr;
         std::vector<StructMemberLine> lines;
+    };
+    // An error that ends the import even where the steps after reading catch the others.
+    struct Refusal : std::runtime_error {
+        using std::runtime_error::runtime_error;
     };
     // A constraint item: one value (low), or a range from low to high.
     struct ValueItem {
@@ -144,8 +149,12 @@ private:
     ZdiAttributeType* cloneAttributeType(ZdiAttributeType* type, bool asDefault, ZdiConflictSet* conflicts,
                                          int depth);
     void completeFeatureAttributes(ZdiConflictSet* conflicts);
+    // level: of the type in its feature type, 1 for the feature's own attributes.
     ZdiAttributeType* copyFromDefault(ZdiAttributeType* type, ZdiAttributeType* defaultType,
-                                      ZdiConflictSet* conflicts, bool inStruct, int depth = 0);
+                                      ZdiConflictSet* conflicts, bool inStruct, int level = 1);
+    ZdiAttributeType* copyDefaultGraph(ZdiAttributeType* defaultType, bool inStruct, int level);
+    // Ends the import with "Fatal error cloning attribute type." on the line.
+    [[noreturn]] void refuseCopy(int line);
 
     ZdiConstraintNode* parseExpression(ZdiAttributeType* type, const std::string& text, std::size_t& position,
                                        int depth);
@@ -167,4 +176,8 @@ private:
     std::vector<PendingRole> pendingRoles;
     std::vector<int> linesWithoutZozoName;
     std::vector<int> linesWithoutName;
+    // The lines of the feature types' own attributes, for the copies made after reading.
+    std::map<const ZdiAttributeType*, int> attributeLines_;
+    int completionLine_ = 0;
+    long copiesMade_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 #include "DRGdmConstraintNesting.h"
@@ -205,39 +206,65 @@ std::string DRGdmTypeRegScriptWriter::constraintText(const ZdiAttributeType* typ
 void DRGdmTypeRegScriptWriter::writeAttributeType(std::ostream& out, ZdiAttributeType* type,
                                                   const std::string& prefix)
 {
-    if (type == nullptr)
-        return;
-    if (auto* list = drgdm::as<ZdiListAttributeType>(type)) {
-        ZdiSingleAttributeType* element = list->getAttributeType();
-        if (element == nullptr)
+    // Depth first without recursion, as deep as the reader takes: the path grows by a
+    // struct's name while its members are written. Each level lengthens every path below
+    // it, so a struct nested deeper (or one that holds itself) cannot be written.
+    struct Open {
+        ZdiStructAttributeType* structure;
+        int next;
+        std::size_t pathLength;
+    };
+    std::vector<Open> open;
+    std::unordered_set<const ZdiAttributeType*> onPath;
+    std::string path = prefix;
+    const auto write = [&](ZdiAttributeType* current) {
+        if (auto* list = drgdm::as<ZdiListAttributeType>(current)) {
+            // A list is written as its element with an unbounded largest multiplicity.
+            current = list->getAttributeType();
+            if (current != nullptr && current->getMultiplicityMax() == 1)
+                current->setMultiplicityMax(-1);
+        }
+        if (current == nullptr)
             return;
-        // A list is written as its element with an unbounded largest multiplicity.
-        if (element->getMultiplicityMax() == 1)
-            element->setMultiplicityMax(-1);
-        writeAttributeType(out, element, prefix);
-        return;
+        auto* structure = drgdm::as<ZdiStructAttributeType>(current);
+        writeAttributeLine(out, current, path);
+        if (structure == nullptr)
+            return;
+        if (static_cast<int>(open.size()) >= drgdm::maxCatalogueNesting || !onPath.insert(structure).second) {
+            if (refusal_.empty())
+                refusal_ = drgdm::typeNestingText(drgdm::maxCatalogueNesting) + ": " + path.substr(0, 200) + "...";
+            return;
+        }
+        open.push_back({structure, 0, path.size()});
+        path += structure->getName() + "$";
+    };
+    write(type);
+    while (!open.empty()) {
+        Open& top = open.back();
+        if (top.next < top.structure->numAttributeTypes()) {
+            write(top.structure->getAttributeType(top.next++));
+            continue;
+        }
+        path.resize(top.pathLength);
+        onPath.erase(top.structure);
+        open.pop_back();
     }
+}
+
+void DRGdmTypeRegScriptWriter::writeAttributeLine(std::ostream& out, ZdiAttributeType* type,
+                                                  const std::string& prefix)
+{
     const std::string name = type->getName();
     const std::string zozoName = type->getZOZOName().empty() ? name : type->getZOZOName();
     ZdiAttributeType* defaultType = type->getDefaultAttributeType();
     out << "\tEGENSKAP;" << kindName(type) << ';' << quoted(prefix + name) << ';' << quoted(zozoName) << ';'
         << flag(type->isReadOnly()) << ';' << number(type->getMultiplicityMin()) << ';'
         << number(type->getMultiplicityMax()) << ';';
-    if (auto* structure = drgdm::as<ZdiStructAttributeType>(type)) {
+    if (drgdm::is<ZdiStructAttributeType>(type)) {
         out << quoted(type->getDescription());
         if (defaultType != nullptr)
             out << ";;" << braced(defaultType);
         out << '\n';
-        // Each level lengthens every path below it: a struct nested without end (or
-        // holding itself) cannot be written.
-        const drgdm::TypeNestingLevel level(nesting_);
-        if (level.tooDeep()) {
-            if (refusal_.empty())
-                refusal_ = drgdm::typeNestingText() + ": " + prefix.substr(0, 200) + "...";
-            return;
-        }
-        for (int i = 0; i < structure->numAttributeTypes(); ++i)
-            writeAttributeType(out, structure->getAttributeType(i), prefix + name + "$");
         return;
     }
     if (auto* real = drgdm::as<ZdiRealAttributeType>(type))

@@ -28,6 +28,8 @@ public:
     const std::string& refusal() const { return refusal_; }
 
     void writeAttributeType(std::ostream& out, ZdiAttributeType* type, const std::string& prefix);
+    // The EGENSKAP line of one type, not of its members.
+    void writeAttributeLine(std::ostream& out, ZdiAttributeType* type, const std::string& prefix);
     void writeRoleType(std::ostream& out, ZdiRoleType* role);
     void writeGroup(const std::string& path, std::ostream& out, ZdiFeatureTypeGroup* group);
     std::string constraintText(const ZdiAttributeType* type);
@@ -36,7 +38,6 @@ public:
 
 private:
     std::int32_t version = 3;
-    // Structs open in writeAttributeType, and why the file is not written.
-    int nesting_ = 0;
+    // Why the file is not written.
     std::string refusal_;
 };

@@ -248,6 +248,25 @@ TEST(MergeInteriors, UnsharedOrSameIdHolesStay)
     delete c.right; // no ring refers to it here
 }
 
+// A hole given by its own geometry has no curves: rebuilding the interiors from curves
+// would drop it, so holes that share a curve stay as they are beside it.
+TEST(MergeInteriors, AHoleOfItsOwnGeometryKeepsEveryHole)
+{
+    Cells c;
+    ZdiBoundary* a = c.hole(1, {{c.left, false}, {c.wall12, false}});
+    ZdiBoundary* b = c.hole(2, {{c.middleBottom, false}, {c.wall23, false}, {c.middleTop, false}, {c.wall12, true}});
+    auto* own = new ZdiGeometrySurface(nullptr, nullptr, new ZdiCircle(0.5, pos(20, 5)));
+    c.surface->addInterior(own);
+    ZdiConflictSet conflicts;
+    DRGdmSurface().mergeInteriors(c.surface, &conflicts);
+    ASSERT_EQ(c.surface->numInteriors(), 3);
+    EXPECT_EQ(c.surface->getInterior(0), a);
+    EXPECT_EQ(c.surface->getInterior(1), b);
+    EXPECT_EQ(c.surface->getInterior(2), own);
+    EXPECT_EQ(conflicts.numConflicts(), 0);
+    delete c.right;
+}
+
 } // namespace
 
 namespace {

@@ -252,18 +252,26 @@ TEST_F(EditMoveTest, RadiusOnPolylinePositions)
         int index;
         int large;
         bool ok;
+        double radius = 10;
     };
+    // A radius that is no number, or no finite one, is refused as one too short for its
+    // chord is; so is a chord that is no number.
     for (const Case& c : {Case{20.0005, 1, 0, true}, Case{20.002, 1, 0, false}, Case{10, 0, 0, false},
-                          Case{10, 2, 0, false}, Case{10, 1, 5, true}}) {
+                          Case{10, 2, 0, false}, Case{10, 1, 5, true}, Case{10, 1, 0, false, std::nan("")},
+                          Case{10, 1, 0, false, -std::nan("")}, Case{10, 1, 0, false, HUGE_VAL},
+                          Case{std::nan(""), 1, 0, false}}) {
         set.clearComposites();
         ZdiFeature* f = addCurve(1, {{0, 0}, {c.x, 0}});
-        auto seq = run([&](DRGdmEdit& e) { return e.setRadius(&set, 0, c.index, 10, c.large, 0, true, &conflicts); });
-        EXPECT_EQ(seq != nullptr, c.ok) << c.x << " " << c.index;
+        auto seq =
+            run([&](DRGdmEdit& e) { return e.setRadius(&set, 0, c.index, c.radius, c.large, 0, true, &conflicts); });
+        EXPECT_EQ(seq != nullptr, c.ok) << c.x << " " << c.index << " " << c.radius;
         if (c.ok) {
             bool large = false;
             EXPECT_EQ(radiusOf(lineOfFeature(f)->getPosition(1), &large), 10);
             EXPECT_EQ(large, c.large != 0);
             EXPECT_EQ(read(seq.get()).replaced, (Ids{1}));
+        } else {
+            EXPECT_FALSE(drgdm::isPositionWithAttributes(lineOfFeature(f)->getPosition(1))) << c.radius;
         }
     }
     EXPECT_EQ(conflicts.numConflicts(), 0);
@@ -295,6 +303,14 @@ TEST_F(EditMoveTest, RadiusOfArcShape)
         // The side of the chord follows the sign.
         EXPECT_EQ(arc->getMidPosition()->getY() > 0, radius > 0) << radius;
     }
+    // A radius that is no number gives the arc no middle.
+    set.clearComposites();
+    auto* bent = new ZdiArc(new ZdiPosition2D(0, 0), new ZdiPosition2D(5, 5), new ZdiPosition2D(10, 0));
+    addCurve(1, bent);
+    EXPECT_EQ(run([&](DRGdmEdit& e) { return e.setRadius(&set, 0, 2, std::nan(""), 0, 0, true, &conflicts); }),
+              nullptr);
+    EXPECT_EQ(bent->getMidPosition()->getX(), 5);
+    EXPECT_EQ(bent->getMidPosition()->getY(), 5);
     set.clearComposites();
     auto* end = arcPos(10, 0, 5);
     ZdiFeature* f = addCurve(1, new ZdiArc(new ZdiPosition2D(0, 0), new ZdiPosition2D(5, 5), end));

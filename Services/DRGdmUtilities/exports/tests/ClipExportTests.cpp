@@ -420,6 +420,38 @@ TEST(ClipMakeAction, LinesAreCutAtTheArea)
     EXPECT_EQ(actions.replaced.size(), 2u);
 }
 
+// Clipper works in the plane: the heights go round it, kept on a line's own positions
+// and taken along the edge where the area cuts it.
+TEST(ClipMakeAction, HeightsOfALineStayAndAreTakenAlongAtTheCut)
+{
+    Sheet sheet;
+    auto* polyline = new ZdiPolyline();
+    for (const auto& [x, z] : {std::pair{0.0, 100.0}, {5.0, 150.0}, {40.0, 500.0}})
+        polyline->appendPosition(new ZdiPosition3D(x, 15, z));
+    ZdiFeature* through = sheet.feature(1, "Veg");
+    through->addSpatial(new ZdiCurveSegment(nullptr, nullptr, polyline));
+    auto area = areaFeature(sheet, square);
+    ZdiConflictSet conflicts;
+    Sequence sequence(DRGDM::clipMakeAction(nullptr, sheet.set.get(), area.get(), &conflicts, nullptr));
+    ASSERT_NE(sequence, nullptr);
+    const Actions actions = actionsOf(sequence.get());
+    ASSERT_EQ(actions.created.size(), 1u);
+    const auto heights = [](ZdiFeature* f) {
+        std::vector<double> out;
+        auto* line = dynamic_cast<ZdiPolyline*>(dynamic_cast<ZdiCurveSegment*>(f->getSpatial(0))->getShape());
+        for (int k = 0; line != nullptr && k < line->numPositions(); ++k)
+            if (auto* p = dynamic_cast<ZdiPosition3D*>(line->getPosition(k)))
+                out.push_back(p->getZ());
+            else
+                out.push_back(-1.0);
+        return out;
+    };
+    EXPECT_EQ(shapePoints(through->getSpatial(0)), (Line{{0, 15}, {5, 15}, {10, 15}}));
+    EXPECT_EQ(heights(through), (std::vector<double>{100, 150, 200}));
+    EXPECT_EQ(shapePoints(actions.created[0]->getSpatial(0)), (Line{{30, 15}, {40, 15}}));
+    EXPECT_EQ(heights(actions.created[0]), (std::vector<double>{400, 500}));
+}
+
 TEST(ClipMakeAction, AnArcLineKeepsArcs)
 {
     Sheet sheet;

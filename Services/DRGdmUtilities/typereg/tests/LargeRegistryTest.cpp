@@ -67,6 +67,8 @@ bool anyStartsWith(const std::vector<std::string>& texts, const std::string& sta
 TEST(LargeRegistries, EveryWholeRegistryOperationEnds)
 {
     const std::string nested = "Attribute types nested deeper than 64 levels";
+    // The catalogue's writer writes as deep as its reader reads.
+    const std::string notWritten = "Attribute types nested deeper than 4096 levels";
     struct Case {
         const char* name;
         ZdiComposedTypeRegistry* (*make)();
@@ -127,7 +129,7 @@ TEST(LargeRegistries, EveryWholeRegistryOperationEnds)
         const bool wrote = DRGDM::exportTypeRegistry("", file, registry.get(), written);
         EXPECT_EQ(wrote, !c.tooDeep);
         EXPECT_EQ(std::filesystem::exists(file), !c.tooDeep);
-        EXPECT_EQ(anyStartsWith(texts(written), nested), c.tooDeep);
+        EXPECT_EQ(anyStartsWith(texts(written), notWritten), c.tooDeep);
         if (wrote) {
             ZdiConflictSet reread;
             Registry back(DRGDM::importTypeRegistry("", file, reread, ""));

@@ -1,5 +1,7 @@
 // The queries made from area and connection features: their spatial objects are copies
-// without a type, which live on after the server's set and registry are gone.
+// without a type, which live on after the server's set and registry are gone. And the
+// objects that several features link: each holder that deletes what it holds has one
+// of its own.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -89,6 +91,30 @@ TEST(QueryCopyTest, AreaOfInterestOfAnArchiveRead)
     expectUntypedCopies(single->getQuery(), 2, server.surfaces);
     server.drop();
     EXPECT_EQ(single->getQuery()->getSpatial(1)->getSpatialObjectType(), nullptr);
+}
+
+// An access code that two archives list: an archive deletes its permissions, so the
+// first takes the mapped object and the second a copy.
+TEST(QueryCopyTest, ASecondOwnerOfALinkedObjectHoldsACopy)
+{
+    ServerSet server;
+    ZdiFeature* code = server.feature(10014, 1);
+    code->addAttribute(new ZdiStringAttribute("", server.registry->getAttributeTypeRegistry()->getAttributeType(5),
+                                              std::string("write")));
+    for (std::int64_t id : {2, 3})
+        server.feature(10009, id)->addAggregation(code);
+    ZmpPortalMap reader;
+    std::unique_ptr<ZdaArchiveSet> archives(reader.getArchiveSet(server.set.get()));
+    ASSERT_EQ(archives->numArchives(false), 2);
+    std::vector<const ZdaAccessCode*> held;
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        const auto* archive = dynamic_cast<const ZdaAvailableArchive*>(archives->getArchive(i, false));
+        ASSERT_NE(archive, nullptr);
+        ASSERT_EQ(archive->numPermissions(false), 1);
+        EXPECT_EQ(archive->getPermission(0, false)->getCode(), "write");
+        held.push_back(archive->getPermission(0, false));
+    }
+    EXPECT_NE(held[0], held[1]);
 }
 
 TEST(QueryCopyTest, ConnectionOfATaskRead)

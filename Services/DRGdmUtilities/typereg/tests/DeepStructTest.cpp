@@ -1,0 +1,179 @@
+// Default structs nested deep (S0 holds S1 ... holds a String) and used by a feature
+// type: the catalogue reads with every level, writes so, and reads again the same; a
+// nest deeper than the reader takes is refused with its line, and no registry is made.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DRGdmTypeNesting.h"
+#include "DRGdmTypeRegistryExports.h"
+#include "TypeRegTest.h"
+#include "ZdiAttributeType.h"
+#include "ZdiSpatialObjectType.h"
+#include "ZdiTypeRegistry.h"
+
+namespace {
+
+using Registry = std::unique_ptr<ZdiComposedTypeRegistry>;
+
+const std::string nestHead = "OBJEKTKATALOG;4;5;skjema;Versjon 1;ZOZO\nOKTXT-VERSJON;3\n";
+
+std::string structName(int level)
+{
+    return "S" + std::to_string(level);
+}
+
+// levels default structs S0 ... S(levels-1), outermost first, the innermost holding the
+// String Tekst; the feature type Veg holds S0. Its EGENSKAP record stands on the
+// returned line.
+std::string nestCatalogue(int levels, int& attributeLine)
+{
+    std::string text = nestHead + "GEOMETRITYPE;KURVE;kurve\nNY-EGENSKAP;String;Tekst;TEKST;0;0;1;\"t\"\n";
+    for (int i = 0; i < levels; ++i) {
+        const std::string member = i + 1 < levels ? structName(i + 1) : "Tekst";
+        const std::string memberZozo = i + 1 < levels ? structName(i + 1) : "TEKST";
+        text += "NY-EGENSKAP;Struct;" + structName(i) + ";" + structName(i) + ";0;0;1;\"\"\n\t" + member + ";" +
+                memberZozo + ";\n";
+    }
+    attributeLine = 4 + 2 * levels + 2;
+    return text + "OBJTYPE;Veg;veg\n\tEGENSKAP;Struct;S0;S0;0;0;1;\"\"\n\tGEOMETRITYPER;KURVE\n";
+}
+
+std::string describe(const ZdiAttributeType* type)
+{
+    std::string text = type->type_str() + " " + type->getName() + " " + type->getZOZOName() + " " +
+                       std::to_string(type->getMultiplicityMin()) + ".." +
+                       std::to_string(type->getMultiplicityMax()) + " " + type->getDescription();
+    if (const ZdiAttributeType* defaultType = type->getDefaultAttributeType())
+        text += " default " + defaultType->getName();
+    return text;
+}
+
+// The struct levels below the feature type's first attribute, each described, the
+// innermost member last; a walk of its own, without recursion.
+std::vector<std::string> levelsOf(ZdiComposedTypeRegistry* registry)
+{
+    std::vector<std::string> levels;
+    ZdiFeatureType* veg = DRGDM::findFeatureType(registry, "Veg");
+    if (veg == nullptr || veg->numAttributeTypes() != 1)
+        return levels;
+    const ZdiAttributeType* type = veg->getAttributeType(0);
+    while (type != nullptr) {
+        auto* structure = dynamic_cast<const ZdiStructAttributeType*>(type);
+        levels.push_back(describe(type) +
+                         (structure != nullptr ? " members " + std::to_string(structure->numAttributeTypes()) : ""));
+        type = structure != nullptr && structure->numAttributeTypes() == 1 ? structure->getAttributeType(0) : nullptr;
+    }
+    return levels;
+}
+
+std::vector<std::string> defaultsOf(ZdiComposedTypeRegistry* registry)
+{
+    std::vector<std::string> defaults;
+    ZdiAttributeTypeRegistry* attributes = registry->getAttributeTypeRegistry();
+    for (int i = 0; i < attributes->numDefaultAttributeTypes(); ++i) {
+        const ZdiAttributeType* type = attributes->getDefaultAttributeType(i);
+        std::string text = describe(type);
+        if (auto* structure = dynamic_cast<const ZdiStructAttributeType*>(type))
+            for (int k = 0; k < structure->numAttributeTypes(); ++k)
+                text += " " + structure->getAttributeType(k)->getName();
+        defaults.push_back(text);
+    }
+    return defaults;
+}
+
+TEST(DeepCatalogueStructs, EveryLevelReadsWritesAndReadsAgain)
+{
+    for (const int levels : {16, 17, 100, drgdm::maxCatalogueNesting}) {
+        SCOPED_TRACE(std::to_string(levels) + " levels");
+        TempDir dir;
+        int line = 0;
+        ZdiConflictSet conflicts;
+        Registry first(DRGDM::importTypeRegistry("", dir.write("k.txt", nestCatalogue(levels, line)), conflicts, ""));
+        ASSERT_TRUE(first);
+        EXPECT_EQ(conflicts.numConflicts(), 0) << testing::PrintToString(texts(conflicts));
+        const std::vector<std::string> read = levelsOf(first.get());
+        ASSERT_EQ(read.size(), static_cast<std::size_t>(levels) + 1);
+        EXPECT_EQ(read.front(), "StructAttributeType S0 S0 0..1  default S0 members 1");
+        EXPECT_EQ(read[static_cast<std::size_t>(levels) - 1],
+                  "StructAttributeType " + structName(levels - 1) + " " + structName(levels - 1) +
+                      " 0..1  default " + structName(levels - 1) + " members 1");
+        EXPECT_EQ(read.back(), "StringAttributeType Tekst TEKST 0..1 t default Tekst");
+
+        ZdiConflictSet written;
+        ASSERT_TRUE(DRGDM::exportTypeRegistry("", dir.file("w.txt"), first.get(), written))
+            << testing::PrintToString(texts(written));
+        EXPECT_EQ(written.numConflicts(), 0);
+        ZdiConflictSet reread;
+        Registry again(DRGDM::importTypeRegistry("", dir.file("w.txt"), reread, ""));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(reread.numConflicts(), 0) << testing::PrintToString(texts(reread));
+        EXPECT_EQ(levelsOf(again.get()), read);
+        EXPECT_EQ(defaultsOf(again.get()), defaultsOf(first.get()));
+    }
+}
+
+// levels default structs, the innermost defined first, each holding the one inside it
+// twice: 2^levels copies below the feature type's attribute.
+std::string doublingCatalogue(int levels, int& attributeLine)
+{
+    std::string text = nestHead + "NY-EGENSKAP;String;Tekst;TEKST;0;0;1;\"t\"\n";
+    for (int i = levels - 1; i >= 0; --i) {
+        const std::string member = i + 1 < levels ? structName(i + 1) : "Tekst";
+        text += "NY-EGENSKAP;Struct;" + structName(i) + ";" + structName(i) + ";0;0;1;\"\"\n\t" + member + ";;\n\t" +
+                member + ";;\n";
+    }
+    attributeLine = 3 + 3 * levels + 2;
+    return text + "OBJTYPE;Veg;veg\n\tEGENSKAP;Struct;S0;S0;0;0;1;\"\"\n";
+}
+
+TEST(DeepCatalogueStructs, CopiesPastReasonAreRefusedWithTheLine)
+{
+    const struct {
+        const char* name;
+        std::string (*make)(int, int&);
+        int levels;
+    } cases[] = {
+        {"one level deeper than the reader takes", nestCatalogue, drgdm::maxCatalogueNesting + 1},
+        {"structs that hold the next twice, 40 levels", doublingCatalogue, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        int line = 0;
+        ZdiConflictSet conflicts;
+        Registry r(DRGDM::importTypeRegistry("", dir.write("k.txt", c.make(c.levels, line)), conflicts, ""));
+        EXPECT_FALSE(r);
+        ASSERT_EQ(conflicts.numConflicts(), 1) << testing::PrintToString(texts(conflicts));
+        EXPECT_EQ(conflicts.getConflict(0)->getLevel(), 22);
+        EXPECT_EQ(conflicts.getConflict(0)->getDescription(),
+                  "Fatal error cloning attribute type. Linenummer: " + std::to_string(line));
+    }
+}
+
+// The same nest given level by level in EGENSKAP records, as the writer writes it: the
+// struct one level past the deepest is refused on its own line.
+TEST(DeepCatalogueStructs, PathsDeeperThanTheReaderTakesAreRefusedWithTheLine)
+{
+    const int levels = drgdm::maxCatalogueNesting + 1;
+    int attributeLine = 0;
+    std::string text = nestCatalogue(levels, attributeLine);
+    text.resize(text.size() - std::string("\tGEOMETRITYPER;KURVE\n").size());
+    std::string path = "S0";
+    for (int i = 1; i < levels; ++i) {
+        path += "$" + structName(i);
+        text += "\tEGENSKAP;Struct;" + path + ";" + structName(i) + ";0;0;1;\"\"\n";
+    }
+    TempDir dir;
+    ZdiConflictSet conflicts;
+    Registry r(DRGDM::importTypeRegistry("", dir.write("k.txt", text), conflicts, ""));
+    EXPECT_FALSE(r);
+    ASSERT_EQ(conflicts.numConflicts(), 1) << testing::PrintToString(texts(conflicts));
+    EXPECT_EQ(conflicts.getConflict(0)->getLevel(), 22);
+    EXPECT_EQ(conflicts.getConflict(0)->getDescription(),
+              "Fatal error cloning attribute type. Linenummer: " + std::to_string(attributeLine + levels - 1));
+}
+
+} // namespace
