@@ -1,7 +1,10 @@
 #include "KovlaPruvikKommandoer.h"
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QMessageBox>
@@ -46,6 +49,14 @@ QPointer<dlgListZozoPruvRapp>& pkRapport()
 {
     static QPointer<dlgListZozoPruvRapp> r;
     return r;
+}
+
+// The files the last quality-control run was to check (UI thread); none
+// before the first run.
+std::optional<std::vector<std::u16string>>& pkKjorteFiler()
+{
+    static std::optional<std::vector<std::u16string>> f;
+    return f;
 }
 
 // The open file with the path, or, failing that, with the path's name and
@@ -139,6 +150,13 @@ PruvRappTjenester pkRappTjenester()
         if (CMainFrame* f = KovlaApp().Hovedvindu())
             f->activateWindow();
     };
+    if (const std::optional<std::vector<std::u16string>>& kjort = pkKjorteFiler())
+        t.iKjoringen = [kjort = *kjort](const std::u16string& sti) {
+            const std::filesystem::path p = std::filesystem::path(sti).lexically_normal();
+            return std::any_of(kjort.begin(), kjort.end(), [&](const std::u16string& k) {
+                return std::filesystem::path(k).lexically_normal() == p;
+            });
+        };
     t.manglerKov = [] {
         QMessageBox::warning(KovlaApp().Hovedvindu(), QStringLiteral("ZOZO-Pruvik rapport"),
                              QStringLiteral("En eller flere ZOZO-filer har ikke tilhørende KOV-fil med ZOZO-Pruvik "
@@ -345,6 +363,9 @@ bool ZozoPruvikJobb()
         d->setWindowModality(Qt::ApplicationModal);
         QObject::connect(d, &QDialog::finished, d, [d, ko, &rapport] {
             rapport = d->RapportOnsket();
+            // The report misses a message file only of the files checked.
+            if (!d->KjorteFiler().empty())
+                pkKjorteFiler() = d->KjorteFiler();
             ko->Lukk();
         });
         d->show();

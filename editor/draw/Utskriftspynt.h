@@ -47,11 +47,19 @@ struct cUtskriftspynt {
 };
 
 // What a print asked for and could not put whole on its sheet: the part
-// ("Tittel", "Nordpil" ...) and why. A print collects them; the screen
-// passes none and nothing is looked at.
-using PyntUtelatt = std::function<void(std::u16string_view del, std::u16string_view grunn)>;
-// The reason of a part that runs off the surface's pixels.
-inline constexpr char16_t kPyntUtenforArket[] = u"kommer ikke helt med på arket.";
+// ("Tittel", "Nordpil" ...), why, and whether some of it is printed
+// (delvis) or none. A print collects them; the screen passes none and
+// nothing is looked at.
+using PyntUtelatt = std::function<void(std::u16string_view del, std::u16string_view grunn, bool delvis)>;
+// The reasons of a part that runs off the surface's pixels in part, of one
+// that lies wholly off them, and of a scale bar or north arrow that has no
+// room inside the map's window even made smaller.
+inline constexpr char16_t kPyntIkkeHeltPaaArket[] = u"kommer ikke helt med på arket.";
+inline constexpr char16_t kPyntUtenforArket[] = u"ligger utenfor arket.";
+inline constexpr char16_t kPyntIkkePlassIKartet[] = u"får ikke plass i kartet.";
+// The smallest size, as a part of the full one, that a print makes its
+// scale bar and north arrow to keep them inside the map's window.
+inline constexpr double kPyntMinsteFaktor = 0.5;
 
 // Pen styles of the two map additions.
 inline constexpr int32_t kPyntHeltrukket = 0;
@@ -77,6 +85,10 @@ std::vector<std::array<double, 4>> UtskriftsrammeTekstbokser(cTegneflate& flate,
 struct cTillegg {
     bool maalestokk = false;
     bool nordpil = false;
+    // On paper: the scale bar and the north arrow are kept inside the
+    // window and clear of each other, made smaller where they have no
+    // room (down to kPyntMinsteFaktor), else left out and told.
+    bool iVinduet = false;
     // On the map window (kind 2) only: the print frame in red.
     bool visUtskriftsomraade = false;
     std::array<double, 8> utskriftsramme{};
@@ -89,9 +101,15 @@ struct cTillegg {
     // the window's edges.
     bool uttrekksramme = false;
 };
-// The scale bar too short to draw, or the bar or the arrow off the surface,
-// is told to utelatt.
+// The scale bar too short to draw or without room in the window, or the
+// bar or the arrow off the surface, is told to utelatt.
 void TegnTillegg(cTegneflate& flate, const cTillegg& t, const PyntUtelatt& utelatt = {});
+
+// A filled quadrilateral (terrain corners upper left ... lower left; the
+// map's clip) that does not come whole onto the surface's pixels is told
+// to utelatt as del.
+void MeldFirkantUtenforArket(cTegneflate& flate, std::u16string_view del, const std::array<double, 8>& hjorner,
+                             const PyntUtelatt& utelatt);
 
 // The print frame in red, one pixel wide, inverting (drawn twice it is
 // gone again); only when vis is set.

@@ -34,8 +34,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The legend's name where the print tells what it lacks.
+// The legend's and the map's names where the print tells what it lacks.
 constexpr char16_t kUtTegnforklaring[] = u"Tegnforklaring";
+constexpr char16_t kUtKart[] = u"Utskriftsområde";
 
 // Rasterised layers are drawn at no more than this many dots per inch, so
 // that an A0 sheet still fits in memory.
@@ -228,14 +229,14 @@ std::array<double, 4> utPikselTilMm(const plat::qt::DeviceCaps& caps, double x0,
 
 } // namespace
 
-void cUtskrift::LeggTilMangel(std::u16string_view del, std::u16string_view grunn)
+void cUtskrift::LeggTilMangel(std::u16string_view del, std::u16string_view grunn, bool delvis)
 {
     std::u16string forst(del);
     forst += u": ";
-    for (const std::u16string& m : mangler)
-        if (m.starts_with(forst))
+    for (const Mangel& m : mangler)
+        if (m.tekst.starts_with(forst))
             return;
-    mangler.push_back(forst + std::u16string(grunn));
+    mangler.push_back({forst + std::u16string(grunn), delvis});
 }
 
 cUtskrift::cUtskrift() = default;
@@ -560,6 +561,11 @@ bool Plott(CLagAdmin& admin, cUtskrift& u, plat::qt::Surface& dc, const plat::qt
         x.FysiskForskyvning = v.FysiskForskyvning;
     });
 
+    const PyntUtelatt utelatt = [&u](std::u16string_view del, std::u16string_view grunn, bool delvis) {
+        u.LeggTilMangel(del, grunn, delvis);
+    };
+    // The map's own place on the sheet, before what is drawn in it.
+    MeldFirkantUtenforArket(*u.flate, kUtKart, v.PrintKlipp, utelatt);
     // The layers one after the other, bottom first (a printer's painter has
     // one thread).
     const std::vector<LagPeker> lag = admin.AlleLag();
@@ -577,9 +583,7 @@ bool Plott(CLagAdmin& admin, cUtskrift& u, plat::qt::Surface& dc, const plat::qt
         t.maalestokk = vis.MstkLinjal != 0;
         t.nordpil = vis.Nordpil != 0;
         t.hjorner = v.PrintVindu;
-        const PyntUtelatt utelatt = [&u](std::u16string_view del, std::u16string_view grunn) {
-            u.LeggTilMangel(del, grunn);
-        };
+        t.iVinduet = true;
         TegnTillegg(*u.flate, t, utelatt);
         TegnUtskriftsramme(*u.flate, utPynt(v), utelatt);
     }
@@ -637,7 +641,7 @@ UtskriftResultat SkrivUt(CLagAdmin& admin, Skriveroppsett oppsett, const std::fu
     }
     cUtskrift u;
     const bool ok = Plott(admin, u, *jobb.surface(), *caps, avbrutt) && !(avbrutt && avbrutt());
-    const std::vector<std::u16string> mangler = std::move(u.mangler);
+    const std::vector<cUtskrift::Mangel> mangler = std::move(u.mangler);
     // The print surface draws on the job's page: released before the job ends.
     u.Frigi(admin);
     UtskriftResultat r = UtskriftResultat::Ferdig;
@@ -661,15 +665,19 @@ UtskriftResultat SkrivUt(CLagAdmin& admin, Skriveroppsett oppsett, const std::fu
             HL_StatusFeil(u"Utskrift avbrutt!", false);
             r = UtskriftResultat::IkkeAvsluttet;
         } else if (!mangler.empty()) {
-            // Written, but without some of what was asked for: said, and
-            // kept in the log.
-            std::u16string tekst = u"Utskrift ferdig, men uten";
+            // Written, but without some of what was asked for, or with
+            // some of it in part: said, and kept in the log.
+            std::u16string tekst = u"Utskrift ferdig, men";
             for (size_t i = 0; i < mangler.size(); ++i) {
-                std::u16string_view m = mangler[i];
+                std::u16string_view m = mangler[i].tekst;
                 // One sentence: the full stop at its end only.
                 if (i + 1 < mangler.size() && m.ends_with(u'.'))
                     m.remove_suffix(1);
-                tekst += (i == 0 ? u" " : u"; ") + std::u16string(m);
+                tekst += i == 0 ? u" " : u"; ";
+                // "uten" and "ikke hele" each stand for the parts after them.
+                if (i == 0 || mangler[i].delvis != mangler[i - 1].delvis)
+                    tekst += mangler[i].delvis ? u"ikke hele " : u"uten ";
+                tekst += m;
             }
             HL_StatusFeil(tekst, true);
             r = UtskriftResultat::Ufullstendig;

@@ -37,11 +37,17 @@ struct cUtskrift {
     // which is then laid out anew.
     std::optional<std::array<double, 9>> tegnforklaringsoppsett;
     bool visningEndret = false;
-    // What the page lacks of what was asked for: "<part>: <why>", once a
-    // part (a layer's picture or features not fetched, a grid too dense,
-    // the legend that has no room, a decoration off the sheet).
-    std::vector<std::u16string> mangler;
-    void LeggTilMangel(std::u16string_view del, std::u16string_view grunn);
+    // What the page lacks of what was asked for, once a part (a layer's
+    // picture or features not fetched, a grid too dense, the legend that
+    // has no room, the map or a decoration off the sheet): "<part>: <why>",
+    // and whether some of the part is printed ("ikke hele") or none
+    // ("uten").
+    struct Mangel {
+        std::u16string tekst;
+        bool delvis = false;
+    };
+    std::vector<Mangel> mangler;
+    void LeggTilMangel(std::u16string_view del, std::u16string_view grunn, bool delvis = false);
     cUtskrift();
     ~cUtskrift();
     void Frigi(CLagAdmin& admin);

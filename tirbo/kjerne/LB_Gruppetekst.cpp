@@ -12,6 +12,7 @@
 #include <stdio_ext.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
@@ -53,6 +54,24 @@ void kodTil(int16_t tegnsett, std::u16string_view t, std::string& mal)
         UT_UnicodeTilUtf8(t, mal);
     else
         mal = kod(tegnsett, t);
+}
+
+// A line of the file's text (its bytes, without its line end) as the reader
+// makes it a GINFO line, in the same bytes: the blanks at its ends (and
+// control characters at its end) dropped, and the blanks after a name made
+// one. Blanks, tabs and dots are the same bytes in every character set that
+// keeps ASCII as it is.
+std::string somGinfoLinje(std::string_view l)
+{
+    while (!l.empty() && (l.back() == ' ' || (l.back() >= 9 && l.back() <= 13)))
+        l.remove_suffix(1);
+    while (!l.empty() && (l.front() == ' ' || l.front() == '\t'))
+        l.remove_prefix(1);
+    const size_t navn = l.find(' ');
+    if (l.empty() || l.front() != '.' || navn == std::string_view::npos)
+        return std::string(l);
+    const size_t verdi = l.find_first_not_of(" \t", navn);
+    return std::string(l.substr(0, navn)) + ' ' + std::string(l.substr(verdi));
 }
 
 // Whether navn stands anywhere in t. Its first character that is no dot is
@@ -1339,6 +1358,34 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
     const bool medGrense = modus == 2 && lim >= 0;
     int64_t p = pos;
     bool skrevet = true;
+    // Digits, blanks and signs are the same bytes in every character set
+    // that keeps ASCII as it is.
+    const bool asciiRett = ts == TS_UTF8 || LB_AsciiSomDeEr(ts);
+
+    // The head in place: its lines as the file has them, each as the reader
+    // makes it a GINFO line and in its own bytes. A line the head still
+    // holds unchanged is written with its own bytes (the blanks after its
+    // name as they were), so that an edit of one line changes only that.
+    struct EgenLinje {
+        std::string somGinfo, bytes;
+        bool brukt = false;
+    };
+    std::vector<EgenLinje> egneLinjer;
+    if (erHode && medGrense && asciiRett && lim > pos) {
+        std::string gammel(static_cast<size_t>(lim - pos), '\0');
+        gammel.resize(std::fread(gammel.data(), 1, gammel.size(), fil));
+        UT_SettFilPos64(fil, pos);
+        for (size_t a = 0; a < gammel.size();) {
+            size_t b = gammel.find('\n', a);
+            if (b == std::string::npos)
+                b = gammel.size();
+            std::string_view l(gammel.data() + a, b - a);
+            if (l.ends_with('\r'))
+                l.remove_suffix(1);
+            egneLinjer.push_back({somGinfoLinje(l), std::string(l)});
+            a = b + 1;
+        }
+    }
 
     // Moves the group that starts at the limit to the end of the data.
     auto flyttVekk = [&]() {
@@ -1440,9 +1487,19 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
         s += eol;
         return leggTil(s);
     };
-    // Digits, blanks and signs are the same bytes in every character set
-    // that keeps ASCII as it is.
-    const bool asciiRett = ts == TS_UTF8 || LB_AsciiSomDeEr(ts);
+    // A GINFO line: with the head's own bytes when the file has it so.
+    auto skrivGi = [&](std::u16string_view tekst) -> bool {
+        if (!egneLinjer.empty()) {
+            std::string kodet;
+            kodTil(ts, tekst, kodet);
+            for (EgenLinje& e : egneLinjer)
+                if (!e.brukt && e.somGinfo == kodet) {
+                    e.brukt = true;
+                    return leggTil(e.bytes + eol);
+                }
+        }
+        return skrivLinje(tekst);
+    };
     // A point's line: three numbers, their blanks and the line end.
     char tall[3 * MAKS_HELTALL + 8];
 
@@ -1459,7 +1516,7 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
     for (int16_t l = 1; l <= antGi && skrevet; ++l) {
         const std::u16string_view t(LC_GetGiPeker(l));
         if (enhetFelles && !staarI(t, enhetNavn)) {
-            skrevet = skrivLinje(t);
+            skrevet = skrivGi(t);
             continue;
         }
         auto tallEtterBlank = [&]() {
@@ -1478,7 +1535,7 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
             enhetH = tallEtterBlank();
         else if (LN_TestEnhetD(tab, t))
             enhetD = tallEtterBlank();
-        skrevet = skrivLinje(t);
+        skrevet = skrivGi(t);
     }
     if (!skrevet)
         return 0;

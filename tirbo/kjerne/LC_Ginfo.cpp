@@ -420,7 +420,8 @@ void CTirbo::LX_PutGi(int16_t linje, std::u16string_view inn)
     size_t navnSlutt = 0;
     while (navnSlutt < lengde && !ginfoBlank(tegn[navnSlutt]))
         ++navnSlutt;
-    if (pFil->ulFilType == LC_FILTYPE_ZOZO || linje == 1)
+    // A comment line has no name: its text stays as written.
+    if ((pFil->ulFilType == LC_FILTYPE_ZOZO || linje == 1) && !(lengde > 0 && tegn[0] == u'!'))
         for (size_t i = 0; i < navnSlutt; ++i)
             tegn[i] = UT_StorBokstav(tegn[i]);
     const std::u16string_view t(tegn, lengde);

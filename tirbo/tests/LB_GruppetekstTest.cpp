@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,59 @@ TEST_F(Gruppetekst, HodeSomVokserFlytterGrupper)
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
     EXPECT_EQ(a, b);
+}
+
+// The head rewritten in place keeps the bytes of the lines it still holds
+// unchanged (two blanks after a name, blanks at a line's end, as the area
+// update or another writer left them): a comment added, or one line
+// changed, is all that differs before the filler; the comment keeps its own
+// letters, and the groups after the head stay where they were.
+TEST_F(Gruppetekst, HodePaaPlassBeholderLinjeneSomIkkeEndres)
+{
+    const std::string hode = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS  22\r\n"
+                             "...ORIGO-NØ  0  0\r\n...ENHET  0.01\r\n..OMRÅDE\r\n...MIN-NØ  0  0\r\n"
+                             "...MAX-NØ  100  100\r\n..INFO  \"første\"  \r\n";
+    const std::string rom = std::string(44, '!') + "\r\n";
+    const std::string grupper = ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n100 200\r\n300 400\r\n.SLUTT\r\n";
+    struct Tilfelle {
+        const char* navn;
+        std::function<void(CTirbo&)> endre;
+        std::string forFyll; // the text before the filler
+    };
+    const Tilfelle tilfeller[] = {
+        {"merknad lagt til",
+         [](CTirbo& t) { t.LC_PutGi(t.LC_AppGiL(), u"!Kontrollert mot kartet"); },
+         hode + "!Kontrollert mot kartet\r\n"},
+        {"en linje endret",
+         [](CTirbo& t) { t.LC_PutGi(10, u"..INFO \"andre\""); },
+         hode.substr(0, hode.find("..INFO")) + "..INFO \"andre\"\r\n"},
+        {"ingenting endret", [](CTirbo&) {}, hode},
+    };
+    for (const Tilfelle& tf : tilfeller) {
+        SCOPED_TRACE(tf.navn);
+        const fs::path fil = tmp_ / "hode.sos";
+        const std::string foer = hode + rom + rom + grupper;
+        skrivFil(fil, foer);
+        {
+            CTirbo t;
+            LC_FILADM* f = inkluder(t, fil);
+            const int64_t kurve = t.LI_GetGrt(f, 1)->n64SosPos;
+            les(t, f, 0);
+            tf.endre(t);
+            t.LC_SkrivRbGruppe();
+            t.LB_LagreGruppe();
+            t.LC_LukkDatastrom();
+            EXPECT_EQ(t.LI_GetGrt(f, 1)->n64SosPos, kurve);
+        }
+        const std::string s = lesFil(fil);
+        ASSERT_EQ(s.size(), foer.size()) << s;
+        EXPECT_EQ(s.substr(0, tf.forFyll.size()), tf.forFyll) << s;
+        const size_t k = s.find(".KURVE 1:");
+        EXPECT_EQ(s.substr(tf.forFyll.size(), k - tf.forFyll.size()).find_first_not_of("!\r\n "), std::string::npos)
+            << s;
+        EXPECT_EQ(s.substr(k), grupper);
+        fs::remove_all(tmp_.sti() / "_idx_hode_sos");
+    }
 }
 
 TEST_F(Gruppetekst, EnesteGruppeINyFilFaar200ByteFyll)

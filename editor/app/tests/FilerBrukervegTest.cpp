@@ -660,6 +660,54 @@ TEST_F(FilerBrukerveg, HodeOgGinfoEndrerBareTekstenSomEndres)
     }
 }
 
+// Red > Hodet... on a head whose area lines have two blanks after their
+// keys, as the program writes them, and other lines with two blanks too,
+// the head followed by the "!" lines that give it room to grow: one comment
+// line added, and after the program's end the file differs from the file
+// before only by that line, as diff sees them without the "!" lines (the
+// room the comment took).
+TEST_F(FilerBrukerveg, HodetMedEnMerknadLagtTilEndrerBareDenLinjen)
+{
+    const std::string rom = std::string(44, '!') + "\r\n";
+    const std::string tekst = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS  22\r\n"
+                              "...ORIGO-NØ  6642000  596000\r\n...ENHET  0.01\r\n..OMRÅDE\r\n"
+                              "...MIN-NØ  6642999  596999\r\n...MAX-NØ  6643999  597999\r\n"
+                              "..INFO  \"første\"\r\n" + rom + rom + rom +
+                              ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n110000 110000\r\n190000 190000\r\n.SLUTT\r\n";
+    const fs::path fil = mappe / "hode.sos";
+    SkrivFil(fil, tekst);
+    start({UT_FraPath(fil)}, 1);
+    ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(fil), 1, u"Flytt til gruppe"));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgRedHode>(*app, 32812, [](dlgRedHode& d) {
+        d.SettTekst(d.Tekst() + u"\r\n!Kontrollert mot kartet");
+        d.accept();
+    }));
+    EXPECT_TRUE(avslutt());
+    const std::string etter = LesFil(fil);
+    EXPECT_EQ(etter.size(), tekst.size()) << etter;
+    // The two texts without their lines of "!" only.
+    const auto utenRom = [](const std::string& t, const fs::path& ut) {
+        std::string r;
+        for (size_t a = 0; a < t.size();) {
+            const size_t b = std::min(t.find('\n', a), t.size() - 1) + 1;
+            const std::string l = t.substr(a, b - a);
+            if (l.find_first_not_of("!\r\n") != std::string::npos)
+                r += l;
+            a = b;
+        }
+        SkrivFil(ut, r);
+    };
+    utenRom(tekst, mappe / "for.txt");
+    utenRom(etter, mappe / "etter.txt");
+    QProcess diff;
+    diff.start(QStringLiteral("diff"), {QString::fromStdString((mappe / "for.txt").string()),
+                                        QString::fromStdString((mappe / "etter.txt").string())});
+    ASSERT_TRUE(diff.waitForFinished(30000));
+    EXPECT_EQ(diff.readAllStandardOutput().toStdString(), "10a11\n> !Kontrollert mot kartet\r\n") << etter;
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+}
+
 // Red > Hodet... whose write the file cannot take (the disk full at the
 // first write of it): the user is told that the change was not saved, the
 // file is byte for byte as it was, and the head is shown as the file has it;

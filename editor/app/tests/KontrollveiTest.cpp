@@ -441,6 +441,84 @@ TEST_F(KontrollveiTest, ZozoPruvikPaaEksempelproduktet)
                                         "(4) : Ende (Kp) for nær .KURVE 1: i punkt 1"}));
 }
 
+// Kontroll > ZOZO-Pruvik with a map and an overview map open: with only the
+// map chosen, the report window after the run says nothing of the overview
+// map, which has no message file because it was not checked; with both
+// chosen and a folder in the way of the overview map's message file (the
+// run cannot write it), the report says that a file has none.
+TEST_F(KontrollveiTest, ZozoPruvikSavnerBareMeldingsfilerForFilerIKjoringen)
+{
+    struct Tilfelle {
+        const char* navn;
+        bool begge;  // both files chosen, the overview map's message file barred
+        bool varsel; // the box about a missing message file
+    };
+    for (const Tilfelle t : {Tilfelle{"bare kartet valgt", false, false}, Tilfelle{"begge valgt", true, true}}) {
+        SCOPED_TRACE(t.navn);
+        const fs::path mappe = NyMappe(std::string("kontrollvei-pruvik-kov-") + (t.begge ? "begge" : "kartet"));
+        const fs::path kart = KopierEksempel(mappe, "Oslo.sos");
+        const fs::path oversikt = mappe / "Oversiktskart.sos";
+        fs::copy_file(fs::path(KOVLA_EKSEMPEL) / "Fjorden.sos", oversikt);
+        if (t.begge)
+            fs::create_directory(mappe / "Oversiktskart.kov");
+        ASSERT_TRUE(StartProgram(app, {UT_FraPath(kart), UT_FraPath(oversikt)}, 2));
+
+        bool dialog = false;
+        std::vector<std::string> bokstekster;
+        QTimer svar;
+        QObject::connect(&svar, &QTimer::timeout, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || !w->isVisible())
+                return;
+            if (auto* m = dynamic_cast<QMessageBox*>(w)) {
+                bokstekster.push_back(m->text().toStdString());
+                m->accept();
+                return;
+            }
+            auto* d = dynamic_cast<dlgListZozoPruvik*>(w);
+            if (!d) {
+                static_cast<QDialog*>(w)->reject();
+                return;
+            }
+            if (dialog)
+                return;
+            dialog = true;
+            for (int i = 0; i < d->Produkter()->count(); ++i)
+                if (d->Produkter()->item(i)->text().startsWith(QStringLiteral("EKSEMPEL")))
+                    d->Produkter()->item(i)->setSelected(true);
+            ASSERT_EQ(d->Filliste()->count(), 2);
+            for (int i = 0; i < d->Filliste()->count(); ++i)
+                d->Filliste()->item(i)->setSelected(t.begge || d->Filliste()->item(i)->text() == QStringLiteral("Oslo"));
+            d->UtforKontroll();
+            ASSERT_TRUE(SpinnTil([d] { return !d->Kjorer(); }));
+            d->LukkDialog();
+        });
+        svar.start(30);
+        plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, 33092, 0);
+        dlgListZozoPruvRapp* rapport = nullptr;
+        const bool vist = SpinnTil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* r = dynamic_cast<dlgListZozoPruvRapp*>(w); r && r->isVisible())
+                    rapport = r;
+            return rapport != nullptr && LJ_Ledig() && !QApplication::activeModalWidget();
+        });
+        Spinn();
+        svar.stop();
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(vist);
+        EXPECT_TRUE(fs::is_regular_file(mappe / "Oslo.kov"));
+        EXPECT_FALSE(fs::is_regular_file(mappe / "Oversiktskart.kov"));
+        const std::string kov = "En eller flere ZOZO-filer har ikke tilhørende KOV-fil";
+        const bool varslet = std::any_of(bokstekster.begin(), bokstekster.end(),
+                                         [&](const std::string& b) { return b.starts_with(kov); });
+        EXPECT_EQ(varslet, t.varsel) << kvAlle(bokstekster);
+        // The map's messages are in the report either way.
+        EXPECT_GT(rapport->Feilliste()->count() + rapport->Advarselliste()->count(), 2);
+        rapport->close();
+        AvsluttProgram(app);
+    }
+}
+
 // List > Veglengder on the sample: its roads carry ..VNR, so the road
 // categories show their lengths.
 TEST_F(KontrollveiTest, VeglengderPaaEksempelet)

@@ -41,6 +41,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -1069,5 +1070,133 @@ TEST(UtskriftBrukerveg, CmykFargerSkrivesUtSomRegleneHarDem)
                               Tilfelle{"C20 M40 Y60 K10", 15 + 75, qRgb(179, 127, 77)}}) {
         const QRgb p = piksel(t.x, 40 + 50);
         EXPECT_EQ(p, t.farge & 0xFFFFFF) << t.regel << ": " << qRed(p) << " " << qGreen(p) << " " << qBlue(p);
+    }
+}
+
+// Prints whose parts do not all come onto the sheet, by the program driven
+// by a macro: a title of 130 characters at 8 mm on A4 is printed as far as
+// the sheet goes and named as not whole; a map shifted 150 mm east runs off
+// the sheet's right edge and is named as not whole, as is its frame, while
+// its scale bar and north arrow, off the sheet, are named as without; on
+// an A6 sheet at 1:100 000, with the legend at 1:1000, the scale bar is
+// made smaller to lie inside the map's frame and the north arrow, which has
+// no room there, is left out and named. Each status is the log's, and the
+// page (pdftotext, pdftoppm) shows what it says: the title's pixels up to
+// the sheet's edge, the map's colours on the sheet's part of it, and
+// nothing printed in the band just outside the small map's frame.
+TEST(UtskriftBrukerveg, DelerSomIkkeKommerHeltMedNevnesOgPyntenHolderSegIKartet)
+{
+    if (!ubHarPoppler())
+        GTEST_SKIP() << "poppler-utils is missing";
+    std::string tittel = "Eksempelkart";
+    while (tittel.size() < 130)
+        tittel += " over fjorden";
+    tittel.resize(130);
+    struct Tilfelle {
+        const char* navn;
+        std::string oppsett; // the print dialog's lines
+        std::string status;
+        std::function<void(const QImage& side, const std::string& tekst, const std::vector<UbOrd>& ord)> sjekk;
+    };
+    const double mm = 200 / 25.4;
+    const Tilfelle tilfeller[] = {
+        {"lang-tittel",
+         "..Landskap 1\r\n..Tast2hjorner\r\n...MinN 6649000\r\n...MinA 596000\r\n...MaxN 6650500\r\n"
+         "...MaxA 598400\r\n..Mstk 12500\r\n..ForskyvN 40\r\n..ForskyvØ 15\r\n..Ramme 1\r\n"
+         "..TittelTekst \"" + tittel + "\"\r\n..TittelHøyde 8\r\n",
+         "Utskrift ferdig, men ikke hele Tittel: kommer ikke helt med på arket.",
+         [&](const QImage& side, const std::string& tekst, const std::vector<UbOrd>&) {
+             EXPECT_NE(tekst.find("Eksempelkart over fjorden"), std::string::npos) << tekst;
+             // The title hangs from 35 mm up: its letters reach the
+             // sheet's right edge (297 mm).
+             int mork = 0;
+             for (int x = int(293 * mm); x < side.width(); ++x)
+                 for (int y = side.height() - int(35 * mm); y < side.height() - int(28 * mm); ++y)
+                     mork += qGray(side.pixel(x, y)) < 100;
+             EXPECT_GT(mork, 10);
+         }},
+        {"forskjovet-kart",
+         "..Portrett 1\r\n..Tast2hjorner\r\n...MinN 6649000\r\n...MinA 596000\r\n...MaxN 6650500\r\n"
+         "...MaxA 598400\r\n..Mstk 12500\r\n..ForskyvN 40\r\n..ForskyvØ 150\r\n..Ramme 1\r\n",
+         "Utskrift ferdig, men ikke hele Utskriftsområde: kommer ikke helt med på arket; "
+         "uten Målestokklinjal: ligger utenfor arket; Nordpil: ligger utenfor arket; "
+         "ikke hele Ramme: kommer ikke helt med på arket.",
+         [&](const QImage& side, const std::string& tekst, const std::vector<UbOrd>&) {
+             EXPECT_EQ(tekst.find("200 meter"), std::string::npos) << tekst;
+             // The map's western 60 mm (150 to 210 mm across, 40 to 160 mm
+             // up) in the rules' colours; left of it nothing.
+             int farget = 0, venstre = 0;
+             for (int y = side.height() - int(158 * mm); y < side.height() - int(42 * mm); ++y)
+                 for (int x = 0; x < side.width(); ++x) {
+                     const QRgb p = side.pixel(x, y);
+                     const bool f = std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)}) > 30;
+                     farget += f && x > int(151 * mm);
+                     venstre += f && x < int(149 * mm);
+                 }
+             EXPECT_GT(farget, 1000);
+             EXPECT_EQ(venstre, 0);
+         }},
+        {"a6",
+         "..PapirStørrelse \"A6\"\r\n..Portrett 1\r\n..Tast2hjorner\r\n...MinN 6649000\r\n...MinA 596000\r\n"
+         "...MaxN 6650500\r\n...MaxA 598400\r\n..Mstk 100000\r\n..ForskyvN 10\r\n..ForskyvØ 10\r\n..Ramme 1\r\n"
+         "..Tegnforklaring 1\r\n..Tegnforklaringsdetaljer\r\n...Mstk 1000\r\n",
+         "Utskrift ferdig, men uten Nordpil: får ikke plass i kartet.",
+         [&](const QImage& side, const std::string& tekst, const std::vector<UbOrd>& ord) {
+             EXPECT_NE(tekst.find("TEGNFORKLARING"), std::string::npos) << tekst;
+             // The map: 2400 x 1500 m at 1:100 000 is 24 x 15 mm, its
+             // lower left corner 10 / 10 mm from the sheet's.
+             const double pt = 72 / 25.4, hoyde = 148 * pt;
+             bool linjal = false;
+             for (const UbOrd& o : ord)
+                 if (o.tekst == "km" || o.tekst == "meter") {
+                     linjal = true;
+                     EXPECT_TRUE(o.x0 >= 10 * pt && o.x1 <= 34 * pt && o.y0 >= hoyde - 25 * pt && o.y1 <= hoyde - 10 * pt)
+                         << o.tekst << " " << o.x0 / pt << " " << o.y0 / pt << " " << o.x1 / pt << " " << o.y1 / pt;
+                 }
+             EXPECT_TRUE(linjal) << "the scale bar's label";
+             EXPECT_FALSE(std::any_of(ord.begin(), ord.end(), [](const UbOrd& o) { return o.tekst == "N"; }));
+             // Nothing printed in the band from 0.6 to 1.8 mm outside the
+             // frame; the bar's ends inside it.
+             const auto mork = [&](double x, double y) {
+                 return qGray(side.pixel(int(x * mm), side.height() - 1 - int(y * mm))) < 160;
+             };
+             int ute = 0;
+             for (double t = 0.6; t <= 1.8; t += 0.1)
+                 for (double s = 10 - 1.8; s <= 34 + 1.8; s += 0.1) {
+                     ute += mork(s, 10 - t) + mork(s, 25 + t);
+                     if (s <= 25 + 1.8)
+                         ute += mork(10 - t, s) + mork(34 + t, s);
+                 }
+             EXPECT_EQ(ute, 0);
+         }},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        const fs::path mappe = NyMappe(std::string("utskrift-deler-") + t.navn);
+        std::string liste;
+        for (const char* f : kEksempelfiler)
+            liste += "\"" + KopierEksempel(mappe, f).string() + "\" \"F\"\r\n";
+        SkrivFil(mappe / "eksempel.par", liste);
+        const fs::path pdf = mappe / (std::string(t.navn) + ".pdf");
+        const fs::path makro = mappe / "utskrift.MKO";
+        SkrivFil(makro, "KovlaVersjon >= L1.00\r\nUTFØR\r\n"
+                        ".Fil/Filliste/Åpne\r\n..FilListe " + (mappe / "eksempel.par").string() +
+                            "\r\n..Steng 1\r\n..Bakgrunn 0\r\n..NyIndeks 0\r\n"
+                            ".Tegn/Rotasjonoppsett\r\n..MstokkLinjal 1\r\n..Nordpil 1\r\n"
+                            ".Fil/Skriv\r\n..SkriverNavn \"PDF-fil\"\r\n" + t.oppsett +
+                            "..BokstaverSomFlater 0\r\n..PlotteFilNavn " + pdf.string() + "\r\n");
+        int kode = -1;
+        ASSERT_TRUE(ubKjorTilPdf(mappe, {makro.string()}, pdf, {}, kode)) << LesFil(mappe / "feil.txt");
+        EXPECT_EQ(kode, 0);
+        const std::string logg = LesFil(mappe / "data" / "ZozoSkimra" / "ZozoSkimra.LOG");
+        EXPECT_NE(logg.find(t.status), std::string::npos) << t.status << " in\n" << logg;
+        const std::string tekst = ubKjor(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), "-"});
+        ubKjor(QStringLiteral("pdftoppm"), {"-r", "200", "-png", "-singlefile", QString::fromStdString(pdf.string()),
+                                           QString::fromStdString((mappe / "side200").string())});
+        const QImage side(QString::fromStdString((mappe / "side200.png").string()));
+        ASSERT_FALSE(side.isNull());
+        t.sjekk(side, tekst, ubOrd(pdf));
+        // The page for a person to look at.
+        EXPECT_FALSE(ubSide(pdf, mappe / "side", (std::string("deler-") + t.navn + ".png").c_str()).isNull());
     }
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "Utf.h"
 
@@ -127,9 +129,14 @@ KovRapport LesKovRapport(const std::vector<KovDatafil>& filer)
 {
     KovRapport r;
     for (const KovDatafil& f : filer) {
-        std::ifstream inn(plat::toUtf8(KovFilFor(f.sti)), std::ios::binary);
-        if (!inn) {
-            r.manglerFil = true;
+        const std::string kov = plat::toUtf8(KovFilFor(f.sti));
+        // A folder of the message file's name opens, but is none.
+        std::error_code ec;
+        std::ifstream inn;
+        if (std::filesystem::is_regular_file(kov, ec))
+            inn.open(kov, std::ios::binary);
+        if (!inn.is_open()) {
+            r.utenKov.push_back(f.sti);
             continue;
         }
         const std::string navn = plat::toUtf8(f.navn);

@@ -35,11 +35,12 @@ struct KovReferanse {
 };
 std::optional<KovReferanse> KovLesReferanse(std::u16string_view linje);
 
-// The report of the open data files.
+// The report of the open data files, and those of them that have no
+// message file.
 struct KovRapport {
     std::vector<std::u16string> feil;
     std::vector<std::u16string> advarsler;
-    bool manglerFil = false;
+    std::vector<std::u16string> utenKov;
 };
 struct KovDatafil {
     std::u16string sti;   // the data file

@@ -95,7 +95,10 @@ dlgListZozoPruvRapp::dlgListZozoPruvRapp(PruvRappTjenester tjenester, QWidget* f
     advarsler_ = std::move(r.advarsler);
     fyll();
     QApplication::restoreOverrideCursor();
-    if (r.manglerFil && tj_.manglerKov)
+    const bool mangler = std::any_of(r.utenKov.begin(), r.utenKov.end(), [this](const std::u16string& sti) {
+        return !tj_.iKjoringen || tj_.iKjoringen(sti);
+    });
+    if (mangler && tj_.manglerKov)
         tj_.manglerKov();
 }
 

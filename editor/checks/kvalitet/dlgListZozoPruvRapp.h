@@ -33,6 +33,10 @@ struct PruvRappTjenester {
     std::function<void()> aktiverHovedvindu;
     // The message box about files without a message file.
     std::function<void()> manglerKov;
+    // Whether a data file was one the last quality-control run was to
+    // check: only those are missed without a message file (none given:
+    // every file is).
+    std::function<bool(const std::u16string& sti)> iKjoringen;
 };
 
 class dlgListZozoPruvRapp : public QDialog {

@@ -1,5 +1,6 @@
 #include "dlgListZozoPruvik.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -874,8 +875,12 @@ void dlgListZozoPruvik::UtforKontroll()
     lagreOppsett();
     kjoreliste_.clear();
     for (int i = 0; i < filer_->count(); ++i)
-        if (filer_->item(i)->isSelected())
+        if (filer_->item(i)->isSelected()) {
             kjoreliste_.push_back(i);
+            const std::u16string sti = PruvikUtenMerker(stier_[static_cast<size_t>(i)]);
+            if (std::find(kjorteFiler_.begin(), kjorteFiler_.end(), sti) == kjorteFiler_.end())
+                kjorteFiler_.push_back(sti);
+        }
     kjoreIndeks_ = 0;
     forrigeProdukt_.clear();
     kjorer_ = true;

@@ -33,6 +33,8 @@ public:
 
     // Check box "Vis rapportdialog etter avslutning" as it stood at closing.
     bool RapportOnsket() const { return rapportflagg_; }
+    // The files the runs of this dialog were to check (chosen at "Utfør").
+    const std::vector<std::u16string>& KjorteFiler() const { return kjorteFiler_; }
     // Where the library keeps its set-up file (none: its own default).
     void SettOppsettKatalog(std::u16string k) { oppsettKatalog_ = std::move(k); }
     // The HTML help file that "Hjelp" opens.
@@ -135,6 +137,7 @@ private:
     bool kjorer_ = false;
     bool lukkEtterKjoring_ = false;
     std::vector<int> kjoreliste_;
+    std::vector<std::u16string> kjorteFiler_;
     size_t kjoreIndeks_ = 0;
     std::u16string forrigeProdukt_;
 

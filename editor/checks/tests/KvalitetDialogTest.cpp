@@ -9,9 +9,11 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -389,6 +391,43 @@ TEST(ZozoPruvRappTest, TwoFilesStepSortAndSelect)
     r.Feilliste()->clearSelection();
     r.LagUtvalg();
     EXPECT_EQ(status.back(), u"0 grupper er i feil-utvalget!");
+    fs::remove_all(m);
+}
+
+// A data file without a message file is told once, and only when it is
+// one the last run was to check (without a run every file counts): the
+// overview map that was not chosen has no message file to miss.
+TEST(ZozoPruvRappTest, ManglendeKovBareForFilerIKjoringen)
+{
+    const fs::path m = plat::makeTempFolder("zprkov");
+    const fs::path kart = m / "kart.sos", oversikt = m / "oversikt.sos";
+    std::ofstream(m / "kart.kov") << kdLinje(kart, 1, "Feil", "a");
+    const std::u16string k = plat::fromUtf8(kart.string()), o = plat::fromUtf8(oversikt.string());
+    struct Tilfelle {
+        const char* navn;
+        std::optional<std::vector<std::u16string>> kjort;
+        int varsler;
+    };
+    const Tilfelle tilfeller[] = {
+        {"uten kjøring", std::nullopt, 1},
+        {"bare kartet kjørt", std::vector<std::u16string>{k}, 0},
+        {"begge kjørt", std::vector<std::u16string>{k, o}, 1},
+    };
+    for (const Tilfelle& tf : tilfeller) {
+        SCOPED_TRACE(tf.navn);
+        int varsler = 0;
+        PruvRappTjenester t;
+        t.filer = [&] { return std::vector<KovDatafil>{{k, u"kart.sos"}, {o, u"oversikt.sos"}}; };
+        t.finnesFil = [](const std::u16string&) { return true; };
+        t.manglerKov = [&] { ++varsler; };
+        if (tf.kjort)
+            t.iKjoringen = [&](const std::u16string& sti) {
+                return std::find(tf.kjort->begin(), tf.kjort->end(), sti) != tf.kjort->end();
+            };
+        dlgListZozoPruvRapp r(t, nullptr);
+        EXPECT_EQ(r.Feilliste()->count(), 2);
+        EXPECT_EQ(varsler, tf.varsler);
+    }
     fs::remove_all(m);
 }
 

@@ -267,10 +267,15 @@ TEST(KovMeldinger, LongLinesAndBlocks)
                                    << " \"" << (m / "a.sos").string() << "\"(2,1) : Advarsel: to\r\n"
                                    << " \"" << (m / "a.sos").string() << "\"(1) : Feil: en\r\n";
         std::ofstream(m / "b.sos") << ".SLUTT\n";
+        // A folder in the place of c's message file is no message file.
+        std::ofstream(m / "c.sos") << ".SLUTT\n";
+        fs::create_directory(m / "c.kov");
     }
     const auto r = LesKovRapport({{plat::fromUtf8((m / "a.sos").string()), u"a.sos"},
-                                  {plat::fromUtf8((m / "b.sos").string()), u"b.sos"}});
-    EXPECT_TRUE(r.manglerFil);
+                                  {plat::fromUtf8((m / "b.sos").string()), u"b.sos"},
+                                  {plat::fromUtf8((m / "c.sos").string()), u"c.sos"}});
+    EXPECT_EQ(r.utenKov, (std::vector<std::u16string>{plat::fromUtf8((m / "b.sos").string()),
+                                                      plat::fromUtf8((m / "c.sos").string())}));
     ASSERT_EQ(r.feil.size(), 3u);
     ASSERT_EQ(r.advarsler.size(), 2u);
     EXPECT_EQ(r.feil[0], u"===  Feil på a.sos  ========================================");

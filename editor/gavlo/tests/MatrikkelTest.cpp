@@ -564,7 +564,8 @@ TEST_F(Matrikkel, JobbUtenVinduerHenterOgMerkerPosten)
     EXPECT_EQ(Matrikkel_Oppsett().datasett[1].flagg, u"X");
     const std::string omr = LesFil(mappe / "DBAUT.SOS");
     EXPECT_NE(omr.find("KantUtsnitt"), std::string::npos);
-    EXPECT_NE(omr.find("...KOORDSYS 22"), std::string::npos);
+    // The head as its new file wrote it, kept by the rewrite in place.
+    EXPECT_NE(omr.find("...KOORDSYS  22\r\n"), std::string::npos) << omr;
 }
 
 TEST_F(Matrikkel, JobbStopperNaarOmraadetIkkeKanTransformeres)

@@ -5,6 +5,8 @@
 #include <QtGui/QImage>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "GH_Tegner.h"
 #include "ImageBuffer.h"
@@ -119,6 +121,63 @@ TEST(Nordpil, SkaftetFolgerNordOgsaaIDreidVisning)
         mid += funnet;
     }
     EXPECT_GE(mid, 6) << "the shaft runs along grid north";
+}
+
+// On paper the scale bar and the north arrow keep inside the map's window:
+// a window of 30 x 25 mm holds both, made smaller, every dark pixel inside
+// it (at full size, as the screen draws them, the arrow runs out of it);
+// one of 10 x 10 mm holds neither, and both are told as without room.
+TEST(Tillegg, PaaPapiretInnenforVinduet)
+{
+    struct Tilfelle {
+        const char* navn;
+        double bredde, hoyde; // mm at 1:1000
+        bool iVinduet;
+        bool utenfor;         // dark pixels outside the window
+        std::vector<std::u16string> utelatt;
+    };
+    const Tilfelle tilfeller[] = {
+        {"30 x 25 mm", 30, 25, true, false, {}},
+        {"30 x 25 mm som skjermen", 30, 25, false, true, {}},
+        {"10 x 10 mm", 10, 10, true, false,
+         {u"Målestokklinjal: får ikke plass i kartet.", u"Nordpil: får ikke plass i kartet."}},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        Flate f(600, 600);
+        const double s = 600 / 3780.0 * 1000; // 1:1000
+        f.flate.SettTransformasjon(0, s, s, s, s, 0, 0, 0, 1000, 0, 0);
+        cTillegg tillegg;
+        tillegg.maalestokk = tillegg.nordpil = true;
+        tillegg.iVinduet = t.iVinduet;
+        const double a0 = 40, n0 = 40, a1 = a0 + t.bredde, n1 = n0 + t.hoyde;
+        tillegg.hjorner = {a0, n1, a1, n1, a1, n0, a0, n0};
+        std::vector<std::u16string> utelatt;
+        TegnTillegg(f.flate, tillegg, [&](std::u16string_view del, std::u16string_view grunn, bool delvis) {
+            EXPECT_FALSE(delvis);
+            utelatt.push_back(std::u16string(del) + u": " + std::u16string(grunn));
+        });
+        EXPECT_EQ(utelatt, t.utelatt);
+        int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        f.flate.TerrengTilPiksel(a0, n1, &x0, &y0);
+        f.flate.TerrengTilPiksel(a1, n0, &x1, &y1);
+        // Fitted inside: the arrow in the window's upper half, the bar in
+        // its lower quarter.
+        int oppe = 0, nede = 0, ute = 0;
+        for (int y = 0; y < f.bilde.height(); ++y)
+            for (int x = 0; x < f.bilde.width(); ++x)
+                if (qGray(f.bilde.pixel(x, y)) < 128) {
+                    const bool inne = x >= x0 - 1 && x <= x1 + 1 && y >= y0 - 1 && y <= y1 + 1;
+                    ute += !inne;
+                    oppe += inne && y < (y0 + y1) / 2;
+                    nede += inne && y > y1 - (y1 - y0) / 4;
+                }
+        EXPECT_EQ(ute > 0, t.utenfor) << ute;
+        if (t.iVinduet) {
+            EXPECT_EQ(oppe > 0, t.utelatt.empty()) << oppe;
+            EXPECT_EQ(nede > 0, t.utelatt.empty()) << nede;
+        }
+    }
 }
 
 TEST(Utskriftsomraade, ToGangerGirVinduetTilbake)

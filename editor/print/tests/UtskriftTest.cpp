@@ -301,9 +301,12 @@ TEST(UtskriftPdf, LagSomIkkeKommerMedGirIkkeOk)
 
 // What a print was asked for and leaves out is never reported as done and
 // OK: a title that hangs off the sheet, a scale bar too short to draw at
-// 1:50, a grid too dense for the print's scale, each named with why (in
-// the order drawn: layers, then the additions); with all of it on the
-// sheet the print is OK.
+// 1:50, a grid too dense for the print's scale, a north arrow with no room
+// in a small map, each named with why (in the order drawn: the map, the
+// layers, then the additions); what comes onto the sheet in part only (a
+// long title, a map shifted off the sheet's edge) is named as not whole
+// ("ikke hele"), what comes onto it not at all as without ("uten"); with
+// all of it on the sheet the print is OK.
 TEST(UtskriftPdf, DetSomUtelatesNevnes)
 {
     if (!harPoppler())
@@ -338,7 +341,25 @@ TEST(UtskriftPdf, DetSomUtelatesNevnes)
              u.ForskyvN = 3;
              u.HjKoord = false;
          },
-         0, u"Utskrift ferdig, men uten Tittel: kommer ikke helt med på arket."},
+         0, u"Utskrift ferdig, men uten Tittel: ligger utenfor arket."},
+        {"lang tittel",
+         [](cUtskriftVariabler& u) {
+             u.Titteltekst = std::u16string(130, u'M');
+             u.TittelHoyde = 8;
+         },
+         0, u"Utskrift ferdig, men ikke hele Tittel: kommer ikke helt med på arket."},
+        {"kartet forskjøvet mot høyre",
+         [](cUtskriftVariabler& u) { u.ForskyvA = 150; },
+         0,
+         u"Utskrift ferdig, men ikke hele Utskriftsområde: kommer ikke helt med på arket; "
+         u"uten Målestokklinjal: ligger utenfor arket; Nordpil: ligger utenfor arket; "
+         u"ikke hele Hjørnekoordinater: kommer ikke helt med på arket."},
+        {"lite kart",
+         [](cUtskriftVariabler& u) {
+             // 20 x 12 m: 20 x 12 mm at 1:1000, too low for the arrow.
+             u.PrintVindu = u.PrintKlipp = {0, 12, 20, 12, 20, 0, 0, 0};
+         },
+         0, u"Utskrift ferdig, men uten Nordpil: får ikke plass i kartet."},
         {"linjal ved 1:50",
          [](cUtskriftVariabler& u) {
              // 5 x 5 m: 100 x 100 mm at 1:50.
@@ -353,7 +374,7 @@ TEST(UtskriftPdf, DetSomUtelatesNevnes)
          },
          0.5,
          u"Utskrift ferdig, men uten Rutenett: rutenettet blir for tett i denne målestokken; "
-         u"Tittel: kommer ikke helt med på arket."},
+         u"Tittel: ligger utenfor arket."},
     };
     for (const Tilfelle& t : tilfeller) {
         SCOPED_TRACE(t.navn);
