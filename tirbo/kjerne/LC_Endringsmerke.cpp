@@ -1,6 +1,7 @@
 #include "LC_Endringsmerke.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -46,6 +47,14 @@ bool felt(std::string_view linje, std::string_view navn, T&... v)
 std::u16string LC_EndringsmerkeSti(std::u16string_view zozo)
 {
     return std::u16string(zozo) + u".endret";
+}
+
+int64_t LC_Fodselstid(const std::u16string& sti)
+{
+    struct statx s {};
+    if (::statx(AT_FDCWD, UT_TilPath(sti).c_str(), 0, STATX_BTIME, &s) != 0 || !(s.stx_mask & STATX_BTIME))
+        return 0;
+    return static_cast<int64_t>(s.stx_btime.tv_sec) * 1000000000 + s.stx_btime.tv_nsec;
 }
 
 std::vector<std::u16string> LC_GmlSidefiler(std::u16string_view zozo)
@@ -107,7 +116,7 @@ bool LC_LesEndringsmerke(const std::u16string& zozo, LC_ENDRINGSMERKE* m)
             continue;
         case 4: {
             int lukket = 0;
-            if (!felt(l, "LUKKET", lukket) || (lukket != 0 && lukket != 1))
+            if (!felt(l, "LUKKET", lukket, m->arbeidFodt) || (lukket != 0 && lukket != 1))
                 return false;
             m->lukket = lukket == 1;
             continue;
@@ -135,8 +144,9 @@ int LC_SkrivEndringsmerke(const std::u16string& zozo, const LC_ENDRINGSMERKE& m)
     t += LI_TilstandLinje("GML", m.dokument);
     t += LI_TilstandLinje("KART", m.kart);
     t += LI_TilstandLinje("ARBEID", m.arbeid);
-    t += m.lukket ? "LUKKET 1\n" : "LUKKET 0\n";
     char b[96];
+    std::snprintf(b, sizeof b, "LUKKET %d %lld\n", m.lukket ? 1 : 0, static_cast<long long>(m.arbeidFodt));
+    t += b;
     for (const LC_SNR_REKKE& r : m.snr) {
         std::snprintf(b, sizeof b, "R %d %d %d\n", static_cast<int>(r.nr), static_cast<int>(r.snr),
                       static_cast<int>(r.antall));
@@ -187,7 +197,9 @@ LC_ENDRINGER LC_Endringer(const std::u16string& zozo, const UT_FILSTAT& dokument
         *hvorfor = UT_Fmt(u"merket av endringene i arbeidsfilen %s kan ikke leses", zozo);
         return LC_ENDRINGER::Fremmede;
     }
-    if (merke->arbeid.dev != arbeid.dev || merke->arbeid.ino != arbeid.ino) {
+    const int64_t fodt = LC_Fodselstid(zozo);
+    if (merke->arbeid.dev != arbeid.dev || merke->arbeid.ino != arbeid.ino ||
+        (fodt != 0 && merke->arbeidFodt != 0 && fodt != merke->arbeidFodt)) {
         *hvorfor = UT_Fmt(u"arbeidsfilen %s er ikke den merket av endringene ble skrevet for", zozo);
         return LC_ENDRINGER::Fremmede;
     }

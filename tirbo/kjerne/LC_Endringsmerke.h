@@ -39,11 +39,16 @@ struct LC_ENDRINGSMERKE {
     UT_FILSTAT dokument;
     UT_FILSTAT kart;    // unknown (size -1) when there was no map
     UT_FILSTAT arbeid;  // the work file: its identity, and with lukket its whole state
+    int64_t arbeidFodt = 0;  // its birth time in nanoseconds (0: not known), which a file made
+                             // anew in its place has another of, whatever its inode number
     bool lukket = false;
     std::vector<LC_SNR_REKKE> snr;
 };
 
 std::u16string LC_EndringsmerkeSti(std::u16string_view zozo);
+// The birth time of the file in nanoseconds; 0 where the file system does
+// not keep one.
+int64_t LC_Fodselstid(const std::u16string& sti);
 // The files beside a work file that the GML side keeps for its document:
 // the grammar, the feature offsets, the id table and the map of the
 // document's bytes, in that order.

@@ -187,6 +187,7 @@ int CTirbo::LC_GjorArbeidsfilVarig(LC_FILADM* pFil, bool* nytt)
         if (m.lukket) {
             m.lukket = false;
             m.arbeid = arbeid;
+            m.arbeidFodt = LC_Fodselstid(zozo);
             if (const int e = LC_SkrivEndringsmerke(zozo, m))
                 return e;
         } else if (byggemerke) {
@@ -197,6 +198,7 @@ int CTirbo::LC_GjorArbeidsfilVarig(LC_FILADM* pFil, bool* nytt)
         m = LC_ENDRINGSMERKE{};
         m.dokument = pFil->GmlLagret;
         m.arbeid = arbeid;
+        m.arbeidFodt = LC_Fodselstid(zozo);
         const std::vector<std::u16string> sidefiler = LC_GmlSidefiler(zozo);
         UT_LesFilstat(sidefiler[LC_GML_KART].c_str(), &m.kart);
         std::vector<int32_t> nr(static_cast<size_t>(std::max(pFil->lMaxSnr + 1, 0)), -1);
@@ -209,8 +211,12 @@ int CTirbo::LC_GjorArbeidsfilVarig(LC_FILADM* pFil, bool* nytt)
             return EIO;
         }
         m.snr = LC_SnrRekker(nr);
-        if (const int e = LC_SkrivEndringsmerke(zozo, m))
+        if (const int e = LC_SkrivEndringsmerke(zozo, m)) {
+            // One that reached its name (its folder not flushed) vouches
+            // for no change.
+            LC_FjernEndringsmerke(zozo);
             return e;
+        }
         if (nytt)
             *nytt = true;
     }
