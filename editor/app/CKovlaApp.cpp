@@ -286,6 +286,9 @@ int CKovlaApp::ExitInstance()
     if (avsluttet_)
         return kode_;
     avsluttet_ = true;
+    // An exit a macro asked for may have no one to answer a box (a run
+    // offscreen): its faults go to the log and the exit code only.
+    const bool ubetjent = MakroKjorer();
     VentPaaMakro(true);
     VentPaaVersjonskontroll();
 
@@ -352,8 +355,10 @@ int CKovlaApp::ExitInstance()
         tekst += u"\n\n" + feil.front();
         // The worker and the other threads are gone: the box may be shown
         // even though the windows have begun to close.
-        plat::qt::cancelShutdown();
-        registerfeil(tekst);
+        if (!ubetjent) {
+            plat::qt::cancelShutdown();
+            registerfeil(tekst);
+        }
     }
 
     GavloAvslutt();

@@ -636,12 +636,18 @@ GmlSkriving CGMLDatafil::SkrivFil()
         Oppsummer(true);
         return GmlSkriving::Feilet;
     }
+    // The document's owner holds the one that takes its place as well.
+    UT_FILLAAS laas;
+    if (datafil && datafil->Dokumentlaas.Holdes())
+        (void)laas.Ta(UT_FraPath(arbeid).c_str());
     if (::rename(arbeid.c_str(), maal.c_str()) != 0) {
         const int e = errno;
         Problem(5, u"Kan ikke erstatte " + UT_FraPath(maal) + u": " + UT_StrError(e));
         Oppsummer(true);
         return GmlSkriving::Feilet;
     }
+    if (laas.Holdes())
+        datafil->Dokumentlaas = std::move(laas);
     rydd.aktiv = false;
     UT_SynkMappe(maal.parent_path());
     if (datafil) {

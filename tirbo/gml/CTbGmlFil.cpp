@@ -20,6 +20,7 @@
 #include "CXEntityResolver.h"
 #include "CXErrorHandler.h"
 #include "CXLexicalHandler.h"
+#include "LC_Endringsmerke.h"
 #include "GmlSkjemaMaler.h"
 #include "SAX2ZOZOHandlers.h"
 #include "TbXerces.h"
@@ -34,13 +35,18 @@ namespace {
 
 // A write-back that failed: the document is as it was and the edits stay in
 // the work file.
-// The one message of a refused write-back: why, and where the changes are.
+// The one message of a refused write-back: why, and where the changes are,
+// where the work file keeps them (its mark stands, so nothing removes it).
 void visSkrivefeil(const std::u16string& hvorfor, const LC_FILADM& datafil)
 {
-    std::u16string t = hvorfor + u"\nEndringene er tatt vare på i arbeidsfilen";
-    if (!datafil.ArbeidsNavn.empty())
-        t += u" " + datafil.ArbeidsNavn;
-    VisXmlMelding(XML_FEIL, 0, 0, t + u".");
+    std::u16string t = hvorfor;
+    if (datafil.ArbeidsNavn.empty())
+        t += u"\nEndringene er tatt vare på i arbeidsfilen.";
+    else if (LC_HarEndringer(datafil.ArbeidsNavn))
+        t += u"\nEndringene er tatt vare på i arbeidsfilen " + datafil.ArbeidsNavn + u".";
+    else
+        t += u"\nEndringene er ikke skrevet til dokumentet.";
+    VisXmlMelding(XML_FEIL, 0, 0, t);
 }
 
 std::mutex& valgLaas()

@@ -23,6 +23,7 @@
 #include "UT_Format.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
+#include "VisXmlMelding.h"
 
 namespace {
 
@@ -132,6 +133,18 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
         LC_Error(1101, u"(LC_OpenGml)", LC_Melding(u" %s - %s", sti, UT_StrError(ENOENT)));
         return 0;
     }
+    // The document has one owner while it is open: the lock another
+    // process (or another base) sees is held until the close has written it.
+    UT_FILLAAS laas;
+    if (const int e = laas.Ta(sti.c_str())) {
+        *status = static_cast<int16_t>(e);
+        const std::u16string hvorfor =
+            e == EACCES ? std::u16string(u"dokumentet er åpnet for endring i et annet program eller en annen filbase, "
+                                         u"og kan åpnes når det er lukket der")
+                        : UT_StrError(e);
+        LC_Error(1101, u"(LC_OpenGml)", LC_Melding(u" %s - %s", sti, hvorfor));
+        return 0;
+    }
     std::u16string arbeidsKatalog, idxKatalog;
     LI_LagIdxKatalog(arbeidsKatalog, sti, true);
     LI_LagIdxKatalog(idxKatalog, sti, false);
@@ -157,18 +170,23 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
     bool gjenbrukt = false;
     UT_FILSTAT dokument;
     UT_LesFilstat(sti.c_str(), &dokument);
-    if (idxModus == LC_IDX_GJENBRUK) {
+    // The user's changes in the work file are taken whatever the index
+    // mode (a new index is built from the work file's text); a work file
+    // that may hold changes but cannot be taken is set aside below.
+    LC_ENDRINGSMERKE merke;
+    std::u16string hvorfor;
+    const LC_ENDRINGER endringer = LC_Endringer(arbeid, dokument, &merke, &hvorfor);
+    const bool endret = endringer == LC_ENDRINGER::Egne;
+    if (idxModus == LC_IDX_GJENBRUK || (idxModus == LC_IDX_BYGG && endret)) {
         int16_t st = 0;
         // A work file is taken only with a record that it is on the disk:
         // the index's record, which a close writes once the text is
         // flushed, or the mark of its changes. Any other (a build cut
         // short, one a crash may have left unflushed) is made again without
         // being read.
-        LC_ENDRINGSMERKE merke;
-        const bool endret = LC_LesEndringsmerke(arbeid, &merke) && LC_SammeTilstand(merke.dokument, dokument);
         LI_AKTUELL akt;
-        const bool paaDisk = endret || LI_LesAktuell(idxKatalog, &akt, 2);
-        if (paaDisk && UT_Finnes(arbeid.c_str()) && LC_OpenSos(arbeid, LC_IDX_GJENBRUK, 0, &pFil, &st) && st == 0) {
+        const bool paaDisk = endret || (endringer == LC_ENDRINGER::Ingen && LI_LesAktuell(idxKatalog, &akt, 2));
+        if (paaDisk && UT_Finnes(arbeid.c_str()) && LC_OpenSos(arbeid, idxModus, 0, &pFil, &st) && st == 0) {
             gjorGml(pFil);
             const bool gjeldende = likTid(*pFil, sti);
             if (!gjeldende && endret) {
@@ -193,7 +211,9 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
                 gjenbrukt = true;
                 if (endret)
                     kartNumre(*this, pFil, sti, merke);
-                pFil->bVarig = endret;
+                // A mark of a close is made a mark of an open work file by
+                // the first change.
+                pFil->bVarig = endret && !merke.lukket;
             } else {
                 glem(pFil);
                 LC_CloseDatafil(pFil, LC_IDX_SLETT, 1);
@@ -204,6 +224,8 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
             LC_CloseDatafil(pFil, LC_IDX_SLETT, 1);
             pFil = nullptr;
         }
+        if (!lest && endret)
+            hvorfor = UT_Fmt(u"arbeidsfilen %s med endringene kan ikke åpnes", arbeid);
         idxModus = LC_IDX_BYGG;
     } else if (idxModus != LC_IDX_BYGG) {
         *status = LC_APNE_LESEFEIL;
@@ -211,6 +233,26 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
     }
 
     if (!lest) {
+        // Changes that cannot be taken are never dropped without a word,
+        // nor written over the document as it is now: the work file is set
+        // aside beside it, as an editor keeps a recovery file, and the
+        // document is read as it stands.
+        if (LC_HarEndringer(arbeid)) {
+            int feil = 0;
+            const std::u16string tilSide = LC_LeggArbeidsfilTilSide(arbeid, sti, &feil);
+            if (tilSide.empty()) {
+                *status = static_cast<int16_t>(feil ? feil : EIO);
+                LC_Error(1101, u"(LC_OpenGml)",
+                         UT_Fmt(u" %s - %s, og arbeidsfilen kan ikke legges til side (%s); den står der den står, og "
+                                u"dokumentet åpnes ikke",
+                                sti, hvorfor, UT_StrError(feil)));
+                return 0;
+            }
+            VisXmlMelding(1, 0, 0,
+                          UT_Fmt(u"%s: %s. Arbeidsfilen med endringene som ikke er skrevet til dokumentet, er lagt "
+                                 u"til side som %s; dokumentet leses som det er nå.",
+                                 sti, hvorfor, tilSide));
+        }
         LI_SlettIdx(sti);
         LI_LagKatalogHusk(arbeidsKatalog);
         LI_LagKatalogHusk(idxKatalog);
@@ -316,6 +358,7 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
         for (int32_t nr = 0; nr < pFil->lAntGr && !gjenbrukt; ++nr)
             LI_ClrBtNr(pFil, nr, 28);
         LI_SaveAdm(pFil);
+        pFil->Dokumentlaas = std::move(laas);
         *status = 0;
         *ppFil = pFil;
         return 1;
@@ -340,7 +383,9 @@ bool CTirbo::SkrivGmlTilbake(LC_FILADM* pFil)
     // A refusal has said why and where the changes are; a cancelled write
     // has said nothing.
     if (r == GmlSkriving::Avbrutt)
-        HL_Logg(UT_Fmt(u"%s er ikke skrevet; endringene er tatt vare på i arbeidsfilen %s\r\n", pFil->Navn,
-                       pFil->ArbeidsNavn));
+        HL_Logg(LC_HarEndringer(pFil->ArbeidsNavn)
+                    ? UT_Fmt(u"%s er ikke skrevet; endringene er tatt vare på i arbeidsfilen %s\r\n", pFil->Navn,
+                             pFil->ArbeidsNavn)
+                    : UT_Fmt(u"%s er ikke skrevet\r\n", pFil->Navn));
     return false;
 }

@@ -782,8 +782,9 @@ public:
     // opened reaches it (a journaled write): the work file and its side
     // files flushed, the build's mark gone and the mark of its changes on
     // the disk, so that a crash from then on keeps the changes. 0, or the
-    // error number (then nothing is written).
-    int LC_GjorArbeidsfilVarig(LC_FILADM* pFil);
+    // error number (then nothing is written). nytt: whether the mark was
+    // made by this call (the change it was made for is then the first).
+    int LC_GjorArbeidsfilVarig(LC_FILADM* pFil, bool* nytt = nullptr);
 
     // A work file being built from its document (a GML document read into
     // its ZOZO work file): nothing in it is the user's yet, and a build cut

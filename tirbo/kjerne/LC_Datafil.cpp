@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "CTirbo.h"
+#include "LC_Endringsmerke.h"
 #include "CTirboTjenester.h"
 #include "LI_Geo.h"
 #include "UT_Fil.h"
@@ -519,6 +520,10 @@ void CTirbo::LC_CloseDatafil(LC_FILADM* pFil, int16_t idxModus, int16_t tilbake)
     // once. One removed takes the mark along.
     if (idxModus == LC_IDX_LAGRE && !pFil->bGjenaapnes)
         LC_FjernByggemerke(pFil);
+    // Changes the document did not take stay in the work file: its mark
+    // knows it as this close leaves it.
+    if (pFil->ulFilType == LC_FILTYPE_GML && LC_HarEndringer(pFil->ArbeidsNavn))
+        LC_LukkEndringsmerke(pFil->ArbeidsNavn, pFil->GmlLagret, pFil->Kjent);
     LI_Close(pFil, idxModus);
     LC_FrigiFilAdm(pFil);
     LC_OppdaterFellesKoordsys();

@@ -1,6 +1,7 @@
 #include "LC_Endringsmerke.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,13 +10,15 @@
 #include <string>
 
 #include "LI_Aktuell.h"
+#include "UT_Fil.h"
+#include "UT_Format.h"
 #include "UT_Journal.h"
 #include "UT_Sidefil.h"
 #include "UT_Sti.h"
 
 namespace {
 
-constexpr std::string_view MAGI = "ENDRET1";
+constexpr std::string_view MAGI = "ENDRET2";
 
 // The fields of a line after its name, each a whole number.
 template <class... T>
@@ -46,6 +49,14 @@ std::u16string LC_EndringsmerkeSti(std::u16string_view zozo)
     return std::u16string(zozo) + u".endret";
 }
 
+int64_t LC_Fodselstid(const std::u16string& sti)
+{
+    struct statx s {};
+    if (::statx(AT_FDCWD, UT_TilPath(sti).c_str(), 0, STATX_BTIME, &s) != 0 || !(s.stx_mask & STATX_BTIME))
+        return 0;
+    return static_cast<int64_t>(s.stx_btime.tv_sec) * 1000000000 + s.stx_btime.tv_nsec;
+}
+
 std::vector<std::u16string> LC_GmlSidefiler(std::u16string_view zozo)
 {
     // The work file is the work folder, the document's name and ".sos".
@@ -55,8 +66,7 @@ std::vector<std::u16string> LC_GmlSidefiler(std::u16string_view zozo)
 
 bool LC_SammeTilstand(const UT_FILSTAT& a, const UT_FILSTAT& b)
 {
-    return a.storrelse >= 0 && a.storrelse == b.storrelse && a.mtidNs == b.mtidNs && a.dev == b.dev &&
-           a.ino == b.ino;
+    return a.storrelse >= 0 && UT_UendretFil(a, b);
 }
 
 bool LC_LesEndringsmerke(const std::u16string& zozo, LC_ENDRINGSMERKE* m)
@@ -100,6 +110,17 @@ bool LC_LesEndringsmerke(const std::u16string& zozo, LC_ENDRINGSMERKE* m)
             if (!LI_LesTilstandLinje(l, "KART", &m->kart))
                 return false;
             continue;
+        case 3:
+            if (!LI_LesTilstandLinje(l, "ARBEID", &m->arbeid))
+                return false;
+            continue;
+        case 4: {
+            int lukket = 0;
+            if (!felt(l, "LUKKET", lukket, m->arbeidFodt) || (lukket != 0 && lukket != 1))
+                return false;
+            m->lukket = lukket == 1;
+            continue;
+        }
         default:
             break;
         }
@@ -122,7 +143,10 @@ int LC_SkrivEndringsmerke(const std::u16string& zozo, const LC_ENDRINGSMERKE& m)
     t += '\n';
     t += LI_TilstandLinje("GML", m.dokument);
     t += LI_TilstandLinje("KART", m.kart);
+    t += LI_TilstandLinje("ARBEID", m.arbeid);
     char b[96];
+    std::snprintf(b, sizeof b, "LUKKET %d %lld\n", m.lukket ? 1 : 0, static_cast<long long>(m.arbeidFodt));
+    t += b;
     for (const LC_SNR_REKKE& r : m.snr) {
         std::snprintf(b, sizeof b, "R %d %d %d\n", static_cast<int>(r.nr), static_cast<int>(r.snr),
                       static_cast<int>(r.antall));
@@ -152,6 +176,127 @@ int LC_SkrivEndringsmerke(const std::u16string& zozo, const LC_ENDRINGSMERKE& m)
 void LC_FjernEndringsmerke(const std::u16string& zozo)
 {
     UT_FjernSidefil(LC_EndringsmerkeSti(zozo), 1);
+}
+
+bool LC_HarEndringer(const std::u16string& zozo)
+{
+    // A mark that is not whole counts too: it was not written by the base,
+    // and nothing tells that the work file beside it holds no changes.
+    return UT_FinnesStreng(LC_EndringsmerkeSti(zozo)) && UT_FinnesStreng(zozo);
+}
+
+LC_ENDRINGER LC_Endringer(const std::u16string& zozo, const UT_FILSTAT& dokument, LC_ENDRINGSMERKE* merke,
+                          std::u16string* hvorfor)
+{
+    hvorfor->clear();
+    if (!LC_HarEndringer(zozo))
+        return LC_ENDRINGER::Ingen;
+    UT_FILSTAT arbeid;
+    UT_LesFilstat(zozo.c_str(), &arbeid);
+    if (!LC_LesEndringsmerke(zozo, merke)) {
+        *hvorfor = UT_Fmt(u"merket av endringene i arbeidsfilen %s kan ikke leses", zozo);
+        return LC_ENDRINGER::Fremmede;
+    }
+    const int64_t fodt = LC_Fodselstid(zozo);
+    if (merke->arbeid.dev != arbeid.dev || merke->arbeid.ino != arbeid.ino ||
+        (fodt != 0 && merke->arbeidFodt != 0 && fodt != merke->arbeidFodt)) {
+        *hvorfor = UT_Fmt(u"arbeidsfilen %s er ikke den merket av endringene ble skrevet for", zozo);
+        return LC_ENDRINGER::Fremmede;
+    }
+    // After a close its state is known; a journal of a write that a crash
+    // cut short gives the text back as it was before that write.
+    if (merke->lukket && !UT_UendretFil(merke->arbeid, arbeid) && !UT_FinnesStreng(UT_JournalSti(zozo))) {
+        *hvorfor = UT_Fmt(u"arbeidsfilen %s er endret etter at den ble lukket", zozo);
+        return LC_ENDRINGER::Fremmede;
+    }
+    if (!LC_SammeTilstand(merke->dokument, dokument)) {
+        *hvorfor = u"dokumentet er endret, erstattet eller flyttet av et annet program etter at endringene ble gjort";
+        return LC_ENDRINGER::Fremmede;
+    }
+    return LC_ENDRINGER::Egne;
+}
+
+void LC_LukkEndringsmerke(const std::u16string& zozo, const UT_FILSTAT& dokument, const UT_FILSTAT& kjent)
+{
+    LC_ENDRINGSMERKE m;
+    UT_FILSTAT naa;
+    if (!LC_LesEndringsmerke(zozo, &m) || !LC_SammeTilstand(m.dokument, dokument) ||
+        !UT_LesFilstat(zozo.c_str(), &naa) || naa.dev != m.arbeid.dev || naa.ino != m.arbeid.ino)
+        return;
+    const UT_FILSTAT& tilstand = kjent.storrelse >= 0 && !UT_SammeFil(naa, kjent) ? kjent : naa;
+    if (m.lukket && m.arbeid == tilstand)
+        return;
+    m.lukket = true;
+    m.arbeid = tilstand;
+    (void)LC_SkrivEndringsmerke(zozo, m);
+}
+
+namespace {
+
+// Copies the file to a name that nothing stands at (a work folder on
+// another disk than the document's): 0 or the error number.
+int kopierTilNy(const std::filesystem::path& fra, const std::filesystem::path& til)
+{
+    const int inn = ::open(fra.c_str(), O_RDONLY | O_CLOEXEC);
+    if (inn < 0)
+        return errno;
+    const int ut = ::open(til.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (ut < 0) {
+        const int e = errno;
+        ::close(inn);
+        return e;
+    }
+    errno = 0;
+    int e = UT_KopierInnhold(inn, ut) ? 0 : (errno ? errno : EIO);
+    if (e == 0 && ::fsync(ut) != 0)
+        e = errno;
+    ::close(inn);
+    if (::close(ut) != 0 && e == 0)
+        e = errno;
+    if (e != 0)
+        ::unlink(til.c_str());
+    return e;
+}
+
+} // namespace
+
+std::u16string LC_LeggArbeidsfilTilSide(const std::u16string& zozo, const std::u16string& dokument, int* feil)
+{
+    *feil = 0;
+    {
+        std::u16string hva;
+        int f = 0;
+        const int r = UT_SpillAvJournal(zozo, &hva, &f, 1);
+        if (r < 0) {
+            *feil = f ? f : EIO;
+            return {};
+        }
+    }
+    const std::filesystem::path fra = UT_TilPath(zozo), dok = UT_TilPath(dokument);
+    const std::filesystem::path mappe = dok.parent_path();
+    const std::string stamme = dok.stem().string();
+    for (int n = 1; n <= 999; ++n) {
+        const std::filesystem::path til =
+            mappe / (stamme + ".endringer" + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".sos");
+        int e = ::link(fra.c_str(), til.c_str()) == 0 ? 0 : errno;
+        if (e == EXDEV || e == EPERM || e == EMLINK)
+            e = kopierTilNy(fra, til);
+        if (e == EEXIST)
+            continue;
+        if (e != 0) {
+            *feil = e;
+            return {};
+        }
+        if (const int s = UT_SynkMappeSteg(mappe)) {
+            ::unlink(til.c_str());
+            *feil = s;
+            return {};
+        }
+        LC_FjernEndringsmerke(zozo);
+        return UT_FraPath(til);
+    }
+    *feil = EEXIST;
+    return {};
 }
 
 std::vector<LC_SNR_REKKE> LC_SnrRekker(const std::vector<int32_t>& nrAvSnr)

@@ -9,6 +9,14 @@
 // order the map names them in: an index built anew from the text numbers
 // them by their places in it, and the map is told the new numbers.
 //
+// It binds the work file it vouches for as well: the work file's identity
+// (device and inode) from the first change, and from a close that left the
+// changes in it its whole state then (size, times, status change time), so
+// that another document's work file, or an older one put back from a backup,
+// is not taken for this one's; and the document's state with its status
+// change time, so that a document another program touched, copied over
+// (its time kept) or put in its place is not written over by old features.
+//
 // Written beside its place, flushed and renamed, its folder flushed (the
 // build's mark, gone first, goes to the disk with it); a mark cut short has
 // no last line and is not taken.
@@ -29,11 +37,18 @@ struct LC_SNR_REKKE {
 
 struct LC_ENDRINGSMERKE {
     UT_FILSTAT dokument;
-    UT_FILSTAT kart;  // unknown (size -1) when there was no map
+    UT_FILSTAT kart;    // unknown (size -1) when there was no map
+    UT_FILSTAT arbeid;  // the work file: its identity, and with lukket its whole state
+    int64_t arbeidFodt = 0;  // its birth time in nanoseconds (0: not known), which a file made
+                             // anew in its place has another of, whatever its inode number
+    bool lukket = false;
     std::vector<LC_SNR_REKKE> snr;
 };
 
 std::u16string LC_EndringsmerkeSti(std::u16string_view zozo);
+// The birth time of the file in nanoseconds; 0 where the file system does
+// not keep one.
+int64_t LC_Fodselstid(const std::u16string& sti);
 // The files beside a work file that the GML side keeps for its document:
 // the grammar, the feature offsets, the id table and the map of the
 // document's bytes, in that order.
@@ -44,8 +59,38 @@ bool LC_LesEndringsmerke(const std::u16string& zozo, LC_ENDRINGSMERKE* merke);
 // 0, or the error number (the mark as it was).
 int LC_SkrivEndringsmerke(const std::u16string& zozo, const LC_ENDRINGSMERKE& merke);
 void LC_FjernEndringsmerke(const std::u16string& zozo);
-// The state the mark compares: size, time to the nanosecond and identity.
+// The state the mark compares: size, time to the nanosecond, identity and
+// status change time.
 bool LC_SammeTilstand(const UT_FILSTAT& a, const UT_FILSTAT& b);
+
+// What a GML document's work file holds of the user's changes. This is the
+// one place that says so: the close, the deletion of the index and the
+// opening ask it, and nothing removes a work file that may hold changes.
+enum class LC_ENDRINGER : uint8_t {
+    Ingen,     // no mark: the work file is the document's as it was read (or there is none)
+    Egne,      // the user's changes for the document as it stands: the mark is whole, and is
+               // this work file's and this document's
+    Fremmede,  // a mark stands, but the work file cannot be taken for the document as it
+               // stands (why in hvorfor): it may hold changes, and is set aside
+};
+// Whether the work file may hold changes: it stands, and so does a mark
+// beside it (whole or not, its own or not).
+bool LC_HarEndringer(const std::u16string& zozo);
+// What the work file holds for the document in the state dokument; the mark
+// read, when it could be.
+LC_ENDRINGER LC_Endringer(const std::u16string& zozo, const UT_FILSTAT& dokument, LC_ENDRINGSMERKE* merke,
+                          std::u16string* hvorfor);
+// At a close that leaves the changes of the document in the state dokument
+// in the work file: the mark gets the work file's state, or the state the
+// base knows (kjent) where another program changed its contents meanwhile,
+// so that the next opening tells a work file changed after the close. A
+// mark that cannot be written stays as it was.
+void LC_LukkEndringsmerke(const std::u16string& zozo, const UT_FILSTAT& dokument, const UT_FILSTAT& kjent);
+// Sets the work file aside beside the document under a name of its own, as
+// an editor keeps a recovery file (a write that a crash cut short undone
+// first): the name, or empty and the error number in feil. The work file
+// then holds nothing of the user's: its mark is gone.
+std::u16string LC_LeggArbeidsfilTilSide(const std::u16string& zozo, const std::u16string& dokument, int* feil);
 // The runs of group numbers by serial number (from a table snr -> nr, -1
 // where a serial number has no group), in the order of the serial numbers.
 std::vector<LC_SNR_REKKE> LC_SnrRekker(const std::vector<int32_t>& nrAvSnr);

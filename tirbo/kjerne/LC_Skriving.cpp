@@ -160,8 +160,10 @@ void CTirbo::LC_FjernByggemerke(LC_FILADM* pFil)
     pFil->bByggemerke = false;
 }
 
-int CTirbo::LC_GjorArbeidsfilVarig(LC_FILADM* pFil)
+int CTirbo::LC_GjorArbeidsfilVarig(LC_FILADM* pFil, bool* nytt)
 {
+    if (nytt)
+        *nytt = false;
     if (pFil->ulFilType != LC_FILTYPE_GML || pFil->bBygges || pFil->bVarig)
         return 0;
     const std::u16string zozo = LC_GetZozoNavn(pFil);
@@ -175,15 +177,28 @@ int CTirbo::LC_GjorArbeidsfilVarig(LC_FILADM* pFil)
         pFil->bByggemerke = false;
     }
     LC_ENDRINGSMERKE m;
-    if (LC_LesEndringsmerke(zozo, &m) && LC_SammeTilstand(m.dokument, pFil->GmlLagret)) {
+    UT_FILSTAT arbeid;
+    UT_LesFilstat(zozo.c_str(), &arbeid);
+    if (LC_LesEndringsmerke(zozo, &m) && LC_SammeTilstand(m.dokument, pFil->GmlLagret) &&
+        m.arbeid.dev == arbeid.dev && m.arbeid.ino == arbeid.ino) {
         // A mark of an earlier opening of the same document stays: its
         // serial numbers are in the order the map still names the groups.
-        if (byggemerke)
+        // One of a close no longer knows the text's state from now on.
+        if (m.lukket) {
+            m.lukket = false;
+            m.arbeid = arbeid;
+            m.arbeidFodt = LC_Fodselstid(zozo);
+            if (const int e = LC_SkrivEndringsmerke(zozo, m))
+                return e;
+        } else if (byggemerke) {
             if (const int e = UT_SynkMappeSteg(UT_TilPath(zozo).parent_path()))
                 return e;
+        }
     } else {
         m = LC_ENDRINGSMERKE{};
         m.dokument = pFil->GmlLagret;
+        m.arbeid = arbeid;
+        m.arbeidFodt = LC_Fodselstid(zozo);
         const std::vector<std::u16string> sidefiler = LC_GmlSidefiler(zozo);
         UT_LesFilstat(sidefiler[LC_GML_KART].c_str(), &m.kart);
         std::vector<int32_t> nr(static_cast<size_t>(std::max(pFil->lMaxSnr + 1, 0)), -1);
@@ -196,8 +211,14 @@ int CTirbo::LC_GjorArbeidsfilVarig(LC_FILADM* pFil)
             return EIO;
         }
         m.snr = LC_SnrRekker(nr);
-        if (const int e = LC_SkrivEndringsmerke(zozo, m))
+        if (const int e = LC_SkrivEndringsmerke(zozo, m)) {
+            // One that reached its name (its folder not flushed) vouches
+            // for no change.
+            LC_FjernEndringsmerke(zozo);
             return e;
+        }
+        if (nytt)
+            *nytt = true;
     }
     pFil->bVarig = true;
     return 0;
@@ -288,6 +309,7 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
     UT_JournalFil& j = *eid->pJournal;
     const std::u16string sti = LC_GetZozoNavn(pFil);
     int feil = 0;
+    bool nyttMerke = false;
     std::u16string grunn;
     if (eid->bAvbrutt) {
         feil = EIO;
@@ -313,13 +335,18 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
             pFil->bEndretUtenfra = true;
         // A work file made from a document goes to the disk at its first change.
         if (j.Endrer())
-            feil = LC_GjorArbeidsfilVarig(pFil);
+            feil = LC_GjorArbeidsfilVarig(pFil, &nyttMerke);
         if (feil == 0)
             feil = j.Fullfor(m_bJournal);
     }
     if (feil == 0) {
         pFil->Kjent = j.Stat();
         return;
+    }
+    if (nyttMerke) {
+        // The first change did not go in: the work file holds none.
+        LC_FjernEndringsmerke(sti);
+        pFil->bVarig = false;
     }
     if (eid->bJobb)
         m_Jobb.bStoppet = true;

@@ -421,6 +421,10 @@ struct LC_FILADM {
     // In memory only: the GML document as the index read back recorded it,
     // or as it was read into a work file made anew.
     UT_FILSTAT GmlLagret;
+    // In memory only: a GML document's lock, held from its opening until
+    // its close has written it (and moved to the document written in its
+    // place): the work file and its changes have one owner.
+    UT_FILLAAS Dokumentlaas;
 };
 
 // Whether the file lies in the archive's layer "0".

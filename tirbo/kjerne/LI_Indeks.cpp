@@ -1910,11 +1910,17 @@ void CTirbo::LI_SlettIdx(std::u16string_view datafil)
     LI_LagIdxKatalog(enkel, datafil, true);
     LI_LagIdxKatalog(katalog, datafil, false);
     slettIdxKatalog(katalog);
+    const std::u16string zozo = enkel + navn + u".sos";
+    // A work file that may hold the user's changes is their only copy until
+    // the document holds them: it stays with its mark, its journal and what
+    // the writing of the document needs, and only its index (which its text
+    // gives again) goes.
+    if (LC_HarEndringer(zozo))
+        return;
     // What the GML side keeps beside the work file: the grammar, the feature
     // offsets, the id table and the map of the features' bytes.
     // The work file goes with its journal: a write the journal would undo
     // is of a text that is no more.
-    const std::u16string zozo = enkel + navn + u".sos";
     std::vector<std::u16string> filer = LC_GmlSidefiler(zozo);
     for (const std::u16string& f : {zozo, LC_ByggesSti(zozo), LC_EndringsmerkeSti(zozo), UT_JournalSti(zozo)})
         filer.push_back(f);

@@ -13,6 +13,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include "LC_Endringsmerke.h"
 #include "UT_Sidefil.h"
 #include "UT_Sti.h"
 
@@ -149,9 +150,19 @@ void LI_SlettLagedeKataloger()
         kataloger.swap(l.kataloger);
     }
     // The innermost first: a GML document's index folder lies inside its
-    // work folder.
+    // work folder. A work folder whose work file may hold the user's changes
+    // stays: it is their only copy until the document holds them.
     for (auto k = kataloger.rbegin(); k != kataloger.rend(); ++k) {
         std::error_code ec;
-        std::filesystem::remove_all(UT_TilPath(*k), ec);
+        const std::filesystem::path p = UT_TilPath(*k);
+        bool endringer = false;
+        for (std::filesystem::directory_iterator f(p, ec), slutt; !ec && f != slutt; f.increment(ec)) {
+            const std::string navn = f->path().filename().string();
+            if (navn.size() > 7 && navn.ends_with(".endret") &&
+                LC_HarEndringer(UT_FraPath(p / navn.substr(0, navn.size() - 7))))
+                endringer = true;
+        }
+        if (!endringer)
+            std::filesystem::remove_all(p, ec);
     }
 }

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "CTirbo.h"
 #include "CTirboMsgHandler.h"
 #include "CTirboTjenesterKonsoll.h"
+#include "LC_Endringsmerke.h"
 #include "LC_Utvalg.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
@@ -302,6 +304,23 @@ bool endre(CTirbo& t, LC_FILADM* f, LC_BGR* endret)
     return false;
 }
 
+// A GML work file under the folder that keeps changes its document did not
+// take; empty when none does.
+fs::path beholdtArbeidsfil(const fs::path& mappe)
+{
+    std::error_code ec;
+    for (fs::directory_iterator d(mappe, ec), slutt; !ec && d != slutt; d.increment(ec)) {
+        const std::string navn = d->path().filename().string();
+        if (!navn.starts_with("_idx_") || !navn.ends_with("_gml"))
+            continue;
+        std::error_code ec2;
+        for (fs::directory_iterator f(d->path(), ec2), s2; !ec2 && f != s2; f.increment(ec2))
+            if (f->path().extension() == ".sos" && LC_HarEndringer(UT_FraPath(f->path())))
+                return f->path();
+    }
+    return {};
+}
+
 void bruk()
 {
     std::fputs("Bruk: tirbovis [--logg LOGGFIL] [--utvalg UTVALGSFIL] [--endre] DATAFIL...\n"
@@ -374,13 +393,21 @@ int main(int argc, char** argv)
             std::error_code ec;
             const fs::path kopi = arbeid / f.filename();
             fs::copy_file(f, kopi, fs::copy_options::overwrite_existing, ec);
+            // A file that does not exist is reported below; one that could
+            // not be copied (a full temporary disk) is never changed itself.
+            if (ec && fs::exists(f)) {
+                std::fprintf(stderr, "tirbovis: kan ikke kopiere %s til %s: %s\n", f.c_str(), kopi.c_str(),
+                             ec.message().c_str());
+                fs::remove_all(arbeid, ec);
+                return 2;
+            }
             if (!ec)
                 f = kopi;
         }
     }
 
     int feil = 0;
-    {
+    try {
         CTirbo tirbo;
         g_tirbo = &tirbo;
         std::vector<LC_FILADM*> aapne_;
@@ -494,12 +521,38 @@ int main(int argc, char** argv)
             }
         }
         g_tirbo = nullptr;
+    } catch (const CTirboFilFeil& e) {
+        // A fault the file base stops at (a full disk) ends the run, said
+        // as such; the base has reported it.
+        g_tirbo = nullptr;
+        std::fprintf(stderr, "tirbovis: avbrutt av feil %d i filbasen (meldingen over)\n",
+                     static_cast<int>(e.nr));
+        feil = 3;
+    } catch (const std::exception& e) {
+        g_tirbo = nullptr;
+        std::fprintf(stderr, "tirbovis: avbrutt: %s\n", e.what());
+        feil = 3;
     }
     if (!arbeid.empty()) {
-        std::error_code ec;
-        fs::remove_all(arbeid, ec);
+        // The copies go, unless a work file in their folder keeps changes
+        // that its document did not take: it is their only copy.
+        if (const fs::path kept = beholdtArbeidsfil(arbeid); !kept.empty()) {
+            skriv(u"Endringene som ikke er skrevet tilbake, er tatt vare på i " + UT_FraPath(kept) +
+                  u"; mappen " + UT_FraPath(arbeid) + u" blir stående");
+            feil = std::max(feil, 1);
+        } else {
+            std::error_code ec;
+            fs::remove_all(arbeid, ec);
+        }
     }
-    std::fflush(stdout);
+    if (const int e = konsoll.LukkLoggfil()) {
+        std::fprintf(stderr, "tirbovis: loggen kunne ikke skrives: %s\n", std::strerror(e));
+        feil = std::max(feil, 2);
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "tirbovis: utskriften kunne ikke skrives: %s\n", std::strerror(errno));
+        feil = std::max(feil, 2);
+    }
     SettTirboTjenester(nullptr);
     return feil;
 }

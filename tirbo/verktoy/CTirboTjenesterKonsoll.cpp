@@ -1,5 +1,6 @@
 #include "CTirboTjenesterKonsoll.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 
@@ -59,7 +60,21 @@ bool CTirboTjenesterKonsoll::AapneLoggfil(const std::filesystem::path& sti)
     if (loggfil_)
         std::fclose(loggfil_);
     loggfil_ = f;
+    loggFeil_ = 0;
     return true;
+}
+
+int CTirboTjenesterKonsoll::LukkLoggfil()
+{
+    std::lock_guard lock(m_);
+    if (!loggfil_)
+        return 0;
+    int e = loggFeil_;
+    if (std::fclose(loggfil_) != 0 && e == 0)
+        e = errno ? errno : EIO;
+    loggfil_ = nullptr;
+    loggFeil_ = 0;
+    return e;
 }
 
 void CTirboTjenesterKonsoll::DelMeldingstekst(std::u16string_view oppforing, int32_t& nivaa,
@@ -213,6 +228,8 @@ void CTirboTjenesterKonsoll::Logg(std::string_view utf8)
 {
     std::lock_guard lock(m_);
     std::FILE* f = loggfil_ ? loggfil_ : stderr;
-    std::fwrite(utf8.data(), 1, utf8.size(), f);
-    std::fflush(f);
+    errno = 0;
+    const bool ok = std::fwrite(utf8.data(), 1, utf8.size(), f) == utf8.size() && std::fflush(f) == 0;
+    if (!ok && f == loggfil_ && loggFeil_ == 0)
+        loggFeil_ = errno ? errno : EIO;
 }

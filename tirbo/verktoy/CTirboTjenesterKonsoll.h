@@ -25,6 +25,10 @@ public:
     void SettVisning(std::FILE* strom);
     // Appends the log to the file from now on. False when it cannot be opened.
     bool AapneLoggfil(const std::filesystem::path& sti);
+    // Closes the log file (the log goes to standard error again): 0, or the
+    // error number of the first write to it that failed (a full disk), else
+    // of its close.
+    int LukkLoggfil();
 
     // The highest absolute level shown so far.
     int32_t HoyesteNivaa() const { return hoyeste_.load(); }
@@ -55,6 +59,7 @@ private:
     Meldingstekst oppslag_;
     std::FILE* visning_;
     std::FILE* loggfil_ = nullptr;
+    int loggFeil_ = 0;
     std::u16string lesNavn_;
     double sistProsent_ = 0.0;
     std::atomic<int32_t> hoyeste_{0};

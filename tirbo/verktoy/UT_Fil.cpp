@@ -281,6 +281,51 @@ bool UT_LesFilstat(int fd, UT_FILSTAT* s)
     return true;
 }
 
+UT_FILLAAS& UT_FILLAAS::operator=(UT_FILLAAS&& a) noexcept
+{
+    if (this != &a) {
+        Slipp();
+        m_Fd = a.m_Fd;
+        a.m_Fd = -1;
+    }
+    return *this;
+}
+
+int UT_FILLAAS::Ta(const char16_t* sti)
+{
+    Slipp();
+    if (!sti)
+        return EINVAL;
+    const std::filesystem::path p = UT_TilPath(sti);
+    // A few rounds: each replacement of the file while its lock was waited
+    // for gives another file to lock.
+    for (int runde = 0; runde < 8; ++runde) {
+        const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            return errno;
+        if (!plat::lockFile(fd, plat::LockKind::Exclusive, 10, 50)) {
+            const int e = errno == EWOULDBLOCK ? EACCES : errno;
+            ::close(fd);
+            return e;
+        }
+        struct stat holdt {}, navn {};
+        if (::fstat(fd, &holdt) == 0 && ::stat(p.c_str(), &navn) == 0 && holdt.st_dev == navn.st_dev &&
+            holdt.st_ino == navn.st_ino) {
+            m_Fd = fd;
+            return 0;
+        }
+        ::close(fd);
+    }
+    return EACCES;
+}
+
+void UT_FILLAAS::Slipp()
+{
+    if (m_Fd >= 0)
+        ::close(m_Fd);
+    m_Fd = -1;
+}
+
 namespace {
 
 // Reads one line of at most maks bytes (its end included) into buf. 0 a

@@ -93,6 +93,29 @@ inline bool UT_UendretFil(const UT_FILSTAT& a, const UT_FILSTAT& b)
 bool UT_LesFilstat(const char16_t* sti, UT_FILSTAT* stat);
 bool UT_LesFilstat(int fd, UT_FILSTAT* stat);
 
+// An exclusive advisory lock (flock) on the file at a name, held while the
+// object lives or until Slipp: the share mode of a file opened for change,
+// which another process (or another open in this one) sees. Taken without
+// waiting longer than about half a second for another holder; once held it
+// is checked to be on the file that stands at the name (one that replaced
+// the file while the lock was waited for is locked in its place).
+class UT_FILLAAS {
+public:
+    UT_FILLAAS() = default;
+    ~UT_FILLAAS() { Slipp(); }
+    UT_FILLAAS(UT_FILLAAS&& a) noexcept : m_Fd(a.m_Fd) { a.m_Fd = -1; }
+    UT_FILLAAS& operator=(UT_FILLAAS&& a) noexcept;
+    UT_FILLAAS(const UT_FILLAAS&) = delete;
+    UT_FILLAAS& operator=(const UT_FILLAAS&) = delete;
+    // 0, or the error number: EACCES when another holds the file.
+    int Ta(const char16_t* sti);
+    bool Holdes() const { return m_Fd >= 0; }
+    void Slipp();
+
+private:
+    int m_Fd = -1;
+};
+
 // Line readers: 0 a line was delivered, 1 end of file with nothing read, -1 a
 // read error. A line ends at CR LF, LF or a lone CR; the line end is removed
 // from lines of two or more bytes (a line of only its end comes back as that

@@ -385,6 +385,23 @@ TEST_F(InnstillingerProgramTest, SkrivebeskyttetInnstillingsfil)
     ASSERT_TRUE(HL_HentLoggKatalog(katalog));
     EXPECT_NE(LesFil(UT_TilPath(katalog) / "ZozoSkimra.LOG").find("Det oppsto feil ved skriving til Registeret !"),
               std::string::npos);
+
+    // An exit while a macro runs (offscreen, no one to answer a box): the
+    // fault is logged and the code is not 0, and no box waits.
+    const size_t bokserFor = bokser.Bokser().size();
+    fs::permissions(registerfil(), fs::perms::owner_read | fs::perms::owner_write);
+    start({u"/W"});
+    fs::permissions(registerfil(), fs::perms::owner_read | fs::perms::group_read);
+    CMainFrame* frame = app->Hovedvindu();
+    pq::postMessage(frame->Handle(), kmsg::WM_USER + 12, 0, 0);
+    ASSERT_TRUE(SpinnTil([&] { return !frame->isVisible(); }));
+    SettMakroKjorer(true);
+    const int kode = app->ExitInstance();
+    SettMakroKjorer(false);
+    app.reset();
+    pq::cancelShutdown();
+    EXPECT_NE(kode, 0);
+    EXPECT_EQ(bokser.Bokser().size(), bokserFor) << bokser.Liste();
 }
 
 // The main window opens as it was left, maximised or not; a rectangle the screen has no room

@@ -1,0 +1,579 @@
+// A GML document's changes have one owner and are kept until the document
+// holds them: a second process that opens the document while a first has
+// it open for change is refused, saying why; a close on a nearly full disk,
+// a failed write-back after a status change, a new index or a rebuild never
+// removes the work file that holds them; a work file that is not this
+// document's (another's, an older one, one with a foreign mark) or whose
+// document another program changed is never taken, nor written over the
+// document: it is set aside beside the document, and the message says
+// where. Each road a table of cases; after each, the document holds every
+// change, or the changes are kept aside and the message says where.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Filgrense.h"
+#include "GmlEndringHjelp.h"
+#include "LC_Endringsmerke.h"
+#include "UT_Journal.h"
+
+namespace gmleier {
+namespace {
+
+using namespace gmlendring;
+
+// Points fra .. fra + antall - 1 get a new name ("Endret Punkt i").
+void endreMange(Aapnet& a, int fra, int antall)
+{
+    for (int i = fra; i < fra + antall; ++i)
+        endre(a, VERDI, ("Punkt " + std::to_string(i)).c_str());
+}
+
+// What a document written back holds: its features by gml:id (a feature
+// twice counts twice) and the points whose name was changed.
+struct Innhold {
+    int antall = 0;
+    int doble = 0;
+    std::set<int> endret;
+};
+
+Innhold innhold(const fs::path& sti)
+{
+    const std::string d = lesFil(sti);
+    Innhold i;
+    std::multiset<std::string> ider;
+    for (const std::string& m : medlemmer(d)) {
+        const size_t p = m.find("gml:id=\"");
+        ider.insert(m.substr(p, m.find('"', p + 8) - p));
+    }
+    i.antall = static_cast<int>(ider.size());
+    i.doble = i.antall - static_cast<int>(std::set<std::string>(ider.begin(), ider.end()).size());
+    for (size_t p = d.find(">Endret Punkt "); p != std::string::npos; p = d.find(">Endret Punkt ", p + 1))
+        i.endret.insert(std::stoi(d.substr(p + 14)));
+    return i;
+}
+
+std::set<int> fraTil(int fra, int til)
+{
+    std::set<int> s;
+    for (int i = fra; i < til; ++i)
+        s.insert(i);
+    return s;
+}
+
+// A small disk of the test's own: a tmpfs mounted in its folder where the
+// test may mount one, unmounted whatever happens; else none (ok false).
+class LitenDisk {
+public:
+    LitenDisk(const fs::path& sti, size_t kb) : m_Sti(sti)
+    {
+        fs::create_directories(sti);
+        const std::string valg = "size=" + std::to_string(kb) + "k";
+        m_Ok = ::mount("tmpfs", sti.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, valg.c_str()) == 0;
+    }
+    ~LitenDisk()
+    {
+        if (m_Ok)
+            ::umount2(m_Sti.c_str(), MNT_DETACH);
+    }
+    LitenDisk(const LitenDisk&) = delete;
+    LitenDisk& operator=(const LitenDisk&) = delete;
+    bool ok() const { return m_Ok; }
+    // Fills the disk until kb are left.
+    void fyll(size_t kb)
+    {
+        struct statvfs v {};
+        ASSERT_EQ(::statvfs(m_Sti.c_str(), &v), 0);
+        const uint64_t ledig = static_cast<uint64_t>(v.f_bavail) * v.f_frsize;
+        ASSERT_GT(ledig, kb * 1024);
+        std::ofstream f(m_Sti / "fyll", std::ios::binary);
+        const std::string blokk(1 << 12, 'x');
+        for (uint64_t n = 0; n + blokk.size() <= ledig - kb * 1024; n += blokk.size())
+            f.write(blokk.data(), static_cast<std::streamsize>(blokk.size()));
+    }
+    void tom() { fs::remove(m_Sti / "fyll"); }
+
+private:
+    fs::path m_Sti;
+    bool m_Ok = false;
+};
+
+// The path a message gives after the text before it, up to its end.
+std::string stiEtter(const std::string& meldinger, const std::string& foran)
+{
+    const size_t p = meldinger.find(foran);
+    if (p == std::string::npos)
+        return {};
+    const size_t fra = p + foran.size();
+    size_t til = meldinger.find_first_of(";\n", fra);
+    if (til == std::string::npos)
+        til = meldinger.size();
+    std::string s = meldinger.substr(fra, til - fra);
+    while (!s.empty() && (s.back() == '.' || s.back() == ' '))
+        s.pop_back();
+    return s;
+}
+
+// Where a message says changes were set aside: the file there, with its text.
+std::string lagtTilSide(const std::string& meldinger)
+{
+    const std::string sti = stiEtter(meldinger, "er lagt til side som ");
+    EXPECT_FALSE(sti.empty()) << meldinger;
+    EXPECT_TRUE(!sti.empty() && fs::exists(sti)) << sti;
+    return sti.empty() || !fs::exists(sti) ? std::string() : lesFil(sti);
+}
+
+// A close whose write-back fails (no file may grow past a few KB while it
+// runs: the document written anew, the index tables), leaving the changes
+// in the work file.
+void lukkMedFeil(Aapnet& a, int16_t modus = LC_IDX_LAGRE, int16_t tilbake = 1)
+{
+    Filgrense grense(4096);
+    a.t.LC_CloseDatafil(a.fil, modus, tilbake);
+}
+
+// Two processes with one document: the one that opens it second while the
+// first has it open for change is refused, with a message that says why,
+// whichever of them (the test or a child) is first; after the first has
+// closed, the second opens it and its changes join the first's. Every
+// feature stays, once.
+TEST(GmlEierKrasj, ToProsesserMedEttDokument)
+{
+    for (const bool barnetForst : {false, true}) {
+        SCOPED_TRACE(barnetForst ? "barnet åpner først" : "testen åpner først");
+        TempKatalog tmp;
+        const fs::path sti = tmp / "d.gml";
+        skrivFil(sti, dokument(1000));
+        // The second opener while the first holds it: 0 refused as it should be.
+        const auto nektes = [&] {
+            Aapnet b(sti);
+            if (b.ok)
+                return 10;
+            if (b.status != EACCES)
+                return 11;
+            return b.meldinger().find("åpnet for endring i et annet program") == std::string::npos ? 12 : 0;
+        };
+        if (!barnetForst) {
+            Aapnet a(sti);
+            ASSERT_TRUE(a.ok);
+            endreMange(a, 0, 3);
+            EXPECT_EQ(iBarn(nektes), 0);
+            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+            EXPECT_EQ(iBarn([&] {
+                          Aapnet b(sti);
+                          if (!b.ok)
+                              return 20;
+                          endreMange(b, 3, 5);
+                          b.t.LC_CloseDatafil(b.fil, LC_IDX_LAGRE, 1);
+                          return b.meldinger().empty() ? 0 : 21;
+                      }),
+                      0);
+        } else {
+            int tilTest[2], tilBarn[2];
+            ASSERT_EQ(::pipe(tilTest), 0);
+            ASSERT_EQ(::pipe(tilBarn), 0);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                int r = 0;
+                {
+                    Aapnet a(sti);
+                    if (!a.ok)
+                        ::_exit(30);
+                    endreMange(a, 0, 3);
+                    char c = 'k';
+                    if (::write(tilTest[1], &c, 1) != 1 || ::read(tilBarn[0], &c, 1) != 1)
+                        r = 31;
+                    a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                }
+                ::_exit(r);
+            }
+            char c = 0;
+            ASSERT_EQ(::read(tilTest[0], &c, 1), 1);
+            EXPECT_EQ(nektes(), 0);
+            ASSERT_EQ(::write(tilBarn[1], &c, 1), 1);
+            int st = 0;
+            ::waitpid(pid, &st, 0);
+            for (const int fd : {tilTest[0], tilTest[1], tilBarn[0], tilBarn[1]})
+                ::close(fd);
+            ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st;
+            Aapnet b(sti);
+            ASSERT_TRUE(b.ok) << b.meldinger();
+            endreMange(b, 3, 5);
+            b.t.LC_CloseDatafil(b.fil, LC_IDX_LAGRE, 1);
+            EXPECT_EQ(b.meldinger(), "");
+        }
+        const Innhold i = innhold(sti);
+        EXPECT_EQ(i.antall, 2000);
+        EXPECT_EQ(i.doble, 0);
+        EXPECT_EQ(i.endret, fraTil(0, 8));
+    }
+}
+
+// A close with 10, 100 and 280 KB left on the disk, after 1 and 200
+// changes: the document holds them, or the message says they are kept in
+// the work file, which is there; the next opening, with room on the disk,
+// writes them all into the document.
+TEST(GmlEierKrasj, LukkingPaaNestenFullDisk)
+{
+    const std::string original = dokument(200);
+    for (const size_t ledig : {10u, 100u, 280u}) {
+        for (const int antall : {1, 200}) {
+            SCOPED_TRACE(std::to_string(ledig) + " KB ledig, " + std::to_string(antall) + " endringer");
+            TempKatalog tmp;
+            LitenDisk disk(tmp / "disk", 2048);
+            const fs::path mappe = disk.ok() ? tmp / "disk" : tmp.sti();
+            const fs::path sti = mappe / "d.gml";
+            skrivFil(sti, original);
+            std::string meldinger;
+            {
+                Aapnet a(sti);
+                ASSERT_TRUE(a.ok) << a.meldinger();
+                endreMange(a, 0, antall);
+                if (disk.ok()) {
+                    disk.fyll(ledig);
+                    a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                } else {
+                    // The file size limit stands in for the full disk.
+                    Filgrense grense(ledig * 1024);
+                    a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                }
+                meldinger = a.meldinger() + a.opptak.LoggTekst();
+            }
+            disk.tom();
+            const Innhold etter = innhold(sti);
+            if (etter.endret != fraTil(0, antall)) {
+                // Not written: the document as it was, the changes where the message says.
+                EXPECT_EQ(lesFil(sti), original);
+                const std::string arbeid = stiEtter(meldinger, "Endringene er tatt vare på i arbeidsfilen ");
+                ASSERT_FALSE(arbeid.empty()) << meldinger;
+                EXPECT_TRUE(fs::exists(arbeid)) << arbeid;
+            }
+            Aapnet b(sti);
+            ASSERT_TRUE(b.ok) << b.meldinger();
+            b.t.LC_CloseDatafil(b.fil, LC_IDX_LAGRE, 1);
+            const Innhold i = innhold(sti);
+            EXPECT_EQ(i.antall, 400);
+            EXPECT_EQ(i.doble, 0);
+            EXPECT_EQ(i.endret, fraTil(0, antall));
+        }
+    }
+}
+
+// The write-back fails after the work file's status changed while it was
+// open (a backup tool's chmod), in each of the four close modes: the work
+// file, its mark and journal stay, the message that says so is true, and
+// the next opening writes the change.
+TEST(GmlEierKrasj, FeiletTilbakeskrivingEtterStatusendring)
+{
+    const std::string original = dokument(30);
+    for (const int16_t modus : {LC_IDX_LAGRE, LC_IDX_SLETT}) {
+        for (const int16_t tilbake : {int16_t{1}, int16_t{0}}) {
+            SCOPED_TRACE("modus " + std::to_string(modus) + ", tilbake " + std::to_string(tilbake));
+            TempKatalog tmp;
+            const fs::path sti = tmp / "d.gml";
+            skrivFil(sti, original);
+            const fs::path arbeid = arbeidsmappe(sti) / "d.sos";
+            {
+                Aapnet a(sti);
+                ASSERT_TRUE(a.ok);
+                endre(a, VERDI);
+                ASSERT_EQ(::chmod(arbeid.c_str(), 0600), 0);
+                a.opptak.Tom();
+                lukkMedFeil(a, modus, tilbake);
+                EXPECT_NE(a.meldinger().find("Endringene er tatt vare på i arbeidsfilen " + arbeid.string() + "."),
+                          std::string::npos)
+                    << a.meldinger();
+            }
+            EXPECT_EQ(lesFil(sti), original);
+            EXPECT_TRUE(fs::exists(arbeid));
+            EXPECT_TRUE(fs::exists(arbeid.string() + ".endret"));
+            {
+                Aapnet a(sti);
+                ASSERT_TRUE(a.ok) << a.meldinger();
+                a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                EXPECT_EQ(a.meldinger(), "");
+            }
+            sjekkSkrevet(sti, original, VERDI);
+        }
+    }
+}
+
+// An opening with a new index while changes are pending (kept by a crash,
+// or by a close whose write-back failed) builds the index from the work
+// file's text: the changes are there, and the close writes them.
+TEST(GmlEierKrasj, NyIndeksMedVentendeEndringer)
+{
+    const std::string original = dokument(30);
+    for (const bool krasj : {true, false}) {
+        SCOPED_TRACE(krasj ? "etter en krasj" : "etter en lukking som ikke fikk skrive");
+        TempKatalog tmp;
+        const fs::path sti = tmp / "d.gml";
+        skrivFil(sti, original);
+        if (krasj) {
+            endreOgDrep(sti, ALLE);
+        } else {
+            Aapnet a(sti);
+            ASSERT_TRUE(a.ok);
+            endre(a, ALLE);
+            lukkMedFeil(a);
+        }
+        Aapnet a(sti, LC_IDX_BYGG);
+        ASSERT_TRUE(a.ok) << a.meldinger();
+        EXPECT_EQ(a.grupper(), etterEndring(original, ALLE));
+        a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(a.meldinger(), "");
+        sjekkSkrevet(sti, original, ALLE);
+    }
+}
+
+// Another document's work file, an older one put back from a backup, and
+// another document's mark: never taken. The opening sets the work file
+// aside beside the document and says where (it holds what it held), the
+// document is read as it is, and its close writes nothing of another's.
+TEST(GmlEierKrasj, FremmedEllerEldreArbeidsfilTasIkke)
+{
+    const std::string original = dokument(30);
+    enum Hva { ANNENS_KOPIERT_OVER, ANNENS_I_STEDET, MAPPE_FRA_KOPI, ARBEIDSFIL_FRA_KOPI, ANNENS_MERKE };
+    struct Tilfelle {
+        const char* navn;
+        Hva hva;
+        bool krasj;  // the changes pending after a crash, else after a close that failed
+    };
+    const Tilfelle tilfeller[] = {
+        {"en annens arbeidsfil kopiert over", ANNENS_KOPIERT_OVER, false},
+        {"en annens arbeidsfil lagt i stedet", ANNENS_I_STEDET, false},
+        {"en annens arbeidsfil lagt i stedet etter en krasj", ANNENS_I_STEDET, true},
+        {"mappen fra en sikkerhetskopi", MAPPE_FRA_KOPI, false},
+        {"mappen fra en sikkerhetskopi etter en krasj", MAPPE_FRA_KOPI, true},
+        {"arbeidsfilen fra en sikkerhetskopi på stedet", ARBEIDSFIL_FRA_KOPI, false},
+        {"en annens merke", ANNENS_MERKE, false},
+        {"en annens merke etter en krasj", ANNENS_MERKE, true},
+    };
+    for (const Tilfelle& tf : tilfeller) {
+        SCOPED_TRACE(tf.navn);
+        TempKatalog tmp;
+        const fs::path x = tmp / "x.gml", y = tmp / "y.gml";
+        skrivFil(x, original);
+        skrivFil(y, original);
+        const fs::path xa = arbeidsmappe(x) / "x.sos", ya = arbeidsmappe(y) / "y.sos";
+        // Pending changes: the one point of each given.
+        const auto vent = [&](const fs::path& sti, const char* punkt) {
+            if (tf.krasj) {
+                endreOgDrep(sti, VERDI, punkt);
+                return;
+            }
+            Aapnet a(sti);
+            ASSERT_TRUE(a.ok);
+            endre(a, VERDI, punkt);
+            lukkMedFeil(a);
+        };
+        vent(y, "Punkt 5");
+        std::string forventet = "Endret Punkt 5";
+        if (tf.hva == MAPPE_FRA_KOPI || tf.hva == ARBEIDSFIL_FRA_KOPI) {
+            // The backup holds the first change; a second one follows it.
+            vent(x, "Punkt 3");
+            fs::copy(arbeidsmappe(x), tmp / "kopi", fs::copy_options::recursive);
+            vent(x, "Punkt 4");
+            forventet = "Endret Punkt 3";
+            if (tf.hva == MAPPE_FRA_KOPI) {
+                fs::remove_all(arbeidsmappe(x));
+                fs::copy(tmp / "kopi", arbeidsmappe(x), fs::copy_options::recursive);
+            } else {
+                std::ofstream(xa, std::ios::binary | std::ios::trunc) << lesFil(tmp / "kopi" / "x.sos");
+            }
+        } else {
+            vent(x, "Punkt 3");
+            if (tf.hva == ANNENS_KOPIERT_OVER) {
+                std::ofstream(xa, std::ios::binary | std::ios::trunc) << lesFil(ya);
+            } else if (tf.hva == ANNENS_I_STEDET) {
+                fs::remove(xa);
+                fs::copy_file(ya, xa);
+            } else {
+                forventet = "Endret Punkt 3";
+                fs::copy_file(ya.string() + ".endret", xa.string() + ".endret", fs::copy_options::overwrite_existing);
+            }
+        }
+        Aapnet a(x);
+        ASSERT_TRUE(a.ok) << a.meldinger();
+        const std::string meldinger = a.meldinger();
+        EXPECT_NE(lagtTilSide(meldinger).find(forventet), std::string::npos) << meldinger;
+        EXPECT_EQ(a.opptak.LoggTekst().find("er tatt vare på og skrives"), std::string::npos);
+        EXPECT_EQ(a.grupper(), etterEndring(original, 0));
+        a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(lesFil(x), original);
+    }
+}
+
+// The document changed by another program while changes are pending: touched,
+// removed and put back with its time, copied over in place with the same
+// size and its time kept, replaced by mv. The changes are never dropped
+// without a word nor written over the document as it is now: the work file
+// is set aside beside it, the message says where, and the document stays as
+// the other program left it.
+TEST(GmlEierKrasj, DokumentEndretAvEtAnnetProgram)
+{
+    const std::string original = dokument(30);
+    enum Hva { TOUCH, FJERNET_OG_TILBAKE, KOPIERT_OVER_MED_TIDEN, MV };
+    for (const bool krasj : {true, false}) {
+        for (const Hva hva : {TOUCH, FJERNET_OG_TILBAKE, KOPIERT_OVER_MED_TIDEN, MV}) {
+            SCOPED_TRACE(std::string(krasj ? "krasj, " : "lukking som feilet, ") + std::to_string(hva));
+            TempKatalog tmp;
+            const fs::path sti = tmp / "d.gml";
+            skrivFil(sti, original);
+            if (krasj) {
+                endreOgDrep(sti, VERDI);
+            } else {
+                Aapnet a(sti);
+                ASSERT_TRUE(a.ok);
+                endre(a, VERDI);
+                lukkMedFeil(a);
+            }
+            struct stat foer {};
+            ASSERT_EQ(::stat(sti.c_str(), &foer), 0);
+            const timespec tider[2] = {foer.st_atim, foer.st_mtim};
+            std::string nytt = original;
+            if (hva == TOUCH) {
+                const timespec senere[2] = {{foer.st_mtim.tv_sec + 5, 0}, {foer.st_mtim.tv_sec + 5, 0}};
+                ASSERT_EQ(::utimensat(AT_FDCWD, sti.c_str(), senere, 0), 0);
+            } else if (hva == FJERNET_OG_TILBAKE) {
+                fs::remove(sti);
+                skrivFil(sti, original);
+                ASSERT_EQ(::utimensat(AT_FDCWD, sti.c_str(), tider, 0), 0);
+            } else if (hva == KOPIERT_OVER_MED_TIDEN) {
+                nytt.replace(nytt.find(">Punkt 1<"), 9, ">Punkt Q<");
+                std::ofstream(sti, std::ios::binary | std::ios::trunc) << nytt;
+                ASSERT_EQ(::utimensat(AT_FDCWD, sti.c_str(), tider, 0), 0);
+            } else {
+                nytt = dokument(31);
+                skrivFil(tmp / "ny.gml", nytt);
+                fs::rename(tmp / "ny.gml", sti);
+            }
+            Aapnet a(sti);
+            ASSERT_TRUE(a.ok) << a.meldinger();
+            EXPECT_NE(lagtTilSide(a.meldinger()).find("Endret Punkt 3"), std::string::npos) << a.meldinger();
+            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+            EXPECT_EQ(lesFil(sti), nytt);
+        }
+    }
+}
+
+// The first change refused at each step of its write (a failed write, as a
+// full disk gives it): the next opening has no changes to tell of, and the
+// document stays as it was.
+TEST(GmlEierKrasj, NektetForsteEndringGirIngenVentendeEndringer)
+{
+    const std::string original = dokument(30);
+    int32_t steg = 0;
+    {
+        TempKatalog tmp;
+        skrivFil(tmp / "d.gml", original);
+        Aapnet a(tmp / "d.gml");
+        ASSERT_TRUE(a.ok);
+        UT_SettSkrivefeil({});
+        endre(a, VERDI);
+        steg = UT_AntSkrivesteg();
+        a.t.LC_CloseDatafil(a.fil, LC_IDX_SLETT, 0);
+    }
+    ASSERT_GE(steg, 5);
+    for (int32_t n = 1; n <= steg; ++n) {
+        SCOPED_TRACE("feilet steg " + std::to_string(n));
+        TempKatalog tmp;
+        const fs::path sti = tmp / "d.gml";
+        skrivFil(sti, original);
+        {
+            Aapnet a(sti);
+            ASSERT_TRUE(a.ok);
+            const LC_BGR b{a.fil, a.finn("..navn \"Punkt 3\"")};
+            a.t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
+            a.t.LC_PutGP(u"..navn", u"\"Endret Punkt 3\"", nullptr);
+            UT_SettSkrivefeil({n, UT_STEG_ALLE, false, ENOSPC});
+            bool skrevet = false;
+            try {
+                skrevet = a.t.LC_WxGr(LC_SKRIV_NAA);
+            } catch (const CTirboFilFeil&) {
+            }
+            UT_SettSkrivefeil({});
+            if (skrevet)
+                continue;
+            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+        }
+        EXPECT_EQ(lesFil(sti), original);
+        Aapnet a(sti);
+        ASSERT_TRUE(a.ok);
+        EXPECT_EQ(a.opptak.LoggTekst().find("har endringer som ikke er skrevet"), std::string::npos)
+            << a.opptak.LoggTekst();
+        a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(lesFil(sti), original);
+    }
+}
+
+// tirbovis on a full disk: --endre with a small temporary disk, and --logg
+// to a full one, end with a message and a non-zero exit; what it says it
+// kept is there afterwards, and it changes no original. Without a mount
+// the file size limit stands in for the full disk (a child of the test
+// inherits it, with the signal it would send ignored).
+TEST(GmlEierKrasj, TirbovisPaaFullDisk)
+{
+    const std::string tirbovis = std::string(ZS_BINDIR) + "/tirbovis";
+    ASSERT_TRUE(fs::exists(tirbovis));
+    TempKatalog tmp;
+    const fs::path original = tmp / "d.gml";
+    const std::string innhold = dokument(1000);
+    skrivFil(original, innhold);
+    for (const size_t kb : {300u, 1600u, 2000u, 3200u}) {
+        SCOPED_TRACE(std::to_string(kb) + " KB");
+        LitenDisk disk(tmp / ("disk" + std::to_string(kb)), kb);
+        const fs::path ut = tmp / "ut.txt";
+        int r = 0;
+        {
+            std::optional<Filgrense> grense;
+            if (disk.ok())
+                ::setenv("TMPDIR", (tmp / ("disk" + std::to_string(kb))).c_str(), 1);
+            else
+                grense.emplace(kb * 1024);
+            r = kjor({tirbovis, "--endre", original.string()}, ut);
+            ::unsetenv("TMPDIR");
+        }
+        const std::string tekst = lesFil(ut) + lesFil(ut.string() + ".err");
+        EXPECT_EQ(lesFil(original), innhold);
+        EXPECT_GE(r, 0) << tekst;
+        if (tekst.find("med endringen") == std::string::npos) {
+            EXPECT_NE(r, 0) << tekst;
+        }
+        // What it says it kept is there; otherwise its folder is gone.
+        const std::string kept = stiEtter(tekst, "er tatt vare på i ");
+        if (!kept.empty()) {
+            EXPECT_TRUE(fs::exists(kept)) << tekst;
+        }
+        if (disk.ok() && kept.empty()) {
+            for (const auto& f : fs::directory_iterator(tmp / ("disk" + std::to_string(kb))))
+                ADD_FAILURE() << f.path() << " left behind\n" << tekst;
+        }
+    }
+    // A log that cannot be written: a message and a non-zero exit.
+    const fs::path ut = tmp / "logg.txt";
+    const int r = kjor({tirbovis, "--logg", "/dev/full", ZS_TESTDATA "/gmlmelding/Geodetisk.gml"}, ut);
+    EXPECT_NE(r, 0);
+    EXPECT_NE(lesFil(ut.string() + ".err").find("loggen kunne ikke skrives"), std::string::npos);
+}
+
+} // namespace
+} // namespace gmleier
