@@ -22,11 +22,12 @@ build_pkgs=(
 # libc-l10n holds the C library's own texts in Norwegian, which the programs'
 # messages carry and the tests read; strace counts the flushes to the disk a
 # program asks (tirbovis.GmlUtenSynk); xvfb is the X server, with several
-# screens or a cookie, that the window programs' start is tried against.
+# screens or a cookie (written by xauth), that the window programs' start is
+# tried against.
 test_pkgs=(
   locales libc-l10n proj-bin libproj-dev gdal-bin libgeos-dev libxml2-utils libc-bin python3 poppler-utils
   cgi-mapserver mapserver-bin mapcache-cgi mapcache-tools
-  strace xvfb
+  strace xvfb xauth
 )
 # node and npm run laz-perf, the LAZ tests' peer (the tests install it from
 # npm); a node that is already installed otherwise serves as well.
