@@ -181,7 +181,7 @@ std::optional<XSvar> xSvarIBarn(const std::string& display, const EnvLookup& env
         miljoPekere.push_back(m.data());
     miljoPekere.push_back(nullptr);
     // The name without its screen, to count the screens of a server that
-    // refused the screen asked for.
+    // refuses the screen asked for.
     std::string utenSkjerm = display;
     if (const size_t kolon = display.rfind(':'), punkt = display.rfind('.');
         kolon != std::string::npos && punkt != std::string::npos && punkt > kolon)
@@ -197,17 +197,19 @@ std::optional<XSvar> xSvarIBarn(const std::string& display, const EnvLookup& env
     }
     const pid_t barn = ::fork();
     if (barn == 0) {
+        // A server that closes on the client ends the try, not the child.
+        ::signal(SIGPIPE, SIG_IGN);
         ::dup2(feil[1], STDERR_FILENO);
         environ = miljoPekere.data();
         XSvar x;
+        // Screen 0 first and held: a server whose last client leaves starts
+        // anew and takes no connection meanwhile.
+        xcb_connection_t* hel = utenSkjerm != display ? xcb_connect(utenSkjerm.c_str(), nullptr) : nullptr;
         int skjerm = 0;
         xcb_connection_t* c = xcb_connect(display.c_str(), &skjerm);
         x.feil = xcb_connection_has_error(c);
-        if (x.feil == XCB_CONN_CLOSED_INVALID_SCREEN) {
-            xcb_connection_t* hel = xcb_connect(utenSkjerm.c_str(), nullptr);
-            if (!xcb_connection_has_error(hel))
-                x.skjermer = xcb_setup_roots_length(xcb_get_setup(hel));
-        }
+        if (x.feil == XCB_CONN_CLOSED_INVALID_SCREEN && hel && !xcb_connection_has_error(hel))
+            x.skjermer = xcb_setup_roots_length(xcb_get_setup(hel));
         [[maybe_unused]] const auto n = ::write(svar[1], &x, sizeof x);
         ::_exit(0);
     }
@@ -265,11 +267,16 @@ std::optional<std::string> xTilkobling(const std::string& display, const EnvLook
             har = "X-tjeneren der har bare skjermene 0-" + std::to_string(x->skjermer - 1);
         return navn + " viser til skjerm " + skjerm + ", men " + har;
     }
-    case XCB_CONN_ERROR:
-        if (!grunn.empty())
-            return "X-tjeneren på " + navn + " avviser tilkoblingen: \"" + grunn +
-                   "\" (tilgang gis med en nøkkel i filen XAUTHORITY viser til, se xauth)";
-        return "X-tjeneren på " + navn + " avviser tilkoblingen";
+    case XCB_CONN_ERROR: {
+        if (grunn.empty())
+            return "X-tjeneren på " + navn + " avviser tilkoblingen";
+        // The server's words; a refused or missing cookie with the way in.
+        const std::string ord = lower(grunn);
+        const bool tilgang = ord.find("author") != std::string::npos || ord.find("cookie") != std::string::npos ||
+                             ord.find("protocol specified") != std::string::npos;
+        return "X-tjeneren på " + navn + " avviser tilkoblingen: \"" + grunn + "\"" +
+               (tilgang ? " (tilgang gis med en nøkkel i filen XAUTHORITY viser til, se xauth)" : "");
+    }
     case XCB_CONN_CLOSED_PARSE_ERR:
         return navn + " er ikke et skjermnavn X kan bruke";
     default:

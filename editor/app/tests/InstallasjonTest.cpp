@@ -63,8 +63,9 @@ public:
     {
         if (!fs::exists(kXvfb))
             return;
-        std::vector<std::string> argv = {kXvfb,     "-displayfd", "1",          "-nolisten", "tcp", "-screen",
-                                         "0",       "320x240x24", "-screen",    "1",         "320x240x24"};
+        // Not started anew when a program that tried it leaves.
+        std::vector<std::string> argv = {kXvfb,   "-displayfd", "1",       "-nolisten", "tcp",        "-noreset",
+                                         "-screen", "0",        "320x240x24", "-screen",  "1", "320x240x24"};
         if (!nokkelfil.empty())
             argv.insert(argv.end(), {"-auth", nokkelfil.string()});
         plat::SpawnOptions valg;
