@@ -1186,10 +1186,12 @@ TEST_F(HverdagBrukerveg, AvlesningenKommerTilbakeEtterMakroMedPekerenPaaVerktoyl
     ASSERT_TRUE(fil.contains(QStringLiteral("Oslo"))) << fil.toStdString();
 
     const fs::path makrofil = mappe / "pause.MKO";
-    SkrivFil(makrofil, "KovlaVersjon >= L1.00\r\nUTFØR\r\nPAUSE 2\r\n");
+    SkrivFil(makrofil, "KovlaVersjon >= L1.00\r\nUTFØR\r\nPAUSE 3\r\n");
     ASSERT_TRUE(OpenMakro({UT_FraPath(makrofil)}, HentHovedvinduHandle()));
     const QString grunn = QStringLiteral("Ikke tilgjengelig mens en makro kjører eller spilles inn.");
-    ASSERT_TRUE(SpinnTil([&] { return tegnNytt->statusTip() == grunn; }));
+    // The states as the frame's timer brings them, at once.
+    ramme.OppdaterKommandotilstander();
+    ASSERT_EQ(tegnNytt->statusTip().toStdString(), grunn.toStdString());
     // The pointer comes onto the button while the macro runs.
     const QPointF inne(3, 3);
     QEnterEvent inn(inne, inne, knapp->mapToGlobal(inne));
