@@ -13,6 +13,7 @@ build_pkgs=(
   libprotobuf-dev protobuf-compiler zlib1g-dev libtbb-dev libbotan-2-dev
   libpugixml-dev libpolyclipping-dev libf2c2-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n fonts-dejavu-core fonts-liberation2
+  libxcb1-dev
   p7zip-full
   tzdata
   desktop-file-utils shared-mime-info
@@ -20,11 +21,13 @@ build_pkgs=(
 # locales makes the Norwegian locale that the suite's second pass runs under;
 # libc-l10n holds the C library's own texts in Norwegian, which the programs'
 # messages carry and the tests read; strace counts the flushes to the disk a
-# program asks (tirbovis.GmlUtenSynk).
+# program asks (tirbovis.GmlUtenSynk); xvfb is the X server, with several
+# screens or a cookie (written by xauth), that the window programs' start is
+# tried against.
 test_pkgs=(
   locales libc-l10n proj-bin libproj-dev gdal-bin libgeos-dev libxml2-utils libc-bin python3 poppler-utils
   cgi-mapserver mapserver-bin mapcache-cgi mapcache-tools
-  strace
+  strace xvfb xauth
 )
 # node and npm run laz-perf, the LAZ tests' peer (the tests install it from
 # npm); a node that is already installed otherwise serves as well.

@@ -734,6 +734,11 @@ std::optional<bool> CMainFrame::kommandomerke(uint32_t id) const
 void CMainFrame::OppdaterKommandotilstander()
 {
     const bool jobb = LJ_JobbKjorer();
+    // Qt takes a button's tip away when the pointer leaves it, and only
+    // while the button still has one: a tip that changes while the pointer
+    // rests there (a macro ends) would stay, the read-out panes hidden.
+    const QString vist = statusBar()->currentMessage();
+    bool foreldet = false;
     for (auto& [id, a] : handlinger_) {
         if (id == kKommandoAvbryt) {
             a->setEnabled(jobb);
@@ -765,8 +770,12 @@ void CMainFrame::OppdaterKommandotilstander()
                 a->setChecked(*merke);
             }
         // A greyed command tells why in the status bar.
-        a->setStatusTip(ok || tilstand == KT_OK ? QString() : q(KommandoGrunn(id, tilstand)));
+        const QString grunn = ok || tilstand == KT_OK ? QString() : q(KommandoGrunn(id, tilstand));
+        foreldet = foreldet || (!vist.isEmpty() && a->statusTip() == vist && grunn != vist);
+        a->setStatusTip(grunn);
     }
+    if (foreldet)
+        statusBar()->clearMessage();
     for (QAction* a : utvalgsknapper_)
         if (const QAction* m = a ? Handling(a->data().toUInt()) : nullptr)
             a->setEnabled(m->isEnabled());

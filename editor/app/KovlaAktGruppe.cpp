@@ -49,16 +49,14 @@ struct AgRegelbilde {
     LC_BGR bgr{nullptr, 0};
 };
 
-// The highlight in terrain coordinates: filled rings, lines and points.
+// The highlight: a surface's rings in terrain coordinates, any other group
+// as its rules draw it, and the points marked.
 struct AgUtheving {
     std::vector<std::vector<QPointF>> ringer;
-    std::vector<std::vector<QPointF>> linjer;
-    std::vector<QPointF> punkter;
     // Points marked by squares, each set in its colour.
     std::vector<std::pair<std::vector<QPointF>, uint32_t>> punktmerker;
     uint32_t farge = 0xFF00FF;
     bool heldekkende = false;
-    bool flate = false;
     std::optional<AgRegelbilde> regelbilde;
 };
 
@@ -71,29 +69,20 @@ std::optional<AgUtheving> g_agUtheving;
 
 QColor agFarge(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
+// The rings of a surface's polygons.
 void agSamle(const OGRGeometry* g, AgUtheving& u)
 {
     if (!g)
         return;
-    const auto linje = [](const OGRSimpleCurve* c) {
-        std::vector<QPointF> v;
-        for (int i = 0; i < c->getNumPoints(); ++i)
-            v.emplace_back(c->getX(i), c->getY(i));
-        return v;
-    };
     switch (wkbFlatten(g->getGeometryType())) {
-    case wkbPoint:
-        u.punkter.emplace_back(g->toPoint()->getX(), g->toPoint()->getY());
-        break;
-    case wkbLineString:
-        u.linjer.push_back(linje(g->toLineString()));
-        break;
     case wkbPolygon:
-        for (const OGRLinearRing* r : g->toPolygon())
-            u.ringer.push_back(linje(r));
+        for (const OGRLinearRing* r : g->toPolygon()) {
+            std::vector<QPointF> v;
+            for (int i = 0; i < r->getNumPoints(); ++i)
+                v.emplace_back(r->getX(i), r->getY(i));
+            u.ringer.push_back(std::move(v));
+        }
         break;
-    case wkbMultiPoint:
-    case wkbMultiLineString:
     case wkbMultiPolygon:
     case wkbGeometryCollection:
         for (const OGRGeometry* d : g->toGeometryCollection())
@@ -112,8 +101,8 @@ std::array<double, 8> agHjorner(const cVisning& v)
 }
 
 // The group in the buffer of its base drawn by its layer's rules in the
-// colour on a clear picture of the map window; none without a window or
-// rules.
+// colour (their widths, dashes and symbols) on a clear picture of the map
+// window; none without a window or rules.
 std::optional<AgRegelbilde> agTegnMedRegler(CTirbo& base, uint32_t farge)
 {
     CKovlaView* view = KovlaViewHvisFinnes();
@@ -184,14 +173,16 @@ public:
         AgUtheving u;
         u.farge = farge;
         u.heldekkende = heldekkende;
-        u.flate = navn == L_FLATE || navn == L_MULTIFLATE;
-        if (navn == L_TEKST) {
-            // A text is its letters: drawn by its rules in the colour.
-            u.regelbilde = agTegnMedRegler(base, farge);
-        } else if (navn != L_RASTER) {
+        if (navn == L_FLATE || navn == L_MULTIFLATE) {
+            // A surface is filled over its area and bordered.
             CTirboOgrMapping m(&base);
             std::unique_ptr<OGRGeometry> g = m.MapTilOgr(true);
             agSamle(g.get(), u);
+        } else if (navn != L_RASTER) {
+            // Any other group as its rules draw it, in the colour: a line
+            // at its width and dashes, a point as its symbol, a text as its
+            // letters.
+            u.regelbilde = agTegnMedRegler(base, farge);
         }
         {
             std::lock_guard l(agLaas());
@@ -452,14 +443,10 @@ void TegnAktGruppeUtheving(QPainter& p, const std::function<QPointF(double, doub
             sti.addPolygon(iPiksler(r));
             sti.closeSubpath();
         }
-        p.setPen(QPen(u->flate ? agFarge(0xC000FF) : farge, 2));
+        p.setPen(QPen(agFarge(0xC000FF), 2));
         p.setBrush(QBrush(farge, u->heldekkende ? Qt::SolidPattern : Qt::DiagCrossPattern));
         p.drawPath(sti);
     }
-    p.setPen(QPen(farge, 3, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
-    p.setBrush(Qt::NoBrush);
-    for (const auto& l : u->linjer)
-        p.drawPolyline(iPiksler(l));
     const auto firkanter = [&](const std::vector<QPointF>& punkter, const QColor& f) {
         p.setPen(QPen(f, 1));
         p.setBrush(f);
@@ -468,7 +455,6 @@ void TegnAktGruppeUtheving(QPainter& p, const std::function<QPointF(double, doub
             p.drawRect(QRectF(px.x() - 2, px.y() - 2, 5, 5));
         }
     };
-    firkanter(u->punkter, farge);
     for (const auto& [punkter, f] : u->punktmerker)
         firkanter(punkter, agFarge(f));
     p.restore();

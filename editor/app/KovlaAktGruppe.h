@@ -19,8 +19,8 @@ void TegnAktGruppeUtheving(QPainter& p, const std::function<QPointF(double, doub
 // The map composed again from the layers: the highlight goes.
 void OppdaterKartUtenUtheving();
 // After a drawing of the map window (in its job): the part of the highlight
-// that the group's draw rules draw (a text) drawn anew for the window when
-// the window has changed.
+// that the group's draw rules draw (any group but a surface or a raster)
+// drawn anew for the window when the window has changed.
 void OppdaterUthevingEtterTegning();
 // The command handlers of this part (null for other ids).
 KommandoFunk AktGruppeHandlerFor(uint32_t id);

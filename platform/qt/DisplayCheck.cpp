@@ -9,12 +9,17 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +35,14 @@ namespace plat::qt {
 namespace {
 
 enum class Svar { Ja, Nei, Ukjent };
+
+// How long an X server has to take a connection and answer its set-up.
+constexpr int kXSvartid = 5;
+
+std::string svarerIkke(const std::string& navn)
+{
+    return "X-tjeneren på " + navn + " svarer ikke (ikke noe svar på " + std::to_string(kXSvartid) + " sekunder)";
+}
 
 std::string lower(std::string s)
 {
@@ -97,8 +110,8 @@ bool koblerTil(const std::string& sti)
     return ok;
 }
 
-// A TCP connection to the host's port within a few seconds; Ukjent when the
-// host neither takes nor refuses it in that time.
+// A TCP connection to the host's port within kXSvartid seconds; Ukjent when
+// the host neither takes nor refuses it in that time.
 Svar koblerTilTcp(const std::string& vert, int port, bool& ukjentVert)
 {
     addrinfo hint{};
@@ -121,7 +134,7 @@ Svar koblerTilTcp(const std::string& vert, int port, bool& ukjentVert)
             pollfd p{fd, POLLOUT, 0};
             int feil = 0;
             socklen_t n = sizeof feil;
-            const int klar = ::poll(&p, 1, 3000);
+            const int klar = ::poll(&p, 1, kXSvartid * 1000);
             if (klar == 0)
                 svar = Svar::Ukjent;
             else if (klar > 0 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &feil, &n) == 0 && feil == 0)
@@ -131,6 +144,144 @@ Svar koblerTilTcp(const std::string& vert, int port, bool& ukjentVert)
     }
     ::freeaddrinfo(adresser);
     return svar;
+}
+
+std::string trimmet(std::string s)
+{
+    while (!s.empty() && (std::isspace(static_cast<unsigned char>(s.back())) || s.back() == '.'))
+        s.pop_back();
+    const size_t fra = s.find_first_not_of(" \t\r\n");
+    return fra == std::string::npos ? std::string() : s.substr(fra);
+}
+
+// What the X library gets from the server: its error code (0: connected),
+// and the number of screens the server has.
+struct XSvar {
+    int32_t feil = 0;
+    int32_t skjermer = -1;
+};
+
+// The server's answer when its set-up is taken in a child process, as Qt's
+// X platform will connect (the screen number of the name, the cookie that
+// XAUTHORITY or HOME leads to in the environment given), so that a server
+// that takes the connection and never answers costs kXSvartid seconds; the
+// text the X library writes about a refusal in *grunn. Nothing when the
+// child could not be run or ended without a word.
+std::optional<XSvar> xSvarIBarn(const std::string& display, const EnvLookup& env, bool& tidenGikk,
+                                std::string& grunn)
+{
+    // The child's whole environment, made here: after fork only what needs
+    // no lock is done before the X library runs.
+    std::vector<std::string> miljo;
+    for (const char* navn : {"XAUTHORITY", "HOME"})
+        if (const auto v = env(navn))
+            miljo.push_back(std::string(navn) + "=" + *v);
+    std::vector<char*> miljoPekere;
+    for (std::string& m : miljo)
+        miljoPekere.push_back(m.data());
+    miljoPekere.push_back(nullptr);
+    // The name without its screen, to count the screens of a server that
+    // refuses the screen asked for.
+    std::string utenSkjerm = display;
+    if (const size_t kolon = display.rfind(':'), punkt = display.rfind('.');
+        kolon != std::string::npos && punkt != std::string::npos && punkt > kolon)
+        utenSkjerm = display.substr(0, punkt);
+
+    std::array<int, 2> svar{-1, -1}, feil{-1, -1};
+    if (::pipe2(svar.data(), O_CLOEXEC) != 0)
+        return std::nullopt;
+    if (::pipe2(feil.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+        ::close(svar[0]);
+        ::close(svar[1]);
+        return std::nullopt;
+    }
+    const pid_t barn = ::fork();
+    if (barn == 0) {
+        // A server that closes on the client ends the try, not the child.
+        ::signal(SIGPIPE, SIG_IGN);
+        ::dup2(feil[1], STDERR_FILENO);
+        environ = miljoPekere.data();
+        XSvar x;
+        // Screen 0 first and held: a server whose last client leaves starts
+        // anew and takes no connection meanwhile.
+        xcb_connection_t* hel = utenSkjerm != display ? xcb_connect(utenSkjerm.c_str(), nullptr) : nullptr;
+        int skjerm = 0;
+        xcb_connection_t* c = xcb_connect(display.c_str(), &skjerm);
+        x.feil = xcb_connection_has_error(c);
+        if (x.feil == XCB_CONN_CLOSED_INVALID_SCREEN && hel && !xcb_connection_has_error(hel))
+            x.skjermer = xcb_setup_roots_length(xcb_get_setup(hel));
+        [[maybe_unused]] const auto n = ::write(svar[1], &x, sizeof x);
+        ::_exit(0);
+    }
+    ::close(svar[1]);
+    ::close(feil[1]);
+    std::optional<XSvar> resultat;
+    if (barn > 0) {
+        const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(kXSvartid);
+        pollfd p{svar[0], POLLIN, 0};
+        for (;;) {
+            const auto igjen =
+                std::chrono::duration_cast<std::chrono::milliseconds>(frist - std::chrono::steady_clock::now());
+            const int klar = ::poll(&p, 1, static_cast<int>(std::max<int64_t>(0, igjen.count())));
+            if (klar < 0 && errno == EINTR)
+                continue;
+            tidenGikk = klar == 0;
+            break;
+        }
+        XSvar x;
+        if (!tidenGikk && ::read(svar[0], &x, sizeof x) == static_cast<ssize_t>(sizeof x))
+            resultat = x;
+        ::kill(barn, SIGKILL);
+        while (::waitpid(barn, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        std::array<char, 512> buf{};
+        for (ssize_t n; (n = ::read(feil[0], buf.data(), buf.size())) > 0 && grunn.size() < 2000;)
+            grunn.append(buf.data(), static_cast<size_t>(n));
+    }
+    ::close(svar[0]);
+    ::close(feil[0]);
+    return resultat;
+}
+
+// Why the X server at DISPLAY cannot be used though it takes connections: a
+// screen it does not have, a refusal (a cookie it does not know), no answer.
+std::optional<std::string> xTilkobling(const std::string& display, const EnvLookup& env)
+{
+    const std::string navn = "DISPLAY=\"" + display + "\"";
+    bool tidenGikk = false;
+    std::string grunn;
+    const std::optional<XSvar> x = xSvarIBarn(display, env, tidenGikk, grunn);
+    if (tidenGikk)
+        return svarerIkke(navn);
+    if (!x || x->feil == 0)
+        return std::nullopt;
+    grunn = trimmet(grunn);
+    switch (x->feil) {
+    case XCB_CONN_CLOSED_INVALID_SCREEN: {
+        const size_t punkt = display.rfind('.');
+        const std::string skjerm = display.substr(punkt + 1);
+        std::string har = "X-tjeneren der har ikke den skjermen";
+        if (x->skjermer == 1)
+            har = "X-tjeneren der har bare skjerm 0";
+        else if (x->skjermer > 1)
+            har = "X-tjeneren der har bare skjermene 0-" + std::to_string(x->skjermer - 1);
+        return navn + " viser til skjerm " + skjerm + ", men " + har;
+    }
+    case XCB_CONN_ERROR: {
+        if (grunn.empty())
+            return "X-tjeneren på " + navn + " avviser tilkoblingen";
+        // The server's words; a refused or missing cookie with the way in.
+        const std::string ord = lower(grunn);
+        const bool tilgang = ord.find("author") != std::string::npos || ord.find("cookie") != std::string::npos ||
+                             ord.find("protocol specified") != std::string::npos;
+        return "X-tjeneren på " + navn + " avviser tilkoblingen: \"" + grunn + "\"" +
+               (tilgang ? " (tilgang gis med en nøkkel i filen XAUTHORITY viser til, se xauth)" : "");
+    }
+    case XCB_CONN_CLOSED_PARSE_ERR:
+        return navn + " er ikke et skjermnavn X kan bruke";
+    default:
+        return "tilkoblingen til X-tjeneren på " + navn + " feilet (xcb-feil " + std::to_string(x->feil) + ")";
+    }
 }
 
 // An X server at DISPLAY, as the X library finds it: "[protocol/][host]:n[.s]";
@@ -170,8 +321,9 @@ std::optional<std::string> xProblem(const EnvLookup& env)
     bool ukjentVert = false;
     switch (koblerTilTcp(vert, 6000 + n, ukjentVert)) {
     case Svar::Ja:
-    case Svar::Ukjent:
         return std::nullopt;
+    case Svar::Ukjent:
+        return svarerIkke(navn);
     case Svar::Nei:
         break;
     }
@@ -257,12 +409,16 @@ std::optional<std::string> displayProblem(const std::vector<std::string>& argume
         if (!sett.insert(c.navn).second)
             continue;
         const bool wayland = c.navn.rfind("wayland", 0) == 0;
-        std::optional<std::string> grunn;
-        if (c.navn == "xcb")
-            grunn = xProblem(env);
-        else if (wayland)
-            grunn = waylandProblem(env);
         const bool installert = nokler.count(c.navn) != 0;
+        std::optional<std::string> grunn;
+        if (c.navn == "xcb") {
+            grunn = xProblem(env);
+            // A server is there: whether it lets the program in.
+            if (!grunn && installert)
+                grunn = xTilkobling(*env("DISPLAY"), env);
+        } else if (wayland) {
+            grunn = waylandProblem(env);
+        }
         if (installert && !grunn)
             return std::nullopt;
         if (!installert && !c.kilde.empty())

@@ -10,10 +10,13 @@
 // X. One of them must be installed (in Qt's plugin folder, QT_PLUGIN_PATH,
 // QT_QPA_PLATFORM_PLUGIN_PATH or beside the program) and, for X and Wayland,
 // its server must take a connection (the socket DISPLAY or WAYLAND_DISPLAY
-// names; an X server on another host gets a few seconds). Any other plugin
-// is taken to start when it is installed, and where a check cannot tell (a
-// host that does not answer in time, a socket handed over in WAYLAND_SOCKET)
-// Qt is left to try.
+// names). An X server must also let the program in as Qt will connect: the
+// connection is made with the X library, with the screen number of the name
+// and the cookie of XAUTHORITY (or HOME), in a child process that gets five
+// seconds, so that a screen the server lacks, a refused cookie or a server
+// that never answers is said, not Qt's abort or a hang. Any other plugin is
+// taken to start when it is installed, and where a check cannot tell (a
+// socket handed over in WAYLAND_SOCKET) Qt is left to try.
 #include <functional>
 #include <optional>
 #include <string>

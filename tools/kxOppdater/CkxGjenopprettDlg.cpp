@@ -160,17 +160,20 @@ void CkxGjenopprettDlg::onOk() {
 
 intptr_t CkxGjenopprettDlg::onMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     if (message == kKjoringFerdig) {
-        OnGjenopprettingFerdig();
+        OnGjenopprettingFerdig(static_cast<intptr_t>(wParam));
         return 0;
     }
     return plat::qt::Dialog::onMessage(message, wParam, lParam);
 }
 
-void CkxGjenopprettDlg::OnGjenopprettingFerdig() {
+void CkxGjenopprettDlg::OnGjenopprettingFerdig(intptr_t resultat) {
     if (m_trad.joinable())
         m_trad.join();
     SettOpptatt(false);
-    advarsel(u"Gjenoppretting avsluttet");
+    // A restore that went through is news, not a warning; the list tells a
+    // failure's lines.
+    plat::notify({resultat < 0 ? plat::NotifyKind::Warning : plat::NotifyKind::Info, u"kxOppdater",
+                  u"Gjenoppretting avsluttet"});
 }
 
 void CkxGjenopprettDlg::onCancel() {

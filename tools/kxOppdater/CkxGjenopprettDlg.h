@@ -33,7 +33,8 @@ protected:
 
 private:
     void ListBackuper();
-    void OnGjenopprettingFerdig();
+    // resultat: 0 restored, -1 a backup could not be put back.
+    void OnGjenopprettingFerdig(intptr_t resultat);
     void SettOpptatt(bool opptatt);
 
     std::filesystem::path m_programFil;

@@ -10,11 +10,16 @@
 
 #include <QtCore/QProcess>
 #include <QtCore/QTimer>
+#include <QtGui/QEnterEvent>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QTreeWidget>
 
 #include <algorithm>
@@ -42,6 +47,7 @@
 #include "LC_Utvalg.h"
 #include "LangJobb.h"
 #include "MakroTilstand.h"
+#include "Pekeverktoy.h"
 #include "RegStore.h"
 #include "TjenesteInfo.h"
 #include "UT_Sti.h"
@@ -62,6 +68,7 @@
 #include "cTegneregler.h"
 #include "Innstillinger.h"
 #include "Koordinatavlesning.h"
+#include "cAktGruppe.h"
 #include "cParamDoc.h"
 
 namespace fs = std::filesystem;
@@ -1148,6 +1155,104 @@ TEST_F(HverdagBrukerveg, KoordinatsystemetsNavnTilAvlesningen)
         u"MaksMålestokk", u"Utheving", u"VisGittTid", u"VisVarig", u"VisFlateHeldekkende", u"PanorerTilPunkt",
         u"HuskValgtUtheving", u"Kartserie", u"Koordinatsystem", u"SlettaGavlogruppeSynlig"};
     EXPECT_EQ(navn, ventet);
+}
+
+// A macro started while the pointer rests on a toolbar button: while it
+// runs the status bar says why the button is grey; when it ends that text
+// goes and the five read-out panes are back with the current group, though
+// the pointer has not left the button, and a click on a group in the map
+// shows that group there.
+TEST_F(HverdagBrukerveg, AvlesningenKommerTilbakeEtterMakroMedPekerenPaaVerktoylinja)
+{
+    start({UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1);
+    CMainFrame& ramme = *app->Hovedvindu();
+    // The standard pointer tool, as the user has it.
+    KjorKommando(kKommandoPek);
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig() && ViVerktoy().Aktuelt() == 0; }));
+    QAction* tegnNytt = ramme.Handling(32842);
+    ASSERT_TRUE(tegnNytt);
+    QWidget* knapp = nullptr;
+    for (QToolBar* linje : ramme.findChildren<QToolBar*>())
+        if (QWidget* w = linje->widgetForAction(tegnNytt))
+            knapp = w;
+    ASSERT_TRUE(knapp);
+    const QList<QLabel*> paneler = ramme.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(paneler.size(), 5);
+    const auto panelerVises = [&] {
+        return std::all_of(paneler.begin(), paneler.end(), [](const QLabel* l) { return l->isVisible(); });
+    };
+    ASSERT_TRUE(panelerVises());
+    const QString fil = ramme.Statustekst(0);
+    ASSERT_TRUE(fil.contains(QStringLiteral("Oslo"))) << fil.toStdString();
+
+    const fs::path makrofil = mappe / "pause.MKO";
+    SkrivFil(makrofil, "KovlaVersjon >= L1.00\r\nUTFØR\r\nPAUSE 3\r\n");
+    ASSERT_TRUE(OpenMakro({UT_FraPath(makrofil)}, HentHovedvinduHandle()));
+    const QString grunn = QStringLiteral("Ikke tilgjengelig mens en makro kjører eller spilles inn.");
+    // The states as the frame's timer brings them, at once.
+    ramme.OppdaterKommandotilstander();
+    ASSERT_EQ(tegnNytt->statusTip().toStdString(), grunn.toStdString());
+    // The pointer comes onto the button while the macro runs.
+    const QPointF inne(3, 3);
+    QEnterEvent inn(inne, inne, knapp->mapToGlobal(inne));
+    QApplication::sendEvent(knapp, &inn);
+    EXPECT_EQ(ramme.statusBar()->currentMessage().toStdString(), grunn.toStdString());
+    ASSERT_TRUE(SpinnTil([] { return !MakroKjorer() && LJ_Ledig(); }));
+    VentPaaMakro(false);
+    ASSERT_TRUE(SpinnTil([&] { return tegnNytt->statusTip().isEmpty(); }));
+    Spinn();
+    EXPECT_EQ(ramme.statusBar()->currentMessage().toStdString(), "") << "the macro's reason stays";
+    EXPECT_TRUE(panelerVises()) << "the read-out panes stay hidden";
+    EXPECT_EQ(ramme.Statustekst(0).toStdString(), fil.toStdString());
+    if (const char* m = std::getenv("KOVLA_SKJERMBILDER"))
+        ramme.grab().save(QString::fromStdString((fs::path(m) / "avlesning-etter-makro.png").string()));
+
+    // A click on the middle of the first segment of a line in the file.
+    cAktGruppeTilstand foer = AktGruppe().Tilstand();
+    double ost = 0, nord = 0;
+    int32_t snr = 0;
+    {
+        auto laas = app->Dokument()->LaasBaser();
+        CTirbo& base = *foer.base;
+        LC_BGR b;
+        base.LC_InitNextBgr(&b);
+        while (snr == 0 && base.LC_NextBgr(&b, false)) {
+            int16_t antGi = 0;
+            int32_t antPkt = 0;
+            uint16_t info = 0;
+            if (base.LC_GetGrParaBgr(&b, &antGi, &antPkt, &info) != L_KURVE || antPkt < 2 || b == foer.bgr)
+                continue;
+            LC_GR_PARA p;
+            base.LC_RxGrRec(&b, LC_LES_RB, &p);
+            double a2 = 0, n2 = 0;
+            base.LC_GetTK(1, &ost, &nord);
+            base.LC_GetTK(2, &a2, &n2);
+            ost = (ost + a2) / 2, nord = (nord + n2) / 2;
+            snr = base.LC_GetSn();
+        }
+    }
+    ASSERT_NE(snr, 0);
+    double x = 0, y = 0;
+    app->View()->HentVisning().TerrengTilPiksel(ost, nord, x, y);
+    const QPointF p(x, y);
+    QMouseEvent ned(QEvent::MouseButtonPress, p, app->View()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QMouseEvent opp(QEvent::MouseButtonRelease, p, app->View()->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(app->View(), &ned);
+    QApplication::sendEvent(app->View(), &opp);
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    Spinn();
+    const cAktGruppeTilstand etter = AktGruppe().Tilstand();
+    ASSERT_TRUE(etter.gyldig);
+    EXPECT_FALSE(etter.bgr == foer.bgr) << "the click made another group current";
+    EXPECT_TRUE(panelerVises());
+    EXPECT_EQ(ramme.statusBar()->currentMessage().toStdString(), "");
+    // Its point in pane 2, its name in pane 1.
+    EXPECT_TRUE(ramme.Statustekst(2).startsWith(QStringLiteral("1/"))) << ramme.Statustekst(2).toStdString();
+    EXPECT_FALSE(ramme.Statustekst(1).isEmpty());
+    if (const char* m = std::getenv("KOVLA_SKJERMBILDER"))
+        ramme.grab().save(QString::fromStdString((fs::path(m) / "avlesning-etter-klikk.png").string()));
 }
 
 } // namespace

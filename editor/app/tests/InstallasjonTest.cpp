@@ -13,6 +13,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <thread>
 
 #include "KovlaTestHjelp.h"
@@ -51,6 +53,57 @@ Kjoring kjor(const std::vector<std::string>& argumenter, const fs::path& mappe,
     k.feil = LesFil(mappe / "feil.txt");
     return k;
 }
+
+// An X server of the test's own (Xvfb, two screens) on a display number it
+// chose; with a cookie file it lets in only a client that has the cookie;
+// stopped, it takes connections and never answers. Ended with the object.
+class TestXtjener {
+public:
+    TestXtjener(const fs::path& mappe, const std::string& navn, const fs::path& nokkelfil = {})
+    {
+        if (!fs::exists(kXvfb))
+            return;
+        // Not started anew when a program that tried it leaves.
+        std::vector<std::string> argv = {kXvfb,   "-displayfd", "1",       "-nolisten", "tcp",        "-noreset",
+                                         "-screen", "0",        "320x240x24", "-screen",  "1", "320x240x24"};
+        if (!nokkelfil.empty())
+            argv.insert(argv.end(), {"-auth", nokkelfil.string()});
+        plat::SpawnOptions valg;
+        valg.stdoutFile = mappe / (navn + ".nr");
+        valg.stderrFile = mappe / (navn + ".txt");
+        p_ = plat::Process::spawn(argv, valg);
+        // The number comes once the server takes connections.
+        for (int i = 0; p_ && i < 1200 && p_->running(); ++i) {
+            const std::string nr = LesFil(valg.stdoutFile);
+            if (!nr.empty() && nr.back() == '\n') {
+                skjerm_ = ":" + nr.substr(0, nr.size() - 1);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    TestXtjener(const TestXtjener&) = delete;
+    TestXtjener& operator=(const TestXtjener&) = delete;
+    ~TestXtjener()
+    {
+        if (!p_)
+            return;
+        p_->kill(SIGKILL);
+        p_->wait(10000);
+    }
+    // ":n"; empty when no server could be started.
+    const std::string& Skjerm() const { return skjerm_; }
+    void Stopp()
+    {
+        if (p_)
+            p_->kill(SIGSTOP);
+    }
+    static inline const std::string kXvfb = "/usr/bin/Xvfb";
+
+private:
+    std::optional<plat::Process> p_;
+    std::string skjerm_;
+};
 
 class Installasjon : public testing::Test {
 protected:
@@ -204,9 +257,11 @@ TEST_F(Installasjon, TheShippedServiceListBecomesTheUsersAtTheFirstStart)
 }
 
 // A display left in the environment that cannot be opened, a Wayland
-// server that is not there, a Qt platform that does not exist: each
-// installed window program says why on the terminal and ends with exit
-// code 1, not with Qt's abort.
+// server that is not there, a Qt platform that does not exist; an X server
+// that is there but cannot be used: a screen it does not have, a cookie the
+// program lacks, a server that never answers. Each installed window program
+// says why on the terminal and ends with exit code 1, within a few seconds,
+// not with Qt's abort or a hang.
 TEST_F(Installasjon, EveryWindowProgramSaysWhyWhenTheDisplayCannotBeOpened)
 {
     const fs::path mappe = NyMappe("installert-uten-skjerm");
@@ -214,22 +269,58 @@ TEST_F(Installasjon, EveryWindowProgramSaysWhyWhenTheDisplayCannotBeOpened)
     while (fs::exists("/tmp/.X11-unix/X" + std::to_string(nr)))
         ++nr;
     const std::string skjerm = ":" + std::to_string(nr);
-    const struct {
+    struct Skjerm {
         std::vector<std::string> miljo;
         std::string grunn;
-    } skjermer[] = {
+    };
+    std::vector<Skjerm> skjermer = {
         {{"DISPLAY=" + skjerm}, "ingen X-tjener svarer på DISPLAY=\"" + skjerm + "\""},
         {{"WAYLAND_DISPLAY=ingen-wayland", "XDG_RUNTIME_DIR=" + mappe.string()},
          "ingen Wayland-tjener svarer på WAYLAND_DISPLAY=\"ingen-wayland\""},
         {{"QT_QPA_PLATFORM=ingenslik"}, "QT_QPA_PLATFORM=\"ingenslik\": Qt har ingen plattform med det navnet"},
     };
+    // The X servers, when Xvfb is there; the cookie of the one that asks
+    // for one, written by xauth, is not where the programs look.
+    const bool harXvfb = fs::exists(TestXtjener::kXvfb);
+    const TestXtjener to(mappe, "to-skjermer");
+    const fs::path nokkelfil = mappe / "nokkel";
+    const fs::path xauth = "/usr/bin/xauth";
+    std::optional<plat::Process> nokkel;
+    if (harXvfb && fs::exists(xauth)) {
+        plat::SpawnOptions valg;
+        valg.stderrFile = mappe / "xauth.txt";
+        nokkel = plat::Process::spawn(
+            {xauth.string(), "-q", "-f", nokkelfil.string(), "add", ":0", ".", "00112233445566778899aabbccddeeff"},
+            valg);
+    }
+    const bool harNokkel = nokkel && nokkel->wait(30000) == 0 && fs::exists(nokkelfil);
+    const auto medNokkel = harNokkel ? std::make_unique<TestXtjener>(mappe, "med-nokkel", nokkelfil) : nullptr;
+    TestXtjener stille(mappe, "stille");
+    stille.Stopp();
+    if (harXvfb) {
+        EXPECT_FALSE(to.Skjerm().empty()) << LesFil(mappe / "to-skjermer.txt");
+        EXPECT_FALSE(stille.Skjerm().empty()) << LesFil(mappe / "stille.txt");
+        EXPECT_TRUE(!medNokkel || !medNokkel->Skjerm().empty()) << LesFil(mappe / "med-nokkel.txt");
+    }
+    if (!to.Skjerm().empty())
+        skjermer.push_back({{"DISPLAY=" + to.Skjerm() + ".2"},
+                            "DISPLAY=\"" + to.Skjerm() + ".2\" viser til skjerm 2, men X-tjeneren der har bare "
+                            "skjermene 0-1"});
+    if (medNokkel && !medNokkel->Skjerm().empty())
+        skjermer.push_back({{"DISPLAY=" + medNokkel->Skjerm(), "XAUTHORITY=" + (mappe / "ingen-nokkel").string()},
+                            "X-tjeneren på DISPLAY=\"" + medNokkel->Skjerm() + "\" avviser tilkoblingen: \""});
+    if (!stille.Skjerm().empty())
+        skjermer.push_back({{"DISPLAY=" + stille.Skjerm()},
+                            "X-tjeneren på DISPLAY=\"" + stille.Skjerm() + "\" svarer ikke"});
     const struct {
         fs::path fil;
         std::string navn;
-    } programmer[] = {{prefiks / "bin" / "kovla", "Kovla"},
-                      {prefiks / "bin" / "kalibrat", "Kalibrat"},
-                      {prefiks / "bin" / "velmartest", "VelmarTest"},
-                      {program() / "Oppdatering" / "kxOppdater", "kxOppdater"}};
+        std::vector<std::string> argumenter;
+    } programmer[] = {{prefiks / "bin" / "kovla", "Kovla", {}},
+                      {prefiks / "bin" / "kalibrat", "Kalibrat", {}},
+                      {prefiks / "bin" / "velmartest", "VelmarTest", {}},
+                      {program() / "Oppdatering" / "kxOppdater", "kxOppdater", {}},
+                      {program() / "Oppdatering" / "kxOppdater", "kxOppdater", {"a", "b", "c"}}};
     for (const auto& p : programmer)
         for (const auto& s : skjermer) {
             SCOPED_TRACE(p.navn + " " + s.miljo.front());
@@ -237,6 +328,7 @@ TEST_F(Installasjon, EveryWindowProgramSaysWhyWhenTheDisplayCannotBeOpened)
                                              "QT_QPA_PLATFORM", "-u", "XDG_SESSION_TYPE", "-u", "WAYLAND_SOCKET"};
             argv.insert(argv.end(), s.miljo.begin(), s.miljo.end());
             argv.push_back(p.fil.string());
+            argv.insert(argv.end(), p.argumenter.begin(), p.argumenter.end());
             const Kjoring k = kjor(argv, mappe,
                                    {"XDG_DATA_HOME=" + (mappe / "data").string(),
                                     "XDG_CONFIG_HOME=" + (mappe / "config").string(),
@@ -245,7 +337,10 @@ TEST_F(Installasjon, EveryWindowProgramSaysWhyWhenTheDisplayCannotBeOpened)
             EXPECT_EQ(*k.kode, 1) << k.feil;
             EXPECT_EQ(k.feil.rfind(p.navn + ": finner ingen skjerm å vise vinduet på: ", 0), 0u) << k.feil;
             EXPECT_NE(k.feil.find(s.grunn), std::string::npos) << k.feil;
+            EXPECT_EQ(k.feil.find("qt.qpa"), std::string::npos) << k.feil;
         }
+    if (!harXvfb)
+        GTEST_SKIP() << "Xvfb is missing: the X servers that cannot be used were not tried";
 }
 
 TEST_F(Installasjon, TheUpdaterAnswersFromItsPlace)

@@ -22,6 +22,7 @@
 #include <QtWidgets/QRadioButton>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,8 +37,12 @@
 #include "CKovlaView.h"
 #include "CMainFrame.h"
 #include "HL_Logg.h"
+#include "KovlaKommandoer.h"
 #include "KovlaTestHjelp.h"
+#include "Kommandoregister.h"
 #include "LangJobb.h"
+#include "LagredeVinduer.h"
+#include "Kontrollmerker.h"
 #include "UT_Sti.h"
 #include "Utf.h"
 #include "VinduTestHjelp.h"
@@ -632,6 +637,103 @@ TEST_F(KontrollveiTest, GmlDokumentOgSkjema)
     EXPECT_NE(alle.find("Antall feil/advarsler ved kontroll av fil: "), std::string::npos) << alle;
     EXPECT_EQ(alle.find("Hjelpetekst mangler"), std::string::npos) << alle;
     EXPECT_EQ(alle.find("lastes ned"), std::string::npos) << alle;
+}
+
+// Flate > Avgrensningsfeil marks the gap of the planted ring with a "+" at
+// its place in the map; after every change of the view (a zoom in and out,
+// a pan, the window made smaller, the previous window, a saved window
+// fetched at another scale, the whole base) the mark is at the gap's new
+// place on the screen and no longer where it was.
+TEST_F(KontrollveiTest, AvgrensningsfeilensMerkeFolgerKartet)
+{
+    struct Tom {
+        Tom() { tom(); }
+        ~Tom() { tom(); }
+        static void tom() { Vi_Vindusliste().Slett(u"Avgrensning"); }
+    } tom;
+    const fs::path fil = kvSkriv(NyMappe("kontrollvei-avgrensning") / "Oslo.sos");
+    startPlantet(fil);
+    ASSERT_TRUE(kvKjor(*app, 33149, [](QWidget& w) {
+        if (auto* d = dynamic_cast<dlgPolAvgrensingsfeil*>(&w))
+            d->accept();
+        else
+            static_cast<QDialog&>(w).reject();
+    }));
+    // The mark at the start of the ring (east 1000, north 110), where the
+    // gap is.
+    const std::vector<KM_Merke> merker = KM_Merker();
+    const auto merke = std::find_if(merker.begin(), merker.end(), [](const KM_Merke& m) {
+        return m.ErSymbol() && std::abs(m.punkt[0].x() - 596000 - 1000) < 0.01 &&
+               std::abs(m.punkt[0].y() - 6649000 - 110) < 0.01;
+    });
+    ASSERT_NE(merke, merker.end());
+    CKovlaView& view = *app->View();
+    const double arm = std::max(merke->storrelse * view.logicalDpiX() / 25.4 / 100.0 * 0.5, 3.0);
+    const auto plass = [&] {
+        double x = 0, y = 0;
+        view.HentVisning().TerrengTilPiksel(merke->punkt[0].x(), merke->punkt[0].y(), x, y);
+        return QPoint(int(std::lround(x)), int(std::lround(y)));
+    };
+    // The pixels of the "+"'s left and lower arms, outside the ring (whose
+    // highlight is the same colour): how many are the mark's.
+    const auto armer = [&](const QImage& b, QPoint p) {
+        int n = 0, alle = 0;
+        for (int d = 4; d < arm - 1; ++d)
+            for (const QPoint q : {QPoint(p.x() - d, p.y()), QPoint(p.x(), p.y() + d)}) {
+                if (!b.rect().contains(q))
+                    continue;
+                ++alle;
+                const QRgb c = b.pixel(q);
+                n += qRed(c) > 200 && qBlue(c) > 200 && qGreen(c) < 100;
+            }
+        return std::make_pair(n, alle);
+    };
+    const auto bilde = [&] {
+        view.repaint();
+        return view.grab().toImage();
+    };
+    const auto [vist, mulige] = armer(bilde(), plass());
+    ASSERT_GT(mulige, 4);
+    ASSERT_GT(vist, mulige * 3 / 4) << "the mark where the check put it";
+
+    const auto steg = [&](const std::string& hva, const std::function<void()>& gjor) {
+        SCOPED_TRACE(hva);
+        const QPoint foer = plass();
+        gjor();
+        ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+        Spinn(20);
+        const QPoint etter = plass();
+        const QImage b = bilde();
+        kvBilde(view, ("avgrensning-" + hva + ".png").c_str());
+        const auto [her, alle] = armer(b, etter);
+        if (alle > 4) {
+            EXPECT_GT(her, alle * 3 / 4) << "the mark at the gap's new place";
+        }
+        // Where it was, unless the gap is near there still.
+        if ((etter - foer).manhattanLength() > 4 * arm) {
+            const auto [der, alleDer] = armer(b, foer);
+            EXPECT_LT(der, std::max(1, alleDer / 4)) << "a mark left where the gap was";
+        }
+    };
+    const auto kommando = [&](const char16_t* navn) {
+        return [navn] { KjorKommando(FinnKommandoId(HentKommandoregister(), navn)); };
+    };
+    steg("minus", kommando(u"Tegn/Minus"));
+    steg("lagret", [&] {
+        ASSERT_TRUE(SpillMakro(fil.parent_path() / "lagre.MKO", ".Tegn/LagreVindu\r\n..Navn Avgrensning\r\n"));
+    });
+    steg("pluss", kommando(u"Tegn/Pluss"));
+    steg("pluss-igjen", kommando(u"Tegn/Pluss"));
+    steg("panorert", kommando(u"Tegn/PanHøyre"));
+    steg("mindre", [&] {
+        app->Hovedvindu()->resize(app->Hovedvindu()->width() * 3 / 4, app->Hovedvindu()->height() * 3 / 4);
+        Spinn(40);
+    });
+    steg("forrige", kommando(u"Tegn/Forrige"));
+    steg("hentet", [&] {
+        ASSERT_TRUE(SpillMakro(fil.parent_path() / "hent.MKO", ".Tegn/TegnVindu\r\n..Vindusliste Avgrensning\r\n"));
+    });
+    steg("hele", kommando(u"Tegn/Base"));
 }
 
 } // namespace

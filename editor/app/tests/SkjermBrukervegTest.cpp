@@ -19,6 +19,7 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -46,6 +47,7 @@
 #include "Pekeverktoy.h"
 #include "RegStore.h"
 #include "TegnGruppePaaSkjerm.h"
+#include "TegneJobb.h"
 #include "UT_Sti.h"
 #include "Utf.h"
 #include "Utvalg.h"
@@ -332,6 +334,109 @@ TEST_F(SkjermBrukerveg, AktuellTekstUthevesIMagenta)
         EXPECT_EQ(t.fjern, 0) << "and nothing else";
     }
     skjermbilde("utheving-tekst.png");
+}
+
+// A current line or point is highlighted as its draw rules draw it, in
+// magenta: the highlight covers the pixels the rule draws on the map (a line
+// 2 mm wide at its width, a dashed line with its dashes, a point as its 4 mm
+// symbol), not the same thin line or small square whatever the rules; so
+// after F5 and after a zoom.
+TEST_F(SkjermBrukerveg, AktuellLinjeOgPunktUthevesEtterTegnereglene)
+{
+    const fs::path kom = mappe / "utheving.kom";
+    SkrivFil(kom, ".ENHET 1\r\n"
+                  ".GRUPPE-UTVALG Brei\r\n..VELG ..OBJTYPE = Brei\r\n..BRUK-REGEL Brei\r\n"
+                  ".GRUPPE-UTVALG Stiplet\r\n..VELG ..OBJTYPE = Stiplet\r\n..BRUK-REGEL Stiplet\r\n"
+                  ".GRUPPE-UTVALG Hytte\r\n..VELG ..OBJTYPE = Hytte\r\n..BRUK-REGEL Hytte\r\n"
+                  ".DEF-TEGNEREGEL Brei\r\n..TEGN-STREK\r\n...FARGE-RGB 80 80 80\r\n...STREK-BREDDE 2\r\n"
+                  ".DEF-TEGNEREGEL Stiplet\r\n..TEGN-STREK\r\n...FARGE-RGB 80 80 80\r\n...STREK-BREDDE 1\r\n"
+                  "...STREK-TYPE BDL 4 2\r\n"
+                  ".DEF-TEGNEREGEL Hytte\r\n..TEGN-PUNKT\r\n...FARGE-RGB 80 80 80\r\n...SYMBOL SH 6\r\n"
+                  "...DIMENSJON 4 4\r\n");
+    InstallerRegelTegning(UT_FraPath(kom));
+    // Two lines across the area (north 700 and 400), a point (east 500,
+    // north 150).
+    const fs::path fil = zozo("regler.sos", ".KURVE 1:\r\n..OBJTYPE Brei\r\n..NØ\r\n70000 10000\r\n70000 90000\r\n"
+                                            ".KURVE 2:\r\n..OBJTYPE Stiplet\r\n..NØ\r\n40000 10000\r\n"
+                                            "40000 90000\r\n"
+                                            ".PUNKT 3:\r\n..OBJTYPE Hytte\r\n..NØ\r\n15000 50000\r\n");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(fil)}, 1));
+    const auto erMagenta = [](QRgb p) { return qRed(p) > 200 && qBlue(p) > 200 && qGreen(p) < 100; };
+    const auto erRegel = [](QRgb p) { return qGreen(p) < 160; };
+    // The rule's own pixels on the map (its picture without the highlight)
+    // and the highlight's, in the rectangle; the marks at the points (the
+    // small squares and the current point's marker) left out.
+    struct Telling {
+        int regel = 0, magenta = 0, begge = 0;
+        QRect regelBoks, magentaBoks;
+        int streker = 0; // runs of magenta along the middle row
+    };
+    const auto tell = [&](const QRect& r, const std::vector<QPoint>& merker) {
+        view().repaint();
+        const QImage kart = view().HentBilde(), b = view().grab().toImage();
+        Telling t;
+        for (int y = std::max(r.top(), 0); y <= std::min(r.bottom(), b.height() - 1); ++y)
+            for (int x = std::max(r.left(), 0); x <= std::min(r.right(), b.width() - 1); ++x) {
+                if (std::any_of(merker.begin(), merker.end(), [&](const QPoint& m) {
+                        return std::abs(x - m.x()) <= 5 && std::abs(y - m.y()) <= 5;
+                    }))
+                    continue;
+                const bool regel = erRegel(kart.pixel(x, y)), magenta = erMagenta(b.pixel(x, y));
+                t.regel += regel;
+                t.magenta += magenta;
+                t.begge += regel && magenta;
+                if (regel)
+                    t.regelBoks |= QRect(x, y, 1, 1);
+                if (magenta)
+                    t.magentaBoks |= QRect(x, y, 1, 1);
+                if (y == r.center().y() && magenta && (x == std::max(r.left(), 0) || !erMagenta(b.pixel(x - 1, y))))
+                    ++t.streker;
+            }
+        return t;
+    };
+    const auto somRegelen = [](const Telling& t) {
+        EXPECT_GT(t.regel, 0);
+        EXPECT_GT(t.begge, t.regel * 0.85) << t.begge << " of " << t.regel << " the rule draws";
+        EXPECT_GT(t.begge, t.magenta * 0.85) << t.begge << " of " << t.magenta << " magenta";
+    };
+    // Pixels per millimetre on the screen, as the map is drawn.
+    const double mm = TR_SKJERM_OPPLOSNING / 1000.0;
+    for (const char16_t* steg : {u"Tegn/Base", u"Tegn/Nytt", u"Tegn/Pluss"}) {
+        SCOPED_TRACE(plat::toUtf8(steg));
+        ASSERT_TRUE(kommando(u"Tegn/Base"));
+        if (std::u16string_view(steg) != u"Tegn/Base") {
+            ASSERT_TRUE(kommando(steg));
+        }
+        // The wide line, away from its ends: a band 2 mm across.
+        ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(fil), 1, u"Flytt til gruppe"));
+        ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+        const QPoint b1 = piksel(300, 700), b2 = piksel(700, 700);
+        const Telling brei = tell(QRect(b1 - QPoint(0, 20), b2 + QPoint(0, 20)), {});
+        somRegelen(brei);
+        EXPECT_NEAR(brei.magentaBoks.height(), 2 * mm, 1.5) << "the rule's 2 mm";
+        EXPECT_EQ(brei.streker, 1);
+        skjermbilde("utheving-brei.png", &view());
+
+        // The dashed line: its dashes, not one magenta line.
+        ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(fil), 2, u"Flytt til gruppe"));
+        ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+        const QPoint s1 = piksel(300, 400), s2 = piksel(700, 400);
+        const Telling stiplet = tell(QRect(s1 - QPoint(0, 10), s2 + QPoint(0, 10)), {});
+        somRegelen(stiplet);
+        EXPECT_GE(stiplet.streker, static_cast<int>((s2.x() - s1.x()) / (6 * mm)) - 2) << "a dash each 6 mm";
+        skjermbilde("utheving-stiplet.png", &view());
+
+        // The point: its symbol, wider than the square at it.
+        ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(fil), 3, u"Flytt til gruppe"));
+        ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+        const QPoint pt = piksel(500, 150);
+        const QRect rundt(pt - QPoint(20, 20), pt + QPoint(20, 20));
+        const Telling punkt = tell(rundt, {pt});
+        EXPECT_GT(punkt.magenta, 0) << "the symbol beyond the square";
+        EXPECT_EQ(punkt.magentaBoks, punkt.regelBoks);
+        EXPECT_NEAR(punkt.magentaBoks.width(), 4 * mm, 2.5) << "the symbol's 4 mm";
+        skjermbilde("utheving-punkt.png", &view());
+    }
 }
 
 // Tegn > Sjikt...: "Skog" and "Vannflater" switched off there are not drawn

@@ -1,21 +1,30 @@
 // Why no window can be shown, told from an environment given here: X
-// servers and Wayland servers stood in for by sockets of the test that take
-// connections, and the platform plugins installed with Qt.
+// servers stood in for by sockets of the test that answer the X set-up (with
+// a number of screens, a refusal, a cookie they ask for, or not at all),
+// Wayland servers by sockets that take connections, and the platform
+// plugins installed with Qt.
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "DisplayCheck.h"
 #include "Folders.h"
+#include "Process.h"
 
 namespace fs = std::filesystem;
 
@@ -56,8 +65,151 @@ public:
         return fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 4) == 0;
     }
 
+    int fd() const { return fd_; }
+
 private:
     int fd_ = -1;
+};
+
+// What a stand-in X server answers to a connection's set-up.
+enum class XSvar {
+    Skjermer, // success, with its number of screens
+    Avviser,  // refused, with a reason
+    Stille,   // the connection is taken and never answered
+};
+
+// A stand-in X server on the listening socket, on a thread of its own until
+// it is destroyed. With a cookie it lets in only a client that sends it.
+class XTjener {
+public:
+    XTjener(const Lytter& lytter, XSvar svar, int skjermer = 1, std::string nokkel = {})
+        : fd_(lytter.fd()), svar_(svar), skjermer_(skjermer), nokkel_(std::move(nokkel)), trad_([this] { kjor(); })
+    {
+    }
+    XTjener(const XTjener&) = delete;
+    XTjener& operator=(const XTjener&) = delete;
+    ~XTjener()
+    {
+        stopp_ = true;
+        trad_.join();
+        for (int k : apne_)
+            ::close(k);
+    }
+    static constexpr const char* kGrunn = "Authorization required, but no authorization protocol specified";
+
+private:
+    static bool lesAlt(int k, void* buf, size_t n)
+    {
+        auto* p = static_cast<char*>(buf);
+        while (n > 0) {
+            pollfd pf{k, POLLIN, 0};
+            if (::poll(&pf, 1, 5000) <= 0)
+                return false;
+            const ssize_t r = ::read(k, p, n);
+            if (r <= 0)
+                return false;
+            p += r;
+            n -= static_cast<size_t>(r);
+        }
+        return true;
+    }
+    static void leggTil(std::vector<uint8_t>& b, uint64_t v, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    }
+    static uint16_t tall16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+    // The set-up request of a little-endian client, and the answer.
+    void svar(int k)
+    {
+        uint8_t hode[12];
+        if (!lesAlt(k, hode, sizeof hode) || hode[0] != 'l')
+            return;
+        const size_t nNavn = tall16(hode + 6), nData = tall16(hode + 8);
+        std::vector<uint8_t> navn((nNavn + 3) / 4 * 4), data((nData + 3) / 4 * 4);
+        if (!lesAlt(k, navn.data(), navn.size()) || !lesAlt(k, data.data(), data.size()))
+            return;
+        const bool nokkelOk = nokkel_.empty() ||
+                              (std::string(navn.begin(), navn.begin() + static_cast<std::ptrdiff_t>(nNavn)) ==
+                                   "MIT-MAGIC-COOKIE-1" &&
+                               std::string(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(nData)) == nokkel_);
+        std::vector<uint8_t> b;
+        if (svar_ == XSvar::Avviser || !nokkelOk) {
+            const std::string grunn = kGrunn;
+            const size_t lengde = (grunn.size() + 3) / 4;
+            leggTil(b, 0, 1);
+            leggTil(b, grunn.size(), 1);
+            leggTil(b, 11, 2);
+            leggTil(b, 0, 2);
+            leggTil(b, lengde, 2);
+            b.insert(b.end(), grunn.begin(), grunn.end());
+            b.resize(8 + lengde * 4);
+        } else {
+            // No vendor, no pixmap formats; each screen without depths.
+            leggTil(b, 1, 1);
+            leggTil(b, 0, 1);
+            leggTil(b, 11, 2);
+            leggTil(b, 0, 2);
+            leggTil(b, (32 + 40 * static_cast<size_t>(skjermer_)) / 4, 2);
+            leggTil(b, 1, 4);          // release
+            leggTil(b, 0x00200000, 4); // resource id base
+            leggTil(b, 0x001FFFFF, 4); // resource id mask
+            leggTil(b, 0, 4);          // motion buffer
+            leggTil(b, 0, 2);          // vendor length
+            leggTil(b, 0xFFFF, 2);     // maximum request length
+            leggTil(b, static_cast<uint64_t>(skjermer_), 1);
+            leggTil(b, 0, 1);          // formats
+            leggTil(b, 0, 4);          // byte and bit orders, scanline
+            leggTil(b, 8, 1);          // keycodes
+            leggTil(b, 255, 1);
+            leggTil(b, 0, 4);
+            for (int i = 0; i < skjermer_; ++i) {
+                leggTil(b, 0x100 + static_cast<uint64_t>(i), 4); // root
+                leggTil(b, 0x20, 4);                             // colormap
+                leggTil(b, 0xFFFFFF, 4);                         // white
+                leggTil(b, 0, 4);                                // black
+                leggTil(b, 0, 4);                                // input masks
+                leggTil(b, 640, 2);
+                leggTil(b, 480, 2);
+                leggTil(b, 169, 2);
+                leggTil(b, 127, 2);
+                leggTil(b, 1, 2);
+                leggTil(b, 1, 2);
+                leggTil(b, 0x21, 4); // visual
+                leggTil(b, 0, 1);    // backing stores
+                leggTil(b, 0, 1);    // save unders
+                leggTil(b, 24, 1);   // depth
+                leggTil(b, 0, 1);    // no depths listed
+            }
+        }
+        [[maybe_unused]] const auto n = ::write(k, b.data(), b.size());
+    }
+    void kjor()
+    {
+        while (!stopp_) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            const int k = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (k < 0)
+                continue;
+            if (svar_ == XSvar::Stille) {
+                apne_.push_back(k);
+                continue;
+            }
+            svar(k);
+            ::close(k);
+        }
+    }
+
+    int fd_;
+    XSvar svar_;
+    int skjermer_;
+    std::string nokkel_;
+    std::vector<int> apne_;
+    std::atomic<bool> stopp_{false};
+    std::thread trad_;
 };
 
 // A display number that no X server here has (no socket, no local TCP port),
@@ -97,11 +249,13 @@ TEST(DisplayCheck, XServerAtTheDisplay)
 {
     Lytter server, ingen;
     const std::string med = std::to_string(skjermnummer(server, true));
+    const XTjener x(server, XSvar::Skjermer);
     const std::string uten = std::to_string(skjermnummer(ingen, false));
     Lytter tcp;
     int port = 6000 + std::stoi(uten) + 1000;
     while (!tcp.tcp(port))
         ++port;
+    const XTjener xTcp(tcp, XSvar::Skjermer);
     const std::string tcpSkjerm = "127.0.0.1:" + std::to_string(port - 6000);
     const struct {
         Miljo miljo;
@@ -128,10 +282,86 @@ TEST(DisplayCheck, XServerAtTheDisplay)
     }
 }
 
+// A server that takes the connection but cannot be used: the screen asked
+// for is not among its screens, it refuses the client (its reason told),
+// it asks for a cookie (given through XAUTHORITY, or in the file under HOME
+// where that is unset), or it never answers. The X library's own text for a
+// refusal is not written to the terminal besides.
+TEST(DisplayCheck, XServerThatTakesTheConnectionButCannotBeUsed)
+{
+    Lytter toL, avvisL, nokkelL, stilleL;
+    const std::string to = std::to_string(skjermnummer(toL, true));
+    const XTjener toSkjermer(toL, XSvar::Skjermer, 2);
+    const std::string avvis = std::to_string(skjermnummer(avvisL, true));
+    const XTjener avviser(avvisL, XSvar::Avviser);
+    const std::string nokkel = std::to_string(skjermnummer(nokkelL, true));
+    const std::string cookie = "0123456789abcdef";
+    const XTjener medNokkel(nokkelL, XSvar::Skjermer, 1, cookie);
+    const std::string stille = std::to_string(skjermnummer(stilleL, true));
+    const XTjener stum(stilleL, XSvar::Stille);
+
+    // The cookie in a file of the form the X library reads, written by xauth.
+    const fs::path mappe = plat::makeTempFolder("visning-x-");
+    std::string hex;
+    for (unsigned char c : cookie)
+        hex += "0123456789abcdef"[c >> 4], hex += "0123456789abcdef"[c & 15];
+    const fs::path xauth = "/usr/bin/xauth";
+    bool harXauth = fs::exists(xauth);
+    if (harXauth) {
+        for (const fs::path& fil : {mappe / "nokkel", mappe / ".Xauthority"}) {
+            plat::SpawnOptions valg;
+            valg.stderrFile = mappe / "xauth.txt";
+            auto p = plat::Process::spawn({xauth.string(), "-q", "-f", fil.string(), "add", ":" + nokkel, ".", hex},
+                                          valg);
+            harXauth = harXauth && p && p->wait(30000) == 0;
+        }
+    }
+
+    const std::string auth = "X-tjeneren på DISPLAY=\":" + avvis + "\" avviser tilkoblingen: \"" +
+                             XTjener::kGrunn + "\" (tilgang gis med en nøkkel i filen XAUTHORITY viser til, se xauth)";
+    const std::string utenNokkel = "X-tjeneren på DISPLAY=\":" + nokkel + "\" avviser tilkoblingen: \"" +
+                                   XTjener::kGrunn +
+                                   "\" (tilgang gis med en nøkkel i filen XAUTHORITY viser til, se xauth)";
+    const struct {
+        Miljo miljo;
+        std::optional<std::string> ventet;
+        bool trengerXauth = false;
+    } tilfeller[] = {
+        {{{"DISPLAY", ":" + to + ".1"}}, std::nullopt},
+        {{{"DISPLAY", ":" + to + ".2"}},
+         "DISPLAY=\":" + to + ".2\" viser til skjerm 2, men X-tjeneren der har bare skjermene 0-1"},
+        {{{"DISPLAY", ":" + avvis}}, auth},
+        {{{"DISPLAY", ":" + nokkel}}, utenNokkel},
+        {{{"DISPLAY", ":" + nokkel}, {"XAUTHORITY", (mappe / "annen").string()}}, utenNokkel},
+        {{{"DISPLAY", ":" + nokkel}, {"XAUTHORITY", (mappe / "nokkel").string()}}, std::nullopt, true},
+        {{{"DISPLAY", ":" + nokkel}, {"HOME", mappe.string()}}, std::nullopt, true},
+    };
+    for (const auto& t : tilfeller) {
+        SCOPED_TRACE(t.miljo.begin()->second + (t.miljo.size() > 1 ? " " + std::prev(t.miljo.end())->second : ""));
+        if (t.trengerXauth && !harXauth)
+            continue;
+        testing::internal::CaptureStderr();
+        const auto p = problem(t.miljo);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(p, t.ventet);
+    }
+
+    // No answer: told after the few seconds the server gets.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(problem({{"DISPLAY", ":" + stille}}),
+              "X-tjeneren på DISPLAY=\":" + stille + "\" svarer ikke (ikke noe svar på 5 sekunder)");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    std::error_code ec;
+    fs::remove_all(mappe, ec);
+    if (!harXauth)
+        GTEST_SKIP() << "xauth is missing: the cookie was not tried";
+}
+
 TEST(DisplayCheck, WaylandServerAtTheDisplayThenX)
 {
     Lytter x;
     const std::string med = std::to_string(skjermnummer(x, true));
+    const XTjener xTjener(x, XSvar::Skjermer);
     const fs::path runtime = plat::makeTempFolder("visning-");
     Lytter wayland;
     ASSERT_TRUE(wayland.unix((runtime / "wayland-7").string()));

@@ -211,11 +211,12 @@ bool cGjenoppretting::FjernNyePakker(const fs::path& backupKatalog) {
 }
 
 void Gjenoppretting_trd(std::unique_ptr<cGjenoppretting> gjenoppretting) {
+    bool ok = false;
     try {
-        gjenoppretting->Gjenopprett();
+        ok = gjenoppretting->Gjenopprett();
     } catch (const std::exception& e) {
         gjenoppretting->Melding(u"Feil: " + tilU16(e.what()));
     }
     if (Fremdrift* f = gjenoppretting->VinduHandle())
-        f->Ferdig(0);
+        f->Ferdig(ok ? 0 : -1);
 }

@@ -27,7 +27,7 @@ public:
     virtual int AntallLinjer() = 0;
     // Removes the line with this index (may return before it is done).
     virtual void FjernLinje(int indeks) = 0;
-    // The run has ended (1 updated, -1 failed, 0 restore done).
+    // The run has ended (1 updated, 0 restored, -1 failed).
     virtual void Ferdig(int resultat) = 0;
 };
 

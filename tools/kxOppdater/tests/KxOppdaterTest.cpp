@@ -420,6 +420,8 @@ TEST_F(KxOppdater, RestoreDialogListsAndRestoresNewestFirst) {
     hent->click();
     ASSERT_TRUE(vent([&] { return !dlg.Opptatt(); }));
     EXPECT_EQ(bokser.tekster, std::vector<std::string>{"kxOppdater: Gjenoppretting avsluttet"});
+    // Done as asked: the information icon.
+    EXPECT_EQ(bokser.arter, std::vector<plat::NotifyKind>{plat::NotifyKind::Info});
     EXPECT_TRUE(vent([&] { return dlg.Liste()->count() == 0; })) << ::testing::PrintToString(linjer(dlg.Liste()));
     EXPECT_EQ(lesFil(prog / "Kart" / "kart.dat"), "gammelt kart");
     EXPECT_FALSE(fs::exists(prog / "Oppdatering" / forste));
@@ -654,6 +656,9 @@ TEST_F(KxOppdater, RestoreProgressLinesFollowTheBackupsInTheOrderTheyHappen) {
     dlg.Liste()->item(0)->setSelected(true);
     qobject_cast<QPushButton*>(dlg.item(plat::qt::dialog::Ok))->click();
     ASSERT_TRUE(vent([&] { return !dlg.Opptatt(); }));
+    // The end of a restore that failed comes with the warning icon.
+    EXPECT_EQ(bokser.tekster, std::vector<std::string>{"kxOppdater: Gjenoppretting avsluttet"});
+    EXPECT_EQ(bokser.arter, std::vector<plat::NotifyKind>{plat::NotifyKind::Warning});
     const std::vector<std::string> ventet = {
         "Oppdatert: 2024-05-01 10:15:00 - Versjon: 2024-01-01T00:00:00",
         "Oppdatert: 2024-06-01 12:00:00 - Versjon: 2024-05-01T10:15:00",

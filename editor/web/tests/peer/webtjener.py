@@ -422,6 +422,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 class Tjener(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
+    # Many tests at once each fetch a window's tiles at once: with the
+    # default backlog of 5 the kernel drops their connections, and the
+    # client's retries outlast its time limit.
+    request_queue_size = 256
 
 
 def serve(d):

@@ -214,11 +214,14 @@ public:
         forrige_ = plat::setNotifyHook([this](const plat::NotifyRequest& r) {
             std::lock_guard<std::mutex> l(laas_);
             tekster.push_back(oppdatering::tilUtf8(r.title) + ": " + oppdatering::tilUtf8(r.text));
+            arter.push_back(r.kind);
             return plat::NotifyAnswer::Ok;
         });
     }
     ~Bokser() { plat::setNotifyHook(forrige_); }
     std::vector<std::string> tekster;
+    // The icon of each box, in the same order.
+    std::vector<plat::NotifyKind> arter;
 
 private:
     TempMappe reg_;
