@@ -139,6 +139,16 @@ void agOppdaterView()
     });
 }
 
+// The highlight shown in place of the one before.
+void agVis(AgUtheving u)
+{
+    {
+        std::lock_guard l(agLaas());
+        g_agUtheving = std::move(u);
+    }
+    agOppdaterView();
+}
+
 class AgKartVert final : public cAktGruppeVert {
 public:
     bool KartvinduFinnes() override { return KovlaViewHvisFinnes() != nullptr; }
@@ -184,11 +194,14 @@ public:
             // letters.
             u.regelbilde = agTegnMedRegler(base, farge);
         }
-        {
-            std::lock_guard l(agLaas());
-            g_agUtheving = std::move(u);
-        }
-        agOppdaterView();
+        agVis(std::move(u));
+    }
+    void TegnEtterRegler(CTirbo& base, uint32_t farge) override
+    {
+        AgUtheving u;
+        u.farge = farge;
+        u.regelbilde = agTegnMedRegler(base, farge);
+        agVis(std::move(u));
     }
     void MerkPunkter(CTirbo& base, uint32_t farge) override
     {

@@ -642,7 +642,8 @@ void cAktGruppe::Blink(int16_t tid, uint32_t farge)
         return;
     if (!LesGruppe())
         return;
-    v.TegnUtheving(*s.base, s.para.sGrNavn, farge, false);
+    // A blink draws every kind of group by its rules, a surface too.
+    v.TegnEtterRegler(*s.base, farge);
     v.MerkPunkter(*s.base, farge);
     fjernUthevingSenere(tid * 10);
 }

@@ -46,6 +46,9 @@ public:
     // The highlight of the group in the colour (0xFF00FF magenta; surfaces
     // filled, solid or hatched; the points marked); the buffer holds it.
     virtual void TegnUtheving(CTirbo& /*base*/, int16_t /*navn*/, uint32_t /*farge*/, bool /*heldekkende*/) {}
+    // The group in the buffer drawn by its layer's draw rules in the colour,
+    // whatever its kind (a blink); the buffer holds it.
+    virtual void TegnEtterRegler(CTirbo& /*base*/, uint32_t /*farge*/) {}
     // A small filled square in the colour at every point of the group in
     // the buffer, over what the map shows.
     virtual void MerkPunkter(CTirbo& /*base*/, uint32_t /*farge*/) {}

@@ -50,6 +50,11 @@ public:
         ++uthevinger;
         sisteFarge = farge;
     }
+    void TegnEtterRegler(CTirbo&, uint32_t farge) override
+    {
+        ++etterRegler;
+        sisteFarge = farge;
+    }
     void MerkPunkter(CTirbo& b, uint32_t farge) override
     {
         int16_t gi = 0;
@@ -76,6 +81,7 @@ public:
     std::array<double, 8> vindu{0, 1000, 1000, 1000, 1000, 0, 0, 0};
     double skala = 1000;
     int uthevinger = 0;
+    int etterRegler = 0;
     uint32_t sisteFarge = 0;
     // Each marking of the points: its colour and how many points.
     std::vector<std::pair<uint32_t, int32_t>> merket;
@@ -299,7 +305,7 @@ TEST_F(AktGruppeTest, BlinkLeavesTheUiThreadFreeAndATimerRemovesIt)
     t.start();
     AktGruppe().Blink(50, 0x00FF00);
     EXPECT_LT(t.elapsed(), 200); // no 500 ms sleep on this thread
-    EXPECT_EQ(vert.uthevinger, 1);
+    EXPECT_EQ(vert.etterRegler, 1);
     EXPECT_EQ(vert.sisteFarge, 0x00FF00u);
     const int foer = vert.oppdateringer.load();
     int hendelser = 0;
@@ -348,6 +354,19 @@ TEST_F(AktGruppeTest, PointsAreMarkedByKindOfGroup)
     vert.merket.clear();
     AktGruppe().Blink(1, 0x00FF00);
     EXPECT_EQ(vert.merket, (std::vector<std::pair<uint32_t, int32_t>>{{0x00FF00, 4}}));
+    // A blink draws a surface by its rules too, not filled, and marks its
+    // points.
+    g = a.Gruppe(fil, 3);
+    ASSERT_TRUE(AktGruppe().SettGruppe(&a.Fg(), &g, 1));
+    vert.uthevinger = 0;
+    vert.etterRegler = 0;
+    vert.merket.clear();
+    AktGruppe().Blink(1, 0x00FF00);
+    EXPECT_EQ(vert.uthevinger, 0);
+    EXPECT_EQ(vert.etterRegler, 1);
+    EXPECT_EQ(vert.merket, (std::vector<std::pair<uint32_t, int32_t>>{{0x00FF00, 1}}));
+    g = a.Gruppe(fil, 1);
+    ASSERT_TRUE(AktGruppe().SettGruppe(&a.Fg(), &g, 1));
     vert.merket.clear();
     AktGruppe().MerkPunkter(0x0000FF);
     EXPECT_EQ(vert.merket, (std::vector<std::pair<uint32_t, int32_t>>{{0x0000FF, 4}}));
