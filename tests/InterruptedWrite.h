@@ -51,6 +51,20 @@ inline std::vector<std::string> namesIn(const std::filesystem::path& folder)
     return names;
 }
 
+// Whether the file holds the bytes; told by sizes and the first byte that differs, as a
+// document is too long to print.
+inline testing::AssertionResult holds(const std::filesystem::path& path, const std::string& bytes)
+{
+    const std::string actual = bytesOf(path);
+    if (actual == bytes)
+        return testing::AssertionSuccess();
+    std::size_t at = 0;
+    while (at < actual.size() && at < bytes.size() && actual[at] == bytes[at])
+        ++at;
+    return testing::AssertionFailure() << path << " holds " << actual.size() << " bytes, not the "
+                                       << bytes.size() << " expected; they differ from byte " << at;
+}
+
 inline unsigned modeOf(const std::filesystem::path& path)
 {
     struct stat st {};
@@ -211,7 +225,7 @@ inline void checkDurableWriter(const DurableWriter& writer, const std::filesyste
         SCOPED_TRACE("a write that goes through replaces the old file");
         const fs::path here = caseFolder();
         EXPECT_TRUE(writer.write((here / writer.name).string()));
-        EXPECT_EQ(bytesOf(here / writer.name), document);
+        EXPECT_TRUE(holds(here / writer.name, document));
         EXPECT_EQ(modeOf(here / writer.name), writer.modeOverOld);
         EXPECT_EQ(namesIn(here), std::vector<std::string>{writer.name});
     }
@@ -219,7 +233,7 @@ inline void checkDurableWriter(const DurableWriter& writer, const std::filesyste
         SCOPED_TRACE("a refused write leaves the old file");
         const fs::path here = caseFolder();
         EXPECT_FALSE(writer.refuse((here / writer.name).string()));
-        EXPECT_EQ(bytesOf(here / writer.name), old);
+        EXPECT_TRUE(holds(here / writer.name, old));
         EXPECT_EQ(namesIn(here), std::vector<std::string>{writer.name});
     }
     for (const rlim_t limit : {rlim_t{0}, rlim_t{4096}, rlim_t{document.size() / 2}, rlim_t{document.size() - 1}}) {
@@ -232,14 +246,14 @@ inline void checkDurableWriter(const DurableWriter& writer, const std::filesyste
                 written = writer.write((here / writer.name).string());
             }
             EXPECT_FALSE(written);
-            EXPECT_EQ(bytesOf(here / writer.name), old);
+            EXPECT_TRUE(holds(here / writer.name, old));
             EXPECT_EQ(namesIn(here), std::vector<std::string>{writer.name});
         }
         {
             SCOPED_TRACE("a writer killed at " + std::to_string(limit) + " bytes");
             EXPECT_EQ(killedAfterBytes(limit, [&] { return writer.write((here / writer.name).string()); }),
                       128 + SIGKILL);
-            EXPECT_EQ(bytesOf(here / writer.name), old);
+            EXPECT_TRUE(holds(here / writer.name, old));
         }
     }
     for (const int microseconds : {0, 300, 3000, 30000}) {
@@ -248,10 +262,11 @@ inline void checkDurableWriter(const DurableWriter& writer, const std::filesyste
         const int end = killedAfterTime(std::chrono::microseconds(microseconds),
                                         [&] { return writer.write((here / writer.name).string()); });
         EXPECT_TRUE(end == 0 || end == 128 + SIGKILL) << end;
-        const std::string after = bytesOf(here / writer.name);
-        EXPECT_TRUE(after == old || after == document) << "neither old nor new: " << after.size() << " bytes";
         if (end == 0) {
-            EXPECT_EQ(after, document);
+            EXPECT_TRUE(holds(here / writer.name, document));
+        } else {
+            EXPECT_TRUE(holds(here / writer.name, old) || holds(here / writer.name, document))
+                << "neither old nor new: " << bytesOf(here / writer.name).size() << " bytes";
         }
     }
     {
@@ -261,8 +276,8 @@ inline void checkDurableWriter(const DurableWriter& writer, const std::filesyste
         fs::create_symlink("elsewhere", here / writer.name);
         EXPECT_TRUE(writer.write((here / writer.name).string()));
         EXPECT_FALSE(fs::is_symlink(here / writer.name));
-        EXPECT_EQ(bytesOf(here / writer.name), document);
-        EXPECT_EQ(bytesOf(here / "elsewhere"), old);
+        EXPECT_TRUE(holds(here / writer.name, document));
+        EXPECT_TRUE(holds(here / "elsewhere", old));
     }
 }
 
@@ -278,7 +293,7 @@ inline void checkFullDisk(const DurableWriter& writer, const std::filesystem::pa
     const std::filesystem::path target = disk.folder() / writer.name;
     put(target, old);
     EXPECT_FALSE(writer.write(target.string()));
-    EXPECT_EQ(bytesOf(target), old);
+    EXPECT_TRUE(holds(target, old));
     EXPECT_EQ(namesIn(disk.folder()), std::vector<std::string>{writer.name});
 }
 
