@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "DRGdmConflicts.h"
 #include "DRGdmGeometryFunctions.h"
@@ -202,9 +203,10 @@ static void addManyConflicts(ZdiConflictSet& set)
 // A new error file or report is written beside the old one and takes its place only
 // whole: a failed write or a killed writer leaves the old file as it was. Neither writer
 // refuses anything once its file is open.
-TEST_F(ErrorFile, NewFilesReplaceTheOldWholeOrNotAtAll)
+// The two writers; a failed write tells of itself in the set, so each write has a set of
+// its own.
+static std::vector<zs_test::DurableWriter> conflictWriters()
 {
-    // A failed write tells of itself in the set: each write has a set of its own.
     zs_test::DurableWriter errorFile;
     errorFile.write = [](const std::string& path) {
         ZdiConflictSet set;
@@ -219,10 +221,22 @@ TEST_F(ErrorFile, NewFilesReplaceTheOldWholeOrNotAtAll)
         return DRGdmConflicts().writeConflicts(&set, path.c_str(), false, "Topp", "Bunn", 0) == 0;
     };
     report.name = "rapport.txt";
-    for (const zs_test::DurableWriter* w : {&errorFile, &report}) {
-        SCOPED_TRACE(w->name);
-        zs_test::checkDurableWriter(*w, dir_ / w->name);
-        zs_test::checkFullDisk(*w, dir_ / w->name);
+    return {errorFile, report};
+}
+
+TEST_F(ErrorFile, NewFilesReplaceTheOldWholeOrNotAtAll)
+{
+    for (const zs_test::DurableWriter& w : conflictWriters()) {
+        SCOPED_TRACE(w.name);
+        zs_test::checkDurableWriter(w, dir_ / w.name);
+    }
+}
+
+TEST_F(ErrorFile, AFullDiskLeavesTheOldFile)
+{
+    for (const zs_test::DurableWriter& w : conflictWriters()) {
+        SCOPED_TRACE(w.name);
+        zs_test::checkFullDisk(w, dir_ / w.name);
     }
 }
 

@@ -250,24 +250,35 @@ TEST_F(TaskFiles, AWriteCutOffKeepsTheOldFile)
     delete read;
 }
 
+// writeTask of the task as a writer of a file: refusing a missing task.
+zs_test::DurableWriter taskWriter(CZsAccess& access, ZdpSingleTask* task)
+{
+    zs_test::DurableWriter writer;
+    writer.write = [&access, task](const std::string& path) {
+        std::unique_ptr<ZdiErrorResult> result(access.writeTask(path, task));
+        return result == nullptr;
+    };
+    writer.refuse = [&access](const std::string& path) {
+        std::unique_ptr<ZdiErrorResult> result(access.writeTask(path, nullptr));
+        return result == nullptr;
+    };
+    writer.modeOverOld = 0600;
+    writer.name = "Oppgave.xml";
+    return writer;
+}
+
 // A task file is replaced whole, private to the user, or stays as it was: a refused
 // write (no task), a full disk and a writer killed in the middle leave the old file.
 TEST_F(TaskFiles, ATaskFileIsReplacedWholeOrStays)
 {
     std::unique_ptr<ZdpSingleTask> task = sampleTask(3000);
-    zs_test::DurableWriter writer;
-    writer.write = [&](const std::string& path) {
-        std::unique_ptr<ZdiErrorResult> result(access_->writeTask(path, task.get()));
-        return result == nullptr;
-    };
-    writer.refuse = [&](const std::string& path) {
-        std::unique_ptr<ZdiErrorResult> result(access_->writeTask(path, nullptr));
-        return result == nullptr;
-    };
-    writer.modeOverOld = 0600;
-    writer.name = "Oppgave.xml";
-    zs_test::checkDurableWriter(writer, folder_);
-    zs_test::checkFullDisk(writer, folder_);
+    zs_test::checkDurableWriter(taskWriter(*access_, task.get()), folder_);
+}
+
+TEST_F(TaskFiles, AFullDiskLeavesTheOldFile)
+{
+    std::unique_ptr<ZdpSingleTask> task = sampleTask(3000);
+    zs_test::checkFullDisk(taskWriter(*access_, task.get()), folder_);
 }
 
 TEST_F(TaskFiles, ArchivesLeftOutOrMadeReadOnly)

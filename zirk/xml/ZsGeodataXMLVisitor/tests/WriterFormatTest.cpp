@@ -167,9 +167,15 @@ TEST(XmlWriter, TheFileIsReplacedWholeOrStays)
     writer.write = [&](const std::string& path) { return writeGeodataXMLFile(path, values.get()); };
     writer.refuse = [&](const std::string& path) { return writeGeodataXMLFile(path, tooDeep.get()); };
     writer.name = "verdier.xml";
-    const std::filesystem::path folder = testFile("varig");
-    zs_test::checkDurableWriter(writer, folder);
-    zs_test::checkFullDisk(writer, folder);
+    zs_test::checkDurableWriter(writer, testFile("varig"));
+}
+
+TEST(XmlWriter, AFullDiskLeavesTheOldFile)
+{
+    const std::unique_ptr<ZdiConstraintNode> values(valueTree(5000, true));
+    zs_test::DurableWriter writer;
+    writer.write = [&](const std::string& path) { return writeGeodataXMLFile(path, values.get()); };
+    zs_test::checkFullDisk(writer, testFile("full"));
 }
 
 TEST(XmlWriter, NestingPastWhatTheReaderTakesIsNotWritten)

@@ -138,9 +138,7 @@ bool writeDocument(FileWriteHelper& out)
     return out.isGood();
 }
 
-// The file is replaced whole when the stream closes, or stays as it was: a write that
-// failed, a stream dropped, a stream opened twice and a writer killed all leave it.
-TEST(XmlWriteHelper, TheFileIsReplacedWholeOrStays)
+zs_test::DurableWriter helperWriter()
 {
     zs_test::DurableWriter writer;
     writer.write = [](const std::string& path) {
@@ -157,8 +155,19 @@ TEST(XmlWriteHelper, TheFileIsReplacedWholeOrStays)
         return out.isGood();
     };
     writer.name = "modell.xml";
-    zs_test::checkDurableWriter(writer, testFolder() / "durable");
-    zs_test::checkFullDisk(writer, testFolder() / "durable");
+    return writer;
+}
+
+TEST(XmlWriteHelper, AFullDiskLeavesTheOldFile)
+{
+    zs_test::checkFullDisk(helperWriter(), testFolder() / "full");
+}
+
+// The file is replaced whole when the stream closes, or stays as it was: a write that
+// failed, a stream dropped, a stream opened twice and a writer killed all leave it.
+TEST(XmlWriteHelper, TheFileIsReplacedWholeOrStays)
+{
+    zs_test::checkDurableWriter(helperWriter(), testFolder() / "durable");
 
     // Opened twice, the stream is failed: its close leaves the old file.
     const std::string file = testFile("old content");
