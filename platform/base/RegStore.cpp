@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "DurableFile.h"
 #include "FileLock.h"
 #include "Folders.h"
 #include "Notify.h"
@@ -473,19 +474,6 @@ private:
     int fd_;
 };
 
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 // Reads the whole file. False with errno set when it exists but cannot be
 // read; a missing file reads as empty.
 bool readFile(const fs::path& path, std::string& text, Stamp& stamp) {
@@ -633,21 +621,17 @@ struct RegStore::Impl {
                 fs::copy_file(f.path, fs::path(f.path) += ".corrupt",
                               fs::copy_options::overwrite_existing, ec);
             const std::string text = serialize(parsed.tree, root == RegRoot::CurrentUser);
-            std::string tmp = f.path.string() + ".XXXXXX";
-            Fd out(::mkostemp(tmp.data(), O_CLOEXEC));
-            if (out.get() < 0)
-                return fail(u"cannot make a temporary file", errno);
+            DurableFile out;
+            if (!out.open(f.path, ec, 0600))
+                return fail(u"cannot make a temporary file", ec.value());
             struct stat st;
-            if (::fchmod(out.get(), 0600) != 0 || !writeAll(out.get(), text) || ::fsync(out.get()) != 0 ||
-                ::fstat(out.get(), &st) != 0 || ::rename(tmp.c_str(), f.path.c_str()) != 0) {
-                const int err = errno;
-                ::unlink(tmp.c_str());
-                return fail(u"cannot write it", err);
-            }
+            if (!out.write(text, ec) || !out.flush(ec))
+                return fail(u"cannot write it", ec.value());
+            if (::fstat(out.descriptor(), &st) != 0)
+                return fail(u"cannot write it", errno);
+            if (!out.commit(ec))
+                return fail(u"cannot write it", ec.value());
             stamp = stampOf(st);
-            // The rename itself must reach the disk too.
-            if (Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dir.get() >= 0)
-                ::fsync(dir.get());
         }
         f.tree = std::move(parsed.tree);
         f.stamp = stamp;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <system_error>
 
 #include "DRGdmCalculate.h"
 #include "DRGdmFormat.h"
@@ -15,6 +16,7 @@
 #include "DRGdmMessageBox.h"
 #include "DRGdmMessages.h"
 #include "DRGdmText.h"
+#include "DurableFile.h"
 #include "ZdiArc.h"
 #include "ZdiAttribute.h"
 #include "ZdiConflict.h"
@@ -101,6 +103,37 @@ std::string squeezeNewlines(const std::string& text, std::size_t n)
 }
 
 constexpr const char* debugCaption = "Debug info (ConflictSet)";
+
+// A report or an error file: appended to in place, as a log is, or written anew beside
+// the old file and put in its place only when whole, so that a failed write leaves the
+// old file as it was.
+class ConflictFile {
+public:
+    ConflictFile(const char* path, bool append)
+    {
+        if (append)
+            appended_.open(path, std::ios::binary | std::ios::app);
+        else
+            file_.open(path, error_);
+    }
+    bool isOpen() const { return appended_.is_open() || file_.isOpen(); }
+    std::ostream& text() { return text_; }
+    // False when the text did not reach the file whole.
+    bool finish()
+    {
+        if (!appended_.is_open())
+            return file_.write(text_.str(), error_) && file_.commit(error_);
+        appended_ << text_.str();
+        appended_.flush();
+        return static_cast<bool>(appended_);
+    }
+
+private:
+    std::ofstream appended_;
+    plat::DurableFile file_;
+    std::error_code error_;
+    std::ostringstream text_;
+};
 
 } // namespace
 
@@ -200,8 +233,10 @@ int DRGdmConflicts::writeConflicts(ZdiConflictSet* conflicts, const char* path, 
 {
     if (path == nullptr || *path == '\0')
         return -1;
-    std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-    if (out) {
+    ConflictFile file(path, append);
+    bool written = file.isOpen();
+    if (written) {
+        std::ostream& out = file.text();
         if (append)
             out << '\n';
         if (header != nullptr)
@@ -210,9 +245,9 @@ int DRGdmConflicts::writeConflicts(ZdiConflictSet* conflicts, const char* path, 
             out << "Ingen konflikter.\n";
         if (footer != nullptr)
             out << '\n' << footer;
-        out.flush();
+        written = file.finish();
     }
-    if (!out) {
+    if (!written) {
         // A report that was never written must not read as written.
         addOpenFileError(path, conflicts);
         return -1;
@@ -241,11 +276,12 @@ int DRGdmConflicts::writeErrorFile(const char* /*options*/, ZdiConflictSet* conf
 {
     if (conflicts == nullptr || path == nullptr || *path == '\0')
         return -1;
-    std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-    if (!out) {
+    ConflictFile file(path, append);
+    if (!file.isOpen()) {
         addOpenFileError(path, conflicts);
         return -1;
     }
+    std::ostream& out = file.text();
     if (append)
         out << '\n';
     int count = 0;
@@ -265,8 +301,7 @@ int DRGdmConflicts::writeErrorFile(const char* /*options*/, ZdiConflictSet* conf
         out << '\n';
         ++count;
     }
-    out.flush();
-    if (!out) {
+    if (!file.finish()) {
         // A full disk must not pass for a written file.
         addOpenFileError(path, conflicts);
         return -1;

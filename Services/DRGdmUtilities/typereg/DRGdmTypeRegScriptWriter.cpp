@@ -3,8 +3,6 @@
 #include <boost/uuid/random_generator.hpp>
 #include <boost/uuid/uuid.hpp>
 #include <charconv>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 #include <unordered_set>
@@ -15,6 +13,7 @@
 #include "DRGdmKinds.h"
 #include "DRGdmText.h"
 #include "DRGdmTypeNesting.h"
+#include "DurableFile.h"
 #include "Notify.h"
 #include "ZdiConstraintTree.h"
 #include "ZdiFeatureTypeGroup.h"
@@ -334,9 +333,13 @@ bool DRGdmTypeRegScriptWriter::exportTypeRegistry(const std::string& path, ZdiCo
         if (c == '\\')
             c = '/';
     }
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    if (!out)
+    // The catalogue is written beside the file and takes its place only when it is whole:
+    // a refused or failed export leaves the old file as it was.
+    plat::DurableFile file;
+    std::error_code error;
+    if (!file.open(fileName, error))
         return false;
+    std::ostringstream out;
 
     out << "! OBJEKTKATALOG;Major; Minor; Standard; Version; Name\n"
            "! Major = ZOZO-hovedversjon\n"
@@ -438,13 +441,8 @@ bool DRGdmTypeRegScriptWriter::exportTypeRegistry(const std::string& path, ZdiCo
     out << "\n! Grupper\n\n";
     if (features != nullptr && features->getFeatureTypeGroup() != nullptr)
         writeGroup("root", out, features->getFeatureTypeGroup());
-    out.flush();
-    if (!refusal_.empty()) {
-        // What was written is no catalogue: it goes.
-        out.close();
-        std::error_code ignored;
-        std::filesystem::remove(fileName, ignored);
+    // What was written with a refusal is no catalogue: it never reaches the file.
+    if (!refusal_.empty())
         return false;
-    }
-    return static_cast<bool>(out);
+    return file.write(out.str(), error) && file.commit(error);
 }

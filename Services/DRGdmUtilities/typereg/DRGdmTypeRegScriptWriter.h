@@ -18,12 +18,12 @@ public:
     DRGdmTypeRegScriptWriter(const DRGdmTypeRegScriptWriter&) = delete;
     DRGdmTypeRegScriptWriter& operator=(const DRGdmTypeRegScriptWriter&) = delete;
 
-    // Writes the file. Feature types and default attribute types without a UUID get a
-    // random one, and a list's element type whose largest multiplicity is 1 gets -1.
-    // False when the file cannot be opened for writing, when it could not be written
-    // whole, or when the registry has no spatial property type registry. Attribute types
-    // nested past what the format can carry, and constraints deeper than its reader takes,
-    // are refused: the file is then removed and refusal() says why.
+    // Writes the file, which is replaced whole or stays as it was. Feature types and
+    // default attribute types without a UUID get a random one, and a list's element type
+    // whose largest multiplicity is 1 gets -1. False, the file unchanged, when the file
+    // cannot be made or written whole, or when the registry has no spatial property type
+    // registry. Attribute types nested past what the format can carry, and constraints
+    // deeper than its reader takes, are refused: refusal() says why.
     bool exportTypeRegistry(const std::string& path, ZdiComposedTypeRegistry* registry);
     const std::string& refusal() const { return refusal_; }
 

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "DurableFile.h"
 #include "Felles.h"
 
 namespace fs = std::filesystem;
@@ -125,7 +126,7 @@ bool FjernJournal(const fs::path& prog, std::string& feil) {
         feil = JournalSti(prog).string() + ": " + ec.message();
         return false;
     }
-    syncMappe(JournalSti(prog).parent_path());
+    plat::syncFolder(JournalSti(prog).parent_path());
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "DurableFile.h"
 #include "Folders.h"
 #include "Utf.h"
 
@@ -101,12 +102,6 @@ fs::path mappeAv(const fs::path& sti) {
 
 } // namespace
 
-void syncMappe(const fs::path& mappe) {
-    Fd d{::open(mappe.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (d.fd >= 0)
-        ::fsync(d.fd);
-}
-
 bool skrivAtomisk(const fs::path& sti, std::string_view data, bool erstatt, std::error_code& ec) {
     ec.clear();
     const fs::path mappe = mappeAv(sti);
@@ -145,7 +140,7 @@ bool skrivAtomisk(const fs::path& sti, std::string_view data, bool erstatt, std:
         fs::remove(tmp, ignorert);
         return false;
     }
-    syncMappe(mappe);
+    plat::syncFolder(mappe);
     return true;
 }
 
@@ -192,7 +187,7 @@ bool lagTomFilVarig(const fs::path& sti, std::error_code& ec) {
         ec.assign(errno, std::generic_category());
         return false;
     }
-    syncMappe(mappeAv(sti));
+    plat::syncFolder(mappeAv(sti));
     return true;
 }
 

@@ -33,8 +33,6 @@ bool kopierAtomisk(const std::filesystem::path& fra, const std::filesystem::path
 bool finnes(const std::filesystem::path& sti);
 // Reads a whole file (at most maks bytes); false when it cannot.
 bool lesFil(const std::filesystem::path& sti, std::string& data, std::uintmax_t maks, std::error_code& ec);
-// Makes the folder's entries (names made, renamed, removed) durable.
-void syncMappe(const std::filesystem::path& mappe);
 // Creates an empty file that has reached the disk when this returns.
 bool lagTomFilVarig(const std::filesystem::path& sti, std::error_code& ec);
 

@@ -2,12 +2,9 @@
 // task's or profile's area of interest. Nothing here talks to a server.
 //
 // A task file holds the access codes of its archives, which are the servers'
-// secrets: it is written private to the user (mode 0600), into a temporary
-// file of the same folder that replaces the old file only when it is whole.
+// secrets: it is written private to the user (mode 0600), and replaces the old
+// file only when it is whole (the portal writer's file helper).
 // The editor keeps an extract's only task record in such a file.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +13,8 @@
 #include <system_error>
 
 #include "CZsAccessImpl.h"
+#include "WriteHelper.h"
+#include "XMLVisitorsFactory.h"
 #include "ZdaAccessMode.h"
 #include "ZdaArchive.h"
 #include "ZdiResult.h"
@@ -97,41 +96,21 @@ ZdiErrorResult* readPortalFile(const std::string& path, TaskFileKind kind, T** o
     }
 }
 
-// Flushes the file's contents to the disk before it replaces another.
-bool syncFile(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
 ZdiErrorResult* writePortalFile(const std::string& path, ZdpPortalBase* object, TaskFileKind kind)
 {
     if (object == nullptr || path.empty())
         return taskFileNotWritten(kind, path);
-    const fs::path target(path);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    // mkstemp makes the file private to the user, and the rename keeps its mode.
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return taskFileNotWritten(kind, path);
-    ::close(fd);
+    // The portal writer writes through the helper of the name, which replaces the file
+    // whole; the new file is private to the user whatever the old one was.
+    if (auto* file = dynamic_cast<FileWriteHelper*>(XMLVisitorsFactory::getFileWriteHelper(path)))
+        file->setFileMode(0600);
     bool written = false;
     try {
-        written = writePortalXMLFile(temporary, object) && syncFile(temporary) &&
-                  ::rename(temporary.c_str(), path.c_str()) == 0;
+        written = writePortalXMLFile(path, object);
     } catch (...) {
         written = false;
     }
-    if (!written) {
-        ::unlink(temporary.c_str());
-        return taskFileNotWritten(kind, path);
-    }
-    return nullptr;
+    return written ? nullptr : taskFileNotWritten(kind, path);
 }
 
 // The connections of the area from the last to the first, each with its

@@ -13,7 +13,8 @@ class ZdiActionBase;
 // top object as an action object: topAs<ZdiActionSequence>() and the like.
 ZSACTIONXMLVISITOR_EXPORT XMLReadDocument readActionXMLFile(const std::string& fileName);
 
-// Writes the object as the top element of the file (created or emptied). False, with the
-// reason in *error when given, when the file cannot be made or written.
+// Writes the object as the top element of the file, which is replaced whole or stays as
+// it was. False, with the reason in *error when given, when the file cannot be made or
+// written.
 ZSACTIONXMLVISITOR_EXPORT bool writeActionXMLFile(const std::string& fileName, ZdiActionBase* object,
                                                 std::string* error = nullptr);

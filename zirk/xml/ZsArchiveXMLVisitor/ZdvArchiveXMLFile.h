@@ -15,8 +15,9 @@ class ZsaArchiveManager;
 // document's top object as an archive object: topAs<ZdaPrivateArchive>() and the like.
 ZSARCHIVEXMLVISITOR_EXPORT XMLReadDocument readArchiveXMLFile(const std::string& fileName);
 
-// Writes the object as the top element of the file (created or emptied). False, with the
-// reason in *error when given, when the file cannot be made or written.
+// Writes the object as the top element of the file, which is replaced whole or stays as
+// it was. False, with the reason in *error when given, when the file cannot be made or
+// written.
 ZSARCHIVEXMLVISITOR_EXPORT bool writeArchiveXMLFile(const std::string& fileName,
                                                     ZdaArchiveBase* object,
                                                     std::string* error = nullptr);

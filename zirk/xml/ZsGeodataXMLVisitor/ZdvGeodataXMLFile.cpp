@@ -1,7 +1,5 @@
 #include "ZdvGeodataXMLFile.h"
 
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "ReadHelper.h"
@@ -106,19 +104,28 @@ bool writeGeodataXMLFile(const std::string& fileName, const GeodataXMLObject& ob
     bool written = false;
     std::string reason;
     if (visitor->helper->openStream() != 0) {
+        auto* file = dynamic_cast<FileWriteHelper*>(visitor->helper);
         visitor->topObject = object.get();
-        if (object.base != nullptr)
-            object.base->accept(visitor);
-        else
-            object.node->accept(visitor);
-        visitor->helper->closeStream();
-        written = visitor->helper->isGood() && visitor->refusal().empty();
+        try {
+            if (object.base != nullptr)
+                object.base->accept(visitor);
+            else
+                object.node->accept(visitor);
+        } catch (...) {
+            // The file stays as it was, and its name is free for the next write.
+            if (file != nullptr)
+                file->discardStream();
+            delete visitor;
+            throw;
+        }
         if (!visitor->refusal().empty()) {
-            // What was written is no document: it goes.
-            std::error_code ignored;
-            std::filesystem::remove(fileName, ignored);
+            // What was written is no document: the file stays as it was.
+            if (file != nullptr)
+                file->discardStream();
             reason = fileName + ": " + visitor->refusal();
         }
+        visitor->helper->closeStream();
+        written = visitor->helper->isGood() && visitor->refusal().empty();
     }
     if (!written && reason.empty()) {
         const auto* file = dynamic_cast<const FileWriteHelper*>(visitor->helper);

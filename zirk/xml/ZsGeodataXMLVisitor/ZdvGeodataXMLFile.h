@@ -45,8 +45,9 @@ private:
 // Reads the file whose top element is a geodata object.
 ZSGEODATAXMLVISITOR_EXPORT ZdvGeodataXMLDocument readGeodataXMLFile(const std::string& fileName);
 
-// Writes the object as the top element of the file (created or emptied). False, with the
-// reason in *error when given, when the file cannot be made or written.
+// Writes the object as the top element of the file, which is replaced whole or stays as
+// it was. False, with the reason in *error when given, when the file cannot be made or
+// written.
 ZSGEODATAXMLVISITOR_EXPORT bool writeGeodataXMLFile(const std::string& fileName,
                                                     const GeodataXMLObject& object,
                                                     std::string* error = nullptr);

@@ -14,8 +14,9 @@ class ZscClientManager;
 // topAs<ZdcNameObjectSet>().
 ZSNAMEXMLVISITOR_EXPORT XMLReadDocument readNameXMLFile(const std::string& fileName);
 
-// Writes the object as the top element of the file (created or emptied). False, with the
-// reason in *error when given, when the file cannot be made or written.
+// Writes the object as the top element of the file, which is replaced whole or stays as
+// it was. False, with the reason in *error when given, when the file cannot be made or
+// written.
 ZSNAMEXMLVISITOR_EXPORT bool writeNameXMLFile(const std::string& fileName, ZdiNameBase* object,
                                               std::string* error = nullptr);
 ZSNAMEXMLVISITOR_EXPORT bool writeNameXMLFile(const std::string& fileName, ZscClientManager* object,

@@ -18,8 +18,9 @@ class ZspUserManager;
 // the like.
 ZSPORTALXMLVISITOR_EXPORT XMLReadDocument readPortalXMLFile(const std::string& fileName);
 
-// Writes the object as the top element of the file (created or emptied). False, with the
-// reason in *error when given, when the file cannot be made or written.
+// Writes the object as the top element of the file, which is replaced whole or stays as
+// it was. False, with the reason in *error when given, when the file cannot be made or
+// written.
 ZSPORTALXMLVISITOR_EXPORT bool writePortalXMLFile(const std::string& fileName,
                                                   ZdpPortalBase* object,
                                                   std::string* error = nullptr);

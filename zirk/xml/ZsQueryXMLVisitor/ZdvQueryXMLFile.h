@@ -13,7 +13,8 @@ class ZdiQueryBase;
 // top object as a query object: topAs<ZdiQuery>() and the like.
 ZSQUERYXMLVISITOR_EXPORT XMLReadDocument readQueryXMLFile(const std::string& fileName);
 
-// Writes the object as the top element of the file (created or emptied). False, with the
-// reason in *error when given, when the file cannot be made or written.
+// Writes the object as the top element of the file, which is replaced whole or stays as
+// it was. False, with the reason in *error when given, when the file cannot be made or
+// written.
 ZSQUERYXMLVISITOR_EXPORT bool writeQueryXMLFile(const std::string& fileName, ZdiQueryBase* object,
                                                 std::string* error = nullptr);

@@ -1,8 +1,6 @@
 #include "WriteHelper.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <utility>
 
 #include "XMLText.h"
@@ -13,61 +11,62 @@ FileWriteHelper::FileWriteHelper() : FileWriteHelper("out.xml") {}
 
 FileWriteHelper::FileWriteHelper(std::string fileName) : fileName_(std::move(fileName)) {}
 
-FileWriteHelper::~FileWriteHelper()
-{
-    if (file_ != nullptr)
-        std::fclose(file_);
-}
+FileWriteHelper::~FileWriteHelper() = default;
 
-void FileWriteHelper::fail(const char* what)
+void FileWriteHelper::fail(const char* what, const std::error_code& reason)
 {
     if (!failed_ && error_.empty())
-        error_ = std::string(what) + " " + fileName_ + ": " + std::strerror(errno);
+        error_ = std::string(what) + " " + fileName_ + ": " + reason.message();
     failed_ = true;
 }
 
 int FileWriteHelper::openStream()
 {
-    if (file_ != nullptr) {
+    if (file_.isOpen()) {
         failed_ = true;
         if (error_.empty())
             error_ = "the file " + fileName_ + " is open already";
         return 1;
     }
-    file_ = std::fopen(fileName_.c_str(), "wb");
-    if (file_ == nullptr) {
-        failed_ = false;
-        error_.clear();
-        fail("cannot create");
-        return 0;
-    }
-    std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
     failed_ = false;
     error_.clear();
+    std::error_code reason;
+    if (!file_.open(fileName_, reason, mode_)) {
+        fail("cannot create", reason);
+        return 0;
+    }
     return 1;
 }
 
 void FileWriteHelper::closeStream()
 {
-    if (file_ == nullptr) {
+    if (!file_.isOpen()) {
         failed_ = true;
         return;
     }
-    const bool flushed = std::fflush(file_) == 0 && std::ferror(file_) == 0;
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!flushed || !closed)
-        fail("cannot write");
+    if (failed_) {
+        file_.discard();
+        return;
+    }
+    std::error_code reason;
+    if (!file_.commit(reason))
+        fail("cannot write", reason);
+}
+
+void FileWriteHelper::discardStream()
+{
+    file_.discard();
 }
 
 void FileWriteHelper::put(const char* data, std::size_t size)
 {
-    if (failed_ || file_ == nullptr) {
+    if (failed_ || !file_.isOpen()) {
         failed_ = true;
         return;
     }
-    if (size != 0 && std::fwrite(data, 1, size, file_) != size)
-        fail("cannot write");
+    std::error_code reason;
+    if (size != 0 && !file_.write(std::string_view(data, size), reason))
+        fail("cannot write", reason);
 }
 
 void FileWriteHelper::writeChar(char c)

@@ -3,9 +3,11 @@
 // file. Bytes pass unchanged; numbers are written locale-free: integers in plain decimal,
 // doubles in fixed-point notation with six decimals.
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
+#include <system_error>
+
+#include "DurableFile.h"
 
 #include "ZsXMLFactory_export.h"
 
@@ -38,14 +40,20 @@ public:
     explicit FileWriteHelper(std::string fileName);
     FileWriteHelper(const FileWriteHelper&) = delete;
     FileWriteHelper& operator=(const FileWriteHelper&) = delete;
-    // Closes the file when it is still open.
+    // A file still open was not finished: what was written goes, the old file stays.
     ~FileWriteHelper() override;
 
-    // Creates the file or empties an existing one. Opening an open helper leaves the file
-    // open, marks the stream failed (writes then do nothing) and gives 1.
+    // Starts a new content for the file, written beside it; the file is replaced whole
+    // when the stream is closed (plat::DurableFile), and an existing file stays as it
+    // was until then. Opening an open helper leaves the file open, marks the stream
+    // failed (writes then do nothing) and gives 1.
     int openStream() override;
-    // Closing a closed helper marks the stream failed.
+    // Puts what was written in the file's place, unless a write failed: then the old
+    // file stays and the stream is failed. Closing a closed helper marks the stream
+    // failed.
     void closeStream() override;
+    // Drops what was written since openStream; the file stays as it was.
+    void discardStream();
     void writeChar(char c) override;
     void writeString(std::string_view text) override;
     void writeInt(std::int32_t value) override;
@@ -57,13 +65,17 @@ public:
     const std::string& fileName() const { return fileName_; }
     // The reason of the first failure ("" when none).
     const std::string& errorText() const { return error_; }
+    // The permission bits the file gets: the old file's (a new file the usual ones)
+    // unless set here, as for a file that holds secrets (0600).
+    void setFileMode(int mode) { mode_ = mode; }
 
 private:
     void put(const char* data, std::size_t size);
-    void fail(const char* what);
+    void fail(const char* what, const std::error_code& reason);
 
-    std::FILE* file_ = nullptr;
+    plat::DurableFile file_;
     std::string fileName_;
     bool failed_ = false;
     std::string error_;
+    int mode_ = plat::DurableFile::keepMode;
 };

@@ -529,7 +529,15 @@ bool writeFile(Writer* visitor, const std::string& fileName, Object* object, std
         visitor->idTable_->clearTable();
         if (visitor->writeHelper_->openStream() != 0) {
             visitor->topObject_ = object;
-            object->accept(visitor);
+            try {
+                object->accept(visitor);
+            } catch (...) {
+                // The file stays as it was, and its name is free for the next write.
+                if (auto* file = dynamic_cast<FileWriteHelper*>(visitor->writeHelper_))
+                    file->discardStream();
+                delete visitor;
+                throw;
+            }
             visitor->writeHelper_->closeStream();
             written = visitor->writeHelper_->isGood();
         }

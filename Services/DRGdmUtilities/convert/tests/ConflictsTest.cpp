@@ -5,9 +5,11 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "DRGdmConflicts.h"
 #include "DRGdmGeometryFunctions.h"
+#include "InterruptedWrite.h"
 #include "TestModel.h"
 #include "ZdiPosition.h"
 #include "ZdiResult.h"
@@ -188,6 +190,72 @@ TEST_F(ErrorFile, ReportFile)
     EXPECT_EQ(c.writeConflicts(&empty, file.c_str(), false, nullptr, nullptr, 0), 0);
     EXPECT_EQ(read(file), "Ingen konflikter.\n");
     EXPECT_EQ(c.writeConflicts(&set, "", false, nullptr, nullptr, 0), -1);
+}
+
+// Conflicts enough for some hundred kilobytes of error file or report.
+static void addManyConflicts(ZdiConflictSet& set)
+{
+    for (int i = 0; i < 4000; ++i)
+        set.addConflict(new ZdiConflict("Konflikt nummer " + std::to_string(i) + " i datasettet", 1 + i % 3, i % 7,
+                                        i + 1, nullptr));
+}
+
+// A new error file or report is written beside the old one and takes its place only
+// whole: a failed write or a killed writer leaves the old file as it was. Neither writer
+// refuses anything once its file is open.
+// The two writers; a failed write tells of itself in the set, so each write has a set of
+// its own.
+static std::vector<zs_test::DurableWriter> conflictWriters()
+{
+    zs_test::DurableWriter errorFile;
+    errorFile.write = [](const std::string& path) {
+        ZdiConflictSet set;
+        addManyConflicts(set);
+        return DRGdmConflicts().writeErrorFile("", &set, path.c_str(), false, 0) == set.numConflicts();
+    };
+    errorFile.name = "feil.txt";
+    zs_test::DurableWriter report;
+    report.write = [](const std::string& path) {
+        ZdiConflictSet set;
+        addManyConflicts(set);
+        return DRGdmConflicts().writeConflicts(&set, path.c_str(), false, "Topp", "Bunn", 0) == 0;
+    };
+    report.name = "rapport.txt";
+    return {errorFile, report};
+}
+
+TEST_F(ErrorFile, NewFilesReplaceTheOldWholeOrNotAtAll)
+{
+    for (const zs_test::DurableWriter& w : conflictWriters()) {
+        SCOPED_TRACE(w.name);
+        zs_test::checkDurableWriter(w, dir_ / w.name);
+    }
+}
+
+TEST_F(ErrorFile, AFullDiskLeavesTheOldFile)
+{
+    for (const zs_test::DurableWriter& w : conflictWriters()) {
+        SCOPED_TRACE(w.name);
+        zs_test::checkFullDisk(w, dir_ / w.name);
+    }
+}
+
+// Appending stays in place: the old lines stay first, and a failed append is told.
+TEST_F(ErrorFile, AppendingKeepsTheOldLines)
+{
+    ZdiConflictSet set;
+    set.addConflict(conflict("Stopp", 3));
+    const auto file = path("feil.txt");
+    write(file, "STOP: Tidligere\n");
+    EXPECT_EQ(c.writeErrorFile("", &set, file.c_str(), true, 0), 1);
+    EXPECT_EQ(read(file), "STOP: Tidligere\n\nSTOP: Stopp\n");
+    ZdiConflictSet big;
+    addManyConflicts(big);
+    {
+        zs_test::FileSizeLimit full(read(file).size() + 100);
+        EXPECT_EQ(c.writeErrorFile("", &big, file.c_str(), true, 0), -1);
+    }
+    EXPECT_EQ(read(file).rfind("STOP: Tidligere\n\nSTOP: Stopp\n\n", 0), 0u);
 }
 
 TEST(ReportLines, DuplicatesAndLimits)

@@ -190,10 +190,10 @@ TEST(CatalogueWriter, Failures)
     EXPECT_FALSE(DRGDM::exportTypeRegistry("", "/tmp/k.txt", nullptr, conflicts));
     TempDir dir;
     r->setSpatialPropertyTypeRegistry(nullptr);
+    // Without spatial property types there is no catalogue: no part of it reaches the file.
     EXPECT_FALSE(DRGDM::exportTypeRegistry("", dir.file("k.txt"), r.get(), conflicts));
-    const std::string partial = readFile(dir.file("k.txt"));
-    EXPECT_NE(partial.find("! GEOMETRITYPE; Name; Description\n\n"), std::string::npos);
-    EXPECT_EQ(partial.find("NY-EGENSKAP"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("k.txt")));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     // A device that takes no more bytes: the writer answers false.
     if (std::ifstream("/dev/full")) {
         Registry full = emptyRegistry();

@@ -4,8 +4,6 @@
 // the last entry to the first.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include <string>
 
 #include "AccessTestSupport.h"
+#include "InterruptedWrite.h"
 #include "CZsAccess.h"
 #include "TestPeer.h"
 #include "ZdaAccessMode.h"
@@ -230,30 +229,6 @@ TEST_F(TaskFiles, AFileMustBeginWithItsTopElement)
     delete read;
 }
 
-// Lets writes to files stop at a size, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        previous_ = ::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        ::signal(SIGXFSZ, previous_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    sighandler_t previous_ = SIG_DFL;
-};
-
 TEST_F(TaskFiles, AWriteCutOffKeepsTheOldFile)
 {
     const std::string path = file("Oppgave.xml");
@@ -264,7 +239,7 @@ TEST_F(TaskFiles, AWriteCutOffKeepsTheOldFile)
     std::unique_ptr<ZdpSingleTask> bigger = sampleTask(200);
     std::string result;
     {
-        FileSizeLimit limit(before.size() + 100);
+        zs_test::FileSizeLimit limit(before.size() + 100);
         result = textOf(access_->writeTask(path, bigger.get()));
     }
     EXPECT_EQ(result, "Error 490: Not able to write to \"" + path + "\". Access denied");
@@ -273,6 +248,37 @@ TEST_F(TaskFiles, AWriteCutOffKeepsTheOldFile)
     ZdpSingleTask* read = nullptr;
     EXPECT_EQ(textOf(access_->readTask(path, &read)), "null");
     delete read;
+}
+
+// writeTask of the task as a writer of a file: refusing a missing task.
+zs_test::DurableWriter taskWriter(CZsAccess& access, ZdpSingleTask* task)
+{
+    zs_test::DurableWriter writer;
+    writer.write = [&access, task](const std::string& path) {
+        std::unique_ptr<ZdiErrorResult> result(access.writeTask(path, task));
+        return result == nullptr;
+    };
+    writer.refuse = [&access](const std::string& path) {
+        std::unique_ptr<ZdiErrorResult> result(access.writeTask(path, nullptr));
+        return result == nullptr;
+    };
+    writer.modeOverOld = 0600;
+    writer.name = "Oppgave.xml";
+    return writer;
+}
+
+// A task file is replaced whole, private to the user, or stays as it was: a refused
+// write (no task), a full disk and a writer killed in the middle leave the old file.
+TEST_F(TaskFiles, ATaskFileIsReplacedWholeOrStays)
+{
+    std::unique_ptr<ZdpSingleTask> task = sampleTask(3000);
+    zs_test::checkDurableWriter(taskWriter(*access_, task.get()), folder_);
+}
+
+TEST_F(TaskFiles, AFullDiskLeavesTheOldFile)
+{
+    std::unique_ptr<ZdpSingleTask> task = sampleTask(3000);
+    zs_test::checkFullDisk(taskWriter(*access_, task.get()), folder_);
 }
 
 TEST_F(TaskFiles, ArchivesLeftOutOrMadeReadOnly)

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "InterruptedWrite.h"
 #include "XmlTestFiles.h"
 #include "ZdiArc.h"
 #include "ZdiAttribute.h"
@@ -156,17 +157,44 @@ std::vector<int> valuesOf(const ZdiConstraintNode* tree)
     return values;
 }
 
+// The file is replaced whole or stays: a refused write (objects nested too deep), a full
+// disk and a writer killed in the middle all leave the old file byte for byte.
+TEST(XmlWriter, TheFileIsReplacedWholeOrStays)
+{
+    const std::unique_ptr<ZdiConstraintNode> values(valueTree(5000, true));
+    const std::unique_ptr<ZdiConstraintNode> tooDeep(valueTree(100000, false));
+    zs_test::DurableWriter writer;
+    writer.write = [&](const std::string& path) { return writeGeodataXMLFile(path, values.get()); };
+    writer.refuse = [&](const std::string& path) { return writeGeodataXMLFile(path, tooDeep.get()); };
+    writer.name = "verdier.xml";
+    zs_test::checkDurableWriter(writer, testFile("varig"));
+}
+
+TEST(XmlWriter, AFullDiskLeavesTheOldFile)
+{
+    const std::unique_ptr<ZdiConstraintNode> values(valueTree(5000, true));
+    zs_test::DurableWriter writer;
+    writer.write = [&](const std::string& path) { return writeGeodataXMLFile(path, values.get()); };
+    zs_test::checkFullDisk(writer, testFile("full"));
+}
+
 TEST(XmlWriter, NestingPastWhatTheReaderTakesIsNotWritten)
 {
     // A chain of 100 000 ORs would nest as deep: the write fails with the reason, and
-    // no half-written file stays behind.
+    // the file stays as it was, with nothing half written beside it.
     const std::unique_ptr<ZdiConstraintNode> chain(valueTree(100000, false));
-    const std::string file = testFile("dyp.xml");
+    const std::filesystem::path folder = testFile("dyp");
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "dyp.xml").string();
     writeText(file, "old");
     std::string error;
     EXPECT_FALSE(writeGeodataXMLFile(file, chain.get(), &error));
     EXPECT_EQ(error, file + ": objects nest deeper than 512 levels; the file is not written");
-    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(readText(file), "old");
+    // Written where no file stood, nothing is left.
+    const std::string none = (folder / "ingen.xml").string();
+    EXPECT_FALSE(writeGeodataXMLFile(none, chain.get(), &error));
+    EXPECT_EQ(zs_test::interrupted::namesIn(folder), std::vector<std::string>{"dyp.xml"});
 
     // What the reader takes is written and read back value for value: a chain of 200, and
     // 20 000 values held flat (15 levels).

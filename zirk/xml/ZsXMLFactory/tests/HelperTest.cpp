@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "InterruptedWrite.h"
 #include "ReadHelper.h"
 #include "TestFile.h"
 #include "WriteHelper.h"
@@ -119,6 +120,80 @@ TEST(XmlWriteHelper, FailuresAreKept)
         full.closeStream();
         EXPECT_FALSE(full.isGood());
     }
+}
+
+// Some hundred kilobytes through one helper; true when the helper says it went.
+bool writeDocument(FileWriteHelper& out)
+{
+    if (out.openStream() != 1)
+        return false;
+    for (int i = 0; i < 10000; ++i) {
+        out.writeString("<Punkt Id=\"ID");
+        out.writeInt(i);
+        out.writeString("\" x=\"");
+        out.writeDouble(i * 0.5);
+        out.writeString("\"/>\n");
+    }
+    out.closeStream();
+    return out.isGood();
+}
+
+zs_test::DurableWriter helperWriter()
+{
+    zs_test::DurableWriter writer;
+    writer.write = [](const std::string& path) {
+        FileWriteHelper out(path);
+        return writeDocument(out);
+    };
+    writer.refuse = [](const std::string& path) {
+        FileWriteHelper out(path);
+        if (out.openStream() != 1)
+            return true;
+        out.writeString("<Punkt Id=\"ID1\"/>\n");
+        out.discardStream();
+        out.closeStream();
+        return out.isGood();
+    };
+    writer.name = "modell.xml";
+    return writer;
+}
+
+TEST(XmlWriteHelper, AFullDiskLeavesTheOldFile)
+{
+    zs_test::checkFullDisk(helperWriter(), testFolder() / "full");
+}
+
+// The file is replaced whole when the stream closes, or stays as it was: a write that
+// failed, a stream dropped, a stream opened twice and a writer killed all leave it.
+TEST(XmlWriteHelper, TheFileIsReplacedWholeOrStays)
+{
+    zs_test::checkDurableWriter(helperWriter(), testFolder() / "durable");
+
+    // Opened twice, the stream is failed: its close leaves the old file.
+    const std::string file = testFile("old content");
+    FileWriteHelper twice(file);
+    ASSERT_EQ(twice.openStream(), 1);
+    twice.writeString("new");
+    EXPECT_EQ(twice.openStream(), 1);
+    twice.closeStream();
+    EXPECT_FALSE(twice.isGood());
+    EXPECT_EQ(fileText(file), "old content");
+    // A helper destroyed with its stream open leaves it too.
+    {
+        FileWriteHelper open(file);
+        ASSERT_EQ(open.openStream(), 1);
+        open.writeString("new");
+    }
+    EXPECT_EQ(fileText(file), "old content");
+    // A mode of its own over whatever the old file had.
+    FileWriteHelper secret(file);
+    secret.setFileMode(0600);
+    ASSERT_EQ(secret.openStream(), 1);
+    secret.writeString("new");
+    secret.closeStream();
+    EXPECT_TRUE(secret.isGood());
+    EXPECT_EQ(fileText(file), "new");
+    EXPECT_EQ(zs_test::interrupted::modeOf(file), 0600u);
 }
 
 } // namespace

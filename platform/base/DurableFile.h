@@ -1,0 +1,74 @@
+#pragma once
+// A file written whole or not at all, whatever moment the process dies or the
+// disk fills: the bytes go to a new file beside the target (mkstemp in the
+// same folder, private while it is written), which is flushed to the disk,
+// given its mode and renamed over the target, and then the folder is flushed.
+// Until the commit the target is as it was; a discarded or failed write
+// removes the new file alone.
+//
+// A link at the target is replaced by the new file; the file it pointed to
+// is left alone. A device or a pipe at the target holds no document to keep
+// and is written directly. A folder is refused. Other hard links to the old
+// file keep the old content.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "platform_base_export.h"
+
+namespace plat {
+
+class PLATFORM_BASE_EXPORT DurableFile {
+public:
+    // The mode of the written file: the old file's, or for a new file the usual
+    // one (0666 less the umask).
+    static constexpr int keepMode = -1;
+
+    DurableFile() = default;
+    // An open file that was not committed is discarded.
+    ~DurableFile();
+    DurableFile(const DurableFile&) = delete;
+    DurableFile& operator=(const DurableFile&) = delete;
+
+    // Makes the new file beside target; the file written gets mode (permission
+    // bits) or, with keepMode, the old file's. False with the reason in ec: the
+    // folder is missing or cannot be written, or the target is a folder.
+    bool open(const std::filesystem::path& target, std::error_code& ec, int mode = keepMode);
+    bool isOpen() const { return fd_ >= 0; }
+    // Buffered; false once a write has failed (the reason in ec), and every later
+    // write and the commit fail too.
+    bool write(std::string_view bytes, std::error_code& ec);
+    // Hands the buffered bytes to the file.
+    bool flush(std::error_code& ec);
+    // The descriptor of the file being written, -1 when none is open.
+    int descriptor() const { return fd_; }
+    // Puts the file in the target's place. False with the reason in ec; the
+    // target is then as it was and the new file gone.
+    bool commit(std::error_code& ec);
+    // Removes the new file; the target stays as it was.
+    void discard();
+
+    const std::filesystem::path& target() const { return target_; }
+
+private:
+    bool fail(int error, std::error_code& ec);
+
+    std::filesystem::path target_;
+    std::filesystem::path temporary_; // empty when the target is written directly
+    std::string buffer_;
+    int fd_ = -1;
+    unsigned mode_ = 0;
+    int error_ = 0;
+};
+
+// The whole of bytes into target as above; an empty code when it is there.
+PLATFORM_BASE_EXPORT std::error_code writeFileDurably(const std::filesystem::path& target,
+                                                      std::string_view bytes,
+                                                      int mode = DurableFile::keepMode);
+
+// Brings a folder's entries (a rename, a new name) to the disk. Some file
+// systems cannot; that is not reported.
+PLATFORM_BASE_EXPORT void syncFolder(const std::filesystem::path& folder);
+
+} // namespace plat
