@@ -706,6 +706,9 @@ public:
     // The parameter text of the last element.
     std::u16string_view LB_Parameter(const LB_LESER* les) const;
     int16_t LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos);
+    // Whether the file's points are transformed between its own system and
+    // the index's (the base's common system) as they are read and written.
+    bool LB_Transformeres(const LC_FILADM* pFil) const;
     // With pauser: the pause blocks between the group and the next one. With
     // gruppe, the text at pos must begin with that group's name line (else
     // 1092, CTirboFilFeil): its old place is written over only while it
@@ -831,7 +834,8 @@ private:
     void ForkastEndringer();
     // The refusal of LC_WxGr and LC_RxGr: file name and name line.
     std::u16string GruppeTekst();
-    // Rounds the buffer's coordinates to what the file will give back.
+    // Rounds the buffer's coordinates to what the file will give back: the
+    // doubles a read of the text written gives.
     void KlargjorKoordinater();
     // Splits a point's PINFO into name/value pairs (the PINFO cache).
     void FyllPinfo(int32_t pnr);

@@ -19,6 +19,7 @@
 #include "CTirboMsgHandler.h"
 #include "GM_Geometri.h"
 #include "LB_Dekod.h"
+#include "LB_Enheter.h"
 #include "UT_Fil.h"
 #include "UT_Sti.h"
 #include "UT_Tall.h"
@@ -911,9 +912,7 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
     m_dGrEnhetD = enhetD != 0.0 ? enhetD : pFil->TransPar.Enhet_d;
 
     // Coordinates and point information.
-    const bool transformer = m_pTrans && m_pBase->ucFellesSys &&
-                             (pFil->TransPar.Koordsys != pFil->sIdxKoordsys ||
-                              static_cast<uint32_t>(pFil->TransPar.Geokoord) != pFil->ulIdxGeokoord);
+    const bool transformer = LB_Transformeres(pFil);
     int32_t ant = 0;
     int64_t punktLinjePos = -1, feilLinjePos = -1;
     std::u16string& pinfo = m_PinfoHjelp;
@@ -959,8 +958,8 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
             punktLinjePos = linjePos;
             if (ant >= LC_MAX_PKT)
                 Stopp(1148, u"(LB_RGru)", UT_Fmt(u" \"%s %ld:\"", LN_GetNavn(tab, g->sGrNavn), snr));
-            double nord = verdi[0] * m_dGrEnhet + pFil->TransPar.Origo_n;
-            double ost = verdi[1] * m_dGrEnhet + pFil->TransPar.Origo_e;
+            double nord = LB_FraEnheter(verdi[0], m_dGrEnhet, pFil->TransPar.Origo_n);
+            double ost = LB_FraEnheter(verdi[1], m_dGrEnhet, pFil->TransPar.Origo_e);
             if (transformer) {
                 if (pFil->TransPar.Geokoord == 2) {
                     nord *= 3600.0;
@@ -980,10 +979,10 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
             p = LC_PUNKT{};
             if (nr == L_NOH) {
                 g->usInfo |= GI_NAH;
-                p.dHoyde = funnet >= 3 ? verdi[2] * m_dGrEnhetH : LC_INGEN_VERDI;
+                p.dHoyde = funnet >= 3 ? LB_HoydeFraEnheter(verdi[2], m_dGrEnhetH) : LC_INGEN_VERDI;
             } else if (nr == L_NOD) {
                 g->usInfo |= GI_NAD;
-                p.dHoyde = funnet >= 3 ? verdi[2] * m_dGrEnhetD : LC_INGEN_VERDI;
+                p.dHoyde = funnet >= 3 ? LB_HoydeFraEnheter(verdi[2], m_dGrEnhetD) : LC_INGEN_VERDI;
             }
             ++ant;
             g->lAntPkt = ant;
@@ -1053,6 +1052,13 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
     if (g->sGrNavn == L_HODE)
         LO_OppdaterFraHode(pFil);
     return 0;
+}
+
+bool CTirbo::LB_Transformeres(const LC_FILADM* pFil) const
+{
+    return m_pTrans && m_pBase->ucFellesSys &&
+           (pFil->TransPar.Koordsys != pFil->sIdxKoordsys ||
+            static_cast<uint32_t>(pFil->TransPar.Geokoord) != pFil->ulIdxGeokoord);
 }
 
 LB_GRUPPEID CTirbo::LB_Id(LC_FILADM* pFil, std::u16string_view navnelinje)
@@ -1491,9 +1497,7 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
 
     // Points.
     const LC_GRTAB_LINJE* g = m_pAktGrt;
-    const bool transformer = m_pTrans && m_pBase->ucFellesSys &&
-                             (pFil->TransPar.Koordsys != pFil->sIdxKoordsys ||
-                              static_cast<uint32_t>(pFil->TransPar.Geokoord) != pFil->ulIdxGeokoord);
+    const bool transformer = LB_Transformeres(pFil);
     const int32_t fra = std::max(forstePkt, 1) - 1;
     const int32_t til = std::min(fra + antPkt, LC_AntPkt());
     bool forrigeHoyde = false, forrigeInfo = false;
@@ -1519,7 +1523,8 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
             nord /= 3600.0;
             ost /= 3600.0;
         }
-        // The line is made in place: a group may hold many points.
+        // The line is made in place: a group may hold many points. The
+        // numbers are LB_TilEnheter's.
         char* t = tall;
         t = skrivAvrundet(t, (nord - pFil->TransPar.Origo_n) / enhet);
         *t++ = ' ';
@@ -1527,7 +1532,7 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
         if (harHoyde) {
             const double he = (g->usInfo & GI_NAH) ? enhetH : enhetD;
             *t++ = ' ';
-            t = skrivHel(t, UT_RoundDD(pt.dHoyde / he));
+            t = skrivHel(t, LB_HoydeTilEnheter(pt.dHoyde, he));
         }
         const bool harPi = pt.lPiStart >= 0 && pt.lPiStart < g->lAntTegnPi;
         if (!harPi && pt.sKp == 0 && asciiRett) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "CTirbo.h"
+#include "LB_Enheter.h"
 #include "LI_Geo.h"
 #include "CTirboTjenester.h"
 #include "CTirboTransformasjon.h"
@@ -214,58 +215,64 @@ void CTirbo::KlargjorKoordinater()
     int16_t hvor = 2;
     double enhet = 0.0, enhetH = 0.0, enhetD = 0.0;
     LC_GetCurEnhet(pFil, &hvor, &enhet, &enhetH, &enhetD);
-    const int16_t arbeid = m_pBase->sFellesKoordsys;
-    const int16_t egen = pFil->TransPar.Koordsys;
-    const bool trans = m_pTrans && m_pBase->ucFellesSys && egen != arbeid;
-    const bool geo = pFil->TransPar.Geokoord == 2;
-    auto rund = [](double v, double e) { return e > 0.0 ? UT_Gulv(v / e + 0.5) * e : v; };
+    const LC_TRANSPAR& tp = pFil->TransPar;
+    // The way the text goes: in the file's own system (and from seconds to
+    // degrees) as LB_WGru writes it, and back as LB_RGru reads it.
+    const bool trans = LB_Transformeres(pFil);
+    const bool annetSys = trans && tp.Koordsys != pFil->sIdxKoordsys;
+    const bool geo = trans && tp.Geokoord == 2;
+    const auto transformer = [&](int16_t fra, int16_t til, double& n, double& a) {
+        int16_t mal = til, feil = 0;
+        double n2 = n, a2 = a;
+        m_pTrans->TransZozo2D(fra, n, a, &mal, &n2, &a2, &feil);
+        if (feil > 0) {
+            LC_MeldTransFeil(pFil, feil, n, a, fra, til);
+            return false;
+        }
+        n = n2;
+        a = a2;
+        return true;
+    };
 
     double* ost = m_pOst.get();
     double* nord = m_pNord.get();
     const int32_t ant = g->lAntPkt;
-    for (int32_t i = 0; i < ant; ++i) {
-        double n = nord[i], a = ost[i];
-        bool ok = false;
-        if (trans) {
-            int16_t til = egen, feil = 0;
-            double n2 = n, a2 = a;
-            m_pTrans->TransZozo2D(arbeid, n, a, &til, &n2, &a2, &feil);
-            if (feil > 0) {
-                LC_MeldTransFeil(pFil, feil, n, a, arbeid, egen);
-            } else {
-                ok = true;
-                n = n2;
-                a = a2;
-                if (geo) {
-                    n /= 3600.0;
-                    a /= 3600.0;
-                }
+    const int16_t felles = m_pBase->sFellesKoordsys;
+    if (!annetSys && ant > 0 && m_pTrans && m_pBase->ucFellesSys && tp.Koordsys != felles) {
+        // Kept in its own system in a base of another (a file that names
+        // none): its points are not transformed, and the log says why, once
+        // a file, where the transformation cannot take them.
+        double n = nord[0], a = ost[0];
+        transformer(felles, tp.Koordsys, n, a);
+    }
+    if (enhet > 0.0) {
+        for (int32_t i = 0; i < ant; ++i) {
+            double n = nord[i], a = ost[i];
+            // A point the transformation cannot take stays as it is (told).
+            if (annetSys && !transformer(pFil->sIdxKoordsys, tp.Koordsys, n, a))
+                continue;
+            if (geo) {
+                n /= 3600.0;
+                a /= 3600.0;
             }
-        }
-        n = rund(n, enhet);
-        a = rund(a, enhet);
-        if (ok) {
+            n = LB_FraEnheter(LB_TilEnheter(n, enhet, tp.Origo_n), enhet, tp.Origo_n);
+            a = LB_FraEnheter(LB_TilEnheter(a, enhet, tp.Origo_e), enhet, tp.Origo_e);
             if (geo) {
                 n *= 3600.0;
                 a *= 3600.0;
             }
-            int16_t til = arbeid, feil = 0;
-            double n2 = n, a2 = a;
-            m_pTrans->TransZozo2D(egen, n, a, &til, &n2, &a2, &feil);
-            if (feil > 0)
-                LC_MeldTransFeil(pFil, feil, n, a, egen, arbeid);
-            n = n2;
-            a = a2;
+            if (annetSys)
+                transformer(tp.Koordsys, pFil->sIdxKoordsys, n, a);
+            nord[i] = n;
+            ost[i] = a;
         }
-        nord[i] = n;
-        ost[i] = a;
     }
     LC_PUNKT* pkt = m_pPunkt.get();
     const double he = (g->usInfo & GI_NAH) ? enhetH : (g->usInfo & GI_NAD) ? enhetD : 0.0;
     if (he > 0.0)
         for (int32_t i = 0; i < ant; ++i)
             if (pkt[i].dHoyde != LC_INGEN_VERDI)
-                pkt[i].dHoyde = rund(pkt[i].dHoyde, he);
+                pkt[i].dHoyde = LB_HoydeFraEnheter(LB_HoydeTilEnheter(pkt[i].dHoyde, he), he);
 }
 
 int16_t CTirbo::LC_WxGr(int16_t skrivModus)
