@@ -20,11 +20,12 @@ build_pkgs=(
 # locales makes the Norwegian locale that the suite's second pass runs under;
 # libc-l10n holds the C library's own texts in Norwegian, which the programs'
 # messages carry and the tests read; strace counts the flushes to the disk a
-# program asks (tirbovis.GmlUtenSynk).
+# program asks (tirbovis.GmlUtenSynk); rsync is one of the tools that put a
+# file over an open one in place (TirboSkrivingTest).
 test_pkgs=(
   locales libc-l10n proj-bin libproj-dev gdal-bin libgeos-dev libxml2-utils libc-bin python3 poppler-utils
   cgi-mapserver mapserver-bin mapcache-cgi mapcache-tools
-  strace
+  strace rsync
 )
 # node and npm run laz-perf, the LAZ tests' peer (the tests install it from
 # npm); a node that is already installed otherwise serves as well.
