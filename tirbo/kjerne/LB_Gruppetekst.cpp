@@ -628,12 +628,13 @@ int16_t CTirbo::LB_LesElement(FILE* fil, LB_LESER* les, LC_NAVNETABELL* tab)
         uint8_t antPar = 0;
         int16_t niva = LN_PakkNavn(tab, navn, &nr, &antPar, fil, les);
         if (niva < 0) {
-            HL_Logg(UT_Fmt(u"ZOZO-linje: \"%s\"%s\n", heleLinjen(les), LB_Linjested(fil, les)));
+            if (!m_bSjekkLesing)
+                HL_Logg(UT_Fmt(u"ZOZO-linje: \"%s\"%s\n", heleLinjen(les), LB_Linjested(fil, les)));
             niva = 14;
         }
         niva = std::min<int16_t>(niva, LB_MAX_NIVA - 1);
         les->sNavnNr[niva] = nr;
-        if (niva > les->sNiva + 1) {
+        if (niva > les->sNiva + 1 && !m_bSjekkLesing) {
             const char16_t* t147 = nullptr;
             LC_GetFeilmelding(147, &t147);
             HL_Logg(UT_Fmt(u"%s \"%s : %s\"%s\n", t147, LC_GetGiPeker(1), heleLinjen(les, start),
@@ -723,6 +724,8 @@ void CTirbo::LO_ReopenSos(LC_FILADM* pFil)
 
 void CTirbo::LB_MeldKoordinatFeil(LC_FILADM* pFil, std::u16string_view linje)
 {
+    if (m_bSjekkLesing)
+        return;
     const std::u16string tekst = UT_Fmt(u"Ulovlig koordinatlinje: \"%s\" : \"%s\" : \"%s\"%s", pFil->Navn,
                                         LC_GetGiPeker(1), linje, LB_Linjested(m_pBase->Data.get(), &m_pBase->Leser));
     HL_Logg(tekst + u"\n");
@@ -733,6 +736,8 @@ void CTirbo::LB_MeldKoordinatFeil(LC_FILADM* pFil, std::u16string_view linje)
 
 void CTirbo::LB_MeldUtenSerienummer(LC_FILADM* pFil, std::u16string_view linje, int64_t pos)
 {
+    if (m_bSjekkLesing)
+        return;
     const std::u16string tekst = UT_Fmt(u"Gruppe uten serienummer: \"%s\" : \"%s\"%s", pFil->Navn, linje,
                                         LB_Linjested(m_pBase->Data.get(), &m_pBase->Leser, pos));
     HL_Logg(tekst + u"\n");
@@ -1049,7 +1054,7 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
     *nestePos = les->n64NavnPos;
     m_LestBgr = m_AktBgr;
     m_LestId = {g->sGrNavn, g->sGrNavn == L_HODE ? 0 : snr};
-    if (g->sGrNavn == L_HODE)
+    if (g->sGrNavn == L_HODE && !m_bSjekkLesing)
         LO_OppdaterFraHode(pFil);
     return 0;
 }
@@ -1687,6 +1692,8 @@ void CTirbo::LC_SkrivRbGruppe()
     }
     LI_WriteRb(pFil, static_cast<uint64_t>(g->n64RbPos), m_pGi.get(), g->ulAntTegnGi, m_pOst.get(), m_pNord.get(),
                m_pPunkt.get(), g->lAntPkt, m_pPi.get(), g->lAntTegnPi);
-    // The entry now describes the stored record.
+    // The entry now describes the stored record, which is the base's own.
     HuskLagret();
+    if (std::vector<bool>& uprovd = pFil->pIdx->Uprovd; static_cast<size_t>(nr) < uprovd.size())
+        uprovd[static_cast<size_t>(nr)] = false;
 }

@@ -299,6 +299,8 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
     }
     if (pFil->TransPar.Enhet == 0.0 && !hode)
         LC_Error(1141, u"(LC_WxGr)", LC_GetZozoNavn(pFil));
+    if (pFil->ulFilType <= LC_FILTYPE_GML)
+        SjekkPostMotTekst(pFil);
     if (m_sEndret == 2)
         LC_SetGavloFlagg(LC_FLAGG_ENDRET);
     m_sEndret = 0;
@@ -339,6 +341,33 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
         LI_OppdaterFlateGeo();
     std::fill(std::begin(g->ulPrior), std::end(g->ulPrior), 0u);
     return 1;
+}
+
+void CTirbo::SjekkPostMotTekst(LC_FILADM* pFil)
+{
+    // Only a record a reopen took from the saved index, where the buffer
+    // group came from it, and only over the text the base knows: a text
+    // changed behind its back is not written into at all (1092).
+    const size_t nr = static_cast<size_t>(m_AktBgr.lNr);
+    std::vector<bool>& uprovd = pFil->pIdx->Uprovd;
+    if (nr >= uprovd.size() || !uprovd[nr] || m_LestBgr == m_AktBgr || m_GrtLagret.n64SosPos < 0 ||
+        m_GrtLagret.n64RbPos < 0 || !LC_FilErSomKjent(pFil))
+        return;
+    if (LB_PostErTekstens(pFil)) {
+        uprovd[nr] = false;
+        return;
+    }
+    // Not this index's record, as a table that is not this index's: the
+    // change made from it is not written, the group is taken again from its
+    // text, and the index is not saved (the next opening builds it anew).
+    pFil->bIdxFeil = true;
+    const int64_t rbPos = m_GrtLagret.n64RbPos, sosPos = m_GrtLagret.n64SosPos;
+    HL_Logg(UT_Fmt(u"%s: posten i indeksen for gruppen %s er ikke teksten på gruppens plass (%lld); endringen er "
+                   u"ikke skrevet, gruppen er lest på nytt fra teksten, og indeksen lagres ikke\n",
+                   LC_GetZozoNavn(pFil), LC_GetGiPeker(1), static_cast<long long>(sosPos)));
+    ForkastEndringer();
+    LesFraTeksten(pFil, m_AktBgr.lNr);
+    Stopp(1073, u"(LI_ReadRb): ", LC_Melding(u" %s : %lld", LC_GetZozoNavn(pFil), static_cast<long long>(rbPos)));
 }
 
 void CTirbo::LC_SkrivEndrede()

@@ -411,16 +411,7 @@ void CTirbo::LC_GjenopprettSkriving(LC_FILADM* pFil, LC_SKRIVING& s, bool lesIgj
             LI_PutBt(pFil, nr, 0);
             continue;
         }
-        LC_SettBufferGruppe(pFil, nr);
-        int64_t neste = 0;
-        LB_RGru(pFil, g->n64SosPos, &neste);
-        if (m_bLestGavloFlagg)
-            LC_SetGavloFlagg(LC_FLAGG_LEST);
-        LC_SkrivRbGruppe();
-        LS_PutSn();
-        LI_OppdaterGeo();
-        if (g->sGrNavn == L_FLATE || g->sGrNavn == L_MULTIFLATE)
-            LI_OppdaterFlateGeo();
+        LesFraTeksten(pFil, nr);
     }
     LC_LukkDatastrom();
     m_sEndret = 0;
@@ -428,6 +419,21 @@ void CTirbo::LC_GjenopprettSkriving(LC_FILADM* pFil, LC_SKRIVING& s, bool lesIgj
     if (b.pFil && b.lNr >= 0 && !b.pFil->bKartFeil && LesPost(b, true) >= 0)
         return;
     LC_TomBuffer();
+}
+
+void CTirbo::LesFraTeksten(LC_FILADM* pFil, int32_t nr)
+{
+    LC_SettBufferGruppe(pFil, nr);
+    const LC_GRTAB_LINJE* g = m_pAktGrt;
+    int64_t neste = 0;
+    LB_RGru(pFil, g->n64SosPos, &neste);
+    if (m_bLestGavloFlagg)
+        LC_SetGavloFlagg(LC_FLAGG_LEST);
+    LC_SkrivRbGruppe();
+    LS_PutSn();
+    LI_OppdaterGeo();
+    if (g->sGrNavn == L_FLATE || g->sGrNavn == L_MULTIFLATE)
+        LI_OppdaterFlateGeo();
 }
 
 void CTirbo::LC_NoterSlettet(LC_FILADM* pFil, int32_t nr)
