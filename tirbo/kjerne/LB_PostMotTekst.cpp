@@ -180,6 +180,15 @@ bool CTirbo::LB_PostErTekstens(LC_FILADM* pFil)
             if (piSomLest(m_pPi.get(), tekstPi, m_pPunkt[i].lPiStart) != piSomLest(pi.data(), antPi, pkt[i].lPiStart))
                 return false;
     }
-    return (tekst.ulAntTegnGi == antGi && sammeBytes(m_pGi.get(), gi.data(), antGi * sizeof(char16_t))) ||
-           giSomLest(m_pGi.get(), tekst.ulAntTegnGi) == giSomLest(gi.data(), antGi);
+    if (tekst.ulAntTegnGi == antGi && sammeBytes(m_pGi.get(), gi.data(), antGi * sizeof(char16_t)))
+        return true;
+    // A line too long for the text was cut where it was written, with a mark.
+    const auto somSkrevet = [](const std::u16string& lest, const std::u16string& post) {
+        constexpr std::u16string_view kuttet = u"_?????";
+        return lest == post || (lest.ends_with(kuttet) && post.size() > lest.size() &&
+                                post.starts_with(std::u16string_view(lest).substr(0, lest.size() - kuttet.size())));
+    };
+    const std::vector<std::u16string> lest = giSomLest(m_pGi.get(), tekst.ulAntTegnGi);
+    const std::vector<std::u16string> post = giSomLest(gi.data(), antGi);
+    return std::equal(lest.begin(), lest.end(), post.begin(), post.end(), somSkrevet);
 }

@@ -565,6 +565,60 @@ TEST_F(Utenfor, IndeksSomIkkeErTekstens)
     }
 }
 
+// Records the base wrote in an earlier session whose text a reading gives
+// back otherwise than they stand (two blanks after a name, a line too long
+// for the text cut with its mark, point information with blanks of its
+// own, a point moved by part of a unit, a height between whole units) are
+// their text's: after a reopen from the saved index they are written back
+// again without a word, and the index is saved.
+TEST_F(Utenfor, EgnePosterSkrivesTilbakeEtterGjenaapning)
+{
+    medIndeks(mangeGrupper(40));
+    const std::u16string lang = u"..MERKNAD \"" + std::u16string(2100, u'x') + u"\"";
+    for (const int16_t modus : {LC_SKRIV_NAA, LC_SKRIV_VENT}) {
+        const std::string hvor = "write mode " + std::to_string(modus);
+        {
+            CTirbo t;
+            LC_FILADM* f = aapne(t);
+            ASSERT_NE(f, nullptr) << hvor;
+            for (int32_t nr = 3; nr <= 6; ++nr) {
+                const LC_BGR b{f, nr};
+                ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0) << hvor;
+                t.LC_PutGi(t.LC_AppGiL(), u"..MERKNAD  \"to  blanke\"  ");
+                t.LC_PutGi(t.LC_AppGiL(), lang);
+                ASSERT_TRUE(t.LC_PutPi(2, u"...KVALITET  82   ...MERK  a")) << hvor;
+                double a = 0.0, n = 0.0;
+                t.LC_GetTK(3, &a, &n);
+                t.LC_PutTK(3, a + 0.00437, n - 0.00291);
+                ASSERT_EQ(t.LC_WxGr(modus), 1) << hvor;
+            }
+            t.LC_SkrivEndrede();
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        }
+        ASSERT_NE(lesFil(fil).find("_?????"), std::string::npos) << hvor;
+        ASSERT_TRUE(fs::exists(idx() / "Akt.Idx")) << hvor;
+        opptak.Tom();
+        {
+            CTirbo t;
+            LC_FILADM* f = aapne(t);
+            ASSERT_NE(f, nullptr) << hvor;
+            for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
+                const LC_BGR b{f, nr};
+                ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0) << hvor;
+                t.LC_PutGP(u"..INFO", UT_Fmt(u"\"gruppe %ld igjen\"", t.LC_GetSn()), nullptr);
+                EXPECT_NO_THROW(t.LC_WxGr(modus)) << hvor << ", group " << nr;
+            }
+            t.LC_SkrivEndrede();
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        }
+        EXPECT_TRUE(meldinger().empty()) << hvor;
+        EXPECT_TRUE(fs::exists(idx() / "Akt.Idx")) << hvor;
+        EXPECT_NE(lesFil(fil).find("..INFO \"gruppe 5 igjen\""), std::string::npos) << hvor;
+        if (HasFailure())
+            return;
+    }
+}
+
 // Another file's Rb.Idx with this file's own mark spliced onto its records,
 // the two files alike but for one point of one group whose record no piece
 // of the ring buffer's sum takes: the reopen takes the table without a word.
