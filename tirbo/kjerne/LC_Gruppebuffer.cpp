@@ -221,17 +221,19 @@ void CTirbo::KlargjorKoordinater()
     const bool trans = LB_Transformeres(pFil);
     const bool annetSys = trans && tp.Koordsys != pFil->sIdxKoordsys;
     const bool geo = trans && tp.Geokoord == 2;
-    const auto transformer = [&](int16_t fra, int16_t til, double& n, double& a) {
+    // false where the transformation failed (told); the pair it gave is
+    // taken all the same where LB_RGru takes it.
+    const auto transformer = [&](int16_t fra, int16_t til, double& n, double& a, bool somLest) {
         int16_t mal = til, feil = 0;
         double n2 = n, a2 = a;
         m_pTrans->TransZozo2D(fra, n, a, &mal, &n2, &a2, &feil);
-        if (feil > 0) {
+        if (feil > 0)
             LC_MeldTransFeil(pFil, feil, n, a, fra, til);
-            return false;
+        if (feil <= 0 || somLest) {
+            n = n2;
+            a = a2;
         }
-        n = n2;
-        a = a2;
-        return true;
+        return feil <= 0;
     };
 
     double* ost = m_pOst.get();
@@ -243,14 +245,17 @@ void CTirbo::KlargjorKoordinater()
         // none): its points are not transformed, and the log says why, once
         // a file, where the transformation cannot take them.
         double n = nord[0], a = ost[0];
-        transformer(felles, tp.Koordsys, n, a);
+        transformer(felles, tp.Koordsys, n, a, false);
     }
     if (enhet > 0.0) {
         for (int32_t i = 0; i < ant; ++i) {
             double n = nord[i], a = ost[i];
-            // A point the transformation cannot take stays as it is (told).
-            if (annetSys && !transformer(pFil->sIdxKoordsys, tp.Koordsys, n, a))
+            if (annetSys && !transformer(pFil->sIdxKoordsys, tp.Koordsys, n, a, false)) {
+                // Told; rounded where it is, by the unit alone.
+                nord[i] = LB_FraEnheter(LB_TilEnheter(n, enhet, 0.0), enhet, 0.0);
+                ost[i] = LB_FraEnheter(LB_TilEnheter(a, enhet, 0.0), enhet, 0.0);
                 continue;
+            }
             if (geo) {
                 n /= 3600.0;
                 a /= 3600.0;
@@ -262,7 +267,7 @@ void CTirbo::KlargjorKoordinater()
                 a *= 3600.0;
             }
             if (annetSys)
-                transformer(tp.Koordsys, pFil->sIdxKoordsys, n, a);
+                transformer(tp.Koordsys, pFil->sIdxKoordsys, n, a, true);
             nord[i] = n;
             ost[i] = a;
         }
