@@ -23,11 +23,12 @@ build_pkgs=(
 # messages carry and the tests read; strace counts the flushes to the disk a
 # program asks (tirbovis.GmlUtenSynk); xvfb is the X server, with several
 # screens or a cookie (written by xauth), that the window programs' start is
-# tried against.
+# tried against; rsync is one of the tools that put a file over an open one
+# in place (TirboSkrivingTest).
 test_pkgs=(
   locales libc-l10n proj-bin libproj-dev gdal-bin libgeos-dev libxml2-utils libc-bin python3 poppler-utils
   cgi-mapserver mapserver-bin mapcache-cgi mapcache-tools
-  strace xvfb xauth
+  strace xvfb xauth rsync
 )
 # node and npm run laz-perf, the LAZ tests' peer (the tests install it from
 # npm); a node that is already installed otherwise serves as well.

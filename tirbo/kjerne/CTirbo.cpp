@@ -58,13 +58,7 @@ CTirbo::CTirbo(Lesetraad slag)
     // used are ever made. Clearing the room of a full base cost a reopen in
     // a new process a millisecond or more, for points it never reads. The
     // full base's is large memory, which the system can give in huge pages.
-    if (slag.bStorePunkter) {
-        m_pPunkt.reset(static_cast<LC_PUNKT*>(LI_StorAlloker(sizeof(LC_PUNKT) * LC_MAX_PKT)));
-    } else if (void* p = std::malloc(sizeof(LC_PUNKT) * LC_MAX_PKT)) {
-        m_pPunkt.reset(static_cast<LC_PUNKT*>(p));
-    } else {
-        throw std::bad_alloc();
-    }
+    m_pPunkt = LagPunktrom(slag.bStorePunkter);
     m_pPi = std::make_unique_for_overwrite<char16_t[]>(LC_MAX_PINFO_TEGN);
     m_pByteLinje = std::make_unique_for_overwrite<char[]>(LB_MAX_BYTELINJE);
     m_pGi[0] = 0;
@@ -73,6 +67,19 @@ CTirbo::CTirbo(Lesetraad slag)
     m_pNavn = std::make_unique<LC_NAVNETABELL>();
     LN_InitNavn(m_pNavn.get());
     LC_OpenBase();
+}
+
+std::unique_ptr<LC_PUNKT[], CTirbo::PunktRom> CTirbo::LagPunktrom(bool stor)
+{
+    std::unique_ptr<LC_PUNKT[], PunktRom> rom;
+    if (stor) {
+        rom.reset(static_cast<LC_PUNKT*>(LI_StorAlloker(sizeof(LC_PUNKT) * LC_MAX_PKT)));
+    } else if (void* p = std::malloc(sizeof(LC_PUNKT) * LC_MAX_PKT)) {
+        rom.reset(static_cast<LC_PUNKT*>(p));
+    } else {
+        throw std::bad_alloc();
+    }
+    return rom;
 }
 
 CTirbo::~CTirbo()

@@ -706,6 +706,9 @@ public:
     // The parameter text of the last element.
     std::u16string_view LB_Parameter(const LB_LESER* les) const;
     int16_t LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos);
+    // Whether the file's points are transformed between its own system and
+    // the index's (the base's common system) as they are read and written.
+    bool LB_Transformeres(const LC_FILADM* pFil) const;
     // With pauser: the pause blocks between the group and the next one. With
     // gruppe, the text at pos must begin with that group's name line (else
     // 1092, CTirboFilFeil): its old place is written over only while it
@@ -832,7 +835,21 @@ private:
     void ForkastEndringer();
     // The refusal of LC_WxGr and LC_RxGr: file name and name line.
     std::u16string GruppeTekst();
-    // Rounds the buffer's coordinates to what the file will give back.
+    // Whether the buffer group's stored record (as m_GrtLagret has it) is
+    // what its text at its place reads as, to the last bit: the text read
+    // into room of its own beside the buffer, with no message and nothing of
+    // the base or the file changed (false where no group can be read there).
+    bool LB_PostErTekstens(LC_FILADM* pFil);
+    // Before the buffer group is written back: where its record is one a
+    // reopen took from the saved index (and the buffer group came from it),
+    // it must be its text's (LB_PostErTekstens), else the change is refused
+    // with 1073 and the group taken again from its text.
+    void SjekkPostMotTekst(LC_FILADM* pFil);
+    // Group nr taken again from its text: the buffer, its record, its serial
+    // number and its rectangle.
+    void LesFraTeksten(LC_FILADM* pFil, int32_t nr);
+    // Rounds the buffer's coordinates to what the file will give back: the
+    // doubles a read of the text written gives.
     void KlargjorKoordinater();
     // Splits a point's PINFO into name/value pairs (the PINFO cache).
     void FyllPinfo(int32_t pnr);
@@ -949,7 +966,26 @@ private:
         void operator()(LC_PUNKT* p) const noexcept { LI_StorFrigi(p); }
     };
     std::unique_ptr<LC_PUNKT[], PunktRom> m_pPunkt;
+    // Room for LC_MAX_PKT points (in large memory where stor).
+    static std::unique_ptr<LC_PUNKT[], PunktRom> LagPunktrom(bool stor);
     std::unique_ptr<char16_t[]> m_pPi;
+    // The same room once more, for a group's text read beside the buffer
+    // (LB_PostErTekstens); taken when first needed.
+    struct Leserom {
+        std::unique_ptr<char16_t[]> gi;
+        std::unique_ptr<uint32_t[]> giStart;
+        std::unique_ptr<double[]> ost, nord;
+        std::unique_ptr<LC_PUNKT[], PunktRom> punkt;
+        std::unique_ptr<char16_t[]> pi;
+        // The stored record compared with it, kept from group to group.
+        std::vector<char16_t> postGi, postPi;
+        std::vector<double> postOst, postNord;
+        std::vector<LC_PUNKT> postPkt;
+    };
+    std::unique_ptr<Leserom> m_pSjekkRom;
+    // LB_RGru reads for LB_PostErTekstens: it tells nothing, and a head read
+    // does not set the file's values.
+    bool m_bSjekkLesing = false;
     std::unique_ptr<char[]> m_pByteLinje;
     double m_dGrEnhet = 0.0;
     double m_dGrEnhetH = 0.0;

@@ -20,6 +20,7 @@
 #include "CTirboMsgHandler.h"
 #include "GM_Geometri.h"
 #include "LB_Dekod.h"
+#include "LB_Enheter.h"
 #include "UT_Fil.h"
 #include "UT_Sti.h"
 #include "UT_Tall.h"
@@ -646,12 +647,13 @@ int16_t CTirbo::LB_LesElement(FILE* fil, LB_LESER* les, LC_NAVNETABELL* tab)
         uint8_t antPar = 0;
         int16_t niva = LN_PakkNavn(tab, navn, &nr, &antPar, fil, les);
         if (niva < 0) {
-            HL_Logg(UT_Fmt(u"ZOZO-linje: \"%s\"%s\n", heleLinjen(les), LB_Linjested(fil, les)));
+            if (!m_bSjekkLesing)
+                HL_Logg(UT_Fmt(u"ZOZO-linje: \"%s\"%s\n", heleLinjen(les), LB_Linjested(fil, les)));
             niva = 14;
         }
         niva = std::min<int16_t>(niva, LB_MAX_NIVA - 1);
         les->sNavnNr[niva] = nr;
-        if (niva > les->sNiva + 1) {
+        if (niva > les->sNiva + 1 && !m_bSjekkLesing) {
             const char16_t* t147 = nullptr;
             LC_GetFeilmelding(147, &t147);
             HL_Logg(UT_Fmt(u"%s \"%s : %s\"%s\n", t147, LC_GetGiPeker(1), heleLinjen(les, start),
@@ -741,6 +743,8 @@ void CTirbo::LO_ReopenSos(LC_FILADM* pFil)
 
 void CTirbo::LB_MeldKoordinatFeil(LC_FILADM* pFil, std::u16string_view linje)
 {
+    if (m_bSjekkLesing)
+        return;
     const std::u16string tekst = UT_Fmt(u"Ulovlig koordinatlinje: \"%s\" : \"%s\" : \"%s\"%s", pFil->Navn,
                                         LC_GetGiPeker(1), linje, LB_Linjested(m_pBase->Data.get(), &m_pBase->Leser));
     HL_Logg(tekst + u"\n");
@@ -751,6 +755,8 @@ void CTirbo::LB_MeldKoordinatFeil(LC_FILADM* pFil, std::u16string_view linje)
 
 void CTirbo::LB_MeldUtenSerienummer(LC_FILADM* pFil, std::u16string_view linje, int64_t pos)
 {
+    if (m_bSjekkLesing)
+        return;
     const std::u16string tekst = UT_Fmt(u"Gruppe uten serienummer: \"%s\" : \"%s\"%s", pFil->Navn, linje,
                                         LB_Linjested(m_pBase->Data.get(), &m_pBase->Leser, pos));
     HL_Logg(tekst + u"\n");
@@ -930,9 +936,7 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
     m_dGrEnhetD = enhetD != 0.0 ? enhetD : pFil->TransPar.Enhet_d;
 
     // Coordinates and point information.
-    const bool transformer = m_pTrans && m_pBase->ucFellesSys &&
-                             (pFil->TransPar.Koordsys != pFil->sIdxKoordsys ||
-                              static_cast<uint32_t>(pFil->TransPar.Geokoord) != pFil->ulIdxGeokoord);
+    const bool transformer = LB_Transformeres(pFil);
     int32_t ant = 0;
     int64_t punktLinjePos = -1, feilLinjePos = -1;
     std::u16string& pinfo = m_PinfoHjelp;
@@ -978,8 +982,8 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
             punktLinjePos = linjePos;
             if (ant >= LC_MAX_PKT)
                 Stopp(1148, u"(LB_RGru)", UT_Fmt(u" \"%s %ld:\"", LN_GetNavn(tab, g->sGrNavn), snr));
-            double nord = verdi[0] * m_dGrEnhet + pFil->TransPar.Origo_n;
-            double ost = verdi[1] * m_dGrEnhet + pFil->TransPar.Origo_e;
+            double nord = LB_FraEnheter(verdi[0], m_dGrEnhet, pFil->TransPar.Origo_n);
+            double ost = LB_FraEnheter(verdi[1], m_dGrEnhet, pFil->TransPar.Origo_e);
             if (transformer) {
                 if (pFil->TransPar.Geokoord == 2) {
                     nord *= 3600.0;
@@ -999,10 +1003,10 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
             p = LC_PUNKT{};
             if (nr == L_NOH) {
                 g->usInfo |= GI_NAH;
-                p.dHoyde = funnet >= 3 ? verdi[2] * m_dGrEnhetH : LC_INGEN_VERDI;
+                p.dHoyde = funnet >= 3 ? LB_HoydeFraEnheter(verdi[2], m_dGrEnhetH) : LC_INGEN_VERDI;
             } else if (nr == L_NOD) {
                 g->usInfo |= GI_NAD;
-                p.dHoyde = funnet >= 3 ? verdi[2] * m_dGrEnhetD : LC_INGEN_VERDI;
+                p.dHoyde = funnet >= 3 ? LB_HoydeFraEnheter(verdi[2], m_dGrEnhetD) : LC_INGEN_VERDI;
             }
             ++ant;
             g->lAntPkt = ant;
@@ -1069,9 +1073,16 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
     *nestePos = les->n64NavnPos;
     m_LestBgr = m_AktBgr;
     m_LestId = {g->sGrNavn, g->sGrNavn == L_HODE ? 0 : snr};
-    if (g->sGrNavn == L_HODE)
+    if (g->sGrNavn == L_HODE && !m_bSjekkLesing)
         LO_OppdaterFraHode(pFil);
     return 0;
+}
+
+bool CTirbo::LB_Transformeres(const LC_FILADM* pFil) const
+{
+    return m_pTrans && m_pBase->ucFellesSys &&
+           (pFil->TransPar.Koordsys != pFil->sIdxKoordsys ||
+            static_cast<uint32_t>(pFil->TransPar.Geokoord) != pFil->ulIdxGeokoord);
 }
 
 LB_GRUPPEID CTirbo::LB_Id(LC_FILADM* pFil, std::u16string_view navnelinje)
@@ -1548,9 +1559,7 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
 
     // Points.
     const LC_GRTAB_LINJE* g = m_pAktGrt;
-    const bool transformer = m_pTrans && m_pBase->ucFellesSys &&
-                             (pFil->TransPar.Koordsys != pFil->sIdxKoordsys ||
-                              static_cast<uint32_t>(pFil->TransPar.Geokoord) != pFil->ulIdxGeokoord);
+    const bool transformer = LB_Transformeres(pFil);
     const int32_t fra = std::max(forstePkt, 1) - 1;
     const int32_t til = std::min(fra + antPkt, LC_AntPkt());
     bool forrigeHoyde = false, forrigeInfo = false;
@@ -1576,7 +1585,8 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
             nord /= 3600.0;
             ost /= 3600.0;
         }
-        // The line is made in place: a group may hold many points.
+        // The line is made in place: a group may hold many points. The
+        // numbers are LB_TilEnheter's.
         char* t = tall;
         t = skrivAvrundet(t, (nord - pFil->TransPar.Origo_n) / enhet);
         *t++ = ' ';
@@ -1584,7 +1594,7 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
         if (harHoyde) {
             const double he = (g->usInfo & GI_NAH) ? enhetH : enhetD;
             *t++ = ' ';
-            t = skrivHel(t, UT_RoundDD(pt.dHoyde / he));
+            t = skrivHel(t, LB_HoydeTilEnheter(pt.dHoyde, he));
         }
         const bool harPi = pt.lPiStart >= 0 && pt.lPiStart < g->lAntTegnPi;
         if (!harPi && pt.sKp == 0 && asciiRett) {
@@ -1739,6 +1749,8 @@ void CTirbo::LC_SkrivRbGruppe()
     }
     LI_WriteRb(pFil, static_cast<uint64_t>(g->n64RbPos), m_pGi.get(), g->ulAntTegnGi, m_pOst.get(), m_pNord.get(),
                m_pPunkt.get(), g->lAntPkt, m_pPi.get(), g->lAntTegnPi);
-    // The entry now describes the stored record.
+    // The entry now describes the stored record, which is the base's own.
     HuskLagret();
+    if (std::vector<bool>& uprovd = pFil->pIdx->Uprovd; static_cast<size_t>(nr) < uprovd.size())
+        uprovd[static_cast<size_t>(nr)] = false;
 }

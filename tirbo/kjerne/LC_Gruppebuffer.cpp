@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "CTirbo.h"
+#include "LB_Enheter.h"
 #include "LI_Geo.h"
 #include "CTirboTjenester.h"
 #include "CTirboTransformasjon.h"
@@ -214,58 +215,69 @@ void CTirbo::KlargjorKoordinater()
     int16_t hvor = 2;
     double enhet = 0.0, enhetH = 0.0, enhetD = 0.0;
     LC_GetCurEnhet(pFil, &hvor, &enhet, &enhetH, &enhetD);
-    const int16_t arbeid = m_pBase->sFellesKoordsys;
-    const int16_t egen = pFil->TransPar.Koordsys;
-    const bool trans = m_pTrans && m_pBase->ucFellesSys && egen != arbeid;
-    const bool geo = pFil->TransPar.Geokoord == 2;
-    auto rund = [](double v, double e) { return e > 0.0 ? UT_Gulv(v / e + 0.5) * e : v; };
+    const LC_TRANSPAR& tp = pFil->TransPar;
+    // The way the text goes: in the file's own system (and from seconds to
+    // degrees) as LB_WGru writes it, and back as LB_RGru reads it.
+    const bool trans = LB_Transformeres(pFil);
+    const bool annetSys = trans && tp.Koordsys != pFil->sIdxKoordsys;
+    const bool geo = trans && tp.Geokoord == 2;
+    // false where the transformation failed (told); the pair it gave is
+    // taken all the same where LB_RGru takes it.
+    const auto transformer = [&](int16_t fra, int16_t til, double& n, double& a, bool somLest) {
+        int16_t mal = til, feil = 0;
+        double n2 = n, a2 = a;
+        m_pTrans->TransZozo2D(fra, n, a, &mal, &n2, &a2, &feil);
+        if (feil > 0)
+            LC_MeldTransFeil(pFil, feil, n, a, fra, til);
+        if (feil <= 0 || somLest) {
+            n = n2;
+            a = a2;
+        }
+        return feil <= 0;
+    };
 
     double* ost = m_pOst.get();
     double* nord = m_pNord.get();
     const int32_t ant = g->lAntPkt;
-    for (int32_t i = 0; i < ant; ++i) {
-        double n = nord[i], a = ost[i];
-        bool ok = false;
-        if (trans) {
-            int16_t til = egen, feil = 0;
-            double n2 = n, a2 = a;
-            m_pTrans->TransZozo2D(arbeid, n, a, &til, &n2, &a2, &feil);
-            if (feil > 0) {
-                LC_MeldTransFeil(pFil, feil, n, a, arbeid, egen);
-            } else {
-                ok = true;
-                n = n2;
-                a = a2;
-                if (geo) {
-                    n /= 3600.0;
-                    a /= 3600.0;
-                }
+    const int16_t felles = m_pBase->sFellesKoordsys;
+    if (!annetSys && ant > 0 && m_pTrans && m_pBase->ucFellesSys && tp.Koordsys != felles) {
+        // Kept in its own system in a base of another (a file that names
+        // none): its points are not transformed, and the log says why, once
+        // a file, where the transformation cannot take them.
+        double n = nord[0], a = ost[0];
+        transformer(felles, tp.Koordsys, n, a, false);
+    }
+    if (enhet > 0.0) {
+        for (int32_t i = 0; i < ant; ++i) {
+            double n = nord[i], a = ost[i];
+            if (annetSys && !transformer(pFil->sIdxKoordsys, tp.Koordsys, n, a, false)) {
+                // Told; rounded where it is, by the unit alone.
+                nord[i] = LB_FraEnheter(LB_TilEnheter(n, enhet, 0.0), enhet, 0.0);
+                ost[i] = LB_FraEnheter(LB_TilEnheter(a, enhet, 0.0), enhet, 0.0);
+                continue;
             }
-        }
-        n = rund(n, enhet);
-        a = rund(a, enhet);
-        if (ok) {
+            if (geo) {
+                n /= 3600.0;
+                a /= 3600.0;
+            }
+            n = LB_FraEnheter(LB_TilEnheter(n, enhet, tp.Origo_n), enhet, tp.Origo_n);
+            a = LB_FraEnheter(LB_TilEnheter(a, enhet, tp.Origo_e), enhet, tp.Origo_e);
             if (geo) {
                 n *= 3600.0;
                 a *= 3600.0;
             }
-            int16_t til = arbeid, feil = 0;
-            double n2 = n, a2 = a;
-            m_pTrans->TransZozo2D(egen, n, a, &til, &n2, &a2, &feil);
-            if (feil > 0)
-                LC_MeldTransFeil(pFil, feil, n, a, egen, arbeid);
-            n = n2;
-            a = a2;
+            if (annetSys)
+                transformer(tp.Koordsys, pFil->sIdxKoordsys, n, a, true);
+            nord[i] = n;
+            ost[i] = a;
         }
-        nord[i] = n;
-        ost[i] = a;
     }
     LC_PUNKT* pkt = m_pPunkt.get();
     const double he = (g->usInfo & GI_NAH) ? enhetH : (g->usInfo & GI_NAD) ? enhetD : 0.0;
     if (he > 0.0)
         for (int32_t i = 0; i < ant; ++i)
             if (pkt[i].dHoyde != LC_INGEN_VERDI)
-                pkt[i].dHoyde = rund(pkt[i].dHoyde, he);
+                pkt[i].dHoyde = LB_HoydeFraEnheter(LB_HoydeTilEnheter(pkt[i].dHoyde, he), he);
 }
 
 int16_t CTirbo::LC_WxGr(int16_t skrivModus)
@@ -292,6 +304,8 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
     }
     if (pFil->TransPar.Enhet == 0.0 && !hode)
         LC_Error(1141, u"(LC_WxGr)", LC_GetZozoNavn(pFil));
+    if (pFil->ulFilType <= LC_FILTYPE_GML)
+        SjekkPostMotTekst(pFil);
     if (m_sEndret == 2)
         LC_SetGavloFlagg(LC_FLAGG_ENDRET);
     m_sEndret = 0;
@@ -332,6 +346,33 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
         LI_OppdaterFlateGeo();
     std::fill(std::begin(g->ulPrior), std::end(g->ulPrior), 0u);
     return 1;
+}
+
+void CTirbo::SjekkPostMotTekst(LC_FILADM* pFil)
+{
+    // Only a record a reopen took from the saved index, where the buffer
+    // group came from it, and only over the text the base knows: a text
+    // changed behind its back is not written into at all (1092).
+    const size_t nr = static_cast<size_t>(m_AktBgr.lNr);
+    std::vector<bool>& uprovd = pFil->pIdx->Uprovd;
+    if (nr >= uprovd.size() || !uprovd[nr] || m_LestBgr == m_AktBgr || m_GrtLagret.n64SosPos < 0 ||
+        m_GrtLagret.n64RbPos < 0 || !LC_FilErSomKjent(pFil))
+        return;
+    if (LB_PostErTekstens(pFil)) {
+        uprovd[nr] = false;
+        return;
+    }
+    // Not this index's record, as a table that is not this index's: the
+    // change made from it is not written, the group is taken again from its
+    // text, and the index is not saved (the next opening builds it anew).
+    pFil->bIdxFeil = true;
+    const int64_t rbPos = m_GrtLagret.n64RbPos, sosPos = m_GrtLagret.n64SosPos;
+    HL_Logg(UT_Fmt(u"%s: posten i indeksen for gruppen %s er ikke teksten på gruppens plass (%lld); endringen er "
+                   u"ikke skrevet, gruppen er lest på nytt fra teksten, og indeksen lagres ikke\n",
+                   LC_GetZozoNavn(pFil), LC_GetGiPeker(1), static_cast<long long>(sosPos)));
+    ForkastEndringer();
+    LesFraTeksten(pFil, m_AktBgr.lNr);
+    Stopp(1073, u"(LI_ReadRb): ", LC_Melding(u" %s : %lld", LC_GetZozoNavn(pFil), static_cast<long long>(rbPos)));
 }
 
 void CTirbo::LC_SkrivEndrede()

@@ -319,25 +319,25 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
         kartFeilMerk(pFil);
         feil = EIO;
         grunn = UT_Fmt(u"Indeksen til %s kunne ikke leses; endringen er ikke lagret\n", sti);
-    } else if (const UT_FILSTAT& f = j.StatFor(), &k = pFil->Kjent; k.storrelse >= 0 && !UT_SammeFil(f, k)) {
-        // Another program cut, filled, replaced or rewrote the file (the same
-        // size, another time): its groups need not be where the base has
-        // them, and writing there could damage them and the other's change.
-        pFil->bEndretUtenfra = true;
+    } else if (const UT_FILSTAT& f = j.StatFor(), &k = pFil->Kjent; k.storrelse >= 0 && !UT_UendretFil(f, k)) {
+        // Another program cut, filled, replaced or rewrote the file, or put
+        // another of the same size and time in its place (cp -p, tar x
+        // --overwrite, rsync --inplace, an edit whose time touch -r set back:
+        // only the status change time tells): its groups need not be where
+        // the base has them nor what it has, and writing there could damage
+        // them and the other's change.
         feil = ESTALE;
-        grunn = UT_Fmt(u"%s er endret av et annet program etter at den ble lest; endringen er ikke lagret\n", sti);
     } else {
-        // The contents as the base knows them, but not the file's status: a
-        // rename, a link or a change of rights, or a copy over the file that
-        // kept its time. The group is written; the index, which may no
-        // longer be the text's, is not saved.
-        if (k.storrelse >= 0 && f.ctidNs != k.ctidNs)
-            pFil->bEndretUtenfra = true;
         // A work file made from a document goes to the disk at its first change.
         if (j.Endrer())
             feil = LC_GjorArbeidsfilVarig(pFil, &nyttMerke);
+        // Changed since the write began (ESTALE): nothing is written.
         if (feil == 0)
             feil = j.Fullfor(m_bJournal);
+    }
+    if (feil == ESTALE) {
+        pFil->bEndretUtenfra = true;
+        grunn = UT_Fmt(u"%s er endret av et annet program etter at den ble lest; endringen er ikke lagret\n", sti);
     }
     if (feil == 0) {
         pFil->Kjent = j.Stat();
@@ -438,16 +438,7 @@ void CTirbo::LC_GjenopprettSkriving(LC_FILADM* pFil, LC_SKRIVING& s, bool lesIgj
             LI_PutBt(pFil, nr, 0);
             continue;
         }
-        LC_SettBufferGruppe(pFil, nr);
-        int64_t neste = 0;
-        LB_RGru(pFil, g->n64SosPos, &neste);
-        if (m_bLestGavloFlagg)
-            LC_SetGavloFlagg(LC_FLAGG_LEST);
-        LC_SkrivRbGruppe();
-        LS_PutSn();
-        LI_OppdaterGeo();
-        if (g->sGrNavn == L_FLATE || g->sGrNavn == L_MULTIFLATE)
-            LI_OppdaterFlateGeo();
+        LesFraTeksten(pFil, nr);
     }
     LC_LukkDatastrom();
     m_sEndret = 0;
@@ -455,6 +446,21 @@ void CTirbo::LC_GjenopprettSkriving(LC_FILADM* pFil, LC_SKRIVING& s, bool lesIgj
     if (b.pFil && b.lNr >= 0 && !b.pFil->bKartFeil && LesPost(b, true) >= 0)
         return;
     LC_TomBuffer();
+}
+
+void CTirbo::LesFraTeksten(LC_FILADM* pFil, int32_t nr)
+{
+    LC_SettBufferGruppe(pFil, nr);
+    const LC_GRTAB_LINJE* g = m_pAktGrt;
+    int64_t neste = 0;
+    LB_RGru(pFil, g->n64SosPos, &neste);
+    if (m_bLestGavloFlagg)
+        LC_SetGavloFlagg(LC_FLAGG_LEST);
+    LC_SkrivRbGruppe();
+    LS_PutSn();
+    LI_OppdaterGeo();
+    if (g->sGrNavn == L_FLATE || g->sGrNavn == L_MULTIFLATE)
+        LI_OppdaterFlateGeo();
 }
 
 void CTirbo::LC_NoterSlettet(LC_FILADM* pFil, int32_t nr)

@@ -233,6 +233,10 @@ struct LI_TABELLER {
     // Groups whose bit 0 (pending write) has been set, in any order and
     // maybe twice: the pending writes look at these and not at every group.
     std::vector<int32_t> Ventende;
+    // By group number: the group's record is one a reopen took from the
+    // saved index, not yet found to be its text's (LB_PostErTekstens) nor
+    // written anew. Empty for an index built from the text.
+    std::vector<bool> Uprovd;
 };
 
 // Stored sizes.

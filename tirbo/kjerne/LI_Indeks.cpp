@@ -1045,6 +1045,8 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         const int16_t kode = les();
         if (kode == 0 && pFil->pIdx) {
             LI_TABELLER& tab = *pFil->pIdx;
+            // Its records are checked against the text as write-backs use them.
+            tab.Uprovd.assign(static_cast<size_t>(std::max(pFil->lAntGr, 0)), true);
             tab.Grt.LeiFil(leie.Ta(LeieFiler::GRT));
             tab.Snr.LeiFil(leie.Ta(LeieFiler::SNR));
             tab.Bt.LeiFil(leie.Ta(LeieFiler::BT));

@@ -15,6 +15,7 @@
 
 #include "CTirbo.h"
 #include "LB_Dekod.h"
+#include "LB_Enheter.h"
 #include "LC_Lagring.h"
 #include "LI_Geo.h"
 
@@ -351,6 +352,7 @@ template <bool MedPunktinfo = false>
                                                    __m128d enhet, __m128d origo, double hoyde, __m128d& mn,
                                                    __m128d& mx)
 {
+    // LB_FraEnheter of both: a product and a sum, each rounded.
     const __m128d na = _mm_add_pd(_mm_mul_pd(v, enhet), origo);
     _mm_store_sd(nord + np, na);
     _mm_storeh_pd(ost + np, na);
@@ -391,8 +393,8 @@ struct HlOmr {
 [[gnu::always_inline]] inline void hlLagrePunkt(double* ost, double* nord, uint8_t* pkt, size_t np, const double* v,
                                                 double enhet, double origoN, double origoA, double hoyde, HlOmr& o)
 {
-    const double nv = v[0] * enhet + origoN;
-    const double av = v[1] * enhet + origoA;
+    const double nv = LB_FraEnheter(v[0], enhet, origoN);
+    const double av = LB_FraEnheter(v[1], enhet, origoA);
     nord[np] = nv;
     ost[np] = av;
     o.minA = std::min(o.minA, av);
@@ -499,7 +501,8 @@ alignas(32) constexpr uint8_t hlBehold[32] = {0,    0,    0,    0,    0,    0,  
                             : _mm_set_pd(static_cast<double>(static_cast<int64_t>(hlTallVerdi(q + a + 1, n2))),
                                          static_cast<double>(static_cast<int64_t>(hlTallVerdi(q, a))));
                 if (medHoyde)
-                    hoyde = static_cast<double>(static_cast<int64_t>(hlTallVerdi(q + e + 1, n3))) * enhetH;
+                    hoyde = LB_HoydeFraEnheter(static_cast<double>(static_cast<int64_t>(hlTallVerdi(q + e + 1, n3))),
+                                               enhetH);
             }
         } else if (n2 > 0 && e <= 31) {
             // Digits and a blank, then neither a blank nor a line end (point
@@ -517,7 +520,7 @@ alignas(32) constexpr uint8_t hlBehold[32] = {0,    0,    0,    0,    0,    0,  
             lengde = annenLengde;
             v = _mm_loadu_pd(t);
             if (medHoyde && ant >= 3)
-                hoyde = t[2] * enhetH;
+                hoyde = LB_HoydeFraEnheter(t[2], enhetH);
         }
         hlLagrePunktPar(ost, nord, pkt, np, v, enhet, origo, hoyde, mn, mx);
         ++np;
@@ -1308,11 +1311,11 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         if (koordNavn == L_NOH) {
             grt.usInfo |= GI_NAH;
             if (ant >= 3)
-                hoyde = v[2] * fil.TransPar.Enhet_h;
+                hoyde = LB_HoydeFraEnheter(v[2], fil.TransPar.Enhet_h);
         } else if (koordNavn == L_NOD) {
             grt.usInfo |= GI_NAD;
             if (ant >= 3)
-                hoyde = v[2] * fil.TransPar.Enhet_d;
+                hoyde = LB_HoydeFraEnheter(v[2], fil.TransPar.Enhet_d);
         }
 #if defined(__SSE2__)
         hlLagrePunkt(m_nPkt, v, hoyde, loep);

@@ -212,12 +212,7 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
     // The text after the head is read ahead on other threads when the file
     // is large; the groups are taken here in order.
     std::unique_ptr<LO_Parallellleser> parallell;
-    auto kanLeseParallelt = [&]() {
-        const bool transformer = m_pTrans && m_pBase->ucFellesSys &&
-                                 (pFil->TransPar.Koordsys != pFil->sIdxKoordsys ||
-                                  static_cast<uint32_t>(pFil->TransPar.Geokoord) != pFil->ulIdxGeokoord);
-        return m_bGeoVent && !transformer;
-    };
+    auto kanLeseParallelt = [&]() { return m_bGeoVent && !LB_Transformeres(pFil); };
 
     // The records read ahead lie one after the other in their piece: they
     // are written from there, a run of them at a time, by a thread of the

@@ -8,7 +8,11 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <bit>
 #include <chrono>
+#include <cstdio>
+#include <random>
+#include <tuple>
 
 #include <functional>
 
@@ -768,4 +772,177 @@ TEST_F(Buffer, LeserPaaEnAnnenTraad)
     EXPECT_EQ(t.LC_GetBt(&en, 2), 1);
     EXPECT_EQ(t.LC_GetBt(&to, 2), 0);
     EXPECT_TRUE(meldinger().empty());
+}
+
+namespace {
+
+// A point as the buffer holds it: north, east and height, bit for bit.
+struct PunktBiter {
+    uint64_t n, a, h;
+    bool operator==(const PunktBiter&) const = default;
+};
+
+PunktBiter punktBiter(CTirbo& t, int32_t pnr)
+{
+    double a = 0.0, n = 0.0;
+    t.LC_GetTK(pnr, &a, &n);
+    return {std::bit_cast<uint64_t>(n), std::bit_cast<uint64_t>(a), std::bit_cast<uint64_t>(t.LC_GetTH(pnr))};
+}
+
+std::vector<PunktBiter> gruppensPunkter(CTirbo& t, LC_FILADM* f, int32_t nr, int16_t modus)
+{
+    t.LC_TomBuffer();
+    const LC_BGR b{f, nr};
+    std::vector<PunktBiter> p;
+    if (t.LC_RxGr(&b, modus, nullptr, nullptr, nullptr) < 0)
+        return p;
+    for (int32_t i = 1; i <= t.LC_AntPkt(); ++i)
+        p.push_back(punktBiter(t, i));
+    t.LC_TomBuffer();
+    return p;
+}
+
+// The groups whose points read from the record and from the text differ in
+// any bit, and the first such point as "record / text".
+std::pair<int, std::string> ulikeGrupper(CTirbo& t, LC_FILADM* f)
+{
+    int ulike = 0;
+    std::string forste;
+    for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
+        const std::vector<PunktBiter> post = gruppensPunkter(t, f, nr, LC_LES_RB);
+        const std::vector<PunktBiter> tekst = gruppensPunkter(t, f, nr, LC_LES_ZOZO);
+        if (post == tekst)
+            continue;
+        if (++ulike == 1 && post.size() == tekst.size()) {
+            for (size_t i = 0; i < post.size(); ++i)
+                if (!(post[i] == tekst[i])) {
+                    char s[256];
+                    std::snprintf(s, sizeof s, "group %d point %zu: %.17g %.17g %.17g / %.17g %.17g %.17g",
+                                  static_cast<int>(nr), i + 1, std::bit_cast<double>(post[i].n),
+                                  std::bit_cast<double>(post[i].a), std::bit_cast<double>(post[i].h),
+                                  std::bit_cast<double>(tekst[i].n), std::bit_cast<double>(tekst[i].a),
+                                  std::bit_cast<double>(tekst[i].h));
+                    forste = s;
+                    break;
+                }
+        } else if (ulike == 1) {
+            forste = "group " + std::to_string(nr) + ": " + std::to_string(post.size()) + " points / " +
+                     std::to_string(tekst.size());
+        }
+    }
+    return {ulike, forste};
+}
+
+} // namespace
+
+// A point read through the index is the double a read of its text gives,
+// bit for bit: in files of 12,000 coordinate lines of other units (heights
+// in units of their own, groups with a unit of their own), origins, numbers
+// of digits and signs, some with decimals; as the opening reads the text,
+// after every group is written back (its points rounded to the units the
+// text holds, one moved by a part of a unit and one height half a unit from
+// a whole one), and from the index saved and read again.
+TEST(Koordinater, SammeTallFraPostenOgFraTeksten)
+{
+    const struct {
+        const char* enhet;
+        const char* enhetH;
+        const char* origo;
+        double e, eh;  // the units as numbers
+        bool felles;   // in a base of another common system
+    } tilfeller[] = {
+        {"0.1", "0.1", "6600000 500000", 0.1, 0.1, false},
+        {"0.01", "0.01", "0 0", 0.01, 0.01, false},
+        {"0.001", "0.001", "6500000 300000", 0.001, 0.001, false},
+        {"1", "0.5", "100 200", 1.0, 0.5, false},
+        {"0.05", "0.25", "-2000 -3000", 0.05, 0.25, false},
+        {"0.0001", "0.001", "7000000 -100000", 0.0001, 0.001, false},
+        {"0.01", "0.01", "6600000 500000", 0.01, 0.01, true},
+    };
+    // System 22 to 23 and back: a shift that is not exact in the doubles.
+    class Forskyvning : public CTirboTransformasjon {
+    public:
+        void TransZozo2D(int16_t fra, double n, double a, int16_t* til, double* un, double* ua, int16_t* feil) override
+        {
+            const double d = fra == 22 && *til == 23 ? 1.0 : fra == 23 && *til == 22 ? -1.0 : 0.0;
+            *feil = d == 0.0 ? 35 : 0;
+            *un = n + d * 1000.123;
+            *ua = a - d * 500.456;
+        }
+    } forskyvning;
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert inst{opptak};
+    TempKatalog tmp;
+    const fs::path fil = tmp / "Tall.sos";
+    std::mt19937_64 tilfeldig(135);
+    const auto tall = [&](int siffer) {
+        std::string s = std::to_string(tilfeldig() % 9 + 1);
+        for (int i = 1; i < siffer; ++i)
+            s += static_cast<char>('0' + tilfeldig() % 10);
+        return (tilfeldig() % 5 == 0 ? "-" : "") + s;
+    };
+    for (const auto& c : tilfeller) {
+        const std::string hvor = std::string("unit ") + c.enhet + ", height unit " + c.enhetH + ", origin " + c.origo +
+                                 (c.felles ? ", transformed" : "");
+        const auto felles = [&](CTirbo& t) {
+            if (c.felles) {
+                t.LC_SetTransformasjon(&forskyvning);
+                t.LC_SetFellesKoordsys(true, 23, 1);
+            }
+        };
+        std::string s = "\xEF\xBB\xBF.HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ ";
+        s += std::string(c.origo) + "\r\n...ENHET " + c.enhet + "\r\n...ENHET-H " + c.enhetH +
+             "\r\n..OMRÅDE\r\n...MIN-NØ -100000000 -100000000\r\n...MAX-NØ 100000000 100000000\r\n";
+        int linjer = 0;
+        for (int g = 1; linjer < 12000; ++g) {
+            s += ".KURVE " + std::to_string(g) + ":\r\n..OBJTYPE Veg\r\n";
+            if (g % 7 == 0)
+                s += "..ENHET 0.01\r\n";
+            s += g % 3 == 0 ? "..NØ\r\n" : "..NØH\r\n";
+            for (int p = 0; p < 20; ++p, ++linjer) {
+                std::string l = tall(1 + static_cast<int>(tilfeldig() % 10)) + " " +
+                                tall(1 + static_cast<int>(tilfeldig() % 10));
+                if (p % 9 == 4)
+                    l += "." + std::to_string(tilfeldig() % 100);
+                if (g % 3 != 0)
+                    l += " " + tall(1 + static_cast<int>(tilfeldig() % 6));
+                s += l + "\r\n";
+            }
+        }
+        s += ".SLUTT\r\n";
+        std::error_code ec;
+        fs::remove_all(tmp / "_idx_Tall_sos", ec);
+        skrivFil(fil, s);
+        {
+            CTirbo t;
+            felles(t);
+            LC_FILADM* f = inkluder(t, fil);
+            auto [ulike, forste] = ulikeGrupper(t, f);
+            EXPECT_EQ(ulike, 0) << hvor << ", as opened: " << forste;
+            t.LC_SetIdxLagreIntervall(1000);
+            for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
+                les(t, f, nr);
+                double a = 0.0, n = 0.0;
+                t.LC_GetTK(2, &a, &n);
+                const double e = nr % 7 == 0 ? 0.01 : c.e;
+                t.LC_PutTK(2, a + 0.37 * e, n - 0.61 * e);
+                if (t.LC_GetTH(3) != LC_INGEN_VERDI)
+                    t.LC_PutTH(3, -(static_cast<double>(nr % 50) + 0.5) * c.eh);
+                ASSERT_EQ(t.LC_WxGr(LC_SKRIV_VENT), 1) << hvor;
+            }
+            t.LC_SkrivEndrede();
+            std::tie(ulike, forste) = ulikeGrupper(t, f);
+            EXPECT_EQ(ulike, 0) << hvor << ", written back: " << forste;
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        }
+        CTirbo t;
+        felles(t);
+        LC_FILADM* f = nullptr;
+        int16_t st = 0;
+        ASSERT_TRUE(t.LC_OpenSos(u16(fil), LC_IDX_GJENBRUK, 0, &f, &st)) << hvor;
+        const auto [ulike, forste] = ulikeGrupper(t, f);
+        EXPECT_EQ(ulike, 0) << hvor << ", from the index saved: " << forste;
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        EXPECT_TRUE(opptak.Meldinger().empty()) << hvor << ": " << meldinger(opptak);
+    }
 }

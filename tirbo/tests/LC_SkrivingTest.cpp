@@ -68,7 +68,9 @@ uint32_t crc32(const std::string& s)
 constexpr int ANT_GRUPPER = 240;
 constexpr int SLETTET_SNR = 7;
 
-std::string lagFil(int antall = ANT_GRUPPER, size_t fyll = 0)
+// Another offset (in hundredths) gives a file of the same size and layout
+// with every point moved.
+std::string lagFil(int antall = ANT_GRUPPER, size_t fyll = 0, int forskyvning = 0)
 {
     std::vector<std::string> l;
     for (int s = 1; s <= antall; ++s) {
@@ -77,7 +79,8 @@ std::string lagFil(int antall = ANT_GRUPPER, size_t fyll = 0)
         l.push_back("..INFO \"gruppe " + std::to_string(s) + " versjon 0\"");
         l.push_back("..NØ");
         for (int p = 0; p < 3 + s % 7; ++p)
-            l.push_back(std::to_string(100000 + s * 10 + p) + " " + std::to_string(200000 + s * 7 - p));
+            l.push_back(std::to_string(100000 + forskyvning + s * 10 + p) + " " +
+                        std::to_string(200000 + forskyvning + s * 7 - p));
     }
     // Room that the text has and the ring buffer has not (blank lines).
     for (size_t n = 0; n < fyll; n += 78)
@@ -619,6 +622,146 @@ TEST_F(Skriving, EndretPaaStedetAvAnnetProgramSkrivesIkkeOver)
                 if (HasFailure())
                     return;
             }
+        }
+    }
+}
+
+// Another program puts a file of the same size and layout (every point
+// moved 7 cm) over the open file in place while a job reads every group
+// through the index and writes it back: cp -p, tar xf --overwrite, rsync -t
+// -I --inplace, and an edit in place whose time touch -r sets back. Inode,
+// size and time stay; only the status change time tells. The base refuses
+// from the first write after it, with 1092 (a group written at once, the
+// pending writes, a job's portion): the other file stays byte for byte, no
+// journal is left, the index is not saved, and the next opening reads the
+// other file.
+TEST_F(Skriving, ErstattetPaaStedetUnderSkrivingSkrivesIkkeOver)
+{
+    const int antall = 1500;
+    const std::string x = lagFil(antall), y = lagFil(antall, 0, 7);
+    ASSERT_EQ(x.size(), y.size());
+    ASSERT_NE(x, y);
+    const fs::path annen = tmp / "Annen.sos";
+    // The other file beside, with the open file's time.
+    const auto beside = [&](const fs::path& p) {
+        fs::create_directories(p.parent_path());
+        skrivFil(p, y);
+        ASSERT_EQ(kjor({"touch", "-r", fil.string(), p.string()}), 0);
+    };
+    const struct {
+        const char* navn;
+        std::function<void()> gjor;
+    } erstatninger[] = {
+        {"cp -p",
+         [&] {
+             beside(annen);
+             ASSERT_EQ(kjor({"cp", "-p", annen.string(), fil.string()}), 0);
+         }},
+        {"tar xf --overwrite",
+         [&] {
+             beside(tmp / "arkiv" / "Kart.sos");
+             const std::string a = (tmp / "a.tar").string();
+             // The archive keeps the time to the nanosecond.
+             ASSERT_EQ(kjor({"tar", "--format=posix", "-cf", a, "-C", (tmp / "arkiv").string(), "Kart.sos"}), 0);
+             ASSERT_EQ(kjor({"tar", "-xf", a, "--overwrite", "-C", tmp.sti().string()}), 0);
+         }},
+        {"rsync -t -I --inplace",
+         [&] {
+             beside(tmp / "kilde" / "Kart.sos");
+             ASSERT_EQ(kjor({"rsync", "-t", "-I", "--inplace", (tmp / "kilde" / "Kart.sos").string(), fil.string()}),
+                       0);
+         }},
+        {"an edit in place of the same size, its time set back with touch -r",
+         [&] {
+             beside(annen);
+             std::FILE* u = std::fopen(fil.c_str(), "r+b");
+             ASSERT_NE(u, nullptr);
+             ASSERT_EQ(std::fwrite(y.data(), 1, y.size(), u), y.size());
+             std::fclose(u);
+             ASSERT_EQ(kjor({"touch", "-r", annen.string(), fil.string()}), 0);
+         }},
+    };
+    const struct {
+        const char* navn;
+        int16_t modus;
+        bool jobb;
+    } skrivinger[] = {
+        {"each group written at once", LC_SKRIV_NAA, false},
+        {"the pending writes", LC_SKRIV_VENT, false},
+        {"a job's portions", LC_SKRIV_NAA, true},
+    };
+    constexpr int32_t ERSTATTES = 700;
+    for (const auto& e : erstatninger) {
+        for (const auto& sk : skrivinger) {
+            const std::string hvor = std::string(e.navn) + ", " + sk.navn;
+            ny(x);
+            {
+                CTirbo t;
+                t.LC_CloseDatafil(aapne(t, fil), LC_IDX_LAGRE, 1);
+            }
+            opptak.Tom();
+            std::string etter;
+            int32_t kastetVed = -1, feilnr = 0;
+            {
+                CTirbo t;
+                LC_FILADM* f = aapne(t, fil);
+                ASSERT_NE(f, nullptr) << hvor;
+                ASSERT_EQ(f->lAntGr, antall + 1) << hvor;
+                t.LC_SetIdxLagreIntervall(100);
+                try {
+                    std::optional<CTirboJobbSkriving> jobb;
+                    if (sk.jobb)
+                        jobb.emplace(t);
+                    for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
+                        kastetVed = nr;
+                        if (nr == ERSTATTES) {
+                            struct stat foer {};
+                            ASSERT_EQ(::stat(fil.c_str(), &foer), 0);
+                            e.gjor();
+                            etter = lesFil(fil);
+                            struct stat naa {};
+                            ASSERT_EQ(::stat(fil.c_str(), &naa), 0);
+                            ASSERT_EQ(naa.st_ino, foer.st_ino) << hvor;
+                            ASSERT_EQ(naa.st_size, foer.st_size) << hvor;
+                            ASSERT_EQ(naa.st_mtim.tv_sec, foer.st_mtim.tv_sec) << hvor;
+                            ASSERT_EQ(naa.st_mtim.tv_nsec, foer.st_mtim.tv_nsec) << hvor;
+                        }
+                        les(t, f, nr);
+                        t.LC_PutGP(u"..INFO", UT_Fmt(u"\"gruppe %ld versjon 1\"", t.LC_GetSn()), nullptr);
+                        t.LC_WxGr(sk.modus);
+                    }
+                    kastetVed = f->lAntGr;
+                    t.LC_SkrivEndrede();
+                    if (jobb)
+                        jobb->Fullfor();
+                    kastetVed = -1;
+                } catch (const CTirboFilFeil& ex) {
+                    feilnr = ex.nr;
+                }
+                if (HasFatalFailure())
+                    return;
+                EXPECT_EQ(feilnr, 1092) << hvor;
+                EXPECT_GE(kastetVed, ERSTATTES) << hvor;
+                if (sk.modus == LC_SKRIV_NAA && !sk.jobb) {
+                    EXPECT_EQ(kastetVed, ERSTATTES) << hvor;
+                }
+                EXPECT_TRUE(lesFil(fil) == y) << hvor;
+                EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            }
+            const std::vector<int32_t> m = meldinger();
+            EXPECT_GT(std::count(m.begin(), m.end(), 1092), 0) << hvor;
+            EXPECT_TRUE(etter == y) << hvor;
+            EXPECT_TRUE(lesFil(fil) == y) << hvor;
+            EXPECT_FALSE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor;
+            // The next opening reads the other file.
+            CTirbo b;
+            LC_FILADM* g = aapne(b, fil);
+            ASSERT_NE(g, nullptr) << hvor;
+            EXPECT_TRUE(lesBase(b, g).grupper == utenKoordNavn(lesTekst(y)).grupper) << hvor;
+            b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
+            if (HasFailure())
+                return;
         }
     }
 }

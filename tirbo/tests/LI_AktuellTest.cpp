@@ -200,9 +200,10 @@ TEST_F(Aktuell, EndretISammeSekundSomIndeksenBleLagret)
 // the next opening. A kept bit set before the close tells a reused index
 // from one built anew, which has it cleared. A change of the file's rights
 // or a rename (the same file again) moves that time too: the index is then
-// built once anew, without a message, and taken again after that; a change
-// of rights while the file is open leaves the group written and the index
-// not saved.
+// built once anew, without a message, and taken again after that. A change
+// of rights while the file is open moves it as a copy over the file that
+// kept its time does: the next write is refused (1092), the file left as it
+// is, and the index is not saved.
 TEST_F(Aktuell, EgneSkrivingerGirGjeldendeIndeks)
 {
     const auto endre = [](CTirbo& t, LC_FILADM* f, int32_t nr, int16_t modus) {
@@ -260,8 +261,10 @@ TEST_F(Aktuell, EgneSkrivingerGirGjeldendeIndeks)
          {}, true},
         {"the file's rights changed while it is open",
          [&](CTirbo& t, LC_FILADM* f) {
+             const std::string foer = lesFil(fil);
              fs::permissions(fil, fs::perms::others_read, fs::perm_options::remove);
-             endre(t, f, 5, LC_SKRIV_NAA);
+             EXPECT_THROW(endre(t, f, 5, LC_SKRIV_NAA), CTirboFilFeil);
+             EXPECT_EQ(lesFil(fil), foer);
          },
          {}, false},
         {"the file's rights changed after the close", {},

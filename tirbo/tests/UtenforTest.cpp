@@ -565,6 +565,187 @@ TEST_F(Utenfor, IndeksSomIkkeErTekstens)
     }
 }
 
+// Records the base wrote in an earlier session whose text a reading gives
+// back otherwise than they stand (two blanks after a name, a line too long
+// for the text cut with its mark, point information with blanks of its
+// own, a point moved by part of a unit, a height between whole units) are
+// their text's: after a reopen from the saved index they are written back
+// again without a word, and the index is saved.
+TEST_F(Utenfor, EgnePosterSkrivesTilbakeEtterGjenaapning)
+{
+    medIndeks(mangeGrupper(40));
+    const std::u16string lang = u"..MERKNAD \"" + std::u16string(2100, u'x') + u"\"";
+    for (const int16_t modus : {LC_SKRIV_NAA, LC_SKRIV_VENT}) {
+        const std::string hvor = "write mode " + std::to_string(modus);
+        {
+            CTirbo t;
+            LC_FILADM* f = aapne(t);
+            ASSERT_NE(f, nullptr) << hvor;
+            for (int32_t nr = 3; nr <= 6; ++nr) {
+                const LC_BGR b{f, nr};
+                ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0) << hvor;
+                t.LC_PutGi(t.LC_AppGiL(), u"..MERKNAD  \"to  blanke\"  ");
+                t.LC_PutGi(t.LC_AppGiL(), lang);
+                ASSERT_TRUE(t.LC_PutPi(2, u"...KVALITET  82   ...MERK  a")) << hvor;
+                double a = 0.0, n = 0.0;
+                t.LC_GetTK(3, &a, &n);
+                t.LC_PutTK(3, a + 0.00437, n - 0.00291);
+                ASSERT_EQ(t.LC_WxGr(modus), 1) << hvor;
+            }
+            t.LC_SkrivEndrede();
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        }
+        ASSERT_NE(lesFil(fil).find("_?????"), std::string::npos) << hvor;
+        ASSERT_TRUE(fs::exists(idx() / "Akt.Idx")) << hvor;
+        opptak.Tom();
+        {
+            CTirbo t;
+            LC_FILADM* f = aapne(t);
+            ASSERT_NE(f, nullptr) << hvor;
+            for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
+                const LC_BGR b{f, nr};
+                ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0) << hvor;
+                t.LC_PutGP(u"..INFO", UT_Fmt(u"\"gruppe %ld igjen\"", t.LC_GetSn()), nullptr);
+                EXPECT_NO_THROW(t.LC_WxGr(modus)) << hvor << ", group " << nr;
+            }
+            t.LC_SkrivEndrede();
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        }
+        EXPECT_TRUE(meldinger().empty()) << hvor;
+        EXPECT_TRUE(fs::exists(idx() / "Akt.Idx")) << hvor;
+        EXPECT_NE(lesFil(fil).find("..INFO \"gruppe 5 igjen\""), std::string::npos) << hvor;
+        if (HasFailure())
+            return;
+    }
+}
+
+// Another file's Rb.Idx with this file's own mark spliced onto its records,
+// the two files alike but for one point of one group whose record no piece
+// of the ring buffer's sum takes: the reopen takes the table without a word.
+// A job reads every group through the index and writes it back (at once, or
+// with the pending writes). The write-back of that group finds its record
+// is not the text at its place: it is refused with 1073, as a table that is
+// not this index's is, and the group is taken again from its text; every
+// other group is written. The other file's point never reaches the text,
+// the index is not saved, and the next opening reads the text.
+TEST_F(Utenfor, FremmedPostSkrivesIkkeTilbake)
+{
+    const int antall = 300;
+    const std::string vaar = mangeGrupper(antall);
+    const fs::path soskenFil = tmp / "Sosken.sos", soskenIdx = tmp / "_idx_Sosken_sos";
+    medIndeks(vaar);
+    // A group whose record lies between the pieces the ring buffer's sum takes.
+    const std::string grt = lesFil(idx() / "Grt.Idx"), rb = lesFil(idx() / "Rb.Idx");
+    const auto* merke = reinterpret_cast<const uint8_t*>(rb.data()) + rb.size() - LI_IDX_MERKE_STORRELSE;
+    const uint64_t slutt = LC_GetU64(merke + 8);
+    ASSERT_GT(slutt, 16u * 256u);
+    const uint64_t steg = (slutt - 256) / 15;
+    int32_t nr = -1;
+    for (int32_t k = antall / 3; k < antall && nr < 0; ++k) {
+        LC_GRTAB_LINJE g;
+        LC_LesGrt(reinterpret_cast<const uint8_t*>(grt.data()) + static_cast<size_t>(k) * LC_GRTAB_STORRELSE, g);
+        const uint64_t fra = static_cast<uint64_t>(g.n64RbPos);
+        const uint64_t til = fra + CTirbo::LI_RbStorrelse(g.ulAntTegnGi, g.lAntPkt, g.lAntTegnPi);
+        bool tatt = false;
+        for (uint64_t i = 0; i < 16; ++i) {
+            const uint64_t bit = (steg * i) & ~uint64_t{7};
+            tatt = tatt || (bit < til && bit + 256 > fra);
+        }
+        if (!tatt)
+            nr = k;
+    }
+    ASSERT_GT(nr, 0);
+    // Group nr (serial number nr) with its first point moved 7 cm north.
+    std::string sosken = vaar;
+    const std::string egenLinje = std::to_string(100000 + nr * 10) + " " + std::to_string(200000 + nr * 7) + "\r\n";
+    const std::string fremmedLinje =
+        std::to_string(100000 + nr * 10 + 7) + " " + std::to_string(200000 + nr * 7) + "\r\n";
+    const size_t at = sosken.find(egenLinje, sosken.find(".KURVE " + std::to_string(nr) + ":"));
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(vaar.find(fremmedLinje), std::string::npos);
+    sosken.replace(at, egenLinje.size(), fremmedLinje);
+    ASSERT_EQ(sosken.size(), vaar.size());
+    const std::string gruppe = std::to_string(nr) + ":";
+    for (const int16_t modus : {LC_SKRIV_NAA, LC_SKRIV_VENT}) {
+        const std::string hvor = "write mode " + std::to_string(modus);
+        std::error_code ec;
+        fs::remove_all(soskenIdx, ec);
+        skrivFil(soskenFil, sosken);
+        {
+            CTirbo t;
+            LC_FILADM* f = nullptr;
+            int16_t st = 0;
+            ASSERT_TRUE(t.LC_OpenSos(u16(soskenFil), LC_IDX_GJENBRUK, 0, &f, &st));
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        }
+        medIndeks(vaar);
+        {
+            const std::string egen = lesFil(idx() / "Rb.Idx");
+            skrivFil(idx() / "Rb.Idx", utenIdxMerke(lesFil(soskenIdx / "Rb.Idx")) + egen.substr(utenIdxMerke(egen).size()));
+            ASSERT_NE(lesFil(idx() / "Rb.Idx"), egen) << hvor;
+        }
+        opptak.Tom();
+        std::vector<std::pair<int32_t, int32_t>> nektet;  // group, message
+        {
+            CTirbo t;
+            t.LC_SetIdxLagreIntervall(100);
+            LC_FILADM* f = aapne(t);
+            ASSERT_NE(f, nullptr) << hvor;
+            ASSERT_TRUE(meldinger().empty()) << hvor << ": the spliced table was refused at the opening";
+            // Read through the index, the group has the other file's point.
+            const auto nord = [&] {
+                double a = 0.0, n = 0.0;
+                const LC_BGR b{f, nr};
+                EXPECT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0) << hvor;
+                t.LC_GetTK(1, &a, &n);
+                return n;
+            };
+            ASSERT_DOUBLE_EQ(nord(), (100000 + nr * 10 + 7) * 0.01) << hvor;
+            for (int32_t n = 1; n < f->lAntGr; ++n) {
+                const LC_BGR b{f, n};
+                ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0) << hvor;
+                t.LC_PutGP(u"..INFO", UT_Fmt(u"\"gruppe %ld skrevet\"", t.LC_GetSn()), nullptr);
+                try {
+                    t.LC_WxGr(modus);
+                } catch (const CTirboFilFeil& ex) {
+                    nektet.emplace_back(n, ex.nr);
+                }
+            }
+            t.LC_SkrivEndrede();
+            // The refused group's record is its text's now.
+            EXPECT_DOUBLE_EQ(nord(), (100000 + nr * 10) * 0.01) << hvor;
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        }
+        EXPECT_EQ(nektet, (std::vector<std::pair<int32_t, int32_t>>{{nr, 1073}})) << hvor;
+        const std::vector<int32_t> ms = meldinger();
+        EXPECT_EQ(std::count(ms.begin(), ms.end(), 1073), 1) << hvor;
+        EXPECT_FALSE(fs::exists(idx() / "Akt.Idx")) << hvor;
+        const std::string etter = lesFil(fil);
+        EXPECT_EQ(etter.find(fremmedLinje), std::string::npos) << hvor;
+        Tekst forventet = lesTekst(vaar);
+        for (auto& [k, l] : forventet.grupper)
+            if (k != "HODE" && k != gruppe)
+                l[2] = "..INFO \"gruppe " + k.substr(0, k.size() - 1) + " skrevet\"";
+        const Tekst tekst = lesTekst(etter);
+        ASSERT_EQ(tekst.feil, "") << hvor;
+        EXPECT_TRUE(tekst.grupper == forventet.grupper) << hvor;
+        // The next opening reads the text.
+        opptak.Tom();
+        CTirbo t;
+        LC_FILADM* f = aapne(t);
+        ASSERT_NE(f, nullptr) << hvor;
+        EXPECT_TRUE(meldinger().empty()) << hvor;
+        Tekst base = lesBase(t, f, true);
+        Tekst ventet = tekst;
+        for (auto& [k, l] : ventet.grupper)
+            std::erase(l, "..NØ");
+        EXPECT_TRUE(base.grupper == ventet.grupper) << hvor;
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        if (HasFailure())
+            return;
+    }
+}
+
 } // namespace
 
 namespace {

@@ -910,6 +910,16 @@ int UT_JournalFil::Fullfor(bool medJournal)
             return r;
         }
     }
+    // The file as it was when the change began, up to the first byte written:
+    // another program may have put other bytes in its place since, keeping
+    // its inode, size and time (cp -p, tar x --overwrite, rsync --inplace),
+    // which only the status change time tells.
+    if (UT_FILSTAT naa; !UT_LesFilstat(m_fd, &naa) || !UT_UendretFil(naa, m_StatFor)) {
+        if (medJournal)
+            fjern(m_JournalSti, m_Egne);
+        m_Stat = naa;
+        return ESTALE;
+    }
     // The room at the end is taken before any old byte is overwritten, so
     // that a full disk stops the change before it begins (without the
     // journal nothing is to be undone); what the change cuts away goes

@@ -108,7 +108,9 @@ public:
     // file is byte for byte as before, unless even that failed (Igjen()): the
     // journal is then left for the next opening to play back. Without the
     // journal (only for measuring what it costs) the bytes are written
-    // straight into the file. After it the file's state is Stat().
+    // straight into the file. After it the file's state is Stat(). ESTALE,
+    // with nothing written, when the file is no longer as it was when the
+    // change began (UT_UendretFil).
     int Fullfor(bool medJournal = true);
     bool Igjen() const { return m_bIgjen; }
     const UT_FILSTAT& Stat() const { return m_Stat; }
