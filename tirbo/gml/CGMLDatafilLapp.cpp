@@ -471,14 +471,63 @@ bool CGMLDatafil::LappObjekt(const GmlKildekart& kart, const GmlKildeObjekt& o, 
     // The geometry's positions that moved.
     ut.grupper.assign(kart.Grupper(o).begin(), kart.Grupper(o).end());
     if (geometriEndret) {
-        const GmlKildeEgenskap* gp = nullptr;
+        std::vector<GmlErstatning> flyttet;
+        std::u16string hvorfor;
+        // The document's axis order: its reference system's, or east first
+        // where the form of its name says so.
+        auto valgFor = [&](const GmlKildeElement& de) {
+            GmlFletteValg valg;
+            const auto srs = GmlAttributt(de.Starttagg(b), "srsName");
+            const std::u16string navn = srs ? u16(*srs) : dokumentSrs;
+            if (!navn.empty()) {
+                const bool ostForst = akser[0] == 0;
+                valg.byttAkser = (GmlTolkSrsName(navn).ostForst || ostForst) != ostForst;
+            }
+            return valg;
+        };
+        // A second geometry whose points the group took (a surface's line):
+        // its one coordinate element gets them.
         for (const GmlKildeEgenskap& e : egenskaper) {
+            if (e.geometri != 2 || e.punkter == punkterNaa)
+                continue;
+            GmlKildeElement pe;
+            std::vector<const GmlKildeElement*> blader;
+            if (GmlLesKildeElement(b, static_cast<size_t>(e.fra - s0), pe, 65) && pe.barn.size() == 1) {
+                std::vector<const GmlKildeElement*> stabel{&pe.barn.front()};
+                while (!stabel.empty()) {
+                    const GmlKildeElement* x = stabel.back();
+                    stabel.pop_back();
+                    const std::string_view l = GmlLokaltNavn(x->navn);
+                    if (l == "pos" || l == "posList" || l == "coordinates")
+                        blader.push_back(x);
+                    for (const GmlKildeElement& c : x->barn)
+                        stabel.push_back(&c);
+                }
+            }
+            if (blader.size() != 1)
+                return nei(u"den endrede geometrien i " + egenskapNavn(e), u"den er mer enn én rekke av posisjoner");
+            if (tirbo->LC_RxGr(&forste, LC_LES_RB, nullptr, nullptr, nullptr) < 0) {
+                Problem(5, u"Kan ikke lese gruppe " + TallTilTekst(o.gruppe));
+                return false;
+            }
+            std::string liste = "<gml:posList srsDimension=\"" + std::to_string(dimensjon) + "\">";
+            for (int32_t i = 1; i <= tirbo->LC_AntPkt(); ++i) {
+                double ost = 0, nord = 0;
+                tirbo->LC_GetTK(i, &ost, &nord);
+                if (i > 1)
+                    liste += ' ';
+                Posisjon(liste, ost, nord, tirbo->LC_GetTH(i), enhet, enhet);
+            }
+            liste += "</gml:posList>";
+            GmlKildeElement ne;
+            if (!GmlLesKildeElement(liste, 0, ne, 0) ||
+                !GmlFlettGeometri(b, *blader.front(), liste, ne, valgFor(pe.barn.front()), flyttet, hvorfor))
+                return nei(u"den endrede geometrien i " + egenskapNavn(e), hvorfor);
+        }
+        const GmlKildeEgenskap* gp = nullptr;
+        for (const GmlKildeEgenskap& e : egenskaper)
             if (e.geometri == 1)
                 gp = &e;
-            else if (e.geometri == 2 && e.punkter != punkterNaa)
-                return nei(u"den endrede geometrien i " + egenskapNavn(e),
-                           u"gruppen tok punktene fra den, men skrives med flaten");
-        }
         if (!gp)
             return nei(u"den endrede geometrien", u"den står ikke i en egenskap i dokumentet");
         const std::set<int32_t> foer = brukteDeler;
@@ -496,18 +545,7 @@ bool CGMLDatafil::LappObjekt(const GmlKildekart& kart, const GmlKildeObjekt& o, 
         if (!GmlLesKildeElement(b, static_cast<size_t>(gp->fra - s0), pe, 65) || pe.barn.size() != 1)
             return nei(u"den endrede geometrien i " + egenskapNavn(*gp), u"egenskapen har mer enn geometrien");
         const GmlKildeElement& de = pe.barn.front();
-        // The document's axis order: its reference system's, or east first
-        // where the form of its name says so.
-        GmlFletteValg valg;
-        const auto srs = GmlAttributt(de.Starttagg(b), "srsName");
-        const std::u16string navn = srs ? u16(*srs) : dokumentSrs;
-        if (!navn.empty()) {
-            const bool ostForst = akser[0] == 0;
-            valg.byttAkser = (GmlTolkSrsName(navn).ostForst || ostForst) != ostForst;
-        }
-        std::vector<GmlErstatning> flyttet;
-        std::u16string hvorfor;
-        if (!GmlFlettGeometri(b, de, t, ne, valg, flyttet, hvorfor))
+        if (!GmlFlettGeometri(b, de, t, ne, valgFor(de), flyttet, hvorfor))
             return nei(u"den endrede geometrien i " + egenskapNavn(*gp), hvorfor);
         if (flyttet.empty())
             return nei(u"endringen i geometrien", u"ingen av dokumentets posisjoner er flyttet");
