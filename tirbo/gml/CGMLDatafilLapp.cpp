@@ -363,17 +363,6 @@ bool CGMLDatafil::LappObjekt(const GmlKildekart& kart, const GmlKildeObjekt& o, 
                 eier[static_cast<size_t>(egenskaper[k].linje - 1 + l)] = static_cast<int32_t>(k);
     const bool flate = gnavn == L_FLATE || gnavn == L_MULTIFLATE;
     bool geometriEndret = geo != o.geoAvtrykk;
-    for (size_t i = 0; i < n; ++i) {
-        if (eier[i] >= 0 || (j.nyFor[i] >= 0 && (!j.endret[i] || tekstFor[i])))
-            continue;
-        // A surface's references are its geometry.
-        if (i > 0 && flate) {
-            geometriEndret = true;
-            continue;
-        }
-        return nei(i == 0 ? u"en endret gruppetype eller et endret serienummer" : u"en endret eller fjernet linje",
-                   u"linjen står ikke for noen egenskap i dokumentet");
-    }
     // The new lines: top-level attributes of their own, or a surface's
     // references.
     std::vector<std::pair<int16_t, int16_t>> blokker;
@@ -395,9 +384,9 @@ bool CGMLDatafil::LappObjekt(const GmlKildekart& kart, const GmlKildeObjekt& o, 
         }
         const size_t dybde = punktum(l);
         if (k == 0)
-            return nei(u"en endret gruppetype eller et endret serienummer", u"gruppens navn står ikke i dokumentet");
+            return nei(u"en endret gruppetype eller et endret serienummer", u"gruppetypen og serienummeret står ikke i dokumentet");
         if (dybde == 2 && harNavn(l, u"..OBJTYPE"))
-            return nei(u"en endret objekttype", u"objektets element har navnet sitt");
+            return nei(u"en endret objekttype", u"objekttypen er navnet på objektets element");
         if (dybde == 2) {
             blokker.emplace_back(static_cast<int16_t>(k + 1), 1);
             tilhorer = NY_BLOKK;
@@ -409,6 +398,18 @@ bool CGMLDatafil::LappObjekt(const GmlKildekart& kart, const GmlKildeObjekt& o, 
         } else {
             return nei(u"linjen " + l, u"den hører ikke til noen egenskap");
         }
+    }
+    // The lines read that changed outside the properties.
+    for (size_t i = 0; i < n; ++i) {
+        if (eier[i] >= 0 || (j.nyFor[i] >= 0 && (!j.endret[i] || tekstFor[i])))
+            continue;
+        // A surface's references are its geometry.
+        if (i > 0 && flate) {
+            geometriEndret = true;
+            continue;
+        }
+        return nei(i == 0 ? u"en endret gruppetype eller et endret serienummer" : u"en endret eller fjernet linje",
+                   u"linjen står ikke for noen egenskap i dokumentet");
     }
     // What became of each property.
     enum class Hva { Uendret, Verdier, Fjernet };

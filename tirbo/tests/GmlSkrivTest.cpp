@@ -1330,6 +1330,55 @@ protected:
         }
         ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
     }
+    // The index folder of the open document.
+    fs::path indeks() const
+    {
+        std::string ext = sti.extension().string();
+        return sti.parent_path() / ("_idx_" + sti.stem().string() + "_" + ext.substr(ext.empty() ? 0 : 1));
+    }
+    // Closes the document changed in group nr and checks what it became:
+    // the bytes expected, which xmllint takes, GDAL's listing (fasit is the
+    // document's as read; none: not asked) changed in the field felt or the
+    // geometry alone (and changed at all unless GDAL cannot see it: a field
+    // its schema lacks), and the group as the next opening reads it anew.
+    void lukkOgSjekk(int32_t nr, Endring e, const std::string& ventet, const std::vector<std::string>& fasit,
+                     const std::string& felt, bool alleGeometrier, bool synlig = true)
+    {
+        // Its lines in any order: a surface's references come last.
+        auto linjer = [](const std::string& g) {
+            std::vector<std::string> l = gruppelinjer(g);
+            std::sort(l.begin(), l.end());
+            return l;
+        };
+        const std::vector<std::string> endret = linjer(gruppe(nr));
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(meldinger(), "");
+        const std::string skrevet = lesFil(sti);
+        EXPECT_EQ(skrevet, ventet);
+        EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << skrevet;
+        if (!fasit.empty()) {
+            const std::vector<std::string> naa = ogrListe(sti, alleGeometrier);
+            const std::vector<std::string> borte = bareI(fasit, naa), nye = bareI(naa, fasit);
+            EXPECT_EQ(nye.empty() && borte.empty(), !synlig);
+            // A field's values and its definition (its width), or the
+            // geometry and the layer's extent.
+            for (const std::vector<std::string>* liste : {&borte, &nye})
+                for (const std::string& l : *liste) {
+                    const bool geometri = l.find("POINT") != std::string::npos ||
+                                          l.find("LINESTRING") != std::string::npos ||
+                                          l.find("POLYGON") != std::string::npos || l.find("Extent: ") != std::string::npos;
+                    const bool feltet = l.find("  " + felt + " (") != std::string::npos || l.rfind(felt + ": ", 0) == 0;
+                    EXPECT_TRUE(e == FLYTT ? geometri : feltet) << l;
+                }
+        }
+        fs::remove_all(indeks());
+        ASSERT_TRUE(aapneSti(LC_IDX_BYGG)) << meldinger();
+        const std::vector<std::string> lest = grupper();
+        EXPECT_TRUE(std::any_of(lest.begin(), lest.end(), [&](const std::string& g) { return linjer(g) == endret; }))
+            << gruppe(nr);
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+        fs::remove_all(indeks());
+    }
 };
 
 TEST_F(GmlDokumentform, EndringenErDenEneForskjellen)
@@ -1340,69 +1389,186 @@ TEST_F(GmlDokumentform, EndringenErDenEneForskjellen)
         SCOPED_TRACE(s.navn);
         const std::string mappe = "slag" + std::to_string(nr++);
         fs::create_directories(tmp / mappe);
-        const std::string navn = s.gdal ? "data.gml" : "data.xml";
+        const std::string navn = mappe + (s.gdal ? "/data.gml" : "/data.xml");
         // Closed without a change, the document is not written.
-        ASSERT_TRUE(aapne(s.dok, mappe + "/" + navn)) << meldinger();
+        ASSERT_TRUE(aapne(s.dok, navn)) << meldinger();
         const auto tid = fs::last_write_time(sti);
         t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
         EXPECT_EQ(lesFil(sti), s.dok);
         EXPECT_EQ(fs::last_write_time(sti), tid);
-        const std::vector<std::string> fasit =
-            s.gdal && medOgr ? ogrListe(sti, s.alleGeometrier) : std::vector<std::string>();
+        const std::vector<std::string> fasit = s.gdal && medOgr ? ogrListe(sti, s.alleGeometrier) : std::vector<std::string>();
         for (const Endring e : {NY, VERDI, FLYTT}) {
             if (e == FLYTT && s.flyttGruppe.empty())
                 continue;
-            const char* hva = e == NY ? "ny egenskap" : e == VERDI ? "endret verdi" : "flyttet punkt";
-            SCOPED_TRACE(hva);
+            SCOPED_TRACE(e == NY ? "ny egenskap" : e == VERDI ? "endret verdi" : "flyttet punkt");
             opptak.Tom();
-            ASSERT_TRUE(aapne(s.dok, mappe + "/" + navn)) << meldinger();
+            ASSERT_TRUE(aapne(s.dok, navn)) << meldinger();
             if (!s.logg.empty()) {
                 const std::string logg = opptak.LoggTekst();
                 const size_t p = logg.find(s.logg);
                 EXPECT_TRUE(p != std::string::npos && logg.find(s.logg, p + 1) == std::string::npos) << logg;
             }
-            const int32_t nr = gruppeMed(e == FLYTT ? s.flyttGruppe : s.objekt);
-            endre(s, e, nr);
+            const int32_t g = gruppeMed(e == FLYTT ? s.flyttGruppe : s.objekt);
+            endre(s, e, g);
             ASSERT_FALSE(HasFatalFailure());
-            // The changed group as the next opening must read it (its lines in
-            // any order: a surface's references come last).
-            auto linjer = [](const std::string& g) {
-                std::vector<std::string> l = gruppelinjer(g);
-                std::sort(l.begin(), l.end());
-                return l;
-            };
-            const std::vector<std::string> endret = linjer(gruppe(nr));
-            t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
-            EXPECT_EQ(meldinger(), "");
-            // The bytes outside the change are the document's.
-            const std::string ventet = bytt(s.dok, e == NY ? s.nyBytter : e == VERDI ? s.verdiBytter : s.flyttBytter);
-            const std::string skrevet = lesFil(sti);
-            EXPECT_EQ(skrevet, ventet);
-            EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << skrevet;
-            // GDAL reads the change and nothing else.
-            if (!fasit.empty()) {
-                const std::vector<std::string> naa = ogrListe(sti, s.alleGeometrier);
-                const std::vector<std::string> borte = bareI(fasit, naa), nye = bareI(naa, fasit);
-                EXPECT_FALSE(nye.empty());
-                // A field's values, and its definition (its width), or the
-                // geometry and the layer's extent.
-                const std::string felt = e == NY ? "merknad" : u8(s.egenskap.substr(s.egenskap.rfind(u'.') + 1));
-                for (const std::vector<std::string>* liste : {&borte, &nye})
-                    for (const std::string& l : *liste) {
-                        const bool geometri = l.find("POINT") != std::string::npos || l.find("LINESTRING") != std::string::npos ||
-                                              l.find("POLYGON") != std::string::npos || l.find("Extent: ") != std::string::npos;
-                        const bool feltet = l.find("  " + felt + " (") != std::string::npos || l.rfind(felt + ": ", 0) == 0;
-                        EXPECT_TRUE(e == FLYTT ? geometri : feltet) << l;
-                    }
-            }
-            // The next opening reads it anew from the document, with the change.
-            fs::remove_all(tmp / mappe / ("_idx_data_" + std::string(s.gdal ? "gml" : "xml")));
-            ASSERT_TRUE(aapneSti(LC_IDX_BYGG)) << meldinger();
-            const std::vector<std::string> lest = grupper();
-            EXPECT_TRUE(std::any_of(lest.begin(), lest.end(), [&](const std::string& g) { return linjer(g) == endret; }))
-                << gruppe(nr);
-            t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
-            fs::remove_all(tmp / mappe / ("_idx_data_" + std::string(s.gdal ? "gml" : "xml")));
+            lukkOgSjekk(g, e, bytt(s.dok, e == NY ? s.nyBytter : e == VERDI ? s.verdiBytter : s.flyttBytter), fasit,
+                        e == NY ? "merknad" : u8(s.egenskap.substr(s.egenskap.rfind(u'.') + 1)), s.alleGeometrier);
+            ASSERT_FALSE(HasFatalFailure());
         }
+    }
+}
+
+// The documents GDAL writes, a producer of its own: GML 3.2 with and
+// without its schema, GML 3.1 with the short form of the system's name,
+// GML 2 with gml:coordinates and GML 3 for deegree. Each change is the one
+// difference, as above.
+TEST_F(GmlDokumentform, GdalsDokumenterEndresBareDerDeEndres)
+{
+    if (kjor({"ogr2ogr", "--version"}, tmp / "ogr2ogr-versjon.txt") != 0)
+        GTEST_SKIP() << "ogr2ogr is not installed";
+    struct Format {
+        const char* navn;
+        std::vector<std::string> valg;
+        bool medSkjema;
+    };
+    const Format formater[] = {
+        {"GML3.2", {}, false},
+        {"GML3.2", {}, true},
+        {"GML3", {"-dsco", "SRSNAME_FORMAT=SHORT"}, false},
+        {"GML2", {}, false},
+        {"GML3Deegree", {}, false},
+    };
+    int nr = 0;
+    for (const Format& f : formater) {
+        SCOPED_TRACE(std::string(f.navn) + (f.medSkjema ? " med skjema" : ""));
+        for (const Endring e : {NY, VERDI, FLYTT}) {
+            SCOPED_TRACE(e == NY ? "ny egenskap" : e == VERDI ? "endret verdi" : "flyttet punkt");
+            const fs::path mappe = tmp / ("gdal" + std::to_string(nr++));
+            fs::create_directories(mappe);
+            skrivFil(mappe / "kilde.geojson", KILDE_GEOJSON);
+            sti = mappe / "ogr.gml";
+            std::vector<std::string> argv = {"ogr2ogr", "-f", "GML", sti.string(), (mappe / "kilde.geojson").string(),
+                                             "-a_srs", "EPSG:25832", "-dsco", std::string("FORMAT=") + f.navn};
+            if (!f.medSkjema)
+                argv.insert(argv.end(), {"-dsco", "XSISCHEMA=OFF"});
+            argv.insert(argv.end(), f.valg.begin(), f.valg.end());
+            ASSERT_EQ(kjor(argv, mappe / "ogr2ogr.txt"), 0) << lesFil(mappe / "ogr2ogr.txt.err");
+            if (f.medSkjema)
+                lokaleGmlSkjema(mappe / "ogr.xsd");
+            const std::string original = lesFil(sti);
+            const std::vector<std::string> fasit = ogrListe(sti, false);
+            CTbSkjemaHandler h(&t);
+            valg = GmlValgForDokument(u16(sti), h);
+            EXPECT_EQ(valg.DoSchema, f.medSkjema);
+            ASSERT_TRUE(aapneSti(LC_IDX_BYGG)) << meldinger();
+            const int32_t g = gruppeMed("..navn \"B\"");
+            const LC_BGR b{fil, g};
+            ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+            std::string ventet;
+            const bool gml2 = std::string(f.navn) == "GML2";
+            if (e == NY) {
+                t.LC_PutGP(u"..merknad", u"\"Ny\"", nullptr);
+                // After the last property, on a line of its own as GDAL
+                // writes them.
+                const std::string siste = "<ogr:x>2.5</ogr:x>";
+                const size_t p = original.find(siste);
+                ASSERT_NE(p, std::string::npos) << original;
+                const size_t linje = original.rfind('\n', p);
+                ventet = bytt(original, {siste, siste + original.substr(linje, p - linje) + "<ogr:merknad>Ny</ogr:merknad>"});
+            } else if (e == VERDI) {
+                t.LC_PutGP(u"..navn", u"\"Ny\"", nullptr);
+                ventet = bytt(original, {"<ogr:navn>B</ogr:navn>", "<ogr:navn>Ny</ogr:navn>"});
+            } else {
+                t.LC_PutTK(1, 600001.0, 6600002.0);
+                ventet = gml2 ? bytt(original, {"600000,6600000 600010.0001", "600001.000,6600002.000 600010.0001"})
+                              : bytt(original, {"600000 6600000 600010.0001", "600001.000 6600002.000 600010.0001"});
+            }
+            ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+            lukkOgSjekk(g, e, ventet, fasit, e == NY ? "merknad" : "navn", false, e != NY || !f.medSkjema);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+    }
+}
+
+// An attribute taken out of a feature takes its element with it, and the
+// blanks before it; every other byte stays.
+TEST_F(GmlDokumentform, FjernetEgenskapTarBareElementetMedSeg)
+{
+    const std::string dok = formDok(formBygg(std::string(FORM_NAVN) + FORM_HOYDE + FORM_POS) + FORM_VEG);
+    ASSERT_TRUE(aapne(dok)) << meldinger();
+    const int32_t g = gruppeMed("..hoyde \"12.5\"");
+    const LC_BGR b{fil, g};
+    ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+    int16_t linje = 0;
+    for (int16_t i = 1; i <= t.LC_AntGi(); ++i)
+        if (t.LC_GetGi(i) == u"..hoyde \"12.5\"")
+            linje = i;
+    ASSERT_GT(t.LC_DelGiL(linje, 1), 0);
+    ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    lukkOgSjekk(g, VERDI, bytt(dok, {"\n" + std::string(FORM_HOYDE).substr(0, std::string(FORM_HOYDE).size() - 1), ""}),
+                ogrListe(sti, false), "hoyde", false);
+}
+
+// A change the document's form has no room for (another object type, a
+// line added inside a property of its own lines, a point more in a
+// multi-point) is refused with its reason: the document stays as it was,
+// and the change is in the work file that the next opening takes.
+TEST_F(GmlDokumentform, EndringUtenPlassIDokumentetAvvises)
+{
+    const std::string dok = formDok(formBygg(std::string(FORM_NAVN) +
+                                             "      <app:adresse><app:gate>Storgata</app:gate><app:nr>5</app:nr></app:adresse>\n" +
+                                             FORM_POS) +
+                                    R"(  <gml:featureMember>
+    <app:Master gml:id="m1">
+      <app:navn>Master</app:navn>
+      <app:punkter><gml:MultiPoint gml:id="mp1" srsName="EPSG:25833"><gml:pointMember><gml:Point gml:id="mp1.1"><gml:pos>600300 6600300</gml:pos></gml:Point></gml:pointMember><gml:pointMember><gml:Point gml:id="mp1.2"><gml:pos>600301 6600301</gml:pos></gml:Point></gml:pointMember></gml:MultiPoint></app:punkter>
+    </app:Master>
+  </gml:featureMember>
+)");
+    struct Avvist {
+        const char* navn;
+        const char* objekt;
+        const char* grunn;
+    };
+    const Avvist tilfeller[] = {
+        {"objekttype", "..navn \"Storgata 5\"", "Objektet app:Bygg (gml:id b1): en endret objekttype kan ikke skrives tilbake"},
+        {"linje i egenskap", "..navn \"Storgata 5\"",
+         "Objektet app:Bygg (gml:id b1): endringen i egenskapen app:adresse kan ikke skrives tilbake"},
+        {"punkt til", "..navn \"Master\"",
+         "Objektet app:Master (gml:id m1): den endrede geometrien i app:punkter kan ikke skrives tilbake"},
+    };
+    for (const Avvist& a : tilfeller) {
+        SCOPED_TRACE(a.navn);
+        fs::remove_all(tmp / "_idx_data_gml");
+        ASSERT_TRUE(aapne(dok)) << meldinger();
+        const LC_BGR b{fil, gruppeMed(a.objekt)};
+        ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        if (std::string(a.navn) == "objekttype") {
+            t.LC_PutGP(u"..OBJTYPE", u"Hus", nullptr);
+        } else if (std::string(a.navn) == "linje i egenskap") {
+            int16_t etter = 0;
+            for (int16_t i = 1; i <= t.LC_AntGi(); ++i)
+                if (t.LC_GetGi(i) == u"...nr \"5\"")
+                    etter = i;
+            ASSERT_GT(etter, 0) << gruppe(b.lNr);
+            t.LC_InsGiL(static_cast<int16_t>(etter + 1), 1);
+            t.LC_PutGi(static_cast<int16_t>(etter + 1), u"...post \"0150\"");
+        } else {
+            const int32_t n = t.LC_AntPkt();
+            t.LC_AppKoL(1);
+            t.LC_PutTK(n + 1, 600302.0, 6600302.0);
+        }
+        ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+        const std::string endret = gruppe(b.lNr);
+        opptak.Tom();
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(lesFil(sti), dok);
+        ASSERT_EQ(opptak.Meldinger().size(), 1u) << meldinger();
+        EXPECT_EQ(opptak.Meldinger()[0].nr, 1166);
+        EXPECT_NE(meldinger().find(a.grunn), std::string::npos) << meldinger();
+        ASSERT_TRUE(aapneSti(LC_IDX_GJENBRUK)) << meldinger();
+        const std::vector<std::string> g = grupper();
+        EXPECT_NE(std::find(g.begin(), g.end(), endret), g.end()) << endret;
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
     }
 }
