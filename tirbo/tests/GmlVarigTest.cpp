@@ -324,6 +324,28 @@ TEST(GmlVarigKrasj, EndringerOverleverDrap)
     sjekkSkrevet(sti, innhold, ALLE);
 }
 
+// A document that begins with a byte-order mark keeps it, and the changes a
+// killed process made land where they belong when the opening after the
+// kill writes them into it: offsets into the document count the mark.
+TEST(GmlVarigKrasj, DokumentMedByteOrderMerke)
+{
+    const std::string innhold = "\xEF\xBB\xBF" + dokument(30);
+    TempKatalog tmp;
+    const fs::path sti = tmp / "data.gml";
+    skrivFil(sti, innhold);
+    endreOgDrep(sti, ALLE);
+    {
+        Aapnet a(sti);
+        ASSERT_TRUE(a.ok) << a.meldinger();
+        EXPECT_EQ(a.grupper(), etterEndring(innhold, ALLE));
+        a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(a.meldinger(), "");
+    }
+    sjekkSkrevet(sti, innhold, ALLE);
+    EXPECT_EQ(lesFil(sti).substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(kjor({"xmllint", "--noout", sti.string()}, tmp / "xmllint.txt"), 0) << lesFil(tmp / "xmllint.txt.err");
+}
+
 // Killed at each step of the first change (the flushes of the work file
 // and its side files, the mark, the journal, the write): the next opening
 // has the groups as they were or as changed, nothing between, and the
