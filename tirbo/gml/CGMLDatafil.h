@@ -202,15 +202,14 @@ private:
     // A feature that changed, in the bytes the document gave it with only
     // what changed put into them (CGMLDatafilLapp.cpp): a value's text, a
     // property added after its last one or taken out, the positions that
-    // moved. Its texts, properties and kept elements are told as the map
-    // takes them, at offsets into the new bytes; grupper gets the groups of
+    // moved. Its texts and properties are told as the map takes them, at
+    // offsets into the new bytes; grupper gets the groups of
     // the feature. False, with the reason reported, when the change cannot
     // be written in the document's form.
     struct Lappet {
         std::string bytes;
         std::vector<GmlKildeTekst> tekster;
         std::vector<GmlKildeEgenskap> egenskaper;
-        std::vector<GmlKildeBehold> behold;
         std::vector<int32_t> grupper;
     };
     bool LappObjekt(const GmlKildekart& kart, const GmlKildeObjekt& o, std::string_view bytes,

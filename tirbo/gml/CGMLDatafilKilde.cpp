@@ -308,7 +308,12 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         n.start = ut;
         std::vector<uint64_t> linjer;
         uint64_t geo = 0;
-        const bool lest = merket && GmlObjektAvtrykk(*tirbo, f, grupper, geo, &linjer);
+        // Its groups as they are now: a part deleted is its geometry changed.
+        std::vector<int32_t> levende;
+        for (int32_t nr : grupper)
+            if (finnes(nr))
+                levende.push_back(nr);
+        const bool lest = merket && GmlObjektAvtrykk(*tirbo, f, levende, geo, &linjer);
         // The same points and lines.
         const bool somLest = lest && geo == o.geoAvtrykk &&
                              std::equal(linjer.begin(), linjer.end(), lestLinjer.begin(), lestLinjer.end());
@@ -324,17 +329,12 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
                 t.fra += skift;
                 t.til += skift;
             }
-            std::vector<GmlKildeBehold> behold(kart.Behold(o).begin(), kart.Behold(o).end());
-            for (GmlKildeBehold& b : behold) {
-                b.fra += skift;
-                b.til += skift;
-            }
             std::vector<GmlKildeEgenskap> egenskaper(kart.Egenskaper(o).begin(), kart.Egenskaper(o).end());
             for (GmlKildeEgenskap& e : egenskaper) {
                 e.fra += skift;
                 e.til += skift;
             }
-            nytt.LeggTil(n, grupper, lestLinjer, tekster, behold, egenskaper);
+            nytt.LeggTil(n, grupper, lestLinjer, tekster, egenskaper);
             continue;
         }
         if (kart.rotGeometri)
@@ -363,13 +363,9 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
             flytt(e.fra);
             flytt(e.til);
         }
-        for (GmlKildeBehold& x : lapp.behold) {
-            flytt(x.fra);
-            flytt(x.til);
-        }
         if (!GmlObjektAvtrykk(*tirbo, f, lapp.grupper, n.geoAvtrykk, &linjer))
             return KildeUtfall::Umulig;
-        nytt.LeggTil(n, lapp.grupper, linjer, lapp.tekster, lapp.behold, lapp.egenskaper);
+        nytt.LeggTil(n, lapp.grupper, linjer, lapp.tekster, lapp.egenskaper);
     }
     // New features go last: after the last feature when it stands without
     // a member element (in gml:featureMembers, whose end follows), else
@@ -422,7 +418,7 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         std::vector<uint64_t> linjer;
         if (!GmlObjektAvtrykk(*tirbo, f, nyeGrupper, n.geoAvtrykk, &linjer))
             return KildeUtfall::Umulig;
-        nytt.LeggTil(n, nyeGrupper, linjer, kart.tekster, {}, kart.egenskaper);
+        nytt.LeggTil(n, nyeGrupper, linjer, kart.tekster, kart.egenskaper);
     }
     if (!kopier(nyePlass, kart.rotSlutt))
         return KildeUtfall::Feilet;

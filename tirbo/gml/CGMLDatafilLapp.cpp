@@ -470,7 +470,13 @@ bool CGMLDatafil::LappObjekt(const GmlKildekart& kart, const GmlKildeObjekt& o, 
         endringer.push_back(Endring{fra, til, {}, 0, 0, -1, false});
     }
     // The geometry's positions that moved.
-    ut.grupper.assign(kart.Grupper(o).begin(), kart.Grupper(o).end());
+    auto finnes = [&](int32_t g) {
+        return g >= 1 && g < datafil->lAntGr && !(datafil->pIdx->Grt[static_cast<size_t>(g)].usInfo & GI_SLETTA);
+    };
+    ut.grupper.clear();
+    for (int32_t g : kart.Grupper(o))
+        if (finnes(g))
+            ut.grupper.push_back(g);
     if (geometriEndret) {
         std::vector<GmlErstatning> flyttet;
         std::u16string hvorfor;
@@ -558,8 +564,7 @@ bool CGMLDatafil::LappObjekt(const GmlKildekart& kart, const GmlKildeObjekt& o, 
             if (foer.count(d) == 0 && d != o.gruppe)
                 grupper.push_back(d);
         for (int32_t g : ut.grupper)
-            if (std::find(grupper.begin(), grupper.end(), g) == grupper.end() && g >= 1 && g < datafil->lAntGr &&
-                !(datafil->pIdx->Grt[static_cast<size_t>(g)].usInfo & GI_SLETTA))
+            if (std::find(grupper.begin(), grupper.end(), g) == grupper.end())
                 grupper.push_back(g);
         ut.grupper = std::move(grupper);
     }
@@ -616,7 +621,6 @@ bool CGMLDatafil::LappObjekt(const GmlKildekart& kart, const GmlKildeObjekt& o, 
     };
     ut.tekster.clear();
     ut.egenskaper.clear();
-    ut.behold.clear();
     for (size_t t = 0; t < tekster.size(); ++t) {
         const GmlKildeTekst& x = tekster[t];
         const size_t i = static_cast<size_t>(x.linje - 1);
@@ -659,8 +663,6 @@ bool CGMLDatafil::LappObjekt(const GmlKildekart& kart, const GmlKildeObjekt& o, 
             ut.egenskaper.push_back(p);
         }
     }
-    for (const GmlKildeBehold& x : kart.Behold(o))
-        ut.behold.push_back(GmlKildeBehold{flytt(x.fra), flytt(x.til)});
     std::sort(ut.tekster.begin(), ut.tekster.end(),
               [](const GmlKildeTekst& a, const GmlKildeTekst& c) { return a.fra < c.fra; });
     std::sort(ut.egenskaper.begin(), ut.egenskaper.end(),

@@ -279,12 +279,6 @@ bool skrivKart(const GmlKildekart& k, std::FILE* f)
             p = avtrykk(tegn(p, '\t'), e.punkter);
             t.Brukt(tegn(p, '\n'));
         }
-        for (const GmlKildeBehold& b : k.Behold(o)) {
-            p = t.Rom(3 * (MAKS_TALL + 1) + 4);
-            p = tall(tekst(p, "B\t"), b.fra - o.start);
-            p = tall(tegn(p, '\t'), b.til - b.fra);
-            t.Brukt(tegn(p, '\n'));
-        }
     }
     // The last line says the map is whole.
     p = t.Rom(MAKS_TALL + 4);
@@ -394,7 +388,6 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
             }
             o.antallGrupper = static_cast<uint32_t>(k.grupper.size() - o.grupperFra);
             o.teksterFra = static_cast<uint32_t>(k.tekster.size());
-            o.beholdFra = static_cast<uint32_t>(k.behold.size());
             o.egenskaperFra = static_cast<uint32_t>(k.egenskaper.size());
             // In the document's order, none over another.
             if (!k.objekter.empty() && o.start < k.objekter.back().slutt)
@@ -434,16 +427,6 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
                 return false;
             k.egenskaper.push_back(e);
             ++o.antallEgenskaper;
-        } else if (f[0] == "B" && f.size() == 3 && !k.objekter.empty()) {
-            GmlKildeObjekt& o = k.objekter.back();
-            int64_t fra = -1, lengde = -1;
-            if (!kildeTall(f[1], fra) || !kildeTall(f[2], lengde) || fra < 0 || lengde < 0)
-                return false;
-            const GmlKildeBehold b{o.start + fra, o.start + fra + lengde};
-            if (b.til > o.slutt || (o.antallBehold > 0 && b.fra < k.behold.back().til))
-                return false;
-            k.behold.push_back(b);
-            ++o.antallBehold;
         } else if (f[0] == "S" && f.size() == 2) {
             ferdigLinjer();
             size_t antall = 0;
@@ -482,15 +465,11 @@ void GmlNyeKartnumre(GmlKildekart& kart, const std::vector<int32_t>& nr)
 }
 
 void GmlKildekart::LeggTil(GmlKildeObjekt o, std::span<const int32_t> g, std::span<const uint64_t> linjer,
-                           std::span<const GmlKildeTekst> t, std::span<const GmlKildeBehold> b,
-                           std::span<const GmlKildeEgenskap> e)
+                           std::span<const GmlKildeTekst> t, std::span<const GmlKildeEgenskap> e)
 {
     o.egenskaperFra = static_cast<uint32_t>(egenskaper.size());
     o.antallEgenskaper = static_cast<uint32_t>(e.size());
     egenskaper.insert(egenskaper.end(), e.begin(), e.end());
-    o.beholdFra = static_cast<uint32_t>(behold.size());
-    o.antallBehold = static_cast<uint32_t>(b.size());
-    behold.insert(behold.end(), b.begin(), b.end());
     o.grupperFra = static_cast<uint32_t>(grupper.size());
     o.antallGrupper = static_cast<uint32_t>(g.size());
     grupper.insert(grupper.end(), g.begin(), g.end());

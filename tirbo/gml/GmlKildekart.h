@@ -32,16 +32,6 @@ struct GmlKildeTekst {
     uint64_t avtrykk = 0;  // the line's fingerprint
 };
 
-// The lists of a feature (its groups, the fingerprints of its first group's
-// lines, its texts) lie in the map's pools, one run each: a document of
-// millions of features then costs no allocation per feature.
-// An element of a feature that no group stores (a standard GML property
-// such as gml:validTime), kept for a feature written anew: its bytes from
-// its start tag to its end tag (whose end is the first ">" from til).
-struct GmlKildeBehold {
-    int64_t fra = 0, til = 0;
-};
-
 // A property of a feature (an element in the feature, or for a feature
 // straight in the root of a plain XML document, beside it): its start
 // tag's "<" and its end tag's "<" (an empty element's own), and the lines
@@ -56,6 +46,9 @@ struct GmlKildeEgenskap {
     uint64_t punkter = 0;
 };
 
+// The lists of a feature (its groups, the fingerprints of its first group's
+// lines, its texts, its properties) lie in the map's pools, one run each: a
+// document of millions of features then costs no allocation per feature.
 struct GmlKildeObjekt {
     int32_t gruppe = -1;           // the feature's first group
     int64_t start = 0, slutt = 0;  // the member's bytes [start, slutt)
@@ -63,7 +56,6 @@ struct GmlKildeObjekt {
     uint64_t geoAvtrykk = 0;       // its groups' points and the other groups' lines
     uint32_t grupperFra = 0, antallGrupper = 0; // every group, the first one first
     uint32_t teksterFra = 0, antallTekster = 0;
-    uint32_t beholdFra = 0, antallBehold = 0;
     uint32_t egenskaperFra = 0, antallEgenskaper = 0;
     // The first group's lines: how many, the fingerprint of each, and the
     // fingerprint of those that are no text (the texts have their own).
@@ -92,14 +84,9 @@ struct GmlKildekart {
     std::vector<GmlKildeObjekt, LI_STOR_ALLOKATOR<GmlKildeObjekt>> objekter; // in the document's order
     std::vector<int32_t, LI_STOR_ALLOKATOR<int32_t>> grupper;
     std::vector<GmlKildeTekst, LI_STOR_ALLOKATOR<GmlKildeTekst>> tekster;
-    std::vector<GmlKildeBehold, LI_STOR_ALLOKATOR<GmlKildeBehold>> behold;
     std::vector<GmlKildeEgenskap, LI_STOR_ALLOKATOR<GmlKildeEgenskap>> egenskaper;
     std::vector<uint64_t, LI_STOR_ALLOKATOR<uint64_t>> linjeAvtrykk;
 
-    std::span<const GmlKildeBehold> Behold(const GmlKildeObjekt& o) const
-    {
-        return {behold.data() + o.beholdFra, o.antallBehold};
-    }
     std::span<const GmlKildeEgenskap> Egenskaper(const GmlKildeObjekt& o) const
     {
         return {egenskaper.data() + o.egenskaperFra, o.antallEgenskaper};
@@ -119,8 +106,7 @@ struct GmlKildekart {
     // Appends a feature with its groups and texts; linjer are the
     // fingerprints of its first group's lines (none: set later).
     void LeggTil(GmlKildeObjekt o, std::span<const int32_t> g, std::span<const uint64_t> linjer,
-                 std::span<const GmlKildeTekst> t, std::span<const GmlKildeBehold> b = {},
-                 std::span<const GmlKildeEgenskap> e = {});
+                 std::span<const GmlKildeTekst> t, std::span<const GmlKildeEgenskap> e = {});
     // Sets a feature's fingerprints of lines from those of its first group
     // (with lagre also kept as the feature's lines).
     void SettLinjer(GmlKildeObjekt& o, std::span<const uint64_t> linjer, bool lagre = true);

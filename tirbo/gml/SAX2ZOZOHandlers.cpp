@@ -528,8 +528,6 @@ bool SAX2ZOZOHandlers::HoppOverStandardegenskap(std::u16string_view lokalt, std:
     }
     aktiv_ = false;
     hoppNavn_ = qnavn;
-    hopperStandard_ = true;
-    kildeBehold_.push_back(GmlKildeBehold{static_cast<int64_t>(KildePosisjon()), -1});
     return true;
 }
 
@@ -549,7 +547,6 @@ bool SAX2ZOZOHandlers::SjekkRotensInnhold(El el, std::u16string_view lokalt, std
         }
         aktiv_ = false;
         hoppNavn_ = qnavn;
-        hopperStandard_ = false;
         return true;
     }
     // The parts of a geometry: the root is a geometry of a kind of its own.
@@ -750,10 +747,6 @@ void SAX2ZOZOHandlers::endElement(const XMLCh* const uri, const XMLCh* const loc
         if (q == hoppNavn_) {
             aktiv_ = true;
             hoppNavn_.clear();
-            // Up to its end tag.
-            if (hopperStandard_ && !kildeBehold_.empty())
-                kildeBehold_.back().til = static_cast<int64_t>(KildePosisjon());
-            hopperStandard_ = false;
         }
         TomTekst();
         return;

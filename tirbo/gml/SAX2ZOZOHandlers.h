@@ -481,10 +481,6 @@ private:
     // when it was written.
     std::vector<uint64_t> kildeLinjer_;
     bool kildeLinjerFor_ = false;
-    // The standard properties passed over in the feature being read: their
-    // bytes are kept for the write-back.
-    std::vector<GmlKildeBehold> kildeBehold_;
-    bool hopperStandard_ = false;
     // The lines of the feature's first group that each top-level property
     // gave, by where its element begins.
     std::vector<GmlKildeEgenskap> kildeLinjeplasser_;

@@ -366,7 +366,6 @@ void SAX2ZOZOHandlers::AvsluttObjekt(bool skriv)
     egenskap_ = nullptr;
     geometri_ = nullptr;
     nivaa_ = 1;
-    kildeBehold_.clear();
 }
 
 bool SAX2ZOZOHandlers::TildelSnr(GmlGruppe& g, int16_t type, LC_BGR& bgr)
@@ -506,14 +505,6 @@ void SAX2ZOZOHandlers::HuskKilde(const GmlGruppe& g)
             kildeTeksterFor_[n++] = t;
     }
     kildeTeksterFor_.resize(n);
-    // The kept elements within the feature's bytes, whole.
-    n = 0;
-    for (size_t i = 0; i < kildeBehold_.size(); ++i) {
-        const GmlKildeBehold& b = kildeBehold_[i];
-        if (b.fra >= o.start && b.til >= b.fra && b.til <= o.slutt && (n == 0 || b.fra >= kildeBehold_[n - 1].til))
-            kildeBehold_[n++] = b;
-    }
-    kildeBehold_.resize(n);
     // The properties within the feature's bytes, in their order, with the
     // lines each gave and the one that holds the geometry the group is
     // written with (a surface's, else its point's or curve's).
@@ -542,7 +533,7 @@ void SAX2ZOZOHandlers::HuskKilde(const GmlGruppe& g)
         plasser.push_back(e);
     }
     kilde_.LeggTil(o, kildeGrupper_, medLinjer ? std::span<const uint64_t>(kildeLinjer_) : std::span<const uint64_t>(ingen),
-                   kildeTeksterFor_, kildeBehold_, plasser);
+                   kildeTeksterFor_, plasser);
     kildeLinjer_.clear();
 }
 
