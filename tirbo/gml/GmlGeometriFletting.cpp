@@ -76,6 +76,21 @@ bool sammeTall(std::string_view d, std::string_view n)
     return std::abs(dv - nv) <= 0.5 * std::pow(10.0, -desimaler) * (1.0 + 1e-9);
 }
 
+// The words of [fra, til) of a text, separated by blanks.
+size_t antallOrd(std::string_view t, size_t fra, size_t til)
+{
+    size_t a = 0;
+    for (size_t i = fra; i < til;) {
+        while (i < til && GmlErBlank(t[i]))
+            ++i;
+        if (i < til)
+            ++a;
+        while (i < til && !GmlErBlank(t[i]))
+            ++i;
+    }
+    return a;
+}
+
 // The numbers of a text separated by blanks, dim a position.
 bool listePosisjoner(std::string_view t, size_t fra, size_t til, size_t dim, std::vector<Posisjon>& ut)
 {
@@ -176,18 +191,7 @@ private:
         if (d.HarMarkup(dok_) || n.HarMarkup(ny_))
             return nei(u"dokumentets " + u16(d.navn) + u" har mer enn posisjoner");
         std::vector<Posisjon> pn, pd;
-        const size_t antallN = [&] {
-            size_t a = 0;
-            for (size_t i = n.startSlutt; i < n.sluttFra;) {
-                while (i < n.sluttFra && GmlErBlank(ny_[i]))
-                    ++i;
-                if (i < n.sluttFra)
-                    ++a;
-                while (i < n.sluttFra && !GmlErBlank(ny_[i]))
-                    ++i;
-            }
-            return a;
-        }();
+        const size_t antallN = antallOrd(ny_, n.startSlutt, n.sluttFra);
         if (dimN <= 0)
             dimN = GmlLokaltNavn(n.navn) == "pos" ? static_cast<int>(antallN) : 2;
         if (!listePosisjoner(ny_, n.startSlutt, n.sluttFra, static_cast<size_t>(dimN), pn))
@@ -206,15 +210,7 @@ private:
                 return nei(u"posisjonene i dokumentets " + u16(d.navn) + u" har ulikt antall tall");
             dimD = pd.empty() ? dimN : static_cast<int>(pd.front().tall.size());
         } else {
-            size_t ord = 0;
-            for (size_t i = d.startSlutt; i < d.sluttFra;) {
-                while (i < d.sluttFra && GmlErBlank(dok_[i]))
-                    ++i;
-                if (i < d.sluttFra)
-                    ++ord;
-                while (i < d.sluttFra && !GmlErBlank(dok_[i]))
-                    ++i;
-            }
+            const size_t ord = antallOrd(dok_, d.startSlutt, d.sluttFra);
             if (dimD <= 0)
                 dimD = valg_.dimensjon > 0 && ord % static_cast<size_t>(valg_.dimensjon) == 0 ? valg_.dimensjon
                        : ord % static_cast<size_t>(dimN) == 0                                 ? dimN
