@@ -17,25 +17,30 @@
 #include "CTirbo.h"
 #include "GmlKildeElement.h"
 #include "LC_Lagring.h"
+#include "SAX2ZOZOHandlers.h"
 #include "TbXerces.h"
 #include "UT_Fil.h"
 #include "UT_Tegnsett.h"
 
 namespace {
 
-// What the document's first bytes, before its first feature, tell: the
-// prefixes that the root's start tag binds ("xmlns:p") and the first
-// reference system named (the collection's envelope's, as a rule).
+// What the document's first bytes tell: the prefixes that the root's start
+// tag binds ("xmlns:p"), the first reference system named (the
+// collection's envelope's, as a rule) and its line end before its first
+// feature (LF when it has no CR LF).
 struct DokumentStart {
     std::set<std::string> prefikser;
     std::string srsName;
+    bool lf = false;
 };
 
 DokumentStart lesDokumentStart(std::FILE* inn, int64_t grense)
 {
     DokumentStart d;
     std::set<std::string>& p = d.prefikser;
-    std::string t(static_cast<size_t>(std::clamp<int64_t>(grense, 0, 1 << 20)), '\0');
+    // The system is the first the document names, also in a feature.
+    const size_t lengde = static_cast<size_t>(std::clamp<int64_t>(grense, 0, 1 << 20));
+    std::string t(std::max<size_t>(lengde, 1 << 16), '\0');
     if (std::fseek(inn, 0, SEEK_SET) != 0)
         return d;
     t.resize(std::fread(t.data(), 1, t.size(), inn));
@@ -47,6 +52,8 @@ DokumentStart lesDokumentStart(std::FILE* inn, int64_t grense)
                 d.srsName = t.substr(a + 1, b - a - 1);
         }
     }
+    t.resize(std::min(t.size(), lengde));
+    d.lf = t.find('\n') != std::string::npos && t.find("\r\n") == std::string::npos;
     size_t i = 0;
     while ((i = t.find('<', i)) != std::string::npos && i + 1 < t.size() && (t[i + 1] == '?' || t[i + 1] == '!'))
         ++i;
@@ -254,8 +261,22 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
             return rotGeometriEndret(u"en ny gruppe");
         if (!t.empty() && !DeklarerPrefikser(t, ubundnePrefikser(t, bundet)))
             return KildeUtfall::Umulig;
-        // In the document's character set; a name it cannot hold makes the
-        // document one written anew.
+        // The document's own form of its system's name, where the positions
+        // stand in the order that form gives.
+        const GmlSrsKode srs = GmlTolkSrsName(dokumentSrs);
+        if (epsgKode != 0 && srs.kode == epsgKode && (!srs.ostForst || akser[0] == 0)) {
+            const std::string urn = "srsName=\"urn:ogc:def:crs:EPSG::" + std::to_string(epsgKode) + "\"";
+            std::string eget = "srsName=\"";
+            GmlXmlTekst(eget, dokumentSrs);
+            eget += '"';
+            for (size_t i = t.find(urn); i != std::string::npos; i = t.find(urn, i + eget.size()))
+                t.replace(i, urn.size(), eget);
+        }
+        // In the document's line ends, and its character set; a name it
+        // cannot hold makes the document one written anew.
+        if (start.lf)
+            for (size_t i = t.find("\r\n"); i != std::string::npos; i = t.find("\r\n", i))
+                t.erase(i, 1);
         if (kart.tegnsett != GmlTegnsettArt::Utf8) {
             std::string i;
             if (!GmlTilTegnsett(t, kart.tegnsett, i))

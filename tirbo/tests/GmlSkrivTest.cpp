@@ -1157,6 +1157,19 @@ std::vector<Slag> formSlag()
                  {"<app:navn>Mast 1</app:navn>", "<app:navn>Mast 2</app:navn>"}, nyEtter("</app:topp>"),
                  "..navn \"Mast 1\"", 1, {"600100.5 6600100.5", "600101.500 6600102.500"}, true,
                  "Mast har mer enn én geometri", true});
+    v.push_back({"gml:featureMembers",
+                 std::string(FORM_HODE) + "  <gml:featureMembers>\n" +
+                     R"(    <app:Bygg gml:id="b1">
+      <app:navn>Storgata 5</app:navn>
+      <app:posisjon><gml:Point gml:id="p1" srsName="EPSG:25833"><gml:pos>600000.123456 6600000.5</gml:pos></gml:Point></app:posisjon>
+    </app:Bygg>
+    <app:Bygg gml:id="b2">
+      <app:navn>Storgata 7</app:navn>
+    </app:Bygg>
+  </gml:featureMembers>
+)" + FORM_HALE,
+                 "..navn \"Storgata 5\"", u"..navn", u"\"Lillegata 7\"", NAVN_BYTTER, nyEtter("</app:posisjon>"),
+                 "..navn \"Storgata 5\"", 1, POS_BYTTER});
     const std::string omr = formDok(R"(  <gml:featureMember>
     <app:Omr gml:id="o1">
       <app:navn>Omr 1</app:navn>
@@ -1570,5 +1583,47 @@ TEST_F(GmlDokumentform, EndringUtenPlassIDokumentetAvvises)
         const std::vector<std::string> g = grupper();
         EXPECT_NE(std::find(g.begin(), g.end(), endret), g.end()) << endret;
         t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+    }
+}
+
+// A new feature goes before the root's end in the document's line ends,
+// its prefixes bound on its member where the root does not bind them; the
+// bytes before it are the document's.
+TEST_F(GmlDokumentform, NyttObjektIDokumentetsForm)
+{
+    const std::string wfs = R"(<?xml version="1.0" encoding="UTF-8"?>
+<wfs:FeatureCollection xmlns:wfs="http://www.opengis.net/wfs/2.0" xmlns:gml="http://www.opengis.net/gml/3.2" numberMatched="1" numberReturned="1">
+  <wfs:member>
+    <ns1:Veg xmlns:ns1="http://example.org/veg" gml:id="v1">
+      <ns1:navn>E6</ns1:navn>
+      <ns1:geo><gml:Point gml:id="vp1" srsName="EPSG:25833"><gml:pos>600000.5 6600000.5</gml:pos></gml:Point></ns1:geo>
+    </ns1:Veg>
+  </wfs:member>
+</wfs:FeatureCollection>
+)";
+    for (const std::string& dok : {formDok(formBygg(std::string(FORM_NAVN) + FORM_POS)), wfs}) {
+        const bool navnerom = dok == wfs;
+        SCOPED_TRACE(navnerom ? "navnerom på hvert objekt" : "LF");
+        fs::remove_all(tmp / "_idx_data_gml");
+        ASSERT_TRUE(aapne(dok)) << meldinger();
+        nyttPunkt(navnerom ? u"Veg" : u"Bygg", u"Ny", 600500.0, 6600500.0);
+        ASSERT_FALSE(HasFatalFailure());
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(meldinger(), "");
+        const std::string d = lesFil(sti);
+        const size_t slutt = dok.rfind("</");
+        EXPECT_EQ(d.substr(0, slutt), dok.substr(0, slutt));
+        EXPECT_EQ(d.find('\r'), std::string::npos) << d;
+        EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << d;
+        if (navnerom) {
+            EXPECT_NE(d.find("<wfs:member xmlns:ns1=\"http://example.org/veg\">", slutt), std::string::npos) << d;
+        }
+        // The system named as the document names it.
+        EXPECT_NE(d.find("srsName=\"EPSG:25833\"", slutt), std::string::npos) << d;
+        EXPECT_EQ(d.find("urn:ogc:def:crs"), std::string::npos) << d;
+        const std::vector<std::string> info = ogrListe(sti, false);
+        if (!info.empty()) {
+            EXPECT_NE(std::find(info.begin(), info.end(), "Feature Count: 2"), info.end());
+        }
     }
 }
