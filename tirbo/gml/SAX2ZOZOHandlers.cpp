@@ -326,6 +326,10 @@ void SAX2ZOZOHandlers::ReserverForDokumentet()
     kilde_.objekter.reserve(n);
     kilde_.grupper.reserve(n);
     kilde_.tekster.reserve(n);
+    // A feature has its object type and a name line besides its
+    // properties, one of which holds its geometry.
+    kilde_.egenskaper.reserve(2 * n);
+    kilde_.linjeAvtrykk.reserve(3 * n);
     gruppeAvtrykk_.reserve(n + 1);
     harAvtrykk_.reserve(n + 1);
     // A feature and its geometry have an id each.

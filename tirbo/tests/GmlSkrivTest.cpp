@@ -1627,3 +1627,54 @@ TEST_F(GmlDokumentform, NyttObjektIDokumentetsForm)
         }
     }
 }
+
+// GDAL's multi-geometries: a multi-curve the base holds as a group a curve
+// and a multi-surface of two polygons, each with a point moved in its
+// second member; the other members keep their bytes.
+TEST_F(GmlDokumentform, GdalsMultigeometrierFlyttesIDetEneMedlemmet)
+{
+    if (kjor({"ogr2ogr", "--version"}, tmp / "ogr2ogr-versjon.txt") != 0)
+        GTEST_SKIP() << "ogr2ogr is not installed";
+    const char* const multi = R"({"type":"FeatureCollection","features":[
+{"type":"Feature","properties":{"navn":"D"},"geometry":{"type":"MultiLineString","coordinates":[[[1,1],[2,2]],[[3,3],[4,4]]]}},
+{"type":"Feature","properties":{"navn":"E"},"geometry":{"type":"MultiPolygon","coordinates":[[[[20,20],[30,20],[30,30],[20,20]]],[[[40,40],[50,40],[50,50],[40,40]]]]}}
+]})";
+    struct Flytt {
+        const char* gruppe;
+        int32_t punkt;
+        Bytter gml3, gml2;
+    };
+    const Flytt flytt[] = {
+        {"3.000 3.000", 1, {"3 3 4 4", "4.000 5.000 4 4"}, {"3,3 4,4", "4.000,5.000 4,4"}},
+        {"50.000 40.000", 2, {"40 40 50 40 50 50", "40 40 51.000 42.000 50 50"}, {"40,40 50,40 50,50", "40,40 51.000,42.000 50,50"}},
+    };
+    int nr = 0;
+    for (const char* format : {"GML3.2", "GML3", "GML2"}) {
+        for (const Flytt& f : flytt) {
+            SCOPED_TRACE(std::string(format) + " " + f.gruppe);
+            const fs::path mappe = tmp / ("multi" + std::to_string(nr++));
+            fs::create_directories(mappe);
+            skrivFil(mappe / "kilde.geojson", multi);
+            sti = mappe / "ogr.gml";
+            ASSERT_EQ(kjor({"ogr2ogr", "-f", "GML", sti.string(), (mappe / "kilde.geojson").string(), "-a_srs",
+                            "EPSG:25832", "-dsco", std::string("FORMAT=") + format, "-dsco", "XSISCHEMA=OFF"},
+                           mappe / "ogr2ogr.txt"),
+                      0)
+                << lesFil(mappe / "ogr2ogr.txt.err");
+            const std::string original = lesFil(sti);
+            const std::vector<std::string> fasit = ogrListe(sti, false);
+            valg = GmlValg{};
+            valg.DoSchema = false;
+            ASSERT_TRUE(aapneSti(LC_IDX_BYGG)) << meldinger();
+            const int32_t g = gruppeMed(f.gruppe);
+            const LC_BGR b{fil, g};
+            ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+            double ost = 0, nord = 0;
+            t.LC_GetTK(f.punkt, &ost, &nord);
+            t.LC_PutTK(f.punkt, ost + 1.0, nord + 2.0);
+            ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+            lukkOgSjekk(g, FLYTT, bytt(original, std::string(format) == "GML2" ? f.gml2 : f.gml3), fasit, "", false);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+    }
+}
