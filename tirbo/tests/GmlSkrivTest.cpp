@@ -1012,6 +1012,26 @@ const char* const FORM_POS =
     "      <app:posisjon><gml:Point gml:id=\"p1\" srsName=\"EPSG:25833\"><gml:pos>600000.123456 6600000.5</gml:pos>"
     "</gml:Point></app:posisjon>\n";
 
+// A WFS answer that binds the features' namespace on each feature, as some
+// services write them.
+const char* const FORM_WFS = R"(<?xml version="1.0" encoding="UTF-8"?>
+<wfs:FeatureCollection xmlns:wfs="http://www.opengis.net/wfs/2.0" xmlns:gml="http://www.opengis.net/gml/3.2" numberMatched="2" numberReturned="2" timeStamp="2020-01-01T00:00:00Z">
+  <!-- hentet fra en tjeneste -->
+  <wfs:member>
+    <ns1:Veg xmlns:ns1="http://example.org/veg" gml:id="v1">
+      <ns1:navn>E6</ns1:navn>
+      <ns1:geo><gml:Point gml:id="vp1" srsName="EPSG:25833"><gml:pos>600000.5 6600000.5</gml:pos></gml:Point></ns1:geo>
+    </ns1:Veg>
+  </wfs:member>
+  <wfs:member>
+    <ns1:Veg xmlns:ns1="http://example.org/veg" gml:id="v2">
+      <ns1:navn>E18</ns1:navn>
+      <ns1:geo><gml:Point gml:id="vp2" srsName="EPSG:25833"><gml:pos>600010.5 6600010.5</gml:pos></gml:Point></ns1:geo>
+    </ns1:Veg>
+  </wfs:member>
+</wfs:FeatureCollection>
+)";
+
 std::string formBygg(const std::string& egenskaper)
 {
     return "  <gml:featureMember>\n    <app:Bygg gml:id=\"b1\">\n" + egenskaper + "    </app:Bygg>\n  </gml:featureMember>\n";
@@ -1186,23 +1206,7 @@ std::vector<Slag> formSlag()
                  {"<app:navn>Omr 1</app:navn>", "<app:navn>Omr 2</app:navn>"}, nyEtter("</app:kant>"), "..navn \"Omr 1\"", 2,
                  {"600200 6600200 600205 6600205", "600200 6600200 600206.000 6600207.000"}});
     v.push_back({"navnerom på hvert objekt",
-                 R"(<?xml version="1.0" encoding="UTF-8"?>
-<wfs:FeatureCollection xmlns:wfs="http://www.opengis.net/wfs/2.0" xmlns:gml="http://www.opengis.net/gml/3.2" numberMatched="2" numberReturned="2" timeStamp="2020-01-01T00:00:00Z">
-  <!-- hentet fra en tjeneste -->
-  <wfs:member>
-    <ns1:Veg xmlns:ns1="http://example.org/veg" gml:id="v1">
-      <ns1:navn>E6</ns1:navn>
-      <ns1:geo><gml:Point gml:id="vp1" srsName="EPSG:25833"><gml:pos>600000.5 6600000.5</gml:pos></gml:Point></ns1:geo>
-    </ns1:Veg>
-  </wfs:member>
-  <wfs:member>
-    <ns1:Veg xmlns:ns1="http://example.org/veg" gml:id="v2">
-      <ns1:navn>E18</ns1:navn>
-      <ns1:geo><gml:Point gml:id="vp2" srsName="EPSG:25833"><gml:pos>600010.5 6600010.5</gml:pos></gml:Point></ns1:geo>
-    </ns1:Veg>
-  </wfs:member>
-</wfs:FeatureCollection>
-)",
+                 FORM_WFS,
                  "..navn \"E6\"", u"..navn", u"\"E39\"", {"<ns1:navn>E6</ns1:navn>", "<ns1:navn>E39</ns1:navn>"},
                  {"</ns1:geo>\n    </ns1:Veg>\n  </wfs:member>\n  <wfs:member>",
                   "</ns1:geo>\n      <ns1:merknad>Ny</ns1:merknad>\n    </ns1:Veg>\n  </wfs:member>\n  <wfs:member>"},
@@ -1591,16 +1595,7 @@ TEST_F(GmlDokumentform, EndringUtenPlassIDokumentetAvvises)
 // bytes before it are the document's.
 TEST_F(GmlDokumentform, NyttObjektIDokumentetsForm)
 {
-    const std::string wfs = R"(<?xml version="1.0" encoding="UTF-8"?>
-<wfs:FeatureCollection xmlns:wfs="http://www.opengis.net/wfs/2.0" xmlns:gml="http://www.opengis.net/gml/3.2" numberMatched="1" numberReturned="1">
-  <wfs:member>
-    <ns1:Veg xmlns:ns1="http://example.org/veg" gml:id="v1">
-      <ns1:navn>E6</ns1:navn>
-      <ns1:geo><gml:Point gml:id="vp1" srsName="EPSG:25833"><gml:pos>600000.5 6600000.5</gml:pos></gml:Point></ns1:geo>
-    </ns1:Veg>
-  </wfs:member>
-</wfs:FeatureCollection>
-)";
+    const std::string wfs = FORM_WFS;
     for (const std::string& dok : {formDok(formBygg(std::string(FORM_NAVN) + FORM_POS)), wfs}) {
         const bool navnerom = dok == wfs;
         SCOPED_TRACE(navnerom ? "navnerom på hvert objekt" : "LF");
@@ -1623,7 +1618,7 @@ TEST_F(GmlDokumentform, NyttObjektIDokumentetsForm)
         EXPECT_EQ(d.find("urn:ogc:def:crs"), std::string::npos) << d;
         const std::vector<std::string> info = ogrListe(sti, false);
         if (!info.empty()) {
-            EXPECT_NE(std::find(info.begin(), info.end(), "Feature Count: 2"), info.end());
+            EXPECT_NE(std::find(info.begin(), info.end(), navnerom ? "Feature Count: 3" : "Feature Count: 2"), info.end());
         }
     }
 }
