@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,12 +66,6 @@ enum class GmlSkriving : int32_t {
     Avbrutt = 1,    // cancelled by the user; the target is as it was
     Feilet = 2,     // failed (reported); the target is as it was
 };
-
-// The geometry written anew in tekst (the first element in [fra, til)) put
-// back as the document's feature bytes objekt have it, byte for byte: the
-// element of its name, with its gml:id when it has one, which must be the
-// only one. False, and tekst as it was, when there is no such one element.
-bool GmlSettInnGeometri(std::string& tekst, size_t fra, size_t til, std::string_view objekt);
 
 class CGMLDatafil : public CTirboDatafil {
 public:
@@ -144,6 +139,9 @@ public:
     bool SkrivEnGruppe(const LC_BGR& bgr, std::string& tekst);
     void SkrivObjekt(CGMLDatagruppe& gruppe, std::string& tekst);
     void SkrivEgenskap(CGMLEgenskap& egenskap, std::string& tekst, CGMLDatagruppe& gruppe);
+    // A feature's own attribute, noted in skrevneEgenskaper when it wrote
+    // an element.
+    void SkrivToppEgenskap(CGMLEgenskap& egenskap, std::string& tekst, CGMLDatagruppe& gruppe);
     // element: the document's element for the geometry when it was read
     // (a LineString or Polygon is written as one again), else empty. The
     // group's own geometry goes in the document's form while it still fits.
@@ -197,6 +195,41 @@ private:
     // A feature's group written anew as a member of the document read (or
     // without one).
     bool SkrivObjektPaaNytt(const LC_BGR& bgr, const GmlKildekart& kart, bool uten, std::string& tekst);
+    // Binds the prefixes on the first element of a feature written anew, by
+    // the namespaces the document bound them to; false when it bound one to
+    // none.
+    bool DeklarerPrefikser(std::string& t, const std::set<std::string>& prefikser);
+    // A feature that changed, in the bytes the document gave it with only
+    // what changed put into them (CGMLDatafilLapp.cpp): a value's text, a
+    // property added after its last one or taken out, the positions that
+    // moved. Its texts and properties are told as the map takes them, at
+    // offsets into the new bytes; grupper gets the groups of
+    // the feature. False, with the reason reported, when the change cannot
+    // be written in the document's form.
+    struct Lappet {
+        std::string bytes;
+        std::vector<GmlKildeTekst> tekster;
+        std::vector<GmlKildeEgenskap> egenskaper;
+        std::vector<int32_t> grupper;
+    };
+    bool LappObjekt(const GmlKildekart& kart, const GmlKildeObjekt& o, std::string_view bytes,
+                    std::span<const uint64_t> linjer, uint64_t geo, Lappet& ut);
+    // The properties added to a feature (blocks of its first group's lines:
+    // first line from 1, count), written as the document writes its
+    // properties: with its prefix, each line after sep's line end and
+    // indentation, in its character set; their texts and properties are
+    // appended to ut at offsets into tekst. False, with the reason, when
+    // they cannot be.
+    bool NyeEgenskaper(int32_t gruppe, const std::vector<std::pair<int16_t, int16_t>>& blokker,
+                       std::u16string_view prefiks, std::string_view sep, GmlTegnsettArt tegnsett, std::string& tekst,
+                       Lappet& ut, std::u16string& hvorfor);
+    // The map's properties and texts of the elements this writer wrote in
+    // [fra, til) of t (at its top level, one for each of skrevneEgenskaper
+    // in order), each with the lines of the group's attribute of its name
+    // among those that begin at the lines given (all: none given), appended
+    // to ut at offsets into t.
+    void KartForSkrevne(std::string_view t, size_t fra, size_t til, int32_t gruppe,
+                        const std::vector<std::pair<int16_t, int16_t>>& blokker, Lappet& ut);
     void SettKoordsys();
     void SkrivDokumentStart(std::string& tekst);
     void Posisjon(std::string& tekst, double ost, double nord, double hoyde, double enhet, double enhetH) const;
@@ -304,6 +337,15 @@ private:
         size_t fra = 0, til = 0;
     };
     std::vector<SkrevetGeometri> skrevneGeometrier;
+    // The feature's own attributes written last that gave an element, in
+    // their order: the names they were written by and what the map takes.
+    struct SkrevetEgenskap {
+        std::u16string navn, zozoNavn;
+        int32_t verditype = 0;
+        bool enkel = false;
+        bool geometri = false;
+    };
+    std::vector<SkrevetEgenskap> skrevneEgenskaper;
     // The group's own geometry, to be written in the document's form when
     // its property comes.
     const CTirboGeometri* formGeometri = nullptr;
@@ -323,6 +365,12 @@ private:
     // The prefix ("app:" or empty) of features and attributes that carry no
     // namespace of their own.
     std::u16string standardPrefiks;
+    // The prefix every feature and attribute is written with (the
+    // document's own for a property put into a feature's bytes) while set.
+    const std::u16string* fastPrefiks = nullptr;
+    // The reference system the document's geometries name when they name
+    // none themselves (its first srsName before the first feature).
+    std::u16string dokumentSrs;
     // Names already checked, with their written form.
     std::map<std::u16string, std::string> navnCache;
 };

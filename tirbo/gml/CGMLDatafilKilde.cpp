@@ -1,9 +1,10 @@
 // Writing a GML data file back from the bytes of the document it was read
 // from: what lies between the features (the root and its attributes, the
 // collection's envelope, comments) and every feature whose groups are as
-// they were read are copied byte for byte; a feature whose attribute values
-// alone changed keeps its bytes with those values' texts replaced; only a
-// feature changed otherwise, or a new one, is written anew.
+// they were read are copied byte for byte; a feature that changed keeps its
+// bytes with what changed put into them (CGMLDatafilLapp.cpp); only a new
+// feature is written anew, its prefixes bound where the root does not bind
+// them, in the document's character set.
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -12,28 +13,52 @@
 #include <vector>
 
 #include "CGMLDatafil.h"
+#include "CTbXmlHode.h"
 #include "CTirbo.h"
+#include "GmlKildeElement.h"
 #include "LC_Lagring.h"
+#include "SAX2ZOZOHandlers.h"
 #include "TbXerces.h"
 #include "UT_Fil.h"
 #include "UT_Tegnsett.h"
 
 namespace {
 
-// The prefixes that the root's start tag binds ("xmlns:p"), read from the
-// document's first bytes.
-std::set<std::string> rotPrefikser(std::FILE* inn, int64_t grense)
+// What the document's first bytes tell: the prefixes that the root's start
+// tag binds ("xmlns:p"), the first reference system named (the
+// collection's envelope's, as a rule) and its line end before its first
+// feature (LF when it has no CR LF).
+struct DokumentStart {
+    std::set<std::string> prefikser;
+    std::string srsName;
+    bool lf = false;
+};
+
+DokumentStart lesDokumentStart(std::FILE* inn, int64_t grense)
 {
-    std::set<std::string> p;
-    std::string t(static_cast<size_t>(std::clamp<int64_t>(grense, 0, 1 << 20)), '\0');
+    DokumentStart d;
+    std::set<std::string>& p = d.prefikser;
+    // The system is the first the document names, also in a feature.
+    const size_t lengde = static_cast<size_t>(std::clamp<int64_t>(grense, 0, 1 << 20));
+    std::string t(std::max<size_t>(lengde, 1 << 16), '\0');
     if (std::fseek(inn, 0, SEEK_SET) != 0)
-        return p;
+        return d;
     t.resize(std::fread(t.data(), 1, t.size(), inn));
+    for (size_t s = t.find("srsName="); s != std::string::npos && d.srsName.empty(); s = t.find("srsName=", s + 1)) {
+        const size_t a = s + 8;
+        if (a < t.size() && (t[a] == '"' || t[a] == '\'')) {
+            const size_t b = t.find(t[a], a + 1);
+            if (b != std::string::npos)
+                d.srsName = t.substr(a + 1, b - a - 1);
+        }
+    }
+    t.resize(std::min(t.size(), lengde));
+    d.lf = t.find('\n') != std::string::npos && t.find("\r\n") == std::string::npos;
     size_t i = 0;
     while ((i = t.find('<', i)) != std::string::npos && i + 1 < t.size() && (t[i + 1] == '?' || t[i + 1] == '!'))
         ++i;
     if (i == std::string::npos)
-        return p;
+        return d;
     char sitat = 0;
     size_t slutt = i;
     for (; slutt < t.size(); ++slutt) {
@@ -55,104 +80,18 @@ std::set<std::string> rotPrefikser(std::FILE* inn, int64_t grense)
             navn.pop_back();
         p.insert(navn);
     }
-    return p;
-}
-
-// The element that starts at the start tag at fra: where it ends (past its
-// end tag, or past the start tag when it is empty), npos when it does not
-// end. Elements of its own name inside it are counted.
-size_t elementSlutt(std::string_view t, size_t fra, std::string_view navn)
-{
-    const std::string start = "<" + std::string(navn), slutt = "</" + std::string(navn) + ">";
-    size_t dybde = 0;
-    for (size_t p = fra; p < t.size();) {
-        const size_t a = t.find(start, p), b = t.find(slutt, p);
-        if (a != std::string_view::npos && (b == std::string_view::npos || a < b)) {
-            const char c = a + start.size() < t.size() ? t[a + start.size()] : '\0';
-            const size_t e = XmlTaggSlutt(t, a);
-            if (e == std::string_view::npos)
-                return e;
-            if (c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-                if (t[e - 2] != '/')
-                    ++dybde;
-                else if (dybde == 0)
-                    return e;
-            }
-            p = e;
-            continue;
-        }
-        if (b == std::string_view::npos || dybde == 0)
-            return std::string_view::npos;
-        if (--dybde == 0)
-            return b + slutt.size();
-        p = b + slutt.size();
-    }
-    return std::string_view::npos;
-}
-
-// The value of the attribute in the start tag that begins at fra; empty
-// when it has none.
-std::string attributt(std::string_view t, size_t fra, std::string_view navn)
-{
-    const size_t e = XmlTaggSlutt(t, fra);
-    const std::string_view tagg = t.substr(fra, e == std::string_view::npos ? 0 : e - fra);
-    const std::string let = " " + std::string(navn) + "=";
-    const size_t p = tagg.find(let);
-    if (p == std::string_view::npos || p + let.size() >= tagg.size())
-        return {};
-    const char q = tagg[p + let.size()];
-    const size_t slutt = tagg.find(q, p + let.size() + 1);
-    return slutt == std::string_view::npos ? std::string() : std::string(tagg.substr(p + let.size() + 1, slutt - p - let.size() - 1));
+    return d;
 }
 
 } // namespace
 
-bool GmlSettInnGeometri(std::string& tekst, size_t fra, size_t til, std::string_view objekt)
-{
-    // The geometry written anew: its element and id.
-    const size_t a = tekst.find('<', fra);
-    if (a == std::string::npos || a >= til)
-        return false;
-    size_t n = a + 1;
-    while (n < tekst.size() && tekst[n] != ' ' && tekst[n] != '>' && tekst[n] != '/' && tekst[n] != '\r' &&
-           tekst[n] != '\n' && tekst[n] != '\t')
-        ++n;
-    const std::string navn = tekst.substr(a + 1, n - a - 1);
-    const size_t b = elementSlutt(tekst, a, navn);
-    if (navn.empty() || b == std::string::npos || b > til)
-        return false;
-    const std::string id = attributt(tekst, a, "gml:id");
-    if (objekt.find("<!--") != std::string_view::npos || objekt.find("<![CDATA[") != std::string_view::npos)
-        return false;
-    // The document's element of that name (with that id, when it has one):
-    // there must be one.
-    size_t funnet = std::string_view::npos;
-    int antall = 0;
-    const std::string start = "<" + navn;
-    for (size_t p = objekt.find(start); p != std::string_view::npos; p = objekt.find(start, p + 1)) {
-        const char c = p + start.size() < objekt.size() ? objekt[p + start.size()] : '\0';
-        if (c != '>' && c != '/' && c != ' ' && c != '\t' && c != '\r' && c != '\n')
-            continue;
-        if (!id.empty() && attributt(objekt, p, "gml:id") != id)
-            continue;
-        funnet = p;
-        ++antall;
-    }
-    if (antall != 1)
-        return false;
-    const size_t e = elementSlutt(objekt, funnet, navn);
-    if (e == std::string_view::npos)
-        return false;
-    tekst.replace(a, b - a, objekt.substr(funnet, e - funnet));
-    return true;
-}
-
 namespace {
 
-// Every prefix of the elements and attributes of a text written anew is
-// one the root binds (or xml).
-bool prefikserBundet(const std::string& t, const std::set<std::string>& bundet)
+// The prefixes of the elements and attributes of a text written anew that
+// the root does not bind (xml and xmlns need no binding).
+std::set<std::string> ubundnePrefikser(const std::string& t, const std::set<std::string>& bundet)
 {
+    std::set<std::string> ubundne;
     auto navnTegn = [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
                c == '.' || static_cast<unsigned char>(c) >= 0x80;
@@ -186,15 +125,45 @@ bool prefikserBundet(const std::string& t, const std::set<std::string>& bundet)
         while (b < t.size() && navnTegn(t[b]))
             ++b;
         if (b < t.size() && t[b] == ':' && b > a) {
-            const std::string p = t.substr(a, b - a);
+            std::string p = t.substr(a, b - a);
             if (p != "xml" && p != "xmlns" && bundet.count(p) == 0)
-                return false;
+                ubundne.insert(std::move(p));
         }
     }
-    return true;
+    return ubundne;
 }
 
 } // namespace
+
+bool CGMLDatafil::DeklarerPrefikser(std::string& t, const std::set<std::string>& prefikser)
+{
+    if (prefikser.empty())
+        return true;
+    // On the first element, which holds the rest: a prefix the feature's own
+    // document bound on its features, or on nothing.
+    const size_t a = t.find('<');
+    size_t e = a == std::string::npos ? a : XmlTaggSlutt(t, a);
+    if (e == std::string::npos)
+        return false;
+    e -= t[e - 2] == '/' ? 2 : 1;
+    std::string deklarasjoner;
+    const CEgenskap* ns = xmlHode->GetXmlns();
+    for (const std::string& p : prefikser) {
+        std::u16string prefiks;
+        UT_Utf8TilUnicode(p, prefiks);
+        const CEgenskap* funnet = nullptr;
+        for (size_t i = 0; i < ns->AntallUnderegenskaper() && !funnet; ++i)
+            if (ns->GetUnderegenskap(static_cast<int32_t>(i))->GetNavn() == prefiks)
+                funnet = ns->GetUnderegenskap(static_cast<int32_t>(i));
+        if (!funnet || funnet->GetVerdi().empty())
+            return false;
+        deklarasjoner += " xmlns:" + p + "=\"";
+        GmlXmlTekst(deklarasjoner, funnet->GetVerdi());
+        deklarasjoner += '"';
+    }
+    t.insert(e, deklarasjoner);
+    return true;
+}
 
 bool CGMLDatafil::SkrivObjektPaaNytt(const LC_BGR& bgr, const GmlKildekart& kart, bool uten, std::string& tekst)
 {
@@ -223,6 +192,7 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
     nytt = GmlKildekart{};
     nytt.medlem = kart.medlem;
     nytt.rotGeometri = kart.rotGeometri;
+    nytt.tegnsett = kart.tegnsett;
     int64_t ut = 0;
     bool lesefeil = false;
     std::vector<char> buf(1 << 16);
@@ -251,21 +221,10 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         ut += static_cast<int64_t>(t.size());
         return skriv(t);
     };
-    // A kept element's bytes, up to the end of its end tag.
-    auto lesBehold = [&](const GmlKildeBehold& b, std::string& ut) {
-        std::string hale(4096, '\0');
-        if (std::fseek(inn.get(), static_cast<long>(b.til), SEEK_SET) != 0)
-            return false;
-        hale.resize(std::fread(hale.data(), 1, hale.size(), inn.get()));
-        const size_t s = XmlTaggSlutt(hale, 0);
-        if (s == std::string::npos || b.til + static_cast<int64_t>(s) - b.fra > (int64_t{1} << 24))
-            return false;
-        ut.assign(static_cast<size_t>(b.til + static_cast<int64_t>(s) - b.fra), '\0');
-        return std::fseek(inn.get(), static_cast<long>(b.fra), SEEK_SET) == 0 &&
-               std::fread(ut.data(), 1, ut.size(), inn.get()) == ut.size();
-    };
     const int64_t forste = kart.objekter.empty() ? kart.rotSlutt : kart.objekter.front().start;
-    const std::set<std::string> bundet = rotPrefikser(inn.get(), forste);
+    const DokumentStart start = lesDokumentStart(inn.get(), forste);
+    const std::set<std::string>& bundet = start.prefikser;
+    UT_Utf8TilUnicode(start.srsName, dokumentSrs);
 
     LC_FILADM* f = datafil;
     auto finnes = [&](int32_t nr) {
@@ -300,8 +259,30 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         }
         if (!t.empty() && kart.rotGeometri)
             return rotGeometriEndret(u"en ny gruppe");
-        if (!t.empty() && !prefikserBundet(t, bundet))
+        if (!t.empty() && !DeklarerPrefikser(t, ubundnePrefikser(t, bundet)))
             return KildeUtfall::Umulig;
+        // The document's own form of its system's name, where the positions
+        // stand in the order that form gives.
+        const GmlSrsKode srs = GmlTolkSrsName(dokumentSrs);
+        if (epsgKode != 0 && srs.kode == epsgKode && (!srs.ostForst || akser[0] == 0)) {
+            const std::string urn = "srsName=\"urn:ogc:def:crs:EPSG::" + std::to_string(epsgKode) + "\"";
+            std::string eget = "srsName=\"";
+            GmlXmlTekst(eget, dokumentSrs);
+            eget += '"';
+            for (size_t i = t.find(urn); i != std::string::npos; i = t.find(urn, i + eget.size()))
+                t.replace(i, urn.size(), eget);
+        }
+        // In the document's line ends, and its character set; a name it
+        // cannot hold makes the document one written anew.
+        if (start.lf)
+            for (size_t i = t.find("\r\n"); i != std::string::npos; i = t.find("\r\n", i))
+                t.erase(i, 1);
+        if (kart.tegnsett != GmlTegnsettArt::Utf8) {
+            std::string i;
+            if (!GmlTilTegnsett(t, kart.tegnsett, i))
+                return KildeUtfall::Umulig;
+            t = std::move(i);
+        }
         grupper.push_back(bgr.lNr);
         for (int32_t d : brukteDeler)
             if (foer.count(d) == 0 && d != bgr.lNr)
@@ -338,7 +319,7 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
             continue;
         }
         const std::span<const int32_t> grupper = kart.Grupper(o);
-        const std::span<const GmlKildeTekst> tekster = kart.Tekster(o);
+        const std::span<const uint64_t> lestLinjer = kart.Linjer(o);
         const bool merket = std::any_of(grupper.begin(), grupper.end(), [&](int32_t nr) {
             return !finnes(nr) || tirbo->LI_GetBtNr(f, nr, 28);
         });
@@ -347,149 +328,65 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         n.utenMedlem = o.utenMedlem;
         n.start = ut;
         std::vector<uint64_t> linjer;
-        std::vector<GmlKildeTekst> nyeTekster;
         uint64_t geo = 0;
-        const bool lest = merket && GmlObjektAvtrykk(*tirbo, f, grupper, geo, &linjer);
-        // The same points and lines: the texts' lines too.
-        const bool somLest = lest && geo == o.geoAvtrykk && linjer.size() == o.antallLinjer &&
-                             GmlKildekart::AndreLinjer(linjer, tekster) == o.andreLinjer &&
-                             std::all_of(tekster.begin(), tekster.end(), [&](const GmlKildeTekst& x) {
-                                 return linjer[static_cast<size_t>(x.linje) - 1] == x.avtrykk;
-                             });
+        // Its groups as they are now: a part deleted is its geometry changed.
+        std::vector<int32_t> levende;
+        for (int32_t nr : grupper)
+            if (finnes(nr))
+                levende.push_back(nr);
+        const bool lest = merket && GmlObjektAvtrykk(*tirbo, f, levende, geo, &linjer);
+        // The same points and lines.
+        const bool somLest = lest && geo == o.geoAvtrykk &&
+                             std::equal(linjer.begin(), linjer.end(), lestLinjer.begin(), lestLinjer.end());
         if (!merket || somLest) {
             // As it was read.
             if (!kopier(o.start, o.slutt))
                 return KildeUtfall::Feilet;
             n.slutt = ut;
             n.geoAvtrykk = o.geoAvtrykk;
-            for (GmlKildeTekst t : tekster) {
-                t.fra += n.start - o.start;
-                t.til += n.start - o.start;
-                nyeTekster.push_back(std::move(t));
+            const int64_t skift = n.start - o.start;
+            std::vector<GmlKildeTekst> tekster(kart.Tekster(o).begin(), kart.Tekster(o).end());
+            for (GmlKildeTekst& t : tekster) {
+                t.fra += skift;
+                t.til += skift;
             }
-            n.antallLinjer = o.antallLinjer;
-            n.andreLinjer = o.andreLinjer;
-            std::vector<GmlKildeBehold> flyttet;
-            for (GmlKildeBehold b : kart.Behold(o))
-                flyttet.push_back(GmlKildeBehold{b.fra + n.start - o.start, b.til + n.start - o.start});
-            nytt.LeggTil(n, grupper, {}, nyeTekster, flyttet);
+            std::vector<GmlKildeEgenskap> egenskaper(kart.Egenskaper(o).begin(), kart.Egenskaper(o).end());
+            for (GmlKildeEgenskap& e : egenskaper) {
+                e.fra += skift;
+                e.til += skift;
+            }
+            nytt.LeggTil(n, grupper, lestLinjer, tekster, egenskaper);
             continue;
         }
-        // Only values changed, each of a line whose value is one text of the
-        // feature's bytes: those texts are replaced.
-        bool bareVerdier = lest && geo == o.geoAvtrykk && linjer.size() == o.antallLinjer &&
-                           GmlKildekart::AndreLinjer(linjer, tekster) == o.andreLinjer;
-        std::vector<std::u16string> nyeVerdier(tekster.size());
-        std::vector<bool> endret(tekster.size(), false);
-        if (bareVerdier) {
-            const LC_BGR forste{f, o.gruppe};
-            bareVerdier = tirbo->LC_RxGr(&forste, LC_LES_RB, nullptr, nullptr, nullptr) >= 0;
-            for (size_t k = 0; bareVerdier && k < tekster.size(); ++k) {
-                const GmlKildeTekst* t = &tekster[k];
-                if (linjer[static_cast<size_t>(t->linje) - 1] == t->avtrykk)
-                    continue;
-                const std::u16string linje = tirbo->LC_GetGi(t->linje);
-                if (linje.compare(0, t->navn.size(), t->navn) != 0 ||
-                    (linje.size() > t->navn.size() && linje[t->navn.size()] != u' ')) {
-                    bareVerdier = false;
-                    break;
-                }
-                const std::u16string verdi = linje.size() > t->navn.size() ? linje.substr(t->navn.size() + 1) : u"";
-                nyeVerdier[k] = GmlVerdiTilXml(GmlUtenAnforsel(verdi), t->verditype);
-                endret[k] = true;
-            }
-        }
-        if (bareVerdier) {
-            int64_t fra = o.start;
-            for (size_t k = 0; k < tekster.size(); ++k) {
-                const GmlKildeTekst& t = tekster[k];
-                if (!kopier(fra, t.fra))
-                    return KildeUtfall::Feilet;
-                GmlKildeTekst x = t;
-                x.fra = ut;
-                if (endret[k]) {
-                    std::string xml;
-                    GmlXmlTekst(xml, nyeVerdier[k]);
-                    if (!tekstUt(xml))
-                        return KildeUtfall::Feilet;
-                } else if (!kopier(t.fra, t.til)) {
-                    return KildeUtfall::Feilet;
-                }
-                x.til = ut;
-                x.avtrykk = linjer[static_cast<size_t>(x.linje) - 1];
-                nyeTekster.push_back(std::move(x));
-                fra = t.til;
-            }
-            if (!kopier(fra, o.slutt))
-                return KildeUtfall::Feilet;
-            n.slutt = ut;
-            n.geoAvtrykk = geo;
-            // The kept elements move with the texts before them.
-            std::vector<GmlKildeBehold> flyttet;
-            for (const GmlKildeBehold& b : kart.Behold(o)) {
-                int64_t skift = n.start - o.start;
-                for (size_t k = 0; k < tekster.size() && tekster[k].til <= b.fra; ++k)
-                    skift = nyeTekster[k].til - tekster[k].til;
-                flyttet.push_back(GmlKildeBehold{b.fra + skift, b.til + skift});
-            }
-            nytt.LeggTil(n, grupper, linjer, nyeTekster, flyttet);
-            continue;
-        }
-        // Changed otherwise: written anew in its place. Its geometry, when
-        // that is as it was read, keeps the document's bytes, every digit.
-        const bool sammeGeometri = lest && geo == o.geoAvtrykk;
         if (kart.rotGeometri)
-            return rotGeometriEndret(!sammeGeometri                         ? u"en endret geometri"
+            return rotGeometriEndret(!lest || geo != o.geoAvtrykk       ? u"en endret geometri"
                                      : linjer.size() > o.antallLinjer ? u"en ny egenskap (dokumentet har ingen)"
                                      : linjer.size() < o.antallLinjer ? u"en fjernet egenskap"
                                                                       : u"en endret egenskap");
-        std::string t;
-        std::vector<int32_t> nyeGrupper;
-        const KildeUtfall u = paaNytt(LC_BGR{f, o.gruppe}, o.utenMedlem, t, nyeGrupper);
-        if (u != KildeUtfall::Skrevet)
-            return u;
+        // Changed: its bytes with what changed put into them.
         std::string bytes;
-        if (sammeGeometri && skrevneGeometrier.size() == 1 && objektBytes(o, bytes)) {
-            const SkrevetGeometri& g = skrevneGeometrier.front();
-            std::string med = t;
-            // A prefix the feature's own start tag bound is not bound in
-            // the feature written anew.
-            if (GmlSettInnGeometri(med, g.fra, g.til, bytes) && prefikserBundet(med, bundet))
-                t = std::move(med);
+        if (!lest || !objektBytes(o, bytes)) {
+            Problem(5, u"Kan ikke lese " + filnavn);
+            return KildeUtfall::Feilet;
         }
-        // Its other groups are its own still, also those it no longer takes.
-        for (int32_t nr : grupper)
-            if (std::find(nyeGrupper.begin(), nyeGrupper.end(), nr) == nyeGrupper.end() && finnes(nr))
-                nyeGrupper.push_back(nr);
-        // What no group stores goes back after the feature's start tag.
-        std::vector<GmlKildeBehold> nyeBehold;
-        const std::span<const GmlKildeBehold> behold = kart.Behold(o);
-        if (!behold.empty() && !t.empty()) {
-            size_t p = o.utenMedlem ? XmlTaggSlutt(t, 0) : XmlTaggSlutt(t, XmlTaggSlutt(t, 0));
-            if (p == std::string::npos)
-                return KildeUtfall::Umulig;
-            std::string inn;
-            for (const GmlKildeBehold& b : behold) {
-                std::string bytes;
-                if (!lesBehold(b, bytes)) {
-                    Problem(5, u"Kan ikke lese " + filnavn);
-                    return KildeUtfall::Feilet;
-                }
-                inn += "\r\n  ";
-                const int64_t fra = n.start + static_cast<int64_t>(p + inn.size());
-                nyeBehold.push_back(GmlKildeBehold{fra, fra + (b.til - b.fra)});
-                inn += bytes;
-            }
-            t.insert(p, inn);
-            if (!prefikserBundet(t, bundet))
-                return KildeUtfall::Umulig;
-        }
-        if (!tekstUt(t))
+        Lappet lapp;
+        if (!LappObjekt(kart, o, bytes, linjer, geo, lapp))
+            return KildeUtfall::Feilet;
+        if (!tekstUt(lapp.bytes))
             return KildeUtfall::Feilet;
         n.slutt = ut;
-        if (!GmlObjektAvtrykk(*tirbo, f, nyeGrupper, n.geoAvtrykk, &linjer))
+        auto flytt = [&](int64_t& x) { x += n.start; };
+        for (GmlKildeTekst& x : lapp.tekster) {
+            flytt(x.fra);
+            flytt(x.til);
+        }
+        for (GmlKildeEgenskap& e : lapp.egenskaper) {
+            flytt(e.fra);
+            flytt(e.til);
+        }
+        if (!GmlObjektAvtrykk(*tirbo, f, lapp.grupper, n.geoAvtrykk, &linjer))
             return KildeUtfall::Umulig;
-        nytt.LeggTil(n, nyeGrupper, linjer, {}, nyeBehold);
+        nytt.LeggTil(n, lapp.grupper, linjer, lapp.tekster, lapp.egenskaper);
     }
     // New features go last: after the last feature when it stands without
     // a member element (in gml:featureMembers, whose end follows), else
@@ -522,10 +419,27 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         if (!tekstUt(t))
             return KildeUtfall::Feilet;
         n.slutt = ut;
+        // Its properties as the map takes them, so that its next change is
+        // put into its bytes too.
+        Lappet kart;
+        size_t objekt = GmlForsteElement(t, 0, t.size());
+        if (!n.utenMedlem && objekt != std::string::npos)
+            objekt = GmlForsteElement(t, GmlMarkupSlutt(t, objekt), t.size());
+        GmlKildeElement e;
+        if (objekt != std::string::npos && GmlLesKildeElement(t, objekt, e, 0))
+            KartForSkrevne(t, e.startSlutt, e.sluttFra, nr, {}, kart);
+        for (GmlKildeTekst& x : kart.tekster) {
+            x.fra += n.start;
+            x.til += n.start;
+        }
+        for (GmlKildeEgenskap& p : kart.egenskaper) {
+            p.fra += n.start;
+            p.til += n.start;
+        }
         std::vector<uint64_t> linjer;
         if (!GmlObjektAvtrykk(*tirbo, f, nyeGrupper, n.geoAvtrykk, &linjer))
             return KildeUtfall::Umulig;
-        nytt.LeggTil(n, nyeGrupper, linjer, {});
+        nytt.LeggTil(n, nyeGrupper, linjer, kart.tekster, kart.egenskaper);
     }
     if (!kopier(nyePlass, kart.rotSlutt))
         return KildeUtfall::Feilet;

@@ -156,6 +156,8 @@ bool GmlErXmlNavn(std::u16string_view navn)
 
 std::u16string CGMLDatafil::Prefiks(const char16_t* navnerom) const
 {
+    if (fastPrefiks)
+        return *fastPrefiks;
     if (navnerom && *navnerom) {
         if (const char16_t* p = PrefiksForNavnerom(navnerom))
             return std::u16string(p) + u":";
@@ -354,9 +356,10 @@ void CGMLDatafil::SkrivObjekt(CGMLDatagruppe& g, std::string& t)
             t += '"';
         }
         t += ">\r\n";
+        skrevneEgenskaper.clear();
         for (size_t i = 0; i < g.AntallEgenskaper(); ++i)
             if (auto* e = dynamic_cast<CGMLEgenskap*>(g.GetEgenskap(i)))
-                SkrivEgenskap(*e, t, g);
+                SkrivToppEgenskap(*e, t, g);
         t += " </";
         t += navn;
         t += ">\r\n";
@@ -366,6 +369,23 @@ void CGMLDatafil::SkrivObjekt(CGMLDatagruppe& g, std::string& t)
         t += medlem;
         t += ">\r\n";
     }
+}
+
+void CGMLDatafil::SkrivToppEgenskap(CGMLEgenskap& e, std::string& t, CGMLDatagruppe& g)
+{
+    const size_t fra = t.size();
+    SkrivEgenskap(e, t, g);
+    if (t.size() == fra)
+        return;
+    SkrevetEgenskap s;
+    s.navn = e.GetNavn();
+    if (const char16_t* z = e.GetZozoNavn())
+        s.zozoNavn = z;
+    const bool dato = e.VerdiType == GML_VERDITYPE_DATO || e.VerdiType == GML_VERDITYPE_DATOTID;
+    s.verditype = dato ? e.VerdiType : e.TypeNavn && std::u16string_view(e.TypeNavn) == u"boolean" ? GML_VERDITYPE_BOOLSK : 0;
+    s.enkel = e.AntallUnderegenskaper() == 0 && e.ElementArt != GML_ELEMENT_HAR_REF;
+    s.geometri = e.ElementArt == GML_ELEMENT_GEOMETRI_INT || e.ElementArt == GML_ELEMENT_GEOMETRI_REF;
+    skrevneEgenskaper.push_back(std::move(s));
 }
 
 void CGMLDatafil::SkrivEgenskap(CGMLEgenskap& e, std::string& t, CGMLDatagruppe& g)

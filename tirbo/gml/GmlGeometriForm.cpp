@@ -162,10 +162,14 @@ void GmlFormOpptak::Start(std::u16string_view navn, bool gml, std::u16string_vie
         gyldig_ = true;
     }
     ++dybde_;
-    // Coordinates other than gml:pos and gml:posList are written as those,
-    // so their form is not kept.
-    if (!gml || navn.empty() || navn == u"coordinates" || navn == u"coord" ||
-        static_cast<size_t>(dybde_) > GML_FORM_MAKS_DYBDE || ++antall_ > GML_FORM_MAKS_ELEMENTER)
+    // gml:coordinates is written as the list it is, gml:pos in a point and
+    // gml:posList elsewhere; the older gml:coord (an element a number) is
+    // not, so its form is not kept.
+    if (navn == u"coordinates")
+        navn = forrige_ == u"Point" ? std::u16string_view(u"pos") : std::u16string_view(u"posList");
+    forrige_.assign(navn);
+    if (!gml || navn.empty() || navn == u"coord" || static_cast<size_t>(dybde_) > GML_FORM_MAKS_DYBDE ||
+        ++antall_ > GML_FORM_MAKS_ELEMENTER)
         gyldig_ = false;
     if (!gyldig_)
         return;

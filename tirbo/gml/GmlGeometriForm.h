@@ -46,6 +46,8 @@ public:
 
 private:
     std::u16string tekst_;
+    // The element started last: a gml:coordinates in a point is its pos.
+    std::u16string forrige_;
     int32_t dybde_ = 0;
     size_t antall_ = 0;
     bool gyldig_ = true;

@@ -198,15 +198,23 @@ bool GmlDokumentTid(const std::u16string& dokument, int64_t& storrelse, int16_t 
     return true;
 }
 
-bool GmlDokumentErUtf8(const std::u16string& dokument)
+uint64_t GmlBomLengde(const std::u16string& dokument)
+{
+    int16_t feil = 0;
+    LC_Strom fil(UT_OpenFile(dokument.c_str(), nullptr, 0, 1, &feil));
+    char buf[3] = {};
+    return fil && std::fread(buf, 1, 3, fil.get()) == 3 && std::string_view(buf, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+}
+
+std::optional<GmlTegnsettArt> GmlDokumentetsTegnsett(const std::u16string& dokument)
 {
     int16_t feil = 0;
     LC_Strom fil(UT_OpenFile(dokument.c_str(), nullptr, 0, 1, &feil));
     if (!fil)
-        return false;
+        return std::nullopt;
     char buf[512];
     const size_t n = std::fread(buf, 1, sizeof buf, fil.get());
-    return GmlErklaererUtf8(std::string_view(buf, n));
+    return GmlErklartTegnsett(std::string_view(buf, n));
 }
 
 namespace {
@@ -214,8 +222,8 @@ namespace {
 bool skrivKart(const GmlKildekart& k, std::FILE* f)
 {
     KartTekst t(f);
-    char* p = t.Rom(16 * (MAKS_TALL + 1) + 3 * k.medlem.size() + 8);
-    p = tekst(p, "K3\t");
+    char* p = t.Rom(16 * (MAKS_TALL + 1) + 3 * k.medlem.size() + 24);
+    p = tekst(p, "K4\t");
     p = tall(p, k.storrelse);
     for (int16_t v : k.tid)
         p = tall(tegn(p, '\t'), v);
@@ -224,21 +232,28 @@ bool skrivKart(const GmlKildekart& k, std::FILE* f)
         p = tall(tegn(p, '\t'), v);
     p = tall(tegn(p, '\t'), k.rotSlutt);
     p = tekst(p, k.rotGeometri ? "\t1\t" : "\t0\t");
-    p = tegn(navn(p, k.medlem), '\n');
+    p = tekst(p, GmlTegnsettNavn(k.tegnsett));
+    p = tegn(navn(tegn(p, '\t'), k.medlem), '\n');
     t.Brukt(p);
     // Offsets are told from the feature before (its start from the end of
     // the one before, its texts from its start): most of them are short.
     int64_t forrige = 0;
     for (const GmlKildeObjekt& o : k.objekter) {
         const std::span<const int32_t> grupper = k.Grupper(o);
-        p = t.Rom(8 * (MAKS_TALL + 1) + 2 * MAKS_AVTRYKK + grupper.size() * (MAKS_TALL + 1) + 8);
+        const std::span<const uint64_t> linjer = k.Linjer(o);
+        if (linjer.size() != o.antallLinjer)
+            return false;
+        p = t.Rom(8 * (MAKS_TALL + 1) + (linjer.size() + 1) * (MAKS_AVTRYKK + 1) +
+                  grupper.size() * (MAKS_TALL + 1) + 8);
         p = tall(tekst(p, "O\t"), o.gruppe);
         p = tall(tegn(p, '\t'), o.start - forrige);
         p = tall(tegn(p, '\t'), o.slutt - o.start);
         forrige = o.slutt;
         p = avtrykk(tegn(p, '\t'), o.geoAvtrykk);
         p = tall(tekst(p, o.utenMedlem ? "\tu\t" : "\tm\t"), o.antallLinjer);
-        p = avtrykk(tegn(p, '\t'), o.andreLinjer);
+        p = tegn(p, '\t');
+        for (size_t i = 0; i < linjer.size(); ++i)
+            p = avtrykk(i > 0 ? tegn(p, ' ') : p, linjer[i]);
         p = tegn(p, '\t');
         for (size_t i = 0; i < grupper.size(); ++i)
             p = tall(i > 0 ? tegn(p, ' ') : p, grupper[i]);
@@ -246,19 +261,22 @@ bool skrivKart(const GmlKildekart& k, std::FILE* f)
         for (const GmlKildeTekst& x : k.Tekster(o)) {
             if (x.navn.find_first_of(u"\t\r\n") != std::u16string::npos)
                 return false;
-            p = t.Rom(6 * (MAKS_TALL + 1) + MAKS_AVTRYKK + 3 * x.navn.size() + 8);
+            p = t.Rom(6 * (MAKS_TALL + 1) + 3 * x.navn.size() + 8);
             p = tall(tekst(p, "T\t"), x.linje);
             p = tall(tegn(p, '\t'), x.fra - o.start);
             p = tall(tegn(p, '\t'), x.til - x.fra);
             p = tall(tegn(p, '\t'), x.verditype);
-            p = avtrykk(tegn(p, '\t'), x.avtrykk);
             p = navn(tegn(p, '\t'), x.navn);
             t.Brukt(tegn(p, '\n'));
         }
-        for (const GmlKildeBehold& b : k.Behold(o)) {
-            p = t.Rom(3 * (MAKS_TALL + 1) + 4);
-            p = tall(tekst(p, "B\t"), b.fra - o.start);
-            p = tall(tegn(p, '\t'), b.til - b.fra);
+        for (const GmlKildeEgenskap& e : k.Egenskaper(o)) {
+            p = t.Rom(6 * (MAKS_TALL + 1) + MAKS_AVTRYKK + 4);
+            p = tall(tekst(p, "P\t"), e.fra - o.start);
+            p = tall(tegn(p, '\t'), e.til - e.fra);
+            p = tall(tegn(p, '\t'), e.linje);
+            p = tall(tegn(p, '\t'), e.antall);
+            p = tall(tegn(p, '\t'), e.geometri);
+            p = avtrykk(tegn(p, '\t'), e.punkter);
             t.Brukt(tegn(p, '\n'));
         }
     }
@@ -298,15 +316,32 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
     alt.pop_back();
     const std::vector<std::string_view> linjer = GmlDelTekst(alt, '\n');
     bool hode = false, ferdig = false;
+    // A feature's texts take their fingerprints from its lines once they are all read.
+    auto ferdigLinjer = [&] {
+        if (!k.objekter.empty()) {
+            GmlKildeObjekt& o = k.objekter.back();
+            const std::span<const uint64_t> l = k.Linjer(o);
+            const std::vector<uint64_t> kopi(l.begin(), l.end());
+            k.SettLinjer(o, kopi, false);
+        }
+    };
     for (std::string_view linje : linjer) {
         if (ferdig)
             return false;
         const std::vector<std::string_view> f = GmlDelTekst(linje, '\t');
         if (!hode) {
-            // A map of an earlier form lacks the document's status change
-            // time: not taken, so the document is written whole once.
-            if (f.size() != 15 || f[0] != "K3" || !kildeTall(f[1], k.storrelse) || !kildeTall(f[12], k.rotSlutt) ||
+            // A map of an earlier form lacks what the write-back now takes
+            // from it: not taken, so the document is written whole once.
+            if (f.size() != 16 || f[0] != "K4" || !kildeTall(f[1], k.storrelse) || !kildeTall(f[12], k.rotSlutt) ||
                 (f[13] != "0" && f[13] != "1"))
+                return false;
+            bool kjent = false;
+            for (const GmlTegnsettArt a : {GmlTegnsettArt::Utf8, GmlTegnsettArt::Latin1, GmlTegnsettArt::Ascii})
+                if (f[14] == GmlTegnsettNavn(a)) {
+                    k.tegnsett = a;
+                    kjent = true;
+                }
+            if (!kjent)
                 return false;
             for (int i = 0; i < 6; ++i)
                 if (!kildeTall(f[static_cast<size_t>(2 + i)], k.tid[i]))
@@ -319,16 +354,27 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
             k.fil.ctidNs = static_cast<int64_t>(cns);
             k.fil.storrelse = k.storrelse;
             k.rotGeometri = f[13] == "1";
-            UT_Utf8TilUnicode(f[14], k.medlem);
+            UT_Utf8TilUnicode(f[15], k.medlem);
             hode = true;
             continue;
         }
         if (f[0] == "O" && f.size() == 9) {
+            ferdigLinjer();
             GmlKildeObjekt o;
             int64_t mellom = -1, lengde = -1;
             if (!kildeTall(f[1], o.gruppe) || !kildeTall(f[2], mellom) || !kildeTall(f[3], lengde) || mellom < 0 ||
                 lengde < 0 || !avtrykkTall(f[4], o.geoAvtrykk) || (f[5] != "u" && f[5] != "m") ||
-                !kildeTall(f[6], o.antallLinjer) || !avtrykkTall(f[7], o.andreLinjer))
+                !kildeTall(f[6], o.antallLinjer))
+                return false;
+            o.linjerFra = static_cast<uint32_t>(k.linjeAvtrykk.size());
+            if (!f[7].empty())
+                for (std::string_view l : GmlDelTekst(f[7], ' ')) {
+                    uint64_t h = 0;
+                    if (!avtrykkTall(l, h))
+                        return false;
+                    k.linjeAvtrykk.push_back(h);
+                }
+            if (k.linjeAvtrykk.size() - o.linjerFra != o.antallLinjer)
                 return false;
             o.start = (k.objekter.empty() ? 0 : k.objekter.back().slutt) + mellom;
             o.slutt = o.start + lengde;
@@ -342,37 +388,47 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
             }
             o.antallGrupper = static_cast<uint32_t>(k.grupper.size() - o.grupperFra);
             o.teksterFra = static_cast<uint32_t>(k.tekster.size());
-            o.beholdFra = static_cast<uint32_t>(k.behold.size());
+            o.egenskaperFra = static_cast<uint32_t>(k.egenskaper.size());
             // In the document's order, none over another.
             if (!k.objekter.empty() && o.start < k.objekter.back().slutt)
                 return false;
             k.objekter.push_back(o);
-        } else if (f[0] == "T" && f.size() == 7 && !k.objekter.empty()) {
+        } else if (f[0] == "T" && f.size() == 6 && !k.objekter.empty()) {
             GmlKildeObjekt& o = k.objekter.back();
             GmlKildeTekst x;
             int64_t fra = -1, lengde = -1;
             if (!kildeTall(f[1], x.linje) || !kildeTall(f[2], fra) || !kildeTall(f[3], lengde) || fra < 0 || lengde < 0 ||
-                !kildeTall(f[4], x.verditype) || !avtrykkTall(f[5], x.avtrykk) || f[6].empty())
+                !kildeTall(f[4], x.verditype) || f[5].empty())
                 return false;
             x.fra = o.start + fra;
             x.til = x.fra + lengde;
+            // In the document's order; their lines in the group's.
             if (x.til > o.slutt || x.linje < 1 || static_cast<uint32_t>(x.linje) > o.antallLinjer ||
-                (o.antallTekster > 0 && (x.fra < k.tekster.back().til || x.linje <= k.tekster.back().linje)))
+                (o.antallTekster > 0 && x.fra < k.tekster.back().til))
                 return false;
-            UT_Utf8TilUnicode(f[6], x.navn);
+            UT_Utf8TilUnicode(f[5], x.navn);
             k.tekster.push_back(std::move(x));
             ++o.antallTekster;
-        } else if (f[0] == "B" && f.size() == 3 && !k.objekter.empty()) {
+        } else if (f[0] == "P" && f.size() == 7 && !k.objekter.empty()) {
             GmlKildeObjekt& o = k.objekter.back();
+            GmlKildeEgenskap e;
             int64_t fra = -1, lengde = -1;
-            if (!kildeTall(f[1], fra) || !kildeTall(f[2], lengde) || fra < 0 || lengde < 0)
+            int32_t geometri = -1;
+            if (!kildeTall(f[1], fra) || !kildeTall(f[2], lengde) || fra < 0 || lengde < 0 || !kildeTall(f[3], e.linje) ||
+                !kildeTall(f[4], e.antall) || !kildeTall(f[5], geometri) || geometri < 0 || geometri > 2 ||
+                !avtrykkTall(f[6], e.punkter))
                 return false;
-            const GmlKildeBehold b{o.start + fra, o.start + fra + lengde};
-            if (b.til > o.slutt || (o.antallBehold > 0 && b.fra < k.behold.back().til))
+            e.fra = o.start + fra;
+            e.til = e.fra + lengde;
+            e.geometri = static_cast<int8_t>(geometri);
+            if (e.til >= o.slutt || e.linje < 0 || e.antall < 0 || (e.linje == 0) != (e.antall == 0) ||
+                (e.antall > 0 && static_cast<uint32_t>(e.linje + e.antall - 1) > o.antallLinjer) ||
+                (o.antallEgenskaper > 0 && e.fra <= k.egenskaper.back().til))
                 return false;
-            k.behold.push_back(b);
-            ++o.antallBehold;
+            k.egenskaper.push_back(e);
+            ++o.antallEgenskaper;
         } else if (f[0] == "S" && f.size() == 2) {
+            ferdigLinjer();
             size_t antall = 0;
             if (!kildeTall(f[1], antall) || antall != k.objekter.size())
                 return false;
@@ -409,11 +465,11 @@ void GmlNyeKartnumre(GmlKildekart& kart, const std::vector<int32_t>& nr)
 }
 
 void GmlKildekart::LeggTil(GmlKildeObjekt o, std::span<const int32_t> g, std::span<const uint64_t> linjer,
-                           std::span<const GmlKildeTekst> t, std::span<const GmlKildeBehold> b)
+                           std::span<const GmlKildeTekst> t, std::span<const GmlKildeEgenskap> e)
 {
-    o.beholdFra = static_cast<uint32_t>(behold.size());
-    o.antallBehold = static_cast<uint32_t>(b.size());
-    behold.insert(behold.end(), b.begin(), b.end());
+    o.egenskaperFra = static_cast<uint32_t>(egenskaper.size());
+    o.antallEgenskaper = static_cast<uint32_t>(e.size());
+    egenskaper.insert(egenskaper.end(), e.begin(), e.end());
     o.grupperFra = static_cast<uint32_t>(grupper.size());
     o.antallGrupper = static_cast<uint32_t>(g.size());
     grupper.insert(grupper.end(), g.begin(), g.end());
@@ -427,21 +483,24 @@ void GmlKildekart::LeggTil(GmlKildeObjekt o, std::span<const int32_t> g, std::sp
 
 uint64_t GmlKildekart::AndreLinjer(std::span<const uint64_t> linjer, std::span<const GmlKildeTekst> tekster)
 {
+    // The texts are in the document's order, which a schema's need not follow.
+    std::vector<bool> tekst(linjer.size(), false);
+    for (const GmlKildeTekst& x : tekster)
+        if (x.linje >= 1 && static_cast<size_t>(x.linje) <= linjer.size())
+            tekst[static_cast<size_t>(x.linje) - 1] = true;
     uint64_t h = AVTRYKK_START;
-    size_t k = 0;
-    for (size_t i = 0; i < linjer.size(); ++i) {
-        // The texts are in the order of their lines.
-        while (k < tekster.size() && static_cast<size_t>(tekster[k].linje) < i + 1)
-            ++k;
-        if (k < tekster.size() && static_cast<size_t>(tekster[k].linje) == i + 1)
-            continue;
-        bland(h, linjer[i]);
-    }
+    for (size_t i = 0; i < linjer.size(); ++i)
+        if (!tekst[i])
+            bland(h, linjer[i]);
     return h;
 }
 
-void GmlKildekart::SettLinjer(GmlKildeObjekt& o, std::span<const uint64_t> linjer)
+void GmlKildekart::SettLinjer(GmlKildeObjekt& o, std::span<const uint64_t> linjer, bool lagre)
 {
+    if (lagre) {
+        o.linjerFra = static_cast<uint32_t>(linjeAvtrykk.size());
+        linjeAvtrykk.insert(linjeAvtrykk.end(), linjer.begin(), linjer.end());
+    }
     o.antallLinjer = static_cast<uint32_t>(linjer.size());
     const std::span<GmlKildeTekst> t(tekster.data() + o.teksterFra, o.antallTekster);
     for (GmlKildeTekst& x : t)

@@ -2,17 +2,20 @@
 // Where each feature of a GML document lies in its bytes, kept beside the
 // work file so that a document written back is the document read with only
 // the user's changes in it: a feature whose groups are as they were read is
-// copied byte for byte, one whose attribute values alone changed has those
-// values' texts replaced in its bytes, and only a feature changed otherwise
-// (or a new one) is written anew. The reader writes the map; the writer
-// takes it only while the document is the one it was made from (its size
-// and modification time) and writes it again for the document it wrote.
+// copied byte for byte, and one that changed keeps its bytes with only
+// what changed replaced in them (a value's text, a property added after its
+// last one or taken out, the coordinates that moved); only a new feature is
+// written anew. The reader writes the map; the writer takes it only while
+// the document is the one it was made from (its size and modification
+// time) and writes it again for the document it wrote.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "GmlTegnsett.h"
 #include "LC_Typer.h"
 #include "LI_StorMinne.h"
 #include "UT_Fil.h"
@@ -29,16 +32,23 @@ struct GmlKildeTekst {
     uint64_t avtrykk = 0;  // the line's fingerprint
 };
 
-// The lists of a feature (its groups, the fingerprints of its first group's
-// lines, its texts) lie in the map's pools, one run each: a document of
-// millions of features then costs no allocation per feature.
-// An element of a feature that no group stores (a standard GML property
-// such as gml:validTime), kept for a feature written anew: its bytes from
-// its start tag to its end tag (whose end is the first ">" from til).
-struct GmlKildeBehold {
+// A property of a feature (an element in the feature, or for a feature
+// straight in the root of a plain XML document, beside it): its start
+// tag's "<" and its end tag's "<" (an empty element's own), and the lines
+// of the feature's first group it gave.
+struct GmlKildeEgenskap {
     int64_t fra = 0, til = 0;
+    int16_t linje = 0, antall = 0; // first line from 1; 0: none
+    // 1: it holds the geometry the group is written with; 2: another
+    // geometry whose points the group took (a surface's line), with punkter
+    // the fingerprint of the group's points as read.
+    int8_t geometri = 0;
+    uint64_t punkter = 0;
 };
 
+// The lists of a feature (its groups, the fingerprints of its first group's
+// lines, its texts, its properties) lie in the map's pools, one run each: a
+// document of millions of features then costs no allocation per feature.
 struct GmlKildeObjekt {
     int32_t gruppe = -1;           // the feature's first group
     int64_t start = 0, slutt = 0;  // the member's bytes [start, slutt)
@@ -46,10 +56,11 @@ struct GmlKildeObjekt {
     uint64_t geoAvtrykk = 0;       // its groups' points and the other groups' lines
     uint32_t grupperFra = 0, antallGrupper = 0; // every group, the first one first
     uint32_t teksterFra = 0, antallTekster = 0;
-    uint32_t beholdFra = 0, antallBehold = 0;
-    // The first group's lines: how many, and the fingerprint of those that
-    // are no text (the texts have their own).
+    uint32_t egenskaperFra = 0, antallEgenskaper = 0;
+    // The first group's lines: how many, the fingerprint of each, and the
+    // fingerprint of those that are no text (the texts have their own).
     uint32_t antallLinjer = 0;
+    uint32_t linjerFra = 0;
     uint64_t andreLinjer = 0;
 };
 
@@ -66,16 +77,26 @@ struct GmlKildekart {
     int64_t rotSlutt = -1;
     std::u16string medlem;
     bool rotGeometri = false;
+    // The document's character set: texts put into its bytes are written in it.
+    GmlTegnsettArt tegnsett = GmlTegnsettArt::Utf8;
     // In huge pages where the system has them: a document's features are
     // many, and its tables are made in one reading.
     std::vector<GmlKildeObjekt, LI_STOR_ALLOKATOR<GmlKildeObjekt>> objekter; // in the document's order
     std::vector<int32_t, LI_STOR_ALLOKATOR<int32_t>> grupper;
     std::vector<GmlKildeTekst, LI_STOR_ALLOKATOR<GmlKildeTekst>> tekster;
-    std::vector<GmlKildeBehold, LI_STOR_ALLOKATOR<GmlKildeBehold>> behold;
+    std::vector<GmlKildeEgenskap, LI_STOR_ALLOKATOR<GmlKildeEgenskap>> egenskaper;
+    std::vector<uint64_t, LI_STOR_ALLOKATOR<uint64_t>> linjeAvtrykk;
 
-    std::span<const GmlKildeBehold> Behold(const GmlKildeObjekt& o) const
+    std::span<const GmlKildeEgenskap> Egenskaper(const GmlKildeObjekt& o) const
     {
-        return {behold.data() + o.beholdFra, o.antallBehold};
+        return {egenskaper.data() + o.egenskaperFra, o.antallEgenskaper};
+    }
+    // The fingerprints of the first group's lines (none before they are set).
+    std::span<const uint64_t> Linjer(const GmlKildeObjekt& o) const
+    {
+        return o.linjerFra + o.antallLinjer <= linjeAvtrykk.size()
+                   ? std::span<const uint64_t>(linjeAvtrykk.data() + o.linjerFra, o.antallLinjer)
+                   : std::span<const uint64_t>();
     }
     std::span<const int32_t> Grupper(const GmlKildeObjekt& o) const { return {grupper.data() + o.grupperFra, o.antallGrupper}; }
     std::span<const GmlKildeTekst> Tekster(const GmlKildeObjekt& o) const
@@ -85,9 +106,10 @@ struct GmlKildekart {
     // Appends a feature with its groups and texts; linjer are the
     // fingerprints of its first group's lines (none: set later).
     void LeggTil(GmlKildeObjekt o, std::span<const int32_t> g, std::span<const uint64_t> linjer,
-                 std::span<const GmlKildeTekst> t, std::span<const GmlKildeBehold> b = {});
-    // Sets a feature's fingerprints of lines from those of its first group.
-    void SettLinjer(GmlKildeObjekt& o, std::span<const uint64_t> linjer);
+                 std::span<const GmlKildeTekst> t, std::span<const GmlKildeEgenskap> e = {});
+    // Sets a feature's fingerprints of lines from those of its first group
+    // (with lagre also kept as the feature's lines).
+    void SettLinjer(GmlKildeObjekt& o, std::span<const uint64_t> linjer, bool lagre = true);
     // The fingerprint of the lines that are no text of the feature.
     static uint64_t AndreLinjer(std::span<const uint64_t> linjer, std::span<const GmlKildeTekst> tekster);
 };
@@ -107,9 +129,13 @@ void GmlNyeKartnumre(GmlKildekart& kart, const std::vector<int32_t>& nr);
 // false when it has none.
 bool GmlDokumentTid(const std::u16string& dokument, int64_t& storrelse, int16_t (&tid)[6],
                     UT_FILSTAT* fil = nullptr);
-// True when the document's bytes are UTF-8 (a declaration of UTF-8 or none,
-// with or without a byte-order mark): only then are texts put into them.
-bool GmlDokumentErUtf8(const std::u16string& dokument);
+// The length of the UTF-8 byte-order mark the document begins with (0
+// when it has none).
+uint64_t GmlBomLengde(const std::u16string& dokument);
+// The character set of the document's bytes when texts can be put into
+// them (UTF-8, with or without a byte-order mark, ISO 8859-1 or ASCII),
+// otherwise none.
+std::optional<GmlTegnsettArt> GmlDokumentetsTegnsett(const std::u16string& dokument);
 
 // Fingerprints of the buffer group (its lines and its points), for telling
 // whether a group is as it was read.

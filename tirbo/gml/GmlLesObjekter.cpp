@@ -37,7 +37,7 @@ void GmlEgenskap::Tom(int32_t nyttNivaa, std::u16string_view nyttNavn)
     harVerdi = iBruk = lukket = kompleks = fraSkjema = friStruktur = erGeometri = false;
     verditype = GML_VERDI_TEKST;
     rolle = GML_ROLLE_INGEN;
-    tekstFra = tekstTil = -1;
+    tekstFra = tekstTil = elementFra = -1;
 }
 
 GmlEgenskap::~GmlEgenskap()
@@ -152,6 +152,9 @@ void GmlGruppe::Tom()
     punktGeo = flateGeo = nullptr;
     start = slutt = -1;
     utenMedlem = false;
+    dybde = 0;
+    iRot = false;
+    egenskapPlasser.clear();
     lager = nullptr;
 }
 

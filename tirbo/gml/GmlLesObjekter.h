@@ -137,6 +137,8 @@ public:
     // The bytes of the element's text in the document [tekstFra, tekstTil),
     // when it has text and no elements inside; -1 when not known.
     int64_t tekstFra = -1, tekstTil = -1;
+    // Where the element's start tag begins in the document; -1 when not known.
+    int64_t elementFra = -1;
 };
 
 class GmlObjektLager;
@@ -168,6 +170,17 @@ public:
     // The feature stands without a member element of its own (in
     // gml:featureMembers, or as the root).
     bool utenMedlem = false;
+    // The depth of the feature's element (0 for the head), and whether it
+    // stands straight in the root, as the first element of a plain XML
+    // document does: then the elements beside it are its properties.
+    size_t dybde = 0;
+    bool iRot = false;
+    // Where its properties lie in the document: from the start tag's "<"
+    // to the end tag's "<".
+    struct Plass {
+        int64_t fra = -1, til = -1;
+    };
+    std::vector<Plass> egenskapPlasser;
     std::vector<std::unique_ptr<GmlGeometri>> geometrier;
     // Where NyGeometri takes its geometries from, when set.
     GmlObjektLager* lager = nullptr;

@@ -42,28 +42,94 @@ size_t sekvens(const unsigned char* p, size_t n)
 
 } // namespace
 
-bool GmlErklaererUtf8(std::string_view s)
+std::optional<GmlTegnsettArt> GmlErklartTegnsett(std::string_view s)
 {
-    if (s.substr(0, 3) == "\xEF\xBB\xBF")
+    const bool bom = s.substr(0, 3) == "\xEF\xBB\xBF";
+    if (bom)
         s.remove_prefix(3);
     // UTF-16 and UTF-32 begin with a zero byte or a byte-order mark of theirs.
     if (s.empty() || s[0] == '\0' || static_cast<unsigned char>(s[0]) >= 0xFE)
-        return false;
+        return std::nullopt;
     if (s.substr(0, 5) != "<?xml")
-        return true;
+        return GmlTegnsettArt::Utf8;
     const size_t slutt = s.find("?>");
     const std::string_view dekl = s.substr(0, slutt);
     const size_t e = dekl.find("encoding");
     if (e == std::string_view::npos)
-        return true;
+        return GmlTegnsettArt::Utf8;
     const size_t a = dekl.find_first_of("\"'", e);
     if (a == std::string_view::npos)
-        return false;
+        return std::nullopt;
     const size_t b = dekl.find(dekl[a], a + 1);
     std::string navn(dekl.substr(a + 1, b == std::string_view::npos ? 0 : b - a - 1));
     std::transform(navn.begin(), navn.end(), navn.begin(),
                    [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-    return navn == "utf-8" || navn == "utf8";
+    if (navn == "utf-8" || navn == "utf8")
+        return GmlTegnsettArt::Utf8;
+    // A mark says UTF-8 whatever the declaration says.
+    if (bom)
+        return std::nullopt;
+    for (const char* n : {"iso-8859-1", "iso8859-1", "iso_8859-1", "latin1", "l1", "iso-ir-100", "cp819"})
+        if (navn == n)
+            return GmlTegnsettArt::Latin1;
+    for (const char* n : {"us-ascii", "ascii", "iso646-us"})
+        if (navn == n)
+            return GmlTegnsettArt::Ascii;
+    return std::nullopt;
+}
+
+bool GmlErklaererUtf8(std::string_view s)
+{
+    return GmlErklartTegnsett(s) == GmlTegnsettArt::Utf8;
+}
+
+std::string_view GmlTegnsettNavn(GmlTegnsettArt art)
+{
+    switch (art) {
+    case GmlTegnsettArt::Latin1: return "iso-8859-1";
+    case GmlTegnsettArt::Ascii: return "us-ascii";
+    default: return "utf-8";
+    }
+}
+
+bool GmlTilTegnsett(std::string_view s, GmlTegnsettArt art, std::string& ut)
+{
+    if (art == GmlTegnsettArt::Utf8) {
+        ut.append(s);
+        return true;
+    }
+    const uint32_t grense = art == GmlTegnsettArt::Latin1 ? 0xFF : 0x7F;
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    bool iMarkup = false;
+    for (size_t i = 0; i < s.size();) {
+        const size_t l = sekvens(p + i, s.size() - i);
+        uint32_t c = p[i];
+        if (l == 0) {
+            // Not UTF-8: the writer gives none such.
+            return false;
+        }
+        if (l == 2)
+            c = ((c & 0x1Fu) << 6) | (p[i + 1] & 0x3Fu);
+        else if (l == 3)
+            c = ((c & 0x0Fu) << 12) | ((p[i + 1] & 0x3Fu) << 6) | (p[i + 2] & 0x3Fu);
+        else if (l == 4)
+            c = ((c & 0x07u) << 18) | ((p[i + 1] & 0x3Fu) << 12) | ((p[i + 2] & 0x3Fu) << 6) | (p[i + 3] & 0x3Fu);
+        i += l;
+        if (c == '<')
+            iMarkup = true;
+        else if (c == '>')
+            iMarkup = false;
+        if (c <= grense) {
+            ut += static_cast<char>(c);
+        } else if (iMarkup) {
+            return false;
+        } else {
+            ut += "&#";
+            ut += std::to_string(c);
+            ut += ';';
+        }
+    }
+    return true;
 }
 
 std::optional<GmlUtf8Feil> GmlFinnUtf8Feil(std::string_view dokument)

@@ -3,7 +3,22 @@
 // belies a UTF-8 declaration, with its place as a reader counts it.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+
+// The character sets whose documents the write-back puts texts into: each
+// character a byte or a UTF-8 sequence, as the reader counts its offsets.
+enum class GmlTegnsettArt : uint8_t { Utf8, Latin1, Ascii };
+
+// The set the document's start says it is in (UTF-8 when it says none),
+// none for another (UTF-16 and UTF-32 among them).
+std::optional<GmlTegnsettArt> GmlErklartTegnsett(std::string_view start);
+// The set's name as a declaration gives it.
+std::string_view GmlTegnsettNavn(GmlTegnsettArt art);
+// UTF-8 text (XML markup and content) in the set: a character the set
+// lacks becomes a character reference in content; false, ut unfinished,
+// when one stands in markup (a name), where no reference can.
+bool GmlTilTegnsett(std::string_view utf8, GmlTegnsettArt art, std::string& ut);
 
 // True when the document's start (its first bytes) says UTF-8: a
 // declaration of UTF-8, or none, with or without a byte-order mark. A start

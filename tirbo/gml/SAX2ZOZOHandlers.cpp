@@ -130,7 +130,7 @@ int64_t SAX2ZOZOHandlers::Kolonne() const
 
 uint64_t SAX2ZOZOHandlers::KildePosisjon() const
 {
-    return skjemaHandler_ ? skjemaHandler_->GetPosisjon() : 0;
+    return skjemaHandler_ ? skjemaHandler_->GetPosisjon() + bomLengde_ : 0;
 }
 
 void SAX2ZOZOHandlers::Feil(int32_t nivaa, std::u16string_view tekst) const
@@ -303,6 +303,9 @@ void SAX2ZOZOHandlers::startDocument()
     gmlUri_ = xlinkUri_ = nullptr;
     forbigatt_.clear();
     rotMedlem_ = false;
+    egenskapDybde_ = 0;
+    annenGeometriMeldt_ = false;
+    bomLengde_ = datafil_ ? GmlBomLengde(datafil_->Navn) : 0;
     rotEgenskapLinje_ = -1;
     for (UriType& k : uriTyper_)
         k.peker = nullptr;
@@ -323,6 +326,10 @@ void SAX2ZOZOHandlers::ReserverForDokumentet()
     kilde_.objekter.reserve(n);
     kilde_.grupper.reserve(n);
     kilde_.tekster.reserve(n);
+    // A feature has its object type and a name line besides its
+    // properties, one of which holds its geometry.
+    kilde_.egenskaper.reserve(2 * n);
+    kilde_.linjeAvtrykk.reserve(3 * n);
     gruppeAvtrykk_.reserve(n + 1);
     harAvtrykk_.reserve(n + 1);
     // A feature and its geometry have an id each.
@@ -525,8 +532,6 @@ bool SAX2ZOZOHandlers::HoppOverStandardegenskap(std::u16string_view lokalt, std:
     }
     aktiv_ = false;
     hoppNavn_ = qnavn;
-    hopperStandard_ = true;
-    kildeBehold_.push_back(GmlKildeBehold{static_cast<int64_t>(KildePosisjon()), -1});
     return true;
 }
 
@@ -546,7 +551,6 @@ bool SAX2ZOZOHandlers::SjekkRotensInnhold(El el, std::u16string_view lokalt, std
         }
         aktiv_ = false;
         hoppNavn_ = qnavn;
-        hopperStandard_ = false;
         return true;
     }
     // The parts of a geometry: the root is a geometry of a kind of its own.
@@ -626,6 +630,13 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
     sisteUri_->peker = uri;
     // The end of the element is told by the same kind.
     elementer_.push_back(el);
+    // Where a property of the feature lies, for the write-back: an element
+    // in the feature, or beside it when it stands in the root.
+    if (gruppe_ && !iHode_ && egenskapDybde_ == 0 && gruppe_->dybde > 0 &&
+        (elementer_.size() == gruppe_->dybde + 1 || (gruppe_->iRot && elementer_.size() == gruppe_->dybde))) {
+        egenskapDybde_ = elementer_.size();
+        gruppe_->egenskapPlasser.push_back({static_cast<int64_t>(KildePosisjon()), -1});
+    }
     // Member elements of other namespaces (as some writers use for their
     // own collections) wrap features like gml:featureMember.
     if (el == El::Ukjent && nivaa_ == 1 && !forsteElement_ && (l == u"featureMember" || l == u"member")) {
@@ -713,6 +724,11 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
 void SAX2ZOZOHandlers::endElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname)
 {
     const std::u16string_view q = XmlTekst(qname);
+    if (egenskapDybde_ != 0 && egenskapDybde_ == elementer_.size()) {
+        if (gruppe_ && !gruppe_->egenskapPlasser.empty())
+            gruppe_->egenskapPlasser.back().til = static_cast<int64_t>(KildePosisjon());
+        egenskapDybde_ = 0;
+    }
     El el = El::Ukjent;
     if (!elementer_.empty()) {
         el = elementer_.back();
@@ -726,16 +742,15 @@ void SAX2ZOZOHandlers::endElement(const XMLCh* const uri, const XMLCh* const loc
         if (objektSluttVenter_ && gruppe_) {
             gruppe_->slutt = rotSlutt_;
             objektSluttVenter_ = false;
+        } else if (gruppe_ && gruppe_->iRot) {
+            // A feature straight in the root holds what stands beside it.
+            gruppe_->slutt = rotSlutt_;
         }
     }
     if (!aktiv_) {
         if (q == hoppNavn_) {
             aktiv_ = true;
             hoppNavn_.clear();
-            // Up to its end tag.
-            if (hopperStandard_ && !kildeBehold_.empty())
-                kildeBehold_.back().til = static_cast<int64_t>(KildePosisjon());
-            hopperStandard_ = false;
         }
         TomTekst();
         return;

@@ -481,10 +481,20 @@ private:
     // when it was written.
     std::vector<uint64_t> kildeLinjer_;
     bool kildeLinjerFor_ = false;
-    // The standard properties passed over in the feature being read: their
-    // bytes are kept for the write-back.
-    std::vector<GmlKildeBehold> kildeBehold_;
-    bool hopperStandard_ = false;
+    // The lines of the feature's first group that each top-level property
+    // gave, by where its element begins.
+    std::vector<GmlKildeEgenskap> kildeLinjeplasser_;
+    // The properties of the feature just written, as the map takes them.
+    std::vector<GmlKildeEgenskap> kildeEgenskaper_;
+    // The depth of the property of the feature being read whose place is
+    // being noted (0: none open).
+    size_t egenskapDybde_ = 0;
+    // The bytes of a UTF-8 byte-order mark the document begins with: the
+    // parser's offsets do not count them.
+    uint64_t bomLengde_ = 0;
+    // A feature with a geometry the group does not take is logged once.
+    bool annenGeometriMeldt_ = false;
+    void MeldAnnenGeometri();
     void HuskAvtrykk(bool medLinjer);
     // Standard GML properties passed over, each logged once.
     std::vector<std::u16string> forbigatt_;

@@ -12,6 +12,7 @@
 #include <xercesc/sax2/Attributes.hpp>
 
 #include "CTirbo.h"
+#include "CTirboTjenester.h"
 #include "CTirboUnntak.h"
 #include "SAX2ZOZOHandlers.h"
 #include "TbXerces.h"
@@ -600,6 +601,20 @@ void SAX2ZOZOHandlers::PunktFraHref(const xercesc::Attributes& attrs)
 
 // ---- Setting a geometry ----
 
+void SAX2ZOZOHandlers::MeldAnnenGeometri()
+{
+    // The group keeps one point or curve and one surface; the document
+    // keeps the others, which a write-back leaves as they are.
+    if (annenGeometriMeldt_)
+        return;
+    annenGeometriMeldt_ = true;
+    const std::u16string_view dok = lokator_ ? XmlTekst(lokator_->getSystemId()) : std::u16string_view();
+    const std::u16string objekt = gruppe_ && gruppe_->objtype ? gruppe_->objtype->verdi : std::u16string();
+    HL_Logg(UT_Fmt(u"%s: %s har mer enn én geometri; den andre leses ikke, men står som den var når dokumentet "
+                   u"skrives tilbake (første gang i linje %d)\r\n",
+                   std::u16string(dok), objekt, static_cast<int32_t>(Linje())));
+}
+
 bool SAX2ZOZOHandlers::SettGeometri(GmlGeometri* g)
 {
     if (!gruppe_ || !g)
@@ -616,13 +631,16 @@ bool SAX2ZOZOHandlers::SettGeometri(GmlGeometri* g)
             return true;
         rolle = GML_ROLLE_EGEN_FLATE;
         if (!gr.flateGeo) {
-            if (grunnere(gr.flateEgenskap))
+            if (grunnere(gr.flateEgenskap)) {
                 gr.flateEgenskap->rolle = GML_ROLLE_ANNEN_FLATE;
+                MeldAnnenGeometri();
+            }
             gr.flateGeo = g;
             if (c)
                 gr.flateEgenskap = c;
         } else if (grunnere(gr.flateEgenskap)) {
             gr.flateEgenskap->rolle = GML_ROLLE_ANNEN_FLATE;
+            MeldAnnenGeometri();
             gr.flateGeo = g;
             gr.flateEgenskap = c;
         } else if (gr.flateGeo != g) {
@@ -650,14 +668,18 @@ bool SAX2ZOZOHandlers::SettGeometri(GmlGeometri* g)
                 Feil(XML_FATAL, u"Intern feil, geometri har flere delgeometrier som ikke kan behandles av KOVLA");
             rolle = GML_ROLLE_ANNEN_PUNKT;
         } else {
-            if (grunnere(pa))
+            if (grunnere(pa)) {
                 pa->rolle = GML_ROLLE_ANNEN_PUNKT;
+                MeldAnnenGeometri();
+            }
             gr.punktGeo = g;
             if (c)
                 gr.punktEgenskap = c;
         }
     }
 
+    if (rolle == GML_ROLLE_ANNEN_PUNKT || rolle == GML_ROLLE_ANNEN_FLATE)
+        MeldAnnenGeometri();
     if (c && !lagtTil && c->geometri != g) {
         c->geometri = g;
         c->erGeometri = true;

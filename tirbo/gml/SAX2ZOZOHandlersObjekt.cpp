@@ -337,8 +337,13 @@ void SAX2ZOZOHandlers::NyttObjekt(std::u16string_view uri, std::u16string_view l
         g->objtype = g->LeggTil(std::move(ot));
     }
     g->gmlId = id;
-    g->start = medlemmerModus_ ? static_cast<int64_t>(KildePosisjon()) : medlemStart_;
-    g->utenMedlem = medlemmerModus_ || rotGeometri_;
+    // A feature straight in the root (no member element around it) begins
+    // at its own element.
+    g->iRot = !rotGeometri_ && !medlemmerModus_ && elementer_.size() == 2;
+    g->dybde = rotGeometri_ ? 0 : elementer_.size();
+    g->start = medlemmerModus_ || g->iRot ? static_cast<int64_t>(KildePosisjon()) : medlemStart_;
+    g->utenMedlem = medlemmerModus_ || rotGeometri_ || g->iRot;
+    egenskapDybde_ = 0;
     gruppe_ = std::move(g);
     nivaa_ = 2;
     samleTekst_ = false;
@@ -361,7 +366,6 @@ void SAX2ZOZOHandlers::AvsluttObjekt(bool skriv)
     egenskap_ = nullptr;
     geometri_ = nullptr;
     nivaa_ = 1;
-    kildeBehold_.clear();
 }
 
 bool SAX2ZOZOHandlers::TildelSnr(GmlGruppe& g, int16_t type, LC_BGR& bgr)
@@ -396,6 +400,7 @@ void SAX2ZOZOHandlers::SkrivObjekt(GmlGruppe& g)
 {
     kildeGrupper_.clear();
     kildeTeksterFor_.clear();
+    kildeLinjeplasser_.clear();
     kildeTekster_ = &kildeTeksterFor_;
     if (g.gruppetype == L_FLATE || g.gruppetype == L_MULTIFLATE) {
         if (!g.flateGeo && g.punktGeo) {
@@ -500,16 +505,35 @@ void SAX2ZOZOHandlers::HuskKilde(const GmlGruppe& g)
             kildeTeksterFor_[n++] = t;
     }
     kildeTeksterFor_.resize(n);
-    // The kept elements within the feature's bytes, whole.
-    n = 0;
-    for (size_t i = 0; i < kildeBehold_.size(); ++i) {
-        const GmlKildeBehold& b = kildeBehold_[i];
-        if (b.fra >= o.start && b.til >= b.fra && b.til <= o.slutt && (n == 0 || b.fra >= kildeBehold_[n - 1].til))
-            kildeBehold_[n++] = b;
+    // The properties within the feature's bytes, in their order, with the
+    // lines each gave and the one that holds the geometry the group is
+    // written with (a surface's, else its point's or curve's).
+    auto topp = [](const GmlEgenskap* e) {
+        while (e && e->forelder)
+            e = e->forelder;
+        return e ? e->elementFra : int64_t{-1};
+    };
+    const bool flate = g.gruppetype == L_FLATE || g.gruppetype == L_MULTIFLATE;
+    const int64_t skrevet = topp(flate ? g.flateEgenskap : g.punktEgenskap);
+    const int64_t tatt = flate && g.punktGeo ? topp(g.punktEgenskap) : -1;
+    std::vector<GmlKildeEgenskap>& plasser = kildeEgenskaper_;
+    plasser.clear();
+    for (const GmlGruppe::Plass& p : g.egenskapPlasser) {
+        if (p.fra < o.start || p.til < p.fra || p.til >= o.slutt || (!plasser.empty() && p.fra <= plasser.back().til))
+            continue;
+        GmlKildeEgenskap e;
+        e.fra = p.fra;
+        e.til = p.til;
+        for (const GmlKildeEgenskap& l : kildeLinjeplasser_)
+            if (l.fra == p.fra) {
+                e.linje = l.linje;
+                e.antall = l.antall;
+            }
+        e.geometri = p.fra == skrevet ? 1 : p.fra == tatt ? 2 : 0;
+        plasser.push_back(e);
     }
-    kildeBehold_.resize(n);
     kilde_.LeggTil(o, kildeGrupper_, medLinjer ? std::span<const uint64_t>(kildeLinjer_) : std::span<const uint64_t>(ingen),
-                   kildeTeksterFor_, kildeBehold_);
+                   kildeTeksterFor_, plasser);
     kildeLinjer_.clear();
 }
 
@@ -537,9 +561,11 @@ bool SAX2ZOZOHandlers::KlargjorKildekart(std::u16string& sti)
 {
     sti = GmlKildekartSti(*tirbo_, datafil_->Navn);
     UT_FjernSidefil(sti, 1);
-    if (!kildeGyldig_ || (!rotGeometri_ && rotSlutt_ < 0) || !GmlDokumentErUtf8(datafil_->Navn))
+    const std::optional<GmlTegnsettArt> tegnsett = GmlDokumentetsTegnsett(datafil_->Navn);
+    if (!kildeGyldig_ || (!rotGeometri_ && rotSlutt_ < 0) || !tegnsett)
         return false;
     GmlKildekart& k = kilde_;
+    k.tegnsett = *tegnsett;
     if (!GmlDokumentTid(datafil_->Navn, k.storrelse, k.tid, &k.fil))
         return false;
     k.rotGeometri = rotGeometri_;
@@ -565,6 +591,22 @@ bool SAX2ZOZOHandlers::KlargjorKildekart(std::u16string& sti)
         } else {
             // Read back.
             k.SettLinjer(o, linjer);
+        }
+        // The points of the first group, where they are another geometry
+        // of the feature than the one it is written with.
+        for (uint32_t i = 0; i < o.antallEgenskaper; ++i) {
+            GmlKildeEgenskap& e = k.egenskaper[o.egenskaperFra + i];
+            if (e.geometri != 2)
+                continue;
+            const size_t nr = static_cast<size_t>(o.gruppe);
+            if (nr < harAvtrykk_.size() && harAvtrykk_[nr]) {
+                e.punkter = gruppeAvtrykk_[nr].punkter;
+                continue;
+            }
+            const LC_BGR b{datafil_, o.gruppe};
+            if (tirbo_->LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+                return false;
+            e.punkter = GmlBufferAvtrykk(*tirbo_).punkter;
         }
     }
     return true;
@@ -669,11 +711,20 @@ void SAX2ZOZOHandlers::SkrivGruppe(const GmlGruppe& g, int16_t type, const GmlGe
             stabel.push_back(u->get());
     };
     for (const auto& e : g.egenskaper) {
+        const int16_t for_ = t.LC_AntGi();
         skriv(*e);
         while (!stabel.empty()) {
             const GmlEgenskap* u = stabel.back();
             stabel.pop_back();
             skriv(*u);
+        }
+        // The lines a property gave, for the write-back.
+        if (forsteGruppe && !fullt && e->elementFra >= 0 && t.LC_AntGi() > for_) {
+            GmlKildeEgenskap p;
+            p.fra = e->elementFra;
+            p.linje = static_cast<int16_t>(for_ + 1);
+            p.antall = static_cast<int16_t>(t.LC_AntGi() - for_);
+            kildeLinjeplasser_.push_back(p);
         }
     }
 
@@ -817,6 +868,7 @@ void SAX2ZOZOHandlers::MalEgenskap(GmlEgenskap* mal, El el, std::u16string_view 
     }
     egenskap_ = e;
     e->tekstFra = e->tekstTil = -1;
+    e->elementFra = static_cast<int64_t>(KildePosisjon());
     if (!ErNil(attrs))
         LesXlinker(attrs);
     if (e->under.empty())
@@ -835,6 +887,7 @@ void SAX2ZOZOHandlers::UkjentEgenskap(std::u16string_view uri, std::u16string_vi
     GmlEgenskap* e = egenskap_ ? egenskap_->LeggTilUnder(std::move(mal)) : gruppe_->LeggTil(std::move(mal));
     if (!egenskap_)
         e->SettNivaa(2);
+    e->elementFra = static_cast<int64_t>(KildePosisjon());
     egenskap_ = e;
     nivaa_ = e->nivaa;
     // A global template takes its text and references like any property.
@@ -851,6 +904,7 @@ void SAX2ZOZOHandlers::NyEgenskap(std::u16string_view uri, std::u16string_view l
         return;
     auto e = lager_.NyEgenskap(std::max(nivaa_, 2), lokalt);
     e->navnerom = uri;
+    e->elementFra = static_cast<int64_t>(KildePosisjon());
     GmlEgenskap* ny = nullptr;
     if (egenskap_) {
         e->friStruktur = egenskap_->friStruktur;

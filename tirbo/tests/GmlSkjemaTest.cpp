@@ -1040,15 +1040,26 @@ TEST(TirboGmlIdTabell, FormOgDelerGjennomFilen)
     EXPECT_EQ(f.barn[1].barn[0].orientering, u"-");
     EXPECT_EQ(GmlFormIder(inn.grupper.at(4).form), (std::vector<std::u16string>{u"m (1)=%", u"o\tø"}));
 
-    // Something that is no GML element inside a geometry, or coordinates
-    // other than gml:pos and gml:posList: no form is kept.
-    for (const std::u16string_view navn : {u"annet", u"coordinates"}) {
+    // Something that is no GML element inside a geometry, or the older
+    // gml:coord (an element a number): no form is kept.
+    for (const std::u16string_view navn : {u"annet", u"coord"}) {
         GmlFormOpptak o;
         o.Start(u"LineString", true, u"l", u"", u"");
         o.Start(navn, navn != u"annet", u"", u"", u"");
         o.Slutt();
         EXPECT_TRUE(o.Slutt());
         EXPECT_TRUE(o.Ta().empty());
+    }
+    // gml:coordinates stands as the list it is: a point's position, a
+    // curve's list.
+    for (const auto& [geometri, form] : {std::pair{u"Point", u"(Point id=l (pos ) )"},
+                                         std::pair{u"LineString", u"(LineString id=l (posList ) )"}}) {
+        GmlFormOpptak o;
+        o.Start(geometri, true, u"l", u"", u"");
+        o.Start(u"coordinates", true, u"", u"", u"");
+        o.Slutt();
+        EXPECT_TRUE(o.Slutt());
+        EXPECT_EQ(o.Ta(), form);
     }
 
     std::u16string dyp;

@@ -983,3 +983,693 @@ TEST_F(GmlTilbake, TeksterIObjektSkrevetPaaNyttBeholderTegnene)
     EXPECT_NE(info.find("POINT (600001 6600001)"), std::string::npos) << info;
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
 }
+
+// ---------------------------------------------------------------------------
+// A document written back differs from the one read by the change alone:
+// one table of small documents, a kind each, and each change (a new
+// attribute, a changed value, a moved point) gives the document's bytes
+// with that one replacement, which xmllint takes and in which GDAL reads
+// the change and nothing else.
+
+namespace {
+
+const char* const FORM_HODE = R"(<?xml version="1.0" encoding="UTF-8"?>
+<gml:FeatureCollection xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app" xmlns:xlink="http://www.w3.org/1999/xlink" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" gml:id="c1">
+  <gml:boundedBy><gml:Envelope srsName="EPSG:25833"><gml:lowerCorner>590000 6590000</gml:lowerCorner><gml:upperCorner>610000 6610000</gml:upperCorner></gml:Envelope></gml:boundedBy>
+)";
+const char* const FORM_HALE = "</gml:FeatureCollection>\n";
+// A line whose vertices have more digits than the work file keeps.
+const char* const FORM_VEG = R"(  <gml:featureMember>
+    <app:Veg gml:id="v1">
+      <app:navn>E6</app:navn>
+      <app:senter><gml:LineString gml:id="l1" srsName="EPSG:25833"><gml:posList>600000.1234 6600000.5678 600010.9876 6600020.4321 600020 6600030</gml:posList></gml:LineString></app:senter>
+    </app:Veg>
+  </gml:featureMember>
+)";
+const char* const FORM_NAVN = "      <app:navn>Storgata 5</app:navn>\n";
+const char* const FORM_HOYDE = "      <app:hoyde>12.5</app:hoyde>\n";
+const char* const FORM_POS =
+    "      <app:posisjon><gml:Point gml:id=\"p1\" srsName=\"EPSG:25833\"><gml:pos>600000.123456 6600000.5</gml:pos>"
+    "</gml:Point></app:posisjon>\n";
+
+// A WFS answer that binds the features' namespace on each feature, as some
+// services write them.
+const char* const FORM_WFS = R"(<?xml version="1.0" encoding="UTF-8"?>
+<wfs:FeatureCollection xmlns:wfs="http://www.opengis.net/wfs/2.0" xmlns:gml="http://www.opengis.net/gml/3.2" numberMatched="2" numberReturned="2" timeStamp="2020-01-01T00:00:00Z">
+  <!-- hentet fra en tjeneste -->
+  <wfs:member>
+    <ns1:Veg xmlns:ns1="http://example.org/veg" gml:id="v1">
+      <ns1:navn>E6</ns1:navn>
+      <ns1:geo><gml:Point gml:id="vp1" srsName="EPSG:25833"><gml:pos>600000.5 6600000.5</gml:pos></gml:Point></ns1:geo>
+    </ns1:Veg>
+  </wfs:member>
+  <wfs:member>
+    <ns1:Veg xmlns:ns1="http://example.org/veg" gml:id="v2">
+      <ns1:navn>E18</ns1:navn>
+      <ns1:geo><gml:Point gml:id="vp2" srsName="EPSG:25833"><gml:pos>600010.5 6600010.5</gml:pos></gml:Point></ns1:geo>
+    </ns1:Veg>
+  </wfs:member>
+</wfs:FeatureCollection>
+)";
+
+std::string formBygg(const std::string& egenskaper)
+{
+    return "  <gml:featureMember>\n    <app:Bygg gml:id=\"b1\">\n" + egenskaper + "    </app:Bygg>\n  </gml:featureMember>\n";
+}
+
+std::string formDok(const std::string& objekter)
+{
+    return FORM_HODE + objekter + FORM_HALE;
+}
+
+// The document's bytes fra, which stand once in it, become til.
+struct Bytter {
+    std::string fra, til;
+};
+
+struct Slag {
+    Slag(std::string navn, std::string dok, std::string objekt, std::u16string egenskap, std::u16string verdi,
+         Bytter verdiBytter, Bytter nyBytter, std::string flyttGruppe, int32_t punkt, Bytter flyttBytter,
+         bool gdal = true, std::string logg = {}, bool alleGeometrier = false)
+        : navn(std::move(navn)), dok(std::move(dok)), objekt(std::move(objekt)), egenskap(std::move(egenskap)),
+          verdi(std::move(verdi)), verdiBytter(std::move(verdiBytter)), nyBytter(std::move(nyBytter)),
+          flyttGruppe(std::move(flyttGruppe)), punkt(punkt), flyttBytter(std::move(flyttBytter)), gdal(gdal),
+          logg(std::move(logg)), alleGeometrier(alleGeometrier)
+    {
+    }
+    std::string navn;
+    std::string dok;
+    // A text of the changed feature's group (gruppeTekst), the attribute
+    // whose value changes (its dots and name) and its new ZOZO value.
+    std::string objekt;
+    std::u16string egenskap, verdi;
+    Bytter verdiBytter, nyBytter;
+    // A text of the group whose point moves 1 east and 2 north (none: the
+    // document has no geometry), and the point.
+    std::string flyttGruppe;
+    int32_t punkt = 1;
+    Bytter flyttBytter;
+    bool gdal = true;
+    // What the opening logs once.
+    std::string logg;
+    // GDAL reads every geometry of a feature (without a schema it takes the
+    // last one).
+    bool alleGeometrier = false;
+};
+
+const Bytter NAVN_BYTTER{"<app:navn>Storgata 5</app:navn>", "<app:navn>Lillegata 7</app:navn>"};
+const Bytter POS_BYTTER{"<gml:pos>600000.123456 6600000.5</gml:pos>", "<gml:pos>600001.123 6600002.500</gml:pos>"};
+const Bytter VEG_BYTTER{"600010.9876 6600020.4321", "600011.988 6600022.432"};
+Bytter nyEtter(const std::string& foran, const std::string& innrykk = "\n      ", const std::string& navn = "app:merknad")
+{
+    return {foran, foran + innrykk + "<" + navn + ">Ny</" + navn + ">"};
+}
+
+Slag medCrLf(Slag s)
+{
+    auto crlf = [](std::string& t) {
+        for (size_t i = t.find('\n'); i != std::string::npos; i = t.find('\n', i + 2))
+            t.replace(i, 1, "\r\n");
+    };
+    for (std::string* t : {&s.dok, &s.verdiBytter.fra, &s.verdiBytter.til, &s.nyBytter.fra, &s.nyBytter.til,
+                           &s.flyttBytter.fra, &s.flyttBytter.til})
+        crlf(*t);
+    return s;
+}
+
+std::vector<Slag> formSlag()
+{
+    std::vector<Slag> v;
+    const Slag lf{"LF",
+                  formDok(formBygg(std::string(FORM_NAVN) + FORM_POS) + FORM_VEG),
+                  "..navn \"Storgata 5\"",
+                  u"..navn",
+                  u"\"Lillegata 7\"",
+                  NAVN_BYTTER,
+                  nyEtter("</app:posisjon>"),
+                  "..navn \"E6\"",
+                  2,
+                  VEG_BYTTER};
+    v.push_back(lf);
+    Slag crlf = medCrLf(lf);
+    crlf.navn = "CR LF";
+    v.push_back(crlf);
+    Slag bom = lf;
+    bom.navn = "byte-order mark";
+    bom.dok = "\xEF\xBB\xBF" + lf.dok;
+    bom.flyttGruppe = lf.objekt;
+    bom.punkt = 1;
+    bom.flyttBytter = POS_BYTTER;
+    v.push_back(bom);
+    v.push_back({"geometrien først, med eget navn", formDok(formBygg(std::string(FORM_POS) + FORM_NAVN + FORM_HOYDE)),
+                 "..navn \"Storgata 5\"", u"..navn", u"\"Lillegata 7\"", NAVN_BYTTER,
+                 nyEtter("<app:hoyde>12.5</app:hoyde>"), "..navn \"Storgata 5\"", 1, POS_BYTTER});
+    v.push_back({"objektets gml:boundedBy",
+                 formDok(formBygg("      <gml:boundedBy><gml:Envelope srsName=\"EPSG:25833\"><gml:lowerCorner>600000 "
+                                  "6600000</gml:lowerCorner><gml:upperCorner>600001 6600001</gml:upperCorner>"
+                                  "</gml:Envelope></gml:boundedBy>\n" +
+                                  std::string(FORM_NAVN) + FORM_POS)),
+                 "..navn \"Storgata 5\"", u"..navn", u"\"Lillegata 7\"", NAVN_BYTTER, nyEtter("</app:posisjon>"),
+                 "..navn \"Storgata 5\"", 1, POS_BYTTER});
+    v.push_back({"XML-attributter på egenskapene",
+                 formDok(formBygg("      <app:navn xml:lang=\"nb\">Storgata 5</app:navn>\n"
+                                  "      <app:hoyde uom=\"m\">12.5</app:hoyde>\n"
+                                  "      <app:eier xlink:href=\"#v1\" xlink:title=\"Vegen\"/>\n" +
+                                  std::string(FORM_POS) +
+                                  "      <app:tom xsi:nil=\"true\" nilReason=\"unknown\"/>\n") +
+                         FORM_VEG),
+                 "..navn \"Storgata 5\"", u"..hoyde", u"\"13.25\"",
+                 {"<app:hoyde uom=\"m\">12.5</app:hoyde>", "<app:hoyde uom=\"m\">13.25</app:hoyde>"},
+                 nyEtter("nilReason=\"unknown\"/>"), "..navn \"Storgata 5\"", 1, POS_BYTTER});
+    v.push_back({"GMLs egne egenskaper",
+                 formDok(formBygg("      <gml:description>Et bygg</gml:description>\n"
+                                  "      <gml:identifier codeSpace=\"http://example.org/id\">B-1</gml:identifier>\n"
+                                  "      <gml:name>Huset</gml:name>\n" +
+                                  std::string(FORM_NAVN) + FORM_POS)),
+                 "..navn \"Storgata 5\"", u"..name", u"\"Hytta\"", {"<gml:name>Huset</gml:name>", "<gml:name>Hytta</gml:name>"},
+                 nyEtter("</app:posisjon>"), "..navn \"Storgata 5\"", 1, POS_BYTTER});
+    v.push_back({"kommentarer",
+                 formDok(formBygg("      <!-- oppmålt 2020 -->\n" + std::string(FORM_NAVN) + FORM_POS +
+                                  "      <!-- slutt på bygget -->\n") +
+                         "  <!-- mellom objektene -->\n" + FORM_VEG),
+                 "..navn \"Storgata 5\"", u"..navn", u"\"Lillegata 7\"", NAVN_BYTTER, nyEtter("</app:posisjon>"),
+                 "..navn \"E6\"", 2, VEG_BYTTER});
+    v.push_back({"CDATA",
+                 formDok(formBygg(std::string(FORM_NAVN) + "      <app:merk><![CDATA[a < b & c]]></app:merk>\n" + FORM_POS)),
+                 "..navn \"Storgata 5\"", u"..navn", u"\"Lillegata 7\"", NAVN_BYTTER, nyEtter("</app:posisjon>"),
+                 "..navn \"Storgata 5\"", 1, POS_BYTTER});
+    v.push_back({"blanke i tekster",
+                 formDok(formBygg("      <app:navn>  Storgata 5  </app:navn>\n      <app:sted>\n        Oslo\n      </app:sted>\n" +
+                                  std::string(FORM_HOYDE) + FORM_POS)),
+                 "..navn \"Storgata 5\"", u"..hoyde", u"\"13.25\"",
+                 {"<app:hoyde>12.5</app:hoyde>", "<app:hoyde>13.25</app:hoyde>"}, nyEtter("</app:posisjon>"),
+                 "..navn \"Storgata 5\"", 1, POS_BYTTER});
+    v.push_back({"to punkter",
+                 formDok(R"(  <gml:featureMember>
+    <app:Mast gml:id="m1">
+      <app:navn>Mast 1</app:navn>
+      <app:fot><gml:Point gml:id="mf1" srsName="EPSG:25833"><gml:pos>600100.5 6600100.5</gml:pos></gml:Point></app:fot>
+      <app:topp><gml:Point gml:id="mt1" srsName="EPSG:25833"><gml:pos>600100.75 6600100.25</gml:pos></gml:Point></app:topp>
+    </app:Mast>
+  </gml:featureMember>
+)"),
+                 "..navn \"Mast 1\"", u"..navn", u"\"Mast 2\"",
+                 {"<app:navn>Mast 1</app:navn>", "<app:navn>Mast 2</app:navn>"}, nyEtter("</app:topp>"),
+                 "..navn \"Mast 1\"", 1, {"600100.5 6600100.5", "600101.500 6600102.500"}, true,
+                 "Mast har mer enn én geometri", true});
+    v.push_back({"gml:featureMembers",
+                 std::string(FORM_HODE) + "  <gml:featureMembers>\n" +
+                     R"(    <app:Bygg gml:id="b1">
+      <app:navn>Storgata 5</app:navn>
+      <app:posisjon><gml:Point gml:id="p1" srsName="EPSG:25833"><gml:pos>600000.123456 6600000.5</gml:pos></gml:Point></app:posisjon>
+    </app:Bygg>
+    <app:Bygg gml:id="b2">
+      <app:navn>Storgata 7</app:navn>
+    </app:Bygg>
+  </gml:featureMembers>
+)" + FORM_HALE,
+                 "..navn \"Storgata 5\"", u"..navn", u"\"Lillegata 7\"", NAVN_BYTTER, nyEtter("</app:posisjon>"),
+                 "..navn \"Storgata 5\"", 1, POS_BYTTER});
+    const std::string omr = formDok(R"(  <gml:featureMember>
+    <app:Omr gml:id="o1">
+      <app:navn>Omr 1</app:navn>
+      <app:flate><gml:Polygon gml:id="s1" srsName="EPSG:25833"><gml:exterior><gml:LinearRing><gml:posList>600200 6600200 600210 6600200 600210 6600210 600200 6600200</gml:posList></gml:LinearRing></gml:exterior></gml:Polygon></app:flate>
+      <app:kant><gml:LineString gml:id="k1" srsName="EPSG:25833"><gml:posList>600200 6600200 600205 6600205</gml:posList></gml:LineString></app:kant>
+    </app:Omr>
+  </gml:featureMember>
+)");
+    v.push_back({"flate og linje, et hjørne av flaten flyttet", omr, "..navn \"Omr 1\"", u"..navn", u"\"Omr 2\"",
+                 {"<app:navn>Omr 1</app:navn>", "<app:navn>Omr 2</app:navn>"}, nyEtter("</app:kant>"),
+                 "600210.000 6600210.000", 3, {"600210 6600210 600200", "600211.000 6600212.000 600200"}, true, "",
+                 true});
+    v.push_back({"flate og linje, linjen flyttet", omr, "..navn \"Omr 1\"", u"..navn", u"\"Omr 2\"",
+                 {"<app:navn>Omr 1</app:navn>", "<app:navn>Omr 2</app:navn>"}, nyEtter("</app:kant>"), "..navn \"Omr 1\"", 2,
+                 {"600200 6600200 600205 6600205", "600200 6600200 600206.000 6600207.000"}});
+    v.push_back({"navnerom på hvert objekt",
+                 FORM_WFS,
+                 "..navn \"E6\"", u"..navn", u"\"E39\"", {"<ns1:navn>E6</ns1:navn>", "<ns1:navn>E39</ns1:navn>"},
+                 {"</ns1:geo>\n    </ns1:Veg>\n  </wfs:member>\n  <wfs:member>",
+                  "</ns1:geo>\n      <ns1:merknad>Ny</ns1:merknad>\n    </ns1:Veg>\n  </wfs:member>\n  <wfs:member>"},
+                 "..navn \"E6\"", 1, {"600000.5 6600000.5", "600001.500 6600002.500"}});
+    v.push_back({"ISO-8859-1",
+                 "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" +
+                     formDok(formBygg("      <app:navn>T\xF8mmer\xE5s</app:navn>\n" + std::string(FORM_POS))).substr(39),
+                 "..navn \"Tømmerås\"", u"..navn", u"\"Ærø & € 5\"",
+                 {"<app:navn>T\xF8mmer\xE5s</app:navn>", "<app:navn>\xC6r\xF8 &amp; &#8364; 5</app:navn>"},
+                 nyEtter("</app:posisjon>"), "..navn \"Tømmerås\"", 1, POS_BYTTER});
+    v.push_back({"ren XML",
+                 "<?xml version=\"1.0\"?>\n<katalog xmlns=\"urn:x\" xmlns:xi=\"http://www.w3.org/2001/XInclude\">\n"
+                 "  <tittel>Bøker</tittel>\n  <xi:include href=\"mer.xml\"/>\n"
+                 "  <bok>\n    <navn>Sult</navn>\n    <aar>1890</aar>\n  </bok>\n</katalog>\n",
+                 "..OBJTYPE tittel", u"...navn", u"\"Markens grøde\"",
+                 {"<navn>Sult</navn>", "<navn>Markens grøde</navn>"}, nyEtter("</bok>", "\n  ", "merknad"), "", 1, {},
+                 false});
+    // Without the collection's envelope in another system.
+    const std::string geo = std::string(FORM_HODE).substr(0, std::string(FORM_HODE).find("  <gml:boundedBy>")) + R"(  <gml:featureMember>
+    <app:Sted gml:id="s1">
+      <app:navn>Oslo</app:navn>
+      <app:posisjon><gml:Point gml:id="sp1" srsName="EPSG:4258"><gml:pos>10.75 59.9</gml:pos></gml:Point></app:posisjon>
+    </app:Sted>
+  </gml:featureMember>
+  <gml:featureMember>
+    <app:Sted gml:id="s2">
+      <app:navn>Bergen</app:navn>
+      <app:posisjon><gml:Point gml:id="sp2" srsName="urn:ogc:def:crs:EPSG::4258"><gml:pos>60.39 5.32</gml:pos></gml:Point></app:posisjon>
+    </app:Sted>
+  </gml:featureMember>
+)" + FORM_HALE;
+    v.push_back({"lengde først (kort form)", geo, "..navn \"Oslo\"", u"..navn", u"\"Christiania\"",
+                 {"<app:navn>Oslo</app:navn>", "<app:navn>Christiania</app:navn>"},
+                 {"</app:posisjon>\n    </app:Sted>\n  </gml:featureMember>\n  <gml:featureMember>\n    <app:Sted gml:id=\"s2\">",
+                  "</app:posisjon>\n      <app:merknad>Ny</app:merknad>\n    </app:Sted>\n  </gml:featureMember>\n  "
+                  "<gml:featureMember>\n    <app:Sted gml:id=\"s2\">"},
+                 "..navn \"Oslo\"", 1, {"<gml:pos>10.75 59.9</gml:pos>", "<gml:pos>11.750000 61.900000</gml:pos>"}});
+    v.push_back({"bredde først (URN-form)", geo, "..navn \"Bergen\"", u"..navn", u"\"Bjørgvin\"",
+                 {"<app:navn>Bergen</app:navn>", "<app:navn>Bjørgvin</app:navn>"},
+                 {"</gml:Point></app:posisjon>\n    </app:Sted>\n  </gml:featureMember>\n</gml",
+                  "</gml:Point></app:posisjon>\n      <app:merknad>Ny</app:merknad>\n    </app:Sted>\n  </gml:featureMember>\n</gml"},
+                 "..navn \"Bergen\"", 1, {"<gml:pos>60.39 5.32</gml:pos>", "<gml:pos>62.390000 6.320000</gml:pos>"}});
+    return v;
+}
+
+// The document with the one replacement; a failure when its bytes do not
+// stand once in it.
+std::string bytt(const std::string& dok, const Bytter& b)
+{
+    const size_t p = dok.find(b.fra);
+    EXPECT_TRUE(p != std::string::npos && dok.find(b.fra, p + 1) == std::string::npos) << b.fra;
+    if (p == std::string::npos)
+        return dok;
+    std::string d = dok;
+    d.replace(p, b.fra.size(), b.til);
+    return d;
+}
+
+// ogrinfo's listing of a document, without the line that names its path.
+std::vector<std::string> ogrListe(const fs::path& p, bool alleGeometrier)
+{
+    const fs::path ut = p.parent_path() / (p.filename().string() + ".ogrinfo");
+    if (kjor({"ogrinfo", "-ro", "-al", "-oo", "WRITE_GFS=NO", "--config", "GML_SKIP_RESOLVE_ELEMS", "ALL", "--config",
+              "GML_DOWNLOAD_WFS_SCHEMA", "NO", "--config", "GML_FETCH_ALL_GEOMETRIES", alleGeometrier ? "YES" : "NO",
+              p.string()},
+             ut) < 0)
+        return {};
+    std::vector<std::string> linjer;
+    const std::string tekst = lesFil(ut) + lesFil(ut.string() + ".err");
+    for (size_t a = 0; a < tekst.size();) {
+        const size_t b = std::min(tekst.find('\n', a), tekst.size());
+        const std::string l = tekst.substr(a, b - a);
+        if (l.find("INFO: Open of") == std::string::npos)
+            linjer.push_back(l);
+        a = b + 1;
+    }
+    return linjer;
+}
+
+// A group's text (gruppeTekst) as its lines.
+std::vector<std::string> gruppelinjer(const std::string& g)
+{
+    std::vector<std::string> l;
+    for (size_t a = 0; a < g.size();) {
+        const size_t b = std::min(g.find('|', a), g.size());
+        l.push_back(g.substr(a, b - a));
+        a = b + 1;
+    }
+    return l;
+}
+
+// The lines one listing has that the other lacks (as many times as it has
+// them more).
+std::vector<std::string> bareI(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    for (const std::string& l : b) {
+        const auto i = std::find(a.begin(), a.end(), l);
+        if (i != a.end())
+            a.erase(i);
+    }
+    return a;
+}
+
+} // namespace
+
+class GmlDokumentform : public GmlTilbake {
+protected:
+    // The first group whose text holds the text given.
+    int32_t gruppeMed(const std::string& tekst)
+    {
+        for (int32_t nr = 1; nr < fil->lAntGr; ++nr)
+            if (gruppe(nr).find(tekst) != std::string::npos)
+                return nr;
+        ADD_FAILURE() << tekst << " is in no group";
+        return -1;
+    }
+    enum Endring { NY, VERDI, FLYTT };
+    void endre(const Slag& s, Endring e, int32_t nr)
+    {
+        const LC_BGR b{fil, nr};
+        ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        if (e == NY) {
+            t.LC_PutGP(u"..merknad", u"\"Ny\"", nullptr);
+        } else if (e == VERDI) {
+            int16_t linje = 0;
+            for (int16_t i = 2; i <= t.LC_AntGi() && linje == 0; ++i) {
+                const std::u16string l = t.LC_GetGi(i);
+                if (l.compare(0, s.egenskap.size(), s.egenskap) == 0 && l.size() > s.egenskap.size() &&
+                    l[s.egenskap.size()] == u' ')
+                    linje = i;
+            }
+            ASSERT_GT(linje, 0) << u8(s.egenskap) << " in " << gruppe(b.lNr);
+            t.LC_PutGi(linje, s.egenskap + u" " + s.verdi);
+        } else {
+            double ost = 0, nord = 0;
+            t.LC_GetTK(s.punkt, &ost, &nord);
+            t.LC_PutTK(s.punkt, ost + 1.0, nord + 2.0);
+        }
+        ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    }
+    // The index folder of the open document.
+    fs::path indeks() const
+    {
+        std::string ext = sti.extension().string();
+        return sti.parent_path() / ("_idx_" + sti.stem().string() + "_" + ext.substr(ext.empty() ? 0 : 1));
+    }
+    // Closes the document changed in group nr and checks what it became:
+    // the bytes expected, which xmllint takes, GDAL's listing (fasit is the
+    // document's as read; none: not asked) changed in the field felt or the
+    // geometry alone (and changed at all unless GDAL cannot see it: a field
+    // its schema lacks), and the group as the next opening reads it anew.
+    void lukkOgSjekk(int32_t nr, Endring e, const std::string& ventet, const std::vector<std::string>& fasit,
+                     const std::string& felt, bool alleGeometrier, bool synlig = true)
+    {
+        // Its lines in any order: a surface's references come last.
+        auto linjer = [](const std::string& g) {
+            std::vector<std::string> l = gruppelinjer(g);
+            std::sort(l.begin(), l.end());
+            return l;
+        };
+        const std::vector<std::string> endret = linjer(gruppe(nr));
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(meldinger(), "");
+        const std::string skrevet = lesFil(sti);
+        EXPECT_EQ(skrevet, ventet);
+        EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << skrevet;
+        if (!fasit.empty()) {
+            const std::vector<std::string> naa = ogrListe(sti, alleGeometrier);
+            const std::vector<std::string> borte = bareI(fasit, naa), nye = bareI(naa, fasit);
+            EXPECT_EQ(nye.empty() && borte.empty(), !synlig);
+            // A field's values and its definition (its width), or the
+            // geometry and the layer's extent.
+            for (const std::vector<std::string>* liste : {&borte, &nye})
+                for (const std::string& l : *liste) {
+                    const bool geometri = l.find("POINT") != std::string::npos ||
+                                          l.find("LINESTRING") != std::string::npos ||
+                                          l.find("POLYGON") != std::string::npos || l.find("Extent: ") != std::string::npos;
+                    const bool feltet = l.find("  " + felt + " (") != std::string::npos || l.rfind(felt + ": ", 0) == 0;
+                    EXPECT_TRUE(e == FLYTT ? geometri : feltet) << l;
+                }
+        }
+        fs::remove_all(indeks());
+        ASSERT_TRUE(aapneSti(LC_IDX_BYGG)) << meldinger();
+        const std::vector<std::string> lest = grupper();
+        EXPECT_TRUE(std::any_of(lest.begin(), lest.end(), [&](const std::string& g) { return linjer(g) == endret; }))
+            << gruppe(nr);
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+        fs::remove_all(indeks());
+    }
+};
+
+TEST_F(GmlDokumentform, EndringenErDenEneForskjellen)
+{
+    const bool medOgr = kjor({"ogrinfo", "--version"}, tmp / "ogrinfo-versjon.txt") == 0;
+    int nr = 0;
+    for (const Slag& s : formSlag()) {
+        SCOPED_TRACE(s.navn);
+        const std::string mappe = "slag" + std::to_string(nr++);
+        fs::create_directories(tmp / mappe);
+        const std::string navn = mappe + (s.gdal ? "/data.gml" : "/data.xml");
+        // Closed without a change, the document is not written.
+        ASSERT_TRUE(aapne(s.dok, navn)) << meldinger();
+        const auto tid = fs::last_write_time(sti);
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+        EXPECT_EQ(lesFil(sti), s.dok);
+        EXPECT_EQ(fs::last_write_time(sti), tid);
+        const std::vector<std::string> fasit = s.gdal && medOgr ? ogrListe(sti, s.alleGeometrier) : std::vector<std::string>();
+        for (const Endring e : {NY, VERDI, FLYTT}) {
+            if (e == FLYTT && s.flyttGruppe.empty())
+                continue;
+            SCOPED_TRACE(e == NY ? "ny egenskap" : e == VERDI ? "endret verdi" : "flyttet punkt");
+            opptak.Tom();
+            ASSERT_TRUE(aapne(s.dok, navn)) << meldinger();
+            if (!s.logg.empty()) {
+                const std::string logg = opptak.LoggTekst();
+                const size_t p = logg.find(s.logg);
+                EXPECT_TRUE(p != std::string::npos && logg.find(s.logg, p + 1) == std::string::npos) << logg;
+            }
+            const int32_t g = gruppeMed(e == FLYTT ? s.flyttGruppe : s.objekt);
+            endre(s, e, g);
+            ASSERT_FALSE(HasFatalFailure());
+            lukkOgSjekk(g, e, bytt(s.dok, e == NY ? s.nyBytter : e == VERDI ? s.verdiBytter : s.flyttBytter), fasit,
+                        e == NY ? "merknad" : u8(s.egenskap.substr(s.egenskap.rfind(u'.') + 1)), s.alleGeometrier);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+    }
+}
+
+// The documents GDAL writes, a producer of its own: GML 3.2 with and
+// without its schema, GML 3.1 with the short form of the system's name,
+// GML 2 with gml:coordinates and GML 3 for deegree. Each change is the one
+// difference, as above.
+TEST_F(GmlDokumentform, GdalsDokumenterEndresBareDerDeEndres)
+{
+    if (kjor({"ogr2ogr", "--version"}, tmp / "ogr2ogr-versjon.txt") != 0)
+        GTEST_SKIP() << "ogr2ogr is not installed";
+    struct Format {
+        const char* navn;
+        std::vector<std::string> valg;
+        bool medSkjema;
+    };
+    const Format formater[] = {
+        {"GML3.2", {}, false},
+        {"GML3.2", {}, true},
+        {"GML3", {"-dsco", "SRSNAME_FORMAT=SHORT"}, false},
+        {"GML2", {}, false},
+        {"GML3Deegree", {}, false},
+    };
+    int nr = 0;
+    for (const Format& f : formater) {
+        SCOPED_TRACE(std::string(f.navn) + (f.medSkjema ? " med skjema" : ""));
+        for (const Endring e : {NY, VERDI, FLYTT}) {
+            SCOPED_TRACE(e == NY ? "ny egenskap" : e == VERDI ? "endret verdi" : "flyttet punkt");
+            const fs::path mappe = tmp / ("gdal" + std::to_string(nr++));
+            fs::create_directories(mappe);
+            skrivFil(mappe / "kilde.geojson", KILDE_GEOJSON);
+            sti = mappe / "ogr.gml";
+            std::vector<std::string> argv = {"ogr2ogr", "-f", "GML", sti.string(), (mappe / "kilde.geojson").string(),
+                                             "-a_srs", "EPSG:25832", "-dsco", std::string("FORMAT=") + f.navn};
+            if (!f.medSkjema)
+                argv.insert(argv.end(), {"-dsco", "XSISCHEMA=OFF"});
+            argv.insert(argv.end(), f.valg.begin(), f.valg.end());
+            ASSERT_EQ(kjor(argv, mappe / "ogr2ogr.txt"), 0) << lesFil(mappe / "ogr2ogr.txt.err");
+            if (f.medSkjema)
+                lokaleGmlSkjema(mappe / "ogr.xsd");
+            const std::string original = lesFil(sti);
+            const std::vector<std::string> fasit = ogrListe(sti, false);
+            CTbSkjemaHandler h(&t);
+            valg = GmlValgForDokument(u16(sti), h);
+            EXPECT_EQ(valg.DoSchema, f.medSkjema);
+            ASSERT_TRUE(aapneSti(LC_IDX_BYGG)) << meldinger();
+            const int32_t g = gruppeMed("..navn \"B\"");
+            const LC_BGR b{fil, g};
+            ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+            std::string ventet;
+            const bool gml2 = std::string(f.navn) == "GML2";
+            if (e == NY) {
+                t.LC_PutGP(u"..merknad", u"\"Ny\"", nullptr);
+                // After the last property, on a line of its own as GDAL
+                // writes them.
+                const std::string siste = "<ogr:x>2.5</ogr:x>";
+                const size_t p = original.find(siste);
+                ASSERT_NE(p, std::string::npos) << original;
+                const size_t linje = original.rfind('\n', p);
+                ventet = bytt(original, {siste, siste + original.substr(linje, p - linje) + "<ogr:merknad>Ny</ogr:merknad>"});
+            } else if (e == VERDI) {
+                t.LC_PutGP(u"..navn", u"\"Ny\"", nullptr);
+                ventet = bytt(original, {"<ogr:navn>B</ogr:navn>", "<ogr:navn>Ny</ogr:navn>"});
+            } else {
+                t.LC_PutTK(1, 600001.0, 6600002.0);
+                ventet = gml2 ? bytt(original, {"600000,6600000 600010.0001", "600001.000,6600002.000 600010.0001"})
+                              : bytt(original, {"600000 6600000 600010.0001", "600001.000 6600002.000 600010.0001"});
+            }
+            ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+            lukkOgSjekk(g, e, ventet, fasit, e == NY ? "merknad" : "navn", false, e != NY || !f.medSkjema);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+    }
+}
+
+// An attribute taken out of a feature takes its element with it, and the
+// blanks before it; every other byte stays.
+TEST_F(GmlDokumentform, FjernetEgenskapTarBareElementetMedSeg)
+{
+    const std::string dok = formDok(formBygg(std::string(FORM_NAVN) + FORM_HOYDE + FORM_POS) + FORM_VEG);
+    ASSERT_TRUE(aapne(dok)) << meldinger();
+    const int32_t g = gruppeMed("..hoyde \"12.5\"");
+    const LC_BGR b{fil, g};
+    ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+    int16_t linje = 0;
+    for (int16_t i = 1; i <= t.LC_AntGi(); ++i)
+        if (t.LC_GetGi(i) == u"..hoyde \"12.5\"")
+            linje = i;
+    ASSERT_GT(t.LC_DelGiL(linje, 1), 0);
+    ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    lukkOgSjekk(g, VERDI, bytt(dok, {"\n" + std::string(FORM_HOYDE).substr(0, std::string(FORM_HOYDE).size() - 1), ""}),
+                ogrListe(sti, false), "hoyde", false);
+}
+
+// A change the document's form has no room for (another object type, a
+// line added inside a property of its own lines, a point more in a
+// multi-point) is refused with its reason: the document stays as it was,
+// and the change is in the work file that the next opening takes.
+TEST_F(GmlDokumentform, EndringUtenPlassIDokumentetAvvises)
+{
+    const std::string dok = formDok(formBygg(std::string(FORM_NAVN) +
+                                             "      <app:adresse><app:gate>Storgata</app:gate><app:nr>5</app:nr></app:adresse>\n" +
+                                             FORM_POS) +
+                                    R"(  <gml:featureMember>
+    <app:Master gml:id="m1">
+      <app:navn>Master</app:navn>
+      <app:punkter><gml:MultiPoint gml:id="mp1" srsName="EPSG:25833"><gml:pointMember><gml:Point gml:id="mp1.1"><gml:pos>600300 6600300</gml:pos></gml:Point></gml:pointMember><gml:pointMember><gml:Point gml:id="mp1.2"><gml:pos>600301 6600301</gml:pos></gml:Point></gml:pointMember></gml:MultiPoint></app:punkter>
+    </app:Master>
+  </gml:featureMember>
+)");
+    struct Avvist {
+        const char* navn;
+        const char* objekt;
+        const char* grunn;
+    };
+    const Avvist tilfeller[] = {
+        {"objekttype", "..navn \"Storgata 5\"", "Objektet app:Bygg (gml:id b1): en endret objekttype kan ikke skrives tilbake"},
+        {"linje i egenskap", "..navn \"Storgata 5\"",
+         "Objektet app:Bygg (gml:id b1): endringen i egenskapen app:adresse kan ikke skrives tilbake"},
+        {"punkt til", "..navn \"Master\"",
+         "Objektet app:Master (gml:id m1): den endrede geometrien i app:punkter kan ikke skrives tilbake"},
+    };
+    for (const Avvist& a : tilfeller) {
+        SCOPED_TRACE(a.navn);
+        fs::remove_all(tmp / "_idx_data_gml");
+        ASSERT_TRUE(aapne(dok)) << meldinger();
+        const LC_BGR b{fil, gruppeMed(a.objekt)};
+        ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        if (std::string(a.navn) == "objekttype") {
+            t.LC_PutGP(u"..OBJTYPE", u"Hus", nullptr);
+        } else if (std::string(a.navn) == "linje i egenskap") {
+            int16_t etter = 0;
+            for (int16_t i = 1; i <= t.LC_AntGi(); ++i)
+                if (t.LC_GetGi(i) == u"...nr \"5\"")
+                    etter = i;
+            ASSERT_GT(etter, 0) << gruppe(b.lNr);
+            t.LC_InsGiL(static_cast<int16_t>(etter + 1), 1);
+            t.LC_PutGi(static_cast<int16_t>(etter + 1), u"...post \"0150\"");
+        } else {
+            const int32_t n = t.LC_AntPkt();
+            t.LC_AppKoL(1);
+            t.LC_PutTK(n + 1, 600302.0, 6600302.0);
+        }
+        ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+        const std::string endret = gruppe(b.lNr);
+        opptak.Tom();
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(lesFil(sti), dok);
+        ASSERT_EQ(opptak.Meldinger().size(), 1u) << meldinger();
+        EXPECT_EQ(opptak.Meldinger()[0].nr, 1166);
+        EXPECT_NE(meldinger().find(a.grunn), std::string::npos) << meldinger();
+        ASSERT_TRUE(aapneSti(LC_IDX_GJENBRUK)) << meldinger();
+        const std::vector<std::string> g = grupper();
+        EXPECT_NE(std::find(g.begin(), g.end(), endret), g.end()) << endret;
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+    }
+}
+
+// A new feature goes before the root's end in the document's line ends,
+// its prefixes bound on its member where the root does not bind them; the
+// bytes before it are the document's.
+TEST_F(GmlDokumentform, NyttObjektIDokumentetsForm)
+{
+    const std::string wfs = FORM_WFS;
+    for (const std::string& dok : {formDok(formBygg(std::string(FORM_NAVN) + FORM_POS)), wfs}) {
+        const bool navnerom = dok == wfs;
+        SCOPED_TRACE(navnerom ? "navnerom på hvert objekt" : "LF");
+        fs::remove_all(tmp / "_idx_data_gml");
+        ASSERT_TRUE(aapne(dok)) << meldinger();
+        nyttPunkt(navnerom ? u"Veg" : u"Bygg", u"Ny", 600500.0, 6600500.0);
+        ASSERT_FALSE(HasFatalFailure());
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(meldinger(), "");
+        const std::string d = lesFil(sti);
+        const size_t slutt = dok.rfind("</");
+        EXPECT_EQ(d.substr(0, slutt), dok.substr(0, slutt));
+        EXPECT_EQ(d.find('\r'), std::string::npos) << d;
+        EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << d;
+        if (navnerom) {
+            EXPECT_NE(d.find("<wfs:member xmlns:ns1=\"http://example.org/veg\">", slutt), std::string::npos) << d;
+        }
+        // The system named as the document names it.
+        EXPECT_NE(d.find("srsName=\"EPSG:25833\"", slutt), std::string::npos) << d;
+        EXPECT_EQ(d.find("urn:ogc:def:crs"), std::string::npos) << d;
+        const std::vector<std::string> info = ogrListe(sti, false);
+        if (!info.empty()) {
+            EXPECT_NE(std::find(info.begin(), info.end(), navnerom ? "Feature Count: 3" : "Feature Count: 2"), info.end());
+        }
+    }
+}
+
+// GDAL's multi-geometries: a multi-curve the base holds as a group a curve
+// and a multi-surface of two polygons, each with a point moved in its
+// second member; the other members keep their bytes.
+TEST_F(GmlDokumentform, GdalsMultigeometrierFlyttesIDetEneMedlemmet)
+{
+    if (kjor({"ogr2ogr", "--version"}, tmp / "ogr2ogr-versjon.txt") != 0)
+        GTEST_SKIP() << "ogr2ogr is not installed";
+    const char* const multi = R"({"type":"FeatureCollection","features":[
+{"type":"Feature","properties":{"navn":"D"},"geometry":{"type":"MultiLineString","coordinates":[[[1,1],[2,2]],[[3,3],[4,4]]]}},
+{"type":"Feature","properties":{"navn":"E"},"geometry":{"type":"MultiPolygon","coordinates":[[[[20,20],[30,20],[30,30],[20,20]]],[[[40,40],[50,40],[50,50],[40,40]]]]}}
+]})";
+    struct Flytt {
+        const char* gruppe;
+        int32_t punkt;
+        Bytter gml3, gml2;
+    };
+    const Flytt flytt[] = {
+        {"3.000 3.000", 1, {"3 3 4 4", "4.000 5.000 4 4"}, {"3,3 4,4", "4.000,5.000 4,4"}},
+        {"50.000 40.000", 2, {"40 40 50 40 50 50", "40 40 51.000 42.000 50 50"}, {"40,40 50,40 50,50", "40,40 51.000,42.000 50,50"}},
+    };
+    int nr = 0;
+    for (const char* format : {"GML3.2", "GML3", "GML2"}) {
+        for (const Flytt& f : flytt) {
+            SCOPED_TRACE(std::string(format) + " " + f.gruppe);
+            const fs::path mappe = tmp / ("multi" + std::to_string(nr++));
+            fs::create_directories(mappe);
+            skrivFil(mappe / "kilde.geojson", multi);
+            sti = mappe / "ogr.gml";
+            ASSERT_EQ(kjor({"ogr2ogr", "-f", "GML", sti.string(), (mappe / "kilde.geojson").string(), "-a_srs",
+                            "EPSG:25832", "-dsco", std::string("FORMAT=") + format, "-dsco", "XSISCHEMA=OFF"},
+                           mappe / "ogr2ogr.txt"),
+                      0)
+                << lesFil(mappe / "ogr2ogr.txt.err");
+            const std::string original = lesFil(sti);
+            const std::vector<std::string> fasit = ogrListe(sti, false);
+            valg = GmlValg{};
+            valg.DoSchema = false;
+            ASSERT_TRUE(aapneSti(LC_IDX_BYGG)) << meldinger();
+            const int32_t g = gruppeMed(f.gruppe);
+            const LC_BGR b{fil, g};
+            ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+            double ost = 0, nord = 0;
+            t.LC_GetTK(f.punkt, &ost, &nord);
+            t.LC_PutTK(f.punkt, ost + 1.0, nord + 2.0);
+            ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+            lukkOgSjekk(g, FLYTT, bytt(original, std::string(format) == "GML2" ? f.gml2 : f.gml3), fasit, "", false);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+    }
+}

@@ -94,34 +94,43 @@ TEST(GmlVarig, AapningerBerIkkeOmFlushing)
     }
 }
 
-// Changes a killed process made are there when the document opens again
-// (an index built anew from the work file's text, whose groups then have
-// other numbers), and the close writes them into the document with
-// everything else as it was; a second crash after that keeps both.
+// Changes a killed process made (to a document from the document given)
+// are there when the document opens again (an index built anew from the
+// work file's text, whose groups then have other numbers), and the close
+// writes them into the document with everything else as it was.
+void overleverDrap(const std::string& innhold, unsigned hva)
+{
+    TempKatalog tmp;
+    const fs::path sti = tmp / "data.gml";
+    skrivFil(sti, innhold);
+    endreOgDrep(sti, hva);
+    {
+        Aapnet a(sti);
+        ASSERT_TRUE(a.ok) << a.meldinger();
+        EXPECT_EQ(a.meldinger(), "");
+        EXPECT_NE(a.opptak.LoggTekst().find("er tatt vare på"), std::string::npos) << a.opptak.LoggTekst();
+        EXPECT_EQ(a.grupper(), etterEndring(innhold, hva));
+        a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(a.meldinger(), "");
+    }
+    sjekkSkrevet(sti, innhold, hva);
+    EXPECT_EQ(kjor({"xmllint", "--noout", sti.string()}, tmp / "xmllint.txt"), 0) << lesFil(tmp / "xmllint.txt.err");
+    // A document that begins with a byte-order mark keeps it.
+    EXPECT_EQ(lesFil(sti).substr(0, 3) == "\xEF\xBB\xBF", innhold.substr(0, 3) == "\xEF\xBB\xBF");
+    // Opened from the index the close saved, as written.
+    Aapnet a(sti);
+    ASSERT_TRUE(a.ok);
+    EXPECT_EQ(a.grupper(), etterEndring(innhold, hva));
+    a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+}
+
+// Each change survives a kill; a second crash after the first keeps both.
 TEST(GmlVarigKrasj, EndringerOverleverDrap)
 {
     const std::string innhold = dokument(30);
     for (const unsigned hva : {unsigned(VERDI), unsigned(SLETTET), unsigned(VOKSER), unsigned(NY), unsigned(ALLE)}) {
         SCOPED_TRACE("endring " + std::to_string(hva));
-        TempKatalog tmp;
-        const fs::path sti = tmp / "data.gml";
-        skrivFil(sti, innhold);
-        endreOgDrep(sti, hva);
-        {
-            Aapnet a(sti);
-            ASSERT_TRUE(a.ok) << a.meldinger();
-            EXPECT_EQ(a.meldinger(), "");
-            EXPECT_NE(a.opptak.LoggTekst().find("er tatt vare på"), std::string::npos) << a.opptak.LoggTekst();
-            EXPECT_EQ(a.grupper(), etterEndring(innhold, hva));
-            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
-            EXPECT_EQ(a.meldinger(), "");
-        }
-        sjekkSkrevet(sti, innhold, hva);
-        // Opened from the index the close saved, as written.
-        Aapnet a(sti);
-        ASSERT_TRUE(a.ok);
-        EXPECT_EQ(a.grupper(), etterEndring(innhold, hva));
-        a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+        overleverDrap(innhold, hva);
     }
     // Two crashes: the groups numbered anew after the first, changed again.
     TempKatalog tmp;
@@ -137,6 +146,13 @@ TEST(GmlVarigKrasj, EndringerOverleverDrap)
         EXPECT_EQ(a.meldinger(), "");
     }
     sjekkSkrevet(sti, innhold, ALLE);
+}
+
+// A document that begins with a byte-order mark: offsets into it count the
+// mark, so the changes land where they belong.
+TEST(GmlVarigKrasj, DokumentMedByteOrderMerke)
+{
+    overleverDrap("\xEF\xBB\xBF" + dokument(30), ALLE);
 }
 
 // Killed at each step of the first change (the flushes of the work file

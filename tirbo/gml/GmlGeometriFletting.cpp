@@ -1,0 +1,314 @@
+#include "GmlGeometriFletting.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "UT_Tegnsett.h"
+
+namespace {
+
+// A position of a coordinate element: its numbers and where they stand.
+struct Posisjon {
+    size_t fra = 0, til = 0;
+    std::vector<std::string_view> tall;
+};
+
+std::u16string u16(std::string_view s)
+{
+    std::u16string u;
+    UT_Utf8TilUnicode(s, u);
+    return u;
+}
+
+bool erKoordinater(std::string_view lokalt)
+{
+    return lokalt == "pos" || lokalt == "posList" || lokalt == "coordinates";
+}
+
+// The value of an attribute by its local name, whatever its prefix.
+std::optional<std::string_view> lokaltAttributt(std::string_view tagg, std::string_view lokalt)
+{
+    for (size_t i = tagg.find(lokalt); i != std::string_view::npos; i = tagg.find(lokalt, i + 1)) {
+        const bool start = i > 0 && (GmlErBlank(tagg[i - 1]) || tagg[i - 1] == ':');
+        if (!start)
+            continue;
+        size_t a = i;
+        while (a > 0 && !GmlErBlank(tagg[a - 1]))
+            --a;
+        const size_t lik = i + lokalt.size();
+        if (lik < tagg.size() && (tagg[lik] == '=' || GmlErBlank(tagg[lik])))
+            if (auto v = GmlAttributt(tagg, tagg.substr(a, lik - a)))
+                return v;
+    }
+    return std::nullopt;
+}
+
+int dimensjonAv(std::string_view tagg, int arvet)
+{
+    if (const auto v = lokaltAttributt(tagg, "srsDimension")) {
+        int d = 0;
+        const auto r = std::from_chars(v->data(), v->data() + v->size(), d);
+        if (r.ec == std::errc() && d > 0)
+            return d;
+    }
+    return arvet;
+}
+
+bool erNaN(std::string_view s)
+{
+    return s.size() == 3 && (s[0] == 'N' || s[0] == 'n') && (s[1] == 'a' || s[1] == 'A') && (s[2] == 'N' || s[2] == 'n');
+}
+
+// The document's number is the writer's when it rounds to it: the writer
+// gives as many decimals as the work file holds.
+bool sammeTall(std::string_view d, std::string_view n)
+{
+    if (erNaN(n) || erNaN(d))
+        return erNaN(n) && erNaN(d);
+    double dv = 0, nv = 0;
+    const auto a = std::from_chars(d.data(), d.data() + d.size(), dv);
+    const auto b = std::from_chars(n.data(), n.data() + n.size(), nv);
+    if (a.ec != std::errc() || b.ec != std::errc() || a.ptr != d.data() + d.size() || b.ptr != n.data() + n.size())
+        return d == n;
+    const size_t punkt = n.find('.');
+    const int desimaler = punkt == std::string_view::npos ? 0 : static_cast<int>(n.size() - punkt - 1);
+    return std::abs(dv - nv) <= 0.5 * std::pow(10.0, -desimaler) * (1.0 + 1e-9);
+}
+
+// The words of [fra, til) of a text, separated by blanks.
+size_t antallOrd(std::string_view t, size_t fra, size_t til)
+{
+    size_t a = 0;
+    for (size_t i = fra; i < til;) {
+        while (i < til && GmlErBlank(t[i]))
+            ++i;
+        if (i < til)
+            ++a;
+        while (i < til && !GmlErBlank(t[i]))
+            ++i;
+    }
+    return a;
+}
+
+// The numbers of a text separated by blanks, dim a position.
+bool listePosisjoner(std::string_view t, size_t fra, size_t til, size_t dim, std::vector<Posisjon>& ut)
+{
+    std::vector<std::pair<size_t, size_t>> ord;
+    for (size_t i = fra; i < til;) {
+        while (i < til && GmlErBlank(t[i]))
+            ++i;
+        const size_t a = i;
+        while (i < til && !GmlErBlank(t[i]))
+            ++i;
+        if (i > a)
+            ord.emplace_back(a, i);
+    }
+    if (dim == 0 || ord.size() % dim != 0)
+        return false;
+    for (size_t k = 0; k < ord.size(); k += dim) {
+        Posisjon p{ord[k].first, ord[k + dim - 1].second, {}};
+        for (size_t j = 0; j < dim; ++j)
+            p.tall.push_back(t.substr(ord[k + j].first, ord[k + j].second - ord[k + j].first));
+        ut.push_back(std::move(p));
+    }
+    return true;
+}
+
+// gml:coordinates: tuples separated by ts or blanks, their numbers by cs
+// (with or without blanks around it).
+bool koordinatPosisjoner(std::string_view t, size_t fra, size_t til, char cs, char ts, std::vector<Posisjon>& ut)
+{
+    size_t forrige = std::string_view::npos;
+    for (size_t i = fra; i < til;) {
+        const char c = t[i];
+        if (c == cs || c == ts || GmlErBlank(c)) {
+            ++i;
+            continue;
+        }
+        const size_t a = i;
+        while (i < til && t[i] != cs && t[i] != ts && !GmlErBlank(t[i]))
+            ++i;
+        const bool sammeTuppel =
+            forrige != std::string_view::npos && t.substr(forrige, a - forrige).find(cs) != std::string_view::npos;
+        if (!sammeTuppel)
+            ut.push_back(Posisjon{a, i, {}});
+        ut.back().til = i;
+        ut.back().tall.push_back(t.substr(a, i - a));
+        forrige = i;
+    }
+    for (const Posisjon& q : ut)
+        if (q.tall.size() != ut.front().tall.size())
+            return false;
+    return true;
+}
+
+class Fletter {
+public:
+    Fletter(std::string_view dok, std::string_view ny, const GmlFletteValg& valg, std::vector<GmlErstatning>& ut,
+            std::u16string& hvorfor)
+        : dok_(dok), ny_(ny), valg_(valg), ut_(ut), hvorfor_(hvorfor)
+    {
+    }
+
+    bool Flett(const GmlKildeElement& d, const GmlKildeElement& n, int dimD, int dimN)
+    {
+        const std::string_view ld = GmlLokaltNavn(d.navn), ln = GmlLokaltNavn(n.navn);
+        const std::string_view td = d.Starttagg(dok_), tn = n.Starttagg(ny_);
+        dimD = dimensjonAv(td, dimD);
+        dimN = dimensjonAv(tn, dimN);
+        const bool koordinater = erKoordinater(ld) && erKoordinater(ln) && ln != "coordinates";
+        if (ld != ln && !koordinater)
+            return nei(u"dokumentets " + u16(d.navn) + u" er nå en " + u16(n.navn));
+        const auto hrefD = lokaltAttributt(td, "href"), hrefN = lokaltAttributt(tn, "href");
+        if (hrefD.has_value() != hrefN.has_value() || (hrefD && *hrefD != *hrefN))
+            return nei(u"en referanse i " + u16(d.navn) + u" er endret");
+        const std::string_view oD = lokaltAttributt(td, "orientation").value_or("+");
+        const std::string_view oN = lokaltAttributt(tn, "orientation").value_or("+");
+        if ((oD == "-") != (oN == "-"))
+            return nei(u"retningen til " + u16(d.navn) + u" er endret");
+        if (koordinater)
+            return Koordinater(d, n, ld, dimD, dimN);
+        if (d.barn.size() != n.barn.size())
+            return nei(u"antallet elementer i " + u16(d.navn) + u" er endret");
+        for (size_t i = 0; i < d.barn.size(); ++i)
+            if (!Flett(d.barn[i], n.barn[i], dimD, dimN))
+                return false;
+        return true;
+    }
+
+    size_t Endringer() const { return endringer_; }
+
+private:
+    bool nei(std::u16string grunn)
+    {
+        hvorfor_ = std::move(grunn);
+        return false;
+    }
+
+    bool Koordinater(const GmlKildeElement& d, const GmlKildeElement& n, std::string_view ld, int dimD, int dimN)
+    {
+        if (d.HarMarkup(dok_) || n.HarMarkup(ny_))
+            return nei(u"dokumentets " + u16(d.navn) + u" har mer enn posisjoner");
+        std::vector<Posisjon> pn, pd;
+        const size_t antallN = antallOrd(ny_, n.startSlutt, n.sluttFra);
+        if (dimN <= 0)
+            dimN = GmlLokaltNavn(n.navn) == "pos" ? static_cast<int>(antallN) : 2;
+        if (!listePosisjoner(ny_, n.startSlutt, n.sluttFra, static_cast<size_t>(dimN), pn))
+            return nei(u"posisjonene som skrives passer ikke med dimensjonen de oppgir");
+        char cs = ',', ts = ' ';
+        if (ld == "coordinates") {
+            const std::string_view tagg = d.Starttagg(dok_);
+            const std::string_view desimal = lokaltAttributt(tagg, "decimal").value_or(".");
+            const std::string_view c = lokaltAttributt(tagg, "cs").value_or(",");
+            const std::string_view s = lokaltAttributt(tagg, "ts").value_or(" ");
+            if (desimal != "." || c.size() != 1 || s.size() != 1)
+                return nei(u"dokumentets " + u16(d.navn) + u" skiller tallene på en måte skriveren ikke bruker");
+            cs = c[0];
+            ts = s[0];
+            if (!koordinatPosisjoner(dok_, d.startSlutt, d.sluttFra, cs, ts, pd))
+                return nei(u"posisjonene i dokumentets " + u16(d.navn) + u" har ulikt antall tall");
+            dimD = pd.empty() ? dimN : static_cast<int>(pd.front().tall.size());
+        } else {
+            const size_t ord = antallOrd(dok_, d.startSlutt, d.sluttFra);
+            if (dimD <= 0)
+                dimD = valg_.dimensjon > 0 && ord % static_cast<size_t>(valg_.dimensjon) == 0 ? valg_.dimensjon
+                       : ord % static_cast<size_t>(dimN) == 0                                 ? dimN
+                                                                                              : 2;
+            if (!listePosisjoner(dok_, d.startSlutt, d.sluttFra, static_cast<size_t>(dimD), pd))
+                return nei(u"tallene i dokumentets " + u16(d.navn) + u" passer ikke med dimensjonen");
+        }
+        if (dimD != 2 && dimD != 3)
+            return nei(u"dokumentets " + u16(d.navn) + u" har en dimensjon skriveren ikke har");
+        if (GmlLokaltNavn(d.navn) == "pos" && pn.size() != 1)
+            return nei(u"dokumentets " + u16(d.navn) + u" tar bare én posisjon");
+        for (Posisjon& p : pn) {
+            if (valg_.byttAkser && p.tall.size() >= 2)
+                std::swap(p.tall[0], p.tall[1]);
+            // A position the document gives without height has no room for one.
+            if (dimD == 2 && p.tall.size() == 3) {
+                if (!erNaN(p.tall[2]))
+                    return nei(u"dokumentets " + u16(d.navn) + u" har ingen høyder, og geometrien har fått det");
+                p.tall.pop_back();
+            }
+        }
+        const auto lik = [&](const Posisjon& a, const Posisjon& b) {
+            if (b.tall.size() < 2 || a.tall.size() < 2)
+                return false;
+            for (size_t i = 0; i < std::min(a.tall.size(), b.tall.size()); ++i)
+                if (!sammeTall(a.tall[i], b.tall[i]))
+                    return false;
+            return true;
+        };
+        size_t foran = 0;
+        while (foran < pd.size() && foran < pn.size() && lik(pd[foran], pn[foran]))
+            ++foran;
+        size_t bak = 0;
+        while (bak < pd.size() - foran && bak < pn.size() - foran && lik(pd[pd.size() - 1 - bak], pn[pn.size() - 1 - bak]))
+            ++bak;
+        if (foran == pd.size() && foran == pn.size())
+            return true;
+        // The positions between are the writer's.
+        const char tallSkille = ld == "coordinates" ? cs : ' ';
+        std::string posSkille = ld == "coordinates" ? std::string(1, ts) : std::string(" ");
+        if (ld != "coordinates" && pd.size() >= 2) {
+            const size_t i = foran > 0 && foran < pd.size() ? foran : 1;
+            const std::string_view mellom = dok_.substr(pd[i - 1].til, pd[i].fra - pd[i - 1].til);
+            if (mellom.find_first_of("\r\n") == std::string_view::npos)
+                posSkille = mellom;
+        }
+        std::string midt;
+        for (size_t i = foran; i < pn.size() - bak; ++i) {
+            if (dimD == 3 && pn[i].tall.size() == 2)
+                return nei(u"dokumentets " + u16(d.navn) + u" har høyder som geometrien som skrives mangler");
+            if (!midt.empty())
+                midt += posSkille;
+            for (size_t j = 0; j < pn[i].tall.size(); ++j) {
+                if (j > 0)
+                    midt += tallSkille;
+                midt += pn[i].tall[j];
+            }
+        }
+        GmlErstatning e;
+        if (pd.empty()) {
+            e.fra = d.startSlutt;
+            e.til = d.sluttFra;
+            e.tekst = midt;
+        } else {
+            e.fra = foran > 0 ? pd[foran - 1].til : pd.front().fra;
+            e.til = bak > 0 ? pd[pd.size() - bak].fra : pd.back().til;
+            if (!midt.empty()) {
+                if (foran > 0)
+                    e.tekst += posSkille;
+                e.tekst += midt;
+                if (bak > 0)
+                    e.tekst += posSkille;
+            } else if (foran > 0 && bak > 0) {
+                e.tekst = posSkille;
+            }
+        }
+        ut_.push_back(std::move(e));
+        ++endringer_;
+        return true;
+    }
+
+    std::string_view dok_, ny_;
+    const GmlFletteValg& valg_;
+    std::vector<GmlErstatning>& ut_;
+    std::u16string& hvorfor_;
+    size_t endringer_ = 0;
+};
+
+} // namespace
+
+bool GmlFlettGeometri(std::string_view dok, const GmlKildeElement& d, std::string_view ny, const GmlKildeElement& n,
+                      const GmlFletteValg& valg, std::vector<GmlErstatning>& ut, std::u16string& hvorfor)
+{
+    std::vector<GmlErstatning> mine;
+    Fletter f(dok, ny, valg, mine, hvorfor);
+    if (!f.Flett(d, n, 0, 0))
+        return false;
+    for (GmlErstatning& e : mine)
+        ut.push_back(std::move(e));
+    return true;
+}

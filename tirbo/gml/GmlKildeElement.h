@@ -1,0 +1,46 @@
+#pragma once
+// The elements of a document's own bytes, as the write-back finds them: a
+// document the parser has read whole, so its markup is known to be sound.
+// Offsets are into the text given.
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+struct GmlKildeElement {
+    size_t fra = 0;        // the start tag's "<"
+    size_t startSlutt = 0; // past the start tag's ">"
+    size_t sluttFra = 0;   // the end tag's "<" (startSlutt when empty)
+    size_t til = 0;        // past the end tag's ">" (startSlutt when empty)
+    std::string_view navn; // the qualified name
+    std::vector<GmlKildeElement> barn;
+
+    std::string_view Innhold(std::string_view t) const { return t.substr(startSlutt, sluttFra - startSlutt); }
+    std::string_view Starttagg(std::string_view t) const { return t.substr(fra, startSlutt - fra); }
+    bool HarMarkup(std::string_view t) const;
+};
+
+// Past the markup (a tag, comment, CDATA section or processing
+// instruction) that begins at the "<" at i; npos when it does not end.
+size_t GmlMarkupSlutt(std::string_view t, size_t i);
+// The element whose start tag begins at fra, with its children down to
+// maksDybde levels below it (none with 0); false when the bytes do not
+// hold it whole.
+bool GmlLesKildeElement(std::string_view t, size_t fra, GmlKildeElement& ut, size_t maksDybde);
+// Past the end of the element whose start tag begins at fra; npos when it
+// does not end.
+size_t GmlElementSlutt(std::string_view t, size_t fra);
+// The "<" of the first element in [fra, til), past text, comments and
+// processing instructions; npos when there is none.
+size_t GmlForsteElement(std::string_view t, size_t fra, size_t til);
+// The value of an attribute of a start tag (its qualified name), without
+// its quotes and as written (entities not resolved).
+std::optional<std::string_view> GmlAttributt(std::string_view starttagg, std::string_view navn);
+// The part of a qualified name after its prefix, and its prefix.
+std::string_view GmlLokaltNavn(std::string_view qnavn);
+std::string_view GmlPrefiks(std::string_view qnavn);
+// True for the blanks XML allows between markup.
+inline bool GmlErBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
