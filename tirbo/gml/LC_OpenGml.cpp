@@ -300,23 +300,30 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
             } geoVent{m_bGeoVent};
             m_bGeoVent = !m_bEnkelIndeks;
             Bygging bygging(*this, pFil);
-            lest = driver->LesGml(sti, this, pFil, fremdrift);
-            if (lest && pFil->lAntGr > 1 && pFil->HodeOmr[0] == -1.0 && pFil->HodeOmr[1] == -1.0 &&
-                pFil->HodeOmr[2] == 1.0 && pFil->HodeOmr[3] == 1.0) {
-                // No envelope in the document: the area of its groups, as a
-                // part of the build.
-                double omr[4];
-                if (LC_OmrFraGrupper(pFil, omr)) {
-                    const LC_BGR hode{pFil, 0};
-                    if (LC_RxGr(&hode, LC_LES_RB, nullptr, nullptr, nullptr) == L_HODE) {
-                        LC_PutOmr(omr[0], omr[1], omr[2], omr[3]);
-                        LC_WxGr(LC_SKRIV_NAA);
+            try {
+                lest = driver->LesGml(sti, this, pFil, fremdrift);
+                if (lest && pFil->lAntGr > 1 && pFil->HodeOmr[0] == -1.0 && pFil->HodeOmr[1] == -1.0 &&
+                    pFil->HodeOmr[2] == 1.0 && pFil->HodeOmr[3] == 1.0) {
+                    // No envelope in the document: the area of its groups, as
+                    // a part of the build.
+                    double omr[4];
+                    if (LC_OmrFraGrupper(pFil, omr)) {
+                        const LC_BGR hode{pFil, 0};
+                        if (LC_RxGr(&hode, LC_LES_RB, nullptr, nullptr, nullptr) == L_HODE) {
+                            LC_PutOmr(omr[0], omr[1], omr[2], omr[3]);
+                            LC_WxGr(LC_SKRIV_NAA);
+                        }
+                        m_pBase->ucOmrCachet = 0;
                     }
-                    m_pBase->ucOmrCachet = 0;
                 }
+                if (lest)
+                    bygging.Fullfor();
+            } catch (const CTirboFilFeil&) {
+                // A build the disk stopped (reported where it happened): the
+                // groups' marks are the build's, not changes, and the work
+                // file goes as any failed reading's does.
+                lest = false;
             }
-            if (lest)
-                bygging.Fullfor();
         }
         pFil->GmlLagret = dokument;
         felles.tilbake();
