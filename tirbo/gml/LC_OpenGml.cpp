@@ -34,13 +34,10 @@ std::u16string gmlSti(std::u16string_view navn, std::u16string& filnavn)
     std::u16string full = UT_UtvidSti(navn);
     if (full.empty())
         return full;
-    std::u16string katalog(257, u'\0'), n(257, u'\0'), endelse(257, u'\0');
-    UT_SplittSti(full.c_str(), nullptr, katalog.data(), n.data(), endelse.data());
-    if (!endelse[0])
+    if (UT_SplittSti(full).endelse.empty())
         full += u".gml";
     full = UT_FinnUansettStorrelse(full);
-    UT_SplittSti(full.c_str(), nullptr, katalog.data(), n.data(), endelse.data());
-    filnavn = n.c_str();
+    filnavn = UT_SplittSti(full).navn;
     return full;
 }
 

@@ -26,10 +26,7 @@ std::u16string fullSti(std::u16string_view navn, const char16_t* standardEndelse
     std::u16string full = UT_UtvidSti(navn);
     if (full.empty())
         return full;
-    full.resize(std::min<size_t>(full.size(), UT_MAX_STI - 1));
-    std::u16string katalog(257, u'\0'), filnavn(257, u'\0'), endelse(257, u'\0');
-    UT_SplittSti(full.c_str(), nullptr, katalog.data(), filnavn.data(), endelse.data());
-    if (!endelse[0] && standardEndelse)
+    if (UT_SplittSti(full).endelse.empty() && standardEndelse)
         full += standardEndelse;
     return UT_FinnUansettStorrelse(full);
 }
