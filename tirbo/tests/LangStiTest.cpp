@@ -7,6 +7,7 @@
 // message that says so, never cut into another name.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,7 @@
 #include "CTirboMsgHandler.h"
 #include "GmlEndringHjelp.h"
 #include "UT_Sti.h"
+#include "UT_Tekst.h"
 
 namespace langsti {
 namespace {
