@@ -62,10 +62,10 @@ int16_t settKatalog(std::u16string& felt, const char16_t* tekst, std::u16string_
 
 const char16_t* hentKatalog(std::u16string& felt, std::u16string_view standard) {
     if (felt.empty()) {
+        // Whole, however deep the program folder lies: a folder cut short
+        // is another folder.
         felt = programKatalog();
         felt += standard;
-        if (felt.size() > MAX_STI)
-            felt.resize(MAX_STI);
     }
     return felt.c_str();
 }

@@ -446,7 +446,7 @@ CZozoObjDef* CKovlaApp::ByttObjDef(const std::u16string& sti)
     if (objDef_)
         gamleObjDef_.push_back(std::move(objDef_));
     objDef_ = std::move(ny);
-    objdefSti_ = sti.substr(0, 260);
+    objdefSti_ = sti;
     return objDef_.get();
 }
 

@@ -80,7 +80,6 @@ dlgFilBackup::dlgFilBackup(const cBackupOppsett& oppsett, std::vector<std::u16st
     eldste_->setChecked(oppsett.IkkeSlettEldsteKopi != 0);
     hele_->setChecked(oppsett.HeleBasen != 0);
     kommentar_->setMaxLength(100);
-    katalog_->setMaxLength(256);
     liste_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     liste_->setSortingEnabled(true);
     auto* velgKatalog = new QPushButton(QStringLiteral(". . ."), this);

@@ -34,13 +34,10 @@ std::u16string gmlSti(std::u16string_view navn, std::u16string& filnavn)
     std::u16string full = UT_UtvidSti(navn);
     if (full.empty())
         return full;
-    std::u16string katalog(257, u'\0'), n(257, u'\0'), endelse(257, u'\0');
-    UT_SplittSti(full.c_str(), nullptr, katalog.data(), n.data(), endelse.data());
-    if (!endelse[0])
+    if (UT_SplittSti(full).endelse.empty())
         full += u".gml";
     full = UT_FinnUansettStorrelse(full);
-    UT_SplittSti(full.c_str(), nullptr, katalog.data(), n.data(), endelse.data());
-    filnavn = n.c_str();
+    filnavn = UT_SplittSti(full).navn;
     return full;
 }
 
@@ -300,23 +297,30 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
             } geoVent{m_bGeoVent};
             m_bGeoVent = !m_bEnkelIndeks;
             Bygging bygging(*this, pFil);
-            lest = driver->LesGml(sti, this, pFil, fremdrift);
-            if (lest && pFil->lAntGr > 1 && pFil->HodeOmr[0] == -1.0 && pFil->HodeOmr[1] == -1.0 &&
-                pFil->HodeOmr[2] == 1.0 && pFil->HodeOmr[3] == 1.0) {
-                // No envelope in the document: the area of its groups, as a
-                // part of the build.
-                double omr[4];
-                if (LC_OmrFraGrupper(pFil, omr)) {
-                    const LC_BGR hode{pFil, 0};
-                    if (LC_RxGr(&hode, LC_LES_RB, nullptr, nullptr, nullptr) == L_HODE) {
-                        LC_PutOmr(omr[0], omr[1], omr[2], omr[3]);
-                        LC_WxGr(LC_SKRIV_NAA);
+            try {
+                lest = driver->LesGml(sti, this, pFil, fremdrift);
+                if (lest && pFil->lAntGr > 1 && pFil->HodeOmr[0] == -1.0 && pFil->HodeOmr[1] == -1.0 &&
+                    pFil->HodeOmr[2] == 1.0 && pFil->HodeOmr[3] == 1.0) {
+                    // No envelope in the document: the area of its groups, as
+                    // a part of the build.
+                    double omr[4];
+                    if (LC_OmrFraGrupper(pFil, omr)) {
+                        const LC_BGR hode{pFil, 0};
+                        if (LC_RxGr(&hode, LC_LES_RB, nullptr, nullptr, nullptr) == L_HODE) {
+                            LC_PutOmr(omr[0], omr[1], omr[2], omr[3]);
+                            LC_WxGr(LC_SKRIV_NAA);
+                        }
+                        m_pBase->ucOmrCachet = 0;
                     }
-                    m_pBase->ucOmrCachet = 0;
                 }
+                if (lest)
+                    bygging.Fullfor();
+            } catch (const CTirboFilFeil&) {
+                // A build the disk stopped (reported where it happened): the
+                // groups' marks are the build's, not changes, and the work
+                // file goes as any failed reading's does.
+                lest = false;
             }
-            if (lest)
-                bygging.Fullfor();
         }
         pFil->GmlLagret = dokument;
         felles.tilbake();

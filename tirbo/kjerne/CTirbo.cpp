@@ -110,7 +110,7 @@ int16_t CTirbo::LC_SetIdxPath(std::u16string_view sti)
         m_IdxPath.clear();
         return 1;
     }
-    std::u16string s(sti.substr(0, UT_MAX_STI - 2));
+    std::u16string s(sti);
     for (auto& c : s)
         if (c == u'\\')
             c = u'/';
@@ -194,9 +194,7 @@ std::u16string lcFulltFilnavn(std::u16string_view filnavn)
     std::u16string full = UT_UtvidSti(filnavn);
     if (full.empty())
         return full;
-    std::u16string katalog(257, u'\0'), navn(257, u'\0'), endelse(257, u'\0');
-    UT_SplittSti(full.c_str(), nullptr, katalog.data(), navn.data(), endelse.data());
-    if (!endelse[0])
+    if (UT_SplittSti(full).endelse.empty())
         full += u".sos";
     return UT_FinnUansettStorrelse(full);
 }

@@ -54,7 +54,6 @@ inline constexpr int32_t LC_MAX_PKT = 200000;
 inline constexpr int32_t LC_MAX_GINFO_LINJER = 6000;
 inline constexpr int32_t LC_MAX_GINFO_TEGN = 250000;
 inline constexpr int32_t LC_MAX_PINFO_TEGN = 250000;
-inline constexpr size_t LC_MELDING_TEGN = 300;
 inline constexpr size_t LC_RESULTAT_TEGN = 2049;
 
 // Index-save modes of LI_Close and the closing operations.
@@ -1059,8 +1058,9 @@ private:
     };
     Tabell m_Tabell;
 
-    // Shared text buffers.
-    char16_t m_szMelding[LC_MELDING_TEGN] = {};
+    // Shared text buffers. A message is kept whole: one that names a path
+    // of a deep folder would otherwise lose its reason.
+    std::u16string m_Melding;
     char16_t m_szResultat[LC_RESULTAT_TEGN] = {};
     std::unique_ptr<LC_NAVNETABELL> m_pNavn;
     // The name memory in force (not owned), or none.
@@ -1173,5 +1173,5 @@ template <class... A>
 const char16_t* CTirbo::LC_Melding(std::u16string_view format, const A&... args)
 {
     FormaterMelding(UT_Formater(format, {UT_FmtArg(args)...}));
-    return m_szMelding;
+    return m_Melding.c_str();
 }

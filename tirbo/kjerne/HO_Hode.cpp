@@ -25,6 +25,7 @@ bool lesLinjeHode(FILE* fil, std::string& linje)
     const int r = UT_LesLinjeBytes(fil, linje);
     if (!linje.empty() && linje.back() == '\0')
         linje.pop_back();
+    UT_TabSomBlank(linje);
     return r == 0;
 }
 

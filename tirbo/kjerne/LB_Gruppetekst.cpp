@@ -552,6 +552,8 @@ void CTirbo::LB_FyllLinje(FILE* fil, LB_LESER* les)
     while (len > 0 && (data[len - 1] == ' ' || (data[len - 1] >= 9 && data[len - 1] <= 13)))
         --len;
     const size_t ulen = LB_Dekod(les->sTegnsett, data, static_cast<size_t>(len), les->szBuf, m_DekodHjelp);
+    if (std::memchr(data, '\t', static_cast<size_t>(len)))
+        UT_TabSomBlank(les->szBuf, ulen);
     les->szBuf[ulen + 1] = 0;
     les->lCur = les->lParStart = les->lParSlutt = les->lStartElement = 0;
     les->bBufGyldig = true;

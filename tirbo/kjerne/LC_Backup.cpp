@@ -66,12 +66,8 @@ int16_t CTirbo::LC_Backup(LC_FILADM* pFil, std::u16string_view katalogInn, const
     CTirboHuskBgr husk(*this);
 
     const std::u16string sti = pFil->Navn;
-    std::u16string mappe(257, u'\0'), navn(257, u'\0'), endelse(257, u'\0');
-    UT_SplittSti(sti.c_str(), nullptr, mappe.data(), navn.data(), endelse.data());
-    mappe = mappe.c_str();
-    navn = navn.c_str();
-    endelse = endelse.c_str();
-    std::u16string katalog(katalogInn.substr(0, UT_MAX_STI - 1));
+    const auto [mappe, navn, endelse] = UT_SplittSti(sti);
+    std::u16string katalog(katalogInn);
     // The folder beside the file is the base's own: a link planted in its
     // place is not followed (one the caller names is the user's choice).
     const bool egen = katalog.empty();
@@ -140,9 +136,7 @@ int16_t CTirbo::LC_OpprettTabell(std::u16string_view stiInn, int32_t antall, int
     if (m_Tabell.aapen || lengde <= 0 || antall < 0)
         return -1;
     const std::u16string full = UT_UtvidSti(stiInn);
-    std::u16string mappe(257, u'\0');
-    UT_SplittSti(full.c_str(), nullptr, mappe.data(), nullptr, nullptr);
-    mappe = mappe.c_str();
+    std::u16string mappe = UT_SplittSti(full).katalog;
     if (mappe.empty())
         mappe = u"./";
     std::string mal = UT_TilPath(mappe + u"tbtabellXXXXXX.tmp").string();

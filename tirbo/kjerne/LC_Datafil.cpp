@@ -26,10 +26,7 @@ std::u16string fullSti(std::u16string_view navn, const char16_t* standardEndelse
     std::u16string full = UT_UtvidSti(navn);
     if (full.empty())
         return full;
-    full.resize(std::min<size_t>(full.size(), UT_MAX_STI - 1));
-    std::u16string katalog(257, u'\0'), filnavn(257, u'\0'), endelse(257, u'\0');
-    UT_SplittSti(full.c_str(), nullptr, katalog.data(), filnavn.data(), endelse.data());
-    if (!endelse[0] && standardEndelse)
+    if (UT_SplittSti(full).endelse.empty() && standardEndelse)
         full += standardEndelse;
     return UT_FinnUansettStorrelse(full);
 }
@@ -450,6 +447,11 @@ int16_t CTirbo::AapneLesteFil(std::u16string_view filnavn, int16_t idxModus, int
 
 bool CTirbo::GmlEndret(LC_FILADM* pFil)
 {
+    // A group's mark alone is no change: a write the disk refused leaves
+    // the mark it was given when it was held. The work file holds a change
+    // only with the mark of its changes, which its first change writes.
+    if (!LC_HarEndringer(pFil->ArbeidsNavn))
+        return false;
     const int32_t ant = std::min<int32_t>(pFil->lAntGr, static_cast<int32_t>(pFil->pIdx->Grt.size()));
     for (int32_t nr = 0; nr < ant; ++nr)
         if (LI_GetBtNr(pFil, nr, 28) || (pFil->pIdx->Grt[static_cast<size_t>(nr)].usInfo & GI_SLETTA))

@@ -410,6 +410,8 @@ void CTirbo::LX_PutGi(int16_t linje, std::u16string_view inn)
     while (lengde > 0 && ginfoBlank(kilde[lengde - 1]))
         --lengde;
     std::copy_n(kilde.data(), lengde, tegn);
+    // Its name and values are split as the reader splits the file's lines.
+    UT_TabSomBlank(tegn, lengde);
     if (lengde >= MAKS) {
         constexpr std::u16string_view merke = u"_?????";
         std::copy(merke.begin(), merke.end(), tegn + 2028);

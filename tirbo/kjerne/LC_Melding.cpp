@@ -217,9 +217,7 @@ void CTirbo::LC_ShowText(std::u16string_view tekst)
 
 void CTirbo::FormaterMelding(std::u16string_view tekst)
 {
-    const size_t n = std::min(tekst.size(), LC_MELDING_TEGN - 1);
-    std::copy_n(tekst.begin(), n, m_szMelding);
-    m_szMelding[n] = 0;
+    m_Melding = tekst;
 }
 
 [[noreturn]] void CTirbo::Stopp(int16_t nr, std::u16string_view etikett, std::u16string_view tekst)

@@ -72,12 +72,10 @@ bool erGml(std::u16string_view endelse)
 
 void splittSti(std::u16string_view sti, std::u16string& katalog, std::u16string& navn, std::u16string& endelse)
 {
-    const std::u16string full = UT_UtvidSti(sti);
-    std::u16string k(257, u'\0'), n(257, u'\0'), e(257, u'\0');
-    UT_SplittSti(full.c_str(), nullptr, k.data(), n.data(), e.data());
-    katalog = k.c_str();
-    navn = n.c_str();
-    endelse = e.c_str();
+    UT_STIDELER d = UT_SplittSti(UT_UtvidSti(sti));
+    katalog = std::move(d.katalog);
+    navn = std::move(d.navn);
+    endelse = std::move(d.endelse);
 }
 
 // The folders of an index path that are the file base's own: the index
@@ -414,7 +412,7 @@ void CTirbo::LI_LagIdxKatalog(std::u16string& katalog, std::u16string_view dataf
         ut += navn;
         ut += u"_sos/";
     }
-    katalog = ut.substr(0, UT_MAX_STI - 1);
+    katalog = std::move(ut);
 }
 
 bool CTirbo::LI_SjekkIdxFiler(std::u16string_view datafil, bool sjekkKoordsys)

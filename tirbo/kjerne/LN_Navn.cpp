@@ -315,8 +315,8 @@ int16_t CTirbo::LN_TestOy(std::u16string_view tekst)
 const char16_t* CTirbo::LN_NavnTekst(const LC_NAVNETABELL* tab, int16_t nr)
 {
     if (nr < 0 || nr >= tab->sAntNavn) {
-        m_szMelding[0] = 0;
-        return m_szMelding;
+        m_Melding.clear();
+        return m_Melding.c_str();
     }
     return LC_Melding(u"%2d %16s", static_cast<int>(nr), tab->Navn[nr].szNavn);
 }

@@ -476,52 +476,77 @@ TEST(GmlEierKrasj, DokumentEndretAvEtAnnetProgram)
 }
 
 // The first change refused at each step of its write (a failed write, as a
-// full disk gives it): the next opening has no changes to tell of, and the
-// document stays as it was.
+// full disk gives it), written at once or held for a later write: the close
+// has no change to write back and says nothing of changes, the next opening
+// has none to tell of, and the document stays as it was, the same file.
 TEST(GmlEierKrasj, NektetForsteEndringGirIngenVentendeEndringer)
 {
     const std::string original = dokument(30);
-    int32_t steg = 0;
-    {
-        TempKatalog tmp;
-        skrivFil(tmp / "d.gml", original);
-        Aapnet a(tmp / "d.gml");
-        ASSERT_TRUE(a.ok);
-        UT_SettSkrivefeil({});
-        endre(a, VERDI);
-        steg = UT_AntSkrivesteg();
-        a.t.LC_CloseDatafil(a.fil, LC_IDX_SLETT, 0);
-    }
-    ASSERT_GE(steg, 5);
-    for (int32_t n = 1; n <= steg; ++n) {
-        SCOPED_TRACE("feilet steg " + std::to_string(n));
-        TempKatalog tmp;
-        const fs::path sti = tmp / "d.gml";
-        skrivFil(sti, original);
-        {
-            Aapnet a(sti);
-            ASSERT_TRUE(a.ok);
+    struct Tilfelle {
+        const char* navn;
+        int16_t modus;
+    };
+    for (const Tilfelle& t : {Tilfelle{"skrevet straks", LC_SKRIV_NAA}, Tilfelle{"skrevet senere", LC_SKRIV_VENT}}) {
+        SCOPED_TRACE(t.navn);
+        // The write: the change, and a held one written with the others.
+        auto skriv = [&t](Aapnet& a) {
             const LC_BGR b{a.fil, a.finn("..navn \"Punkt 3\"")};
             a.t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
             a.t.LC_PutGP(u"..navn", u"\"Endret Punkt 3\"", nullptr);
-            UT_SettSkrivefeil({n, UT_STEG_ALLE, false, ENOSPC});
-            bool skrevet = false;
-            try {
-                skrevet = a.t.LC_WxGr(LC_SKRIV_NAA);
-            } catch (const CTirboFilFeil&) {
-            }
+            const int16_t r = a.t.LC_WxGr(t.modus);
+            if (t.modus == LC_SKRIV_VENT)
+                a.t.LC_SkrivEndrede();
+            return r != 0;
+        };
+        int32_t steg = 0;
+        {
+            TempKatalog tmp;
+            skrivFil(tmp / "d.gml", original);
+            Aapnet a(tmp / "d.gml");
+            ASSERT_TRUE(a.ok);
             UT_SettSkrivefeil({});
-            if (skrevet)
-                continue;
-            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+            skriv(a);
+            steg = UT_AntSkrivesteg();
+            a.t.LC_CloseDatafil(a.fil, LC_IDX_SLETT, 0);
         }
-        EXPECT_EQ(lesFil(sti), original);
-        Aapnet a(sti);
-        ASSERT_TRUE(a.ok);
-        EXPECT_EQ(a.opptak.LoggTekst().find("har endringer som ikke er skrevet"), std::string::npos)
-            << a.opptak.LoggTekst();
-        a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
-        EXPECT_EQ(lesFil(sti), original);
+        ASSERT_GE(steg, 5);
+        for (int32_t n = 1; n <= steg; ++n) {
+            SCOPED_TRACE("feilet steg " + std::to_string(n));
+            TempKatalog tmp;
+            const fs::path sti = tmp / "d.gml";
+            skrivFil(sti, original);
+            struct stat foer {};
+            ASSERT_EQ(::stat(sti.c_str(), &foer), 0);
+            {
+                Aapnet a(sti);
+                ASSERT_TRUE(a.ok);
+                UT_SettSkrivefeil({n, UT_STEG_ALLE, false, ENOSPC});
+                bool skrevet = false;
+                try {
+                    skrevet = skriv(a);
+                } catch (const CTirboFilFeil&) {
+                }
+                UT_SettSkrivefeil({});
+                if (skrevet)
+                    continue;
+                a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                EXPECT_EQ(a.meldinger().find("Endringene er ikke skrevet til dokumentet"), std::string::npos)
+                    << a.meldinger();
+            }
+            EXPECT_EQ(lesFil(sti), original);
+            // Not written back: the document is the file it was.
+            struct stat etter {};
+            ASSERT_EQ(::stat(sti.c_str(), &etter), 0);
+            EXPECT_EQ(etter.st_ino, foer.st_ino);
+            EXPECT_EQ(etter.st_mtim.tv_sec, foer.st_mtim.tv_sec);
+            EXPECT_EQ(etter.st_mtim.tv_nsec, foer.st_mtim.tv_nsec);
+            Aapnet a(sti);
+            ASSERT_TRUE(a.ok);
+            EXPECT_EQ(a.opptak.LoggTekst().find("har endringer som ikke er skrevet"), std::string::npos)
+                << a.opptak.LoggTekst();
+            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+            EXPECT_EQ(lesFil(sti), original);
+        }
     }
 }
 
@@ -554,6 +579,8 @@ TEST(GmlEierKrasj, TirbovisPaaFullDisk)
         }
         const std::string tekst = lesFil(ut) + lesFil(ut.string() + ".err");
         EXPECT_EQ(lesFil(original), innhold);
+        // A write-back is tried only for changes held, which are kept.
+        EXPECT_EQ(tekst.find("Endringene er ikke skrevet til dokumentet"), std::string::npos) << tekst;
         EXPECT_GE(r, 0) << tekst;
         if (tekst.find("med endringen") == std::string::npos) {
             EXPECT_NE(r, 0) << tekst;

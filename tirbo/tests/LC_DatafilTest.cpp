@@ -1074,3 +1074,54 @@ TEST_F(Punktsky, TransformasjonsfeilLoggesEnGangPerFil)
 }
 
 } // namespace
+
+// A tab separates a name from its value, and one value from the next, as a
+// blank does: in the head (the character set, the unit) and in a group (the
+// object type, a name, coordinates, point information), one tab, several,
+// or tabs among blanks. A quoted value keeps its tab; the file reads the
+// same from its index.
+TEST(DatafilTab, TabSkillerSomBlank)
+{
+    for (const char* skille : {"\t", "\t\t\t", "\t  \t ", " \t"}) {
+        SCOPED_TRACE(std::string("skille \"") + skille + "\"");
+        const std::string s = skille;
+        std::string tekst;
+        for (const std::string& l : std::vector<std::string>{".HODE", "..TEGNSETT" + s + "UTF-8", "..TRANSPAR", "...KOORDSYS" + s + "22", "...ORIGO-NØ 0" + s + "0",
+              "...ENHET" + s + "0.01", "..OMRÅDE", "...MIN-NØ 0 0", "...MAX-NØ 100 100", ".PUNKT 1:",
+              "..OBJTYPE" + s + "Fastmerke", "..NØ", "1000" + s + "2000", ".KURVE" + s + "2:", "..OBJTYPE" + s + "Veg",
+              "..NAVN" + s + "\"Storgata\tøst\"", "!merknad\tmed" + s + "tab", "..NØ" + s + "1000" + s + "2000", "1100" + s + "2100" + s + "...KP" + s + "1",
+              std::string(".SLUTT")})
+            tekst += l + "\r\n";
+        TempKatalog tmp;
+        const fs::path fil = tmp / "tab.sos";
+        skrivFil(fil, tekst);
+        CTirboTjenesterOpptak opptak;
+        CTirboTjenesterOpptak::Installert inst{opptak};
+        for (const int16_t modus : {LC_IDX_BYGG, LC_IDX_GJENBRUK}) {
+            CTirbo t;
+            LC_FILADM* f = nullptr;
+            int16_t st = 99;
+            ASSERT_EQ(t.LC_OpenSos(u16(fil), modus, 0, &f, &st), 1) << meldinger(opptak);
+            EXPECT_EQ(st, 0);
+            EXPECT_EQ(f->sTegnsett, TS_UTF8);
+            EXPECT_EQ(f->TransPar.Koordsys, 22);
+            EXPECT_EQ(f->TransPar.Enhet, 0.01);
+            ASSERT_EQ(f->lAntGr, 3);
+            EXPECT_EQ(gruppeTekst(t, f, 1), ".PUNKT 1:|..OBJTYPE Fastmerke|20.000 10.000|");
+            EXPECT_EQ(gruppeTekst(t, f, 2),
+                      ".KURVE 2:|..OBJTYPE Veg|..NAVN \"Storgata\tøst\"|!merknad\tmed" + s +
+                          "tab|20.000 10.000|21.000 11.000|");
+            EXPECT_EQ(u8(t.LI_GetGrt(f, 2)->szObjtype), "Veg");
+            EXPECT_EQ(t.LC_GetKp(2), 1);
+            // A line the program writes is split the same way.
+            t.LC_PutGi(t.LC_AppGiL(), u"..INFO\t\"Ny\tlinje\"");
+            EXPECT_EQ(u8(t.LC_GetGi(t.LC_AntGi())), "..INFO \"Ny\tlinje\"");
+            const char16_t* info = t.LC_FinnGP(u"..INFO");
+            EXPECT_EQ(info ? u8(info) : std::string(), "Ny\tlinje");
+            t.LC_TomBuffer();
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        }
+        EXPECT_EQ(meldinger(opptak), "");
+        EXPECT_EQ(lesFil(fil), tekst);
+    }
+}

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,8 +61,42 @@ TEST(UT_SplittSti, Deler)
     EXPECT_EQ(std::u16string(full), u"/data/a.sos");
     UT_LagFullSti(full, 64, nullptr, u"/data/", u"a", u".sos");
     EXPECT_EQ(std::u16string(full), u"/data/a.sos");
-    UT_LagFullSti(full, 8, nullptr, u"/data/", u"a", u".sos");
-    EXPECT_EQ(std::u16string(full), u"/data/a");
+    // A path that does not fit is refused, never cut into another name.
+    EXPECT_EQ(UT_LagFullSti(full, 8, nullptr, u"/data/", u"a", u".sos"), ENAMETOOLONG);
+    EXPECT_EQ(std::u16string(full), u"");
+}
+
+// Parts of any length, whole; the buffers of the fixed form take up to 255
+// characters of a part and refuse a longer one with all parts empty.
+TEST(UT_SplittSti, LangeDeler)
+{
+    struct Tilfelle {
+        size_t mappe, navn;
+        int fast;  // the fixed form's result
+    };
+    for (const Tilfelle t : {Tilfelle{254, 10, 0}, Tilfelle{255, 255, 0}, Tilfelle{256, 10, ENAMETOOLONG},
+                             Tilfelle{10, 256, ENAMETOOLONG}, Tilfelle{4000, 200, ENAMETOOLONG}}) {
+        SCOPED_TRACE(std::to_string(t.mappe) + " + " + std::to_string(t.navn));
+        std::u16string mappe(t.mappe - 1, u'm');
+        for (size_t i = 50; i < mappe.size(); i += 51)
+            mappe[i] = u'/';
+        mappe += u'/';
+        const std::u16string navn(t.navn, u'n');
+        const std::u16string sti = mappe + navn + u".sos";
+        const UT_STIDELER d = UT_SplittSti(sti);
+        EXPECT_EQ(d.katalog, mappe);
+        EXPECT_EQ(d.navn, navn);
+        EXPECT_EQ(d.endelse, u".sos");
+        char16_t k[256] = u"x", n[256] = u"x", e[256] = u"x";
+        EXPECT_EQ(UT_SplittSti(sti.c_str(), nullptr, k, n, e), t.fast);
+        EXPECT_EQ(std::u16string(k), t.fast ? u"" : mappe);
+        EXPECT_EQ(std::u16string(n), t.fast ? u"" : navn);
+        EXPECT_EQ(std::u16string(e), t.fast ? u"" : u".sos");
+    }
+    const UT_STIDELER d = UT_SplittSti(u"data\\a");
+    EXPECT_EQ(d.katalog, u"data\\");
+    EXPECT_EQ(d.navn, u"a");
+    EXPECT_EQ(d.endelse, u"");
 }
 
 TEST(UT_UtvidSti, MiljovariablerOgAbsolutt)
@@ -77,6 +112,7 @@ TEST(UT_UtvidSti, MiljovariablerOgAbsolutt)
     EXPECT_EQ(std::u16string(mal), u"/a/c/d.sos");
     char16_t liten[6];
     EXPECT_EQ(UT_UtvidSti(liten, u"/a/b/c/d.sos", 6), 1);
+    EXPECT_EQ(std::u16string(liten), u"");
     EXPECT_EQ(UT_LagSti(mal, 260, u"/tmp/  ", u"fil.sos"), mal);
     EXPECT_EQ(std::u16string(mal), u"/tmp/fil.sos");
     UT_LagSti(mal, 260, nullptr, u"fil.sos");

@@ -19,9 +19,6 @@ inline constexpr double LC_LIKE_PUNKT = 1e-6;
 // The file base's message numbers are this plus the number in its own table.
 inline constexpr int32_t LC_MELDING_BASE = 1000;
 
-// Fixed path buffers hold at most this many characters, terminator included.
-inline constexpr size_t UT_MAX_STI = 260;
-
 // Character-set codes (..TEGNSETT).
 enum : int16_t {
     TS_DOSN8 = 1,    // 8-bit DOS set

@@ -100,9 +100,8 @@ std::FILE* UT_OpenFile(const char16_t* sti, const char16_t* standardEndelse, int
         return nullptr;
     }
     if (standardEndelse && standardEndelse[0]) {
-        std::u16string katalog(256, u'\0'), navn(256, u'\0'), endelse(256, u'\0');
-        UT_SplittSti(full.c_str(), nullptr, katalog.data(), navn.data(), endelse.data());
-        if (!endelse[0] && navn[0]) {
+        const UT_STIDELER d = UT_SplittSti(full);
+        if (d.endelse.empty() && !d.navn.empty()) {
             full += u'.';
             full += standardEndelse;
         }

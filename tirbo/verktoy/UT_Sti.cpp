@@ -68,13 +68,18 @@ bool erSkilleSti(char16_t c)
     return c == u'/' || c == u'\\';
 }
 
-void kopierDel(char16_t* mal, size_t storrelse, std::u16string_view del)
+// A part is copied whole or not at all: a cut path names another file.
+bool kopierDel(char16_t* mal, size_t storrelse, std::u16string_view del)
 {
-    if (!mal)
-        return;
-    const size_t n = std::min(del.size(), storrelse - 1);
-    std::copy(del.begin(), del.begin() + static_cast<std::ptrdiff_t>(n), mal);
-    mal[n] = 0;
+    if (!mal || storrelse == 0)
+        return true;
+    if (del.size() >= storrelse) {
+        mal[0] = 0;
+        return false;
+    }
+    std::copy(del.begin(), del.end(), mal);
+    mal[del.size()] = 0;
+    return true;
 }
 
 // Folder (with its separator), name and extension of a path.
@@ -110,6 +115,13 @@ std::u16string tilSkraastrek(std::u16string s)
 
 } // namespace
 
+UT_STIDELER UT_SplittSti(std::u16string_view sti)
+{
+    std::u16string_view k, n, e;
+    delSti(sti, k, n, e);
+    return {std::u16string(k), std::u16string(n), std::u16string(e)};
+}
+
 int UT_SplittSti(const char16_t* sti, char16_t* drive, char16_t* katalog, char16_t* navn,
                  char16_t* endelse)
 {
@@ -118,10 +130,12 @@ int UT_SplittSti(const char16_t* sti, char16_t* drive, char16_t* katalog, char16
     std::u16string_view k, n, e;
     delSti(sti, k, n, e);
     kopierDel(drive, 3, {});
-    kopierDel(katalog, 256, k);
-    kopierDel(navn, 256, n);
-    kopierDel(endelse, 256, e);
-    return 0;
+    if (kopierDel(katalog, 256, k) && kopierDel(navn, 256, n) && kopierDel(endelse, 256, e))
+        return 0;
+    kopierDel(katalog, 256, {});
+    kopierDel(navn, 256, {});
+    kopierDel(endelse, 256, {});
+    return ENAMETOOLONG;
 }
 
 bool UT_HarFilnavn(const char16_t* sti)
@@ -133,11 +147,11 @@ bool UT_HarFilnavn(const char16_t* sti)
     return !n.empty() || !e.empty();
 }
 
-void UT_LagFullSti(char16_t* mal, size_t malStorrelse, const char16_t* /*drive*/,
-                   const char16_t* katalog, const char16_t* navn, const char16_t* endelse)
+int UT_LagFullSti(char16_t* mal, size_t malStorrelse, const char16_t* /*drive*/,
+                  const char16_t* katalog, const char16_t* navn, const char16_t* endelse)
 {
     if (!mal || malStorrelse == 0)
-        return;
+        return EINVAL;
     std::u16string s;
     if (katalog && katalog[0]) {
         s = katalog;
@@ -151,7 +165,7 @@ void UT_LagFullSti(char16_t* mal, size_t malStorrelse, const char16_t* /*drive*/
             s += u'.';
         s += endelse;
     }
-    kopierDel(mal, malStorrelse, s);
+    return kopierDel(mal, malStorrelse, s) ? 0 : ENAMETOOLONG;
 }
 
 std::u16string UT_UtvidSti(std::u16string_view sti)
@@ -194,12 +208,11 @@ int UT_UtvidSti(char16_t* mal, const char16_t* sti, size_t malStorrelse)
     if (!mal || malStorrelse == 0)
         return 1;
     const std::u16string ut = UT_UtvidSti(sti ? std::u16string_view(sti) : std::u16string_view());
-    if (ut.empty() || ut.size() + 1 > malStorrelse) {
+    if (ut.empty()) {
         kopierDel(mal, malStorrelse, sti ? std::u16string_view(sti) : std::u16string_view());
         return 1;
     }
-    kopierDel(mal, malStorrelse, ut);
-    return 0;
+    return kopierDel(mal, malStorrelse, ut) ? 0 : 1;
 }
 
 char16_t* UT_LagSti(char16_t* mal, size_t malStorrelse, const char16_t* katalog,

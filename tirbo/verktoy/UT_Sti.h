@@ -13,23 +13,35 @@
 std::filesystem::path UT_TilPath(std::u16string_view sti);
 std::u16string UT_FraPath(const std::filesystem::path& sti);
 
-// Splits a path into drive (always empty), folder (with its trailing '/'),
-// name and extension (with its '.'); null parts are left out. Each part is
-// cut to its buffer: 3, 256, 256 and 256 characters. 0, or EINVAL.
+// The parts of a path: folder (with its trailing separator), name and
+// extension (with its '.'), each as long as the path has it.
+struct UT_STIDELER {
+    std::u16string katalog;
+    std::u16string navn;
+    std::u16string endelse;
+};
+UT_STIDELER UT_SplittSti(std::u16string_view sti);
+// The same into buffers of 3 (drive, always empty), 256, 256 and 256
+// characters, terminator included; null parts are left out. A part is never
+// cut (a cut part names another file): when one does not fit, all are left
+// empty and the result is ENAMETOOLONG. 0, or EINVAL without a path.
 int UT_SplittSti(const char16_t* sti, char16_t* drive, char16_t* katalog, char16_t* navn,
                  char16_t* endelse);
 bool UT_HarFilnavn(const char16_t* sti);
 // Folder (a '/' added unless it ends in one), name and extension (a '.' put
-// before it unless it has one); the drive is ignored. Cut to the target size.
-void UT_LagFullSti(char16_t* mal, size_t malStorrelse, const char16_t* drive,
-                   const char16_t* katalog, const char16_t* navn, const char16_t* endelse);
+// before it unless it has one); the drive is ignored. 0, or ENAMETOOLONG
+// with an empty target when the path does not fit it.
+int UT_LagFullSti(char16_t* mal, size_t malStorrelse, const char16_t* drive,
+                  const char16_t* katalog, const char16_t* navn, const char16_t* endelse);
 // Expands an environment variable written in parentheses ("(TEMP)/x.sos";
 // the name as written, else in capitals) and makes the path absolute against
-// the current folder. 0, or 1 when it cannot be made absolute or does not
-// fit the target.
+// the current folder. 0, or 1 when it cannot be made absolute (the target
+// then holds the path as given, when it fits) or does not fit the target
+// (the target is then empty).
 int UT_UtvidSti(char16_t* mal, const char16_t* sti, size_t malStorrelse);
 std::u16string UT_UtvidSti(std::u16string_view sti);
-// Joins a folder (the current one when none is given), expanded, and a name.
+// Joins a folder (the current one when none is given), expanded, and a name;
+// the target is empty when the path does not fit it.
 char16_t* UT_LagSti(char16_t* mal, size_t malStorrelse, const char16_t* katalog,
                     const char16_t* filnavn);
 

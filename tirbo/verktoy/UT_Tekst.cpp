@@ -18,6 +18,41 @@ size_t UT_Lengde(const char16_t* tekst)
     return n;
 }
 
+namespace {
+
+template <class C>
+void tabSomBlank(C* linje, size_t lengde)
+{
+    C sitat = 0;
+    bool ordStart = true;
+    for (size_t i = 0; i < lengde; ++i) {
+        const C c = linje[i];
+        if (sitat) {
+            if (c == sitat)
+                sitat = 0;
+        } else if (c == C('!') && ordStart) {
+            return;
+        } else if (c == C('"') || c == C('\'')) {
+            sitat = c;
+        } else if (c == C('\t')) {
+            linje[i] = C(' ');
+        }
+        ordStart = !sitat && (linje[i] == C(' '));
+    }
+}
+
+} // namespace
+
+void UT_TabSomBlank(char16_t* linje, size_t lengde)
+{
+    tabSomBlank(linje, lengde);
+}
+
+void UT_TabSomBlank(std::string& linje)
+{
+    tabSomBlank(linje.data(), linje.size());
+}
+
 bool UT_ErBlank(char16_t c)
 {
     if (c == u' ' || (c >= 9 && c <= 13))

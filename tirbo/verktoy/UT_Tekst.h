@@ -29,6 +29,14 @@ char16_t* UT_FjernBlankeHoyre(char16_t* tekst);
 char* UT_FjernBlankeHoyre8bit(char* tekst);
 // Drops leading and trailing white space and turns inner runs into one blank.
 char16_t* UT_KomprimerBlanke(char16_t* tekst);
+// A tab separates the words of a ZOZO line as a blank does ("..ENHET<tab>0.01"
+// is the name ..ENHET and its value): every tab outside double or single
+// quotes of the line becomes a blank, so that a reader that splits a name
+// from its value, or one word from the next, at a blank splits it there
+// too. A quoted value keeps its tabs, and so does a comment (from a "!"
+// that begins a word outside quotes to the end of the line).
+void UT_TabSomBlank(char16_t* linje, size_t lengde);
+void UT_TabSomBlank(std::string& linje);
 
 // Inline: the case-insensitive look-ups fold one character after another.
 inline char16_t UT_StorBokstav(char16_t c)

@@ -524,6 +524,81 @@ TEST_F(KontrollveiTest, ZozoPruvikSavnerBareMeldingsfilerForFilerIKjoringen)
     }
 }
 
+// Kontroll > ZOZO-Pruvik on a map in deep folders: the library checks a
+// path it takes (its report beside the map) and says that it cannot take a
+// longer one; either way the map is closed for the run and opened again
+// from where it is, whole, and nothing is written outside its folder.
+TEST_F(KontrollveiTest, ZozoPruvikMedLangSti)
+{
+    struct Tilfelle {
+        size_t lengde;
+        bool kontrollert;
+    };
+    for (const Tilfelle t : {Tilfelle{257, true}, Tilfelle{300, false}}) {
+        SCOPED_TRACE(std::to_string(t.lengde) + " tegn");
+        const fs::path rot = NyMappe("kontrollvei-pruvik-lang-" + std::to_string(t.lengde));
+        fs::path mappe = rot;
+        while (mappe.string().size() + 1 + 8 < t.lengde) {
+            const size_t n = std::min<size_t>(60, t.lengde - mappe.string().size() - 1 - 8 - 1);
+            mappe /= std::string(std::max<size_t>(n, 1), 'm');
+        }
+        fs::create_directories(mappe);
+        const fs::path kart = KopierEksempel(mappe, "Oslo.sos");
+        ASSERT_EQ(kart.string().size(), t.lengde);
+        const std::string innhold = LesFil(kart);
+        ASSERT_TRUE(StartProgram(app, {UT_FraPath(kart)}, 1));
+
+        bool dialog = false;
+        std::vector<std::string> feil;
+        ASSERT_TRUE(kvKjor(*app, 33092, [&](QWidget& w) {
+            auto* d = dynamic_cast<dlgListZozoPruvik*>(&w);
+            if (!d) {
+                if (auto* m = dynamic_cast<QMessageBox*>(&w))
+                    m->accept();
+                else
+                    static_cast<QDialog&>(w).reject();
+                return;
+            }
+            if (dialog)
+                return;
+            dialog = true;
+            for (int i = 0; i < d->Produkter()->count(); ++i)
+                if (d->Produkter()->item(i)->text().startsWith(QStringLiteral("EKSEMPEL")))
+                    d->Produkter()->item(i)->setSelected(true);
+            ASSERT_EQ(d->Filliste()->count(), 1);
+            d->Filliste()->item(0)->setSelected(true);
+            d->UtforKontroll();
+            ASSERT_TRUE(SpinnTil([d] { return !d->Kjorer(); }));
+            for (int i = 0; i < d->Feilliste()->count(); ++i)
+                feil.push_back(d->Feilliste()->item(i)->text().toStdString());
+            d->LukkDialog();
+        }));
+        ASSERT_TRUE(dialog);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* r = dynamic_cast<dlgListZozoPruvRapp*>(w); r && r->isVisible())
+                r->close();
+        // The map is back, by its own path, whole.
+        ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 1 && !LJ_JobbKjorer(); }));
+        EXPECT_EQ(app->Dokument()->ForgrunnFilnavn(), std::vector<std::u16string>{UT_FraPath(kart)});
+        EXPECT_EQ(LesFil(kart), innhold);
+        for (const std::u16string& b : bokser.Tekster())
+            EXPECT_EQ(b.find(u"tom"), std::u16string::npos) << plat::toUtf8(b);
+        const bool sagtForLang = std::any_of(feil.begin(), feil.end(), [](const std::string& l) {
+            return l.find("Filnavnet er for langt for ZOZO-Pruvik") != std::string::npos;
+        });
+        EXPECT_EQ(sagtForLang, !t.kontrollert) << kvAlle(feil);
+        EXPECT_EQ(fs::exists(mappe / "Oslo.kov"), t.kontrollert);
+        // Nothing outside the map's folder: a path cut short names a folder
+        // or file higher up.
+        for (auto it = fs::recursive_directory_iterator(rot); it != fs::recursive_directory_iterator(); ++it) {
+            const std::string p = it->path().string(), m = mappe.string();
+            const bool paaVeien = it->is_directory() && m.starts_with(p) && (p.size() == m.size() || m[p.size()] == '/');
+            EXPECT_TRUE(paaVeien || p.starts_with(m + "/")) << p;
+        }
+        AvsluttProgram(app);
+    }
+}
+
 // List > Veglengder on the sample: its roads carry ..VNR, so the road
 // categories show their lengths.
 TEST_F(KontrollveiTest, VeglengderPaaEksempelet)

@@ -261,3 +261,29 @@ TEST_F(BackupDialogTest, OppsettetsValgOgLukk)
     ASSERT_EQ(ny.Filer.size(), 1u);
     EXPECT_EQ(ny.Filer[0], felt);
 }
+
+// A backup folder in deep folders, past 256 characters, stays whole through
+// the dialog: from the settings and as typed (a folder cut short would take
+// the copies somewhere else).
+TEST_F(BackupDialogTest, LangKatalogBeholdes)
+{
+    fs::path dyp = mappe;
+    while (dyp.string().size() < 300)
+        dyp /= std::string(60, 'k');
+    fs::create_directories(dyp);
+    cBackupOppsett o;
+    o.Backupkatalog = UT_FraPath(dyp);
+    for (const bool skrevet : {false, true}) {
+        SCOPED_TRACE(skrevet ? "skrevet inn" : "fra oppsettet");
+        dlgFilBackup d(o, {UT_FraPath(mappe / "Felt1.sos")}, nullptr);
+        d.show();
+        QCoreApplication::processEvents();
+        if (skrevet)
+            d.Katalog()->setText(QString::fromStdString((dyp / "ny").string()));
+        EXPECT_EQ(d.Katalog()->text().toStdString(), skrevet ? (dyp / "ny").string() : dyp.string());
+        bdKnapp(d, QStringLiteral("Lukk"))->click();
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.Oppsett().Backupkatalog, UT_FraPath(skrevet ? dyp / "ny" : dyp));
+    }
+    EXPECT_TRUE(fs::is_directory(dyp / "ny"));
+}
