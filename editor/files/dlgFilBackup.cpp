@@ -14,6 +14,7 @@
 
 #include "Notify.h"
 #include "QtTekst.h"
+#include "UT_Format.h"
 #include "UT_Tekst.h"
 
 namespace {
