@@ -205,21 +205,31 @@ void VaarLesing(benchmark::State& state, const Dokument* d)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fs::file_size(d->sti)));
 }
 
+// GDAL's open of the document fresh (no .gfs left from an earlier reading),
+// the removal untimed and t0 the time after it; null, the run marked failed,
+// when GDAL refuses it.
+GDALDatasetH gdalAapneFersk(benchmark::State& state, const Dokument* d, double& t0)
+{
+    state.PauseTiming();
+    slettIndeks(d->sti);
+    state.ResumeTiming();
+    t0 = naa();
+    const char* drivere[] = {"GML", nullptr};
+    GDALDatasetH ds = GDALOpenEx(d->sti.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivere, nullptr, nullptr);
+    if (!ds)
+        state.SkipWithError("GDALOpenEx failed");
+    return ds;
+}
+
 // GDAL reads the document fresh (no .gfs left from an earlier reading) and
 // every feature with its geometry.
 void GdalLesing(benchmark::State& state, const Dokument* d)
 {
     for (auto _ : state) {
-        state.PauseTiming();
-        slettIndeks(d->sti);
-        state.ResumeTiming();
-        const double t0 = naa();
-        const char* drivere[] = {"GML", nullptr};
-        GDALDatasetH ds = GDALOpenEx(d->sti.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivere, nullptr, nullptr);
-        if (!ds) {
-            state.SkipWithError("GDALOpenEx failed");
+        double t0 = 0;
+        GDALDatasetH ds = gdalAapneFersk(state, d, t0);
+        if (!ds)
             return;
-        }
         int64_t antall = 0, punkter = 0;
         for (int l = 0; l < GDALDatasetGetLayerCount(ds); ++l) {
             OGRLayerH lag = GDALDatasetGetLayer(ds, l);
@@ -247,16 +257,10 @@ void GdalLesing(benchmark::State& state, const Dokument* d)
 void GdalOversetting(benchmark::State& state, const Dokument* d)
 {
     for (auto _ : state) {
-        state.PauseTiming();
-        slettIndeks(d->sti);
-        state.ResumeTiming();
-        const double t0 = naa();
-        const char* drivere[] = {"GML", nullptr};
-        GDALDatasetH ds = GDALOpenEx(d->sti.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivere, nullptr, nullptr);
-        if (!ds) {
-            state.SkipWithError("GDALOpenEx failed");
+        double t0 = 0;
+        GDALDatasetH ds = gdalAapneFersk(state, d, t0);
+        if (!ds)
             return;
-        }
         char* argv[] = {const_cast<char*>("-f"), const_cast<char*>("GML"), const_cast<char*>("-dsco"),
                         const_cast<char*>("XSISCHEMA=OFF"), nullptr};
         GDALVectorTranslateOptions* valg = GDALVectorTranslateOptionsNew(argv, nullptr);
