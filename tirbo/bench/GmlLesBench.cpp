@@ -357,10 +357,13 @@ int main(int argc, char** argv)
     lagFlater(g_dok[6].sti, g_dok[6].objekter);
     lagFlater(g_dok[7].sti, g_dok[7].objekter);
     for (const Dokument& d : g_dok) {
+        // The surfaces' documents read in milliseconds: more rounds, so that
+        // the best of them, which the report takes, is a steady figure.
+        const int runder = d.navn.rfind("flater", 0) == 0 ? 20 : 2;
         benchmark::RegisterBenchmark(("Vaar/" + d.navn).c_str(), VaarLesing, &d)
-            ->Unit(benchmark::kMillisecond)->Iterations(2);
+            ->Unit(benchmark::kMillisecond)->Iterations(runder);
         benchmark::RegisterBenchmark(("Gdal/" + d.navn).c_str(), GdalLesing, &d)
-            ->Unit(benchmark::kMillisecond)->Iterations(2);
+            ->Unit(benchmark::kMillisecond)->Iterations(runder);
         if (d.navn.rfind("flater", 0) == 0)
             benchmark::RegisterBenchmark(("GdalUt/" + d.navn).c_str(), GdalOversetting, &d)
                 ->Unit(benchmark::kMillisecond)->Iterations(5);
