@@ -225,7 +225,7 @@ ZdiAttributeType* DRGdmTypeRegScriptParser::cloneAttributeType(ZdiAttributeType*
     return result;
 }
 
-void DRGdmTypeRegScriptParser::completeFeatureAttributes(ZdiConflictSet* conflicts)
+void DRGdmTypeRegScriptParser::completeFeatureAttributes()
 {
     ZdiFeatureTypeRegistry* features = registry ? registry->getFeatureTypeRegistry() : nullptr;
     if (features == nullptr)
@@ -239,18 +239,18 @@ void DRGdmTypeRegScriptParser::completeFeatureAttributes(ZdiConflictSet* conflic
             const auto line = attributeLines_.find(type);
             completionLine_ = line != attributeLines_.end() ? line->second : lineNumber_;
             if (auto* structure = drgdm::as<ZdiStructAttributeType>(type))
-                copyFromDefault(structure, structure->getDefaultAttributeType(), conflicts, true);
+                copyFromDefault(structure, structure->getDefaultAttributeType(), true);
             else if (drgdm::is<ZdiListAttributeType>(type))
-                copyFromDefault(type, nullptr, conflicts, false);
+                copyFromDefault(type, nullptr, false);
         }
     }
 }
 
 ZdiAttributeType* DRGdmTypeRegScriptParser::copyFromDefault(ZdiAttributeType* type, ZdiAttributeType* defaultType,
-                                                            ZdiConflictSet* conflicts, bool inStruct, int level)
+                                                            bool inStruct, int level)
 {
     if (type == nullptr)
-        return copyDefaultGraph(defaultType, inStruct, level);
+        return nullptr;
     if (auto* structure = drgdm::as<ZdiStructAttributeType>(type)) {
         if (structure->numAttributeTypes() > 0)
             return type;
@@ -262,7 +262,7 @@ ZdiAttributeType* DRGdmTypeRegScriptParser::copyFromDefault(ZdiAttributeType* ty
     } else if (auto* list = drgdm::as<ZdiListAttributeType>(type)) {
         ZdiSingleAttributeType* element = list->getAttributeType();
         ZdiAttributeType* result = copyFromDefault(
-            element, element != nullptr ? element->getDefaultAttributeType() : nullptr, conflicts, false, level);
+            element, element != nullptr ? element->getDefaultAttributeType() : nullptr, false, level);
         list->setAttributeType(dynamic_cast<ZdiSingleAttributeType*>(result));
     }
     return type;
