@@ -3,7 +3,6 @@
 // and after the last line the members that struct attributes take from their defaults.
 #include <algorithm>
 #include <memory>
-#include <stdexcept>
 
 #include "DRGdmKinds.h"
 #include "DRGdmMessages.h"
@@ -64,11 +63,6 @@ std::string lowerAscii(std::string text)
             c = static_cast<char>(c + 0x20);
     }
     return text;
-}
-
-[[noreturn]] void fatalCloning()
-{
-    throw std::runtime_error("Fatal error cloning attribute type.");
 }
 
 } // namespace
@@ -212,7 +206,7 @@ ZdiAttributeType* DRGdmTypeRegScriptParser::cloneAttributeType(ZdiAttributeType*
             ZdiAttributeType* member = cloneAttributeType(structure->getAttributeType(i), asDefault, conflicts,
                                                           depth - 1);
             if (member == nullptr)
-                fatalCloning();
+                refuseCopy(lineNumber_);
             structure->setAttributeType(i, member);
         }
     }
