@@ -26,6 +26,8 @@
 #include <thread>
 #include <vector>
 
+#include "FileSizeLimit.h"
+
 namespace zs_test {
 
 namespace interrupted {
@@ -91,31 +93,6 @@ inline int endOf(pid_t child)
 }
 
 } // namespace interrupted
-
-// While it lives, a write that would make any file of this process longer than `bytes`
-// fails (EFBIG), as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*previous_)(int) = SIG_DFL;
-};
 
 // Runs write in a child process that is killed (SIGKILL) by the write that would take
 // any of its files past `bytes`: it dies there, before it can do anything else. The

@@ -49,8 +49,6 @@ public:
     // Removes the new file; the target stays as it was.
     void discard();
 
-    const std::filesystem::path& target() const { return target_; }
-
 private:
     bool fail(int error, std::error_code& ec);
 

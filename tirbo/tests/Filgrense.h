@@ -1,33 +1,11 @@
 #pragma once
 // A file-size limit for this process while it lives, as a full disk gives
-// it: writes beyond it fail (EFBIG) instead of ending the process.
-#include <sys/resource.h>
-
-#include <csignal>
+// it: writes beyond it fail (EFBIG) instead of ending the process. The
+// tests' one guard, under the name the file base's tests know it by.
+#include "FileSizeLimit.h"
 
 namespace tirbotest {
 
-class Filgrense {
-public:
-    explicit Filgrense(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_For);
-        m_Signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit r = m_For;
-        r.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~Filgrense()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_For);
-        std::signal(SIGXFSZ, m_Signal);
-    }
-    Filgrense(const Filgrense&) = delete;
-    Filgrense& operator=(const Filgrense&) = delete;
-
-private:
-    rlimit m_For{};
-    void (*m_Signal)(int) = nullptr;
-};
+using Filgrense = zs_test::FileSizeLimit;
 
 } // namespace tirbotest

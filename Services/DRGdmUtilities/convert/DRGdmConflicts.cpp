@@ -122,8 +122,8 @@ public:
     bool finish()
     {
         if (!appended_.is_open())
-            return file_.write(text_.str(), error_) && file_.commit(error_);
-        appended_ << text_.str();
+            return file_.write(text_.view(), error_) && file_.commit(error_);
+        appended_ << text_.view();
         appended_.flush();
         return static_cast<bool>(appended_);
     }

@@ -3,7 +3,6 @@
 // and after the last line the members that struct attributes take from their defaults.
 #include <algorithm>
 #include <memory>
-#include <stdexcept>
 
 #include "DRGdmKinds.h"
 #include "DRGdmMessages.h"
@@ -64,11 +63,6 @@ std::string lowerAscii(std::string text)
             c = static_cast<char>(c + 0x20);
     }
     return text;
-}
-
-[[noreturn]] void fatalCloning()
-{
-    throw std::runtime_error("Fatal error cloning attribute type.");
 }
 
 } // namespace
@@ -212,7 +206,7 @@ ZdiAttributeType* DRGdmTypeRegScriptParser::cloneAttributeType(ZdiAttributeType*
             ZdiAttributeType* member = cloneAttributeType(structure->getAttributeType(i), asDefault, conflicts,
                                                           depth - 1);
             if (member == nullptr)
-                fatalCloning();
+                refuseCopy(lineNumber_);
             structure->setAttributeType(i, member);
         }
     }
@@ -225,7 +219,7 @@ ZdiAttributeType* DRGdmTypeRegScriptParser::cloneAttributeType(ZdiAttributeType*
     return result;
 }
 
-void DRGdmTypeRegScriptParser::completeFeatureAttributes(ZdiConflictSet* conflicts)
+void DRGdmTypeRegScriptParser::completeFeatureAttributes()
 {
     ZdiFeatureTypeRegistry* features = registry ? registry->getFeatureTypeRegistry() : nullptr;
     if (features == nullptr)
@@ -239,18 +233,18 @@ void DRGdmTypeRegScriptParser::completeFeatureAttributes(ZdiConflictSet* conflic
             const auto line = attributeLines_.find(type);
             completionLine_ = line != attributeLines_.end() ? line->second : lineNumber_;
             if (auto* structure = drgdm::as<ZdiStructAttributeType>(type))
-                copyFromDefault(structure, structure->getDefaultAttributeType(), conflicts, true);
+                copyFromDefault(structure, structure->getDefaultAttributeType(), true);
             else if (drgdm::is<ZdiListAttributeType>(type))
-                copyFromDefault(type, nullptr, conflicts, false);
+                copyFromDefault(type, nullptr, false);
         }
     }
 }
 
 ZdiAttributeType* DRGdmTypeRegScriptParser::copyFromDefault(ZdiAttributeType* type, ZdiAttributeType* defaultType,
-                                                            ZdiConflictSet* conflicts, bool inStruct, int level)
+                                                            bool inStruct, int level)
 {
     if (type == nullptr)
-        return copyDefaultGraph(defaultType, inStruct, level);
+        return nullptr;
     if (auto* structure = drgdm::as<ZdiStructAttributeType>(type)) {
         if (structure->numAttributeTypes() > 0)
             return type;
@@ -262,7 +256,7 @@ ZdiAttributeType* DRGdmTypeRegScriptParser::copyFromDefault(ZdiAttributeType* ty
     } else if (auto* list = drgdm::as<ZdiListAttributeType>(type)) {
         ZdiSingleAttributeType* element = list->getAttributeType();
         ZdiAttributeType* result = copyFromDefault(
-            element, element != nullptr ? element->getDefaultAttributeType() : nullptr, conflicts, false, level);
+            element, element != nullptr ? element->getDefaultAttributeType() : nullptr, false, level);
         list->setAttributeType(dynamic_cast<ZdiSingleAttributeType*>(result));
     }
     return type;

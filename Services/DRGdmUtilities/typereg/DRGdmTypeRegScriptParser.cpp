@@ -676,7 +676,7 @@ ZdiComposedTypeRegistry* DRGdmTypeRegScriptParser::importTypeRegistry(const std:
 
     if (registry) {
         try {
-            completeFeatureAttributes(&conflicts);
+            completeFeatureAttributes();
             resolveRoleTargets(conflicts);
         } catch (const Refusal&) {
             throw;

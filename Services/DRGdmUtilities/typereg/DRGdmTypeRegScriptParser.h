@@ -148,10 +148,10 @@ private:
                                            ZdiConflictSet* conflicts);
     ZdiAttributeType* cloneAttributeType(ZdiAttributeType* type, bool asDefault, ZdiConflictSet* conflicts,
                                          int depth);
-    void completeFeatureAttributes(ZdiConflictSet* conflicts);
+    void completeFeatureAttributes();
     // level: of the type in its feature type, 1 for the feature's own attributes.
-    ZdiAttributeType* copyFromDefault(ZdiAttributeType* type, ZdiAttributeType* defaultType,
-                                      ZdiConflictSet* conflicts, bool inStruct, int level = 1);
+    ZdiAttributeType* copyFromDefault(ZdiAttributeType* type, ZdiAttributeType* defaultType, bool inStruct,
+                                      int level = 1);
     ZdiAttributeType* copyDefaultGraph(ZdiAttributeType* defaultType, bool inStruct, int level);
     // Ends the import with "Fatal error cloning attribute type." on the line.
     [[noreturn]] void refuseCopy(int line);

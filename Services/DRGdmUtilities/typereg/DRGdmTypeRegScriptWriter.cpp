@@ -444,5 +444,5 @@ bool DRGdmTypeRegScriptWriter::exportTypeRegistry(const std::string& path, ZdiCo
     // What was written with a refusal is no catalogue: it never reaches the file.
     if (!refusal_.empty())
         return false;
-    return file.write(out.str(), error) && file.commit(error);
+    return file.write(out.view(), error) && file.commit(error);
 }

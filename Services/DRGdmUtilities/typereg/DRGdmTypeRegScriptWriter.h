@@ -28,8 +28,6 @@ public:
     const std::string& refusal() const { return refusal_; }
 
     void writeAttributeType(std::ostream& out, ZdiAttributeType* type, const std::string& prefix);
-    // The EGENSKAP line of one type, not of its members.
-    void writeAttributeLine(std::ostream& out, ZdiAttributeType* type, const std::string& prefix);
     void writeRoleType(std::ostream& out, ZdiRoleType* role);
     void writeGroup(const std::string& path, std::ostream& out, ZdiFeatureTypeGroup* group);
     std::string constraintText(const ZdiAttributeType* type);
@@ -37,6 +35,9 @@ public:
     void writeConstraintNode(const ZdiConstraintNode* node, std::ostream& out);
 
 private:
+    // The EGENSKAP line of one type, not of its members.
+    void writeAttributeLine(std::ostream& out, ZdiAttributeType* type, const std::string& prefix);
+
     std::int32_t version = 3;
     // Why the file is not written.
     std::string refusal_;
