@@ -50,6 +50,9 @@ void HL_EtterSkrivefeil();
 // The highest absolute level shown since the last reset.
 int16_t HL_HoyesteNivaa();
 void HL_NullstillHoyesteNivaa();
+// Raises it as a message of the level would, without showing anything (a
+// box that nobody could answer).
+void HL_HevHoyesteNivaa(int16_t nivaa);
 
 // A step whose warnings may be forgiven (a file that opened with lines left
 // out). While one lives, the levels of the messages raised on its thread,
