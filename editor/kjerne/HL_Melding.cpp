@@ -335,7 +335,7 @@ void hl::VisMelding(int32_t nr, std::u16string_view etikett, std::u16string_view
         ui.Pip(PipType::Feil);
         logg();
         if (IngenKanSvare())
-            MerkUbetjentFeil();
+            MerkIkkeVistBoks(plat::NotifyKind::Error);
         else
             boks(plat::NotifyKind::Error, u"KOVLA - feilmelding", melding + u"\nProgrammet avbrytes!");
         std::function<void(int)> avslutt;
@@ -365,7 +365,7 @@ void hl::VisMelding(int32_t nr, std::u16string_view etikett, std::u16string_view
     if (IngenKanSvare()) {
         if (nivaa >= 5)
             logg();
-        MerkUbetjentFeil();
+        MerkIkkeVistBoks(plat::NotifyKind::Warning);
         return;
     }
     boks(plat::NotifyKind::Warning, kAdvarsel, melding);

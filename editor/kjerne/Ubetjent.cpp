@@ -14,12 +14,12 @@ std::atomic<bool> g_utenSkjerm{false};
 std::atomic<bool> g_makroUbetjent{false};
 std::atomic<bool> g_ingenSvarer{false};
 std::atomic<bool> g_feil{false};
+std::atomic<uint64_t> g_ikkeVist{0};
 
 } // namespace
 
 void SettUtenSkjerm(bool paa) { g_utenSkjerm.store(paa); }
 void SettMakroUbetjent(bool paa) { g_makroUbetjent.store(paa); }
-bool MakroUbetjent() { return g_makroUbetjent.load(); }
 void SettIngenSvarer(bool paa) { g_ingenSvarer.store(paa); }
 
 bool IngenKanSvare()
@@ -33,6 +33,19 @@ void MerkUbetjentFeil() { g_feil.store(true); }
 bool UbetjentFeil() { return g_feil.load(); }
 void NullstillUbetjentFeil() { g_feil.store(false); }
 
+void MerkIkkeVistBoks(plat::NotifyKind type)
+{
+    ++g_ikkeVist;
+    if (type != plat::NotifyKind::Error && type != plat::NotifyKind::Warning)
+        return;
+    MerkUbetjentFeil();
+    // The macro stops after its command.
+    if (MakroKjorer())
+        HL_HevHoyesteNivaa(3);
+}
+
+uint64_t AntallIkkeVisteBokser() { return g_ikkeVist.load(); }
+
 void InstallerUbetjentBokser()
 {
     plat::NotifyHook vis = plat::setNotifyHook({});
@@ -44,12 +57,7 @@ void InstallerUbetjentBokser()
         linje += u": ";
         linje += r.text;
         HL_SkrivLoggLinje(linje);
-        if (r.kind == plat::NotifyKind::Error || r.kind == plat::NotifyKind::Warning) {
-            MerkUbetjentFeil();
-            // As a message of level 3: the macro stops after its command.
-            if (MakroKjorer())
-                HL_HevHoyesteNivaa(3);
-        }
+        MerkIkkeVistBoks(r.kind);
         return r.defaultAnswer;
     });
 }

@@ -11,11 +11,12 @@
 // The rule holds for every plat::notify once InstallerUbetjentBokser() has
 // wrapped the program's hook; the numbered messages and the macro player,
 // which log their texts themselves, ask IngenKanSvare() and leave the box
-// out.
-#include <string_view>
+// out (MerkIkkeVistBoks). A dialog that a macro fills where nobody can
+// answer is cancelled when the macro cannot fill it or its OK is refused.
+#include <cstdint>
 
 namespace plat {
-struct NotifyRequest;
+enum class NotifyKind;
 }
 
 // Nobody sees the windows (set once at start).
@@ -23,7 +24,6 @@ void SettUtenSkjerm(bool paa);
 // The macro that runs was started to run unattended (set with the macro's
 // start, cleared at its end).
 void SettMakroUbetjent(bool paa);
-bool MakroUbetjent();
 // From now on nobody answers (SIGTERM, an exit asked unattended); false
 // again only for tests.
 void SettIngenSvarer(bool paa);
@@ -35,6 +35,14 @@ bool IngenKanSvare();
 void MerkUbetjentFeil();
 bool UbetjentFeil();
 void NullstillUbetjentFeil();
+
+// A box left out, as the hook and the callers that log its text themselves
+// note it: an error or a warning is a failure, and stops a running macro as
+// a message of level 3 does.
+void MerkIkkeVistBoks(plat::NotifyKind type);
+// How many boxes have been left out so far (a dialog whose OK was refused
+// with one waits for nobody).
+uint64_t AntallIkkeVisteBokser();
 
 // Wraps the installed plat::notify hook so that the rule holds for every
 // box: where nobody can answer, the box's title and text go to the log, an
