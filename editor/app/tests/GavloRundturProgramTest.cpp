@@ -1469,3 +1469,97 @@ TEST_F(GavloRundtur, TjenerenStopperUnderAngring)
     EXPECT_EQ(post.Tilstand(), 2);
     EXPECT_TRUE(fs::exists(rot / "UtA" / "a.DAT"));
 }
+
+namespace {
+
+// Where the view shows a mark of the checks: the middle of its pixels of
+// the colour; none when it shows none.
+std::optional<QPoint> rtMerke(const QImage& bilde, QRgb farge)
+{
+    long sx = 0, sy = 0, n = 0;
+    for (int y = 0; y < bilde.height(); ++y)
+        for (int x = 0; x < bilde.width(); ++x)
+            if ((bilde.pixel(x, y) & 0xFFFFFF) == (farge & 0xFFFFFF))
+                sx += x, sy += y, ++n;
+    if (n == 0)
+        return std::nullopt;
+    return QPoint(static_cast<int>(sx / n), static_cast<int>(sy / n));
+}
+
+// Whether the map picture has drawn something within a few pixels.
+bool rtTegnetVed(const QImage& kart, QPoint p)
+{
+    for (int y = p.y() - 4; y <= p.y() + 4; ++y)
+        for (int x = p.x() - 4; x <= p.x() + 4; ++x)
+            if (kart.rect().contains(x, y) && qGray(kart.pixel(x, y)) < 100)
+                return true;
+    return false;
+}
+
+} // namespace
+
+// A check's "+" on a building's point while the window of a fetch is open:
+// the extract pane goes and the view widens, and the map's new picture
+// waits for the fetch; the "+" stays on the point in the picture shown,
+// where it was once drawn at its old screen place over white.
+TEST_F(GavloRundtur, PlussFolgerKartetUnderOverforing)
+{
+    Start(rtSkript());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Hent(u"UtA"));
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() >= 1 && LJ_Ledig(); }));
+    // The mark the area-boundary check leaves, on the point of F100001, in
+    // a colour of its own (the marker is red).
+    constexpr QRgb kFarge = qRgb(255, 128, 0);
+    KM_Nullstill();
+    KM_LeggTilSymbol(597100.0, 6643100.0, 400, 500, 0xFF8000);
+    KM_Vis(true);
+    // Checked on a picture that stays while the view paints.
+    int sett = 0, paaPunktet = 0;
+    std::string feil;
+    const auto sjekk = [&](const std::string& naar) {
+        const QImage kart = app->View()->HentBilde().convertToFormat(QImage::Format_RGB32);
+        const QImage vist = app->View()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (kart != app->View()->HentBilde().convertToFormat(QImage::Format_RGB32))
+            return;
+        const std::optional<QPoint> p = rtMerke(vist, kFarge);
+        if (!p)
+            return;
+        ++sett;
+        if (rtTegnetVed(kart, *p))
+            ++paaPunktet;
+        else if (feil.empty())
+            feil = naar + ": the + at " + std::to_string(p->x()) + "," + std::to_string(p->y());
+    };
+    ASSERT_TRUE(SpinnTil([&] {
+        sjekk("before");
+        return sett > 0;
+    }));
+    ASSERT_EQ(paaPunktet, sett) << feil;
+    sett = paaPunktet = 0;
+    int underVindu = 0;
+    svar->hverTikk = [&] {
+        if (dynamic_cast<dlgFilGavloStatusHent*>(QApplication::activeModalWidget())) {
+            ++underVindu;
+            sjekk("in the transfer window");
+        }
+    };
+    svar->nyttNavn = u"UtB";
+    plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, kNyttUttrekk, 0);
+    ASSERT_TRUE(SpinnTil([&] { return app->Hovedvindu()->GavloModus() && LJ_Ledig(); }));
+    CDlgGAVLO* pane = HentGavloDialog(app->Hovedvindu()->HentUttrekkPanel());
+    ASSERT_NE(pane, nullptr);
+    pane->Geografisk()->Knapp(15)->click();  // "Alle data"
+    pane->Koordsys()->setCurrentIndex(pane->Koordsys()->findData(22));
+    pane->Innhold()->VelgAlle();
+    pane->Innhold()->SettModus(kGavloSkriv);
+    ASSERT_TRUE(pane->StartKnapp()->isEnabled());
+    pane->StartKnapp()->click();
+    ASSERT_TRUE(Rolig());
+    svar->hverTikk = nullptr;
+    ASSERT_GT(underVindu, 0);
+    EXPECT_GT(sett, 0) << "the + shown while the window was open";
+    EXPECT_EQ(paaPunktet, sett) << feil;
+    if (const char* bilder = std::getenv("KOVLA_TEST_BILDEMAPPE"))
+        app->Hovedvindu()->grab().save(QString::fromStdString((fs::path(bilder) / "gavlo-pluss-etter.png").string()));
+}
