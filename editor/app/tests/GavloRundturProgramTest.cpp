@@ -17,6 +17,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QScreen>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -150,6 +151,16 @@ int32_t rtSerienummer(const fs::path& datafil, int64_t id)
     return 0;
 }
 
+// The whole screen for a look (under Xvfb the server's picture), where one
+// is asked for (KOVLA_TEST_BILDEMAPPE).
+void rtSkjerm(const std::string& navn)
+{
+    const char* mappe = std::getenv("KOVLA_TEST_BILDEMAPPE");
+    if (mappe && QGuiApplication::primaryScreen())
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString::fromStdString((fs::path(mappe) / ("gavlo-skjerm-" + navn + ".png")).string()));
+}
+
 // Escape pressed in the window, where the user's keys go.
 void TrykkEscape(QWidget& w)
 {
@@ -257,6 +268,7 @@ private:
                     statusrader.push_back(std::move(rad));
                 }
                 if (statusMedEscape) {
+                    rtSkjerm("ferdig-" + std::to_string(m_statusNr));
                     utsett(d, [d] { TrykkEscape(*d); });
                     return;
                 }
@@ -1399,8 +1411,11 @@ TEST_F(GavloRundtur, EscapeUnderHentingAvbryter)
         if (!d || trykket || d->Ferdig() || !tjener->harPost("verdict a 1 "))
             return;
         trykket = true;
+        rtSkjerm("henting-underveis");
         TrykkEscape(*d);
         aapenEtter = d->isVisible() && !d->Ferdig();
+        QApplication::processEvents();
+        rtSkjerm("henting-escape");
     };
     Hent(u"UtA");
     ASSERT_TRUE(Rolig());
