@@ -363,33 +363,16 @@ TEST_F(FilerBrukerveg, FillisteViaAapneDatafilerViserFilene)
     KopierEksempel(mappe, "Oslo.sos");
     const fs::path liste = mappe / "liste.par";
     SkrivFil(liste, "\"Oslo.sos\" \"F\"\r\n");
-    ASSERT_TRUE(KjorKommandoMedDialog<QFileDialog>(*app, 32773, [&](QFileDialog& d) {
-        auto* navn = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(navn, nullptr);
-        navn->setText(QString::fromStdString(liste.string()));
-        QMetaObject::invokeMethod(&d, "accept");
-        if (d.isVisible())
-            d.reject();
-    }));
+    ASSERT_TRUE(AapneMedFildialog(*app, mappe, "liste.par"));
     ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 1 && LJ_Ledig(); })) << boksliste();
-    // The picture of the data, not the start picture: drawn, and every
-    // corner of the data within the window.
+    // The picture of the data, not the start picture: drawn, and the view
+    // on all the data.
     EXPECT_TRUE(SpinnTil([&] {
         const QImage b = app->View()->HentBilde().convertToFormat(QImage::Format_RGB32);
         return LJ_Ledig() && startbildet() == 0 && b.width() * b.height() - TellFarge(b, qRgb(255, 255, 255)) > 1000;
     })) << startbildet();
     EXPECT_FALSE(app->View()->ViserStartbilde());
-    double o[4] = {};
-    ASSERT_TRUE(app->Dokument()->HentOmraade(o[0], o[1], o[2], o[3]));
-    const cVisning v = app->View()->HentVisning();
-    for (const auto& [ost, nord] : {std::pair{o[0], o[1]}, std::pair{o[2], o[3]}}) {
-        double x = 0, y = 0;
-        v.TerrengTilPiksel(ost, nord, x, y);
-        EXPECT_GE(x, -1);
-        EXPECT_LE(x, v.Bredde() + 1);
-        EXPECT_GE(y, -1);
-        EXPECT_LE(y, v.Hoyde() + 1);
-    }
+    EXPECT_EQ(DataIVinduet(*app), "");
     if (const char* bilder = std::getenv("KOVLA_TEST_BILDEMAPPE"))
         app->Hovedvindu()->grab().save(QString::fromStdString((fs::path(bilder) / "filliste-ctrl-o.png").string()));
 }

@@ -1307,19 +1307,7 @@ TEST_F(GavloRundtur, AapnetFraListenViserUttrekket)
                            return true;
                        }}));
     ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() >= 1 && LJ_Ledig(); }));
-    double o[4] = {};
-    ASSERT_TRUE(app->Dokument()->HentOmraade(o[0], o[1], o[2], o[3]));
-    // Every corner of the data within the window, which it fills.
-    const cVisning v = app->View()->HentVisning();
-    for (const auto& [ost, nord] : {std::pair{o[0], o[1]}, std::pair{o[2], o[3]}}) {
-        double x = 0, y = 0;
-        v.TerrengTilPiksel(ost, nord, x, y);
-        EXPECT_GE(x, 0);
-        EXPECT_LE(x, v.Bredde());
-        EXPECT_GE(y, 0);
-        EXPECT_LE(y, v.Hoyde());
-    }
-    EXPECT_GT(std::max((o[2] - o[0]) / v.Bredde(), (o[3] - o[1]) / v.Hoyde()) / v.MeterPerPiksel(), 0.5);
+    EXPECT_EQ(DataIVinduet(*app), "");
     if (const char* bilder = std::getenv("KOVLA_TEST_BILDEMAPPE")) {
         Spinn();
         app->Hovedvindu()->grab().save(QString::fromStdString((fs::path(bilder) / "gavlo-aapnet-fra-listen.png").string()));

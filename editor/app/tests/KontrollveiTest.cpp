@@ -13,7 +13,6 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -393,20 +392,8 @@ TEST_F(KontrollveiTest, SammenligningensMerkerGaarMedFilene)
     EXPECT_EQ(groenne(), 0);
 
     // Another file opened: the map shows it, and no mark of the comparison.
-    const fs::path annen = KopierEksempel(mappe, "Fjorden.sos");
-    ASSERT_TRUE(kvKjor(*app, 32773, [&](QWidget& w) {
-        auto* d = dynamic_cast<QFileDialog*>(&w);
-        if (!d) {
-            static_cast<QDialog&>(w).reject();
-            return;
-        }
-        auto* navn = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(navn, nullptr);
-        navn->setText(QString::fromStdString(annen.string()));
-        QMetaObject::invokeMethod(d, "accept");
-        if (d->isVisible())
-            d->reject();
-    }));
+    KopierEksempel(mappe, "Fjorden.sos");
+    ASSERT_TRUE(AapneMedFildialog(*app, mappe, "Fjorden.sos"));
     ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 1 && LJ_Ledig(); }));
     EXPECT_TRUE(KM_Merker().empty());
     EXPECT_EQ(vist(), 0);
