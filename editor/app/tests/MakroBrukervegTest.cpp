@@ -264,3 +264,30 @@ TEST(MakroBrukerveg, EksempeletLikUnderNorskOgCLocale)
     EXPECT_EQ(norsk.forrigeBase, c.forrigeBase);
     EXPECT_EQ(norsk.vinduer, c.vinduer);
 }
+
+// TMPDIR naming a folder that is missing, or a file: the program says so
+// once, keeps its scratch files under /tmp instead, runs its macro to the
+// end and exits with 0.
+TEST(MakroBrukerveg, UbrukbarTmpdirKjorerMakroen)
+{
+    const fs::path rot = NyKjoremappe("tmpdir");
+    SkrivFil(rot / "fil", "x");
+    for (const fs::path& tmpdir : {rot / "mangler", rot / "fil"}) {
+        SCOPED_TRACE(tmpdir.string());
+        const fs::path mappe = NyKjoremappe("tmpdir-" + tmpdir.filename().string());
+        Kovla kovla(mappe,
+                    SkrivMakro(mappe, aapneOslo(mappe) + ".Utvalg/Motsatt\r\n.Utvalg/LagArbeidsliste\r\n"
+                                                         "..NullstillArbeidsliste 1\r\n.Fil/Avslutt\r\n"),
+                    {"TMPDIR=" + tmpdir.string()});
+        ASSERT_TRUE(kovla.startet());
+        const auto kode = kovla.slutt(60000);
+        ASSERT_TRUE(kode) << kovla.logg();
+        EXPECT_EQ(*kode, 0) << kovla.logg() << LesFil(mappe / "feil.txt");
+        EXPECT_GT(linjer(LesFil(mappe / "Oslo.kvu")), 50u) << "the macro did not run: " << kovla.logg();
+        const std::string sagt = LesFil(mappe / "feil.txt") + kovla.logg();
+        const std::string tekst = "TMPDIR=\"" + tmpdir.string() + "\" kan ikke brukes";
+        ASSERT_NE(sagt.find(tekst), std::string::npos) << sagt;
+        EXPECT_EQ(sagt.find(tekst, sagt.find(tekst) + 1), std::string::npos) << "said more than once: " << sagt;
+        EXPECT_FALSE(fs::is_directory(tmpdir));
+    }
+}
