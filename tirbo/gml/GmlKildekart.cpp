@@ -461,13 +461,11 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
         return false;
     if (storrelse != k.storrelse || !std::equal(tid, tid + 6, k.tid) || !UT_UendretFil(naa, k.fil)) {
         const int fd = ::open(UT_TilPath(dokument).c_str(), O_RDONLY | O_CLOEXEC);
-        const bool samme = fd >= 0 && GmlSammeBytes(fd, k, &naa);
+        const bool samme = fd >= 0 && GmlSammeBytes(fd, k, nullptr);
         if (fd >= 0)
             ::close(fd);
-        if (!samme || !GmlDokumentTid(dokument, storrelse, tid, nullptr))
+        if (!samme)
             return false;
-        k.fil = naa;
-        std::copy(tid, tid + 6, k.tid);
     }
     for (const GmlKildeObjekt& o : k.objekter)
         if (o.slutt > k.storrelse || o.slutt > k.rotSlutt)

@@ -127,8 +127,8 @@ std::u16string GmlKildekartSti(CTirbo& tirbo, std::u16string_view dokument);
 bool GmlSkrivKildekart(const GmlKildekart& kart, const std::u16string& sti);
 // The map, when it is whole and made from the document as it is now: the
 // same file, as it was to the nanosecond, or with only its status moved and
-// its bytes, read whole, those of the map's fingerprint (the map then takes
-// the document's state now); otherwise false.
+// its bytes, read whole, those of the map's fingerprint (the map keeps the
+// state it was made from); otherwise false.
 bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, GmlKildekart& kart);
 // Whether the open document is the file the map was made from with the
 // bytes it was made from, read whole (its status may have moved); naa gets
