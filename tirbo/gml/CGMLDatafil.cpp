@@ -557,11 +557,13 @@ GmlSkriving CGMLDatafil::SkrivFil()
     // Nothing is written over what another program made of the document
     // while it was open: only the document read, or the same bytes under a
     // status that moved (their fingerprint in the map), takes the change.
+    // A new document (no data file) has none to keep.
     Dokument dok;
-    if (datafil)
+    if (datafil) {
         dok.fil = datafil->GmlLagret;
-    if (!DokumentSomLest(kartLest ? &kart : nullptr, dok))
-        return LeggTilSide();
+        if (!DokumentSomLest(kartLest ? &kart : nullptr, dok))
+            return LeggTilSide();
+    }
     // The bytes of the document written, for the map of it.
     UT_Avtrykk bytes;
     struct stat egen {};
@@ -611,7 +613,8 @@ GmlSkriving CGMLDatafil::SkrivFil()
         // Everything must be on the disk before the target is replaced, with
         // the document's rights and owner.
         const bool ok = kanSkrive && std::fflush(fil.f) == 0 && !std::ferror(fil.f) &&
-                        BeholdRettigheter(fileno(fil.f), dok) && UT_SynkSteg(fileno(fil.f)) == 0;
+                        BeholdRettigheter(fileno(fil.f), dok) && UT_SynkSteg(fileno(fil.f)) == 0 &&
+                        ::fsync(fileno(fil.f)) == 0;
         const int skrivefeil = errno;
         const int lukket = std::fclose(fil.f);
         fil.f = nullptr;
@@ -669,10 +672,10 @@ GmlSkriving CGMLDatafil::SkrivFil()
     // Once more just before the rename: the document another program
     // changed meanwhile is left as that program left it.
     const Dokument foer = dok;
-    if (!DokumentSomLest(kartLest ? &kart : nullptr, dok))
+    if (datafil && !DokumentSomLest(kartLest ? &kart : nullptr, dok))
         return LeggTilSide();
     if ((dok.modus != foer.modus || dok.eier != foer.eier || dok.gruppe != foer.gruppe) &&
-        (!BeholdRettigheter(nyFd, dok) || UT_SynkSteg(nyFd) != 0)) {
+        (!BeholdRettigheter(nyFd, dok) || ::fsync(nyFd) != 0)) {
         Problem(5, u"Kan ikke gi " + UT_FraPath(arbeid) + u" rettighetene til " + UT_FraPath(maal));
         Oppsummer(true);
         return GmlSkriving::Feilet;

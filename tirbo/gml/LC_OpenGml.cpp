@@ -204,7 +204,9 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
         const bool paaDisk = endret || (endringer == LC_ENDRINGER::Ingen && LI_LesAktuell(idxKatalog, &akt, 2));
         if (paaDisk && UT_Finnes(arbeid.c_str()) && LC_OpenSos(arbeid, idxModus, 0, &pFil, &st) && st == 0) {
             gjorGml(pFil);
-            const bool gjeldende = likTid(*pFil, sti);
+            // One whose text does not name this document and itself (made
+            // by an earlier version, or another's) is made anew.
+            const bool gjeldende = likTid(*pFil, sti) && LC_ErGmlKilde(LC_LesGmlKilde(arbeid), arbeid, sti);
             if (!gjeldende && endret) {
                 // Its changes, which a crash kept from the document: it is
                 // the document's, and every group goes to it at the close

@@ -141,6 +141,17 @@ std::string LC_LesGmlKilde(const std::u16string& zozo)
     return funnet;
 }
 
+bool LC_ErGmlKilde(const std::string& verdi, const std::u16string& zozo, const std::u16string& dokument)
+{
+    Kilde k;
+    UT_FILSTAT a;
+    if (verdi.empty() || !tolkKilde(verdi, &k) || !UT_LesFilstat(zozo.c_str(), &a))
+        return false;
+    const int64_t fodt = LC_Fodselstid(zozo);
+    return k.sti == stiAvtrykk(dokument) && k.dev == a.dev && k.ino == a.ino &&
+           (fodt == 0 || k.fodt == 0 || k.fodt == fodt);
+}
+
 std::u16string LC_GmlKopiSti(std::u16string_view dokument)
 {
     const std::filesystem::path p = UT_TilPath(std::u16string(dokument));
@@ -297,10 +308,11 @@ int LC_MerkArbeidsfil(const std::u16string& zozo, const UT_FILSTAT& arbeid)
                     std::string_view(magi, MAGI.size()) == MAGI && magi[MAGI.size()] == '\n'
                 ? 0
                 : EINVAL;
+    // Not flushed apart: a process killed finds it in the page cache, and a
+    // machine that goes down before the disk has it finds a state the work
+    // file no longer has, which sets the work file aside with its changes.
     if (e == 0)
         e = UT_SkrivSteg(fd, linje.data(), linje.size(), ARBEID_POS);
-    if (e == 0)
-        e = UT_SynkSteg(fd);
     if (::close(fd) != 0 && e == 0)
         e = errno;
     return e;
@@ -341,10 +353,8 @@ LC_ENDRINGER LC_Endringer(const std::u16string& zozo, const std::u16string& doku
     // Its own text names this document and this file, as the mark does: a
     // copy of another document's work file over this one keeps this one's
     // inode and birth time, not its text.
-    Kilde k;
     const std::string kilde = LC_LesGmlKilde(zozo);
-    if (kilde.empty() || kilde != merke->kilde || !tolkKilde(kilde, &k) || k.sti != stiAvtrykk(dokumentSti) ||
-        k.dev != arbeid.dev || k.ino != arbeid.ino || (fodt != 0 && k.fodt != 0 && k.fodt != fodt))
+    if (kilde != merke->kilde || !LC_ErGmlKilde(kilde, zozo, dokumentSti))
         return fremmed();
     // Its state is the one its last change left; a journal of a write that
     // a crash cut short gives the text back as it was before that write.

@@ -59,6 +59,9 @@ inline constexpr std::u16string_view LC_GML_KILDE = u"..GML-KILDE";
 std::u16string LC_GmlKilde(std::u16string_view dokument, const UT_FILSTAT& lest, const std::u16string& arbeid);
 // The value of the line as the work file's head holds it, or empty.
 std::string LC_LesGmlKilde(const std::u16string& zozo);
+// Whether the value names the document at its path and the work file as it
+// stands (its device, inode and birth time).
+bool LC_ErGmlKilde(const std::string& verdi, const std::u16string& zozo, const std::u16string& dokument);
 // The backup copy of a document that a write-back keeps beside it
 // ("<name>_cpy.<ext>").
 std::u16string LC_GmlKopiSti(std::u16string_view dokument);
@@ -77,7 +80,7 @@ bool LC_LesEndringsmerke(const std::u16string& zozo, LC_ENDRINGSMERKE* merke);
 // 0, or the error number (the mark as it was).
 int LC_SkrivEndringsmerke(const std::u16string& zozo, const LC_ENDRINGSMERKE& merke);
 // The work file's state after a change, into its mark in place (one small
-// write and its flush): 0, or the error number.
+// write, beside the change's own flush): 0, or the error number.
 int LC_MerkArbeidsfil(const std::u16string& zozo, const UT_FILSTAT& arbeid);
 void LC_FjernEndringsmerke(const std::u16string& zozo);
 // The state the mark compares: size, time to the nanosecond, identity and

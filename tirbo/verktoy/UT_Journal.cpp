@@ -951,13 +951,15 @@ int UT_JournalFil::Fullfor(bool medJournal, const UT_EtterSkriving& etter)
         r = skriv(m_fd, it->second.data(), it->second.size(), it->first);
     if (r == 0 && m_Lengde < m_GammelLengde)
         r = kutt(m_fd, m_Lengde);
-    if (r == 0 && medJournal)
-        r = synk(m_fd);
+    // The state the bytes give the file is told with the flush that takes
+    // them to the disk (which moves no time), while the journal stands.
     if (r == 0 && etter) {
         r = UT_LesFilstat(m_fd, &m_Stat) ? etter(m_Stat) : (errno ? errno : EIO);
         if (r != 0 && !medJournal)
             return r;
     }
+    if (r == 0 && medJournal)
+        r = synk(m_fd);
     if (r != 0) {
         if (!medJournal)
             return r;

@@ -70,9 +70,9 @@ int UT_SynkMappeSteg(const std::filesystem::path& mappe);
 int UT_GiNavnSteg(const std::filesystem::path& fra, const std::filesystem::path& til);
 
 // Told the file's state once the new bytes of a write (or the old bytes a
-// playback gave back) are on the disk, while the journal still stands: a
+// playback gave back) are in the file, while the journal still stands: a
 // record of the file kept elsewhere (a GML work file's mark) then follows
-// it, for a crash before the record leaves the journal, whose playback
+// it, and a crash before the record leaves the journal, whose playback
 // gives the old bytes back. 0, or the error number: the write is then
 // undone (the playback left for the next time).
 using UT_EtterSkriving = std::function<int(const UT_FILSTAT&)>;
