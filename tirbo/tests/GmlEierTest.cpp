@@ -534,8 +534,8 @@ TEST(GmlEierKrasj, DokumentEndretAvEtAnnetProgram)
 // puts it back with cp -p, copies another document of the same size over
 // it with its time kept, moves another document into its place, edits one
 // feature's coordinates in place and puts the time back with touch -r,
-// chmods it, or makes a hard link to it. Where its bytes changed (or it is
-// another file), the close writes nothing: the document is byte for byte
+// chmods it, makes a hard link to it or removes it. Where its bytes changed
+// (or it is another file, or none), the close writes nothing: the document is byte for byte
 // what the other program left, the changes are set aside once, beside it,
 // and the message says so and where; the next opening reads the document
 // as it stands. Where only its status moved, the changes are patched into
@@ -543,7 +543,7 @@ TEST(GmlEierKrasj, DokumentEndretAvEtAnnetProgram)
 TEST(GmlEierKrasj, DokumentEndretMensDetErAapent)
 {
     const std::string original = dokument(300);
-    enum Hva { TOUCH, FJERNET_OG_KOPIERT_TILBAKE, ANNET_KOPIERT_OVER, MV, REDIGERT_MED_TIDEN, CHMOD, LENKE };
+    enum Hva { TOUCH, FJERNET_OG_KOPIERT_TILBAKE, ANNET_KOPIERT_OVER, MV, REDIGERT_MED_TIDEN, CHMOD, LENKE, FJERNET };
     struct Tilfelle {
         const char* navn;
         Hva hva;
@@ -557,6 +557,7 @@ TEST(GmlEierKrasj, DokumentEndretMensDetErAapent)
         {"redigert på stedet og touch -r", REDIGERT_MED_TIDEN, false},
         {"chmod 600", CHMOD, true},
         {"ln", LENKE, true},
+        {"rm", FJERNET, false},
     };
     for (const Tilfelle& tf : tilfeller) {
         SCOPED_TRACE(tf.navn);
@@ -608,14 +609,19 @@ TEST(GmlEierKrasj, DokumentEndretMensDetErAapent)
             case LENKE:
                 verktoy({"ln", s, (tmp / "lenke.gml").string()}, tmp.sti());
                 break;
+            case FJERNET:
+                verktoy({"rm", s}, tmp.sti());
+                break;
             }
-            const std::string etter = lesFil(sti);
-            ASSERT_EQ(etter.size() == original.size(), tf.hva != MV);
+            const std::string etter = tf.hva == FJERNET ? std::string() : lesFil(sti);
+            ASSERT_EQ(etter.size() == original.size(), tf.hva != MV && tf.hva != FJERNET);
             a.opptak.Tom();
             a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
             meldinger = a.meldinger();
             if (!tf.bareStatus) {
-                EXPECT_EQ(lesFil(sti), etter);
+                // Removed, it is not made again.
+                EXPECT_EQ(fs::exists(sti), tf.hva != FJERNET);
+                EXPECT_EQ(tf.hva == FJERNET ? std::string() : lesFil(sti), etter);
                 EXPECT_NE(meldinger.find("1168:"), std::string::npos) << meldinger;
                 EXPECT_NE(meldinger.find(sti.string() + " er endret av et annet program mens det var åpent"),
                           std::string::npos)
@@ -636,6 +642,8 @@ TEST(GmlEierKrasj, DokumentEndretMensDetErAapent)
                 EXPECT_EQ(st.st_mode & 07777, tf.hva == CHMOD ? 0600u : 0644u);
             }
         }
+        if (tf.hva == FJERNET)
+            continue;
         // The next opening reads the document as it stands, and says nothing.
         const std::string naa = lesFil(sti);
         {
