@@ -411,8 +411,8 @@ int kopierTilNy(const std::filesystem::path& fra, const std::filesystem::path& t
     }
     errno = 0;
     int e = UT_KopierInnhold(inn, ut) ? 0 : (errno ? errno : EIO);
-    if (e == 0 && ::fsync(ut) != 0)
-        e = errno;
+    if (e == 0)
+        e = UT_SynkSteg(ut);
     ::close(inn);
     if (::close(ut) != 0 && e == 0)
         e = errno;
@@ -442,7 +442,8 @@ bool sattTilSide(const std::filesystem::path& fra, const std::filesystem::path& 
             lik = n == 0;
             break;
         }
-        lik = ::pread(y, by.data(), by.size(), pos) == n && std::memcmp(bx.data(), by.data(), static_cast<size_t>(n)) == 0;
+        lik = ::pread(y, by.data(), by.size(), pos) == n &&
+              std::memcmp(bx.data(), by.data(), static_cast<size_t>(n)) == 0;
         pos += n;
     }
     if (x >= 0)
@@ -479,10 +480,10 @@ std::u16string LC_LeggArbeidsfilTilSide(const std::u16string& zozo, const std::u
             const std::filesystem::path ny = til.string() + ".ny";
             ::unlink(ny.c_str());
             e = kopierTilNy(fra, ny);
-            if (e == 0) {
-                e = ::link(ny.c_str(), til.c_str()) == 0 ? 0 : errno;
+            if (e == 0)
+                e = UT_GiSidefilNavn(UT_FraPath(ny), UT_FraPath(til), 0, false);
+            if (e != 0)
                 ::unlink(ny.c_str());
-            }
         }
         if (e == EEXIST)
             continue;

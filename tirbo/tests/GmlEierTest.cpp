@@ -850,6 +850,64 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
     SettGmlValg(u"Lagrekopi", true);
 }
 
+// The work folder on another disk than the document (the base's index
+// folder on a small disk of the test's own): the changes are set aside by a
+// copy, which takes its name whole, and a close killed at each step of it
+// sets them aside once.
+TEST(GmlEierKrasj, TilSideFraAnnenDisk)
+{
+    TempKatalog tmp;
+    LitenDisk disk(tmp / "disk", 4096);
+    if (!disk.ok())
+        GTEST_SKIP() << "no mount of a disk of the test's own here";
+    const std::string original = dokument(30);
+    std::string annet = original;
+    annet.replace(annet.find(">Punkt 1<"), 9, ">Punkt Q<");
+    const auto lukk = [&](const fs::path& sti, int32_t n) {
+        return iBarn([&] {
+            Aapnet a(sti, LC_IDX_GJENBRUK, 0, tmp / "disk" / "idx");
+            if (!a.ok)
+                return 2;
+            endre(a, VERDI);
+            std::ofstream(sti, std::ios::binary | std::ios::trunc) << annet;
+            UT_SettSkrivefeil({n, static_cast<uint8_t>(UT_STEG_ALLE | UT_STEG_NAVN), true, EIO});
+            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+            return n == 0 ? std::min(UT_AntSkrivesteg(), 120) : 3;
+        });
+    };
+    int32_t steg = 0;
+    for (int32_t n = 0; n <= steg; ++n) {
+        SCOPED_TRACE("drept i steg " + std::to_string(n));
+        const fs::path mappe = tmp / ("d" + std::to_string(n));
+        fs::create_directories(mappe);
+        fs::remove_all(tmp / "disk" / "idx");
+        const fs::path sti = mappe / "d.gml";
+        skrivFil(sti, original);
+        const int r = lukk(sti, n);
+        if (n == 0) {
+            steg = r;
+            ASSERT_GE(steg, 1);
+        } else {
+            ASSERT_TRUE(r == 128 + SIGKILL || r == 3) << r;
+        }
+        {
+            Aapnet a(sti, LC_IDX_GJENBRUK, 0, tmp / "disk" / "idx");
+            ASSERT_TRUE(a.ok) << a.meldinger();
+            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+        }
+        EXPECT_EQ(lesFil(sti), annet);
+        const std::vector<fs::path> satt = tilSide(mappe);
+        ASSERT_EQ(satt.size(), 1u);
+        EXPECT_NE(lesFil(satt[0]).find("..navn \"Endret Punkt 3\""), std::string::npos);
+        // A copy, not a link to the work file on the other disk.
+        struct stat st {};
+        ASSERT_EQ(::stat(satt[0].c_str(), &st), 0);
+        EXPECT_EQ(st.st_nlink, 1u);
+        if (HasFailure())
+            break;
+    }
+}
+
 // The first change refused at each step of its write (a failed write, as a
 // full disk gives it), written at once or held for a later write: the close
 // has no change to write back and says nothing of changes, the next opening
