@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "CTbGmlFil.h"
@@ -24,6 +25,7 @@
 #include "CTirbo.h"
 #include "CTirboMsgHandler.h"
 #include "CTirboTjenesterKonsoll.h"
+#include "Folders.h"
 #include "LC_Endringsmerke.h"
 #include "LC_Utvalg.h"
 #include "UT_Sti.h"
@@ -383,12 +385,12 @@ int main(int argc, char** argv)
     // Changes are made on copies in a private folder.
     fs::path arbeid;
     if (endring) {
-        std::string mal = (fs::temp_directory_path() / "tirbovisXXXXXX").string();
-        if (!mkdtemp(mal.data())) {
-            std::perror("tirbovis");
+        try {
+            arbeid = plat::makeTempFolder("tirbovis");
+        } catch (const std::system_error& e) {
+            std::fprintf(stderr, "tirbovis: ingen midlertidig mappe for kopiene: %s\n", e.what());
             return 2;
         }
-        arbeid = mal;
         for (auto& f : filer) {
             std::error_code ec;
             const fs::path kopi = arbeid / f.filename();
