@@ -556,9 +556,10 @@ void CKovlaView::TegnSentrum(double nord, double ost, double skala, bool husk)
     std::optional<ViHjorner> h;
     const bool roter = RotasjonPaa();
     const cVisning v = paaFlate([&](cTegneflate& f) {
-        h = ViSentrumVindu(f, nord, ost, skala, roter);
+        double vis = 0.0;
+        h = ViSentrumVindu(f, nord, ost, skala, roter, &vis);
         if (h)
-            ViSettHjorner(f, *h, 0.0);
+            ViSettSentrert(f, *h, vis, ost, nord);
     });
     if (!h) {
         HL_ModulMelding(u"KOVLA", 13, u"(TegnSentrum)", u"");
