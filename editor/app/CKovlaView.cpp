@@ -940,31 +940,19 @@ void CKovlaView::paintEvent(QPaintEvent*)
         }
     }
     if (!flyttes) {
-        // The highlight of the current group and the marker over the map;
+        // The marker and the highlight of the current group over the map,
+        // the highlight on top (the current point's magenta over the red);
         // the layers' lock is never taken under the view's.
         const cVisning v = HentVisning();
-        TegnAktGruppeUtheving(p, [&v](double ost, double nord) {
+        const auto tilPiksel = [&v](double ost, double nord) {
             double x = 0, y = 0;
             v.TerrengTilPiksel(ost, nord, x, y);
             return QPointF(x, y);
-        });
+        };
+        doc_.LagAdmin().TegnMarkering(p, Hjorner(), tilPiksel, logicalDpiX() / 96.0);
+        TegnAktGruppeUtheving(p, tilPiksel);
         // The marks of the last check run.
-        KM_Tegn(
-            p,
-            [&v](double ost, double nord) {
-                double x = 0, y = 0;
-                v.TerrengTilPiksel(ost, nord, x, y);
-                return QPointF(x, y);
-            },
-            logicalDpiX() / 25.4);
-        doc_.LagAdmin().TegnMarkering(
-            p, Hjorner(),
-            [&v](double ost, double nord) {
-                double x = 0, y = 0;
-                v.TerrengTilPiksel(ost, nord, x, y);
-                return QPointF(x, y);
-            },
-            logicalDpiX() / 96.0);
+        KM_Tegn(p, tilPiksel, logicalDpiX() / 25.4);
     }
     std::lock_guard lock(laas_);
     if (!strikk_.empty()) {
