@@ -573,6 +573,8 @@ TEST(dlgFilUtskrift, ValgBeholderDetSomErSkrevet)
             return;
         QApplication::processEvents();
         d.Forhandsvisning()->repaint();
+        if (std::string(v.navn) == "Landskap")
+            dtBilde(d, "h141-landskap-etter-skriving.png");
         const auto nevnt = [&](int id) { return std::find(v.nevner.begin(), v.nevner.end(), id) != v.nevner.end(); };
         for (const auto& [id, tekst] : skrevet) {
             if (!nevnt(id)) {
