@@ -720,6 +720,7 @@ void CKovlaView::tegnJobb(std::optional<QPoint> pan)
             std::lock_guard motor(flateLaas());
             StartBilde(&flate_, u"ZOZO-Skimra", HentVersjonstekst(), bitmap);
             synkFlate();
+            bildeVisning_ = v;
             forskyvning_.reset();
         }
         QPointer<CKovlaView> meg(this);
@@ -864,6 +865,7 @@ void CKovlaView::settSammen(int32_t modus)
         if (!(v == visning_) || forskyvning_)
             return;
         tegnInnIVindu(bilde);
+        bildeVisning_ = v;
     }
     if (pq::isUiThread()) {
         update();
@@ -883,6 +885,7 @@ void CKovlaView::settBilde(QImage bilde, const cVisning& v, bool kart)
         if (!(v == visning_))
             return; // the window has changed since; a newer drawing comes
         tegnInnIVindu(bilde);
+        bildeVisning_ = v;
         forskyvning_.reset();
     }
     if (kart) {
@@ -940,16 +943,23 @@ void CKovlaView::paintEvent(QPaintEvent*)
         }
     }
     if (!flyttes) {
-        // The marker and the highlight of the current group over the map,
-        // the highlight on top (the current point's magenta over the red);
-        // the layers' lock is never taken under the view's.
-        const cVisning v = HentVisning();
+        // The marker, the highlight of the current group and the marks over
+        // the map, where the picture shows their terrain, the highlight over
+        // the marker (the current point's magenta over the red); the layers'
+        // lock is never taken under the view's.
+        cVisning v;
+        {
+            std::lock_guard lock(laas_);
+            v = bildeVisning_;
+        }
+        const auto h = v.HentVindu();
+        const std::array<double, 8> hjorner{h[0].x, h[0].y, h[1].x, h[1].y, h[2].x, h[2].y, h[3].x, h[3].y};
         const auto tilPiksel = [&v](double ost, double nord) {
             double x = 0, y = 0;
             v.TerrengTilPiksel(ost, nord, x, y);
             return QPointF(x, y);
         };
-        doc_.LagAdmin().TegnMarkering(p, Hjorner(), tilPiksel, logicalDpiX() / 96.0);
+        doc_.LagAdmin().TegnMarkering(p, hjorner, tilPiksel, logicalDpiX() / 96.0);
         TegnAktGruppeUtheving(p, tilPiksel);
         // The marks of the last check run.
         KM_Tegn(p, tilPiksel, logicalDpiX() / 25.4);
@@ -1163,6 +1173,7 @@ void CKovlaView::mouseMoveEvent(QMouseEvent* e)
         // Shows the picture moved at once; the drawing follows on release.
         std::lock_guard lock(laas_);
         visning_.Panorer(d.x(), d.y());
+        bildeVisning_.Panorer(d.x(), d.y());
         synkFlate();
         visAlleData_ = false;
     }
