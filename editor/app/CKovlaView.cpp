@@ -943,10 +943,11 @@ void CKovlaView::paintEvent(QPaintEvent*)
         }
     }
     if (!flyttes) {
-        // The marker, the highlight of the current group and the marks over
-        // the map, where the picture shows their terrain, the highlight over
-        // the marker (the current point's magenta over the red); the layers'
-        // lock is never taken under the view's.
+        // The highlight of the current group, the marker and the marks over
+        // the map, where the picture shows their terrain: the marker over a
+        // filled surface, the squares at the group's points over the marker
+        // (the current point's magenta over the red); the layers' lock is
+        // never taken under the view's.
         cVisning v;
         {
             std::lock_guard lock(laas_);
@@ -959,8 +960,9 @@ void CKovlaView::paintEvent(QPaintEvent*)
             v.TerrengTilPiksel(ost, nord, x, y);
             return QPointF(x, y);
         };
-        doc_.LagAdmin().TegnMarkering(p, hjorner, tilPiksel, logicalDpiX() / 96.0);
         TegnAktGruppeUtheving(p, tilPiksel);
+        doc_.LagAdmin().TegnMarkering(p, hjorner, tilPiksel, logicalDpiX() / 96.0);
+        TegnAktGruppePunkter(p, tilPiksel);
         // The marks of the last check run.
         KM_Tegn(p, tilPiksel, logicalDpiX() / 25.4);
     }
