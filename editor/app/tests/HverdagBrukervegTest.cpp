@@ -173,6 +173,18 @@ protected:
         return nullptr;
     }
 
+    // The index folders the runs kept taken away: the files are read anew
+    // at the next open.
+    void utenIndekser() const
+    {
+        std::vector<fs::path> indekser;
+        for (const auto& e : fs::recursive_directory_iterator(mappe))
+            if (e.path().filename().string().rfind("_idx_", 0) == 0)
+                indekser.push_back(e.path());
+        for (const fs::path& i : indekser)
+            fs::remove_all(i);
+    }
+
     std::vector<std::u16string> tekster() { return bokser.Tekster(); }
     std::string boksliste() { return bokser.Liste(); }
     std::string logg() const { return ProgramLogg(loggStart); }
@@ -445,14 +457,8 @@ TEST_F(HverdagBrukerveg, ForrigeBaseMedAdvarselsfilerKommerTilbakeHel)
     // Twice with the index the run kept, then with none (the files read
     // anew as the restore opens them).
     for (int runde = 0; runde < 3; ++runde) {
-        if (runde == 2) {
-            std::vector<fs::path> indekser;
-            for (const auto& e : fs::recursive_directory_iterator(mappe))
-                if (e.path().filename().string().rfind("_idx_", 0) == 0)
-                    indekser.push_back(e.path());
-            for (const fs::path& i : indekser)
-                fs::remove_all(i);
-        }
+        if (runde == 2)
+            utenIndekser();
         start({}, 0);
         KjorKommando(32780);
         ASSERT_TRUE(SpinnTil([&] { return !MakroKjorer() && LJ_Ledig() && app->Dokument()->AntallFiler() == 3; }))
@@ -1278,14 +1284,6 @@ TEST_F(HverdagBrukerveg, ProsjektstartFyllerPunktfeltetOgGirSammeGruppe)
     std::vector<std::u16string> filer;
     for (const char* f : {"stor.sos", "mellom.sos", "liten.sos"})
         filer.push_back(UT_FraPath(mappe / f));
-    const auto utenIndeks = [&] {
-        std::vector<fs::path> indekser;
-        for (const auto& e : fs::recursive_directory_iterator(mappe))
-            if (e.path().filename().string().rfind("_idx_", 0) == 0)
-                indekser.push_back(e.path());
-        for (const fs::path& i : indekser)
-            fs::remove_all(i);
-    };
     // The current group (file and serial number) and the point pane.
     const auto aktuell = [&] {
         const cAktGruppeTilstand a = AktGruppe().Tilstand();
@@ -1297,7 +1295,7 @@ TEST_F(HverdagBrukerveg, ProsjektstartFyllerPunktfeltetOgGirSammeGruppe)
         return UT_TilPath(a.base->LC_GetFiNa(a.bgr.pFil)).filename().string() + " " +
                std::to_string(a.base->LC_GetSn());
     };
-    utenIndeks();
+    utenIndekser();
     start(filer, 3);
     EXPECT_EQ(aktuell(), "liten.sos 8");
     avslutt();
@@ -1308,7 +1306,7 @@ TEST_F(HverdagBrukerveg, ProsjektstartFyllerPunktfeltetOgGirSammeGruppe)
 
     for (int runde = 0; runde < 4; ++runde) {
         SCOPED_TRACE(runde);
-        utenIndeks();
+        utenIndekser();
         if (runde < 2) {
             start({UT_FraPath(pro)}, 3);
         } else {
