@@ -404,14 +404,20 @@ void pause(const std::u16string& arg)
         std::from_chars(tall.data(), tall.data() + tall.size(), n);
         // A 16-bit count of hundredths: at most 327 seconds.
         n = std::clamp<int32_t>(n, 0, 327);
-        HL_StatusTekst(HL_FARGE_KNAPPEFLATE, HL_FARGE_VINDUSTEKST,
-                       b == std::u16string::npos ? UT_Fmt(u"Makrokjøring har tatt pause i %d sekunder...", n) : tekst,
-                       2);
+        // The pane's text goes back when the pause ends (the current
+        // point's read-out at the end of a project), unless another took
+        // its place meanwhile.
+        const HL_STATUSFELT for_ = HL_HentStatusfelt(2);
+        const std::u16string pausetekst =
+            (b == std::u16string::npos ? UT_Fmt(u"Makrokjøring har tatt pause i %d sekunder...", n) : tekst)
+                .substr(0, HL_STATUSTEKST_MAKS);
+        HL_StatusTekst(HL_FARGE_KNAPPEFLATE, HL_FARGE_VINDUSTEKST, pausetekst, 2);
         // A stop (the program's exit among others) ends the pause too.
         const auto slutt = std::chrono::steady_clock::now() + std::chrono::seconds(n);
         while (!MakroStoppet() && std::chrono::steady_clock::now() < slutt)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        HL_StatusTekst(HL_FARGE_KNAPPEFLATE, HL_FARGE_VINDUSTEKST, u"", 2);
+        if (HL_HentStatusfelt(2).tekst == pausetekst)
+            HL_StatusTekst(for_.bakgrunn, for_.tekstfarge, for_.tekst, 2);
         return;
     }
     plat::notify({plat::NotifyKind::Info, kTittel,
