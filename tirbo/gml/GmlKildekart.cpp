@@ -231,7 +231,7 @@ bool skrivKart(const GmlKildekart& k, std::FILE* f)
          {static_cast<uint64_t>(k.fil.mtidNs), k.fil.dev, k.fil.ino, static_cast<uint64_t>(k.fil.ctidNs)})
         p = tall(tegn(p, '\t'), v);
     p = tall(tegn(p, '\t'), k.rotSlutt);
-    p = tekst(p, k.rotGeometri ? "\t1\t" : "\t0\t");
+    p = tekst(p, k.rotGeometri ? "\t1\t" : k.rotObjekt ? "\t2\t" : "\t0\t");
     p = tekst(p, GmlTegnsettNavn(k.tegnsett));
     p = tegn(navn(tegn(p, '\t'), k.medlem), '\n');
     t.Brukt(p);
@@ -333,7 +333,7 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
             // A map of an earlier form lacks what the write-back now takes
             // from it: not taken, so the document is written whole once.
             if (f.size() != 16 || f[0] != "K4" || !kildeTall(f[1], k.storrelse) || !kildeTall(f[12], k.rotSlutt) ||
-                (f[13] != "0" && f[13] != "1"))
+                (f[13] != "0" && f[13] != "1" && f[13] != "2"))
                 return false;
             bool kjent = false;
             for (const GmlTegnsettArt a : {GmlTegnsettArt::Utf8, GmlTegnsettArt::Latin1, GmlTegnsettArt::Ascii})
@@ -354,6 +354,7 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
             k.fil.ctidNs = static_cast<int64_t>(cns);
             k.fil.storrelse = k.storrelse;
             k.rotGeometri = f[13] == "1";
+            k.rotObjekt = f[13] == "2";
             UT_Utf8TilUnicode(f[15], k.medlem);
             hode = true;
             continue;

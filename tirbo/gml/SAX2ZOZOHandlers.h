@@ -145,6 +145,9 @@ public:
     const GmlKoordsysInfo& AktivtKoordsys() const;
     const GmlLesHode& Hode() const { return hode_; }
 
+    // Whether the element is a GML geometry (a point, curve, surface or a
+    // collection of them).
+    static bool ErGeometriElement(std::u16string_view uri, std::u16string_view lokalt);
     // Parses a coordinate text with a reference system (exposed for tests).
     static void ParsPosisjoner(std::u16string_view tekst, const GmlKoordsysInfo& ks, GmlPosisjoner& ut,
                                int64_t linje = 0, int64_t kolonne = 0);
@@ -200,6 +203,7 @@ public:
         CoordVerdi,
         AtomInnhold,
         AtomHopp,
+        IndreSamling,   // a collection in a member of the collection
     };
 
 private:
@@ -221,6 +225,10 @@ private:
     int64_t Linje() const;
     int64_t Kolonne() const;
     uint64_t KildePosisjon() const;
+
+    // The end of a feature straight in the root, at the first thing after
+    // its end tag.
+    void AvsluttObjektIRoten();
 
     // Text.
     void StartTekst();
@@ -430,15 +438,15 @@ private:
     int32_t rotUriType_ = 0;
     std::u16string rotNavn_;
     // Refuses what a root of the application's own (not a collection of
-    // GML or WFS) holds at its first level when it is no collection: a
-    // geometry's parts. A feature's standard GML properties are passed over
-    // (true) until the root's children tell: member elements make it a
-    // collection, whose own properties they are; a feature in the root
-    // without one, or no member at all, makes it one feature, refused.
+    // GML or WFS) that is a collection holds at its first level: a
+    // geometry's parts. A feature's standard GML properties there are the
+    // collection's own, passed over (true).
     bool SjekkRotensInnhold(El el, std::u16string_view lokalt, std::u16string_view qnavn);
-    [[noreturn]] void EttEnkeltObjekt();
-    bool rotMedlem_ = false;
-    int64_t rotEgenskapLinje_ = -1, rotEgenskapKolonne_ = 0;
+    // The root of the application's own is one feature (GmlFinnRotArt).
+    bool rotObjekt_ = false;
+    // The inner collections open (a WFS answer of several types has one a
+    // type, each in a member of the outer one).
+    size_t indreSamlinger_ = 0;
     // Positions that are read but look wrong, told once at the end of the
     // document with the line of the first: a latitude beyond 90 degrees
     // (the axes given in the wrong order, as a rule) and a ring whose last

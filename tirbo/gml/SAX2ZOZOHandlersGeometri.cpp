@@ -732,12 +732,16 @@ void SAX2ZOZOHandlers::StartHandler(El el, std::u16string_view uri, std::u16stri
     case El::Medlemmer:
         medlemmerModus_ = true;
         break;
+    case El::IndreSamling:
+        ++indreSamlinger_;
+        break;
     case El::BoundedBy:
-        if (!iHode_)
+        // An inner collection's envelope is its own, not the document's.
+        if (!iHode_ || indreSamlinger_ > 0)
             hopp();
         break;
     case El::Envelope:
-        if (!iHode_) {
+        if (!iHode_ || indreSamlinger_ > 0) {
             hopp();
             break;
         }
@@ -900,8 +904,21 @@ void SAX2ZOZOHandlers::SluttHandler(El el, std::u16string_view qnavn)
     switch (el) {
     case El::Medlem:
         nivaa_ = 1;
-        objektSluttVenter_ = true;
+        // A feature whose inner collection ended before its member did has
+        // its end already.
+        if (!gruppe_ || gruppe_->slutt < 0)
+            objektSluttVenter_ = true;
         AvsluttSrsDimensjon(qnavn);
+        break;
+    case El::IndreSamling:
+        if (indreSamlinger_ > 0)
+            --indreSamlinger_;
+        // The last feature of an inner collection ends before the
+        // collection's end tag.
+        if (objektSluttVenter_ && gruppe_) {
+            gruppe_->slutt = static_cast<int64_t>(KildePosisjon());
+            objektSluttVenter_ = false;
+        }
         break;
     case El::Medlemmer:
         if (objektSluttVenter_ && gruppe_) {

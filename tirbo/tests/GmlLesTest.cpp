@@ -589,6 +589,7 @@ TEST_F(GmlLes, DokumenterSomIkkeLesesOgPosisjonerSomSerFeilUt)
         std::vector<std::string> uten;
     };
     const std::vector<Tilfelle> tilfeller = {
+        // A root that is one feature is that feature.
         {"ett objekt som rot",
          "<?xml version=\"1.0\"?>\n<app:SimpleFeature " + ns + R"( gml:id="f1">
   <gml:description>En</gml:description>
@@ -596,7 +597,7 @@ TEST_F(GmlLes, DokumenterSomIkkeLesesOgPosisjonerSomSerFeilUt)
   <app:navn>X</app:navn>
 </app:SimpleFeature>
 )",
-         -1, {"Filen har innhold som ikke håndteres: app:SimpleFeature er ett enkelt objekt", "Linje 4"}, {}},
+         1, {}, {"1167", "ett enkelt objekt"}},
         // A collection of the application's own has a feature's standard
         // properties too: its member children make it a collection.
         {"egen samling med stedsnavn",
@@ -620,7 +621,7 @@ TEST_F(GmlLes, DokumenterSomIkkeLesesOgPosisjonerSomSerFeilUt)
   <gml:locationName>Oslo</gml:locationName>
 </app:Sted>
 )",
-         -1, {"app:Sted er ett enkelt objekt", "Linje 3"}, {}},
+         1, {}, {"1167", "ett enkelt objekt"}},
         {"samme objekt i en samling",
          dok(medlem(R"(<app:SimpleFeature gml:id="f1"><gml:locationName>Oslo</gml:locationName><app:navn>X</app:navn></app:SimpleFeature>)")),
          1, {}, {"1167", "1168"}},

@@ -1221,8 +1221,8 @@ std::vector<Slag> formSlag()
                  "<?xml version=\"1.0\"?>\n<katalog xmlns=\"urn:x\" xmlns:xi=\"http://www.w3.org/2001/XInclude\">\n"
                  "  <tittel>Bøker</tittel>\n  <xi:include href=\"mer.xml\"/>\n"
                  "  <bok>\n    <navn>Sult</navn>\n    <aar>1890</aar>\n  </bok>\n</katalog>\n",
-                 "..OBJTYPE tittel", u"...navn", u"\"Markens grøde\"",
-                 {"<navn>Sult</navn>", "<navn>Markens grøde</navn>"}, nyEtter("</bok>", "\n  ", "merknad"), "", 1, {},
+                 "..OBJTYPE bok", u"..navn", u"\"Markens grøde\"",
+                 {"<navn>Sult</navn>", "<navn>Markens grøde</navn>"}, nyEtter("</aar>", "\n    ", "merknad"), "", 1, {},
                  false});
     // Without the collection's envelope in another system.
     const std::string geo = std::string(FORM_HODE).substr(0, std::string(FORM_HODE).find("  <gml:boundedBy>")) + R"(  <gml:featureMember>
