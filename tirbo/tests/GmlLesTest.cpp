@@ -1148,6 +1148,193 @@ std::vector<double> ogrTall(const fs::path& fil)
 
 } // namespace
 
+namespace {
+
+// A feature as GDAL lists it and as a group holds it: its type, its fields
+// (name=value, sorted) and its positions.
+struct Objekt {
+    std::string type;
+    std::vector<std::string> felt;
+    std::vector<double> tall;
+    bool operator<(const Objekt& o) const { return type < o.type; }
+};
+
+std::vector<double> wktTall(std::string_view wkt)
+{
+    std::vector<double> v;
+    for (size_t i = 0; i < wkt.size();) {
+        const char c = wkt[i];
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            double d = 0;
+            const auto r = std::from_chars(wkt.data() + i, wkt.data() + wkt.size(), d);
+            v.push_back(d);
+            i = static_cast<size_t>(r.ptr - wkt.data());
+        } else {
+            ++i;
+        }
+    }
+    return v;
+}
+
+// GDAL's features of a document, each layer's in their order (none when
+// GDAL reads none).
+std::vector<Objekt> ogrObjekter(const fs::path& fil)
+{
+    const fs::path ut = fil.string() + ".objekter";
+    if (kjor({"ogrinfo", "-ro", "-al", "-q", "-oo", "WRITE_GFS=NO", "--config", "GML_DOWNLOAD_WFS_SCHEMA", "NO",
+              fil.string()},
+             ut) != 0)
+        return {};
+    std::vector<Objekt> v;
+    const std::string tekst = lesFil(ut);
+    for (size_t a = 0; a < tekst.size();) {
+        const size_t b = std::min(tekst.find('\n', a), tekst.size());
+        const std::string l = tekst.substr(a, b - a);
+        a = b + 1;
+        if (l.rfind("OGRFeature(", 0) == 0) {
+            v.push_back({l.substr(11, l.find(')') - 11), {}, {}});
+        } else if (!v.empty() && l.rfind("  ", 0) == 0) {
+            const size_t er = l.find(") = ");
+            if (er != std::string::npos) {
+                const std::string navn = l.substr(2, l.find(' ', 2) - 2);
+                if (navn != "gml_id")
+                    v.back().felt.push_back(navn + "=" + l.substr(er + 4));
+            } else {
+                v.back().tall = wktTall(l);
+            }
+        }
+    }
+    for (Objekt& o : v)
+        std::sort(o.felt.begin(), o.felt.end());
+    std::stable_sort(v.begin(), v.end());
+    return v;
+}
+
+// The groups of a base as the same features.
+std::vector<Objekt> baseObjekter(CTirbo& t, LC_FILADM* fil)
+{
+    std::vector<Objekt> v;
+    for (int32_t nr = 1; nr < fil->lAntGr; ++nr) {
+        const LC_BGR b{fil, nr};
+        if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+            continue;
+        Objekt o;
+        for (int16_t i = 2; i <= t.LC_AntGi(); ++i) {
+            const std::string l = u8(t.LC_GetGi(i));
+            const size_t blank = l.find(' ');
+            const std::string navn = l.substr(2, blank - 2);
+            std::string verdi = blank == std::string::npos ? "" : l.substr(blank + 1);
+            if (verdi.size() >= 2 && verdi.front() == '"' && verdi.back() == '"')
+                verdi = verdi.substr(1, verdi.size() - 2);
+            if (navn == "OBJTYPE")
+                o.type = verdi;
+            else
+                o.felt.push_back(navn + "=" + verdi);
+        }
+        for (int32_t p = 1; p <= t.LC_AntPkt(); ++p) {
+            double e = 0, n = 0;
+            t.LC_GetTK(p, &e, &n);
+            o.tall.push_back(e);
+            o.tall.push_back(n);
+        }
+        std::sort(o.felt.begin(), o.felt.end());
+        v.push_back(std::move(o));
+    }
+    std::stable_sort(v.begin(), v.end());
+    return v;
+}
+
+std::string tekst(const std::vector<Objekt>& v)
+{
+    std::string s;
+    for (const Objekt& o : v) {
+        s += o.type + ":";
+        for (const std::string& f : o.felt)
+            s += " " + f;
+        for (double d : o.tall)
+            s += " " + std::to_string(d);
+        s += "\n";
+    }
+    return s;
+}
+
+const char* const WFS_NS = R"(xmlns:wfs="http://www.opengis.net/wfs/2.0" xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app")";
+
+std::string wfsMedlem(const std::string& innhold)
+{
+    return "<wfs:member>" + innhold + "</wfs:member>\n";
+}
+
+std::string indreSamling(int n, const std::string& medlemmer)
+{
+    return wfsMedlem("<wfs:FeatureCollection numberMatched=\"" + std::to_string(n) + "\" numberReturned=\"" +
+                     std::to_string(n) + "\">\n" + medlemmer + "</wfs:FeatureCollection>");
+}
+
+} // namespace
+
+// A WFS 2.0 answer to a request of several types holds an inner collection a
+// type: their members are features of their own types, with their
+// properties, as GDAL reads them; the inner collections' envelopes are not
+// the document's. A document whose root is one feature is that feature, of
+// its type with its properties.
+TEST_F(GmlLes, IndreSamlingerOgRotenSomObjekt)
+{
+    const std::string punkt = R"(<app:posisjon><gml:Point srsName="urn:ogc:def:crs:EPSG::25833"><gml:pos>)";
+    const std::string linje = R"(<app:geo><gml:LineString srsName="urn:ogc:def:crs:EPSG::25833"><gml:posList>)";
+    const std::string wfs =
+        "<?xml version=\"1.0\"?>\n<wfs:FeatureCollection " + std::string(WFS_NS) +
+        R"( numberMatched="5" numberReturned="5">
+<wfs:boundedBy><gml:Envelope srsName="urn:ogc:def:crs:EPSG::25833"><gml:lowerCorner>599000 6599000</gml:lowerCorner><gml:upperCorner>601000 6601000</gml:upperCorner></gml:Envelope></wfs:boundedBy>
+)" + indreSamling(3, wfsMedlem("<app:Hytte gml:id=\"h1\"><app:navn>Fjellstua</app:navn><app:senger>12</app:senger>" + punkt +
+                                "600000.5 6600000.5</gml:pos></gml:Point></app:posisjon></app:Hytte>") +
+                         wfsMedlem("<app:Hytte gml:id=\"h2\"><app:navn>Dalbu</app:navn><app:senger>4</app:senger>" + punkt +
+                                "600100.5 6600200.5</gml:pos></gml:Point></app:posisjon></app:Hytte>") +
+                         wfsMedlem("<app:Hytte gml:id=\"h3\"><app:navn>Toppen</app:navn><app:senger>8</app:senger>" + punkt +
+                                "600300.5 6600400.5</gml:pos></gml:Point></app:posisjon></app:Hytte>")) +
+        indreSamling(2, R"(<wfs:boundedBy><gml:Envelope srsName="urn:ogc:def:crs:EPSG::25833"><gml:lowerCorner>600000 6600000</gml:lowerCorner><gml:upperCorner>600110 6600120</gml:upperCorner></gml:Envelope></wfs:boundedBy>
+)" + wfsMedlem("<app:Sti gml:id=\"s1\"><app:navn>Kyststien</app:navn>" + linje +
+                                "600000 6600000 600010 6600020 600030 6600030</gml:posList></gml:LineString></app:geo></app:Sti>") +
+                         wfsMedlem("<app:Sti gml:id=\"s2\"><app:navn>Fjellstien</app:navn>" + linje +
+                                "600100 6600100 600110 6600120</gml:posList></gml:LineString></app:geo></app:Sti>")) +
+        "</wfs:FeatureCollection>\n";
+    ASSERT_TRUE(aapne(wfs)) << meldinger();
+    EXPECT_EQ(lestGrupper, 5);
+    const std::vector<Objekt> lest = baseObjekter(t, fil);
+    EXPECT_EQ(tekst(lest), "Hytte: navn=Fjellstua senger=12 600000.500000 6600000.500000\n"
+                           "Hytte: navn=Dalbu senger=4 600100.500000 6600200.500000\n"
+                           "Hytte: navn=Toppen senger=8 600300.500000 6600400.500000\n"
+                           "Sti: navn=Kyststien 600000.000000 6600000.000000 600010.000000 6600020.000000 "
+                           "600030.000000 6600030.000000\n"
+                           "Sti: navn=Fjellstien 600100.000000 6600100.000000 600110.000000 6600120.000000\n")
+        << tekst(lest);
+    // The outer collection's envelope is the document's.
+    EXPECT_EQ(hodeVerdi(u"...MIN-NØ"), " 6599000  599000");
+    if (kjor({"ogrinfo", "--version"}, tmp / "ogrinfo-versjon.txt") == 0) {
+        EXPECT_EQ(tekst(ogrObjekter(sti)), tekst(lest));
+    }
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+
+    // One feature as the root, with GML's own properties beside its own.
+    const std::string rot = "<?xml version=\"1.0\"?>\n<app:Hytte " + std::string(WFS_NS) + R"( gml:id="h1">
+  <gml:description>Ved vannet</gml:description>
+  <gml:name>H1</gml:name>
+  <gml:locationName>Jotunheimen</gml:locationName>
+  <app:navn>Fjellstua</app:navn>
+  <app:adresse><app:gate>Stien</app:gate><app:nr>1</app:nr></app:adresse>
+  )" + punkt + R"(600000.5 6600000.5</gml:pos></gml:Point></app:posisjon>
+  <app:senger>12</app:senger>
+</app:Hytte>
+)";
+    opptak.Tom();
+    ASSERT_TRUE(aapne(rot, "rot.gml")) << meldinger();
+    EXPECT_EQ(meldinger(), "");
+    ASSERT_EQ(fil->lAntGr, 2);
+    EXPECT_EQ(gruppe(1), ".PUNKT 1:|..OBJTYPE Hytte|..name \"H1\"|..navn \"Fjellstua\"|..adresse|...gate \"Stien\"|"
+                         "...nr \"1\"|..senger \"12\"|600000.500 6600000.500|");
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+}
+
 // A document whose root is one geometry is one group of that geometry, in
 // the axis order its system gives, with the coordinates GDAL reads from the
 // same document; what cannot be read is refused naming the element and its
