@@ -19,7 +19,8 @@ bool GmlErGmlNavnerom(std::u16string_view uri);
 bool GmlErObjektegenskap(std::u16string_view lokalt);
 
 // A member element among the root's children (gml:featureMember,
-// gml:featureMembers, wfs:member or a member element of another namespace),
+// gml:featureMembers, wfs:member or a member element of another namespace,
+// such as AIXM's hasMember),
 // or a GML geometry in a property of a child (the children are then
 // features), make the root a collection; a GML geometry in a child (a
 // property of the root) makes it one feature. A root whose name ends in

@@ -318,6 +318,7 @@ void SAX2ZOZOHandlers::startDocument()
     gmlUri_ = xlinkUri_ = nullptr;
     forbigatt_.clear();
     indreSamlinger_ = 0;
+    fremmed_.dybde = 0;
     egenskapDybde_ = 0;
     annenGeometriMeldt_ = false;
     bomLengde_ = datafil_ ? GmlBomLengde(datafil_->Navn) : 0;
@@ -649,12 +650,15 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
     }
     // Member elements of other namespaces (as some writers use for their
     // own collections) wrap features like gml:featureMember.
-    if (el == El::Ukjent && nivaa_ == 1 && !forsteElement_ && (l == u"featureMember" || l == u"member")) {
+    if (el == El::Ukjent && nivaa_ == 1 && !forsteElement_ &&
+        (l == u"featureMember" || l == u"member" || l == u"hasMember")) {
         el = El::Medlem;
         fremmedeMedlemmer_.emplace_back(q);
     }
     if (formOpptak_.Aktiv() || (gruppe_ && !iHode_ && !ringModus_))
         FormStart(el, l, attrs);
+    if (el == El::Ukjent && nivaa_ > 1 && gruppe_ && !iHode_ && attrs.getLength() > 0 && sisteUriType_ != NS_GML)
+        FremmedElement(attrs, q);
 
     if (objektSluttVenter_) {
         gruppe_->slutt = static_cast<int64_t>(KildePosisjon());
@@ -770,6 +774,10 @@ void SAX2ZOZOHandlers::endElement(const XMLCh* const uri, const XMLCh* const loc
     if (formOpptak_.Aktiv())
         FormSlutt();
 
+    if (el == El::Ukjent && fremmed_.dybde == elementer_.size() + 1) {
+        fremmed_.dybde = 0;
+        AvsluttSrsDimensjon(q);
+    }
     if (el == El::Ukjent && !fremmedeMedlemmer_.empty() && fremmedeMedlemmer_.back() == q) {
         el = El::Medlem;
         fremmedeMedlemmer_.pop_back();

@@ -264,9 +264,21 @@ private:
     // The form of a geometry element is recorded from its start to its end.
     void FormStart(El el, std::u16string_view lokalt, const xercesc::Attributes& attrs);
     void FormSlutt();
-    GmlFlate* LeggTilNyFlate();
+    // A new surface (its element qnavn) in the feature's surface geometry.
+    GmlFlate* LeggTilNyFlate(std::u16string_view qnavn);
     GmlRing* GjeldendeRing();
-    void NyRing();
+    void NyRing(std::u16string_view qnavn);
+    // A surface's part outside a surface that is read: refused naming it.
+    [[noreturn]] void UtenforFlate(std::u16string_view qnavn);
+    // An element of another namespace in a feature, with attributes: a
+    // geometry of its own kind when it names a reference system or holds
+    // GML's parts of one (AIXM's ElevatedSurface is a gml:Surface with an
+    // elevation).
+    void FremmedElement(const xercesc::Attributes& attrs, std::u16string_view qnavn);
+    struct FremmedGeometri {
+        size_t dybde = 0; // 0: none
+        std::u16string qnavn, id;
+    } fremmed_;
     void RingElementFraHref(const xercesc::Attributes& attrs);
     void PunktFraHref(const xercesc::Attributes& attrs);
     void AvsluttTekstElement();

@@ -514,11 +514,41 @@ void SAX2ZOZOHandlers::Flatebeholder(const xercesc::Attributes& attrs, std::u16s
     SettGeometri(geometri_);
 }
 
-GmlFlate* SAX2ZOZOHandlers::LeggTilNyFlate()
+void SAX2ZOZOHandlers::FremmedElement(const xercesc::Attributes& attrs, std::u16string_view qnavn)
+{
+    fremmed_.dybde = elementer_.size();
+    fremmed_.qnavn.assign(qnavn);
+    fremmed_.id.assign(GmlId(attrs));
+    // Only a geometry names a reference system: its positions are read in it.
+    LesKoordsys(attrs, qnavn);
+}
+
+void SAX2ZOZOHandlers::UtenforFlate(std::u16string_view qnavn)
+{
+    std::u16string t(qnavn);
+    t += u" står ikke i en flate som leses (gml:Surface, gml:Polygon eller en flate av eget slag med gml:patches)";
+    if (fremmed_.dybde > 0 && fremmed_.dybde + 2 >= elementer_.size()) {
+        t += u"; elementet rundt er ";
+        t += fremmed_.qnavn;
+    }
+    Feil(XML_FATAL, t);
+}
+
+GmlFlate* SAX2ZOZOHandlers::LeggTilNyFlate(std::u16string_view qnavn)
 {
     GmlGeometri* s = geometri_ && geometri_->type == GML_GEO_MULTIFLATE ? geometri_ : gruppe_ ? gruppe_->flateGeo : nullptr;
+    // The patches of a surface of its own kind (AIXM's ElevatedSurface): the
+    // element that holds gml:patches is the surface.
+    if (!s && gruppe_ && fremmed_.dybde > 0 && fremmed_.dybde + 2 == elementer_.size() &&
+        elementer_[fremmed_.dybde] == El::Ingenting) {
+        const size_t kolon = fremmed_.qnavn.find(u':');
+        geometri_ = gruppe_->NyGeometri(GML_GEO_MULTIFLATE, fremmed_.id);
+        geometri_->element = fremmed_.qnavn.substr(kolon == std::u16string::npos ? 0 : kolon + 1);
+        SettGeometri(geometri_);
+        s = geometri_;
+    }
     if (!s)
-        Feil(XML_FATAL, u"SAX2ZOZOHandlers::UtilLeggTilNyFlate(): Intern feil ved generering av flate");
+        UtenforFlate(qnavn);
     s->flater.emplace_back();
     return &s->flater.back();
 }
@@ -536,14 +566,14 @@ GmlRing* SAX2ZOZOHandlers::GjeldendeRing()
     return &f.indre.back();
 }
 
-void SAX2ZOZOHandlers::NyRing()
+void SAX2ZOZOHandlers::NyRing(std::u16string_view qnavn)
 {
     ringEnder_ = RingEnder{};
     ringEnder_.sjekkbar = true;
     ringEnder_.linje = Linje();
     GmlGeometri* s = geometri_ && geometri_->type == GML_GEO_MULTIFLATE ? geometri_ : gruppe_ ? gruppe_->flateGeo : nullptr;
     if (!s || s->flater.empty())
-        Feil(XML_FATAL, u"SAX2ZOZOHandlers::UtilLeggTilNyFlate(): Intern feil ved generering av flate");
+        UtenforFlate(qnavn);
     GmlFlate& f = s->flater.back();
     if (ytreRing_) {
         f.ytre = GmlRing{};
@@ -835,11 +865,11 @@ void SAX2ZOZOHandlers::StartHandler(El el, std::u16string_view uri, std::u16stri
         break;
     case El::Polygon:
         Flatebeholder(attrs, qnavn);
-        LeggTilNyFlate();
+        LeggTilNyFlate(qnavn);
         break;
     case El::PolygonPatch:
         geometriId_ = GmlId(attrs);
-        LeggTilNyFlate();
+        LeggTilNyFlate(qnavn);
         break;
     case El::Exterior:
     case El::OuterBoundaryIs:
@@ -850,12 +880,12 @@ void SAX2ZOZOHandlers::StartHandler(El el, std::u16string_view uri, std::u16stri
         ytreRing_ = false;
         break;
     case El::LinearRing:
-        NyRing();
+        NyRing(qnavn);
         ringModus_ = true;
         NyttSegment(L_KURVE);
         break;
     case El::Ring:
-        NyRing();
+        NyRing(qnavn);
         ringModus_ = true;
         break;
     case El::CurveMember:
@@ -871,10 +901,10 @@ void SAX2ZOZOHandlers::StartHandler(El el, std::u16string_view uri, std::u16stri
     case El::EnkelPolygon:
         geometriId_ = GmlId(attrs);
         Flatebeholder(attrs, qnavn);
-        LeggTilNyFlate();
+        LeggTilNyFlate(qnavn);
         ytreRing_ = true;
         ringModus_ = true;
-        NyRing();
+        NyRing(qnavn);
         NyttSegment(L_KURVE);
         break;
     case El::Navn:

@@ -543,7 +543,12 @@ TEST(GmlSrs, Former)
         {u"https://www.opengis.net/def/crs/EPSG/0/25835", 25835, false},
         {u"http://www.opengis.net/gml/srs/epsg.xml#25832", 25832, true},
         {u"EPSG:25832x", 0, true},
-        {u"urn:ogc:def:crs:OGC:1.3:CRS84", 0, false},
+        // OGC's CRS84 is 4326 with east first, as the tile services read it.
+        {u"urn:ogc:def:crs:OGC:1.3:CRS84", 4326, true},
+        {u"urn:ogc:def:crs:OGC::CRS84", 4326, true},
+        {u"http://www.opengis.net/def/crs/OGC/1.3/CRS84", 4326, true},
+        {u"CRS:84", 4326, true},
+        {u"urn:ogc:def:crs:OGC:1.3:CRS83", 0, false},
         {u"", 0, false},
     };
     for (const T& t : tabell) {
@@ -1252,7 +1257,7 @@ std::string tekst(const std::vector<Objekt>& v)
         for (const std::string& f : o.felt)
             s += " " + f;
         for (double d : o.tall)
-            s += " " + std::to_string(d);
+            s += " " + plat::formatFixed(d, 6);
         s += "\n";
     }
     return s;
@@ -1682,3 +1687,173 @@ TEST_F(GmlLes, DypeDokumenterAvvises)
     }
 }
 
+
+// Inner collections nested past reason, in a WFS answer, in a GML
+// collection and under a root of the application's own (whose form is read
+// ahead): a message with the line, never a crash, and memory that does not
+// grow a frame a level. Nested within the limit, the feature at the bottom
+// of the inner collections is read; under a root of the application's own
+// the elements are the first one's properties.
+TEST_F(GmlLes, IndreSamlingerNestetForDypt)
+{
+    const auto gjenta = [](const std::string& s, size_t n) {
+        std::string r;
+        r.reserve(s.size() * n);
+        for (size_t i = 0; i < n; ++i)
+            r += s;
+        return r;
+    };
+    struct Form {
+        const char* navn;
+        std::string foran, inn, ut, etter;
+        const char* bunnen; // the group within the limit
+        const char* linje;  // where the limit is passed
+    };
+    const std::vector<Form> former = {
+        {"WFS", "<?xml version=\"1.0\"?>\n<wfs:FeatureCollection " + std::string(WFS_NS) + ">\n",
+         "<wfs:member><wfs:FeatureCollection>", "</wfs:FeatureCollection></wfs:member>",
+         "\n</wfs:FeatureCollection>\n", ".OBJEKT 1:|..OBJTYPE Hytte|..navn \"Bunnen\"|", "Linje 3"},
+        {"GML", std::string(gmltest::HODE), "<gml:featureMember><gml:FeatureCollection>",
+         "</gml:FeatureCollection></gml:featureMember>", "\n" + std::string(gmltest::HALE),
+         ".OBJEKT 1:|..OBJTYPE Hytte|..navn \"Bunnen\"|", "Linje 4"},
+        {"egen rot", "<?xml version=\"1.0\"?>\n<app:Samling " + std::string(WFS_NS) + ">\n", "<app:del>", "</app:del>",
+         "\n</app:Samling>\n", nullptr, "Linje 3"},
+    };
+    for (const Form& f : former) {
+        for (const size_t n : {size_t{400}, size_t{50000}}) {
+            SCOPED_TRACE(std::string(f.navn) + " " + std::to_string(n));
+            opptak.Tom();
+            const std::string d = f.foran + gjenta(f.inn, n) + "<app:Hytte><app:navn>Bunnen</app:navn></app:Hytte>" +
+                                  gjenta(f.ut, n) + f.etter;
+            bool ok = true;
+            const int64_t topp = zs_test::peakGrowth([&] { ok = aapne(d, "dyp.gml"); });
+            const std::string m = meldinger();
+            if (n == 400) {
+                ASSERT_TRUE(ok) << m.substr(0, 2000);
+                EXPECT_EQ(lestGrupper, 1);
+                if (f.bunnen) {
+                    EXPECT_EQ(gruppe(1), f.bunnen);
+                }
+                t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+                continue;
+            }
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(status, LC_APNE_LESEFEIL);
+            const auto alle = opptak.Meldinger();
+            ASSERT_EQ(std::count_if(alle.begin(), alle.end(), [](const auto& x) { return x.nr == 1167; }), 1) << m;
+            EXPECT_NE(m.find("Elementene i dokumentet er nestet dypere enn 1000 nivåer"), std::string::npos) << m;
+            EXPECT_NE(m.find(f.linje), std::string::npos) << m;
+            if (topp >= 0) {
+                EXPECT_LT(topp, static_cast<int64_t>(3 * d.size()) + (int64_t{16} << 20)) << d.size();
+            }
+        }
+    }
+}
+
+// A WFS 2.0 document in OGC's CRS84, in each form of its name, is read as
+// EPSG 4326 with east first, as the tile services read it and as GDAL
+// reads the document.
+TEST_F(GmlLes, Crs84ErEpsg4326MedOstForst)
+{
+    for (const std::string srs : {"urn:ogc:def:crs:OGC:1.3:CRS84", "http://www.opengis.net/def/crs/OGC/1.3/CRS84", "CRS:84"}) {
+        SCOPED_TRACE(srs);
+        opptak.Tom();
+        const std::string d = "<?xml version=\"1.0\"?>\n<wfs:FeatureCollection " + std::string(WFS_NS) + ">\n" +
+                              wfsMedlem("<app:Sted gml:id=\"s1\"><app:navn>Oslo</app:navn><app:pos><gml:Point srsName=\"" +
+                                        srs + "\"><gml:pos>10.75 59.9</gml:pos></gml:Point></app:pos></app:Sted>") +
+                              wfsMedlem("<app:Sted gml:id=\"s2\"><app:navn>Bergen</app:navn><app:pos><gml:Point srsName=\"" +
+                                        srs + "\"><gml:pos>5.32 60.39</gml:pos></gml:Point></app:pos></app:Sted>") +
+                              "</wfs:FeatureCollection>\n";
+        ASSERT_TRUE(aapne(d, "crs84.gml")) << meldinger();
+        EXPECT_EQ(meldinger(), "");
+        EXPECT_EQ(hodeVerdi(u"...KOORDSYS"), "184");
+        const std::vector<Objekt> lest = baseObjekter(t, fil);
+        EXPECT_EQ(tekst(lest), "Sted: navn=Oslo 10.750000 59.900000\nSted: navn=Bergen 5.320000 60.390000\n");
+        if (kjor({"ogrinfo", "--version"}, tmp / "ogrinfo-versjon.txt") == 0) {
+            EXPECT_EQ(tekst(ogrObjekter(sti)), tekst(lest));
+        }
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+    }
+}
+
+// An AIXM message: its members (message:hasMember) are features, and an
+// ElevatedSurface, a gml:Surface of AIXM's own with an elevation, is the
+// feature's surface, whose boundary GDAL reads the same. A surface's parts
+// outside any surface are refused naming the part, not as an internal
+// fault.
+TEST_F(GmlLes, AixmElevatedSurfaceErEnFlate)
+{
+    const std::string aixm = R"(<?xml version="1.0" encoding="UTF-8"?>
+<message:AIXMBasicMessage xmlns:message="http://www.aixm.aero/schema/5.1/message" xmlns:aixm="http://www.aixm.aero/schema/5.1" xmlns:gml="http://www.opengis.net/gml/3.2" gml:id="m1">
+  <message:hasMember>
+    <aixm:VerticalStructure gml:id="vs1">
+      <aixm:timeSlice>
+        <aixm:VerticalStructureTimeSlice gml:id="vst1">
+          <aixm:name>MAST</aixm:name>
+          <aixm:part>
+            <aixm:VerticalStructurePart gml:id="vsp1">
+              <aixm:horizontalProjection_surfaceExtent>
+                <aixm:ElevatedSurface gml:id="es1" srsName="urn:ogc:def:crs:EPSG::4326">
+                  <gml:patches>
+                    <gml:PolygonPatch>
+                      <gml:exterior><gml:LinearRing><gml:posList>59.0 10.0 59.0 10.1 59.1 10.1 59.0 10.0</gml:posList></gml:LinearRing></gml:exterior>
+                    </gml:PolygonPatch>
+                  </gml:patches>
+                  <aixm:elevation uom="M">120</aixm:elevation>
+                </aixm:ElevatedSurface>
+              </aixm:horizontalProjection_surfaceExtent>
+            </aixm:VerticalStructurePart>
+          </aixm:part>
+        </aixm:VerticalStructureTimeSlice>
+      </aixm:timeSlice>
+    </aixm:VerticalStructure>
+  </message:hasMember>
+</message:AIXMBasicMessage>
+)";
+    ASSERT_TRUE(aapne(aixm, "aixm.gml")) << meldinger();
+    EXPECT_EQ(meldinger(), "");
+    ASSERT_EQ(fil->lAntGr, 3);
+    const std::string grense = gruppe(1);
+    EXPECT_EQ(grense, ".KURVE 1:|10.000 59.000|10.100 59.000|10.100 59.100|10.000 59.000|");
+    EXPECT_EQ(gruppe(2).substr(0, gruppe(2).find("|..timeSlice")), ".FLATE 2:|..OBJTYPE VerticalStructure");
+    EXPECT_NE(gruppe(2).find("....name \"MAST\""), std::string::npos) << gruppe(2);
+    EXPECT_NE(gruppe(2).find("|..REF :1|"), std::string::npos) << gruppe(2);
+    if (kjor({"ogrinfo", "--version"}, tmp / "ogrinfo-versjon.txt") == 0) {
+        const std::vector<double> gdal = ogrTall(sti);
+        std::vector<double> vaare;
+        for (int32_t p = 1; p <= 4; ++p) {
+            double e = 0, n = 0;
+            gruppe(1);
+            t.LC_GetTK(p, &e, &n);
+            vaare.push_back(e);
+            vaare.push_back(n);
+        }
+        ASSERT_EQ(gdal.size(), vaare.size());
+        for (size_t i = 0; i < gdal.size(); ++i)
+            EXPECT_NEAR(vaare[i], gdal[i], 1e-9) << i;
+    }
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+
+    const std::string ring = "<gml:exterior><gml:LinearRing><gml:posList>600000 6600000 600010 6600000 600010 "
+                             "6600010 600000 6600000</gml:posList></gml:LinearRing></gml:exterior>";
+    struct Tilfelle {
+        const char* navn;
+        std::string objekt;
+        const char* melding;
+    };
+    const Tilfelle tilfeller[] = {
+        {"lapp uten flate", "<app:F><app:g srsName=\"EPSG:25832\"><gml:PolygonPatch>" + ring + "</gml:PolygonPatch></app:g></app:F>",
+         "gml:PolygonPatch står ikke i en flate som leses (gml:Surface, gml:Polygon eller en flate av eget slag med "
+         "gml:patches); elementet rundt er app:g"},
+        {"ring uten flate", "<app:F><app:g><gml:LinearRing><gml:posList srsName=\"EPSG:25832\">1 2 3 4 5 6 1 2</gml:posList>"
+                            "</gml:LinearRing></app:g></app:F>",
+         "gml:LinearRing står ikke i en flate som leses"},
+    };
+    for (const Tilfelle& tf : tilfeller) {
+        SCOPED_TRACE(tf.navn);
+        opptak.Tom();
+        EXPECT_FALSE(aapne(dok(medlem(tf.objekt)), "utenfor.gml"));
+        EXPECT_NE(meldinger().find(tf.melding), std::string::npos) << meldinger();
+        EXPECT_EQ(meldinger().find("Intern feil"), std::string::npos) << meldinger();
+    }
+}
