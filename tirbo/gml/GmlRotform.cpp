@@ -29,7 +29,8 @@ bool slutterMed(std::u16string_view s, std::u16string_view slutt)
 
 bool erMedlem(std::u16string_view lokalt)
 {
-    return lokalt == u"featureMember" || lokalt == u"featureMembers" || lokalt == u"member" || lokalt == u"hasMember";
+    return lokalt == u"featureMember" || lokalt == u"featureMembers" || lokalt == u"member" || lokalt == u"hasMember" ||
+           lokalt == u"entry";
 }
 
 // The properties GML gives a feature, which a collection has as well.

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -275,9 +276,14 @@ private:
     // GML's parts of one (AIXM's ElevatedSurface is a gml:Surface with an
     // elevation).
     void FremmedElement(const xercesc::Attributes& attrs, std::u16string_view qnavn);
+    // Whether the element avstand levels up is that element: it is then a
+    // geometry, whose reference system is read.
+    bool FremmedGeometriDel(size_t avstand);
     struct FremmedGeometri {
         size_t dybde = 0; // 0: none
         std::u16string qnavn, id;
+        std::optional<std::u16string> srs, dimensjon;
+        bool lest = false;
     } fremmed_;
     void RingElementFraHref(const xercesc::Attributes& attrs);
     void PunktFraHref(const xercesc::Attributes& attrs);

@@ -519,8 +519,29 @@ void SAX2ZOZOHandlers::FremmedElement(const xercesc::Attributes& attrs, std::u16
     fremmed_.dybde = elementer_.size();
     fremmed_.qnavn.assign(qnavn);
     fremmed_.id.assign(GmlId(attrs));
-    // Only a geometry names a reference system: its positions are read in it.
-    LesKoordsys(attrs, qnavn);
+    fremmed_.lest = false;
+    fremmed_.srs.reset();
+    fremmed_.dimensjon.reset();
+    for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
+        const std::u16string_view n = XmlTekst(attrs.getQName(i));
+        if (n == u"srsName" && !fremmed_.srs)
+            fremmed_.srs.emplace(XmlTekst(attrs.getValue(i)));
+        else if (n == u"srsDimension" && !fremmed_.dimensjon)
+            fremmed_.dimensjon.emplace(XmlTekst(attrs.getValue(i)));
+    }
+}
+
+bool SAX2ZOZOHandlers::FremmedGeometriDel(size_t avstand)
+{
+    if (fremmed_.dybde == 0 || fremmed_.dybde + avstand != elementer_.size())
+        return false;
+    // Its reference system, read once it is known to be a geometry.
+    if (!fremmed_.lest) {
+        fremmed_.lest = true;
+        LesKoordsys(fremmed_.srs ? fremmed_.srs->c_str() : nullptr,
+                    fremmed_.dimensjon ? fremmed_.dimensjon->c_str() : nullptr, fremmed_.qnavn);
+    }
+    return true;
 }
 
 void SAX2ZOZOHandlers::UtenforFlate(std::u16string_view qnavn)
@@ -539,8 +560,7 @@ GmlFlate* SAX2ZOZOHandlers::LeggTilNyFlate(std::u16string_view qnavn)
     GmlGeometri* s = geometri_ && geometri_->type == GML_GEO_MULTIFLATE ? geometri_ : gruppe_ ? gruppe_->flateGeo : nullptr;
     // The patches of a surface of its own kind (AIXM's ElevatedSurface): the
     // element that holds gml:patches is the surface.
-    if (!s && gruppe_ && fremmed_.dybde > 0 && fremmed_.dybde + 2 == elementer_.size() &&
-        elementer_[fremmed_.dybde] == El::Ingenting) {
+    if (!s && gruppe_ && FremmedGeometriDel(2) && elementer_[fremmed_.dybde] == El::Ingenting) {
         const size_t kolon = fremmed_.qnavn.find(u':');
         geometri_ = gruppe_->NyGeometri(GML_GEO_MULTIFLATE, fremmed_.id);
         geometri_->element = fremmed_.qnavn.substr(kolon == std::u16string::npos ? 0 : kolon + 1);
@@ -744,8 +764,12 @@ void SAX2ZOZOHandlers::StartHandler(El el, std::u16string_view uri, std::u16stri
         hoppNavn_ = qnavn;
     };
     switch (el) {
-    case El::Ukjent:
     case El::Ingenting:
+        // The parts of a geometry of its own kind are in its reference system.
+        if (lokalt == u"patches" || lokalt == u"segments")
+            FremmedGeometriDel(1);
+        break;
+    case El::Ukjent:
     case El::PunktMedlem:
         break;
     case El::AtomInnhold:
@@ -798,6 +822,12 @@ void SAX2ZOZOHandlers::StartHandler(El el, std::u16string_view uri, std::u16stri
         break;
     case El::Pos:
     case El::PosList:
+        // The position of a point of its own kind (AIXM's ElevatedPoint).
+        if (el == El::Pos && gruppe_ && !iHode_ && FremmedGeometriDel(1)) {
+            geometri_ = gruppe_->NyGeometri(GML_GEO_PUNKT, fremmed_.id);
+            const size_t kolon = fremmed_.qnavn.find(u':');
+            geometri_->element = fremmed_.qnavn.substr(kolon == std::u16string::npos ? 0 : kolon + 1);
+        }
         LesKoordsys(attrs, qnavn);
         StartTekst();
         (el == El::Pos ? posModus_ : posListModus_) = true;

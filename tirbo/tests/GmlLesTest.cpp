@@ -1808,11 +1808,33 @@ TEST_F(GmlLes, AixmElevatedSurfaceErEnFlate)
       </aixm:timeSlice>
     </aixm:VerticalStructure>
   </message:hasMember>
+  <message:hasMember>
+    <aixm:VerticalStructure gml:id="vs2">
+      <aixm:timeSlice>
+        <aixm:VerticalStructureTimeSlice gml:id="vst2">
+          <aixm:name>PIPE</aixm:name>
+          <aixm:part>
+            <aixm:VerticalStructurePart gml:id="vsp2">
+              <aixm:horizontalProjection_location>
+                <aixm:ElevatedPoint gml:id="ep2" srsName="urn:ogc:def:crs:EPSG::4326">
+                  <gml:pos>59.05 10.05</gml:pos>
+                  <aixm:elevation uom="M">80</aixm:elevation>
+                </aixm:ElevatedPoint>
+              </aixm:horizontalProjection_location>
+            </aixm:VerticalStructurePart>
+          </aixm:part>
+        </aixm:VerticalStructureTimeSlice>
+      </aixm:timeSlice>
+    </aixm:VerticalStructure>
+  </message:hasMember>
 </message:AIXMBasicMessage>
 )";
     ASSERT_TRUE(aapne(aixm, "aixm.gml")) << meldinger();
     EXPECT_EQ(meldinger(), "");
-    ASSERT_EQ(fil->lAntGr, 3);
+    ASSERT_EQ(fil->lAntGr, 4);
+    // An ElevatedPoint is the feature's point.
+    EXPECT_EQ(gruppe(3).substr(0, gruppe(3).find('|', 10)), ".PUNKT 3:|..OBJTYPE VerticalStructure");
+    EXPECT_EQ(gruppe(3).substr(gruppe(3).rfind('|', gruppe(3).size() - 2)), "|10.050 59.050|");
     const std::string grense = gruppe(1);
     EXPECT_EQ(grense, ".KURVE 1:|10.000 59.000|10.100 59.000|10.100 59.100|10.000 59.000|");
     EXPECT_EQ(gruppe(2).substr(0, gruppe(2).find("|..timeSlice")), ".FLATE 2:|..OBJTYPE VerticalStructure");

@@ -23,4 +23,23 @@
       </aixm:timeSlice>
     </aixm:VerticalStructure>
   </message:hasMember>
+  <message:hasMember>
+    <aixm:VerticalStructure gml:id="vs2">
+      <aixm:timeSlice>
+        <aixm:VerticalStructureTimeSlice gml:id="vst2">
+          <aixm:name>PIPE</aixm:name>
+          <aixm:part>
+            <aixm:VerticalStructurePart gml:id="vsp2">
+              <aixm:horizontalProjection_location>
+                <aixm:ElevatedPoint gml:id="ep2" srsName="urn:ogc:def:crs:EPSG::4326">
+                  <gml:pos>59.05 10.05</gml:pos>
+                  <aixm:elevation uom="M">80</aixm:elevation>
+                </aixm:ElevatedPoint>
+              </aixm:horizontalProjection_location>
+            </aixm:VerticalStructurePart>
+          </aixm:part>
+        </aixm:VerticalStructureTimeSlice>
+      </aixm:timeSlice>
+    </aixm:VerticalStructure>
+  </message:hasMember>
 </message:AIXMBasicMessage>
