@@ -215,6 +215,8 @@ private:
     };
     bool LappObjekt(const GmlKildekart& kart, const GmlKildeObjekt& o, std::string_view bytes,
                     std::span<const uint64_t> linjer, uint64_t geo, Lappet& ut);
+    // Its texts and properties moved by skift bytes.
+    static void FlyttLappet(Lappet& l, int64_t skift);
     // The properties added to a feature (blocks of its first group's lines:
     // first line from 1, count; none given: all its attributes), written as
     // the document writes its properties: with its prefix, each line after

@@ -135,6 +135,18 @@ std::set<std::string> ubundnePrefikser(const std::string& t, const std::set<std:
 
 } // namespace
 
+void CGMLDatafil::FlyttLappet(Lappet& l, int64_t skift)
+{
+    for (GmlKildeTekst& x : l.tekster) {
+        x.fra += skift;
+        x.til += skift;
+    }
+    for (GmlKildeEgenskap& e : l.egenskaper) {
+        e.fra += skift;
+        e.til += skift;
+    }
+}
+
 bool CGMLDatafil::DeklarerPrefikser(std::string& t, const std::set<std::string>& prefikser)
 {
     if (prefikser.empty())
@@ -342,14 +354,7 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
             if (!tekstUt(t))
                 return false;
             n.slutt = ut;
-            for (GmlKildeTekst& x : del.tekster) {
-                x.fra += n.start;
-                x.til += n.start;
-            }
-            for (GmlKildeEgenskap& p : del.egenskaper) {
-                p.fra += n.start;
-                p.til += n.start;
-            }
+            FlyttLappet(del, n.start);
             const std::vector<int32_t> grupper{nr};
             std::vector<uint64_t> linjer;
             if (!GmlObjektAvtrykk(*tirbo, f, grupper, n.geoAvtrykk, &linjer)) {
@@ -493,14 +498,7 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         GmlKildeElement e;
         if (objekt != std::string::npos && GmlLesKildeElement(t, objekt, e, 0))
             KartForSkrevne(t, e.startSlutt, e.sluttFra, nr, {}, kart);
-        for (GmlKildeTekst& x : kart.tekster) {
-            x.fra += n.start;
-            x.til += n.start;
-        }
-        for (GmlKildeEgenskap& p : kart.egenskaper) {
-            p.fra += n.start;
-            p.til += n.start;
-        }
+        FlyttLappet(kart, n.start);
         std::vector<uint64_t> linjer;
         if (!GmlObjektAvtrykk(*tirbo, f, nyeGrupper, n.geoAvtrykk, &linjer))
             return KildeUtfall::Umulig;

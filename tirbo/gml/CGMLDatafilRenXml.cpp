@@ -169,13 +169,6 @@ bool CGMLDatafil::NyttObjektIRenXml(std::FILE* inn, const GmlKildekart& kart, co
     t += egenskaper;
     t += sluttSep;
     t += "</" + start.substr(1);
-    for (GmlKildeTekst& x : ut.tekster) {
-        x.fra += static_cast<int64_t>(inni - elementFra);
-        x.til += static_cast<int64_t>(inni - elementFra);
-    }
-    for (GmlKildeEgenskap& p : ut.egenskaper) {
-        p.fra += static_cast<int64_t>(inni - elementFra);
-        p.til += static_cast<int64_t>(inni - elementFra);
-    }
+    FlyttLappet(ut, static_cast<int64_t>(inni - elementFra));
     return true;
 }

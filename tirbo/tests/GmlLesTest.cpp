@@ -107,6 +107,7 @@ protected:
             s += std::to_string(m.nr) + ":" + u8(m.etikett) + u8(m.tekst) + "\n";
         return s;
     }
+    void ForDypt(bool ok, const std::string& linje, int64_t topp, size_t storrelse);
     std::string hodeVerdi(const char16_t* navn)
     {
         gruppe(0);
@@ -1118,52 +1119,7 @@ namespace {
 
 const char* const ROT_NS = R"(xmlns:gml="http://www.opengis.net/gml/3.2")";
 
-// The numbers of the geometry ogrinfo reads from a document (its first
-// feature's WKT), in order; empty when it reads none.
-std::vector<double> ogrTall(const fs::path& fil)
-{
-    const fs::path ut = fil.string() + ".wkt";
-    if (kjor({"ogrinfo", "-ro", "-al", "-q", fil.string()}, ut) != 0)
-        return {};
-    const std::string tekst = lesFil(ut);
-    std::vector<double> v;
-    for (const char* navn : {"MULTIPOLYGON", "POLYGON", "MULTIPOINT", "POINT", "MULTILINESTRING", "LINESTRING"}) {
-        size_t p = tekst.find(std::string("  ") + navn + " (");
-        if (p == std::string::npos)
-            p = tekst.find(std::string("  ") + navn + " Z (");
-        if (p == std::string::npos)
-            continue;
-        const size_t slutt = tekst.find('\n', p);
-        const std::string wkt = tekst.substr(p, slutt - p);
-        for (size_t i = 0; i < wkt.size();) {
-            const char c = wkt[i];
-            if (c == '-' || (c >= '0' && c <= '9')) {
-                double d = 0;
-                const auto r = std::from_chars(wkt.data() + i, wkt.data() + wkt.size(), d);
-                v.push_back(d);
-                i = static_cast<size_t>(r.ptr - wkt.data());
-            } else {
-                ++i;
-            }
-        }
-        break;
-    }
-    return v;
-}
-
-} // namespace
-
-namespace {
-
-// A feature as GDAL lists it and as a group holds it: its type, its fields
-// (name=value, sorted) and its positions.
-struct Objekt {
-    std::string type;
-    std::vector<std::string> felt;
-    std::vector<double> tall;
-    bool operator<(const Objekt& o) const { return type < o.type; }
-};
-
+// The numbers of a WKT text, in order.
 std::vector<double> wktTall(std::string_view wkt)
 {
     std::vector<double> v;
@@ -1180,6 +1136,39 @@ std::vector<double> wktTall(std::string_view wkt)
     }
     return v;
 }
+
+// The numbers of the geometry ogrinfo reads from a document (its first
+// feature's WKT), in order; empty when it reads none.
+std::vector<double> ogrTall(const fs::path& fil)
+{
+    const fs::path ut = fil.string() + ".wkt";
+    if (kjor({"ogrinfo", "-ro", "-al", "-q", fil.string()}, ut) != 0)
+        return {};
+    const std::string tekst = lesFil(ut);
+    for (const char* navn : {"MULTIPOLYGON", "POLYGON", "MULTIPOINT", "POINT", "MULTILINESTRING", "LINESTRING"}) {
+        size_t p = tekst.find(std::string("  ") + navn + " (");
+        if (p == std::string::npos)
+            p = tekst.find(std::string("  ") + navn + " Z (");
+        if (p == std::string::npos)
+            continue;
+        const size_t slutt = tekst.find('\n', p);
+        return wktTall(std::string_view(tekst).substr(p, slutt - p));
+    }
+    return {};
+}
+
+} // namespace
+
+namespace {
+
+// A feature as GDAL lists it and as a group holds it: its type, its fields
+// (name=value, sorted) and its positions.
+struct Objekt {
+    std::string type;
+    std::vector<std::string> felt;
+    std::vector<double> tall;
+    bool operator<(const Objekt& o) const { return type < o.type; }
+};
 
 // GDAL's features of a document, each layer's in their order (none when
 // GDAL reads none).
@@ -1626,6 +1615,36 @@ TEST_F(GmlLes, SrsDimensionPaaHvertNiva)
     }
 }
 
+namespace {
+
+std::string gjenta(const std::string& s, size_t n)
+{
+    std::string r;
+    r.reserve(s.size() * n);
+    for (size_t i = 0; i < n; ++i)
+        r += s;
+    return r;
+}
+
+} // namespace
+
+// A document nested past the limit: refused once with message 1167 at its
+// line, the memory of the opening (topp, where measured) within a bound
+// of the document's size.
+void GmlLes::ForDypt(bool ok, const std::string& linje, int64_t topp, size_t storrelse)
+{
+    const std::string m = meldinger();
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(status, LC_APNE_LESEFEIL);
+    const auto alle = opptak.Meldinger();
+    ASSERT_EQ(std::count_if(alle.begin(), alle.end(), [](const auto& x) { return x.nr == 1167; }), 1) << m;
+    EXPECT_NE(m.find("Elementene i dokumentet er nestet dypere enn 1000 nivåer"), std::string::npos) << m;
+    EXPECT_NE(m.find(linje), std::string::npos) << m;
+    if (topp >= 0) {
+        EXPECT_LT(topp, static_cast<int64_t>(3 * storrelse) + (int64_t{16} << 20)) << storrelse;
+    }
+}
+
 // Documents nested past reason (10^5 and 10^6 elements: properties in a
 // feature, features in the collection, an element passed over, geometry
 // members) are refused with the one numbered message, the line where the
@@ -1633,13 +1652,6 @@ TEST_F(GmlLes, SrsDimensionPaaHvertNiva)
 // few times the document meanwhile. Nesting up to the limit is read.
 TEST_F(GmlLes, DypeDokumenterAvvises)
 {
-    const auto gjenta = [](const std::string& s, size_t n) {
-        std::string r;
-        r.reserve(s.size() * n);
-        for (size_t i = 0; i < n; ++i)
-            r += s;
-        return r;
-    };
     struct Form {
         const char* navn;
         std::string foran, inn, ut, etter;
@@ -1674,15 +1686,7 @@ TEST_F(GmlLes, DypeDokumenterAvvises)
                 t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
                 continue;
             }
-            EXPECT_FALSE(ok);
-            EXPECT_EQ(status, LC_APNE_LESEFEIL);
-            const auto alle = opptak.Meldinger();
-            ASSERT_EQ(std::count_if(alle.begin(), alle.end(), [](const auto& x) { return x.nr == 1167; }), 1) << m;
-            EXPECT_NE(m.find("Elementene i dokumentet er nestet dypere enn 1000 nivåer"), std::string::npos) << m;
-            EXPECT_NE(m.find("Linje 5"), std::string::npos) << m;
-            if (topp >= 0 && n >= 100000) {
-                EXPECT_LT(topp, static_cast<int64_t>(3 * d.size()) + (int64_t{16} << 20)) << d.size();
-            }
+            ForDypt(ok, "Linje 5", n >= 100000 ? topp : -1, d.size());
         }
     }
 }
@@ -1696,13 +1700,6 @@ TEST_F(GmlLes, DypeDokumenterAvvises)
 // the elements are the first one's properties.
 TEST_F(GmlLes, IndreSamlingerNestetForDypt)
 {
-    const auto gjenta = [](const std::string& s, size_t n) {
-        std::string r;
-        r.reserve(s.size() * n);
-        for (size_t i = 0; i < n; ++i)
-            r += s;
-        return r;
-    };
     struct Form {
         const char* navn;
         std::string foran, inn, ut, etter;
@@ -1737,15 +1734,7 @@ TEST_F(GmlLes, IndreSamlingerNestetForDypt)
                 t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
                 continue;
             }
-            EXPECT_FALSE(ok);
-            EXPECT_EQ(status, LC_APNE_LESEFEIL);
-            const auto alle = opptak.Meldinger();
-            ASSERT_EQ(std::count_if(alle.begin(), alle.end(), [](const auto& x) { return x.nr == 1167; }), 1) << m;
-            EXPECT_NE(m.find("Elementene i dokumentet er nestet dypere enn 1000 nivåer"), std::string::npos) << m;
-            EXPECT_NE(m.find(f.linje), std::string::npos) << m;
-            if (topp >= 0) {
-                EXPECT_LT(topp, static_cast<int64_t>(3 * d.size()) + (int64_t{16} << 20)) << d.size();
-            }
+            ForDypt(ok, f.linje, topp, d.size());
         }
     }
 }
