@@ -68,10 +68,7 @@ public:
         const std::u16string_view l = XmlTekst(localname);
         const bool gml = GmlErGmlNavnerom(u);
         if (dybde_ == 1) {
-            if (slutterMed(l, u"Collection")) {
-                svar_ = GmlRotArt::Samling;
-                return;
-            }
+            samlingsnavn_ = slutterMed(l, u"Collection");
             for (XMLSize_t i = 0; i < attrs.getLength() && !objektTegn_; ++i) {
                 const std::u16string_view navn = XmlTekst(attrs.getLocalName(i));
                 objektTegn_ = (navn == u"id" && GmlErGmlNavnerom(XmlTekst(attrs.getURI(i)))) ||
@@ -95,6 +92,8 @@ public:
 
     std::optional<GmlRotArt> svar_;
     bool objektTegn_ = false;
+    // An empty collection has a gml:id too.
+    bool samlingsnavn_ = false;
 
 private:
     size_t dybde_ = 0;
@@ -105,6 +104,8 @@ private:
 GmlRotArt GmlFinnRotArt(const std::u16string& dokument)
 {
     RotLeser leser;
+    if (!InitierXerces())
+        return GmlRotArt::Samling;
     try {
         XmlLeser parser = LagXmlLeser(nullptr);
         parser->setFeature(xercesc::XMLUni::fgSAX2CoreNameSpaces, true);
@@ -124,5 +125,5 @@ GmlRotArt GmlFinnRotArt(const std::u16string& dokument)
     }
     if (leser.svar_)
         return *leser.svar_;
-    return leser.objektTegn_ ? GmlRotArt::EttObjekt : GmlRotArt::Samling;
+    return leser.objektTegn_ && !leser.samlingsnavn_ ? GmlRotArt::EttObjekt : GmlRotArt::Samling;
 }

@@ -23,10 +23,10 @@ bool GmlErObjektegenskap(std::u16string_view lokalt);
 // such as AIXM's hasMember),
 // or a GML geometry in a property of a child (the children are then
 // features), make the root a collection; a GML geometry in a child (a
-// property of the root) makes it one feature. A root whose name ends in
-// "Collection" is a collection. Otherwise the root is one feature when it
-// has a gml:id (or GML 2's fid) or a feature's standard GML property
-// (gml:validTime, gml:locationName ...), and a collection when it has
+// property of the root) makes it one feature. Otherwise the root is one
+// feature when it has a gml:id (or GML 2's fid) or a feature's standard
+// GML property (gml:validTime, gml:locationName ...) and its name does not
+// end in "Collection" (an empty collection), and a collection when it has
 // neither, as a plain XML document is. A geometry's own parts straight in
 // the root (gml:patches ...) are left to the reader, which refuses them. A
 // document that cannot be read ahead is taken as a collection; its reading

@@ -27,6 +27,7 @@
 #include "CTirboTjenesterOpptak.h"
 #include "CTirboUnntak.h"
 #include "GmlIdTabell.h"
+#include "GmlRotform.h"
 #include "GmlTestDokument.h"
 #include "Number.h"
 #include "ResidentMemory.h"
@@ -1866,5 +1867,47 @@ TEST_F(GmlLes, AixmElevatedSurfaceErEnFlate)
         EXPECT_FALSE(aapne(dok(medlem(tf.objekt)), "utenfor.gml"));
         EXPECT_NE(meldinger().find(tf.melding), std::string::npos) << meldinger();
         EXPECT_EQ(meldinger().find("Intern feil"), std::string::npos) << meldinger();
+    }
+}
+
+// What a root of the application's own is, as its children tell.
+TEST(GmlRotform, BarnaForteller)
+{
+    TempKatalog tmp;
+    const std::string ns = R"(xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app")";
+    const std::string punkt = R"(<gml:Point><gml:pos>1 2</gml:pos></gml:Point>)";
+    struct T {
+        const char* navn;
+        std::string dok;
+        GmlRotArt art;
+    };
+    const T tabell[] = {
+        {"tom samling fra GDAL",
+         R"(<ogr:FeatureCollection xmlns:ogr="http://ogr.maptools.org/" xmlns:gml="http://www.opengis.net/gml/3.2" gml:id="aFeatureCollection"><gml:boundedBy><gml:Null>missing</gml:Null></gml:boundedBy></ogr:FeatureCollection>)",
+         GmlRotArt::Samling},
+        {"medlemmer", "<app:Samling " + ns + " gml:id=\"s\"><app:navn>S</app:navn><gml:featureMember><app:F>" + "</app:F></gml:featureMember></app:Samling>",
+         GmlRotArt::Samling},
+        {"AIXM", "<m:Melding xmlns:m=\"urn:m\" " + ns + " gml:id=\"m\"><m:hasMember><app:F/></m:hasMember></m:Melding>",
+         GmlRotArt::Samling},
+        {"geometri i en egenskap", "<app:Hytte " + ns + "><app:pos>" + punkt + "</app:pos></app:Hytte>", GmlRotArt::EttObjekt},
+        {"samlingsnavn med geometri i en egenskap",
+         "<app:Boksamling " + ns + " gml:id=\"b\"><app:pos>" + punkt + "</app:pos></app:Boksamling>", GmlRotArt::EttObjekt},
+        {"gml:id uten geometri", "<app:Hytte " + ns + " gml:id=\"h\"><app:navn>H</app:navn></app:Hytte>", GmlRotArt::EttObjekt},
+        {"fid", "<app:Hytte " + ns + " fid=\"h\"><app:navn>H</app:navn></app:Hytte>", GmlRotArt::EttObjekt},
+        {"stedsnavn", "<app:Sted " + ns + "><gml:locationName>Oslo</gml:locationName></app:Sted>", GmlRotArt::EttObjekt},
+        {"objekter i roten", "<app:Data " + ns + " gml:id=\"d\"><app:F><app:pos>" + punkt + "</app:pos></app:F></app:Data>",
+         GmlRotArt::Samling},
+        {"geometriens deler i roten", "<app:Flate " + ns + " gml:id=\"f\"><gml:patches/></app:Flate>", GmlRotArt::Samling},
+        {"ren XML", "<katalog xmlns=\"urn:k\"><tittel>T</tittel><bok><navn>N</navn></bok></katalog>", GmlRotArt::Samling},
+        {"ikke velformet", "<app:Hytte " + ns + " gml:id=\"h\"><app:navn>", GmlRotArt::Samling},
+        {"nestet for dypt", "<app:Hytte " + ns + " gml:id=\"h\">" + gjenta("<app:a>", 2000) + gjenta("</app:a>", 2000) + "</app:Hytte>",
+         GmlRotArt::Samling},
+    };
+    int nr = 0;
+    for (const T& t : tabell) {
+        SCOPED_TRACE(t.navn);
+        const fs::path sti = tmp / ("rot" + std::to_string(++nr) + ".xml");
+        skrivFil(sti, "<?xml version=\"1.0\"?>\n" + t.dok);
+        EXPECT_EQ(GmlFinnRotArt(u16(sti)), t.art);
     }
 }
