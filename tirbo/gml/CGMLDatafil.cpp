@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "CGMLDatafil.h"
 #include "CTbGmlFil.h"
@@ -515,6 +516,28 @@ GmlSkriving CGMLDatafil::SkrivHeleDokumentet(const Skriver& skriv)
     return resultat;
 }
 
+GmlSkriving CGMLDatafil::SkrivNyttDokument(std::u16string_view sti)
+{
+    const std::u16string eget = filnavn;
+    if (datafil && UT_UtvidSti(sti) == UT_UtvidSti(datafil->Navn)) {
+        Problem(5, u"Dokumentet " + std::u16string(sti) + u" skrives ikke på nytt; bare endringene skrives til det");
+        Oppsummer(true);
+        return GmlSkriving::Feilet;
+    }
+    struct Tilbake {
+        CGMLDatafil& d;
+        std::u16string navn;
+        ~Tilbake()
+        {
+            d.filnavn = std::move(navn);
+            d.nyttDokument = false;
+        }
+    } tilbake{*this, eget};
+    filnavn = sti;
+    nyttDokument = true;
+    return SkrivFil();
+}
+
 GmlSkriving CGMLDatafil::SkrivFil()
 {
     if (filnavn.empty()) {
@@ -537,17 +560,29 @@ GmlSkriving CGMLDatafil::SkrivFil()
                 fs::remove(sti, ec);
         }
     } rydd{arbeid};
-    // The document read, with its bytes where the groups are as they were
-    // read, while the map of its features is the one made from it.
-    const std::u16string kartSti = datafil && tirbo ? GmlKildekartSti(*tirbo, filnavn) : std::u16string();
+    // A data file's document is written from its bytes, with the map of its
+    // features that was made from it: never whole.
+    const bool fraKilde = datafil && tirbo && !nyttDokument;
+    const std::u16string kartSti = fraKilde ? GmlKildekartSti(*tirbo, filnavn) : std::u16string();
     GmlKildekart kart, nyttKart;
-    bool fraKilde = !kartSti.empty() && GmlLesKildekart(kartSti, filnavn, kart);
-    // A work file kept through a crash may number its groups otherwise than
-    // the map does.
-    if (fraKilde && datafil && datafil->bGmlKartFremmed)
-        fraKilde = false;
-    else if (fraKilde && datafil && !datafil->GmlKartNr.empty())
-        GmlNyeKartnumre(kart, datafil->GmlKartNr);
+    if (fraKilde) {
+        bool kjent = GmlLesKildekart(kartSti, filnavn, kart);
+        // A work file kept through a crash may number its groups otherwise
+        // than the map does.
+        if (kjent && datafil->bGmlKartFremmed)
+            kjent = false;
+        else if (kjent && !datafil->GmlKartNr.empty())
+            GmlNyeKartnumre(kart, datafil->GmlKartNr);
+        // Without one that fits, the document is read again to make one.
+        if (!kjent && !LagKildekart(kart)) {
+            Problem(5, u"Kartet over hvor objektene står i " + filnavn +
+                           u" passer ikke til dokumentet slik det er nå, og det kan ikke lages på nytt, så endringene "
+                           u"kan ikke settes inn i det; dokumentet skrives ikke på nytt");
+            Oppsummer(true);
+            return GmlSkriving::Feilet;
+        }
+    }
+    ventende.clear();
     struct stat egen {};
     {
         Fil fil;
@@ -576,20 +611,14 @@ GmlSkriving CGMLDatafil::SkrivFil()
         };
         if (fraKilde) {
             const KildeUtfall u = SkrivFraKilde(kart, skriv, nyttKart);
-            if (u == KildeUtfall::Avbrutt) {
+            kilde.reset();
+            if (u == KildeUtfall::Avbrutt)
                 resultat = GmlSkriving::Avbrutt;
-            } else if (u == KildeUtfall::Feilet) {
+            else if (u == KildeUtfall::Feilet)
                 resultat = GmlSkriving::Feilet;
-            } else if (u == KildeUtfall::Umulig) {
-                // Written anew, the whole document, from the start.
-                fraKilde = false;
-                brukteDeler.clear();
-                kanSkrive = kanSkrive && std::fflush(fil.f) == 0 && ::ftruncate(fileno(fil.f), 0) == 0 &&
-                            std::fseek(fil.f, 0, SEEK_SET) == 0;
-            }
-        }
-        if (!fraKilde && resultat == GmlSkriving::Skrevet)
+        } else {
             resultat = SkrivHeleDokumentet(skriv);
+        }
         // Everything must be on the disk before the target is replaced.
         const bool ok = kanSkrive && std::fflush(fil.f) == 0 && !std::ferror(fil.f) && ::fsync(fileno(fil.f)) == 0;
         const int skrivefeil = errno;
@@ -608,7 +637,7 @@ GmlSkriving CGMLDatafil::SkrivFil()
     }
 
     std::error_code ec;
-    if (HentGmlValg(u"Lagrekopi") && fs::exists(maal, ec)) {
+    if (fraKilde && HentGmlValg(u"Lagrekopi") && fs::exists(maal, ec)) {
         // The replaced document is kept beside it as the copy, made anew:
         // a link planted at the copy's name is not followed.
         const fs::path kopi = UT_TilPath(KopiSti());
@@ -638,7 +667,7 @@ GmlSkriving CGMLDatafil::SkrivFil()
     }
     // The document's owner holds the one that takes its place as well.
     UT_FILLAAS laas;
-    if (datafil && datafil->Dokumentlaas.Holdes())
+    if (fraKilde && datafil->Dokumentlaas.Holdes())
         (void)laas.Ta(UT_FraPath(arbeid).c_str());
     if (::rename(arbeid.c_str(), maal.c_str()) != 0) {
         const int e = errno;
@@ -650,9 +679,14 @@ GmlSkriving CGMLDatafil::SkrivFil()
         datafil->Dokumentlaas = std::move(laas);
     rydd.aktiv = false;
     UT_SynkMappe(maal.parent_path());
-    if (datafil) {
+    if (fraKilde) {
+        // The changes the document could not take stay marked.
+        std::set<int32_t> igjen;
+        for (const Ventende& v : ventende)
+            igjen.insert(v.grupper.begin(), v.grupper.end());
         for (int32_t nr = 0; nr < datafil->lAntGr; ++nr)
-            tirbo->LI_ClrBtNr(datafil, nr, 28);
+            if (igjen.count(nr) == 0)
+                tirbo->LI_ClrBtNr(datafil, nr, 28);
         // The base's record follows the document now written, so that the
         // work file is reused at the next opening.
         int64_t storrelse = -1;
@@ -663,10 +697,6 @@ GmlSkriving CGMLDatafil::SkrivFil()
             std::copy(t, t + 6, datafil->GmlTid);
         }
         UT_LesFilstat(filnavn.c_str(), &datafil->GmlLagret);
-        // The changes are in the document now: the mark that kept them for
-        // the document as it was goes, and the next change marks them anew.
-        LC_FjernEndringsmerke(tirbo->LC_GetZozoNavn(datafil));
-        datafil->bVarig = false;
         datafil->GmlKartNr.clear();
         datafil->bGmlKartFremmed = false;
         // The ids now in the document, for the next save of the reused work
@@ -675,11 +705,40 @@ GmlSkriving CGMLDatafil::SkrivFil()
         if (!GmlSkrivIdTabell(idTabell, gid))
             Problem(2, u"Kan ikke skrive " + gid);
         // And where its features lie, for the next save.
-        if (fraKilde && GmlDokumentTid(filnavn, nyttKart.storrelse, nyttKart.tid, &nyttKart.fil))
-            GmlSkrivKildekart(nyttKart, kartSti);
+        const bool kartSkrevet = GmlDokumentTid(filnavn, nyttKart.storrelse, nyttKart.tid, &nyttKart.fil) &&
+                                 GmlSkrivKildekart(nyttKart, kartSti);
+        const std::u16string zozo = tirbo->LC_GetZozoNavn(datafil);
+        if (ventende.empty()) {
+            // The changes are in the document now: the mark that kept them
+            // for the document as it was goes, and the next change marks
+            // them anew.
+            LC_FjernEndringsmerke(zozo);
+            datafil->bVarig = false;
+        } else if (!kartSkrevet || !MerkVentende(zozo, kartSti)) {
+            // The mark of the document as it was stays: the next opening
+            // sets the work file aside with what is left in it, and says so.
+            Problem(2, u"Kan ikke merke endringene som er igjen i arbeidsfilen " + zozo);
+        }
     }
     Oppsummer(false);
     return GmlSkriving::Skrevet;
+}
+
+bool CGMLDatafil::MerkVentende(const std::u16string& zozo, const std::u16string& kartSti)
+{
+    // The changes left in the work file are this document's now: the mark
+    // says so, with the map just written and the groups as the map names
+    // them, so that an opening after a crash takes them too.
+    LC_ENDRINGSMERKE m;
+    m.dokument = datafil->GmlLagret;
+    UT_LesFilstat(kartSti.c_str(), &m.kart);
+    UT_LesFilstat(zozo.c_str(), &m.arbeid);
+    m.arbeidFodt = LC_Fodselstid(zozo);
+    std::vector<int32_t> nr(static_cast<size_t>(std::max(datafil->lMaxSnr + 1, 0)), -1);
+    for (int32_t snr = 0; snr <= datafil->lMaxSnr; ++snr)
+        nr[static_cast<size_t>(snr)] = tirbo->LI_GetSnr(datafil, snr);
+    m.snr = LC_SnrRekker(nr);
+    return LC_SkrivEndringsmerke(zozo, m) == 0;
 }
 
 // ---- The feature-offset index ----

@@ -14,13 +14,6 @@ struct Posisjon {
     std::vector<std::string_view> tall;
 };
 
-std::u16string u16(std::string_view s)
-{
-    std::u16string u;
-    UT_Utf8TilUnicode(s, u);
-    return u;
-}
-
 bool erKoordinater(std::string_view lokalt)
 {
     return lokalt == "pos" || lokalt == "posList" || lokalt == "coordinates";
@@ -159,18 +152,18 @@ public:
         dimN = dimensjonAv(tn, dimN);
         const bool koordinater = erKoordinater(ld) && erKoordinater(ln) && ln != "coordinates";
         if (ld != ln && !koordinater)
-            return nei(u"dokumentets " + u16(d.navn) + u" er nå en " + u16(n.navn));
+            return nei(u"dokumentets " + UT_FraUtf8(d.navn) + u" er nå en " + UT_FraUtf8(n.navn));
         const auto hrefD = lokaltAttributt(td, "href"), hrefN = lokaltAttributt(tn, "href");
         if (hrefD.has_value() != hrefN.has_value() || (hrefD && *hrefD != *hrefN))
-            return nei(u"en referanse i " + u16(d.navn) + u" er endret");
+            return nei(u"en referanse i " + UT_FraUtf8(d.navn) + u" er endret");
         const std::string_view oD = lokaltAttributt(td, "orientation").value_or("+");
         const std::string_view oN = lokaltAttributt(tn, "orientation").value_or("+");
         if ((oD == "-") != (oN == "-"))
-            return nei(u"retningen til " + u16(d.navn) + u" er endret");
+            return nei(u"retningen til " + UT_FraUtf8(d.navn) + u" er endret");
         if (koordinater)
             return Koordinater(d, n, ld, dimD, dimN);
         if (d.barn.size() != n.barn.size())
-            return nei(u"antallet elementer i " + u16(d.navn) + u" er endret");
+            return nei(u"antallet elementer i " + UT_FraUtf8(d.navn) + u" er endret");
         for (size_t i = 0; i < d.barn.size(); ++i)
             if (!Flett(d.barn[i], n.barn[i], dimD, dimN))
                 return false;
@@ -189,7 +182,7 @@ private:
     bool Koordinater(const GmlKildeElement& d, const GmlKildeElement& n, std::string_view ld, int dimD, int dimN)
     {
         if (d.HarMarkup(dok_) || n.HarMarkup(ny_))
-            return nei(u"dokumentets " + u16(d.navn) + u" har mer enn posisjoner");
+            return nei(u"dokumentets " + UT_FraUtf8(d.navn) + u" har mer enn posisjoner");
         std::vector<Posisjon> pn, pd;
         const size_t antallN = antallOrd(ny_, n.startSlutt, n.sluttFra);
         if (dimN <= 0)
@@ -203,11 +196,11 @@ private:
             const std::string_view c = lokaltAttributt(tagg, "cs").value_or(",");
             const std::string_view s = lokaltAttributt(tagg, "ts").value_or(" ");
             if (desimal != "." || c.size() != 1 || s.size() != 1)
-                return nei(u"dokumentets " + u16(d.navn) + u" skiller tallene på en måte skriveren ikke bruker");
+                return nei(u"dokumentets " + UT_FraUtf8(d.navn) + u" skiller tallene på en måte skriveren ikke bruker");
             cs = c[0];
             ts = s[0];
             if (!koordinatPosisjoner(dok_, d.startSlutt, d.sluttFra, cs, ts, pd))
-                return nei(u"posisjonene i dokumentets " + u16(d.navn) + u" har ulikt antall tall");
+                return nei(u"posisjonene i dokumentets " + UT_FraUtf8(d.navn) + u" har ulikt antall tall");
             dimD = pd.empty() ? dimN : static_cast<int>(pd.front().tall.size());
         } else {
             const size_t ord = antallOrd(dok_, d.startSlutt, d.sluttFra);
@@ -216,19 +209,19 @@ private:
                        : ord % static_cast<size_t>(dimN) == 0                                 ? dimN
                                                                                               : 2;
             if (!listePosisjoner(dok_, d.startSlutt, d.sluttFra, static_cast<size_t>(dimD), pd))
-                return nei(u"tallene i dokumentets " + u16(d.navn) + u" passer ikke med dimensjonen");
+                return nei(u"tallene i dokumentets " + UT_FraUtf8(d.navn) + u" passer ikke med dimensjonen");
         }
         if (dimD != 2 && dimD != 3)
-            return nei(u"dokumentets " + u16(d.navn) + u" har en dimensjon skriveren ikke har");
+            return nei(u"dokumentets " + UT_FraUtf8(d.navn) + u" har en dimensjon skriveren ikke har");
         if (GmlLokaltNavn(d.navn) == "pos" && pn.size() != 1)
-            return nei(u"dokumentets " + u16(d.navn) + u" tar bare én posisjon");
+            return nei(u"dokumentets " + UT_FraUtf8(d.navn) + u" tar bare én posisjon");
         for (Posisjon& p : pn) {
             if (valg_.byttAkser && p.tall.size() >= 2)
                 std::swap(p.tall[0], p.tall[1]);
             // A position the document gives without height has no room for one.
             if (dimD == 2 && p.tall.size() == 3) {
                 if (!erNaN(p.tall[2]))
-                    return nei(u"dokumentets " + u16(d.navn) + u" har ingen høyder, og geometrien har fått det");
+                    return nei(u"dokumentets " + UT_FraUtf8(d.navn) + u" har ingen høyder, og geometrien har fått det");
                 p.tall.pop_back();
             }
         }
@@ -260,7 +253,7 @@ private:
         std::string midt;
         for (size_t i = foran; i < pn.size() - bak; ++i) {
             if (dimD == 3 && pn[i].tall.size() == 2)
-                return nei(u"dokumentets " + u16(d.navn) + u" har høyder som geometrien som skrives mangler");
+                return nei(u"dokumentets " + UT_FraUtf8(d.navn) + u" har høyder som geometrien som skrives mangler");
             if (!midt.empty())
                 midt += posSkille;
             for (size_t j = 0; j < pn[i].tall.size(); ++j) {

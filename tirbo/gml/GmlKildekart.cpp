@@ -203,7 +203,11 @@ uint64_t GmlBomLengde(const std::u16string& dokument)
     int16_t feil = 0;
     LC_Strom fil(UT_OpenFile(dokument.c_str(), nullptr, 0, 1, &feil));
     char buf[3] = {};
-    return fil && std::fread(buf, 1, 3, fil.get()) == 3 && std::string_view(buf, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    const size_t n = fil ? std::fread(buf, 1, 3, fil.get()) : 0;
+    const std::string_view start(buf, n);
+    if (start == "\xEF\xBB\xBF")
+        return 3;
+    return start.substr(0, 2) == "\xFF\xFE" || start.substr(0, 2) == "\xFE\xFF" ? 2 : 0;
 }
 
 std::optional<GmlTegnsettArt> GmlDokumentetsTegnsett(const std::u16string& dokument)
@@ -336,7 +340,8 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
                 (f[13] != "0" && f[13] != "1"))
                 return false;
             bool kjent = false;
-            for (const GmlTegnsettArt a : {GmlTegnsettArt::Utf8, GmlTegnsettArt::Latin1, GmlTegnsettArt::Ascii})
+            for (const GmlTegnsettArt a : {GmlTegnsettArt::Utf8, GmlTegnsettArt::Latin1, GmlTegnsettArt::Ascii,
+                                           GmlTegnsettArt::Windows1252, GmlTegnsettArt::Utf16le, GmlTegnsettArt::Utf16be})
                 if (f[14] == GmlTegnsettNavn(a)) {
                     k.tegnsett = a;
                     kjent = true;

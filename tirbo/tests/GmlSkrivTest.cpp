@@ -103,19 +103,23 @@ protected:
             s += std::to_string(m.nr) + ":" + u8(m.etikett) + u8(m.tekst) + "\n";
         return s;
     }
-    // Writes the open data file back to its document, anew from its groups:
-    // the map of the document's bytes goes first (the write-back from those
-    // bytes has cases of its own).
+    // Writes the open data file's groups as a new document beside the one
+    // read (the writer of new documents and features, whole, in its own
+    // form), which stays as it is; what follows reads the new one (the
+    // write-back from the document's bytes has cases of its own).
     GmlSkriving skriv(std::string* problemer = nullptr)
     {
-        fs::remove(UT_TilPath(GmlKildekartSti(t, u16(sti))));
+        const fs::path ny = nySti();
         CGMLDatafil d(&t, fil);
-        const GmlSkriving r = d.SkrivFil();
+        const GmlSkriving r = d.SkrivNyttDokument(u16(ny));
         if (problemer)
             for (const auto& n : d.FeilHandler().Rekkefolge())
                 *problemer += u8(n) + "\n";
+        if (r == GmlSkriving::Skrevet)
+            sti = ny;
         return r;
     }
+    fs::path nySti() const { return sti.parent_path() / ("ny_" + sti.filename().string()); }
     // Writes the document back, closes it and reads the written document
     // again; the groups before and after.
     void rundtur(std::vector<std::string>& for_, std::vector<std::string>& etter)
@@ -339,10 +343,11 @@ TEST_F(GmlSkriv, MisslykketSkrivingLarDokumentetVaere)
         << meldinger();
     const std::string original = lesFil(sti);
     // The work file's place is taken: it cannot be written.
-    fs::create_directory(tmp / "data_tmp.gml");
+    fs::create_directory(tmp / "ny_data_tmp.gml");
     EXPECT_EQ(skriv(), GmlSkriving::Feilet);
     EXPECT_EQ(lesFil(sti), original);
-    fs::remove(tmp / "data_tmp.gml");
+    EXPECT_FALSE(fs::exists(nySti()));
+    fs::remove(tmp / "ny_data_tmp.gml");
 
     // Cancelled in the pass: nothing changes either.
     Avbryter a;
@@ -351,7 +356,8 @@ TEST_F(GmlSkriv, MisslykketSkrivingLarDokumentetVaere)
     EXPECT_EQ(skriv(), GmlSkriving::Avbrutt);
     t.LC_SetMsgHandler(nullptr);
     EXPECT_EQ(lesFil(sti), original);
-    EXPECT_FALSE(fs::exists(tmp / "data_tmp.gml"));
+    EXPECT_FALSE(fs::exists(tmp / "ny_data_tmp.gml"));
+    EXPECT_FALSE(fs::exists(nySti()));
 
     // An unwritable folder (not for root, who may write anyway).
     if (geteuid() != 0) {
@@ -360,6 +366,10 @@ TEST_F(GmlSkriv, MisslykketSkrivingLarDokumentetVaere)
         fs::permissions(tmp.sti(), fs::perms::owner_write, fs::perm_options::add);
         EXPECT_EQ(lesFil(sti), original);
     }
+    // The document read is never written whole, whatever its name is given as.
+    CGMLDatafil d(&t, fil);
+    EXPECT_EQ(d.SkrivNyttDokument(u16(tmp / "." / "data.gml")), GmlSkriving::Feilet);
+    EXPECT_EQ(lesFil(sti), original);
 }
 
 TEST_F(GmlSkriv, LukkingSkriverEndretDokumentOgTarVarePaaEndringerVedFeil)
@@ -403,9 +413,16 @@ TEST_F(GmlSkriv, KopiAvForrigeDokument)
     ASSERT_TRUE(aapne(dok("urn:ogc:def:crs:EPSG::25832", medlem(R"(<app:A><app:n>1</app:n></app:A>)"))))
         << meldinger();
     const std::string original = lesFil(sti);
-    ASSERT_EQ(skriv(), GmlSkriving::Skrevet);
+    const LC_BGR b{fil, 1};
+    ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+    t.LC_PutGi(3, u"..n \"2\"");
+    ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    CGMLDatafil d(&t, fil);
+    ASSERT_EQ(d.SkrivFil(), GmlSkriving::Skrevet);
     EXPECT_EQ(lesFil(tmp / "data_cpy.gml"), original);
-    EXPECT_NE(lesFil(sti), original);
+    std::string ventet = original;
+    ventet.replace(ventet.find("<app:n>1</app:n>"), 16, "<app:n>2</app:n>");
+    EXPECT_EQ(lesFil(sti), ventet);
     EXPECT_FALSE(fs::exists(tmp / "data_tmp.gml"));
 }
 
@@ -867,7 +884,8 @@ TEST_F(GmlTilbake, KartSomIkkeStemmerTasIkke)
 // and within the same second (each feature one byte further on), or with
 // its very time put back as a copy that keeps its time does (cp -p): the
 // map of its bytes no longer describes it and is not taken, and the
-// document is written anew from its groups, whole and with the change.
+// document is not written anew over what the other program left: it stays
+// so, and the change stays in the work file, as the message says.
 TEST_F(GmlTilbake, KartAvDokumentEndretISammeSekundTasIkke)
 {
     for (const bool sammeTid : {false, true}) {
@@ -887,12 +905,13 @@ TEST_F(GmlTilbake, KartAvDokumentEndretISammeSekundTasIkke)
         if (!sammeTid)
             tid[1].tv_nsec = (st.st_mtim.tv_nsec + 500000) % 1000000000;
         ASSERT_EQ(::utimensat(AT_FDCWD, sti.c_str(), tid, 0), 0);
+        const std::u16string arbeid = fil->ArbeidsNavn;
+        opptak.Tom();
         t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
-        EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << lesFil(sti);
-        const std::string info = ogrinfo();
-        EXPECT_NE(info.find("navn (String) = Ny"), std::string::npos) << info;
-        EXPECT_NE(info.find("Feature Count: 3"), std::string::npos) << info;
-        EXPECT_EQ(info.find("ERROR"), std::string::npos) << info;
+        EXPECT_EQ(lesFil(sti), d);
+        EXPECT_NE(meldinger().find("Endringene er tatt vare på i arbeidsfilen"), std::string::npos) << meldinger();
+        EXPECT_NE(lesFil(UT_TilPath(arbeid)).find("..navn \"Ny\""), std::string::npos);
+        fs::remove_all(tmp / "_idx_ogr_gml");
     }
 }
 
