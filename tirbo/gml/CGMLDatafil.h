@@ -244,6 +244,10 @@ private:
     // from, and only when every group the user did not change reads as it
     // did. False when it cannot be made so.
     bool LagKildekart(GmlKildekart& kart);
+    // Whether the document's positions stand north first where it names the
+    // system so (its own form of the name, or, for a system the suite does
+    // not know, as the reading took it).
+    bool DokumentetNordForst(std::u16string_view srsName) const;
     // Opens the document for its map (the stream, its start, the reference
     // system); false (reported) when it cannot be read.
     bool ApneKilde(const GmlKildekart& kart);

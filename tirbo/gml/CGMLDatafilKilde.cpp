@@ -238,6 +238,17 @@ bool CGMLDatafil::ApneKilde(const GmlKildekart& kart)
     return true;
 }
 
+bool CGMLDatafil::DokumentetNordForst(std::u16string_view srsName) const
+{
+    const bool skriverNordForst = akser[0] != 0;
+    if (srsName.empty())
+        return skriverNordForst;
+    const GmlSrsKode kode = GmlTolkSrsName(srsName);
+    if (epsgKode == 0)
+        return GmlStandardNordForst(kode, HentGmlTallValg(u"Rekkefolge"));
+    return !kode.ostForst && skriverNordForst;
+}
+
 bool CGMLDatafil::KildeBytes(int64_t fra, int64_t til, std::string& b)
 {
     if (!kilde || til < fra || til - fra > (int64_t{1} << 24) ||
@@ -381,8 +392,8 @@ CGMLDatafil::Utfall CGMLDatafil::NyttFraKilde(const LC_BGR& bgr, std::string& t,
             d.geometriNavn = navn;
         }
     } tilbake{*this};
-    if (egenSrs && kode.ostForst)
-        akser[0] = 0;
+    if (egenSrs)
+        akser[0] = DokumentetNordForst(srs) ? 1 : 0;
     if (!mal.geometriNavn.empty())
         geometriNavn = mal.geometriNavn;
     if (!SkrivObjektPaaNytt(bgr, kart, uten, t)) {
@@ -512,6 +523,37 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         CTirbo* t;
         ~Slutt() { t->LC_EndMess(); }
     } slutt{tirbo};
+    // The groups of no feature: new features, which go right after the
+    // last feature's end tag (the blanks after it stay after them).
+    std::vector<int32_t> nyeGrupper;
+    for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
+        if (egne.count(nr) > 0 || !finnes(nr))
+            continue;
+        int16_t antGi = 0;
+        int32_t antPkt = 0;
+        uint16_t info = 0;
+        const LC_BGR bgr{f, nr};
+        const int16_t gnavn = tirbo->LC_GetGrParaBgr(&bgr, &antGi, &antPkt, &info);
+        if (gnavn != L_HODE && gnavn != L_DEF)
+            nyeGrupper.push_back(nr);
+    }
+    int64_t holdFra = -1;
+    if (!nyeGrupper.empty() && !kart.objekter.empty() && finnes(kart.objekter.back().gruppe)) {
+        const GmlKildeObjekt& sist = kart.objekter.back();
+        std::string b;
+        GmlTegnsettVisning v;
+        if (KildeBytes(std::max(sist.start, sist.slutt - 1024), sist.slutt, b) && !b.empty()) {
+            const size_t enhet = kart.tegnsett == GmlTegnsettArt::Utf16le || kart.tegnsett == GmlTegnsettArt::Utf16be ? 2 : 1;
+            size_t kutt = 0;
+            for (int i = 0; i < 4 && kutt < b.size() && !KildeVisning(std::string_view(b).substr(kutt), v); ++i)
+                kutt += enhet;
+            size_t blanke = v.utf8.size();
+            while (blanke > 0 && GmlErBlank(v.utf8[blanke - 1]))
+                --blanke;
+            if (!v.kilde.empty())
+                holdFra = sist.slutt - static_cast<int64_t>(v.kilde.back() - v.kilde[blanke]);
+        }
+    }
     int64_t pos = 0;
     const double steg = std::max<double>(1.0, static_cast<double>(kart.objekter.size()) / 100.0);
     double neste = steg, vist = 0;
@@ -519,12 +561,15 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
     // Changes put into the document.
     size_t endret = 0;
     // A feature as it was read, moved to where it now stands.
+    // The last feature's bytes up to the new ones (its own, the blanks
+    // after it held back).
+    auto slutten = [&](const GmlKildeObjekt& o) { return &o == &kart.objekter.back() && holdFra >= 0 ? holdFra : o.slutt; };
     auto somLest = [&](const GmlKildeObjekt& o) {
         GmlKildeObjekt n;
         n.gruppe = o.gruppe;
         n.utenMedlem = o.utenMedlem;
         n.start = ut;
-        if (!kopier(o.start, o.slutt))
+        if (!kopier(o.start, slutten(o)))
             return false;
         n.slutt = ut;
         n.geoAvtrykk = o.geoAvtrykk;
@@ -551,7 +596,7 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         }
         if (!kopier(pos, o.start))
             return KildeUtfall::Feilet;
-        pos = o.slutt;
+        pos = slutten(o);
         // A deleted feature goes with its member element.
         if (!finnes(o.gruppe)) {
             if (!kart.rotGeometri) {
@@ -582,6 +627,8 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         n.gruppe = o.gruppe;
         n.utenMedlem = o.utenMedlem;
         n.start = ut;
+        if (slutten(o) != o.slutt)
+            lapp.bytes.resize(lapp.bytes.size() - static_cast<size_t>(o.slutt - slutten(o)));
         if (!tekstUt(lapp.bytes))
             return KildeUtfall::Feilet;
         n.slutt = ut;
@@ -600,19 +647,17 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         }
         nytt.LeggTil(n, lapp.grupper, linjer, lapp.tekster, lapp.egenskaper);
     }
-    // New features go after the last feature, each on a line of its own as
-    // the document's features stand (before the root's end where there is
-    // none).
-    const int64_t nyePlass = kart.objekter.empty() ? kart.rotSlutt : kart.objekter.back().slutt;
+    // New features go after the last feature as the document's features
+    // stand one after another (before the root's end where there is none).
+    const int64_t nyePlass = kart.objekter.empty() ? kart.rotSlutt : holdFra >= 0 ? holdFra : kart.objekter.back().slutt;
     if (!kopier(pos, nyePlass))
         return KildeUtfall::Feilet;
     std::string foran;
     if (!kart.objekter.empty()) {
         const GmlKildeObjekt& sist = kart.objekter.back();
-        const int64_t fra = std::max<int64_t>(sist.start - 1024, kart.objekter.size() > 1 ? kart.objekter.rbegin()[1].slutt : 0);
         std::string b;
         GmlTegnsettVisning v;
-        if (KildeBytes(fra, sist.start, b)) {
+        if (KildeBytes(std::max<int64_t>(sist.start - 1024, 0), sist.start, b)) {
             const size_t enhet = kart.tegnsett == GmlTegnsettArt::Utf16le || kart.tegnsett == GmlTegnsettArt::Utf16be ? 2 : 1;
             for (int i = 0; i < 4 && !b.empty() && !KildeVisning(b, v); ++i)
                 b.erase(0, enhet);
@@ -624,16 +669,10 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
     std::string etterKodet;
     if (kart.objekter.empty())
         GmlTilTegnsett(kilde->linjeslutt, kart.tegnsett, etterKodet);
-    for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
-        if (egne.count(nr) > 0 || brukteDeler.count(nr) > 0 || !finnes(nr))
+    for (const int32_t nr : nyeGrupper) {
+        if (brukteDeler.count(nr) > 0)
             continue;
-        int16_t antGi = 0;
-        int32_t antPkt = 0;
-        uint16_t info = 0;
         const LC_BGR bgr{f, nr};
-        const int16_t gnavn = tirbo->LC_GetGrParaBgr(&bgr, &antGi, &antPkt, &info);
-        if (gnavn == L_HODE || gnavn == L_DEF)
-            continue;
         std::string t;
         Lappet lapp;
         const Utfall u = NyttFraKilde(bgr, t, lapp);

@@ -536,11 +536,7 @@ bool CGMLDatafil::LappObjekt(const GmlKildeObjekt& o, std::string_view raa, std:
         auto valgFor = [&](const GmlKildeElement& de) {
             GmlFletteValg valg;
             const auto srs = GmlAttributt(de.Starttagg(b), "srsName");
-            const std::u16string navn = srs ? UT_FraUtf8(*srs) : dokumentSrs;
-            if (!navn.empty()) {
-                const bool ostForst = akser[0] == 0;
-                valg.byttAkser = (GmlTolkSrsName(navn).ostForst || ostForst) != ostForst;
-            }
+            valg.byttAkser = DokumentetNordForst(srs ? UT_FraUtf8(*srs) : dokumentSrs) != (akser[0] != 0);
             return valg;
         };
         // A second geometry whose points the group took (a surface's line):

@@ -241,47 +241,58 @@ private:
             ++bak;
         if (foran == pd.size() && foran == pn.size())
             return true;
-        // The positions between are the writer's.
+        // The positions that changed get the writer's numbers where they
+        // stand: the others keep the document's digits, and the breaks
+        // between positions stay.
         const char tallSkille = ld == "coordinates" ? cs : ' ';
         std::string posSkille = ld == "coordinates" ? std::string(1, ts) : std::string(" ");
-        if (ld != "coordinates" && pd.size() >= 2) {
-            const size_t i = foran > 0 && foran < pd.size() ? foran : 1;
+        for (size_t i = 1; ld != "coordinates" && i < pd.size(); ++i) {
             const std::string_view mellom = dok_.substr(pd[i - 1].til, pd[i].fra - pd[i - 1].til);
-            if (mellom.find_first_of("\r\n") == std::string_view::npos)
+            if (mellom.find_first_of("\r\n") == std::string_view::npos) {
                 posSkille = mellom;
+                break;
+            }
         }
-        std::string midt;
-        for (size_t i = foran; i < pn.size() - bak; ++i) {
+        auto tekst = [&](const Posisjon& p) {
+            std::string t;
+            for (size_t j = 0; j < p.tall.size(); ++j) {
+                if (j > 0)
+                    t += tallSkille;
+                t += p.tall[j];
+            }
+            return t;
+        };
+        for (size_t i = foran; i < pn.size() - bak; ++i)
             if (dimD == 3 && pn[i].tall.size() == 2)
                 return nei(u"dokumentets " + UT_FraUtf8(d.navn) + u" har høyder som geometrien som skrives mangler");
-            if (!midt.empty())
-                midt += posSkille;
-            for (size_t j = 0; j < pn[i].tall.size(); ++j) {
-                if (j > 0)
-                    midt += tallSkille;
-                midt += pn[i].tall[j];
-            }
-        }
-        GmlErstatning e;
+        auto erstatt = [&](size_t fra, size_t til, std::string t) {
+            ut_.push_back(GmlErstatning{fra, til, std::move(t)});
+            ++endringer_;
+        };
         if (pd.empty()) {
-            e.fra = d.startSlutt;
-            e.til = d.sluttFra;
-            e.tekst = midt;
-        } else {
-            e.fra = foran > 0 ? pd[foran - 1].til : pd.front().fra;
-            e.til = bak > 0 ? pd[pd.size() - bak].fra : pd.back().til;
-            if (!midt.empty()) {
-                if (foran > 0)
-                    e.tekst += posSkille;
-                e.tekst += midt;
-                if (bak > 0)
-                    e.tekst += posSkille;
-            } else if (foran > 0 && bak > 0) {
-                e.tekst = posSkille;
-            }
+            std::string alle;
+            for (const Posisjon& p : pn)
+                alle += (alle.empty() ? std::string() : posSkille) + tekst(p);
+            erstatt(d.startSlutt, d.sluttFra, std::move(alle));
+            return true;
         }
-        ut_.push_back(std::move(e));
-        ++endringer_;
+        const size_t nd = pd.size() - foran - bak, nn = pn.size() - foran - bak, par = std::min(nd, nn);
+        for (size_t k = 0; k < par; ++k)
+            if (!lik(pd[foran + k], pn[foran + k]))
+                erstatt(pd[foran + k].fra, pd[foran + k].til, tekst(pn[foran + k]));
+        const size_t sist = foran + par; // the first not paired
+        if (nn > nd) {
+            std::string nye;
+            for (size_t k = par; k < nn; ++k)
+                nye += sist > 0 ? posSkille + tekst(pn[foran + k]) : tekst(pn[foran + k]) + posSkille;
+            const size_t her = sist > 0 ? pd[sist - 1].til : pd.front().fra;
+            erstatt(her, her, std::move(nye));
+        } else if (nd > nn) {
+            if (sist > 0)
+                erstatt(pd[sist - 1].til, pd[foran + nd - 1].til, {});
+            else
+                erstatt(pd.front().fra, nd < pd.size() ? pd[nd].fra : pd.back().til, {});
+        }
         return true;
     }
 
