@@ -375,6 +375,7 @@ private:
     bool nyttDokument = false;
     // The map read for ProvEndring, while it lives.
     std::unique_ptr<GmlKildekart> provKart;
+    bool LastProvKart();
     // An element name checked as an XML name; a name that is not one is
     // reported and written with its faulty characters as "_".
     std::string Elementnavn(std::u16string_view prefiks, std::u16string_view navn);

@@ -739,26 +739,30 @@ std::vector<std::u16string> CGMLDatafil::VentendeGrunner() const
     return v;
 }
 
+bool CGMLDatafil::LastProvKart()
+{
+    if (provKart)
+        return true;
+    // The map as the write will take it; without one the write reads the
+    // document again.
+    auto kart = std::make_unique<GmlKildekart>();
+    if (!datafil || !tirbo || datafil->bGmlKartFremmed ||
+        !GmlLesKildekart(GmlKildekartSti(*tirbo, filnavn), filnavn, *kart))
+        return false;
+    if (!datafil->GmlKartNr.empty())
+        GmlNyeKartnumre(*kart, datafil->GmlKartNr);
+    provKart = std::move(kart);
+    return true;
+}
+
 bool CGMLDatafil::ProvEndring(int32_t nr, std::u16string& hvorfor)
 {
     hvorfor.clear();
-    if (!datafil || !tirbo || nr < 1 || nr >= datafil->lAntGr)
+    if (!datafil || !tirbo || nr < 1 || nr >= datafil->lAntGr || !LastProvKart())
         return true;
-    if (!kilde) {
-        // The map as the write will take it; without one the write reads
-        // the document again.
-        provKart = std::make_unique<GmlKildekart>();
-        if (!GmlLesKildekart(GmlKildekartSti(*tirbo, filnavn), filnavn, *provKart) || datafil->bGmlKartFremmed) {
-            provKart.reset();
-            return true;
-        }
-        if (!datafil->GmlKartNr.empty())
-            GmlNyeKartnumre(*provKart, datafil->GmlKartNr);
-        if (!ApneKilde(*provKart)) {
-            kilde.reset();
-            provKart.reset();
-            return true;
-        }
+    if (!kilde && !ApneKilde(*provKart)) {
+        kilde.reset();
+        return true;
     }
     // Nothing of one try is left for the next.
     brukteDeler.clear();

@@ -303,6 +303,73 @@ bool GmlSkrivKildekart(const GmlKildekart& k, const std::u16string& sti)
     return fil.Strom() && skrivKart(k, fil.Strom()) && fil.Fullfor();
 }
 
+namespace {
+
+// The map's first line: what document it was made from, where its root
+// ends, its member element and character set.
+bool lesHode(const std::vector<std::string_view>& f, GmlKildekart& k)
+{
+    // A map of an earlier form lacks what the write-back now takes from it:
+    // not taken, so the document is read again for one.
+    if (f.size() != 16 || f[0] != "K4" || !kildeTall(f[1], k.storrelse) || !kildeTall(f[12], k.rotSlutt) ||
+        (f[13] != "0" && f[13] != "1"))
+        return false;
+    bool kjent = false;
+    for (const GmlTegnsettArt a : {GmlTegnsettArt::Utf8, GmlTegnsettArt::Latin1, GmlTegnsettArt::Ascii,
+                                   GmlTegnsettArt::Windows1252, GmlTegnsettArt::Utf16le, GmlTegnsettArt::Utf16be})
+        if (f[14] == GmlTegnsettNavn(a)) {
+            k.tegnsett = a;
+            kjent = true;
+        }
+    if (!kjent)
+        return false;
+    for (int i = 0; i < 6; ++i)
+        if (!kildeTall(f[static_cast<size_t>(2 + i)], k.tid[i]))
+            return false;
+    uint64_t ns = 0, cns = 0;
+    if (!kildeTall(f[8], ns) || !kildeTall(f[9], k.fil.dev) || !kildeTall(f[10], k.fil.ino) || !kildeTall(f[11], cns))
+        return false;
+    k.fil.mtidNs = static_cast<int64_t>(ns);
+    k.fil.ctidNs = static_cast<int64_t>(cns);
+    k.fil.storrelse = k.storrelse;
+    k.rotGeometri = f[13] == "1";
+    UT_Utf8TilUnicode(f[15], k.medlem);
+    return true;
+}
+
+// Whether the map was made from the document as it is now.
+bool avDokumentet(const GmlKildekart& k, const std::u16string& dokument)
+{
+    int64_t storrelse = -1;
+    int16_t tid[6];
+    UT_FILSTAT naa;
+    return GmlDokumentTid(dokument, storrelse, tid, &naa) && storrelse == k.storrelse &&
+           std::equal(tid, tid + 6, k.tid) && UT_UendretFil(naa, k.fil);
+}
+
+} // namespace
+
+std::optional<bool> GmlKildekartRotGeometri(const std::u16string& sti, const std::u16string& dokument)
+{
+    int16_t feil = 0;
+    LC_Strom fil(UT_AapneSidestrom(sti, 1, UT_SIDEFIL::Les, &feil));
+    if (!fil)
+        return std::nullopt;
+    std::string linje;
+    char buf[4096];
+    while (linje.find('\n') == std::string::npos) {
+        const size_t n = std::fread(buf, 1, sizeof buf, fil.get());
+        if (n == 0)
+            return std::nullopt;
+        linje.append(buf, n);
+    }
+    linje.resize(linje.find('\n'));
+    GmlKildekart k;
+    if (!lesHode(GmlDelTekst(linje, '\t'), k) || !avDokumentet(k, dokument))
+        return std::nullopt;
+    return k.rotGeometri;
+}
+
 bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, GmlKildekart& k)
 {
     k = GmlKildekart{};
@@ -334,32 +401,8 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
             return false;
         const std::vector<std::string_view> f = GmlDelTekst(linje, '\t');
         if (!hode) {
-            // A map of an earlier form lacks what the write-back now takes
-            // from it: not taken, so the document is written whole once.
-            if (f.size() != 16 || f[0] != "K4" || !kildeTall(f[1], k.storrelse) || !kildeTall(f[12], k.rotSlutt) ||
-                (f[13] != "0" && f[13] != "1"))
+            if (!lesHode(f, k))
                 return false;
-            bool kjent = false;
-            for (const GmlTegnsettArt a : {GmlTegnsettArt::Utf8, GmlTegnsettArt::Latin1, GmlTegnsettArt::Ascii,
-                                           GmlTegnsettArt::Windows1252, GmlTegnsettArt::Utf16le, GmlTegnsettArt::Utf16be})
-                if (f[14] == GmlTegnsettNavn(a)) {
-                    k.tegnsett = a;
-                    kjent = true;
-                }
-            if (!kjent)
-                return false;
-            for (int i = 0; i < 6; ++i)
-                if (!kildeTall(f[static_cast<size_t>(2 + i)], k.tid[i]))
-                    return false;
-            uint64_t ns = 0, cns = 0;
-            if (!kildeTall(f[8], ns) || !kildeTall(f[9], k.fil.dev) || !kildeTall(f[10], k.fil.ino) ||
-                !kildeTall(f[11], cns))
-                return false;
-            k.fil.mtidNs = static_cast<int64_t>(ns);
-            k.fil.ctidNs = static_cast<int64_t>(cns);
-            k.fil.storrelse = k.storrelse;
-            k.rotGeometri = f[13] == "1";
-            UT_Utf8TilUnicode(f[15], k.medlem);
             hode = true;
             continue;
         }
@@ -445,11 +488,7 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
     if (!ferdig)
         return false;
     // Made from the document as it is now.
-    int64_t storrelse = -1;
-    int16_t tid[6];
-    UT_FILSTAT naa;
-    if (!GmlDokumentTid(dokument, storrelse, tid, &naa) || storrelse != k.storrelse ||
-        !std::equal(tid, tid + 6, k.tid) || !UT_UendretFil(naa, k.fil))
+    if (!avDokumentet(k, dokument))
         return false;
     for (const GmlKildeObjekt& o : k.objekter)
         if (o.slutt > k.storrelse || o.slutt > k.rotSlutt)

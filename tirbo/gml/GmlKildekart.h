@@ -122,6 +122,9 @@ bool GmlSkrivKildekart(const GmlKildekart& kart, const std::u16string& sti);
 // The map, when it is whole and made from the document as it is now;
 // otherwise false (the writer then writes the document anew).
 bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, GmlKildekart& kart);
+// Whether the document the map was made from, as it is now, is one
+// geometry (none: no map of it).
+std::optional<bool> GmlKildekartRotGeometri(const std::u16string& sti, const std::u16string& dokument);
 // The map's group numbers as nr gives them (nr[old] the new one; a number
 // past it is kept).
 void GmlNyeKartnumre(GmlKildekart& kart, const std::vector<int32_t>& nr);

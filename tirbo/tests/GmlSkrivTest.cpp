@@ -286,19 +286,24 @@ TEST_F(GmlSkriv, VerdierOgNavnGirVelformetXml)
     ASSERT_TRUE(aapne(dok("urn:ogc:def:crs:EPSG::25832",
                           medlem(R"(<app:A><app:navn>x</app:navn><app:geo><gml:Point><gml:pos>1 2</gml:pos></gml:Point></app:geo></app:A>)"))))
         << meldinger();
-    const LC_BGR b{fil, 1};
-    ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
-    t.LC_PutGi(2, u"..OBJTYPE Veg nr<1>");
-    t.LC_PutGi(3, u"..navn \"A & B <c> 'd' &amp; e\"");
+    // A new feature (an object type changed would not be taken by the
+    // document: its element is named by it).
+    LC_BGR ny{};
+    int32_t snr = 0;
+    ASSERT_GE(t.LC_NyGr(fil, u".PUNKT", &ny, &snr), 0);
+    t.LC_PutGi(t.LC_AppGiL(), u"..OBJTYPE Veg nr<1>");
+    t.LC_PutGi(t.LC_AppGiL(), u"..navn \"A & B <c> 'd' &amp; e\"");
     t.LC_PutGi(t.LC_AppGiL(), u"..1feil \"x\"");
     t.LC_PutGi(t.LC_AppGiL(), u"..ENHET 0.01");
+    t.LC_AppKoL(1);
+    t.LC_PutTK(1, 1.0, 2.0);
     ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
     std::string problemer;
     ASSERT_EQ(skriv(&problemer), GmlSkriving::Skrevet) << meldinger();
     const std::string d = lesFil(sti);
     EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << d;
     EXPECT_NE(d.find("<app:navn>A &amp; B &lt;c&gt; &apos;d&apos; &amp;amp; e</app:navn>"), std::string::npos) << d;
-    EXPECT_NE(d.find("<app:Veg_nr_1_ gml:id=\"Veg_nr_1_.1\">"), std::string::npos) << d;
+    EXPECT_NE(d.find("<app:Veg_nr_1_ gml:id=\"Veg_nr_1_." + std::to_string(snr) + "\">"), std::string::npos) << d;
     EXPECT_NE(d.find("<app:_feil>x</app:_feil>"), std::string::npos) << d;
     EXPECT_EQ(d.find("ENHET"), std::string::npos) << d;
     EXPECT_NE(problemer.find("Veg nr<1>"), std::string::npos) << problemer;
@@ -306,7 +311,7 @@ TEST_F(GmlSkriv, VerdierOgNavnGirVelformetXml)
     // The value reads back as it was.
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
     ASSERT_TRUE(aapneSti(LC_IDX_BYGG)) << meldinger();
-    EXPECT_NE(gruppe(1).find("..navn \"A & B <c> 'd' &amp; e\""), std::string::npos) << gruppe(1);
+    EXPECT_NE(gruppe(2).find("..navn \"A & B <c> 'd' &amp; e\""), std::string::npos) << gruppe(2);
 }
 
 TEST(GmlXml, Tegn)
@@ -787,8 +792,8 @@ TEST_F(GmlTilbake, NyEgenskapBeholderGeometrien)
 }
 
 // A document that is one geometry is written back as it was; a changed
-// geometry cannot go into it and stays in the work file, the document as
-// it was.
+// geometry, a new attribute or a deletion cannot go into it: each is refused
+// where it is made, and the document stays as it was.
 TEST_F(GmlTilbake, DokumentSomErEnGeometri)
 {
     const std::string inn = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -804,26 +809,27 @@ TEST_F(GmlTilbake, DokumentSomErEnGeometri)
     ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
     lukkOgAapne();
     EXPECT_EQ(lesFil(sti), inn);
-    // Its boundary moved: refused, the document stays.
+    // Its boundary moved: refused where it is written, with the reason; the
+    // group is as the document has it, and the close writes nothing and
+    // says nothing more.
     const LC_BGR grense{fil, 1};
     ASSERT_GE(t.LC_RxGr(&grense, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+    const std::string foer = gruppe(1);
     t.LC_PutTK(2, 600200.0, 6600000.0);
-    ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
     opptak.Tom();
-    const std::string arbeid = u8(fil->ArbeidsNavn);
-    t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
-    EXPECT_EQ(lesFil(sti), inn);
-    // The refusal is the one message, and says why (not "Ikke ZOZO-fil")
-    // and where the changes are; the log does not say it again, nor add a
-    // line of its own.
+    EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
     ASSERT_EQ(opptak.Meldinger().size(), 1u) << meldinger();
     EXPECT_EQ(opptak.Meldinger()[0].nr, 1166);
     EXPECT_NE(meldinger().find("flate.gml: Dokumentet er én geometri; en endret geometri kan ikke skrives tilbake"),
               std::string::npos)
         << meldinger();
-    EXPECT_NE(meldinger().find("Endringene er tatt vare på i arbeidsfilen " + arbeid + "."),
-              std::string::npos)
+    EXPECT_NE(meldinger().find("Endringen er ikke lagret, og gruppen er som i filen."), std::string::npos)
         << meldinger();
+    EXPECT_EQ(gruppe(1), foer);
+    opptak.Tom();
+    t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+    EXPECT_EQ(lesFil(sti), inn);
+    EXPECT_EQ(meldinger(), "");
     const std::string logg = opptak.LoggTekst();
     EXPECT_EQ(logg.find("Dokumentet er én geometri"), std::string::npos) << logg;
     EXPECT_EQ(logg.find("er ikke skrevet"), std::string::npos) << logg;
@@ -835,20 +841,24 @@ TEST_F(GmlTilbake, DokumentSomErEnGeometri)
         ASSERT_TRUE(aapneSti(LC_IDX_BYGG)) << meldinger();
         const LC_BGR flate{fil, fil->lAntGr - 1};
         ASSERT_GE(t.LC_RxGr(&flate, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        const std::string forFlate = gruppe(flate.lNr);
+        opptak.Tom();
         if (slett) {
-            ASSERT_TRUE(t.LC_DelGr());
+            EXPECT_FALSE(t.LC_DelGr());
         } else {
             t.LC_PutGP(u"..merknad", u"\"ny\"", nullptr);
-            ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+            EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
         }
-        opptak.Tom();
-        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
-        EXPECT_EQ(lesFil(sti), inn);
         EXPECT_NE(meldinger().find(slett ? "Dokumentet er én geometri; en slettet geometri kan ikke skrives tilbake"
                                          : "Dokumentet er én geometri; en ny egenskap (dokumentet har ingen) kan ikke "
                                            "skrives tilbake"),
                   std::string::npos)
             << meldinger();
+        EXPECT_EQ(gruppe(flate.lNr), forFlate);
+        opptak.Tom();
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(lesFil(sti), inn);
+        EXPECT_EQ(meldinger(), "");
     }
 }
 
@@ -1547,8 +1557,10 @@ TEST_F(GmlDokumentform, FjernetEgenskapTarBareElementetMedSeg)
 
 // A change the document's form has no room for (another object type, a
 // line added inside a property of its own lines, a point more in a
-// multi-point) is refused with its reason: the document stays as it was,
-// and the change is in the work file that the next opening takes.
+// multi-point) is refused where it is written, with its reason: the group
+// is as the document has it, the work file holds nothing of it, and a later
+// change of another feature, in the same session and in the next, reaches
+// the document with nothing else.
 TEST_F(GmlDokumentform, EndringUtenPlassIDokumentetAvvises)
 {
     const std::string dok = formDok(formBygg(std::string(FORM_NAVN) +
@@ -1560,7 +1572,7 @@ TEST_F(GmlDokumentform, EndringUtenPlassIDokumentetAvvises)
       <app:punkter><gml:MultiPoint gml:id="mp1" srsName="EPSG:25833"><gml:pointMember><gml:Point gml:id="mp1.1"><gml:pos>600300 6600300</gml:pos></gml:Point></gml:pointMember><gml:pointMember><gml:Point gml:id="mp1.2"><gml:pos>600301 6600301</gml:pos></gml:Point></gml:pointMember></gml:MultiPoint></app:punkter>
     </app:Master>
   </gml:featureMember>
-)");
+)" + FORM_VEG);
     struct Avvist {
         const char* navn;
         const char* objekt;
@@ -1577,8 +1589,10 @@ TEST_F(GmlDokumentform, EndringUtenPlassIDokumentetAvvises)
         SCOPED_TRACE(a.navn);
         fs::remove_all(tmp / "_idx_data_gml");
         ASSERT_TRUE(aapne(dok)) << meldinger();
+        const std::string arbeid = lesFil(UT_TilPath(fil->ArbeidsNavn));
         const LC_BGR b{fil, gruppeMed(a.objekt)};
         ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        const std::string foer = gruppe(b.lNr);
         if (std::string(a.navn) == "objekttype") {
             t.LC_PutGP(u"..OBJTYPE", u"Hus", nullptr);
         } else if (std::string(a.navn) == "linje i egenskap") {
@@ -1594,17 +1608,31 @@ TEST_F(GmlDokumentform, EndringUtenPlassIDokumentetAvvises)
             t.LC_AppKoL(1);
             t.LC_PutTK(n + 1, 600302.0, 6600302.0);
         }
-        ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
-        const std::string endret = gruppe(b.lNr);
         opptak.Tom();
-        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
-        EXPECT_EQ(lesFil(sti), dok);
+        EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
         ASSERT_EQ(opptak.Meldinger().size(), 1u) << meldinger();
         EXPECT_EQ(opptak.Meldinger()[0].nr, 1166);
         EXPECT_NE(meldinger().find(a.grunn), std::string::npos) << meldinger();
-        ASSERT_TRUE(aapneSti(LC_IDX_GJENBRUK)) << meldinger();
-        const std::vector<std::string> g = grupper();
-        EXPECT_NE(std::find(g.begin(), g.end(), endret), g.end()) << endret;
+        EXPECT_NE(meldinger().find("Endringen er ikke lagret, og gruppen er som i filen."), std::string::npos)
+            << meldinger();
+        // The group as the document has it, in the base and in the work file.
+        EXPECT_EQ(gruppe(b.lNr), foer);
+        EXPECT_EQ(lesFil(UT_TilPath(fil->ArbeidsNavn)), arbeid);
+        // Another feature's change goes through, in this session and the next.
+        for (const char* v : {"E7", "E8"}) {
+            SCOPED_TRACE(v);
+            const LC_BGR e{fil, gruppeMed(std::string("..navn \"") + (v[1] == '7' ? "E6" : "E7") + "\"")};
+            ASSERT_GE(t.LC_RxGr(&e, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+            t.LC_PutGP(u"..navn", u"\"" + std::u16string(v, v + 2) + u"\"", nullptr);
+            ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1) << meldinger();
+            opptak.Tom();
+            t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+            EXPECT_EQ(meldinger(), "");
+            EXPECT_EQ(lesFil(sti), bytt(dok, {"<app:navn>E6</app:navn>", std::string("<app:navn>") + v + "</app:navn>"}));
+            EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err");
+            ASSERT_TRUE(aapneSti(LC_IDX_GJENBRUK)) << meldinger();
+            EXPECT_EQ(gruppe(b.lNr), foer);
+        }
         t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
     }
 }
