@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <iconv.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -1104,6 +1105,22 @@ struct Slag {
     // GDAL reads every geometry of a feature (without a schema it takes the
     // last one).
     bool alleGeometrier = false;
+    // The line of the changed feature's group taken out (none: not tried),
+    // the document then and GDAL's name of the field.
+    std::u16string fjernLinje;
+    Bytter fjernBytter;
+    std::string fjernFelt;
+    // A new feature of the type, with the name, at the point (none: not
+    // tried), and the document then.
+    std::u16string nyType, nyNavn;
+    double nyOst = 0, nyNord = 0;
+    Bytter nyttBytter;
+    // Read with the default system for one the suite does not know.
+    bool standardSystem = false;
+    // The document's character set as iconv names it (empty: the text as
+    // it stands, UTF-8 or what it declares): the document and the bytes
+    // expected are the text in it, under its declaration.
+    std::string tegnsett;
 };
 
 const Bytter NAVN_BYTTER{"<app:navn>Storgata 5</app:navn>", "<app:navn>Lillegata 7</app:navn>"};
@@ -1114,16 +1131,39 @@ Bytter nyEtter(const std::string& foran, const std::string& innrykk = "\n      "
     return {foran, foran + innrykk + "<" + navn + ">Ny</" + navn + ">"};
 }
 
-Slag medCrLf(Slag s)
+// The row with every line end of its texts another (none: the lines joined,
+// the blanks that began them gone).
+Slag iLinjeslutt(Slag s, const std::string& ls)
 {
-    auto crlf = [](std::string& t) {
-        for (size_t i = t.find('\n'); i != std::string::npos; i = t.find('\n', i + 2))
-            t.replace(i, 1, "\r\n");
+    auto bytt = [&](std::string& t) {
+        for (size_t i = t.find('\n'); i != std::string::npos; i = t.find('\n', i + ls.size())) {
+            size_t b = i + 1;
+            while (ls.empty() && b < t.size() && t[b] == ' ')
+                ++b;
+            t.replace(i, b - i, ls);
+        }
     };
     for (std::string* t : {&s.dok, &s.verdiBytter.fra, &s.verdiBytter.til, &s.nyBytter.fra, &s.nyBytter.til,
-                           &s.flyttBytter.fra, &s.flyttBytter.til})
-        crlf(*t);
+                           &s.flyttBytter.fra, &s.flyttBytter.til, &s.fjernBytter.fra, &s.fjernBytter.til,
+                           &s.nyttBytter.fra, &s.nyttBytter.til})
+        bytt(*t);
     return s;
+}
+
+Slag medCrLf(Slag s)
+{
+    return iLinjeslutt(std::move(s), "\r\n");
+}
+
+// A new Bygg of the document of FORM_HODE as the writer gives it there:
+// after the last feature, in the form of the first Bygg (its geometry on
+// the property's line), the system named as the document names it.
+std::string nyttBygg(const std::string& navn, const std::string& pos, const std::string& srs = "EPSG:25833")
+{
+    return "  <gml:featureMember>\n    <app:Bygg gml:id=\"Bygg.3\">\n      <app:navn>" + navn +
+           "</app:navn>\n      <app:posisjon><gml:Point gml:id=\"PNT.1\" srsName=\"" + srs +
+           "\"><gml:pos srsDimension=\"2\">" + pos + "</gml:pos></gml:Point></app:posisjon>\n    </app:Bygg>\n"
+           "  </gml:featureMember>";
 }
 
 std::vector<Slag> formSlag()
@@ -1278,6 +1318,109 @@ std::vector<Slag> formSlag()
                  {"</gml:Point></app:posisjon>\n    </app:Sted>\n  </gml:featureMember>\n</gml",
                   "</gml:Point></app:posisjon>\n      <app:merknad>Ny</app:merknad>\n    </app:Sted>\n  </gml:featureMember>\n</gml"},
                  "..navn \"Bergen\"", 1, {"<gml:pos>60.39 5.32</gml:pos>", "<gml:pos>62.390000 6.320000</gml:pos>"}});
+
+    // Every kind of change of one document, in every character set and line
+    // end: a name of Norwegian letters, a value the sets carry each in its
+    // own way (the euro windows-1252 has a byte for), a height taken out, a
+    // new feature.
+    const std::string slutt = "</gml:featureMember>\n</gml:FeatureCollection>";
+    Slag alle{"alle endringer",
+              formDok(formBygg("      <app:navn>Tømmerås</app:navn>\n" + std::string(FORM_HOYDE) + FORM_POS) + FORM_VEG),
+              "..navn \"Tømmerås\"",
+              u"..navn",
+              u"\"Ærø & € 5\"",
+              {"<app:navn>Tømmerås</app:navn>", "<app:navn>Ærø &amp; € 5</app:navn>"},
+              nyEtter("</app:posisjon>"),
+              "..navn \"E6\"",
+              2,
+              VEG_BYTTER};
+    alle.fjernLinje = u"..hoyde \"12.5\"";
+    alle.fjernBytter = {"\n" + std::string(FORM_HOYDE).substr(0, std::string(FORM_HOYDE).size() - 1), ""};
+    alle.fjernFelt = "hoyde";
+    alle.nyType = u"Bygg";
+    alle.nyNavn = u"Ny på Ås";
+    alle.nyOst = 600500.0;
+    alle.nyNord = 6600500.0;
+    alle.nyttBytter = {slutt, "</gml:featureMember>\n" + nyttBygg("Ny på Ås", "600500.000 6600500.000") +
+                                  "\n</gml:FeatureCollection>"};
+    v.push_back(alle);
+    for (const char* tegnsett : {"WINDOWS-1252", "UTF-16LE", "UTF-16BE"}) {
+        Slag t = alle;
+        t.navn = tegnsett;
+        t.tegnsett = tegnsett;
+        v.push_back(t);
+        t = medCrLf(t);
+        t.navn += " CR LF";
+        v.push_back(t);
+    }
+    Slag cr = iLinjeslutt(alle, "\r");
+    cr.navn = "bare CR";
+    v.push_back(cr);
+    Slag enLinje = iLinjeslutt(alle, "");
+    enLinje.navn = "én linje";
+    v.push_back(enLinje);
+    // A system the suite does not know, read with the default system (its
+    // positions north first, as the setting says): a new feature names it
+    // as the others do, and its positions and a moved one's stand as theirs.
+    Slag ukjent = alle;
+    ukjent.navn = "ukjent srsName";
+    ukjent.standardSystem = true;
+    for (std::string* t : {&ukjent.dok, &ukjent.nyttBytter.til})
+        for (size_t i = t->find("EPSG:25833"); i != std::string::npos; i = t->find("EPSG:25833", i))
+            t->replace(i, 10, "urn:x-ukjent:crs:7");
+    ukjent.nyttBytter.til = "</gml:featureMember>\n" +
+                            nyttBygg("Ny på Ås", "6600500.000 600500.000", "urn:x-ukjent:crs:7") +
+                            "\n</gml:FeatureCollection>";
+    ukjent.flyttBytter = {"600010.9876 6600020.4321", "600012.988 6600021.432"};
+    ukjent.logg = "Koordinatsystem ikke funnet for srsName=urn:x-ukjent:crs:7";
+    v.push_back(ukjent);
+    // A line's positions over several lines: the moved one changes, the
+    // breaks stay.
+    std::string veg = FORM_VEG;
+    veg.replace(veg.find("600000.5678 600010.9876"), 23, "600000.5678\n        600010.9876");
+    veg.replace(veg.find("6600020.4321 600020"), 19, "6600020.4321\n        600020");
+    Slag linjer{"posList over flere linjer", formDok(formBygg(std::string(FORM_NAVN) + FORM_POS) + veg),
+                "..navn \"Storgata 5\"", u"..navn", u"\"Lillegata 7\"", NAVN_BYTTER, nyEtter("</app:posisjon>"),
+                "..navn \"E6\"", 2, VEG_BYTTER};
+    v.push_back(linjer);
+    // A value taken out of a nested property goes with its element and the
+    // blanks before it.
+    Slag nostet{"nøstet egenskap",
+                formDok(formBygg(std::string(FORM_NAVN) +
+                                 "      <app:adresse>\n        <app:gate>Storgata</app:gate>\n        <app:nr>5</app:nr>\n"
+                                 "      </app:adresse>\n" +
+                                 FORM_POS)),
+                "..navn \"Storgata 5\"",
+                u"...gate",
+                u"\"Lia\"",
+                {"<app:gate>Storgata</app:gate>", "<app:gate>Lia</app:gate>"},
+                nyEtter("</app:posisjon>"),
+                "..navn \"Storgata 5\"",
+                1,
+                POS_BYTTER};
+    nostet.fjernLinje = u"...nr \"5\"";
+    nostet.fjernBytter = {"\n        <app:nr>5</app:nr>", ""};
+    nostet.fjernFelt = "nr";
+    v.push_back(nostet);
+    // A feature without properties takes its first after its start tag, as
+    // the document's other features have theirs: empty, and of blanks alone.
+    for (const bool tom : {true, false}) {
+        const std::string merke = tom ? "    <app:Merke gml:id=\"m1\"/>\n" : "    <app:Merke gml:id=\"m1\">\n    </app:Merke>\n";
+        Slag s{tom ? "første egenskap i et tomt objekt" : "første egenskap i et objekt av blanke",
+               formDok(formBygg(std::string(FORM_NAVN) + FORM_POS) + "  <gml:featureMember>\n" + merke +
+                       "  </gml:featureMember>\n"),
+               "..OBJTYPE Merke",
+               u"",
+               u"",
+               {},
+               {tom ? "<app:Merke gml:id=\"m1\"/>" : "<app:Merke gml:id=\"m1\">\n",
+                tom ? "<app:Merke gml:id=\"m1\">\n      <app:merknad>Ny</app:merknad>\n    </app:Merke>"
+                    : "<app:Merke gml:id=\"m1\">\n      <app:merknad>Ny</app:merknad>\n"},
+               "",
+               1,
+               {}};
+        v.push_back(s);
+    }
     return v;
 }
 
@@ -1313,6 +1456,64 @@ std::vector<std::string> ogrListe(const fs::path& p, bool alleGeometrier)
         a = b + 1;
     }
     return linjer;
+}
+
+// Text from one character set to another, as iconv converts it.
+std::string iconvTekst(const std::string& tekst, const char* fra, const char* til)
+{
+    iconv_t cd = iconv_open(til, fra);
+    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << fra << " => " << til;
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return {};
+    std::string inn = tekst;
+    char* i = inn.data();
+    size_t igjen = inn.size();
+    std::string ut(4 * tekst.size() + 16, '\0');
+    char* u = ut.data();
+    size_t plass = ut.size();
+    EXPECT_NE(iconv(cd, &i, &igjen, &u, &plass), static_cast<size_t>(-1)) << fra << " => " << til;
+    iconv_close(cd);
+    ut.resize(ut.size() - plass);
+    return ut;
+}
+
+bool erUtf16(const std::string& tegnsett)
+{
+    return tegnsett.rfind("UTF-16", 0) == 0;
+}
+
+// A document of UTF-8 text in the set (its declaration saying so, UTF-16
+// with its byte-order mark), or as it stands without one.
+std::string kodet(std::string tekst, const std::string& tegnsett)
+{
+    if (tegnsett.empty())
+        return tekst;
+    const size_t e = tekst.find("encoding=\"UTF-8\"");
+    EXPECT_NE(e, std::string::npos) << tekst.substr(0, 80);
+    if (e != std::string::npos)
+        tekst.replace(e, 16, "encoding=\"" + (erUtf16(tegnsett) ? std::string("UTF-16") : tegnsett) + "\"");
+    const std::string b = iconvTekst(tekst, "UTF-8", tegnsett.c_str());
+    if (tegnsett == "UTF-16LE")
+        return "\xFF\xFE" + b;
+    if (tegnsett == "UTF-16BE")
+        return "\xFE\xFF" + b;
+    return b;
+}
+
+// GDAL's listing of a document; one in UTF-16, which GDAL does not read,
+// through a copy in UTF-8.
+std::vector<std::string> ogrListe(const fs::path& p, bool alleGeometrier, const std::string& tegnsett)
+{
+    if (!erUtf16(tegnsett))
+        return ogrListe(p, alleGeometrier);
+    std::string t = iconvTekst(lesFil(p).substr(2), tegnsett.c_str(), "UTF-8");
+    const size_t e = t.find("encoding=\"UTF-16\"");
+    if (e != std::string::npos)
+        t.replace(e, 17, "encoding=\"UTF-8\"");
+    const fs::path kopi = p.parent_path() / "utf8" / p.filename();
+    fs::create_directories(kopi.parent_path());
+    skrivFil(kopi, t);
+    return ogrListe(kopi, alleGeometrier);
 }
 
 // A group's text (gruppeTekst) as its lines.
@@ -1352,12 +1553,35 @@ protected:
         ADD_FAILURE() << tekst << " is in no group";
         return -1;
     }
-    enum Endring { NY, VERDI, FLYTT };
-    void endre(const Slag& s, Endring e, int32_t nr)
+    enum Endring { NY, VERDI, FLYTT, FJERN, NYTT };
+    // The change made in group nr (a new group for NYTT, whose number is
+    // then given back).
+    int32_t endre(const Slag& s, Endring e, int32_t nr)
     {
+        if (e == NYTT) {
+            LC_BGR ny{};
+            int32_t snr = 0;
+            if (t.LC_NyGr(fil, u".PUNKT", &ny, &snr) < 0)
+                return -1;
+            t.LC_PutGi(t.LC_AppGiL(), u"..OBJTYPE " + s.nyType);
+            t.LC_PutGi(t.LC_AppGiL(), u"..navn \"" + s.nyNavn + u"\"");
+            t.LC_AppKoL(1);
+            t.LC_PutTK(1, s.nyOst, s.nyNord);
+            EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1) << meldinger();
+            return ny.lNr;
+        }
         const LC_BGR b{fil, nr};
-        ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
-        if (e == NY) {
+        if (nr < 1 || t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+            return -1;
+        if (e == FJERN) {
+            int16_t linje = 0;
+            for (int16_t i = 2; i <= t.LC_AntGi() && linje == 0; ++i)
+                if (t.LC_GetGi(i) == s.fjernLinje)
+                    linje = i;
+            EXPECT_GT(linje, 0) << u8(s.fjernLinje) << " in " << gruppe(b.lNr);
+            if (linje == 0 || t.LC_DelGiL(linje, 1) <= 0)
+                return -1;
+        } else if (e == NY) {
             t.LC_PutGP(u"..merknad", u"\"Ny\"", nullptr);
         } else if (e == VERDI) {
             int16_t linje = 0;
@@ -1367,14 +1591,18 @@ protected:
                     l[s.egenskap.size()] == u' ')
                     linje = i;
             }
-            ASSERT_GT(linje, 0) << u8(s.egenskap) << " in " << gruppe(b.lNr);
+            EXPECT_GT(linje, 0) << u8(s.egenskap) << " in " << gruppe(b.lNr);
+            if (linje == 0)
+                return -1;
             t.LC_PutGi(linje, s.egenskap + u" " + s.verdi);
         } else {
             double ost = 0, nord = 0;
             t.LC_GetTK(s.punkt, &ost, &nord);
             t.LC_PutTK(s.punkt, ost + 1.0, nord + 2.0);
         }
-        ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+        const bool skrevet = t.LC_WxGr(LC_SKRIV_NAA) == 1;
+        EXPECT_TRUE(skrevet) << meldinger();
+        return skrevet ? nr : -1;
     }
     // The index folder of the open document.
     fs::path indeks() const
@@ -1387,8 +1615,11 @@ protected:
     // document's as read; none: not asked) changed in the field felt or the
     // geometry alone (and changed at all unless GDAL cannot see it: a field
     // its schema lacks), and the group as the next opening reads it anew.
+    // A new feature (NYTT, named nyNavn) adds its own lines to the listing,
+    // and the layer's count and extent; nothing of its columns or system.
     void lukkOgSjekk(int32_t nr, Endring e, const std::string& ventet, const std::vector<std::string>& fasit,
-                     const std::string& felt, bool alleGeometrier, bool synlig = true)
+                     const std::string& felt, bool alleGeometrier, bool synlig = true, const std::string& tegnsett = {},
+                     const std::string& nyNavn = {})
     {
         // Its lines in any order: a surface's references come last.
         auto linjer = [](const std::string& g) {
@@ -1403,19 +1634,25 @@ protected:
         EXPECT_EQ(skrevet, ventet);
         EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << skrevet;
         if (!fasit.empty()) {
-            const std::vector<std::string> naa = ogrListe(sti, alleGeometrier);
+            const std::vector<std::string> naa = ogrListe(sti, alleGeometrier, tegnsett);
             const std::vector<std::string> borte = bareI(fasit, naa), nye = bareI(naa, fasit);
             EXPECT_EQ(nye.empty() && borte.empty(), !synlig);
             // A field's values and its definition (its width), or the
-            // geometry and the layer's extent.
+            // geometry and the layer's extent; a new feature's lines.
             for (const std::vector<std::string>* liste : {&borte, &nye})
                 for (const std::string& l : *liste) {
                     const bool geometri = l.find("POINT") != std::string::npos ||
                                           l.find("LINESTRING") != std::string::npos ||
                                           l.find("POLYGON") != std::string::npos || l.find("Extent: ") != std::string::npos;
                     const bool feltet = l.find("  " + felt + " (") != std::string::npos || l.rfind(felt + ": ", 0) == 0;
-                    EXPECT_TRUE(e == FLYTT ? geometri : feltet) << l;
+                    const bool antall = l.rfind("Feature Count: ", 0) == 0 || l.find("Extent: ") != std::string::npos;
+                    const bool nyttObjekt = liste == &nye && (l.empty() || l.rfind("OGRFeature(", 0) == 0 ||
+                                                              l.find("  gml_id (String) = ") == 0 || geometri);
+                    EXPECT_TRUE(e == FLYTT ? geometri : e == NYTT ? feltet || antall || nyttObjekt : feltet) << l;
                 }
+            if (e == NYTT) {
+                EXPECT_NE(std::find(nye.begin(), nye.end(), "  navn (String) = " + nyNavn), nye.end());
+            }
         }
         fs::remove_all(indeks());
         ASSERT_TRUE(aapneSti(LC_IDX_BYGG)) << meldinger();
@@ -1436,32 +1673,50 @@ TEST_F(GmlDokumentform, EndringenErDenEneForskjellen)
         const std::string mappe = "slag" + std::to_string(nr++);
         fs::create_directories(tmp / mappe);
         const std::string navn = mappe + (s.gdal ? "/data.gml" : "/data.xml");
+        const std::string dok = kodet(s.dok, s.tegnsett);
+        valg.DefaultKoordsys = s.standardSystem;
         // Closed without a change, the document is not written.
-        ASSERT_TRUE(aapne(s.dok, navn)) << meldinger();
+        ASSERT_TRUE(aapne(dok, navn)) << meldinger();
         const auto tid = fs::last_write_time(sti);
         t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
-        EXPECT_EQ(lesFil(sti), s.dok);
+        EXPECT_EQ(lesFil(sti), dok);
         EXPECT_EQ(fs::last_write_time(sti), tid);
-        const std::vector<std::string> fasit = s.gdal && medOgr ? ogrListe(sti, s.alleGeometrier) : std::vector<std::string>();
-        for (const Endring e : {NY, VERDI, FLYTT}) {
-            if (e == FLYTT && s.flyttGruppe.empty())
+        EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err");
+        const std::vector<std::string> fasit =
+            s.gdal && medOgr ? ogrListe(sti, s.alleGeometrier, s.tegnsett) : std::vector<std::string>();
+        for (const Endring e : {NY, VERDI, FLYTT, FJERN, NYTT}) {
+            const Bytter& bytter = e == NY      ? s.nyBytter
+                                   : e == VERDI ? s.verdiBytter
+                                   : e == FLYTT ? s.flyttBytter
+                                   : e == FJERN ? s.fjernBytter
+                                                : s.nyttBytter;
+            if (bytter.fra.empty())
                 continue;
-            SCOPED_TRACE(e == NY ? "ny egenskap" : e == VERDI ? "endret verdi" : "flyttet punkt");
+            SCOPED_TRACE(e == NY      ? "ny egenskap"
+                         : e == VERDI ? "endret verdi"
+                         : e == FLYTT ? "flyttet punkt"
+                         : e == FJERN ? "fjernet egenskap"
+                                      : "nytt objekt");
             opptak.Tom();
-            ASSERT_TRUE(aapne(s.dok, navn)) << meldinger();
+            ASSERT_TRUE(aapne(dok, navn)) << meldinger();
             if (!s.logg.empty()) {
-                const std::string logg = opptak.LoggTekst();
+                const std::string logg = opptak.LoggTekst() + meldinger();
                 const size_t p = logg.find(s.logg);
                 EXPECT_TRUE(p != std::string::npos && logg.find(s.logg, p + 1) == std::string::npos) << logg;
             }
-            const int32_t g = gruppeMed(e == FLYTT ? s.flyttGruppe : s.objekt);
-            endre(s, e, g);
-            ASSERT_FALSE(HasFatalFailure());
-            lukkOgSjekk(g, e, bytt(s.dok, e == NY ? s.nyBytter : e == VERDI ? s.verdiBytter : s.flyttBytter), fasit,
-                        e == NY ? "merknad" : u8(s.egenskap.substr(s.egenskap.rfind(u'.') + 1)), s.alleGeometrier);
+            opptak.Tom();
+            const int32_t g = endre(s, e, e == NYTT ? -1 : gruppeMed(e == FLYTT ? s.flyttGruppe : s.objekt));
+            ASSERT_GE(g, 1);
+            const std::string felt = e == NY      ? "merknad"
+                                     : e == FJERN ? s.fjernFelt
+                                     : e == NYTT  ? "navn"
+                                                  : u8(s.egenskap.substr(s.egenskap.rfind(u'.') + 1));
+            lukkOgSjekk(g, e, kodet(bytt(s.dok, bytter), s.tegnsett), fasit, felt, s.alleGeometrier, true, s.tegnsett,
+                        u8(s.nyNavn));
             ASSERT_FALSE(HasFatalFailure());
         }
     }
+    valg.DefaultKoordsys = false;
 }
 
 // The documents GDAL writes, a producer of its own: GML 3.2 with and
