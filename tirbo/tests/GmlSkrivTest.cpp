@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <iconv.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -1458,61 +1457,15 @@ std::vector<std::string> ogrListe(const fs::path& p, bool alleGeometrier)
     return linjer;
 }
 
-// Text from one character set to another, as iconv converts it.
-std::string iconvTekst(const std::string& tekst, const char* fra, const char* til)
-{
-    iconv_t cd = iconv_open(til, fra);
-    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << fra << " => " << til;
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return {};
-    std::string inn = tekst;
-    char* i = inn.data();
-    size_t igjen = inn.size();
-    std::string ut(4 * tekst.size() + 16, '\0');
-    char* u = ut.data();
-    size_t plass = ut.size();
-    EXPECT_NE(iconv(cd, &i, &igjen, &u, &plass), static_cast<size_t>(-1)) << fra << " => " << til;
-    iconv_close(cd);
-    ut.resize(ut.size() - plass);
-    return ut;
-}
-
-bool erUtf16(const std::string& tegnsett)
-{
-    return tegnsett.rfind("UTF-16", 0) == 0;
-}
-
-// A document of UTF-8 text in the set (its declaration saying so, UTF-16
-// with its byte-order mark), or as it stands without one.
-std::string kodet(std::string tekst, const std::string& tegnsett)
-{
-    if (tegnsett.empty())
-        return tekst;
-    const size_t e = tekst.find("encoding=\"UTF-8\"");
-    EXPECT_NE(e, std::string::npos) << tekst.substr(0, 80);
-    if (e != std::string::npos)
-        tekst.replace(e, 16, "encoding=\"" + (erUtf16(tegnsett) ? std::string("UTF-16") : tegnsett) + "\"");
-    const std::string b = iconvTekst(tekst, "UTF-8", tegnsett.c_str());
-    if (tegnsett == "UTF-16LE")
-        return "\xFF\xFE" + b;
-    if (tegnsett == "UTF-16BE")
-        return "\xFE\xFF" + b;
-    return b;
-}
-
 // GDAL's listing of a document; one in UTF-16, which GDAL does not read,
 // through a copy in UTF-8.
 std::vector<std::string> ogrListe(const fs::path& p, bool alleGeometrier, const std::string& tegnsett)
 {
-    if (!erUtf16(tegnsett))
+    if (tegnsett.rfind("UTF-16", 0) != 0)
         return ogrListe(p, alleGeometrier);
-    std::string t = iconvTekst(lesFil(p).substr(2), tegnsett.c_str(), "UTF-8");
-    const size_t e = t.find("encoding=\"UTF-16\"");
-    if (e != std::string::npos)
-        t.replace(e, 17, "encoding=\"UTF-8\"");
     const fs::path kopi = p.parent_path() / "utf8" / p.filename();
     fs::create_directories(kopi.parent_path());
-    skrivFil(kopi, t);
+    skrivFil(kopi, somUtf8(lesFil(p)));
     return ogrListe(kopi, alleGeometrier);
 }
 
@@ -1673,7 +1626,7 @@ TEST_F(GmlDokumentform, EndringenErDenEneForskjellen)
         const std::string mappe = "slag" + std::to_string(nr++);
         fs::create_directories(tmp / mappe);
         const std::string navn = mappe + (s.gdal ? "/data.gml" : "/data.xml");
-        const std::string dok = kodet(s.dok, s.tegnsett);
+        const std::string dok = iTegnsett(s.dok, s.tegnsett);
         valg.DefaultKoordsys = s.standardSystem;
         // Closed without a change, the document is not written.
         ASSERT_TRUE(aapne(dok, navn)) << meldinger();
@@ -1711,7 +1664,7 @@ TEST_F(GmlDokumentform, EndringenErDenEneForskjellen)
                                      : e == FJERN ? s.fjernFelt
                                      : e == NYTT  ? "navn"
                                                   : u8(s.egenskap.substr(s.egenskap.rfind(u'.') + 1));
-            lukkOgSjekk(g, e, kodet(bytt(s.dok, bytter), s.tegnsett), fasit, felt, s.alleGeometrier, true, s.tegnsett,
+            lukkOgSjekk(g, e, iTegnsett(bytt(s.dok, bytter), s.tegnsett), fasit, felt, s.alleGeometrier, true, s.tegnsett,
                         u8(s.nyNavn));
             ASSERT_FALSE(HasFatalFailure());
         }
@@ -1890,6 +1843,60 @@ TEST_F(GmlDokumentform, EndringUtenPlassIDokumentetAvvises)
         }
         t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
     }
+}
+
+// A work file that holds a change its document cannot take (an earlier
+// version took it, which this one refuses where it is written): each close
+// writes every other change and keeps that one in the work file, telling it
+// once, with where it is; the next opening has it still.
+TEST_F(GmlDokumentform, VentendeEndringSomDokumentetIkkeTar)
+{
+    const std::string dok = formDok(formBygg(std::string(FORM_NAVN) + FORM_POS) + FORM_VEG);
+    ASSERT_TRUE(aapne(dok)) << meldinger();
+    // Without the map of its bytes the document takes any change: so the
+    // work file of an earlier version is made.
+    const fs::path kart = UT_TilPath(GmlKildekartSti(t, u16(sti)));
+    const std::string kartTekst = lesFil(kart);
+    fs::remove(kart);
+    const LC_BGR bygg{fil, gruppeMed("..navn \"Storgata 5\"")};
+    ASSERT_GE(t.LC_RxGr(&bygg, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+    t.LC_PutGP(u"..OBJTYPE", u"Hus", nullptr);
+    ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1) << meldinger();
+    const std::string hus = gruppe(bygg.lNr);
+    skrivFil(kart, kartTekst);
+    std::string ventet = dok;
+    for (const char* v : {"E7", "E8"}) {
+        SCOPED_TRACE(v);
+        const LC_BGR veg{fil, gruppeMed("..OBJTYPE Veg")};
+        ASSERT_GE(t.LC_RxGr(&veg, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        t.LC_PutGP(u"..navn", u"\"" + std::u16string(v, v + 2) + u"\"", nullptr);
+        ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1) << meldinger();
+        const std::string arbeid = u8(fil->ArbeidsNavn);
+        opptak.Tom();
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        ventet = bytt(dok, {"<app:navn>E6</app:navn>", std::string("<app:navn>") + v + "</app:navn>"});
+        EXPECT_EQ(lesFil(sti), ventet);
+        EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err");
+        ASSERT_EQ(opptak.Meldinger().size(), 1u) << meldinger();
+        EXPECT_EQ(opptak.Meldinger()[0].nr, 1166);
+        EXPECT_NE(meldinger().find("Objektet app:Bygg (gml:id b1): en endret objekttype kan ikke skrives tilbake"),
+                  std::string::npos)
+            << meldinger();
+        EXPECT_NE(meldinger().find("Endringene er tatt vare på i arbeidsfilen " + arbeid), std::string::npos)
+            << meldinger();
+        // Kept for the next opening, with the index a close saves and with
+        // one built anew from the work file's text.
+        for (const int16_t modus : {LC_IDX_GJENBRUK, LC_IDX_BYGG}) {
+            ASSERT_TRUE(aapneSti(modus)) << meldinger();
+            EXPECT_EQ(gruppe(gruppeMed("..OBJTYPE Hus")), hus);
+            if (modus == LC_IDX_BYGG)
+                break;
+            t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        }
+    }
+    opptak.Tom();
+    t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+    EXPECT_EQ(lesFil(sti), ventet);
 }
 
 // A new feature goes before the root's end in the document's line ends,

@@ -155,15 +155,24 @@ TEST(GmlVarigKrasj, DokumentMedByteOrderMerke)
     overleverDrap("\xEF\xBB\xBF" + dokument(30), ALLE);
 }
 
+// A document in windows-1252 or UTF-16 (with its byte-order mark, in either
+// order): the changes a kill kept go into its own bytes, in its own set.
+TEST(GmlVarigKrasj, DokumentIAndreTegnsett)
+{
+    for (const char* tegnsett : {"WINDOWS-1252", "UTF-16LE", "UTF-16BE"}) {
+        SCOPED_TRACE(tegnsett);
+        overleverDrap(iTegnsett(dokument(30), tegnsett), ALLE);
+    }
+}
+
 // Killed at each step of the first change (the flushes of the work file
 // and its side files, the mark, the journal, the write): the next opening
 // has the groups as they were or as changed, nothing between, and the
 // document written at its close is the one read or the changed one. A
 // failed step (EIO) refuses the change, leaves the work file as it was, and
 // the change goes through once the disk takes it.
-TEST(GmlVarigKrasj, HvertStegAvForsteEndring)
+void hvertStegAvForsteEndring(const std::string& innhold)
 {
-    const std::string innhold = dokument(30);
     int32_t steg = 0;
     {
         TempKatalog tmp;
@@ -230,9 +239,20 @@ TEST(GmlVarigKrasj, HvertStegAvForsteEndring)
                 sjekkSkrevet(sti, innhold, VERDI);
             else
                 EXPECT_EQ(lesFil(sti), innhold);
-            if (HasFailure())
+            if (::testing::Test::HasFailure())
                 return;
         }
+    }
+}
+
+// In UTF-8, and in UTF-16, whose offsets count two bytes a unit.
+TEST(GmlVarigKrasj, HvertStegAvForsteEndring)
+{
+    for (const char* tegnsett : {"", "UTF-16LE"}) {
+        SCOPED_TRACE(tegnsett);
+        hvertStegAvForsteEndring(iTegnsett(dokument(30), tegnsett));
+        if (HasFailure())
+            return;
     }
 }
 
