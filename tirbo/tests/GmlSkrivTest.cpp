@@ -863,8 +863,8 @@ TEST_F(GmlTilbake, DokumentSomErEnGeometri)
 }
 
 // A map of the document's bytes that is cut short, or one of another
-// document, is not taken: the document is written anew from its groups,
-// whole and with the change.
+// document, is not taken: the document is read again for one, and the
+// change is put into its bytes, the one difference.
 TEST_F(GmlTilbake, KartSomIkkeStemmerTasIkke)
 {
     for (const bool avkortet : {true, false}) {
@@ -882,6 +882,9 @@ TEST_F(GmlTilbake, KartSomIkkeStemmerTasIkke)
         }
         skrivFil(kart, tekst);
         t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+        std::string ventet = lesFil(tmp / "original.gml");
+        ventet.replace(ventet.find("<ogr:navn>B</ogr:navn>"), 22, "<ogr:navn>Ny</ogr:navn>");
+        EXPECT_EQ(lesFil(sti), ventet);
         EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err");
         const std::string info = ogrinfo();
         EXPECT_NE(info.find("navn (String) = Ny"), std::string::npos) << info;
