@@ -28,7 +28,9 @@
 #include "GM_Geometri.h"
 #include "GmlKildekart.h"
 #include "LC_Lagring.h"
+#include "UT_Avtrykk.h"
 #include "UT_Fil.h"
+#include "UT_Journal.h"
 #include "UT_Sidefil.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
@@ -433,8 +435,7 @@ std::u16string CGMLDatafil::ArbeidsSti() const
 
 std::u16string CGMLDatafil::KopiSti() const
 {
-    const fs::path p = UT_TilPath(UT_UtvidSti(filnavn));
-    return UT_FraPath(p.parent_path() / (p.stem().string() + "_cpy" + p.extension().string()));
+    return LC_GmlKopiSti(UT_UtvidSti(filnavn));
 }
 
 GmlSkriving CGMLDatafil::SkrivHeleDokumentet(const Skriver& skriv)
@@ -565,13 +566,24 @@ GmlSkriving CGMLDatafil::SkrivFil()
     const bool fraKilde = datafil && tirbo && !nyttDokument;
     const std::u16string kartSti = fraKilde ? GmlKildekartSti(*tirbo, filnavn) : std::u16string();
     GmlKildekart kart, nyttKart;
+    // A map made from another state than the one read is no map of the
+    // groups (its status change time aside, which the base's own backup
+    // link moves).
+    const bool kartLest = fraKilde && GmlLesKildekart(kartSti, filnavn, kart) &&
+                          (datafil->GmlLagret.storrelse < 0 || UT_SammeFil(kart.fil, datafil->GmlLagret));
+    // Nothing is written over what another program made of the document
+    // while it was open: only the document read, or the same bytes under a
+    // status that moved (their fingerprint in the map), takes the change.
+    // A new document has none to keep.
+    Dokument dok;
     if (fraKilde) {
-        bool kjent = GmlLesKildekart(kartSti, filnavn, kart);
+        dok.fil = datafil->GmlLagret;
+        if (!DokumentSomLest(kartLest ? &kart : nullptr, dok))
+            return LeggTilSide();
         // A work file kept through a crash may number its groups otherwise
         // than the map does.
-        if (kjent && datafil->bGmlKartFremmed)
-            kjent = false;
-        else if (kjent && !datafil->GmlKartNr.empty())
+        bool kjent = kartLest && !datafil->bGmlKartFremmed;
+        if (kjent && !datafil->GmlKartNr.empty())
             GmlNyeKartnumre(kart, datafil->GmlKartNr);
         // Without one that fits, the document is read again to make one.
         if (!kjent && !LagKildekart(kart)) {
@@ -583,6 +595,8 @@ GmlSkriving CGMLDatafil::SkrivFil()
         }
     }
     ventende.clear();
+    // The bytes of the document written, for the map of it.
+    UT_Avtrykk bytes;
     struct stat egen {};
     {
         Fil fil;
@@ -607,6 +621,7 @@ GmlSkriving CGMLDatafil::SkrivFil()
         const Skriver skriv = [&](std::string_view s) {
             if (kanSkrive && !s.empty() && std::fwrite(s.data(), 1, s.size(), fil.f) != s.size())
                 kanSkrive = false;
+            bytes.Legg(s);
             return kanSkrive;
         };
         if (fraKilde) {
@@ -619,8 +634,11 @@ GmlSkriving CGMLDatafil::SkrivFil()
         } else {
             resultat = SkrivHeleDokumentet(skriv);
         }
-        // Everything must be on the disk before the target is replaced.
-        const bool ok = kanSkrive && std::fflush(fil.f) == 0 && !std::ferror(fil.f) && ::fsync(fileno(fil.f)) == 0;
+        // Everything must be on the disk before the target is replaced, with
+        // the document's rights and owner.
+        const bool ok = kanSkrive && std::fflush(fil.f) == 0 && !std::ferror(fil.f) &&
+                        BeholdRettigheter(fileno(fil.f), dok) && UT_SynkSteg(fileno(fil.f)) == 0 &&
+                        ::fsync(fileno(fil.f)) == 0;
         const int skrivefeil = errno;
         const int lukket = std::fclose(fil.f);
         fil.f = nullptr;
@@ -650,27 +668,55 @@ GmlSkriving CGMLDatafil::SkrivFil()
                 return GmlSkriving::Feilet;
             }
         }
+        // The link moved the document's status change time: the base's own.
+        EgenKopi(dok);
     }
-    // The map of the document now replaced is gone first: it never
-    // describes another document.
-    if (!kartSti.empty())
-        UT_FjernSidefil(kartSti, 1);
     // Only the file written takes the document's place: another program
     // may have put something else at the work file's name meanwhile.
+    const int nyFd = ::open(arbeid.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct Lukk {
+        int fd;
+        ~Lukk()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } lukk{nyFd};
     struct stat naa {};
-    if (::lstat(arbeid.c_str(), &naa) != 0 || naa.st_dev != egen.st_dev || naa.st_ino != egen.st_ino) {
+    if (nyFd < 0 || ::fstat(nyFd, &naa) != 0 || naa.st_dev != egen.st_dev || naa.st_ino != egen.st_ino) {
         Problem(5, u"Arbeidsfilen " + UT_FraPath(arbeid) + u" er byttet ut av et annet program; " + UT_FraPath(maal) +
                        u" er ikke erstattet");
         rydd.aktiv = false;
         Oppsummer(true);
         return GmlSkriving::Feilet;
     }
+    if (fraKilde) {
+        // The mark of the changes knows the file about to take the
+        // document's place: a close cut short after the rename is then known
+        // as done. With changes left in the work file it keeps the document
+        // replaced, so that such a close sets them aside (never drops them);
+        // it is made anew for the new document once it stands.
+        if (ventende.empty())
+            Erstatter(nyFd, dok);
+        else
+            datafil->GmlLagret = dok.fil;
+        // Once more just before the rename: the document another program
+        // changed meanwhile is left as that program left it.
+        const Dokument foer = dok;
+        if (!DokumentSomLest(&kart, dok))
+            return LeggTilSide();
+        if ((dok.modus != foer.modus || dok.eier != foer.eier || dok.gruppe != foer.gruppe) &&
+            (!BeholdRettigheter(nyFd, dok) || ::fsync(nyFd) != 0)) {
+            Problem(5, u"Kan ikke gi " + UT_FraPath(arbeid) + u" rettighetene til " + UT_FraPath(maal));
+            Oppsummer(true);
+            return GmlSkriving::Feilet;
+        }
+    }
     // The document's owner holds the one that takes its place as well.
     UT_FILLAAS laas;
     if (fraKilde && datafil->Dokumentlaas.Holdes())
         (void)laas.Ta(UT_FraPath(arbeid).c_str());
-    if (::rename(arbeid.c_str(), maal.c_str()) != 0) {
-        const int e = errno;
+    if (const int e = UT_GiNavnSteg(arbeid, maal)) {
         Problem(5, u"Kan ikke erstatte " + UT_FraPath(maal) + u": " + UT_StrError(e));
         Oppsummer(true);
         return GmlSkriving::Feilet;
@@ -678,7 +724,7 @@ GmlSkriving CGMLDatafil::SkrivFil()
     if (laas.Holdes())
         datafil->Dokumentlaas = std::move(laas);
     rydd.aktiv = false;
-    UT_SynkMappe(maal.parent_path());
+    (void)UT_SynkMappeSteg(maal.parent_path());
     if (fraKilde) {
         // The changes the document could not take stay marked.
         std::set<int32_t> igjen;
@@ -704,9 +750,16 @@ GmlSkriving CGMLDatafil::SkrivFil()
         const std::u16string gid = GmlIdTabellSti(*tirbo, filnavn);
         if (!GmlSkrivIdTabell(idTabell, gid))
             Problem(2, u"Kan ikke skrive " + gid);
-        // And where its features lie, for the next save.
-        const bool kartSkrevet = GmlDokumentTid(filnavn, nyttKart.storrelse, nyttKart.tid, &nyttKart.fil) &&
-                                 GmlSkrivKildekart(nyttKart, kartSti);
+        // And where its features lie, for the next save; a map of the
+        // document replaced is never taken for this one (its file is another).
+        bool kartSkrevet = false;
+        if (GmlDokumentTid(filnavn, nyttKart.storrelse, nyttKart.tid, &nyttKart.fil)) {
+            nyttKart.harBytesAvtrykk = true;
+            nyttKart.bytesAvtrykk = bytes.Verdi();
+            kartSkrevet = GmlSkrivKildekart(nyttKart, kartSti);
+        }
+        if (!kartSkrevet)
+            UT_FjernSidefil(kartSti, 1);
         const std::u16string zozo = tirbo->LC_GetZozoNavn(datafil);
         if (ventende.empty()) {
             // The changes are in the document now: the mark that kept them
@@ -730,10 +783,11 @@ bool CGMLDatafil::MerkVentende(const std::u16string& zozo, const std::u16string&
     // says so, with the map just written and the groups as the map names
     // them, so that an opening after a crash takes them too.
     LC_ENDRINGSMERKE m;
+    if (!LC_LesEndringsmerke(zozo, &m))
+        return false;
     m.dokument = datafil->GmlLagret;
+    m.skrevet = UT_FILSTAT{};
     UT_LesFilstat(kartSti.c_str(), &m.kart);
-    UT_LesFilstat(zozo.c_str(), &m.arbeid);
-    m.arbeidFodt = LC_Fodselstid(zozo);
     std::vector<int32_t> nr(static_cast<size_t>(std::max(datafil->lMaxSnr + 1, 0)), -1);
     for (int32_t snr = 0; snr <= datafil->lMaxSnr; ++snr)
         nr[static_cast<size_t>(snr)] = tirbo->LI_GetSnr(datafil, snr);

@@ -5,6 +5,7 @@
 // rename. It also keeps the feature-offset index that the GML reader writes
 // beside a document.
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "GmlObjektform.h"
 #include "GmlTegnsett.h"
 #include "LC_Typer.h"
+#include "UT_Fil.h"
 
 XERCES_CPP_NAMESPACE_BEGIN
 class XMLGrammarPool;
@@ -65,9 +67,11 @@ protected:
 
 // The outcome of writing a document.
 enum class GmlSkriving : int32_t {
-    Skrevet = 0,    // written; the target holds the new document
-    Avbrutt = 1,    // cancelled by the user; the target is as it was
-    Feilet = 2,     // failed (reported); the target is as it was
+    Skrevet = 0,     // written; the target holds the new document
+    Avbrutt = 1,     // cancelled by the user; the target is as it was
+    Feilet = 2,      // failed (reported); the target is as it was
+    LagtTilSide = 3, // another program changed the document while it was open: it is as that
+                     // program left it, and the changes are set aside beside it (LagtTilSideMelding)
 };
 
 class CGMLDatafil : public CTirboDatafil {
@@ -135,6 +139,9 @@ public:
     // when it does not. Nothing is written. A document without a map that
     // fits it takes every change (its map is made when it is written).
     bool ProvEndring(int32_t nr, std::u16string& hvorfor);
+    // What a write that set the changes aside tells the user: why, and where
+    // they are.
+    const std::u16string& LagtTilSideMelding() const { return lagtTilSide; }
 
     // The feature-offset index kept while a document is read.
     void HuskKildeposisjon(int32_t gruppe, int64_t start, int64_t slutt);
@@ -312,6 +319,28 @@ private:
     bool NyeEgenskaper(int32_t gruppe, const std::vector<std::pair<int16_t, int16_t>>& blokker,
                        std::u16string_view prefiks, std::string_view sep, const GmlObjektform& form,
                        std::string& tekst, Lappet& ut, std::u16string& hvorfor);
+    // Its texts and properties moved by skift bytes.
+    static void FlyttLappet(Lappet& l, int64_t skift);
+    // A plain XML document: its features straight in the root, no GML in
+    // it (CGMLDatafilRenXml.cpp).
+    bool ErRenXml(const GmlKildekart& kart) const;
+    // The new groups nye by the feature each follows (an index of the map's
+    // features): the last of its kind, else the last one.
+    void PlasserNyeIRenXml(const GmlKildekart& kart, const std::vector<int32_t>& nye,
+                           std::vector<std::vector<int32_t>>& etter);
+    // Group nr as a new feature after o: its text t in the document's set
+    // (its line end and indentation, then its element from elementFra), with
+    // its texts and properties at offsets from elementFra; false, with why
+    // in avvisning, when the document has no place for it (reported, with
+    // avvisning empty, when it cannot be read).
+    bool NyttObjektIRenXml(const GmlKildekart& kart, const GmlKildeObjekt& o, int32_t nr, std::string& t,
+                           size_t& elementFra, Lappet& ut);
+    // The document's bytes before start (after fra, at most some kB) as
+    // UTF-8; false when none can be read.
+    bool KildeVisningFoer(int64_t fra, int64_t start, GmlTegnsettVisning& v);
+    // The blanks of its line (with the line end before them) that stand
+    // before a feature at start, after fra.
+    int64_t BlankeForRentXmlObjekt(int64_t fra, int64_t start);
     // The map's properties and texts of the elements this writer wrote in
     // [fra, til) of t (at its top level, one for each of skrevneEgenskaper
     // in order), each with the lines of the group's attribute of its name
@@ -319,6 +348,35 @@ private:
     // to ut at offsets into t.
     void KartForSkrevne(std::string_view t, size_t fra, size_t til, int32_t gruppe,
                         const std::vector<std::pair<int16_t, int16_t>>& blokker, Lappet& ut);
+    // ---- The document and other programs (CGMLDatafilVakt.cpp) ----
+    // The document as the write-back finds it: its state, rights and owner.
+    struct Dokument {
+        UT_FILSTAT fil;
+        uint32_t modus = 0, eier = 0, gruppe = 0;
+    };
+    // Whether the document at its path is the file in the state dok.fil
+    // (unknown: any), or that file with only its status moved (time,
+    // rights, owner, links) and the bytes the map describes (kart, read
+    // whole against its fingerprint): dok then has its state now. False
+    // when another program changed, replaced, moved or removed it.
+    bool DokumentSomLest(const GmlKildekart* kart, Dokument& dok);
+    // The status change time that the base's own backup link moved is the
+    // base's own.
+    void EgenKopi(Dokument& dok);
+    // The file fd is about to take the document's place: the base's record
+    // and the mark of the changes take the document's state checked (so
+    // that a write-back cut short or refused here is not taken for another
+    // program's change) and the file's identity (so that one cut short
+    // after the rename is known as done).
+    void Erstatter(int fd, const Dokument& dok);
+    // The document's rights and owner on the file written; an owner the
+    // process may not give is left as it is (the group kept where it can
+    // be). False when the rights cannot be given.
+    static bool BeholdRettigheter(int fd, const Dokument& dok);
+    // Nothing written: the work file set aside beside the document, with
+    // the message that says so (LagtTilSide), or Feilet where it cannot be.
+    GmlSkriving LeggTilSide();
+    std::u16string lagtTilSide;
     void SettKoordsys();
     void SkrivDokumentStart(std::string& tekst);
     void Posisjon(std::string& tekst, double ost, double nord, double hoyde, double enhet, double enhetH) const;

@@ -145,6 +145,18 @@ std::u16string navnUtenforTegnsett(std::string_view t, GmlTegnsettArt art)
 
 } // namespace
 
+void CGMLDatafil::FlyttLappet(Lappet& l, int64_t skift)
+{
+    for (GmlKildeTekst& x : l.tekster) {
+        x.fra += skift;
+        x.til += skift;
+    }
+    for (GmlKildeEgenskap& e : l.egenskaper) {
+        e.fra += skift;
+        e.til += skift;
+    }
+}
+
 bool CGMLDatafil::DeklarerPrefikser(std::string& t, const std::set<std::string>& prefikser)
 {
     if (prefikser.empty())
@@ -371,6 +383,19 @@ CGMLDatafil::Utfall CGMLDatafil::NyttFraKilde(const LC_BGR& bgr, std::string& t,
 {
     avvisning.clear();
     const GmlKildekart& kart = *kilde->kart;
+    if (ErRenXml(kart)) {
+        // After the last feature of its kind (the dry run of a change).
+        std::vector<std::vector<int32_t>> etter;
+        PlasserNyeIRenXml(kart, {bgr.lNr}, etter);
+        for (size_t i = 0; i < etter.size(); ++i)
+            if (!etter[i].empty()) {
+                size_t fra = 0;
+                return NyttObjektIRenXml(kart, kart.objekter[i], bgr.lNr, t, fra, lapp) ? Utfall::Skrevet
+                       : avvisning.empty()                                              ? Utfall::Feilet
+                                                                                        : Utfall::Avvist;
+            }
+        return Utfall::Skrevet;
+    }
     const GmlTegnsettArt tegnsett = kart.tegnsett;
     const bool uten = !kart.objekter.empty() && kart.objekter.back().utenMedlem;
     const std::set<int32_t> foer = brukteDeler;
@@ -402,8 +427,9 @@ CGMLDatafil::Utfall CGMLDatafil::NyttFraKilde(const LC_BGR& bgr, std::string& t,
     }
     if (t.empty())
         return Utfall::Skrevet;
-    if (kart.rotGeometri) {
-        avvisning = u"Dokumentet er én geometri; en ny gruppe kan ikke skrives tilbake til det";
+    if (kart.rotGeometri || kart.rotObjekt) {
+        avvisning = kart.rotGeometri ? u"Dokumentet er én geometri; en ny gruppe kan ikke skrives tilbake til det"
+                                     : u"Dokumentet er ett objekt; et nytt objekt kan ikke skrives tilbake til det";
         return Utfall::Avvist;
     }
     // The system named as the document names it: the writer's name of it
@@ -478,6 +504,7 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
     nytt = GmlKildekart{};
     nytt.medlem = kart.medlem;
     nytt.rotGeometri = kart.rotGeometri;
+    nytt.rotObjekt = kart.rotObjekt;
     nytt.tegnsett = kart.tegnsett;
     int64_t ut = 0;
     bool lesefeil = false;
@@ -523,6 +550,8 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         CTirbo* t;
         ~Slutt() { t->LC_EndMess(); }
     } slutt{tirbo};
+    // Changes put into the document.
+    size_t endret = 0;
     // The groups of no feature: new features, which go right after the
     // last feature's end tag (the blanks after it stay after them).
     std::vector<int32_t> nyeGrupper;
@@ -537,8 +566,44 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         if (gnavn != L_HODE && gnavn != L_DEF)
             nyeGrupper.push_back(nr);
     }
+    // A plain XML document's new features follow the last feature of their
+    // kind, in its form.
+    const bool renXml = ErRenXml(kart);
+    std::vector<std::vector<int32_t>> nyeEtter;
+    if (renXml)
+        PlasserNyeIRenXml(kart, nyeGrupper, nyeEtter);
+    auto skrivNyeEtter = [&](size_t i) {
+        for (int32_t nr : nyeEtter[i]) {
+            std::string t;
+            size_t fra = 0;
+            Lappet del;
+            if (!NyttObjektIRenXml(kart, kart.objekter[i], nr, t, fra, del)) {
+                if (avvisning.empty())
+                    return false;
+                ventende.push_back({std::vector<int32_t>{nr}, avvisning});
+                continue;
+            }
+            ++endret;
+            GmlKildeObjekt n;
+            n.gruppe = nr;
+            n.utenMedlem = true;
+            n.start = ut + static_cast<int64_t>(fra);
+            if (!tekstUt(t))
+                return false;
+            n.slutt = ut;
+            FlyttLappet(del, n.start);
+            const std::vector<int32_t> grupper{nr};
+            std::vector<uint64_t> linjer;
+            if (!GmlObjektAvtrykk(*tirbo, f, grupper, n.geoAvtrykk, &linjer)) {
+                Problem(5, u"Kan ikke lese gruppe " + TallTilTekst(nr));
+                return false;
+            }
+            nytt.LeggTil(n, grupper, linjer, del.tekster, del.egenskaper);
+        }
+        return true;
+    };
     int64_t holdFra = -1;
-    if (!nyeGrupper.empty() && !kart.objekter.empty() && finnes(kart.objekter.back().gruppe)) {
+    if (!renXml && !nyeGrupper.empty() && !kart.objekter.empty() && finnes(kart.objekter.back().gruppe)) {
         const GmlKildeObjekt& sist = kart.objekter.back();
         std::string b;
         GmlTegnsettVisning v;
@@ -558,8 +623,6 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
     const double steg = std::max<double>(1.0, static_cast<double>(kart.objekter.size()) / 100.0);
     double neste = steg, vist = 0;
     size_t talt = 0;
-    // Changes put into the document.
-    size_t endret = 0;
     // A feature as it was read, moved to where it now stands.
     // The last feature's bytes up to the new ones (its own, the blanks
     // after it held back).
@@ -594,18 +657,25 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
             tirbo->LC_ShowMess(++vist);
             neste += steg;
         }
-        if (!kopier(pos, o.start))
+        if (renXml && talt > 1 && !skrivNyeEtter(talt - 2))
+            return KildeUtfall::Feilet;
+        // A deleted feature goes with its member element; one straight in
+        // the root of a plain XML document with the blanks of its line.
+        const bool slettet = !finnes(o.gruppe);
+        const int64_t blanke = slettet && renXml ? BlankeForRentXmlObjekt(pos, o.start) : 0;
+        if (!kopier(pos, o.start - blanke))
             return KildeUtfall::Feilet;
         pos = slutten(o);
-        // A deleted feature goes with its member element.
-        if (!finnes(o.gruppe)) {
-            if (!kart.rotGeometri) {
+        if (slettet) {
+            if (!kart.rotGeometri && !kart.rotObjekt) {
                 ++endret;
                 continue;
             }
             ventende.push_back({std::vector<int32_t>(kart.Grupper(o).begin(), kart.Grupper(o).end()),
-                                u"Dokumentet er én geometri; en slettet geometri kan ikke skrives tilbake til det"});
-            if (!somLest(o))
+                                kart.rotGeometri
+                                    ? u"Dokumentet er én geometri; en slettet geometri kan ikke skrives tilbake til det"
+                                    : u"Dokumentet er ett objekt; det slettede objektet kan ikke skrives tilbake til det"});
+            if (!kopier(o.start - blanke, o.start) || !somLest(o))
                 return KildeUtfall::Feilet;
             continue;
         }
@@ -647,6 +717,8 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         }
         nytt.LeggTil(n, lapp.grupper, linjer, lapp.tekster, lapp.egenskaper);
     }
+    if (renXml && !kart.objekter.empty() && !skrivNyeEtter(kart.objekter.size() - 1))
+        return KildeUtfall::Feilet;
     // New features go after the last feature as the document's features
     // stand one after another (before the root's end where there is none).
     const int64_t nyePlass = kart.objekter.empty() ? kart.rotSlutt : holdFra >= 0 ? holdFra : kart.objekter.back().slutt;
@@ -670,7 +742,7 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
     if (kart.objekter.empty())
         GmlTilTegnsett(kilde->linjeslutt, kart.tegnsett, etterKodet);
     for (const int32_t nr : nyeGrupper) {
-        if (brukteDeler.count(nr) > 0)
+        if (renXml || brukteDeler.count(nr) > 0)
             continue;
         const LC_BGR bgr{f, nr};
         std::string t;

@@ -257,8 +257,8 @@ bool CGMLDatafil::NyeEgenskaper(int32_t gruppe, const std::vector<std::pair<int1
         hvorfor = u"gruppens egenskaper kan ikke skilles fra hverandre";
         return false;
     }
-    // Only the new ones are written.
-    for (size_t k = g.AntallEgenskaper(); k-- > 0;)
+    // Only the new ones are written (all of them: none given).
+    for (size_t k = g.AntallEgenskaper(); k-- > 0 && !blokker.empty();)
         if (std::none_of(blokker.begin(), blokker.end(), [&](const auto& b) { return b.first == alle[k].fra; }))
             g.TaUtEgenskap(k);
     if (objDef)

@@ -327,6 +327,8 @@ GmlSkriving CTbGmlFil::SkrivGml(LC_FILADM* datafil, CZozoObjDef* objDef)
                 visSkrivefeil(datafil->Navn + u": resten av endringene er skrevet, men ikke disse:\n" + ventende,
                               *datafil);
         }
+        if (r == GmlSkriving::LagtTilSide)
+            VisXmlMelding(XML_ADVARSEL, 0, 0, fil.LagtTilSideMelding());
         if (r == GmlSkriving::Feilet) {
             const std::vector<std::u16string>& problemer = fil.FeilHandler().Rekkefolge();
             visSkrivefeil(problemer.empty() ? datafil->Navn + u": kan ikke skrives tilbake" : problemer.back(),

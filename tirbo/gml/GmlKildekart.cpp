@@ -1,5 +1,8 @@
 #include "GmlKildekart.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -17,6 +20,7 @@
 #include "GmlSidefil.h"
 #include "GmlTegnsett.h"
 #include "LC_Lagring.h"
+#include "UT_Avtrykk.h"
 #include "UT_Fil.h"
 #include "UT_Sidefil.h"
 #include "UT_Sti.h"
@@ -226,8 +230,8 @@ namespace {
 bool skrivKart(const GmlKildekart& k, std::FILE* f)
 {
     KartTekst t(f);
-    char* p = t.Rom(16 * (MAKS_TALL + 1) + 3 * k.medlem.size() + 24);
-    p = tekst(p, "K4\t");
+    char* p = t.Rom(16 * (MAKS_TALL + 1) + 3 * k.medlem.size() + MAKS_AVTRYKK + 24);
+    p = tekst(p, "K5\t");
     p = tall(p, k.storrelse);
     for (int16_t v : k.tid)
         p = tall(tegn(p, '\t'), v);
@@ -235,10 +239,11 @@ bool skrivKart(const GmlKildekart& k, std::FILE* f)
          {static_cast<uint64_t>(k.fil.mtidNs), k.fil.dev, k.fil.ino, static_cast<uint64_t>(k.fil.ctidNs)})
         p = tall(tegn(p, '\t'), v);
     p = tall(tegn(p, '\t'), k.rotSlutt);
-    p = tekst(p, k.rotGeometri ? "\t1\t" : "\t0\t");
+    p = tekst(p, k.rotGeometri ? "\t1\t" : k.rotObjekt ? "\t2\t" : "\t0\t");
     p = tekst(p, GmlTegnsettNavn(k.tegnsett));
-    p = tegn(navn(tegn(p, '\t'), k.medlem), '\n');
-    t.Brukt(p);
+    p = navn(tegn(p, '\t'), k.medlem);
+    p = k.harBytesAvtrykk ? avtrykk(tegn(p, '\t'), k.bytesAvtrykk) : tekst(p, "\t-");
+    t.Brukt(tegn(p, '\n'));
     // Offsets are told from the feature before (its start from the end of
     // the one before, its texts from its start): most of them are short.
     int64_t forrige = 0;
@@ -310,10 +315,18 @@ namespace {
 bool lesHode(const std::vector<std::string_view>& f, GmlKildekart& k)
 {
     // A map of an earlier form lacks what the write-back now takes from it:
-    // not taken, so the document is read again for one.
-    if (f.size() != 16 || f[0] != "K4" || !kildeTall(f[1], k.storrelse) || !kildeTall(f[12], k.rotSlutt) ||
-        (f[13] != "0" && f[13] != "1"))
+    // not taken, so the document is read again for one. One without the
+    // fingerprint of the bytes is taken only for the document as it was to
+    // the nanosecond.
+    const bool k5 = f.size() == 17 && f[0] == "K5";
+    if (!(k5 || (f.size() == 16 && f[0] == "K4")) || !kildeTall(f[1], k.storrelse) || !kildeTall(f[12], k.rotSlutt) ||
+        (f[13] != "0" && f[13] != "1" && f[13] != "2"))
         return false;
+    if (k5 && f[16] != "-") {
+        if (!avtrykkTall(f[16], k.bytesAvtrykk))
+            return false;
+        k.harBytesAvtrykk = true;
+    }
     bool kjent = false;
     for (const GmlTegnsettArt a : {GmlTegnsettArt::Utf8, GmlTegnsettArt::Latin1, GmlTegnsettArt::Ascii,
                                    GmlTegnsettArt::Windows1252, GmlTegnsettArt::Utf16le, GmlTegnsettArt::Utf16be})
@@ -333,6 +346,7 @@ bool lesHode(const std::vector<std::string_view>& f, GmlKildekart& k)
     k.fil.ctidNs = static_cast<int64_t>(cns);
     k.fil.storrelse = k.storrelse;
     k.rotGeometri = f[13] == "1";
+    k.rotObjekt = f[13] == "2";
     UT_Utf8TilUnicode(f[15], k.medlem);
     return true;
 }
@@ -349,7 +363,7 @@ bool avDokumentet(const GmlKildekart& k, const std::u16string& dokument)
 
 } // namespace
 
-std::optional<bool> GmlKildekartRotGeometri(const std::u16string& sti, const std::u16string& dokument)
+std::optional<int> GmlKildekartRot(const std::u16string& sti, const std::u16string& dokument)
 {
     int16_t feil = 0;
     LC_Strom fil(UT_AapneSidestrom(sti, 1, UT_SIDEFIL::Les, &feil));
@@ -367,7 +381,7 @@ std::optional<bool> GmlKildekartRotGeometri(const std::u16string& sti, const std
     GmlKildekart k;
     if (!lesHode(GmlDelTekst(linje, '\t'), k) || !avDokumentet(k, dokument))
         return std::nullopt;
-    return k.rotGeometri;
+    return k.rotGeometri ? 1 : k.rotObjekt ? 2 : 0;
 }
 
 bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, GmlKildekart& k)
@@ -487,13 +501,65 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
     }
     if (!ferdig)
         return false;
-    // Made from the document as it is now.
-    if (!avDokumentet(k, dokument))
+    // Made from the document as it is now, or from the same file with the
+    // same bytes whose status alone moved since.
+    int64_t storrelse = -1;
+    int16_t tid[6];
+    UT_FILSTAT naa;
+    if (!GmlDokumentTid(dokument, storrelse, tid, &naa))
         return false;
+    if (storrelse != k.storrelse || !std::equal(tid, tid + 6, k.tid) || !UT_UendretFil(naa, k.fil)) {
+        const int fd = ::open(UT_TilPath(dokument).c_str(), O_RDONLY | O_CLOEXEC);
+        const bool samme = fd >= 0 && GmlSammeBytes(fd, k, nullptr);
+        if (fd >= 0)
+            ::close(fd);
+        if (!samme)
+            return false;
+    }
     for (const GmlKildeObjekt& o : k.objekter)
         if (o.slutt > k.storrelse || o.slutt > k.rotSlutt)
             return false;
     return k.rotSlutt >= 0 && k.rotSlutt <= k.storrelse;
+}
+
+namespace {
+
+// The fingerprint of the open file's bytes read whole, while nothing wrote
+// it (its state before and after the same); false otherwise.
+bool helAvtrykk(int fd, const UT_FILSTAT& foer, uint64_t& avtrykk)
+{
+    UT_FILSTAT etter;
+    return UT_FilAvtrykk(fd, &avtrykk) && UT_LesFilstat(fd, &etter) && UT_UendretFil(foer, etter);
+}
+
+} // namespace
+
+bool GmlSammeBytes(int fd, const GmlKildekart& kart, UT_FILSTAT* naa)
+{
+    UT_FILSTAT st;
+    uint64_t avtrykk = 0;
+    if (!kart.harBytesAvtrykk || !UT_LesFilstat(fd, &st) || st.dev != kart.fil.dev || st.ino != kart.fil.ino ||
+        st.storrelse != kart.storrelse || !helAvtrykk(fd, st, avtrykk) || avtrykk != kart.bytesAvtrykk)
+        return false;
+    if (naa)
+        *naa = st;
+    return true;
+}
+
+bool GmlTaBytesAvtrykk(GmlKildekart& kart, const std::u16string& dokument)
+{
+    const int fd = ::open(UT_TilPath(dokument).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    UT_FILSTAT st;
+    uint64_t avtrykk = 0;
+    const bool ok = UT_LesFilstat(fd, &st) && UT_UendretFil(st, kart.fil) && helAvtrykk(fd, st, avtrykk);
+    ::close(fd);
+    if (ok) {
+        kart.harBytesAvtrykk = true;
+        kart.bytesAvtrykk = avtrykk;
+    }
+    return ok;
 }
 
 void GmlNyeKartnumre(GmlKildekart& kart, const std::vector<int32_t>& nr)

@@ -896,9 +896,9 @@ TEST_F(GmlTilbake, KartSomIkkeStemmerTasIkke)
 // Another program changes the document after it was read, to the same size
 // and within the same second (each feature one byte further on), or with
 // its very time put back as a copy that keeps its time does (cp -p): the
-// map of its bytes no longer describes it and is not taken, and the
-// document is not written anew over what the other program left: it stays
-// so, and the change stays in the work file, as the message says.
+// map of its bytes no longer describes it, and the document is not written
+// over: it stays as that program left it, byte for byte, and the work file
+// with the change is set aside beside it, as the message (1168) says.
 TEST_F(GmlTilbake, KartAvDokumentEndretISammeSekundTasIkke)
 {
     for (const bool sammeTid : {false, true}) {
@@ -918,13 +918,18 @@ TEST_F(GmlTilbake, KartAvDokumentEndretISammeSekundTasIkke)
         if (!sammeTid)
             tid[1].tv_nsec = (st.st_mtim.tv_nsec + 500000) % 1000000000;
         ASSERT_EQ(::utimensat(AT_FDCWD, sti.c_str(), tid, 0), 0);
-        const std::u16string arbeid = fil->ArbeidsNavn;
         opptak.Tom();
         t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
         EXPECT_EQ(lesFil(sti), d);
-        EXPECT_NE(meldinger().find("Endringene er tatt vare på i arbeidsfilen"), std::string::npos) << meldinger();
-        EXPECT_NE(lesFil(UT_TilPath(arbeid)).find("..navn \"Ny\""), std::string::npos);
-        fs::remove_all(tmp / "_idx_ogr_gml");
+        const std::string m = meldinger();
+        const std::string foran = "er lagt til side som ";
+        const size_t p = m.find(foran);
+        ASSERT_NE(p, std::string::npos) << m;
+        EXPECT_NE(m.find("1168"), std::string::npos) << m;
+        EXPECT_NE(m.find("endret av et annet program mens det var åpent"), std::string::npos) << m;
+        const std::string tilSide = m.substr(p + foran.size(), m.find(".\n", p) - p - foran.size());
+        EXPECT_NE(lesFil(tilSide).find("..navn \"Ny\""), std::string::npos) << tilSide;
+        fs::remove(tilSide);
     }
 }
 
@@ -1064,6 +1069,126 @@ const char* const FORM_WFS = R"(<?xml version="1.0" encoding="UTF-8"?>
 </wfs:FeatureCollection>
 )";
 
+// A WFS 2.0 answer to a request of two types: an inner collection a type,
+// each in a member of the outer one.
+const char* const FORM_INDRE = R"(<?xml version="1.0" encoding="UTF-8"?>
+<wfs:FeatureCollection xmlns:wfs="http://www.opengis.net/wfs/2.0" xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app" timeStamp="2024-01-01T00:00:00Z" numberMatched="5" numberReturned="5">
+  <wfs:member>
+    <wfs:FeatureCollection timeStamp="2024-01-01T00:00:00Z" numberMatched="3" numberReturned="3">
+      <wfs:boundedBy><gml:Envelope srsName="urn:ogc:def:crs:EPSG::25833"><gml:lowerCorner>600000.5 6600000.5</gml:lowerCorner><gml:upperCorner>600300.5 6600400.5</gml:upperCorner></gml:Envelope></wfs:boundedBy>
+      <wfs:member>
+        <app:Hytte gml:id="h1">
+          <app:navn>Fjellstua</app:navn>
+          <app:senger>12</app:senger>
+          <app:posisjon><gml:Point gml:id="hp1" srsName="urn:ogc:def:crs:EPSG::25833"><gml:pos>600000.5 6600000.5</gml:pos></gml:Point></app:posisjon>
+        </app:Hytte>
+      </wfs:member>
+      <wfs:member>
+        <app:Hytte gml:id="h2">
+          <app:navn>Dalbu</app:navn>
+          <app:senger>4</app:senger>
+          <app:posisjon><gml:Point gml:id="hp2" srsName="urn:ogc:def:crs:EPSG::25833"><gml:pos>600100.5 6600200.5</gml:pos></gml:Point></app:posisjon>
+        </app:Hytte>
+      </wfs:member>
+      <wfs:member>
+        <app:Hytte gml:id="h3">
+          <app:navn>Toppen</app:navn>
+          <app:senger>8</app:senger>
+          <app:posisjon><gml:Point gml:id="hp3" srsName="urn:ogc:def:crs:EPSG::25833"><gml:pos>600300.5 6600400.5</gml:pos></gml:Point></app:posisjon>
+        </app:Hytte>
+      </wfs:member>
+    </wfs:FeatureCollection>
+  </wfs:member>
+  <wfs:member>
+    <wfs:FeatureCollection timeStamp="2024-01-01T00:00:00Z" numberMatched="2" numberReturned="2">
+      <wfs:member>
+        <app:Sti gml:id="s1">
+          <app:navn>Kyststien</app:navn>
+          <app:geo><gml:LineString gml:id="sg1" srsName="urn:ogc:def:crs:EPSG::25833"><gml:posList>600000 6600000 600010 6600020 600030 6600030</gml:posList></gml:LineString></app:geo>
+        </app:Sti>
+      </wfs:member>
+      <wfs:member>
+        <app:Sti gml:id="s2">
+          <app:navn>Fjellstien</app:navn>
+          <app:geo><gml:LineString gml:id="sg2" srsName="urn:ogc:def:crs:EPSG::25833"><gml:posList>600100 6600100 600110 6600120</gml:posList></gml:LineString></app:geo>
+        </app:Sti>
+      </wfs:member>
+    </wfs:FeatureCollection>
+  </wfs:member>
+</wfs:FeatureCollection>
+)";
+
+// A document whose root is one feature, with a standard GML property.
+const char* const FORM_ROTOBJEKT = R"(<?xml version="1.0" encoding="UTF-8"?>
+<app:Hytte xmlns:app="http://example.org/app" xmlns:gml="http://www.opengis.net/gml/3.2" gml:id="h1">
+  <gml:name>Hytte 1</gml:name>
+  <app:navn>Fjellstua</app:navn>
+  <app:senger>12</app:senger>
+  <app:posisjon><gml:Point gml:id="hp1" srsName="urn:ogc:def:crs:EPSG::25833"><gml:pos>600000.5 6600000.5</gml:pos></gml:Point></app:posisjon>
+</app:Hytte>
+)";
+
+// A plain XML catalogue: fourteen elements in the root, with attributes, a
+// comment among them, a title and a publisher that are no books.
+const char* const FORM_KATALOG = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!-- Katalog over norske klassikere -->
+<katalog xmlns="urn:example:katalog" versjon="3" sprak="nb">
+  <tittel lang="nb">Norske klassikere</tittel>
+  <bok id="b1" lang="nb">
+    <navn>Sult</navn>
+    <aar>1890</aar>
+  </bok>
+  <bok id="b2" lang="nb">
+    <navn>Pan</navn>
+    <aar>1894</aar>
+  </bok>
+  <bok id="b3" lang="nb">
+    <navn>Et dukkehjem</navn>
+    <aar>1879</aar>
+  </bok>
+  <bok id="b4" lang="nb">
+    <navn>Peer Gynt</navn>
+    <aar>1867</aar>
+  </bok>
+  <!-- Bjørnson -->
+  <bok id="b5" lang="nb">
+    <navn>Synnøve Solbakken</navn>
+    <aar>1857</aar>
+  </bok>
+  <bok id="b6" lang="nb">
+    <navn>Arne</navn>
+    <aar>1859</aar>
+  </bok>
+  <bok id="b7" lang="nb">
+    <navn>Fiskerjenten</navn>
+    <aar>1868</aar>
+  </bok>
+  <bok id="b8" lang="nn">
+    <navn>Haugtussa</navn>
+    <aar>1895</aar>
+  </bok>
+  <bok id="b9" lang="nb">
+    <navn>Kristin Lavransdatter</navn>
+    <aar>1920</aar>
+  </bok>
+  <bok id="b10" lang="nb">
+    <navn>Markens grøde</navn>
+    <aar>1917</aar>
+  </bok>
+  <bok id="b11" lang="nb">
+    <navn>Gengangere</navn>
+    <aar>1881</aar>
+  </bok>
+  <bok id="b12" lang="nb">
+    <navn>Victoria</navn>
+    <aar>1898</aar>
+  </bok>
+  <forlag id="f1" by="Oslo">
+    <navn>Gyldendal</navn>
+  </forlag>
+</katalog>
+)";
+
 std::string formBygg(const std::string& egenskaper)
 {
     return "  <gml:featureMember>\n    <app:Bygg gml:id=\"b1\">\n" + egenskaper + "    </app:Bygg>\n  </gml:featureMember>\n";
@@ -1123,6 +1248,9 @@ struct Slag {
     // it stands, UTF-8 or what it declares): the document and the bytes
     // expected are the text in it, under its declaration.
     std::string tegnsett;
+    // The new feature has a point (else it is an object of attributes alone,
+    // as a plain XML document's).
+    bool nyPunkt = true;
 };
 
 const Bytter NAVN_BYTTER{"<app:navn>Storgata 5</app:navn>", "<app:navn>Lillegata 7</app:navn>"};
@@ -1292,8 +1420,8 @@ std::vector<Slag> formSlag()
                  "<?xml version=\"1.0\"?>\n<katalog xmlns=\"urn:x\" xmlns:xi=\"http://www.w3.org/2001/XInclude\">\n"
                  "  <tittel>Bøker</tittel>\n  <xi:include href=\"mer.xml\"/>\n"
                  "  <bok>\n    <navn>Sult</navn>\n    <aar>1890</aar>\n  </bok>\n</katalog>\n",
-                 "..OBJTYPE tittel", u"...navn", u"\"Markens grøde\"",
-                 {"<navn>Sult</navn>", "<navn>Markens grøde</navn>"}, nyEtter("</bok>", "\n  ", "merknad"), "", 1, {},
+                 "..OBJTYPE bok", u"..navn", u"\"Markens grøde\"",
+                 {"<navn>Sult</navn>", "<navn>Markens grøde</navn>"}, nyEtter("</aar>", "\n    ", "merknad"), "", 1, {},
                  false});
     // Without the collection's envelope in another system.
     const std::string geo = std::string(FORM_HODE).substr(0, std::string(FORM_HODE).find("  <gml:boundedBy>")) + R"(  <gml:featureMember>
@@ -1423,6 +1551,26 @@ std::vector<Slag> formSlag()
                {}};
         v.push_back(s);
     }
+    // The forms other producers write: a WFS answer of two types, each in an
+    // inner collection of its own; a document whose root is one feature
+    // (which GDAL does not read); a plain XML catalogue, which takes a new
+    // feature after the last one of its kind.
+    v.push_back({"WFS 2.0 med indre samlinger", FORM_INDRE, "..navn \"Dalbu\"", u"..navn", u"\"Dalbu 2\"",
+                 {"<app:navn>Dalbu</app:navn>", "<app:navn>Dalbu 2</app:navn>"}, nyEtter("6600200.5</gml:pos></gml:Point></app:posisjon>", "\n          "),
+                 "..navn \"Kyststien\"", 2,
+                 {"600000 6600000 600010 6600020", "600000 6600000 600011.000 6600022.000"}});
+    v.push_back({"roten er ett objekt", FORM_ROTOBJEKT, "..navn \"Fjellstua\"", u"..senger", u"\"14\"",
+                 {"<app:senger>12</app:senger>", "<app:senger>14</app:senger>"}, nyEtter("</app:posisjon>", "\n  "),
+                 "..navn \"Fjellstua\"", 1, {"600000.5 6600000.5", "600001.500 6600002.500"}, false});
+    Slag katalog{"ren XML-katalog", FORM_KATALOG, "..navn \"Pan\"", u"..aar", u"\"1895\"",
+                 {"<aar>1894</aar>", "<aar>1895</aar>"}, nyEtter("<aar>1894</aar>", "\n    ", "merknad"), "", 1, {},
+                 false};
+    katalog.nyType = u"bok";
+    katalog.nyNavn = u"Ny";
+    katalog.nyPunkt = false;
+    katalog.nyttBytter = {"<navn>Victoria</navn>\n    <aar>1898</aar>\n  </bok>",
+                          "<navn>Victoria</navn>\n    <aar>1898</aar>\n  </bok>\n  <bok>\n    <navn>Ny</navn>\n  </bok>"};
+    v.push_back(katalog);
     return v;
 }
 
@@ -1517,12 +1665,14 @@ protected:
         if (e == NYTT) {
             LC_BGR ny{};
             int32_t snr = 0;
-            if (t.LC_NyGr(fil, u".PUNKT", &ny, &snr) < 0)
+            if (t.LC_NyGr(fil, s.nyPunkt ? u".PUNKT" : u".OBJEKT", &ny, &snr) < 0)
                 return -1;
             t.LC_PutGi(t.LC_AppGiL(), u"..OBJTYPE " + s.nyType);
             t.LC_PutGi(t.LC_AppGiL(), u"..navn \"" + s.nyNavn + u"\"");
-            t.LC_AppKoL(1);
-            t.LC_PutTK(1, s.nyOst, s.nyNord);
+            if (s.nyPunkt) {
+                t.LC_AppKoL(1);
+                t.LC_PutTK(1, s.nyOst, s.nyNord);
+            }
             EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1) << meldinger();
             return ny.lNr;
         }
@@ -1577,9 +1727,13 @@ protected:
                      const std::string& felt, bool alleGeometrier, bool synlig = true, const std::string& tegnsett = {},
                      const std::string& nyNavn = {})
     {
-        // Its lines in any order: a surface's references come last.
-        auto linjer = [](const std::string& g) {
+        // Its lines in any order: a surface's references come last. A new
+        // feature without an id takes its serial number from its place in
+        // the document.
+        auto linjer = [e](const std::string& g) {
             std::vector<std::string> l = gruppelinjer(g);
+            if (e == NYTT && !l.empty())
+                l.front() = l.front().substr(0, l.front().find(' '));
             std::sort(l.begin(), l.end());
             return l;
         };
@@ -1933,6 +2087,119 @@ TEST_F(GmlDokumentform, NyttObjektIDokumentetsForm)
             EXPECT_NE(std::find(info.begin(), info.end(), navnerom ? "Feature Count: 3" : "Feature Count: 2"), info.end());
         }
     }
+}
+
+// The forms other producers write take a deleted feature and a new one as
+// their own features stand: a member of an inner collection goes with its
+// member element, the collection's end kept; a feature of a plain XML
+// catalogue goes with the blanks of its line, and a new one follows the
+// last of its kind (the last feature where none has it), over three
+// write-backs in a row. What such a document has no place for is refused
+// where it is made, with the reason, the document as it was: a new feature
+// or a deleted one in a document whose root is one feature, a geometry in
+// plain XML.
+TEST_F(GmlDokumentform, SlettetOgNyttObjektIAndreProdusentersFormer)
+{
+    auto slett = [&](const std::string& linje, bool tas = true) {
+        const LC_BGR b{fil, gruppeMed(linje)};
+        ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        ASSERT_EQ(t.LC_DelGr(), tas);
+    };
+    LC_BGR ny{};
+    auto nytt = [&](const char16_t* gruppe, const char16_t* objtype, const char16_t* navn, bool tas = true) {
+        int32_t snr = 0;
+        ASSERT_GE(t.LC_NyGr(fil, gruppe, &ny, &snr), 0);
+        t.LC_PutGi(t.LC_AppGiL(), u"..OBJTYPE " + std::u16string(objtype));
+        t.LC_PutGi(t.LC_AppGiL(), u"..navn \"" + std::u16string(navn) + u"\"");
+        if (std::u16string_view(gruppe) == u".PUNKT") {
+            t.LC_AppKoL(1);
+            t.LC_PutTK(1, 600500.0, 6600500.0);
+        }
+        ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), tas ? 1 : 0);
+    };
+    // Refused where it was made, with the reason.
+    auto avvist = [&](const std::string& melding) {
+        EXPECT_NE(meldinger().find(melding), std::string::npos) << meldinger();
+        EXPECT_NE(meldinger().find("1166"), std::string::npos) << meldinger();
+    };
+    auto lukk = [&](const std::string& ventet, const std::string& melding) {
+        opptak.Tom();
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        if (melding.empty()) {
+            EXPECT_EQ(meldinger(), "");
+        } else {
+            EXPECT_NE(meldinger().find(melding), std::string::npos) << meldinger();
+        }
+        EXPECT_EQ(lesFil(sti), ventet);
+        EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err");
+    };
+    const bool medOgr = kjor({"ogrinfo", "--version"}, tmp / "ogrinfo-versjon.txt") == 0;
+
+    {
+        SCOPED_TRACE("indre samling");
+        ASSERT_TRUE(aapne(FORM_INDRE)) << meldinger();
+        slett("..navn \"Toppen\"");
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string dok = FORM_INDRE;
+        const size_t a = dok.find("<wfs:member>\n        <app:Hytte gml:id=\"h3\">");
+        const size_t b = dok.find("</wfs:FeatureCollection>", a);
+        lukk(dok.substr(0, a) + dok.substr(b), "");
+        if (medOgr) {
+            const std::vector<std::string> l = ogrListe(sti, false);
+            EXPECT_EQ(std::count(l.begin(), l.end(), "Feature Count: 2"), 2);
+        }
+        fs::remove_all(indeks());
+    }
+    {
+        SCOPED_TRACE("roten er ett objekt");
+        for (const bool ny : {true, false}) {
+            ASSERT_TRUE(aapne(FORM_ROTOBJEKT)) << meldinger();
+            opptak.Tom();
+            if (ny)
+                nytt(u".PUNKT", u"Hytte", u"Ny", false);
+            else
+                slett("..navn \"Fjellstua\"", false);
+            ASSERT_FALSE(HasFatalFailure());
+            avvist(ny ? "Dokumentet er ett objekt; et nytt objekt kan ikke skrives tilbake til det"
+                      : "Dokumentet er ett objekt; det slettede objektet kan ikke skrives tilbake til det");
+            lukk(FORM_ROTOBJEKT, "");
+            fs::remove_all(indeks());
+        }
+    }
+    SCOPED_TRACE("ren XML-katalog");
+    std::string dok = FORM_KATALOG;
+    ASSERT_TRUE(aapne(dok, "katalog.xml")) << meldinger();
+    EXPECT_EQ(fil->lAntGr, 14);
+    slett("..navn \"Synnøve Solbakken\"");
+    nytt(u".OBJEKT", u"bok", u"Kon-Tiki");
+    ASSERT_FALSE(HasFatalFailure());
+    dok = bytt(dok, {"\n  <bok id=\"b5\" lang=\"nb\">\n    <navn>Synnøve Solbakken</navn>\n    <aar>1857</aar>\n  </bok>", ""});
+    dok = bytt(dok, {"<aar>1898</aar>\n  </bok>", "<aar>1898</aar>\n  </bok>\n  <bok>\n    <navn>Kon-Tiki</navn>\n  </bok>"});
+    lukk(dok, "");
+    // Its next change is put into its bytes, and a feature of a kind the
+    // document lacks follows its last feature.
+    ASSERT_TRUE(aapneSti(LC_IDX_GJENBRUK)) << meldinger();
+    {
+        const LC_BGR b{fil, gruppeMed("..navn \"Kon-Tiki\"")};
+        ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        t.LC_PutGP(u"..navn", u"\"Aku-Aku\"", nullptr);
+        ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    }
+    nytt(u".OBJEKT", u"forfatter", u"Ibsen");
+    ASSERT_FALSE(HasFatalFailure());
+    dok = bytt(dok, {"<navn>Kon-Tiki</navn>", "<navn>Aku-Aku</navn>"});
+    dok = bytt(dok, {"<navn>Gyldendal</navn>\n  </forlag>", "<navn>Gyldendal</navn>\n  </forlag>\n  <forfatter>\n    "
+                                                             "<navn>Ibsen</navn>\n  </forfatter>"});
+    lukk(dok, "");
+    // A point has no place in it: refused, the document as it was.
+    ASSERT_TRUE(aapneSti(LC_IDX_GJENBRUK)) << meldinger();
+    opptak.Tom();
+    nytt(u".PUNKT", u"bok", u"Med posisjon", false);
+    ASSERT_FALSE(HasFatalFailure());
+    avvist("Det nye objektet bok (gruppe " + std::to_string(ny.lNr) +
+           "): geometrien kan ikke skrives tilbake i dokumentets form (dokumentet er ren XML, og objektene har "
+           "ingen geometri)");
+    lukk(dok, "");
 }
 
 // GDAL's multi-geometries: a multi-curve the base holds as a group a curve
