@@ -8,8 +8,10 @@
 // document's character set and line ends. A change the document's form has
 // no room for stays in the work file, and the rest is written.
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -263,11 +265,21 @@ bool CGMLDatafil::DokumentetNordForst(std::u16string_view srsName) const
 
 bool CGMLDatafil::KildeBytes(int64_t fra, int64_t til, std::string& b)
 {
-    if (!kilde || til < fra || til - fra > (int64_t{1} << 24) ||
-        std::fseek(kilde->inn.get(), static_cast<long>(fra), SEEK_SET) != 0)
+    // Read where they stand, past the stream's buffer: a feature tried at
+    // each write is a read of its own.
+    if (!kilde || fra < 0 || til < fra || til - fra > (int64_t{1} << 24))
         return false;
-    b.assign(static_cast<size_t>(til - fra), '\0');
-    return std::fread(b.data(), 1, b.size(), kilde->inn.get()) == b.size();
+    b.resize(static_cast<size_t>(til - fra));
+    const int fd = ::fileno(kilde->inn.get());
+    for (size_t lest = 0; lest < b.size();) {
+        const ssize_t n = ::pread(fd, b.data() + lest, b.size() - lest, static_cast<off_t>(fra) + static_cast<off_t>(lest));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        lest += static_cast<size_t>(n);
+    }
+    return true;
 }
 
 bool CGMLDatafil::KildeVisning(std::string_view bytes, GmlTegnsettVisning& v) const
