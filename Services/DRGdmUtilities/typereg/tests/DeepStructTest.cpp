@@ -116,16 +116,21 @@ TEST(DeepCatalogueStructs, EveryLevelReadsWritesAndReadsAgain)
 }
 
 // levels default structs, the innermost defined first, each holding the one inside it
-// twice: 2^levels copies below the feature type's attribute.
+// twice, through two structs of their own (A and B of its level; a struct holds no name
+// twice): 2^levels copies below the feature type's attribute.
 std::string doublingCatalogue(int levels, int& attributeLine)
 {
     std::string text = nestHead + "NY-EGENSKAP;String;Tekst;TEKST;0;0;1;\"t\"\n";
     for (int i = levels - 1; i >= 0; --i) {
-        const std::string member = i + 1 < levels ? structName(i + 1) : "Tekst";
-        text += "NY-EGENSKAP;Struct;" + structName(i) + ";" + structName(i) + ";0;0;1;\"\"\n\t" + member + ";;\n\t" +
-                member + ";;\n";
+        const std::string inner = i + 1 < levels ? structName(i + 1) : "Tekst";
+        const std::string level = std::to_string(i);
+        for (const char* wrapper : {"A", "B"})
+            text += std::string("NY-EGENSKAP;Struct;") + wrapper + level + ";" + wrapper + level + ";0;0;1;\"\"\n\t" +
+                    inner + ";;\n";
+        text += "NY-EGENSKAP;Struct;" + structName(i) + ";" + structName(i) + ";0;0;1;\"\"\n\tA" + level + ";;\n\tB" +
+                level + ";;\n";
     }
-    attributeLine = 3 + 3 * levels + 2;
+    attributeLine = 3 + 7 * levels + 2;
     return text + "OBJTYPE;Veg;veg\n\tEGENSKAP;Struct;S0;S0;0;0;1;\"\"\n";
 }
 
@@ -174,6 +179,83 @@ TEST(DeepCatalogueStructs, PathsDeeperThanTheReaderTakesAreRefusedWithTheLine)
     EXPECT_EQ(conflicts.getConflict(0)->getLevel(), 22);
     EXPECT_EQ(conflicts.getConflict(0)->getDescription(),
               "Fatal error cloning attribute type. Linenummer: " + std::to_string(attributeLine + levels - 1));
+}
+
+// A struct that holds another twice (two members of one default type), and a feature
+// type that holds one struct twice: the catalogue's paths go by name and could not tell
+// the two apart, so the second is refused with its line; what is read writes, reads and
+// writes again the same. Members of one name that hold nothing are kept.
+TEST(DeepCatalogueStructs, AStructHeldTwiceIsRefusedAndTheRestComesBackEqual)
+{
+    const std::string head = nestHead + "GEOMETRITYPE;KURVE;kurve\nNY-EGENSKAP;String;Tekst;TEKST;0;0;1;\"t\"\n"
+                                        "NY-EGENSKAP;Struct;T;T;0;0;1;\"\"\n\tTekst;TEKST;\n";
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> refused;
+        std::vector<std::string> levels;
+    } cases[] = {
+        {"a default struct that holds the same struct twice",
+         head + "NY-EGENSKAP;Struct;S;S;0;0;1;\"\"\n\tT;T;\n\tT;T;\nOBJTYPE;Veg;veg\n\tEGENSKAP;Struct;S;S;0;0;1;\"\"\n"
+                "\tGEOMETRITYPER;KURVE\n",
+         {"Struct kan ikke inneholde to egenskaper med samme navn: S T Linenummer: 9"},
+         {"StructAttributeType S S 0..1  default S members 1", "StructAttributeType T T 0..1  default T members 1",
+          "StringAttributeType Tekst TEKST 0..1 t default Tekst"}},
+        {"a feature type that holds one struct twice",
+         head + "OBJTYPE;Veg;veg\n\tEGENSKAP;Struct;T;T;0;0;1;\"\"\n\tEGENSKAP;Struct;T;T;0;0;1;\"\"\n"
+                "\tGEOMETRITYPER;KURVE\n",
+         {"Feil ved innsetting av egenskap i Feature. (ikke unikt)Veg T Linenummer: 9"},
+         {"StructAttributeType T T 0..1  default T members 1", "StringAttributeType Tekst TEKST 0..1 t default Tekst"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        ZdiConflictSet conflicts;
+        Registry first(DRGDM::importTypeRegistry("", dir.write("k.txt", c.text), conflicts, ""));
+        ASSERT_TRUE(first);
+        EXPECT_EQ(texts(conflicts), c.refused);
+        ASSERT_EQ(conflicts.numConflicts(), 1);
+        EXPECT_EQ(conflicts.getConflict(0)->getLevel(), 1);
+        EXPECT_EQ(levelsOf(first.get()), c.levels);
+
+        ZdiConflictSet written;
+        ASSERT_TRUE(DRGDM::exportTypeRegistry("", dir.file("w1.txt"), first.get(), written));
+        ZdiConflictSet reread;
+        Registry again(DRGDM::importTypeRegistry("", dir.file("w1.txt"), reread, ""));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(reread.numConflicts(), 0) << testing::PrintToString(texts(reread));
+        EXPECT_EQ(levelsOf(again.get()), c.levels);
+        EXPECT_EQ(defaultsOf(again.get()), defaultsOf(first.get()));
+        ASSERT_TRUE(DRGDM::exportTypeRegistry("", dir.file("w2.txt"), again.get(), written));
+        EXPECT_EQ(readFile(dir.file("w2.txt")), readFile(dir.file("w1.txt")));
+        ZdiConflictSet differences;
+        DRGDM::compareComposedTypeRegistry("CompareListAttributeTypes=N", first.get(), again.get(), &differences,
+                                           nullptr);
+        EXPECT_EQ(differences.numConflicts(), 0) << testing::PrintToString(texts(differences));
+    }
+
+    // A String held twice: each EGENSKAP record of it is a member of its own, and the
+    // catalogue comes back with both.
+    TempDir dir;
+    ZdiConflictSet conflicts;
+    Registry first(DRGDM::importTypeRegistry(
+        "",
+        dir.write("k.txt", nestHead + "GEOMETRITYPE;KURVE;kurve\nNY-EGENSKAP;String;Tekst;TEKST;0;0;1;\"t\"\n"
+                                      "NY-EGENSKAP;Struct;S;S;0;0;1;\"\"\n\tTekst;TEKST;\n\tTekst;TEKST;\n"
+                                      "OBJTYPE;Veg;veg\n\tEGENSKAP;Struct;S;S;0;0;1;\"\"\n\tGEOMETRITYPER;KURVE\n"),
+        conflicts, ""));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(conflicts.numConflicts(), 0) << testing::PrintToString(texts(conflicts));
+    ZdiConflictSet written;
+    ASSERT_TRUE(DRGDM::exportTypeRegistry("", dir.file("w1.txt"), first.get(), written));
+    ZdiConflictSet reread;
+    Registry again(DRGDM::importTypeRegistry("", dir.file("w1.txt"), reread, ""));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(reread.numConflicts(), 0) << testing::PrintToString(texts(reread));
+    EXPECT_EQ(defaultsOf(again.get()), defaultsOf(first.get()));
+    EXPECT_EQ(defaultsOf(again.get()).back(), "StructAttributeType S S 0..1  Tekst Tekst");
+    ASSERT_TRUE(DRGDM::exportTypeRegistry("", dir.file("w2.txt"), again.get(), written));
+    EXPECT_EQ(readFile(dir.file("w2.txt")), readFile(dir.file("w1.txt")));
 }
 
 } // namespace
