@@ -115,6 +115,59 @@ TEST(DeepCatalogueStructs, EveryLevelReadsWritesAndReadsAgain)
     }
 }
 
+// The walks over a read catalogue go as deep as it nests: two equal catalogues compare
+// equal, one cut short at a level is found different there, and verifying and listing
+// follow every level.
+TEST(DeepCatalogueStructs, CompareVerifyAndListGoAsDeepAsTheReader)
+{
+    const auto read = [](const TempDir& dir, int levels, const std::string& name) {
+        int line = 0;
+        ZdiConflictSet conflicts;
+        Registry r(DRGDM::importTypeRegistry("", dir.write(name, nestCatalogue(levels, line)), conflicts, ""));
+        EXPECT_EQ(conflicts.numConflicts(), 0) << testing::PrintToString(texts(conflicts));
+        return r;
+    };
+    for (const int levels : {65, 100, drgdm::maxCatalogueNesting}) {
+        SCOPED_TRACE(std::to_string(levels) + " levels");
+        TempDir dir;
+        Registry first = read(dir, levels, "a.txt"), second = read(dir, levels, "b.txt");
+        ASSERT_TRUE(first && second);
+        ZdiConflictSet differences;
+        DRGDM::compareComposedTypeRegistry("", first.get(), second.get(), &differences, nullptr);
+        EXPECT_EQ(differences.numConflicts(), 0) << testing::PrintToString(texts(differences)).substr(0, 500);
+
+        ZdiConflictSet verified;
+        EXPECT_TRUE(DRGDM::verifyComposedTypeRegistry(first.get(), &verified))
+            << testing::PrintToString(texts(verified)).substr(0, 500);
+
+        std::string path;
+        for (int i = 0; i < levels; ++i)
+            path += structName(i) + ".";
+        std::vector<std::string> names{"Veg"};
+        std::vector<std::pair<std::string, ZdiAttributeType*>> leaves, all;
+        ZdiConflictSet listed;
+        DRGDM::getAttributeTypesAsList(DRGDM::UnionOfTypes, nullptr, first.get(), names, leaves, &listed);
+        ASSERT_EQ(leaves.size(), 1u);
+        EXPECT_EQ(leaves.front().first, path + "TEKST");
+        DRGDM::getAttributeTypesAsList(
+            static_cast<DRGDM::GetAttributeNamesAsList>(DRGDM::UnionOfTypes | DRGDM::IncludeGroups), nullptr,
+            first.get(), names, all, &listed);
+        EXPECT_EQ(all.size(), static_cast<std::size_t>(levels) + 1);
+        EXPECT_EQ(listed.numConflicts(), 0) << testing::PrintToString(texts(listed)).substr(0, 500);
+    }
+
+    // Equal for 4 000 levels, then S3999 holds S4000 in one and the String in the other.
+    TempDir dir;
+    Registry deep = read(dir, drgdm::maxCatalogueNesting, "a.txt"), cut = read(dir, 4000, "b.txt");
+    ASSERT_TRUE(deep && cut);
+    ZdiConflictSet differences;
+    DRGDM::compareComposedTypeRegistry("", deep.get(), cut.get(), &differences, nullptr);
+    const std::vector<std::string> found = texts(differences);
+    ASSERT_EQ(found.size(), 2u) << testing::PrintToString(found).substr(0, 500);
+    EXPECT_NE(found[0].find("egenskap:TEKST"), std::string::npos) << found[0];
+    EXPECT_NE(found[1].find("egenskap:S4000"), std::string::npos) << found[1];
+}
+
 // levels default structs, the innermost defined first, each holding the one inside it
 // twice, through two structs of their own (A and B of its level; a struct holds no name
 // twice): 2^levels copies below the feature type's attribute.
