@@ -1,5 +1,6 @@
 #include "DurableFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -105,9 +106,10 @@ std::string randomLetters() {
     }
     // Without a random source the clock and the process still tell writers apart;
     // a name taken already is tried again.
-    static unsigned counter = 0;
-    std::size_t mix = std::hash<long>{}(static_cast<long>(::getpid()) * 1000003L + static_cast<long>(++counter)) ^
-                      static_cast<std::size_t>(::clock());
+    static std::atomic<unsigned> counter{0};
+    const std::size_t mix =
+        std::hash<long>{}(static_cast<long>(::getpid()) * 1000003L + static_cast<long>(++counter)) ^
+        static_cast<std::size_t>(::clock());
     std::string text(kRandom, 'a');
     for (std::size_t i = 0; i < kRandom; ++i) {
         const unsigned value = got == kRandom ? bytes[i] : static_cast<unsigned>(mix >> (i * 5));

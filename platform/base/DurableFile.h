@@ -58,9 +58,9 @@ public:
     // The descriptor of the file being written, -1 when none is open (and for a
     // file opened for a path).
     int descriptor() const { return fd_; }
-    // Leaves out the flushes to the disk, for a file made again from what it was
-    // made from, which a crash of the machine may lose: a process that dies still
-    // leaves the old file or the new one.
+    // Leaves out the flushes to the disk for the file open now, one made again from
+    // what it was made from, which a crash of the machine may lose: a process that
+    // dies still leaves the old file or the new one.
     void skipDiskFlush() { toDisk_ = false; }
     // Puts the file in the target's place. False with the reason in ec; the
     // target is then as it was and the new file gone.
