@@ -381,7 +381,7 @@ TEST_F(Kalibrering, AKilledConversionLeavesNothingBehind)
 {
     std::string punkter = "7\n";
     for (int i = 0; i < 4000; ++i)
-        punkter += "P" + std::to_string(i) + " " + std::to_string(59 + i % 100 * 0.01) + " 10.5 0 0 3\n";
+        punkter += "P" + std::to_string(i) + " 59." + std::to_string(10 + i % 90) + " 10.5 0 0 3\n";
     const fs::path inn = skriv("f.bin", punkter);
     ASSERT_TRUE(Kalibrer(tirbo, inn).ok);
     const fs::path ut = tmp / "f_7.SOS";
