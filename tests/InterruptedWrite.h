@@ -81,6 +81,20 @@ inline int endOf(pid_t child)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// In a child: the write that would take any of its files past `bytes` raises the
+// signal (SIGKILL or SIGSTOP) there, before the writer can do anything else.
+template <int signal>
+void signalPastBytes(rlim_t bytes)
+{
+    struct sigaction action {};
+    action.sa_handler = [](int) { ::raise(signal); };
+    ::sigaction(SIGXFSZ, &action, nullptr);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
 // The child's last act: its exit status says whether the write said it was done.
 [[noreturn]] inline void finish(const std::function<bool()>& write)
 {
@@ -101,13 +115,7 @@ inline int killedAfterBytes(rlim_t bytes, const std::function<bool()>& write)
 {
     const pid_t child = ::fork();
     if (child == 0) {
-        struct sigaction die {};
-        die.sa_handler = [](int) { ::raise(SIGKILL); };
-        ::sigaction(SIGXFSZ, &die, nullptr);
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+        interrupted::signalPastBytes<SIGKILL>(bytes);
         interrupted::finish(write);
     }
     return interrupted::endOf(child);
@@ -141,13 +149,7 @@ public:
     {
         pid_ = ::fork();
         if (pid_ == 0) {
-            struct sigaction stop {};
-            stop.sa_handler = [](int) { ::raise(SIGSTOP); };
-            ::sigaction(SIGXFSZ, &stop, nullptr);
-            rlimit limit{};
-            ::getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = bytes;
-            ::setrlimit(RLIMIT_FSIZE, &limit);
+            interrupted::signalPastBytes<SIGSTOP>(bytes);
             interrupted::finish(write);
         }
         int status = 0;

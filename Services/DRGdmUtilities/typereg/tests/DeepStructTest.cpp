@@ -236,8 +236,8 @@ TEST(DeepCatalogueStructs, PathsDeeperThanTheReaderTakesAreRefusedWithTheLine)
 
 // A struct that holds another twice (two members of one default type), and a feature
 // type that holds one struct twice: the catalogue's paths go by name and could not tell
-// the two apart, so the second is refused with its line; what is read writes, reads and
-// writes again the same. Members of one name that hold nothing are kept.
+// the two apart, so the second is refused with its line. Members of one name that hold
+// nothing are kept. What is read writes, reads and writes again the same.
 TEST(DeepCatalogueStructs, AStructHeldTwiceIsRefusedAndTheRestComesBackEqual)
 {
     const std::string head = nestHead + "GEOMETRITYPE;KURVE;kurve\nNY-EGENSKAP;String;Tekst;TEKST;0;0;1;\"t\"\n"
@@ -247,6 +247,9 @@ TEST(DeepCatalogueStructs, AStructHeldTwiceIsRefusedAndTheRestComesBackEqual)
         std::string text;
         std::vector<std::string> refused;
         std::vector<std::string> levels;
+        // What the comparison of the two registries finds: only a name that each of
+        // them holds twice (text 109, once for each).
+        int repeated = 0;
     } cases[] = {
         {"a default struct that holds the same struct twice",
          head + "NY-EGENSKAP;Struct;S;S;0;0;1;\"\"\n\tT;T;\n\tT;T;\nOBJTYPE;Veg;veg\n\tEGENSKAP;Struct;S;S;0;0;1;\"\"\n"
@@ -259,6 +262,13 @@ TEST(DeepCatalogueStructs, AStructHeldTwiceIsRefusedAndTheRestComesBackEqual)
                 "\tGEOMETRITYPER;KURVE\n",
          {"Feil ved innsetting av egenskap i Feature. (ikke unikt)Veg T Linenummer: 9"},
          {"StructAttributeType T T 0..1  default T members 1", "StringAttributeType Tekst TEKST 0..1 t default Tekst"}},
+        // Each EGENSKAP record of a String held twice is a member of its own.
+        {"a default struct that holds the same String twice",
+         head + "NY-EGENSKAP;Struct;S;S;0;0;1;\"\"\n\tTekst;TEKST;\n\tTekst;TEKST;\nOBJTYPE;Veg;veg\n"
+                "\tEGENSKAP;Struct;S;S;0;0;1;\"\"\n\tGEOMETRITYPER;KURVE\n",
+         {},
+         {"StructAttributeType S S 0..1  default S members 2"},
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -267,8 +277,8 @@ TEST(DeepCatalogueStructs, AStructHeldTwiceIsRefusedAndTheRestComesBackEqual)
         Registry first(DRGDM::importTypeRegistry("", dir.write("k.txt", c.text), conflicts, ""));
         ASSERT_TRUE(first);
         EXPECT_EQ(texts(conflicts), c.refused);
-        ASSERT_EQ(conflicts.numConflicts(), 1);
-        EXPECT_EQ(conflicts.getConflict(0)->getLevel(), 1);
+        for (int i = 0; i < conflicts.numConflicts(); ++i)
+            EXPECT_EQ(conflicts.getConflict(i)->getLevel(), 1);
         EXPECT_EQ(levelsOf(first.get()), c.levels);
 
         ZdiConflictSet written;
@@ -284,31 +294,10 @@ TEST(DeepCatalogueStructs, AStructHeldTwiceIsRefusedAndTheRestComesBackEqual)
         ZdiConflictSet differences;
         DRGDM::compareComposedTypeRegistry("CompareListAttributeTypes=N", first.get(), again.get(), &differences,
                                            nullptr);
-        EXPECT_EQ(differences.numConflicts(), 0) << testing::PrintToString(texts(differences));
+        EXPECT_EQ(differences.numConflicts(), c.repeated) << testing::PrintToString(texts(differences));
+        EXPECT_EQ(count(differences, "Egenskapsnavnet er ikke unikt"), c.repeated);
     }
 
-    // A String held twice: each EGENSKAP record of it is a member of its own, and the
-    // catalogue comes back with both.
-    TempDir dir;
-    ZdiConflictSet conflicts;
-    Registry first(DRGDM::importTypeRegistry(
-        "",
-        dir.write("k.txt", nestHead + "GEOMETRITYPE;KURVE;kurve\nNY-EGENSKAP;String;Tekst;TEKST;0;0;1;\"t\"\n"
-                                      "NY-EGENSKAP;Struct;S;S;0;0;1;\"\"\n\tTekst;TEKST;\n\tTekst;TEKST;\n"
-                                      "OBJTYPE;Veg;veg\n\tEGENSKAP;Struct;S;S;0;0;1;\"\"\n\tGEOMETRITYPER;KURVE\n"),
-        conflicts, ""));
-    ASSERT_TRUE(first);
-    EXPECT_EQ(conflicts.numConflicts(), 0) << testing::PrintToString(texts(conflicts));
-    ZdiConflictSet written;
-    ASSERT_TRUE(DRGDM::exportTypeRegistry("", dir.file("w1.txt"), first.get(), written));
-    ZdiConflictSet reread;
-    Registry again(DRGDM::importTypeRegistry("", dir.file("w1.txt"), reread, ""));
-    ASSERT_TRUE(again);
-    EXPECT_EQ(reread.numConflicts(), 0) << testing::PrintToString(texts(reread));
-    EXPECT_EQ(defaultsOf(again.get()), defaultsOf(first.get()));
-    EXPECT_EQ(defaultsOf(again.get()).back(), "StructAttributeType S S 0..1  Tekst Tekst");
-    ASSERT_TRUE(DRGDM::exportTypeRegistry("", dir.file("w2.txt"), again.get(), written));
-    EXPECT_EQ(readFile(dir.file("w2.txt")), readFile(dir.file("w1.txt")));
 }
 
 } // namespace
