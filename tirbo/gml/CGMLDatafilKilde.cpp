@@ -7,7 +7,6 @@
 // type, its prefixes bound where the root does not bind them, in the
 // document's character set and line ends. A change the document's form has
 // no room for stays in the work file, and the rest is written.
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include "CTbSkjemaHandler.h"
 #include "CTbXmlHode.h"
 #include "CTirbo.h"
+#include "DurableFile.h"
 #include "GmlKildeElement.h"
 #include "LC_Lagring.h"
 #include "SAX2ZOZOHandlers.h"
@@ -874,22 +874,13 @@ bool CGMLDatafil::LagKildekart(GmlKildekart& kart)
     if (!UT_LesFilstat(filnavn.c_str(), &naa) || !UT_UendretFil(datafil->GmlLagret, naa))
         return false;
     // A copy of its bytes read in a base of its own, in a folder of its own
-    // in the work file's: nothing of the document's own files is touched.
+    // in the work file's: nothing of the document's own files is touched,
+    // and a reading killed half way leaves a folder the next one removes.
     std::error_code ec;
-    const fs::path arbeid = UT_TilPath(datafil->ArbeidsNavn).parent_path();
-    std::string mal = (arbeid / "kart.XXXXXX").string();
-    if (!::mkdtemp(mal.data()))
+    plat::DurableFile kopiFil;
+    if (!kopiFil.openForPath(UT_TilPath(datafil->ArbeidsNavn).parent_path() / UT_TilPath(filnavn).filename(), ec))
         return false;
-    const fs::path mappe = mal;
-    struct Rydd {
-        const fs::path& m;
-        ~Rydd()
-        {
-            std::error_code e;
-            fs::remove_all(m, e);
-        }
-    } rydd{mappe};
-    const fs::path kopi = mappe / UT_TilPath(filnavn).filename();
+    const fs::path kopi = kopiFil.path();
     if (!fs::copy_file(UT_TilPath(filnavn), kopi, ec) || !UT_LesFilstat(filnavn.c_str(), &naa) ||
         !UT_UendretFil(datafil->GmlLagret, naa))
         return false;

@@ -881,7 +881,14 @@ TEST_F(GmlTilbake, KartSomIkkeStemmerTasIkke)
             tekst.replace(a, tekst.find('\t', a) - a, "17");
         }
         skrivFil(kart, tekst);
-        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+        // What a reading for the map killed half way left is removed.
+        const fs::path arbeid = UT_TilPath(fil->ArbeidsNavn).parent_path();
+        const fs::path rest = arbeid / ("." + sti.filename().string() + "~Ab12Cd.tmp");
+        fs::create_directories(rest / ("_idx_" + sti.stem().string() + "_gml"));
+        skrivFil(rest / sti.filename(), "<halv");
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(arbeid))
+            EXPECT_EQ(e.path().string().find('~'), std::string::npos) << e.path();
         std::string ventet = lesFil(tmp / "original.gml");
         ventet.replace(ventet.find("<ogr:navn>B</ogr:navn>"), 22, "<ogr:navn>Ny</ogr:navn>");
         EXPECT_EQ(lesFil(sti), ventet);
