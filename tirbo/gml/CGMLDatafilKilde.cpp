@@ -131,20 +131,6 @@ std::set<std::string> ubundnePrefikser(const std::string& t, const std::set<std:
     return ubundne;
 }
 
-// The first name of the markup of a text that the set cannot hold.
-std::u16string navnUtenforTegnsett(std::string_view t, GmlTegnsettArt art)
-{
-    for (size_t i = t.find('<'); i != std::string_view::npos; i = t.find('<', i + 1)) {
-        size_t b = i + 1;
-        while (b < t.size() && !GmlErBlank(t[b]) && t[b] != '>' && t[b] != '/' && t[b] != '=')
-            ++b;
-        std::string s;
-        if (!GmlTilTegnsett(t.substr(i, b - i), art, s))
-            return UT_FraUtf8(t.substr(i + 1, b - i - 1));
-    }
-    return u"?";
-}
-
 } // namespace
 
 void CGMLDatafil::FlyttLappet(Lappet& l, int64_t skift)
@@ -483,7 +469,7 @@ CGMLDatafil::Utfall CGMLDatafil::NyttFraKilde(const LC_BGR& bgr, std::string& t,
     if (tegnsett != GmlTegnsettArt::Utf8) {
         std::string i;
         if (!GmlTilTegnsett(t, tegnsett, i)) {
-            avvisning = u"Det nye objektet " + objtype + u": navnet " + navnUtenforTegnsett(t, tegnsett) +
+            avvisning = u"Det nye objektet " + objtype + u": navnet " + UT_FraUtf8(GmlNavnUtenforTegnsett(t, tegnsett)) +
                         u" kan ikke skrives i dokumentets tegnsett " + UT_FraUtf8(GmlTegnsettNavn(tegnsett));
             return Utfall::Avvist;
         }
@@ -714,14 +700,7 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         if (!tekstUt(lapp.bytes))
             return KildeUtfall::Feilet;
         n.slutt = ut;
-        for (GmlKildeTekst& x : lapp.tekster) {
-            x.fra += n.start;
-            x.til += n.start;
-        }
-        for (GmlKildeEgenskap& e : lapp.egenskaper) {
-            e.fra += n.start;
-            e.til += n.start;
-        }
+        FlyttLappet(lapp, n.start);
         std::vector<uint64_t> linjer;
         if (!GmlObjektAvtrykk(*tirbo, f, lapp.grupper, n.geoAvtrykk, &linjer)) {
             Problem(5, u"Kan ikke lese gruppe " + TallTilTekst(o.gruppe));
@@ -780,14 +759,7 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         n.slutt = ut;
         if (!tekstUt(etterKodet))
             return KildeUtfall::Feilet;
-        for (GmlKildeTekst& x : lapp.tekster) {
-            x.fra += n.start;
-            x.til += n.start;
-        }
-        for (GmlKildeEgenskap& p : lapp.egenskaper) {
-            p.fra += n.start;
-            p.til += n.start;
-        }
+        FlyttLappet(lapp, n.start);
         std::vector<uint64_t> linjer;
         if (!GmlObjektAvtrykk(*tirbo, f, lapp.grupper, n.geoAvtrykk, &linjer)) {
             Problem(5, u"Kan ikke lese gruppe " + TallTilTekst(nr));

@@ -131,20 +131,6 @@ struct Endring {
     size_t nyeFra = 0;
 };
 
-// The first name of the markup of a text that the set cannot hold.
-std::u16string navnUtenfor(std::string_view t, GmlTegnsettArt art)
-{
-    for (size_t i = t.find('<'); i != std::string_view::npos; i = t.find('<', i + 1)) {
-        size_t b = i + 1;
-        while (b < t.size() && !GmlErBlank(t[b]) && t[b] != '>' && t[b] != '/' && t[b] != '=')
-            ++b;
-        std::string s;
-        if (!GmlTilTegnsett(t.substr(i, b - i), art, s))
-            return UT_FraUtf8(t.substr(i + 1, b - i - 1));
-    }
-    return u"?";
-}
-
 // The element of a property (or deeper) whose text is [fra, til).
 const GmlKildeElement* medTekst(const GmlKildeElement& e, size_t fra, size_t til)
 {
@@ -700,7 +686,7 @@ bool CGMLDatafil::LappObjekt(const GmlKildeObjekt& o, std::string_view raa, std:
             std::string kodet;
             if (!GmlTilTegnsett(e.tekst, tegnsett, kodet))
                 return nei(e.nye ? u"en ny egenskap" : u"endringen",
-                           u"navnet " + navnUtenfor(e.tekst, tegnsett) + u" kan ikke skrives i tegnsettet " +
+                           u"navnet " + UT_FraUtf8(GmlNavnUtenforTegnsett(e.tekst, tegnsett)) + u" kan ikke skrives i tegnsettet " +
                                UT_FraUtf8(GmlTegnsettNavn(tegnsett)));
             e.tekst = std::move(kodet);
             e.fra = visning.kilde[e.fra];

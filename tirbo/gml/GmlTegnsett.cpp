@@ -263,6 +263,19 @@ bool GmlTilTegnsett(std::string_view s, GmlTegnsettArt art, std::string& ut)
     return true;
 }
 
+std::string_view GmlNavnUtenforTegnsett(std::string_view t, GmlTegnsettArt art)
+{
+    for (size_t i = t.find('<'); i != std::string_view::npos; i = t.find('<', i + 1)) {
+        size_t b = i + 1;
+        while (b < t.size() && std::string_view(" \t\r\n>/=").find(t[b]) == std::string_view::npos)
+            ++b;
+        std::string s;
+        if (!GmlTilTegnsett(t.substr(i, b - i), art, s))
+            return t.substr(i + 1, b - i - 1);
+    }
+    return "?";
+}
+
 size_t GmlTegnsettLengde(std::string_view s, GmlTegnsettArt art)
 {
     if (art == GmlTegnsettArt::Utf8)

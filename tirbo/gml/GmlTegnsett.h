@@ -25,6 +25,9 @@ std::string_view GmlTegnsettBom(GmlTegnsettArt art);
 // lacks becomes a character reference in content; false, ut unfinished,
 // when one stands in markup (a name), where no reference can.
 bool GmlTilTegnsett(std::string_view utf8, GmlTegnsettArt art, std::string& ut);
+// The first name of the markup of UTF-8 text that the set cannot hold
+// ("?" when none).
+std::string_view GmlNavnUtenforTegnsett(std::string_view utf8, GmlTegnsettArt art);
 // The length of the text in the set (as GmlTilTegnsett gives it; what it
 // cannot give counted as a reference).
 size_t GmlTegnsettLengde(std::string_view utf8, GmlTegnsettArt art);

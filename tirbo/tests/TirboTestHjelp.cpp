@@ -262,8 +262,10 @@ void lokaleGmlSkjema(const std::filesystem::path& xsd)
 )");
 }
 
-std::string iconvTekst(const std::string& tekst, const char* fra, const char* til)
+std::string iconvTekst(const std::string& tekst, const char* fra, const char* til, size_t* stopp)
 {
+    if (stopp)
+        *stopp = 0;
     iconv_t cd = iconv_open(til, fra);
     if (cd == reinterpret_cast<iconv_t>(-1))
         return {};
@@ -276,6 +278,8 @@ std::string iconvTekst(const std::string& tekst, const char* fra, const char* ti
     const bool ok = iconv(cd, &i, &igjen, &u, &plass) != static_cast<size_t>(-1);
     iconv_close(cd);
     ut.resize(ut.size() - plass);
+    if (stopp)
+        *stopp = ok ? std::string::npos : static_cast<size_t>(i - inn.data());
     return ok ? ut : std::string();
 }
 

@@ -77,8 +77,9 @@ int kjor(const std::vector<std::string>& argv, const std::filesystem::path& ut =
 void plantLenke(const std::filesystem::path& mappe, const std::string& navn, const std::filesystem::path& mal);
 
 // Text from one character set to another, as iconv converts it (a failure
-// when it cannot).
-std::string iconvTekst(const std::string& tekst, const char* fra, const char* til);
+// when it cannot; stopp, when given, is where in the text it stopped, npos
+// when it did not).
+std::string iconvTekst(const std::string& tekst, const char* fra, const char* til, size_t* stopp = nullptr);
 // A document of UTF-8 text in a character set as iconv names it (empty: as
 // it stands): its declaration says the set, UTF-16 has its byte-order mark.
 std::string iTegnsett(std::string utf8, const std::string& tegnsett);
