@@ -352,11 +352,13 @@ void CTirbo::SjekkPostMotTekst(LC_FILADM* pFil)
 {
     // Only a record a reopen took from the saved index, where the buffer
     // group came from it, and only over the text the base knows: a text
-    // changed behind its back is not written into at all (1092).
+    // changed behind its back is not written into at all (1092). One whose
+    // status alone moved is looked at first, before this record is replaced.
     const size_t nr = static_cast<size_t>(m_AktBgr.lNr);
     std::vector<bool>& uprovd = pFil->pIdx->Uprovd;
+    UT_FILSTAT naa;
     if (nr >= uprovd.size() || !uprovd[nr] || m_LestBgr == m_AktBgr || m_GrtLagret.n64SosPos < 0 ||
-        m_GrtLagret.n64RbPos < 0 || !LC_FilErSomKjent(pFil))
+        m_GrtLagret.n64RbPos < 0 || (!LC_FilErSomKjent(pFil, &naa) && !LC_GodtaStatus(pFil, naa)) || !uprovd[nr])
         return;
     if (LB_PostErTekstens(pFil)) {
         uprovd[nr] = false;
