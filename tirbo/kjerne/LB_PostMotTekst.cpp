@@ -225,8 +225,11 @@ bool CTirbo::LB_TekstErPostenes(LC_FILADM* pFil, UT_JournalFil* j)
     const int32_t ant = std::min<int32_t>(pFil->lAntGr, static_cast<int32_t>(tab.Grt.size()));
     for (int32_t nr = 0; nr < ant; ++nr) {
         // The buffer group's record is the one stored, whatever the buffer
-        // holds now.
-        const LC_GRTAB_LINJE& g = m_AktBgr.pFil == pFil && m_AktBgr.lNr == nr ? tilbake.lagret : *LI_GetGrt(pFil, nr);
+        // holds now; its text is where the table has it (a write that moved
+        // it moved the entry alone).
+        const LC_GRTAB_LINJE* grt = LI_GetGrt(pFil, nr);
+        LC_GRTAB_LINJE g = m_AktBgr.pFil == pFil && m_AktBgr.lNr == nr ? tilbake.lagret : *grt;
+        g.n64SosPos = grt->n64SosPos;
         if (g.sAntGi <= 0 || g.n64SosPos < 0 || g.n64RbPos < 0)
             continue;
         // Waiting to be written: its record is ahead of its text.

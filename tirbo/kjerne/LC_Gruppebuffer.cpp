@@ -304,8 +304,17 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
     }
     if (pFil->TransPar.Enhet == 0.0 && !hode)
         LC_Error(1141, u"(LC_WxGr)", LC_GetZozoNavn(pFil));
-    if (pFil->ulFilType <= LC_FILTYPE_GML)
+    if (pFil->ulFilType <= LC_FILTYPE_GML) {
+        // A group written at once, outside a job: a status that moved is
+        // looked at while the group's stored record still describes its
+        // text, so that a change of that text is seen too.
+        if ((skrivModus == LC_SKRIV_NAA || hode) && m_Jobb.lDybde <= 0 && !pFil->pSkriving) {
+            UT_FILSTAT naa;
+            if (!LC_FilErSomKjent(pFil, &naa))
+                LC_GodtaStatus(pFil, naa);
+        }
         SjekkPostMotTekst(pFil);
+    }
     if (m_sEndret == 2)
         LC_SetGavloFlagg(LC_FLAGG_ENDRET);
     m_sEndret = 0;

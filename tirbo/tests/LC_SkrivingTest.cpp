@@ -927,10 +927,29 @@ TEST_F(Skriving, StatusEndretUnderSkrivingSkrivesSomVanlig)
             EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvor;
             EXPECT_GE(lenker(), foerLenker) << hvor;
             EXPECT_NE(lesFil(fil).find("\"gruppe 1 versjon 2\""), std::string::npos) << hvor;
+            // Another file of the same size copied over it with its time, or
+            // the group about to be written edited in place, its time given
+            // back.
             const fs::path annen = tmp / "Annen.sos";
-            skrivFil(annen, y);
+            std::string andres = y;
+            if (i % 2) {
+                andres = lesFil(fil);
+                const size_t p = andres.find("\r\n", andres.find(".KURVE 2:") + 10);
+                const size_t tall = andres.find("\r\n", andres.find("..N\xC3\x98", p) + 4) + 2;
+                ASSERT_EQ(andres[tall], '1') << hvor;
+                andres[tall] = '2';
+            }
+            skrivFil(annen, andres);
             ASSERT_EQ(kjor({"touch", "-r", fil.string(), annen.string()}), 0);
-            ASSERT_EQ(kjor({"cp", "-p", annen.string(), fil.string()}), 0);
+            if (i % 2) {
+                std::FILE* u = std::fopen(fil.c_str(), "r+b");
+                ASSERT_NE(u, nullptr);
+                ASSERT_EQ(std::fwrite(andres.data(), 1, andres.size(), u), andres.size());
+                std::fclose(u);
+                ASSERT_EQ(kjor({"touch", "-r", annen.string(), fil.string()}), 0);
+            } else {
+                ASSERT_EQ(kjor({"cp", "-p", annen.string(), fil.string()}), 0);
+            }
             int32_t feilnr = 0;
             try {
                 les(b, g, 2);
@@ -946,14 +965,14 @@ TEST_F(Skriving, StatusEndretUnderSkrivingSkrivesSomVanlig)
             EXPECT_NE(u8(m.back().tekst).find("er endret av et annet program etter at den ble lest"),
                       std::string::npos)
                 << hvor << ": the message says why: " << u8(m.back().tekst);
-            EXPECT_TRUE(lesFil(fil) == y) << hvor;
+            EXPECT_TRUE(lesFil(fil) == andres) << hvor;
             b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
-            EXPECT_TRUE(lesFil(fil) == y) << hvor;
+            EXPECT_TRUE(lesFil(fil) == andres) << hvor;
             EXPECT_FALSE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor;
             CTirbo c;
             LC_FILADM* h = aapne(c, fil);
             ASSERT_NE(h, nullptr) << hvor;
-            EXPECT_TRUE(lesBase(c, h).grupper == utenKoordNavn(lesTekst(y)).grupper) << hvor;
+            EXPECT_TRUE(lesBase(c, h).grupper == utenKoordNavn(lesTekst(andres)).grupper) << hvor;
             c.LC_CloseDatafil(h, LC_IDX_LAGRE, 1);
             if (HasFailure())
                 return;
