@@ -126,6 +126,12 @@ public:
     // Whether LC_OpenSos makes a ZOZO file that is missing (on by default);
     // a program that only shows files turns it off.
     void LC_SetLagManglendeFil(bool paa) { m_bLagManglende = paa; }
+    // Whether the GML documents this base opens are opened to be read only
+    // (off by default): one that another program or base holds for change
+    // is then read as it stands on disk into a work file in a private folder
+    // of this base's own, which its close removes; it cannot be changed, and
+    // nothing of it is written back. One nobody holds is opened as ever.
+    void LC_SetBareLesing(bool paa) { m_bBareLesing = paa; }
     // The bytes a job's portion gathers before it is written
     // (CTirboJobbSkriving); tests and benchmarks set it smaller.
     void LC_SetJobbPorsjon(int64_t bytes) { m_Jobb.nPorsjon = std::max<int64_t>(bytes, 1); }
@@ -513,6 +519,8 @@ public:
 
     // ---- Index files ----
     void LI_LagIdxKatalog(std::u16string& katalog, std::u16string_view datafil, bool enkel);
+    // The same for an open file (its private folder, where it has one).
+    void LI_LagIdxKatalog(std::u16string& katalog, const LC_FILADM* pFil, bool enkel);
     // The same for a base whose index path is given (empty: none).
     static void LI_LagIdxKatalog(std::u16string& katalog, std::u16string_view datafil, bool enkel,
                                  std::u16string_view idxPath);
@@ -1064,6 +1072,15 @@ private:
     // The work file whose build's mark this base made and stands by: the
     // opening that closes it to open it again at once (LC_OpenGml) reads it.
     std::u16string m_EgenBygging;
+    bool m_bBareLesing = false;
+    // The document read only into a private folder by the opening in
+    // progress, and that folder.
+    std::u16string m_PrivatDokument, m_PrivatMappe;
+    struct PrivatLesing;
+    // Where the index folders of a data file lie: the private folder of a
+    // document read only (the opening's or an open file's; a file inside it
+    // has its index beside it), else under the index path.
+    std::u16string_view idxRot(std::u16string_view datafil) const;
     std::u16string m_Navnerom = u"urn:zozoskimra:lokalid";
 
     // The temporary record file.

@@ -52,10 +52,12 @@ inline const GmlValg* utenSkjema()
 
 // A base with a document opened in it, and the flushes the opening asked.
 struct Aapnet {
-    explicit Aapnet(const fs::path& sti, int16_t modus = LC_IDX_GJENBRUK, int16_t felles = 0) : h(&t), drv(&h, utenSkjema())
+    explicit Aapnet(const fs::path& sti, int16_t modus = LC_IDX_GJENBRUK, int16_t felles = 0, bool bareLesing = false)
+        : h(&t), drv(&h, utenSkjema())
     {
         if (felles)
             t.LC_SetFellesKoordsys(true, felles, 1);
+        t.LC_SetBareLesing(bareLesing);
         const long foer = SynkAntall();
         ok = t.LC_OpenGml(&drv, u16(sti), modus, 0, &fil, &status) == 1;
         synk = SynkAntall() - foer;
