@@ -719,6 +719,7 @@ void CKovlaView::tegnJobb(std::optional<QPoint> pan)
             std::lock_guard motor(flateLaas());
             StartBilde(&flate_, u"ZOZO-Skimra", HentVersjonstekst(), bitmap);
             synkFlate();
+            bildeVisning_ = v;
             forskyvning_.reset();
         }
         QPointer<CKovlaView> meg(this);
@@ -863,6 +864,7 @@ void CKovlaView::settSammen(int32_t modus)
         if (!(v == visning_) || forskyvning_)
             return;
         tegnInnIVindu(bilde);
+        bildeVisning_ = v;
     }
     if (pq::isUiThread()) {
         update();
@@ -882,6 +884,7 @@ void CKovlaView::settBilde(QImage bilde, const cVisning& v, bool kart)
         if (!(v == visning_))
             return; // the window has changed since; a newer drawing comes
         tegnInnIVindu(bilde);
+        bildeVisning_ = v;
         forskyvning_.reset();
     }
     if (kart) {
@@ -939,9 +942,16 @@ void CKovlaView::paintEvent(QPaintEvent*)
         }
     }
     if (!flyttes) {
-        // The highlight of the current group and the marker over the map;
-        // the layers' lock is never taken under the view's.
-        const cVisning v = HentVisning();
+        // The highlight of the current group, the marks and the marker over
+        // the map, where the picture shows their terrain; the layers' lock
+        // is never taken under the view's.
+        cVisning v;
+        {
+            std::lock_guard lock(laas_);
+            v = bildeVisning_;
+        }
+        const auto h = v.HentVindu();
+        const std::array<double, 8> hjorner{h[0].x, h[0].y, h[1].x, h[1].y, h[2].x, h[2].y, h[3].x, h[3].y};
         TegnAktGruppeUtheving(p, [&v](double ost, double nord) {
             double x = 0, y = 0;
             v.TerrengTilPiksel(ost, nord, x, y);
@@ -957,7 +967,7 @@ void CKovlaView::paintEvent(QPaintEvent*)
             },
             logicalDpiX() / 25.4);
         doc_.LagAdmin().TegnMarkering(
-            p, Hjorner(),
+            p, hjorner,
             [&v](double ost, double nord) {
                 double x = 0, y = 0;
                 v.TerrengTilPiksel(ost, nord, x, y);
@@ -1174,6 +1184,7 @@ void CKovlaView::mouseMoveEvent(QMouseEvent* e)
         // Shows the picture moved at once; the drawing follows on release.
         std::lock_guard lock(laas_);
         visning_.Panorer(d.x(), d.y());
+        bildeVisning_.Panorer(d.x(), d.y());
         synkFlate();
         visAlleData_ = false;
     }

@@ -200,6 +200,10 @@ private:
     plat::qt::WindowId id_ = plat::qt::WindowId::None;
     mutable std::mutex laas_;
     cVisning visning_;
+    // Under laas_: the window the picture shows. What is drawn over the map
+    // follows the picture, also while a new one waits (a job runs): drawn by
+    // the window of visning_ it stood at its old screen place.
+    cVisning bildeVisning_;
     // The window's picture and the surface on it. Every write into the
     // picture and the paint's read of it hold the surface engine's lock
     // (after laas_), as engines that borrow the device do.

@@ -73,6 +73,9 @@ cAapningsresultat AapneValgteDatafiler(CLagAdmin& admin, const std::vector<std::
         StengAlleFiler(admin, STENG_IDX_OPPSETT);
     const bool filerFor = admin.AntallFiler() > 0;
     cDatafilListe liste;
+    // A file list that opened data counts as files chosen: the map shows
+    // them as it shows the others.
+    bool fraFilliste = false;
     for (const std::u16string& valgt : filer) {
         if (LJ_ErAvbrutt())
             break;
@@ -81,7 +84,7 @@ cAapningsresultat AapneValgteDatafiler(CLagAdmin& admin, const std::vector<std::
         if (HarEndelseI(f, u".kom"))
             OpenKommandofil(f, r.lag);
         else if (HarEndelseI(f, u".par"))
-            FilOpen(f, r.lag, nyIndeks, admin);
+            fraFilliste = FilOpen(f, r.lag, nyIndeks, admin) == 1 || fraFilliste;
         else
             liste.emplace_back(f, r.lag);
     }
@@ -91,7 +94,7 @@ cAapningsresultat AapneValgteDatafiler(CLagAdmin& admin, const std::vector<std::
     etterAapningsvei(ny, r.lag, ny || admin.AntallFiler() != antallFor);
     r.avbrutt = LJ_ErAvbrutt() != 0;
     const bool data = admin.AntallFiler() > 0;
-    if (!r.avbrutt && !liste.empty() && data)
+    if (!r.avbrutt && (!liste.empty() || fraFilliste) && data)
         r.tegning = filerFor ? Etteraapning::TegnLag : Etteraapning::ZoomAlle;
     else if (r.avbrutt && data)
         r.tegning = filerFor ? Etteraapning::TegnKart : Etteraapning::ZoomAlle;

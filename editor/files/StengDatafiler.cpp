@@ -6,6 +6,7 @@
 #include "CTirbo.h"
 #include "Datafilaapning.h"
 #include "Innstillinger.h"
+#include "Kontrollmerker.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
 #include "cOppsett.h"
@@ -24,6 +25,19 @@ void stengDigFil(CLagAdmin& admin, const LC_FILADM* lukket, const LC_FILADM* dig
 {
     if (digFor == nullptr || digFor == lukket)
         OppdaterDigitaliseringsFil(admin);
+}
+
+// The checks' marks go with the files they mark; with no data file left,
+// none of them marks anything.
+void stengMerker(const CLagAdmin& admin)
+{
+    if (admin.AntallFiler() == 0) {
+        KM_Nullstill();
+        return;
+    }
+    for (const std::u16string& fil : KM_Filer())
+        if (!admin.FinnBaseForFil(fil))
+            KM_FjernFil(fil);
 }
 
 } // namespace
@@ -75,6 +89,7 @@ void StengAlleFiler(CLagAdmin& admin, int16_t beholdIndeks)
     // Outside the base lock: deleting waits for the layer's drawing.
     for (const LagPeker& l : slett)
         admin.SlettLag(l.get());
+    stengMerker(admin);
     stengKall(miljo.baserEndret);
 }
 
@@ -101,6 +116,7 @@ void StengDatafil(CLagAdmin& admin, std::u16string_view fil, int16_t beholdIndek
         stengKall(miljo.aktGruppeSettForsteFil);
         OppdaterAktGruppe();
     }
+    stengMerker(admin);
     stengKall(miljo.baserEndret);
 }
 
@@ -130,6 +146,7 @@ bool StengDatafilILag(CLagAdmin& admin, std::u16string_view fil, std::u16string_
         stengKall(miljo.aktGruppeSettForsteFil);
         stengKall(miljo.aktGruppeLesInn);
     }
+    stengMerker(admin);
     stengKall(miljo.baserEndret);
     return true;
 }
@@ -171,8 +188,10 @@ bool StengValgte(CLagAdmin& admin, const std::vector<cStengValg>& valg, bool sle
         }
         admin.SlettLag(l.get());
     }
-    if (!slett.empty())
+    if (!slett.empty()) {
+        stengMerker(admin);
         stengKall(miljo.baserEndret);
+    }
     // A layer that went (a web layer has no files to tick) takes its
     // picture with it: the map is drawn again.
     return endret || !slettet.empty();

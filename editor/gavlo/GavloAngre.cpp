@@ -191,9 +191,18 @@ bool UndoGavloData(const fs::path& mappe, std::FILE* logg, const std::map<std::u
                                                                      Gavlo_8bit(bruker.portalId),
                                                                      Gavlo_8bit(bruker.bruker), true, false, false);
         if (e) {
-            Gavlo_SettAarsak(Gavlo_AarsakFraFeil(e));
+            // The result says only that the update failed; the archives'
+            // answers tell a lost connection.
+            std::u16string aarsak = Gavlo_AarsakFraFeil(e);
+            for (int i = 0; aarsak.empty() && i < k->numSingleTransactions(); ++i)
+                if (const ZdiSingleTransaction* s = k->getSingleTransaction(static_cast<uint32_t>(i)))
+                    aarsak = Gavlo_AarsakFraKonflikter(s->getConflictSet());
+            Gavlo_SettAarsak(aarsak);
             Gavlo_LoggFeilresultat(logg, e, u"Feilmelding i errorResult etter globalGeodataSetUpdate!");
-            Gavlo_VisServerfeil(e, u"Feilmelding i errorResult etter globalGeodataSetUpdate!");
+            // A lost connection brought no message from the server: the
+            // window and the last box name it, as after a fetch.
+            if (!Gavlo_AarsakErForbindelse(aarsak))
+                Gavlo_VisServerfeil(e, u"Feilmelding i errorResult etter globalGeodataSetUpdate!");
             Gavlo_LoggKonflikter(logg, e->getConflictSet(), u"*****");
             std::fflush(logg);
             Gavlo_VisKonflikter(e->getConflictSet());

@@ -34,6 +34,30 @@ void kmLeggTil(KM_Merke m)
     KM_Vis(false);
 }
 
+void kmLeggTilSymbol(double ost, double nord, int16_t symbol, int32_t storrelse, uint32_t rgb, std::u16string fil)
+{
+    KM_Merke m;
+    m.punkt = {QPointF(ost, nord)};
+    m.rgb = rgb & 0xFFFFFF;
+    m.symbol = std::max<int16_t>(symbol, 0);
+    m.storrelse = std::max(storrelse, 0);
+    m.fil = std::move(fil);
+    kmLeggTil(std::move(m));
+}
+
+void kmLeggTilLinje(std::vector<QPointF> punkt, uint32_t rgb, int32_t bredde, int64_t merkelapp, std::u16string fil)
+{
+    if (punkt.empty())
+        return;
+    KM_Merke m;
+    m.punkt = std::move(punkt);
+    m.rgb = rgb & 0xFFFFFF;
+    m.bredde = std::max(bredde, 0);
+    m.merkelapp = merkelapp;
+    m.fil = std::move(fil);
+    kmLeggTil(std::move(m));
+}
+
 void kmSymbol(QPainter& p, QPointF s, double gx, double gy, int16_t symbol)
 {
     auto strek = [&](double ax, double ay, double bx, double by) {
@@ -77,14 +101,7 @@ void KM_Nullstill()
 
 void KM_LeggTilLinje(std::vector<QPointF> punkt, uint32_t rgb, int32_t bredde, int64_t merkelapp)
 {
-    if (punkt.empty())
-        return;
-    KM_Merke m;
-    m.punkt = std::move(punkt);
-    m.rgb = rgb & 0xFFFFFF;
-    m.bredde = std::max(bredde, 0);
-    m.merkelapp = merkelapp;
-    kmLeggTil(std::move(m));
+    kmLeggTilLinje(std::move(punkt), rgb, bredde, merkelapp, {});
 }
 
 void KM_Fjern(int64_t merkelapp)
@@ -102,12 +119,7 @@ void KM_Fjern(int64_t merkelapp)
 
 void KM_LeggTilSymbol(double ost, double nord, int16_t symbol, int32_t storrelse, uint32_t rgb)
 {
-    KM_Merke m;
-    m.punkt = {QPointF(ost, nord)};
-    m.rgb = rgb & 0xFFFFFF;
-    m.symbol = std::max<int16_t>(symbol, 0);
-    m.storrelse = std::max(storrelse, 0);
-    kmLeggTil(std::move(m));
+    kmLeggTilSymbol(ost, nord, symbol, storrelse, rgb, {});
 }
 
 void KM_LeggTilGruppe(CTirbo& base, int32_t fra, int32_t til, uint32_t rgb, int32_t bredde, int16_t punktSymbol,
@@ -120,10 +132,15 @@ void KM_LeggTilGruppe(CTirbo& base, int32_t fra, int32_t til, uint32_t rgb, int3
         base.LC_GetTK(i, &e, &n);
         punkt.emplace_back(e, n);
     }
+    std::u16string fil;
+    LC_BGR bgr;
+    if (base.LC_GetCurBgr(&bgr) && bgr.pFil)
+        if (const char16_t* navn = base.LC_GetFiNa(bgr.pFil))
+            fil = navn;
     if (punkt.size() == 1 && merkelapp == 0)
-        KM_LeggTilSymbol(punkt[0].x(), punkt[0].y(), punktSymbol, punktStorrelse, rgb);
+        kmLeggTilSymbol(punkt[0].x(), punkt[0].y(), punktSymbol, punktStorrelse, rgb, std::move(fil));
     else
-        KM_LeggTilLinje(std::move(punkt), rgb, bredde, merkelapp);
+        kmLeggTilLinje(std::move(punkt), rgb, bredde, merkelapp, std::move(fil));
 }
 
 void KM_Vis(bool straks)
@@ -146,6 +163,29 @@ std::vector<KM_Merke> KM_Merker()
 {
     std::lock_guard lock(kmLaas());
     return kmMerker();
+}
+
+std::vector<std::u16string> KM_Filer()
+{
+    std::vector<std::u16string> filer;
+    std::lock_guard lock(kmLaas());
+    for (const KM_Merke& m : kmMerker())
+        if (!m.fil.empty() && std::find(filer.begin(), filer.end(), m.fil) == filer.end())
+            filer.push_back(m.fil);
+    return filer;
+}
+
+void KM_FjernFil(std::u16string_view fil)
+{
+    if (fil.empty())
+        return;
+    size_t fjernet = 0;
+    {
+        std::lock_guard lock(kmLaas());
+        fjernet = std::erase_if(kmMerker(), [fil](const KM_Merke& m) { return m.fil == fil; });
+    }
+    if (fjernet > 0)
+        KM_Vis(true);
 }
 
 void KM_Tegn(QPainter& p, const std::function<QPointF(double, double)>& tilPiksel, double pikslerPerMm)

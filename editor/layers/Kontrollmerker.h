@@ -7,6 +7,8 @@
 // the marks of the last check run only. Safe to use from any thread.
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <QtCore/QPointF>
@@ -24,6 +26,9 @@ struct KM_Merke {
     // strips a check searches, a ring being asked about), which KM_Fjern
     // takes away again.
     int64_t merkelapp = 0;
+    // The data file of the group marked (the base's name of it); empty for
+    // a mark made of points alone. The mark goes with its file.
+    std::u16string fil;
 
     bool ErSymbol() const { return symbol >= 0; }
 };
@@ -47,13 +52,19 @@ void KM_LeggTilLinje(std::vector<QPointF> punkt, uint32_t rgb, int32_t bredde, i
 void KM_Fjern(int64_t merkelapp);
 void KM_LeggTilSymbol(double ost, double nord, int16_t symbol, int32_t storrelse, uint32_t rgb);
 // The points fra..til of the group in the base's buffer as a line; a group
-// of one point as a symbol of the given kind and size.
+// of one point as a symbol of the given kind and size. Either belongs to the
+// group's file.
 void KM_LeggTilGruppe(CTirbo& base, int32_t fra, int32_t til, uint32_t rgb, int32_t bredde, int16_t punktSymbol,
                       int32_t punktStorrelse, int64_t merkelapp = 0);
 // Has the window shown anew: at once, or at most every quarter second
 // while a check adds marks.
 void KM_Vis(bool straks);
 std::vector<KM_Merke> KM_Merker();
+// The files that marks belong to, each once.
+std::vector<std::u16string> KM_Filer();
+// Removes the marks of the file (it was closed) and has the window shown
+// anew when any went.
+void KM_FjernFil(std::u16string_view fil);
 
 // 0x00BBGGRR (the drawing engine's colours) to 0xRRGGBB.
 constexpr uint32_t KM_RgbFraColorRef(uint32_t c)

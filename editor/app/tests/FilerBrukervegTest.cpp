@@ -352,6 +352,34 @@ TEST_F(FilerBrukerveg, FildialogenAapnerDerBrukerenValgteSist)
     }
 }
 
+// A file list opened with Fil > Åpne datafiler (Ctrl+O) after a start
+// without files: the map shows its files as opening data files does, zoomed
+// to them. It once kept the start picture until Home, and F5 drew an empty
+// map.
+TEST_F(FilerBrukerveg, FillisteViaAapneDatafilerViserFilene)
+{
+    start({}, 0);
+    const auto startbildet = [&] {
+        return TellFarge(app->View()->HentBilde().convertToFormat(QImage::Format_RGB32), qRgb(0xA0, 0xA0, 0xA0));
+    };
+    ASSERT_TRUE(SpinnTil([&] { return LJ_Ledig() && startbildet() > 100; })) << "the start picture";
+    KopierEksempel(mappe, "Oslo.sos");
+    const fs::path liste = mappe / "liste.par";
+    SkrivFil(liste, "\"Oslo.sos\" \"F\"\r\n");
+    ASSERT_TRUE(AapneMedFildialog(*app, mappe, "liste.par"));
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 1 && LJ_Ledig(); })) << boksliste();
+    // The picture of the data, not the start picture: drawn, and the view
+    // on all the data.
+    EXPECT_TRUE(SpinnTil([&] {
+        const QImage b = app->View()->HentBilde().convertToFormat(QImage::Format_RGB32);
+        return LJ_Ledig() && startbildet() == 0 && b.width() * b.height() - TellFarge(b, qRgb(255, 255, 255)) > 1000;
+    })) << startbildet();
+    EXPECT_FALSE(app->View()->ViserStartbilde());
+    EXPECT_EQ(DataIVinduet(*app), "");
+    if (const char* bilder = std::getenv("KOVLA_TEST_BILDEMAPPE"))
+        app->Hovedvindu()->grab().save(QString::fromStdString((fs::path(bilder) / "filliste-ctrl-o.png").string()));
+}
+
 // Hands every group of the data layers (no head) to ta(base, group).
 void hverGruppe(CKovlaDoc& doc, const std::function<void(CTirbo&, const LC_BGR&)>& ta)
 {

@@ -17,6 +17,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QScreen>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -150,6 +151,28 @@ int32_t rtSerienummer(const fs::path& datafil, int64_t id)
     return 0;
 }
 
+// The whole screen for a look (under Xvfb the server's picture), where one
+// is asked for (KOVLA_TEST_BILDEMAPPE).
+void rtSkjerm(const std::string& navn)
+{
+    const char* mappe = std::getenv("KOVLA_TEST_BILDEMAPPE");
+    if (mappe && QGuiApplication::primaryScreen())
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString::fromStdString((fs::path(mappe) / ("gavlo-skjerm-" + navn + ".png")).string()));
+}
+
+// Escape pressed in the window, where the user's keys go.
+void TrykkEscape(QWidget& w)
+{
+    QWidget* mottaker = QApplication::focusWidget();
+    if (!mottaker || mottaker->window() != w.window())
+        mottaker = &w;
+    QKeyEvent trykk(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(mottaker, &trykk);
+    QKeyEvent slipp(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(mottaker, &slipp);
+}
+
 // Answers the dialogs the road shows, on the UI thread from a timer that
 // also fires inside their modal loops. A dialog that waits (the status
 // dialog until its thread is done, the extract list until its steps are
@@ -191,6 +214,10 @@ public:
     // The last status dialog's grid at its end: "header=text" per cell of each row.
     std::vector<std::map<std::u16string, std::u16string>> statusrader;
     int tikkUnderJobb = 0;                        // ticks while a list's job ran
+    // The status dialogs closed with Escape once they are done, as a user
+    // closes a window, where the button that is on is clicked otherwise.
+    bool statusMedEscape = false;
+    int listerSett = 0;                           // extract lists that opened
 
 private:
     void Tikk()
@@ -240,6 +267,11 @@ private:
                     }
                     statusrader.push_back(std::move(rad));
                 }
+                if (statusMedEscape) {
+                    rtSkjerm("ferdig-" + std::to_string(m_statusNr));
+                    utsett(d, [d] { TrykkEscape(*d); });
+                    return;
+                }
                 // As a user: the button that is on ("Åpne uttrekk", "Ferdig"),
                 // else "Avslutt".
                 QPushButton* k = FinnKnapp(*d, QStringLiteral("Åpne uttrekk"));
@@ -273,6 +305,8 @@ private:
                     d->accept();
                 });
         } else if (auto* d = dynamic_cast<dlgFilGavlo*>(w)) {
+            if (m_liste != d)
+                ++listerSett;
             m_liste = d;
             if (d->JobbKjorer()) {
             } else if (m_iSteg) {
@@ -1273,21 +1307,262 @@ TEST_F(GavloRundtur, AapnetFraListenViserUttrekket)
                            return true;
                        }}));
     ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() >= 1 && LJ_Ledig(); }));
-    double o[4] = {};
-    ASSERT_TRUE(app->Dokument()->HentOmraade(o[0], o[1], o[2], o[3]));
-    // Every corner of the data within the window, which it fills.
-    const cVisning v = app->View()->HentVisning();
-    for (const auto& [ost, nord] : {std::pair{o[0], o[1]}, std::pair{o[2], o[3]}}) {
-        double x = 0, y = 0;
-        v.TerrengTilPiksel(ost, nord, x, y);
-        EXPECT_GE(x, 0);
-        EXPECT_LE(x, v.Bredde());
-        EXPECT_GE(y, 0);
-        EXPECT_LE(y, v.Hoyde());
-    }
-    EXPECT_GT(std::max((o[2] - o[0]) / v.Bredde(), (o[3] - o[1]) / v.Hoyde()) / v.MeterPerPiksel(), 0.5);
+    EXPECT_EQ(DataIVinduet(*app), "");
     if (const char* bilder = std::getenv("KOVLA_TEST_BILDEMAPPE")) {
         Spinn();
         app->Hovedvindu()->grab().save(QString::fromStdString((fs::path(bilder) / "gavlo-aapnet-fra-listen.png").string()));
     }
+}
+
+// Escape in the window of a fetch that has ended closes it as "Avslutt"
+// does: nothing is undone (no "Start angre uttrekk", no unlock on the
+// server), the extract list opens, and the extract keeps its locks for the
+// write-back. The write-back's and the undo's windows close the same way,
+// as their "Ferdig". Escape once started an undo of the finished extract.
+TEST_F(GavloRundtur, EscapeEtterOverforingLukkerSomAvslutt)
+{
+    Start(rtSkript());
+    ASSERT_FALSE(HasFatalFailure());
+    svar->statusMedEscape = true;
+    ASSERT_TRUE(Hent(u"UtA"));
+    ASSERT_TRUE(SpinnTil([&] { return svar->listerSett > 0; })) << "the extract list, as after Avslutt";
+    ASSERT_TRUE(Rolig());
+    const fs::path mappe = rot / "UtA";
+    const fs::path a = mappe / "a.SOS";
+    ASSERT_TRUE(fs::exists(a));
+    EXPECT_TRUE(fs::exists(mappe / "a.DAT"));
+    EXPECT_EQ(LesFil(mappe / "DBAINN.LOG").find("Start angre uttrekk"), std::string::npos);
+    EXPECT_FALSE(tjener->harPost("actions ")) << "nothing sent back to the archive";
+    cUttrekksfil post;
+    ASSERT_TRUE(N_LesUttrekksfil(mappe, post));
+    EXPECT_EQ(post.overforingsstatus, 1);
+    EXPECT_EQ(post.typeOgTilstand, 0x42);
+    EXPECT_EQ(app->Dokument()->AntallFiler(), 0) << "Avslutt opens nothing";
+
+    // The locks serve the write-back, whose window Escape closes as "Ferdig".
+    ASSERT_TRUE(Liste({rtVelg(QStringLiteral("UtA")), [](dlgFilGavlo& d) {
+                           d.Aapne();
+                           return true;
+                       }}));
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() >= 1 && LJ_Ledig(); }));
+    ASSERT_TRUE(TilGruppe(a, 100001));
+    ASSERT_TRUE(HoydeTil12_5());
+    ASSERT_TRUE(LagreTilbake(u"UtA"));
+    ASSERT_TRUE(N_LesUttrekksfil(mappe, post));
+    EXPECT_EQ(post.typeOgTilstand, 0x43) << LesFil(mappe / "DBAINN.LOG");
+    EXPECT_EQ(post.tilbakestatus, 1);
+
+    // A second extract undone from the list: Escape closes the undo's window
+    // once the locks are back.
+    ASSERT_TRUE(Hent(u"UtB"));
+    ASSERT_TRUE(Rolig());
+    ASSERT_TRUE(Liste({rtVelg(QStringLiteral("UtB")), [](dlgFilGavlo& d) {
+                           d.Angre();
+                           return true;
+                       }}));
+    ASSERT_TRUE(N_LesUttrekksfil(rot / "UtB", post));
+    EXPECT_EQ(post.typeOgTilstand, 0x44);
+
+    LoggAvGavlo();
+    const std::vector<std::string> poster = tjener->avslutt();
+    // The write-back's edit and its unlock with the commit, then the undo's.
+    const std::vector<std::string> handlinger = gavlotest::Poster(poster, "actions");
+    ASSERT_EQ(handlinger.size(), 4u) << gavlotest::Sammen(poster);
+    EXPECT_EQ(handlinger[0], "actions a accepted Replace(ids=100001)");
+    EXPECT_EQ(handlinger[1], "actions a accepted Unlock(key=4711),ExecuteAction(Commit)");
+    const std::vector<std::string> tilstand = gavlotest::Poster(poster, "state");
+    ASSERT_EQ(tilstand.size(), 1u);
+    EXPECT_NE(tilstand[0].find("committed=Replace("), std::string::npos) << tilstand[0];
+    EXPECT_EQ(tilstand[0].substr(tilstand[0].size() - 6), "locks=") << tilstand[0];
+}
+
+// Escape while the fetch runs does what "Avbryt overføring" does: the cancel
+// line, the window stays until the fetch has stopped, the extract ends
+// cancelled and the lock the first portion took is given back.
+TEST_F(GavloRundtur, EscapeUnderHentingAvbryter)
+{
+    const fs::path del = NyMappe("rt-deler");
+    ASSERT_TRUE(gavlotest::Kjor({ZS_OBJSTREAM, "write", (del / "1.bin").string(), "set", "1,2", "key=4711:ola"},
+                                del / "ut1.txt"));
+    ASSERT_TRUE(gavlotest::Kjor({ZS_OBJSTREAM, "write", (del / "2.bin").string(), "set", "3", "key=4711:ola"},
+                                del / "ut2.txt"));
+    Start("user ola hemmelig\nserver portal PORTAL uuid-p\nserver a ARCHIVE uuid-a\nstateful a\n"
+          "tasks portal 7:Oppdrag[hemmelig/{archive:a}]\n"
+          "answer a 8822 kind 8822; file result facts extent=-100000,-100000,100000,100000@22 resolution=0.01\n"
+          "answer a 8822 portions 1 from " +
+          (del / "1.bin").string() + "; sleep 6000; portion from " + (del / "2.bin").string() +
+          "; kind 8822; file result geodata\n");
+    ASSERT_FALSE(HasFatalFailure());
+    bool trykket = false, aapenEtter = false;
+    svar->hverTikk = [&] {
+        auto* d = dynamic_cast<dlgFilGavloStatusHent*>(QApplication::activeModalWidget());
+        if (!d || trykket || d->Ferdig() || !tjener->harPost("verdict a 1 "))
+            return;
+        trykket = true;
+        rtSkjerm("henting-underveis");
+        TrykkEscape(*d);
+        aapenEtter = d->isVisible() && !d->Ferdig();
+        QApplication::processEvents();
+        rtSkjerm("henting-escape");
+    };
+    Hent(u"UtA");
+    ASSERT_TRUE(Rolig());
+    svar->hverTikk = nullptr;
+    ASSERT_TRUE(trykket);
+    EXPECT_TRUE(aapenEtter) << "the window waits for the fetch to stop";
+    EXPECT_NE(std::find(svar->statusmeldinger.begin(), svar->statusmeldinger.end(),
+                        u"Avbryter uttrekk / venter på forbindelse med tjener..."),
+              svar->statusmeldinger.end());
+    cUttrekksfil post;
+    ASSERT_TRUE(N_LesUttrekksfil(rot / "UtA", post));
+    EXPECT_EQ(post.overforingsstatus, 3);
+    EXPECT_EQ(post.typeOgTilstand, 0x44) << LesFil(rot / "UtA" / "DBAINN.LOG");
+    EXPECT_EQ(app->Dokument()->AntallFiler(), 0);
+    LoggAvGavlo();
+    const std::vector<std::string> poster = tjener->avslutt();
+    EXPECT_FALSE(gavlotest::Poster(poster, "verdict").empty()) << gavlotest::Sammen(poster);
+    const std::vector<std::string> tilstand = gavlotest::Poster(poster, "state");
+    ASSERT_EQ(tilstand.size(), 1u) << gavlotest::Sammen(poster);
+    EXPECT_EQ(tilstand[0].substr(tilstand[0].size() - 6), "locks=") << gavlotest::Sammen(poster);
+}
+
+// The server dies while an undo gives the locks back: the undo names the
+// lost connection as a fetch does, in its window and in its box, where it
+// once said only the access library's "Oppdateringen feilet.". The extract
+// keeps its state, to be undone again.
+TEST_F(GavloRundtur, TjenerenStopperUnderAngring)
+{
+    Start(rtSkript("stall a update\n"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Hent(u"UtA"));
+    ASSERT_TRUE(fs::exists(rot / "UtA" / "a.DAT"));
+    bool drept = false;
+    svar->hverTikk = [&] {
+        if (!drept && tjener->harPost("stalled a 8823")) {
+            drept = true;
+            tjener->drep();
+        }
+    };
+    svar->statusmeldinger.clear();
+    const size_t for_ = Bokser().size();
+    ASSERT_TRUE(Liste({rtVelg(QStringLiteral("UtA")), [](dlgFilGavlo& d) {
+                           d.Angre();
+                           return true;
+                       }}));
+    svar->hverTikk = nullptr;
+    ASSERT_TRUE(drept);
+    const std::u16string brutt = u"Forbindelsen til modelltjeneren ble brutt.";
+    std::u16string status;
+    for (const std::u16string& m : svar->statusmeldinger)
+        status += m + u"\n";
+    EXPECT_NE(status.find(u"Angring avbrutt på grunn av feil.\nÅrsak: " + brutt), std::u16string::npos)
+        << rtU8(status);
+    std::u16string vist;
+    const std::vector<std::u16string> b = Bokser();
+    for (size_t i = for_; i < b.size(); ++i)
+        vist += b[i] + u"\n";
+    for (const std::u16string& n : svar->notiser)
+        vist += n + u"\n";
+    for (const std::u16string& k : svar->konflikter)
+        vist += k + u"\n";
+    EXPECT_NE(vist.find(u"Angring ikke utført.\nÅrsak: " + brutt), std::u16string::npos) << rtU8(vist);
+    EXPECT_EQ(vist.find(u"Oppdateringen feilet."), std::u16string::npos) << rtU8(vist);
+    cUttrekksfil post;
+    ASSERT_TRUE(N_LesUttrekksfil(rot / "UtA", post));
+    EXPECT_EQ(post.Tilstand(), 2);
+    EXPECT_TRUE(fs::exists(rot / "UtA" / "a.DAT"));
+}
+
+namespace {
+
+// Where the view shows a mark of the checks: the middle of its pixels of
+// the colour; none when it shows none.
+std::optional<QPoint> rtMerke(const QImage& bilde, QRgb farge)
+{
+    long sx = 0, sy = 0, n = 0;
+    for (int y = 0; y < bilde.height(); ++y)
+        for (int x = 0; x < bilde.width(); ++x)
+            if ((bilde.pixel(x, y) & 0xFFFFFF) == (farge & 0xFFFFFF))
+                sx += x, sy += y, ++n;
+    if (n == 0)
+        return std::nullopt;
+    return QPoint(static_cast<int>(sx / n), static_cast<int>(sy / n));
+}
+
+// Whether the map picture has drawn something within a few pixels.
+bool rtTegnetVed(const QImage& kart, QPoint p)
+{
+    for (int y = p.y() - 4; y <= p.y() + 4; ++y)
+        for (int x = p.x() - 4; x <= p.x() + 4; ++x)
+            if (kart.rect().contains(x, y) && qGray(kart.pixel(x, y)) < 100)
+                return true;
+    return false;
+}
+
+} // namespace
+
+// A check's "+" on a building's point while the window of a fetch is open:
+// the extract pane goes and the view widens, and the map's new picture
+// waits for the fetch; the "+" stays on the point in the picture shown,
+// where it was once drawn at its old screen place over white.
+TEST_F(GavloRundtur, PlussFolgerKartetUnderOverforing)
+{
+    Start(rtSkript());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Hent(u"UtA"));
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() >= 1 && LJ_Ledig(); }));
+    // The mark the area-boundary check leaves, on the point of F100001, in
+    // a colour of its own (the marker is red).
+    constexpr QRgb kFarge = qRgb(255, 128, 0);
+    KM_Nullstill();
+    KM_LeggTilSymbol(597100.0, 6643100.0, 400, 500, 0xFF8000);
+    KM_Vis(true);
+    // Checked on a picture that stays while the view paints.
+    int sett = 0, paaPunktet = 0;
+    std::string feil;
+    const auto sjekk = [&](const std::string& naar) {
+        const QImage kart = app->View()->HentBilde().convertToFormat(QImage::Format_RGB32);
+        const QImage vist = app->View()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (kart != app->View()->HentBilde().convertToFormat(QImage::Format_RGB32))
+            return;
+        const std::optional<QPoint> p = rtMerke(vist, kFarge);
+        if (!p)
+            return;
+        ++sett;
+        if (rtTegnetVed(kart, *p))
+            ++paaPunktet;
+        else if (feil.empty())
+            feil = naar + ": the + at " + std::to_string(p->x()) + "," + std::to_string(p->y());
+    };
+    ASSERT_TRUE(SpinnTil([&] {
+        sjekk("before");
+        return sett > 0;
+    }));
+    ASSERT_EQ(paaPunktet, sett) << feil;
+    sett = paaPunktet = 0;
+    int underVindu = 0;
+    svar->hverTikk = [&] {
+        if (dynamic_cast<dlgFilGavloStatusHent*>(QApplication::activeModalWidget())) {
+            ++underVindu;
+            sjekk("in the transfer window");
+        }
+    };
+    svar->nyttNavn = u"UtB";
+    plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, kNyttUttrekk, 0);
+    ASSERT_TRUE(SpinnTil([&] { return app->Hovedvindu()->GavloModus() && LJ_Ledig(); }));
+    CDlgGAVLO* pane = HentGavloDialog(app->Hovedvindu()->HentUttrekkPanel());
+    ASSERT_NE(pane, nullptr);
+    pane->Geografisk()->Knapp(15)->click();  // "Alle data"
+    pane->Koordsys()->setCurrentIndex(pane->Koordsys()->findData(22));
+    pane->Innhold()->VelgAlle();
+    pane->Innhold()->SettModus(kGavloSkriv);
+    ASSERT_TRUE(pane->StartKnapp()->isEnabled());
+    pane->StartKnapp()->click();
+    ASSERT_TRUE(Rolig());
+    svar->hverTikk = nullptr;
+    ASSERT_GT(underVindu, 0);
+    EXPECT_GT(sett, 0) << "the + shown while the window was open";
+    EXPECT_EQ(paaPunktet, sett) << feil;
+    if (const char* bilder = std::getenv("KOVLA_TEST_BILDEMAPPE"))
+        app->Hovedvindu()->grab().save(QString::fromStdString((fs::path(bilder) / "gavlo-pluss-etter.png").string()));
 }

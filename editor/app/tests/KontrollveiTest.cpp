@@ -51,6 +51,7 @@
 #include "dlgKpNodeSjekk.h"
 #include "dlgKpSmaapol.h"
 #include "dlgKtrlGML.h"
+#include "dlgFilSteng.h"
 #include "dlgKtrlSamSFiler.h"
 #include "dlgListZozoPruvRapp.h"
 #include "dlgListZozoPruvik.h"
@@ -331,6 +332,72 @@ TEST_F(KontrollveiTest, SammenligningMotEndretOgSlettetLinje)
               std::string::npos)
         << alle;
     kvBilde(*app->Hovedvindu(), "i80-sammenlign-kart.png");
+}
+
+// The comparison's marks go with their files: they stand on the reference
+// file's groups, so they stay while only the other file is left out
+// (Fil > Utelat), and go when their file does; opening another file after
+// that shows none of them. They once stayed on the map over the next file.
+TEST_F(KontrollveiTest, SammenligningensMerkerGaarMedFilene)
+{
+    const fs::path mappe = NyMappe("kontrollvei-sammenlign-merker");
+    const fs::path forgrunn = kvSkriv(mappe / "Plantet.sos");
+    const fs::path bakgrunn = kvSkriv(mappe / "Referanse.sos", {9004}, 9003);
+    startPlantet(forgrunn);
+    ASSERT_TRUE(app->Dokument()->AapneDatafil(UT_FraPath(bakgrunn), true, false));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    ASSERT_TRUE(kvKjor(*app, 33208, [&](QWidget& w) {
+        if (auto* d = dynamic_cast<dlgKtrlSamSFiler*>(&w))
+            d->accept();
+        else if (auto* m = dynamic_cast<QMessageBox*>(&w))
+            m->accept();
+        else
+            static_cast<QDialog&>(w).reject();
+    }));
+    const QRgb groenn = qRgb(0, 255, 0);
+    const auto groenne = [] {
+        const std::vector<KM_Merke> m = KM_Merker();
+        return std::count_if(m.begin(), m.end(), [](const KM_Merke& k) { return k.rgb == 0x00FF00; });
+    };
+    const auto vist = [&] {
+        Spinn(20);
+        app->View()->repaint();
+        return TellFarge(app->View()->grab().toImage().convertToFormat(QImage::Format_RGB32), groenn);
+    };
+    ASSERT_GT(groenne(), 0);
+    ASSERT_GT(vist(), 20) << "the equal groups green on the map";
+
+    // Fil > Utelat with the file ticked whose name the tree shows.
+    const auto utelat = [&](const QString& navn) {
+        return kvKjor(*app, 32782, [&](QWidget& w) {
+            auto* d = dynamic_cast<dlgFilSteng*>(&w);
+            if (!d) {
+                static_cast<QDialog&>(w).reject();
+                return;
+            }
+            for (int i = 0; i < d->Tre()->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* lag = d->Tre()->topLevelItem(i);
+                for (int k = 0; k < lag->childCount(); ++k)
+                    if (lag->child(k)->text(0) == navn)
+                        lag->child(k)->setCheckState(0, Qt::Checked);
+            }
+            d->accept();
+        });
+    };
+    ASSERT_TRUE(utelat(QStringLiteral("Plantet")));
+    ASSERT_EQ(app->Dokument()->AntallFiler(), 1);
+    EXPECT_GT(groenne(), 0) << "the reference's marks stay with it";
+    ASSERT_TRUE(utelat(QStringLiteral("Referanse")));
+    ASSERT_EQ(app->Dokument()->AntallFiler(), 0);
+    EXPECT_EQ(groenne(), 0);
+
+    // Another file opened: the map shows it, and no mark of the comparison.
+    KopierEksempel(mappe, "Fjorden.sos");
+    ASSERT_TRUE(AapneMedFildialog(*app, mappe, "Fjorden.sos"));
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 1 && LJ_Ledig(); }));
+    EXPECT_TRUE(KM_Merker().empty());
+    EXPECT_EQ(vist(), 0);
+    kvBilde(*app->Hovedvindu(), "i80-sammenlign-etter-ny-fil.png");
 }
 
 // Kontroll > ZOZO-Pruvik on a fresh program folder: the sample product is

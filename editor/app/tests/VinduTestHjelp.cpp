@@ -248,6 +248,25 @@ bool AapneMedFildialog(CKovlaApp& app, const fs::path& mappe, const std::string&
     });
 }
 
+std::string DataIVinduet(CKovlaApp& app)
+{
+    double o[4] = {};
+    if (!app.Dokument()->HentOmraade(o[0], o[1], o[2], o[3]))
+        return "no data";
+    const cVisning v = app.View()->HentVisning();
+    std::string feil;
+    for (const auto& [ost, nord] : {std::pair{o[0], o[1]}, std::pair{o[2], o[3]}}) {
+        double x = 0, y = 0;
+        v.TerrengTilPiksel(ost, nord, x, y);
+        if (x < 0 || x > v.Bredde() || y < 0 || y > v.Hoyde())
+            feil += "a corner at " + plat::formatFixed(x, 1) + "," + plat::formatFixed(y, 1) + "; ";
+    }
+    const double fyller = std::max((o[2] - o[0]) / v.Bredde(), (o[3] - o[1]) / v.Hoyde()) / v.MeterPerPiksel();
+    if (!(fyller > 0.5))
+        feil += "the data fill " + plat::formatFixed(fyller, 2) + " of the window";
+    return feil;
+}
+
 bool AvsluttSomBruker(std::unique_ptr<CKovlaApp>& app, const std::function<void(dlgAvslutt&)>& svar)
 {
     bool spurt = false;

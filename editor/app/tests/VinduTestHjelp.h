@@ -74,6 +74,10 @@ bool KjorKommandoMedDialog(CKovlaApp& app, uint32_t id, const std::function<void
 // dialog (several as "a.sos" "b.sos"). True when the dialog came and no job
 // runs afterwards.
 bool AapneMedFildialog(CKovlaApp& app, const std::filesystem::path& mappe, const std::string& fil);
+// Whether the view shows the data whole, as after a zoom to all data:
+// every corner of the data's extent within the window, the data filling
+// more than half of it one way; what is wrong, else empty.
+std::string DataIVinduet(CKovlaApp& app);
 // Fil > Avslutt as a user ends the program: the exit dialog, when it comes,
 // is handed to svar and answered with OK, so that the previous base is
 // written. The program is ended; whether the dialog came.

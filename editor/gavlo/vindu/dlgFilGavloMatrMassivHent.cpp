@@ -65,10 +65,15 @@ void dlgFilGavloMatrMassivHent::onOk()
 
 void dlgFilGavloMatrMassivHent::onCancel()
 {
-    // Escape and the close box too; the dialog waits for the thread's end.
+    // Escape and the close box too. Once the thread has ended they close
+    // the window as "Avslutt" does: a finished extract is not marked
+    // cancelled. Before, the dialog waits for the thread's end.
+    if (m_ferdig) {
+        onCommand(IDC_AVSLUTT, 0);
+        return;
+    }
     Massiv_SettAvbrutt(true);
-    if (!m_ferdig)
-        LeggTilMelding(u"Avbryter uttrekk.");
+    LeggTilMelding(u"Avbryter uttrekk.");
     m_avbryt->setEnabled(false);
 }
 

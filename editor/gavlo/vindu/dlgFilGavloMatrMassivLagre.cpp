@@ -87,9 +87,14 @@ void dlgFilGavloMatrMassivLagre::onOk()
 
 void dlgFilGavloMatrMassivLagre::onCancel()
 {
+    // Once the store has ended, Escape and the close box close the window
+    // as "Ferdig" does: what was stored is not reported as not stored.
+    if (m_ferdig) {
+        onOk();
+        return;
+    }
     Massiv_SettAvbrutt(true);
-    if (!m_ferdig)
-        LeggTilMelding(u"Avbryter oppdatering.");
+    LeggTilMelding(u"Avbryter oppdatering.");
     m_avbryt->setEnabled(false);
 }
 

@@ -317,10 +317,20 @@ void dlgFilGavloStatusHent::onOk()
 
 void dlgFilGavloStatusHent::onCancel()
 {
+    // Escape and the close box once the thread has reported: "Avbryt
+    // overføring" is gone, the window closes as its closing button does. As
+    // a failure it would have the extract undone and its locks given away.
     if (m_ferdig) {
-        endDialog(kFeilet);
+        if (m_tilbake)
+            onOk();
+        else
+            onCommand(IDC_AVSLUTT, 0);
         return;
     }
+    // The last portion carries the commit: Escape does not interrupt it
+    // either.
+    if (!m_avbryt->isEnabled())
+        return;
     // The thread decides when to stop; it always reports.
     m_avbrutt = true;
     Gavlo_SettAvbrudd(true);

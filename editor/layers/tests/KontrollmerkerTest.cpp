@@ -5,7 +5,11 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
+#include <filesystem>
+
+#include "CTirbo.h"
 #include "Kontrollmerker.h"
+#include "TegneTestHjelp.h"
 
 namespace {
 
@@ -134,4 +138,49 @@ TEST_F(Kontrollmerker, SymbolerISinStorrelse)
     KM_Nullstill();
     KM_LeggTilSymbol(100, 100, 600, 10, 0xFF0000);
     EXPECT_GE(kmIRad(kmTegn(4.0), 100), 5);
+}
+
+// A group's mark belongs to the group's file, a line or a point alone to
+// none; the marks of a closed file go with it, the others stay.
+TEST_F(Kontrollmerker, GruppensMerkeGaarMedFilen)
+{
+    const std::string hode = ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-NØ 0 0\n...ENHET 0.01\n"
+                             "..OMRÅDE\n...MIN-NØ 0 0\n...MAX-NØ 200 200\n";
+    CTirbo base;
+    std::vector<std::u16string> navn;
+    for (const char* fil : {"merker/a.sos", "merker/b.sos"}) {
+        const std::filesystem::path p =
+            SkrivFil(fil, hode + ".KURVE 1:\n..OBJTYPE Veg\n..NØ\n1000 1000\n5000 5000\n.PUNKT 2:\n..OBJTYPE "
+                              "Punkt\n..NØ\n2000 2000\n.SLUTT\n");
+        LC_FILADM* f = nullptr;
+        int16_t status = 0;
+        ASSERT_TRUE(base.LC_OpenSos(U16(p), LC_IDX_BYGG, 0, &f, &status));
+        navn.emplace_back(base.LC_GetFiNa(f));
+        for (int32_t snr : {1, 2}) {
+            LC_BGR bgr;
+            ASSERT_TRUE(base.LC_FiSn(f, snr, &bgr));
+            base.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr);
+            KM_LeggTilGruppe(base, 1, 100, 0x00FF00, 80, KM_SIRKEL, 400);
+        }
+    }
+    KM_LeggTilSymbol(5, 5, 400, 500, 0xFF0000);
+    KM_LeggTilLinje({QPointF(0, 0), QPointF(10, 10)}, 0xFF0000, 100);
+    std::vector<KM_Merke> m = KM_Merker();
+    ASSERT_EQ(m.size(), 6u);
+    EXPECT_EQ(m[0].fil, navn[0]);
+    EXPECT_FALSE(m[0].ErSymbol());
+    EXPECT_EQ(m[1].fil, navn[0]);
+    EXPECT_TRUE(m[1].ErSymbol());
+    EXPECT_EQ(m[3].fil, navn[1]);
+    EXPECT_TRUE(m[4].fil.empty());
+    EXPECT_TRUE(m[5].fil.empty());
+    EXPECT_EQ(KM_Filer(), navn);
+
+    KM_FjernFil(navn[0]);
+    m = KM_Merker();
+    ASSERT_EQ(m.size(), 4u);
+    EXPECT_EQ(m[0].fil, navn[1]);
+    EXPECT_EQ(KM_Filer(), std::vector<std::u16string>{navn[1]});
+    KM_FjernFil(u"");
+    EXPECT_EQ(KM_Merker().size(), 4u) << "the empty name is no file";
 }

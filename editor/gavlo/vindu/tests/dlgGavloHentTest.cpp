@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -156,7 +157,9 @@ TEST(dlgFilGavloStatusHent, VellykketGirAapneUttrekk)
 }
 
 // "Åpne uttrekk" only for an extract that succeeded and fetched data;
-// "Avslutt" after any end, with the result of how it ended.
+// "Avslutt" after any end, with the result of how it ended. Escape and the
+// close box then answer as "Avslutt": once they answered "failed" whatever
+// the end, and the job undid the finished extract.
 TEST(dlgFilGavloStatusHent, AapneUttrekkBareNaarDataErHentet)
 {
     struct Tilfelle {
@@ -171,21 +174,30 @@ TEST(dlgFilGavloStatusHent, AapneUttrekkBareNaarDataErHentet)
         {"feilet", false, true, false, dlgFilGavloStatusHent::kFeilet},
     };
     for (const Tilfelle& t : tilfeller) {
-        SCOPED_TRACE(t.navn);
-        dlgFilGavloStatusHent d([&] {
-            if (auto v = Gavlo_HentStatus()) {
-                if (t.data)
-                    v->DataHentet();
-                v->Ferdig(t.feilet);
-            }
-        });
-        d.show();
-        vent([&] { return d.Ferdig(); });
-        ASSERT_TRUE(d.Ferdig());
-        EXPECT_EQ(knapp(d, QStringLiteral("Åpne uttrekk"))->isEnabled(), t.aapne);
-        EXPECT_TRUE(knapp(d, QStringLiteral("Avslutt"))->isEnabled());
-        QTimer::singleShot(0, knapp(d, QStringLiteral("Avslutt")), &QPushButton::click);
-        EXPECT_EQ(plat::qt::execDialog(d), t.avslutt);
+        for (const bool escape : {false, true}) {
+            SCOPED_TRACE(std::string(t.navn) + (escape ? " Escape" : " Avslutt"));
+            dlgFilGavloStatusHent d([&] {
+                if (auto v = Gavlo_HentStatus()) {
+                    if (t.data)
+                        v->DataHentet();
+                    v->Ferdig(t.feilet);
+                }
+            });
+            d.show();
+            vent([&] { return d.Ferdig(); });
+            ASSERT_TRUE(d.Ferdig());
+            EXPECT_EQ(knapp(d, QStringLiteral("Åpne uttrekk"))->isEnabled(), t.aapne);
+            EXPECT_TRUE(knapp(d, QStringLiteral("Avslutt"))->isEnabled());
+            if (escape)
+                QTimer::singleShot(0, &d, [&d] {
+                    QKeyEvent trykk(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(&d, &trykk);
+                });
+            else
+                QTimer::singleShot(0, knapp(d, QStringLiteral("Avslutt")), &QPushButton::click);
+            EXPECT_EQ(plat::qt::execDialog(d), t.avslutt);
+            EXPECT_FALSE(Gavlo_AvbruddSatt());
+        }
     }
 }
 

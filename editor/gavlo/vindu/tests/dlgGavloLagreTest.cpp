@@ -83,8 +83,12 @@ TEST(dlgFilGavloStatusLagre, KolonnerRaderOgSistePorsjon)
     QPushButton* avbryt = lagreKnapp(d, QStringLiteral("Avbryt overføring"));
     ASSERT_NE(avbryt, nullptr);
     lagreVent([&] { return !avbryt->isEnabled(); });
-    // The last portion is not to be interrupted.
+    // The last portion is not to be interrupted, by Escape either.
     EXPECT_FALSE(avbryt->isEnabled());
+    const int meldinger = d.Meldinger()->count();
+    d.reject();
+    EXPECT_FALSE(Gavlo_AvbruddSatt());
+    EXPECT_EQ(d.Meldinger()->count(), meldinger);
     ASSERT_EQ(d.Status()->rowCount(), 2);
     EXPECT_EQ(d.Status()->item(0, 1)->text(), QStringLiteral("1"));
     EXPECT_EQ(d.Status()->item(0, 3)->text(), QStringLiteral("3"));
@@ -107,5 +111,27 @@ TEST(dlgFilGavloStatusLagre, KolonnerRaderOgSistePorsjon)
     EXPECT_TRUE(ferdig->isEnabled());
     QTimer::singleShot(0, ferdig, &QPushButton::click);
     EXPECT_EQ(plat::qt::execDialog(d), dlgFilGavloStatusHent::kFeilet);
+    Gavlo_SettStatusErTilbake(false);
+}
+
+// Escape (or the close box) once the write-back or the undo has ended
+// closes the window as "Ferdig" does, with how it ended.
+TEST(dlgFilGavloStatusLagre, EscapeEtterSluttSvarerSomFerdig)
+{
+    for (const bool feilet : {false, true}) {
+        SCOPED_TRACE(feilet ? "feilet" : "ok");
+        dlgFilGavloStatusHent d(
+            [feilet] {
+                if (auto v = Gavlo_HentStatus())
+                    v->Ferdig(feilet);
+            },
+            nullptr, true);
+        d.show();
+        lagreVent([&] { return d.Ferdig(); });
+        ASSERT_TRUE(d.Ferdig());
+        QTimer::singleShot(0, &d, [&d] { d.reject(); });
+        EXPECT_EQ(plat::qt::execDialog(d), feilet ? dlgFilGavloStatusHent::kFeilet : 1);
+        EXPECT_FALSE(Gavlo_AvbruddSatt());
+    }
     Gavlo_SettStatusErTilbake(false);
 }

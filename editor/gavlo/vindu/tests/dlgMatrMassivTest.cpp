@@ -132,17 +132,34 @@ TEST_F(MatrDialog, HentingMedBiblioteketsFremdrift)
     std::fclose(logg);
 }
 
-TEST_F(MatrDialog, EscapeEtterSluttGjorAvsluttTilAvbrutt)
+// Escape (or the close box) once the thread has ended closes the window as
+// its closing button does; it once marked the finished run cancelled, so
+// that "Avslutt" and "Ferdig" then answered that nothing was done.
+TEST_F(MatrDialog, EscapeEtterSluttLukkerSomAvslutt)
 {
     dlgFilGavloMatrMassivHent d(u, k, u"0301", u"Omadr01");
     d.show();
     matrVent([&] { return d.Ferdig(); });
     ASSERT_TRUE(d.Ferdig());
-    d.reject();
-    EXPECT_TRUE(Massiv_Avbrutt());
-    QTimer::singleShot(0, matrKnapp(d, QStringLiteral("Avslutt")), &QPushButton::click);
-    EXPECT_EQ(plat::qt::execDialog(d), dlgFilGavloMatrMassivHent::kAvbrutt);
-    Massiv_SettAvbrutt(false);
+    QTimer::singleShot(0, &d, [&d] { d.reject(); });
+    EXPECT_EQ(plat::qt::execDialog(d), dlgFilGavloMatrMassivHent::kAvsluttet);
+    EXPECT_FALSE(Massiv_Avbrutt());
+}
+
+TEST_F(MatrDialog, EscapeEtterLagringLukkerSomFerdig)
+{
+    std::FILE* logg = std::fopen((mappe / "DBAINN.LOG").c_str(), "wb");
+    k.logg = logg;
+    {
+        dlgFilGavloMatrMassivLagre d(k);
+        d.show();
+        matrVent([&] { return d.Ferdig(); });
+        ASSERT_TRUE(d.Ferdig());
+        QTimer::singleShot(0, &d, [&d] { d.reject(); });
+        EXPECT_EQ(plat::qt::execDialog(d), dlgFilGavloMatrMassivLagre::kFerdig);
+    }
+    std::fclose(logg);
+    EXPECT_FALSE(Massiv_Avbrutt());
 }
 
 struct LagreDialogTilfelle {
