@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "Filgrense.h"
+#include "FilesUnder.h"
 #include "GmlEndringHjelp.h"
 #include "LC_Endringsmerke.h"
 #include "UT_Journal.h"
@@ -141,18 +142,6 @@ std::string lagtTilSide(const std::string& meldinger)
     return sti.empty() || !fs::exists(sti) ? std::string() : lesFil(sti);
 }
 
-// Every file under the folder with its bytes.
-std::map<std::string, std::string> filerI(const fs::path& mappe)
-{
-    std::map<std::string, std::string> f;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(mappe, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-        if (it->is_regular_file())
-            f[it->path().string()] = lesFil(it->path());
-    return f;
-}
-
 // A base that only reads opens a document another holds for change with a
 // change pending, in this process and in another: it reads the document as
 // it stands on disk, says why it cannot change it (1101), refuses a change
@@ -172,7 +161,7 @@ TEST(GmlEierKrasj, BareLesingAvHoldtDokument)
         Aapnet a(sti);
         ASSERT_TRUE(a.ok);
         endre(a, VERDI);
-        const std::map<std::string, std::string> holderens = filerI(tmp.sti());
+        const std::map<std::string, std::string> holderens = zs_test::FilesUnder(tmp.sti());
         ASSERT_FALSE(holderens.empty());
         {
             Aapnet b(sti, LC_IDX_GJENBRUK, 0, true);
@@ -217,7 +206,7 @@ TEST(GmlEierKrasj, BareLesingAvHoldtDokument)
                   }),
                   0);
         EXPECT_EQ(lesFil(sti), original);
-        EXPECT_TRUE(filerI(tmp.sti()) == holderens) << "the holder's folder as the holder left it";
+        EXPECT_TRUE(zs_test::FilesUnder(tmp.sti()) == holderens) << "the holder's folder as the holder left it";
         a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
         EXPECT_EQ(a.meldinger(), "");
     }

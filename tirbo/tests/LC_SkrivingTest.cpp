@@ -163,6 +163,15 @@ protected:
         skrivFil(fil, innhold);
     }
     std::vector<int32_t> meldinger() const { return opptak.Meldingsnumre(); }
+    // A base opened on the file now reads what these bytes hold.
+    void nesteLeser(const std::string& bytes, const std::string& hvor)
+    {
+        CTirbo b;
+        LC_FILADM* g = aapne(b, fil);
+        ASSERT_NE(g, nullptr) << hvor;
+        EXPECT_TRUE(lesBase(b, g).grupper == utenKoordNavn(lesTekst(bytes)).grupper) << hvor;
+        b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
+    }
     // After the journal is played back, the text is checked on its own, and
     // a base opened on it must hold what the text holds.
     void sjekk(const Tekst& gammel, const Tekst& nyTekst, const std::string& runde)
@@ -626,6 +635,43 @@ TEST_F(Skriving, EndretPaaStedetAvAnnetProgramSkrivesIkkeOver)
     }
 }
 
+// The ways a job writes the groups it reads back.
+struct Skrivemaate {
+    const char* navn;
+    int16_t modus;
+    bool jobb;
+};
+constexpr Skrivemaate SKRIVEMAATER[] = {
+    {"each group written at once", LC_SKRIV_NAA, false},
+    {"the pending writes", LC_SKRIV_VENT, false},
+    {"a job's portions", LC_SKRIV_NAA, true},
+};
+
+// Every group of the file read through the index and written back with its
+// ..INFO at version 1, the way sk says; underveis runs just before group ved
+// is read. nr is the group in hand (the file's group count at the pending
+// writes and the job's end, -1 once all is written). Throws what the writes
+// throw.
+void skrivAlleTilbake(CTirbo& t, LC_FILADM* f, const Skrivemaate& sk, int32_t ved,
+                      const std::function<void()>& underveis, int32_t& nr)
+{
+    std::optional<CTirboJobbSkriving> jobb;
+    if (sk.jobb)
+        jobb.emplace(t);
+    for (nr = 1; nr < f->lAntGr; ++nr) {
+        if (nr == ved)
+            underveis();
+        les(t, f, nr);
+        t.LC_PutGP(u"..INFO", UT_Fmt(u"\"gruppe %ld versjon 1\"", t.LC_GetSn()), nullptr);
+        t.LC_WxGr(sk.modus);
+    }
+    nr = f->lAntGr;
+    t.LC_SkrivEndrede();
+    if (jobb)
+        jobb->Fullfor();
+    nr = -1;
+}
+
 // Another program puts a file of the same size and layout (every point
 // moved 7 cm) over the open file in place while a job reads every group
 // through the index and writes it back: cp -p, tar xf --overwrite, rsync -t
@@ -681,18 +727,9 @@ TEST_F(Skriving, ErstattetPaaStedetUnderSkrivingSkrivesIkkeOver)
              ASSERT_EQ(kjor({"touch", "-r", annen.string(), fil.string()}), 0);
          }},
     };
-    const struct {
-        const char* navn;
-        int16_t modus;
-        bool jobb;
-    } skrivinger[] = {
-        {"each group written at once", LC_SKRIV_NAA, false},
-        {"the pending writes", LC_SKRIV_VENT, false},
-        {"a job's portions", LC_SKRIV_NAA, true},
-    };
     constexpr int32_t ERSTATTES = 700;
     for (const auto& e : erstatninger) {
-        for (const auto& sk : skrivinger) {
+        for (const auto& sk : SKRIVEMAATER) {
             const std::string hvor = std::string(e.navn) + ", " + sk.navn;
             ny(x);
             {
@@ -709,32 +746,18 @@ TEST_F(Skriving, ErstattetPaaStedetUnderSkrivingSkrivesIkkeOver)
                 ASSERT_EQ(f->lAntGr, antall + 1) << hvor;
                 t.LC_SetIdxLagreIntervall(100);
                 try {
-                    std::optional<CTirboJobbSkriving> jobb;
-                    if (sk.jobb)
-                        jobb.emplace(t);
-                    for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
-                        kastetVed = nr;
-                        if (nr == ERSTATTES) {
-                            struct stat foer {};
-                            ASSERT_EQ(::stat(fil.c_str(), &foer), 0);
-                            e.gjor();
-                            etter = lesFil(fil);
-                            struct stat naa {};
-                            ASSERT_EQ(::stat(fil.c_str(), &naa), 0);
-                            ASSERT_EQ(naa.st_ino, foer.st_ino) << hvor;
-                            ASSERT_EQ(naa.st_size, foer.st_size) << hvor;
-                            ASSERT_EQ(naa.st_mtim.tv_sec, foer.st_mtim.tv_sec) << hvor;
-                            ASSERT_EQ(naa.st_mtim.tv_nsec, foer.st_mtim.tv_nsec) << hvor;
-                        }
-                        les(t, f, nr);
-                        t.LC_PutGP(u"..INFO", UT_Fmt(u"\"gruppe %ld versjon 1\"", t.LC_GetSn()), nullptr);
-                        t.LC_WxGr(sk.modus);
-                    }
-                    kastetVed = f->lAntGr;
-                    t.LC_SkrivEndrede();
-                    if (jobb)
-                        jobb->Fullfor();
-                    kastetVed = -1;
+                    skrivAlleTilbake(t, f, sk, ERSTATTES, [&] {
+                        struct stat foer {};
+                        ASSERT_EQ(::stat(fil.c_str(), &foer), 0);
+                        e.gjor();
+                        etter = lesFil(fil);
+                        struct stat naa {};
+                        ASSERT_EQ(::stat(fil.c_str(), &naa), 0);
+                        ASSERT_EQ(naa.st_ino, foer.st_ino) << hvor;
+                        ASSERT_EQ(naa.st_size, foer.st_size) << hvor;
+                        ASSERT_EQ(naa.st_mtim.tv_sec, foer.st_mtim.tv_sec) << hvor;
+                        ASSERT_EQ(naa.st_mtim.tv_nsec, foer.st_mtim.tv_nsec) << hvor;
+                    }, kastetVed);
                 } catch (const CTirboFilFeil& ex) {
                     feilnr = ex.nr;
                 }
@@ -755,11 +778,7 @@ TEST_F(Skriving, ErstattetPaaStedetUnderSkrivingSkrivesIkkeOver)
             EXPECT_TRUE(lesFil(fil) == y) << hvor;
             EXPECT_FALSE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor;
             // The next opening reads the other file.
-            CTirbo b;
-            LC_FILADM* g = aapne(b, fil);
-            ASSERT_NE(g, nullptr) << hvor;
-            EXPECT_TRUE(lesBase(b, g).grupper == utenKoordNavn(lesTekst(y)).grupper) << hvor;
-            b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
+            nesteLeser(y, hvor);
             if (HasFailure())
                 return;
         }
@@ -825,15 +844,6 @@ TEST_F(Skriving, StatusEndretUnderSkrivingSkrivesSomVanlig)
         {"chown", true, [&](int) { ASSERT_EQ(kjor({"chown", "1234:1234", fil.string()}), 0); },
          [](const struct stat& st) { return st.st_uid == 1234 && st.st_gid == 1234; }},
     };
-    const struct {
-        const char* navn;
-        int16_t modus;
-        bool jobb;
-    } skrivinger[] = {
-        {"each group written at once", LC_SKRIV_NAA, false},
-        {"the pending writes", LC_SKRIV_VENT, false},
-        {"a job's portions", LC_SKRIV_NAA, true},
-    };
     const auto statuslinjer = [&] {
         const std::string logg = opptak.LoggTekst();
         size_t n = 0;
@@ -847,9 +857,9 @@ TEST_F(Skriving, StatusEndretUnderSkrivingSkrivesSomVanlig)
             GTEST_SKIP() << e.navn << " needs root; the other changes passed";
         // The records read from the text, then taken from the saved index
         // (each looked at before its first write-back).
-        for (size_t i = 0; i < 2 * std::size(skrivinger); ++i) {
-            const auto& sk = skrivinger[i % std::size(skrivinger)];
-            const bool fraIndeks = i >= std::size(skrivinger);
+        for (size_t i = 0; i < 2 * std::size(SKRIVEMAATER); ++i) {
+            const Skrivemaate& sk = SKRIVEMAATER[i % std::size(SKRIVEMAATER)];
+            const bool fraIndeks = i >= std::size(SKRIVEMAATER);
             const std::string hvor = std::string(e.navn) + ", " + sk.navn + (fraIndeks ? ", from the index" : "");
             ny(x);
             ::chmod(fil.c_str(), 0644);
@@ -868,33 +878,24 @@ TEST_F(Skriving, StatusEndretUnderSkrivingSkrivesSomVanlig)
                 t.LC_SetIdxLagreIntervall(100);
                 // Portions small enough that the change comes while one gathers.
                 t.LC_SetJobbPorsjon(16384);
+                int32_t nr = 0;
                 try {
-                    std::optional<CTirboJobbSkriving> jobb;
-                    if (sk.jobb)
-                        jobb.emplace(t);
-                    for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
-                        if (nr == ENDRES) {
-                            const struct stat foer = stat();
-                            e.gjor(0);
-                            if (HasFatalFailure())
-                                return;
-                            const struct stat naa = stat();
-                            ASSERT_EQ(naa.st_ino, foer.st_ino) << hvor;
-                            ASSERT_EQ(naa.st_size, foer.st_size) << hvor;
-                            ASSERT_EQ(naa.st_mtim.tv_nsec, foer.st_mtim.tv_nsec) << hvor;
-                            ASSERT_NE(naa.st_ctim.tv_nsec + naa.st_ctim.tv_sec * 1000000000LL,
-                                      foer.st_ctim.tv_nsec + foer.st_ctim.tv_sec * 1000000000LL)
-                                << hvor;
-                        }
-                        les(t, f, nr);
-                        t.LC_PutGP(u"..INFO", UT_Fmt(u"\"gruppe %ld versjon 1\"", t.LC_GetSn()), nullptr);
-                        t.LC_WxGr(sk.modus);
-                    }
-                    t.LC_SkrivEndrede();
-                    if (jobb)
-                        jobb->Fullfor();
+                    skrivAlleTilbake(t, f, sk, ENDRES, [&] {
+                        const struct stat foer = stat();
+                        e.gjor(0);
+                        if (HasFatalFailure())
+                            return;
+                        const struct stat naa = stat();
+                        ASSERT_EQ(naa.st_ino, foer.st_ino) << hvor;
+                        ASSERT_EQ(naa.st_size, foer.st_size) << hvor;
+                        ASSERT_EQ(naa.st_mtim.tv_nsec, foer.st_mtim.tv_nsec) << hvor;
+                        ASSERT_NE(naa.st_ctim.tv_nsec + naa.st_ctim.tv_sec * 1000000000LL,
+                                  foer.st_ctim.tv_nsec + foer.st_ctim.tv_sec * 1000000000LL)
+                            << hvor;
+                    }, nr);
                 } catch (const CTirboFilFeil& ex) {
-                    ADD_FAILURE() << hvor << ": refused with " << ex.nr << "\n" << tirbotest::meldinger(opptak);
+                    ADD_FAILURE() << hvor << ": group " << nr << " refused with " << ex.nr << "\n"
+                                  << tirbotest::meldinger(opptak);
                 }
                 if (HasFatalFailure())
                     return;
@@ -969,11 +970,7 @@ TEST_F(Skriving, StatusEndretUnderSkrivingSkrivesSomVanlig)
             b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
             EXPECT_TRUE(lesFil(fil) == andres) << hvor;
             EXPECT_FALSE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor;
-            CTirbo c;
-            LC_FILADM* h = aapne(c, fil);
-            ASSERT_NE(h, nullptr) << hvor;
-            EXPECT_TRUE(lesBase(c, h).grupper == utenKoordNavn(lesTekst(andres)).grupper) << hvor;
-            c.LC_CloseDatafil(h, LC_IDX_LAGRE, 1);
+            nesteLeser(andres, hvor);
             if (HasFailure())
                 return;
         }

@@ -43,6 +43,7 @@
 #include "CTirbo.h"
 #include "Datafilaapning.h"
 #include "FK_Flatekontroll.h"
+#include "FilesUnder.h"
 #include "HL_Status.h"
 #include "HL_Logg.h"
 #include "Innstillinger.h"
@@ -1088,18 +1089,6 @@ TEST_F(FilerBrukerveg, GmlFraAndreSkrivesTilbakeMedBareEndringen)
     EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
 }
 
-// Every file under the folder with its bytes.
-std::map<std::string, std::string> filerI(const fs::path& mappe)
-{
-    std::map<std::string, std::string> f;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(mappe, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-        if (it->is_regular_file())
-            f[it->path().string()] = LesFil(it->path());
-    return f;
-}
-
 // The groups of a file as their GINFO lines and point counts, in order.
 std::vector<std::string> gruppelinjer(CTirbo& t, LC_FILADM* f)
 {
@@ -1182,7 +1171,7 @@ TEST_F(FilerBrukerveg, ToKovlaPaaEttGmlDokument)
         << LoggeneI(forste / "data");
     ASSERT_TRUE(holdt()) << LoggeneI(forste / "data");
     const fs::path holderensMappe = mappe / "_idx_Hytter_gml";
-    const std::map<std::string, std::string> holderens = filerI(holderensMappe);
+    const std::map<std::string, std::string> holderens = zs_test::FilesUnder(holderensMappe);
     ASSERT_FALSE(holderens.empty());
 
     start({}, 0);
@@ -1256,7 +1245,7 @@ TEST_F(FilerBrukerveg, ToKovlaPaaEttGmlDokument)
     ASSERT_TRUE(bakgrunnsfil(&grupper, &privat));
     EXPECT_EQ(grupper, somPaaDisken);
 
-    EXPECT_TRUE(filerI(holderensMappe) == holderens) << "the first program's folder as it left it";
+    EXPECT_TRUE(zs_test::FilesUnder(holderensMappe) == holderens) << "the first program's folder as it left it";
     EXPECT_EQ(LesFil(dok), original);
     AvsluttProgram(app);
     EXPECT_FALSE(fs::exists(UT_TilPath(privat)));
