@@ -3,9 +3,12 @@
 // the data) waiting in write-later mode and then written in one batch, and a
 // single GINFO edit written at once, each with the journal and without it
 // (the text written straight into the file, as before the journal), in the
-// same run and on the same copy of a generated file; and, with the journal,
-// the first edit after another program changed the file's rights (the
-// whole text looked at against the records) against a single edit.
+// same run and on the same copy of a generated file. The single edit is also
+// made in a GML document's work file after its first change, where the mark
+// of its changes follows the text at every change, against the ZOZO file's;
+// and, with the journal, the first edit after another program changed the
+// file's rights (the whole text looked at against the records) against a
+// single edit.
 // Each figure is the best of the rounds.
 //
 //   TirboSkrivingBench [--grupper=N] [--endringer=K] [--runder=N] [--katalog=DIR]
@@ -19,8 +22,11 @@
 #include <filesystem>
 #include <string>
 
+#include "CTbGmlFil.h"
+#include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
+#include "GmlTestDokument.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
 #include "ZozoTestSkriver.h"
@@ -97,6 +103,44 @@ SkrivTid maal(const fs::path& original, const fs::path& kopi, int32_t antall, bo
     return tid;
 }
 
+// One GINFO edit written at once in the work file of a GML document of n
+// points and n lines, after a first change (the best of 20).
+double gmlEnkelt(const fs::path& dokument, int n)
+{
+    std::error_code ec;
+    fs::remove_all(dokument.parent_path() / ("_idx_" + dokument.stem().string() + "_gml"), ec);
+    if (FILE* f = std::fopen(dokument.c_str(), "wb")) {
+        const std::string d = gmltest::dok(gmltest::punkterOgLinjer(n, 5, {".25", ".75", ".5", ".25"}));
+        std::fwrite(d.data(), 1, d.size(), f);
+        std::fclose(f);
+    }
+    CTirbo t;
+    t.LC_SetIdxLagreIntervall(INT32_MAX);
+    CTbSkjemaHandler h(&t);
+    GmlValg v;
+    v.DoSchema = false;
+    CTbGmlFil drv(&h, &v);
+    LC_FILADM* f = nullptr;
+    int16_t st = 0;
+    if (!t.LC_OpenGml(&drv, UT_FraPath(dokument), LC_IDX_BYGG, 0, &f, &st)) {
+        std::fprintf(stderr, "cannot open %s\n", dokument.c_str());
+        std::exit(1);
+    }
+    double best = 1e9;
+    for (int i = 0; i <= 20; ++i) {
+        const LC_BGR b{f, 1 + 2 * i};
+        t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
+        t.LC_PutGP(u"..navn", i % 2 ? u"\"Veg\"" : u"\"Vei\"", nullptr);
+        const double t0 = skrivNaa();
+        t.LC_WxGr(LC_SKRIV_NAA);
+        // The first change makes the work file the document's changes.
+        if (i > 0)
+            best = std::min(best, skrivNaa() - t0);
+    }
+    t.LC_CloseDatafil(f, LC_IDX_SLETT, 0);
+    return best;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -127,6 +171,7 @@ int main(int argc, char** argv)
     tirbotest::lagZozoFil(original, grupper);
 
     SkrivTid med{1e9, 1e9, 1e9, 1e9}, uten{1e9, 1e9, 1e9, 1e9};
+    double gml = 1e9;
     auto best = [](SkrivTid& b, const SkrivTid& t) {
         b.endre = std::min(b.endre, t.endre);
         b.skriv = std::min(b.skriv, t.skriv);
@@ -137,6 +182,7 @@ int main(int argc, char** argv)
         // Taken in turns, so that a disturbed moment falls on either alike.
         best(uten, maal(original, kopi, endringer, false));
         best(med, maal(original, kopi, endringer, true));
+        gml = std::min(gml, gmlEnkelt(mappe / "Dokument.gml", 2000));
     }
     std::printf("%lld groups, %d changed, in %s, best of %d\n", static_cast<long long>(grupper), endringer,
                 mappe.c_str(), runder);
@@ -149,6 +195,7 @@ int main(int argc, char** argv)
                 (med.endre + med.skriv) / (uten.endre + uten.skriv));
     std::printf("  one GINFO edit written at once:   %8.3f ms with the journal, %8.3f ms without: %.2f x\n",
                 med.enkelt * 1e3, uten.enkelt * 1e3, med.enkelt / uten.enkelt);
+    std::printf("  the same in a GML work file:      %8.3f ms, %.2f x the ZOZO file's\n", gml * 1e3, gml / med.enkelt);
     std::printf("  the first edit after a chmod:     %8.3f ms against %8.3f ms for one edit: %.1f x\n",
                 med.etterStatus * 1e3, med.enkelt * 1e3, med.etterStatus / med.enkelt);
     std::error_code ec;

@@ -27,7 +27,9 @@
 #include "GM_Geometri.h"
 #include "GmlKildekart.h"
 #include "LC_Lagring.h"
+#include "UT_Avtrykk.h"
 #include "UT_Fil.h"
+#include "UT_Journal.h"
 #include "UT_Sidefil.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
@@ -432,8 +434,7 @@ std::u16string CGMLDatafil::ArbeidsSti() const
 
 std::u16string CGMLDatafil::KopiSti() const
 {
-    const fs::path p = UT_TilPath(UT_UtvidSti(filnavn));
-    return UT_FraPath(p.parent_path() / (p.stem().string() + "_cpy" + p.extension().string()));
+    return LC_GmlKopiSti(UT_UtvidSti(filnavn));
 }
 
 GmlSkriving CGMLDatafil::SkrivHeleDokumentet(const Skriver& skriv)
@@ -541,13 +542,30 @@ GmlSkriving CGMLDatafil::SkrivFil()
     // read, while the map of its features is the one made from it.
     const std::u16string kartSti = datafil && tirbo ? GmlKildekartSti(*tirbo, filnavn) : std::u16string();
     GmlKildekart kart, nyttKart;
-    bool fraKilde = !kartSti.empty() && GmlLesKildekart(kartSti, filnavn, kart);
+    // A map made from another state than the one read is no map of the
+    // groups (its status change time aside, which the base's own backup
+    // link moves).
+    const bool kartLest = !kartSti.empty() && GmlLesKildekart(kartSti, filnavn, kart) &&
+                          (!datafil || datafil->GmlLagret.storrelse < 0 || UT_SammeFil(kart.fil, datafil->GmlLagret));
+    bool fraKilde = kartLest;
     // A work file kept through a crash may number its groups otherwise than
     // the map does.
     if (fraKilde && datafil && datafil->bGmlKartFremmed)
         fraKilde = false;
     else if (fraKilde && datafil && !datafil->GmlKartNr.empty())
         GmlNyeKartnumre(kart, datafil->GmlKartNr);
+    // Nothing is written over what another program made of the document
+    // while it was open: only the document read, or the same bytes under a
+    // status that moved (their fingerprint in the map), takes the change.
+    // A new document (no data file) has none to keep.
+    Dokument dok;
+    if (datafil) {
+        dok.fil = datafil->GmlLagret;
+        if (!DokumentSomLest(kartLest ? &kart : nullptr, dok))
+            return LeggTilSide();
+    }
+    // The bytes of the document written, for the map of it.
+    UT_Avtrykk bytes;
     struct stat egen {};
     {
         Fil fil;
@@ -572,6 +590,7 @@ GmlSkriving CGMLDatafil::SkrivFil()
         const Skriver skriv = [&](std::string_view s) {
             if (kanSkrive && !s.empty() && std::fwrite(s.data(), 1, s.size(), fil.f) != s.size())
                 kanSkrive = false;
+            bytes.Legg(s);
             return kanSkrive;
         };
         if (fraKilde) {
@@ -586,12 +605,16 @@ GmlSkriving CGMLDatafil::SkrivFil()
                 brukteDeler.clear();
                 kanSkrive = kanSkrive && std::fflush(fil.f) == 0 && ::ftruncate(fileno(fil.f), 0) == 0 &&
                             std::fseek(fil.f, 0, SEEK_SET) == 0;
+                bytes = UT_Avtrykk{};
             }
         }
         if (!fraKilde && resultat == GmlSkriving::Skrevet)
             resultat = SkrivHeleDokumentet(skriv);
-        // Everything must be on the disk before the target is replaced.
-        const bool ok = kanSkrive && std::fflush(fil.f) == 0 && !std::ferror(fil.f) && ::fsync(fileno(fil.f)) == 0;
+        // Everything must be on the disk before the target is replaced, with
+        // the document's rights and owner.
+        const bool ok = kanSkrive && std::fflush(fil.f) == 0 && !std::ferror(fil.f) &&
+                        BeholdRettigheter(fileno(fil.f), dok) && UT_SynkSteg(fileno(fil.f)) == 0 &&
+                        ::fsync(fileno(fil.f)) == 0;
         const int skrivefeil = errno;
         const int lukket = std::fclose(fil.f);
         fil.f = nullptr;
@@ -621,18 +644,39 @@ GmlSkriving CGMLDatafil::SkrivFil()
                 return GmlSkriving::Feilet;
             }
         }
+        // The link moved the document's status change time: the base's own.
+        EgenKopi(dok);
     }
-    // The map of the document now replaced is gone first: it never
-    // describes another document.
-    if (!kartSti.empty())
-        UT_FjernSidefil(kartSti, 1);
     // Only the file written takes the document's place: another program
     // may have put something else at the work file's name meanwhile.
+    const int nyFd = ::open(arbeid.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct Lukk {
+        int fd;
+        ~Lukk()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } lukk{nyFd};
     struct stat naa {};
-    if (::lstat(arbeid.c_str(), &naa) != 0 || naa.st_dev != egen.st_dev || naa.st_ino != egen.st_ino) {
+    if (nyFd < 0 || ::fstat(nyFd, &naa) != 0 || naa.st_dev != egen.st_dev || naa.st_ino != egen.st_ino) {
         Problem(5, u"Arbeidsfilen " + UT_FraPath(arbeid) + u" er byttet ut av et annet program; " + UT_FraPath(maal) +
                        u" er ikke erstattet");
         rydd.aktiv = false;
+        Oppsummer(true);
+        return GmlSkriving::Feilet;
+    }
+    // The mark of the changes knows the file about to take the document's
+    // place: a close cut short after the rename is then known as done.
+    Erstatter(nyFd, dok);
+    // Once more just before the rename: the document another program
+    // changed meanwhile is left as that program left it.
+    const Dokument foer = dok;
+    if (datafil && !DokumentSomLest(kartLest ? &kart : nullptr, dok))
+        return LeggTilSide();
+    if ((dok.modus != foer.modus || dok.eier != foer.eier || dok.gruppe != foer.gruppe) &&
+        (!BeholdRettigheter(nyFd, dok) || ::fsync(nyFd) != 0)) {
+        Problem(5, u"Kan ikke gi " + UT_FraPath(arbeid) + u" rettighetene til " + UT_FraPath(maal));
         Oppsummer(true);
         return GmlSkriving::Feilet;
     }
@@ -640,8 +684,7 @@ GmlSkriving CGMLDatafil::SkrivFil()
     UT_FILLAAS laas;
     if (datafil && datafil->Dokumentlaas.Holdes())
         (void)laas.Ta(UT_FraPath(arbeid).c_str());
-    if (::rename(arbeid.c_str(), maal.c_str()) != 0) {
-        const int e = errno;
+    if (const int e = UT_GiNavnSteg(arbeid, maal)) {
         Problem(5, u"Kan ikke erstatte " + UT_FraPath(maal) + u": " + UT_StrError(e));
         Oppsummer(true);
         return GmlSkriving::Feilet;
@@ -649,7 +692,7 @@ GmlSkriving CGMLDatafil::SkrivFil()
     if (laas.Holdes())
         datafil->Dokumentlaas = std::move(laas);
     rydd.aktiv = false;
-    UT_SynkMappe(maal.parent_path());
+    (void)UT_SynkMappeSteg(maal.parent_path());
     if (datafil) {
         for (int32_t nr = 0; nr < datafil->lAntGr; ++nr)
             tirbo->LI_ClrBtNr(datafil, nr, 28);
@@ -674,9 +717,15 @@ GmlSkriving CGMLDatafil::SkrivFil()
         const std::u16string gid = GmlIdTabellSti(*tirbo, filnavn);
         if (!GmlSkrivIdTabell(idTabell, gid))
             Problem(2, u"Kan ikke skrive " + gid);
-        // And where its features lie, for the next save.
-        if (fraKilde && GmlDokumentTid(filnavn, nyttKart.storrelse, nyttKart.tid, &nyttKart.fil))
+        // And where its features lie, for the next save; a map of the
+        // document replaced is never taken for this one (its file is another).
+        if (fraKilde && GmlDokumentTid(filnavn, nyttKart.storrelse, nyttKart.tid, &nyttKart.fil)) {
+            nyttKart.harBytesAvtrykk = true;
+            nyttKart.bytesAvtrykk = bytes.Verdi();
             GmlSkrivKildekart(nyttKart, kartSti);
+        } else if (!kartSti.empty()) {
+            UT_FjernSidefil(kartSti, 1);
+        }
     }
     Oppsummer(false);
     return GmlSkriving::Skrevet;

@@ -22,6 +22,7 @@
 #include "GmlKildekart.h"
 #include "GmlLesObjekter.h"
 #include "LC_Typer.h"
+#include "UT_Fil.h"
 
 XERCES_CPP_NAMESPACE_BEGIN
 class XMLGrammarPool;
@@ -62,9 +63,11 @@ protected:
 
 // The outcome of writing a document.
 enum class GmlSkriving : int32_t {
-    Skrevet = 0,    // written; the target holds the new document
-    Avbrutt = 1,    // cancelled by the user; the target is as it was
-    Feilet = 2,     // failed (reported); the target is as it was
+    Skrevet = 0,     // written; the target holds the new document
+    Avbrutt = 1,     // cancelled by the user; the target is as it was
+    Feilet = 2,      // failed (reported); the target is as it was
+    LagtTilSide = 3, // another program changed the document while it was open: it is as that
+                     // program left it, and the changes are set aside beside it (LagtTilSideMelding)
 };
 
 class CGMLDatafil : public CTirboDatafil {
@@ -116,6 +119,9 @@ public:
     // The caller shows the problem that stops a write (the last one) in its
     // own message: the log's summary leaves it out.
     void SettAarsakTilKaller(bool b) { aarsakTilKaller = b; }
+    // What a write that set the changes aside tells the user: why, and where
+    // they are.
+    const std::u16string& LagtTilSideMelding() const { return lagtTilSide; }
 
     // The feature-offset index kept while a document is read.
     void HuskKildeposisjon(int32_t gruppe, int64_t start, int64_t slutt);
@@ -230,6 +236,35 @@ private:
     // to ut at offsets into t.
     void KartForSkrevne(std::string_view t, size_t fra, size_t til, int32_t gruppe,
                         const std::vector<std::pair<int16_t, int16_t>>& blokker, Lappet& ut);
+    // ---- The document and other programs (CGMLDatafilVakt.cpp) ----
+    // The document as the write-back finds it: its state, rights and owner.
+    struct Dokument {
+        UT_FILSTAT fil;
+        uint32_t modus = 0, eier = 0, gruppe = 0;
+    };
+    // Whether the document at its path is the file in the state dok.fil
+    // (unknown: any), or that file with only its status moved (time,
+    // rights, owner, links) and the bytes the map describes (kart, read
+    // whole against its fingerprint): dok then has its state now. False
+    // when another program changed, replaced, moved or removed it.
+    bool DokumentSomLest(const GmlKildekart* kart, Dokument& dok);
+    // The status change time that the base's own backup link moved is the
+    // base's own.
+    void EgenKopi(Dokument& dok);
+    // The file fd is about to take the document's place: the base's record
+    // and the mark of the changes take the document's state checked (so
+    // that a write-back cut short or refused here is not taken for another
+    // program's change) and the file's identity (so that one cut short
+    // after the rename is known as done).
+    void Erstatter(int fd, const Dokument& dok);
+    // The document's rights and owner on the file written; an owner the
+    // process may not give is left as it is (the group kept where it can
+    // be). False when the rights cannot be given.
+    static bool BeholdRettigheter(int fd, const Dokument& dok);
+    // Nothing written: the work file set aside beside the document, with
+    // the message that says so (LagtTilSide), or Feilet where it cannot be.
+    GmlSkriving LeggTilSide();
+    std::u16string lagtTilSide;
     void SettKoordsys();
     void SkrivDokumentStart(std::string& tekst);
     void Posisjon(std::string& tekst, double ost, double nord, double hoyde, double enhet, double enhetH) const;

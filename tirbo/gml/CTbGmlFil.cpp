@@ -318,6 +318,8 @@ GmlSkriving CTbGmlFil::SkrivGml(LC_FILADM* datafil, CZozoObjDef* objDef)
         // document's name) is the one message shown, and not logged again.
         fil.SettAarsakTilKaller(true);
         const GmlSkriving r = fil.SkrivFil();
+        if (r == GmlSkriving::LagtTilSide)
+            VisXmlMelding(XML_ADVARSEL, 0, 0, fil.LagtTilSideMelding());
         if (r == GmlSkriving::Feilet) {
             const std::vector<std::u16string>& problemer = fil.FeilHandler().Rekkefolge();
             visSkrivefeil(problemer.empty() ? datafil->Navn + u": kan ikke skrives tilbake" : problemer.back(),

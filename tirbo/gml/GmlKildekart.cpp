@@ -1,5 +1,8 @@
 #include "GmlKildekart.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -17,6 +20,7 @@
 #include "GmlSidefil.h"
 #include "GmlTegnsett.h"
 #include "LC_Lagring.h"
+#include "UT_Avtrykk.h"
 #include "UT_Fil.h"
 #include "UT_Sidefil.h"
 #include "UT_Sti.h"
@@ -222,8 +226,8 @@ namespace {
 bool skrivKart(const GmlKildekart& k, std::FILE* f)
 {
     KartTekst t(f);
-    char* p = t.Rom(16 * (MAKS_TALL + 1) + 3 * k.medlem.size() + 24);
-    p = tekst(p, "K4\t");
+    char* p = t.Rom(16 * (MAKS_TALL + 1) + 3 * k.medlem.size() + MAKS_AVTRYKK + 24);
+    p = tekst(p, "K5\t");
     p = tall(p, k.storrelse);
     for (int16_t v : k.tid)
         p = tall(tegn(p, '\t'), v);
@@ -233,8 +237,9 @@ bool skrivKart(const GmlKildekart& k, std::FILE* f)
     p = tall(tegn(p, '\t'), k.rotSlutt);
     p = tekst(p, k.rotGeometri ? "\t1\t" : "\t0\t");
     p = tekst(p, GmlTegnsettNavn(k.tegnsett));
-    p = tegn(navn(tegn(p, '\t'), k.medlem), '\n');
-    t.Brukt(p);
+    p = navn(tegn(p, '\t'), k.medlem);
+    p = k.harBytesAvtrykk ? avtrykk(tegn(p, '\t'), k.bytesAvtrykk) : tekst(p, "\t-");
+    t.Brukt(tegn(p, '\n'));
     // Offsets are told from the feature before (its start from the end of
     // the one before, its texts from its start): most of them are short.
     int64_t forrige = 0;
@@ -332,9 +337,17 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
         if (!hode) {
             // A map of an earlier form lacks what the write-back now takes
             // from it: not taken, so the document is written whole once.
-            if (f.size() != 16 || f[0] != "K4" || !kildeTall(f[1], k.storrelse) || !kildeTall(f[12], k.rotSlutt) ||
-                (f[13] != "0" && f[13] != "1"))
+            // One without the fingerprint of the bytes is taken only for the
+            // document as it was to the nanosecond.
+            const bool k5 = f.size() == 17 && f[0] == "K5";
+            if (!(k5 || (f.size() == 16 && f[0] == "K4")) || !kildeTall(f[1], k.storrelse) ||
+                !kildeTall(f[12], k.rotSlutt) || (f[13] != "0" && f[13] != "1"))
                 return false;
+            if (k5 && f[16] != "-") {
+                if (!avtrykkTall(f[16], k.bytesAvtrykk))
+                    return false;
+                k.harBytesAvtrykk = true;
+            }
             bool kjent = false;
             for (const GmlTegnsettArt a : {GmlTegnsettArt::Utf8, GmlTegnsettArt::Latin1, GmlTegnsettArt::Ascii})
                 if (f[14] == GmlTegnsettNavn(a)) {
@@ -439,17 +452,65 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
     }
     if (!ferdig)
         return false;
-    // Made from the document as it is now.
+    // Made from the document as it is now, or from the same file with the
+    // same bytes whose status alone moved since.
     int64_t storrelse = -1;
     int16_t tid[6];
     UT_FILSTAT naa;
-    if (!GmlDokumentTid(dokument, storrelse, tid, &naa) || storrelse != k.storrelse ||
-        !std::equal(tid, tid + 6, k.tid) || !UT_UendretFil(naa, k.fil))
+    if (!GmlDokumentTid(dokument, storrelse, tid, &naa))
         return false;
+    if (storrelse != k.storrelse || !std::equal(tid, tid + 6, k.tid) || !UT_UendretFil(naa, k.fil)) {
+        const int fd = ::open(UT_TilPath(dokument).c_str(), O_RDONLY | O_CLOEXEC);
+        const bool samme = fd >= 0 && GmlSammeBytes(fd, k, nullptr);
+        if (fd >= 0)
+            ::close(fd);
+        if (!samme)
+            return false;
+    }
     for (const GmlKildeObjekt& o : k.objekter)
         if (o.slutt > k.storrelse || o.slutt > k.rotSlutt)
             return false;
     return k.rotSlutt >= 0 && k.rotSlutt <= k.storrelse;
+}
+
+namespace {
+
+// The fingerprint of the open file's bytes read whole, while nothing wrote
+// it (its state before and after the same); false otherwise.
+bool helAvtrykk(int fd, const UT_FILSTAT& foer, uint64_t& avtrykk)
+{
+    UT_FILSTAT etter;
+    return UT_FilAvtrykk(fd, &avtrykk) && UT_LesFilstat(fd, &etter) && UT_UendretFil(foer, etter);
+}
+
+} // namespace
+
+bool GmlSammeBytes(int fd, const GmlKildekart& kart, UT_FILSTAT* naa)
+{
+    UT_FILSTAT st;
+    uint64_t avtrykk = 0;
+    if (!kart.harBytesAvtrykk || !UT_LesFilstat(fd, &st) || st.dev != kart.fil.dev || st.ino != kart.fil.ino ||
+        st.storrelse != kart.storrelse || !helAvtrykk(fd, st, avtrykk) || avtrykk != kart.bytesAvtrykk)
+        return false;
+    if (naa)
+        *naa = st;
+    return true;
+}
+
+bool GmlTaBytesAvtrykk(GmlKildekart& kart, const std::u16string& dokument)
+{
+    const int fd = ::open(UT_TilPath(dokument).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    UT_FILSTAT st;
+    uint64_t avtrykk = 0;
+    const bool ok = UT_LesFilstat(fd, &st) && UT_UendretFil(st, kart.fil) && helAvtrykk(fd, st, avtrykk);
+    ::close(fd);
+    if (ok) {
+        kart.harBytesAvtrykk = true;
+        kart.bytesAvtrykk = avtrykk;
+    }
+    return ok;
 }
 
 void GmlNyeKartnumre(GmlKildekart& kart, const std::vector<int32_t>& nr)

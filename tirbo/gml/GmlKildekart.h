@@ -79,6 +79,12 @@ struct GmlKildekart {
     bool rotGeometri = false;
     // The document's character set: texts put into its bytes are written in it.
     GmlTegnsettArt tegnsett = GmlTegnsettArt::Utf8;
+    // A fingerprint of the document's bytes, whole (UT_Avtrykk): a document
+    // whose status alone moved since (its time, rights, owner or links) is
+    // the one the map was made from only while its bytes give it. None in a
+    // map of an earlier form.
+    bool harBytesAvtrykk = false;
+    uint64_t bytesAvtrykk = 0;
     // In huge pages where the system has them: a document's features are
     // many, and its tables are made in one reading.
     std::vector<GmlKildeObjekt, LI_STOR_ALLOKATOR<GmlKildeObjekt>> objekter; // in the document's order
@@ -119,9 +125,18 @@ std::u16string GmlKildekartSti(CTirbo& tirbo, std::u16string_view dokument);
 // Written beside its place and renamed over it, so that a map is whole or
 // missing; false when it cannot be written.
 bool GmlSkrivKildekart(const GmlKildekart& kart, const std::u16string& sti);
-// The map, when it is whole and made from the document as it is now;
-// otherwise false (the writer then writes the document anew).
+// The map, when it is whole and made from the document as it is now: the
+// same file, as it was to the nanosecond, or with only its status moved and
+// its bytes, read whole, those of the map's fingerprint (the map keeps the
+// state it was made from); otherwise false.
 bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, GmlKildekart& kart);
+// Whether the open document is the file the map was made from with the
+// bytes it was made from, read whole (its status may have moved); naa gets
+// its state.
+bool GmlSammeBytes(int fd, const GmlKildekart& kart, UT_FILSTAT* naa);
+// Gives the map the fingerprint of the document's bytes, read whole while
+// it is the file of the map's state; false (none) otherwise.
+bool GmlTaBytesAvtrykk(GmlKildekart& kart, const std::u16string& dokument);
 // The map's group numbers as nr gives them (nr[old] the new one; a number
 // past it is kept).
 void GmlNyeKartnumre(GmlKildekart& kart, const std::vector<int32_t>& nr);

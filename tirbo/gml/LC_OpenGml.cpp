@@ -24,6 +24,7 @@
 #include "TbXerces.h"
 #include "UT_Fil.h"
 #include "UT_Format.h"
+#include "UT_Journal.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
 #include "VisXmlMelding.h"
@@ -222,7 +223,25 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
     // that may hold changes but cannot be taken is set aside below.
     LC_ENDRINGSMERKE merke;
     std::u16string hvorfor;
-    const LC_ENDRINGER endringer = LC_Endringer(arbeid, dokument, &merke, &hvorfor);
+    LC_ENDRINGER endringer = LC_Endringer(arbeid, sti, dokument, &merke, &hvorfor);
+    if (endringer == LC_ENDRINGER::Egne && UT_FinnesStreng(UT_JournalSti(arbeid))) {
+        // A write a crash cut short is undone before the work file is taken,
+        // its mark told the text's state before the journal goes; one that
+        // does not fit leaves the text as it is, which its mark then tells.
+        std::u16string hva;
+        int feil = 0;
+        UT_SpillAvJournal(arbeid, &hva, &feil, 1,
+                          [&arbeid](const UT_FILSTAT& s) { return LC_MerkArbeidsfil(arbeid, s); });
+        if (!hva.empty())
+            HL_Logg(hva);
+        endringer = LC_Endringer(arbeid, sti, dokument, &merke, &hvorfor);
+    }
+    if (endringer == LC_ENDRINGER::Skrevet) {
+        // The document holds the changes: a close cut short after its
+        // write-back. Read again from it, as after a close.
+        LC_FjernEndringsmerke(arbeid);
+        endringer = LC_ENDRINGER::Ingen;
+    }
     const bool endret = endringer == LC_ENDRINGER::Egne;
     if (idxModus == LC_IDX_GJENBRUK || (idxModus == LC_IDX_BYGG && endret)) {
         int16_t st = 0;
@@ -235,7 +254,9 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
         const bool paaDisk = endret || (endringer == LC_ENDRINGER::Ingen && LI_LesAktuell(idxKatalog, &akt, 2));
         if (paaDisk && UT_Finnes(arbeid.c_str()) && LC_OpenSos(arbeid, idxModus, 0, &pFil, &st) && st == 0) {
             gjorGml(pFil);
-            const bool gjeldende = likTid(*pFil, sti);
+            // One whose text does not name this document and itself (made
+            // by an earlier version, or another's) is made anew.
+            const bool gjeldende = likTid(*pFil, sti) && LC_ErGmlKilde(LC_LesGmlKilde(arbeid), arbeid, sti);
             if (!gjeldende && endret) {
                 // Its changes, which a crash kept from the document: it is
                 // the document's, and every group goes to it at the close
@@ -258,9 +279,8 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
                 gjenbrukt = true;
                 if (endret)
                     kartNumre(*this, pFil, sti, merke);
-                // A mark of a close is made a mark of an open work file by
-                // the first change.
-                pFil->bVarig = endret && !merke.lukket;
+                // Its mark is the text's: each change tells it the text's state.
+                pFil->bVarig = endret;
             } else {
                 glem(pFil);
                 LC_CloseDatafil(pFil, LC_IDX_SLETT, 1);
@@ -334,6 +354,8 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
             return 0;
         }
         gjorGml(pFil);
+        // The document as it is read, which the work file's head names.
+        pFil->GmlLagret = dokument;
         {
             // As in a ZOZO file's first reading, the groups' rectangles wait
             // for the geographical index until it is first needed. The tree

@@ -14,6 +14,7 @@
 #include "CTirboTjenester.h"
 #include "CTirboUnntak.h"
 #include "Epsg.h"
+#include "LC_Endringsmerke.h"
 #include "TbXerces.h"
 #include "UT_Fil.h"
 #include "UT_Tekst.h"
@@ -353,6 +354,12 @@ void SAX2ZOZOHandlers::endDocument()
     {
         CTirboHuskBgr husk(*tirbo_);
         AktiverHode();
+        // A document's work file names the document and itself in its own
+        // text, so that no other document's work file is taken for it.
+        if (datafil_->ulFilType == LC_FILTYPE_GML && !datafil_->ArbeidsNavn.empty())
+            tirbo_->LC_PutGi(tirbo_->LC_AppGiL(), std::u16string(LC_GML_KILDE) + u" " +
+                                                      LC_GmlKilde(datafil_->Navn, datafil_->GmlLagret,
+                                                                  datafil_->ArbeidsNavn));
         for (const std::u16string& l : hode_.Linjer()) {
             const int16_t nr = tirbo_->LC_AppGiL();
             tirbo_->LC_PutGi(nr, l);
@@ -381,16 +388,19 @@ void SAX2ZOZOHandlers::endDocument()
     const bool medKart = KlargjorKildekart(kld);
     auto skriv = [idx = GmlIndeksfilSti(*tirbo_, datafil_->Navn, u".idx"), gid = GmlIdTabellSti(*tirbo_, datafil_->Navn),
                   kld, medKart, pos = std::move(kildepos_), ider = std::move(ider_), kart = std::move(kilde_),
-                  dok = dokumentId_]() mutable {
+                  dok = dokumentId_, dokument = datafil_->Navn]() mutable {
         std::vector<std::u16string> feilet;
         if (!pos.Skriv(idx))
             feilet.push_back(idx);
         if (!ider.Skriv(dok, gid))
             feilet.push_back(gid);
         // A map that cannot be written is no fault: the document is then
-        // written anew.
-        if (medKart)
+        // written anew. Its fingerprint of the document's bytes is read
+        // here, beside the base's work.
+        if (medKart) {
+            GmlTaBytesAvtrykk(kart, dokument);
             GmlSkrivKildekart(kart, kld);
+        }
         return feilet;
     };
     if (sidefilJobb_) {

@@ -566,7 +566,10 @@ bool SAX2ZOZOHandlers::KlargjorKildekart(std::u16string& sti)
         return false;
     GmlKildekart& k = kilde_;
     k.tegnsett = *tegnsett;
-    if (!GmlDokumentTid(datafil_->Navn, k.storrelse, k.tid, &k.fil))
+    // The document as it was when its reading began: one changed while it
+    // was read has no map.
+    if (!GmlDokumentTid(datafil_->Navn, k.storrelse, k.tid, &k.fil) ||
+        (datafil_->GmlLagret.storrelse >= 0 && !UT_UendretFil(k.fil, datafil_->GmlLagret)))
         return false;
     k.rotGeometri = rotGeometri_;
     k.rotSlutt = rotGeometri_ ? k.storrelse : rotSlutt_;

@@ -493,7 +493,9 @@ void CTirbo::LC_CloseDatafil(LC_FILADM* pFil, int16_t idxModus, int16_t tilbake)
             !SkrivGmlTilbake(pFil))
             // The edits are only in the work file: its index is kept, so
             // that the next opening reuses it and writes the document again.
-            idxModus = LC_IDX_LAGRE;
+            // Set aside, they are not the work file's any more: the next
+            // opening reads the document as another program left it.
+            idxModus = LC_HarEndringer(pFil->ArbeidsNavn) ? LC_IDX_LAGRE : LC_IDX_SLETT;
         if (tilbake && pFil->ulFilType == LC_FILTYPE_ZOZO && pFil->pIdx && pFil->lAntGr > 0 &&
             pFil->sZozoNiva < pFil->sZozoNivaBehov) {
             // The head says the level its groups need.

@@ -4,12 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "LI_Aktuell.h"
+#include "UT_Avtrykk.h"
 #include "UT_Fil.h"
 #include "UT_Format.h"
 #include "UT_Journal.h"
@@ -18,7 +23,47 @@
 
 namespace {
 
-constexpr std::string_view MAGI = "ENDRET2";
+constexpr std::string_view MAGI = "ENDRET3";
+
+// The work file's state, of one length, on the line after the first: a
+// change writes it in place, within the file's first sector.
+constexpr int64_t ARBEID_POS = static_cast<int64_t>(MAGI.size()) + 1;
+std::string arbeidLinje(const UT_FILSTAT& s)
+{
+    char b[160];
+    std::snprintf(b, sizeof b, "ARBEID %020lld %020lld %020llu %020llu %020lld\n", static_cast<long long>(s.storrelse),
+                  static_cast<long long>(s.mtidNs), static_cast<unsigned long long>(s.dev),
+                  static_cast<unsigned long long>(s.ino), static_cast<long long>(s.ctidNs));
+    return b;
+}
+
+// The fields of the work file's head line.
+struct Kilde {
+    unsigned long long sti = 0;
+    UT_FILSTAT dokument;
+    unsigned long long dev = 0, ino = 0;
+    long long fodt = 0;
+};
+
+bool tolkKilde(const std::string& verdi, Kilde* k)
+{
+    long long st = 0, mt = 0, ct = 0;
+    unsigned long long dev = 0, ino = 0;
+    int brukt = 0;
+    if (std::sscanf(verdi.c_str(), "%16llx %lld %lld %llu %llu %lld %llu %llu %lld%n", &k->sti, &st, &mt, &dev, &ino,
+                    &ct, &k->dev, &k->ino, &k->fodt, &brukt) != 9 ||
+        static_cast<size_t>(brukt) != verdi.size())
+        return false;
+    k->dokument = UT_FILSTAT{st, mt, dev, ino, ct};
+    return true;
+}
+
+uint64_t stiAvtrykk(std::u16string_view sti)
+{
+    UT_Avtrykk a;
+    a.Legg(UT_TilPath(std::u16string(sti)).native());
+    return a.Verdi();
+}
 
 // The fields of a line after its name, each a whole number.
 template <class... T>
@@ -43,6 +88,75 @@ bool felt(std::string_view linje, std::string_view navn, T&... v)
 }
 
 } // namespace
+
+std::u16string LC_GmlKilde(std::u16string_view dokument, const UT_FILSTAT& lest, const std::u16string& arbeid)
+{
+    UT_FILSTAT a;
+    UT_LesFilstat(arbeid.c_str(), &a);
+    char b[256];
+    std::snprintf(b, sizeof b, "%016llx %020lld %020lld %020llu %020llu %020lld %020llu %020llu %020lld",
+                  static_cast<unsigned long long>(stiAvtrykk(dokument)), static_cast<long long>(lest.storrelse),
+                  static_cast<long long>(lest.mtidNs), static_cast<unsigned long long>(lest.dev),
+                  static_cast<unsigned long long>(lest.ino), static_cast<long long>(lest.ctidNs),
+                  static_cast<unsigned long long>(a.dev), static_cast<unsigned long long>(a.ino),
+                  static_cast<long long>(LC_Fodselstid(arbeid)));
+    return std::u16string(b, b + std::strlen(b));
+}
+
+std::string LC_LesGmlKilde(const std::u16string& zozo)
+{
+    const int fd = UT_AapneSidefil(zozo, 1, UT_SIDEFIL::Les, nullptr);
+    if (fd < 0)
+        return {};
+    // The head only: it ends where the next group begins.
+    std::string t;
+    const std::string navn = UT_TilPath(std::u16string(LC_GML_KILDE)).native() + " ";
+    char b[1 << 14];
+    size_t p = 0;
+    bool forste = true;
+    std::string funnet;
+    for (ssize_t n; t.size() < (1u << 20) && (n = ::pread(fd, b, sizeof b, static_cast<off_t>(t.size()))) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        t.append(b, static_cast<size_t>(n));
+        for (size_t e; (e = t.find('\n', p)) != std::string::npos; p = e + 1) {
+            std::string_view l(t.data() + p, e - p);
+            if (l.ends_with('\r'))
+                l.remove_suffix(1);
+            if (forste && l.starts_with("\xEF\xBB\xBF"))
+                l.remove_prefix(3);
+            if (!forste && l.starts_with('.') && !l.starts_with("..")) {
+                ::close(fd);
+                return funnet;
+            }
+            forste = false;
+            if (l.starts_with(navn))
+                funnet = std::string(l.substr(navn.size()));
+        }
+    }
+    ::close(fd);
+    return funnet;
+}
+
+bool LC_ErGmlKilde(const std::string& verdi, const std::u16string& zozo, const std::u16string& dokument)
+{
+    Kilde k;
+    UT_FILSTAT a;
+    if (verdi.empty() || !tolkKilde(verdi, &k) || !UT_LesFilstat(zozo.c_str(), &a))
+        return false;
+    const int64_t fodt = LC_Fodselstid(zozo);
+    return k.sti == stiAvtrykk(dokument) && k.dev == a.dev && k.ino == a.ino &&
+           (fodt == 0 || k.fodt == 0 || k.fodt == fodt);
+}
+
+std::u16string LC_GmlKopiSti(std::u16string_view dokument)
+{
+    const std::filesystem::path p = UT_TilPath(std::u16string(dokument));
+    return UT_FraPath(p.parent_path() / (p.stem().string() + "_cpy" + p.extension().string()));
+}
 
 std::u16string LC_EndringsmerkeSti(std::u16string_view zozo)
 {
@@ -103,24 +217,30 @@ bool LC_LesEndringsmerke(const std::u16string& zozo, LC_ENDRINGSMERKE* m)
                 return false;
             continue;
         case 1:
-            if (!LI_LesTilstandLinje(l, "GML", &m->dokument))
-                return false;
-            continue;
-        case 2:
-            if (!LI_LesTilstandLinje(l, "KART", &m->kart))
-                return false;
-            continue;
-        case 3:
             if (!LI_LesTilstandLinje(l, "ARBEID", &m->arbeid))
                 return false;
             continue;
-        case 4: {
-            int lukket = 0;
-            if (!felt(l, "LUKKET", lukket, m->arbeidFodt) || (lukket != 0 && lukket != 1))
+        case 2:
+            if (!LI_LesTilstandLinje(l, "GML", &m->dokument))
                 return false;
-            m->lukket = lukket == 1;
             continue;
-        }
+        case 3:
+            if (!LI_LesTilstandLinje(l, "KART", &m->kart))
+                return false;
+            continue;
+        case 4:
+            if (!felt(l, "FODT", m->arbeidFodt))
+                return false;
+            continue;
+        case 5:
+            if (!l.starts_with("KILDE "))
+                return false;
+            m->kilde = l.substr(6) == "-" ? std::string() : std::string(l.substr(6));
+            continue;
+        case 6:
+            if (!LI_LesTilstandLinje(l, "SKREVET", &m->skrevet))
+                return false;
+            continue;
         default:
             break;
         }
@@ -141,12 +261,14 @@ int LC_SkrivEndringsmerke(const std::u16string& zozo, const LC_ENDRINGSMERKE& m)
 {
     std::string t(MAGI);
     t += '\n';
+    t += arbeidLinje(m.arbeid);
     t += LI_TilstandLinje("GML", m.dokument);
     t += LI_TilstandLinje("KART", m.kart);
-    t += LI_TilstandLinje("ARBEID", m.arbeid);
     char b[96];
-    std::snprintf(b, sizeof b, "LUKKET %d %lld\n", m.lukket ? 1 : 0, static_cast<long long>(m.arbeidFodt));
+    std::snprintf(b, sizeof b, "FODT %lld\n", static_cast<long long>(m.arbeidFodt));
     t += b;
+    t += "KILDE " + (m.kilde.empty() ? std::string("-") : m.kilde) + "\n";
+    t += LI_TilstandLinje("SKREVET", m.skrevet);
     for (const LC_SNR_REKKE& r : m.snr) {
         std::snprintf(b, sizeof b, "R %d %d %d\n", static_cast<int>(r.nr), static_cast<int>(r.snr),
                       static_cast<int>(r.antall));
@@ -173,6 +295,29 @@ int LC_SkrivEndringsmerke(const std::u16string& zozo, const LC_ENDRINGSMERKE& m)
     return UT_SynkMappeSteg(UT_TilPath(sti).parent_path());
 }
 
+int LC_MerkArbeidsfil(const std::u16string& zozo, const UT_FILSTAT& arbeid)
+{
+    int feil = 0;
+    const int fd = UT_AapneSidefil(LC_EndringsmerkeSti(zozo), 1, UT_SIDEFIL::Skriv, &feil);
+    if (fd < 0)
+        return feil;
+    // Only into a mark of this form, at the line's own place.
+    char magi[ARBEID_POS];
+    const std::string linje = arbeidLinje(arbeid);
+    int e = ::pread(fd, magi, sizeof magi, 0) == static_cast<ssize_t>(sizeof magi) &&
+                    std::string_view(magi, MAGI.size()) == MAGI && magi[MAGI.size()] == '\n'
+                ? 0
+                : EINVAL;
+    // Not flushed apart: a process killed finds it in the page cache, and a
+    // machine that goes down before the disk has it finds a state the work
+    // file no longer has, which sets the work file aside with its changes.
+    if (e == 0)
+        e = UT_SkrivSteg(fd, linje.data(), linje.size(), ARBEID_POS);
+    if (::close(fd) != 0 && e == 0)
+        e = errno;
+    return e;
+}
+
 void LC_FjernEndringsmerke(const std::u16string& zozo)
 {
     UT_FjernSidefil(LC_EndringsmerkeSti(zozo), 1);
@@ -185,8 +330,8 @@ bool LC_HarEndringer(const std::u16string& zozo)
     return UT_FinnesStreng(LC_EndringsmerkeSti(zozo)) && UT_FinnesStreng(zozo);
 }
 
-LC_ENDRINGER LC_Endringer(const std::u16string& zozo, const UT_FILSTAT& dokument, LC_ENDRINGSMERKE* merke,
-                          std::u16string* hvorfor)
+LC_ENDRINGER LC_Endringer(const std::u16string& zozo, const std::u16string& dokumentSti, const UT_FILSTAT& dokument,
+                          LC_ENDRINGSMERKE* merke, std::u16string* hvorfor)
 {
     hvorfor->clear();
     if (!LC_HarEndringer(zozo))
@@ -198,20 +343,41 @@ LC_ENDRINGER LC_Endringer(const std::u16string& zozo, const UT_FILSTAT& dokument
         return LC_ENDRINGER::Fremmede;
     }
     const int64_t fodt = LC_Fodselstid(zozo);
-    if (merke->arbeid.dev != arbeid.dev || merke->arbeid.ino != arbeid.ino ||
-        (fodt != 0 && merke->arbeidFodt != 0 && fodt != merke->arbeidFodt)) {
+    const auto fremmed = [&] {
         *hvorfor = UT_Fmt(u"arbeidsfilen %s er ikke den merket av endringene ble skrevet for", zozo);
         return LC_ENDRINGER::Fremmede;
-    }
-    // After a close its state is known; a journal of a write that a crash
-    // cut short gives the text back as it was before that write.
-    if (merke->lukket && !UT_UendretFil(merke->arbeid, arbeid) && !UT_FinnesStreng(UT_JournalSti(zozo))) {
-        *hvorfor = UT_Fmt(u"arbeidsfilen %s er endret etter at den ble lukket", zozo);
+    };
+    if (merke->arbeid.dev != arbeid.dev || merke->arbeid.ino != arbeid.ino ||
+        (fodt != 0 && merke->arbeidFodt != 0 && fodt != merke->arbeidFodt))
+        return fremmed();
+    // Its own text names this document and this file, as the mark does: a
+    // copy of another document's work file over this one keeps this one's
+    // inode and birth time, not its text.
+    const std::string kilde = LC_LesGmlKilde(zozo);
+    if (kilde != merke->kilde || !LC_ErGmlKilde(kilde, zozo, dokumentSti))
+        return fremmed();
+    // Its state is the one its last change left; a journal of a write that
+    // a crash cut short gives the text back as it was before that write.
+    if (!UT_UendretFil(merke->arbeid, arbeid) && !UT_FinnesStreng(UT_JournalSti(zozo))) {
+        *hvorfor = UT_Fmt(u"arbeidsfilen %s er endret eller byttet ut etter den siste endringen", zozo);
         return LC_ENDRINGER::Fremmede;
     }
+    // The write-back put its file in the document's place; the close did not
+    // get to say so.
+    if (merke->skrevet.storrelse >= 0 && UT_SammeFil(merke->skrevet, dokument))
+        return LC_ENDRINGER::Skrevet;
     if (!LC_SammeTilstand(merke->dokument, dokument)) {
-        *hvorfor = u"dokumentet er endret, erstattet eller flyttet av et annet program etter at endringene ble gjort";
-        return LC_ENDRINGER::Fremmede;
+        // Only the base's own backup link moved the status change time: a
+        // write-back cut short (or refused) between that link and its rename.
+        struct stat kopi {};
+        const bool egenKopi = UT_SammeFil(merke->dokument, dokument) &&
+                              ::lstat(UT_TilPath(LC_GmlKopiSti(dokumentSti)).c_str(), &kopi) == 0 &&
+                              S_ISREG(kopi.st_mode) && kopi.st_dev == dokument.dev && kopi.st_ino == dokument.ino;
+        if (!egenKopi) {
+            *hvorfor =
+                u"dokumentet er endret, erstattet eller flyttet av et annet program etter at endringene ble gjort";
+            return LC_ENDRINGER::Fremmede;
+        }
     }
     return LC_ENDRINGER::Egne;
 }
@@ -224,11 +390,8 @@ void LC_LukkEndringsmerke(const std::u16string& zozo, const UT_FILSTAT& dokument
         !UT_LesFilstat(zozo.c_str(), &naa) || naa.dev != m.arbeid.dev || naa.ino != m.arbeid.ino)
         return;
     const UT_FILSTAT& tilstand = kjent.storrelse >= 0 && !UT_SammeFil(naa, kjent) ? kjent : naa;
-    if (m.lukket && m.arbeid == tilstand)
-        return;
-    m.lukket = true;
-    m.arbeid = tilstand;
-    (void)LC_SkrivEndringsmerke(zozo, m);
+    if (m.arbeid != tilstand)
+        (void)LC_MerkArbeidsfil(zozo, tilstand);
 }
 
 namespace {
@@ -248,14 +411,46 @@ int kopierTilNy(const std::filesystem::path& fra, const std::filesystem::path& t
     }
     errno = 0;
     int e = UT_KopierInnhold(inn, ut) ? 0 : (errno ? errno : EIO);
-    if (e == 0 && ::fsync(ut) != 0)
-        e = errno;
+    if (e == 0)
+        e = UT_SynkSteg(ut);
     ::close(inn);
     if (::close(ut) != 0 && e == 0)
         e = errno;
     if (e != 0)
         ::unlink(til.c_str());
     return e;
+}
+
+// Whether the file at til is the work file set aside already: the same
+// file (a link), or a copy of its bytes (a work folder on another disk).
+bool sattTilSide(const std::filesystem::path& fra, const std::filesystem::path& til)
+{
+    struct stat a {}, b {};
+    if (::stat(fra.c_str(), &a) != 0 || ::lstat(til.c_str(), &b) != 0 || !S_ISREG(b.st_mode))
+        return false;
+    if (a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+        return true;
+    if (a.st_size != b.st_size)
+        return false;
+    const int x = ::open(fra.c_str(), O_RDONLY | O_CLOEXEC);
+    const int y = ::open(til.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    bool lik = x >= 0 && y >= 0;
+    std::vector<char> bx(1 << 16), by(1 << 16);
+    for (off_t pos = 0; lik;) {
+        const ssize_t n = ::pread(x, bx.data(), bx.size(), pos);
+        if (n <= 0) {
+            lik = n == 0;
+            break;
+        }
+        lik = ::pread(y, by.data(), by.size(), pos) == n &&
+              std::memcmp(bx.data(), by.data(), static_cast<size_t>(n)) == 0;
+        pos += n;
+    }
+    if (x >= 0)
+        ::close(x);
+    if (y >= 0)
+        ::close(y);
+    return lik;
 }
 
 } // namespace
@@ -278,9 +473,18 @@ std::u16string LC_LeggArbeidsfilTilSide(const std::u16string& zozo, const std::u
     for (int n = 1; n <= 999; ++n) {
         const std::filesystem::path til =
             mappe / (stamme + ".endringer" + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".sos");
-        int e = ::link(fra.c_str(), til.c_str()) == 0 ? 0 : errno;
-        if (e == EXDEV || e == EPERM || e == EMLINK)
-            e = kopierTilNy(fra, til);
+        // One cut short before its mark went is this one, done once more.
+        int e = sattTilSide(fra, til) ? 0 : ::link(fra.c_str(), til.c_str()) == 0 ? 0 : errno;
+        if (e == EXDEV || e == EPERM || e == EMLINK) {
+            // A copy takes its name whole, or not at all.
+            const std::filesystem::path ny = til.string() + ".ny";
+            ::unlink(ny.c_str());
+            e = kopierTilNy(fra, ny);
+            if (e == 0)
+                e = UT_GiSidefilNavn(UT_FraPath(ny), UT_FraPath(til), 0, false);
+            if (e != 0)
+                ::unlink(ny.c_str());
+        }
         if (e == EEXIST)
             continue;
         if (e != 0) {

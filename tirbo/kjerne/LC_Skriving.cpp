@@ -182,15 +182,9 @@ int CTirbo::LC_GjorArbeidsfilVarig(LC_FILADM* pFil, bool* nytt)
     if (LC_LesEndringsmerke(zozo, &m) && LC_SammeTilstand(m.dokument, pFil->GmlLagret) &&
         m.arbeid.dev == arbeid.dev && m.arbeid.ino == arbeid.ino) {
         // A mark of an earlier opening of the same document stays: its
-        // serial numbers are in the order the map still names the groups.
-        // One of a close no longer knows the text's state from now on.
-        if (m.lukket) {
-            m.lukket = false;
-            m.arbeid = arbeid;
-            m.arbeidFodt = LC_Fodselstid(zozo);
-            if (const int e = LC_SkrivEndringsmerke(zozo, m))
-                return e;
-        } else if (byggemerke) {
+        // serial numbers are in the order the map still names the groups,
+        // and each change writes the text's state into it.
+        if (byggemerke) {
             if (const int e = UT_SynkMappeSteg(UT_TilPath(zozo).parent_path()))
                 return e;
         }
@@ -199,6 +193,7 @@ int CTirbo::LC_GjorArbeidsfilVarig(LC_FILADM* pFil, bool* nytt)
         m.dokument = pFil->GmlLagret;
         m.arbeid = arbeid;
         m.arbeidFodt = LC_Fodselstid(zozo);
+        m.kilde = LC_LesGmlKilde(zozo);
         const std::vector<std::u16string> sidefiler = LC_GmlSidefiler(zozo);
         UT_LesFilstat(sidefiler[LC_GML_KART].c_str(), &m.kart);
         std::vector<int32_t> nr(static_cast<size_t>(std::max(pFil->lMaxSnr + 1, 0)), -1);
@@ -332,10 +327,16 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
         // A work file made from a document goes to the disk at its first change.
         if (j.Endrer())
             feil = LC_GjorArbeidsfilVarig(pFil, &nyttMerke);
-        // Changed since the write began (ESTALE): nothing is written. A
-        // status that moved meanwhile is looked at as above.
+        // Changed since the write began (ESTALE): nothing is written; a
+        // status that moved meanwhile is looked at as above. The mark of a
+        // work file's changes follows its text at every change, so that a
+        // text another program put in its place is never taken.
+        UT_EtterSkriving merk;
+        if (pFil->bVarig)
+            merk = [&sti](const UT_FILSTAT& ny) { return LC_MerkArbeidsfil(sti, ny); };
         if (feil == 0)
-            feil = j.Fullfor(m_bJournal, [&](const UT_FILSTAT& naa) { return LC_GodtaStatus(pFil, naa, &j); });
+            feil = j.Fullfor(m_bJournal, merk,
+                             [&](const UT_FILSTAT& naa) { return LC_GodtaStatus(pFil, naa, &j); });
     }
     if (feil == ESTALE) {
         pFil->bEndretUtenfra = true;
@@ -382,6 +383,9 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
     } else if (feil != ESTALE) {
         pFil->Kjent = etter;
     }
+    // Given back its old bytes the text has another state: its mark knows it.
+    if (pFil->bVarig && !igjen && feil != ESTALE && pFil->Kjent.storrelse >= 0)
+        (void)LC_MerkArbeidsfil(sti, pFil->Kjent);
     HL_Logg(grunn);
     const int64_t pos = static_cast<int64_t>(pFil->n64AktPos);
     // A file changed elsewhere, or torn until its journal is played back,

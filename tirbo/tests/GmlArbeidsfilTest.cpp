@@ -182,13 +182,38 @@ fs::path fasitKatalog()
 // The files of the folders beside the document, by their path from the
 // document's folder (the document itself left out), with the document's
 // folder in their text replaced by "<dok>".
+// The value of the line the work file's head keeps of its build (the
+// document's path, the document's and the work file's identity and times).
+std::string gmlKilde(const fs::path& katalog, const std::string& dokument)
+{
+    const std::string stamme = fs::path(dokument).stem().string();
+    const std::string arbeid = lesFil(katalog / ("_idx_" + stamme + "_gml") / (stamme + ".sos"));
+    const size_t p = arbeid.find("..GML-KILDE ");
+    return p == std::string::npos ? std::string() : arbeid.substr(p + 12, arbeid.find_first_of("\r\n", p) - p - 12);
+}
+
+// The text with that value, wherever it stands (the ring buffer holds it in
+// UTF-16), as dashes of its length.
+std::string utenKilde(std::string t, const std::string& kilde)
+{
+    std::string kilde16;
+    for (const char c : kilde)
+        kilde16 += std::string{c, '\0'};
+    for (const auto& [fra, til] : {std::pair{kilde, std::string(kilde.size(), '-')},
+                                   std::pair{kilde16, std::string(kilde16.size(), '\0')}})
+        for (size_t p = fra.empty() ? std::string::npos : t.find(fra); p != std::string::npos; p = t.find(fra, p))
+            t.replace(p, fra.size(), til);
+    return t;
+}
+
 std::map<std::string, std::string> filene(const fs::path& katalog, const std::string& dokument)
 {
     std::map<std::string, std::string> ut;
+    const std::string kilde = gmlKilde(katalog, dokument);
     for (const auto& e : fs::recursive_directory_iterator(katalog)) {
         if (!e.is_regular_file() || e.path().filename() == dokument)
             continue;
-        std::string innhold = lesFil(e.path());
+        std::string innhold = utenKilde(lesFil(e.path()), kilde);
         // The marks of the tables hold the work file's time and inode.
         if (e.path().extension() == ".Idx")
             innhold = utenIdxMerke(std::move(innhold));
@@ -288,6 +313,8 @@ TEST_P(GmlArbeidsfil, SomFasit)
         // build's mark, which goes when the index is saved), the ring buffer
         // and the tables of the reading.
         resultat = filene(tmp.sti(), "data.gml");
+        const std::string kilde = gmlKilde(tmp.sti(), "data.gml");
+        rapport = utenKilde(rapport, kilde);
         if (ok) {
             t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
             EXPECT_FALSE(fs::exists(tmp / "_idx_data_gml" / "data.sos.bygges"));
@@ -400,10 +427,16 @@ TEST(GmlArbeidsmappe, ByggesUtenJournalOgPaaNyttEtterAvbrudd)
         int16_t st = 0;
         return t.LC_OpenGml(&drv, u16(dokument), modus, 0, &f, &st) ? f : nullptr;
     };
+    // The head's line of the build names the build's work file: each build
+    // has its own.
     const auto grupper = [](CTirbo& t, LC_FILADM* f) {
         std::vector<std::string> g;
         for (int32_t nr = 0; nr < f->lAntGr; ++nr)
             g.push_back(gruppeTekst(t, f, nr));
+        if (!g.empty() && g[0].find("|..GML-KILDE ") != std::string::npos) {
+            const size_t p = g[0].find("|..GML-KILDE ") + 1;
+            g[0].erase(p, g[0].find('|', p) + 1 - p);
+        }
         return g;
     };
     std::vector<std::string> fasit;

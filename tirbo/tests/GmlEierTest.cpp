@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "CTbGmlFil.h"
 #include "Filgrense.h"
 #include "FilesUnder.h"
 #include "GmlEndringHjelp.h"
@@ -164,7 +165,7 @@ TEST(GmlEierKrasj, BareLesingAvHoldtDokument)
         const std::map<std::string, std::string> holderens = zs_test::FilesUnder(tmp.sti());
         ASSERT_FALSE(holderens.empty());
         {
-            Aapnet b(sti, LC_IDX_GJENBRUK, 0, true);
+            Aapnet b(sti, LC_IDX_GJENBRUK, 0, {}, true);
             ASSERT_TRUE(b.ok) << b.meldinger();
             EXPECT_EQ(b.status, 0);
             EXPECT_EQ(b.grupper(), somPaaDisken);
@@ -195,7 +196,7 @@ TEST(GmlEierKrasj, BareLesingAvHoldtDokument)
             EXPECT_FALSE(fs::exists(privat));
         }
         EXPECT_EQ(iBarn([&] {
-                      Aapnet b(sti, LC_IDX_GJENBRUK, 0, true);
+                      Aapnet b(sti, LC_IDX_GJENBRUK, 0, {}, true);
                       if (!b.ok)
                           return 10;
                       if (b.grupper() != somPaaDisken)
@@ -212,7 +213,7 @@ TEST(GmlEierKrasj, BareLesingAvHoldtDokument)
     }
     sjekkSkrevet(sti, original, VERDI);
     // Nobody holds it: opened as ever, its index reused, its lock taken.
-    Aapnet b(sti, LC_IDX_GJENBRUK, 0, true);
+    Aapnet b(sti, LC_IDX_GJENBRUK, 0, {}, true);
     ASSERT_TRUE(b.ok) << b.meldinger();
     EXPECT_EQ(b.meldinger(), "");
     EXPECT_TRUE(b.fil->PrivatMappe.empty());
@@ -227,6 +228,38 @@ void lukkMedFeil(Aapnet& a, int16_t modus = LC_IDX_LAGRE, int16_t tilbake = 1)
 {
     Filgrense grense(4096);
     a.t.LC_CloseDatafil(a.fil, modus, tilbake);
+}
+
+// A tool run as another program runs it (cp, mv, touch, chmod, chown, ln).
+void verktoy(const std::vector<std::string>& argv, const fs::path& mappe)
+{
+    const fs::path ut = mappe / "verktoy.txt";
+    ASSERT_EQ(kjor(argv, ut), 0) << argv[0] << ": " << lesFil(ut.string() + ".err");
+}
+
+// The files beside the document that changes were set aside in.
+std::vector<fs::path> tilSide(const fs::path& mappe)
+{
+    std::vector<fs::path> f;
+    for (const auto& e : fs::directory_iterator(mappe))
+        if (e.path().filename().string().find(".endringer") != std::string::npos &&
+            e.path().extension() == ".sos")
+            f.push_back(e.path());
+    return f;
+}
+
+// The members of a document but those of the points given (changed or not).
+std::set<std::string> uendrede(const std::string& d, const std::set<int>& punkter)
+{
+    std::set<std::string> m;
+    for (std::string& x : medlemmer(d)) {
+        bool endret = false;
+        for (const int p : punkter)
+            endret = endret || x.find("Punkt " + std::to_string(p) + "<") != std::string::npos;
+        if (!endret)
+            m.insert(std::move(x));
+    }
+    return m;
 }
 
 // Two processes with one document: the one that opens it second while the
@@ -430,7 +463,7 @@ TEST(GmlEierKrasj, NyIndeksMedVentendeEndringer)
 TEST(GmlEierKrasj, FremmedEllerEldreArbeidsfilTasIkke)
 {
     const std::string original = dokument(30);
-    enum Hva { ANNENS_KOPIERT_OVER, ANNENS_I_STEDET, MAPPE_FRA_KOPI, ARBEIDSFIL_FRA_KOPI, ANNENS_MERKE };
+    enum Hva { ANNENS_KOPIERT_OVER, ANNENS_I_STEDET, MAPPE_FRA_KOPI, ARBEIDSFIL_FRA_KOPI, KOPI_FRA_OKTEN, ANNENS_MERKE };
     struct Tilfelle {
         const char* navn;
         Hva hva;
@@ -438,11 +471,14 @@ TEST(GmlEierKrasj, FremmedEllerEldreArbeidsfilTasIkke)
     };
     const Tilfelle tilfeller[] = {
         {"en annens arbeidsfil kopiert over", ANNENS_KOPIERT_OVER, false},
+        {"en annens arbeidsfil kopiert over etter en krasj", ANNENS_KOPIERT_OVER, true},
         {"en annens arbeidsfil lagt i stedet", ANNENS_I_STEDET, false},
         {"en annens arbeidsfil lagt i stedet etter en krasj", ANNENS_I_STEDET, true},
         {"mappen fra en sikkerhetskopi", MAPPE_FRA_KOPI, false},
         {"mappen fra en sikkerhetskopi etter en krasj", MAPPE_FRA_KOPI, true},
         {"arbeidsfilen fra en sikkerhetskopi på stedet", ARBEIDSFIL_FRA_KOPI, false},
+        {"arbeidsfilen fra en sikkerhetskopi på stedet etter en krasj", ARBEIDSFIL_FRA_KOPI, true},
+        {"arbeidsfilen fra en kopi etter 2 av 6 endringer, etter en krasj", KOPI_FRA_OKTEN, true},
         {"en annens merke", ANNENS_MERKE, false},
         {"en annens merke etter en krasj", ANNENS_MERKE, true},
     };
@@ -466,7 +502,24 @@ TEST(GmlEierKrasj, FremmedEllerEldreArbeidsfilTasIkke)
         };
         vent(y, "Punkt 5");
         std::string forventet = "Endret Punkt 5";
-        if (tf.hva == MAPPE_FRA_KOPI || tf.hva == ARBEIDSFIL_FRA_KOPI) {
+        if (tf.hva == KOPI_FRA_OKTEN) {
+            // A backup tool copies the work file after the first 2 changes;
+            // 4 more follow, the process dies, and the copy is put back.
+            const int r = iBarn([&] {
+                Aapnet a(x);
+                if (!a.ok)
+                    return 2;
+                endreMange(a, 0, 2);
+                if (kjor({"cp", "-p", xa.string(), (tmp / "kopi.sos").string()}) != 0)
+                    return 4;
+                endreMange(a, 2, 4);
+                ::raise(SIGKILL);
+                return 3;
+            });
+            ASSERT_EQ(r, 128 + SIGKILL);
+            verktoy({"cp", (tmp / "kopi.sos").string(), xa.string()}, tmp.sti());
+            forventet = "Endret Punkt 1";
+        } else if (tf.hva == MAPPE_FRA_KOPI || tf.hva == ARBEIDSFIL_FRA_KOPI) {
             // The backup holds the first change; a second one follows it.
             vent(x, "Punkt 3");
             fs::copy(arbeidsmappe(x), tmp / "kopi", fs::copy_options::recursive);
@@ -476,12 +529,13 @@ TEST(GmlEierKrasj, FremmedEllerEldreArbeidsfilTasIkke)
                 fs::remove_all(arbeidsmappe(x));
                 fs::copy(tmp / "kopi", arbeidsmappe(x), fs::copy_options::recursive);
             } else {
-                std::ofstream(xa, std::ios::binary | std::ios::trunc) << lesFil(tmp / "kopi" / "x.sos");
+                // cp over a file keeps its inode and birth time.
+                verktoy({"cp", (tmp / "kopi" / "x.sos").string(), xa.string()}, tmp.sti());
             }
         } else {
             vent(x, "Punkt 3");
             if (tf.hva == ANNENS_KOPIERT_OVER) {
-                std::ofstream(xa, std::ios::binary | std::ios::trunc) << lesFil(ya);
+                verktoy({"cp", ya.string(), xa.string()}, tmp.sti());
             } else if (tf.hva == ANNENS_I_STEDET) {
                 fs::remove(xa);
                 fs::copy_file(ya, xa);
@@ -551,6 +605,385 @@ TEST(GmlEierKrasj, DokumentEndretAvEtAnnetProgram)
             a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
             EXPECT_EQ(lesFil(sti), nytt);
         }
+    }
+}
+
+// What another program does to a document a base holds open with three
+// pending changes, each with the real tool: it touches it, removes it and
+// puts it back with cp -p, copies another document of the same size over
+// it with its time kept, moves another document into its place, edits one
+// feature's coordinates in place and puts the time back with touch -r,
+// chmods it, makes a hard link to it or removes it. Where its bytes changed
+// (or it is another file, or none), the close writes nothing: the document is byte for byte
+// what the other program left, the changes are set aside once, beside it,
+// and the message says so and where; the next opening reads the document
+// as it stands. Where only its status moved, the changes are patched into
+// it as usual and it keeps its rights; a later change is saved too.
+TEST(GmlEierKrasj, DokumentEndretMensDetErAapent)
+{
+    const std::string original = dokument(300);
+    enum Hva { TOUCH, FJERNET_OG_KOPIERT_TILBAKE, ANNET_KOPIERT_OVER, MV, REDIGERT_MED_TIDEN, CHMOD, LENKE, FJERNET };
+    struct Tilfelle {
+        const char* navn;
+        Hva hva;
+        bool bareStatus;
+    };
+    const Tilfelle tilfeller[] = {
+        {"touch", TOUCH, true},
+        {"rm og cp -p tilbake", FJERNET_OG_KOPIERT_TILBAKE, false},
+        {"cp -p av et annet dokument like stort", ANNET_KOPIERT_OVER, false},
+        {"mv av et annet dokument", MV, false},
+        {"redigert på stedet og touch -r", REDIGERT_MED_TIDEN, false},
+        {"chmod 600", CHMOD, true},
+        {"ln", LENKE, true},
+        {"rm", FJERNET, false},
+    };
+    for (const Tilfelle& tf : tilfeller) {
+        SCOPED_TRACE(tf.navn);
+        TempKatalog tmp;
+        const fs::path sti = tmp / "d.gml";
+        skrivFil(sti, original);
+        ASSERT_EQ(::chmod(sti.c_str(), 0644), 0);
+        std::string meldinger;
+        {
+            Aapnet a(sti);
+            ASSERT_TRUE(a.ok) << a.meldinger();
+            endreMange(a, 0, 3);
+            const std::string s = sti.string();
+            switch (tf.hva) {
+            case TOUCH:
+                verktoy({"touch", s}, tmp.sti());
+                break;
+            case FJERNET_OG_KOPIERT_TILBAKE:
+                verktoy({"cp", "-p", s, (tmp / "kopi.gml").string()}, tmp.sti());
+                fs::remove(sti);
+                verktoy({"cp", "-p", (tmp / "kopi.gml").string(), s}, tmp.sti());
+                break;
+            case ANNET_KOPIERT_OVER: {
+                std::string annet = original;
+                annet.replace(annet.find(">Punkt 1<"), 9, ">Punkt Q<");
+                skrivFil(tmp / "annet.gml", annet);
+                verktoy({"touch", "-r", s, (tmp / "annet.gml").string()}, tmp.sti());
+                verktoy({"cp", "-p", (tmp / "annet.gml").string(), s}, tmp.sti());
+                break;
+            }
+            case MV:
+                skrivFil(tmp / "ny.gml", dokument(301));
+                verktoy({"mv", (tmp / "ny.gml").string(), s}, tmp.sti());
+                break;
+            case REDIGERT_MED_TIDEN: {
+                verktoy({"touch", "-r", s, (tmp / "tid").string()}, tmp.sti());
+                const size_t p = original.find("<gml:pos>500007.25 ");
+                ASSERT_NE(p, std::string::npos);
+                std::fstream f(sti, std::ios::in | std::ios::out | std::ios::binary);
+                f.seekp(static_cast<std::streamoff>(p + 9 + 5));
+                f.put('9');
+                f.close();
+                verktoy({"touch", "-r", (tmp / "tid").string(), s}, tmp.sti());
+                break;
+            }
+            case CHMOD:
+                verktoy({"chmod", "600", s}, tmp.sti());
+                break;
+            case LENKE:
+                verktoy({"ln", s, (tmp / "lenke.gml").string()}, tmp.sti());
+                break;
+            case FJERNET:
+                verktoy({"rm", s}, tmp.sti());
+                break;
+            }
+            const std::string etter = tf.hva == FJERNET ? std::string() : lesFil(sti);
+            ASSERT_EQ(etter.size() == original.size(), tf.hva != MV && tf.hva != FJERNET);
+            a.opptak.Tom();
+            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+            meldinger = a.meldinger();
+            if (!tf.bareStatus) {
+                // Removed, it is not made again.
+                EXPECT_EQ(fs::exists(sti), tf.hva != FJERNET);
+                EXPECT_EQ(tf.hva == FJERNET ? std::string() : lesFil(sti), etter);
+                EXPECT_NE(meldinger.find("1168:"), std::string::npos) << meldinger;
+                EXPECT_NE(meldinger.find(sti.string() + " er endret av et annet program mens det var åpent"),
+                          std::string::npos)
+                    << meldinger;
+                const std::string satt = lagtTilSide(meldinger);
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_NE(satt.find("\"Endret Punkt " + std::to_string(i) + "\""), std::string::npos) << i;
+                EXPECT_EQ(tilSide(tmp.sti()).size(), 1u);
+            } else {
+                EXPECT_EQ(meldinger, "");
+                const Innhold i = innhold(sti);
+                EXPECT_EQ(i.antall, 600);
+                EXPECT_EQ(i.endret, fraTil(0, 3));
+                EXPECT_TRUE(uendrede(lesFil(sti), fraTil(0, 3)) == uendrede(original, fraTil(0, 3)));
+                EXPECT_TRUE(tilSide(tmp.sti()).empty());
+                struct stat st {};
+                ASSERT_EQ(::stat(sti.c_str(), &st), 0);
+                EXPECT_EQ(st.st_mode & 07777, tf.hva == CHMOD ? 0600u : 0644u);
+            }
+        }
+        if (tf.hva == FJERNET)
+            continue;
+        // The next opening reads the document as it stands, and says nothing.
+        const std::string naa = lesFil(sti);
+        {
+            Aapnet b(sti);
+            ASSERT_TRUE(b.ok) << b.meldinger();
+            EXPECT_EQ(b.meldinger(), "");
+            if (tf.bareStatus)
+                endreMange(b, 3, 1);
+            b.t.LC_CloseDatafil(b.fil, LC_IDX_LAGRE, 1);
+            EXPECT_EQ(b.meldinger(), "");
+        }
+        if (tf.bareStatus)
+            EXPECT_EQ(innhold(sti).endret, fraTil(0, 4));
+        else
+            EXPECT_EQ(lesFil(sti), naa);
+        EXPECT_EQ(tilSide(tmp.sti()).size(), tf.bareStatus ? 0u : 1u);
+    }
+}
+
+// A document's rights and owner through a write-back: mode 600 stays 600,
+// and the owner stays (as root: 1234, given before the opening or by chown
+// while the document is open), where the new file would take the process's
+// mask and owner.
+TEST(GmlEierKrasj, RettigheterOgEierBeholdes)
+{
+    const std::string original = dokument(30);
+    struct Tilfelle {
+        const char* navn;
+        uid_t eier;       // given before the opening (root only; -1: none)
+        uid_t chownAapen; // given while it is open (root only; -1: none)
+    };
+    const Tilfelle tilfeller[] = {
+        {"600", static_cast<uid_t>(-1), static_cast<uid_t>(-1)},
+        {"600 og eier 1234", 1234, static_cast<uid_t>(-1)},
+        {"chown mens det er åpent", static_cast<uid_t>(-1), 1234},
+    };
+    int hoppet = 0;
+    for (const Tilfelle& tf : tilfeller) {
+        SCOPED_TRACE(tf.navn);
+        if ((tf.eier != static_cast<uid_t>(-1) || tf.chownAapen != static_cast<uid_t>(-1)) && ::geteuid() != 0) {
+            ++hoppet;
+            continue;
+        }
+        TempKatalog tmp;
+        const fs::path sti = tmp / "d.gml";
+        skrivFil(sti, original);
+        ASSERT_EQ(::chmod(sti.c_str(), 0600), 0);
+        if (tf.eier != static_cast<uid_t>(-1)) {
+            ASSERT_EQ(::chown(sti.c_str(), tf.eier, tf.eier), 0);
+        }
+        struct stat foer {};
+        ASSERT_EQ(::stat(sti.c_str(), &foer), 0);
+        for (int runde = 0; runde < 2; ++runde) {
+            Aapnet a(sti);
+            ASSERT_TRUE(a.ok) << a.meldinger();
+            endreMange(a, runde, 1);
+            if (runde == 0 && tf.chownAapen != static_cast<uid_t>(-1)) {
+                verktoy({"chown", std::to_string(tf.chownAapen) + ":" + std::to_string(tf.chownAapen), sti.string()},
+                        tmp.sti());
+                foer.st_uid = foer.st_gid = tf.chownAapen;
+            }
+            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+            EXPECT_EQ(a.meldinger(), "");
+            EXPECT_EQ(innhold(sti).endret, fraTil(0, runde + 1));
+            struct stat st {};
+            ASSERT_EQ(::stat(sti.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0600u);
+            EXPECT_EQ(st.st_uid, foer.st_uid);
+            EXPECT_EQ(st.st_gid, foer.st_gid);
+        }
+    }
+    if (hoppet > 0)
+        GTEST_SKIP() << hoppet << " case(s) give an owner, which needs root";
+}
+
+// The rename that puts the written document in its place refused, after the
+// base's own backup link (which moves the document's status change time)
+// and without it: the document stays as it was, the message says the
+// changes are kept, and the next opening takes them without a word (no
+// 1168) and writes them; nothing is set aside.
+TEST(GmlEierKrasj, NektetOmdopingEtterKopilenken)
+{
+    const std::string original = dokument(30);
+    for (const bool kopi : {true, false}) {
+        SCOPED_TRACE(kopi ? "med kopi" : "uten kopi");
+        SettGmlValg(u"Lagrekopi", kopi);
+        TempKatalog tmp;
+        const fs::path sti = tmp / "d.gml";
+        skrivFil(sti, original);
+        {
+            Aapnet a(sti);
+            ASSERT_TRUE(a.ok);
+            endre(a, VERDI);
+            UT_SettSkrivefeil({1, UT_STEG_NAVN, false, EACCES});
+            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+            UT_SettSkrivefeil({});
+            EXPECT_NE(a.meldinger().find("Kan ikke erstatte"), std::string::npos) << a.meldinger();
+            EXPECT_NE(a.meldinger().find("Endringene er tatt vare på i arbeidsfilen"), std::string::npos)
+                << a.meldinger();
+        }
+        EXPECT_EQ(lesFil(sti), original);
+        EXPECT_EQ(fs::exists(tmp / "d_cpy.gml"), kopi);
+        {
+            Aapnet a(sti);
+            ASSERT_TRUE(a.ok) << a.meldinger();
+            EXPECT_EQ(a.meldinger(), "");
+            EXPECT_EQ(a.grupper(), etterEndring(original, VERDI));
+            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+            EXPECT_EQ(a.meldinger(), "");
+        }
+        sjekkSkrevet(sti, original, VERDI);
+        EXPECT_TRUE(tilSide(tmp.sti()).empty());
+    }
+    SettGmlValg(u"Lagrekopi", true);
+}
+
+// The writer killed at every step of a close (the work file's flush, the
+// backup link and the mark's note of the file to come, the rename, the
+// folder's flush, the side files and the index after it), with the backup
+// copy and without it: nothing is lost and nothing set aside; the next
+// opening takes the changes, or finds them in the document, and its close
+// leaves the document with them. Killed at every step of a close that sets
+// the changes aside (the document changed by another program while open)
+// and of an opening after a crash that does so: they are set aside once.
+TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
+{
+    const std::string original = dokument(30);
+    std::string annet = original;
+    annet.replace(annet.find(">Punkt 1<"), 9, ">Punkt Q<");
+    enum Hva { LUKKING, LUKKING_SOM_LEGGER_TIL_SIDE, AAPNING_SOM_LEGGER_TIL_SIDE };
+    struct Tilfelle {
+        const char* navn;
+        Hva hva;
+        bool kopi;
+    };
+    const Tilfelle tilfeller[] = {
+        {"lukking med kopi", LUKKING, true},
+        {"lukking uten kopi", LUKKING, false},
+        {"lukking som legger til side", LUKKING_SOM_LEGGER_TIL_SIDE, true},
+        {"åpning som legger til side", AAPNING_SOM_LEGGER_TIL_SIDE, true},
+    };
+    for (const Tilfelle& tf : tilfeller) {
+        SCOPED_TRACE(tf.navn);
+        SettGmlValg(u"Lagrekopi", tf.kopi);
+        // The work killed at step n: the child's exit status (with n 0, the
+        // number of steps it took).
+        const auto kjorTil = [&](const fs::path& sti, int32_t n) {
+            if (tf.hva == AAPNING_SOM_LEGGER_TIL_SIDE) {
+                endreOgDrep(sti, VERDI);
+                std::ofstream(sti, std::ios::binary | std::ios::trunc) << annet;
+            }
+            return iBarn([&] {
+                if (tf.hva == AAPNING_SOM_LEGGER_TIL_SIDE)
+                    UT_SettSkrivefeil({n, static_cast<uint8_t>(UT_STEG_ALLE | UT_STEG_NAVN), true, EIO});
+                Aapnet a(sti);
+                if (!a.ok)
+                    return 2;
+                if (tf.hva != AAPNING_SOM_LEGGER_TIL_SIDE) {
+                    endre(a, VERDI);
+                    if (tf.hva == LUKKING_SOM_LEGGER_TIL_SIDE)
+                        std::ofstream(sti, std::ios::binary | std::ios::trunc) << annet;
+                    UT_SettSkrivefeil({n, static_cast<uint8_t>(UT_STEG_ALLE | UT_STEG_NAVN), true, EIO});
+                }
+                a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                return n == 0 ? std::min(UT_AntSkrivesteg(), 120) : 3;
+            });
+        };
+        int32_t steg = 0;
+        {
+            TempKatalog tmp;
+            skrivFil(tmp / "d.gml", original);
+            steg = kjorTil(tmp / "d.gml", 0);
+        }
+        ASSERT_GE(steg, tf.hva == LUKKING ? 5 : 1);
+        for (int32_t n = 1; n <= steg; ++n) {
+            SCOPED_TRACE("drept i steg " + std::to_string(n));
+            TempKatalog tmp;
+            const fs::path sti = tmp / "d.gml";
+            skrivFil(sti, original);
+            const int r = kjorTil(sti, n);
+            ASSERT_TRUE(r == 128 + SIGKILL || r == 3) << r;
+            std::string meldinger;
+            {
+                Aapnet a(sti);
+                ASSERT_TRUE(a.ok) << a.meldinger();
+                meldinger = a.meldinger();
+                a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                meldinger += a.meldinger();
+            }
+            const std::vector<fs::path> satt = tilSide(tmp.sti());
+            if (tf.hva == LUKKING) {
+                EXPECT_EQ(meldinger.find("1168"), std::string::npos) << meldinger;
+                EXPECT_TRUE(satt.empty());
+                sjekkSkrevet(sti, original, VERDI);
+            } else {
+                EXPECT_EQ(lesFil(sti), annet);
+                ASSERT_EQ(satt.size(), 1u);
+                EXPECT_NE(lesFil(satt[0]).find("..navn \"Endret Punkt 3\""), std::string::npos);
+            }
+            if (HasFailure())
+                break;
+        }
+    }
+    SettGmlValg(u"Lagrekopi", true);
+}
+
+// The work folder on another disk than the document (the base's index
+// folder on a small disk of the test's own): the changes are set aside by a
+// copy, which takes its name whole, and a close killed at each step of it
+// sets them aside once.
+TEST(GmlEierKrasj, TilSideFraAnnenDisk)
+{
+    TempKatalog tmp;
+    LitenDisk disk(tmp / "disk", 4096);
+    if (!disk.ok())
+        GTEST_SKIP() << "no mount of a disk of the test's own here";
+    const std::string original = dokument(30);
+    std::string annet = original;
+    annet.replace(annet.find(">Punkt 1<"), 9, ">Punkt Q<");
+    const auto lukk = [&](const fs::path& sti, int32_t n) {
+        return iBarn([&] {
+            Aapnet a(sti, LC_IDX_GJENBRUK, 0, tmp / "disk" / "idx");
+            if (!a.ok)
+                return 2;
+            endre(a, VERDI);
+            std::ofstream(sti, std::ios::binary | std::ios::trunc) << annet;
+            UT_SettSkrivefeil({n, static_cast<uint8_t>(UT_STEG_ALLE | UT_STEG_NAVN), true, EIO});
+            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+            return n == 0 ? std::min(UT_AntSkrivesteg(), 120) : 3;
+        });
+    };
+    int32_t steg = 0;
+    for (int32_t n = 0; n <= steg; ++n) {
+        SCOPED_TRACE("drept i steg " + std::to_string(n));
+        const fs::path mappe = tmp / ("d" + std::to_string(n));
+        fs::create_directories(mappe);
+        fs::remove_all(tmp / "disk" / "idx");
+        const fs::path sti = mappe / "d.gml";
+        skrivFil(sti, original);
+        const int r = lukk(sti, n);
+        if (n == 0) {
+            steg = r;
+            ASSERT_GE(steg, 1);
+        } else {
+            ASSERT_TRUE(r == 128 + SIGKILL || r == 3) << r;
+        }
+        {
+            Aapnet a(sti, LC_IDX_GJENBRUK, 0, tmp / "disk" / "idx");
+            ASSERT_TRUE(a.ok) << a.meldinger();
+            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+        }
+        EXPECT_EQ(lesFil(sti), annet);
+        const std::vector<fs::path> satt = tilSide(mappe);
+        ASSERT_EQ(satt.size(), 1u);
+        EXPECT_NE(lesFil(satt[0]).find("..navn \"Endret Punkt 3\""), std::string::npos);
+        // A copy, not a link to the work file on the other disk.
+        struct stat st {};
+        ASSERT_EQ(::stat(satt[0].c_str(), &st), 0);
+        EXPECT_EQ(st.st_nlink, 1u);
+        if (HasFailure())
+            break;
     }
 }
 

@@ -50,13 +50,17 @@ inline const GmlValg* utenSkjema()
     return &v;
 }
 
-// A base with a document opened in it, and the flushes the opening asked.
+// A base with a document opened in it, and the flushes the opening asked;
+// idx: the base's index folder (none: beside the document).
 struct Aapnet {
-    explicit Aapnet(const fs::path& sti, int16_t modus = LC_IDX_GJENBRUK, int16_t felles = 0, bool bareLesing = false)
+    explicit Aapnet(const fs::path& sti, int16_t modus = LC_IDX_GJENBRUK, int16_t felles = 0, const fs::path& idx = {},
+                    bool bareLesing = false)
         : h(&t), drv(&h, utenSkjema())
     {
         if (felles)
             t.LC_SetFellesKoordsys(true, felles, 1);
+        if (!idx.empty())
+            t.LC_SetIdxPath(u16(idx));
         t.LC_SetBareLesing(bareLesing);
         const long foer = SynkAntall();
         ok = t.LC_OpenGml(&drv, u16(sti), modus, 0, &fil, &status) == 1;

@@ -866,8 +866,9 @@ TEST_F(GmlTilbake, KartSomIkkeStemmerTasIkke)
 // Another program changes the document after it was read, to the same size
 // and within the same second (each feature one byte further on), or with
 // its very time put back as a copy that keeps its time does (cp -p): the
-// map of its bytes no longer describes it and is not taken, and the
-// document is written anew from its groups, whole and with the change.
+// map of its bytes no longer describes it, and the document is not written
+// over: it stays as that program left it, byte for byte, and the work file
+// with the change is set aside beside it, as the message (1168) says.
 TEST_F(GmlTilbake, KartAvDokumentEndretISammeSekundTasIkke)
 {
     for (const bool sammeTid : {false, true}) {
@@ -887,12 +888,18 @@ TEST_F(GmlTilbake, KartAvDokumentEndretISammeSekundTasIkke)
         if (!sammeTid)
             tid[1].tv_nsec = (st.st_mtim.tv_nsec + 500000) % 1000000000;
         ASSERT_EQ(::utimensat(AT_FDCWD, sti.c_str(), tid, 0), 0);
+        opptak.Tom();
         t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
-        EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << lesFil(sti);
-        const std::string info = ogrinfo();
-        EXPECT_NE(info.find("navn (String) = Ny"), std::string::npos) << info;
-        EXPECT_NE(info.find("Feature Count: 3"), std::string::npos) << info;
-        EXPECT_EQ(info.find("ERROR"), std::string::npos) << info;
+        EXPECT_EQ(lesFil(sti), d);
+        const std::string m = meldinger();
+        const std::string foran = "er lagt til side som ";
+        const size_t p = m.find(foran);
+        ASSERT_NE(p, std::string::npos) << m;
+        EXPECT_NE(m.find("1168"), std::string::npos) << m;
+        EXPECT_NE(m.find("endret av et annet program mens det var åpent"), std::string::npos) << m;
+        const std::string tilSide = m.substr(p + foran.size(), m.find(".\n", p) - p - foran.size());
+        EXPECT_NE(lesFil(tilSide).find("..navn \"Ny\""), std::string::npos) << tilSide;
+        fs::remove(tilSide);
     }
 }
 

@@ -156,82 +156,112 @@ TEST(GmlVarigKrasj, DokumentMedByteOrderMerke)
 }
 
 // Killed at each step of the first change (the flushes of the work file
-// and its side files, the mark, the journal, the write): the next opening
-// has the groups as they were or as changed, nothing between, and the
-// document written at its close is the one read or the changed one. A
+// and its side files, the mark, the journal, the write) and of a later one
+// (the journal, the write, the mark's note of the text's state): the next
+// opening has the groups as they were or as changed, nothing between, and
+// the document written at its close is the one read or the changed one. A
 // failed step (EIO) refuses the change, leaves the work file as it was, and
 // the change goes through once the disk takes it.
 TEST(GmlVarigKrasj, HvertStegAvForsteEndring)
 {
     const std::string innhold = dokument(30);
-    int32_t steg = 0;
-    {
+    // The groups of a base of its own after the changes: Punkt 4 first
+    // where there is a change before, then Punkt 3.
+    const auto fasit = [&](bool foer, bool endret) {
         TempKatalog tmp;
-        skrivFil(tmp / "data.gml", innhold);
-        Aapnet a(tmp / "data.gml");
-        ASSERT_TRUE(a.ok);
-        UT_SettSkrivefeil({});
-        endre(a, VERDI);
-        steg = UT_AntSkrivesteg();
+        skrivFil(tmp / "fasit.gml", innhold);
+        Aapnet a(tmp / "fasit.gml", LC_IDX_BYGG);
+        EXPECT_TRUE(a.ok);
+        if (foer)
+            endre(a, VERDI, "Punkt 4");
+        if (endret)
+            endre(a, VERDI);
+        std::map<int32_t, std::string> g = a.grupper();
         a.t.LC_CloseDatafil(a.fil, LC_IDX_SLETT, 0);
-    }
-    ASSERT_GE(steg, 5);
-    const std::map<int32_t, std::string> gammel = etterEndring(innhold, 0), ny = etterEndring(innhold, VERDI);
-    // Each step killed (the change then old or new), and each step failed
-    // (the change refused, the work file and the base as they were, then
-    // written once the disk takes it), in a child killed after the change.
-    for (const bool stopp : {true, false}) {
-        for (int32_t n = 1; n <= steg; ++n) {
-            SCOPED_TRACE((stopp ? "drept i steg " : "feilet steg ") + std::to_string(n));
+        return g;
+    };
+    for (const bool foer : {false, true}) {
+        SCOPED_TRACE(foer ? "en senere endring" : "den første endringen");
+        int32_t steg = 0;
+        {
             TempKatalog tmp;
-            const fs::path sti = tmp / "data.gml";
-            skrivFil(sti, innhold);
-            // 10: the refused change touched the work file; 11: the base does
-            // not show the groups as they were; 12: the change then failed.
-            const int r = iBarn([&] {
-                Aapnet a(sti);
-                if (!a.ok)
-                    return 2;
-                const std::string arbeid = lesFil(arbeidsmappe(sti) / "data.sos");
-                const LC_BGR b{a.fil, a.finn("..navn \"Punkt 3\"")};
-                a.t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
-                a.t.LC_PutGP(u"..navn", u"\"Endret Punkt 3\"", nullptr);
-                UT_SettSkrivefeil({n, UT_STEG_ALLE, stopp, EIO});
-                bool skrevet = false;
-                try {
-                    skrevet = a.t.LC_WxGr(LC_SKRIV_NAA);
-                } catch (const CTirboFilFeil&) {
+            skrivFil(tmp / "data.gml", innhold);
+            Aapnet a(tmp / "data.gml");
+            ASSERT_TRUE(a.ok);
+            if (foer)
+                endre(a, VERDI, "Punkt 4");
+            UT_SettSkrivefeil({});
+            endre(a, VERDI);
+            steg = UT_AntSkrivesteg();
+            a.t.LC_CloseDatafil(a.fil, LC_IDX_SLETT, 0);
+        }
+        ASSERT_GE(steg, foer ? 4 : 5);
+        const std::map<int32_t, std::string> gammel = fasit(foer, false), ny = fasit(foer, true);
+        // Each step killed (the change then old or new), and each step failed
+        // (the change refused, the work file and the base as they were, then
+        // written once the disk takes it), in a child killed after the change.
+        for (const bool stopp : {true, false}) {
+            for (int32_t n = 1; n <= steg; ++n) {
+                SCOPED_TRACE((stopp ? "drept i steg " : "feilet steg ") + std::to_string(n));
+                TempKatalog tmp;
+                const fs::path sti = tmp / "data.gml";
+                skrivFil(sti, innhold);
+                // 10: the refused change touched the work file; 11: the base does
+                // not show the groups as they were; 12: the change then failed.
+                const int r = iBarn([&] {
+                    Aapnet a(sti);
+                    if (!a.ok)
+                        return 2;
+                    if (foer)
+                        endre(a, VERDI, "Punkt 4");
+                    const std::string arbeid = lesFil(arbeidsmappe(sti) / "data.sos");
+                    const LC_BGR b{a.fil, a.finn("..navn \"Punkt 3\"")};
+                    a.t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
+                    a.t.LC_PutGP(u"..navn", u"\"Endret Punkt 3\"", nullptr);
+                    UT_SettSkrivefeil({n, UT_STEG_ALLE, stopp, EIO});
+                    bool skrevet = false;
+                    try {
+                        skrevet = a.t.LC_WxGr(LC_SKRIV_NAA);
+                    } catch (const CTirboFilFeil&) {
+                    }
+                    UT_SettSkrivefeil({});
+                    if (!skrevet) {
+                        if (lesFil(arbeidsmappe(sti) / "data.sos") != arbeid)
+                            return 10;
+                        if (a.grupper() != gammel)
+                            return 11;
+                        endre(a, VERDI);
+                    }
+                    if (a.grupper() != ny)
+                        return 12;
+                    ::raise(SIGKILL);
+                    return 3;
+                });
+                ASSERT_EQ(r, 128 + SIGKILL);
+                bool endret = false;
+                {
+                    Aapnet a(sti);
+                    ASSERT_TRUE(a.ok) << a.meldinger();
+                    // Never set aside: the work file is the one its mark knows.
+                    EXPECT_EQ(a.meldinger(), "");
+                    const std::map<int32_t, std::string> g = a.grupper();
+                    endret = g == ny;
+                    // A failed step leaves the change to go through after it.
+                    EXPECT_TRUE(endret || (stopp && g == gammel));
+                    a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
                 }
-                UT_SettSkrivefeil({});
-                if (!skrevet) {
-                    if (lesFil(arbeidsmappe(sti) / "data.sos") != arbeid)
-                        return 10;
-                    if (a.grupper() != gammel)
-                        return 11;
-                    endre(a, VERDI);
+                const std::string d = lesFil(sti);
+                if (endret && !foer) {
+                    sjekkSkrevet(sti, innhold, VERDI);
+                } else if (!foer) {
+                    EXPECT_EQ(d, innhold);
                 }
-                if (a.grupper() != ny)
-                    return 12;
-                ::raise(SIGKILL);
-                return 3;
-            });
-            ASSERT_EQ(r, 128 + SIGKILL);
-            bool endret = false;
-            {
-                Aapnet a(sti);
-                ASSERT_TRUE(a.ok) << a.meldinger();
-                const std::map<int32_t, std::string> g = a.grupper();
-                endret = g == ny;
-                // A failed step leaves the change to go through after it.
-                EXPECT_TRUE(endret || (stopp && g == gammel));
-                a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                EXPECT_EQ(d.find(">Endret Punkt 3<") != std::string::npos, endret);
+                EXPECT_EQ(d.find(">Endret Punkt 4<") != std::string::npos, foer);
+                EXPECT_EQ(medlemmer(d).size(), medlemmer(innhold).size());
+                if (HasFailure())
+                    return;
             }
-            if (endret)
-                sjekkSkrevet(sti, innhold, VERDI);
-            else
-                EXPECT_EQ(lesFil(sti), innhold);
-            if (HasFailure())
-                return;
         }
     }
 }

@@ -445,6 +445,16 @@ int UT_SynkMappeSteg(const std::filesystem::path& mappe)
     return e;
 }
 
+int UT_GiNavnSteg(const std::filesystem::path& fra, const std::filesystem::path& til)
+{
+    if (rammes(UT_STEG_NAVN)) {
+        if (krok().stopp)
+            stoppHer();
+        return krok().feil;
+    }
+    return ::rename(fra.c_str(), til.c_str()) == 0 ? 0 : errno;
+}
+
 std::u16string UT_JournalSti(const std::u16string& sti)
 {
     return sti + u".journal";
@@ -455,7 +465,8 @@ std::u16string UT_JournalLagtBort(const std::u16string& sti, int n)
     return UT_Fmt(u"%s.ikke-spilt-%d", UT_JournalSti(sti), n);
 }
 
-int UT_SpillAvJournal(const std::u16string& sti, std::u16string* hva, int* feil, int egne)
+int UT_SpillAvJournal(const std::u16string& sti, std::u16string* hva, int* feil, int egne,
+                      const UT_EtterSkriving& etter)
 {
     if (hva)
         hva->clear();
@@ -560,6 +571,15 @@ int UT_SpillAvJournal(const std::u16string& sti, std::u16string* hva, int* feil,
             return UT_JOURNAL_IGJEN;
     if ((*feil = kutt(fd, journal.gammelLengde)) != 0 || (*feil = synk(fd)) != 0)
         return UT_JOURNAL_IGJEN;
+    if (etter) {
+        UT_FILSTAT s;
+        if (!UT_LesFilstat(fd, &s))
+            *feil = errno ? errno : EIO;
+        else
+            *feil = etter(s);
+        if (*feil != 0)
+            return UT_JOURNAL_IGJEN;
+    }
     fjern(jsti, egne);
     if (hva)
         *hva = UT_Fmt(u"En uferdig skriving til %s ble angret fra journalen (%d deler, lengde %lld)\n", sti,
@@ -881,7 +901,8 @@ int UT_JournalFil::tilbake(const std::vector<Post>& poster)
     return synk(m_fd);
 }
 
-int UT_JournalFil::Fullfor(bool medJournal, const std::function<bool(const UT_FILSTAT&)>& godtaStatus)
+int UT_JournalFil::Fullfor(bool medJournal, const UT_EtterSkriving& etter,
+                           const std::function<bool(const UT_FILSTAT&)>& godtaStatus)
 {
     if (m_fd < 0)
         return EBADF;
@@ -936,6 +957,13 @@ int UT_JournalFil::Fullfor(bool medJournal, const std::function<bool(const UT_FI
         r = skriv(m_fd, it->second.data(), it->second.size(), it->first);
     if (r == 0 && m_Lengde < m_GammelLengde)
         r = kutt(m_fd, m_Lengde);
+    // The state the bytes give the file is told with the flush that takes
+    // them to the disk (which moves no time), while the journal stands.
+    if (r == 0 && etter) {
+        r = UT_LesFilstat(m_fd, &m_Stat) ? etter(m_Stat) : (errno ? errno : EIO);
+        if (r != 0 && !medJournal)
+            return r;
+    }
     if (r == 0 && medJournal)
         r = synk(m_fd);
     if (r != 0) {

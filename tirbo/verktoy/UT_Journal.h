@@ -41,8 +41,16 @@
 // chosen fails with the error number, or the process is killed there (a
 // write is then cut short, at a boundary of 512 bytes in the file about half
 // way through it). n 0 turns it off. The steps are those of the journaled
-// writes and their playback.
-enum : uint8_t { UT_STEG_SKRIV = 1, UT_STEG_SYNK = 2, UT_STEG_KUTT = 4, UT_STEG_RESERVER = 8, UT_STEG_ALLE = 15 };
+// writes and their playback (UT_STEG_ALLE), and the renames that put a file
+// written beside its place there (UT_STEG_NAVN, chosen apart).
+enum : uint8_t {
+    UT_STEG_SKRIV = 1,
+    UT_STEG_SYNK = 2,
+    UT_STEG_KUTT = 4,
+    UT_STEG_RESERVER = 8,
+    UT_STEG_ALLE = 15,
+    UT_STEG_NAVN = 16,
+};
 struct UT_SKRIVEFEIL {
     int32_t n = 0;
     uint8_t typer = UT_STEG_ALLE;
@@ -58,6 +66,16 @@ int32_t UT_AntSkrivesteg();
 int UT_SkrivSteg(int fd, const char* data, size_t n, int64_t pos);
 int UT_SynkSteg(int fd);
 int UT_SynkMappeSteg(const std::filesystem::path& mappe);
+// A rename that is a step of the hook: 0 or the error number.
+int UT_GiNavnSteg(const std::filesystem::path& fra, const std::filesystem::path& til);
+
+// Told the file's state once the new bytes of a write (or the old bytes a
+// playback gave back) are in the file, while the journal still stands: a
+// record of the file kept elsewhere (a GML work file's mark) then follows
+// it, and a crash before the record leaves the journal, whose playback
+// gives the old bytes back. 0, or the error number: the write is then
+// undone (the playback left for the next time).
+using UT_EtterSkriving = std::function<int(const UT_FILSTAT&)>;
 
 std::u16string UT_JournalSti(const std::u16string& sti);
 
@@ -72,7 +90,8 @@ enum : int {
 };
 // The file's journal. egne: the folders of the file's own path that are the
 // file base's (a GML document's work folder), which no link may stand in for.
-int UT_SpillAvJournal(const std::u16string& sti, std::u16string* hva, int* feil, int egne = 0);
+int UT_SpillAvJournal(const std::u16string& sti, std::u16string* hva, int* feil, int egne = 0,
+                      const UT_EtterSkriving& etter = {});
 // The name a journal that did not fit was kept under (UT_JOURNAL_LAGT_BORT).
 std::u16string UT_JournalLagtBort(const std::u16string& sti, int n);
 
@@ -114,8 +133,10 @@ public:
     // change began (UT_UendretFil), unless only its status moved (rights,
     // owner, links: UT_SammeFil still holds) and godtaStatus, asked with the
     // state it has now, says its bytes are still those the change was made
-    // over (it may read them through Strom() meanwhile).
-    int Fullfor(bool medJournal = true, const std::function<bool(const UT_FILSTAT&)>& godtaStatus = {});
+    // over (it may read them through Strom() meanwhile). etter is told the
+    // state before the journal goes.
+    int Fullfor(bool medJournal = true, const UT_EtterSkriving& etter = {},
+                const std::function<bool(const UT_FILSTAT&)>& godtaStatus = {});
     bool Igjen() const { return m_bIgjen; }
     const UT_FILSTAT& Stat() const { return m_Stat; }
     // The file's state when the change began, or as the caller has found
