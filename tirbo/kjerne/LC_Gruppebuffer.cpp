@@ -308,7 +308,7 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
         // A group written at once, outside a job: a status that moved is
         // looked at while the group's stored record still describes its
         // text, so that a change of that text is seen too.
-        if ((skrivModus == LC_SKRIV_NAA || hode) && m_Jobb.lDybde <= 0 && !pFil->pSkriving) {
+        if ((skrivModus == LC_SKRIV_NAA || hode) && m_Jobb.lDybde <= 0 && !pFil->pSkriving && !pFil->bBygges) {
             UT_FILSTAT naa;
             if (!LC_FilErSomKjent(pFil, &naa))
                 LC_GodtaStatus(pFil, naa);
