@@ -43,6 +43,7 @@
 #include "KovlaFilKommandoer.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
+#include "Ubetjent.h"
 #include "UiThread.h"
 #include "Utf.h"
 #include "Vindusplassering.h"
@@ -286,9 +287,6 @@ int CKovlaApp::ExitInstance()
     if (avsluttet_)
         return kode_;
     avsluttet_ = true;
-    // An exit a macro asked for may have no one to answer a box (a run
-    // offscreen): its faults go to the log and the exit code only.
-    const bool ubetjent = MakroKjorer();
     VentPaaMakro(true);
     VentPaaVersjonskontroll();
 
@@ -354,12 +352,17 @@ int CKovlaApp::ExitInstance()
             HL_SkrivLoggLinje(tekst + u" " + f);
         tekst += u"\n\n" + feil.front();
         // The worker and the other threads are gone: the box may be shown
-        // even though the windows have begun to close.
-        if (!ubetjent) {
+        // even though the windows have begun to close. Where nobody could
+        // answer it (an exit a macro asked for offscreen, the session's
+        // end) the log and the exit code say it.
+        if (!IngenKanSvare()) {
             plat::qt::cancelShutdown();
             registerfeil(tekst);
         }
     }
+    // What failed where nobody saw it.
+    if (UbetjentFeil())
+        kode_ = 1;
 
     GavloAvslutt();
     SettHjelpesti({});
@@ -435,7 +438,8 @@ void CKovlaApp::FilKommandolinje(const cStartValg& valg)
     for (const std::u16string& sti : stier)
         if (KommandolinjeordType(sti) == Kommandolinjeord::Prosjekt)
             RettFillisteLinje(sti);
-    OpenMakro(std::move(stier), HentHovedvinduHandle());
+    // A macro of the command line runs unattended: a producer's batch.
+    OpenMakro(std::move(stier), HentHovedvinduHandle(), true);
 }
 
 CZozoObjDef* CKovlaApp::ByttObjDef(const std::u16string& sti)

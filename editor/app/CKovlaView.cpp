@@ -556,9 +556,10 @@ void CKovlaView::TegnSentrum(double nord, double ost, double skala, bool husk)
     std::optional<ViHjorner> h;
     const bool roter = RotasjonPaa();
     const cVisning v = paaFlate([&](cTegneflate& f) {
-        h = ViSentrumVindu(f, nord, ost, skala, roter);
+        double vis = 0.0;
+        h = ViSentrumVindu(f, nord, ost, skala, roter, &vis);
         if (h)
-            ViSettHjorner(f, *h, 0.0);
+            ViSettSentrert(f, *h, vis, ost, nord);
     });
     if (!h) {
         HL_ModulMelding(u"KOVLA", 13, u"(TegnSentrum)", u"");
@@ -942,9 +943,11 @@ void CKovlaView::paintEvent(QPaintEvent*)
         }
     }
     if (!flyttes) {
-        // The highlight of the current group, the marks and the marker over
-        // the map, where the picture shows their terrain; the layers' lock
-        // is never taken under the view's.
+        // The highlight of the current group, the marker and the marks over
+        // the map, where the picture shows their terrain: the marker over a
+        // filled surface, the squares at the group's points over the marker
+        // (the current point's magenta over the red); the layers' lock is
+        // never taken under the view's.
         cVisning v;
         {
             std::lock_guard lock(laas_);
@@ -952,28 +955,16 @@ void CKovlaView::paintEvent(QPaintEvent*)
         }
         const auto h = v.HentVindu();
         const std::array<double, 8> hjorner{h[0].x, h[0].y, h[1].x, h[1].y, h[2].x, h[2].y, h[3].x, h[3].y};
-        TegnAktGruppeUtheving(p, [&v](double ost, double nord) {
+        const auto tilPiksel = [&v](double ost, double nord) {
             double x = 0, y = 0;
             v.TerrengTilPiksel(ost, nord, x, y);
             return QPointF(x, y);
-        });
+        };
+        TegnAktGruppeUtheving(p, tilPiksel);
+        doc_.LagAdmin().TegnMarkering(p, hjorner, tilPiksel, logicalDpiX() / 96.0);
+        TegnAktGruppePunkter(p, tilPiksel);
         // The marks of the last check run.
-        KM_Tegn(
-            p,
-            [&v](double ost, double nord) {
-                double x = 0, y = 0;
-                v.TerrengTilPiksel(ost, nord, x, y);
-                return QPointF(x, y);
-            },
-            logicalDpiX() / 25.4);
-        doc_.LagAdmin().TegnMarkering(
-            p, hjorner,
-            [&v](double ost, double nord) {
-                double x = 0, y = 0;
-                v.TerrengTilPiksel(ost, nord, x, y);
-                return QPointF(x, y);
-            },
-            logicalDpiX() / 96.0);
+        KM_Tegn(p, tilPiksel, logicalDpiX() / 25.4);
     }
     std::lock_guard lock(laas_);
     if (!strikk_.empty()) {

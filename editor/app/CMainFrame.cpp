@@ -65,6 +65,7 @@
 #include "WebJobber.h"
 #include "WebVenter.h"
 #include "WebLag.h"
+#include "Ubetjent.h"
 #include "Versjon.h"
 #include "cTransDll.h"
 #include "UiThread.h"
@@ -902,14 +903,19 @@ void CMainFrame::StartAvslutning(bool bekreft)
     // Whether to ask is decided here, while the command runs: a macro without
     // its dialogs never asks, even when it has ended by the time the job runs.
     const bool spor = bekreft && !(MakroKjorer() && !MakroMedDialoger());
+    // Nor can a box be answered later in an exit asked where nobody answers
+    // (the macro has ended by then).
+    const bool ubetjent = IngenKanSvare();
     // The macro waits for the exit job, so no later line runs meanwhile.
     MakroJobbFlagg();
     const VinduId hoved = static_cast<VinduId>(id_);
     LJ_LeggIKo(std::make_unique<LJ_DATA_F>(
         u"Avslutt Kovla", LJ_AVSLUTT, kIngenVindu,
-        [spor, hoved] {
+        [spor, ubetjent, hoved] {
             if (!KovlaApp().BekreftAvslutning(spor))
                 return;
+            if (ubetjent)
+                SettIngenSvarer(true);
             GavloAvbrytVedAvslutning();
             // No macro command may run once the frame closes: a running macro
             // is told to stop at its next step, then let go and waited for.
@@ -924,6 +930,8 @@ void CMainFrame::StartAvslutning(bool bekreft)
 
 void CMainFrame::AvsluttUtenBruker()
 {
+    // The session ends: nobody answers a box any more.
+    SettIngenSvarer(true);
     if (!utenBruker_) {
         HL_SkrivLoggLinje(u"Programmet avsluttes uten spørsmål (økten avsluttes)");
         utenBruker_ = new QTimer(this);

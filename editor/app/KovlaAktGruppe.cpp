@@ -423,13 +423,19 @@ void InstallerAktGruppeVert(CKovlaView* view)
                                : nullptr);
 }
 
+namespace {
+
+std::optional<AgUtheving> agUtheving()
+{
+    std::lock_guard l(agLaas());
+    return g_agUtheving;
+}
+
+} // namespace
+
 void TegnAktGruppeUtheving(QPainter& p, const std::function<QPointF(double, double)>& tilPiksel)
 {
-    std::optional<AgUtheving> u;
-    {
-        std::lock_guard l(agLaas());
-        u = g_agUtheving;
-    }
+    const std::optional<AgUtheving> u = agUtheving();
     if (!u)
         return;
     p.save();
@@ -460,6 +466,16 @@ void TegnAktGruppeUtheving(QPainter& p, const std::function<QPointF(double, doub
         p.setBrush(QBrush(farge, u->heldekkende ? Qt::SolidPattern : Qt::DiagCrossPattern));
         p.drawPath(sti);
     }
+    p.restore();
+}
+
+void TegnAktGruppePunkter(QPainter& p, const std::function<QPointF(double, double)>& tilPiksel)
+{
+    const std::optional<AgUtheving> u = agUtheving();
+    if (!u)
+        return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
     const auto firkanter = [&](const std::vector<QPointF>& punkter, const QColor& f) {
         p.setPen(QPen(f, 1));
         p.setBrush(f);

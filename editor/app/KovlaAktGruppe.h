@@ -14,8 +14,11 @@ class QPainter;
 
 // Installs the host for the view (null: removes it).
 void InstallerAktGruppeVert(CKovlaView* view);
-// Paints the highlight of the current group, if any, over the map.
+// Paints the highlight of the current group, if any, over the map: the
+// group as its rules draw it or its surface filled, which the marker point
+// goes over; then the squares at its points, which go over the marker.
 void TegnAktGruppeUtheving(QPainter& p, const std::function<QPointF(double, double)>& tilPiksel);
+void TegnAktGruppePunkter(QPainter& p, const std::function<QPointF(double, double)>& tilPiksel);
 // The map composed again from the layers: the highlight goes.
 void OppdaterKartUtenUtheving();
 // After a drawing of the map window (in its job): the part of the highlight

@@ -40,6 +40,7 @@
 #include "cOppsett.h"
 #include "cParamDoc.h"
 #include "cParamView.h"
+#include "cVisning.h"
 #include "dlgFilIndekserDatafiler.h"
 #include "dlgFilKomfil.h"
 #include "cAktGruppe.h"
@@ -318,7 +319,13 @@ bool SkrivProsjekt(std::u16string_view sti)
 {
     CKovlaDoc& doc = fkDok();
     fkUtenTegning av;
-    cProsjektfil p(&ProsjektDialogverdierFor);
+    // A turned view comes back at its own centre and scale.
+    std::optional<cProsjektSentrum> dreid;
+    if (CKovlaView* v = fkView(); v && CKovlaView::RotasjonPaa() && v->Rotasjon() != 0.0) {
+        const cVisning vis = v->HentVisning();
+        dreid = cProsjektSentrum{vis.SentrumNord(), vis.SentrumOst(), v->Maalestokk()};
+    }
+    cProsjektfil p(&ProsjektDialogverdierFor, dreid);
     return p.Skriv(sti, doc.LagAdmin(), MakroVersjon());
 }
 

@@ -16,6 +16,8 @@
 #include <optional>
 #include <thread>
 
+#include "CKovlaApp.h"
+#include "CMainFrame.h"
 #include "CStdioFileEx.h"
 #include "FilVerktoy.h"
 #include "HL_Logg.h"
@@ -31,6 +33,7 @@
 #include "UT_Format.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
+#include "Ubetjent.h"
 #include "Utf.h"
 #include "Versjon.h"
 
@@ -361,11 +364,30 @@ struct KjoreForesporsel {
     VinduId eier = kIngenVindu;
 };
 
+// Whether the running macro has stopped on an error of its own.
+std::atomic<bool> g_rapportert{false};
+
 void rapport(std::u16string_view tekst, bool crlf = false)
 {
     HL_SkrivLogg(plat::toUtf8(tekst) + (crlf ? "\r\n" : "\n"));
-    plat::notify({plat::NotifyKind::Error, kTittel, tekst, plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
+    // The log holds it; a box would wait for nobody.
+    if (IngenKanSvare())
+        MerkUbetjentFeil();
+    else
+        plat::notify({plat::NotifyKind::Error, kTittel, tekst, plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
+    g_rapportert = true;
     SettMakroStopp(true);
+}
+
+// Whether one of the lines from the first on is the exit command.
+bool harAvslutning(const std::vector<MakroLinje>& linjer, size_t fra)
+{
+    const Kommandoregister& reg = HentKommandoregister();
+    const uint32_t avslutt = FinnKommandoId(reg, u"Fil/Avslutt");
+    for (size_t k = fra; k < linjer.size(); ++k)
+        if (linjer[k].nivaa == 1 && FinnKommandoId(reg, linjer[k].ord) == avslutt)
+            return true;
+    return false;
 }
 
 void pause(const std::u16string& arg)
@@ -382,14 +404,20 @@ void pause(const std::u16string& arg)
         std::from_chars(tall.data(), tall.data() + tall.size(), n);
         // A 16-bit count of hundredths: at most 327 seconds.
         n = std::clamp<int32_t>(n, 0, 327);
-        HL_StatusTekst(HL_FARGE_KNAPPEFLATE, HL_FARGE_VINDUSTEKST,
-                       b == std::u16string::npos ? UT_Fmt(u"Makrokjøring har tatt pause i %d sekunder...", n) : tekst,
-                       2);
+        // The pane's text goes back when the pause ends (the current
+        // point's read-out at the end of a project), unless another took
+        // its place meanwhile.
+        const HL_STATUSFELT for_ = HL_HentStatusfelt(2);
+        const std::u16string pausetekst =
+            (b == std::u16string::npos ? UT_Fmt(u"Makrokjøring har tatt pause i %d sekunder...", n) : tekst)
+                .substr(0, HL_STATUSTEKST_MAKS);
+        HL_StatusTekst(HL_FARGE_KNAPPEFLATE, HL_FARGE_VINDUSTEKST, pausetekst, 2);
         // A stop (the program's exit among others) ends the pause too.
         const auto slutt = std::chrono::steady_clock::now() + std::chrono::seconds(n);
         while (!MakroStoppet() && std::chrono::steady_clock::now() < slutt)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        HL_StatusTekst(HL_FARGE_KNAPPEFLATE, HL_FARGE_VINDUSTEKST, u"", 2);
+        if (HL_HentStatusfelt(2).tekst == pausetekst)
+            HL_StatusTekst(for_.bakgrunn, for_.tekstfarge, for_.tekst, 2);
         return;
     }
     plat::notify({plat::NotifyKind::Info, kTittel,
@@ -423,6 +451,7 @@ int kjorSystemkommando(const std::u16string& linje)
 void makroTraad(KjoreForesporsel f)
 {
     SettMakroStopp(false);
+    g_rapportert = false;
     SettMakroMedDialoger(false);
     HL_NullstillHoyesteNivaa();
     bool loggLinjer = true;
@@ -434,6 +463,9 @@ void makroTraad(KjoreForesporsel f)
     bool feil = false;
     bool harProsjekt = false;
     bool tegnPaaNytt = false;
+    // Unattended, a macro stopped by an error still ends the program when
+    // it was to end it.
+    bool avslutt = false;
     for (const auto& sti : f.stier) {
         cMakrofil fil;
         if (!fil.Aapne(sti)) {
@@ -570,6 +602,7 @@ void makroTraad(KjoreForesporsel f)
         }
         if (HL_HoyesteNivaa() >= 3)
             rapport(u"Makro avbrutt på grunn av feil i utført kommando, se loggfil!");
+        avslutt = g_rapportert && IngenKanSvare() && harAvslutning(linjer, i);
         // A project that did not run to its end leaves the layers as it
         // found them, drawn.
         if (lagoppsett && (i < linjer.size() || MakroStoppet())) {
@@ -583,13 +616,23 @@ void makroTraad(KjoreForesporsel f)
     HentKovlaUi().PostMelding(kart, kmsg::WM_USER + 10, 0, 0);
     SettMakroKommandoId(0);
     SettMakroKjorer(false);
-    if (tegnPaaNytt)
+    SettMakroUbetjent(false);
+    if (avslutt) {
+        HL_SkrivLoggLinje(u"Makroen skulle avslutte programmet: det avsluttes.");
+        // Nobody answers the exit either.
+        SettIngenSvarer(true);
+        plat::qt::postToUiThread([] {
+            if (CMainFrame* ramme = KovlaApp().Hovedvindu())
+                ramme->StartAvslutning(false);
+        });
+    } else if (tegnPaaNytt) {
         plat::qt::postToUiThread([] { KjorKommando(kKommandoTegnNytt); });
+    }
 }
 
 } // namespace
 
-bool OpenMakro(std::vector<std::u16string> stier, VinduId eier)
+bool OpenMakro(std::vector<std::u16string> stier, VinduId eier, bool ubetjent)
 {
     for (auto& s : stier) {
         if (s.empty())
@@ -608,11 +651,13 @@ bool OpenMakro(std::vector<std::u16string> stier, VinduId eier)
     if (stier.empty())
         return false;
     VentPaaMakro(false);
+    SettMakroUbetjent(ubetjent);
     SettMakroKjorer(true);
     try {
         g_traad = std::thread(makroTraad, KjoreForesporsel{std::move(stier), eier});
     } catch (const std::system_error&) {
         SettMakroKjorer(false);
+        SettMakroUbetjent(false);
         HL_ModulMelding(u"KOVLA", 21, u"(OpenMakro)", u"");
         return false;
     }

@@ -61,8 +61,11 @@ int32_t MakroJobbFlagg();
 
 // Starts the player for the files (each looked up without regard to letter
 // case and tested against the version "L1.00"); a beep when a macro runs
-// already. Returns whether it started.
-bool OpenMakro(std::vector<std::u16string> stier, VinduId eier);
+// already. Returns whether it started. A macro started to run unattended
+// (from the command line) shows no box outside its INPUT part (Ubetjent.h);
+// when one of its commands fails, the program goes on, or, when a later
+// line of the macro is the exit, ends; its exit code is then non-zero.
+bool OpenMakro(std::vector<std::u16string> stier, VinduId eier, bool ubetjent = false);
 void StartMakrofil(std::u16string_view sti, VinduId eier);
 // Waits until the player has ended (at exit and in tests; it is told to
 // stop first when stopp is set).

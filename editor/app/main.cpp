@@ -26,6 +26,8 @@
 #include "Skjermgrense.h"
 #include "KovlaUi.h"
 #include "KovlaUiQt.h"
+#include "Ubetjent.h"
+#include "UiThread.h"
 #include "Utf.h"
 
 namespace {
@@ -40,9 +42,17 @@ void vedSignal(int)
 
 void avsluttUtenBruker()
 {
+    // Nobody answers any more: no box is shown from now on, and one that is
+    // open (the start's, or the exit's once the main loop has ended) is
+    // cancelled.
+    SettIngenSvarer(true);
+    plat::qt::cancelOpenDialogs();
+    CMainFrame* f = KovlaApp().Hovedvindu();
+    // The frame closes: the exit goes on by itself.
+    if (f && f->Lukker())
+        return;
     // Before the start has made the frame and the worker, the signal waits
     // for them.
-    CMainFrame* f = KovlaApp().Hovedvindu();
     if (!f || !LJ_ArbeiderKjorer()) {
         QTimer::singleShot(100, &avsluttUtenBruker);
         return;
@@ -124,7 +134,11 @@ int main(int argc, char** argv)
     InstallerRegelTegning(KommandofilFraMiljo());
     CKovlaApp app;
     fangAvslutningssignaler(qapp);
-    int kode = 0;
+    // Where nobody sees the windows nobody answers a box.
+    const QString plattform = QGuiApplication::platformName();
+    SettUtenSkjerm(plattform == QStringLiteral("offscreen") || plattform == QStringLiteral("minimal"));
+    // A start that stopped did not do what it was asked.
+    int kode = 1;
     if (app.InitInstance(argumenter))
         kode = QApplication::exec();
     const int slutt = app.ExitInstance();

@@ -712,7 +712,7 @@ void meldUtelattPynt(cTegneflate& flate, const cUtskriftspynt& p, const PyntUtel
                 leggTilLinje(flate, armer, e - b, n, e + b, n);
                 leggTilLinje(flate, armer, e, n - b, e, n + b);
             }
-        meldUtenfor(flate, utelatt, u"Hjørnekryss", armer);
+        meldUtenfor(flate, utelatt, u"Innpassmerker", armer);
     }
     // A text that cannot be measured is not taken as off the sheet.
     if (p.koordinater) {

@@ -193,7 +193,7 @@ void cFilIndeksering::indekserTraad(cIndekseringsMottaker* mottaker)
         if (ok && fil) {
             base->LC_FlyttDatafil_Start(fil);
             std::lock_guard lock(*laas_);
-            resultater_.push_back({jobb->lag, fil});
+            resultater_.push_back({jobb->lag, fil, jobb->rad});
         }
     }
     igjen_.fetch_add(base->LC_AntallFiler());
@@ -248,6 +248,8 @@ void cFilIndeksering::Koordiner(cIndekseringsMottaker* mottaker)
         resultater.swap(resultater_);
         jobber_.clear();
     }
+    std::sort(resultater.begin(), resultater.end(),
+              [](const Resultat& a, const Resultat& b) { return a.rad < b.rad; });
     for (Resultat& r : resultater) {
         const std::u16string navn = r.fil->Navn;
         {

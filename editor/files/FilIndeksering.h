@@ -54,7 +54,9 @@ public:
     // for) and makes a job and a row of each of the others.
     std::vector<cIndekseringsRad> FyllJobbliste();
     // Runs the indexing threads, waits for them, then finishes the files in
-    // the order the threads delivered them. The receiver may be null.
+    // the list's order, whichever thread was done first: the last of them
+    // holds the current group, the same at every open of the list. The
+    // receiver may be null.
     void Koordiner(cIndekseringsMottaker* mottaker);
 
     // Jobs not started after this answers true are dropped (the long job's
@@ -76,6 +78,7 @@ private:
     struct Resultat {
         LagPeker lag;
         LC_FILADM* fil = nullptr;
+        int32_t rad = 0;
     };
     void indekserTraad(cIndekseringsMottaker* mottaker);
 

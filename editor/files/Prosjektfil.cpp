@@ -187,10 +187,24 @@ std::vector<std::u16string> cProsjektfil::LagLinjer(CLagAdmin& admin, const fs::
     l.push_back(u"..Bakgrunn 0");
     const size_t forTast = l.size();
     dialogblokk(l, u"Tegn/Tast", nullptr);
-    // The window is placed by the zoom to all data, not by the saved centre.
+    // The window comes back by its box, not by the centre the user last
+    // keyed in; a turned view by its own centre and scale.
     for (size_t i = std::max(l.size() - std::min<size_t>(l.size(), 2), forTast + 2); i < l.size(); ++i)
         if (l[i].size() >= 17 && UT_SammenlignI(std::u16string_view(l[i]).substr(0, 17), u"..senterkoordinat") == 0)
-            l[i] = u"..Senterkoordinat 0";
+            l[i] = dreid_ ? u"..Senterkoordinat 1" : u"..Senterkoordinat 0";
+    if (dreid_)
+        for (size_t i = forTast + 2; i < l.size(); ++i) {
+            const auto er = [&](std::u16string_view navn) {
+                return l[i].size() > navn.size() && l[i].compare(0, navn.size(), navn) == 0 &&
+                       l[i][navn.size()] == u' ';
+            };
+            if (er(u"..MinN"))
+                l[i] = UT_Fmt(u"..MinN %.2f", dreid_->nord);
+            else if (er(u"..MinØ"))
+                l[i] = UT_Fmt(u"..MinØ %.2f", dreid_->ost);
+            else if (er(u"..Målestokk"))
+                l[i] = UT_Fmt(u"..Målestokk %.0f", std::max(1.0, std::round(dreid_->maalestokk)));
+        }
     for (const LagPeker& lag : lagene) {
         const int32_t t = lag->Type();
         if (t >= LT_FRAMGRUNN && t <= LT_GAVLO_OMRAADE)

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +19,21 @@
 using ProsjektDialogverdier =
     std::function<std::vector<std::u16string>(std::u16string_view kommando, const LagPeker& lag)>;
 
+// A turned map view as the project keeps it: its centre and scale number.
+// The box round a turned window, turned again when it comes back, would
+// bring the view back farther out at every start.
+struct cProsjektSentrum {
+    double nord = 0, ost = 0;
+    double maalestokk = 0;
+};
+
 class cProsjektfil {
 public:
-    explicit cProsjektfil(ProsjektDialogverdier dialoger = {}) : dialoger_(std::move(dialoger)) {}
+    // dreid: the map view when it is turned; none for a view that is not.
+    explicit cProsjektfil(ProsjektDialogverdier dialoger = {}, std::optional<cProsjektSentrum> dreid = {})
+        : dialoger_(std::move(dialoger)), dreid_(dreid)
+    {
+    }
 
     // The recorded lines of the project (what goes between "UTFØR" and the
     // closing PAUSE) for the layers, with the file list's path.
@@ -40,6 +53,7 @@ private:
     void dialogblokk(std::vector<std::u16string>& linjer, std::u16string_view kommando, const LagPeker& lag);
 
     ProsjektDialogverdier dialoger_;
+    std::optional<cProsjektSentrum> dreid_;
 };
 
 struct WmsLag;

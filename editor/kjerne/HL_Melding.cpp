@@ -11,6 +11,7 @@
 #include "Notify.h"
 #include "UT_Format.h"
 #include "UT_Tekst.h"
+#include "Ubetjent.h"
 
 // The program's own texts (KovlaMeldingstekster.cpp).
 std::span<const HL_Tekst> HL_ProgrammetsTekster();
@@ -217,6 +218,11 @@ void HL_NullstillHoyesteNivaa()
     g_hoyeste.store(0);
 }
 
+void HL_HevHoyesteNivaa(int16_t nivaa)
+{
+    hevNivaa(nivaa);
+}
+
 HL_Nivaaomfang::HL_Nivaaomfang() : ytre_(t_nivaa)
 {
     t_nivaa = &hoyeste_;
@@ -328,7 +334,10 @@ void hl::VisMelding(int32_t nr, std::u16string_view etikett, std::u16string_view
     case 4: {
         ui.Pip(PipType::Feil);
         logg();
-        boks(plat::NotifyKind::Error, u"KOVLA - feilmelding", melding + u"\nProgrammet avbrytes!");
+        if (IngenKanSvare())
+            MerkIkkeVistBoks(plat::NotifyKind::Error);
+        else
+            boks(plat::NotifyKind::Error, u"KOVLA - feilmelding", melding + u"\nProgrammet avbrytes!");
         std::function<void(int)> avslutt;
         {
             std::lock_guard lock(tabellLaas());
@@ -350,6 +359,14 @@ void hl::VisMelding(int32_t nr, std::u16string_view etikett, std::u16string_view
     if (nivaa < 5)
         logg();
     const bool visIMakro = nivaa <= -5;
-    if (!makro || visIMakro)
-        boks(plat::NotifyKind::Warning, kAdvarsel, melding);
+    if (makro && !visIMakro)
+        return;
+    // Where nobody could answer it, the log holds what the box would say.
+    if (IngenKanSvare()) {
+        if (nivaa >= 5)
+            logg();
+        MerkIkkeVistBoks(plat::NotifyKind::Warning);
+        return;
+    }
+    boks(plat::NotifyKind::Warning, kAdvarsel, melding);
 }

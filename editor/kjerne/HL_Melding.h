@@ -5,8 +5,9 @@
 // nothing; 1 a notice; 2 a beep and a notice (logged only while a macro runs);
 // 3 a warning box; 4 an error box ("Programmet avbrytes!"); negative levels
 // are logged, -3 and below also boxed. While a macro runs, boxes of levels 4
-// and -5 and below are still shown, the rest only logged. The routine keeps
-// the highest level seen, which stops a running macro.
+// and -5 and below are still shown, the rest only logged. Where nobody can
+// answer a box (Ubetjent.h) none is shown: the log holds the text. The
+// routine keeps the highest level seen, which stops a running macro.
 //
 // The file base and the rest of the editor reach the routine as HL_VisMelding
 // (CTirboTjenester.h) once the program has installed the editor's services
@@ -50,6 +51,9 @@ void HL_EtterSkrivefeil();
 // The highest absolute level shown since the last reset.
 int16_t HL_HoyesteNivaa();
 void HL_NullstillHoyesteNivaa();
+// Raises it as a message of the level would, without showing anything (a
+// box that nobody could answer).
+void HL_HevHoyesteNivaa(int16_t nivaa);
 
 // A step whose warnings may be forgiven (a file that opened with lines left
 // out). While one lives, the levels of the messages raised on its thread,

@@ -11,6 +11,7 @@
 
 #include "Desktop.h"
 #include "KovlaUi.h"
+#include "Ubetjent.h"
 #include "UiThread.h"
 #include "Window.h"
 
@@ -91,4 +92,6 @@ void InstallerKovlaUiQt()
     static auto* ui = new KovlaUiQt();
     SettKovlaUi(ui);
     pq::installNotifyHook();
+    // No box waits where nobody can answer it.
+    InstallerUbetjentBokser();
 }

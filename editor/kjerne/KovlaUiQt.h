@@ -3,5 +3,5 @@
 // handle table, the notice as a small dialog on the UI thread, beeps and
 // documents through the desktop. The program calls InstallerKovlaUiQt once
 // its QApplication exists; it also routes plat::notify's boxes to the UI
-// thread.
+// thread, and leaves out those that nobody can answer (Ubetjent.h).
 void InstallerKovlaUiQt();

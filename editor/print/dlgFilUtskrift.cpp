@@ -323,9 +323,7 @@ void dlgFilUtskrift::skriverEndret()
     }
     skriver_ = GyldigSkriveroppsett(std::move(s));
     fyllPapirliste();
-    s_.Mstk = 0;
-    VisVerdier();
-    repaint();
+    nyMaalestokk();
 }
 
 void dlgFilUtskrift::hentTegnforklaring(bool meld)
@@ -338,7 +336,7 @@ void dlgFilUtskrift::hentTegnforklaring(bool meld, const std::optional<plat::qt:
     // Measured when the legend, its scale or the printer changes, and
     // reported then: the preview's painting only draws.
     const cTegnforklaringOppsett& t = pv_.Tegnforklaring;
-    const auto lest = std::make_tuple(t.Fil, t.Mstk, caps ? caps->dpiX : 0);
+    const auto lest = std::make_tuple(t.Fil, t.Mstk, caps ? caps->dpiX : 0, s_.JustAust, s_.JustNord);
     if (tfLest_ == lest)
         return;
     tfLest_ = lest;
@@ -403,13 +401,32 @@ void dlgFilUtskrift::VisVerdier()
     hjKoordFarge_->SettFarge(s_.HjKoordFarve);
     hjKoordHoyde_->setText(UtskriftTallTekst(s_.HjKoordHoyde, 1));
     tittel_->setText(duQ(s_.Titteltekst));
-    if (!s_.PrinterTittelFont.skrift.empty()) {
-        QFont f = tittel_->font();
-        f.setFamily(duQ(s_.PrinterTittelFont.skrift));
-        tittel_->setFont(f);
-    }
     tittelHoyde_->setText(UtskriftTallTekst(s_.TittelHoyde, 1));
     plottefil_->setText(duQ(s_.PlotteFilNavn));
+    fyller_ = false;
+    visTittelfont();
+    visOmraadet();
+}
+
+void dlgFilUtskrift::visTittelfont()
+{
+    if (s_.PrinterTittelFont.skrift.empty())
+        return;
+    QFont f = tittel_->font();
+    f.setFamily(duQ(s_.PrinterTittelFont.skrift));
+    tittel_->setFont(f);
+}
+
+void dlgFilUtskrift::visMaalestokk()
+{
+    fyller_ = true;
+    mstk_->setText(UtskriftTallTekst(s_.Mstk, 0));
+    fyller_ = false;
+}
+
+void dlgFilUtskrift::visOmraadet()
+{
+    fyller_ = true;
     // MinN, MinØ, MaxN, MaxØ of the extent (min east, min north, max east,
     // max north).
     const auto& e = s_.PrintVinduMinMax;
@@ -417,6 +434,14 @@ void dlgFilUtskrift::VisVerdier()
     for (size_t i = 0; i < 4; ++i)
         omraade_[i]->setText(UtskriftTallTekst(v[i], 2));
     fyller_ = false;
+    visMaalestokk();
+}
+
+void dlgFilUtskrift::nyMaalestokk()
+{
+    s_.Mstk = 0;
+    visMaalestokk();
+    repaint();
 }
 
 void dlgFilUtskrift::omraadeFraVariabler()
@@ -426,8 +451,30 @@ void dlgFilUtskrift::omraadeFraVariabler()
     s_.PrintVindu = u.PrintVindu;
     s_.PrintClipRgn = u.PrintKlipp;
     s_.Mstk = 0;
-    VisVerdier();
+    visOmraadet();
     repaint();
+}
+
+void dlgFilUtskrift::EndreSkriveroppsett(Skriverendring hva)
+{
+    if (!skriver_)
+        return;
+    switch (hva) {
+    case Skriverendring::Retning:
+        skriver_->orientation =
+            landskap_->isChecked() ? plat::qt::Orientation::Landscape : plat::qt::Orientation::Portrait;
+        break;
+    case Skriverendring::Kopier: skriver_->copies = UtskriftKopier(kopier_->text()); break;
+    case Skriverendring::Papir: {
+        // Only a paper the printer has.
+        const std::u16string navn = papir_->currentText().toStdU16String();
+        if (!plat::qt::findPaperForm(skriver_->printer, navn))
+            return;
+        skriver_->form = navn;
+        break;
+    }
+    }
+    nyMaalestokk();
 }
 
 void dlgFilUtskrift::utskriftsomraadeAv()
@@ -466,9 +513,7 @@ void dlgFilUtskrift::TegnForhandsvisning(QImage& bilde)
     const double m = ::TegnForhandsvisning(bilde, d);
     if (s_.Mstk == 0 && m > 0) {
         s_.Mstk = m;
-        fyller_ = true;
-        mstk_->setText(UtskriftTallTekst(m, 0));
-        fyller_ = false;
+        visMaalestokk();
     }
     UtskriftVariabler().Endre([&](cUtskriftVariabler& u) {
         u.Mstk = s_.Mstk;
@@ -491,33 +536,20 @@ void dlgFilUtskrift::onCommand(int id, int varsel)
 {
     switch (id) {
     case kDuSkriver: skriverEndret(); return;
+    // The paper, orientation and copies change the printer's set-up and the
+    // scale; the fields the user typed stay as typed.
     case kDuPapir:
-        if (skriver_ && !fyller_) {
-            skriver_->form = papir_->currentText().toStdU16String();
-            s_.Mstk = 0;
-            VisVerdier();
-            repaint();
-        }
+        if (!fyller_)
+            EndreSkriveroppsett(Skriverendring::Papir);
         return;
     case kDuPortrett:
     case kDuLandskap:
-        if (skriver_) {
-            skriver_->orientation =
-                id == kDuLandskap ? plat::qt::Orientation::Landscape : plat::qt::Orientation::Portrait;
-            s_.Mstk = 0;
-            VisVerdier();
-            repaint();
-        }
+        if (!fyller_)
+            EndreSkriveroppsett(Skriverendring::Retning);
         return;
     case kDuKopier:
-        if (skriver_ && !fyller_) {
-            skriver_->copies = UtskriftKopier(kopier_->text());
-            s_.Mstk = 0;
-            TaVerdier();
-            s_.Mstk = 0;
-            VisVerdier();
-            repaint();
-        }
+        if (!fyller_)
+            EndreSkriveroppsett(Skriverendring::Kopier);
         return;
     case kDuMstk:
     case kDuForskyvN:
@@ -530,9 +562,7 @@ void dlgFilUtskrift::onCommand(int id, int varsel)
         return;
     case kDuSkaler:
         TaVerdier();
-        s_.Mstk = 0;
-        VisVerdier();
-        repaint();
+        nyMaalestokk();
         return;
     case kDuBase:
     case kDuKartblad:
@@ -580,7 +610,14 @@ void dlgFilUtskrift::onCommand(int id, int varsel)
     }
     case kDuJustering: {
         dlgFilUtskriftJust d(pv_, this);
-        plat::qt::execDialog(d);
+        if (plat::qt::execDialog(d) == plat::qt::dialog::Ok) {
+            // Stored by its dialog; the dialog's copy follows, so that
+            // storing the copy keeps it, and the legend is measured by it.
+            s_.JustAust = pv_.Skriv.JustAust;
+            s_.JustNord = pv_.Skriv.JustNord;
+            hentTegnforklaring(false);
+            repaint();
+        }
         return;
     }
     case kDuRammeFargeKnapp: rammeFarge_->SettFarge(VelgFarge(this, rammeFarge_->HentFarge())); return;
@@ -588,16 +625,15 @@ void dlgFilUtskrift::onCommand(int id, int varsel)
     case kDuHjKoordFargeKnapp: hjKoordFarge_->SettFarge(VelgFarge(this, hjKoordFarge_->HentFarge())); return;
     case kDuFont:
         VelgFont(this, &s_.PrinterTittelFont);
-        TaVerdier();
-        VisVerdier();
+        visTittelfont();
         return;
     case kDuOppsett:
         if (skriver_) {
             TaVerdier();
-            if (VelgSkriver(*skriver_, this))
-                s_.Mstk = 0;
+            const bool valgt = VelgSkriver(*skriver_, this);
             fyllPapirliste();
-            VisVerdier();
+            if (valgt)
+                nyMaalestokk();
             repaint();
         }
         return;
@@ -618,7 +654,15 @@ void dlgFilUtskrift::onOk()
         }
     }
     TaVerdier();
-    if (skriver_ && skriver_->printer.empty() && s_.PlotteFilNavn.empty()) {
+    if (!s_.PlotteFilNavn.empty()) {
+        // A file there already is replaced only when the user agrees, as in
+        // the save dialogs (a macro that shows no dialogs gets no question).
+        std::u16string sti = s_.PlotteFilNavn;
+        if (!SjekkFelt(kDuPlottefil, sti, u""))
+            return;
+        plottefil_->setText(duQ(sti));
+        TaVerdier();
+    } else if (skriver_ && skriver_->printer.empty()) {
         // PDF output needs a file. A macro that gives none is told so and
         // the dialog stays, as for any value a macro cannot give; no
         // chooser waits for a user.

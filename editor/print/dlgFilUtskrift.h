@@ -87,7 +87,14 @@ public:
     void TegnForhandsvisning(QImage& bilde);
     // Takes the controls' values (as the framework's data exchange).
     void TaVerdier();
+    // Shows every value; the dialog's start. A choice in the dialog shows
+    // only what it changes, so that what the user has typed elsewhere stays.
     void VisVerdier();
+    // What one change of the printer's set-up is about.
+    enum class Skriverendring { Retning, Kopier, Papir };
+    // Applies the dialog's orientation, copies or paper to the chosen
+    // printer; the scale is fitted anew.
+    void EndreSkriveroppsett(Skriverendring hva);
     // Writes the values into the view settings and hands them to the print
     // variables.
     void LagreInnstillinger();
@@ -103,6 +110,11 @@ private:
     void skriverEndret();
     void fyllPapirliste();
     void omraadeFraVariabler();
+    // The scale fitted anew by the next preview: its field shows it.
+    void nyMaalestokk();
+    void visMaalestokk();
+    void visOmraadet();
+    void visTittelfont();
     // meld: a legend file that does not open is reported.
     void hentTegnforklaring(bool meld);
     void hentTegnforklaring(bool meld, const std::optional<plat::qt::DeviceCaps>& caps);
@@ -116,9 +128,10 @@ private:
     cSkrivOppsett s_;
     std::optional<Skriveroppsett> skriver_;
     // The legend as measured for the preview, and what it was measured for
-    // (the file named, the legend scale, the printer's resolution).
+    // (the file named, the legend scale, the printer's resolution, the
+    // scale adjustment east and north).
     std::shared_ptr<const cTfMaaling> tfMaaling_;
-    std::optional<std::tuple<std::u16string, double, int32_t>> tfLest_;
+    std::optional<std::tuple<std::u16string, double, int32_t, double, double>> tfLest_;
     std::mutex forhandsvisningLaas_;
     bool fyller_ = false;
 

@@ -16,11 +16,13 @@
 #include <ctime>
 
 #include "HL_Logg.h"
+#include "HL_Melding.h"
 #include "Kommandoregister.h"
 #include "MakroTilstand.h"
 #include "Notify.h"
 #include "UT_Format.h"
 #include "UT_Tekst.h"
+#include "Ubetjent.h"
 #include "Utf.h"
 #include "CViewTree.h"
 #include "CXListCtrlRunTime.h"
@@ -632,6 +634,7 @@ void KontrollverdierFraMakro(cKovlaDialog& d)
 {
     if (!MakroKjorer())
         return;
+    const uint64_t ikkeVist = AntallIkkeVisteBokser();
     if (!d.Avspillingsfeil()) {
         int32_t forrige = 0;
         while (true) {
@@ -698,4 +701,14 @@ void KontrollverdierFraMakro(cKovlaDialog& d)
         d.Varsle(plat::qt::dialog::Ok, 0);
     else if (MakroStoppet())
         d.Varsle(plat::qt::dialog::Cancel, 0);
+    // A dialog kept open for a value the macro could not give, or whose OK
+    // was refused with a box, waits for a user; where there is none it is
+    // cancelled and the macro stops as on an error.
+    if (d.isVisible() && !MakroMedDialoger() && IngenKanSvare() &&
+        (d.Avspillingsfeil() || AntallIkkeVisteBokser() != ikkeVist)) {
+        HL_SkrivLoggLinje(u"Dialogen \"" + d.windowTitle().toStdU16String() + u"\" avbrytes: ingen kan svare på den.");
+        MerkUbetjentFeil();
+        HL_HevHoyesteNivaa(3);
+        d.Varsle(plat::qt::dialog::Cancel, 0);
+    }
 }

@@ -52,6 +52,22 @@ void ViSettLagretVindu(cTegneflate& flate, const ViHjorner& h)
     ViSettHjorner(flate, h, flate.SkalaSomFyller(h[0], h[1], h[2], h[3], h[6], h[7]));
 }
 
+void ViSettSentrert(cTegneflate& flate, const ViHjorner& h, double skala, double ost, double nord)
+{
+    ViSettHjorner(flate, h, skala);
+    const ViHjorner v = ViHentHjorner(flate);
+    const double da = ost - (v[0] + v[2] + v[4] + v[6]) / 4.0, dn = nord - (v[1] + v[3] + v[5] + v[7]) / 4.0;
+    if (da == 0.0 && dn == 0.0)
+        return;
+    // The box moved by what its pixels missed lies on them the same way.
+    ViHjorner flyttet = h;
+    for (size_t i = 0; i < 8; i += 2) {
+        flyttet[i] += da;
+        flyttet[i + 1] += dn;
+    }
+    ViSettHjorner(flate, flyttet, skala);
+}
+
 double ViBegrensSkala(double skala, double divisor, bool geografisk)
 {
     const double ny = skala / divisor;
@@ -191,8 +207,10 @@ std::optional<ViHjorner> ViTastVindu(double e1, double n1, double e2, double n2,
 }
 
 std::optional<ViHjorner> ViSentrumVindu(const cTegneflate& flate, double nord, double ost, double skala,
-                                        bool rotasjon)
+                                        bool rotasjon, double* vis)
 {
+    if (vis)
+        *vis = 0.0;
     if (!flate.HentVisning())
         return std::nullopt;
     // The present window's extents along its own edges: in a turned window
@@ -205,8 +223,12 @@ std::optional<ViHjorner> ViSentrumVindu(const cTegneflate& flate, double nord, d
     if (m == 0.0 || !std::isfinite(m))
         m = 1.0;
     double halv = 1.5;
-    if (skala > m)
+    if (skala > m) {
         halv *= skala / m;
+        // Fitted, the box would miss the scale by the window's margin.
+        if (vis)
+            *vis = skala;
+    }
     double o[4] = {ost - halv, ost + halv, ost + halv, ost - halv};
     double n[4] = {nord + halv, nord + halv, nord - halv, nord - halv};
     const double rot = flate.HentRotasjon();

@@ -24,6 +24,11 @@ void ViSettHjorner(cTegneflate& flate, const ViHjorner& h, double skala, int fyl
 // set again so that it just fills the view: it comes back at the scale it
 // had, where a fit leaves a pixel to spare on each side.
 void ViSettLagretVindu(cTegneflate& flate, const ViHjorner& h);
+// The window of a box about a point (ViSentrumVindu) at the scale (0:
+// fitted), the point at the window's centre: the window's whole pixels
+// would put it up to half a pixel beside the box's centre, and a view
+// brought back by its centre again and again would walk.
+void ViSettSentrert(cTegneflate& flate, const ViHjorner& h, double skala, double ost, double nord);
 
 // S / divisor, but 1 when that is below 1 (S unchanged with geographic
 // coordinates).
@@ -59,9 +64,11 @@ std::optional<ViHjorner> ViVinduForOmraade(double minX, double minY, double maxX
 
 // The window of "TegnSentrum": a 3 x 3 box about the point, widened by
 // scale / m where m is the present scale per third of the window's shorter
-// edge; turned by the view's rotation when rotasjon is set.
+// edge; turned by the view's rotation when rotasjon is set. *vis (when
+// given) receives the scale to show it at: the one asked for when the box
+// was widened to it, else 0 (the box fitted into the window).
 std::optional<ViHjorner> ViSentrumVindu(const cTegneflate& flate, double nord, double ost, double skala,
-                                        bool rotasjon);
+                                        bool rotasjon, double* vis = nullptr);
 
 // The rotation (gon) that lays a map sheet's lower edge along the window's:
 // 100 minus the direction of that edge. The corners as the map-sheet

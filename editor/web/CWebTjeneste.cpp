@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CTirboTjenester.h"
+#include "Epsg.h"
 #include "Number.h"
 #include "PaskoTilgang.h"
 #include "UT_Format.h"
@@ -122,13 +123,13 @@ struct WtTileKoordsys {
 WtTileKoordsys wtTileKoordsys(std::u16string_view crs)
 {
     WtTileKoordsys ks;
-    const size_t k = crs.rfind(u':');
-    const std::u16string_view siste = k == std::u16string_view::npos ? crs : crs.substr(k + 1);
-    if (UT_SammenlignI(siste, u"CRS84") == 0) {
+    if (EpsgErCrs84(crs)) {
         ks.epsg = 4326;
         ks.grader = true;
         return ks;
     }
+    const size_t k = crs.rfind(u':');
+    const std::u16string_view siste = k == std::u16string_view::npos ? crs : crs.substr(k + 1);
     ks.epsg = k == std::u16string_view::npos ? 0 : wtCrsKode(u":" + std::u16string(siste));
     if (ks.epsg == 900913)
         ks.epsg = 3857;

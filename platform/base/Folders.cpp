@@ -2,12 +2,16 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -76,8 +80,27 @@ fs::path configFolder() { return createdOnDemand(xdgFolder("XDG_CONFIG_HOME", ".
 fs::path dataFolder() { return createdOnDemand(xdgFolder("XDG_DATA_HOME", ".local/share")); }
 
 fs::path tempRoot() {
-    if (const char* t = std::getenv("TMPDIR"); t && *t)
+    const char* t = std::getenv("TMPDIR");
+    if (!t || !*t)
+        return "/tmp";
+    struct stat st {};
+    int error = 0;
+    if (::stat(t, &st) != 0)
+        error = errno;
+    else if (!S_ISDIR(st.st_mode))
+        error = ENOTDIR;
+    else if (::access(t, W_OK | X_OK) != 0)
+        error = errno;
+    else
         return t;
+    // Said once for each value, however often it is asked (never destroyed:
+    // a thread may ask while the process ends).
+    static auto* lock = new std::mutex;
+    static auto* said = new std::set<std::string>;
+    std::lock_guard guard(*lock);
+    if (said->insert(t).second)
+        std::fprintf(stderr, "TMPDIR=\"%s\" kan ikke brukes (%s); midlertidige filer legges i /tmp\n", t,
+                     std::strerror(error));
     return "/tmp";
 }
 

@@ -19,10 +19,11 @@ PLATFORM_BASE_EXPORT std::filesystem::path programFolder();
 PLATFORM_BASE_EXPORT std::filesystem::path configFolder();
 // $XDG_DATA_HOME/ZozoSkimra (default ~/.local/share/ZozoSkimra); created on demand.
 PLATFORM_BASE_EXPORT std::filesystem::path dataFolder();
-// $TMPDIR or /tmp.
+// $TMPDIR when it names a folder the process may write in, else /tmp. A
+// TMPDIR that cannot be used is said once on standard error.
 PLATFORM_BASE_EXPORT std::filesystem::path tempRoot();
 // A new private folder (mkdtemp) under tempRoot(), its name starting with prefix.
-// Throws std::system_error when it cannot be made.
+// Throws std::system_error when it cannot be made (/tmp too refuses it).
 PLATFORM_BASE_EXPORT std::filesystem::path makeTempFolder(std::string_view prefix);
 // A new empty file (mkstemp) in folder, its name starting with prefix and
 // ending with suffix. Throws std::system_error when it cannot be made.

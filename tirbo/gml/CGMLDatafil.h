@@ -5,6 +5,7 @@
 // rename. It also keeps the feature-offset index that the GML reader writes
 // beside a document.
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -220,15 +221,33 @@ private:
     };
     bool LappObjekt(const GmlKildekart& kart, const GmlKildeObjekt& o, std::string_view bytes,
                     std::span<const uint64_t> linjer, uint64_t geo, Lappet& ut);
+    // Its texts and properties moved by skift bytes.
+    static void FlyttLappet(Lappet& l, int64_t skift);
     // The properties added to a feature (blocks of its first group's lines:
-    // first line from 1, count), written as the document writes its
-    // properties: with its prefix, each line after sep's line end and
-    // indentation, in its character set; their texts and properties are
-    // appended to ut at offsets into tekst. False, with the reason, when
-    // they cannot be.
+    // first line from 1, count; none given: all its attributes), written as
+    // the document writes its properties: with its prefix, each line after
+    // sep's line end and indentation, in its character set; their texts and
+    // properties are appended to ut at offsets into tekst. False, with the
+    // reason, when they cannot be.
     bool NyeEgenskaper(int32_t gruppe, const std::vector<std::pair<int16_t, int16_t>>& blokker,
                        std::u16string_view prefiks, std::string_view sep, GmlTegnsettArt tegnsett, std::string& tekst,
                        Lappet& ut, std::u16string& hvorfor);
+    // A plain XML document: its features straight in the root, no GML in
+    // it (CGMLDatafilRenXml.cpp).
+    bool ErRenXml(const GmlKildekart& kart) const;
+    // The new groups nye by the feature each follows (an index of the map's
+    // features): the last of its kind, else the last one.
+    void PlasserNyeIRenXml(std::FILE* inn, const GmlKildekart& kart, const std::vector<int32_t>& nye,
+                           std::vector<std::vector<int32_t>>& etter);
+    // Group nr as a new feature after o: its text t (its line end and
+    // indentation, then its element from elementFra), with its texts and
+    // properties at offsets from elementFra; false, with the reason
+    // reported, when the document has no place for it.
+    bool NyttObjektIRenXml(std::FILE* inn, const GmlKildekart& kart, const GmlKildeObjekt& o, int32_t nr,
+                           std::string& t, size_t& elementFra, Lappet& ut);
+    // The blanks of its line (with the line end before them) that stand
+    // before a feature at start, after fra.
+    static int64_t BlankeForRentXmlObjekt(std::FILE* inn, int64_t fra, int64_t start);
     // The map's properties and texts of the elements this writer wrote in
     // [fra, til) of t (at its top level, one for each of skrevneEgenskaper
     // in order), each with the lines of the group's attribute of its name

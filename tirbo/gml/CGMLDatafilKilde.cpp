@@ -135,6 +135,18 @@ std::set<std::string> ubundnePrefikser(const std::string& t, const std::set<std:
 
 } // namespace
 
+void CGMLDatafil::FlyttLappet(Lappet& l, int64_t skift)
+{
+    for (GmlKildeTekst& x : l.tekster) {
+        x.fra += skift;
+        x.til += skift;
+    }
+    for (GmlKildeEgenskap& e : l.egenskaper) {
+        e.fra += skift;
+        e.til += skift;
+    }
+}
+
 bool CGMLDatafil::DeklarerPrefikser(std::string& t, const std::set<std::string>& prefikser)
 {
     if (prefikser.empty())
@@ -192,6 +204,7 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
     nytt = GmlKildekart{};
     nytt.medlem = kart.medlem;
     nytt.rotGeometri = kart.rotGeometri;
+    nytt.rotObjekt = kart.rotObjekt;
     nytt.tegnsett = kart.tegnsett;
     int64_t ut = 0;
     bool lesefeil = false;
@@ -243,6 +256,11 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         Problem(5, u"Dokumentet er én geometri; " + std::u16string(hva) + u" kan ikke skrives tilbake til det");
         return KildeUtfall::Feilet;
     };
+    // A document whose root is one feature holds that feature alone.
+    auto rotObjektEndret = [&](std::u16string_view hva) {
+        Problem(5, u"Dokumentet er ett objekt; " + std::u16string(hva) + u" kan ikke skrives tilbake til det");
+        return KildeUtfall::Feilet;
+    };
     // The feature's bytes as the document has them (none past 16 MB).
     auto objektBytes = [&](const GmlKildeObjekt& o, std::string& b) {
         if (o.slutt - o.start > (int64_t{1} << 24) || std::fseek(inn.get(), static_cast<long>(o.start), SEEK_SET) != 0)
@@ -259,6 +277,8 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         }
         if (!t.empty() && kart.rotGeometri)
             return rotGeometriEndret(u"en ny gruppe");
+        if (!t.empty() && kart.rotObjekt)
+            return rotObjektEndret(u"et nytt objekt");
         if (!t.empty() && !DeklarerPrefikser(t, ubundnePrefikser(t, bundet)))
             return KildeUtfall::Umulig;
         // The document's own form of its system's name, where the positions
@@ -298,6 +318,53 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         CTirbo* t;
         ~Slutt() { t->LC_EndMess(); }
     } slutt{tirbo};
+    // A group that no feature of the document read holds.
+    auto erNy = [&](int32_t nr) {
+        if (egne.count(nr) > 0 || brukteDeler.count(nr) > 0 || !finnes(nr))
+            return false;
+        int16_t antGi = 0;
+        int32_t antPkt = 0;
+        uint16_t info = 0;
+        const LC_BGR bgr{f, nr};
+        const int16_t gnavn = tirbo->LC_GetGrParaBgr(&bgr, &antGi, &antPkt, &info);
+        return gnavn != L_HODE && gnavn != L_DEF;
+    };
+    // A plain XML document's new features follow the last feature of their
+    // kind, in its form.
+    const bool renXml = ErRenXml(kart);
+    std::vector<std::vector<int32_t>> nyeEtter;
+    if (renXml) {
+        std::vector<int32_t> nye;
+        for (int32_t nr = 1; nr < f->lAntGr; ++nr)
+            if (erNy(nr))
+                nye.push_back(nr);
+        PlasserNyeIRenXml(inn.get(), kart, nye, nyeEtter);
+    }
+    auto skrivNyeEtter = [&](size_t i) {
+        for (int32_t nr : nyeEtter[i]) {
+            std::string t;
+            size_t fra = 0;
+            Lappet del;
+            if (!NyttObjektIRenXml(inn.get(), kart, kart.objekter[i], nr, t, fra, del))
+                return false;
+            GmlKildeObjekt n;
+            n.gruppe = nr;
+            n.utenMedlem = true;
+            n.start = ut + static_cast<int64_t>(fra);
+            if (!tekstUt(t))
+                return false;
+            n.slutt = ut;
+            FlyttLappet(del, n.start);
+            const std::vector<int32_t> grupper{nr};
+            std::vector<uint64_t> linjer;
+            if (!GmlObjektAvtrykk(*tirbo, f, grupper, n.geoAvtrykk, &linjer)) {
+                Problem(5, u"Kan ikke lese gruppe " + TallTilTekst(nr));
+                return false;
+            }
+            nytt.LeggTil(n, grupper, linjer, del.tekster, del.egenskaper);
+        }
+        return true;
+    };
     int64_t pos = 0;
     const double steg = std::max<double>(1.0, static_cast<double>(kart.objekter.size()) / 100.0);
     double neste = steg, vist = 0;
@@ -309,13 +376,20 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
             tirbo->LC_ShowMess(++vist);
             neste += steg;
         }
-        if (!kopier(pos, o.start))
+        if (renXml && talt > 1 && !skrivNyeEtter(talt - 2))
+            return KildeUtfall::Feilet;
+        // A deleted feature goes with its member element; one straight in
+        // the root of a plain XML document with the blanks of its line.
+        const bool slettet = !finnes(o.gruppe);
+        const int64_t foran = slettet && renXml ? BlankeForRentXmlObjekt(inn.get(), pos, o.start) : 0;
+        if (!kopier(pos, o.start - foran))
             return KildeUtfall::Feilet;
         pos = o.slutt;
-        // A deleted feature goes with its member element.
-        if (!finnes(o.gruppe)) {
+        if (slettet) {
             if (kart.rotGeometri)
                 return rotGeometriEndret(u"en slettet geometri");
+            if (kart.rotObjekt)
+                return rotObjektEndret(u"det slettede objektet");
             continue;
         }
         const std::span<const int32_t> grupper = kart.Grupper(o);
@@ -388,6 +462,8 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
             return KildeUtfall::Umulig;
         nytt.LeggTil(n, lapp.grupper, linjer, lapp.tekster, lapp.egenskaper);
     }
+    if (renXml && !skrivNyeEtter(kart.objekter.size() - 1))
+        return KildeUtfall::Feilet;
     // New features go last: after the last feature when it stands without
     // a member element (in gml:featureMembers, whose end follows), else
     // before the root's end, each in a member element of the document's.
@@ -395,16 +471,10 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
     const int64_t nyePlass = iMedlemmer ? kart.objekter.back().slutt : kart.rotSlutt;
     if (!kopier(pos, nyePlass))
         return KildeUtfall::Feilet;
-    for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
-        if (egne.count(nr) > 0 || brukteDeler.count(nr) > 0 || !finnes(nr))
+    for (int32_t nr = 1; nr < f->lAntGr && !renXml; ++nr) {
+        if (!erNy(nr))
             continue;
-        int16_t antGi = 0;
-        int32_t antPkt = 0;
-        uint16_t info = 0;
         const LC_BGR bgr{f, nr};
-        const int16_t gnavn = tirbo->LC_GetGrParaBgr(&bgr, &antGi, &antPkt, &info);
-        if (gnavn == L_HODE || gnavn == L_DEF)
-            continue;
         std::string t;
         GmlKildeObjekt n;
         n.utenMedlem = iMedlemmer;
@@ -428,14 +498,7 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         GmlKildeElement e;
         if (objekt != std::string::npos && GmlLesKildeElement(t, objekt, e, 0))
             KartForSkrevne(t, e.startSlutt, e.sluttFra, nr, {}, kart);
-        for (GmlKildeTekst& x : kart.tekster) {
-            x.fra += n.start;
-            x.til += n.start;
-        }
-        for (GmlKildeEgenskap& p : kart.egenskaper) {
-            p.fra += n.start;
-            p.til += n.start;
-        }
+        FlyttLappet(kart, n.start);
         std::vector<uint64_t> linjer;
         if (!GmlObjektAvtrykk(*tirbo, f, nyeGrupper, n.geoAvtrykk, &linjer))
             return KildeUtfall::Umulig;

@@ -125,21 +125,6 @@ size_t punktum(std::u16string_view l)
     return n;
 }
 
-// The line end and the indentation of a run of blanks that stands before
-// an element.
-struct Skille {
-    std::string linjeslutt, innrykk;
-};
-Skille delSkille(std::string_view sep)
-{
-    const size_t sist = sep.find_last_of("\r\n");
-    if (sist == std::string_view::npos)
-        return {"", std::string(sep)};
-    const size_t forst = sep.find_first_of("\r\n");
-    const size_t l = sep.compare(forst, 2, "\r\n") == 0 ? 2 : 1;
-    return {std::string(sep.substr(forst, l)), std::string(sep.substr(sist + 1))};
-}
-
 // A replacement in the feature's bytes, with where it went in the new ones.
 struct Endring {
     size_t fra = 0, til = 0;
@@ -251,8 +236,8 @@ bool CGMLDatafil::NyeEgenskaper(int32_t gruppe, const std::vector<std::pair<int1
         hvorfor = u"gruppens egenskaper kan ikke skilles fra hverandre";
         return false;
     }
-    // Only the new ones are written.
-    for (size_t k = g.AntallEgenskaper(); k-- > 0;)
+    // Only the new ones are written (all of them: none given).
+    for (size_t k = g.AntallEgenskaper(); k-- > 0 && !blokker.empty();)
         if (std::none_of(blokker.begin(), blokker.end(), [&](const auto& b) { return b.first == alle[k].fra; }))
             g.TaUtEgenskap(k);
     if (objDef)
@@ -269,7 +254,7 @@ bool CGMLDatafil::NyeEgenskaper(int32_t gruppe, const std::vector<std::pair<int1
         ~Fast() { p = nullptr; }
     } tilbake{fastPrefiks};
     fastPrefiks = &fast;
-    const Skille skille = delSkille(sep);
+    const GmlSkille skille = GmlDelSkille(sep);
     skrevneEgenskaper.clear();
     for (size_t i = 0; i < kilde.AntallEgenskaper(); ++i) {
         auto* e = dynamic_cast<CGMLEgenskap*>(kilde.GetEgenskap(i));

@@ -189,3 +189,13 @@ std::string_view GmlPrefiks(std::string_view q)
     const size_t k = q.find(':');
     return k == std::string_view::npos ? std::string_view() : q.substr(0, k);
 }
+
+GmlSkille GmlDelSkille(std::string_view sep)
+{
+    const size_t sist = sep.find_last_of("\r\n");
+    if (sist == std::string_view::npos)
+        return {"", std::string(sep)};
+    const size_t forst = sep.find_first_of("\r\n");
+    const size_t l = sep.compare(forst, 2, "\r\n") == 0 ? 2 : 1;
+    return {std::string(sep.substr(forst, l)), std::string(sep.substr(sist + 1))};
+}

@@ -4,6 +4,7 @@
 // Offsets are into the text given.
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,3 +45,10 @@ inline bool GmlErBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
+
+// The line end and the indentation of a run of blanks that stands before
+// an element (without a line end the blanks are its indentation).
+struct GmlSkille {
+    std::string linjeslutt, innrykk;
+};
+GmlSkille GmlDelSkille(std::string_view blanke);

@@ -235,7 +235,7 @@ bool skrivKart(const GmlKildekart& k, std::FILE* f)
          {static_cast<uint64_t>(k.fil.mtidNs), k.fil.dev, k.fil.ino, static_cast<uint64_t>(k.fil.ctidNs)})
         p = tall(tegn(p, '\t'), v);
     p = tall(tegn(p, '\t'), k.rotSlutt);
-    p = tekst(p, k.rotGeometri ? "\t1\t" : "\t0\t");
+    p = tekst(p, k.rotGeometri ? "\t1\t" : k.rotObjekt ? "\t2\t" : "\t0\t");
     p = tekst(p, GmlTegnsettNavn(k.tegnsett));
     p = navn(tegn(p, '\t'), k.medlem);
     p = k.harBytesAvtrykk ? avtrykk(tegn(p, '\t'), k.bytesAvtrykk) : tekst(p, "\t-");
@@ -341,7 +341,7 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
             // document as it was to the nanosecond.
             const bool k5 = f.size() == 17 && f[0] == "K5";
             if (!(k5 || (f.size() == 16 && f[0] == "K4")) || !kildeTall(f[1], k.storrelse) ||
-                !kildeTall(f[12], k.rotSlutt) || (f[13] != "0" && f[13] != "1"))
+                !kildeTall(f[12], k.rotSlutt) || (f[13] != "0" && f[13] != "1" && f[13] != "2"))
                 return false;
             if (k5 && f[16] != "-") {
                 if (!avtrykkTall(f[16], k.bytesAvtrykk))
@@ -367,6 +367,7 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
             k.fil.ctidNs = static_cast<int64_t>(cns);
             k.fil.storrelse = k.storrelse;
             k.rotGeometri = f[13] == "1";
+            k.rotObjekt = f[13] == "2";
             UT_Utf8TilUnicode(f[15], k.medlem);
             hode = true;
             continue;

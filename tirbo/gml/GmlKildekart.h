@@ -73,10 +73,12 @@ struct GmlKildekart {
     UT_FILSTAT fil;
     // Where the root's end tag begins (new features go before it), the
     // member element's qualified name (empty: features without one, as in
-    // gml:featureMembers) and whether the root is the one feature.
+    // gml:featureMembers) and whether the root is the one feature: a
+    // geometry, or a feature with its properties.
     int64_t rotSlutt = -1;
     std::u16string medlem;
     bool rotGeometri = false;
+    bool rotObjekt = false;
     // The document's character set: texts put into its bytes are written in it.
     GmlTegnsettArt tegnsett = GmlTegnsettArt::Utf8;
     // A fingerprint of the document's bytes, whole (UT_Avtrykk): a document

@@ -171,8 +171,8 @@ public:
     // gml:featureMembers, or as the root).
     bool utenMedlem = false;
     // The depth of the feature's element (0 for the head), and whether it
-    // stands straight in the root, as the first element of a plain XML
-    // document does: then the elements beside it are its properties.
+    // stands straight in the root, as the features of a plain XML document
+    // do: then only one with elements in it (or a gml:id) is a feature.
     size_t dybde = 0;
     bool iRot = false;
     // Where its properties lie in the document: from the start tag's "<"

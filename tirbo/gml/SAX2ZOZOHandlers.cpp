@@ -14,6 +14,7 @@
 #include "CTirboTjenester.h"
 #include "CTirboUnntak.h"
 #include "Epsg.h"
+#include "GmlRotform.h"
 #include "LC_Endringsmerke.h"
 #include "TbXerces.h"
 #include "UT_Fil.h"
@@ -35,7 +36,7 @@ int32_t navneromType(std::u16string_view uri)
 {
     if (uri.empty())
         return NS_INGEN;
-    if (uri == u"http://www.opengis.net/gml/3.2" || uri == u"http://www.opengis.net/gml")
+    if (GmlErGmlNavnerom(uri))
         return NS_GML;
     if (uri == u"http://www.opengis.net/wfs/2.0" || uri == u"http://www.opengis.net/wfs")
         return NS_WFS;
@@ -82,6 +83,7 @@ const Tabell& gmlTabell()
         {u"MultiLineString", El::MultiKurve}, {u"lineStringMember", El::Ingenting},
         {u"pointMembers", El::Ingenting}, {u"curveMembers", El::Ingenting}, {u"surfaceMembers", El::Ingenting},
         {u"coord", El::Coord}, {u"X", El::CoordVerdi}, {u"Y", El::CoordVerdi}, {u"Z", El::CoordVerdi},
+        {u"FeatureCollection", El::IndreSamling},
     };
     return t;
 }
@@ -93,6 +95,7 @@ const Tabell& wfsTabell()
         {u"boundedBy", El::Ingenting},
         {u"SimpleFeatureCollection", El::Ingenting},
         {u"member", El::Medlem},
+        {u"FeatureCollection", El::IndreSamling},
     };
     return t;
 }
@@ -172,8 +175,17 @@ void SAX2ZOZOHandlers::TomTekst()
     samleTekst_ = false;
 }
 
+void SAX2ZOZOHandlers::AvsluttObjektIRoten()
+{
+    if (objektSluttVenter_ && gruppe_ && gruppe_->iRot) {
+        gruppe_->slutt = static_cast<int64_t>(KildePosisjon());
+        objektSluttVenter_ = false;
+    }
+}
+
 void SAX2ZOZOHandlers::characters(const XMLCh* const chars, const XMLSize_t length)
 {
+    AvsluttObjektIRoten();
     if (!samleTekst_ || !aktiv_)
         return;
     const std::u16string_view s(chars, length);
@@ -199,7 +211,10 @@ void SAX2ZOZOHandlers::characters(const XMLCh* const chars, const XMLSize_t leng
             tekst_[i] = u' ';
 }
 
-void SAX2ZOZOHandlers::ignorableWhitespace(const XMLCh* const, const XMLSize_t) {}
+void SAX2ZOZOHandlers::ignorableWhitespace(const XMLCh* const, const XMLSize_t)
+{
+    AvsluttObjektIRoten();
+}
 
 void SAX2ZOZOHandlers::processingInstruction(const XMLCh* const, const XMLCh* const)
 {
@@ -303,11 +318,11 @@ void SAX2ZOZOHandlers::startDocument()
     elementSvar_.fill({});
     gmlUri_ = xlinkUri_ = nullptr;
     forbigatt_.clear();
-    rotMedlem_ = false;
+    indreSamlinger_ = 0;
+    fremmed_.dybde = 0;
     egenskapDybde_ = 0;
     annenGeometriMeldt_ = false;
     bomLengde_ = datafil_ ? GmlBomLengde(datafil_->Navn) : 0;
-    rotEgenskapLinje_ = -1;
     for (UriType& k : uriTyper_)
         k.peker = nullptr;
 }
@@ -343,7 +358,7 @@ void SAX2ZOZOHandlers::endDocument()
     if (objektSluttVenter_ && gruppe_)
         gruppe_->slutt = static_cast<int64_t>(KildePosisjon());
     objektSluttVenter_ = false;
-    if (rotGeometri_ && gruppe_) {
+    if ((rotGeometri_ || rotObjekt_) && gruppe_) {
         // The one feature is the whole root element, and what follows it.
         int64_t storrelse = -1;
         if (UT_FilStorrelse64(datafil_->Navn.c_str(), &storrelse) == 0)
@@ -524,6 +539,16 @@ bool SAX2ZOZOHandlers::ErRotGeometri(El el)
     }
 }
 
+bool SAX2ZOZOHandlers::ErGeometriElement(std::u16string_view uri, std::u16string_view lokalt)
+{
+    const int32_t type = navneromType(uri);
+    const Tabell* t = type == NS_GML ? &gmlTabell() : type == NS_GMLCE ? &gmlceTabell() : nullptr;
+    if (!t)
+        return false;
+    const auto it = t->find(lokalt);
+    return it != t->end() && ErRotGeometri(it->second);
+}
+
 bool SAX2ZOZOHandlers::HoppOverStandardegenskap(std::u16string_view lokalt, std::u16string_view qnavn)
 {
     // The properties GML gives every feature (and dynamic feature) beside
@@ -547,18 +572,9 @@ bool SAX2ZOZOHandlers::HoppOverStandardegenskap(std::u16string_view lokalt, std:
 
 bool SAX2ZOZOHandlers::SjekkRotensInnhold(El el, std::u16string_view lokalt, std::u16string_view qnavn)
 {
-    // The properties GML gives a feature, standing directly in the root: the
-    // root's own, whether it is one feature or a collection, which its
-    // children tell.
-    static constexpr std::u16string_view objektegenskaper[] = {
-        u"validTime",   u"history",           u"dataSource",       u"dataSourceReference",
-        u"locationName", u"locationReference", u"priorityLocation", u"location",
-    };
-    if (std::find(std::begin(objektegenskaper), std::end(objektegenskaper), lokalt) != std::end(objektegenskaper)) {
-        if (rotEgenskapLinje_ < 0) {
-            rotEgenskapLinje_ = Linje();
-            rotEgenskapKolonne_ = Kolonne();
-        }
+    // The properties GML gives a feature, standing directly in the root of a
+    // collection: the collection's own.
+    if (GmlErObjektegenskap(lokalt)) {
         aktiv_ = false;
         hoppNavn_ = qnavn;
         return true;
@@ -589,15 +605,6 @@ bool SAX2ZOZOHandlers::SjekkRotensInnhold(El el, std::u16string_view lokalt, std
     if (geometri)
         IkkeHandtert(rotNavn_);
     return false;
-}
-
-void SAX2ZOZOHandlers::EttEnkeltObjekt()
-{
-    gruppe_.reset();
-    throw CTirboUnntakXMLInnhold(
-        XML_FATAL, rotEgenskapLinje_, rotEgenskapKolonne_,
-        u"Filen har innhold som ikke håndteres: " + rotNavn_ +
-            u" er ett enkelt objekt, ikke en samling av objekter; et enkelt objekt som rotelement leses ikke\n");
 }
 
 bool SAX2ZOZOHandlers::HarSluttHandler(El el) const
@@ -638,23 +645,30 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
     const std::u16string_view q = XmlTekst(qname);
     El el = KjentElement(uri, localname, u, l, q);
     sisteUri_->peker = uri;
+    // A collection in a member of the collection; anywhere else an element
+    // of its name is read as any other.
+    if (el == El::IndreSamling && (forsteElement_ || nivaa_ > 1))
+        el = El::Ukjent;
     // The end of the element is told by the same kind.
     elementer_.push_back(el);
     // Where a property of the feature lies, for the write-back: an element
     // in the feature, or beside it when it stands in the root.
     if (gruppe_ && !iHode_ && egenskapDybde_ == 0 && gruppe_->dybde > 0 &&
-        (elementer_.size() == gruppe_->dybde + 1 || (gruppe_->iRot && elementer_.size() == gruppe_->dybde))) {
+        elementer_.size() == gruppe_->dybde + 1) {
         egenskapDybde_ = elementer_.size();
         gruppe_->egenskapPlasser.push_back({static_cast<int64_t>(KildePosisjon()), -1});
     }
     // Member elements of other namespaces (as some writers use for their
     // own collections) wrap features like gml:featureMember.
-    if (el == El::Ukjent && nivaa_ == 1 && !forsteElement_ && (l == u"featureMember" || l == u"member")) {
+    if (el == El::Ukjent && nivaa_ == 1 && !forsteElement_ &&
+        (l == u"featureMember" || l == u"member" || l == u"hasMember")) {
         el = El::Medlem;
         fremmedeMedlemmer_.emplace_back(q);
     }
     if (formOpptak_.Aktiv() || (gruppe_ && !iHode_ && !ringModus_))
         FormStart(el, l, attrs);
+    if (el == El::Ukjent && nivaa_ > 1 && gruppe_ && !iHode_ && attrs.getLength() > 0 && sisteUriType_ != NS_GML)
+        FremmedElement(attrs, q);
 
     if (objektSluttVenter_) {
         gruppe_->slutt = static_cast<int64_t>(KildePosisjon());
@@ -697,12 +711,19 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
             } else if (el != El::Ukjent || l != u"FeatureCollection") {
                 IkkeHandtert(q);
             }
+        } else if ((sisteUriType_ == NS_ANNET || sisteUriType_ == NS_INGEN) && datafil_ &&
+                   GmlFinnRotArt(datafil_->Navn) == GmlRotArt::EttObjekt) {
+            // The root is one feature, its children its properties.
+            rotObjekt_ = true;
+            NyttObjekt(u, l, q, attrs);
+            gruppe_->start = static_cast<int64_t>(KildePosisjon());
         }
         return;
     }
 
-    if (nivaa_ == 1 && (el == El::Medlem || el == El::Medlemmer))
-        rotMedlem_ = true;
+    // One feature holds no members.
+    if (rotObjekt_ && (el == El::Medlem || el == El::Medlemmer))
+        IkkeHandtert(q);
     if (nivaa_ == 1 && iHode_ && sisteUriType_ == NS_GML && rotUriType_ != NS_GML && rotUriType_ != NS_WFS &&
         rotUriType_ != NS_ATOM && SjekkRotensInnhold(el, l, q))
         return;
@@ -721,13 +742,9 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
             return;
         IkkeHandtert(q);
     }
-    if (nivaa_ == 1) {
-        // A feature straight in a root that has a feature's own properties:
-        // the root is that feature.
-        if (rotEgenskapLinje_ >= 0 && !rotMedlem_)
-            EttEnkeltObjekt();
+    if (nivaa_ == 1)
         NyttObjekt(u, l, q, attrs);
-    } else
+    else
         UkjentEgenskap(u, l, q, attrs);
 }
 
@@ -745,17 +762,14 @@ void SAX2ZOZOHandlers::endElement(const XMLCh* const uri, const XMLCh* const loc
         elementer_.pop_back();
     }
     if (elementer_.empty() && !forsteElement_) {
-        if (rotEgenskapLinje_ >= 0 && !rotMedlem_)
-            EttEnkeltObjekt();
         // The root ends: new features would go before its end tag.
         rotSlutt_ = static_cast<int64_t>(KildePosisjon());
         if (objektSluttVenter_ && gruppe_) {
             gruppe_->slutt = rotSlutt_;
             objektSluttVenter_ = false;
-        } else if (gruppe_ && gruppe_->iRot) {
-            // A feature straight in the root holds what stands beside it.
-            gruppe_->slutt = rotSlutt_;
         }
+    } else {
+        AvsluttObjektIRoten();
     }
     if (!aktiv_) {
         if (q == hoppNavn_) {
@@ -770,9 +784,23 @@ void SAX2ZOZOHandlers::endElement(const XMLCh* const uri, const XMLCh* const loc
     if (formOpptak_.Aktiv())
         FormSlutt();
 
+    if (el == El::Ukjent && fremmed_.dybde == elementer_.size() + 1) {
+        fremmed_.dybde = 0;
+        AvsluttSrsDimensjon(q);
+    }
     if (el == El::Ukjent && !fremmedeMedlemmer_.empty() && fremmedeMedlemmer_.back() == q) {
         el = El::Medlem;
         fremmedeMedlemmer_.pop_back();
+    }
+    // A feature straight in the root ends with its element; its bytes end
+    // with its end tag, so that a new one can follow it.
+    if (gruppe_ && gruppe_->iRot && !iHode_ && elementer_.size() + 1 == gruppe_->dybde && gruppe_->slutt < 0 &&
+        !objektSluttVenter_) {
+        objektSluttVenter_ = true;
+        nivaa_ = 1;
+        egenskap_ = nullptr;
+        TomTekst();
+        return;
     }
     if (HarSluttHandler(el)) {
         SluttHandler(el, q);

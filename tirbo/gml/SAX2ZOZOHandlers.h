@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -145,6 +146,9 @@ public:
     const GmlKoordsysInfo& AktivtKoordsys() const;
     const GmlLesHode& Hode() const { return hode_; }
 
+    // Whether the element is a GML geometry (a point, curve, surface or a
+    // collection of them).
+    static bool ErGeometriElement(std::u16string_view uri, std::u16string_view lokalt);
     // Parses a coordinate text with a reference system (exposed for tests).
     static void ParsPosisjoner(std::u16string_view tekst, const GmlKoordsysInfo& ks, GmlPosisjoner& ut,
                                int64_t linje = 0, int64_t kolonne = 0);
@@ -200,6 +204,7 @@ public:
         CoordVerdi,
         AtomInnhold,
         AtomHopp,
+        IndreSamling,   // a collection in a member of the collection
     };
 
 private:
@@ -221,6 +226,10 @@ private:
     int64_t Linje() const;
     int64_t Kolonne() const;
     uint64_t KildePosisjon() const;
+
+    // The end of a feature straight in the root, at the first thing after
+    // its end tag.
+    void AvsluttObjektIRoten();
 
     // Text.
     void StartTekst();
@@ -256,9 +265,26 @@ private:
     // The form of a geometry element is recorded from its start to its end.
     void FormStart(El el, std::u16string_view lokalt, const xercesc::Attributes& attrs);
     void FormSlutt();
-    GmlFlate* LeggTilNyFlate();
+    // A new surface (its element qnavn) in the feature's surface geometry.
+    GmlFlate* LeggTilNyFlate(std::u16string_view qnavn);
     GmlRing* GjeldendeRing();
-    void NyRing();
+    void NyRing(std::u16string_view qnavn);
+    // A surface's part outside a surface that is read: refused naming it.
+    [[noreturn]] void UtenforFlate(std::u16string_view qnavn);
+    // An element of another namespace in a feature, with attributes: a
+    // geometry of its own kind when it names a reference system or holds
+    // GML's parts of one (AIXM's ElevatedSurface is a gml:Surface with an
+    // elevation).
+    void FremmedElement(const xercesc::Attributes& attrs, std::u16string_view qnavn);
+    // Whether the element avstand levels up is that element: it is then a
+    // geometry, whose reference system is read.
+    bool FremmedGeometriDel(size_t avstand);
+    struct FremmedGeometri {
+        size_t dybde = 0; // 0: none
+        std::u16string qnavn, id;
+        std::optional<std::u16string> srs, dimensjon;
+        bool lest = false;
+    } fremmed_;
     void RingElementFraHref(const xercesc::Attributes& attrs);
     void PunktFraHref(const xercesc::Attributes& attrs);
     void AvsluttTekstElement();
@@ -430,15 +456,15 @@ private:
     int32_t rotUriType_ = 0;
     std::u16string rotNavn_;
     // Refuses what a root of the application's own (not a collection of
-    // GML or WFS) holds at its first level when it is no collection: a
-    // geometry's parts. A feature's standard GML properties are passed over
-    // (true) until the root's children tell: member elements make it a
-    // collection, whose own properties they are; a feature in the root
-    // without one, or no member at all, makes it one feature, refused.
+    // GML or WFS) that is a collection holds at its first level: a
+    // geometry's parts. A feature's standard GML properties there are the
+    // collection's own, passed over (true).
     bool SjekkRotensInnhold(El el, std::u16string_view lokalt, std::u16string_view qnavn);
-    [[noreturn]] void EttEnkeltObjekt();
-    bool rotMedlem_ = false;
-    int64_t rotEgenskapLinje_ = -1, rotEgenskapKolonne_ = 0;
+    // The root of the application's own is one feature (GmlFinnRotArt).
+    bool rotObjekt_ = false;
+    // The inner collections open (a WFS answer of several types has one a
+    // type, each in a member of the outer one).
+    size_t indreSamlinger_ = 0;
     // Positions that are read but look wrong, told once at the end of the
     // document with the line of the first: a latitude beyond 90 degrees
     // (the axes given in the wrong order, as a rule) and a ring whose last

@@ -514,11 +514,61 @@ void SAX2ZOZOHandlers::Flatebeholder(const xercesc::Attributes& attrs, std::u16s
     SettGeometri(geometri_);
 }
 
-GmlFlate* SAX2ZOZOHandlers::LeggTilNyFlate()
+void SAX2ZOZOHandlers::FremmedElement(const xercesc::Attributes& attrs, std::u16string_view qnavn)
+{
+    fremmed_.dybde = elementer_.size();
+    fremmed_.qnavn.assign(qnavn);
+    fremmed_.id.assign(GmlId(attrs));
+    fremmed_.lest = false;
+    fremmed_.srs.reset();
+    fremmed_.dimensjon.reset();
+    for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
+        const std::u16string_view n = XmlTekst(attrs.getQName(i));
+        if (n == u"srsName" && !fremmed_.srs)
+            fremmed_.srs.emplace(XmlTekst(attrs.getValue(i)));
+        else if (n == u"srsDimension" && !fremmed_.dimensjon)
+            fremmed_.dimensjon.emplace(XmlTekst(attrs.getValue(i)));
+    }
+}
+
+bool SAX2ZOZOHandlers::FremmedGeometriDel(size_t avstand)
+{
+    if (fremmed_.dybde == 0 || fremmed_.dybde + avstand != elementer_.size())
+        return false;
+    // Its reference system, read once it is known to be a geometry.
+    if (!fremmed_.lest) {
+        fremmed_.lest = true;
+        LesKoordsys(fremmed_.srs ? fremmed_.srs->c_str() : nullptr,
+                    fremmed_.dimensjon ? fremmed_.dimensjon->c_str() : nullptr, fremmed_.qnavn);
+    }
+    return true;
+}
+
+void SAX2ZOZOHandlers::UtenforFlate(std::u16string_view qnavn)
+{
+    std::u16string t(qnavn);
+    t += u" står ikke i en flate som leses (gml:Surface, gml:Polygon eller en flate av eget slag med gml:patches)";
+    if (fremmed_.dybde > 0 && fremmed_.dybde + 2 >= elementer_.size()) {
+        t += u"; elementet rundt er ";
+        t += fremmed_.qnavn;
+    }
+    Feil(XML_FATAL, t);
+}
+
+GmlFlate* SAX2ZOZOHandlers::LeggTilNyFlate(std::u16string_view qnavn)
 {
     GmlGeometri* s = geometri_ && geometri_->type == GML_GEO_MULTIFLATE ? geometri_ : gruppe_ ? gruppe_->flateGeo : nullptr;
+    // The patches of a surface of its own kind (AIXM's ElevatedSurface): the
+    // element that holds gml:patches is the surface.
+    if (!s && gruppe_ && FremmedGeometriDel(2) && elementer_[fremmed_.dybde] == El::Ingenting) {
+        const size_t kolon = fremmed_.qnavn.find(u':');
+        geometri_ = gruppe_->NyGeometri(GML_GEO_MULTIFLATE, fremmed_.id);
+        geometri_->element = fremmed_.qnavn.substr(kolon == std::u16string::npos ? 0 : kolon + 1);
+        SettGeometri(geometri_);
+        s = geometri_;
+    }
     if (!s)
-        Feil(XML_FATAL, u"SAX2ZOZOHandlers::UtilLeggTilNyFlate(): Intern feil ved generering av flate");
+        UtenforFlate(qnavn);
     s->flater.emplace_back();
     return &s->flater.back();
 }
@@ -536,14 +586,14 @@ GmlRing* SAX2ZOZOHandlers::GjeldendeRing()
     return &f.indre.back();
 }
 
-void SAX2ZOZOHandlers::NyRing()
+void SAX2ZOZOHandlers::NyRing(std::u16string_view qnavn)
 {
     ringEnder_ = RingEnder{};
     ringEnder_.sjekkbar = true;
     ringEnder_.linje = Linje();
     GmlGeometri* s = geometri_ && geometri_->type == GML_GEO_MULTIFLATE ? geometri_ : gruppe_ ? gruppe_->flateGeo : nullptr;
     if (!s || s->flater.empty())
-        Feil(XML_FATAL, u"SAX2ZOZOHandlers::UtilLeggTilNyFlate(): Intern feil ved generering av flate");
+        UtenforFlate(qnavn);
     GmlFlate& f = s->flater.back();
     if (ytreRing_) {
         f.ytre = GmlRing{};
@@ -714,8 +764,12 @@ void SAX2ZOZOHandlers::StartHandler(El el, std::u16string_view uri, std::u16stri
         hoppNavn_ = qnavn;
     };
     switch (el) {
-    case El::Ukjent:
     case El::Ingenting:
+        // The parts of a geometry of its own kind are in its reference system.
+        if (lokalt == u"patches" || lokalt == u"segments")
+            FremmedGeometriDel(1);
+        break;
+    case El::Ukjent:
     case El::PunktMedlem:
         break;
     case El::AtomInnhold:
@@ -732,12 +786,16 @@ void SAX2ZOZOHandlers::StartHandler(El el, std::u16string_view uri, std::u16stri
     case El::Medlemmer:
         medlemmerModus_ = true;
         break;
+    case El::IndreSamling:
+        ++indreSamlinger_;
+        break;
     case El::BoundedBy:
-        if (!iHode_)
+        // An inner collection's envelope is its own, not the document's.
+        if (!iHode_ || indreSamlinger_ > 0)
             hopp();
         break;
     case El::Envelope:
-        if (!iHode_) {
+        if (!iHode_ || indreSamlinger_ > 0) {
             hopp();
             break;
         }
@@ -764,6 +822,12 @@ void SAX2ZOZOHandlers::StartHandler(El el, std::u16string_view uri, std::u16stri
         break;
     case El::Pos:
     case El::PosList:
+        // The position of a point of its own kind (AIXM's ElevatedPoint).
+        if (el == El::Pos && gruppe_ && !iHode_ && FremmedGeometriDel(1)) {
+            geometri_ = gruppe_->NyGeometri(GML_GEO_PUNKT, fremmed_.id);
+            const size_t kolon = fremmed_.qnavn.find(u':');
+            geometri_->element = fremmed_.qnavn.substr(kolon == std::u16string::npos ? 0 : kolon + 1);
+        }
         LesKoordsys(attrs, qnavn);
         StartTekst();
         (el == El::Pos ? posModus_ : posListModus_) = true;
@@ -831,11 +895,11 @@ void SAX2ZOZOHandlers::StartHandler(El el, std::u16string_view uri, std::u16stri
         break;
     case El::Polygon:
         Flatebeholder(attrs, qnavn);
-        LeggTilNyFlate();
+        LeggTilNyFlate(qnavn);
         break;
     case El::PolygonPatch:
         geometriId_ = GmlId(attrs);
-        LeggTilNyFlate();
+        LeggTilNyFlate(qnavn);
         break;
     case El::Exterior:
     case El::OuterBoundaryIs:
@@ -846,12 +910,12 @@ void SAX2ZOZOHandlers::StartHandler(El el, std::u16string_view uri, std::u16stri
         ytreRing_ = false;
         break;
     case El::LinearRing:
-        NyRing();
+        NyRing(qnavn);
         ringModus_ = true;
         NyttSegment(L_KURVE);
         break;
     case El::Ring:
-        NyRing();
+        NyRing(qnavn);
         ringModus_ = true;
         break;
     case El::CurveMember:
@@ -867,10 +931,10 @@ void SAX2ZOZOHandlers::StartHandler(El el, std::u16string_view uri, std::u16stri
     case El::EnkelPolygon:
         geometriId_ = GmlId(attrs);
         Flatebeholder(attrs, qnavn);
-        LeggTilNyFlate();
+        LeggTilNyFlate(qnavn);
         ytreRing_ = true;
         ringModus_ = true;
-        NyRing();
+        NyRing(qnavn);
         NyttSegment(L_KURVE);
         break;
     case El::Navn:
@@ -900,8 +964,21 @@ void SAX2ZOZOHandlers::SluttHandler(El el, std::u16string_view qnavn)
     switch (el) {
     case El::Medlem:
         nivaa_ = 1;
-        objektSluttVenter_ = true;
+        // A feature whose inner collection ended before its member did has
+        // its end already.
+        if (!gruppe_ || gruppe_->slutt < 0)
+            objektSluttVenter_ = true;
         AvsluttSrsDimensjon(qnavn);
+        break;
+    case El::IndreSamling:
+        if (indreSamlinger_ > 0)
+            --indreSamlinger_;
+        // The last feature of an inner collection ends before the
+        // collection's end tag.
+        if (objektSluttVenter_ && gruppe_) {
+            gruppe_->slutt = static_cast<int64_t>(KildePosisjon());
+            objektSluttVenter_ = false;
+        }
         break;
     case El::Medlemmer:
         if (objektSluttVenter_ && gruppe_) {

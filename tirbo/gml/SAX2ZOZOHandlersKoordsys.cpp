@@ -82,6 +82,12 @@ GmlSrsKode GmlTolkSrsName(std::u16string_view s)
     GmlSrsKode k;
     while (!s.empty() && (s.front() == u' ' || s.front() == u'\t'))
         s.remove_prefix(1);
+    // OGC's CRS84 is EPSG 4326 with east first, as the tile services read it.
+    if (EpsgErCrs84(s)) {
+        k.kode = 4326;
+        k.ostForst = true;
+        return k;
+    }
     // The short form: east before north whatever the authority says.
     if (starterMedI(s, u"EPSG:")) {
         k.kode = kodeAv(s.substr(5));

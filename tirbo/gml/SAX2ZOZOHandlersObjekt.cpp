@@ -11,6 +11,7 @@
 
 #include "CTirbo.h"
 #include "CTirboUnntak.h"
+#include "GmlRotform.h"
 #include "SAX2ZOZOHandlers.h"
 #include "TbXerces.h"
 #include "UT_Dato.h"
@@ -133,7 +134,7 @@ bool SAX2ZOZOHandlers::ErGmlUri(const XMLCh* uri) const
     if (uri && uri == gmlUri_)
         return true;
     const std::u16string_view u = XmlTekst(uri);
-    if (u != u"http://www.opengis.net/gml/3.2" && u != u"http://www.opengis.net/gml")
+    if (!GmlErGmlNavnerom(u))
         return false;
     gmlUri_ = uri;
     return true;
@@ -342,7 +343,7 @@ void SAX2ZOZOHandlers::NyttObjekt(std::u16string_view uri, std::u16string_view l
     g->iRot = !rotGeometri_ && !medlemmerModus_ && elementer_.size() == 2;
     g->dybde = rotGeometri_ ? 0 : elementer_.size();
     g->start = medlemmerModus_ || g->iRot ? static_cast<int64_t>(KildePosisjon()) : medlemStart_;
-    g->utenMedlem = medlemmerModus_ || rotGeometri_ || g->iRot;
+    g->utenMedlem = medlemmerModus_ || rotGeometri_ || rotObjekt_ || g->iRot;
     egenskapDybde_ = 0;
     gruppe_ = std::move(g);
     nivaa_ = 2;
@@ -358,7 +359,9 @@ void SAX2ZOZOHandlers::AvsluttObjekt(bool skriv)
             throw CTirboUnntakUtv(XML_FATAL, std::max<int64_t>(Linje() - 1, 0), 0, u"Kan ikke lese datagruppe");
         if (iHode_) {
             iHode_ = false;
-        } else {
+        } else if (!gruppe_->iRot || !gruppe_->egenskapPlasser.empty() || !gruppe_->gmlId.empty()) {
+            // An element straight in the root with no element in it (a
+            // title, a reference) is the root's own, no feature.
             SkrivObjekt(*gruppe_);
         }
     }
@@ -562,7 +565,7 @@ bool SAX2ZOZOHandlers::KlargjorKildekart(std::u16string& sti)
     sti = GmlKildekartSti(*tirbo_, datafil_->Navn);
     UT_FjernSidefil(sti, 1);
     const std::optional<GmlTegnsettArt> tegnsett = GmlDokumentetsTegnsett(datafil_->Navn);
-    if (!kildeGyldig_ || (!rotGeometri_ && rotSlutt_ < 0) || !tegnsett)
+    if (!kildeGyldig_ || (!rotGeometri_ && !rotObjekt_ && rotSlutt_ < 0) || !tegnsett)
         return false;
     GmlKildekart& k = kilde_;
     k.tegnsett = *tegnsett;
@@ -572,7 +575,8 @@ bool SAX2ZOZOHandlers::KlargjorKildekart(std::u16string& sti)
         (datafil_->GmlLagret.storrelse >= 0 && !UT_UendretFil(k.fil, datafil_->GmlLagret)))
         return false;
     k.rotGeometri = rotGeometri_;
-    k.rotSlutt = rotGeometri_ ? k.storrelse : rotSlutt_;
+    k.rotObjekt = rotObjekt_;
+    k.rotSlutt = rotGeometri_ || rotObjekt_ ? k.storrelse : rotSlutt_;
     if (!k.objekter.empty() && k.objekter.back().slutt > k.rotSlutt)
         return false;
     CTirboHuskBgr husk(*tirbo_);

@@ -710,3 +710,14 @@ bool EpsgValg::GetAkse(int32_t nr, std::u16string& forkortelse, int32_t& navnKod
         return h && h->GetAkse(nr, forkortelse, navnKode, retning, enhet);
     return v && akseUt(v->akse, forkortelse, navnKode, retning, enhet);
 }
+
+bool EpsgErCrs84(std::u16string_view navn)
+{
+    const std::u16string_view blanke = u" \t\r\n";
+    const size_t fra = navn.find_first_not_of(blanke);
+    navn = fra == std::u16string_view::npos ? std::u16string_view() : navn.substr(fra, navn.find_last_not_of(blanke) + 1 - fra);
+    if (UT_SammenlignI(navn, u"CRS:84") == 0)
+        return true;
+    const size_t skille = navn.find_last_of(u":/");
+    return UT_SammenlignI(skille == std::u16string_view::npos ? navn : navn.substr(skille + 1), u"CRS84") == 0;
+}

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class EpsgHorisontal;
@@ -203,3 +204,10 @@ private:
     std::vector<std::unique_ptr<EpsgAkse>> akser_;
     std::vector<std::unique_ptr<EpsgMaleenhet>> enheter_;
 };
+
+// OGC's CRS84, WGS 84 in degrees with east first: EPSG 4326 with its axes
+// turned. Named "CRS:84", or with CRS84 as its last part, in a URN of any
+// version ("urn:ogc:def:crs:OGC:1.3:CRS84"), a URL
+// ("http://www.opengis.net/def/crs/OGC/1.3/CRS84") or as a tile matrix
+// set names it; in any letter case.
+bool EpsgErCrs84(std::u16string_view navn);

@@ -27,6 +27,7 @@
 #include "CTirboTjenesterOpptak.h"
 #include "CTirboUnntak.h"
 #include "GmlIdTabell.h"
+#include "GmlRotform.h"
 #include "GmlTestDokument.h"
 #include "Number.h"
 #include "ResidentMemory.h"
@@ -107,6 +108,7 @@ protected:
             s += std::to_string(m.nr) + ":" + u8(m.etikett) + u8(m.tekst) + "\n";
         return s;
     }
+    void ForDypt(bool ok, const std::string& linje, int64_t topp, size_t storrelse);
     std::string hodeVerdi(const char16_t* navn)
     {
         gruppe(0);
@@ -543,7 +545,12 @@ TEST(GmlSrs, Former)
         {u"https://www.opengis.net/def/crs/EPSG/0/25835", 25835, false},
         {u"http://www.opengis.net/gml/srs/epsg.xml#25832", 25832, true},
         {u"EPSG:25832x", 0, true},
-        {u"urn:ogc:def:crs:OGC:1.3:CRS84", 0, false},
+        // OGC's CRS84 is 4326 with east first, as the tile services read it.
+        {u"urn:ogc:def:crs:OGC:1.3:CRS84", 4326, true},
+        {u"urn:ogc:def:crs:OGC::CRS84", 4326, true},
+        {u"http://www.opengis.net/def/crs/OGC/1.3/CRS84", 4326, true},
+        {u"CRS:84", 4326, true},
+        {u"urn:ogc:def:crs:OGC:1.3:CRS83", 0, false},
         {u"", 0, false},
     };
     for (const T& t : tabell) {
@@ -589,6 +596,7 @@ TEST_F(GmlLes, DokumenterSomIkkeLesesOgPosisjonerSomSerFeilUt)
         std::vector<std::string> uten;
     };
     const std::vector<Tilfelle> tilfeller = {
+        // A root that is one feature is that feature.
         {"ett objekt som rot",
          "<?xml version=\"1.0\"?>\n<app:SimpleFeature " + ns + R"( gml:id="f1">
   <gml:description>En</gml:description>
@@ -596,7 +604,7 @@ TEST_F(GmlLes, DokumenterSomIkkeLesesOgPosisjonerSomSerFeilUt)
   <app:navn>X</app:navn>
 </app:SimpleFeature>
 )",
-         -1, {"Filen har innhold som ikke håndteres: app:SimpleFeature er ett enkelt objekt", "Linje 4"}, {}},
+         1, {}, {"1167", "ett enkelt objekt"}},
         // A collection of the application's own has a feature's standard
         // properties too: its member children make it a collection.
         {"egen samling med stedsnavn",
@@ -620,7 +628,7 @@ TEST_F(GmlLes, DokumenterSomIkkeLesesOgPosisjonerSomSerFeilUt)
   <gml:locationName>Oslo</gml:locationName>
 </app:Sted>
 )",
-         -1, {"app:Sted er ett enkelt objekt", "Linje 3"}, {}},
+         1, {}, {"1167", "ett enkelt objekt"}},
         {"samme objekt i en samling",
          dok(medlem(R"(<app:SimpleFeature gml:id="f1"><gml:locationName>Oslo</gml:locationName><app:navn>X</app:navn></app:SimpleFeature>)")),
          1, {}, {"1167", "1168"}},
@@ -1112,6 +1120,24 @@ namespace {
 
 const char* const ROT_NS = R"(xmlns:gml="http://www.opengis.net/gml/3.2")";
 
+// The numbers of a WKT text, in order.
+std::vector<double> wktTall(std::string_view wkt)
+{
+    std::vector<double> v;
+    for (size_t i = 0; i < wkt.size();) {
+        const char c = wkt[i];
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            double d = 0;
+            const auto r = std::from_chars(wkt.data() + i, wkt.data() + wkt.size(), d);
+            v.push_back(d);
+            i = static_cast<size_t>(r.ptr - wkt.data());
+        } else {
+            ++i;
+        }
+    }
+    return v;
+}
+
 // The numbers of the geometry ogrinfo reads from a document (its first
 // feature's WKT), in order; empty when it reads none.
 std::vector<double> ogrTall(const fs::path& fil)
@@ -1120,7 +1146,6 @@ std::vector<double> ogrTall(const fs::path& fil)
     if (kjor({"ogrinfo", "-ro", "-al", "-q", fil.string()}, ut) != 0)
         return {};
     const std::string tekst = lesFil(ut);
-    std::vector<double> v;
     for (const char* navn : {"MULTIPOLYGON", "POLYGON", "MULTIPOINT", "POINT", "MULTILINESTRING", "LINESTRING"}) {
         size_t p = tekst.find(std::string("  ") + navn + " (");
         if (p == std::string::npos)
@@ -1128,24 +1153,182 @@ std::vector<double> ogrTall(const fs::path& fil)
         if (p == std::string::npos)
             continue;
         const size_t slutt = tekst.find('\n', p);
-        const std::string wkt = tekst.substr(p, slutt - p);
-        for (size_t i = 0; i < wkt.size();) {
-            const char c = wkt[i];
-            if (c == '-' || (c >= '0' && c <= '9')) {
-                double d = 0;
-                const auto r = std::from_chars(wkt.data() + i, wkt.data() + wkt.size(), d);
-                v.push_back(d);
-                i = static_cast<size_t>(r.ptr - wkt.data());
-            } else {
-                ++i;
-            }
-        }
-        break;
+        return wktTall(std::string_view(tekst).substr(p, slutt - p));
     }
-    return v;
+    return {};
 }
 
 } // namespace
+
+namespace {
+
+// A feature as GDAL lists it and as a group holds it: its type, its fields
+// (name=value, sorted) and its positions.
+struct Objekt {
+    std::string type;
+    std::vector<std::string> felt;
+    std::vector<double> tall;
+    bool operator<(const Objekt& o) const { return type < o.type; }
+};
+
+// GDAL's features of a document, each layer's in their order (none when
+// GDAL reads none).
+std::vector<Objekt> ogrObjekter(const fs::path& fil)
+{
+    const fs::path ut = fil.string() + ".objekter";
+    if (kjor({"ogrinfo", "-ro", "-al", "-q", "-oo", "WRITE_GFS=NO", "--config", "GML_DOWNLOAD_WFS_SCHEMA", "NO",
+              fil.string()},
+             ut) != 0)
+        return {};
+    std::vector<Objekt> v;
+    const std::string tekst = lesFil(ut);
+    for (size_t a = 0; a < tekst.size();) {
+        const size_t b = std::min(tekst.find('\n', a), tekst.size());
+        const std::string l = tekst.substr(a, b - a);
+        a = b + 1;
+        if (l.rfind("OGRFeature(", 0) == 0) {
+            v.push_back({l.substr(11, l.find(')') - 11), {}, {}});
+        } else if (!v.empty() && l.rfind("  ", 0) == 0) {
+            const size_t er = l.find(") = ");
+            if (er != std::string::npos) {
+                const std::string navn = l.substr(2, l.find(' ', 2) - 2);
+                if (navn != "gml_id")
+                    v.back().felt.push_back(navn + "=" + l.substr(er + 4));
+            } else {
+                v.back().tall = wktTall(l);
+            }
+        }
+    }
+    for (Objekt& o : v)
+        std::sort(o.felt.begin(), o.felt.end());
+    std::stable_sort(v.begin(), v.end());
+    return v;
+}
+
+// The groups of a base as the same features.
+std::vector<Objekt> baseObjekter(CTirbo& t, LC_FILADM* fil)
+{
+    std::vector<Objekt> v;
+    for (int32_t nr = 1; nr < fil->lAntGr; ++nr) {
+        const LC_BGR b{fil, nr};
+        if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+            continue;
+        Objekt o;
+        for (int16_t i = 2; i <= t.LC_AntGi(); ++i) {
+            const std::string l = u8(t.LC_GetGi(i));
+            const size_t blank = l.find(' ');
+            const std::string navn = l.substr(2, blank - 2);
+            std::string verdi = blank == std::string::npos ? "" : l.substr(blank + 1);
+            if (verdi.size() >= 2 && verdi.front() == '"' && verdi.back() == '"')
+                verdi = verdi.substr(1, verdi.size() - 2);
+            if (navn == "OBJTYPE")
+                o.type = verdi;
+            else
+                o.felt.push_back(navn + "=" + verdi);
+        }
+        for (int32_t p = 1; p <= t.LC_AntPkt(); ++p) {
+            double e = 0, n = 0;
+            t.LC_GetTK(p, &e, &n);
+            o.tall.push_back(e);
+            o.tall.push_back(n);
+        }
+        std::sort(o.felt.begin(), o.felt.end());
+        v.push_back(std::move(o));
+    }
+    std::stable_sort(v.begin(), v.end());
+    return v;
+}
+
+std::string tekst(const std::vector<Objekt>& v)
+{
+    std::string s;
+    for (const Objekt& o : v) {
+        s += o.type + ":";
+        for (const std::string& f : o.felt)
+            s += " " + f;
+        for (double d : o.tall)
+            s += " " + plat::formatFixed(d, 6);
+        s += "\n";
+    }
+    return s;
+}
+
+const char* const WFS_NS = R"(xmlns:wfs="http://www.opengis.net/wfs/2.0" xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app")";
+
+std::string wfsMedlem(const std::string& innhold)
+{
+    return "<wfs:member>" + innhold + "</wfs:member>\n";
+}
+
+std::string indreSamling(int n, const std::string& medlemmer)
+{
+    return wfsMedlem("<wfs:FeatureCollection numberMatched=\"" + std::to_string(n) + "\" numberReturned=\"" +
+                     std::to_string(n) + "\">\n" + medlemmer + "</wfs:FeatureCollection>");
+}
+
+} // namespace
+
+// A WFS 2.0 answer to a request of several types holds an inner collection a
+// type: their members are features of their own types, with their
+// properties, as GDAL reads them; the inner collections' envelopes are not
+// the document's. A document whose root is one feature is that feature, of
+// its type with its properties.
+TEST_F(GmlLes, IndreSamlingerOgRotenSomObjekt)
+{
+    const std::string punkt = R"(<app:posisjon><gml:Point srsName="urn:ogc:def:crs:EPSG::25833"><gml:pos>)";
+    const std::string linje = R"(<app:geo><gml:LineString srsName="urn:ogc:def:crs:EPSG::25833"><gml:posList>)";
+    const std::string wfs =
+        "<?xml version=\"1.0\"?>\n<wfs:FeatureCollection " + std::string(WFS_NS) +
+        R"( numberMatched="5" numberReturned="5">
+<wfs:boundedBy><gml:Envelope srsName="urn:ogc:def:crs:EPSG::25833"><gml:lowerCorner>599000 6599000</gml:lowerCorner><gml:upperCorner>601000 6601000</gml:upperCorner></gml:Envelope></wfs:boundedBy>
+)" + indreSamling(3, wfsMedlem("<app:Hytte gml:id=\"h1\"><app:navn>Fjellstua</app:navn><app:senger>12</app:senger>" + punkt +
+                                "600000.5 6600000.5</gml:pos></gml:Point></app:posisjon></app:Hytte>") +
+                         wfsMedlem("<app:Hytte gml:id=\"h2\"><app:navn>Dalbu</app:navn><app:senger>4</app:senger>" + punkt +
+                                "600100.5 6600200.5</gml:pos></gml:Point></app:posisjon></app:Hytte>") +
+                         wfsMedlem("<app:Hytte gml:id=\"h3\"><app:navn>Toppen</app:navn><app:senger>8</app:senger>" + punkt +
+                                "600300.5 6600400.5</gml:pos></gml:Point></app:posisjon></app:Hytte>")) +
+        indreSamling(2, R"(<wfs:boundedBy><gml:Envelope srsName="urn:ogc:def:crs:EPSG::25833"><gml:lowerCorner>600000 6600000</gml:lowerCorner><gml:upperCorner>600110 6600120</gml:upperCorner></gml:Envelope></wfs:boundedBy>
+)" + wfsMedlem("<app:Sti gml:id=\"s1\"><app:navn>Kyststien</app:navn>" + linje +
+                                "600000 6600000 600010 6600020 600030 6600030</gml:posList></gml:LineString></app:geo></app:Sti>") +
+                         wfsMedlem("<app:Sti gml:id=\"s2\"><app:navn>Fjellstien</app:navn>" + linje +
+                                "600100 6600100 600110 6600120</gml:posList></gml:LineString></app:geo></app:Sti>")) +
+        "</wfs:FeatureCollection>\n";
+    ASSERT_TRUE(aapne(wfs)) << meldinger();
+    EXPECT_EQ(lestGrupper, 5);
+    const std::vector<Objekt> lest = baseObjekter(t, fil);
+    EXPECT_EQ(tekst(lest), "Hytte: navn=Fjellstua senger=12 600000.500000 6600000.500000\n"
+                           "Hytte: navn=Dalbu senger=4 600100.500000 6600200.500000\n"
+                           "Hytte: navn=Toppen senger=8 600300.500000 6600400.500000\n"
+                           "Sti: navn=Kyststien 600000.000000 6600000.000000 600010.000000 6600020.000000 "
+                           "600030.000000 6600030.000000\n"
+                           "Sti: navn=Fjellstien 600100.000000 6600100.000000 600110.000000 6600120.000000\n")
+        << tekst(lest);
+    // The outer collection's envelope is the document's.
+    EXPECT_EQ(hodeVerdi(u"...MIN-NØ"), " 6599000  599000");
+    if (kjor({"ogrinfo", "--version"}, tmp / "ogrinfo-versjon.txt") == 0) {
+        EXPECT_EQ(tekst(ogrObjekter(sti)), tekst(lest));
+    }
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+
+    // One feature as the root, with GML's own properties beside its own.
+    const std::string rot = "<?xml version=\"1.0\"?>\n<app:Hytte " + std::string(WFS_NS) + R"( gml:id="h1">
+  <gml:description>Ved vannet</gml:description>
+  <gml:name>H1</gml:name>
+  <gml:locationName>Jotunheimen</gml:locationName>
+  <app:navn>Fjellstua</app:navn>
+  <app:adresse><app:gate>Stien</app:gate><app:nr>1</app:nr></app:adresse>
+  )" + punkt + R"(600000.5 6600000.5</gml:pos></gml:Point></app:posisjon>
+  <app:senger>12</app:senger>
+</app:Hytte>
+)";
+    opptak.Tom();
+    ASSERT_TRUE(aapne(rot, "rot.gml")) << meldinger();
+    EXPECT_EQ(meldinger(), "");
+    ASSERT_EQ(fil->lAntGr, 2);
+    EXPECT_EQ(gruppe(1), ".PUNKT 1:|..OBJTYPE Hytte|..name \"H1\"|..navn \"Fjellstua\"|..adresse|...gate \"Stien\"|"
+                         "...nr \"1\"|..senger \"12\"|600000.500 6600000.500|");
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+}
 
 // A document whose root is one geometry is one group of that geometry, in
 // the axis order its system gives, with the coordinates GDAL reads from the
@@ -1433,6 +1616,36 @@ TEST_F(GmlLes, SrsDimensionPaaHvertNiva)
     }
 }
 
+namespace {
+
+std::string gjenta(const std::string& s, size_t n)
+{
+    std::string r;
+    r.reserve(s.size() * n);
+    for (size_t i = 0; i < n; ++i)
+        r += s;
+    return r;
+}
+
+} // namespace
+
+// A document nested past the limit: refused once with message 1167 at its
+// line, the memory of the opening (topp, where measured) within a bound
+// of the document's size.
+void GmlLes::ForDypt(bool ok, const std::string& linje, int64_t topp, size_t storrelse)
+{
+    const std::string m = meldinger();
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(status, LC_APNE_LESEFEIL);
+    const auto alle = opptak.Meldinger();
+    ASSERT_EQ(std::count_if(alle.begin(), alle.end(), [](const auto& x) { return x.nr == 1167; }), 1) << m;
+    EXPECT_NE(m.find("Elementene i dokumentet er nestet dypere enn 1000 nivåer"), std::string::npos) << m;
+    EXPECT_NE(m.find(linje), std::string::npos) << m;
+    if (topp >= 0) {
+        EXPECT_LT(topp, static_cast<int64_t>(3 * storrelse) + (int64_t{16} << 20)) << storrelse;
+    }
+}
+
 // Documents nested past reason (10^5 and 10^6 elements: properties in a
 // feature, features in the collection, an element passed over, geometry
 // members) are refused with the one numbered message, the line where the
@@ -1440,13 +1653,6 @@ TEST_F(GmlLes, SrsDimensionPaaHvertNiva)
 // few times the document meanwhile. Nesting up to the limit is read.
 TEST_F(GmlLes, DypeDokumenterAvvises)
 {
-    const auto gjenta = [](const std::string& s, size_t n) {
-        std::string r;
-        r.reserve(s.size() * n);
-        for (size_t i = 0; i < n; ++i)
-            r += s;
-        return r;
-    };
     struct Form {
         const char* navn;
         std::string foran, inn, ut, etter;
@@ -1481,16 +1687,227 @@ TEST_F(GmlLes, DypeDokumenterAvvises)
                 t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
                 continue;
             }
-            EXPECT_FALSE(ok);
-            EXPECT_EQ(status, LC_APNE_LESEFEIL);
-            const auto alle = opptak.Meldinger();
-            ASSERT_EQ(std::count_if(alle.begin(), alle.end(), [](const auto& x) { return x.nr == 1167; }), 1) << m;
-            EXPECT_NE(m.find("Elementene i dokumentet er nestet dypere enn 1000 nivåer"), std::string::npos) << m;
-            EXPECT_NE(m.find("Linje 5"), std::string::npos) << m;
-            if (topp >= 0 && n >= 100000) {
-                EXPECT_LT(topp, static_cast<int64_t>(3 * d.size()) + (int64_t{16} << 20)) << d.size();
-            }
+            ForDypt(ok, "Linje 5", n >= 100000 ? topp : -1, d.size());
         }
     }
 }
 
+
+// Inner collections nested past reason, in a WFS answer, in a GML
+// collection and under a root of the application's own (whose form is read
+// ahead): a message with the line, never a crash, and memory that does not
+// grow a frame a level. Nested within the limit, the feature at the bottom
+// of the inner collections is read; under a root of the application's own
+// the elements are the first one's properties.
+TEST_F(GmlLes, IndreSamlingerNestetForDypt)
+{
+    struct Form {
+        const char* navn;
+        std::string foran, inn, ut, etter;
+        const char* bunnen; // the group within the limit
+        const char* linje;  // where the limit is passed
+    };
+    const std::vector<Form> former = {
+        {"WFS", "<?xml version=\"1.0\"?>\n<wfs:FeatureCollection " + std::string(WFS_NS) + ">\n",
+         "<wfs:member><wfs:FeatureCollection>", "</wfs:FeatureCollection></wfs:member>",
+         "\n</wfs:FeatureCollection>\n", ".OBJEKT 1:|..OBJTYPE Hytte|..navn \"Bunnen\"|", "Linje 3"},
+        {"GML", std::string(gmltest::HODE), "<gml:featureMember><gml:FeatureCollection>",
+         "</gml:FeatureCollection></gml:featureMember>", "\n" + std::string(gmltest::HALE),
+         ".OBJEKT 1:|..OBJTYPE Hytte|..navn \"Bunnen\"|", "Linje 4"},
+        {"egen rot", "<?xml version=\"1.0\"?>\n<app:Samling " + std::string(WFS_NS) + ">\n", "<app:del>", "</app:del>",
+         "\n</app:Samling>\n", nullptr, "Linje 3"},
+    };
+    for (const Form& f : former) {
+        for (const size_t n : {size_t{400}, size_t{50000}}) {
+            SCOPED_TRACE(std::string(f.navn) + " " + std::to_string(n));
+            opptak.Tom();
+            const std::string d = f.foran + gjenta(f.inn, n) + "<app:Hytte><app:navn>Bunnen</app:navn></app:Hytte>" +
+                                  gjenta(f.ut, n) + f.etter;
+            bool ok = true;
+            const int64_t topp = zs_test::peakGrowth([&] { ok = aapne(d, "dyp.gml"); });
+            const std::string m = meldinger();
+            if (n == 400) {
+                ASSERT_TRUE(ok) << m.substr(0, 2000);
+                EXPECT_EQ(lestGrupper, 1);
+                if (f.bunnen) {
+                    EXPECT_EQ(gruppe(1), f.bunnen);
+                }
+                t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+                continue;
+            }
+            ForDypt(ok, f.linje, topp, d.size());
+        }
+    }
+}
+
+// A WFS 2.0 document in OGC's CRS84, in each form of its name, is read as
+// EPSG 4326 with east first, as the tile services read it and as GDAL
+// reads the document.
+TEST_F(GmlLes, Crs84ErEpsg4326MedOstForst)
+{
+    for (const std::string srs : {"urn:ogc:def:crs:OGC:1.3:CRS84", "http://www.opengis.net/def/crs/OGC/1.3/CRS84", "CRS:84"}) {
+        SCOPED_TRACE(srs);
+        opptak.Tom();
+        const std::string d = "<?xml version=\"1.0\"?>\n<wfs:FeatureCollection " + std::string(WFS_NS) + ">\n" +
+                              wfsMedlem("<app:Sted gml:id=\"s1\"><app:navn>Oslo</app:navn><app:pos><gml:Point srsName=\"" +
+                                        srs + "\"><gml:pos>10.75 59.9</gml:pos></gml:Point></app:pos></app:Sted>") +
+                              wfsMedlem("<app:Sted gml:id=\"s2\"><app:navn>Bergen</app:navn><app:pos><gml:Point srsName=\"" +
+                                        srs + "\"><gml:pos>5.32 60.39</gml:pos></gml:Point></app:pos></app:Sted>") +
+                              "</wfs:FeatureCollection>\n";
+        ASSERT_TRUE(aapne(d, "crs84.gml")) << meldinger();
+        EXPECT_EQ(meldinger(), "");
+        EXPECT_EQ(hodeVerdi(u"...KOORDSYS"), "184");
+        const std::vector<Objekt> lest = baseObjekter(t, fil);
+        EXPECT_EQ(tekst(lest), "Sted: navn=Oslo 10.750000 59.900000\nSted: navn=Bergen 5.320000 60.390000\n");
+        if (kjor({"ogrinfo", "--version"}, tmp / "ogrinfo-versjon.txt") == 0) {
+            EXPECT_EQ(tekst(ogrObjekter(sti)), tekst(lest));
+        }
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+    }
+}
+
+// An AIXM message: its members (message:hasMember) are features, and an
+// ElevatedSurface, a gml:Surface of AIXM's own with an elevation, is the
+// feature's surface, whose boundary GDAL reads the same. A surface's parts
+// outside any surface are refused naming the part, not as an internal
+// fault.
+TEST_F(GmlLes, AixmElevatedSurfaceErEnFlate)
+{
+    const std::string aixm = R"(<?xml version="1.0" encoding="UTF-8"?>
+<message:AIXMBasicMessage xmlns:message="http://www.aixm.aero/schema/5.1/message" xmlns:aixm="http://www.aixm.aero/schema/5.1" xmlns:gml="http://www.opengis.net/gml/3.2" gml:id="m1">
+  <message:hasMember>
+    <aixm:VerticalStructure gml:id="vs1">
+      <aixm:timeSlice>
+        <aixm:VerticalStructureTimeSlice gml:id="vst1">
+          <aixm:name>MAST</aixm:name>
+          <aixm:part>
+            <aixm:VerticalStructurePart gml:id="vsp1">
+              <aixm:horizontalProjection_surfaceExtent>
+                <aixm:ElevatedSurface gml:id="es1" srsName="urn:ogc:def:crs:EPSG::4326">
+                  <gml:patches>
+                    <gml:PolygonPatch>
+                      <gml:exterior><gml:LinearRing><gml:posList>59.0 10.0 59.0 10.1 59.1 10.1 59.0 10.0</gml:posList></gml:LinearRing></gml:exterior>
+                    </gml:PolygonPatch>
+                  </gml:patches>
+                  <aixm:elevation uom="M">120</aixm:elevation>
+                </aixm:ElevatedSurface>
+              </aixm:horizontalProjection_surfaceExtent>
+            </aixm:VerticalStructurePart>
+          </aixm:part>
+        </aixm:VerticalStructureTimeSlice>
+      </aixm:timeSlice>
+    </aixm:VerticalStructure>
+  </message:hasMember>
+  <message:hasMember>
+    <aixm:VerticalStructure gml:id="vs2">
+      <aixm:timeSlice>
+        <aixm:VerticalStructureTimeSlice gml:id="vst2">
+          <aixm:name>PIPE</aixm:name>
+          <aixm:part>
+            <aixm:VerticalStructurePart gml:id="vsp2">
+              <aixm:horizontalProjection_location>
+                <aixm:ElevatedPoint gml:id="ep2" srsName="urn:ogc:def:crs:EPSG::4326">
+                  <gml:pos>59.05 10.05</gml:pos>
+                  <aixm:elevation uom="M">80</aixm:elevation>
+                </aixm:ElevatedPoint>
+              </aixm:horizontalProjection_location>
+            </aixm:VerticalStructurePart>
+          </aixm:part>
+        </aixm:VerticalStructureTimeSlice>
+      </aixm:timeSlice>
+    </aixm:VerticalStructure>
+  </message:hasMember>
+</message:AIXMBasicMessage>
+)";
+    ASSERT_TRUE(aapne(aixm, "aixm.gml")) << meldinger();
+    EXPECT_EQ(meldinger(), "");
+    ASSERT_EQ(fil->lAntGr, 4);
+    // An ElevatedPoint is the feature's point.
+    EXPECT_EQ(gruppe(3).substr(0, gruppe(3).find('|', 10)), ".PUNKT 3:|..OBJTYPE VerticalStructure");
+    EXPECT_EQ(gruppe(3).substr(gruppe(3).rfind('|', gruppe(3).size() - 2)), "|10.050 59.050|");
+    const std::string grense = gruppe(1);
+    EXPECT_EQ(grense, ".KURVE 1:|10.000 59.000|10.100 59.000|10.100 59.100|10.000 59.000|");
+    EXPECT_EQ(gruppe(2).substr(0, gruppe(2).find("|..timeSlice")), ".FLATE 2:|..OBJTYPE VerticalStructure");
+    EXPECT_NE(gruppe(2).find("....name \"MAST\""), std::string::npos) << gruppe(2);
+    EXPECT_NE(gruppe(2).find("|..REF :1|"), std::string::npos) << gruppe(2);
+    if (kjor({"ogrinfo", "--version"}, tmp / "ogrinfo-versjon.txt") == 0) {
+        const std::vector<double> gdal = ogrTall(sti);
+        std::vector<double> vaare;
+        for (int32_t p = 1; p <= 4; ++p) {
+            double e = 0, n = 0;
+            gruppe(1);
+            t.LC_GetTK(p, &e, &n);
+            vaare.push_back(e);
+            vaare.push_back(n);
+        }
+        ASSERT_EQ(gdal.size(), vaare.size());
+        for (size_t i = 0; i < gdal.size(); ++i)
+            EXPECT_NEAR(vaare[i], gdal[i], 1e-9) << i;
+    }
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+
+    const std::string ring = "<gml:exterior><gml:LinearRing><gml:posList>600000 6600000 600010 6600000 600010 "
+                             "6600010 600000 6600000</gml:posList></gml:LinearRing></gml:exterior>";
+    struct Tilfelle {
+        const char* navn;
+        std::string objekt;
+        const char* melding;
+    };
+    const Tilfelle tilfeller[] = {
+        {"lapp uten flate", "<app:F><app:g srsName=\"EPSG:25832\"><gml:PolygonPatch>" + ring + "</gml:PolygonPatch></app:g></app:F>",
+         "gml:PolygonPatch står ikke i en flate som leses (gml:Surface, gml:Polygon eller en flate av eget slag med "
+         "gml:patches); elementet rundt er app:g"},
+        {"ring uten flate", "<app:F><app:g><gml:LinearRing><gml:posList srsName=\"EPSG:25832\">1 2 3 4 5 6 1 2</gml:posList>"
+                            "</gml:LinearRing></app:g></app:F>",
+         "gml:LinearRing står ikke i en flate som leses"},
+    };
+    for (const Tilfelle& tf : tilfeller) {
+        SCOPED_TRACE(tf.navn);
+        opptak.Tom();
+        EXPECT_FALSE(aapne(dok(medlem(tf.objekt)), "utenfor.gml"));
+        EXPECT_NE(meldinger().find(tf.melding), std::string::npos) << meldinger();
+        EXPECT_EQ(meldinger().find("Intern feil"), std::string::npos) << meldinger();
+    }
+}
+
+// What a root of the application's own is, as its children tell.
+TEST(GmlRotform, BarnaForteller)
+{
+    TempKatalog tmp;
+    const std::string ns = R"(xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app")";
+    const std::string punkt = R"(<gml:Point><gml:pos>1 2</gml:pos></gml:Point>)";
+    struct T {
+        const char* navn;
+        std::string dok;
+        GmlRotArt art;
+    };
+    const T tabell[] = {
+        {"tom samling fra GDAL",
+         R"(<ogr:FeatureCollection xmlns:ogr="http://ogr.maptools.org/" xmlns:gml="http://www.opengis.net/gml/3.2" gml:id="aFeatureCollection"><gml:boundedBy><gml:Null>missing</gml:Null></gml:boundedBy></ogr:FeatureCollection>)",
+         GmlRotArt::Samling},
+        {"medlemmer", "<app:Samling " + ns + " gml:id=\"s\"><app:navn>S</app:navn><gml:featureMember><app:F>" + "</app:F></gml:featureMember></app:Samling>",
+         GmlRotArt::Samling},
+        {"AIXM", "<m:Melding xmlns:m=\"urn:m\" " + ns + " gml:id=\"m\"><m:hasMember><app:F/></m:hasMember></m:Melding>",
+         GmlRotArt::Samling},
+        {"geometri i en egenskap", "<app:Hytte " + ns + "><app:pos>" + punkt + "</app:pos></app:Hytte>", GmlRotArt::EttObjekt},
+        {"samlingsnavn med geometri i en egenskap",
+         "<app:Boksamling " + ns + " gml:id=\"b\"><app:pos>" + punkt + "</app:pos></app:Boksamling>", GmlRotArt::EttObjekt},
+        {"gml:id uten geometri", "<app:Hytte " + ns + " gml:id=\"h\"><app:navn>H</app:navn></app:Hytte>", GmlRotArt::EttObjekt},
+        {"fid", "<app:Hytte " + ns + " fid=\"h\"><app:navn>H</app:navn></app:Hytte>", GmlRotArt::EttObjekt},
+        {"stedsnavn", "<app:Sted " + ns + "><gml:locationName>Oslo</gml:locationName></app:Sted>", GmlRotArt::EttObjekt},
+        {"objekter i roten", "<app:Data " + ns + " gml:id=\"d\"><app:F><app:pos>" + punkt + "</app:pos></app:F></app:Data>",
+         GmlRotArt::Samling},
+        {"geometriens deler i roten", "<app:Flate " + ns + " gml:id=\"f\"><gml:patches/></app:Flate>", GmlRotArt::Samling},
+        {"ren XML", "<katalog xmlns=\"urn:k\"><tittel>T</tittel><bok><navn>N</navn></bok></katalog>", GmlRotArt::Samling},
+        {"ikke velformet", "<app:Hytte " + ns + " gml:id=\"h\"><app:navn>", GmlRotArt::Samling},
+        {"nestet for dypt", "<app:Hytte " + ns + " gml:id=\"h\">" + gjenta("<app:a>", 2000) + gjenta("</app:a>", 2000) + "</app:Hytte>",
+         GmlRotArt::Samling},
+    };
+    int nr = 0;
+    for (const T& t : tabell) {
+        SCOPED_TRACE(t.navn);
+        const fs::path sti = tmp / ("rot" + std::to_string(++nr) + ".xml");
+        skrivFil(sti, "<?xml version=\"1.0\"?>\n" + t.dok);
+        EXPECT_EQ(GmlFinnRotArt(u16(sti)), t.art);
+    }
+}

@@ -1039,6 +1039,126 @@ const char* const FORM_WFS = R"(<?xml version="1.0" encoding="UTF-8"?>
 </wfs:FeatureCollection>
 )";
 
+// A WFS 2.0 answer to a request of two types: an inner collection a type,
+// each in a member of the outer one.
+const char* const FORM_INDRE = R"(<?xml version="1.0" encoding="UTF-8"?>
+<wfs:FeatureCollection xmlns:wfs="http://www.opengis.net/wfs/2.0" xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app" timeStamp="2024-01-01T00:00:00Z" numberMatched="5" numberReturned="5">
+  <wfs:member>
+    <wfs:FeatureCollection timeStamp="2024-01-01T00:00:00Z" numberMatched="3" numberReturned="3">
+      <wfs:boundedBy><gml:Envelope srsName="urn:ogc:def:crs:EPSG::25833"><gml:lowerCorner>600000.5 6600000.5</gml:lowerCorner><gml:upperCorner>600300.5 6600400.5</gml:upperCorner></gml:Envelope></wfs:boundedBy>
+      <wfs:member>
+        <app:Hytte gml:id="h1">
+          <app:navn>Fjellstua</app:navn>
+          <app:senger>12</app:senger>
+          <app:posisjon><gml:Point gml:id="hp1" srsName="urn:ogc:def:crs:EPSG::25833"><gml:pos>600000.5 6600000.5</gml:pos></gml:Point></app:posisjon>
+        </app:Hytte>
+      </wfs:member>
+      <wfs:member>
+        <app:Hytte gml:id="h2">
+          <app:navn>Dalbu</app:navn>
+          <app:senger>4</app:senger>
+          <app:posisjon><gml:Point gml:id="hp2" srsName="urn:ogc:def:crs:EPSG::25833"><gml:pos>600100.5 6600200.5</gml:pos></gml:Point></app:posisjon>
+        </app:Hytte>
+      </wfs:member>
+      <wfs:member>
+        <app:Hytte gml:id="h3">
+          <app:navn>Toppen</app:navn>
+          <app:senger>8</app:senger>
+          <app:posisjon><gml:Point gml:id="hp3" srsName="urn:ogc:def:crs:EPSG::25833"><gml:pos>600300.5 6600400.5</gml:pos></gml:Point></app:posisjon>
+        </app:Hytte>
+      </wfs:member>
+    </wfs:FeatureCollection>
+  </wfs:member>
+  <wfs:member>
+    <wfs:FeatureCollection timeStamp="2024-01-01T00:00:00Z" numberMatched="2" numberReturned="2">
+      <wfs:member>
+        <app:Sti gml:id="s1">
+          <app:navn>Kyststien</app:navn>
+          <app:geo><gml:LineString gml:id="sg1" srsName="urn:ogc:def:crs:EPSG::25833"><gml:posList>600000 6600000 600010 6600020 600030 6600030</gml:posList></gml:LineString></app:geo>
+        </app:Sti>
+      </wfs:member>
+      <wfs:member>
+        <app:Sti gml:id="s2">
+          <app:navn>Fjellstien</app:navn>
+          <app:geo><gml:LineString gml:id="sg2" srsName="urn:ogc:def:crs:EPSG::25833"><gml:posList>600100 6600100 600110 6600120</gml:posList></gml:LineString></app:geo>
+        </app:Sti>
+      </wfs:member>
+    </wfs:FeatureCollection>
+  </wfs:member>
+</wfs:FeatureCollection>
+)";
+
+// A document whose root is one feature, with a standard GML property.
+const char* const FORM_ROTOBJEKT = R"(<?xml version="1.0" encoding="UTF-8"?>
+<app:Hytte xmlns:app="http://example.org/app" xmlns:gml="http://www.opengis.net/gml/3.2" gml:id="h1">
+  <gml:name>Hytte 1</gml:name>
+  <app:navn>Fjellstua</app:navn>
+  <app:senger>12</app:senger>
+  <app:posisjon><gml:Point gml:id="hp1" srsName="urn:ogc:def:crs:EPSG::25833"><gml:pos>600000.5 6600000.5</gml:pos></gml:Point></app:posisjon>
+</app:Hytte>
+)";
+
+// A plain XML catalogue: fourteen elements in the root, with attributes, a
+// comment among them, a title and a publisher that are no books.
+const char* const FORM_KATALOG = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!-- Katalog over norske klassikere -->
+<katalog xmlns="urn:example:katalog" versjon="3" sprak="nb">
+  <tittel lang="nb">Norske klassikere</tittel>
+  <bok id="b1" lang="nb">
+    <navn>Sult</navn>
+    <aar>1890</aar>
+  </bok>
+  <bok id="b2" lang="nb">
+    <navn>Pan</navn>
+    <aar>1894</aar>
+  </bok>
+  <bok id="b3" lang="nb">
+    <navn>Et dukkehjem</navn>
+    <aar>1879</aar>
+  </bok>
+  <bok id="b4" lang="nb">
+    <navn>Peer Gynt</navn>
+    <aar>1867</aar>
+  </bok>
+  <!-- Bjørnson -->
+  <bok id="b5" lang="nb">
+    <navn>Synnøve Solbakken</navn>
+    <aar>1857</aar>
+  </bok>
+  <bok id="b6" lang="nb">
+    <navn>Arne</navn>
+    <aar>1859</aar>
+  </bok>
+  <bok id="b7" lang="nb">
+    <navn>Fiskerjenten</navn>
+    <aar>1868</aar>
+  </bok>
+  <bok id="b8" lang="nn">
+    <navn>Haugtussa</navn>
+    <aar>1895</aar>
+  </bok>
+  <bok id="b9" lang="nb">
+    <navn>Kristin Lavransdatter</navn>
+    <aar>1920</aar>
+  </bok>
+  <bok id="b10" lang="nb">
+    <navn>Markens grøde</navn>
+    <aar>1917</aar>
+  </bok>
+  <bok id="b11" lang="nb">
+    <navn>Gengangere</navn>
+    <aar>1881</aar>
+  </bok>
+  <bok id="b12" lang="nb">
+    <navn>Victoria</navn>
+    <aar>1898</aar>
+  </bok>
+  <forlag id="f1" by="Oslo">
+    <navn>Gyldendal</navn>
+  </forlag>
+</katalog>
+)";
+
 std::string formBygg(const std::string& egenskaper)
 {
     return "  <gml:featureMember>\n    <app:Bygg gml:id=\"b1\">\n" + egenskaper + "    </app:Bygg>\n  </gml:featureMember>\n";
@@ -1082,6 +1202,10 @@ struct Slag {
     // GDAL reads every geometry of a feature (without a schema it takes the
     // last one).
     bool alleGeometrier = false;
+    // A new feature of this object type with the attribute ..navn "Ny"
+    // (none: not made), and what it adds to the document.
+    std::u16string nyttObjekt;
+    Bytter nyttBytter;
 };
 
 const Bytter NAVN_BYTTER{"<app:navn>Storgata 5</app:navn>", "<app:navn>Lillegata 7</app:navn>"};
@@ -1228,8 +1352,8 @@ std::vector<Slag> formSlag()
                  "<?xml version=\"1.0\"?>\n<katalog xmlns=\"urn:x\" xmlns:xi=\"http://www.w3.org/2001/XInclude\">\n"
                  "  <tittel>Bøker</tittel>\n  <xi:include href=\"mer.xml\"/>\n"
                  "  <bok>\n    <navn>Sult</navn>\n    <aar>1890</aar>\n  </bok>\n</katalog>\n",
-                 "..OBJTYPE tittel", u"...navn", u"\"Markens grøde\"",
-                 {"<navn>Sult</navn>", "<navn>Markens grøde</navn>"}, nyEtter("</bok>", "\n  ", "merknad"), "", 1, {},
+                 "..OBJTYPE bok", u"..navn", u"\"Markens grøde\"",
+                 {"<navn>Sult</navn>", "<navn>Markens grøde</navn>"}, nyEtter("</aar>", "\n    ", "merknad"), "", 1, {},
                  false});
     // Without the collection's envelope in another system.
     const std::string geo = std::string(FORM_HODE).substr(0, std::string(FORM_HODE).find("  <gml:boundedBy>")) + R"(  <gml:featureMember>
@@ -1256,6 +1380,24 @@ std::vector<Slag> formSlag()
                  {"</gml:Point></app:posisjon>\n    </app:Sted>\n  </gml:featureMember>\n</gml",
                   "</gml:Point></app:posisjon>\n      <app:merknad>Ny</app:merknad>\n    </app:Sted>\n  </gml:featureMember>\n</gml"},
                  "..navn \"Bergen\"", 1, {"<gml:pos>60.39 5.32</gml:pos>", "<gml:pos>62.390000 6.320000</gml:pos>"}});
+    // The forms other producers write: a WFS answer of two types, each in an
+    // inner collection of its own; a document whose root is one feature
+    // (which GDAL does not read); a plain XML catalogue, which takes a new
+    // feature after the last one of its kind.
+    v.push_back({"WFS 2.0 med indre samlinger", FORM_INDRE, "..navn \"Dalbu\"", u"..navn", u"\"Dalbu 2\"",
+                 {"<app:navn>Dalbu</app:navn>", "<app:navn>Dalbu 2</app:navn>"}, nyEtter("6600200.5</gml:pos></gml:Point></app:posisjon>", "\n          "),
+                 "..navn \"Kyststien\"", 2,
+                 {"600000 6600000 600010 6600020", "600000 6600000 600011.000 6600022.000"}});
+    v.push_back({"roten er ett objekt", FORM_ROTOBJEKT, "..navn \"Fjellstua\"", u"..senger", u"\"14\"",
+                 {"<app:senger>12</app:senger>", "<app:senger>14</app:senger>"}, nyEtter("</app:posisjon>", "\n  "),
+                 "..navn \"Fjellstua\"", 1, {"600000.5 6600000.5", "600001.500 6600002.500"}, false});
+    Slag katalog{"ren XML-katalog", FORM_KATALOG, "..navn \"Pan\"", u"..aar", u"\"1895\"",
+                 {"<aar>1894</aar>", "<aar>1895</aar>"}, nyEtter("<aar>1894</aar>", "\n    ", "merknad"), "", 1, {},
+                 false};
+    katalog.nyttObjekt = u"bok";
+    katalog.nyttBytter = {"<navn>Victoria</navn>\n    <aar>1898</aar>\n  </bok>",
+                          "<navn>Victoria</navn>\n    <aar>1898</aar>\n  </bok>\n  <bok>\n    <navn>Ny</navn>\n  </bok>"};
+    v.push_back(katalog);
     return v;
 }
 
@@ -1330,9 +1472,19 @@ protected:
         ADD_FAILURE() << tekst << " is in no group";
         return -1;
     }
-    enum Endring { NY, VERDI, FLYTT };
-    void endre(const Slag& s, Endring e, int32_t nr)
+    enum Endring { NY, VERDI, FLYTT, NYTT_OBJEKT };
+    void endre(const Slag& s, Endring e, int32_t& nr)
     {
+        if (e == NYTT_OBJEKT) {
+            LC_BGR ny{};
+            int32_t snr = 0;
+            ASSERT_GE(t.LC_NyGr(fil, u".OBJEKT", &ny, &snr), 0);
+            t.LC_PutGi(t.LC_AppGiL(), u"..OBJTYPE " + s.nyttObjekt);
+            t.LC_PutGi(t.LC_AppGiL(), u"..navn \"Ny\"");
+            ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+            nr = ny.lNr;
+            return;
+        }
         const LC_BGR b{fil, nr};
         ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
         if (e == NY) {
@@ -1368,9 +1520,13 @@ protected:
     void lukkOgSjekk(int32_t nr, Endring e, const std::string& ventet, const std::vector<std::string>& fasit,
                      const std::string& felt, bool alleGeometrier, bool synlig = true)
     {
-        // Its lines in any order: a surface's references come last.
-        auto linjer = [](const std::string& g) {
+        // Its lines in any order: a surface's references come last. A new
+        // feature without an id takes its serial number from its place in
+        // the document.
+        auto linjer = [e](const std::string& g) {
             std::vector<std::string> l = gruppelinjer(g);
+            if (e == NYTT_OBJEKT && !l.empty())
+                l.front() = l.front().substr(0, l.front().find(' '));
             std::sort(l.begin(), l.end());
             return l;
         };
@@ -1392,7 +1548,7 @@ protected:
                                           l.find("LINESTRING") != std::string::npos ||
                                           l.find("POLYGON") != std::string::npos || l.find("Extent: ") != std::string::npos;
                     const bool feltet = l.find("  " + felt + " (") != std::string::npos || l.rfind(felt + ": ", 0) == 0;
-                    EXPECT_TRUE(e == FLYTT ? geometri : feltet) << l;
+                    EXPECT_TRUE(e == FLYTT ? geometri : e == NYTT_OBJEKT || feltet) << l;
                 }
         }
         fs::remove_all(indeks());
@@ -1421,10 +1577,10 @@ TEST_F(GmlDokumentform, EndringenErDenEneForskjellen)
         EXPECT_EQ(lesFil(sti), s.dok);
         EXPECT_EQ(fs::last_write_time(sti), tid);
         const std::vector<std::string> fasit = s.gdal && medOgr ? ogrListe(sti, s.alleGeometrier) : std::vector<std::string>();
-        for (const Endring e : {NY, VERDI, FLYTT}) {
-            if (e == FLYTT && s.flyttGruppe.empty())
+        for (const Endring e : {NY, VERDI, FLYTT, NYTT_OBJEKT}) {
+            if ((e == FLYTT && s.flyttGruppe.empty()) || (e == NYTT_OBJEKT && s.nyttObjekt.empty()))
                 continue;
-            SCOPED_TRACE(e == NY ? "ny egenskap" : e == VERDI ? "endret verdi" : "flyttet punkt");
+            SCOPED_TRACE(e == NY ? "ny egenskap" : e == VERDI ? "endret verdi" : e == FLYTT ? "flyttet punkt" : "nytt objekt");
             opptak.Tom();
             ASSERT_TRUE(aapne(s.dok, navn)) << meldinger();
             if (!s.logg.empty()) {
@@ -1432,10 +1588,11 @@ TEST_F(GmlDokumentform, EndringenErDenEneForskjellen)
                 const size_t p = logg.find(s.logg);
                 EXPECT_TRUE(p != std::string::npos && logg.find(s.logg, p + 1) == std::string::npos) << logg;
             }
-            const int32_t g = gruppeMed(e == FLYTT ? s.flyttGruppe : s.objekt);
+            int32_t g = e == NYTT_OBJEKT ? 0 : gruppeMed(e == FLYTT ? s.flyttGruppe : s.objekt);
             endre(s, e, g);
             ASSERT_FALSE(HasFatalFailure());
-            lukkOgSjekk(g, e, bytt(s.dok, e == NY ? s.nyBytter : e == VERDI ? s.verdiBytter : s.flyttBytter), fasit,
+            const Bytter& b = e == NY ? s.nyBytter : e == VERDI ? s.verdiBytter : e == FLYTT ? s.flyttBytter : s.nyttBytter;
+            lukkOgSjekk(g, e, bytt(s.dok, b), fasit,
                         e == NY ? "merknad" : u8(s.egenskap.substr(s.egenskap.rfind(u'.') + 1)), s.alleGeometrier);
             ASSERT_FALSE(HasFatalFailure());
         }
@@ -1628,6 +1785,109 @@ TEST_F(GmlDokumentform, NyttObjektIDokumentetsForm)
             EXPECT_NE(std::find(info.begin(), info.end(), navnerom ? "Feature Count: 3" : "Feature Count: 2"), info.end());
         }
     }
+}
+
+// The forms other producers write take a deleted feature and a new one as
+// their own features stand: a member of an inner collection goes with its
+// member element, the collection's end kept; a feature of a plain XML
+// catalogue goes with the blanks of its line, and a new one follows the
+// last of its kind (the last feature where none has it), over three
+// write-backs in a row. What such a document has no place for is refused
+// with the reason, the document as it was: a new feature or a deleted one
+// in a document whose root is one feature, a geometry in plain XML.
+TEST_F(GmlDokumentform, SlettetOgNyttObjektIAndreProdusentersFormer)
+{
+    auto slett = [&](const std::string& linje) {
+        const LC_BGR b{fil, gruppeMed(linje)};
+        ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        ASSERT_TRUE(t.LC_DelGr());
+    };
+    LC_BGR ny{};
+    auto nytt = [&](const char16_t* gruppe, const char16_t* objtype, const char16_t* navn) {
+        int32_t snr = 0;
+        ASSERT_GE(t.LC_NyGr(fil, gruppe, &ny, &snr), 0);
+        t.LC_PutGi(t.LC_AppGiL(), u"..OBJTYPE " + std::u16string(objtype));
+        t.LC_PutGi(t.LC_AppGiL(), u"..navn \"" + std::u16string(navn) + u"\"");
+        if (std::u16string_view(gruppe) == u".PUNKT") {
+            t.LC_AppKoL(1);
+            t.LC_PutTK(1, 600500.0, 6600500.0);
+        }
+        ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    };
+    auto lukk = [&](const std::string& ventet, const std::string& melding) {
+        opptak.Tom();
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        if (melding.empty()) {
+            EXPECT_EQ(meldinger(), "");
+        } else {
+            EXPECT_NE(meldinger().find(melding), std::string::npos) << meldinger();
+        }
+        EXPECT_EQ(lesFil(sti), ventet);
+        EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err");
+    };
+    const bool medOgr = kjor({"ogrinfo", "--version"}, tmp / "ogrinfo-versjon.txt") == 0;
+
+    {
+        SCOPED_TRACE("indre samling");
+        ASSERT_TRUE(aapne(FORM_INDRE)) << meldinger();
+        slett("..navn \"Toppen\"");
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string dok = FORM_INDRE;
+        const size_t a = dok.find("<wfs:member>\n        <app:Hytte gml:id=\"h3\">");
+        const size_t b = dok.find("</wfs:FeatureCollection>", a);
+        lukk(dok.substr(0, a) + dok.substr(b), "");
+        if (medOgr) {
+            const std::vector<std::string> l = ogrListe(sti, false);
+            EXPECT_EQ(std::count(l.begin(), l.end(), "Feature Count: 2"), 2);
+        }
+        fs::remove_all(indeks());
+    }
+    {
+        SCOPED_TRACE("roten er ett objekt");
+        for (const bool ny : {true, false}) {
+            ASSERT_TRUE(aapne(FORM_ROTOBJEKT)) << meldinger();
+            if (ny)
+                nytt(u".PUNKT", u"Hytte", u"Ny");
+            else
+                slett("..navn \"Fjellstua\"");
+            ASSERT_FALSE(HasFatalFailure());
+            lukk(FORM_ROTOBJEKT, ny ? "Dokumentet er ett objekt; et nytt objekt kan ikke skrives tilbake til det"
+                                    : "Dokumentet er ett objekt; det slettede objektet kan ikke skrives tilbake til det");
+            fs::remove_all(indeks());
+        }
+    }
+    SCOPED_TRACE("ren XML-katalog");
+    std::string dok = FORM_KATALOG;
+    ASSERT_TRUE(aapne(dok, "katalog.xml")) << meldinger();
+    EXPECT_EQ(fil->lAntGr, 14);
+    slett("..navn \"Synnøve Solbakken\"");
+    nytt(u".OBJEKT", u"bok", u"Kon-Tiki");
+    ASSERT_FALSE(HasFatalFailure());
+    dok = bytt(dok, {"\n  <bok id=\"b5\" lang=\"nb\">\n    <navn>Synnøve Solbakken</navn>\n    <aar>1857</aar>\n  </bok>", ""});
+    dok = bytt(dok, {"<aar>1898</aar>\n  </bok>", "<aar>1898</aar>\n  </bok>\n  <bok>\n    <navn>Kon-Tiki</navn>\n  </bok>"});
+    lukk(dok, "");
+    // Its next change is put into its bytes, and a feature of a kind the
+    // document lacks follows its last feature.
+    ASSERT_TRUE(aapneSti(LC_IDX_GJENBRUK)) << meldinger();
+    {
+        const LC_BGR b{fil, gruppeMed("..navn \"Kon-Tiki\"")};
+        ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        t.LC_PutGP(u"..navn", u"\"Aku-Aku\"", nullptr);
+        ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    }
+    nytt(u".OBJEKT", u"forfatter", u"Ibsen");
+    ASSERT_FALSE(HasFatalFailure());
+    dok = bytt(dok, {"<navn>Kon-Tiki</navn>", "<navn>Aku-Aku</navn>"});
+    dok = bytt(dok, {"<navn>Gyldendal</navn>\n  </forlag>", "<navn>Gyldendal</navn>\n  </forlag>\n  <forfatter>\n    "
+                                                             "<navn>Ibsen</navn>\n  </forfatter>"});
+    lukk(dok, "");
+    // A point has no place in it: refused, the document as it was.
+    ASSERT_TRUE(aapneSti(LC_IDX_GJENBRUK)) << meldinger();
+    nytt(u".PUNKT", u"bok", u"Med posisjon");
+    ASSERT_FALSE(HasFatalFailure());
+    lukk(dok, "Det nye objektet bok (gruppe " + std::to_string(ny.lNr) +
+                  "): geometrien kan ikke skrives tilbake i dokumentets form (dokumentet er ren XML, og objektene har "
+                  "ingen geometri)");
 }
 
 // GDAL's multi-geometries: a multi-curve the base holds as a group a curve

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "CTbGmlFil.h"
@@ -24,6 +25,7 @@
 #include "CTirbo.h"
 #include "CTirboMsgHandler.h"
 #include "CTirboTjenesterKonsoll.h"
+#include "Folders.h"
 #include "LC_Endringsmerke.h"
 #include "LC_Utvalg.h"
 #include "UT_Sti.h"
@@ -284,24 +286,44 @@ bool visUtvalg(CTirbo& t, const fs::path& fil)
     return true;
 }
 
-// Changes the first curve of a ZOZO file or GML document and writes it back.
+// Changes a group of a ZOZO file or GML document and writes it back: its
+// first curve, else its first group of another kind. In a GML document only
+// a group with an object type is a feature (a surface's boundary is none).
+// False, with the reason, when it has no such group or the group cannot be
+// written.
 bool endre(CTirbo& t, LC_FILADM* f, LC_BGR* endret)
 {
+    const bool gml = f->ulFilType == LC_FILTYPE_GML;
+    LC_BGR valgt{nullptr, -1};
     LC_BGR b{f, 0};
     while (t.LC_NextBgr(&b, false) && b.pFil == f) {
-        // In a GML document only a curve with an object type is a feature.
-        if (t.LI_GetGrt(f, b.lNr)->sGrNavn != L_KURVE ||
-            (f->ulFilType == LC_FILTYPE_GML && !t.LI_GetGrt(f, b.lNr)->szObjtype[0]))
+        const auto* g = t.LI_GetGrt(f, b.lNr);
+        if (g->sGrNavn == L_HODE || (gml && !g->szObjtype[0]))
             continue;
-        t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
-        skriv(u"Endrer " + std::u16string(t.LC_GetGiPeker(1)) + u" i " + f->Navn);
-        t.LC_PutGP(u"..INFO", u"\"Endret av tirbovis\"", nullptr);
-        if (!t.LC_WxGr(LC_SKRIV_NAA))
-            return false;
-        *endret = b;
-        return true;
+        if (!valgt.pFil || g->sGrNavn == L_KURVE)
+            valgt = b;
+        if (g->sGrNavn == L_KURVE)
+            break;
     }
-    return false;
+    const std::string navn = UT_TilUtf8(f->Navn);
+    if (!valgt.pFil) {
+        std::fprintf(stderr, "tirbovis: %s har ingen gruppe å endre%s\n", navn.c_str(),
+                     gml ? " (dokumentet har ingen objekter)" : "");
+        return false;
+    }
+    if (t.LC_RxGr(&valgt, LC_LES_RB, nullptr, nullptr, nullptr) < 0) {
+        std::fprintf(stderr, "tirbovis: gruppe %ld i %s kan ikke leses\n", static_cast<long>(valgt.lNr), navn.c_str());
+        return false;
+    }
+    skriv(u"Endrer " + std::u16string(t.LC_GetGiPeker(1)) + u" i " + f->Navn);
+    t.LC_PutGP(u"..INFO", u"\"Endret av tirbovis\"", nullptr);
+    if (!t.LC_WxGr(LC_SKRIV_NAA)) {
+        std::fprintf(stderr, "tirbovis: gruppe %ld i %s kan ikke skrives (meldingen over)\n",
+                     static_cast<long>(valgt.lNr), navn.c_str());
+        return false;
+    }
+    *endret = valgt;
+    return true;
 }
 
 // A GML work file under the folder that keeps changes its document did not
@@ -383,12 +405,12 @@ int main(int argc, char** argv)
     // Changes are made on copies in a private folder.
     fs::path arbeid;
     if (endring) {
-        std::string mal = (fs::temp_directory_path() / "tirbovisXXXXXX").string();
-        if (!mkdtemp(mal.data())) {
-            std::perror("tirbovis");
+        try {
+            arbeid = plat::makeTempFolder("tirbovis");
+        } catch (const std::system_error& e) {
+            std::fprintf(stderr, "tirbovis: ingen midlertidig mappe for kopiene: %s\n", e.what());
             return 2;
         }
-        arbeid = mal;
         for (auto& f : filer) {
             std::error_code ec;
             const fs::path kopi = arbeid / f.filename();

@@ -147,11 +147,13 @@ void CkxGjenopprettDlg::onOk() {
         gjenoppretting = std::make_unique<cGjenoppretting>(KatalogForSti(m_programFil), navn, m_fremdrift.get());
     } catch (const std::exception& e) {
         SettOpptatt(false);
+        m_feilet = true;
         advarsel(oppdatering::tilU16(e.what()));
         return;
     }
     if (!gjenoppretting->KontrollerBackuper()) {
         SettOpptatt(false);
+        m_feilet = true;
         advarsel(u"Kontroll av backupkataloger feilet");
         return;
     }
@@ -170,6 +172,7 @@ void CkxGjenopprettDlg::OnGjenopprettingFerdig(intptr_t resultat) {
     if (m_trad.joinable())
         m_trad.join();
     SettOpptatt(false);
+    m_feilet = resultat < 0;
     // A restore that went through is news, not a warning; the list tells a
     // failure's lines.
     plat::notify({resultat < 0 ? plat::NotifyKind::Warning : plat::NotifyKind::Info, u"kxOppdater",

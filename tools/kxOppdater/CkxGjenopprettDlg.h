@@ -25,6 +25,8 @@ public:
 
     QListWidget* Liste() const { return m_liste; }
     bool Opptatt() const { return m_opptatt; }
+    // The last restore tried failed (the updater's exit code says it).
+    bool Feilet() const { return m_feilet; }
 
 protected:
     intptr_t onMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
@@ -42,4 +44,5 @@ private:
     std::unique_ptr<DialogFremdrift> m_fremdrift;
     std::thread m_trad;
     bool m_opptatt = false;
+    bool m_feilet = false;
 };

@@ -193,8 +193,9 @@ int KjorOppdaterer(const std::vector<std::string>& argumenter, const fs::path& e
             return 1;
         }
         CkxOppdaterDlg dlg(programFil, oppdateringsKatalog, utenAnforsel(argumenter[2]));
-        plat::qt::execDialog(dlg);
-        return 0;
+        // The dialog ends with OK only when the update went through and the
+        // program was started again; closed after a failure, it says so.
+        return plat::qt::execDialog(dlg) == plat::qt::dialog::Ok ? 0 : 1;
     }
     if (!argumenter.empty()) {
         advarselCkxOppdaterApp(u"Feil antall parametre");
@@ -236,7 +237,9 @@ int KjorOppdaterer(const std::vector<std::string>& argumenter, const fs::path& e
     plat::qt::execDialog(dlg);
     // The editor was closed for the restore: it comes back, restored or not.
     std::string feil;
-    if (!plat::Process::spawn({programFil.string()}, {}, &feil))
+    if (!plat::Process::spawn({programFil.string()}, {}, &feil)) {
         plat::notify({plat::NotifyKind::Warning, u"kxOppdater", u"Programmet Kovla.exe/ZozoSkimra.exe kunne ikke startes"});
-    return 0;
+        return 1;
+    }
+    return dlg.Feilet() ? 1 : 0;
 }

@@ -173,6 +173,18 @@ protected:
         return nullptr;
     }
 
+    // The index folders the runs kept taken away: the files are read anew
+    // at the next open.
+    void utenIndekser() const
+    {
+        std::vector<fs::path> indekser;
+        for (const auto& e : fs::recursive_directory_iterator(mappe))
+            if (e.path().filename().string().rfind("_idx_", 0) == 0)
+                indekser.push_back(e.path());
+        for (const fs::path& i : indekser)
+            fs::remove_all(i);
+    }
+
     std::vector<std::u16string> tekster() { return bokser.Tekster(); }
     std::string boksliste() { return bokser.Liste(); }
     std::string logg() const { return ProgramLogg(loggStart); }
@@ -445,14 +457,8 @@ TEST_F(HverdagBrukerveg, ForrigeBaseMedAdvarselsfilerKommerTilbakeHel)
     // Twice with the index the run kept, then with none (the files read
     // anew as the restore opens them).
     for (int runde = 0; runde < 3; ++runde) {
-        if (runde == 2) {
-            std::vector<fs::path> indekser;
-            for (const auto& e : fs::recursive_directory_iterator(mappe))
-                if (e.path().filename().string().rfind("_idx_", 0) == 0)
-                    indekser.push_back(e.path());
-            for (const fs::path& i : indekser)
-                fs::remove_all(i);
-        }
+        if (runde == 2)
+            utenIndekser();
         start({}, 0);
         KjorKommando(32780);
         ASSERT_TRUE(SpinnTil([&] { return !MakroKjorer() && LJ_Ledig() && app->Dokument()->AntallFiler() == 3; }))
@@ -1256,3 +1262,67 @@ TEST_F(HverdagBrukerveg, AvlesningenKommerTilbakeEtterMakroMedPekerenPaaVerktoyl
 }
 
 } // namespace
+
+// A project started from the command line and the previous base brought
+// back by Fil > Forrige > Base og innstillinger, each twice with the files
+// indexed anew (a large file first in the list, a small one last, so that
+// the small one is done first): the same group ends current every time,
+// the last group of the list's last file, and the point pane shows its
+// point when the project has run, before any click.
+TEST_F(HverdagBrukerveg, ProsjektstartFyllerPunktfeltetOgGirSammeGruppe)
+{
+    const std::string hode = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n"
+                             "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 1000 1000\r\n";
+    std::string stor = hode;
+    for (int i = 1; i <= 20000; ++i)
+        stor += ".KURVE " + std::to_string(i) + ":\r\n..OBJTYPE Veg\r\n..NØ\r\n" + std::to_string(i % 90000) +
+                " 1000\r\n" + std::to_string(i % 90000) + " 5000\r\n" + std::to_string(i % 90000 + 100) + " 9000\r\n";
+    SkrivFil(mappe / "stor.sos", stor + ".SLUTT\r\n");
+    SkrivFil(mappe / "mellom.sos", hode + ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n1000 1000\r\n2000 2000\r\n.SLUTT\r\n");
+    SkrivFil(mappe / "liten.sos", hode + ".PUNKT 7:\r\n..OBJTYPE Punkt\r\n..NØ\r\n50000 60000\r\n"
+                                         ".PUNKT 8:\r\n..OBJTYPE Punkt\r\n..NØ\r\n40000 30000\r\n.SLUTT\r\n");
+    std::vector<std::u16string> filer;
+    for (const char* f : {"stor.sos", "mellom.sos", "liten.sos"})
+        filer.push_back(UT_FraPath(mappe / f));
+    // The current group (file and serial number) and the point pane.
+    const auto aktuell = [&] {
+        const cAktGruppeTilstand a = AktGruppe().Tilstand();
+        if (!a.gyldig || !a.base)
+            return std::string("ingen");
+        auto laas = app->Dokument()->LaasBaser();
+        LC_GR_PARA p;
+        a.base->LC_RxGrRec(&a.bgr, LC_LES_RB, &p);
+        return UT_TilPath(a.base->LC_GetFiNa(a.bgr.pFil)).filename().string() + " " +
+               std::to_string(a.base->LC_GetSn());
+    };
+    utenIndekser();
+    start(filer, 3);
+    EXPECT_EQ(aktuell(), "liten.sos 8");
+    avslutt();
+    std::u16string k;
+    HL_HentLoggKatalog(k);
+    // The previous base is a project like any other.
+    const fs::path pro = UT_TilPath(k) / "ForrigeBase.pro";
+
+    for (int runde = 0; runde < 4; ++runde) {
+        SCOPED_TRACE(runde);
+        utenIndekser();
+        if (runde < 2) {
+            start({UT_FraPath(pro)}, 3);
+        } else {
+            start({}, 0);
+            KjorKommando(32780);
+        }
+        ASSERT_TRUE(SpinnTil([&] { return !MakroKjorer() && LJ_Ledig() && app->Dokument()->AntallFiler() == 3; }))
+            << boksliste();
+        VentPaaMakro(false);
+        Spinn();
+        EXPECT_EQ(aktuell(), "liten.sos 8");
+        const std::string felt = app->Hovedvindu()->Statustekst(2).toStdString();
+        EXPECT_EQ(felt.substr(0, 2), "1/") << felt;
+        EXPECT_NE(felt.find("n 400.00"), std::string::npos) << felt;
+        EXPECT_NE(felt.find("ø 300.00"), std::string::npos) << felt;
+        AvsluttProgram(app);
+    }
+    EXPECT_EQ(logg().find("Makro avbrutt"), std::string::npos) << logg();
+}

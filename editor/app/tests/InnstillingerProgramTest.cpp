@@ -35,6 +35,7 @@
 #include "RegStore.h"
 #include "TempFiler.h"
 #include "UT_Sti.h"
+#include "Ubetjent.h"
 #include "UiThread.h"
 #include "Utf.h"
 #include "VinduTestHjelp.h"
@@ -386,8 +387,9 @@ TEST_F(InnstillingerProgramTest, SkrivebeskyttetInnstillingsfil)
     EXPECT_NE(LesFil(UT_TilPath(katalog) / "ZozoSkimra.LOG").find("Det oppsto feil ved skriving til Registeret !"),
               std::string::npos);
 
-    // An exit while a macro runs (offscreen, no one to answer a box): the
-    // fault is logged and the code is not 0, and no box waits.
+    // An exit while a macro started to run unattended runs (no one to
+    // answer a box): the fault is logged and the code is not 0, and no box
+    // waits.
     const size_t bokserFor = bokser.Bokser().size();
     fs::permissions(registerfil(), fs::perms::owner_read | fs::perms::owner_write);
     start({u"/W"});
@@ -395,9 +397,11 @@ TEST_F(InnstillingerProgramTest, SkrivebeskyttetInnstillingsfil)
     CMainFrame* frame = app->Hovedvindu();
     pq::postMessage(frame->Handle(), kmsg::WM_USER + 12, 0, 0);
     ASSERT_TRUE(SpinnTil([&] { return !frame->isVisible(); }));
+    SettMakroUbetjent(true);
     SettMakroKjorer(true);
     const int kode = app->ExitInstance();
     SettMakroKjorer(false);
+    SettMakroUbetjent(false);
     app.reset();
     pq::cancelShutdown();
     EXPECT_NE(kode, 0);

@@ -17,6 +17,7 @@
 #include <optional>
 #include <thread>
 
+#include "TestXtjener.h"
 #include "KovlaTestHjelp.h"
 #include "Process.h"
 #include "VinduTestHjelp.h"
@@ -53,57 +54,6 @@ Kjoring kjor(const std::vector<std::string>& argumenter, const fs::path& mappe,
     k.feil = LesFil(mappe / "feil.txt");
     return k;
 }
-
-// An X server of the test's own (Xvfb, two screens) on a display number it
-// chose; with a cookie file it lets in only a client that has the cookie;
-// stopped, it takes connections and never answers. Ended with the object.
-class TestXtjener {
-public:
-    TestXtjener(const fs::path& mappe, const std::string& navn, const fs::path& nokkelfil = {})
-    {
-        if (!fs::exists(kXvfb))
-            return;
-        // Not started anew when a program that tried it leaves.
-        std::vector<std::string> argv = {kXvfb,   "-displayfd", "1",       "-nolisten", "tcp",        "-noreset",
-                                         "-screen", "0",        "320x240x24", "-screen",  "1", "320x240x24"};
-        if (!nokkelfil.empty())
-            argv.insert(argv.end(), {"-auth", nokkelfil.string()});
-        plat::SpawnOptions valg;
-        valg.stdoutFile = mappe / (navn + ".nr");
-        valg.stderrFile = mappe / (navn + ".txt");
-        p_ = plat::Process::spawn(argv, valg);
-        // The number comes once the server takes connections.
-        for (int i = 0; p_ && i < 1200 && p_->running(); ++i) {
-            const std::string nr = LesFil(valg.stdoutFile);
-            if (!nr.empty() && nr.back() == '\n') {
-                skjerm_ = ":" + nr.substr(0, nr.size() - 1);
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    }
-    TestXtjener(const TestXtjener&) = delete;
-    TestXtjener& operator=(const TestXtjener&) = delete;
-    ~TestXtjener()
-    {
-        if (!p_)
-            return;
-        p_->kill(SIGKILL);
-        p_->wait(10000);
-    }
-    // ":n"; empty when no server could be started.
-    const std::string& Skjerm() const { return skjerm_; }
-    void Stopp()
-    {
-        if (p_)
-            p_->kill(SIGSTOP);
-    }
-    static inline const std::string kXvfb = "/usr/bin/Xvfb";
-
-private:
-    std::optional<plat::Process> p_;
-    std::string skjerm_;
-};
 
 class Installasjon : public testing::Test {
 protected:

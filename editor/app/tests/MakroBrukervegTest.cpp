@@ -1,7 +1,7 @@
 // The program itself, offscreen, driven by macro files on its command line
 // as a producer's batch runs it, and ended by the session as the desktop
 // ends it: the work-list commands take their values from the macro, a macro
-// cut short leaves its report open and SIGTERM still ends the program
+// cut short leaves its report in the log and SIGTERM still ends the program
 // cleanly, and a macro that ends with ".Fil/Avslutt" ends it every time.
 #include <gtest/gtest.h>
 
@@ -16,79 +16,12 @@
 #include <thread>
 #include <vector>
 
+#include "KovlaProsess.h"
 #include "KovlaTestHjelp.h"
-#include "Process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Runs the program offscreen with its user's folders in the folder.
-class Kovla {
-public:
-    Kovla(const fs::path& mappe, const fs::path& makro, const std::vector<std::string>& miljo = {}) : mappe_(mappe)
-    {
-        plat::SpawnOptions valg;
-        valg.extraEnv = {"QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + (mappe / "data").string(),
-                         "XDG_CONFIG_HOME=" + (mappe / "config").string(),
-                         "ZS_REGISTRY_DIR=" + (mappe / "register").string()};
-        valg.extraEnv.insert(valg.extraEnv.end(), miljo.begin(), miljo.end());
-        valg.stdoutFile = mappe / "ut.txt";
-        valg.stderrFile = mappe / "feil.txt";
-        valg.workingDir = mappe;
-        std::string feil;
-        prosess_ = plat::Process::spawn({KOVLA_PROGRAM, makro.string()}, valg, &feil);
-        EXPECT_TRUE(prosess_) << feil;
-    }
-    ~Kovla()
-    {
-        if (prosess_ && prosess_->running()) {
-            prosess_->kill(SIGKILL);
-            prosess_->wait(10000);
-        }
-    }
-    Kovla(const Kovla&) = delete;
-    Kovla& operator=(const Kovla&) = delete;
-
-    bool startet() const { return prosess_.has_value(); }
-    // The exit code within the time, nothing when it still runs.
-    std::optional<int> slutt(uint32_t ms) { return prosess_ ? prosess_->wait(ms) : std::optional<int>(-1); }
-    bool signal(int s) { return prosess_ && prosess_->kill(s); }
-    // Everything the run has logged so far: the per-process log while it
-    // runs, the merged main log after it.
-    std::string logg() const { return LoggeneI(mappe_ / "data"); }
-    // Waits (within a minute) until the log holds the text.
-    bool ventPaaLogg(const std::string& tekst)
-    {
-        for (int i = 0; i < 1200; ++i) {
-            if (logg().find(tekst) != std::string::npos)
-                return true;
-            if (prosess_ && !prosess_->running())
-                return logg().find(tekst) != std::string::npos;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-private:
-    fs::path mappe_;
-    std::optional<plat::Process> prosess_;
-};
-
-fs::path nyMappe(const std::string& navn)
-{
-    const fs::path m = TestMappe() / navn;
-    fs::remove_all(m);
-    fs::create_directories(m);
-    return m;
-}
-
-fs::path skrivMakro(const fs::path& mappe, const std::string& linjer)
-{
-    const fs::path fil = mappe / "kjoring.MKO";
-    std::ofstream(fil, std::ios::binary) << "KovlaVersjon >= L1.00\r\n\r\nUTFØR\r\n" << linjer;
-    return fil;
-}
 
 std::string aapneOslo(const fs::path& mappe)
 {
@@ -112,8 +45,8 @@ size_t linjer(const std::string& tekst)
 // a user and the program ends by the macro's last line.
 TEST(MakroBrukerveg, ArbeidslisterFraMakroUtenBruker)
 {
-    const fs::path mappe = nyMappe("arbeidslister");
-    const fs::path makro = skrivMakro(
+    const fs::path mappe = NyKjoremappe("arbeidslister");
+    const fs::path makro = SkrivMakro(
         mappe, aapneOslo(mappe) +
                    ".Utvalg/Motsatt\r\n"
                    ".Utvalg/LagArbeidsliste\r\n..NullstillArbeidsliste 1\r\n"
@@ -140,30 +73,32 @@ TEST(MakroBrukerveg, ArbeidslisterFraMakroUtenBruker)
     EXPECT_EQ(logg.find("Makro avbrutt"), std::string::npos) << logg;
 }
 
-// Whatever the program waits for when the session ends (the report of a
-// macro cut short, a dialog a macro shows for input), SIGTERM ends it
-// within ten seconds as its own exit would.
+// Whatever the program waits for when the session ends (the user after a
+// macro cut short, whose report went to the log, a dialog a macro shows for
+// input), SIGTERM ends it within ten seconds as its own exit would; the
+// macro cut short makes the exit code 1.
 TEST(MakroBrukerveg, SigtermAvslutterUansettHvaSomVenter)
 {
     struct Tilfelle {
         const char* navn;
         std::string makro;
         std::string loggetFor; // in the log once the wait has begun
+        int kode;
     };
     const Tilfelle tilfeller[] = {
-        {"rapport", ".Tegn/Sjikt\r\n", "kan ikke kjøres i makro"},
-        {"dialog", "INPUT\r\n.Utvalg/Nullstill\r\n", "Makro:  .Utvalg/Nullstill"},
+        {"rapport", ".Tegn/Sjikt\r\n", "kan ikke kjøres i makro", 1},
+        {"dialog", "INPUT\r\n.Utvalg/Nullstill\r\n", "Makro:  .Utvalg/Nullstill", 0},
     };
     for (const Tilfelle& t : tilfeller) {
         SCOPED_TRACE(t.navn);
-        const fs::path mappe = nyMappe(std::string("sigterm-") + t.navn);
-        Kovla kovla(mappe, skrivMakro(mappe, aapneOslo(mappe) + t.makro));
+        const fs::path mappe = NyKjoremappe(std::string("sigterm-") + t.navn);
+        Kovla kovla(mappe, SkrivMakro(mappe, aapneOslo(mappe) + t.makro));
         ASSERT_TRUE(kovla.startet());
         ASSERT_TRUE(kovla.ventPaaLogg(t.loggetFor)) << kovla.logg();
         ASSERT_TRUE(kovla.signal(SIGTERM));
         const auto kode = kovla.slutt(10000);
         ASSERT_TRUE(kode) << "still running 10 s after SIGTERM";
-        EXPECT_EQ(*kode, 0) << LesFil(mappe / "feil.txt");
+        EXPECT_EQ(*kode, t.kode) << LesFil(mappe / "feil.txt");
         const std::string logg = LesFil(mappe / "data" / "ZozoSkimra" / "ZozoSkimra.LOG");
         EXPECT_NE(logg.find("Programmet avsluttes uten spørsmål"), std::string::npos) << "the log was merged";
         EXPECT_NE(logg.find("Avsluttet makro"), std::string::npos);
@@ -177,8 +112,8 @@ TEST(MakroBrukerveg, AvsluttSomSisteLinjeVenterAldri)
 {
     for (int gang = 0; gang < 6; ++gang) {
         SCOPED_TRACE(gang);
-        const fs::path mappe = nyMappe("avslutt-" + std::to_string(gang));
-        Kovla kovla(mappe, skrivMakro(mappe, aapneOslo(mappe) + ".Fil/Avslutt\r\n"));
+        const fs::path mappe = NyKjoremappe("avslutt-" + std::to_string(gang));
+        Kovla kovla(mappe, SkrivMakro(mappe, aapneOslo(mappe) + ".Fil/Avslutt\r\n"));
         ASSERT_TRUE(kovla.startet());
         const auto kode = kovla.slutt(60000);
         ASSERT_TRUE(kode) << "waits in the exit dialog";
@@ -196,7 +131,7 @@ TEST(MakroBrukerveg, EksempelmakroensOppsettHolderIHverKjoring)
     std::vector<fs::path> mapper;
     std::vector<std::unique_ptr<Kovla>> kjoringer;
     for (int i = 0; i < kKjoringer; ++i) {
-        const fs::path mappe = nyMappe("eksempelmakro-" + std::to_string(i));
+        const fs::path mappe = NyKjoremappe("eksempelmakro-" + std::to_string(i));
         const fs::path data = mappe / "eksempel";
         fs::create_directories(data);
         for (const char* f : {"Oslo.sos", "Fjorden.sos", "Punktsky.las", "Turkart.geojson", "Hytter.gml"})
@@ -232,14 +167,14 @@ TEST(MakroBrukerveg, FillisteVedStartErAapnetForNesteLinje)
     std::vector<std::unique_ptr<Kovla>> kjoringer;
     const char* const filer[] = {"Oslo.sos", "Fjorden.sos", "Punktsky.las", "Turkart.geojson", "Hytter.gml"};
     for (int i = 0; i < kKjoringer; ++i) {
-        const fs::path mappe = nyMappe("filliste-start-" + std::to_string(i));
+        const fs::path mappe = NyKjoremappe("filliste-start-" + std::to_string(i));
         std::string liste;
         for (const char* f : filer) {
             fs::copy_file(fs::path(KOVLA_EKSEMPEL) / f, mappe / f);
             liste += "\"" + (mappe / f).string() + "\" \"F\"\r\n";
         }
         std::ofstream(mappe / "liste.par", std::ios::binary) << liste;
-        const fs::path makro = skrivMakro(
+        const fs::path makro = SkrivMakro(
             mappe, ".Fil/Filliste/Åpne\r\n..FilListe " + (mappe / "liste.par").string() +
                        "\r\n..Steng 1\r\n..Bakgrunn 0\r\n..NyIndeks 0\r\n"
                        ".Fil/Skriv\r\n..SkriverNavn \"PDF-fil\"\r\n..Tegnforklaring 0\r\n..PlotteFilNavn " +
@@ -273,7 +208,7 @@ TEST(MakroBrukerveg, FillisteVedStartErAapnetForNesteLinje)
 // are the same bytes, the numbers in them with a point.
 TEST(MakroBrukerveg, EksempeletLikUnderNorskOgCLocale)
 {
-    const fs::path mappe = nyMappe("locale");
+    const fs::path mappe = NyKjoremappe("locale");
     const fs::path data = mappe / "eksempel";
     fs::create_directories(data);
     std::string makro = ".Tegn/Rotasjonoppsett\r\n..MstokkLinjal 1\r\n..Nordpil 1\r\n";
@@ -294,7 +229,7 @@ TEST(MakroBrukerveg, EksempeletLikUnderNorskOgCLocale)
         SCOPED_TRACE(locale);
         fs::remove_all(bruker);
         fs::create_directories(bruker);
-        Kovla kovla(bruker, skrivMakro(bruker, makro),
+        Kovla kovla(bruker, SkrivMakro(bruker, makro),
                     {std::string("LANG=") + locale, std::string("LC_ALL=") + locale,
                      "KOVLA_TEGNEREGLER=" + (fs::path(KOVLA_EKSEMPEL) / "Eksempel.kom").string()});
         ASSERT_TRUE(kovla.startet());
@@ -328,4 +263,31 @@ TEST(MakroBrukerveg, EksempeletLikUnderNorskOgCLocale)
     EXPECT_TRUE(c.piksler == norsk.piksler) << "the printed maps differ";
     EXPECT_EQ(norsk.forrigeBase, c.forrigeBase);
     EXPECT_EQ(norsk.vinduer, c.vinduer);
+}
+
+// TMPDIR naming a folder that is missing, or a file: the program says so
+// once, keeps its scratch files under /tmp instead, runs its macro to the
+// end and exits with 0.
+TEST(MakroBrukerveg, UbrukbarTmpdirKjorerMakroen)
+{
+    const fs::path rot = NyKjoremappe("tmpdir");
+    SkrivFil(rot / "fil", "x");
+    for (const fs::path& tmpdir : {rot / "mangler", rot / "fil"}) {
+        SCOPED_TRACE(tmpdir.string());
+        const fs::path mappe = NyKjoremappe("tmpdir-" + tmpdir.filename().string());
+        Kovla kovla(mappe,
+                    SkrivMakro(mappe, aapneOslo(mappe) + ".Utvalg/Motsatt\r\n.Utvalg/LagArbeidsliste\r\n"
+                                                         "..NullstillArbeidsliste 1\r\n.Fil/Avslutt\r\n"),
+                    {"TMPDIR=" + tmpdir.string()});
+        ASSERT_TRUE(kovla.startet());
+        const auto kode = kovla.slutt(60000);
+        ASSERT_TRUE(kode) << kovla.logg();
+        EXPECT_EQ(*kode, 0) << kovla.logg() << LesFil(mappe / "feil.txt");
+        EXPECT_GT(linjer(LesFil(mappe / "Oslo.kvu")), 50u) << "the macro did not run: " << kovla.logg();
+        const std::string sagt = LesFil(mappe / "feil.txt") + kovla.logg();
+        const std::string tekst = "TMPDIR=\"" + tmpdir.string() + "\" kan ikke brukes";
+        ASSERT_NE(sagt.find(tekst), std::string::npos) << sagt;
+        EXPECT_EQ(sagt.find(tekst, sagt.find(tekst) + 1), std::string::npos) << "said more than once: " << sagt;
+        EXPECT_FALSE(fs::is_directory(tmpdir));
+    }
 }

@@ -281,6 +281,54 @@ TEST_F(SkjermBrukerveg, UthevingEtterForsteFil)
     skjermbilde("utheving-forste-fil.png");
 }
 
+// The current point's magenta square lies over the red marker of the
+// point, not under it, for each point of a line stepped to: at the point
+// the window's pixels are magenta, the marker's red shows nowhere in its
+// square, and away from the highlight (the highlight taken off) the
+// marker is there, red.
+TEST_F(SkjermBrukerveg, AktueltPunktsMagentaOverDenRodeMarkoren)
+{
+    const fs::path fil = zozo("punkter.sos", ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n20000 20000\r\n"
+                                             "50000 50000\r\n80000 30000\r\n");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(fil)}, 1));
+    ASSERT_TRUE(kommando(u"Tegn/Base"));
+    ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(fil), 1, u"Flytt til gruppe"));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    const std::pair<double, double> punkter[] = {{200, 200}, {500, 500}, {300, 800}}; // east, north
+    const auto rodt = [](const QImage& b, QPoint p) {
+        int n = 0;
+        for (int y = p.y() - 3; y <= p.y() + 3; ++y)
+            for (int x = p.x() - 3; x <= p.x() + 3; ++x)
+                n += (b.pixel(x, y) & 0xFFFFFF) == (qRgb(255, 0, 0) & 0xFFFFFF);
+        return n;
+    };
+    for (int nr = 1; nr <= 3; ++nr) {
+        SCOPED_TRACE(nr);
+        if (nr > 1) {
+            ASSERT_TRUE(kommando(u"Vis/Neste"));
+        }
+        ASSERT_EQ(AktGruppe().Tilstand().pnr, nr);
+        const auto [a, n] = punkter[nr - 1];
+        double ma = 0, mn = 0;
+        ASSERT_TRUE(app->Dokument()->LagAdmin().HentMarkering(ma, mn));
+        EXPECT_NEAR(ma, a, 0.01);
+        EXPECT_NEAR(mn, n, 0.01);
+        const QPoint p = piksel(a, n);
+        view().repaint();
+        const QImage b = view().grab().toImage();
+        EXPECT_EQ(b.pixel(p) & 0xFFFFFF, kMagenta & 0xFFFFFF);
+        EXPECT_EQ(rodt(b, p), 0) << "the red marker over the current point's magenta";
+        lagreBilde(b.copy(QRect(p - QPoint(12, 12), QSize(25, 25))).scaled(100, 100),
+                   "punkt-" + std::to_string(nr) + ".png");
+    }
+    // The highlight taken off: the marker alone, red.
+    AktGruppe().FjernUtheving();
+    Spinn();
+    view().repaint();
+    const QPoint p = piksel(300, 800);
+    EXPECT_GT(rodt(view().grab().toImage(), p), 10) << "the marker without the highlight";
+}
+
 // A current text group is highlighted as its draw rules draw it, its
 // letters in magenta, not only by a mark at its point; so after F5 and
 // after a zoom (drawn anew for the window), and the highlight marks it

@@ -317,8 +317,9 @@ TEST_F(TegnBrukerveg, TurnetKartFolgesAvVerktoyOgVinduer)
     EXPECT_NEAR(kantGon(alle), 50.0, 1e-6);
     EXPECT_NEAR((alle[0] + alle[4]) / 2, 500, 1e-6);
 
-    // The previous base keeps the turn: its key-in window is the box round
-    // the turned window, and brought back the map is turned again.
+    // The previous base keeps the turn: its key-in window is the turned
+    // window's centre and scale (the box round it would come back larger,
+    // turned once more), and brought back the map is turned again.
     SkrivForrigeBase();
     std::u16string logg;
     ASSERT_TRUE(HL_HentLoggKatalog(logg));
@@ -329,11 +330,11 @@ TEST_F(TegnBrukerveg, TurnetKartFolgesAvVerktoyOgVinduer)
         const std::regex r("\\.\\." + navn + " (-?[0-9.]+)");
         return std::regex_search(pro, t, r) ? plat::leadingDouble(t[1].str()) : NAN;
     };
-    const auto v = view().Hjorner();
-    EXPECT_NEAR(verdi("MinN"), std::min({v[1], v[3], v[5], v[7]}), 0.01) << pro;
-    EXPECT_NEAR(verdi("MaksN"), std::max({v[1], v[3], v[5], v[7]}), 0.01) << pro;
-    EXPECT_NEAR(verdi("MinØ"), std::min({v[0], v[2], v[4], v[6]}), 0.01) << pro;
-    EXPECT_NEAR(verdi("MaksØ"), std::max({v[0], v[2], v[4], v[6]}), 0.01) << pro;
+    const cVisning vis = view().HentVisning();
+    EXPECT_NEAR(verdi("MinN"), vis.SentrumNord(), 0.01) << pro;
+    EXPECT_NEAR(verdi("MinØ"), vis.SentrumOst(), 0.01) << pro;
+    EXPECT_NEAR(verdi("Senterkoordinat"), 1, 0) << pro;
+    EXPECT_NEAR(verdi("Målestokk"), std::round(view().Maalestokk()), 0) << pro;
     AvsluttProgram(app);
     ASSERT_TRUE(StartProgram(app, {}, 0));
     KjorKommando(32780);
@@ -1161,3 +1162,39 @@ TEST_F(TegnBrukerveg, TekstOgSymbolUtenRetningITurnetKart)
 }
 
 } // namespace
+
+// A turned view at 1:3629 brought back by Fil > Forrige > Base og
+// innstillinger at three starts, each ended by Fil > Avslutt: it comes back
+// at its own scale (1:3629 each time, not farther out at every start),
+// with its rotation and its centre.
+TEST_F(TegnBrukerveg, DreidVisningKommerTilbakeMedSammeMaalestokk)
+{
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(oslo)}, 1));
+    const double ventetGon = 100.0 - GM_RetningGon(596000, 6649000, 597000, 6649500);
+    ASSERT_TRUE(makro(rotasjon("..DefRotasjonTast2pkt 1\r\n..AustPkt1 596000\r\n..NordPkt1 6649000\r\n"
+                               "..AustPkt2 597000\r\n..NordPkt2 6649500\r\n") +
+                      ".Tegn/Tast\r\n..Senterkoordinat 1\r\n..MinN 6649700\r\n..MinØ 597100\r\n"
+                      "..Målestokk 3629\r\n"));
+    ASSERT_NEAR(std::remainder(gon() - ventetGon, 400.0), 0.0, 1e-6);
+    ASSERT_NEAR(view().Maalestokk(), 3629, 1);
+    const double nord = view().HentVisning().SentrumNord(), ost = view().HentVisning().SentrumOst();
+    skjermbilde("dreid-for-forrige.png");
+    AvsluttSomBruker(app);
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(StartProgram(app, {}, 0));
+        KjorKommando(32780);
+        ASSERT_TRUE(SpinnTil([&] { return !MakroKjorer() && LJ_Ledig() && app->Dokument()->AntallFiler() == 1; }))
+            << bokser.Liste();
+        VentPaaMakro(false);
+        Spinn();
+        EXPECT_NEAR(view().Maalestokk(), 3629, 1);
+        EXPECT_NEAR(std::remainder(gon() - ventetGon, 400.0), 0.0, 1e-6);
+        EXPECT_NEAR(view().HentVisning().SentrumNord(), nord, 0.05);
+        EXPECT_NEAR(view().HentVisning().SentrumOst(), ost, 0.05);
+        skjermbilde(("dreid-forrige-" + std::to_string(start) + ".png").c_str());
+        AvsluttSomBruker(app);
+    }
+    EXPECT_EQ(bokser.Liste().find("Makro avbrutt"), std::string::npos) << bokser.Liste();
+}

@@ -1200,3 +1200,166 @@ TEST(UtskriftBrukerveg, DelerSomIkkeKommerHeltMedNevnesOgPyntenHolderSegIKartet)
         EXPECT_FALSE(ubSide(pdf, mappe / "side", (std::string("deler-") + t.navn + ".png").c_str()).isNull());
     }
 }
+
+namespace {
+
+// A road of 1500 x 1000 m for the print dialog's roads.
+fs::path ubVegfil(const fs::path& mappe)
+{
+    const fs::path kart = mappe / "veg.sos";
+    SkrivFil(kart, ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 6649000 596000\r\n"
+                   "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 6649000 596000\r\n...MAX-NØ 6650000 597500\r\n"
+                   "..ZOZO-VERSJON 4.60\r\n"
+                   ".KURVE 1:\r\n..OBJTYPE Veglenke\r\n..VEGKATEGORI E\r\n..NØ\r\n0 0\r\n100000 100000\r\n.SLUTT\r\n");
+    return kart;
+}
+
+// The page's size in points, by pdfinfo: width and height.
+std::pair<double, double> ubSidestorrelse(const fs::path& pdf)
+{
+    const std::string info = ubKjor(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf.string())});
+    std::smatch t;
+    if (!std::regex_search(info, t, std::regex("Page size: +([0-9.]+) x ([0-9.]+) pts")))
+        return {0, 0};
+    return {std::stod(t[1].str()), std::stod(t[2].str())};
+}
+
+} // namespace
+
+// The road of a user who types a title, ticks "Hjørnekoordinater:" and
+// names a plot file, then picks another paper (A4 to A5, A6 to A4) or
+// clicks "Landskap", by the program driven by a macro: each print has the
+// title (pdftotext), the corner coordinates as ticked and the paper and
+// orientation chosen (pdfinfo), in the file named; the print before it is
+// left as it was. A macro that shows no dialogs and names a file that is
+// there already writes over it, as the save dialogs do in such a macro:
+// nothing waits for an answer, and the file holds the new print.
+TEST(UtskriftBrukerveg, PapirOgRetningBeholderDetSomErSkrevet)
+{
+    if (!ubHarPoppler() || QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "poppler-utils is missing";
+    const fs::path mappe = NyMappe("utskrift-papirvalg");
+    const fs::path kart = ubVegfil(mappe);
+    struct Tilfelle {
+        const char* navn;
+        const char* tittel;
+        bool hjorner;
+        std::string valg; // what is chosen after the typing
+        std::string foer; // what is chosen before it
+        double bredde, hoyde; // the page, mm
+    };
+    // The corner coordinates alternate, so that a dialog that took back
+    // the last print's values would show it.
+    const Tilfelle tilfeller[] = {
+        {"forrige", "Forrige utskrift", false, "", "..PapirStørrelse \"A4\"\r\n..Portrett 1\r\n", 210, 297},
+        {"a4-a5", "Tittel fra A4 til A5", true, "..PapirStørrelse \"A5\"\r\n", "", 148, 210},
+        {"a6-a4", "Tittel fra A6 til A4", false, "..PapirStørrelse \"A4\"\r\n", "..PapirStørrelse \"A6\"\r\n", 210, 297},
+        {"landskap", "Tittel i landskap", true, "..Landskap 1\r\n", "", 297, 210},
+        {"forrige", "Skrevet over", false, "..Portrett 1\r\n", "", 210, 297},
+    };
+    std::string makro = "KovlaVersjon >= L1.00\r\nUTFØR\r\n.Fil/Datafil\r\n..Datafil \"" + kart.string() + "\"\r\n";
+    for (const Tilfelle& t : tilfeller)
+        makro += ".Fil/Skriv\r\n..SkriverNavn \"PDF-fil\"\r\n" + t.foer + "..Base\r\n..BokstaverSomFlater 0\r\n" +
+                 "..Tegnforklaring 0\r\n..HjKoord " + (t.hjorner ? "1" : "0") + "\r\n..TittelTekst \"" + t.tittel +
+                 "\"\r\n..PlotteFilNavn " + (mappe / (std::string(t.navn) + ".pdf")).string() + "\r\n" + t.valg;
+    SkrivFil(mappe / "papirvalg.MKO", makro);
+    // The last one is written over when the macro has come to its end.
+    int kode = -1;
+    ASSERT_TRUE(ubKjorTilPdf(mappe, {(mappe / "papirvalg.MKO").string()}, mappe / "landskap.pdf", {}, kode))
+        << LesFil(mappe / "feil.txt");
+    EXPECT_EQ(kode, 0) << LesFil(mappe / "feil.txt");
+    const std::string logg = LoggeneI(mappe / "data");
+    EXPECT_EQ(logg.find("Makro avbrutt"), std::string::npos) << logg;
+    for (size_t i = 1; i < std::size(tilfeller); ++i) {
+        const Tilfelle& t = tilfeller[i];
+        SCOPED_TRACE(t.navn);
+        const fs::path pdf = mappe / (std::string(t.navn) + ".pdf");
+        ASSERT_TRUE(fs::exists(pdf));
+        const std::string tekst = ubKjor(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), "-"});
+        EXPECT_NE(tekst.find(t.tittel), std::string::npos) << tekst;
+        // The print area's corners: 596000 / 6649000 to 597500 / 6650000.
+        EXPECT_EQ(tekst.find("6650000") != std::string::npos, t.hjorner) << tekst;
+        EXPECT_EQ(tekst.find("597500") != std::string::npos, t.hjorner) << tekst;
+        const auto [b, h] = ubSidestorrelse(pdf);
+        const double pt = 72 / 25.4;
+        EXPECT_NEAR(b, t.bredde * pt, 2 * pt);
+        EXPECT_NEAR(h, t.hoyde * pt, 2 * pt);
+        EXPECT_FALSE(ubSide(pdf, mappe / "side", (std::string("papirvalg-") + t.navn + ".png").c_str()).isNull());
+    }
+    // No print wrote into a file another print named.
+    for (const char* f : {"a4-a5", "a6-a4", "landskap"}) {
+        const std::string tekst =
+            ubKjor(QStringLiteral("pdftotext"), {QString::fromStdString((mappe / (std::string(f) + ".pdf")).string()), "-"});
+        for (const Tilfelle& t : tilfeller)
+            if (std::string(t.navn) != f) {
+                EXPECT_EQ(tekst.find(t.tittel), std::string::npos) << f << " holds " << t.tittel;
+            }
+    }
+}
+
+// The road of a user who prints into a plot file that is there already,
+// through the print dialog of the program of this process: "Skriv ut"
+// asks whether to write over it; No keeps the dialog and the file, Yes
+// prints into it and says so ("Utskrift ferdig - OK.").
+TEST(UtskriftBrukerveg, UtskriftOverFilSomFinnesSporForst)
+{
+    if (!ubHarPoppler())
+        GTEST_SKIP() << "poppler-utils is missing";
+    const fs::path mappe = NyMappe("utskrift-overskriv");
+    std::unique_ptr<CKovlaApp> app;
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(ubVegfil(mappe))}, 1));
+    struct Slutt {
+        std::unique_ptr<CKovlaApp>& app;
+        ~Slutt() { AvsluttProgram(app); }
+    } slutt{app};
+    const fs::path pdf = mappe / "finnes.pdf";
+    SkrivFil(pdf, "%PDF-1.4 forrige\n");
+    // Questions answered in turn, every box kept.
+    std::vector<plat::NotifyAnswer> svar = {plat::NotifyAnswer::No, plat::NotifyAnswer::Yes};
+    std::vector<std::u16string> bokser;
+    const plat::NotifyHook forrige = plat::setNotifyHook([&](const plat::NotifyRequest& r) {
+        if (r.kind == plat::NotifyKind::Debug)
+            return r.defaultAnswer;
+        bokser.emplace_back(r.text);
+        if (r.kind != plat::NotifyKind::Question || svar.empty())
+            return r.defaultAnswer;
+        const plat::NotifyAnswer a = svar.front();
+        svar.erase(svar.begin());
+        return a;
+    });
+    struct Tilbake {
+        plat::NotifyHook h;
+        ~Tilbake() { plat::setNotifyHook(h); }
+    } tilbake{forrige};
+    const uint32_t skriv = FinnKommandoId(HentKommandoregister(), u"Fil/Skriv");
+    ASSERT_NE(skriv, 0u);
+    bool stod = false;
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgFilUtskrift>(*app, skriv, [&](dlgFilUtskrift& d) {
+        d.SkriverListe()->setCurrentIndex(d.SkriverListe()->findText(QStringLiteral("PDF-fil")));
+        d.Plottefil()->setText(QString::fromStdString(pdf.string()));
+        for (QLineEdit* f : d.findChildren<QLineEdit*>())
+            if (d.itemId(f) == 11129)
+                f->setText(QStringLiteral("Skrevet over"));
+        // The letters as text, for pdftotext.
+        for (QCheckBox* c : d.findChildren<QCheckBox*>())
+            if (d.itemId(c) == 11330)
+                c->setChecked(false);
+        QPushButton* b = FinnKnapp(d, QStringLiteral("Skriv ut"));
+        ASSERT_NE(b, nullptr);
+        b->click();
+        stod = d.isVisible();
+        d.grab().save(QString::fromStdString((fs::current_path() / "overskriv-dialog.png").string()));
+        b->click();
+    }));
+    EXPECT_TRUE(stod) << "No keeps the dialog";
+    ASSERT_TRUE(SpinnTil([&] { return LesFil(pdf).rfind("%PDF-1.4 forrige", 0) != 0 && LJ_Ledig(); }));
+    Spinn();
+    const std::u16string sporsmaal = u"Filen \"" + UT_FraPath(pdf) + u"\" finnes fra før. Vil du overskrive den?";
+    ASSERT_GE(bokser.size(), 2u);
+    EXPECT_EQ(bokser[0], sporsmaal);
+    EXPECT_EQ(bokser[1], sporsmaal);
+    EXPECT_EQ(bokser.size(), 2u) << plat::toUtf8(bokser.back());
+    const std::string tekst = ubKjor(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), "-"});
+    EXPECT_NE(tekst.find("Skrevet over"), std::string::npos) << tekst;
+    EXPECT_EQ(app->Hovedvindu()->Statustekst(2).toStdString(), "Utskrift ferdig - OK.");
+}

@@ -6,15 +6,15 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <vector>
-
-#include <stdlib.h>
 
 #include <ogr_geometry.h>
 
 #include "CTirbo.h"
 #include "CTirboOgrMapping.h"
 #include "CTirboTjenester.h"
+#include "Folders.h"
 #include "RED_KlippMotKant.h"
 #include "RED_Flaterepar.h"
 #include "RED_Kopier.h"
@@ -91,9 +91,11 @@ class RkKladd {
 public:
     explicit RkKladd(CTirbo& t) : t_(t)
     {
-        std::string mal = (std::filesystem::temp_directory_path() / "tbredXXXXXX").string();
-        if (mkdtemp(mal.data()))
-            mappe_ = mal;
+        try {
+            mappe_ = plat::makeTempFolder("tbred");
+        } catch (const std::system_error&) {
+            // No folder: Apne refuses, as when the scratch file cannot be made.
+        }
     }
     ~RkKladd()
     {

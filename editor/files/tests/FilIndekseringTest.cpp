@@ -17,6 +17,7 @@
 #include "KovlaTestHjelp.h"
 #include "StengDatafiler.h"
 #include "UT_Sti.h"
+#include "cDatalag.h"
 
 namespace fs = std::filesystem;
 
@@ -170,4 +171,32 @@ TEST_F(FilIndekseringTest, FilSomIkkeAapnesMeldesOgResten_Gaar)
     for (const Boks& b : bokser.Bokser())
         meldinger += b.tekst.find(u"tull.dat") != std::u16string::npos;
     EXPECT_EQ(meldinger, 1);
+}
+
+// The files come into their layers in the list's order whichever thread is
+// done first (the small files at the end of the list are), so that the
+// last file of the list, and its last group, end current at every open.
+TEST_F(FilIndekseringTest, FileneFerdigesIListensRekkefolge)
+{
+    cDatafilListe stor;
+    for (int i = 0; i < 6; ++i)
+        stor.emplace_back(UT_FraPath(SkrivTestZozo(mappe / ("stor" + std::to_string(i) + ".sos"), 4000 - 600 * i)),
+                          lag[0]);
+    std::vector<std::u16string> rekke;
+    for (const auto& [sti, _] : stor)
+        rekke.push_back(sti);
+    for (int runde = 0; runde < 2; ++runde) {
+        SCOPED_TRACE(runde);
+        cFilIndeksering ix(stor, true);
+        ix.SettAntallTraader(3);
+        ASSERT_EQ(ix.FyllJobbliste().size(), stor.size());
+        ix.Koordiner(nullptr);
+        EXPECT_EQ(ix.Ferdige(), rekke);
+        // The layer's base holds them in that order.
+        std::vector<std::u16string> iBasen;
+        for (LC_FILADM* f : DatalagFiler(lag[0]->Base()))
+            iBasen.push_back(lag[0]->Base().LC_GetFiNa(f));
+        EXPECT_EQ(iBasen, rekke);
+        StengAlleFiler(admin, 1);
+    }
 }

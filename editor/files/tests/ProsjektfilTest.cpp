@@ -3,6 +3,8 @@
 // opens, and the commands a project may run.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -125,6 +127,38 @@ TEST_F(ProsjektfilTest, TekstForFramgrunnDatalagOgRutenett)
     ASSERT_TRUE(p.Skriv(UT_FraPath(pro), admin, u"L1.00"));
     EXPECT_EQ(pfInode(pro), for_);
     EXPECT_EQ(pfInode(mappe / "prosjekt" / "mitt.par"), forPar);
+}
+
+// The key-in block as the key dialog records it: a view that is not
+// turned comes back by its box (the user's last centre choice put out of
+// play); a turned one by its own centre and scale, whatever the dialog's
+// fields held.
+TEST_F(ProsjektfilTest, TastblokkenForOppreistOgDreidVisning)
+{
+    const auto tast = [](std::u16string_view k, const LagPeker&) -> std::vector<std::u16string> {
+        if (k == u"Tegn/Tast")
+            return {u"..MinN 6648559.05", u"..MaksN 6650940.95", u"..MaksØ 598533.33", u"..MinØ 595866.67",
+                    u"..Senterkoordinat 1", u"..Målestokk 500"};
+        return {};
+    };
+    struct Tilfelle {
+        const char* hva;
+        std::optional<cProsjektSentrum> dreid;
+        std::vector<std::u16string> blokk;
+    } tabell[] = {
+        {"upright", std::nullopt,
+         {u".Tegn/Tast", u"..MinN 6648559.05", u"..MaksN 6650940.95", u"..MaksØ 598533.33", u"..MinØ 595866.67",
+          u"..Senterkoordinat 0", u"..Målestokk 500"}},
+        {"turned", cProsjektSentrum{6649700.004, 597100.5, 3628.6},
+         {u".Tegn/Tast", u"..MinN 6649700.00", u"..MaksN 6650940.95", u"..MaksØ 598533.33", u"..MinØ 597100.50",
+          u"..Senterkoordinat 1", u"..Målestokk 3629"}},
+    };
+    for (const Tilfelle& t : tabell) {
+        SCOPED_TRACE(t.hva);
+        cProsjektfil p(tast, t.dreid);
+        const std::vector<std::u16string> l = p.LagLinjer(admin, mappe / "x.pro");
+        EXPECT_NE(std::search(l.begin(), l.end(), t.blokk.begin(), t.blokk.end()), l.end());
+    }
 }
 
 TEST_F(ProsjektfilTest, GavloLagOgIngenDialoger)

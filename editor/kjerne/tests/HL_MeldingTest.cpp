@@ -18,6 +18,7 @@
 #include "KovlaTestHjelp.h"
 #include "KovlaTjenester.h"
 #include "MakroTilstand.h"
+#include "Ubetjent.h"
 #include "UT_Tegnsett.h"
 #include "Versjon.h"
 
@@ -127,6 +128,64 @@ TEST_F(MeldingTest, NivaaBestemmerBoksOgLogg)
         }
     }
     SettMakroKjorer(false);
+}
+
+// Where nobody can answer a box (offscreen, a macro started to run
+// unattended outside its INPUT part, the session's end) no box is shown,
+// neither a numbered message's nor any other: the log holds the text, the
+// call answers with the default button, the failure is marked and a running
+// macro stops. A user at the keys still gets them.
+TEST_F(MeldingTest, IngenBoksDerIngenKanSvare)
+{
+    InstallerUbetjentBokser();
+    struct Tilfelle {
+        const char* navn;
+        bool utenSkjerm, makro, ubetjent, input, slutt;
+        bool vises;
+    };
+    const Tilfelle tilfeller[] = {
+        {"bruker ved tastene", false, false, false, false, false, true},
+        {"makro fra menyen", false, true, false, false, false, true},
+        {"offscreen", true, false, false, false, false, false},
+        {"ubetjent makro", false, true, true, false, false, false},
+        {"ubetjent makro, INPUT", false, true, true, true, false, true},
+        {"okten slutter", false, false, false, false, true, false},
+    };
+    HL_LeggTilTekster(std::vector<HL_Tekst>{{9300, u"-5,Feil i <t>"}});
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        SettUtenSkjerm(t.utenSkjerm);
+        SettMakroKjorer(t.makro);
+        SettMakroUbetjent(t.ubetjent);
+        SettMakroMedDialoger(t.input);
+        SettIngenSvarer(t.slutt);
+        NullstillUbetjentFeil();
+        HL_NullstillHoyesteNivaa();
+        const size_t foer = bokser.Bokser().size();
+        const uint64_t ikkeVist = AntallIkkeVisteBokser();
+        const size_t loggFoer = loggTekst().size();
+        HL_Melding(9300, u"(T)", u"kartet");
+        const plat::NotifyAnswer svar = plat::notify({plat::NotifyKind::Question, u"Spørsmål", u"Skrive over filen?",
+                                                     plat::NotifyButtons::YesNo, plat::NotifyAnswer::No});
+        HL_NullstillHoyesteNivaa();
+        plat::notify({plat::NotifyKind::Error, u"Tittel", u"Filen kan ikke skrives", plat::NotifyButtons::Ok,
+                      plat::NotifyAnswer::Ok});
+        EXPECT_EQ(bokser.Bokser().size() - foer, t.vises ? 3u : 0u) << bokser.Liste();
+        EXPECT_EQ(svar, plat::NotifyAnswer::No);
+        const std::string tekst = loggTekst().substr(loggFoer);
+        EXPECT_NE(tekst.find("(T) Feil i kartet"), std::string::npos) << tekst;
+        const bool logget = tekst.find("Ikke vist, ingen kan svare: Tittel: Filen kan ikke skrives") != std::string::npos;
+        EXPECT_EQ(logget, !t.vises) << tekst;
+        EXPECT_EQ(UbetjentFeil(), !t.vises);
+        EXPECT_EQ(AntallIkkeVisteBokser() - ikkeVist, t.vises ? 0u : 3u);
+        // The error that nobody saw stops the macro as a level-3 message.
+        EXPECT_EQ(HL_HoyesteNivaa() >= 3, !t.vises && t.makro);
+    }
+    SettUtenSkjerm(false);
+    SettMakroUbetjent(false);
+    SettMakroMedDialoger(false);
+    SettIngenSvarer(false);
+    NullstillUbetjentFeil();
 }
 
 TEST_F(MeldingTest, Nivaa4AvslutterIkkeSelv)

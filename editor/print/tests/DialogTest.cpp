@@ -22,6 +22,7 @@
 #include <iterator>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "AppVerktoy.h"
@@ -40,6 +41,7 @@
 #include "cParamView.h"
 #include "Utf.h"
 #include "cRegister.h"
+#include "cEditFarge.h"
 #include "dlgFilUtskrift.h"
 #include "dlgFilUtskriftDeler.h"
 
@@ -463,6 +465,189 @@ TEST(dlgFilUtskrift, AvbrytLagrerIngenting)
     EXPECT_TRUE(o.pv.Skriv.PlotteFilNavn.empty());
 }
 
+// What the user typed and ticked in the print dialog stays through every
+// choice in it that does not name it: the paper, the orientation, the
+// copies, the fit of the scale, the area buttons and corner dialogs, the
+// colour, font, legend, adjustment and printer set-up dialogs, the scale
+// and shift fields and the legend box. Each choice is made on a dialog
+// whose fields hold the typed values (a comma for a point, which a round
+// trip through the values would turn into a point); "Lukk" then stores
+// them.
+TEST(dlgFilUtskrift, ValgBeholderDetSomErSkrevet)
+{
+    Oppsett o;
+    Meldinger m;
+    CLagAdmin admin;
+    const std::array<double, 8> k = {0, 500, 1000, 500, 1000, 0, 0, 0};
+    // Every sub-dialog that opens is answered: OK, or Cancel when asked.
+    bool avbryt = false;
+    QTimer svar;
+    QObject::connect(&svar, &QTimer::timeout, [&] {
+        auto* u = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!u || !u->isVisible() || dynamic_cast<dlgFilUtskrift*>(u))
+            return;
+        if (auto* j = dynamic_cast<dlgFilUtskriftJust*>(u); j && !avbryt)
+            for (QLineEdit* f : j->findChildren<QLineEdit*>())
+                f->setText(QStringLiteral("90"));
+        if (avbryt)
+            u->reject();
+        else
+            u->accept();
+    });
+    svar.start(20);
+    enum : int {
+        kForskyvN = 11022, kForskyvA = 11596, kRammeBr = 11039, kInnpassBr = 11040, kHjHoyde = 11041,
+        kTittel = 11129, kTittelHoyde = 11042, kPlottefil = 1130, kMstk = 11027, kKopier = 11100
+    };
+    // Typed, each unlike what the settings hold.
+    const std::vector<std::pair<int, QString>> skrevet = {
+        {kForskyvN, QStringLiteral("12,5")},   {kForskyvA, QStringLiteral("17,25")},
+        {kRammeBr, QStringLiteral("0,3")},     {kInnpassBr, QStringLiteral("0,4")},
+        {kHjHoyde, QStringLiteral("3,5")},     {kTittel, QStringLiteral("Skrevet tittel")},
+        {kTittelHoyde, QStringLiteral("6,5")}, {kPlottefil, QStringLiteral("/tmp/skrevet-utskrift.pdf")},
+    };
+    // Ticked or unticked, each away from its setting.
+    const std::vector<int> kryss = {11330, 11106, 11107, 11102, 11103, 11104};
+    struct Valg {
+        const char* navn;
+        std::function<void(dlgFilUtskrift&)> gjor;
+        std::vector<int> nevner; // the fields the choice sets
+        bool avbryt = false;
+    };
+    const auto papir = [](dlgFilUtskrift& d, const char* navn) {
+        const int i = d.PapirListe()->findText(QString::fromLatin1(navn));
+        ASSERT_GE(i, 0) << navn;
+        d.PapirListe()->setCurrentIndex(i);
+        Q_EMIT d.PapirListe()->activated(i);
+    };
+    const auto knapp = [](dlgFilUtskrift& d, int id) {
+        auto* b = qobject_cast<QAbstractButton*>(d.item(id));
+        ASSERT_NE(b, nullptr) << id;
+        b->click();
+    };
+    const auto tast = [](dlgFilUtskrift& d, int id, const QString& tekst) {
+        auto* f = qobject_cast<QLineEdit*>(d.item(id));
+        ASSERT_NE(f, nullptr) << id;
+        f->setText(tekst);
+        Q_EMIT f->textEdited(tekst);
+    };
+    const std::vector<int> omraade = {kMstk, 12666, 12669, 12667, 12668};
+    const Valg valg[] = {
+        {"A4 to A5", [&](dlgFilUtskrift& d) { papir(d, "A5"); }, {kMstk}},
+        {"A6 to A4", [&](dlgFilUtskrift& d) { papir(d, "A6"), papir(d, "A4"); }, {kMstk}},
+        {"Landskap", [&](dlgFilUtskrift& d) { knapp(d, 13272); }, {kMstk}},
+        {"Portrett", [&](dlgFilUtskrift& d) { knapp(d, 13272), knapp(d, 13271); }, {kMstk}},
+        {"Antall kopier", [&](dlgFilUtskrift& d) { tast(d, kKopier, QStringLiteral("3")); }, {kMstk, kKopier}},
+        {"M", [&](dlgFilUtskrift& d) { knapp(d, 14191); }, {kMstk}},
+        {"Mstk-tall", [&](dlgFilUtskrift& d) { tast(d, kMstk, QStringLiteral("2500")); }, {kMstk}},
+        {"Forskyvning", [&](dlgFilUtskrift& d) { tast(d, kForskyvN, QStringLiteral("12,5")); }, {}},
+        {"Base", [&](dlgFilUtskrift& d) { knapp(d, 11029); }, omraade},
+        {"Skjermvindu", [&](dlgFilUtskrift& d) { knapp(d, 11030); }, omraade},
+        {"2 hjørner OK", [&](dlgFilUtskrift& d) { knapp(d, 1031); }, omraade},
+        {"4 hjørner Avbryt", [&](dlgFilUtskrift& d) { knapp(d, 1032); }, {}, true},
+        {"Farge", [&](dlgFilUtskrift& d) { knapp(d, 11105), knapp(d, 11108), knapp(d, 11109); }, {}},
+        {"Font", [&](dlgFilUtskrift& d) { knapp(d, 12659); }, {}},
+        {"Tegnforklaring...", [&](dlgFilUtskrift& d) { knapp(d, 11110); }, {}},
+        {"Justering", [&](dlgFilUtskrift& d) { knapp(d, 20224); }, {}},
+        {"Printoppsett", [&](dlgFilUtskrift& d) { knapp(d, 10003); }, {kMstk}},
+        {"Skriv ut tegnforklaring", [&](dlgFilUtskrift& d) { knapp(d, 11106), knapp(d, 11106); }, {}},
+    };
+    for (const Valg& v : valg) {
+        SCOPED_TRACE(v.navn);
+        SettUtskriftsomraade(k, k, 2);
+        o.pv.Skriv = cSkrivOppsett{};
+        dlgFilUtskrift d(o.pv, admin, dtKart(), nullptr);
+        dtVis(d);
+        d.Forhandsvisning()->repaint();
+        for (const auto& [id, tekst] : skrevet)
+            tast(d, id, tekst);
+        std::map<int, bool> krysset;
+        for (int id : kryss) {
+            knapp(d, id);
+            krysset[id] = qobject_cast<QCheckBox*>(d.item(id))->isChecked();
+        }
+        const uint32_t farge = dynamic_cast<cEditFarge*>(d.item(11036))->HentFarge();
+        avbryt = v.avbryt;
+        v.gjor(d);
+        if (HasFatalFailure())
+            return;
+        QApplication::processEvents();
+        d.Forhandsvisning()->repaint();
+        if (std::string(v.navn) == "Landskap")
+            dtBilde(d, "h141-landskap-etter-skriving.png");
+        const auto nevnt = [&](int id) { return std::find(v.nevner.begin(), v.nevner.end(), id) != v.nevner.end(); };
+        for (const auto& [id, tekst] : skrevet) {
+            if (!nevnt(id)) {
+                EXPECT_EQ(qobject_cast<QLineEdit*>(d.item(id))->text(), tekst) << id;
+            }
+        }
+        for (int id : kryss)
+            EXPECT_EQ(qobject_cast<QCheckBox*>(d.item(id))->isChecked(), krysset[id]) << id;
+        EXPECT_EQ(dynamic_cast<cEditFarge*>(d.item(11036))->HentFarge(), farge);
+        // "Lukk" stores what was typed.
+        avbryt = false;
+        d.Varsle(kKommandoLukk, 0);
+        EXPECT_EQ(o.pv.Skriv.Titteltekst, u"Skrevet tittel");
+        EXPECT_EQ(o.pv.Skriv.PlotteFilNavn, u"/tmp/skrevet-utskrift.pdf");
+        EXPECT_EQ(o.pv.Skriv.ForskyvN, 12.5);
+        EXPECT_EQ(o.pv.Skriv.ForskyvA, 17.25);
+        EXPECT_EQ(o.pv.Skriv.HjKoord, krysset[11104] ? 1 : 0);
+        EXPECT_EQ(o.pv.Skriv.Innpass, krysset[11103] ? 1 : 0);
+        EXPECT_EQ(o.pv.Skriv.TittelHoyde, 6.5);
+        // The adjustment its dialog stored is not taken back by the copy.
+        EXPECT_EQ(o.pv.Skriv.JustAust, std::string(v.navn) == "Justering" ? 90 : 100);
+    }
+    svar.stop();
+}
+
+// "Skriv ut" into a plot file that is there already asks before it is
+// written over, as the save dialogs ask: No keeps the dialog open with the
+// name, Yes ends it for the print. A file that is not there is not asked
+// about.
+TEST(dlgFilUtskrift, PlottefilSomFinnesSporsOmFoerDenSkrivesOver)
+{
+    Oppsett o;
+    CLagAdmin admin;
+    const fs::path finnes = fs::temp_directory_path() / ("kovla-utskrift-finnes-" + std::to_string(::getpid()) + ".pdf");
+    std::ofstream(finnes) << "%PDF-1.4 forrige\n";
+    const fs::path ny = fs::temp_directory_path() / ("kovla-utskrift-ny-" + std::to_string(::getpid()) + ".pdf");
+    std::error_code ec;
+    fs::remove(ny, ec);
+    const std::u16string sporsmaal = u"Filen \"" + finnes.u16string() + u"\" finnes fra før. Vil du overskrive den?";
+    struct Tilfelle {
+        const fs::path& fil;
+        plat::NotifyAnswer svar;
+        bool spurt, skrivUt;
+    } tabell[] = {
+        {finnes, plat::NotifyAnswer::No, true, false},
+        {finnes, plat::NotifyAnswer::Yes, true, true},
+        {ny, plat::NotifyAnswer::No, false, true},
+    };
+    for (const Tilfelle& t : tabell) {
+        SCOPED_TRACE(t.fil.string() + (t.svar == plat::NotifyAnswer::Yes ? " yes" : " no"));
+        Meldinger m;
+        m.svar = t.svar;
+        dlgFilUtskrift d(o.pv, admin, dtKart(), nullptr);
+        dtVis(d);
+        d.Plottefil()->setText(QString::fromStdString(t.fil.string()));
+        d.Varsle(plat::qt::dialog::Ok, 0);
+        if (t.spurt) {
+            ASSERT_EQ(m.tekster.size(), 1u);
+            EXPECT_EQ(m.tekster[0], sporsmaal);
+        } else {
+            EXPECT_TRUE(m.tekster.empty());
+        }
+        EXPECT_EQ(d.result() == plat::qt::dialog::Ok, t.skrivUt);
+        EXPECT_EQ(d.isVisible(), !t.skrivUt);
+        EXPECT_EQ(d.Plottefil()->text().toStdString(), t.fil.string());
+        EXPECT_EQ(o.pv.Skriv.PlotteFilNavn == t.fil.u16string(), t.skrivUt);
+        o.pv.Skriv.PlotteFilNavn.clear();
+    }
+    std::ifstream inn(finnes);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(inn), {}), "%PDF-1.4 forrige\n") << "asking writes nothing";
+    fs::remove(finnes, ec);
+}
+
 TEST(UnderDialoger, ToHjorner)
 {
     Oppsett o;
@@ -746,10 +931,11 @@ TEST(dlgFilUtskrift, KartbladBlirUtskriftsomraadet)
     for (auto* f : d.findChildren<QLineEdit*>())
         funnet = funnet || f->text() == QStringLiteral("2305.00");
     EXPECT_TRUE(funnet);
-    EXPECT_GT(d.Maalestokk(), 0);
-    EXPECT_NE(d.Maalestokk(), foer);
+    // Fitted by the preview as it paints.
     QApplication::processEvents();
     d.Forhandsvisning()->repaint();
+    EXPECT_GT(d.Maalestokk(), 0);
+    EXPECT_NE(d.Maalestokk(), foer);
     dtBilde(d, "s5k40-kartblad.png");
     EXPECT_TRUE(m.tekster.empty());
     // "Lukk" keeps the sheet as the print area.

@@ -5,6 +5,8 @@
 // the print area commands.
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 
@@ -354,6 +356,26 @@ TEST(UtskriftPdf, DetSomUtelatesNevnes)
          u"Utskrift ferdig, men ikke hele Utskriftsområde: kommer ikke helt med på arket; "
          u"uten Målestokklinjal: ligger utenfor arket; Nordpil: ligger utenfor arket; "
          u"ikke hele Hjørnekoordinater: kommer ikke helt med på arket."},
+        {"dreid kart forskjøvet mot høyre med innpassmerker",
+         [](cUtskriftVariabler& u) {
+             // The window turned 30 degrees about its centre, as a turned
+             // view's screen window is; its fit marks named as the dialog
+             // names them.
+             const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
+             std::array<double, 8> k = {0, 200, 150, 200, 150, 0, 0, 0};
+             for (size_t i = 0; i < 8; i += 2) {
+                 const double e = k[i] - 75, n = k[i + 1] - 100;
+                 k[i] = 75 + e * c - n * s;
+                 k[i + 1] = 100 + e * s + n * c;
+             }
+             u.PrintVindu = u.PrintKlipp = k;
+             u.ForskyvA = 150;
+             u.Innpass = true;
+         },
+         0,
+         u"Utskrift ferdig, men ikke hele Utskriftsområde: kommer ikke helt med på arket; "
+         u"uten Målestokklinjal: ligger utenfor arket; Nordpil: ligger utenfor arket; "
+         u"ikke hele Innpassmerker: kommer ikke helt med på arket; Hjørnekoordinater: kommer ikke helt med på arket."},
         {"lite kart",
          [](cUtskriftVariabler& u) {
              // 20 x 12 m: 20 x 12 mm at 1:1000, too low for the arrow.

@@ -188,6 +188,36 @@ TEST(TegnSentrum, ITurnetVinduFolgerRotasjonen)
     }
 }
 
+// The window set from the box about a point comes to the scale asked for
+// and has the point at its centre, upright and turned, in windows of an
+// odd and an even width; a second time from its own centre it stays.
+TEST(TegnSentrum, PunktetMidtIVinduetVedMaalestokken)
+{
+    for (const double gon : {0.0, 37.0}) {
+        for (const int bredde : {301, 300}) {
+            SCOPED_TRACE(std::to_string(gon) + " " + std::to_string(bredde));
+            Flate f(bredde, 211, 0, 0, 3780);
+            if (gon != 0.0)
+                ViSettHjorner(f.flate, ViRoterVindu(ViHentHjorner(f.flate), 0, gon), 3780);
+            for (int gang = 0; gang < 3; ++gang) {
+                const double nord = gang == 0 ? 100.123 : f.sentrumY(), ost = gang == 0 ? 200.457 : f.sentrumX();
+                double vis = 0;
+                const auto h = ViSentrumVindu(f.flate, nord, ost, 3629, gon != 0.0, &vis);
+                ASSERT_TRUE(h);
+                EXPECT_EQ(vis, 3629);
+                ViSettSentrert(f.flate, *h, vis, ost, nord);
+                EXPECT_NEAR(f.S(), 3629, 1e-6);
+                EXPECT_NEAR(f.sentrumX(), ost, 1e-6);
+                EXPECT_NEAR(f.sentrumY(), nord, 1e-6);
+            }
+            // Finer than the 3 x 3 box allows: the box, fitted.
+            double vis = -1;
+            ASSERT_TRUE(ViSentrumVindu(f.flate, 100, 200, 1, gon != 0.0, &vis));
+            EXPECT_EQ(vis, 0);
+        }
+    }
+}
+
 // A map sheet's window: the box round its corners; turned once in mode 2 so
 // that its lower edge lies along the window's, else turned with the view.
 TEST(Kartbladvindu, EtterRotasjonsmodus)

@@ -98,6 +98,35 @@ TEST_F(EnvTest, PrivateTemporaryFoldersAndFiles) {
     EXPECT_EQ(fs::file_size(offer), 5u);
     EXPECT_THROW(plat::openTempFile(dir / "missing", "x", "", navn), std::system_error);
     EXPECT_THROW(plat::makeTempFile(dir / "missing", "x"), std::system_error);
-    set("TMPDIR", (dir / "missing").string());
-    EXPECT_THROW(plat::makeTempFolder("x"), std::system_error);
+}
+
+// A TMPDIR that names no folder the process can write in is said once on
+// standard error, and the private folders are made under /tmp instead.
+TEST_F(EnvTest, AnUnusableTmpdirIsSaidOnceAndTmpServes) {
+    TempDir dir;
+    { std::ofstream(dir / "file") << "x"; }
+    const struct {
+        const char* name;
+        fs::path tmpdir;
+    } cases[] = {
+        {"missing", dir / "missing"},
+        {"a file", dir / "file"},
+        {"below a file", dir / "file" / "below"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        set("TMPDIR", c.tmpdir.string());
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(plat::tempRoot(), "/tmp");
+        const fs::path folder = plat::makeTempFolder("zs-tmpdir-");
+        EXPECT_EQ(plat::tempRoot(), "/tmp");
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(folder.parent_path(), "/tmp");
+        EXPECT_EQ(modeOf(folder), 0700u);
+        fs::remove(folder);
+        EXPECT_EQ(said.find("TMPDIR=\"" + c.tmpdir.string() + "\" kan ikke brukes"), 0u) << said;
+        EXPECT_EQ(said.find("TMPDIR=", 1), std::string::npos) << "said more than once: " << said;
+    }
+    set("TMPDIR", "");
+    EXPECT_EQ(plat::tempRoot(), "/tmp");
 }

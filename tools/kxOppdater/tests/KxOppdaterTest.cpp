@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <sstream>
@@ -394,6 +395,59 @@ TEST_F(KxOppdater, UpdateDialogStaysOpenAfterAFailure) {
     EXPECT_FALSE(feil.Opptatt());
     EXPECT_TRUE(feil.item(plat::qt::dialog::Cancel)->isEnabled());
     EXPECT_EQ(linjer(feil.Liste()).back(), "Feil har oppstått, avbryter");
+}
+
+// The updater's exit code as a script that starts it sees it: 0 only for
+// an update that went through and started the program again; every end
+// after "Feil har oppstått, avbryter" (a backup folder that cannot be made,
+// a package that cannot be installed), closed with "Lukk", is 1.
+TEST_F(KxOppdater, EveryFailedUpdateEndsWithANonZeroCode) {
+    programSomMerker();
+    skrivFil(tmp / "fil", "x");
+    struct Tilfelle {
+        const char* navn;
+        fs::path backup;
+        std::function<void()> forbered;
+        int kode;
+    };
+    const Tilfelle tilfeller[] = {
+        {"backup-katalog", tmp / "fil" / "backup", [] {}, 1},
+        {"pakke", prog / "Oppdatering" / "$$Backup20240601101500",
+         [&] {
+             fs::remove(opp / "Kart.zip");
+             skrivFil(opp / "Annet.zip", "x");
+         },
+         1},
+    };
+    const std::string fil = "\"" + (prog / "ZozoSkimra").string() + "\"";
+    const fs::path egen = prog / "Oppdatering" / "kxOppdater";
+    {
+        SCOPED_TRACE("an update that goes through");
+        EXPECT_EQ(KjorOppdaterer({fil, opp.string(), (prog / "Oppdatering" / "$$Backup20240501101500").string()},
+                                 egen),
+                  0);
+        EXPECT_EQ(lesFil(prog / "Kart" / "kart.dat"), "nytt kart");
+        EXPECT_TRUE(vent([&] { return fs::exists(prog / "ZozoSkimra.startet"); }));
+    }
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        t.forbered();
+        std::vector<std::string> sist;
+        // The user reads the lines and closes with "Lukk".
+        QTimer bruker;
+        QObject::connect(&bruker, &QTimer::timeout, [&] {
+            auto* d = dynamic_cast<CkxOppdaterDlg*>(QApplication::activeModalWidget());
+            if (!d || d->Opptatt() || !d->item(plat::qt::dialog::Cancel)->isEnabled())
+                return;
+            sist = linjer(d->Liste());
+            qobject_cast<QPushButton*>(d->item(plat::qt::dialog::Cancel))->click();
+        });
+        bruker.start(20);
+        EXPECT_EQ(KjorOppdaterer({fil, opp.string(), t.backup.string()}, egen), t.kode);
+        bruker.stop();
+        EXPECT_NE(std::find(sist.begin(), sist.end(), "Feil har oppstått, avbryter"), sist.end())
+            << ::testing::PrintToString(sist);
+    }
 }
 
 TEST_F(KxOppdater, RestoreDialogListsAndRestoresNewestFirst) {

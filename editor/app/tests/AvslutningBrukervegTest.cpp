@@ -1,0 +1,259 @@
+// The program itself driven by a macro on its command line, as a producer's
+// batch runs it offscreen, where nobody can answer a box: a failed command,
+// the exit on a full settings disk and the exit with GML changes on a nearly
+// full disk end the program (or let it go on, as the macro asks) with the
+// reason in the log and a non-zero exit code; and SIGTERM ends it within
+// seconds while a box is open and while the exit is under way.
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "InterruptedWrite.h"
+#include "KovlaProsess.h"
+#include "KovlaTestHjelp.h"
+#include "TestXtjener.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Writes into the folder until its disk is full, then gives back the
+// kilobytes asked for.
+void fyll(const fs::path& mappe, size_t ledigKb)
+{
+    const fs::path fil = mappe / "fyll";
+    {
+        std::ofstream f(fil, std::ios::binary);
+        const std::string blokk(4096, 'x');
+        while (f.write(blokk.data(), static_cast<std::streamsize>(blokk.size())))
+            f.flush();
+    }
+    const auto storrelse = fs::file_size(fil);
+    fs::resize_file(fil, storrelse > ledigKb * 1024 ? storrelse - ledigKb * 1024 : 0);
+}
+
+std::string aapne(const fs::path& fil)
+{
+    return ".Fil/Datafil\r\n..Datafil " + fil.string() + "\r\n..Steng 0\r\n..NyIndeks 0\r\n";
+}
+
+fs::path kopierOslo(const fs::path& mappe)
+{
+    const fs::path oslo = mappe / "Oslo.sos";
+    fs::copy_file(fs::path(KOVLA_EKSEMPEL) / "Oslo.sos", oslo, fs::copy_options::overwrite_existing);
+    return oslo;
+}
+
+// The settings of a new user (no settings file yet) on a disk of their own.
+std::vector<std::string> innstillingerPaa(const fs::path& disk)
+{
+    return {"XDG_CONFIG_HOME=" + (disk / "config").string(), "ZS_REGISTRY_DIR=" + (disk / "register").string()};
+}
+
+} // namespace
+
+// ".Fil/Avslutt" of a macro while the settings folder lies on a full disk:
+// the program ends by itself, the log says why the settings were not
+// written and the exit code is 1. With room on the disk the same exit
+// writes them and ends with 0.
+TEST(AvslutningBrukerveg, AvslutningMedFullInnstillingsmappe)
+{
+    struct Tilfelle {
+        const char* navn;
+        size_t ledigKb;
+        int kode;
+    };
+    for (const Tilfelle& t : {Tilfelle{"full", 0, 1}, Tilfelle{"64 KB ledig", 64, 0}}) {
+        SCOPED_TRACE(t.navn);
+        const fs::path mappe = NyKjoremappe(std::string("innstillinger-") + (t.ledigKb ? "ledig" : "full"));
+        zs_test::SmallDisk disk(mappe / "disk", "256k");
+        if (!disk.mounted())
+            GTEST_SKIP() << "no tmpfs can be mounted here";
+        fyll(disk.folder(), t.ledigKb);
+        Kovla kovla(mappe, SkrivMakro(mappe, aapne(kopierOslo(mappe)) + ".Fil/Avslutt\r\n"),
+                    innstillingerPaa(disk.folder()));
+        ASSERT_TRUE(kovla.startet());
+        const auto kode = kovla.slutt(60000);
+        ASSERT_TRUE(kode) << "the exit never ends: " << kovla.logg();
+        EXPECT_EQ(*kode, t.kode) << kovla.logg();
+        const std::string logg = kovla.logg();
+        const bool feilet = logg.find("Det oppsto feil ved skriving til Registeret !") != std::string::npos;
+        EXPECT_EQ(feilet, t.kode != 0) << logg;
+        if (feilet) {
+            EXPECT_NE(logg.find((disk.folder() / "register").string()), std::string::npos) << logg;
+        } else {
+            EXPECT_TRUE(fs::exists(disk.folder() / "register" / "user.reg"));
+        }
+        EXPECT_NE(logg.find("Avsluttet makro"), std::string::npos) << logg;
+    }
+}
+
+// A command of the macro that fails (a file that is not there, a folder on a
+// read-only disk, a file name under a file): no box waits, the reason is in
+// the log, and the macro's later ".Fil/Avslutt" still ends the program, with
+// the exit code 1. Without such a line the program goes on, and ends with 1
+// when the session ends it.
+TEST(AvslutningBrukerveg, MislyktKommandoUtenBruker)
+{
+    const fs::path rot = NyKjoremappe("mislykt");
+    zs_test::SmallDisk skrivebeskyttet(rot / "skrivebeskyttet", "1m");
+    const bool harSkrivebeskyttet =
+        skrivebeskyttet.mounted() &&
+        ::mount(nullptr, skrivebeskyttet.folder().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    SkrivFil(rot / "fil", "x");
+    const std::string vindu = ".Tegn/LagreVindu\r\n..Navn Sentrum\r\n.Tegn/TegnVindu\r\n..SkrivFil 1\r\n...Filnavn ";
+    struct Tilfelle {
+        const char* navn;
+        std::string linjer;
+        std::string grunn; // in the log
+        bool avslutt;
+        bool trengerDisk = false;
+    };
+    const std::vector<Tilfelle> tilfeller = {
+        {"fil som mangler", ".Fil/Datafil\r\n..Datafil " + (rot / "borte.sos").string() + "\r\n",
+         (rot / "borte.sos").string() + ": ", true},
+        {"skrivebeskyttet disk", vindu + (skrivebeskyttet.folder() / "vinduer.sdv").string() + "\r\n",
+         "Åpningsfeil: " + (skrivebeskyttet.folder() / "vinduer.sdv").string(), true, true},
+        {"navn under en fil", vindu + (rot / "fil" / "vinduer.sdv").string() + "\r\n",
+         "Åpningsfeil: " + (rot / "fil" / "vinduer.sdv").string(), true},
+        {"uten avslutning", ".Fil/Datafil\r\n..Datafil " + (rot / "borte.sos").string() + "\r\n",
+         (rot / "borte.sos").string() + ": ", false},
+    };
+    int nr = 0;
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        if (t.trengerDisk && !harSkrivebeskyttet) {
+            std::printf("case \"%s\" left out: no read-only tmpfs can be mounted here\n", t.navn);
+            continue;
+        }
+        const fs::path mappe = NyKjoremappe("mislykt-" + std::to_string(++nr));
+        Kovla kovla(mappe, SkrivMakro(mappe, aapne(kopierOslo(mappe)) + t.linjer + (t.avslutt ? ".Fil/Avslutt\r\n" : "")));
+        ASSERT_TRUE(kovla.startet());
+        if (t.avslutt) {
+            const auto kode = kovla.slutt(60000);
+            ASSERT_TRUE(kode) << "waits for nobody: " << kovla.logg();
+            EXPECT_EQ(*kode, 1) << kovla.logg();
+        } else {
+            ASSERT_TRUE(kovla.ventPaaLogg("Avsluttet makro")) << kovla.logg();
+            EXPECT_FALSE(kovla.slutt(500)) << "the program goes on: " << kovla.logg();
+            ASSERT_TRUE(kovla.signal(SIGTERM));
+            const auto kode = kovla.slutt(10000);
+            ASSERT_TRUE(kode) << "still running 10 s after SIGTERM";
+            EXPECT_EQ(*kode, 1) << kovla.logg();
+        }
+        const std::string logg = kovla.logg();
+        EXPECT_NE(logg.find(t.grunn), std::string::npos) << logg;
+        EXPECT_NE(logg.find("Makro avbrutt på grunn av feil i utført kommando, se loggfil!"), std::string::npos)
+            << logg;
+        EXPECT_EQ(logg.find("Makroen skulle avslutte programmet") != std::string::npos, t.avslutt) << logg;
+    }
+}
+
+// GML changes still to be written when a macro's ".Fil/Avslutt" comes and
+// the document's disk has filled meanwhile: the program ends (code 1), the
+// log says that the changes are kept in the work file, and the document is
+// as it was. The next run on a disk with room writes them to it.
+TEST(AvslutningBrukerveg, AvslutningMedGmlEndringerPaaNestenFullDisk)
+{
+    const fs::path mappe = NyKjoremappe("gml-full-disk");
+    zs_test::SmallDisk disk(mappe / "disk", "1m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    // One hut marked to be struck ("..ENDRET S"): Kontroll > Stryk ..Endret
+    // deletes it, a change to write back.
+    std::string dokument = LesFil(fs::path(KOVLA_EKSEMPEL) / "Hytter.gml");
+    const std::string navn = "<app:navn>Sinober</app:navn>";
+    ASSERT_NE(dokument.find(navn), std::string::npos);
+    dokument.replace(dokument.find(navn), navn.size(), navn + "<app:ENDRET>S</app:ENDRET>");
+    const fs::path gml = disk.folder() / "Hytter.gml";
+    SkrivFil(gml, dokument);
+    {
+        // The disk fills (another program) after the change, before the exit.
+        Kovla kovla(mappe, SkrivMakro(mappe, aapne(gml) + ".Kontroll/SamDatafilStrykEndret\r\n"
+                                                          "SYSTEM dd if=/dev/zero of=" +
+                                                     (disk.folder() / "fyll").string() +
+                                                     " bs=4k 2>/dev/null; exit 0\r\n.Fil/Avslutt\r\n"));
+        ASSERT_TRUE(kovla.startet());
+        const auto kode = kovla.slutt(60000);
+        ASSERT_TRUE(kode) << "the exit never ends: " << kovla.logg();
+        EXPECT_NE(*kode, 0) << kovla.logg();
+        const std::string logg = kovla.logg();
+        EXPECT_NE(logg.find("Makro:  .Fil/Avslutt"), std::string::npos) << logg;
+        EXPECT_NE(logg.find("Endringene er tatt vare på i arbeidsfilen"), std::string::npos) << logg;
+        EXPECT_EQ(LesFil(gml), dokument) << "the document changed on a full disk";
+    }
+    fs::remove(disk.folder() / "fyll");
+    const fs::path neste = mappe / "neste";
+    fs::create_directories(neste);
+    Kovla kovla(neste, SkrivMakro(neste, aapne(gml) + ".Fil/Avslutt\r\n"));
+    ASSERT_TRUE(kovla.startet());
+    const auto kode = kovla.slutt(60000);
+    ASSERT_TRUE(kode) << kovla.logg();
+    EXPECT_EQ(*kode, 0) << kovla.logg();
+    EXPECT_NE(kovla.logg().find("har endringer som ikke er skrevet til"), std::string::npos) << kovla.logg();
+    const std::string skrevet = LesFil(gml);
+    EXPECT_EQ(skrevet.find("Sinober"), std::string::npos) << skrevet;
+    EXPECT_NE(skrevet.find("Kikutstua"), std::string::npos) << skrevet;
+}
+
+// SIGTERM ends the program within ten seconds while a box waits for a user
+// (a macro's "PAUSE" in its INPUT part, on a real display, and the exit's
+// box on a full settings disk after the main loop has ended) and while the
+// exit waits in its dialog (offscreen): as its own exit would, with the
+// settings' failure in the exit code.
+TEST(AvslutningBrukerveg, SigtermAvslutterMensBoksErApenOgUnderAvslutningen)
+{
+    const fs::path rot = NyKjoremappe("sigterm-boks");
+    const TestXtjener x(rot, "skjerm");
+    zs_test::SmallDisk disk(rot / "disk", "256k");
+    if (disk.mounted())
+        fyll(disk.folder(), 0);
+    struct Tilfelle {
+        const char* navn;
+        std::string linjer;
+        std::string loggetFor; // in the log once the wait has begun
+        bool medFil;   // a file open (the exit asks in its dialog)
+        bool skjerm;   // on the X server
+        bool fullDisk; // the settings on the full disk
+        int kode;
+    };
+    const Tilfelle tilfeller[] = {
+        {"pause", "INPUT\r\nPAUSE\r\n", "Makro:  PAUSE", true, true, false, 0},
+        {"avslutningsboks", "INPUT\r\n.Fil/Avslutt\r\n", "Det oppsto feil ved skriving til Registeret !", false, true,
+         true, 1},
+        {"avslutningsdialog", "INPUT\r\n.Fil/Avslutt\r\n", "Makro:  .Fil/Avslutt", true, false, false, 0},
+    };
+    int nr = 0;
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        if ((t.skjerm && x.Skjerm().empty()) || (t.fullDisk && !disk.mounted())) {
+            std::printf("case \"%s\" left out: no Xvfb or no tmpfs here\n", t.navn);
+            continue;
+        }
+        const fs::path mappe = NyKjoremappe("sigterm-boks-" + std::to_string(++nr));
+        std::vector<std::string> miljo;
+        if (t.skjerm)
+            miljo = {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.Skjerm()};
+        if (t.fullDisk)
+            for (std::string& m : innstillingerPaa(disk.folder()))
+                miljo.push_back(std::move(m));
+        Kovla kovla(mappe, SkrivMakro(mappe, (t.medFil ? aapne(kopierOslo(mappe)) : std::string()) + t.linjer), miljo);
+        ASSERT_TRUE(kovla.startet());
+        ASSERT_TRUE(kovla.ventPaaLogg(t.loggetFor)) << kovla.logg();
+        EXPECT_FALSE(kovla.slutt(1000)) << "it should wait: " << kovla.logg();
+        ASSERT_TRUE(kovla.signal(SIGTERM));
+        const auto kode = kovla.slutt(10000);
+        ASSERT_TRUE(kode) << "still running 10 s after SIGTERM: " << kovla.logg();
+        EXPECT_EQ(*kode, t.kode) << kovla.logg();
+        EXPECT_NE(kovla.logg().find("Avsluttet makro"), std::string::npos) << kovla.logg();
+    }
+}
