@@ -396,7 +396,7 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
     if (grunn.ends_with(u'\n'))
         grunn.pop_back();
     Stopp(1092, u"(LB_WGru)",
-          UT_Fmt(u"\n%s\n(%s, Posisjon:%lld, Se log-fil for detaljert beskrivelse)", grunn, sti,
+          UT_Fmt(u" %s (%s, Posisjon:%lld, Se log-fil for detaljert beskrivelse)", grunn, sti,
                  static_cast<long long>(pos)));
 }
 
