@@ -7,14 +7,23 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
 #include <vector>
+
+#include <xercesc/framework/XMLGrammarPoolImpl.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
 
 #include "CGMLDatafil.h"
 #include "CTbGmlFil.h"
 #include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
+#include "Folders.h"
 #include "LI_Kataloger.h"
 #include "CTirboTjenester.h"
+#include "CTirboUnntak.h"
 #include "GmlKildekart.h"
 #include "LC_Endringsmerke.h"
 #include "LI_Aktuell.h"
@@ -25,6 +34,8 @@
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
 #include "VisXmlMelding.h"
+
+namespace xu = xercesc;
 
 namespace {
 
@@ -99,6 +110,42 @@ void kartNumre(CTirbo& t, LC_FILADM* f, const std::u16string& dokument, const LC
 
 } // namespace
 
+// The private folder of a document read only while another holds it, for
+// the opening (the index folders of the document are made there); removed
+// again unless the opening kept it for the file.
+struct CTirbo::PrivatLesing {
+    CTirbo& t;
+    const std::u16string& dokument;
+    std::u16string mappe;   // ending in '/'; empty: the document's own folders
+    std::u16string hvorfor; // why it is read only
+    bool behold = false;
+    PrivatLesing(CTirbo& t, const std::u16string& dokument) : t(t), dokument(dokument) {}
+    ~PrivatLesing()
+    {
+        t.m_PrivatDokument.clear();
+        t.m_PrivatMappe.clear();
+        if (!mappe.empty() && !behold) {
+            std::error_code ec;
+            std::filesystem::remove_all(UT_TilPath(mappe), ec);
+        }
+    }
+    PrivatLesing(const PrivatLesing&) = delete;
+    PrivatLesing& operator=(const PrivatLesing&) = delete;
+    bool Lag(int* feil)
+    {
+        try {
+            mappe = UT_FraPath(plat::makeTempFolder("ZozoSkimra-les-")) + u"/";
+        } catch (const std::system_error& e) {
+            *feil = e.code().value();
+            return false;
+        }
+        t.m_PrivatDokument = dokument;
+        t.m_PrivatMappe = mappe;
+        return true;
+    }
+    bool Behold() { return behold = !mappe.empty(); }
+};
+
 int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift,
                            LC_FILADM** ppFil, int16_t* status)
 {
@@ -133,15 +180,25 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
     }
     // The document has one owner while it is open: the lock another
     // process (or another base) sees is held until the close has written it.
+    // A base that only reads takes a document held elsewhere as it stands
+    // on disk, into a private folder: the holder's work file, index and
+    // changes are the holder's alone.
     UT_FILLAAS laas;
+    PrivatLesing privat(*this, sti);
     if (const int e = laas.Ta(sti.c_str())) {
         *status = static_cast<int16_t>(e);
-        const std::u16string hvorfor =
-            e == EACCES ? std::u16string(u"dokumentet er åpnet for endring i et annet program eller en annen filbase, "
-                                         u"og kan åpnes når det er lukket der")
-                        : UT_StrError(e);
-        LC_Error(1101, u"(LC_OpenGml)", LC_Melding(u" %s - %s", sti, hvorfor));
-        return 0;
+        constexpr std::u16string_view holdt = u"dokumentet er åpnet for endring i et annet program eller en annen "
+                                              u"filbase";
+        int feil = 0;
+        if (e != EACCES || !m_bBareLesing || !privat.Lag(&feil)) {
+            const std::u16string hvorfor =
+                e != EACCES ? UT_StrError(e)
+                : feil      ? UT_Fmt(u"%s, og en mappe å lese det inn i kan ikke lages (%s)", holdt, UT_StrError(feil))
+                            : UT_Fmt(u"%s, og kan åpnes når det er lukket der", holdt);
+            LC_Error(1101, u"(LC_OpenGml)", LC_Melding(u" %s - %s", sti, hvorfor));
+            return 0;
+        }
+        privat.hvorfor = UT_Fmt(u"%s; det er lest slik det står på disken og kan ikke endres her", holdt);
     }
     std::u16string arbeidsKatalog, idxKatalog;
     LI_LagIdxKatalog(arbeidsKatalog, sti, true);
@@ -161,6 +218,7 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
         f->Navn = sti;
         f->ArbeidsNavn = arbeid;
         f->ulFilType = LC_FILTYPE_GML;
+        f->PrivatMappe = privat.mappe;
     };
 
     LC_FILADM* pFil = nullptr;
@@ -385,6 +443,11 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
             LI_ClrBtNr(pFil, nr, 28);
         LI_SaveAdm(pFil);
         pFil->Dokumentlaas = std::move(laas);
+        if (privat.Behold()) {
+            // Read only: the base writes nothing into it, and says why.
+            pFil->sAccess = 0;
+            LC_Error(1101, u"(LC_OpenGml)", LC_Melding(u" %s - %s", sti, privat.hvorfor));
+        }
         *status = 0;
         *ppFil = pFil;
         return 1;
@@ -397,8 +460,72 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
     return 0;
 }
 
+namespace {
+
+// What tries the changes of an open document against its form: its writer,
+// with the grammar its reading kept, as the write-back will have it.
+struct GmlProver {
+    explicit GmlProver(CTirbo* t) : h(t) {}
+    CTbSkjemaHandler h;
+    std::optional<xu::XMLGrammarPoolImpl> pool;
+    std::unique_ptr<CGMLDatafil> dokument;
+};
+
+// The one of the document, made at its first use.
+std::shared_ptr<GmlProver> gmlProver(CTirbo* t, LC_FILADM* pFil, CZozoObjDef* objDef)
+{
+    std::shared_ptr<GmlProver> p = std::static_pointer_cast<GmlProver>(pFil->GmlProver);
+    if (!p) {
+        p = std::make_shared<GmlProver>(t);
+        p->pool.emplace(xu::XMLPlatformUtils::fgMemoryManager);
+        if (!p->h.LastLagretGrammatikk(pFil->Navn, &*p->pool))
+            p->pool.reset();
+        p->dokument = std::make_unique<CGMLDatafil>(t, pFil);
+        p->dokument->SettSkjemaHandler(&p->h);
+        if (p->pool)
+            p->dokument->SettGrammatikk(&*p->pool);
+        p->dokument->SettObjDef(objDef);
+        pFil->GmlProver = p;
+    }
+    return p;
+}
+
+} // namespace
+
+bool CTirbo::GmlTarSletting(LC_FILADM* pFil, int32_t nr, std::u16string& hvorfor)
+{
+    // Only a document that is one geometry or one feature cannot lose it;
+    // nothing else is read for that.
+    hvorfor.clear();
+    const int rot = nr < 1 ? 0 : GmlKildekartRot(GmlKildekartSti(*this, pFil->Navn), pFil->Navn).value_or(0);
+    if (rot == 0)
+        return true;
+    hvorfor = rot == 1 ? u"Dokumentet er én geometri; en slettet geometri kan ikke skrives tilbake til det"
+                       : u"Dokumentet er ett objekt; det slettede objektet kan ikke skrives tilbake til det";
+    return false;
+}
+
+bool CTirbo::GmlTarEndring(LC_FILADM* pFil, int32_t nr, std::u16string& hvorfor)
+{
+    if (!InitierXerces())
+        return true;
+    try {
+        std::shared_ptr<GmlProver> p = gmlProver(this, pFil, m_pObjDef);
+        return p->dokument->ProvEndring(nr, hvorfor);
+    } catch (const CTirboFilFeil&) {
+        throw;
+    } catch (const CTirboUnntak&) {
+        // What cannot be tried is tried again by the write-back, which tells.
+    } catch (const std::exception&) {
+    }
+    return true;
+}
+
 bool CTirbo::SkrivGmlTilbake(LC_FILADM* pFil)
 {
+    // The document is written anew: what tried changes against the one read
+    // goes with it.
+    pFil->GmlProver.reset();
     if (!InitierXerces())
         return false;
     CTbSkjemaHandler h(this);

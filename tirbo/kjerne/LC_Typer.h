@@ -425,10 +425,19 @@ struct LC_FILADM {
     // In memory only: the GML document as the index read back recorded it,
     // or as it was read into a work file made anew.
     UT_FILSTAT GmlLagret;
+    // In memory only: what tries a change of a GML document's group against
+    // the document's form when it is written (gml side, made at the first
+    // write, gone when the document is written).
+    std::shared_ptr<void> GmlProver;
     // In memory only: a GML document's lock, held from its opening until
     // its close has written it (and moved to the document written in its
     // place): the work file and its changes have one owner.
     UT_FILLAAS Dokumentlaas;
+    // In memory only: the private folder (ending in '/') of a GML document
+    // read only while another held it (CTirbo::LC_SetBareLesing): its work
+    // file and index lie there in place of the document's index folder, and
+    // its close removes it.
+    std::u16string PrivatMappe;
 };
 
 // Whether the file lies in the archive's layer "0".
