@@ -339,10 +339,7 @@ TEST_F(FilerBrukerveg, FildialogenAapnerDerBrukerenValgteSist)
         EXPECT_EQ(mappeIDialogen(), arbeid) << runde;
         ASSERT_TRUE(KjorKommandoMedDialog<QFileDialog>(*app, 32773, [&](QFileDialog& d) {
             // Typed as a user would.
-            auto* navn = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            EXPECT_NE(navn, nullptr);
-            if (navn)
-                navn->setText(QString::fromStdString(fil.string()));
+            SkrivFilnavn(d, fil.string());
             QMetaObject::invokeMethod(&d, "accept");
             if (d.isVisible())
                 d.reject();
@@ -1536,9 +1533,7 @@ TEST_F(FilerBrukerveg, AapnetFilGirSinSisteGruppe)
                     boks = true;
                 }
             EXPECT_TRUE(boks);
-            auto* navn = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            ASSERT_NE(navn, nullptr);
-            navn->setText(QString::fromUtf8(t.fil));
+            SkrivFilnavn(d, t.fil);
             QMetaObject::invokeMethod(&d, "accept");
             if (d.isVisible())
                 d.reject();
@@ -1644,10 +1639,7 @@ TEST_F(FilerBrukerveg, IndeksertFilLoggesSomAapnet)
     start({}, 0);
     ASSERT_TRUE(KjorKommandoMedDialog<QFileDialog>(*app, 32773, [&](QFileDialog& d) {
         d.setDirectory(QString::fromStdString(mappe.string()));
-        auto* navn = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        EXPECT_NE(navn, nullptr);
-        if (navn)
-            navn->setText(QStringLiteral("\"Oslo.sos\" \"Fjorden.sos\" \"Hytter.gml\""));
+        SkrivFilnavn(d, "\"Oslo.sos\" \"Fjorden.sos\" \"Hytter.gml\"");
         QMetaObject::invokeMethod(&d, "accept");
         if (d.isVisible())
             d.reject();
