@@ -80,7 +80,15 @@ function(zs_test name)
     # The whole program's limit: its cases' limit is for one case; the
     # sanitizer build runs several times slower.
     add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(${name} PROPERTIES ${props} TIMEOUT 1800)
+    # The labels apart: expanded into the pairs, a list of them would split.
+    set(whole TIMEOUT 1800 ${ARG_PROPERTIES})
+    if(ARG_COST)
+      list(APPEND whole COST ${ARG_COST})
+    endif()
+    set_tests_properties(${name} PROPERTIES ${whole})
+    if(ARG_LABELS)
+      set_property(TEST ${name} PROPERTY LABELS ${ARG_LABELS})
+    endif()
     return()
   endif()
   gtest_discover_tests(${name}
@@ -123,7 +131,7 @@ set(ZS_WHOLE_TESTS
   TirboLasTest TirboLazPerfTest TirboLazTest
   TirboObjektTest TirboOgrTest TirboSkjemaTest TirboSokTest TirboTegnsettTest
   TirboTekstTest TirboTjenesterTest TirboWebTest TirboXmlTest VelmarBibliotekTest
-  VelmarTestDialogTest VelmarTestKjerneTest ZirkProtobufTests ZsAccessDialogTest ZsAccessTest
+  VelmarTestBrukervegTest VelmarTestDialogTest VelmarTestKjerneTest ZirkProtobufTests ZsAccessDialogTest ZsAccessTest
   ZsActionModTest ZsActionXMLVisitorTest ZsArchiveGenericVisitorTest ZsArchiveModTest
   ZsArchiveXMLVisitorTest ZsClientCommunicationTest ZsClientEntityTest ZsClientUITest
   ZsCommonTest ZsCommunicationLibraryTest ZsGeodataGenericVisitorTest
