@@ -81,6 +81,20 @@ inline int endOf(pid_t child)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// In a child: the write that would take any of its files past `bytes` raises the
+// signal (SIGKILL or SIGSTOP) there, before the writer can do anything else.
+template <int signal>
+void signalPastBytes(rlim_t bytes)
+{
+    struct sigaction action {};
+    action.sa_handler = [](int) { ::raise(signal); };
+    ::sigaction(SIGXFSZ, &action, nullptr);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
 // The child's last act: its exit status says whether the write said it was done.
 [[noreturn]] inline void finish(const std::function<bool()>& write)
 {
@@ -101,13 +115,7 @@ inline int killedAfterBytes(rlim_t bytes, const std::function<bool()>& write)
 {
     const pid_t child = ::fork();
     if (child == 0) {
-        struct sigaction die {};
-        die.sa_handler = [](int) { ::raise(SIGKILL); };
-        ::sigaction(SIGXFSZ, &die, nullptr);
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+        interrupted::signalPastBytes<SIGKILL>(bytes);
         interrupted::finish(write);
     }
     return interrupted::endOf(child);
@@ -130,6 +138,41 @@ inline int killedAfterTime(std::chrono::microseconds delay, const std::function<
     ::kill(child, SIGKILL);
     return interrupted::endOf(child);
 }
+
+// Runs write in a child process that stops (SIGSTOP) at the write that would take any of
+// its files past `bytes`: a live writer in the middle of its write, holding whatever it
+// holds. Ended (SIGKILL) when the object goes. pid() is 0 when the child ended before it
+// stopped.
+class StoppedWriter {
+public:
+    StoppedWriter(rlim_t bytes, const std::function<bool()>& write)
+    {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            interrupted::signalPastBytes<SIGSTOP>(bytes);
+            interrupted::finish(write);
+        }
+        int status = 0;
+        while (::waitpid(pid_, &status, WUNTRACED) < 0 && errno == EINTR) {
+        }
+        if (!WIFSTOPPED(status))
+            pid_ = 0;
+    }
+    ~StoppedWriter()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            interrupted::endOf(pid_);
+        }
+    }
+    StoppedWriter(const StoppedWriter&) = delete;
+    StoppedWriter& operator=(const StoppedWriter&) = delete;
+
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = 0;
+};
 
 // A tmpfs of `size` (mount's size= option) on a new folder, unmounted at the end. Where
 // the machine refuses the mount (no privilege, a container that forbids it) mounted() is
@@ -245,6 +288,94 @@ inline void checkDurableWriter(const DurableWriter& writer, const std::filesyste
             EXPECT_TRUE(holds(here / writer.name, old) || holds(here / writer.name, document))
                 << "neither old nor new: " << bytesOf(here / writer.name).size() << " bytes";
         }
+    }
+    // What stands beside the target besides it.
+    const auto besides = [&](const fs::path& here) {
+        std::vector<std::string> names = namesIn(here);
+        names.erase(std::remove(names.begin(), names.end(), writer.name), names.end());
+        return names;
+    };
+    const auto write = [&](const fs::path& here) { return writer.write((here / writer.name).string()); };
+    {
+        SCOPED_TRACE("writers killed again and again leave nothing that the next write does not remove");
+        const fs::path here = caseFolder();
+        for (int round = 0; round < 12; ++round) {
+            const int end = killedAfterTime(std::chrono::microseconds(300 * round), [&] { return write(here); });
+            EXPECT_TRUE(end == 0 || end == 128 + SIGKILL) << end;
+            EXPECT_EQ(killedAfterBytes(rlim_t{4096} << (round % 6), [&] { return write(here); }), 128 + SIGKILL);
+        }
+        EXPECT_FALSE(besides(here).empty()) << "the killed writers left nothing behind to remove";
+        EXPECT_TRUE(write(here));
+        EXPECT_TRUE(holds(here / writer.name, document));
+        EXPECT_EQ(namesIn(here), std::vector<std::string>{writer.name});
+    }
+    {
+        SCOPED_TRACE("a live writer's temporary stays while another writer writes the same target");
+        const fs::path here = caseFolder();
+        {
+            const StoppedWriter live(4096, [&] { return write(here); });
+            ASSERT_GT(live.pid(), 0) << "the writer ended before it had written 4096 bytes";
+            const std::vector<std::string> during = namesIn(here);
+            ASSERT_EQ(besides(here).size(), 1u);
+            // A writer that locks its target refuses while the other holds it.
+            const bool written = write(here);
+            EXPECT_TRUE(holds(here / writer.name, written ? document : old));
+            EXPECT_EQ(namesIn(here), during);
+        }
+        EXPECT_TRUE(write(here));
+        EXPECT_EQ(namesIn(here), std::vector<std::string>{writer.name});
+    }
+    {
+        SCOPED_TRACE("links planted at the names of temporaries are not followed");
+        const fs::path here = caseFolder();
+        // Two names of temporaries, the first moved aside while the second is made.
+        std::vector<std::string> left;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(killedAfterBytes(4096, [&] { return write(here); }), 128 + SIGKILL);
+            const std::vector<std::string> now = besides(here);
+            ASSERT_EQ(now.size(), 1u);
+            left.push_back(now.front());
+            fs::rename(here / now.front(), folder / ("aside" + std::to_string(number) + "-" + std::to_string(i)));
+        }
+        put(here / "outside", "a file the link points to");
+        fs::create_directory(here / "outside folder");
+        put(here / "outside folder" / "inside", "a file in the folder the link points to");
+        fs::create_symlink("outside", here / left[0]);
+        fs::create_directory_symlink("outside folder", here / left[1]);
+        EXPECT_TRUE(write(here));
+        EXPECT_TRUE(holds(here / writer.name, document));
+        EXPECT_TRUE(holds(here / "outside", "a file the link points to"));
+        EXPECT_TRUE(holds(here / "outside folder" / "inside", "a file in the folder the link points to"));
+        EXPECT_TRUE(fs::is_symlink(here / left[0]));
+        EXPECT_TRUE(fs::is_symlink(here / left[1]));
+    }
+    {
+        SCOPED_TRACE("files of names like a temporary's, and another target's temporary, stay");
+        const fs::path here = caseFolder();
+        EXPECT_EQ(killedAfterBytes(4096, [&] { return write(here); }), 128 + SIGKILL);
+        const std::vector<std::string> left = besides(here);
+        ASSERT_EQ(left.size(), 1u);
+        const std::string& t = left.front();
+        const std::size_t end = t.rfind('.') == std::string::npos ? t.size() : t.rfind('.');
+        const std::vector<std::string> similar = {
+            t + "x", "x" + t, t.substr(1), t.substr(0, end - 1) + t.substr(end),
+            t.substr(0, end) + "Z" + t.substr(end), t.substr(0, end - 1) + "-" + t.substr(end),
+        };
+        for (const std::string& name : similar)
+            put(here / name, "someone else's");
+        const std::string other = writer.name + "2";
+        EXPECT_EQ(killedAfterBytes(4096, [&] { return writer.write((here / other).string()); }), 128 + SIGKILL);
+        std::vector<std::string> expected = besides(here);
+        expected.erase(std::remove(expected.begin(), expected.end(), t), expected.end());
+        expected.push_back(writer.name);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_TRUE(write(here));
+        EXPECT_EQ(namesIn(here), expected);
+        for (const std::string& name : similar)
+            EXPECT_TRUE(holds(here / name, "someone else's")) << name;
+        // The other target's own write takes its temporary away.
+        EXPECT_TRUE(writer.write((here / other).string()));
+        EXPECT_EQ(besides(here).size(), similar.size() + 1);
     }
     {
         SCOPED_TRACE("a link at the target is replaced; the file it points to stays");

@@ -12,6 +12,7 @@
 #include <string>
 #include <mutex>
 
+#include "DurableFile.h"
 #include "StartBilde.h"
 #include "Surface.h"
 #include "cTegneflate.h"
@@ -45,11 +46,10 @@ void LagreKartbilde(const QImage& bilde)
     const char* fil = std::getenv("KOVLA_KARTBILDE");
     if (!fil || !*fil || bilde.isNull())
         return;
-    const std::string tmp = std::string(fil) + ".tmp";
-    if (bilde.save(QString::fromStdString(tmp), "PNG"))
-        std::rename(tmp.c_str(), fil);
-    else
-        std::remove(tmp.c_str());
+    plat::DurableFile ny;
+    std::error_code ec;
+    if (ny.openForPath(fil, ec) && bilde.save(QString::fromStdString(ny.path().string()), "PNG"))
+        ny.commit(ec);
 }
 
 void TegnStartbilde(QImage& bilde, std::u16string_view programnavn, std::u16string_view versjon,

@@ -24,6 +24,7 @@
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
 #include "CLagAdmin.h"
+#include "DurableFile.h"
 #include "FilVerktoy.h"
 #include "KomfilJobber.h"
 #include "LagJobber.h"
@@ -174,29 +175,27 @@ void visStdVkt()
 std::mutex g_makroLaas;
 std::u16string g_innspillingsfil;
 
-// Writes the recording to the file: a temporary file beside it, renamed
-// over it when whole, so that a failed write neither loses the lines nor
-// leaves half a file.
+// Writes the recording to the file: a new file beside it (plat::DurableFile),
+// renamed over it when whole, so that a failed write neither loses the lines
+// nor leaves half a file.
 bool skrivInnspilling(const std::u16string& sti)
 {
     const std::vector<std::u16string> linjer = HentMakroLinjer();
-    const std::filesystem::path maal = UT_TilPath(sti);
-    std::filesystem::path tmp = maal;
-    tmp += ".tmp";
+    plat::DurableFile ny;
+    std::error_code ec;
     bool ok = false;
-    {
+    if (ny.openForPath(UT_TilPath(sti), ec)) {
         CStdioFileEx fil;
-        if (fil.Open(UT_FraPath(tmp), CStdioFileEx::modeCreate | CStdioFileEx::modeWrite | CStdioFileEx::typeText)) {
+        if (fil.Open(UT_FraPath(ny.path()), CStdioFileEx::modeCreate | CStdioFileEx::modeWrite | CStdioFileEx::typeText)) {
             fil.SettSkrivBom(false);
             ok = SkrivMakroTekst(fil);
             fil.Close();
         }
     }
-    std::error_code ec;
     // Flushed to disk before the rename makes it the macro, the folder after.
-    ok = ok && UT_ErstattFil(tmp, maal) == 0;
+    ok = ok && ny.commit(ec);
     if (!ok) {
-        std::filesystem::remove(tmp, ec);
+        ny.discard();
         // SkrivMakroTekst emptied them: the lines come back.
         TomMakroLinjer();
         for (const auto& l : linjer)

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "DurableFile.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 #include "Utf.h"
@@ -85,59 +86,20 @@ std::string KF_TilUtf8(const std::vector<std::u16string>& linjer, bool bom)
 
 bool KF_LagreAtomisk(std::u16string_view sti, std::string_view innhold, std::u16string* feil)
 {
-    const std::filesystem::path maal = UT_TilPath(sti);
-    std::filesystem::path mappe = maal.parent_path();
-    if (mappe.empty())
-        mappe = ".";
-    std::string mal = (mappe / ("." + maal.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(mal.data());
-    if (fd < 0) {
-        komfilSettFeil(feil, komfilFeiltekst(u"Kan ikke lage en ny fil i mappa til", sti, errno));
+    // The new file keeps the old one's permissions.
+    plat::DurableFile fil;
+    std::error_code ec;
+    if (!fil.open(UT_TilPath(sti), ec)) {
+        komfilSettFeil(feil, komfilFeiltekst(u"Kan ikke lage en ny fil i mappa til", sti, ec.value()));
         return false;
     }
-    const auto avbryt = [&](std::u16string_view hva, int feilnr) {
-        ::close(fd);
-        ::unlink(mal.c_str());
-        komfilSettFeil(feil, komfilFeiltekst(hva, sti, feilnr));
-        return false;
-    };
-    // The new file gets the old one's permissions (mkstemp makes it 0600).
-    struct stat st {};
-    const mode_t modus = ::stat(maal.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~[] {
-        const mode_t m = ::umask(0);
-        ::umask(m);
-        return m;
-    }());
-    if (::fchmod(fd, modus) != 0)
-        return avbryt(u"Kan ikke sette rettighetene for", errno);
-    size_t skrevet = 0;
-    while (skrevet < innhold.size()) {
-        const ssize_t n = ::write(fd, innhold.data() + skrevet, innhold.size() - skrevet);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return avbryt(u"Kan ikke skrive", n < 0 ? errno : ENOSPC);
-        skrevet += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0)
-        return avbryt(u"Kan ikke skrive", errno);
-    if (::close(fd) != 0) {
-        const int e = errno;
-        ::unlink(mal.c_str());
-        komfilSettFeil(feil, komfilFeiltekst(u"Kan ikke skrive", sti, e));
+    if (!fil.write(innhold, ec) || !fil.flush(ec)) {
+        komfilSettFeil(feil, komfilFeiltekst(u"Kan ikke skrive", sti, ec.value()));
         return false;
     }
-    if (::rename(mal.c_str(), maal.c_str()) != 0) {
-        const int e = errno;
-        ::unlink(mal.c_str());
-        komfilSettFeil(feil, komfilFeiltekst(u"Kan ikke erstatte", sti, e));
+    if (!fil.commit(ec)) {
+        komfilSettFeil(feil, komfilFeiltekst(u"Kan ikke erstatte", sti, ec.value()));
         return false;
-    }
-    // The rename itself lasts once the folder is on disk.
-    const int dfd = ::open(mappe.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
     }
     return true;
 }

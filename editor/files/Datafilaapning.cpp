@@ -333,6 +333,9 @@ bool OpenDatafil(std::u16string_view sti, const LagPeker& lag, bool nyIndeks, bo
                 miljo.forberedBase(base);
             const int16_t idx = nyIndeks ? LC_IDX_BYGG : LC_IDX_GJENBRUK;
             const int16_t fremdrift = rapporter ? 1 : 0;
+            // The background layer only reads: a document another program
+            // holds for change is read as it stands.
+            base.LC_SetBareLesing(lag->Type() == LT_BAKGRUNN);
             int16_t status = 0;
             int16_t ok = 0;
             {

@@ -35,6 +35,8 @@ struct cFilIndeksering::Jobb {
     bool fellesKoordsys = false;
     int16_t koordsys = 0;
     uint32_t geokoord = 0;
+    // The background layer only reads its files.
+    bool bareLesing = false;
 };
 
 namespace {
@@ -144,6 +146,7 @@ std::vector<cIndekseringsRad> cFilIndeksering::FyllJobbliste()
             jobb->geokoord = 1;
         }
         jobb->sti = sti;
+        jobb->bareLesing = lag->Type() == LT_BAKGRUNN;
         jobb->nyIndeks = nyIndeks_;
         jobb->rad = static_cast<int32_t>(rader.size());
         jobb->lag = lag;
@@ -176,6 +179,7 @@ void cFilIndeksering::indekserTraad(cIndekseringsMottaker* mottaker)
         meldinger->rad = jobb->rad;
         base->LC_SetIdxPath(jobb->idxKatalog);
         base->LC_SetFellesKoordsys(jobb->fellesKoordsys, jobb->koordsys, jobb->geokoord);
+        base->LC_SetBareLesing(jobb->bareLesing);
 
         const std::u16string& sti = jobb->sti;
         const int16_t idx = jobb->nyIndeks ? LC_IDX_BYGG : LC_IDX_GJENBRUK;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "DurableFile.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
 #include "Utf.h"
@@ -31,21 +32,6 @@ bool rensErFyll(std::string_view innhold)
         return false;
     const size_t etterUtrop = innhold.find_first_not_of('!');
     return etterUtrop == std::string_view::npos || innhold.find_first_not_of(' ', etterUtrop) == std::string_view::npos;
-}
-
-bool rensSkrivAlt(int fd, const std::string& data)
-{
-    size_t skrevet = 0;
-    while (skrevet < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + skrevet, data.size() - skrevet);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        skrevet += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -151,23 +137,8 @@ RensUtfall RensZozoFil(const std::filesystem::path& fil, std::u16string* feil)
     if (!fjernet)
         return RensUtfall::Urort;
 
-    std::string mal = (fil.parent_path() / ("." + fil.filename().string() + ".rens.XXXXXX")).string();
-    const int ut = ::mkstemp(mal.data());
-    if (ut < 0)
-        return svikt(rensFeiltekst(errno));
-    bool ok = ::fchmod(ut, st.st_mode & 07777) == 0 && rensSkrivAlt(ut, ren) && ::fsync(ut) == 0;
-    int e = ok ? 0 : errno;
-    if (::close(ut) != 0 && ok) {
-        ok = false;
-        e = errno;
-    }
-    if (ok && ::rename(mal.c_str(), fil.c_str()) != 0) {
-        ok = false;
-        e = errno;
-    }
-    if (!ok) {
-        ::unlink(mal.c_str());
-        return svikt(rensFeiltekst(e ? e : EIO));
-    }
+    // The cleaned file keeps the old one's rights.
+    if (const std::error_code e = plat::writeFileDurably(fil, ren, static_cast<int>(st.st_mode & 07777)))
+        return svikt(rensFeiltekst(e.value()));
     return RensUtfall::Renset;
 }

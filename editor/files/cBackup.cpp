@@ -12,6 +12,7 @@
 
 #include "CLagAdmin.h"
 #include "CTirbo.h"
+#include "DurableFile.h"
 #include "HL_Logg.h"
 #include "HL_Status.h"
 #include "UT_Sti.h"
@@ -52,35 +53,10 @@ std::u16string backupNavn(std::u16string_view sti)
     return std::u16string(p == std::u16string_view::npos ? sti : sti.substr(p + 1));
 }
 
-bool backupSkrivAlt(int fd, const std::string& data)
-{
-    size_t gjort = 0;
-    while (gjort < data.size()) {
-        const ssize_t r = ::write(fd, data.data() + gjort, data.size() - gjort);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            return false;
-        gjort += static_cast<size_t>(r);
-    }
-    return true;
-}
-
-// The whole text through a temporary file beside the target, synced and
-// renamed over it: a reader sees the old log or the new one.
+// The whole text durably: a reader sees the old log or the new one.
 bool backupSkrivAtomisk(const std::u16string& sti, const std::string& data)
 {
-    const fs::path mal = UT_TilPath(sti);
-    std::string tmp = (mal.parent_path() / ("." + mal.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = ::fchmod(fd, 0644) == 0 && backupSkrivAlt(fd, data) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(tmp.c_str(), mal.c_str()) == 0;
-    if (!ok)
-        ::unlink(tmp.c_str());
-    return ok;
+    return !plat::writeFileDurably(UT_TilPath(sti), data, 0644);
 }
 
 std::string backupLoggTekst(const cBackupLogg& l)

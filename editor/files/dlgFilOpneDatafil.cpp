@@ -105,7 +105,10 @@ void dlgFilOpneDatafil::onCommand(int id, int varsel)
 void dlgFilOpneDatafil::onOk()
 {
     std::u16string sti = fil_->text().toStdU16String();
-    if (!SjekkFelt(kOdFil, sti, u"sos"))
+    // A data file another program holds is the file base's to judge: it
+    // refuses an open for change with its own reason, and a layer that only
+    // reads takes the file as it stands.
+    if (!SjekkFelt(kOdFil, sti, u"sos", false))
         return;
     if (foresporsel_) {
         foresporsel_->datafil = sti;

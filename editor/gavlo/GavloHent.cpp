@@ -12,6 +12,7 @@
 #include "CTirbo.h"
 #include "CZozoObjDef.h"
 #include "CZsAccess.h"
+#include "DurableFile.h"
 #include "FeatureMapper.h"
 #include "GavloAvtrykk.h"
 #include "GavloFlagg.h"
@@ -750,13 +751,15 @@ bool Gavlo_SkrivUtsnitt(const fs::path& fil, int16_t koordsys, const std::vector
         return false;
     HentOmraade o;
     o.Fra(ost.data(), nord.data(), ost.size());
-    CTirbo t;
-    // Made beside the file and renamed into place when whole: an old area
-    // file stays as it was until then.
-    const fs::path bygg = fil.parent_path() / (".ny-" + fil.filename().string());
-    const std::u16string navn = bygg.u16string();
+    // Made beside the file (plat::DurableFile, filled by the base by its name) and
+    // renamed into place when whole: an old area file stays as it was until then.
+    // The base goes first, and its files with it.
+    plat::DurableFile bygg;
     std::error_code ec;
-    fs::remove(bygg, ec);
+    if (!bygg.openForPath(fil, ec))
+        return false;
+    CTirbo t;
+    const std::u16string navn = bygg.path().u16string();
     if (!t.HO_New(navn, koordsys, 0.0, 0.0, 0.001, 0.001, 0.001, o.minOst, o.minNord, o.maxOst, o.maxNord))
         return false;
     int16_t status = 0;
@@ -797,10 +800,7 @@ bool Gavlo_SkrivUtsnitt(const fs::path& fil, int16_t koordsys, const std::vector
         }
     }
     t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
-    ok = ok && UT_ErstattFil(bygg, fil) == 0;
-    if (!ok)
-        fs::remove(bygg, ec);
-    return ok;
+    return ok && bygg.commit(ec);
 }
 
 GavloHentUtfall GavloHentTrd(cGavloUttrekk& u, const fs::path& mappe)

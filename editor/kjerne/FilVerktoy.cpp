@@ -270,14 +270,12 @@ bool ErstattFilInnhold(const std::filesystem::path& fil, std::string_view innhol
     return f.Fullfor();
 }
 
-cErstattFil::cErstattFil(std::filesystem::path maal, bool beholdInnhold) : maal_(std::move(maal))
+cErstattFil::cErstattFil(std::filesystem::path maal, bool beholdInnhold)
 {
-    tmp_ = maal_;
-    tmp_ += ".tmp-" + std::to_string(::getpid());
-    fil_ = std::fopen(tmp_.c_str(), "wb");
-    if (!fil_ || !beholdInnhold)
+    std::error_code ec;
+    if (!fil_.open(maal, ec) || !beholdInnhold)
         return;
-    std::FILE* gammel = std::fopen(maal_.c_str(), "rb");
+    std::FILE* gammel = std::fopen(maal.c_str(), "rb");
     if (!gammel)
         return;
     char buf[64 * 1024];
@@ -288,32 +286,24 @@ cErstattFil::cErstattFil(std::filesystem::path maal, bool beholdInnhold) : maal_
     std::fclose(gammel);
 }
 
-cErstattFil::~cErstattFil()
-{
-    if (!fil_)
-        return;
-    std::fclose(fil_);
-    std::error_code ec;
-    fs::remove(tmp_, ec);
-}
+cErstattFil::~cErstattFil() = default;
 
 void cErstattFil::Skriv(std::string_view bytes)
 {
-    if (fil_ && ok_ && !bytes.empty())
-        ok_ = std::fwrite(bytes.data(), 1, bytes.size(), fil_) == bytes.size();
+    std::error_code ec;
+    if (Ok() && !bytes.empty())
+        ok_ = fil_.write(bytes, ec);
 }
 
 bool cErstattFil::Fullfor()
 {
-    if (!fil_)
-        return false;
-    ok_ = ok_ && std::fflush(fil_) == 0;
-    ok_ = std::fclose(fil_) == 0 && ok_;
-    fil_ = nullptr;
-    // Flushed to disk, renamed over the target and the folder flushed.
-    ok_ = ok_ && UT_ErstattFil(tmp_, maal_) == 0;
     std::error_code ec;
-    if (!ok_)
-        fs::remove(tmp_, ec);
+    if (!fil_.isOpen())
+        return false;
+    if (!ok_) {
+        fil_.discard();
+        return false;
+    }
+    ok_ = fil_.commit(ec);
     return ok_;
 }

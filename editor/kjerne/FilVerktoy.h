@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "DurableFile.h"
+
 // Reports an error code of UT_LesLinjePause (-1 to -4) as messages 621 and
 // 622; nothing without a file or for other codes.
 void VisFilFeilmelding(std::FILE* fil, int32_t kode);
@@ -52,30 +54,29 @@ int32_t HentFilbeskrivelse(std::u16string_view fil, std::u16string& beskrivelse)
 // target as it was. False when it fails.
 bool ErstattFilInnhold(const std::filesystem::path& fil, std::string_view innhold);
 
-// A file written through a temporary file beside its target, for output that
-// is written bit by bit: every write and the close are checked, and the
-// target is replaced only by Fullfor when all of them succeeded, so a full
-// disk never leaves a cut file behind an "OK". With beholdInnhold the new
-// text is added after the target's present content. The temporary file goes
-// when the object does without Fullfor.
+// A file written through a new file beside its target (plat::DurableFile), for
+// output that is written bit by bit: every write and the close are checked, and
+// the target is replaced only by Fullfor when all of them succeeded, so a full
+// disk never leaves a cut file behind an "OK". With beholdInnhold the new text is
+// added after the target's present content. The new file goes when the object
+// does without Fullfor.
 class cErstattFil {
 public:
     explicit cErstattFil(std::filesystem::path maal, bool beholdInnhold = false);
     ~cErstattFil();
     cErstattFil(const cErstattFil&) = delete;
     cErstattFil& operator=(const cErstattFil&) = delete;
-    // False when the temporary file could not be made.
-    bool Aapen() const { return fil_ != nullptr; }
+    // False when the new file could not be made.
+    bool Aapen() const { return fil_.isOpen(); }
     // False from the first failed write on.
-    bool Ok() const { return fil_ != nullptr && ok_; }
+    bool Ok() const { return fil_.isOpen() && ok_; }
     void Skriv(std::string_view bytes);
-    // Closes, and renames over the target with its permissions; false, and
-    // the target as it was, when anything failed.
+    // Renames over the target with its permissions; false, and the target as it
+    // was, when anything failed.
     bool Fullfor();
 
 private:
-    std::filesystem::path maal_, tmp_;
-    std::FILE* fil_ = nullptr;
+    plat::DurableFile fil_;
     bool ok_ = true;
 };
 

@@ -9,12 +9,12 @@
 #include <cmath>
 #include <filesystem>
 #include <mutex>
-#include <random>
 #include <utility>
 
 #include <unistd.h>
 
 #include "CTirbo.h"
+#include "DurableFile.h"
 #include "Folders.h"
 #include "GH_Tegner.h"
 #include "GM_Geometri.h"
@@ -612,20 +612,21 @@ UtskriftResultat SkrivUt(CLagAdmin& admin, Skriveroppsett oppsett, const std::fu
         HL_StatusFeil(u"Utskrift avbrutt!", false);
         return UtskriftResultat::IkkeStartet;
     }
-    fs::path midlertidig;
+    // The print goes to a new file beside the target (plat::DurableFile), which takes
+    // its place when the print is whole.
+    plat::DurableFile midlertidig;
     if (!maal.empty()) {
-        std::random_device rd;
-        midlertidig = maal;
-        midlertidig += ".utskrift-" + std::to_string(::getpid()) + "-" + std::to_string(rd() % 1000000) + ".tmp";
-        oppsett.outputFile = midlertidig;
+        std::error_code ec;
+        if (!midlertidig.openForPath(maal, ec)) {
+            HL_ModulMelding(u"TBPL", 5, u"(UtforPlott)", u"");
+            HL_StatusFeil(u"Utskrift avbrutt!", false);
+            return UtskriftResultat::IkkeStartet;
+        }
+        oppsett.outputFile = midlertidig.path();
     } else {
         oppsett.outputFile.clear();
     }
-    const auto rydd = [&] {
-        std::error_code ec;
-        if (!midlertidig.empty())
-            fs::remove(midlertidig, ec);
-    };
+    const auto rydd = [&] { midlertidig.discard(); };
     HL_StatusNormal(u"Åpner og initierer skriver");
     const auto caps = plat::qt::printerCaps(oppsett);
     if (!caps) {
@@ -657,8 +658,8 @@ UtskriftResultat SkrivUt(CLagAdmin& admin, Skriveroppsett oppsett, const std::fu
         r = UtskriftResultat::IkkeAvsluttet;
     } else {
         std::error_code ec;
-        if (!midlertidig.empty())
-            fs::rename(midlertidig, maal, ec);
+        if (midlertidig.isOpen())
+            midlertidig.commit(ec);
         if (ec) {
             rydd();
             HL_ModulMelding(u"TBPL", 13, u"(UtforPlott)", UT_Fmt(u" (Feilnr: %ld)", static_cast<long>(ec.value())));

@@ -367,7 +367,7 @@ bool cKovlaDialog::Tallfeil(QWidget* felt, bool heltall)
     return false;
 }
 
-bool cKovlaDialog::SjekkFelt(int id, std::u16string& sti, std::u16string_view endelse)
+bool cKovlaDialog::SjekkFelt(int id, std::u16string& sti, std::u16string_view endelse, bool delt)
 {
     const uint16_t type = HentKontrollType(id) & 0xFF;
     if (sti.empty()) {
@@ -420,7 +420,7 @@ bool cKovlaDialog::SjekkFelt(int id, std::u16string& sti, std::u16string_view en
         }
         // Others must not be writing it: a shared lock that someone's
         // exclusive lock refuses.
-        const bool laast = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        const bool laast = delt && ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
         ::close(fd);
         if (laast) {
             dialogMelding(u"A sharing violation occured while accessing: " + sti);

@@ -94,7 +94,9 @@ public:
 
     // Field checks for OnOK: complete the path in place (a file to be read
     // looked up without regard to letter case); false keeps the dialog open.
-    bool SjekkFelt(int id, std::u16string& sti, std::u16string_view endelse);
+    // Without delt, a file to be read need not be free of a writer's lock:
+    // what reads it judges that (the file base for a data file).
+    bool SjekkFelt(int id, std::u16string& sti, std::u16string_view endelse, bool delt = true);
     bool SjekkKatalogFelt(int id, std::u16string& sti);
     // A number field that holds no number: the message of the dialog
     // framework ("Skriv inn et tall.", or "Skriv inn et heltall." for a

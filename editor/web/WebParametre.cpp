@@ -2,13 +2,12 @@
 
 #include <pugixml.hpp>
 
-#include <unistd.h>
 
-#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <system_error>
 
+#include "DurableFile.h"
 #include "Epsg.h"
 #include "UT_Format.h"
 #include "UT_Tekst.h"
@@ -203,28 +202,8 @@ bool ErBildedata(std::string_view d)
 
 bool SkrivHeleFil(const fs::path& fil, std::string_view data)
 {
-    // A name of its own for each writer: two fetches may write one file.
-    static std::atomic<uint64_t> teller{0};
-    fs::path tmp = fil;
-    tmp += "." + std::to_string(::getpid()) + "-" + std::to_string(++teller) + ".part";
-    std::error_code ec;
-    {
-        std::ofstream ut(tmp, std::ios::binary | std::ios::trunc);
-        if (!ut)
-            return false;
-        ut.write(data.data(), static_cast<std::streamsize>(data.size()));
-        ut.close();
-        if (!ut) {
-            fs::remove(tmp, ec);
-            return false;
-        }
-    }
-    fs::rename(tmp, fil, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    // Two fetches may write one file: each has a new file of its own.
+    return !plat::writeFileDurably(fil, data);
 }
 
 std::optional<cWebBildeomraade> BeregnBildeomraade(int16_t koordsys, int32_t geokoord, double v, double s, double o,

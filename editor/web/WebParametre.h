@@ -71,8 +71,8 @@ std::u16string SikkerMappedel(std::u16string_view id);
 
 // The bytes begin like a PNG, JPEG, GIF, TIFF, BMP or WebP picture.
 bool ErBildedata(std::string_view data);
-// Writes the bytes to "<file>.<n>.part" (a name of its own) and renames it
-// over the file; false (errno set, nothing left behind) when that fails.
+// Writes the bytes to a new file of its own beside the file (plat::DurableFile)
+// and renames it over the file; false (nothing left behind) when that fails.
 bool SkrivHeleFil(const std::filesystem::path& fil, std::string_view data);
 
 // The request area of a view: the box (west, south, east, north) grown on

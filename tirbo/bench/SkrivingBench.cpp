@@ -5,7 +5,10 @@
 // (the text written straight into the file, as before the journal), in the
 // same run and on the same copy of a generated file. The single edit is also
 // made in a GML document's work file after its first change, where the mark
-// of its changes follows the text at every change, against the ZOZO file's.
+// of its changes follows the text at every change, against the ZOZO file's;
+// and, with the journal, the first edit after another program changed the
+// file's rights (the whole text looked at against the records) against a
+// single edit.
 // Each figure is the best of the rounds.
 //
 //   TirboSkrivingBench [--grupper=N] [--endringer=K] [--runder=N] [--katalog=DIR]
@@ -41,6 +44,7 @@ struct SkrivTid {
     double endre = 0.0;  // changing the groups (their records written)
     double skriv = 0.0;  // writing their text in one batch
     double enkelt = 0.0; // one GINFO edit written at once
+    double etterStatus = 0.0; // the first of them after a chmod
 };
 
 // Opens a fresh copy of the file (its index made before timing), changes
@@ -85,6 +89,15 @@ SkrivTid maal(const fs::path& original, const fs::path& kopi, int32_t antall, bo
         t0 = skrivNaa();
         t.LC_WxGr(LC_SKRIV_NAA);
         tid.enkelt = std::min(tid.enkelt, skrivNaa() - t0);
+    }
+    if (journal) {
+        fs::permissions(kopi, fs::perms::others_read, fs::perm_options::remove, ec);
+        const LC_BGR b{f, 3};
+        t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
+        t.LC_PutGP(u"..OBJTYPE", u"Sti", nullptr);
+        t0 = skrivNaa();
+        t.LC_WxGr(LC_SKRIV_NAA);
+        tid.etterStatus = skrivNaa() - t0;
     }
     t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
     return tid;
@@ -157,12 +170,13 @@ int main(int argc, char** argv)
     const fs::path kopi = mappe / "Kopi.sos";
     tirbotest::lagZozoFil(original, grupper);
 
-    SkrivTid med{1e9, 1e9, 1e9}, uten{1e9, 1e9, 1e9};
+    SkrivTid med{1e9, 1e9, 1e9, 1e9}, uten{1e9, 1e9, 1e9, 1e9};
     double gml = 1e9;
     auto best = [](SkrivTid& b, const SkrivTid& t) {
         b.endre = std::min(b.endre, t.endre);
         b.skriv = std::min(b.skriv, t.skriv);
         b.enkelt = std::min(b.enkelt, t.enkelt);
+        b.etterStatus = std::min(b.etterStatus, t.etterStatus);
     };
     for (int r = 0; r < runder; ++r) {
         // Taken in turns, so that a disturbed moment falls on either alike.
@@ -182,6 +196,8 @@ int main(int argc, char** argv)
     std::printf("  one GINFO edit written at once:   %8.3f ms with the journal, %8.3f ms without: %.2f x\n",
                 med.enkelt * 1e3, uten.enkelt * 1e3, med.enkelt / uten.enkelt);
     std::printf("  the same in a GML work file:      %8.3f ms, %.2f x the ZOZO file's\n", gml * 1e3, gml / med.enkelt);
+    std::printf("  the first edit after a chmod:     %8.3f ms against %8.3f ms for one edit: %.1f x\n",
+                med.etterStatus * 1e3, med.enkelt * 1e3, med.etterStatus / med.enkelt);
     std::error_code ec;
     fs::remove_all(mappe, ec);
     return 0;

@@ -8,7 +8,7 @@
 #include "CTirboTjenester.h"
 #include "CTirboUnntak.h"
 #include "CWebClient.h"
-#include "Folders.h"
+#include "DurableFile.h"
 #include "HttpStatusTekst.h"
 #include "Notify.h"
 #include "UT_Sti.h"
@@ -318,30 +318,28 @@ bool CTbSkjemaCache::HentTilCache(std::u16string_view url, std::u16string_view m
 {
     erXml = false;
     const fs::path malSti = UT_TilPath(mal);
-    fs::path ny;
-    try {
-        ny = plat::makeTempFile(malSti.parent_path(), ".hent-", ".tmp");
-    } catch (const std::system_error& e) {
+    // Fetched into a new file beside the schema's place, which takes it only when
+    // it is XML; a fetch killed half way leaves nothing that the next does not
+    // remove.
+    plat::DurableFile ny;
+    std::error_code ec;
+    if (!ny.openForPath(malSti, ec)) {
         CWebClient().NyttWebResultat(resultat, 1);
         resultat->overforingsResultat = 23; // write error
-        resultat->systemmelding = UT_FraPath(malSti) + u": " + UT_StrError(e.code().value());
+        resultat->systemmelding = UT_FraPath(malSti) + u": " + UT_StrError(ec.value());
         return false;
     }
-    const std::u16string nyTekst = UT_FraPath(ny);
+    const std::u16string nyTekst = UT_FraPath(ny.path());
     const bool ok = HentFilFraWeb(url, nyTekst, HentSkjemaTidsavbrudd(), u"", u"", resultat, kod);
-    std::error_code ec;
     if (ok && UT_ErXmlFil(nyTekst.c_str())) {
-        fs::rename(ny, malSti, ec);
-        if (!ec) {
+        if (ny.commit(ec)) {
             erXml = true;
             return true;
         }
         resultat->overforingsResultat = 23;
         resultat->systemmelding = UT_FraPath(malSti) + u": " + UT_StrError(ec.value());
-        fs::remove(ny, ec);
         return false;
     }
-    fs::remove(ny, ec);
     return ok;
 }
 

@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "CGMLDatafil.h"
 #include "CTbGmlFil.h"
 #include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
+#include "Folders.h"
 #include "LI_Kataloger.h"
 #include "CTirboTjenester.h"
 #include "GmlKildekart.h"
@@ -111,6 +114,42 @@ bool sammeBytes(CTirbo& t, const std::u16string& dokument, const LC_ENDRINGSMERK
 
 } // namespace
 
+// The private folder of a document read only while another holds it, for
+// the opening (the index folders of the document are made there); removed
+// again unless the opening kept it for the file.
+struct CTirbo::PrivatLesing {
+    CTirbo& t;
+    const std::u16string& dokument;
+    std::u16string mappe;   // ending in '/'; empty: the document's own folders
+    std::u16string hvorfor; // why it is read only
+    bool behold = false;
+    PrivatLesing(CTirbo& t, const std::u16string& dokument) : t(t), dokument(dokument) {}
+    ~PrivatLesing()
+    {
+        t.m_PrivatDokument.clear();
+        t.m_PrivatMappe.clear();
+        if (!mappe.empty() && !behold) {
+            std::error_code ec;
+            std::filesystem::remove_all(UT_TilPath(mappe), ec);
+        }
+    }
+    PrivatLesing(const PrivatLesing&) = delete;
+    PrivatLesing& operator=(const PrivatLesing&) = delete;
+    bool Lag(int* feil)
+    {
+        try {
+            mappe = UT_FraPath(plat::makeTempFolder("ZozoSkimra-les-")) + u"/";
+        } catch (const std::system_error& e) {
+            *feil = e.code().value();
+            return false;
+        }
+        t.m_PrivatDokument = dokument;
+        t.m_PrivatMappe = mappe;
+        return true;
+    }
+    bool Behold() { return behold = !mappe.empty(); }
+};
+
 int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift,
                            LC_FILADM** ppFil, int16_t* status)
 {
@@ -145,15 +184,25 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
     }
     // The document has one owner while it is open: the lock another
     // process (or another base) sees is held until the close has written it.
+    // A base that only reads takes a document held elsewhere as it stands
+    // on disk, into a private folder: the holder's work file, index and
+    // changes are the holder's alone.
     UT_FILLAAS laas;
+    PrivatLesing privat(*this, sti);
     if (const int e = laas.Ta(sti.c_str())) {
         *status = static_cast<int16_t>(e);
-        const std::u16string hvorfor =
-            e == EACCES ? std::u16string(u"dokumentet er åpnet for endring i et annet program eller en annen filbase, "
-                                         u"og kan åpnes når det er lukket der")
-                        : UT_StrError(e);
-        LC_Error(1101, u"(LC_OpenGml)", LC_Melding(u" %s - %s", sti, hvorfor));
-        return 0;
+        constexpr std::u16string_view holdt = u"dokumentet er åpnet for endring i et annet program eller en annen "
+                                              u"filbase";
+        int feil = 0;
+        if (e != EACCES || !m_bBareLesing || !privat.Lag(&feil)) {
+            const std::u16string hvorfor =
+                e != EACCES ? UT_StrError(e)
+                : feil      ? UT_Fmt(u"%s, og en mappe å lese det inn i kan ikke lages (%s)", holdt, UT_StrError(feil))
+                            : UT_Fmt(u"%s, og kan åpnes når det er lukket der", holdt);
+            LC_Error(1101, u"(LC_OpenGml)", LC_Melding(u" %s - %s", sti, hvorfor));
+            return 0;
+        }
+        privat.hvorfor = UT_Fmt(u"%s; det er lest slik det står på disken og kan ikke endres her", holdt);
     }
     std::u16string arbeidsKatalog, idxKatalog;
     LI_LagIdxKatalog(arbeidsKatalog, sti, true);
@@ -173,6 +222,7 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
         f->Navn = sti;
         f->ArbeidsNavn = arbeid;
         f->ulFilType = LC_FILTYPE_GML;
+        f->PrivatMappe = privat.mappe;
     };
 
     LC_FILADM* pFil = nullptr;
@@ -414,6 +464,11 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
             LI_ClrBtNr(pFil, nr, 28);
         LI_SaveAdm(pFil);
         pFil->Dokumentlaas = std::move(laas);
+        if (privat.Behold()) {
+            // Read only: the base writes nothing into it, and says why.
+            pFil->sAccess = 0;
+            LC_Error(1101, u"(LC_OpenGml)", LC_Melding(u" %s - %s", sti, privat.hvorfor));
+        }
         *status = 0;
         *ppFil = pFil;
         return 1;

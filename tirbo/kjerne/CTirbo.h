@@ -39,6 +39,7 @@ struct LI_LEST_MERKE;
 struct LC_FLATE_REF;
 struct LasEnheter;
 class LC_UtvalgSvar;
+class UT_JournalFil;
 
 // A data file could not be read or written further. The message has been
 // reported (nr is its number) before this is thrown.
@@ -125,14 +126,33 @@ public:
     // Whether LC_OpenSos makes a ZOZO file that is missing (on by default);
     // a program that only shows files turns it off.
     void LC_SetLagManglendeFil(bool paa) { m_bLagManglende = paa; }
+    // Whether the GML documents this base opens are opened to be read only
+    // (off by default): one that another program or base holds for change
+    // is then read as it stands on disk into a work file in a private folder
+    // of this base's own, which its close removes; it cannot be changed, and
+    // nothing of it is written back. One nobody holds is opened as ever.
+    void LC_SetBareLesing(bool paa) { m_bBareLesing = paa; }
     // The bytes a job's portion gathers before it is written
     // (CTirboJobbSkriving); tests and benchmarks set it smaller.
     void LC_SetJobbPorsjon(int64_t bytes) { m_Jobb.nPorsjon = std::max<int64_t>(bytes, 1); }
     // Whether the data file is still as the base last read or wrote it, its
     // status change time too (true when the base never looked); one that is
     // not is marked changed behind the base's back, and its index is not
-    // saved. naa, where given, gets what the file is now.
+    // saved. One whose status alone moved (its rights, owner or links: size,
+    // time and inode as the base knows them) is not marked: its text is
+    // looked at by the next write (LC_GodtaStatus). naa, where given, gets
+    // what the file is now.
     bool LC_FilErSomKjent(LC_FILADM* pFil, UT_FILSTAT* naa = nullptr);
+    // The data file's status moved while the base held it (a chmod, a chown,
+    // a new hard link), naa being what it is now, while its size, time and
+    // inode are as the base knows them: its text is looked at once against
+    // the base's records (LB_TekstErPostenes). True, naa taken as the file's
+    // state, when the text is the base's; false, and the file marked as
+    // changed behind the base's back, when it is not (a copy over it that
+    // kept its time, an edit whose time was set back). j: the write whose
+    // view of the text is read (else the file's write in progress, or the
+    // file as it is).
+    bool LC_GodtaStatus(LC_FILADM* pFil, const UT_FILSTAT& naa, UT_JournalFil* j = nullptr);
     int16_t LC_GetEndret() const { return m_sEndret; }
     // Fixes the base's common coordinate system (the output system of a
     // layer) or frees it again.
@@ -499,6 +519,8 @@ public:
 
     // ---- Index files ----
     void LI_LagIdxKatalog(std::u16string& katalog, std::u16string_view datafil, bool enkel);
+    // The same for an open file (its private folder, where it has one).
+    void LI_LagIdxKatalog(std::u16string& katalog, const LC_FILADM* pFil, bool enkel);
     // The same for a base whose index path is given (empty: none).
     static void LI_LagIdxKatalog(std::u16string& katalog, std::u16string_view datafil, bool enkel,
                                  std::u16string_view idxPath);
@@ -841,6 +863,11 @@ private:
     // into room of its own beside the buffer, with no message and nothing of
     // the base or the file changed (false where no group can be read there).
     bool LB_PostErTekstens(LC_FILADM* pFil);
+    // Whether every group of the file whose record is its text's (all but
+    // those waiting to be written) reads at its place as its record
+    // (LB_PostErTekstens), through the write's view of the text where j is
+    // given; a record found so is not looked at again.
+    bool LB_TekstErPostenes(LC_FILADM* pFil, UT_JournalFil* j);
     // Before the buffer group is written back: where its record is one a
     // reopen took from the saved index (and the buffer group came from it),
     // it must be its text's (LB_PostErTekstens), else the change is refused
@@ -1047,6 +1074,15 @@ private:
     // The work file whose build's mark this base made and stands by: the
     // opening that closes it to open it again at once (LC_OpenGml) reads it.
     std::u16string m_EgenBygging;
+    bool m_bBareLesing = false;
+    // The document read only into a private folder by the opening in
+    // progress, and that folder.
+    std::u16string m_PrivatDokument, m_PrivatMappe;
+    struct PrivatLesing;
+    // Where the index folders of a data file lie: the private folder of a
+    // document read only (the opening's or an open file's; a file inside it
+    // has its index beside it), else under the index path.
+    std::u16string_view idxRot(std::u16string_view datafil) const;
     std::u16string m_Navnerom = u"urn:zozoskimra:lokalid";
 
     // The temporary record file.

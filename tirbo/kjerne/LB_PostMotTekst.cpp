@@ -2,7 +2,9 @@
 // its place before a write-back uses it: another file's records with this
 // file's mark spliced onto them pass the mark's sums where they differ only
 // in groups no sampled piece takes, and the other file's points would be
-// written into this one.
+// written into this one. Once a file's status moved behind the base's back
+// (a chmod, a chown, a new link), its whole text is checked so before the
+// base writes into it again.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "CTirbo.h"
 #include "CTirboMsgHandler.h"
+#include "UT_Journal.h"
 
 namespace {
 
@@ -191,4 +194,52 @@ bool CTirbo::LB_PostErTekstens(LC_FILADM* pFil)
     const std::vector<std::u16string> lest = giSomLest(m_pGi.get(), tekst.ulAntTegnGi);
     const std::vector<std::u16string> post = giSomLest(gi.data(), antGi);
     return std::equal(lest.begin(), lest.end(), post.begin(), post.end(), somSkrevet);
+}
+
+bool CTirbo::LB_TekstErPostenes(LC_FILADM* pFil, UT_JournalFil* j)
+{
+    if (!m_pBase || !pFil->pIdx)
+        return false;
+    LC_LukkDatastrom();
+    // The text as the write has it (the groups it writes are in it as their
+    // records now are), else as the file holds it, read without a lock.
+    int16_t feil = 0;
+    LC_Strom strom(j                  ? j->Strom()
+                   : pFil->pSkriving ? LC_SkrivingStrom(pFil)
+                                     : UT_OpenFile(LC_GetZozoNavn(pFil), nullptr, 0, 1, &feil));
+    if (!strom)
+        return false;
+    m_pBase->Data = std::move(strom);
+    m_pBase->pDataEier = pFil;
+    LB_Ugyldig(&m_pBase->Leser);
+    struct Tilbake {
+        CTirbo& t;
+        const LC_GRTAB_LINJE lagret;
+        ~Tilbake()
+        {
+            t.m_GrtLagret = lagret;
+            t.LC_LukkDatastrom();
+        }
+    } tilbake{*this, m_GrtLagret};
+    LI_TABELLER& tab = *pFil->pIdx;
+    const int32_t ant = std::min<int32_t>(pFil->lAntGr, static_cast<int32_t>(tab.Grt.size()));
+    for (int32_t nr = 0; nr < ant; ++nr) {
+        // The buffer group's record is the one stored, whatever the buffer
+        // holds now; its text is where the table has it (a write that moved
+        // it moved the entry alone).
+        const LC_GRTAB_LINJE* grt = LI_GetGrt(pFil, nr);
+        LC_GRTAB_LINJE g = m_AktBgr.pFil == pFil && m_AktBgr.lNr == nr ? tilbake.lagret : *grt;
+        g.n64SosPos = grt->n64SosPos;
+        if (g.sAntGi <= 0 || g.n64SosPos < 0 || g.n64RbPos < 0)
+            continue;
+        // Waiting to be written: its record is ahead of its text.
+        if (static_cast<size_t>(nr) < tab.Bt.size() && (tab.Bt[static_cast<size_t>(nr)] & 1u))
+            continue;
+        m_GrtLagret = g;
+        if (!LB_PostErTekstens(pFil))
+            return false;
+        if (static_cast<size_t>(nr) < tab.Uprovd.size())
+            tab.Uprovd[static_cast<size_t>(nr)] = false;
+    }
+    return true;
 }

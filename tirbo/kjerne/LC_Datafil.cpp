@@ -488,7 +488,9 @@ void CTirbo::LC_CloseDatafil(LC_FILADM* pFil, int16_t idxModus, int16_t tilbake)
         if (tilbake && ventende)
             LC_SkrivVentendeFil(pFil);
         LC_FullforJobbdel(pFil);
-        if (pFil->ulFilType == LC_FILTYPE_GML && pFil->pIdx && GmlEndret(pFil) && !SkrivGmlTilbake(pFil))
+        // A document read only into a private folder is the holder's: never written back.
+        if (pFil->ulFilType == LC_FILTYPE_GML && pFil->pIdx && pFil->PrivatMappe.empty() && GmlEndret(pFil) &&
+            !SkrivGmlTilbake(pFil))
             // The edits are only in the work file: its index is kept, so
             // that the next opening reuses it and writes the document again.
             // Set aside, they are not the work file's any more: the next
@@ -528,8 +530,16 @@ void CTirbo::LC_CloseDatafil(LC_FILADM* pFil, int16_t idxModus, int16_t tilbake)
     // knows it as this close leaves it.
     if (pFil->ulFilType == LC_FILTYPE_GML && LC_HarEndringer(pFil->ArbeidsNavn))
         LC_LukkEndringsmerke(pFil->ArbeidsNavn, pFil->GmlLagret, pFil->Kjent);
+    // Its private folder goes with it, unless the opening opens it again.
+    const std::u16string privat = pFil->bGjenaapnes ? std::u16string() : pFil->PrivatMappe;
+    if (!privat.empty())
+        idxModus = LC_IDX_SLETT;
     LI_Close(pFil, idxModus);
     LC_FrigiFilAdm(pFil);
+    if (!privat.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(UT_TilPath(privat), ec);
+    }
     LC_OppdaterFellesKoordsys();
     m_pBase->ucOmrCachet = 0;
 }

@@ -304,8 +304,17 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
     }
     if (pFil->TransPar.Enhet == 0.0 && !hode)
         LC_Error(1141, u"(LC_WxGr)", LC_GetZozoNavn(pFil));
-    if (pFil->ulFilType <= LC_FILTYPE_GML)
+    if (pFil->ulFilType <= LC_FILTYPE_GML) {
+        // A group written at once, outside a job: a status that moved is
+        // looked at while the group's stored record still describes its
+        // text, so that a change of that text is seen too.
+        if ((skrivModus == LC_SKRIV_NAA || hode) && m_Jobb.lDybde <= 0 && !pFil->pSkriving && !pFil->bBygges) {
+            UT_FILSTAT naa;
+            if (!LC_FilErSomKjent(pFil, &naa))
+                LC_GodtaStatus(pFil, naa);
+        }
         SjekkPostMotTekst(pFil);
+    }
     if (m_sEndret == 2)
         LC_SetGavloFlagg(LC_FLAGG_ENDRET);
     m_sEndret = 0;
@@ -352,11 +361,13 @@ void CTirbo::SjekkPostMotTekst(LC_FILADM* pFil)
 {
     // Only a record a reopen took from the saved index, where the buffer
     // group came from it, and only over the text the base knows: a text
-    // changed behind its back is not written into at all (1092).
+    // changed behind its back is not written into at all (1092). One whose
+    // status alone moved is looked at first, before this record is replaced.
     const size_t nr = static_cast<size_t>(m_AktBgr.lNr);
     std::vector<bool>& uprovd = pFil->pIdx->Uprovd;
+    UT_FILSTAT naa;
     if (nr >= uprovd.size() || !uprovd[nr] || m_LestBgr == m_AktBgr || m_GrtLagret.n64SosPos < 0 ||
-        m_GrtLagret.n64RbPos < 0 || !LC_FilErSomKjent(pFil))
+        m_GrtLagret.n64RbPos < 0 || (!LC_FilErSomKjent(pFil, &naa) && !LC_GodtaStatus(pFil, naa)) || !uprovd[nr])
         return;
     if (LB_PostErTekstens(pFil)) {
         uprovd[nr] = false;

@@ -314,26 +314,29 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
         kartFeilMerk(pFil);
         feil = EIO;
         grunn = UT_Fmt(u"Indeksen til %s kunne ikke leses; endringen er ikke lagret\n", sti);
-    } else if (const UT_FILSTAT& f = j.StatFor(), &k = pFil->Kjent; k.storrelse >= 0 && !UT_UendretFil(f, k)) {
+    } else if (const UT_FILSTAT& f = j.StatFor(), &k = pFil->Kjent;
+               k.storrelse >= 0 && !UT_UendretFil(f, k) && !LC_GodtaStatus(pFil, f, &j)) {
         // Another program cut, filled, replaced or rewrote the file, or put
         // another of the same size and time in its place (cp -p, tar x
         // --overwrite, rsync --inplace, an edit whose time touch -r set back:
-        // only the status change time tells): its groups need not be where
-        // the base has them nor what it has, and writing there could damage
-        // them and the other's change.
+        // only the status change time tells, and the text): its groups need
+        // not be where the base has them nor what it has, and writing there
+        // could damage them and the other's change.
         feil = ESTALE;
     } else {
         // A work file made from a document goes to the disk at its first change.
         if (j.Endrer())
             feil = LC_GjorArbeidsfilVarig(pFil, &nyttMerke);
-        // Changed since the write began (ESTALE): nothing is written. The
-        // mark of a work file's changes follows its text at every change,
-        // so that a text another program put in its place is never taken.
+        // Changed since the write began (ESTALE): nothing is written; a
+        // status that moved meanwhile is looked at as above. The mark of a
+        // work file's changes follows its text at every change, so that a
+        // text another program put in its place is never taken.
         UT_EtterSkriving merk;
         if (pFil->bVarig)
             merk = [&sti](const UT_FILSTAT& ny) { return LC_MerkArbeidsfil(sti, ny); };
         if (feil == 0)
-            feil = j.Fullfor(m_bJournal, merk);
+            feil = j.Fullfor(m_bJournal, merk,
+                             [&](const UT_FILSTAT& naa) { return LC_GodtaStatus(pFil, naa, &j); });
     }
     if (feil == ESTALE) {
         pFil->bEndretUtenfra = true;
@@ -388,8 +391,13 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
     // A file changed elsewhere, or torn until its journal is played back,
     // is not read again here: its groups are not where the base has them.
     LC_GjenopprettSkriving(pFil, *eid, !igjen && feil != ESTALE && !pFil->bKartFeil);
+    // The reason goes with the message, so that the user is told why, not
+    // only where.
+    if (grunn.ends_with(u'\n'))
+        grunn.pop_back();
     Stopp(1092, u"(LB_WGru)",
-          UT_Fmt(u"(%s, Posisjon:%lld, Se log-fil for detaljert beskrivelse)", sti, static_cast<long long>(pos)));
+          UT_Fmt(u" %s (%s, Posisjon:%lld, Se log-fil for detaljert beskrivelse)", grunn, sti,
+                 static_cast<long long>(pos)));
 }
 
 void CTirbo::LC_GjenopprettSkriving(LC_FILADM* pFil, LC_SKRIVING& s, bool lesIgjen)
@@ -598,6 +606,38 @@ bool CTirbo::LC_FilErSomKjent(LC_FILADM* pFil, UT_FILSTAT* naa)
         return true;
     if (UT_UendretFil(s, pFil->Kjent))
         return true;
-    pFil->bEndretUtenfra = true;
+    // Its status alone moved: the next write looks at the text.
+    if (!UT_SammeFil(s, pFil->Kjent))
+        pFil->bEndretUtenfra = true;
     return false;
+}
+
+bool CTirbo::LC_GodtaStatus(LC_FILADM* pFil, const UT_FILSTAT& naa, UT_JournalFil* j)
+{
+    if (pFil->bEndretUtenfra || pFil->Kjent.storrelse < 0 || naa.storrelse < 0 || !UT_SammeFil(naa, pFil->Kjent) ||
+        LI_KartFeilet(pFil)) {
+        pFil->bEndretUtenfra = true;
+        return false;
+    }
+    // A chmod, a chown or a new link (a backup's cp -al or rsync
+    // --link-dest) moves the status change time as a copy over the file
+    // that kept its time does: the text tells them apart, once.
+    bool lik = false;
+    try {
+        lik = LB_TekstErPostenes(pFil, j);
+    } catch (const CTirboFilFeil&) {
+        // A record the index could not give (reported): not the base's.
+    }
+    if (!lik) {
+        pFil->bEndretUtenfra = true;
+        return false;
+    }
+    pFil->Kjent = naa;
+    // The write in progress began over the same bytes.
+    if (UT_JournalFil* pagaar = j ? j : pFil->pSkriving ? pFil->pSkriving->pJournal.get() : nullptr)
+        pagaar->GodtaStatus(naa);
+    HL_Logg(UT_Fmt(u"Statusen til %s er endret av et annet program (rettigheter, eier eller lenker); teksten er "
+                   u"den filbasen har, og skrivingen går videre\n",
+                   LC_GetZozoNavn(pFil)));
+    return true;
 }

@@ -429,6 +429,11 @@ struct LC_FILADM {
     // its close has written it (and moved to the document written in its
     // place): the work file and its changes have one owner.
     UT_FILLAAS Dokumentlaas;
+    // In memory only: the private folder (ending in '/') of a GML document
+    // read only while another held it (CTirbo::LC_SetBareLesing): its work
+    // file and index lie there in place of the document's index folder, and
+    // its close removes it.
+    std::u16string PrivatMappe;
 };
 
 // Whether the file lies in the archive's layer "0".

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -405,7 +406,34 @@ constexpr size_t ADM_KOORDSYS_SLUTT =
 
 void CTirbo::LI_LagIdxKatalog(std::u16string& katalog, std::u16string_view datafil, bool enkel)
 {
-    LI_LagIdxKatalog(katalog, datafil, enkel, m_IdxPath);
+    LI_LagIdxKatalog(katalog, datafil, enkel, idxRot(datafil));
+}
+
+void CTirbo::LI_LagIdxKatalog(std::u16string& katalog, const LC_FILADM* pFil, bool enkel)
+{
+    // A reader of another base's files knows the file by its record alone.
+    LI_LagIdxKatalog(katalog, pFil->Navn, enkel, pFil->PrivatMappe.empty() ? idxRot(pFil->Navn) : pFil->PrivatMappe);
+}
+
+std::u16string_view CTirbo::idxRot(std::u16string_view datafil) const
+{
+    // The document itself, or a file of its private folder (beside itself).
+    const auto rot = [&](const std::u16string& dokument,
+                         const std::u16string& mappe) -> std::optional<std::u16string_view> {
+        if (mappe.empty())
+            return std::nullopt;
+        if (datafil == dokument)
+            return std::u16string_view(mappe);
+        if (datafil.starts_with(mappe))
+            return std::u16string_view();
+        return std::nullopt;
+    };
+    if (const auto r = rot(m_PrivatDokument, m_PrivatMappe))
+        return *r;
+    for (const LC_FILADM* f = m_pBase ? m_pBase->pForsteFil : nullptr; f; f = f->pNesteFil)
+        if (const auto r = rot(f->Navn, f->PrivatMappe))
+            return *r;
+    return m_IdxPath;
 }
 
 void CTirbo::LI_LagIdxKatalog(std::u16string& katalog, std::u16string_view datafil, bool enkel,
@@ -458,7 +486,7 @@ bool CTirbo::LI_SjekkIdxFiler(std::u16string_view datafil, bool sjekkKoordsys)
 LC_Strom CTirbo::LI_OpenIdxFil(LC_FILADM* pFil, std::u16string_view navn)
 {
     std::u16string katalog;
-    LI_LagIdxKatalog(katalog, pFil->Navn, false);
+    LI_LagIdxKatalog(katalog, pFil, false);
     const std::u16string sti = filnavn(katalog, navn);
     int16_t feil = 0;
     LC_Strom fil(UT_AapneSidestrom(sti, idxEgne(pFil->Navn), m_bLeser ? UT_SIDEFIL::Les : UT_SIDEFIL::Oppdater,
@@ -604,7 +632,7 @@ int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
 {
     LI_InitIdx(pFil);
     std::u16string katalog;
-    LI_LagIdxKatalog(katalog, pFil->Navn, false);
+    LI_LagIdxKatalog(katalog, pFil, false);
     // A folder whose name ends in a blank cannot hold the index.
     if (katalog.size() >= 2 && UT_ErBlank(katalog[katalog.size() - 2])) {
         LC_Error(1120, u"(LI_OpenInit)", LC_GetZozoNavn(pFil));
@@ -662,7 +690,7 @@ int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
 int16_t CTirbo::LI_ReadAdm(LC_FILADM* pFil, UT_FILSTAT* tekst, LI_LEST_MERKE* merke)
 {
     std::u16string katalog;
-    LI_LagIdxKatalog(katalog, pFil->Navn, false);
+    LI_LagIdxKatalog(katalog, pFil, false);
     const IdxFil adm = IdxFil::Aapne(*this, pFil, katalog, u"Adm", m_bLeser);
 
     int64_t storrelse = -1;
@@ -803,7 +831,7 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         const int32_t ant = std::max(pFil->lAntGr, 0);
         LI_TABELLER& tab = *pFil->pIdx;
         std::u16string katalog;
-        LI_LagIdxKatalog(katalog, pFil->Navn, false);
+        LI_LagIdxKatalog(katalog, pFil, false);
         const IdxFil grt = IdxFil::Aapne(*this, pFil, katalog, u"Grt", m_bLeser);
         const IdxFil snr = IdxFil::Aapne(*this, pFil, katalog, u"Snr", m_bLeser);
         const IdxFil bt = IdxFil::Aapne(*this, pFil, katalog, u"Bt", m_bLeser);
@@ -1133,7 +1161,7 @@ struct Lukking {
 bool lagreAdm(CTirbo& tirbo, LC_FILADM* pFil, int16_t* feil, const Lukking* lukking)
 {
     std::u16string katalog;
-    tirbo.LI_LagIdxKatalog(katalog, pFil->Navn, false);
+    tirbo.LI_LagIdxKatalog(katalog, pFil, false);
     const char16_t* zozo = tirbo.LC_GetZozoNavn(pFil);
     // Read now, before anything below can take a changed file's time.
     LI_AKTUELL akt;
@@ -1232,7 +1260,7 @@ bool CTirbo::LI_IdxPaaSammeDisk(LC_FILADM* pFil)
 {
     if (pFil->sIdxSammeDisk < 0) {
         std::u16string katalog;
-        LI_LagIdxKatalog(katalog, pFil->Navn, false);
+        LI_LagIdxKatalog(katalog, pFil, false);
         UT_FILSTAT tekst, idx;
         // Where it cannot be told, as the folder beside the file normally is.
         pFil->sIdxSammeDisk = !UT_LesFilstat(LC_GetZozoNavn(pFil), &tekst) ||
@@ -1337,7 +1365,7 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
     if (modus == LC_IDX_LAGRE && pFil->pIdx && m_IdxPath.empty() && !pFil->bIdxFeil && somKjent) {
         slett = false;
         std::u16string katalog;
-        LI_LagIdxKatalog(katalog, pFil->Navn, false);
+        LI_LagIdxKatalog(katalog, pFil, false);
         const LI_TABELLER& tab = *pFil->pIdx;
         const int32_t ant = std::clamp<int32_t>(pFil->lAntGr, 0, static_cast<int32_t>(tab.Grt.size()));
         int16_t feil = 0;

@@ -32,6 +32,7 @@
 
 #include "CTbGmlFil.h"
 #include "Filgrense.h"
+#include "FilesUnder.h"
 #include "GmlEndringHjelp.h"
 #include "LC_Endringsmerke.h"
 #include "UT_Journal.h"
@@ -140,6 +141,84 @@ std::string lagtTilSide(const std::string& meldinger)
     EXPECT_FALSE(sti.empty()) << meldinger;
     EXPECT_TRUE(!sti.empty() && fs::exists(sti)) << sti;
     return sti.empty() || !fs::exists(sti) ? std::string() : lesFil(sti);
+}
+
+// A base that only reads opens a document another holds for change with a
+// change pending, in this process and in another: it reads the document as
+// it stands on disk, says why it cannot change it (1101), refuses a change
+// (1034), writes nothing into the document or the holder's folder, and its
+// close leaves no folder of its own. A reader of its files (a drawing's)
+// reads its copy, not the holder's. The holder's close then writes its
+// change as ever; a base that reads and finds no holder opens the
+// document as every base does.
+TEST(GmlEierKrasj, BareLesingAvHoldtDokument)
+{
+    TempKatalog tmp;
+    const fs::path sti = tmp / "d.gml";
+    const std::string original = dokument(200);
+    skrivFil(sti, original);
+    const std::map<int32_t, std::string> somPaaDisken = etterEndring(original, 0);
+    {
+        Aapnet a(sti);
+        ASSERT_TRUE(a.ok);
+        endre(a, VERDI);
+        const std::map<std::string, std::string> holderens = zs_test::FilesUnder(tmp.sti());
+        ASSERT_FALSE(holderens.empty());
+        {
+            Aapnet b(sti, LC_IDX_GJENBRUK, 0, {}, true);
+            ASSERT_TRUE(b.ok) << b.meldinger();
+            EXPECT_EQ(b.status, 0);
+            EXPECT_EQ(b.grupper(), somPaaDisken);
+            const std::vector<CTirboTjenesterOpptak::Melding> m = b.opptak.Meldinger();
+            ASSERT_EQ(m.size(), 1u) << b.meldinger();
+            EXPECT_EQ(m[0].nr, 1101);
+            EXPECT_NE(u8(m[0].tekst).find("åpnet for endring i et annet program eller en annen filbase; det er lest "
+                                          "slik det står på disken og kan ikke endres her"),
+                      std::string::npos)
+                << u8(m[0].tekst);
+            const fs::path privat = UT_TilPath(b.fil->PrivatMappe);
+            EXPECT_TRUE(fs::is_directory(privat));
+            EXPECT_NE(privat.parent_path(), tmp.sti());
+            // A drawing's reader takes the records of the copy.
+            {
+                const std::unique_ptr<CTirbo> leser = b.t.LC_LagLeser();
+                ASSERT_NE(leser, nullptr);
+                for (int32_t nr = 1; nr < b.fil->lAntGr; ++nr)
+                    EXPECT_EQ(gruppeTekst(*leser, b.fil, nr), gruppeTekst(b.t, b.fil, nr)) << nr;
+            }
+            const LC_BGR g{b.fil, b.finn("..navn \"Punkt 5\"")};
+            ASSERT_GE(b.t.LC_RxGr(&g, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+            b.t.LC_PutGP(u"..navn", u"\"Endret her\"", nullptr);
+            b.opptak.Tom();
+            EXPECT_EQ(b.t.LC_WxGr(LC_SKRIV_NAA), 0);
+            EXPECT_EQ(b.opptak.Meldingsnumre(), std::vector<int32_t>{1034});
+            b.t.LC_CloseDatafil(b.fil, LC_IDX_LAGRE, 1);
+            EXPECT_FALSE(fs::exists(privat));
+        }
+        EXPECT_EQ(iBarn([&] {
+                      Aapnet b(sti, LC_IDX_GJENBRUK, 0, {}, true);
+                      if (!b.ok)
+                          return 10;
+                      if (b.grupper() != somPaaDisken)
+                          return 11;
+                      const fs::path privat = UT_TilPath(b.fil->PrivatMappe);
+                      b.t.LC_CloseDatafil(b.fil, LC_IDX_LAGRE, 1);
+                      return fs::exists(privat) || b.opptak.Meldingsnumre() != std::vector<int32_t>{1101} ? 12 : 0;
+                  }),
+                  0);
+        EXPECT_EQ(lesFil(sti), original);
+        EXPECT_TRUE(zs_test::FilesUnder(tmp.sti()) == holderens) << "the holder's folder as the holder left it";
+        a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(a.meldinger(), "");
+    }
+    sjekkSkrevet(sti, original, VERDI);
+    // Nobody holds it: opened as ever, its index reused, its lock taken.
+    Aapnet b(sti, LC_IDX_GJENBRUK, 0, {}, true);
+    ASSERT_TRUE(b.ok) << b.meldinger();
+    EXPECT_EQ(b.meldinger(), "");
+    EXPECT_TRUE(b.fil->PrivatMappe.empty());
+    EXPECT_EQ(iBarn([&] { return Aapnet(sti).status == EACCES ? 0 : 1; }), 0);
+    b.t.LC_CloseDatafil(b.fil, LC_IDX_LAGRE, 1);
 }
 
 // A close whose write-back fails (no file may grow past a few KB while it

@@ -53,13 +53,15 @@ inline const GmlValg* utenSkjema()
 // A base with a document opened in it, and the flushes the opening asked;
 // idx: the base's index folder (none: beside the document).
 struct Aapnet {
-    explicit Aapnet(const fs::path& sti, int16_t modus = LC_IDX_GJENBRUK, int16_t felles = 0, const fs::path& idx = {})
+    explicit Aapnet(const fs::path& sti, int16_t modus = LC_IDX_GJENBRUK, int16_t felles = 0, const fs::path& idx = {},
+                    bool bareLesing = false)
         : h(&t), drv(&h, utenSkjema())
     {
         if (felles)
             t.LC_SetFellesKoordsys(true, felles, 1);
         if (!idx.empty())
             t.LC_SetIdxPath(u16(idx));
+        t.LC_SetBareLesing(bareLesing);
         const long foer = SynkAntall();
         ok = t.LC_OpenGml(&drv, u16(sti), modus, 0, &fil, &status) == 1;
         synk = SynkAntall() - foer;

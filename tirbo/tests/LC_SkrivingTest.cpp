@@ -163,6 +163,15 @@ protected:
         skrivFil(fil, innhold);
     }
     std::vector<int32_t> meldinger() const { return opptak.Meldingsnumre(); }
+    // A base opened on the file now reads what these bytes hold.
+    void nesteLeser(const std::string& bytes, const std::string& hvor)
+    {
+        CTirbo b;
+        LC_FILADM* g = aapne(b, fil);
+        ASSERT_NE(g, nullptr) << hvor;
+        EXPECT_TRUE(lesBase(b, g).grupper == utenKoordNavn(lesTekst(bytes)).grupper) << hvor;
+        b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
+    }
     // After the journal is played back, the text is checked on its own, and
     // a base opened on it must hold what the text holds.
     void sjekk(const Tekst& gammel, const Tekst& nyTekst, const std::string& runde)
@@ -626,6 +635,43 @@ TEST_F(Skriving, EndretPaaStedetAvAnnetProgramSkrivesIkkeOver)
     }
 }
 
+// The ways a job writes the groups it reads back.
+struct Skrivemaate {
+    const char* navn;
+    int16_t modus;
+    bool jobb;
+};
+constexpr Skrivemaate SKRIVEMAATER[] = {
+    {"each group written at once", LC_SKRIV_NAA, false},
+    {"the pending writes", LC_SKRIV_VENT, false},
+    {"a job's portions", LC_SKRIV_NAA, true},
+};
+
+// Every group of the file read through the index and written back with its
+// ..INFO at version 1, the way sk says; underveis runs just before group ved
+// is read. nr is the group in hand (the file's group count at the pending
+// writes and the job's end, -1 once all is written). Throws what the writes
+// throw.
+void skrivAlleTilbake(CTirbo& t, LC_FILADM* f, const Skrivemaate& sk, int32_t ved,
+                      const std::function<void()>& underveis, int32_t& nr)
+{
+    std::optional<CTirboJobbSkriving> jobb;
+    if (sk.jobb)
+        jobb.emplace(t);
+    for (nr = 1; nr < f->lAntGr; ++nr) {
+        if (nr == ved)
+            underveis();
+        les(t, f, nr);
+        t.LC_PutGP(u"..INFO", UT_Fmt(u"\"gruppe %ld versjon 1\"", t.LC_GetSn()), nullptr);
+        t.LC_WxGr(sk.modus);
+    }
+    nr = f->lAntGr;
+    t.LC_SkrivEndrede();
+    if (jobb)
+        jobb->Fullfor();
+    nr = -1;
+}
+
 // Another program puts a file of the same size and layout (every point
 // moved 7 cm) over the open file in place while a job reads every group
 // through the index and writes it back: cp -p, tar xf --overwrite, rsync -t
@@ -681,18 +727,9 @@ TEST_F(Skriving, ErstattetPaaStedetUnderSkrivingSkrivesIkkeOver)
              ASSERT_EQ(kjor({"touch", "-r", annen.string(), fil.string()}), 0);
          }},
     };
-    const struct {
-        const char* navn;
-        int16_t modus;
-        bool jobb;
-    } skrivinger[] = {
-        {"each group written at once", LC_SKRIV_NAA, false},
-        {"the pending writes", LC_SKRIV_VENT, false},
-        {"a job's portions", LC_SKRIV_NAA, true},
-    };
     constexpr int32_t ERSTATTES = 700;
     for (const auto& e : erstatninger) {
-        for (const auto& sk : skrivinger) {
+        for (const auto& sk : SKRIVEMAATER) {
             const std::string hvor = std::string(e.navn) + ", " + sk.navn;
             ny(x);
             {
@@ -709,32 +746,18 @@ TEST_F(Skriving, ErstattetPaaStedetUnderSkrivingSkrivesIkkeOver)
                 ASSERT_EQ(f->lAntGr, antall + 1) << hvor;
                 t.LC_SetIdxLagreIntervall(100);
                 try {
-                    std::optional<CTirboJobbSkriving> jobb;
-                    if (sk.jobb)
-                        jobb.emplace(t);
-                    for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
-                        kastetVed = nr;
-                        if (nr == ERSTATTES) {
-                            struct stat foer {};
-                            ASSERT_EQ(::stat(fil.c_str(), &foer), 0);
-                            e.gjor();
-                            etter = lesFil(fil);
-                            struct stat naa {};
-                            ASSERT_EQ(::stat(fil.c_str(), &naa), 0);
-                            ASSERT_EQ(naa.st_ino, foer.st_ino) << hvor;
-                            ASSERT_EQ(naa.st_size, foer.st_size) << hvor;
-                            ASSERT_EQ(naa.st_mtim.tv_sec, foer.st_mtim.tv_sec) << hvor;
-                            ASSERT_EQ(naa.st_mtim.tv_nsec, foer.st_mtim.tv_nsec) << hvor;
-                        }
-                        les(t, f, nr);
-                        t.LC_PutGP(u"..INFO", UT_Fmt(u"\"gruppe %ld versjon 1\"", t.LC_GetSn()), nullptr);
-                        t.LC_WxGr(sk.modus);
-                    }
-                    kastetVed = f->lAntGr;
-                    t.LC_SkrivEndrede();
-                    if (jobb)
-                        jobb->Fullfor();
-                    kastetVed = -1;
+                    skrivAlleTilbake(t, f, sk, ERSTATTES, [&] {
+                        struct stat foer {};
+                        ASSERT_EQ(::stat(fil.c_str(), &foer), 0);
+                        e.gjor();
+                        etter = lesFil(fil);
+                        struct stat naa {};
+                        ASSERT_EQ(::stat(fil.c_str(), &naa), 0);
+                        ASSERT_EQ(naa.st_ino, foer.st_ino) << hvor;
+                        ASSERT_EQ(naa.st_size, foer.st_size) << hvor;
+                        ASSERT_EQ(naa.st_mtim.tv_sec, foer.st_mtim.tv_sec) << hvor;
+                        ASSERT_EQ(naa.st_mtim.tv_nsec, foer.st_mtim.tv_nsec) << hvor;
+                    }, kastetVed);
                 } catch (const CTirboFilFeil& ex) {
                     feilnr = ex.nr;
                 }
@@ -755,11 +778,199 @@ TEST_F(Skriving, ErstattetPaaStedetUnderSkrivingSkrivesIkkeOver)
             EXPECT_TRUE(lesFil(fil) == y) << hvor;
             EXPECT_FALSE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor;
             // The next opening reads the other file.
+            nesteLeser(y, hvor);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// Only the open file's status changes while a job reads its 1,500 groups
+// through the index and writes them back: a chmod, a hard link beside it, a
+// snapshot of its folder by cp -al and by rsync --link-dest, a chown (as
+// root). Not a byte changed, so every write lands (each group at once, the
+// pending writes, a job's portions), the text is looked at once, the file
+// keeps the rights, owner and links the other program gave it, and the
+// close saves an index the next opening takes. In the base reopened from
+// that index the status changes again and a write lands; then another file
+// of the same size and time is copied over it (cp -p): that change of the
+// bytes is refused with 1092, which says why, and the other file stays.
+TEST_F(Skriving, StatusEndretUnderSkrivingSkrivesSomVanlig)
+{
+    const int antall = 1500;
+    const std::string x = lagFil(antall), y = lagFil(antall, 0, 7);
+    ASSERT_EQ(x.size(), y.size());
+    const auto medVersjon = [](std::string t, int v) {
+        for (size_t p = 0; (p = t.find(" versjon 0\"", p)) != std::string::npos; p += 10)
+            t[p + 9] = static_cast<char>('0' + v);
+        return t;
+    };
+    const auto stat = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(fil.c_str(), &st), 0);
+        return st;
+    };
+    const auto lenker = [&] { return stat().st_nlink; };
+    const struct {
+        const char* navn;
+        bool rot;
+        std::function<void(int)> gjor;
+        std::function<bool(const struct stat&)> som;
+    } endringer[] = {
+        {"chmod 600", false,
+         [&](int gang) { ASSERT_EQ(kjor({"chmod", gang % 2 ? "640" : "600", fil.string()}), 0); },
+         [](const struct stat& st) { return (st.st_mode & 07777) == 0600 || (st.st_mode & 07777) == 0640; }},
+        {"ln", false,
+         [&](int gang) {
+             fs::create_directories(tmp / "lenker");
+             ASSERT_EQ(kjor({"ln", fil.string(), (tmp / "lenker" / ("Kart" + std::to_string(gang) + ".sos")).string()}),
+                       0);
+         },
+         [](const struct stat& st) { return st.st_nlink >= 2; }},
+        {"cp -al of its folder", false,
+         [&](int gang) {
+             const fs::path snap = tmp / ("snap" + std::to_string(gang));
+             fs::create_directories(snap);
+             ASSERT_EQ(kjor({"cp", "-al", fil.string(), (tmp / "_idx_Kart_sos").string(), snap.string()}), 0);
+         },
+         [](const struct stat& st) { return st.st_nlink >= 2; }},
+        {"rsync --link-dest", false,
+         [&](int gang) {
+             const fs::path snap = tmp / ("rsync" + std::to_string(gang));
+             ASSERT_EQ(kjor({"rsync", "-a", "--link-dest=" + tmp.sti().string(), fil.string(), snap.string() + "/"}),
+                       0);
+         },
+         [](const struct stat& st) { return st.st_nlink >= 2; }},
+        {"chown", true, [&](int) { ASSERT_EQ(kjor({"chown", "1234:1234", fil.string()}), 0); },
+         [](const struct stat& st) { return st.st_uid == 1234 && st.st_gid == 1234; }},
+    };
+    const auto statuslinjer = [&] {
+        const std::string logg = opptak.LoggTekst();
+        size_t n = 0;
+        for (size_t p = 0; (p = logg.find("Statusen til", p)) != std::string::npos; ++p)
+            ++n;
+        return n;
+    };
+    constexpr int32_t ENDRES = 700;
+    for (const auto& e : endringer) {
+        if (e.rot && ::geteuid() != 0)
+            GTEST_SKIP() << e.navn << " needs root; the other changes passed";
+        // The records read from the text, then taken from the saved index
+        // (each looked at before its first write-back).
+        for (size_t i = 0; i < 2 * std::size(SKRIVEMAATER); ++i) {
+            const Skrivemaate& sk = SKRIVEMAATER[i % std::size(SKRIVEMAATER)];
+            const bool fraIndeks = i >= std::size(SKRIVEMAATER);
+            const std::string hvor = std::string(e.navn) + ", " + sk.navn + (fraIndeks ? ", from the index" : "");
+            ny(x);
+            ::chmod(fil.c_str(), 0644);
+            for (const char* gammel : {"lenker", "snap0", "snap1", "rsync0", "rsync1"})
+                fs::remove_all(tmp / gammel);
+            if (fraIndeks) {
+                CTirbo t;
+                t.LC_CloseDatafil(aapne(t, fil), LC_IDX_LAGRE, 1);
+            }
+            opptak.Tom();
+            {
+                CTirbo t;
+                LC_FILADM* f = aapne(t, fil);
+                ASSERT_NE(f, nullptr) << hvor;
+                ASSERT_EQ(f->lAntGr, antall + 1) << hvor;
+                t.LC_SetIdxLagreIntervall(100);
+                // Portions small enough that the change comes while one gathers.
+                t.LC_SetJobbPorsjon(16384);
+                int32_t nr = 0;
+                try {
+                    skrivAlleTilbake(t, f, sk, ENDRES, [&] {
+                        const struct stat foer = stat();
+                        e.gjor(0);
+                        if (HasFatalFailure())
+                            return;
+                        const struct stat naa = stat();
+                        ASSERT_EQ(naa.st_ino, foer.st_ino) << hvor;
+                        ASSERT_EQ(naa.st_size, foer.st_size) << hvor;
+                        ASSERT_EQ(naa.st_mtim.tv_nsec, foer.st_mtim.tv_nsec) << hvor;
+                        ASSERT_NE(naa.st_ctim.tv_nsec + naa.st_ctim.tv_sec * 1000000000LL,
+                                  foer.st_ctim.tv_nsec + foer.st_ctim.tv_sec * 1000000000LL)
+                            << hvor;
+                    }, nr);
+                } catch (const CTirboFilFeil& ex) {
+                    ADD_FAILURE() << hvor << ": group " << nr << " refused with " << ex.nr << "\n"
+                                  << tirbotest::meldinger(opptak);
+                }
+                if (HasFatalFailure())
+                    return;
+                EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvor;
+                EXPECT_EQ(statuslinjer(), 1u) << hvor << ": the text looked at once\n" << opptak.LoggTekst();
+                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            }
+            const Tekst lest = lesTekst(lesFil(fil));
+            EXPECT_EQ(lest.feil, "") << hvor;
+            EXPECT_TRUE(lest.grupper == lesTekst(medVersjon(x, 1)).grupper) << hvor;
+            EXPECT_TRUE(e.som(stat())) << hvor << ": the other program's status kept";
+            EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+            EXPECT_TRUE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor << ": the index saved";
+
+            // Reopened from that index: the status moves again and a write
+            // lands; a copy over it that keeps its time does not.
+            opptak.Tom();
             CTirbo b;
-            LC_FILADM* g = aapne(b, fil);
+            int16_t st = 99;
+            LC_FILADM* g = aapne(b, fil, &st);
             ASSERT_NE(g, nullptr) << hvor;
-            EXPECT_TRUE(lesBase(b, g).grupper == utenKoordNavn(lesTekst(y)).grupper) << hvor;
+            EXPECT_EQ(st, 0) << hvor;
+            EXPECT_TRUE(lesBase(b, g).grupper == utenKoordNavn(lest).grupper) << hvor;
+            const nlink_t foerLenker = lenker();
+            e.gjor(1);
+            EXPECT_TRUE(e.som(stat())) << hvor;
+            les(b, g, 1);
+            b.LC_PutGP(u"..INFO", u"\"gruppe 1 versjon 2\"", nullptr);
+            EXPECT_NO_THROW(b.LC_WxGr(LC_SKRIV_NAA)) << hvor << "\n" << tirbotest::meldinger(opptak);
+            EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvor;
+            EXPECT_GE(lenker(), foerLenker) << hvor;
+            EXPECT_NE(lesFil(fil).find("\"gruppe 1 versjon 2\""), std::string::npos) << hvor;
+            // Another file of the same size copied over it with its time, or
+            // the group about to be written edited in place, its time given
+            // back.
+            const fs::path annen = tmp / "Annen.sos";
+            std::string andres = y;
+            if (i % 2) {
+                andres = lesFil(fil);
+                const size_t p = andres.find("\r\n", andres.find(".KURVE 2:") + 10);
+                const size_t tall = andres.find("\r\n", andres.find("..N\xC3\x98", p) + 4) + 2;
+                ASSERT_EQ(andres[tall], '1') << hvor;
+                andres[tall] = '2';
+            }
+            skrivFil(annen, andres);
+            ASSERT_EQ(kjor({"touch", "-r", fil.string(), annen.string()}), 0);
+            if (i % 2) {
+                std::FILE* u = std::fopen(fil.c_str(), "r+b");
+                ASSERT_NE(u, nullptr);
+                ASSERT_EQ(std::fwrite(andres.data(), 1, andres.size(), u), andres.size());
+                std::fclose(u);
+                ASSERT_EQ(kjor({"touch", "-r", annen.string(), fil.string()}), 0);
+            } else {
+                ASSERT_EQ(kjor({"cp", "-p", annen.string(), fil.string()}), 0);
+            }
+            int32_t feilnr = 0;
+            try {
+                les(b, g, 2);
+                b.LC_PutGP(u"..INFO", u"\"gruppe 2 versjon 2\"", nullptr);
+                b.LC_WxGr(LC_SKRIV_NAA);
+            } catch (const CTirboFilFeil& ex) {
+                feilnr = ex.nr;
+            }
+            EXPECT_EQ(feilnr, 1092) << hvor;
+            const std::vector<CTirboTjenesterOpptak::Melding> m = opptak.Meldinger();
+            ASSERT_FALSE(m.empty()) << hvor;
+            EXPECT_EQ(m.back().nr, 1092) << hvor;
+            EXPECT_NE(u8(m.back().tekst).find("er endret av et annet program etter at den ble lest"),
+                      std::string::npos)
+                << hvor << ": the message says why: " << u8(m.back().tekst);
+            EXPECT_TRUE(lesFil(fil) == andres) << hvor;
             b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
+            EXPECT_TRUE(lesFil(fil) == andres) << hvor;
+            EXPECT_FALSE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor;
+            nesteLeser(andres, hvor);
             if (HasFailure())
                 return;
         }

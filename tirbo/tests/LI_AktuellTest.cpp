@@ -202,8 +202,9 @@ TEST_F(Aktuell, EndretISammeSekundSomIndeksenBleLagret)
 // or a rename (the same file again) moves that time too: the index is then
 // built once anew, without a message, and taken again after that. A change
 // of rights while the file is open moves it as a copy over the file that
-// kept its time does: the next write is refused (1092), the file left as it
-// is, and the index is not saved.
+// kept its time does, but the text is still the base's: the next write
+// lands, the rights stay as they were set, and the index the close saves
+// is taken again.
 TEST_F(Aktuell, EgneSkrivingerGirGjeldendeIndeks)
 {
     const auto endre = [](CTirbo& t, LC_FILADM* f, int32_t nr, int16_t modus) {
@@ -263,10 +264,11 @@ TEST_F(Aktuell, EgneSkrivingerGirGjeldendeIndeks)
          [&](CTirbo& t, LC_FILADM* f) {
              const std::string foer = lesFil(fil);
              fs::permissions(fil, fs::perms::others_read, fs::perm_options::remove);
-             EXPECT_THROW(endre(t, f, 5, LC_SKRIV_NAA), CTirboFilFeil);
-             EXPECT_EQ(lesFil(fil), foer);
+             endre(t, f, 5, LC_SKRIV_NAA);
+             EXPECT_NE(lesFil(fil), foer);
+             EXPECT_EQ(fs::status(fil).permissions() & fs::perms::others_read, fs::perms::none);
          },
-         {}, false},
+         {}, true},
         {"the file's rights changed after the close", {},
          [&](CTirbo&, LC_FILADM*) { fs::permissions(fil, fs::perms::others_read, fs::perm_options::remove); },
          false},

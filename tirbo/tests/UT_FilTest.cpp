@@ -14,6 +14,7 @@
 #include <string>
 
 #include "CTirbo.h"
+#include "InterruptedWrite.h"
 #include "CTirboTjenesterOpptak.h"
 #include "UT_Fil.h"
 #include "UT_Sti.h"
@@ -372,6 +373,27 @@ int medFilgrense(rlim_t grense, const std::function<int()>& f)
 }
 
 } // namespace
+
+// The file base's own durable writers, a whole file and a copy, under every cut of
+// the shared table: a full disk, kills at every point, live writers beside them.
+TEST_F(FilTest, VarigeSkrivereTaalerAvbrudd)
+{
+    std::string dokument;
+    for (int i = 0; dokument.size() < (200u << 10); ++i)
+        dokument += "..PUNKT " + std::to_string(i) + "\n";
+    skriv("kilde", dokument);
+    fs::permissions(mappe / "kilde", fs::perms(0604));
+    zs_test::DurableWriter hel;
+    hel.write = [&](const std::string& p) { return UT_SkrivHelFil(p, dokument) == 0; };
+    zs_test::checkDurableWriter(hel, mappe / "hel");
+    zs_test::checkFullDisk(hel, mappe / "hel");
+    // A copy takes the source's rights and times.
+    zs_test::DurableWriter kopi;
+    kopi.write = [&](const std::string& p) { return UT_KopierFilTrygt(sti("kilde").c_str(), UT_FraPath(p).c_str()) == 1; };
+    kopi.refuse = [&](const std::string& p) { return UT_KopierFilTrygt(sti("mangler").c_str(), UT_FraPath(p).c_str()) == 1; };
+    kopi.modeOverOld = 0604;
+    zs_test::checkDurableWriter(kopi, mappe / "kopi");
+}
 
 // A file written whole or not at all, and a new ZOZO head file likewise: a
 // write the disk cannot take leaves the old file as it was and nothing

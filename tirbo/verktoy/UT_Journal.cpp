@@ -901,7 +901,8 @@ int UT_JournalFil::tilbake(const std::vector<Post>& poster)
     return synk(m_fd);
 }
 
-int UT_JournalFil::Fullfor(bool medJournal, const UT_EtterSkriving& etter)
+int UT_JournalFil::Fullfor(bool medJournal, const UT_EtterSkriving& etter,
+                           const std::function<bool(const UT_FILSTAT&)>& godtaStatus)
 {
     if (m_fd < 0)
         return EBADF;
@@ -933,12 +934,17 @@ int UT_JournalFil::Fullfor(bool medJournal, const UT_EtterSkriving& etter)
     // The file as it was when the change began, up to the first byte written:
     // another program may have put other bytes in its place since, keeping
     // its inode, size and time (cp -p, tar x --overwrite, rsync --inplace),
-    // which only the status change time tells.
+    // which only the status change time tells. Where only its status moved
+    // (a change of rights or owner, a new link), the caller looks at the
+    // bytes.
     if (UT_FILSTAT naa; !UT_LesFilstat(m_fd, &naa) || !UT_UendretFil(naa, m_StatFor)) {
-        if (medJournal)
-            fjern(m_JournalSti, m_Egne);
-        m_Stat = naa;
-        return ESTALE;
+        if (naa.storrelse < 0 || !UT_SammeFil(naa, m_StatFor) || !godtaStatus || !godtaStatus(naa)) {
+            if (medJournal)
+                fjern(m_JournalSti, m_Egne);
+            m_Stat = naa;
+            return ESTALE;
+        }
+        m_StatFor = naa;
     }
     // The room at the end is taken before any old byte is overwritten, so
     // that a full disk stops the change before it begins (without the

@@ -130,13 +130,23 @@ public:
     // journal (only for measuring what it costs) the bytes are written
     // straight into the file. After it the file's state is Stat(). ESTALE,
     // with nothing written, when the file is no longer as it was when the
-    // change began (UT_UendretFil). etter is told the state before the
-    // journal goes.
-    int Fullfor(bool medJournal = true, const UT_EtterSkriving& etter = {});
+    // change began (UT_UendretFil), unless only its status moved (rights,
+    // owner, links: UT_SammeFil still holds) and godtaStatus, asked with the
+    // state it has now, says its bytes are still those the change was made
+    // over (it may read them through Strom() meanwhile). etter is told the
+    // state before the journal goes.
+    int Fullfor(bool medJournal = true, const UT_EtterSkriving& etter = {},
+                const std::function<bool(const UT_FILSTAT&)>& godtaStatus = {});
     bool Igjen() const { return m_bIgjen; }
     const UT_FILSTAT& Stat() const { return m_Stat; }
-    // The file's state when the change began.
+    // The file's state when the change began, or as the caller has found
+    // its bytes to be since (GodtaStatus: its status alone moved).
     const UT_FILSTAT& StatFor() const { return m_StatFor; }
+    void GodtaStatus(const UT_FILSTAT& naa)
+    {
+        if (UT_SammeFil(naa, m_StatFor))
+            m_StatFor = naa;
+    }
 
     // For the streams.
     size_t Les(int64_t pos, char* buf, size_t n) const;

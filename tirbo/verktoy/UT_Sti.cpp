@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "CTirboTjenester.h"
+#include "DurableFile.h"
 #include "FileLock.h"
 #include "Notify.h"
 #include "TirboFelles.h"
@@ -39,27 +40,6 @@ std::u16string UT_FraPath(const std::filesystem::path& sti)
 {
     return UT_DekodLinje(sti.native());
 }
-
-namespace {
-
-// The process's file-creation mask, read without changing it (umask(2)
-// both reads and sets, which another thread could see in between).
-mode_t umaskNaa()
-{
-    if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
-        char linje[256];
-        unsigned maske = 022;
-        bool funnet = false;
-        while (!funnet && std::fgets(linje, sizeof linje, f))
-            funnet = std::sscanf(linje, "Umask: %o", &maske) == 1;
-        std::fclose(f);
-        if (funnet)
-            return static_cast<mode_t>(maske);
-    }
-    return 022;
-}
-
-} // namespace
 
 namespace {
 
@@ -415,40 +395,28 @@ int UT_KopierFilTrygt(const char16_t* fra, const char16_t* til)
     if (inn < 0)
         return 0;
     struct stat st {};
-    if (::fstat(inn, &st) != 0) {
-        const int e = errno;
-        ::close(inn);
-        errno = e;
-        return 0;
-    }
-    const fs::path mappe = mal.has_parent_path() ? mal.parent_path() : fs::path(".");
-    std::string tmp = (mappe / ("." + mal.filename().string() + ".XXXXXX")).string();
-    const int ut = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (ut < 0) {
-        const int e = errno;
-        ::close(inn);
-        errno = e;
-        return 0;
+    plat::DurableFile ut;
+    std::error_code ec;
+    bool ok = ::fstat(inn, &st) == 0;
+    int e = errno;
+    if (ok && !ut.open(mal, ec, static_cast<int>(st.st_mode & 07777))) {
+        ok = false;
+        e = ec.value();
     }
     const struct timespec tider[2] = {st.st_atim, st.st_mtim};
-    bool ok = UT_KopierInnhold(inn, ut) && ::fchmod(ut, st.st_mode & 07777) == 0 && ::futimens(ut, tider) == 0 &&
-              ::fsync(ut) == 0;
-    int e = errno;
-    ::close(inn);
-    if (::close(ut) != 0 && ok) {
+    if (ok && (!UT_KopierInnhold(inn, ut.descriptor()) || ::futimens(ut.descriptor(), tider) != 0)) {
         ok = false;
         e = errno;
     }
-    if (ok && ::rename(tmp.c_str(), mal.c_str()) != 0) {
+    ::close(inn);
+    if (ok && !ut.commit(ec)) {
         ok = false;
-        e = errno;
+        e = ec.value();
     }
     if (!ok) {
-        ::unlink(tmp.c_str());
         errno = e;
         return 0;
     }
-    UT_SynkMappe(mappe);
     return 1;
 }
 
@@ -490,33 +458,14 @@ int UT_ErstattFil(const fs::path& ny, const fs::path& maal, bool behold, bool sy
 
 int UT_SkrivHelFil(const fs::path& maal, std::string_view innhold, bool synk)
 {
-    const fs::path mappe = maal.has_parent_path() ? maal.parent_path() : fs::path(".");
-    std::string tmp = (mappe / ("." + maal.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    int e = 0;
-    for (size_t skrevet = 0; skrevet < innhold.size();) {
-        const ssize_t r = ::write(fd, innhold.data() + skrevet, innhold.size() - skrevet);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0) {
-            e = r < 0 ? errno : EIO;
-            break;
-        }
-        skrevet += static_cast<size_t>(r);
+    plat::DurableFile fil;
+    std::error_code ec;
+    if (fil.open(maal, ec) && fil.write(innhold, ec)) {
+        if (!synk)
+            fil.skipDiskFlush();
+        fil.commit(ec);
     }
-    // A new file gets the rights any file the program makes gets (a
-    // temporary file is made for its owner alone).
-    if (e == 0)
-        ::fchmod(fd, 0666 & ~umaskNaa());
-    if (::close(fd) != 0 && e == 0)
-        e = errno;
-    if (e != 0) {
-        ::unlink(tmp.c_str());
-        return e;
-    }
-    return UT_ErstattFil(tmp, maal, false, synk);
+    return ec.value();
 }
 
 int UT_DeleteFile(const char16_t* sti)

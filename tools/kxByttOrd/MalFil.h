@@ -1,13 +1,14 @@
 #pragma once
 // The output file, written so that nothing is lost on failure: the text goes
-// to a temporary file in the target's folder, which replaces the target only
-// when it is complete. An existing target keeps its permissions and is locked
-// against other writers (flock) while the copy runs; a target that is no
-// regular file (a device, a pipe) is written directly.
-#include <cstdio>
+// to a new file in the target's folder (plat::DurableFile), which replaces the
+// target only when it is complete. An existing target keeps its permissions and
+// is locked against other writers (flock) while the copy runs; a target that is
+// no regular file (a device, a pipe) is written directly.
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include "DurableFile.h"
 
 class MalFil {
 public:
@@ -25,14 +26,12 @@ public:
     // Closes and removes the unfinished output; the target stays as it was.
     void forkast();
     // The temporary file, empty when there is none (direct output).
-    const std::string& midlertidig() const { return tmp_; }
+    std::string midlertidig() const;
 
 private:
     void slippLaas();
 
-    std::FILE* fil_ = nullptr;
+    plat::DurableFile ny_;
     int laas_ = -1;
-    bool direkte_ = false;
     std::string mal_;
-    std::string tmp_;
 };

@@ -12,6 +12,14 @@ inline hgPoint2D pointOf(const ZdiPosition* p)
     return {p->getX(), p->getY()};
 }
 
+// Whether an arc of the radius can span a chord of that length: a radius that is no
+// finite number makes no arc (a NaN would pass every comparison), nor does a chord that
+// is no number.
+inline bool radiusSpansChord(double radius, double chord)
+{
+    return std::isfinite(radius) && chord <= std::fabs(2.0 * radius) + 0.001;
+}
+
 // The arc from a to b with a signed radius (counter-clockwise for a negative one); an
 // arc that cannot be formed is not valid.
 inline hgArc2D arcOf(const ZdiPosition* a, const ZdiPosition* b, double radius, bool large)

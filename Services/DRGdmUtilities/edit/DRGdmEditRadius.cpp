@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "DRGdmArc.h"
+#include "DRGdmCalcArc.h"
 #include "DRGdmEditHelpers.h"
 #include "DRGdmGeometryFunctions.h"
 #include "DRGdmType.h"
@@ -20,7 +21,8 @@ using namespace drgdm::edit;
 bool DRGdmEdit::setRadius(ZdiGeoObject* object, long compositeIndex, int positionIndex, double radius,
                           int large, int passOn, bool record, ZdiConflictSet* conflicts)
 {
-    // A radius that is no finite number makes no arc: a NaN would pass every test below.
+    // A radius that is no finite number makes no arc, neither on a polyline nor as an arc
+    // shape: a NaN would pass every test below.
     if (positionIndex < 0 || compositeIndex < 0 || object == nullptr || !std::isfinite(radius))
         return false;
     ZdiGeodataSet* set = as<ZdiGeodataSet>(object);
@@ -38,10 +40,9 @@ bool DRGdmEdit::setRadius(ZdiGeoObject* object, long compositeIndex, int positio
         const int b = positionIndex;
         if (b < 1 || b >= n)
             return false;
-        // No arc of that radius joins the two positions (nor any, where a position holds
-        // no number).
-        if (!(planeDistance(polyline->getPosition(b - 1), polyline->getPosition(b)) <=
-              std::fabs(2.0 * radius) + 0.001))
+        // No arc of that radius joins the two positions.
+        if (!drgdm::calc::radiusSpansChord(radius,
+                                           planeDistance(polyline->getPosition(b - 1), polyline->getPosition(b))))
             return false;
         attribute.setAttributeOfPolylinePosition(polyline, b, nullptr, "BUE$RADIUS",
                                                  new ZdiRealAttribute("", nullptr, radius), 0, conflicts);

@@ -2,6 +2,7 @@
 
 #include "DRGdmArc.h"
 #include "DRGdmAttribute.h"
+#include "DRGdmCalcArc.h"
 #include "DRGdmCalcKinds.h"
 #include "DRGdmCalculate.h"
 #include "DRGdmGeometryFunctions.h"
@@ -83,7 +84,8 @@ bool setRadius(ZdiPolyline* polyline, int index, double radius, bool large, ZdiC
     const ZdiPosition* to = polyline->getPosition(static_cast<std::uint32_t>(index));
     const double chord =
         from != nullptr && to != nullptr ? std::hypot(to->getX() - from->getX(), to->getY() - from->getY()) : 0.0;
-    if (chord > std::fabs(2.0 * radius) + 0.001)
+    // No arc of that radius spans the segment.
+    if (!drgdm::calc::radiusSpansChord(radius, chord))
         return false;
     ZdiConflictSet own;
     ZdiConflictSet* reports = conflicts != nullptr ? conflicts : &own;

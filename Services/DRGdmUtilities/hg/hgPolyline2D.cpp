@@ -448,7 +448,9 @@ hgPoint2D hgPolyline2D::pointAtLength(double s, int& index) const
         index = 1;
         return point(1);
     }
-    if (s >= length()) {
+    // Also a length that is no number (NaN fails every comparison), and every positive
+    // length on an empty polyline, whose length is undefined: no segment holds it.
+    if (!(s < length())) {
         index = numSegments();
         return point(numPoints());
     }
@@ -505,7 +507,8 @@ hgPolyline2D hgPolyline2D::reversed() const
 hgPolyline2D hgPolyline2D::partBetween(double from, double to, const hgPoint2D* first, const hgPoint2D* last) const
 {
     const double len = length();
-    if (m_segments.empty() || from >= len || to <= 0.0 || from >= to)
+    // Asked the other way round, so that a length that is no number gives no part.
+    if (m_segments.empty() || !(from < len) || !(to > 0.0) || !(from < to))
         return {};
     int i, j;
     const hgPoint2D p = pointAtLength(from, i);

@@ -138,6 +138,4 @@ private:
     std::map<std::string, ZdiAttributeType*> positionAttributeTypes;
     // Spatial property types by name.
     std::map<std::string, ZdiSpatialPropertyType*> spatialPropertyTypes;
-    // Structs open in collectAttributeType.
-    int nesting_ = 0;
 };

@@ -66,32 +66,62 @@ bool DRGdmType::containsPath(const std::string& path, const AttributeTypeList& l
 void DRGdmType::collectAttributeType(int bits, ZdiAttributeType* type, std::string prefix,
                                      AttributeTypeList& list, ZdiConflictSet* conflicts)
 {
-    if (type == nullptr)
-        return;
-    if (auto* listType = drgdm::as<ZdiListAttributeType>(type)) {
-        if ((bits & DRGDM::IncludeGroups) != 0 && !containsPath(prefix, list))
-            list.emplace_back(prefix, type);
-        collectAttributeType(bits, listType->getAttributeType(), prefix, list, conflicts);
-        return;
-    }
-    prefix += type->getZOZOName();
-    if (auto* structType = drgdm::as<ZdiStructAttributeType>(type)) {
-        if ((bits & DRGDM::IncludeGroups) != 0 && !containsPath(prefix, list))
-            list.emplace_back(prefix, type);
+    // Depth first without recursion, as deep as the catalogue nests structs: the prefix
+    // grows by a struct's ZOZO name and the separator while its members are listed.
+    struct Open {
+        ZdiStructAttributeType* structure;
+        int next;
+        std::size_t prefixLength;
+    };
+    std::vector<Open> open;
+    const char separator = (bits & DRGDM::DollarSeparator) != 0 ? '$' : '.';
+    const bool groups = (bits & DRGDM::IncludeGroups) != 0;
+    const auto take = [&](ZdiAttributeType* current) {
+        // A list holds one single type; lists inside lists end where structs would.
+        int lists = 0;
+        while (auto* listType = drgdm::as<ZdiListAttributeType>(current)) {
+            if (++lists > drgdm::maxCatalogueNesting) {
+                drgdm::addPlainConflict(conflicts,
+                                        drgdm::typeNestingText() +
+                                            ", not listed further: " + prefix.substr(0, 200),
+                                        1);
+                return;
+            }
+            if (groups && !containsPath(prefix, list))
+                list.emplace_back(prefix, current);
+            current = listType->getAttributeType();
+        }
+        if (current == nullptr)
+            return;
+        const std::string path = prefix + current->getZOZOName();
+        auto* structType = drgdm::as<ZdiStructAttributeType>(current);
+        if (structType == nullptr || groups) {
+            if (!containsPath(path, list))
+                list.emplace_back(path, current);
+        }
+        if (structType == nullptr)
+            return;
         // A struct nested without end, or holding itself, would give names without end.
-        const drgdm::TypeNestingLevel level(nesting_);
-        if (level.tooDeep()) {
-            drgdm::addPlainConflict(conflicts, drgdm::typeNestingText() + ", not listed further: " + prefix.substr(0, 200),
+        if (open.size() >= static_cast<std::size_t>(drgdm::maxCatalogueNesting)) {
+            drgdm::addPlainConflict(conflicts,
+                                    drgdm::typeNestingText() + ", not listed further: " +
+                                        path.substr(0, 200),
                                     1);
             return;
         }
-        prefix += (bits & DRGDM::DollarSeparator) != 0 ? '$' : '.';
-        for (int i = 0; i < structType->numAttributeTypes(); ++i)
-            collectAttributeType(bits, structType->getAttributeType(i), prefix, list, conflicts);
-        return;
+        open.push_back({structType, 0, prefix.size()});
+        prefix = path + separator;
+    };
+    take(type);
+    while (!open.empty()) {
+        Open& top = open.back();
+        if (top.next < top.structure->numAttributeTypes()) {
+            take(top.structure->getAttributeType(top.next++));
+            continue;
+        }
+        prefix.resize(top.prefixLength);
+        open.pop_back();
     }
-    if (!containsPath(prefix, list))
-        list.emplace_back(prefix, type);
 }
 
 int DRGdmType::collectFeatureTypeAttributes(int bits, ZdiSpatialObjectType* featureType,

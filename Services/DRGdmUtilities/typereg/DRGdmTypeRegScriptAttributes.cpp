@@ -56,6 +56,14 @@ void addMember(ZdiBase* container, ZdiAttributeType* type)
         structure->addAttributeType(type);
 }
 
+// A struct, or a list of structs: an attribute that paths go through.
+bool entered(const ZdiAttributeType* type)
+{
+    if (auto* list = drgdm::as<ZdiListAttributeType>(type))
+        type = list->getAttributeType();
+    return drgdm::is<ZdiStructAttributeType>(type);
+}
+
 std::string lowerAscii(std::string text)
 {
     for (char& c : text) {
@@ -66,6 +74,16 @@ std::string lowerAscii(std::string text)
 }
 
 } // namespace
+
+bool DRGdmTypeRegScriptParser::nameTakenForPaths(ZdiBase* container, const ZdiAttributeType* type)
+{
+    for (int i = 0; i < numMembers(container); ++i) {
+        const ZdiAttributeType* member = memberAt(container, i);
+        if (member != nullptr && member->getName() == type->getName() && (entered(member) || entered(type)))
+            return true;
+    }
+    return false;
+}
 
 bool DRGdmTypeRegScriptParser::insertAttribute(ZdiBase* container, const std::string& typeField,
                                                const std::string& path, const std::string& zozoName,
@@ -122,6 +140,15 @@ bool DRGdmTypeRegScriptParser::insertAttribute(ZdiBase* container, const std::st
     attributes->addAttributeType(type);
     if (level > drgdm::maxCatalogueNesting && drgdm::is<ZdiStructAttributeType>(type))
         refuseCopy(lineNumber_);
+    // Two of one name where one holds members: the records of those members, and the
+    // catalogue written from it, could not say which of the two they belong to.
+    if (nameTakenForPaths(container, type)) {
+        drgdm::addPlainConflict(conflicts,
+                                located("Feil ved innsetting av egenskap i Feature. (ikke unikt)" +
+                                        containerName(container) + " " + name),
+                                1);
+        return false;
+    }
     ZdiAttributeType* defaultType =
         findContainerDefault(container, typeField, name, zozoName, description, defaultUuid, conflicts);
     if (defaultType == nullptr) {

@@ -388,6 +388,17 @@ void DRGdmTypeRegScriptParser::applyStructMembers(ZdiFeatureType* featureType, s
                     1);
                 continue;
             }
+            // The struct's copies in feature types are written member by member under
+            // paths of names: a struct held twice could not be told apart there.
+            if (nameTakenForPaths(structType, found)) {
+                drgdm::addPlainConflict(
+                    conflicts,
+                    located("Struct kan ikke inneholde to egenskaper med samme navn: " + structType->getName() + " " +
+                                member.name,
+                            member.lineNumber),
+                    1);
+                continue;
+            }
             structType->addAttributeType(found);
             if (known && !orderReported &&
                 (i >= standard->second.size() || found->getZOZOName() != standard->second[i])) {

@@ -137,6 +137,10 @@ private:
                             ZdiConflictSet* conflicts);
 
     // Attributes of feature types.
+    // Whether the container (a feature type or a struct) holds an attribute of the type's
+    // name such that a path through that name could not tell the two apart: one of them
+    // is a struct, or a list of structs. The text's paths go by name.
+    static bool nameTakenForPaths(ZdiBase* container, const ZdiAttributeType* type);
     bool insertAttribute(ZdiBase* container, const std::string& typeField, const std::string& path,
                          const std::string& zozoName, std::string description, const std::string& readOnly,
                          const std::string& multiplicityMin, const std::string& multiplicityMax,

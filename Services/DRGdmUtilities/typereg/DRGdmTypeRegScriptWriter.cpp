@@ -231,7 +231,7 @@ void DRGdmTypeRegScriptWriter::writeAttributeType(std::ostream& out, ZdiAttribut
             return;
         if (static_cast<int>(open.size()) >= drgdm::maxCatalogueNesting || !onPath.insert(structure).second) {
             if (refusal_.empty())
-                refusal_ = drgdm::typeNestingText(drgdm::maxCatalogueNesting) + ": " + path.substr(0, 200) + "...";
+                refusal_ = drgdm::typeNestingText() + ": " + path.substr(0, 200) + "...";
             return;
         }
         open.push_back({structure, 0, path.size()});

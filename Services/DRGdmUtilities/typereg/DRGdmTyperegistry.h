@@ -78,8 +78,6 @@ private:
     // The walk under way (how many walk calls are open) and the types it has entered.
     int walks_ = 0;
     std::unordered_set<const ZdiBase*> entered_;
-    // Attribute types open in verifyAttributeType.
-    int verifyNesting_ = 0;
     bool copyRoleTypes = false;
     bool copyAllDefaultTypes = false;
     bool setIdNegative = false;

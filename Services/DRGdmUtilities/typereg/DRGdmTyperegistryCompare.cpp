@@ -300,47 +300,95 @@ void DRGdmTyperegistryCompare::compareAttributeTypeLists(ZdiFeatureType* owner, 
             return type->getZOZOName();
         return type->getName();
     };
-    std::map<std::string, std::pair<ZdiAttributeType*, bool>> byKey;
-    for (int i = 0; i < numMembers(first); ++i) {
-        ZdiAttributeType* type = memberAt(first, i);
-        if (type == nullptr)
-            continue;
-        const std::string key = keyOf(type);
-        if (!byKey.emplace(key, std::make_pair(type, false)).second)
-            report(109, firstLabel, feature, key, "", "", conflicts);
-    }
-    for (int i = 0; i < numMembers(second); ++i) {
-        ZdiAttributeType* type = memberAt(second, i);
-        if (type == nullptr)
-            continue;
-        const std::string key = keyOf(type);
-        auto it = byKey.find(key);
-        if (it == byKey.end()) {
-            report(110, firstLabel, feature, key, "", "", conflicts);
-        } else if (it->second.second) {
-            report(109, secondLabel, feature, type->getName(), "", "", conflicts);
-        } else {
-            it->second.second = true;
-            compareAttributeType(owner, it->second.first, type, idPairs, conflicts);
+    // Depth first without recursion, as deep as the catalogue nests structs: one holder
+    // pair open at each level, its second holder's members matched one at a time, and the
+    // members of a matched pair of structs compared before the next.
+    struct Open {
+        ZdiBase* first;
+        ZdiBase* second;
+        std::map<std::string, std::pair<ZdiAttributeType*, bool>> byKey;
+        int next = 0;
+    };
+    std::vector<Open> open;
+    const auto enter = [&](ZdiBase* one, ZdiBase* two) {
+        Open holders{one, two, {}, 0};
+        for (int i = 0; i < numMembers(one); ++i) {
+            ZdiAttributeType* type = memberAt(one, i);
+            if (type == nullptr)
+                continue;
+            const std::string key = keyOf(type);
+            if (!holders.byKey.emplace(key, std::make_pair(type, false)).second)
+                report(109, firstLabel, feature, key, "", "", conflicts);
         }
-    }
-    for (const auto& [key, entry] : byKey) {
-        if (!entry.second)
-            report(110, secondLabel, feature, entry.first->getName(), "", "", conflicts);
+        open.push_back(std::move(holders));
+    };
+    enter(first, second);
+    // The struct levels open: every holder pair but a first one of feature types.
+    const auto levels = [&] { return open.size() - (drgdm::is<ZdiStructAttributeType>(first) ? 0 : 1); };
+    while (!open.empty()) {
+        Open& top = open.back();
+        if (top.next < numMembers(top.second)) {
+            ZdiAttributeType* type = memberAt(top.second, top.next++);
+            if (type == nullptr)
+                continue;
+            const std::string key = keyOf(type);
+            auto it = top.byKey.find(key);
+            if (it == top.byKey.end()) {
+                report(110, firstLabel, feature, key, "", "", conflicts);
+            } else if (it->second.second) {
+                report(109, secondLabel, feature, type->getName(), "", "", conflicts);
+            } else {
+                it->second.second = true;
+                const auto [s1, s2] = compareAttributePair(owner, it->second.first, type, idPairs, conflicts);
+                // A struct nested without end, or holding itself, is cut where the
+                // catalogue's reader would refuse it.
+                if (s1 != nullptr && levels() >= static_cast<std::size_t>(drgdm::maxCatalogueNesting))
+                    drgdm::addPlainConflict(conflicts,
+                                            drgdm::typeNestingText() +
+                                                ", not compared further: " + feature + ", " + s1->getName(),
+                                            20);
+                else if (s1 != nullptr)
+                    enter(s1, s2);
+            }
+            continue;
+        }
+        for (const auto& [key, entry] : top.byKey) {
+            if (!entry.second)
+                report(110, secondLabel, feature, entry.first->getName(), "", "", conflicts);
+        }
+        open.pop_back();
     }
 }
 
 void DRGdmTyperegistryCompare::compareAttributeType(ZdiFeatureType* owner, ZdiAttributeType* a1, ZdiAttributeType* a2,
                                                     IdPairs* idPairs, ZdiConflictSet* conflicts)
 {
+    const auto [s1, s2] = compareAttributePair(owner, a1, a2, idPairs, conflicts);
+    if (s1 != nullptr)
+        compareAttributeTypeLists(owner, s1, s2, idPairs, conflicts);
+}
+
+std::pair<ZdiStructAttributeType*, ZdiStructAttributeType*>
+DRGdmTyperegistryCompare::compareAttributePair(ZdiFeatureType* owner, ZdiAttributeType* a1, ZdiAttributeType* a2,
+                                               IdPairs* idPairs, ZdiConflictSet* conflicts)
+{
     const std::string feature = nameOf(owner);
-    for (;;) {
+    // Lists are compared through their elements; a list that holds lists without end is
+    // cut as a struct would be.
+    for (int unwrapped = 0;; ++unwrapped) {
         if (a1 == nullptr && a2 == nullptr)
-            return;
+            return {};
         if (a1 == nullptr || a2 == nullptr) {
             report(110, a1 == nullptr ? firstLabel : secondLabel, feature,
                    a1 == nullptr ? a2->getName() : a1->getName(), "", "", conflicts);
-            return;
+            return {};
+        }
+        if (unwrapped > drgdm::maxCatalogueNesting) {
+            drgdm::addPlainConflict(conflicts,
+                                    drgdm::typeNestingText() + ", not compared further: " +
+                                        feature + ", " + a1->getName(),
+                                    20);
+            return {};
         }
         if (a1->type_code() != a2->type_code()) {
             if (auto* list = drgdm::as<ZdiListAttributeType>(a1)) {
@@ -354,7 +402,7 @@ void DRGdmTyperegistryCompare::compareAttributeType(ZdiFeatureType* owner, ZdiAt
                 continue;
             }
             report(111, "", feature, a1->getName(), "", "", conflicts);
-            return;
+            return {};
         }
         if (idPairs != nullptr) {
             addPair(idPairs, a1->getDefaultAttributeType(), a2->getDefaultAttributeType());
@@ -389,14 +437,8 @@ void DRGdmTyperegistryCompare::compareAttributeType(ZdiFeatureType* owner, ZdiAt
             a2 = static_cast<ZdiListAttributeType*>(a2)->getAttributeType();
             continue;
         }
-        if (drgdm::is<ZdiStructAttributeType>(a1)) {
-            const drgdm::TypeNestingLevel level(nesting_);
-            if (level.tooDeep())
-                drgdm::addPlainConflict(conflicts, drgdm::typeNestingText() + ", not compared further: " + feature +
-                                                       ", " + a1->getName(),
-                                        20);
-            else
-                compareAttributeTypeLists(owner, a1, a2, idPairs, conflicts);
+        if (auto* s1 = drgdm::as<ZdiStructAttributeType>(a1)) {
+            return {s1, static_cast<ZdiStructAttributeType*>(a2)};
         } else if (auto* r1 = drgdm::as<ZdiRealAttributeType>(a1)) {
             auto* r2 = static_cast<ZdiRealAttributeType*>(a2);
             if (r1->getNumDecimals() != r2->getNumDecimals())
@@ -405,7 +447,7 @@ void DRGdmTyperegistryCompare::compareAttributeType(ZdiFeatureType* owner, ZdiAt
         } else if (auto* c1 = drgdm::as<ZdiCodeListAttributeType>(a1)) {
             compareCodeLists(owner, c1, static_cast<ZdiCodeListAttributeType*>(a2), idPairs, conflicts);
         }
-        return;
+        return {};
     }
 }
 

@@ -17,6 +17,7 @@ class ZdiFeatureType;
 class ZdiFeatureTypeGroup;
 class ZdiFeatureTypeRegistry;
 class ZdiRoleType;
+class ZdiStructAttributeType;
 
 class DRGdmTyperegistryCompare {
 public:
@@ -69,12 +70,15 @@ public:
 
 private:
     bool on(std::uint32_t bit) const { return (options & bit) != 0; }
+    // The checks of one pair of attribute types, their list elements followed; the pair
+    // of structs whose members are to be compared next, or none.
+    std::pair<ZdiStructAttributeType*, ZdiStructAttributeType*>
+    compareAttributePair(ZdiFeatureType* owner, ZdiAttributeType* first, ZdiAttributeType* second, IdPairs* idPairs,
+                         ZdiConflictSet* conflicts);
 
     std::uint32_t options = 0xFFFFFFFFu;
     std::string firstLabel;
     std::string secondLabel;
-    // Structs open in compareAttributeType.
-    int nesting_ = 0;
 };
 
 // Orders role types by name, association type, largest and smallest multiplicity,

@@ -308,50 +308,89 @@ void DRGdmTyperegistry::verifyAttributeType(ZdiFeatureType* featureType, ZdiAttr
 {
     if (featureType == nullptr || type == nullptr)
         return;
-    const std::int64_t id = type->getPersistentID();
-    const std::string name = type->getName();
     const std::string inFeature = " Feature type = " + featureType->getName() + ".";
-    const drgdm::TypeNestingLevel level(verifyNesting_);
-    if (level.tooDeep()) {
-        report(conflicts, drgdm::typeNestingText() + ", not verified further: " + name + "." + inFeature, 1, id);
-        return;
-    }
-    if (name.empty())
-        report(conflicts, "Attribute name missing." + inFeature, 1, id);
-    if (auto* list = drgdm::as<ZdiListAttributeType>(type)) {
-        if (ZdiAttributeType* element = list->getAttributeType()) {
-            if (element->getName() == name)
-                verifyAttributeType(featureType, element, defaultIds, attributeIds, remembered, conflicts);
+    // Depth first without recursion, as deep as the catalogue nests structs: a type is
+    // checked on the way down and looked up in the registry on the way back, after what
+    // it holds. A level is a struct, or a list inside a list.
+    struct Open {
+        ZdiAttributeType* type;
+        int next;
+        bool level;
+    };
+    std::vector<Open> open;
+    int levels = 0;
+    const auto enter = [&](ZdiAttributeType* current, bool level) {
+        const std::string name = current->getName();
+        if (level && levels >= drgdm::maxCatalogueNesting) {
+            report(conflicts,
+                   drgdm::typeNestingText() + ", not verified further: " + name + "." +
+                       inFeature,
+                   1, current->getPersistentID());
+            return;
+        }
+        const std::int64_t id = current->getPersistentID();
+        if (name.empty())
+            report(conflicts, "Attribute name missing." + inFeature, 1, id);
+        if (auto* list = drgdm::as<ZdiListAttributeType>(current)) {
+            if (ZdiAttributeType* element = list->getAttributeType()) {
+                if (element->getName() != name)
+                    report(conflicts,
+                           "ListAttribute name and single attribute name is different. List attribute name = " +
+                               name + ", Attribute name = " + element->getName() + "." + inFeature,
+                           1, id);
+            } else {
+                report(conflicts,
+                       "ListAttribute missing single attribute. List attribute name = " + name + "." + inFeature, 1,
+                       id);
+            }
+        } else if (auto* codeList = drgdm::as<ZdiCodeListAttributeType>(current)) {
+            std::set<std::string> values;
+            for (int i = 0; i < codeList->numCodeTypes(); ++i) {
+                ZdiCodeType* code = codeList->getCodeType(i);
+                if (code != nullptr && !values.insert(code->getValue()).second)
+                    report(conflicts,
+                           "CodeType is not unique. CodeListType name = " + name + ", value = " + code->getValue() +
+                               inFeature,
+                           0, id);
+            }
+        }
+        open.push_back({current, 0, level});
+        levels += level ? 1 : 0;
+    };
+    // What the type holds that is verified in its turn: a list's element of the same name,
+    // a struct's members.
+    const auto held = [](Open& holder) -> ZdiAttributeType* {
+        if (auto* list = drgdm::as<ZdiListAttributeType>(holder.type)) {
+            ZdiAttributeType* element = holder.next++ == 0 ? list->getAttributeType() : nullptr;
+            return element != nullptr && element->getName() == list->getName() ? element : nullptr;
+        }
+        if (auto* structure = drgdm::as<ZdiStructAttributeType>(holder.type)) {
+            while (holder.next < structure->numAttributeTypes()) {
+                if (ZdiAttributeType* member = structure->getAttributeType(holder.next++))
+                    return member;
+            }
+        }
+        return nullptr;
+    };
+    enter(type, drgdm::is<ZdiStructAttributeType>(type));
+    while (!open.empty()) {
+        const bool inList = drgdm::is<ZdiListAttributeType>(open.back().type);
+        if (ZdiAttributeType* next = held(open.back())) {
+            enter(next, drgdm::is<ZdiStructAttributeType>(next) || (inList && drgdm::is<ZdiListAttributeType>(next)));
+            continue;
+        }
+        const Open done = open.back();
+        open.pop_back();
+        levels -= done.level ? 1 : 0;
+        const std::int64_t id = done.type->getPersistentID();
+        const std::string name = done.type->getName();
+        if (attributeIds.count(id) == 0) {
+            if (defaultIds.count(id) > 0)
+                report(conflicts, "Attribute missing in attribute type registry ( exists in default. ): " + name, 1, id);
             else
-                report(conflicts,
-                       "ListAttribute name and single attribute name is different. List attribute name = " +
-                           name + ", Attribute name = " + element->getName() + "." + inFeature,
-                       1, id);
-        } else {
-            report(conflicts, "ListAttribute missing single attribute. List attribute name = " + name + "." + inFeature,
-                   1, id);
+                report(conflicts, "Attribute missing in attribute type registry : " + name, 1, id);
         }
-    } else if (auto* structure = drgdm::as<ZdiStructAttributeType>(type)) {
-        for (int i = 0; i < structure->numAttributeTypes(); ++i)
-            verifyAttributeType(featureType, structure->getAttributeType(i), defaultIds, attributeIds, remembered,
-                                conflicts);
-    } else if (auto* codeList = drgdm::as<ZdiCodeListAttributeType>(type)) {
-        std::set<std::string> values;
-        for (int i = 0; i < codeList->numCodeTypes(); ++i) {
-            ZdiCodeType* code = codeList->getCodeType(i);
-            if (code != nullptr && !values.insert(code->getValue()).second)
-                report(conflicts,
-                       "CodeType is not unique. CodeListType name = " + name + ", value = " + code->getValue() +
-                           inFeature,
-                       0, id);
-        }
+        if (auto it = remembered.find(done.type); it != remembered.end() && it->second != nullptr)
+            it->second->setDescription(it->second->getDescription() + inFeature);
     }
-    if (attributeIds.count(id) == 0) {
-        if (defaultIds.count(id) > 0)
-            report(conflicts, "Attribute missing in attribute type registry ( exists in default. ): " + name, 1, id);
-        else
-            report(conflicts, "Attribute missing in attribute type registry : " + name, 1, id);
-    }
-    if (auto it = remembered.find(type); it != remembered.end() && it->second != nullptr)
-        it->second->setDescription(it->second->getDescription() + inFeature);
 }

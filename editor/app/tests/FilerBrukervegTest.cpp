@@ -19,6 +19,7 @@
 #include <QtWidgets/QListWidget>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -40,7 +41,9 @@
 #include "CMainFrame.h"
 #include "CTbSkjemaCache.h"
 #include "CTirbo.h"
+#include "Datafilaapning.h"
 #include "FK_Flatekontroll.h"
+#include "FilesUnder.h"
 #include "HL_Status.h"
 #include "HL_Logg.h"
 #include "Innstillinger.h"
@@ -51,6 +54,7 @@
 #include "LangJobb.h"
 #include "MakroTilstand.h"
 #include "Naermeste.h"
+#include "Process.h"
 #include "RegStore.h"
 #include "TjenesteInfo.h"
 #include "UT_Format.h"
@@ -771,6 +775,8 @@ TEST_F(FilerBrukerveg, SkrivingSomFeilerSierFraOgViserGruppenSomIFilen)
     ASSERT_EQ(b.size(), for_ + 1) << boksliste();
     EXPECT_NE(b.back().find(u"Endringen ble ikke lagret"), std::u16string::npos) << boksliste();
     EXPECT_NE(b.back().find(UT_FraPath(fil)), std::u16string::npos) << boksliste();
+    // The file base's reason, in its words.
+    EXPECT_NE(b.back().find(u"Skriving til " + UT_FraPath(fil) + u" feilet ("), std::u16string::npos) << boksliste();
     // The head as the file has it.
     ASSERT_TRUE(KjorKommandoMedDialog<dlgRedHode>(*app, 32812, [](dlgRedHode& d) {
         EXPECT_NE(d.Tekst().find(u"første"), std::u16string::npos) << plat::toUtf8(d.Tekst());
@@ -1148,6 +1154,194 @@ TEST_F(FilerBrukerveg, GmlMedIndekskatalogAapnesEndresOgLagres)
     EXPECT_TRUE(avslutt());
     EXPECT_EQ(LesFil(gml), vent);
     EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+}
+
+// The groups of a file as their GINFO lines and point counts, in order.
+std::vector<std::string> gruppelinjer(CTirbo& t, LC_FILADM* f)
+{
+    std::vector<std::string> g;
+    for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
+        const LC_BGR b{f, nr};
+        if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+            continue;
+        std::string s;
+        for (int16_t l = 1; l <= t.LC_AntGi(); ++l)
+            s += plat::toUtf8(t.LC_GetGi(l)) + "|";
+        g.push_back(s + std::to_string(t.LC_AntPkt()));
+    }
+    return g;
+}
+
+// Two Kovla on one GML document: the first, a program of its own started
+// by a macro, holds it open for change. In the second, walked here, Fil >
+// Åpne datafiler with "Åpne i bakgrunn. (Bare lesetilgang.)" shows the
+// document in the background layer, its groups as they stand on disk, and
+// says why it cannot be changed (1101); in a macro run Fil > Datafil into
+// the foreground is refused with 1101's reason in the log (not the field
+// check's English), and a file list into the background reads it with the
+// reason in the log and goes on, with no box. The first program's folder
+// and the document stay as they were, and the first ends cleanly after,
+// its lock free.
+TEST_F(FilerBrukerveg, ToKovlaPaaEttGmlDokument)
+{
+    const fs::path dok = mappe / "Hytter.gml";
+    fs::copy_file(fs::path(KOVLA_EKSEMPEL) / "Hytter.gml", dok);
+    const std::string original = LesFil(dok);
+    std::vector<std::string> somPaaDisken;
+    {
+        const fs::path kopi = mappe / "fasit" / "Hytter.gml";
+        fs::create_directories(kopi.parent_path());
+        fs::copy_file(dok, kopi);
+        CTirbo t;
+        GmlPeker gml(InitGml(&t, nullptr, UT_FraPath(kopi)));
+        ASSERT_TRUE(gml);
+        LC_FILADM* f = nullptr;
+        int16_t st = 0;
+        ASSERT_EQ(t.LC_OpenGml(gml.get(), UT_FraPath(kopi), LC_IDX_BYGG, 0, &f, &st), 1);
+        somPaaDisken = gruppelinjer(t, f);
+        t.LC_CloseDatafil(f, LC_IDX_SLETT, 0);
+    }
+    ASSERT_FALSE(somPaaDisken.empty());
+
+    const fs::path forste = mappe / "forste";
+    fs::create_directories(forste);
+    SkrivFil(forste / "hold.MKO", "KovlaVersjon >= L1.00\r\n\r\nUTFØR\r\n.Fil/Datafil\r\n..Datafil " + dok.string() +
+                                      "\r\n..Steng 0\r\n..NyIndeks 0\r\n");
+    plat::SpawnOptions valg;
+    valg.extraEnv = {"QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + (forste / "data").string(),
+                     "XDG_CONFIG_HOME=" + (forste / "config").string(),
+                     "ZS_REGISTRY_DIR=" + (forste / "register").string()};
+    valg.stdoutFile = forste / "ut.txt";
+    valg.stderrFile = forste / "feil.txt";
+    valg.workingDir = forste;
+    std::string feil;
+    std::optional<plat::Process> holder = plat::Process::spawn({KOVLA_PROGRAM, (forste / "hold.MKO").string()}, valg, &feil);
+    ASSERT_TRUE(holder) << feil;
+    struct Stopp {
+        std::optional<plat::Process>& p;
+        ~Stopp()
+        {
+            if (p && p->running()) {
+                p->kill(SIGKILL);
+                p->wait(10000);
+            }
+        }
+    } stopp{holder};
+    const auto holdt = [&] {
+        const int fd = ::open(dok.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool h = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (fd >= 0)
+            ::close(fd);
+        return h;
+    };
+    ASSERT_TRUE(SpinnTil([&] { return LoggeneI(forste / "data").find("Avsluttet makro") != std::string::npos; }))
+        << LoggeneI(forste / "data");
+    ASSERT_TRUE(holdt()) << LoggeneI(forste / "data");
+    const fs::path holderensMappe = mappe / "_idx_Hytter_gml";
+    const std::map<std::string, std::string> holderens = zs_test::FilesUnder(holderensMappe);
+    ASSERT_FALSE(holderens.empty());
+
+    start({}, 0);
+    CKovlaDoc& doc = *app->Dokument();
+    const auto bakgrunnsfil = [&](std::vector<std::string>* grupper, std::u16string* privat) {
+        auto lock = doc.LaasBaser();
+        const LagPeker bg = doc.LagAdmin().Bakgrunn();
+        LC_FILADM* f = bg ? bg->Base().LC_FinnAapenFil(UT_FraPath(dok)) : nullptr;
+        if (f && grupper)
+            *grupper = gruppelinjer(bg->Base(), f);
+        if (f && privat)
+            *privat = f->PrivatMappe;
+        return f != nullptr;
+    };
+    const auto iForgrunnen = [&] {
+        auto lock = doc.LaasBaser();
+        return doc.Forgrunn().LC_FinnAapenFil(UT_FraPath(dok)) != nullptr;
+    };
+    constexpr std::u16string_view hvorfor =
+        u"dokumentet er åpnet for endring i et annet program eller en annen filbase; det er lest slik det står på "
+        u"disken og kan ikke endres her";
+
+    // By the user: Fil > Åpne datafiler, in the background.
+    ASSERT_TRUE(KjorKommandoMedDialog<QFileDialog>(*app, 32773, [&](QFileDialog& d) {
+        d.setDirectory(QString::fromStdString(mappe.string()));
+        auto* navn = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(navn, nullptr);
+        navn->setText(QStringLiteral("Hytter.gml"));
+        QCheckBox* bak = nullptr;
+        for (QCheckBox* b : d.findChildren<QCheckBox*>())
+            if (b->text() == QStringLiteral("Åpne i bakgrunn. (Bare lesetilgang.)"))
+                bak = b;
+        ASSERT_NE(bak, nullptr);
+        bak->setChecked(true);
+        QMetaObject::invokeMethod(&d, "accept");
+        if (d.isVisible())
+            d.reject();
+    }));
+    std::vector<std::string> grupper;
+    std::u16string privat;
+    ASSERT_TRUE(bakgrunnsfil(&grupper, &privat)) << logg() << boksliste();
+    EXPECT_EQ(grupper, somPaaDisken);
+    EXPECT_FALSE(iForgrunnen());
+    EXPECT_FALSE(privat.empty());
+    {
+        const std::vector<std::u16string> b = tekster();
+        ASSERT_EQ(b.size(), 1u) << boksliste();
+        EXPECT_NE(b[0].find(UT_FraPath(dok) + u" - " + std::u16string(hvorfor)), std::u16string::npos) << boksliste();
+    }
+
+    // In a macro run: into the foreground (all closed first), refused.
+    const size_t bokserFoer = bokser.Bokser().size();
+    ASSERT_TRUE(SpillMakro(mappe / "forgrunn.MKO", ".Fil/Datafil\r\n..Datafil " + dok.string() +
+                                                      "\r\n..Steng 1\r\n..NyIndeks 0\r\n"));
+    EXPECT_FALSE(iForgrunnen());
+    EXPECT_FALSE(bakgrunnsfil(nullptr, nullptr));
+    EXPECT_FALSE(fs::exists(UT_TilPath(privat))) << "the first copy's folder went with its close";
+    // No box of the refusal; the macro's own report of its end is the
+    // macro player's.
+    for (size_t i = bokserFoer; i < bokser.Bokser().size(); ++i)
+        EXPECT_EQ(bokser.Bokser()[i].tekst.rfind(u"Makro avbrutt", 0), 0u) << boksliste();
+
+    // In a macro run: a file list into the background, read, and on.
+    const size_t bokserFoerListe = bokser.Bokser().size();
+    SkrivFil(mappe / "liste.par", "\"" + dok.string() + "\" \"B\"\r\n");
+    ASSERT_TRUE(SpillMakro(mappe / "bakgrunn.MKO", ".Fil/Filliste/Åpne\r\n..FilListe " + (mappe / "liste.par").string() +
+                                                      "\r\n..Steng 1\r\n..Bakgrunn 1\r\n..NyIndeks 0\r\n"
+                                                      "SKRIV etter lesingen\r\n"));
+    EXPECT_EQ(bokser.Bokser().size(), bokserFoerListe) << boksliste();
+    grupper.clear();
+    ASSERT_TRUE(bakgrunnsfil(&grupper, &privat));
+    EXPECT_EQ(grupper, somPaaDisken);
+
+    EXPECT_TRUE(zs_test::FilesUnder(holderensMappe) == holderens) << "the first program's folder as it left it";
+    EXPECT_EQ(LesFil(dok), original);
+    AvsluttProgram(app);
+    EXPECT_FALSE(fs::exists(UT_TilPath(privat)));
+    // What the two macro runs logged: the refusal's reason (the file base's,
+    // not the field check's), and the reading's with the macro going on.
+    const std::string l = logg();
+    const size_t forgrunn = l.find("forgrunn.MKO"), bakgrunn = l.find("bakgrunn.MKO");
+    ASSERT_NE(forgrunn, std::string::npos) << l;
+    ASSERT_NE(bakgrunn, std::string::npos) << l;
+    const std::string iForgrunn = l.substr(forgrunn, bakgrunn - forgrunn), iBakgrunn = l.substr(bakgrunn);
+    EXPECT_NE(iForgrunn.find("Åpningsfeil på: " + dok.string() +
+                             " - dokumentet er åpnet for endring i et annet program eller en annen filbase, og kan "
+                             "åpnes når det er lukket der"),
+              std::string::npos)
+        << iForgrunn;
+    EXPECT_EQ(l.find("sharing violation"), std::string::npos) << l;
+    const size_t grunn = iBakgrunn.find(dok.string() + " - " + plat::toUtf8(std::u16string(hvorfor)));
+    EXPECT_NE(grunn, std::string::npos) << iBakgrunn;
+    EXPECT_NE(iBakgrunn.find("etter lesingen", grunn == std::string::npos ? 0 : grunn), std::string::npos)
+        << iBakgrunn;
+    EXPECT_EQ(iBakgrunn.find("Makro avbr"), std::string::npos) << iBakgrunn;
+    // The first ends as the session ends it: cleanly, the document as it
+    // was, its lock free.
+    ASSERT_TRUE(holder->kill(SIGTERM));
+    const std::optional<int> kode = holder->wait(30000);
+    ASSERT_TRUE(kode) << "the first program still runs 30 s after SIGTERM";
+    EXPECT_EQ(*kode, 0) << LesFil(forste / "feil.txt");
+    EXPECT_EQ(LesFil(dok), original);
+    EXPECT_FALSE(holdt());
 }
 
 // The WMS and WFS layers of a project come back when it opens, with their

@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 
 #include "CTirbo.h"
+#include "InterruptedWrite.h"
 #include "KomfilSkriver.h"
 #include "KomfilTekst.h"
 #include "LC_Utvalg.h"
@@ -456,12 +457,29 @@ TEST(KomfilSkriver, FeilIMappaLarGammelFilSta)
     EXPECT_EQ(lesBytes(p), tekst);
     EXPECT_EQ(ksDel(*r, u"R", 0).Endret, 1) << "the change is still to be saved";
     for (const auto& e : fs::directory_iterator(p.parent_path()))
-        EXPECT_EQ(e.path().filename().string().find(".ks_feil.kom."), std::string::npos);
+        EXPECT_EQ(e.path().filename().string().find(".ks_feil.kom"), std::string::npos);
     // A folder that is gone.
     EXPECT_FALSE(LagreKommandofil(U16(p.parent_path() / "finnes_ikke" / "x.kom"), *r, nullptr, &feil));
     // Then saved once the room is there.
     ASSERT_TRUE(LagreKommandofil(U16(p), *r, nullptr, &feil));
     EXPECT_NE(lesBytes(p).find("...STREK-BREDDE 0.50"), std::string::npos);
+}
+
+// A command file is saved through the durable writer: every cut of the shared table
+// leaves the old file or the new one, and nothing that the next save does not remove.
+TEST(KomfilSkriver, LagringTaalerAvbrudd)
+{
+    std::string dokument;
+    for (int i = 0; dokument.size() < (200u << 10); ++i)
+        dokument += ".DEF-TEGNEREGEL R" + std::to_string(i) + "\r\n..TEGN-STREK\r\n";
+    zs_test::DurableWriter skriver;
+    skriver.write = [&](const std::string& sti) { return KF_LagreAtomisk(U16(fs::path(sti)), dokument, nullptr); };
+    skriver.name = "regler.kom";
+    const fs::path mappe = TestMappe() / "avbrudd";
+    fs::remove_all(mappe);
+    zs_test::checkDurableWriter(skriver, mappe);
+    zs_test::checkFullDisk(skriver, mappe);
+    fs::remove_all(mappe);
 }
 
 TEST(KomfilSkriver, TegnforklaringsdelLagesOgTasTilbake)

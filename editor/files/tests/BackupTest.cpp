@@ -12,6 +12,7 @@
 #include "CLagAdmin.h"
 #include "CTirbo.h"
 #include "DatafilTestHjelp.h"
+#include "InterruptedWrite.h"
 #include "Datafilaapning.h"
 #include "KovlaTestHjelp.h"
 #include "StengDatafiler.h"
@@ -91,6 +92,24 @@ protected:
 };
 
 } // namespace
+
+// The run's log is written durably: every cut of the shared table leaves the old log
+// or the new one, and nothing that the next write does not remove.
+TEST_F(BackupTest, LoggenSkrivesVarig)
+{
+    cBackupLogg logg{u"20270101", u"120000", u"1", u"kommentar", UT_FraPath(mappe), {}};
+    for (int i = 0; i < 8000; ++i)
+        logg.filer.push_back(UT_FraPath(mappe / ("Felt" + std::to_string(i) + ".sos")));
+    zs_test::DurableWriter skriver;
+    skriver.write = [&](const std::string& sti) { return cBackup::SkrivLogg(UT_FraPath(sti), logg); };
+    skriver.refuse = [&](const std::string& sti) {
+        return cBackup::SkrivLogg(UT_FraPath(fs::path(sti) / "ingen mappe" / "logg.par"), logg);
+    };
+    skriver.modeOverOld = 0644;
+    skriver.name = "logg.par";
+    zs_test::checkDurableWriter(skriver, mappe / "varig");
+    zs_test::checkFullDisk(skriver, mappe / "varig");
+}
 
 TEST_F(BackupTest, EnKjoringSkriverLoggOgKopi)
 {

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "CTirbo.h"
+#include "InterruptedWrite.h"
 #include "KovlaTestHjelp.h"
 #include "UT_Sti.h"
 #include "Utf.h"
@@ -183,6 +184,42 @@ TEST_F(RensTest, RensetFilHarSammeGrupperMedEllerUtenBomOgCrLf)
             EXPECT_EQ(rtGrupper(sos), grupper) << hvor;
         }
     }
+}
+
+// A cleaning killed at any point leaves the file as it was or cleaned, and the next
+// cleaning leaves nothing beside it; one that a live cleaner beside it does not touch.
+TEST_F(RensTest, AvbruttRensingEtterlaterIngenting)
+{
+    const fs::path sos = mappe / "stor.sos";
+    std::string skitten = ".HODE\n..TEGNSETT UTF-8\n";
+    for (int i = 0; skitten.size() < (300u << 10); ++i)
+        skitten += ".PUNKT " + std::to_string(i) + ":\n..NØ\n" + std::to_string(i) + " 0\n!" + std::string(30, ' ') + "\n";
+    skitten += ".SLUTT\n";
+    std::ofstream(sos, std::ios::binary) << skitten;
+    const auto navn = [&] {
+        std::vector<std::string> n;
+        for (const auto& e : fs::directory_iterator(mappe))
+            n.push_back(e.path().filename().string());
+        std::sort(n.begin(), n.end());
+        return n;
+    };
+    for (const rlim_t grense : {rlim_t{0}, rlim_t{4096}, rlim_t{50000}, rlim_t{130000}}) {
+        EXPECT_EQ(zs_test::killedAfterBytes(grense, [&] { return RensZozoFil(sos) == RensUtfall::Renset; }),
+                  128 + SIGKILL);
+        EXPECT_TRUE(zs_test::interrupted::holds(sos, skitten));
+    }
+    EXPECT_EQ(navn().size(), 2u) << "the last killed cleaning left its temporary";
+    {
+        const zs_test::StoppedWriter levende(4096, [&] { return RensZozoFil(sos) == RensUtfall::Renset; });
+        ASSERT_GT(levende.pid(), 0);
+        const std::vector<std::string> under = navn();
+        std::ofstream(sos, std::ios::binary) << skitten;
+        EXPECT_EQ(RensZozoFil(sos), RensUtfall::Renset);
+        EXPECT_EQ(navn(), under);
+    }
+    std::ofstream(sos, std::ios::binary) << skitten;
+    EXPECT_EQ(RensZozoFil(sos), RensUtfall::Renset);
+    EXPECT_EQ(navn(), std::vector<std::string>{"stor.sos"});
 }
 
 TEST_F(RensTest, BareFyllinjerFjernesOgRettigheterBeholdes)

@@ -4,6 +4,7 @@
 // failed (portion beyond the count, clip failing, cancel).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -13,6 +14,7 @@
 #include "GavloFlagg.h"
 #include "GavloHent.h"
 #include "GavloOppgaver.h"
+#include "InterruptedWrite.h"
 #include "ZdaAccessMode.h"
 #include "ZdaArchive.h"
 #include "ZdpTaskAreaOfInterest.h"
@@ -470,6 +472,34 @@ TEST_F(HentFixtur, UtenPunktBrukesOracleRammen)
     EXPECT_TRUE(std::regex_search(sos, std::regex("MIN-N\xC3\x98 +-60 +-50\r?\n"))) << sos;
     EXPECT_TRUE(std::regex_search(sos, std::regex("MAX-N\xC3\x98 +840 +950\r?\n"))) << sos;
     EXPECT_FALSE(fs::exists(mappe / "Spørring.sox"));
+}
+
+// The area file is made through the durable writer, filled by the base by its name:
+// every cut of the shared table leaves the old file or the new one, and nothing that
+// the next write does not remove.
+TEST(GavloOppgaveomraade, UtsnittSkrivesVarig)
+{
+    gavlotest::Katalog k;
+    std::vector<double> ost, nord;
+    for (int i = 0; i < 12000; ++i) {
+        const double v = i * 6.283185307179586 / 12000;
+        ost.push_back(std::round(1000 * std::cos(v)));
+        nord.push_back(std::round(1000 * std::sin(v)));
+    }
+    ost.push_back(ost.front());
+    nord.push_back(nord.front());
+    zs_test::DurableWriter skriver;
+    // A write the disk does not take ends in the base's exception, as in a fetch.
+    skriver.write = [&](const std::string& sti) {
+        try {
+            return Gavlo_SkrivUtsnitt(sti, 22, ost, nord);
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    skriver.refuse = [&](const std::string& sti) { return Gavlo_SkrivUtsnitt(sti, 22, {}, {}); };
+    skriver.name = "DBAUT.SOS";
+    zs_test::checkDurableWriter(skriver, k.Sti("varig"));
 }
 
 TEST(GavloOppgaveomraade, RomligeObjekterBlirOppgavegrupper)

@@ -9,6 +9,7 @@
 #include "FilVerktoy.h"
 #include "HL_Logg.h"
 #include "HL_Melding.h"
+#include "InterruptedWrite.h"
 #include "KovlaTestHjelp.h"
 #include "Kommandoregister.h"
 #include "UT_Prosess.h"
@@ -172,6 +173,32 @@ TEST_F(FilTest, SkriverLaaserFilen)
     EXPECT_FALSE(b.Open(sti("finnes-ikke.txt"), CStdioFileEx::modeRead, &feil));
     EXPECT_EQ(feil, ENOENT);
     EXPECT_THROW(b.SetFilePath(nullptr), std::invalid_argument);
+}
+
+// Output written bit by bit, and a whole text at once, pass every cut of the shared
+// table; one whose write failed replaces nothing.
+TEST_F(FilTest, ErstattFilTaalerAvbrudd)
+{
+    std::string tekst;
+    for (int i = 0; tekst.size() < (200u << 10); ++i)
+        tekst += "Linje " + std::to_string(i) + " av en rapport\r\n";
+    zs_test::DurableWriter bitForBit;
+    bitForBit.write = [&](const std::string& s) {
+        cErstattFil f{fs::path(s)};
+        for (std::size_t i = 0; i < tekst.size(); i += 1000)
+            f.Skriv(std::string_view(tekst).substr(i, 1000));
+        return f.Fullfor();
+    };
+    bitForBit.refuse = [&](const std::string& s) {
+        cErstattFil f{fs::path(s)};
+        f.Skriv(tekst.substr(0, 1000));
+        return false;
+    };
+    zs_test::checkDurableWriter(bitForBit, mappe / "bit");
+    zs_test::DurableWriter hel;
+    hel.write = [&](const std::string& s) { return ErstattFilInnhold(s, tekst); };
+    zs_test::checkDurableWriter(hel, mappe / "hel");
+    zs_test::checkFullDisk(hel, mappe / "hel");
 }
 
 TEST_F(FilTest, DelTekstILinjer)

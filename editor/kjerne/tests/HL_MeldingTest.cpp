@@ -3,9 +3,14 @@
 // editor's once its services are installed.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <optional>
 #include <thread>
 
+#include "CTirbo.h"
 #include "CTirboTjenester.h"
 #include "HL_Logg.h"
 #include "HL_Melding.h"
@@ -283,6 +288,78 @@ TEST_F(MeldingTest, FilbasensRutinerNaarEditorensEtterInstallering)
     HL_Logg(u"fra basen æ\n");
     HL_LukkLogg();
     EXPECT_NE(LesFil(logg).find("fra basen æ\n"), std::string::npos);
+}
+
+// A save the file base refuses shows the base's reason in the box, in the
+// base's words, and in a macro run no box: the reason goes to the log and
+// the level stops the macro. A file whose rights alone changed is saved as
+// usual and shows nothing.
+TEST_F(MeldingTest, NektetLagringViserFilbasensGrunn)
+{
+    InstallerKovlaTjenester();
+    const std::filesystem::path mappe = TestMappe() / "nektet-lagring";
+    std::filesystem::create_directories(mappe);
+    const std::filesystem::path fil = mappe / "Kart.sos";
+    std::string tekst = "\xEF\xBB\xBF.HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-N\xC3\x98 0 0\r\n"
+                        "...ENHET 0.01\r\n..OMR\xC3\x85" "DE\r\n...MIN-N\xC3\x98 0 0\r\n...MAX-N\xC3\x98 100 100\r\n";
+    for (int s = 1; s <= 3; ++s)
+        tekst += ".KURVE " + std::to_string(s) + ":\r\n..OBJTYPE Veg\r\n..N\xC3\x98\r\n100" + std::to_string(s) +
+                 " 200" + std::to_string(s) + "\r\n110" + std::to_string(s) + " 210" + std::to_string(s) + "\r\n";
+    tekst += ".SLUTT\r\n";
+    const auto endre = [](CTirbo& t, LC_FILADM* f, int32_t nr) {
+        const LC_BGR b{f, nr};
+        ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        t.LC_PutGP(u"..OBJTYPE", u"Vegkant", nullptr);
+        t.LC_WxGr(LC_SKRIV_NAA);
+    };
+    for (const bool makro : {false, true}) {
+        SCOPED_TRACE(makro ? "in a macro" : "by the user");
+        std::filesystem::remove_all(mappe / "_idx_Kart_sos");
+        SkrivFil(fil, tekst);
+        CTirbo t;
+        LC_FILADM* f = nullptr;
+        int16_t st = 0;
+        ASSERT_EQ(t.LC_OpenSos(fil.u16string(), LC_IDX_BYGG, 0, &f, &st), 1);
+        SettMakroKjorer(makro);
+        HL_NullstillHoyesteNivaa();
+        const size_t bokserFoer = bokser.Bokser().size();
+        // A backup's chmod: saved.
+        ASSERT_EQ(::chmod(fil.c_str(), 0600), 0);
+        EXPECT_NO_THROW(endre(t, f, 1));
+        EXPECT_EQ(bokser.Bokser().size(), bokserFoer);
+        EXPECT_EQ(HL_HoyesteNivaa(), 0);
+        // An edit in place whose time was given back: refused.
+        struct stat foer {};
+        ASSERT_EQ(::stat(fil.c_str(), &foer), 0);
+        std::string naa = LesFil(fil);
+        const size_t p = naa.find("1102 2102");
+        ASSERT_NE(p, std::string::npos);
+        naa[p + 3] = '9';
+        {
+            std::FILE* u = std::fopen(fil.c_str(), "r+b");
+            ASSERT_NE(u, nullptr);
+            ASSERT_EQ(std::fwrite(naa.data(), 1, naa.size(), u), naa.size());
+            std::fclose(u);
+        }
+        const struct timespec tider[2] = {foer.st_atim, foer.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, fil.c_str(), tider, 0), 0);
+        const size_t loggFoer = loggTekst().size();
+        EXPECT_THROW(endre(t, f, 2), CTirboFilFeil);
+        const std::string grunn = "Kart.sos er endret av et annet program etter at den ble lest; endringen er ikke "
+                                  "lagret";
+        const auto b = bokser.Bokser();
+        if (makro) {
+            EXPECT_EQ(b.size(), bokserFoer) << bokser.Liste();
+        } else {
+            ASSERT_EQ(b.size(), bokserFoer + 1) << bokser.Liste();
+            EXPECT_NE(UT_TilUtf8(b.back().tekst).find(grunn), std::string::npos) << UT_TilUtf8(b.back().tekst);
+        }
+        EXPECT_NE(loggTekst().substr(loggFoer).find(grunn), std::string::npos) << loggTekst().substr(loggFoer);
+        EXPECT_GE(HL_HoyesteNivaa(), 3);
+        EXPECT_EQ(LesFil(fil), naa);
+        SettMakroKjorer(false);
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    }
 }
 
 class StatusTest : public ::testing::Test {

@@ -121,8 +121,10 @@ TEST(Foresporsel, BildeKjennesPaaMagiskeBytes)
     std::string s;
     f >> s;
     EXPECT_EQ(s, "abc");
-    for (const auto& e : fs::directory_iterator(p.parent_path()))
+    for (const auto& e : fs::directory_iterator(p.parent_path())) {
         EXPECT_EQ(e.path().string().find(p.string() + "."), std::string::npos) << e.path();
+        EXPECT_NE(e.path().filename().string().rfind("." + p.filename().string(), 0), 0u) << e.path();
+    }
     EXPECT_FALSE(SkrivHeleFil(p.parent_path() / "finnes-ikke" / "x.png", "abc"));
     fs::remove(p);
 }

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "DurableFile.h"
 #include "InterruptedWrite.h"
 #include "TestSupport.h"
@@ -34,6 +37,39 @@ TEST(DurableFile, EveryCutLeavesTheOldFileOrTheNewWhole)
     zs_test::checkDurableWriter(writer, dir.path);
 }
 
+// A writer that makes and fills the file by its name, with a side file of its own
+// beside it, as another library does.
+zs_test::DurableWriter pathWriter(const std::string& text)
+{
+    zs_test::DurableWriter writer;
+    writer.write = [&text](const std::string& path) {
+        plat::DurableFile file;
+        std::error_code ec;
+        if (!file.openForPath(path, ec))
+            return false;
+        std::ofstream(file.path().parent_path() / "side", std::ios::binary) << "the writer's own";
+        std::ofstream out(file.path(), std::ios::binary);
+        for (std::size_t at = 0; at < text.size() && out; at += 4096)
+            out.write(text.data() + at, static_cast<std::streamsize>(std::min<std::size_t>(4096, text.size() - at)));
+        out.close();
+        return out.good() && file.commit(ec);
+    };
+    writer.refuse = [](const std::string& path) {
+        plat::DurableFile file;
+        std::error_code ec;
+        // Nothing was made at the name: nothing takes the target's place.
+        return file.openForPath(path, ec) && file.commit(ec);
+    };
+    return writer;
+}
+
+TEST(DurableFile, AFileWrittenByItsNameIsDurableToo)
+{
+    zs_test::TempDir dir;
+    const std::string text = durableDocument();
+    zs_test::checkDurableWriter(pathWriter(text), dir.path);
+}
+
 TEST(DurableFile, AFullDiskLeavesTheOldFile)
 {
     zs_test::TempDir dir;
@@ -41,6 +77,54 @@ TEST(DurableFile, AFullDiskLeavesTheOldFile)
     zs_test::DurableWriter writer;
     writer.write = [&](const std::string& path) { return !plat::writeFileDurably(path, text); };
     zs_test::checkFullDisk(writer, dir.path);
+    zs_test::checkFullDisk(pathWriter(text), dir / "by name");
+}
+
+// Names near the longest a folder takes: the temporaries fit, and two targets that
+// begin alike (with a letter of two bytes at the cut) keep theirs apart.
+TEST(DurableFile, LongNamesKeepTheirTemporariesApart)
+{
+    zs_test::TempDir dir;
+    const std::string text = durableDocument();
+    const std::string stem = std::string(199, 'n') + "\xC3\xB8" + std::string(40, 'n');
+    const std::filesystem::path one = dir / (stem + "1"), two = dir / (stem + "2");
+    for (const auto& target : {one, two})
+        EXPECT_EQ(zs_test::killedAfterBytes(4096, [&] { return !plat::writeFileDurably(target, text); }), 128 + SIGKILL);
+    const std::vector<std::string> left = zs_test::interrupted::namesIn(dir.path);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_FALSE(plat::writeFileDurably(one, text));
+    std::vector<std::string> now = zs_test::interrupted::namesIn(dir.path);
+    EXPECT_EQ(now.size(), 2u);
+    EXPECT_NE(std::find(now.begin(), now.end(), one.filename().string()), now.end());
+    EXPECT_FALSE(plat::writeFileDurably(two, text));
+    EXPECT_EQ(zs_test::interrupted::namesIn(dir.path),
+              (std::vector<std::string>{one.filename().string(), two.filename().string()}));
+}
+
+// A new file where none may stand: an existing target is left as it is.
+TEST(DurableFile, ANewFileNeverReplacesOne)
+{
+    zs_test::TempDir dir;
+    std::error_code ec;
+    for (const bool forPath : {false, true}) {
+        SCOPED_TRACE(forPath ? "by its name" : "by bytes");
+        const std::filesystem::path target = dir / (forPath ? "b" : "a");
+        for (const char* content : {"first", "second"}) {
+            plat::DurableFile file;
+            ASSERT_TRUE(forPath ? file.openForPath(target, ec) : file.open(target, ec));
+            if (forPath)
+                zs_test::writeFile(file.path(), content);
+            else
+                ASSERT_TRUE(file.write(content, ec));
+            const bool made = file.commitNew(ec);
+            EXPECT_EQ(made, std::string(content) == "first");
+            if (!made) {
+                EXPECT_EQ(ec, std::make_error_code(std::errc::file_exists));
+            }
+            EXPECT_EQ(zs_test::readFile(target), "first");
+        }
+    }
+    EXPECT_EQ(zs_test::interrupted::namesIn(dir.path), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(DurableFile, ModesOfNewAndReplacedFiles)

@@ -18,6 +18,7 @@
 #include "FellesPunktFil.h"
 #include "FellesPunkt.h"
 #include "FellesPunktSkriver.h"
+#include "InterruptedWrite.h"
 #include "Kalibrering.h"
 #include "TirboTestHjelp.h"
 #include "UT_Sti.h"
@@ -371,6 +372,40 @@ TEST_F(Kalibrering, ReplacesAnOlderOutputOnlyWhenDone)
     ASSERT_EQ(::stat(ut.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(filer(), (std::vector<std::string>{"f.bin", "f_7.SOS"}));
+}
+
+// A conversion killed at any point leaves the old output, and nothing that the next
+// conversion does not remove; a live one beside it holds its output and its new file,
+// which the other leaves alone.
+TEST_F(Kalibrering, AKilledConversionLeavesNothingBehind)
+{
+    std::string punkter = "7\n";
+    for (int i = 0; i < 4000; ++i)
+        punkter += "P" + std::to_string(i) + " 59." + std::to_string(10 + i % 90) + " 10.5 0 0 3\n";
+    const fs::path inn = skriv("f.bin", punkter);
+    ASSERT_TRUE(Kalibrer(tirbo, inn).ok);
+    const fs::path ut = tmp / "f_7.SOS";
+    const std::string gammel = lesFil(ut);
+    ASSERT_GT(gammel.size(), 100000u);
+    const std::vector<std::string> bare{"f.bin", "f_7.SOS"};
+    const auto kjor = [&] { return Kalibrer(tirbo, inn).ok; };
+    for (const rlim_t grense : {rlim_t{0}, rlim_t{4096}, rlim_t{50000}, rlim_t{gammel.size() - 10}}) {
+        EXPECT_EQ(zs_test::killedAfterBytes(grense, kjor), 128 + SIGKILL) << grense;
+        EXPECT_EQ(lesFil(ut), gammel);
+    }
+    EXPECT_EQ(filer().size(), 3u) << "the last killed conversion left its new file";
+    {
+        const zs_test::StoppedWriter levende(4096, kjor);
+        ASSERT_GT(levende.pid(), 0);
+        const std::vector<std::string> under = filer();
+        const KalibratResultat r = Kalibrer(tirbo, inn);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.feil, u"ZOZO-filen \"" + UT_FraPath(ut) + u"\" er i bruk av et annet program.");
+        EXPECT_EQ(filer(), under);
+    }
+    ASSERT_TRUE(kjor());
+    EXPECT_EQ(lesFil(ut), gammel);
+    EXPECT_EQ(filer(), bare);
 }
 
 TEST(KalibratUtfil, NamesTheOutputAfterTheInputAndTheVersion)

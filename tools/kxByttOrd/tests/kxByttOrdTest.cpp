@@ -577,7 +577,7 @@ TEST_F(KxByttOrd, InterruptedCopyLeavesTargetUntouched)
 
     auto midlertidig = [&] {
         for (const auto& navn : filer())
-            if (navn.rfind(".ut.txt.", 0) == 0)
+            if (navn.rfind(".ut.txt", 0) == 0)
                 return true;
         return false;
     };
@@ -591,6 +591,65 @@ TEST_F(KxByttOrd, InterruptedCopyLeavesTargetUntouched)
     EXPECT_EQ(k.kode, 128 + SIGTERM);
     EXPECT_EQ(les(ut), "gammel\n");
     EXPECT_EQ(filer(), (std::vector<std::string>{"ror", "ut.txt"}));
+}
+
+// Copies killed (SIGKILL) in the middle, one after the other: each leaves its
+// temporary, and the next copy to the same target removes them; a live copy's stays.
+TEST_F(KxByttOrd, KilledCopiesLeaveNothingTheNextDoesNotRemove)
+{
+    const fs::path ror = mappe / "ror";
+    ASSERT_EQ(::mkfifo(ror.c_str(), 0600), 0);
+    skriv(ut, "gammel\n");
+    auto midlertidige = [&] {
+        std::vector<std::string> navn;
+        for (const auto& n : filer())
+            if (n.rfind(".ut.txt", 0) == 0)
+                navn.push_back(n);
+        return navn;
+    };
+    // A copy that has made a temporary of its own and waits for more of its input.
+    auto underveis = [&] {
+        const std::vector<std::string> foer = midlertidige();
+        auto ny = [&] {
+            for (const auto& n : midlertidige())
+                if (std::find(foer.begin(), foer.end(), n) == foer.end())
+                    return true;
+            return false;
+        };
+        auto p = start({ZS_KXBYTTORD, ror.string(), ut, "ord", "X"});
+        const int fd = p ? ::open(ror.c_str(), O_WRONLY) : -1;
+        EXPECT_GE(fd, 0);
+        if (fd >= 0) {
+            EXPECT_EQ(::write(fd, "ord\n", 4), 4);
+        }
+        for (int i = 0; i < 2000 && !ny(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_TRUE(ny());
+        // What an earlier copy left is gone: one temporary, this copy's.
+        EXPECT_EQ(midlertidige().size(), 1u);
+        return std::make_pair(std::move(p), fd);
+    };
+    for (int runde = 0; runde < 5; ++runde) {
+        auto [p, fd] = underveis();
+        ASSERT_TRUE(p);
+        ASSERT_TRUE(p->kill(SIGKILL));
+        EXPECT_EQ(hent(p).kode, 128 + SIGKILL);
+        ::close(fd);
+        EXPECT_EQ(les(ut), "gammel\n");
+    }
+    // One live copy beside a finished one: its temporary stays until it ends.
+    auto [levende, fd] = underveis();
+    ASSERT_TRUE(levende);
+    const std::vector<std::string> under = midlertidige();
+    skriv(inn, "ord\n");
+    EXPECT_NE(kjor({inn, ut, "ord", "X"}).kode, 0) << "the live copy holds the target";
+    EXPECT_EQ(midlertidige(), under);
+    ASSERT_TRUE(levende->kill(SIGKILL));
+    hent(levende);
+    ::close(fd);
+    EXPECT_EQ(kjor({inn, ut, "ord", "X"}).kode, 0);
+    EXPECT_EQ(les(ut), "X\r\n");
+    EXPECT_EQ(filer(), (std::vector<std::string>{"inn.txt", "ror", "ut.txt"}));
 }
 
 } // namespace

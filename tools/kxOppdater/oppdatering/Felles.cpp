@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include "DurableFile.h"
-#include "Folders.h"
 #include "Utf.h"
 
 namespace fs = std::filesystem;
@@ -82,19 +81,6 @@ struct Fd {
     }
 };
 
-bool skrivAlt(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
 fs::path mappeAv(const fs::path& sti) {
     fs::path m = sti.parent_path();
     return m.empty() ? fs::path(".") : m;
@@ -103,45 +89,10 @@ fs::path mappeAv(const fs::path& sti) {
 } // namespace
 
 bool skrivAtomisk(const fs::path& sti, std::string_view data, bool erstatt, std::error_code& ec) {
-    ec.clear();
-    const fs::path mappe = mappeAv(sti);
-    fs::path tmp;
-    try {
-        tmp = plat::makeTempFile(mappe, "." + sti.filename().string() + "-", ".tmp");
-    } catch (const std::system_error& e) {
-        ec = e.code();
+    plat::DurableFile fil;
+    if (!fil.open(sti, ec, 0644) || !fil.write(data, ec))
         return false;
-    }
-    {
-        Fd f{::open(tmp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC)};
-        if (f.fd < 0 || !skrivAlt(f.fd, data) || ::fsync(f.fd) != 0) {
-            ec.assign(errno ? errno : EIO, std::generic_category());
-            std::error_code ignorert;
-            fs::remove(tmp, ignorert);
-            return false;
-        }
-        ::fchmod(f.fd, 0644);
-    }
-    bool ok;
-    if (erstatt) {
-        ok = ::rename(tmp.c_str(), sti.c_str()) == 0;
-        if (!ok)
-            ec.assign(errno, std::generic_category());
-    } else {
-        // link() refuses an existing target; the temporary name goes after.
-        ok = ::link(tmp.c_str(), sti.c_str()) == 0;
-        if (!ok)
-            ec.assign(errno, std::generic_category());
-        std::error_code ignorert;
-        fs::remove(tmp, ignorert);
-    }
-    if (!ok) {
-        std::error_code ignorert;
-        fs::remove(tmp, ignorert);
-        return false;
-    }
-    plat::syncFolder(mappe);
-    return true;
+    return erstatt ? fil.commit(ec) : fil.commitNew(ec);
 }
 
 bool lesFil(const fs::path& sti, std::string& data, std::uintmax_t maks, std::error_code& ec) {

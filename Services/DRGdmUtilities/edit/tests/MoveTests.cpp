@@ -259,6 +259,7 @@ TEST_F(EditMoveTest, RadiusOnPolylinePositions)
     for (const Case& c : {Case{20.0005, 1, 0, true}, Case{20.002, 1, 0, false}, Case{10, 0, 0, false},
                           Case{10, 2, 0, false}, Case{10, 1, 5, true}, Case{10, 1, 0, false, std::nan("")},
                           Case{10, 1, 0, false, -std::nan("")}, Case{10, 1, 0, false, HUGE_VAL},
+                          Case{10, 1, 0, false, -HUGE_VAL},
                           Case{std::nan(""), 1, 0, false}}) {
         set.clearComposites();
         ZdiFeature* f = addCurve(1, {{0, 0}, {c.x, 0}});

@@ -58,10 +58,22 @@ TEST(ArcExports, RadiusOfPolylinePositionsAndArcShapes)
         double radius;
         bool set;
     };
+    // A radius that is no finite number spans no segment: refused, and the position
+    // keeps no attribute.
     for (const Case& k : {Case{0, 5, false}, Case{3, 5, false}, Case{-1, 5, false}, Case{1, 4, false},
-                          Case{1, 5, true}, Case{2, -7, true}})
+                          Case{1, std::nan(""), false}, Case{1, -std::nan(""), false}, Case{1, HUGE_VAL, false},
+                          Case{1, -HUGE_VAL, false}, Case{1, 5, true}, Case{2, -7, true}}) {
         EXPECT_EQ(DRGDM::setRadius(polyline, k.index, k.radius, false, nullptr), k.set) << k.index << " " << k.radius;
+        double written = 0;
+        bool large = false;
+        if (!k.set && k.index == 1) {
+            EXPECT_FALSE(DRGDM::getRadius(polyline->getPosition(1), written, large)) << k.radius << " " << written;
+        }
+    }
     EXPECT_FALSE(DRGDM::setRadius(nullptr, 1, 5, false, nullptr));
+    // Not on a segment whose end holds no number either.
+    std::unique_ptr<ZdiCurveSegment> unknown(curve(line({{0, 0}, {std::nan(""), 0}})));
+    EXPECT_FALSE(DRGDM::setRadius(dynamic_cast<ZdiPolyline*>(unknown->getShape()), 1, 5, false, nullptr));
     double radius = 9;
     bool large = true;
     EXPECT_TRUE(DRGDM::getRadius(c.get(), radius, large, 2));

@@ -115,17 +115,75 @@ TEST(DeepCatalogueStructs, EveryLevelReadsWritesAndReadsAgain)
     }
 }
 
+// The walks over a read catalogue go as deep as it nests: two equal catalogues compare
+// equal, one cut short at a level is found different there, and verifying and listing
+// follow every level.
+TEST(DeepCatalogueStructs, CompareVerifyAndListGoAsDeepAsTheReader)
+{
+    const auto read = [](const TempDir& dir, int levels, const std::string& name) {
+        int line = 0;
+        ZdiConflictSet conflicts;
+        Registry r(DRGDM::importTypeRegistry("", dir.write(name, nestCatalogue(levels, line)), conflicts, ""));
+        EXPECT_EQ(conflicts.numConflicts(), 0) << testing::PrintToString(texts(conflicts));
+        return r;
+    };
+    for (const int levels : {65, 100, drgdm::maxCatalogueNesting}) {
+        SCOPED_TRACE(std::to_string(levels) + " levels");
+        TempDir dir;
+        Registry first = read(dir, levels, "a.txt"), second = read(dir, levels, "b.txt");
+        ASSERT_TRUE(first && second);
+        ZdiConflictSet differences;
+        DRGDM::compareComposedTypeRegistry("", first.get(), second.get(), &differences, nullptr);
+        EXPECT_EQ(differences.numConflicts(), 0) << testing::PrintToString(texts(differences)).substr(0, 500);
+
+        ZdiConflictSet verified;
+        EXPECT_TRUE(DRGDM::verifyComposedTypeRegistry(first.get(), &verified))
+            << testing::PrintToString(texts(verified)).substr(0, 500);
+
+        std::string path;
+        for (int i = 0; i < levels; ++i)
+            path += structName(i) + ".";
+        std::vector<std::string> names{"Veg"};
+        std::vector<std::pair<std::string, ZdiAttributeType*>> leaves, all;
+        ZdiConflictSet listed;
+        DRGDM::getAttributeTypesAsList(DRGDM::UnionOfTypes, nullptr, first.get(), names, leaves, &listed);
+        ASSERT_EQ(leaves.size(), 1u);
+        EXPECT_EQ(leaves.front().first, path + "TEKST");
+        DRGDM::getAttributeTypesAsList(
+            static_cast<DRGDM::GetAttributeNamesAsList>(DRGDM::UnionOfTypes | DRGDM::IncludeGroups), nullptr,
+            first.get(), names, all, &listed);
+        EXPECT_EQ(all.size(), static_cast<std::size_t>(levels) + 1);
+        EXPECT_EQ(listed.numConflicts(), 0) << testing::PrintToString(texts(listed)).substr(0, 500);
+    }
+
+    // Equal for 4 000 levels, then S3999 holds S4000 in one and the String in the other.
+    TempDir dir;
+    Registry deep = read(dir, drgdm::maxCatalogueNesting, "a.txt"), cut = read(dir, 4000, "b.txt");
+    ASSERT_TRUE(deep && cut);
+    ZdiConflictSet differences;
+    DRGDM::compareComposedTypeRegistry("", deep.get(), cut.get(), &differences, nullptr);
+    const std::vector<std::string> found = texts(differences);
+    ASSERT_EQ(found.size(), 2u) << testing::PrintToString(found).substr(0, 500);
+    EXPECT_NE(found[0].find("egenskap:TEKST"), std::string::npos) << found[0];
+    EXPECT_NE(found[1].find("egenskap:S4000"), std::string::npos) << found[1];
+}
+
 // levels default structs, the innermost defined first, each holding the one inside it
-// twice: 2^levels copies below the feature type's attribute.
+// twice, through two structs of their own (A and B of its level; a struct holds no name
+// twice): 2^levels copies below the feature type's attribute.
 std::string doublingCatalogue(int levels, int& attributeLine)
 {
     std::string text = nestHead + "NY-EGENSKAP;String;Tekst;TEKST;0;0;1;\"t\"\n";
     for (int i = levels - 1; i >= 0; --i) {
-        const std::string member = i + 1 < levels ? structName(i + 1) : "Tekst";
-        text += "NY-EGENSKAP;Struct;" + structName(i) + ";" + structName(i) + ";0;0;1;\"\"\n\t" + member + ";;\n\t" +
-                member + ";;\n";
+        const std::string inner = i + 1 < levels ? structName(i + 1) : "Tekst";
+        const std::string level = std::to_string(i);
+        for (const char* wrapper : {"A", "B"})
+            text += std::string("NY-EGENSKAP;Struct;") + wrapper + level + ";" + wrapper + level + ";0;0;1;\"\"\n\t" +
+                    inner + ";;\n";
+        text += "NY-EGENSKAP;Struct;" + structName(i) + ";" + structName(i) + ";0;0;1;\"\"\n\tA" + level + ";;\n\tB" +
+                level + ";;\n";
     }
-    attributeLine = 3 + 3 * levels + 2;
+    attributeLine = 3 + 7 * levels + 2;
     return text + "OBJTYPE;Veg;veg\n\tEGENSKAP;Struct;S0;S0;0;0;1;\"\"\n";
 }
 
@@ -174,6 +232,72 @@ TEST(DeepCatalogueStructs, PathsDeeperThanTheReaderTakesAreRefusedWithTheLine)
     EXPECT_EQ(conflicts.getConflict(0)->getLevel(), 22);
     EXPECT_EQ(conflicts.getConflict(0)->getDescription(),
               "Fatal error cloning attribute type. Linenummer: " + std::to_string(attributeLine + levels - 1));
+}
+
+// A struct that holds another twice (two members of one default type), and a feature
+// type that holds one struct twice: the catalogue's paths go by name and could not tell
+// the two apart, so the second is refused with its line. Members of one name that hold
+// nothing are kept. What is read writes, reads and writes again the same.
+TEST(DeepCatalogueStructs, AStructHeldTwiceIsRefusedAndTheRestComesBackEqual)
+{
+    const std::string head = nestHead + "GEOMETRITYPE;KURVE;kurve\nNY-EGENSKAP;String;Tekst;TEKST;0;0;1;\"t\"\n"
+                                        "NY-EGENSKAP;Struct;T;T;0;0;1;\"\"\n\tTekst;TEKST;\n";
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> refused;
+        std::vector<std::string> levels;
+        // What the comparison of the two registries finds: only a name that each of
+        // them holds twice (text 109, once for each).
+        int repeated = 0;
+    } cases[] = {
+        {"a default struct that holds the same struct twice",
+         head + "NY-EGENSKAP;Struct;S;S;0;0;1;\"\"\n\tT;T;\n\tT;T;\nOBJTYPE;Veg;veg\n\tEGENSKAP;Struct;S;S;0;0;1;\"\"\n"
+                "\tGEOMETRITYPER;KURVE\n",
+         {"Struct kan ikke inneholde to egenskaper med samme navn: S T Linenummer: 9"},
+         {"StructAttributeType S S 0..1  default S members 1", "StructAttributeType T T 0..1  default T members 1",
+          "StringAttributeType Tekst TEKST 0..1 t default Tekst"}},
+        {"a feature type that holds one struct twice",
+         head + "OBJTYPE;Veg;veg\n\tEGENSKAP;Struct;T;T;0;0;1;\"\"\n\tEGENSKAP;Struct;T;T;0;0;1;\"\"\n"
+                "\tGEOMETRITYPER;KURVE\n",
+         {"Feil ved innsetting av egenskap i Feature. (ikke unikt)Veg T Linenummer: 9"},
+         {"StructAttributeType T T 0..1  default T members 1", "StringAttributeType Tekst TEKST 0..1 t default Tekst"}},
+        // Each EGENSKAP record of a String held twice is a member of its own.
+        {"a default struct that holds the same String twice",
+         head + "NY-EGENSKAP;Struct;S;S;0;0;1;\"\"\n\tTekst;TEKST;\n\tTekst;TEKST;\nOBJTYPE;Veg;veg\n"
+                "\tEGENSKAP;Struct;S;S;0;0;1;\"\"\n\tGEOMETRITYPER;KURVE\n",
+         {},
+         {"StructAttributeType S S 0..1  default S members 2"},
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        ZdiConflictSet conflicts;
+        Registry first(DRGDM::importTypeRegistry("", dir.write("k.txt", c.text), conflicts, ""));
+        ASSERT_TRUE(first);
+        EXPECT_EQ(texts(conflicts), c.refused);
+        for (int i = 0; i < conflicts.numConflicts(); ++i)
+            EXPECT_EQ(conflicts.getConflict(i)->getLevel(), 1);
+        EXPECT_EQ(levelsOf(first.get()), c.levels);
+
+        ZdiConflictSet written;
+        ASSERT_TRUE(DRGDM::exportTypeRegistry("", dir.file("w1.txt"), first.get(), written));
+        ZdiConflictSet reread;
+        Registry again(DRGDM::importTypeRegistry("", dir.file("w1.txt"), reread, ""));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(reread.numConflicts(), 0) << testing::PrintToString(texts(reread));
+        EXPECT_EQ(levelsOf(again.get()), c.levels);
+        EXPECT_EQ(defaultsOf(again.get()), defaultsOf(first.get()));
+        ASSERT_TRUE(DRGDM::exportTypeRegistry("", dir.file("w2.txt"), again.get(), written));
+        EXPECT_EQ(readFile(dir.file("w2.txt")), readFile(dir.file("w1.txt")));
+        ZdiConflictSet differences;
+        DRGDM::compareComposedTypeRegistry("CompareListAttributeTypes=N", first.get(), again.get(), &differences,
+                                           nullptr);
+        EXPECT_EQ(differences.numConflicts(), c.repeated) << testing::PrintToString(texts(differences));
+        EXPECT_EQ(count(differences, "Egenskapsnavnet er ikke unikt"), c.repeated);
+    }
+
 }
 
 } // namespace

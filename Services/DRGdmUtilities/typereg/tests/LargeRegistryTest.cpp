@@ -66,9 +66,10 @@ bool anyStartsWith(const std::vector<std::string>& texts, const std::string& sta
 
 TEST(LargeRegistries, EveryWholeRegistryOperationEnds)
 {
-    const std::string nested = "Attribute types nested deeper than 64 levels";
-    // The catalogue's writer writes as deep as its reader reads.
-    const std::string notWritten = "Attribute types nested deeper than 4096 levels";
+    // The walks follow the nesting as deep as the catalogue's reader reads and its writer
+    // writes.
+    const std::string nested = "Attribute types nested deeper than 4096 levels";
+    const std::string notWritten = nested;
     struct Case {
         const char* name;
         ZdiComposedTypeRegistry* (*make)();

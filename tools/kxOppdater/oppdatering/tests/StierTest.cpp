@@ -1,12 +1,36 @@
 // The folder and path checks of the update module.
 #include <gtest/gtest.h>
 
+#include "Felles.h"
+#include "InterruptedWrite.h"
 #include "OppdateringTestHjelp.h"
 #include "Stier.h"
 
 using namespace oppdateringtest;
 
 namespace {
+
+// Lists, version files and journals are written whole or not at all, and a write that
+// must not replace a file leaves one that is there as it is.
+TEST(Stier, FilesWrittenWholeOrNotAtAll) {
+    TempMappe tmp;
+    std::string liste;
+    for (int i = 0; liste.size() < (200u << 10); ++i)
+        liste += "{\"fil\": \"Program/fil" + std::to_string(i) + ".so\"},\n";
+    zs_test::DurableWriter skriver;
+    skriver.write = [&](const std::string& sti) {
+        std::error_code ec;
+        return oppdatering::skrivAtomisk(sti, liste, true, ec);
+    };
+    skriver.refuse = [&](const std::string& sti) {
+        std::error_code ec;
+        return oppdatering::skrivAtomisk(sti, liste, false, ec);
+    };
+    skriver.modeOverOld = 0644;
+    skriver.name = "Versjon.json";
+    zs_test::checkDurableWriter(skriver, tmp / "varig");
+    zs_test::checkFullDisk(skriver, tmp / "varig");
+}
 
 TEST(Stier, FolderPaths) {
     TempMappe tmp;
