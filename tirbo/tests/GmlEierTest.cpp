@@ -237,6 +237,103 @@ void verktoy(const std::vector<std::string>& argv, const fs::path& mappe)
     ASSERT_EQ(kjor(argv, ut), 0) << argv[0] << ": " << lesFil(ut.string() + ".err");
 }
 
+// What another program does to a document, each with the real tool.
+enum AnnetProgram {
+    TOUCH,
+    CHMOD,
+    CHOWN,
+    LENKE,                      // ln to another name
+    CP_AL,                      // cp -al of the document's folder, as a snapshot backup
+    FJERNET_OG_KOPIERT_TILBAKE, // rm, and cp -p back
+    ANNET_KOPIERT_OVER,         // cp -p of another document of the same size over it
+    REDIGERT_MED_TIDEN,         // one coordinate edited in place, the time put back with touch -r
+    MV,                         // mv of another document over it
+    FJERNET,                    // rm
+};
+
+// Its name, and whether only the document's status moves.
+struct AnnetProgramTilfelle {
+    const char* navn;
+    AnnetProgram hva;
+    bool bareStatus;
+};
+AnnetProgramTilfelle tilfelle(AnnetProgram hva)
+{
+    static constexpr std::pair<const char*, bool> ART[] = {
+        {"touch", true},
+        {"chmod 600", true},
+        {"chown", true},
+        {"ln", true},
+        {"cp -al av mappen", true},
+        {"rm og cp -p tilbake", false},
+        {"cp -p av et annet dokument like stort", false},
+        {"redigert på stedet og touch -r", false},
+        {"mv av et annet dokument", false},
+        {"rm", false},
+    };
+    return {ART[hva].first, hva, ART[hva].second};
+}
+
+// Runs it on the document at sti (the test's folder tmp; a document with
+// the point "500007.25 " and "Punkt 1"): the bytes the document holds then
+// (none when removed), and in lenke another name of the document it made.
+std::string annetProgram(AnnetProgram hva, const fs::path& sti, const fs::path& tmp, fs::path& lenke)
+{
+    const std::string s = sti.string();
+    lenke.clear();
+    switch (hva) {
+    case TOUCH:
+        verktoy({"touch", s}, tmp);
+        break;
+    case CHMOD:
+        verktoy({"chmod", "600", s}, tmp);
+        break;
+    case CHOWN:
+        verktoy({"chown", "1234:1234", s}, tmp);
+        break;
+    case LENKE:
+        lenke = tmp / "lenke.gml";
+        verktoy({"ln", s, lenke.string()}, tmp);
+        break;
+    case CP_AL:
+        lenke = tmp / "natt" / sti.filename();
+        verktoy({"cp", "-al", sti.parent_path().string(), (tmp / "natt").string()}, tmp);
+        break;
+    case FJERNET_OG_KOPIERT_TILBAKE:
+        verktoy({"cp", "-p", s, (tmp / "kopi.gml").string()}, tmp);
+        verktoy({"rm", s}, tmp);
+        verktoy({"cp", "-p", (tmp / "kopi.gml").string(), s}, tmp);
+        break;
+    case ANNET_KOPIERT_OVER: {
+        std::string annet = lesFil(sti);
+        annet.replace(annet.find(">Punkt 1<"), 9, ">Punkt Q<");
+        skrivFil(tmp / "annet.gml", annet);
+        verktoy({"touch", "-r", s, (tmp / "annet.gml").string()}, tmp);
+        verktoy({"cp", "-p", (tmp / "annet.gml").string(), s}, tmp);
+        break;
+    }
+    case REDIGERT_MED_TIDEN: {
+        verktoy({"touch", "-r", s, (tmp / "tid").string()}, tmp);
+        const size_t p = lesFil(sti).find("<gml:pos>500007.25 ");
+        EXPECT_NE(p, std::string::npos);
+        std::fstream f(sti, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(p + 9 + 5));
+        f.put('9');
+        f.close();
+        verktoy({"touch", "-r", (tmp / "tid").string(), s}, tmp);
+        break;
+    }
+    case MV:
+        skrivFil(tmp / "ny.gml", dokument(301));
+        verktoy({"mv", (tmp / "ny.gml").string(), s}, tmp);
+        break;
+    case FJERNET:
+        verktoy({"rm", s}, tmp);
+        break;
+    }
+    return hva == FJERNET ? std::string() : lesFil(sti);
+}
+
 // The files beside the document that changes were set aside in.
 std::vector<fs::path> tilSide(const fs::path& mappe)
 {
@@ -571,26 +668,12 @@ TEST(GmlEierKrasj, FremmedEllerEldreArbeidsfilTasIkke)
 TEST(GmlEierKrasj, DokumentEndretAvEtAnnetProgram)
 {
     const std::string original = dokument(300);
-    enum Hva { TOUCH, CHMOD, CHOWN, LENKE, CP_AL, FJERNET_OG_TILBAKE, ANNET_KOPIERT_OVER, REDIGERT_MED_TIDEN, MV };
-    struct Tilfelle {
-        const char* navn;
-        Hva hva;
-        bool bareStatus;
-    };
-    const Tilfelle tilfeller[] = {
-        {"touch", TOUCH, true},
-        {"chmod 600", CHMOD, true},
-        {"chown", CHOWN, true},
-        {"ln", LENKE, true},
-        {"cp -al av mappen", CP_AL, true},
-        {"rm og cp -p tilbake", FJERNET_OG_TILBAKE, false},
-        {"cp -p av et annet dokument like stort", ANNET_KOPIERT_OVER, false},
-        {"redigert på stedet og touch -r", REDIGERT_MED_TIDEN, false},
-        {"mv av et annet dokument", MV, false},
-    };
+    const AnnetProgram tilfeller[] = {TOUCH, CHMOD, CHOWN, LENKE, CP_AL, FJERNET_OG_KOPIERT_TILBAKE,
+                                      ANNET_KOPIERT_OVER, REDIGERT_MED_TIDEN, MV};
     int hoppet = 0;
     for (const bool krasj : {true, false}) {
-        for (const Tilfelle& tf : tilfeller) {
+        for (const AnnetProgram hva : tilfeller) {
+            const AnnetProgramTilfelle tf = tilfelle(hva);
             SCOPED_TRACE(std::string(krasj ? "krasj, " : "lukking som feilet, ") + tf.navn);
             if (tf.hva == CHOWN && ::geteuid() != 0) {
                 ++hoppet;
@@ -619,57 +702,11 @@ TEST(GmlEierKrasj, DokumentEndretAvEtAnnetProgram)
                 lukkMedFeil(a);
             }
             ASSERT_TRUE(LC_HarEndringer(u16(arbeidsmappe(sti) / "d.sos")));
-            const std::string s = sti.string();
             fs::path lenke;
-            std::string nytt = original;
-            switch (tf.hva) {
-            case TOUCH:
-                verktoy({"touch", "-d", "+5 seconds", s}, tmp.sti());
-                break;
-            case CHMOD:
-                verktoy({"chmod", "600", s}, tmp.sti());
-                break;
-            case CHOWN:
-                verktoy({"chown", "1234:1234", s}, tmp.sti());
-                break;
-            case LENKE:
-                lenke = tmp / "lenke.gml";
-                verktoy({"ln", s, lenke.string()}, tmp.sti());
-                break;
-            case CP_AL:
-                lenke = tmp / "natt" / "d.gml";
-                verktoy({"cp", "-al", mappe.string(), (tmp / "natt").string()}, tmp.sti());
+            const std::string nytt = annetProgram(tf.hva, sti, tmp.sti(), lenke);
+            if (tf.hva == CP_AL) {
                 // The work folder's files are linked as well.
                 EXPECT_GT(fs::hard_link_count(arbeidsmappe(sti) / "d.sos"), 1u);
-                break;
-            case FJERNET_OG_TILBAKE:
-                verktoy({"cp", "-p", s, (tmp / "kopi.gml").string()}, tmp.sti());
-                verktoy({"rm", s}, tmp.sti());
-                verktoy({"cp", "-p", (tmp / "kopi.gml").string(), s}, tmp.sti());
-                break;
-            case ANNET_KOPIERT_OVER:
-                nytt.replace(nytt.find(">Punkt 1<"), 9, ">Punkt Q<");
-                skrivFil(tmp / "annet.gml", nytt);
-                verktoy({"touch", "-r", s, (tmp / "annet.gml").string()}, tmp.sti());
-                verktoy({"cp", "-p", (tmp / "annet.gml").string(), s}, tmp.sti());
-                break;
-            case REDIGERT_MED_TIDEN: {
-                verktoy({"touch", "-r", s, (tmp / "tid").string()}, tmp.sti());
-                const size_t p = nytt.find("<gml:pos>500007.25 ");
-                ASSERT_NE(p, std::string::npos);
-                nytt[p + 9 + 5] = '9';
-                std::fstream f(sti, std::ios::in | std::ios::out | std::ios::binary);
-                f.seekp(static_cast<std::streamoff>(p + 9 + 5));
-                f.put('9');
-                f.close();
-                verktoy({"touch", "-r", (tmp / "tid").string(), s}, tmp.sti());
-                break;
-            }
-            case MV:
-                nytt = dokument(301);
-                skrivFil(tmp / "ny.gml", nytt);
-                verktoy({"mv", (tmp / "ny.gml").string(), s}, tmp.sti());
-                break;
             }
             struct stat foer {};
             ASSERT_EQ(::stat(sti.c_str(), &foer), 0);
@@ -739,23 +776,10 @@ TEST(GmlEierKrasj, DokumentEndretAvEtAnnetProgram)
 TEST(GmlEierKrasj, DokumentEndretMensDetErAapent)
 {
     const std::string original = dokument(300);
-    enum Hva { TOUCH, FJERNET_OG_KOPIERT_TILBAKE, ANNET_KOPIERT_OVER, MV, REDIGERT_MED_TIDEN, CHMOD, LENKE, FJERNET };
-    struct Tilfelle {
-        const char* navn;
-        Hva hva;
-        bool bareStatus;
-    };
-    const Tilfelle tilfeller[] = {
-        {"touch", TOUCH, true},
-        {"rm og cp -p tilbake", FJERNET_OG_KOPIERT_TILBAKE, false},
-        {"cp -p av et annet dokument like stort", ANNET_KOPIERT_OVER, false},
-        {"mv av et annet dokument", MV, false},
-        {"redigert på stedet og touch -r", REDIGERT_MED_TIDEN, false},
-        {"chmod 600", CHMOD, true},
-        {"ln", LENKE, true},
-        {"rm", FJERNET, false},
-    };
-    for (const Tilfelle& tf : tilfeller) {
+    const AnnetProgram tilfeller[] = {TOUCH, FJERNET_OG_KOPIERT_TILBAKE, ANNET_KOPIERT_OVER, MV, REDIGERT_MED_TIDEN,
+                                      CHMOD, LENKE, FJERNET};
+    for (const AnnetProgram hva : tilfeller) {
+        const AnnetProgramTilfelle tf = tilfelle(hva);
         SCOPED_TRACE(tf.navn);
         TempKatalog tmp;
         const fs::path sti = tmp / "d.gml";
@@ -766,50 +790,8 @@ TEST(GmlEierKrasj, DokumentEndretMensDetErAapent)
             Aapnet a(sti);
             ASSERT_TRUE(a.ok) << a.meldinger();
             endreMange(a, 0, 3);
-            const std::string s = sti.string();
-            switch (tf.hva) {
-            case TOUCH:
-                verktoy({"touch", s}, tmp.sti());
-                break;
-            case FJERNET_OG_KOPIERT_TILBAKE:
-                verktoy({"cp", "-p", s, (tmp / "kopi.gml").string()}, tmp.sti());
-                fs::remove(sti);
-                verktoy({"cp", "-p", (tmp / "kopi.gml").string(), s}, tmp.sti());
-                break;
-            case ANNET_KOPIERT_OVER: {
-                std::string annet = original;
-                annet.replace(annet.find(">Punkt 1<"), 9, ">Punkt Q<");
-                skrivFil(tmp / "annet.gml", annet);
-                verktoy({"touch", "-r", s, (tmp / "annet.gml").string()}, tmp.sti());
-                verktoy({"cp", "-p", (tmp / "annet.gml").string(), s}, tmp.sti());
-                break;
-            }
-            case MV:
-                skrivFil(tmp / "ny.gml", dokument(301));
-                verktoy({"mv", (tmp / "ny.gml").string(), s}, tmp.sti());
-                break;
-            case REDIGERT_MED_TIDEN: {
-                verktoy({"touch", "-r", s, (tmp / "tid").string()}, tmp.sti());
-                const size_t p = original.find("<gml:pos>500007.25 ");
-                ASSERT_NE(p, std::string::npos);
-                std::fstream f(sti, std::ios::in | std::ios::out | std::ios::binary);
-                f.seekp(static_cast<std::streamoff>(p + 9 + 5));
-                f.put('9');
-                f.close();
-                verktoy({"touch", "-r", (tmp / "tid").string(), s}, tmp.sti());
-                break;
-            }
-            case CHMOD:
-                verktoy({"chmod", "600", s}, tmp.sti());
-                break;
-            case LENKE:
-                verktoy({"ln", s, (tmp / "lenke.gml").string()}, tmp.sti());
-                break;
-            case FJERNET:
-                verktoy({"rm", s}, tmp.sti());
-                break;
-            }
-            const std::string etter = tf.hva == FJERNET ? std::string() : lesFil(sti);
+            fs::path lenke;
+            const std::string etter = annetProgram(tf.hva, sti, tmp.sti(), lenke);
             ASSERT_EQ(etter.size() == original.size(), tf.hva != MV && tf.hva != FJERNET);
             a.opptak.Tom();
             a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
