@@ -299,9 +299,12 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
                     const int16_t t[6] = {tid.aar, tid.maaned, tid.dag, tid.time, tid.minutt, tid.sekund};
                     std::copy(t, t + 6, pFil->GmlTid);
                 }
-                // One whose status alone moved is the document as the map
-                // and the mark know it: the write-back asks its bytes again.
-                pFil->GmlLagret = bareStatus ? merke.dokument : dokument;
+                // The document as the mark knows it, whose status may have
+                // moved since (the base's own backup link, a touch, chmod or
+                // link of another program: the write-back asks its bytes
+                // then). A change keeps the mark, and with it the serial
+                // numbers the map names the groups by.
+                pFil->GmlLagret = merke.dokument;
                 for (int32_t nr = 1; nr < pFil->lAntGr; ++nr)
                     LI_SetBtNr(pFil, nr, 28);
                 HL_Logg(UT_Fmt(u"Arbeidsfilen %s har endringer som ikke er skrevet til %s; de er tatt vare på og "

@@ -1143,6 +1143,76 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
     SettGmlValg(u"Lagrekopi", true);
 }
 
+// A close that grows a line (its group moves to the end of the work file's
+// text) killed at each of its steps, the backup copy on; the next session,
+// with a new index built from the work file's text, changes another feature
+// and is killed too; the third opening's close writes both sessions'
+// changes each into its own feature, whatever the base's own backup link
+// did to the document's status, and sets nothing aside.
+TEST(GmlEierKrasj, ToKrasjEtterKopilenken)
+{
+    const std::string original = dokument(30);
+    SettGmlValg(u"Lagrekopi", true);
+    const auto lukkTil = [&](const fs::path& sti, int32_t n) {
+        return iBarn([&] {
+            Aapnet a(sti);
+            if (!a.ok)
+                return 2;
+            endre(a, VERDI | VOKSER);
+            UT_SettSkrivefeil({n, static_cast<uint8_t>(UT_STEG_ALLE | UT_STEG_NAVN), true, EIO});
+            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+            return n == 0 ? std::min(UT_AntSkrivesteg(), 120) : 3;
+        });
+    };
+    int32_t steg = 0;
+    {
+        TempKatalog tmp;
+        skrivFil(tmp / "d.gml", original);
+        steg = lukkTil(tmp / "d.gml", 0);
+    }
+    ASSERT_GE(steg, 5);
+    for (int32_t n = 1; n <= steg; ++n) {
+        SCOPED_TRACE("drept i steg " + std::to_string(n));
+        TempKatalog tmp;
+        const fs::path sti = tmp / "d.gml";
+        skrivFil(sti, original);
+        const int r = lukkTil(sti, n);
+        ASSERT_TRUE(r == 128 + SIGKILL || r == 3) << r;
+        // The next session with a new index, built from the work file's text.
+        ASSERT_EQ(iBarn([&] {
+                      Aapnet a(sti, LC_IDX_BYGG);
+                      if (!a.ok)
+                          return 2;
+                      endre(a, VERDI, "Punkt 5");
+                      ::raise(SIGKILL);
+                      return 3;
+                  }),
+                  128 + SIGKILL);
+        std::string meldinger;
+        {
+            Aapnet a(sti);
+            ASSERT_TRUE(a.ok) << a.meldinger();
+            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+            meldinger = a.meldinger();
+        }
+        EXPECT_EQ(meldinger, "");
+        EXPECT_TRUE(tilSide(tmp.sti()).empty());
+        const std::string ny = lesFil(sti);
+        const std::vector<std::string> naa = medlemmer(ny);
+        EXPECT_EQ(naa.size(), medlemmer(original).size());
+        const std::set<std::string> nye(naa.begin(), naa.end());
+        for (const std::string& m : medlemmer(original)) {
+            const bool endret = m.find(">Punkt 3<") != std::string::npos || m.find(">Punkt 5<") != std::string::npos ||
+                                m.find(">Linje 2<") != std::string::npos;
+            EXPECT_EQ(nye.count(m), endret ? 0u : 1u) << m;
+        }
+        for (const char* endret : {">Endret Punkt 3<", ">Endret Punkt 5<", "510045.000 6610045.000"})
+            EXPECT_NE(ny.find(endret), std::string::npos) << endret;
+        if (HasFailure())
+            break;
+    }
+}
+
 // The work folder on another disk than the document (the base's index
 // folder on a small disk of the test's own): the changes are set aside by a
 // copy, which takes its name whole, and a close killed at each step of it
