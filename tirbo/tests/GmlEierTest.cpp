@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -847,6 +848,58 @@ TEST(GmlEierKrasj, DokumentEndretMensDetErAapent)
         else
             EXPECT_EQ(lesFil(sti), naa);
         EXPECT_EQ(tilSide(tmp.sti()).size(), tf.bareStatus ? 0u : 1u);
+    }
+}
+
+// The reads of a file's bytes while it is watched (inotify), by any process.
+class Lesninger {
+public:
+    explicit Lesninger(const fs::path& fil) : m_Fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_GE(m_Fd, 0);
+        EXPECT_GE(::inotify_add_watch(m_Fd, fil.c_str(), IN_ACCESS), 0);
+    }
+    ~Lesninger() { ::close(m_Fd); }
+    Lesninger(const Lesninger&) = delete;
+    Lesninger& operator=(const Lesninger&) = delete;
+    int antall()
+    {
+        alignas(inotify_event) char b[4096];
+        for (ssize_t n; (n = ::read(m_Fd, b, sizeof b)) > 0;)
+            for (ssize_t p = 0; p < n; p += static_cast<ssize_t>(sizeof(inotify_event) +
+                                                                  reinterpret_cast<inotify_event*>(b + p)->len))
+                ++m_Antall;
+        return m_Antall;
+    }
+
+private:
+    int m_Fd;
+    int m_Antall = 0;
+};
+
+// The opening after a crash reads the document's bytes only where its
+// status moved: untouched, the pending changes are taken without a read of
+// it; touched, its bytes are read to tell that they are those read before.
+TEST(GmlEierKrasj, DokumentetLesesBareNaarStatusenFlyttet)
+{
+    const std::string original = dokument(300);
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "uendret");
+        TempKatalog tmp;
+        const fs::path sti = tmp / "d.gml";
+        skrivFil(sti, original);
+        endreOgDrep(sti, VERDI);
+        if (touch)
+            verktoy({"touch", sti.string()}, tmp.sti());
+        Lesninger lesninger(sti);
+        {
+            Aapnet a(sti);
+            ASSERT_TRUE(a.ok) << a.meldinger();
+            EXPECT_EQ(a.meldinger(), "");
+            EXPECT_EQ(lesninger.antall() > 0, touch);
+            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+        }
+        sjekkSkrevet(sti, original, VERDI);
     }
 }
 
