@@ -1114,12 +1114,17 @@ TEST(GmlEierKrasj, NektetOmdopingEtterKopilenken)
 // leaves the document with them. Killed at every step of a close that sets
 // the changes aside (the document changed by another program while open)
 // and of an opening after a crash that does so: they are set aside once.
+// Killed at every step of a close whose line grew (its group went to the
+// end of the text), and then in a session with a new index built from the
+// text that changes another feature: the next close writes each change into
+// its own feature, whatever the base's backup link did to the document's
+// status.
 TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
 {
     const std::string original = dokument(30);
     std::string annet = original;
     annet.replace(annet.find(">Punkt 1<"), 9, ">Punkt Q<");
-    enum Hva { LUKKING, LUKKING_SOM_LEGGER_TIL_SIDE, AAPNING_SOM_LEGGER_TIL_SIDE };
+    enum Hva { LUKKING, LUKKING_SOM_LEGGER_TIL_SIDE, AAPNING_SOM_LEGGER_TIL_SIDE, TO_OKTER };
     struct Tilfelle {
         const char* navn;
         Hva hva;
@@ -1130,6 +1135,7 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
         {"lukking uten kopi", LUKKING, false},
         {"lukking som legger til side", LUKKING_SOM_LEGGER_TIL_SIDE, true},
         {"åpning som legger til side", AAPNING_SOM_LEGGER_TIL_SIDE, true},
+        {"lukking med en linje som vokser, så en økt med ny indeks, drept", TO_OKTER, true},
     };
     for (const Tilfelle& tf : tilfeller) {
         SCOPED_TRACE(tf.navn);
@@ -1148,7 +1154,7 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
                 if (!a.ok)
                     return 2;
                 if (tf.hva != AAPNING_SOM_LEGGER_TIL_SIDE) {
-                    endre(a, VERDI);
+                    endre(a, tf.hva == TO_OKTER ? VERDI | VOKSER : VERDI);
                     if (tf.hva == LUKKING_SOM_LEGGER_TIL_SIDE)
                         std::ofstream(sti, std::ios::binary | std::ios::trunc) << annet;
                     UT_SettSkrivefeil({n, static_cast<uint8_t>(UT_STEG_ALLE | UT_STEG_NAVN), true, EIO});
@@ -1171,6 +1177,20 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
             skrivFil(sti, original);
             const int r = kjorTil(sti, n);
             ASSERT_TRUE(r == 128 + SIGKILL || r == 3) << r;
+            if (tf.hva == TO_OKTER) {
+                // The grown line's group went to the end of the text; the
+                // next session's index is built from the text, and it
+                // changes another feature before it is killed.
+                ASSERT_EQ(iBarn([&] {
+                              Aapnet a(sti, LC_IDX_BYGG);
+                              if (!a.ok)
+                                  return 2;
+                              endre(a, VERDI, "Punkt 5");
+                              ::raise(SIGKILL);
+                              return 3;
+                          }),
+                          128 + SIGKILL);
+            }
             std::string meldinger;
             {
                 Aapnet a(sti);
@@ -1184,6 +1204,22 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
                 EXPECT_EQ(meldinger.find("1168"), std::string::npos) << meldinger;
                 EXPECT_TRUE(satt.empty());
                 sjekkSkrevet(sti, original, VERDI);
+            } else if (tf.hva == TO_OKTER) {
+                // Each session's changes in their own features.
+                EXPECT_EQ(meldinger, "");
+                EXPECT_TRUE(satt.empty());
+                const std::string ny = lesFil(sti);
+                const std::vector<std::string> naa = medlemmer(ny);
+                EXPECT_EQ(naa.size(), medlemmer(original).size());
+                const std::set<std::string> nye(naa.begin(), naa.end());
+                for (const std::string& m : medlemmer(original)) {
+                    const bool endret = m.find(">Punkt 3<") != std::string::npos ||
+                                        m.find(">Punkt 5<") != std::string::npos ||
+                                        m.find(">Linje 2<") != std::string::npos;
+                    EXPECT_EQ(nye.count(m), endret ? 0u : 1u) << m;
+                }
+                for (const char* endret : {">Endret Punkt 3<", ">Endret Punkt 5<", "510045.000 6610045.000"})
+                    EXPECT_NE(ny.find(endret), std::string::npos) << endret;
             } else {
                 EXPECT_EQ(lesFil(sti), annet);
                 ASSERT_EQ(satt.size(), 1u);
@@ -1194,76 +1230,6 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
         }
     }
     SettGmlValg(u"Lagrekopi", true);
-}
-
-// A close that grows a line (its group moves to the end of the work file's
-// text) killed at each of its steps, the backup copy on; the next session,
-// with a new index built from the work file's text, changes another feature
-// and is killed too; the third opening's close writes both sessions'
-// changes each into its own feature, whatever the base's own backup link
-// did to the document's status, and sets nothing aside.
-TEST(GmlEierKrasj, ToKrasjEtterKopilenken)
-{
-    const std::string original = dokument(30);
-    SettGmlValg(u"Lagrekopi", true);
-    const auto lukkTil = [&](const fs::path& sti, int32_t n) {
-        return iBarn([&] {
-            Aapnet a(sti);
-            if (!a.ok)
-                return 2;
-            endre(a, VERDI | VOKSER);
-            UT_SettSkrivefeil({n, static_cast<uint8_t>(UT_STEG_ALLE | UT_STEG_NAVN), true, EIO});
-            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
-            return n == 0 ? std::min(UT_AntSkrivesteg(), 120) : 3;
-        });
-    };
-    int32_t steg = 0;
-    {
-        TempKatalog tmp;
-        skrivFil(tmp / "d.gml", original);
-        steg = lukkTil(tmp / "d.gml", 0);
-    }
-    ASSERT_GE(steg, 5);
-    for (int32_t n = 1; n <= steg; ++n) {
-        SCOPED_TRACE("drept i steg " + std::to_string(n));
-        TempKatalog tmp;
-        const fs::path sti = tmp / "d.gml";
-        skrivFil(sti, original);
-        const int r = lukkTil(sti, n);
-        ASSERT_TRUE(r == 128 + SIGKILL || r == 3) << r;
-        // The next session with a new index, built from the work file's text.
-        ASSERT_EQ(iBarn([&] {
-                      Aapnet a(sti, LC_IDX_BYGG);
-                      if (!a.ok)
-                          return 2;
-                      endre(a, VERDI, "Punkt 5");
-                      ::raise(SIGKILL);
-                      return 3;
-                  }),
-                  128 + SIGKILL);
-        std::string meldinger;
-        {
-            Aapnet a(sti);
-            ASSERT_TRUE(a.ok) << a.meldinger();
-            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
-            meldinger = a.meldinger();
-        }
-        EXPECT_EQ(meldinger, "");
-        EXPECT_TRUE(tilSide(tmp.sti()).empty());
-        const std::string ny = lesFil(sti);
-        const std::vector<std::string> naa = medlemmer(ny);
-        EXPECT_EQ(naa.size(), medlemmer(original).size());
-        const std::set<std::string> nye(naa.begin(), naa.end());
-        for (const std::string& m : medlemmer(original)) {
-            const bool endret = m.find(">Punkt 3<") != std::string::npos || m.find(">Punkt 5<") != std::string::npos ||
-                                m.find(">Linje 2<") != std::string::npos;
-            EXPECT_EQ(nye.count(m), endret ? 0u : 1u) << m;
-        }
-        for (const char* endret : {">Endret Punkt 3<", ">Endret Punkt 5<", "510045.000 6610045.000"})
-            EXPECT_NE(ny.find(endret), std::string::npos) << endret;
-        if (HasFailure())
-            break;
-    }
 }
 
 // The work folder on another disk than the document (the base's index
