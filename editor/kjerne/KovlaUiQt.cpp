@@ -12,6 +12,7 @@
 #include "Desktop.h"
 #include "KovlaUi.h"
 #include "Ubetjent.h"
+#include "UbetjentBoksFilter.h"
 #include "UiThread.h"
 #include "Window.h"
 
@@ -94,4 +95,5 @@ void InstallerKovlaUiQt()
     pq::installNotifyHook();
     // No box waits where nobody can answer it.
     InstallerUbetjentBokser();
+    InstallerUbetjentBoksFilter();
 }

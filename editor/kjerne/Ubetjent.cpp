@@ -46,18 +46,23 @@ void MerkIkkeVistBoks(plat::NotifyKind type)
 
 uint64_t AntallIkkeVisteBokser() { return g_ikkeVist.load(); }
 
+void LoggIkkeVistBoks(plat::NotifyKind type, std::u16string_view tittel, std::u16string_view tekst)
+{
+    std::u16string linje = u"Ikke vist, ingen kan svare: ";
+    linje += tittel;
+    linje += u": ";
+    linje += tekst;
+    HL_SkrivLoggLinje(linje);
+    MerkIkkeVistBoks(type);
+}
+
 void InstallerUbetjentBokser()
 {
     plat::NotifyHook vis = plat::setNotifyHook({});
     plat::setNotifyHook([vis](const plat::NotifyRequest& r) {
         if (r.kind == plat::NotifyKind::Debug || !IngenKanSvare())
             return vis ? vis(r) : r.defaultAnswer;
-        std::u16string linje = u"Ikke vist, ingen kan svare: ";
-        linje += r.title;
-        linje += u": ";
-        linje += r.text;
-        HL_SkrivLoggLinje(linje);
-        MerkIkkeVistBoks(r.kind);
+        LoggIkkeVistBoks(r.kind, r.title, r.text);
         return r.defaultAnswer;
     });
 }

@@ -9,11 +9,16 @@
 // program's exit code says that something failed.
 //
 // The rule holds for every plat::notify once InstallerUbetjentBokser() has
-// wrapped the program's hook; the numbered messages and the macro player,
-// which log their texts themselves, ask IngenKanSvare() and leave the box
-// out (MerkIkkeVistBoks). A dialog that a macro fills where nobody can
-// answer is cancelled when the macro cannot fill it or its OK is refused.
+// wrapped the program's hook, and for a message box the program opens
+// itself once KovlaAppQt's filter is in (InstallerKovlaUiQt); the numbered
+// messages and the macro player, which log their texts themselves, ask
+// IngenKanSvare() and leave the box out (MerkIkkeVistBoks). A numbered
+// message that a macro only logs is a box left out as well where nobody
+// can answer: outside the macro it would have been one. A dialog that a
+// macro fills where nobody can answer is cancelled when the macro cannot
+// fill it or its OK is refused (a box left out, the macro stopped).
 #include <cstdint>
+#include <string_view>
 
 namespace plat {
 enum class NotifyKind;
@@ -43,6 +48,9 @@ void MerkIkkeVistBoks(plat::NotifyKind type);
 // How many boxes have been left out so far (a dialog whose OK was refused
 // with one waits for nobody).
 uint64_t AntallIkkeVisteBokser();
+// The same for a box whose text only the caller knows: title and text go
+// to the log first.
+void LoggIkkeVistBoks(plat::NotifyKind type, std::u16string_view tittel, std::u16string_view tekst);
 
 // Wraps the installed plat::notify hook so that the rule holds for every
 // box: where nobody can answer, the box's title and text go to the log, an

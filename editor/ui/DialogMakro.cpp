@@ -702,10 +702,14 @@ void KontrollverdierFraMakro(cKovlaDialog& d)
     else if (MakroStoppet())
         d.Varsle(plat::qt::dialog::Cancel, 0);
     // A dialog kept open for a value the macro could not give, or whose OK
-    // was refused with a box, waits for a user; where there is none it is
-    // cancelled and the macro stops as on an error.
+    // was refused (with a box, with a message the macro only logs, with
+    // none at all) or stopped the macro (a dialog it opened was cancelled),
+    // waits for a user; where there is none it is cancelled and the macro
+    // stops as on an error. Open after its OK, a modal dialog holds the
+    // macro's command.
+    const bool okAvvist = d.isModal() && !d.VenterPaaArbeid();
     if (d.isVisible() && !MakroMedDialoger() && IngenKanSvare() &&
-        (d.Avspillingsfeil() || AntallIkkeVisteBokser() != ikkeVist)) {
+        (d.Avspillingsfeil() || AntallIkkeVisteBokser() != ikkeVist || MakroStoppet() || okAvvist)) {
         HL_SkrivLoggLinje(u"Dialogen \"" + d.windowTitle().toStdU16String() + u"\" avbrytes: ingen kan svare på den.");
         MerkUbetjentFeil();
         HL_HevHoyesteNivaa(3);

@@ -444,10 +444,12 @@ bool cKovlaDialog::SjekkKatalogFelt(int id, std::u16string& sti)
     UtvidSti(sti);
     const std::string k = plat::toUtf8(sti);
     struct stat st {};
-    if (::stat(k.c_str(), &st) == 0)
+    // A file there is no folder: nothing could be kept in it.
+    const int feil = ::stat(k.c_str(), &st) != 0 ? errno : S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    if (feil == 0)
         return true;
-    if (errno != ENOENT) {
-        plat::notify({plat::NotifyKind::Warning, u"Melding fra filsystemet:", sti + u":\r\n" + dialogFeilTekst(errno),
+    if (feil != ENOENT) {
+        plat::notify({plat::NotifyKind::Warning, u"Melding fra filsystemet:", sti + u":\r\n" + dialogFeilTekst(feil),
                       plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
         return false;
     }

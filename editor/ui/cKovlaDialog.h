@@ -97,6 +97,8 @@ public:
     // Without delt, a file to be read need not be free of a writer's lock:
     // what reads it judges that (the file base for a data file).
     bool SjekkFelt(int id, std::u16string& sti, std::u16string_view endelse, bool delt = true);
+    // A folder field: an empty one as its kind allows, a missing folder
+    // offered for creation, a file there refused.
     bool SjekkKatalogFelt(int id, std::u16string& sti);
     // A number field that holds no number: the message of the dialog
     // framework ("Skriv inn et tall.", or "Skriv inn et heltall." for a
@@ -156,6 +158,9 @@ public:
     // otherwise.
     void AvbrytBatchAvspilling(int32_t melding, std::u16string_view etikett, std::u16string_view tekst);
     bool AvspillingAvbrutt() const { return avspillingAvbrutt_; }
+    // The dialog's OK has started work that closes the dialog when it ends:
+    // open after the macro's OK, it is not refused.
+    virtual bool VenterPaaArbeid() const { return false; }
     bool Tellt() const { return tellt_; }
     // Sends a control's notification to the dialog (WM_COMMAND).
     void Varsle(int id, int kode);

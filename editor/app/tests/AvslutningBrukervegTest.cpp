@@ -1,9 +1,10 @@
 // The program itself driven by a macro on its command line, as a producer's
 // batch runs it offscreen, where nobody can answer a box: a failed command,
-// the exit on a full settings disk and the exit with GML changes on a nearly
-// full disk end the program (or let it go on, as the macro asks) with the
-// reason in the log and a non-zero exit code; and SIGTERM ends it within
-// seconds while a box is open and while the exit is under way.
+// a dialog whose OK is refused, the exit on a full settings disk and the
+// exit with GML changes on a nearly full disk end the program (or let it go
+// on, as the macro asks) with the reason in the log and a non-zero exit
+// code; and SIGTERM ends it within seconds while a box is open and while
+// the exit is under way.
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
@@ -156,6 +157,76 @@ TEST(AvslutningBrukerveg, MislyktKommandoUtenBruker)
             << logg;
         EXPECT_EQ(logg.find("Makroen skulle avslutte programmet") != std::string::npos, t.avslutt) << logg;
     }
+}
+
+// A dialog that the macro fills and whose OK is refused (by a numbered
+// message the macro only logs, by a box, or without a word): nobody can
+// answer it, so it is cancelled at once, the reason is in the log, nothing
+// that its OK would have changed has changed, and the macro's later
+// ".Fil/Avslutt" ends the program with the exit code 1.
+TEST(AvslutningBrukerveg, AvvistDialogUtenBruker)
+{
+    const fs::path rot = NyKjoremappe("avvist");
+    struct Tilfelle {
+        const char* navn;
+        std::string linjer;
+        std::string dialog; // its title
+        std::string grunn;  // in the log
+        fs::path ikkeLaget; // a file the refused OK would have made ("" none)
+        std::string ikkeLagret; // not in the settings ("" nothing to look for)
+    };
+    const fs::path oslo = rot / "Oslo.sos";
+    const fs::path idx = rot / "idx";
+    const std::vector<Tilfelle> tilfeller = {
+        {"indekskatalog med åpne filer", ".Fil/Oppsett\r\n..IDX-katalog " + idx.string() + "\r\n", "Filoppsett",
+         "(dlgFilOppsett::OnOK) IDX-katalog kan ikke endres når det er åpne datafiler.", idx / "_idx_Oslo_sos",
+         idx.string()},
+        {"arbeidskatalog som er en fil", ".Fil/Oppsett\r\n..Arbeids-katalog " + oslo.string() + "\r\n", "Filoppsett",
+         "Melding fra filsystemet:: " + oslo.string() + ":", "", "\"KatalogArbeid\"=sz:\"" + oslo.string()},
+        {"definisjonsfil som mangler",
+         ".Fil/Oppsett\r\n..GAVLO-lokal " + rot.string() + "\r\n..GAVLO-objdef " + (rot / "borte.def").string() + "\r\n",
+         "Filoppsett", (rot / "borte.def").string() + ": ", rot / "borte.def", "borte.def"},
+        {"filliste som mangler", ".Fil/Filliste/Åpne\r\n..FilListe " + (rot / "borte.par").string() + "\r\n",
+         "Åpne fil-liste", (rot / "borte.par").string() + ": ", rot / "borte.par", ""},
+        {"tekst i målestokkfeltet", ".Tegn/Målestokk\r\n..Målestokkstall tusen\r\n", "Tegn med ny målestokk",
+         "Skriv inn et tall mellom", "", ""},
+        {"tekst i et tallfelt for utskriften",
+         ".Fil/Skriv\r\n..Mstk tusen\r\n..PlotteFilNavn " + (rot / "kart.pdf").string() + "\r\n", "Skriv ut",
+         "Skriv inn et tall.", rot / "kart.pdf", ""},
+        {"for mange GINFO-linjer",
+         ".Kontroll/SammenlignDatafiler\r\n..OverseGi \"..A ..B ..C ..D ..E ..F ..G ..H ..I ..J ..K ..L ..M ..N ..O "
+         "..P ..Q ..R ..S ..T ..U ..V\"\r\n",
+         "Sammenlign datafiler", "For mange Ginfo-linjer valgt. Max: 20", "", ""},
+        {"vindu uten navn, uten melding", ".Tegn/LagreVindu\r\n..Navn \"\"\r\n", "Lagre vindu", "", "", ""},
+    };
+    int nr = 0;
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        const fs::path mappe = NyKjoremappe("avvist-" + std::to_string(++nr));
+        kopierOslo(rot);
+        Kovla kovla(mappe, SkrivMakro(mappe, aapne(oslo) + t.linjer + ".Fil/Avslutt\r\n"));
+        ASSERT_TRUE(kovla.startet());
+        const auto kode = kovla.slutt(60000);
+        ASSERT_TRUE(kode) << "the refused dialog waits for nobody: " << kovla.logg();
+        EXPECT_EQ(*kode, 1) << kovla.logg();
+        const std::string logg = kovla.logg();
+        EXPECT_NE(logg.find(t.grunn), std::string::npos) << logg;
+        EXPECT_NE(logg.find("Dialogen \"" + t.dialog + "\" avbrytes: ingen kan svare på den."), std::string::npos)
+            << logg;
+        EXPECT_NE(logg.find("Makro avbrutt på grunn av feil i utført kommando, se loggfil!"), std::string::npos)
+            << logg;
+        EXPECT_NE(logg.find("Makroen skulle avslutte programmet"), std::string::npos) << logg;
+        EXPECT_EQ(logg.find("Makro:  .Fil/Avslutt"), std::string::npos) << "the macro went on: " << logg;
+        if (!t.ikkeLaget.empty()) {
+            EXPECT_FALSE(fs::exists(t.ikkeLaget)) << t.ikkeLaget;
+        }
+        const std::string innstillinger = LesFil(mappe / "register" / "user.reg");
+        EXPECT_NE(innstillinger.find("\"KatalogLog\""), std::string::npos) << "the exit wrote no settings";
+        if (!t.ikkeLagret.empty()) {
+            EXPECT_EQ(innstillinger.find(t.ikkeLagret), std::string::npos) << innstillinger;
+        }
+    }
+    EXPECT_TRUE(fs::is_regular_file(oslo));
 }
 
 // GML changes still to be written when a macro's ".Fil/Avslutt" comes and

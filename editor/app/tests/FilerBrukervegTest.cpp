@@ -1086,6 +1086,34 @@ TEST_F(FilerBrukerveg, GmlFraAndreSkrivesTilbakeMedBareEndringen)
     EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
 }
 
+// Fil > Oppsett played by a macro that changes the index folder while a
+// file is open: the OK is refused (the open files keep their indexes) and
+// nobody answers the dialog of a macro played as from the command line, so
+// it is cancelled, the macro ends with the reason in the log, the index
+// folder is as it was and the program goes on with its file.
+TEST_F(FilerBrukerveg, IndekskatalogMedAapenFilAvvisesOgMakroenSlutter)
+{
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    start({UT_FraPath(oslo)}, 1);
+    const std::u16string idxFor = HentOppsett()->KatalogIdx;
+    const std::u16string lagFor = app->Dokument()->LagAdmin().IdxKatalog();
+    ASSERT_TRUE(SpillMakro(mappe / "oppsett.MKO",
+                           ".Fil/Oppsett\r\n..IDX-katalog \"" + (mappe / "idx").string() + "\"\r\n"))
+        << logg();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(HentOppsett()->KatalogIdx, idxFor);
+    EXPECT_EQ(app->Dokument()->LagAdmin().IdxKatalog(), lagFor);
+    EXPECT_EQ(app->Dokument()->AntallFiler(), 1);
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+    EXPECT_TRUE(avslutt());
+    // The run's log joins the main log at the exit.
+    const std::string l = logg();
+    EXPECT_NE(l.find("(dlgFilOppsett::OnOK) IDX-katalog kan ikke endres når det er åpne datafiler."), std::string::npos)
+        << l;
+    EXPECT_NE(l.find("Dialogen \"Filoppsett\" avbrytes: ingen kan svare på den."), std::string::npos) << l;
+    EXPECT_NE(l.find("Makro avbrutt på grunn av feil i utført kommando, se loggfil!"), std::string::npos) << l;
+}
+
 // A GML document with an index folder set in Fil > Oppsett: it opens (its
 // work file in its own folder there, none beside the document), a hut's
 // name changed with Red > GINFO is written at the exit, and the document

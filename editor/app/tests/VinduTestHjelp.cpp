@@ -32,6 +32,7 @@
 #include "RegStore.h"
 #include "TjenesteInfo.h"
 #include "UT_Sti.h"
+#include "Ubetjent.h"
 #include "UiThread.h"
 #include "KovlaUiQt.h"
 #include "Number.h"
@@ -185,6 +186,9 @@ int TellFarge(const QImage& bilde, QRgb farge)
 
 bool StartProgram(std::unique_ptr<CKovlaApp>& app, const std::vector<std::u16string>& arg, int filer)
 {
+    // A run before that ended unattended leaves nothing to this one.
+    SettIngenSvarer(false);
+    NullstillUbetjentFeil();
     app = std::make_unique<CKovlaApp>();
     if (!app->InitInstance(arg))
         return false;
@@ -208,7 +212,9 @@ void AvsluttProgram(std::unique_ptr<CKovlaApp>& app)
 bool SpillMakro(const fs::path& makro, const std::string& kommandoer)
 {
     SkrivFil(makro, "KovlaVersjon >= L1.00\r\nUTFØR\r\n" + kommandoer);
-    if (!OpenMakro({UT_FraPath(makro)}, HentHovedvinduHandle()))
+    // As from the command line: nobody answers its dialogs, so one that
+    // refuses the macro's values ends instead of holding the test.
+    if (!OpenMakro({UT_FraPath(makro)}, HentHovedvinduHandle(), true))
         return false;
     const bool ferdig = SpinnTil([] { return !MakroKjorer() && LJ_Ledig(); });
     Spinn();

@@ -44,8 +44,9 @@ bool StartProgram(std::unique_ptr<CKovlaApp>& app, const std::vector<std::u16str
 // Ends a started program, if any, and lets the next one start.
 void AvsluttProgram(std::unique_ptr<CKovlaApp>& app);
 // Writes the commands as the macro file, plays it in the started program
-// and waits until it and its jobs have ended (false when it did not start
-// or end).
+// as one of the command line (unattended: a dialog that refuses its values
+// is cancelled) and waits until it and its jobs have ended (false when it
+// did not start or end).
 bool SpillMakro(const std::filesystem::path& makro, const std::string& kommandoer);
 
 class QWidget;

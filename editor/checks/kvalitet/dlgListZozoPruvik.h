@@ -73,6 +73,9 @@ public:
     // The library's progress callback; its data is the dialog's window handle.
     static void fremdriftMelding(void* data, const char16_t* tekst, int type, double prosent);
 
+    // A macro's OK runs the checks and closes the dialog after them.
+    bool VenterPaaArbeid() const override { return lukkEtterKjoring_; }
+
 protected:
     void OnInitDialog() override;
     void onOk() override;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "EgenTestMappe.h"
+#include "Ubetjent.h"
 #include "Utf.h"
 
 namespace fs = std::filesystem;
@@ -112,8 +113,13 @@ BoksOpptak::BoksOpptak()
 {
     forrige_ = plat::setNotifyHook([this](const plat::NotifyRequest& r) {
         if (r.kind != plat::NotifyKind::Debug) {
-            std::lock_guard lock(laas_);
-            bokser_.push_back({r.kind, std::u16string(r.title), std::u16string(r.text), r.buttons});
+            {
+                std::lock_guard lock(laas_);
+                bokser_.push_back({r.kind, std::u16string(r.title), std::u16string(r.text), r.buttons});
+            }
+            // The program's rule where nobody could have answered it.
+            if (IngenKanSvare())
+                LoggIkkeVistBoks(r.kind, r.title, r.text);
         }
         return r.defaultAnswer;
     });

@@ -65,7 +65,9 @@ struct Boks {
     plat::NotifyButtons knapper;
 };
 
-// Records every message box while it lives (debug output is left out).
+// Records every message box while it lives (debug output is left out);
+// where nobody could have answered one (Ubetjent.h), it is also left out as
+// the program leaves it out: logged, the failure marked.
 class BoksOpptak {
 public:
     BoksOpptak();

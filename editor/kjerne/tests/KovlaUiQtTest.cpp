@@ -1,6 +1,7 @@
 // The shell's window interface over the Qt layer, on Qt's offscreen
 // platform: messages to windows from other threads, the status bar's
-// request reaching the frame, and the notice that closes itself.
+// request reaching the frame, the notice that closes itself, and the
+// program's own message boxes where nobody can answer them.
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
@@ -10,6 +11,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 
 #include <atomic>
 #include <chrono>
@@ -25,6 +28,7 @@
 #include "KovlaUi.h"
 #include "KovlaUiQt.h"
 #include "Number.h"
+#include "Ubetjent.h"
 #include "UiThread.h"
 #include "Window.h"
 
@@ -204,6 +208,56 @@ TEST(KovlaFont, LogFontRundtur)
     EXPECT_EQ(f.family(), QGuiApplication::font().family());
     EXPECT_EQ(f.pointSizeF(), QGuiApplication::font().pointSizeF());
     EXPECT_EQ(f.weight(), QFont::Normal);
+}
+
+// A message box the program opens itself, not through plat::notify: where
+// nobody can answer it, it is answered at once with its default button and
+// counted as a box left out (an error, a failure); a user at the keys gets
+// it and answers it.
+TEST(UbetjentBoksFilter, EgenMeldingsboksBesvaresDerIngenKanSvare)
+{
+    struct Tilfelle {
+        const char* navn;
+        bool utenSkjerm;
+        QMessageBox::Icon ikon;
+        bool feil;
+    };
+    const Tilfelle tilfeller[] = {
+        {"feil, ingen kan svare", true, QMessageBox::Critical, true},
+        {"spørsmål, ingen kan svare", true, QMessageBox::Question, false},
+        {"bruker ved tastene", false, QMessageBox::Warning, false},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        SettUtenSkjerm(t.utenSkjerm);
+        NullstillUbetjentFeil();
+        const uint64_t ikkeVist = AntallIkkeVisteBokser();
+        QMessageBox boks(t.ikon, QStringLiteral("Sammenlign"), QStringLiteral("Bare kartvinduet er sammenlignet."),
+                         QMessageBox::NoButton);
+        QPushButton* ja = boks.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+        QPushButton* nei = boks.addButton(QStringLiteral("Nei"), QMessageBox::NoRole);
+        boks.setDefaultButton(ja);
+        boks.setEscapeButton(nei);
+        bool vist = false;
+        // The user, when there is one, says no.
+        QTimer svar;
+        QObject::connect(&svar, &QTimer::timeout, &boks, [&] {
+            if (boks.isVisible()) {
+                vist = true;
+                nei->click();
+            }
+        });
+        if (!t.utenSkjerm)
+            svar.start(20);
+        boks.exec();
+        svar.stop();
+        EXPECT_EQ(vist, !t.utenSkjerm);
+        EXPECT_EQ(boks.clickedButton(), t.utenSkjerm ? ja : nei);
+        EXPECT_EQ(AntallIkkeVisteBokser() - ikkeVist, t.utenSkjerm ? 1u : 0u);
+        EXPECT_EQ(UbetjentFeil(), t.feil);
+    }
+    SettUtenSkjerm(false);
+    NullstillUbetjentFeil();
 }
 
 int main(int argc, char** argv)

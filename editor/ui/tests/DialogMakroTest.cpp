@@ -28,16 +28,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
 #include "CViewTree.h"
 #include "DialogMakro.h"
+#include "HL_Melding.h"
 #include "HL_Status.h"
 #include "MakroTilstand.h"
 #include "Notify.h"
 #include "UT_Sti.h"
+#include "Ubetjent.h"
 #include "Utf.h"
 #include "cKovlaDialog.h"
 
@@ -404,6 +408,102 @@ TEST_F(DialogMakroTest, AvbruttMakroAvbryterDialogenOgInputLarDenStaa)
     EXPECT_EQ(d.navn->text(), QStringLiteral("b"));
 }
 
+// A dialog whose OK refuses the way the case says, or starts work that
+// closes the dialog when it ends.
+class AvvisendeDialog : public cKovlaDialog {
+public:
+    enum class Avvis { Stille, Nummerert, Boks, Arbeid };
+    explicit AvvisendeDialog(Avvis avvis) : cKovlaDialog(nullptr), avvis_(avvis)
+    {
+        navn = new QLineEdit(this);
+        auto* lay = new QVBoxLayout(this);
+        lay->addWidget(navn);
+        Registrer(navn, 101, u"Navn");
+    }
+    void OnInitDialog() override
+    {
+        cKovlaDialog::OnInitDialog();
+        SpillAvKontroller();
+    }
+    bool VenterPaaArbeid() const override { return avvis_ == Avvis::Arbeid && ok_; }
+    QLineEdit* navn;
+
+protected:
+    void onOk() override
+    {
+        ok_ = true;
+        switch (avvis_) {
+        case Avvis::Stille:
+        case Avvis::Arbeid: return;
+        case Avvis::Nummerert: HL_Melding(9310, u"(AvvisendeDialog::OnOK)", u""); return;
+        case Avvis::Boks:
+            plat::notify({plat::NotifyKind::Warning, u"Test", u"Navnet kan ikke brukes.", plat::NotifyButtons::Ok,
+                          plat::NotifyAnswer::Ok});
+            return;
+        }
+    }
+
+private:
+    Avvis avvis_;
+    bool ok_ = false;
+};
+
+// A dialog whose OK the macro's values make it refuse, by a box, by a
+// numbered message that a macro only logs, or without a word, waits for a
+// user: where nobody can answer (a macro of the command line) it is
+// cancelled at once, the macro stops and the failure is marked. A user at
+// the keys keeps it open; one whose OK set work going is left to close
+// itself.
+TEST_F(DialogMakroTest, AvvistOkAvbrytesDerIngenKanSvare)
+{
+    using Avvis = AvvisendeDialog::Avvis;
+    HL_LeggTilTekster(std::vector<HL_Tekst>{{9310, u"3,Navnet kan ikke lagres."}});
+    struct Tilfelle {
+        const char* navn;
+        Avvis avvis;
+        bool ubetjent;
+        bool avbrytes;
+    };
+    const Tilfelle tilfeller[] = {
+        {"uten melding", Avvis::Stille, true, true},
+        {"nummerert melding", Avvis::Nummerert, true, true},
+        {"boks", Avvis::Boks, true, true},
+        {"nummerert melding, bruker ved tastene", Avvis::Nummerert, false, false},
+        {"uten melding, bruker ved tastene", Avvis::Stille, false, false},
+        {"arbeid som lukker dialogen", Avvis::Arbeid, true, false},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        Meldinger m;
+        SettMakroStopp(false);
+        HL_NullstillHoyesteNivaa();
+        NullstillUbetjentFeil();
+        SettMakroParametere({{u"Navn", u"x", 2}});
+        SettMakroKjorer(true);
+        SettMakroUbetjent(t.ubetjent);
+        AvvisendeDialog d(t.avvis);
+        d.setModal(true);
+        d.show();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(d.navn->text(), QStringLiteral("x"));
+        EXPECT_TRUE(HentMakroParametere().empty());
+        EXPECT_EQ(d.isVisible(), !t.avbrytes);
+        EXPECT_EQ(UbetjentFeil(), t.avbrytes);
+        EXPECT_EQ(MakroStoppet(), t.avbrytes);
+        if (t.avbrytes) {
+            EXPECT_EQ(d.result(), plat::qt::dialog::Cancel);
+            EXPECT_GE(HL_HoyesteNivaa(), 3);
+        }
+        EXPECT_EQ(m.tekster.size(), t.avvis == Avvis::Boks ? 1u : 0u);
+        d.endDialog(plat::qt::dialog::Cancel);
+        SettMakroUbetjent(false);
+    }
+    SettMakroKjorer(false);
+    HL_NullstillHoyesteNivaa();
+    NullstillUbetjentFeil();
+}
+
 TEST_F(DialogMakroTest, AvbruttNestetDialogTarBareSineEgneLinjer)
 {
     SettMakroInnspilling(true);
@@ -710,9 +810,15 @@ TEST_F(FeltsjekkTest, KatalogfeltLagerKatalogenPaaJa)
     ny = u"backup";
     EXPECT_TRUE(d.SjekkKatalogFelt(1, ny));
     EXPECT_TRUE(std::filesystem::is_directory(mappe / "backup"));
+    // A file where the folder should be is no folder: refused with the
+    // file system's word for it, nothing made.
     std::ofstream(mappe / "fil.txt") << "x";
     std::u16string fil = u"fil.txt";
-    EXPECT_TRUE(d.SjekkKatalogFelt(1, fil));
+    m.tekster.clear();
+    EXPECT_FALSE(d.SjekkKatalogFelt(1, fil));
+    ASSERT_EQ(m.tekster.size(), 1u);
+    EXPECT_EQ(m.tekster.back(), UT_FraPath(mappe / "fil.txt") + u":\r\n" + plat::fromUtf8(std::strerror(ENOTDIR)));
+    EXPECT_TRUE(std::filesystem::is_regular_file(mappe / "fil.txt"));
 }
 
 } // namespace
