@@ -359,13 +359,8 @@ void hl::VisMelding(int32_t nr, std::u16string_view etikett, std::u16string_view
     if (nivaa < 5)
         logg();
     const bool visIMakro = nivaa <= -5;
-    if (makro && !visIMakro) {
-        // Outside the macro this was a box: where nobody can answer, a
-        // dialog it refused waits for nobody.
-        if (IngenKanSvare())
-            MerkIkkeVistBoks(plat::NotifyKind::Warning);
+    if (makro && !visIMakro)
         return;
-    }
     // Where nobody could answer it, the log holds what the box would say.
     if (IngenKanSvare()) {
         if (nivaa >= 5)

@@ -12,11 +12,10 @@
 // wrapped the program's hook, and for a message box the program opens
 // itself once KovlaAppQt's filter is in (InstallerKovlaUiQt); the numbered
 // messages and the macro player, which log their texts themselves, ask
-// IngenKanSvare() and leave the box out (MerkIkkeVistBoks). A numbered
-// message that a macro only logs is a box left out as well where nobody
-// can answer: outside the macro it would have been one. A dialog that a
-// macro fills where nobody can answer is cancelled when the macro cannot
-// fill it or its OK is refused (a box left out, the macro stopped).
+// IngenKanSvare() and leave the box out (MerkIkkeVistBoks). A dialog that
+// a macro fills where nobody can answer is cancelled when the macro cannot
+// fill it or its OK is refused (with a box, with a message the macro only
+// logs, or without a word: it is still open after the macro's OK).
 #include <cstdint>
 #include <string_view>
 

@@ -188,49 +188,6 @@ TEST_F(MeldingTest, IngenBoksDerIngenKanSvare)
     NullstillUbetjentFeil();
 }
 
-// A message of level 3 that a running macro only logs was a box outside
-// it: where nobody can answer, it counts as a box left out (a dialog it
-// refused waits for nobody) and the failure is marked; with a user at the
-// keys it is only logged, as before.
-TEST_F(MeldingTest, MeldingSomMakroenBareLoggerErIkkeVistBoksDerIngenKanSvare)
-{
-    InstallerUbetjentBokser();
-    struct Tilfelle {
-        const char* navn;
-        bool utenSkjerm, ubetjent, input;
-        bool ikkeVist;
-    };
-    const Tilfelle tilfeller[] = {
-        {"makro fra menyen", false, false, false, false},
-        {"ubetjent makro", false, true, false, true},
-        {"ubetjent makro, INPUT", false, true, true, false},
-        {"makro offscreen", true, false, false, true},
-    };
-    HL_LeggTilTekster(std::vector<HL_Tekst>{{9301, u"3,Kan ikke endre <t>"}});
-    for (const Tilfelle& t : tilfeller) {
-        SCOPED_TRACE(t.navn);
-        SettUtenSkjerm(t.utenSkjerm);
-        SettMakroKjorer(true);
-        SettMakroUbetjent(t.ubetjent);
-        SettMakroMedDialoger(t.input);
-        NullstillUbetjentFeil();
-        HL_NullstillHoyesteNivaa();
-        const size_t foer = bokser.Bokser().size();
-        const uint64_t ikkeVist = AntallIkkeVisteBokser();
-        const size_t loggFoer = loggTekst().size();
-        HL_Melding(9301, u"(T)", u"katalogen");
-        EXPECT_EQ(bokser.Bokser().size(), foer) << bokser.Liste();
-        EXPECT_NE(loggTekst().substr(loggFoer).find("(T) Kan ikke endre katalogen"), std::string::npos);
-        EXPECT_EQ(AntallIkkeVisteBokser() - ikkeVist, t.ikkeVist ? 1u : 0u);
-        EXPECT_EQ(UbetjentFeil(), t.ikkeVist);
-        EXPECT_GE(HL_HoyesteNivaa(), 3);
-    }
-    SettUtenSkjerm(false);
-    SettMakroUbetjent(false);
-    SettMakroMedDialoger(false);
-    NullstillUbetjentFeil();
-}
-
 TEST_F(MeldingTest, Nivaa4AvslutterIkkeSelv)
 {
     int kode = -1;
