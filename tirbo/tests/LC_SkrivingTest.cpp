@@ -69,8 +69,9 @@ constexpr int ANT_GRUPPER = 240;
 constexpr int SLETTET_SNR = 7;
 
 // Another offset (in hundredths) gives a file of the same size and layout
-// with every point moved.
-std::string lagFil(int antall = ANT_GRUPPER, size_t fyll = 0, int forskyvning = 0)
+// with every point moved. blanke: blank lines after each group, as a file
+// long edited has them.
+std::string lagFil(int antall = ANT_GRUPPER, size_t fyll = 0, int forskyvning = 0, int blanke = 0)
 {
     std::vector<std::string> l;
     for (int s = 1; s <= antall; ++s) {
@@ -81,6 +82,8 @@ std::string lagFil(int antall = ANT_GRUPPER, size_t fyll = 0, int forskyvning = 
         for (int p = 0; p < 3 + s % 7; ++p)
             l.push_back(std::to_string(100000 + forskyvning + s * 10 + p) + " " +
                         std::to_string(200000 + forskyvning + s * 7 - p));
+        for (int b = 0; b < blanke; ++b)
+            l.push_back(std::string(76, '!'));
     }
     // Room that the text has and the ring buffer has not (blank lines).
     for (size_t n = 0; n < fyll; n += 78)
@@ -142,6 +145,15 @@ void skrivAlt(CTirbo& t, LC_FILADM* f, int16_t modus)
     t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
 }
 
+// Written over the file in place, as an editor that keeps the inode does.
+void skrivIPlass(const fs::path& fil, const std::string& bytes)
+{
+    std::FILE* u = std::fopen(fil.c_str(), "r+b");
+    ASSERT_NE(u, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), u), bytes.size());
+    std::fclose(u);
+}
+
 LC_FILADM* aapne(CTirbo& t, const fs::path& fil, int16_t* status = nullptr)
 {
     LC_FILADM* f = nullptr;
@@ -155,12 +167,15 @@ LC_FILADM* aapne(CTirbo& t, const fs::path& fil, int16_t* status = nullptr)
 class Skriving : public ::testing::Test {
 protected:
     void SetUp() override { fil = tmp / "Kart.sos"; }
+    // A fresh file of these bytes (and the rights a new file has), with no
+    // index or journal.
     void ny(const std::string& innhold)
     {
         std::error_code ec;
         fs::remove_all(tmp / "_idx_Kart_sos", ec);
         fs::remove(tmp / "Kart.sos.journal", ec);
         skrivFil(fil, innhold);
+        ::chmod(fil.c_str(), 0644);
     }
     std::vector<int32_t> meldinger() const { return opptak.Meldingsnumre(); }
     // A base opened on the file now reads what these bytes hold.
@@ -186,6 +201,22 @@ protected:
         ASSERT_NE(f, nullptr) << runde;
         EXPECT_EQ(lesBase(b, f).grupper, utenKoordNavn(t).grupper) << runde;
         b.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    }
+
+    // A write refused because another program changed the file (its base
+    // closed since): the last message is 1092 and says why, the other
+    // program's bytes stay, the index is not saved, and the next opening
+    // reads them.
+    void avvist(const std::string& andres, const std::string& hvor)
+    {
+        const std::vector<CTirboTjenesterOpptak::Melding> m = opptak.Meldinger();
+        ASSERT_FALSE(m.empty()) << hvor;
+        EXPECT_EQ(m.back().nr, 1092) << hvor;
+        EXPECT_NE(u8(m.back().tekst).find("er endret av et annet program etter at den ble lest"), std::string::npos)
+            << hvor << ": the message says why: " << u8(m.back().tekst);
+        EXPECT_TRUE(lesFil(fil) == andres) << hvor;
+        EXPECT_FALSE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor << ": the index not saved";
+        nesteLeser(andres, hvor);
     }
 
     // After a write that failed: no journal is left, the base shows what the
@@ -600,13 +631,7 @@ TEST_F(Skriving, EndretPaaStedetAvAnnetProgramSkrivesIkkeOver)
                 ASSERT_EQ(kjor({"cp", "-p", fil.string(), (tmp / "Ref.sos").string()}), 0);
                 const std::string endret = e.gjor(lesFil(fil));
                 ASSERT_EQ(endret.size(), gammelBytes.size()) << hvor;
-                // Written in place, as an editor that keeps the inode does.
-                {
-                    std::FILE* u = std::fopen(fil.c_str(), "r+b");
-                    ASSERT_NE(u, nullptr);
-                    ASSERT_EQ(std::fwrite(endret.data(), 1, endret.size(), u), endret.size());
-                    std::fclose(u);
-                }
+                skrivIPlass(fil, endret);
                 if (sammeTid) {
                     ASSERT_EQ(kjor({"touch", "-r", (tmp / "Ref.sos").string(), fil.string()}), 0);
                 }
@@ -720,10 +745,7 @@ TEST_F(Skriving, ErstattetPaaStedetUnderSkrivingSkrivesIkkeOver)
         {"an edit in place of the same size, its time set back with touch -r",
          [&] {
              beside(annen);
-             std::FILE* u = std::fopen(fil.c_str(), "r+b");
-             ASSERT_NE(u, nullptr);
-             ASSERT_EQ(std::fwrite(y.data(), 1, y.size(), u), y.size());
-             std::fclose(u);
+             skrivIPlass(fil, y);
              ASSERT_EQ(kjor({"touch", "-r", annen.string(), fil.string()}), 0);
          }},
     };
@@ -943,10 +965,7 @@ TEST_F(Skriving, StatusEndretUnderSkrivingSkrivesSomVanlig)
             skrivFil(annen, andres);
             ASSERT_EQ(kjor({"touch", "-r", fil.string(), annen.string()}), 0);
             if (i % 2) {
-                std::FILE* u = std::fopen(fil.c_str(), "r+b");
-                ASSERT_NE(u, nullptr);
-                ASSERT_EQ(std::fwrite(andres.data(), 1, andres.size(), u), andres.size());
-                std::fclose(u);
+                skrivIPlass(fil, andres);
                 ASSERT_EQ(kjor({"touch", "-r", annen.string(), fil.string()}), 0);
             } else {
                 ASSERT_EQ(kjor({"cp", "-p", annen.string(), fil.string()}), 0);
@@ -960,38 +979,13 @@ TEST_F(Skriving, StatusEndretUnderSkrivingSkrivesSomVanlig)
                 feilnr = ex.nr;
             }
             EXPECT_EQ(feilnr, 1092) << hvor;
-            const std::vector<CTirboTjenesterOpptak::Melding> m = opptak.Meldinger();
-            ASSERT_FALSE(m.empty()) << hvor;
-            EXPECT_EQ(m.back().nr, 1092) << hvor;
-            EXPECT_NE(u8(m.back().tekst).find("er endret av et annet program etter at den ble lest"),
-                      std::string::npos)
-                << hvor << ": the message says why: " << u8(m.back().tekst);
             EXPECT_TRUE(lesFil(fil) == andres) << hvor;
             b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
-            EXPECT_TRUE(lesFil(fil) == andres) << hvor;
-            EXPECT_FALSE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor;
-            nesteLeser(andres, hvor);
+            avvist(andres, hvor);
             if (HasFailure())
                 return;
         }
     }
-}
-
-// Groups with two blank lines after each, as a file long edited has them.
-std::string lagFilMedBlanke(int antall)
-{
-    std::vector<std::string> l;
-    for (int s = 1; s <= antall; ++s) {
-        l.push_back(".KURVE " + std::to_string(s) + ":");
-        l.push_back("..OBJTYPE Veg");
-        l.push_back("..INFO \"gruppe " + std::to_string(s) + " versjon 0\"");
-        l.push_back("..NØ");
-        for (int p = 0; p < 3 + s % 7; ++p)
-            l.push_back(std::to_string(100000 + s * 10 + p) + " " + std::to_string(200000 + s * 7 - p));
-        l.push_back(std::string(76, '!'));
-        l.push_back(std::string(76, '!'));
-    }
-    return zozo(l);
 }
 
 // Every group but each third is written back: one of four grows past the
@@ -1033,6 +1027,18 @@ size_t gruppeVed(const std::string& t, int32_t snr)
     return p == std::string::npos ? p : p + 2;
 }
 
+// The bytes with the first figure of group snr's first point changed (the
+// same size); empty when they have no such group.
+std::string medPunktEndret(std::string t, int32_t snr)
+{
+    const size_t g = gruppeVed(t, snr);
+    if (g == std::string::npos)
+        return {};
+    const size_t p = t.find("..N\xC3\x98\r\n", g) + 7;
+    t[p] = t[p] == '1' ? '2' : '1';
+    return t;
+}
+
 // The status of the open file moves while a write gathers (rights, or a
 // snapshot of its folder by cp -al), and another program may edit its text
 // at the same size, the time given back with touch -r: in a group the write
@@ -1049,27 +1055,12 @@ size_t gruppeVed(const std::string& t, int32_t snr)
 TEST_F(Skriving, StatusOgTekstEndretUnderSkrivingSkrivesIkkeOver)
 {
     const int antall = 60;
-    const std::string x = lagFilMedBlanke(antall);
+    const std::string x = lagFil(antall, 0, 0, 2);
     const fs::path ref = tmp / "Ref.sos";
-    const auto iPlass = [&](const std::string& endret) {
-        std::FILE* u = std::fopen(fil.c_str(), "r+b");
-        ASSERT_NE(u, nullptr);
-        ASSERT_EQ(std::fwrite(endret.data(), 1, endret.size(), u), endret.size());
-        std::fclose(u);
-    };
     // The other program's edits of the bytes as they are: the first figure
     // of a group's first point, or a group put among the blank lines after
     // a group. Same size; empty where it has nothing to change.
-    const auto iGruppe = [](int32_t snr) {
-        return [snr](std::string t) {
-            const size_t g = gruppeVed(t, snr);
-            if (g == std::string::npos)
-                return std::string();
-            const size_t p = t.find("..N\xC3\x98\r\n", g) + 7;
-            t[p] = t[p] == '1' ? '2' : '1';
-            return t;
-        };
-    };
+    const auto iGruppe = [](int32_t snr) { return [snr](const std::string& t) { return medPunktEndret(t, snr); }; };
     const auto blantBlanke = [](int32_t snr) {
         return [snr](std::string t) {
             const size_t g = gruppeVed(t, snr);
@@ -1149,7 +1140,6 @@ TEST_F(Skriving, StatusOgTekstEndretUnderSkrivingSkrivesIkkeOver)
             for (const auto& st : statuser) {
                 const std::string hvor = std::string(st.navn) + " alone, " + sk.navn + ", " + mo.navn;
                 ny(x);
-                ::chmod(fil.c_str(), 0644);
                 opptak.Tom();
                 CTirbo t;
                 LC_FILADM* f = aapne(t, fil);
@@ -1189,7 +1179,6 @@ TEST_F(Skriving, StatusOgTekstEndretUnderSkrivingSkrivesIkkeOver)
                 case Hvor::BlankeVokser: rediger = blantBlanke(vokser); break;
                 }
                 ny(x);
-                ::chmod(fil.c_str(), 0644);
                 opptak.Tom();
                 std::string andres;
                 int32_t feilnr = 0;
@@ -1201,7 +1190,7 @@ TEST_F(Skriving, StatusOgTekstEndretUnderSkrivingSkrivesIkkeOver)
                         ASSERT_EQ(kjor({"touch", "-r", fil.string(), ref.string()}), 0);
                         andres = rediger(lesFil(fil));
                         ASSERT_FALSE(andres.empty()) << hvor;
-                        iPlass(andres);
+                        skrivIPlass(fil, andres);
                         ASSERT_EQ(kjor({"touch", "-r", ref.string(), fil.string()}), 0);
                         ASSERT_EQ(kjor({"chmod", "640", fil.string()}), 0);
                     };
@@ -1225,15 +1214,7 @@ TEST_F(Skriving, StatusOgTekstEndretUnderSkrivingSkrivesIkkeOver)
                     EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
                     t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
                 }
-                const std::vector<CTirboTjenesterOpptak::Melding> m = opptak.Meldinger();
-                ASSERT_FALSE(m.empty()) << hvor;
-                EXPECT_EQ(m.front().nr, 1092) << hvor;
-                EXPECT_NE(u8(m.front().tekst).find("er endret av et annet program etter at den ble lest"),
-                          std::string::npos)
-                    << hvor << ": the message says why: " << u8(m.front().tekst);
-                EXPECT_TRUE(lesFil(fil) == andres) << hvor;
-                EXPECT_FALSE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor << ": the index not saved";
-                nesteLeser(andres, hvor);
+                avvist(andres, hvor);
                 if (HasFailure())
                     return;
             }
@@ -1248,12 +1229,11 @@ TEST_F(Skriving, StatusOgTekstEndretUnderSkrivingSkrivesIkkeOver)
 // group that waits, its time given back: refused, the edit kept.
 TEST_F(Skriving, StatusEndretEtterToSkrivingerIEnPorsjon)
 {
-    const std::string x = lagFilMedBlanke(30);
+    const std::string x = lagFil(30, 0, 0, 2);
     std::string somVanlig;
     for (const int runde : {0, 1, 2}) {
         const std::string hvor = runde == 0 ? "no other program" : runde == 1 ? "chmod" : "chmod and an edit";
         ny(x);
-        ::chmod(fil.c_str(), 0644);
         opptak.Tom();
         CTirbo t;
         LC_FILADM* f = aapne(t, fil);
@@ -1278,13 +1258,8 @@ TEST_F(Skriving, StatusEndretEtterToSkrivingerIEnPorsjon)
             const fs::path ref = tmp / "Ref.sos";
             ASSERT_EQ(kjor({"touch", "-r", fil.string(), ref.string()}), 0);
             if (runde == 2) {
-                andres = etterJobben;
-                const size_t p = andres.find("..N\xC3\x98\r\n", gruppeVed(andres, 2)) + 7;
-                andres[p] = andres[p] == '1' ? '2' : '1';
-                std::FILE* u = std::fopen(fil.c_str(), "r+b");
-                ASSERT_NE(u, nullptr);
-                ASSERT_EQ(std::fwrite(andres.data(), 1, andres.size(), u), andres.size());
-                std::fclose(u);
+                andres = medPunktEndret(etterJobben, 2);
+                skrivIPlass(fil, andres);
                 ASSERT_EQ(kjor({"touch", "-r", ref.string(), fil.string()}), 0);
             }
             ASSERT_EQ(kjor({"chmod", "640", fil.string()}), 0);
@@ -1307,9 +1282,7 @@ TEST_F(Skriving, StatusEndretEtterToSkrivingerIEnPorsjon)
             EXPECT_TRUE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor;
         } else {
             EXPECT_EQ(feilnr, 1092) << hvor;
-            EXPECT_TRUE(lesFil(fil) == andres) << hvor;
-            EXPECT_FALSE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor;
-            nesteLeser(andres, hvor);
+            avvist(andres, hvor);
         }
     }
 }
