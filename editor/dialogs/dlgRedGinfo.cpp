@@ -355,6 +355,14 @@ void dlgRedGinfo::onOk()
                 base_.LC_DelGiL(l, 1);
         }
         base_.LC_SetGavloFlagg(LC_FLAGG_ENDRET);
+        // Written now, so that a change the file cannot take is refused
+        // where it was made (the message says so, and the group is as the
+        // file has it).
+        try {
+            base_.LC_WxGr(LC_SKRIV_VENT);
+        } catch (const CTirboFilFeil&) {
+            // Reported: the group is as the file has it.
+        }
     }
     dlgKovlaEditor::onOk();
 }

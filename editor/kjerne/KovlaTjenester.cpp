@@ -10,11 +10,15 @@ cKovlaTjenester::~cKovlaTjenester() = default;
 
 void cKovlaTjenester::VisMelding(int32_t nr, std::u16string_view etikett, std::u16string_view tekst)
 {
-    if (nr == 1092) {
-        // A write the file base could not complete: the file is as it was.
+    // A change a GML document cannot take, refused where it was written or
+    // deleted (the message says so).
+    const bool avvist = nr == 1166 && (etikett == u"(LC_WxGr)" || etikett == u"(LC_DelGr)");
+    if (nr == 1092 || avvist) {
+        // The file is as it was: the group is shown as it has it.
         HL_MerkSkrivefeil();
         std::u16string t(tekst);
-        t += u"\nEndringen ble ikke lagret. Filen er som før, og gruppen vises slik den er i filen.";
+        if (!avvist)
+            t += u"\nEndringen ble ikke lagret. Filen er som før, og gruppen vises slik den er i filen.";
         hl::VisMelding(nr, etikett, t);
         return;
     }

@@ -9,7 +9,11 @@
 //   - one line of M vertices (kept by the base as groups of at most 200,000
 //     points, written again as the document's one line, as GDAL writes it).
 // Each is also written at a quarter of its size, so that a step that grows
-// faster than the data shows as a lower rate.
+// faster than the data shows as a lower rate. And the edits of a job: every
+// point of the points' document renamed and moved, written in one job into
+// the document's work file (each change tried against the document's form
+// as it is written) against the same writes into a ZOZO file of the same
+// groups.
 //
 //   TirboGmlSkrivBench [--antall=N] [--flater=S] [--punkter=M] [benchmark options]
 #include <benchmark/benchmark.h>
@@ -318,6 +322,63 @@ void GdalSkriving(benchmark::State& state, Data* d)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(d->gdalBytes));
 }
 
+// Every point group of the file renamed and moved, in one job.
+double endreAlle(CTirbo& t, LC_FILADM* f)
+{
+    const double t0 = naa();
+    CTirboJobbSkriving jobb(t);
+    for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
+        const LC_BGR b{f, nr};
+        if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) != L_PUNKT)
+            continue;
+        t.LC_PutGP(u"..navn", u"\"Endret\"", nullptr);
+        double ost = 0, nord = 0;
+        t.LC_GetTK(1, &ost, &nord);
+        t.LC_PutTK(1, ost + 1.0, nord);
+        t.LC_WxGr(LC_SKRIV_VENT);
+    }
+    jobb.Fullfor();
+    return naa() - t0;
+}
+
+// The edits in a GML document's work file (zozo false) or in a ZOZO copy of
+// it, each round in a copy of its own.
+void Endring(benchmark::State& state, Data* d, bool zozo)
+{
+    int runde = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path mappe = g_katalog / ("endring" + std::to_string(zozo) + "_" + std::to_string(runde++));
+        fs::create_directories(mappe);
+        CTirbo t;
+        LC_FILADM* f = nullptr;
+        int16_t status = 0;
+        bool ok = false;
+        if (zozo) {
+            fs::copy_file(UT_TilPath(d->fil->ArbeidsNavn), mappe / "punkter.sos");
+            ok = t.LC_OpenSos(UT_FraPath(mappe / "punkter.sos"), LC_IDX_BYGG, 0, &f, &status) == 1;
+        } else {
+            fs::copy_file(d->kilde, mappe / "punkter.gml");
+            CTbSkjemaHandler h(&t);
+            GmlValg valg;
+            valg.DoSchema = false;
+            valg.HelGeo = false;
+            CTbGmlFil drv(&h, &valg);
+            ok = t.LC_OpenGml(&drv, UT_FraPath(mappe / "punkter.gml"), LC_IDX_BYGG, 0, &f, &status) == 1;
+        }
+        if (!ok) {
+            state.SkipWithError("could not open");
+            return;
+        }
+        state.ResumeTiming();
+        noter(std::string("endring_") + (zozo ? "zozo" : "gml"), endreAlle(t, f));
+        state.PauseTiming();
+        t.LC_CloseDatafil(f, LC_IDX_SLETT, 0);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * d->objekter);
+}
+
 void rapport()
 {
     std::printf("\n%-10s %8s %9s %11s %8s %9s %11s %8s\n", "Data", "vår MB", "vår MB/s", "vår obj/s", "GDAL MB",
@@ -338,6 +399,10 @@ void rapport()
         if (a > 0 && b > 0)
             std::printf("Linearitet %-8s: hel / (4 x kvart) = %.2f\n", n, a / (4.0 * b));
     }
+    const double gml = g_tid["endring_gml"], zozo = g_tid["endring_zozo"];
+    if (gml > 0 && zozo > 0)
+        std::printf("Endring av hvert punkt i en jobb: GML-dokumentets arbeidsfil %.3f s / ZOZO-fil %.3f s = %.2f\n", gml,
+                    zozo, gml / zozo);
 }
 
 } // namespace
@@ -388,6 +453,10 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    benchmark::RegisterBenchmark("Endring/punkter/gml", Endring, g_data.front().get(), false)
+        ->Unit(benchmark::kMillisecond)->Iterations(2);
+    benchmark::RegisterBenchmark("Endring/punkter/zozo", Endring, g_data.front().get(), true)
+        ->Unit(benchmark::kMillisecond)->Iterations(2);
     for (auto& d : g_data) {
         benchmark::RegisterBenchmark(("Vaar/" + d->navn).c_str(), VaarSkriving, d.get())
             ->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "CGMLDatafil.h"
 #include "CTbGmlFil.h"
@@ -516,6 +517,28 @@ GmlSkriving CGMLDatafil::SkrivHeleDokumentet(const Skriver& skriv)
     return resultat;
 }
 
+GmlSkriving CGMLDatafil::SkrivNyttDokument(std::u16string_view sti)
+{
+    const std::u16string eget = filnavn;
+    if (datafil && UT_UtvidSti(sti) == UT_UtvidSti(datafil->Navn)) {
+        Problem(5, u"Dokumentet " + std::u16string(sti) + u" skrives ikke på nytt; bare endringene skrives til det");
+        Oppsummer(true);
+        return GmlSkriving::Feilet;
+    }
+    struct Tilbake {
+        CGMLDatafil& d;
+        std::u16string navn;
+        ~Tilbake()
+        {
+            d.filnavn = std::move(navn);
+            d.nyttDokument = false;
+        }
+    } tilbake{*this, eget};
+    filnavn = sti;
+    nyttDokument = true;
+    return SkrivFil();
+}
+
 GmlSkriving CGMLDatafil::SkrivFil()
 {
     if (filnavn.empty()) {
@@ -538,32 +561,40 @@ GmlSkriving CGMLDatafil::SkrivFil()
                 fs::remove(sti, ec);
         }
     } rydd{arbeid};
-    // The document read, with its bytes where the groups are as they were
-    // read, while the map of its features is the one made from it.
-    const std::u16string kartSti = datafil && tirbo ? GmlKildekartSti(*tirbo, filnavn) : std::u16string();
+    // A data file's document is written from its bytes, with the map of its
+    // features that was made from it: never whole.
+    const bool fraKilde = datafil && tirbo && !nyttDokument;
+    const std::u16string kartSti = fraKilde ? GmlKildekartSti(*tirbo, filnavn) : std::u16string();
     GmlKildekart kart, nyttKart;
     // A map made from another state than the one read is no map of the
     // groups (its status change time aside, which the base's own backup
     // link moves).
-    const bool kartLest = !kartSti.empty() && GmlLesKildekart(kartSti, filnavn, kart) &&
-                          (!datafil || datafil->GmlLagret.storrelse < 0 || UT_SammeFil(kart.fil, datafil->GmlLagret));
-    bool fraKilde = kartLest;
-    // A work file kept through a crash may number its groups otherwise than
-    // the map does.
-    if (fraKilde && datafil && datafil->bGmlKartFremmed)
-        fraKilde = false;
-    else if (fraKilde && datafil && !datafil->GmlKartNr.empty())
-        GmlNyeKartnumre(kart, datafil->GmlKartNr);
+    const bool kartLest = fraKilde && GmlLesKildekart(kartSti, filnavn, kart) &&
+                          (datafil->GmlLagret.storrelse < 0 || UT_SammeFil(kart.fil, datafil->GmlLagret));
     // Nothing is written over what another program made of the document
     // while it was open: only the document read, or the same bytes under a
     // status that moved (their fingerprint in the map), takes the change.
-    // A new document (no data file) has none to keep.
+    // A new document has none to keep.
     Dokument dok;
-    if (datafil) {
+    if (fraKilde) {
         dok.fil = datafil->GmlLagret;
         if (!DokumentSomLest(kartLest ? &kart : nullptr, dok))
             return LeggTilSide();
+        // A work file kept through a crash may number its groups otherwise
+        // than the map does.
+        bool kjent = kartLest && !datafil->bGmlKartFremmed;
+        if (kjent && !datafil->GmlKartNr.empty())
+            GmlNyeKartnumre(kart, datafil->GmlKartNr);
+        // Without one that fits, the document is read again to make one.
+        if (!kjent && !LagKildekart(kart)) {
+            Problem(5, u"Kartet over hvor objektene står i " + filnavn +
+                           u" passer ikke til dokumentet slik det er nå, og det kan ikke lages på nytt, så endringene "
+                           u"kan ikke settes inn i det; dokumentet skrives ikke på nytt");
+            Oppsummer(true);
+            return GmlSkriving::Feilet;
+        }
     }
+    ventende.clear();
     // The bytes of the document written, for the map of it.
     UT_Avtrykk bytes;
     struct stat egen {};
@@ -595,21 +626,14 @@ GmlSkriving CGMLDatafil::SkrivFil()
         };
         if (fraKilde) {
             const KildeUtfall u = SkrivFraKilde(kart, skriv, nyttKart);
-            if (u == KildeUtfall::Avbrutt) {
+            kilde.reset();
+            if (u == KildeUtfall::Avbrutt)
                 resultat = GmlSkriving::Avbrutt;
-            } else if (u == KildeUtfall::Feilet) {
+            else if (u == KildeUtfall::Feilet)
                 resultat = GmlSkriving::Feilet;
-            } else if (u == KildeUtfall::Umulig) {
-                // Written anew, the whole document, from the start.
-                fraKilde = false;
-                brukteDeler.clear();
-                kanSkrive = kanSkrive && std::fflush(fil.f) == 0 && ::ftruncate(fileno(fil.f), 0) == 0 &&
-                            std::fseek(fil.f, 0, SEEK_SET) == 0;
-                bytes = UT_Avtrykk{};
-            }
-        }
-        if (!fraKilde && resultat == GmlSkriving::Skrevet)
+        } else {
             resultat = SkrivHeleDokumentet(skriv);
+        }
         // Everything must be on the disk before the target is replaced, with
         // the document's rights and owner.
         const bool ok = kanSkrive && std::fflush(fil.f) == 0 && !std::ferror(fil.f) &&
@@ -631,7 +655,7 @@ GmlSkriving CGMLDatafil::SkrivFil()
     }
 
     std::error_code ec;
-    if (HentGmlValg(u"Lagrekopi") && fs::exists(maal, ec)) {
+    if (fraKilde && HentGmlValg(u"Lagrekopi") && fs::exists(maal, ec)) {
         // The replaced document is kept beside it as the copy, made anew:
         // a link planted at the copy's name is not followed.
         const fs::path kopi = UT_TilPath(KopiSti());
@@ -666,23 +690,31 @@ GmlSkriving CGMLDatafil::SkrivFil()
         Oppsummer(true);
         return GmlSkriving::Feilet;
     }
-    // The mark of the changes knows the file about to take the document's
-    // place: a close cut short after the rename is then known as done.
-    Erstatter(nyFd, dok);
-    // Once more just before the rename: the document another program
-    // changed meanwhile is left as that program left it.
-    const Dokument foer = dok;
-    if (datafil && !DokumentSomLest(kartLest ? &kart : nullptr, dok))
-        return LeggTilSide();
-    if ((dok.modus != foer.modus || dok.eier != foer.eier || dok.gruppe != foer.gruppe) &&
-        (!BeholdRettigheter(nyFd, dok) || ::fsync(nyFd) != 0)) {
-        Problem(5, u"Kan ikke gi " + UT_FraPath(arbeid) + u" rettighetene til " + UT_FraPath(maal));
-        Oppsummer(true);
-        return GmlSkriving::Feilet;
+    if (fraKilde) {
+        // The mark of the changes knows the file about to take the
+        // document's place: a close cut short after the rename is then known
+        // as done. With changes left in the work file it keeps the document
+        // replaced, so that such a close sets them aside (never drops them);
+        // it is made anew for the new document once it stands.
+        if (ventende.empty())
+            Erstatter(nyFd, dok);
+        else
+            datafil->GmlLagret = dok.fil;
+        // Once more just before the rename: the document another program
+        // changed meanwhile is left as that program left it.
+        const Dokument foer = dok;
+        if (!DokumentSomLest(&kart, dok))
+            return LeggTilSide();
+        if ((dok.modus != foer.modus || dok.eier != foer.eier || dok.gruppe != foer.gruppe) &&
+            (!BeholdRettigheter(nyFd, dok) || ::fsync(nyFd) != 0)) {
+            Problem(5, u"Kan ikke gi " + UT_FraPath(arbeid) + u" rettighetene til " + UT_FraPath(maal));
+            Oppsummer(true);
+            return GmlSkriving::Feilet;
+        }
     }
     // The document's owner holds the one that takes its place as well.
     UT_FILLAAS laas;
-    if (datafil && datafil->Dokumentlaas.Holdes())
+    if (fraKilde && datafil->Dokumentlaas.Holdes())
         (void)laas.Ta(UT_FraPath(arbeid).c_str());
     if (const int e = UT_GiNavnSteg(arbeid, maal)) {
         Problem(5, u"Kan ikke erstatte " + UT_FraPath(maal) + u": " + UT_StrError(e));
@@ -693,9 +725,14 @@ GmlSkriving CGMLDatafil::SkrivFil()
         datafil->Dokumentlaas = std::move(laas);
     rydd.aktiv = false;
     (void)UT_SynkMappeSteg(maal.parent_path());
-    if (datafil) {
+    if (fraKilde) {
+        // The changes the document could not take stay marked.
+        std::set<int32_t> igjen;
+        for (const Ventende& v : ventende)
+            igjen.insert(v.grupper.begin(), v.grupper.end());
         for (int32_t nr = 0; nr < datafil->lAntGr; ++nr)
-            tirbo->LI_ClrBtNr(datafil, nr, 28);
+            if (igjen.count(nr) == 0)
+                tirbo->LI_ClrBtNr(datafil, nr, 28);
         // The base's record follows the document now written, so that the
         // work file is reused at the next opening.
         int64_t storrelse = -1;
@@ -706,10 +743,6 @@ GmlSkriving CGMLDatafil::SkrivFil()
             std::copy(t, t + 6, datafil->GmlTid);
         }
         UT_LesFilstat(filnavn.c_str(), &datafil->GmlLagret);
-        // The changes are in the document now: the mark that kept them for
-        // the document as it was goes, and the next change marks them anew.
-        LC_FjernEndringsmerke(tirbo->LC_GetZozoNavn(datafil));
-        datafil->bVarig = false;
         datafil->GmlKartNr.clear();
         datafil->bGmlKartFremmed = false;
         // The ids now in the document, for the next save of the reused work
@@ -719,16 +752,47 @@ GmlSkriving CGMLDatafil::SkrivFil()
             Problem(2, u"Kan ikke skrive " + gid);
         // And where its features lie, for the next save; a map of the
         // document replaced is never taken for this one (its file is another).
-        if (fraKilde && GmlDokumentTid(filnavn, nyttKart.storrelse, nyttKart.tid, &nyttKart.fil)) {
+        bool kartSkrevet = false;
+        if (GmlDokumentTid(filnavn, nyttKart.storrelse, nyttKart.tid, &nyttKart.fil)) {
             nyttKart.harBytesAvtrykk = true;
             nyttKart.bytesAvtrykk = bytes.Verdi();
-            GmlSkrivKildekart(nyttKart, kartSti);
-        } else if (!kartSti.empty()) {
+            kartSkrevet = GmlSkrivKildekart(nyttKart, kartSti);
+        }
+        if (!kartSkrevet)
             UT_FjernSidefil(kartSti, 1);
+        const std::u16string zozo = tirbo->LC_GetZozoNavn(datafil);
+        if (ventende.empty()) {
+            // The changes are in the document now: the mark that kept them
+            // for the document as it was goes, and the next change marks
+            // them anew.
+            LC_FjernEndringsmerke(zozo);
+            datafil->bVarig = false;
+        } else if (!kartSkrevet || !MerkVentende(zozo, kartSti)) {
+            // The mark of the document as it was stays: the next opening
+            // sets the work file aside with what is left in it, and says so.
+            Problem(2, u"Kan ikke merke endringene som er igjen i arbeidsfilen " + zozo);
         }
     }
     Oppsummer(false);
     return GmlSkriving::Skrevet;
+}
+
+bool CGMLDatafil::MerkVentende(const std::u16string& zozo, const std::u16string& kartSti)
+{
+    // The changes left in the work file are this document's now: the mark
+    // says so, with the map just written and the groups as the map names
+    // them, so that an opening after a crash takes them too.
+    LC_ENDRINGSMERKE m;
+    if (!LC_LesEndringsmerke(zozo, &m))
+        return false;
+    m.dokument = datafil->GmlLagret;
+    m.skrevet = UT_FILSTAT{};
+    UT_LesFilstat(kartSti.c_str(), &m.kart);
+    std::vector<int32_t> nr(static_cast<size_t>(std::max(datafil->lMaxSnr + 1, 0)), -1);
+    for (int32_t snr = 0; snr <= datafil->lMaxSnr; ++snr)
+        nr[static_cast<size_t>(snr)] = tirbo->LI_GetSnr(datafil, snr);
+    m.snr = LC_SnrRekker(nr);
+    return LC_SkrivEndringsmerke(zozo, m) == 0;
 }
 
 // ---- The feature-offset index ----

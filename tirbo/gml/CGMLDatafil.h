@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -22,6 +23,8 @@
 #include "GmlIdTabell.h"
 #include "GmlKildekart.h"
 #include "GmlLesObjekter.h"
+#include "GmlObjektform.h"
+#include "GmlTegnsett.h"
 #include "LC_Typer.h"
 #include "UT_Fil.h"
 
@@ -112,14 +115,30 @@ public:
     bool HarFilhode();
     // Fills the XML head of a new document.
     bool SkrivFilhode();
-    // Writes the whole document to a work file and puts it in the target's
-    // place. A cancelled or failed write leaves the target and the groups'
-    // changed marks as they were. The problems met are logged, the one that
-    // stopped a failed write too unless the caller tells it (SettAarsakTilKaller).
+    // Writes the document to a work file and puts it in the target's place:
+    // a data file's document from its own bytes with the changes put into
+    // them (it is never written whole), a new document whole. A cancelled or
+    // failed write leaves the target and the groups' changed marks as they
+    // were. The problems met are logged, the one that stopped a failed write
+    // too unless the caller tells it (SettAarsakTilKaller).
     GmlSkriving SkrivFil();
+    // The data file's groups as a new document at sti, written whole in the
+    // writer's form (never over the data file's own document); the data file
+    // and its document are left as they are.
+    GmlSkriving SkrivNyttDokument(std::u16string_view sti);
     // The caller shows the problem that stops a write (the last one) in its
     // own message: the log's summary leaves it out.
     void SettAarsakTilKaller(bool b) { aarsakTilKaller = b; }
+    // Why each change the last write left in the work file could not go
+    // into the document's form (the rest of the document is written): the
+    // caller tells them.
+    std::vector<std::u16string> VentendeGrunner() const;
+    // Whether the document's form takes group nr of the data file as it now
+    // stands (its feature, or a new feature where it belongs to none), the
+    // document as its map describes it: false with why (naming the feature)
+    // when it does not. Nothing is written. A document without a map that
+    // fits it takes every change (its map is made when it is written).
+    bool ProvEndring(int32_t nr, std::u16string& hvorfor);
     // What a write that set the changes aside tells the user: why, and where
     // they are.
     const std::u16string& LagtTilSideMelding() const { return lagtTilSide; }
@@ -193,12 +212,83 @@ public:
 private:
     // Appends bytes to the document being written; false once a write failed.
     using Skriver = std::function<bool(std::string_view)>;
+    // The whole document from the groups: only for a document made from
+    // nothing (one that exists is written from its bytes).
     GmlSkriving SkrivHeleDokumentet(const Skriver& skriv);
     // The document written from the bytes of the one read (CGMLDatafilKilde):
-    // Umulig when it must be written anew (a feature written anew would use
-    // a prefix the document does not bind), nothing being lost by that.
-    enum class KildeUtfall { Skrevet, Avbrutt, Feilet, Umulig };
+    // each feature as it was, with what changed put into its bytes, or anew;
+    // a change its form has no room for is left in the work file (Ventende).
+    enum class KildeUtfall { Skrevet, Avbrutt, Feilet };
     KildeUtfall SkrivFraKilde(const GmlKildekart& kart, const Skriver& skriv, GmlKildekart& nytt);
+
+    // The form of the document's features of a type, from the first of
+    // them (of its first feature where none has the type).
+    struct Mal {
+        GmlObjektform form;
+        // Its geometry property's local name, and the system its geometry
+        // names, as the document names it (empty: none).
+        std::u16string geometriNavn;
+        std::u16string srsName;
+    };
+    // The document read while its features are written from its bytes or
+    // a change is tried against them: its stream, its map, what its start
+    // tells (the prefixes its root binds, its line end), and the forms of
+    // its features.
+    struct Kilde {
+        LC_Strom inn;
+        const GmlKildekart* kart = nullptr;
+        std::set<std::string> prefikser;
+        std::string linjeslutt;
+        std::map<std::u16string, Mal> maler;
+        std::optional<std::string> egenskapForan;
+        // The groups of the map's features, each with its feature's index.
+        std::vector<int32_t> objektFor;
+    };
+    std::unique_ptr<Kilde> kilde;
+    // The document read again (a copy of it, in a base of its own) for a map
+    // of its bytes that names the work file's groups, where the one kept does
+    // not fit it: only while the document is the one the work file was made
+    // from, and only when every group the user did not change reads as it
+    // did. False when it cannot be made so.
+    bool LagKildekart(GmlKildekart& kart);
+    // Whether the document's positions stand north first where it names the
+    // system so (its own form of the name, or, for a system the suite does
+    // not know, as the reading took it).
+    bool DokumentetNordForst(std::u16string_view srsName) const;
+    // Opens the document for its map (the stream, its start, the reference
+    // system); false (reported) when it cannot be read.
+    bool ApneKilde(const GmlKildekart& kart);
+    // The document's bytes [fra, til) as they stand (none past 16 MB).
+    bool KildeBytes(int64_t fra, int64_t til, std::string& b);
+    // Bytes of the document as UTF-8 (its own where it is in UTF-8), with
+    // where each byte stands in them.
+    bool KildeVisning(std::string_view bytes, GmlTegnsettVisning& v) const;
+    const Mal& MalFor(std::u16string_view objtype);
+    // The blanks before a feature's first property as the document's
+    // features have them.
+    std::string EgenskapForan();
+    // A changed feature as it goes into the document: its bytes with the
+    // change (Lappet), or, when its form has no room for the change (the
+    // reason in avvisning), none.
+    // Uendret: its groups are as they were read (with tving they are
+    // compared whatever their marks say).
+    enum class Utfall { Uendret, Skrevet, Avvist, Feilet };
+    struct Lappet;
+    Utfall LappFraKilde(const GmlKildeObjekt& o, Lappet& lapp, bool tving);
+    // A group of no feature of the document as a new feature in its form,
+    // with what the map takes of it, and the groups it took.
+    Utfall NyttFraKilde(const LC_BGR& bgr, std::string& t, Lappet& kart);
+    // Why the document's form cannot take the change met last.
+    std::u16string avvisning;
+    // Changes left in the work file by the last write, each with why.
+    struct Ventende {
+        std::vector<int32_t> grupper;
+        std::u16string hvorfor;
+    };
+    std::vector<Ventende> ventende;
+    // A new mark of the changes the write left in the work file; false
+    // when it cannot be written.
+    bool MerkVentende(const std::u16string& zozo, const std::u16string& kartSti);
     // A feature's group written anew as a member of the document read (or
     // without one).
     bool SkrivObjektPaaNytt(const LC_BGR& bgr, const GmlKildekart& kart, bool uten, std::string& tekst);
@@ -208,46 +298,49 @@ private:
     bool DeklarerPrefikser(std::string& t, const std::set<std::string>& prefikser);
     // A feature that changed, in the bytes the document gave it with only
     // what changed put into them (CGMLDatafilLapp.cpp): a value's text, a
-    // property added after its last one or taken out, the positions that
-    // moved. Its texts and properties are told as the map takes them, at
-    // offsets into the new bytes; grupper gets the groups of
-    // the feature. False, with the reason reported, when the change cannot
-    // be written in the document's form.
+    // property added or taken out, the positions that moved. Its texts and
+    // properties are told as the map takes them, at offsets into the new
+    // bytes; grupper gets the groups of the feature. False when the change
+    // cannot be written in the document's form (why in avvisning) or the
+    // feature cannot be read (reported, avvisning empty).
     struct Lappet {
         std::string bytes;
         std::vector<GmlKildeTekst> tekster;
         std::vector<GmlKildeEgenskap> egenskaper;
         std::vector<int32_t> grupper;
     };
-    bool LappObjekt(const GmlKildekart& kart, const GmlKildeObjekt& o, std::string_view bytes,
-                    std::span<const uint64_t> linjer, uint64_t geo, Lappet& ut);
+    bool LappObjekt(const GmlKildeObjekt& o, std::string_view bytes, std::span<const uint64_t> linjer, uint64_t geo,
+                    Lappet& ut);
+    // The properties added to a feature (blocks of its first group's lines:
+    // first line from 1, count), written as the feature's properties stand:
+    // with its prefix, each after sep, in the feature's form (UTF-8); their
+    // texts and properties are appended to ut at offsets into tekst. False,
+    // with the reason, when they cannot be.
+    bool NyeEgenskaper(int32_t gruppe, const std::vector<std::pair<int16_t, int16_t>>& blokker,
+                       std::u16string_view prefiks, std::string_view sep, const GmlObjektform& form,
+                       std::string& tekst, Lappet& ut, std::u16string& hvorfor);
     // Its texts and properties moved by skift bytes.
     static void FlyttLappet(Lappet& l, int64_t skift);
-    // The properties added to a feature (blocks of its first group's lines:
-    // first line from 1, count; none given: all its attributes), written as
-    // the document writes its properties: with its prefix, each line after
-    // sep's line end and indentation, in its character set; their texts and
-    // properties are appended to ut at offsets into tekst. False, with the
-    // reason, when they cannot be.
-    bool NyeEgenskaper(int32_t gruppe, const std::vector<std::pair<int16_t, int16_t>>& blokker,
-                       std::u16string_view prefiks, std::string_view sep, GmlTegnsettArt tegnsett, std::string& tekst,
-                       Lappet& ut, std::u16string& hvorfor);
     // A plain XML document: its features straight in the root, no GML in
     // it (CGMLDatafilRenXml.cpp).
     bool ErRenXml(const GmlKildekart& kart) const;
     // The new groups nye by the feature each follows (an index of the map's
     // features): the last of its kind, else the last one.
-    void PlasserNyeIRenXml(std::FILE* inn, const GmlKildekart& kart, const std::vector<int32_t>& nye,
+    void PlasserNyeIRenXml(const GmlKildekart& kart, const std::vector<int32_t>& nye,
                            std::vector<std::vector<int32_t>>& etter);
-    // Group nr as a new feature after o: its text t (its line end and
-    // indentation, then its element from elementFra), with its texts and
-    // properties at offsets from elementFra; false, with the reason
-    // reported, when the document has no place for it.
-    bool NyttObjektIRenXml(std::FILE* inn, const GmlKildekart& kart, const GmlKildeObjekt& o, int32_t nr,
-                           std::string& t, size_t& elementFra, Lappet& ut);
+    // Group nr as a new feature after o: its text t in the document's set
+    // (its line end and indentation, then its element from elementFra), with
+    // its texts and properties at offsets from elementFra; false, with why
+    // in avvisning, when the document has no place for it (reported, with
+    // avvisning empty, when it cannot be read).
+    bool NyttObjektIRenXml(const GmlKildekart& kart, const GmlKildeObjekt& o, int32_t nr, std::string& t,
+                           size_t& elementFra, Lappet& ut);
+    // The document's bytes before start (after fra, at most some kB) as
+    // UTF-8; false when none can be read.
+    bool KildeVisningFoer(int64_t fra, int64_t start, GmlTegnsettVisning& v);
     // The blanks of its line (with the line end before them) that stand
     // before a feature at start, after fra.
-    static int64_t BlankeForRentXmlObjekt(std::FILE* inn, int64_t fra, int64_t start);
+    int64_t BlankeForRentXmlObjekt(int64_t fra, int64_t start);
     // The map's properties and texts of the elements this writer wrote in
     // [fra, til) of t (at its top level, one for each of skrevneEgenskaper
     // in order), each with the lines of the group's attribute of its name
@@ -336,6 +429,11 @@ private:
     // The problems into the log at the end of a write.
     void Oppsummer(bool feilet);
     bool aarsakTilKaller = false;
+    // SkrivNyttDokument's write: the groups whole to another target.
+    bool nyttDokument = false;
+    // The map read for ProvEndring, while it lives.
+    std::unique_ptr<GmlKildekart> provKart;
+    bool LastProvKart();
     // An element name checked as an XML name; a name that is not one is
     // reported and written with its faulty characters as "_".
     std::string Elementnavn(std::u16string_view prefiks, std::u16string_view navn);
@@ -422,6 +520,9 @@ private:
     // The prefix every feature and attribute is written with (the
     // document's own for a property put into a feature's bytes) while set.
     const std::u16string* fastPrefiks = nullptr;
+    // The name of the geometry property of a group whose attributes name
+    // none (a new feature takes its document's).
+    std::u16string geometriNavn = u"geometri";
     // The reference system the document's geometries name when they name
     // none themselves (its first srsName before the first feature).
     std::u16string dokumentSrs;

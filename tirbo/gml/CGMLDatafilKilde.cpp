@@ -3,89 +3,87 @@
 // collection's envelope, comments) and every feature whose groups are as
 // they were read are copied byte for byte; a feature that changed keeps its
 // bytes with what changed put into them (CGMLDatafilLapp.cpp); only a new
-// feature is written anew, its prefixes bound where the root does not bind
-// them, in the document's character set.
+// feature is written anew, in the form of the document's features of its
+// type, its prefixes bound where the root does not bind them, in the
+// document's character set and line ends. A change the document's form has
+// no room for stays in the work file, and the rest is written.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "CGMLDatafil.h"
+#include "CTbGmlFil.h"
+#include "CTbSkjemaHandler.h"
 #include "CTbXmlHode.h"
 #include "CTirbo.h"
+#include "DurableFile.h"
 #include "GmlKildeElement.h"
 #include "LC_Lagring.h"
 #include "SAX2ZOZOHandlers.h"
 #include "TbXerces.h"
 #include "UT_Fil.h"
+#include "UT_Sti.h"
 #include "UT_Tegnsett.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
-// What the document's first bytes tell: the prefixes that the root's start
-// tag binds ("xmlns:p"), the first reference system named (the
-// collection's envelope's, as a rule) and its line end before its first
-// feature (LF when it has no CR LF).
-struct DokumentStart {
-    std::set<std::string> prefikser;
-    std::string srsName;
-    bool lf = false;
-};
-
-DokumentStart lesDokumentStart(std::FILE* inn, int64_t grense)
+// The first line end of a text ("" where it has none).
+std::string linjesluttI(std::string_view t)
 {
-    DokumentStart d;
-    std::set<std::string>& p = d.prefikser;
-    // The system is the first the document names, also in a feature.
-    const size_t lengde = static_cast<size_t>(std::clamp<int64_t>(grense, 0, 1 << 20));
-    std::string t(std::max<size_t>(lengde, 1 << 16), '\0');
-    if (std::fseek(inn, 0, SEEK_SET) != 0)
-        return d;
-    t.resize(std::fread(t.data(), 1, t.size(), inn));
-    for (size_t s = t.find("srsName="); s != std::string::npos && d.srsName.empty(); s = t.find("srsName=", s + 1)) {
-        const size_t a = s + 8;
-        if (a < t.size() && (t[a] == '"' || t[a] == '\'')) {
-            const size_t b = t.find(t[a], a + 1);
-            if (b != std::string::npos)
-                d.srsName = t.substr(a + 1, b - a - 1);
-        }
-    }
-    t.resize(std::min(t.size(), lengde));
-    d.lf = t.find('\n') != std::string::npos && t.find("\r\n") == std::string::npos;
+    const size_t i = t.find_first_of("\r\n");
+    if (i == std::string_view::npos)
+        return {};
+    return t.compare(i, 2, "\r\n") == 0 ? "\r\n" : std::string(1, t[i]);
+}
+
+// The prefixes that the root's start tag binds ("xmlns:p"), from the
+// document's first bytes.
+std::set<std::string> rotensPrefikser(std::string_view t)
+{
+    std::set<std::string> p;
     size_t i = 0;
-    while ((i = t.find('<', i)) != std::string::npos && i + 1 < t.size() && (t[i + 1] == '?' || t[i + 1] == '!'))
-        ++i;
-    if (i == std::string::npos)
-        return d;
-    char sitat = 0;
-    size_t slutt = i;
-    for (; slutt < t.size(); ++slutt) {
-        const char c = t[slutt];
-        if (sitat)
-            sitat = c == sitat ? 0 : sitat;
-        else if (c == '"' || c == '\'')
-            sitat = c;
-        else if (c == '>')
-            break;
-    }
-    const std::string tagg = t.substr(i, slutt - i);
-    for (size_t a = tagg.find("xmlns:"); a != std::string::npos; a = tagg.find("xmlns:", a + 6)) {
+    while ((i = t.find('<', i)) != std::string_view::npos && i + 1 < t.size() && (t[i + 1] == '?' || t[i + 1] == '!'))
+        i = GmlMarkupSlutt(t, i) == std::string_view::npos ? t.size() : GmlMarkupSlutt(t, i);
+    if (i == std::string_view::npos || i >= t.size())
+        return p;
+    const size_t slutt = XmlTaggSlutt(t, i);
+    const std::string_view tagg = t.substr(i, slutt == std::string_view::npos ? std::string_view::npos : slutt - i);
+    for (size_t a = tagg.find("xmlns:"); a != std::string_view::npos; a = tagg.find("xmlns:", a + 6)) {
         const size_t b = tagg.find('=', a);
-        if (b == std::string::npos)
+        if (b == std::string_view::npos)
             break;
-        std::string navn = tagg.substr(a + 6, b - a - 6);
-        while (!navn.empty() && (navn.back() == ' ' || navn.back() == '\t' || navn.back() == '\r' || navn.back() == '\n'))
+        std::string navn(tagg.substr(a + 6, b - a - 6));
+        while (!navn.empty() && GmlErBlank(navn.back()))
             navn.pop_back();
         p.insert(navn);
     }
-    return d;
+    return p;
 }
 
-} // namespace
-
-namespace {
+// The first reference system the document names (the collection's
+// envelope's, as a rule).
+std::string forsteSrsName(std::string_view t)
+{
+    for (size_t s = t.find("srsName="); s != std::string_view::npos; s = t.find("srsName=", s + 1)) {
+        const size_t a = s + 8;
+        if (a < t.size() && (t[a] == '"' || t[a] == '\'')) {
+            const size_t b = t.find(t[a], a + 1);
+            if (b != std::string_view::npos)
+                return std::string(t.substr(a + 1, b - a - 1));
+        }
+    }
+    return {};
+}
 
 // The prefixes of the elements and attributes of a text written anew that
 // the root does not bind (xml and xmlns need no binding).
@@ -116,7 +114,7 @@ std::set<std::string> ubundnePrefikser(const std::string& t, const std::set<std:
         } else if (c == '"' || c == '\'') {
             sitat = c;
             continue;
-        } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+        } else if (!GmlErBlank(c)) {
             continue;
         }
         // A name begins after "<", "</" or white space inside a tag.
@@ -167,8 +165,10 @@ bool CGMLDatafil::DeklarerPrefikser(std::string& t, const std::set<std::string>&
         for (size_t i = 0; i < ns->AntallUnderegenskaper() && !funnet; ++i)
             if (ns->GetUnderegenskap(static_cast<int32_t>(i))->GetNavn() == prefiks)
                 funnet = ns->GetUnderegenskap(static_cast<int32_t>(i));
-        if (!funnet || funnet->GetVerdi().empty())
+        if (!funnet || funnet->GetVerdi().empty()) {
+            avvisning = u"prefikset " + prefiks + u" er ikke bundet til noe navnerom i dokumentet";
             return false;
+        }
         deklarasjoner += " xmlns:" + p + "=\"";
         GmlXmlTekst(deklarasjoner, funnet->GetVerdi());
         deklarasjoner += '"';
@@ -194,13 +194,311 @@ bool CGMLDatafil::SkrivObjektPaaNytt(const LC_BGR& bgr, const GmlKildekart& kart
     return ok;
 }
 
+bool CGMLDatafil::ApneKilde(const GmlKildekart& kart)
+{
+    kilde = std::make_unique<Kilde>();
+    kilde->kart = &kart;
+    int16_t feil = 0;
+    kilde->inn.reset(UT_OpenFile(filnavn.c_str(), nullptr, 0, 1, &feil));
+    if (!kilde->inn) {
+        Problem(5, u"Kan ikke lese " + filnavn);
+        return false;
+    }
+    // The document's start up to its first feature (at least 64 kB): the
+    // prefixes its root binds, the system it names first, its line end.
+    const int64_t forste = kart.objekter.empty() ? kart.rotSlutt : kart.objekter.front().start;
+    const size_t lengde = static_cast<size_t>(std::clamp<int64_t>(std::max<int64_t>(forste, 1 << 16), 0, 1 << 20));
+    std::string start(lengde, '\0');
+    if (std::fseek(kilde->inn.get(), 0, SEEK_SET) != 0) {
+        Problem(5, u"Kan ikke lese " + filnavn);
+        return false;
+    }
+    start.resize(std::fread(start.data(), 1, start.size(), kilde->inn.get()));
+    GmlTegnsettVisning v;
+    // A start cut inside a character is read without it.
+    for (int i = 0; i < 4 && !start.empty() && !KildeVisning(start, v); ++i)
+        start.pop_back();
+    const std::string_view t = v.utf8;
+    const size_t grense = v.kilde.empty() ? 0 : v.Visning(static_cast<size_t>(std::clamp<int64_t>(forste, 0, static_cast<int64_t>(start.size()))));
+    kilde->prefikser = rotensPrefikser(t.substr(0, grense));
+    kilde->linjeslutt = linjesluttI(t);
+    UT_Utf8TilUnicode(forsteSrsName(t), dokumentSrs);
+    // The feature of each group of the map.
+    for (size_t k = 0; k < kart.objekter.size(); ++k)
+        for (const int32_t g : kart.Grupper(kart.objekter[k])) {
+            if (g < 1 || !datafil || g >= datafil->lAntGr)
+                continue;
+            if (kilde->objektFor.size() <= static_cast<size_t>(g))
+                kilde->objektFor.resize(static_cast<size_t>(g) + 1, -1);
+            kilde->objektFor[static_cast<size_t>(g)] = static_cast<int32_t>(k);
+        }
+    if (HarFilhode())
+        SettKoordsys();
+    DeklarerStandardNavnerom();
+    return true;
+}
+
+bool CGMLDatafil::DokumentetNordForst(std::u16string_view srsName) const
+{
+    const bool skriverNordForst = akser[0] != 0;
+    if (srsName.empty())
+        return skriverNordForst;
+    const GmlSrsKode kode = GmlTolkSrsName(srsName);
+    if (epsgKode == 0)
+        return GmlStandardNordForst(kode, HentGmlTallValg(u"Rekkefolge"));
+    return !kode.ostForst && skriverNordForst;
+}
+
+bool CGMLDatafil::KildeBytes(int64_t fra, int64_t til, std::string& b)
+{
+    // Read where they stand, past the stream's buffer: a feature tried at
+    // each write is a read of its own.
+    if (!kilde || fra < 0 || til < fra || til - fra > (int64_t{1} << 24))
+        return false;
+    b.resize(static_cast<size_t>(til - fra));
+    const int fd = ::fileno(kilde->inn.get());
+    for (size_t lest = 0; lest < b.size();) {
+        const ssize_t n = ::pread(fd, b.data() + lest, b.size() - lest, static_cast<off_t>(fra) + static_cast<off_t>(lest));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        lest += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool CGMLDatafil::KildeVisning(std::string_view bytes, GmlTegnsettVisning& v) const
+{
+    return GmlFraTegnsett(bytes, kilde && kilde->kart ? kilde->kart->tegnsett : GmlTegnsettArt::Utf8, v);
+}
+
+const CGMLDatafil::Mal& CGMLDatafil::MalFor(std::u16string_view objtype)
+{
+    const std::u16string nokkel(objtype);
+    if (const auto it = kilde->maler.find(nokkel); it != kilde->maler.end())
+        return it->second;
+    Mal& m = kilde->maler[nokkel];
+    m.form = GmlObjektform::Skriverens(kilde->linjeslutt);
+    const GmlKildekart& kart = *kilde->kart;
+    // The first feature of the type, else the first feature.
+    const GmlKildeObjekt* valgt = nullptr;
+    for (const GmlKildeObjekt& o : kart.objekter) {
+        const LC_BGR b{datafil, o.gruppe};
+        const bool finnes = o.gruppe >= 1 && o.gruppe < datafil->lAntGr;
+        if (finnes && GmlUtenAnforsel(tirbo->LC_GetObjtypeBgr(&b)) == objtype) {
+            valgt = &o;
+            break;
+        }
+    }
+    if (!valgt && !kart.objekter.empty())
+        valgt = &kart.objekter.front();
+    std::string b;
+    GmlTegnsettVisning v;
+    if (!valgt || !KildeBytes(valgt->start, valgt->slutt, b) || !KildeVisning(b, v))
+        return m;
+    m.form = GmlObjektform::Fra(v.utf8, !valgt->utenMedlem, kilde->linjeslutt);
+    for (const GmlKildeEgenskap& e : kart.Egenskaper(*valgt)) {
+        GmlKildeElement el;
+        if (e.geometri != 1 || !GmlLesKildeElement(v.utf8, v.Visning(static_cast<size_t>(e.fra - valgt->start)), el, 1))
+            continue;
+        m.geometriNavn = UT_FraUtf8(GmlLokaltNavn(el.navn));
+        if (!el.barn.empty())
+            if (const auto srs = GmlAttributt(el.barn.front().Starttagg(v.utf8), "srsName"))
+                m.srsName = UT_FraUtf8(*srs);
+        break;
+    }
+    return m;
+}
+
+std::string CGMLDatafil::EgenskapForan()
+{
+    if (kilde->egenskapForan)
+        return *kilde->egenskapForan;
+    kilde->egenskapForan = std::string();
+    const GmlKildekart& kart = *kilde->kart;
+    for (const GmlKildeObjekt& o : kart.objekter) {
+        if (o.antallEgenskaper == 0)
+            continue;
+        std::string b;
+        GmlTegnsettVisning v;
+        if (!KildeBytes(o.start, o.slutt, b) || !KildeVisning(b, v))
+            break;
+        const GmlObjektform f = GmlObjektform::Fra(v.utf8, !o.utenMedlem, kilde->linjeslutt);
+        if (f.harEgenskaper) {
+            kilde->egenskapForan = f.forste;
+            break;
+        }
+    }
+    return *kilde->egenskapForan;
+}
+
+CGMLDatafil::Utfall CGMLDatafil::LappFraKilde(const GmlKildeObjekt& o, Lappet& lapp, bool tving)
+{
+    avvisning.clear();
+    LC_FILADM* f = datafil;
+    const GmlKildekart& kart = *kilde->kart;
+    auto finnes = [&](int32_t nr) {
+        return nr >= 1 && nr < f->lAntGr && !(f->pIdx->Grt[static_cast<size_t>(nr)].usInfo & GI_SLETTA);
+    };
+    const std::span<const int32_t> grupper = kart.Grupper(o);
+    const bool merket = tving || std::any_of(grupper.begin(), grupper.end(), [&](int32_t nr) {
+                            return !finnes(nr) || tirbo->LI_GetBtNr(f, nr, 28);
+                        });
+    if (!merket)
+        return Utfall::Uendret;
+    // Its groups as they are now: a part deleted is its geometry changed.
+    std::vector<int32_t> levende;
+    for (int32_t nr : grupper)
+        if (finnes(nr))
+            levende.push_back(nr);
+    std::vector<uint64_t> linjer;
+    uint64_t geo = 0;
+    const bool lest = GmlObjektAvtrykk(*tirbo, f, levende, geo, &linjer);
+    const std::span<const uint64_t> lestLinjer = kart.Linjer(o);
+    if (lest && geo == o.geoAvtrykk && std::equal(linjer.begin(), linjer.end(), lestLinjer.begin(), lestLinjer.end()))
+        return Utfall::Uendret;
+    if (kart.rotGeometri) {
+        avvisning = std::u16string(u"Dokumentet er én geometri; ") +
+                    (!lest || geo != o.geoAvtrykk       ? u"en endret geometri"
+                     : linjer.size() > o.antallLinjer ? u"en ny egenskap (dokumentet har ingen)"
+                     : linjer.size() < o.antallLinjer ? u"en fjernet egenskap"
+                                                      : u"en endret egenskap") +
+                    u" kan ikke skrives tilbake til det";
+        return Utfall::Avvist;
+    }
+    std::string bytes;
+    if (!lest || !KildeBytes(o.start, o.slutt, bytes)) {
+        Problem(5, u"Kan ikke lese " + filnavn);
+        return Utfall::Feilet;
+    }
+    if (!LappObjekt(o, bytes, linjer, geo, lapp))
+        return avvisning.empty() ? Utfall::Feilet : Utfall::Avvist;
+    return Utfall::Skrevet;
+}
+
+CGMLDatafil::Utfall CGMLDatafil::NyttFraKilde(const LC_BGR& bgr, std::string& t, Lappet& lapp)
+{
+    avvisning.clear();
+    const GmlKildekart& kart = *kilde->kart;
+    if (ErRenXml(kart)) {
+        // After the last feature of its kind (the dry run of a change).
+        std::vector<std::vector<int32_t>> etter;
+        PlasserNyeIRenXml(kart, {bgr.lNr}, etter);
+        for (size_t i = 0; i < etter.size(); ++i)
+            if (!etter[i].empty()) {
+                size_t fra = 0;
+                return NyttObjektIRenXml(kart, kart.objekter[i], bgr.lNr, t, fra, lapp) ? Utfall::Skrevet
+                       : avvisning.empty()                                              ? Utfall::Feilet
+                                                                                        : Utfall::Avvist;
+            }
+        return Utfall::Skrevet;
+    }
+    const GmlTegnsettArt tegnsett = kart.tegnsett;
+    const bool uten = !kart.objekter.empty() && kart.objekter.back().utenMedlem;
+    const std::set<int32_t> foer = brukteDeler;
+    const std::u16string objtype = GmlUtenAnforsel(tirbo->LC_GetObjtypeBgr(&bgr));
+    const Mal& mal = MalFor(objtype);
+    // The system as the document's features of its type name it, where the
+    // writer's is the same one (or the suite knows none): the positions in
+    // the order that form gives.
+    const std::u16string srs = !mal.srsName.empty() ? mal.srsName : dokumentSrs;
+    const GmlSrsKode kode = GmlTolkSrsName(srs);
+    const bool egenSrs = !srs.empty() && (epsgKode == 0 || kode.kode == epsgKode);
+    struct Tilbake {
+        CGMLDatafil& d;
+        const int32_t akse = d.akser[0];
+        const std::u16string navn = d.geometriNavn;
+        ~Tilbake()
+        {
+            d.akser[0] = akse;
+            d.geometriNavn = navn;
+        }
+    } tilbake{*this};
+    if (egenSrs)
+        akser[0] = DokumentetNordForst(srs) ? 1 : 0;
+    if (!mal.geometriNavn.empty())
+        geometriNavn = mal.geometriNavn;
+    if (!SkrivObjektPaaNytt(bgr, kart, uten, t)) {
+        Problem(5, u"Kan ikke lese gruppe " + TallTilTekst(bgr.lNr));
+        return Utfall::Feilet;
+    }
+    if (t.empty())
+        return Utfall::Skrevet;
+    if (kart.rotGeometri || kart.rotObjekt) {
+        avvisning = kart.rotGeometri ? u"Dokumentet er én geometri; en ny gruppe kan ikke skrives tilbake til det"
+                                     : u"Dokumentet er ett objekt; et nytt objekt kan ikke skrives tilbake til det";
+        return Utfall::Avvist;
+    }
+    // The system named as the document names it: the writer's name of it
+    // replaced, or the document's put on each geometry where the writer
+    // names none.
+    if (egenSrs) {
+        std::string eget = "srsName=\"";
+        GmlXmlTekst(eget, srs);
+        eget += '"';
+        if (epsgKode != 0) {
+            const std::string urn = "srsName=\"urn:ogc:def:crs:EPSG::" + std::to_string(epsgKode) + "\"";
+            for (size_t i = t.find(urn); i != std::string::npos; i = t.find(urn, i + eget.size()))
+                t.replace(i, urn.size(), eget);
+        } else {
+            for (auto g = skrevneGeometrier.rbegin(); g != skrevneGeometrier.rend(); ++g) {
+                const size_t el = GmlForsteElement(t, g->fra, g->til);
+                const size_t e = el == std::string::npos ? el : XmlTaggSlutt(t, el);
+                if (e != std::string::npos)
+                    t.insert(e - (t[e - 2] == '/' ? 2 : 1), " " + eget);
+            }
+        }
+    }
+    if (!DeklarerPrefikser(t, ubundnePrefikser(t, kilde->prefikser))) {
+        avvisning = u"Det nye objektet " + objtype + u": " + avvisning;
+        return Utfall::Avvist;
+    }
+    // In the form of the document's features of its type.
+    mal.form.Bruk(t, !uten);
+    // Its properties as the map takes them, so that its next change is put
+    // into its bytes too.
+    lapp = Lappet{};
+    size_t objekt = GmlForsteElement(t, 0, t.size());
+    if (!uten && objekt != std::string::npos)
+        objekt = GmlForsteElement(t, GmlMarkupSlutt(t, objekt), t.size());
+    GmlKildeElement e;
+    if (objekt != std::string::npos && GmlLesKildeElement(t, objekt, e, 0))
+        KartForSkrevne(t, e.startSlutt, e.sluttFra, bgr.lNr, {}, lapp);
+    // In the document's character set; a name it cannot hold has no place.
+    if (tegnsett != GmlTegnsettArt::Utf8) {
+        std::string i;
+        if (!GmlTilTegnsett(t, tegnsett, i)) {
+            avvisning = u"Det nye objektet " + objtype + u": navnet " + UT_FraUtf8(GmlNavnUtenforTegnsett(t, tegnsett)) +
+                        u" kan ikke skrives i dokumentets tegnsett " + UT_FraUtf8(GmlTegnsettNavn(tegnsett));
+            return Utfall::Avvist;
+        }
+        std::vector<int64_t*> steder;
+        for (GmlKildeTekst& x : lapp.tekster) {
+            steder.push_back(&x.fra);
+            steder.push_back(&x.til);
+        }
+        for (GmlKildeEgenskap& p : lapp.egenskaper) {
+            steder.push_back(&p.fra);
+            steder.push_back(&p.til);
+        }
+        GmlTilTegnsettSteder(t, tegnsett, steder);
+        t = std::move(i);
+    }
+    lapp.grupper.push_back(bgr.lNr);
+    for (int32_t d : brukteDeler)
+        if (foer.count(d) == 0 && d != bgr.lNr)
+            lapp.grupper.push_back(d);
+    return Utfall::Skrevet;
+}
+
 CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, const Skriver& skriv,
                                                     GmlKildekart& nytt)
 {
-    int16_t feil = 0;
-    LC_Strom inn(UT_OpenFile(filnavn.c_str(), nullptr, 0, 1, &feil));
-    if (!inn)
-        return KildeUtfall::Umulig;
+    ventende.clear();
+    if (!ApneKilde(kart))
+        return KildeUtfall::Feilet;
+    std::FILE* inn = kilde->inn.get();
     nytt = GmlKildekart{};
     nytt.medlem = kart.medlem;
     nytt.rotGeometri = kart.rotGeometri;
@@ -217,10 +515,10 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
             Problem(5, u"Kan ikke lese " + filnavn);
             return false;
         };
-        if (std::fseek(inn.get(), static_cast<long>(fra), SEEK_SET) != 0)
+        if (std::fseek(inn, static_cast<long>(fra), SEEK_SET) != 0)
             return feilet();
         for (int64_t igjen = til - fra; igjen > 0;) {
-            const size_t n = std::fread(buf.data(), 1, static_cast<size_t>(std::min<int64_t>(igjen, 1 << 16)), inn.get());
+            const size_t n = std::fread(buf.data(), 1, static_cast<size_t>(std::min<int64_t>(igjen, 1 << 16)), inn);
             if (n == 0)
                 return feilet();
             if (!skriv(std::string_view(buf.data(), n)))
@@ -234,10 +532,6 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         ut += static_cast<int64_t>(t.size());
         return skriv(t);
     };
-    const int64_t forste = kart.objekter.empty() ? kart.rotSlutt : kart.objekter.front().start;
-    const DokumentStart start = lesDokumentStart(inn.get(), forste);
-    const std::set<std::string>& bundet = start.prefikser;
-    UT_Utf8TilUnicode(start.srsName, dokumentSrs);
 
     LC_FILADM* f = datafil;
     auto finnes = [&](int32_t nr) {
@@ -249,104 +543,45 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         const std::span<const int32_t> g = kart.Grupper(o);
         egne.insert(g.begin(), g.end());
     }
-    // A document that is one geometry has no member to write anew, nor
-    // anything but its geometry: its changes stay in the work file, and the
-    // refusal says which change it is.
-    auto rotGeometriEndret = [&](std::u16string_view hva) {
-        Problem(5, u"Dokumentet er én geometri; " + std::u16string(hva) + u" kan ikke skrives tilbake til det");
-        return KildeUtfall::Feilet;
-    };
-    // A document whose root is one feature holds that feature alone.
-    auto rotObjektEndret = [&](std::u16string_view hva) {
-        Problem(5, u"Dokumentet er ett objekt; " + std::u16string(hva) + u" kan ikke skrives tilbake til det");
-        return KildeUtfall::Feilet;
-    };
-    // The feature's bytes as the document has them (none past 16 MB).
-    auto objektBytes = [&](const GmlKildeObjekt& o, std::string& b) {
-        if (o.slutt - o.start > (int64_t{1} << 24) || std::fseek(inn.get(), static_cast<long>(o.start), SEEK_SET) != 0)
-            return false;
-        b.assign(static_cast<size_t>(o.slutt - o.start), '\0');
-        return std::fread(b.data(), 1, b.size(), inn.get()) == b.size();
-    };
-    // Every feature written anew, and what it takes along.
-    auto paaNytt = [&](const LC_BGR& bgr, bool uten, std::string& t, std::vector<int32_t>& grupper) {
-        const std::set<int32_t> foer = brukteDeler;
-        if (!SkrivObjektPaaNytt(bgr, kart, uten, t)) {
-            Problem(5, u"Kan ikke lese gruppe " + TallTilTekst(bgr.lNr));
-            return KildeUtfall::Feilet;
-        }
-        if (!t.empty() && kart.rotGeometri)
-            return rotGeometriEndret(u"en ny gruppe");
-        if (!t.empty() && kart.rotObjekt)
-            return rotObjektEndret(u"et nytt objekt");
-        if (!t.empty() && !DeklarerPrefikser(t, ubundnePrefikser(t, bundet)))
-            return KildeUtfall::Umulig;
-        // The document's own form of its system's name, where the positions
-        // stand in the order that form gives.
-        const GmlSrsKode srs = GmlTolkSrsName(dokumentSrs);
-        if (epsgKode != 0 && srs.kode == epsgKode && (!srs.ostForst || akser[0] == 0)) {
-            const std::string urn = "srsName=\"urn:ogc:def:crs:EPSG::" + std::to_string(epsgKode) + "\"";
-            std::string eget = "srsName=\"";
-            GmlXmlTekst(eget, dokumentSrs);
-            eget += '"';
-            for (size_t i = t.find(urn); i != std::string::npos; i = t.find(urn, i + eget.size()))
-                t.replace(i, urn.size(), eget);
-        }
-        // In the document's line ends, and its character set; a name it
-        // cannot hold makes the document one written anew.
-        if (start.lf)
-            for (size_t i = t.find("\r\n"); i != std::string::npos; i = t.find("\r\n", i))
-                t.erase(i, 1);
-        if (kart.tegnsett != GmlTegnsettArt::Utf8) {
-            std::string i;
-            if (!GmlTilTegnsett(t, kart.tegnsett, i))
-                return KildeUtfall::Umulig;
-            t = std::move(i);
-        }
-        grupper.push_back(bgr.lNr);
-        for (int32_t d : brukteDeler)
-            if (foer.count(d) == 0 && d != bgr.lNr)
-                grupper.push_back(d);
-        return KildeUtfall::Skrevet;
-    };
-
-    if (HarFilhode())
-        SettKoordsys();
-    DeklarerStandardNavnerom();
     tirbo->LC_StartMess(filnavn);
     struct Slutt {
         CTirbo* t;
         ~Slutt() { t->LC_EndMess(); }
     } slutt{tirbo};
-    // A group that no feature of the document read holds.
-    auto erNy = [&](int32_t nr) {
-        if (egne.count(nr) > 0 || brukteDeler.count(nr) > 0 || !finnes(nr))
-            return false;
+    // Changes put into the document.
+    size_t endret = 0;
+    // The groups of no feature: new features, which go right after the
+    // last feature's end tag (the blanks after it stay after them).
+    std::vector<int32_t> nyeGrupper;
+    for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
+        if (egne.count(nr) > 0 || !finnes(nr))
+            continue;
         int16_t antGi = 0;
         int32_t antPkt = 0;
         uint16_t info = 0;
         const LC_BGR bgr{f, nr};
         const int16_t gnavn = tirbo->LC_GetGrParaBgr(&bgr, &antGi, &antPkt, &info);
-        return gnavn != L_HODE && gnavn != L_DEF;
-    };
+        if (gnavn != L_HODE && gnavn != L_DEF)
+            nyeGrupper.push_back(nr);
+    }
     // A plain XML document's new features follow the last feature of their
     // kind, in its form.
     const bool renXml = ErRenXml(kart);
     std::vector<std::vector<int32_t>> nyeEtter;
-    if (renXml) {
-        std::vector<int32_t> nye;
-        for (int32_t nr = 1; nr < f->lAntGr; ++nr)
-            if (erNy(nr))
-                nye.push_back(nr);
-        PlasserNyeIRenXml(inn.get(), kart, nye, nyeEtter);
-    }
+    if (renXml)
+        PlasserNyeIRenXml(kart, nyeGrupper, nyeEtter);
     auto skrivNyeEtter = [&](size_t i) {
         for (int32_t nr : nyeEtter[i]) {
             std::string t;
             size_t fra = 0;
             Lappet del;
-            if (!NyttObjektIRenXml(inn.get(), kart, kart.objekter[i], nr, t, fra, del))
-                return false;
+            if (!NyttObjektIRenXml(kart, kart.objekter[i], nr, t, fra, del)) {
+                if (avvisning.empty())
+                    return false;
+                ventende.push_back({std::vector<int32_t>{nr}, avvisning});
+                continue;
+            }
+            ++endret;
             GmlKildeObjekt n;
             n.gruppe = nr;
             n.utenMedlem = true;
@@ -365,10 +600,54 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         }
         return true;
     };
+    int64_t holdFra = -1;
+    if (!renXml && !nyeGrupper.empty() && !kart.objekter.empty() && finnes(kart.objekter.back().gruppe)) {
+        const GmlKildeObjekt& sist = kart.objekter.back();
+        std::string b;
+        GmlTegnsettVisning v;
+        if (KildeBytes(std::max(sist.start, sist.slutt - 1024), sist.slutt, b) && !b.empty()) {
+            const size_t enhet = kart.tegnsett == GmlTegnsettArt::Utf16le || kart.tegnsett == GmlTegnsettArt::Utf16be ? 2 : 1;
+            size_t kutt = 0;
+            for (int i = 0; i < 4 && kutt < b.size() && !KildeVisning(std::string_view(b).substr(kutt), v); ++i)
+                kutt += enhet;
+            size_t blanke = v.utf8.size();
+            while (blanke > 0 && GmlErBlank(v.utf8[blanke - 1]))
+                --blanke;
+            if (!v.kilde.empty())
+                holdFra = sist.slutt - static_cast<int64_t>(v.kilde.back() - v.kilde[blanke]);
+        }
+    }
     int64_t pos = 0;
     const double steg = std::max<double>(1.0, static_cast<double>(kart.objekter.size()) / 100.0);
     double neste = steg, vist = 0;
     size_t talt = 0;
+    // A feature as it was read, moved to where it now stands.
+    // The last feature's bytes up to the new ones (its own, the blanks
+    // after it held back).
+    auto slutten = [&](const GmlKildeObjekt& o) { return &o == &kart.objekter.back() && holdFra >= 0 ? holdFra : o.slutt; };
+    auto somLest = [&](const GmlKildeObjekt& o) {
+        GmlKildeObjekt n;
+        n.gruppe = o.gruppe;
+        n.utenMedlem = o.utenMedlem;
+        n.start = ut;
+        if (!kopier(o.start, slutten(o)))
+            return false;
+        n.slutt = ut;
+        n.geoAvtrykk = o.geoAvtrykk;
+        const int64_t skift = n.start - o.start;
+        std::vector<GmlKildeTekst> tekster(kart.Tekster(o).begin(), kart.Tekster(o).end());
+        for (GmlKildeTekst& t : tekster) {
+            t.fra += skift;
+            t.til += skift;
+        }
+        std::vector<GmlKildeEgenskap> egenskaper(kart.Egenskaper(o).begin(), kart.Egenskaper(o).end());
+        for (GmlKildeEgenskap& e : egenskaper) {
+            e.fra += skift;
+            e.til += skift;
+        }
+        nytt.LeggTil(n, kart.Grupper(o), kart.Linjer(o), tekster, egenskaper);
+        return true;
+    };
     for (const GmlKildeObjekt& o : kart.objekter) {
         if (tirbo->LC_Cancel())
             return KildeUtfall::Avbrutt;
@@ -381,128 +660,112 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         // A deleted feature goes with its member element; one straight in
         // the root of a plain XML document with the blanks of its line.
         const bool slettet = !finnes(o.gruppe);
-        const int64_t foran = slettet && renXml ? BlankeForRentXmlObjekt(inn.get(), pos, o.start) : 0;
-        if (!kopier(pos, o.start - foran))
+        const int64_t blanke = slettet && renXml ? BlankeForRentXmlObjekt(pos, o.start) : 0;
+        if (!kopier(pos, o.start - blanke))
             return KildeUtfall::Feilet;
-        pos = o.slutt;
+        pos = slutten(o);
         if (slettet) {
-            if (kart.rotGeometri)
-                return rotGeometriEndret(u"en slettet geometri");
-            if (kart.rotObjekt)
-                return rotObjektEndret(u"det slettede objektet");
+            if (!kart.rotGeometri && !kart.rotObjekt) {
+                ++endret;
+                continue;
+            }
+            ventende.push_back({std::vector<int32_t>(kart.Grupper(o).begin(), kart.Grupper(o).end()),
+                                kart.rotGeometri
+                                    ? u"Dokumentet er én geometri; en slettet geometri kan ikke skrives tilbake til det"
+                                    : u"Dokumentet er ett objekt; det slettede objektet kan ikke skrives tilbake til det"});
+            if (!kopier(o.start - blanke, o.start) || !somLest(o))
+                return KildeUtfall::Feilet;
             continue;
         }
-        const std::span<const int32_t> grupper = kart.Grupper(o);
-        const std::span<const uint64_t> lestLinjer = kart.Linjer(o);
-        const bool merket = std::any_of(grupper.begin(), grupper.end(), [&](int32_t nr) {
-            return !finnes(nr) || tirbo->LI_GetBtNr(f, nr, 28);
-        });
+        Lappet lapp;
+        const Utfall u = LappFraKilde(o, lapp, false);
+        if (u == Utfall::Feilet)
+            return KildeUtfall::Feilet;
+        if (u != Utfall::Skrevet) {
+            // As it was read; a change it has no room for stays in the work
+            // file.
+            if (u == Utfall::Avvist)
+                ventende.push_back({std::vector<int32_t>(kart.Grupper(o).begin(), kart.Grupper(o).end()), avvisning});
+            if (!somLest(o))
+                return KildeUtfall::Feilet;
+            continue;
+        }
+        ++endret;
         GmlKildeObjekt n;
         n.gruppe = o.gruppe;
         n.utenMedlem = o.utenMedlem;
         n.start = ut;
-        std::vector<uint64_t> linjer;
-        uint64_t geo = 0;
-        // Its groups as they are now: a part deleted is its geometry changed.
-        std::vector<int32_t> levende;
-        for (int32_t nr : grupper)
-            if (finnes(nr))
-                levende.push_back(nr);
-        const bool lest = merket && GmlObjektAvtrykk(*tirbo, f, levende, geo, &linjer);
-        // The same points and lines.
-        const bool somLest = lest && geo == o.geoAvtrykk &&
-                             std::equal(linjer.begin(), linjer.end(), lestLinjer.begin(), lestLinjer.end());
-        if (!merket || somLest) {
-            // As it was read.
-            if (!kopier(o.start, o.slutt))
-                return KildeUtfall::Feilet;
-            n.slutt = ut;
-            n.geoAvtrykk = o.geoAvtrykk;
-            const int64_t skift = n.start - o.start;
-            std::vector<GmlKildeTekst> tekster(kart.Tekster(o).begin(), kart.Tekster(o).end());
-            for (GmlKildeTekst& t : tekster) {
-                t.fra += skift;
-                t.til += skift;
-            }
-            std::vector<GmlKildeEgenskap> egenskaper(kart.Egenskaper(o).begin(), kart.Egenskaper(o).end());
-            for (GmlKildeEgenskap& e : egenskaper) {
-                e.fra += skift;
-                e.til += skift;
-            }
-            nytt.LeggTil(n, grupper, lestLinjer, tekster, egenskaper);
-            continue;
-        }
-        if (kart.rotGeometri)
-            return rotGeometriEndret(!lest || geo != o.geoAvtrykk       ? u"en endret geometri"
-                                     : linjer.size() > o.antallLinjer ? u"en ny egenskap (dokumentet har ingen)"
-                                     : linjer.size() < o.antallLinjer ? u"en fjernet egenskap"
-                                                                      : u"en endret egenskap");
-        // Changed: its bytes with what changed put into them.
-        std::string bytes;
-        if (!lest || !objektBytes(o, bytes)) {
-            Problem(5, u"Kan ikke lese " + filnavn);
-            return KildeUtfall::Feilet;
-        }
-        Lappet lapp;
-        if (!LappObjekt(kart, o, bytes, linjer, geo, lapp))
-            return KildeUtfall::Feilet;
+        if (slutten(o) != o.slutt)
+            lapp.bytes.resize(lapp.bytes.size() - static_cast<size_t>(o.slutt - slutten(o)));
         if (!tekstUt(lapp.bytes))
             return KildeUtfall::Feilet;
         n.slutt = ut;
-        auto flytt = [&](int64_t& x) { x += n.start; };
-        for (GmlKildeTekst& x : lapp.tekster) {
-            flytt(x.fra);
-            flytt(x.til);
+        FlyttLappet(lapp, n.start);
+        std::vector<uint64_t> linjer;
+        if (!GmlObjektAvtrykk(*tirbo, f, lapp.grupper, n.geoAvtrykk, &linjer)) {
+            Problem(5, u"Kan ikke lese gruppe " + TallTilTekst(o.gruppe));
+            return KildeUtfall::Feilet;
         }
-        for (GmlKildeEgenskap& e : lapp.egenskaper) {
-            flytt(e.fra);
-            flytt(e.til);
-        }
-        if (!GmlObjektAvtrykk(*tirbo, f, lapp.grupper, n.geoAvtrykk, &linjer))
-            return KildeUtfall::Umulig;
         nytt.LeggTil(n, lapp.grupper, linjer, lapp.tekster, lapp.egenskaper);
     }
-    if (renXml && !skrivNyeEtter(kart.objekter.size() - 1))
+    if (renXml && !kart.objekter.empty() && !skrivNyeEtter(kart.objekter.size() - 1))
         return KildeUtfall::Feilet;
-    // New features go last: after the last feature when it stands without
-    // a member element (in gml:featureMembers, whose end follows), else
-    // before the root's end, each in a member element of the document's.
-    const bool iMedlemmer = !kart.objekter.empty() && kart.objekter.back().utenMedlem;
-    const int64_t nyePlass = iMedlemmer ? kart.objekter.back().slutt : kart.rotSlutt;
+    // New features go after the last feature as the document's features
+    // stand one after another (before the root's end where there is none).
+    const int64_t nyePlass = kart.objekter.empty() ? kart.rotSlutt : holdFra >= 0 ? holdFra : kart.objekter.back().slutt;
     if (!kopier(pos, nyePlass))
         return KildeUtfall::Feilet;
-    for (int32_t nr = 1; nr < f->lAntGr && !renXml; ++nr) {
-        if (!erNy(nr))
+    std::string foran;
+    if (!kart.objekter.empty()) {
+        const GmlKildeObjekt& sist = kart.objekter.back();
+        std::string b;
+        GmlTegnsettVisning v;
+        if (KildeBytes(std::max<int64_t>(sist.start - 1024, 0), sist.start, b)) {
+            const size_t enhet = kart.tegnsett == GmlTegnsettArt::Utf16le || kart.tegnsett == GmlTegnsettArt::Utf16be ? 2 : 1;
+            for (int i = 0; i < 4 && !b.empty() && !KildeVisning(b, v); ++i)
+                b.erase(0, enhet);
+            foran = GmlBlankeFor(v.utf8);
+        }
+    }
+    std::string foranKodet;
+    GmlTilTegnsett(foran, kart.tegnsett, foranKodet);
+    std::string etterKodet;
+    if (kart.objekter.empty())
+        GmlTilTegnsett(kilde->linjeslutt, kart.tegnsett, etterKodet);
+    for (const int32_t nr : nyeGrupper) {
+        if (renXml || brukteDeler.count(nr) > 0)
             continue;
         const LC_BGR bgr{f, nr};
         std::string t;
-        GmlKildeObjekt n;
-        n.utenMedlem = iMedlemmer;
-        std::vector<int32_t> nyeGrupper;
-        const KildeUtfall u = paaNytt(bgr, n.utenMedlem, t, nyeGrupper);
-        if (u != KildeUtfall::Skrevet)
-            return u;
+        Lappet lapp;
+        const Utfall u = NyttFraKilde(bgr, t, lapp);
+        if (u == Utfall::Feilet)
+            return KildeUtfall::Feilet;
+        if (u == Utfall::Avvist) {
+            ventende.push_back({std::vector<int32_t>{nr}, avvisning});
+            continue;
+        }
         if (t.empty())
             continue;
+        ++endret;
+        if (!tekstUt(foranKodet))
+            return KildeUtfall::Feilet;
+        GmlKildeObjekt n;
+        n.utenMedlem = !kart.objekter.empty() && kart.objekter.back().utenMedlem;
         n.gruppe = nr;
         n.start = ut;
         if (!tekstUt(t))
             return KildeUtfall::Feilet;
         n.slutt = ut;
-        // Its properties as the map takes them, so that its next change is
-        // put into its bytes too.
-        Lappet kart;
-        size_t objekt = GmlForsteElement(t, 0, t.size());
-        if (!n.utenMedlem && objekt != std::string::npos)
-            objekt = GmlForsteElement(t, GmlMarkupSlutt(t, objekt), t.size());
-        GmlKildeElement e;
-        if (objekt != std::string::npos && GmlLesKildeElement(t, objekt, e, 0))
-            KartForSkrevne(t, e.startSlutt, e.sluttFra, nr, {}, kart);
-        FlyttLappet(kart, n.start);
+        if (!tekstUt(etterKodet))
+            return KildeUtfall::Feilet;
+        FlyttLappet(lapp, n.start);
         std::vector<uint64_t> linjer;
-        if (!GmlObjektAvtrykk(*tirbo, f, nyeGrupper, n.geoAvtrykk, &linjer))
-            return KildeUtfall::Umulig;
-        nytt.LeggTil(n, nyeGrupper, linjer, kart.tekster, kart.egenskaper);
+        if (!GmlObjektAvtrykk(*tirbo, f, lapp.grupper, n.geoAvtrykk, &linjer)) {
+            Problem(5, u"Kan ikke lese gruppe " + TallTilTekst(nr));
+            return KildeUtfall::Feilet;
+        }
+        nytt.LeggTil(n, lapp.grupper, linjer, lapp.tekster, lapp.egenskaper);
     }
     if (!kopier(nyePlass, kart.rotSlutt))
         return KildeUtfall::Feilet;
@@ -511,5 +774,144 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         return KildeUtfall::Feilet;
     if (kart.rotGeometri)
         nytt.rotSlutt = ut;
-    return lesefeil ? KildeUtfall::Feilet : KildeUtfall::Skrevet;
+    if (lesefeil)
+        return KildeUtfall::Feilet;
+    // Nothing the document could take: it stays as it is.
+    if (endret == 0 && !ventende.empty()) {
+        std::u16string hvorfor;
+        for (const Ventende& v : ventende)
+            hvorfor += (hvorfor.empty() ? u"" : u"\n") + v.hvorfor;
+        Problem(5, hvorfor);
+        return KildeUtfall::Feilet;
+    }
+    return KildeUtfall::Skrevet;
+}
+
+std::vector<std::u16string> CGMLDatafil::VentendeGrunner() const
+{
+    std::vector<std::u16string> v;
+    for (const Ventende& x : ventende)
+        v.push_back(x.hvorfor);
+    return v;
+}
+
+bool CGMLDatafil::LastProvKart()
+{
+    if (provKart)
+        return true;
+    // The map as the write will take it; without one the write reads the
+    // document again.
+    auto kart = std::make_unique<GmlKildekart>();
+    if (!datafil || !tirbo || datafil->bGmlKartFremmed ||
+        !GmlLesKildekart(GmlKildekartSti(*tirbo, filnavn), filnavn, *kart))
+        return false;
+    if (!datafil->GmlKartNr.empty())
+        GmlNyeKartnumre(*kart, datafil->GmlKartNr);
+    provKart = std::move(kart);
+    return true;
+}
+
+bool CGMLDatafil::ProvEndring(int32_t nr, std::u16string& hvorfor)
+{
+    hvorfor.clear();
+    if (!datafil || !tirbo || nr < 1 || nr >= datafil->lAntGr || !LastProvKart())
+        return true;
+    if (!kilde && !ApneKilde(*provKart)) {
+        kilde.reset();
+        return true;
+    }
+    // Nothing of one try is left for the next.
+    brukteDeler.clear();
+    const int32_t k = static_cast<size_t>(nr) < kilde->objektFor.size() ? kilde->objektFor[static_cast<size_t>(nr)] : -1;
+    Lappet lapp;
+    Utfall u = Utfall::Skrevet;
+    if (k >= 0) {
+        u = LappFraKilde(provKart->objekter[static_cast<size_t>(k)], lapp, true);
+    } else {
+        std::string t;
+        u = NyttFraKilde(LC_BGR{datafil, nr}, t, lapp);
+    }
+    brukteDeler.clear();
+    if (u != Utfall::Avvist)
+        return true;
+    hvorfor = avvisning;
+    return false;
+}
+
+bool CGMLDatafil::LagKildekart(GmlKildekart& kart)
+{
+    // Only the document the work file was made from (or last written from
+    // it) is read again: another's bytes would take the changes elsewhere.
+    UT_FILSTAT naa;
+    if (!UT_LesFilstat(filnavn.c_str(), &naa) || !UT_UendretFil(datafil->GmlLagret, naa))
+        return false;
+    // A copy of its bytes read in a base of its own, in a folder of its own
+    // in the work file's: nothing of the document's own files is touched,
+    // and a reading killed half way leaves a folder the next one removes.
+    std::error_code ec;
+    plat::DurableFile kopiFil;
+    if (!kopiFil.openForPath(UT_TilPath(datafil->ArbeidsNavn).parent_path() / UT_TilPath(filnavn).filename(), ec))
+        return false;
+    const fs::path kopi = kopiFil.path();
+    if (!fs::copy_file(UT_TilPath(filnavn), kopi, ec) || !UT_LesFilstat(filnavn.c_str(), &naa) ||
+        !UT_UendretFil(datafil->GmlLagret, naa))
+        return false;
+    CTirbo base;
+    CTbSkjemaHandler h(&base);
+    // Read as it was read: with its schema when its grammar was kept.
+    GmlValg valg = HentGmlValgTabell();
+    valg.DoSchema = HarSkjema();
+    CTbGmlFil driver(&h, &valg);
+    driver.SettDokumentkatalog(CTbSkjemaHandler::HentKatalog(filnavn));
+    LC_FILADM* lest = nullptr;
+    int16_t status = 0;
+    if (base.LC_OpenGml(&driver, UT_FraPath(kopi), LC_IDX_BYGG, 0, &lest, &status) != 1 || !lest)
+        return false;
+    struct Lukk {
+        CTirbo& b;
+        LC_FILADM* f;
+        ~Lukk() { b.LC_CloseDatafil(f, LC_IDX_SLETT, 0); }
+    } lukk{base, lest};
+    if (!GmlLesKildekart(GmlKildekartSti(base, UT_FraPath(kopi)), UT_FraPath(kopi), kart))
+        return false;
+    // Its groups by their serial numbers are the work file's.
+    std::vector<int32_t> snrFor(static_cast<size_t>(std::max(lest->lAntGr, 0)), -1);
+    for (int32_t snr = 0; snr <= lest->lMaxSnr; ++snr) {
+        const int32_t g = base.LI_GetSnr(lest, snr);
+        if (g >= 0 && g < lest->lAntGr)
+            snrFor[static_cast<size_t>(g)] = snr;
+    }
+    std::vector<int32_t> nr(snrFor.size(), INT32_MAX);
+    for (size_t g = 0; g < snrFor.size(); ++g) {
+        const int32_t naaNr = snrFor[g] >= 0 ? tirbo->LI_GetSnr(datafil, snrFor[g]) : -1;
+        if (naaNr >= 1)
+            nr[g] = naaNr;
+    }
+    GmlNyeKartnumre(kart, nr);
+    // The work file's groups that the user has not changed since must be
+    // the reading's, each of them: else the document was read otherwise
+    // than this time, and the map would put the changes wrong.
+    size_t provd = 0;
+    for (const GmlKildeObjekt& o : kart.objekter) {
+        const std::span<const int32_t> g = kart.Grupper(o);
+        const bool uendret = std::all_of(g.begin(), g.end(), [&](int32_t x) {
+            return x >= 1 && x < datafil->lAntGr && !(datafil->pIdx->Grt[static_cast<size_t>(x)].usInfo & GI_SLETTA) &&
+                   !tirbo->LI_GetBtNr(datafil, x, 28);
+        });
+        if (!uendret)
+            continue;
+        uint64_t geo = 0;
+        std::vector<uint64_t> linjer;
+        const std::span<const uint64_t> lestLinjer = kart.Linjer(o);
+        if (!GmlObjektAvtrykk(*tirbo, datafil, g, geo, &linjer) || geo != o.geoAvtrykk ||
+            !std::equal(linjer.begin(), linjer.end(), lestLinjer.begin(), lestLinjer.end()))
+            return false;
+        ++provd;
+    }
+    if (provd == 0 && !kart.objekter.empty())
+        return false;
+    // The map of the document, as the reading of its copy made it.
+    if (!GmlDokumentTid(filnavn, kart.storrelse, kart.tid, &kart.fil))
+        return false;
+    return true;
 }

@@ -25,13 +25,6 @@
 
 namespace {
 
-std::u16string u16(std::string_view s)
-{
-    std::u16string u;
-    UT_Utf8TilUnicode(s, u);
-    return u;
-}
-
 // The lines read against the lines now: old line i is new line nyFor[i]
 // (-1: gone), with a new value when endret[i]; new line j is old line
 // gammelFor[j] (-1: new).
@@ -134,7 +127,21 @@ struct Endring {
     // the properties it brings (their count in the new ones from nye).
     int32_t tekstNr = -1;
     bool nye = false;
+    // Where the new properties begin in its text.
+    size_t nyeFra = 0;
 };
+
+// The element of a property (or deeper) whose text is [fra, til).
+const GmlKildeElement* medTekst(const GmlKildeElement& e, size_t fra, size_t til)
+{
+    if (e.barn.empty())
+        return e.startSlutt == fra && e.sluttFra == til && e.til != e.startSlutt ? &e : nullptr;
+    for (const GmlKildeElement& c : e.barn)
+        if (c.fra <= fra && til <= c.til)
+            if (const GmlKildeElement* x = medTekst(c, fra, til))
+                return x;
+    return nullptr;
+}
 
 } // namespace
 
@@ -222,7 +229,7 @@ void CGMLDatafil::KartForSkrevne(std::string_view t, size_t fra, size_t til, int
 }
 
 bool CGMLDatafil::NyeEgenskaper(int32_t gruppe, const std::vector<std::pair<int16_t, int16_t>>& blokker,
-                                std::u16string_view prefiks, std::string_view sep, GmlTegnsettArt tegnsett,
+                                std::u16string_view prefiks, std::string_view sep, const GmlObjektform& form,
                                 std::string& tekst, Lappet& ut, std::u16string& hvorfor)
 {
     const LC_BGR bgr{datafil, gruppe};
@@ -254,7 +261,6 @@ bool CGMLDatafil::NyeEgenskaper(int32_t gruppe, const std::vector<std::pair<int1
         ~Fast() { p = nullptr; }
     } tilbake{fastPrefiks};
     fastPrefiks = &fast;
-    const GmlSkille skille = GmlDelSkille(sep);
     skrevneEgenskaper.clear();
     for (size_t i = 0; i < kilde.AntallEgenskaper(); ++i) {
         auto* e = dynamic_cast<CGMLEgenskap*>(kilde.GetEgenskap(i));
@@ -262,24 +268,15 @@ bool CGMLDatafil::NyeEgenskaper(int32_t gruppe, const std::vector<std::pair<int1
             continue;
         std::string s;
         SkrivToppEgenskap(*e, s, kilde);
-        // Each line as the document's properties stand.
-        for (size_t a = 0; a < s.size();) {
-            size_t b = s.find("\r\n", a);
-            if (b == std::string::npos)
-                b = s.size();
-            const std::string_view l(s.data() + a, b - a);
-            a = b + 2;
-            size_t blanke = 0;
-            while (blanke < l.size() && l[blanke] == ' ')
-                ++blanke;
-            tekst += tekst.empty() ? std::string(sep) : skille.linjeslutt + skille.innrykk;
-            tekst.append(blanke > 2 ? blanke - 2 : 0, ' ');
-            if (!GmlTilTegnsett(l.substr(blanke), tegnsett, tekst)) {
-                hvorfor = u"navnet " + u16(l.substr(blanke, l.find('>') - blanke)) + u" kan ikke skrives i tegnsettet " +
-                          u16(GmlTegnsettNavn(tegnsett));
-                return false;
-            }
+        if (s.empty())
+            continue;
+        // As the feature's properties stand.
+        if (!form.BrukEgenskap(s)) {
+            hvorfor = u"skriveren gir ingen element for den";
+            return false;
         }
+        tekst += sep;
+        tekst += s;
     }
     if (skrevneEgenskaper.empty()) {
         hvorfor = u"skriveren gir ingen element for den";
@@ -289,34 +286,59 @@ bool CGMLDatafil::NyeEgenskaper(int32_t gruppe, const std::vector<std::pair<int1
     return true;
 }
 
-bool CGMLDatafil::LappObjekt(const GmlKildekart& kart, const GmlKildeObjekt& o, std::string_view b,
-                             std::span<const uint64_t> nyeAvtrykk, uint64_t geo, Lappet& ut)
+bool CGMLDatafil::LappObjekt(const GmlKildeObjekt& o, std::string_view raa, std::span<const uint64_t> nyeAvtrykk,
+                             uint64_t geo, Lappet& ut)
 {
+    avvisning.clear();
+    const GmlKildekart& kart = *kilde->kart;
+    const GmlTegnsettArt tegnsett = kart.tegnsett;
     const int64_t s0 = o.start;
-    const std::span<const GmlKildeTekst> tekster = kart.Tekster(o);
-    const std::span<const GmlKildeEgenskap> egenskaper = kart.Egenskaper(o);
+    // The feature's bytes as UTF-8, where it is in another set: what
+    // changes is found and put there, and each replacement goes back into
+    // the document's bytes in its set.
+    const bool utf8 = tegnsett == GmlTegnsettArt::Utf8;
+    GmlTegnsettVisning visning;
+    if (!utf8 && !GmlFraTegnsett(raa, tegnsett, visning)) {
+        Problem(5, u"Objektet som begynner i byte " + UT_FraUtf8(std::to_string(s0)) + u" i " + filnavn +
+                       u" er ikke tekst i tegnsettet " + UT_FraUtf8(GmlTegnsettNavn(tegnsett)));
+        return false;
+    }
+    const std::string_view b = utf8 ? raa : std::string_view(visning.utf8);
+    auto iVisning = [&](int64_t x) {
+        return utf8 ? x : s0 + static_cast<int64_t>(visning.Visning(static_cast<size_t>(x - s0)));
+    };
+    std::vector<GmlKildeTekst> tekster(kart.Tekster(o).begin(), kart.Tekster(o).end());
+    for (GmlKildeTekst& x : tekster) {
+        x.fra = iVisning(x.fra);
+        x.til = iVisning(x.til);
+    }
+    std::vector<GmlKildeEgenskap> egenskaper(kart.Egenskaper(o).begin(), kart.Egenskaper(o).end());
+    for (GmlKildeEgenskap& e : egenskaper) {
+        e.fra = iVisning(e.fra);
+        e.til = iVisning(e.til);
+    }
     const std::span<const uint64_t> gamle = kart.Linjer(o);
     // The feature's element: in its member, or the first of its bytes.
     size_t objFra = GmlForsteElement(b, 0, b.size());
     if (!o.utenMedlem && objFra != std::string_view::npos)
         objFra = GmlForsteElement(b, GmlMarkupSlutt(b, objFra), b.size());
     GmlKildeElement objekt;
-    if (objFra == std::string_view::npos || !GmlLesKildeElement(b, objFra, objekt, 0)) {
-        Problem(5, u"Kan ikke finne objektet som begynner i byte " + u16(std::to_string(s0)) + u" i " + filnavn);
+    if (objFra == std::string_view::npos || !GmlLesKildeElement(b, objFra, objekt, 1)) {
+        Problem(5, u"Kan ikke finne objektet som begynner i byte " + UT_FraUtf8(std::to_string(s0)) + u" i " + filnavn);
         return false;
     }
-    std::u16string objektNavn = u16(objekt.navn);
+    std::u16string objektNavn = UT_FraUtf8(objekt.navn);
     if (const auto id = GmlAttributt(objekt.Starttagg(b), "gml:id"))
-        objektNavn += u" (gml:id " + u16(*id) + u")";
+        objektNavn += u" (gml:id " + UT_FraUtf8(*id) + u")";
     auto nei = [&](std::u16string_view hva, std::u16string_view hvorfor) {
-        Problem(5, u"Objektet " + objektNavn + u": " + std::u16string(hva) +
-                       u" kan ikke skrives tilbake i dokumentets form (" + std::u16string(hvorfor) + u")");
+        avvisning = u"Objektet " + objektNavn + u": " + std::u16string(hva) +
+                    u" kan ikke skrives tilbake i dokumentets form (" + std::u16string(hvorfor) + u")";
         return false;
     };
     auto egenskapNavn = [&](const GmlKildeEgenskap& e) {
         GmlKildeElement el;
         const size_t fra = static_cast<size_t>(e.fra - s0);
-        return GmlLesKildeElement(b, fra, el, 0) ? u16(el.navn) : std::u16string(u"?");
+        return GmlLesKildeElement(b, fra, el, 0) ? UT_FraUtf8(el.navn) : std::u16string(u"?");
     };
 
     const LC_BGR forste{datafil, o.gruppe};
@@ -328,6 +350,7 @@ bool CGMLDatafil::LappObjekt(const GmlKildekart& kart, const GmlKildeObjekt& o, 
     std::vector<std::u16string> nye;
     for (int16_t i = 1; i <= tirbo->LC_AntGi(); ++i)
         nye.push_back(tirbo->LC_GetGi(i));
+    const std::u16string objtype = GmlUtenAnforsel(tirbo->LC_GetObjtypeBgr(&forste));
     const uint64_t punkterNaa = GmlBufferAvtrykk(*tirbo).punkter;
     if (nye.size() != nyeAvtrykk.size())
         return nei(u"gruppen", u"den er endret mens den ble skrevet");
@@ -379,7 +402,7 @@ bool CGMLDatafil::LappObjekt(const GmlKildekart& kart, const GmlKildeObjekt& o, 
             ++blokker.back().second;
         } else if (tilhorer >= 0) {
             return nei(u"endringen i egenskapen " + egenskapNavn(egenskaper[static_cast<size_t>(tilhorer)]),
-                       u"bare verdien av en enkel egenskap kan endres");
+                       u"en linje kan ikke legges til inne i en egenskap");
         } else {
             return nei(u"linjen " + l, u"den hører ikke til noen egenskap");
         }
@@ -396,32 +419,49 @@ bool CGMLDatafil::LappObjekt(const GmlKildekart& kart, const GmlKildeObjekt& o, 
         return nei(i == 0 ? u"en endret gruppetype eller et endret serienummer" : u"en endret eller fjernet linje",
                    u"linjen står ikke for noen egenskap i dokumentet");
     }
-    // What became of each property.
+    // What became of each property: a nested line with a text of its own
+    // that is gone takes its element along.
     enum class Hva { Uendret, Verdier, Fjernet };
     std::vector<Hva> hva(egenskaper.size(), Hva::Uendret);
+    std::vector<int16_t> igjen(egenskaper.size(), 0);
+    std::vector<const GmlKildeTekst*> borteTekster;
     for (size_t k = 0; k < egenskaper.size(); ++k) {
         const GmlKildeEgenskap& e = egenskaper[k];
+        igjen[k] = e.antall;
         if (e.antall == 0)
             continue;
-        bool borte = true, her = true, tekst = true, endret = false;
+        bool borte = true, tekst = true, endret = false, iRekke = true;
+        std::vector<const GmlKildeTekst*> fjernes;
+        int32_t forrige = -1;
         for (int32_t l = 0; l < e.antall; ++l) {
             const size_t i = static_cast<size_t>(e.linje - 1 + l);
             const bool finnes = i < n && j.nyFor[i] >= 0;
             borte = borte && !finnes;
-            her = her && finnes;
-            if (finnes && j.endret[i]) {
-                endret = true;
-                tekst = tekst && tekstFor[i];
+            if (finnes) {
+                iRekke = iRekke && (forrige < 0 || j.nyFor[i] == forrige + 1);
+                forrige = j.nyFor[i];
+                if (j.endret[i]) {
+                    endret = true;
+                    tekst = tekst && tekstFor[i];
+                }
+            } else if (i < n) {
+                // The property's own line stays with any of its lines.
+                if (l == 0 || !tekstFor[i])
+                    iRekke = false;
+                fjernes.push_back(tekstFor[i]);
             }
         }
-        const size_t forsteLinje = static_cast<size_t>(e.linje - 1);
         if (borte) {
             hva[k] = Hva::Fjernet;
-        } else if (!her || !tekst ||
-                   j.nyFor[forsteLinje + static_cast<size_t>(e.antall) - 1] - j.nyFor[forsteLinje] != e.antall - 1) {
-            return nei(u"endringen i egenskapen " + egenskapNavn(e), u"bare verdien av en enkel egenskap kan endres");
-        } else if (endret) {
-            hva[k] = Hva::Verdier;
+        } else if (!iRekke || !tekst) {
+            return nei(u"endringen i egenskapen " + egenskapNavn(e),
+                       !tekst ? u"bare verdien av en enkel egenskap kan endres"
+                              : u"bare en linje med en verdi av sin egen kan tas ut av en egenskap");
+        } else {
+            if (endret || !fjernes.empty())
+                hva[k] = Hva::Verdier;
+            igjen[k] = static_cast<int16_t>(e.antall - static_cast<int32_t>(fjernes.size()));
+            borteTekster.insert(borteTekster.end(), fjernes.begin(), fjernes.end());
         }
     }
 
@@ -437,22 +477,34 @@ bool CGMLDatafil::LappObjekt(const GmlKildekart& kart, const GmlKildeObjekt& o, 
         const std::u16string verdi = linje.size() > x.navn.size() ? linje.substr(x.navn.size() + 1) : u"";
         std::string xml;
         GmlXmlTekst(xml, GmlVerdiTilXml(GmlUtenAnforsel(verdi), x.verditype));
-        Endring e{static_cast<size_t>(x.fra - s0), static_cast<size_t>(x.til - s0), {}, 0, 0,
-                  static_cast<int32_t>(t), false};
-        GmlTilTegnsett(xml, kart.tegnsett, e.tekst);
-        endringer.push_back(std::move(e));
+        endringer.push_back(Endring{static_cast<size_t>(x.fra - s0), static_cast<size_t>(x.til - s0), std::move(xml), 0,
+                                    0, static_cast<int32_t>(t), false, 0});
     }
-    // Properties gone, with the blanks before them.
+    // Properties gone, and a property's nested values gone, with the blanks
+    // before them.
+    auto taUt = [&](size_t fra, size_t til) {
+        while (fra > 0 && GmlErBlank(b[fra - 1]))
+            --fra;
+        endringer.push_back(Endring{fra, til, {}, 0, 0, -1, false, 0});
+    };
     for (size_t k = 0; k < egenskaper.size(); ++k) {
         if (hva[k] != Hva::Fjernet)
             continue;
-        size_t fra = static_cast<size_t>(egenskaper[k].fra - s0);
         const size_t til = sluttPaa(egenskaper[k]);
         if (til == std::string_view::npos)
             return nei(u"den fjernede egenskapen " + egenskapNavn(egenskaper[k]), u"elementet ender ikke");
-        while (fra > 0 && GmlErBlank(b[fra - 1]))
-            --fra;
-        endringer.push_back(Endring{fra, til, {}, 0, 0, -1, false});
+        taUt(static_cast<size_t>(egenskaper[k].fra - s0), til);
+    }
+    for (const GmlKildeTekst* x : borteTekster) {
+        const GmlKildeEgenskap& e = egenskaper[static_cast<size_t>(eier[static_cast<size_t>(x->linje - 1)])];
+        GmlKildeElement pe;
+        const GmlKildeElement* el =
+            GmlLesKildeElement(b, static_cast<size_t>(e.fra - s0), pe, 64)
+                ? medTekst(pe, static_cast<size_t>(x->fra - s0), static_cast<size_t>(x->til - s0))
+                : nullptr;
+        if (!el || el == &pe)
+            return nei(u"den fjernede verdien " + x->navn + u" i " + egenskapNavn(e), u"verdien har ikke et element av sitt eget");
+        taUt(el->fra, el->til);
     }
     // The geometry's positions that moved.
     auto finnes = [&](int32_t g) {
@@ -470,11 +522,7 @@ bool CGMLDatafil::LappObjekt(const GmlKildekart& kart, const GmlKildeObjekt& o, 
         auto valgFor = [&](const GmlKildeElement& de) {
             GmlFletteValg valg;
             const auto srs = GmlAttributt(de.Starttagg(b), "srsName");
-            const std::u16string navn = srs ? u16(*srs) : dokumentSrs;
-            if (!navn.empty()) {
-                const bool ostForst = akser[0] == 0;
-                valg.byttAkser = (GmlTolkSrsName(navn).ostForst || ostForst) != ostForst;
-            }
+            valg.byttAkser = DokumentetNordForst(srs ? UT_FraUtf8(*srs) : dokumentSrs) != (akser[0] != 0);
             return valg;
         };
         // A second geometry whose points the group took (a surface's line):
@@ -542,7 +590,7 @@ bool CGMLDatafil::LappObjekt(const GmlKildekart& kart, const GmlKildeObjekt& o, 
         if (flyttet.empty())
             return nei(u"endringen i geometrien", u"ingen av dokumentets posisjoner er flyttet");
         for (GmlErstatning& e : flyttet)
-            endringer.push_back(Endring{e.fra, e.til, std::move(e.tekst), 0, 0, -1, false});
+            endringer.push_back(Endring{e.fra, e.til, std::move(e.tekst), 0, 0, -1, false, 0});
         // Its groups: the first, the parts it took now, and the others it had.
         std::vector<int32_t> grupper{o.gruppe};
         for (int32_t d : brukteDeler)
@@ -553,46 +601,109 @@ bool CGMLDatafil::LappObjekt(const GmlKildekart& kart, const GmlKildeObjekt& o, 
                 grupper.push_back(g);
         ut.grupper = std::move(grupper);
     }
-    // New attributes after the last property, as it stands.
+    // New attributes after the last property as it stands; a feature with
+    // none takes its first after what it holds (its own GML elements), or
+    // after its start tag as the document's features have their properties.
     Lappet nyeEgenskaper;
     if (!blokker.empty()) {
         const GmlKildeEgenskap* siste = nullptr;
         for (size_t k = 0; k < egenskaper.size(); ++k)
             if (hva[k] != Hva::Fjernet)
                 siste = &egenskaper[k];
-        if (!siste)
-            return nei(u"en ny egenskap", u"objektet har ingen egenskap å sette den etter");
-        const size_t fra = static_cast<size_t>(siste->fra - s0);
-        const size_t etter = sluttPaa(*siste);
-        if (etter == std::string_view::npos)
-            return nei(u"en ny egenskap", u"den siste egenskapen ender ikke");
-        size_t blank = fra;
-        while (blank > 0 && GmlErBlank(b[blank - 1]))
-            --blank;
-        Endring e{etter, etter, {}, 0, 0, -1, true};
+        const std::string& ls = kilde->linjeslutt;
+        const std::string_view objektForan = GmlBlankeFor(b.substr(0, objFra));
+        const std::string objektInnrykk(objektForan.substr(std::min(objektForan.find_last_of("\r\n") + 1, objektForan.size())));
+        GmlObjektform form = GmlObjektform::Fra(b, !o.utenMedlem, ls);
+        Endring e{0, 0, {}, 0, 0, -1, true, 0};
+        std::string sep, etter;
+        if (siste || !objekt.barn.empty()) {
+            const size_t fra = siste ? static_cast<size_t>(siste->fra - s0) : objekt.barn.back().fra;
+            const size_t slutt = siste ? sluttPaa(*siste) : objekt.barn.back().til;
+            if (slutt == std::string_view::npos)
+                return nei(u"en ny egenskap", u"den siste egenskapen ender ikke");
+            sep = GmlBlankeFor(b.substr(0, fra));
+            e.fra = e.til = slutt;
+        } else {
+            const GmlObjektform& dok = MalFor(objtype).form;
+            if (dok.harEgenskaper)
+                form = dok;
+            sep = EgenskapForan();
+            if (sep.empty() && !ls.empty())
+                sep = ls + objektInnrykk + "  ";
+            if (!form.harEgenskaper) {
+                form.forste = form.mellom = sep;
+                form.linjer = !ls.empty();
+            }
+            const bool tom = objekt.til == objekt.startSlutt;
+            if (tom || objekt.Innhold(b).empty())
+                etter = ls.empty() ? std::string() : ls + objektInnrykk;
+            if (tom) {
+                // <x/> becomes <x>...</x>.
+                const size_t skraa = b.rfind('/', objekt.startSlutt);
+                e.fra = skraa;
+                e.til = objekt.startSlutt;
+                e.tekst = ">";
+                etter += "</" + std::string(objekt.navn) + ">";
+            } else {
+                e.fra = e.til = objekt.startSlutt;
+            }
+        }
+        e.nyeFra = e.tekst.size();
         std::u16string hvorfor;
-        if (!NyeEgenskaper(o.gruppe, blokker, u16(GmlPrefiks(objekt.navn)), b.substr(blank, fra - blank), kart.tegnsett,
-                           e.tekst, nyeEgenskaper, hvorfor))
+        std::string tekst;
+        if (!NyeEgenskaper(o.gruppe, blokker, UT_FraUtf8(GmlPrefiks(objekt.navn)), sep, form, tekst, nyeEgenskaper, hvorfor))
             return nei(u"en ny egenskap", hvorfor);
+        e.tekst += tekst + etter;
         endringer.push_back(std::move(e));
     }
 
     // The bytes with the replacements, in their order.
     std::stable_sort(endringer.begin(), endringer.end(),
                      [](const Endring& a, const Endring& c) { return a.fra < c.fra || (a.fra == c.fra && a.til < c.til); });
+    for (size_t i = 1; i < endringer.size(); ++i)
+        if (endringer[i].fra < endringer[i - 1].til)
+            return nei(u"endringene", u"de overlapper hverandre");
+    // In the document's set: each replacement at its place in its bytes.
+    if (!utf8) {
+        for (Endring& e : endringer) {
+            if (e.nye) {
+                std::vector<int64_t*> steder;
+                for (GmlKildeTekst& x : nyeEgenskaper.tekster) {
+                    x.fra += static_cast<int64_t>(e.nyeFra);
+                    x.til += static_cast<int64_t>(e.nyeFra);
+                    steder.push_back(&x.fra);
+                    steder.push_back(&x.til);
+                }
+                for (GmlKildeEgenskap& p : nyeEgenskaper.egenskaper) {
+                    p.fra += static_cast<int64_t>(e.nyeFra);
+                    p.til += static_cast<int64_t>(e.nyeFra);
+                    steder.push_back(&p.fra);
+                    steder.push_back(&p.til);
+                }
+                GmlTilTegnsettSteder(e.tekst, tegnsett, steder);
+                e.nyeFra = 0;
+            }
+            std::string kodet;
+            if (!GmlTilTegnsett(e.tekst, tegnsett, kodet))
+                return nei(e.nye ? u"en ny egenskap" : u"endringen",
+                           u"navnet " + UT_FraUtf8(GmlNavnUtenforTegnsett(e.tekst, tegnsett)) + u" kan ikke skrives i tegnsettet " +
+                               UT_FraUtf8(GmlTegnsettNavn(tegnsett)));
+            e.tekst = std::move(kodet);
+            e.fra = visning.kilde[e.fra];
+            e.til = visning.kilde[e.til];
+        }
+    }
     size_t pos = 0;
     ut.bytes.clear();
-    ut.bytes.reserve(b.size() + 256);
+    ut.bytes.reserve(raa.size() + 256);
     for (Endring& e : endringer) {
-        if (e.fra < pos)
-            return nei(u"endringene", u"de overlapper hverandre");
-        ut.bytes.append(b.substr(pos, e.fra - pos));
+        ut.bytes.append(raa.substr(pos, e.fra - pos));
         e.nyFra = ut.bytes.size();
         ut.bytes += e.tekst;
         e.nyTil = ut.bytes.size();
         pos = e.til;
     }
-    ut.bytes.append(b.substr(pos));
+    ut.bytes.append(raa.substr(pos));
     // Where an offset of the old bytes is in the new.
     auto flytt = [&](int64_t x) {
         const size_t r = static_cast<size_t>(x - s0);
@@ -606,8 +717,9 @@ bool CGMLDatafil::LappObjekt(const GmlKildekart& kart, const GmlKildeObjekt& o, 
     };
     ut.tekster.clear();
     ut.egenskaper.clear();
-    for (size_t t = 0; t < tekster.size(); ++t) {
-        const GmlKildeTekst& x = tekster[t];
+    const std::span<const GmlKildeTekst> lesteTekster = kart.Tekster(o);
+    for (size_t t = 0; t < lesteTekster.size(); ++t) {
+        const GmlKildeTekst& x = lesteTekster[t];
         const size_t i = static_cast<size_t>(x.linje - 1);
         if (i >= n || j.nyFor[i] < 0)
             continue;
@@ -624,27 +736,33 @@ bool CGMLDatafil::LappObjekt(const GmlKildekart& kart, const GmlKildeObjekt& o, 
         }
         ut.tekster.push_back(std::move(y));
     }
-    for (size_t k = 0; k < egenskaper.size(); ++k) {
+    const std::span<const GmlKildeEgenskap> lesteEgenskaper = kart.Egenskaper(o);
+    for (size_t k = 0; k < lesteEgenskaper.size(); ++k) {
         if (hva[k] == Hva::Fjernet)
             continue;
-        GmlKildeEgenskap e = egenskaper[k];
+        GmlKildeEgenskap e = lesteEgenskaper[k];
         e.fra = flytt(e.fra);
         e.til = flytt(e.til);
-        if (e.antall > 0)
-            e.linje = static_cast<int16_t>(j.nyFor[static_cast<size_t>(e.linje - 1)] + 1);
+        if (e.antall > 0) {
+            int32_t forsteIgjen = -1;
+            for (int32_t l = 0; l < e.antall && forsteIgjen < 0; ++l)
+                forsteIgjen = j.nyFor[static_cast<size_t>(e.linje - 1 + l)];
+            e.linje = static_cast<int16_t>(forsteIgjen + 1);
+            e.antall = igjen[k];
+        }
         ut.egenskaper.push_back(e);
     }
     for (const Endring& e : endringer) {
         if (!e.nye)
             continue;
         for (GmlKildeTekst x : nyeEgenskaper.tekster) {
-            x.fra += static_cast<int64_t>(e.nyFra);
-            x.til += static_cast<int64_t>(e.nyFra);
+            x.fra += static_cast<int64_t>(e.nyFra + e.nyeFra);
+            x.til += static_cast<int64_t>(e.nyFra + e.nyeFra);
             ut.tekster.push_back(std::move(x));
         }
         for (GmlKildeEgenskap p : nyeEgenskaper.egenskaper) {
-            p.fra += static_cast<int64_t>(e.nyFra);
-            p.til += static_cast<int64_t>(e.nyFra);
+            p.fra += static_cast<int64_t>(e.nyFra + e.nyeFra);
+            p.til += static_cast<int64_t>(e.nyFra + e.nyeFra);
             ut.egenskaper.push_back(p);
         }
     }

@@ -18,23 +18,6 @@
 
 namespace {
 
-std::u16string u16(std::string_view s)
-{
-    std::u16string u;
-    UT_Utf8TilUnicode(s, u);
-    return u;
-}
-
-// The document's bytes [fra, til); false when they cannot be read.
-bool lesBytes(std::FILE* inn, int64_t fra, int64_t til, std::string& b)
-{
-    b.clear();
-    if (til < fra || fra < 0 || std::fseek(inn, static_cast<long>(fra), SEEK_SET) != 0)
-        return false;
-    b.resize(static_cast<size_t>(til - fra));
-    return std::fread(b.data(), 1, b.size(), inn) == b.size();
-}
-
 // The blanks that end b, back to the line end before them with that line
 // end (all of them when no line end comes first; none when they follow
 // something else on their line).
@@ -70,14 +53,30 @@ bool CGMLDatafil::ErRenXml(const GmlKildekart& kart) const
     return !GmlErGmlNavnerom(xmlHode->GetNavneromEgenskap()->GetVerdi());
 }
 
-int64_t CGMLDatafil::BlankeForRentXmlObjekt(std::FILE* inn, int64_t fra, int64_t start)
+bool CGMLDatafil::KildeVisningFoer(int64_t fra, int64_t start, GmlTegnsettVisning& v)
 {
     std::string b;
-    const int64_t fraHer = std::max(fra, start - 4096);
-    return lesBytes(inn, fraHer, start, b) ? static_cast<int64_t>(blankeForan(b)) : 0;
+    if (!KildeBytes(std::max<int64_t>(fra, start - 4096), start, b))
+        return false;
+    // A piece cut inside a character is read from the next one.
+    const GmlTegnsettArt ts = kilde->kart->tegnsett;
+    const size_t enhet = ts == GmlTegnsettArt::Utf16le || ts == GmlTegnsettArt::Utf16be ? 2 : 1;
+    size_t kutt = 0;
+    while (kutt < 4 * enhet && kutt < b.size() && !KildeVisning(std::string_view(b).substr(kutt), v))
+        kutt += enhet;
+    return !v.kilde.empty();
 }
 
-void CGMLDatafil::PlasserNyeIRenXml(std::FILE* inn, const GmlKildekart& kart, const std::vector<int32_t>& nye,
+int64_t CGMLDatafil::BlankeForRentXmlObjekt(int64_t fra, int64_t start)
+{
+    GmlTegnsettVisning v;
+    if (!KildeVisningFoer(fra, start, v))
+        return 0;
+    const size_t n = blankeForan(v.utf8);
+    return static_cast<int64_t>(v.kilde.back() - v.kilde[v.utf8.size() - n]);
+}
+
+void CGMLDatafil::PlasserNyeIRenXml(const GmlKildekart& kart, const std::vector<int32_t>& nye,
                                     std::vector<std::vector<int32_t>>& etter)
 {
     etter.assign(kart.objekter.size(), {});
@@ -89,13 +88,19 @@ void CGMLDatafil::PlasserNyeIRenXml(std::FILE* inn, const GmlKildekart& kart, co
         if (it != navn.end())
             return it->second;
         std::string b;
+        GmlTegnsettVisning v;
         const GmlKildeObjekt& o = kart.objekter[i];
         std::string lokalt;
-        if (lesBytes(inn, o.start, std::min(o.slutt, o.start + 1024), b) && b.size() > 1 && b[0] == '<') {
-            size_t e = 1;
-            while (e < b.size() && !GmlErBlank(b[e]) && b[e] != '>' && b[e] != '/')
-                ++e;
-            lokalt = GmlLokaltNavn(std::string_view(b).substr(1, e - 1));
+        if (KildeBytes(o.start, std::min(o.slutt, o.start + 1024), b)) {
+            for (int i = 0; i < 4 && !b.empty() && !KildeVisning(b, v); ++i)
+                b.pop_back();
+            const std::string_view t = v.utf8;
+            if (t.size() > 1 && t[0] == '<') {
+                size_t e = 1;
+                while (e < t.size() && !GmlErBlank(t[e]) && t[e] != '>' && t[e] != '/')
+                    ++e;
+                lokalt = GmlLokaltNavn(t.substr(1, e - 1));
+            }
         }
         return navn.emplace(i, std::move(lokalt)).first->second;
     };
@@ -113,17 +118,18 @@ void CGMLDatafil::PlasserNyeIRenXml(std::FILE* inn, const GmlKildekart& kart, co
     }
 }
 
-bool CGMLDatafil::NyttObjektIRenXml(std::FILE* inn, const GmlKildekart& kart, const GmlKildeObjekt& o, int32_t nr,
-                                    std::string& t, size_t& elementFra, Lappet& ut)
+bool CGMLDatafil::NyttObjektIRenXml(const GmlKildekart& kart, const GmlKildeObjekt& o, int32_t nr, std::string& t,
+                                    size_t& elementFra, Lappet& ut)
 {
     t.clear();
     ut = Lappet{};
+    avvisning.clear();
     const LC_BGR bgr{datafil, nr};
     const char16_t* ot = tirbo->LC_GetObjtypeBgr(&bgr);
     const std::u16string objtype = GmlUtenAnforsel(ot ? ot : u"");
     auto nei = [&](std::u16string_view hva, std::u16string_view hvorfor) {
-        Problem(5, u"Det nye objektet " + objtype + u" (gruppe " + TallTilTekst(nr) + u"): " + std::u16string(hva) +
-                       u" kan ikke skrives tilbake i dokumentets form (" + std::u16string(hvorfor) + u")");
+        avvisning = u"Det nye objektet " + objtype + u" (gruppe " + TallTilTekst(nr) + u"): " + std::u16string(hva) +
+                    u" kan ikke skrives tilbake i dokumentets form (" + std::u16string(hvorfor) + u")";
         return false;
     };
     int16_t antGi = 0;
@@ -134,41 +140,53 @@ bool CGMLDatafil::NyttObjektIRenXml(std::FILE* inn, const GmlKildekart& kart, co
         return nei(u"geometrien", u"dokumentet er ren XML, og objektene har ingen geometri");
     if (antGi <= 2)
         return nei(u"objektet", u"det har ingen egenskaper, og dokumentets objekter er elementer med egenskaper i");
-    // The feature it follows, as the document has it.
-    std::string b;
+    // The feature it follows, as the document has it (as UTF-8).
+    std::string raa;
+    GmlTegnsettVisning visning, foran;
     GmlKildeElement e;
-    if (o.slutt - o.start > (int64_t{1} << 24) || !lesBytes(inn, o.start, o.slutt, b) ||
-        !GmlLesKildeElement(b, 0, e, 1) || e.barn.empty()) {
+    if (!KildeBytes(o.start, o.slutt, raa) || !KildeVisning(raa, visning) ||
+        !GmlLesKildeElement(visning.utf8, 0, e, 1) || e.barn.empty() || !KildeVisningFoer(0, o.start, foran)) {
         Problem(5, u"Kan ikke lese " + filnavn);
         return false;
     }
+    const std::string_view b = visning.utf8;
     // Its line end and indentation, and those of its properties.
-    std::string foran;
-    if (!lesBytes(inn, std::max<int64_t>(0, o.start - 4096), o.start, foran)) {
-        Problem(5, u"Kan ikke lese " + filnavn);
-        return false;
-    }
-    const GmlSkille skille = GmlDelSkille(std::string_view(foran).substr(foran.size() - blankeForan(foran)));
+    const GmlSkille skille = GmlDelSkille(std::string_view(foran.utf8).substr(foran.utf8.size() - blankeForan(foran.utf8)));
     std::string_view sep = e.Innhold(b).substr(0, e.barn.front().fra - e.startSlutt);
-    std::string_view sluttSep = std::string_view(b).substr(e.barn.back().til, e.sluttFra - e.barn.back().til);
+    std::string_view sluttSep = b.substr(e.barn.back().til, e.sluttFra - e.barn.back().til);
     sep.remove_prefix(sep.size() - blankeForan(sep));
     sluttSep.remove_prefix(sluttSep.size() - blankeForan(sluttSep));
     // Its name with the prefix the feature has.
     const std::string_view prefiks = GmlPrefiks(e.navn);
-    std::string start;
-    if (!GmlTilTegnsett('<' + Elementnavn(u16(prefiks), objtype) + '>', kart.tegnsett, start))
-        return nei(u"navnet", u"det kan ikke skrives i tegnsettet " + u16(GmlTegnsettNavn(kart.tegnsett)));
+    const std::string start = '<' + Elementnavn(UT_FraUtf8(prefiks), objtype) + '>';
     std::string egenskaper;
     std::u16string hvorfor;
-    if (!NyeEgenskaper(nr, {}, u16(prefiks), sep, kart.tegnsett, egenskaper, ut, hvorfor))
+    if (!NyeEgenskaper(nr, {}, UT_FraUtf8(prefiks), sep, GmlObjektform::Fra(b, false, kilde->linjeslutt), egenskaper,
+                       ut, hvorfor))
         return nei(u"objektet", hvorfor);
-    t = skille.linjeslutt + skille.innrykk;
-    elementFra = t.size();
-    t += start;
-    const size_t inni = t.size();
-    t += egenskaper;
-    t += sluttSep;
-    t += "</" + start.substr(1);
-    FlyttLappet(ut, static_cast<int64_t>(inni - elementFra));
+    std::string tekst = skille.linjeslutt + skille.innrykk;
+    int64_t fra = static_cast<int64_t>(tekst.size());
+    tekst += start;
+    const size_t inni = tekst.size();
+    tekst += egenskaper;
+    tekst += sluttSep;
+    tekst += "</" + start.substr(1);
+    FlyttLappet(ut, static_cast<int64_t>(inni));
+    // In the document's character set; a name it cannot hold has no place.
+    if (kart.tegnsett != GmlTegnsettArt::Utf8) {
+        std::string kodet;
+        if (!GmlTilTegnsett(tekst, kart.tegnsett, kodet))
+            return nei(u"navnet", u"det kan ikke skrives i tegnsettet " + UT_FraUtf8(GmlTegnsettNavn(kart.tegnsett)));
+        std::vector<int64_t*> steder{&fra};
+        for (GmlKildeTekst& x : ut.tekster)
+            steder.insert(steder.end(), {&x.fra, &x.til});
+        for (GmlKildeEgenskap& p : ut.egenskaper)
+            steder.insert(steder.end(), {&p.fra, &p.til});
+        GmlTilTegnsettSteder(tekst, kart.tegnsett, steder);
+        tekst = std::move(kodet);
+    }
+    FlyttLappet(ut, -fra);
+    elementFra = static_cast<size_t>(fra);
+    t = std::move(tekst);
     return true;
 }

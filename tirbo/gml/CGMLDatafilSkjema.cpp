@@ -679,7 +679,7 @@ void CGMLDatafil::FlettGruppe(CGMLDatagruppe& r, CGMLDatagruppe* m)
                 baerer = u;
         }
         if (!baerer) {
-            auto ny = std::make_unique<CGMLEgenskap>(2, u"geometri", u"");
+            auto ny = std::make_unique<CGMLEgenskap>(2, geometriNavn, u"");
             ny->ErGeometri = 1;
             baerer = ny.get();
             g.LeggTilEgenskap(std::move(ny));

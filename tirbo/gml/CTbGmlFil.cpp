@@ -201,7 +201,7 @@ bool CTbGmlFil::LesGml(std::u16string_view stiInn, CTirbo* tirbo, LC_FILADM* dat
     CTirboMasseEndring masse(*tirbo);
     // The reading alone writes the work file's names.
     LN_NavneHusk navn(*tirbo, &datafil->Navnetabell);
-    const std::u16string katalog = CTbSkjemaHandler::HentKatalog(sti);
+    const std::u16string katalog = dokumentKatalog_.empty() ? CTbSkjemaHandler::HentKatalog(sti) : dokumentKatalog_;
     std::optional<xu::XMLGrammarPoolImpl> pool;
     bool fraGrammatikkfil = false;
     std::unique_ptr<GmlSkjemaMaler> skjemaMaler;
@@ -318,6 +318,15 @@ GmlSkriving CTbGmlFil::SkrivGml(LC_FILADM* datafil, CZozoObjDef* objDef)
         // document's name) is the one message shown, and not logged again.
         fil.SettAarsakTilKaller(true);
         const GmlSkriving r = fil.SkrivFil();
+        if (r == GmlSkriving::Skrevet) {
+            // What the document could not take is told once, with where it is.
+            std::u16string ventende;
+            for (const std::u16string& v : fil.VentendeGrunner())
+                ventende += (ventende.empty() ? u"" : u"\n") + v;
+            if (!ventende.empty())
+                visSkrivefeil(datafil->Navn + u": resten av endringene er skrevet, men ikke disse:\n" + ventende,
+                              *datafil);
+        }
         if (r == GmlSkriving::LagtTilSide)
             VisXmlMelding(XML_ADVARSEL, 0, 0, fil.LagtTilSideMelding());
         if (r == GmlSkriving::Feilet) {

@@ -4,6 +4,7 @@
 // with the pre-read that loads and caches its schemas, progress, and every
 // failure turned into a result and a message.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "LC_Typer.h"
@@ -67,6 +68,9 @@ public:
     // The feature and property templates of the document's schema (not
     // owned; none: every property becomes a free attribute).
     void SettMalKilde(GmlMalKilde* kilde) { malKilde_ = kilde; }
+    // The folder the document's relative schema locations are read from,
+    // where the document read is a copy of one that stands there.
+    void SettDokumentkatalog(std::u16string katalog) { dokumentKatalog_ = std::move(katalog); }
     CTbSkjemaHandler* SkjemaHandler() const { return skjemaHandler_; }
 
 private:
@@ -76,4 +80,5 @@ private:
     bool avbrutt_ = false;
     int32_t antallGrupper_ = 0;
     GmlMalKilde* malKilde_ = nullptr;
+    std::u16string dokumentKatalog_;
 };

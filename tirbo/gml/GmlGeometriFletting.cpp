@@ -14,13 +14,6 @@ struct Posisjon {
     std::vector<std::string_view> tall;
 };
 
-std::u16string u16(std::string_view s)
-{
-    std::u16string u;
-    UT_Utf8TilUnicode(s, u);
-    return u;
-}
-
 bool erKoordinater(std::string_view lokalt)
 {
     return lokalt == "pos" || lokalt == "posList" || lokalt == "coordinates";
@@ -159,18 +152,18 @@ public:
         dimN = dimensjonAv(tn, dimN);
         const bool koordinater = erKoordinater(ld) && erKoordinater(ln) && ln != "coordinates";
         if (ld != ln && !koordinater)
-            return nei(u"dokumentets " + u16(d.navn) + u" er nå en " + u16(n.navn));
+            return nei(u"dokumentets " + UT_FraUtf8(d.navn) + u" er nå en " + UT_FraUtf8(n.navn));
         const auto hrefD = lokaltAttributt(td, "href"), hrefN = lokaltAttributt(tn, "href");
         if (hrefD.has_value() != hrefN.has_value() || (hrefD && *hrefD != *hrefN))
-            return nei(u"en referanse i " + u16(d.navn) + u" er endret");
+            return nei(u"en referanse i " + UT_FraUtf8(d.navn) + u" er endret");
         const std::string_view oD = lokaltAttributt(td, "orientation").value_or("+");
         const std::string_view oN = lokaltAttributt(tn, "orientation").value_or("+");
         if ((oD == "-") != (oN == "-"))
-            return nei(u"retningen til " + u16(d.navn) + u" er endret");
+            return nei(u"retningen til " + UT_FraUtf8(d.navn) + u" er endret");
         if (koordinater)
             return Koordinater(d, n, ld, dimD, dimN);
         if (d.barn.size() != n.barn.size())
-            return nei(u"antallet elementer i " + u16(d.navn) + u" er endret");
+            return nei(u"antallet elementer i " + UT_FraUtf8(d.navn) + u" er endret");
         for (size_t i = 0; i < d.barn.size(); ++i)
             if (!Flett(d.barn[i], n.barn[i], dimD, dimN))
                 return false;
@@ -189,7 +182,7 @@ private:
     bool Koordinater(const GmlKildeElement& d, const GmlKildeElement& n, std::string_view ld, int dimD, int dimN)
     {
         if (d.HarMarkup(dok_) || n.HarMarkup(ny_))
-            return nei(u"dokumentets " + u16(d.navn) + u" har mer enn posisjoner");
+            return nei(u"dokumentets " + UT_FraUtf8(d.navn) + u" har mer enn posisjoner");
         std::vector<Posisjon> pn, pd;
         const size_t antallN = antallOrd(ny_, n.startSlutt, n.sluttFra);
         if (dimN <= 0)
@@ -203,11 +196,11 @@ private:
             const std::string_view c = lokaltAttributt(tagg, "cs").value_or(",");
             const std::string_view s = lokaltAttributt(tagg, "ts").value_or(" ");
             if (desimal != "." || c.size() != 1 || s.size() != 1)
-                return nei(u"dokumentets " + u16(d.navn) + u" skiller tallene på en måte skriveren ikke bruker");
+                return nei(u"dokumentets " + UT_FraUtf8(d.navn) + u" skiller tallene på en måte skriveren ikke bruker");
             cs = c[0];
             ts = s[0];
             if (!koordinatPosisjoner(dok_, d.startSlutt, d.sluttFra, cs, ts, pd))
-                return nei(u"posisjonene i dokumentets " + u16(d.navn) + u" har ulikt antall tall");
+                return nei(u"posisjonene i dokumentets " + UT_FraUtf8(d.navn) + u" har ulikt antall tall");
             dimD = pd.empty() ? dimN : static_cast<int>(pd.front().tall.size());
         } else {
             const size_t ord = antallOrd(dok_, d.startSlutt, d.sluttFra);
@@ -216,19 +209,19 @@ private:
                        : ord % static_cast<size_t>(dimN) == 0                                 ? dimN
                                                                                               : 2;
             if (!listePosisjoner(dok_, d.startSlutt, d.sluttFra, static_cast<size_t>(dimD), pd))
-                return nei(u"tallene i dokumentets " + u16(d.navn) + u" passer ikke med dimensjonen");
+                return nei(u"tallene i dokumentets " + UT_FraUtf8(d.navn) + u" passer ikke med dimensjonen");
         }
         if (dimD != 2 && dimD != 3)
-            return nei(u"dokumentets " + u16(d.navn) + u" har en dimensjon skriveren ikke har");
+            return nei(u"dokumentets " + UT_FraUtf8(d.navn) + u" har en dimensjon skriveren ikke har");
         if (GmlLokaltNavn(d.navn) == "pos" && pn.size() != 1)
-            return nei(u"dokumentets " + u16(d.navn) + u" tar bare én posisjon");
+            return nei(u"dokumentets " + UT_FraUtf8(d.navn) + u" tar bare én posisjon");
         for (Posisjon& p : pn) {
             if (valg_.byttAkser && p.tall.size() >= 2)
                 std::swap(p.tall[0], p.tall[1]);
             // A position the document gives without height has no room for one.
             if (dimD == 2 && p.tall.size() == 3) {
                 if (!erNaN(p.tall[2]))
-                    return nei(u"dokumentets " + u16(d.navn) + u" har ingen høyder, og geometrien har fått det");
+                    return nei(u"dokumentets " + UT_FraUtf8(d.navn) + u" har ingen høyder, og geometrien har fått det");
                 p.tall.pop_back();
             }
         }
@@ -248,47 +241,58 @@ private:
             ++bak;
         if (foran == pd.size() && foran == pn.size())
             return true;
-        // The positions between are the writer's.
+        // The positions that changed get the writer's numbers where they
+        // stand: the others keep the document's digits, and the breaks
+        // between positions stay.
         const char tallSkille = ld == "coordinates" ? cs : ' ';
         std::string posSkille = ld == "coordinates" ? std::string(1, ts) : std::string(" ");
-        if (ld != "coordinates" && pd.size() >= 2) {
-            const size_t i = foran > 0 && foran < pd.size() ? foran : 1;
+        for (size_t i = 1; ld != "coordinates" && i < pd.size(); ++i) {
             const std::string_view mellom = dok_.substr(pd[i - 1].til, pd[i].fra - pd[i - 1].til);
-            if (mellom.find_first_of("\r\n") == std::string_view::npos)
+            if (mellom.find_first_of("\r\n") == std::string_view::npos) {
                 posSkille = mellom;
+                break;
+            }
         }
-        std::string midt;
-        for (size_t i = foran; i < pn.size() - bak; ++i) {
-            if (dimD == 3 && pn[i].tall.size() == 2)
-                return nei(u"dokumentets " + u16(d.navn) + u" har høyder som geometrien som skrives mangler");
-            if (!midt.empty())
-                midt += posSkille;
-            for (size_t j = 0; j < pn[i].tall.size(); ++j) {
+        auto tekst = [&](const Posisjon& p) {
+            std::string t;
+            for (size_t j = 0; j < p.tall.size(); ++j) {
                 if (j > 0)
-                    midt += tallSkille;
-                midt += pn[i].tall[j];
+                    t += tallSkille;
+                t += p.tall[j];
             }
-        }
-        GmlErstatning e;
+            return t;
+        };
+        for (size_t i = foran; i < pn.size() - bak; ++i)
+            if (dimD == 3 && pn[i].tall.size() == 2)
+                return nei(u"dokumentets " + UT_FraUtf8(d.navn) + u" har høyder som geometrien som skrives mangler");
+        auto erstatt = [&](size_t fra, size_t til, std::string t) {
+            ut_.push_back(GmlErstatning{fra, til, std::move(t)});
+            ++endringer_;
+        };
         if (pd.empty()) {
-            e.fra = d.startSlutt;
-            e.til = d.sluttFra;
-            e.tekst = midt;
-        } else {
-            e.fra = foran > 0 ? pd[foran - 1].til : pd.front().fra;
-            e.til = bak > 0 ? pd[pd.size() - bak].fra : pd.back().til;
-            if (!midt.empty()) {
-                if (foran > 0)
-                    e.tekst += posSkille;
-                e.tekst += midt;
-                if (bak > 0)
-                    e.tekst += posSkille;
-            } else if (foran > 0 && bak > 0) {
-                e.tekst = posSkille;
-            }
+            std::string alle;
+            for (const Posisjon& p : pn)
+                alle += (alle.empty() ? std::string() : posSkille) + tekst(p);
+            erstatt(d.startSlutt, d.sluttFra, std::move(alle));
+            return true;
         }
-        ut_.push_back(std::move(e));
-        ++endringer_;
+        const size_t nd = pd.size() - foran - bak, nn = pn.size() - foran - bak, par = std::min(nd, nn);
+        for (size_t k = 0; k < par; ++k)
+            if (!lik(pd[foran + k], pn[foran + k]))
+                erstatt(pd[foran + k].fra, pd[foran + k].til, tekst(pn[foran + k]));
+        const size_t sist = foran + par; // the first not paired
+        if (nn > nd) {
+            std::string nye;
+            for (size_t k = par; k < nn; ++k)
+                nye += sist > 0 ? posSkille + tekst(pn[foran + k]) : tekst(pn[foran + k]) + posSkille;
+            const size_t her = sist > 0 ? pd[sist - 1].til : pd.front().fra;
+            erstatt(her, her, std::move(nye));
+        } else if (nd > nn) {
+            if (sist > 0)
+                erstatt(pd[sist - 1].til, pd[foran + nd - 1].til, {});
+            else
+                erstatt(pd.front().fra, nd < pd.size() ? pd[nd].fra : pd.back().til, {});
+        }
         return true;
     }
 

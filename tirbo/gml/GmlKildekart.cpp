@@ -207,7 +207,11 @@ uint64_t GmlBomLengde(const std::u16string& dokument)
     int16_t feil = 0;
     LC_Strom fil(UT_OpenFile(dokument.c_str(), nullptr, 0, 1, &feil));
     char buf[3] = {};
-    return fil && std::fread(buf, 1, 3, fil.get()) == 3 && std::string_view(buf, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    const size_t n = fil ? std::fread(buf, 1, 3, fil.get()) : 0;
+    const std::string_view start(buf, n);
+    if (start == "\xEF\xBB\xBF")
+        return 3;
+    return start.substr(0, 2) == "\xFF\xFE" || start.substr(0, 2) == "\xFE\xFF" ? 2 : 0;
 }
 
 std::optional<GmlTegnsettArt> GmlDokumentetsTegnsett(const std::u16string& dokument)
@@ -304,6 +308,82 @@ bool GmlSkrivKildekart(const GmlKildekart& k, const std::u16string& sti)
     return fil.Strom() && skrivKart(k, fil.Strom()) && fil.Fullfor();
 }
 
+namespace {
+
+// The map's first line: what document it was made from, where its root
+// ends, its member element and character set.
+bool lesHode(const std::vector<std::string_view>& f, GmlKildekart& k)
+{
+    // A map of an earlier form lacks what the write-back now takes from it:
+    // not taken, so the document is read again for one. One without the
+    // fingerprint of the bytes is taken only for the document as it was to
+    // the nanosecond.
+    const bool k5 = f.size() == 17 && f[0] == "K5";
+    if (!(k5 || (f.size() == 16 && f[0] == "K4")) || !kildeTall(f[1], k.storrelse) || !kildeTall(f[12], k.rotSlutt) ||
+        (f[13] != "0" && f[13] != "1" && f[13] != "2"))
+        return false;
+    if (k5 && f[16] != "-") {
+        if (!avtrykkTall(f[16], k.bytesAvtrykk))
+            return false;
+        k.harBytesAvtrykk = true;
+    }
+    bool kjent = false;
+    for (const GmlTegnsettArt a : {GmlTegnsettArt::Utf8, GmlTegnsettArt::Latin1, GmlTegnsettArt::Ascii,
+                                   GmlTegnsettArt::Windows1252, GmlTegnsettArt::Utf16le, GmlTegnsettArt::Utf16be})
+        if (f[14] == GmlTegnsettNavn(a)) {
+            k.tegnsett = a;
+            kjent = true;
+        }
+    if (!kjent)
+        return false;
+    for (int i = 0; i < 6; ++i)
+        if (!kildeTall(f[static_cast<size_t>(2 + i)], k.tid[i]))
+            return false;
+    uint64_t ns = 0, cns = 0;
+    if (!kildeTall(f[8], ns) || !kildeTall(f[9], k.fil.dev) || !kildeTall(f[10], k.fil.ino) || !kildeTall(f[11], cns))
+        return false;
+    k.fil.mtidNs = static_cast<int64_t>(ns);
+    k.fil.ctidNs = static_cast<int64_t>(cns);
+    k.fil.storrelse = k.storrelse;
+    k.rotGeometri = f[13] == "1";
+    k.rotObjekt = f[13] == "2";
+    UT_Utf8TilUnicode(f[15], k.medlem);
+    return true;
+}
+
+// Whether the map was made from the document as it is now.
+bool avDokumentet(const GmlKildekart& k, const std::u16string& dokument)
+{
+    int64_t storrelse = -1;
+    int16_t tid[6];
+    UT_FILSTAT naa;
+    return GmlDokumentTid(dokument, storrelse, tid, &naa) && storrelse == k.storrelse &&
+           std::equal(tid, tid + 6, k.tid) && UT_UendretFil(naa, k.fil);
+}
+
+} // namespace
+
+std::optional<int> GmlKildekartRot(const std::u16string& sti, const std::u16string& dokument)
+{
+    int16_t feil = 0;
+    LC_Strom fil(UT_AapneSidestrom(sti, 1, UT_SIDEFIL::Les, &feil));
+    if (!fil)
+        return std::nullopt;
+    std::string linje;
+    char buf[4096];
+    while (linje.find('\n') == std::string::npos) {
+        const size_t n = std::fread(buf, 1, sizeof buf, fil.get());
+        if (n == 0)
+            return std::nullopt;
+        linje.append(buf, n);
+    }
+    linje.resize(linje.find('\n'));
+    GmlKildekart k;
+    if (!lesHode(GmlDelTekst(linje, '\t'), k) || !avDokumentet(k, dokument))
+        return std::nullopt;
+    return k.rotGeometri ? 1 : k.rotObjekt ? 2 : 0;
+}
+
 bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, GmlKildekart& k)
 {
     k = GmlKildekart{};
@@ -335,40 +415,8 @@ bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, 
             return false;
         const std::vector<std::string_view> f = GmlDelTekst(linje, '\t');
         if (!hode) {
-            // A map of an earlier form lacks what the write-back now takes
-            // from it: not taken, so the document is written whole once.
-            // One without the fingerprint of the bytes is taken only for the
-            // document as it was to the nanosecond.
-            const bool k5 = f.size() == 17 && f[0] == "K5";
-            if (!(k5 || (f.size() == 16 && f[0] == "K4")) || !kildeTall(f[1], k.storrelse) ||
-                !kildeTall(f[12], k.rotSlutt) || (f[13] != "0" && f[13] != "1" && f[13] != "2"))
+            if (!lesHode(f, k))
                 return false;
-            if (k5 && f[16] != "-") {
-                if (!avtrykkTall(f[16], k.bytesAvtrykk))
-                    return false;
-                k.harBytesAvtrykk = true;
-            }
-            bool kjent = false;
-            for (const GmlTegnsettArt a : {GmlTegnsettArt::Utf8, GmlTegnsettArt::Latin1, GmlTegnsettArt::Ascii})
-                if (f[14] == GmlTegnsettNavn(a)) {
-                    k.tegnsett = a;
-                    kjent = true;
-                }
-            if (!kjent)
-                return false;
-            for (int i = 0; i < 6; ++i)
-                if (!kildeTall(f[static_cast<size_t>(2 + i)], k.tid[i]))
-                    return false;
-            uint64_t ns = 0, cns = 0;
-            if (!kildeTall(f[8], ns) || !kildeTall(f[9], k.fil.dev) || !kildeTall(f[10], k.fil.ino) ||
-                !kildeTall(f[11], cns))
-                return false;
-            k.fil.mtidNs = static_cast<int64_t>(ns);
-            k.fil.ctidNs = static_cast<int64_t>(cns);
-            k.fil.storrelse = k.storrelse;
-            k.rotGeometri = f[13] == "1";
-            k.rotObjekt = f[13] == "2";
-            UT_Utf8TilUnicode(f[15], k.medlem);
             hode = true;
             continue;
         }

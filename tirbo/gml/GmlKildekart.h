@@ -132,6 +132,9 @@ bool GmlSkrivKildekart(const GmlKildekart& kart, const std::u16string& sti);
 // its bytes, read whole, those of the map's fingerprint (the map keeps the
 // state it was made from); otherwise false.
 bool GmlLesKildekart(const std::u16string& sti, const std::u16string& dokument, GmlKildekart& kart);
+// What the root of the document the map was made from is, as it is now:
+// 0 a collection, 1 one geometry, 2 one feature (none: no map of it).
+std::optional<int> GmlKildekartRot(const std::u16string& sti, const std::u16string& dokument);
 // Whether the open document is the file the map was made from with the
 // bytes it was made from, read whole (its status may have moved); naa gets
 // its state.
@@ -146,12 +149,11 @@ void GmlNyeKartnumre(GmlKildekart& kart, const std::vector<int32_t>& nr);
 // false when it has none.
 bool GmlDokumentTid(const std::u16string& dokument, int64_t& storrelse, int16_t (&tid)[6],
                     UT_FILSTAT* fil = nullptr);
-// The length of the UTF-8 byte-order mark the document begins with (0
-// when it has none).
+// The length of the byte-order mark the document begins with (UTF-8's or
+// UTF-16's; 0 when it has none): the parser's offsets leave it out.
 uint64_t GmlBomLengde(const std::u16string& dokument);
 // The character set of the document's bytes when texts can be put into
-// them (UTF-8, with or without a byte-order mark, ISO 8859-1 or ASCII),
-// otherwise none.
+// them (GmlTegnsettArt), otherwise none.
 std::optional<GmlTegnsettArt> GmlDokumentetsTegnsett(const std::u16string& dokument);
 
 // Fingerprints of the buffer group (its lines and its points), for telling

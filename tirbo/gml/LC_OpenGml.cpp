@@ -8,8 +8,13 @@
 #include <cerrno>
 #include <climits>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <system_error>
 #include <vector>
+
+#include <xercesc/framework/XMLGrammarPoolImpl.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
 
 #include "CGMLDatafil.h"
 #include "CTbGmlFil.h"
@@ -18,6 +23,7 @@
 #include "Folders.h"
 #include "LI_Kataloger.h"
 #include "CTirboTjenester.h"
+#include "CTirboUnntak.h"
 #include "GmlKildekart.h"
 #include "LC_Endringsmerke.h"
 #include "LI_Aktuell.h"
@@ -28,6 +34,8 @@
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
 #include "VisXmlMelding.h"
+
+namespace xu = xercesc;
 
 namespace {
 
@@ -452,8 +460,72 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
     return 0;
 }
 
+namespace {
+
+// What tries the changes of an open document against its form: its writer,
+// with the grammar its reading kept, as the write-back will have it.
+struct GmlProver {
+    explicit GmlProver(CTirbo* t) : h(t) {}
+    CTbSkjemaHandler h;
+    std::optional<xu::XMLGrammarPoolImpl> pool;
+    std::unique_ptr<CGMLDatafil> dokument;
+};
+
+// The one of the document, made at its first use.
+std::shared_ptr<GmlProver> gmlProver(CTirbo* t, LC_FILADM* pFil, CZozoObjDef* objDef)
+{
+    std::shared_ptr<GmlProver> p = std::static_pointer_cast<GmlProver>(pFil->GmlProver);
+    if (!p) {
+        p = std::make_shared<GmlProver>(t);
+        p->pool.emplace(xu::XMLPlatformUtils::fgMemoryManager);
+        if (!p->h.LastLagretGrammatikk(pFil->Navn, &*p->pool))
+            p->pool.reset();
+        p->dokument = std::make_unique<CGMLDatafil>(t, pFil);
+        p->dokument->SettSkjemaHandler(&p->h);
+        if (p->pool)
+            p->dokument->SettGrammatikk(&*p->pool);
+        p->dokument->SettObjDef(objDef);
+        pFil->GmlProver = p;
+    }
+    return p;
+}
+
+} // namespace
+
+bool CTirbo::GmlTarSletting(LC_FILADM* pFil, int32_t nr, std::u16string& hvorfor)
+{
+    // Only a document that is one geometry or one feature cannot lose it;
+    // nothing else is read for that.
+    hvorfor.clear();
+    const int rot = nr < 1 ? 0 : GmlKildekartRot(GmlKildekartSti(*this, pFil->Navn), pFil->Navn).value_or(0);
+    if (rot == 0)
+        return true;
+    hvorfor = rot == 1 ? u"Dokumentet er én geometri; en slettet geometri kan ikke skrives tilbake til det"
+                       : u"Dokumentet er ett objekt; det slettede objektet kan ikke skrives tilbake til det";
+    return false;
+}
+
+bool CTirbo::GmlTarEndring(LC_FILADM* pFil, int32_t nr, std::u16string& hvorfor)
+{
+    if (!InitierXerces())
+        return true;
+    try {
+        std::shared_ptr<GmlProver> p = gmlProver(this, pFil, m_pObjDef);
+        return p->dokument->ProvEndring(nr, hvorfor);
+    } catch (const CTirboFilFeil&) {
+        throw;
+    } catch (const CTirboUnntak&) {
+        // What cannot be tried is tried again by the write-back, which tells.
+    } catch (const std::exception&) {
+    }
+    return true;
+}
+
 bool CTirbo::SkrivGmlTilbake(LC_FILADM* pFil)
 {
+    // The document is written anew: what tried changes against the one read
+    // goes with it.
+    pFil->GmlProver.reset();
     if (!InitierXerces())
         return false;
     CTbSkjemaHandler h(this);

@@ -62,6 +62,11 @@ struct GmlSrsKode {
     bool ostForst = false;
 };
 GmlSrsKode GmlTolkSrsName(std::u16string_view srsName);
+// Whether a document's positions in a system read with the default values
+// (one the suite's catalogue lacks) stand north first: as the EPSG register
+// orders the code where it knows it, else as the setting says (rekkefolge
+// 0: north first).
+bool GmlStandardNordForst(const GmlSrsKode& srs, int32_t rekkefolge);
 
 // A coordinate text parsed with a reference system: the positions in east,
 // north and height (empty when 2D). Throws CTirboUnntakUtv for a dimension

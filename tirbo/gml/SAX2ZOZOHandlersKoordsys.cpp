@@ -77,6 +77,13 @@ EpsgAkserekkefolge EpsgRegisterAkser(int32_t kode)
 
 } // namespace
 
+bool GmlStandardNordForst(const GmlSrsKode& srs, int32_t rekkefolge)
+{
+    if (const EpsgAkserekkefolge r = EpsgRegisterAkser(srs.kode); r.kjent)
+        return r.nordForst && !srs.ostForst;
+    return rekkefolge == 0;
+}
+
 GmlSrsKode GmlTolkSrsName(std::u16string_view s)
 {
     GmlSrsKode k;
@@ -279,19 +286,18 @@ void SAX2ZOZOHandlers::StandardKoordsys(GmlKoordsysInfo& ks, const GmlSrsKode& s
     ks.koordsys = 0;
     ks.dimensjon = dimensjon;
     ks.dimensjonAntatt = true;
-    ks.akse[0] = valg_.rekkefolge == 0 ? 1 : 0;
-    ks.akse[1] = valg_.rekkefolge == 0 ? 0 : 1;
+    // A code that the catalogue lacks may still be one the EPSG register
+    // knows: its axis order and units then hold rather than the guesses.
+    GmlSrsKode k = srs;
+    k.kode = kode;
+    const bool nordForst = GmlStandardNordForst(k, valg_.rekkefolge);
+    ks.akse[0] = nordForst ? 1 : 0;
+    ks.akse[1] = nordForst ? 0 : 1;
     ks.akse[2] = 2;
     for (int32_t& e : ks.enhet)
         e = valg_.enhet != 0 ? 1 : 0;
-    // A code that the catalogue lacks may still be one the EPSG register
-    // knows: its axis order and units then hold rather than the guesses.
-    if (const EpsgAkserekkefolge r = EpsgRegisterAkser(kode); r.kjent) {
-        const bool nordForst = r.nordForst && !srs.ostForst;
-        ks.akse[0] = nordForst ? 1 : 0;
-        ks.akse[1] = nordForst ? 0 : 1;
+    if (const EpsgAkserekkefolge r = EpsgRegisterAkser(kode); r.kjent)
         ks.enhet[0] = ks.enhet[1] = r.grader ? 1 : 0;
-    }
     std::copy(std::begin(ks.akse), std::end(ks.akse), std::begin(ks.autoritet));
     melding += u". Setter koordsys=0 med default verdier for dimensjon, rekkefølge og enhet.";
     VisXmlMelding(XML_ADVARSEL, Linje(), Kolonne(), melding);

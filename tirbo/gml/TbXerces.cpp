@@ -9,6 +9,7 @@
 #include <xercesc/util/XMLNetAccessor.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include "UT_Format.h"
 #include "UT_Tekst.h"
 #include "VisXmlMelding.h"
 

@@ -254,6 +254,12 @@ public:
     // was last written; writing it back (false: not written, reported).
     bool GmlEndret(LC_FILADM* pFil);
     bool SkrivGmlTilbake(LC_FILADM* pFil);
+    // Whether a GML data file's document takes group nr as its record now
+    // holds it (gml/LC_OpenGml.cpp): false, with why, where the document's
+    // form has no room for the change. It reads other groups into the buffer.
+    bool GmlTarEndring(LC_FILADM* pFil, int32_t nr, std::u16string& hvorfor);
+    // The same for group nr deleted; the buffer stays.
+    bool GmlTarSletting(LC_FILADM* pFil, int32_t nr, std::u16string& hvorfor);
     void LC_FlyttDatafil_Start(LC_FILADM* pFil);
     void LC_FlyttDatafil_Avslutt(LC_FILADM* pFil);
     int16_t LO_InklSos(LC_FILADM* pFil, int16_t fremdrift);
@@ -855,6 +861,13 @@ private:
     // Reads a group's record into the buffer; with alle, also a group that
     // the change-flag mode hides. -1 and an empty buffer when there is none.
     int16_t LesPost(const LC_BGR& bgr, bool alle);
+    // A change of a GML data file's group that its document cannot take,
+    // its record written: the group is again what its text says (a new one
+    // is not there), and the buffer holds it (or is empty).
+    void AvvisGmlEndring(LC_FILADM* pFil, int32_t nr);
+    // The refusal LC_WxGr gave last was reported: a read that wrote the
+    // buffer first says nothing more.
+    bool m_bAvvisningMeldt = false;
     // The entry as the stored record has it: remembered when a group comes
     // into the buffer or is written, put back when unsaved changes are
     // dropped, so that the entry never describes content that was not stored.

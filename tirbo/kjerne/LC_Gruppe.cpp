@@ -8,6 +8,7 @@
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
 #include "UT_Fil.h"
+#include "UT_Format.h"
 #include "UT_Prosess.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
@@ -280,6 +281,15 @@ bool CTirbo::LC_DelGr()
     if (g->usInfo & GI_SLETTA)
         return true;
     LC_SjekkJobbStoppet(u"LC_DelGr");
+    if (pFil->ulFilType == LC_FILTYPE_GML && !pFil->bBygges) {
+        // A deletion the document's form has no room for is refused here.
+        std::u16string hvorfor;
+        if (!GmlTarSletting(pFil, m_AktBgr.lNr, hvorfor)) {
+            LC_Error(1166, u"(LC_DelGr)",
+                     UT_Fmt(u"%s: %s.\nGruppen er ikke slettet.", pFil->Navn, hvorfor));
+            return false;
+        }
+    }
     const char16_t* v = LC_FinnGP(u"..GAVLO-FLAGG");
     const char16_t flagg = v ? v[0] : 0;
     const bool skrevet = g->n64SosPos >= 0;

@@ -6,12 +6,14 @@
 #include <cstring>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "CTirbo.h"
 #include "LB_Enheter.h"
 #include "LI_Geo.h"
 #include "CTirboTjenester.h"
 #include "CTirboTransformasjon.h"
+#include "UT_Format.h"
 #include "UT_Tall.h"
 #include "UT_Tekst.h"
 
@@ -129,7 +131,7 @@ int16_t CTirbo::LC_RxGr(const LC_BGR* pBgr, int16_t lesModus, int16_t* antGi, in
     // A group that has no record yet cannot be read again: it is written.
     const bool utenPost = samme && m_pAktGrt && m_pAktGrt->n64RbPos < 0;
     if (m_AktBgr.lNr >= 0 && m_sEndret != 0 && (!samme || lesModus != LC_LES_ZOZO || utenPost)) {
-        if (!LC_WxGr(LC_SKRIV_VENT))
+        if (!LC_WxGr(LC_SKRIV_VENT) && !std::exchange(m_bAvvisningMeldt, false))
             LC_Error(1163, u"(LC_RxGr)", GruppeTekst());
     }
     // A same group read in mode 1 gets its text anew; any other change that
@@ -338,6 +340,20 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
     LC_SkrivRbGruppe();
 
     const int32_t nr = m_AktBgr.lNr;
+    if (pFil->ulFilType == LC_FILTYPE_GML && !hode && !pFil->bBygges) {
+        // A change the document's form has no room for is refused here,
+        // where it is made: the work file never holds it.
+        std::u16string hvorfor;
+        if (!GmlTarEndring(pFil, nr, hvorfor)) {
+            AvvisGmlEndring(pFil, nr);
+            m_bAvvisningMeldt = true;
+            LC_Error(1166, u"(LC_WxGr)",
+                     UT_Fmt(u"%s: %s.\nEndringen er ikke lagret, og gruppen er som i filen.", pFil->Navn, hvorfor));
+            return 0;
+        }
+        // The try read other groups: the buffer holds this one again.
+        LesPost(LC_BGR{pFil, nr}, true);
+    }
     if (pFil->ulFilType <= LC_FILTYPE_GML) {
         if (skrivModus == LC_SKRIV_NAA || hode) {
             LB_LagreGruppe();
@@ -358,6 +374,23 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
         LI_OppdaterFlateGeo();
     std::fill(std::begin(g->ulPrior), std::end(g->ulPrior), 0u);
     return 1;
+}
+
+void CTirbo::AvvisGmlEndring(LC_FILADM* pFil, int32_t nr)
+{
+    LC_GRTAB_LINJE* g = LI_GetGrt(pFil, nr);
+    m_sEndret = 0;
+    if (g->n64SosPos >= 0) {
+        LesFraTeksten(pFil, nr);
+        return;
+    }
+    // Never in the file: the group is not there.
+    g->sAntGi = 0;
+    g->lAntPkt = 0;
+    g->usInfo |= GI_SLETTA;
+    LI_FjernGeo(pFil, LI_GetGeo(pFil, nr));
+    LI_PutBt(pFil, nr, 0);
+    LC_TomBuffer();
 }
 
 void CTirbo::SjekkPostMotTekst(LC_FILADM* pFil)

@@ -437,6 +437,10 @@ struct LC_FILADM {
     // In memory only: the GML document as the index read back recorded it,
     // or as it was read into a work file made anew.
     UT_FILSTAT GmlLagret;
+    // In memory only: what tries a change of a GML document's group against
+    // the document's form when it is written (gml side, made at the first
+    // write, gone when the document is written).
+    std::shared_ptr<void> GmlProver;
     // In memory only: a GML document's lock, held from its opening until
     // its close has written it (and moved to the document written in its
     // place): the work file and its changes have one owner.

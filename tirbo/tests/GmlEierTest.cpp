@@ -59,7 +59,7 @@ struct Innhold {
 
 Innhold innhold(const fs::path& sti)
 {
-    const std::string d = lesFil(sti);
+    const std::string d = somUtf8(lesFil(sti));
     Innhold i;
     std::multiset<std::string> ider;
     for (const std::string& m : medlemmer(d)) {
@@ -340,12 +340,13 @@ TEST(GmlEierKrasj, ToProsesserMedEttDokument)
 }
 
 // A close with 10, 100 and 280 KB left on the disk, after 1 and 200
-// changes: the document holds them, or the message says they are kept in
-// the work file, which is there; the next opening, with room on the disk,
-// writes them all into the document.
-TEST(GmlEierKrasj, LukkingPaaNestenFullDisk)
+// changes, of a document in UTF-8, windows-1252 and UTF-16: the document
+// holds them, or the message says they are kept in the work file, which is
+// there; the next opening, with room on the disk, writes them all into the
+// document.
+void lukkingPaaNestenFullDisk(const std::string& tegnsett)
 {
-    const std::string original = dokument(200);
+    const std::string original = iTegnsett(dokument(200), tegnsett);
     for (const size_t ledig : {10u, 100u, 280u}) {
         for (const int antall : {1, 200}) {
             SCOPED_TRACE(std::to_string(ledig) + " KB ledig, " + std::to_string(antall) + " endringer");
@@ -386,6 +387,14 @@ TEST(GmlEierKrasj, LukkingPaaNestenFullDisk)
             EXPECT_EQ(i.doble, 0);
             EXPECT_EQ(i.endret, fraTil(0, antall));
         }
+    }
+}
+
+TEST(GmlEierKrasj, LukkingPaaNestenFullDisk)
+{
+    for (const char* tegnsett : {"", "WINDOWS-1252", "UTF-16LE"}) {
+        SCOPED_TRACE(tegnsett);
+        lukkingPaaNestenFullDisk(tegnsett);
     }
 }
 

@@ -160,9 +160,11 @@ inline std::vector<std::string> medlemmer(const std::string& d)
 // What the document written back must hold after the changes: every
 // feature untouched byte for byte, the changed value, the grown line
 // (written anew) and the new feature, none deleted one; GDAL reads it.
-inline void sjekkSkrevet(const fs::path& sti, const std::string& original, unsigned hva)
+inline void sjekkSkrevet(const fs::path& sti, const std::string& kodet, unsigned hva)
 {
-    const std::string ny = lesFil(sti);
+    // In UTF-8 (a document in another set, as its text).
+    const std::string original = somUtf8(kodet);
+    const std::string ny = somUtf8(lesFil(sti));
     std::set<std::string> naa;
     for (std::string& m : medlemmer(ny))
         naa.insert(std::move(m));
@@ -180,7 +182,14 @@ inline void sjekkSkrevet(const fs::path& sti, const std::string& original, unsig
     EXPECT_EQ(ny.find("510045.000 6610045.000") != std::string::npos, (hva & VOKSER) != 0);
     EXPECT_EQ(ny.find(">Nytt<") != std::string::npos, (hva & NY) != 0);
     const fs::path ut = sti.parent_path() / "ogrinfo.txt";
-    const int r = kjor({"ogrinfo", "-ro", "-al", "-so", "--config", "GML_SKIP_RESOLVE_ELEMS", "ALL", sti.string()}, ut);
+    // GDAL reads no UTF-16: a copy in UTF-8.
+    fs::path lest = sti;
+    if (ny != lesFil(sti)) {
+        lest = sti.parent_path() / "utf8" / sti.filename();
+        fs::create_directories(lest.parent_path());
+        skrivFil(lest, ny);
+    }
+    const int r = kjor({"ogrinfo", "-ro", "-al", "-so", "--config", "GML_SKIP_RESOLVE_ELEMS", "ALL", lest.string()}, ut);
     if (r < 0)
         return;
     const std::string info = lesFil(ut);

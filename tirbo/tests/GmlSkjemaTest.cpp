@@ -86,14 +86,6 @@ int ogrinfoOffline(const fs::path& sti, const fs::path& ut)
                 ut);
 }
 
-// The data file written back anew from its groups: the map of the
-// document's bytes goes first, so that these cases test the writer of
-// groups (the write-back from the bytes has cases of its own).
-GmlSkriving skrivPaaNytt(CTirbo& t, CTbGmlFil& drv, LC_FILADM* fil)
-{
-    fs::remove(UT_TilPath(GmlKildekartSti(t, fil->Navn)));
-    return drv.SkrivGml(fil, nullptr);
-}
 
 class TirboGmlSkjema : public ::testing::Test {
 protected:
@@ -153,13 +145,35 @@ protected:
         p->SettPunkt(1.0, 2.0, -99999.0);
         return p;
     }
-    GmlSkriving skriv()
+    // The data file's groups written as a new document beside the one read
+    // (the writer of groups, whole: the write-back from the bytes has cases
+    // of its own), with the grammar given, or the one the reading kept as
+    // the driver's write takes it; what follows reads the new document.
+    GmlSkriving skriv() { return skrivNytt(pool); }
+    GmlSkriving skrivPaaNytt(CTbGmlFil& drv)
     {
-        fs::remove(UT_TilPath(GmlKildekartSti(t, fil->Navn)));
-        CGMLDatafil d(&t, fil);
-        d.SettGrammatikk(pool);
-        return d.SkrivFil();
+        std::optional<xu::XMLGrammarPoolImpl> lagret;
+        lagret.emplace(xu::XMLPlatformUtils::fgMemoryManager);
+        if (!drv.SkjemaHandler()->LastLagretGrammatikk(fil->Navn, &*lagret))
+            lagret.reset();
+        return skrivNytt(lagret ? &*lagret : nullptr);
     }
+    GmlSkriving skrivNytt(xu::XMLGrammarPool* grammatikk)
+    {
+        const fs::path lest = UT_TilPath(fil->Navn);
+        const fs::path ny = lest.parent_path() / ("ny_" + lest.filename().string());
+        CGMLDatafil d(&t, fil);
+        if (grammatikk)
+            d.SettGrammatikk(grammatikk);
+        const GmlSkriving r = d.SkrivNyttDokument(u16(ny));
+        if (r == GmlSkriving::Skrevet)
+            sti = ny;
+        return r;
+    }
+    // A change the document's form has no room for is refused where it is
+    // made; without the map of its bytes the document takes any, and the
+    // writer of groups is tried with them.
+    void utenKart() { fs::remove(UT_TilPath(GmlKildekartSti(t, fil->Navn))); }
     // xmllint's exit status for the document against the local schema, -1
     // when xmllint is missing; its messages are in xmllint.txt.err.
     int xmllintMotSkjema()
@@ -167,19 +181,23 @@ protected:
         return kjor({"xmllint", "--noout", "--nonet", "--schema", (tmp / "app.xsd").string(), sti.string()},
                     tmp / "xmllint.txt");
     }
-    // The document at sti opened with the options and saved, the work file
-    // kept; the saved document.
+    // The document at sti (the first time) opened with the options and its
+    // groups saved as a new document, the work file kept; the new document
+    // (at sti from then on).
     std::string aapneOgLagre(CTbSkjemaHandler& h, const GmlValg& v, int16_t modus)
     {
+        if (lest.empty())
+            lest = sti;
         CTbGmlFil drv(&h, &v);
         fil = nullptr;
-        EXPECT_EQ(t.LC_OpenGml(&drv, u16(sti), modus, 0, &fil, &status), 1) << meldinger();
+        EXPECT_EQ(t.LC_OpenGml(&drv, u16(lest), modus, 0, &fil, &status), 1) << meldinger();
         if (!fil)
             return std::string();
-        EXPECT_EQ(skrivPaaNytt(t, drv, fil), GmlSkriving::Skrevet) << meldinger();
+        EXPECT_EQ(skrivPaaNytt(drv), GmlSkriving::Skrevet) << meldinger();
         t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
         return lesFil(sti);
     }
+    fs::path lest;
     std::string meldinger() const { return tirbotest::meldinger(opptak); }
 
     CTirboTjenesterOpptak opptak;
@@ -388,7 +406,7 @@ TEST_F(TirboGmlSkjema, SkrivGmlUtenLagretGrammatikk)
     ASSERT_TRUE(aapne(d)) << meldinger();
     CTbSkjemaHandler h(&t);
     CTbGmlFil drv(&h, &valg);
-    ASSERT_EQ(skrivPaaNytt(t, drv, fil), GmlSkriving::Skrevet) << meldinger();
+    ASSERT_EQ(skrivPaaNytt(drv), GmlSkriving::Skrevet) << meldinger();
     const std::string ut = lesFil(sti);
     EXPECT_NE(ut.find("<app:NAVN>Storgata</app:NAVN>"), std::string::npos) << ut;
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
@@ -404,15 +422,26 @@ TEST_F(TirboGmlSkjema, SkrivGmlBrukerGrammatikkenFraLesingen)
 {
     valg.DoSchema = true;
     ASSERT_TRUE(aapne(dok(UORDNET))) << meldinger();
-    CTbSkjemaHandler h(&t);
-    CTbGmlFil drv(&h, &valg);
-    ASSERT_EQ(skrivPaaNytt(t, drv, fil), GmlSkriving::Skrevet) << meldinger();
-    const std::string d = lesFil(sti);
-    const size_t navn = d.find("<app:navn>Storgata</app:navn>");
-    ASSERT_NE(navn, std::string::npos) << d << meldinger();
-    EXPECT_LT(navn, d.find("<app:nr>7</app:nr>")) << d;
-    EXPECT_NE(d.find("<app:aktiv>true</app:aktiv>"), std::string::npos) << d;
+    const std::string inn = lesFil(sti);
+    // A new feature, its attributes out of the schema's order: the
+    // write-back at the close gives it the schema's order and names.
+    LC_BGR ny{};
+    int32_t snr = 0;
+    ASSERT_GE(t.LC_NyGr(fil, u".PUNKT", &ny, &snr), 0);
+    for (const char16_t* l : {u"..OBJTYPE Fastmerke", u"..aktiv \"JA\"", u"..nr \"8\"", u"..NAVN \"Lia\""})
+        t.LC_PutGi(t.LC_AppGiL(), l);
+    t.LC_AppKoL(1);
+    t.LC_PutTK(1, 50.0, 60.0);
+    ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+    const std::string d = lesFil(sti);
+    // The features read as they were.
+    const size_t slutt = inn.rfind("</gml:featureMember>");
+    EXPECT_EQ(d.substr(0, slutt), inn.substr(0, slutt)) << d;
+    const size_t navn = d.find("<app:navn>Lia</app:navn>", slutt);
+    ASSERT_NE(navn, std::string::npos) << d << meldinger();
+    EXPECT_LT(navn, d.find("<app:nr>8</app:nr>", slutt)) << d;
+    EXPECT_LT(d.find("<app:nr>8</app:nr>", slutt), d.find("<app:aktiv>true</app:aktiv>", slutt)) << d;
 }
 
 }  // namespace
@@ -602,7 +631,7 @@ TEST_F(TirboGmlSkjema, LagretMedLokaltSkjemaHolderSkjemaet)
         ASSERT_EQ(t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status), 1) << meldinger();
     }
     CTbGmlFil drv(&h, &v);
-    ASSERT_EQ(skrivPaaNytt(t, drv, fil), GmlSkriving::Skrevet) << meldinger();
+    ASSERT_EQ(skrivPaaNytt(drv), GmlSkriving::Skrevet) << meldinger();
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
     const std::string d = lesFil(sti);
 
@@ -868,7 +897,7 @@ TEST_F(TirboGmlSkjema, EksempeldokumentBeholderFormeneSine)
         {
             CTbGmlFil drv(&h, &v);
             ASSERT_EQ(t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status), 1) << meldinger();
-            ASSERT_EQ(skrivPaaNytt(t, drv, fil), GmlSkriving::Skrevet) << meldinger();
+            ASSERT_EQ(skrivPaaNytt(drv), GmlSkriving::Skrevet) << meldinger();
         }
         t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
         const std::string d = lesFil(sti);
@@ -933,6 +962,7 @@ TEST_F(TirboGmlSkjema, EndretGeometriUtenforFormenSkrivesSomStandard)
         CTbGmlFil drv(&h, &v);
         ASSERT_EQ(t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status), 1) << meldinger();
     }
+    utenKart();
     auto grupperMed = [&](const std::string& navn) {
         std::vector<int32_t> nr;
         const std::vector<std::string> alle = grupper();
@@ -968,7 +998,7 @@ TEST_F(TirboGmlSkjema, EndretGeometriUtenforFormenSkrivesSomStandard)
     ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
     {
         CTbGmlFil drv(&h, &v);
-        ASSERT_EQ(skrivPaaNytt(t, drv, fil), GmlSkriving::Skrevet) << meldinger();
+        ASSERT_EQ(skrivPaaNytt(drv), GmlSkriving::Skrevet) << meldinger();
     }
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
     const std::string d = lesFil(sti);
@@ -1113,7 +1143,7 @@ TEST_F(TirboGmlSkjema, LangSvermBlirEttObjektIgjen)
         ASSERT_EQ(t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status), 1) << meldinger();
         // Two swarm groups and the point.
         EXPECT_EQ(fil->lAntGr, 4);
-        ASSERT_EQ(skrivPaaNytt(t, drv, fil), GmlSkriving::Skrevet) << meldinger();
+        ASSERT_EQ(skrivPaaNytt(drv), GmlSkriving::Skrevet) << meldinger();
     }
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
     const std::string d = lesFil(sti);

@@ -103,19 +103,23 @@ protected:
             s += std::to_string(m.nr) + ":" + u8(m.etikett) + u8(m.tekst) + "\n";
         return s;
     }
-    // Writes the open data file back to its document, anew from its groups:
-    // the map of the document's bytes goes first (the write-back from those
-    // bytes has cases of its own).
+    // Writes the open data file's groups as a new document beside the one
+    // read (the writer of new documents and features, whole, in its own
+    // form), which stays as it is; what follows reads the new one (the
+    // write-back from the document's bytes has cases of its own).
     GmlSkriving skriv(std::string* problemer = nullptr)
     {
-        fs::remove(UT_TilPath(GmlKildekartSti(t, u16(sti))));
+        const fs::path ny = nySti();
         CGMLDatafil d(&t, fil);
-        const GmlSkriving r = d.SkrivFil();
+        const GmlSkriving r = d.SkrivNyttDokument(u16(ny));
         if (problemer)
             for (const auto& n : d.FeilHandler().Rekkefolge())
                 *problemer += u8(n) + "\n";
+        if (r == GmlSkriving::Skrevet)
+            sti = ny;
         return r;
     }
+    fs::path nySti() const { return sti.parent_path() / ("ny_" + sti.filename().string()); }
     // Writes the document back, closes it and reads the written document
     // again; the groups before and after.
     void rundtur(std::vector<std::string>& for_, std::vector<std::string>& etter)
@@ -282,19 +286,24 @@ TEST_F(GmlSkriv, VerdierOgNavnGirVelformetXml)
     ASSERT_TRUE(aapne(dok("urn:ogc:def:crs:EPSG::25832",
                           medlem(R"(<app:A><app:navn>x</app:navn><app:geo><gml:Point><gml:pos>1 2</gml:pos></gml:Point></app:geo></app:A>)"))))
         << meldinger();
-    const LC_BGR b{fil, 1};
-    ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
-    t.LC_PutGi(2, u"..OBJTYPE Veg nr<1>");
-    t.LC_PutGi(3, u"..navn \"A & B <c> 'd' &amp; e\"");
+    // A new feature (an object type changed would not be taken by the
+    // document: its element is named by it).
+    LC_BGR ny{};
+    int32_t snr = 0;
+    ASSERT_GE(t.LC_NyGr(fil, u".PUNKT", &ny, &snr), 0);
+    t.LC_PutGi(t.LC_AppGiL(), u"..OBJTYPE Veg nr<1>");
+    t.LC_PutGi(t.LC_AppGiL(), u"..navn \"A & B <c> 'd' &amp; e\"");
     t.LC_PutGi(t.LC_AppGiL(), u"..1feil \"x\"");
     t.LC_PutGi(t.LC_AppGiL(), u"..ENHET 0.01");
+    t.LC_AppKoL(1);
+    t.LC_PutTK(1, 1.0, 2.0);
     ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
     std::string problemer;
     ASSERT_EQ(skriv(&problemer), GmlSkriving::Skrevet) << meldinger();
     const std::string d = lesFil(sti);
     EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << d;
     EXPECT_NE(d.find("<app:navn>A &amp; B &lt;c&gt; &apos;d&apos; &amp;amp; e</app:navn>"), std::string::npos) << d;
-    EXPECT_NE(d.find("<app:Veg_nr_1_ gml:id=\"Veg_nr_1_.1\">"), std::string::npos) << d;
+    EXPECT_NE(d.find("<app:Veg_nr_1_ gml:id=\"Veg_nr_1_." + std::to_string(snr) + "\">"), std::string::npos) << d;
     EXPECT_NE(d.find("<app:_feil>x</app:_feil>"), std::string::npos) << d;
     EXPECT_EQ(d.find("ENHET"), std::string::npos) << d;
     EXPECT_NE(problemer.find("Veg nr<1>"), std::string::npos) << problemer;
@@ -302,7 +311,7 @@ TEST_F(GmlSkriv, VerdierOgNavnGirVelformetXml)
     // The value reads back as it was.
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
     ASSERT_TRUE(aapneSti(LC_IDX_BYGG)) << meldinger();
-    EXPECT_NE(gruppe(1).find("..navn \"A & B <c> 'd' &amp; e\""), std::string::npos) << gruppe(1);
+    EXPECT_NE(gruppe(2).find("..navn \"A & B <c> 'd' &amp; e\""), std::string::npos) << gruppe(2);
 }
 
 TEST(GmlXml, Tegn)
@@ -339,10 +348,11 @@ TEST_F(GmlSkriv, MisslykketSkrivingLarDokumentetVaere)
         << meldinger();
     const std::string original = lesFil(sti);
     // The work file's place is taken: it cannot be written.
-    fs::create_directory(tmp / "data_tmp.gml");
+    fs::create_directory(tmp / "ny_data_tmp.gml");
     EXPECT_EQ(skriv(), GmlSkriving::Feilet);
     EXPECT_EQ(lesFil(sti), original);
-    fs::remove(tmp / "data_tmp.gml");
+    EXPECT_FALSE(fs::exists(nySti()));
+    fs::remove(tmp / "ny_data_tmp.gml");
 
     // Cancelled in the pass: nothing changes either.
     Avbryter a;
@@ -351,7 +361,8 @@ TEST_F(GmlSkriv, MisslykketSkrivingLarDokumentetVaere)
     EXPECT_EQ(skriv(), GmlSkriving::Avbrutt);
     t.LC_SetMsgHandler(nullptr);
     EXPECT_EQ(lesFil(sti), original);
-    EXPECT_FALSE(fs::exists(tmp / "data_tmp.gml"));
+    EXPECT_FALSE(fs::exists(tmp / "ny_data_tmp.gml"));
+    EXPECT_FALSE(fs::exists(nySti()));
 
     // An unwritable folder (not for root, who may write anyway).
     if (geteuid() != 0) {
@@ -360,6 +371,10 @@ TEST_F(GmlSkriv, MisslykketSkrivingLarDokumentetVaere)
         fs::permissions(tmp.sti(), fs::perms::owner_write, fs::perm_options::add);
         EXPECT_EQ(lesFil(sti), original);
     }
+    // The document read is never written whole, whatever its name is given as.
+    CGMLDatafil d(&t, fil);
+    EXPECT_EQ(d.SkrivNyttDokument(u16(tmp / "." / "data.gml")), GmlSkriving::Feilet);
+    EXPECT_EQ(lesFil(sti), original);
 }
 
 TEST_F(GmlSkriv, LukkingSkriverEndretDokumentOgTarVarePaaEndringerVedFeil)
@@ -403,9 +418,16 @@ TEST_F(GmlSkriv, KopiAvForrigeDokument)
     ASSERT_TRUE(aapne(dok("urn:ogc:def:crs:EPSG::25832", medlem(R"(<app:A><app:n>1</app:n></app:A>)"))))
         << meldinger();
     const std::string original = lesFil(sti);
-    ASSERT_EQ(skriv(), GmlSkriving::Skrevet);
+    const LC_BGR b{fil, 1};
+    ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+    t.LC_PutGi(3, u"..n \"2\"");
+    ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    CGMLDatafil d(&t, fil);
+    ASSERT_EQ(d.SkrivFil(), GmlSkriving::Skrevet);
     EXPECT_EQ(lesFil(tmp / "data_cpy.gml"), original);
-    EXPECT_NE(lesFil(sti), original);
+    std::string ventet = original;
+    ventet.replace(ventet.find("<app:n>1</app:n>"), 16, "<app:n>2</app:n>");
+    EXPECT_EQ(lesFil(sti), ventet);
     EXPECT_FALSE(fs::exists(tmp / "data_tmp.gml"));
 }
 
@@ -770,8 +792,8 @@ TEST_F(GmlTilbake, NyEgenskapBeholderGeometrien)
 }
 
 // A document that is one geometry is written back as it was; a changed
-// geometry cannot go into it and stays in the work file, the document as
-// it was.
+// geometry, a new attribute or a deletion cannot go into it: each is refused
+// where it is made, and the document stays as it was.
 TEST_F(GmlTilbake, DokumentSomErEnGeometri)
 {
     const std::string inn = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -787,26 +809,27 @@ TEST_F(GmlTilbake, DokumentSomErEnGeometri)
     ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
     lukkOgAapne();
     EXPECT_EQ(lesFil(sti), inn);
-    // Its boundary moved: refused, the document stays.
+    // Its boundary moved: refused where it is written, with the reason; the
+    // group is as the document has it, and the close writes nothing and
+    // says nothing more.
     const LC_BGR grense{fil, 1};
     ASSERT_GE(t.LC_RxGr(&grense, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+    const std::string foer = gruppe(1);
     t.LC_PutTK(2, 600200.0, 6600000.0);
-    ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
     opptak.Tom();
-    const std::string arbeid = u8(fil->ArbeidsNavn);
-    t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
-    EXPECT_EQ(lesFil(sti), inn);
-    // The refusal is the one message, and says why (not "Ikke ZOZO-fil")
-    // and where the changes are; the log does not say it again, nor add a
-    // line of its own.
+    EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
     ASSERT_EQ(opptak.Meldinger().size(), 1u) << meldinger();
     EXPECT_EQ(opptak.Meldinger()[0].nr, 1166);
     EXPECT_NE(meldinger().find("flate.gml: Dokumentet er én geometri; en endret geometri kan ikke skrives tilbake"),
               std::string::npos)
         << meldinger();
-    EXPECT_NE(meldinger().find("Endringene er tatt vare på i arbeidsfilen " + arbeid + "."),
-              std::string::npos)
+    EXPECT_NE(meldinger().find("Endringen er ikke lagret, og gruppen er som i filen."), std::string::npos)
         << meldinger();
+    EXPECT_EQ(gruppe(1), foer);
+    opptak.Tom();
+    t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+    EXPECT_EQ(lesFil(sti), inn);
+    EXPECT_EQ(meldinger(), "");
     const std::string logg = opptak.LoggTekst();
     EXPECT_EQ(logg.find("Dokumentet er én geometri"), std::string::npos) << logg;
     EXPECT_EQ(logg.find("er ikke skrevet"), std::string::npos) << logg;
@@ -818,26 +841,30 @@ TEST_F(GmlTilbake, DokumentSomErEnGeometri)
         ASSERT_TRUE(aapneSti(LC_IDX_BYGG)) << meldinger();
         const LC_BGR flate{fil, fil->lAntGr - 1};
         ASSERT_GE(t.LC_RxGr(&flate, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        const std::string forFlate = gruppe(flate.lNr);
+        opptak.Tom();
         if (slett) {
-            ASSERT_TRUE(t.LC_DelGr());
+            EXPECT_FALSE(t.LC_DelGr());
         } else {
             t.LC_PutGP(u"..merknad", u"\"ny\"", nullptr);
-            ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+            EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
         }
-        opptak.Tom();
-        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
-        EXPECT_EQ(lesFil(sti), inn);
         EXPECT_NE(meldinger().find(slett ? "Dokumentet er én geometri; en slettet geometri kan ikke skrives tilbake"
                                          : "Dokumentet er én geometri; en ny egenskap (dokumentet har ingen) kan ikke "
                                            "skrives tilbake"),
                   std::string::npos)
             << meldinger();
+        EXPECT_EQ(gruppe(flate.lNr), forFlate);
+        opptak.Tom();
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(lesFil(sti), inn);
+        EXPECT_EQ(meldinger(), "");
     }
 }
 
 // A map of the document's bytes that is cut short, or one of another
-// document, is not taken: the document is written anew from its groups,
-// whole and with the change.
+// document, is not taken: the document is read again for one, and the
+// change is put into its bytes, the one difference.
 TEST_F(GmlTilbake, KartSomIkkeStemmerTasIkke)
 {
     for (const bool avkortet : {true, false}) {
@@ -854,7 +881,17 @@ TEST_F(GmlTilbake, KartSomIkkeStemmerTasIkke)
             tekst.replace(a, tekst.find('\t', a) - a, "17");
         }
         skrivFil(kart, tekst);
-        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+        // What a reading for the map killed half way left is removed.
+        const fs::path arbeid = UT_TilPath(fil->ArbeidsNavn).parent_path();
+        const fs::path rest = arbeid / ("." + sti.filename().string() + "~Ab12Cd.tmp");
+        fs::create_directories(rest / ("_idx_" + sti.stem().string() + "_gml"));
+        skrivFil(rest / sti.filename(), "<halv");
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(arbeid))
+            EXPECT_EQ(e.path().string().find('~'), std::string::npos) << e.path();
+        std::string ventet = lesFil(tmp / "original.gml");
+        ventet.replace(ventet.find("<ogr:navn>B</ogr:navn>"), 22, "<ogr:navn>Ny</ogr:navn>");
+        EXPECT_EQ(lesFil(sti), ventet);
         EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err");
         const std::string info = ogrinfo();
         EXPECT_NE(info.find("navn (String) = Ny"), std::string::npos) << info;
@@ -1202,10 +1239,25 @@ struct Slag {
     // GDAL reads every geometry of a feature (without a schema it takes the
     // last one).
     bool alleGeometrier = false;
-    // A new feature of this object type with the attribute ..navn "Ny"
-    // (none: not made), and what it adds to the document.
-    std::u16string nyttObjekt;
+    // The line of the changed feature's group taken out (none: not tried),
+    // the document then and GDAL's name of the field.
+    std::u16string fjernLinje;
+    Bytter fjernBytter;
+    std::string fjernFelt;
+    // A new feature of the type, with the name, at the point (none: not
+    // tried), and the document then.
+    std::u16string nyType, nyNavn;
+    double nyOst = 0, nyNord = 0;
     Bytter nyttBytter;
+    // Read with the default system for one the suite does not know.
+    bool standardSystem = false;
+    // The document's character set as iconv names it (empty: the text as
+    // it stands, UTF-8 or what it declares): the document and the bytes
+    // expected are the text in it, under its declaration.
+    std::string tegnsett;
+    // The new feature has a point (else it is an object of attributes alone,
+    // as a plain XML document's).
+    bool nyPunkt = true;
 };
 
 const Bytter NAVN_BYTTER{"<app:navn>Storgata 5</app:navn>", "<app:navn>Lillegata 7</app:navn>"};
@@ -1216,16 +1268,39 @@ Bytter nyEtter(const std::string& foran, const std::string& innrykk = "\n      "
     return {foran, foran + innrykk + "<" + navn + ">Ny</" + navn + ">"};
 }
 
-Slag medCrLf(Slag s)
+// The row with every line end of its texts another (none: the lines joined,
+// the blanks that began them gone).
+Slag iLinjeslutt(Slag s, const std::string& ls)
 {
-    auto crlf = [](std::string& t) {
-        for (size_t i = t.find('\n'); i != std::string::npos; i = t.find('\n', i + 2))
-            t.replace(i, 1, "\r\n");
+    auto bytt = [&](std::string& t) {
+        for (size_t i = t.find('\n'); i != std::string::npos; i = t.find('\n', i + ls.size())) {
+            size_t b = i + 1;
+            while (ls.empty() && b < t.size() && t[b] == ' ')
+                ++b;
+            t.replace(i, b - i, ls);
+        }
     };
     for (std::string* t : {&s.dok, &s.verdiBytter.fra, &s.verdiBytter.til, &s.nyBytter.fra, &s.nyBytter.til,
-                           &s.flyttBytter.fra, &s.flyttBytter.til})
-        crlf(*t);
+                           &s.flyttBytter.fra, &s.flyttBytter.til, &s.fjernBytter.fra, &s.fjernBytter.til,
+                           &s.nyttBytter.fra, &s.nyttBytter.til})
+        bytt(*t);
     return s;
+}
+
+Slag medCrLf(Slag s)
+{
+    return iLinjeslutt(std::move(s), "\r\n");
+}
+
+// A new Bygg of the document of FORM_HODE as the writer gives it there:
+// after the last feature, in the form of the first Bygg (its geometry on
+// the property's line), the system named as the document names it.
+std::string nyttBygg(const std::string& navn, const std::string& pos, const std::string& srs = "EPSG:25833")
+{
+    return "  <gml:featureMember>\n    <app:Bygg gml:id=\"Bygg.3\">\n      <app:navn>" + navn +
+           "</app:navn>\n      <app:posisjon><gml:Point gml:id=\"PNT.1\" srsName=\"" + srs +
+           "\"><gml:pos srsDimension=\"2\">" + pos + "</gml:pos></gml:Point></app:posisjon>\n    </app:Bygg>\n"
+           "  </gml:featureMember>";
 }
 
 std::vector<Slag> formSlag()
@@ -1380,6 +1455,109 @@ std::vector<Slag> formSlag()
                  {"</gml:Point></app:posisjon>\n    </app:Sted>\n  </gml:featureMember>\n</gml",
                   "</gml:Point></app:posisjon>\n      <app:merknad>Ny</app:merknad>\n    </app:Sted>\n  </gml:featureMember>\n</gml"},
                  "..navn \"Bergen\"", 1, {"<gml:pos>60.39 5.32</gml:pos>", "<gml:pos>62.390000 6.320000</gml:pos>"}});
+
+    // Every kind of change of one document, in every character set and line
+    // end: a name of Norwegian letters, a value the sets carry each in its
+    // own way (the euro windows-1252 has a byte for), a height taken out, a
+    // new feature.
+    const std::string slutt = "</gml:featureMember>\n</gml:FeatureCollection>";
+    Slag alle{"alle endringer",
+              formDok(formBygg("      <app:navn>Tømmerås</app:navn>\n" + std::string(FORM_HOYDE) + FORM_POS) + FORM_VEG),
+              "..navn \"Tømmerås\"",
+              u"..navn",
+              u"\"Ærø & € 5\"",
+              {"<app:navn>Tømmerås</app:navn>", "<app:navn>Ærø &amp; € 5</app:navn>"},
+              nyEtter("</app:posisjon>"),
+              "..navn \"E6\"",
+              2,
+              VEG_BYTTER};
+    alle.fjernLinje = u"..hoyde \"12.5\"";
+    alle.fjernBytter = {"\n" + std::string(FORM_HOYDE).substr(0, std::string(FORM_HOYDE).size() - 1), ""};
+    alle.fjernFelt = "hoyde";
+    alle.nyType = u"Bygg";
+    alle.nyNavn = u"Ny på Ås";
+    alle.nyOst = 600500.0;
+    alle.nyNord = 6600500.0;
+    alle.nyttBytter = {slutt, "</gml:featureMember>\n" + nyttBygg("Ny på Ås", "600500.000 6600500.000") +
+                                  "\n</gml:FeatureCollection>"};
+    v.push_back(alle);
+    for (const char* tegnsett : {"WINDOWS-1252", "UTF-16LE", "UTF-16BE"}) {
+        Slag t = alle;
+        t.navn = tegnsett;
+        t.tegnsett = tegnsett;
+        v.push_back(t);
+        t = medCrLf(t);
+        t.navn += " CR LF";
+        v.push_back(t);
+    }
+    Slag cr = iLinjeslutt(alle, "\r");
+    cr.navn = "bare CR";
+    v.push_back(cr);
+    Slag enLinje = iLinjeslutt(alle, "");
+    enLinje.navn = "én linje";
+    v.push_back(enLinje);
+    // A system the suite does not know, read with the default system (its
+    // positions north first, as the setting says): a new feature names it
+    // as the others do, and its positions and a moved one's stand as theirs.
+    Slag ukjent = alle;
+    ukjent.navn = "ukjent srsName";
+    ukjent.standardSystem = true;
+    for (std::string* t : {&ukjent.dok, &ukjent.nyttBytter.til})
+        for (size_t i = t->find("EPSG:25833"); i != std::string::npos; i = t->find("EPSG:25833", i))
+            t->replace(i, 10, "urn:x-ukjent:crs:7");
+    ukjent.nyttBytter.til = "</gml:featureMember>\n" +
+                            nyttBygg("Ny på Ås", "6600500.000 600500.000", "urn:x-ukjent:crs:7") +
+                            "\n</gml:FeatureCollection>";
+    ukjent.flyttBytter = {"600010.9876 6600020.4321", "600012.988 6600021.432"};
+    ukjent.logg = "Koordinatsystem ikke funnet for srsName=urn:x-ukjent:crs:7";
+    v.push_back(ukjent);
+    // A line's positions over several lines: the moved one changes, the
+    // breaks stay.
+    std::string veg = FORM_VEG;
+    veg.replace(veg.find("600000.5678 600010.9876"), 23, "600000.5678\n        600010.9876");
+    veg.replace(veg.find("6600020.4321 600020"), 19, "6600020.4321\n        600020");
+    Slag linjer{"posList over flere linjer", formDok(formBygg(std::string(FORM_NAVN) + FORM_POS) + veg),
+                "..navn \"Storgata 5\"", u"..navn", u"\"Lillegata 7\"", NAVN_BYTTER, nyEtter("</app:posisjon>"),
+                "..navn \"E6\"", 2, VEG_BYTTER};
+    v.push_back(linjer);
+    // A value taken out of a nested property goes with its element and the
+    // blanks before it.
+    Slag nostet{"nøstet egenskap",
+                formDok(formBygg(std::string(FORM_NAVN) +
+                                 "      <app:adresse>\n        <app:gate>Storgata</app:gate>\n        <app:nr>5</app:nr>\n"
+                                 "      </app:adresse>\n" +
+                                 FORM_POS)),
+                "..navn \"Storgata 5\"",
+                u"...gate",
+                u"\"Lia\"",
+                {"<app:gate>Storgata</app:gate>", "<app:gate>Lia</app:gate>"},
+                nyEtter("</app:posisjon>"),
+                "..navn \"Storgata 5\"",
+                1,
+                POS_BYTTER};
+    nostet.fjernLinje = u"...nr \"5\"";
+    nostet.fjernBytter = {"\n        <app:nr>5</app:nr>", ""};
+    nostet.fjernFelt = "nr";
+    v.push_back(nostet);
+    // A feature without properties takes its first after its start tag, as
+    // the document's other features have theirs: empty, and of blanks alone.
+    for (const bool tom : {true, false}) {
+        const std::string merke = tom ? "    <app:Merke gml:id=\"m1\"/>\n" : "    <app:Merke gml:id=\"m1\">\n    </app:Merke>\n";
+        Slag s{tom ? "første egenskap i et tomt objekt" : "første egenskap i et objekt av blanke",
+               formDok(formBygg(std::string(FORM_NAVN) + FORM_POS) + "  <gml:featureMember>\n" + merke +
+                       "  </gml:featureMember>\n"),
+               "..OBJTYPE Merke",
+               u"",
+               u"",
+               {},
+               {tom ? "<app:Merke gml:id=\"m1\"/>" : "<app:Merke gml:id=\"m1\">\n",
+                tom ? "<app:Merke gml:id=\"m1\">\n      <app:merknad>Ny</app:merknad>\n    </app:Merke>"
+                    : "<app:Merke gml:id=\"m1\">\n      <app:merknad>Ny</app:merknad>\n"},
+               "",
+               1,
+               {}};
+        v.push_back(s);
+    }
     // The forms other producers write: a WFS answer of two types, each in an
     // inner collection of its own; a document whose root is one feature
     // (which GDAL does not read); a plain XML catalogue, which takes a new
@@ -1394,7 +1572,9 @@ std::vector<Slag> formSlag()
     Slag katalog{"ren XML-katalog", FORM_KATALOG, "..navn \"Pan\"", u"..aar", u"\"1895\"",
                  {"<aar>1894</aar>", "<aar>1895</aar>"}, nyEtter("<aar>1894</aar>", "\n    ", "merknad"), "", 1, {},
                  false};
-    katalog.nyttObjekt = u"bok";
+    katalog.nyType = u"bok";
+    katalog.nyNavn = u"Ny";
+    katalog.nyPunkt = false;
     katalog.nyttBytter = {"<navn>Victoria</navn>\n    <aar>1898</aar>\n  </bok>",
                           "<navn>Victoria</navn>\n    <aar>1898</aar>\n  </bok>\n  <bok>\n    <navn>Ny</navn>\n  </bok>"};
     v.push_back(katalog);
@@ -1435,6 +1615,18 @@ std::vector<std::string> ogrListe(const fs::path& p, bool alleGeometrier)
     return linjer;
 }
 
+// GDAL's listing of a document; one in UTF-16, which GDAL does not read,
+// through a copy in UTF-8.
+std::vector<std::string> ogrListe(const fs::path& p, bool alleGeometrier, const std::string& tegnsett)
+{
+    if (tegnsett.rfind("UTF-16", 0) != 0)
+        return ogrListe(p, alleGeometrier);
+    const fs::path kopi = p.parent_path() / "utf8" / p.filename();
+    fs::create_directories(kopi.parent_path());
+    skrivFil(kopi, somUtf8(lesFil(p)));
+    return ogrListe(kopi, alleGeometrier);
+}
+
 // A group's text (gruppeTekst) as its lines.
 std::vector<std::string> gruppelinjer(const std::string& g)
 {
@@ -1472,22 +1664,37 @@ protected:
         ADD_FAILURE() << tekst << " is in no group";
         return -1;
     }
-    enum Endring { NY, VERDI, FLYTT, NYTT_OBJEKT };
-    void endre(const Slag& s, Endring e, int32_t& nr)
+    enum Endring { NY, VERDI, FLYTT, FJERN, NYTT };
+    // The change made in group nr (a new group for NYTT, whose number is
+    // then given back).
+    int32_t endre(const Slag& s, Endring e, int32_t nr)
     {
-        if (e == NYTT_OBJEKT) {
+        if (e == NYTT) {
             LC_BGR ny{};
             int32_t snr = 0;
-            ASSERT_GE(t.LC_NyGr(fil, u".OBJEKT", &ny, &snr), 0);
-            t.LC_PutGi(t.LC_AppGiL(), u"..OBJTYPE " + s.nyttObjekt);
-            t.LC_PutGi(t.LC_AppGiL(), u"..navn \"Ny\"");
-            ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
-            nr = ny.lNr;
-            return;
+            if (t.LC_NyGr(fil, s.nyPunkt ? u".PUNKT" : u".OBJEKT", &ny, &snr) < 0)
+                return -1;
+            t.LC_PutGi(t.LC_AppGiL(), u"..OBJTYPE " + s.nyType);
+            t.LC_PutGi(t.LC_AppGiL(), u"..navn \"" + s.nyNavn + u"\"");
+            if (s.nyPunkt) {
+                t.LC_AppKoL(1);
+                t.LC_PutTK(1, s.nyOst, s.nyNord);
+            }
+            EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1) << meldinger();
+            return ny.lNr;
         }
         const LC_BGR b{fil, nr};
-        ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
-        if (e == NY) {
+        if (nr < 1 || t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+            return -1;
+        if (e == FJERN) {
+            int16_t linje = 0;
+            for (int16_t i = 2; i <= t.LC_AntGi() && linje == 0; ++i)
+                if (t.LC_GetGi(i) == s.fjernLinje)
+                    linje = i;
+            EXPECT_GT(linje, 0) << u8(s.fjernLinje) << " in " << gruppe(b.lNr);
+            if (linje == 0 || t.LC_DelGiL(linje, 1) <= 0)
+                return -1;
+        } else if (e == NY) {
             t.LC_PutGP(u"..merknad", u"\"Ny\"", nullptr);
         } else if (e == VERDI) {
             int16_t linje = 0;
@@ -1497,14 +1704,18 @@ protected:
                     l[s.egenskap.size()] == u' ')
                     linje = i;
             }
-            ASSERT_GT(linje, 0) << u8(s.egenskap) << " in " << gruppe(b.lNr);
+            EXPECT_GT(linje, 0) << u8(s.egenskap) << " in " << gruppe(b.lNr);
+            if (linje == 0)
+                return -1;
             t.LC_PutGi(linje, s.egenskap + u" " + s.verdi);
         } else {
             double ost = 0, nord = 0;
             t.LC_GetTK(s.punkt, &ost, &nord);
             t.LC_PutTK(s.punkt, ost + 1.0, nord + 2.0);
         }
-        ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+        const bool skrevet = t.LC_WxGr(LC_SKRIV_NAA) == 1;
+        EXPECT_TRUE(skrevet) << meldinger();
+        return skrevet ? nr : -1;
     }
     // The index folder of the open document.
     fs::path indeks() const
@@ -1517,15 +1728,18 @@ protected:
     // document's as read; none: not asked) changed in the field felt or the
     // geometry alone (and changed at all unless GDAL cannot see it: a field
     // its schema lacks), and the group as the next opening reads it anew.
+    // A new feature (NYTT, named nyNavn) adds its own lines to the listing,
+    // and the layer's count and extent; nothing of its columns or system.
     void lukkOgSjekk(int32_t nr, Endring e, const std::string& ventet, const std::vector<std::string>& fasit,
-                     const std::string& felt, bool alleGeometrier, bool synlig = true)
+                     const std::string& felt, bool alleGeometrier, bool synlig = true, const std::string& tegnsett = {},
+                     const std::string& nyNavn = {})
     {
         // Its lines in any order: a surface's references come last. A new
         // feature without an id takes its serial number from its place in
         // the document.
         auto linjer = [e](const std::string& g) {
             std::vector<std::string> l = gruppelinjer(g);
-            if (e == NYTT_OBJEKT && !l.empty())
+            if (e == NYTT && !l.empty())
                 l.front() = l.front().substr(0, l.front().find(' '));
             std::sort(l.begin(), l.end());
             return l;
@@ -1537,19 +1751,25 @@ protected:
         EXPECT_EQ(skrevet, ventet);
         EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << skrevet;
         if (!fasit.empty()) {
-            const std::vector<std::string> naa = ogrListe(sti, alleGeometrier);
+            const std::vector<std::string> naa = ogrListe(sti, alleGeometrier, tegnsett);
             const std::vector<std::string> borte = bareI(fasit, naa), nye = bareI(naa, fasit);
             EXPECT_EQ(nye.empty() && borte.empty(), !synlig);
             // A field's values and its definition (its width), or the
-            // geometry and the layer's extent.
+            // geometry and the layer's extent; a new feature's lines.
             for (const std::vector<std::string>* liste : {&borte, &nye})
                 for (const std::string& l : *liste) {
                     const bool geometri = l.find("POINT") != std::string::npos ||
                                           l.find("LINESTRING") != std::string::npos ||
                                           l.find("POLYGON") != std::string::npos || l.find("Extent: ") != std::string::npos;
                     const bool feltet = l.find("  " + felt + " (") != std::string::npos || l.rfind(felt + ": ", 0) == 0;
-                    EXPECT_TRUE(e == FLYTT ? geometri : e == NYTT_OBJEKT || feltet) << l;
+                    const bool antall = l.rfind("Feature Count: ", 0) == 0 || l.find("Extent: ") != std::string::npos;
+                    const bool nyttObjekt = liste == &nye && (l.empty() || l.rfind("OGRFeature(", 0) == 0 ||
+                                                              l.find("  gml_id (String) = ") == 0 || geometri);
+                    EXPECT_TRUE(e == FLYTT ? geometri : e == NYTT ? feltet || antall || nyttObjekt : feltet) << l;
                 }
+            if (e == NYTT) {
+                EXPECT_NE(std::find(nye.begin(), nye.end(), "  navn (String) = " + nyNavn), nye.end());
+            }
         }
         fs::remove_all(indeks());
         ASSERT_TRUE(aapneSti(LC_IDX_BYGG)) << meldinger();
@@ -1570,33 +1790,50 @@ TEST_F(GmlDokumentform, EndringenErDenEneForskjellen)
         const std::string mappe = "slag" + std::to_string(nr++);
         fs::create_directories(tmp / mappe);
         const std::string navn = mappe + (s.gdal ? "/data.gml" : "/data.xml");
+        const std::string dok = iTegnsett(s.dok, s.tegnsett);
+        valg.DefaultKoordsys = s.standardSystem;
         // Closed without a change, the document is not written.
-        ASSERT_TRUE(aapne(s.dok, navn)) << meldinger();
+        ASSERT_TRUE(aapne(dok, navn)) << meldinger();
         const auto tid = fs::last_write_time(sti);
         t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
-        EXPECT_EQ(lesFil(sti), s.dok);
+        EXPECT_EQ(lesFil(sti), dok);
         EXPECT_EQ(fs::last_write_time(sti), tid);
-        const std::vector<std::string> fasit = s.gdal && medOgr ? ogrListe(sti, s.alleGeometrier) : std::vector<std::string>();
-        for (const Endring e : {NY, VERDI, FLYTT, NYTT_OBJEKT}) {
-            if ((e == FLYTT && s.flyttGruppe.empty()) || (e == NYTT_OBJEKT && s.nyttObjekt.empty()))
+        EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err");
+        const std::vector<std::string> fasit =
+            s.gdal && medOgr ? ogrListe(sti, s.alleGeometrier, s.tegnsett) : std::vector<std::string>();
+        for (const Endring e : {NY, VERDI, FLYTT, FJERN, NYTT}) {
+            const Bytter& bytter = e == NY      ? s.nyBytter
+                                   : e == VERDI ? s.verdiBytter
+                                   : e == FLYTT ? s.flyttBytter
+                                   : e == FJERN ? s.fjernBytter
+                                                : s.nyttBytter;
+            if (bytter.fra.empty())
                 continue;
-            SCOPED_TRACE(e == NY ? "ny egenskap" : e == VERDI ? "endret verdi" : e == FLYTT ? "flyttet punkt" : "nytt objekt");
+            SCOPED_TRACE(e == NY      ? "ny egenskap"
+                         : e == VERDI ? "endret verdi"
+                         : e == FLYTT ? "flyttet punkt"
+                         : e == FJERN ? "fjernet egenskap"
+                                      : "nytt objekt");
             opptak.Tom();
-            ASSERT_TRUE(aapne(s.dok, navn)) << meldinger();
+            ASSERT_TRUE(aapne(dok, navn)) << meldinger();
             if (!s.logg.empty()) {
-                const std::string logg = opptak.LoggTekst();
+                const std::string logg = opptak.LoggTekst() + meldinger();
                 const size_t p = logg.find(s.logg);
                 EXPECT_TRUE(p != std::string::npos && logg.find(s.logg, p + 1) == std::string::npos) << logg;
             }
-            int32_t g = e == NYTT_OBJEKT ? 0 : gruppeMed(e == FLYTT ? s.flyttGruppe : s.objekt);
-            endre(s, e, g);
-            ASSERT_FALSE(HasFatalFailure());
-            const Bytter& b = e == NY ? s.nyBytter : e == VERDI ? s.verdiBytter : e == FLYTT ? s.flyttBytter : s.nyttBytter;
-            lukkOgSjekk(g, e, bytt(s.dok, b), fasit,
-                        e == NY ? "merknad" : u8(s.egenskap.substr(s.egenskap.rfind(u'.') + 1)), s.alleGeometrier);
+            opptak.Tom();
+            const int32_t g = endre(s, e, e == NYTT ? -1 : gruppeMed(e == FLYTT ? s.flyttGruppe : s.objekt));
+            ASSERT_GE(g, 1);
+            const std::string felt = e == NY      ? "merknad"
+                                     : e == FJERN ? s.fjernFelt
+                                     : e == NYTT  ? "navn"
+                                                  : u8(s.egenskap.substr(s.egenskap.rfind(u'.') + 1));
+            lukkOgSjekk(g, e, iTegnsett(bytt(s.dok, bytter), s.tegnsett), fasit, felt, s.alleGeometrier, true, s.tegnsett,
+                        u8(s.nyNavn));
             ASSERT_FALSE(HasFatalFailure());
         }
     }
+    valg.DefaultKoordsys = false;
 }
 
 // The documents GDAL writes, a producer of its own: GML 3.2 with and
@@ -1692,8 +1929,10 @@ TEST_F(GmlDokumentform, FjernetEgenskapTarBareElementetMedSeg)
 
 // A change the document's form has no room for (another object type, a
 // line added inside a property of its own lines, a point more in a
-// multi-point) is refused with its reason: the document stays as it was,
-// and the change is in the work file that the next opening takes.
+// multi-point) is refused where it is written, with its reason: the group
+// is as the document has it, the work file holds nothing of it, and a later
+// change of another feature, in the same session and in the next, reaches
+// the document with nothing else.
 TEST_F(GmlDokumentform, EndringUtenPlassIDokumentetAvvises)
 {
     const std::string dok = formDok(formBygg(std::string(FORM_NAVN) +
@@ -1705,7 +1944,7 @@ TEST_F(GmlDokumentform, EndringUtenPlassIDokumentetAvvises)
       <app:punkter><gml:MultiPoint gml:id="mp1" srsName="EPSG:25833"><gml:pointMember><gml:Point gml:id="mp1.1"><gml:pos>600300 6600300</gml:pos></gml:Point></gml:pointMember><gml:pointMember><gml:Point gml:id="mp1.2"><gml:pos>600301 6600301</gml:pos></gml:Point></gml:pointMember></gml:MultiPoint></app:punkter>
     </app:Master>
   </gml:featureMember>
-)");
+)" + FORM_VEG);
     struct Avvist {
         const char* navn;
         const char* objekt;
@@ -1722,8 +1961,10 @@ TEST_F(GmlDokumentform, EndringUtenPlassIDokumentetAvvises)
         SCOPED_TRACE(a.navn);
         fs::remove_all(tmp / "_idx_data_gml");
         ASSERT_TRUE(aapne(dok)) << meldinger();
+        const std::string arbeid = lesFil(UT_TilPath(fil->ArbeidsNavn));
         const LC_BGR b{fil, gruppeMed(a.objekt)};
         ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        const std::string foer = gruppe(b.lNr);
         if (std::string(a.navn) == "objekttype") {
             t.LC_PutGP(u"..OBJTYPE", u"Hus", nullptr);
         } else if (std::string(a.navn) == "linje i egenskap") {
@@ -1739,19 +1980,87 @@ TEST_F(GmlDokumentform, EndringUtenPlassIDokumentetAvvises)
             t.LC_AppKoL(1);
             t.LC_PutTK(n + 1, 600302.0, 6600302.0);
         }
-        ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
-        const std::string endret = gruppe(b.lNr);
         opptak.Tom();
-        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
-        EXPECT_EQ(lesFil(sti), dok);
+        EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
         ASSERT_EQ(opptak.Meldinger().size(), 1u) << meldinger();
         EXPECT_EQ(opptak.Meldinger()[0].nr, 1166);
         EXPECT_NE(meldinger().find(a.grunn), std::string::npos) << meldinger();
-        ASSERT_TRUE(aapneSti(LC_IDX_GJENBRUK)) << meldinger();
-        const std::vector<std::string> g = grupper();
-        EXPECT_NE(std::find(g.begin(), g.end(), endret), g.end()) << endret;
+        EXPECT_NE(meldinger().find("Endringen er ikke lagret, og gruppen er som i filen."), std::string::npos)
+            << meldinger();
+        // The group as the document has it, in the base and in the work file.
+        EXPECT_EQ(gruppe(b.lNr), foer);
+        EXPECT_EQ(lesFil(UT_TilPath(fil->ArbeidsNavn)), arbeid);
+        // Another feature's change goes through, in this session and the next.
+        for (const char* v : {"E7", "E8"}) {
+            SCOPED_TRACE(v);
+            const LC_BGR e{fil, gruppeMed(std::string("..navn \"") + (v[1] == '7' ? "E6" : "E7") + "\"")};
+            ASSERT_GE(t.LC_RxGr(&e, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+            t.LC_PutGP(u"..navn", u"\"" + std::u16string(v, v + 2) + u"\"", nullptr);
+            ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1) << meldinger();
+            opptak.Tom();
+            t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+            EXPECT_EQ(meldinger(), "");
+            EXPECT_EQ(lesFil(sti), bytt(dok, {"<app:navn>E6</app:navn>", std::string("<app:navn>") + v + "</app:navn>"}));
+            EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err");
+            ASSERT_TRUE(aapneSti(LC_IDX_GJENBRUK)) << meldinger();
+            EXPECT_EQ(gruppe(b.lNr), foer);
+        }
         t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
     }
+}
+
+// A work file that holds a change its document cannot take (an earlier
+// version took it, which this one refuses where it is written): each close
+// writes every other change and keeps that one in the work file, telling it
+// once, with where it is; the next opening has it still.
+TEST_F(GmlDokumentform, VentendeEndringSomDokumentetIkkeTar)
+{
+    const std::string dok = formDok(formBygg(std::string(FORM_NAVN) + FORM_POS) + FORM_VEG);
+    ASSERT_TRUE(aapne(dok)) << meldinger();
+    // Without the map of its bytes the document takes any change: so the
+    // work file of an earlier version is made.
+    const fs::path kart = UT_TilPath(GmlKildekartSti(t, u16(sti)));
+    const std::string kartTekst = lesFil(kart);
+    fs::remove(kart);
+    const LC_BGR bygg{fil, gruppeMed("..navn \"Storgata 5\"")};
+    ASSERT_GE(t.LC_RxGr(&bygg, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+    t.LC_PutGP(u"..OBJTYPE", u"Hus", nullptr);
+    ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1) << meldinger();
+    const std::string hus = gruppe(bygg.lNr);
+    skrivFil(kart, kartTekst);
+    std::string ventet = dok;
+    for (const char* v : {"E7", "E8"}) {
+        SCOPED_TRACE(v);
+        const LC_BGR veg{fil, gruppeMed("..OBJTYPE Veg")};
+        ASSERT_GE(t.LC_RxGr(&veg, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        t.LC_PutGP(u"..navn", u"\"" + std::u16string(v, v + 2) + u"\"", nullptr);
+        ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1) << meldinger();
+        const std::string arbeid = u8(fil->ArbeidsNavn);
+        opptak.Tom();
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        ventet = bytt(dok, {"<app:navn>E6</app:navn>", std::string("<app:navn>") + v + "</app:navn>"});
+        EXPECT_EQ(lesFil(sti), ventet);
+        EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err");
+        ASSERT_EQ(opptak.Meldinger().size(), 1u) << meldinger();
+        EXPECT_EQ(opptak.Meldinger()[0].nr, 1166);
+        EXPECT_NE(meldinger().find("Objektet app:Bygg (gml:id b1): en endret objekttype kan ikke skrives tilbake"),
+                  std::string::npos)
+            << meldinger();
+        EXPECT_NE(meldinger().find("Endringene er tatt vare på i arbeidsfilen " + arbeid), std::string::npos)
+            << meldinger();
+        // Kept for the next opening, with the index a close saves and with
+        // one built anew from the work file's text.
+        for (const int16_t modus : {LC_IDX_GJENBRUK, LC_IDX_BYGG}) {
+            ASSERT_TRUE(aapneSti(modus)) << meldinger();
+            EXPECT_EQ(gruppe(gruppeMed("..OBJTYPE Hus")), hus);
+            if (modus == LC_IDX_BYGG)
+                break;
+            t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        }
+    }
+    opptak.Tom();
+    t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+    EXPECT_EQ(lesFil(sti), ventet);
 }
 
 // A new feature goes before the root's end in the document's line ends,
@@ -1793,17 +2102,18 @@ TEST_F(GmlDokumentform, NyttObjektIDokumentetsForm)
 // catalogue goes with the blanks of its line, and a new one follows the
 // last of its kind (the last feature where none has it), over three
 // write-backs in a row. What such a document has no place for is refused
-// with the reason, the document as it was: a new feature or a deleted one
-// in a document whose root is one feature, a geometry in plain XML.
+// where it is made, with the reason, the document as it was: a new feature
+// or a deleted one in a document whose root is one feature, a geometry in
+// plain XML.
 TEST_F(GmlDokumentform, SlettetOgNyttObjektIAndreProdusentersFormer)
 {
-    auto slett = [&](const std::string& linje) {
+    auto slett = [&](const std::string& linje, bool tas = true) {
         const LC_BGR b{fil, gruppeMed(linje)};
         ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
-        ASSERT_TRUE(t.LC_DelGr());
+        ASSERT_EQ(t.LC_DelGr(), tas);
     };
     LC_BGR ny{};
-    auto nytt = [&](const char16_t* gruppe, const char16_t* objtype, const char16_t* navn) {
+    auto nytt = [&](const char16_t* gruppe, const char16_t* objtype, const char16_t* navn, bool tas = true) {
         int32_t snr = 0;
         ASSERT_GE(t.LC_NyGr(fil, gruppe, &ny, &snr), 0);
         t.LC_PutGi(t.LC_AppGiL(), u"..OBJTYPE " + std::u16string(objtype));
@@ -1812,7 +2122,12 @@ TEST_F(GmlDokumentform, SlettetOgNyttObjektIAndreProdusentersFormer)
             t.LC_AppKoL(1);
             t.LC_PutTK(1, 600500.0, 6600500.0);
         }
-        ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+        ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), tas ? 1 : 0);
+    };
+    // Refused where it was made, with the reason.
+    auto avvist = [&](const std::string& melding) {
+        EXPECT_NE(meldinger().find(melding), std::string::npos) << meldinger();
+        EXPECT_NE(meldinger().find("1166"), std::string::npos) << meldinger();
     };
     auto lukk = [&](const std::string& ventet, const std::string& melding) {
         opptak.Tom();
@@ -1846,13 +2161,15 @@ TEST_F(GmlDokumentform, SlettetOgNyttObjektIAndreProdusentersFormer)
         SCOPED_TRACE("roten er ett objekt");
         for (const bool ny : {true, false}) {
             ASSERT_TRUE(aapne(FORM_ROTOBJEKT)) << meldinger();
+            opptak.Tom();
             if (ny)
-                nytt(u".PUNKT", u"Hytte", u"Ny");
+                nytt(u".PUNKT", u"Hytte", u"Ny", false);
             else
-                slett("..navn \"Fjellstua\"");
+                slett("..navn \"Fjellstua\"", false);
             ASSERT_FALSE(HasFatalFailure());
-            lukk(FORM_ROTOBJEKT, ny ? "Dokumentet er ett objekt; et nytt objekt kan ikke skrives tilbake til det"
-                                    : "Dokumentet er ett objekt; det slettede objektet kan ikke skrives tilbake til det");
+            avvist(ny ? "Dokumentet er ett objekt; et nytt objekt kan ikke skrives tilbake til det"
+                      : "Dokumentet er ett objekt; det slettede objektet kan ikke skrives tilbake til det");
+            lukk(FORM_ROTOBJEKT, "");
             fs::remove_all(indeks());
         }
     }
@@ -1883,11 +2200,13 @@ TEST_F(GmlDokumentform, SlettetOgNyttObjektIAndreProdusentersFormer)
     lukk(dok, "");
     // A point has no place in it: refused, the document as it was.
     ASSERT_TRUE(aapneSti(LC_IDX_GJENBRUK)) << meldinger();
-    nytt(u".PUNKT", u"bok", u"Med posisjon");
+    opptak.Tom();
+    nytt(u".PUNKT", u"bok", u"Med posisjon", false);
     ASSERT_FALSE(HasFatalFailure());
-    lukk(dok, "Det nye objektet bok (gruppe " + std::to_string(ny.lNr) +
-                  "): geometrien kan ikke skrives tilbake i dokumentets form (dokumentet er ren XML, og objektene har "
-                  "ingen geometri)");
+    avvist("Det nye objektet bok (gruppe " + std::to_string(ny.lNr) +
+           "): geometrien kan ikke skrives tilbake i dokumentets form (dokumentet er ren XML, og objektene har "
+           "ingen geometri)");
+    lukk(dok, "");
 }
 
 // GDAL's multi-geometries: a multi-curve the base holds as a group a curve

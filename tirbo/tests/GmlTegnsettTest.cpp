@@ -3,7 +3,6 @@
 // C library's iconv, which find it on their own.
 #include <gtest/gtest.h>
 
-#include <iconv.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,18 +21,9 @@ namespace {
 // Where iconv stops converting the bytes from UTF-8; npos when it does not.
 size_t iconvStopp(const std::string& tekst)
 {
-    iconv_t cd = iconv_open("UTF-16LE", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return std::string::npos - 1;
-    std::string kopi = tekst;
-    char* inn = kopi.data();
-    size_t igjen = kopi.size();
-    std::string ut(4 * kopi.size() + 8, '\0');
-    char* u = ut.data();
-    size_t plass = ut.size();
-    const size_t r = iconv(cd, &inn, &igjen, &u, &plass);
-    iconv_close(cd);
-    return r == static_cast<size_t>(-1) ? static_cast<size_t>(inn - kopi.data()) : std::string::npos;
+    size_t stopp = 0;
+    iconvTekst(tekst, "UTF-8", "UTF-16LE", &stopp);
+    return stopp;
 }
 
 } // namespace

@@ -155,6 +155,16 @@ TEST(GmlVarigKrasj, DokumentMedByteOrderMerke)
     overleverDrap("\xEF\xBB\xBF" + dokument(30), ALLE);
 }
 
+// A document in windows-1252 or UTF-16 (with its byte-order mark, in either
+// order): the changes a kill kept go into its own bytes, in its own set.
+TEST(GmlVarigKrasj, DokumentIAndreTegnsett)
+{
+    for (const char* tegnsett : {"WINDOWS-1252", "UTF-16LE", "UTF-16BE"}) {
+        SCOPED_TRACE(tegnsett);
+        overleverDrap(iTegnsett(dokument(30), tegnsett), ALLE);
+    }
+}
+
 // Killed at each step of the first change (the flushes of the work file
 // and its side files, the mark, the journal, the write) and of a later one
 // (the journal, the write, the mark's note of the text's state): the next
@@ -162,9 +172,8 @@ TEST(GmlVarigKrasj, DokumentMedByteOrderMerke)
 // the document written at its close is the one read or the changed one. A
 // failed step (EIO) refuses the change, leaves the work file as it was, and
 // the change goes through once the disk takes it.
-TEST(GmlVarigKrasj, HvertStegAvForsteEndring)
+void hvertStegAvForsteEndring(const std::string& innhold)
 {
-    const std::string innhold = dokument(30);
     // The groups of a base of its own after the changes: Punkt 4 first
     // where there is a change before, then Punkt 3.
     const auto fasit = [&](bool foer, bool endret) {
@@ -256,13 +265,25 @@ TEST(GmlVarigKrasj, HvertStegAvForsteEndring)
                 } else if (!foer) {
                     EXPECT_EQ(d, innhold);
                 }
-                EXPECT_EQ(d.find(">Endret Punkt 3<") != std::string::npos, endret);
-                EXPECT_EQ(d.find(">Endret Punkt 4<") != std::string::npos, foer);
-                EXPECT_EQ(medlemmer(d).size(), medlemmer(innhold).size());
-                if (HasFailure())
+                const std::string tekst = somUtf8(d);
+                EXPECT_EQ(tekst.find(">Endret Punkt 3<") != std::string::npos, endret);
+                EXPECT_EQ(tekst.find(">Endret Punkt 4<") != std::string::npos, foer);
+                EXPECT_EQ(medlemmer(tekst).size(), medlemmer(somUtf8(innhold)).size());
+                if (::testing::Test::HasFailure())
                     return;
             }
         }
+    }
+}
+
+// In UTF-8, and in UTF-16, whose offsets count two bytes a unit.
+TEST(GmlVarigKrasj, HvertStegAvForsteEndring)
+{
+    for (const char* tegnsett : {"", "UTF-16LE"}) {
+        SCOPED_TRACE(tegnsett);
+        hvertStegAvForsteEndring(iTegnsett(dokument(30), tegnsett));
+        if (HasFailure())
+            return;
     }
 }
 

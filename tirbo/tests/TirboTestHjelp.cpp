@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <fcntl.h>
+#include <iconv.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -259,6 +260,58 @@ void lokaleGmlSkjema(const std::filesystem::path& xsd)
     skrivFil(xsd.parent_path() / "gmlsf.xsd", R"(<?xml version="1.0" encoding="UTF-8"?>
 <schema xmlns="http://www.w3.org/2001/XMLSchema" targetNamespace="http://www.opengis.net/gmlsf/2.0"/>
 )");
+}
+
+std::string iconvTekst(const std::string& tekst, const char* fra, const char* til, size_t* stopp)
+{
+    if (stopp)
+        *stopp = 0;
+    iconv_t cd = iconv_open(til, fra);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return {};
+    std::string inn = tekst;
+    char* i = inn.data();
+    size_t igjen = inn.size();
+    std::string ut(4 * tekst.size() + 16, '\0');
+    char* u = ut.data();
+    size_t plass = ut.size();
+    const bool ok = iconv(cd, &i, &igjen, &u, &plass) != static_cast<size_t>(-1);
+    iconv_close(cd);
+    ut.resize(ut.size() - plass);
+    if (stopp)
+        *stopp = ok ? std::string::npos : static_cast<size_t>(i - inn.data());
+    return ok ? ut : std::string();
+}
+
+std::string iTegnsett(std::string tekst, const std::string& tegnsett)
+{
+    if (tegnsett.empty())
+        return tekst;
+    const bool utf16 = tegnsett.rfind("UTF-16", 0) == 0;
+    const size_t e = tekst.find("encoding=\"UTF-8\"");
+    if (e != std::string::npos)
+        tekst.replace(e, 16, "encoding=\"" + (utf16 ? std::string("UTF-16") : tegnsett) + "\"");
+    const std::string b = iconvTekst(tekst, "UTF-8", tegnsett.c_str());
+    if (tegnsett == "UTF-16LE")
+        return "\xFF\xFE" + b;
+    if (tegnsett == "UTF-16BE")
+        return "\xFE\xFF" + b;
+    return b;
+}
+
+std::string somUtf8(const std::string& d)
+{
+    const bool le = d.rfind("\xFF\xFE", 0) == 0, be = d.rfind("\xFE\xFF", 0) == 0;
+    const std::string fra = le || be ? "encoding=\"UTF-16\"" : "encoding=\"WINDOWS-1252\"";
+    if (!le && !be && d.substr(0, 100).find(fra) == std::string::npos)
+        return d;
+    std::string t = le ? iconvTekst(d.substr(2), "UTF-16LE", "UTF-8")
+                    : be ? iconvTekst(d.substr(2), "UTF-16BE", "UTF-8")
+                         : iconvTekst(d, "WINDOWS-1252", "UTF-8");
+    const size_t e = t.find(fra);
+    if (e != std::string::npos)
+        t.replace(e, fra.size(), "encoding=\"UTF-8\"");
+    return t;
 }
 
 } // namespace tirbotest

@@ -76,6 +76,17 @@ int kjor(const std::vector<std::string>& argv, const std::filesystem::path& ut =
 // navn + ".flyttet").
 void plantLenke(const std::filesystem::path& mappe, const std::string& navn, const std::filesystem::path& mal);
 
+// Text from one character set to another, as iconv converts it (a failure
+// when it cannot; stopp, when given, is where in the text it stopped, npos
+// when it did not).
+std::string iconvTekst(const std::string& tekst, const char* fra, const char* til, size_t* stopp = nullptr);
+// A document of UTF-8 text in a character set as iconv names it (empty: as
+// it stands): its declaration says the set, UTF-16 has its byte-order mark.
+std::string iTegnsett(std::string utf8, const std::string& tegnsett);
+// A document in UTF-16 (by its byte-order mark) or windows-1252 (by its
+// declaration) as UTF-8, its declaration saying so; any other as it stands.
+std::string somUtf8(const std::string& dokument);
+
 // The schema ogr2ogr wrote beside a document made to import small local
 // stand-ins of the GML schemas it names, written beside it: a document read
 // with its schema then needs nothing from the network.

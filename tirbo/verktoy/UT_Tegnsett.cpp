@@ -266,6 +266,13 @@ bool UT_ErUtf8(std::string_view tekst)
     return multi;
 }
 
+std::u16string UT_FraUtf8(std::string_view tekst)
+{
+    std::u16string u;
+    UT_Utf8TilUnicode(tekst, u);
+    return u;
+}
+
 void UT_Utf8TilUnicode(std::string_view tekst, std::u16string& mal)
 {
     mal.clear();

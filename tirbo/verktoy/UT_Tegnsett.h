@@ -47,6 +47,7 @@ std::u16string UT_TegnsettTilWString(std::string_view tekst);
 // gives "?" and is stepped over alone.
 void UT_Utf8TilUnicode(const char* tekst, std::u16string& mal);
 void UT_Utf8TilUnicode(std::string_view tekst, std::u16string& mal);
+std::u16string UT_FraUtf8(std::string_view tekst);
 // Decodes a line of bytes the way the file reader does: UTF-8 when it is
 // well-formed UTF-8 with multi-byte sequences, else through the 8-bit table.
 std::u16string UT_DekodLinje(std::string_view tekst);

@@ -1089,6 +1089,52 @@ TEST_F(FilerBrukerveg, GmlFraAndreSkrivesTilbakeMedBareEndringen)
     EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
 }
 
+// Red > Gruppeinformasjon on a GML document: another object type, which
+// the document's form cannot take (its element is named by it), is refused
+// at the dialog's OK, the box says why, and the group is as the document has
+// it; a new name then is written, and at the program's end the document
+// differs from the one read by that name alone.
+TEST_F(FilerBrukerveg, GmlEndringDokumentetIkkeTarAvvisesVedOk)
+{
+    const fs::path gml = mappe / "hytter.gml";
+    fs::copy_file(fs::path(KOVLA_EKSEMPEL) / "Hytter.gml", gml);
+    const std::string original = LesFil(gml);
+    start({UT_FraPath(gml)}, 1);
+    ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(gml), 1, u"Flytt til gruppe"));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    auto endreLinje = [](std::u16string t, std::u16string_view fra, std::u16string_view til) {
+        const size_t p = t.find(fra);
+        EXPECT_NE(p, std::u16string::npos) << plat::toUtf8(t);
+        if (p != std::u16string::npos)
+            t.replace(p, fra.size(), til);
+        return t;
+    };
+    std::u16string foer;
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgRedGinfo>(*app, 32813, [&](dlgRedGinfo& d) {
+        foer = d.Tekst();
+        d.SettTekst(endreLinje(foer, u"..OBJTYPE Hytte", u"..OBJTYPE Koie"));
+        d.accept();
+    }));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    const std::vector<std::u16string> b = tekster();
+    ASSERT_EQ(b.size(), 1u) << boksliste();
+    EXPECT_NE(b[0].find(u"Objektet app:Hytte (gml:id h1): en endret objekttype kan ikke skrives tilbake"),
+              std::u16string::npos)
+        << boksliste();
+    EXPECT_NE(b[0].find(u"Endringen er ikke lagret, og gruppen er som i filen."), std::u16string::npos) << boksliste();
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgRedGinfo>(*app, 32813, [&](dlgRedGinfo& d) {
+        EXPECT_EQ(d.Tekst(), foer);
+        d.SettTekst(endreLinje(foer, u"..navn \"Kikutstua\"", u"..navn \"Kikut\""));
+        d.accept();
+    }));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    EXPECT_TRUE(avslutt());
+    std::string ventet = original;
+    ventet.replace(ventet.find("<app:navn>Kikutstua</app:navn>"), 30, "<app:navn>Kikut</app:navn>");
+    EXPECT_EQ(LesFil(gml), ventet);
+    EXPECT_EQ(bokser.Bokser().size(), 1u) << boksliste();
+}
+
 // The groups of a file as their GINFO lines and point counts, in order.
 std::vector<std::string> gruppelinjer(CTirbo& t, LC_FILADM* f)
 {
