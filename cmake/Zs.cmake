@@ -80,7 +80,15 @@ function(zs_test name)
     # The whole program's limit: its cases' limit is for one case; the
     # sanitizer build runs several times slower.
     add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(${name} PROPERTIES ${props} TIMEOUT 1800)
+    # The labels apart: expanded into the pairs, a list of them would split.
+    set(whole TIMEOUT 1800 ${ARG_PROPERTIES})
+    if(ARG_COST)
+      list(APPEND whole COST ${ARG_COST})
+    endif()
+    set_tests_properties(${name} PROPERTIES ${whole})
+    if(ARG_LABELS)
+      set_property(TEST ${name} PROPERTY LABELS ${ARG_LABELS})
+    endif()
     return()
   endif()
   gtest_discover_tests(${name}
@@ -99,32 +107,41 @@ set(ZS_WHOLE_TESTS
   DRGdmConvertTests DRGdmEditTests DRGdmExportTests DRGdmFamilyExportTests
   DRGdmInterfaceTests DRGdmSpatialTests DRGdmSurfaceExportTests DRGdmTypeRegistryTests
   DRGdmValidateTests DunselKjerneTest DunselTest KalibratDialogTest KalibratKjerneTest
-  KovlaAktGruppeTest KovlaAppQtTest KovlaAppTest KovlaDialogMakroTest KovlaDialogerTest
-  KovlaFilerBrukervegTest KovlaFilerTest KovlaGHTest KovlaGavloKlippTest KovlaGavloPekTest KovlaGavloSokTest
-  KovlaGavloTest KovlaGavloTjenerTest KovlaGavloVinduTest KovlaGrensesnittTest
+  KovlaAktGruppeTest KovlaAppQtTest KovlaAppTest KovlaBrukervegTest KovlaDesimalfeltTest
+  KovlaDialogMakroTest KovlaDialogerTest
+  KovlaFilerBrukervegTest KovlaFilerTest KovlaGHTest KovlaGavloHentTest KovlaGavloKlippTest
+  KovlaGavloPekTest KovlaGavloSokTest
+  KovlaGavloTest KovlaGavloTjenerTest KovlaGavloVinduTest KovlaGavloVinduTjenerTest
+  KovlaGrensesnittTest
   KovlaGruppeDialogTest KovlaHjelpekoordinaterTest KovlaInstallasjonTest
-  KovlaKomfilEditorTest KovlaKontrollTest KovlaKontrollveiTest KovlaKvalitetTest KovlaLagBrukervegTest
+  KovlaKomfilEditorTest KovlaKontrollTest KovlaKontrollveiTest KovlaKvalitetTest
+  KovlaLagBrukervegTest
   KovlaLagTest KovlaMaaleTest KovlaMakroDialogTest KovlaMatrikkelManglerTest
   KovlaMatrikkelTest KovlaMatrikkelUtenTest KovlaMatrikkelVinduTest KovlaPanelTest
-  KovlaRapportTest KovlaTegnTest KovlaTegneDialogTest KovlaTopoOppsettTest
+  KovlaRapportTest KovlaSkjermgrenseTest KovlaTegnBrukervegTest KovlaTegnTest KovlaTegneDialogTest
+  KovlaTegningBrukervegTest KovlaTopoOppsettTest
   KovlaTopoTest KovlaTransDllTest KovlaTreeListTest KovlaTreeListViewTest
   KovlaUtskriftTest KovlaUtvalgDialogTest KovlaUtvalgTest KovlaVinduMatrikkelTest KovlaVinduTest
-  KovlaVisDialogTest KovlaVisTest KovlaVisningTest KovlaWebTest KxOppdaterTest
+  KovlaVisDialogTest KovlaVisTest KovlaVisningTest KovlaWebDialogTest KovlaWebLagTest
+  KovlaWebLevertListeTest KovlaWebObjektinfoTest KovlaWebTest KxOppdaterTest
   KxOppdateringTest PruvikBibliotekTests PruvikTests Rvt2lan1KjerneTest Rvt2lan1Test
-  TirboDatafilTest TirboGeometriObjTest TirboGeometriTest TirboGmlLesTest
-  TirboGmlSkjemaTest TirboGmlSkrivTest TirboKjerneTest TirboLasTest TirboLazTest
+  TirboDatafilTest TirboFilTest TirboGeometriObjTest TirboGeometriTest TirboGmlEierTest
+  TirboGmlLenkeTest TirboGmlLesTest
+  TirboGmlSkjemaTest TirboGmlSkrivTest TirboGmlVarigTest TirboKjerneTest TirboLangStiTest
+  TirboLasTest TirboLazPerfTest TirboLazTest
   TirboObjektTest TirboOgrTest TirboSkjemaTest TirboSokTest TirboTegnsettTest
-  TirboTekstTest TirboTjenesterTest TirboXmlTest VelmarBibliotekTest
-  VelmarTestDialogTest VelmarTestKjerneTest ZirkProtobufTests ZsAccessDialogTest
+  TirboTekstTest TirboTjenesterTest TirboWebTest TirboXmlTest VelmarBibliotekTest
+  VelmarTestBrukervegTest VelmarTestDialogTest VelmarTestKjerneTest ZirkProtobufTests ZsAccessDialogTest ZsAccessTest
   ZsActionModTest ZsActionXMLVisitorTest ZsArchiveGenericVisitorTest ZsArchiveModTest
   ZsArchiveXMLVisitorTest ZsClientCommunicationTest ZsClientEntityTest ZsClientUITest
   ZsCommonTest ZsCommunicationLibraryTest ZsGeodataGenericVisitorTest
   ZsGeodataModGdalTest ZsGeodataModTest ZsGeodataTransformationServicesTest
-  ZsGeodataXMLVisitorTest ZsNameModTest ZsNameServiceAPITest ZsNameXMLVisitorTest
+  ZsGeodataXMLVisitorTest ZsModelXMLDeepTest ZsNameModTest ZsNameServiceAPITest ZsNameXMLVisitorTest
   ZsPortalGenericVisitorTest ZsPortalMapTest ZsPortalModTest ZsPortalXMLVisitorTest
   ZsQueryGenericVisitorTest ZsQueryModTest ZsQueryXMLVisitorTest ZsTicketModTest
   ZsTransformationServicesTest ZsTreeViewerTest ZsTypeRegistryServicesTest
-  ZsValidationGeosTest ZsValidationTest ZsXMLFactoryTest ZsgGeometryUtilityGeosTest
+  ZsValidationGeosTest ZsValidationOneCopyTest ZsValidationTest ZsXMLFactoryTest
+  ZsgGeometryUtilityGeosTest
   ZsgGeometryUtilityTest hgGeometryTests kxByttOrd_tests platform_base_tests
   platform_qt_tests)
 

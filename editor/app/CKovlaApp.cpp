@@ -24,6 +24,7 @@
 #include "KovlaOppsettKommandoer.h"
 #include "Innstillinger.h"
 #include "GavloPekeverktoy.h"
+#include "GruppeFilter.h"
 #include "KovlaGavlo.h"
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
@@ -143,6 +144,9 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
     // No data has been open in this run yet.
     NullstillDataomraade();
     GlemFilDialogValg();
+    // Nor any selection: the filter is process-wide, the run's settings
+    // begin with it off.
+    SettUtvalgAktivt(0);
     SettMakroKommandoId(0);
     SettTillattMakroKommandoId(0);
     register_ = std::make_unique<cRegister>(u"Jorvang", u"ZozoSkimra", u"L");

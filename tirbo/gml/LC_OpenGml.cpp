@@ -93,8 +93,7 @@ void kartNumre(CTirbo& t, LC_FILADM* f, const std::u16string& dokument, const LC
     if (snrRekker(t, f) == merke.snr)
         return;
     UT_FILSTAT kart;
-    UT_LesFilstat(GmlKildekartSti(t, dokument).c_str(), &kart);
-    if (!LC_SammeTilstand(merke.kart, kart)) {
+    if (!LC_SomMerket(merke.kart, GmlKildekartSti(t, dokument), &kart)) {
         f->bGmlKartFremmed = true;
         return;
     }
@@ -106,6 +105,19 @@ void kartNumre(CTirbo& t, LC_FILADM* f, const std::u16string& dokument, const LC
             f->GmlKartNr[static_cast<size_t>(r.nr + i)] = nr >= 1 ? nr : INT32_MAX;
         }
     }
+}
+
+// A document whose status alone moved since the changes were made (a
+// touch, a sync tool's chmod or chown, a backup's hard link) is still the
+// one they are for while its bytes, read whole, are those of the map the
+// mark knows.
+bool sammeBytes(CTirbo& t, const std::u16string& dokument, const LC_ENDRINGSMERKE& merke)
+{
+    const std::u16string sti = GmlKildekartSti(t, dokument);
+    UT_FILSTAT kartNaa;
+    GmlKildekart kart;
+    return LC_SomMerket(merke.kart, sti, &kartNaa) &&
+           GmlLesKildekart(sti, dokument, kart) && kart.harBytesAvtrykk && UT_SammeFil(kart.fil, merke.dokument);
 }
 
 } // namespace
@@ -231,7 +243,19 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
     // that may hold changes but cannot be taken is set aside below.
     LC_ENDRINGSMERKE merke;
     std::u16string hvorfor;
-    LC_ENDRINGER endringer = LC_Endringer(arbeid, sti, dokument, &merke, &hvorfor);
+    // The bytes are read only where the document's status moved, and once.
+    bool bareStatus = false;
+    const auto endringerNaa = [&] {
+        const LC_ENDRINGER e = LC_Endringer(arbeid, sti, dokument, &merke, &hvorfor);
+        if (e != LC_ENDRINGER::Status)
+            return e;
+        bareStatus = bareStatus || sammeBytes(*this, sti, merke);
+        if (!bareStatus)
+            return LC_ENDRINGER::Fremmede;
+        hvorfor.clear();
+        return LC_ENDRINGER::Egne;
+    };
+    LC_ENDRINGER endringer = endringerNaa();
     if (endringer == LC_ENDRINGER::Egne && UT_FinnesStreng(UT_JournalSti(arbeid))) {
         // A write a crash cut short is undone before the work file is taken,
         // its mark told the text's state before the journal goes; one that
@@ -242,7 +266,7 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
                           [&arbeid](const UT_FILSTAT& s) { return LC_MerkArbeidsfil(arbeid, s); });
         if (!hva.empty())
             HL_Logg(hva);
-        endringer = LC_Endringer(arbeid, sti, dokument, &merke, &hvorfor);
+        endringer = endringerNaa();
     }
     if (endringer == LC_ENDRINGER::Skrevet) {
         // The document holds the changes: a close cut short after its
@@ -275,7 +299,12 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
                     const int16_t t[6] = {tid.aar, tid.maaned, tid.dag, tid.time, tid.minutt, tid.sekund};
                     std::copy(t, t + 6, pFil->GmlTid);
                 }
-                pFil->GmlLagret = dokument;
+                // The document as the mark knows it, whose status may have
+                // moved since (the base's own backup link, a touch, chmod or
+                // link of another program: the write-back asks its bytes
+                // then). A change keeps the mark, and with it the serial
+                // numbers the map names the groups by.
+                pFil->GmlLagret = merke.dokument;
                 for (int32_t nr = 1; nr < pFil->lAntGr; ++nr)
                     LI_SetBtNr(pFil, nr, 28);
                 HL_Logg(UT_Fmt(u"Arbeidsfilen %s har endringer som ikke er skrevet til %s; de er tatt vare på og "
@@ -422,9 +451,12 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
             pFil = nullptr;
             LC_OppdaterFellesKoordsys();
             int16_t st = 0;
-            if (!LC_OpenSos(arbeid, LC_IDX_GJENBRUK, 0, &pFil, &st) || !pFil) {
+            // A work file gone meanwhile is no empty document.
+            if (!LC_OpenSos(arbeid, LC_IDX_GJENBRUK, 0, &pFil, &st) || !pFil || st != 0) {
                 m_pBase->AktIMinneKatalog.clear();
-                *status = st != 0 ? st : static_cast<int16_t>(LC_APNE_LESEFEIL);
+                if (pFil)
+                    LC_CloseDatafil(pFil, LC_IDX_SLETT, 0);
+                *status = st != 0 && st != LC_APNE_NY ? st : static_cast<int16_t>(LC_APNE_LESEFEIL);
                 return 0;
             }
             m_pBase->AktIMinneKatalog.clear();

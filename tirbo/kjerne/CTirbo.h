@@ -591,6 +591,8 @@ public:
     int32_t LI_GetSnr(LC_FILADM* pFil, int32_t snr);
     void LI_PutSnr(LC_FILADM* pFil, int32_t snr, int32_t lNr);
     void LI_SlettIdx(std::u16string_view datafil);
+    // The index tables alone, not a GML document's work file.
+    void LI_SlettIdxTabeller(std::u16string_view datafil);
     // Closes the base's ring-buffer stream; a failed write that shows only
     // now marks the owner's index as not to be saved.
     void LI_LukkRb();

@@ -183,6 +183,18 @@ bool LC_SammeTilstand(const UT_FILSTAT& a, const UT_FILSTAT& b)
     return a.storrelse >= 0 && UT_UendretFil(a, b);
 }
 
+bool LC_SomMerket(const UT_FILSTAT& merket, const std::u16string& sti, UT_FILSTAT* naa)
+{
+    struct stat st {};
+    *naa = UT_FILSTAT{};
+    const int fd = ::open(UT_TilPath(sti).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const bool lest = fd >= 0 && ::fstat(fd, &st) == 0 && UT_LesFilstat(fd, naa);
+    if (fd >= 0)
+        ::close(fd);
+    return lest && (LC_SammeTilstand(merket, *naa) ||
+                    (merket.storrelse >= 0 && S_ISREG(st.st_mode) && st.st_nlink > 1 && UT_SammeFil(merket, *naa)));
+}
+
 bool LC_LesEndringsmerke(const std::u16string& zozo, LC_ENDRINGSMERKE* m)
 {
     *m = LC_ENDRINGSMERKE{};
@@ -358,7 +370,8 @@ LC_ENDRINGER LC_Endringer(const std::u16string& zozo, const std::u16string& doku
         return fremmed();
     // Its state is the one its last change left; a journal of a write that
     // a crash cut short gives the text back as it was before that write.
-    if (!UT_UendretFil(merke->arbeid, arbeid) && !UT_FinnesStreng(UT_JournalSti(zozo))) {
+    UT_FILSTAT somNaa;
+    if (!LC_SomMerket(merke->arbeid, zozo, &somNaa) && !UT_FinnesStreng(UT_JournalSti(zozo))) {
         *hvorfor = UT_Fmt(u"arbeidsfilen %s er endret eller byttet ut etter den siste endringen", zozo);
         return LC_ENDRINGER::Fremmede;
     }
@@ -376,7 +389,14 @@ LC_ENDRINGER LC_Endringer(const std::u16string& zozo, const std::u16string& doku
         if (!egenKopi) {
             *hvorfor =
                 u"dokumentet er endret, erstattet eller flyttet av et annet program etter at endringene ble gjort";
-            return LC_ENDRINGER::Fremmede;
+            // A file made anew at its name after the mark was written (rm
+            // and cp -p back may give it the inode number it had) is another.
+            const int64_t dokFodt = LC_Fodselstid(dokumentSti), merkeFodt = LC_Fodselstid(LC_EndringsmerkeSti(zozo));
+            const bool sammeFil = merke->dokument.storrelse >= 0 && merke->dokument.dev == dokument.dev &&
+                                  merke->dokument.ino == dokument.ino &&
+                                  merke->dokument.storrelse == dokument.storrelse &&
+                                  (dokFodt == 0 || merkeFodt == 0 || dokFodt <= merkeFodt);
+            return sammeFil ? LC_ENDRINGER::Status : LC_ENDRINGER::Fremmede;
         }
     }
     return LC_ENDRINGER::Egne;

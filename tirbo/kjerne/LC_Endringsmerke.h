@@ -86,6 +86,11 @@ void LC_FjernEndringsmerke(const std::u16string& zozo);
 // The state the mark compares: size, time to the nanosecond, identity and
 // status change time.
 bool LC_SammeTilstand(const UT_FILSTAT& a, const UT_FILSTAT& b);
+// Whether the base's own file at sti (a work file, a map) is in the state
+// merket, or is the same file of the same size and time whose status change
+// time a further link alone moved (a backup's cp -al or rsync --link-dest of
+// the folder): it has more than one link now. Its state in naa.
+bool LC_SomMerket(const UT_FILSTAT& merket, const std::u16string& sti, UT_FILSTAT* naa);
 
 // What a GML document's work file holds of the user's changes. This is the
 // one place that says so: the close, the deletion of the index and the
@@ -98,6 +103,10 @@ enum class LC_ENDRINGER : uint8_t {
                // stands (why in hvorfor): it may hold changes, and is set aside
     Skrevet,   // the document is the file a write-back put in its place, which holds the
                // changes: a close was cut short after it
+    Status,    // the work file is the mark's, and the document the same file of the same size
+               // whose status alone moved (touch, chmod, chown, a link): it is the one the
+               // changes are for while its bytes are those the map the mark knows describes,
+               // which the caller asks (why in hvorfor when they are not)
 };
 // Whether the work file may hold changes: it stands, and so does a mark
 // beside it (whole or not, its own or not).

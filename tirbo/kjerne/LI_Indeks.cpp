@@ -79,6 +79,21 @@ void splittSti(std::u16string_view sti, std::u16string& katalog, std::u16string&
     endelse = std::move(d.endelse);
 }
 
+// Whether the folder (with its trailing separator) is one of the base's own
+// folders right in the index path (a GML document's work folder there).
+bool iIdxPathensMappe(const std::u16string& mappe, std::u16string_view idxPath)
+{
+    std::u16string idx = UT_UtvidSti(idxPath);
+    if (idx.empty())
+        return false;
+    if (idx.back() != u'/')
+        idx += u'/';
+    constexpr std::u16string_view EGEN = u"_idx_";
+    return mappe.size() > idx.size() + EGEN.size() + 1 && mappe.compare(0, idx.size(), idx) == 0 &&
+           std::u16string_view(mappe).substr(idx.size(), EGEN.size()) == EGEN &&
+           mappe.find(u'/', idx.size()) == mappe.size() - 1;
+}
+
 // The folders of an index path that are the file base's own: the index
 // folder, and for a GML document the work folder around it.
 int idxEgne(std::u16string_view datafil)
@@ -426,7 +441,10 @@ void CTirbo::LI_LagIdxKatalog(std::u16string& katalog, std::u16string_view dataf
 {
     std::u16string mappe, navn, endelse;
     splittSti(datafil, mappe, navn, endelse);
-    if (!idxPath.empty())
+    // A file in one of the base's own folders of the index path (a GML
+    // document's work file) has its index inside that folder, where the
+    // document's index is: the index path is not applied to it again.
+    if (!idxPath.empty() && !iIdxPathensMappe(mappe, idxPath))
         mappe = idxPath;
     std::u16string ut = mappe;
     ut += u"_idx_";
@@ -1449,7 +1467,11 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
             slett = true;
         }
     }
-    if (slett)
+    // A GML document's work file that its opening closes to open it again
+    // keeps its text: only its index goes (which an index path always takes).
+    if (slett && pFil->bGjenaapnes)
+        LI_SlettIdxTabeller(pFil->Navn);
+    else if (slett)
         LI_SlettIdx(pFil->Navn);
     if (m_pAktGrt && m_AktBgr.pFil == pFil)
         m_pAktGrt = nullptr;
@@ -1933,28 +1955,27 @@ void CTirbo::LI_PutSnr(LC_FILADM* pFil, int32_t snr, int32_t lNr)
         pFil->lMaxSnr = snr;
 }
 
+void CTirbo::LI_SlettIdxTabeller(std::u16string_view datafil)
+{
+    std::u16string katalog;
+    LI_LagIdxKatalog(katalog, datafil, false);
+    if (LI_SlettKatalogSenere(katalog))
+        return;
+    const int egne = idxEgne(datafil);
+    for (const char16_t* f : IDX_FILER)
+        UT_FjernSidefil(filnavn(katalog, f), egne);
+    fjernKatalog(katalog);
+}
+
 void CTirbo::LI_SlettIdx(std::u16string_view datafil)
 {
     std::u16string mappe, navn, endelse;
     splittSti(datafil, mappe, navn, endelse);
-    const int egne = erGml(endelse) ? 2 : 1;
-    auto slettIdxKatalog = [egne](const std::u16string& katalog) {
-        if (LI_SlettKatalogSenere(katalog))
-            return;
-        for (const char16_t* f : IDX_FILER)
-            UT_FjernSidefil(filnavn(katalog, f), egne);
-        fjernKatalog(katalog);
-    };
-    std::u16string katalog;
-    if (!erGml(endelse)) {
-        LI_LagIdxKatalog(katalog, datafil, false);
-        slettIdxKatalog(katalog);
+    LI_SlettIdxTabeller(datafil);
+    if (!erGml(endelse))
         return;
-    }
     std::u16string enkel;
     LI_LagIdxKatalog(enkel, datafil, true);
-    LI_LagIdxKatalog(katalog, datafil, false);
-    slettIdxKatalog(katalog);
     const std::u16string zozo = enkel + navn + u".sos";
     // A work file that may hold the user's changes is their only copy until
     // the document holds them: it stays with its mark, its journal and what

@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -235,6 +236,103 @@ void verktoy(const std::vector<std::string>& argv, const fs::path& mappe)
 {
     const fs::path ut = mappe / "verktoy.txt";
     ASSERT_EQ(kjor(argv, ut), 0) << argv[0] << ": " << lesFil(ut.string() + ".err");
+}
+
+// What another program does to a document, each with the real tool.
+enum AnnetProgram {
+    TOUCH,
+    CHMOD,
+    CHOWN,
+    LENKE,                      // ln to another name
+    CP_AL,                      // cp -al of the document's folder, as a snapshot backup
+    FJERNET_OG_KOPIERT_TILBAKE, // rm, and cp -p back
+    ANNET_KOPIERT_OVER,         // cp -p of another document of the same size over it
+    REDIGERT_MED_TIDEN,         // one coordinate edited in place, the time put back with touch -r
+    MV,                         // mv of another document over it
+    FJERNET,                    // rm
+};
+
+// Its name, and whether only the document's status moves.
+struct AnnetProgramTilfelle {
+    const char* navn;
+    AnnetProgram hva;
+    bool bareStatus;
+};
+AnnetProgramTilfelle tilfelle(AnnetProgram hva)
+{
+    static constexpr std::pair<const char*, bool> ART[] = {
+        {"touch", true},
+        {"chmod 600", true},
+        {"chown", true},
+        {"ln", true},
+        {"cp -al av mappen", true},
+        {"rm og cp -p tilbake", false},
+        {"cp -p av et annet dokument like stort", false},
+        {"redigert på stedet og touch -r", false},
+        {"mv av et annet dokument", false},
+        {"rm", false},
+    };
+    return {ART[hva].first, hva, ART[hva].second};
+}
+
+// Runs it on the document at sti (the test's folder tmp; a document with
+// the point "500007.25 " and "Punkt 1"): the bytes the document holds then
+// (none when removed), and in lenke another name of the document it made.
+std::string annetProgram(AnnetProgram hva, const fs::path& sti, const fs::path& tmp, fs::path& lenke)
+{
+    const std::string s = sti.string();
+    lenke.clear();
+    switch (hva) {
+    case TOUCH:
+        verktoy({"touch", s}, tmp);
+        break;
+    case CHMOD:
+        verktoy({"chmod", "600", s}, tmp);
+        break;
+    case CHOWN:
+        verktoy({"chown", "1234:1234", s}, tmp);
+        break;
+    case LENKE:
+        lenke = tmp / "lenke.gml";
+        verktoy({"ln", s, lenke.string()}, tmp);
+        break;
+    case CP_AL:
+        lenke = tmp / "natt" / sti.filename();
+        verktoy({"cp", "-al", sti.parent_path().string(), (tmp / "natt").string()}, tmp);
+        break;
+    case FJERNET_OG_KOPIERT_TILBAKE:
+        verktoy({"cp", "-p", s, (tmp / "kopi.gml").string()}, tmp);
+        verktoy({"rm", s}, tmp);
+        verktoy({"cp", "-p", (tmp / "kopi.gml").string(), s}, tmp);
+        break;
+    case ANNET_KOPIERT_OVER: {
+        std::string annet = lesFil(sti);
+        annet.replace(annet.find(">Punkt 1<"), 9, ">Punkt Q<");
+        skrivFil(tmp / "annet.gml", annet);
+        verktoy({"touch", "-r", s, (tmp / "annet.gml").string()}, tmp);
+        verktoy({"cp", "-p", (tmp / "annet.gml").string(), s}, tmp);
+        break;
+    }
+    case REDIGERT_MED_TIDEN: {
+        verktoy({"touch", "-r", s, (tmp / "tid").string()}, tmp);
+        const size_t p = lesFil(sti).find("<gml:pos>500007.25 ");
+        EXPECT_NE(p, std::string::npos);
+        std::fstream f(sti, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(p + 9 + 5));
+        f.put('9');
+        f.close();
+        verktoy({"touch", "-r", (tmp / "tid").string(), s}, tmp);
+        break;
+    }
+    case MV:
+        skrivFil(tmp / "ny.gml", dokument(301));
+        verktoy({"mv", (tmp / "ny.gml").string(), s}, tmp);
+        break;
+    case FJERNET:
+        verktoy({"rm", s}, tmp);
+        break;
+    }
+    return hva == FJERNET ? std::string() : lesFil(sti);
 }
 
 // The files beside the document that changes were set aside in.
@@ -564,57 +662,114 @@ TEST(GmlEierKrasj, FremmedEllerEldreArbeidsfilTasIkke)
     }
 }
 
-// The document changed by another program while changes are pending: touched,
-// removed and put back with its time, copied over in place with the same
-// size and its time kept, replaced by mv. The changes are never dropped
-// without a word nor written over the document as it is now: the work file
-// is set aside beside it, the message says where, and the document stays as
+// What another program does to the document between two sessions, while
+// changes wait in the work file (kept by a crash, or by a close whose
+// write-back failed), each with the real tool. Where only its status moved
+// (touch, chmod, chown, a hard link, a backup's cp -al of the folder, which
+// links the work folder's files too) and its bytes are those read, the next
+// opening takes the changes without a word and its close writes them, the
+// document keeping its rights and owner, and a link made before keeps the
+// version before. Where its bytes changed or another file stands at its
+// name (rm and cp -p back, cp -p of another document of the same size, an
+// edit in place with touch -r, mv), the changes are never dropped without a
+// word nor written over the document as it is now: the work file is set
+// aside beside it (1168), the message says where, and the document stays as
 // the other program left it.
 TEST(GmlEierKrasj, DokumentEndretAvEtAnnetProgram)
 {
-    const std::string original = dokument(30);
-    enum Hva { TOUCH, FJERNET_OG_TILBAKE, KOPIERT_OVER_MED_TIDEN, MV };
+    const std::string original = dokument(300);
+    const AnnetProgram tilfeller[] = {TOUCH, CHMOD, CHOWN, LENKE, CP_AL, FJERNET_OG_KOPIERT_TILBAKE,
+                                      ANNET_KOPIERT_OVER, REDIGERT_MED_TIDEN, MV};
+    int hoppet = 0;
     for (const bool krasj : {true, false}) {
-        for (const Hva hva : {TOUCH, FJERNET_OG_TILBAKE, KOPIERT_OVER_MED_TIDEN, MV}) {
-            SCOPED_TRACE(std::string(krasj ? "krasj, " : "lukking som feilet, ") + std::to_string(hva));
+        for (const AnnetProgram hva : tilfeller) {
+            const AnnetProgramTilfelle tf = tilfelle(hva);
+            SCOPED_TRACE(std::string(krasj ? "krasj, " : "lukking som feilet, ") + tf.navn);
+            if (tf.hva == CHOWN && ::geteuid() != 0) {
+                ++hoppet;
+                continue;
+            }
             TempKatalog tmp;
-            const fs::path sti = tmp / "d.gml";
+            const fs::path mappe = tmp / "data";
+            fs::create_directories(mappe);
+            const fs::path sti = mappe / "d.gml";
             skrivFil(sti, original);
+            ASSERT_EQ(::chmod(sti.c_str(), 0644), 0);
             if (krasj) {
-                endreOgDrep(sti, VERDI);
+                ASSERT_EQ(iBarn([&] {
+                              Aapnet a(sti);
+                              if (!a.ok)
+                                  return 2;
+                              endreMange(a, 0, 3);
+                              ::raise(SIGKILL);
+                              return 3;
+                          }),
+                          128 + SIGKILL);
             } else {
                 Aapnet a(sti);
                 ASSERT_TRUE(a.ok);
-                endre(a, VERDI);
+                endreMange(a, 0, 3);
                 lukkMedFeil(a);
+            }
+            ASSERT_TRUE(LC_HarEndringer(u16(arbeidsmappe(sti) / "d.sos")));
+            fs::path lenke;
+            const std::string nytt = annetProgram(tf.hva, sti, tmp.sti(), lenke);
+            if (tf.hva == CP_AL) {
+                // The work folder's files are linked as well.
+                EXPECT_GT(fs::hard_link_count(arbeidsmappe(sti) / "d.sos"), 1u);
             }
             struct stat foer {};
             ASSERT_EQ(::stat(sti.c_str(), &foer), 0);
-            const timespec tider[2] = {foer.st_atim, foer.st_mtim};
-            std::string nytt = original;
-            if (hva == TOUCH) {
-                const timespec senere[2] = {{foer.st_mtim.tv_sec + 5, 0}, {foer.st_mtim.tv_sec + 5, 0}};
-                ASSERT_EQ(::utimensat(AT_FDCWD, sti.c_str(), senere, 0), 0);
-            } else if (hva == FJERNET_OG_TILBAKE) {
-                fs::remove(sti);
-                skrivFil(sti, original);
-                ASSERT_EQ(::utimensat(AT_FDCWD, sti.c_str(), tider, 0), 0);
-            } else if (hva == KOPIERT_OVER_MED_TIDEN) {
-                nytt.replace(nytt.find(">Punkt 1<"), 9, ">Punkt Q<");
-                std::ofstream(sti, std::ios::binary | std::ios::trunc) << nytt;
-                ASSERT_EQ(::utimensat(AT_FDCWD, sti.c_str(), tider, 0), 0);
-            } else {
-                nytt = dokument(31);
-                skrivFil(tmp / "ny.gml", nytt);
-                fs::rename(tmp / "ny.gml", sti);
+            std::string meldinger;
+            {
+                Aapnet a(sti);
+                ASSERT_TRUE(a.ok) << a.meldinger();
+                meldinger = a.meldinger();
+                if (tf.bareStatus) {
+                    EXPECT_EQ(meldinger, "");
+                } else {
+                    EXPECT_NE(meldinger.find("1168:"), std::string::npos) << meldinger;
+                    const std::string satt = lagtTilSide(meldinger);
+                    for (int i = 0; i < 3; ++i)
+                        EXPECT_NE(satt.find("\"Endret Punkt " + std::to_string(i) + "\""), std::string::npos) << i;
+                }
+                a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                EXPECT_EQ(a.meldinger(), meldinger);
             }
-            Aapnet a(sti);
-            ASSERT_TRUE(a.ok) << a.meldinger();
-            EXPECT_NE(lagtTilSide(a.meldinger()).find("Endret Punkt 3"), std::string::npos) << a.meldinger();
-            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
-            EXPECT_EQ(lesFil(sti), nytt);
+            struct stat st {};
+            ASSERT_EQ(::stat(sti.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, foer.st_mode & 07777);
+            EXPECT_EQ(st.st_uid, foer.st_uid);
+            EXPECT_EQ(st.st_gid, foer.st_gid);
+            if (tf.bareStatus) {
+                const Innhold i = innhold(sti);
+                EXPECT_EQ(i.antall, 600);
+                EXPECT_EQ(i.doble, 0);
+                EXPECT_EQ(i.endret, fraTil(0, 3));
+                EXPECT_TRUE(uendrede(lesFil(sti), fraTil(0, 3)) == uendrede(original, fraTil(0, 3)));
+                EXPECT_TRUE(tilSide(mappe).empty());
+                // A link made before keeps the version before.
+                if (!lenke.empty()) {
+                    EXPECT_EQ(lesFil(lenke), original);
+                }
+                EXPECT_NE(st.st_ino, foer.st_ino);
+            } else {
+                EXPECT_EQ(lesFil(sti), nytt);
+                EXPECT_EQ(tilSide(mappe).size(), 1u);
+            }
+            // The next opening has nothing more to take, and says nothing.
+            const std::string naa = lesFil(sti);
+            Aapnet b(sti);
+            ASSERT_TRUE(b.ok) << b.meldinger();
+            EXPECT_EQ(b.meldinger(), "");
+            b.t.LC_CloseDatafil(b.fil, LC_IDX_LAGRE, 1);
+            EXPECT_EQ(lesFil(sti), naa);
+            if (HasFailure())
+                break;
         }
     }
+    if (hoppet > 0)
+        GTEST_SKIP() << hoppet << " case(s) give an owner, which needs root";
 }
 
 // What another program does to a document a base holds open with three
@@ -631,23 +786,10 @@ TEST(GmlEierKrasj, DokumentEndretAvEtAnnetProgram)
 TEST(GmlEierKrasj, DokumentEndretMensDetErAapent)
 {
     const std::string original = dokument(300);
-    enum Hva { TOUCH, FJERNET_OG_KOPIERT_TILBAKE, ANNET_KOPIERT_OVER, MV, REDIGERT_MED_TIDEN, CHMOD, LENKE, FJERNET };
-    struct Tilfelle {
-        const char* navn;
-        Hva hva;
-        bool bareStatus;
-    };
-    const Tilfelle tilfeller[] = {
-        {"touch", TOUCH, true},
-        {"rm og cp -p tilbake", FJERNET_OG_KOPIERT_TILBAKE, false},
-        {"cp -p av et annet dokument like stort", ANNET_KOPIERT_OVER, false},
-        {"mv av et annet dokument", MV, false},
-        {"redigert på stedet og touch -r", REDIGERT_MED_TIDEN, false},
-        {"chmod 600", CHMOD, true},
-        {"ln", LENKE, true},
-        {"rm", FJERNET, false},
-    };
-    for (const Tilfelle& tf : tilfeller) {
+    const AnnetProgram tilfeller[] = {TOUCH, FJERNET_OG_KOPIERT_TILBAKE, ANNET_KOPIERT_OVER, MV, REDIGERT_MED_TIDEN,
+                                      CHMOD, LENKE, FJERNET};
+    for (const AnnetProgram hva : tilfeller) {
+        const AnnetProgramTilfelle tf = tilfelle(hva);
         SCOPED_TRACE(tf.navn);
         TempKatalog tmp;
         const fs::path sti = tmp / "d.gml";
@@ -658,50 +800,8 @@ TEST(GmlEierKrasj, DokumentEndretMensDetErAapent)
             Aapnet a(sti);
             ASSERT_TRUE(a.ok) << a.meldinger();
             endreMange(a, 0, 3);
-            const std::string s = sti.string();
-            switch (tf.hva) {
-            case TOUCH:
-                verktoy({"touch", s}, tmp.sti());
-                break;
-            case FJERNET_OG_KOPIERT_TILBAKE:
-                verktoy({"cp", "-p", s, (tmp / "kopi.gml").string()}, tmp.sti());
-                fs::remove(sti);
-                verktoy({"cp", "-p", (tmp / "kopi.gml").string(), s}, tmp.sti());
-                break;
-            case ANNET_KOPIERT_OVER: {
-                std::string annet = original;
-                annet.replace(annet.find(">Punkt 1<"), 9, ">Punkt Q<");
-                skrivFil(tmp / "annet.gml", annet);
-                verktoy({"touch", "-r", s, (tmp / "annet.gml").string()}, tmp.sti());
-                verktoy({"cp", "-p", (tmp / "annet.gml").string(), s}, tmp.sti());
-                break;
-            }
-            case MV:
-                skrivFil(tmp / "ny.gml", dokument(301));
-                verktoy({"mv", (tmp / "ny.gml").string(), s}, tmp.sti());
-                break;
-            case REDIGERT_MED_TIDEN: {
-                verktoy({"touch", "-r", s, (tmp / "tid").string()}, tmp.sti());
-                const size_t p = original.find("<gml:pos>500007.25 ");
-                ASSERT_NE(p, std::string::npos);
-                std::fstream f(sti, std::ios::in | std::ios::out | std::ios::binary);
-                f.seekp(static_cast<std::streamoff>(p + 9 + 5));
-                f.put('9');
-                f.close();
-                verktoy({"touch", "-r", (tmp / "tid").string(), s}, tmp.sti());
-                break;
-            }
-            case CHMOD:
-                verktoy({"chmod", "600", s}, tmp.sti());
-                break;
-            case LENKE:
-                verktoy({"ln", s, (tmp / "lenke.gml").string()}, tmp.sti());
-                break;
-            case FJERNET:
-                verktoy({"rm", s}, tmp.sti());
-                break;
-            }
-            const std::string etter = tf.hva == FJERNET ? std::string() : lesFil(sti);
+            fs::path lenke;
+            const std::string etter = annetProgram(tf.hva, sti, tmp.sti(), lenke);
             ASSERT_EQ(etter.size() == original.size(), tf.hva != MV && tf.hva != FJERNET);
             a.opptak.Tom();
             a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
@@ -748,6 +848,164 @@ TEST(GmlEierKrasj, DokumentEndretMensDetErAapent)
         else
             EXPECT_EQ(lesFil(sti), naa);
         EXPECT_EQ(tilSide(tmp.sti()).size(), tf.bareStatus ? 0u : 1u);
+    }
+}
+
+// The reads of a file's bytes while it is watched (inotify), by any process.
+class Lesninger {
+public:
+    explicit Lesninger(const fs::path& fil) : m_Fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_GE(m_Fd, 0);
+        EXPECT_GE(::inotify_add_watch(m_Fd, fil.c_str(), IN_ACCESS), 0);
+    }
+    ~Lesninger() { ::close(m_Fd); }
+    Lesninger(const Lesninger&) = delete;
+    Lesninger& operator=(const Lesninger&) = delete;
+    int antall()
+    {
+        alignas(inotify_event) char b[4096];
+        for (ssize_t n; (n = ::read(m_Fd, b, sizeof b)) > 0;)
+            for (ssize_t p = 0; p < n; p += static_cast<ssize_t>(sizeof(inotify_event) +
+                                                                  reinterpret_cast<inotify_event*>(b + p)->len))
+                ++m_Antall;
+        return m_Antall;
+    }
+
+private:
+    int m_Fd;
+    int m_Antall = 0;
+};
+
+// The opening after a crash reads the document's bytes only where its
+// status moved: untouched, the pending changes are taken without a read of
+// it; touched, its bytes are read to tell that they are those read before.
+TEST(GmlEierKrasj, DokumentetLesesBareNaarStatusenFlyttet)
+{
+    const std::string original = dokument(300);
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "uendret");
+        TempKatalog tmp;
+        const fs::path sti = tmp / "d.gml";
+        skrivFil(sti, original);
+        endreOgDrep(sti, VERDI);
+        if (touch)
+            verktoy({"touch", sti.string()}, tmp.sti());
+        Lesninger lesninger(sti);
+        {
+            Aapnet a(sti);
+            ASSERT_TRUE(a.ok) << a.meldinger();
+            EXPECT_EQ(a.meldinger(), "");
+            EXPECT_EQ(lesninger.antall() > 0, touch);
+            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+        }
+        sjekkSkrevet(sti, original, VERDI);
+    }
+}
+
+// A GML document opened with an index folder set for the base (as the
+// editor's set-up gives it), with and without a common coordinate system,
+// beside a ZOZO file of the same name in another folder, with a link
+// planted where its work folder goes, and with a long name: it opens with
+// its work file and index in its own folder under the index folder (the
+// ZOZO file's index apart from them), a change is written at the close and
+// is there at the next opening; changes pending after a crash are taken by
+// the next opening and written by its close. The planted link is removed,
+// never followed.
+TEST(GmlEierKrasj, MedIndekskatalog)
+{
+    const std::string original = dokument(30);
+    struct Tilfelle {
+        const char* navn;
+        int16_t felles;
+        std::string stamme;
+        bool lenke;
+    };
+    const Tilfelle tilfeller[] = {
+        {"uten felles system", 0, "d", false},
+        {"med felles system", 22, "d", false},
+        {"med en lenke der arbeidsmappen skal være", 22, "d", true},
+        {"med et langt navn", 22, std::string(20, 'x') + "æøå" + std::string(194, 'y'), false},
+    };
+    for (const Tilfelle& tf : tilfeller) {
+        SCOPED_TRACE(tf.navn);
+        TempKatalog tmp;
+        const fs::path idx = tmp / "idx", sti = tmp / "data" / (tf.stamme + ".gml");
+        const fs::path zozoFil = tmp / "zozo" / (tf.stamme + ".sos");
+        fs::create_directories(sti.parent_path());
+        fs::create_directories(zozoFil.parent_path());
+        skrivFil(sti, original);
+        skrivFil(zozoFil, zozo({".PUNKT 1:", "..OBJTYPE Fastmerke", "..NØ", "5000 5000"}));
+        const fs::path arbeidsmappe = idx / ("_idx_" + tf.stamme + "_gml");
+        const fs::path arbeid = arbeidsmappe / (tf.stamme + ".sos");
+        const fs::path ute = tmp / "ute";
+        if (tf.lenke) {
+            fs::create_directories(ute);
+            fs::create_directories(idx);
+            plantLenke(idx, arbeidsmappe.filename().string(), ute);
+        }
+        const auto aapne = [&](Aapnet& a) {
+            ASSERT_TRUE(a.ok) << a.meldinger() << " status " << a.status;
+            EXPECT_EQ(a.fil->ArbeidsNavn, u16(arbeid));
+            EXPECT_TRUE(fs::is_regular_file(arbeid));
+            EXPECT_TRUE(fs::is_regular_file(arbeidsmappe / ("_idx_" + tf.stamme + "_sos") / "Adm.Idx"));
+        };
+        {
+            Aapnet a(sti, LC_IDX_GJENBRUK, tf.felles, idx);
+            aapne(a);
+            // The ZOZO file of the same name beside it has an index of its own.
+            LC_FILADM* z = nullptr;
+            int16_t st = 0;
+            ASSERT_EQ(a.t.LC_OpenSos(u16(zozoFil), LC_IDX_GJENBRUK, 0, &z, &st), 1);
+            ASSERT_EQ(st, 0);
+            ASSERT_EQ(z->lAntGr, 2);
+            EXPECT_NE(gruppeTekst(a.t, z, 1).find("Fastmerke"), std::string::npos);
+            EXPECT_EQ(a.grupper(), etterEndring(original, 0));
+            endre(a, VERDI);
+            EXPECT_NE(gruppeTekst(a.t, z, 1).find("Fastmerke"), std::string::npos);
+            a.t.LC_CloseDatafil(z, LC_IDX_LAGRE, 1);
+            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+            EXPECT_EQ(a.meldinger(), "");
+        }
+        sjekkSkrevet(sti, original, VERDI);
+        EXPECT_EQ(lesFil(zozoFil), zozo({".PUNKT 1:", "..OBJTYPE Fastmerke", "..NØ", "5000 5000"}));
+        if (tf.lenke) {
+            EXPECT_TRUE(fs::is_empty(ute));
+        }
+        // Reopened: the change is there; another one is pending when the
+        // process is killed, and the next opening takes it.
+        ASSERT_EQ(iBarn([&] {
+                      Aapnet a(sti, LC_IDX_GJENBRUK, tf.felles, idx);
+                      if (!a.ok || a.fil->ArbeidsNavn != u16(arbeid))
+                          return 2;
+                      if (a.finn("..navn \"Endret Punkt 3\"") < 1)
+                          return 4;
+                      endre(a, VERDI, "Punkt 4");
+                      ::raise(SIGKILL);
+                      return 3;
+                  }),
+                  128 + SIGKILL);
+        {
+            Aapnet a(sti, LC_IDX_GJENBRUK, tf.felles, idx);
+            aapne(a);
+            EXPECT_EQ(a.meldinger(), "");
+            EXPECT_GE(a.finn("..navn \"Endret Punkt 4\""), 1);
+            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+            EXPECT_EQ(a.meldinger(), "");
+        }
+        const std::string d = lesFil(sti);
+        EXPECT_NE(d.find(">Endret Punkt 3<"), std::string::npos);
+        EXPECT_NE(d.find(">Endret Punkt 4<"), std::string::npos);
+        EXPECT_EQ(medlemmer(d).size(), medlemmer(original).size());
+        EXPECT_TRUE(tilSide(sti.parent_path()).empty());
+        // Nothing of the document's beside the index folder's own folders.
+        for (const auto& e : fs::directory_iterator(idx))
+            EXPECT_TRUE(e.path() == arbeidsmappe || e.path().filename() == "_idx_" + tf.stamme + "_sos") << e.path();
+        if (tf.lenke) {
+            EXPECT_TRUE(fs::is_empty(ute));
+        }
+        if (HasFailure())
+            break;
     }
 }
 
@@ -856,12 +1114,17 @@ TEST(GmlEierKrasj, NektetOmdopingEtterKopilenken)
 // leaves the document with them. Killed at every step of a close that sets
 // the changes aside (the document changed by another program while open)
 // and of an opening after a crash that does so: they are set aside once.
+// Killed at every step of a close whose line grew (its group went to the
+// end of the text), and then in a session with a new index built from the
+// text that changes another feature: the next close writes each change into
+// its own feature, whatever the base's backup link did to the document's
+// status.
 TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
 {
     const std::string original = dokument(30);
     std::string annet = original;
     annet.replace(annet.find(">Punkt 1<"), 9, ">Punkt Q<");
-    enum Hva { LUKKING, LUKKING_SOM_LEGGER_TIL_SIDE, AAPNING_SOM_LEGGER_TIL_SIDE };
+    enum Hva { LUKKING, LUKKING_SOM_LEGGER_TIL_SIDE, AAPNING_SOM_LEGGER_TIL_SIDE, TO_OKTER };
     struct Tilfelle {
         const char* navn;
         Hva hva;
@@ -872,6 +1135,7 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
         {"lukking uten kopi", LUKKING, false},
         {"lukking som legger til side", LUKKING_SOM_LEGGER_TIL_SIDE, true},
         {"åpning som legger til side", AAPNING_SOM_LEGGER_TIL_SIDE, true},
+        {"lukking med en linje som vokser, så en økt med ny indeks, drept", TO_OKTER, true},
     };
     for (const Tilfelle& tf : tilfeller) {
         SCOPED_TRACE(tf.navn);
@@ -890,7 +1154,7 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
                 if (!a.ok)
                     return 2;
                 if (tf.hva != AAPNING_SOM_LEGGER_TIL_SIDE) {
-                    endre(a, VERDI);
+                    endre(a, tf.hva == TO_OKTER ? VERDI | VOKSER : VERDI);
                     if (tf.hva == LUKKING_SOM_LEGGER_TIL_SIDE)
                         std::ofstream(sti, std::ios::binary | std::ios::trunc) << annet;
                     UT_SettSkrivefeil({n, static_cast<uint8_t>(UT_STEG_ALLE | UT_STEG_NAVN), true, EIO});
@@ -913,6 +1177,20 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
             skrivFil(sti, original);
             const int r = kjorTil(sti, n);
             ASSERT_TRUE(r == 128 + SIGKILL || r == 3) << r;
+            if (tf.hva == TO_OKTER) {
+                // The grown line's group went to the end of the text; the
+                // next session's index is built from the text, and it
+                // changes another feature before it is killed.
+                ASSERT_EQ(iBarn([&] {
+                              Aapnet a(sti, LC_IDX_BYGG);
+                              if (!a.ok)
+                                  return 2;
+                              endre(a, VERDI, "Punkt 5");
+                              ::raise(SIGKILL);
+                              return 3;
+                          }),
+                          128 + SIGKILL);
+            }
             std::string meldinger;
             {
                 Aapnet a(sti);
@@ -926,6 +1204,22 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
                 EXPECT_EQ(meldinger.find("1168"), std::string::npos) << meldinger;
                 EXPECT_TRUE(satt.empty());
                 sjekkSkrevet(sti, original, VERDI);
+            } else if (tf.hva == TO_OKTER) {
+                // Each session's changes in their own features.
+                EXPECT_EQ(meldinger, "");
+                EXPECT_TRUE(satt.empty());
+                const std::string ny = lesFil(sti);
+                const std::vector<std::string> naa = medlemmer(ny);
+                EXPECT_EQ(naa.size(), medlemmer(original).size());
+                const std::set<std::string> nye(naa.begin(), naa.end());
+                for (const std::string& m : medlemmer(original)) {
+                    const bool endret = m.find(">Punkt 3<") != std::string::npos ||
+                                        m.find(">Punkt 5<") != std::string::npos ||
+                                        m.find(">Linje 2<") != std::string::npos;
+                    EXPECT_EQ(nye.count(m), endret ? 0u : 1u) << m;
+                }
+                for (const char* endret : {">Endret Punkt 3<", ">Endret Punkt 5<", "510045.000 6610045.000"})
+                    EXPECT_NE(ny.find(endret), std::string::npos) << endret;
             } else {
                 EXPECT_EQ(lesFil(sti), annet);
                 ASSERT_EQ(satt.size(), 1u);

@@ -339,10 +339,7 @@ TEST_F(FilerBrukerveg, FildialogenAapnerDerBrukerenValgteSist)
         EXPECT_EQ(mappeIDialogen(), arbeid) << runde;
         ASSERT_TRUE(KjorKommandoMedDialog<QFileDialog>(*app, 32773, [&](QFileDialog& d) {
             // Typed as a user would.
-            auto* navn = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            EXPECT_NE(navn, nullptr);
-            if (navn)
-                navn->setText(QString::fromStdString(fil.string()));
+            SkrivFilnavn(d, fil.string());
             QMetaObject::invokeMethod(&d, "accept");
             if (d.isVisible())
                 d.reject();
@@ -1089,6 +1086,73 @@ TEST_F(FilerBrukerveg, GmlFraAndreSkrivesTilbakeMedBareEndringen)
     EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
 }
 
+// A GML document with an index folder set in Fil > Oppsett: it opens (its
+// work file in its own folder there, none beside the document), a hut's
+// name changed with Red > GINFO is written at the exit, and the document
+// differs from the one read in that name alone, byte for byte (GDAL reads
+// the new name); opened again with the index folder in the next run, it
+// shows the change.
+TEST_F(FilerBrukerveg, GmlMedIndekskatalogAapnesEndresOgLagres)
+{
+    const fs::path idx = mappe / "idx";
+    const fs::path gml = KopierEksempel(mappe, "Hytter.gml");
+    const std::string original = LesFil(gml);
+    const std::string oppsett = ".Fil/Oppsett\r\n..IDX-katalog \"" + idx.string() + "\"\r\n";
+    const std::string aapne = ".Fil/Datafil\r\n..Datafil \"" + gml.string() + "\"\r\n";
+    const auto aapneMedIndekskatalog = [&] {
+        start({}, 0);
+        ASSERT_TRUE(SpillMakro(mappe / "oppsett.MKO", oppsett)) << boksliste();
+        ASSERT_EQ(fs::path(app->Dokument()->LagAdmin().IdxKatalog()), idx);
+        ASSERT_TRUE(SpillMakro(mappe / "aapne.MKO", aapne)) << boksliste();
+        ASSERT_EQ(app->Dokument()->AntallFiler(), 1) << boksliste() << logg();
+        EXPECT_TRUE(fs::is_regular_file(idx / "_idx_Hytter_gml" / "Hytter.sos"));
+        EXPECT_FALSE(fs::exists(mappe / "_idx_Hytter_gml"));
+    };
+    aapneMedIndekskatalog();
+    ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(gml), 1, u"Flytt til gruppe"));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgRedGinfo>(*app, 32813, [](dlgRedGinfo& d) {
+        std::u16string t = d.Tekst();
+        const size_t p = t.find(u"\"Kikutstua\"");
+        EXPECT_NE(p, std::u16string::npos) << plat::toUtf8(t);
+        if (p != std::u16string::npos)
+            t.replace(p, 11, u"\"Kikutstua nord\"");
+        d.SettTekst(t);
+        d.accept();
+    }));
+    EXPECT_TRUE(avslutt());
+    std::string vent = original;
+    vent.replace(vent.find(">Kikutstua<"), 11, ">Kikutstua nord<");
+    EXPECT_EQ(LesFil(gml), vent);
+    QProcess ogr;
+    ogr.start(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), QString::fromStdString(gml.string())});
+    ASSERT_TRUE(ogr.waitForFinished(60000));
+    const std::string info = ogr.readAllStandardOutput().toStdString();
+    EXPECT_NE(info.find("navn (String) = Kikutstua nord"), std::string::npos) << info;
+    EXPECT_NE(info.find("navn (String) = Sinober"), std::string::npos) << info;
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+
+    aapneMedIndekskatalog();
+    {
+        CKovlaDoc& doc = *app->Dokument();
+        auto lock = doc.LaasBaser();
+        CTirbo& t = doc.Forgrunn();
+        LC_FILADM* f = t.LC_FinnAapenFil(UT_FraPath(gml));
+        ASSERT_NE(f, nullptr);
+        bool funnet = false;
+        for (int32_t nr = 1; nr < f->lAntGr && !funnet; ++nr) {
+            const LC_BGR b{f, nr};
+            ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+            for (int16_t l = 2; l <= t.LC_AntGi(); ++l)
+                funnet = funnet || t.LC_GetGi(l) == u"..navn \"Kikutstua nord\"";
+        }
+        EXPECT_TRUE(funnet);
+    }
+    EXPECT_TRUE(avslutt());
+    EXPECT_EQ(LesFil(gml), vent);
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+}
+
 // Red > Gruppeinformasjon on a GML document: another object type, which
 // the document's form cannot take (its element is named by it), is refused
 // at the dialog's OK, the box says why, and the group is as the document has
@@ -1536,9 +1600,7 @@ TEST_F(FilerBrukerveg, AapnetFilGirSinSisteGruppe)
                     boks = true;
                 }
             EXPECT_TRUE(boks);
-            auto* navn = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            ASSERT_NE(navn, nullptr);
-            navn->setText(QString::fromUtf8(t.fil));
+            SkrivFilnavn(d, t.fil);
             QMetaObject::invokeMethod(&d, "accept");
             if (d.isVisible())
                 d.reject();
@@ -1644,10 +1706,7 @@ TEST_F(FilerBrukerveg, IndeksertFilLoggesSomAapnet)
     start({}, 0);
     ASSERT_TRUE(KjorKommandoMedDialog<QFileDialog>(*app, 32773, [&](QFileDialog& d) {
         d.setDirectory(QString::fromStdString(mappe.string()));
-        auto* navn = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        EXPECT_NE(navn, nullptr);
-        if (navn)
-            navn->setText(QStringLiteral("\"Oslo.sos\" \"Fjorden.sos\" \"Hytter.gml\""));
+        SkrivFilnavn(d, "\"Oslo.sos\" \"Fjorden.sos\" \"Hytter.gml\"");
         QMetaObject::invokeMethod(&d, "accept");
         if (d.isVisible())
             d.reject();

@@ -29,6 +29,7 @@
 #include "CMainFrame.h"
 #include "CTirbo.h"
 #include "CZozoObjDef.h"
+#include "GruppeFilter.h"
 #include "HL_Logg.h"
 #include "Innstillinger.h"
 #include "HL_Status.h"
@@ -46,6 +47,7 @@
 #include "Process.h"
 #include "UT_Sti.h"
 #include "UiThread.h"
+#include "Utvalg.h"
 #include "VinduTestHjelp.h"
 #include "Window.h"
 
@@ -154,6 +156,25 @@ TEST_F(ProgramTest, PostetArbeidEtterAvslutningGjorIngenting)
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(KovlaAppHvisFinnes(), nullptr);
+}
+
+// A selection made in one run is not active in the next: the new run's
+// groups count, and its settings show the filter off as it is.
+TEST_F(ProgramTest, UtvalgetFolgerIkkeMedTilNesteKjoring)
+{
+    start({UT_FraPath(SkrivKvadratfil(mappe))}, 1);
+    SlaPaUtvalgFilter();
+    ASSERT_TRUE(SpinnTil([] { return HentOppsett() && HentOppsett()->UtvalgFilterPaa == 1; }));
+    AvsluttProgram(app);
+
+    start({UT_FraPath(SkrivKvadratfil(mappe))}, 1);
+    EXPECT_EQ(UtvalgAktivt(), 0);
+    ASSERT_NE(HentOppsett(), nullptr);
+    EXPECT_EQ(HentOppsett()->UtvalgFilterPaa, 0);
+    int32_t totalt = 0, gyldige = 0;
+    AntallGrupper(&totalt, &gyldige);
+    EXPECT_EQ(totalt, 2);
+    EXPECT_EQ(gyldige, 2);
 }
 
 TEST_F(ProgramTest, KommandoerEtterNavn)

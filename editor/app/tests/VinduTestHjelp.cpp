@@ -235,13 +235,25 @@ bool KjorKommandoMedDialog(CKovlaApp& app, uint32_t id, const std::function<void
     return ferdig && SpinnTil(LJ_Ledig);
 }
 
+void SkrivFilnavn(QFileDialog& d, const std::string& navn)
+{
+    auto* felt = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(felt, nullptr);
+    // On a loaded machine the dialog may be answered before the window
+    // system has made it active. Without the focus in the field Qt writes
+    // the names marked in the list over the typed ones, and a name the list
+    // lacks is lost: something no user can do, who types into the field.
+    QApplication::setActiveWindow(&d);
+    felt->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(felt->hasFocus());
+    felt->setText(QString::fromStdString(navn));
+}
+
 bool AapneMedFildialog(CKovlaApp& app, const fs::path& mappe, const std::string& fil)
 {
     return KjorKommandoMedDialog<QFileDialog>(app, 32773, [&](QFileDialog& d) {
         d.setDirectory(QString::fromStdString(mappe.string()));
-        auto* navn = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(navn, nullptr);
-        navn->setText(QString::fromStdString(fil));
+        SkrivFilnavn(d, fil);
         QMetaObject::invokeMethod(&d, "accept");
         if (d.isVisible())
             d.reject();

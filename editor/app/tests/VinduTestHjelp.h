@@ -70,6 +70,11 @@ bool KjorKommandoMedDialog(CKovlaApp& app, uint32_t id, const std::function<void
     return ferdig && riktig;
 }
 
+// Types the names into the file dialog's name field as a user does, who
+// clicks into the field first: the dialog active and the field with the
+// keyboard focus (several names as "a.sos" "b.sos").
+class QFileDialog;
+void SkrivFilnavn(QFileDialog& d, const std::string& navn);
 // Ctrl+O (Fil > Åpne datafiler): the file of the folder chosen in the file
 // dialog (several as "a.sos" "b.sos"). True when the dialog came and no job
 // runs afterwards.
