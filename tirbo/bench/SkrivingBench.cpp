@@ -8,7 +8,9 @@
 // of its changes follows the text at every change, against the ZOZO file's;
 // and, with the journal, the first edit after another program changed the
 // file's rights (the whole text looked at against the records) against a
-// single edit.
+// single edit, and a second batch whose rights were changed while it waited
+// (the text looked at against the records its groups' text was written
+// from) against the first.
 // Each figure is the best of the rounds.
 //
 //   TirboSkrivingBench [--grupper=N] [--endringer=K] [--runder=N] [--katalog=DIR]
@@ -45,6 +47,7 @@ struct SkrivTid {
     double skriv = 0.0;  // writing their text in one batch
     double enkelt = 0.0; // one GINFO edit written at once
     double etterStatus = 0.0; // the first of them after a chmod
+    double skrivEtterStatus = 0.0; // a second batch, the rights changed while it waited
 };
 
 // Opens a fresh copy of the file (its index made before timing), changes
@@ -98,6 +101,17 @@ SkrivTid maal(const fs::path& original, const fs::path& kopi, int32_t antall, bo
         t0 = skrivNaa();
         t.LC_WxGr(LC_SKRIV_NAA);
         tid.etterStatus = skrivNaa() - t0;
+        endret = 0;
+        for (int32_t nr = 1; nr < f->lAntGr && endret < antall; nr += steg, ++endret) {
+            const LC_BGR g{f, nr};
+            t.LC_RxGr(&g, LC_LES_RB, nullptr, nullptr, nullptr);
+            t.LC_PutGP(u"..OBJTYPE", u"W", nullptr);
+            t.LC_WxGr(LC_SKRIV_VENT);
+        }
+        fs::permissions(kopi, fs::perms::others_read, fs::perm_options::add, ec);
+        t0 = skrivNaa();
+        t.LC_SkrivEndrede();
+        tid.skrivEtterStatus = skrivNaa() - t0;
     }
     t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
     return tid;
@@ -170,13 +184,14 @@ int main(int argc, char** argv)
     const fs::path kopi = mappe / "Kopi.sos";
     tirbotest::lagZozoFil(original, grupper);
 
-    SkrivTid med{1e9, 1e9, 1e9, 1e9}, uten{1e9, 1e9, 1e9, 1e9};
+    SkrivTid med{1e9, 1e9, 1e9, 1e9, 1e9}, uten{1e9, 1e9, 1e9, 1e9, 1e9};
     double gml = 1e9;
     auto best = [](SkrivTid& b, const SkrivTid& t) {
         b.endre = std::min(b.endre, t.endre);
         b.skriv = std::min(b.skriv, t.skriv);
         b.enkelt = std::min(b.enkelt, t.enkelt);
         b.etterStatus = std::min(b.etterStatus, t.etterStatus);
+        b.skrivEtterStatus = std::min(b.skrivEtterStatus, t.skrivEtterStatus);
     };
     for (int r = 0; r < runder; ++r) {
         // Taken in turns, so that a disturbed moment falls on either alike.
@@ -198,6 +213,8 @@ int main(int argc, char** argv)
     std::printf("  the same in a GML work file:      %8.3f ms, %.2f x the ZOZO file's\n", gml * 1e3, gml / med.enkelt);
     std::printf("  the first edit after a chmod:     %8.3f ms against %8.3f ms for one edit: %.1f x\n",
                 med.etterStatus * 1e3, med.enkelt * 1e3, med.etterStatus / med.enkelt);
+    std::printf("  a batch after a chmod as it waited: %6.3f s against %8.3f s for the first: %.2f x\n",
+                med.skrivEtterStatus, med.skriv, med.skrivEtterStatus / med.skriv);
     std::error_code ec;
     fs::remove_all(mappe, ec);
     return 0;

@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "LC_Typer.h"
@@ -149,10 +150,9 @@ public:
     // the base's records (LB_TekstErPostenes). True, naa taken as the file's
     // state, when the text is the base's; false, and the file marked as
     // changed behind the base's back, when it is not (a copy over it that
-    // kept its time, an edit whose time was set back). j: the write whose
-    // view of the text is read (else the file's write in progress, or the
-    // file as it is).
-    bool LC_GodtaStatus(LC_FILADM* pFil, const UT_FILSTAT& naa, UT_JournalFil* j = nullptr);
+    // kept its time, an edit whose time was set back). s: the write in
+    // progress, which has not touched the file yet (else the file's own).
+    bool LC_GodtaStatus(LC_FILADM* pFil, const UT_FILSTAT& naa, LC_SKRIVING* s = nullptr);
     int16_t LC_GetEndret() const { return m_sEndret; }
     // Fixes the base's common coordinate system (the output system of a
     // layer) or frees it again.
@@ -577,6 +577,12 @@ public:
                              const double* ost, const double* nord, const LC_PUNKT* pkt, int32_t antPkt,
                              const char16_t* pi, int32_t antTegnPi);
     static uint64_t LI_RbPostStorrelse(uint32_t antTegnGi, int32_t antPkt, int32_t antTegnPi);
+    // Takes a ring-buffer record laid out at b apart into its parts, as
+    // LI_ReadRb does (the point information only with points).
+    static void LI_TolkRbPost(const uint8_t* b, uint32_t filType, char16_t* gi, uint32_t antTegnGi, double* ost,
+                              double* nord, LC_PUNKT* pkt, int32_t antPkt, char16_t* pi, int32_t antTegnPi);
+    // The bytes of the record the entry g describes.
+    std::vector<uint8_t> LI_KopierRbPost(LC_FILADM* pFil, const LC_GRTAB_LINJE& g);
     uint32_t LI_GetBt(LC_FILADM* pFil, int32_t lNr);
     void LI_PutBt(LC_FILADM* pFil, int32_t lNr, uint32_t ord);
     int16_t LI_GetBtNr(LC_FILADM* pFil, int32_t lNr, int16_t bit);
@@ -871,16 +877,40 @@ private:
     void ForkastEndringer();
     // The refusal of LC_WxGr and LC_RxGr: file name and name line.
     std::u16string GruppeTekst();
-    // Whether the buffer group's stored record (as m_GrtLagret has it) is
-    // what its text at its place reads as, to the last bit: the text read
-    // into room of its own beside the buffer, with no message and nothing of
-    // the base or the file changed (false where no group can be read there).
-    bool LB_PostErTekstens(LC_FILADM* pFil);
-    // Whether every group of the file whose record is its text's (all but
-    // those waiting to be written) reads at its place as its record
-    // (LB_PostErTekstens), through the write's view of the text where j is
-    // given; a record found so is not looked at again.
-    bool LB_TekstErPostenes(LC_FILADM* pFil, UT_JournalFil* j);
+    // Whether the record m_GrtLagret describes (its bytes at postBytes, else the
+    // stored one) is what the text at its place (m_GrtLagret's) reads as, to
+    // the last bit: the text read into room of its own beside the buffer,
+    // with no message and nothing of the base or the file changed (false
+    // where no group can be read there). neste, where given, gets where the
+    // reading ended: the next group name.
+    bool LB_PostErTekstens(LC_FILADM* pFil, const uint8_t* postBytes = nullptr, int64_t* neste = nullptr);
+    // Whether the file's own bytes (not a write's view of them: the write in
+    // progress, s, has not touched the file yet) are the text the base
+    // holds: every group reads at the place it had before the write as the
+    // record its text is (LB_PostErTekstens; the one kept in Tekstposter
+    // where the stored record is ahead of the text), and each reading ends
+    // where the next group the base knows begins or at the .SLUTT that ends
+    // the data, so that nothing but blank lines stands between the groups.
+    // A group waiting to be written with no such record (waiting since
+    // before a reopen) is passed over. A stored record found so is not
+    // looked at again.
+    bool LB_TekstErPostenes(LC_FILADM* pFil, const LC_SKRIVING* s);
+    // Before the buffer group's stored record is replaced: the record its
+    // text is, kept where the text will lag behind the record
+    // (Tekstposter).
+    void HuskTekstpost(LC_FILADM* pFil);
+    // The text as the file holds it while a write gathers: the places its
+    // groups had before it, the entries of groups it deleted, the place of
+    // the .SLUTT then, and its journal (whose file the bytes are read from).
+    struct TekstFoer {
+        std::unordered_map<int32_t, int64_t> pos;
+        std::unordered_map<int32_t, LC_GRTAB_LINJE> slettet;
+        int64_t slutt = -1;
+        UT_JournalFil* journal = nullptr;
+    };
+    TekstFoer LC_TekstFoerSkriving(LC_FILADM* pFil, const LC_SKRIVING* s);
+    // Whether the file's own bytes hold .SLUTT as the name at pos.
+    bool LB_SluttVed(LC_FILADM* pFil, int64_t pos);
     // Before the buffer group is written back: where its record is one a
     // reopen took from the saved index (and the buffer group came from it),
     // it must be its text's (LB_PostErTekstens), else the change is refused
@@ -950,11 +980,14 @@ private:
     void LC_GjenopprettSkriving(LC_FILADM* pFil, LC_SKRIVING& s, bool lesIgjen);
     // A group's text takes a new place (noted, to be undone with the write).
     void LC_SettSosPos(LC_FILADM* pFil, int32_t nr, int64_t pos);
-    // The group's text is written in the write in progress.
-    void LC_NoterSkrevet(LC_FILADM* pFil, int32_t nr);
-    // Group nr is deleted in the write in progress: its entry comes back if
-    // the write does not land.
+    // The group's text is written in the write in progress (naa: now, from
+    // its stored record).
+    void LC_NoterSkrevet(LC_FILADM* pFil, int32_t nr, bool naa = false);
+    // Group nr is deleted: in the write in progress its entry comes back if
+    // the write does not land; without one its text is gone from the file.
     void LC_NoterSlettet(LC_FILADM* pFil, int32_t nr);
+    // A write has landed: the groups it wrote are in the file as it wrote them.
+    void LC_TekstposterSkrevet(LC_FILADM* pFil, LC_SKRIVING& s);
     // The length of the file's text, and cutting or growing it, as the write
     // in progress has them.
     int64_t LC_DataLengde(LC_FILADM* pFil);

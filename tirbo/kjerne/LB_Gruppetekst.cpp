@@ -1667,7 +1667,7 @@ void CTirbo::LB_LagreGruppe()
         return;
     // A group alone is one write; one of a batch joins the batch's.
     Skriving skriving(*this, pFil);
-    LC_NoterSkrevet(pFil, m_AktBgr.lNr);
+    LC_NoterSkrevet(pFil, m_AktBgr.lNr, true);
     lagreGruppe();
     skriving.Fullfor();
 }

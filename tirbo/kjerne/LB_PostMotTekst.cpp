@@ -76,7 +76,7 @@ std::u16string piSomLest(const char16_t* pi, size_t n, int32_t start)
 
 } // namespace
 
-bool CTirbo::LB_PostErTekstens(LC_FILADM* pFil)
+bool CTirbo::LB_PostErTekstens(LC_FILADM* pFil, const uint8_t* postBytes, int64_t* nesteGruppe)
 {
     const LC_GRTAB_LINJE lagret = m_GrtLagret;
     const size_t antGi = lagret.ulAntTegnGi;
@@ -104,8 +104,12 @@ bool CTirbo::LB_PostErTekstens(LC_FILADM* pFil)
     ost.resize(n);
     nord.resize(n);
     pkt.resize(n);
-    LI_ReadRb(pFil, static_cast<uint64_t>(lagret.n64RbPos), gi.data(), lagret.ulAntTegnGi, ost.data(), nord.data(),
-              pkt.data(), antPkt, pi.data(), static_cast<int32_t>(antPi), lagret.sAntGi);
+    if (postBytes)
+        LI_TolkRbPost(postBytes, pFil->ulFilType, gi.data(), lagret.ulAntTegnGi, ost.data(), nord.data(), pkt.data(),
+                      antPkt, pi.data(), static_cast<int32_t>(antPi));
+    else
+        LI_ReadRb(pFil, static_cast<uint64_t>(lagret.n64RbPos), gi.data(), lagret.ulAntTegnGi, ost.data(),
+                  nord.data(), pkt.data(), antPkt, pi.data(), static_cast<int32_t>(antPi), lagret.sAntGi);
 
     // The text read into the room beside the buffer, as the buffer group;
     // the buffer and what the reading sets are given back after it.
@@ -158,6 +162,8 @@ bool CTirbo::LB_PostErTekstens(LC_FILADM* pFil)
         int64_t neste = 0;
         if (LB_RGru(pFil, lagret.n64SosPos, &neste) != 0)
             return false;
+        if (nesteGruppe)
+            *nesteGruppe = neste;
     } catch (const CTirboFilFeil&) {
         // No group stands there.
         return false;
@@ -196,17 +202,17 @@ bool CTirbo::LB_PostErTekstens(LC_FILADM* pFil)
     return std::equal(lest.begin(), lest.end(), post.begin(), post.end(), somSkrevet);
 }
 
-bool CTirbo::LB_TekstErPostenes(LC_FILADM* pFil, UT_JournalFil* j)
+bool CTirbo::LB_TekstErPostenes(LC_FILADM* pFil, const LC_SKRIVING* s)
 {
     if (!m_pBase || !pFil->pIdx)
         return false;
+    const TekstFoer foer = LC_TekstFoerSkriving(pFil, s);
     LC_LukkDatastrom();
-    // The text as the write has it (the groups it writes are in it as their
-    // records now are), else as the file holds it, read without a lock.
+    // The file's own bytes, read without a lock (a write in progress holds
+    // it, through the same file).
     int16_t feil = 0;
-    LC_Strom strom(j                  ? j->Strom()
-                   : pFil->pSkriving ? LC_SkrivingStrom(pFil)
-                                     : UT_OpenFile(LC_GetZozoNavn(pFil), nullptr, 0, 1, &feil));
+    LC_Strom strom(foer.journal ? foer.journal->FilensStrom()
+                                : UT_OpenFile(LC_GetZozoNavn(pFil), nullptr, 0, 1, &feil));
     if (!strom)
         return false;
     m_pBase->Data = std::move(strom);
@@ -223,23 +229,98 @@ bool CTirbo::LB_TekstErPostenes(LC_FILADM* pFil, UT_JournalFil* j)
     } tilbake{*this, m_GrtLagret};
     LI_TABELLER& tab = *pFil->pIdx;
     const int32_t ant = std::min<int32_t>(pFil->lAntGr, static_cast<int32_t>(tab.Grt.size()));
+    struct Gruppe {
+        int32_t nr;
+        LC_GRTAB_LINJE g;
+        const uint8_t* post;
+    };
+    std::vector<Gruppe> grupper;
+    // Where the groups the base knows begin in the text.
+    std::vector<int64_t> starter;
+    grupper.reserve(static_cast<size_t>(std::max(ant, 0)));
+    starter.reserve(static_cast<size_t>(std::max(ant, 0)));
     for (int32_t nr = 0; nr < ant; ++nr) {
-        // The buffer group's record is the one stored, whatever the buffer
-        // holds now; its text is where the table has it (a write that moved
-        // it moved the entry alone).
         const LC_GRTAB_LINJE* grt = LI_GetGrt(pFil, nr);
-        LC_GRTAB_LINJE g = m_AktBgr.pFil == pFil && m_AktBgr.lNr == nr ? tilbake.lagret : *grt;
-        g.n64SosPos = grt->n64SosPos;
-        if (g.sAntGi <= 0 || g.n64SosPos < 0 || g.n64RbPos < 0)
+        const auto flyttet = foer.pos.find(nr);
+        const int64_t pos = flyttet != foer.pos.end() ? flyttet->second : grt->n64SosPos;
+        if (pos < 0)
             continue;
-        // Waiting to be written: its record is ahead of its text.
-        if (static_cast<size_t>(nr) < tab.Bt.size() && (tab.Bt[static_cast<size_t>(nr)] & 1u))
+        LC_GRTAB_LINJE g;
+        const uint8_t* post = nullptr;
+        if (const auto tp = tab.Tekstposter.find(nr); tp != tab.Tekstposter.end()) {
+            // The stored record is ahead of the text: the text's is kept.
+            g = tp->second.grt;
+            post = tp->second.post.data();
+            if (tp->second.post.empty()) {
+                starter.push_back(pos);
+                continue;
+            }
+        } else {
+            // The buffer group's record is the one stored, whatever the
+            // buffer holds now; a group the write deleted is in the file.
+            const auto slettet = foer.slettet.find(nr);
+            g = slettet != foer.slettet.end()                      ? slettet->second
+                : m_AktBgr.pFil == pFil && m_AktBgr.lNr == nr ? tilbake.lagret
+                                                                   : *grt;
+            if (g.sAntGi <= 0)
+                continue;
+            // Waiting to be written since before a reopen: its record is
+            // ahead of its text, and nothing tells what the text was.
+            if (static_cast<size_t>(nr) < tab.Bt.size() && (tab.Bt[static_cast<size_t>(nr)] & 1u)) {
+                starter.push_back(pos);
+                continue;
+            }
+        }
+        if (g.sAntGi <= 0)
             continue;
-        m_GrtLagret = g;
-        if (!LB_PostErTekstens(pFil))
-            return false;
-        if (static_cast<size_t>(nr) < tab.Uprovd.size())
-            tab.Uprovd[static_cast<size_t>(nr)] = false;
+        starter.push_back(pos);
+        if (g.n64RbPos < 0 && !post)
+            continue;
+        g.n64SosPos = pos;
+        grupper.push_back({nr, g, post});
     }
-    return true;
+    std::sort(starter.begin(), starter.end());
+    for (const Gruppe& gr : grupper) {
+        m_GrtLagret = gr.g;
+        int64_t neste = -1;
+        if (!LB_PostErTekstens(pFil, gr.post, &neste))
+            return false;
+        // Nothing but blank lines up to the next group the base knows: a
+        // group or text another program put among the blanks is no one's
+        // the base may write over.
+        if (neste != foer.slutt && !std::binary_search(starter.begin(), starter.end(), neste))
+            return false;
+        if (!gr.post && static_cast<size_t>(gr.nr) < tab.Uprovd.size())
+            tab.Uprovd[static_cast<size_t>(gr.nr)] = false;
+    }
+    return LB_SluttVed(pFil, foer.slutt);
+}
+
+bool CTirbo::LB_SluttVed(LC_FILADM* pFil, int64_t pos)
+{
+    if (pos < 0)
+        return false;
+    Stille stille;
+    CTirboMsgHandler* meldinger = m_pMsgHandler;
+    m_pMsgHandler = &stille;
+    struct Tilbake {
+        CTirbo& t;
+        CTirboMsgHandler* m;
+        ~Tilbake() { t.m_pMsgHandler = m; }
+    } tilbake{*this, meldinger};
+    try {
+        LO_ReopenSos(pFil);
+        LB_LESER* les = &m_pBase->Leser;
+        if (les->sTegnsett != pFil->sTegnsett) {
+            les->sTegnsett = pFil->sTegnsett;
+            les->bBufGyldig = false;
+        }
+        FILE* fil = m_pBase->Data.get();
+        LB_SokLes(fil, les, pos);
+        les->sNiva = 0;
+        const int16_t kode = LB_LesElement(fil, les, &pFil->Navnetabell);
+        return les->sNiva == 1 && kode == L_SLUTT && les->n64NavnPos == pos;
+    } catch (const CTirboFilFeil&) {
+        return false;
+    }
 }

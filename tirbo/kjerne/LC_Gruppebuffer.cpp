@@ -334,6 +334,9 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
         if (LB_Id(pFil, LC_GetGiPeker(1)) != lest)
             pFil->TekstId.emplace(m_AktBgr.lNr, lest);
     }
+    // The record the text is, for a status change seen before the text
+    // catches up with the record.
+    HuskTekstpost(pFil);
     LC_SkrivRbGruppe();
 
     const int32_t nr = m_AktBgr.lNr;

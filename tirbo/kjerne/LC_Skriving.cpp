@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "CTirbo.h"
@@ -42,6 +44,12 @@ struct LC_SKRIVING {
         uint32_t bt;
     };
     std::vector<Slettet> Slettede;
+    // Groups whose text in it is their stored record (written from it and
+    // not changed since), and, for those changed again since, the record
+    // their text in it was written from: once it lands, these are the
+    // records the file's text is.
+    std::unordered_set<int32_t> FraPosten;
+    std::unordered_map<int32_t, LC_TEKSTPOST> Skrevne;
 };
 
 namespace {
@@ -315,7 +323,7 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
         feil = EIO;
         grunn = UT_Fmt(u"Indeksen til %s kunne ikke leses; endringen er ikke lagret\n", sti);
     } else if (const UT_FILSTAT& f = j.StatFor(), &k = pFil->Kjent;
-               k.storrelse >= 0 && !UT_UendretFil(f, k) && !LC_GodtaStatus(pFil, f, &j)) {
+               k.storrelse >= 0 && !UT_UendretFil(f, k) && !LC_GodtaStatus(pFil, f, eid.get())) {
         // Another program cut, filled, replaced or rewrote the file, or put
         // another of the same size and time in its place (cp -p, tar x
         // --overwrite, rsync --inplace, an edit whose time touch -r set back:
@@ -336,7 +344,7 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
             merk = [&sti](const UT_FILSTAT& ny) { return LC_MerkArbeidsfil(sti, ny); };
         if (feil == 0)
             feil = j.Fullfor(m_bJournal, merk,
-                             [&](const UT_FILSTAT& naa) { return LC_GodtaStatus(pFil, naa, &j); });
+                             [&](const UT_FILSTAT& naa) { return LC_GodtaStatus(pFil, naa, eid.get()); });
     }
     if (feil == ESTALE) {
         pFil->bEndretUtenfra = true;
@@ -344,6 +352,7 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
     }
     if (feil == 0) {
         pFil->Kjent = j.Stat();
+        LC_TekstposterSkrevet(pFil, *eid);
         return;
     }
     if (nyttMerke) {
@@ -461,6 +470,7 @@ void CTirbo::LC_GjenopprettSkriving(LC_FILADM* pFil, LC_SKRIVING& s, bool lesIgj
 
 void CTirbo::LesFraTeksten(LC_FILADM* pFil, int32_t nr)
 {
+    pFil->pIdx->Tekstposter.erase(nr);
     LC_SettBufferGruppe(pFil, nr);
     const LC_GRTAB_LINJE* g = m_pAktGrt;
     int64_t neste = 0;
@@ -477,8 +487,12 @@ void CTirbo::LesFraTeksten(LC_FILADM* pFil, int32_t nr)
 void CTirbo::LC_NoterSlettet(LC_FILADM* pFil, int32_t nr)
 {
     LC_SKRIVING* s = pFil->pSkriving.get();
-    if (!s)
+    if (!s) {
+        // Blanked in the file: none of its text is left to look at.
+        if (pFil->pIdx)
+            pFil->pIdx->Tekstposter.erase(nr);
         return;
+    }
     const LC_GRTAB_LINJE* g = LI_GetGrt(pFil, nr);
     s->Slettede.push_back({nr, g->sAntGi, g->lAntPkt, g->usInfo, LI_GetBt(pFil, nr)});
     s->Grupper.push_back(nr);
@@ -566,10 +580,96 @@ void CTirbo::LC_SettSosPos(LC_FILADM* pFil, int32_t nr, int64_t pos)
     g->n64SosPos = pos;
 }
 
-void CTirbo::LC_NoterSkrevet(LC_FILADM* pFil, int32_t nr)
+void CTirbo::LC_NoterSkrevet(LC_FILADM* pFil, int32_t nr, bool naa)
 {
-    if (LC_SKRIVING* s = pFil->pSkriving.get())
-        s->Grupper.push_back(nr);
+    LC_SKRIVING* s = pFil->pSkriving.get();
+    if (!s)
+        return;
+    s->Grupper.push_back(nr);
+    if (naa) {
+        s->FraPosten.insert(nr);
+        s->Skrevne.erase(nr);
+    }
+}
+
+void CTirbo::HuskTekstpost(LC_FILADM* pFil)
+{
+    const int32_t nr = m_AktBgr.lNr;
+    const LC_GRTAB_LINJE& lagret = m_GrtLagret;
+    if (pFil->ulFilType > LC_FILTYPE_GML || !pFil->pIdx || nr < 0 || lagret.n64SosPos < 0 || lagret.n64RbPos < 0 ||
+        lagret.sAntGi <= 0)
+        return;
+    LI_TABELLER& tab = *pFil->pIdx;
+    // Written from this record in the write in progress: its text once the
+    // write lands.
+    if (LC_SKRIVING* s = pFil->pSkriving.get(); s && s->FraPosten.erase(nr)) {
+        s->Skrevne.insert_or_assign(nr, LC_TEKSTPOST{lagret, LI_KopierRbPost(pFil, lagret)});
+        return;
+    }
+    // Ahead of its text already: the text's record is kept, or (waiting
+    // since before a reopen) not known.
+    const size_t i = static_cast<size_t>(nr);
+    if (tab.Tekstposter.contains(nr) || (i < tab.Bt.size() && (tab.Bt[i] & 1u)))
+        return;
+    LC_TEKSTPOST tp{lagret, {}};
+    // A record a reopen took and no one has found to be its text's (the
+    // buffer group read from the text): kept only once it is, else the
+    // text is not known.
+    if (i < tab.Uprovd.size() && tab.Uprovd[i]) {
+        bool lik = false;
+        try {
+            lik = LB_PostErTekstens(pFil);
+        } catch (const CTirboFilFeil&) {
+            // Reported: not this text's.
+        }
+        if (!lik) {
+            tab.Tekstposter.emplace(nr, std::move(tp));
+            return;
+        }
+        tab.Uprovd[i] = false;
+    }
+    tp.post = LI_KopierRbPost(pFil, lagret);
+    tab.Tekstposter.emplace(nr, std::move(tp));
+}
+
+void CTirbo::LC_TekstposterSkrevet(LC_FILADM* pFil, LC_SKRIVING& s)
+{
+    if (!pFil->pIdx)
+        return;
+    auto& tp = pFil->pIdx->Tekstposter;
+    if (tp.empty() && s.Skrevne.empty())
+        return;
+    for (const int32_t nr : s.Grupper) {
+        if (s.FraPosten.contains(nr))
+            tp.erase(nr);
+        else if (auto skrevet = s.Skrevne.extract(nr))
+            tp.insert_or_assign(nr, std::move(skrevet.mapped()));
+    }
+    for (const LC_SKRIVING::Slettet& d : s.Slettede)
+        tp.erase(d.nr);
+}
+
+CTirbo::TekstFoer CTirbo::LC_TekstFoerSkriving(LC_FILADM* pFil, const LC_SKRIVING* s)
+{
+    TekstFoer t;
+    t.slutt = static_cast<int64_t>(pFil->n64AktPos);
+    if (!s)
+        return t;
+    t.journal = s->pJournal.get();
+    t.slutt = static_cast<int64_t>(s->n64AktPos);
+    // The first place noted is the one the file has.
+    for (const auto& [nr, pos] : s->GamlePos)
+        t.pos.try_emplace(nr, pos);
+    for (const LC_SKRIVING::Slettet& d : s->Slettede) {
+        if (d.nr < 0 || d.nr >= pFil->lAntGr || t.slettet.contains(d.nr))
+            continue;
+        LC_GRTAB_LINJE g = *LI_GetGrt(pFil, d.nr);
+        g.sAntGi = d.antGi;
+        g.lAntPkt = d.antPkt;
+        g.usInfo = d.info;
+        t.slettet.emplace(d.nr, g);
+    }
+    return t;
 }
 
 int64_t CTirbo::LC_DataLengde(LC_FILADM* pFil)
@@ -612,8 +712,10 @@ bool CTirbo::LC_FilErSomKjent(LC_FILADM* pFil, UT_FILSTAT* naa)
     return false;
 }
 
-bool CTirbo::LC_GodtaStatus(LC_FILADM* pFil, const UT_FILSTAT& naa, UT_JournalFil* j)
+bool CTirbo::LC_GodtaStatus(LC_FILADM* pFil, const UT_FILSTAT& naa, LC_SKRIVING* s)
 {
+    if (!s)
+        s = pFil->pSkriving.get();
     if (pFil->bEndretUtenfra || pFil->Kjent.storrelse < 0 || naa.storrelse < 0 || !UT_SammeFil(naa, pFil->Kjent) ||
         LI_KartFeilet(pFil)) {
         pFil->bEndretUtenfra = true;
@@ -624,7 +726,7 @@ bool CTirbo::LC_GodtaStatus(LC_FILADM* pFil, const UT_FILSTAT& naa, UT_JournalFi
     // that kept its time does: the text tells them apart, once.
     bool lik = false;
     try {
-        lik = LB_TekstErPostenes(pFil, j);
+        lik = LB_TekstErPostenes(pFil, s);
     } catch (const CTirboFilFeil&) {
         // A record the index could not give (reported): not the base's.
     }
@@ -634,8 +736,8 @@ bool CTirbo::LC_GodtaStatus(LC_FILADM* pFil, const UT_FILSTAT& naa, UT_JournalFi
     }
     pFil->Kjent = naa;
     // The write in progress began over the same bytes.
-    if (UT_JournalFil* pagaar = j ? j : pFil->pSkriving ? pFil->pSkriving->pJournal.get() : nullptr)
-        pagaar->GodtaStatus(naa);
+    if (s)
+        s->pJournal->GodtaStatus(naa);
     HL_Logg(UT_Fmt(u"Statusen til %s er endret av et annet program (rettigheter, eier eller lenker); teksten er "
                    u"den filbasen har, og skrivingen går videre\n",
                    LC_GetZozoNavn(pFil)));

@@ -137,6 +137,13 @@ struct LC_GRTAB_LINJE {
     LI_GEO_ELEMENT* pGeo = nullptr;  // in memory only
 };
 
+// A group's ring-buffer record held in memory (its bytes as Rb.Idx has them)
+// with the entry that describes it.
+struct LC_TEKSTPOST {
+    LC_GRTAB_LINJE grt;
+    std::vector<uint8_t> post;
+};
+
 // A group flagged deleted by the archive's layer handling: hidden from
 // reading unless the base runs in that mode.
 inline bool LC_ErFlaggetS(const LC_GRTAB_LINJE& g)
@@ -237,6 +244,11 @@ struct LI_TABELLER {
     // saved index, not yet found to be its text's (LB_PostErTekstens) nor
     // written anew. Empty for an index built from the text.
     std::vector<bool> Uprovd;
+    // By group number: a group whose stored record is ahead of its text (its
+    // write waiting, or in a write not yet completed) keeps here the record
+    // its text in the file is, until that text is written: a change of the
+    // file's status is looked at against it (LB_TekstErPostenes).
+    std::unordered_map<int32_t, LC_TEKSTPOST> Tekstposter;
 };
 
 // Stored sizes.

@@ -1724,7 +1724,18 @@ void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t ant
 {
     const int32_t n = std::max(antPkt, 0);
     const int32_t p = n > 0 ? std::max(antTegnPi, 0) : 0;
-    const uint8_t* b = rbPost(pFil, pos, LI_RbStorrelse(antTegnGi, n, p));
+    LI_TolkRbPost(rbPost(pFil, pos, LI_RbStorrelse(antTegnGi, n, p)), pFil->ulFilType, gi, antTegnGi, ost, nord,
+                  pkt, n, pi, p);
+    rbPostLest(pFil, pos, LI_RbStorrelse(antTegnGi, n, p));
+    if (!rbPostHel(gi, antTegnGi, antGi, pkt, n, pi, p, pFil->ulFilType == LC_FILTYPE_LAS))
+        rbPostFeil(pFil, pos);
+}
+
+void CTirbo::LI_TolkRbPost(const uint8_t* b, uint32_t filType, char16_t* gi, uint32_t antTegnGi, double* ost,
+                           double* nord, LC_PUNKT* pkt, int32_t antPkt, char16_t* pi, int32_t antTegnPi)
+{
+    const int32_t n = std::max(antPkt, 0);
+    const int32_t p = n > 0 ? std::max(antTegnPi, 0) : 0;
     LC_GetTekstTab(b, gi, antTegnGi);
     b += 2 * static_cast<size_t>(antTegnGi);
     LC_GetF64Tab(b, ost, static_cast<size_t>(n));
@@ -1732,11 +1743,17 @@ void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t ant
     LC_GetF64Tab(b, nord, static_cast<size_t>(n));
     b += 8 * static_cast<size_t>(n);
     for (int32_t i = 0; i < n; ++i, b += LC_PUNKT_STORRELSE)
-        LC_LesPunkt(b, pFil->ulFilType, pkt[i]);
+        LC_LesPunkt(b, filType, pkt[i]);
     LC_GetTekstTab(b, pi, static_cast<size_t>(p));
-    rbPostLest(pFil, pos, LI_RbStorrelse(antTegnGi, n, p));
-    if (!rbPostHel(gi, antTegnGi, antGi, pkt, n, pi, p, pFil->ulFilType == LC_FILTYPE_LAS))
-        rbPostFeil(pFil, pos);
+}
+
+std::vector<uint8_t> CTirbo::LI_KopierRbPost(LC_FILADM* pFil, const LC_GRTAB_LINJE& g)
+{
+    const uint64_t storrelse = LI_RbPostStorrelse(g.ulAntTegnGi, g.lAntPkt, g.lAntTegnPi);
+    const uint8_t* b = rbPost(pFil, static_cast<uint64_t>(g.n64RbPos), storrelse);
+    std::vector<uint8_t> post(b, b + storrelse);
+    rbPostLest(pFil, static_cast<uint64_t>(g.n64RbPos), storrelse);
+    return post;
 }
 
 bool CTirbo::LC_LesKoordinater(const LC_BGR& bgr, std::vector<double>& ost, std::vector<double>& nord)

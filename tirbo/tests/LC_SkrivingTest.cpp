@@ -69,8 +69,9 @@ constexpr int ANT_GRUPPER = 240;
 constexpr int SLETTET_SNR = 7;
 
 // Another offset (in hundredths) gives a file of the same size and layout
-// with every point moved.
-std::string lagFil(int antall = ANT_GRUPPER, size_t fyll = 0, int forskyvning = 0)
+// with every point moved. blanke: blank lines after each group, as a file
+// long edited has them.
+std::string lagFil(int antall = ANT_GRUPPER, size_t fyll = 0, int forskyvning = 0, int blanke = 0)
 {
     std::vector<std::string> l;
     for (int s = 1; s <= antall; ++s) {
@@ -81,6 +82,8 @@ std::string lagFil(int antall = ANT_GRUPPER, size_t fyll = 0, int forskyvning = 
         for (int p = 0; p < 3 + s % 7; ++p)
             l.push_back(std::to_string(100000 + forskyvning + s * 10 + p) + " " +
                         std::to_string(200000 + forskyvning + s * 7 - p));
+        for (int b = 0; b < blanke; ++b)
+            l.push_back(std::string(76, '!'));
     }
     // Room that the text has and the ring buffer has not (blank lines).
     for (size_t n = 0; n < fyll; n += 78)
@@ -142,6 +145,15 @@ void skrivAlt(CTirbo& t, LC_FILADM* f, int16_t modus)
     t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
 }
 
+// Written over the file in place, as an editor that keeps the inode does.
+void skrivIPlass(const fs::path& fil, const std::string& bytes)
+{
+    std::FILE* u = std::fopen(fil.c_str(), "r+b");
+    ASSERT_NE(u, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), u), bytes.size());
+    std::fclose(u);
+}
+
 LC_FILADM* aapne(CTirbo& t, const fs::path& fil, int16_t* status = nullptr)
 {
     LC_FILADM* f = nullptr;
@@ -155,12 +167,15 @@ LC_FILADM* aapne(CTirbo& t, const fs::path& fil, int16_t* status = nullptr)
 class Skriving : public ::testing::Test {
 protected:
     void SetUp() override { fil = tmp / "Kart.sos"; }
+    // A fresh file of these bytes (and the rights a new file has), with no
+    // index or journal.
     void ny(const std::string& innhold)
     {
         std::error_code ec;
         fs::remove_all(tmp / "_idx_Kart_sos", ec);
         fs::remove(tmp / "Kart.sos.journal", ec);
         skrivFil(fil, innhold);
+        ::chmod(fil.c_str(), 0644);
     }
     std::vector<int32_t> meldinger() const { return opptak.Meldingsnumre(); }
     // A base opened on the file now reads what these bytes hold.
@@ -186,6 +201,22 @@ protected:
         ASSERT_NE(f, nullptr) << runde;
         EXPECT_EQ(lesBase(b, f).grupper, utenKoordNavn(t).grupper) << runde;
         b.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    }
+
+    // A write refused because another program changed the file (its base
+    // closed since): the last message is 1092 and says why, the other
+    // program's bytes stay, the index is not saved, and the next opening
+    // reads them.
+    void avvist(const std::string& andres, const std::string& hvor)
+    {
+        const std::vector<CTirboTjenesterOpptak::Melding> m = opptak.Meldinger();
+        ASSERT_FALSE(m.empty()) << hvor;
+        EXPECT_EQ(m.back().nr, 1092) << hvor;
+        EXPECT_NE(u8(m.back().tekst).find("er endret av et annet program etter at den ble lest"), std::string::npos)
+            << hvor << ": the message says why: " << u8(m.back().tekst);
+        EXPECT_TRUE(lesFil(fil) == andres) << hvor;
+        EXPECT_FALSE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor << ": the index not saved";
+        nesteLeser(andres, hvor);
     }
 
     // After a write that failed: no journal is left, the base shows what the
@@ -600,13 +631,7 @@ TEST_F(Skriving, EndretPaaStedetAvAnnetProgramSkrivesIkkeOver)
                 ASSERT_EQ(kjor({"cp", "-p", fil.string(), (tmp / "Ref.sos").string()}), 0);
                 const std::string endret = e.gjor(lesFil(fil));
                 ASSERT_EQ(endret.size(), gammelBytes.size()) << hvor;
-                // Written in place, as an editor that keeps the inode does.
-                {
-                    std::FILE* u = std::fopen(fil.c_str(), "r+b");
-                    ASSERT_NE(u, nullptr);
-                    ASSERT_EQ(std::fwrite(endret.data(), 1, endret.size(), u), endret.size());
-                    std::fclose(u);
-                }
+                skrivIPlass(fil, endret);
                 if (sammeTid) {
                     ASSERT_EQ(kjor({"touch", "-r", (tmp / "Ref.sos").string(), fil.string()}), 0);
                 }
@@ -720,10 +745,7 @@ TEST_F(Skriving, ErstattetPaaStedetUnderSkrivingSkrivesIkkeOver)
         {"an edit in place of the same size, its time set back with touch -r",
          [&] {
              beside(annen);
-             std::FILE* u = std::fopen(fil.c_str(), "r+b");
-             ASSERT_NE(u, nullptr);
-             ASSERT_EQ(std::fwrite(y.data(), 1, y.size(), u), y.size());
-             std::fclose(u);
+             skrivIPlass(fil, y);
              ASSERT_EQ(kjor({"touch", "-r", annen.string(), fil.string()}), 0);
          }},
     };
@@ -943,10 +965,7 @@ TEST_F(Skriving, StatusEndretUnderSkrivingSkrivesSomVanlig)
             skrivFil(annen, andres);
             ASSERT_EQ(kjor({"touch", "-r", fil.string(), annen.string()}), 0);
             if (i % 2) {
-                std::FILE* u = std::fopen(fil.c_str(), "r+b");
-                ASSERT_NE(u, nullptr);
-                ASSERT_EQ(std::fwrite(andres.data(), 1, andres.size(), u), andres.size());
-                std::fclose(u);
+                skrivIPlass(fil, andres);
                 ASSERT_EQ(kjor({"touch", "-r", annen.string(), fil.string()}), 0);
             } else {
                 ASSERT_EQ(kjor({"cp", "-p", annen.string(), fil.string()}), 0);
@@ -960,19 +979,310 @@ TEST_F(Skriving, StatusEndretUnderSkrivingSkrivesSomVanlig)
                 feilnr = ex.nr;
             }
             EXPECT_EQ(feilnr, 1092) << hvor;
-            const std::vector<CTirboTjenesterOpptak::Melding> m = opptak.Meldinger();
-            ASSERT_FALSE(m.empty()) << hvor;
-            EXPECT_EQ(m.back().nr, 1092) << hvor;
-            EXPECT_NE(u8(m.back().tekst).find("er endret av et annet program etter at den ble lest"),
-                      std::string::npos)
-                << hvor << ": the message says why: " << u8(m.back().tekst);
             EXPECT_TRUE(lesFil(fil) == andres) << hvor;
             b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
-            EXPECT_TRUE(lesFil(fil) == andres) << hvor;
-            EXPECT_FALSE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor;
-            nesteLeser(andres, hvor);
+            avvist(andres, hvor);
             if (HasFailure())
                 return;
+        }
+    }
+}
+
+// Every group but each third is written back: one of four grows past the
+// blanks after it and goes to the end of the data (its old place blanked),
+// the others grow into the blanks after them, in place. underveis runs just
+// before group ved is read, and at the group count after the last, before
+// the pending writes are written or the job ends; the pending writes and
+// the job's portion are each one write, completed at the end.
+void skrivUtvalgte(CTirbo& t, LC_FILADM* f, const Skrivemaate& sk, int32_t ved, const std::function<void()>& underveis)
+{
+    t.LC_SetIdxLagreIntervall(sk.modus == LC_SKRIV_VENT ? INT32_MAX : 0);
+    std::optional<CTirboJobbSkriving> jobb;
+    if (sk.jobb)
+        jobb.emplace(t);
+    for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
+        if (nr == ved)
+            underveis();
+        if (nr % 3 == 0)
+            continue;
+        les(t, f, nr);
+        const int32_t snr = t.LC_GetSn();
+        t.LC_PutGP(u"..INFO",
+                   nr % 4 == 1 ? UT_Fmt(u"\"gruppe %ld versjon 1 %s\"", snr, std::u16string(200, u'x'))
+                               : UT_Fmt(u"\"gruppe %ld versjon 1 med litt mer\"", snr),
+                   nullptr);
+        t.LC_WxGr(sk.modus);
+    }
+    if (ved == f->lAntGr)
+        underveis();
+    t.LC_SkrivEndrede();
+    if (jobb)
+        jobb->Fullfor();
+}
+
+// Where group snr's text begins in the bytes.
+size_t gruppeVed(const std::string& t, int32_t snr)
+{
+    const size_t p = t.find("\r\n.KURVE " + std::to_string(snr) + ":\r\n");
+    return p == std::string::npos ? p : p + 2;
+}
+
+// The bytes with the first figure of group snr's first point changed (the
+// same size); empty when they have no such group.
+std::string medPunktEndret(std::string t, int32_t snr)
+{
+    const size_t g = gruppeVed(t, snr);
+    if (g == std::string::npos)
+        return {};
+    const size_t p = t.find("..N\xC3\x98\r\n", g) + 7;
+    t[p] = t[p] == '1' ? '2' : '1';
+    return t;
+}
+
+// The status of the open file moves while a write gathers (rights, or a
+// snapshot of its folder by cp -al), and another program may edit its text
+// at the same size, the time given back with touch -r: in a group the write
+// rewrites (one it moves to the end, one it grows in place), in a group it
+// does not write, or among the blank lines after a group it rewrites (a
+// group of its own put there). For each write mode, at each moment: before
+// the write (before the first write of the pending writes or of a job's
+// portion, between two of them, and just before the file is written, after
+// the journal is on the disk). An edit is refused with 1092, which says
+// why: the other program's bytes are on disk byte for byte, no journal is
+// left, the index is not saved, and the next opening reads them. A change
+// of the status alone is written as usual, byte for byte as with no other
+// program, and the close saves the index.
+TEST_F(Skriving, StatusOgTekstEndretUnderSkrivingSkrivesIkkeOver)
+{
+    const int antall = 60;
+    const std::string x = lagFil(antall, 0, 0, 2);
+    const fs::path ref = tmp / "Ref.sos";
+    // The other program's edits of the bytes as they are: the first figure
+    // of a group's first point, or a group put among the blank lines after
+    // a group. Same size; empty where it has nothing to change.
+    const auto iGruppe = [](int32_t snr) { return [snr](const std::string& t) { return medPunktEndret(t, snr); }; };
+    const auto blantBlanke = [](int32_t snr) {
+        return [snr](std::string t) {
+            const size_t g = gruppeVed(t, snr);
+            if (g == std::string::npos)
+                return std::string();
+            const size_t fra = t.find("\r\n!", g) + 2;
+            const size_t til = t.find("\r\n.", fra) + 2;
+            std::string ny = ".PUNKT 99999:\r\n..OBJTYPE Annet\r\n..N\xC3\x98\r\n100 200\r\n";
+            if (til - fra < ny.size() + 3)
+                return std::string();
+            ny += std::string(til - fra - ny.size() - 2, '!') + "\r\n";
+            t.replace(fra, til - fra, ny);
+            return t;
+        };
+    };
+    enum class Hvor { Flyttes, Vokser, Annen, BlankeFlyttet, BlankeVokser };
+    const struct {
+        const char* navn;
+        Hvor hvor;
+    } steder[] = {
+        {"in a group it moves to the end", Hvor::Flyttes},
+        {"in a group it grows in place", Hvor::Vokser},
+        {"in a group it does not write", Hvor::Annen},
+        {"among the blanks after a group it moves to the end", Hvor::BlankeFlyttet},
+        {"among the blanks after a group it grows in place", Hvor::BlankeVokser},
+    };
+    // The moments: the group read just after it (the group count: before
+    // the pending writes are written or the job ends), and whether it comes
+    // inside the write that lands, just before the file is written.
+    struct Moment {
+        const char* navn;
+        int32_t ved;
+        bool iSkrivingen;
+    };
+    const int32_t slutt = antall + 1;
+    // Written at once, each group is its own write: groups 41 (moved) and 43
+    // (in place), the moment that of their own write.
+    const Moment hverForSeg[] = {{"before its write", 0, false}, {"just before its bytes go in", 0, true}};
+    const Moment samlet[] = {{"before the first write", 1, false},
+                             {"between two of its writes", 40, false},
+                             {"just before the write lands", slutt, true}};
+    const auto momenter = [&](const Skrivemaate& sk) {
+        return sk.modus == LC_SKRIV_NAA && !sk.jobb ? std::vector<Moment>(std::begin(hverForSeg), std::end(hverForSeg))
+                                                    : std::vector<Moment>(std::begin(samlet), std::end(samlet));
+    };
+    const struct {
+        const char* navn;
+        std::function<void()> gjor;
+    } statuser[] = {
+        {"chmod", [&] { ASSERT_EQ(kjor({"chmod", "640", fil.string()}), 0); }},
+        {"cp -al of its folder",
+         [&] {
+             const fs::path snap = tmp / "snap";
+             fs::remove_all(snap);
+             fs::create_directories(snap);
+             ASSERT_EQ(kjor({"cp", "-al", fil.string(), (tmp / "_idx_Kart_sos").string(), snap.string()}), 0);
+         }},
+    };
+    // What each write mode gives with no other program.
+    std::map<std::string, std::string> somVanlig;
+    for (const Skrivemaate& sk : SKRIVEMAATER) {
+        ny(x);
+        CTirbo t;
+        LC_FILADM* f = aapne(t, fil);
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(f->lAntGr, slutt);
+        skrivUtvalgte(t, f, sk, -1, [] {});
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        somVanlig[sk.navn] = lesFil(fil);
+        ASSERT_EQ(tirbotest::meldinger(opptak), "") << sk.navn;
+        opptak.Tom();
+    }
+    for (const Skrivemaate& sk : SKRIVEMAATER) {
+        const bool hver = sk.modus == LC_SKRIV_NAA && !sk.jobb;
+        for (const Moment& mo : momenter(sk)) {
+            // The status alone: written as usual.
+            for (const auto& st : statuser) {
+                const std::string hvor = std::string(st.navn) + " alone, " + sk.navn + ", " + mo.navn;
+                ny(x);
+                opptak.Tom();
+                CTirbo t;
+                LC_FILADM* f = aapne(t, fil);
+                ASSERT_NE(f, nullptr) << hvor;
+                const auto endre = [&] {
+                    if (mo.iSkrivingen)
+                        UT_SettSkrivekrok(2, UT_STEG_SYNK, st.gjor);
+                    else
+                        st.gjor();
+                };
+                try {
+                    skrivUtvalgte(t, f, sk, hver ? 41 : mo.ved, endre);
+                } catch (const CTirboFilFeil& ex) {
+                    ADD_FAILURE() << hvor << ": refused with " << ex.nr << "\n" << tirbotest::meldinger(opptak);
+                }
+                UT_SettSkrivefeil({});
+                if (HasFatalFailure())
+                    return;
+                EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvor;
+                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                EXPECT_TRUE(lesFil(fil) == somVanlig[sk.navn]) << hvor;
+                EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+                EXPECT_TRUE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor << ": the index saved";
+                if (HasFailure())
+                    return;
+            }
+            // The status with an edit of the text: refused.
+            for (const auto& sted : steder) {
+                const std::string hvor = std::string("an edit ") + sted.navn + ", " + sk.navn + ", " + mo.navn;
+                const int32_t flyttes = hver ? 41 : 1, vokser = hver ? 43 : 2;
+                std::function<std::string(std::string)> rediger;
+                switch (sted.hvor) {
+                case Hvor::Flyttes: rediger = iGruppe(flyttes); break;
+                case Hvor::Vokser: rediger = iGruppe(vokser); break;
+                case Hvor::Annen: rediger = iGruppe(3); break;
+                case Hvor::BlankeFlyttet: rediger = blantBlanke(flyttes); break;
+                case Hvor::BlankeVokser: rediger = blantBlanke(vokser); break;
+                }
+                ny(x);
+                opptak.Tom();
+                std::string andres;
+                int32_t feilnr = 0;
+                {
+                    CTirbo t;
+                    LC_FILADM* f = aapne(t, fil);
+                    ASSERT_NE(f, nullptr) << hvor;
+                    const auto endre = [&] {
+                        ASSERT_EQ(kjor({"touch", "-r", fil.string(), ref.string()}), 0);
+                        andres = rediger(lesFil(fil));
+                        ASSERT_FALSE(andres.empty()) << hvor;
+                        skrivIPlass(fil, andres);
+                        ASSERT_EQ(kjor({"touch", "-r", ref.string(), fil.string()}), 0);
+                        ASSERT_EQ(kjor({"chmod", "640", fil.string()}), 0);
+                    };
+                    try {
+                        skrivUtvalgte(t, f, sk, hver ? (sted.hvor == Hvor::Vokser || sted.hvor == Hvor::BlankeVokser ? vokser : flyttes) : mo.ved,
+                                      [&] {
+                                          if (mo.iSkrivingen)
+                                              UT_SettSkrivekrok(2, UT_STEG_SYNK, endre);
+                                          else
+                                              endre();
+                                      });
+                    } catch (const CTirboFilFeil& ex) {
+                        feilnr = ex.nr;
+                    }
+                    UT_SettSkrivefeil({});
+                    if (HasFatalFailure())
+                        return;
+                    ASSERT_FALSE(andres.empty()) << hvor << ": the other program ran";
+                    EXPECT_EQ(feilnr, 1092) << hvor;
+                    EXPECT_TRUE(lesFil(fil) == andres) << hvor;
+                    EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+                    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                }
+                avvist(andres, hvor);
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+}
+
+// A job writes each group twice in its portion, the second time to wait
+// beyond the job: once the portion has landed, the file's text is the first
+// write's. The rights changed before the waiting writes land: they land as
+// with no other program; the rights changed with an edit in place of a
+// group that waits, its time given back: refused, the edit kept.
+TEST_F(Skriving, StatusEndretEtterToSkrivingerIEnPorsjon)
+{
+    const std::string x = lagFil(30, 0, 0, 2);
+    std::string somVanlig;
+    for (const int runde : {0, 1, 2}) {
+        const std::string hvor = runde == 0 ? "no other program" : runde == 1 ? "chmod" : "chmod and an edit";
+        ny(x);
+        opptak.Tom();
+        CTirbo t;
+        LC_FILADM* f = aapne(t, fil);
+        ASSERT_NE(f, nullptr) << hvor;
+        t.LC_SetIdxLagreIntervall(INT32_MAX);
+        {
+            CTirboJobbSkriving jobb(t);
+            for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
+                les(t, f, nr);
+                t.LC_PutGP(u"..INFO", UT_Fmt(u"\"gruppe %ld versjon 1 med litt mer\"", t.LC_GetSn()), nullptr);
+                t.LC_WxGr(LC_SKRIV_NAA);
+                les(t, f, nr);
+                t.LC_PutGP(u"..OBJTYPE", u"Sti", nullptr);
+                t.LC_WxGr(LC_SKRIV_VENT);
+            }
+            jobb.Fullfor();
+        }
+        const std::string etterJobben = lesFil(fil);
+        ASSERT_NE(etterJobben.find("\"gruppe 2 versjon 1 med litt mer\""), std::string::npos) << hvor;
+        std::string andres;
+        if (runde > 0) {
+            const fs::path ref = tmp / "Ref.sos";
+            ASSERT_EQ(kjor({"touch", "-r", fil.string(), ref.string()}), 0);
+            if (runde == 2) {
+                andres = medPunktEndret(etterJobben, 2);
+                skrivIPlass(fil, andres);
+                ASSERT_EQ(kjor({"touch", "-r", ref.string(), fil.string()}), 0);
+            }
+            ASSERT_EQ(kjor({"chmod", "640", fil.string()}), 0);
+        }
+        int32_t feilnr = 0;
+        try {
+            t.LC_SkrivEndrede();
+        } catch (const CTirboFilFeil& ex) {
+            feilnr = ex.nr;
+        }
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+        if (runde < 2) {
+            EXPECT_EQ(feilnr, 0) << hvor << "\n" << tirbotest::meldinger(opptak);
+            EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvor;
+            if (runde == 0)
+                somVanlig = lesFil(fil);
+            EXPECT_TRUE(lesFil(fil) == somVanlig) << hvor;
+            EXPECT_NE(somVanlig.find("..OBJTYPE Sti"), std::string::npos) << hvor;
+            EXPECT_TRUE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor;
+        } else {
+            EXPECT_EQ(feilnr, 1092) << hvor;
+            avvist(andres, hvor);
         }
     }
 }

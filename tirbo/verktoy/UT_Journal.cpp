@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 
 #include "FileLock.h"
@@ -115,6 +116,8 @@ struct Krok {
     std::atomic<int> feil{EIO};
     std::atomic<int32_t> teller{0};  // every step
     std::atomic<int32_t> valgte{0};  // the steps of the kinds chosen
+    std::mutex laas;                 // for underveis
+    std::function<void()> underveis;
 };
 Krok& krok()
 {
@@ -130,7 +133,18 @@ bool rammes(uint8_t type)
     if ((k.typer.load(std::memory_order_relaxed) & type) == 0)
         return false;
     const int32_t n = k.n.load(std::memory_order_relaxed);
-    return n > 0 && k.valgte.fetch_add(1, std::memory_order_relaxed) + 1 == n;
+    if (n <= 0 || k.valgte.fetch_add(1, std::memory_order_relaxed) + 1 != n)
+        return false;
+    std::function<void()> underveis;
+    {
+        const std::lock_guard<std::mutex> l(k.laas);
+        underveis = std::move(k.underveis);
+        k.underveis = nullptr;
+    }
+    if (!underveis)
+        return true;
+    underveis();
+    return false;
 }
 [[noreturn]] void stoppHer()
 {
@@ -417,7 +431,25 @@ void UT_SettSkrivefeil(const UT_SKRIVEFEIL& feil)
     k.feil = feil.feil;
     k.teller = 0;
     k.valgte = 0;
+    {
+        const std::lock_guard<std::mutex> l(k.laas);
+        k.underveis = nullptr;
+    }
     k.n = feil.n;
+}
+
+void UT_SettSkrivekrok(int32_t n, uint8_t typer, std::function<void()> underveis)
+{
+    Krok& k = krok();
+    k.typer = typer;
+    k.stopp = false;
+    k.teller = 0;
+    k.valgte = 0;
+    {
+        const std::lock_guard<std::mutex> l(k.laas);
+        k.underveis = std::move(underveis);
+    }
+    k.n = n;
 }
 
 int32_t UT_AntSkrivesteg()
@@ -643,6 +675,17 @@ std::FILE* UT_JournalFil::Strom()
         s->buffer = std::make_unique_for_overwrite<char[]>(storrelse);
         std::setvbuf(f, s->buffer.get(), _IOFBF, storrelse);
     }
+    return f;
+}
+
+std::FILE* UT_JournalFil::FilensStrom() const
+{
+    const int fd = UT_AapneSammeFil(m_fd);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f)
+        ::close(fd);
     return f;
 }
 

@@ -58,6 +58,10 @@ struct UT_SKRIVEFEIL {
     int feil = 5;  // EIO
 };
 void UT_SettSkrivefeil(const UT_SKRIVEFEIL& feil);
+// Test-only, in the same way: underveis runs once just before the n-th step
+// of the kinds chosen (another program at that moment), and the step goes
+// on as ever.
+void UT_SettSkrivekrok(int32_t n, uint8_t typer, std::function<void()> underveis);
 // The steps taken since the last UT_SettSkrivefeil.
 int32_t UT_AntSkrivesteg();
 // A write at pos, a flush of a file and a flush of a folder to the disk that
@@ -117,6 +121,10 @@ public:
     // A stream over the file as changed so far, at its start; the caller
     // closes it (what it wrote stays in the change).
     std::FILE* Strom();
+    // A stream for reading the file's own bytes as they are now, not the
+    // change, at its start (null when it cannot be opened); the caller
+    // closes it.
+    std::FILE* FilensStrom() const;
     int64_t Lengde() const { return m_Lengde; }
     void SettLengde(int64_t lengde);
     // The new bytes the change holds in memory.
@@ -133,8 +141,8 @@ public:
     // change began (UT_UendretFil), unless only its status moved (rights,
     // owner, links: UT_SammeFil still holds) and godtaStatus, asked with the
     // state it has now, says its bytes are still those the change was made
-    // over (it may read them through Strom() meanwhile). etter is told the
-    // state before the journal goes.
+    // over (it may read them through FilensStrom() meanwhile). etter is told
+    // the state before the journal goes.
     int Fullfor(bool medJournal = true, const UT_EtterSkriving& etter = {},
                 const std::function<bool(const UT_FILSTAT&)>& godtaStatus = {});
     bool Igjen() const { return m_bIgjen; }
