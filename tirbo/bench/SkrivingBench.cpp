@@ -10,7 +10,9 @@
 // file's rights (the whole text looked at against the records) against a
 // single edit, and a second batch whose rights were changed while it waited
 // (the text looked at against the records its groups' text was written
-// from) against the first.
+// from) against the first; then the same after another program gave the file
+// a hard link (a backup's snapshot): the first edit after it, the edits
+// after that, and a batch the file was linked while it waited.
 // Each figure is the best of the rounds.
 //
 //   TirboSkrivingBench [--grupper=N] [--endringer=K] [--runder=N] [--katalog=DIR]
@@ -48,7 +50,33 @@ struct SkrivTid {
     double enkelt = 0.0; // one GINFO edit written at once
     double etterStatus = 0.0; // the first of them after a chmod
     double skrivEtterStatus = 0.0; // a second batch, the rights changed while it waited
+    double etterLenke = 0.0; // the first edit after a hard link
+    double enkeltEtterLenke = 0.0; // the edits after that one
+    double skrivEtterLenke = 0.0; // a batch, the file linked while it waited
 };
+
+// One GINFO edit of group nr written at once; its time.
+double enkeltEdit(CTirbo& t, LC_FILADM* f, int32_t nr, const char16_t* objtype)
+{
+    const LC_BGR b{f, nr};
+    t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
+    t.LC_PutGP(u"..OBJTYPE", objtype, nullptr);
+    const double t0 = skrivNaa();
+    t.LC_WxGr(LC_SKRIV_NAA);
+    return skrivNaa() - t0;
+}
+
+// antall groups changed waiting (their ..OBJTYPE set), one each steg.
+void endreVentende(CTirbo& t, LC_FILADM* f, int32_t antall, int32_t steg, const char16_t* objtype)
+{
+    int32_t endret = 0;
+    for (int32_t nr = 1; nr < f->lAntGr && endret < antall; nr += steg, ++endret) {
+        const LC_BGR g{f, nr};
+        t.LC_RxGr(&g, LC_LES_RB, nullptr, nullptr, nullptr);
+        t.LC_PutGP(u"..OBJTYPE", objtype, nullptr);
+        t.LC_WxGr(LC_SKRIV_VENT);
+    }
+}
 
 // Opens a fresh copy of the file (its index made before timing), changes
 // antall groups waiting, writes them in one batch, then edits one group at
@@ -85,33 +113,33 @@ SkrivTid maal(const fs::path& original, const fs::path& kopi, int32_t antall, bo
     t.LC_SkrivEndrede();
     tid.skriv = skrivNaa() - t0;
     tid.enkelt = 1e9;
-    for (int i = 0; i < 20; ++i) {
-        const LC_BGR b{f, 2 + 2 * i * steg};
-        t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
-        t.LC_PutGP(u"..OBJTYPE", i % 2 ? u"Veg" : u"Vei", nullptr);
-        t0 = skrivNaa();
-        t.LC_WxGr(LC_SKRIV_NAA);
-        tid.enkelt = std::min(tid.enkelt, skrivNaa() - t0);
-    }
+    for (int i = 0; i < 20; ++i)
+        tid.enkelt = std::min(tid.enkelt, enkeltEdit(t, f, 2 + 2 * i * steg, i % 2 ? u"Veg" : u"Vei"));
     if (journal) {
         fs::permissions(kopi, fs::perms::others_read, fs::perm_options::remove, ec);
-        const LC_BGR b{f, 3};
-        t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
-        t.LC_PutGP(u"..OBJTYPE", u"Sti", nullptr);
-        t0 = skrivNaa();
-        t.LC_WxGr(LC_SKRIV_NAA);
-        tid.etterStatus = skrivNaa() - t0;
-        endret = 0;
-        for (int32_t nr = 1; nr < f->lAntGr && endret < antall; nr += steg, ++endret) {
-            const LC_BGR g{f, nr};
-            t.LC_RxGr(&g, LC_LES_RB, nullptr, nullptr, nullptr);
-            t.LC_PutGP(u"..OBJTYPE", u"W", nullptr);
-            t.LC_WxGr(LC_SKRIV_VENT);
-        }
+        tid.etterStatus = enkeltEdit(t, f, 3, u"Sti");
+        endreVentende(t, f, antall, steg, u"W");
         fs::permissions(kopi, fs::perms::others_read, fs::perm_options::add, ec);
         t0 = skrivNaa();
         t.LC_SkrivEndrede();
         tid.skrivEtterStatus = skrivNaa() - t0;
+
+        // A snapshot's hard link, as a backup makes, then the edits after it.
+        const fs::path lenke = kopi.parent_path() / "Lenke.sos";
+        fs::remove(lenke, ec);
+        fs::create_hard_link(kopi, lenke, ec);
+        tid.etterLenke = enkeltEdit(t, f, 5, u"Sti");
+        tid.enkeltEtterLenke = 1e9;
+        for (int i = 0; i < 20; ++i)
+            tid.enkeltEtterLenke =
+                std::min(tid.enkeltEtterLenke, enkeltEdit(t, f, 4 + 2 * i * steg, i % 2 ? u"Veg" : u"Vei"));
+        endreVentende(t, f, antall, steg, u"L");
+        fs::remove(lenke, ec);
+        fs::create_hard_link(kopi, lenke, ec);
+        t0 = skrivNaa();
+        t.LC_SkrivEndrede();
+        tid.skrivEtterLenke = skrivNaa() - t0;
+        fs::remove(lenke, ec);
     }
     t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
     return tid;
@@ -184,7 +212,7 @@ int main(int argc, char** argv)
     const fs::path kopi = mappe / "Kopi.sos";
     tirbotest::lagZozoFil(original, grupper);
 
-    SkrivTid med{1e9, 1e9, 1e9, 1e9, 1e9}, uten{1e9, 1e9, 1e9, 1e9, 1e9};
+    SkrivTid med{1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9}, uten{1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9};
     double gml = 1e9;
     auto best = [](SkrivTid& b, const SkrivTid& t) {
         b.endre = std::min(b.endre, t.endre);
@@ -192,6 +220,9 @@ int main(int argc, char** argv)
         b.enkelt = std::min(b.enkelt, t.enkelt);
         b.etterStatus = std::min(b.etterStatus, t.etterStatus);
         b.skrivEtterStatus = std::min(b.skrivEtterStatus, t.skrivEtterStatus);
+        b.etterLenke = std::min(b.etterLenke, t.etterLenke);
+        b.enkeltEtterLenke = std::min(b.enkeltEtterLenke, t.enkeltEtterLenke);
+        b.skrivEtterLenke = std::min(b.skrivEtterLenke, t.skrivEtterLenke);
     };
     for (int r = 0; r < runder; ++r) {
         // Taken in turns, so that a disturbed moment falls on either alike.
@@ -215,6 +246,12 @@ int main(int argc, char** argv)
                 med.etterStatus * 1e3, med.enkelt * 1e3, med.etterStatus / med.enkelt);
     std::printf("  a batch after a chmod as it waited: %6.3f s against %8.3f s for the first: %.2f x\n",
                 med.skrivEtterStatus, med.skriv, med.skrivEtterStatus / med.skriv);
+    std::printf("  the first edit after a hard link: %8.3f ms against %8.3f ms for one edit: %.1f x\n",
+                med.etterLenke * 1e3, med.enkelt * 1e3, med.etterLenke / med.enkelt);
+    std::printf("  the edits after it:               %8.3f ms: %.2f x one edit\n", med.enkeltEtterLenke * 1e3,
+                med.enkeltEtterLenke / med.enkelt);
+    std::printf("  a batch after a link as it waited: %7.3f s against %8.3f s for the first: %.2f x\n",
+                med.skrivEtterLenke, med.skriv, med.skrivEtterLenke / med.skriv);
     std::error_code ec;
     fs::remove_all(mappe, ec);
     return 0;

@@ -66,16 +66,7 @@ void CGMLDatafil::Erstatter(int fd, const Dokument& dok)
 
 bool CGMLDatafil::BeholdRettigheter(int fd, const Dokument& dok)
 {
-    if (dok.fil.storrelse < 0)
-        return true;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return false;
-    // The owner first: a change of owner takes the set-id bits away.
-    if ((st.st_uid != dok.eier || st.st_gid != dok.gruppe) && ::fchown(fd, dok.eier, dok.gruppe) != 0 &&
-        st.st_gid != dok.gruppe)
-        (void)::fchown(fd, static_cast<uid_t>(-1), dok.gruppe);
-    return ::fchmod(fd, static_cast<mode_t>(dok.modus)) == 0;
+    return dok.fil.storrelse < 0 || UT_GiRettigheter(fd, dok.modus, dok.eier, dok.gruppe);
 }
 
 GmlSkriving CGMLDatafil::LeggTilSide()

@@ -966,6 +966,12 @@ private:
     // LB_LagreGruppe inside its write.
     void lagreGruppe();
     void LC_FullforSkriving(LC_FILADM* pFil);
+    // Before the write j touches the file: a file another program gave a
+    // further hard link since the base read it (bNyLenke) is made its own
+    // again, the write going on in the copy that takes its name. 0, or the
+    // error number with the reason in grunn (nothing written; ESTALE:
+    // another file stands at the name).
+    int LC_GjorFilenEgen(LC_FILADM* pFil, UT_JournalFil& j, std::u16string& grunn);
     void LC_AvbrytSkriving(LC_FILADM* pFil) noexcept;
     // The portion of a job's writes in flight in the file, written now.
     void LC_FullforJobbdel(LC_FILADM* pFil);

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "CTirbo.h"
 #include "LC_Endringsmerke.h"
 #include "CTirboTjenester.h"
@@ -209,6 +211,8 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
     // What the file is now: the base trusts its index and writes into it
     // only while it stays so.
     UT_LesFilstat(::fileno(strom.get()), &pFil->Kjent);
+    if (struct stat st {}; ::fstat(::fileno(strom.get()), &st) == 0)
+        pFil->n64LenkerLest = static_cast<uint64_t>(st.st_nlink);
     uint64_t slutt = 0;
     int16_t st = 0;
     if (ho_TestZOZO(strom.get(), &slutt)) {

@@ -4,6 +4,7 @@
 // base then takes the groups it touched from the file again, so that what
 // it shows is what the file holds.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -335,16 +336,25 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
         // A work file made from a document goes to the disk at its first change.
         if (j.Endrer())
             feil = LC_GjorArbeidsfilVarig(pFil, &nyttMerke);
+        // A snapshot's link is left with the bytes it took.
+        if (feil == 0 && j.Endrer())
+            feil = LC_GjorFilenEgen(pFil, j, grunn);
         // Changed since the write began (ESTALE): nothing is written; a
-        // status that moved meanwhile is looked at as above. The mark of a
-        // work file's changes follows its text at every change, so that a
-        // text another program put in its place is never taken.
+        // status that moved meanwhile is looked at as above, and a link it
+        // brought is left as the write's own is.
+        // The mark of a work file's changes follows its text at every
+        // change, so that a text another program put in its place is never
+        // taken.
         UT_EtterSkriving merk;
         if (pFil->bVarig)
             merk = [&sti](const UT_FILSTAT& ny) { return LC_MerkArbeidsfil(sti, ny); };
+        int egenFeil = 0;
         if (feil == 0)
-            feil = j.Fullfor(m_bJournal, merk,
-                             [&](const UT_FILSTAT& naa) { return LC_GodtaStatus(pFil, naa, eid.get()); });
+            feil = j.Fullfor(m_bJournal, merk, [&](const UT_FILSTAT& naa) {
+                return LC_GodtaStatus(pFil, naa, eid.get()) && (egenFeil = LC_GjorFilenEgen(pFil, j, grunn)) == 0;
+            });
+        if (feil == ESTALE && egenFeil != 0)
+            feil = egenFeil;
     }
     if (feil == ESTALE) {
         pFil->bEndretUtenfra = true;
@@ -738,8 +748,45 @@ bool CTirbo::LC_GodtaStatus(LC_FILADM* pFil, const UT_FILSTAT& naa, LC_SKRIVING*
     // The write in progress began over the same bytes.
     if (s)
         s->pJournal->GodtaStatus(naa);
+    // A link another program gave a file that had none when the base read it
+    // is a snapshot's (a backup's cp -al or rsync --link-dest): the base's
+    // next write would change what the snapshot took.
+    uint64_t lenker = 0;
+    if (s) {
+        lenker = s->pJournal->Lenker();
+    } else if (struct stat st {}; ::stat(UT_TilPath(LC_GetZozoNavn(pFil)).c_str(), &st) == 0) {
+        lenker = static_cast<uint64_t>(st.st_nlink);
+    }
+    pFil->bNyLenke = pFil->ulFilType == LC_FILTYPE_ZOZO && pFil->n64LenkerLest <= 1 && lenker > 1;
     HL_Logg(UT_Fmt(u"Statusen til %s er endret av et annet program (rettigheter, eier eller lenker); teksten er "
                    u"den filbasen har, og skrivingen går videre\n",
                    LC_GetZozoNavn(pFil)));
     return true;
+}
+
+int CTirbo::LC_GjorFilenEgen(LC_FILADM* pFil, UT_JournalFil& j, std::u16string& grunn)
+{
+    if (!pFil->bNyLenke)
+        return 0;
+    const std::u16string sti = LC_GetZozoNavn(pFil);
+    // The other names went meanwhile: nothing is left to keep apart.
+    if (j.Lenker() <= 1) {
+        pFil->bNyLenke = false;
+        return 0;
+    }
+    if (const int feil = j.GjorFilenEgen()) {
+        // ESTALE: another program put a file at the name; the caller says so.
+        if (feil != ESTALE)
+            grunn = UT_Fmt(u"%s har fått en lenke til fra et annet program (et øyeblikksbilde av en "
+                           u"sikkerhetskopi), og filen kunne ikke gjøres til sin egen før skrivingen (%s); filen og "
+                           u"lenken er som før, endringen er ikke lagret\n",
+                           sti, UT_StrError(feil));
+        return feil;
+    }
+    pFil->Kjent = j.StatFor();
+    pFil->bNyLenke = false;
+    HL_Logg(UT_Fmt(u"%s hadde fått en lenke til fra et annet program (et øyeblikksbilde av en sikkerhetskopi); "
+                   u"filen er gjort til sin egen før skrivingen, og lenken har filen slik den var\n",
+                   sti));
+    return 0;
 }

@@ -396,6 +396,14 @@ struct LC_FILADM {
     // its index is not saved.
     UT_FILSTAT Kjent;
     bool bEndretUtenfra = false;
+    // In memory only: the ZOZO file's hard links when the base read it, and
+    // whether another program has given it a further one since (a backup's
+    // snapshot by cp -al or rsync --link-dest), which the status check
+    // found: the first write in place makes it its own again before it
+    // touches it (CTirbo::LC_GjorFilenEgen), so that the snapshot keeps what
+    // it took. A file the user had linked already is written through.
+    uint64_t n64LenkerLest = 0;
+    bool bNyLenke = false;
     // In memory only: how far the ring buffer's file holds what the base
     // wrote there (or found there at a reopen).
     uint64_t n64RbHelTil = 0;

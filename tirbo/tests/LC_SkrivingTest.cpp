@@ -13,6 +13,7 @@
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +36,7 @@
 #include "UT_Format.h"
 #include "UT_Journal.h"
 #include "AvbruttSkriving.h"
+#include "InterruptedWrite.h"
 
 namespace fs = std::filesystem;
 using namespace tirbotest;
@@ -807,13 +809,56 @@ TEST_F(Skriving, ErstattetPaaStedetUnderSkrivingSkrivesIkkeOver)
     }
 }
 
+// The text with every group's ..INFO at version v.
+std::string medVersjon(std::string t, int v)
+{
+    for (size_t p = 0; (p = t.find(" versjon 0\"", p)) != std::string::npos; p += 10)
+        t[p + 9] = static_cast<char>('0' + v);
+    return t;
+}
+
+// A snapshot backup's hard link to the open file, into the folder snapshot:
+// by ln, by cp -al of the file and its index folder, by rsync -a
+// --link-dest of its folder. The snapshot's name of the file.
+struct Lenking {
+    const char* navn;
+    fs::path (*lag)(const fs::path& fil, const fs::path& snapshot);
+};
+const Lenking LENKINGER[] = {
+    {"ln",
+     [](const fs::path& fil, const fs::path& snap) {
+         fs::create_directories(snap);
+         EXPECT_EQ(kjor({"ln", fil.string(), (snap / fil.filename()).string()}), 0);
+         return snap / fil.filename();
+     }},
+    {"cp -al of its folder",
+     [](const fs::path& fil, const fs::path& snap) {
+         fs::create_directories(snap);
+         const fs::path idx = fil.parent_path() / ("_idx_" + fil.stem().string() + "_sos");
+         std::vector<std::string> a{"cp", "-al", fil.string()};
+         if (fs::exists(idx))
+             a.push_back(idx.string());
+         a.push_back(snap.string());
+         EXPECT_EQ(kjor(a), 0);
+         return snap / fil.filename();
+     }},
+    {"rsync -a --link-dest",
+     [](const fs::path& fil, const fs::path& snap) {
+         EXPECT_EQ(kjor({"rsync", "-a", "--link-dest=" + fil.parent_path().string(), fil.string(),
+                         snap.string() + "/"}),
+                   0);
+         return snap / fil.filename();
+     }},
+};
+
 // Only the open file's status changes while a job reads its 1,500 groups
 // through the index and writes them back: a chmod, a hard link beside it, a
 // snapshot of its folder by cp -al and by rsync --link-dest, a chown (as
 // root). Not a byte changed, so every write lands (each group at once, the
 // pending writes, a job's portions), the text is looked at once, the file
-// keeps the rights, owner and links the other program gave it, and the
-// close saves an index the next opening takes. In the base reopened from
+// keeps the rights and owner the other program gave it (a link is left to
+// the snapshot: the file at the name has one name again), and the close
+// saves an index the next opening takes. In the base reopened from
 // that index the status changes again and a write lands; then another file
 // of the same size and time is copied over it (cp -p): that change of the
 // bytes is refused with 1092, which says why, and the other file stays.
@@ -822,11 +867,6 @@ TEST_F(Skriving, StatusEndretUnderSkrivingSkrivesSomVanlig)
     const int antall = 1500;
     const std::string x = lagFil(antall), y = lagFil(antall, 0, 7);
     ASSERT_EQ(x.size(), y.size());
-    const auto medVersjon = [](std::string t, int v) {
-        for (size_t p = 0; (p = t.find(" versjon 0\"", p)) != std::string::npos; p += 10)
-            t[p + 9] = static_cast<char>('0' + v);
-        return t;
-    };
     const auto stat = [&] {
         struct stat st {};
         EXPECT_EQ(::stat(fil.c_str(), &st), 0);
@@ -842,27 +882,12 @@ TEST_F(Skriving, StatusEndretUnderSkrivingSkrivesSomVanlig)
         {"chmod 600", false,
          [&](int gang) { ASSERT_EQ(kjor({"chmod", gang % 2 ? "640" : "600", fil.string()}), 0); },
          [](const struct stat& st) { return (st.st_mode & 07777) == 0600 || (st.st_mode & 07777) == 0640; }},
-        {"ln", false,
-         [&](int gang) {
-             fs::create_directories(tmp / "lenker");
-             ASSERT_EQ(kjor({"ln", fil.string(), (tmp / "lenker" / ("Kart" + std::to_string(gang) + ".sos")).string()}),
-                       0);
-         },
-         [](const struct stat& st) { return st.st_nlink >= 2; }},
-        {"cp -al of its folder", false,
-         [&](int gang) {
-             const fs::path snap = tmp / ("snap" + std::to_string(gang));
-             fs::create_directories(snap);
-             ASSERT_EQ(kjor({"cp", "-al", fil.string(), (tmp / "_idx_Kart_sos").string(), snap.string()}), 0);
-         },
-         [](const struct stat& st) { return st.st_nlink >= 2; }},
-        {"rsync --link-dest", false,
-         [&](int gang) {
-             const fs::path snap = tmp / ("rsync" + std::to_string(gang));
-             ASSERT_EQ(kjor({"rsync", "-a", "--link-dest=" + tmp.sti().string(), fil.string(), snap.string() + "/"}),
-                       0);
-         },
-         [](const struct stat& st) { return st.st_nlink >= 2; }},
+        {LENKINGER[0].navn, false, [&](int gang) { LENKINGER[0].lag(fil, tmp / ("snap" + std::to_string(gang))); },
+         [](const struct stat& st) { return st.st_nlink == 1; }},
+        {LENKINGER[1].navn, false, [&](int gang) { LENKINGER[1].lag(fil, tmp / ("snap" + std::to_string(gang))); },
+         [](const struct stat& st) { return st.st_nlink == 1; }},
+        {LENKINGER[2].navn, false, [&](int gang) { LENKINGER[2].lag(fil, tmp / ("snap" + std::to_string(gang))); },
+         [](const struct stat& st) { return st.st_nlink == 1; }},
         {"chown", true, [&](int) { ASSERT_EQ(kjor({"chown", "1234:1234", fil.string()}), 0); },
          [](const struct stat& st) { return st.st_uid == 1234 && st.st_gid == 1234; }},
     };
@@ -885,7 +910,7 @@ TEST_F(Skriving, StatusEndretUnderSkrivingSkrivesSomVanlig)
             const std::string hvor = std::string(e.navn) + ", " + sk.navn + (fraIndeks ? ", from the index" : "");
             ny(x);
             ::chmod(fil.c_str(), 0644);
-            for (const char* gammel : {"lenker", "snap0", "snap1", "rsync0", "rsync1"})
+            for (const char* gammel : {"snap0", "snap1"})
                 fs::remove_all(tmp / gammel);
             if (fraIndeks) {
                 CTirbo t;
@@ -942,12 +967,17 @@ TEST_F(Skriving, StatusEndretUnderSkrivingSkrivesSomVanlig)
             EXPECT_EQ(st, 0) << hvor;
             EXPECT_TRUE(lesBase(b, g).grupper == utenKoordNavn(lest).grupper) << hvor;
             const nlink_t foerLenker = lenker();
+            const struct stat foerEndring = stat();
             e.gjor(1);
-            EXPECT_TRUE(e.som(stat())) << hvor;
+            const struct stat etterEndring = stat();
+            EXPECT_TRUE(etterEndring.st_ctim.tv_sec != foerEndring.st_ctim.tv_sec ||
+                        etterEndring.st_ctim.tv_nsec != foerEndring.st_ctim.tv_nsec)
+                << hvor << ": the status moved";
             les(b, g, 1);
             b.LC_PutGP(u"..INFO", u"\"gruppe 1 versjon 2\"", nullptr);
             EXPECT_NO_THROW(b.LC_WxGr(LC_SKRIV_NAA)) << hvor << "\n" << tirbotest::meldinger(opptak);
             EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvor;
+            EXPECT_TRUE(e.som(stat())) << hvor;
             EXPECT_GE(lenker(), foerLenker) << hvor;
             EXPECT_NE(lesFil(fil).find("\"gruppe 1 versjon 2\""), std::string::npos) << hvor;
             // Another file of the same size copied over it with its time, or
@@ -985,6 +1015,420 @@ TEST_F(Skriving, StatusEndretUnderSkrivingSkrivesSomVanlig)
             if (HasFailure())
                 return;
         }
+    }
+}
+
+// Group nr's ..INFO set to info and written the way sk says: at once, with
+// the pending writes, or in a job's portion.
+void skrivEn(CTirbo& t, LC_FILADM* f, const Skrivemaate& sk, int32_t nr, const std::u16string& info)
+{
+    std::optional<CTirboJobbSkriving> jobb;
+    if (sk.jobb)
+        jobb.emplace(t);
+    les(t, f, nr);
+    t.LC_PutGP(u"..INFO", info, nullptr);
+    t.LC_WxGr(sk.modus);
+    t.LC_SkrivEndrede();
+    if (jobb)
+        jobb->Fullfor();
+}
+
+// How many times the log says the file was made its own again.
+size_t gjortEgen(const CTirboTjenesterOpptak& opptak)
+{
+    const std::string logg = opptak.LoggTekst();
+    size_t n = 0;
+    for (size_t p = 0; (p = logg.find("er gjort til sin egen", p)) != std::string::npos; ++p)
+        ++n;
+    return n;
+}
+
+// Whether a copy of the file is left beside it, under a name the durable
+// writer gives the files it makes.
+bool kopiIgjen(const fs::path& fil)
+{
+    const std::string start = "." + fil.filename().string() + "~";
+    for (const auto& e : fs::directory_iterator(fil.parent_path()))
+        if (e.path().filename().string().starts_with(start))
+            return true;
+    return false;
+}
+
+struct stat statAv(const fs::path& p)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st;
+}
+
+// A snapshot backup links the open file while a job reads its 1,500 groups
+// through the index and writes them back (ln, cp -al of its folder, rsync
+// -a --link-dest), between two writes or just before a write's bytes go in
+// (its journal on the disk), in each write mode. The file is made its own
+// before the base's next byte goes in, once: every write lands in the file
+// at its name, the snapshot keeps the file byte for byte as it was at the
+// link (the old file, with one name now), the file at the name keeps its
+// rights and owner and has one name, no journal or copy is left, and the
+// close saves an index the next opening takes. A second snapshot in the
+// base reopened from that index is left alone in the same way.
+TEST_F(Skriving, LenketUnderSkrivingLarLenkenBeholdeFilen)
+{
+    const int antall = 1500;
+    const std::string x = lagFil(antall);
+    const struct {
+        const char* navn;
+        bool iSkrivingen;
+    } momenter[] = {{"between two writes", false}, {"just before a write's bytes go in", true}};
+    constexpr int32_t LENKES = 700;
+    for (const Lenking& l : LENKINGER) {
+        for (const Skrivemaate& sk : SKRIVEMAATER) {
+            for (const auto& mo : momenter) {
+                const std::string hvor = std::string(l.navn) + ", " + sk.navn + ", " + mo.navn;
+                ny(x);
+                ::chmod(fil.c_str(), 0640);
+                fs::remove_all(tmp / "snap");
+                fs::remove_all(tmp / "snap2");
+                opptak.Tom();
+                fs::path kopi;
+                std::string vedLenke;
+                struct stat foer {};
+                {
+                    CTirbo t;
+                    LC_FILADM* f = aapne(t, fil);
+                    ASSERT_NE(f, nullptr) << hvor;
+                    ASSERT_EQ(f->lAntGr, antall + 1) << hvor;
+                    t.LC_SetIdxLagreIntervall(100);
+                    // Portions small enough that the link comes while one gathers.
+                    t.LC_SetJobbPorsjon(16384);
+                    const auto lenk = [&] {
+                        foer = statAv(fil);
+                        vedLenke = lesFil(fil);
+                        kopi = l.lag(fil, tmp / "snap");
+                    };
+                    int32_t nr = 0;
+                    try {
+                        skrivAlleTilbake(t, f, sk, LENKES, [&] {
+                            if (mo.iSkrivingen)
+                                UT_SettSkrivekrok(2, UT_STEG_SYNK, lenk);
+                            else
+                                lenk();
+                        }, nr);
+                    } catch (const CTirboFilFeil& ex) {
+                        ADD_FAILURE() << hvor << ": group " << nr << " refused with " << ex.nr << "\n"
+                                      << tirbotest::meldinger(opptak);
+                    }
+                    UT_SettSkrivefeil({});
+                    if (HasFatalFailure())
+                        return;
+                    ASSERT_FALSE(kopi.empty()) << hvor << ": the snapshot was made";
+                    EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvor;
+                    EXPECT_EQ(gjortEgen(opptak), 1u) << hvor << "\n" << opptak.LoggTekst();
+                    // A bit the saved index keeps, and the next opening finds.
+                    t.LI_SetBtNr(f, 2, 30);
+                    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                }
+                const std::string etter = lesFil(fil);
+                const Tekst lest = lesTekst(etter);
+                EXPECT_EQ(lest.feil, "") << hvor;
+                EXPECT_TRUE(lest.grupper == lesTekst(medVersjon(x, 1)).grupper)
+                    << hvor << ": every write in the file at its name";
+                EXPECT_TRUE(lesFil(kopi) == vedLenke) << hvor << ": the snapshot as the file was at the link";
+                EXPECT_NE(vedLenke, etter) << hvor;
+                const struct stat naa = statAv(fil), snapshot = statAv(kopi);
+                EXPECT_EQ(snapshot.st_ino, foer.st_ino) << hvor << ": the snapshot's is the old file";
+                EXPECT_EQ(snapshot.st_nlink, 1u) << hvor;
+                EXPECT_NE(naa.st_ino, foer.st_ino) << hvor;
+                EXPECT_EQ(naa.st_nlink, 1u) << hvor;
+                EXPECT_EQ(naa.st_mode & 07777, 0640u) << hvor;
+                EXPECT_EQ(naa.st_uid, foer.st_uid) << hvor;
+                EXPECT_EQ(naa.st_gid, foer.st_gid) << hvor;
+                EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+                EXPECT_FALSE(kopiIgjen(fil)) << hvor;
+                EXPECT_TRUE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor << ": the index saved";
+
+                // Reopened from that index, and a second snapshot.
+                opptak.Tom();
+                CTirbo b;
+                int16_t st = 99;
+                LC_FILADM* g = aapne(b, fil, &st);
+                ASSERT_NE(g, nullptr) << hvor;
+                EXPECT_EQ(st, 0) << hvor;
+                EXPECT_NE(b.LI_GetBtNr(g, 2, 30), 0) << hvor << ": the saved index taken";
+                EXPECT_TRUE(lesBase(b, g).grupper == utenKoordNavn(lest).grupper) << hvor;
+                const fs::path kopi2 = l.lag(fil, tmp / "snap2");
+                EXPECT_NO_THROW(skrivEn(b, g, sk, 1, u"\"gruppe 1 versjon 2\""))
+                    << hvor << "\n" << tirbotest::meldinger(opptak);
+                EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvor;
+                EXPECT_EQ(gjortEgen(opptak), 1u) << hvor;
+                EXPECT_TRUE(lesFil(kopi2) == etter) << hvor << ": the second snapshot as the file was at it";
+                EXPECT_NE(lesFil(fil).find("\"gruppe 1 versjon 2\""), std::string::npos) << hvor;
+                EXPECT_EQ(statAv(fil).st_nlink, 1u) << hvor;
+                EXPECT_EQ(statAv(fil).st_mode & 07777, 0640u) << hvor;
+                b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
+                EXPECT_TRUE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor;
+                EXPECT_FALSE(kopiIgjen(fil)) << hvor;
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+}
+
+// A file the user had linked already when the base read it (ln, cp -al of
+// its folder, rsync --link-dest) is written through, as the user asked, in
+// each write mode: every write in the one file both names show, its links
+// as they were, and the index saved.
+TEST_F(Skriving, LenketFoerLesingSkrivesGjennom)
+{
+    const int antall = 300;
+    const std::string x = lagFil(antall);
+    for (const Lenking& l : LENKINGER) {
+        for (const Skrivemaate& sk : SKRIVEMAATER) {
+            const std::string hvor = std::string(l.navn) + ", " + sk.navn;
+            ny(x);
+            fs::remove_all(tmp / "snap");
+            // Its index first, so that cp -al takes that too.
+            {
+                CTirbo t;
+                t.LC_CloseDatafil(aapne(t, fil), LC_IDX_LAGRE, 1);
+            }
+            const fs::path kopi = l.lag(fil, tmp / "snap");
+            const struct stat foer = statAv(fil);
+            ASSERT_EQ(foer.st_nlink, 2u) << hvor;
+            opptak.Tom();
+            {
+                CTirbo t;
+                LC_FILADM* f = aapne(t, fil);
+                ASSERT_NE(f, nullptr) << hvor;
+                t.LC_SetJobbPorsjon(16384);
+                int32_t nr = 0;
+                try {
+                    skrivAlleTilbake(t, f, sk, -1, [] {}, nr);
+                } catch (const CTirboFilFeil& ex) {
+                    ADD_FAILURE() << hvor << ": group " << nr << " refused with " << ex.nr << "\n"
+                                  << tirbotest::meldinger(opptak);
+                }
+                EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvor;
+                EXPECT_EQ(gjortEgen(opptak), 0u) << hvor;
+                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            }
+            EXPECT_TRUE(lesTekst(lesFil(fil)).grupper == lesTekst(medVersjon(x, 1)).grupper) << hvor;
+            EXPECT_TRUE(lesFil(kopi) == lesFil(fil)) << hvor << ": both names show the change";
+            const struct stat naa = statAv(fil);
+            EXPECT_EQ(naa.st_ino, foer.st_ino) << hvor;
+            EXPECT_EQ(statAv(kopi).st_ino, foer.st_ino) << hvor;
+            EXPECT_EQ(naa.st_nlink, 2u) << hvor;
+            EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+            EXPECT_TRUE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor;
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// The copy that makes a linked file its own cannot be made: each step of a
+// write just after a snapshot's ln fails in turn (the write-fault hook: the
+// copy's write, its flush, its rename, then the folder's flush and the
+// journaled write), in each write mode, and the copy runs into a full disk
+// (a small tmpfs filled). A failure of the copy refuses the write with
+// 1092, which gives the reason: nothing is written, the file and the
+// snapshot are byte for byte as they were (one file still), no journal or
+// copy is left, and the base shows what the file holds. The next write (the
+// disk free again) makes the file its own and lands.
+TEST_F(Skriving, LenketKopiSomFeilerAvviserSkrivingen)
+{
+    const std::string x = lagFil(20);
+    const std::u16string info = u"\"gruppe 3 versjon 1\"";
+    const fs::path snap = tmp / "snap";
+    for (const Skrivemaate& sk : SKRIVEMAATER) {
+        // The steps the write takes, and the file it gives.
+        int32_t steg = 0;
+        ny(x);
+        fs::remove_all(snap);
+        {
+            CTirbo t;
+            LC_FILADM* f = aapne(t, fil);
+            ASSERT_NE(f, nullptr);
+            LENKINGER[0].lag(fil, snap);
+            UT_SettSkrivefeil({});
+            skrivEn(t, f, sk, 3, info);
+            steg = UT_AntSkrivesteg();
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        }
+        const std::string nyBytes = lesFil(fil);
+        ASSERT_NE(nyBytes, x) << sk.navn;
+        ASSERT_GE(steg, 4) << sk.navn;
+        int avvistVedKopien = 0;
+        for (int32_t n = 1; n <= steg; ++n) {
+            const std::string hvor = std::string(sk.navn) + ", step " + std::to_string(n) + " of " +
+                                     std::to_string(steg) + " fails";
+            ny(x);
+            fs::remove_all(snap);
+            opptak.Tom();
+            CTirbo t;
+            LC_FILADM* f = aapne(t, fil);
+            ASSERT_NE(f, nullptr) << hvor;
+            const fs::path kopi = LENKINGER[0].lag(fil, snap);
+            UT_SettSkrivefeil({n, static_cast<uint8_t>(UT_STEG_ALLE | UT_STEG_NAVN), false, EIO});
+            int32_t feilnr = 0;
+            try {
+                skrivEn(t, f, sk, 3, info);
+            } catch (const CTirboFilFeil& ex) {
+                feilnr = ex.nr;
+            }
+            UT_SettSkrivefeil({});
+            EXPECT_TRUE(lesFil(kopi) == x) << hvor << ": the snapshot untouched";
+            EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+            EXPECT_FALSE(kopiIgjen(fil)) << hvor;
+            if (feilnr != 0) {
+                EXPECT_EQ(feilnr, 1092) << hvor;
+                EXPECT_TRUE(lesFil(fil) == x) << hvor;
+                const std::vector<CTirboTjenesterOpptak::Melding> m = opptak.Meldinger();
+                ASSERT_FALSE(m.empty()) << hvor;
+                EXPECT_EQ(m.back().nr, 1092) << hvor;
+                if (u8(m.back().tekst).find("kunne ikke gjøres til sin egen") != std::string::npos) {
+                    ++avvistVedKopien;
+                    EXPECT_NE(u8(m.back().tekst).find(u8(UT_StrError(EIO))), std::string::npos)
+                        << hvor << ": " << u8(m.back().tekst);
+                    EXPECT_EQ(statAv(fil).st_ino, statAv(kopi).st_ino) << hvor << ": one file still";
+                }
+                EXPECT_EQ(lesBase(t, f).grupper, utenKoordNavn(lesTekst(x)).grupper) << hvor;
+                // Once the disk takes it, the next write lands.
+                opptak.Tom();
+                EXPECT_NO_THROW(skrivEn(t, f, sk, 3, info)) << hvor << "\n" << tirbotest::meldinger(opptak);
+                EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvor;
+            }
+            EXPECT_TRUE(lesFil(fil) == nyBytes) << hvor;
+            EXPECT_TRUE(lesFil(kopi) == x) << hvor;
+            EXPECT_EQ(statAv(fil).st_nlink, 1u) << hvor;
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            if (HasFailure())
+                return;
+        }
+        EXPECT_EQ(avvistVedKopien, 3) << sk.navn << ": the copy's write, its flush and its rename";
+    }
+
+    // A full disk: the file and its snapshot on a tmpfs of their own, the
+    // index elsewhere, filled until the copy cannot be made.
+    zs_test::SmallDisk disk(tmp / "disk", "2m");
+    if (!disk.mounted()) {
+        std::printf("the full disk left out: no tmpfs can be mounted here\n");
+        return;
+    }
+    const std::string stor = lagFil(1500);
+    const fs::path dfil = disk.folder() / "Kart.sos";
+    skrivFil(dfil, stor);
+    ::chmod(dfil.c_str(), 0640);
+    opptak.Tom();
+    CTirbo t;
+    ASSERT_EQ(t.LC_SetIdxPath(u16(tmp / "idx")), 1);
+    LC_FILADM* f = aapne(t, dfil);
+    ASSERT_NE(f, nullptr);
+    const fs::path kopi = LENKINGER[0].lag(dfil, disk.folder() / "snap");
+    {
+        struct statvfs v {};
+        ASSERT_EQ(::statvfs(disk.folder().c_str(), &v), 0);
+        const uint64_t ledig = static_cast<uint64_t>(v.f_bavail) * v.f_frsize;
+        ASSERT_GT(ledig, stor.size());
+        // Half the file's size left.
+        skrivFil(disk.folder() / "fyll", std::string(ledig - stor.size() / 2, 'x'));
+    }
+    int32_t feilnr = 0;
+    try {
+        skrivEn(t, f, SKRIVEMAATER[0], 3, info);
+    } catch (const CTirboFilFeil& ex) {
+        feilnr = ex.nr;
+    }
+    EXPECT_EQ(feilnr, 1092);
+    const std::string melding = opptak.Meldinger().empty() ? "" : u8(opptak.Meldinger().back().tekst);
+    EXPECT_NE(melding.find("kunne ikke gjøres til sin egen"), std::string::npos) << melding;
+    EXPECT_NE(melding.find(u8(UT_StrError(ENOSPC))), std::string::npos) << melding;
+    EXPECT_TRUE(lesFil(dfil) == stor);
+    EXPECT_TRUE(lesFil(kopi) == stor);
+    EXPECT_EQ(statAv(dfil).st_ino, statAv(kopi).st_ino);
+    EXPECT_FALSE(fs::exists(disk.folder() / "Kart.sos.journal"));
+    EXPECT_FALSE(kopiIgjen(dfil));
+    EXPECT_EQ(lesBase(t, f).grupper, utenKoordNavn(lesTekst(stor)).grupper);
+    fs::remove(disk.folder() / "fyll");
+    opptak.Tom();
+    EXPECT_NO_THROW(skrivEn(t, f, SKRIVEMAATER[0], 3, info)) << tirbotest::meldinger(opptak);
+    EXPECT_EQ(tirbotest::meldinger(opptak), "");
+    EXPECT_NE(lesFil(dfil).find("\"gruppe 3 versjon 1\""), std::string::npos);
+    EXPECT_TRUE(lesFil(kopi) == stor);
+    EXPECT_EQ(statAv(dfil).st_nlink, 1u);
+    EXPECT_EQ(statAv(dfil).st_mode & 07777, 0640u);
+    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+}
+
+// The writer is killed at each step of a write just after a snapshot's ln,
+// in each write mode: the copy's write cut short, its flush, its rename, the
+// folder's flush, each step of the journaled write and of the close after
+// it. The name holds the old file or the new whole (a copy that took the
+// name has the old one's bytes, rights and times), the snapshot is byte for
+// byte as it was, and the next opening loses nothing: every group old or
+// new, and the base agrees with the text.
+TEST_F(Skriving, LenketDreptVedHvertSteg)
+{
+    const std::string x = lagFil(20);
+    const Tekst gammel = lesTekst(x);
+    const std::u16string info = u"\"gruppe 3 versjon 1 med en lengre tekst enn den hadde\"";
+    const fs::path snap = tmp / "snap";
+    for (const Skrivemaate& sk : SKRIVEMAATER) {
+        int32_t steg = 0;
+        ny(x);
+        fs::remove_all(snap);
+        {
+            CTirbo t;
+            LC_FILADM* f = aapne(t, fil);
+            ASSERT_NE(f, nullptr);
+            LENKINGER[0].lag(fil, snap);
+            UT_SettSkrivefeil({});
+            skrivEn(t, f, sk, 3, info);
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            steg = UT_AntSkrivesteg();
+        }
+        const Tekst nyTekst = lesTekst(lesFil(fil));
+        ASSERT_EQ(nyTekst.feil, "");
+        int foerNavnet = 0, etterNavnet = 0;
+        for (int32_t n = 1; n <= steg; ++n) {
+            const std::string hvor = std::string(sk.navn) + ", killed at step " + std::to_string(n) + " of " +
+                                     std::to_string(steg);
+            ny(x);
+            ::chmod(fil.c_str(), 0640);
+            fs::remove_all(snap);
+            const struct stat foer = statAv(fil);
+            const int r = iBarn([&] {
+                CTirbo t;
+                LC_FILADM* f = aapne(t, fil);
+                if (!f)
+                    return 1;
+                LENKINGER[0].lag(fil, snap);
+                UT_SettSkrivefeil({n, static_cast<uint8_t>(UT_STEG_ALLE | UT_STEG_NAVN), true, EIO});
+                skrivEn(t, f, sk, 3, info);
+                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                return 0;
+            });
+            ASSERT_TRUE(r == 128 + SIGKILL || r == 0) << hvor << ": " << r;
+            const fs::path kopi = snap / "Kart.sos";
+            EXPECT_TRUE(lesFil(kopi) == x) << hvor << ": the snapshot untouched";
+            const struct stat naa = statAv(fil), snapshot = statAv(kopi);
+            const bool egen = naa.st_ino != snapshot.st_ino;
+            if (r != 0)
+                ++(egen ? etterNavnet : foerNavnet);
+            if (egen && !fs::exists(tmp / "Kart.sos.journal") && lesFil(fil) == x) {
+                // Its own, not written yet: the old file's rights and times.
+                EXPECT_EQ(naa.st_mode & 07777, 0640u) << hvor;
+                EXPECT_EQ(naa.st_uid, foer.st_uid) << hvor;
+                EXPECT_EQ(naa.st_mtim.tv_sec, foer.st_mtim.tv_sec) << hvor;
+                EXPECT_EQ(naa.st_mtim.tv_nsec, foer.st_mtim.tv_nsec) << hvor;
+            }
+            sjekk(gammel, nyTekst, hvor);
+            EXPECT_TRUE(lesFil(kopi) == x) << hvor << ": the snapshot after the next opening too";
+            if (HasFailure())
+                return;
+        }
+        EXPECT_GT(foerNavnet, 0) << sk.navn;
+        EXPECT_GT(etterNavnet, 0) << sk.navn;
     }
 }
 

@@ -280,6 +280,17 @@ bool UT_LesFilstat(int fd, UT_FILSTAT* s)
     return true;
 }
 
+bool UT_GiRettigheter(int fd, uint32_t modus, uint32_t eier, uint32_t gruppe)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    // The owner first: a change of owner takes the set-id bits away.
+    if ((st.st_uid != eier || st.st_gid != gruppe) && ::fchown(fd, eier, gruppe) != 0 && st.st_gid != gruppe)
+        (void)::fchown(fd, static_cast<uid_t>(-1), gruppe);
+    return ::fchmod(fd, static_cast<mode_t>(modus)) == 0;
+}
+
 UT_FILLAAS& UT_FILLAAS::operator=(UT_FILLAAS&& a) noexcept
 {
     if (this != &a) {

@@ -92,6 +92,11 @@ inline bool UT_UendretFil(const UT_FILSTAT& a, const UT_FILSTAT& b)
 // False (and an unknown state) when the file cannot be looked at.
 bool UT_LesFilstat(const char16_t* sti, UT_FILSTAT* stat);
 bool UT_LesFilstat(int fd, UT_FILSTAT* stat);
+// Gives the open file these rights and, where the process may, this owner
+// (the group alone where only that may be given): a file that takes
+// another's place keeps what that one had. False when the rights could
+// not be given.
+bool UT_GiRettigheter(int fd, uint32_t modus, uint32_t eier, uint32_t gruppe);
 
 // An exclusive advisory lock (flock) on the file at a name, held while the
 // object lives or until Slipp: the share mode of a file opened for change,

@@ -477,13 +477,20 @@ int UT_SynkMappeSteg(const std::filesystem::path& mappe)
     return e;
 }
 
-int UT_GiNavnSteg(const std::filesystem::path& fra, const std::filesystem::path& til)
+int UT_NavnSteg()
 {
     if (rammes(UT_STEG_NAVN)) {
         if (krok().stopp)
             stoppHer();
         return krok().feil;
     }
+    return 0;
+}
+
+int UT_GiNavnSteg(const std::filesystem::path& fra, const std::filesystem::path& til)
+{
+    if (const int e = UT_NavnSteg())
+        return e;
     return ::rename(fra.c_str(), til.c_str()) == 0 ? 0 : errno;
 }
 
@@ -636,19 +643,28 @@ std::unique_ptr<UT_JournalFil> UT_JournalFil::Start(const std::u16string& sti, i
     j->m_Sti = sti;
     j->m_JournalSti = UT_JournalSti(sti);
     j->m_Egne = egne;
-    j->m_fd = ::open(bytesti(sti).c_str(), O_RDWR | O_CLOEXEC);
-    if (j->m_fd < 0) {
-        *feil = errno;
-        return nullptr;
-    }
-    if (!plat::lockFile(j->m_fd, plat::LockKind::Exclusive, 5, 100)) {
-        *feil = EACCES;
-        return nullptr;
-    }
     struct stat st {};
-    if (::fstat(j->m_fd, &st) != 0) {
-        *feil = errno;
-        return nullptr;
+    // The lock of the file that stands at the name: one that took its place
+    // while the lock was waited for (a file made its own again) is the file.
+    for (int runde = 0;; ++runde) {
+        j->m_fd = ::open(bytesti(sti).c_str(), O_RDWR | O_CLOEXEC);
+        if (j->m_fd < 0) {
+            *feil = errno;
+            return nullptr;
+        }
+        if (!plat::lockFile(j->m_fd, plat::LockKind::Exclusive, 5, 100)) {
+            *feil = EACCES;
+            return nullptr;
+        }
+        if (::fstat(j->m_fd, &st) != 0) {
+            *feil = errno;
+            return nullptr;
+        }
+        struct stat navn {};
+        if (runde == 8 || ::stat(bytesti(sti).c_str(), &navn) != 0 ||
+            (navn.st_dev == st.st_dev && navn.st_ino == st.st_ino))
+            break;
+        ::close(j->m_fd);
     }
     UT_LesFilstat(j->m_fd, &j->m_StatFor);
     j->m_Stat = j->m_StatFor;
@@ -660,6 +676,27 @@ UT_JournalFil::~UT_JournalFil()
 {
     if (m_fd >= 0)
         ::close(m_fd);
+}
+
+uint64_t UT_JournalFil::Lenker() const
+{
+    struct stat st {};
+    return m_fd >= 0 && ::fstat(m_fd, &st) == 0 ? static_cast<uint64_t>(st.st_nlink) : 0;
+}
+
+int UT_JournalFil::GjorFilenEgen()
+{
+    if (m_fd < 0)
+        return EBADF;
+    int feil = 0;
+    const int ny = UT_GjorFilEgen(m_Sti, m_fd, &feil);
+    if (ny < 0)
+        return feil;
+    ::close(m_fd);
+    m_fd = ny;
+    UT_LesFilstat(m_fd, &m_StatFor);
+    m_Stat = m_StatFor;
+    return 0;
 }
 
 std::FILE* UT_JournalFil::Strom()
@@ -987,7 +1024,9 @@ int UT_JournalFil::Fullfor(bool medJournal, const UT_EtterSkriving& etter,
             m_Stat = naa;
             return ESTALE;
         }
-        m_StatFor = naa;
+        // Unless the file was made its own meanwhile (GjorFilenEgen): the
+        // copy's state is then the one the change goes on over.
+        GodtaStatus(naa);
     }
     // The room at the end is taken before any old byte is overwritten, so
     // that a full disk stops the change before it begins (without the

@@ -72,6 +72,9 @@ int UT_SynkSteg(int fd);
 int UT_SynkMappeSteg(const std::filesystem::path& mappe);
 // A rename that is a step of the hook: 0 or the error number.
 int UT_GiNavnSteg(const std::filesystem::path& fra, const std::filesystem::path& til);
+// The step of a rename made elsewhere, just before it: 0, or the error
+// number the hook gives (the rename is then not to be made).
+int UT_NavnSteg();
 
 // Told the file's state once the new bytes of a write (or the old bytes a
 // playback gave back) are in the file, while the journal still stands: a
@@ -155,6 +158,14 @@ public:
         if (UT_SammeFil(naa, m_StatFor))
             m_StatFor = naa;
     }
+    // The file's names now (its hard links).
+    uint64_t Lenker() const;
+    // The file made its own again after another program linked it
+    // (UT_GjorFilEgen), before the change touches it: the change goes on in
+    // the copy that took the name, with the same bytes, and the old file is
+    // let go (with its lock, which the copy holds already). 0, or the error
+    // number, and then the change is over the old file as before.
+    int GjorFilenEgen();
 
     // For the streams.
     size_t Les(int64_t pos, char* buf, size_t n) const;

@@ -22,6 +22,7 @@
 #include "Notify.h"
 #include "TirboFelles.h"
 #include "UT_Fil.h"
+#include "UT_Journal.h"
 #include "UT_Tegnsett.h"
 #include "UT_Tekst.h"
 
@@ -418,6 +419,75 @@ int UT_KopierFilTrygt(const char16_t* fra, const char16_t* til)
         return 0;
     }
     return 1;
+}
+
+int UT_GjorFilEgen(const std::u16string& sti, int fd, int* feil)
+{
+    std::error_code ec;
+    const fs::path mal = fs::canonical(UT_TilPath(sti), ec);
+    struct stat gammel {}, der {};
+    if (ec || ::fstat(fd, &gammel) != 0) {
+        *feil = ec ? ec.value() : errno;
+        return -1;
+    }
+    const auto sammeSomDer = [&] {
+        return ::lstat(mal.c_str(), &der) == 0 && der.st_dev == gammel.st_dev && der.st_ino == gammel.st_ino;
+    };
+    if (!sammeSomDer()) {
+        *feil = ESTALE;
+        return -1;
+    }
+    plat::DurableFile ny;
+    if (!ny.open(mal, ec, static_cast<int>(gammel.st_mode & 07777))) {
+        *feil = ec.value();
+        return -1;
+    }
+    // The flushes are made below, each a step of the test hook.
+    ny.skipDiskFlush();
+    const int ut = ny.descriptor();
+    int e = 0;
+    std::string buf(size_t{1} << 20, '\0');
+    for (int64_t pos = 0; e == 0;) {
+        const ssize_t n = ::pread(fd, buf.data(), buf.size(), pos);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            e = n < 0 ? errno : 0;
+            break;
+        }
+        e = UT_SkrivSteg(ut, buf.data(), static_cast<size_t>(n), pos);
+        pos += n;
+    }
+    const struct timespec tider[2] = {gammel.st_atim, gammel.st_mtim};
+    if (e == 0 && (!UT_GiRettigheter(ut, gammel.st_mode & 07777, gammel.st_uid, gammel.st_gid) ||
+                   ::futimens(ut, tider) != 0))
+        e = errno;
+    if (e == 0 && (e = UT_SynkSteg(ut)) == 0 && ::fsync(ut) != 0)
+        e = errno;
+    // The new file's lock goes on with this descriptor once the writer's
+    // own is closed at the rename.
+    const int holdt = e == 0 ? ::dup(ut) : -1;
+    if (e == 0 && holdt < 0)
+        e = errno;
+    // Another program may have put a file at the name meanwhile: that one
+    // is not written over.
+    if (e == 0 && !sammeSomDer())
+        e = ESTALE;
+    if (e == 0 && (e = UT_NavnSteg()) == 0 && !ny.commit(ec))
+        e = ec.value();
+    if (e != 0) {
+        if (holdt >= 0)
+            ::close(holdt);
+        ny.discard();
+        *feil = e;
+        return -1;
+    }
+    // The name is the new file's now, whatever the folder's flush gives: the
+    // journal of the write that follows flushes the folder again before it
+    // touches the file.
+    (void)UT_SynkMappeSteg(mal.parent_path());
+    *feil = 0;
+    return holdt;
 }
 
 void UT_SynkMappe(const fs::path& mappe)

@@ -69,6 +69,19 @@ int UT_KopierFil(const char16_t* fra, const char16_t* til, bool feilHvisFinnes);
 // target, so that the target is either the old file or the whole copy. 1 when
 // the file was copied; on failure the temporary file is gone and errno tells.
 int UT_KopierFilTrygt(const char16_t* fra, const char16_t* til);
+// Makes the file at sti, open as fd, its own again after another program
+// gave it a further hard link (a backup's snapshot): a copy of its bytes
+// beside it, with its rights, owner (where the process may give it) and
+// times, flushed to the disk and renamed over the name, then the folder
+// flushed; every other name keeps the old file untouched. A symbolic link
+// at sti leads to the file that is copied, in its own folder. The new
+// file's descriptor, for reading and writing and locked (flock) since before
+// the rename, so that the caller holds both until it lets the old go; or
+// -1 and the error number in feil, and the name holds the old file with
+// nothing of the copy left (ESTALE: another file stands at the name). The
+// writes, the flushes and the rename are steps of the test hook
+// (UT_SettSkrivefeil).
+int UT_GjorFilEgen(const std::u16string& sti, int fd, int* feil);
 // A file written whole or not at all: the bytes go to a temporary file beside
 // the target, flushed to disk and renamed over it (it keeps the target's
 // rights), and the folder is flushed, so that the target is the old file or
