@@ -600,31 +600,72 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         }
         return true;
     };
-    int64_t holdFra = -1;
-    if (!renXml && !nyeGrupper.empty() && !kart.objekter.empty() && finnes(kart.objekter.back().gruppe)) {
-        const GmlKildeObjekt& sist = kart.objekter.back();
+    // Where a feature's own bytes end, before the blanks its range holds
+    // after them (-1: not known).
+    auto egenSlutt = [&](const GmlKildeObjekt& o) -> int64_t {
         std::string b;
         GmlTegnsettVisning v;
-        if (KildeBytes(std::max(sist.start, sist.slutt - 1024), sist.slutt, b) && !b.empty()) {
-            const size_t enhet = kart.tegnsett == GmlTegnsettArt::Utf16le || kart.tegnsett == GmlTegnsettArt::Utf16be ? 2 : 1;
-            size_t kutt = 0;
-            for (int i = 0; i < 4 && kutt < b.size() && !KildeVisning(std::string_view(b).substr(kutt), v); ++i)
-                kutt += enhet;
-            size_t blanke = v.utf8.size();
-            while (blanke > 0 && GmlErBlank(v.utf8[blanke - 1]))
-                --blanke;
-            if (!v.kilde.empty())
-                holdFra = sist.slutt - static_cast<int64_t>(v.kilde.back() - v.kilde[blanke]);
+        if (!KildeBytes(std::max(o.start, o.slutt - 1024), o.slutt, b) || b.empty())
+            return -1;
+        const size_t enhet = kart.tegnsett == GmlTegnsettArt::Utf16le || kart.tegnsett == GmlTegnsettArt::Utf16be ? 2 : 1;
+        size_t kutt = 0;
+        for (int i = 0; i < 4 && kutt < b.size() && !KildeVisning(std::string_view(b).substr(kutt), v); ++i)
+            kutt += enhet;
+        size_t blanke = v.utf8.size();
+        while (blanke > 0 && GmlErBlank(v.utf8[blanke - 1]))
+            --blanke;
+        return v.kilde.empty() ? -1 : o.slutt - static_cast<int64_t>(v.kilde.back() - v.kilde[blanke]);
+    };
+    // Deleted features in a row (each range running into the next) that end
+    // where no other feature follows (the root's or an inner collection's
+    // end, a comment): the blanks before the first of them go with them and
+    // the blanks after the last (which lead to that end) stay, so that the
+    // end keeps its line and indentation. The feature before them, and the
+    // last one where new ones follow it, end at their own bytes.
+    const size_t antall = kart.objekter.size();
+    const bool hel = !renXml && !kart.rotGeometri && !kart.rotObjekt;
+    std::vector<int64_t> egen(antall, -1);
+    std::vector<char> rekkeStart(antall, 0);
+    for (size_t i = 0; hel && i < antall;) {
+        if (finnes(kart.objekter[i].gruppe)) {
+            ++i;
+            continue;
         }
+        size_t j = i;
+        while (j + 1 < antall && !finnes(kart.objekter[j + 1].gruppe) &&
+               kart.objekter[j].slutt == kart.objekter[j + 1].start)
+            ++j;
+        if (j + 1 == antall || kart.objekter[j].slutt != kart.objekter[j + 1].start) {
+            rekkeStart[i] = 1;
+            egen[j] = egenSlutt(kart.objekter[j]);
+            if (i > 0 && finnes(kart.objekter[i - 1].gruppe) && kart.objekter[i - 1].slutt == kart.objekter[i].start)
+                egen[i - 1] = egenSlutt(kart.objekter[i - 1]);
+        }
+        i = j + 1;
     }
+    if (hel && antall > 0 && !nyeGrupper.empty() && finnes(kart.objekter.back().gruppe))
+        egen.back() = egenSlutt(kart.objekter.back());
+    // The blanks that end [fra, til).
+    auto blankeFoer = [&](int64_t fra, int64_t til) -> int64_t {
+        GmlTegnsettVisning v;
+        if (til <= fra || !KildeVisningFoer(fra, til, v))
+            return 0;
+        size_t n = v.utf8.size();
+        while (n > 0 && GmlErBlank(v.utf8[n - 1]))
+            --n;
+        return static_cast<int64_t>(v.kilde.back() - v.kilde[n]);
+    };
     int64_t pos = 0;
     const double steg = std::max<double>(1.0, static_cast<double>(kart.objekter.size()) / 100.0);
     double neste = steg, vist = 0;
     size_t talt = 0;
+    // Where a feature's bytes are taken to (its own bytes alone, the blanks
+    // after them held back, where egen says so).
+    auto slutten = [&](const GmlKildeObjekt& o) {
+        const int64_t e = egen[static_cast<size_t>(&o - kart.objekter.data())];
+        return e >= 0 ? e : o.slutt;
+    };
     // A feature as it was read, moved to where it now stands.
-    // The last feature's bytes up to the new ones (its own, the blanks
-    // after it held back).
-    auto slutten = [&](const GmlKildeObjekt& o) { return &o == &kart.objekter.back() && holdFra >= 0 ? holdFra : o.slutt; };
     auto somLest = [&](const GmlKildeObjekt& o) {
         GmlKildeObjekt n;
         n.gruppe = o.gruppe;
@@ -660,7 +701,10 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         // A deleted feature goes with its member element; one straight in
         // the root of a plain XML document with the blanks of its line.
         const bool slettet = !finnes(o.gruppe);
-        const int64_t blanke = slettet && renXml ? BlankeForRentXmlObjekt(pos, o.start) : 0;
+        const int64_t blanke = !slettet            ? 0
+                               : renXml              ? BlankeForRentXmlObjekt(pos, o.start)
+                               : rekkeStart[talt - 1] ? blankeFoer(pos, o.start)
+                                                     : 0;
         if (!kopier(pos, o.start - blanke))
             return KildeUtfall::Feilet;
         pos = slutten(o);
@@ -712,7 +756,7 @@ CGMLDatafil::KildeUtfall CGMLDatafil::SkrivFraKilde(const GmlKildekart& kart, co
         return KildeUtfall::Feilet;
     // New features go after the last feature as the document's features
     // stand one after another (before the root's end where there is none).
-    const int64_t nyePlass = kart.objekter.empty() ? kart.rotSlutt : holdFra >= 0 ? holdFra : kart.objekter.back().slutt;
+    const int64_t nyePlass = kart.objekter.empty() ? kart.rotSlutt : pos;
     if (!kopier(pos, nyePlass))
         return KildeUtfall::Feilet;
     std::string foran;

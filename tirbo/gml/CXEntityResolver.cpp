@@ -149,19 +149,23 @@ size_t elementdybde(std::string_view s)
 
 // Far beyond what a schema's types take.
 constexpr size_t MAKS_SKJEMADYBDE = 256;
+// Far beyond the largest schema documents.
+constexpr size_t MAKS_SKJEMASTORRELSE = size_t{64} << 20;
 
-bool lesFil(const std::u16string& sti, std::string& innhold, size_t maks)
+enum class Lest { IkkeAapnet, ForStor, Hel };
+
+Lest lesFil(const std::u16string& sti, std::string& innhold, size_t maks)
 {
     std::FILE* f = std::fopen(UT_TilPath(sti).c_str(), "rb");
     if (!f)
-        return false;
+        return Lest::IkkeAapnet;
     char buf[8192];
     size_t n;
-    while (innhold.size() < maks && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
+    while (innhold.size() <= maks && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
         innhold.append(buf, n);
-    const bool hele = std::feof(f) != 0;
+    const bool hele = std::feof(f) != 0 && innhold.size() <= maks;
     std::fclose(f);
-    return hele;
+    return hele ? Lest::Hel : Lest::ForStor;
 }
 
 } // namespace
@@ -207,10 +211,17 @@ xercesc::InputSource* CXEntityResolver::LokalKilde(const std::u16string& sti,
     // limit on entity expansion: a document that declares entities is not
     // read, and a DOCTYPE is blanked out (lines and columns stay) so that no
     // DTD is read at all.
-    constexpr size_t maks = size_t{64} << 20;
     std::string innhold;
-    if (!lesFil(sti, innhold, maks))
+    const Lest lest = lesFil(sti, innhold, MAKS_SKJEMASTORRELSE);
+    // One that cannot be opened is the parser's to report.
+    if (lest == Lest::IkkeAapnet)
         return new xercesc::LocalFileInputSource(sti.c_str());
+    // One too large to be looked at is not read: its entities and depth
+    // would go unseen.
+    if (lest == Lest::ForStor)
+        feil(2, UT_Fmt(u"Skjemadokumentet er større enn %d MB og leses ikke",
+                       static_cast<int32_t>(MAKS_SKJEMASTORRELSE >> 20)),
+             systemId);
     const bool bredeTegn = innhold.find('\0') != std::string::npos;
     if (bredeTegn) {
         // UTF-16 or UTF-32: the markup is ASCII, so the zero bytes can go.

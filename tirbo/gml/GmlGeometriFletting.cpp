@@ -277,9 +277,22 @@ private:
             return true;
         }
         const size_t nd = pd.size() - foran - bak, nn = pn.size() - foran - bak, par = std::min(nd, nn);
-        for (size_t k = 0; k < par; ++k)
-            if (!lik(pd[foran + k], pn[foran + k]))
-                erstatt(pd[foran + k].fra, pd[foran + k].til, tekst(pn[foran + k]));
+        for (size_t k = 0; k < par; ++k) {
+            const Posisjon& a = pd[foran + k];
+            const Posisjon& b = pn[foran + k];
+            if (lik(a, b))
+                continue;
+            if (a.tall.size() != b.tall.size()) {
+                erstatt(a.fra, a.til, tekst(b));
+                continue;
+            }
+            // A number the change left as it was keeps the document's digits.
+            for (size_t j = 0; j < a.tall.size(); ++j)
+                if (!sammeTall(a.tall[j], b.tall[j])) {
+                    const size_t fra = static_cast<size_t>(a.tall[j].data() - dok_.data());
+                    erstatt(fra, fra + a.tall[j].size(), std::string(b.tall[j]));
+                }
+        }
         const size_t sist = foran + par; // the first not paired
         if (nn > nd) {
             std::string nye;

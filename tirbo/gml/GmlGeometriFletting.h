@@ -3,7 +3,8 @@
 // document's own bytes: the geometry the writer makes of the group (in the
 // document's form) gives the positions, the document's element gives
 // everything else, and of its positions those that did not move keep the
-// document's text, every digit. Where the two elements are not of one form
+// document's text, every digit (and of a moved one, a number that stayed,
+// as when a point moves along one axis). Where the two elements are not of one form
 // (another element, another reference, a position count a point cannot
 // hold, heights the document has no room for) nothing is merged and the
 // reason is told.

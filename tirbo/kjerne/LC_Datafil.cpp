@@ -60,6 +60,19 @@ private:
     int16_t m_gammel;
 };
 
+// The file is being read in while the reading lasts: a low disk is told
+// once then (LC_NyGr), not at each of its groups.
+class InnlesingVakt {
+public:
+    explicit InnlesingVakt(LC_FILADM* f) : m_f(f) { m_f->bLesesInn = true; }
+    ~InnlesingVakt() { m_f->bLesesInn = false; }
+    InnlesingVakt(const InnlesingVakt&) = delete;
+    InnlesingVakt& operator=(const InnlesingVakt&) = delete;
+
+private:
+    LC_FILADM* m_f;
+};
+
 } // namespace
 
 namespace {
@@ -290,6 +303,7 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
         LC_SkrivEndrede();
         ModusVakt modus(m_sGavloModus, 1);
         pFil->sLeseFlagg = 0;
+        InnlesingVakt innlesing(pFil);
         try {
             lest = LO_InklSos(pFil, fremdrift) != 0;
         } catch (const CTirboFilFeil&) {
@@ -429,6 +443,7 @@ int16_t CTirbo::AapneLesteFil(std::u16string_view filnavn, int16_t idxModus, int
         LC_SkrivEndrede();
         ModusVakt modus(m_sGavloModus, 1);
         pFil->sLeseFlagg = 0;
+        InnlesingVakt innlesing(pFil);
         try {
             if (!las)
                 lest = LO_InklOgr(pFil) != 0;

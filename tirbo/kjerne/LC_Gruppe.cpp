@@ -88,8 +88,13 @@ int16_t CTirbo::LC_NyGr(LC_FILADM* pFil, std::u16string_view navn, LC_BGR* pBgr,
         skrevet += pFil->n64NesteLedigRbPos;
         venter = pFil->n64NesteLedigRbPos - std::min(pFil->n64NesteLedigRbPos, pFil->n64RbHelTil);
     }
-    if (pFil->LedigPlass.Lite(pFil->Navn.c_str(), skrevet, LITE_PLASS_GRUPPE, venter))
-        LC_Error(1093, u"(LB_NyGr)", pFil->Navn);
+    if (pFil->LedigPlass.Lite(pFil->Navn.c_str(), skrevet, LITE_PLASS_GRUPPE, venter)) {
+        // A file being read in is told once, not at each of its groups.
+        const bool lesesInn = pFil->bBygges || pFil->bLesesInn;
+        if (!lesesInn || !pFil->bLitePlassMeldt)
+            LC_Error(1093, u"(LB_NyGr)", pFil->Navn);
+        pFil->bLitePlassMeldt = lesesInn;
+    }
 
     int16_t navnNr = -1;
     if (LN_FinnNavn(&pFil->Navnetabell, gruppenavn, &navnNr) != 1 || navnNr < 0) {

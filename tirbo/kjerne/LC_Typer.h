@@ -409,6 +409,11 @@ struct LC_FILADM {
     uint64_t n64RbHelTil = 0;
     // In memory only: the free space of the file's disk, as asked at new groups.
     UT_LedigPlassVakt LedigPlass;
+    // In memory only: the file is being read into the base (a GML work
+    // file's build is bBygges), and whether a low disk was told while it
+    // was: once, not at each of its groups.
+    bool bLesesInn = false;
+    bool bLitePlassMeldt = false;
     // In memory only: whether the index folder lies on the disk of the file's
     // text (-1: not looked yet).
     int8_t sIdxSammeDisk = -1;

@@ -276,6 +276,8 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
                 ventSkrevet();
                 LC_Error(1093, u"(LO_InklSos)", sti);
                 plassMeldt = true;
+                // Not again for the groups a build then adds (LC_NyGr).
+                pFil->bLitePlassMeldt = true;
             }
         }
         const int32_t nr = pFil->lAntGr++;

@@ -1228,11 +1228,12 @@ struct Slag {
     std::string objekt;
     std::u16string egenskap, verdi;
     Bytter verdiBytter, nyBytter;
-    // A text of the group whose point moves 1 east and 2 north (none: the
-    // document has no geometry), and the point.
+    // A text of the group whose point moves (1 east and 2 north unless
+    // said; none: the document has no geometry), and the point.
     std::string flyttGruppe;
     int32_t punkt = 1;
     Bytter flyttBytter;
+    double flyttOst = 1.0, flyttNord = 2.0;
     bool gdal = true;
     // What the opening logs once.
     std::string logg;
@@ -1258,6 +1259,10 @@ struct Slag {
     // The new feature has a point (else it is an object of attributes alone,
     // as a plain XML document's).
     bool nyPunkt = true;
+    // A text of the group of a feature deleted (none: not tried), its name,
+    // and the document then, alone and with the new feature above added.
+    std::string slettGruppe, slettNavn;
+    Bytter slettBytter, slettNyttBytter;
 };
 
 const Bytter NAVN_BYTTER{"<app:navn>Storgata 5</app:navn>", "<app:navn>Lillegata 7</app:navn>"};
@@ -1282,7 +1287,8 @@ Slag iLinjeslutt(Slag s, const std::string& ls)
     };
     for (std::string* t : {&s.dok, &s.verdiBytter.fra, &s.verdiBytter.til, &s.nyBytter.fra, &s.nyBytter.til,
                            &s.flyttBytter.fra, &s.flyttBytter.til, &s.fjernBytter.fra, &s.fjernBytter.til,
-                           &s.nyttBytter.fra, &s.nyttBytter.til})
+                           &s.nyttBytter.fra, &s.nyttBytter.til, &s.slettBytter.fra, &s.slettBytter.til,
+                           &s.slettNyttBytter.fra, &s.slettNyttBytter.til})
         bytt(*t);
     return s;
 }
@@ -1327,6 +1333,12 @@ std::vector<Slag> formSlag()
     bom.punkt = 1;
     bom.flyttBytter = POS_BYTTER;
     v.push_back(bom);
+    // A point moved along one axis: the other number keeps its digits.
+    Slag akse = lf;
+    akse.navn = "flyttet langs én akse";
+    akse.flyttNord = 0.0;
+    akse.flyttBytter = {"600010.9876 6600020.4321", "600011.988 6600020.4321"};
+    v.push_back(akse);
     v.push_back({"geometrien først, med eget navn", formDok(formBygg(std::string(FORM_POS) + FORM_NAVN + FORM_HOYDE)),
                  "..navn \"Storgata 5\"", u"..navn", u"\"Lillegata 7\"", NAVN_BYTTER,
                  nyEtter("<app:hoyde>12.5</app:hoyde>"), "..navn \"Storgata 5\"", 1, POS_BYTTER});
@@ -1480,6 +1492,14 @@ std::vector<Slag> formSlag()
     alle.nyNord = 6600500.0;
     alle.nyttBytter = {slutt, "</gml:featureMember>\n" + nyttBygg("Ny på Ås", "600500.000 6600500.000") +
                                   "\n</gml:FeatureCollection>"};
+    // The last feature deleted: the root's end keeps its line and
+    // indentation; a new one then follows the feature before it.
+    alle.slettGruppe = "..navn \"E6\"";
+    alle.slettNavn = "E6";
+    const std::string sisteVeg = "</gml:featureMember>\n" + std::string(FORM_VEG) + "</gml:FeatureCollection>";
+    alle.slettBytter = {sisteVeg, slutt};
+    alle.slettNyttBytter = {sisteVeg, "</gml:featureMember>\n" + nyttBygg("Ny på Ås", "600500.000 6600500.000") +
+                                     "\n</gml:FeatureCollection>"};
     v.push_back(alle);
     for (const char* tegnsett : {"WINDOWS-1252", "UTF-16LE", "UTF-16BE"}) {
         Slag t = alle;
@@ -1502,12 +1522,15 @@ std::vector<Slag> formSlag()
     Slag ukjent = alle;
     ukjent.navn = "ukjent srsName";
     ukjent.standardSystem = true;
-    for (std::string* t : {&ukjent.dok, &ukjent.nyttBytter.til})
+    for (std::string* t : {&ukjent.dok, &ukjent.nyttBytter.til, &ukjent.slettBytter.fra, &ukjent.slettNyttBytter.fra})
         for (size_t i = t->find("EPSG:25833"); i != std::string::npos; i = t->find("EPSG:25833", i))
             t->replace(i, 10, "urn:x-ukjent:crs:7");
     ukjent.nyttBytter.til = "</gml:featureMember>\n" +
                             nyttBygg("Ny på Ås", "6600500.000 600500.000", "urn:x-ukjent:crs:7") +
                             "\n</gml:FeatureCollection>";
+    ukjent.slettNyttBytter.til = "</gml:featureMember>\n" +
+                                 nyttBygg("Ny på Ås", "6600500.000 600500.000", "urn:x-ukjent:crs:7") +
+                                 "\n</gml:FeatureCollection>";
     ukjent.flyttBytter = {"600010.9876 6600020.4321", "600012.988 6600021.432"};
     ukjent.logg = "Koordinatsystem ikke funnet for srsName=urn:x-ukjent:crs:7";
     v.push_back(ukjent);
@@ -1664,7 +1687,7 @@ protected:
         ADD_FAILURE() << tekst << " is in no group";
         return -1;
     }
-    enum Endring { NY, VERDI, FLYTT, FJERN, NYTT };
+    enum Endring { NY, VERDI, FLYTT, FJERN, NYTT, SLETT, SLETT_NYTT };
     // The change made in group nr (a new group for NYTT, whose number is
     // then given back).
     int32_t endre(const Slag& s, Endring e, int32_t nr)
@@ -1686,6 +1709,10 @@ protected:
         const LC_BGR b{fil, nr};
         if (nr < 1 || t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
             return -1;
+        if (e == SLETT || e == SLETT_NYTT) {
+            EXPECT_TRUE(t.LC_DelGr()) << meldinger();
+            return e == SLETT ? nr : endre(s, NYTT, -1);
+        }
         if (e == FJERN) {
             int16_t linje = 0;
             for (int16_t i = 2; i <= t.LC_AntGi() && linje == 0; ++i)
@@ -1711,11 +1738,43 @@ protected:
         } else {
             double ost = 0, nord = 0;
             t.LC_GetTK(s.punkt, &ost, &nord);
-            t.LC_PutTK(s.punkt, ost + 1.0, nord + 2.0);
+            t.LC_PutTK(s.punkt, ost + s.flyttOst, nord + s.flyttNord);
         }
         const bool skrevet = t.LC_WxGr(LC_SKRIV_NAA) == 1;
         EXPECT_TRUE(skrevet) << meldinger();
         return skrevet ? nr : -1;
+    }
+    // Closes the document with the feature named slettet deleted (and one
+    // named nytt added, unless empty) and checks what it became: the bytes
+    // expected, which xmllint takes and GDAL reads (when asked) without the
+    // deleted feature and with the new one, and the next opening reads the
+    // same.
+    void lukkOgSjekkSlettet(const std::string& ventet, bool medOgr, const std::string& slettet,
+                            const std::string& nytt, const std::string& tegnsett)
+    {
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(meldinger(), "");
+        EXPECT_EQ(lesFil(sti), ventet);
+        EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << lesFil(sti);
+        if (medOgr) {
+            const std::vector<std::string> naa = ogrListe(sti, false, tegnsett);
+            EXPECT_FALSE(naa.empty());
+            EXPECT_EQ(std::find(naa.begin(), naa.end(), "  navn (String) = " + slettet), naa.end());
+            if (!nytt.empty()) {
+                EXPECT_NE(std::find(naa.begin(), naa.end(), "  navn (String) = " + nytt), naa.end());
+            }
+        }
+        fs::remove_all(indeks());
+        ASSERT_TRUE(aapneSti(LC_IDX_BYGG)) << meldinger();
+        const std::vector<std::string> lest = grupper();
+        const auto har = [&](const std::string& navn) {
+            return std::any_of(lest.begin(), lest.end(),
+                               [&](const std::string& g) { return g.find("..navn \"" + navn + "\"") != std::string::npos; });
+        };
+        EXPECT_FALSE(har(slettet));
+        EXPECT_EQ(har(nytt), !nytt.empty());
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+        fs::remove_all(indeks());
     }
     // The index folder of the open document.
     fs::path indeks() const
@@ -1801,19 +1860,23 @@ TEST_F(GmlDokumentform, EndringenErDenEneForskjellen)
         EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err");
         const std::vector<std::string> fasit =
             s.gdal && medOgr ? ogrListe(sti, s.alleGeometrier, s.tegnsett) : std::vector<std::string>();
-        for (const Endring e : {NY, VERDI, FLYTT, FJERN, NYTT}) {
+        for (const Endring e : {NY, VERDI, FLYTT, FJERN, NYTT, SLETT, SLETT_NYTT}) {
             const Bytter& bytter = e == NY      ? s.nyBytter
                                    : e == VERDI ? s.verdiBytter
                                    : e == FLYTT ? s.flyttBytter
                                    : e == FJERN ? s.fjernBytter
-                                                : s.nyttBytter;
+                                   : e == NYTT  ? s.nyttBytter
+                                   : e == SLETT ? s.slettBytter
+                                                : s.slettNyttBytter;
             if (bytter.fra.empty())
                 continue;
             SCOPED_TRACE(e == NY      ? "ny egenskap"
                          : e == VERDI ? "endret verdi"
                          : e == FLYTT ? "flyttet punkt"
                          : e == FJERN ? "fjernet egenskap"
-                                      : "nytt objekt");
+                         : e == NYTT  ? "nytt objekt"
+                         : e == SLETT ? "siste objekt slettet"
+                                      : "siste objekt slettet og et nytt");
             opptak.Tom();
             ASSERT_TRUE(aapne(dok, navn)) << meldinger();
             if (!s.logg.empty()) {
@@ -1822,8 +1885,18 @@ TEST_F(GmlDokumentform, EndringenErDenEneForskjellen)
                 EXPECT_TRUE(p != std::string::npos && logg.find(s.logg, p + 1) == std::string::npos) << logg;
             }
             opptak.Tom();
-            const int32_t g = endre(s, e, e == NYTT ? -1 : gruppeMed(e == FLYTT ? s.flyttGruppe : s.objekt));
+            const bool slett = e == SLETT || e == SLETT_NYTT;
+            const int32_t g = endre(s, e,
+                                    e == NYTT ? -1
+                                    : slett   ? gruppeMed(s.slettGruppe)
+                                              : gruppeMed(e == FLYTT ? s.flyttGruppe : s.objekt));
             ASSERT_GE(g, 1);
+            if (slett) {
+                lukkOgSjekkSlettet(iTegnsett(bytt(s.dok, bytter), s.tegnsett), s.gdal && medOgr, s.slettNavn,
+                                   e == SLETT_NYTT ? u8(s.nyNavn) : std::string(), s.tegnsett);
+                ASSERT_FALSE(HasFatalFailure());
+                continue;
+            }
             const std::string felt = e == NY      ? "merknad"
                                      : e == FJERN ? s.fjernFelt
                                      : e == NYTT  ? "navn"
@@ -2098,7 +2171,8 @@ TEST_F(GmlDokumentform, NyttObjektIDokumentetsForm)
 
 // The forms other producers write take a deleted feature and a new one as
 // their own features stand: a member of an inner collection goes with its
-// member element, the collection's end kept; a feature of a plain XML
+// member element and the blanks of its line, the collection's end kept on
+// its own line; a feature of a plain XML
 // catalogue goes with the blanks of its line, and a new one follows the
 // last of its kind (the last feature where none has it), over three
 // write-backs in a row. What such a document has no place for is refused
@@ -2148,8 +2222,10 @@ TEST_F(GmlDokumentform, SlettetOgNyttObjektIAndreProdusentersFormer)
         slett("..navn \"Toppen\"");
         ASSERT_FALSE(HasFatalFailure());
         const std::string dok = FORM_INDRE;
-        const size_t a = dok.find("<wfs:member>\n        <app:Hytte gml:id=\"h3\">");
-        const size_t b = dok.find("</wfs:FeatureCollection>", a);
+        // The member's line and the blanks before it go; the collection's
+        // end keeps its own line.
+        const size_t a = dok.rfind('\n', dok.find("<wfs:member>\n        <app:Hytte gml:id=\"h3\">"));
+        const size_t b = dok.rfind('\n', dok.find("</wfs:FeatureCollection>", a));
         lukk(dok.substr(0, a) + dok.substr(b), "");
         if (medOgr) {
             const std::vector<std::string> l = ogrListe(sti, false);

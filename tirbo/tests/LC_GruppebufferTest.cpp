@@ -24,8 +24,11 @@
 #include <thread>
 #include <vector>
 
+#include "CTbGmlFil.h"
+#include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
+#include "GmlTestDokument.h"
 #include "TirboTestHjelp.h"
 #include "UT_Format.h"
 #include "UT_Prosess.h"
@@ -421,6 +424,64 @@ TEST_F(Buffer, NyGruppeSporOmLedigPlass)
     }
     LedigPlass::ventende = nullptr;
     EXPECT_EQ(f->lAntGr, 3 + 3 * static_cast<int32_t>(std::size(tilfeller)));
+}
+
+// A file read into the base on a disk with less than 24 MB free is told so
+// once, not at each of its groups: a GML document of 60 features built into
+// its work file, a vector data set of as many, a ZOZO file. A group made
+// after the reading is told as ever.
+TEST_F(Buffer, LitenDiskMeldesEnGangVedInnlesing)
+{
+    std::string geojson = "{\"type\":\"FeatureCollection\",\"features\":[";
+    for (int i = 0; i < 60; ++i)
+        geojson += std::string(i ? "," : "") + "{\"type\":\"Feature\",\"properties\":{\"navn\":\"P" +
+                   std::to_string(i) + "\"},\"geometry\":{\"type\":\"Point\",\"coordinates\":[" +
+                   std::to_string(10 + i) + ",60]}}";
+    geojson += "]}";
+    std::vector<std::string> kurver;
+    for (int i = 1; i <= 60; ++i)
+        kurver.insert(kurver.end(), {".KURVE " + std::to_string(i) + ":", "..OBJTYPE Veg", "..NØ", "100 200", "300 400"});
+    struct Tilfelle {
+        const char* navn;
+        std::string fil;
+        std::string innhold;
+    };
+    const Tilfelle tilfeller[] = {
+        {"GML", "d.gml", gmltest::dok(gmltest::punkterOgLinjer(30, 3, {".25", ".5", ".5", ".25"}))},
+        {"GeoJSON", "d.geojson", geojson},
+        {"ZOZO", "d.sos", zozo(kurver)},
+    };
+    const UT_LedigPlassSvar forrige = UT_SettLedigPlassSvar(&LedigPlass::Svar);
+    LedigPlass::svar = 0;
+    LedigPlass::ledig = 1000000;
+    for (const Tilfelle& c : tilfeller) {
+        SCOPED_TRACE(c.navn);
+        const fs::path sti = tmp / c.fil;
+        skrivFil(sti, c.innhold);
+        CTirbo b;
+        CTbSkjemaHandler h(&b);
+        GmlValg valg;
+        valg.DoSchema = false;
+        CTbGmlFil drv(&h, &valg);
+        opptak.Tom();
+        LC_FILADM* f = nullptr;
+        int16_t st = 0;
+        const int16_t ok = std::string(c.navn) == "GML"    ? b.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &f, &st)
+                           : std::string(c.navn) == "ZOZO" ? b.LC_OpenSos(u16(sti), LC_IDX_BYGG, 0, &f, &st)
+                                                           : b.LC_OpenOgr(u16(sti), LC_IDX_BYGG, 0, &f, &st);
+        ASSERT_EQ(ok, 1) << st;
+        EXPECT_GT(f->lAntGr, 60);
+        EXPECT_EQ(meldinger(), std::vector<int32_t>{1093});
+        if (std::string(c.navn) != "GeoJSON") {
+            opptak.Tom();
+            LC_BGR ny;
+            int32_t snr = 0;
+            ASSERT_GE(b.LC_NyGr(f, u".KURVE", &ny, &snr), 0);
+            EXPECT_EQ(meldinger(), std::vector<int32_t>{1093});
+        }
+        b.LC_CloseDatafil(f, LC_IDX_SLETT, 0);
+    }
+    UT_SettLedigPlassSvar(forrige);
 }
 
 // A disk that fills past 24 MB: by the file's own groups (each of some

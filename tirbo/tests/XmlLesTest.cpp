@@ -246,6 +246,18 @@ TEST_F(XmlLes, ResolverGirEksterneEntiteterIntetInnhold)
                                  "<!DOCTYPE schema [<!ENTITY e \"x\">]>\n" +
                                      enkel.substr(enkel.find("<schema")));
     EXPECT_THROW(r.resolveEntity(nullptr, u"entiteter.xsd"), CTirboUnntakUtv);
+    // Nor one too large to be looked at whole, whatever it declares: the
+    // parser would read it with its entities and depth unseen.
+    const std::string fyll = "<!--" + std::string(size_t{64} << 20, 'x') + "-->\n";
+    skriv(dok / "stort.xsd", "<?xml version=\"1.0\"?>\n<!DOCTYPE schema [<!ENTITY e \"x\">]>\n" + fyll +
+                                 enkel.substr(enkel.find("<schema")));
+    try {
+        delete r.resolveEntity(nullptr, u"stort.xsd");
+        ADD_FAILURE() << "a schema of more than 64 MB was read";
+    } catch (const CTirboUnntakUtv& e) {
+        EXPECT_EQ(std::u16string(e.HentTekst()), u"Skjemadokumentet er større enn 64 MB og leses ikke");
+    }
+    fs::remove(dok / "stort.xsd");
     // Another DOCTYPE is blanked out, lines kept: no DTD is read.
     const std::string dtd = "<?xml version=\"1.0\"?>\n<!DOCTYPE schema SYSTEM \"x.dtd\" [\n"
                             "<!ATTLIST schema id ID #IMPLIED>]>\n";
