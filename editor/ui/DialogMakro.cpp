@@ -702,10 +702,13 @@ void KontrollverdierFraMakro(cKovlaDialog& d)
     else if (MakroStoppet())
         d.Varsle(plat::qt::dialog::Cancel, 0);
     // A dialog kept open for a value the macro could not give, or whose OK
-    // was refused with a box, waits for a user; where there is none it is
-    // cancelled and the macro stops as on an error.
-    if (d.isVisible() && !MakroMedDialoger() && IngenKanSvare() &&
-        (d.Avspillingsfeil() || AntallIkkeVisteBokser() != ikkeVist)) {
+    // was refused (with a box, or without a word as an empty name is), waits
+    // for a user; where there is none it is cancelled and the macro stops as
+    // on an error.
+    if (d.isVisible() && !MakroMedDialoger() && IngenKanSvare()) {
+        if (!d.Avspillingsfeil() && AntallIkkeVisteBokser() == ikkeVist)
+            HL_SkrivLoggLinje(u"Dialogen \"" + d.windowTitle().toStdU16String() +
+                              u"\" tar ikke verdiene makroen gir.");
         HL_SkrivLoggLinje(u"Dialogen \"" + d.windowTitle().toStdU16String() + u"\" avbrytes: ingen kan svare på den.");
         MerkUbetjentFeil();
         HL_HevHoyesteNivaa(3);
