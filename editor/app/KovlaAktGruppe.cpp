@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -41,10 +42,17 @@ namespace pq = plat::qt;
 namespace {
 
 // What the group's draw rules draw of the highlight (a text in the
-// highlight's colour), over the window whose corners it was drawn for.
+// highlight's colour), over the window whose corners it was drawn for, by
+// the rules it was drawn by.
 struct AgRegelbilde {
     QImage bilde;
     std::array<double, 8> hjorner{};
+    std::shared_ptr<const cTegneregler> regler;
+};
+
+// The group a highlight drawn by its rules shows, so that it can be drawn
+// again when the window or the rules change.
+struct AgRegelgruppe {
     CTirbo* base = nullptr;
     LC_BGR bgr{nullptr, 0};
 };
@@ -57,6 +65,9 @@ struct AgUtheving {
     std::vector<std::pair<std::vector<QPointF>, uint32_t>> punktmerker;
     uint32_t farge = 0xFF00FF;
     bool heldekkende = false;
+    // Set where the group is drawn by its rules; the picture is missing
+    // while its layer has none.
+    std::optional<AgRegelgruppe> regelgruppe;
     std::optional<AgRegelbilde> regelbilde;
 };
 
@@ -103,7 +114,7 @@ std::array<double, 8> agHjorner(const cVisning& v)
 // The group in the buffer of its base drawn by its layer's rules in the
 // colour (their widths, dashes and symbols) on a clear picture of the map
 // window; none without a window or rules.
-std::optional<AgRegelbilde> agTegnMedRegler(CTirbo& base, uint32_t farge)
+std::optional<AgRegelbilde> agTegnMedRegler(uint32_t farge)
 {
     CKovlaView* view = KovlaViewHvisFinnes();
     const std::shared_ptr<cTegneregler> regler = AktGruppe().HentTegneregler();
@@ -113,9 +124,7 @@ std::optional<AgRegelbilde> agTegnMedRegler(CTirbo& base, uint32_t farge)
     const double dpr = view->Pikselforhold();
     AgRegelbilde r;
     r.hjorner = agHjorner(v);
-    r.base = &base;
-    if (!base.LC_GetCurBgr(&r.bgr))
-        return std::nullopt;
+    r.regler = regler;
     r.bilde = QImage(static_cast<int>(std::lround(v.Bredde() * dpr)), static_cast<int>(std::lround(v.Hoyde() * dpr)),
                      QImage::Format_ARGB32_Premultiplied);
     if (r.bilde.isNull())
@@ -147,6 +156,17 @@ void agVis(AgUtheving u)
         g_agUtheving = std::move(u);
     }
     agOppdaterView();
+}
+
+// The group in the buffer as its rules draw it, into the highlight.
+void medRegler(CTirbo& base, uint32_t farge, AgUtheving& u)
+{
+    AgRegelgruppe g;
+    g.base = &base;
+    if (!base.LC_GetCurBgr(&g.bgr))
+        return;
+    u.regelgruppe = g;
+    u.regelbilde = agTegnMedRegler(farge);
 }
 
 class AgKartVert final : public cAktGruppeVert {
@@ -192,7 +212,7 @@ public:
             // Any other group as its rules draw it, in the colour: a line
             // at its width and dashes, a point as its symbol, a text as its
             // letters.
-            u.regelbilde = agTegnMedRegler(base, farge);
+            medRegler(base, farge, u);
         }
         agVis(std::move(u));
     }
@@ -200,7 +220,7 @@ public:
     {
         AgUtheving u;
         u.farge = farge;
-        u.regelbilde = agTegnMedRegler(base, farge);
+        medRegler(base, farge, u);
         agVis(std::move(u));
     }
     void MerkPunkter(CTirbo& base, uint32_t farge) override
@@ -267,27 +287,36 @@ void OppdaterKartUtenUtheving() { agVert().OppdaterSkjerm(); }
 void OppdaterUthevingEtterTegning()
 {
     CKovlaView* view = KovlaViewHvisFinnes();
-    std::optional<AgRegelbilde> gammelt;
+    if (!view)
+        return;
+    // Drawn again for another window, and when the group's rules are other
+    // than those it was drawn by or came only after it (a project's layers
+    // get their command files after its files have opened).
+    const std::array<double, 8> hjorner = agHjorner(view->HentVisning());
+    const std::shared_ptr<const cTegneregler> regler = AktGruppe().HentTegneregler();
+    AgRegelgruppe gruppe;
     uint32_t farge = 0;
     {
         std::lock_guard l(agLaas());
-        if (!view || !g_agUtheving || !g_agUtheving->regelbilde)
+        if (!g_agUtheving || !g_agUtheving->regelgruppe)
             return;
-        gammelt = g_agUtheving->regelbilde;
+        const std::optional<AgRegelbilde>& b = g_agUtheving->regelbilde;
+        if (b && b->hjorner == hjorner && b->regler == regler)
+            return;
+        gruppe = *g_agUtheving->regelgruppe;
         farge = g_agUtheving->farge;
     }
-    if (gammelt->hjorner == agHjorner(view->HentVisning()))
-        return;
     // Only while the group is still the current one, read into its base.
     cAktGruppe& akt = AktGruppe();
     CTirbo* base = nullptr;
     LC_BGR bgr;
-    if (!akt.Hent(&base, &bgr) || base != gammelt->base || !(bgr == gammelt->bgr) || !akt.LesGruppe())
+    if (!akt.Hent(&base, &bgr) || base != gruppe.base || !(bgr == gruppe.bgr) || !akt.LesGruppe())
         return;
-    std::optional<AgRegelbilde> nytt = agTegnMedRegler(*base, farge);
+    std::optional<AgRegelbilde> nytt = agTegnMedRegler(farge);
     {
         std::lock_guard l(agLaas());
-        if (!g_agUtheving || !g_agUtheving->regelbilde || !(g_agUtheving->regelbilde->bgr == gammelt->bgr))
+        if (!g_agUtheving || !g_agUtheving->regelgruppe || g_agUtheving->regelgruppe->base != gruppe.base ||
+            !(g_agUtheving->regelgruppe->bgr == gruppe.bgr))
             return;
         g_agUtheving->regelbilde = std::move(nytt);
     }

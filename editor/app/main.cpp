@@ -90,6 +90,9 @@ int main(int argc, char** argv)
     // Qt would end the program without a display it can open.
     if (plat::qt::reportNoDisplay("Kovla", argc, argv))
         return 1;
+    // An unusable TMPDIR is said once, and /tmp is used by Qt and by the
+    // programs started as by the program itself.
+    plat::settleTempRoot();
     // What the program sets up once, in this order, before anything else.
     KovlaStatiskOppsett();
     QApplication qapp(argc, argv);

@@ -214,7 +214,7 @@ dlgVisGruppe::dlgVisGruppe(cOppsett* oppsett, cParamDoc* param, QWidget* forelde
         lesKontroller();
         modus_ = id;
         snrTekst_.clear();
-        skrivKontroller();
+        skrivKontroller(false);
     });
     snr_->installEventFilter(this);
 }
@@ -224,7 +224,7 @@ bool dlgVisGruppe::eventFilter(QObject* o, QEvent* e)
     if (o == snr_ && e->type() == QEvent::FocusIn) {
         lesKontroller();
         modus_ = -1;
-        skrivKontroller();
+        skrivKontroller(false);
     }
     return cKovlaDialog::eventFilter(o, e);
 }
@@ -253,14 +253,15 @@ bool dlgVisGruppe::lesMaalestokk()
     return true;
 }
 
-void dlgVisGruppe::skrivKontroller()
+void dlgVisGruppe::skrivKontroller(bool maalestokk)
 {
     const QSignalBlocker blokk(snr_);
     snr_->setText(vgQ(snrTekst_));
     for (int i = 0; i < 4; ++i)
         retning_->button(i)->setChecked(i == modus_);
     zoom_->setChecked(zoomPaa_ != 0);
-    mstk_->setText(QString::number(zoomMstk_));
+    if (maalestokk)
+        mstk_->setText(QString::number(zoomMstk_));
     if (valgtFil_ >= 0 && valgtFil_ < fil_->count())
         fil_->setCurrentIndex(valgtFil_);
 }

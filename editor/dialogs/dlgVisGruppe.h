@@ -64,7 +64,9 @@ protected:
 
 private:
     void lesKontroller();
-    void skrivKontroller();
+    // The choice of a direction or a serial number leaves the scale as the
+    // user typed it: it is read, and checked, at OK.
+    void skrivKontroller(bool maalestokk = true);
     bool lesMaalestokk();
 
     cOppsett* oppsett_;

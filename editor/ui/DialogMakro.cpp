@@ -710,6 +710,9 @@ void KontrollverdierFraMakro(cKovlaDialog& d)
     const bool okAvvist = d.isModal() && !d.VenterPaaArbeid();
     if (d.isVisible() && !MakroMedDialoger() && IngenKanSvare() &&
         (d.Avspillingsfeil() || AntallIkkeVisteBokser() != ikkeVist || MakroStoppet() || okAvvist)) {
+        if (!d.Avspillingsfeil() && AntallIkkeVisteBokser() == ikkeVist && !MakroStoppet())
+            HL_SkrivLoggLinje(u"Dialogen \"" + d.windowTitle().toStdU16String() +
+                              u"\" tar ikke verdiene makroen gir.");
         HL_SkrivLoggLinje(u"Dialogen \"" + d.windowTitle().toStdU16String() + u"\" avbrytes: ingen kan svare på den.");
         MerkUbetjentFeil();
         HL_HevHoyesteNivaa(3);

@@ -104,6 +104,15 @@ fs::path tempRoot() {
     return "/tmp";
 }
 
+void settleTempRoot() {
+    const char* t = std::getenv("TMPDIR");
+    if (!t || !*t)
+        return;
+    const fs::path brukes = tempRoot();
+    if (brukes != fs::path(t))
+        ::setenv("TMPDIR", brukes.c_str(), 1);
+}
+
 fs::path makeTempFolder(std::string_view prefix) {
     std::string pattern = (tempRoot() / prefix).string() + "XXXXXX";
     if (!::mkdtemp(pattern.data()))

@@ -22,6 +22,10 @@ PLATFORM_BASE_EXPORT std::filesystem::path dataFolder();
 // $TMPDIR when it names a folder the process may write in, else /tmp. A
 // TMPDIR that cannot be used is said once on standard error.
 PLATFORM_BASE_EXPORT std::filesystem::path tempRoot();
+// Points TMPDIR at tempRoot() where it names a folder that cannot be used, so
+// that the libraries' own scratch files (Qt's) and the programs started go
+// where this process puts its own. For a program's start, before any thread.
+PLATFORM_BASE_EXPORT void settleTempRoot();
 // A new private folder (mkdtemp) under tempRoot(), its name starting with prefix.
 // Throws std::system_error when it cannot be made (/tmp too refuses it).
 PLATFORM_BASE_EXPORT std::filesystem::path makeTempFolder(std::string_view prefix);

@@ -6,6 +6,7 @@
 #include "Number.h"
 #include "BokmaalTranslator.h"
 #include "DisplayCheck.h"
+#include "Folders.h"
 #include "UiThread.h"
 
 int main(int argc, char** argv)
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     // Qt would end the program without a display it can open.
     if (plat::qt::reportNoDisplay("Kalibrat", argc, argv))
         return 1;
+    plat::settleTempRoot();
     QApplication app(argc, argv);
     plat::useCNumbers();
     QApplication::setApplicationName(QStringLiteral("Kalibrat"));

@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
         if (skjermfeil)
             return 1;
     }
+    // The archiver it starts, and Qt, use the scratch folder it uses.
+    plat::settleTempRoot();
     QApplication app(argc, argv);
     plat::useCNumbers();
     QApplication::setApplicationName(QStringLiteral("kxOppdater"));

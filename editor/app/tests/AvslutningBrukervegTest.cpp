@@ -99,7 +99,8 @@ TEST(AvslutningBrukerveg, AvslutningMedFullInnstillingsmappe)
 }
 
 // A command of the macro that fails (a file that is not there, a folder on a
-// read-only disk, a file name under a file): no box waits, the reason is in
+// read-only disk, a file name under a file, a dialog whose OK refuses what
+// the macro gives without a box): no box or dialog waits, the reason is in
 // the log, and the macro's later ".Fil/Avslutt" still ends the program, with
 // the exit code 1. Without such a line the program goes on, and ends with 1
 // when the session ends it.
@@ -128,6 +129,13 @@ TEST(AvslutningBrukerveg, MislyktKommandoUtenBruker)
          "Åpningsfeil: " + (rot / "fil" / "vinduer.sdv").string(), true},
         {"uten avslutning", ".Fil/Datafil\r\n..Datafil " + (rot / "borte.sos").string() + "\r\n",
          (rot / "borte.sos").string() + ": ", false},
+        // OK refused without a word: an empty window name, a grouped network
+        // check with neither a property nor a file.
+        {"tomt vindusnavn", ".Tegn/LagreVindu\r\n..Navn \r\n", "Dialogen \"Lagre vindu\" tar ikke verdiene makroen gir.",
+         true},
+        {"nettverk uten egenskap",
+         ".KP/Nettverk\r\n..Gruppert 1\r\n..Egenskapsnavn \r\n..Resultatfil \r\n",
+         "Dialogen \"Nettverkskontroll\" tar ikke verdiene makroen gir.", true},
     };
     int nr = 0;
     for (const Tilfelle& t : tilfeller) {

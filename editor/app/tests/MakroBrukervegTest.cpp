@@ -266,8 +266,8 @@ TEST(MakroBrukerveg, EksempeletLikUnderNorskOgCLocale)
 }
 
 // TMPDIR naming a folder that is missing, or a file: the program says so
-// once, keeps its scratch files under /tmp instead, runs its macro to the
-// end and exits with 0.
+// once, keeps its scratch files under /tmp instead, and so do the programs
+// it starts; it runs its macro to the end and exits with 0.
 TEST(MakroBrukerveg, UbrukbarTmpdirKjorerMakroen)
 {
     const fs::path rot = NyKjoremappe("tmpdir");
@@ -277,7 +277,8 @@ TEST(MakroBrukerveg, UbrukbarTmpdirKjorerMakroen)
         const fs::path mappe = NyKjoremappe("tmpdir-" + tmpdir.filename().string());
         Kovla kovla(mappe,
                     SkrivMakro(mappe, aapneOslo(mappe) + ".Utvalg/Motsatt\r\n.Utvalg/LagArbeidsliste\r\n"
-                                                         "..NullstillArbeidsliste 1\r\n.Fil/Avslutt\r\n"),
+                                                         "..NullstillArbeidsliste 1\r\nSYSTEM echo \"$TMPDIR\" > " +
+                                          (mappe / "barn.txt").string() + "\r\n.Fil/Avslutt\r\n"),
                     {"TMPDIR=" + tmpdir.string()});
         ASSERT_TRUE(kovla.startet());
         const auto kode = kovla.slutt(60000);
@@ -289,5 +290,7 @@ TEST(MakroBrukerveg, UbrukbarTmpdirKjorerMakroen)
         ASSERT_NE(sagt.find(tekst), std::string::npos) << sagt;
         EXPECT_EQ(sagt.find(tekst, sagt.find(tekst) + 1), std::string::npos) << "said more than once: " << sagt;
         EXPECT_FALSE(fs::is_directory(tmpdir));
+        // A program it starts, and Qt, get the folder it uses.
+        EXPECT_EQ(LesFil(mappe / "barn.txt"), "/tmp\n");
     }
 }

@@ -107,6 +107,32 @@ protected:
         view().HentVisning().TerrengTilPiksel(a, n, x, y);
         return QPoint(int(std::lround(x)), int(std::lround(y)));
     }
+    // The pixels of the magenta's hue (the letters' edges are blended with
+    // the white map) away from the mark at a text's point (east, north; its
+    // 5 x 5 square and the marker over it): near the point, where the
+    // text's letters are, and further off.
+    struct Magenta {
+        int naer = 0, fjern = 0;
+    };
+    Magenta magentaRundt(double a, double n)
+    {
+        view().repaint();
+        const QImage b = view().grab().toImage();
+        double px = 0, py = 0;
+        view().HentVisning().TerrengTilPiksel(a, n, px, py);
+        Magenta t;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x) {
+                const QRgb p = b.pixel(x, y);
+                const bool magenta = qRed(p) > 150 && qBlue(p) > 150 && std::abs(qRed(p) - qBlue(p)) < 40 &&
+                                     qGreen(p) < qRed(p) - 60;
+                const double dx = std::abs(x - px), dy = std::abs(y - py);
+                if (!magenta || (dx <= 6 && dy <= 6))
+                    continue;
+                ++(dx < 120 && dy < 30 ? t.naer : t.fjern);
+            }
+        return t;
+    }
     void skjermbilde(const std::string& navn, QWidget* vindu = nullptr)
     {
         lagreBilde((vindu ? vindu : app->Hovedvindu())->grab().toImage(), navn);
@@ -343,31 +369,6 @@ TEST_F(SkjermBrukerveg, AktuellTekstUthevesIMagenta)
     ASSERT_TRUE(kommando(u"Tegn/Base"));
     ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(fil), 2, u"Flytt til gruppe"));
     ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
-    // The pixels of the magenta's hue (the letters' edges are blended with
-    // the white map) away from the mark at the text's point (its 5 x 5
-    // square and the marker over it): near the point, where the text's
-    // letters are, and further off.
-    struct Telling {
-        int naer = 0, fjern = 0;
-    };
-    const auto bokstaver = [&] {
-        view().repaint();
-        const QImage b = view().grab().toImage();
-        double px = 0, py = 0;
-        view().HentVisning().TerrengTilPiksel(300, 700, px, py);
-        Telling t;
-        for (int y = 0; y < b.height(); ++y)
-            for (int x = 0; x < b.width(); ++x) {
-                const QRgb p = b.pixel(x, y);
-                const bool magenta = qRed(p) > 150 && qBlue(p) > 150 && std::abs(qRed(p) - qBlue(p)) < 40 &&
-                                     qGreen(p) < qRed(p) - 60;
-                const double dx = std::abs(x - px), dy = std::abs(y - py);
-                if (!magenta || (dx <= 6 && dy <= 6))
-                    continue;
-                ++(dx < 120 && dy < 30 ? t.naer : t.fjern);
-            }
-        return t;
-    };
     for (const char16_t* steg : {u"", u"Tegn/Nytt", u"Tegn/Pluss"}) {
         SCOPED_TRACE(plat::toUtf8(steg));
         const double mstk = view().Maalestokk();
@@ -377,11 +378,41 @@ TEST_F(SkjermBrukerveg, AktuellTekstUthevesIMagenta)
         if (std::u16string_view(steg) == u"Tegn/Pluss") {
             EXPECT_LT(view().Maalestokk(), mstk * 0.9) << "another window";
         }
-        const Telling t = bokstaver();
+        const Magenta t = magentaRundt(300, 700);
         EXPECT_GT(t.naer, 40) << "the text's letters in magenta";
         EXPECT_EQ(t.fjern, 0) << "and nothing else";
     }
     skjermbilde("utheving-tekst.png");
+}
+
+// A text made current while its layer has no draw rules yet, as a project's
+// start and Fil > Forrige > Base og innstillinger open the files before
+// they give the layers their command files: once the layer has its rules
+// the text is highlighted by them, in magenta, and so after F5; it once
+// kept only its point's mark until another group was made current.
+TEST_F(SkjermBrukerveg, AktuellTekstUthevesNaarRegleneKommerEtter)
+{
+    const fs::path kom = KopierEksempel(mappe, "Eksempel.kom");
+    const fs::path fil = zozo("tekst.sos", ".KURVE 1:\r\n..OBJTYPE Bekk\r\n..NØ\r\n10000 10000\r\n90000 90000\r\n"
+                                           ".TEKST 2:\r\n..OBJTYPE Stedsnavn\r\n..STRENG \"Kråkeslottet\"\r\n"
+                                           "..NØ\r\n70000 30000\r\n");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(fil)}, 1));
+    ASSERT_TRUE(kommando(u"Tegn/Base"));
+    ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(fil), 2, u"Flytt til gruppe"));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    EXPECT_LT(magentaRundt(300, 700).naer, 10) << "no rules draw the letters yet";
+    ASSERT_TRUE(makro(".Lag/OppsettDatalag\r\n..Datalag \"Datalag-1 (Framgrunn)\"\r\n..KommandoFil " + kom.string() +
+                      "\r\n..MedKom_v1 1\r\n"));
+    for (const char16_t* steg : {u"", u"Tegn/Nytt"}) {
+        SCOPED_TRACE(plat::toUtf8(steg));
+        if (*steg) {
+            ASSERT_TRUE(kommando(steg));
+        }
+        const Magenta t = magentaRundt(300, 700);
+        EXPECT_GT(t.naer, 40) << "the text's letters in magenta";
+        EXPECT_EQ(t.fjern, 0) << "and nothing else";
+    }
+    skjermbilde("utheving-tekst-regler-etter.png");
 }
 
 // A current line or point is highlighted as its draw rules draw it, in

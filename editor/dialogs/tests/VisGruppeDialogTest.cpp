@@ -162,6 +162,43 @@ TEST(VisGruppeDialog, DirectionOrNumberAndThePicture)
     }
 }
 
+// The largest scale typed before a direction or the serial number is chosen
+// stays as typed (the choice reads and writes the dialog's other values),
+// and OK stores it; it once went back to the stored value at each choice.
+TEST(VisGruppeDialog, TypedScaleStaysThroughTheChoices)
+{
+    VgOppsett o;
+    CTirbo& fg = o.admin.Framgrunn()->Base();
+    LC_FILADM* f = vgAapne(fg, "skala.sos");
+    LC_BGR g;
+    fg.LC_FiSn(f, 7, &g);
+    ASSERT_TRUE(AktGruppe().SettGruppe(&fg, &g, 1));
+    cRegister reg(u"ZozoTest", u"KovlaTest", u"1");
+    cOppsett oppsett(&reg);
+    oppsett.ZoomMstk = 500;
+    cParamDoc param(&reg);
+    dlgVisGruppe d(&oppsett, &param, nullptr);
+    vgVis(d);
+    const QList<QLineEdit*> felt = d.findChildren<QLineEdit*>();
+    ASSERT_EQ(felt.size(), 2);
+    QLineEdit* snr = felt[0];
+    QLineEdit* mstk = felt[1];
+    ASSERT_EQ(mstk->text(), QStringLiteral("500"));
+    mstk->setText(QStringLiteral("2000"));
+    d.findChildren<QRadioButton*>()[2]->click();
+    EXPECT_EQ(mstk->text(), QStringLiteral("2000")) << "after Neste";
+    snr->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(mstk->text(), QStringLiteral("2000")) << "after the serial number's focus";
+    snr->setText(QStringLiteral("1"));
+    d.findChildren<QRadioButton*>()[0]->click();
+    EXPECT_EQ(mstk->text(), QStringLiteral("2000")) << "after Minste";
+    EXPECT_EQ(snr->text(), QString()) << "a direction empties the number";
+    d.Varsle(1, 0);
+    EXPECT_EQ(oppsett.ZoomMstk, 2000);
+    EXPECT_EQ(param.VisGruppeType, 0);
+}
+
 TEST(VisGruppeDialog, JumpRefusesWhatASelectionLineCannotHold)
 {
     VgOppsett o;
