@@ -15,12 +15,14 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "CTbGmlFil.h"
 #include "GmlSkjemaValg.h"
+#include "GmlTegnsett.h"
 #include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
 #include "CTirboMsgHandler.h"
@@ -511,6 +513,11 @@ int main(int argc, char** argv)
                         tekst.append(buf, n);
                     std::fclose(f);
                 }
+                // Read in its own set (a UTF-16 document's bytes hold no UTF-8).
+                GmlTegnsettVisning visning;
+                const std::optional<GmlTegnsettArt> art = GmlErklartTegnsett(tekst);
+                if (art && GmlFraTegnsett(tekst, *art, visning))
+                    tekst = std::move(visning.utf8);
                 const bool har = tekst.find(">Endret av tirbovis<") != std::string::npos;
                 skriv(u"Skrevet tilbake som GML: " + UT_FraPath(UT_TilPath(e.navn).filename()) +
                       (har ? u", med endringen" : u", uten endringen"));
