@@ -139,14 +139,14 @@ public:
     // Whether the data file is still as the base last read or wrote it, its
     // status change time too (true when the base never looked); one that is
     // not is marked changed behind the base's back, and its index is not
-    // saved. One whose status alone moved (its rights, owner or links: size,
-    // time and inode as the base knows them) is not marked: its text is
-    // looked at by the next write (LC_GodtaStatus). naa, where given, gets
+    // saved. One whose status alone moved (its times, rights, owner or
+    // links: size and inode as the base knows them) is not marked: its text
+    // is looked at by the next write (LC_GodtaStatus). naa, where given, gets
     // what the file is now.
     bool LC_FilErSomKjent(LC_FILADM* pFil, UT_FILSTAT* naa = nullptr);
-    // The data file's status moved while the base held it (a chmod, a chown,
-    // a new hard link), naa being what it is now, while its size, time and
-    // inode are as the base knows them: its text is looked at once against
+    // The data file's status moved while the base held it (a touch, a
+    // chmod, a chown, a new hard link), naa being what it is now, while its
+    // size and inode are as the base knows them: its text is looked at once against
     // the base's records (LB_TekstErPostenes). True, naa taken as the file's
     // state, when the text is the base's; false, and the file marked as
     // changed behind the base's back, when it is not (a copy over it that

@@ -716,8 +716,9 @@ bool CTirbo::LC_FilErSomKjent(LC_FILADM* pFil, UT_FILSTAT* naa)
         return true;
     if (UT_UendretFil(s, pFil->Kjent))
         return true;
-    // Its status alone moved: the next write looks at the text.
-    if (!UT_SammeFil(s, pFil->Kjent))
+    // Its status alone moved (its times too): the next write looks at the
+    // text.
+    if (!UT_SammeFilOgLengde(s, pFil->Kjent))
         pFil->bEndretUtenfra = true;
     return false;
 }
@@ -726,14 +727,14 @@ bool CTirbo::LC_GodtaStatus(LC_FILADM* pFil, const UT_FILSTAT& naa, LC_SKRIVING*
 {
     if (!s)
         s = pFil->pSkriving.get();
-    if (pFil->bEndretUtenfra || pFil->Kjent.storrelse < 0 || naa.storrelse < 0 || !UT_SammeFil(naa, pFil->Kjent) ||
+    if (pFil->bEndretUtenfra || pFil->Kjent.storrelse < 0 || naa.storrelse < 0 || !UT_SammeFilOgLengde(naa, pFil->Kjent) ||
         LI_KartFeilet(pFil)) {
         pFil->bEndretUtenfra = true;
         return false;
     }
-    // A chmod, a chown or a new link (a backup's cp -al or rsync
-    // --link-dest) moves the status change time as a copy over the file
-    // that kept its time does: the text tells them apart, once.
+    // A touch, a chmod, a chown or a new link (a backup's cp -al or rsync
+    // --link-dest) moves the file's times as a copy over it or an edit in
+    // place does: the text tells them apart, once.
     bool lik = false;
     try {
         lik = LB_TekstErPostenes(pFil, s);
@@ -758,7 +759,7 @@ bool CTirbo::LC_GodtaStatus(LC_FILADM* pFil, const UT_FILSTAT& naa, LC_SKRIVING*
         lenker = static_cast<uint64_t>(st.st_nlink);
     }
     pFil->bNyLenke = pFil->ulFilType == LC_FILTYPE_ZOZO && pFil->n64LenkerLest <= 1 && lenker > 1;
-    HL_Logg(UT_Fmt(u"Statusen til %s er endret av et annet program (rettigheter, eier eller lenker); teksten er "
+    HL_Logg(UT_Fmt(u"Statusen til %s er endret av et annet program (tid, rettigheter, eier eller lenker); teksten er "
                    u"den filbasen har, og skrivingen går videre\n",
                    LC_GetZozoNavn(pFil)));
     return true;

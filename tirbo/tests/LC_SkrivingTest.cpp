@@ -852,7 +852,7 @@ const Lenking LENKINGER[] = {
 };
 
 // Only the open file's status changes while a job reads its 1,500 groups
-// through the index and writes them back: a chmod, a hard link beside it, a
+// through the index and writes them back: a touch, a chmod, a hard link beside it, a
 // snapshot of its folder by cp -al and by rsync --link-dest, a chown (as
 // root). Not a byte changed, so every write lands (each group at once, the
 // pending writes, a job's portions), the text is looked at once, the file
@@ -878,7 +878,10 @@ TEST_F(Skriving, StatusEndretUnderSkrivingSkrivesSomVanlig)
         bool rot;
         std::function<void(int)> gjor;
         std::function<bool(const struct stat&)> som;
+        bool tid = false; // moves the modification time
     } endringer[] = {
+        {"touch", false, [&](int) { ASSERT_EQ(kjor({"touch", fil.string()}), 0); },
+         [](const struct stat& st) { return (st.st_mode & 07777) == 0644 && st.st_nlink == 1; }, true},
         {"chmod 600", false,
          [&](int gang) { ASSERT_EQ(kjor({"chmod", gang % 2 ? "640" : "600", fil.string()}), 0); },
          [](const struct stat& st) { return (st.st_mode & 07777) == 0600 || (st.st_mode & 07777) == 0640; }},
@@ -935,7 +938,9 @@ TEST_F(Skriving, StatusEndretUnderSkrivingSkrivesSomVanlig)
                         const struct stat naa = stat();
                         ASSERT_EQ(naa.st_ino, foer.st_ino) << hvor;
                         ASSERT_EQ(naa.st_size, foer.st_size) << hvor;
-                        ASSERT_EQ(naa.st_mtim.tv_nsec, foer.st_mtim.tv_nsec) << hvor;
+                        if (!e.tid) {
+                            ASSERT_EQ(naa.st_mtim.tv_nsec, foer.st_mtim.tv_nsec) << hvor;
+                        }
                         ASSERT_NE(naa.st_ctim.tv_nsec + naa.st_ctim.tv_sec * 1000000000LL,
                                   foer.st_ctim.tv_nsec + foer.st_ctim.tv_sec * 1000000000LL)
                             << hvor;

@@ -81,6 +81,14 @@ inline bool UT_SammeFil(const UT_FILSTAT& a, const UT_FILSTAT& b)
 {
     return a.storrelse == b.storrelse && a.mtidNs == b.mtidNs && a.dev == b.dev && a.ino == b.ino;
 }
+// Whether b is the file a was, of the same size, whatever its times say: a
+// touch moves the modification time as a change of rights or a link moves
+// the status change time, and leaves the bytes as they were; only the bytes
+// tell.
+inline bool UT_SammeFilOgLengde(const UT_FILSTAT& a, const UT_FILSTAT& b)
+{
+    return a.storrelse == b.storrelse && a.dev == b.dev && a.ino == b.ino;
+}
 // Whether b is a as it was, its status change time too. A copy over the
 // file that keeps its time (cp -p, tar x) or an edit whose time is set back
 // (touch -r) passes UT_SammeFil, but moves that time, which no program can

@@ -1015,10 +1015,10 @@ int UT_JournalFil::Fullfor(bool medJournal, const UT_EtterSkriving& etter,
     // another program may have put other bytes in its place since, keeping
     // its inode, size and time (cp -p, tar x --overwrite, rsync --inplace),
     // which only the status change time tells. Where only its status moved
-    // (a change of rights or owner, a new link), the caller looks at the
-    // bytes.
+    // (a touch, a change of rights or owner, a new link), the caller looks
+    // at the bytes.
     if (UT_FILSTAT naa; !UT_LesFilstat(m_fd, &naa) || !UT_UendretFil(naa, m_StatFor)) {
-        if (naa.storrelse < 0 || !UT_SammeFil(naa, m_StatFor) || !godtaStatus || !godtaStatus(naa)) {
+        if (naa.storrelse < 0 || !UT_SammeFilOgLengde(naa, m_StatFor) || !godtaStatus || !godtaStatus(naa)) {
             if (medJournal)
                 fjern(m_JournalSti, m_Egne);
             m_Stat = naa;

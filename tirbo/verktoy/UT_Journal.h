@@ -141,8 +141,9 @@ public:
     // journal (only for measuring what it costs) the bytes are written
     // straight into the file. After it the file's state is Stat(). ESTALE,
     // with nothing written, when the file is no longer as it was when the
-    // change began (UT_UendretFil), unless only its status moved (rights,
-    // owner, links: UT_SammeFil still holds) and godtaStatus, asked with the
+    // change began (UT_UendretFil), unless only its status moved (times,
+    // rights, owner, links: UT_SammeFilOgLengde still holds) and
+    // godtaStatus, asked with the
     // state it has now, says its bytes are still those the change was made
     // over (it may read them through FilensStrom() meanwhile). etter is told
     // the state before the journal goes.
@@ -155,7 +156,7 @@ public:
     const UT_FILSTAT& StatFor() const { return m_StatFor; }
     void GodtaStatus(const UT_FILSTAT& naa)
     {
-        if (UT_SammeFil(naa, m_StatFor))
+        if (UT_SammeFilOgLengde(naa, m_StatFor))
             m_StatFor = naa;
     }
     // The file's names now (its hard links).
