@@ -428,7 +428,7 @@ void CGMLDatafil::SkrivDokumentStart(std::string& t)
 
 std::u16string CGMLDatafil::ArbeidsSti() const
 {
-    const fs::path p = UT_TilPath(UT_UtvidSti(filnavn));
+    const fs::path p = UT_TilPath(LC_GmlDokumentFil(UT_UtvidSti(filnavn)));
     fs::path a = p.parent_path() / (p.stem().string() + "_tmp" + p.extension().string());
     return UT_FraPath(a);
 }
@@ -546,7 +546,8 @@ GmlSkriving CGMLDatafil::SkrivFil()
         Oppsummer(true);
         return GmlSkriving::Feilet;
     }
-    const fs::path maal = UT_TilPath(UT_UtvidSti(filnavn));
+    // Through a symbolic link the file it leads to is replaced, not the link.
+    const fs::path maal = UT_TilPath(LC_GmlDokumentFil(UT_UtvidSti(filnavn)));
     const fs::path arbeid = UT_TilPath(ArbeidsSti());
     GmlSkriving resultat = GmlSkriving::Skrevet;
     bool kanSkrive = true;

@@ -152,9 +152,20 @@ bool LC_ErGmlKilde(const std::string& verdi, const std::u16string& zozo, const s
            (fodt == 0 || k.fodt == 0 || k.fodt == fodt);
 }
 
-std::u16string LC_GmlKopiSti(std::u16string_view dokument)
+std::u16string LC_GmlDokumentFil(std::u16string_view dokument)
 {
     const std::filesystem::path p = UT_TilPath(std::u16string(dokument));
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(p, ec))
+        return std::u16string(dokument);
+    // A link that leads nowhere is replaced as a name of its own.
+    const std::filesystem::path fil = std::filesystem::canonical(p, ec);
+    return ec ? std::u16string(dokument) : UT_FraPath(fil);
+}
+
+std::u16string LC_GmlKopiSti(std::u16string_view dokument)
+{
+    const std::filesystem::path p = UT_TilPath(LC_GmlDokumentFil(dokument));
     return UT_FraPath(p.parent_path() / (p.stem().string() + "_cpy" + p.extension().string()));
 }
 

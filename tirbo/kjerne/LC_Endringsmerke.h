@@ -62,8 +62,12 @@ std::string LC_LesGmlKilde(const std::u16string& zozo);
 // Whether the value names the document at its path and the work file as it
 // stands (its device, inode and birth time).
 bool LC_ErGmlKilde(const std::string& verdi, const std::u16string& zozo, const std::u16string& dokument);
+// The file a write-back puts in a document's place: where its name is a
+// symbolic link, the file the link leads to (the link stays the link
+// another program made), else the name itself.
+std::u16string LC_GmlDokumentFil(std::u16string_view dokument);
 // The backup copy of a document that a write-back keeps beside it
-// ("<name>_cpy.<ext>").
+// ("<name>_cpy.<ext>", beside the file a link leads to).
 std::u16string LC_GmlKopiSti(std::u16string_view dokument);
 
 std::u16string LC_EndringsmerkeSti(std::u16string_view zozo);

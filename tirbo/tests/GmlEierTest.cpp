@@ -851,6 +851,52 @@ TEST(GmlEierKrasj, DokumentEndretMensDetErAapent)
     }
 }
 
+// A document opened through a symbolic link another program made (ln -s,
+// beside it and from another folder): each close writes the changes into
+// the file the link leads to, whose rights stay, the link stays that
+// link, and the backup copy lies beside the file, never a link of the link;
+// the next session through the link takes its changes as the first did.
+TEST(GmlEierKrasj, DokumentGjennomSymbolskLenke)
+{
+    const std::string original = dokument(300);
+    for (const bool annenMappe : {false, true}) {
+        SCOPED_TRACE(annenMappe ? "ln -s from another folder" : "ln -s beside it");
+        TempKatalog tmp;
+        const fs::path sti = tmp / "ekte" / "d.gml";
+        fs::create_directories(sti.parent_path());
+        skrivFil(sti, original);
+        ASSERT_EQ(::chmod(sti.c_str(), 0640), 0);
+        const fs::path lenke = tmp / (annenMappe ? "andre" : "ekte") / "lenke.gml";
+        fs::create_directories(lenke.parent_path());
+        verktoy({"ln", "-s", annenMappe ? "../ekte/d.gml" : "d.gml", lenke.string()}, tmp.sti());
+        for (int okt = 0; okt < 2; ++okt) {
+            SCOPED_TRACE(okt);
+            {
+                Aapnet a(lenke);
+                ASSERT_TRUE(a.ok) << a.meldinger();
+                endreMange(a, 3 * okt, 3);
+                a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                EXPECT_EQ(a.meldinger(), "");
+            }
+            EXPECT_TRUE(fs::is_symlink(lenke));
+            EXPECT_EQ(fs::canonical(lenke), fs::canonical(sti));
+            const Innhold i = innhold(sti);
+            EXPECT_EQ(i.antall, 600);
+            EXPECT_EQ(i.endret, fraTil(0, 3 * (okt + 1)));
+            struct stat st {};
+            ASSERT_EQ(::stat(sti.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0640u);
+            EXPECT_TRUE(tilSide(sti.parent_path()).empty());
+            EXPECT_TRUE(tilSide(lenke.parent_path()).empty());
+            EXPECT_FALSE(fs::exists(fs::symlink_status(lenke.parent_path() / "lenke_cpy.gml")));
+            const fs::path kopi = sti.parent_path() / "d_cpy.gml";
+            if (fs::exists(fs::symlink_status(kopi))) {
+                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(kopi)));
+            }
+        }
+    }
+}
+
 // The reads of a file's bytes while it is watched (inotify), by any process.
 class Lesninger {
 public:
