@@ -823,6 +823,12 @@ public:
     // error number (then nothing is written). nytt: whether the mark was
     // made by this call (the change it was made for is then the first).
     int LC_GjorArbeidsfilVarig(LC_FILADM* pFil, bool* nytt = nullptr);
+    // The mark of a work file's changes, removed by another program while
+    // the work file holds changes, made anew while the work file is as the
+    // base knows it: without it the close would not write the changes and
+    // the next opening would take the work file for its document's. 0, or
+    // the error number.
+    int LC_GjenskapEndringsmerke(LC_FILADM* pFil);
 
     // A work file being built from its document (a GML document read into
     // its ZOZO work file): nothing in it is the user's yet, and a build cut

@@ -507,6 +507,9 @@ void CTirbo::LC_CloseDatafil(LC_FILADM* pFil, int16_t idxModus, int16_t tilbake)
         if (tilbake && ventende)
             LC_SkrivVentendeFil(pFil);
         LC_FullforJobbdel(pFil);
+        // Changes whose mark another program removed are still to be written.
+        if (pFil->ulFilType == LC_FILTYPE_GML && pFil->pIdx && pFil->PrivatMappe.empty())
+            (void)LC_GjenskapEndringsmerke(pFil);
         // A document read only into a private folder is the holder's: never written back.
         if (pFil->ulFilType == LC_FILTYPE_GML && pFil->pIdx && pFil->PrivatMappe.empty() && GmlEndret(pFil) &&
             !SkrivGmlTilbake(pFil))

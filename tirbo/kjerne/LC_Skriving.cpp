@@ -228,6 +228,23 @@ int CTirbo::LC_GjorArbeidsfilVarig(LC_FILADM* pFil, bool* nytt)
     return 0;
 }
 
+int CTirbo::LC_GjenskapEndringsmerke(LC_FILADM* pFil)
+{
+    if (pFil->ulFilType != LC_FILTYPE_GML || pFil->bBygges || !pFil->bVarig)
+        return 0;
+    const std::u16string zozo = LC_GetZozoNavn(pFil);
+    // A work file another program changed as well is not vouched for.
+    if (UT_FinnesStreng(LC_EndringsmerkeSti(zozo)) || !UT_FinnesStreng(zozo) || !LC_FilErSomKjent(pFil))
+        return 0;
+    pFil->bVarig = false;
+    const int e = LC_GjorArbeidsfilVarig(pFil);
+    if (e == 0)
+        HL_Logg(UT_Fmt(u"Merket for endringene i %s var fjernet av et annet program; det er laget på nytt, og "
+                       u"endringene skrives til dokumentet når det lukkes\n",
+                       zozo));
+    return e;
+}
+
 void CTirbo::LC_StartSkriving(LC_FILADM* pFil)
 {
     if (pFil->pSkriving) {
@@ -333,8 +350,11 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
         // could damage them and the other's change.
         feil = ESTALE;
     } else {
-        // A work file made from a document goes to the disk at its first change.
+        // A work file made from a document goes to the disk at its first
+        // change; a mark another program removed since is made again.
         if (j.Endrer())
+            feil = LC_GjenskapEndringsmerke(pFil);
+        if (feil == 0 && j.Endrer())
             feil = LC_GjorArbeidsfilVarig(pFil, &nyttMerke);
         // A snapshot's link is left with the bytes it took.
         if (feil == 0 && j.Endrer())

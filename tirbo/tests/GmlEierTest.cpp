@@ -897,6 +897,53 @@ TEST(GmlEierKrasj, DokumentGjennomSymbolskLenke)
     }
 }
 
+// Another program removes the mark of the changes while two changes wait
+// in the work file (a clean-up of the work folder): the next change is
+// written as ever, and the close writes every change into the document
+// (directly after the removal, or after one more change); a line of the
+// log says the mark was made anew. The next opening says nothing and finds
+// the document holding them.
+TEST(GmlEierKrasj, EndringsmerkeFjernetMensDetErAapent)
+{
+    const std::string original = dokument(300);
+    for (const bool enTil : {false, true}) {
+        SCOPED_TRACE(enTil ? "one more change" : "closed at once");
+        TempKatalog tmp;
+        const fs::path sti = tmp / "d.gml";
+        skrivFil(sti, original);
+        {
+            Aapnet a(sti);
+            ASSERT_TRUE(a.ok) << a.meldinger();
+            endreMange(a, 0, 2);
+            const fs::path merke = UT_TilPath(LC_EndringsmerkeSti(a.t.LC_GetZozoNavn(a.fil)));
+            ASSERT_TRUE(fs::exists(merke));
+            verktoy({"rm", merke.string()}, tmp.sti());
+            a.opptak.Tom();
+            if (enTil) {
+                EXPECT_NO_THROW(endreMange(a, 2, 1));
+            }
+            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+            EXPECT_EQ(a.meldinger(), "");
+            EXPECT_NE(a.opptak.LoggTekst().find("var fjernet av et annet program"), std::string::npos)
+                << a.opptak.LoggTekst();
+        }
+        const std::set<int> endret = fraTil(0, enTil ? 3 : 2);
+        const Innhold i = innhold(sti);
+        EXPECT_EQ(i.antall, 600);
+        EXPECT_EQ(i.endret, endret);
+        EXPECT_TRUE(uendrede(lesFil(sti), endret) == uendrede(original, endret));
+        EXPECT_TRUE(tilSide(tmp.sti()).empty());
+        const std::string naa = lesFil(sti);
+        {
+            Aapnet b(sti);
+            ASSERT_TRUE(b.ok) << b.meldinger();
+            b.t.LC_CloseDatafil(b.fil, LC_IDX_LAGRE, 1);
+            EXPECT_EQ(b.meldinger(), "");
+        }
+        EXPECT_EQ(lesFil(sti), naa);
+    }
+}
+
 // The reads of a file's bytes while it is watched (inotify), by any process.
 class Lesninger {
 public:
