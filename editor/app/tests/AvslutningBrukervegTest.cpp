@@ -99,8 +99,8 @@ TEST(AvslutningBrukerveg, AvslutningMedFullInnstillingsmappe)
 }
 
 // A command of the macro that fails (a file that is not there, a folder on a
-// read-only disk, a file name under a file, a dialog whose OK refuses what
-// the macro gives without a box): no box or dialog waits, the reason is in
+// read-only disk, a file name under a file, a polygon to point out, a dialog
+// whose OK refuses what the macro gives without a box): no box or dialog waits, the reason is in
 // the log, and the macro's later ".Fil/Avslutt" still ends the program, with
 // the exit code 1. Without such a line the program goes on, and ends with 1
 // when the session ends it.
@@ -129,6 +129,10 @@ TEST(AvslutningBrukerveg, MislyktKommandoUtenBruker)
          "Åpningsfeil: " + (rot / "fil" / "vinduer.sdv").string(), true},
         {"uten avslutning", ".Fil/Datafil\r\n..Datafil " + (rot / "borte.sos").string() + "\r\n",
          (rot / "borte.sos").string() + ": ", false},
+        // A search polygon to point out on the screen, where the map gives
+        // no tool the mouse while a macro runs.
+        {"polygon fra skjermen", ".Utvalg/Polygon\r\n..PolygonSkjerm 1\r\n..Berører 1\r\n",
+         "Søkepolygonet kan ikke pekes ut på skjermen i en makro.", true},
         // OK refused without a word: an empty window name, a grouped network
         // check with neither a property nor a file.
         {"tomt vindusnavn", ".Tegn/LagreVindu\r\n..Navn \r\n", "Dialogen \"Lagre vindu\" tar ikke verdiene makroen gir.",
