@@ -133,6 +133,8 @@ TEST(AvslutningBrukerveg, MislyktKommandoUtenBruker)
         // A dialog of the macro's INPUT part, where nobody sees it.
         {"dialog for en bruker", "INPUT\r\n.Tegn/Tast\r\n",
          "Dialogen \"Tast inn område for zooming\" avbrytes: ingen kan svare på den.", true},
+        // The exit's own dialog in the INPUT part: the exit goes on.
+        {"avslutning for en bruker", "INPUT\r\n", "Dialogen \"ZOZO-Skimra\" avbrytes: ingen kan svare på den.", true},
         // A search polygon to point out on the screen, where the map gives
         // no tool the mouse while a macro runs.
         {"polygon fra skjermen", ".Utvalg/Polygon\r\n..PolygonSkjerm 1\r\n..Berører 1\r\n",
