@@ -505,7 +505,10 @@ void makroTraad(KjoreForesporsel f)
         if (harProsjekt)
             lagoppsett.emplace(HentLagAdmin());
         size_t i = 0;
+        // The line that ran last: a failed exit asked for the exit too.
+        size_t sist = 0;
         for (; i < linjer.size() && !MakroStoppet() && HL_HoyesteNivaa() < 3; ++i) {
+            sist = i;
             const MakroLinje& l = linjer[i];
             if (loggLinjer)
                 SkrivMakrolinjeTilLogg(l);
@@ -602,7 +605,7 @@ void makroTraad(KjoreForesporsel f)
         }
         if (HL_HoyesteNivaa() >= 3)
             rapport(u"Makro avbrutt på grunn av feil i utført kommando, se loggfil!");
-        avslutt = g_rapportert && IngenKanSvare() && harAvslutning(linjer, i);
+        avslutt = g_rapportert && IngenKanSvare() && harAvslutning(linjer, sist);
         // A project that did not run to its end leaves the layers as it
         // found them, drawn.
         if (lagoppsett && (i < linjer.size() || MakroStoppet())) {

@@ -704,13 +704,15 @@ void KontrollverdierFraMakro(cKovlaDialog& d)
     // A dialog kept open for a value the macro could not give, or whose OK
     // was refused (with a box, with a message the macro only logs, with
     // none at all) or stopped the macro (a dialog it opened was cancelled),
-    // waits for a user; where there is none it is cancelled and the macro
+    // waits for a user, as every dialog of a macro's INPUT part does; where
+    // there is none (nobody sees the windows) it is cancelled and the macro
     // stops as on an error. Open after its OK, a modal dialog holds the
     // macro's command.
     const bool okAvvist = d.isModal() && !d.VenterPaaArbeid();
-    if (d.isVisible() && !MakroMedDialoger() && IngenKanSvare() &&
-        (d.Avspillingsfeil() || AntallIkkeVisteBokser() != ikkeVist || MakroStoppet() || okAvvist)) {
-        if (!d.Avspillingsfeil() && AntallIkkeVisteBokser() == ikkeVist && !MakroStoppet())
+    if (d.isVisible() && IngenKanSvare() &&
+        (MakroMedDialoger() || d.Avspillingsfeil() || AntallIkkeVisteBokser() != ikkeVist || MakroStoppet() ||
+         okAvvist)) {
+        if (!MakroMedDialoger() && !d.Avspillingsfeil() && AntallIkkeVisteBokser() == ikkeVist && !MakroStoppet())
             HL_SkrivLoggLinje(u"Dialogen \"" + d.windowTitle().toStdU16String() +
                               u"\" tar ikke verdiene makroen gir.");
         HL_SkrivLoggLinje(u"Dialogen \"" + d.windowTitle().toStdU16String() + u"\" avbrytes: ingen kan svare på den.");

@@ -12,6 +12,7 @@
 #include "HL_Melding.h"
 #include "HL_Status.h"
 #include "Hjelpekoordinater.h"
+#include "MakroTilstand.h"
 #include "RegionVerktoy.h"
 #include "Utvalg.h"
 #include "cRegion.h"
@@ -89,6 +90,13 @@ int32_t UtvalgPolygon(const UtvalgPolygonPost& p, const std::function<bool(const
         const double rn[5] = {n[0], n[2], n[3], n[1], n[0]};
         region.SettPolygon(5, ra, rn, koordsys);
         fikk = true;
+    } else if (MakroKjorer()) {
+        // The map gives no tool the mouse while a macro runs: the polygon
+        // would be waited for in vain. The macro stops, as at a failed
+        // command.
+        HL_StatusFeil(u"Polygonutvalg avbrutt! Søkepolygonet kan ikke pekes ut på skjermen i en makro.", true);
+        HL_HevHoyesteNivaa(3);
+        return -1;
     } else {
         fikk = DigitaliserRegion(region, u"Velg søkepolygon.", region.toleranse) && !region.ErTom();
     }

@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -1508,6 +1509,71 @@ TEST(GmlEierKrasj, TirbovisPaaFullDisk)
     const int r = kjor({tirbovis, "--logg", "/dev/full", ZS_TESTDATA "/gmlmelding/Geodetisk.gml"}, ut);
     EXPECT_NE(r, 0);
     EXPECT_NE(lesFil(ut.string() + ".err").find("loggen kunne ikke skrives"), std::string::npos);
+}
+
+// tirbovis --endre stopped by SIGTERM, SIGHUP or SIGINT while it works on
+// its copies: it ends with a non-zero exit and takes its folder of copies
+// with it (each run left one as large as its files); the original is as it
+// was. The child is held (SIGSTOP) once its folder is there, so that the
+// signal always comes while it works.
+TEST(GmlEierKrasj, TirbovisAvbruttAvSignalTarMedSegKopiene)
+{
+    const std::string tirbovis = std::string(ZS_BINDIR) + "/tirbovis";
+    ASSERT_TRUE(fs::exists(tirbovis));
+    TempKatalog tmp;
+    std::string tekst = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n"
+                        "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 100000 100000\r\n";
+    for (int i = 1; i <= 200000; ++i) {
+        const std::string x = std::to_string(i % 90000);
+        tekst += ".KURVE " + std::to_string(i) + ":\r\n..OBJTYPE Veg\r\n..NØ\r\n" + x + " 1000\r\n" + x + " 5000\r\n" +
+                 x + " 9000\r\n";
+    }
+    tekst += ".SLUTT\r\n";
+    const fs::path original = tmp / "stor.sos";
+    skrivFil(original, tekst);
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        const fs::path arbeid = tmp / ("tmp" + std::to_string(signal));
+        fs::create_directories(arbeid);
+        ::setenv("TMPDIR", arbeid.c_str(), 1);
+        const std::string ut = (tmp / "ut.txt").string();
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, ut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&fa, 2, (ut + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<std::string> argv = {tirbovis, "--endre", original.string()};
+        std::vector<char*> a;
+        for (auto& s : argv)
+            a.push_back(s.data());
+        a.push_back(nullptr);
+        pid_t pid = 0;
+        const int r = posix_spawn(&pid, a[0], &fa, nullptr, a.data(), environ);
+        posix_spawn_file_actions_destroy(&fa);
+        ::unsetenv("TMPDIR");
+        ASSERT_EQ(r, 0);
+        int st = 0;
+        bool ute = false;
+        for (int i = 0; i < 60000 && !ute; ++i) {
+            if (::waitpid(pid, &st, WNOHANG) == pid)
+                break;
+            ute = !fs::is_empty(arbeid);
+            if (!ute)
+                ::usleep(1000);
+        }
+        ASSERT_TRUE(ute) << "no folder of copies: " << lesFil(ut + ".err");
+        ::kill(pid, SIGSTOP);
+        ASSERT_EQ(::waitpid(pid, &st, WUNTRACED), pid);
+        ASSERT_TRUE(WIFSTOPPED(st)) << "ended before the signal: " << lesFil(ut);
+        ::kill(pid, signal);
+        ::kill(pid, SIGCONT);
+        ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+        const std::string utskrift = lesFil(ut) + lesFil(ut + ".err");
+        ASSERT_TRUE(WIFEXITED(st)) << "killed by the signal: " << utskrift;
+        EXPECT_NE(WEXITSTATUS(st), 0) << utskrift;
+        for (const auto& f : fs::directory_iterator(arbeid))
+            ADD_FAILURE() << f.path() << " left behind\n" << utskrift;
+        EXPECT_EQ(lesFil(original), tekst);
+    }
 }
 
 } // namespace

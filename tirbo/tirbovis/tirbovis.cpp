@@ -371,7 +371,10 @@ int main(int argc, char** argv)
         return UT_Fmt(u"%hd,%s", alvor, tekst);
     });
     SettTirboTjenester(&konsoll);
-    std::signal(SIGINT, avbryt);
+    // A stop from the terminal, the session or a batch ends the run as
+    // Ctrl+C does, so that the copies go with it.
+    for (const int s : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(s, avbryt);
 
     std::vector<fs::path> filer;
     bool endring = false;
@@ -573,6 +576,10 @@ int main(int argc, char** argv)
             std::error_code ec;
             fs::remove_all(arbeid, ec);
         }
+    }
+    if (konsoll.ErAvbrutt()) {
+        std::fputs("tirbovis: avbrutt\n", stderr);
+        feil = std::max(feil, 1);
     }
     if (const int e = konsoll.LukkLoggfil()) {
         std::fprintf(stderr, "tirbovis: loggen kunne ikke skrives: %s\n", std::strerror(e));

@@ -99,8 +99,9 @@ TEST(AvslutningBrukerveg, AvslutningMedFullInnstillingsmappe)
 }
 
 // A command of the macro that fails (a file that is not there, a folder on a
-// read-only disk, a file name under a file, a dialog whose OK refuses what
-// the macro gives without a box): no box or dialog waits, the reason is in
+// read-only disk, a file name under a file, a polygon to point out, a dialog
+// shown for input offscreen, a dialog whose OK refuses what the macro gives
+// without a box): no box or dialog waits, the reason is in
 // the log, and the macro's later ".Fil/Avslutt" still ends the program, with
 // the exit code 1. Without such a line the program goes on, and ends with 1
 // when the session ends it.
@@ -129,6 +130,15 @@ TEST(AvslutningBrukerveg, MislyktKommandoUtenBruker)
          "Åpningsfeil: " + (rot / "fil" / "vinduer.sdv").string(), true},
         {"uten avslutning", ".Fil/Datafil\r\n..Datafil " + (rot / "borte.sos").string() + "\r\n",
          (rot / "borte.sos").string() + ": ", false},
+        // A dialog of the macro's INPUT part, where nobody sees it.
+        {"dialog for en bruker", "INPUT\r\n.Tegn/Tast\r\n",
+         "Dialogen \"Tast inn område for zooming\" avbrytes: ingen kan svare på den.", true},
+        // The exit's own dialog in the INPUT part: the exit goes on.
+        {"avslutning for en bruker", "INPUT\r\n", "Dialogen \"ZOZO-Skimra\" avbrytes: ingen kan svare på den.", true},
+        // A search polygon to point out on the screen, where the map gives
+        // no tool the mouse while a macro runs.
+        {"polygon fra skjermen", ".Utvalg/Polygon\r\n..PolygonSkjerm 1\r\n..Berører 1\r\n",
+         "Søkepolygonet kan ikke pekes ut på skjermen i en makro.", true},
         // OK refused without a word: an empty window name, a grouped network
         // check with neither a property nor a file.
         {"tomt vindusnavn", ".Tegn/LagreVindu\r\n..Navn \r\n", "Dialogen \"Lagre vindu\" tar ikke verdiene makroen gir.",
@@ -285,9 +295,9 @@ TEST(AvslutningBrukerveg, AvslutningMedGmlEndringerPaaNestenFullDisk)
 }
 
 // SIGTERM ends the program within ten seconds while a box waits for a user
-// (a macro's "PAUSE" in its INPUT part, on a real display, and the exit's
-// box on a full settings disk after the main loop has ended) and while the
-// exit waits in its dialog (offscreen): as its own exit would, with the
+// (a macro's "PAUSE" in its INPUT part, and the exit's box on a full
+// settings disk after the main loop has ended) and while the exit waits in
+// its dialog, each on a real display: as its own exit would, with the
 // settings' failure in the exit code.
 TEST(AvslutningBrukerveg, SigtermAvslutterMensBoksErApenOgUnderAvslutningen)
 {
@@ -309,7 +319,7 @@ TEST(AvslutningBrukerveg, SigtermAvslutterMensBoksErApenOgUnderAvslutningen)
         {"pause", "INPUT\r\nPAUSE\r\n", "Makro:  PAUSE", true, true, false, 0},
         {"avslutningsboks", "INPUT\r\n.Fil/Avslutt\r\n", "Det oppsto feil ved skriving til Registeret !", false, true,
          true, 1},
-        {"avslutningsdialog", "INPUT\r\n.Fil/Avslutt\r\n", "Makro:  .Fil/Avslutt", true, false, false, 0},
+        {"avslutningsdialog", "INPUT\r\n.Fil/Avslutt\r\n", "Makro:  .Fil/Avslutt", true, true, false, 0},
     };
     int nr = 0;
     for (const Tilfelle& t : tilfeller) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 
 #include "KovlaProsess.h"
 #include "KovlaTestHjelp.h"
+#include "TestXtjener.h"
 
 namespace fs = std::filesystem;
 
@@ -75,24 +77,34 @@ TEST(MakroBrukerveg, ArbeidslisterFraMakroUtenBruker)
 
 // Whatever the program waits for when the session ends (the user after a
 // macro cut short, whose report went to the log, a dialog a macro shows for
-// input), SIGTERM ends it within ten seconds as its own exit would; the
-// macro cut short makes the exit code 1.
+// input on a real display), SIGTERM ends it within ten seconds as its own
+// exit would; the macro cut short makes the exit code 1.
 TEST(MakroBrukerveg, SigtermAvslutterUansettHvaSomVenter)
 {
+    const fs::path rot = NyKjoremappe("sigterm");
+    const TestXtjener x(rot, "skjerm");
     struct Tilfelle {
         const char* navn;
         std::string makro;
         std::string loggetFor; // in the log once the wait has begun
         int kode;
+        bool skjerm; // on the X server, where a user can answer
     };
     const Tilfelle tilfeller[] = {
-        {"rapport", ".Tegn/Sjikt\r\n", "kan ikke kjøres i makro", 1},
-        {"dialog", "INPUT\r\n.Utvalg/Nullstill\r\n", "Makro:  .Utvalg/Nullstill", 0},
+        {"rapport", ".Tegn/Sjikt\r\n", "kan ikke kjøres i makro", 1, false},
+        {"dialog", "INPUT\r\n.Utvalg/Nullstill\r\n", "Makro:  .Utvalg/Nullstill", 0, true},
     };
     for (const Tilfelle& t : tilfeller) {
         SCOPED_TRACE(t.navn);
+        if (t.skjerm && x.Skjerm().empty()) {
+            std::printf("case \"%s\" left out: no Xvfb here\n", t.navn);
+            continue;
+        }
         const fs::path mappe = NyKjoremappe(std::string("sigterm-") + t.navn);
-        Kovla kovla(mappe, SkrivMakro(mappe, aapneOslo(mappe) + t.makro));
+        std::vector<std::string> miljo;
+        if (t.skjerm)
+            miljo = {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.Skjerm()};
+        Kovla kovla(mappe, SkrivMakro(mappe, aapneOslo(mappe) + t.makro), miljo);
         ASSERT_TRUE(kovla.startet());
         ASSERT_TRUE(kovla.ventPaaLogg(t.loggetFor)) << kovla.logg();
         ASSERT_TRUE(kovla.signal(SIGTERM));

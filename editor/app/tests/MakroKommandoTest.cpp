@@ -1,9 +1,10 @@
 // Every command that the registry lets a macro run, each run by a macro of
 // its own on the program offscreen with the sample map open. None may crash
 // the program, and none may wait for a user where the macro gives the values
-// (here none are given: a dialog takes its defaults and closes). What may
-// wait is a pointer tool for the mouse, which a user's Escape ends, and a
-// message box, which the test answers as a user would.
+// (here none are given: a dialog takes its defaults and closes), nor for the
+// mouse, which the map gives no tool while a macro runs (the test's Escape
+// ends such a wait). What may wait is a message box, which the test answers
+// as a user would.
 #include <gtest/gtest.h>
 
 #include <QtCore/QElapsedTimer>
@@ -86,7 +87,7 @@ TEST(MakroKommandoer, IngenKommandoKrasjerEllerVenterPaaBruker)
     QElapsedTimer pekeTid;
     // A user at the screen: boxes are answered (and noted), a dialog still
     // open after a while is one that waits for a user, and a pointer tool
-    // that waits for the mouse gets the user's Escape.
+    // that waits for the mouse is noted and gets the user's Escape.
     QTimer bruker;
     QObject::connect(&bruker, &QTimer::timeout, [&] {
         if (!naa)
@@ -164,14 +165,12 @@ TEST(MakroKommandoer, IngenKommandoKrasjerEllerVenterPaaBruker)
     }
     bruker.stop();
 
-    int pekere = 0;
     for (const auto& [navn, u] : utfall) {
         EXPECT_FALSE(u.henger) << plat::toUtf8(navn) << " never ended";
         EXPECT_FALSE(u.ventetPaaBruker) << plat::toUtf8(navn) << " waits for a user in " << u.dialog;
-        pekere += u.pekeverktoy;
+        // The map gives no tool the mouse while a macro runs.
+        EXPECT_FALSE(u.pekeverktoy) << plat::toUtf8(navn) << " waits for the mouse";
     }
-    // The roads that are the user's own: zooming, pointing, measuring.
-    EXPECT_GT(pekere, 0);
     AvsluttProgram(app);
 }
 
