@@ -747,8 +747,8 @@ bool CTirbo::LC_GodtaStatus(LC_FILADM* pFil, const UT_FILSTAT& naa, LC_SKRIVING*
 {
     if (!s)
         s = pFil->pSkriving.get();
-    if (pFil->bEndretUtenfra || pFil->Kjent.storrelse < 0 || naa.storrelse < 0 || !UT_SammeFilOgLengde(naa, pFil->Kjent) ||
-        LI_KartFeilet(pFil)) {
+    if (pFil->bEndretUtenfra || pFil->Kjent.storrelse < 0 || naa.storrelse < 0 ||
+        !UT_SammeFilOgLengde(naa, pFil->Kjent) || LI_KartFeilet(pFil)) {
         pFil->bEndretUtenfra = true;
         return false;
     }
