@@ -1106,7 +1106,8 @@ TEST(GmlEierKrasj, MedIndekskatalog)
 // A document's rights and owner through a write-back: mode 600 stays 600,
 // and the owner stays (as root: 1234, given before the opening or by chown
 // while the document is open), where the new file would take the process's
-// mask and owner.
+// mask and owner. The work folder, which holds the document's text, lets
+// no one else in either.
 TEST(GmlEierKrasj, RettigheterOgEierBeholdes)
 {
     const std::string original = dokument(30);
@@ -1153,6 +1154,9 @@ TEST(GmlEierKrasj, RettigheterOgEierBeholdes)
             EXPECT_EQ(st.st_mode & 07777, 0600u);
             EXPECT_EQ(st.st_uid, foer.st_uid);
             EXPECT_EQ(st.st_gid, foer.st_gid);
+            struct stat mappe {};
+            ASSERT_EQ(::stat((tmp / "_idx_d_gml").c_str(), &mappe), 0);
+            EXPECT_EQ(mappe.st_mode & 0077, 0u);
         }
     }
     if (hoppet > 0)
