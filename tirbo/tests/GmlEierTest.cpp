@@ -1107,7 +1107,7 @@ TEST(GmlEierKrasj, MedIndekskatalog)
 // and the owner stays (as root: 1234, given before the opening or by chown
 // while the document is open), where the new file would take the process's
 // mask and owner. The work folder, which holds the document's text, lets
-// no one else in either.
+// no one else in either, nor do changes set aside beside the document.
 TEST(GmlEierKrasj, RettigheterOgEierBeholdes)
 {
     const std::string original = dokument(30);
@@ -1158,6 +1158,25 @@ TEST(GmlEierKrasj, RettigheterOgEierBeholdes)
             ASSERT_EQ(::stat((tmp / "_idx_d_gml").c_str(), &mappe), 0);
             EXPECT_EQ(mappe.st_mode & 0077, 0u);
         }
+    }
+    {
+        // Changes set aside beside a private document are as private.
+        SCOPED_TRACE("lagt til side");
+        TempKatalog tmp;
+        const fs::path sti = tmp / "d.gml";
+        skrivFil(sti, dokument(300));
+        ASSERT_EQ(::chmod(sti.c_str(), 0600), 0);
+        Aapnet a(sti);
+        ASSERT_TRUE(a.ok) << a.meldinger();
+        endreMange(a, 0, 1);
+        fs::path lenke;
+        annetProgram(REDIGERT_MED_TIDEN, sti, tmp.sti(), lenke);
+        a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+        const std::vector<fs::path> satt = tilSide(tmp.sti());
+        ASSERT_EQ(satt.size(), 1u) << a.meldinger();
+        struct stat st {};
+        ASSERT_EQ(::stat(satt[0].c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0077, 0u);
     }
     if (hoppet > 0)
         GTEST_SKIP() << hoppet << " case(s) give an owner, which needs root";
