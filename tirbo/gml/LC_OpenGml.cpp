@@ -4,10 +4,6 @@
 // and modification time are those they were made from. Closing writes a
 // changed document back through the same driver; both live here, beside the
 // GML reader, so that the core's own files include nothing of the XML side.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -224,19 +220,7 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
     // not let read it reads it there.
     const auto lagArbeidsKatalog = [&] {
         LI_LagKatalogHusk(arbeidsKatalog);
-        // A link planted at the folder's name is not followed.
-        const std::filesystem::path p = UT_TilPath(arbeidsKatalog);
-        const int fd = ::open((p.has_filename() ? p : p.parent_path()).c_str(),
-                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            return;
-        if (struct stat dok {}, mappe {}; ::stat(UT_TilPath(sti).c_str(), &dok) == 0 && ::fstat(fd, &mappe) == 0) {
-            const mode_t stengt =
-                0077 & ~(((dok.st_mode & S_IRGRP) ? 0070 : 0) | ((dok.st_mode & S_IROTH) ? 0007 : 0));
-            if ((mappe.st_mode & stengt) != 0)
-                (void)::fchmod(fd, mappe.st_mode & 07777 & ~stengt);
-        }
-        ::close(fd);
+        LI_StengKatalogEtterFil(arbeidsKatalog, sti);
     };
     lagArbeidsKatalog();
     LI_LagKatalogHusk(idxKatalog);

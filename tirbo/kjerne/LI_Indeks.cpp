@@ -640,6 +640,9 @@ int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
     }
     const int egne = idxEgne(pFil->Navn);
     LI_LagKatalogHusk(katalog, egne);
+    // The index holds the file's coordinates and names: no one the file does
+    // not let read it reads them there.
+    LI_StengKatalogEtterFil(katalog, pFil->Navn);
     // An index made anew is current only once a close has saved it.
     LI_FjernAktuell(katalog, egne);
 

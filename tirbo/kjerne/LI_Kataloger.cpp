@@ -10,7 +10,9 @@
 #include <system_error>
 #include <thread>
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "LC_Endringsmerke.h"
@@ -131,6 +133,21 @@ int LI_LagKatalogHusk(const std::u16string& katalog, int egne)
             l.kataloger.push_back(std::move(navn));
     }
     return r;
+}
+
+void LI_StengKatalogEtterFil(const std::u16string& katalog, const std::u16string& fil)
+{
+    const std::filesystem::path p = UT_TilPath(katalog);
+    const int fd = ::open((p.has_filename() ? p : p.parent_path()).c_str(),
+                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (struct stat dok {}, mappe {}; ::stat(UT_TilPath(fil).c_str(), &dok) == 0 && ::fstat(fd, &mappe) == 0) {
+        const mode_t stengt = 0077 & ~(((dok.st_mode & S_IRGRP) ? 0070 : 0) | ((dok.st_mode & S_IROTH) ? 0007 : 0));
+        if ((mappe.st_mode & stengt) != 0)
+            (void)::fchmod(fd, mappe.st_mode & 07777 & ~stengt);
+    }
+    ::close(fd);
 }
 
 std::vector<std::u16string> LI_LagedeKataloger()

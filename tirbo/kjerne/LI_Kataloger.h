@@ -12,6 +12,10 @@
 // a link in the place of one is removed, never followed (UT_LagSidekatalog).
 // As UT_CreateDirStreng: 0 on success.
 int LI_LagKatalogHusk(const std::u16string& katalog, int egne = 1);
+// Takes from the folder (not a link at its name) the rights of group and
+// others to read the file does not give them: an index or work folder holds
+// what the file holds. Never widens them.
+void LI_StengKatalogEtterFil(const std::u16string& katalog, const std::u16string& fil);
 // The folders noted so far, in the order they were made.
 std::vector<std::u16string> LI_LagedeKataloger();
 // Deletes every noted folder that still exists, with what it holds, and

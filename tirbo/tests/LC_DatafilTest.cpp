@@ -3,6 +3,7 @@
 // statuses of the open, closing, moving files between bases on threads, and
 // point clouds read into groups.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -164,6 +165,41 @@ TEST_F(Datafil, AapneIndekserLukkOgGjenaapne)
     igjen.bits[3] = 0;
     EXPECT_EQ(igjen, forst);
     EXPECT_TRUE(meldinger().empty()) << meldinger()[0];
+}
+
+// The index holds the file's coordinates and names: a file that group or
+// others may not read gets an index folder they cannot enter, made anew or
+// found from before; a readable file's folder is left as the mask made it.
+TEST_F(Datafil, IndeksenLeserIngenSomFilenIkkeLarLese)
+{
+    const fs::path mappe = tmp / "_idx_Data_sos";
+    const struct {
+        mode_t fil;
+        mode_t stengt;
+    } rader[] = {{0600, 0077}, {0640, 0007}, {0604, 0070}, {0644, 0}};
+    for (const auto& r : rader) {
+        SCOPED_TRACE(r.fil);
+        fs::remove_all(mappe);
+        // A folder left open from an earlier session is closed as well.
+        for (bool fraFoer : {false, true}) {
+            ASSERT_EQ(::chmod(fil.c_str(), r.fil), 0);
+            if (fraFoer) {
+                ASSERT_EQ(::chmod(mappe.c_str(), 0755), 0);
+            }
+            CTirbo t;
+            LC_FILADM* f = aapne(t);
+            ASSERT_NE(f, nullptr);
+            struct stat st {};
+            ASSERT_EQ(::stat(mappe.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & r.stengt, 0u) << fraFoer;
+            // Never wider than it was, and the owner keeps every right.
+            EXPECT_EQ(st.st_mode & 0700, 0700u);
+            if (fraFoer) {
+                EXPECT_EQ(st.st_mode & 0077, 0055u & ~r.stengt);
+            }
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        }
+    }
 }
 
 TEST_F(Datafil, EndretOgAvkortetFilByggesPaaNytt)
