@@ -217,8 +217,11 @@ bool SpillMakro(const fs::path& makro, const std::string& kommandoer)
     if (!OpenMakro({UT_FraPath(makro)}, HentHovedvinduHandle(), true))
         return false;
     const bool ferdig = SpinnTil([] { return !MakroKjorer() && LJ_Ledig(); });
+    // A command's job may post work to the UI thread before it ends (the
+    // drawing a layer dialog's OK queues): that runs, and the jobs it
+    // starts end, before the caller touches what they read.
     Spinn();
-    return ferdig;
+    return ferdig && SpinnTil(LJ_Ledig);
 }
 
 bool KjorKommandoMedDialog(CKovlaApp& app, uint32_t id, const std::function<void(QWidget&)>& svar)

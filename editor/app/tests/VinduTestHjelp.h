@@ -45,8 +45,8 @@ bool StartProgram(std::unique_ptr<CKovlaApp>& app, const std::vector<std::u16str
 void AvsluttProgram(std::unique_ptr<CKovlaApp>& app);
 // Writes the commands as the macro file, plays it in the started program
 // as one of the command line (unattended: a dialog that refuses its values
-// is cancelled) and waits until it and its jobs have ended (false when it
-// did not start or end).
+// is cancelled) and waits until it and its jobs have ended, also those its
+// commands posted to the UI thread (false when it did not start or end).
 bool SpillMakro(const std::filesystem::path& makro, const std::string& kommandoer);
 
 class QWidget;

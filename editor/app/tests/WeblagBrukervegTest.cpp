@@ -44,6 +44,7 @@
 #include "CMainFrame.h"
 #include "HL_Logg.h"
 #include "HL_Status.h"
+#include "Innstillinger.h"
 #include "KartRegelTegning.h"
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
@@ -62,6 +63,7 @@
 #include "VisVariabler.h"
 #include "WebLag.h"
 #include "cDatalag.h"
+#include "cParamView.h"
 #include "Kommandoregister.h"
 #include "dlgFilSteng.h"
 #include "dlgFilUtskrift.h"
@@ -532,6 +534,10 @@ TEST_F(WeblagBrukerveg, TjenerSomErNedeSiesEnGangPerTegning)
         ASSERT_TRUE(lag) << plat::toUtf8(lagnavn[i]) << bokser.Liste();
         const auto web = std::dynamic_pointer_cast<cWebLag>(lag->WebDel());
         ASSERT_TRUE(web && web->Wms());
+        // No drawing reads the address now: the one the layer's OK queued
+        // has ended (it would fetch from the dead address, and its failure
+        // would stop the macro that runs next).
+        ASSERT_TRUE(LJ_Ledig());
         web->Wms()->getMapUrl = adresser[i];
     }
     const fs::path pdf = mappe / "nede.pdf";
@@ -539,6 +545,9 @@ TEST_F(WeblagBrukerveg, TjenerSomErNedeSiesEnGangPerTegning)
                       "..Mstk 20000\r\n..ForskyvN 20\r\n..ForskyvØ 15\r\n..Tegnforklaring 0\r\n..PlotteFilNavn " +
                       pdf.string() + "\r\n..Lukk\r\n"));
     ASSERT_TRUE(bokser.Bokser().empty()) << bokser.Liste();
+    // The set-up is stored whole: the print below writes to the file and
+    // asks for none.
+    ASSERT_EQ(HentParamView()->Skriv.PlotteFilNavn, UT_FraPath(pdf)) << wbLogg(loggStart);
     // The boxes since the count before, each naming a server's first layer.
     const auto nye = [&](size_t fra) {
         const std::vector<std::u16string> alle = bokser.Tekster();
