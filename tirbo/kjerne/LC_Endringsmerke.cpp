@@ -526,7 +526,7 @@ std::u16string LC_LeggArbeidsfilTilSide(const std::u16string& zozo, const std::u
         // folder kept out.
         if (struct stat m {}, f {}; ::stat(fra.parent_path().c_str(), &m) == 0 && ::lstat(til.c_str(), &f) == 0 &&
                                     S_ISREG(f.st_mode)) {
-            const mode_t stengt = 0066 & ~(((m.st_mode & S_IRGRP) ? 0060 : 0) | ((m.st_mode & S_IROTH) ? 0006 : 0));
+            const mode_t stengt = UT_StengtEtter(m.st_mode, 0066);
             if ((f.st_mode & stengt) != 0)
                 (void)::chmod(til.c_str(), f.st_mode & 07777 & ~stengt);
         }

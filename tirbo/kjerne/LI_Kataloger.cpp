@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "LC_Endringsmerke.h"
+#include "UT_Fil.h"
 #include "UT_Sidefil.h"
 #include "UT_Sti.h"
 
@@ -143,7 +144,7 @@ void LI_StengKatalogEtterFil(const std::u16string& katalog, const std::u16string
     if (fd < 0)
         return;
     if (struct stat dok {}, mappe {}; ::stat(UT_TilPath(fil).c_str(), &dok) == 0 && ::fstat(fd, &mappe) == 0) {
-        const mode_t stengt = 0077 & ~(((dok.st_mode & S_IRGRP) ? 0070 : 0) | ((dok.st_mode & S_IROTH) ? 0007 : 0));
+        const mode_t stengt = UT_StengtEtter(dok.st_mode, 0077);
         if ((mappe.st_mode & stengt) != 0)
             (void)::fchmod(fd, mappe.st_mode & 07777 & ~stengt);
     }

@@ -100,6 +100,13 @@ inline bool UT_UendretFil(const UT_FILSTAT& a, const UT_FILSTAT& b)
 // False (and an unknown state) when the file cannot be looked at.
 bool UT_LesFilstat(const char16_t* sti, UT_FILSTAT* stat);
 bool UT_LesFilstat(int fd, UT_FILSTAT* stat);
+// Of the rights in felt (group and others' bits), those to take from a file
+// or folder that holds what a file of mode kilde holds: the group's where
+// kilde gives the group no reading, the others' where it gives them none.
+inline uint32_t UT_StengtEtter(uint32_t kilde, uint32_t felt)
+{
+    return felt & ~(((kilde & 0040) ? 0070u : 0u) | ((kilde & 0004) ? 0007u : 0u));
+}
 // Gives the open file these rights and, where the process may, this owner
 // (the group alone where only that may be given): a file that takes
 // another's place keeps what that one had. False when the rights could
