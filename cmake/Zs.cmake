@@ -70,6 +70,12 @@ function(zs_test name)
     ZS_BINDIR="${CMAKE_BINARY_DIR}/bin")
   # An empty LABELS value would be lost on the way and shift the pairs.
   set(props TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
+  # Under the sanitizers the programs a test starts leave out the same leaks.
+  set(lsan "")
+  if(ZS_SANITIZE)
+    set(lsan ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=set:suppressions=${ZS_LSAN_SUPPRESSIONS_FILE}")
+    list(APPEND props ${lsan})
+  endif()
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
@@ -81,7 +87,7 @@ function(zs_test name)
     # sanitizer build runs several times slower.
     add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     # The labels apart: expanded into the pairs, a list of them would split.
-    set(whole TIMEOUT 1800 ${ARG_PROPERTIES})
+    set(whole TIMEOUT 1800 ${ARG_PROPERTIES} ${lsan})
     if(ARG_COST)
       list(APPEND whole COST ${ARG_COST})
     endif()

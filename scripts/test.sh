@@ -34,6 +34,8 @@ fi
 if [[ "${1:-}" == "--sanitize" ]]; then
   "$root/scripts/build.sh" --sanitize
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  # Leaks of libraries that are not ours, for every program the tests start.
+  export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --timeout 900
 fi
