@@ -12,12 +12,12 @@ inline hgPoint2D pointOf(const ZdiPosition* p)
     return {p->getX(), p->getY()};
 }
 
-// Whether an arc of the radius can span a chord of that length: a radius that is no
-// finite number makes no arc (a NaN would pass every comparison), nor does a chord that
-// is no number.
+// Whether an arc of the radius can span a chord of that length: a radius or a chord that
+// is no finite number makes no arc (a NaN would pass every comparison). Half the chord is
+// held against the radius, as twice a huge radius would overflow and span any chord.
 inline bool radiusSpansChord(double radius, double chord)
 {
-    return std::isfinite(radius) && chord <= std::fabs(2.0 * radius) + 0.001;
+    return std::isfinite(radius) && std::isfinite(chord) && chord / 2.0 <= std::fabs(radius) + 0.0005;
 }
 
 // The arc from a to b with a signed radius (counter-clockwise for a negative one); an

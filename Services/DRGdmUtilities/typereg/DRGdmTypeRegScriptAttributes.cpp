@@ -64,6 +64,12 @@ bool entered(const ZdiAttributeType* type)
     return drgdm::is<ZdiStructAttributeType>(type);
 }
 
+// An empty ZOZO name stands for the name.
+std::string zozoNameOf(const ZdiAttributeType* type)
+{
+    return type->getZOZOName().empty() ? type->getName() : type->getZOZOName();
+}
+
 std::string lowerAscii(std::string text)
 {
     for (char& c : text) {
@@ -75,14 +81,19 @@ std::string lowerAscii(std::string text)
 
 } // namespace
 
-bool DRGdmTypeRegScriptParser::nameTakenForPaths(ZdiBase* container, const ZdiAttributeType* type)
+DRGdmTypeRegScriptParser::PathClash DRGdmTypeRegScriptParser::nameTakenForPaths(ZdiBase* container,
+                                                                                const ZdiAttributeType* type)
 {
     for (int i = 0; i < numMembers(container); ++i) {
         const ZdiAttributeType* member = memberAt(container, i);
-        if (member != nullptr && member->getName() == type->getName() && (entered(member) || entered(type)))
-            return true;
+        if (member == nullptr || !(entered(member) || entered(type)))
+            continue;
+        if (member->getName() == type->getName())
+            return PathClash::name;
+        if (zozoNameOf(member) == zozoNameOf(type))
+            return PathClash::zozoName;
     }
-    return false;
+    return PathClash::none;
 }
 
 bool DRGdmTypeRegScriptParser::insertAttribute(ZdiBase* container, const std::string& typeField,
@@ -139,10 +150,11 @@ bool DRGdmTypeRegScriptParser::insertAttribute(ZdiBase* container, const std::st
         return false;
     attributes->addAttributeType(type);
     if (level > drgdm::maxCatalogueNesting && drgdm::is<ZdiStructAttributeType>(type))
-        refuseCopy(lineNumber_);
-    // Two of one name where one holds members: the records of those members, and the
-    // catalogue written from it, could not say which of the two they belong to.
-    if (nameTakenForPaths(container, type)) {
+        refuseCopy(lineNumber_, tooDeepText(name));
+    // Two of one name, or of one ZOZO name, where one holds members: the records of those
+    // members, and the catalogue written from it, could not say which of the two they
+    // belong to.
+    if (nameTakenForPaths(container, type) != PathClash::none) {
         drgdm::addPlainConflict(conflicts,
                                 located("Feil ved innsetting av egenskap i Feature. (ikke unikt)" +
                                         containerName(container) + " " + name),
@@ -211,6 +223,10 @@ ZdiAttributeType* DRGdmTypeRegScriptParser::findContainerDefault(ZdiBase* contai
             (member->getName() == name || wanted.find(member->getUUIDAsString()) != std::string::npos))
             return member;
     }
+    // A member that the default struct lacks got a default of its own when first read
+    // (insertAttribute), written with its UUID: found by it, a re-read makes no second.
+    if (const auto own = defaultsByUuid.find(defaultUuid); !defaultUuid.empty() && own != defaultsByUuid.end())
+        return own->second;
     return nullptr;
 }
 
@@ -310,7 +326,7 @@ ZdiAttributeType* DRGdmTypeRegScriptParser::copyDefaultGraph(ZdiAttributeType* d
         const bool here = open.empty() ? inStruct : open.back().inStruct;
         if (level + static_cast<int>(open.size()) > drgdm::maxCatalogueNesting &&
             drgdm::is<ZdiStructAttributeType>(from))
-            refuseCopy(completionLine_);
+            refuseCopy(completionLine_, tooDeepText(from->getName()));
         ZdiListAttributeType* list = nullptr;
         if (here && from->getMultiplicityMax() != 1) {
             list = new ZdiListAttributeType(from->getName(), from->getZOZOName(), from->getDescription(),
@@ -334,7 +350,8 @@ ZdiAttributeType* DRGdmTypeRegScriptParser::copyDefaultGraph(ZdiAttributeType* d
         copy->setDefaultAttributeType(from);
         attributes->addAttributeType(copy);
         if (++copiesMade_ > maxCompletionTypes)
-            refuseCopy(completionLine_);
+            refuseCopy(completionLine_, "Structene i objekttypene gir flere enn " +
+                                            DRGdmText::decimal(maxCompletionTypes) + " egenskaper.");
         // Below a list the members are copied as they are, without lists of their own.
         open.push_back({list != nullptr ? false : here, list});
         return copy;
@@ -355,8 +372,14 @@ ZdiAttributeType* DRGdmTypeRegScriptParser::copyDefaultGraph(ZdiAttributeType* d
     return copyAttributeTypeGraph(defaultType, steps);
 }
 
-void DRGdmTypeRegScriptParser::refuseCopy(int line)
+void DRGdmTypeRegScriptParser::refuseCopy(int line, const std::string& reason)
 {
     lineNumber_ = line;
-    throw Refusal("Fatal error cloning attribute type.");
+    throw Refusal(reason);
+}
+
+std::string DRGdmTypeRegScriptParser::tooDeepText(const std::string& structName)
+{
+    return "Struct kan ikke n\xF8" "stes dypere enn " + DRGdmText::decimal(drgdm::maxCatalogueNesting) +
+           " niv\xE5" "er: " + structName;
 }

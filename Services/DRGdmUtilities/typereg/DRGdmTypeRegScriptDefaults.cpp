@@ -389,14 +389,15 @@ void DRGdmTypeRegScriptParser::applyStructMembers(ZdiFeatureType* featureType, s
                 continue;
             }
             // The struct's copies in feature types are written member by member under
-            // paths of names: a struct held twice could not be told apart there.
-            if (nameTakenForPaths(structType, found)) {
-                drgdm::addPlainConflict(
-                    conflicts,
-                    located("Struct kan ikke inneholde to egenskaper med samme navn: " + structType->getName() + " " +
-                                member.name,
-                            member.lineNumber),
-                    1);
+            // paths of names, and a ZOZO file's groups go by ZOZO name: a struct held
+            // twice, or a struct and a value under one ZOZO name, could not be told apart.
+            if (const PathClash clash = nameTakenForPaths(structType, found); clash != PathClash::none) {
+                drgdm::addPlainConflict(conflicts,
+                                        located(std::string("Struct kan ikke inneholde to egenskaper med samme ") +
+                                                    (clash == PathClash::name ? "navn: " : "Zozo-navn: ") +
+                                                    structType->getName() + " " + member.name,
+                                                member.lineNumber),
+                                        1);
                 continue;
             }
             structType->addAttributeType(found);

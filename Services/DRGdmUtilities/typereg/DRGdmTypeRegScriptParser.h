@@ -138,9 +138,12 @@ private:
 
     // Attributes of feature types.
     // Whether the container (a feature type or a struct) holds an attribute of the type's
-    // name such that a path through that name could not tell the two apart: one of them
-    // is a struct, or a list of structs. The text's paths go by name.
-    static bool nameTakenForPaths(ZdiBase* container, const ZdiAttributeType* type);
+    // name, or of its ZOZO name, such that a path through that name could not tell the two
+    // apart: one of them is a struct, or a list of structs. The text's paths go by name;
+    // a ZOZO file's groups, the option that names types by their ZOZO names and the
+    // comparison of registries go by ZOZO name.
+    enum class PathClash { none, name, zozoName };
+    static PathClash nameTakenForPaths(ZdiBase* container, const ZdiAttributeType* type);
     bool insertAttribute(ZdiBase* container, const std::string& typeField, const std::string& path,
                          const std::string& zozoName, std::string description, const std::string& readOnly,
                          const std::string& multiplicityMin, const std::string& multiplicityMax,
@@ -157,8 +160,10 @@ private:
     ZdiAttributeType* copyFromDefault(ZdiAttributeType* type, ZdiAttributeType* defaultType, bool inStruct,
                                       int level = 1);
     ZdiAttributeType* copyDefaultGraph(ZdiAttributeType* defaultType, bool inStruct, int level);
-    // Ends the import with "Fatal error cloning attribute type." on the line.
-    [[noreturn]] void refuseCopy(int line);
+    // Ends the import with the reason on the line.
+    [[noreturn]] void refuseCopy(int line, const std::string& reason = "Fatal error cloning attribute type.");
+    // The reason for a struct nested deeper than the catalogue takes.
+    static std::string tooDeepText(const std::string& structName);
 
     ZdiConstraintNode* parseExpression(ZdiAttributeType* type, const std::string& text, std::size_t& position,
                                        int depth);

@@ -255,12 +255,13 @@ TEST_F(EditMoveTest, RadiusOnPolylinePositions)
         double radius = 10;
     };
     // A radius that is no number, or no finite one, is refused as one too short for its
-    // chord is; so is a chord that is no number.
+    // chord is; so is a chord that is no number, or no finite one, whatever the radius.
     for (const Case& c : {Case{20.0005, 1, 0, true}, Case{20.002, 1, 0, false}, Case{10, 0, 0, false},
                           Case{10, 2, 0, false}, Case{10, 1, 5, true}, Case{10, 1, 0, false, std::nan("")},
                           Case{10, 1, 0, false, -std::nan("")}, Case{10, 1, 0, false, HUGE_VAL},
                           Case{10, 1, 0, false, -HUGE_VAL},
-                          Case{std::nan(""), 1, 0, false}}) {
+                          Case{std::nan(""), 1, 0, false}, Case{HUGE_VAL, 1, 0, false, 1e308},
+                          Case{HUGE_VAL, 1, 0, false, -1e308}}) {
         set.clearComposites();
         ZdiFeature* f = addCurve(1, {{0, 0}, {c.x, 0}});
         auto seq =

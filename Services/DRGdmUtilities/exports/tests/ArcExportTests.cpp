@@ -2,6 +2,7 @@
 // centre, the radius attributes of positions, and arc making and unmaking.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -53,23 +54,39 @@ TEST(ArcExports, RadiusOfPolylinePositionsAndArcShapes)
     // Segment lengths 10 (0-1) and 10 (1-2).
     std::unique_ptr<ZdiCurveSegment> c(curve(line({{0, 0}, {10, 0}, {10, 10}})));
     auto* polyline = dynamic_cast<ZdiPolyline*>(c->getShape());
+    // Chords of no finite length (0-1 and 2-3, whose difference overflows) and one of
+    // 1.7e308 (4-5).
+    std::unique_ptr<ZdiCurveSegment> far(
+        curve(line({{0, 0}, {HUGE_VAL, 0}, {-1e308, 0}, {1e308, 0}, {-0.85e308, 0}, {0.85e308, 0}})));
+    auto* farLine = dynamic_cast<ZdiPolyline*>(far->getShape());
     struct Case {
         int index;
         double radius;
         bool set;
+        ZdiPolyline* shape = nullptr;
     };
     // A radius that is no finite number spans no segment: refused, and the position
-    // keeps no attribute.
-    for (const Case& k : {Case{0, 5, false}, Case{3, 5, false}, Case{-1, 5, false}, Case{1, 4, false},
-                          Case{1, std::nan(""), false}, Case{1, -std::nan(""), false}, Case{1, HUGE_VAL, false},
-                          Case{1, -HUGE_VAL, false}, Case{1, 5, true}, Case{2, -7, true}}) {
-        EXPECT_EQ(DRGDM::setRadius(polyline, k.index, k.radius, false, nullptr), k.set) << k.index << " " << k.radius;
+    // keeps no attribute. Nor does any radius span an endless chord, though twice a
+    // radius of 1e308 is no finite number either.
+    for (const Case& k :
+         {Case{0, 5, false}, Case{3, 5, false}, Case{-1, 5, false}, Case{1, 4, false}, Case{1, std::nan(""), false},
+          Case{1, -std::nan(""), false}, Case{1, HUGE_VAL, false}, Case{1, -HUGE_VAL, false}, Case{1, 5, true},
+          Case{2, -7, true}, Case{1, 1e308, false, farLine}, Case{1, -1e308, false, farLine},
+          Case{1, DBL_MAX, false, farLine}, Case{3, 1e308, false, farLine}, Case{3, -DBL_MAX, false, farLine},
+          Case{5, 0.8e308, false, farLine}, Case{5, 0.9e308, true, farLine}, Case{5, -0.9e308, true, farLine}}) {
+        ZdiPolyline* shape = k.shape != nullptr ? k.shape : polyline;
+        EXPECT_EQ(DRGDM::setRadius(shape, k.index, k.radius, false, nullptr), k.set) << k.index << " " << k.radius;
         double written = 0;
         bool large = false;
-        if (!k.set && k.index == 1) {
-            EXPECT_FALSE(DRGDM::getRadius(polyline->getPosition(1), written, large)) << k.radius << " " << written;
+        if (!k.set && k.index >= 1 && k.index < shape->numPositions()) {
+            EXPECT_FALSE(DRGDM::getRadius(shape->getPosition(static_cast<std::uint32_t>(k.index)), written, large))
+                << k.index << " " << k.radius << " " << written;
         }
     }
+    double farRadius = 0;
+    bool farLarge = true;
+    EXPECT_TRUE(DRGDM::getRadius(farLine->getPosition(5), farRadius, farLarge));
+    EXPECT_EQ(std::make_pair(farRadius, farLarge), std::make_pair(-0.9e308, false));
     EXPECT_FALSE(DRGDM::setRadius(nullptr, 1, 5, false, nullptr));
     // Not on a segment whose end holds no number either.
     std::unique_ptr<ZdiCurveSegment> unknown(curve(line({{0, 0}, {std::nan(""), 0}})));

@@ -187,15 +187,21 @@ std::string doublingCatalogue(int levels, int& attributeLine)
     return text + "OBJTYPE;Veg;veg\n\tEGENSKAP;Struct;S0;S0;0;0;1;\"\"\n";
 }
 
+// The reason names the limit, in the words of the reader's other reports.
+const std::string tooDeep = "Struct kan ikke nøstes dypere enn 4096 nivåer: ";
+
 TEST(DeepCatalogueStructs, CopiesPastReasonAreRefusedWithTheLine)
 {
     const struct {
         const char* name;
         std::string (*make)(int, int&);
         int levels;
+        std::string reason;
     } cases[] = {
-        {"one level deeper than the reader takes", nestCatalogue, drgdm::maxCatalogueNesting + 1},
-        {"structs that hold the next twice, 40 levels", doublingCatalogue, 40},
+        {"one level deeper than the reader takes", nestCatalogue, drgdm::maxCatalogueNesting + 1,
+         tooDeep + "S4096"},
+        {"structs that hold the next twice, 40 levels", doublingCatalogue, 40,
+         "Structene i objekttypene gir flere enn 1000000 egenskaper."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,8 +212,7 @@ TEST(DeepCatalogueStructs, CopiesPastReasonAreRefusedWithTheLine)
         EXPECT_FALSE(r);
         ASSERT_EQ(conflicts.numConflicts(), 1) << testing::PrintToString(texts(conflicts));
         EXPECT_EQ(conflicts.getConflict(0)->getLevel(), 22);
-        EXPECT_EQ(conflicts.getConflict(0)->getDescription(),
-                  "Fatal error cloning attribute type. Linenummer: " + std::to_string(line));
+        EXPECT_EQ(conflicts.getConflict(0)->getDescription(), L(c.reason) + " Linenummer: " + std::to_string(line));
     }
 }
 
@@ -231,13 +236,14 @@ TEST(DeepCatalogueStructs, PathsDeeperThanTheReaderTakesAreRefusedWithTheLine)
     ASSERT_EQ(conflicts.numConflicts(), 1) << testing::PrintToString(texts(conflicts));
     EXPECT_EQ(conflicts.getConflict(0)->getLevel(), 22);
     EXPECT_EQ(conflicts.getConflict(0)->getDescription(),
-              "Fatal error cloning attribute type. Linenummer: " + std::to_string(attributeLine + levels - 1));
+              L(tooDeep) + "S4096 Linenummer: " + std::to_string(attributeLine + levels - 1));
 }
 
 // A struct that holds another twice (two members of one default type), and a feature
 // type that holds one struct twice: the catalogue's paths go by name and could not tell
-// the two apart, so the second is refused with its line. Members of one name that hold
-// nothing are kept. What is read writes, reads and writes again the same.
+// the two apart, so the second is refused with its line; so is a struct beside a value
+// of its ZOZO name. Members of one name that hold nothing are kept. What is read writes,
+// reads and writes again the same, a member that its default struct lacks too.
 TEST(DeepCatalogueStructs, AStructHeldTwiceIsRefusedAndTheRestComesBackEqual)
 {
     const std::string head = nestHead + "GEOMETRITYPE;KURVE;kurve\nNY-EGENSKAP;String;Tekst;TEKST;0;0;1;\"t\"\n"
@@ -269,6 +275,24 @@ TEST(DeepCatalogueStructs, AStructHeldTwiceIsRefusedAndTheRestComesBackEqual)
          {},
          {"StructAttributeType S S 0..1  default S members 2"},
          2},
+        // Which of the two came first stays.
+        {"a default struct that holds a String and a struct under one ZOZO name",
+         head + "NY-EGENSKAP;String;A;X;0;0;1;\"a\"\nNY-EGENSKAP;Struct;B;X;0;0;1;\"\"\n\tTekst;TEKST;\n"
+                "NY-EGENSKAP;Struct;S;S;0;0;1;\"\"\n\tA;X;\n\tB;X;\nOBJTYPE;Veg;veg\n\tEGENSKAP;Struct;S;S;0;0;1;\"\"\n"
+                "\tGEOMETRITYPER;KURVE\n",
+         {"Struct kan ikke inneholde to egenskaper med samme Zozo-navn: S B Linenummer: 12"},
+         {"StructAttributeType S S 0..1  default S members 1", "StringAttributeType A X 0..1 a default A"}},
+        {"a feature type that holds a struct and a String under one ZOZO name",
+         head + "NY-EGENSKAP;String;A;T;0;0;1;\"a\"\nOBJTYPE;Veg;veg\n\tEGENSKAP;Struct;T;T;0;0;1;\"\"\n"
+                "\tEGENSKAP;String;A;T;0;0;1;\"\"\n\tGEOMETRITYPER;KURVE\n",
+         {"Feil ved innsetting av egenskap i Feature. (ikke unikt)Veg A Linenummer: 10"},
+         {"StructAttributeType T T 0..1  default T members 1", "StringAttributeType Tekst TEKST 0..1 t default Tekst"}},
+        // The member gets a default of its own, once, which keeps the record's description.
+        {"a path record for a member that its default struct lacks",
+         head + "NY-EGENSKAP;Struct;S;S;0;0;1;\"\"\n\tTekst;TEKST;\nOBJTYPE;Veg;veg\n"
+                "\tEGENSKAP;Struct;S;S;0;0;1;\"\"\n\tEGENSKAP;String;S$X;X;0;0;1;\"x\"\n\tGEOMETRITYPER;KURVE\n",
+         {},
+         {"StructAttributeType S S 0..1  default S members 1", "StringAttributeType X X 0..1 x default X"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
