@@ -428,9 +428,7 @@ void CGMLDatafil::SkrivDokumentStart(std::string& t)
 
 std::u16string CGMLDatafil::ArbeidsSti() const
 {
-    const fs::path p = UT_TilPath(LC_GmlDokumentFil(UT_UtvidSti(filnavn)));
-    fs::path a = p.parent_path() / (p.stem().string() + "_tmp" + p.extension().string());
-    return UT_FraPath(a);
+    return LC_GmlNyVersjonSti(UT_UtvidSti(filnavn));
 }
 
 std::u16string CGMLDatafil::KopiSti() const
@@ -569,9 +567,13 @@ GmlSkriving CGMLDatafil::SkrivFil()
     GmlKildekart kart, nyttKart;
     // A map made from another state than the one read is no map of the
     // groups (its status change time aside, which the base's own backup
-    // link moves).
-    const bool kartLest = fraKilde && GmlLesKildekart(kartSti, filnavn, kart) &&
-                          (datafil->GmlLagret.storrelse < 0 || UT_SammeFil(kart.fil, datafil->GmlLagret));
+    // link moves), unless that state is the same file of the same length
+    // and the map knows its bytes: a touch since (noted by a close cut
+    // short) moved only its time, which the bytes then tell.
+    const bool kartLest =
+        fraKilde && GmlLesKildekart(kartSti, filnavn, kart) &&
+        (datafil->GmlLagret.storrelse < 0 || UT_SammeFil(kart.fil, datafil->GmlLagret) ||
+         (kart.harBytesAvtrykk && UT_SammeFilOgLengde(kart.fil, datafil->GmlLagret)));
     // Nothing is written over what another program made of the document
     // while it was open: only the document read, or the same bytes under a
     // status that moved (their fingerprint in the map), takes the change.
@@ -579,6 +581,9 @@ GmlSkriving CGMLDatafil::SkrivFil()
     Dokument dok;
     if (fraKilde) {
         dok.fil = datafil->GmlLagret;
+        // Compared with the map's own state, the bytes are asked.
+        if (kartLest && dok.fil.storrelse >= 0 && !UT_SammeFil(kart.fil, dok.fil))
+            dok.fil = kart.fil;
         if (!DokumentSomLest(kartLest ? &kart : nullptr, dok))
             return LeggTilSide();
         // A work file kept through a crash may number its groups otherwise

@@ -110,14 +110,15 @@ void kartNumre(CTirbo& t, LC_FILADM* f, const std::u16string& dokument, const LC
 // A document whose status alone moved since the changes were made (a
 // touch, a sync tool's chmod or chown, a backup's hard link) is still the
 // one they are for while its bytes, read whole, are those of the map the
-// mark knows.
+// mark knows. The mark may know a later status of the file the map was
+// made from (a close cut short notes the state it checked).
 bool sammeBytes(CTirbo& t, const std::u16string& dokument, const LC_ENDRINGSMERKE& merke)
 {
     const std::u16string sti = GmlKildekartSti(t, dokument);
     UT_FILSTAT kartNaa;
     GmlKildekart kart;
-    return LC_SomMerket(merke.kart, sti, &kartNaa) &&
-           GmlLesKildekart(sti, dokument, kart) && kart.harBytesAvtrykk && UT_SammeFil(kart.fil, merke.dokument);
+    return LC_SomMerket(merke.kart, sti, &kartNaa) && GmlLesKildekart(sti, dokument, kart) &&
+           kart.harBytesAvtrykk && UT_SammeFilOgLengde(kart.fil, merke.dokument);
 }
 
 } // namespace
@@ -274,6 +275,10 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
             HL_Logg(hva);
         endringer = endringerNaa();
     }
+    // A close cut short before its rename, or before it removed the
+    // document it had put aside, left that file beside the document.
+    if (endringer != LC_ENDRINGER::Ingen)
+        LC_FjernAvbruttNyVersjon(sti, merke);
     if (endringer == LC_ENDRINGER::Skrevet) {
         // The document holds the changes: a close cut short after its
         // write-back. Read again from it, as after a close.

@@ -1235,13 +1235,16 @@ TEST(GmlEierKrasj, NektetOmdopingEtterKopilenken)
 // end of the text), and then in a session with a new index built from the
 // text that changes another feature: the next close writes each change into
 // its own feature, whatever the base's backup link did to the document's
-// status.
+// status. Killed at every step of the close of an opening that took three
+// changes a crash left pending in a document touched since (its status
+// alone moved): each of the next three openings ends with the changes in
+// the document, says nothing, and leaves no temporary beside it.
 TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
 {
     const std::string original = dokument(30);
     std::string annet = original;
     annet.replace(annet.find(">Punkt 1<"), 9, ">Punkt Q<");
-    enum Hva { LUKKING, LUKKING_SOM_LEGGER_TIL_SIDE, AAPNING_SOM_LEGGER_TIL_SIDE, TO_OKTER };
+    enum Hva { LUKKING, LUKKING_SOM_LEGGER_TIL_SIDE, AAPNING_SOM_LEGGER_TIL_SIDE, TO_OKTER, BERORT_MED_VENTENDE };
     struct Tilfelle {
         const char* navn;
         Hva hva;
@@ -1253,6 +1256,8 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
         {"lukking som legger til side", LUKKING_SOM_LEGGER_TIL_SIDE, true},
         {"åpning som legger til side", AAPNING_SOM_LEGGER_TIL_SIDE, true},
         {"lukking med en linje som vokser, så en økt med ny indeks, drept", TO_OKTER, true},
+        {"ventende endringer i et berørt dokument, med kopi", BERORT_MED_VENTENDE, true},
+        {"ventende endringer i et berørt dokument, uten kopi", BERORT_MED_VENTENDE, false},
     };
     for (const Tilfelle& tf : tilfeller) {
         SCOPED_TRACE(tf.navn);
@@ -1264,13 +1269,27 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
                 endreOgDrep(sti, VERDI);
                 std::ofstream(sti, std::ios::binary | std::ios::trunc) << annet;
             }
+            if (tf.hva == BERORT_MED_VENTENDE) {
+                EXPECT_EQ(iBarn([&] {
+                              Aapnet a(sti);
+                              if (!a.ok)
+                                  return 2;
+                              endreMange(a, 0, 3);
+                              ::raise(SIGKILL);
+                              return 3;
+                          }),
+                          128 + SIGKILL);
+                verktoy({"touch", sti.string()}, sti.parent_path());
+            }
             return iBarn([&] {
                 if (tf.hva == AAPNING_SOM_LEGGER_TIL_SIDE)
                     UT_SettSkrivefeil({n, static_cast<uint8_t>(UT_STEG_ALLE | UT_STEG_NAVN), true, EIO});
                 Aapnet a(sti);
                 if (!a.ok)
                     return 2;
-                if (tf.hva != AAPNING_SOM_LEGGER_TIL_SIDE) {
+                if (tf.hva == BERORT_MED_VENTENDE) {
+                    UT_SettSkrivefeil({n, static_cast<uint8_t>(UT_STEG_ALLE | UT_STEG_NAVN), true, EIO});
+                } else if (tf.hva != AAPNING_SOM_LEGGER_TIL_SIDE) {
                     endre(a, tf.hva == TO_OKTER ? VERDI | VOKSER : VERDI);
                     if (tf.hva == LUKKING_SOM_LEGGER_TIL_SIDE)
                         std::ofstream(sti, std::ios::binary | std::ios::trunc) << annet;
@@ -1307,6 +1326,27 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
                               return 3;
                           }),
                           128 + SIGKILL);
+            }
+            if (tf.hva == BERORT_MED_VENTENDE) {
+                for (int aapning = 1; aapning <= 3; ++aapning) {
+                    SCOPED_TRACE("åpning " + std::to_string(aapning));
+                    {
+                        Aapnet a(sti);
+                        ASSERT_TRUE(a.ok) << a.meldinger();
+                        a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                        EXPECT_EQ(a.meldinger(), "");
+                    }
+                    const Innhold i = innhold(sti);
+                    EXPECT_EQ(i.antall, 60);
+                    EXPECT_EQ(i.doble, 0);
+                    EXPECT_EQ(i.endret, fraTil(0, 3));
+                    EXPECT_TRUE(uendrede(lesFil(sti), fraTil(0, 3)) == uendrede(original, fraTil(0, 3)));
+                    EXPECT_TRUE(tilSide(tmp.sti()).empty());
+                    EXPECT_FALSE(fs::exists(fs::symlink_status(tmp / "d_tmp.gml")));
+                }
+                if (HasFailure())
+                    break;
+                continue;
             }
             std::string meldinger;
             {
