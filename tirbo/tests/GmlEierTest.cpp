@@ -1236,9 +1236,10 @@ TEST(GmlEierKrasj, NektetOmdopingEtterKopilenken)
 // text that changes another feature: the next close writes each change into
 // its own feature, whatever the base's backup link did to the document's
 // status. Killed at every step of the close of an opening that took three
-// changes a crash left pending in a document touched since (its status
-// alone moved): each of the next three openings ends with the changes in
-// the document, says nothing, and leaves no temporary beside it.
+// changes a crash left pending in a document touched, chmod'ed or linked
+// since (its status alone moved): each of the next three openings ends
+// with the changes in the document, says nothing, and leaves no temporary
+// beside it.
 TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
 {
     const std::string original = dokument(30);
@@ -1249,6 +1250,7 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
         const char* navn;
         Hva hva;
         bool kopi;
+        AnnetProgram status = TOUCH; // what moved the touched document's status
     };
     const Tilfelle tilfeller[] = {
         {"lukking med kopi", LUKKING, true},
@@ -1258,6 +1260,8 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
         {"lukking med en linje som vokser, så en økt med ny indeks, drept", TO_OKTER, true},
         {"ventende endringer i et berørt dokument, med kopi", BERORT_MED_VENTENDE, true},
         {"ventende endringer i et berørt dokument, uten kopi", BERORT_MED_VENTENDE, false},
+        {"ventende endringer i et dokument med chmod, med kopi", BERORT_MED_VENTENDE, true, CHMOD},
+        {"ventende endringer i et dokument med en lenke, uten kopi", BERORT_MED_VENTENDE, false, LENKE},
     };
     for (const Tilfelle& tf : tilfeller) {
         SCOPED_TRACE(tf.navn);
@@ -1279,7 +1283,8 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
                               return 3;
                           }),
                           128 + SIGKILL);
-                verktoy({"touch", sti.string()}, sti.parent_path());
+                fs::path lenke;
+                annetProgram(tf.status, sti, sti.parent_path(), lenke);
             }
             return iBarn([&] {
                 if (tf.hva == AAPNING_SOM_LEGGER_TIL_SIDE)
