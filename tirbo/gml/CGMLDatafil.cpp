@@ -706,29 +706,15 @@ GmlSkriving CGMLDatafil::SkrivFil()
             Erstatter(nyFd, dok);
         else
             datafil->GmlLagret = dok.fil;
-        // Once more just before the rename: the document another program
-        // changed meanwhile is left as that program left it.
-        const Dokument foer = dok;
-        if (!DokumentSomLest(&kart, dok))
-            return LeggTilSide();
-        if ((dok.modus != foer.modus || dok.eier != foer.eier || dok.gruppe != foer.gruppe) &&
-            (!BeholdRettigheter(nyFd, dok) || ::fsync(nyFd) != 0)) {
-            Problem(5, u"Kan ikke gi " + UT_FraPath(arbeid) + u" rettighetene til " + UT_FraPath(maal));
-            Oppsummer(true);
-            return GmlSkriving::Feilet;
-        }
-    }
-    // The document's owner holds the one that takes its place as well.
-    UT_FILLAAS laas;
-    if (fraKilde && datafil->Dokumentlaas.Holdes())
-        (void)laas.Ta(UT_FraPath(arbeid).c_str());
-    if (const int e = UT_GiNavnSteg(arbeid, maal)) {
+        // Once more, and so that the document another program changes from
+        // then on is left as that program leaves it.
+        if (const GmlSkriving r = ErstattDokument(arbeid, maal, nyFd, dok, kart); r != GmlSkriving::Skrevet)
+            return r;
+    } else if (const int e = UT_GiNavnSteg(arbeid, maal)) {
         Problem(5, u"Kan ikke erstatte " + UT_FraPath(maal) + u": " + UT_StrError(e));
         Oppsummer(true);
         return GmlSkriving::Feilet;
     }
-    if (laas.Holdes())
-        datafil->Dokumentlaas = std::move(laas);
     rydd.aktiv = false;
     (void)UT_SynkMappeSteg(maal.parent_path());
     if (fraKilde) {

@@ -251,6 +251,7 @@ enum AnnetProgram {
     REDIGERT_MED_TIDEN,         // one coordinate edited in place, the time put back with touch -r
     MV,                         // mv of another document over it
     FJERNET,                    // rm
+    SED_I,                      // sed -i of one name, as a text editor saves it (a new file at its name)
 };
 
 // Its name, and whether only the document's status moves.
@@ -272,6 +273,7 @@ AnnetProgramTilfelle tilfelle(AnnetProgram hva)
         {"redigert på stedet og touch -r", false},
         {"mv av et annet dokument", false},
         {"rm", false},
+        {"sed -i", false},
     };
     return {ART[hva].first, hva, ART[hva].second};
 }
@@ -331,6 +333,9 @@ std::string annetProgram(AnnetProgram hva, const fs::path& sti, const fs::path& 
         break;
     case FJERNET:
         verktoy({"rm", s}, tmp);
+        break;
+    case SED_I:
+        verktoy({"sed", "-i", "s/>Punkt 1</>Punkt S</", s}, tmp);
         break;
     }
     return hva == FJERNET ? std::string() : lesFil(sti);
@@ -850,6 +855,92 @@ TEST(GmlEierKrasj, DokumentEndretMensDetErAapent)
             EXPECT_EQ(lesFil(sti), naa);
         EXPECT_EQ(tilSide(tmp.sti()).size(), tf.bareStatus ? 0u : 1u);
     }
+}
+
+// Another program in the last moment of a close, between its last look at
+// the document and its replacement (the hook's step there), each with the
+// real tool; on a file system that swaps two names in one step and on one
+// that cannot (a plain rename after one more look). Where the document's
+// bytes changed, or its file was replaced or removed, nothing is written
+// over: the document is what the program left, the changes are set aside
+// once with the message, and nothing is left beside it. Where only its
+// status moved, the changes are written, and a chmod or chown made then
+// stays.
+TEST(GmlEierKrasj, DokumentEndretIErstatningensSisteOyeblikk)
+{
+    const std::string original = dokument(300);
+    const AnnetProgram tilfeller[] = {TOUCH,   CHMOD, CHOWN,   LENKE, CP_AL, FJERNET_OG_KOPIERT_TILBAKE,
+                                      ANNET_KOPIERT_OVER, REDIGERT_MED_TIDEN, MV, FJERNET, SED_I};
+    int hoppet = 0;
+    for (const bool ombytting : {true, false}) {
+        UT_SettUtenOmbytting(!ombytting);
+        for (const AnnetProgram hva : tilfeller) {
+            const AnnetProgramTilfelle tf = tilfelle(hva);
+            SCOPED_TRACE(std::string(ombytting ? "ombytting, " : "uten ombytting, ") + tf.navn);
+            if (tf.hva == CHOWN && ::geteuid() != 0) {
+                ++hoppet;
+                continue;
+            }
+            TempKatalog tmp;
+            const fs::path mappe = tmp / "data";
+            fs::create_directories(mappe);
+            const fs::path sti = mappe / "d.gml";
+            skrivFil(sti, original);
+            ASSERT_EQ(::chmod(sti.c_str(), 0644), 0);
+            std::string etter, meldinger;
+            fs::path lenke;
+            bool kjort = false;
+            {
+                Aapnet a(sti);
+                ASSERT_TRUE(a.ok) << a.meldinger();
+                endreMange(a, 0, 3);
+                a.opptak.Tom();
+                UT_SettSkrivekrok(1, UT_STEG_NAVN, [&] {
+                    kjort = true;
+                    etter = annetProgram(tf.hva, sti, tmp.sti(), lenke);
+                });
+                a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                UT_SettSkrivefeil({});
+                meldinger = a.meldinger();
+            }
+            ASSERT_TRUE(kjort);
+            EXPECT_FALSE(fs::exists(fs::symlink_status(mappe / "d_tmp.gml")));
+            struct stat st {};
+            if (!tf.bareStatus) {
+                EXPECT_EQ(fs::exists(sti), tf.hva != FJERNET);
+                EXPECT_EQ(tf.hva == FJERNET ? std::string() : lesFil(sti), etter);
+                EXPECT_NE(meldinger.find("1168:"), std::string::npos) << meldinger;
+                EXPECT_NE(meldinger.find(sti.string() + " er endret av et annet program mens det var åpent"),
+                          std::string::npos)
+                    << meldinger;
+                const std::string satt = lagtTilSide(meldinger);
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_NE(satt.find("\"Endret Punkt " + std::to_string(i) + "\""), std::string::npos) << i;
+                EXPECT_EQ(tilSide(mappe).size(), 1u);
+            } else {
+                EXPECT_EQ(meldinger, "");
+                const Innhold i = innhold(sti);
+                EXPECT_EQ(i.antall, 600);
+                EXPECT_EQ(i.endret, fraTil(0, 3));
+                EXPECT_TRUE(uendrede(lesFil(sti), fraTil(0, 3)) == uendrede(original, fraTil(0, 3)));
+                EXPECT_TRUE(tilSide(mappe).empty());
+                ASSERT_EQ(::stat(sti.c_str(), &st), 0);
+                EXPECT_EQ(st.st_mode & 07777, tf.hva == CHMOD ? 0600u : 0644u);
+                if (tf.hva == CHOWN) {
+                    EXPECT_EQ(st.st_uid, 1234u);
+                    EXPECT_EQ(st.st_gid, 1234u);
+                }
+                if (!lenke.empty()) {
+                    EXPECT_EQ(lesFil(lenke), original);
+                }
+            }
+            if (HasFailure())
+                break;
+        }
+    }
+    UT_SettUtenOmbytting(false);
+    if (hoppet > 0)
+        GTEST_SKIP() << hoppet << " case(s) give an owner, which needs root";
 }
 
 // A document opened through a symbolic link another program made (ln -s,
