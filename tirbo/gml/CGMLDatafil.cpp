@@ -569,7 +569,8 @@ GmlSkriving CGMLDatafil::SkrivFil()
     // groups (its status change time aside, which the base's own backup
     // link moves), unless that state is the same file of the same length
     // and the map knows its bytes: a touch since (noted by a close cut
-    // short) moved only its time, which the bytes then tell.
+    // short) moved only its time, and the map is read only while the
+    // document's bytes are its own.
     const bool kartLest =
         fraKilde && GmlLesKildekart(kartSti, filnavn, kart) &&
         (datafil->GmlLagret.storrelse < 0 || UT_SammeFil(kart.fil, datafil->GmlLagret) ||
@@ -581,9 +582,6 @@ GmlSkriving CGMLDatafil::SkrivFil()
     Dokument dok;
     if (fraKilde) {
         dok.fil = datafil->GmlLagret;
-        // Compared with the map's own state, the bytes are asked.
-        if (kartLest && dok.fil.storrelse >= 0 && !UT_SammeFil(kart.fil, dok.fil))
-            dok.fil = kart.fil;
         if (!DokumentSomLest(kartLest ? &kart : nullptr, dok))
             return LeggTilSide();
         // A work file kept through a crash may number its groups otherwise
