@@ -548,6 +548,51 @@ bool CTirbo::GmlTarSletting(LC_FILADM* pFil, int32_t nr, std::u16string& hvorfor
     return false;
 }
 
+bool CTirbo::GmlDokumentSomKjent(LC_FILADM* pFil)
+{
+    if (pFil->GmlLagret.storrelse < 0)
+        return true;
+    // One look at its state: a change asks no more, unless it moved.
+    UT_FILSTAT naa;
+    if (!UT_LesFilstat(pFil->Navn.c_str(), &naa))
+        return false;
+    if (UT_UendretFil(pFil->GmlLagret, naa) ||
+        (pFil->GmlGodtatt.storrelse >= 0 && UT_UendretFil(pFil->GmlGodtatt, naa)))
+        return true;
+    // A touch, chmod, chown or link: the bytes, read once, are those the
+    // map was made from.
+    GmlKildekart kart;
+    if (!UT_SammeFilOgLengde(pFil->GmlLagret, naa) ||
+        !GmlLesKildekart(GmlKildekartSti(*this, pFil->Navn), pFil->Navn, kart) || !kart.harBytesAvtrykk ||
+        !UT_SammeFilOgLengde(kart.fil, naa))
+        return false;
+    pFil->GmlGodtatt = naa;
+    return true;
+}
+
+std::u16string CTirbo::GmlLeggTilSideVedEndring(LC_FILADM* pFil)
+{
+    const std::u16string zozo = LC_GetZozoNavn(pFil);
+    int feil = 0;
+    const std::u16string til = LC_HarEndringer(zozo) ? LC_LeggArbeidsfilTilSide(zozo, pFil->Navn, &feil)
+                                                     : std::u16string();
+    if (til.empty())
+        return UT_Fmt(u"%s er endret av et annet program mens det var åpent, og er ikke skrevet over. Endringen er "
+                      u"ikke skrevet til dokumentet, og arbeidsfilen med den kan ikke legges til side (%s); "
+                      u"endringene er tatt vare på i arbeidsfilen %s.",
+                      pFil->Navn, UT_StrError(feil ? feil : EIO), zozo);
+    // Set aside, the work file holds nothing of the user's any more, and
+    // nothing more goes into it.
+    pFil->bVarig = false;
+    pFil->GmlLagtTilSide = til;
+    for (int32_t nr = 0; nr < pFil->lAntGr; ++nr)
+        LI_ClrBtNr(pFil, nr, 28);
+    return UT_Fmt(u"%s er endret av et annet program mens det var åpent, og er ikke skrevet over. Endringen er ikke "
+                  u"skrevet til dokumentet: arbeidsfilen med den og de andre endringene som ikke er skrevet dit, er "
+                  u"lagt til side som %s; dokumentet tar ingen flere endringer før det er lukket og åpnet på nytt.",
+                  pFil->Navn, til);
+}
+
 bool CTirbo::GmlTarEndring(LC_FILADM* pFil, int32_t nr, std::u16string& hvorfor)
 {
     if (!InitierXerces())

@@ -857,6 +857,130 @@ TEST(GmlEierKrasj, DokumentEndretMensDetErAapent)
     }
 }
 
+// Renames point i ("Endret Punkt i"), written in the mode given: what
+// LC_WxGr answers.
+int16_t endrePunkt(Aapnet& a, int i, int16_t modus)
+{
+    const LC_BGR b{a.fil, a.finn("..navn \"Punkt " + std::to_string(i) + "\"")};
+    EXPECT_GE(a.t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+    a.t.LC_PutGP(u"..navn", u"\"Endret Punkt " + u16(std::to_string(i)) + u"\"", nullptr);
+    return a.t.LC_WxGr(modus);
+}
+
+// Another program changes an open document (its bytes, its file or its
+// removal, each with the real tool), and then the user changes a group,
+// written at once or held as the GINFO dialog writes it, with a change
+// made before and without: the change is told at once (1166, the reason,
+// and where), and it and the change before go aside into one file beside
+// the document; the document takes no more (a further change and a
+// deletion are refused, saying so); the close writes nothing and says no
+// more, the document stays what the other program made of it, and the
+// next opening reads it as it stands. Inside a job the change is refused
+// and the job stops; the change before is set aside at the close. Where
+// only its status moved (touch, chmod, a link) the changes are taken as
+// ever.
+TEST(GmlEierKrasj, AnnetProgramsEndringMeldesVedNesteEndring)
+{
+    const std::string original = dokument(300);
+    struct Tilfelle {
+        AnnetProgram hva;
+        int16_t modus;
+        bool endretFoer; // a change made before the other program
+        bool jobb = false;
+    };
+    std::vector<Tilfelle> tilfeller;
+    for (const AnnetProgram hva : {SED_I, REDIGERT_MED_TIDEN, ANNET_KOPIERT_OVER, MV, FJERNET,
+                                   FJERNET_OG_KOPIERT_TILBAKE, TOUCH, CHMOD, LENKE})
+        for (const int16_t modus : {LC_SKRIV_NAA, LC_SKRIV_VENT})
+            tilfeller.push_back({hva, modus, true});
+    tilfeller.push_back({SED_I, LC_SKRIV_VENT, false});
+    tilfeller.push_back({SED_I, LC_SKRIV_NAA, true, true});
+    for (const Tilfelle& tf : tilfeller) {
+        const AnnetProgramTilfelle at = tilfelle(tf.hva);
+        SCOPED_TRACE(std::string(at.navn) + (tf.modus == LC_SKRIV_NAA ? ", skrevet straks" : ", holdt") +
+                     (tf.endretFoer ? ", med en endring før" : "") + (tf.jobb ? ", i en jobb" : ""));
+        TempKatalog tmp;
+        const fs::path mappe = tmp / "data";
+        fs::create_directories(mappe);
+        const fs::path sti = mappe / "d.gml";
+        skrivFil(sti, original);
+        std::string etter;
+        {
+            Aapnet a(sti);
+            ASSERT_TRUE(a.ok) << a.meldinger();
+            if (tf.endretFoer) {
+                EXPECT_EQ(endrePunkt(a, 0, tf.modus), 1);
+            }
+            fs::path lenke;
+            etter = annetProgram(tf.hva, sti, tmp.sti(), lenke);
+            if (at.bareStatus) {
+                EXPECT_EQ(endrePunkt(a, 1, tf.modus), 1);
+                EXPECT_EQ(endrePunkt(a, 2, tf.modus), 1);
+                EXPECT_EQ(a.meldinger(), "");
+                a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                EXPECT_EQ(a.meldinger(), "");
+                EXPECT_EQ(innhold(sti).endret, fraTil(tf.endretFoer ? 0 : 1, 3));
+                EXPECT_TRUE(tilSide(mappe).empty());
+                continue;
+            }
+            if (tf.jobb) {
+                CTirboJobbSkriving jobb(a.t);
+                EXPECT_THROW(endrePunkt(a, 1, tf.modus), CTirboFilFeil);
+            } else {
+                EXPECT_EQ(endrePunkt(a, 1, tf.modus), 0);
+            }
+            const std::string meldinger = a.meldinger();
+            EXPECT_NE(meldinger.find("1166:"), std::string::npos) << meldinger;
+            EXPECT_NE(meldinger.find(sti.string() + " er endret av et annet program mens det var åpent"),
+                      std::string::npos)
+                << meldinger;
+            a.opptak.Tom();
+            if (tf.jobb) {
+                EXPECT_NE(meldinger.find("Endringen er ikke lagret"), std::string::npos) << meldinger;
+                a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                EXPECT_NE(a.meldinger().find("1168:"), std::string::npos) << a.meldinger();
+                const std::string satt = lagtTilSide(a.meldinger());
+                EXPECT_NE(satt.find("\"Endret Punkt 0\""), std::string::npos);
+                EXPECT_EQ(satt.find("\"Endret Punkt 1\""), std::string::npos);
+            } else {
+                const std::string satt = lagtTilSide(meldinger);
+                EXPECT_NE(satt.find("\"Endret Punkt 1\""), std::string::npos);
+                EXPECT_EQ(satt.find("\"Endret Punkt 0\"") != std::string::npos, tf.endretFoer);
+                // No more: told again, with where the others are.
+                EXPECT_EQ(endrePunkt(a, 2, tf.modus), 0);
+                EXPECT_NE(a.meldinger().find("tar ingen flere endringer"), std::string::npos) << a.meldinger();
+                EXPECT_NE(a.meldinger().find("Endringen er ikke lagret, og gruppen er som i filen."),
+                          std::string::npos);
+                EXPECT_NE(a.t.LC_GetGi(2), std::u16string(u"..navn \"Endret Punkt 2\""));
+                a.opptak.Tom();
+                const LC_BGR linje{a.fil, a.finn("..navn \"Linje 3\"")};
+                ASSERT_GE(a.t.LC_RxGr(&linje, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+                EXPECT_FALSE(a.t.LC_DelGr());
+                EXPECT_NE(a.meldinger().find("Gruppen er ikke slettet."), std::string::npos) << a.meldinger();
+                EXPECT_TRUE(lagtTilSide(a.meldinger()) == satt) << "the set-aside file changed";
+                a.opptak.Tom();
+                a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                EXPECT_EQ(a.meldinger(), "");
+            }
+        }
+        EXPECT_EQ(fs::exists(sti), tf.hva != FJERNET);
+        EXPECT_EQ(tf.hva == FJERNET ? std::string() : lesFil(sti), etter);
+        EXPECT_EQ(tilSide(mappe).size(), 1u);
+        if (tf.hva == FJERNET)
+            continue;
+        {
+            Aapnet b(sti);
+            ASSERT_TRUE(b.ok) << b.meldinger();
+            EXPECT_EQ(b.meldinger(), "");
+            b.t.LC_CloseDatafil(b.fil, LC_IDX_LAGRE, 1);
+            EXPECT_EQ(b.meldinger(), "");
+        }
+        EXPECT_EQ(lesFil(sti), etter);
+        if (HasFailure())
+            break;
+    }
+}
+
 // Another program in the last moment of a close, between its last look at
 // the document and its replacement (the hook's step there), each with the
 // real tool; on a file system that swaps two names in one step and on one
