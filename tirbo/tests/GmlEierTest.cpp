@@ -983,29 +983,40 @@ TEST(GmlEierKrasj, AnnetProgramsEndringMeldesVedNesteEndring)
 
 // Another program in the last moment of a close, between its last look at
 // the document and its replacement (the hook's step there), each with the
-// real tool; on a file system that swaps two names in one step and on one
-// that cannot (a plain rename after one more look). Where the document's
-// bytes changed, or its file was replaced or removed, nothing is written
-// over: the document is what the program left, the changes are set aside
-// once with the message, and nothing is left beside it. Where only its
-// status moved, the changes are written, and a chmod or chown made then
-// stays.
+// real tool; on the disk of the test's folder and on a tmpfs, which swap
+// two names in one step, and as on one that cannot (a plain rename after
+// one more look). Where the document's bytes changed, or its file was
+// replaced or removed, nothing is written over: the document is what the
+// program left, the changes are set aside once with the message, and
+// nothing is left beside it. Where only its status moved, the changes are
+// written, and a chmod or chown made then stays.
 TEST(GmlEierKrasj, DokumentEndretIErstatningensSisteOyeblikk)
 {
     const std::string original = dokument(300);
     const AnnetProgram tilfeller[] = {TOUCH,   CHMOD, CHOWN,   LENKE, CP_AL, FJERNET_OG_KOPIERT_TILBAKE,
                                       ANNET_KOPIERT_OVER, REDIGERT_MED_TIDEN, MV, FJERNET, SED_I};
+    enum Disk { TESTENS, TMPFS, UTEN_OMBYTTING };
     int hoppet = 0;
-    for (const bool ombytting : {true, false}) {
-        UT_SettUtenOmbytting(!ombytting);
+    for (const Disk disk : {TESTENS, TMPFS, UTEN_OMBYTTING}) {
+        UT_SettUtenOmbytting(disk == UTEN_OMBYTTING);
         for (const AnnetProgram hva : tilfeller) {
             const AnnetProgramTilfelle tf = tilfelle(hva);
-            SCOPED_TRACE(std::string(ombytting ? "ombytting, " : "uten ombytting, ") + tf.navn);
+            static const char* const DISK[] = {"testens disk, ", "tmpfs, ", "uten ombytting, "};
+            SCOPED_TRACE(DISK[disk] + std::string(tf.navn));
             if (tf.hva == CHOWN && ::geteuid() != 0) {
                 ++hoppet;
                 continue;
             }
-            TempKatalog tmp;
+            TempKatalog katalog;
+            std::optional<LitenDisk> liten;
+            if (disk == TMPFS) {
+                liten.emplace(katalog / "tmpfs", 8192);
+                if (!liten->ok()) {
+                    ++hoppet;
+                    break;
+                }
+            }
+            const fs::path tmp = disk == TMPFS ? katalog / "tmpfs" : katalog.sti();
             const fs::path mappe = tmp / "data";
             fs::create_directories(mappe);
             const fs::path sti = mappe / "d.gml";
@@ -1021,7 +1032,7 @@ TEST(GmlEierKrasj, DokumentEndretIErstatningensSisteOyeblikk)
                 a.opptak.Tom();
                 UT_SettSkrivekrok(1, UT_STEG_NAVN, [&] {
                     kjort = true;
-                    etter = annetProgram(tf.hva, sti, tmp.sti(), lenke);
+                    etter = annetProgram(tf.hva, sti, tmp, lenke);
                 });
                 a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
                 UT_SettSkrivefeil({});
@@ -1064,7 +1075,7 @@ TEST(GmlEierKrasj, DokumentEndretIErstatningensSisteOyeblikk)
     }
     UT_SettUtenOmbytting(false);
     if (hoppet > 0)
-        GTEST_SKIP() << hoppet << " case(s) give an owner, which needs root";
+        GTEST_SKIP() << hoppet << " case(s) give an owner or mount a tmpfs, which needs root";
 }
 
 // A document opened through a symbolic link another program made (ln -s,

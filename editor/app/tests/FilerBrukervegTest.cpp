@@ -1242,9 +1242,9 @@ TEST_F(FilerBrukerveg, GmlEndretAvAnnetProgramMeldesVedGinfoEndringen)
     start({UT_FraPath(gml)}, 1);
     ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(gml), 1, u"Flytt til gruppe"));
     ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("sed"), {QStringLiteral("-i"), QStringLiteral("s/>Sinober</>Sinoberhytta</"),
-                                                        QString::fromStdString(gml.string())}),
-              0);
+    const QStringList sed = {QStringLiteral("-i"), QStringLiteral("s/>Sinober</>Sinoberhytta</"),
+                             QString::fromStdString(gml.string())};
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sed"), sed), 0);
     const std::string lagret = LesFil(gml);
     ASSERT_NE(lagret.find(">Sinoberhytta<"), std::string::npos);
     const auto endre = [](std::u16string t, std::u16string_view fra, std::u16string_view til) {
