@@ -51,6 +51,20 @@ void endreMange(Aapnet& a, int fra, int antall)
         endre(a, VERDI, ("Punkt " + std::to_string(i)).c_str());
 }
 
+// Opens the document in a child, renames those points and kills the child.
+void endreMangeOgDrep(const fs::path& sti, int fra, int antall)
+{
+    ASSERT_EQ(iBarn([&] {
+                  Aapnet a(sti);
+                  if (!a.ok)
+                      return 2;
+                  endreMange(a, fra, antall);
+                  ::raise(SIGKILL);
+                  return 3;
+              }),
+              128 + SIGKILL);
+}
+
 // What a document written back holds: its features by gml:id (a feature
 // twice counts twice) and the points whose name was changed.
 struct Innhold {
@@ -702,15 +716,7 @@ TEST(GmlEierKrasj, DokumentEndretAvEtAnnetProgram)
             skrivFil(sti, original);
             ASSERT_EQ(::chmod(sti.c_str(), 0644), 0);
             if (krasj) {
-                ASSERT_EQ(iBarn([&] {
-                              Aapnet a(sti);
-                              if (!a.ok)
-                                  return 2;
-                              endreMange(a, 0, 3);
-                              ::raise(SIGKILL);
-                              return 3;
-                          }),
-                          128 + SIGKILL);
+                endreMangeOgDrep(sti, 0, 3);
             } else {
                 Aapnet a(sti);
                 ASSERT_TRUE(a.ok);
@@ -783,35 +789,76 @@ TEST(GmlEierKrasj, DokumentEndretAvEtAnnetProgram)
 // puts it back with cp -p, copies another document of the same size over
 // it with its time kept, moves another document into its place, edits one
 // feature's coordinates in place and puts the time back with touch -r,
-// chmods it, makes a hard link to it or removes it. Where its bytes changed
-// (or it is another file, or none), the close writes nothing: the document is byte for byte
-// what the other program left, the changes are set aside once, beside it,
-// and the message says so and where; the next opening reads the document
-// as it stands. Where only its status moved, the changes are patched into
-// it as usual and it keeps its rights; a later change is saved too.
+// saves it as a text editor does (sed -i), chmods or chowns it, makes a hard
+// link to it or a snapshot of its folder, or removes it; after the changes,
+// or in the last moment of the close, between its last look at the
+// document and its replacement (the hook's step there): on the disk of the
+// test's folder and on a tmpfs, which swap two names in one step, and as
+// on one that cannot (a plain rename after one more look). Where its bytes
+// changed (or it is another file, or none), the close writes nothing: the
+// document is byte for byte what the other program left, the changes are
+// set aside once, beside it, the message says so and where, and nothing
+// else is left beside it; the next opening reads the document as it
+// stands. Where only its status moved, the changes are patched into it as
+// usual, and it keeps the rights and owner it has then (a chmod or chown
+// in the last moment stays); a later change is saved too.
 TEST(GmlEierKrasj, DokumentEndretMensDetErAapent)
 {
     const std::string original = dokument(300);
     const AnnetProgram tilfeller[] = {TOUCH, FJERNET_OG_KOPIERT_TILBAKE, ANNET_KOPIERT_OVER, MV, REDIGERT_MED_TIDEN,
-                                      CHMOD, LENKE, FJERNET};
-    for (const AnnetProgram hva : tilfeller) {
-        const AnnetProgramTilfelle tf = tilfelle(hva);
-        SCOPED_TRACE(tf.navn);
-        TempKatalog tmp;
-        const fs::path sti = tmp / "d.gml";
-        skrivFil(sti, original);
-        ASSERT_EQ(::chmod(sti.c_str(), 0644), 0);
-        std::string meldinger;
-        {
-            Aapnet a(sti);
-            ASSERT_TRUE(a.ok) << a.meldinger();
-            endreMange(a, 0, 3);
+                                      SED_I, CHMOD, CHOWN, LENKE, CP_AL, FJERNET};
+    enum Naar { FOER_LUKKINGEN, SISTE_OYEBLIKK, SISTE_OYEBLIKK_TMPFS, SISTE_OYEBLIKK_UTEN_OMBYTTING };
+    static const char* const NAAR[] = {"før lukkingen, ", "i lukkingens siste øyeblikk, ",
+                                       "i lukkingens siste øyeblikk på tmpfs, ",
+                                       "i lukkingens siste øyeblikk uten ombytting, "};
+    int hoppet = 0;
+    for (const Naar naar : {FOER_LUKKINGEN, SISTE_OYEBLIKK, SISTE_OYEBLIKK_TMPFS, SISTE_OYEBLIKK_UTEN_OMBYTTING}) {
+        UT_SettUtenOmbytting(naar == SISTE_OYEBLIKK_UTEN_OMBYTTING);
+        for (const AnnetProgram hva : tilfeller) {
+            const AnnetProgramTilfelle tf = tilfelle(hva);
+            SCOPED_TRACE(NAAR[naar] + std::string(tf.navn));
+            if (tf.hva == CHOWN && ::geteuid() != 0) {
+                ++hoppet;
+                continue;
+            }
+            TempKatalog katalog;
+            std::optional<LitenDisk> liten;
+            if (naar == SISTE_OYEBLIKK_TMPFS) {
+                liten.emplace(katalog / "tmpfs", 65536);
+                if (!liten->ok()) {
+                    ++hoppet;
+                    break;
+                }
+            }
+            const fs::path tmp = liten ? katalog / "tmpfs" : katalog.sti();
+            const fs::path mappe = tmp / "data";
+            fs::create_directories(mappe);
+            const fs::path sti = mappe / "d.gml";
+            skrivFil(sti, original);
+            ASSERT_EQ(::chmod(sti.c_str(), 0644), 0);
+            std::string etter, meldinger;
             fs::path lenke;
-            const std::string etter = annetProgram(tf.hva, sti, tmp.sti(), lenke);
-            ASSERT_EQ(etter.size() == original.size(), tf.hva != MV && tf.hva != FJERNET);
-            a.opptak.Tom();
-            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
-            meldinger = a.meldinger();
+            bool kjort = false;
+            {
+                Aapnet a(sti);
+                ASSERT_TRUE(a.ok) << a.meldinger();
+                endreMange(a, 0, 3);
+                const auto annet = [&] {
+                    kjort = true;
+                    etter = annetProgram(tf.hva, sti, tmp, lenke);
+                };
+                if (naar == FOER_LUKKINGEN)
+                    annet();
+                else
+                    UT_SettSkrivekrok(1, UT_STEG_NAVN, annet);
+                a.opptak.Tom();
+                a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                UT_SettSkrivefeil({});
+                meldinger = a.meldinger();
+            }
+            ASSERT_TRUE(kjort);
+            EXPECT_EQ(etter.size() == original.size(), tf.hva != MV && tf.hva != FJERNET);
+            EXPECT_FALSE(fs::exists(fs::symlink_status(mappe / "d_tmp.gml")));
             if (!tf.bareStatus) {
                 // Removed, it is not made again.
                 EXPECT_EQ(fs::exists(sti), tf.hva != FJERNET);
@@ -823,38 +870,51 @@ TEST(GmlEierKrasj, DokumentEndretMensDetErAapent)
                 const std::string satt = lagtTilSide(meldinger);
                 for (int i = 0; i < 3; ++i)
                     EXPECT_NE(satt.find("\"Endret Punkt " + std::to_string(i) + "\""), std::string::npos) << i;
-                EXPECT_EQ(tilSide(tmp.sti()).size(), 1u);
+                EXPECT_EQ(tilSide(mappe).size(), 1u);
             } else {
                 EXPECT_EQ(meldinger, "");
                 const Innhold i = innhold(sti);
                 EXPECT_EQ(i.antall, 600);
                 EXPECT_EQ(i.endret, fraTil(0, 3));
                 EXPECT_TRUE(uendrede(lesFil(sti), fraTil(0, 3)) == uendrede(original, fraTil(0, 3)));
-                EXPECT_TRUE(tilSide(tmp.sti()).empty());
+                EXPECT_TRUE(tilSide(mappe).empty());
                 struct stat st {};
                 ASSERT_EQ(::stat(sti.c_str(), &st), 0);
                 EXPECT_EQ(st.st_mode & 07777, tf.hva == CHMOD ? 0600u : 0644u);
+                if (tf.hva == CHOWN) {
+                    EXPECT_EQ(st.st_uid, 1234u);
+                    EXPECT_EQ(st.st_gid, 1234u);
+                }
+                // A link made before keeps the version before.
+                if (!lenke.empty()) {
+                    EXPECT_EQ(lesFil(lenke), original);
+                }
             }
-        }
-        if (tf.hva == FJERNET)
-            continue;
-        // The next opening reads the document as it stands, and says nothing.
-        const std::string naa = lesFil(sti);
-        {
-            Aapnet b(sti);
-            ASSERT_TRUE(b.ok) << b.meldinger();
-            EXPECT_EQ(b.meldinger(), "");
+            if (tf.hva == FJERNET)
+                continue;
+            // The next opening reads the document as it stands, and says nothing.
+            const std::string naa = lesFil(sti);
+            {
+                Aapnet b(sti);
+                ASSERT_TRUE(b.ok) << b.meldinger();
+                EXPECT_EQ(b.meldinger(), "");
+                if (tf.bareStatus)
+                    endreMange(b, 3, 1);
+                b.t.LC_CloseDatafil(b.fil, LC_IDX_LAGRE, 1);
+                EXPECT_EQ(b.meldinger(), "");
+            }
             if (tf.bareStatus)
-                endreMange(b, 3, 1);
-            b.t.LC_CloseDatafil(b.fil, LC_IDX_LAGRE, 1);
-            EXPECT_EQ(b.meldinger(), "");
+                EXPECT_EQ(innhold(sti).endret, fraTil(0, 4));
+            else
+                EXPECT_EQ(lesFil(sti), naa);
+            EXPECT_EQ(tilSide(mappe).size(), tf.bareStatus ? 0u : 1u);
+            if (HasFailure())
+                break;
         }
-        if (tf.bareStatus)
-            EXPECT_EQ(innhold(sti).endret, fraTil(0, 4));
-        else
-            EXPECT_EQ(lesFil(sti), naa);
-        EXPECT_EQ(tilSide(tmp.sti()).size(), tf.bareStatus ? 0u : 1u);
     }
+    UT_SettUtenOmbytting(false);
+    if (hoppet > 0)
+        GTEST_SKIP() << hoppet << " case(s) give an owner or mount a tmpfs, which needs root";
 }
 
 // Renames point i ("Endret Punkt i"), written in the mode given: what
@@ -979,103 +1039,6 @@ TEST(GmlEierKrasj, AnnetProgramsEndringMeldesVedNesteEndring)
         if (HasFailure())
             break;
     }
-}
-
-// Another program in the last moment of a close, between its last look at
-// the document and its replacement (the hook's step there), each with the
-// real tool; on the disk of the test's folder and on a tmpfs, which swap
-// two names in one step, and as on one that cannot (a plain rename after
-// one more look). Where the document's bytes changed, or its file was
-// replaced or removed, nothing is written over: the document is what the
-// program left, the changes are set aside once with the message, and
-// nothing is left beside it. Where only its status moved, the changes are
-// written, and a chmod or chown made then stays.
-TEST(GmlEierKrasj, DokumentEndretIErstatningensSisteOyeblikk)
-{
-    const std::string original = dokument(300);
-    const AnnetProgram tilfeller[] = {TOUCH,   CHMOD, CHOWN,   LENKE, CP_AL, FJERNET_OG_KOPIERT_TILBAKE,
-                                      ANNET_KOPIERT_OVER, REDIGERT_MED_TIDEN, MV, FJERNET, SED_I};
-    enum Disk { TESTENS, TMPFS, UTEN_OMBYTTING };
-    int hoppet = 0;
-    for (const Disk disk : {TESTENS, TMPFS, UTEN_OMBYTTING}) {
-        UT_SettUtenOmbytting(disk == UTEN_OMBYTTING);
-        for (const AnnetProgram hva : tilfeller) {
-            const AnnetProgramTilfelle tf = tilfelle(hva);
-            static const char* const DISK[] = {"testens disk, ", "tmpfs, ", "uten ombytting, "};
-            SCOPED_TRACE(DISK[disk] + std::string(tf.navn));
-            if (tf.hva == CHOWN && ::geteuid() != 0) {
-                ++hoppet;
-                continue;
-            }
-            TempKatalog katalog;
-            std::optional<LitenDisk> liten;
-            if (disk == TMPFS) {
-                liten.emplace(katalog / "tmpfs", 8192);
-                if (!liten->ok()) {
-                    ++hoppet;
-                    break;
-                }
-            }
-            const fs::path tmp = disk == TMPFS ? katalog / "tmpfs" : katalog.sti();
-            const fs::path mappe = tmp / "data";
-            fs::create_directories(mappe);
-            const fs::path sti = mappe / "d.gml";
-            skrivFil(sti, original);
-            ASSERT_EQ(::chmod(sti.c_str(), 0644), 0);
-            std::string etter, meldinger;
-            fs::path lenke;
-            bool kjort = false;
-            {
-                Aapnet a(sti);
-                ASSERT_TRUE(a.ok) << a.meldinger();
-                endreMange(a, 0, 3);
-                a.opptak.Tom();
-                UT_SettSkrivekrok(1, UT_STEG_NAVN, [&] {
-                    kjort = true;
-                    etter = annetProgram(tf.hva, sti, tmp, lenke);
-                });
-                a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
-                UT_SettSkrivefeil({});
-                meldinger = a.meldinger();
-            }
-            ASSERT_TRUE(kjort);
-            EXPECT_FALSE(fs::exists(fs::symlink_status(mappe / "d_tmp.gml")));
-            struct stat st {};
-            if (!tf.bareStatus) {
-                EXPECT_EQ(fs::exists(sti), tf.hva != FJERNET);
-                EXPECT_EQ(tf.hva == FJERNET ? std::string() : lesFil(sti), etter);
-                EXPECT_NE(meldinger.find("1168:"), std::string::npos) << meldinger;
-                EXPECT_NE(meldinger.find(sti.string() + " er endret av et annet program mens det var åpent"),
-                          std::string::npos)
-                    << meldinger;
-                const std::string satt = lagtTilSide(meldinger);
-                for (int i = 0; i < 3; ++i)
-                    EXPECT_NE(satt.find("\"Endret Punkt " + std::to_string(i) + "\""), std::string::npos) << i;
-                EXPECT_EQ(tilSide(mappe).size(), 1u);
-            } else {
-                EXPECT_EQ(meldinger, "");
-                const Innhold i = innhold(sti);
-                EXPECT_EQ(i.antall, 600);
-                EXPECT_EQ(i.endret, fraTil(0, 3));
-                EXPECT_TRUE(uendrede(lesFil(sti), fraTil(0, 3)) == uendrede(original, fraTil(0, 3)));
-                EXPECT_TRUE(tilSide(mappe).empty());
-                ASSERT_EQ(::stat(sti.c_str(), &st), 0);
-                EXPECT_EQ(st.st_mode & 07777, tf.hva == CHMOD ? 0600u : 0644u);
-                if (tf.hva == CHOWN) {
-                    EXPECT_EQ(st.st_uid, 1234u);
-                    EXPECT_EQ(st.st_gid, 1234u);
-                }
-                if (!lenke.empty()) {
-                    EXPECT_EQ(lesFil(lenke), original);
-                }
-            }
-            if (HasFailure())
-                break;
-        }
-    }
-    UT_SettUtenOmbytting(false);
-    if (hoppet > 0)
-        GTEST_SKIP() << hoppet << " case(s) give an owner or mount a tmpfs, which needs root";
 }
 
 // A document opened through a symbolic link another program made (ln -s,
@@ -1500,15 +1463,7 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
                 std::ofstream(sti, std::ios::binary | std::ios::trunc) << annet;
             }
             if (tf.hva == BERORT_MED_VENTENDE) {
-                EXPECT_EQ(iBarn([&] {
-                              Aapnet a(sti);
-                              if (!a.ok)
-                                  return 2;
-                              endreMange(a, 0, 3);
-                              ::raise(SIGKILL);
-                              return 3;
-                          }),
-                          128 + SIGKILL);
+                endreMangeOgDrep(sti, 0, 3);
                 fs::path lenke;
                 annetProgram(tf.status, sti, sti.parent_path(), lenke);
             }

@@ -47,6 +47,19 @@ std::string aapne(const fs::path& fil)
     return ".Fil/Datafil\r\n..Datafil " + fil.string() + "\r\n..Steng 0\r\n..NyIndeks 0\r\n";
 }
 
+// A next run in a folder of its own that opens the document and ends, with
+// the code 0: its log.
+std::string nesteKjoring(const fs::path& mappe, const fs::path& gml)
+{
+    const fs::path neste = mappe / "neste";
+    fs::create_directories(neste);
+    Kovla kovla(neste, SkrivMakro(neste, aapne(gml) + ".Fil/Avslutt\r\n"));
+    EXPECT_TRUE(kovla.startet());
+    const auto kode = kovla.slutt(60000);
+    EXPECT_TRUE(kode && *kode == 0) << kovla.logg();
+    return kovla.logg();
+}
+
 fs::path kopierOslo(const fs::path& mappe)
 {
     const fs::path oslo = mappe / "Oslo.sos";
@@ -281,14 +294,8 @@ TEST(AvslutningBrukerveg, AvslutningMedGmlEndringerPaaNestenFullDisk)
         EXPECT_EQ(LesFil(gml), dokument) << "the document changed on a full disk";
     }
     fs::remove(disk.folder() / "fyll");
-    const fs::path neste = mappe / "neste";
-    fs::create_directories(neste);
-    Kovla kovla(neste, SkrivMakro(neste, aapne(gml) + ".Fil/Avslutt\r\n"));
-    ASSERT_TRUE(kovla.startet());
-    const auto kode = kovla.slutt(60000);
-    ASSERT_TRUE(kode) << kovla.logg();
-    EXPECT_EQ(*kode, 0) << kovla.logg();
-    EXPECT_NE(kovla.logg().find("har endringer som ikke er skrevet til"), std::string::npos) << kovla.logg();
+    const std::string logg = nesteKjoring(mappe, gml);
+    EXPECT_NE(logg.find("har endringer som ikke er skrevet til"), std::string::npos) << logg;
     const std::string skrevet = LesFil(gml);
     EXPECT_EQ(skrevet.find("Sinober"), std::string::npos) << skrevet;
     EXPECT_NE(skrevet.find("Kikutstua"), std::string::npos) << skrevet;
@@ -331,13 +338,7 @@ TEST(AvslutningBrukerveg, GmlEndretAvAnnetProgramMeldesVedEndringen)
         EXPECT_EQ(logg.find("1168"), std::string::npos) << logg;
     }
     EXPECT_TRUE(LesFil(gml) == ventet) << "the other program's save was written over";
-    const fs::path neste = mappe / "neste";
-    fs::create_directories(neste);
-    Kovla kovla(neste, SkrivMakro(neste, aapne(gml) + ".Fil/Avslutt\r\n"));
-    ASSERT_TRUE(kovla.startet());
-    const auto kode = kovla.slutt(60000);
-    ASSERT_TRUE(kode) << kovla.logg();
-    EXPECT_EQ(*kode, 0) << kovla.logg();
+    nesteKjoring(mappe, gml);
     EXPECT_TRUE(LesFil(gml) == ventet);
 }
 

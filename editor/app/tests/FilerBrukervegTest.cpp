@@ -1181,6 +1181,16 @@ TEST_F(FilerBrukerveg, GmlMedIndekskatalogAapnesEndresOgLagres)
     EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
 }
 
+// The text with the first fra in it replaced by til (a failure when it has none).
+std::u16string endreLinje(std::u16string t, std::u16string_view fra, std::u16string_view til)
+{
+    const size_t p = t.find(fra);
+    EXPECT_NE(p, std::u16string::npos) << plat::toUtf8(t);
+    if (p != std::u16string::npos)
+        t.replace(p, fra.size(), til);
+    return t;
+}
+
 // Red > Gruppeinformasjon on a GML document: another object type, which
 // the document's form cannot take (its element is named by it), is refused
 // at the dialog's OK, the box says why, and the group is as the document has
@@ -1194,13 +1204,6 @@ TEST_F(FilerBrukerveg, GmlEndringDokumentetIkkeTarAvvisesVedOk)
     start({UT_FraPath(gml)}, 1);
     ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(gml), 1, u"Flytt til gruppe"));
     ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
-    auto endreLinje = [](std::u16string t, std::u16string_view fra, std::u16string_view til) {
-        const size_t p = t.find(fra);
-        EXPECT_NE(p, std::u16string::npos) << plat::toUtf8(t);
-        if (p != std::u16string::npos)
-            t.replace(p, fra.size(), til);
-        return t;
-    };
     std::u16string foer;
     ASSERT_TRUE(KjorKommandoMedDialog<dlgRedGinfo>(*app, 32813, [&](dlgRedGinfo& d) {
         foer = d.Tekst();
@@ -1247,17 +1250,10 @@ TEST_F(FilerBrukerveg, GmlEndretAvAnnetProgramMeldesVedGinfoEndringen)
     ASSERT_EQ(QProcess::execute(QStringLiteral("sed"), sed), 0);
     const std::string lagret = LesFil(gml);
     ASSERT_NE(lagret.find(">Sinoberhytta<"), std::string::npos);
-    const auto endre = [](std::u16string t, std::u16string_view fra, std::u16string_view til) {
-        const size_t p = t.find(fra);
-        EXPECT_NE(p, std::u16string::npos) << plat::toUtf8(t);
-        if (p != std::u16string::npos)
-            t.replace(p, fra.size(), til);
-        return t;
-    };
     std::u16string foer;
     ASSERT_TRUE(KjorKommandoMedDialog<dlgRedGinfo>(*app, 32813, [&](dlgRedGinfo& d) {
         foer = d.Tekst();
-        d.SettTekst(endre(foer, u"..navn \"Kikutstua\"", u"..navn \"Kikutstua nord\""));
+        d.SettTekst(endreLinje(foer, u"..navn \"Kikutstua\"", u"..navn \"Kikutstua nord\""));
         d.accept();
     }));
     ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
@@ -1273,7 +1269,7 @@ TEST_F(FilerBrukerveg, GmlEndretAvAnnetProgramMeldesVedGinfoEndringen)
     EXPECT_NE(LesFil(satt).find("..navn \"Kikutstua nord\""), std::string::npos);
     const std::string tilSide = LesFil(satt);
     ASSERT_TRUE(KjorKommandoMedDialog<dlgRedGinfo>(*app, 32813, [&](dlgRedGinfo& d) {
-        d.SettTekst(endre(d.Tekst(), u"..senger \"24\"", u"..senger \"25\""));
+        d.SettTekst(endreLinje(d.Tekst(), u"..senger \"24\"", u"..senger \"25\""));
         d.accept();
     }));
     ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
