@@ -1575,6 +1575,74 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
     SettGmlValg(u"Lagrekopi", true);
 }
 
+// The change that finds the document changed by another program (sed -i)
+// killed at every step of its write and of the setting aside it then
+// makes, held or written at once, with a change made before: the next
+// opening reads the document as the other program saved it, and the
+// changes are set aside once, with the change before in them, and the
+// message of the opening says where when that one set them aside.
+TEST(GmlEierKrasj, DreptIHvertStegAvEndringEtterAnnetProgram)
+{
+    const std::string original = dokument(30);
+    for (const int16_t modus : {LC_SKRIV_NAA, LC_SKRIV_VENT}) {
+        SCOPED_TRACE(modus == LC_SKRIV_NAA ? "skrevet straks" : "holdt");
+        const auto kjorTil = [&](const fs::path& sti, int32_t n) {
+            return iBarn([&] {
+                Aapnet a(sti);
+                if (!a.ok)
+                    return 2;
+                if (endrePunkt(a, 0, LC_SKRIV_NAA) != 1)
+                    return 2;
+                fs::path lenke;
+                annetProgram(SED_I, sti, sti.parent_path().parent_path(), lenke);
+                UT_SettSkrivefeil({n, static_cast<uint8_t>(UT_STEG_ALLE | UT_STEG_NAVN), true, EIO});
+                if (endrePunkt(a, 1, modus) != 0)
+                    return 2;
+                return n == 0 ? std::min(UT_AntSkrivesteg(), 120) : 3;
+            });
+        };
+        int32_t steg = 0;
+        {
+            TempKatalog tmp;
+            fs::create_directories(tmp / "data");
+            skrivFil(tmp / "data" / "d.gml", original);
+            steg = kjorTil(tmp / "data" / "d.gml", 0);
+        }
+        ASSERT_GE(steg, 3);
+        for (int32_t n = 1; n <= steg; ++n) {
+            SCOPED_TRACE("drept i steg " + std::to_string(n));
+            TempKatalog tmp;
+            const fs::path mappe = tmp / "data";
+            fs::create_directories(mappe);
+            const fs::path sti = mappe / "d.gml";
+            skrivFil(sti, original);
+            const int r = kjorTil(sti, n);
+            ASSERT_TRUE(r == 128 + SIGKILL || r == 3) << r;
+            const std::string lagret = lesFil(sti);
+            ASSERT_NE(lagret.find(">Punkt S<"), std::string::npos);
+            std::string meldinger;
+            {
+                Aapnet a(sti);
+                ASSERT_TRUE(a.ok) << a.meldinger();
+                meldinger = a.meldinger();
+                a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                meldinger += a.meldinger();
+            }
+            EXPECT_TRUE(lesFil(sti) == lagret) << "the other program's save was written over";
+            const std::vector<fs::path> satt = tilSide(mappe);
+            ASSERT_EQ(satt.size(), 1u) << meldinger;
+            EXPECT_NE(lesFil(satt[0]).find("..navn \"Endret Punkt 0\""), std::string::npos);
+            if (!meldinger.empty()) {
+                EXPECT_NE(meldinger.find("1168:"), std::string::npos) << meldinger;
+                EXPECT_EQ(fs::path(stiEtter(meldinger, "er lagt til side som ")), satt[0]) << meldinger;
+            }
+            EXPECT_FALSE(fs::exists(fs::symlink_status(mappe / "d_tmp.gml")));
+            if (HasFailure())
+                break;
+        }
+    }
+}
+
 // The work folder on another disk than the document (the base's index
 // folder on a small disk of the test's own): the changes are set aside by a
 // copy, which takes its name whole, and a close killed at each step of it
