@@ -549,17 +549,20 @@ GmlSkriving CGMLDatafil::SkrivFil()
     const fs::path arbeid = UT_TilPath(ArbeidsSti());
     GmlSkriving resultat = GmlSkriving::Skrevet;
     bool kanSkrive = true;
-    // An unfinished work file goes, also when an exception leaves.
+    // An unfinished work file goes, also when an exception leaves; only
+    // the one made here (another program may have put its own at the name).
+    struct stat egen {};
     struct Rydd {
         const fs::path& sti;
+        const struct stat& egen;
         bool aktiv = false;
         ~Rydd()
         {
-            std::error_code ec;
-            if (aktiv)
-                fs::remove(sti, ec);
+            struct stat naa {};
+            if (aktiv && ::lstat(sti.c_str(), &naa) == 0 && naa.st_dev == egen.st_dev && naa.st_ino == egen.st_ino)
+                ::unlink(sti.c_str());
         }
-    } rydd{arbeid};
+    } rydd{arbeid, egen};
     // A data file's document is written from its bytes, with the map of its
     // features that was made from it: never whole.
     const bool fraKilde = datafil && tirbo && !nyttDokument;
@@ -601,7 +604,6 @@ GmlSkriving CGMLDatafil::SkrivFil()
     ventende.clear();
     // The bytes of the document written, for the map of it.
     UT_Avtrykk bytes;
-    struct stat egen {};
     {
         Fil fil;
         // Made anew beside the document: whatever stands at its name goes
@@ -687,13 +689,8 @@ GmlSkriving CGMLDatafil::SkrivFil()
         }
     } lukk{nyFd};
     struct stat naa {};
-    if (nyFd < 0 || ::fstat(nyFd, &naa) != 0 || naa.st_dev != egen.st_dev || naa.st_ino != egen.st_ino) {
-        Problem(5, u"Arbeidsfilen " + UT_FraPath(arbeid) + u" er byttet ut av et annet program; " + UT_FraPath(maal) +
-                       u" er ikke erstattet");
-        rydd.aktiv = false;
-        Oppsummer(true);
-        return GmlSkriving::Feilet;
-    }
+    if (nyFd < 0 || ::fstat(nyFd, &naa) != 0 || naa.st_dev != egen.st_dev || naa.st_ino != egen.st_ino)
+        return ArbeidsfilByttetUt(arbeid, maal);
     if (fraKilde) {
         // The mark of the changes knows the file about to take the
         // document's place: a close cut short after the rename is then known

@@ -388,6 +388,9 @@ private:
     // follows the last look. Skrevet, LagtTilSide or Feilet (reported).
     GmlSkriving ErstattDokument(const std::filesystem::path& arbeid, const std::filesystem::path& maal, int nyFd,
                                 Dokument& dok, const GmlKildekart& kart);
+    // Another program put a file of its own at the new version's name:
+    // nothing replaced (reported), and its file stays.
+    GmlSkriving ArbeidsfilByttetUt(const std::filesystem::path& arbeid, const std::filesystem::path& maal);
     std::u16string lagtTilSide;
     void SettKoordsys();
     void SkrivDokumentStart(std::string& tekst);

@@ -208,27 +208,40 @@ GmlSkriving CGMLDatafil::ErstattDokument(const std::filesystem::path& arbeid, co
             ::close(fd);
         return ok;
     };
+    // The file written, at the name given (another program may have put
+    // another at the new version's name).
+    const auto vaarVed = [nyFd](const std::filesystem::path& sti) {
+        struct stat vaar {}, ved {};
+        return ::fstat(nyFd, &vaar) == 0 && ::lstat(sti.c_str(), &ved) == 0 && ved.st_dev == vaar.st_dev &&
+               ved.st_ino == vaar.st_ino;
+    };
     struct stat st {};
     if (const int e = UT_ByttNavn(arbeid, maal); e == ENOTSUP) {
         // A file system that cannot swap: checked once more just before a
         // plain rename, which leaves only the moment between the two.
         if (!sjekk(maal, st))
             return LeggTilSide();
+        if (!vaarVed(arbeid))
+            return ArbeidsfilByttetUt(arbeid, maal);
         taStatus(st);
         if (::rename(arbeid.c_str(), maal.c_str()) != 0)
             return ikkeErstattet(errno);
     } else if (e == ENOENT) {
         // Removed meanwhile: it is not made again.
+        if (!vaarVed(arbeid))
+            return ArbeidsfilByttetUt(arbeid, maal);
         return LeggTilSide();
     } else if (e != 0) {
         return ikkeErstattet(e);
+    } else if (!vaarVed(maal)) {
+        // Another's file at the new version's name went in: back with it.
+        (void)UT_ByttNavn(arbeid, maal);
+        return ArbeidsfilByttetUt(arbeid, maal);
     } else if (!sjekk(arbeid, st)) {
         // The file written has the document's name, and the one that had
         // it the new version's: swapped back while the name still has the
         // file written, the other program's file keeps the name.
-        struct stat vaar {}, ny {};
-        if (::fstat(nyFd, &vaar) == 0 && ::stat(maal.c_str(), &ny) == 0 && ny.st_dev == vaar.st_dev &&
-            ny.st_ino == vaar.st_ino)
+        if (vaarVed(maal))
             (void)UT_ByttNavn(arbeid, maal);
         return LeggTilSide();
     } else {
@@ -241,4 +254,12 @@ GmlSkriving CGMLDatafil::ErstattDokument(const std::filesystem::path& arbeid, co
     if (laas.Holdes())
         datafil->Dokumentlaas = std::move(laas);
     return GmlSkriving::Skrevet;
+}
+
+GmlSkriving CGMLDatafil::ArbeidsfilByttetUt(const std::filesystem::path& arbeid, const std::filesystem::path& maal)
+{
+    Problem(5, u"Arbeidsfilen " + UT_FraPath(arbeid) + u" er byttet ut av et annet program; " + UT_FraPath(maal) +
+                   u" er ikke erstattet");
+    Oppsummer(true);
+    return GmlSkriving::Feilet;
 }

@@ -1041,6 +1041,82 @@ TEST(GmlEierKrasj, AnnetProgramsEndringMeldesVedNesteEndring)
     }
 }
 
+// Another program at the new version's name in the last moment of a close
+// (the hook's step there), with the real tool: it moves a file of its own
+// there, removes the new version, or plants a link to a file of the test's
+// own; on a file system that swaps two names and as on one that cannot.
+// Nothing of it takes the document's place: the document stays as it was,
+// the message says why and that the changes are kept in the work file,
+// what the other program put there stays as it put it, and the next
+// opening writes the changes into the document without a word.
+TEST(GmlEierKrasj, NyVersjonByttetUtISisteOyeblikk)
+{
+    const std::string original = dokument(30);
+    enum Hva { MV_OVER, RM, LENKE_PLANTET };
+    static const char* const NAVN[] = {"mv over den", "rm", "ln -s til en fil i testens mappe"};
+    for (const bool ombytting : {true, false}) {
+        UT_SettUtenOmbytting(!ombytting);
+        for (const Hva hva : {MV_OVER, RM, LENKE_PLANTET}) {
+            SCOPED_TRACE(std::string(ombytting ? "ombytting, " : "uten ombytting, ") + NAVN[hva]);
+            TempKatalog tmp;
+            const fs::path mappe = tmp / "data";
+            fs::create_directories(mappe);
+            const fs::path sti = mappe / "d.gml", ny = mappe / "d_tmp.gml", egen = tmp / "egen.txt";
+            skrivFil(sti, original);
+            skrivFil(egen, "testens egen\n");
+            bool kjort = false;
+            {
+                Aapnet a(sti);
+                ASSERT_TRUE(a.ok) << a.meldinger();
+                endreMange(a, 0, 2);
+                UT_SettSkrivekrok(1, UT_STEG_NAVN, [&] {
+                    kjort = true;
+                    if (hva == MV_OVER) {
+                        skrivFil(tmp / "annen.gml", "annen\n");
+                        verktoy({"mv", (tmp / "annen.gml").string(), ny.string()}, tmp.sti());
+                    } else if (hva == RM) {
+                        verktoy({"rm", ny.string()}, tmp.sti());
+                    } else {
+                        verktoy({"rm", ny.string()}, tmp.sti());
+                        verktoy({"ln", "-s", egen.string(), ny.string()}, tmp.sti());
+                    }
+                });
+                a.opptak.Tom();
+                a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                UT_SettSkrivefeil({});
+                EXPECT_NE(a.meldinger().find("er byttet ut av et annet program; " + sti.string() +
+                                             " er ikke erstattet"),
+                          std::string::npos)
+                    << a.meldinger();
+                EXPECT_NE(a.meldinger().find("Endringene er tatt vare på i arbeidsfilen"), std::string::npos)
+                    << a.meldinger();
+            }
+            ASSERT_TRUE(kjort);
+            EXPECT_EQ(lesFil(sti), original);
+            EXPECT_EQ(lesFil(egen), "testens egen\n");
+            if (hva == MV_OVER) {
+                EXPECT_EQ(lesFil(ny), "annen\n");
+            } else if (hva == RM) {
+                EXPECT_FALSE(fs::exists(fs::symlink_status(ny)));
+            } else {
+                EXPECT_TRUE(fs::is_symlink(ny));
+            }
+            fs::remove(ny);
+            {
+                Aapnet b(sti);
+                ASSERT_TRUE(b.ok) << b.meldinger();
+                b.t.LC_CloseDatafil(b.fil, LC_IDX_LAGRE, 1);
+                EXPECT_EQ(b.meldinger(), "");
+            }
+            EXPECT_EQ(innhold(sti).endret, fraTil(0, 2));
+            EXPECT_TRUE(tilSide(mappe).empty());
+            if (HasFailure())
+                break;
+        }
+    }
+    UT_SettUtenOmbytting(false);
+}
+
 // A document opened through a symbolic link another program made (ln -s,
 // beside it and from another folder): each close writes the changes into
 // the file the link leads to, whose rights stay, the link stays that
