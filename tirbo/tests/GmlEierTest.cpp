@@ -380,6 +380,30 @@ std::set<std::string> uendrede(const std::string& d, const std::set<int>& punkte
     return m;
 }
 
+// Opens the document and closes it again: what the opening and the close
+// said (an opening that fails is a failure of the test).
+std::string aapnetOgLukket(const fs::path& sti)
+{
+    Aapnet a(sti);
+    EXPECT_TRUE(a.ok) << a.meldinger();
+    if (!a.ok)
+        return a.meldinger();
+    const std::string aapning = a.meldinger();
+    a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+    return aapning + a.meldinger();
+}
+
+// The document holds the points fra .. til - 1 renamed and every other
+// feature of the original byte for byte, each of them once.
+void sjekkEndrede(const fs::path& sti, const std::string& original, int fra, int til)
+{
+    const Innhold i = innhold(sti);
+    EXPECT_EQ(i.antall, static_cast<int>(medlemmer(original).size()));
+    EXPECT_EQ(i.doble, 0);
+    EXPECT_EQ(i.endret, fraTil(fra, til));
+    EXPECT_TRUE(uendrede(lesFil(sti), fraTil(fra, til)) == uendrede(original, fraTil(fra, til)));
+}
+
 // Two processes with one document: the one that opens it second while the
 // first has it open for change is refused, with a message that says why,
 // whichever of them (the test or a child) is first; after the first has
@@ -754,11 +778,7 @@ TEST(GmlEierKrasj, DokumentEndretAvEtAnnetProgram)
             EXPECT_EQ(st.st_uid, foer.st_uid);
             EXPECT_EQ(st.st_gid, foer.st_gid);
             if (tf.bareStatus) {
-                const Innhold i = innhold(sti);
-                EXPECT_EQ(i.antall, 600);
-                EXPECT_EQ(i.doble, 0);
-                EXPECT_EQ(i.endret, fraTil(0, 3));
-                EXPECT_TRUE(uendrede(lesFil(sti), fraTil(0, 3)) == uendrede(original, fraTil(0, 3)));
+                sjekkEndrede(sti, original, 0, 3);
                 EXPECT_TRUE(tilSide(mappe).empty());
                 // A link made before keeps the version before.
                 if (!lenke.empty()) {
@@ -873,10 +893,7 @@ TEST(GmlEierKrasj, DokumentEndretMensDetErAapent)
                 EXPECT_EQ(tilSide(mappe).size(), 1u);
             } else {
                 EXPECT_EQ(meldinger, "");
-                const Innhold i = innhold(sti);
-                EXPECT_EQ(i.antall, 600);
-                EXPECT_EQ(i.endret, fraTil(0, 3));
-                EXPECT_TRUE(uendrede(lesFil(sti), fraTil(0, 3)) == uendrede(original, fraTil(0, 3)));
+                sjekkEndrede(sti, original, 0, 3);
                 EXPECT_TRUE(tilSide(mappe).empty());
                 struct stat st {};
                 ASSERT_EQ(::stat(sti.c_str(), &st), 0);
@@ -1592,17 +1609,8 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
             if (tf.hva == BERORT_MED_VENTENDE) {
                 for (int aapning = 1; aapning <= 3; ++aapning) {
                     SCOPED_TRACE("åpning " + std::to_string(aapning));
-                    {
-                        Aapnet a(sti);
-                        ASSERT_TRUE(a.ok) << a.meldinger();
-                        a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
-                        EXPECT_EQ(a.meldinger(), "");
-                    }
-                    const Innhold i = innhold(sti);
-                    EXPECT_EQ(i.antall, 60);
-                    EXPECT_EQ(i.doble, 0);
-                    EXPECT_EQ(i.endret, fraTil(0, 3));
-                    EXPECT_TRUE(uendrede(lesFil(sti), fraTil(0, 3)) == uendrede(original, fraTil(0, 3)));
+                    EXPECT_EQ(aapnetOgLukket(sti), "");
+                    sjekkEndrede(sti, original, 0, 3);
                     EXPECT_TRUE(tilSide(tmp.sti()).empty());
                     EXPECT_FALSE(fs::exists(fs::symlink_status(tmp / "d_tmp.gml")));
                 }
@@ -1610,14 +1618,7 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
                     break;
                 continue;
             }
-            std::string meldinger;
-            {
-                Aapnet a(sti);
-                ASSERT_TRUE(a.ok) << a.meldinger();
-                meldinger = a.meldinger();
-                a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
-                meldinger += a.meldinger();
-            }
+            const std::string meldinger = aapnetOgLukket(sti);
             const std::vector<fs::path> satt = tilSide(tmp.sti());
             if (tf.hva == LUKKING) {
                 EXPECT_EQ(meldinger.find("1168"), std::string::npos) << meldinger;
@@ -1696,14 +1697,7 @@ TEST(GmlEierKrasj, DreptIHvertStegAvEndringEtterAnnetProgram)
             ASSERT_TRUE(r == 128 + SIGKILL || r == 3) << r;
             const std::string lagret = lesFil(sti);
             ASSERT_NE(lagret.find(">Punkt S<"), std::string::npos);
-            std::string meldinger;
-            {
-                Aapnet a(sti);
-                ASSERT_TRUE(a.ok) << a.meldinger();
-                meldinger = a.meldinger();
-                a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
-                meldinger += a.meldinger();
-            }
+            const std::string meldinger = aapnetOgLukket(sti);
             EXPECT_TRUE(lesFil(sti) == lagret) << "the other program's save was written over";
             const std::vector<fs::path> satt = tilSide(mappe);
             ASSERT_EQ(satt.size(), 1u) << meldinger;
