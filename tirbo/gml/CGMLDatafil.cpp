@@ -428,9 +428,7 @@ void CGMLDatafil::SkrivDokumentStart(std::string& t)
 
 std::u16string CGMLDatafil::ArbeidsSti() const
 {
-    const fs::path p = UT_TilPath(LC_GmlDokumentFil(UT_UtvidSti(filnavn)));
-    fs::path a = p.parent_path() / (p.stem().string() + "_tmp" + p.extension().string());
-    return UT_FraPath(a);
+    return LC_GmlNyVersjonSti(UT_UtvidSti(filnavn));
 }
 
 std::u16string CGMLDatafil::KopiSti() const
@@ -551,17 +549,20 @@ GmlSkriving CGMLDatafil::SkrivFil()
     const fs::path arbeid = UT_TilPath(ArbeidsSti());
     GmlSkriving resultat = GmlSkriving::Skrevet;
     bool kanSkrive = true;
-    // An unfinished work file goes, also when an exception leaves.
+    // An unfinished work file goes, also when an exception leaves; only
+    // the one made here (another program may have put its own at the name).
+    struct stat egen {};
     struct Rydd {
         const fs::path& sti;
+        const struct stat& egen;
         bool aktiv = false;
         ~Rydd()
         {
-            std::error_code ec;
-            if (aktiv)
-                fs::remove(sti, ec);
+            struct stat naa {};
+            if (aktiv && ::lstat(sti.c_str(), &naa) == 0 && naa.st_dev == egen.st_dev && naa.st_ino == egen.st_ino)
+                ::unlink(sti.c_str());
         }
-    } rydd{arbeid};
+    } rydd{arbeid, egen};
     // A data file's document is written from its bytes, with the map of its
     // features that was made from it: never whole.
     const bool fraKilde = datafil && tirbo && !nyttDokument;
@@ -569,9 +570,14 @@ GmlSkriving CGMLDatafil::SkrivFil()
     GmlKildekart kart, nyttKart;
     // A map made from another state than the one read is no map of the
     // groups (its status change time aside, which the base's own backup
-    // link moves).
-    const bool kartLest = fraKilde && GmlLesKildekart(kartSti, filnavn, kart) &&
-                          (datafil->GmlLagret.storrelse < 0 || UT_SammeFil(kart.fil, datafil->GmlLagret));
+    // link moves), unless that state is the same file of the same length
+    // and the map knows its bytes: a touch since (noted by a close cut
+    // short) moved only its time, and the map is read only while the
+    // document's bytes are its own.
+    const bool kartLest =
+        fraKilde && GmlLesKildekart(kartSti, filnavn, kart) &&
+        (datafil->GmlLagret.storrelse < 0 || UT_SammeFil(kart.fil, datafil->GmlLagret) ||
+         (kart.harBytesAvtrykk && UT_SammeFilOgLengde(kart.fil, datafil->GmlLagret)));
     // Nothing is written over what another program made of the document
     // while it was open: only the document read, or the same bytes under a
     // status that moved (their fingerprint in the map), takes the change.
@@ -598,7 +604,6 @@ GmlSkriving CGMLDatafil::SkrivFil()
     ventende.clear();
     // The bytes of the document written, for the map of it.
     UT_Avtrykk bytes;
-    struct stat egen {};
     {
         Fil fil;
         // Made anew beside the document: whatever stands at its name goes
@@ -684,13 +689,8 @@ GmlSkriving CGMLDatafil::SkrivFil()
         }
     } lukk{nyFd};
     struct stat naa {};
-    if (nyFd < 0 || ::fstat(nyFd, &naa) != 0 || naa.st_dev != egen.st_dev || naa.st_ino != egen.st_ino) {
-        Problem(5, u"Arbeidsfilen " + UT_FraPath(arbeid) + u" er byttet ut av et annet program; " + UT_FraPath(maal) +
-                       u" er ikke erstattet");
-        rydd.aktiv = false;
-        Oppsummer(true);
-        return GmlSkriving::Feilet;
-    }
+    if (nyFd < 0 || ::fstat(nyFd, &naa) != 0 || naa.st_dev != egen.st_dev || naa.st_ino != egen.st_ino)
+        return ArbeidsfilByttetUt(arbeid, maal);
     if (fraKilde) {
         // The mark of the changes knows the file about to take the
         // document's place: a close cut short after the rename is then known
@@ -701,29 +701,15 @@ GmlSkriving CGMLDatafil::SkrivFil()
             Erstatter(nyFd, dok);
         else
             datafil->GmlLagret = dok.fil;
-        // Once more just before the rename: the document another program
-        // changed meanwhile is left as that program left it.
-        const Dokument foer = dok;
-        if (!DokumentSomLest(&kart, dok))
-            return LeggTilSide();
-        if ((dok.modus != foer.modus || dok.eier != foer.eier || dok.gruppe != foer.gruppe) &&
-            (!BeholdRettigheter(nyFd, dok) || ::fsync(nyFd) != 0)) {
-            Problem(5, u"Kan ikke gi " + UT_FraPath(arbeid) + u" rettighetene til " + UT_FraPath(maal));
-            Oppsummer(true);
-            return GmlSkriving::Feilet;
-        }
-    }
-    // The document's owner holds the one that takes its place as well.
-    UT_FILLAAS laas;
-    if (fraKilde && datafil->Dokumentlaas.Holdes())
-        (void)laas.Ta(UT_FraPath(arbeid).c_str());
-    if (const int e = UT_GiNavnSteg(arbeid, maal)) {
+        // Once more, and so that the document another program changes from
+        // then on is left as that program leaves it.
+        if (const GmlSkriving r = ErstattDokument(arbeid, maal, nyFd, dok, kart); r != GmlSkriving::Skrevet)
+            return r;
+    } else if (const int e = UT_GiNavnSteg(arbeid, maal)) {
         Problem(5, u"Kan ikke erstatte " + UT_FraPath(maal) + u": " + UT_StrError(e));
         Oppsummer(true);
         return GmlSkriving::Feilet;
     }
-    if (laas.Holdes())
-        datafil->Dokumentlaas = std::move(laas);
     rydd.aktiv = false;
     (void)UT_SynkMappeSteg(maal.parent_path());
     if (fraKilde) {

@@ -6,6 +6,7 @@
 // beside a document.
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -376,6 +377,20 @@ private:
     // Nothing written: the work file set aside beside the document, with
     // the message that says so (LagtTilSide), or Feilet where it cannot be.
     GmlSkriving LeggTilSide();
+    // The file written at arbeid (open as nyFd) takes the place of the
+    // document at maal, checked a last time against dok (its state then in
+    // dok), by one swap of the two names: the document is watched from
+    // before that check, and where another program changed its bytes, put
+    // another file at its name or removed it meanwhile, the names are
+    // swapped back, nothing is written over and the work file is set aside
+    // (LeggTilSide); a change of its rights or owner meanwhile is given to
+    // the file written. Where the file system cannot swap, a plain rename
+    // follows the last look. Skrevet, LagtTilSide or Feilet (reported).
+    GmlSkriving ErstattDokument(const std::filesystem::path& arbeid, const std::filesystem::path& maal, int nyFd,
+                                Dokument& dok, const GmlKildekart& kart);
+    // Another program put a file of its own at the new version's name:
+    // nothing replaced (reported), and its file stays.
+    GmlSkriving ArbeidsfilByttetUt(const std::filesystem::path& arbeid, const std::filesystem::path& maal);
     std::u16string lagtTilSide;
     void SettKoordsys();
     void SkrivDokumentStart(std::string& tekst);

@@ -6,6 +6,7 @@
 // another program made of it is never written over: the changes are set
 // aside beside it, and the message says where.
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,8 +17,67 @@
 #include "GmlKildekart.h"
 #include "LC_Endringsmerke.h"
 #include "UT_Format.h"
+#include "UT_Journal.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
+
+namespace {
+
+// What another program does to the document's file from the moment it is
+// watched, as the kernel tells it in order: the base's own swap of the
+// names ends what counts.
+class Dokumentvakt {
+public:
+    enum class Funn { Ingenting, Status, Innhold };
+    explicit Dokumentvakt(const std::filesystem::path& fil) : m_Fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_Fd >= 0)
+            m_Wd = ::inotify_add_watch(m_Fd, fil.c_str(),
+                                       IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF | IN_DONT_FOLLOW);
+    }
+    ~Dokumentvakt()
+    {
+        if (m_Fd >= 0)
+            ::close(m_Fd);
+    }
+    Dokumentvakt(const Dokumentvakt&) = delete;
+    Dokumentvakt& operator=(const Dokumentvakt&) = delete;
+    // False where no watch could be set (no inotify, its limits reached).
+    bool Virker() const { return m_Wd >= 0; }
+    // What came before the first move of the file (the swap, when the base
+    // has made it): its bytes written (or cut), or only its status; a queue
+    // that overflowed, or a file removed, counts as its bytes.
+    Funn Les()
+    {
+        alignas(inotify_event) char b[4096];
+        for (ssize_t n; !m_Flyttet && (n = ::read(m_Fd, b, sizeof b)) != 0;) {
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                break;
+            }
+            for (ssize_t p = 0; p < n && !m_Flyttet;) {
+                const auto* h = reinterpret_cast<const inotify_event*>(b + p);
+                if (h->mask & IN_MOVE_SELF)
+                    m_Flyttet = true;
+                else if (h->mask & (IN_MODIFY | IN_DELETE_SELF | IN_IGNORED | IN_Q_OVERFLOW))
+                    m_Funn = Funn::Innhold;
+                else if ((h->mask & IN_ATTRIB) && m_Funn == Funn::Ingenting)
+                    m_Funn = Funn::Status;
+                p += static_cast<ssize_t>(sizeof(inotify_event) + h->len);
+            }
+        }
+        return m_Funn;
+    }
+
+private:
+    int m_Fd;
+    int m_Wd = -1;
+    bool m_Flyttet = false;
+    Funn m_Funn = Funn::Ingenting;
+};
+
+} // namespace
 
 bool CGMLDatafil::DokumentSomLest(const GmlKildekart* kart, Dokument& dok)
 {
@@ -88,4 +148,118 @@ GmlSkriving CGMLDatafil::LeggTilSide()
                          dokument, til);
     Oppsummer(false);
     return GmlSkriving::LagtTilSide;
+}
+
+GmlSkriving CGMLDatafil::ErstattDokument(const std::filesystem::path& arbeid, const std::filesystem::path& maal,
+                                        int nyFd, Dokument& dok, const GmlKildekart& kart)
+{
+    // Watched from before the last check until the swap: what another
+    // program does in between is told by the kernel, in order, and never
+    // written over.
+    Dokumentvakt vakt(maal);
+    const Dokument foer = dok;
+    if (!DokumentSomLest(&kart, dok))
+        return LeggTilSide();
+    if ((dok.modus != foer.modus || dok.eier != foer.eier || dok.gruppe != foer.gruppe) &&
+        (!BeholdRettigheter(nyFd, dok) || ::fsync(nyFd) != 0)) {
+        Problem(5, u"Kan ikke gi " + UT_FraPath(arbeid) + u" rettighetene til " + UT_FraPath(maal));
+        Oppsummer(true);
+        return GmlSkriving::Feilet;
+    }
+    // The document's owner holds the one that takes its place as well.
+    UT_FILLAAS laas;
+    if (datafil->Dokumentlaas.Holdes())
+        (void)laas.Ta(UT_FraPath(arbeid).c_str());
+    const auto ikkeErstattet = [&](int e) {
+        Problem(5, u"Kan ikke erstatte " + UT_FraPath(maal) + u": " + UT_StrError(e));
+        Oppsummer(true);
+        return GmlSkriving::Feilet;
+    };
+    if (const int e = UT_NavnSteg())
+        return ikkeErstattet(e);
+    // The file that was the document, as its state and the watch tell it
+    // now: the one checked, with at most its status moved.
+    const auto somSjekket = [&](int fd, struct stat& st) {
+        UT_FILSTAT naa;
+        if (::fstat(fd, &st) != 0 || !UT_LesFilstat(fd, &naa) || naa.dev != dok.fil.dev || naa.ino != dok.fil.ino ||
+            naa.storrelse != dok.fil.storrelse)
+            return false;
+        const Dokumentvakt::Funn funn = vakt.Les();
+        if (funn == Dokumentvakt::Funn::Innhold)
+            return false;
+        // A time moved with no write seen is a touch; without a watch only
+        // the bytes tell.
+        return naa.mtidNs == dok.fil.mtidNs || (vakt.Virker() ? true : GmlSammeBytes(fd, kart, &naa));
+    };
+    // A change of rights or owner made meanwhile stays.
+    const auto taStatus = [&](const struct stat& st) {
+        if ((st.st_mode & 07777) == dok.modus && st.st_uid == dok.eier && st.st_gid == dok.gruppe)
+            return;
+        dok.modus = st.st_mode & 07777;
+        dok.eier = st.st_uid;
+        dok.gruppe = st.st_gid;
+        if (BeholdRettigheter(nyFd, dok))
+            (void)::fsync(nyFd);
+    };
+    const auto sjekk = [&](const std::filesystem::path& sti, struct stat& st) {
+        const int fd = ::open(sti.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const bool ok = fd >= 0 && somSjekket(fd, st);
+        if (fd >= 0)
+            ::close(fd);
+        return ok;
+    };
+    // The file written, at the name given (another program may have put
+    // another at the new version's name).
+    const auto vaarVed = [nyFd](const std::filesystem::path& sti) {
+        struct stat vaar {}, ved {};
+        return ::fstat(nyFd, &vaar) == 0 && ::lstat(sti.c_str(), &ved) == 0 && ved.st_dev == vaar.st_dev &&
+               ved.st_ino == vaar.st_ino;
+    };
+    struct stat st {};
+    if (const int e = UT_ByttNavn(arbeid, maal); e == ENOTSUP) {
+        // A file system that cannot swap: checked once more just before a
+        // plain rename, which leaves only the moment between the two.
+        if (!sjekk(maal, st))
+            return LeggTilSide();
+        if (!vaarVed(arbeid))
+            return ArbeidsfilByttetUt(arbeid, maal);
+        taStatus(st);
+        if (::rename(arbeid.c_str(), maal.c_str()) != 0)
+            return ikkeErstattet(errno);
+    } else if (e == ENOENT) {
+        // Removed meanwhile: it is not made again.
+        if (!vaarVed(arbeid))
+            return ArbeidsfilByttetUt(arbeid, maal);
+        return LeggTilSide();
+    } else if (e != 0) {
+        return ikkeErstattet(e);
+    } else if (!vaarVed(maal)) {
+        // Another's file at the new version's name went in: back with it.
+        (void)UT_ByttNavn(arbeid, maal);
+        return ArbeidsfilByttetUt(arbeid, maal);
+    } else if (!sjekk(arbeid, st)) {
+        // The file written has the document's name, and the one that had
+        // it the new version's: swapped back while the name still has the
+        // file written, the other program's file keeps the name.
+        if (vaarVed(maal))
+            (void)UT_ByttNavn(arbeid, maal);
+        return LeggTilSide();
+    } else {
+        taStatus(st);
+        // Only the file looked at goes: another put at the name since stays.
+        struct stat igjen {};
+        if (::lstat(arbeid.c_str(), &igjen) == 0 && igjen.st_dev == st.st_dev && igjen.st_ino == st.st_ino)
+            ::unlink(arbeid.c_str());
+    }
+    if (laas.Holdes())
+        datafil->Dokumentlaas = std::move(laas);
+    return GmlSkriving::Skrevet;
+}
+
+GmlSkriving CGMLDatafil::ArbeidsfilByttetUt(const std::filesystem::path& arbeid, const std::filesystem::path& maal)
+{
+    Problem(5, u"Arbeidsfilen " + UT_FraPath(arbeid) + u" er byttet ut av et annet program; " + UT_FraPath(maal) +
+                   u" er ikke erstattet");
+    Oppsummer(true);
+    return GmlSkriving::Feilet;
 }

@@ -110,14 +110,15 @@ void kartNumre(CTirbo& t, LC_FILADM* f, const std::u16string& dokument, const LC
 // A document whose status alone moved since the changes were made (a
 // touch, a sync tool's chmod or chown, a backup's hard link) is still the
 // one they are for while its bytes, read whole, are those of the map the
-// mark knows.
+// mark knows. The mark may know a later status of the file the map was
+// made from (a close cut short notes the state it checked).
 bool sammeBytes(CTirbo& t, const std::u16string& dokument, const LC_ENDRINGSMERKE& merke)
 {
     const std::u16string sti = GmlKildekartSti(t, dokument);
     UT_FILSTAT kartNaa;
     GmlKildekart kart;
-    return LC_SomMerket(merke.kart, sti, &kartNaa) &&
-           GmlLesKildekart(sti, dokument, kart) && kart.harBytesAvtrykk && UT_SammeFil(kart.fil, merke.dokument);
+    return LC_SomMerket(merke.kart, sti, &kartNaa) && GmlLesKildekart(sti, dokument, kart) &&
+           kart.harBytesAvtrykk && UT_SammeFilOgLengde(kart.fil, merke.dokument);
 }
 
 } // namespace
@@ -274,6 +275,10 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
             HL_Logg(hva);
         endringer = endringerNaa();
     }
+    // A close cut short before its rename, or before it removed the
+    // document it had put aside, left that file beside the document.
+    if (endringer != LC_ENDRINGER::Ingen)
+        LC_FjernAvbruttNyVersjon(sti, merke);
     if (endringer == LC_ENDRINGER::Skrevet) {
         // The document holds the changes: a close cut short after its
         // write-back. Read again from it, as after a close.
@@ -541,6 +546,51 @@ bool CTirbo::GmlTarSletting(LC_FILADM* pFil, int32_t nr, std::u16string& hvorfor
     hvorfor = rot == 1 ? u"Dokumentet er én geometri; en slettet geometri kan ikke skrives tilbake til det"
                        : u"Dokumentet er ett objekt; det slettede objektet kan ikke skrives tilbake til det";
     return false;
+}
+
+bool CTirbo::GmlDokumentSomKjent(LC_FILADM* pFil)
+{
+    if (pFil->GmlLagret.storrelse < 0)
+        return true;
+    // One look at its state: a change asks no more, unless it moved.
+    UT_FILSTAT naa;
+    if (!UT_LesFilstat(pFil->Navn.c_str(), &naa))
+        return false;
+    if (UT_UendretFil(pFil->GmlLagret, naa) ||
+        (pFil->GmlGodtatt.storrelse >= 0 && UT_UendretFil(pFil->GmlGodtatt, naa)))
+        return true;
+    // A touch, chmod, chown or link: the bytes, read once, are those the
+    // map was made from.
+    GmlKildekart kart;
+    if (!UT_SammeFilOgLengde(pFil->GmlLagret, naa) ||
+        !GmlLesKildekart(GmlKildekartSti(*this, pFil->Navn), pFil->Navn, kart) || !kart.harBytesAvtrykk ||
+        !UT_SammeFilOgLengde(kart.fil, naa))
+        return false;
+    pFil->GmlGodtatt = naa;
+    return true;
+}
+
+std::u16string CTirbo::GmlLeggTilSideVedEndring(LC_FILADM* pFil)
+{
+    const std::u16string zozo = LC_GetZozoNavn(pFil);
+    int feil = 0;
+    const std::u16string til = LC_HarEndringer(zozo) ? LC_LeggArbeidsfilTilSide(zozo, pFil->Navn, &feil)
+                                                     : std::u16string();
+    if (til.empty())
+        return UT_Fmt(u"%s er endret av et annet program mens det var åpent, og er ikke skrevet over. Endringen er "
+                      u"ikke skrevet til dokumentet, og arbeidsfilen med den kan ikke legges til side (%s); "
+                      u"endringene er tatt vare på i arbeidsfilen %s.",
+                      pFil->Navn, UT_StrError(feil ? feil : EIO), zozo);
+    // Set aside, the work file holds nothing of the user's any more, and
+    // nothing more goes into it.
+    pFil->bVarig = false;
+    pFil->GmlLagtTilSide = til;
+    for (int32_t nr = 0; nr < pFil->lAntGr; ++nr)
+        LI_ClrBtNr(pFil, nr, 28);
+    return UT_Fmt(u"%s er endret av et annet program mens det var åpent, og er ikke skrevet over. Endringen er ikke "
+                  u"skrevet til dokumentet: arbeidsfilen med den og de andre endringene som ikke er skrevet dit, er "
+                  u"lagt til side som %s; dokumentet tar ingen flere endringer før det er lukket og åpnet på nytt.",
+                  pFil->Navn, til);
 }
 
 bool CTirbo::GmlTarEndring(LC_FILADM* pFil, int32_t nr, std::u16string& hvorfor)

@@ -260,6 +260,15 @@ public:
     bool GmlTarEndring(LC_FILADM* pFil, int32_t nr, std::u16string& hvorfor);
     // The same for group nr deleted; the buffer stays.
     bool GmlTarSletting(LC_FILADM* pFil, int32_t nr, std::u16string& hvorfor);
+    // Whether a GML data file's document is still the one its changes are
+    // for (gml/LC_OpenGml.cpp): its state as read, or the same file whose
+    // status alone moved with the bytes of the map read (asked once a
+    // status). False when another program changed, replaced or removed it.
+    bool GmlDokumentSomKjent(LC_FILADM* pFil);
+    // A change made after another program changed the document: the work
+    // file, with it and the changes not in the document, is set aside as a
+    // close would, and the document takes no more; what the user is told.
+    std::u16string GmlLeggTilSideVedEndring(LC_FILADM* pFil);
     void LC_FlyttDatafil_Start(LC_FILADM* pFil);
     void LC_FlyttDatafil_Avslutt(LC_FILADM* pFil);
     int16_t LO_InklSos(LC_FILADM* pFil, int16_t fremdrift);
@@ -873,6 +882,12 @@ private:
     // its record written: the group is again what its text says (a new one
     // is not there), and the buffer holds it (or is empty).
     void AvvisGmlEndring(LC_FILADM* pFil, int32_t nr);
+    // The change (etikett "(LC_WxGr)") or deletion ("(LC_DelGr)") of the
+    // buffer group refused where its document was changed by another
+    // program: reported with the reason and where the changes are, a
+    // changed group as the file has it; 0, or thrown inside a write that
+    // gathers groups (underveis), which stops.
+    int16_t AvvisEndretGmlDokument(LC_FILADM* pFil, bool underveis, std::u16string_view etikett);
     // The refusal LC_WxGr gave last was reported: a read that wrote the
     // buffer first says nothing more.
     bool m_bAvvisningMeldt = false;

@@ -552,6 +552,10 @@ void CTirbo::LC_CloseDatafil(LC_FILADM* pFil, int16_t idxModus, int16_t tilbake)
     // knows it as this close leaves it.
     if (pFil->ulFilType == LC_FILTYPE_GML && LC_HarEndringer(pFil->ArbeidsNavn))
         LC_LukkEndringsmerke(pFil->ArbeidsNavn, pFil->GmlLagret, pFil->Kjent);
+    // Set aside by a change, the work file is not the document's: the next
+    // opening reads the document as it stands.
+    if (pFil->ulFilType == LC_FILTYPE_GML && !pFil->GmlLagtTilSide.empty())
+        idxModus = LC_IDX_SLETT;
     // Its private folder goes with it, unless the opening opens it again.
     const std::u16string privat = pFil->bGjenaapnes ? std::u16string() : pFil->PrivatMappe;
     if (!privat.empty())

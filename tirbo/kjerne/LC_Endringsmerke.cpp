@@ -169,6 +169,30 @@ std::u16string LC_GmlKopiSti(std::u16string_view dokument)
     return UT_FraPath(p.parent_path() / (p.stem().string() + "_cpy" + p.extension().string()));
 }
 
+std::u16string LC_GmlNyVersjonSti(std::u16string_view dokument)
+{
+    const std::filesystem::path p = UT_TilPath(LC_GmlDokumentFil(dokument));
+    return UT_FraPath(p.parent_path() / (p.stem().string() + "_tmp" + p.extension().string()));
+}
+
+void LC_FjernAvbruttNyVersjon(std::u16string_view dokument, const LC_ENDRINGSMERKE& merke)
+{
+    const std::filesystem::path sti = UT_TilPath(LC_GmlNyVersjonSti(dokument));
+    const int fd = ::open(sti.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    UT_FILSTAT naa;
+    const bool vaar = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && UT_LesFilstat(fd, &naa) &&
+                      ((merke.skrevet.storrelse >= 0 && naa.dev == merke.skrevet.dev && naa.ino == merke.skrevet.ino) ||
+                       (merke.dokument.storrelse >= 0 && UT_SammeFil(merke.dokument, naa)));
+    ::close(fd);
+    // Only the file looked at: another put at the name meanwhile stays.
+    struct stat igjen {};
+    if (vaar && ::lstat(sti.c_str(), &igjen) == 0 && igjen.st_dev == st.st_dev && igjen.st_ino == st.st_ino)
+        ::unlink(sti.c_str());
+}
+
 std::u16string LC_EndringsmerkeSti(std::u16string_view zozo)
 {
     return std::u16string(zozo) + u".endret";

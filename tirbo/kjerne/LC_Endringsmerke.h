@@ -69,6 +69,13 @@ std::u16string LC_GmlDokumentFil(std::u16string_view dokument);
 // The backup copy of a document that a write-back keeps beside it
 // ("<name>_cpy.<ext>", beside the file a link leads to).
 std::u16string LC_GmlKopiSti(std::u16string_view dokument);
+// The new version a write-back writes beside the document before it takes
+// the document's place ("<name>_tmp.<ext>", beside the file a link leads to).
+std::u16string LC_GmlNyVersjonSti(std::u16string_view dokument);
+// What a write-back killed before it was done left at that name, which the
+// mark knows: its new version (merke.skrevet), or the document it had just
+// put aside (the state merke.dokument); removed. Anything else there is left.
+void LC_FjernAvbruttNyVersjon(std::u16string_view dokument, const LC_ENDRINGSMERKE& merke);
 
 std::u16string LC_EndringsmerkeSti(std::u16string_view zozo);
 // The birth time of the file in nanoseconds; 0 where the file system does

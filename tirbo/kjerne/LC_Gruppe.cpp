@@ -287,6 +287,12 @@ bool CTirbo::LC_DelGr()
         return true;
     LC_SjekkJobbStoppet(u"LC_DelGr");
     if (pFil->ulFilType == LC_FILTYPE_GML && !pFil->bBygges) {
+        // Nor is one taken that would end outside a document another
+        // program changed: it is told at once.
+        if (!pFil->GmlLagtTilSide.empty() || !GmlDokumentSomKjent(pFil)) {
+            AvvisEndretGmlDokument(pFil, m_Jobb.lDybde > 0 || pFil->pSkriving, u"(LC_DelGr)");
+            return false;
+        }
         // A deletion the document's form has no room for is refused here.
         std::u16string hvorfor;
         if (!GmlTarSletting(pFil, m_AktBgr.lNr, hvorfor)) {

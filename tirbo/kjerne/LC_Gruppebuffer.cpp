@@ -10,6 +10,7 @@
 
 #include "CTirbo.h"
 #include "LB_Enheter.h"
+#include "LC_Endringsmerke.h"
 #include "LI_Geo.h"
 #include "CTirboTjenester.h"
 #include "CTirboTransformasjon.h"
@@ -306,6 +307,19 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
     }
     if (pFil->TransPar.Enhet == 0.0 && !hode)
         LC_Error(1141, u"(LC_WxGr)", LC_GetZozoNavn(pFil));
+    // Another program's change of a GML document is told at the first change
+    // after it: that change goes into the work file, which is set aside below
+    // with every change the document has not taken, as the close would, and
+    // the document takes none after it until it is opened again. Inside a
+    // write that gathers groups (a job's) nothing can be set aside: the
+    // change is refused, and the write stops.
+    bool tilSide = false;
+    if (pFil->ulFilType == LC_FILTYPE_GML && !pFil->bBygges) {
+        const bool underveis = m_Jobb.lDybde > 0 || pFil->pSkriving;
+        tilSide = !pFil->GmlLagtTilSide.empty() || !GmlDokumentSomKjent(pFil);
+        if (tilSide && (underveis || !pFil->GmlLagtTilSide.empty()))
+            return AvvisEndretGmlDokument(pFil, underveis, u"(LC_WxGr)");
+    }
     if (pFil->ulFilType <= LC_FILTYPE_GML) {
         // A group written at once, outside a job: a status that moved is
         // looked at while the group's stored record still describes its
@@ -340,7 +354,7 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
     LC_SkrivRbGruppe();
 
     const int32_t nr = m_AktBgr.lNr;
-    if (pFil->ulFilType == LC_FILTYPE_GML && !hode && !pFil->bBygges) {
+    if (pFil->ulFilType == LC_FILTYPE_GML && !hode && !pFil->bBygges && !tilSide) {
         // A change the document's form has no room for is refused here,
         // where it is made: the work file never holds it.
         std::u16string hvorfor;
@@ -373,7 +387,44 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
     if (g->sGrNavn == L_FLATE || g->sGrNavn == L_MULTIFLATE)
         LI_OppdaterFlateGeo();
     std::fill(std::begin(g->ulPrior), std::end(g->ulPrior), 0u);
+    if (tilSide) {
+        // In the work file first, with the others waiting, then aside.
+        if (skrivModus != LC_SKRIV_NAA && !hode)
+            LC_SkrivVentendeFil(pFil);
+        m_bAvvisningMeldt = true;
+        LC_Error(1166, u"(LC_WxGr)", GmlLeggTilSideVedEndring(pFil));
+        return 0;
+    }
     return 1;
+}
+
+int16_t CTirbo::AvvisEndretGmlDokument(LC_FILADM* pFil, bool underveis, std::u16string_view etikett)
+{
+    const bool sletting = etikett == u"(LC_DelGr)";
+    const std::u16string zozo = LC_GetZozoNavn(pFil);
+    const std::u16string hvor =
+        !pFil->GmlLagtTilSide.empty()
+            ? UT_Fmt(u" Endringene som ikke var skrevet til dokumentet, er lagt til side som %s; dokumentet tar ingen "
+                     u"flere endringer før det er lukket og åpnet på nytt.",
+                     pFil->GmlLagtTilSide)
+        : LC_HarEndringer(zozo)
+            ? UT_Fmt(u" Endringene som ikke er skrevet til dokumentet, er tatt vare på i arbeidsfilen %s og legges "
+                     u"til side.",
+                     zozo)
+            : std::u16string();
+    const std::u16string tekst =
+        UT_Fmt(u"%s er endret av et annet program mens det var åpent, og er ikke skrevet over.%s\n%s", pFil->Navn,
+               hvor, sletting ? u"Gruppen er ikke slettet." : u"Endringen er ikke lagret, og gruppen er som i filen.");
+    if (!sletting)
+        AvvisGmlEndring(pFil, m_AktBgr.lNr);
+    m_bAvvisningMeldt = true;
+    if (!underveis) {
+        LC_Error(1166, etikett, tekst);
+        return 0;
+    }
+    if (m_Jobb.lDybde > 0)
+        m_Jobb.bStoppet = true;
+    Stopp(1166, etikett, tekst);
 }
 
 void CTirbo::AvvisGmlEndring(LC_FILADM* pFil, int32_t nr)

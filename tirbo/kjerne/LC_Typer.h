@@ -450,6 +450,14 @@ struct LC_FILADM {
     // In memory only: the GML document as the index read back recorded it,
     // or as it was read into a work file made anew.
     UT_FILSTAT GmlLagret;
+    // In memory only: a later state of the document whose status alone a
+    // change found moved, its bytes those read: the next change asks no
+    // more than its state.
+    UT_FILSTAT GmlGodtatt;
+    // In memory only: where a change set the work file aside, having found
+    // the document changed by another program: the document takes no more
+    // changes until it is opened again.
+    std::u16string GmlLagtTilSide;
     // In memory only: what tries a change of a GML document's group against
     // the document's form when it is written (gml side, made at the first
     // write, gone when the document is written).

@@ -51,6 +51,20 @@ void endreMange(Aapnet& a, int fra, int antall)
         endre(a, VERDI, ("Punkt " + std::to_string(i)).c_str());
 }
 
+// Opens the document in a child, renames those points and kills the child.
+void endreMangeOgDrep(const fs::path& sti, int fra, int antall)
+{
+    ASSERT_EQ(iBarn([&] {
+                  Aapnet a(sti);
+                  if (!a.ok)
+                      return 2;
+                  endreMange(a, fra, antall);
+                  ::raise(SIGKILL);
+                  return 3;
+              }),
+              128 + SIGKILL);
+}
+
 // What a document written back holds: its features by gml:id (a feature
 // twice counts twice) and the points whose name was changed.
 struct Innhold {
@@ -251,6 +265,7 @@ enum AnnetProgram {
     REDIGERT_MED_TIDEN,         // one coordinate edited in place, the time put back with touch -r
     MV,                         // mv of another document over it
     FJERNET,                    // rm
+    SED_I,                      // sed -i of one name, as a text editor saves it (a new file at its name)
 };
 
 // Its name, and whether only the document's status moves.
@@ -272,6 +287,7 @@ AnnetProgramTilfelle tilfelle(AnnetProgram hva)
         {"redigert på stedet og touch -r", false},
         {"mv av et annet dokument", false},
         {"rm", false},
+        {"sed -i", false},
     };
     return {ART[hva].first, hva, ART[hva].second};
 }
@@ -332,6 +348,9 @@ std::string annetProgram(AnnetProgram hva, const fs::path& sti, const fs::path& 
     case FJERNET:
         verktoy({"rm", s}, tmp);
         break;
+    case SED_I:
+        verktoy({"sed", "-i", "s/>Punkt 1</>Punkt S</", s}, tmp);
+        break;
     }
     return hva == FJERNET ? std::string() : lesFil(sti);
 }
@@ -359,6 +378,30 @@ std::set<std::string> uendrede(const std::string& d, const std::set<int>& punkte
             m.insert(std::move(x));
     }
     return m;
+}
+
+// Opens the document and closes it again: what the opening and the close
+// said (an opening that fails is a failure of the test).
+std::string aapnetOgLukket(const fs::path& sti)
+{
+    Aapnet a(sti);
+    EXPECT_TRUE(a.ok) << a.meldinger();
+    if (!a.ok)
+        return a.meldinger();
+    const std::string aapning = a.meldinger();
+    a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+    return aapning + a.meldinger();
+}
+
+// The document holds the points fra .. til - 1 renamed and every other
+// feature of the original byte for byte, each of them once.
+void sjekkEndrede(const fs::path& sti, const std::string& original, int fra, int til)
+{
+    const Innhold i = innhold(sti);
+    EXPECT_EQ(i.antall, static_cast<int>(medlemmer(original).size()));
+    EXPECT_EQ(i.doble, 0);
+    EXPECT_EQ(i.endret, fraTil(fra, til));
+    EXPECT_TRUE(uendrede(lesFil(sti), fraTil(fra, til)) == uendrede(original, fraTil(fra, til)));
 }
 
 // Two processes with one document: the one that opens it second while the
@@ -697,15 +740,7 @@ TEST(GmlEierKrasj, DokumentEndretAvEtAnnetProgram)
             skrivFil(sti, original);
             ASSERT_EQ(::chmod(sti.c_str(), 0644), 0);
             if (krasj) {
-                ASSERT_EQ(iBarn([&] {
-                              Aapnet a(sti);
-                              if (!a.ok)
-                                  return 2;
-                              endreMange(a, 0, 3);
-                              ::raise(SIGKILL);
-                              return 3;
-                          }),
-                          128 + SIGKILL);
+                endreMangeOgDrep(sti, 0, 3);
             } else {
                 Aapnet a(sti);
                 ASSERT_TRUE(a.ok);
@@ -743,11 +778,7 @@ TEST(GmlEierKrasj, DokumentEndretAvEtAnnetProgram)
             EXPECT_EQ(st.st_uid, foer.st_uid);
             EXPECT_EQ(st.st_gid, foer.st_gid);
             if (tf.bareStatus) {
-                const Innhold i = innhold(sti);
-                EXPECT_EQ(i.antall, 600);
-                EXPECT_EQ(i.doble, 0);
-                EXPECT_EQ(i.endret, fraTil(0, 3));
-                EXPECT_TRUE(uendrede(lesFil(sti), fraTil(0, 3)) == uendrede(original, fraTil(0, 3)));
+                sjekkEndrede(sti, original, 0, 3);
                 EXPECT_TRUE(tilSide(mappe).empty());
                 // A link made before keeps the version before.
                 if (!lenke.empty()) {
@@ -778,35 +809,76 @@ TEST(GmlEierKrasj, DokumentEndretAvEtAnnetProgram)
 // puts it back with cp -p, copies another document of the same size over
 // it with its time kept, moves another document into its place, edits one
 // feature's coordinates in place and puts the time back with touch -r,
-// chmods it, makes a hard link to it or removes it. Where its bytes changed
-// (or it is another file, or none), the close writes nothing: the document is byte for byte
-// what the other program left, the changes are set aside once, beside it,
-// and the message says so and where; the next opening reads the document
-// as it stands. Where only its status moved, the changes are patched into
-// it as usual and it keeps its rights; a later change is saved too.
+// saves it as a text editor does (sed -i), chmods or chowns it, makes a hard
+// link to it or a snapshot of its folder, or removes it; after the changes,
+// or in the last moment of the close, between its last look at the
+// document and its replacement (the hook's step there): on the disk of the
+// test's folder and on a tmpfs, which swap two names in one step, and as
+// on one that cannot (a plain rename after one more look). Where its bytes
+// changed (or it is another file, or none), the close writes nothing: the
+// document is byte for byte what the other program left, the changes are
+// set aside once, beside it, the message says so and where, and nothing
+// else is left beside it; the next opening reads the document as it
+// stands. Where only its status moved, the changes are patched into it as
+// usual, and it keeps the rights and owner it has then (a chmod or chown
+// in the last moment stays); a later change is saved too.
 TEST(GmlEierKrasj, DokumentEndretMensDetErAapent)
 {
     const std::string original = dokument(300);
     const AnnetProgram tilfeller[] = {TOUCH, FJERNET_OG_KOPIERT_TILBAKE, ANNET_KOPIERT_OVER, MV, REDIGERT_MED_TIDEN,
-                                      CHMOD, LENKE, FJERNET};
-    for (const AnnetProgram hva : tilfeller) {
-        const AnnetProgramTilfelle tf = tilfelle(hva);
-        SCOPED_TRACE(tf.navn);
-        TempKatalog tmp;
-        const fs::path sti = tmp / "d.gml";
-        skrivFil(sti, original);
-        ASSERT_EQ(::chmod(sti.c_str(), 0644), 0);
-        std::string meldinger;
-        {
-            Aapnet a(sti);
-            ASSERT_TRUE(a.ok) << a.meldinger();
-            endreMange(a, 0, 3);
+                                      SED_I, CHMOD, CHOWN, LENKE, CP_AL, FJERNET};
+    enum Naar { FOER_LUKKINGEN, SISTE_OYEBLIKK, SISTE_OYEBLIKK_TMPFS, SISTE_OYEBLIKK_UTEN_OMBYTTING };
+    static const char* const NAAR[] = {"før lukkingen, ", "i lukkingens siste øyeblikk, ",
+                                       "i lukkingens siste øyeblikk på tmpfs, ",
+                                       "i lukkingens siste øyeblikk uten ombytting, "};
+    int hoppet = 0;
+    for (const Naar naar : {FOER_LUKKINGEN, SISTE_OYEBLIKK, SISTE_OYEBLIKK_TMPFS, SISTE_OYEBLIKK_UTEN_OMBYTTING}) {
+        UT_SettUtenOmbytting(naar == SISTE_OYEBLIKK_UTEN_OMBYTTING);
+        for (const AnnetProgram hva : tilfeller) {
+            const AnnetProgramTilfelle tf = tilfelle(hva);
+            SCOPED_TRACE(NAAR[naar] + std::string(tf.navn));
+            if (tf.hva == CHOWN && ::geteuid() != 0) {
+                ++hoppet;
+                continue;
+            }
+            TempKatalog katalog;
+            std::optional<LitenDisk> liten;
+            if (naar == SISTE_OYEBLIKK_TMPFS) {
+                liten.emplace(katalog / "tmpfs", 65536);
+                if (!liten->ok()) {
+                    ++hoppet;
+                    break;
+                }
+            }
+            const fs::path tmp = liten ? katalog / "tmpfs" : katalog.sti();
+            const fs::path mappe = tmp / "data";
+            fs::create_directories(mappe);
+            const fs::path sti = mappe / "d.gml";
+            skrivFil(sti, original);
+            ASSERT_EQ(::chmod(sti.c_str(), 0644), 0);
+            std::string etter, meldinger;
             fs::path lenke;
-            const std::string etter = annetProgram(tf.hva, sti, tmp.sti(), lenke);
-            ASSERT_EQ(etter.size() == original.size(), tf.hva != MV && tf.hva != FJERNET);
-            a.opptak.Tom();
-            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
-            meldinger = a.meldinger();
+            bool kjort = false;
+            {
+                Aapnet a(sti);
+                ASSERT_TRUE(a.ok) << a.meldinger();
+                endreMange(a, 0, 3);
+                const auto annet = [&] {
+                    kjort = true;
+                    etter = annetProgram(tf.hva, sti, tmp, lenke);
+                };
+                if (naar == FOER_LUKKINGEN)
+                    annet();
+                else
+                    UT_SettSkrivekrok(1, UT_STEG_NAVN, annet);
+                a.opptak.Tom();
+                a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                UT_SettSkrivefeil({});
+                meldinger = a.meldinger();
+            }
+            ASSERT_TRUE(kjort);
+            EXPECT_EQ(etter.size() == original.size(), tf.hva != MV && tf.hva != FJERNET);
+            EXPECT_FALSE(fs::exists(fs::symlink_status(mappe / "d_tmp.gml")));
             if (!tf.bareStatus) {
                 // Removed, it is not made again.
                 EXPECT_EQ(fs::exists(sti), tf.hva != FJERNET);
@@ -818,38 +890,248 @@ TEST(GmlEierKrasj, DokumentEndretMensDetErAapent)
                 const std::string satt = lagtTilSide(meldinger);
                 for (int i = 0; i < 3; ++i)
                     EXPECT_NE(satt.find("\"Endret Punkt " + std::to_string(i) + "\""), std::string::npos) << i;
-                EXPECT_EQ(tilSide(tmp.sti()).size(), 1u);
+                EXPECT_EQ(tilSide(mappe).size(), 1u);
             } else {
                 EXPECT_EQ(meldinger, "");
-                const Innhold i = innhold(sti);
-                EXPECT_EQ(i.antall, 600);
-                EXPECT_EQ(i.endret, fraTil(0, 3));
-                EXPECT_TRUE(uendrede(lesFil(sti), fraTil(0, 3)) == uendrede(original, fraTil(0, 3)));
-                EXPECT_TRUE(tilSide(tmp.sti()).empty());
+                sjekkEndrede(sti, original, 0, 3);
+                EXPECT_TRUE(tilSide(mappe).empty());
                 struct stat st {};
                 ASSERT_EQ(::stat(sti.c_str(), &st), 0);
                 EXPECT_EQ(st.st_mode & 07777, tf.hva == CHMOD ? 0600u : 0644u);
+                if (tf.hva == CHOWN) {
+                    EXPECT_EQ(st.st_uid, 1234u);
+                    EXPECT_EQ(st.st_gid, 1234u);
+                }
+                // A link made before keeps the version before.
+                if (!lenke.empty()) {
+                    EXPECT_EQ(lesFil(lenke), original);
+                }
+            }
+            if (tf.hva == FJERNET)
+                continue;
+            // The next opening reads the document as it stands, and says nothing.
+            const std::string naa = lesFil(sti);
+            {
+                Aapnet b(sti);
+                ASSERT_TRUE(b.ok) << b.meldinger();
+                EXPECT_EQ(b.meldinger(), "");
+                if (tf.bareStatus)
+                    endreMange(b, 3, 1);
+                b.t.LC_CloseDatafil(b.fil, LC_IDX_LAGRE, 1);
+                EXPECT_EQ(b.meldinger(), "");
+            }
+            if (tf.bareStatus)
+                EXPECT_EQ(innhold(sti).endret, fraTil(0, 4));
+            else
+                EXPECT_EQ(lesFil(sti), naa);
+            EXPECT_EQ(tilSide(mappe).size(), tf.bareStatus ? 0u : 1u);
+            if (HasFailure())
+                break;
+        }
+    }
+    UT_SettUtenOmbytting(false);
+    if (hoppet > 0)
+        GTEST_SKIP() << hoppet << " case(s) give an owner or mount a tmpfs, which needs root";
+}
+
+// Renames point i ("Endret Punkt i"), written in the mode given: what
+// LC_WxGr answers.
+int16_t endrePunkt(Aapnet& a, int i, int16_t modus)
+{
+    const LC_BGR b{a.fil, a.finn("..navn \"Punkt " + std::to_string(i) + "\"")};
+    EXPECT_GE(a.t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+    a.t.LC_PutGP(u"..navn", u"\"Endret Punkt " + u16(std::to_string(i)) + u"\"", nullptr);
+    return a.t.LC_WxGr(modus);
+}
+
+// Another program changes an open document (its bytes, its file or its
+// removal, each with the real tool), and then the user changes a group,
+// written at once or held as the GINFO dialog writes it, with a change
+// made before and without: the change is told at once (1166, the reason,
+// and where), and it and the change before go aside into one file beside
+// the document; the document takes no more (a further change and a
+// deletion are refused, saying so); the close writes nothing and says no
+// more, the document stays what the other program made of it, and the
+// next opening reads it as it stands. Inside a job the change is refused
+// and the job stops; the change before is set aside at the close. Where
+// only its status moved (touch, chmod, a link) the changes are taken as
+// ever.
+TEST(GmlEierKrasj, AnnetProgramsEndringMeldesVedNesteEndring)
+{
+    const std::string original = dokument(300);
+    struct Tilfelle {
+        AnnetProgram hva;
+        int16_t modus;
+        bool endretFoer; // a change made before the other program
+        bool jobb = false;
+    };
+    std::vector<Tilfelle> tilfeller;
+    for (const AnnetProgram hva : {SED_I, REDIGERT_MED_TIDEN, ANNET_KOPIERT_OVER, MV, FJERNET,
+                                   FJERNET_OG_KOPIERT_TILBAKE, TOUCH, CHMOD, LENKE})
+        for (const int16_t modus : {LC_SKRIV_NAA, LC_SKRIV_VENT})
+            tilfeller.push_back({hva, modus, true});
+    tilfeller.push_back({SED_I, LC_SKRIV_VENT, false});
+    tilfeller.push_back({SED_I, LC_SKRIV_NAA, true, true});
+    for (const Tilfelle& tf : tilfeller) {
+        const AnnetProgramTilfelle at = tilfelle(tf.hva);
+        SCOPED_TRACE(std::string(at.navn) + (tf.modus == LC_SKRIV_NAA ? ", skrevet straks" : ", holdt") +
+                     (tf.endretFoer ? ", med en endring før" : "") + (tf.jobb ? ", i en jobb" : ""));
+        TempKatalog tmp;
+        const fs::path mappe = tmp / "data";
+        fs::create_directories(mappe);
+        const fs::path sti = mappe / "d.gml";
+        skrivFil(sti, original);
+        std::string etter;
+        {
+            Aapnet a(sti);
+            ASSERT_TRUE(a.ok) << a.meldinger();
+            if (tf.endretFoer) {
+                EXPECT_EQ(endrePunkt(a, 0, tf.modus), 1);
+            }
+            fs::path lenke;
+            etter = annetProgram(tf.hva, sti, tmp.sti(), lenke);
+            if (at.bareStatus) {
+                EXPECT_EQ(endrePunkt(a, 1, tf.modus), 1);
+                EXPECT_EQ(endrePunkt(a, 2, tf.modus), 1);
+                EXPECT_EQ(a.meldinger(), "");
+                a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                EXPECT_EQ(a.meldinger(), "");
+                EXPECT_EQ(innhold(sti).endret, fraTil(tf.endretFoer ? 0 : 1, 3));
+                EXPECT_TRUE(tilSide(mappe).empty());
+                continue;
+            }
+            if (tf.jobb) {
+                CTirboJobbSkriving jobb(a.t);
+                EXPECT_THROW(endrePunkt(a, 1, tf.modus), CTirboFilFeil);
+            } else {
+                EXPECT_EQ(endrePunkt(a, 1, tf.modus), 0);
+            }
+            const std::string meldinger = a.meldinger();
+            EXPECT_NE(meldinger.find("1166:"), std::string::npos) << meldinger;
+            EXPECT_NE(meldinger.find(sti.string() + " er endret av et annet program mens det var åpent"),
+                      std::string::npos)
+                << meldinger;
+            a.opptak.Tom();
+            if (tf.jobb) {
+                EXPECT_NE(meldinger.find("Endringen er ikke lagret"), std::string::npos) << meldinger;
+                a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                EXPECT_NE(a.meldinger().find("1168:"), std::string::npos) << a.meldinger();
+                const std::string satt = lagtTilSide(a.meldinger());
+                EXPECT_NE(satt.find("\"Endret Punkt 0\""), std::string::npos);
+                EXPECT_EQ(satt.find("\"Endret Punkt 1\""), std::string::npos);
+            } else {
+                const std::string satt = lagtTilSide(meldinger);
+                EXPECT_NE(satt.find("\"Endret Punkt 1\""), std::string::npos);
+                EXPECT_EQ(satt.find("\"Endret Punkt 0\"") != std::string::npos, tf.endretFoer);
+                // No more: told again, with where the others are.
+                EXPECT_EQ(endrePunkt(a, 2, tf.modus), 0);
+                EXPECT_NE(a.meldinger().find("tar ingen flere endringer"), std::string::npos) << a.meldinger();
+                EXPECT_NE(a.meldinger().find("Endringen er ikke lagret, og gruppen er som i filen."),
+                          std::string::npos);
+                EXPECT_NE(a.t.LC_GetGi(2), std::u16string(u"..navn \"Endret Punkt 2\""));
+                a.opptak.Tom();
+                const LC_BGR linje{a.fil, a.finn("..navn \"Linje 3\"")};
+                ASSERT_GE(a.t.LC_RxGr(&linje, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+                EXPECT_FALSE(a.t.LC_DelGr());
+                EXPECT_NE(a.meldinger().find("Gruppen er ikke slettet."), std::string::npos) << a.meldinger();
+                EXPECT_TRUE(lagtTilSide(a.meldinger()) == satt) << "the set-aside file changed";
+                a.opptak.Tom();
+                a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                EXPECT_EQ(a.meldinger(), "");
             }
         }
+        EXPECT_EQ(fs::exists(sti), tf.hva != FJERNET);
+        EXPECT_EQ(tf.hva == FJERNET ? std::string() : lesFil(sti), etter);
+        EXPECT_EQ(tilSide(mappe).size(), 1u);
         if (tf.hva == FJERNET)
             continue;
-        // The next opening reads the document as it stands, and says nothing.
-        const std::string naa = lesFil(sti);
         {
             Aapnet b(sti);
             ASSERT_TRUE(b.ok) << b.meldinger();
             EXPECT_EQ(b.meldinger(), "");
-            if (tf.bareStatus)
-                endreMange(b, 3, 1);
             b.t.LC_CloseDatafil(b.fil, LC_IDX_LAGRE, 1);
             EXPECT_EQ(b.meldinger(), "");
         }
-        if (tf.bareStatus)
-            EXPECT_EQ(innhold(sti).endret, fraTil(0, 4));
-        else
-            EXPECT_EQ(lesFil(sti), naa);
-        EXPECT_EQ(tilSide(tmp.sti()).size(), tf.bareStatus ? 0u : 1u);
+        EXPECT_EQ(lesFil(sti), etter);
+        if (HasFailure())
+            break;
     }
+}
+
+// Another program at the new version's name in the last moment of a close
+// (the hook's step there), with the real tool: it moves a file of its own
+// there, removes the new version, or plants a link to a file of the test's
+// own; on a file system that swaps two names and as on one that cannot.
+// Nothing of it takes the document's place: the document stays as it was,
+// the message says why and that the changes are kept in the work file,
+// what the other program put there stays as it put it, and the next
+// opening writes the changes into the document without a word.
+TEST(GmlEierKrasj, NyVersjonByttetUtISisteOyeblikk)
+{
+    const std::string original = dokument(30);
+    enum Hva { MV_OVER, RM, LENKE_PLANTET };
+    static const char* const NAVN[] = {"mv over den", "rm", "ln -s til en fil i testens mappe"};
+    for (const bool ombytting : {true, false}) {
+        UT_SettUtenOmbytting(!ombytting);
+        for (const Hva hva : {MV_OVER, RM, LENKE_PLANTET}) {
+            SCOPED_TRACE(std::string(ombytting ? "ombytting, " : "uten ombytting, ") + NAVN[hva]);
+            TempKatalog tmp;
+            const fs::path mappe = tmp / "data";
+            fs::create_directories(mappe);
+            const fs::path sti = mappe / "d.gml", ny = mappe / "d_tmp.gml", egen = tmp / "egen.txt";
+            skrivFil(sti, original);
+            skrivFil(egen, "testens egen\n");
+            bool kjort = false;
+            {
+                Aapnet a(sti);
+                ASSERT_TRUE(a.ok) << a.meldinger();
+                endreMange(a, 0, 2);
+                UT_SettSkrivekrok(1, UT_STEG_NAVN, [&] {
+                    kjort = true;
+                    if (hva == MV_OVER) {
+                        skrivFil(tmp / "annen.gml", "annen\n");
+                        verktoy({"mv", (tmp / "annen.gml").string(), ny.string()}, tmp.sti());
+                    } else if (hva == RM) {
+                        verktoy({"rm", ny.string()}, tmp.sti());
+                    } else {
+                        verktoy({"rm", ny.string()}, tmp.sti());
+                        verktoy({"ln", "-s", egen.string(), ny.string()}, tmp.sti());
+                    }
+                });
+                a.opptak.Tom();
+                a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                UT_SettSkrivefeil({});
+                EXPECT_NE(a.meldinger().find("er byttet ut av et annet program; " + sti.string() +
+                                             " er ikke erstattet"),
+                          std::string::npos)
+                    << a.meldinger();
+                EXPECT_NE(a.meldinger().find("Endringene er tatt vare på i arbeidsfilen"), std::string::npos)
+                    << a.meldinger();
+            }
+            ASSERT_TRUE(kjort);
+            EXPECT_EQ(lesFil(sti), original);
+            EXPECT_EQ(lesFil(egen), "testens egen\n");
+            if (hva == MV_OVER) {
+                EXPECT_EQ(lesFil(ny), "annen\n");
+            } else if (hva == RM) {
+                EXPECT_FALSE(fs::exists(fs::symlink_status(ny)));
+            } else {
+                EXPECT_TRUE(fs::is_symlink(ny));
+            }
+            fs::remove(ny);
+            {
+                Aapnet b(sti);
+                ASSERT_TRUE(b.ok) << b.meldinger();
+                b.t.LC_CloseDatafil(b.fil, LC_IDX_LAGRE, 1);
+                EXPECT_EQ(b.meldinger(), "");
+            }
+            EXPECT_EQ(innhold(sti).endret, fraTil(0, 2));
+            EXPECT_TRUE(tilSide(mappe).empty());
+            if (HasFailure())
+                break;
+        }
+    }
+    UT_SettUtenOmbytting(false);
 }
 
 // A document opened through a symbolic link another program made (ln -s,
@@ -1235,17 +1517,22 @@ TEST(GmlEierKrasj, NektetOmdopingEtterKopilenken)
 // end of the text), and then in a session with a new index built from the
 // text that changes another feature: the next close writes each change into
 // its own feature, whatever the base's backup link did to the document's
-// status.
+// status. Killed at every step of the close of an opening that took three
+// changes a crash left pending in a document touched, chmod'ed or linked
+// since (its status alone moved): each of the next three openings ends
+// with the changes in the document, says nothing, and leaves no temporary
+// beside it.
 TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
 {
     const std::string original = dokument(30);
     std::string annet = original;
     annet.replace(annet.find(">Punkt 1<"), 9, ">Punkt Q<");
-    enum Hva { LUKKING, LUKKING_SOM_LEGGER_TIL_SIDE, AAPNING_SOM_LEGGER_TIL_SIDE, TO_OKTER };
+    enum Hva { LUKKING, LUKKING_SOM_LEGGER_TIL_SIDE, AAPNING_SOM_LEGGER_TIL_SIDE, TO_OKTER, BERORT_MED_VENTENDE };
     struct Tilfelle {
         const char* navn;
         Hva hva;
         bool kopi;
+        AnnetProgram status = TOUCH; // what moved the touched document's status
     };
     const Tilfelle tilfeller[] = {
         {"lukking med kopi", LUKKING, true},
@@ -1253,6 +1540,10 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
         {"lukking som legger til side", LUKKING_SOM_LEGGER_TIL_SIDE, true},
         {"åpning som legger til side", AAPNING_SOM_LEGGER_TIL_SIDE, true},
         {"lukking med en linje som vokser, så en økt med ny indeks, drept", TO_OKTER, true},
+        {"ventende endringer i et berørt dokument, med kopi", BERORT_MED_VENTENDE, true},
+        {"ventende endringer i et berørt dokument, uten kopi", BERORT_MED_VENTENDE, false},
+        {"ventende endringer i et dokument med chmod, med kopi", BERORT_MED_VENTENDE, true, CHMOD},
+        {"ventende endringer i et dokument med en lenke, uten kopi", BERORT_MED_VENTENDE, false, LENKE},
     };
     for (const Tilfelle& tf : tilfeller) {
         SCOPED_TRACE(tf.navn);
@@ -1264,13 +1555,20 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
                 endreOgDrep(sti, VERDI);
                 std::ofstream(sti, std::ios::binary | std::ios::trunc) << annet;
             }
+            if (tf.hva == BERORT_MED_VENTENDE) {
+                endreMangeOgDrep(sti, 0, 3);
+                fs::path lenke;
+                annetProgram(tf.status, sti, sti.parent_path(), lenke);
+            }
             return iBarn([&] {
                 if (tf.hva == AAPNING_SOM_LEGGER_TIL_SIDE)
                     UT_SettSkrivefeil({n, static_cast<uint8_t>(UT_STEG_ALLE | UT_STEG_NAVN), true, EIO});
                 Aapnet a(sti);
                 if (!a.ok)
                     return 2;
-                if (tf.hva != AAPNING_SOM_LEGGER_TIL_SIDE) {
+                if (tf.hva == BERORT_MED_VENTENDE) {
+                    UT_SettSkrivefeil({n, static_cast<uint8_t>(UT_STEG_ALLE | UT_STEG_NAVN), true, EIO});
+                } else if (tf.hva != AAPNING_SOM_LEGGER_TIL_SIDE) {
                     endre(a, tf.hva == TO_OKTER ? VERDI | VOKSER : VERDI);
                     if (tf.hva == LUKKING_SOM_LEGGER_TIL_SIDE)
                         std::ofstream(sti, std::ios::binary | std::ios::trunc) << annet;
@@ -1308,14 +1606,19 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
                           }),
                           128 + SIGKILL);
             }
-            std::string meldinger;
-            {
-                Aapnet a(sti);
-                ASSERT_TRUE(a.ok) << a.meldinger();
-                meldinger = a.meldinger();
-                a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
-                meldinger += a.meldinger();
+            if (tf.hva == BERORT_MED_VENTENDE) {
+                for (int aapning = 1; aapning <= 3; ++aapning) {
+                    SCOPED_TRACE("åpning " + std::to_string(aapning));
+                    EXPECT_EQ(aapnetOgLukket(sti), "");
+                    sjekkEndrede(sti, original, 0, 3);
+                    EXPECT_TRUE(tilSide(tmp.sti()).empty());
+                    EXPECT_FALSE(fs::exists(fs::symlink_status(tmp / "d_tmp.gml")));
+                }
+                if (HasFailure())
+                    break;
+                continue;
             }
+            const std::string meldinger = aapnetOgLukket(sti);
             const std::vector<fs::path> satt = tilSide(tmp.sti());
             if (tf.hva == LUKKING) {
                 EXPECT_EQ(meldinger.find("1168"), std::string::npos) << meldinger;
@@ -1347,6 +1650,67 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
         }
     }
     SettGmlValg(u"Lagrekopi", true);
+}
+
+// The change that finds the document changed by another program (sed -i)
+// killed at every step of its write and of the setting aside it then
+// makes, held or written at once, with a change made before: the next
+// opening reads the document as the other program saved it, and the
+// changes are set aside once, with the change before in them, and the
+// message of the opening says where when that one set them aside.
+TEST(GmlEierKrasj, DreptIHvertStegAvEndringEtterAnnetProgram)
+{
+    const std::string original = dokument(30);
+    for (const int16_t modus : {LC_SKRIV_NAA, LC_SKRIV_VENT}) {
+        SCOPED_TRACE(modus == LC_SKRIV_NAA ? "skrevet straks" : "holdt");
+        const auto kjorTil = [&](const fs::path& sti, int32_t n) {
+            return iBarn([&] {
+                Aapnet a(sti);
+                if (!a.ok)
+                    return 2;
+                if (endrePunkt(a, 0, LC_SKRIV_NAA) != 1)
+                    return 2;
+                fs::path lenke;
+                annetProgram(SED_I, sti, sti.parent_path().parent_path(), lenke);
+                UT_SettSkrivefeil({n, static_cast<uint8_t>(UT_STEG_ALLE | UT_STEG_NAVN), true, EIO});
+                if (endrePunkt(a, 1, modus) != 0)
+                    return 2;
+                return n == 0 ? std::min(UT_AntSkrivesteg(), 120) : 3;
+            });
+        };
+        int32_t steg = 0;
+        {
+            TempKatalog tmp;
+            fs::create_directories(tmp / "data");
+            skrivFil(tmp / "data" / "d.gml", original);
+            steg = kjorTil(tmp / "data" / "d.gml", 0);
+        }
+        ASSERT_GE(steg, 3);
+        for (int32_t n = 1; n <= steg; ++n) {
+            SCOPED_TRACE("drept i steg " + std::to_string(n));
+            TempKatalog tmp;
+            const fs::path mappe = tmp / "data";
+            fs::create_directories(mappe);
+            const fs::path sti = mappe / "d.gml";
+            skrivFil(sti, original);
+            const int r = kjorTil(sti, n);
+            ASSERT_TRUE(r == 128 + SIGKILL || r == 3) << r;
+            const std::string lagret = lesFil(sti);
+            ASSERT_NE(lagret.find(">Punkt S<"), std::string::npos);
+            const std::string meldinger = aapnetOgLukket(sti);
+            EXPECT_TRUE(lesFil(sti) == lagret) << "the other program's save was written over";
+            const std::vector<fs::path> satt = tilSide(mappe);
+            ASSERT_EQ(satt.size(), 1u) << meldinger;
+            EXPECT_NE(lesFil(satt[0]).find("..navn \"Endret Punkt 0\""), std::string::npos);
+            if (!meldinger.empty()) {
+                EXPECT_NE(meldinger.find("1168:"), std::string::npos) << meldinger;
+                EXPECT_EQ(fs::path(stiEtter(meldinger, "er lagt til side som ")), satt[0]) << meldinger;
+            }
+            EXPECT_FALSE(fs::exists(fs::symlink_status(mappe / "d_tmp.gml")));
+            if (HasFailure())
+                break;
+        }
+    }
 }
 
 // The work folder on another disk than the document (the base's index

@@ -487,6 +487,25 @@ int UT_NavnSteg()
     return 0;
 }
 
+namespace {
+std::atomic<bool> utenOmbytting{false};
+}
+
+void UT_SettUtenOmbytting(bool uten)
+{
+    utenOmbytting = uten;
+}
+
+int UT_ByttNavn(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    if (utenOmbytting)
+        return ENOTSUP;
+    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0)
+        return 0;
+    const int e = errno;
+    return e == EINVAL || e == ENOSYS || e == EOPNOTSUPP ? ENOTSUP : e;
+}
+
 int UT_GiNavnSteg(const std::filesystem::path& fra, const std::filesystem::path& til)
 {
     if (const int e = UT_NavnSteg())

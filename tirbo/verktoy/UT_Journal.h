@@ -75,6 +75,11 @@ int UT_GiNavnSteg(const std::filesystem::path& fra, const std::filesystem::path&
 // The step of a rename made elsewhere, just before it: 0, or the error
 // number the hook gives (the rename is then not to be made).
 int UT_NavnSteg();
+// Swaps the two names in one step of the file system (not a step of the
+// hook): 0, ENOTSUP where the file system cannot, or the error number.
+int UT_ByttNavn(const std::filesystem::path& a, const std::filesystem::path& b);
+// Test-only: UT_ByttNavn answers ENOTSUP, as a file system that cannot swap.
+void UT_SettUtenOmbytting(bool uten);
 
 // Told the file's state once the new bytes of a write (or the old bytes a
 // playback gave back) are in the file, while the journal still stands: a

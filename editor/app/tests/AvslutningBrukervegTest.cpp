@@ -47,6 +47,19 @@ std::string aapne(const fs::path& fil)
     return ".Fil/Datafil\r\n..Datafil " + fil.string() + "\r\n..Steng 0\r\n..NyIndeks 0\r\n";
 }
 
+// A next run in a folder of its own that opens the document and ends, with
+// the code 0: its log.
+std::string nesteKjoring(const fs::path& mappe, const fs::path& gml)
+{
+    const fs::path neste = mappe / "neste";
+    fs::create_directories(neste);
+    Kovla kovla(neste, SkrivMakro(neste, aapne(gml) + ".Fil/Avslutt\r\n"));
+    EXPECT_TRUE(kovla.startet());
+    const auto kode = kovla.slutt(60000);
+    EXPECT_TRUE(kode && *kode == 0) << kovla.logg();
+    return kovla.logg();
+}
+
 fs::path kopierOslo(const fs::path& mappe)
 {
     const fs::path oslo = mappe / "Oslo.sos";
@@ -281,17 +294,52 @@ TEST(AvslutningBrukerveg, AvslutningMedGmlEndringerPaaNestenFullDisk)
         EXPECT_EQ(LesFil(gml), dokument) << "the document changed on a full disk";
     }
     fs::remove(disk.folder() / "fyll");
-    const fs::path neste = mappe / "neste";
-    fs::create_directories(neste);
-    Kovla kovla(neste, SkrivMakro(neste, aapne(gml) + ".Fil/Avslutt\r\n"));
-    ASSERT_TRUE(kovla.startet());
-    const auto kode = kovla.slutt(60000);
-    ASSERT_TRUE(kode) << kovla.logg();
-    EXPECT_EQ(*kode, 0) << kovla.logg();
-    EXPECT_NE(kovla.logg().find("har endringer som ikke er skrevet til"), std::string::npos) << kovla.logg();
+    const std::string logg = nesteKjoring(mappe, gml);
+    EXPECT_NE(logg.find("har endringer som ikke er skrevet til"), std::string::npos) << logg;
     const std::string skrevet = LesFil(gml);
     EXPECT_EQ(skrevet.find("Sinober"), std::string::npos) << skrevet;
     EXPECT_NE(skrevet.find("Kikutstua"), std::string::npos) << skrevet;
+}
+
+// A text editor's save of the sample's Hytter.gml while a macro's run has
+// it open (sed -i from the macro's shell line, another hut renamed), and
+// then the macro's Kontroll > Stryk ..Endret, whose hut marked to be struck
+// would be deleted: the deletion is refused at once, where nobody can
+// answer a box in the log (1166 and the reason), the macro stops and the
+// program ends with a non-zero code. The document is what the other
+// program saved, the exit has nothing more to say of it, and the next run
+// reads it as it stands.
+TEST(AvslutningBrukerveg, GmlEndretAvAnnetProgramMeldesVedEndringen)
+{
+    const fs::path mappe = NyKjoremappe("gml-endret-utenfra");
+    std::string dokument = LesFil(fs::path(KOVLA_EKSEMPEL) / "Hytter.gml");
+    const std::string navn = "<app:navn>Sinober</app:navn>";
+    ASSERT_NE(dokument.find(navn), std::string::npos);
+    dokument.replace(dokument.find(navn), navn.size(), navn + "<app:ENDRET>S</app:ENDRET>");
+    const fs::path gml = mappe / "Hytter.gml";
+    SkrivFil(gml, dokument);
+    std::string ventet = dokument;
+    ventet.replace(ventet.find(">Kikutstua<"), 11, ">Kikutstova<");
+    {
+        Kovla kovla(mappe, SkrivMakro(mappe, aapne(gml) + "SYSTEM sed -i s/Kikutstua/Kikutstova/ " + gml.string() +
+                                                 "\r\n.Kontroll/SamDatafilStrykEndret\r\n.Fil/Avslutt\r\n"));
+        ASSERT_TRUE(kovla.startet());
+        const auto kode = kovla.slutt(60000);
+        ASSERT_TRUE(kode) << kovla.logg();
+        EXPECT_NE(*kode, 0) << kovla.logg();
+        const std::string logg = kovla.logg();
+        EXPECT_NE(logg.find(gml.string() + " er endret av et annet program mens det var åpent, og er ikke skrevet "
+                                           "over."),
+                  std::string::npos)
+            << logg;
+        EXPECT_NE(logg.find("Gruppen er ikke slettet."), std::string::npos) << logg;
+        EXPECT_NE(logg.find("Makroen skulle avslutte programmet"), std::string::npos) << logg;
+        // Told at the change, not again at the exit.
+        EXPECT_EQ(logg.find("1168"), std::string::npos) << logg;
+    }
+    EXPECT_TRUE(LesFil(gml) == ventet) << "the other program's save was written over";
+    nesteKjoring(mappe, gml);
+    EXPECT_TRUE(LesFil(gml) == ventet);
 }
 
 // SIGTERM ends the program within ten seconds while a box waits for a user

@@ -1181,6 +1181,16 @@ TEST_F(FilerBrukerveg, GmlMedIndekskatalogAapnesEndresOgLagres)
     EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
 }
 
+// The text with the first fra in it replaced by til (a failure when it has none).
+std::u16string endreLinje(std::u16string t, std::u16string_view fra, std::u16string_view til)
+{
+    const size_t p = t.find(fra);
+    EXPECT_NE(p, std::u16string::npos) << plat::toUtf8(t);
+    if (p != std::u16string::npos)
+        t.replace(p, fra.size(), til);
+    return t;
+}
+
 // Red > Gruppeinformasjon on a GML document: another object type, which
 // the document's form cannot take (its element is named by it), is refused
 // at the dialog's OK, the box says why, and the group is as the document has
@@ -1194,13 +1204,6 @@ TEST_F(FilerBrukerveg, GmlEndringDokumentetIkkeTarAvvisesVedOk)
     start({UT_FraPath(gml)}, 1);
     ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(gml), 1, u"Flytt til gruppe"));
     ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
-    auto endreLinje = [](std::u16string t, std::u16string_view fra, std::u16string_view til) {
-        const size_t p = t.find(fra);
-        EXPECT_NE(p, std::u16string::npos) << plat::toUtf8(t);
-        if (p != std::u16string::npos)
-            t.replace(p, fra.size(), til);
-        return t;
-    };
     std::u16string foer;
     ASSERT_TRUE(KjorKommandoMedDialog<dlgRedGinfo>(*app, 32813, [&](dlgRedGinfo& d) {
         foer = d.Tekst();
@@ -1225,6 +1228,66 @@ TEST_F(FilerBrukerveg, GmlEndringDokumentetIkkeTarAvvisesVedOk)
     ventet.replace(ventet.find("<app:navn>Kikutstua</app:navn>"), 30, "<app:navn>Kikut</app:navn>");
     EXPECT_EQ(LesFil(gml), ventet);
     EXPECT_EQ(bokser.Bokser().size(), 1u) << boksliste();
+}
+
+// The sample's Hytter.gml open, a text editor's save of it from a shell
+// (sed -i, another hut renamed), then Red > GINFO... on the hut Kikutstua,
+// its name changed, OK: the box comes at once, saying that the document
+// was changed by another program and where the edit went; what the user
+// typed is there, in the file beside the document. A second edit is
+// refused with a box that says why and where the first went, and the group
+// is as the file has it. The exit has nothing more to say, and the
+// document is what the other program saved.
+TEST_F(FilerBrukerveg, GmlEndretAvAnnetProgramMeldesVedGinfoEndringen)
+{
+    const fs::path gml = mappe / "Hytter.gml";
+    fs::copy_file(fs::path(KOVLA_EKSEMPEL) / "Hytter.gml", gml);
+    start({UT_FraPath(gml)}, 1);
+    ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(gml), 1, u"Flytt til gruppe"));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    const QStringList sed = {QStringLiteral("-i"), QStringLiteral("s/>Sinober</>Sinoberhytta</"),
+                             QString::fromStdString(gml.string())};
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sed"), sed), 0);
+    const std::string lagret = LesFil(gml);
+    ASSERT_NE(lagret.find(">Sinoberhytta<"), std::string::npos);
+    std::u16string foer;
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgRedGinfo>(*app, 32813, [&](dlgRedGinfo& d) {
+        foer = d.Tekst();
+        d.SettTekst(endreLinje(foer, u"..navn \"Kikutstua\"", u"..navn \"Kikutstua nord\""));
+        d.accept();
+    }));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    std::vector<std::u16string> b = tekster();
+    ASSERT_EQ(b.size(), 1u) << boksliste();
+    EXPECT_NE(b[0].find(UT_FraPath(gml) + u" er endret av et annet program mens det var åpent, og er ikke skrevet "
+                                          u"over. Endringen er ikke skrevet til dokumentet"),
+              std::u16string::npos)
+        << boksliste();
+    const fs::path satt = mappe / "Hytter.endringer.sos";
+    EXPECT_NE(b[0].find(u"er lagt til side som " + UT_FraPath(satt)), std::u16string::npos) << boksliste();
+    ASSERT_TRUE(fs::exists(satt));
+    EXPECT_NE(LesFil(satt).find("..navn \"Kikutstua nord\""), std::string::npos);
+    const std::string tilSide = LesFil(satt);
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgRedGinfo>(*app, 32813, [&](dlgRedGinfo& d) {
+        d.SettTekst(endreLinje(d.Tekst(), u"..senger \"24\"", u"..senger \"25\""));
+        d.accept();
+    }));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    b = tekster();
+    ASSERT_EQ(b.size(), 2u) << boksliste();
+    EXPECT_NE(b[1].find(u"er lagt til side som " + UT_FraPath(satt) + u"; dokumentet tar ingen flere endringer"),
+              std::u16string::npos)
+        << boksliste();
+    EXPECT_NE(b[1].find(u"Endringen er ikke lagret, og gruppen er som i filen."), std::u16string::npos)
+        << boksliste();
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgRedGinfo>(*app, 32813, [&](dlgRedGinfo& d) {
+        EXPECT_EQ(d.Tekst().find(u"..senger \"25\""), std::u16string::npos) << plat::toUtf8(d.Tekst());
+        d.reject();
+    }));
+    EXPECT_TRUE(avslutt());
+    EXPECT_EQ(bokser.Bokser().size(), 2u) << boksliste();
+    EXPECT_TRUE(LesFil(gml) == lagret) << "the other program's save was written over";
+    EXPECT_TRUE(LesFil(satt) == tilSide) << "the file set aside changed";
 }
 
 // The groups of a file as their GINFO lines and point counts, in order.
