@@ -851,6 +851,23 @@ public:
         LC_FILADM* m_pFil;
     };
 
+    // While it lives, the groups of the file that the base transforms into
+    // its common system are read in the file's own system, as its text
+    // holds them: what a document's writer sets against the document's own
+    // numbers. Nothing is written meanwhile; the buffer the reads leave is
+    // read again from its record once it ends.
+    class EgetSystem {
+    public:
+        EgetSystem(CTirbo& t, LC_FILADM* pFil);
+        ~EgetSystem();
+        EgetSystem(const EgetSystem&) = delete;
+        EgetSystem& operator=(const EgetSystem&) = delete;
+
+    private:
+        CTirbo& m_t;
+        LC_FILADM* m_pForrige;
+    };
+
 private:
     friend class CTirboMasseEndring;
     friend class CTirboJobbSkriving;
@@ -928,6 +945,17 @@ private:
     // Rounds the buffer's coordinates to what the file will give back: the
     // doubles a read of the text written gives.
     void KlargjorKoordinater();
+    // A pair of the base's system as the file's text holds it: in the
+    // file's own system (and from seconds to degrees), whole units from its
+    // origin. False where the transformation failed (told): the pair is
+    // then rounded where it is, by the unit alone.
+    bool TilTekstensTall(LC_FILADM* pFil, double enhet, double& n, double& a);
+    // The buffer group's points in its file's own system (EgetSystem), and
+    // the buffer dropped again.
+    void BufferIEgetSystem();
+    void GlemEgetSystem();
+    LC_FILADM* m_pEgetSystem = nullptr;
+    bool m_bBufferEgetSystem = false;
     // Splits a point's PINFO into name/value pairs (the PINFO cache).
     void FyllPinfo(int32_t pnr);
     bool PnrUtenfor(int32_t pnr, std::u16string_view etikett);

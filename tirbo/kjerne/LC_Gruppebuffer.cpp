@@ -55,6 +55,7 @@ std::unique_ptr<CTirbo> CTirbo::LC_LagLeser()
 
 void CTirbo::LC_TomBuffer()
 {
+    GlemEgetSystem();
     ForkastEndringer();
     m_AktBgr.lNr = -1;
     m_pAktGrt = nullptr;
@@ -64,6 +65,7 @@ void CTirbo::LC_TomBuffer()
 
 void CTirbo::LC_SettBufferGruppe(LC_FILADM* pFil, int32_t lNr)
 {
+    m_bBufferEgetSystem = false;
     m_AktBgr = LC_BGR{pFil, lNr};
     m_pAktGrt = LI_GetGrt(pFil, lNr);
     HuskLagret();
@@ -100,6 +102,7 @@ int16_t CTirbo::LesPost(const LC_BGR& bgr, bool alle)
     m_AktBgr = bgr;
     m_pAktGrt = g;
     if (!samme) {
+        m_bBufferEgetSystem = false;
         LI_ReadRb(pFil, static_cast<uint64_t>(g->n64RbPos), m_pGi.get(), g->ulAntTegnGi, m_pOst.get(),
                   m_pNord.get(), m_pPunkt.get(), g->lAntPkt, m_pPi.get(), g->lAntTegnPi, g->sAntGi);
         ByggGiStart();
@@ -125,6 +128,8 @@ int16_t CTirbo::LC_RxGr(const LC_BGR* pBgr, int16_t lesModus, int16_t* antGi, in
     };
     if (!LO_TestBgrOgFilpeker(pBgr, u"RxGr"))
         return tom();
+    // A group read in its file's own system is read again from its record.
+    GlemEgetSystem();
     const LC_BGR bgr = *pBgr;
     const bool samme = m_AktBgr.lNr >= 0 && m_AktBgr == bgr;
 
@@ -171,6 +176,8 @@ int16_t CTirbo::LC_RxGr(const LC_BGR* pBgr, int16_t lesModus, int16_t* antGi, in
     }
     // Nothing read by way of the entry came from a stand-in.
     LI_SjekkKart(pFil, bgr.lNr);
+    if (pFil == m_pEgetSystem)
+        BufferIEgetSystem();
     if (antGi)
         *antGi = g->sAntGi;
     if (antPkt)
@@ -206,6 +213,37 @@ void CTirbo::LC_MeldTransFeil(LC_FILADM* pFil, int16_t feil, double nord, double
                    feil, nord, ost, static_cast<int>(fra), static_cast<int>(til), aarsak, pFil->Navn));
 }
 
+bool CTirbo::TilTekstensTall(LC_FILADM* pFil, double enhet, double& n, double& a)
+{
+    const LC_TRANSPAR& tp = pFil->TransPar;
+    const bool trans = LB_Transformeres(pFil);
+    if (trans && tp.Koordsys != pFil->sIdxKoordsys) {
+        int16_t mal = tp.Koordsys, feil = 0;
+        double n2 = n, a2 = a;
+        m_pTrans->TransZozo2D(pFil->sIdxKoordsys, n, a, &mal, &n2, &a2, &feil);
+        if (feil > 0) {
+            LC_MeldTransFeil(pFil, feil, n, a, pFil->sIdxKoordsys, tp.Koordsys);
+            // Told; rounded where it is, by the unit alone.
+            if (enhet > 0.0) {
+                n = LB_FraEnheter(LB_TilEnheter(n, enhet, 0.0), enhet, 0.0);
+                a = LB_FraEnheter(LB_TilEnheter(a, enhet, 0.0), enhet, 0.0);
+            }
+            return false;
+        }
+        n = n2;
+        a = a2;
+    }
+    if (trans && tp.Geokoord == 2) {
+        n /= 3600.0;
+        a /= 3600.0;
+    }
+    if (enhet > 0.0) {
+        n = LB_FraEnheter(LB_TilEnheter(n, enhet, tp.Origo_n), enhet, tp.Origo_n);
+        a = LB_FraEnheter(LB_TilEnheter(a, enhet, tp.Origo_e), enhet, tp.Origo_e);
+    }
+    return true;
+}
+
 void CTirbo::KlargjorKoordinater()
 {
     LC_FILADM* pFil = m_AktBgr.pFil;
@@ -223,20 +261,6 @@ void CTirbo::KlargjorKoordinater()
     const bool trans = LB_Transformeres(pFil);
     const bool annetSys = trans && tp.Koordsys != pFil->sIdxKoordsys;
     const bool geo = trans && tp.Geokoord == 2;
-    // false where the transformation failed (told); the pair it gave is
-    // taken all the same where LB_RGru takes it.
-    const auto transformer = [&](int16_t fra, int16_t til, double& n, double& a, bool somLest) {
-        int16_t mal = til, feil = 0;
-        double n2 = n, a2 = a;
-        m_pTrans->TransZozo2D(fra, n, a, &mal, &n2, &a2, &feil);
-        if (feil > 0)
-            LC_MeldTransFeil(pFil, feil, n, a, fra, til);
-        if (feil <= 0 || somLest) {
-            n = n2;
-            a = a2;
-        }
-        return feil <= 0;
-    };
 
     double* ost = m_pOst.get();
     double* nord = m_pNord.get();
@@ -246,30 +270,32 @@ void CTirbo::KlargjorKoordinater()
         // Kept in its own system in a base of another (a file that names
         // none): its points are not transformed, and the log says why, once
         // a file, where the transformation cannot take them.
-        double n = nord[0], a = ost[0];
-        transformer(felles, tp.Koordsys, n, a, false);
+        int16_t mal = tp.Koordsys, feil = 0;
+        double n2 = nord[0], a2 = ost[0];
+        m_pTrans->TransZozo2D(felles, nord[0], ost[0], &mal, &n2, &a2, &feil);
+        if (feil > 0)
+            LC_MeldTransFeil(pFil, feil, nord[0], ost[0], felles, tp.Koordsys);
     }
     if (enhet > 0.0) {
         for (int32_t i = 0; i < ant; ++i) {
             double n = nord[i], a = ost[i];
-            if (annetSys && !transformer(pFil->sIdxKoordsys, tp.Koordsys, n, a, false)) {
-                // Told; rounded where it is, by the unit alone.
-                nord[i] = LB_FraEnheter(LB_TilEnheter(n, enhet, 0.0), enhet, 0.0);
-                ost[i] = LB_FraEnheter(LB_TilEnheter(a, enhet, 0.0), enhet, 0.0);
-                continue;
+            if (TilTekstensTall(pFil, enhet, n, a)) {
+                if (geo) {
+                    n *= 3600.0;
+                    a *= 3600.0;
+                }
+                if (annetSys) {
+                    // The pair LB_RGru takes, also where the transformation
+                    // failed (told).
+                    int16_t mal = pFil->sIdxKoordsys, feil = 0;
+                    double n2 = n, a2 = a;
+                    m_pTrans->TransZozo2D(tp.Koordsys, n, a, &mal, &n2, &a2, &feil);
+                    if (feil > 0)
+                        LC_MeldTransFeil(pFil, feil, n, a, tp.Koordsys, pFil->sIdxKoordsys);
+                    n = n2;
+                    a = a2;
+                }
             }
-            if (geo) {
-                n /= 3600.0;
-                a /= 3600.0;
-            }
-            n = LB_FraEnheter(LB_TilEnheter(n, enhet, tp.Origo_n), enhet, tp.Origo_n);
-            a = LB_FraEnheter(LB_TilEnheter(a, enhet, tp.Origo_e), enhet, tp.Origo_e);
-            if (geo) {
-                n *= 3600.0;
-                a *= 3600.0;
-            }
-            if (annetSys)
-                transformer(tp.Koordsys, pFil->sIdxKoordsys, n, a, true);
             nord[i] = n;
             ost[i] = a;
         }
@@ -280,6 +306,46 @@ void CTirbo::KlargjorKoordinater()
         for (int32_t i = 0; i < ant; ++i)
             if (pkt[i].dHoyde != LC_INGEN_VERDI)
                 pkt[i].dHoyde = LB_HoydeFraEnheter(LB_HoydeTilEnheter(pkt[i].dHoyde, he), he);
+}
+
+void CTirbo::BufferIEgetSystem()
+{
+    LC_FILADM* pFil = m_AktBgr.pFil;
+    if (m_AktBgr.lNr < 0 || !m_pAktGrt || !LB_Transformeres(pFil))
+        return;
+    int16_t hvor = 2;
+    double enhet = 0.0;
+    LC_GetCurEnhet(pFil, &hvor, &enhet, nullptr, nullptr);
+    double* ost = m_pOst.get();
+    double* nord = m_pNord.get();
+    for (int32_t i = 0; i < m_pAktGrt->lAntPkt; ++i)
+        TilTekstensTall(pFil, enhet, nord[i], ost[i]);
+    m_bBufferEgetSystem = true;
+}
+
+CTirbo::EgetSystem::EgetSystem(CTirbo& t, LC_FILADM* pFil) : m_t(t), m_pForrige(t.m_pEgetSystem)
+{
+    m_t.m_pEgetSystem = pFil;
+}
+
+CTirbo::EgetSystem::~EgetSystem()
+{
+    m_t.m_pEgetSystem = m_pForrige;
+    // The buffer's points are not the base's: the next read takes the
+    // group again from its record.
+    if (m_t.m_pEgetSystem != m_t.m_AktBgr.pFil)
+        m_t.GlemEgetSystem();
+}
+
+void CTirbo::GlemEgetSystem()
+{
+    if (!m_bBufferEgetSystem)
+        return;
+    m_bBufferEgetSystem = false;
+    m_sEndret = 0;
+    m_AktBgr.lNr = -1;
+    m_pAktGrt = nullptr;
+    m_sPinfoTilstand = 0;
 }
 
 int16_t CTirbo::LC_WxGr(int16_t skrivModus)
