@@ -30,6 +30,7 @@
 #include "CTirboTjenesterOpptak.h"
 #include "GmlTestDokument.h"
 #include "TirboTestHjelp.h"
+#include "UtmSoner.h"
 #include "UT_Format.h"
 #include "UT_Prosess.h"
 #include "UT_Sti.h"
@@ -1005,5 +1006,103 @@ TEST(Koordinater, SammeTallFraPostenOgFraTeksten)
         EXPECT_EQ(ulike, 0) << hvor << ", from the index saved: " << forste;
         t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
         EXPECT_TRUE(opptak.Meldinger().empty()) << hvor << ": " << meldinger(opptak);
+    }
+}
+
+// A ZOZO file in zone 33 opened into a base of zone 32 (as the editor opens
+// a file of the neighbouring zone into the map's): its points lie where PROJ
+// puts them, and each edit made in the base's system changes the text by
+// what changed alone. A GINFO edit that puts every line again (as the
+// dialog does) keeps the keys as the file writes them, small letters too;
+// a moved vertex is written where PROJ puts the base's point back in zone
+// 33, and the other coordinate lines keep their bytes.
+TEST(Koordinater, FilIAnnenSoneEndresBareDerDenEndres)
+{
+    UtmSoner soner;
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert inst{opptak};
+    TempKatalog tmp;
+    const fs::path fil = tmp / "Sone33.sos";
+    const std::string tekst = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 23\r\n...ORIGO-NØ 0 0\r\n"
+                              "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 6656000 262000\r\n"
+                              "...MAX-NØ 6657000 264000\r\n"
+                              ".PUNKT 1:\r\n..OBJTYPE Hytte\r\n..navn \"B\"\r\n..Senger 24\r\n..NØ\r\n665658471 26292854\r\n"
+                              ".KURVE 2:\r\n..OBJTYPE Sti\r\n..navn \"Sti 1\"\r\n..NØ\r\n665601093 26305744\r\n"
+                              "665602194 26307017\r\n665603817 26308179\r\n665604721 26309696\r\n.SLUTT\r\n";
+    // The base's pair of a place in zone 33.
+    const auto iSone32 = [](double ost, double nord) {
+        EXPECT_TRUE(UtmSoner::Flytt(23, 22, ost, nord));
+        return std::pair{ost, nord};
+    };
+    struct Tilfelle {
+        const char* navn;
+        std::function<void(CTirbo&)> endring;
+        std::string fra, til; // the one replacement in the text
+    };
+    const Tilfelle tilfeller[] = {
+        {"GINFO, every line put again",
+         [](CTirbo& t) {
+             std::vector<std::u16string> linjer;
+             for (int16_t l = 1; l <= t.LC_AntGi(); ++l)
+                 linjer.push_back(t.LC_GetGi(l));
+             linjer[2] = u"..navn \"C\"";
+             for (size_t l = 0; l < linjer.size(); ++l)
+                 t.LC_PutGi(static_cast<int16_t>(l + 1), linjer[l]);
+         },
+         "..navn \"B\"", "..navn \"C\""},
+        {"a vertex moved",
+         [&](CTirbo& t) {
+             const auto [ost, nord] = iSone32(263070.17 + 0.5, 6656021.94 - 0.25);
+             t.LC_PutTK(2, ost, nord);
+         },
+         "665602194 26307017", "665602169 26307067"},
+        {"a new line of the group's own",
+         [](CTirbo& t) { t.LC_PutGi(t.LC_AppGiL(), u"..eier \"Oss\""); },
+         "..Senger 24\r\n", "..Senger 24\r\n..EIER \"Oss\"\r\n"},
+    };
+    for (const Tilfelle& c : tilfeller) {
+        SCOPED_TRACE(c.navn);
+        std::error_code ec;
+        fs::remove_all(tmp / "_idx_Sone33_sos", ec);
+        skrivFil(fil, tekst);
+        CTirbo t;
+        t.LC_SetTransformasjon(&soner);
+        t.LC_SetFellesKoordsys(true, 22, 1);
+        LC_FILADM* f = nullptr;
+        int16_t st = 0;
+        ASSERT_TRUE(t.LC_OpenSos(u16(fil), LC_IDX_BYGG, 0, &f, &st));
+        const bool punkt = std::string(c.navn) != "a vertex moved";
+        les(t, f, punkt ? 1 : 2);
+        double e = 0, n = 0;
+        t.LC_GetTK(1, &e, &n);
+        const auto [ventetOst, ventetNord] = punkt ? iSone32(262928.54, 6656584.71) : iSone32(263057.44, 6656010.93);
+        EXPECT_NEAR(e, ventetOst, 0.001);
+        EXPECT_NEAR(n, ventetNord, 0.001);
+        c.endring(t);
+        ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        std::string ventet = tekst;
+        ventet.replace(ventet.find(c.fra), c.fra.size(), c.til);
+        std::string naa = lesFil(fil);
+        if (naa.size() != ventet.size()) {
+            // A group that grew goes to the end of the data, its old place
+            // filled with lines of "!": those lines aside, every other byte
+            // is as it was.
+            const size_t a = ventet.find(".PUNKT 1:"), b = ventet.find(".KURVE 2:");
+            const std::string gruppe = ventet.substr(a, b - a);
+            ventet.erase(a, b - a);
+            ventet.insert(ventet.find(".SLUTT"), gruppe);
+            std::string utenFyll;
+            for (size_t i = 0; i < naa.size();) {
+                const size_t j = naa.find('\n', i) + 1;
+                const std::string l = naa.substr(i, j - i);
+                if (l.find_first_not_of("! \r\n") != std::string::npos)
+                    utenFyll += l;
+                i = j;
+            }
+            naa = utenFyll;
+        }
+        EXPECT_EQ(naa, ventet);
+        EXPECT_TRUE(opptak.Meldinger().empty()) << meldinger(opptak);
     }
 }
