@@ -890,6 +890,10 @@ private:
     // its record written: the group is again what its text says (a new one
     // is not there), and the buffer holds it (or is empty).
     void AvvisGmlEndring(LC_FILADM* pFil, int32_t nr);
+    // Why a file's groups cannot be changed once it is read: a point cloud
+    // or a data set read through OGR, which the base never writes back
+    // (empty for any other).
+    static std::u16string_view IkkeTilbakeskrivbar(const LC_FILADM* pFil);
     // The refusal LC_WxGr gave last was reported: a read that wrote the
     // buffer first says nothing more.
     bool m_bAvvisningMeldt = false;

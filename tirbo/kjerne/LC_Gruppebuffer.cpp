@@ -360,6 +360,15 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
         LC_Error(1034, u"(LC_WxGr)", GruppeTekst());
         return 0;
     }
+    if (const std::u16string_view hvorfor = IkkeTilbakeskrivbar(pFil); !hvorfor.empty()) {
+        // Kept in the base alone, the change would be gone at the next
+        // opening: it is refused, and the group is as the file has it.
+        LC_Error(1034, u"(LC_WxGr)",
+                 UT_Fmt(u"%s: %s.\nEndringen er ikke lagret, og gruppen er som i filen.", GruppeTekst(), hvorfor));
+        m_bAvvisningMeldt = true;
+        LesPost(m_AktBgr, true);
+        return 0;
+    }
     const bool hode = g->sGrNavn == L_HODE && m_AktBgr.lNr == 0;
     if (!hode) {
         // A serial number that the file could not be read back with is
@@ -440,6 +449,17 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
         LI_OppdaterFlateGeo();
     std::fill(std::begin(g->ulPrior), std::end(g->ulPrior), 0u);
     return 1;
+}
+
+std::u16string_view CTirbo::IkkeTilbakeskrivbar(const LC_FILADM* pFil)
+{
+    if (pFil->bLesesInn)
+        return {};
+    if (pFil->ulFilType == LC_FILTYPE_OGR)
+        return u"filen er lest inn gjennom GDAL/OGR, og filbasen skriver ikke endringer tilbake til den";
+    if (pFil->ulFilType == LC_FILTYPE_LAS)
+        return u"punktskyen er lest inn fra LAS-filen, og filbasen skriver ikke endringer tilbake til den";
+    return {};
 }
 
 void CTirbo::AvvisGmlEndring(LC_FILADM* pFil, int32_t nr)

@@ -29,6 +29,7 @@
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
 #include "GmlTestDokument.h"
+#include "LasTestSkriver.h"
 #include "TirboTestHjelp.h"
 #include "UtmSoner.h"
 #include "UT_Format.h"
@@ -483,6 +484,112 @@ TEST_F(Buffer, LitenDiskMeldesEnGangVedInnlesing)
         b.LC_CloseDatafil(f, LC_IDX_SLETT, 0);
     }
     UT_SettLedigPlassSvar(forrige);
+}
+
+// A vector data set read through OGR and a point cloud, which the base
+// never writes back: every edit of them is refused where it is made, with
+// why (a value, a point moved, the head, a new group, a deletion), the
+// group is as the file has it and nothing more is said at the next read;
+// the file is byte for byte as it was, and a new opening has no change.
+TEST_F(Buffer, FilLestGjennomOgrEllerSomPunktskyEndresIkke)
+{
+    const std::string geojson = R"({"type":"FeatureCollection","features":[
+{"type":"Feature","properties":{"NAVN":"Sti 1 øst"},"geometry":{"type":"LineString","coordinates":[[10,60],[10.5,60.5]]}},
+{"type":"Feature","properties":{"NAVN":"Sti 2"},"geometry":{"type":"LineString","coordinates":[[11,60],[11.5,60.5]]}}]})";
+    TLas sky;
+    for (uint64_t i = 0; i < 10; ++i)
+        sky.punkter.push_back(lagPunkt(i, 0, sky));
+    const std::vector<uint8_t> las = lagLas(sky);
+    struct Tilfelle {
+        const char* navn;
+        std::string fil, innhold;
+        const char16_t* hvorfor;
+    };
+    const Tilfelle tilfeller[] = {
+        {"GeoJSON", "Turkart.geojson", geojson,
+         u"filen er lest inn gjennom GDAL/OGR, og filbasen skriver ikke endringer tilbake til den"},
+        {"LAS", "Sky.las", std::string(las.begin(), las.end()),
+         u"punktskyen er lest inn fra LAS-filen, og filbasen skriver ikke endringer tilbake til den"},
+    };
+    struct Endring {
+        const char* navn;
+        int32_t gruppe;
+        std::function<bool(CTirbo&)> gjor; // true when the base took it
+        int32_t melding;
+    };
+    const Endring endringer[] = {
+        {"value", 1,
+         [](CTirbo& t) {
+             t.LC_PutGi(t.LC_AppGiL(), u"..NAVN \"Sti 1 vest\"");
+             return t.LC_WxGr(LC_SKRIV_VENT) == 1;
+         },
+         1034},
+        {"point moved", 1,
+         [](CTirbo& t) {
+             double e = 0, n = 0;
+             t.LC_GetTK(1, &e, &n);
+             t.LC_PutTK(1, e + 1, n + 1);
+             return t.LC_WxGr(LC_SKRIV_NAA) == 1;
+         },
+         1034},
+        {"head", 0,
+         [](CTirbo& t) {
+             t.LC_PutGi(t.LC_AppGiL(), u"..EIER \"Oss\"");
+             return t.LC_WxGr(LC_SKRIV_NAA) == 1;
+         },
+         1034},
+        {"new group", 1,
+         [&](CTirbo& t) {
+             LC_FILADM* f = nullptr;
+             LC_BGR ny;
+             int32_t snr = 0;
+             return t.LC_GetCurFil(&f) && t.LC_NyGr(f, u".PUNKT", &ny, &snr) >= 0;
+         },
+         1038},
+        {"deleted", 1, [](CTirbo& t) { return t.LC_DelGr(); }, 1091},
+    };
+    for (const Tilfelle& c : tilfeller) {
+        const fs::path sti = tmp / c.fil;
+        skrivFil(sti, c.innhold);
+        for (const Endring& e : endringer) {
+            SCOPED_TRACE(std::string(c.navn) + ", " + e.navn);
+            std::error_code ec;
+            fs::remove_all(tmp / ("_idx_" + sti.stem().string() + "_" + sti.extension().string().substr(1)), ec);
+            const auto aapne = [&](CTirbo& b) {
+                LC_FILADM* f = nullptr;
+                int16_t st = 0;
+                const bool ok = std::string(c.navn) == "LAS" ? b.LC_OpenLas(u16(sti), LC_IDX_BYGG, 0, &f, &st, 0) == 1
+                                                             : b.LC_OpenOgr(u16(sti), LC_IDX_BYGG, 0, &f, &st) == 1;
+                EXPECT_TRUE(ok) << st;
+                return ok ? f : nullptr;
+            };
+            CTirbo b;
+            LC_FILADM* f = aapne(b);
+            ASSERT_NE(f, nullptr);
+            ASSERT_GE(f->lAntGr, 2);
+            const std::string foer = gruppeTekst(b, f, e.gruppe);
+            opptak.Tom();
+            const LC_BGR bgr{f, e.gruppe};
+            ASSERT_GE(b.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+            EXPECT_FALSE(e.gjor(b));
+            ASSERT_EQ(meldinger(), std::vector<int32_t>{e.melding});
+            const std::u16string tekst = opptak.Meldinger()[0].tekst;
+            EXPECT_NE(tekst.find(c.hvorfor), std::u16string::npos) << u8(tekst);
+            EXPECT_NE(tekst.find(u16(sti)), std::u16string::npos) << u8(tekst);
+            // Nothing of it stays, and the next read says nothing more.
+            EXPECT_EQ(gruppeTekst(b, f, e.gruppe), foer);
+            const LC_BGR annen{f, f->lAntGr - 1};
+            EXPECT_GE(b.LC_RxGr(&annen, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+            EXPECT_EQ(meldinger(), std::vector<int32_t>{e.melding});
+            b.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+            EXPECT_EQ(lesFil(sti), c.innhold);
+            CTirbo ny;
+            LC_FILADM* g = aapne(ny);
+            ASSERT_NE(g, nullptr);
+            EXPECT_EQ(gruppeTekst(ny, g, e.gruppe), foer);
+            ny.LC_CloseDatafil(g, LC_IDX_SLETT, 0);
+        }
+    }
 }
 
 // A disk that fills past 24 MB: by the file's own groups (each of some
