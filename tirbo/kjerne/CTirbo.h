@@ -250,6 +250,10 @@ public:
     int16_t LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift,
                        LC_FILADM** ppFil, int16_t* status);
     void LC_CloseDatafil(LC_FILADM* pFil, int16_t idxModus, int16_t tilbake);
+    // Whether line linje of the head of a GML document's work file, in the
+    // buffer, is the base's own (the build's fingerprint, the document's XML
+    // head as its writer keeps it): never the user's data to show or edit.
+    bool LC_ErEgenHodelinje(const LC_FILADM* pFil, int16_t linje);
     // A GML data file with changed or deleted groups since its document
     // was last written; writing it back (false: not written, reported).
     bool GmlEndret(LC_FILADM* pFil);
@@ -890,6 +894,10 @@ private:
     // its record written: the group is again what its text says (a new one
     // is not there), and the buffer holds it (or is empty).
     void AvvisGmlEndring(LC_FILADM* pFil, int32_t nr);
+    // Why the buffer head of a GML document's work file, changed, cannot be
+    // written: the first line it has that the stored one lacks, or lacks
+    // that it had (empty when the two are the same).
+    std::u16string GmlHodeEndring(LC_FILADM* pFil);
     // Why a file's groups cannot be changed once it is read: a point cloud
     // or a data set read through OGR, which the base never writes back
     // (empty for any other).

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "CTirbo.h"
 #include "LB_Enheter.h"
+#include "LC_Endringsmerke.h"
 #include "LI_Geo.h"
 #include "CTirboTjenester.h"
 #include "CTirboTransformasjon.h"
@@ -360,6 +362,7 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
         LC_Error(1034, u"(LC_WxGr)", GruppeTekst());
         return 0;
     }
+    const bool hode = g->sGrNavn == L_HODE && m_AktBgr.lNr == 0;
     if (const std::u16string_view hvorfor = IkkeTilbakeskrivbar(pFil); !hvorfor.empty()) {
         // Kept in the base alone, the change would be gone at the next
         // opening: it is refused, and the group is as the file has it.
@@ -369,7 +372,20 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
         LesPost(m_AktBgr, true);
         return 0;
     }
-    const bool hode = g->sGrNavn == L_HODE && m_AktBgr.lNr == 0;
+    if (hode && pFil->ulFilType == LC_FILTYPE_GML && !pFil->bBygges) {
+        // The head is the work file's: the document has no place for a line
+        // of it, and a change kept in the work file alone would be lost.
+        if (const std::u16string hvorfor = GmlHodeEndring(pFil); !hvorfor.empty()) {
+            LC_Error(1166, u"(LC_WxGr)",
+                     UT_Fmt(u"%s: %s.\nEndringen er ikke lagret, og hodet er som i filen.", pFil->Navn, hvorfor));
+            m_bAvvisningMeldt = true;
+            LesPost(m_AktBgr, true);
+            return 0;
+        }
+        // Put again as it was: nothing to write.
+        m_sEndret = 0;
+        return 1;
+    }
     if (!hode) {
         // A serial number that the file could not be read back with is
         // refused before anything is written.
@@ -449,6 +465,52 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
         LI_OppdaterFlateGeo();
     std::fill(std::begin(g->ulPrior), std::end(g->ulPrior), 0u);
     return 1;
+}
+
+std::u16string CTirbo::GmlHodeEndring(LC_FILADM* pFil)
+{
+    std::vector<std::u16string> lagret;
+    if (m_GrtLagret.n64RbPos >= 0 && m_GrtLagret.ulAntTegnGi > 0) {
+        std::u16string gi(m_GrtLagret.ulAntTegnGi, u'\0');
+        LI_ReadRb(pFil, static_cast<uint64_t>(m_GrtLagret.n64RbPos), gi.data(), m_GrtLagret.ulAntTegnGi, nullptr,
+                  nullptr, nullptr, 0, nullptr, 0, m_GrtLagret.sAntGi);
+        for (size_t a = 0; a < gi.size() && static_cast<int16_t>(lagret.size()) < m_GrtLagret.sAntGi;) {
+            const size_t b = std::min(gi.find(u'\0', a), gi.size());
+            lagret.emplace_back(gi, a, b - a);
+            a = b + 1;
+        }
+    }
+    std::vector<std::u16string> naa;
+    for (int16_t l = 1; l <= LC_AntGi(); ++l)
+        naa.emplace_back(LC_GetGiPeker(l));
+    // The first line of either that the other lacks.
+    for (const std::u16string& l : naa)
+        if (std::find(lagret.begin(), lagret.end(), l) == lagret.end())
+            return UT_Fmt(u"dokumentet har ingen plass til hodelinjen \"%s\" (hodet er bare arbeidsfilens)", l);
+    for (const std::u16string& l : lagret)
+        if (std::find(naa.begin(), naa.end(), l) == naa.end())
+            return UT_Fmt(u"dokumentet har ingen plass til at hodelinjen \"%s\" tas bort (hodet er bare "
+                          u"arbeidsfilens)",
+                          l);
+    if (naa != lagret)
+        return u"dokumentet har ingen plass til en ny rekkefølge av hodelinjene (hodet er bare arbeidsfilens)";
+    return {};
+}
+
+bool CTirbo::LC_ErEgenHodelinje(const LC_FILADM* pFil, int16_t linje)
+{
+    if (!pFil || pFil->ulFilType != LC_FILTYPE_GML || m_AktBgr.pFil != pFil || m_AktBgr.lNr != 0 || linje < 2 ||
+        linje > LC_AntGi())
+        return false;
+    // A line deeper than two dots belongs to the line of two above it.
+    for (int16_t l = linje; l >= 2; --l) {
+        const std::u16string_view t(LC_GetGiPeker(l));
+        if (t.find_first_not_of(u'.') > 2)
+            continue;
+        const std::u16string_view navn = t.substr(0, t.find(u' '));
+        return navn == LC_GML_KILDE || navn == u"..XML";
+    }
+    return false;
 }
 
 std::u16string_view CTirbo::IkkeTilbakeskrivbar(const LC_FILADM* pFil)

@@ -1156,6 +1156,71 @@ TEST_F(GmlTilbake, DokumentIAnnenSoneSkrivesTilbakeISineEgneTall)
     t.LC_SetTransformasjon(nullptr);
 }
 
+// The head of a document's work file is the work file's: the base's own
+// lines in it (the build's fingerprint, the document's XML head) are told
+// apart from the rest, a line added or taken out is refused where it is
+// written, with the line, and the head stays as it was, the base's lines
+// in it; the head put again as it is is taken. The document is byte for
+// byte as it was.
+TEST_F(GmlTilbake, HodetKanIkkeEndresIDokumentet)
+{
+    ASSERT_TRUE(aapne(SONE33, "hytter.gml")) << meldinger();
+    const std::string foer = gruppe(0);
+    const LC_BGR hode{fil, 0};
+    ASSERT_EQ(t.LC_RxGr(&hode, LC_LES_RB, nullptr, nullptr, nullptr), L_HODE);
+    std::vector<std::u16string> linjer;
+    std::string egne;
+    for (int16_t l = 1; l <= t.LC_AntGi(); ++l) {
+        linjer.push_back(t.LC_GetGi(l));
+        if (t.LC_ErEgenHodelinje(fil, l))
+            egne += u8(linjer.back().substr(0, linjer.back().find(u' '))) + " ";
+    }
+    EXPECT_EQ(egne, "..GML-KILDE ..XML ...xmlns ....gml ....app ....xlink ...schemaLocation ...DATASETT-TYPE ...TYPENAVN "
+                    "...NAVNEROM ...HELEIDGEO ");
+    struct Endring {
+        const char* navn;
+        std::function<void()> gjor;
+        const char16_t* linje; // named by the refusal; none: taken
+    };
+    const Endring endringer[] = {
+        {"a line added", [&] { t.LC_PutGi(t.LC_AppGiL(), u"..EIER \"Oss\""); }, u"hodelinjen \"..EIER \"Oss\"\""},
+        {"a line taken out", [&] { t.LC_DelGiL(2, 1); }, u"at hodelinjen \"..TEGNSETT UTF-8\" tas bort"},
+        {"a value changed", [&] { t.LC_PutGi(6, u"..ZOZO-VERSJON 4.5"); }, u"hodelinjen \"..ZOZO-VERSJON 4.5\""},
+        {"put again as it is",
+         [&] {
+             for (size_t l = 0; l < linjer.size(); ++l)
+                 t.LC_PutGi(static_cast<int16_t>(l + 1), linjer[l]);
+         },
+         nullptr},
+    };
+    for (const Endring& e : endringer) {
+        SCOPED_TRACE(e.navn);
+        opptak.Tom();
+        ASSERT_EQ(t.LC_RxGr(&hode, LC_LES_RB, nullptr, nullptr, nullptr), L_HODE);
+        ASSERT_EQ(u8(t.LC_GetGi(6)), "..ZOZO-VERSJON 4.60");
+        e.gjor();
+        EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), e.linje ? 0 : 1);
+        if (e.linje) {
+            ASSERT_EQ(opptak.Meldinger().size(), 1u) << meldinger();
+            EXPECT_EQ(opptak.Meldinger()[0].nr, 1166);
+            const std::u16string tekst = opptak.Meldinger()[0].tekst;
+            EXPECT_NE(tekst.find(u"dokumentet har ingen plass til " + std::u16string(e.linje)), std::u16string::npos)
+                << u8(tekst);
+            EXPECT_NE(tekst.find(u"Endringen er ikke lagret, og hodet er som i filen."), std::u16string::npos);
+        } else {
+            EXPECT_EQ(meldinger(), "");
+        }
+        EXPECT_EQ(gruppe(0), foer);
+    }
+    EXPECT_FALSE(t.GmlEndret(fil));
+    t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+    EXPECT_EQ(meldinger(), "");
+    EXPECT_EQ(lesFil(sti), SONE33);
+    ASSERT_TRUE(aapneSti(LC_IDX_GJENBRUK)) << meldinger();
+    EXPECT_EQ(gruppe(0), foer);
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+}
+
 // ---------------------------------------------------------------------------
 // A document written back differs from the one read by the change alone:
 // one table of small documents, a kind each, and each change (a new
