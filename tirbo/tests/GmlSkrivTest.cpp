@@ -1081,6 +1081,15 @@ TEST_F(GmlTilbake, DokumentIAnnenSoneSkrivesTilbakeISineEgneTall)
     const auto [hytteOst, hytteNord] = iSone32(262928.54, 6656584.71);
     EXPECT_NEAR(punkt(finn("..navn \"Kikutstua\""), 1).first, hytteOst, 0.001);
     EXPECT_NEAR(punkt(finn("..navn \"Kikutstua\""), 1).second, hytteNord, 0.001);
+    {
+        // The group shown as GML: in the document's system, as its srsName says.
+        CGMLDatafil d(&t, fil);
+        std::string vist;
+        ASSERT_TRUE(d.SkrivEnGruppe(LC_BGR{fil, finn("..navn \"Kikutstua\"")}, vist));
+        EXPECT_NE(vist.find("262928.54"), std::string::npos) << vist;
+        EXPECT_NE(vist.find("6656584.71"), std::string::npos) << vist;
+        EXPECT_NE(vist.find("25833"), std::string::npos) << vist;
+    }
 
     for (const char* navn : {"Kikutstua", "Sti 1", "Beite 1", "Beite 2"}) {
         SCOPED_TRACE(navn);
