@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -1131,7 +1132,11 @@ TEST_F(GmlTilbake, DokumentIAnnenSoneSkrivesTilbakeISineEgneTall)
         ventet.replace(ventet.find(fra), fra.size(), std::string(">") + navn + " nord<");
     }
     const std::string skrevet = lesFil(sti);
-    const auto tallVed = [&](size_t p) { return std::stod(skrevet.substr(p, skrevet.find_first_of(" <", p) - p)); };
+    const auto tallVed = [&](size_t p) {
+        double v = 0;
+        std::from_chars(skrevet.data() + p, skrevet.data() + skrevet.find_first_of(" <", p), v);
+        return v;
+    };
     const size_t posNaa = skrevet.find("<gml:pos>", skrevet.find("<app:navn>Sinober</app:navn>"));
     ASSERT_NE(posNaa, std::string::npos) << skrevet;
     EXPECT_NEAR(tallVed(posNaa + 9), 262968.67, 0.0005) << skrevet;

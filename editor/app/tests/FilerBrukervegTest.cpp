@@ -680,22 +680,27 @@ TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
     ASSERT_TRUE(ventPaaMakro());
     ASSERT_TRUE(SpillMakro(mappe / "sone33.MKO", ".Fil/Datafil\r\n..Datafil \"" + sone33.string() + "\"\r\n"));
     ASSERT_EQ(app->Dokument()->AntallFiler(), 6) << boksliste();
-    // The hut in the map's zone, where PROJ puts it.
-    const auto hytte32 = iSystem(262928.54, 6656584.71, "EPSG:25833", "EPSG:25832");
-    ASSERT_TRUE(hytte32) << "cs2cs";
-    {
+    // The document's group of the serial number in the program's base,
+    // handed to gjor in the buffer.
+    const auto iBasen = [&](int32_t snr, const std::function<void(CTirbo&)>& gjor) {
         CKovlaDoc& doc = *app->Dokument();
         auto lock = doc.LaasBaser();
         CTirbo& t = doc.Forgrunn();
         LC_FILADM* f = t.LC_FinnAapenFil(UT_FraPath(gml));
         ASSERT_NE(f, nullptr);
-        const LC_BGR b{f, t.LI_GetSnr(f, 1)};
+        const LC_BGR b{f, t.LI_GetSnr(f, snr)};
         ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        gjor(t);
+    };
+    // The hut in the map's zone, where PROJ puts it.
+    const auto hytte32 = iSystem(262928.54, 6656584.71, "EPSG:25833", "EPSG:25832");
+    ASSERT_TRUE(hytte32) << "cs2cs";
+    iBasen(1, [&](CTirbo& t) {
         double a = 0, n = 0;
         t.LC_GetTK(1, &a, &n);
         EXPECT_NEAR(a, hytte32->first, 0.01);
         EXPECT_NEAR(n, hytte32->second, 0.01);
-    }
+    });
 
     // Red > Gruppeinformasjon on the group of the file with the serial
     // number, one text replaced; the dialog's text as it came.
@@ -734,17 +739,10 @@ TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
     ASSERT_TRUE(flyttet32) << "cs2cs";
     ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(gml), 2, u"Flytt til gruppe"));
     ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
-    {
-        CKovlaDoc& doc = *app->Dokument();
-        auto lock = doc.LaasBaser();
-        CTirbo& t = doc.Forgrunn();
-        LC_FILADM* f = t.LC_FinnAapenFil(UT_FraPath(gml));
-        ASSERT_NE(f, nullptr);
-        const LC_BGR b{f, t.LI_GetSnr(f, 2)};
-        ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+    iBasen(2, [&](CTirbo& t) {
         t.LC_PutTK(1, flyttet32->first, flyttet32->second);
-        ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
-    }
+        EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+    });
     // The key in small letters, its value changed.
     ginfo(sone33, 1, u"..navn \"B\"", u"..navn \"C\"");
     EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
