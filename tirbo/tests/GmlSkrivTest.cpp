@@ -1059,7 +1059,8 @@ const char* const SONE33 = R"(<?xml version="1.0" encoding="UTF-8"?>
 // are each taken where they are written. The document written back differs
 // from the one read by those names and the moved numbers alone, which are
 // where PROJ puts the base's points in zone 33; GDAL reads the renamed hut
-// where it stood, and the next opening in zone 32 has every change.
+// where it stood, and the next opening in zone 32 has every change. A new
+// hut made in zone 32 is written in zone 33.
 TEST_F(GmlTilbake, DokumentIAnnenSoneSkrivesTilbakeISineEgneTall)
 {
     UtmSoner soner;
@@ -1165,7 +1166,24 @@ TEST_F(GmlTilbake, DokumentIAnnenSoneSkrivesTilbakeISineEgneTall)
         t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
         EXPECT_EQ(lesFil(sti), skrevet);
     }
+    // A new hut made in zone 32 is written in zone 33, after the others.
+    ASSERT_TRUE(aapneSti(LC_IDX_GJENBRUK)) << meldinger();
+    const auto [nyOst, nyNord] = iSone32(262950.5, 6656500.25);
+    nyttPunkt(u"Hytte", u"Ny", nyOst, nyNord);
+    t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
     EXPECT_EQ(meldinger(), "");
+    const std::string medNy = lesFil(sti);
+    EXPECT_EQ(medNy.substr(0, skrevet.rfind("</gml:FeatureCollection>")),
+              skrevet.substr(0, skrevet.rfind("</gml:FeatureCollection>")));
+    const size_t ny = medNy.find("<app:navn>Ny</app:navn>");
+    ASSERT_NE(ny, std::string::npos) << medNy;
+    const size_t nyPos = medNy.find('>', medNy.find("<gml:pos", ny)) + 1;
+    EXPECT_NE(medNy.find("srsName=\"urn:ogc:def:crs:EPSG::25833\"", ny), std::string::npos) << medNy;
+    double nyA = 0, nyN = 0;
+    const auto r = std::from_chars(medNy.data() + nyPos, medNy.data() + medNy.size(), nyA);
+    std::from_chars(r.ptr + 1, medNy.data() + medNy.size(), nyN);
+    EXPECT_NEAR(nyA, 262950.5, 0.0005) << medNy;
+    EXPECT_NEAR(nyN, 6656500.25, 0.0005) << medNy;
     t.LC_SetFellesKoordsys(false, 0, 0);
     t.LC_SetTransformasjon(nullptr);
 }
