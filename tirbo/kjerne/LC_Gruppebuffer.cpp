@@ -367,7 +367,7 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
         // Kept in the base alone, the change would be gone at the next
         // opening: it is refused, and the group is as the file has it.
         LC_Error(1034, u"(LC_WxGr)",
-                 UT_Fmt(u"%s: %s.\nEndringen er ikke lagret, og gruppen er som i filen.", GruppeTekst(), hvorfor));
+                 UT_Fmt(u" %s: %s.\nEndringen er ikke lagret, og gruppen er som i filen.", GruppeTekst(), hvorfor));
         m_bAvvisningMeldt = true;
         LesPost(m_AktBgr, true);
         return 0;
@@ -486,14 +486,14 @@ std::u16string CTirbo::GmlHodeEndring(LC_FILADM* pFil)
     // The first line of either that the other lacks.
     for (const std::u16string& l : naa)
         if (std::find(lagret.begin(), lagret.end(), l) == lagret.end())
-            return UT_Fmt(u"dokumentet har ingen plass til hodelinjen \"%s\" (hodet er bare arbeidsfilens)", l);
+            return UT_Fmt(u"dokumentet har ingen plass til hodelinjen %s (hodet hører bare til arbeidsfilen)", l);
     for (const std::u16string& l : lagret)
         if (std::find(naa.begin(), naa.end(), l) == naa.end())
-            return UT_Fmt(u"dokumentet har ingen plass til at hodelinjen \"%s\" tas bort (hodet er bare "
-                          u"arbeidsfilens)",
+            return UT_Fmt(u"dokumentet har ingen plass til at hodelinjen %s tas bort (hodet hører bare til "
+                          u"arbeidsfilen)",
                           l);
     if (naa != lagret)
-        return u"dokumentet har ingen plass til en ny rekkefølge av hodelinjene (hodet er bare arbeidsfilens)";
+        return u"dokumentet har ingen plass til en ny rekkefølge av hodelinjene (hodet hører bare til arbeidsfilen)";
     return {};
 }
 

@@ -1215,9 +1215,9 @@ TEST_F(GmlTilbake, HodetKanIkkeEndresIDokumentet)
         const char16_t* linje; // named by the refusal; none: taken
     };
     const Endring endringer[] = {
-        {"a line added", [&] { t.LC_PutGi(t.LC_AppGiL(), u"..EIER \"Oss\""); }, u"hodelinjen \"..EIER \"Oss\"\""},
-        {"a line taken out", [&] { t.LC_DelGiL(2, 1); }, u"at hodelinjen \"..TEGNSETT UTF-8\" tas bort"},
-        {"a value changed", [&] { t.LC_PutGi(6, u"..ZOZO-VERSJON 4.5"); }, u"hodelinjen \"..ZOZO-VERSJON 4.5\""},
+        {"a line added", [&] { t.LC_PutGi(t.LC_AppGiL(), u"..EIER \"Oss\""); }, u"hodelinjen ..EIER \"Oss\" (hodet"},
+        {"a line taken out", [&] { t.LC_DelGiL(2, 1); }, u"at hodelinjen ..TEGNSETT UTF-8 tas bort"},
+        {"a value changed", [&] { t.LC_PutGi(6, u"..ZOZO-VERSJON 4.5"); }, u"hodelinjen ..ZOZO-VERSJON 4.5 (hodet"},
         {"put again as it is",
          [&] {
              for (size_t l = 0; l < linjer.size(); ++l)

@@ -774,7 +774,7 @@ TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
         EXPECT_EQ(hode.find(egen), std::u16string::npos) << plat::toUtf8(hode);
     b = tekster();
     ASSERT_EQ(b.size(), 2u) << boksliste();
-    EXPECT_NE(b[1].find(UT_FraPath(gml) + u": dokumentet har ingen plass til hodelinjen \"..EIER \"Oss\"\""),
+    EXPECT_NE(b[1].find(UT_FraPath(gml) + u": dokumentet har ingen plass til hodelinjen ..EIER \"Oss\""),
               std::u16string::npos)
         << boksliste();
     ASSERT_TRUE(KjorKommandoMedDialog<dlgRedHode>(*app, 32812, [&](dlgRedHode& d) {
