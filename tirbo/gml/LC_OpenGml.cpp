@@ -549,8 +549,6 @@ bool CTirbo::GmlTarEndring(LC_FILADM* pFil, int32_t nr, std::u16string& hvorfor)
         return true;
     try {
         std::shared_ptr<GmlProver> p = gmlProver(this, pFil, m_pObjDef);
-        // The document is tried in its own numbers, not the base's system.
-        const EgetSystem eget(*this, pFil);
         return p->dokument->ProvEndring(nr, hvorfor);
     } catch (const CTirboFilFeil&) {
         throw;
@@ -570,11 +568,7 @@ bool CTirbo::SkrivGmlTilbake(LC_FILADM* pFil)
         return false;
     CTbSkjemaHandler h(this);
     CTbGmlFil driver(&h);
-    // The groups go back in the document's own system, whatever the base's.
-    const GmlSkriving r = [&] {
-        const EgetSystem eget(*this, pFil);
-        return driver.SkrivGml(pFil, m_pObjDef);
-    }();
+    const GmlSkriving r = driver.SkrivGml(pFil, m_pObjDef);
     if (r == GmlSkriving::Skrevet)
         return true;
     // A refusal has said why and where the changes are; a cancelled write
