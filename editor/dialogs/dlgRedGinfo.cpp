@@ -386,7 +386,19 @@ void dlgRedHode::OnInitDialog()
     LC_GR_PARA p;
     base->LC_RxGrRec(&hode, LC_LES_RB, &p);
     setWindowTitle(rgQ(base->LC_GetFiNa(fil)));
-    SettTekst(RedGinfoTekst(*base));
+    // The base's own lines are not the user's: kept aside, and put back.
+    std::u16string tekst;
+    egne_.clear();
+    for (int16_t i = 1; i <= base->LC_AntGi(); ++i) {
+        if (base->LC_ErEgenHodelinje(fil, i)) {
+            egne_.push_back(base->LC_GetGi(i));
+            continue;
+        }
+        if (!tekst.empty())
+            tekst += u"\r\n";
+        tekst += base->LC_GetGi(i);
+    }
+    SettTekst(tekst);
     endret_ = false;
     harFil_ = true;
     SpillAvKontroller();
@@ -406,6 +418,7 @@ void dlgRedHode::onOk()
             for (std::u16string& l : linjer)
                 if (l.compare(0, 8, u"...ENHET") == 0)
                     std::replace(l.begin(), l.end(), u',', u'.');
+            linjer.insert(linjer.end(), egne_.begin(), egne_.end());
             RedSkrivLinjer(*base, linjer);
             try {
                 base->LC_WxGr(LC_SKRIV_NAA);

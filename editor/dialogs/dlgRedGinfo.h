@@ -76,6 +76,8 @@ protected:
 
 private:
     bool harFil_ = false;
+    // The head's lines that are the base's own, not shown (LC_ErEgenHodelinje).
+    std::vector<std::u16string> egne_;
 };
 
 class dlgRedKoor : public cKovlaDialog {

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "CGMLDatafil.h"
@@ -544,6 +545,11 @@ GmlSkriving CGMLDatafil::SkrivFil()
         Oppsummer(true);
         return GmlSkriving::Feilet;
     }
+    // The data file's groups go into the document in its own system,
+    // whatever the base's.
+    std::optional<CTirbo::EgetSystem> eget;
+    if (tirbo && datafil)
+        eget.emplace(*tirbo, datafil);
     // Through a symbolic link the file it leads to is replaced, not the link.
     const fs::path maal = UT_TilPath(LC_GmlDokumentFil(UT_UtvidSti(filnavn)));
     const fs::path arbeid = UT_TilPath(ArbeidsSti());

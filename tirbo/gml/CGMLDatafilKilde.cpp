@@ -864,6 +864,8 @@ bool CGMLDatafil::ProvEndring(int32_t nr, std::u16string& hvorfor)
         kilde.reset();
         return true;
     }
+    // Tried in the document's own numbers, not the base's system.
+    const CTirbo::EgetSystem eget(*tirbo, datafil);
     // Nothing of one try is left for the next.
     brukteDeler.clear();
     const int32_t k = static_cast<size_t>(nr) < kilde->objektFor.size() ? kilde->objektFor[static_cast<size_t>(nr)] : -1;

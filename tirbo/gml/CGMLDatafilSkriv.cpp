@@ -327,6 +327,8 @@ bool CGMLDatafil::SkrivEnGruppe(const LC_BGR& bgr, std::string& tekst)
 {
     if (!tirbo || !bgr.pFil)
         return false;
+    // In the file's own system, which its srsName names, whatever the base's.
+    const CTirbo::EgetSystem eget(*tirbo, bgr.pFil);
     // The head of the group's file, when it has one, gives the reference
     // system (it must be the group read for that).
     const LC_BGR hode{bgr.pFil, 0};

@@ -250,6 +250,10 @@ public:
     int16_t LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift,
                        LC_FILADM** ppFil, int16_t* status);
     void LC_CloseDatafil(LC_FILADM* pFil, int16_t idxModus, int16_t tilbake);
+    // Whether line linje of the head of a GML document's work file, in the
+    // buffer, is the base's own (the build's fingerprint, the document's XML
+    // head as its writer keeps it): never the user's data to show or edit.
+    bool LC_ErEgenHodelinje(const LC_FILADM* pFil, int16_t linje);
     // A GML data file with changed or deleted groups since its document
     // was last written; writing it back (false: not written, reported).
     bool GmlEndret(LC_FILADM* pFil);
@@ -860,6 +864,23 @@ public:
         LC_FILADM* m_pFil;
     };
 
+    // While it lives, the groups of the file that the base transforms into
+    // its common system are read in the file's own system, as its text
+    // holds them: what a document's writer sets against the document's own
+    // numbers. Nothing is written meanwhile; the buffer the reads leave is
+    // read again from its record once it ends.
+    class EgetSystem {
+    public:
+        EgetSystem(CTirbo& t, LC_FILADM* pFil);
+        ~EgetSystem();
+        EgetSystem(const EgetSystem&) = delete;
+        EgetSystem& operator=(const EgetSystem&) = delete;
+
+    private:
+        CTirbo& m_t;
+        LC_FILADM* m_pForrige;
+    };
+
 private:
     friend class CTirboMasseEndring;
     friend class CTirboJobbSkriving;
@@ -888,6 +909,14 @@ private:
     // changed group as the file has it; 0, or thrown inside a write that
     // gathers groups (underveis), which stops.
     int16_t AvvisEndretGmlDokument(LC_FILADM* pFil, bool underveis, std::u16string_view etikett);
+    // Why the buffer head of a GML document's work file, changed, cannot be
+    // written: the first line it has that the stored one lacks, or lacks
+    // that it had (empty when the two are the same).
+    std::u16string GmlHodeEndring(LC_FILADM* pFil);
+    // Why a file's groups cannot be changed once it is read: a point cloud
+    // or a data set read through OGR, which the base never writes back
+    // (empty for any other).
+    static std::u16string_view IkkeTilbakeskrivbar(const LC_FILADM* pFil);
     // The refusal LC_WxGr gave last was reported: a read that wrote the
     // buffer first says nothing more.
     bool m_bAvvisningMeldt = false;
@@ -943,6 +972,17 @@ private:
     // Rounds the buffer's coordinates to what the file will give back: the
     // doubles a read of the text written gives.
     void KlargjorKoordinater();
+    // A pair of the base's system as the file's text holds it: in the
+    // file's own system (and from seconds to degrees), whole units from its
+    // origin. False where the transformation failed (told): the pair is
+    // then rounded where it is, by the unit alone.
+    bool TilTekstensTall(LC_FILADM* pFil, double enhet, double& n, double& a);
+    // The buffer group's points in its file's own system (EgetSystem), and
+    // the buffer dropped again.
+    void BufferIEgetSystem();
+    void GlemEgetSystem();
+    LC_FILADM* m_pEgetSystem = nullptr;
+    bool m_bBufferEgetSystem = false;
     // Splits a point's PINFO into name/value pairs (the PINFO cache).
     void FyllPinfo(int32_t pnr);
     bool PnrUtenfor(int32_t pnr, std::u16string_view etikett);

@@ -787,6 +787,7 @@ struct IdxFeilVedUnntak {
 int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
 {
     const IdxFeilVedUnntak vakt{pFil};
+    m_bBufferEgetSystem = false;
     LO_ReopenSos(pFil);
     FILE* fil = m_pBase->Data.get();
     LB_LESER* les = &m_pBase->Leser;

@@ -391,6 +391,22 @@ void CTirbo::LC_PutGi(int16_t linje, std::u16string_view tekst)
     medSerienummer(t.substr(0, p), LC_GetSn(), [this](std::u16string_view linje) { LX_PutGi(1, linje); });
 }
 
+namespace {
+
+// Whether the name has small letters and the file's names hold it just so.
+bool filenSkriverNavnet(const LC_NAVNETABELL& tab, std::u16string_view navn)
+{
+    if (navn.size() >= LN_NAVN_LENGDE ||
+        std::all_of(navn.begin(), navn.end(), [](char16_t c) { return UT_StorBokstav(c) == c; }))
+        return false;
+    for (int16_t i = 0; i < tab.sAntNavn; ++i)
+        if (navn == std::u16string_view(tab.Navn[static_cast<size_t>(i)].szNavn))
+            return true;
+    return false;
+}
+
+} // namespace
+
 void CTirbo::LX_PutGi(int16_t linje, std::u16string_view inn)
 {
     LC_GRTAB_LINJE* g = m_pAktGrt;
@@ -422,8 +438,11 @@ void CTirbo::LX_PutGi(int16_t linje, std::u16string_view inn)
     size_t navnSlutt = 0;
     while (navnSlutt < lengde && !ginfoBlank(tegn[navnSlutt]))
         ++navnSlutt;
-    // A comment line has no name: its text stays as written.
-    if ((pFil->ulFilType == LC_FILTYPE_ZOZO || linje == 1) && !(lengde > 0 && tegn[0] == u'!'))
+    // A comment line has no name: its text stays as written. A name the
+    // file itself writes with small letters keeps them (its line is the
+    // file's as it wrote it); only a name new to it is turned into capitals.
+    if ((pFil->ulFilType == LC_FILTYPE_ZOZO || linje == 1) && !(lengde > 0 && tegn[0] == u'!') &&
+        (linje == 1 || !filenSkriverNavnet(pFil->Navnetabell, std::u16string_view(tegn, navnSlutt))))
         for (size_t i = 0; i < navnSlutt; ++i)
             tegn[i] = UT_StorBokstav(tegn[i]);
     const std::u16string_view t(tegn, lengde);

@@ -78,6 +78,10 @@ int16_t CTirbo::LC_NyGr(LC_FILADM* pFil, std::u16string_view navn, LC_BGR* pBgr,
         LC_Error(1038, u"(LC_NyGr)", u"");
         return -1;
     }
+    if (const std::u16string_view hvorfor = IkkeTilbakeskrivbar(pFil); !hvorfor.empty()) {
+        LC_Error(1038, u"(LC_NyGr)", UT_Fmt(u" %s: %s.", pFil->Navn, hvorfor));
+        return -1;
+    }
     // Free space at every new group, so that the warning comes before the
     // edits reach a full disk: from the figure last asked, less what the
     // file's text has grown since and what its ring buffer has taken from the
@@ -286,6 +290,10 @@ bool CTirbo::LC_DelGr()
     if (g->usInfo & GI_SLETTA)
         return true;
     LC_SjekkJobbStoppet(u"LC_DelGr");
+    if (const std::u16string_view hvorfor = IkkeTilbakeskrivbar(pFil); !hvorfor.empty()) {
+        LC_Error(1091, u"(LC_DelGr)", UT_Fmt(u" %s: %s.\nGruppen er ikke slettet.", GruppeTekst(), hvorfor));
+        return false;
+    }
     if (pFil->ulFilType == LC_FILTYPE_GML && !pFil->bBygges) {
         // Nor is one taken that would end outside a document another
         // program changed: it is told at once.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "CTirbo.h"
 #include "LB_Enheter.h"
@@ -56,6 +57,7 @@ std::unique_ptr<CTirbo> CTirbo::LC_LagLeser()
 
 void CTirbo::LC_TomBuffer()
 {
+    GlemEgetSystem();
     ForkastEndringer();
     m_AktBgr.lNr = -1;
     m_pAktGrt = nullptr;
@@ -65,6 +67,7 @@ void CTirbo::LC_TomBuffer()
 
 void CTirbo::LC_SettBufferGruppe(LC_FILADM* pFil, int32_t lNr)
 {
+    m_bBufferEgetSystem = false;
     m_AktBgr = LC_BGR{pFil, lNr};
     m_pAktGrt = LI_GetGrt(pFil, lNr);
     HuskLagret();
@@ -101,6 +104,7 @@ int16_t CTirbo::LesPost(const LC_BGR& bgr, bool alle)
     m_AktBgr = bgr;
     m_pAktGrt = g;
     if (!samme) {
+        m_bBufferEgetSystem = false;
         LI_ReadRb(pFil, static_cast<uint64_t>(g->n64RbPos), m_pGi.get(), g->ulAntTegnGi, m_pOst.get(),
                   m_pNord.get(), m_pPunkt.get(), g->lAntPkt, m_pPi.get(), g->lAntTegnPi, g->sAntGi);
         ByggGiStart();
@@ -126,6 +130,8 @@ int16_t CTirbo::LC_RxGr(const LC_BGR* pBgr, int16_t lesModus, int16_t* antGi, in
     };
     if (!LO_TestBgrOgFilpeker(pBgr, u"RxGr"))
         return tom();
+    // A group read in its file's own system is read again from its record.
+    GlemEgetSystem();
     const LC_BGR bgr = *pBgr;
     const bool samme = m_AktBgr.lNr >= 0 && m_AktBgr == bgr;
 
@@ -172,6 +178,8 @@ int16_t CTirbo::LC_RxGr(const LC_BGR* pBgr, int16_t lesModus, int16_t* antGi, in
     }
     // Nothing read by way of the entry came from a stand-in.
     LI_SjekkKart(pFil, bgr.lNr);
+    if (pFil == m_pEgetSystem)
+        BufferIEgetSystem();
     if (antGi)
         *antGi = g->sAntGi;
     if (antPkt)
@@ -207,6 +215,37 @@ void CTirbo::LC_MeldTransFeil(LC_FILADM* pFil, int16_t feil, double nord, double
                    feil, nord, ost, static_cast<int>(fra), static_cast<int>(til), aarsak, pFil->Navn));
 }
 
+bool CTirbo::TilTekstensTall(LC_FILADM* pFil, double enhet, double& n, double& a)
+{
+    const LC_TRANSPAR& tp = pFil->TransPar;
+    const bool trans = LB_Transformeres(pFil);
+    if (trans && tp.Koordsys != pFil->sIdxKoordsys) {
+        int16_t mal = tp.Koordsys, feil = 0;
+        double n2 = n, a2 = a;
+        m_pTrans->TransZozo2D(pFil->sIdxKoordsys, n, a, &mal, &n2, &a2, &feil);
+        if (feil > 0) {
+            LC_MeldTransFeil(pFil, feil, n, a, pFil->sIdxKoordsys, tp.Koordsys);
+            // Told; rounded where it is, by the unit alone.
+            if (enhet > 0.0) {
+                n = LB_FraEnheter(LB_TilEnheter(n, enhet, 0.0), enhet, 0.0);
+                a = LB_FraEnheter(LB_TilEnheter(a, enhet, 0.0), enhet, 0.0);
+            }
+            return false;
+        }
+        n = n2;
+        a = a2;
+    }
+    if (trans && tp.Geokoord == 2) {
+        n /= 3600.0;
+        a /= 3600.0;
+    }
+    if (enhet > 0.0) {
+        n = LB_FraEnheter(LB_TilEnheter(n, enhet, tp.Origo_n), enhet, tp.Origo_n);
+        a = LB_FraEnheter(LB_TilEnheter(a, enhet, tp.Origo_e), enhet, tp.Origo_e);
+    }
+    return true;
+}
+
 void CTirbo::KlargjorKoordinater()
 {
     LC_FILADM* pFil = m_AktBgr.pFil;
@@ -224,20 +263,6 @@ void CTirbo::KlargjorKoordinater()
     const bool trans = LB_Transformeres(pFil);
     const bool annetSys = trans && tp.Koordsys != pFil->sIdxKoordsys;
     const bool geo = trans && tp.Geokoord == 2;
-    // false where the transformation failed (told); the pair it gave is
-    // taken all the same where LB_RGru takes it.
-    const auto transformer = [&](int16_t fra, int16_t til, double& n, double& a, bool somLest) {
-        int16_t mal = til, feil = 0;
-        double n2 = n, a2 = a;
-        m_pTrans->TransZozo2D(fra, n, a, &mal, &n2, &a2, &feil);
-        if (feil > 0)
-            LC_MeldTransFeil(pFil, feil, n, a, fra, til);
-        if (feil <= 0 || somLest) {
-            n = n2;
-            a = a2;
-        }
-        return feil <= 0;
-    };
 
     double* ost = m_pOst.get();
     double* nord = m_pNord.get();
@@ -247,30 +272,32 @@ void CTirbo::KlargjorKoordinater()
         // Kept in its own system in a base of another (a file that names
         // none): its points are not transformed, and the log says why, once
         // a file, where the transformation cannot take them.
-        double n = nord[0], a = ost[0];
-        transformer(felles, tp.Koordsys, n, a, false);
+        int16_t mal = tp.Koordsys, feil = 0;
+        double n2 = nord[0], a2 = ost[0];
+        m_pTrans->TransZozo2D(felles, nord[0], ost[0], &mal, &n2, &a2, &feil);
+        if (feil > 0)
+            LC_MeldTransFeil(pFil, feil, nord[0], ost[0], felles, tp.Koordsys);
     }
     if (enhet > 0.0) {
         for (int32_t i = 0; i < ant; ++i) {
             double n = nord[i], a = ost[i];
-            if (annetSys && !transformer(pFil->sIdxKoordsys, tp.Koordsys, n, a, false)) {
-                // Told; rounded where it is, by the unit alone.
-                nord[i] = LB_FraEnheter(LB_TilEnheter(n, enhet, 0.0), enhet, 0.0);
-                ost[i] = LB_FraEnheter(LB_TilEnheter(a, enhet, 0.0), enhet, 0.0);
-                continue;
+            if (TilTekstensTall(pFil, enhet, n, a)) {
+                if (geo) {
+                    n *= 3600.0;
+                    a *= 3600.0;
+                }
+                if (annetSys) {
+                    // The pair LB_RGru takes, also where the transformation
+                    // failed (told).
+                    int16_t mal = pFil->sIdxKoordsys, feil = 0;
+                    double n2 = n, a2 = a;
+                    m_pTrans->TransZozo2D(tp.Koordsys, n, a, &mal, &n2, &a2, &feil);
+                    if (feil > 0)
+                        LC_MeldTransFeil(pFil, feil, n, a, tp.Koordsys, pFil->sIdxKoordsys);
+                    n = n2;
+                    a = a2;
+                }
             }
-            if (geo) {
-                n /= 3600.0;
-                a /= 3600.0;
-            }
-            n = LB_FraEnheter(LB_TilEnheter(n, enhet, tp.Origo_n), enhet, tp.Origo_n);
-            a = LB_FraEnheter(LB_TilEnheter(a, enhet, tp.Origo_e), enhet, tp.Origo_e);
-            if (geo) {
-                n *= 3600.0;
-                a *= 3600.0;
-            }
-            if (annetSys)
-                transformer(tp.Koordsys, pFil->sIdxKoordsys, n, a, true);
             nord[i] = n;
             ost[i] = a;
         }
@@ -281,6 +308,46 @@ void CTirbo::KlargjorKoordinater()
         for (int32_t i = 0; i < ant; ++i)
             if (pkt[i].dHoyde != LC_INGEN_VERDI)
                 pkt[i].dHoyde = LB_HoydeFraEnheter(LB_HoydeTilEnheter(pkt[i].dHoyde, he), he);
+}
+
+void CTirbo::BufferIEgetSystem()
+{
+    LC_FILADM* pFil = m_AktBgr.pFil;
+    if (m_AktBgr.lNr < 0 || !m_pAktGrt || !LB_Transformeres(pFil))
+        return;
+    int16_t hvor = 2;
+    double enhet = 0.0;
+    LC_GetCurEnhet(pFil, &hvor, &enhet, nullptr, nullptr);
+    double* ost = m_pOst.get();
+    double* nord = m_pNord.get();
+    for (int32_t i = 0; i < m_pAktGrt->lAntPkt; ++i)
+        TilTekstensTall(pFil, enhet, nord[i], ost[i]);
+    m_bBufferEgetSystem = true;
+}
+
+CTirbo::EgetSystem::EgetSystem(CTirbo& t, LC_FILADM* pFil) : m_t(t), m_pForrige(t.m_pEgetSystem)
+{
+    m_t.m_pEgetSystem = pFil;
+}
+
+CTirbo::EgetSystem::~EgetSystem()
+{
+    m_t.m_pEgetSystem = m_pForrige;
+    // The buffer's points are not the base's: the next read takes the
+    // group again from its record.
+    if (m_t.m_pEgetSystem != m_t.m_AktBgr.pFil)
+        m_t.GlemEgetSystem();
+}
+
+void CTirbo::GlemEgetSystem()
+{
+    if (!m_bBufferEgetSystem)
+        return;
+    m_bBufferEgetSystem = false;
+    m_sEndret = 0;
+    m_AktBgr.lNr = -1;
+    m_pAktGrt = nullptr;
+    m_sPinfoTilstand = 0;
 }
 
 int16_t CTirbo::LC_WxGr(int16_t skrivModus)
@@ -296,6 +363,29 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
         return 0;
     }
     const bool hode = g->sGrNavn == L_HODE && m_AktBgr.lNr == 0;
+    if (const std::u16string_view hvorfor = IkkeTilbakeskrivbar(pFil); !hvorfor.empty()) {
+        // Kept in the base alone, the change would be gone at the next
+        // opening: it is refused, and the group is as the file has it.
+        LC_Error(1034, u"(LC_WxGr)",
+                 UT_Fmt(u" %s: %s.\nEndringen er ikke lagret, og gruppen er som i filen.", GruppeTekst(), hvorfor));
+        m_bAvvisningMeldt = true;
+        LesPost(m_AktBgr, true);
+        return 0;
+    }
+    if (hode && pFil->ulFilType == LC_FILTYPE_GML && !pFil->bBygges) {
+        // The head is the work file's: the document has no place for a line
+        // of it, and a change kept in the work file alone would be lost.
+        if (const std::u16string hvorfor = GmlHodeEndring(pFil); !hvorfor.empty()) {
+            LC_Error(1166, u"(LC_WxGr)",
+                     UT_Fmt(u"%s: %s.\nEndringen er ikke lagret, og hodet er som i filen.", pFil->Navn, hvorfor));
+            m_bAvvisningMeldt = true;
+            LesPost(m_AktBgr, true);
+            return 0;
+        }
+        // Put again as it was: nothing to write.
+        m_sEndret = 0;
+        return 1;
+    }
     if (!hode) {
         // A serial number that the file could not be read back with is
         // refused before anything is written.
@@ -425,6 +515,63 @@ int16_t CTirbo::AvvisEndretGmlDokument(LC_FILADM* pFil, bool underveis, std::u16
     if (m_Jobb.lDybde > 0)
         m_Jobb.bStoppet = true;
     Stopp(1166, etikett, tekst);
+}
+
+std::u16string CTirbo::GmlHodeEndring(LC_FILADM* pFil)
+{
+    std::vector<std::u16string> lagret;
+    if (m_GrtLagret.n64RbPos >= 0 && m_GrtLagret.ulAntTegnGi > 0) {
+        std::u16string gi(m_GrtLagret.ulAntTegnGi, u'\0');
+        LI_ReadRb(pFil, static_cast<uint64_t>(m_GrtLagret.n64RbPos), gi.data(), m_GrtLagret.ulAntTegnGi, nullptr,
+                  nullptr, nullptr, 0, nullptr, 0, m_GrtLagret.sAntGi);
+        for (size_t a = 0; a < gi.size() && static_cast<int16_t>(lagret.size()) < m_GrtLagret.sAntGi;) {
+            const size_t b = std::min(gi.find(u'\0', a), gi.size());
+            lagret.emplace_back(gi, a, b - a);
+            a = b + 1;
+        }
+    }
+    std::vector<std::u16string> naa;
+    for (int16_t l = 1; l <= LC_AntGi(); ++l)
+        naa.emplace_back(LC_GetGiPeker(l));
+    // The first line of either that the other lacks.
+    for (const std::u16string& l : naa)
+        if (std::find(lagret.begin(), lagret.end(), l) == lagret.end())
+            return UT_Fmt(u"dokumentet har ingen plass til hodelinjen %s (hodet hører bare til arbeidsfilen)", l);
+    for (const std::u16string& l : lagret)
+        if (std::find(naa.begin(), naa.end(), l) == naa.end())
+            return UT_Fmt(u"dokumentet har ingen plass til at hodelinjen %s tas bort (hodet hører bare til "
+                          u"arbeidsfilen)",
+                          l);
+    if (naa != lagret)
+        return u"dokumentet har ingen plass til en ny rekkefølge av hodelinjene (hodet hører bare til arbeidsfilen)";
+    return {};
+}
+
+bool CTirbo::LC_ErEgenHodelinje(const LC_FILADM* pFil, int16_t linje)
+{
+    if (!pFil || pFil->ulFilType != LC_FILTYPE_GML || m_AktBgr.pFil != pFil || m_AktBgr.lNr != 0 || linje < 2 ||
+        linje > LC_AntGi())
+        return false;
+    // A line deeper than two dots belongs to the line of two above it.
+    for (int16_t l = linje; l >= 2; --l) {
+        const std::u16string_view t(LC_GetGiPeker(l));
+        if (t.find_first_not_of(u'.') > 2)
+            continue;
+        const std::u16string_view navn = t.substr(0, t.find(u' '));
+        return navn == LC_GML_KILDE || navn == u"..XML";
+    }
+    return false;
+}
+
+std::u16string_view CTirbo::IkkeTilbakeskrivbar(const LC_FILADM* pFil)
+{
+    if (pFil->bLesesInn)
+        return {};
+    if (pFil->ulFilType == LC_FILTYPE_OGR)
+        return u"filen er lest inn gjennom GDAL/OGR, og filbasen skriver ikke endringer tilbake til den";
+    if (pFil->ulFilType == LC_FILTYPE_LAS)
+        return u"punktskyen er lest inn fra LAS-filen, og filbasen skriver ikke endringer tilbake til den";
+    return {};
 }
 
 void CTirbo::AvvisGmlEndring(LC_FILADM* pFil, int32_t nr)

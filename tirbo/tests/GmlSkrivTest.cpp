@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,7 @@
 #include "GmlKildekart.h"
 #include "GmlSkjemaValg.h"
 #include "TirboTestHjelp.h"
+#include "UtmSoner.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
@@ -1025,6 +1027,229 @@ TEST_F(GmlTilbake, TeksterIObjektSkrevetPaaNyttBeholderTegnene)
     const std::string info = ogrinfo();
     EXPECT_NE(info.find("navn (String) = Sag \"gamle\" & ny på Ås"), std::string::npos) << info;
     EXPECT_NE(info.find("POINT (600001 6600001)"), std::string::npos) << info;
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+}
+
+namespace {
+
+// Huts, a trail and fences in zone 33, two pastures whose rings are the
+// fences by reference (one of them turned).
+const char* const SONE33 = R"(<?xml version="1.0" encoding="UTF-8"?>
+<gml:FeatureCollection xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/turkart"
+  xmlns:xlink="http://www.w3.org/1999/xlink" gml:id="turkart">
+<gml:boundedBy><gml:Envelope srsName="urn:ogc:def:crs:EPSG::25833"><gml:lowerCorner>262628.68 6656049.34</gml:lowerCorner><gml:upperCorner>263456.67 6656536.68</gml:upperCorner></gml:Envelope></gml:boundedBy>
+<gml:featureMember><app:Hytte gml:id="h1"><app:navn>Kikutstua</app:navn><app:senger>24</app:senger><app:posisjon><gml:Point gml:id="hp1"><gml:pos>262928.54 6656584.71</gml:pos></gml:Point></app:posisjon></app:Hytte></gml:featureMember>
+<gml:featureMember><app:Hytte gml:id="h2"><app:navn>Sinober</app:navn><app:senger>6</app:senger><app:posisjon><gml:Point gml:id="hp2"><gml:pos>262963.42 6656526.28</gml:pos></gml:Point></app:posisjon></app:Hytte></gml:featureMember>
+<gml:featureMember><app:Sti gml:id="s1"><app:navn>Sti 1</app:navn><app:senterlinje><gml:LineString gml:id="sl1"><gml:posList>263057.44 6656010.93 263070.17 6656021.94 263081.79 6656038.17 263096.96 6656047.21</gml:posList></gml:LineString></app:senterlinje></app:Sti></gml:featureMember>
+<gml:featureMember><app:Sti gml:id="s2"><app:navn>Sti 2</app:navn><app:senterlinje><gml:LineString gml:id="sl2"><gml:posList>263099.09 6656008.33 263110.95 6656021.24 263123.04 6656034.17</gml:posList></gml:LineString></app:senterlinje></app:Sti></gml:featureMember>
+<gml:featureMember><app:Gjerde gml:id="k1"><app:geo><gml:LineString gml:id="gk1"><gml:posList>262838.84 6656150.79 262856.97 6656350.09</gml:posList></gml:LineString></app:geo></app:Gjerde></gml:featureMember>
+<gml:featureMember><app:Gjerde gml:id="k2"><app:geo><gml:LineString gml:id="gk2"><gml:posList>262856.97 6656350.09 262657.68 6656368.21 262639.55 6656168.91 262838.84 6656150.79</gml:posList></gml:LineString></app:geo></app:Gjerde></gml:featureMember>
+<gml:featureMember><app:Gjerde gml:id="k3"><app:geo><gml:LineString gml:id="gk3"><gml:posList>262838.84 6656150.79 263038.14 6656132.67 263056.26 6656331.96 262856.97 6656350.09</gml:posList></gml:LineString></app:geo></app:Gjerde></gml:featureMember>
+<gml:featureMember><app:Beite gml:id="b1"><app:navn>Beite 1</app:navn><app:omraade><gml:Surface gml:id="bs1"><gml:patches><gml:PolygonPatch><gml:exterior><gml:Ring><gml:curveMember xlink:href="#gk1"/><gml:curveMember xlink:href="#gk2"/></gml:Ring></gml:exterior></gml:PolygonPatch></gml:patches></gml:Surface></app:omraade></app:Beite></gml:featureMember>
+<gml:featureMember><app:Beite gml:id="b2"><app:navn>Beite 2</app:navn><app:omraade><gml:Surface gml:id="bs2"><gml:patches><gml:PolygonPatch><gml:exterior><gml:Ring><gml:curveMember xlink:href="#gk3"/><gml:curveMember><gml:OrientableCurve orientation="-"><gml:baseCurve xlink:href="#gk1"/></gml:OrientableCurve></gml:curveMember></gml:Ring></gml:exterior></gml:PolygonPatch></gml:patches></gml:Surface></app:omraade></app:Beite></gml:featureMember>
+</gml:FeatureCollection>
+)";
+
+} // namespace
+
+// A document in zone 33 opened into a base of zone 32 (the editor's road
+// for the sample's huts): its groups lie where PROJ puts them in zone 32,
+// and a rename of a hut, a trail and both pastures (whose rings are
+// references), a hut moved and a trail's vertex moved in the base's system
+// are each taken where they are written. The document written back differs
+// from the one read by those names and the moved numbers alone, which are
+// where PROJ puts the base's points in zone 33; GDAL reads the renamed hut
+// where it stood, and the next opening in zone 32 has every change. A new
+// hut made in zone 32 is written in zone 33.
+TEST_F(GmlTilbake, DokumentIAnnenSoneSkrivesTilbakeISineEgneTall)
+{
+    UtmSoner soner;
+    t.LC_SetTransformasjon(&soner);
+    t.LC_SetFellesKoordsys(true, 22, 1);
+    ASSERT_TRUE(aapne(SONE33, "hytter.gml")) << meldinger();
+    const std::string original = SONE33;
+    // The base's point of a pair in zone 33.
+    const auto iSone32 = [](double ost, double nord) {
+        EXPECT_TRUE(UtmSoner::Flytt(23, 22, ost, nord));
+        return std::pair{ost, nord};
+    };
+    const auto punkt = [&](int32_t nr, int32_t p) {
+        const LC_BGR b{fil, nr};
+        EXPECT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        std::pair<double, double> en{};
+        t.LC_GetTK(p, &en.first, &en.second);
+        return en;
+    };
+    const auto [hytteOst, hytteNord] = iSone32(262928.54, 6656584.71);
+    EXPECT_NEAR(punkt(finn("..navn \"Kikutstua\""), 1).first, hytteOst, 0.001);
+    EXPECT_NEAR(punkt(finn("..navn \"Kikutstua\""), 1).second, hytteNord, 0.001);
+    {
+        // The group shown as GML: in the document's system, as its srsName says.
+        CGMLDatafil d(&t, fil);
+        std::string vist;
+        ASSERT_TRUE(d.SkrivEnGruppe(LC_BGR{fil, finn("..navn \"Kikutstua\"")}, vist));
+        EXPECT_NE(vist.find("262928.54"), std::string::npos) << vist;
+        EXPECT_NE(vist.find("6656584.71"), std::string::npos) << vist;
+        EXPECT_NE(vist.find("25833"), std::string::npos) << vist;
+    }
+
+    for (const char* navn : {"Kikutstua", "Sti 1", "Beite 1", "Beite 2"}) {
+        SCOPED_TRACE(navn);
+        const std::u16string linje = u"..navn \"" + UT_FraUtf8(navn) + u"\"";
+        const LC_BGR b{fil, finn(u8(linje))};
+        ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        int16_t l = 0;
+        for (int16_t i = 2; i <= t.LC_AntGi(); ++i)
+            if (t.LC_GetGi(i) == linje)
+                l = i;
+        ASSERT_GT(l, 0) << gruppe(b.lNr);
+        t.LC_PutGi(l, u"..navn \"" + UT_FraUtf8(navn) + u" nord\"");
+        EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1) << meldinger();
+    }
+    // Moved to a place given in zone 33: the hut 5.25 east and 3.5 south,
+    // the trail's second vertex 1.125 north.
+    struct Flytting {
+        const char* navn;
+        int32_t punkt;
+        double ost, nord; // in zone 33
+    };
+    const Flytting flyttinger[] = {{"Sinober", 1, 262968.67, 6656522.78}, {"Sti 2", 2, 263110.95, 6656022.365}};
+    for (const Flytting& f : flyttinger) {
+        const LC_BGR b{fil, finn("..navn \"" + std::string(f.navn) + "\"")};
+        ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        const auto [ost, nord] = iSone32(f.ost, f.nord);
+        t.LC_PutTK(f.punkt, ost, nord);
+        EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1) << meldinger();
+    }
+    EXPECT_EQ(meldinger(), "");
+    t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+    EXPECT_EQ(meldinger(), "");
+
+    // The names as they are now; the moved numbers stand as numbers, in
+    // the work file's decimals, where PROJ puts them.
+    std::string ventet = original;
+    for (const char* navn : {"Kikutstua", "Sti 1", "Beite 1", "Beite 2"}) {
+        const std::string fra = std::string(">") + navn + "<";
+        ventet.replace(ventet.find(fra), fra.size(), std::string(">") + navn + " nord<");
+    }
+    const std::string skrevet = lesFil(sti);
+    const auto tallVed = [&](size_t p) {
+        double v = 0;
+        std::from_chars(skrevet.data() + p, skrevet.data() + skrevet.find_first_of(" <", p), v);
+        return v;
+    };
+    const size_t posNaa = skrevet.find("<gml:pos>", skrevet.find("<app:navn>Sinober</app:navn>"));
+    ASSERT_NE(posNaa, std::string::npos) << skrevet;
+    EXPECT_NEAR(tallVed(posNaa + 9), 262968.67, 0.0005) << skrevet;
+    EXPECT_NEAR(tallVed(skrevet.find(' ', posNaa) + 1), 6656522.78, 0.0005) << skrevet;
+    const size_t stiNaa = skrevet.find("263110.95 ", skrevet.find("<app:navn>Sti 2</app:navn>"));
+    ASSERT_NE(stiNaa, std::string::npos) << skrevet;
+    EXPECT_NEAR(tallVed(stiNaa + 10), 6656022.365, 0.0005) << skrevet;
+    // Outside the moved numbers, byte for byte.
+    std::string utenom = skrevet;
+    utenom.replace(stiNaa, skrevet.find(' ', stiNaa + 10) - stiNaa, "263110.95 6656021.24");
+    utenom.replace(posNaa, skrevet.find("</gml:pos>", posNaa) + 10 - posNaa, "<gml:pos>262963.42 6656526.28</gml:pos>");
+    EXPECT_EQ(utenom, ventet) << skrevet;
+    EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err");
+    const std::string info = ogrinfo();
+    EXPECT_NE(info.find("navn (String) = Kikutstua nord"), std::string::npos) << info;
+    EXPECT_NE(info.find("POINT (262928.54 6656584.71)"), std::string::npos) << info;
+
+    // Opened again in zone 32, from its work file and from the document.
+    for (const int16_t modus : {LC_IDX_GJENBRUK, LC_IDX_BYGG}) {
+        SCOPED_TRACE(modus == LC_IDX_GJENBRUK ? "work file" : "document");
+        ASSERT_TRUE(aapneSti(modus)) << meldinger();
+        const auto [ost, nord] = iSone32(262968.67, 6656522.78);
+        EXPECT_NEAR(punkt(finn("..navn \"Sinober\""), 1).first, ost, 0.001);
+        EXPECT_NEAR(punkt(finn("..navn \"Sinober\""), 1).second, nord, 0.001);
+        EXPECT_GE(finn("..navn \"Beite 2 nord\""), 1);
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(lesFil(sti), skrevet);
+    }
+    // A new hut made in zone 32 is written in zone 33, after the others.
+    ASSERT_TRUE(aapneSti(LC_IDX_GJENBRUK)) << meldinger();
+    const auto [nyOst, nyNord] = iSone32(262950.5, 6656500.25);
+    nyttPunkt(u"Hytte", u"Ny", nyOst, nyNord);
+    t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+    EXPECT_EQ(meldinger(), "");
+    const std::string medNy = lesFil(sti);
+    EXPECT_EQ(medNy.substr(0, skrevet.rfind("</gml:FeatureCollection>")),
+              skrevet.substr(0, skrevet.rfind("</gml:FeatureCollection>")));
+    const size_t ny = medNy.find("<app:navn>Ny</app:navn>");
+    ASSERT_NE(ny, std::string::npos) << medNy;
+    const size_t nyPos = medNy.find('>', medNy.find("<gml:pos", ny)) + 1;
+    EXPECT_NE(medNy.find("srsName=\"urn:ogc:def:crs:EPSG::25833\"", ny), std::string::npos) << medNy;
+    double nyA = 0, nyN = 0;
+    const auto r = std::from_chars(medNy.data() + nyPos, medNy.data() + medNy.size(), nyA);
+    std::from_chars(r.ptr + 1, medNy.data() + medNy.size(), nyN);
+    EXPECT_NEAR(nyA, 262950.5, 0.0005) << medNy;
+    EXPECT_NEAR(nyN, 6656500.25, 0.0005) << medNy;
+    t.LC_SetFellesKoordsys(false, 0, 0);
+    t.LC_SetTransformasjon(nullptr);
+}
+
+// The head of a document's work file is the work file's: the base's own
+// lines in it (the build's fingerprint, the document's XML head) are told
+// apart from the rest, a line added or taken out is refused where it is
+// written, with the line, and the head stays as it was, the base's lines
+// in it; the head put again as it is is taken. The document is byte for
+// byte as it was.
+TEST_F(GmlTilbake, HodetKanIkkeEndresIDokumentet)
+{
+    ASSERT_TRUE(aapne(SONE33, "hytter.gml")) << meldinger();
+    const std::string foer = gruppe(0);
+    const LC_BGR hode{fil, 0};
+    ASSERT_EQ(t.LC_RxGr(&hode, LC_LES_RB, nullptr, nullptr, nullptr), L_HODE);
+    std::vector<std::u16string> linjer;
+    std::string egne;
+    for (int16_t l = 1; l <= t.LC_AntGi(); ++l) {
+        linjer.push_back(t.LC_GetGi(l));
+        if (t.LC_ErEgenHodelinje(fil, l))
+            egne += u8(linjer.back().substr(0, linjer.back().find(u' '))) + " ";
+    }
+    EXPECT_EQ(egne, "..GML-KILDE ..XML ...xmlns ....gml ....app ....xlink ...schemaLocation ...DATASETT-TYPE ...TYPENAVN "
+                    "...NAVNEROM ...HELEIDGEO ");
+    struct Endring {
+        const char* navn;
+        std::function<void()> gjor;
+        const char16_t* linje; // named by the refusal; none: taken
+    };
+    const Endring endringer[] = {
+        {"a line added", [&] { t.LC_PutGi(t.LC_AppGiL(), u"..EIER \"Oss\""); }, u"hodelinjen ..EIER \"Oss\" (hodet"},
+        {"a line taken out", [&] { t.LC_DelGiL(2, 1); }, u"at hodelinjen ..TEGNSETT UTF-8 tas bort"},
+        {"a value changed", [&] { t.LC_PutGi(6, u"..ZOZO-VERSJON 4.5"); }, u"hodelinjen ..ZOZO-VERSJON 4.5 (hodet"},
+        {"put again as it is",
+         [&] {
+             for (size_t l = 0; l < linjer.size(); ++l)
+                 t.LC_PutGi(static_cast<int16_t>(l + 1), linjer[l]);
+         },
+         nullptr},
+    };
+    for (const Endring& e : endringer) {
+        SCOPED_TRACE(e.navn);
+        opptak.Tom();
+        ASSERT_EQ(t.LC_RxGr(&hode, LC_LES_RB, nullptr, nullptr, nullptr), L_HODE);
+        ASSERT_EQ(u8(t.LC_GetGi(6)), "..ZOZO-VERSJON 4.60");
+        e.gjor();
+        EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), e.linje ? 0 : 1);
+        if (e.linje) {
+            ASSERT_EQ(opptak.Meldinger().size(), 1u) << meldinger();
+            EXPECT_EQ(opptak.Meldinger()[0].nr, 1166);
+            const std::u16string tekst = opptak.Meldinger()[0].tekst;
+            EXPECT_NE(tekst.find(u"dokumentet har ingen plass til " + std::u16string(e.linje)), std::u16string::npos)
+                << u8(tekst);
+            EXPECT_NE(tekst.find(u"Endringen er ikke lagret, og hodet er som i filen."), std::u16string::npos);
+        } else {
+            EXPECT_EQ(meldinger(), "");
+        }
+        EXPECT_EQ(gruppe(0), foer);
+    }
+    EXPECT_FALSE(t.GmlEndret(fil));
+    t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+    EXPECT_EQ(meldinger(), "");
+    EXPECT_EQ(lesFil(sti), SONE33);
+    ASSERT_TRUE(aapneSti(LC_IDX_GJENBRUK)) << meldinger();
+    EXPECT_EQ(gruppe(0), foer);
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
 }
 

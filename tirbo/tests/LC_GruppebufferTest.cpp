@@ -29,7 +29,9 @@
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
 #include "GmlTestDokument.h"
+#include "LasTestSkriver.h"
 #include "TirboTestHjelp.h"
+#include "UtmSoner.h"
 #include "UT_Format.h"
 #include "UT_Prosess.h"
 #include "UT_Sti.h"
@@ -482,6 +484,112 @@ TEST_F(Buffer, LitenDiskMeldesEnGangVedInnlesing)
         b.LC_CloseDatafil(f, LC_IDX_SLETT, 0);
     }
     UT_SettLedigPlassSvar(forrige);
+}
+
+// A vector data set read through OGR and a point cloud, which the base
+// never writes back: every edit of them is refused where it is made, with
+// why (a value, a point moved, the head, a new group, a deletion), the
+// group is as the file has it and nothing more is said at the next read;
+// the file is byte for byte as it was, and a new opening has no change.
+TEST_F(Buffer, FilLestGjennomOgrEllerSomPunktskyEndresIkke)
+{
+    const std::string geojson = R"({"type":"FeatureCollection","features":[
+{"type":"Feature","properties":{"NAVN":"Sti 1 øst"},"geometry":{"type":"LineString","coordinates":[[10,60],[10.5,60.5]]}},
+{"type":"Feature","properties":{"NAVN":"Sti 2"},"geometry":{"type":"LineString","coordinates":[[11,60],[11.5,60.5]]}}]})";
+    TLas sky;
+    for (uint64_t i = 0; i < 10; ++i)
+        sky.punkter.push_back(lagPunkt(i, 0, sky));
+    const std::vector<uint8_t> las = lagLas(sky);
+    struct Tilfelle {
+        const char* navn;
+        std::string fil, innhold;
+        const char16_t* hvorfor;
+    };
+    const Tilfelle tilfeller[] = {
+        {"GeoJSON", "Turkart.geojson", geojson,
+         u"filen er lest inn gjennom GDAL/OGR, og filbasen skriver ikke endringer tilbake til den"},
+        {"LAS", "Sky.las", std::string(las.begin(), las.end()),
+         u"punktskyen er lest inn fra LAS-filen, og filbasen skriver ikke endringer tilbake til den"},
+    };
+    struct Endring {
+        const char* navn;
+        int32_t gruppe;
+        std::function<bool(CTirbo&)> gjor; // true when the base took it
+        int32_t melding;
+    };
+    const Endring endringer[] = {
+        {"value", 1,
+         [](CTirbo& t) {
+             t.LC_PutGi(t.LC_AppGiL(), u"..NAVN \"Sti 1 vest\"");
+             return t.LC_WxGr(LC_SKRIV_VENT) == 1;
+         },
+         1034},
+        {"point moved", 1,
+         [](CTirbo& t) {
+             double e = 0, n = 0;
+             t.LC_GetTK(1, &e, &n);
+             t.LC_PutTK(1, e + 1, n + 1);
+             return t.LC_WxGr(LC_SKRIV_NAA) == 1;
+         },
+         1034},
+        {"head", 0,
+         [](CTirbo& t) {
+             t.LC_PutGi(t.LC_AppGiL(), u"..EIER \"Oss\"");
+             return t.LC_WxGr(LC_SKRIV_NAA) == 1;
+         },
+         1034},
+        {"new group", 1,
+         [&](CTirbo& t) {
+             LC_FILADM* f = nullptr;
+             LC_BGR ny;
+             int32_t snr = 0;
+             return t.LC_GetCurFil(&f) && t.LC_NyGr(f, u".PUNKT", &ny, &snr) >= 0;
+         },
+         1038},
+        {"deleted", 1, [](CTirbo& t) { return t.LC_DelGr(); }, 1091},
+    };
+    for (const Tilfelle& c : tilfeller) {
+        const fs::path sti = tmp / c.fil;
+        skrivFil(sti, c.innhold);
+        for (const Endring& e : endringer) {
+            SCOPED_TRACE(std::string(c.navn) + ", " + e.navn);
+            std::error_code ec;
+            fs::remove_all(tmp / ("_idx_" + sti.stem().string() + "_" + sti.extension().string().substr(1)), ec);
+            const auto aapne = [&](CTirbo& b) {
+                LC_FILADM* f = nullptr;
+                int16_t st = 0;
+                const bool ok = std::string(c.navn) == "LAS" ? b.LC_OpenLas(u16(sti), LC_IDX_BYGG, 0, &f, &st, 0) == 1
+                                                             : b.LC_OpenOgr(u16(sti), LC_IDX_BYGG, 0, &f, &st) == 1;
+                EXPECT_TRUE(ok) << st;
+                return ok ? f : nullptr;
+            };
+            CTirbo b;
+            LC_FILADM* f = aapne(b);
+            ASSERT_NE(f, nullptr);
+            ASSERT_GE(f->lAntGr, 2);
+            const std::string foer = gruppeTekst(b, f, e.gruppe);
+            opptak.Tom();
+            const LC_BGR bgr{f, e.gruppe};
+            ASSERT_GE(b.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+            EXPECT_FALSE(e.gjor(b));
+            ASSERT_EQ(meldinger(), std::vector<int32_t>{e.melding});
+            const std::u16string tekst = opptak.Meldinger()[0].tekst;
+            EXPECT_NE(tekst.find(c.hvorfor), std::u16string::npos) << u8(tekst);
+            EXPECT_NE(tekst.find(u16(sti)), std::u16string::npos) << u8(tekst);
+            // Nothing of it stays, and the next read says nothing more.
+            EXPECT_EQ(gruppeTekst(b, f, e.gruppe), foer);
+            const LC_BGR annen{f, f->lAntGr - 1};
+            EXPECT_GE(b.LC_RxGr(&annen, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+            EXPECT_EQ(meldinger(), std::vector<int32_t>{e.melding});
+            b.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+            EXPECT_EQ(lesFil(sti), c.innhold);
+            CTirbo ny;
+            LC_FILADM* g = aapne(ny);
+            ASSERT_NE(g, nullptr);
+            EXPECT_EQ(gruppeTekst(ny, g, e.gruppe), foer);
+            ny.LC_CloseDatafil(g, LC_IDX_SLETT, 0);
+        }
+    }
 }
 
 // A disk that fills past 24 MB: by the file's own groups (each of some
@@ -1005,5 +1113,103 @@ TEST(Koordinater, SammeTallFraPostenOgFraTeksten)
         EXPECT_EQ(ulike, 0) << hvor << ", from the index saved: " << forste;
         t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
         EXPECT_TRUE(opptak.Meldinger().empty()) << hvor << ": " << meldinger(opptak);
+    }
+}
+
+// A ZOZO file in zone 33 opened into a base of zone 32 (as the editor opens
+// a file of the neighbouring zone into the map's): its points lie where PROJ
+// puts them, and each edit made in the base's system changes the text by
+// what changed alone. A GINFO edit that puts every line again (as the
+// dialog does) keeps the keys as the file writes them, small letters too;
+// a moved vertex is written where PROJ puts the base's point back in zone
+// 33, and the other coordinate lines keep their bytes.
+TEST(Koordinater, FilIAnnenSoneEndresBareDerDenEndres)
+{
+    UtmSoner soner;
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert inst{opptak};
+    TempKatalog tmp;
+    const fs::path fil = tmp / "Sone33.sos";
+    const std::string tekst = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 23\r\n...ORIGO-NØ 0 0\r\n"
+                              "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 6656000 262000\r\n"
+                              "...MAX-NØ 6657000 264000\r\n"
+                              ".PUNKT 1:\r\n..OBJTYPE Hytte\r\n..navn \"B\"\r\n..Senger 24\r\n..NØ\r\n665658471 26292854\r\n"
+                              ".KURVE 2:\r\n..OBJTYPE Sti\r\n..navn \"Sti 1\"\r\n..NØ\r\n665601093 26305744\r\n"
+                              "665602194 26307017\r\n665603817 26308179\r\n665604721 26309696\r\n.SLUTT\r\n";
+    // The base's pair of a place in zone 33.
+    const auto iSone32 = [](double ost, double nord) {
+        EXPECT_TRUE(UtmSoner::Flytt(23, 22, ost, nord));
+        return std::pair{ost, nord};
+    };
+    struct Tilfelle {
+        const char* navn;
+        std::function<void(CTirbo&)> endring;
+        std::string fra, til; // the one replacement in the text
+    };
+    const Tilfelle tilfeller[] = {
+        {"GINFO, every line put again",
+         [](CTirbo& t) {
+             std::vector<std::u16string> linjer;
+             for (int16_t l = 1; l <= t.LC_AntGi(); ++l)
+                 linjer.push_back(t.LC_GetGi(l));
+             linjer[2] = u"..navn \"C\"";
+             for (size_t l = 0; l < linjer.size(); ++l)
+                 t.LC_PutGi(static_cast<int16_t>(l + 1), linjer[l]);
+         },
+         "..navn \"B\"", "..navn \"C\""},
+        {"a vertex moved",
+         [&](CTirbo& t) {
+             const auto [ost, nord] = iSone32(263070.17 + 0.5, 6656021.94 - 0.25);
+             t.LC_PutTK(2, ost, nord);
+         },
+         "665602194 26307017", "665602169 26307067"},
+        {"a new line of the group's own",
+         [](CTirbo& t) { t.LC_PutGi(t.LC_AppGiL(), u"..eier \"Oss\""); },
+         "..Senger 24\r\n", "..Senger 24\r\n..EIER \"Oss\"\r\n"},
+    };
+    for (const Tilfelle& c : tilfeller) {
+        SCOPED_TRACE(c.navn);
+        std::error_code ec;
+        fs::remove_all(tmp / "_idx_Sone33_sos", ec);
+        skrivFil(fil, tekst);
+        CTirbo t;
+        t.LC_SetTransformasjon(&soner);
+        t.LC_SetFellesKoordsys(true, 22, 1);
+        LC_FILADM* f = nullptr;
+        int16_t st = 0;
+        ASSERT_TRUE(t.LC_OpenSos(u16(fil), LC_IDX_BYGG, 0, &f, &st));
+        const bool punkt = std::string(c.navn) != "a vertex moved";
+        les(t, f, punkt ? 1 : 2);
+        double e = 0, n = 0;
+        t.LC_GetTK(1, &e, &n);
+        const auto [ventetOst, ventetNord] = punkt ? iSone32(262928.54, 6656584.71) : iSone32(263057.44, 6656010.93);
+        EXPECT_NEAR(e, ventetOst, 0.001);
+        EXPECT_NEAR(n, ventetNord, 0.001);
+        c.endring(t);
+        ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        std::string ventet = tekst;
+        ventet.replace(ventet.find(c.fra), c.fra.size(), c.til);
+        std::string naa = lesFil(fil);
+        if (naa.size() != ventet.size()) {
+            // A group that grew goes to the end of the data, its old place
+            // filled with lines of "!": those lines aside, every other byte
+            // is as it was.
+            const size_t a = ventet.find(".PUNKT 1:"), b = ventet.find(".KURVE 2:");
+            const std::string gruppe = ventet.substr(a, b - a);
+            ventet.erase(a, b - a);
+            ventet.insert(ventet.find(".SLUTT"), gruppe);
+            std::string utenFyll;
+            for (size_t i = 0; i < naa.size();) {
+                const size_t j = naa.find('\n', i) + 1;
+                const std::string l = naa.substr(i, j - i);
+                if (l.find_first_not_of("! \r\n") != std::string::npos)
+                    utenFyll += l;
+                i = j;
+            }
+            naa = utenFyll;
+        }
+        EXPECT_EQ(naa, ventet);
+        EXPECT_TRUE(opptak.Meldinger().empty()) << meldinger(opptak);
     }
 }

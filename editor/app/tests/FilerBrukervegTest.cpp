@@ -452,19 +452,33 @@ std::string flyttet(const decltype(alleKoordinater(std::declval<CKovlaDoc&>()))&
 // working coordinate system of the other zone the files of the map's zone
 // move there, and with it off again every group lies where the first
 // opening put it.
+// The sample's five files and its macro copied into the folder, the macro's
+// folder variable naming the copies while it lives.
+class EksempelKopi {
+public:
+    explicit EksempelKopi(const fs::path& mappe)
+    {
+        for (const char* navn : {"Oslo.sos", "Fjorden.sos", "Punktsky.las", "Turkart.geojson", "Hytter.gml"})
+            KopierEksempel(mappe, navn);
+        fs::copy_file(fs::path(KOVLA_EKSEMPEL) / "Eksempel.MKO", mappe / "Eksempel.MKO");
+        if (const char* var = std::getenv("KOVLA_EKSEMPEL"))
+            for_ = var;
+        ok_ = setenv("KOVLA_EKSEMPEL", mappe.string().c_str(), 1) == 0;
+    }
+    ~EksempelKopi() { for_ ? setenv("KOVLA_EKSEMPEL", for_->c_str(), 1) : unsetenv("KOVLA_EKSEMPEL"); }
+    EksempelKopi(const EksempelKopi&) = delete;
+    EksempelKopi& operator=(const EksempelKopi&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    std::optional<std::string> for_;
+    bool ok_ = false;
+};
+
 TEST_F(FilerBrukerveg, OppsettOkLarGruppeneLiggeDerDeLaa)
 {
-    for (const char* navn : {"Oslo.sos", "Fjorden.sos", "Punktsky.las", "Turkart.geojson", "Hytter.gml"})
-        KopierEksempel(mappe, navn);
-    fs::copy_file(fs::path(KOVLA_EKSEMPEL) / "Eksempel.MKO", mappe / "Eksempel.MKO");
-    // The macro's folder variable names the copies, for this case only.
-    const char* var = std::getenv("KOVLA_EKSEMPEL");
-    const std::optional<std::string> eksempelFor = var ? std::optional<std::string>(var) : std::nullopt;
-    struct Tilbake {
-        const std::optional<std::string>& v;
-        ~Tilbake() { v ? setenv("KOVLA_EKSEMPEL", v->c_str(), 1) : unsetenv("KOVLA_EKSEMPEL"); }
-    } tilbake{eksempelFor};
-    ASSERT_EQ(setenv("KOVLA_EKSEMPEL", mappe.string().c_str(), 1), 0);
+    const EksempelKopi eksempel(mappe);
+    ASSERT_TRUE(eksempel.ok());
     start({}, 0);
     ASSERT_TRUE(OpenMakro({UT_FraPath(mappe / "Eksempel.MKO")}, HentHovedvinduHandle()));
     ASSERT_TRUE(ventPaaMakro());
@@ -626,6 +640,190 @@ TEST_F(FilerBrukerveg, ArbeidskoordsysHolderFileneSomAapnesEtter)
         EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
         EXPECT_TRUE(avslutt());
     }
+}
+
+// One pair (east, north) by cs2cs from one EPSG system into another.
+std::optional<std::pair<double, double>> iSystem(double ost, double nord, const char* fra, const char* til)
+{
+    const decltype(alleKoordinater(std::declval<CKovlaDoc&>())) en{{{u"", 0}, {{ost, nord}}}};
+    const auto ut = iSystem(en, fra, til);
+    if (ut.empty())
+        return std::nullopt;
+    return ut.begin()->second.front();
+}
+
+// The sample run (Hytter.gml in zone 33 transformed into the map's zone 32,
+// Turkart.geojson read through GDAL), and a ZOZO file of zone 33 opened
+// after it. Red > Gruppeinformasjon renames a hut, a trail and both
+// pastures of the document (whose rings are references to the fences), a
+// hut is moved in the map's zone, and a value of the ZOZO file written
+// with a key in small letters changes: each is taken with no word. The
+// same edit of Turkart is refused at the dialog's OK with why, and so is a
+// line added by Red > Hodet... to the document's head, whose dialog shows
+// none of the work file's own lines. After the end the document differs
+// from the sample by the names and the moved hut's numbers alone (cmp
+// outside them), which lie where cs2cs puts the hut in zone 33, and GDAL
+// reads the renamed hut and trail, the hut where it stood (the pastures,
+// whose references it does not resolve, aside); Turkart is byte for byte the
+// sample's, and the ZOZO file differs by the value alone, its key as it was.
+TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
+{
+    const EksempelKopi eksempel(mappe);
+    ASSERT_TRUE(eksempel.ok());
+    const fs::path gml = mappe / "Hytter.gml", turkart = mappe / "Turkart.geojson", sone33 = mappe / "Sone33.sos";
+    const std::string sone33Tekst = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 23\r\n...ORIGO-NØ 0 0\r\n"
+                                    "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 6656000 262000\r\n...MAX-NØ 6657000 264000\r\n"
+                                    ".PUNKT 1:\r\n..OBJTYPE Hytte\r\n..navn \"B\"\r\n..NØ\r\n665650000 26300000\r\n.SLUTT\r\n";
+    SkrivFil(sone33, sone33Tekst);
+    start({}, 0);
+    ASSERT_TRUE(OpenMakro({UT_FraPath(mappe / "Eksempel.MKO")}, HentHovedvinduHandle()));
+    ASSERT_TRUE(ventPaaMakro());
+    ASSERT_TRUE(SpillMakro(mappe / "sone33.MKO", ".Fil/Datafil\r\n..Datafil \"" + sone33.string() + "\"\r\n"));
+    ASSERT_EQ(app->Dokument()->AntallFiler(), 6) << boksliste();
+    // The document's group of the serial number in the program's base,
+    // handed to gjor in the buffer.
+    const auto iBasen = [&](int32_t snr, const std::function<void(CTirbo&)>& gjor) {
+        CKovlaDoc& doc = *app->Dokument();
+        auto lock = doc.LaasBaser();
+        CTirbo& t = doc.Forgrunn();
+        LC_FILADM* f = t.LC_FinnAapenFil(UT_FraPath(gml));
+        ASSERT_NE(f, nullptr);
+        const LC_BGR b{f, t.LI_GetSnr(f, snr)};
+        ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        gjor(t);
+    };
+    // The hut in the map's zone, where PROJ puts it.
+    const auto hytte32 = iSystem(262928.54, 6656584.71, "EPSG:25833", "EPSG:25832");
+    ASSERT_TRUE(hytte32) << "cs2cs";
+    iBasen(1, [&](CTirbo& t) {
+        double a = 0, n = 0;
+        t.LC_GetTK(1, &a, &n);
+        EXPECT_NEAR(a, hytte32->first, 0.01);
+        EXPECT_NEAR(n, hytte32->second, 0.01);
+    });
+
+    // Red > Gruppeinformasjon on the group of the file with the serial
+    // number, one text replaced; the dialog's text as it came.
+    const auto ginfo = [&](const fs::path& fil, int32_t snr, std::u16string_view fra, std::u16string_view til) {
+        std::u16string tekst;
+        const bool ok = GaaTilSerienummer(UT_FraPath(fil), snr, u"Flytt til gruppe") &&
+                        SpinnTil([] { return LJ_Ledig(); }) &&
+                        KjorKommandoMedDialog<dlgRedGinfo>(*app, 32813, [&](dlgRedGinfo& d) {
+                            tekst = d.Tekst();
+                            const size_t p = tekst.find(fra);
+                            if (p == std::u16string::npos || fra.empty()) {
+                                d.reject();
+                                return;
+                            }
+                            d.SettTekst(tekst.substr(0, p) + std::u16string(til) + tekst.substr(p + fra.size()));
+                            d.accept();
+                        }) &&
+                        SpinnTil([] { return LJ_Ledig(); });
+        EXPECT_TRUE(ok) << UT_TilUtf8(fil.u16string()) << " " << snr;
+        return tekst;
+    };
+    struct Navn {
+        int32_t snr;
+        const char16_t* navn;
+    };
+    const Navn navn[] = {{1, u"Kikutstua"}, {4, u"Sti 1"}, {11, u"Beite 1"}, {12, u"Beite 2"}};
+    for (const Navn& n : navn) {
+        const std::u16string linje = u"..navn \"" + std::u16string(n.navn) + u"\"";
+        EXPECT_NE(ginfo(gml, n.snr, linje, u"..navn \"" + std::u16string(n.navn) + u" nord\"").find(linje),
+                  std::u16string::npos);
+        EXPECT_TRUE(bokser.Bokser().empty()) << plat::toUtf8(n.navn) << boksliste();
+    }
+    // Sinober moved to a place given in zone 33, put in the map's zone.
+    const auto flyttet33 = std::pair{262968.67, 6656522.78};
+    const auto flyttet32 = iSystem(flyttet33.first, flyttet33.second, "EPSG:25833", "EPSG:25832");
+    ASSERT_TRUE(flyttet32) << "cs2cs";
+    ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(gml), 2, u"Flytt til gruppe"));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    iBasen(2, [&](CTirbo& t) {
+        t.LC_PutTK(1, flyttet32->first, flyttet32->second);
+        EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+    });
+    // The key in small letters, its value changed.
+    ginfo(sone33, 1, u"..navn \"B\"", u"..navn \"C\"");
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+
+    // Turkart's trail renamed: refused at OK, and the group as the file has it.
+    ginfo(turkart, 1, u"..NAVN \"Sti 1 øst\"", u"..NAVN \"Sti 1 vest\"");
+    std::vector<std::u16string> b = tekster();
+    ASSERT_EQ(b.size(), 1u) << boksliste();
+    EXPECT_NE(b[0].find(UT_FraPath(turkart)), std::u16string::npos) << boksliste();
+    EXPECT_NE(b[0].find(u"filen er lest inn gjennom GDAL/OGR, og filbasen skriver ikke endringer tilbake til den"),
+              std::u16string::npos)
+        << boksliste();
+    EXPECT_NE(b[0].find(u"Endringen er ikke lagret, og gruppen er som i filen."), std::u16string::npos) << boksliste();
+    EXPECT_NE(ginfo(turkart, 1, u"", u"").find(u"..NAVN \"Sti 1 øst\""), std::u16string::npos);
+
+    // The document's head: none of the work file's own lines to see, and a
+    // line added refused at OK.
+    ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(gml), 1, u"Flytt til gruppe"));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    std::u16string hode;
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgRedHode>(*app, 32812, [&](dlgRedHode& d) {
+        hode = d.Tekst();
+        d.SettTekst(hode + u"\r\n..EIER \"Oss\"");
+        d.accept();
+    }));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    EXPECT_NE(hode.find(u"...KOORDSYS 23"), std::u16string::npos) << plat::toUtf8(hode);
+    for (const char16_t* egen : {u"..GML-KILDE", u"..XML", u"xmlns"})
+        EXPECT_EQ(hode.find(egen), std::u16string::npos) << plat::toUtf8(hode);
+    b = tekster();
+    ASSERT_EQ(b.size(), 2u) << boksliste();
+    EXPECT_NE(b[1].find(UT_FraPath(gml) + u": dokumentet har ingen plass til hodelinjen ..EIER \"Oss\""),
+              std::u16string::npos)
+        << boksliste();
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgRedHode>(*app, 32812, [&](dlgRedHode& d) {
+        EXPECT_EQ(d.Tekst(), hode);
+        d.reject();
+    }));
+    EXPECT_TRUE(avslutt());
+
+    // The names and the moved numbers; cmp outside them.
+    std::string ventet = LesFil(fs::path(KOVLA_EKSEMPEL) / "Hytter.gml");
+    for (const Navn& n : navn) {
+        const std::string fra = ">" + plat::toUtf8(n.navn) + "<";
+        ventet.replace(ventet.find(fra), fra.size(), ">" + plat::toUtf8(n.navn) + " nord<");
+    }
+    const std::string skrevet = LesFil(gml);
+    const size_t pos = skrevet.find("<gml:pos>", skrevet.find("<app:navn>Sinober</app:navn>"));
+    ASSERT_NE(pos, std::string::npos) << skrevet;
+    const size_t slutt = skrevet.find("</gml:pos>", pos);
+    const std::string tall = skrevet.substr(pos + 9, slutt - pos - 9);
+    const auto ost = plat::parseDouble(tall.substr(0, tall.find(' ')));
+    const auto nord = plat::parseDouble(tall.substr(tall.find(' ') + 1));
+    ASSERT_TRUE(ost && nord) << tall;
+    // Where cs2cs puts the map's point in zone 33 (the program's own
+    // transformation and PROJ within a centimetre).
+    const auto tilbake = iSystem(flyttet32->first, flyttet32->second, "EPSG:25832", "EPSG:25833");
+    ASSERT_TRUE(tilbake) << "cs2cs";
+    EXPECT_NEAR(*ost, tilbake->first, 0.01) << tall;
+    EXPECT_NEAR(*nord, tilbake->second, 0.01) << tall;
+    std::string utenom = skrevet;
+    utenom.replace(pos + 9, slutt - pos - 9, "262963.42 6656526.28");
+    SkrivFil(mappe / "utenom.gml", utenom);
+    SkrivFil(mappe / "ventet.gml", ventet);
+    QProcess cmp;
+    cmp.start(QStringLiteral("cmp"), {QString::fromStdString((mappe / "ventet.gml").string()),
+                                      QString::fromStdString((mappe / "utenom.gml").string())});
+    ASSERT_TRUE(cmp.waitForFinished(60000));
+    EXPECT_EQ(cmp.exitCode(), 0) << cmp.readAllStandardOutput().toStdString() << skrevet;
+    QProcess ogr;
+    ogr.start(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), QString::fromStdString(gml.string())});
+    ASSERT_TRUE(ogr.waitForFinished(60000));
+    const std::string info = ogr.readAllStandardOutput().toStdString();
+    EXPECT_NE(info.find("navn (String) = Kikutstua nord"), std::string::npos) << info;
+    EXPECT_NE(info.find("POINT (262928.54 6656584.71)"), std::string::npos) << info;
+    EXPECT_NE(info.find("navn (String) = Sti 1 nord"), std::string::npos) << info;
+    EXPECT_EQ(LesFil(turkart), LesFil(fs::path(KOVLA_EKSEMPEL) / "Turkart.geojson"));
+    std::string sone33Ventet = sone33Tekst;
+    sone33Ventet.replace(sone33Ventet.find("..navn \"B\""), 10, "..navn \"C\"");
+    EXPECT_EQ(LesFil(sone33), sone33Ventet);
+    EXPECT_EQ(tekster().size(), 2u) << boksliste();
 }
 
 // Red > Hodet... and Red > GINFO... on UTF-8 files with and without the
