@@ -523,6 +523,7 @@ bool CGMLDatafil::LappObjekt(const GmlKildeObjekt& o, std::string_view raa, std:
             GmlFletteValg valg;
             const auto srs = GmlAttributt(de.Starttagg(b), "srsName");
             valg.byttAkser = DokumentetNordForst(srs ? UT_FraUtf8(*srs) : dokumentSrs) != (akser[0] != 0);
+            valg.enhet = enhet;
             return valg;
         };
         // A second geometry whose points the group took (a surface's line):

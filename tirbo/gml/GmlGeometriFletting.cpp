@@ -1,9 +1,12 @@
 #include "GmlGeometriFletting.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <optional>
 
+#include "LB_Enheter.h"
 #include "UT_Tegnsett.h"
 
 namespace {
@@ -53,9 +56,31 @@ bool erNaN(std::string_view s)
     return s.size() == 3 && (s[0] == 'N' || s[0] == 'n') && (s[1] == 'a' || s[1] == 'A') && (s[2] == 'N' || s[2] == 'n');
 }
 
-// The document's number is the writer's when it rounds to it: the writer
-// gives as many decimals as the work file holds.
-bool sammeTall(std::string_view d, std::string_view n)
+// The decimals of a plain number ("12", "-0.250"); -1 for any other form.
+int desimalerI(std::string_view t)
+{
+    size_t i = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    const size_t heltall = i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9')
+        ++i;
+    if (i == heltall)
+        return -1;
+    if (i == t.size())
+        return 0;
+    if (t[i] != '.')
+        return -1;
+    const size_t punkt = i++;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9')
+        ++i;
+    return i == t.size() ? static_cast<int>(i - punkt - 1) : -1;
+}
+
+// The document's number is the writer's when the base holds both as the
+// same count of units: the writer gives the count the base holds, and the
+// document's number was rounded to one as it was read, the way the base
+// rounds (halves upwards east and north, away from zero a height). A unit
+// of 0 is the writer's last decimal.
+bool sammeTall(std::string_view d, std::string_view n, double enhet, bool hoyde)
 {
     if (erNaN(n) || erNaN(d))
         return erNaN(n) && erNaN(d);
@@ -64,9 +89,26 @@ bool sammeTall(std::string_view d, std::string_view n)
     const auto b = std::from_chars(n.data(), n.data() + n.size(), nv);
     if (a.ec != std::errc() || b.ec != std::errc() || a.ptr != d.data() + d.size() || b.ptr != n.data() + n.size())
         return d == n;
-    const size_t punkt = n.find('.');
-    const int desimaler = punkt == std::string_view::npos ? 0 : static_cast<int>(n.size() - punkt - 1);
-    return std::abs(dv - nv) <= 0.5 * std::pow(10.0, -desimaler) * (1.0 + 1e-9);
+    if (enhet <= 0 || hoyde)
+        enhet = std::pow(10.0, -std::max(desimalerI(n), 0));
+    if (hoyde)
+        return LB_HoydeTilEnheter(dv, enhet) == LB_HoydeTilEnheter(nv, enhet);
+    return LB_TilEnheter(dv, enhet, 0.0) == LB_TilEnheter(nv, enhet, 0.0);
+}
+
+// The writer's number (as many decimals as the base holds) with no more
+// than desimaler, where those left out are zeros; -1: as it is.
+std::string iDokumentetsForm(std::string_view n, int desimaler)
+{
+    std::string t(n);
+    const int har = desimalerI(t);
+    if (desimaler < 0 || har <= desimaler)
+        return t;
+    for (int d = har; d > desimaler && t.back() == '0'; --d)
+        t.pop_back();
+    if (t.back() == '.')
+        t.pop_back();
+    return t;
 }
 
 // The words of [fra, til) of a text, separated by blanks.
@@ -229,7 +271,7 @@ private:
             if (b.tall.size() < 2 || a.tall.size() < 2)
                 return false;
             for (size_t i = 0; i < std::min(a.tall.size(), b.tall.size()); ++i)
-                if (!sammeTall(a.tall[i], b.tall[i]))
+                if (!sammeTall(a.tall[i], b.tall[i], valg_.enhet, i == 2))
                     return false;
             return true;
         };
@@ -253,12 +295,24 @@ private:
                 break;
             }
         }
+        // A number written in the document's form, where the base holds no
+        // more decimals: as many as its numbers have where they all have
+        // the same, else without the zeros that end it.
+        int minst = INT_MAX, flest = -1;
+        for (const Posisjon& p : pd)
+            for (const std::string_view x : p.tall)
+                if (!erNaN(x)) {
+                    const int d = desimalerI(x);
+                    minst = std::min(minst, d);
+                    flest = std::max(flest, d);
+                }
+        const int desimaler = minst < 0 || flest < 0 ? -1 : minst == flest ? flest : 0;
         auto tekst = [&](const Posisjon& p) {
             std::string t;
             for (size_t j = 0; j < p.tall.size(); ++j) {
                 if (j > 0)
                     t += tallSkille;
-                t += p.tall[j];
+                t += iDokumentetsForm(p.tall[j], desimaler);
             }
             return t;
         };
@@ -288,9 +342,9 @@ private:
             }
             // A number the change left as it was keeps the document's digits.
             for (size_t j = 0; j < a.tall.size(); ++j)
-                if (!sammeTall(a.tall[j], b.tall[j])) {
+                if (!sammeTall(a.tall[j], b.tall[j], valg_.enhet, j == 2)) {
                     const size_t fra = static_cast<size_t>(a.tall[j].data() - dok_.data());
-                    erstatt(fra, fra + a.tall[j].size(), std::string(b.tall[j]));
+                    erstatt(fra, fra + a.tall[j].size(), iDokumentetsForm(b.tall[j], desimaler));
                 }
         }
         const size_t sist = foran + par; // the first not paired

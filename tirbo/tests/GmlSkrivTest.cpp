@@ -1266,7 +1266,7 @@ struct Slag {
 };
 
 const Bytter NAVN_BYTTER{"<app:navn>Storgata 5</app:navn>", "<app:navn>Lillegata 7</app:navn>"};
-const Bytter POS_BYTTER{"<gml:pos>600000.123456 6600000.5</gml:pos>", "<gml:pos>600001.123 6600002.500</gml:pos>"};
+const Bytter POS_BYTTER{"<gml:pos>600000.123456 6600000.5</gml:pos>", "<gml:pos>600001.123 6600002.5</gml:pos>"};
 const Bytter VEG_BYTTER{"600010.9876 6600020.4321", "600011.988 6600022.432"};
 Bytter nyEtter(const std::string& foran, const std::string& innrykk = "\n      ", const std::string& navn = "app:merknad")
 {
@@ -1339,6 +1339,31 @@ std::vector<Slag> formSlag()
     akse.flyttNord = 0.0;
     akse.flyttBytter = {"600010.9876 6600020.4321", "600011.988 6600020.4321"};
     v.push_back(akse);
+    // Numbers of four decimals that lie half a unit of the work file off
+    // its grid: those the move left keep every digit, a line's as a point's.
+    Slag halv = lf;
+    halv.navn = "fire desimaler et halvt steg utenfor rutenettet, linjens punkt flyttet";
+    std::string halvVeg = FORM_VEG;
+    const std::string vegTall = "600000.1234 6600000.5678 600010.9876 6600020.4321 600020 6600030";
+    halvVeg.replace(halvVeg.find(vegTall), vegTall.size(),
+                    "600000.1875 6600000.6875 600010.5 6600010.5 600020.0625 6600020.4375");
+    halv.dok = formDok(formBygg(std::string(FORM_NAVN) + FORM_POS) + halvVeg);
+    halv.flyttOst = 0.25;
+    halv.flyttNord = 0.0;
+    halv.flyttBytter = {"600000.1875 6600000.6875 600010.5 6600010.5 600020.0625 6600020.4375",
+                        "600000.1875 6600000.6875 600010.75 6600010.5 600020.0625 6600020.4375"};
+    v.push_back(halv);
+    Slag halvPunkt = halv;
+    halvPunkt.navn = "fire desimaler et halvt steg utenfor rutenettet, punktets ene akse flyttet";
+    halvPunkt.dok = formDok(formBygg(std::string(FORM_NAVN) +
+                                     "      <app:posisjon><gml:Point gml:id=\"p1\" srsName=\"EPSG:25833\"><gml:pos>"
+                                     "600100.25 6600100.4375</gml:pos></gml:Point></app:posisjon>\n") +
+                            halvVeg);
+    halvPunkt.flyttGruppe = lf.objekt;
+    halvPunkt.punkt = 1;
+    halvPunkt.flyttOst = 1.0;
+    halvPunkt.flyttBytter = {"600100.25 6600100.4375", "600101.25 6600100.4375"};
+    v.push_back(halvPunkt);
     v.push_back({"geometrien først, med eget navn", formDok(formBygg(std::string(FORM_POS) + FORM_NAVN + FORM_HOYDE)),
                  "..navn \"Storgata 5\"", u"..navn", u"\"Lillegata 7\"", NAVN_BYTTER,
                  nyEtter("<app:hoyde>12.5</app:hoyde>"), "..navn \"Storgata 5\"", 1, POS_BYTTER});
@@ -1393,7 +1418,7 @@ std::vector<Slag> formSlag()
 )"),
                  "..navn \"Mast 1\"", u"..navn", u"\"Mast 2\"",
                  {"<app:navn>Mast 1</app:navn>", "<app:navn>Mast 2</app:navn>"}, nyEtter("</app:topp>"),
-                 "..navn \"Mast 1\"", 1, {"600100.5 6600100.5", "600101.500 6600102.500"}, true,
+                 "..navn \"Mast 1\"", 1, {"600100.5 6600100.5", "600101.5 6600102.5"}, true,
                  "Mast har mer enn én geometri", true});
     v.push_back({"gml:featureMembers",
                  std::string(FORM_HODE) + "  <gml:featureMembers>\n" +
@@ -1418,17 +1443,17 @@ std::vector<Slag> formSlag()
 )");
     v.push_back({"flate og linje, et hjørne av flaten flyttet", omr, "..navn \"Omr 1\"", u"..navn", u"\"Omr 2\"",
                  {"<app:navn>Omr 1</app:navn>", "<app:navn>Omr 2</app:navn>"}, nyEtter("</app:kant>"),
-                 "600210.000 6600210.000", 3, {"600210 6600210 600200", "600211.000 6600212.000 600200"}, true, "",
+                 "600210.000 6600210.000", 3, {"600210 6600210 600200", "600211 6600212 600200"}, true, "",
                  true});
     v.push_back({"flate og linje, linjen flyttet", omr, "..navn \"Omr 1\"", u"..navn", u"\"Omr 2\"",
                  {"<app:navn>Omr 1</app:navn>", "<app:navn>Omr 2</app:navn>"}, nyEtter("</app:kant>"), "..navn \"Omr 1\"", 2,
-                 {"600200 6600200 600205 6600205", "600200 6600200 600206.000 6600207.000"}});
+                 {"600200 6600200 600205 6600205", "600200 6600200 600206 6600207"}});
     v.push_back({"navnerom på hvert objekt",
                  FORM_WFS,
                  "..navn \"E6\"", u"..navn", u"\"E39\"", {"<ns1:navn>E6</ns1:navn>", "<ns1:navn>E39</ns1:navn>"},
                  {"</ns1:geo>\n    </ns1:Veg>\n  </wfs:member>\n  <wfs:member>",
                   "</ns1:geo>\n      <ns1:merknad>Ny</ns1:merknad>\n    </ns1:Veg>\n  </wfs:member>\n  <wfs:member>"},
-                 "..navn \"E6\"", 1, {"600000.5 6600000.5", "600001.500 6600002.500"}});
+                 "..navn \"E6\"", 1, {"600000.5 6600000.5", "600001.5 6600002.5"}});
     v.push_back({"ISO-8859-1",
                  "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" +
                      formDok(formBygg("      <app:navn>T\xF8mmer\xE5s</app:navn>\n" + std::string(FORM_POS))).substr(39),
@@ -1461,12 +1486,12 @@ std::vector<Slag> formSlag()
                  {"</app:posisjon>\n    </app:Sted>\n  </gml:featureMember>\n  <gml:featureMember>\n    <app:Sted gml:id=\"s2\">",
                   "</app:posisjon>\n      <app:merknad>Ny</app:merknad>\n    </app:Sted>\n  </gml:featureMember>\n  "
                   "<gml:featureMember>\n    <app:Sted gml:id=\"s2\">"},
-                 "..navn \"Oslo\"", 1, {"<gml:pos>10.75 59.9</gml:pos>", "<gml:pos>11.750000 61.900000</gml:pos>"}});
+                 "..navn \"Oslo\"", 1, {"<gml:pos>10.75 59.9</gml:pos>", "<gml:pos>11.75 61.9</gml:pos>"}});
     v.push_back({"bredde først (URN-form)", geo, "..navn \"Bergen\"", u"..navn", u"\"Bjørgvin\"",
                  {"<app:navn>Bergen</app:navn>", "<app:navn>Bjørgvin</app:navn>"},
                  {"</gml:Point></app:posisjon>\n    </app:Sted>\n  </gml:featureMember>\n</gml",
                   "</gml:Point></app:posisjon>\n      <app:merknad>Ny</app:merknad>\n    </app:Sted>\n  </gml:featureMember>\n</gml"},
-                 "..navn \"Bergen\"", 1, {"<gml:pos>60.39 5.32</gml:pos>", "<gml:pos>62.390000 6.320000</gml:pos>"}});
+                 "..navn \"Bergen\"", 1, {"<gml:pos>60.39 5.32</gml:pos>", "<gml:pos>62.39 6.32</gml:pos>"}});
 
     // Every kind of change of one document, in every character set and line
     // end: a name of Norwegian letters, a value the sets carry each in its
@@ -1588,10 +1613,10 @@ std::vector<Slag> formSlag()
     v.push_back({"WFS 2.0 med indre samlinger", FORM_INDRE, "..navn \"Dalbu\"", u"..navn", u"\"Dalbu 2\"",
                  {"<app:navn>Dalbu</app:navn>", "<app:navn>Dalbu 2</app:navn>"}, nyEtter("6600200.5</gml:pos></gml:Point></app:posisjon>", "\n          "),
                  "..navn \"Kyststien\"", 2,
-                 {"600000 6600000 600010 6600020", "600000 6600000 600011.000 6600022.000"}});
+                 {"600000 6600000 600010 6600020", "600000 6600000 600011 6600022"}});
     v.push_back({"roten er ett objekt", FORM_ROTOBJEKT, "..navn \"Fjellstua\"", u"..senger", u"\"14\"",
                  {"<app:senger>12</app:senger>", "<app:senger>14</app:senger>"}, nyEtter("</app:posisjon>", "\n  "),
-                 "..navn \"Fjellstua\"", 1, {"600000.5 6600000.5", "600001.500 6600002.500"}, false});
+                 "..navn \"Fjellstua\"", 1, {"600000.5 6600000.5", "600001.5 6600002.5"}, false});
     Slag katalog{"ren XML-katalog", FORM_KATALOG, "..navn \"Pan\"", u"..aar", u"\"1895\"",
                  {"<aar>1894</aar>", "<aar>1895</aar>"}, nyEtter("<aar>1894</aar>", "\n    ", "merknad"), "", 1, {},
                  false};
@@ -1971,8 +1996,8 @@ TEST_F(GmlDokumentform, GdalsDokumenterEndresBareDerDeEndres)
                 ventet = bytt(original, {"<ogr:navn>B</ogr:navn>", "<ogr:navn>Ny</ogr:navn>"});
             } else {
                 t.LC_PutTK(1, 600001.0, 6600002.0);
-                ventet = gml2 ? bytt(original, {"600000,6600000 600010.0001", "600001.000,6600002.000 600010.0001"})
-                              : bytt(original, {"600000 6600000 600010.0001", "600001.000 6600002.000 600010.0001"});
+                ventet = gml2 ? bytt(original, {"600000,6600000 600010.0001", "600001,6600002 600010.0001"})
+                              : bytt(original, {"600000 6600000 600010.0001", "600001 6600002 600010.0001"});
             }
             ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
             lukkOgSjekk(g, e, ventet, fasit, e == NY ? "merknad" : "navn", false, e != NY || !f.medSkjema);
@@ -2302,8 +2327,8 @@ TEST_F(GmlDokumentform, GdalsMultigeometrierFlyttesIDetEneMedlemmet)
         Bytter gml3, gml2;
     };
     const Flytt flytt[] = {
-        {"3.000 3.000", 1, {"3 3 4 4", "4.000 5.000 4 4"}, {"3,3 4,4", "4.000,5.000 4,4"}},
-        {"50.000 40.000", 2, {"40 40 50 40 50 50", "40 40 51.000 42.000 50 50"}, {"40,40 50,40 50,50", "40,40 51.000,42.000 50,50"}},
+        {"3.000 3.000", 1, {"3 3 4 4", "4 5 4 4"}, {"3,3 4,4", "4,5 4,4"}},
+        {"50.000 40.000", 2, {"40 40 50 40 50 50", "40 40 51 42 50 50"}, {"40,40 50,40 50,50", "40,40 51,42 50,50"}},
     };
     int nr = 0;
     for (const char* format : {"GML3.2", "GML3", "GML2"}) {
