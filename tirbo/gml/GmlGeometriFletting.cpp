@@ -22,27 +22,9 @@ bool erKoordinater(std::string_view lokalt)
     return lokalt == "pos" || lokalt == "posList" || lokalt == "coordinates";
 }
 
-// The value of an attribute by its local name, whatever its prefix.
-std::optional<std::string_view> lokaltAttributt(std::string_view tagg, std::string_view lokalt)
-{
-    for (size_t i = tagg.find(lokalt); i != std::string_view::npos; i = tagg.find(lokalt, i + 1)) {
-        const bool start = i > 0 && (GmlErBlank(tagg[i - 1]) || tagg[i - 1] == ':');
-        if (!start)
-            continue;
-        size_t a = i;
-        while (a > 0 && !GmlErBlank(tagg[a - 1]))
-            --a;
-        const size_t lik = i + lokalt.size();
-        if (lik < tagg.size() && (tagg[lik] == '=' || GmlErBlank(tagg[lik])))
-            if (auto v = GmlAttributt(tagg, tagg.substr(a, lik - a)))
-                return v;
-    }
-    return std::nullopt;
-}
-
 int dimensjonAv(std::string_view tagg, int arvet)
 {
-    if (const auto v = lokaltAttributt(tagg, "srsDimension")) {
+    if (const auto v = GmlLokaltAttributt(tagg, "srsDimension")) {
         int d = 0;
         const auto r = std::from_chars(v->data(), v->data() + v->size(), d);
         if (r.ec == std::errc() && d > 0)
@@ -186,28 +168,38 @@ public:
     {
     }
 
-    bool Flett(const GmlKildeElement& d, const GmlKildeElement& n, int dimD, int dimN)
+    bool Flett(const GmlKildeElement& d, const GmlKildeElement& n, int dimD, int dimN, bool topp = false)
     {
         const std::string_view ld = GmlLokaltNavn(d.navn), ln = GmlLokaltNavn(n.navn);
         const std::string_view td = d.Starttagg(dok_), tn = n.Starttagg(ny_);
         dimD = dimensjonAv(td, dimD);
         dimN = dimensjonAv(tn, dimN);
         const bool koordinater = erKoordinater(ld) && erKoordinater(ln) && ln != "coordinates";
-        if (ld != ln && !koordinater)
+        // A geometry of the document's own kind is the writer's GML
+        // geometry by another name; what it holds of its own namespace
+        // (an elevation) is no part of the positions and stays.
+        const bool eget = topp && valg_.egetSlag;
+        if (ld != ln && !koordinater && !eget)
             return nei(u"dokumentets " + UT_FraUtf8(d.navn) + u" er nå en " + UT_FraUtf8(n.navn));
-        const auto hrefD = lokaltAttributt(td, "href"), hrefN = lokaltAttributt(tn, "href");
+        const auto hrefD = GmlLokaltAttributt(td, "href"), hrefN = GmlLokaltAttributt(tn, "href");
         if (hrefD.has_value() != hrefN.has_value() || (hrefD && *hrefD != *hrefN))
             return nei(u"en referanse i " + UT_FraUtf8(d.navn) + u" er endret");
-        const std::string_view oD = lokaltAttributt(td, "orientation").value_or("+");
-        const std::string_view oN = lokaltAttributt(tn, "orientation").value_or("+");
+        const std::string_view oD = GmlLokaltAttributt(td, "orientation").value_or("+");
+        const std::string_view oN = GmlLokaltAttributt(tn, "orientation").value_or("+");
         if ((oD == "-") != (oN == "-"))
             return nei(u"retningen til " + UT_FraUtf8(d.navn) + u" er endret");
         if (koordinater)
             return Koordinater(d, n, ld, dimD, dimN);
-        if (d.barn.size() != n.barn.size())
-            return nei(u"antallet elementer i " + UT_FraUtf8(d.navn) + u" er endret");
-        for (size_t i = 0; i < d.barn.size(); ++i)
-            if (!Flett(d.barn[i], n.barn[i], dimD, dimN))
+        std::vector<const GmlKildeElement*> barn;
+        for (const GmlKildeElement& c : d.barn)
+            if (!eget || GmlPrefiks(c.navn) != GmlPrefiks(d.navn))
+                barn.push_back(&c);
+        if (barn.size() != n.barn.size())
+            return nei(eget ? u"dokumentets " + UT_FraUtf8(d.navn) + u" holder posisjonene sine på en annen måte enn en " +
+                                  UT_FraUtf8(n.navn)
+                            : u"antallet elementer i " + UT_FraUtf8(d.navn) + u" er endret");
+        for (size_t i = 0; i < barn.size(); ++i)
+            if (!Flett(*barn[i], n.barn[i], dimD, dimN))
                 return false;
         return true;
     }
@@ -234,9 +226,9 @@ private:
         char cs = ',', ts = ' ';
         if (ld == "coordinates") {
             const std::string_view tagg = d.Starttagg(dok_);
-            const std::string_view desimal = lokaltAttributt(tagg, "decimal").value_or(".");
-            const std::string_view c = lokaltAttributt(tagg, "cs").value_or(",");
-            const std::string_view s = lokaltAttributt(tagg, "ts").value_or(" ");
+            const std::string_view desimal = GmlLokaltAttributt(tagg, "decimal").value_or(".");
+            const std::string_view c = GmlLokaltAttributt(tagg, "cs").value_or(",");
+            const std::string_view s = GmlLokaltAttributt(tagg, "ts").value_or(" ");
             if (desimal != "." || c.size() != 1 || s.size() != 1)
                 return nei(u"dokumentets " + UT_FraUtf8(d.navn) + u" skiller tallene på en måte skriveren ikke bruker");
             cs = c[0];
@@ -377,7 +369,7 @@ bool GmlFlettGeometri(std::string_view dok, const GmlKildeElement& d, std::strin
 {
     std::vector<GmlErstatning> mine;
     Fletter f(dok, ny, valg, mine, hvorfor);
-    if (!f.Flett(d, n, 0, 0))
+    if (!f.Flett(d, n, 0, 0, true))
         return false;
     for (GmlErstatning& e : mine)
         ut.push_back(std::move(e));

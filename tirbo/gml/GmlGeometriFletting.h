@@ -32,6 +32,11 @@ struct GmlFletteValg {
     // writer gives): a number of the document is unchanged when the base
     // holds it as the same count of units as the writer's.
     double enhet = 0;
+    // The document's element is a geometry of its own kind (another
+    // namespace than GML's, as AIXM's ElevatedPoint): it stands for the
+    // writer's GML element, and its children of its own namespace are
+    // none of the positions.
+    bool egetSlag = false;
 };
 
 // The replacements of the document's element d (in dok) that give the

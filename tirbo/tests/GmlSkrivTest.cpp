@@ -1135,6 +1135,67 @@ const char* const FORM_ROTOBJEKT = R"(<?xml version="1.0" encoding="UTF-8"?>
 </app:Hytte>
 )";
 
+// An AIXM message: its members are message:hasMember, and its geometries
+// are AIXM's own, a surface and a point with an elevation beside their
+// positions.
+const char* const FORM_AIXM = R"(<?xml version="1.0" encoding="UTF-8"?>
+<message:AIXMBasicMessage xmlns:message="http://www.aixm.aero/schema/5.1/message" xmlns:aixm="http://www.aixm.aero/schema/5.1" xmlns:gml="http://www.opengis.net/gml/3.2" gml:id="m1">
+  <message:hasMember>
+    <aixm:VerticalStructure gml:id="vs1">
+      <aixm:timeSlice>
+        <aixm:VerticalStructureTimeSlice gml:id="vst1">
+          <aixm:name>MAST</aixm:name>
+          <aixm:part>
+            <aixm:VerticalStructurePart gml:id="vsp1">
+              <aixm:horizontalProjection_surfaceExtent>
+                <aixm:ElevatedSurface gml:id="es1" srsName="urn:ogc:def:crs:EPSG::4326">
+                  <gml:patches>
+                    <gml:PolygonPatch>
+                      <gml:exterior><gml:LinearRing><gml:posList>59.0 10.0 59.0 10.1 59.1 10.1 59.0 10.0</gml:posList></gml:LinearRing></gml:exterior>
+                    </gml:PolygonPatch>
+                  </gml:patches>
+                  <aixm:elevation uom="M">120</aixm:elevation>
+                </aixm:ElevatedSurface>
+              </aixm:horizontalProjection_surfaceExtent>
+            </aixm:VerticalStructurePart>
+          </aixm:part>
+        </aixm:VerticalStructureTimeSlice>
+      </aixm:timeSlice>
+    </aixm:VerticalStructure>
+  </message:hasMember>
+  <message:hasMember>
+    <aixm:VerticalStructure gml:id="vs2">
+      <aixm:timeSlice>
+        <aixm:VerticalStructureTimeSlice gml:id="vst2">
+          <aixm:name>PIPE</aixm:name>
+          <aixm:part>
+            <aixm:VerticalStructurePart gml:id="vsp2">
+              <aixm:horizontalProjection_location>
+                <aixm:ElevatedPoint gml:id="ep2" srsName="urn:ogc:def:crs:EPSG::4326">
+                  <gml:pos>59.05 10.05</gml:pos>
+                  <aixm:elevation uom="M">80</aixm:elevation>
+                </aixm:ElevatedPoint>
+              </aixm:horizontalProjection_location>
+            </aixm:VerticalStructurePart>
+          </aixm:part>
+        </aixm:VerticalStructureTimeSlice>
+      </aixm:timeSlice>
+    </aixm:VerticalStructure>
+  </message:hasMember>
+  <message:hasMember>
+    <aixm:Navaid gml:id="n1">
+      <aixm:designator>OSL</aixm:designator>
+      <aixm:location>
+        <aixm:ElevatedPoint gml:id="np1" srsName="urn:ogc:def:crs:EPSG::4326">
+          <gml:pos>60.2 11.1</gml:pos>
+          <aixm:elevation uom="M">200</aixm:elevation>
+        </aixm:ElevatedPoint>
+      </aixm:location>
+    </aixm:Navaid>
+  </message:hasMember>
+</message:AIXMBasicMessage>
+)";
+
 // A plain XML catalogue: fourteen elements in the root, with attributes, a
 // comment among them, a title and a publisher that are no books.
 const char* const FORM_KATALOG = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -1617,6 +1678,18 @@ std::vector<Slag> formSlag()
     v.push_back({"roten er ett objekt", FORM_ROTOBJEKT, "..navn \"Fjellstua\"", u"..senger", u"\"14\"",
                  {"<app:senger>12</app:senger>", "<app:senger>14</app:senger>"}, nyEtter("</app:posisjon>", "\n  "),
                  "..navn \"Fjellstua\"", 1, {"600000.5 6600000.5", "600001.5 6600002.5"}, false});
+    // AIXM's own geometries: a position moved is a position patched, the
+    // elevation beside it as it was.
+    v.push_back({"AIXM ElevatedPoint", FORM_AIXM, "....name \"PIPE\"", u"....name", u"\"PIPE 2\"",
+                 {"<aixm:name>PIPE</aixm:name>", "<aixm:name>PIPE 2</aixm:name>"}, {}, "....name \"PIPE\"", 1,
+                 {"<gml:pos>59.05 10.05</gml:pos>", "<gml:pos>61.05 11.05</gml:pos>"}});
+    v.push_back({"AIXM ElevatedPoint i objektets egenskap", FORM_AIXM, "..designator \"OSL\"", u"..designator",
+                 u"\"GEN\"", {"<aixm:designator>OSL</aixm:designator>", "<aixm:designator>GEN</aixm:designator>"},
+                 nyEtter("</aixm:location>", "\n      ", "aixm:merknad"), "..designator \"OSL\"", 1,
+                 {"<gml:pos>60.2 11.1</gml:pos>", "<gml:pos>62.2 12.1</gml:pos>"}});
+    v.push_back({"AIXM ElevatedSurface", FORM_AIXM, "....name \"MAST\"", u"....name", u"\"MAST 2\"",
+                 {"<aixm:name>MAST</aixm:name>", "<aixm:name>MAST 2</aixm:name>"}, {}, "|10.100 59.000|", 2,
+                 {"59.0 10.0 59.0 10.1 59.1", "59.0 10.0 61.0 11.1 59.1"}});
     Slag katalog{"ren XML-katalog", FORM_KATALOG, "..navn \"Pan\"", u"..aar", u"\"1895\"",
                  {"<aar>1894</aar>", "<aar>1895</aar>"}, nyEtter("<aar>1894</aar>", "\n    ", "merknad"), "", 1, {},
                  false};
