@@ -535,12 +535,7 @@ bool CGMLDatafil::LappObjekt(const GmlKildeObjekt& o, std::string_view raa, std:
         // Whether an element of the document is GML's, by the namespace its
         // prefix is bound to (one the head does not know: taken as GML's).
         auto iGmlNavnerom = [&](std::string_view qnavn) {
-            const std::u16string prefiks = UT_FraUtf8(GmlPrefiks(qnavn));
-            std::u16string uri = prefiks.empty() ? xmlHode->GetNavneromEgenskap()->GetVerdi() : std::u16string();
-            const CEgenskap* ns = xmlHode->GetXmlns();
-            for (size_t i = 0; !prefiks.empty() && uri.empty() && i < ns->AntallUnderegenskaper(); ++i)
-                if (ns->GetUnderegenskap(static_cast<int32_t>(i))->GetNavn() == prefiks)
-                    uri = ns->GetUnderegenskap(static_cast<int32_t>(i))->GetVerdi();
+            const std::u16string uri = NavneromFor(qnavn);
             return uri.empty() || GmlErGmlNavnerom(uri);
         };
         // The document's axis order: its reference system's, or east first

@@ -167,9 +167,10 @@ bool GmlErXmlNavn(std::u16string_view navn)
 
 std::u16string CGMLDatafil::Prefiks(const char16_t* navnerom) const
 {
-    if (fastPrefiks)
+    const bool utenNavnerom = !navnerom || !*navnerom;
+    if (fastPrefiks && (!fastNavnerom || utenNavnerom || *fastNavnerom == navnerom))
         return *fastPrefiks;
-    if (navnerom && *navnerom) {
+    if (!utenNavnerom) {
         if (const char16_t* p = PrefiksForNavnerom(navnerom))
             return std::u16string(p) + u":";
         return u"";

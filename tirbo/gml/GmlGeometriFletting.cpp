@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <optional>
 
+#include "GmlTallform.h"
 #include "LB_Enheter.h"
 #include "UT_Tegnsett.h"
 
@@ -38,25 +38,6 @@ bool erNaN(std::string_view s)
     return s.size() == 3 && (s[0] == 'N' || s[0] == 'n') && (s[1] == 'a' || s[1] == 'A') && (s[2] == 'N' || s[2] == 'n');
 }
 
-// The decimals of a plain number ("12", "-0.250"); -1 for any other form.
-int desimalerI(std::string_view t)
-{
-    size_t i = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
-    const size_t heltall = i;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9')
-        ++i;
-    if (i == heltall)
-        return -1;
-    if (i == t.size())
-        return 0;
-    if (t[i] != '.')
-        return -1;
-    const size_t punkt = i++;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9')
-        ++i;
-    return i == t.size() ? static_cast<int>(i - punkt - 1) : -1;
-}
-
 // The document's number is the writer's when the base holds both as the
 // same count of units: the writer gives the count the base holds, and the
 // document's number was rounded to one as it was read, the way the base
@@ -72,25 +53,10 @@ bool sammeTall(std::string_view d, std::string_view n, double enhet, bool hoyde)
     if (a.ec != std::errc() || b.ec != std::errc() || a.ptr != d.data() + d.size() || b.ptr != n.data() + n.size())
         return d == n;
     if (enhet <= 0 || hoyde)
-        enhet = std::pow(10.0, -std::max(desimalerI(n), 0));
+        enhet = std::pow(10.0, -std::max(GmlDesimaler(n), 0));
     if (hoyde)
         return LB_HoydeTilEnheter(dv, enhet) == LB_HoydeTilEnheter(nv, enhet);
     return LB_TilEnheter(dv, enhet, 0.0) == LB_TilEnheter(nv, enhet, 0.0);
-}
-
-// The writer's number (as many decimals as the base holds) with no more
-// than desimaler, where those left out are zeros; -1: as it is.
-std::string iDokumentetsForm(std::string_view n, int desimaler)
-{
-    std::string t(n);
-    const int har = desimalerI(t);
-    if (desimaler < 0 || har <= desimaler)
-        return t;
-    for (int d = har; d > desimaler && t.back() == '0'; --d)
-        t.pop_back();
-    if (t.back() == '.')
-        t.pop_back();
-    return t;
 }
 
 // The words of [fra, til) of a text, separated by blanks.
@@ -287,24 +253,17 @@ private:
                 break;
             }
         }
-        // A number written in the document's form, where the base holds no
-        // more decimals: as many as its numbers have where they all have
-        // the same, else without the zeros that end it.
-        int minst = INT_MAX, flest = -1;
+        // A number written in the form of the document's numbers.
+        GmlTallform form;
         for (const Posisjon& p : pd)
             for (const std::string_view x : p.tall)
-                if (!erNaN(x)) {
-                    const int d = desimalerI(x);
-                    minst = std::min(minst, d);
-                    flest = std::max(flest, d);
-                }
-        const int desimaler = minst < 0 || flest < 0 ? -1 : minst == flest ? flest : 0;
+                form.Ta(x);
         auto tekst = [&](const Posisjon& p) {
             std::string t;
             for (size_t j = 0; j < p.tall.size(); ++j) {
                 if (j > 0)
                     t += tallSkille;
-                t += iDokumentetsForm(p.tall[j], desimaler);
+                t += form.Skriv(p.tall[j]);
             }
             return t;
         };
@@ -336,7 +295,7 @@ private:
             for (size_t j = 0; j < a.tall.size(); ++j)
                 if (!sammeTall(a.tall[j], b.tall[j], valg_.enhet, j == 2)) {
                     const size_t fra = static_cast<size_t>(a.tall[j].data() - dok_.data());
-                    erstatt(fra, fra + a.tall[j].size(), iDokumentetsForm(b.tall[j], desimaler));
+                    erstatt(fra, fra + a.tall[j].size(), form.Skriv(b.tall[j]));
                 }
         }
         const size_t sist = foran + par; // the first not paired

@@ -1361,12 +1361,14 @@ Slag medCrLf(Slag s)
 
 // A new Bygg of the document of FORM_HODE as the writer gives it there:
 // after the last feature, in the form of the first Bygg (its geometry on
-// the property's line), the system named as the document names it.
+// the property's line, its numbers as the document's, in their shortest
+// form, and no dimension where they give none), the system named as the
+// document names it.
 std::string nyttBygg(const std::string& navn, const std::string& pos, const std::string& srs = "EPSG:25833")
 {
     return "  <gml:featureMember>\n    <app:Bygg gml:id=\"Bygg.3\">\n      <app:navn>" + navn +
            "</app:navn>\n      <app:posisjon><gml:Point gml:id=\"PNT.1\" srsName=\"" + srs +
-           "\"><gml:pos srsDimension=\"2\">" + pos + "</gml:pos></gml:Point></app:posisjon>\n    </app:Bygg>\n"
+           "\"><gml:pos>" + pos + "</gml:pos></gml:Point></app:posisjon>\n    </app:Bygg>\n"
            "  </gml:featureMember>";
 }
 
@@ -1576,7 +1578,7 @@ std::vector<Slag> formSlag()
     alle.nyNavn = u"Ny på Ås";
     alle.nyOst = 600500.0;
     alle.nyNord = 6600500.0;
-    alle.nyttBytter = {slutt, "</gml:featureMember>\n" + nyttBygg("Ny på Ås", "600500.000 6600500.000") +
+    alle.nyttBytter = {slutt, "</gml:featureMember>\n" + nyttBygg("Ny på Ås", "600500 6600500") +
                                   "\n</gml:FeatureCollection>"};
     // The last feature deleted: the root's end keeps its line and
     // indentation; a new one then follows the feature before it.
@@ -1584,7 +1586,7 @@ std::vector<Slag> formSlag()
     alle.slettNavn = "E6";
     const std::string sisteVeg = "</gml:featureMember>\n" + std::string(FORM_VEG) + "</gml:FeatureCollection>";
     alle.slettBytter = {sisteVeg, slutt};
-    alle.slettNyttBytter = {sisteVeg, "</gml:featureMember>\n" + nyttBygg("Ny på Ås", "600500.000 6600500.000") +
+    alle.slettNyttBytter = {sisteVeg, "</gml:featureMember>\n" + nyttBygg("Ny på Ås", "600500 6600500") +
                                      "\n</gml:FeatureCollection>"};
     v.push_back(alle);
     for (const char* tegnsett : {"WINDOWS-1252", "UTF-16LE", "UTF-16BE"}) {
@@ -1612,10 +1614,10 @@ std::vector<Slag> formSlag()
         for (size_t i = t->find("EPSG:25833"); i != std::string::npos; i = t->find("EPSG:25833", i))
             t->replace(i, 10, "urn:x-ukjent:crs:7");
     ukjent.nyttBytter.til = "</gml:featureMember>\n" +
-                            nyttBygg("Ny på Ås", "6600500.000 600500.000", "urn:x-ukjent:crs:7") +
+                            nyttBygg("Ny på Ås", "6600500 600500", "urn:x-ukjent:crs:7") +
                             "\n</gml:FeatureCollection>";
     ukjent.slettNyttBytter.til = "</gml:featureMember>\n" +
-                                 nyttBygg("Ny på Ås", "6600500.000 600500.000", "urn:x-ukjent:crs:7") +
+                                 nyttBygg("Ny på Ås", "6600500 600500", "urn:x-ukjent:crs:7") +
                                  "\n</gml:FeatureCollection>";
     ukjent.flyttBytter = {"600010.9876 6600020.4321", "600012.988 6600021.432"};
     ukjent.logg = "Koordinatsystem ikke funnet for srsName=urn:x-ukjent:crs:7";
@@ -1690,6 +1692,111 @@ std::vector<Slag> formSlag()
     v.push_back({"AIXM ElevatedSurface", FORM_AIXM, "....name \"MAST\"", u"....name", u"\"MAST 2\"",
                  {"<aixm:name>MAST</aixm:name>", "<aixm:name>MAST 2</aixm:name>"}, {}, "|10.100 59.000|", 2,
                  {"59.0 10.0 59.0 10.1 59.1", "59.0 10.0 61.0 11.1 59.1"}});
+    // The first feature of its type has no geometry: a new one takes its
+    // geometry's property and form from the feature that has one.
+    Slag utenGeometri{"første objekt av typen uten geometri",
+                      R"(<?xml version="1.0" encoding="UTF-8"?>
+<gml:FeatureCollection xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:ex="http://example.org/ex" gml:id="c1">
+  <gml:featureMember>
+    <ex:Hytte gml:id="h1">
+      <ex:navn>Uten plass</ex:navn>
+    </ex:Hytte>
+  </gml:featureMember>
+  <gml:featureMember>
+    <ex:Hytte gml:id="h2">
+      <ex:navn>Fjellstua</ex:navn>
+      <ex:plass><gml:Point gml:id="hp2" srsName="EPSG:25833"><gml:pos>600000.5 6600000.5</gml:pos></gml:Point></ex:plass>
+    </ex:Hytte>
+  </gml:featureMember>
+</gml:FeatureCollection>
+)",
+                      "..navn \"Uten plass\"", u"..navn", u"\"Med navn\"",
+                      {"<ex:navn>Uten plass</ex:navn>", "<ex:navn>Med navn</ex:navn>"}, {}, "..navn \"Fjellstua\"",
+                      1, {"600000.5 6600000.5", "600001.5 6600002.5"}};
+    utenGeometri.nyType = u"Hytte";
+    utenGeometri.nyNavn = u"Ny";
+    utenGeometri.nyOst = 600500.0;
+    utenGeometri.nyNord = 6600500.0;
+    utenGeometri.nyttBytter = {"</ex:plass>\n    </ex:Hytte>\n  </gml:featureMember>\n",
+                               "</ex:plass>\n    </ex:Hytte>\n  </gml:featureMember>\n  <gml:featureMember>\n"
+                               "    <ex:Hytte gml:id=\"Hytte.3\">\n      <ex:navn>Ny</ex:navn>\n      <ex:plass><gml:Point "
+                               "gml:id=\"PNT.1\" srsName=\"EPSG:25833\"><gml:pos>600500.0 6600500.0</gml:pos></gml:Point>"
+                               "</ex:plass>\n    </ex:Hytte>\n  </gml:featureMember>\n"};
+    v.push_back(utenGeometri);
+    {
+        Slag k{"XML som ikke er en objektsamling, standard navnerom",
+               R"(<?xml version="1.0" encoding="UTF-8"?>
+<WFS_Capabilities xmlns="http://www.opengis.net/wfs" xmlns:ogc="http://www.opengis.net/ogc" xmlns:gml="http://www.opengis.net/gml" version="1.0.0">
+  <Service>
+    <Name>WFS</Name>
+    <navn>Tjeneste</navn>
+  </Service>
+  <FeatureType>
+    <Name>app:Veg</Name>
+    <navn>Veger</navn>
+  </FeatureType>
+</WFS_Capabilities>
+)",
+               "..navn \"Veger\"", u"..navn", u"\"Vegene\"", {"<navn>Veger</navn>", "<navn>Vegene</navn>"}, {}, "", 1, {},
+               false};
+        k.nyType = u"FeatureType";
+        k.nyNavn = u"Ny";
+        k.nyPunkt = false;
+        k.nyttBytter = {"<navn>Veger</navn>\n  </FeatureType>",
+                        "<navn>Veger</navn>\n  </FeatureType>\n  <FeatureType>\n    <navn>Ny</navn>\n  </FeatureType>"};
+        v.push_back(k);
+        Slag q{"XML som ikke er en objektsamling, med prefiks",
+               R"(<?xml version="1.0" encoding="UTF-8"?>
+<wfs:GetFeature xmlns:wfs="http://www.opengis.net/wfs" xmlns:ogc="http://www.opengis.net/ogc" xmlns:gml="http://www.opengis.net/gml" service="WFS" version="1.1.0">
+  <wfs:Query typeName="Veg">
+    <wfs:navn>Alle veger</wfs:navn>
+    <ogc:Filter><ogc:BBOX><ogc:PropertyName>geo</ogc:PropertyName><gml:Envelope srsName="EPSG:25833"><gml:lowerCorner>600000 6600000</gml:lowerCorner><gml:upperCorner>600100 6600100</gml:upperCorner></gml:Envelope></ogc:BBOX></ogc:Filter>
+  </wfs:Query>
+</wfs:GetFeature>
+)",
+               "..navn \"Alle veger\"", u"..navn", u"\"Vegene\"", {"<wfs:navn>Alle veger</wfs:navn>", "<wfs:navn>Vegene</wfs:navn>"}, {}, "", 1, {},
+               false};
+        q.nyType = u"Query";
+        q.nyNavn = u"Ny";
+        q.nyPunkt = false;
+        q.nyttBytter = {"</ogc:Filter>\n  </wfs:Query>",
+                        "</ogc:Filter>\n  </wfs:Query>\n  <wfs:Query>\n    <wfs:navn>Ny</wfs:navn>\n  </wfs:Query>"};
+        v.push_back(q);
+    }
+    // A root that binds its features' namespace both as its default and to
+    // the prefix they have; a property of nested lines: a new feature has
+    // that prefix, and its geometry on the property's line as the
+    // document's geometries are, its numbers as theirs.
+    Slag toGanger{"roten binder navnerommet to ganger",
+                  R"(<?xml version="1.0" encoding="UTF-8"?>
+<gml:FeatureCollection xmlns="http://example.org/plan" xmlns:plan="http://example.org/plan" xmlns:gml="http://www.opengis.net/gml/3.2" gml:id="c1">
+  <gml:featureMember>
+    <plan:Omraade gml:id="o1">
+      <plan:navn>Sentrum</plan:navn>
+      <plan:kommune>
+        <plan:Kommune>
+          <plan:nr>0301</plan:nr>
+        </plan:Kommune>
+      </plan:kommune>
+      <plan:posisjon><gml:Point gml:id="op1" srsName="EPSG:25833"><gml:pos>600000.50 6600000.25</gml:pos></gml:Point></plan:posisjon>
+    </plan:Omraade>
+  </gml:featureMember>
+</gml:FeatureCollection>
+)",
+                  "..navn \"Sentrum\"", u"..navn", u"\"Torget\"",
+                  {"<plan:navn>Sentrum</plan:navn>", "<plan:navn>Torget</plan:navn>"},
+                  nyEtter("</plan:posisjon>", "\n      ", "plan:merknad"), "..navn \"Sentrum\"", 1,
+                  {"600000.50 6600000.25", "600001.50 6600002.25"}};
+    toGanger.nyType = u"Omraade";
+    toGanger.nyNavn = u"Ny";
+    toGanger.nyOst = 600500.0;
+    toGanger.nyNord = 6600500.0;
+    toGanger.nyttBytter = {"</plan:Omraade>\n  </gml:featureMember>\n",
+                           "</plan:Omraade>\n  </gml:featureMember>\n  <gml:featureMember>\n    <plan:Omraade gml:id=\"Omraade.2\">\n"
+                           "      <plan:navn>Ny</plan:navn>\n      <plan:posisjon><gml:Point gml:id=\"PNT.1\" "
+                           "srsName=\"EPSG:25833\"><gml:pos>600500.00 6600500.00</gml:pos></gml:Point></plan:posisjon>\n"
+                           "    </plan:Omraade>\n  </gml:featureMember>\n"};
+    v.push_back(toGanger);
     Slag katalog{"ren XML-katalog", FORM_KATALOG, "..navn \"Pan\"", u"..aar", u"\"1895\"",
                  {"<aar>1894</aar>", "<aar>1895</aar>"}, nyEtter("<aar>1894</aar>", "\n    ", "merknad"), "", 1, {},
                  false};
