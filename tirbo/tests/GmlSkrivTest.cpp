@@ -1797,6 +1797,20 @@ std::vector<Slag> formSlag()
                            "srsName=\"EPSG:25833\"><gml:pos>600500.00 6600500.00</gml:pos></gml:Point></plan:posisjon>\n"
                            "    </plan:Omraade>\n  </gml:featureMember>\n"};
     v.push_back(toGanger);
+    {
+        // Properties nested past reason (deeper than GDAL reads): a new
+        // attribute of the feature goes after them.
+        std::string dypt = "      <app:dypt>";
+        for (int i = 0; i < 80; ++i)
+            dypt += "<app:n" + std::to_string(i) + ">";
+        dypt += "bunn";
+        for (int i = 80; i-- > 0;)
+            dypt += "</app:n" + std::to_string(i) + ">";
+        dypt += "</app:dypt>\n";
+        v.push_back({"80 nivåer dypt", formDok(formBygg(std::string(FORM_NAVN) + FORM_POS + dypt)), "..navn \"Storgata 5\"",
+                     u"..navn", u"\"Lillegata 7\"", NAVN_BYTTER, nyEtter("</app:dypt>"), "..navn \"Storgata 5\"", 1,
+                     POS_BYTTER, false});
+    }
     Slag katalog{"ren XML-katalog", FORM_KATALOG, "..navn \"Pan\"", u"..aar", u"\"1895\"",
                  {"<aar>1894</aar>", "<aar>1895</aar>"}, nyEtter("<aar>1894</aar>", "\n    ", "merknad"), "", 1, {},
                  false};
