@@ -117,11 +117,14 @@ int CTbSkjemaHandler::KjorParser(std::u16string_view sti, xercesc::SAX2XMLReader
             return 3;
         }
         // The pre-read: a schema problem; the document is read without
-        // schema support.
+        // schema support. The reason, where one is given, on a line of its
+        // own after the schema document.
         if (e.Art() < 3 && e.Dokument() != stiTekst && e.Dokument() != kildeId) {
-            HL_LoggFormatert(u"\nFil: \"%s\"\nProblemer med å laste GML skjemadokument:\n\"%s\"\n"
+            const char16_t* tekst = e.HentTekst();
+            const std::u16string_view grunn = tekst ? tekst : u"";
+            HL_LoggFormatert(u"\nFil: \"%s\"\nProblemer med å laste GML skjemadokument:\n\"%s\"\n%s%s"
                              u"Fortsetter uten skjemastøtte...\n",
-                             stiTekst, e.Dokument());
+                             stiTekst, e.Dokument(), grunn, grunn.empty() ? u"" : u"\n");
         } else if (e.Art() == 5 && std::u16string_view(e.HentTekst()) == u"unsupported protocol in URL") {
             VisXmlMelding(2, e.Linje(), e.Kolonne(),
                           u"GML/WFS datasett har trolig angitt skjemaplassering som starter med "
