@@ -58,6 +58,18 @@ int CTbSkjemaHandler::KjorParser(std::u16string_view sti, xercesc::SAX2XMLReader
         // step too: the root's schemas are resolved in it.
         LesKoblingsfil(skjemaKatalog_, true);
         LesForsoktHentet(skjemaKatalog_);
+        // A document that declares entities of its own is not read: the
+        // parser reads none from a DOCTYPE (its references would be told
+        // as undeclared), and one that did could be made to grow without
+        // bound.
+        {
+            std::u16string tekst;
+            int64_t linje = 0, kolonne = 0;
+            if (XmlDeklarererEntitet(stiTekst, tekst, linje, kolonne)) {
+                VisXmlMelding(5, linje, kolonne, tekst, stiTekst);
+                return 3;
+            }
+        }
         // The document itself is always a local file; the parser is never
         // handed a name it could take for a URL.
         kilde.emplace(stiTekst.c_str());

@@ -577,6 +577,9 @@ int ogrAntall(const fs::path& fil)
 // not read; positions that are read but look wrong (a latitude beyond 90
 // degrees, a ring that does not close) give one warning each, with the line
 // of the first. GDAL reads the documents that are read, to the same count.
+// A document that declares entities of its own is not read, said in
+// Norwegian with the declaration's line (one that only names a DTD, or
+// whose declaration is a comment, is read, and nothing is fetched).
 TEST_F(GmlLes, DokumenterSomIkkeLesesOgPosisjonerSomSerFeilUt)
 {
     const std::string ns = R"(xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app")";
@@ -588,6 +591,8 @@ TEST_F(GmlLes, DokumenterSomIkkeLesesOgPosisjonerSomSerFeilUt)
     const auto linearRing = [](const std::string& pos) {
         return "<gml:LinearRing><gml:posList>" + pos + "</gml:posList></gml:LinearRing>";
     };
+    // A document after its XML declaration, for a DOCTYPE before it.
+    const auto utenDeklarasjon = [](const std::string& d) { return d.substr(d.find('\n') + 1); };
     struct Tilfelle {
         const char* navn;
         std::string dok;
@@ -657,6 +662,28 @@ TEST_F(GmlLes, DokumenterSomIkkeLesesOgPosisjonerSomSerFeilUt)
 </gml:segments></gml:Curve></gml:curveMember></gml:Ring>)")) +
              medlem(R"(<app:F><app:g><gmlce:SimplePolygon xmlns:gmlce="http://www.opengis.net/gml/3.3/ce" srsName="EPSG:25832"><gml:posList>600000 6600000 600010 6600000 600010 6600010</gml:posList></gmlce:SimplePolygon></app:g></app:F>)")),
          3, {}, {"1168", "1167"}},
+        {"DOCTYPE med én entitet",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE gml:FeatureCollection [\n  <!ENTITY firma \"Kartverket\">\n]>\n" +
+             utenDeklarasjon(dok(medlem(R"(<app:F><app:navn>&firma;</app:navn></app:F>)"))),
+         -1, {"Dokumentets DOCTYPE deklarerer entiteten firma. Et dokument som deklarerer egne entiteter, leses ikke",
+              "Linje 3, kolonne 3"}, {"not found", "Intern feil"}},
+        {"milliard latter",
+         [] {
+             std::string d = "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n <!-- <!ENTITY ikke \"x\"> -->\n <!ENTITY lol \"lol\">\n";
+             for (int i = 1; i <= 9; ++i) {
+                 d += " <!ENTITY lol" + std::to_string(i) + " \"";
+                 for (int k = 0; k < 10; ++k)
+                     d += "&lol" + (i > 1 ? std::to_string(i - 1) : std::string()) + ";";
+                 d += "\">\n";
+             }
+             return d + "]>\n<lolz>&lol9;</lolz>\n";
+         }(),
+         -1, {"deklarerer entiteten lol.", "Linje 4"}, {"not found", "ikke.", "Intern feil"}},
+        {"DOCTYPE uten entiteter",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE gml:FeatureCollection SYSTEM \"http://127.0.0.1:9/ingen.dtd\" [\n"
+         "  <!-- <!ENTITY ikke \"x\"> -->\n  <!ATTLIST app:F id ID #IMPLIED>\n]>\n" +
+             utenDeklarasjon(dok(medlem(R"(<app:F><app:navn>A</app:navn><app:g><gml:Point srsName="EPSG:25832"><gml:pos>600000 6600000</gml:pos></gml:Point></app:g></app:F>)"))),
+         1, {}, {"1167", "entitet"}},
         {"srsName mangler",
          dok(medlem(R"(<app:A><app:g><gml:LineString><gml:posList srsDimension="3">1 2 3 4 5 6</gml:posList></gml:LineString></app:g></app:A>)")),
          -1, {"srsName mangler", "srsDimension=3"}, {"dimensjon for EPSG er 2"}},
