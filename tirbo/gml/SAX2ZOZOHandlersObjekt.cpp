@@ -685,6 +685,7 @@ void SAX2ZOZOHandlers::SkrivGruppe(const GmlGruppe& g, int16_t type, const GmlGe
     auto linje = [&](const std::u16string& tekst) {
         if (fullt)
             return;
+        SjekkNavneplass(tekst);
         const int16_t for_ = t.LC_AntGi();
         const int16_t nr = t.LC_AppGiL();
         if (nr <= for_) {

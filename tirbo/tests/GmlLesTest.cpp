@@ -684,6 +684,18 @@ TEST_F(GmlLes, DokumenterSomIkkeLesesOgPosisjonerSomSerFeilUt)
          "  <!-- <!ENTITY ikke \"x\"> -->\n  <!ATTLIST app:F id ID #IMPLIED>\n]>\n" +
              utenDeklarasjon(dok(medlem(R"(<app:F><app:navn>A</app:navn><app:g><gml:Point srsName="EPSG:25832"><gml:pos>600000 6600000</gml:pos></gml:Point></app:g></app:F>)"))),
          1, {}, {"1167", "entitet"}},
+        // More names than a file's table holds: the opening fails, once,
+        // saying so; the program goes on.
+        {"flere navn enn navnetabellen tar",
+         dok(medlem([] {
+             std::string f = "<app:F>";
+             for (int i = 0; i < 520; ++i)
+                 f += "<app:e" + std::to_string(i) + ">1</app:e" + std::to_string(i) + ">";
+             return f + "</app:F>";
+         }())),
+         -1, {"Dokumentet har flere ulike navn på elementer og egenskaper enn de 500 en fil i basen kan holde; ..e",
+              "får ikke plass"},
+         {"Intern programfeil", "1021", "Navnetabellen er full"}},
         {"srsName mangler",
          dok(medlem(R"(<app:A><app:g><gml:LineString><gml:posList srsDimension="3">1 2 3 4 5 6</gml:posList></gml:LineString></app:g></app:A>)")),
          -1, {"srsName mangler", "srsDimension=3"}, {"dimensjon for EPSG er 2"}},
