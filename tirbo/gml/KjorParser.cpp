@@ -148,6 +148,11 @@ int CTbSkjemaHandler::KjorParser(std::u16string_view sti, xercesc::SAX2XMLReader
     } catch (const CTirboUnntakXMLFormat&) {
         slutt();
         return 4;
+    } catch (const CTirboFilFeil&) {
+        // The base could not write what was read (it said why): the caller
+        // ends the reading.
+        slutt();
+        throw;
     } catch (const CTirboUnntak& e) {
         VisXmlMelding(5, 0, 0, e.HentTekst());
         slutt();

@@ -29,6 +29,7 @@
 #include "GmlIdTabell.h"
 #include "GmlRotform.h"
 #include "GmlTestDokument.h"
+#include "LitenDisk.h"
 #include "Number.h"
 #include "ResidentMemory.h"
 #include "SAX2ZOZOHandlers.h"
@@ -727,6 +728,48 @@ TEST_F(GmlLes, DokumenterSomIkkeLesesOgPosisjonerSomSerFeilUt)
         }
         t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
     }
+}
+
+// A reading on a disk with under 1 MB left, which the work file does not
+// fit: the opening fails saying that the work file could not be written,
+// with the room left, never as an internal fault nor as a change not saved
+// (nothing was changed); the document is as it was, no work file is left,
+// and with room the next opening reads it all.
+TEST_F(GmlLes, LesingPaaFullDiskSierHvorfor)
+{
+    LitenDisk disk(tmp / "disk", 4096);
+    if (!disk.ok())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    std::string objekter;
+    for (int i = 0; i < 2000; ++i)
+        objekter += medlem("<app:Bygg gml:id=\"b" + std::to_string(i) + "\"><app:navn>Storgata " + std::to_string(i) +
+                           "</app:navn><app:p><gml:Point gml:id=\"p" + std::to_string(i) +
+                           "\" srsName=\"EPSG:25833\"><gml:pos>600000.5 6600000.5</gml:pos></gml:Point></app:p></app:Bygg>");
+    const std::string d = dok(objekter);
+    for (const size_t kb : {600, 300}) {
+        SCOPED_TRACE(std::to_string(kb) + " KB ledig");
+        sti = tmp / "disk" / "d.gml";
+        skrivFil(sti, d);
+        fs::remove_all(tmp / "disk" / "_idx_d_gml");
+        disk.fyll(kb);
+        opptak.Tom();
+        EXPECT_FALSE(aapneSti(LC_IDX_BYGG));
+        EXPECT_EQ(status, LC_APNE_LESEFEIL);
+        const std::string m = meldinger();
+        EXPECT_NE(m.find("d.gml: Arbeidsfilen "), std::string::npos) << m;
+        EXPECT_NE(m.find("d.sos kunne ikke skrives ferdig (disken der den ligger har "), std::string::npos) << m;
+        for (const char* ikke : {"Intern programfeil", "endringen er ikke lagret", "Programmet avbrytes"})
+            EXPECT_EQ(m.find(ikke), std::string::npos) << ikke << "\n" << m;
+        const auto alle = opptak.Meldinger();
+        EXPECT_EQ(std::count_if(alle.begin(), alle.end(), [](const auto& x) { return x.nr == 1167; }), 1) << m;
+        EXPECT_EQ(lesFil(sti), d);
+        EXPECT_FALSE(fs::exists(tmp / "disk" / "_idx_d_gml" / "d.sos"));
+        disk.tom();
+    }
+    opptak.Tom();
+    ASSERT_TRUE(aapneSti(LC_IDX_BYGG)) << meldinger();
+    EXPECT_EQ(fil->lAntGr, 2001);
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
 }
 
 TEST_F(GmlLes, DokumentFraOgr2ogr)
