@@ -1300,7 +1300,7 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
                                         m.find(">Linje 2<") != std::string::npos;
                     EXPECT_EQ(nye.count(m), endret ? 0u : 1u) << m;
                 }
-                for (const char* endret : {">Endret Punkt 3<", ">Endret Punkt 5<", "510045.000 6610045.000"})
+                for (const char* endret : {">Endret Punkt 3<", ">Endret Punkt 5<", " 510045 6610045<"})
                     EXPECT_NE(ny.find(endret), std::string::npos) << endret;
             } else {
                 EXPECT_EQ(lesFil(sti), annet);

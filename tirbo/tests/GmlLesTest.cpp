@@ -737,16 +737,17 @@ TEST_F(GmlLes, DokumenterSomIkkeLesesOgPosisjonerSomSerFeilUt)
 // and with room the next opening reads it all.
 TEST_F(GmlLes, LesingPaaFullDiskSierHvorfor)
 {
-    LitenDisk disk(tmp / "disk", 4096);
+    LitenDisk disk(tmp / "disk", 8192);
     if (!disk.ok())
         GTEST_SKIP() << "no tmpfs can be mounted here";
+    // A work file of some MB.
     std::string objekter;
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 6000; ++i)
         objekter += medlem("<app:Bygg gml:id=\"b" + std::to_string(i) + "\"><app:navn>Storgata " + std::to_string(i) +
                            "</app:navn><app:p><gml:Point gml:id=\"p" + std::to_string(i) +
                            "\" srsName=\"EPSG:25833\"><gml:pos>600000.5 6600000.5</gml:pos></gml:Point></app:p></app:Bygg>");
     const std::string d = dok(objekter);
-    for (const size_t kb : {600, 300}) {
+    for (const size_t kb : {900, 300}) {
         SCOPED_TRACE(std::to_string(kb) + " KB ledig");
         sti = tmp / "disk" / "d.gml";
         skrivFil(sti, d);
@@ -768,7 +769,7 @@ TEST_F(GmlLes, LesingPaaFullDiskSierHvorfor)
     }
     opptak.Tom();
     ASSERT_TRUE(aapneSti(LC_IDX_BYGG)) << meldinger();
-    EXPECT_EQ(fil->lAntGr, 2001);
+    EXPECT_EQ(fil->lAntGr, 6001);
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
 }
 
