@@ -2301,6 +2301,39 @@ TEST_F(GmlDokumentform, EndringUtenPlassIDokumentetAvvises)
     }
 }
 
+// A feature nested deeper than a name of the base holds (80 levels, as
+// GDAL's too_nested.gml): its lines read back from the work file's text as
+// the reading gave them, so an attribute added to it is taken, once, in the
+// base's own system and in a common one (whose work file is opened again
+// from its text), and written after its properties.
+TEST_F(GmlDokumentform, DyptNostetObjektTarNyEgenskap)
+{
+    std::string dypt = "      <app:dypt>";
+    for (int i = 0; i < 80; ++i)
+        dypt += "<app:niva" + std::to_string(i) + ">";
+    dypt += "bunn";
+    for (int i = 80; i-- > 0;)
+        dypt += "</app:niva" + std::to_string(i) + ">";
+    dypt += "</app:dypt>";
+    const std::string dok = formDok(formBygg(std::string(FORM_NAVN) + FORM_POS + dypt + "\n"));
+    for (const bool felles : {false, true}) {
+        SCOPED_TRACE(felles ? "felles koordinatsystem" : "eget system");
+        t.LC_SetFellesKoordsys(felles, 23, 1);
+        fs::remove_all(tmp / "_idx_data_gml");
+        ASSERT_TRUE(aapne(dok)) << meldinger();
+        const LC_BGR b{fil, gruppeMed("..navn \"Storgata 5\"")};
+        ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        t.LC_PutGP(u"..merknad", u"\"Ny\"", nullptr);
+        opptak.Tom();
+        EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1) << meldinger();
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(meldinger(), "");
+        EXPECT_EQ(lesFil(sti), bytt(dok, {dypt, dypt + "\n      <app:merknad>Ny</app:merknad>"}));
+        EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err");
+    }
+    t.LC_SetFellesKoordsys(false, 23, 1);
+}
+
 // A work file that holds a change its document cannot take (an earlier
 // version took it, which this one refuses where it is written): each close
 // writes every other change and keeps that one in the work file, telling it
