@@ -29,6 +29,7 @@
 #include "CXErrorHandler.h"
 #include "GmlKildekart.h"
 #include "GmlSkjemaValg.h"
+#include "GmlTestDokument.h"
 #include "TirboTestHjelp.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
@@ -1135,54 +1136,8 @@ const char* const FORM_ROTOBJEKT = R"(<?xml version="1.0" encoding="UTF-8"?>
 </app:Hytte>
 )";
 
-// An AIXM message: its members are message:hasMember, and its geometries
-// are AIXM's own, a surface and a point with an elevation beside their
-// positions.
-const char* const FORM_AIXM = R"(<?xml version="1.0" encoding="UTF-8"?>
-<message:AIXMBasicMessage xmlns:message="http://www.aixm.aero/schema/5.1/message" xmlns:aixm="http://www.aixm.aero/schema/5.1" xmlns:gml="http://www.opengis.net/gml/3.2" gml:id="m1">
-  <message:hasMember>
-    <aixm:VerticalStructure gml:id="vs1">
-      <aixm:timeSlice>
-        <aixm:VerticalStructureTimeSlice gml:id="vst1">
-          <aixm:name>MAST</aixm:name>
-          <aixm:part>
-            <aixm:VerticalStructurePart gml:id="vsp1">
-              <aixm:horizontalProjection_surfaceExtent>
-                <aixm:ElevatedSurface gml:id="es1" srsName="urn:ogc:def:crs:EPSG::4326">
-                  <gml:patches>
-                    <gml:PolygonPatch>
-                      <gml:exterior><gml:LinearRing><gml:posList>59.0 10.0 59.0 10.1 59.1 10.1 59.0 10.0</gml:posList></gml:LinearRing></gml:exterior>
-                    </gml:PolygonPatch>
-                  </gml:patches>
-                  <aixm:elevation uom="M">120</aixm:elevation>
-                </aixm:ElevatedSurface>
-              </aixm:horizontalProjection_surfaceExtent>
-            </aixm:VerticalStructurePart>
-          </aixm:part>
-        </aixm:VerticalStructureTimeSlice>
-      </aixm:timeSlice>
-    </aixm:VerticalStructure>
-  </message:hasMember>
-  <message:hasMember>
-    <aixm:VerticalStructure gml:id="vs2">
-      <aixm:timeSlice>
-        <aixm:VerticalStructureTimeSlice gml:id="vst2">
-          <aixm:name>PIPE</aixm:name>
-          <aixm:part>
-            <aixm:VerticalStructurePart gml:id="vsp2">
-              <aixm:horizontalProjection_location>
-                <aixm:ElevatedPoint gml:id="ep2" srsName="urn:ogc:def:crs:EPSG::4326">
-                  <gml:pos>59.05 10.05</gml:pos>
-                  <aixm:elevation uom="M">80</aixm:elevation>
-                </aixm:ElevatedPoint>
-              </aixm:horizontalProjection_location>
-            </aixm:VerticalStructurePart>
-          </aixm:part>
-        </aixm:VerticalStructureTimeSlice>
-      </aixm:timeSlice>
-    </aixm:VerticalStructure>
-  </message:hasMember>
-  <message:hasMember>
+// An AIXM message, with a member whose point is in a property of its own.
+const std::string FORM_AIXM = gmltest::aixmMelding(R"(  <message:hasMember>
     <aixm:Navaid gml:id="n1">
       <aixm:designator>OSL</aixm:designator>
       <aixm:location>
@@ -1193,8 +1148,7 @@ const char* const FORM_AIXM = R"(<?xml version="1.0" encoding="UTF-8"?>
       </aixm:location>
     </aixm:Navaid>
   </message:hasMember>
-</message:AIXMBasicMessage>
-)";
+)");
 
 // A plain XML catalogue: fourteen elements in the root, with attributes, a
 // comment among them, a title and a publisher that are no books.
@@ -1370,6 +1324,17 @@ std::string nyttBygg(const std::string& navn, const std::string& pos, const std:
            "</app:navn>\n      <app:posisjon><gml:Point gml:id=\"PNT.1\" srsName=\"" + srs +
            "\"><gml:pos>" + pos + "</gml:pos></gml:Point></app:posisjon>\n    </app:Bygg>\n"
            "  </gml:featureMember>";
+}
+
+// The row with a new feature of the type, named "Ny", without geometry, as
+// the document then is.
+Slag nyUtenGeometri(Slag s, const char16_t* type, Bytter nytt)
+{
+    s.nyType = type;
+    s.nyNavn = u"Ny";
+    s.nyPunkt = false;
+    s.nyttBytter = std::move(nytt);
+    return s;
 }
 
 std::vector<Slag> formSlag()
@@ -1739,12 +1704,9 @@ std::vector<Slag> formSlag()
 )",
                "..navn \"Veger\"", u"..navn", u"\"Vegene\"", {"<navn>Veger</navn>", "<navn>Vegene</navn>"}, {}, "", 1, {},
                false};
-        k.nyType = u"FeatureType";
-        k.nyNavn = u"Ny";
-        k.nyPunkt = false;
-        k.nyttBytter = {"<navn>Veger</navn>\n  </FeatureType>",
-                        "<navn>Veger</navn>\n  </FeatureType>\n  <FeatureType>\n    <navn>Ny</navn>\n  </FeatureType>"};
-        v.push_back(k);
+        v.push_back(nyUtenGeometri(k, u"FeatureType",
+                                   {"<navn>Veger</navn>\n  </FeatureType>",
+                                    "<navn>Veger</navn>\n  </FeatureType>\n  <FeatureType>\n    <navn>Ny</navn>\n  </FeatureType>"}));
         Slag q{"XML som ikke er en objektsamling, med prefiks",
                R"(<?xml version="1.0" encoding="UTF-8"?>
 <wfs:GetFeature xmlns:wfs="http://www.opengis.net/wfs" xmlns:ogc="http://www.opengis.net/ogc" xmlns:gml="http://www.opengis.net/gml" service="WFS" version="1.1.0">
@@ -1756,12 +1718,9 @@ std::vector<Slag> formSlag()
 )",
                "..navn \"Alle veger\"", u"..navn", u"\"Vegene\"", {"<wfs:navn>Alle veger</wfs:navn>", "<wfs:navn>Vegene</wfs:navn>"}, {}, "", 1, {},
                false};
-        q.nyType = u"Query";
-        q.nyNavn = u"Ny";
-        q.nyPunkt = false;
-        q.nyttBytter = {"</ogc:Filter>\n  </wfs:Query>",
-                        "</ogc:Filter>\n  </wfs:Query>\n  <wfs:Query>\n    <wfs:navn>Ny</wfs:navn>\n  </wfs:Query>"};
-        v.push_back(q);
+        v.push_back(nyUtenGeometri(q, u"Query",
+                                   {"</ogc:Filter>\n  </wfs:Query>",
+                                    "</ogc:Filter>\n  </wfs:Query>\n  <wfs:Query>\n    <wfs:navn>Ny</wfs:navn>\n  </wfs:Query>"}));
     }
     // A root that binds its features' namespace both as its default and to
     // the prefix they have; a property of nested lines: a new feature has
