@@ -528,11 +528,15 @@ CGMLDatafil::Utfall CGMLDatafil::NyttFraKilde(const LC_BGR& bgr, std::string& t,
     }
     if (t.empty())
         return Utfall::Skrevet;
-    // An id only where the document's features have one.
-    if (!mal.form.medId)
-        utenObjektId(t, uten);
-    for (auto g = skrevneGeometrier.rbegin(); g != skrevneGeometrier.rend(); ++g)
-        somDokumentetsPosisjoner(t, g->fra, g->til, mal.tallform, mal.srsDimensjon);
+    // The geometries' offsets move with what changes before them.
+    int64_t skift = 0;
+    for (SkrevetGeometri& g : skrevneGeometrier) {
+        g.fra = static_cast<size_t>(static_cast<int64_t>(g.fra) + skift);
+        g.til = static_cast<size_t>(static_cast<int64_t>(g.til) + skift);
+        const size_t til = g.til;
+        somDokumentetsPosisjoner(t, g.fra, g.til, mal.tallform, mal.srsDimensjon);
+        skift += static_cast<int64_t>(g.til) - static_cast<int64_t>(til);
+    }
     if (kart.rotGeometri || kart.rotObjekt) {
         avvisning = kart.rotGeometri ? u"Dokumentet er én geometri; en ny gruppe kan ikke skrives tilbake til det"
                                      : u"Dokumentet er ett objekt; et nytt objekt kan ikke skrives tilbake til det";
@@ -558,6 +562,10 @@ CGMLDatafil::Utfall CGMLDatafil::NyttFraKilde(const LC_BGR& bgr, std::string& t,
             }
         }
     }
+    // An id only where the document's features have one (the geometries'
+    // offsets are not needed past here).
+    if (!mal.form.medId)
+        utenObjektId(t, uten);
     if (!DeklarerPrefikser(t, ubundnePrefikser(t, kilde->prefikser))) {
         avvisning = u"Det nye objektet " + objtype + u": " + avvisning;
         return Utfall::Avvist;

@@ -1770,6 +1770,32 @@ std::vector<Slag> formSlag()
                      u"..navn", u"\"Lillegata 7\"", NAVN_BYTTER, nyEtter("</app:dypt>"), "..navn \"Storgata 5\"", 1,
                      POS_BYTTER, false});
     }
+    // Features without ids, in a system the suite does not know: a new one
+    // has none either, and its geometry names the system as theirs do.
+    Slag utenId{"objekter uten id",
+                R"(<?xml version="1.0" encoding="UTF-8"?>
+<gml:FeatureCollection xmlns:gml="http://www.opengis.net/gml" xmlns:app="http://example.org/app">
+  <gml:featureMember>
+    <app:Bygg>
+      <app:navn>Storgata 5</app:navn>
+      <app:posisjon><gml:Point srsName="urn:x-ukjent:crs:7"><gml:pos>6600000.25 600000.75</gml:pos></gml:Point></app:posisjon>
+    </app:Bygg>
+  </gml:featureMember>
+</gml:FeatureCollection>
+)",
+                "..navn \"Storgata 5\"", u"..navn", u"\"Lillegata 7\"", NAVN_BYTTER, nyEtter("</app:posisjon>"),
+                "..navn \"Storgata 5\"", 1, {"6600000.25 600000.75", "6600002.25 600001.75"}};
+    utenId.standardSystem = true;
+    utenId.logg = "Koordinatsystem ikke funnet for srsName=urn:x-ukjent:crs:7";
+    utenId.nyType = u"Bygg";
+    utenId.nyNavn = u"Ny";
+    utenId.nyOst = 600500.0;
+    utenId.nyNord = 6600500.0;
+    utenId.nyttBytter = {"</app:Bygg>\n  </gml:featureMember>\n",
+                         "</app:Bygg>\n  </gml:featureMember>\n  <gml:featureMember>\n    <app:Bygg>\n      <app:navn>Ny</app:navn>\n"
+                         "      <app:posisjon><gml:Point gml:id=\"PNT.1\" srsName=\"urn:x-ukjent:crs:7\"><gml:pos>6600500.00 "
+                         "600500.00</gml:pos></gml:Point></app:posisjon>\n    </app:Bygg>\n  </gml:featureMember>\n"};
+    v.push_back(utenId);
     Slag katalog{"ren XML-katalog", FORM_KATALOG, "..navn \"Pan\"", u"..aar", u"\"1895\"",
                  {"<aar>1894</aar>", "<aar>1895</aar>"}, nyEtter("<aar>1894</aar>", "\n    ", "merknad"), "", 1, {},
                  false};
