@@ -21,6 +21,7 @@
 #include "CTbSkjemaHandler.h"
 #include "CTbXmlKontroll.h"
 #include "CTbXmlHode.h"
+#include "GmlKildeElement.h"
 #include "CTirbo.h"
 #include "LC_Endringsmerke.h"
 #include "CTirboDatagruppe.h"
@@ -214,6 +215,18 @@ const char16_t* CGMLDatafil::PrefiksForNavnerom(std::u16string_view uri) const
             return d->GetNavn().c_str();
     }
     return nullptr;
+}
+
+std::u16string CGMLDatafil::NavneromFor(std::string_view qnavn) const
+{
+    const std::u16string prefiks = UT_FraUtf8(GmlPrefiks(qnavn));
+    if (prefiks.empty())
+        return xmlHode->GetNavneromEgenskap()->GetVerdi();
+    const CEgenskap* ns = xmlHode->GetXmlns();
+    for (size_t i = 0; i < ns->AntallUnderegenskaper(); ++i)
+        if (ns->GetUnderegenskap(static_cast<int32_t>(i))->GetNavn() == prefiks)
+            return ns->GetUnderegenskap(static_cast<int32_t>(i))->GetVerdi();
+    return {};
 }
 
 std::u16string CGMLDatafil::TallTilTekst(int32_t tall)

@@ -25,6 +25,7 @@
 #include "GmlKildekart.h"
 #include "GmlLesObjekter.h"
 #include "GmlObjektform.h"
+#include "GmlTallform.h"
 #include "GmlTegnsett.h"
 #include "LC_Typer.h"
 #include "UT_Fil.h"
@@ -154,6 +155,9 @@ public:
     // The prefix the XML head declares for the URI (compared ignoring case),
     // null when none.
     const char16_t* PrefiksForNavnerom(std::u16string_view uri) const;
+    // The namespace the XML head binds the prefix of a qualified name to
+    // (the default one for a name without), empty when none.
+    std::u16string NavneromFor(std::string_view qnavn) const;
     static std::u16string TallTilTekst(int32_t tall);
 
     // ---- One feature (text appended as UTF-8) ----
@@ -222,14 +226,20 @@ private:
     enum class KildeUtfall { Skrevet, Avbrutt, Feilet };
     KildeUtfall SkrivFraKilde(const GmlKildekart& kart, const Skriver& skriv, GmlKildekart& nytt);
 
-    // The form of the document's features of a type, from the first of
-    // them (of its first feature where none has the type).
+    // The form of the document's features of a type: its layout from the
+    // first of them that has properties, its geometry's from the first
+    // that has a geometry (of the document's first such features where
+    // none of the type has).
     struct Mal {
         GmlObjektform form;
         // Its geometry property's local name, and the system its geometry
         // names, as the document names it (empty: none).
         std::u16string geometriNavn;
         std::u16string srsName;
+        // How its positions write their numbers, and whether they state
+        // their dimension.
+        GmlTallform tallform;
+        bool srsDimensjon = true;
     };
     // The document read while its features are written from its bytes or
     // a change is tried against them: its stream, its map, what its start
@@ -533,8 +543,10 @@ private:
     // namespace of their own.
     std::u16string standardPrefiks;
     // The prefix every feature and attribute is written with (the
-    // document's own for a property put into a feature's bytes) while set.
+    // document's own for a property put into a feature's bytes) while set;
+    // with fastNavnerom, only those of that namespace or of none.
     const std::u16string* fastPrefiks = nullptr;
+    const std::u16string* fastNavnerom = nullptr;
     // The name of the geometry property of a group whose attributes name
     // none (a new feature takes its document's).
     std::u16string geometriNavn = u"geometri";

@@ -131,6 +131,56 @@ std::set<std::string> ubundnePrefikser(const std::string& t, const std::set<std:
     return ubundne;
 }
 
+// The positions of a geometry written anew in [fra, til) of t as the
+// document's have them: their numbers in its form, and no srsDimension of
+// 2 where it states none; til moves with the text.
+void somDokumentetsPosisjoner(std::string& t, size_t fra, size_t& til, const GmlTallform& form, bool srsDimensjon)
+{
+    const size_t el = GmlForsteElement(t, fra, til);
+    GmlKildeElement g;
+    if (el == std::string::npos || !GmlLesKildeElement(t, el, g, 64))
+        return;
+    std::vector<const GmlKildeElement*> liste, stabel{&g};
+    while (!stabel.empty()) {
+        const GmlKildeElement* x = stabel.back();
+        stabel.pop_back();
+        const std::string_view l = GmlLokaltNavn(x->navn);
+        if (l == "pos" || l == "posList")
+            liste.push_back(x);
+        for (const GmlKildeElement& c : x->barn)
+            stabel.push_back(&c);
+    }
+    // From the last one, so that the offsets of those before it hold.
+    std::sort(liste.begin(), liste.end(), [](const GmlKildeElement* a, const GmlKildeElement* b) { return a->fra > b->fra; });
+    for (const GmlKildeElement* x : liste) {
+        const size_t lengde = t.size();
+        t.replace(x->startSlutt, x->sluttFra - x->startSlutt, form.SkrivAlle(x->Innhold(t)));
+        if (!srsDimensjon) {
+            const std::string_view tagg = std::string_view(t).substr(x->fra, x->startSlutt - x->fra);
+            const size_t d = tagg.find(" srsDimension=\"2\"");
+            if (d != std::string_view::npos)
+                t.erase(x->fra + d, 17);
+        }
+        til = til + t.size() - lengde;
+    }
+}
+
+// The gml:id of the feature in t (in its member unless uten) taken out.
+void utenObjektId(std::string& t, bool uten)
+{
+    size_t objekt = GmlForsteElement(t, 0, t.size());
+    if (!uten && objekt != std::string::npos)
+        objekt = GmlForsteElement(t, GmlMarkupSlutt(t, objekt), t.size());
+    const size_t slutt = objekt == std::string::npos ? objekt : XmlTaggSlutt(t, objekt);
+    if (slutt == std::string::npos)
+        return;
+    const std::string_view tagg = std::string_view(t).substr(objekt, slutt - objekt);
+    const size_t a = tagg.find(" gml:id=\"");
+    const size_t b = a == std::string_view::npos ? a : tagg.find('"', a + 9);
+    if (b != std::string_view::npos)
+        t.erase(objekt + a, b + 1 - a);
+}
+
 } // namespace
 
 void CGMLDatafil::FlyttLappet(Lappet& l, int64_t skift)
@@ -281,33 +331,70 @@ const CGMLDatafil::Mal& CGMLDatafil::MalFor(std::u16string_view objtype)
     Mal& m = kilde->maler[nokkel];
     m.form = GmlObjektform::Skriverens(kilde->linjeslutt);
     const GmlKildekart& kart = *kilde->kart;
-    // The first feature of the type, else the first feature.
-    const GmlKildeObjekt* valgt = nullptr;
+    auto harGeometri = [&](const GmlKildeObjekt& o) {
+        const std::span<const GmlKildeEgenskap> e = kart.Egenskaper(o);
+        return std::any_of(e.begin(), e.end(), [](const GmlKildeEgenskap& x) { return x.geometri == 1; });
+    };
+    // A feature of the type whose first has no geometry (or no property)
+    // takes those parts from the first that has them.
+    const GmlKildeObjekt *forsteAvTypen = nullptr, *form = nullptr, *geometri = nullptr, *forsteGeometri = nullptr;
     for (const GmlKildeObjekt& o : kart.objekter) {
         const LC_BGR b{datafil, o.gruppe};
-        const bool finnes = o.gruppe >= 1 && o.gruppe < datafil->lAntGr;
-        if (finnes && GmlUtenAnforsel(tirbo->LC_GetObjtypeBgr(&b)) == objtype) {
-            valgt = &o;
+        const bool avTypen = o.gruppe >= 1 && o.gruppe < datafil->lAntGr &&
+                             GmlUtenAnforsel(tirbo->LC_GetObjtypeBgr(&b)) == objtype;
+        const bool medGeometri = harGeometri(o);
+        if (avTypen && !forsteAvTypen)
+            forsteAvTypen = &o;
+        if (avTypen && !form && o.antallEgenskaper > 0)
+            form = &o;
+        if (avTypen && !geometri && medGeometri)
+            geometri = &o;
+        if (!forsteGeometri && medGeometri)
+            forsteGeometri = &o;
+        if (form && geometri)
+            break;
+    }
+    if (!form)
+        form = forsteAvTypen ? forsteAvTypen : kart.objekter.empty() ? nullptr : &kart.objekter.front();
+    if (!geometri)
+        geometri = forsteGeometri;
+    std::string b;
+    GmlTegnsettVisning v;
+    GmlObjektform geometriForm = m.form;
+    if (geometri && KildeBytes(geometri->start, geometri->slutt, b) && KildeVisning(b, v)) {
+        for (const GmlKildeEgenskap& e : kart.Egenskaper(*geometri)) {
+            GmlKildeElement el;
+            if (e.geometri != 1 ||
+                !GmlLesKildeElement(v.utf8, v.Visning(static_cast<size_t>(e.fra - geometri->start)), el, 64))
+                continue;
+            m.geometriNavn = UT_FraUtf8(GmlLokaltNavn(el.navn));
+            geometriForm.GeometriFra(v.utf8, el);
+            if (!el.barn.empty())
+                if (const auto srs = GmlAttributt(el.barn.front().Starttagg(v.utf8), "srsName"))
+                    m.srsName = UT_FraUtf8(*srs);
+            // Its positions: the form of their numbers, and whether they
+            // (or the geometry above them) state their dimension.
+            m.srsDimensjon = false;
+            std::vector<const GmlKildeElement*> stabel{&el};
+            while (!stabel.empty()) {
+                const GmlKildeElement* x = stabel.back();
+                stabel.pop_back();
+                const std::string_view l = GmlLokaltNavn(x->navn);
+                if (x != &el && GmlLokaltAttributt(x->Starttagg(v.utf8), "srsDimension"))
+                    m.srsDimensjon = true;
+                if (l == "pos" || l == "posList" || l == "coordinates")
+                    m.tallform.TaAlle(x->Innhold(v.utf8));
+                for (const GmlKildeElement& c : x->barn)
+                    stabel.push_back(&c);
+            }
             break;
         }
     }
-    if (!valgt && !kart.objekter.empty())
-        valgt = &kart.objekter.front();
-    std::string b;
-    GmlTegnsettVisning v;
-    if (!valgt || !KildeBytes(valgt->start, valgt->slutt, b) || !KildeVisning(b, v))
-        return m;
-    m.form = GmlObjektform::Fra(v.utf8, !valgt->utenMedlem, kilde->linjeslutt);
-    for (const GmlKildeEgenskap& e : kart.Egenskaper(*valgt)) {
-        GmlKildeElement el;
-        if (e.geometri != 1 || !GmlLesKildeElement(v.utf8, v.Visning(static_cast<size_t>(e.fra - valgt->start)), el, 1))
-            continue;
-        m.geometriNavn = UT_FraUtf8(GmlLokaltNavn(el.navn));
-        if (!el.barn.empty())
-            if (const auto srs = GmlAttributt(el.barn.front().Starttagg(v.utf8), "srsName"))
-                m.srsName = UT_FraUtf8(*srs);
-        break;
-    }
+    if (form && KildeBytes(form->start, form->slutt, b) && KildeVisning(b, v))
+        m.form = GmlObjektform::Fra(v.utf8, !form->utenMedlem, kilde->linjeslutt, geometriForm.geometriEgenskap);
+    m.form.geometriEgenskap = geometriForm.geometriEgenskap;
+    m.form.geometriLinjer = geometriForm.geometriLinjer;
+    m.form.geometriSteg = geometriForm.geometriSteg;
     return m;
 }
 
@@ -409,22 +496,47 @@ CGMLDatafil::Utfall CGMLDatafil::NyttFraKilde(const LC_BGR& bgr, std::string& t,
         CGMLDatafil& d;
         const int32_t akse = d.akser[0];
         const std::u16string navn = d.geometriNavn;
+        const std::u16string* prefiks = d.fastPrefiks;
+        const std::u16string* navnerom = d.fastNavnerom;
         ~Tilbake()
         {
             d.akser[0] = akse;
             d.geometriNavn = navn;
+            d.fastPrefiks = prefiks;
+            d.fastNavnerom = navnerom;
         }
     } tilbake{*this};
     if (egenSrs)
         akser[0] = DokumentetNordForst(srs) ? 1 : 0;
     if (!mal.geometriNavn.empty())
         geometriNavn = mal.geometriNavn;
+    // Its names with the prefix the document's features have, where the
+    // namespace is theirs (or unknown): a root may bind it both as its
+    // default and to a prefix.
+    std::u16string prefiks, navnerom;
+    if (!mal.form.objektNavn.empty()) {
+        prefiks = UT_FraUtf8(GmlPrefiks(mal.form.objektNavn));
+        if (!prefiks.empty())
+            prefiks += u':';
+        navnerom = NavneromFor(mal.form.objektNavn);
+        fastPrefiks = &prefiks;
+        fastNavnerom = &navnerom;
+    }
     if (!SkrivObjektPaaNytt(bgr, kart, uten, t)) {
         Problem(5, u"Kan ikke lese gruppe " + TallTilTekst(bgr.lNr));
         return Utfall::Feilet;
     }
     if (t.empty())
         return Utfall::Skrevet;
+    // The geometries' offsets move with what changes before them.
+    int64_t skift = 0;
+    for (SkrevetGeometri& g : skrevneGeometrier) {
+        g.fra = static_cast<size_t>(static_cast<int64_t>(g.fra) + skift);
+        g.til = static_cast<size_t>(static_cast<int64_t>(g.til) + skift);
+        const size_t til = g.til;
+        somDokumentetsPosisjoner(t, g.fra, g.til, mal.tallform, mal.srsDimensjon);
+        skift += static_cast<int64_t>(g.til) - static_cast<int64_t>(til);
+    }
     if (kart.rotGeometri || kart.rotObjekt) {
         avvisning = kart.rotGeometri ? u"Dokumentet er én geometri; en ny gruppe kan ikke skrives tilbake til det"
                                      : u"Dokumentet er ett objekt; et nytt objekt kan ikke skrives tilbake til det";
@@ -450,6 +562,10 @@ CGMLDatafil::Utfall CGMLDatafil::NyttFraKilde(const LC_BGR& bgr, std::string& t,
             }
         }
     }
+    // An id only where the document's features have one (the geometries'
+    // offsets are not needed past here).
+    if (!mal.form.medId)
+        utenObjektId(t, uten);
     if (!DeklarerPrefikser(t, ubundnePrefikser(t, kilde->prefikser))) {
         avvisning = u"Det nye objektet " + objtype + u": " + avvisning;
         return Utfall::Avvist;

@@ -8,6 +8,7 @@
 // moved. Every other byte stays. A change the document's form has no room
 // for is refused, with the reason, and the document is not written.
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -20,6 +21,7 @@
 #include "CZozoObjDef.h"
 #include "GmlGeometriFletting.h"
 #include "GmlKildeElement.h"
+#include "GmlRotform.h"
 #include "SAX2ZOZOHandlers.h"
 #include "UT_Tegnsett.h"
 
@@ -140,6 +142,19 @@ const GmlKildeElement* medTekst(const GmlKildeElement& e, size_t fra, size_t til
         if (c.fra <= fra && til <= c.til)
             if (const GmlKildeElement* x = medTekst(c, fra, til))
                 return x;
+    return nullptr;
+}
+
+// The element below e (not e) whose GML id is id.
+const GmlKildeElement* medId(const GmlKildeElement& e, std::string_view t, std::string_view id)
+{
+    for (const GmlKildeElement& c : e.barn) {
+        const std::string_view tagg = c.Starttagg(t);
+        if (tagg.find(id) != std::string_view::npos && GmlLokaltAttributt(tagg, "id") == id)
+            return &c;
+        if (const GmlKildeElement* x = medId(c, t, id))
+            return x;
+    }
     return nullptr;
 }
 
@@ -517,12 +532,20 @@ bool CGMLDatafil::LappObjekt(const GmlKildeObjekt& o, std::string_view raa, std:
     if (geometriEndret) {
         std::vector<GmlErstatning> flyttet;
         std::u16string hvorfor;
+        // Whether an element of the document is GML's, by the namespace its
+        // prefix is bound to (one the head does not know: taken as GML's).
+        auto iGmlNavnerom = [&](std::string_view qnavn) {
+            const std::u16string uri = NavneromFor(qnavn);
+            return uri.empty() || GmlErGmlNavnerom(uri);
+        };
         // The document's axis order: its reference system's, or east first
         // where the form of its name says so.
         auto valgFor = [&](const GmlKildeElement& de) {
             GmlFletteValg valg;
             const auto srs = GmlAttributt(de.Starttagg(b), "srsName");
             valg.byttAkser = DokumentetNordForst(srs ? UT_FraUtf8(*srs) : dokumentSrs) != (akser[0] != 0);
+            valg.enhet = enhet;
+            valg.egetSlag = !iGmlNavnerom(de.navn);
             return valg;
         };
         // A second geometry whose points the group took (a surface's line):
@@ -576,15 +599,40 @@ bool CGMLDatafil::LappObjekt(const GmlKildeObjekt& o, std::string_view raa, std:
             Problem(5, u"Kan ikke lese gruppe " + TallTilTekst(o.gruppe));
             return false;
         }
+        // The writer's one geometry: one nested in a property (as AIXM's
+        // are) is written where it stands and again as the group's own,
+        // the same geometry twice.
         GmlKildeElement ne, pe;
-        const size_t np = skrevneGeometrier.size() == 1
-                              ? GmlForsteElement(t, skrevneGeometrier.front().fra, skrevneGeometrier.front().til)
-                              : std::string::npos;
-        if (np == std::string::npos || !GmlLesKildeElement(t, np, ne, 64))
+        std::optional<std::string_view> nyId;
+        bool enGeometri = !skrevneGeometrier.empty();
+        for (size_t k = 0; k < skrevneGeometrier.size() && enGeometri; ++k) {
+            const size_t np = GmlForsteElement(t, skrevneGeometrier[k].fra, skrevneGeometrier[k].til);
+            GmlKildeElement x;
+            if (np == std::string::npos || !GmlLesKildeElement(t, np, x, 64)) {
+                enGeometri = false;
+                break;
+            }
+            const auto id = GmlAttributt(x.Starttagg(t), "gml:id");
+            if (k == 0) {
+                ne = std::move(x);
+                nyId = id;
+            } else {
+                enGeometri = id && nyId && *id == *nyId;
+            }
+        }
+        if (!enGeometri)
             return nei(u"den endrede geometrien", u"skriveren gir den ikke som én geometri");
-        if (!GmlLesKildeElement(b, static_cast<size_t>(gp->fra - s0), pe, 65) || pe.barn.size() != 1)
+        if (!GmlLesKildeElement(b, static_cast<size_t>(gp->fra - s0), pe, 65))
             return nei(u"den endrede geometrien i " + egenskapNavn(*gp), u"egenskapen har mer enn geometrien");
-        const GmlKildeElement& de = pe.barn.front();
+        // The document's: the property's one element, or the element in it
+        // that has the geometry's id.
+        const GmlKildeElement* funnet = pe.barn.size() == 1 ? &pe.barn.front() : nullptr;
+        if (nyId && !(funnet && GmlLokaltAttributt(funnet->Starttagg(b), "id") == nyId))
+            if (const GmlKildeElement* x = medId(pe, b, *nyId))
+                funnet = x;
+        if (!funnet)
+            return nei(u"den endrede geometrien i " + egenskapNavn(*gp), u"egenskapen har mer enn geometrien");
+        const GmlKildeElement& de = *funnet;
         if (!GmlFlettGeometri(b, de, t, ne, valgFor(de), flyttet, hvorfor))
             return nei(u"den endrede geometrien i " + egenskapNavn(*gp), hvorfor);
         if (flyttet.empty())

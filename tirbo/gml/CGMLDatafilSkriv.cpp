@@ -1,6 +1,7 @@
 // Writing one group as a GML feature: its attributes as elements, its
 // geometry as GML 3.2 geometry, references as xlink:href, and the gml:id
 // values that tie references and shared boundaries together.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -55,6 +56,16 @@ bool erNcName(std::u16string_view navn)
         if (!navnTegn(c))
             return false;
     return true;
+}
+
+// A surface element of the document's own kind, not GML's (AIXM's
+// ElevatedSurface, a surface of patches with an elevation).
+bool flateAvEgetSlag(std::u16string_view element)
+{
+    static const std::u16string_view gml[] = {u"Polygon", u"Surface", u"CompositeSurface", u"MultiSurface",
+                                              u"MultiPolygon", u"OrientableSurface", u"PolyhedralSurface",
+                                              u"TriangulatedSurface", u"Tin", u"Shell"};
+    return !element.empty() && std::find(std::begin(gml), std::end(gml), element) == std::end(gml);
 }
 
 void blanke(std::string& t, int32_t n)
@@ -156,9 +167,10 @@ bool GmlErXmlNavn(std::u16string_view navn)
 
 std::u16string CGMLDatafil::Prefiks(const char16_t* navnerom) const
 {
-    if (fastPrefiks)
+    const bool utenNavnerom = !navnerom || !*navnerom;
+    if (fastPrefiks && (!fastNavnerom || utenNavnerom || *fastNavnerom == navnerom))
         return *fastPrefiks;
-    if (navnerom && *navnerom) {
+    if (!utenNavnerom) {
         if (const char16_t* p = PrefiksForNavnerom(navnerom))
             return std::u16string(p) + u":";
         return u"";
@@ -798,19 +810,28 @@ void CGMLDatafil::SkrivGmlGeometri(const CTirboGeometri* g, int32_t niva, std::s
     case GEO_MULTIFLATE: {
         const auto* en = static_cast<const CTirboGeometriMultiFlate*>(g);
         const CTirboGeometriFlate* s = en->AntallElementer() == 1 ? en->Flate(0) : nullptr;
-        if (element == u"Polygon" && s && s->Ytre() && s->Ytre()->AntallElementer() > 0) {
-            // The surface as the one polygon it was: its rings as linear
+        const bool egetSlag = flateAvEgetSlag(element);
+        if ((element == u"Polygon" || egetSlag) && s && s->Ytre() && s->Ytre()->AntallElementer() > 0) {
+            // The surface as the one polygon it was, or as the one patch of
+            // a surface of the document's own kind: its rings as linear
             // rings of their boundaries' points.
             std::string polygon;
-            startTag(polygon, L + 1, "Polygon", id(GEO_FLATE));
+            startTag(polygon, L + 1, egetSlag ? "Surface" : "Polygon", id(GEO_FLATE));
+            const int32_t R = egetSlag ? L + 4 : L + 2;
+            if (egetSlag) {
+                blanke(polygon, L + 2);
+                polygon += "<gml:patches>\r\n";
+                blanke(polygon, L + 3);
+                polygon += "<gml:PolygonPatch>\r\n";
+            }
             bool lest = true;
             auto ring = [&](const char* navn, const CTirboGeometriRing& r) {
-                blanke(polygon, L + 2);
+                blanke(polygon, R);
                 polygon += "<gml:";
                 polygon += navn;
                 polygon += ">\r\n";
-                lest = lest && LinearRing(polygon, r, L + 2);
-                blanke(polygon, L + 2);
+                lest = lest && LinearRing(polygon, r, R);
+                blanke(polygon, R);
                 polygon += "</gml:";
                 polygon += navn;
                 polygon += ">\r\n";
@@ -819,8 +840,14 @@ void CGMLDatafil::SkrivGmlGeometri(const CTirboGeometri* g, int32_t niva, std::s
             for (const auto& oy : s->Oyer())
                 if (oy)
                     ring("interior", *oy);
+            if (egetSlag) {
+                blanke(polygon, L + 3);
+                polygon += "</gml:PolygonPatch>\r\n";
+                blanke(polygon, L + 2);
+                polygon += "</gml:patches>\r\n";
+            }
             blanke(polygon, L + 1);
-            polygon += "</gml:Polygon>\r\n";
+            polygon += egetSlag ? "</gml:Surface>\r\n" : "</gml:Polygon>\r\n";
             if (lest) {
                 t += polygon;
                 break;

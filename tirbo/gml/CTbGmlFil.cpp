@@ -198,6 +198,9 @@ bool CTbGmlFil::LesGml(std::u16string_view stiInn, CTirbo* tirbo, LC_FILADM* dat
     // The side files of the reading, waited for once the groups are written
     // (and by its destructor when the reading ends in an exception).
     GmlSidefilJobb sidefiler;
+    // Once the base could not write what was read, what the work file's
+    // end tells of it is held back: the write that failed said why.
+    std::optional<HL_Demper> etterSkrivefeil;
     CTirboMasseEndring masse(*tirbo);
     // The reading alone writes the work file's names.
     LN_NavneHusk navn(*tirbo, &datafil->Navnetabell);
@@ -272,7 +275,16 @@ bool CTbGmlFil::LesGml(std::u16string_view stiInn, CTirbo* tirbo, LC_FILADM* dat
                 innhold.SettSidefilJobb(&sidefiler);
                 leser->setContentHandler(&innhold);
                 feil.SetAvbruddsniva(3);
-                resultat = h.KjorParser(sti, leser.get(), true, fremdrift);
+                try {
+                    resultat = h.KjorParser(sti, leser.get(), true, fremdrift);
+                } catch (const CTirboFilFeil&) {
+                    // The base could not write what was read (it said
+                    // why): the work file goes, and nothing more is
+                    // written to it.
+                    tirbo->LC_ForkastVentende(datafil);
+                    etterSkrivefeil.emplace();
+                    throw;
+                }
                 leser->setContentHandler(nullptr);
                 antallGrupper_ = innhold.AntallGrupper();
                 if (resultat == 4)

@@ -38,78 +38,6 @@ bool begynnerMed(std::u16string_view s, std::u16string_view start)
     return s.substr(0, start.size()) == start;
 }
 
-// The end ('>') of the DOCTYPE declaration that starts at i, or npos.
-size_t doctypeSlutt(std::string_view s, size_t i)
-{
-    bool delmengde = false;
-    for (size_t k = i + 9; k < s.size(); ++k) {
-        const char c = s[k];
-        if (c == '"' || c == '\'') {
-            k = s.find(c, k + 1);
-            if (k == std::string_view::npos)
-                return k;
-        } else if (delmengde && s.compare(k, 4, "<!--") == 0) {
-            k = s.find("-->", k + 4);
-            if (k == std::string_view::npos)
-                return k;
-            k += 2;
-        } else if (delmengde && s.compare(k, 2, "<?") == 0) {
-            k = s.find("?>", k + 2);
-            if (k == std::string_view::npos)
-                return k;
-            k += 1;
-        } else if (c == '[') {
-            delmengde = true;
-        } else if (c == ']') {
-            delmengde = false;
-        } else if (c == '>' && !delmengde) {
-            return k;
-        }
-    }
-    return std::string_view::npos;
-}
-
-struct Prolog {
-    bool entiteter = false;
-    size_t doctype = std::string_view::npos; // start of the DOCTYPE
-    size_t doctypeSlutt = std::string_view::npos;
-};
-
-// The DOCTYPE of a document's prolog and whether it declares entities.
-Prolog lesProlog(std::string_view s)
-{
-    Prolog p;
-    size_t i = 0;
-    while ((i = s.find('<', i)) != std::string_view::npos && i + 1 < s.size()) {
-        if (s[i + 1] == '?') {
-            i = s.find("?>", i);
-            if (i == std::string_view::npos)
-                break;
-            i += 2;
-        } else if (s.compare(i, 4, "<!--") == 0) {
-            i = s.find("-->", i);
-            if (i == std::string_view::npos)
-                break;
-            i += 3;
-        } else if (s.compare(i, 9, "<!DOCTYPE") == 0) {
-            const size_t slutt = doctypeSlutt(s, i);
-            const std::string_view deklarasjon =
-                s.substr(i, slutt == std::string_view::npos ? slutt : slutt - i + 1);
-            p.entiteter = deklarasjon.find("<!ENTITY") != std::string_view::npos;
-            if (slutt == std::string_view::npos)
-                break;
-            p.doctype = i;
-            p.doctypeSlutt = slutt;
-            i = slutt + 1;
-        } else if (s[i + 1] == '!') {
-            i += 2;
-        } else {
-            break; // the root element
-        }
-    }
-    return p;
-}
-
 // How deep the elements of a document nest, counted without parsing it: the
 // parser's schema reader builds and walks a schema's components a frame a
 // level, so a schema nested past reason would end the process.
@@ -129,7 +57,7 @@ size_t elementdybde(std::string_view s)
         } else if (s.compare(i, 2, "<?") == 0) {
             forbi("?>");
         } else if (s.compare(i, 9, "<!DOCTYPE") == 0) {
-            const size_t slutt = doctypeSlutt(s, i);
+            const size_t slutt = XmlDoctypeSlutt(s, i);
             i = slutt == std::string_view::npos ? s.size() : slutt + 1;
         } else if (s.compare(i, 2, "<!") == 0) {
             forbi(">");
@@ -231,8 +159,8 @@ xercesc::InputSource* CXEntityResolver::LokalKilde(const std::u16string& sti,
                 smal += c;
         innhold = std::move(smal);
     }
-    const Prolog prolog = lesProlog(innhold);
-    if (prolog.entiteter)
+    const XmlProlog prolog = XmlLesProlog(innhold);
+    if (prolog.entitet != std::string::npos)
         feil(2, u"Skjemadokumentet har entitetsdeklarasjoner og leses ikke", systemId);
     if (elementdybde(innhold) > MAKS_SKJEMADYBDE)
         feil(2, UT_Fmt(u"Skjemadokumentet har elementer nestet dypere enn %d nivåer og leses ikke",

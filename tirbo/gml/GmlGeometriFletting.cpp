@@ -1,9 +1,12 @@
 #include "GmlGeometriFletting.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
 
+#include "GmlTallform.h"
+#include "LB_Enheter.h"
 #include "UT_Tegnsett.h"
 
 namespace {
@@ -19,27 +22,9 @@ bool erKoordinater(std::string_view lokalt)
     return lokalt == "pos" || lokalt == "posList" || lokalt == "coordinates";
 }
 
-// The value of an attribute by its local name, whatever its prefix.
-std::optional<std::string_view> lokaltAttributt(std::string_view tagg, std::string_view lokalt)
-{
-    for (size_t i = tagg.find(lokalt); i != std::string_view::npos; i = tagg.find(lokalt, i + 1)) {
-        const bool start = i > 0 && (GmlErBlank(tagg[i - 1]) || tagg[i - 1] == ':');
-        if (!start)
-            continue;
-        size_t a = i;
-        while (a > 0 && !GmlErBlank(tagg[a - 1]))
-            --a;
-        const size_t lik = i + lokalt.size();
-        if (lik < tagg.size() && (tagg[lik] == '=' || GmlErBlank(tagg[lik])))
-            if (auto v = GmlAttributt(tagg, tagg.substr(a, lik - a)))
-                return v;
-    }
-    return std::nullopt;
-}
-
 int dimensjonAv(std::string_view tagg, int arvet)
 {
-    if (const auto v = lokaltAttributt(tagg, "srsDimension")) {
+    if (const auto v = GmlLokaltAttributt(tagg, "srsDimension")) {
         int d = 0;
         const auto r = std::from_chars(v->data(), v->data() + v->size(), d);
         if (r.ec == std::errc() && d > 0)
@@ -53,9 +38,12 @@ bool erNaN(std::string_view s)
     return s.size() == 3 && (s[0] == 'N' || s[0] == 'n') && (s[1] == 'a' || s[1] == 'A') && (s[2] == 'N' || s[2] == 'n');
 }
 
-// The document's number is the writer's when it rounds to it: the writer
-// gives as many decimals as the work file holds.
-bool sammeTall(std::string_view d, std::string_view n)
+// The document's number is the writer's when the base holds both as the
+// same count of units: the writer gives the count the base holds, and the
+// document's number was rounded to one as it was read, the way the base
+// rounds (halves upwards east and north, away from zero a height). A unit
+// of 0 is the writer's last decimal.
+bool sammeTall(std::string_view d, std::string_view n, double enhet, bool hoyde)
 {
     if (erNaN(n) || erNaN(d))
         return erNaN(n) && erNaN(d);
@@ -64,9 +52,11 @@ bool sammeTall(std::string_view d, std::string_view n)
     const auto b = std::from_chars(n.data(), n.data() + n.size(), nv);
     if (a.ec != std::errc() || b.ec != std::errc() || a.ptr != d.data() + d.size() || b.ptr != n.data() + n.size())
         return d == n;
-    const size_t punkt = n.find('.');
-    const int desimaler = punkt == std::string_view::npos ? 0 : static_cast<int>(n.size() - punkt - 1);
-    return std::abs(dv - nv) <= 0.5 * std::pow(10.0, -desimaler) * (1.0 + 1e-9);
+    if (enhet <= 0 || hoyde)
+        enhet = std::pow(10.0, -std::max(GmlDesimaler(n), 0));
+    if (hoyde)
+        return LB_HoydeTilEnheter(dv, enhet) == LB_HoydeTilEnheter(nv, enhet);
+    return LB_TilEnheter(dv, enhet, 0.0) == LB_TilEnheter(nv, enhet, 0.0);
 }
 
 // The words of [fra, til) of a text, separated by blanks.
@@ -144,28 +134,38 @@ public:
     {
     }
 
-    bool Flett(const GmlKildeElement& d, const GmlKildeElement& n, int dimD, int dimN)
+    bool Flett(const GmlKildeElement& d, const GmlKildeElement& n, int dimD, int dimN, bool topp = false)
     {
         const std::string_view ld = GmlLokaltNavn(d.navn), ln = GmlLokaltNavn(n.navn);
         const std::string_view td = d.Starttagg(dok_), tn = n.Starttagg(ny_);
         dimD = dimensjonAv(td, dimD);
         dimN = dimensjonAv(tn, dimN);
         const bool koordinater = erKoordinater(ld) && erKoordinater(ln) && ln != "coordinates";
-        if (ld != ln && !koordinater)
+        // A geometry of the document's own kind is the writer's GML
+        // geometry by another name; what it holds of its own namespace
+        // (an elevation) is no part of the positions and stays.
+        const bool eget = topp && valg_.egetSlag;
+        if (ld != ln && !koordinater && !eget)
             return nei(u"dokumentets " + UT_FraUtf8(d.navn) + u" er nå en " + UT_FraUtf8(n.navn));
-        const auto hrefD = lokaltAttributt(td, "href"), hrefN = lokaltAttributt(tn, "href");
+        const auto hrefD = GmlLokaltAttributt(td, "href"), hrefN = GmlLokaltAttributt(tn, "href");
         if (hrefD.has_value() != hrefN.has_value() || (hrefD && *hrefD != *hrefN))
             return nei(u"en referanse i " + UT_FraUtf8(d.navn) + u" er endret");
-        const std::string_view oD = lokaltAttributt(td, "orientation").value_or("+");
-        const std::string_view oN = lokaltAttributt(tn, "orientation").value_or("+");
+        const std::string_view oD = GmlLokaltAttributt(td, "orientation").value_or("+");
+        const std::string_view oN = GmlLokaltAttributt(tn, "orientation").value_or("+");
         if ((oD == "-") != (oN == "-"))
             return nei(u"retningen til " + UT_FraUtf8(d.navn) + u" er endret");
         if (koordinater)
             return Koordinater(d, n, ld, dimD, dimN);
-        if (d.barn.size() != n.barn.size())
-            return nei(u"antallet elementer i " + UT_FraUtf8(d.navn) + u" er endret");
-        for (size_t i = 0; i < d.barn.size(); ++i)
-            if (!Flett(d.barn[i], n.barn[i], dimD, dimN))
+        std::vector<const GmlKildeElement*> barn;
+        for (const GmlKildeElement& c : d.barn)
+            if (!eget || GmlPrefiks(c.navn) != GmlPrefiks(d.navn))
+                barn.push_back(&c);
+        if (barn.size() != n.barn.size())
+            return nei(eget ? u"dokumentets " + UT_FraUtf8(d.navn) + u" holder posisjonene sine på en annen måte enn en " +
+                                  UT_FraUtf8(n.navn)
+                            : u"antallet elementer i " + UT_FraUtf8(d.navn) + u" er endret");
+        for (size_t i = 0; i < barn.size(); ++i)
+            if (!Flett(*barn[i], n.barn[i], dimD, dimN))
                 return false;
         return true;
     }
@@ -192,9 +192,9 @@ private:
         char cs = ',', ts = ' ';
         if (ld == "coordinates") {
             const std::string_view tagg = d.Starttagg(dok_);
-            const std::string_view desimal = lokaltAttributt(tagg, "decimal").value_or(".");
-            const std::string_view c = lokaltAttributt(tagg, "cs").value_or(",");
-            const std::string_view s = lokaltAttributt(tagg, "ts").value_or(" ");
+            const std::string_view desimal = GmlLokaltAttributt(tagg, "decimal").value_or(".");
+            const std::string_view c = GmlLokaltAttributt(tagg, "cs").value_or(",");
+            const std::string_view s = GmlLokaltAttributt(tagg, "ts").value_or(" ");
             if (desimal != "." || c.size() != 1 || s.size() != 1)
                 return nei(u"dokumentets " + UT_FraUtf8(d.navn) + u" skiller tallene på en måte skriveren ikke bruker");
             cs = c[0];
@@ -229,7 +229,7 @@ private:
             if (b.tall.size() < 2 || a.tall.size() < 2)
                 return false;
             for (size_t i = 0; i < std::min(a.tall.size(), b.tall.size()); ++i)
-                if (!sammeTall(a.tall[i], b.tall[i]))
+                if (!sammeTall(a.tall[i], b.tall[i], valg_.enhet, i == 2))
                     return false;
             return true;
         };
@@ -253,12 +253,17 @@ private:
                 break;
             }
         }
+        // A number written in the form of the document's numbers.
+        GmlTallform form;
+        for (const Posisjon& p : pd)
+            for (const std::string_view x : p.tall)
+                form.Ta(x);
         auto tekst = [&](const Posisjon& p) {
             std::string t;
             for (size_t j = 0; j < p.tall.size(); ++j) {
                 if (j > 0)
                     t += tallSkille;
-                t += p.tall[j];
+                t += form.Skriv(p.tall[j]);
             }
             return t;
         };
@@ -288,9 +293,9 @@ private:
             }
             // A number the change left as it was keeps the document's digits.
             for (size_t j = 0; j < a.tall.size(); ++j)
-                if (!sammeTall(a.tall[j], b.tall[j])) {
+                if (!sammeTall(a.tall[j], b.tall[j], valg_.enhet, j == 2)) {
                     const size_t fra = static_cast<size_t>(a.tall[j].data() - dok_.data());
-                    erstatt(fra, fra + a.tall[j].size(), std::string(b.tall[j]));
+                    erstatt(fra, fra + a.tall[j].size(), form.Skriv(b.tall[j]));
                 }
         }
         const size_t sist = foran + par; // the first not paired
@@ -323,7 +328,7 @@ bool GmlFlettGeometri(std::string_view dok, const GmlKildeElement& d, std::strin
 {
     std::vector<GmlErstatning> mine;
     Fletter f(dok, ny, valg, mine, hvorfor);
-    if (!f.Flett(d, n, 0, 0))
+    if (!f.Flett(d, n, 0, 0, true))
         return false;
     for (GmlErstatning& e : mine)
         ut.push_back(std::move(e));

@@ -28,6 +28,15 @@ struct GmlFletteValg {
     // The document's dimension where its elements state none (0: from the
     // count of numbers).
     int dimensjon = 0;
+    // The unit the base holds east and north in (0: the last decimal the
+    // writer gives): a number of the document is unchanged when the base
+    // holds it as the same count of units as the writer's.
+    double enhet = 0;
+    // The document's element is a geometry of its own kind (another
+    // namespace than GML's, as AIXM's ElevatedPoint): it stands for the
+    // writer's GML element, and its children of its own namespace are
+    // none of the positions.
+    bool egetSlag = false;
 };
 
 // The replacements of the document's element d (in dok) that give the

@@ -150,9 +150,13 @@ bool GmlLesKildeElement(std::string_view t, size_t fra, GmlKildeElement& ut, siz
     return false;
 }
 
-std::optional<std::string_view> GmlAttributt(std::string_view tagg, std::string_view navn)
+namespace {
+
+// The value of the first attribute of a start tag whose name passes, name
+// by name through the tag, so that a name inside a value is never taken.
+template <class Treff>
+std::optional<std::string_view> finnAttributt(std::string_view tagg, Treff&& treff)
 {
-    // Name by name through the tag, so that a name inside a value is never taken.
     size_t i = tagg.find_first_of(" \t\r\n");
     while (i != std::string_view::npos && i < tagg.size()) {
         while (i < tagg.size() && GmlErBlank(tagg[i]))
@@ -171,11 +175,23 @@ std::optional<std::string_view> GmlAttributt(std::string_view tagg, std::string_
         const size_t slutt = tagg.find(tagg[q], q + 1);
         if (slutt == std::string_view::npos)
             return std::nullopt;
-        if (n == navn)
+        if (treff(n))
             return tagg.substr(q + 1, slutt - q - 1);
         i = slutt + 1;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string_view> GmlAttributt(std::string_view tagg, std::string_view navn)
+{
+    return finnAttributt(tagg, [&](std::string_view n) { return n == navn; });
+}
+
+std::optional<std::string_view> GmlLokaltAttributt(std::string_view tagg, std::string_view lokalt)
+{
+    return finnAttributt(tagg, [&](std::string_view n) { return GmlLokaltNavn(n) == lokalt && GmlPrefiks(n) != "xmlns"; });
 }
 
 std::string_view GmlLokaltNavn(std::string_view q)

@@ -37,6 +37,8 @@ size_t GmlForsteElement(std::string_view t, size_t fra, size_t til);
 // The value of an attribute of a start tag (its qualified name), without
 // its quotes and as written (entities not resolved).
 std::optional<std::string_view> GmlAttributt(std::string_view starttagg, std::string_view navn);
+// The same by the attribute's local name, whatever its prefix.
+std::optional<std::string_view> GmlLokaltAttributt(std::string_view starttagg, std::string_view lokalt);
 // The part of a qualified name after its prefix, and its prefix.
 std::string_view GmlLokaltNavn(std::string_view qnavn);
 std::string_view GmlPrefiks(std::string_view qnavn);

@@ -65,7 +65,7 @@ GmlObjektform GmlObjektform::Skriverens(std::string_view linjeslutt)
     return f;
 }
 
-GmlObjektform GmlObjektform::Fra(std::string_view b, bool medlem, std::string_view linjeslutt)
+GmlObjektform GmlObjektform::Fra(std::string_view b, bool medlem, std::string_view linjeslutt, std::string_view geometri)
 {
     GmlObjektform f = Skriverens(linjeslutt);
     const size_t a = GmlForsteElement(b, 0, b.size());
@@ -87,6 +87,9 @@ GmlObjektform GmlObjektform::Fra(std::string_view b, bool medlem, std::string_vi
         if (harLinjeslutt(f.medlemFor))
             objektInnrykk = etterLinjeslutt(f.medlemFor);
     }
+    f.objektNavn = o->navn;
+    const std::string_view tagg = o->Starttagg(b);
+    f.medId = GmlLokaltAttributt(tagg, "id").has_value() || GmlAttributt(tagg, "fid").has_value();
     if (o->barn.empty()) {
         // No property: the blanks before its end tag as they are.
         const std::string_view innhold = o->Innhold(b);
@@ -112,7 +115,7 @@ GmlObjektform GmlObjektform::Fra(std::string_view b, bool medlem, std::string_vi
                                                                                   : std::string("  ");
     };
     for (const GmlKildeElement& x : p) {
-        if (x.barn.empty())
+        if (x.barn.empty() || (!geometri.empty() && GmlLokaltNavn(x.navn) == geometri))
             continue;
         const std::string_view foran = b.substr(x.startSlutt, x.barn.front().fra - x.startSlutt);
         f.linjer = harLinjeslutt(foran);
@@ -126,6 +129,22 @@ GmlObjektform GmlObjektform::Fra(std::string_view b, bool medlem, std::string_vi
     return f;
 }
 
+void GmlObjektform::GeometriFra(std::string_view b, const GmlKildeElement& e)
+{
+    geometriEgenskap = GmlLokaltNavn(e.navn);
+    if (e.barn.empty())
+        return;
+    const std::string_view foran = b.substr(e.startSlutt, e.barn.front().fra - e.startSlutt);
+    geometriLinjer = harLinjeslutt(foran);
+    if (!geometriLinjer)
+        return;
+    const std::string_view egenskap = etterLinjeslutt(GmlBlankeFor(b.substr(0, e.fra)));
+    const std::string_view indre = etterLinjeslutt(foran);
+    geometriSteg = indre.size() > egenskap.size() && indre.substr(0, egenskap.size()) == egenskap
+                       ? std::string(indre.substr(egenskap.size()))
+                       : std::string("  ");
+}
+
 std::string GmlObjektform::Innrykk() const
 {
     return std::string(etterLinjeslutt(forste));
@@ -137,13 +156,22 @@ namespace {
 // feature, 2 a property, deeper what it holds).
 class Utlegger {
 public:
-    Utlegger(const GmlObjektform& f, std::string_view t) : f_(f), t_(t), innrykk_(f.Innrykk()) {}
+    Utlegger(const GmlObjektform& f, std::string_view t)
+        : f_(f), t_(t), innrykk_(f.Innrykk()), linjer_(f.linjer), steg_(f.steg)
+    {
+    }
 
     void Legg(const GmlKildeElement& e, int nivaa)
     {
         ut += t_.substr(e.fra, e.startSlutt - e.fra);
         if (e.til == e.startSlutt)
             return;
+        // The geometry's property holds it as the document's geometries are.
+        const bool geometri = nivaa == 2 && !f_.geometriEgenskap.empty() && GmlLokaltNavn(e.navn) == f_.geometriEgenskap;
+        if (geometri) {
+            linjer_ = f_.geometriLinjer;
+            steg_ = f_.geometriSteg;
+        }
         if (e.barn.empty()) {
             Innhold(e.Innhold(t_), nivaa);
         } else {
@@ -153,6 +181,10 @@ public:
             }
             ut += Etter(nivaa);
         }
+        if (geometri) {
+            linjer_ = f_.linjer;
+            steg_ = f_.steg;
+        }
         ut += t_.substr(e.sluttFra, e.til - e.sluttFra);
     }
 
@@ -161,7 +193,7 @@ public:
 private:
     std::string Linje(int dybde) const
     {
-        return f_.linjer ? f_.linjeslutt + innrykk_ + ganger(f_.steg, dybde) : std::string();
+        return linjer_ ? f_.linjeslutt + innrykk_ + ganger(steg_, dybde) : std::string();
     }
     std::string Foran(int nivaa, size_t i) const
     {
@@ -190,13 +222,16 @@ private:
             }
             while (i < s.size() && GmlErBlank(s[i]))
                 ++i;
-            ut += f_.linjer ? Linje(nivaa - 1) : std::string(" ");
+            ut += linjer_ ? Linje(nivaa - 1) : std::string(" ");
         }
     }
 
     const GmlObjektform& f_;
     std::string_view t_;
     std::string innrykk_;
+    // The layout of what the property being laid out holds.
+    bool linjer_;
+    std::string steg_;
 };
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+struct GmlKildeElement;
+
 struct GmlObjektform {
     // The document's line end ("" for a document of one line).
     std::string linjeslutt = "\r\n";
@@ -19,16 +21,32 @@ struct GmlObjektform {
     std::string forste = "\r\n  ", mellom = "\r\n  ", siste = "\r\n ";
     // Whether the feature has properties to take that from.
     bool harEgenskaper = false;
+    // The feature's element name as the document writes it (empty: the
+    // writer's form), and whether it carries an id.
+    std::string objektNavn;
+    bool medId = true;
     // What a property holds of elements: on lines of their own, a step
     // deeper a level, or on its line.
     bool linjer = true;
     std::string steg = " ";
+    // The property that holds the geometry (its local name; empty: none
+    // known), and how what it holds is laid out, as a geometry of the
+    // document has it.
+    std::string geometriEgenskap;
+    bool geometriLinjer = true;
+    std::string geometriSteg = " ";
 
     // The writer's own form in the document's line end.
     static GmlObjektform Skriverens(std::string_view linjeslutt);
     // From a feature of the document: its bytes (UTF-8), from its member's
     // start tag (medlem) or its own.
-    static GmlObjektform Fra(std::string_view bytes, bool medlem, std::string_view linjeslutt);
+    // A property named geometri (its local name) tells nothing of how
+    // the others hold what they hold.
+    static GmlObjektform Fra(std::string_view bytes, bool medlem, std::string_view linjeslutt,
+                             std::string_view geometri = {});
+    // The geometry's layout from a geometry property of the document (the
+    // element, in its bytes b).
+    void GeometriFra(std::string_view b, const GmlKildeElement& egenskap);
 
     // The properties' indentation: what stands after the line end before
     // the first one.

@@ -58,6 +58,18 @@ int CTbSkjemaHandler::KjorParser(std::u16string_view sti, xercesc::SAX2XMLReader
         // step too: the root's schemas are resolved in it.
         LesKoblingsfil(skjemaKatalog_, true);
         LesForsoktHentet(skjemaKatalog_);
+        // A document that declares entities of its own is not read: the
+        // parser reads none from a DOCTYPE (its references would be told
+        // as undeclared), and one that did could be made to grow without
+        // bound.
+        {
+            std::u16string tekst;
+            int64_t linje = 0, kolonne = 0;
+            if (XmlDeklarererEntitet(stiTekst, tekst, linje, kolonne)) {
+                VisXmlMelding(5, linje, kolonne, tekst, stiTekst);
+                return 3;
+            }
+        }
         // The document itself is always a local file; the parser is never
         // handed a name it could take for a URL.
         kilde.emplace(stiTekst.c_str());
@@ -117,11 +129,14 @@ int CTbSkjemaHandler::KjorParser(std::u16string_view sti, xercesc::SAX2XMLReader
             return 3;
         }
         // The pre-read: a schema problem; the document is read without
-        // schema support.
+        // schema support. The reason, where one is given, on a line of its
+        // own after the schema document.
         if (e.Art() < 3 && e.Dokument() != stiTekst && e.Dokument() != kildeId) {
-            HL_LoggFormatert(u"\nFil: \"%s\"\nProblemer med å laste GML skjemadokument:\n\"%s\"\n"
+            const char16_t* tekst = e.HentTekst();
+            const std::u16string_view grunn = tekst ? tekst : u"";
+            HL_LoggFormatert(u"\nFil: \"%s\"\nProblemer med å laste GML skjemadokument:\n\"%s\"\n%s%s"
                              u"Fortsetter uten skjemastøtte...\n",
-                             stiTekst, e.Dokument());
+                             stiTekst, e.Dokument(), grunn, grunn.empty() ? u"" : u"\n");
         } else if (e.Art() == 5 && std::u16string_view(e.HentTekst()) == u"unsupported protocol in URL") {
             VisXmlMelding(2, e.Linje(), e.Kolonne(),
                           u"GML/WFS datasett har trolig angitt skjemaplassering som starter med "
@@ -133,6 +148,11 @@ int CTbSkjemaHandler::KjorParser(std::u16string_view sti, xercesc::SAX2XMLReader
     } catch (const CTirboUnntakXMLFormat&) {
         slutt();
         return 4;
+    } catch (const CTirboFilFeil&) {
+        // The base could not write what was read (it said why): the caller
+        // ends the reading.
+        slutt();
+        throw;
     } catch (const CTirboUnntak& e) {
         VisXmlMelding(5, 0, 0, e.HentTekst());
         slutt();

@@ -242,6 +242,9 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
 
     LC_FILADM* pFil = nullptr;
     bool lest = false;
+    // After a build the disk stopped and the reading said so: what the
+    // work file's removal meets is held back.
+    std::optional<HL_Demper> etterSkrivefeil;
     bool gjenbrukt = false;
     UT_FILSTAT dokument;
     UT_LesFilstat(sti.c_str(), &dokument);
@@ -438,8 +441,18 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
             } catch (const CTirboFilFeil&) {
                 // A build the disk stopped (reported where it happened): the
                 // groups' marks are the build's, not changes, and the work
-                // file goes as any failed reading's does.
+                // file goes as any failed reading's does. The reading says
+                // it ends there, with the room the disk has left; nothing more
+                // is written to the work file.
                 lest = false;
+                LC_ForkastVentende(pFil);
+                uint64_t ledig = 0;
+                const std::u16string plass =
+                    UT_LedigPlass(arbeidsKatalog.c_str(), &ledig) == 0
+                        ? UT_Fmt(u" (disken der den ligger har %lld KB ledig)", static_cast<long long>(ledig >> 10))
+                        : std::u16string();
+                VisXmlMelding(5, 0, 0, UT_Fmt(u"Arbeidsfilen %s kunne ikke skrives ferdig%s", arbeid, plass), sti);
+                etterSkrivefeil.emplace();
             }
         }
         pFil->GmlLagret = dokument;

@@ -137,6 +137,19 @@ uint64_t SAX2ZOZOHandlers::KildePosisjon() const
     return skjemaHandler_ ? skjemaHandler_->GetPosisjon() + bomLengde_ : 0;
 }
 
+void SAX2ZOZOHandlers::SjekkNavneplass(std::u16string_view linje) const
+{
+    LC_NAVNETABELL& tab = datafil_->Navnetabell;
+    if (tab.sAntNavn < LN_MAX_NAVN)
+        return;
+    int16_t nr = -1;
+    if (tirbo_->LN_FinnNavn(&tab, linje, &nr) > 0)
+        return;
+    Feil(XML_FATAL, UT_Fmt(u"Dokumentet har flere ulike navn på elementer og egenskaper enn de %d en fil i basen kan "
+                           u"holde; %s får ikke plass",
+                           static_cast<int32_t>(LN_MAX_NAVN), linje.substr(0, linje.find(u' '))));
+}
+
 void SAX2ZOZOHandlers::Feil(int32_t nivaa, std::u16string_view tekst) const
 {
     const std::u16string_view dok = lokator_ ? XmlTekst(lokator_->getSystemId()) : std::u16string_view();
@@ -376,6 +389,7 @@ void SAX2ZOZOHandlers::endDocument()
                                                       LC_GmlKilde(datafil_->Navn, datafil_->GmlLagret,
                                                                   datafil_->ArbeidsNavn));
         for (const std::u16string& l : hode_.Linjer()) {
+            SjekkNavneplass(l);
             const int16_t nr = tirbo_->LC_AppGiL();
             tirbo_->LC_PutGi(nr, l);
         }

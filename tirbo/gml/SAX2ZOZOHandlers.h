@@ -226,6 +226,10 @@ private:
 
     // Failures.
     [[noreturn]] void Feil(int32_t nivaa, std::u16string_view tekst) const;
+    // Before a line goes into a group: a name the work file's full name
+    // table does not hold stops the reading, saying so (the base's own stop
+    // would report it as the end of the program).
+    void SjekkNavneplass(std::u16string_view linje) const;
     [[noreturn]] void IkkeHandtert(std::u16string_view qnavn);
     void Advarsel(std::u16string_view tekst) const;
     int64_t Linje() const;

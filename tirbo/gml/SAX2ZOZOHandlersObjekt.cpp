@@ -685,6 +685,7 @@ void SAX2ZOZOHandlers::SkrivGruppe(const GmlGruppe& g, int16_t type, const GmlGe
     auto linje = [&](const std::u16string& tekst) {
         if (fullt)
             return;
+        SjekkNavneplass(tekst);
         const int16_t for_ = t.LC_AntGi();
         const int16_t nr = t.LC_AppGiL();
         if (nr <= for_) {
@@ -704,6 +705,11 @@ void SAX2ZOZOHandlers::SkrivGruppe(const GmlGruppe& g, int16_t type, const GmlGe
             return;
         gi.assign(static_cast<size_t>(std::max(e.nivaa, 2)), u'.');
         gi += e.zozoNavn.empty() ? e.navn : e.zozoNavn;
+        // A name as long as the base holds names: the line is then the one
+        // its text reads back as (a feature nested past reason has names
+        // of dots alone there).
+        if (gi.size() > LN_NAVN_LENGDE - 1)
+            gi.resize(LN_NAVN_LENGDE - 1);
         const size_t navnLengde = gi.size();
         if (e.harVerdi && !e.verdi.empty()) {
             gi += u' ';

@@ -44,6 +44,22 @@ std::u16string XmlForDyptTekst();
 // '>', which a quoted attribute value does not end; npos when it does not.
 size_t XmlTaggSlutt(std::string_view tekst, size_t fra);
 
+// The end ('>') of the DOCTYPE declaration that begins at i, or npos.
+size_t XmlDoctypeSlutt(std::string_view tekst, size_t i);
+// A document's prolog, read from its first bytes (the markup as ASCII):
+// where its DOCTYPE begins and ends, and where the first entity it declares
+// is declared (outside comments and quoted texts; npos: none).
+struct XmlProlog {
+    size_t doctype = std::string_view::npos;
+    size_t doctypeSlutt = std::string_view::npos;
+    size_t entitet = std::string_view::npos;
+};
+XmlProlog XmlLesProlog(std::string_view tekst);
+// Whether the document at the path declares an entity of its own in its
+// DOCTYPE, which is never read: the message that says so, with the
+// declaration's line and column; false when it declares none.
+bool XmlDeklarererEntitet(std::u16string_view sti, std::u16string& tekst, int64_t& linje, int64_t& kolonne);
+
 // Parser texts as wide texts (null gives an empty text).
 inline std::u16string_view XmlTekst(const XMLCh* x)
 {

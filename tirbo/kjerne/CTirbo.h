@@ -315,6 +315,10 @@ public:
     bool LC_LesKoordinater(const LC_BGR& bgr, std::vector<double>& ost, std::vector<double>& nord);
     // Empties the buffer (group number -1, nothing changed).
     void LC_TomBuffer();
+    // A file given up (a reading the disk stopped, whose work file goes):
+    // the groups waiting to be written to it, and the buffer's change of
+    // one of them, are not written.
+    void LC_ForkastVentende(LC_FILADM* pFil);
     // Makes an entry of the file, which the caller has set up, the buffer
     // group as it stands (for building groups by hand).
     void LC_SettBufferGruppe(LC_FILADM* pFil, int32_t lNr);

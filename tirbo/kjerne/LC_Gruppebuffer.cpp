@@ -620,6 +620,14 @@ void CTirbo::SjekkPostMotTekst(LC_FILADM* pFil)
     Stopp(1073, u"(LI_ReadRb): ", LC_Melding(u" %s : %lld", LC_GetZozoNavn(pFil), static_cast<long long>(rbPos)));
 }
 
+void CTirbo::LC_ForkastVentende(LC_FILADM* pFil)
+{
+    if (m_AktBgr.pFil == pFil)
+        LC_TomBuffer();
+    if (pFil && pFil->pIdx)
+        pFil->pIdx->Ventende.clear();
+}
+
 void CTirbo::LC_SkrivEndrede()
 {
     if (m_lAntVentende <= 0 || !m_pBase)

@@ -332,6 +332,9 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
     int feil = 0;
     bool nyttMerke = false;
     std::u16string grunn;
+    // A work file being built from its document holds no change of the
+    // user's: what fails is the reading.
+    const char16_t* const ikkeLagret = pFil->bBygges ? u"dokumentet leses ikke" : u"endringen er ikke lagret";
     if (eid->bAvbrutt) {
         feil = EIO;
     } else if (LI_KartFeilet(pFil)) {
@@ -339,7 +342,7 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
         // file's: writing by them could damage other groups.
         kartFeilMerk(pFil);
         feil = EIO;
-        grunn = UT_Fmt(u"Indeksen til %s kunne ikke leses; endringen er ikke lagret\n", sti);
+        grunn = UT_Fmt(u"Indeksen til %s kunne ikke leses; %s\n", sti, ikkeLagret);
     } else if (const UT_FILSTAT& f = j.StatFor(), &k = pFil->Kjent;
                k.storrelse >= 0 && !UT_UendretFil(f, k) && !LC_GodtaStatus(pFil, f, eid.get())) {
         // Another program cut, filled, replaced or rewrote the file, or put
@@ -393,8 +396,9 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
     if (eid->bJobb)
         m_Jobb.bStoppet = true;
     if (grunn.empty())
-        grunn = UT_Fmt(u"Skriving til %s feilet (%s); filen er som før, endringen er ikke lagret\n", sti,
-                       UT_StrError(feil));
+        grunn = pFil->bBygges ? UT_Fmt(u"Skriving til %s feilet (%s); %s\n", sti, UT_StrError(feil), ikkeLagret)
+                              : UT_Fmt(u"Skriving til %s feilet (%s); filen er som før, endringen er ikke lagret\n", sti,
+                                       UT_StrError(feil));
     bool igjen = j.Igjen();
     // Given back its old bytes, the file is again what the base knows.
     const UT_FILSTAT etter = j.Stat();

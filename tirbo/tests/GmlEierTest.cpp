@@ -36,6 +36,7 @@
 #include "Filgrense.h"
 #include "FilesUnder.h"
 #include "GmlEndringHjelp.h"
+#include "LitenDisk.h"
 #include "LC_Endringsmerke.h"
 #include "UT_Journal.h"
 
@@ -43,6 +44,7 @@ namespace gmleier {
 namespace {
 
 using namespace gmlendring;
+using tirbotest::LitenDisk;
 
 // Points fra .. fra + antall - 1 get a new name ("Endret Punkt i").
 void endreMange(Aapnet& a, int fra, int antall)
@@ -96,43 +98,6 @@ std::set<int> fraTil(int fra, int til)
         s.insert(i);
     return s;
 }
-
-// A small disk of the test's own: a tmpfs mounted in its folder where the
-// test may mount one, unmounted whatever happens; else none (ok false).
-class LitenDisk {
-public:
-    LitenDisk(const fs::path& sti, size_t kb) : m_Sti(sti)
-    {
-        fs::create_directories(sti);
-        const std::string valg = "size=" + std::to_string(kb) + "k";
-        m_Ok = ::mount("tmpfs", sti.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, valg.c_str()) == 0;
-    }
-    ~LitenDisk()
-    {
-        if (m_Ok)
-            ::umount2(m_Sti.c_str(), MNT_DETACH);
-    }
-    LitenDisk(const LitenDisk&) = delete;
-    LitenDisk& operator=(const LitenDisk&) = delete;
-    bool ok() const { return m_Ok; }
-    // Fills the disk until kb are left.
-    void fyll(size_t kb)
-    {
-        struct statvfs v {};
-        ASSERT_EQ(::statvfs(m_Sti.c_str(), &v), 0);
-        const uint64_t ledig = static_cast<uint64_t>(v.f_bavail) * v.f_frsize;
-        ASSERT_GT(ledig, kb * 1024);
-        std::ofstream f(m_Sti / "fyll", std::ios::binary);
-        const std::string blokk(1 << 12, 'x');
-        for (uint64_t n = 0; n + blokk.size() <= ledig - kb * 1024; n += blokk.size())
-            f.write(blokk.data(), static_cast<std::streamsize>(blokk.size()));
-    }
-    void tom() { fs::remove(m_Sti / "fyll"); }
-
-private:
-    fs::path m_Sti;
-    bool m_Ok = false;
-};
 
 // The path a message gives after the text before it, up to its end.
 std::string stiEtter(const std::string& meldinger, const std::string& foran)
@@ -1638,7 +1603,7 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
                                         m.find(">Linje 2<") != std::string::npos;
                     EXPECT_EQ(nye.count(m), endret ? 0u : 1u) << m;
                 }
-                for (const char* endret : {">Endret Punkt 3<", ">Endret Punkt 5<", "510045.000 6610045.000"})
+                for (const char* endret : {">Endret Punkt 3<", ">Endret Punkt 5<", " 510045 6610045<"})
                     EXPECT_NE(ny.find(endret), std::string::npos) << endret;
             } else {
                 EXPECT_EQ(lesFil(sti), annet);

@@ -179,7 +179,8 @@ inline void sjekkSkrevet(const fs::path& sti, const std::string& kodet, unsigned
     }
     EXPECT_EQ(ny.find(">Endret Punkt 3<") != std::string::npos, (hva & VERDI) != 0) << ny;
     EXPECT_EQ(ny.find(">Linje 1<") != std::string::npos, (hva & SLETTET) == 0);
-    EXPECT_EQ(ny.find("510045.000 6610045.000") != std::string::npos, (hva & VOKSER) != 0);
+    // The grown line's new positions in the form of its numbers (shortest).
+    EXPECT_EQ(ny.find(" 510045 6610045<") != std::string::npos, (hva & VOKSER) != 0);
     EXPECT_EQ(ny.find(">Nytt<") != std::string::npos, (hva & NY) != 0);
     const fs::path ut = sti.parent_path() / "ogrinfo.txt";
     // GDAL reads no UTF-16: a copy in UTF-8.

@@ -29,6 +29,7 @@
 #include "GmlIdTabell.h"
 #include "GmlRotform.h"
 #include "GmlTestDokument.h"
+#include "LitenDisk.h"
 #include "Number.h"
 #include "ResidentMemory.h"
 #include "SAX2ZOZOHandlers.h"
@@ -577,6 +578,9 @@ int ogrAntall(const fs::path& fil)
 // not read; positions that are read but look wrong (a latitude beyond 90
 // degrees, a ring that does not close) give one warning each, with the line
 // of the first. GDAL reads the documents that are read, to the same count.
+// A document that declares entities of its own is not read, said in
+// Norwegian with the declaration's line (one that only names a DTD, or
+// whose declaration is a comment, is read, and nothing is fetched).
 TEST_F(GmlLes, DokumenterSomIkkeLesesOgPosisjonerSomSerFeilUt)
 {
     const std::string ns = R"(xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app")";
@@ -588,6 +592,8 @@ TEST_F(GmlLes, DokumenterSomIkkeLesesOgPosisjonerSomSerFeilUt)
     const auto linearRing = [](const std::string& pos) {
         return "<gml:LinearRing><gml:posList>" + pos + "</gml:posList></gml:LinearRing>";
     };
+    // A document after its XML declaration, for a DOCTYPE before it.
+    const auto utenDeklarasjon = [](const std::string& d) { return d.substr(d.find('\n') + 1); };
     struct Tilfelle {
         const char* navn;
         std::string dok;
@@ -657,6 +663,40 @@ TEST_F(GmlLes, DokumenterSomIkkeLesesOgPosisjonerSomSerFeilUt)
 </gml:segments></gml:Curve></gml:curveMember></gml:Ring>)")) +
              medlem(R"(<app:F><app:g><gmlce:SimplePolygon xmlns:gmlce="http://www.opengis.net/gml/3.3/ce" srsName="EPSG:25832"><gml:posList>600000 6600000 600010 6600000 600010 6600010</gml:posList></gmlce:SimplePolygon></app:g></app:F>)")),
          3, {}, {"1168", "1167"}},
+        {"DOCTYPE med én entitet",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE gml:FeatureCollection [\n  <!ENTITY firma \"Kartverket\">\n]>\n" +
+             utenDeklarasjon(dok(medlem(R"(<app:F><app:navn>&firma;</app:navn></app:F>)"))),
+         -1, {"Dokumentets DOCTYPE deklarerer entiteten firma. Et dokument som deklarerer egne entiteter, leses ikke",
+              "Linje 3, kolonne 3"}, {"not found", "Intern feil"}},
+        {"milliard latter",
+         [] {
+             std::string d = "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n <!-- <!ENTITY ikke \"x\"> -->\n <!ENTITY lol \"lol\">\n";
+             for (int i = 1; i <= 9; ++i) {
+                 d += " <!ENTITY lol" + std::to_string(i) + " \"";
+                 for (int k = 0; k < 10; ++k)
+                     d += "&lol" + (i > 1 ? std::to_string(i - 1) : std::string()) + ";";
+                 d += "\">\n";
+             }
+             return d + "]>\n<lolz>&lol9;</lolz>\n";
+         }(),
+         -1, {"deklarerer entiteten lol.", "Linje 4"}, {"not found", "ikke.", "Intern feil"}},
+        {"DOCTYPE uten entiteter",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE gml:FeatureCollection SYSTEM \"http://127.0.0.1:9/ingen.dtd\" [\n"
+         "  <!-- <!ENTITY ikke \"x\"> -->\n  <!ATTLIST app:F id ID #IMPLIED>\n]>\n" +
+             utenDeklarasjon(dok(medlem(R"(<app:F><app:navn>A</app:navn><app:g><gml:Point srsName="EPSG:25832"><gml:pos>600000 6600000</gml:pos></gml:Point></app:g></app:F>)"))),
+         1, {}, {"1167", "entitet"}},
+        // More names than a file's table holds: the opening fails, once,
+        // saying so; the program goes on.
+        {"flere navn enn navnetabellen tar",
+         dok(medlem([] {
+             std::string f = "<app:F>";
+             for (int i = 0; i < 520; ++i)
+                 f += "<app:e" + std::to_string(i) + ">1</app:e" + std::to_string(i) + ">";
+             return f + "</app:F>";
+         }())),
+         -1, {"Dokumentet har flere ulike navn på elementer og egenskaper enn de 500 en fil i basen kan holde; ..e",
+              "får ikke plass"},
+         {"Intern programfeil", "1021", "Navnetabellen er full"}},
         {"srsName mangler",
          dok(medlem(R"(<app:A><app:g><gml:LineString><gml:posList srsDimension="3">1 2 3 4 5 6</gml:posList></gml:LineString></app:g></app:A>)")),
          -1, {"srsName mangler", "srsDimension=3"}, {"dimensjon for EPSG er 2"}},
@@ -688,6 +728,49 @@ TEST_F(GmlLes, DokumenterSomIkkeLesesOgPosisjonerSomSerFeilUt)
         }
         t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
     }
+}
+
+// A reading on a disk with under 1 MB left, which the work file does not
+// fit: the opening fails saying that the work file could not be written,
+// with the room left, never as an internal fault nor as a change not saved
+// (nothing was changed); the document is as it was, no work file is left,
+// and with room the next opening reads it all.
+TEST_F(GmlLes, LesingPaaFullDiskSierHvorfor)
+{
+    LitenDisk disk(tmp / "disk", 8192);
+    if (!disk.ok())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    // A work file of some MB.
+    std::string objekter;
+    for (int i = 0; i < 6000; ++i)
+        objekter += medlem("<app:Bygg gml:id=\"b" + std::to_string(i) + "\"><app:navn>Storgata " + std::to_string(i) +
+                           "</app:navn><app:p><gml:Point gml:id=\"p" + std::to_string(i) +
+                           "\" srsName=\"EPSG:25833\"><gml:pos>600000.5 6600000.5</gml:pos></gml:Point></app:p></app:Bygg>");
+    const std::string d = dok(objekter);
+    for (const size_t kb : {900, 300}) {
+        SCOPED_TRACE(std::to_string(kb) + " KB ledig");
+        sti = tmp / "disk" / "d.gml";
+        skrivFil(sti, d);
+        fs::remove_all(tmp / "disk" / "_idx_d_gml");
+        disk.fyll(kb);
+        opptak.Tom();
+        EXPECT_FALSE(aapneSti(LC_IDX_BYGG));
+        EXPECT_EQ(status, LC_APNE_LESEFEIL);
+        const std::string m = meldinger();
+        EXPECT_NE(m.find("d.gml: Arbeidsfilen "), std::string::npos) << m;
+        EXPECT_NE(m.find("d.sos kunne ikke skrives ferdig (disken der den ligger har "), std::string::npos) << m;
+        for (const char* ikke : {"Intern programfeil", "endringen er ikke lagret", "Programmet avbrytes"})
+            EXPECT_EQ(m.find(ikke), std::string::npos) << ikke << "\n" << m;
+        const auto alle = opptak.Meldinger();
+        EXPECT_EQ(std::count_if(alle.begin(), alle.end(), [](const auto& x) { return x.nr == 1167; }), 1) << m;
+        EXPECT_EQ(lesFil(sti), d);
+        EXPECT_FALSE(fs::exists(tmp / "disk" / "_idx_d_gml" / "d.sos"));
+        disk.tom();
+    }
+    opptak.Tom();
+    ASSERT_TRUE(aapneSti(LC_IDX_BYGG)) << meldinger();
+    EXPECT_EQ(fil->lAntGr, 6001);
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
 }
 
 TEST_F(GmlLes, DokumentFraOgr2ogr)
@@ -1773,52 +1856,7 @@ TEST_F(GmlLes, Crs84ErEpsg4326MedOstForst)
 // fault.
 TEST_F(GmlLes, AixmElevatedSurfaceErEnFlate)
 {
-    const std::string aixm = R"(<?xml version="1.0" encoding="UTF-8"?>
-<message:AIXMBasicMessage xmlns:message="http://www.aixm.aero/schema/5.1/message" xmlns:aixm="http://www.aixm.aero/schema/5.1" xmlns:gml="http://www.opengis.net/gml/3.2" gml:id="m1">
-  <message:hasMember>
-    <aixm:VerticalStructure gml:id="vs1">
-      <aixm:timeSlice>
-        <aixm:VerticalStructureTimeSlice gml:id="vst1">
-          <aixm:name>MAST</aixm:name>
-          <aixm:part>
-            <aixm:VerticalStructurePart gml:id="vsp1">
-              <aixm:horizontalProjection_surfaceExtent>
-                <aixm:ElevatedSurface gml:id="es1" srsName="urn:ogc:def:crs:EPSG::4326">
-                  <gml:patches>
-                    <gml:PolygonPatch>
-                      <gml:exterior><gml:LinearRing><gml:posList>59.0 10.0 59.0 10.1 59.1 10.1 59.0 10.0</gml:posList></gml:LinearRing></gml:exterior>
-                    </gml:PolygonPatch>
-                  </gml:patches>
-                  <aixm:elevation uom="M">120</aixm:elevation>
-                </aixm:ElevatedSurface>
-              </aixm:horizontalProjection_surfaceExtent>
-            </aixm:VerticalStructurePart>
-          </aixm:part>
-        </aixm:VerticalStructureTimeSlice>
-      </aixm:timeSlice>
-    </aixm:VerticalStructure>
-  </message:hasMember>
-  <message:hasMember>
-    <aixm:VerticalStructure gml:id="vs2">
-      <aixm:timeSlice>
-        <aixm:VerticalStructureTimeSlice gml:id="vst2">
-          <aixm:name>PIPE</aixm:name>
-          <aixm:part>
-            <aixm:VerticalStructurePart gml:id="vsp2">
-              <aixm:horizontalProjection_location>
-                <aixm:ElevatedPoint gml:id="ep2" srsName="urn:ogc:def:crs:EPSG::4326">
-                  <gml:pos>59.05 10.05</gml:pos>
-                  <aixm:elevation uom="M">80</aixm:elevation>
-                </aixm:ElevatedPoint>
-              </aixm:horizontalProjection_location>
-            </aixm:VerticalStructurePart>
-          </aixm:part>
-        </aixm:VerticalStructureTimeSlice>
-      </aixm:timeSlice>
-    </aixm:VerticalStructure>
-  </message:hasMember>
-</message:AIXMBasicMessage>
-)";
+    const std::string aixm = gmltest::aixmMelding();
     ASSERT_TRUE(aapne(aixm, "aixm.gml")) << meldinger();
     EXPECT_EQ(meldinger(), "");
     ASSERT_EQ(fil->lAntGr, 4);

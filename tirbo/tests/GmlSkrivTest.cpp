@@ -30,6 +30,7 @@
 #include "CXErrorHandler.h"
 #include "GmlKildekart.h"
 #include "GmlSkjemaValg.h"
+#include "GmlTestDokument.h"
 #include "TirboTestHjelp.h"
 #include "UtmSoner.h"
 #include "UT_Format.h"
@@ -1360,6 +1361,20 @@ const char* const FORM_ROTOBJEKT = R"(<?xml version="1.0" encoding="UTF-8"?>
 </app:Hytte>
 )";
 
+// An AIXM message, with a member whose point is in a property of its own.
+const std::string FORM_AIXM = gmltest::aixmMelding(R"(  <message:hasMember>
+    <aixm:Navaid gml:id="n1">
+      <aixm:designator>OSL</aixm:designator>
+      <aixm:location>
+        <aixm:ElevatedPoint gml:id="np1" srsName="urn:ogc:def:crs:EPSG::4326">
+          <gml:pos>60.2 11.1</gml:pos>
+          <aixm:elevation uom="M">200</aixm:elevation>
+        </aixm:ElevatedPoint>
+      </aixm:location>
+    </aixm:Navaid>
+  </message:hasMember>
+)");
+
 // A plain XML catalogue: fourteen elements in the root, with attributes, a
 // comment among them, a title and a publisher that are no books.
 const char* const FORM_KATALOG = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -1491,7 +1506,7 @@ struct Slag {
 };
 
 const Bytter NAVN_BYTTER{"<app:navn>Storgata 5</app:navn>", "<app:navn>Lillegata 7</app:navn>"};
-const Bytter POS_BYTTER{"<gml:pos>600000.123456 6600000.5</gml:pos>", "<gml:pos>600001.123 6600002.500</gml:pos>"};
+const Bytter POS_BYTTER{"<gml:pos>600000.123456 6600000.5</gml:pos>", "<gml:pos>600001.123 6600002.5</gml:pos>"};
 const Bytter VEG_BYTTER{"600010.9876 6600020.4321", "600011.988 6600022.432"};
 Bytter nyEtter(const std::string& foran, const std::string& innrykk = "\n      ", const std::string& navn = "app:merknad")
 {
@@ -1525,13 +1540,26 @@ Slag medCrLf(Slag s)
 
 // A new Bygg of the document of FORM_HODE as the writer gives it there:
 // after the last feature, in the form of the first Bygg (its geometry on
-// the property's line), the system named as the document names it.
+// the property's line, its numbers as the document's, in their shortest
+// form, and no dimension where they give none), the system named as the
+// document names it.
 std::string nyttBygg(const std::string& navn, const std::string& pos, const std::string& srs = "EPSG:25833")
 {
     return "  <gml:featureMember>\n    <app:Bygg gml:id=\"Bygg.3\">\n      <app:navn>" + navn +
            "</app:navn>\n      <app:posisjon><gml:Point gml:id=\"PNT.1\" srsName=\"" + srs +
-           "\"><gml:pos srsDimension=\"2\">" + pos + "</gml:pos></gml:Point></app:posisjon>\n    </app:Bygg>\n"
+           "\"><gml:pos>" + pos + "</gml:pos></gml:Point></app:posisjon>\n    </app:Bygg>\n"
            "  </gml:featureMember>";
+}
+
+// The row with a new feature of the type, named "Ny", without geometry, as
+// the document then is.
+Slag nyUtenGeometri(Slag s, const char16_t* type, Bytter nytt)
+{
+    s.nyType = type;
+    s.nyNavn = u"Ny";
+    s.nyPunkt = false;
+    s.nyttBytter = std::move(nytt);
+    return s;
 }
 
 std::vector<Slag> formSlag()
@@ -1564,6 +1592,31 @@ std::vector<Slag> formSlag()
     akse.flyttNord = 0.0;
     akse.flyttBytter = {"600010.9876 6600020.4321", "600011.988 6600020.4321"};
     v.push_back(akse);
+    // Numbers of four decimals that lie half a unit of the work file off
+    // its grid: those the move left keep every digit, a line's as a point's.
+    Slag halv = lf;
+    halv.navn = "fire desimaler et halvt steg utenfor rutenettet, linjens punkt flyttet";
+    std::string halvVeg = FORM_VEG;
+    const std::string vegTall = "600000.1234 6600000.5678 600010.9876 6600020.4321 600020 6600030";
+    halvVeg.replace(halvVeg.find(vegTall), vegTall.size(),
+                    "600000.1875 6600000.6875 600010.5 6600010.5 600020.0625 6600020.4375");
+    halv.dok = formDok(formBygg(std::string(FORM_NAVN) + FORM_POS) + halvVeg);
+    halv.flyttOst = 0.25;
+    halv.flyttNord = 0.0;
+    halv.flyttBytter = {"600000.1875 6600000.6875 600010.5 6600010.5 600020.0625 6600020.4375",
+                        "600000.1875 6600000.6875 600010.75 6600010.5 600020.0625 6600020.4375"};
+    v.push_back(halv);
+    Slag halvPunkt = halv;
+    halvPunkt.navn = "fire desimaler et halvt steg utenfor rutenettet, punktets ene akse flyttet";
+    halvPunkt.dok = formDok(formBygg(std::string(FORM_NAVN) +
+                                     "      <app:posisjon><gml:Point gml:id=\"p1\" srsName=\"EPSG:25833\"><gml:pos>"
+                                     "600100.25 6600100.4375</gml:pos></gml:Point></app:posisjon>\n") +
+                            halvVeg);
+    halvPunkt.flyttGruppe = lf.objekt;
+    halvPunkt.punkt = 1;
+    halvPunkt.flyttOst = 1.0;
+    halvPunkt.flyttBytter = {"600100.25 6600100.4375", "600101.25 6600100.4375"};
+    v.push_back(halvPunkt);
     v.push_back({"geometrien først, med eget navn", formDok(formBygg(std::string(FORM_POS) + FORM_NAVN + FORM_HOYDE)),
                  "..navn \"Storgata 5\"", u"..navn", u"\"Lillegata 7\"", NAVN_BYTTER,
                  nyEtter("<app:hoyde>12.5</app:hoyde>"), "..navn \"Storgata 5\"", 1, POS_BYTTER});
@@ -1618,7 +1671,7 @@ std::vector<Slag> formSlag()
 )"),
                  "..navn \"Mast 1\"", u"..navn", u"\"Mast 2\"",
                  {"<app:navn>Mast 1</app:navn>", "<app:navn>Mast 2</app:navn>"}, nyEtter("</app:topp>"),
-                 "..navn \"Mast 1\"", 1, {"600100.5 6600100.5", "600101.500 6600102.500"}, true,
+                 "..navn \"Mast 1\"", 1, {"600100.5 6600100.5", "600101.5 6600102.5"}, true,
                  "Mast har mer enn én geometri", true});
     v.push_back({"gml:featureMembers",
                  std::string(FORM_HODE) + "  <gml:featureMembers>\n" +
@@ -1643,17 +1696,17 @@ std::vector<Slag> formSlag()
 )");
     v.push_back({"flate og linje, et hjørne av flaten flyttet", omr, "..navn \"Omr 1\"", u"..navn", u"\"Omr 2\"",
                  {"<app:navn>Omr 1</app:navn>", "<app:navn>Omr 2</app:navn>"}, nyEtter("</app:kant>"),
-                 "600210.000 6600210.000", 3, {"600210 6600210 600200", "600211.000 6600212.000 600200"}, true, "",
+                 "600210.000 6600210.000", 3, {"600210 6600210 600200", "600211 6600212 600200"}, true, "",
                  true});
     v.push_back({"flate og linje, linjen flyttet", omr, "..navn \"Omr 1\"", u"..navn", u"\"Omr 2\"",
                  {"<app:navn>Omr 1</app:navn>", "<app:navn>Omr 2</app:navn>"}, nyEtter("</app:kant>"), "..navn \"Omr 1\"", 2,
-                 {"600200 6600200 600205 6600205", "600200 6600200 600206.000 6600207.000"}});
+                 {"600200 6600200 600205 6600205", "600200 6600200 600206 6600207"}});
     v.push_back({"navnerom på hvert objekt",
                  FORM_WFS,
                  "..navn \"E6\"", u"..navn", u"\"E39\"", {"<ns1:navn>E6</ns1:navn>", "<ns1:navn>E39</ns1:navn>"},
                  {"</ns1:geo>\n    </ns1:Veg>\n  </wfs:member>\n  <wfs:member>",
                   "</ns1:geo>\n      <ns1:merknad>Ny</ns1:merknad>\n    </ns1:Veg>\n  </wfs:member>\n  <wfs:member>"},
-                 "..navn \"E6\"", 1, {"600000.5 6600000.5", "600001.500 6600002.500"}});
+                 "..navn \"E6\"", 1, {"600000.5 6600000.5", "600001.5 6600002.5"}});
     v.push_back({"ISO-8859-1",
                  "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" +
                      formDok(formBygg("      <app:navn>T\xF8mmer\xE5s</app:navn>\n" + std::string(FORM_POS))).substr(39),
@@ -1686,12 +1739,12 @@ std::vector<Slag> formSlag()
                  {"</app:posisjon>\n    </app:Sted>\n  </gml:featureMember>\n  <gml:featureMember>\n    <app:Sted gml:id=\"s2\">",
                   "</app:posisjon>\n      <app:merknad>Ny</app:merknad>\n    </app:Sted>\n  </gml:featureMember>\n  "
                   "<gml:featureMember>\n    <app:Sted gml:id=\"s2\">"},
-                 "..navn \"Oslo\"", 1, {"<gml:pos>10.75 59.9</gml:pos>", "<gml:pos>11.750000 61.900000</gml:pos>"}});
+                 "..navn \"Oslo\"", 1, {"<gml:pos>10.75 59.9</gml:pos>", "<gml:pos>11.75 61.9</gml:pos>"}});
     v.push_back({"bredde først (URN-form)", geo, "..navn \"Bergen\"", u"..navn", u"\"Bjørgvin\"",
                  {"<app:navn>Bergen</app:navn>", "<app:navn>Bjørgvin</app:navn>"},
                  {"</gml:Point></app:posisjon>\n    </app:Sted>\n  </gml:featureMember>\n</gml",
                   "</gml:Point></app:posisjon>\n      <app:merknad>Ny</app:merknad>\n    </app:Sted>\n  </gml:featureMember>\n</gml"},
-                 "..navn \"Bergen\"", 1, {"<gml:pos>60.39 5.32</gml:pos>", "<gml:pos>62.390000 6.320000</gml:pos>"}});
+                 "..navn \"Bergen\"", 1, {"<gml:pos>60.39 5.32</gml:pos>", "<gml:pos>62.39 6.32</gml:pos>"}});
 
     // Every kind of change of one document, in every character set and line
     // end: a name of Norwegian letters, a value the sets carry each in its
@@ -1715,7 +1768,7 @@ std::vector<Slag> formSlag()
     alle.nyNavn = u"Ny på Ås";
     alle.nyOst = 600500.0;
     alle.nyNord = 6600500.0;
-    alle.nyttBytter = {slutt, "</gml:featureMember>\n" + nyttBygg("Ny på Ås", "600500.000 6600500.000") +
+    alle.nyttBytter = {slutt, "</gml:featureMember>\n" + nyttBygg("Ny på Ås", "600500 6600500") +
                                   "\n</gml:FeatureCollection>"};
     // The last feature deleted: the root's end keeps its line and
     // indentation; a new one then follows the feature before it.
@@ -1723,7 +1776,7 @@ std::vector<Slag> formSlag()
     alle.slettNavn = "E6";
     const std::string sisteVeg = "</gml:featureMember>\n" + std::string(FORM_VEG) + "</gml:FeatureCollection>";
     alle.slettBytter = {sisteVeg, slutt};
-    alle.slettNyttBytter = {sisteVeg, "</gml:featureMember>\n" + nyttBygg("Ny på Ås", "600500.000 6600500.000") +
+    alle.slettNyttBytter = {sisteVeg, "</gml:featureMember>\n" + nyttBygg("Ny på Ås", "600500 6600500") +
                                      "\n</gml:FeatureCollection>"};
     v.push_back(alle);
     for (const char* tegnsett : {"WINDOWS-1252", "UTF-16LE", "UTF-16BE"}) {
@@ -1751,10 +1804,10 @@ std::vector<Slag> formSlag()
         for (size_t i = t->find("EPSG:25833"); i != std::string::npos; i = t->find("EPSG:25833", i))
             t->replace(i, 10, "urn:x-ukjent:crs:7");
     ukjent.nyttBytter.til = "</gml:featureMember>\n" +
-                            nyttBygg("Ny på Ås", "6600500.000 600500.000", "urn:x-ukjent:crs:7") +
+                            nyttBygg("Ny på Ås", "6600500 600500", "urn:x-ukjent:crs:7") +
                             "\n</gml:FeatureCollection>";
     ukjent.slettNyttBytter.til = "</gml:featureMember>\n" +
-                                 nyttBygg("Ny på Ås", "6600500.000 600500.000", "urn:x-ukjent:crs:7") +
+                                 nyttBygg("Ny på Ås", "6600500 600500", "urn:x-ukjent:crs:7") +
                                  "\n</gml:FeatureCollection>";
     ukjent.flyttBytter = {"600010.9876 6600020.4321", "600012.988 6600021.432"};
     ukjent.logg = "Koordinatsystem ikke funnet for srsName=urn:x-ukjent:crs:7";
@@ -1813,10 +1866,161 @@ std::vector<Slag> formSlag()
     v.push_back({"WFS 2.0 med indre samlinger", FORM_INDRE, "..navn \"Dalbu\"", u"..navn", u"\"Dalbu 2\"",
                  {"<app:navn>Dalbu</app:navn>", "<app:navn>Dalbu 2</app:navn>"}, nyEtter("6600200.5</gml:pos></gml:Point></app:posisjon>", "\n          "),
                  "..navn \"Kyststien\"", 2,
-                 {"600000 6600000 600010 6600020", "600000 6600000 600011.000 6600022.000"}});
+                 {"600000 6600000 600010 6600020", "600000 6600000 600011 6600022"}});
     v.push_back({"roten er ett objekt", FORM_ROTOBJEKT, "..navn \"Fjellstua\"", u"..senger", u"\"14\"",
                  {"<app:senger>12</app:senger>", "<app:senger>14</app:senger>"}, nyEtter("</app:posisjon>", "\n  "),
-                 "..navn \"Fjellstua\"", 1, {"600000.5 6600000.5", "600001.500 6600002.500"}, false});
+                 "..navn \"Fjellstua\"", 1, {"600000.5 6600000.5", "600001.5 6600002.5"}, false});
+    // AIXM's own geometries: a position moved is a position patched, the
+    // elevation beside it as it was.
+    v.push_back({"AIXM ElevatedPoint", FORM_AIXM, "....name \"PIPE\"", u"....name", u"\"PIPE 2\"",
+                 {"<aixm:name>PIPE</aixm:name>", "<aixm:name>PIPE 2</aixm:name>"}, {}, "....name \"PIPE\"", 1,
+                 {"<gml:pos>59.05 10.05</gml:pos>", "<gml:pos>61.05 11.05</gml:pos>"}});
+    v.push_back({"AIXM ElevatedPoint i objektets egenskap", FORM_AIXM, "..designator \"OSL\"", u"..designator",
+                 u"\"GEN\"", {"<aixm:designator>OSL</aixm:designator>", "<aixm:designator>GEN</aixm:designator>"},
+                 nyEtter("</aixm:location>", "\n      ", "aixm:merknad"), "..designator \"OSL\"", 1,
+                 {"<gml:pos>60.2 11.1</gml:pos>", "<gml:pos>62.2 12.1</gml:pos>"}});
+    v.push_back({"AIXM ElevatedSurface", FORM_AIXM, "....name \"MAST\"", u"....name", u"\"MAST 2\"",
+                 {"<aixm:name>MAST</aixm:name>", "<aixm:name>MAST 2</aixm:name>"}, {}, "|10.100 59.000|", 2,
+                 {"59.0 10.0 59.0 10.1 59.1", "59.0 10.0 61.0 11.1 59.1"}});
+    // The first feature of its type has no geometry: a new one takes its
+    // geometry's property and form from the feature that has one.
+    Slag utenGeometri{"første objekt av typen uten geometri",
+                      R"(<?xml version="1.0" encoding="UTF-8"?>
+<gml:FeatureCollection xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:ex="http://example.org/ex" gml:id="c1">
+  <gml:featureMember>
+    <ex:Hytte gml:id="h1">
+      <ex:navn>Uten plass</ex:navn>
+    </ex:Hytte>
+  </gml:featureMember>
+  <gml:featureMember>
+    <ex:Hytte gml:id="h2">
+      <ex:navn>Fjellstua</ex:navn>
+      <ex:plass><gml:Point gml:id="hp2" srsName="EPSG:25833"><gml:pos>600000.5 6600000.5</gml:pos></gml:Point></ex:plass>
+    </ex:Hytte>
+  </gml:featureMember>
+</gml:FeatureCollection>
+)",
+                      "..navn \"Uten plass\"", u"..navn", u"\"Med navn\"",
+                      {"<ex:navn>Uten plass</ex:navn>", "<ex:navn>Med navn</ex:navn>"}, {}, "..navn \"Fjellstua\"",
+                      1, {"600000.5 6600000.5", "600001.5 6600002.5"}};
+    utenGeometri.nyType = u"Hytte";
+    utenGeometri.nyNavn = u"Ny";
+    utenGeometri.nyOst = 600500.0;
+    utenGeometri.nyNord = 6600500.0;
+    utenGeometri.nyttBytter = {"</ex:plass>\n    </ex:Hytte>\n  </gml:featureMember>\n",
+                               "</ex:plass>\n    </ex:Hytte>\n  </gml:featureMember>\n  <gml:featureMember>\n"
+                               "    <ex:Hytte gml:id=\"Hytte.3\">\n      <ex:navn>Ny</ex:navn>\n      <ex:plass><gml:Point "
+                               "gml:id=\"PNT.1\" srsName=\"EPSG:25833\"><gml:pos>600500.0 6600500.0</gml:pos></gml:Point>"
+                               "</ex:plass>\n    </ex:Hytte>\n  </gml:featureMember>\n"};
+    v.push_back(utenGeometri);
+    {
+        Slag k{"XML som ikke er en objektsamling, standard navnerom",
+               R"(<?xml version="1.0" encoding="UTF-8"?>
+<WFS_Capabilities xmlns="http://www.opengis.net/wfs" xmlns:ogc="http://www.opengis.net/ogc" xmlns:gml="http://www.opengis.net/gml" version="1.0.0">
+  <Service>
+    <Name>WFS</Name>
+    <navn>Tjeneste</navn>
+  </Service>
+  <FeatureType>
+    <Name>app:Veg</Name>
+    <navn>Veger</navn>
+  </FeatureType>
+</WFS_Capabilities>
+)",
+               "..navn \"Veger\"", u"..navn", u"\"Vegene\"", {"<navn>Veger</navn>", "<navn>Vegene</navn>"}, {}, "", 1, {},
+               false};
+        v.push_back(nyUtenGeometri(k, u"FeatureType",
+                                   {"<navn>Veger</navn>\n  </FeatureType>",
+                                    "<navn>Veger</navn>\n  </FeatureType>\n  <FeatureType>\n    <navn>Ny</navn>\n  </FeatureType>"}));
+        Slag q{"XML som ikke er en objektsamling, med prefiks",
+               R"(<?xml version="1.0" encoding="UTF-8"?>
+<wfs:GetFeature xmlns:wfs="http://www.opengis.net/wfs" xmlns:ogc="http://www.opengis.net/ogc" xmlns:gml="http://www.opengis.net/gml" service="WFS" version="1.1.0">
+  <wfs:Query typeName="Veg">
+    <wfs:navn>Alle veger</wfs:navn>
+    <ogc:Filter><ogc:BBOX><ogc:PropertyName>geo</ogc:PropertyName><gml:Envelope srsName="EPSG:25833"><gml:lowerCorner>600000 6600000</gml:lowerCorner><gml:upperCorner>600100 6600100</gml:upperCorner></gml:Envelope></ogc:BBOX></ogc:Filter>
+  </wfs:Query>
+</wfs:GetFeature>
+)",
+               "..navn \"Alle veger\"", u"..navn", u"\"Vegene\"", {"<wfs:navn>Alle veger</wfs:navn>", "<wfs:navn>Vegene</wfs:navn>"}, {}, "", 1, {},
+               false};
+        v.push_back(nyUtenGeometri(q, u"Query",
+                                   {"</ogc:Filter>\n  </wfs:Query>",
+                                    "</ogc:Filter>\n  </wfs:Query>\n  <wfs:Query>\n    <wfs:navn>Ny</wfs:navn>\n  </wfs:Query>"}));
+    }
+    // A root that binds its features' namespace both as its default and to
+    // the prefix they have; a property of nested lines: a new feature has
+    // that prefix, and its geometry on the property's line as the
+    // document's geometries are, its numbers as theirs.
+    Slag toGanger{"roten binder navnerommet to ganger",
+                  R"(<?xml version="1.0" encoding="UTF-8"?>
+<gml:FeatureCollection xmlns="http://example.org/plan" xmlns:plan="http://example.org/plan" xmlns:gml="http://www.opengis.net/gml/3.2" gml:id="c1">
+  <gml:featureMember>
+    <plan:Omraade gml:id="o1">
+      <plan:navn>Sentrum</plan:navn>
+      <plan:kommune>
+        <plan:Kommune>
+          <plan:nr>0301</plan:nr>
+        </plan:Kommune>
+      </plan:kommune>
+      <plan:posisjon><gml:Point gml:id="op1" srsName="EPSG:25833"><gml:pos>600000.50 6600000.25</gml:pos></gml:Point></plan:posisjon>
+    </plan:Omraade>
+  </gml:featureMember>
+</gml:FeatureCollection>
+)",
+                  "..navn \"Sentrum\"", u"..navn", u"\"Torget\"",
+                  {"<plan:navn>Sentrum</plan:navn>", "<plan:navn>Torget</plan:navn>"},
+                  nyEtter("</plan:posisjon>", "\n      ", "plan:merknad"), "..navn \"Sentrum\"", 1,
+                  {"600000.50 6600000.25", "600001.50 6600002.25"}};
+    toGanger.nyType = u"Omraade";
+    toGanger.nyNavn = u"Ny";
+    toGanger.nyOst = 600500.0;
+    toGanger.nyNord = 6600500.0;
+    toGanger.nyttBytter = {"</plan:Omraade>\n  </gml:featureMember>\n",
+                           "</plan:Omraade>\n  </gml:featureMember>\n  <gml:featureMember>\n    <plan:Omraade gml:id=\"Omraade.2\">\n"
+                           "      <plan:navn>Ny</plan:navn>\n      <plan:posisjon><gml:Point gml:id=\"PNT.1\" "
+                           "srsName=\"EPSG:25833\"><gml:pos>600500.00 6600500.00</gml:pos></gml:Point></plan:posisjon>\n"
+                           "    </plan:Omraade>\n  </gml:featureMember>\n"};
+    v.push_back(toGanger);
+    {
+        // Properties nested past reason (deeper than GDAL reads): a new
+        // attribute of the feature goes after them.
+        std::string dypt = "      <app:dypt>";
+        for (int i = 0; i < 80; ++i)
+            dypt += "<app:n" + std::to_string(i) + ">";
+        dypt += "bunn";
+        for (int i = 80; i-- > 0;)
+            dypt += "</app:n" + std::to_string(i) + ">";
+        dypt += "</app:dypt>\n";
+        v.push_back({"80 nivåer dypt", formDok(formBygg(std::string(FORM_NAVN) + FORM_POS + dypt)), "..navn \"Storgata 5\"",
+                     u"..navn", u"\"Lillegata 7\"", NAVN_BYTTER, nyEtter("</app:dypt>"), "..navn \"Storgata 5\"", 1,
+                     POS_BYTTER, false});
+    }
+    // Features without ids, in a system the suite does not know: a new one
+    // has none either, and its geometry names the system as theirs do.
+    Slag utenId{"objekter uten id",
+                R"(<?xml version="1.0" encoding="UTF-8"?>
+<gml:FeatureCollection xmlns:gml="http://www.opengis.net/gml" xmlns:app="http://example.org/app">
+  <gml:featureMember>
+    <app:Bygg>
+      <app:navn>Storgata 5</app:navn>
+      <app:posisjon><gml:Point srsName="urn:x-ukjent:crs:7"><gml:pos>6600000.25 600000.75</gml:pos></gml:Point></app:posisjon>
+    </app:Bygg>
+  </gml:featureMember>
+</gml:FeatureCollection>
+)",
+                "..navn \"Storgata 5\"", u"..navn", u"\"Lillegata 7\"", NAVN_BYTTER, nyEtter("</app:posisjon>"),
+                "..navn \"Storgata 5\"", 1, {"6600000.25 600000.75", "6600002.25 600001.75"}};
+    utenId.standardSystem = true;
+    utenId.logg = "Koordinatsystem ikke funnet for srsName=urn:x-ukjent:crs:7";
+    utenId.nyType = u"Bygg";
+    utenId.nyNavn = u"Ny";
+    utenId.nyOst = 600500.0;
+    utenId.nyNord = 6600500.0;
+    utenId.nyttBytter = {"</app:Bygg>\n  </gml:featureMember>\n",
+                         "</app:Bygg>\n  </gml:featureMember>\n  <gml:featureMember>\n    <app:Bygg>\n      <app:navn>Ny</app:navn>\n"
+                         "      <app:posisjon><gml:Point gml:id=\"PNT.1\" srsName=\"urn:x-ukjent:crs:7\"><gml:pos>6600500.00 "
+                         "600500.00</gml:pos></gml:Point></app:posisjon>\n    </app:Bygg>\n  </gml:featureMember>\n"};
+    v.push_back(utenId);
     Slag katalog{"ren XML-katalog", FORM_KATALOG, "..navn \"Pan\"", u"..aar", u"\"1895\"",
                  {"<aar>1894</aar>", "<aar>1895</aar>"}, nyEtter("<aar>1894</aar>", "\n    ", "merknad"), "", 1, {},
                  false};
@@ -2196,8 +2400,8 @@ TEST_F(GmlDokumentform, GdalsDokumenterEndresBareDerDeEndres)
                 ventet = bytt(original, {"<ogr:navn>B</ogr:navn>", "<ogr:navn>Ny</ogr:navn>"});
             } else {
                 t.LC_PutTK(1, 600001.0, 6600002.0);
-                ventet = gml2 ? bytt(original, {"600000,6600000 600010.0001", "600001.000,6600002.000 600010.0001"})
-                              : bytt(original, {"600000 6600000 600010.0001", "600001.000 6600002.000 600010.0001"});
+                ventet = gml2 ? bytt(original, {"600000,6600000 600010.0001", "600001,6600002 600010.0001"})
+                              : bytt(original, {"600000 6600000 600010.0001", "600001 6600002 600010.0001"});
             }
             ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
             lukkOgSjekk(g, e, ventet, fasit, e == NY ? "merknad" : "navn", false, e != NY || !f.medSkjema);
@@ -2305,6 +2509,39 @@ TEST_F(GmlDokumentform, EndringUtenPlassIDokumentetAvvises)
         }
         t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
     }
+}
+
+// A feature nested deeper than a name of the base holds (80 levels, as
+// GDAL's too_nested.gml): its lines read back from the work file's text as
+// the reading gave them, so an attribute added to it is taken, once, in the
+// base's own system and in a common one (whose work file is opened again
+// from its text), and written after its properties.
+TEST_F(GmlDokumentform, DyptNostetObjektTarNyEgenskap)
+{
+    std::string dypt = "      <app:dypt>";
+    for (int i = 0; i < 80; ++i)
+        dypt += "<app:niva" + std::to_string(i) + ">";
+    dypt += "bunn";
+    for (int i = 80; i-- > 0;)
+        dypt += "</app:niva" + std::to_string(i) + ">";
+    dypt += "</app:dypt>";
+    const std::string dok = formDok(formBygg(std::string(FORM_NAVN) + FORM_POS + dypt + "\n"));
+    for (const bool felles : {false, true}) {
+        SCOPED_TRACE(felles ? "felles koordinatsystem" : "eget system");
+        t.LC_SetFellesKoordsys(felles, 23, 1);
+        fs::remove_all(tmp / "_idx_data_gml");
+        ASSERT_TRUE(aapne(dok)) << meldinger();
+        const LC_BGR b{fil, gruppeMed("..navn \"Storgata 5\"")};
+        ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        t.LC_PutGP(u"..merknad", u"\"Ny\"", nullptr);
+        opptak.Tom();
+        EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1) << meldinger();
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(meldinger(), "");
+        EXPECT_EQ(lesFil(sti), bytt(dok, {dypt, dypt + "\n      <app:merknad>Ny</app:merknad>"}));
+        EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err");
+    }
+    t.LC_SetFellesKoordsys(false, 23, 1);
 }
 
 // A work file that holds a change its document cannot take (an earlier
@@ -2527,8 +2764,8 @@ TEST_F(GmlDokumentform, GdalsMultigeometrierFlyttesIDetEneMedlemmet)
         Bytter gml3, gml2;
     };
     const Flytt flytt[] = {
-        {"3.000 3.000", 1, {"3 3 4 4", "4.000 5.000 4 4"}, {"3,3 4,4", "4.000,5.000 4,4"}},
-        {"50.000 40.000", 2, {"40 40 50 40 50 50", "40 40 51.000 42.000 50 50"}, {"40,40 50,40 50,50", "40,40 51.000,42.000 50,50"}},
+        {"3.000 3.000", 1, {"3 3 4 4", "4 5 4 4"}, {"3,3 4,4", "4,5 4,4"}},
+        {"50.000 40.000", 2, {"40 40 50 40 50 50", "40 40 51 42 50 50"}, {"40,40 50,40 50,50", "40,40 51,42 50,50"}},
     };
     int nr = 0;
     for (const char* format : {"GML3.2", "GML3", "GML2"}) {

@@ -426,6 +426,29 @@ TEST_F(SkjemaHent, CacheOppdateringUtenNettOgAvbrutt)
     EXPECT_TRUE(tjener_->Logg().empty());
 }
 
+// A schema beside the document too large to be looked at: the document is
+// read without schemas, and the log says why.
+TEST_F(SkjemaHent, ForStortSkjemaLesesIkkeOgLoggenSierHvorfor)
+{
+    skriv(skjema / "KoblingsFil.txt", "");
+    const std::string felles = kFelles;
+    skriv(data / "dok" / "stort.xsd", "<?xml version=\"1.0\"?>\n<!--" + std::string((size_t{64} << 20) + 1, 'x') +
+                                          "-->\n" + felles.substr(felles.find("<schema")));
+    const fs::path dok = Dokument(
+        "stort.xml", "<?xml version=\"1.0\"?>\n<app:x xmlns:app=\"http://example.test/app\""
+                     " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+                     " xsi:schemaLocation=\"http://example.test/app stort.xsd\"/>\n");
+    xu::XMLGrammarPoolImpl pool(xu::XMLPlatformUtils::fgMemoryManager);
+    EXPECT_EQ(ForLes(dok, &pool, *handler), 1);
+    fs::remove(data / "dok" / "stort.xsd");
+    const std::string logg = tjenester.LoggTekst();
+    EXPECT_NE(logg.find("Problemer med å laste GML skjemadokument:\n\""), std::string::npos) << logg;
+    EXPECT_NE(logg.find("stort.xsd\"\nSkjemadokumentet er større enn 64 MB og leses ikke\nFortsetter uten skjemastøtte...\n"),
+              std::string::npos)
+        << logg;
+    EXPECT_TRUE(tjenester.Meldinger().empty()) << Rapport();
+}
+
 TEST_F(SkjemaHent, UtenTjenerOgCacheLesesUtenSkjema)
 {
     Tjener dod(rot_->sti());
@@ -475,6 +498,11 @@ TEST_F(SkjemaHent, DokumenterHenterIngentingSelv)
     xu::XMLGrammarPoolImpl pool(xu::XMLPlatformUtils::fgMemoryManager);
     EXPECT_EQ(ForLes(medEntitet, &pool, *handler), 1);
     EXPECT_NE(tjenester.LoggTekst().find("Problemer med å laste GML skjemadokument"), std::string::npos);
+    // With why, on its own line.
+    EXPECT_NE(tjenester.LoggTekst().find("entitet.xsd\"\nSkjemadokumentet har entitetsdeklarasjoner og leses ikke\n"
+                                         "Fortsetter uten skjemastøtte...\n"),
+              std::string::npos)
+        << tjenester.LoggTekst();
 
     // A schema with an external DTD loads; the DTD is never fetched.
     skriv(rot_->sti() / "ond/dtd.xsd",
