@@ -549,6 +549,10 @@ public:
     // file's own links (the file it knows, Kjent), where it does not: at a
     // close that keeps the index folder, and once the file is made its own.
     void LI_NoterLenker(LC_FILADM* pFil);
+    // The record l (none when it counts no link) written beside the index of
+    // datafil: one an opening found and deleted with the index it could not
+    // take, put back. Whether it was written.
+    bool LI_BeholdLenker(std::u16string_view datafil, const LI_LENKER& l);
     // Whether the file's index folder lies on the disk of its text.
     bool LI_IdxPaaSammeDisk(LC_FILADM* pFil);
     void LI_Close(LC_FILADM* pFil, int16_t modus);

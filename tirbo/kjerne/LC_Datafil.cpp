@@ -257,7 +257,10 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
     *status = st;
     *ppFil = pFil;
 
-    bool lenkerTapt = false;
+    // The record of the file's links the opening found: the index it
+    // deletes takes it along, and the opening puts it back, whether it
+    // builds the index anew or fails.
+    LI_LENKER funnet;
     if (idxModus == LC_IDX_GJENBRUK) {
         if (LI_OpenRead(pFil) == 0) {
             LC_OppdaterFellesKoordsys();
@@ -269,9 +272,7 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
                 MeldSerienummerFeil(pFil);
             return 1;
         }
-        // The record of the file's links goes with the index; the index
-        // built anew gets it again.
-        lenkerTapt = pFil->LenkerNotert.antall != 0;
+        funnet = pFil->LenkerNotert;
         LI_Close(pFil, LC_IDX_SLETT);
         pFil->LenkerNotert = {};
         pFil->lAntGr = 0;
@@ -291,14 +292,17 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
     }
 
     if (!LI_OpenInit(pFil)) {
+        if (pFil->LenkerNotert.antall != 0)
+            funnet = pFil->LenkerNotert;
         LC_CloseDatafil(pFil, LC_IDX_SLETT, 0);
+        LI_BeholdLenker(sti, funnet);
         *ppFil = nullptr;
         *status = LC_APNE_LESEFEIL;
         return 0;
     }
     LN_InitNavn(&pFil->Navnetabell);
-    if (lenkerTapt)
-        LI_NoterLenker(pFil);
+    if (LI_BeholdLenker(sti, funnet))
+        pFil->LenkerNotert = funnet;
     if (st == LC_APNE_NY)
         return 1;
 
@@ -317,7 +321,10 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
     }
     if (!lest) {
         // Nothing of a failed reading may reach the file.
+        if (pFil->LenkerNotert.antall != 0)
+            funnet = pFil->LenkerNotert;
         LC_CloseDatafil(pFil, LC_IDX_SLETT, 0);
+        LI_BeholdLenker(sti, funnet);
         *ppFil = nullptr;
         *status = LC_APNE_LESEFEIL;
         return 0;

@@ -1277,17 +1277,21 @@ void CTirbo::LI_LenkerVedAapning(LC_FILADM* pFil, int fd)
 
 void CTirbo::LI_NoterLenker(LC_FILADM* pFil)
 {
-    if (pFil->ulFilType != LC_FILTYPE_ZOZO || m_bLeser || !m_IdxPath.empty() || !pFil->pIdx ||
-        pFil->Kjent.storrelse < 0 || pFil->n64LenkerLest == 0)
+    if (pFil->ulFilType != LC_FILTYPE_ZOZO || !pFil->pIdx || pFil->Kjent.storrelse < 0)
         return;
     const LI_LENKER naa{pFil->Kjent.dev, pFil->Kjent.ino, pFil->n64LenkerLest};
-    if (naa == pFil->LenkerNotert)
-        return;
-    std::u16string katalog;
-    LI_LagIdxKatalog(katalog, pFil, false);
     // One that cannot be written leaves the file to be met anew.
-    if (LI_SkrivLenker(katalog, naa, idxEgne(pFil->Navn)))
+    if (naa != pFil->LenkerNotert && LI_BeholdLenker(pFil->Navn, naa))
         pFil->LenkerNotert = naa;
+}
+
+bool CTirbo::LI_BeholdLenker(std::u16string_view datafil, const LI_LENKER& l)
+{
+    if (l.antall == 0 || m_bLeser || !m_IdxPath.empty())
+        return false;
+    std::u16string katalog;
+    LI_LagIdxKatalog(katalog, datafil, false);
+    return LI_SkrivLenker(katalog, l, idxEgne(datafil));
 }
 
 bool CTirbo::LI_SaveAdm(LC_FILADM* pFil)

@@ -1302,13 +1302,21 @@ std::map<std::string, std::string> innholdAv(const fs::path& mappe)
     return m;
 }
 
+// Stops an opening at its reading's first question whether to stop.
+struct StoppVedForsteSporsmaal : CTirboMsgHandler {
+    StoppVedForsteSporsmaal() { m_ucCancel = 1; }
+    int16_t Cancel() override { return 1; }
+};
+
 // A snapshot backup links the file between two sessions (ln, cp -al of its
 // folder with its index, rsync -a --link-dest), while no base holds it. The
 // base that held it last kept the names it had beside its index, so that
 // the next session takes the new name for a snapshot's: its first write
 // makes the file its own (once), every write of that session (each write
 // mode) lands at the name, and the snapshot keeps byte for byte what it
-// took, the index files it linked too. The file has one name and its
+// took, the index files it linked too; so too after an opening stopped
+// while it built the index anew (the link moved the file's status change
+// time, so that the index is not taken). The file has one name and its
 // rights, the index is saved and taken at the next session, whose write
 // makes no copy; a second snapshot before a third session is left alone in
 // the same way.
@@ -1316,67 +1324,80 @@ TEST_F(Skriving, LenketMellomOkterLarLenkenBeholdeFilen)
 {
     const int antall = 300;
     const std::string x = lagFil(antall);
-    for (const Lenking& l : LENKINGER) {
-        for (const Skrivemaate& sk : SKRIVEMAATER) {
-            const std::string hvor = std::string(l.navn) + ", " + sk.navn;
-            ny(x);
-            ::chmod(fil.c_str(), 0640);
-            for (const char* gammel : {"snap", "snap2"})
-                fs::remove_all(tmp / gammel);
-            {
-                CTirbo t;
-                t.LC_CloseDatafil(aapne(t, fil), LC_IDX_LAGRE, 1);
-            }
-            const fs::path kopi = l.lag(fil, tmp / "snap");
-            ASSERT_EQ(statAv(fil).st_nlink, 2u) << hvor;
-            const std::map<std::string, std::string> tatt = innholdAv(tmp / "snap");
-            EXPECT_EQ(helOkt(fil, opptak, sk, hvor), 1u) << hvor << ": made its own once\n" << opptak.LoggTekst();
-            const std::string etter = lesFil(fil);
-            EXPECT_TRUE(lesTekst(etter).grupper == lesTekst(medVersjon(x, 1)).grupper) << hvor;
-            EXPECT_TRUE(lesFil(kopi) == x) << hvor << ": the snapshot keeps its bytes";
-            EXPECT_TRUE(innholdAv(tmp / "snap") == tatt) << hvor << ": and every file it took";
-            EXPECT_NE(statAv(fil).st_ino, statAv(kopi).st_ino) << hvor;
-            EXPECT_EQ(statAv(fil).st_nlink, 1u) << hvor;
-            EXPECT_EQ(statAv(kopi).st_nlink, 1u) << hvor;
-            EXPECT_EQ(statAv(fil).st_mode & 07777, 0640u) << hvor;
-            EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
-            EXPECT_FALSE(kopiIgjen(fil)) << hvor;
-            EXPECT_TRUE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor << ": the index saved";
+    for (const bool stoppet : {false, true}) {
+        for (const Lenking& l : LENKINGER) {
+            for (const Skrivemaate& sk : SKRIVEMAATER) {
+                const std::string hvor =
+                    std::string(l.navn) + ", " + sk.navn + (stoppet ? ", after an opening stopped" : "");
+                ny(x);
+                ::chmod(fil.c_str(), 0640);
+                for (const char* gammel : {"snap", "snap2"})
+                    fs::remove_all(tmp / gammel);
+                {
+                    CTirbo t;
+                    t.LC_CloseDatafil(aapne(t, fil), LC_IDX_LAGRE, 1);
+                }
+                const fs::path kopi = l.lag(fil, tmp / "snap");
+                ASSERT_EQ(statAv(fil).st_nlink, 2u) << hvor;
+                const std::map<std::string, std::string> tatt = innholdAv(tmp / "snap");
+                if (stoppet) {
+                    CTirbo t;
+                    StoppVedForsteSporsmaal stopp;
+                    t.LC_SetMsgHandler(&stopp);
+                    LC_FILADM* f = nullptr;
+                    int16_t st = 0;
+                    ASSERT_EQ(t.LC_OpenSos(u16(fil), LC_IDX_GJENBRUK, 0, &f, &st), 0) << hvor;
+                    ASSERT_EQ(st, LC_APNE_LESEFEIL) << hvor;
+                    t.LC_SetMsgHandler(nullptr);
+                }
+                EXPECT_EQ(helOkt(fil, opptak, sk, hvor), 1u) << hvor << ": made its own once\n" << opptak.LoggTekst();
+                const std::string etter = lesFil(fil);
+                EXPECT_TRUE(lesTekst(etter).grupper == lesTekst(medVersjon(x, 1)).grupper) << hvor;
+                EXPECT_TRUE(lesFil(kopi) == x) << hvor << ": the snapshot keeps its bytes";
+                EXPECT_TRUE(innholdAv(tmp / "snap") == tatt) << hvor << ": and every file it took";
+                EXPECT_NE(statAv(fil).st_ino, statAv(kopi).st_ino) << hvor;
+                EXPECT_EQ(statAv(fil).st_nlink, 1u) << hvor;
+                EXPECT_EQ(statAv(kopi).st_nlink, 1u) << hvor;
+                EXPECT_EQ(statAv(fil).st_mode & 07777, 0640u) << hvor;
+                EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+                EXPECT_FALSE(kopiIgjen(fil)) << hvor;
+                EXPECT_TRUE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor << ": the index saved";
 
-            // The next session takes the index and writes in place; a second
-            // snapshot before the one after is a snapshot's too.
-            for (int okt = 3; okt <= 4; ++okt) {
-                const std::string hvorOkt = hvor + ", session " + std::to_string(okt);
-                fs::path kopi2;
-                std::map<std::string, std::string> tatt2;
-                const std::string foer = lesFil(fil);
-                if (okt == 4) {
-                    kopi2 = l.lag(fil, tmp / "snap2");
-                    tatt2 = innholdAv(tmp / "snap2");
+                // The next session takes the index and writes in place; a second
+                // snapshot before the one after is a snapshot's too.
+                for (int okt = 3; okt <= 4; ++okt) {
+                    const std::string hvorOkt = hvor + ", session " + std::to_string(okt);
+                    fs::path kopi2;
+                    std::map<std::string, std::string> tatt2;
+                    const std::string foer = lesFil(fil);
+                    if (okt == 4) {
+                        kopi2 = l.lag(fil, tmp / "snap2");
+                        tatt2 = innholdAv(tmp / "snap2");
+                    }
+                    opptak.Tom();
+                    CTirbo t;
+                    int16_t st = 99;
+                    LC_FILADM* f = aapne(t, fil, &st);
+                    ASSERT_NE(f, nullptr) << hvorOkt;
+                    EXPECT_EQ(st, 0) << hvorOkt;
+                    EXPECT_NO_THROW(skrivEn(t, f, sk, okt, UT_Fmt(u"\"gruppe %d versjon %d\"", okt, okt)))
+                        << hvorOkt << "\n" << tirbotest::meldinger(opptak);
+                    EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvorOkt;
+                    EXPECT_EQ(gjortEgen(opptak), okt == 4 ? 1u : 0u) << hvorOkt;
+                    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                    EXPECT_NE(lesFil(fil).find(u8(UT_Fmt(u"\"gruppe %d versjon %d\"", okt, okt))), std::string::npos)
+                        << hvorOkt;
+                    EXPECT_TRUE(lesFil(kopi) == x) << hvorOkt;
+                    EXPECT_TRUE(innholdAv(tmp / "snap") == tatt) << hvorOkt;
+                    if (okt == 4) {
+                        EXPECT_TRUE(lesFil(kopi2) == foer) << hvorOkt;
+                        EXPECT_TRUE(innholdAv(tmp / "snap2") == tatt2) << hvorOkt;
+                    }
+                    EXPECT_EQ(statAv(fil).st_nlink, 1u) << hvorOkt;
+                    EXPECT_FALSE(kopiIgjen(fil)) << hvorOkt;
+                    if (HasFailure())
+                        return;
                 }
-                opptak.Tom();
-                CTirbo t;
-                int16_t st = 99;
-                LC_FILADM* f = aapne(t, fil, &st);
-                ASSERT_NE(f, nullptr) << hvorOkt;
-                EXPECT_EQ(st, 0) << hvorOkt;
-                EXPECT_NO_THROW(skrivEn(t, f, sk, okt, UT_Fmt(u"\"gruppe %d versjon %d\"", okt, okt)))
-                    << hvorOkt << "\n" << tirbotest::meldinger(opptak);
-                EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvorOkt;
-                EXPECT_EQ(gjortEgen(opptak), okt == 4 ? 1u : 0u) << hvorOkt;
-                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-                EXPECT_NE(lesFil(fil).find(u8(UT_Fmt(u"\"gruppe %d versjon %d\"", okt, okt))), std::string::npos)
-                    << hvorOkt;
-                EXPECT_TRUE(lesFil(kopi) == x) << hvorOkt;
-                EXPECT_TRUE(innholdAv(tmp / "snap") == tatt) << hvorOkt;
-                if (okt == 4) {
-                    EXPECT_TRUE(lesFil(kopi2) == foer) << hvorOkt;
-                    EXPECT_TRUE(innholdAv(tmp / "snap2") == tatt2) << hvorOkt;
-                }
-                EXPECT_EQ(statAv(fil).st_nlink, 1u) << hvorOkt;
-                EXPECT_FALSE(kopiIgjen(fil)) << hvorOkt;
-                if (HasFailure())
-                    return;
             }
         }
     }
@@ -1792,10 +1813,11 @@ TEST_F(Skriving, StatusOgTekstEndretUnderSkrivingSkrivesIkkeOver)
          }},
     };
     // What each write mode gives with no other program.
-    std::map<std::string, std::string> somVanlig = utenAndreI(SKRIVEMAATER, x, [&](CTirbo& t, LC_FILADM* f, const Skrivemaate& sk) {
-        ASSERT_EQ(f->lAntGr, slutt);
-        skrivUtvalgte(t, f, sk, -1, [] {});
-    });
+    const std::map<std::string, std::string> somVanlig =
+        utenAndreI(SKRIVEMAATER, x, [&](CTirbo& t, LC_FILADM* f, const Skrivemaate& sk) {
+            ASSERT_EQ(f->lAntGr, slutt);
+            skrivUtvalgte(t, f, sk, -1, [] {});
+        });
     if (HasFatalFailure())
         return;
     for (const Skrivemaate& sk : SKRIVEMAATER) {
@@ -1825,7 +1847,7 @@ TEST_F(Skriving, StatusOgTekstEndretUnderSkrivingSkrivesIkkeOver)
                     return;
                 EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvor;
                 t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-                EXPECT_TRUE(lesFil(fil) == somVanlig[sk.navn]) << hvor;
+                EXPECT_TRUE(lesFil(fil) == somVanlig.at(sk.navn)) << hvor;
                 EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
                 EXPECT_TRUE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor << ": the index saved";
                 if (HasFailure())
@@ -1991,10 +2013,11 @@ TEST_F(Skriving, EndretPaaStedetMensSkrivingenVenterPaaDiskenAvvisesVedNeste)
         skrivAlleTilbake(t, f, sk, ved, underveis, nr, u"\"gruppe %ld versjon 1 med litt mer\"");
     };
     // What each write mode gives with no other program.
-    std::map<std::string, std::string> somVanlig = utenAndreI(SKRIVEMAATER, x, [&](CTirbo& t, LC_FILADM* f, const Skrivemaate& sk) {
-        int32_t nr = 0;
-        vokst(t, f, sk, -1, [] {}, nr);
-    });
+    const std::map<std::string, std::string> somVanlig =
+        utenAndreI(SKRIVEMAATER, x, [&](CTirbo& t, LC_FILADM* f, const Skrivemaate& sk) {
+            int32_t nr = 0;
+            vokst(t, f, sk, -1, [] {}, nr);
+        });
     if (HasFatalFailure())
         return;
     for (const Skrivemaate& sk : SKRIVEMAATER) {
@@ -2062,11 +2085,11 @@ TEST_F(Skriving, EndretPaaStedetMensSkrivingenVenterPaaDiskenAvvisesVedNeste)
                         EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvor;
                         EXPECT_EQ(statuslinjer(opptak), mo.siste ? 0u : 1u) << hvor << ": the text looked at once";
                         t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-                        EXPECT_TRUE(lesFil(fil) == somVanlig[sk.navn]) << hvor;
+                        EXPECT_TRUE(lesFil(fil) == somVanlig.at(sk.navn)) << hvor;
                         EXPECT_EQ(statAv(fil).st_mode & 07777, 0640u) << hvor;
                         EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
                         EXPECT_EQ(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx"), !mo.siste) << hvor;
-                        nesteLeser(somVanlig[sk.navn], hvor);
+                        nesteLeser(somVanlig.at(sk.navn), hvor);
                         if (HasFailure())
                             return;
                         continue;
