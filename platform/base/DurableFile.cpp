@@ -171,7 +171,6 @@ int makeTemporary(const fs::path& target, bool folder, fs::path& made) {
     return -1;
 }
 
-
 } // namespace
 
 DurableFile::~DurableFile() { discard(); }

@@ -1266,10 +1266,11 @@ void CTirbo::LI_LenkerVedAapning(LC_FILADM* pFil, int fd)
         return;
     std::u16string katalog;
     LI_LagIdxKatalog(katalog, pFil, false);
+    const bool funnet = LI_LesLenker(katalog, &pFil->LenkerNotert, idxEgne(pFil->Navn));
     const LI_LENKER& l = pFil->LenkerNotert;
-    // None: the base meets the file now, and its names are the user's.
-    if (!LI_LesLenker(katalog, &pFil->LenkerNotert, idxEgne(pFil->Navn)) || l.dev != st.st_dev ||
-        l.ino != st.st_ino)
+    // None, or one of another file: the base meets the file now, and its
+    // names are the user's.
+    if (!funnet || l.dev != st.st_dev || l.ino != st.st_ino)
         return;
     pFil->n64LenkerLest = std::min(l.antall, lenker);
     pFil->bNyLenke = pFil->n64LenkerLest <= 1 && lenker > pFil->n64LenkerLest;

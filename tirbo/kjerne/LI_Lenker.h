@@ -6,8 +6,9 @@
 // another program meanwhile (a snapshot backup's cp -al or rsync
 // --link-dest between two sessions), and the first write makes the file its
 // own, as it does for one given while the file is open. The record outlives
-// the index (an opening that builds the index anew writes it again) and goes
-// with the index folder when a close deletes the index.
+// the index: an opening that deletes the index, to build it anew or because
+// it fails, puts it back, and a close that keeps the index folder but not
+// the index keeps it; it goes when a close deletes the index.
 #include <cstdint>
 #include <string>
 

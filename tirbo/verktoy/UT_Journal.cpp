@@ -236,7 +236,6 @@ std::string bytesti(const std::u16string& sti)
     return UT_TilPath(sti).string();
 }
 
-// n bytes of the file from pos (fewer at its end): 0 or the error number.
 // The state a write gives the file, from its state read just after the
 // write's last byte: the length the write gave it, and the one time a write
 // sets as both its modification and its status change time. Another
@@ -250,6 +249,7 @@ UT_FILSTAT egenTilstand(UT_FILSTAT skrevet, int64_t lengde)
     return skrevet;
 }
 
+// n bytes of the file from pos (fewer at its end): 0 or the error number.
 int lesBytes(int fd, int64_t pos, int64_t n, std::string& ut)
 {
     ut.assign(static_cast<size_t>(n), '\0');
