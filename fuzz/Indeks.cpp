@@ -91,8 +91,11 @@ Indekser& indekser()
             if (okt.t.LC_OpenSos(UT_FraPath(i.data), LC_IDX_BYGG, 0, &fil, &status) && fil != nullptr)
                 okt.t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
         }
+        // The tables and records of the index, which the corpus names by
+        // their order; the record of the file's links (four numbers, one
+        // scan) is left out so that it keeps naming them.
         for (const auto& e : fs::recursive_directory_iterator(fuzz::mappe()))
-            if (e.is_regular_file() && e.path().extension() == ".Idx") {
+            if (e.is_regular_file() && e.path().extension() == ".Idx" && e.path().filename() != "Lenker.Idx") {
                 i.mappe = e.path().parent_path();
                 i.filer.emplace_back(e.path().filename().string(), lesFil(e.path()));
             }

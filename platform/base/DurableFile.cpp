@@ -171,47 +171,6 @@ int makeTemporary(const fs::path& target, bool folder, fs::path& made) {
     return -1;
 }
 
-// Removes the temporaries of the target that killed writers left: every regular
-// file or folder of their names in the target's folder whose lock no writer holds.
-// A link, a device or a file of another name is not touched, nor followed.
-void removeLeftovers(const fs::path& target) {
-    const std::string stem = temporaryStem(target);
-    const fs::path folder = folderOf(target);
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
-        return;
-    std::vector<std::string> names;
-    if (const int listing = ::dup(dir); listing >= 0) {
-        if (DIR* d = ::fdopendir(listing)) {
-            while (const dirent* entry = ::readdir(d))
-                if (isTemporaryName(entry->d_name, stem))
-                    names.emplace_back(entry->d_name);
-            ::closedir(d);
-        } else {
-            ::close(listing);
-        }
-    }
-    for (const std::string& name : names) {
-        const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat held {}, there {};
-        const bool kind = ::fstat(fd, &held) == 0 && (S_ISREG(held.st_mode) || S_ISDIR(held.st_mode));
-        // Locked here, and still what stands at the name: no writer holds it, and
-        // none can take it now.
-        if (kind && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::fstatat(dir, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, there)) {
-            std::error_code ignored;
-            if (S_ISDIR(held.st_mode))
-                fs::remove_all(folder / name, ignored);
-            else
-                ::unlinkat(dir, name.c_str(), 0);
-        }
-        ::close(fd);
-    }
-    ::close(dir);
-}
-
 } // namespace
 
 DurableFile::~DurableFile() { discard(); }
@@ -409,6 +368,47 @@ std::error_code writeFileDurably(const fs::path& target, std::string_view bytes,
     if (file.open(target, ec, mode) && file.write(bytes, ec))
         file.commit(ec);
     return ec;
+}
+
+// Every regular file or folder of the target's temporaries in its folder whose
+// lock no writer holds goes. A link, a device or a file of another name is not
+// touched, nor followed.
+void removeLeftovers(const fs::path& target) {
+    const std::string stem = temporaryStem(target);
+    const fs::path folder = folderOf(target);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return;
+    std::vector<std::string> names;
+    if (const int listing = ::dup(dir); listing >= 0) {
+        if (DIR* d = ::fdopendir(listing)) {
+            while (const dirent* entry = ::readdir(d))
+                if (isTemporaryName(entry->d_name, stem))
+                    names.emplace_back(entry->d_name);
+            ::closedir(d);
+        } else {
+            ::close(listing);
+        }
+    }
+    for (const std::string& name : names) {
+        const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held {}, there {};
+        const bool kind = ::fstat(fd, &held) == 0 && (S_ISREG(held.st_mode) || S_ISDIR(held.st_mode));
+        // Locked here, and still what stands at the name: no writer holds it, and
+        // none can take it now.
+        if (kind && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dir, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, there)) {
+            std::error_code ignored;
+            if (S_ISDIR(held.st_mode))
+                fs::remove_all(folder / name, ignored);
+            else
+                ::unlinkat(dir, name.c_str(), 0);
+        }
+        ::close(fd);
+    }
+    ::close(dir);
 }
 
 void syncFolder(const fs::path& folder) {

@@ -96,6 +96,10 @@ PLATFORM_BASE_EXPORT std::error_code writeFileDurably(const std::filesystem::pat
                                                       std::string_view bytes,
                                                       int mode = DurableFile::keepMode);
 
+// Removes what killed writers of the target left beside it, as every write of
+// the target does first: never a temporary a live writer holds.
+PLATFORM_BASE_EXPORT void removeLeftovers(const std::filesystem::path& target);
+
 // Brings a folder's entries (a rename, a new name) to the disk. Some file
 // systems cannot; that is not reported.
 PLATFORM_BASE_EXPORT void syncFolder(const std::filesystem::path& folder);

@@ -6,8 +6,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include <sys/stat.h>
-
 #include "CTirbo.h"
 #include "LC_Endringsmerke.h"
 #include "CTirboTjenester.h"
@@ -224,8 +222,7 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
     // What the file is now: the base trusts its index and writes into it
     // only while it stays so.
     UT_LesFilstat(::fileno(strom.get()), &pFil->Kjent);
-    if (struct stat st {}; ::fstat(::fileno(strom.get()), &st) == 0)
-        pFil->n64LenkerLest = static_cast<uint64_t>(st.st_nlink);
+    LI_LenkerVedAapning(pFil, ::fileno(strom.get()));
     uint64_t slutt = 0;
     int16_t st = 0;
     if (ho_TestZOZO(strom.get(), &slutt)) {
@@ -260,6 +257,10 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
     *status = st;
     *ppFil = pFil;
 
+    // The record of the file's links the opening found: the index it
+    // deletes takes it along, and the opening puts it back, whether it
+    // builds the index anew or fails.
+    LI_LENKER funnet;
     if (idxModus == LC_IDX_GJENBRUK) {
         if (LI_OpenRead(pFil) == 0) {
             LC_OppdaterFellesKoordsys();
@@ -271,7 +272,9 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
                 MeldSerienummerFeil(pFil);
             return 1;
         }
+        funnet = pFil->LenkerNotert;
         LI_Close(pFil, LC_IDX_SLETT);
+        pFil->LenkerNotert = {};
         pFil->lAntGr = 0;
         pFil->n64NesteLedigRbPos = 0;
         pFil->lMaxSnr = -1;
@@ -289,12 +292,17 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
     }
 
     if (!LI_OpenInit(pFil)) {
+        if (pFil->LenkerNotert.antall != 0)
+            funnet = pFil->LenkerNotert;
         LC_CloseDatafil(pFil, LC_IDX_SLETT, 0);
+        LI_BeholdLenker(sti, funnet);
         *ppFil = nullptr;
         *status = LC_APNE_LESEFEIL;
         return 0;
     }
     LN_InitNavn(&pFil->Navnetabell);
+    if (LI_BeholdLenker(sti, funnet))
+        pFil->LenkerNotert = funnet;
     if (st == LC_APNE_NY)
         return 1;
 
@@ -313,7 +321,10 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
     }
     if (!lest) {
         // Nothing of a failed reading may reach the file.
+        if (pFil->LenkerNotert.antall != 0)
+            funnet = pFil->LenkerNotert;
         LC_CloseDatafil(pFil, LC_IDX_SLETT, 0);
+        LI_BeholdLenker(sti, funnet);
         *ppFil = nullptr;
         *status = LC_APNE_LESEFEIL;
         return 0;

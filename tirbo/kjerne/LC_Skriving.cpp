@@ -810,6 +810,9 @@ int CTirbo::LC_GjorFilenEgen(LC_FILADM* pFil, UT_JournalFil& j, std::u16string& 
     }
     pFil->Kjent = j.StatFor();
     pFil->bNyLenke = false;
+    // The copy's one name is the file's own from now on, in later sessions too.
+    pFil->n64LenkerLest = 1;
+    LI_NoterLenker(pFil);
     HL_Logg(UT_Fmt(u"%s hadde fått en lenke til fra et annet program (et øyeblikksbilde av en sikkerhetskopi); "
                    u"filen er gjort til sin egen før skrivingen, og lenken har filen slik den var\n",
                    sti));

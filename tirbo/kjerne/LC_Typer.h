@@ -16,6 +16,7 @@
 
 #include "LI_Blokktabell.h"
 #include "LI_Karttabell.h"
+#include "LI_Lenker.h"
 #include "LI_RbKart.h"
 #include "LI_SnrTabell.h"
 #include "TirboFelles.h"
@@ -396,14 +397,17 @@ struct LC_FILADM {
     // its index is not saved.
     UT_FILSTAT Kjent;
     bool bEndretUtenfra = false;
-    // In memory only: the ZOZO file's hard links when the base read it, and
-    // whether another program has given it a further one since (a backup's
-    // snapshot by cp -al or rsync --link-dest), which the status check
-    // found: the first write in place makes it its own again before it
-    // touches it (CTirbo::LC_GjorFilenEgen), so that the snapshot keeps what
-    // it took. A file the user had linked already is written through.
+    // In memory only: the ZOZO file's hard links the base takes as its own
+    // (those it had when the base first met it, LI_Lenker.h), and whether
+    // another program has given it a further one since (a backup's snapshot
+    // by cp -al or rsync --link-dest, between sessions or while it is open):
+    // the first write in place makes it its own again before it touches it
+    // (CTirbo::LC_GjorFilenEgen), so that the snapshot keeps what it took. A
+    // file the user had linked already is written through. LenkerNotert is
+    // the record of them the index folder holds.
     uint64_t n64LenkerLest = 0;
     bool bNyLenke = false;
+    LI_LENKER LenkerNotert;
     // In memory only: how far the ring buffer's file holds what the base
     // wrote there (or found there at a reopen).
     uint64_t n64RbHelTil = 0;

@@ -1,8 +1,5 @@
 #include "LI_Aktuell.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -12,9 +9,9 @@
 
 namespace {
 
-std::u16string sti(const std::u16string& katalog, const char16_t* endelse = u"")
+std::u16string sti(const std::u16string& katalog)
 {
-    return katalog + u"Akt.Idx" + endelse;
+    return katalog + u"Akt.Idx";
 }
 
 } // namespace
@@ -48,15 +45,10 @@ std::string LI_TilstandLinje(const char* navn, const UT_FILSTAT& s)
 bool LI_LesAktuell(const std::u16string& katalog, LI_AKTUELL* akt, int egne)
 {
     *akt = LI_AKTUELL{};
-    const int fd = UT_AapneSidefil(sti(katalog), egne, UT_SIDEFIL::Les, nullptr);
-    if (fd < 0)
+    std::string b;
+    if (!UT_LesSidefil(sti(katalog), egne, b, 511))
         return false;
-    char b[512];
-    const ssize_t n = ::read(fd, b, sizeof b - 1);
-    ::close(fd);
-    if (n <= 0)
-        return false;
-    const std::string_view t(b, static_cast<size_t>(n));
+    const std::string_view t(b);
     const size_t slutt = t.find('\n');
     if (slutt == std::string_view::npos || !LI_LesTilstandLinje(t.substr(0, slutt), "ZOZO", &akt->zozo))
         return false;
@@ -71,17 +63,7 @@ bool LI_SkrivAktuell(const std::u16string& katalog, const LI_AKTUELL& akt, int e
     std::string t = LI_TilstandLinje("ZOZO", akt.zozo);
     if (akt.gml.storrelse >= 0)
         t += LI_TilstandLinje("GML", akt.gml);
-    const std::u16string ny = sti(katalog, u".ny");
-    const int fd = UT_AapneSidefil(ny, egne, UT_SIDEFIL::Ny, nullptr);
-    if (fd < 0)
-        return false;
-    const bool ok = ::write(fd, t.data(), t.size()) == static_cast<ssize_t>(t.size());
-    ::close(fd);
-    if (!ok || UT_GiSidefilNavn(ny, sti(katalog), egne) != 0) {
-        UT_FjernSidefil(ny, egne);
-        return false;
-    }
-    return true;
+    return UT_SkrivSidefil(sti(katalog), t, egne);
 }
 
 void LI_FjernAktuell(const std::u16string& katalog, int egne)

@@ -44,9 +44,9 @@ namespace {
 // Akt.Idx is the record of the files the index was made from (LI_Aktuell.h).
 // The tables a reopen mapped are kept under names of their own while the
 // file is open (kartNavn), which go with the others too.
-constexpr std::array<const char16_t*, 12> IDX_FILER{u"Adm",     u"Rb",      u"Inf",    u"Grt",
-                                                    u"Snr",     u"Bt",      u"Geo",    u"Akt",
-                                                    u"GrtKart", u"SnrKart", u"BtKart", u"GeoKart"};
+constexpr std::array<const char16_t*, 13> IDX_FILER{u"Adm",     u"Rb",      u"Inf",    u"Grt",     u"Snr",
+                                                    u"Bt",      u"Geo",     u"Akt",    u"GrtKart", u"SnrKart",
+                                                    u"BtKart",  u"GeoKart", u"Lenker"};
 constexpr double GEO_INGEN = LI_GEO_INGEN;
 
 std::u16string filnavn(const std::u16string& katalog, std::u16string_view navn)
@@ -1248,6 +1248,53 @@ bool lagreAdm(CTirbo& tirbo, LC_FILADM* pFil, int16_t* feil, const Lukking* lukk
 
 } // namespace
 
+void CTirbo::LI_LenkerVedAapning(LC_FILADM* pFil, int fd)
+{
+    struct stat st {};
+    pFil->bNyLenke = false;
+    pFil->LenkerNotert = {};
+    if (::fstat(fd, &st) != 0)
+        return;
+    const uint64_t lenker = static_cast<uint64_t>(st.st_nlink);
+    pFil->n64LenkerLest = lenker;
+    // A GML document's work file is written through (its head binds it).
+    if (pFil->ulFilType != LC_FILTYPE_ZOZO)
+        return;
+    UT_FjernEgenKopiRester(pFil->Navn);
+    // An index path's folders are no file's own from one session to the next.
+    if (!m_IdxPath.empty())
+        return;
+    std::u16string katalog;
+    LI_LagIdxKatalog(katalog, pFil, false);
+    const bool funnet = LI_LesLenker(katalog, &pFil->LenkerNotert, idxEgne(pFil->Navn));
+    const LI_LENKER& l = pFil->LenkerNotert;
+    // None, or one of another file: the base meets the file now, and its
+    // names are the user's.
+    if (!funnet || l.dev != st.st_dev || l.ino != st.st_ino)
+        return;
+    pFil->n64LenkerLest = std::min(l.antall, lenker);
+    pFil->bNyLenke = pFil->n64LenkerLest <= 1 && lenker > pFil->n64LenkerLest;
+}
+
+void CTirbo::LI_NoterLenker(LC_FILADM* pFil)
+{
+    if (pFil->ulFilType != LC_FILTYPE_ZOZO || !pFil->pIdx || pFil->Kjent.storrelse < 0)
+        return;
+    const LI_LENKER naa{pFil->Kjent.dev, pFil->Kjent.ino, pFil->n64LenkerLest};
+    // One that cannot be written leaves the file to be met anew.
+    if (naa != pFil->LenkerNotert && LI_BeholdLenker(pFil->Navn, naa))
+        pFil->LenkerNotert = naa;
+}
+
+bool CTirbo::LI_BeholdLenker(std::u16string_view datafil, const LI_LENKER& l)
+{
+    if (l.antall == 0 || m_bLeser || !m_IdxPath.empty())
+        return false;
+    std::u16string katalog;
+    LI_LagIdxKatalog(katalog, datafil, false);
+    return LI_SkrivLenker(katalog, l, idxEgne(datafil));
+}
+
 bool CTirbo::LI_SaveAdm(LC_FILADM* pFil)
 {
     int16_t feil = 0;
@@ -1476,6 +1523,13 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
         LI_SlettIdxTabeller(pFil->Navn);
     else if (slett)
         LI_SlettIdx(pFil->Navn);
+    // The file's links are kept for its next session even where its index
+    // could not be: what a snapshot linked meanwhile is told by them.
+    if (modus == LC_IDX_LAGRE) {
+        if (slett)
+            pFil->LenkerNotert = {};
+        LI_NoterLenker(pFil);
+    }
     if (m_pAktGrt && m_AktBgr.pFil == pFil)
         m_pAktGrt = nullptr;
     pFil->pGeoRN.reset();

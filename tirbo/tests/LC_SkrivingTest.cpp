@@ -156,6 +156,15 @@ void skrivIPlass(const fs::path& fil, const std::string& bytes)
     std::fclose(u);
 }
 
+// The same by a program that puts the file's times back as they were
+// (touch -r, through ref): only the status change time tells.
+void skrivIPlassMedTidenTilbake(const fs::path& fil, const fs::path& ref, const std::string& bytes)
+{
+    ASSERT_EQ(kjor({"touch", "-r", fil.string(), ref.string()}), 0);
+    skrivIPlass(fil, bytes);
+    ASSERT_EQ(kjor({"touch", "-r", ref.string(), fil.string()}), 0);
+}
+
 LC_FILADM* aapne(CTirbo& t, const fs::path& fil, int16_t* status = nullptr)
 {
     LC_FILADM* f = nullptr;
@@ -238,6 +247,28 @@ protected:
         EXPECT_EQ(st, 0) << hvor;
         EXPECT_EQ(lesBase(b, g).grupper, tekst.grupper) << hvor;
         b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
+    }
+
+    // The bytes each write mode gives (by its name), with no other program,
+    // when skriv writes a fresh file of these bytes that way.
+    template <class Maater, class Skriv>
+    std::map<std::string, std::string> utenAndreI(const Maater& maater, const std::string& innhold, const Skriv& skriv)
+    {
+        std::map<std::string, std::string> bytes;
+        for (const auto& sk : maater) {
+            ny(innhold);
+            CTirbo t;
+            LC_FILADM* f = aapne(t, fil);
+            EXPECT_NE(f, nullptr) << sk.navn;
+            if (!f)
+                return bytes;
+            skriv(t, f, sk);
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            bytes[sk.navn] = lesFil(fil);
+            EXPECT_EQ(tirbotest::meldinger(opptak), "") << sk.navn;
+            opptak.Tom();
+        }
+        return bytes;
     }
 
     CTirboTjenesterOpptak opptak;
@@ -675,12 +706,14 @@ constexpr Skrivemaate SKRIVEMAATER[] = {
 };
 
 // Every group of the file read through the index and written back with its
-// ..INFO at version 1, the way sk says; underveis runs just before group ved
-// is read. nr is the group in hand (the file's group count at the pending
-// writes and the job's end, -1 once all is written). Throws what the writes
-// throw.
+// ..INFO at version 1 (info, given the serial number), the way sk says;
+// underveis runs just before group ved is read, or at the group count before
+// the pending writes are written and the job ends. nr is the group in hand
+// (the file's group count at the pending writes and the job's end, -1 once
+// all is written). Throws what the writes throw.
 void skrivAlleTilbake(CTirbo& t, LC_FILADM* f, const Skrivemaate& sk, int32_t ved,
-                      const std::function<void()>& underveis, int32_t& nr)
+                      const std::function<void()>& underveis, int32_t& nr,
+                      std::u16string_view info = u"\"gruppe %ld versjon 1\"")
 {
     std::optional<CTirboJobbSkriving> jobb;
     if (sk.jobb)
@@ -689,10 +722,12 @@ void skrivAlleTilbake(CTirbo& t, LC_FILADM* f, const Skrivemaate& sk, int32_t ve
         if (nr == ved)
             underveis();
         les(t, f, nr);
-        t.LC_PutGP(u"..INFO", UT_Fmt(u"\"gruppe %ld versjon 1\"", t.LC_GetSn()), nullptr);
+        t.LC_PutGP(u"..INFO", UT_Fmt(info, t.LC_GetSn()), nullptr);
         t.LC_WxGr(sk.modus);
     }
     nr = f->lAntGr;
+    if (nr == ved)
+        underveis();
     t.LC_SkrivEndrede();
     if (jobb)
         jobb->Fullfor();
@@ -851,6 +886,17 @@ const Lenking LENKINGER[] = {
      }},
 };
 
+// How many times the log says the file's status was changed by another
+// program and its text looked at.
+size_t statuslinjer(const CTirboTjenesterOpptak& opptak)
+{
+    const std::string logg = opptak.LoggTekst();
+    size_t n = 0;
+    for (size_t p = 0; (p = logg.find("Statusen til", p)) != std::string::npos; ++p)
+        ++n;
+    return n;
+}
+
 // Only the open file's status changes while a job reads its 1,500 groups
 // through the index and writes them back: a touch, a chmod, a hard link beside it, a
 // snapshot of its folder by cp -al and by rsync --link-dest, a chown (as
@@ -893,13 +939,6 @@ TEST_F(Skriving, StatusEndretUnderSkrivingSkrivesSomVanlig)
          [](const struct stat& st) { return st.st_nlink == 1; }},
         {"chown", true, [&](int) { ASSERT_EQ(kjor({"chown", "1234:1234", fil.string()}), 0); },
          [](const struct stat& st) { return st.st_uid == 1234 && st.st_gid == 1234; }},
-    };
-    const auto statuslinjer = [&] {
-        const std::string logg = opptak.LoggTekst();
-        size_t n = 0;
-        for (size_t p = 0; (p = logg.find("Statusen til", p)) != std::string::npos; ++p)
-            ++n;
-        return n;
     };
     constexpr int32_t ENDRES = 700;
     for (const auto& e : endringer) {
@@ -952,7 +991,7 @@ TEST_F(Skriving, StatusEndretUnderSkrivingSkrivesSomVanlig)
                 if (HasFatalFailure())
                     return;
                 EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvor;
-                EXPECT_EQ(statuslinjer(), 1u) << hvor << ": the text looked at once\n" << opptak.LoggTekst();
+                EXPECT_EQ(statuslinjer(opptak), 1u) << hvor << ": the text looked at once\n" << opptak.LoggTekst();
                 t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
             }
             const Tekst lest = lesTekst(lesFil(fil));
@@ -1064,6 +1103,33 @@ struct stat statAv(const fs::path& p)
     struct stat st {};
     EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
     return st;
+}
+
+// A whole session: the file opened, every group written back the way sk
+// says (skrivAlleTilbake), the file closed with its index saved; a write
+// refused or a message fails the test. etterAapning runs once it is open.
+// How many times the log says the file was made its own in it.
+size_t helOkt(const fs::path& fil, CTirboTjenesterOpptak& opptak, const Skrivemaate& sk, const std::string& hvor,
+              const std::function<void()>& etterAapning = {})
+{
+    opptak.Tom();
+    CTirbo t;
+    LC_FILADM* f = aapne(t, fil);
+    EXPECT_NE(f, nullptr) << hvor;
+    if (!f)
+        return 0;
+    if (etterAapning)
+        etterAapning();
+    t.LC_SetJobbPorsjon(16384);
+    int32_t nr = 0;
+    try {
+        skrivAlleTilbake(t, f, sk, -1, [] {}, nr);
+    } catch (const CTirboFilFeil& ex) {
+        ADD_FAILURE() << hvor << ": group " << nr << " refused with " << ex.nr << "\n" << tirbotest::meldinger(opptak);
+    }
+    EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvor;
+    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    return gjortEgen(opptak);
 }
 
 // A snapshot backup links the open file while a job reads its 1,500 groups
@@ -1179,54 +1245,160 @@ TEST_F(Skriving, LenketUnderSkrivingLarLenkenBeholdeFilen)
     }
 }
 
-// A file the user had linked already when the base read it (ln, cp -al of
-// its folder, rsync --link-dest) is written through, as the user asked, in
-// each write mode: every write in the one file both names show, its links
-// as they were, and the index saved.
+// A file the user had linked already when the base first met it (ln, cp
+// -al of its folder, rsync --link-dest) is written through, as the user
+// asked, in each write mode: linked before any base opened it, and linked
+// beside an index of an earlier version, which holds no record of the
+// file's links (cp -al takes that index too). Every write in the one file
+// both names show, its links as they were, and the index saved; the next
+// session, reopened from that index, writes through as well.
 TEST_F(Skriving, LenketFoerLesingSkrivesGjennom)
 {
     const int antall = 300;
     const std::string x = lagFil(antall);
-    for (const Lenking& l : LENKINGER) {
-        for (const Skrivemaate& sk : SKRIVEMAATER) {
-            const std::string hvor = std::string(l.navn) + ", " + sk.navn;
-            ny(x);
-            fs::remove_all(tmp / "snap");
-            // Its index first, so that cp -al takes that too.
-            {
-                CTirbo t;
-                t.LC_CloseDatafil(aapne(t, fil), LC_IDX_LAGRE, 1);
-            }
-            const fs::path kopi = l.lag(fil, tmp / "snap");
-            const struct stat foer = statAv(fil);
-            ASSERT_EQ(foer.st_nlink, 2u) << hvor;
-            opptak.Tom();
-            {
-                CTirbo t;
-                LC_FILADM* f = aapne(t, fil);
-                ASSERT_NE(f, nullptr) << hvor;
-                t.LC_SetJobbPorsjon(16384);
-                int32_t nr = 0;
-                try {
-                    skrivAlleTilbake(t, f, sk, -1, [] {}, nr);
-                } catch (const CTirboFilFeil& ex) {
-                    ADD_FAILURE() << hvor << ": group " << nr << " refused with " << ex.nr << "\n"
-                                  << tirbotest::meldinger(opptak);
+    for (const bool eldreIndeks : {false, true}) {
+        for (const Lenking& l : LENKINGER) {
+            for (const Skrivemaate& sk : SKRIVEMAATER) {
+                const std::string hvor = std::string(l.navn) + ", " + sk.navn +
+                                         (eldreIndeks ? ", beside an index of an earlier version" : ", no index");
+                ny(x);
+                fs::remove_all(tmp / "snap");
+                if (eldreIndeks) {
+                    {
+                        CTirbo t;
+                        t.LC_CloseDatafil(aapne(t, fil), LC_IDX_LAGRE, 1);
+                    }
+                    ASSERT_TRUE(fs::remove(tmp / "_idx_Kart_sos" / "Lenker.Idx")) << hvor;
                 }
-                EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvor;
-                EXPECT_EQ(gjortEgen(opptak), 0u) << hvor;
-                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                const fs::path kopi = l.lag(fil, tmp / "snap");
+                const struct stat foer = statAv(fil);
+                ASSERT_EQ(foer.st_nlink, 2u) << hvor;
+                for (int okt = 1; okt <= 2; ++okt) {
+                    const std::string hvorOkt = hvor + ", session " + std::to_string(okt);
+                    EXPECT_EQ(helOkt(fil, opptak, sk, hvorOkt), 0u) << hvorOkt;
+                    EXPECT_TRUE(lesTekst(lesFil(fil)).grupper == lesTekst(medVersjon(x, 1)).grupper) << hvorOkt;
+                    EXPECT_TRUE(lesFil(kopi) == lesFil(fil)) << hvorOkt << ": both names show the change";
+                    const struct stat naa = statAv(fil);
+                    EXPECT_EQ(naa.st_ino, foer.st_ino) << hvorOkt;
+                    EXPECT_EQ(statAv(kopi).st_ino, foer.st_ino) << hvorOkt;
+                    EXPECT_EQ(naa.st_nlink, 2u) << hvorOkt;
+                    EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvorOkt;
+                    EXPECT_TRUE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvorOkt;
+                    if (HasFailure())
+                        return;
+                }
             }
-            EXPECT_TRUE(lesTekst(lesFil(fil)).grupper == lesTekst(medVersjon(x, 1)).grupper) << hvor;
-            EXPECT_TRUE(lesFil(kopi) == lesFil(fil)) << hvor << ": both names show the change";
-            const struct stat naa = statAv(fil);
-            EXPECT_EQ(naa.st_ino, foer.st_ino) << hvor;
-            EXPECT_EQ(statAv(kopi).st_ino, foer.st_ino) << hvor;
-            EXPECT_EQ(naa.st_nlink, 2u) << hvor;
-            EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
-            EXPECT_TRUE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor;
-            if (HasFailure())
-                return;
+        }
+    }
+}
+
+// The bytes of every file under the folder, by its path there.
+std::map<std::string, std::string> innholdAv(const fs::path& mappe)
+{
+    std::map<std::string, std::string> m;
+    for (const auto& e : fs::recursive_directory_iterator(mappe))
+        if (e.is_regular_file())
+            m[fs::relative(e.path(), mappe).string()] = lesFil(e.path());
+    return m;
+}
+
+// Stops an opening at its reading's first question whether to stop.
+struct StoppVedForsteSporsmaal : CTirboMsgHandler {
+    StoppVedForsteSporsmaal() { m_ucCancel = 1; }
+    int16_t Cancel() override { return 1; }
+};
+
+// A snapshot backup links the file between two sessions (ln, cp -al of its
+// folder with its index, rsync -a --link-dest), while no base holds it. The
+// base that held it last kept the names it had beside its index, so that
+// the next session takes the new name for a snapshot's: its first write
+// makes the file its own (once), every write of that session (each write
+// mode) lands at the name, and the snapshot keeps byte for byte what it
+// took, the index files it linked too; so too after an opening stopped
+// while it built the index anew (the link moved the file's status change
+// time, so that the index is not taken). The file has one name and its
+// rights, the index is saved and taken at the next session, whose write
+// makes no copy; a second snapshot before a third session is left alone in
+// the same way.
+TEST_F(Skriving, LenketMellomOkterLarLenkenBeholdeFilen)
+{
+    const int antall = 300;
+    const std::string x = lagFil(antall);
+    for (const bool stoppet : {false, true}) {
+        for (const Lenking& l : LENKINGER) {
+            for (const Skrivemaate& sk : SKRIVEMAATER) {
+                const std::string hvor =
+                    std::string(l.navn) + ", " + sk.navn + (stoppet ? ", after an opening stopped" : "");
+                ny(x);
+                ::chmod(fil.c_str(), 0640);
+                for (const char* gammel : {"snap", "snap2"})
+                    fs::remove_all(tmp / gammel);
+                {
+                    CTirbo t;
+                    t.LC_CloseDatafil(aapne(t, fil), LC_IDX_LAGRE, 1);
+                }
+                const fs::path kopi = l.lag(fil, tmp / "snap");
+                ASSERT_EQ(statAv(fil).st_nlink, 2u) << hvor;
+                const std::map<std::string, std::string> tatt = innholdAv(tmp / "snap");
+                if (stoppet) {
+                    CTirbo t;
+                    StoppVedForsteSporsmaal stopp;
+                    t.LC_SetMsgHandler(&stopp);
+                    LC_FILADM* f = nullptr;
+                    int16_t st = 0;
+                    ASSERT_EQ(t.LC_OpenSos(u16(fil), LC_IDX_GJENBRUK, 0, &f, &st), 0) << hvor;
+                    ASSERT_EQ(st, LC_APNE_LESEFEIL) << hvor;
+                    t.LC_SetMsgHandler(nullptr);
+                }
+                EXPECT_EQ(helOkt(fil, opptak, sk, hvor), 1u) << hvor << ": made its own once\n" << opptak.LoggTekst();
+                const std::string etter = lesFil(fil);
+                EXPECT_TRUE(lesTekst(etter).grupper == lesTekst(medVersjon(x, 1)).grupper) << hvor;
+                EXPECT_TRUE(lesFil(kopi) == x) << hvor << ": the snapshot keeps its bytes";
+                EXPECT_TRUE(innholdAv(tmp / "snap") == tatt) << hvor << ": and every file it took";
+                EXPECT_NE(statAv(fil).st_ino, statAv(kopi).st_ino) << hvor;
+                EXPECT_EQ(statAv(fil).st_nlink, 1u) << hvor;
+                EXPECT_EQ(statAv(kopi).st_nlink, 1u) << hvor;
+                EXPECT_EQ(statAv(fil).st_mode & 07777, 0640u) << hvor;
+                EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+                EXPECT_FALSE(kopiIgjen(fil)) << hvor;
+                EXPECT_TRUE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor << ": the index saved";
+
+                // The next session takes the index and writes in place; a second
+                // snapshot before the one after is a snapshot's too.
+                for (int okt = 3; okt <= 4; ++okt) {
+                    const std::string hvorOkt = hvor + ", session " + std::to_string(okt);
+                    fs::path kopi2;
+                    std::map<std::string, std::string> tatt2;
+                    const std::string foer = lesFil(fil);
+                    if (okt == 4) {
+                        kopi2 = l.lag(fil, tmp / "snap2");
+                        tatt2 = innholdAv(tmp / "snap2");
+                    }
+                    opptak.Tom();
+                    CTirbo t;
+                    int16_t st = 99;
+                    LC_FILADM* f = aapne(t, fil, &st);
+                    ASSERT_NE(f, nullptr) << hvorOkt;
+                    EXPECT_EQ(st, 0) << hvorOkt;
+                    EXPECT_NO_THROW(skrivEn(t, f, sk, okt, UT_Fmt(u"\"gruppe %d versjon %d\"", okt, okt)))
+                        << hvorOkt << "\n" << tirbotest::meldinger(opptak);
+                    EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvorOkt;
+                    EXPECT_EQ(gjortEgen(opptak), okt == 4 ? 1u : 0u) << hvorOkt;
+                    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                    EXPECT_NE(lesFil(fil).find(u8(UT_Fmt(u"\"gruppe %d versjon %d\"", okt, okt))), std::string::npos)
+                        << hvorOkt;
+                    EXPECT_TRUE(lesFil(kopi) == x) << hvorOkt;
+                    EXPECT_TRUE(innholdAv(tmp / "snap") == tatt) << hvorOkt;
+                    if (okt == 4) {
+                        EXPECT_TRUE(lesFil(kopi2) == foer) << hvorOkt;
+                        EXPECT_TRUE(innholdAv(tmp / "snap2") == tatt2) << hvorOkt;
+                    }
+                    EXPECT_EQ(statAv(fil).st_nlink, 1u) << hvorOkt;
+                    EXPECT_FALSE(kopiIgjen(fil)) << hvorOkt;
+                    if (HasFailure())
+                        return;
+                }
+            }
         }
     }
 }
@@ -1437,6 +1609,78 @@ TEST_F(Skriving, LenketDreptVedHvertSteg)
     }
 }
 
+// The writer is killed at each step of the first write of a session after a
+// snapshot linked the file between sessions (ln, cp -al of its folder,
+// rsync -a --link-dest, one each step in turn), in each write mode: the copy
+// that makes the file its own cut short (a file of some megabytes, copied a
+// megabyte a write), its flush, its rename, the folder's flush, then the
+// journaled write and the close. The next session's opening removes what
+// the copy left beside the file, and its decision stands: the file is made
+// its own (where the killed session had not made it so), a whole session of
+// writes lands at the name, and the snapshot keeps byte for byte what it
+// took. No copy, journal or second name is left.
+TEST_F(Skriving, LenketMellomOkterDreptIKopienRyddesOgGjoresEgen)
+{
+    // Blank lines after the groups make the copy take several writes.
+    const std::string x = lagFil(60, 2500000);
+    const std::u16string info = u"\"gruppe 3 versjon 1\"";
+    const fs::path snap = tmp / "snap";
+    const auto okt1 = [&] {
+        ny(x);
+        fs::remove_all(snap);
+        CTirbo t;
+        t.LC_CloseDatafil(aapne(t, fil), LC_IDX_LAGRE, 1);
+    };
+    for (const Skrivemaate& sk : SKRIVEMAATER) {
+        int32_t steg = 0;
+        okt1();
+        LENKINGER[0].lag(fil, snap);
+        {
+            CTirbo t;
+            LC_FILADM* f = aapne(t, fil);
+            ASSERT_NE(f, nullptr);
+            UT_SettSkrivefeil({});
+            skrivEn(t, f, sk, 3, info);
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            steg = UT_AntSkrivesteg();
+        }
+        ASSERT_NE(statAv(fil).st_ino, statAv(snap / "Kart.sos").st_ino) << sk.navn;
+        int kopiEtterDrap = 0;
+        for (int32_t n = 1; n <= steg; ++n) {
+            const Lenking& l = LENKINGER[static_cast<size_t>(n) % std::size(LENKINGER)];
+            const std::string hvor = std::string(sk.navn) + ", " + l.navn + ", killed at step " +
+                                     std::to_string(n) + " of " + std::to_string(steg);
+            okt1();
+            const fs::path kopi = l.lag(fil, snap);
+            const std::map<std::string, std::string> tatt = innholdAv(snap);
+            const int r = iBarn([&] {
+                CTirbo t;
+                LC_FILADM* f = aapne(t, fil);
+                if (!f)
+                    return 1;
+                UT_SettSkrivefeil({n, static_cast<uint8_t>(UT_STEG_ALLE | UT_STEG_NAVN), true, EIO});
+                skrivEn(t, f, sk, 3, info);
+                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                return 0;
+            });
+            ASSERT_TRUE(r == 128 + SIGKILL || r == 0) << hvor << ": " << r;
+            kopiEtterDrap += kopiIgjen(fil);
+            helOkt(fil, opptak, sk, hvor,
+                   [&] { EXPECT_FALSE(kopiIgjen(fil)) << hvor << ": the opening removed what the copy left"; });
+            EXPECT_TRUE(lesTekst(lesFil(fil)).grupper == lesTekst(medVersjon(x, 1)).grupper) << hvor;
+            EXPECT_TRUE(lesFil(kopi) == x) << hvor << ": the snapshot keeps its bytes";
+            EXPECT_TRUE(innholdAv(snap) == tatt) << hvor << ": and every file it took";
+            EXPECT_NE(statAv(fil).st_ino, statAv(kopi).st_ino) << hvor << ": the file its own";
+            EXPECT_EQ(statAv(fil).st_nlink, 1u) << hvor;
+            EXPECT_FALSE(kopiIgjen(fil)) << hvor;
+            EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+            if (HasFailure())
+                return;
+        }
+        EXPECT_GT(kopiEtterDrap, 0) << sk.navn << ": some kills left a copy beside the file";
+    }
+}
+
 // Every group but each third is written back: one of four grows past the
 // blanks after it and goes to the end of the data (its old place blanked),
 // the others grow into the blanks after them, in place. underveis runs just
@@ -1569,19 +1813,13 @@ TEST_F(Skriving, StatusOgTekstEndretUnderSkrivingSkrivesIkkeOver)
          }},
     };
     // What each write mode gives with no other program.
-    std::map<std::string, std::string> somVanlig;
-    for (const Skrivemaate& sk : SKRIVEMAATER) {
-        ny(x);
-        CTirbo t;
-        LC_FILADM* f = aapne(t, fil);
-        ASSERT_NE(f, nullptr);
-        ASSERT_EQ(f->lAntGr, slutt);
-        skrivUtvalgte(t, f, sk, -1, [] {});
-        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-        somVanlig[sk.navn] = lesFil(fil);
-        ASSERT_EQ(tirbotest::meldinger(opptak), "") << sk.navn;
-        opptak.Tom();
-    }
+    const std::map<std::string, std::string> somVanlig =
+        utenAndreI(SKRIVEMAATER, x, [&](CTirbo& t, LC_FILADM* f, const Skrivemaate& sk) {
+            ASSERT_EQ(f->lAntGr, slutt);
+            skrivUtvalgte(t, f, sk, -1, [] {});
+        });
+    if (HasFatalFailure())
+        return;
     for (const Skrivemaate& sk : SKRIVEMAATER) {
         const bool hver = sk.modus == LC_SKRIV_NAA && !sk.jobb;
         for (const Moment& mo : momenter(sk)) {
@@ -1609,7 +1847,7 @@ TEST_F(Skriving, StatusOgTekstEndretUnderSkrivingSkrivesIkkeOver)
                     return;
                 EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvor;
                 t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-                EXPECT_TRUE(lesFil(fil) == somVanlig[sk.navn]) << hvor;
+                EXPECT_TRUE(lesFil(fil) == somVanlig.at(sk.navn)) << hvor;
                 EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
                 EXPECT_TRUE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor << ": the index saved";
                 if (HasFailure())
@@ -1636,11 +1874,9 @@ TEST_F(Skriving, StatusOgTekstEndretUnderSkrivingSkrivesIkkeOver)
                     LC_FILADM* f = aapne(t, fil);
                     ASSERT_NE(f, nullptr) << hvor;
                     const auto endre = [&] {
-                        ASSERT_EQ(kjor({"touch", "-r", fil.string(), ref.string()}), 0);
                         andres = rediger(lesFil(fil));
                         ASSERT_FALSE(andres.empty()) << hvor;
-                        skrivIPlass(fil, andres);
-                        ASSERT_EQ(kjor({"touch", "-r", ref.string(), fil.string()}), 0);
+                        skrivIPlassMedTidenTilbake(fil, ref, andres);
                         ASSERT_EQ(kjor({"chmod", "640", fil.string()}), 0);
                     };
                     try {
@@ -1732,6 +1968,155 @@ TEST_F(Skriving, StatusEndretEtterToSkrivingerIEnPorsjon)
         } else {
             EXPECT_EQ(feilnr, 1092) << hvor;
             avvist(andres, hvor);
+        }
+    }
+}
+
+// Another program rewrites the open file in place while one of the
+// writer's writes waits for the disk to take its bytes (the write-fault hook
+// holds the file's flush, its journal on the disk), and puts the file's
+// time back with touch -r: a digit of a coordinate swapped in a group the
+// writer wrote before, or in one it has not written yet, or its own copy of
+// the text from before that write put back over it with a digit swapped
+// (the text then ends at the old .SLUTT, before the groups the write moved
+// to the end). At the first write, at one half way and at the last, in each
+// write mode. The write being flushed lands; the next is refused with 1092,
+// which says why, so that the file is byte for byte the other program's,
+// no journal is left, the index is not saved, and a fresh read of the text
+// agrees with the next opening. After the last write there is no next: the
+// close saves no index. A change of the rights alone (chmod) at the same
+// moment has the next write look at the text once, and every write lands
+// as with no other program.
+TEST_F(Skriving, EndretPaaStedetMensSkrivingenVenterPaaDiskenAvvisesVedNeste)
+{
+    const int antall = 300;
+    const std::string x = lagFil(antall);
+    const fs::path ref = tmp / "Ref.sos";
+    enum class Endring { SkrevetFoer, IkkeSkrevet, GammelKopi, Rettigheter };
+    const struct {
+        const char* navn;
+        Endring endring;
+    } endringer[] = {
+        {"a digit swapped in a group written before", Endring::SkrevetFoer},
+        {"a digit swapped in a group not written yet", Endring::IkkeSkrevet},
+        {"its copy from before the write put back, a digit swapped", Endring::GammelKopi},
+        {"its rights alone changed", Endring::Rettigheter},
+    };
+    const int32_t slutt = antall + 1;
+    // Every group written back longer, so that it goes to the end of the
+    // data (its old place blanked, .SLUTT after it); the pending writes land
+    // every 40 groups, a job's portions are small.
+    const auto vokst = [](CTirbo& t, LC_FILADM* f, const Skrivemaate& sk, int32_t ved,
+                          const std::function<void()>& underveis, int32_t& nr) {
+        t.LC_SetIdxLagreIntervall(sk.modus == LC_SKRIV_VENT ? 40 : 0);
+        t.LC_SetJobbPorsjon(16384);
+        skrivAlleTilbake(t, f, sk, ved, underveis, nr, u"\"gruppe %ld versjon 1 med litt mer\"");
+    };
+    // What each write mode gives with no other program.
+    const std::map<std::string, std::string> somVanlig =
+        utenAndreI(SKRIVEMAATER, x, [&](CTirbo& t, LC_FILADM* f, const Skrivemaate& sk) {
+            int32_t nr = 0;
+            vokst(t, f, sk, -1, [] {}, nr);
+        });
+    if (HasFatalFailure())
+        return;
+    for (const Skrivemaate& sk : SKRIVEMAATER) {
+        const bool hver = sk.modus == LC_SKRIV_NAA && !sk.jobb;
+        const struct {
+            const char* navn;
+            int32_t ved;
+            bool siste;
+        } momenter[] = {
+            {"the first write", 2, false},
+            {"a write half way", antall / 2, false},
+            {"the last write", hver ? antall : slutt, true},
+        };
+        for (const auto& mo : momenter) {
+            for (const auto& e : endringer) {
+                const std::string hvor = std::string(e.navn) + ", " + sk.navn + ", " + mo.navn;
+                ny(x);
+                opptak.Tom();
+                std::string andres, foerSkrivingen;
+                int32_t nr = 0, feilnr = 0, underFlush = 0;
+                {
+                    CTirbo t;
+                    LC_FILADM* f = aapne(t, fil);
+                    ASSERT_NE(f, nullptr) << hvor;
+                    ASSERT_EQ(f->lAntGr, slutt) << hvor;
+                    const auto endre = [&] {
+                        // The write's journal stands while its flush waits.
+                        underFlush = fs::exists(tmp / "Kart.sos.journal") ? nr : -1;
+                        if (e.endring == Endring::Rettigheter) {
+                            ASSERT_EQ(kjor({"chmod", "640", fil.string()}), 0);
+                            andres = lesFil(fil);
+                            return;
+                        }
+                        const std::string naa = lesFil(fil);
+                        switch (e.endring) {
+                        case Endring::SkrevetFoer: andres = medPunktEndret(naa, 1); break;
+                        case Endring::IkkeSkrevet: andres = medPunktEndret(naa, antall); break;
+                        case Endring::GammelKopi:
+                            andres = medPunktEndret(foerSkrivingen, 1);
+                            // Written over the start, as the other program
+                            // does: what lies beyond it stays.
+                            andres += naa.substr(std::min(naa.size(), andres.size()));
+                            break;
+                        case Endring::Rettigheter: break;
+                        }
+                        ASSERT_FALSE(andres.empty()) << hvor;
+                        ASSERT_EQ(andres.size(), naa.size()) << hvor;
+                        skrivIPlassMedTidenTilbake(fil, ref, andres);
+                    };
+                    try {
+                        vokst(t, f, sk, mo.ved, [&] {
+                            foerSkrivingen = lesFil(fil);
+                            UT_SettSkrivekrok(3, UT_STEG_SYNK, endre);
+                        }, nr);
+                    } catch (const CTirboFilFeil& ex) {
+                        feilnr = ex.nr;
+                    }
+                    UT_SettSkrivefeil({});
+                    if (HasFatalFailure())
+                        return;
+                    ASSERT_FALSE(andres.empty()) << hvor << ": the other program ran";
+                    EXPECT_GT(underFlush, 0) << hvor << ": during the flush of a write";
+                    if (e.endring == Endring::Rettigheter) {
+                        EXPECT_EQ(feilnr, 0) << hvor << "\n" << tirbotest::meldinger(opptak);
+                        EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvor;
+                        EXPECT_EQ(statuslinjer(opptak), mo.siste ? 0u : 1u) << hvor << ": the text looked at once";
+                        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                        EXPECT_TRUE(lesFil(fil) == somVanlig.at(sk.navn)) << hvor;
+                        EXPECT_EQ(statAv(fil).st_mode & 07777, 0640u) << hvor;
+                        EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+                        EXPECT_EQ(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx"), !mo.siste) << hvor;
+                        nesteLeser(somVanlig.at(sk.navn), hvor);
+                        if (HasFailure())
+                            return;
+                        continue;
+                    }
+                    EXPECT_TRUE(lesFil(fil) == andres) << hvor << ": no write landed after the change";
+                    EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+                    if (mo.siste) {
+                        EXPECT_EQ(feilnr, 0) << hvor << "\n" << tirbotest::meldinger(opptak);
+                        EXPECT_EQ(nr, -1) << hvor;
+                    } else {
+                        EXPECT_EQ(feilnr, 1092) << hvor << ": refused at group " << nr;
+                        if (hver) {
+                            EXPECT_EQ(nr, mo.ved + 1) << hvor << ": at the next write";
+                        }
+                    }
+                    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                }
+                if (mo.siste) {
+                    EXPECT_TRUE(lesFil(fil) == andres) << hvor;
+                    EXPECT_FALSE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor << ": the index not saved";
+                    nesteLeser(andres, hvor);
+                } else {
+                    avvist(andres, hvor);
+                }
+                if (HasFailure())
+                    return;
+            }
         }
     }
 }

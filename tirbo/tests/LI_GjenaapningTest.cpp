@@ -137,8 +137,10 @@ protected:
         if (auto a = filer.find("Adm.Idx"); a != filer.end() && a->second.size() >= LC_ADM::SOS_TID + 12)
             a->second.replace(LC_ADM::SOS_TID, 12, 12, '\0');
         // The record of the files holds their nanosecond times and inodes,
-        // and so do the marks of the tables.
+        // the record of the file's links its inode, and so do the marks of
+        // the tables.
         filer.erase("Akt.Idx");
+        filer.erase("Lenker.Idx");
         for (const char* n : {"Rb.Idx", "Geo.Idx", "Grt.Idx", "Bt.Idx", "Adm.Idx"})
             if (auto r = filer.find(n); r != filer.end())
                 r->second = utenIdxMerke(r->second);

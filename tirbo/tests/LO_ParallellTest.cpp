@@ -127,13 +127,16 @@ protected:
         if (auto a = l.filer.find("Adm.Idx"); a != l.filer.end() && a->second.size() >= LC_ADM::SOS_TID + 12)
             a->second.replace(LC_ADM::SOS_TID, 12, 12, '\0');
         // The record of the files the index was made from holds their
-        // nanosecond times and inodes, which differ from run to run, and so
-        // do the marks of the tables.
+        // nanosecond times and inodes, which differ from run to run, the
+        // record of the file's links its inode, and so do the marks of the
+        // tables.
         l.filer.erase("Akt.Idx");
+        l.filer.erase("Lenker.Idx");
         for (const char* n : {"Rb.Idx", "Geo.Idx", "Grt.Idx", "Bt.Idx", "Adm.Idx"})
             if (auto r = l.filer.find(n); r != l.filer.end())
                 r->second = utenIdxMerke(r->second);
         l.plass.erase("Akt.Idx");
+        l.plass.erase("Lenker.Idx");
         fs::remove_all(idx);
         return l;
     }

@@ -785,6 +785,8 @@ TEST_F(Utenfor, LenkeVedSidefilFolgesIkke)
         "_idx_Kart_sos/Geo.Idx",
         "_idx_Kart_sos/Akt.Idx",
         "_idx_Kart_sos/Akt.Idx.ny",
+        "_idx_Kart_sos/Lenker.Idx",
+        "_idx_Kart_sos/Lenker.Idx.ny",
         "_idx_Kart_sos/GrtKart.Idx",
         "Backup",
         "Backup/Kart.b00",

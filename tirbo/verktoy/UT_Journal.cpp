@@ -236,6 +236,19 @@ std::string bytesti(const std::u16string& sti)
     return UT_TilPath(sti).string();
 }
 
+// The state a write gives the file, from its state read just after the
+// write's last byte: the length the write gave it, and the one time a write
+// sets as both its modification and its status change time. Another
+// program's change since the write (a touch -r, a chmod, an edit in place)
+// moves one of them on its own or moves them again, so that the file is no
+// longer in this state.
+UT_FILSTAT egenTilstand(UT_FILSTAT skrevet, int64_t lengde)
+{
+    skrevet.storrelse = lengde;
+    skrevet.mtidNs = skrevet.ctidNs;
+    return skrevet;
+}
+
 // n bytes of the file from pos (fewer at its end): 0 or the error number.
 int lesBytes(int fd, int64_t pos, int64_t n, std::string& ut)
 {
@@ -1058,10 +1071,18 @@ int UT_JournalFil::Fullfor(bool medJournal, const UT_EtterSkriving& etter,
         r = skriv(m_fd, it->second.data(), it->second.size(), it->first);
     if (r == 0 && m_Lengde < m_GammelLengde)
         r = kutt(m_fd, m_Lengde);
+    // The state the base takes as its own is read right after its last
+    // byte, not after the flush: a change another program makes while the
+    // flush waits for the disk is then no longer taken for the base's.
+    UT_FILSTAT skrevet;
+    if (r == 0 && !UT_LesFilstat(m_fd, &skrevet))
+        r = errno ? errno : EIO;
+    if (r == 0)
+        m_Stat = egenTilstand(skrevet, m_Lengde);
     // The state the bytes give the file is told with the flush that takes
     // them to the disk (which moves no time), while the journal stands.
     if (r == 0 && etter) {
-        r = UT_LesFilstat(m_fd, &m_Stat) ? etter(m_Stat) : (errno ? errno : EIO);
+        r = etter(m_Stat);
         if (r != 0 && !medJournal)
             return r;
     }
@@ -1081,6 +1102,5 @@ int UT_JournalFil::Fullfor(bool medJournal, const UT_EtterSkriving& etter,
         fjern(m_JournalSti, m_Egne);
     m_Endret.clear();
     m_Omfang = 0;
-    UT_LesFilstat(m_fd, &m_Stat);
     return 0;
 }

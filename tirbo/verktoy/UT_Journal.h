@@ -144,7 +144,10 @@ public:
     // file is byte for byte as before, unless even that failed (Igjen()): the
     // journal is then left for the next opening to play back. Without the
     // journal (only for measuring what it costs) the bytes are written
-    // straight into the file. After it the file's state is Stat(). ESTALE,
+    // straight into the file. After it Stat() is the state the write gave
+    // the file, read right after its last byte (a change another program
+    // makes during the flush is then not in it, so that the file is no longer
+    // in that state), or after a failure the file's state. ESTALE,
     // with nothing written, when the file is no longer as it was when the
     // change began (UT_UendretFil), unless only its status moved (times,
     // rights, owner, links: UT_SammeFilOgLengde still holds) and

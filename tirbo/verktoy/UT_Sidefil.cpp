@@ -205,3 +205,35 @@ int UT_FjernSidefil(const std::u16string& sti, int egne)
         return feil;
     return ::unlinkat(mappe.fd, navn.c_str(), 0) == 0 ? 0 : errno;
 }
+
+bool UT_LesSidefil(const std::u16string& sti, int egne, std::string& innhold, size_t maks)
+{
+    innhold.clear();
+    Fd fd(UT_AapneSidefil(sti, egne, UT_SIDEFIL::Les, nullptr));
+    if (fd.fd < 0)
+        return false;
+    innhold.resize(maks);
+    ssize_t n = -1;
+    do
+        n = ::read(fd.fd, innhold.data(), innhold.size());
+    while (n < 0 && errno == EINTR);
+    innhold.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return !innhold.empty();
+}
+
+bool UT_SkrivSidefil(const std::u16string& sti, std::string_view innhold, int egne)
+{
+    const std::u16string ny = sti + u".ny";
+    bool ok = false;
+    {
+        Fd fd(UT_AapneSidefil(ny, egne, UT_SIDEFIL::Ny, nullptr));
+        if (fd.fd < 0)
+            return false;
+        ok = ::write(fd.fd, innhold.data(), innhold.size()) == static_cast<ssize_t>(innhold.size());
+    }
+    if (!ok || UT_GiSidefilNavn(ny, sti, egne) != 0) {
+        UT_FjernSidefil(ny, egne);
+        return false;
+    }
+    return true;
+}

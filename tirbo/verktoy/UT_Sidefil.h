@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 enum class UT_SIDEFIL : uint8_t {
     Les,       // an existing file, for reading
@@ -38,3 +39,11 @@ int UT_GiSidefilNavn(const std::u16string& fra, const std::u16string& til, int e
 // Removes the file (or link) at sti in the same way; 0 or the error number
 // (ENOENT when there was none).
 int UT_FjernSidefil(const std::u16string& sti, int egne);
+// A small side file read whole (at most maks bytes); false when there is
+// none that can be read, or it is empty.
+bool UT_LesSidefil(const std::u16string& sti, int egne, std::string& innhold, size_t maks);
+// A small side file written whole beside its name (under the name and
+// ".ny") and renamed into place, not flushed: a file another name links to
+// (a snapshot's) keeps what it held. False when it could not be; nothing is
+// then left beside it.
+bool UT_SkrivSidefil(const std::u16string& sti, std::string_view innhold, int egne);

@@ -490,6 +490,15 @@ int UT_GjorFilEgen(const std::u16string& sti, int fd, int* feil)
     return holdt;
 }
 
+void UT_FjernEgenKopiRester(const std::u16string& sti)
+{
+    // The copy lies beside the file a symbolic link at sti leads to.
+    std::error_code ec;
+    const fs::path mal = fs::canonical(UT_TilPath(sti), ec);
+    if (!ec)
+        plat::removeLeftovers(mal);
+}
+
 void UT_SynkMappe(const fs::path& mappe)
 {
     const int d = ::open(mappe.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -82,6 +82,10 @@ int UT_KopierFilTrygt(const char16_t* fra, const char16_t* til);
 // writes, the flushes and the rename are steps of the test hook
 // (UT_SettSkrivefeil).
 int UT_GjorFilEgen(const std::u16string& sti, int fd, int* feil);
+// What such a copy of the file at sti left beside it when its writer was
+// killed (the durable writer's temporary) is removed; never one a live
+// writer holds.
+void UT_FjernEgenKopiRester(const std::u16string& sti);
 // A file written whole or not at all: the bytes go to a temporary file beside
 // the target, flushed to disk and renamed over it (it keeps the target's
 // rights), and the folder is flushed, so that the target is the old file or
