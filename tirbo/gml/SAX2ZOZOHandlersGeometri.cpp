@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax2/Attributes.hpp>
 
 #include "CTirbo.h"
