@@ -298,7 +298,8 @@ TEST(AvslutningBrukerveg, AvslutningMedGmlEndringerPaaNestenFullDisk)
 // (a macro's "PAUSE" in its INPUT part, and the exit's box on a full
 // settings disk after the main loop has ended) and while the exit waits in
 // its dialog, each on a real display: as its own exit would, with the
-// settings' failure in the exit code.
+// settings' failure in the exit code, and with what the signal cut (the
+// macro, the box or dialog left unanswered) in the log and the exit code.
 TEST(AvslutningBrukerveg, SigtermAvslutterMensBoksErApenOgUnderAvslutningen)
 {
     const fs::path rot = NyKjoremappe("sigterm-boks");
@@ -314,12 +315,15 @@ TEST(AvslutningBrukerveg, SigtermAvslutterMensBoksErApenOgUnderAvslutningen)
         bool skjerm;   // on the X server
         bool fullDisk; // the settings on the full disk
         int kode;
+        std::string avbrutt; // what the log says the signal cut
     };
     const Tilfelle tilfeller[] = {
-        {"pause", "INPUT\r\nPAUSE\r\n", "Makro:  PAUSE", true, true, false, 0},
+        {"pause", "INPUT\r\nPAUSE\r\n", "Makro:  PAUSE", true, true, false, 1,
+         "Avbrutt av SIGTERM: boksen \"KOVLA makro\" ble ikke besvart (Makrokjøring venter."},
         {"avslutningsboks", "INPUT\r\n.Fil/Avslutt\r\n", "Det oppsto feil ved skriving til Registeret !", false, true,
-         true, 1},
-        {"avslutningsdialog", "INPUT\r\n.Fil/Avslutt\r\n", "Makro:  .Fil/Avslutt", true, true, false, 0},
+         true, 1, ""},
+        {"avslutningsdialog", "INPUT\r\n.Fil/Avslutt\r\n", "Makro:  .Fil/Avslutt", true, true, false, 1,
+         "Avbrutt av SIGTERM: dialogen \"ZOZO-Skimra\" ble lukket; det som var valgt og skrevet i den, er ikke tatt i bruk."},
     };
     int nr = 0;
     for (const Tilfelle& t : tilfeller) {
@@ -344,5 +348,8 @@ TEST(AvslutningBrukerveg, SigtermAvslutterMensBoksErApenOgUnderAvslutningen)
         ASSERT_TRUE(kode) << "still running 10 s after SIGTERM: " << kovla.logg();
         EXPECT_EQ(*kode, t.kode) << kovla.logg();
         EXPECT_NE(kovla.logg().find("Avsluttet makro"), std::string::npos) << kovla.logg();
+        if (!t.avbrutt.empty()) {
+            EXPECT_NE(kovla.logg().find(t.avbrutt), std::string::npos) << kovla.logg();
+        }
     }
 }
