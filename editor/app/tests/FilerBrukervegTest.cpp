@@ -770,7 +770,11 @@ TEST_F(FilerBrukerveg, SkrivingSomFeilerSierFraOgViserGruppenSomIFilen)
     EXPECT_EQ(LesFil(fil), tekst);
     const std::vector<std::u16string> b = tekster();
     ASSERT_EQ(b.size(), for_ + 1) << boksliste();
-    EXPECT_NE(b.back().find(u"Endringen ble ikke lagret"), std::u16string::npos) << boksliste();
+    // That the change was not saved, once.
+    constexpr std::u16string_view ikkeLagret = u"endringen er ikke lagret";
+    const size_t ikke = b.back().find(ikkeLagret);
+    EXPECT_NE(ikke, std::u16string::npos) << boksliste();
+    EXPECT_EQ(b.back().find(u"ikke lagret", ikke + ikkeLagret.size()), std::u16string::npos) << boksliste();
     EXPECT_NE(b.back().find(UT_FraPath(fil)), std::u16string::npos) << boksliste();
     // The file base's reason, in its words.
     EXPECT_NE(b.back().find(u"Skriving til " + UT_FraPath(fil) + u" feilet ("), std::u16string::npos) << boksliste();
@@ -840,7 +844,9 @@ TEST_F(FilerBrukerveg, RepPunktJobbSkriverSamletOgSierFraEnGang)
     EXPECT_EQ(LesFil(fil), tekst);
     const std::vector<std::u16string> b = tekster();
     ASSERT_EQ(b.size(), foer + 1) << boksliste();
-    EXPECT_NE(b.back().find(u"Endringen ble ikke lagret"), std::u16string::npos) << boksliste();
+    const size_t ikke = b.back().find(u"ikke lagret");
+    EXPECT_NE(ikke, std::u16string::npos) << boksliste();
+    EXPECT_EQ(b.back().find(u"ikke lagret", ikke + 1), std::u16string::npos) << "said twice: " << boksliste();
     EXPECT_NE(b.back().find(UT_FraPath(fil)), std::u16string::npos) << boksliste();
 
     ASSERT_TRUE(rett());
