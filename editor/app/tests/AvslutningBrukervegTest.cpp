@@ -63,8 +63,8 @@ std::vector<std::string> innstillingerPaa(const fs::path& disk)
 } // namespace
 
 // ".Fil/Avslutt" of a macro while the settings folder lies on a full disk:
-// the program ends by itself, the log says why the settings were not
-// written and the exit code is 1. With room on the disk the same exit
+// the program ends by itself, the log says once, in Norwegian, why the
+// settings were not written and the exit code is 1. With room on the disk the same exit
 // writes them and ends with 0.
 TEST(AvslutningBrukerveg, AvslutningMedFullInnstillingsmappe)
 {
@@ -91,6 +91,11 @@ TEST(AvslutningBrukerveg, AvslutningMedFullInnstillingsmappe)
         EXPECT_EQ(feilet, t.kode != 0) << logg;
         if (feilet) {
             EXPECT_NE(logg.find((disk.folder() / "register").string()), std::string::npos) << logg;
+            // Once, in Norwegian: the records share the file and its reason.
+            const std::string sagt = "Det oppsto feil ved skriving til Registeret !";
+            EXPECT_EQ(logg.find(sagt, logg.find(sagt) + 1), std::string::npos) << logg;
+            EXPECT_NE(logg.find("kan ikke lagres"), std::string::npos) << logg;
+            EXPECT_EQ(logg.find("annot "), std::string::npos) << logg;
         } else {
             EXPECT_TRUE(fs::exists(disk.folder() / "register" / "user.reg"));
         }
