@@ -144,10 +144,11 @@ TEST(AvslutningBrukerveg, MislyktKommandoUtenBruker)
         // no tool the mouse while a macro runs.
         {"polygon fra skjermen", ".Utvalg/Polygon\r\n..PolygonSkjerm 1\r\n..Berører 1\r\n",
          "Søkepolygonet kan ikke pekes ut på skjermen i en makro.", true},
-        // OK refused without a word: an empty window name, a grouped network
-        // check with neither a property nor a file.
-        {"tomt vindusnavn", ".Tegn/LagreVindu\r\n..Navn \r\n", "Dialogen \"Lagre vindu\" tar ikke verdiene makroen gir.",
-         true},
+        // OK refused with a box that nobody sees: an empty window name.
+        {"tomt vindusnavn", ".Tegn/LagreVindu\r\n..Navn \r\n",
+         "Vinduet må ha et navn. Skriv navnet det skal lagres under.", true},
+        // OK refused without a word: a grouped network check with neither a
+        // property nor a file.
         {"nettverk uten egenskap",
          ".KP/Nettverk\r\n..Gruppert 1\r\n..Egenskapsnavn \r\n..Resultatfil \r\n",
          "Dialogen \"Nettverkskontroll\" tar ikke verdiene makroen gir.", true},
