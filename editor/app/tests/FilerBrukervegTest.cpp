@@ -1352,6 +1352,8 @@ TEST_F(FilerBrukerveg, ToKovlaPaaEttGmlDokument)
             for (QLabel* l : d->findChildren<QLabel*>())
                 if (!l->text().isEmpty())
                     notiser.push_back(l->text().toStdU16String());
+            // For a person to look at.
+            d->grab().save(QString::fromStdString((fs::current_path() / "notis-bare-lesing.png").string()));
         }
     });
     notisvakt.start(20);
