@@ -227,7 +227,7 @@ void CFilInfoWnd::VisFilInfo(const std::u16string& sti)
     const pq::WindowId meg = Handle();
     if (!LJ_KanStarteJobb(u"VisFilInfo", 0))
         return;
-    StartLangJobb(u"VisFilInfo", LJ_VANLIG, kIngenVindu, [meg, sti] {
+    StartLangJobb(u"VisFilInfo", LJ_VISNING, kIngenVindu, [meg, sti] {
         FilInfoVerdier v;
         const bool funnet = LesFilInfo(sti, v);
         pq::sendMessage(meg, kFilInfoFyll, funnet ? 1 : 0, reinterpret_cast<intptr_t>(&v));

@@ -633,7 +633,7 @@ bool CFilListe::Rutenettmelding(uintptr_t w, intptr_t l)
         if (flJobbkjorer())
             flJobbkjorer()(u"OppfriskRutenett", std::move(jobb));
         else if (LJ_KanStarteJobb(u"OppfriskRutenett", 0))
-            StartLangJobb(u"OppfriskRutenett", LJ_VANLIG, kIngenVindu, std::move(jobb), 0);
+            StartLangJobb(u"OppfriskRutenett", LJ_VISNING, kIngenVindu, std::move(jobb), 0);
         return true;
     }
     Fyll();

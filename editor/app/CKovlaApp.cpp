@@ -3,6 +3,7 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <filesystem>
@@ -320,10 +321,11 @@ int CKovlaApp::ExitInstance()
     gamleObjDef_.clear();
 
     // The settings, each record in one transaction. A failure is logged and
-    // shown once; the rest of the exit runs.
+    // shown once, each reason once (the records share one file, and so
+    // mostly its reason); the rest of the exit runs.
     std::vector<std::u16string> feil;
     const auto skriv = [&feil](bool ok, const std::u16string& grunn) {
-        if (!ok)
+        if (!ok && std::find(feil.begin(), feil.end(), grunn) == feil.end())
             feil.push_back(grunn);
     };
     if (paramView_ && View())
@@ -351,10 +353,12 @@ int CKovlaApp::ExitInstance()
     oppsett_.reset();
     if (!feil.empty()) {
         kode_ = 1;
-        std::u16string tekst = u"Det oppsto feil ved skriving til Registeret !";
+        std::u16string grunner;
         for (const auto& f : feil)
-            HL_SkrivLoggLinje(tekst + u" " + f);
-        tekst += u"\n\n" + feil.front();
+            grunner += (grunner.empty() ? u"" : u"\n") + f;
+        std::u16string tekst = u"Det oppsto feil ved skriving til Registeret !";
+        HL_SkrivLoggLinje(tekst + u" " + grunner);
+        tekst += u"\n\n" + grunner;
         // The worker and the other threads are gone: the box may be shown
         // even though the windows have begun to close. Where nobody could
         // answer it (an exit a macro asked for offscreen, the session's

@@ -962,7 +962,7 @@ void CKovlaView::paintEvent(QPaintEvent*)
         };
         TegnAktGruppeUtheving(p, tilPiksel);
         doc_.LagAdmin().TegnMarkering(p, hjorner, tilPiksel, logicalDpiX() / 96.0);
-        TegnAktGruppePunkter(p, tilPiksel);
+        TegnAktGruppePunkter(p, tilPiksel, logicalDpiX() / 96.0);
         // The marks of the last check run.
         KM_Tegn(p, tilPiksel, logicalDpiX() / 25.4);
     }

@@ -69,6 +69,10 @@ struct AgUtheving {
     // while its layer has none.
     std::optional<AgRegelgruppe> regelgruppe;
     std::optional<AgRegelbilde> regelbilde;
+    // A point's symbol or a text's letters are the highlight itself: over
+    // the current point's marker, which would hide them, not under it, and
+    // without the squares at the point, which would hide them too.
+    bool regelOverMarkoren = false;
 };
 
 std::mutex& agLaas()
@@ -213,6 +217,7 @@ public:
             // at its width and dashes, a point as its symbol, a text as its
             // letters.
             medRegler(base, farge, u);
+            u.regelOverMarkoren = navn == L_PUNKT || navn == L_SYMBOL || navn == L_TEKST;
         }
         agVis(std::move(u));
     }
@@ -460,6 +465,18 @@ std::optional<AgUtheving> agUtheving()
     return g_agUtheving;
 }
 
+// The rules' picture over the window it was drawn for; not over another.
+void agTegnRegelbilde(QPainter& p, const AgUtheving& u, const std::function<QPointF(double, double)>& tilPiksel)
+{
+    if (!u.regelbilde)
+        return;
+    const std::array<double, 8>& k = u.regelbilde->hjorner;
+    const QPointF ov = tilPiksel(k[0], k[1]), nh = tilPiksel(k[4], k[5]);
+    const QSizeF s = u.regelbilde->bilde.deviceIndependentSize();
+    if (std::hypot(ov.x(), ov.y()) < 0.5 && std::hypot(nh.x() - s.width(), nh.y() - s.height()) < 0.5)
+        p.drawImage(QPointF(0, 0), u.regelbilde->bilde);
+}
+
 } // namespace
 
 void TegnAktGruppeUtheving(QPainter& p, const std::function<QPointF(double, double)>& tilPiksel)
@@ -468,14 +485,8 @@ void TegnAktGruppeUtheving(QPainter& p, const std::function<QPointF(double, doub
     if (!u)
         return;
     p.save();
-    // The rules' picture over the window it was drawn for; not over another.
-    if (u->regelbilde) {
-        const std::array<double, 8>& k = u->regelbilde->hjorner;
-        const QPointF ov = tilPiksel(k[0], k[1]), nh = tilPiksel(k[4], k[5]);
-        const QSizeF s = u->regelbilde->bilde.deviceIndependentSize();
-        if (std::hypot(ov.x(), ov.y()) < 0.5 && std::hypot(nh.x() - s.width(), nh.y() - s.height()) < 0.5)
-            p.drawImage(QPointF(0, 0), u->regelbilde->bilde);
-    }
+    if (!u->regelOverMarkoren)
+        agTegnRegelbilde(p, *u, tilPiksel);
     p.setRenderHint(QPainter::Antialiasing, true);
     const QColor farge = agFarge(u->farge);
     const auto iPiksler = [&](const auto& punkter) {
@@ -498,23 +509,31 @@ void TegnAktGruppeUtheving(QPainter& p, const std::function<QPointF(double, doub
     p.restore();
 }
 
-void TegnAktGruppePunkter(QPainter& p, const std::function<QPointF(double, double)>& tilPiksel)
+void TegnAktGruppePunkter(QPainter& p, const std::function<QPointF(double, double)>& tilPiksel, double dpiFaktor)
 {
     const std::optional<AgUtheving> u = agUtheving();
     if (!u)
         return;
     p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
-    const auto firkanter = [&](const std::vector<QPointF>& punkter, const QColor& f) {
-        p.setPen(QPen(f, 1));
-        p.setBrush(f);
+    if (u->regelOverMarkoren && u->regelbilde) {
+        // The symbol or the letters mark the point themselves: a square
+        // over them would hide what is highlighted.
+        agTegnRegelbilde(p, *u, tilPiksel);
+        p.restore();
+        return;
+    }
+    // The smallest point mark: a square two pixels (at 96 dpi) out from the
+    // point's pixel each way, as wide as the current point's marker inside
+    // its frame, so that its red goes under the magenta and its frame stays.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    const int h = std::max(1, static_cast<int>(std::lround(2 * dpiFaktor)));
+    for (const auto& [punkter, f] : u->punktmerker)
         for (const QPointF& t : punkter) {
             const QPointF px = tilPiksel(t.x(), t.y());
-            p.drawRect(QRectF(px.x() - 2, px.y() - 2, 5, 5));
+            const int x = static_cast<int>(std::lround(px.x())), y = static_cast<int>(std::lround(px.y()));
+            p.fillRect(QRect(x - h, y - h, 2 * h + 1, 2 * h + 1), agFarge(f));
         }
-    };
-    for (const auto& [punkter, f] : u->punktmerker)
-        firkanter(punkter, agFarge(f));
     p.restore();
 }
 

@@ -16,9 +16,12 @@ class QPainter;
 void InstallerAktGruppeVert(CKovlaView* view);
 // Paints the highlight of the current group, if any, over the map: the
 // group as its rules draw it or its surface filled, which the marker point
-// goes over; then the squares at its points, which go over the marker.
+// goes over; then the squares at its points (the smallest point mark, at the
+// window's dots per inch / 96), which go over the marker. A point's symbol
+// or a text's letters go over the marker too, and mark the point in place of
+// the square.
 void TegnAktGruppeUtheving(QPainter& p, const std::function<QPointF(double, double)>& tilPiksel);
-void TegnAktGruppePunkter(QPainter& p, const std::function<QPointF(double, double)>& tilPiksel);
+void TegnAktGruppePunkter(QPainter& p, const std::function<QPointF(double, double)>& tilPiksel, double dpiFaktor);
 // The map composed again from the layers: the highlight goes.
 void OppdaterKartUtenUtheving();
 // After a drawing of the map window (in its job): the part of the highlight

@@ -203,7 +203,7 @@ public:
         if (LJ_ErArbeidertraad())
             oppdater();
         else
-            StartLangJobb(u"VisAllGinfo", LJ_VANLIG, kIngenVindu, std::move(oppdater), 0);
+            StartLangJobb(u"VisAllGinfo", LJ_VISNING, kIngenVindu, std::move(oppdater), 0);
     }
 };
 

@@ -51,6 +51,15 @@ std::thread& g_traad = *new std::thread;
 // afterwards whether the handler queued work that carries the macro flag.
 thread_local bool t_makrohandler = false;
 std::atomic<bool> g_jobbLagt{false};
+// The running macro's name, as the log names it.
+std::mutex g_navnLaas;
+std::u16string g_navn;
+
+void settKjorendeMakro(std::u16string navn)
+{
+    std::lock_guard lock(g_navnLaas);
+    g_navn = std::move(navn);
+}
 
 bool gyldigUtf8(std::string_view b)
 {
@@ -129,6 +138,11 @@ std::u16string medEndelse(std::u16string_view sti)
     if (!p.has_extension())
         p += ".MKO";
     return UT_FraPath(p);
+}
+
+std::u16string makronavn(const std::vector<std::u16string>& stier)
+{
+    return stier.size() == 1 ? medEndelse(stier.front()) : u"Flere makrofiler";
 }
 
 } // namespace
@@ -614,12 +628,15 @@ void makroTraad(KjoreForesporsel f)
         }
     }
 
-    const std::u16string navn = f.stier.size() == 1 ? medEndelse(f.stier.front()) : u"Flere makrofiler";
-    HL_SkrivLogg(plat::toUtf8(u"Avsluttet makro: \"" + navn + u"\" " + MakroTidNaa()) + "\r\n");
+    const std::u16string navn = makronavn(f.stier);
     HentKovlaUi().PostMelding(kart, kmsg::WM_USER + 10, 0, 0);
     SettMakroKommandoId(0);
     SettMakroKjorer(false);
     SettMakroUbetjent(false);
+    settKjorendeMakro({});
+    // Once the log says so the macro no longer runs: a signal then cuts
+    // nothing of it.
+    HL_SkrivLogg(plat::toUtf8(u"Avsluttet makro: \"" + navn + u"\" " + MakroTidNaa()) + "\r\n");
     if (avslutt) {
         HL_SkrivLoggLinje(u"Makroen skulle avslutte programmet: det avsluttes.");
         // Nobody answers the exit either.
@@ -654,6 +671,7 @@ bool OpenMakro(std::vector<std::u16string> stier, VinduId eier, bool ubetjent)
     if (stier.empty())
         return false;
     VentPaaMakro(false);
+    settKjorendeMakro(makronavn(stier));
     SettMakroUbetjent(ubetjent);
     SettMakroKjorer(true);
     try {
@@ -661,6 +679,7 @@ bool OpenMakro(std::vector<std::u16string> stier, VinduId eier, bool ubetjent)
     } catch (const std::system_error&) {
         SettMakroKjorer(false);
         SettMakroUbetjent(false);
+        settKjorendeMakro({});
         HL_ModulMelding(u"KOVLA", 21, u"(OpenMakro)", u"");
         return false;
     }
@@ -676,6 +695,12 @@ void StartMakrofil(std::u16string_view sti, VinduId eier)
         return;
     }
     OpenMakro({std::u16string(sti)}, eier);
+}
+
+std::u16string KjorendeMakro()
+{
+    std::lock_guard lock(g_navnLaas);
+    return g_navn;
 }
 
 void VentPaaMakro(bool stopp)

@@ -67,6 +67,9 @@ int32_t MakroJobbFlagg();
 // line of the macro is the exit, ends; its exit code is then non-zero.
 bool OpenMakro(std::vector<std::u16string> stier, VinduId eier, bool ubetjent = false);
 void StartMakrofil(std::u16string_view sti, VinduId eier);
+// The name the log gives the running macro ("Flere makrofiler" for more
+// than one); empty when none runs.
+std::u16string KjorendeMakro();
 // Waits until the player has ended (at exit and in tests; it is told to
 // stop first when stopp is set).
 void VentPaaMakro(bool stopp);

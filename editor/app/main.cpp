@@ -24,6 +24,7 @@
 #include "Number.h"
 #include "KovlaStatisk.h"
 #include "Skjermgrense.h"
+#include "SignalAvbrudd.h"
 #include "KovlaUi.h"
 #include "KovlaUiQt.h"
 #include "Ubetjent.h"
@@ -34,10 +35,20 @@ namespace {
 
 int g_signalPar[2] = {-1, -1};
 
-void vedSignal(int)
+void vedSignal(int nr)
 {
-    const char c = 1;
+    const char c = static_cast<char>(nr);
     [[maybe_unused]] const auto n = ::write(g_signalPar[0], &c, 1);
+}
+
+std::u16string signalnavn(int nr)
+{
+    switch (nr) {
+    case SIGTERM: return u"SIGTERM";
+    case SIGHUP: return u"SIGHUP";
+    case SIGINT: return u"SIGINT";
+    default: return u"signal " + plat::fromUtf8(std::to_string(nr));
+    }
 }
 
 void avsluttUtenBruker()
@@ -65,13 +76,17 @@ void avsluttUtenBruker()
 // for: files are closed and the log merged.
 void fangAvslutningssignaler(QApplication& app)
 {
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager&) { avsluttUtenBruker(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager&) {
+        LoggSignalAvbrudd(u"øktens slutt");
+        avsluttUtenBruker();
+    });
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPar) != 0)
         return;
     auto* varsel = new QSocketNotifier(g_signalPar[1], QSocketNotifier::Read, &app);
     QObject::connect(varsel, &QSocketNotifier::activated, &app, [] {
         char c = 0;
-        [[maybe_unused]] const auto n = ::read(g_signalPar[1], &c, 1);
+        if (::read(g_signalPar[1], &c, 1) == 1)
+            LoggSignalAvbrudd(signalnavn(static_cast<unsigned char>(c)));
         avsluttUtenBruker();
     });
     struct sigaction sa = {};

@@ -6,6 +6,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "Notify.h"
 #include "TegneDialogKjerne.h"
 
 namespace {
@@ -38,7 +39,13 @@ void dlgTegnLagreVindu::onOk()
 {
     navn_ = VinduRensNavn(felt_->text().toStdU16String());
     felt_->setText(QString::fromStdU16String(navn_));
-    if (navn_.empty())
+    if (navn_.empty()) {
+        // The dialog stays open; the user is told why.
+        plat::notify({plat::NotifyKind::Warning, u"ZOZO-Skimra",
+                      u"Vinduet må ha et navn. Skriv navnet det skal lagres under.", plat::NotifyButtons::Ok,
+                      plat::NotifyAnswer::Ok});
+        felt_->setFocus();
         return;
+    }
     cKovlaDialog::onOk();
 }

@@ -128,7 +128,11 @@ bool UndoGavloData(const fs::path& mappe, std::FILE* logg, const std::map<std::u
     // Refused before anything is sent: the status dialog says why, as it
     // does for a refusal by the server.
     if (!Gavlo_LoggPaaUttrekk(mappe, logg, bruker, u"Angre uttrekk", u"(UndoGavloData)")) {
-        Gavlo_Melding(u"Angring avbrutt på grunn av feil." + Gavlo_SisteAarsakLinje());
+        const std::u16string slutt = u"Angring avbrutt på grunn av feil." + Gavlo_SisteAarsakLinje();
+        Gavlo_Melding(slutt);
+        // The extract's log says why too.
+        if (logg)
+            UT_SkrivLinje(logg, slutt);
         return false;
     }
     const GavloInnlogging inn = Gavlo_Innlogging();
@@ -198,7 +202,7 @@ bool UndoGavloData(const fs::path& mappe, std::FILE* logg, const std::map<std::u
                 if (const ZdiSingleTransaction* s = k->getSingleTransaction(static_cast<uint32_t>(i)))
                     aarsak = Gavlo_AarsakFraKonflikter(s->getConflictSet());
             Gavlo_SettAarsak(aarsak);
-            Gavlo_LoggFeilresultat(logg, e, u"Feilmelding i errorResult etter globalGeodataSetUpdate!");
+            Gavlo_LoggFeilresultat(logg, e, u"Feilmelding i errorResult etter globalGeodataSetUpdate!", aarsak);
             // A lost connection brought no message from the server: the
             // window and the last box name it, as after a fetch.
             if (!Gavlo_AarsakErForbindelse(aarsak))

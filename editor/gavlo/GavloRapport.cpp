@@ -56,7 +56,8 @@ void forHverKonflikt(const ZdiConflictSet* sett, F&& gjor)
 bool harAlvorlig(const ZdiConflictSet* sett)
 {
     bool funnet = false;
-    forHverKonflikt(sett, [&](const ZdiConflict& k) { funnet = funnet || k.getLevel() != 0; });
+    forHverKonflikt(sett,
+                    [&](const ZdiConflict& k) { funnet = funnet || (k.getLevel() != 0 && !Gavlo_ErForbindelseskonflikt(k)); });
     return funnet;
 }
 
@@ -128,12 +129,16 @@ std::u16string Gavlo_KonfliktTekst(const ZdiConflict& konflikt, bool medPosisjon
     return tekst;
 }
 
-void Gavlo_LoggFeilresultat(std::FILE* logg, const ZdiErrorResult* feil, std::u16string_view tekst)
+void Gavlo_LoggFeilresultat(std::FILE* logg, const ZdiErrorResult* feil, std::u16string_view tekst,
+                            std::u16string_view aarsak)
 {
     if (!logg)
         return;
     UT_SkrivLinje(logg, tekst);
-    UT_SkrivFormatert(logg, u"-  %s\r\n", feil ? UT_TegnsettTilWString(feil->getErrorMsg()) : std::u16string());
+    UT_SkrivFormatert(logg, u"-  %s\r\n",
+                      Gavlo_AarsakErForbindelse(aarsak) ? std::u16string(aarsak)
+                      : feil                           ? UT_TegnsettTilWString(feil->getErrorMsg())
+                                                       : std::u16string());
 }
 
 void Gavlo_LoggKonflikter(std::FILE* logg, const ZdiConflictSet* sett, std::u16string_view kilde)
@@ -142,7 +147,7 @@ void Gavlo_LoggKonflikter(std::FILE* logg, const ZdiConflictSet* sett, std::u16s
         return;
     bool hode = false;
     forHverKonflikt(sett, [&](const ZdiConflict& k) {
-        if (k.getLevel() == 0 && k.getECode() == kClockInformation)
+        if ((k.getLevel() == 0 && k.getECode() == kClockInformation) || Gavlo_ErForbindelseskonflikt(k))
             return;
         if (!hode) {
             // The write-back's own transaction set comes without a source.
@@ -230,7 +235,7 @@ void Gavlo_MeldingFraFeilresultat(std::u16string_view tekst, const ZdiErrorResul
 void Gavlo_MeldingerFraKonflikter(const ZdiConflictSet* sett, GavloMeldingsliste& liste)
 {
     forHverKonflikt(sett, [&](const ZdiConflict& k) {
-        if (k.getLevel() != 0)
+        if (k.getLevel() != 0 && !Gavlo_ErForbindelseskonflikt(k))
             liste.push_back(UT_Fmt(u"%s :  Level=%d (%s), ECode=%d (%s), Id=%lld", Gavlo_KonfliktTekst(k, false),
                                    k.getLevel(), Gavlo_NivaaNavn(k.getLevel()), k.getECode(),
                                    Gavlo_KonfliktkodeNavn(k.getECode()), static_cast<long long>(k.getFeatureId())));
@@ -243,7 +248,7 @@ std::vector<std::u16string> Gavlo_KonfliktDialogLinjer(const ZdiConflictSet* set
         return {u"Har ikke mottatt noe konfliktsett!"};
     std::vector<std::u16string> linjer;
     forHverKonflikt(sett, [&](const ZdiConflict& k) {
-        if (k.getLevel() != 0)
+        if (k.getLevel() != 0 && !Gavlo_ErForbindelseskonflikt(k))
             linjer.push_back(UT_Fmt(u"%s  :  Level=%d ,  ECode=%d ,  Id=%lld", Gavlo_KonfliktTekst(k, false),
                                     k.getLevel(), k.getECode(), static_cast<long long>(k.getFeatureId())));
     });
@@ -351,6 +356,12 @@ constexpr char16_t kAarsakBrutt[] = u"Forbindelsen til modelltjeneren ble brutt.
 bool Gavlo_AarsakErForbindelse(std::u16string_view aarsak)
 {
     return aarsak == kAarsakIkkeNaas || aarsak == kAarsakBrutt;
+}
+
+bool Gavlo_ErForbindelseskonflikt(const ZdiConflict& k)
+{
+    return k.getLevel() != 0 && k.getECode() == 0 && k.getFeatureId() == 0 &&
+           Gavlo_AarsakErForbindelse(Gavlo_AarsakFraTekst(UT_TegnsettTilWString(k.getDescription())));
 }
 
 std::u16string Gavlo_AarsakFraTekst(std::u16string_view t)

@@ -29,8 +29,17 @@ const char16_t* Gavlo_KonfliktkodeNavn(int kode);
 // attribute is the struct "KOORDINAT".
 std::u16string Gavlo_KonfliktTekst(const ZdiConflict& konflikt, bool medPosisjon = true);
 
-// Log writers (UTF-8 lines ended by CR LF on an open log).
-void Gavlo_LoggFeilresultat(std::FILE* logg, const ZdiErrorResult* feil, std::u16string_view tekst);
+// A conflict the access library makes itself for a request that got no
+// answer (a level, code 0, no feature, the text of a lost connection): the
+// server never sent it. The logs, the conflict dialog and the reports leave
+// it out; the cause of the failure names the connection instead.
+bool Gavlo_ErForbindelseskonflikt(const ZdiConflict& konflikt);
+
+// Log writers (UTF-8 lines ended by CR LF on an open log). A lost
+// connection given as the cause is logged in place of the result's text,
+// which says only that the request failed.
+void Gavlo_LoggFeilresultat(std::FILE* logg, const ZdiErrorResult* feil, std::u16string_view tekst,
+                            std::u16string_view aarsak = {});
 void Gavlo_LoggKonflikter(std::FILE* logg, const ZdiConflictSet* sett, std::u16string_view kilde);
 
 // The conflict report of a data file: created empty (or emptied) before a

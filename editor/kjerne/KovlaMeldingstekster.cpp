@@ -1,5 +1,5 @@
 // The editor's message table: number and text ("level,text"). The file base's
-// entries 1001-1176 come from its own table unless they are listed here.
+// entries 1001-1177 come from its own table unless they are listed here.
 // Modules add texts of their own with HL_LeggTilTekster.
 #include <iterator>
 

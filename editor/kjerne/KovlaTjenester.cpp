@@ -17,8 +17,16 @@ void cKovlaTjenester::VisMelding(int32_t nr, std::u16string_view etikett, std::u
         // The file is as it was: the group is shown as it has it.
         HL_MerkSkrivefeil();
         std::u16string t(tekst);
-        if (!avvist)
-            t += u"\nEndringen ble ikke lagret. Filen er som før, og gruppen vises slik den er i filen.";
+        if (!avvist) {
+            // What the base's reason has said already is not said again.
+            const auto sagt = [&tekst](std::u16string_view s) { return tekst.find(s) != std::u16string_view::npos; };
+            t += u"\n";
+            if (!sagt(u"ikke lagret"))
+                t += u"Endringen ble ikke lagret. ";
+            t += sagt(u"som før") || sagt(u"kunne ikke settes tilbake")
+                     ? u"Gruppen vises slik den er i filen."
+                     : u"Filen er som før, og gruppen vises slik den er i filen.";
+        }
         hl::VisMelding(nr, etikett, t);
         return;
     }

@@ -1,5 +1,6 @@
 #include "LangJobb.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -28,6 +29,9 @@ struct Jobbtilstand {
     std::condition_variable_any vekk;
     std::deque<std::shared_ptr<LJ_DATA>> ko;
     std::shared_ptr<LJ_DATA> aktiv;
+    // The running job's body has returned (the macro may go on before the
+    // worker lets the record go).
+    bool aktivFerdig = false;
     std::atomic<bool> kjorer{false};
     std::thread traad;
     std::atomic<std::thread::id> traadId{};
@@ -98,6 +102,7 @@ void arbeider()
             jobb = std::move(t.ko.front());
             t.ko.pop_front();
             t.aktiv = jobb;
+            t.aktivFerdig = false;
             t.kjorer.store(true);
         }
 
@@ -111,6 +116,10 @@ void arbeider()
         const bool tid = t.tidtaking.load();
         const auto start = std::chrono::steady_clock::now();
         kjorJobb(*jobb);
+        {
+            std::lock_guard lock(t.laas);
+            t.aktivFerdig = true;
+        }
         if (tid) {
             const double sek = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             HL_SkrivLogg(UT_TilUtf8(LJ_Tidslinje(jobb->navn, sek)));
@@ -426,4 +435,29 @@ bool LJ_Ledig()
     // The worker takes a job from the queue and marks it running under this lock.
     std::lock_guard lock(t.laas);
     return t.ko.empty() && !t.kjorer.load();
+}
+
+bool LJ_HarJobb(int32_t type)
+{
+    Jobbtilstand& t = jobbtilstand();
+    std::lock_guard lock(t.laas);
+    if (t.aktiv && !t.aktivFerdig && t.aktiv->type == type)
+        return true;
+    return std::any_of(t.ko.begin(), t.ko.end(), [type](const std::shared_ptr<LJ_DATA>& j) { return j->type == type; });
+}
+
+std::vector<std::u16string> LJ_UferdigeJobber()
+{
+    Jobbtilstand& t = jobbtilstand();
+    const auto teller = [](const LJ_DATA& j) {
+        return j.type != LJ_TEGNING && j.type != LJ_VISNING && j.type != LJ_AVSLUTT;
+    };
+    std::vector<std::u16string> navn;
+    std::lock_guard lock(t.laas);
+    if (t.aktiv && !t.aktivFerdig && teller(*t.aktiv))
+        navn.push_back(t.aktiv->navn);
+    for (const std::shared_ptr<LJ_DATA>& j : t.ko)
+        if (teller(*j))
+            navn.push_back(j->navn);
+    return navn;
 }

@@ -11,13 +11,15 @@
 //
 // Kinds as the program uses them (only kind 0 is special here): 0 drawing, 1
 // ordinary work, 2 file work, 3 the exit job, 4 work driven by pointing in
-// the map, 5 plotting.
+// the map, 5 plotting, 6 a pane shown anew (run as kind 1; like a drawing,
+// nothing is lost when it is dropped).
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "KovlaUi.h"
 
@@ -28,6 +30,7 @@ enum : int32_t {
     LJ_AVSLUTT = 3,
     LJ_PEK = 4,
     LJ_PLOTT = 5,
+    LJ_VISNING = 6,
 };
 
 // The job record.
@@ -160,3 +163,9 @@ size_t LJ_AntallIKo();
 // No job runs and none waits, read in one look: asking LJ_JobbKjorer and
 // LJ_AntallIKo one after the other misses a job the worker takes between them.
 bool LJ_Ledig();
+// The names of the jobs whose work has not been done, the running one first,
+// then the queue: every kind but drawings and panes shown anew (nothing is
+// lost) and the exit (which goes on by itself).
+std::vector<std::u16string> LJ_UferdigeJobber();
+// Whether a job of the kind runs (its body not yet returned) or waits.
+bool LJ_HarJobb(int32_t type);

@@ -269,6 +269,12 @@ dlgFilUtskrift::dlgFilUtskrift(cParamView& pv, CLagAdmin& admin, cUtskriftKart k
     for (auto [f, id] : {std::pair<QLineEdit*, int>{kopier_, kDuKopier}, {mstk_, kDuMstk}, {forskyvN_, kDuForskyvN},
                          {forskyvA_, kDuForskyvA}})
         QObject::connect(f, &QLineEdit::textEdited, this, [this, id = id] { Varsle(id, kVarselEditEndret); });
+    // What moves the legend on the sheet (the title and the decorations
+    // round the map) is shown as it is typed, as the print will take it.
+    for (QLineEdit* f : {tittel_, tittelHoyde_, hjKoordHoyde_, rammeBr_, innpassBr_})
+        QObject::connect(f, &QLineEdit::textEdited, this, [this] { repaint(); });
+    for (QCheckBox* c : {ramme_s, innpass_, hjKoord_})
+        QObject::connect(c, &QCheckBox::toggled, this, [this] { repaint(); });
 }
 
 dlgFilUtskrift::~dlgFilUtskrift() = default;
@@ -492,6 +498,10 @@ void dlgFilUtskrift::repaint()
 void dlgFilUtskrift::TegnForhandsvisning(QImage& bilde)
 {
     std::lock_guard lock(forhandsvisningLaas_);
+    // The fields as they stand, as the print takes them: a choice that
+    // redraws the preview (the paper turned) after something was typed
+    // must not show the sheet without it.
+    TaVerdier();
     cForhandsvisningData d;
     if (skriver_)
         d.side = plat::qt::printerCaps(*skriver_);

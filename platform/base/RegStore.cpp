@@ -544,19 +544,18 @@ struct RegStore::Impl {
     bool load(const File& f, Parsed& parsed, Stamp& stamp) {
         std::string text;
         if (!readFile(f.path, text, stamp)) {
-            warnOnce(f, u"Cannot read the settings file " + u16(f.path) + u": " +
-                            errorText(errno));
+            warnOnce(f, u"Innstillingsfilen " + u16(f.path) + u" kan ikke leses: " + errorText(errno));
             return false;
         }
         parsed = parse(text);
         if (parsed.badLines > 0) {
-            std::u16string msg = u"Skipped " + u16(std::to_string(parsed.badLines)) +
-                                 u" unreadable line(s) in the settings file " + u16(f.path) +
-                                 u" (the first is line " +
+            std::u16string msg = u16(std::to_string(parsed.badLines)) +
+                                 u" linje(r) i innstillingsfilen " + u16(f.path) +
+                                 u" kan ikke leses og er hoppet over (den første er linje " +
                                  u16(std::to_string(parsed.firstBadLine)) + u").";
             if (f.writable)
-                msg += u" A copy of the file is kept as " + u16(f.path) +
-                       u".corrupt when settings are next saved.";
+                msg += u" En kopi av filen tas vare på som " + u16(f.path) +
+                       u".corrupt neste gang innstillingene lagres.";
             warnOnce(f, std::move(msg));
         }
         return true;
@@ -590,26 +589,26 @@ struct RegStore::Impl {
         if (!f.writable)
             return false;
         const auto fail = [&](const std::u16string& what, int err) {
-            pending.push_back(u"Cannot save the settings file " + u16(f.path) + u": " + what +
-                              u": " + errorText(err));
+            pending.push_back(u"Innstillingsfilen " + u16(f.path) + u" kan ikke lagres: " + what + u" (" +
+                              errorText(err) + u")");
             return false;
         };
         const fs::path folder = f.path.parent_path();
         std::error_code ec;
         fs::create_directories(folder, ec);
         if (ec)
-            return fail(u"cannot make its folder", ec.value());
+            return fail(u"mappen dens kan ikke lages", ec.value());
 
         const fs::path lockPath = fs::path(f.path) += ".lock";
         Fd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
         if (lock.get() < 0)
-            return fail(u"cannot open " + u16(lockPath), errno);
+            return fail(u16(lockPath) + u" kan ikke åpnes", errno);
         // Writers hold the lock for one small write; ten seconds means a stuck one.
         if (!lockFile(lock.get(), LockKind::Exclusive, 400, 25))
-            return fail(u"it stays locked by another program", EWOULDBLOCK);
+            return fail(u"et annet program holder den låst", EWOULDBLOCK);
 
         if (struct stat st; ::stat(f.path.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR))
-            return fail(u"the file is read-only", EACCES);
+            return fail(u"filen er skrivebeskyttet", EACCES);
 
         Parsed parsed;
         Stamp stamp;
@@ -623,14 +622,14 @@ struct RegStore::Impl {
             const std::string text = serialize(parsed.tree, root == RegRoot::CurrentUser);
             DurableFile out;
             if (!out.open(f.path, ec, 0600))
-                return fail(u"cannot make a temporary file", ec.value());
+                return fail(u"en midlertidig fil kan ikke lages", ec.value());
             struct stat st;
             if (!out.write(text, ec) || !out.flush(ec))
-                return fail(u"cannot write it", ec.value());
+                return fail(u"den kan ikke skrives", ec.value());
             if (::fstat(out.descriptor(), &st) != 0)
-                return fail(u"cannot write it", errno);
+                return fail(u"den kan ikke skrives", errno);
             if (!out.commit(ec))
-                return fail(u"cannot write it", ec.value());
+                return fail(u"den kan ikke skrives", ec.value());
             stamp = stampOf(st);
         }
         f.tree = std::move(parsed.tree);
@@ -778,8 +777,8 @@ bool RegStore::setValues(RegRoot root, const std::vector<RegWrite>& writes, std:
         error);
     if (!ok && error && error->empty()) {
         std::lock_guard lock(impl_->mutex);
-        *error = u"Cannot save the settings file " + u16(impl_->file(root).path) +
-                 (impl_->file(root).writable ? u"" : u": it is read-only");
+        *error = u"Innstillingsfilen " + u16(impl_->file(root).path) + u" kan ikke lagres" +
+                 (impl_->file(root).writable ? u"" : u": den er skrivebeskyttet");
     }
     return ok;
 }

@@ -1,9 +1,9 @@
 #pragma once
-// Qt's own texts (the file, colour and font dialogs, the standard buttons,
-// the edit fields' context menus, the names of keys) in Bokmål, for every
-// program of the suite. Debian ships Qt's translations in Nynorsk only, so
-// the suite carries its own for the texts it shows; a text the table lacks
-// keeps Qt's English.
+// Qt's own texts (the file, colour, font and page set-up dialogs, the
+// standard buttons, the edit fields' context menus, the names of keys) in
+// Bokmål, for every program of the suite. Debian ships Qt's translations in
+// Nynorsk only, so the suite carries its own for the texts it shows; a text
+// the table lacks keeps Qt's English.
 #include <QtCore/QTranslator>
 
 #include "platform_qt_export.h"

@@ -502,7 +502,7 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
         if (privat.Behold()) {
             // Read only: the base writes nothing into it, and says why.
             pFil->sAccess = 0;
-            LC_Error(1101, u"(LC_OpenGml)", LC_Melding(u" %s - %s", sti, privat.hvorfor));
+            LC_Error(1177, u"(LC_OpenGml)", LC_Melding(u" %s - %s", sti, privat.hvorfor));
         }
         *status = 0;
         *ppFil = pFil;

@@ -1146,9 +1146,11 @@ int16_t CTirbo::LB_LesGruppenavn(LC_FILADM* pFil, int64_t pos, int64_t* nestePos
                            u"utenom filbasen, og ingenting er skrevet\n",
                            m_LeserSti, static_cast<long long>(pos),
                            gruppe->navn >= 0 ? LN_GetNavn(&pFil->Navnetabell, gruppe->navn) : u"?", gruppe->snr));
+            // The user is told why in the words of a change the status shows.
             Stopp(1092, u"(LB_WGru)",
-                  UT_Fmt(u"(%s, Posisjon:%lld, Se log-fil for detaljert beskrivelse)", m_LeserSti,
-                         static_cast<long long>(pos)));
+                  UT_Fmt(u" %s er endret av et annet program etter at den ble lest; endringen er ikke lagret (%s, "
+                         u"Posisjon:%lld, Se log-fil for detaljert beskrivelse)",
+                         m_LeserSti, m_LeserSti, static_cast<long long>(pos)));
         }
     }
     // Up to the next group name (text at level 1 that is no name is passed).

@@ -147,6 +147,8 @@ constexpr Melding MELDINGER[] = {
     {174, 3, u""},
     {175, 2, u"Ingen feil ved lesing av fil"},
     {176, 3, u"Koordinatsystemet er ukjent i EPSG-katalogen, KOORDSYS settes til 0 i filen: "},
+    // An opening that went as asked, read only: not an error.
+    {177, 2, u"Åpnet med bare lesetilgang:"},
 };
 
 } // namespace

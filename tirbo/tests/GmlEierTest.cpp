@@ -126,7 +126,7 @@ std::string lagtTilSide(const std::string& meldinger)
 
 // A base that only reads opens a document another holds for change with a
 // change pending, in this process and in another: it reads the document as
-// it stands on disk, says why it cannot change it (1101), refuses a change
+// it stands on disk, says, as a notice, why it cannot change it (1177), refuses a change
 // (1034), writes nothing into the document or the holder's folder, and its
 // close leaves no folder of its own. A reader of its files (a drawing's)
 // reads its copy, not the holder's. The holder's close then writes its
@@ -152,7 +152,7 @@ TEST(GmlEierKrasj, BareLesingAvHoldtDokument)
             EXPECT_EQ(b.grupper(), somPaaDisken);
             const std::vector<CTirboTjenesterOpptak::Melding> m = b.opptak.Meldinger();
             ASSERT_EQ(m.size(), 1u) << b.meldinger();
-            EXPECT_EQ(m[0].nr, 1101);
+            EXPECT_EQ(m[0].nr, 1177);
             EXPECT_NE(u8(m[0].tekst).find("åpnet for endring i et annet program eller en annen filbase; det er lest "
                                           "slik det står på disken og kan ikke endres her"),
                       std::string::npos)
@@ -184,7 +184,7 @@ TEST(GmlEierKrasj, BareLesingAvHoldtDokument)
                           return 11;
                       const fs::path privat = UT_TilPath(b.fil->PrivatMappe);
                       b.t.LC_CloseDatafil(b.fil, LC_IDX_LAGRE, 1);
-                      return fs::exists(privat) || b.opptak.Meldingsnumre() != std::vector<int32_t>{1101} ? 12 : 0;
+                      return fs::exists(privat) || b.opptak.Meldingsnumre() != std::vector<int32_t>{1177} ? 12 : 0;
                   }),
                   0);
         EXPECT_EQ(lesFil(sti), original);

@@ -76,8 +76,8 @@ std::vector<std::string> innstillingerPaa(const fs::path& disk)
 } // namespace
 
 // ".Fil/Avslutt" of a macro while the settings folder lies on a full disk:
-// the program ends by itself, the log says why the settings were not
-// written and the exit code is 1. With room on the disk the same exit
+// the program ends by itself, the log says once, in Norwegian, why the
+// settings were not written and the exit code is 1. With room on the disk the same exit
 // writes them and ends with 0.
 TEST(AvslutningBrukerveg, AvslutningMedFullInnstillingsmappe)
 {
@@ -104,6 +104,11 @@ TEST(AvslutningBrukerveg, AvslutningMedFullInnstillingsmappe)
         EXPECT_EQ(feilet, t.kode != 0) << logg;
         if (feilet) {
             EXPECT_NE(logg.find((disk.folder() / "register").string()), std::string::npos) << logg;
+            // Once, in Norwegian: the records share the file and its reason.
+            const std::string sagt = "Det oppsto feil ved skriving til Registeret !";
+            EXPECT_EQ(logg.find(sagt, logg.find(sagt) + 1), std::string::npos) << logg;
+            EXPECT_NE(logg.find("kan ikke lagres"), std::string::npos) << logg;
+            EXPECT_EQ(logg.find("annot "), std::string::npos) << logg;
         } else {
             EXPECT_TRUE(fs::exists(disk.folder() / "register" / "user.reg"));
         }
@@ -152,10 +157,11 @@ TEST(AvslutningBrukerveg, MislyktKommandoUtenBruker)
         // no tool the mouse while a macro runs.
         {"polygon fra skjermen", ".Utvalg/Polygon\r\n..PolygonSkjerm 1\r\n..Berører 1\r\n",
          "Søkepolygonet kan ikke pekes ut på skjermen i en makro.", true},
-        // OK refused without a word: an empty window name, a grouped network
-        // check with neither a property nor a file.
-        {"tomt vindusnavn", ".Tegn/LagreVindu\r\n..Navn \r\n", "Dialogen \"Lagre vindu\" tar ikke verdiene makroen gir.",
-         true},
+        // OK refused with a box that nobody sees: an empty window name.
+        {"tomt vindusnavn", ".Tegn/LagreVindu\r\n..Navn \r\n",
+         "Vinduet må ha et navn. Skriv navnet det skal lagres under.", true},
+        // OK refused without a word: a grouped network check with neither a
+        // property nor a file.
         {"nettverk uten egenskap",
          ".KP/Nettverk\r\n..Gruppert 1\r\n..Egenskapsnavn \r\n..Resultatfil \r\n",
          "Dialogen \"Nettverkskontroll\" tar ikke verdiene makroen gir.", true},
@@ -346,7 +352,8 @@ TEST(AvslutningBrukerveg, GmlEndretAvAnnetProgramMeldesVedEndringen)
 // (a macro's "PAUSE" in its INPUT part, and the exit's box on a full
 // settings disk after the main loop has ended) and while the exit waits in
 // its dialog, each on a real display: as its own exit would, with the
-// settings' failure in the exit code.
+// settings' failure in the exit code, and with what the signal cut (the
+// macro, the box or dialog left unanswered) in the log and the exit code.
 TEST(AvslutningBrukerveg, SigtermAvslutterMensBoksErApenOgUnderAvslutningen)
 {
     const fs::path rot = NyKjoremappe("sigterm-boks");
@@ -362,12 +369,15 @@ TEST(AvslutningBrukerveg, SigtermAvslutterMensBoksErApenOgUnderAvslutningen)
         bool skjerm;   // on the X server
         bool fullDisk; // the settings on the full disk
         int kode;
+        std::string avbrutt; // what the log says the signal cut
     };
     const Tilfelle tilfeller[] = {
-        {"pause", "INPUT\r\nPAUSE\r\n", "Makro:  PAUSE", true, true, false, 0},
+        {"pause", "INPUT\r\nPAUSE\r\n", "Makro:  PAUSE", true, true, false, 1,
+         "Avbrutt av SIGTERM: boksen \"KOVLA makro\" ble ikke besvart (Makrokjøring venter."},
         {"avslutningsboks", "INPUT\r\n.Fil/Avslutt\r\n", "Det oppsto feil ved skriving til Registeret !", false, true,
-         true, 1},
-        {"avslutningsdialog", "INPUT\r\n.Fil/Avslutt\r\n", "Makro:  .Fil/Avslutt", true, true, false, 0},
+         true, 1, ""},
+        {"avslutningsdialog", "INPUT\r\n.Fil/Avslutt\r\n", "Makro:  .Fil/Avslutt", true, true, false, 1,
+         "Avbrutt av SIGTERM: dialogen \"ZOZO-Skimra\" ble lukket; det som var valgt og skrevet i den, er ikke tatt i bruk."},
     };
     int nr = 0;
     for (const Tilfelle& t : tilfeller) {
@@ -392,5 +402,8 @@ TEST(AvslutningBrukerveg, SigtermAvslutterMensBoksErApenOgUnderAvslutningen)
         ASSERT_TRUE(kode) << "still running 10 s after SIGTERM: " << kovla.logg();
         EXPECT_EQ(*kode, t.kode) << kovla.logg();
         EXPECT_NE(kovla.logg().find("Avsluttet makro"), std::string::npos) << kovla.logg();
+        if (!t.avbrutt.empty()) {
+            EXPECT_NE(kovla.logg().find(t.avbrutt), std::string::npos) << kovla.logg();
+        }
     }
 }

@@ -15,6 +15,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 
@@ -968,7 +969,11 @@ TEST_F(FilerBrukerveg, SkrivingSomFeilerSierFraOgViserGruppenSomIFilen)
     EXPECT_EQ(LesFil(fil), tekst);
     const std::vector<std::u16string> b = tekster();
     ASSERT_EQ(b.size(), for_ + 1) << boksliste();
-    EXPECT_NE(b.back().find(u"Endringen ble ikke lagret"), std::u16string::npos) << boksliste();
+    // That the change was not saved, once.
+    constexpr std::u16string_view ikkeLagret = u"endringen er ikke lagret";
+    const size_t ikke = b.back().find(ikkeLagret);
+    EXPECT_NE(ikke, std::u16string::npos) << boksliste();
+    EXPECT_EQ(b.back().find(u"ikke lagret", ikke + ikkeLagret.size()), std::u16string::npos) << boksliste();
     EXPECT_NE(b.back().find(UT_FraPath(fil)), std::u16string::npos) << boksliste();
     // The file base's reason, in its words.
     EXPECT_NE(b.back().find(u"Skriving til " + UT_FraPath(fil) + u" feilet ("), std::u16string::npos) << boksliste();
@@ -1038,7 +1043,9 @@ TEST_F(FilerBrukerveg, RepPunktJobbSkriverSamletOgSierFraEnGang)
     EXPECT_EQ(LesFil(fil), tekst);
     const std::vector<std::u16string> b = tekster();
     ASSERT_EQ(b.size(), foer + 1) << boksliste();
-    EXPECT_NE(b.back().find(u"Endringen ble ikke lagret"), std::u16string::npos) << boksliste();
+    const size_t ikke = b.back().find(u"ikke lagret");
+    EXPECT_NE(ikke, std::u16string::npos) << boksliste();
+    EXPECT_EQ(b.back().find(u"ikke lagret", ikke + 1), std::u16string::npos) << "said twice: " << boksliste();
     EXPECT_NE(b.back().find(UT_FraPath(fil)), std::u16string::npos) << boksliste();
 
     ASSERT_TRUE(rett());
@@ -1508,7 +1515,8 @@ std::vector<std::string> gruppelinjer(CTirbo& t, LC_FILADM* f)
 // by a macro, holds it open for change. In the second, walked here, Fil >
 // Åpne datafiler with "Åpne i bakgrunn. (Bare lesetilgang.)" shows the
 // document in the background layer, its groups as they stand on disk, and
-// says why it cannot be changed (1101); in a macro run Fil > Datafil into
+// says in a notice why it cannot be changed (1177; no error box, since the
+// opening did what was asked); in a macro run Fil > Datafil into
 // the foreground is refused with 1101's reason in the log (not the field
 // check's English), and a file list into the background reads it with the
 // reason in the log and goes on, with no box. The first program's folder
@@ -1593,6 +1601,24 @@ TEST_F(FilerBrukerveg, ToKovlaPaaEttGmlDokument)
         u"dokumentet er åpnet for endring i et annet program eller en annen filbase; det er lest slik det står på "
         u"disken og kan ikke endres her";
 
+    // The notices shown meanwhile, their texts.
+    std::vector<std::u16string> notiser;
+    std::set<const QObject*> setteNotiser;
+    QTimer notisvakt;
+    QObject::connect(&notisvakt, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* d = qobject_cast<QDialog*>(w);
+            if (!d || !d->isVisible() || d->windowTitle() != QStringLiteral("MELDING") || !setteNotiser.insert(d).second)
+                continue;
+            for (QLabel* l : d->findChildren<QLabel*>())
+                if (!l->text().isEmpty())
+                    notiser.push_back(l->text().toStdU16String());
+            // For a person to look at.
+            d->grab().save(QString::fromStdString((fs::current_path() / "notis-bare-lesing.png").string()));
+        }
+    });
+    notisvakt.start(20);
+
     // By the user: Fil > Åpne datafiler, in the background.
     ASSERT_TRUE(KjorKommandoMedDialog<QFileDialog>(*app, 32773, [&](QFileDialog& d) {
         d.setDirectory(QString::fromStdString(mappe.string()));
@@ -1615,11 +1641,13 @@ TEST_F(FilerBrukerveg, ToKovlaPaaEttGmlDokument)
     EXPECT_EQ(grupper, somPaaDisken);
     EXPECT_FALSE(iForgrunnen());
     EXPECT_FALSE(privat.empty());
-    {
-        const std::vector<std::u16string> b = tekster();
-        ASSERT_EQ(b.size(), 1u) << boksliste();
-        EXPECT_NE(b[0].find(UT_FraPath(dok) + u" - " + std::u16string(hvorfor)), std::u16string::npos) << boksliste();
-    }
+    EXPECT_TRUE(tekster().empty()) << "no error box for an opening that went as asked: " << boksliste();
+    ASSERT_TRUE(SpinnTil([&] { return !notiser.empty(); }));
+    ASSERT_EQ(notiser.size(), 1u);
+    EXPECT_EQ(notiser[0].find(u"Åpningsfeil"), std::u16string::npos) << plat::toUtf8(notiser[0]);
+    EXPECT_NE(notiser[0].find(UT_FraPath(dok) + u" - " + std::u16string(hvorfor)), std::u16string::npos)
+        << plat::toUtf8(notiser[0]);
+    notisvakt.stop();
 
     // In a macro run: into the foreground (all closed first), refused.
     const size_t bokserFoer = bokser.Bokser().size();

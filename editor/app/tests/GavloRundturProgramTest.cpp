@@ -1426,51 +1426,74 @@ TEST_F(GavloRundtur, EscapeUnderHentingAvbryter)
     EXPECT_EQ(tilstand[0].substr(tilstand[0].size() - 6), "locks=") << gavlotest::Sammen(poster);
 }
 
-// The server dies while an undo gives the locks back: the undo names the
-// lost connection as a fetch does, in its window and in its box, where it
-// once said only the access library's "Oppdateringen feilet.". The extract
-// keeps its state, to be undone again.
+// The server dies while an undo gives the locks back, or before the undo
+// begins: the undo names the lost connection (or the server that cannot be
+// reached) as a fetch does, in its window, in its box and in the extract's
+// log, where it once said only the access library's "Oppdateringen
+// feilet." and showed a conflict the server never sent. The extract keeps
+// its state, to be undone again.
 TEST_F(GavloRundtur, TjenerenStopperUnderAngring)
 {
-    Start(rtSkript("stall a update\n"));
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(Hent(u"UtA"));
-    ASSERT_TRUE(fs::exists(rot / "UtA" / "a.DAT"));
-    bool drept = false;
-    svar->hverTikk = [&] {
-        if (!drept && tjener->harPost("stalled a 8823")) {
-            drept = true;
+    for (const bool forst : {false, true}) {
+        SCOPED_TRACE(forst ? "dead before the undo" : "dies during the undo");
+        // Dead before, it cannot be reached at all.
+        const std::u16string brutt = forst ? u"Modelltjeneren kjører ikke eller kan ikke nås."
+                                           : u"Forbindelsen til modelltjeneren ble brutt.";
+        if (forst)
+            TearDown();
+        Start(rtSkript("stall a update\n"));
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(Hent(u"UtA"));
+        ASSERT_TRUE(fs::exists(rot / "UtA" / "a.DAT"));
+        bool drept = false;
+        if (forst) {
             tjener->drep();
+            drept = true;
+        } else {
+            svar->hverTikk = [&] {
+                if (!drept && tjener->harPost("stalled a 8823")) {
+                    drept = true;
+                    tjener->drep();
+                }
+            };
         }
-    };
-    svar->statusmeldinger.clear();
-    const size_t for_ = Bokser().size();
-    ASSERT_TRUE(Liste({rtVelg(QStringLiteral("UtA")), [](dlgFilGavlo& d) {
-                           d.Angre();
-                           return true;
-                       }}));
-    svar->hverTikk = nullptr;
-    ASSERT_TRUE(drept);
-    const std::u16string brutt = u"Forbindelsen til modelltjeneren ble brutt.";
-    std::u16string status;
-    for (const std::u16string& m : svar->statusmeldinger)
-        status += m + u"\n";
-    EXPECT_NE(status.find(u"Angring avbrutt på grunn av feil.\nÅrsak: " + brutt), std::u16string::npos)
-        << rtU8(status);
-    std::u16string vist;
-    const std::vector<std::u16string> b = Bokser();
-    for (size_t i = for_; i < b.size(); ++i)
-        vist += b[i] + u"\n";
-    for (const std::u16string& n : svar->notiser)
-        vist += n + u"\n";
-    for (const std::u16string& k : svar->konflikter)
-        vist += k + u"\n";
-    EXPECT_NE(vist.find(u"Angring ikke utført.\nÅrsak: " + brutt), std::u16string::npos) << rtU8(vist);
-    EXPECT_EQ(vist.find(u"Oppdateringen feilet."), std::u16string::npos) << rtU8(vist);
-    cUttrekksfil post;
-    ASSERT_TRUE(N_LesUttrekksfil(rot / "UtA", post));
-    EXPECT_EQ(post.Tilstand(), 2);
-    EXPECT_TRUE(fs::exists(rot / "UtA" / "a.DAT"));
+        svar->statusmeldinger.clear();
+        svar->konflikter.clear();
+        svar->notiser.clear();
+        const size_t for_ = Bokser().size();
+        const size_t loggFor = LesFil(rot / "UtA" / "DBAINN.LOG").size();
+        ASSERT_TRUE(Liste({rtVelg(QStringLiteral("UtA")), [](dlgFilGavlo& d) {
+                               d.Angre();
+                               return true;
+                           }}));
+        svar->hverTikk = nullptr;
+        ASSERT_TRUE(drept);
+        std::u16string status;
+        for (const std::u16string& m : svar->statusmeldinger)
+            status += m + u"\n";
+        EXPECT_NE(status.find(u"Angring avbrutt på grunn av feil.\nÅrsak: " + brutt), std::u16string::npos)
+            << rtU8(status);
+        std::u16string vist;
+        const std::vector<std::u16string> b = Bokser();
+        for (size_t i = for_; i < b.size(); ++i)
+            vist += b[i] + u"\n";
+        for (const std::u16string& n : svar->notiser)
+            vist += n + u"\n";
+        EXPECT_NE(vist.find(u"Angring ikke utført.\nÅrsak: " + brutt), std::u16string::npos) << rtU8(vist);
+        EXPECT_EQ(vist.find(u"Oppdateringen feilet."), std::u16string::npos) << rtU8(vist);
+        // No conflict window for a conflict the server never sent.
+        std::u16string konflikter;
+        for (const std::u16string& k : svar->konflikter)
+            konflikter += k + u"\n";
+        EXPECT_TRUE(svar->konflikter.empty()) << rtU8(konflikter);
+        const std::string logg = LesFil(rot / "UtA" / "DBAINN.LOG").substr(loggFor);
+        EXPECT_NE(logg.find(plat::toUtf8(brutt)), std::string::npos) << logg;
+        EXPECT_EQ(logg.find("Oppdateringen feilet."), std::string::npos) << logg;
+        cUttrekksfil post;
+        ASSERT_TRUE(N_LesUttrekksfil(rot / "UtA", post));
+        EXPECT_EQ(post.Tilstand(), 2);
+        EXPECT_TRUE(fs::exists(rot / "UtA" / "a.DAT"));
+    }
 }
 
 namespace {

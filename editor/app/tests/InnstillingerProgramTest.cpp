@@ -364,8 +364,8 @@ TEST_F(InnstillingerProgramTest, EndringerHuskesTilNesteKjoring)
 }
 
 // A settings file that cannot be written: the exit goes on to its end (the
-// worker stopped, the temporary folder gone), says so once and ends with a
-// code that is not 0.
+// worker stopped, the temporary folder gone), says so once, in Norwegian,
+// and ends with a code that is not 0.
 TEST_F(InnstillingerProgramTest, SkrivebeskyttetInnstillingsfil)
 {
     lagre(u"\\Fil\\Oppsett", u"LagIdent", RegKode::B4, int64_t(1));
@@ -381,11 +381,19 @@ TEST_F(InnstillingerProgramTest, SkrivebeskyttetInnstillingsfil)
     EXPECT_FALSE(fs::exists(temp));
     EXPECT_EQ(LesFil(registerfil()), for_);
     ASSERT_EQ(bokser.Bokser().size(), 1u);
-    EXPECT_EQ(bokser.Bokser()[0].tekst.rfind(u"Det oppsto feil ved skriving til Registeret !", 0), 0u);
+    const std::u16string boks = bokser.Bokser()[0].tekst;
+    EXPECT_EQ(boks.rfind(u"Det oppsto feil ved skriving til Registeret !", 0), 0u);
+    // The reason in Norwegian, once.
+    const std::u16string grunn = u"Innstillingsfilen " + UT_FraPath(registerfil()) + u" kan ikke lagres";
+    EXPECT_NE(boks.find(grunn), std::u16string::npos) << plat::toUtf8(boks);
+    EXPECT_EQ(boks.find(grunn, boks.find(grunn) + 1), std::u16string::npos) << plat::toUtf8(boks);
+    EXPECT_EQ(boks.find(u"annot "), std::u16string::npos) << plat::toUtf8(boks);
     std::u16string katalog;
     ASSERT_TRUE(HL_HentLoggKatalog(katalog));
-    EXPECT_NE(LesFil(UT_TilPath(katalog) / "ZozoSkimra.LOG").find("Det oppsto feil ved skriving til Registeret !"),
-              std::string::npos);
+    const std::string logg = LesFil(UT_TilPath(katalog) / "ZozoSkimra.LOG");
+    const std::string sagt = "Det oppsto feil ved skriving til Registeret !";
+    EXPECT_NE(logg.find(sagt), std::string::npos) << logg;
+    EXPECT_EQ(logg.find(sagt, logg.find(sagt) + 1), std::string::npos) << "said more than once: " << logg;
 
     // An exit while a macro started to run unattended runs (no one to
     // answer a box): the fault is logged and the code is not 0, and no box

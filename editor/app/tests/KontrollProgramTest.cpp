@@ -137,6 +137,36 @@ TEST_F(KontrollProgramTest, SammenlignOsloMedEndretKopi)
     EXPECT_NE(fss.find("Finner ikke gruppe som er geografisk helt lik i forgrunn."), std::string::npos);
 }
 
+// Both files in the foreground, none in the background: OK of the dialog
+// says why nothing is compared, in a box that waits to be read, and
+// compares nothing.
+TEST_F(KontrollProgramTest, SammenlignUtenBakgrunnSierHvorfor)
+{
+    const fs::path mappe = NyMappe("kontroll-sammenlign-uten-bakgrunn");
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    const fs::path endret = kpEndretKopi(oslo, mappe / "Endret.sos");
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(oslo), UT_FraPath(endret)}, 2));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    std::vector<std::string> vist;
+    ASSERT_TRUE(kpKjor(*app, 33208, [&](QWidget& w) {
+        if (auto* d = dynamic_cast<dlgKtrlSamSFiler*>(&w)) {
+            vist.push_back("dialog");
+            d->accept();
+        } else if (auto* m = dynamic_cast<QMessageBox*>(&w)) {
+            vist.push_back(m->text().toStdString());
+            kpBilde(*m, "sammenlign-uten-bakgrunn.png");
+            m->accept();
+        } else {
+            vist.push_back("? " + static_cast<QDialog&>(w).windowTitle().toStdString());
+            static_cast<QDialog&>(w).reject();
+        }
+    }));
+    ASSERT_EQ(vist.size(), 2u) << ::testing::PrintToString(vist);
+    EXPECT_EQ(vist[0], "dialog");
+    EXPECT_NE(vist[1].find("Det trenges minst en fil i bakgrunn."), std::string::npos) << vist[1];
+    EXPECT_FALSE(fs::exists(mappe / "Endret.fss")) << "nothing compared";
+}
+
 // A road centre line with edges at varying distances: equal on the first
 // stretch, skewed on the second, one edge missing on the third.
 fs::path kpVeg(const fs::path& mappe)

@@ -130,3 +130,30 @@ TEST_F(LagreVinduKommandoTest, NeiLeggerTilOgJaErstatter)
     ASSERT_TRUE(nytt);
     EXPECT_NEAR(midt(nytt->hjorner, 0), midt(forst, 0), 1.0);
 }
+
+// OK with a name that is empty once cleaned: the dialog stays open and says
+// why, in one box; with a name typed then, the window is saved under it.
+TEST_F(LagreVinduKommandoTest, TomtNavnSierHvorfor)
+{
+    int nr = 0;
+    for (const char* navn : {"", "   ", "\t "}) {
+        SCOPED_TRACE(std::string("\"") + navn + "\"");
+        const QString etterpaa = QStringLiteral("Etter tomt %1").arg(++nr);
+        BoksOpptak bokser;
+        bool stod = false;
+        const size_t antall = Vi_Vindusliste().Hent().size();
+        ASSERT_TRUE(KjorKommandoMedDialog<dlgTegnLagreVindu>(*app, kLagreVindu, [&](dlgTegnLagreVindu& d) {
+            d.Felt()->setText(QString::fromUtf8(navn));
+            FinnKnapp(d, QStringLiteral("OK"))->click();
+            stod = d.isVisible();
+            d.Felt()->setText(etterpaa);
+            FinnKnapp(d, QStringLiteral("OK"))->click();
+        }));
+        EXPECT_TRUE(stod) << "the dialog stays open";
+        const std::vector<std::u16string> t = bokser.Tekster();
+        ASSERT_EQ(t.size(), 1u) << bokser.Liste();
+        EXPECT_EQ(t[0], u"Vinduet må ha et navn. Skriv navnet det skal lagres under.");
+        EXPECT_EQ(Vi_Vindusliste().Hent().size(), antall + 1);
+        EXPECT_TRUE(Vi_Vindusliste().Finn(etterpaa.toStdU16String()));
+    }
+}

@@ -17,9 +17,11 @@
 #include <thread>
 #include <vector>
 
+#include "CTirbo.h"
 #include "KovlaProsess.h"
 #include "KovlaTestHjelp.h"
 #include "TestXtjener.h"
+#include "UT_Sti.h"
 
 namespace fs = std::filesystem;
 
@@ -78,7 +80,9 @@ TEST(MakroBrukerveg, ArbeidslisterFraMakroUtenBruker)
 // Whatever the program waits for when the session ends (the user after a
 // macro cut short, whose report went to the log, a dialog a macro shows for
 // input on a real display), SIGTERM ends it within ten seconds as its own
-// exit would; the macro cut short makes the exit code 1.
+// exit would; the macro cut short, by its error or by the signal, makes the
+// exit code 1, and the log says what the signal cut: the macro, and the
+// dialog whose input was not taken.
 TEST(MakroBrukerveg, SigtermAvslutterUansettHvaSomVenter)
 {
     const fs::path rot = NyKjoremappe("sigterm");
@@ -89,10 +93,13 @@ TEST(MakroBrukerveg, SigtermAvslutterUansettHvaSomVenter)
         std::string loggetFor; // in the log once the wait has begun
         int kode;
         bool skjerm; // on the X server, where a user can answer
+        std::vector<std::string> avbrutt; // what the signal cut, as the log says it
     };
     const Tilfelle tilfeller[] = {
-        {"rapport", ".Tegn/Sjikt\r\n", "kan ikke kjøres i makro", 1, false},
-        {"dialog", "INPUT\r\n.Utvalg/Nullstill\r\n", "Makro:  .Utvalg/Nullstill", 0, true},
+        {"rapport", ".Tegn/Sjikt\r\n", "kan ikke kjøres i makro", 1, false, {}},
+        {"dialog", "INPUT\r\n.Utvalg/Nullstill\r\n", "Makro:  .Utvalg/Nullstill", 1, true,
+         {"Avbrutt av SIGTERM: makroen \"", "Avbrutt av SIGTERM: dialogen \"Nullstill utvalget\" ble lukket; det som var "
+                                            "valgt og skrevet i den, er ikke tatt i bruk."}},
     };
     for (const Tilfelle& t : tilfeller) {
         SCOPED_TRACE(t.navn);
@@ -114,7 +121,132 @@ TEST(MakroBrukerveg, SigtermAvslutterUansettHvaSomVenter)
         const std::string logg = LesFil(mappe / "data" / "ZozoSkimra" / "ZozoSkimra.LOG");
         EXPECT_NE(logg.find("Programmet avsluttes uten spørsmål"), std::string::npos) << "the log was merged";
         EXPECT_NE(logg.find("Avsluttet makro"), std::string::npos);
+        for (const std::string& a : t.avbrutt)
+            EXPECT_NE(logg.find(a), std::string::npos) << logg;
+        if (t.avbrutt.empty()) {
+            EXPECT_EQ(logg.find("Avbrutt av"), std::string::npos) << "nothing ran when the signal came: " << logg;
+        }
     }
+}
+
+namespace {
+
+// Squares, each a border curve and a surface whose representation point
+// lies outside it: a job over the whole file.
+std::string flater(int antall)
+{
+    std::string t = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-N\xC3\x98 0 0\r\n"
+                    "...ENHET 0.01\r\n..OMR\xC3\x85" "DE\r\n...MIN-N\xC3\x98 0 0\r\n...MAX-N\xC3\x98 1000000 100000000\r\n";
+    for (int i = 0; i < antall; ++i) {
+        const std::string n = std::to_string(3000 * (i % 200)), n2 = std::to_string(3000 * (i % 200) + 1000),
+                          n3 = std::to_string(3000 * (i % 200) + 2000);
+        const std::string e = std::to_string(3000 * (i / 200)), e2 = std::to_string(3000 * (i / 200) + 1000),
+                          e3 = std::to_string(3000 * (i / 200) + 500);
+        const std::string k = std::to_string(2 * i + 1);
+        t += ".KURVE " + k + ":\r\n..OBJTYPE Grense\r\n..N\xC3\x98\r\n" + n + " " + e + " ...KP 1\r\n..N\xC3\x98\r\n" +
+             n2 + " " + e + "\r\n" + n2 + " " + e2 + "\r\n" + n + " " + e2 + "\r\n..N\xC3\x98\r\n" + n + " " + e +
+             " ...KP 1\r\n";
+        t += ".FLATE " + std::to_string(2 * i + 2) + ":\r\n..OBJTYPE Omr\r\n..REF :" + k + "\r\n..N\xC3\x98\r\n" + n3 +
+             " " + e3 + "\r\n";
+    }
+    return t + ".SLUTT\r\n";
+}
+
+std::string punkter(int antall)
+{
+    std::string t = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-N\xC3\x98 0 0\r\n"
+                    "...ENHET 0.01\r\n..OMR\xC3\x85" "DE\r\n...MIN-N\xC3\x98 0 0\r\n...MAX-N\xC3\x98 1000000 1000000\r\n";
+    for (int i = 0; i < antall; ++i)
+        t += ".PUNKT " + std::to_string(i + 1) + ":\r\n..OBJTYPE Fastmerke\r\n..N\xC3\x98\r\n" +
+             std::to_string(1000 * (i % 500)) + " " + std::to_string(1000 * (i / 500)) + "\r\n";
+    return t + ".SLUTT\r\n";
+}
+
+// The groups the file's text holds, read anew.
+int32_t grupperITeksten(const fs::path& fil)
+{
+    const fs::path kopi = fil.parent_path() / "lest" / fil.filename();
+    fs::create_directories(kopi.parent_path());
+    fs::copy_file(fil, kopi, fs::copy_options::overwrite_existing);
+    CTirbo t;
+    t.LC_OpenBase();
+    LC_FILADM* f = nullptr;
+    int16_t status = 0;
+    if (t.LC_OpenSos(UT_FraPath(kopi), LC_IDX_BYGG, 0, &f, &status) != 1)
+        return -1;
+    const int32_t n = f->lAntGr;
+    t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+    return n;
+}
+
+} // namespace
+
+// SIGTERM or SIGHUP while a long job writes the file (the representation
+// points of 40,000 surfaces put right), while a macro pauses, and while a
+// first opening of 300,000 groups builds its index: the program ends within
+// seconds with the file whole, says in the log what it cut, the macro's
+// later line never runs, and the exit code is 1.
+TEST(MakroBrukerveg, SignalSomAvbryterArbeidGirFeilkode)
+{
+    const fs::path rot = NyKjoremappe("signal-avbrudd");
+    const std::string jobbfil = flater(40000), liten = flater(10), aapningsfil = punkter(300000);
+    struct Tilfelle {
+        const char* navn;
+        const std::string* tekst; // the file the macro opens
+        bool nyIndeks;
+        std::string linjer;
+        std::string loggetFor;      // in the log once the work has begun
+        bool venterPaaSkriving;     // and the file has been written into
+        std::string avbrutt;        // what the log says was cut
+        bool uendret;               // the file byte for byte as before
+    };
+    const Tilfelle tilfeller[] = {
+        {"jobb", &jobbfil, false, ".Flate/6Feil\r\n..RettRepPkt 1\r\n", "Makro:  ..RettRepPkt 1", true,
+         ": jobben \"Viser og retter feil i repr.punkt i flater.\" ble avbrutt", false},
+        {"pause", &liten, false, "PAUSE 300\r\n", "Makro:  PAUSE 300", false, ": makroen \"", true},
+        {"aapning", &aapningsfil, true, "", "Makro:  ..NyIndeks 1", false, ": makroen \"", true},
+    };
+    int nr = 0;
+    for (const Tilfelle& t : tilfeller)
+        for (const int sig : {SIGTERM, SIGHUP}) {
+            const std::string signavn = sig == SIGTERM ? "SIGTERM" : "SIGHUP";
+            SCOPED_TRACE(std::string(t.navn) + " " + signavn);
+            const fs::path mappe = rot / std::to_string(++nr);
+            fs::create_directories(mappe);
+            const fs::path fil = mappe / "kart.sos";
+            SkrivFil(fil, *t.tekst);
+            const auto foer = fs::last_write_time(fil);
+            Kovla kovla(mappe, SkrivMakro(mappe, ".Fil/Datafil\r\n..Datafil " + fil.string() + "\r\n..Steng 0\r\n..NyIndeks " +
+                                                     (t.nyIndeks ? "1" : "0") + "\r\n" + t.linjer +
+                                                     "SKRIV etter arbeidet\r\n.Fil/Avslutt\r\n"));
+            ASSERT_TRUE(kovla.startet());
+            ASSERT_TRUE(kovla.ventPaaLogg(t.loggetFor)) << kovla.logg();
+            if (t.venterPaaSkriving) {
+                bool skrevet = false;
+                for (int i = 0; i < 6000 && !skrevet; ++i) {
+                    std::error_code ec;
+                    skrevet = fs::last_write_time(fil, ec) != foer || fs::file_size(fil, ec) != t.tekst->size();
+                    if (!skrevet)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                ASSERT_TRUE(skrevet) << kovla.logg();
+            }
+            ASSERT_TRUE(kovla.signal(sig));
+            const auto kode = kovla.slutt(30000);
+            ASSERT_TRUE(kode) << "still running 30 s after " << signavn;
+            EXPECT_EQ(*kode, 1) << kovla.logg();
+            const std::string logg = kovla.logg();
+            EXPECT_NE(logg.find("Avbrutt av " + signavn + t.avbrutt), std::string::npos) << logg;
+            EXPECT_NE(logg.find("Avbrutt av " + signavn + ": makroen \"" + (mappe / "kjoring.MKO").string() +
+                                "\" ble stoppet"),
+                      std::string::npos)
+                << logg;
+            EXPECT_EQ(logg.find("Makro:  SKRIV etter arbeidet"), std::string::npos) << "a later line ran: " << logg;
+            if (t.uendret)
+                EXPECT_TRUE(LesFil(fil) == *t.tekst) << "the file changed";
+            else
+                EXPECT_EQ(grupperITeksten(fil), 80001) << "the head and every group";
+        }
 }
 
 // The decision whether to ask before the exit is taken when the macro's

@@ -9,6 +9,7 @@
 #include <QtCore/QTimer>
 
 #include <QtGui/QAction>
+#include <QtGui/QImage>
 #include <QtWidgets/QMdiArea>
 
 #include <atomic>
@@ -45,6 +46,7 @@
 #include "cOppsett.h"
 #include "dlgOmKovla.h"
 #include "Process.h"
+#include "VinduTestHjelp.h"
 #include "UT_Sti.h"
 #include "UiThread.h"
 #include "Utvalg.h"
@@ -456,16 +458,18 @@ TEST_F(ProgramTest, AvslutningMedRensRenserFilene)
 }
 
 // The program itself: started with a file, it opens it (its index appears
-// beside it), and the end of the session ends it cleanly.
+// beside it) and draws it, and the end of the session, once the opening has
+// ended, ends it cleanly with 0.
 TEST(Program, StarterOgAvsluttesRent)
 {
     const fs::path mappe = NyMappe("kovla");
     const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
     const fs::path data = mappe / "data";
+    const fs::path kartbilde = mappe / "kart.png";
     plat::SpawnOptions valg;
     valg.extraEnv = {"QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + data.string(),
                      "XDG_CONFIG_HOME=" + (mappe / "config").string(),
-                     "ZS_REGISTRY_DIR=" + (mappe / "register").string()};
+                     "ZS_REGISTRY_DIR=" + (mappe / "register").string(), "KOVLA_KARTBILDE=" + kartbilde.string()};
     valg.stdoutFile = mappe / "ut.txt";
     valg.stderrFile = mappe / "feil.txt";
     std::string feil;
@@ -482,10 +486,23 @@ TEST(Program, StarterOgAvsluttesRent)
     }
     ASSERT_TRUE(aapnet) << LesFil(mappe / "feil.txt");
     EXPECT_TRUE(fs::exists(mappe / "_idx_Oslo_sos"));
+    // The opening ends before the map it opened is drawn: a picture with
+    // something on it.
+    bool tegnet = false;
+    for (int i = 0; i < 6000 && !tegnet && kovla->running(); ++i) {
+        QImage bilde;
+        if (fs::exists(kartbilde) && bilde.load(QString::fromStdString(kartbilde.string()))) {
+            bilde = bilde.convertToFormat(QImage::Format_RGB32);
+            tegnet = TellFarge(bilde, qRgb(255, 255, 255)) < bilde.width() * bilde.height();
+        }
+        if (!tegnet)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(tegnet) << LesFil(prosesslogg);
     ASSERT_TRUE(kovla->kill(SIGTERM));
     const auto kode = kovla->wait(60000);
     ASSERT_TRUE(kode);
-    EXPECT_EQ(*kode, 0) << LesFil(mappe / "feil.txt");
+    EXPECT_EQ(*kode, 0) << LesFil(hovedlogg) << LesFil(mappe / "feil.txt");
     EXPECT_FALSE(fs::exists(prosesslogg));
     EXPECT_NE(LesFil(hovedlogg).find("Åpnet " + oslo.string()), std::string::npos);
 }

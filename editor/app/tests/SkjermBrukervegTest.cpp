@@ -419,7 +419,10 @@ TEST_F(SkjermBrukerveg, AktuellTekstUthevesNaarRegleneKommerEtter)
 // magenta: the highlight covers the pixels the rule draws on the map (a line
 // 2 mm wide at its width, a dashed line with its dashes, a point as its 4 mm
 // symbol), not the same thin line or small square whatever the rules; so
-// after F5 and after a zoom.
+// after F5 and after a zoom. A point whose symbol is no larger than the
+// current point's red marker (2 mm, as the sample's huts) shows its symbol
+// in magenta over the marker, every pixel of it, and no square over it: the
+// marker's red shows inside the magenta symbol.
 TEST_F(SkjermBrukerveg, AktuellLinjeOgPunktUthevesEtterTegnereglene)
 {
     const fs::path kom = mappe / "utheving.kom";
@@ -430,15 +433,19 @@ TEST_F(SkjermBrukerveg, AktuellLinjeOgPunktUthevesEtterTegnereglene)
                   ".DEF-TEGNEREGEL Brei\r\n..TEGN-STREK\r\n...FARGE-RGB 80 80 80\r\n...STREK-BREDDE 2\r\n"
                   ".DEF-TEGNEREGEL Stiplet\r\n..TEGN-STREK\r\n...FARGE-RGB 80 80 80\r\n...STREK-BREDDE 1\r\n"
                   "...STREK-TYPE BDL 4 2\r\n"
+                  ".GRUPPE-UTVALG Liten\r\n..VELG ..OBJTYPE = Liten\r\n..BRUK-REGEL Liten\r\n"
                   ".DEF-TEGNEREGEL Hytte\r\n..TEGN-PUNKT\r\n...FARGE-RGB 80 80 80\r\n...SYMBOL SH 6\r\n"
-                  "...DIMENSJON 4 4\r\n");
+                  "...DIMENSJON 4 4\r\n"
+                  ".DEF-TEGNEREGEL Liten\r\n..TEGN-PUNKT\r\n...FARGE-RGB 80 80 80\r\n...SYMBOL SH 6\r\n"
+                  "...DIMENSJON 2 2\r\n");
     InstallerRegelTegning(UT_FraPath(kom));
     // Two lines across the area (north 700 and 400), a point (east 500,
     // north 150).
     const fs::path fil = zozo("regler.sos", ".KURVE 1:\r\n..OBJTYPE Brei\r\n..NØ\r\n70000 10000\r\n70000 90000\r\n"
                                             ".KURVE 2:\r\n..OBJTYPE Stiplet\r\n..NØ\r\n40000 10000\r\n"
                                             "40000 90000\r\n"
-                                            ".PUNKT 3:\r\n..OBJTYPE Hytte\r\n..NØ\r\n15000 50000\r\n");
+                                            ".PUNKT 3:\r\n..OBJTYPE Hytte\r\n..NØ\r\n15000 50000\r\n"
+                                            ".PUNKT 4:\r\n..OBJTYPE Liten\r\n..NØ\r\n15000 80000\r\n");
     ASSERT_TRUE(StartProgram(app, {UT_FraPath(fil)}, 1));
     const auto erMagenta = [](QRgb p) { return qRed(p) > 200 && qBlue(p) > 200 && qGreen(p) < 100; };
     const auto erRegel = [](QRgb p) { return qGreen(p) < 160; };
@@ -515,6 +522,24 @@ TEST_F(SkjermBrukerveg, AktuellLinjeOgPunktUthevesEtterTegnereglene)
         EXPECT_EQ(punkt.magentaBoks, punkt.regelBoks);
         EXPECT_NEAR(punkt.magentaBoks.width(), 4 * mm, 2.5) << "the symbol's 4 mm";
         skjermbilde("utheving-punkt.png", &view());
+
+        // The small symbol, the marker and the point's mark left in.
+        ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(fil), 4, u"Flytt til gruppe"));
+        ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+        const QPoint lp = piksel(800, 150);
+        const Telling liten = tell(QRect(lp - QPoint(12, 12), lp + QPoint(12, 12)), {});
+        EXPECT_GT(liten.regel, 10);
+        EXPECT_EQ(liten.begge, liten.regel) << "every pixel of the symbol in magenta";
+        EXPECT_EQ(liten.magenta, liten.begge) << "nothing else in magenta";
+        {
+            const QImage b = view().grab().toImage();
+            int rodt = 0;
+            for (int y = lp.y() - 3; y <= lp.y() + 3; ++y)
+                for (int x = lp.x() - 3; x <= lp.x() + 3; ++x)
+                    rodt += (b.pixel(x, y) & 0xFFFFFF) == (qRgb(255, 0, 0) & 0xFFFFFF);
+            EXPECT_GT(rodt, 5) << "the current point's marker under the symbol";
+            lagreBilde(b.copy(QRect(lp - QPoint(12, 12), QSize(25, 25))).scaled(250, 250), "utheving-liten-punkt.png");
+        }
     }
 }
 

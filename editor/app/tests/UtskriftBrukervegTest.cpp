@@ -30,6 +30,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 
 #include <charconv>
 #include <chrono>
@@ -1362,4 +1363,257 @@ TEST(UtskriftBrukerveg, UtskriftOverFilSomFinnesSporForst)
     const std::string tekst = ubKjor(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), "-"});
     EXPECT_NE(tekst.find("Skrevet over"), std::string::npos) << tekst;
     EXPECT_EQ(app->Hovedvindu()->Statustekst(2).toStdString(), "Utskrift ferdig - OK.");
+}
+
+namespace {
+
+// Where a legend stands against the map, as a person sees it on the page.
+enum class UbTfSide { Hoyre, Over, Venstre, Under, Over_kartet };
+
+const char* ubTfSideNavn(UbTfSide s)
+{
+    switch (s) {
+    case UbTfSide::Hoyre: return "right of the map";
+    case UbTfSide::Over: return "above the map";
+    case UbTfSide::Venstre: return "left of the map";
+    case UbTfSide::Under: return "under the map";
+    default: return "over the map";
+    }
+}
+
+// Boxes of x0, y0, x1, y1 with y down, as the picture and pdftotext have them.
+UbTfSide ubTfSide(const std::array<double, 4>& tf, const std::array<double, 4>& kart, double slakk)
+{
+    if (tf[0] >= kart[2] - slakk)
+        return UbTfSide::Hoyre;
+    if (tf[3] <= kart[1] + slakk)
+        return UbTfSide::Over;
+    if (tf[2] <= kart[0] + slakk)
+        return UbTfSide::Venstre;
+    if (tf[1] >= kart[3] - slakk)
+        return UbTfSide::Under;
+    return UbTfSide::Over_kartet;
+}
+
+// The preview's legend box (its grey on the white sheet) and the map's place
+// (what is neither the sheet, the legend with its edge nor the outlines), in
+// pixels; no legend when the preview shows none.
+struct UbPlasser {
+    std::optional<std::array<double, 4>> tf, kart, ark;
+};
+UbPlasser ubForhandsvisning(const QImage& bilde)
+{
+    const QImage b = bilde.convertToFormat(QImage::Format_RGB32);
+    const auto utvid = [](std::optional<std::array<double, 4>>& r, int x, int y) {
+        if (!r)
+            r = std::array<double, 4>{double(x), double(y), double(x + 1), double(y + 1)};
+        else
+            *r = {std::min((*r)[0], double(x)), std::min((*r)[1], double(y)), std::max((*r)[2], double(x + 1)),
+                  std::max((*r)[3], double(y + 1))};
+    };
+    const auto farge = [&b](int x, int y) { return b.pixel(x, y) & 0xFFFFFF; };
+    std::optional<std::array<double, 4>> ark;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            if (farge(x, y) == 0xFFFFFF)
+                utvid(ark, x, y);
+    UbPlasser p;
+    p.ark = ark;
+    if (!ark)
+        return p;
+    const int x0 = int((*ark)[0]) + 2, x1 = int((*ark)[2]) - 2, y0 = int((*ark)[1]) + 2, y1 = int((*ark)[3]) - 2;
+    // The legend: the largest patch of its grey (the map has grey of its own).
+    const QRgb graa = qRgb(0xC0, 0xC0, 0xC0) & 0xFFFFFF;
+    std::vector<char> sett(static_cast<size_t>(b.width() * b.height()), 0);
+    size_t storst = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            if (sett[static_cast<size_t>(y * b.width() + x)] || farge(x, y) != graa)
+                continue;
+            std::optional<std::array<double, 4>> flekk;
+            size_t n = 0;
+            std::vector<std::pair<int, int>> ko = {{x, y}};
+            sett[static_cast<size_t>(y * b.width() + x)] = 1;
+            while (!ko.empty()) {
+                const auto [qx, qy] = ko.back();
+                ko.pop_back();
+                utvid(flekk, qx, qy);
+                ++n;
+                for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const int nx = qx + dx, ny = qy + dy;
+                    if (nx < x0 || ny < y0 || nx >= x1 || ny >= y1)
+                        continue;
+                    char& s = sett[static_cast<size_t>(ny * b.width() + nx)];
+                    if (!s && farge(nx, ny) == graa) {
+                        s = 1;
+                        ko.push_back({nx, ny});
+                    }
+                }
+            }
+            if (n > storst && n > 20) {
+                storst = n;
+                p.tf = flekk;
+            }
+        }
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const QRgb f = farge(x, y);
+            const bool iTf = p.tf && x >= (*p.tf)[0] - 3 && x < (*p.tf)[2] + 3 && y >= (*p.tf)[1] - 3 && y < (*p.tf)[3] + 3;
+            if (!iTf && f != 0xFFFFFF && f != (qRgb(255, 0, 0) & 0xFFFFFF) && f != 0)
+                utvid(p.kart, x, y);
+        }
+    return p;
+}
+
+// The printed legend (the box of its words; none when the page has none)
+// and the map's frame (its corner coordinates), in points.
+UbPlasser ubUtskrift(const fs::path& pdf)
+{
+    const std::vector<UbOrd> ord = ubOrd(pdf);
+    const std::set<std::string> tegnforklaring = {"TEGNFORKLARING", "Arealer", "Samferdsel", "Terreng", "Skog",
+                                                  "Europaveg", "Høydekurve", "Hytte", "Bekk"};
+    std::optional<std::array<double, 4>> tf;
+    for (const UbOrd& o : ord)
+        if (tegnforklaring.contains(o.tekst))
+            tf = tf ? std::array<double, 4>{std::min((*tf)[0], o.x0), std::min((*tf)[1], o.y0),
+                                            std::max((*tf)[2], o.x1), std::max((*tf)[3], o.y1)}
+                    : std::array<double, 4>{o.x0, o.y0, o.x1, o.y1};
+    UbPlasser p;
+    p.tf = tf;
+    const std::array<UbHjorne, 4> h = ubHjorner(ord);
+    if (std::none_of(h.begin(), h.end(), [](const UbHjorne& k) { return std::isnan(k.x) || std::isnan(k.y); }))
+        p.kart = std::array<double, 4>{std::min(h[kNv].x, h[kOv].x), std::min(h[kOv].y, h[kOh].y),
+                                       std::max(h[kNh].x, h[kOh].x), std::max(h[kNv].y, h[kNh].y)};
+    return p;
+}
+
+} // namespace
+
+// The road of a user who opens the print dialog on the sample, ticks the
+// legend and the corner coordinates, chooses the print area and clicks
+// "Landskap" after looking at the portrait preview, looks at the preview
+// again and prints into a PDF file: the legend stands on the printed page
+// (pdftotext's words of the legend against the map's corner coordinates)
+// on the side of the map where the preview shows it (its grey box against
+// the map's picture).
+TEST(UtskriftBrukerveg, ForhandsvisningenViserTegnforklaringenDerPdfenHarDen)
+{
+    if (!ubHarPoppler())
+        GTEST_SKIP() << "poppler-utils is missing";
+    const fs::path mappe = NyMappe("utskrift-forhandsvisning");
+    InstallerRegelTegning(UT_FraPath(KopierEksempel(mappe, "Eksempel.kom")));
+    std::vector<std::u16string> filer;
+    for (const char* f : kEksempelfiler)
+        filer.push_back(UT_FraPath(KopierEksempel(mappe, f)));
+    std::unique_ptr<CKovlaApp> app;
+    ASSERT_TRUE(StartProgram(app, filer, static_cast<int>(filer.size())));
+    struct Slutt {
+        std::unique_ptr<CKovlaApp>& app;
+        ~Slutt()
+        {
+            AvsluttProgram(app);
+            InstallerRegelTegning({});
+        }
+    } slutt{app};
+    struct Tilfelle {
+        const char* navn;
+        int omraade;          // the print-area button
+        const char* tittel;
+        const char* mstk;     // typed after the paper turned; none: fitted
+        bool tittelSist;      // the title typed after all else
+    };
+    const Tilfelle tilfeller[] = {
+        {"alle-data", 11029, "", nullptr, false},
+        {"skjermvindu", 11030, "", nullptr, false},
+        {"alle-data-10000", 11029, "", "10000", false},
+        {"alle-data-10000-tittel-sist", 11029, "Et langt navn på kartet over fjorden", "10000", true},
+        {"skjermvindu-20000-tittel", 11030, "Et langt navn på kartet over fjorden", "20000", false},
+    };
+    const uint32_t skriv = FinnKommandoId(HentKommandoregister(), u"Fil/Skriv");
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        const fs::path pdf = mappe / (std::string(t.navn) + ".pdf");
+        QImage forhandsvisning;
+        ASSERT_TRUE(KjorKommandoMedDialog<dlgFilUtskrift>(*app, skriv, [&](dlgFilUtskrift& d) {
+            d.SkriverListe()->setCurrentIndex(d.SkriverListe()->findText(QStringLiteral("PDF-fil")));
+            d.Plottefil()->setText(QString::fromStdString(pdf.string()));
+            for (QCheckBox* c : d.findChildren<QCheckBox*>())
+                if ((d.itemId(c) == 11106 || d.itemId(c) == 11104) != c->isChecked() || (d.itemId(c) == 11330 && c->isChecked()))
+                    c->click();
+            // Typed, as a user types.
+            const auto skrivInn = [](QLineEdit* f, const char* tekst) {
+                f->setText(QString::fromUtf8(tekst));
+                f->textEdited(f->text());
+            };
+            const auto tittel = [&] {
+                for (QLineEdit* f : d.findChildren<QLineEdit*>())
+                    if (d.itemId(f) == 11129)
+                        skrivInn(f, t.tittel);
+                Spinn();
+            };
+            if (!t.tittelSist)
+                tittel();
+            for (QPushButton* k : d.findChildren<QPushButton*>())
+                if (d.itemId(k) == t.omraade)
+                    k->click();
+            const auto radio = [&](int id) {
+                for (QRadioButton* r : d.findChildren<QRadioButton*>())
+                    if (d.itemId(r) == id)
+                        r->click();
+                Spinn();
+            };
+            radio(13271);
+            d.Forhandsvisning()->grab();
+            radio(13272);
+            if (t.mstk) {
+                skrivInn(d.MstkFelt(), t.mstk);
+                Spinn();
+            }
+            if (t.tittelSist) {
+                // The preview is drawn anew as the title is typed.
+                struct Maling : QObject {
+                    int n = 0;
+                    bool eventFilter(QObject*, QEvent* e) override
+                    {
+                        n += e->type() == QEvent::Paint;
+                        return false;
+                    }
+                } maling;
+                d.Forhandsvisning()->installEventFilter(&maling);
+                tittel();
+                d.Forhandsvisning()->removeEventFilter(&maling);
+                EXPECT_GT(maling.n, 0) << "the preview was not drawn anew";
+            }
+            forhandsvisning = d.Forhandsvisning()->grab().toImage();
+            forhandsvisning.save(
+                QString::fromStdString((fs::current_path() / (std::string("forhandsvisning-") + t.navn + ".png")).string()));
+            QPushButton* b = FinnKnapp(d, QStringLiteral("Skriv ut"));
+            ASSERT_NE(b, nullptr);
+            b->click();
+        }));
+        ASSERT_TRUE(SpinnTil([&] { return fs::exists(pdf) && LJ_Ledig(); }));
+        ubSide(pdf, mappe / "side", (std::string("utskrift-") + t.navn + ".png").c_str());
+        const UbPlasser vist = ubForhandsvisning(forhandsvisning), skrevet = ubUtskrift(pdf);
+        ASSERT_TRUE(vist.kart) << "no map in the preview";
+        ASSERT_TRUE(skrevet.kart) << "no map frame on the page";
+        // A legend on the page, and only then, in the preview.
+        ASSERT_EQ(vist.tf.has_value(), skrevet.tf.has_value()) << (skrevet.tf ? "a legend on the page only" : "a legend in the preview only");
+        if (!skrevet.tf)
+            continue;
+        const UbTfSide iVisningen = ubTfSide(*vist.tf, *vist.kart, 1);
+        const UbTfSide paaArket = ubTfSide(*skrevet.tf, *skrevet.kart, 3);
+        EXPECT_EQ(ubTfSideNavn(iVisningen), std::string(ubTfSideNavn(paaArket)));
+        EXPECT_NE(paaArket, UbTfSide::Over_kartet);
+        // And where on the sheet: its middle, as parts of the sheet's width
+        // and height (A4 landscape in points), within a few per cent.
+        const auto arkFrac = [](const std::array<double, 4>& r, double x0, double y0, double b, double h) {
+            return std::array<double, 2>{((r[0] + r[2]) / 2 - x0) / b, ((r[1] + r[3]) / 2 - y0) / h};
+        };
+        ASSERT_TRUE(vist.ark);
+        const auto& a = *vist.ark;
+        const auto fv = arkFrac(*vist.tf, a[0], a[1], a[2] - a[0], a[3] - a[1]);
+        const auto fs = arkFrac(*skrevet.tf, 0, 0, 297 * 72 / 25.4, 210 * 72 / 25.4);
+        EXPECT_NEAR(fv[0], fs[0], 0.05);
+        EXPECT_NEAR(fv[1], fs[1], 0.05);
+    }
 }

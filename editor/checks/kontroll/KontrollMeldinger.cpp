@@ -7,8 +7,10 @@
 void KontrollMeldinger()
 {
     static constexpr HL_Tekst tekster[] = {
-        {3503, u"2,Det trenges minst en fil i framgrunn."},
-        {3504, u"2,Det trenges minst en fil i bakgrunn."},
+        // A comparison refused after its OK: a box that waits to be read, not
+        // a notice that is gone before it is seen.
+        {3503, u"3,Det trenges minst en fil i framgrunn."},
+        {3504, u"3,Det trenges minst en fil i bakgrunn."},
         {3506, u"2,For mange Ginfo-linjer valgt. Max: "},
         {941, u"2,Funksjonen krever at det finnes filer i bakgrunnen, avbryter!"},
     };

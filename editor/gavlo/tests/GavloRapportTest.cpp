@@ -103,7 +103,9 @@ TEST(GavloRapport, LoggOgKonfliktrapport)
     std::unique_ptr<ZdiConflictSet> s(Sett({{0, 2, 0, "klokke"},
                                             {0, 5, 0, "info"},
                                             {2, 32, 101, UT_Til8bit(u"Låst").c_str()},
-                                            {20, 40, 555, "rullet tilbake"}}));
+                                            {20, 40, 555, "rullet tilbake"},
+                                            // the access library's own, for a request left unanswered
+                                            {20, 0, 0, UT_Til8bit(u"Handlingsforespørselen til modelltjeneren feilet.").c_str()}}));
     {
         std::FILE* logg = std::fopen(k.Sti("logg.txt").c_str(), "wb");
         Gavlo_LoggKonflikter(logg, s.get(), kilde);
@@ -117,6 +119,18 @@ TEST(GavloRapport, LoggOgKonfliktrapport)
                   " > info :  Level=0 (Level_Information), ECode=5 (IllegalParameter), Id=0\r\n"
                   " > Låst :  Level=2 (Level_RequestRejected), ECode=32 (UnableToLockFeature), Id=101, Snr=7\r\n"
                   " > rullet tilbake :  Level=20 (Level_Aborted), ECode=40 (ActionSequenceWasRollbacked), Id=555\r\n");
+
+    // A failed request whose cause is the lost connection logs the cause,
+    // not only that the request failed.
+    {
+        ZdiErrorResult feil(nullptr, "Oppdateringen feilet.");
+        std::FILE* logg = std::fopen(k.Sti("feil.txt").c_str(), "wb");
+        Gavlo_LoggFeilresultat(logg, &feil, u"Etter oppdateringen:", u"Forbindelsen til modelltjeneren ble brutt.");
+        Gavlo_LoggFeilresultat(logg, &feil, u"Etter oppdateringen:", u"Data er låst av en annen bruker.");
+        std::fclose(logg);
+    }
+    EXPECT_EQ(LesFil(k.Sti("feil.txt")), "Etter oppdateringen:\r\n-  Forbindelsen til modelltjeneren ble brutt.\r\n"
+                                         "Etter oppdateringen:\r\n-  Oppdateringen feilet.\r\n");
 
     // The report opener only opens a report that exists.
     Gavlo_SkrivFnk(s.get(), datafil, kilde);
@@ -150,6 +164,14 @@ TEST(GavloRapport, MeldingslisterOgDialoglinjer)
     EXPECT_EQ(Gavlo_KonfliktDialogLinjer(s.get()),
               (std::vector<std::u16string>{u"Låst  :  Level=2 ,  ECode=32 ,  Id=101"}));
     EXPECT_EQ(Gavlo_KonfliktDialogLinjer(nullptr), (std::vector<std::u16string>{u"Har ikke mottatt noe konfliktsett!"}));
+    // A conflict the server never sent is no line of the dialog or the list.
+    std::unique_ptr<ZdiConflictSet> brutt(Sett({{20, 0, 0, UT_Til8bit(u"Spørringen til modelltjeneren feilet.").c_str()},
+                                                 {20, 0, 7, UT_Til8bit(u"Spørringen til modelltjeneren feilet.").c_str()}}));
+    EXPECT_EQ(Gavlo_KonfliktDialogLinjer(brutt.get()),
+              (std::vector<std::u16string>{u"Spørringen til modelltjeneren feilet.  :  Level=20 ,  ECode=0 ,  Id=7"}));
+    GavloMeldingsliste bruttListe;
+    Gavlo_MeldingerFraKonflikter(brutt.get(), bruttListe);
+    EXPECT_EQ(bruttListe.size(), 1u) << ::testing::PrintToString(bruttListe.size());
     EXPECT_EQ(Gavlo_MeldingDialogLinjer(&liste), liste);
     EXPECT_EQ(Gavlo_MeldingDialogLinjer(nullptr), (std::vector<std::u16string>{u"Ingen meldinger!"}));
 }
@@ -172,7 +194,12 @@ TEST(GavloRapport, DialogOgFeilboksIkkeUnderMakro)
     std::unique_ptr<ZdiConflictSet> alvor(Sett({{2, 32, 101, "laast"}}));
     ZdiErrorResult feil(new ZdiConflictSet(), "Tjeneren svarer ikke");
 
+    // What the access library makes of a request the server never answered.
+    std::unique_ptr<ZdiConflictSet> brutt(
+        Sett({{20, 0, 0, UT_Til8bit(u"Handlingsforespørselen til modelltjeneren feilet.").c_str()}}));
+
     Gavlo_VisKonflikter(info.get());
+    Gavlo_VisKonflikter(brutt.get());
     Gavlo_VisMeldinger({});
     EXPECT_TRUE(vist.empty());
     Gavlo_VisKonflikter(alvor.get());

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -19,6 +20,7 @@
 #include "KovlaTjenester.h"
 #include "MakroTilstand.h"
 #include "Ubetjent.h"
+#include "UT_Fil.h"
 #include "UT_Tegnsett.h"
 #include "Versjon.h"
 
@@ -291,9 +293,11 @@ TEST_F(MeldingTest, FilbasensRutinerNaarEditorensEtterInstallering)
 }
 
 // A save the file base refuses shows the base's reason in the box, in the
-// base's words, and in a macro run no box: the reason goes to the log and
-// the level stops the macro. A file whose rights alone changed is saved as
-// usual and shows nothing.
+// base's words and once, and in a macro run no box: the reason goes to the
+// log and the level stops the macro. A file whose rights alone changed is
+// saved as usual and shows nothing. The other program's edit is refused
+// with the same reason whether the status shows it or the base took the
+// status for its own and finds a group that is not at its place.
 TEST_F(MeldingTest, NektetLagringViserFilbasensGrunn)
 {
     InstallerKovlaTjenester();
@@ -312,53 +316,74 @@ TEST_F(MeldingTest, NektetLagringViserFilbasensGrunn)
         t.LC_PutGP(u"..OBJTYPE", u"Vegkant", nullptr);
         t.LC_WxGr(LC_SKRIV_NAA);
     };
-    for (const bool makro : {false, true}) {
-        SCOPED_TRACE(makro ? "in a macro" : "by the user");
-        std::filesystem::remove_all(mappe / "_idx_Kart_sos");
-        SkrivFil(fil, tekst);
-        CTirbo t;
-        LC_FILADM* f = nullptr;
-        int16_t st = 0;
-        ASSERT_EQ(t.LC_OpenSos(fil.u16string(), LC_IDX_BYGG, 0, &f, &st), 1);
-        SettMakroKjorer(makro);
-        HL_NullstillHoyesteNivaa();
-        const size_t bokserFoer = bokser.Bokser().size();
-        // A backup's chmod: saved.
-        ASSERT_EQ(::chmod(fil.c_str(), 0600), 0);
-        EXPECT_NO_THROW(endre(t, f, 1));
-        EXPECT_EQ(bokser.Bokser().size(), bokserFoer);
-        EXPECT_EQ(HL_HoyesteNivaa(), 0);
-        // An edit in place whose time was given back: refused.
-        struct stat foer {};
-        ASSERT_EQ(::stat(fil.c_str(), &foer), 0);
-        std::string naa = LesFil(fil);
-        const size_t p = naa.find("1102 2102");
-        ASSERT_NE(p, std::string::npos);
-        naa[p + 3] = '9';
-        {
-            std::FILE* u = std::fopen(fil.c_str(), "r+b");
-            ASSERT_NE(u, nullptr);
-            ASSERT_EQ(std::fwrite(naa.data(), 1, naa.size(), u), naa.size());
-            std::fclose(u);
+    struct Endring {
+        const char* navn;
+        const char* fra; // what the other program changes, in group 2
+        const char* til;
+        bool egenStatus; // the base takes the status it finds for its own
+    };
+    const Endring endringer[] = {
+        {"a digit, the time given back", "1102 2102", "1109 2102", false},
+        {"the serial number, the status the base's own", ".KURVE 2:", ".KURVE 9:", true},
+    };
+    for (const Endring& e : endringer) {
+        for (const bool makro : {false, true}) {
+            SCOPED_TRACE(std::string(e.navn) + (makro ? ", in a macro" : ", by the user"));
+            std::filesystem::remove_all(mappe / "_idx_Kart_sos");
+            SkrivFil(fil, tekst);
+            CTirbo t;
+            LC_FILADM* f = nullptr;
+            int16_t st = 0;
+            ASSERT_EQ(t.LC_OpenSos(fil.u16string(), LC_IDX_BYGG, 0, &f, &st), 1);
+            SettMakroKjorer(makro);
+            HL_NullstillHoyesteNivaa();
+            const size_t bokserFoer = bokser.Bokser().size();
+            // A backup's chmod: saved.
+            ASSERT_EQ(::chmod(fil.c_str(), 0600), 0);
+            EXPECT_NO_THROW(endre(t, f, 1));
+            EXPECT_EQ(bokser.Bokser().size(), bokserFoer);
+            EXPECT_EQ(HL_HoyesteNivaa(), 0);
+            // An edit in place whose time was given back: refused.
+            struct stat foer {};
+            ASSERT_EQ(::stat(fil.c_str(), &foer), 0);
+            std::string naa = LesFil(fil);
+            const size_t p = naa.find(e.fra);
+            ASSERT_NE(p, std::string::npos);
+            naa.replace(p, std::strlen(e.fra), e.til);
+            {
+                std::FILE* u = std::fopen(fil.c_str(), "r+b");
+                ASSERT_NE(u, nullptr);
+                ASSERT_EQ(std::fwrite(naa.data(), 1, naa.size(), u), naa.size());
+                std::fclose(u);
+            }
+            const struct timespec tider[2] = {foer.st_atim, foer.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, fil.c_str(), tider, 0), 0);
+            if (e.egenStatus) {
+                ASSERT_TRUE(UT_LesFilstat(fil.u16string().c_str(), &f->Kjent));
+            }
+            const size_t loggFoer = loggTekst().size();
+            EXPECT_THROW(endre(t, f, 2), CTirboFilFeil);
+            const std::string grunn = "Kart.sos er endret av et annet program etter at den ble lest; endringen er ikke "
+                                      "lagret";
+            const auto b = bokser.Bokser();
+            if (makro) {
+                EXPECT_EQ(b.size(), bokserFoer) << bokser.Liste();
+            } else {
+                ASSERT_EQ(b.size(), bokserFoer + 1) << bokser.Liste();
+                const std::string boks = UT_TilUtf8(b.back().tekst);
+                EXPECT_NE(boks.find(grunn), std::string::npos) << boks;
+                // Said once: neither the reason nor what became of the change
+                // twice, and not the base's own words for it.
+                EXPECT_EQ(boks.find("av et annet program", boks.find(grunn) + grunn.size()), std::string::npos) << boks;
+                EXPECT_EQ(boks.find("ikke lagret", boks.find("ikke lagret") + 1), std::string::npos) << boks;
+                EXPECT_EQ(boks.find("utenom filbasen"), std::string::npos) << boks;
+            }
+            EXPECT_NE(loggTekst().substr(loggFoer).find(grunn), std::string::npos) << loggTekst().substr(loggFoer);
+            EXPECT_GE(HL_HoyesteNivaa(), 3);
+            EXPECT_EQ(LesFil(fil), naa);
+            SettMakroKjorer(false);
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
         }
-        const struct timespec tider[2] = {foer.st_atim, foer.st_mtim};
-        ASSERT_EQ(::utimensat(AT_FDCWD, fil.c_str(), tider, 0), 0);
-        const size_t loggFoer = loggTekst().size();
-        EXPECT_THROW(endre(t, f, 2), CTirboFilFeil);
-        const std::string grunn = "Kart.sos er endret av et annet program etter at den ble lest; endringen er ikke "
-                                  "lagret";
-        const auto b = bokser.Bokser();
-        if (makro) {
-            EXPECT_EQ(b.size(), bokserFoer) << bokser.Liste();
-        } else {
-            ASSERT_EQ(b.size(), bokserFoer + 1) << bokser.Liste();
-            EXPECT_NE(UT_TilUtf8(b.back().tekst).find(grunn), std::string::npos) << UT_TilUtf8(b.back().tekst);
-        }
-        EXPECT_NE(loggTekst().substr(loggFoer).find(grunn), std::string::npos) << loggTekst().substr(loggFoer);
-        EXPECT_GE(HL_HoyesteNivaa(), 3);
-        EXPECT_EQ(LesFil(fil), naa);
-        SettMakroKjorer(false);
-        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
     }
 }
 

@@ -306,6 +306,42 @@ TEST_F(LangJobbTest, AvbruddAvAltTommerKoenOgStopperMakro)
     EXPECT_EQ(kjort.load(), 0);
 }
 
+// What a signal would cut: the running job and the queue, in order, but no
+// drawing, no pane shown anew and no exit.
+TEST_F(LangJobbTest, UferdigeJobberErDeSomIkkeErGjort)
+{
+    EXPECT_TRUE(LJ_UferdigeJobber().empty());
+    struct Tilfelle {
+        std::u16string navn;
+        int32_t type;
+        bool teller;
+    };
+    const Tilfelle tilfeller[] = {
+        {u"Flate/6Feil", LJ_VANLIG, true}, {u"Tegning", LJ_TEGNING, false}, {u"Åpne", LJ_FIL, true},
+        {u"Avslutt Kovla", LJ_AVSLUTT, false}, {u"Pek", LJ_PEK, true},  {u"Plott", LJ_PLOTT, true}, {u"VisAllGinfo", LJ_VISNING, false},
+    };
+    for (const Tilfelle& aktiv : tilfeller) {
+        SCOPED_TRACE(aktiv.type);
+        std::promise<void> startet, slipp;
+        startBlokkert(aktiv.navn, aktiv.type, startet, slipp.get_future().share(), false);
+        startet.get_future().wait();
+        std::vector<std::u16string> vent;
+        if (aktiv.teller)
+            vent.push_back(aktiv.navn);
+        for (const Tilfelle& t : tilfeller) {
+            StartLangJobb(t.navn, t.type, kKart, [] {}, 0);
+            if (t.teller)
+                vent.push_back(t.navn);
+        }
+        EXPECT_EQ(LJ_UferdigeJobber(), vent);
+        EXPECT_TRUE(LJ_HarJobb(LJ_AVSLUTT));
+        slipp.set_value();
+        kjorTom();
+        EXPECT_TRUE(LJ_UferdigeJobber().empty());
+        EXPECT_FALSE(LJ_HarJobb(LJ_AVSLUTT));
+    }
+}
+
 TEST_F(LangJobbTest, JobbKanIkkeStarteJobb)
 {
     std::atomic<bool> indre{false};

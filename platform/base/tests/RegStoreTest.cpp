@@ -314,9 +314,9 @@ TEST_F(RegStoreTest, DamagedLinesAreSkippedReportedOnceAndKept) {
     EXPECT_FALSE(reg().keyExists(User, u"Software\\Unclosed"));
     reg().subKeys(User, u"Software");
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("12 unreadable"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("12 linje(r) i innstillingsfilen"), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[0].find(userFile().string()), std::string::npos);
-    EXPECT_NE(warnings[0].find("line 3"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("linje 3"), std::string::npos) << warnings[0];
 
     // Saving keeps what could be read and a copy of the damaged file.
     ASSERT_TRUE(reg().setValue(User, u"Software\\Good", u"new", RegValue::dword(4)));
@@ -383,7 +383,7 @@ TEST_F(RegStoreTest, ReadOnlyFileIsLeftAlone) {
     fs::permissions(userFile(), fs::perms::owner_read | fs::perms::group_read);
     std::u16string error;
     EXPECT_FALSE(reg().setValues(User, {{kKey, u"v", RegValue::dword(2)}, {kKey, u"w", RegValue::dword(3)}}, &error));
-    EXPECT_NE(error.find(u"read-only"), std::u16string::npos) << plat::toUtf8(error);
+    EXPECT_NE(error.find(u"skrivebeskyttet"), std::u16string::npos) << plat::toUtf8(error);
     EXPECT_TRUE(warnings.empty());
     EXPECT_FALSE(reg().setValue(User, kKey, u"w", RegValue::dword(3)));
     EXPECT_EQ(warnings.size(), 1u);

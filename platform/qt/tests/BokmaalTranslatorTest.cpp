@@ -1,6 +1,6 @@
-// Qt's own dialogs speak Bokmål: every text the file, colour and font
-// dialogs, the message box's standard buttons and the edit fields' menus ask
-// for is in the program's table.
+// Qt's own dialogs speak Bokmål: every text the file, colour, font and page
+// set-up dialogs, the message box's standard buttons and the edit fields'
+// menus ask for is in the program's table.
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
@@ -17,6 +17,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QProgressDialog>
+#include <QtPrintSupport/QPageSetupDialog>
+#include <QtPrintSupport/QPrinter>
 
 #include <sys/stat.h>
 
@@ -37,8 +39,10 @@ public:
     {
         const QString t = plat::qt::BokmaalTranslator::translate(k, s, f, n);
         // Key names are asked for all at once when a shortcut is read; the
-        // table holds those that menus show.
-        if (t.isEmpty() && std::string_view(k ? k : "") != "QShortcut")
+        // table holds those that menus show. The paper sizes keep Qt's
+        // names, by which the settings and macros name them.
+        const std::string_view kontekst = k ? k : "";
+        if (t.isEmpty() && kontekst != "QShortcut" && kontekst != "QPageSize")
             mangler.insert({k ? k : "", s ? s : ""});
         ++spurt;
         return t;
@@ -151,6 +155,18 @@ TEST(QtTekster, DialogeneErPaaBokmaal)
     {
         QProgressDialog p;
         vis(p, [](QDialog& x) { EXPECT_TRUE(harTekst(x, QStringLiteral("Avbryt"))); });
+    }
+    {
+        // The print dialog's "Printoppsett...": Qt's page set-up, for a file
+        // as for a printer.
+        QPrinter skriver(QPrinter::HighResolution);
+        skriver.setOutputFormat(QPrinter::PdfFormat);
+        QPageSetupDialog d(&skriver);
+        vis(d, [](QDialog& x) {
+            EXPECT_EQ(x.windowTitle(), QStringLiteral("Sideoppsett"));
+            for (const char* t : {"Papir", "Sidestørrelse:", "Retning", "Stående", "Liggende", "Marger"})
+                EXPECT_TRUE(harTekst(x, QString::fromUtf8(t))) << t;
+        });
     }
     {
         // The context menu of an edit field.
