@@ -10,7 +10,10 @@ opts=(-DZS_WERROR=ON)
 if [[ "${1:-}" == "--sanitize" ]]; then
   shift
   dir="$root/build-asan"
-  opts+=(-DZS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DZS_BUILD_BENCH=OFF)
+  # Line tables are all a sanitizer's report needs; full debug information
+  # adds a fifth to a tree of over 20 GB.
+  opts+=(-DZS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DZS_BUILD_BENCH=OFF
+         -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1)
 fi
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
