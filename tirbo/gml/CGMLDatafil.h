@@ -252,8 +252,12 @@ private:
         std::string linjeslutt;
         std::map<std::u16string, Mal> maler;
         std::optional<std::string> egenskapForan;
-        // The groups of the map's features, each with its feature's index.
+        // The groups of the map's features, each with its feature's index:
+        // the feature whose first group it is, else the one that holds it.
         std::vector<int32_t> objektFor;
+        // The other features that hold a group (a surface holds the
+        // boundaries it refers to): a change of it is theirs too.
+        std::multimap<int32_t, int32_t> andreObjekter;
     };
     std::unique_ptr<Kilde> kilde;
     // The document read again (a copy of it, in a base of its own) for a map

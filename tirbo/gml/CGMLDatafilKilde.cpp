@@ -273,15 +273,31 @@ bool CGMLDatafil::ApneKilde(const GmlKildekart& kart)
     kilde->prefikser = rotensPrefikser(t.substr(0, grense));
     kilde->linjeslutt = linjesluttI(t);
     UT_Utf8TilUnicode(forsteSrsName(t), dokumentSrs);
-    // The feature of each group of the map.
+    // The feature of each group of the map: the one whose first group it
+    // is, else the first that holds it; the others that hold it beside it.
+    auto eierAv = [&](int32_t g) -> int32_t* {
+        if (g < 1 || !datafil || g >= datafil->lAntGr)
+            return nullptr;
+        if (kilde->objektFor.size() <= static_cast<size_t>(g))
+            kilde->objektFor.resize(static_cast<size_t>(g) + 1, -1);
+        return &kilde->objektFor[static_cast<size_t>(g)];
+    };
     for (size_t k = 0; k < kart.objekter.size(); ++k)
-        for (const int32_t g : kart.Grupper(kart.objekter[k])) {
-            if (g < 1 || !datafil || g >= datafil->lAntGr)
+        if (const std::span<const int32_t> g = kart.Grupper(kart.objekter[k]); !g.empty())
+            if (int32_t* eier = eierAv(g.front()))
+                *eier = static_cast<int32_t>(k);
+    for (size_t k = 0; k < kart.objekter.size(); ++k) {
+        const std::span<const int32_t> g = kart.Grupper(kart.objekter[k]);
+        for (size_t i = 1; i < g.size(); ++i) {
+            int32_t* eier = eierAv(g[i]);
+            if (!eier || *eier == static_cast<int32_t>(k))
                 continue;
-            if (kilde->objektFor.size() <= static_cast<size_t>(g))
-                kilde->objektFor.resize(static_cast<size_t>(g) + 1, -1);
-            kilde->objektFor[static_cast<size_t>(g)] = static_cast<int32_t>(k);
+            if (*eier < 0)
+                *eier = static_cast<int32_t>(k);
+            else
+                kilde->andreObjekter.emplace(g[i], static_cast<int32_t>(k));
         }
+    }
     if (HarFilhode())
         SettKoordsys();
     DeklarerStandardNavnerom();
@@ -985,11 +1001,20 @@ bool CGMLDatafil::ProvEndring(int32_t nr, std::u16string& hvorfor)
     // Nothing of one try is left for the next.
     brukteDeler.clear();
     const int32_t k = static_cast<size_t>(nr) < kilde->objektFor.size() ? kilde->objektFor[static_cast<size_t>(nr)] : -1;
-    Lappet lapp;
     Utfall u = Utfall::Skrevet;
     if (k >= 0) {
-        u = LappFraKilde(provKart->objekter[static_cast<size_t>(k)], lapp, true);
+        // The group's own feature, then each that holds it beside its own.
+        std::vector<int32_t> objekter{k};
+        const auto [fra, til] = kilde->andreObjekter.equal_range(nr);
+        for (auto i = fra; i != til; ++i)
+            objekter.push_back(i->second);
+        for (size_t i = 0; i < objekter.size() && u != Utfall::Avvist; ++i) {
+            Lappet lapp;
+            u = LappFraKilde(provKart->objekter[static_cast<size_t>(objekter[i])], lapp, true);
+            brukteDeler.clear();
+        }
     } else {
+        Lappet lapp;
         std::string t;
         u = NyttFraKilde(LC_BGR{datafil, nr}, t, lapp);
     }

@@ -1673,6 +1673,33 @@ std::vector<Slag> formSlag()
                  {"<app:navn>Mast 1</app:navn>", "<app:navn>Mast 2</app:navn>"}, nyEtter("</app:topp>"),
                  "..navn \"Mast 1\"", 1, {"600100.5 6600100.5", "600101.5 6600102.5"}, true,
                  "Mast har mer enn én geometri", true});
+    // A surface whose ring refers to the fences it shares its boundary
+    // with, one of them turned: a fence's point moved is the fence's alone,
+    // the surface's references stay as they were.
+    v.push_back({"flate av referanser til gjerdene, et gjerdes punkt flyttet",
+                 formDok(R"(  <gml:featureMember>
+    <app:Gjerde gml:id="g1">
+      <app:navn>G1</app:navn>
+      <app:geo><gml:LineString gml:id="gl1" srsName="EPSG:25833"><gml:posList>600000 6600000 600050 6599950 600100 6600000</gml:posList></gml:LineString></app:geo>
+    </app:Gjerde>
+  </gml:featureMember>
+  <gml:featureMember>
+    <app:Gjerde gml:id="g2">
+      <app:navn>G2</app:navn>
+      <app:geo><gml:LineString gml:id="gl2" srsName="EPSG:25833"><gml:posList>600000 6600000 600050 6600050 600100 6600000</gml:posList></gml:LineString></app:geo>
+    </app:Gjerde>
+  </gml:featureMember>
+  <gml:featureMember>
+    <app:Beite gml:id="f1">
+      <app:navn>Beite 1</app:navn>
+      <app:omraade><gml:Surface gml:id="fs1" srsName="EPSG:25833"><gml:patches><gml:PolygonPatch><gml:exterior><gml:Ring><gml:curveMember xlink:href="#gl1"/><gml:curveMember><gml:OrientableCurve orientation="-"><gml:baseCurve xlink:href="#gl2"/></gml:OrientableCurve></gml:curveMember></gml:Ring></gml:exterior></gml:PolygonPatch></gml:patches></gml:Surface></app:omraade>
+    </app:Beite>
+  </gml:featureMember>
+)"),
+                 "..navn \"G1\"", u"..navn", u"\"G3\"", {"<app:navn>G1</app:navn>", "<app:navn>G3</app:navn>"},
+                 nyEtter("6599950 600100 6600000</gml:posList></gml:LineString></app:geo>"),
+                 "..navn \"G2\"", 2,
+                 {"600000 6600000 600050 6600050 600100", "600000 6600000 600051 6600052 600100"}});
     v.push_back({"gml:featureMembers",
                  std::string(FORM_HODE) + "  <gml:featureMembers>\n" +
                      R"(    <app:Bygg gml:id="b1">

@@ -654,18 +654,21 @@ std::optional<std::pair<double, double>> iSystem(double ost, double nord, const 
 
 // The sample run (Hytter.gml in zone 33 transformed into the map's zone 32,
 // Turkart.geojson read through GDAL), and a ZOZO file of zone 33 opened
-// after it. Red > Gruppeinformasjon renames a hut, a trail and both
-// pastures of the document (whose rings are references to the fences), a
-// hut is moved in the map's zone, and a value of the ZOZO file written
-// with a key in small letters changes: each is taken with no word. The
-// same edit of Turkart is refused at the dialog's OK with why, and so is a
-// line added by Red > Hodet... to the document's head, whose dialog shows
-// none of the work file's own lines. After the end the document differs
-// from the sample by the names and the moved hut's numbers alone (cmp
-// outside them), which lie where cs2cs puts the hut in zone 33, and GDAL
-// reads the renamed hut and trail, the hut where it stood (the pastures,
-// whose references it does not resolve, aside); Turkart is byte for byte the
-// sample's, and the ZOZO file differs by the value alone, its key as it was.
+// after it. A vertex of the fence that is an edge of the first pasture
+// (whose ring refers to it) is moved in the map's zone, Red >
+// Gruppeinformasjon then renames a hut, a trail and both pastures of the
+// document (whose rings are references to the fences), a hut is moved in
+// the map's zone, and a value of the ZOZO file written with a key in small
+// letters changes: each is taken with no word. The same edit of Turkart is
+// refused at the dialog's OK with why, and so is a line added by Red >
+// Hodet... to the document's head, whose dialog shows none of the work
+// file's own lines. After the end the document differs from the sample by
+// the names and the moved numbers of the hut and the fence alone (cmp
+// outside them, the pastures' references as they were), which lie where
+// cs2cs puts them in zone 33, and GDAL reads the renamed hut and trail, the
+// hut where it stood (the pastures, whose references it does not resolve,
+// aside); Turkart is byte for byte the sample's, and the ZOZO file differs
+// by the value alone, its key as it was.
 TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
 {
     const EksempelKopi eksempel(mappe);
@@ -722,6 +725,18 @@ TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
         EXPECT_TRUE(ok) << UT_TilUtf8(fil.u16string()) << " " << snr;
         return tekst;
     };
+    // The fence k2's second vertex moved to a place given in zone 33, put in
+    // the map's zone.
+    const auto gjerde33 = std::pair{262655.68, 6656369.21};
+    const auto gjerde32 = iSystem(gjerde33.first, gjerde33.second, "EPSG:25833", "EPSG:25832");
+    ASSERT_TRUE(gjerde32) << "cs2cs";
+    ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(gml), 9, u"Flytt til gruppe"));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    iBasen(9, [&](CTirbo& t) {
+        t.LC_PutTK(2, gjerde32->first, gjerde32->second);
+        EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+    });
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
     struct Navn {
         int32_t snr;
         const char16_t* navn;
@@ -790,21 +805,29 @@ TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
         ventet.replace(ventet.find(fra), fra.size(), ">" + plat::toUtf8(n.navn) + " nord<");
     }
     const std::string skrevet = LesFil(gml);
-    const size_t pos = skrevet.find("<gml:pos>", skrevet.find("<app:navn>Sinober</app:navn>"));
-    ASSERT_NE(pos, std::string::npos) << skrevet;
-    const size_t slutt = skrevet.find("</gml:pos>", pos);
-    const std::string tall = skrevet.substr(pos + 9, slutt - pos - 9);
-    const auto ost = plat::parseDouble(tall.substr(0, tall.find(' ')));
-    const auto nord = plat::parseDouble(tall.substr(tall.find(' ') + 1));
-    ASSERT_TRUE(ost && nord) << tall;
-    // Where cs2cs puts the map's point in zone 33 (the program's own
-    // transformation and PROJ within a centimetre).
-    const auto tilbake = iSystem(flyttet32->first, flyttet32->second, "EPSG:25832", "EPSG:25833");
-    ASSERT_TRUE(tilbake) << "cs2cs";
-    EXPECT_NEAR(*ost, tilbake->first, 0.01) << tall;
-    EXPECT_NEAR(*nord, tilbake->second, 0.01) << tall;
     std::string utenom = skrevet;
-    utenom.replace(pos + 9, slutt - pos - 9, "262963.42 6656526.28");
+    // The moved pair that stands at fra in the document (its text then put
+    // back as the sample has it) lies where cs2cs puts the map's point in
+    // zone 33: the program's own transformation and PROJ within a centimetre.
+    const auto sjekkFlyttet = [&](size_t fra, const std::pair<double, double>& kart, const std::string& som) {
+        ASSERT_NE(fra, std::string::npos) << skrevet;
+        const size_t blank = skrevet.find(' ', fra);
+        const size_t slutt = skrevet.find_first_of(" <", blank + 1);
+        const std::string tall = skrevet.substr(fra, slutt - fra);
+        const auto ost = plat::parseDouble(tall.substr(0, blank - fra));
+        const auto nord = plat::parseDouble(tall.substr(blank - fra + 1));
+        ASSERT_TRUE(ost && nord) << tall;
+        const auto tilbake = iSystem(kart.first, kart.second, "EPSG:25832", "EPSG:25833");
+        ASSERT_TRUE(tilbake) << "cs2cs";
+        EXPECT_NEAR(*ost, tilbake->first, 0.01) << tall;
+        EXPECT_NEAR(*nord, tilbake->second, 0.01) << tall;
+        utenom.replace(fra, tall.size(), som);
+    };
+    // The fence stands after the hut: put back first, the hut's place stays.
+    const std::string gjerdeFor = "<gml:posList>262856.97 6656350.09 ";
+    sjekkFlyttet(skrevet.find(gjerdeFor) + gjerdeFor.size(), *gjerde32, "262657.68 6656368.21");
+    sjekkFlyttet(skrevet.find("<gml:pos>", skrevet.find("<app:navn>Sinober</app:navn>")) + 9, *flyttet32,
+                 "262963.42 6656526.28");
     SkrivFil(mappe / "utenom.gml", utenom);
     SkrivFil(mappe / "ventet.gml", ventet);
     QProcess cmp;
