@@ -1375,6 +1375,67 @@ const std::string FORM_AIXM = gmltest::aixmMelding(R"(  <message:hasMember>
   </message:hasMember>
 )");
 
+// An AIXM message with a route whose segment is an aixm:Curve and an
+// airspace whose projection is an aixm:Surface of a ring of a curve, AIXM's
+// own kinds of GML's geometries, deep in their time slices.
+const std::string FORM_AIXM_RUTE = gmltest::aixmMelding(R"(  <message:hasMember>
+    <aixm:RouteSegment gml:id="rs1">
+      <aixm:timeSlice>
+        <aixm:RouteSegmentTimeSlice gml:id="rst1">
+          <aixm:name>RUTE</aixm:name>
+          <aixm:curveExtent>
+            <aixm:Curve gml:id="rc1" srsName="urn:ogc:def:crs:EPSG::4326">
+              <gml:segments>
+                <gml:LineStringSegment>
+                  <gml:posList>60.0 10.0 60.5 10.5 61.0 11.0</gml:posList>
+                </gml:LineStringSegment>
+              </gml:segments>
+            </aixm:Curve>
+          </aixm:curveExtent>
+        </aixm:RouteSegmentTimeSlice>
+      </aixm:timeSlice>
+    </aixm:RouteSegment>
+  </message:hasMember>
+  <message:hasMember>
+    <aixm:Airspace gml:id="as1">
+      <aixm:timeSlice>
+        <aixm:AirspaceTimeSlice gml:id="ast1">
+          <aixm:name>LUFT</aixm:name>
+          <aixm:geometryComponent>
+            <aixm:AirspaceGeometryComponent gml:id="agc1">
+              <aixm:theAirspaceVolume>
+                <aixm:AirspaceVolume gml:id="av1">
+                  <aixm:horizontalProjection>
+                    <aixm:Surface gml:id="asu1" srsName="urn:ogc:def:crs:EPSG::4326">
+                      <gml:patches>
+                        <gml:PolygonPatch>
+                          <gml:exterior>
+                            <gml:Ring>
+                              <gml:curveMember>
+                                <gml:Curve gml:id="acu1">
+                                  <gml:segments>
+                                    <gml:LineStringSegment>
+                                      <gml:posList>62.0 10.0 62.0 11.0 63.0 11.0 62.0 10.0</gml:posList>
+                                    </gml:LineStringSegment>
+                                  </gml:segments>
+                                </gml:Curve>
+                              </gml:curveMember>
+                            </gml:Ring>
+                          </gml:exterior>
+                        </gml:PolygonPatch>
+                      </gml:patches>
+                    </aixm:Surface>
+                  </aixm:horizontalProjection>
+                </aixm:AirspaceVolume>
+              </aixm:theAirspaceVolume>
+            </aixm:AirspaceGeometryComponent>
+          </aixm:geometryComponent>
+        </aixm:AirspaceTimeSlice>
+      </aixm:timeSlice>
+    </aixm:Airspace>
+  </message:hasMember>
+)");
+
 // A plain XML catalogue: fourteen elements in the root, with attributes, a
 // comment among them, a title and a publisher that are no books.
 const char* const FORM_KATALOG = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -1909,6 +1970,12 @@ std::vector<Slag> formSlag()
     v.push_back({"AIXM ElevatedSurface", FORM_AIXM, "....name \"MAST\"", u"....name", u"\"MAST 2\"",
                  {"<aixm:name>MAST</aixm:name>", "<aixm:name>MAST 2</aixm:name>"}, {}, "|10.100 59.000|", 2,
                  {"59.0 10.0 59.0 10.1 59.1", "59.0 10.0 61.0 11.1 59.1"}});
+    v.push_back({"AIXM Curve", FORM_AIXM_RUTE, "....name \"RUTE\"", u"....name", u"\"RUTE 2\"",
+                 {"<aixm:name>RUTE</aixm:name>", "<aixm:name>RUTE 2</aixm:name>"}, {}, "....name \"RUTE\"", 2,
+                 {"60.0 10.0 60.5 10.5 61.0 11.0", "60.0 10.0 62.5 11.5 61.0 11.0"}});
+    v.push_back({"AIXM Surface av en ring av kurver", FORM_AIXM_RUTE, "....name \"LUFT\"", u"....name", u"\"LUFT 2\"",
+                 {"<aixm:name>LUFT</aixm:name>", "<aixm:name>LUFT 2</aixm:name>"}, {}, "|11.000 62.000|", 2,
+                 {"62.0 10.0 62.0 11.0 63.0", "62.0 10.0 64.0 12.0 63.0"}});
     // The first feature of its type has no geometry: a new one takes its
     // geometry's property and form from the feature that has one.
     Slag utenGeometri{"første objekt av typen uten geometri",
