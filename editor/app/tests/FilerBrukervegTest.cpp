@@ -657,15 +657,17 @@ std::optional<std::pair<double, double>> iSystem(double ost, double nord, const 
 // after it. A vertex of the fence that is an edge of the first pasture
 // (whose ring refers to it) is moved in the map's zone, Red >
 // Gruppeinformasjon then renames a hut, a trail and both pastures of the
-// document (whose rings are references to the fences), a hut is moved in
-// the map's zone, and a value of the ZOZO file written with a key in small
-// letters changes: each is taken with no word. The same edit of Turkart is
+// document (whose rings are references to the fences), a hut is moved and
+// a new one made in the map's zone, and a value of the ZOZO file written
+// with a key in small letters changes: each is taken with no word, and no
+// group of the document shows an identity the base made up. The same edit of Turkart is
 // refused at the dialog's OK with why, and so is a line added by Red >
 // Hodet... to the document's head, whose dialog shows none of the work
 // file's own lines. After the end the document differs from the sample by
-// the names and the moved numbers of the hut and the fence alone (cmp
-// outside them, the pastures' references as they were), which lie where
-// cs2cs puts them in zone 33, and GDAL reads the renamed hut and trail, the
+// the names, the moved numbers of the hut and the fence and the new hut
+// alone (cmp outside the numbers, the pastures' references as they were,
+// the new hut on one line as the others), which lie where cs2cs puts them
+// in zone 33, and GDAL reads the renamed hut and trail and the new hut, the
 // hut where it stood (the pastures, whose references it does not resolve,
 // aside); Turkart is byte for byte the sample's, and the ZOZO file differs
 // by the value alone, its key as it was.
@@ -744,8 +746,10 @@ TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
     const Navn navn[] = {{1, u"Kikutstua"}, {4, u"Sti 1"}, {11, u"Beite 1"}, {12, u"Beite 2"}};
     for (const Navn& n : navn) {
         const std::u16string linje = u"..navn \"" + std::u16string(n.navn) + u"\"";
-        EXPECT_NE(ginfo(gml, n.snr, linje, u"..navn \"" + std::u16string(n.navn) + u" nord\"").find(linje),
-                  std::u16string::npos);
+        const std::u16string tekst = ginfo(gml, n.snr, linje, u"..navn \"" + std::u16string(n.navn) + u" nord\"");
+        EXPECT_NE(tekst.find(linje), std::u16string::npos);
+        // The document's features are identified as it identifies them.
+        EXPECT_EQ(tekst.find(u"..IDENT"), std::u16string::npos) << plat::toUtf8(tekst);
         EXPECT_TRUE(bokser.Bokser().empty()) << plat::toUtf8(n.navn) << boksliste();
     }
     // Sinober moved to a place given in zone 33, put in the map's zone.
@@ -758,6 +762,24 @@ TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
         t.LC_PutTK(1, flyttet32->first, flyttet32->second);
         EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
     });
+    // A new hut at a place given in zone 33, made in the map's zone.
+    const auto ny33 = std::pair{263000.0, 6656600.0};
+    const auto ny32 = iSystem(ny33.first, ny33.second, "EPSG:25833", "EPSG:25832");
+    ASSERT_TRUE(ny32) << "cs2cs";
+    {
+        CKovlaDoc& doc = *app->Dokument();
+        auto lock = doc.LaasBaser();
+        CTirbo& t = doc.Forgrunn();
+        LC_BGR ny{};
+        int32_t snr = 0;
+        ASSERT_GE(t.LC_NyGr(t.LC_FinnAapenFil(UT_FraPath(gml)), u".PUNKT", &ny, &snr), 0);
+        t.LC_PutGi(t.LC_AppGiL(), u"..OBJTYPE Hytte");
+        t.LC_PutGi(t.LC_AppGiL(), u"..navn \"Ny\"");
+        t.LC_AppKoL(1);
+        t.LC_PutTK(1, ny32->first, ny32->second);
+        EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+    }
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
     // The key in small letters, its value changed.
     ginfo(sone33, 1, u"..navn \"B\"", u"..navn \"C\"");
     EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
@@ -823,7 +845,18 @@ TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
         EXPECT_NEAR(*nord, tilbake->second, 0.01) << tall;
         utenom.replace(fra, tall.size(), som);
     };
-    // The fence stands after the hut: put back first, the hut's place stays.
+    // The new hut is the last feature, in the form of the huts: on one line,
+    // in the document's system and numbers, with nothing the base made up.
+    const std::string nyHytte = "<gml:featureMember><app:Hytte gml:id=\"Hytte.13\"><app:navn>Ny</app:navn>"
+                                "<app:posisjon><gml:Point gml:id=\"PNT.1\" srsName=\"urn:ogc:def:crs:EPSG::25833\">"
+                                "<gml:pos>";
+    const size_t nyFra = skrevet.find(nyHytte);
+    ASSERT_NE(nyFra, std::string::npos) << skrevet;
+    EXPECT_EQ(skrevet.find("IDENT"), std::string::npos) << skrevet;
+    ventet.insert(ventet.rfind("</gml:FeatureCollection>"),
+                  nyHytte + "263000.00 6656600.00</gml:pos></gml:Point></app:posisjon></app:Hytte></gml:featureMember>\n");
+    // What moved is put back from the end: the places before stay.
+    sjekkFlyttet(nyFra + nyHytte.size(), *ny32, "263000.00 6656600.00");
     const std::string gjerdeFor = "<gml:posList>262856.97 6656350.09 ";
     sjekkFlyttet(skrevet.find(gjerdeFor) + gjerdeFor.size(), *gjerde32, "262657.68 6656368.21");
     sjekkFlyttet(skrevet.find("<gml:pos>", skrevet.find("<app:navn>Sinober</app:navn>")) + 9, *flyttet32,
@@ -842,6 +875,7 @@ TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
     EXPECT_NE(info.find("navn (String) = Kikutstua nord"), std::string::npos) << info;
     EXPECT_NE(info.find("POINT (262928.54 6656584.71)"), std::string::npos) << info;
     EXPECT_NE(info.find("navn (String) = Sti 1 nord"), std::string::npos) << info;
+    EXPECT_NE(info.find("navn (String) = Ny"), std::string::npos) << info;
     EXPECT_EQ(LesFil(turkart), LesFil(fs::path(KOVLA_EKSEMPEL) / "Turkart.geojson"));
     std::string sone33Ventet = sone33Tekst;
     sone33Ventet.replace(sone33Ventet.find("..navn \"B\""), 10, "..navn \"C\"");
