@@ -727,17 +727,23 @@ TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
         EXPECT_TRUE(ok) << UT_TilUtf8(fil.u16string()) << " " << snr;
         return tekst;
     };
-    // The fence k2's second vertex moved to a place given in zone 33, put in
-    // the map's zone.
-    const auto gjerde33 = std::pair{262655.68, 6656369.21};
-    const auto gjerde32 = iSystem(gjerde33.first, gjerde33.second, "EPSG:25833", "EPSG:25832");
-    ASSERT_TRUE(gjerde32) << "cs2cs";
-    ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(gml), 9, u"Flytt til gruppe"));
-    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
-    iBasen(9, [&](CTirbo& t) {
-        t.LC_PutTK(2, gjerde32->first, gjerde32->second);
-        EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
-    });
+    // Point pnr of the group with the serial number moved to a place given
+    // in zone 33, put in the map's zone: where the map has it then.
+    const auto flytt = [&](int32_t snr, int32_t pnr, const std::pair<double, double>& sone33) {
+        const auto kart = iSystem(sone33.first, sone33.second, "EPSG:25833", "EPSG:25832");
+        EXPECT_TRUE(kart) << "cs2cs";
+        EXPECT_TRUE(GaaTilSerienummer(UT_FraPath(gml), snr, u"Flytt til gruppe"));
+        EXPECT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+        if (kart)
+            iBasen(snr, [&](CTirbo& t) {
+                t.LC_PutTK(pnr, kart->first, kart->second);
+                EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+            });
+        return kart;
+    };
+    // The fence k2's second vertex.
+    const auto gjerde32 = flytt(9, 2, {262655.68, 6656369.21});
+    ASSERT_TRUE(gjerde32);
     EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
     struct Navn {
         int32_t snr;
@@ -752,16 +758,9 @@ TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
         EXPECT_EQ(tekst.find(u"..IDENT"), std::u16string::npos) << plat::toUtf8(tekst);
         EXPECT_TRUE(bokser.Bokser().empty()) << plat::toUtf8(n.navn) << boksliste();
     }
-    // Sinober moved to a place given in zone 33, put in the map's zone.
-    const auto flyttet33 = std::pair{262968.67, 6656522.78};
-    const auto flyttet32 = iSystem(flyttet33.first, flyttet33.second, "EPSG:25833", "EPSG:25832");
-    ASSERT_TRUE(flyttet32) << "cs2cs";
-    ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(gml), 2, u"Flytt til gruppe"));
-    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
-    iBasen(2, [&](CTirbo& t) {
-        t.LC_PutTK(1, flyttet32->first, flyttet32->second);
-        EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
-    });
+    // Sinober.
+    const auto flyttet32 = flytt(2, 1, {262968.67, 6656522.78});
+    ASSERT_TRUE(flyttet32);
     // A new hut at a place given in zone 33, made in the map's zone.
     const auto ny33 = std::pair{263000.0, 6656600.0};
     const auto ny32 = iSystem(ny33.first, ny33.second, "EPSG:25833", "EPSG:25832");
