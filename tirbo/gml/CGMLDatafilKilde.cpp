@@ -376,35 +376,62 @@ const CGMLDatafil::Mal& CGMLDatafil::MalFor(std::u16string_view objtype)
         geometri = forsteGeometri;
     std::string b;
     GmlTegnsettVisning v;
-    GmlObjektform geometriForm = m.form;
-    if (geometri && KildeBytes(geometri->start, geometri->slutt, b) && KildeVisning(b, v)) {
-        for (const GmlKildeEgenskap& e : kart.Egenskaper(*geometri)) {
-            GmlKildeElement el;
-            if (e.geometri != 1 ||
-                !GmlLesKildeElement(v.utf8, v.Visning(static_cast<size_t>(e.fra - geometri->start)), el, 64))
-                continue;
-            m.geometriNavn = UT_FraUtf8(GmlLokaltNavn(el.navn));
-            geometriForm.GeometriFra(v.utf8, el);
-            if (!el.barn.empty())
-                if (const auto srs = GmlAttributt(el.barn.front().Starttagg(v.utf8), "srsName"))
-                    m.srsName = UT_FraUtf8(*srs);
-            // Its positions: the form of their numbers, and whether they
-            // (or the geometry above them) state their dimension.
-            m.srsDimensjon = false;
-            std::vector<const GmlKildeElement*> stabel{&el};
-            while (!stabel.empty()) {
-                const GmlKildeElement* x = stabel.back();
-                stabel.pop_back();
-                const std::string_view l = GmlLokaltNavn(x->navn);
-                if (x != &el && GmlLokaltAttributt(x->Starttagg(v.utf8), "srsDimension"))
-                    m.srsDimensjon = true;
-                if (l == "pos" || l == "posList" || l == "coordinates")
-                    m.tallform.TaAlle(x->Innhold(v.utf8));
-                for (const GmlKildeElement& c : x->barn)
-                    stabel.push_back(&c);
+    // The element a feature's geometry property holds, in v's bytes.
+    auto geometriAv = [&](const GmlKildeObjekt& o, GmlKildeElement& el) {
+        if (!KildeBytes(o.start, o.slutt, b) || !KildeVisning(b, v))
+            return false;
+        for (const GmlKildeEgenskap& e : kart.Egenskaper(o))
+            if (e.geometri == 1 && GmlLesKildeElement(v.utf8, v.Visning(static_cast<size_t>(e.fra - o.start)), el, 64))
+                return true;
+        return false;
+    };
+    // The form of the numbers of its positions; whether it has any.
+    auto tallUnder = [&](const GmlKildeElement& el) {
+        bool funnet = false;
+        std::vector<const GmlKildeElement*> stabel{&el};
+        while (!stabel.empty()) {
+            const GmlKildeElement* x = stabel.back();
+            stabel.pop_back();
+            const std::string_view l = GmlLokaltNavn(x->navn);
+            if (l == "pos" || l == "posList" || l == "coordinates") {
+                m.tallform.TaAlle(x->Innhold(v.utf8));
+                funnet = true;
             }
-            break;
+            for (const GmlKildeElement& c : x->barn)
+                stabel.push_back(&c);
         }
+        return funnet;
+    };
+    GmlObjektform geometriForm = m.form;
+    GmlKildeElement el;
+    bool medTall = false;
+    if (geometri && geometriAv(*geometri, el)) {
+        m.geometriNavn = UT_FraUtf8(GmlLokaltNavn(el.navn));
+        geometriForm.GeometriFra(v.utf8, el);
+        if (!el.barn.empty())
+            if (const auto srs = GmlAttributt(el.barn.front().Starttagg(v.utf8), "srsName"))
+                m.srsName = UT_FraUtf8(*srs);
+        // Whether its positions (or the geometry above them) state their
+        // dimension.
+        m.srsDimensjon = false;
+        std::vector<const GmlKildeElement*> stabel{&el};
+        while (!stabel.empty()) {
+            const GmlKildeElement* x = stabel.back();
+            stabel.pop_back();
+            if (x != &el && GmlLokaltAttributt(x->Starttagg(v.utf8), "srsDimension"))
+                m.srsDimensjon = true;
+            for (const GmlKildeElement& c : x->barn)
+                stabel.push_back(&c);
+        }
+        medTall = tallUnder(el);
+    }
+    // A type whose geometry has no numbers of its own (a surface of
+    // references) writes its positions as the first of the document's
+    // features that has some.
+    for (size_t i = 0; !medTall && i < kart.objekter.size() && i < 64; ++i) {
+        GmlKildeElement annen;
+        if (&kart.objekter[i] != geometri && harGeometri(kart.objekter[i]) && geometriAv(kart.objekter[i], annen))
+            medTall = tallUnder(annen);
     }
     if (form && KildeBytes(form->start, form->slutt, b) && KildeVisning(b, v))
         m.form = GmlObjektform::Fra(v.utf8, !form->utenMedlem, kilde->linjeslutt, geometriForm.geometriEgenskap);

@@ -1761,6 +1761,24 @@ std::vector<Slag> formSlag()
                  nyEtter("6599950 600100 6600000</gml:posList></gml:LineString></app:geo>"),
                  "..navn \"G2\"", 2,
                  {"600000 6600000 600050 6600050 600100", "600000 6600000 600051 6600052 600100"}});
+    // A new pasture: the numbers of its geometry as the document's first
+    // feature that has numbers of its own writes them, the pastures having
+    // none (GDAL, which does not resolve their references, cannot read
+    // their layer).
+    Slag nyttBeite = v.back();
+    nyttBeite.navn = "flate av referanser til gjerdene, et nytt beite";
+    nyttBeite.gdal = false;
+    nyttBeite.verdiBytter = nyttBeite.nyBytter = nyttBeite.flyttBytter = {};
+    nyttBeite.nyType = u"Beite";
+    nyttBeite.nyNavn = u"Ny";
+    nyttBeite.nyOst = 600500.0;
+    nyttBeite.nyNord = 6600500.0;
+    nyttBeite.nyttBytter = {"</app:omraade>\n    </app:Beite>\n  </gml:featureMember>\n",
+                            "</app:omraade>\n    </app:Beite>\n  </gml:featureMember>\n  <gml:featureMember>\n"
+                            "    <app:Beite gml:id=\"Beite.4\">\n      <app:navn>Ny</app:navn>\n      <app:omraade>"
+                            "<gml:Point gml:id=\"PNT.1\" srsName=\"EPSG:25833\"><gml:pos>600500 6600500</gml:pos>"
+                            "</gml:Point></app:omraade>\n    </app:Beite>\n  </gml:featureMember>\n"};
+    v.push_back(nyttBeite);
     v.push_back({"gml:featureMembers",
                  std::string(FORM_HODE) + "  <gml:featureMembers>\n" +
                      R"(    <app:Bygg gml:id="b1">
