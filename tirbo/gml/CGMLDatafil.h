@@ -236,6 +236,8 @@ private:
         // names, as the document names it (empty: none).
         std::u16string geometriNavn;
         std::u16string srsName;
+        // The local name of the GML element its geometry property holds.
+        std::u16string geometriElement;
         // How its positions write their numbers, and whether they state
         // their dimension.
         GmlTallform tallform;
@@ -554,6 +556,10 @@ private:
     // The name of the geometry property of a group whose attributes name
     // none (a new feature takes its document's).
     std::u16string geometriNavn = u"geometri";
+    // The geometry element of a group the document gave none (a new
+    // feature takes its type's, a LineString for a curve, a Polygon for a
+    // surface, as the writer knows them).
+    std::u16string nyttGeometriElement;
     // The reference system the document's geometries name when they name
     // none themselves (its first srsName before the first feature).
     std::u16string dokumentSrs;

@@ -408,9 +408,12 @@ const CGMLDatafil::Mal& CGMLDatafil::MalFor(std::u16string_view objtype)
     if (geometri && geometriAv(*geometri, el)) {
         m.geometriNavn = UT_FraUtf8(GmlLokaltNavn(el.navn));
         geometriForm.GeometriFra(v.utf8, el);
-        if (!el.barn.empty())
+        if (!el.barn.empty()) {
             if (const auto srs = GmlAttributt(el.barn.front().Starttagg(v.utf8), "srsName"))
                 m.srsName = UT_FraUtf8(*srs);
+            if (el.barn.size() == 1)
+                m.geometriElement = UT_FraUtf8(GmlLokaltNavn(el.barn.front().navn));
+        }
         // Whether its positions (or the geometry above them) state their
         // dimension.
         m.srsDimensjon = false;
@@ -547,12 +550,14 @@ CGMLDatafil::Utfall CGMLDatafil::NyttFraKilde(const LC_BGR& bgr, std::string& t,
             d.geometriNavn = navn;
             d.fastPrefiks = prefiks;
             d.fastNavnerom = navnerom;
+            d.nyttGeometriElement.clear();
         }
     } tilbake{*this};
     if (egenSrs)
         akser[0] = DokumentetNordForst(srs) ? 1 : 0;
     if (!mal.geometriNavn.empty())
         geometriNavn = mal.geometriNavn;
+    nyttGeometriElement = mal.geometriElement;
     // Its names with the prefix the document's features have, where the
     // namespace is theirs (or unknown): a root may bind it both as its
     // default and to a prefix.

@@ -1560,6 +1560,8 @@ struct Slag {
     // The new feature has a point (else it is an object of attributes alone,
     // as a plain XML document's).
     bool nyPunkt = true;
+    // The new feature is a line from the point to one 10 east and 10 north.
+    bool nyLinje = false;
     // A text of the group of a feature deleted (none: not tried), its name,
     // and the document then, alone and with the new feature above added.
     std::string slettGruppe, slettNavn;
@@ -1640,6 +1642,22 @@ std::vector<Slag> formSlag()
     Slag crlf = medCrLf(lf);
     crlf.navn = "CR LF";
     v.push_back(crlf);
+    // A new road: a LineString in its property as the document's roads
+    // have theirs, not the writer's composite curve.
+    Slag nyVeg = lf;
+    nyVeg.navn = "ny veg";
+    nyVeg.verdiBytter = nyVeg.nyBytter = nyVeg.flyttBytter = {};
+    nyVeg.nyType = u"Veg";
+    nyVeg.nyNavn = u"Ny";
+    nyVeg.nyLinje = true;
+    nyVeg.nyOst = 600500.0;
+    nyVeg.nyNord = 6600500.0;
+    nyVeg.nyttBytter = {"</app:Veg>\n  </gml:featureMember>\n",
+                        "</app:Veg>\n  </gml:featureMember>\n  <gml:featureMember>\n    <app:Veg gml:id=\"Veg.3\">\n"
+                        "      <app:navn>Ny</app:navn>\n      <app:senter><gml:LineString gml:id=\"LSTR.1\" "
+                        "srsName=\"EPSG:25833\"><gml:posList>600500 6600500 600510 6600510</gml:posList></gml:LineString>"
+                        "</app:senter>\n    </app:Veg>\n  </gml:featureMember>\n"};
+    v.push_back(nyVeg);
     Slag bom = lf;
     bom.navn = "byte-order mark";
     bom.dok = "\xEF\xBB\xBF" + lf.dok;
@@ -2236,13 +2254,17 @@ protected:
         if (e == NYTT) {
             LC_BGR ny{};
             int32_t snr = 0;
-            if (t.LC_NyGr(fil, s.nyPunkt ? u".PUNKT" : u".OBJEKT", &ny, &snr) < 0)
+            if (t.LC_NyGr(fil, s.nyLinje ? u".KURVE" : s.nyPunkt ? u".PUNKT" : u".OBJEKT", &ny, &snr) < 0)
                 return -1;
             t.LC_PutGi(t.LC_AppGiL(), u"..OBJTYPE " + s.nyType);
             t.LC_PutGi(t.LC_AppGiL(), u"..navn \"" + s.nyNavn + u"\"");
-            if (s.nyPunkt) {
+            if (s.nyPunkt || s.nyLinje) {
                 t.LC_AppKoL(1);
                 t.LC_PutTK(1, s.nyOst, s.nyNord);
+            }
+            if (s.nyLinje) {
+                t.LC_AppKoL(1);
+                t.LC_PutTK(2, s.nyOst + 10.0, s.nyNord + 10.0);
             }
             EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1) << meldinger();
             return ny.lNr;
