@@ -236,6 +236,8 @@ private:
         // names, as the document names it (empty: none).
         std::u16string geometriNavn;
         std::u16string srsName;
+        // The local name of the GML element its geometry property holds.
+        std::u16string geometriElement;
         // How its positions write their numbers, and whether they state
         // their dimension.
         GmlTallform tallform;
@@ -252,8 +254,12 @@ private:
         std::string linjeslutt;
         std::map<std::u16string, Mal> maler;
         std::optional<std::string> egenskapForan;
-        // The groups of the map's features, each with its feature's index.
+        // The groups of the map's features, each with its feature's index:
+        // the feature whose first group it is, else the one that holds it.
         std::vector<int32_t> objektFor;
+        // The other features that hold a group (a surface holds the
+        // boundaries it refers to): a change of it is theirs too.
+        std::multimap<int32_t, int32_t> andreObjekter;
     };
     std::unique_ptr<Kilde> kilde;
     // The document read again (a copy of it, in a base of its own) for a map
@@ -550,6 +556,10 @@ private:
     // The name of the geometry property of a group whose attributes name
     // none (a new feature takes its document's).
     std::u16string geometriNavn = u"geometri";
+    // The geometry element of a group the document gave none (a new
+    // feature takes its type's, a LineString for a curve, a Polygon for a
+    // surface, as the writer knows them).
+    std::u16string nyttGeometriElement;
     // The reference system the document's geometries name when they name
     // none themselves (its first srsName before the first feature).
     std::u16string dokumentSrs;

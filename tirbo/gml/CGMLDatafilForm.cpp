@@ -437,12 +437,15 @@ bool CGMLDatafil::FormRingMedlem(const GmlForm& f, FormData& d, int32_t niva, st
         return false;
     const CTirboGeometriElement* el = d.ring->Element(d.nesteElement++);
     const bool helGeo = xmlHode->GetHelEidGeo();
+    const bool referanse = !f.href.empty() || (f.barn.size() == 1 && f.barn[0].navn == u"OrientableCurve");
+    // Written back into the document, a boundary it refers to that is still
+    // a feature of it stays a reference: its points are that feature's.
+    const bool somDokumentet = referanse && !nyttDokument;
     Ringkurve k;
-    if (!el || !LesRingkurve(*el, k, !helGeo))
+    if (!el || !LesRingkurve(*el, k, !helGeo || somDokumentet))
         return false;
     const bool snudd = el->Retning != 0;
-    const bool referanse = !f.href.empty() || (f.barn.size() == 1 && f.barn[0].navn == u"OrientableCurve");
-    if (referanse && helGeo) {
+    if (referanse && helGeo && k.ref.empty()) {
         // Whole geometry: the boundary the document referred to is written
         // inline, as a curve of its own, in the ring's direction.
         formInnrykk(t, niva);

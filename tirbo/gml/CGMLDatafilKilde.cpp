@@ -273,15 +273,31 @@ bool CGMLDatafil::ApneKilde(const GmlKildekart& kart)
     kilde->prefikser = rotensPrefikser(t.substr(0, grense));
     kilde->linjeslutt = linjesluttI(t);
     UT_Utf8TilUnicode(forsteSrsName(t), dokumentSrs);
-    // The feature of each group of the map.
+    // The feature of each group of the map: the one whose first group it
+    // is, else the first that holds it; the others that hold it beside it.
+    auto eierAv = [&](int32_t g) -> int32_t* {
+        if (g < 1 || !datafil || g >= datafil->lAntGr)
+            return nullptr;
+        if (kilde->objektFor.size() <= static_cast<size_t>(g))
+            kilde->objektFor.resize(static_cast<size_t>(g) + 1, -1);
+        return &kilde->objektFor[static_cast<size_t>(g)];
+    };
     for (size_t k = 0; k < kart.objekter.size(); ++k)
-        for (const int32_t g : kart.Grupper(kart.objekter[k])) {
-            if (g < 1 || !datafil || g >= datafil->lAntGr)
+        if (const std::span<const int32_t> g = kart.Grupper(kart.objekter[k]); !g.empty())
+            if (int32_t* eier = eierAv(g.front()))
+                *eier = static_cast<int32_t>(k);
+    for (size_t k = 0; k < kart.objekter.size(); ++k) {
+        const std::span<const int32_t> g = kart.Grupper(kart.objekter[k]);
+        for (size_t i = 1; i < g.size(); ++i) {
+            int32_t* eier = eierAv(g[i]);
+            if (!eier || *eier == static_cast<int32_t>(k))
                 continue;
-            if (kilde->objektFor.size() <= static_cast<size_t>(g))
-                kilde->objektFor.resize(static_cast<size_t>(g) + 1, -1);
-            kilde->objektFor[static_cast<size_t>(g)] = static_cast<int32_t>(k);
+            if (*eier < 0)
+                *eier = static_cast<int32_t>(k);
+            else
+                kilde->andreObjekter.emplace(g[i], static_cast<int32_t>(k));
         }
+    }
     if (HarFilhode())
         SettKoordsys();
     DeklarerStandardNavnerom();
@@ -360,35 +376,65 @@ const CGMLDatafil::Mal& CGMLDatafil::MalFor(std::u16string_view objtype)
         geometri = forsteGeometri;
     std::string b;
     GmlTegnsettVisning v;
-    GmlObjektform geometriForm = m.form;
-    if (geometri && KildeBytes(geometri->start, geometri->slutt, b) && KildeVisning(b, v)) {
-        for (const GmlKildeEgenskap& e : kart.Egenskaper(*geometri)) {
-            GmlKildeElement el;
-            if (e.geometri != 1 ||
-                !GmlLesKildeElement(v.utf8, v.Visning(static_cast<size_t>(e.fra - geometri->start)), el, 64))
-                continue;
-            m.geometriNavn = UT_FraUtf8(GmlLokaltNavn(el.navn));
-            geometriForm.GeometriFra(v.utf8, el);
-            if (!el.barn.empty())
-                if (const auto srs = GmlAttributt(el.barn.front().Starttagg(v.utf8), "srsName"))
-                    m.srsName = UT_FraUtf8(*srs);
-            // Its positions: the form of their numbers, and whether they
-            // (or the geometry above them) state their dimension.
-            m.srsDimensjon = false;
-            std::vector<const GmlKildeElement*> stabel{&el};
-            while (!stabel.empty()) {
-                const GmlKildeElement* x = stabel.back();
-                stabel.pop_back();
-                const std::string_view l = GmlLokaltNavn(x->navn);
-                if (x != &el && GmlLokaltAttributt(x->Starttagg(v.utf8), "srsDimension"))
-                    m.srsDimensjon = true;
-                if (l == "pos" || l == "posList" || l == "coordinates")
-                    m.tallform.TaAlle(x->Innhold(v.utf8));
-                for (const GmlKildeElement& c : x->barn)
-                    stabel.push_back(&c);
+    // The element a feature's geometry property holds, in v's bytes.
+    auto geometriAv = [&](const GmlKildeObjekt& o, GmlKildeElement& el) {
+        if (!KildeBytes(o.start, o.slutt, b) || !KildeVisning(b, v))
+            return false;
+        for (const GmlKildeEgenskap& e : kart.Egenskaper(o))
+            if (e.geometri == 1 && GmlLesKildeElement(v.utf8, v.Visning(static_cast<size_t>(e.fra - o.start)), el, 64))
+                return true;
+        return false;
+    };
+    // The form of the numbers of its positions; whether it has any.
+    auto tallUnder = [&](const GmlKildeElement& el) {
+        bool funnet = false;
+        std::vector<const GmlKildeElement*> stabel{&el};
+        while (!stabel.empty()) {
+            const GmlKildeElement* x = stabel.back();
+            stabel.pop_back();
+            const std::string_view l = GmlLokaltNavn(x->navn);
+            if (l == "pos" || l == "posList" || l == "coordinates") {
+                m.tallform.TaAlle(x->Innhold(v.utf8));
+                funnet = true;
             }
-            break;
+            for (const GmlKildeElement& c : x->barn)
+                stabel.push_back(&c);
         }
+        return funnet;
+    };
+    GmlObjektform geometriForm = m.form;
+    GmlKildeElement el;
+    bool medTall = false;
+    if (geometri && geometriAv(*geometri, el)) {
+        m.geometriNavn = UT_FraUtf8(GmlLokaltNavn(el.navn));
+        geometriForm.GeometriFra(v.utf8, el);
+        if (!el.barn.empty()) {
+            if (const auto srs = GmlAttributt(el.barn.front().Starttagg(v.utf8), "srsName"))
+                m.srsName = UT_FraUtf8(*srs);
+            if (el.barn.size() == 1)
+                m.geometriElement = UT_FraUtf8(GmlLokaltNavn(el.barn.front().navn));
+        }
+        // Whether its positions (or the geometry above them) state their
+        // dimension.
+        m.srsDimensjon = false;
+        std::vector<const GmlKildeElement*> stabel{&el};
+        while (!stabel.empty()) {
+            const GmlKildeElement* x = stabel.back();
+            stabel.pop_back();
+            if (x != &el && GmlLokaltAttributt(x->Starttagg(v.utf8), "srsDimension"))
+                m.srsDimensjon = true;
+            for (const GmlKildeElement& c : x->barn)
+                stabel.push_back(&c);
+        }
+        medTall = tallUnder(el);
+    }
+    // A type whose geometry has no numbers of its own (a surface of
+    // references) writes its positions as the first of the document's
+    // features that has some.
+    for (size_t i = 0; !medTall && i < kart.objekter.size() && i < 64; ++i) {
+        GmlKildeElement annen;
+        if (&kart.objekter[i] != geometri && harGeometri(kart.objekter[i]) && geometriAv(kart.objekter[i], annen))
+            medTall = tallUnder(annen);
     }
     if (form && KildeBytes(form->start, form->slutt, b) && KildeVisning(b, v))
         m.form = GmlObjektform::Fra(v.utf8, !form->utenMedlem, kilde->linjeslutt, geometriForm.geometriEgenskap);
@@ -504,12 +550,14 @@ CGMLDatafil::Utfall CGMLDatafil::NyttFraKilde(const LC_BGR& bgr, std::string& t,
             d.geometriNavn = navn;
             d.fastPrefiks = prefiks;
             d.fastNavnerom = navnerom;
+            d.nyttGeometriElement.clear();
         }
     } tilbake{*this};
     if (egenSrs)
         akser[0] = DokumentetNordForst(srs) ? 1 : 0;
     if (!mal.geometriNavn.empty())
         geometriNavn = mal.geometriNavn;
+    nyttGeometriElement = mal.geometriElement;
     // Its names with the prefix the document's features have, where the
     // namespace is theirs (or unknown): a root may bind it both as its
     // default and to a prefix.
@@ -985,11 +1033,20 @@ bool CGMLDatafil::ProvEndring(int32_t nr, std::u16string& hvorfor)
     // Nothing of one try is left for the next.
     brukteDeler.clear();
     const int32_t k = static_cast<size_t>(nr) < kilde->objektFor.size() ? kilde->objektFor[static_cast<size_t>(nr)] : -1;
-    Lappet lapp;
     Utfall u = Utfall::Skrevet;
     if (k >= 0) {
-        u = LappFraKilde(provKart->objekter[static_cast<size_t>(k)], lapp, true);
+        // The group's own feature, then each that holds it beside its own.
+        std::vector<int32_t> objekter{k};
+        const auto [fra, til] = kilde->andreObjekter.equal_range(nr);
+        for (auto i = fra; i != til; ++i)
+            objekter.push_back(i->second);
+        for (size_t i = 0; i < objekter.size() && u != Utfall::Avvist; ++i) {
+            Lappet lapp;
+            u = LappFraKilde(provKart->objekter[static_cast<size_t>(objekter[i])], lapp, true);
+            brukteDeler.clear();
+        }
     } else {
+        Lappet lapp;
         std::string t;
         u = NyttFraKilde(LC_BGR{datafil, nr}, t, lapp);
     }

@@ -158,6 +158,15 @@ const GmlKildeElement* medId(const GmlKildeElement& e, std::string_view t, std::
     return nullptr;
 }
 
+// Whether e or an element below it refers to a geometry elsewhere
+// (xlink:href): a boundary that is a feature of its own.
+bool harReferanse(const GmlKildeElement& e, std::string_view t)
+{
+    if (GmlLokaltAttributt(e.Starttagg(t), "href"))
+        return true;
+    return std::any_of(e.barn.begin(), e.barn.end(), [&](const GmlKildeElement& c) { return harReferanse(c, t); });
+}
+
 } // namespace
 
 namespace {
@@ -635,7 +644,9 @@ bool CGMLDatafil::LappObjekt(const GmlKildeObjekt& o, std::string_view raa, std:
         const GmlKildeElement& de = *funnet;
         if (!GmlFlettGeometri(b, de, t, ne, valgFor(de), flyttet, hvorfor))
             return nei(u"den endrede geometrien i " + egenskapNavn(*gp), hvorfor);
-        if (flyttet.empty())
+        // A geometry that refers to boundaries changed with them: their
+        // own features take the points, and its references stay.
+        if (flyttet.empty() && !harReferanse(de, b))
             return nei(u"endringen i geometrien", u"ingen av dokumentets posisjoner er flyttet");
         for (GmlErstatning& e : flyttet)
             endringer.push_back(Endring{e.fra, e.til, std::move(e.tekst), 0, 0, -1, false, 0});

@@ -58,13 +58,15 @@ bool erNcName(std::u16string_view navn)
     return true;
 }
 
-// A surface element of the document's own kind, not GML's (AIXM's
-// ElevatedSurface, a surface of patches with an elevation).
+// A surface element of the document's own kind, not one of GML's
+// geometries (AIXM's ElevatedSurface, a surface of patches with an
+// elevation).
 bool flateAvEgetSlag(std::u16string_view element)
 {
-    static const std::u16string_view gml[] = {u"Polygon", u"Surface", u"CompositeSurface", u"MultiSurface",
-                                              u"MultiPolygon", u"OrientableSurface", u"PolyhedralSurface",
-                                              u"TriangulatedSurface", u"Tin", u"Shell"};
+    static const std::u16string_view gml[] = {
+        u"Polygon", u"Surface", u"CompositeSurface", u"MultiSurface", u"MultiPolygon", u"OrientableSurface",
+        u"PolyhedralSurface", u"TriangulatedSurface", u"Tin", u"Shell", u"Point", u"MultiPoint", u"LineString",
+        u"MultiLineString", u"Curve", u"CompositeCurve", u"MultiCurve", u"OrientableCurve"};
     return !element.empty() && std::find(std::begin(gml), std::end(gml), element) == std::end(gml);
 }
 
@@ -458,7 +460,9 @@ void CGMLDatafil::SkrivEgenskap(CGMLEgenskap& e, std::string& t, CGMLDatagruppe&
         SkrevetGeometri skrevet{t.size(), 0};
         t += "\r\n";
         const IdPar* ider = FinnId(g.GetSnr());
-        SkrivGmlGeometri(geo, niva, t, g.GetInfo(), ider ? std::u16string_view(ider->element) : std::u16string_view());
+        SkrivGmlGeometri(geo, niva, t, g.GetInfo(),
+                         ider && !ider->element.empty() ? std::u16string_view(ider->element)
+                                                        : std::u16string_view(nyttGeometriElement));
         blanke(t, niva);
         skrevet.til = t.size();
         t += "</";

@@ -153,13 +153,24 @@ std::vector<std::u16string> GmlFormIder(std::u16string_view tekst)
     return ider;
 }
 
+void GmlFormOpptak::StartEget(std::u16string_view gmlNavn, std::u16string_view id)
+{
+    Start(gmlNavn, true, id, {}, {});
+    eget_ = true;
+}
+
 void GmlFormOpptak::Start(std::u16string_view navn, bool gml, std::u16string_view id, std::u16string_view href,
                           std::u16string_view orientering)
 {
+    if (hopp_ > 0 || (eget_ && dybde_ == 1 && !gml)) {
+        ++hopp_;
+        return;
+    }
     if (dybde_ == 0) {
         tekst_.clear();
         antall_ = 0;
         gyldig_ = true;
+        eget_ = false;
     }
     ++dybde_;
     // gml:coordinates is written as the list it is, gml:pos in a point and
@@ -189,6 +200,10 @@ void GmlFormOpptak::Start(std::u16string_view navn, bool gml, std::u16string_vie
 
 bool GmlFormOpptak::Slutt()
 {
+    if (hopp_ > 0) {
+        --hopp_;
+        return false;
+    }
     if (dybde_ == 0)
         return false;
     --dybde_;

@@ -39,6 +39,11 @@ public:
     // in the GML namespace (anything else inside a geometry is not kept).
     void Start(std::u16string_view navn, bool gml, std::u16string_view id, std::u16string_view href,
                std::u16string_view orientering);
+    // Begins a form at a geometry element of another namespace's own kind
+    // (AIXM's Surface, Curve and Elevated...), under the GML name of what it
+    // is: what it holds of other namespaces (an elevation) is no part of
+    // its geometry and is passed over.
+    void StartEget(std::u16string_view gmlNavn, std::u16string_view id);
     // The element ends; true when it was the form's first element.
     bool Slutt();
     // The finished form, empty when it could not be kept.
@@ -51,4 +56,8 @@ private:
     int32_t dybde_ = 0;
     size_t antall_ = 0;
     bool gyldig_ = true;
+    // Begun at an element of its own kind, and the depth of what is passed
+    // over in it.
+    bool eget_ = false;
+    int32_t hopp_ = 0;
 };

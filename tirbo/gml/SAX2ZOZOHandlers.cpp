@@ -271,9 +271,20 @@ void SAX2ZOZOHandlers::FormStart(El el, std::u16string_view lokalt,
         // The geometry elements a feature's property holds.
         const bool geometri = el == El::Punkt || el == El::LineString || el == El::Kurve || el == El::MultiKurve ||
                               el == El::MultiPunkt || el == El::Flatebeholder || el == El::Polygon;
-        if (!gml || !geometri)
+        // The first GML part of a geometry of another namespace's own kind
+        // (its patches, segments or position) begins the form at that
+        // element, named as the GML geometry it is.
+        const bool iEget = gml && !geometri && fremmed_.dybde != 0 && fremmed_.dybde + 1 == elementer_.size();
+        const std::u16string_view som = !iEget                 ? std::u16string_view()
+                                        : lokalt == u"patches"  ? std::u16string_view(u"Surface")
+                                        : lokalt == u"segments" ? std::u16string_view(u"Curve")
+                                        : lokalt == u"pos"      ? std::u16string_view(u"Point")
+                                                                : std::u16string_view();
+        if (!gml || (!geometri && som.empty()))
             return;
         formStart_ = gruppe_->geometrier.size();
+        if (!som.empty())
+            formOpptak_.StartEget(som, fremmed_.id);
     }
     if (attrs.getLength() == 0) {
         formOpptak_.Start(lokalt, gml, {}, {}, {});

@@ -1013,6 +1013,10 @@ private:
     int16_t LesLas(LC_FILADM* pFil, int16_t fremdrift, uint32_t klasseMaske);
     // New identity lines: ..IDENT, ...NAVNEROM and ...LOKALID.
     void LeggTilIdentitet();
+    // Whether a new group of the file gets them: a GML document's features
+    // are its own, identified as it identifies them, and a data set read
+    // through OGR or a point cloud is never written back.
+    bool LagerIdentitet(const LC_FILADM* pFil) const;
     // The ..GAVLO-FLAGG line of a new group in the file, empty when none.
     std::u16string NyttFlagg(const LC_FILADM* pFil) const;
     // The tail of writing a ring-buffer record: the stream's place, and the

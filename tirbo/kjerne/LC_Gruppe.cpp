@@ -56,6 +56,12 @@ void CTirbo::LeggTilIdentitet()
     leggTil(u"...LOKALID \"" + UT_NyUuid() + u"\"");
 }
 
+bool CTirbo::LagerIdentitet(const LC_FILADM* pFil) const
+{
+    return m_bNyIdentitet && pFil->ulFilType != LC_FILTYPE_GML && pFil->ulFilType != LC_FILTYPE_OGR &&
+           pFil->ulFilType != LC_FILTYPE_LAS;
+}
+
 int16_t CTirbo::LC_NyGr(LC_FILADM* pFil, std::u16string_view navn, LC_BGR* pBgr, int32_t* snr)
 {
     if (!LO_TestBgr(pBgr, u"NyGr") || !LO_TestFilpeker(pFil, u"NyGr"))
@@ -121,7 +127,7 @@ int16_t CTirbo::LC_NyGr(LC_FILADM* pFil, std::u16string_view navn, LC_BGR* pBgr,
 
     LC_AppGiL();
     LX_PutGruppenavn(LN_GetNavn(&pFil->Navnetabell, navnNr), *snr);
-    if (m_bNyIdentitet)
+    if (LagerIdentitet(pFil))
         LeggTilIdentitet();
     const std::u16string flagg = NyttFlagg(pFil);
     if (!flagg.empty()) {
@@ -254,7 +260,7 @@ int16_t CTirbo::LC_CopyGr(CTirbo* kilde, const LC_BGR* pBgr, bool beholdFlagg, b
                 int16_t v = 2;
                 if (LC_GetGP(u"...VERSJONID", &v, LC_AntGi()))
                     LC_DelGiL(v, 1);
-            } else if (m_bNyIdentitet) {
+            } else if (LagerIdentitet(pFil)) {
                 LeggTilIdentitet();
             }
         }

@@ -1375,6 +1375,67 @@ const std::string FORM_AIXM = gmltest::aixmMelding(R"(  <message:hasMember>
   </message:hasMember>
 )");
 
+// An AIXM message with a route whose segment is an aixm:Curve and an
+// airspace whose projection is an aixm:Surface of a ring of a curve, AIXM's
+// own kinds of GML's geometries, deep in their time slices.
+const std::string FORM_AIXM_RUTE = gmltest::aixmMelding(R"(  <message:hasMember>
+    <aixm:RouteSegment gml:id="rs1">
+      <aixm:timeSlice>
+        <aixm:RouteSegmentTimeSlice gml:id="rst1">
+          <aixm:name>RUTE</aixm:name>
+          <aixm:curveExtent>
+            <aixm:Curve gml:id="rc1" srsName="urn:ogc:def:crs:EPSG::4326">
+              <gml:segments>
+                <gml:LineStringSegment>
+                  <gml:posList>60.0 10.0 60.5 10.5 61.0 11.0</gml:posList>
+                </gml:LineStringSegment>
+              </gml:segments>
+            </aixm:Curve>
+          </aixm:curveExtent>
+        </aixm:RouteSegmentTimeSlice>
+      </aixm:timeSlice>
+    </aixm:RouteSegment>
+  </message:hasMember>
+  <message:hasMember>
+    <aixm:Airspace gml:id="as1">
+      <aixm:timeSlice>
+        <aixm:AirspaceTimeSlice gml:id="ast1">
+          <aixm:name>LUFT</aixm:name>
+          <aixm:geometryComponent>
+            <aixm:AirspaceGeometryComponent gml:id="agc1">
+              <aixm:theAirspaceVolume>
+                <aixm:AirspaceVolume gml:id="av1">
+                  <aixm:horizontalProjection>
+                    <aixm:Surface gml:id="asu1" srsName="urn:ogc:def:crs:EPSG::4326">
+                      <gml:patches>
+                        <gml:PolygonPatch>
+                          <gml:exterior>
+                            <gml:Ring>
+                              <gml:curveMember>
+                                <gml:Curve gml:id="acu1">
+                                  <gml:segments>
+                                    <gml:LineStringSegment>
+                                      <gml:posList>62.0 10.0 62.0 11.0 63.0 11.0 62.0 10.0</gml:posList>
+                                    </gml:LineStringSegment>
+                                  </gml:segments>
+                                </gml:Curve>
+                              </gml:curveMember>
+                            </gml:Ring>
+                          </gml:exterior>
+                        </gml:PolygonPatch>
+                      </gml:patches>
+                    </aixm:Surface>
+                  </aixm:horizontalProjection>
+                </aixm:AirspaceVolume>
+              </aixm:theAirspaceVolume>
+            </aixm:AirspaceGeometryComponent>
+          </aixm:geometryComponent>
+        </aixm:AirspaceTimeSlice>
+      </aixm:timeSlice>
+    </aixm:Airspace>
+  </message:hasMember>
+)");
+
 // A plain XML catalogue: fourteen elements in the root, with attributes, a
 // comment among them, a title and a publisher that are no books.
 const char* const FORM_KATALOG = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -1499,6 +1560,8 @@ struct Slag {
     // The new feature has a point (else it is an object of attributes alone,
     // as a plain XML document's).
     bool nyPunkt = true;
+    // The new feature is a line from the point to one 10 east and 10 north.
+    bool nyLinje = false;
     // A text of the group of a feature deleted (none: not tried), its name,
     // and the document then, alone and with the new feature above added.
     std::string slettGruppe, slettNavn;
@@ -1579,6 +1642,22 @@ std::vector<Slag> formSlag()
     Slag crlf = medCrLf(lf);
     crlf.navn = "CR LF";
     v.push_back(crlf);
+    // A new road: a LineString in its property as the document's roads
+    // have theirs, not the writer's composite curve.
+    Slag nyVeg = lf;
+    nyVeg.navn = "ny veg";
+    nyVeg.verdiBytter = nyVeg.nyBytter = nyVeg.flyttBytter = {};
+    nyVeg.nyType = u"Veg";
+    nyVeg.nyNavn = u"Ny";
+    nyVeg.nyLinje = true;
+    nyVeg.nyOst = 600500.0;
+    nyVeg.nyNord = 6600500.0;
+    nyVeg.nyttBytter = {"</app:Veg>\n  </gml:featureMember>\n",
+                        "</app:Veg>\n  </gml:featureMember>\n  <gml:featureMember>\n    <app:Veg gml:id=\"Veg.3\">\n"
+                        "      <app:navn>Ny</app:navn>\n      <app:senter><gml:LineString gml:id=\"LSTR.1\" "
+                        "srsName=\"EPSG:25833\"><gml:posList>600500 6600500 600510 6600510</gml:posList></gml:LineString>"
+                        "</app:senter>\n    </app:Veg>\n  </gml:featureMember>\n"};
+    v.push_back(nyVeg);
     Slag bom = lf;
     bom.navn = "byte-order mark";
     bom.dok = "\xEF\xBB\xBF" + lf.dok;
@@ -1673,6 +1752,51 @@ std::vector<Slag> formSlag()
                  {"<app:navn>Mast 1</app:navn>", "<app:navn>Mast 2</app:navn>"}, nyEtter("</app:topp>"),
                  "..navn \"Mast 1\"", 1, {"600100.5 6600100.5", "600101.5 6600102.5"}, true,
                  "Mast har mer enn én geometri", true});
+    // A surface whose ring refers to the fences it shares its boundary
+    // with, one of them turned: a fence's point moved is the fence's alone,
+    // the surface's references stay as they were.
+    v.push_back({"flate av referanser til gjerdene, et gjerdes punkt flyttet",
+                 formDok(R"(  <gml:featureMember>
+    <app:Gjerde gml:id="g1">
+      <app:navn>G1</app:navn>
+      <app:geo><gml:LineString gml:id="gl1" srsName="EPSG:25833"><gml:posList>600000 6600000 600050 6599950 600100 6600000</gml:posList></gml:LineString></app:geo>
+    </app:Gjerde>
+  </gml:featureMember>
+  <gml:featureMember>
+    <app:Gjerde gml:id="g2">
+      <app:navn>G2</app:navn>
+      <app:geo><gml:LineString gml:id="gl2" srsName="EPSG:25833"><gml:posList>600000 6600000 600050 6600050 600100 6600000</gml:posList></gml:LineString></app:geo>
+    </app:Gjerde>
+  </gml:featureMember>
+  <gml:featureMember>
+    <app:Beite gml:id="f1">
+      <app:navn>Beite 1</app:navn>
+      <app:omraade><gml:Surface gml:id="fs1" srsName="EPSG:25833"><gml:patches><gml:PolygonPatch><gml:exterior><gml:Ring><gml:curveMember xlink:href="#gl1"/><gml:curveMember><gml:OrientableCurve orientation="-"><gml:baseCurve xlink:href="#gl2"/></gml:OrientableCurve></gml:curveMember></gml:Ring></gml:exterior></gml:PolygonPatch></gml:patches></gml:Surface></app:omraade>
+    </app:Beite>
+  </gml:featureMember>
+)"),
+                 "..navn \"G1\"", u"..navn", u"\"G3\"", {"<app:navn>G1</app:navn>", "<app:navn>G3</app:navn>"},
+                 nyEtter("6599950 600100 6600000</gml:posList></gml:LineString></app:geo>"),
+                 "..navn \"G2\"", 2,
+                 {"600000 6600000 600050 6600050 600100", "600000 6600000 600051 6600052 600100"}});
+    // A new pasture: the numbers of its geometry as the document's first
+    // feature that has numbers of its own writes them, the pastures having
+    // none (GDAL, which does not resolve their references, cannot read
+    // their layer).
+    Slag nyttBeite = v.back();
+    nyttBeite.navn = "flate av referanser til gjerdene, et nytt beite";
+    nyttBeite.gdal = false;
+    nyttBeite.verdiBytter = nyttBeite.nyBytter = nyttBeite.flyttBytter = {};
+    nyttBeite.nyType = u"Beite";
+    nyttBeite.nyNavn = u"Ny";
+    nyttBeite.nyOst = 600500.0;
+    nyttBeite.nyNord = 6600500.0;
+    nyttBeite.nyttBytter = {"</app:omraade>\n    </app:Beite>\n  </gml:featureMember>\n",
+                            "</app:omraade>\n    </app:Beite>\n  </gml:featureMember>\n  <gml:featureMember>\n"
+                            "    <app:Beite gml:id=\"Beite.4\">\n      <app:navn>Ny</app:navn>\n      <app:omraade>"
+                            "<gml:Point gml:id=\"PNT.1\" srsName=\"EPSG:25833\"><gml:pos>600500 6600500</gml:pos>"
+                            "</gml:Point></app:omraade>\n    </app:Beite>\n  </gml:featureMember>\n"};
+    v.push_back(nyttBeite);
     v.push_back({"gml:featureMembers",
                  std::string(FORM_HODE) + "  <gml:featureMembers>\n" +
                      R"(    <app:Bygg gml:id="b1">
@@ -1882,6 +2006,12 @@ std::vector<Slag> formSlag()
     v.push_back({"AIXM ElevatedSurface", FORM_AIXM, "....name \"MAST\"", u"....name", u"\"MAST 2\"",
                  {"<aixm:name>MAST</aixm:name>", "<aixm:name>MAST 2</aixm:name>"}, {}, "|10.100 59.000|", 2,
                  {"59.0 10.0 59.0 10.1 59.1", "59.0 10.0 61.0 11.1 59.1"}});
+    v.push_back({"AIXM Curve", FORM_AIXM_RUTE, "....name \"RUTE\"", u"....name", u"\"RUTE 2\"",
+                 {"<aixm:name>RUTE</aixm:name>", "<aixm:name>RUTE 2</aixm:name>"}, {}, "....name \"RUTE\"", 2,
+                 {"60.0 10.0 60.5 10.5 61.0 11.0", "60.0 10.0 62.5 11.5 61.0 11.0"}});
+    v.push_back({"AIXM Surface av en ring av kurver", FORM_AIXM_RUTE, "....name \"LUFT\"", u"....name", u"\"LUFT 2\"",
+                 {"<aixm:name>LUFT</aixm:name>", "<aixm:name>LUFT 2</aixm:name>"}, {}, "|11.000 62.000|", 2,
+                 {"62.0 10.0 62.0 11.0 63.0", "62.0 10.0 64.0 12.0 63.0"}});
     // The first feature of its type has no geometry: a new one takes its
     // geometry's property and form from the feature that has one.
     Slag utenGeometri{"første objekt av typen uten geometri",
@@ -2124,13 +2254,17 @@ protected:
         if (e == NYTT) {
             LC_BGR ny{};
             int32_t snr = 0;
-            if (t.LC_NyGr(fil, s.nyPunkt ? u".PUNKT" : u".OBJEKT", &ny, &snr) < 0)
+            if (t.LC_NyGr(fil, s.nyLinje ? u".KURVE" : s.nyPunkt ? u".PUNKT" : u".OBJEKT", &ny, &snr) < 0)
                 return -1;
             t.LC_PutGi(t.LC_AppGiL(), u"..OBJTYPE " + s.nyType);
             t.LC_PutGi(t.LC_AppGiL(), u"..navn \"" + s.nyNavn + u"\"");
-            if (s.nyPunkt) {
+            if (s.nyPunkt || s.nyLinje) {
                 t.LC_AppKoL(1);
                 t.LC_PutTK(1, s.nyOst, s.nyNord);
+            }
+            if (s.nyLinje) {
+                t.LC_AppKoL(1);
+                t.LC_PutTK(2, s.nyOst + 10.0, s.nyNord + 10.0);
             }
             EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1) << meldinger();
             return ny.lNr;

@@ -655,18 +655,23 @@ std::optional<std::pair<double, double>> iSystem(double ost, double nord, const 
 
 // The sample run (Hytter.gml in zone 33 transformed into the map's zone 32,
 // Turkart.geojson read through GDAL), and a ZOZO file of zone 33 opened
-// after it. Red > Gruppeinformasjon renames a hut, a trail and both
-// pastures of the document (whose rings are references to the fences), a
-// hut is moved in the map's zone, and a value of the ZOZO file written
-// with a key in small letters changes: each is taken with no word. The
-// same edit of Turkart is refused at the dialog's OK with why, and so is a
-// line added by Red > Hodet... to the document's head, whose dialog shows
-// none of the work file's own lines. After the end the document differs
-// from the sample by the names and the moved hut's numbers alone (cmp
-// outside them), which lie where cs2cs puts the hut in zone 33, and GDAL
-// reads the renamed hut and trail, the hut where it stood (the pastures,
-// whose references it does not resolve, aside); Turkart is byte for byte the
-// sample's, and the ZOZO file differs by the value alone, its key as it was.
+// after it. A vertex of the fence that is an edge of the first pasture
+// (whose ring refers to it) is moved in the map's zone, Red >
+// Gruppeinformasjon then renames a hut, a trail and both pastures of the
+// document (whose rings are references to the fences), a hut is moved and
+// a new one made in the map's zone, and a value of the ZOZO file written
+// with a key in small letters changes: each is taken with no word, and no
+// group of the document shows an identity the base made up. The same edit of Turkart is
+// refused at the dialog's OK with why, and so is a line added by Red >
+// Hodet... to the document's head, whose dialog shows none of the work
+// file's own lines. After the end the document differs from the sample by
+// the names, the moved numbers of the hut and the fence and the new hut
+// alone (cmp outside the numbers, the pastures' references as they were,
+// the new hut on one line as the others), which lie where cs2cs puts them
+// in zone 33, and GDAL reads the renamed hut and trail and the new hut, the
+// hut where it stood (the pastures, whose references it does not resolve,
+// aside); Turkart is byte for byte the sample's, and the ZOZO file differs
+// by the value alone, its key as it was.
 TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
 {
     const EksempelKopi eksempel(mappe);
@@ -723,6 +728,24 @@ TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
         EXPECT_TRUE(ok) << UT_TilUtf8(fil.u16string()) << " " << snr;
         return tekst;
     };
+    // Point pnr of the group with the serial number moved to a place given
+    // in zone 33, put in the map's zone: where the map has it then.
+    const auto flytt = [&](int32_t snr, int32_t pnr, const std::pair<double, double>& sone33) {
+        const auto kart = iSystem(sone33.first, sone33.second, "EPSG:25833", "EPSG:25832");
+        EXPECT_TRUE(kart) << "cs2cs";
+        EXPECT_TRUE(GaaTilSerienummer(UT_FraPath(gml), snr, u"Flytt til gruppe"));
+        EXPECT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+        if (kart)
+            iBasen(snr, [&](CTirbo& t) {
+                t.LC_PutTK(pnr, kart->first, kart->second);
+                EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+            });
+        return kart;
+    };
+    // The fence k2's second vertex.
+    const auto gjerde32 = flytt(9, 2, {262655.68, 6656369.21});
+    ASSERT_TRUE(gjerde32);
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
     struct Navn {
         int32_t snr;
         const char16_t* navn;
@@ -730,20 +753,33 @@ TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
     const Navn navn[] = {{1, u"Kikutstua"}, {4, u"Sti 1"}, {11, u"Beite 1"}, {12, u"Beite 2"}};
     for (const Navn& n : navn) {
         const std::u16string linje = u"..navn \"" + std::u16string(n.navn) + u"\"";
-        EXPECT_NE(ginfo(gml, n.snr, linje, u"..navn \"" + std::u16string(n.navn) + u" nord\"").find(linje),
-                  std::u16string::npos);
+        const std::u16string tekst = ginfo(gml, n.snr, linje, u"..navn \"" + std::u16string(n.navn) + u" nord\"");
+        EXPECT_NE(tekst.find(linje), std::u16string::npos);
+        // The document's features are identified as it identifies them.
+        EXPECT_EQ(tekst.find(u"..IDENT"), std::u16string::npos) << plat::toUtf8(tekst);
         EXPECT_TRUE(bokser.Bokser().empty()) << plat::toUtf8(n.navn) << boksliste();
     }
-    // Sinober moved to a place given in zone 33, put in the map's zone.
-    const auto flyttet33 = std::pair{262968.67, 6656522.78};
-    const auto flyttet32 = iSystem(flyttet33.first, flyttet33.second, "EPSG:25833", "EPSG:25832");
-    ASSERT_TRUE(flyttet32) << "cs2cs";
-    ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(gml), 2, u"Flytt til gruppe"));
-    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
-    iBasen(2, [&](CTirbo& t) {
-        t.LC_PutTK(1, flyttet32->first, flyttet32->second);
+    // Sinober.
+    const auto flyttet32 = flytt(2, 1, {262968.67, 6656522.78});
+    ASSERT_TRUE(flyttet32);
+    // A new hut at a place given in zone 33, made in the map's zone.
+    const auto ny33 = std::pair{263000.0, 6656600.0};
+    const auto ny32 = iSystem(ny33.first, ny33.second, "EPSG:25833", "EPSG:25832");
+    ASSERT_TRUE(ny32) << "cs2cs";
+    {
+        CKovlaDoc& doc = *app->Dokument();
+        auto lock = doc.LaasBaser();
+        CTirbo& t = doc.Forgrunn();
+        LC_BGR ny{};
+        int32_t snr = 0;
+        ASSERT_GE(t.LC_NyGr(t.LC_FinnAapenFil(UT_FraPath(gml)), u".PUNKT", &ny, &snr), 0);
+        t.LC_PutGi(t.LC_AppGiL(), u"..OBJTYPE Hytte");
+        t.LC_PutGi(t.LC_AppGiL(), u"..navn \"Ny\"");
+        t.LC_AppKoL(1);
+        t.LC_PutTK(1, ny32->first, ny32->second);
         EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
-    });
+    }
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
     // The key in small letters, its value changed.
     ginfo(sone33, 1, u"..navn \"B\"", u"..navn \"C\"");
     EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
@@ -791,21 +827,40 @@ TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
         ventet.replace(ventet.find(fra), fra.size(), ">" + plat::toUtf8(n.navn) + " nord<");
     }
     const std::string skrevet = LesFil(gml);
-    const size_t pos = skrevet.find("<gml:pos>", skrevet.find("<app:navn>Sinober</app:navn>"));
-    ASSERT_NE(pos, std::string::npos) << skrevet;
-    const size_t slutt = skrevet.find("</gml:pos>", pos);
-    const std::string tall = skrevet.substr(pos + 9, slutt - pos - 9);
-    const auto ost = plat::parseDouble(tall.substr(0, tall.find(' ')));
-    const auto nord = plat::parseDouble(tall.substr(tall.find(' ') + 1));
-    ASSERT_TRUE(ost && nord) << tall;
-    // Where cs2cs puts the map's point in zone 33 (the program's own
-    // transformation and PROJ within a centimetre).
-    const auto tilbake = iSystem(flyttet32->first, flyttet32->second, "EPSG:25832", "EPSG:25833");
-    ASSERT_TRUE(tilbake) << "cs2cs";
-    EXPECT_NEAR(*ost, tilbake->first, 0.01) << tall;
-    EXPECT_NEAR(*nord, tilbake->second, 0.01) << tall;
     std::string utenom = skrevet;
-    utenom.replace(pos + 9, slutt - pos - 9, "262963.42 6656526.28");
+    // The moved pair that stands at fra in the document (its text then put
+    // back as the sample has it) lies where cs2cs puts the map's point in
+    // zone 33: the program's own transformation and PROJ within a centimetre.
+    const auto sjekkFlyttet = [&](size_t fra, const std::pair<double, double>& kart, const std::string& som) {
+        ASSERT_NE(fra, std::string::npos) << skrevet;
+        const size_t blank = skrevet.find(' ', fra);
+        const size_t slutt = skrevet.find_first_of(" <", blank + 1);
+        const std::string tall = skrevet.substr(fra, slutt - fra);
+        const auto ost = plat::parseDouble(tall.substr(0, blank - fra));
+        const auto nord = plat::parseDouble(tall.substr(blank - fra + 1));
+        ASSERT_TRUE(ost && nord) << tall;
+        const auto tilbake = iSystem(kart.first, kart.second, "EPSG:25832", "EPSG:25833");
+        ASSERT_TRUE(tilbake) << "cs2cs";
+        EXPECT_NEAR(*ost, tilbake->first, 0.01) << tall;
+        EXPECT_NEAR(*nord, tilbake->second, 0.01) << tall;
+        utenom.replace(fra, tall.size(), som);
+    };
+    // The new hut is the last feature, in the form of the huts: on one line,
+    // in the document's system and numbers, with nothing the base made up.
+    const std::string nyHytte = "<gml:featureMember><app:Hytte gml:id=\"Hytte.13\"><app:navn>Ny</app:navn>"
+                                "<app:posisjon><gml:Point gml:id=\"PNT.1\" srsName=\"urn:ogc:def:crs:EPSG::25833\">"
+                                "<gml:pos>";
+    const size_t nyFra = skrevet.find(nyHytte);
+    ASSERT_NE(nyFra, std::string::npos) << skrevet;
+    EXPECT_EQ(skrevet.find("IDENT"), std::string::npos) << skrevet;
+    ventet.insert(ventet.rfind("</gml:FeatureCollection>"),
+                  nyHytte + "263000.00 6656600.00</gml:pos></gml:Point></app:posisjon></app:Hytte></gml:featureMember>\n");
+    // What moved is put back from the end: the places before stay.
+    sjekkFlyttet(nyFra + nyHytte.size(), *ny32, "263000.00 6656600.00");
+    const std::string gjerdeFor = "<gml:posList>262856.97 6656350.09 ";
+    sjekkFlyttet(skrevet.find(gjerdeFor) + gjerdeFor.size(), *gjerde32, "262657.68 6656368.21");
+    sjekkFlyttet(skrevet.find("<gml:pos>", skrevet.find("<app:navn>Sinober</app:navn>")) + 9, *flyttet32,
+                 "262963.42 6656526.28");
     SkrivFil(mappe / "utenom.gml", utenom);
     SkrivFil(mappe / "ventet.gml", ventet);
     QProcess cmp;
@@ -820,6 +875,7 @@ TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
     EXPECT_NE(info.find("navn (String) = Kikutstua nord"), std::string::npos) << info;
     EXPECT_NE(info.find("POINT (262928.54 6656584.71)"), std::string::npos) << info;
     EXPECT_NE(info.find("navn (String) = Sti 1 nord"), std::string::npos) << info;
+    EXPECT_NE(info.find("navn (String) = Ny"), std::string::npos) << info;
     EXPECT_EQ(LesFil(turkart), LesFil(fs::path(KOVLA_EKSEMPEL) / "Turkart.geojson"));
     std::string sone33Ventet = sone33Tekst;
     sone33Ventet.replace(sone33Ventet.find("..navn \"B\""), 10, "..navn \"C\"");
