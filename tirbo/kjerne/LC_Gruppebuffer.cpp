@@ -367,7 +367,8 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
         // Kept in the base alone, the change would be gone at the next
         // opening: it is refused, and the group is as the file has it.
         LC_Error(1034, u"(LC_WxGr)",
-                 UT_Fmt(u" %s: %s.\nEndringen er ikke lagret, og gruppen er som i filen.", GruppeTekst(), hvorfor));
+                 UT_Fmt(u" %s: %s.\nEndringen er ikke lagret, og %s er som i filen.", GruppeTekst(), hvorfor,
+                        hode ? u"hodet" : u"gruppen"));
         m_bAvvisningMeldt = true;
         LesPost(m_AktBgr, true);
         return 0;

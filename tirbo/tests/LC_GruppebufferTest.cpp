@@ -576,6 +576,11 @@ TEST_F(Buffer, FilLestGjennomOgrEllerSomPunktskyEndresIkke)
             const std::u16string tekst = opptak.Meldinger()[0].tekst;
             EXPECT_NE(tekst.find(c.hvorfor), std::u16string::npos) << u8(tekst);
             EXPECT_NE(tekst.find(u16(sti)), std::u16string::npos) << u8(tekst);
+            if (e.melding == 1034) {
+                EXPECT_NE(tekst.find(e.gruppe == 0 ? u"hodet er som i filen" : u"gruppen er som i filen"),
+                          std::u16string::npos)
+                    << u8(tekst);
+            }
             // Nothing of it stays, and the next read says nothing more.
             EXPECT_EQ(gruppeTekst(b, f, e.gruppe), foer);
             const LC_BGR annen{f, f->lAntGr - 1};
