@@ -298,13 +298,15 @@ void CTirbo::LC_AvbrytSkriving(LC_FILADM* pFil) noexcept
                            u"lagret\n",
                            LC_GetZozoNavn(pFil), static_cast<int>(s->Grupper.size())));
     }
-    // Nothing of it reached the file.
+    // Nothing of it reached the file. One another program changed (the
+    // write found it so) is not read again here: its groups are not where
+    // the base has them.
     std::unique_ptr<LC_SKRIVING, LC_SkrivingSletter> eid = std::move(pFil->pSkriving);
     try {
         if (m_pBase && m_pBase->pDataEier == pFil)
             LC_LukkDatastrom();
         eid->pJournal.reset();
-        LC_GjenopprettSkriving(pFil, *eid, true);
+        LC_GjenopprettSkriving(pFil, *eid, !pFil->bEndretUtenfra);
     } catch (...) {
         // What the restoring could not read again is built anew at the next opening.
         pFil->bIdxFeil = true;

@@ -2121,6 +2121,87 @@ TEST_F(Skriving, EndretPaaStedetMensSkrivingenVenterPaaDiskenAvvisesVedNeste)
     }
 }
 
+// Another program's copy over the open file caught half way (cp empties the
+// file and writes it from its start: dd of the other file's first bytes
+// stands for it) while a job reads its 1,500 groups through the index and
+// writes them back: the file emptied, cut before the group in hand, and cut
+// just after that group's name line, in each write mode (a job's portion and
+// a batch read the groups' old text through the write begun over the whole
+// file, as zeros where it is gone). The next write is refused with 1092, as
+// for any change by another program, never with the reader's stop at a text
+// that ends (1042) or holds a line too long (1164), which the editor takes
+// for the end of the program. Nothing of the base's goes in; once the copy
+// has ended, the next opening reads the other file.
+TEST_F(Skriving, KopiOverFilenAvbruttHalvveisAvvisesVedNeste)
+{
+    const int antall = 1500;
+    const std::string x = lagFil(antall), y = lagFil(antall, 0, 7);
+    constexpr int32_t KUTTES = 700;
+    const size_t gruppe = gruppeVed(y, KUTTES);
+    ASSERT_NE(gruppe, std::string::npos);
+    const struct {
+        const char* navn;
+        size_t lengde;
+    } kutt[] = {
+        {"emptied", 0},
+        {"cut before the group in hand", gruppe - 1},
+        {"cut just after the name line of the group in hand", gruppe + std::string(".KURVE 700:\r\n").size()},
+    };
+    for (const auto& k : kutt) {
+        for (const Skrivemaate& sk : SKRIVEMAATER) {
+            const std::string hvor = std::string(k.navn) + ", " + sk.navn;
+            ny(x);
+            {
+                CTirbo t;
+                t.LC_CloseDatafil(aapne(t, fil), LC_IDX_LAGRE, 1);
+            }
+            skrivFil(tmp / "Annen.sos", y);
+            opptak.Tom();
+            std::string halvveis;
+            int32_t kastetVed = -1, feilnr = 0;
+            {
+                CTirbo t;
+                LC_FILADM* f = aapne(t, fil);
+                ASSERT_NE(f, nullptr) << hvor;
+                t.LC_SetIdxLagreIntervall(100);
+                t.LC_SetJobbPorsjon(16384);
+                try {
+                    skrivAlleTilbake(t, f, sk, KUTTES, [&] {
+                        ASSERT_EQ(kjor({"dd", "if=" + (tmp / "Annen.sos").string(), "of=" + fil.string(), "bs=4096",
+                                        "count=" + std::to_string(k.lengde), "iflag=count_bytes", "status=none"}),
+                                  0);
+                        halvveis = lesFil(fil);
+                        ASSERT_EQ(halvveis.size(), k.lengde) << hvor;
+                    }, kastetVed);
+                } catch (const CTirboFilFeil& ex) {
+                    feilnr = ex.nr;
+                }
+                if (HasFatalFailure())
+                    return;
+                EXPECT_EQ(feilnr, 1092) << hvor << "\n" << tirbotest::meldinger(opptak);
+                EXPECT_GE(kastetVed, KUTTES) << hvor;
+                if (sk.modus == LC_SKRIV_NAA && !sk.jobb) {
+                    EXPECT_EQ(kastetVed, KUTTES) << hvor;
+                }
+                for (const int32_t m : meldinger())
+                    EXPECT_EQ(m, 1092) << hvor << "\n" << tirbotest::meldinger(opptak);
+                EXPECT_NE(opptak.LoggTekst().find("er endret utenom filbasen"), std::string::npos)
+                    << hvor << ": the log says why\n" << opptak.LoggTekst();
+                EXPECT_TRUE(lesFil(fil) == halvveis) << hvor << ": nothing of the base's went in";
+                EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+                // The copy ends.
+                skrivIPlass(fil, y);
+                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            }
+            EXPECT_TRUE(lesFil(fil) == y) << hvor;
+            EXPECT_FALSE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor << ": the index not saved";
+            nesteLeser(y, hvor);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
 // A full disk: the file may not grow (RLIMIT_FSIZE, the signal ignored) by
 // the room a group moved to its end needs. The write fails, reported; the
 // old file is whole and the next opening normal.
