@@ -361,7 +361,15 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
             feil = LC_GjenskapEndringsmerke(pFil);
         if (feil == 0 && j.Endrer())
             feil = LC_GjorArbeidsfilVarig(pFil, &nyttMerke);
-        // A snapshot's link is left with the bytes it took.
+        // A snapshot's link is left with the bytes it took. One given in the
+        // moment of the base's last write, before it read the state that
+        // write gave, left no time of its own (the write's moved them after
+        // it): while nothing moved since this write began, the count of names
+        // tells. A status that moved is looked at before the first byte, its
+        // text too.
+        if (feil == 0 && j.Endrer() && pFil->ulFilType == LC_FILTYPE_ZOZO && pFil->n64LenkerLest <= 1 &&
+            j.Lenker() > 1 && j.SomVedStart())
+            pFil->bNyLenke = true;
         if (feil == 0 && j.Endrer())
             feil = LC_GjorFilenEgen(pFil, j, grunn);
         // Changed since the write began (ESTALE): nothing is written; a

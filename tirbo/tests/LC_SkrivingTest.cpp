@@ -1134,22 +1134,33 @@ size_t helOkt(const fs::path& fil, CTirboTjenesterOpptak& opptak, const Skrivema
 
 // A snapshot backup links the open file while a job reads its 1,500 groups
 // through the index and writes them back (ln, cp -al of its folder, rsync
-// -a --link-dest), between two writes or just before a write's bytes go in
-// (its journal on the disk), in each write mode. The file is made its own
-// before the base's next byte goes in, once: every write lands in the file
-// at its name, the snapshot keeps the file byte for byte as it was at the
-// link (the old file, with one name now), the file at the name keeps its
-// rights and owner and has one name, no journal or copy is left, and the
-// close saves an index the next opening takes. A second snapshot in the
-// base reopened from that index is left alone in the same way.
+// -a --link-dest), between two writes, just before a write's bytes go in
+// (its journal on the disk) or after the base's last look before them, in
+// each write mode. The file is made its own before the base's next byte
+// goes in, once: every write lands in the file at its name, the snapshot
+// keeps the file byte for byte as it was at the link (the old file, with
+// one name now), or as the write whose bytes were going in left it (the
+// link moved no time the base could tell from that write's), the file at
+// the name keeps its rights and owner and has one name, no journal or copy
+// is left, and the close saves an index the next opening takes. A second
+// snapshot in the base reopened from that index is left alone in the same
+// way.
 TEST_F(Skriving, LenketUnderSkrivingLarLenkenBeholdeFilen)
 {
     const int antall = 1500;
     const std::string x = lagFil(antall);
     const struct {
         const char* navn;
-        bool iSkrivingen;
-    } momenter[] = {{"between two writes", false}, {"just before a write's bytes go in", true}};
+        // The step of the write the link comes just before (UT_SettSkrivekrok);
+        // none: between two writes.
+        uint8_t steg;
+        int32_t n;
+        // The bytes of the write in progress go into both names.
+        bool skrivingenMed;
+    } momenter[] = {{"between two writes", 0, 0, false},
+                    {"just before a write's bytes go in", UT_STEG_SYNK, 2, false},
+                    // The journal's one write, then the first into the file.
+                    {"after the last look before a write's first byte", UT_STEG_SKRIV, 2, true}};
     constexpr int32_t LENKES = 700;
     for (const Lenking& l : LENKINGER) {
         for (const Skrivemaate& sk : SKRIVEMAATER) {
@@ -1175,12 +1186,17 @@ TEST_F(Skriving, LenketUnderSkrivingLarLenkenBeholdeFilen)
                         foer = statAv(fil);
                         vedLenke = lesFil(fil);
                         kopi = l.lag(fil, tmp / "snap");
+                        // The file as the write in progress leaves it, at the
+                        // next step that writes (the next write's journal, or
+                        // the copy that makes the file its own).
+                        if (mo.skrivingenMed)
+                            UT_SettSkrivekrok(1, UT_STEG_SKRIV, [&] { vedLenke = lesFil(fil); });
                     };
                     int32_t nr = 0;
                     try {
                         skrivAlleTilbake(t, f, sk, LENKES, [&] {
-                            if (mo.iSkrivingen)
-                                UT_SettSkrivekrok(2, UT_STEG_SYNK, lenk);
+                            if (mo.steg != 0)
+                                UT_SettSkrivekrok(mo.n, mo.steg, lenk);
                             else
                                 lenk();
                         }, nr);
@@ -1203,7 +1219,8 @@ TEST_F(Skriving, LenketUnderSkrivingLarLenkenBeholdeFilen)
                 EXPECT_EQ(lest.feil, "") << hvor;
                 EXPECT_TRUE(lest.grupper == lesTekst(medVersjon(x, 1)).grupper)
                     << hvor << ": every write in the file at its name";
-                EXPECT_TRUE(lesFil(kopi) == vedLenke) << hvor << ": the snapshot as the file was at the link";
+                EXPECT_TRUE(lesFil(kopi) == vedLenke)
+                    << hvor << ": the snapshot as the file was at the link, or as the write going in left it";
                 EXPECT_NE(vedLenke, etter) << hvor;
                 const struct stat naa = statAv(fil), snapshot = statAv(kopi);
                 EXPECT_EQ(snapshot.st_ino, foer.st_ino) << hvor << ": the snapshot's is the old file";
