@@ -189,6 +189,13 @@ protected:
         ::chmod(fil.c_str(), 0644);
     }
     std::vector<int32_t> meldinger() const { return opptak.Meldingsnumre(); }
+    // A session that only opens the file and closes it, its index saved: the
+    // next base reads the groups from that index.
+    void lagreIndeks()
+    {
+        CTirbo t;
+        t.LC_CloseDatafil(aapne(t, fil), LC_IDX_LAGRE, 1);
+    }
     // A base opened on the file now reads what these bytes hold.
     void nesteLeser(const std::string& bytes, const std::string& hvor)
     {
@@ -652,11 +659,7 @@ TEST_F(Skriving, EndretPaaStedetAvAnnetProgramSkrivesIkkeOver)
                 const std::string hvor = std::string(e.navn) + (sammeTid ? ", the old time given back, " : ", ") +
                                          sk.navn;
                 ny(gammelBytes);
-                {
-                    // The index saved: the second base reads the groups from it.
-                    CTirbo t;
-                    t.LC_CloseDatafil(aapne(t, fil), LC_IDX_LAGRE, 1);
-                }
+                lagreIndeks();
                 opptak.Tom();
                 CTirbo t;
                 LC_FILADM* f = aapne(t, fil);
@@ -734,6 +737,18 @@ void skrivAlleTilbake(CTirbo& t, LC_FILADM* f, const Skrivemaate& sk, int32_t ve
     nr = -1;
 }
 
+// Refused with 1092 (nr, at kastetVed) at the first write after group ved
+// was in hand: that group's, written at once, or the batch's or portion's
+// that takes it.
+void avvistVedNeste(int32_t nr, int32_t kastetVed, int32_t ved, const Skrivemaate& sk, const std::string& hvor)
+{
+    EXPECT_EQ(nr, 1092) << hvor;
+    EXPECT_GE(kastetVed, ved) << hvor;
+    if (sk.modus == LC_SKRIV_NAA && !sk.jobb) {
+        EXPECT_EQ(kastetVed, ved) << hvor;
+    }
+}
+
 // Another program puts a file of the same size and layout (every point
 // moved 7 cm) over the open file in place while a job reads every group
 // through the index and writes it back: cp -p, tar xf --overwrite, rsync -t
@@ -791,10 +806,7 @@ TEST_F(Skriving, ErstattetPaaStedetUnderSkrivingSkrivesIkkeOver)
         for (const auto& sk : SKRIVEMAATER) {
             const std::string hvor = std::string(e.navn) + ", " + sk.navn;
             ny(x);
-            {
-                CTirbo t;
-                t.LC_CloseDatafil(aapne(t, fil), LC_IDX_LAGRE, 1);
-            }
+            lagreIndeks();
             opptak.Tom();
             std::string etter;
             int32_t kastetVed = -1, feilnr = 0;
@@ -822,11 +834,7 @@ TEST_F(Skriving, ErstattetPaaStedetUnderSkrivingSkrivesIkkeOver)
                 }
                 if (HasFatalFailure())
                     return;
-                EXPECT_EQ(feilnr, 1092) << hvor;
-                EXPECT_GE(kastetVed, ERSTATTES) << hvor;
-                if (sk.modus == LC_SKRIV_NAA && !sk.jobb) {
-                    EXPECT_EQ(kastetVed, ERSTATTES) << hvor;
-                }
+                avvistVedNeste(feilnr, kastetVed, ERSTATTES, sk, hvor);
                 EXPECT_TRUE(lesFil(fil) == y) << hvor;
                 EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
                 t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
@@ -954,10 +962,8 @@ TEST_F(Skriving, StatusEndretUnderSkrivingSkrivesSomVanlig)
             ::chmod(fil.c_str(), 0644);
             for (const char* gammel : {"snap0", "snap1"})
                 fs::remove_all(tmp / gammel);
-            if (fraIndeks) {
-                CTirbo t;
-                t.LC_CloseDatafil(aapne(t, fil), LC_IDX_LAGRE, 1);
-            }
+            if (fraIndeks)
+                lagreIndeks();
             opptak.Tom();
             {
                 CTirbo t;
@@ -1281,10 +1287,7 @@ TEST_F(Skriving, LenketFoerLesingSkrivesGjennom)
                 ny(x);
                 fs::remove_all(tmp / "snap");
                 if (eldreIndeks) {
-                    {
-                        CTirbo t;
-                        t.LC_CloseDatafil(aapne(t, fil), LC_IDX_LAGRE, 1);
-                    }
+                    lagreIndeks();
                     ASSERT_TRUE(fs::remove(tmp / "_idx_Kart_sos" / "Lenker.Idx")) << hvor;
                 }
                 const fs::path kopi = l.lag(fil, tmp / "snap");
@@ -1350,10 +1353,7 @@ TEST_F(Skriving, LenketMellomOkterLarLenkenBeholdeFilen)
                 ::chmod(fil.c_str(), 0640);
                 for (const char* gammel : {"snap", "snap2"})
                     fs::remove_all(tmp / gammel);
-                {
-                    CTirbo t;
-                    t.LC_CloseDatafil(aapne(t, fil), LC_IDX_LAGRE, 1);
-                }
+                lagreIndeks();
                 const fs::path kopi = l.lag(fil, tmp / "snap");
                 ASSERT_EQ(statAv(fil).st_nlink, 2u) << hvor;
                 const std::map<std::string, std::string> tatt = innholdAv(tmp / "snap");
@@ -1645,8 +1645,7 @@ TEST_F(Skriving, LenketMellomOkterDreptIKopienRyddesOgGjoresEgen)
     const auto okt1 = [&] {
         ny(x);
         fs::remove_all(snap);
-        CTirbo t;
-        t.LC_CloseDatafil(aapne(t, fil), LC_IDX_LAGRE, 1);
+        lagreIndeks();
     };
     for (const Skrivemaate& sk : SKRIVEMAATER) {
         int32_t steg = 0;
@@ -2168,10 +2167,7 @@ TEST_F(Skriving, KopiOverFilenAvbruttHalvveisAvvisesVedNeste)
         for (const Skrivemaate& sk : SKRIVEMAATER) {
             const std::string hvor = std::string(k.navn) + ", " + sk.navn;
             ny(x);
-            {
-                CTirbo t;
-                t.LC_CloseDatafil(aapne(t, fil), LC_IDX_LAGRE, 1);
-            }
+            lagreIndeks();
             skrivFil(tmp / "Annen.sos", y);
             opptak.Tom();
             std::string halvveis;
@@ -2195,11 +2191,8 @@ TEST_F(Skriving, KopiOverFilenAvbruttHalvveisAvvisesVedNeste)
                 }
                 if (HasFatalFailure())
                     return;
-                EXPECT_EQ(feilnr, 1092) << hvor << "\n" << tirbotest::meldinger(opptak);
-                EXPECT_GE(kastetVed, KUTTES) << hvor;
-                if (sk.modus == LC_SKRIV_NAA && !sk.jobb) {
-                    EXPECT_EQ(kastetVed, KUTTES) << hvor;
-                }
+                avvistVedNeste(feilnr, kastetVed, KUTTES, sk,
+                               hvor + "\n" + tirbotest::meldinger(opptak));
                 for (const int32_t m : meldinger())
                     EXPECT_EQ(m, 1092) << hvor << "\n" << tirbotest::meldinger(opptak);
                 EXPECT_NE(opptak.LoggTekst().find("er endret utenom filbasen"), std::string::npos)
