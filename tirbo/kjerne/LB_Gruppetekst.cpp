@@ -1188,16 +1188,17 @@ int16_t CTirbo::LB_LesGruppenavn(LC_FILADM* pFil, int64_t pos, int64_t* nestePos
         return k;
     };
     int16_t kode = 0;
-    if (!gruppe) {
+    if (!gruppe && !pFil->pSkriving) {
         kode = lesGruppen();
     } else {
         // Another program may have changed the text in place (the same size,
         // the same time), or be cutting it or copying another over it while
         // the base writes: what stands at the group's place must be the
-        // group, and its text must read as far as the next group. A text
-        // that ends before it, or holds a line no ZOZO text has (the zeros
-        // of a file cut short), is the other program's change, not the
-        // reader's fault, and the write is refused as for any such change.
+        // group, and its text, the base's own inside a write, must read as
+        // far as the next group. A text that ends before it, or holds a line
+        // no ZOZO text has (the zeros of a file cut short), is the other
+        // program's change, not the reader's fault, and the write is refused
+        // as for any such change.
         HoldtTilbake holdt(*this);
         try {
             kode = lesGruppen();
@@ -1211,10 +1212,15 @@ int16_t CTirbo::LB_LesGruppenavn(LC_FILADM* pFil, int64_t pos, int64_t* nestePos
     }
     if (!der) {
         pFil->bEndretUtenfra = true;
-        HL_Logg(UT_Fmt(u"%s: teksten på plassen (%lld) til gruppen %s %ld er ikke gruppens; filen er endret "
-                       u"utenom filbasen, og ingenting er skrevet\n",
-                       m_LeserSti, static_cast<long long>(pos),
-                       gruppe->navn >= 0 ? LN_GetNavn(&pFil->Navnetabell, gruppe->navn) : u"?", gruppe->snr));
+        if (gruppe)
+            HL_Logg(UT_Fmt(u"%s: teksten på plassen (%lld) til gruppen %s %ld er ikke gruppens; filen er endret "
+                           u"utenom filbasen, og ingenting er skrevet\n",
+                           m_LeserSti, static_cast<long long>(pos),
+                           gruppe->navn >= 0 ? LN_GetNavn(&pFil->Navnetabell, gruppe->navn) : u"?", gruppe->snr));
+        else
+            HL_Logg(UT_Fmt(u"%s: teksten fra plassen (%lld) er ikke den filbasen har; filen er endret utenom "
+                           u"filbasen, og ingenting er skrevet\n",
+                           m_LeserSti, static_cast<long long>(pos)));
         Stopp(1092, u"(LB_WGru)",
               UT_Fmt(u"(%s, Posisjon:%lld, Se log-fil for detaljert beskrivelse)", m_LeserSti,
                      static_cast<long long>(pos)));

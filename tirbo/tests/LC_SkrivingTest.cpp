@@ -2141,9 +2141,11 @@ TEST_F(Skriving, EndretPaaStedetMensSkrivingenVenterPaaDiskenAvvisesVedNeste)
 // file and writes it from its start: dd of the other file's first bytes
 // stands for it) while a job reads its 1,500 groups through the index and
 // writes them back: the file emptied, cut before the group in hand, and cut
-// just after that group's name line, in each write mode (a job's portion and
-// a batch read the groups' old text through the write begun over the whole
-// file, as zeros where it is gone). The next write is refused with 1092, as
+// just after that group's name line, and the head grown over the first
+// groups (which it moves to the end) with the file cut in them, in each write
+// mode (a job's portion and a batch read the groups' old text through the
+// write begun over the whole file, as zeros where it is gone). The next
+// write is refused with 1092, as
 // for any change by another program, never with the reader's stop at a text
 // that ends (1042) or holds a line too long (1164), which the editor takes
 // for the end of the program. Nothing of the base's goes in; once the copy
@@ -2153,15 +2155,41 @@ TEST_F(Skriving, KopiOverFilenAvbruttHalvveisAvvisesVedNeste)
     const int antall = 1500;
     const std::string x = lagFil(antall), y = lagFil(antall, 0, 7);
     constexpr int32_t KUTTES = 700;
-    const size_t gruppe = gruppeVed(y, KUTTES);
+    const size_t gruppe = gruppeVed(y, KUTTES), forste = gruppeVed(y, 1), andre = gruppeVed(y, 2);
     ASSERT_NE(gruppe, std::string::npos);
+    using Skriv = void (*)(CTirbo&, LC_FILADM*, const Skrivemaate&, int32_t, const std::function<void()>&, int32_t&);
+    const Skriv alle = [](CTirbo& t, LC_FILADM* f, const Skrivemaate& sk, int32_t ved,
+                          const std::function<void()>& underveis, int32_t& nr) {
+        skrivAlleTilbake(t, f, sk, ved, underveis, nr);
+    };
+    // A line of 300 letters more: the head moves the groups it grows over.
+    const Skriv hode = [](CTirbo& t, LC_FILADM* f, const Skrivemaate& sk, int32_t,
+                          const std::function<void()>& underveis, int32_t& nr) {
+        std::optional<CTirboJobbSkriving> jobb;
+        if (sk.jobb)
+            jobb.emplace(t);
+        nr = 0;
+        underveis();
+        les(t, f, 0);
+        t.LC_PutGP(u"..MERKNAD", u"\"" + std::u16string(300, u'x') + u"\"", nullptr);
+        t.LC_WxGr(sk.modus);
+        t.LC_SkrivEndrede();
+        if (jobb)
+            jobb->Fullfor();
+        nr = -1;
+    };
+    const std::string navnelinje = ".KURVE 1:\r\n";
     const struct {
         const char* navn;
         size_t lengde;
+        Skriv skriv;
+        int32_t ved;
     } kutt[] = {
-        {"emptied", 0},
-        {"cut before the group in hand", gruppe - 1},
-        {"cut just after the name line of the group in hand", gruppe + std::string(".KURVE 700:\r\n").size()},
+        {"emptied", 0, alle, KUTTES},
+        {"cut before the group in hand", gruppe - 1, alle, KUTTES},
+        {"cut just after the name line of the group in hand", gruppe + navnelinje.size() + 2, alle, KUTTES},
+        {"the head grown over the first group, cut in it", forste + navnelinje.size(), hode, 0},
+        {"the head grown over the first groups, cut in the second", andre + navnelinje.size(), hode, 0},
     };
     for (const auto& k : kutt) {
         for (const Skrivemaate& sk : SKRIVEMAATER) {
@@ -2179,7 +2207,7 @@ TEST_F(Skriving, KopiOverFilenAvbruttHalvveisAvvisesVedNeste)
                 t.LC_SetIdxLagreIntervall(100);
                 t.LC_SetJobbPorsjon(16384);
                 try {
-                    skrivAlleTilbake(t, f, sk, KUTTES, [&] {
+                    k.skriv(t, f, sk, k.ved, [&] {
                         ASSERT_EQ(kjor({"dd", "if=" + (tmp / "Annen.sos").string(), "of=" + fil.string(), "bs=4096",
                                         "count=" + std::to_string(k.lengde), "iflag=count_bytes", "status=none"}),
                                   0);
@@ -2191,8 +2219,7 @@ TEST_F(Skriving, KopiOverFilenAvbruttHalvveisAvvisesVedNeste)
                 }
                 if (HasFatalFailure())
                     return;
-                avvistVedNeste(feilnr, kastetVed, KUTTES, sk,
-                               hvor + "\n" + tirbotest::meldinger(opptak));
+                avvistVedNeste(feilnr, kastetVed, k.ved, sk, hvor + "\n" + tirbotest::meldinger(opptak));
                 for (const int32_t m : meldinger())
                     EXPECT_EQ(m, 1092) << hvor << "\n" << tirbotest::meldinger(opptak);
                 EXPECT_NE(opptak.LoggTekst().find("er endret utenom filbasen"), std::string::npos)
