@@ -782,6 +782,42 @@ struct IdxFeilVedUnntak {
     }
 };
 
+// Holds back the reader's messages while it is installed on the base (the
+// first kept), so that a text another program changed is told once, by the
+// write that finds it so, not as the reader's own stop.
+class HoldtTilbake : public CTirboMsgHandler {
+public:
+    explicit HoldtTilbake(CTirbo& t) : m_t(t), m_forrige(t.LC_GetMsgHandler())
+    {
+        m_ucError = 1;
+        t.LC_SetMsgHandler(this);
+    }
+    ~HoldtTilbake() override { m_t.LC_SetMsgHandler(m_forrige); }
+    HoldtTilbake(const HoldtTilbake&) = delete;
+    HoldtTilbake& operator=(const HoldtTilbake&) = delete;
+    void Error(int16_t nr, std::u16string_view etikett, std::u16string_view tekst) override
+    {
+        if (m_nr == 0) {
+            m_nr = nr;
+            m_etikett = etikett;
+            m_tekst = tekst;
+        }
+    }
+    // The message kept, told as it would have been.
+    void Fortell()
+    {
+        m_t.LC_SetMsgHandler(m_forrige);
+        if (m_nr != 0)
+            m_t.LC_Error(m_nr, m_etikett, m_tekst);
+    }
+
+private:
+    CTirbo& m_t;
+    CTirboMsgHandler* m_forrige;
+    int16_t m_nr = 0;
+    std::u16string m_etikett, m_tekst;
+};
+
 } // namespace
 
 int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
@@ -1131,33 +1167,66 @@ int16_t CTirbo::LB_LesGruppenavn(LC_FILADM* pFil, int64_t pos, int64_t* nestePos
     }
     FILE* fil = m_pBase->Data.get();
     m_LeserSti = LC_GetZozoNavn(pFil);
-    LB_SokLes(fil, les, pos);
-    les->sNiva = 0;
-    int16_t kode = LB_LesElement(fil, les, &pFil->Navnetabell);
-    if (gruppe) {
+    bool der = true;
+    // The group's name, and its text up to the next group name (text at
+    // level 1 that is no name is passed).
+    const auto lesGruppen = [&]() {
+        LB_SokLes(fil, les, pos);
+        les->sNiva = 0;
+        int16_t k = LB_LesElement(fil, les, &pFil->Navnetabell);
+        if (gruppe) {
+            int32_t snr = 0;
+            der = les->sNiva == 1 && k == gruppe->navn && les->n64NavnPos == pos &&
+                  (k == L_HODE || (LB_TolkSerienummer(LB_Parameter(les), &snr) && snr == gruppe->snr));
+            if (!der)
+                return k;
+        }
+        do {
+            les->bLesNeste = true;
+            k = LB_LesElement(fil, les, &pFil->Navnetabell);
+        } while (les->sNiva != 1 || k < 0);
+        return k;
+    };
+    int16_t kode = 0;
+    if (!gruppe && !pFil->pSkriving) {
+        kode = lesGruppen();
+    } else {
         // Another program may have changed the text in place (the same size,
-        // the same time): what stands at the group's place must be the group.
-        int32_t snr = 0;
-        const bool der = les->sNiva == 1 && kode == gruppe->navn && les->n64NavnPos == pos &&
-                         (kode == L_HODE || (LB_TolkSerienummer(LB_Parameter(les), &snr) && snr == gruppe->snr));
-        if (!der) {
-            pFil->bEndretUtenfra = true;
+        // the same time), or be cutting it or copying another over it while
+        // the base writes: what stands at the group's place must be the
+        // group, and its text, the base's own inside a write, must read as
+        // far as the next group. A text that ends before it, or holds a line
+        // no ZOZO text has (the zeros of a file cut short), is the other
+        // program's change, not the reader's fault, and the write is refused
+        // as for any such change.
+        HoldtTilbake holdt(*this);
+        try {
+            kode = lesGruppen();
+        } catch (const CTirboFilFeil& e) {
+            if (e.nr == 1043) {
+                holdt.Fortell();
+                throw;
+            }
+            der = false;
+        }
+    }
+    if (!der) {
+        pFil->bEndretUtenfra = true;
+        if (gruppe)
             HL_Logg(UT_Fmt(u"%s: teksten på plassen (%lld) til gruppen %s %ld er ikke gruppens; filen er endret "
                            u"utenom filbasen, og ingenting er skrevet\n",
                            m_LeserSti, static_cast<long long>(pos),
                            gruppe->navn >= 0 ? LN_GetNavn(&pFil->Navnetabell, gruppe->navn) : u"?", gruppe->snr));
-            // The user is told why in the words of a change the status shows.
-            Stopp(1092, u"(LB_WGru)",
-                  UT_Fmt(u" %s er endret av et annet program etter at den ble lest; endringen er ikke lagret (%s, "
-                         u"Posisjon:%lld, Se log-fil for detaljert beskrivelse)",
-                         m_LeserSti, m_LeserSti, static_cast<long long>(pos)));
-        }
+        else
+            HL_Logg(UT_Fmt(u"%s: teksten fra plassen (%lld) er ikke den filbasen har; filen er endret utenom "
+                           u"filbasen, og ingenting er skrevet\n",
+                           m_LeserSti, static_cast<long long>(pos)));
+        // The user is told why in the words of a change the status shows.
+        Stopp(1092, u"(LB_WGru)",
+              UT_Fmt(u" %s er endret av et annet program etter at den ble lest; endringen er ikke lagret (%s, "
+                     u"Posisjon:%lld, Se log-fil for detaljert beskrivelse)",
+                     m_LeserSti, m_LeserSti, static_cast<long long>(pos)));
     }
-    // Up to the next group name (text at level 1 that is no name is passed).
-    do {
-        les->bLesNeste = true;
-        kode = LB_LesElement(fil, les, &pFil->Navnetabell);
-    } while (les->sNiva != 1 || kode < 0);
     *nestePos = les->n64NavnPos;
     if (pauser) {
         pauser->clear();

@@ -298,13 +298,15 @@ void CTirbo::LC_AvbrytSkriving(LC_FILADM* pFil) noexcept
                            u"lagret\n",
                            LC_GetZozoNavn(pFil), static_cast<int>(s->Grupper.size())));
     }
-    // Nothing of it reached the file.
+    // Nothing of it reached the file. One another program changed (the
+    // write found it so) is not read again here: its groups are not where
+    // the base has them.
     std::unique_ptr<LC_SKRIVING, LC_SkrivingSletter> eid = std::move(pFil->pSkriving);
     try {
         if (m_pBase && m_pBase->pDataEier == pFil)
             LC_LukkDatastrom();
         eid->pJournal.reset();
-        LC_GjenopprettSkriving(pFil, *eid, true);
+        LC_GjenopprettSkriving(pFil, *eid, !pFil->bEndretUtenfra);
     } catch (...) {
         // What the restoring could not read again is built anew at the next opening.
         pFil->bIdxFeil = true;
@@ -359,7 +361,15 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
             feil = LC_GjenskapEndringsmerke(pFil);
         if (feil == 0 && j.Endrer())
             feil = LC_GjorArbeidsfilVarig(pFil, &nyttMerke);
-        // A snapshot's link is left with the bytes it took.
+        // A snapshot's link is left with the bytes it took. One given in the
+        // moment of the base's last write, before it read the state that
+        // write gave, left no time of its own (the write's moved them after
+        // it): while nothing moved since this write began, the count of names
+        // tells. A status that moved is looked at before the first byte, its
+        // text too.
+        if (feil == 0 && j.Endrer() && pFil->ulFilType == LC_FILTYPE_ZOZO && pFil->n64LenkerLest <= 1 &&
+            j.Lenker() > 1 && j.SomVedStart())
+            pFil->bNyLenke = true;
         if (feil == 0 && j.Endrer())
             feil = LC_GjorFilenEgen(pFil, j, grunn);
         // Changed since the write began (ESTALE): nothing is written; a

@@ -189,6 +189,13 @@ protected:
         ::chmod(fil.c_str(), 0644);
     }
     std::vector<int32_t> meldinger() const { return opptak.Meldingsnumre(); }
+    // A session that only opens the file and closes it, its index saved: the
+    // next base reads the groups from that index.
+    void lagreIndeks()
+    {
+        CTirbo t;
+        t.LC_CloseDatafil(aapne(t, fil), LC_IDX_LAGRE, 1);
+    }
     // A base opened on the file now reads what these bytes hold.
     void nesteLeser(const std::string& bytes, const std::string& hvor)
     {
@@ -652,11 +659,7 @@ TEST_F(Skriving, EndretPaaStedetAvAnnetProgramSkrivesIkkeOver)
                 const std::string hvor = std::string(e.navn) + (sammeTid ? ", the old time given back, " : ", ") +
                                          sk.navn;
                 ny(gammelBytes);
-                {
-                    // The index saved: the second base reads the groups from it.
-                    CTirbo t;
-                    t.LC_CloseDatafil(aapne(t, fil), LC_IDX_LAGRE, 1);
-                }
+                lagreIndeks();
                 opptak.Tom();
                 CTirbo t;
                 LC_FILADM* f = aapne(t, fil);
@@ -734,6 +737,18 @@ void skrivAlleTilbake(CTirbo& t, LC_FILADM* f, const Skrivemaate& sk, int32_t ve
     nr = -1;
 }
 
+// Refused with 1092 (nr, at kastetVed) at the first write after group ved
+// was in hand: that group's, written at once, or the batch's or portion's
+// that takes it.
+void avvistVedNeste(int32_t nr, int32_t kastetVed, int32_t ved, const Skrivemaate& sk, const std::string& hvor)
+{
+    EXPECT_EQ(nr, 1092) << hvor;
+    EXPECT_GE(kastetVed, ved) << hvor;
+    if (sk.modus == LC_SKRIV_NAA && !sk.jobb) {
+        EXPECT_EQ(kastetVed, ved) << hvor;
+    }
+}
+
 // Another program puts a file of the same size and layout (every point
 // moved 7 cm) over the open file in place while a job reads every group
 // through the index and writes it back: cp -p, tar xf --overwrite, rsync -t
@@ -791,10 +806,7 @@ TEST_F(Skriving, ErstattetPaaStedetUnderSkrivingSkrivesIkkeOver)
         for (const auto& sk : SKRIVEMAATER) {
             const std::string hvor = std::string(e.navn) + ", " + sk.navn;
             ny(x);
-            {
-                CTirbo t;
-                t.LC_CloseDatafil(aapne(t, fil), LC_IDX_LAGRE, 1);
-            }
+            lagreIndeks();
             opptak.Tom();
             std::string etter;
             int32_t kastetVed = -1, feilnr = 0;
@@ -822,11 +834,7 @@ TEST_F(Skriving, ErstattetPaaStedetUnderSkrivingSkrivesIkkeOver)
                 }
                 if (HasFatalFailure())
                     return;
-                EXPECT_EQ(feilnr, 1092) << hvor;
-                EXPECT_GE(kastetVed, ERSTATTES) << hvor;
-                if (sk.modus == LC_SKRIV_NAA && !sk.jobb) {
-                    EXPECT_EQ(kastetVed, ERSTATTES) << hvor;
-                }
+                avvistVedNeste(feilnr, kastetVed, ERSTATTES, sk, hvor);
                 EXPECT_TRUE(lesFil(fil) == y) << hvor;
                 EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
                 t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
@@ -954,10 +962,8 @@ TEST_F(Skriving, StatusEndretUnderSkrivingSkrivesSomVanlig)
             ::chmod(fil.c_str(), 0644);
             for (const char* gammel : {"snap0", "snap1"})
                 fs::remove_all(tmp / gammel);
-            if (fraIndeks) {
-                CTirbo t;
-                t.LC_CloseDatafil(aapne(t, fil), LC_IDX_LAGRE, 1);
-            }
+            if (fraIndeks)
+                lagreIndeks();
             opptak.Tom();
             {
                 CTirbo t;
@@ -1134,22 +1140,33 @@ size_t helOkt(const fs::path& fil, CTirboTjenesterOpptak& opptak, const Skrivema
 
 // A snapshot backup links the open file while a job reads its 1,500 groups
 // through the index and writes them back (ln, cp -al of its folder, rsync
-// -a --link-dest), between two writes or just before a write's bytes go in
-// (its journal on the disk), in each write mode. The file is made its own
-// before the base's next byte goes in, once: every write lands in the file
-// at its name, the snapshot keeps the file byte for byte as it was at the
-// link (the old file, with one name now), the file at the name keeps its
-// rights and owner and has one name, no journal or copy is left, and the
-// close saves an index the next opening takes. A second snapshot in the
-// base reopened from that index is left alone in the same way.
+// -a --link-dest), between two writes, just before a write's bytes go in
+// (its journal on the disk) or after the base's last look before them, in
+// each write mode. The file is made its own before the base's next byte
+// goes in, once: every write lands in the file at its name, the snapshot
+// keeps the file byte for byte as it was at the link (the old file, with
+// one name now), or as the write whose bytes were going in left it (the
+// link moved no time the base could tell from that write's), the file at
+// the name keeps its rights and owner and has one name, no journal or copy
+// is left, and the close saves an index the next opening takes. A second
+// snapshot in the base reopened from that index is left alone in the same
+// way.
 TEST_F(Skriving, LenketUnderSkrivingLarLenkenBeholdeFilen)
 {
     const int antall = 1500;
     const std::string x = lagFil(antall);
     const struct {
         const char* navn;
-        bool iSkrivingen;
-    } momenter[] = {{"between two writes", false}, {"just before a write's bytes go in", true}};
+        // The step of the write the link comes just before (UT_SettSkrivekrok);
+        // none: between two writes.
+        uint8_t steg;
+        int32_t n;
+        // The bytes of the write in progress go into both names.
+        bool skrivingenMed;
+    } momenter[] = {{"between two writes", 0, 0, false},
+                    {"just before a write's bytes go in", UT_STEG_SYNK, 2, false},
+                    // The journal's one write, then the first into the file.
+                    {"after the last look before a write's first byte", UT_STEG_SKRIV, 2, true}};
     constexpr int32_t LENKES = 700;
     for (const Lenking& l : LENKINGER) {
         for (const Skrivemaate& sk : SKRIVEMAATER) {
@@ -1175,12 +1192,17 @@ TEST_F(Skriving, LenketUnderSkrivingLarLenkenBeholdeFilen)
                         foer = statAv(fil);
                         vedLenke = lesFil(fil);
                         kopi = l.lag(fil, tmp / "snap");
+                        // The file as the write in progress leaves it, at the
+                        // next step that writes (the next write's journal, or
+                        // the copy that makes the file its own).
+                        if (mo.skrivingenMed)
+                            UT_SettSkrivekrok(1, UT_STEG_SKRIV, [&] { vedLenke = lesFil(fil); });
                     };
                     int32_t nr = 0;
                     try {
                         skrivAlleTilbake(t, f, sk, LENKES, [&] {
-                            if (mo.iSkrivingen)
-                                UT_SettSkrivekrok(2, UT_STEG_SYNK, lenk);
+                            if (mo.steg != 0)
+                                UT_SettSkrivekrok(mo.n, mo.steg, lenk);
                             else
                                 lenk();
                         }, nr);
@@ -1203,7 +1225,8 @@ TEST_F(Skriving, LenketUnderSkrivingLarLenkenBeholdeFilen)
                 EXPECT_EQ(lest.feil, "") << hvor;
                 EXPECT_TRUE(lest.grupper == lesTekst(medVersjon(x, 1)).grupper)
                     << hvor << ": every write in the file at its name";
-                EXPECT_TRUE(lesFil(kopi) == vedLenke) << hvor << ": the snapshot as the file was at the link";
+                EXPECT_TRUE(lesFil(kopi) == vedLenke)
+                    << hvor << ": the snapshot as the file was at the link, or as the write going in left it";
                 EXPECT_NE(vedLenke, etter) << hvor;
                 const struct stat naa = statAv(fil), snapshot = statAv(kopi);
                 EXPECT_EQ(snapshot.st_ino, foer.st_ino) << hvor << ": the snapshot's is the old file";
@@ -1264,10 +1287,7 @@ TEST_F(Skriving, LenketFoerLesingSkrivesGjennom)
                 ny(x);
                 fs::remove_all(tmp / "snap");
                 if (eldreIndeks) {
-                    {
-                        CTirbo t;
-                        t.LC_CloseDatafil(aapne(t, fil), LC_IDX_LAGRE, 1);
-                    }
+                    lagreIndeks();
                     ASSERT_TRUE(fs::remove(tmp / "_idx_Kart_sos" / "Lenker.Idx")) << hvor;
                 }
                 const fs::path kopi = l.lag(fil, tmp / "snap");
@@ -1333,10 +1353,7 @@ TEST_F(Skriving, LenketMellomOkterLarLenkenBeholdeFilen)
                 ::chmod(fil.c_str(), 0640);
                 for (const char* gammel : {"snap", "snap2"})
                     fs::remove_all(tmp / gammel);
-                {
-                    CTirbo t;
-                    t.LC_CloseDatafil(aapne(t, fil), LC_IDX_LAGRE, 1);
-                }
+                lagreIndeks();
                 const fs::path kopi = l.lag(fil, tmp / "snap");
                 ASSERT_EQ(statAv(fil).st_nlink, 2u) << hvor;
                 const std::map<std::string, std::string> tatt = innholdAv(tmp / "snap");
@@ -1628,8 +1645,7 @@ TEST_F(Skriving, LenketMellomOkterDreptIKopienRyddesOgGjoresEgen)
     const auto okt1 = [&] {
         ny(x);
         fs::remove_all(snap);
-        CTirbo t;
-        t.LC_CloseDatafil(aapne(t, fil), LC_IDX_LAGRE, 1);
+        lagreIndeks();
     };
     for (const Skrivemaate& sk : SKRIVEMAATER) {
         int32_t steg = 0;
@@ -2117,6 +2133,108 @@ TEST_F(Skriving, EndretPaaStedetMensSkrivingenVenterPaaDiskenAvvisesVedNeste)
                 if (HasFailure())
                     return;
             }
+        }
+    }
+}
+
+// Another program's copy over the open file caught half way (cp empties the
+// file and writes it from its start: dd of the other file's first bytes
+// stands for it) while a job reads its 1,500 groups through the index and
+// writes them back: the file emptied, cut before the group in hand, and cut
+// just after that group's name line, and the head grown over the first
+// groups (which it moves to the end) with the file cut in them, in each write
+// mode (a job's portion and a batch read the groups' old text through the
+// write begun over the whole file, as zeros where it is gone). The next
+// write is refused with 1092, as
+// for any change by another program, never with the reader's stop at a text
+// that ends (1042) or holds a line too long (1164), which the editor takes
+// for the end of the program. Nothing of the base's goes in; once the copy
+// has ended, the next opening reads the other file.
+TEST_F(Skriving, KopiOverFilenAvbruttHalvveisAvvisesVedNeste)
+{
+    const int antall = 1500;
+    const std::string x = lagFil(antall), y = lagFil(antall, 0, 7);
+    constexpr int32_t KUTTES = 700;
+    const size_t gruppe = gruppeVed(y, KUTTES), forste = gruppeVed(y, 1), andre = gruppeVed(y, 2);
+    ASSERT_NE(gruppe, std::string::npos);
+    using Skriv = void (*)(CTirbo&, LC_FILADM*, const Skrivemaate&, int32_t, const std::function<void()>&, int32_t&);
+    const Skriv alle = [](CTirbo& t, LC_FILADM* f, const Skrivemaate& sk, int32_t ved,
+                          const std::function<void()>& underveis, int32_t& nr) {
+        skrivAlleTilbake(t, f, sk, ved, underveis, nr);
+    };
+    // A line of 300 letters more: the head moves the groups it grows over.
+    const Skriv hode = [](CTirbo& t, LC_FILADM* f, const Skrivemaate& sk, int32_t,
+                          const std::function<void()>& underveis, int32_t& nr) {
+        std::optional<CTirboJobbSkriving> jobb;
+        if (sk.jobb)
+            jobb.emplace(t);
+        nr = 0;
+        underveis();
+        les(t, f, 0);
+        t.LC_PutGP(u"..MERKNAD", u"\"" + std::u16string(300, u'x') + u"\"", nullptr);
+        t.LC_WxGr(sk.modus);
+        t.LC_SkrivEndrede();
+        if (jobb)
+            jobb->Fullfor();
+        nr = -1;
+    };
+    const std::string navnelinje = ".KURVE 1:\r\n";
+    const struct {
+        const char* navn;
+        size_t lengde;
+        Skriv skriv;
+        int32_t ved;
+    } kutt[] = {
+        {"emptied", 0, alle, KUTTES},
+        {"cut before the group in hand", gruppe - 1, alle, KUTTES},
+        {"cut just after the name line of the group in hand", gruppe + navnelinje.size() + 2, alle, KUTTES},
+        {"the head grown over the first group, cut in it", forste + navnelinje.size(), hode, 0},
+        {"the head grown over the first groups, cut in the second", andre + navnelinje.size(), hode, 0},
+    };
+    for (const auto& k : kutt) {
+        for (const Skrivemaate& sk : SKRIVEMAATER) {
+            const std::string hvor = std::string(k.navn) + ", " + sk.navn;
+            ny(x);
+            lagreIndeks();
+            skrivFil(tmp / "Annen.sos", y);
+            opptak.Tom();
+            std::string halvveis;
+            int32_t kastetVed = -1, feilnr = 0;
+            {
+                CTirbo t;
+                LC_FILADM* f = aapne(t, fil);
+                ASSERT_NE(f, nullptr) << hvor;
+                t.LC_SetIdxLagreIntervall(100);
+                t.LC_SetJobbPorsjon(16384);
+                try {
+                    k.skriv(t, f, sk, k.ved, [&] {
+                        ASSERT_EQ(kjor({"dd", "if=" + (tmp / "Annen.sos").string(), "of=" + fil.string(), "bs=4096",
+                                        "count=" + std::to_string(k.lengde), "iflag=count_bytes", "status=none"}),
+                                  0);
+                        halvveis = lesFil(fil);
+                        ASSERT_EQ(halvveis.size(), k.lengde) << hvor;
+                    }, kastetVed);
+                } catch (const CTirboFilFeil& ex) {
+                    feilnr = ex.nr;
+                }
+                if (HasFatalFailure())
+                    return;
+                avvistVedNeste(feilnr, kastetVed, k.ved, sk, hvor + "\n" + tirbotest::meldinger(opptak));
+                for (const int32_t m : meldinger())
+                    EXPECT_EQ(m, 1092) << hvor << "\n" << tirbotest::meldinger(opptak);
+                EXPECT_NE(opptak.LoggTekst().find("er endret utenom filbasen"), std::string::npos)
+                    << hvor << ": the log says why\n" << opptak.LoggTekst();
+                EXPECT_TRUE(lesFil(fil) == halvveis) << hvor << ": nothing of the base's went in";
+                EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+                // The copy ends.
+                skrivIPlass(fil, y);
+                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            }
+            EXPECT_TRUE(lesFil(fil) == y) << hvor;
+            EXPECT_FALSE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor << ": the index not saved";
+            nesteLeser(y, hvor);
+            if (HasFailure())
+                return;
         }
     }
 }

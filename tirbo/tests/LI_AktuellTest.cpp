@@ -348,15 +348,20 @@ TEST_F(Aktuell, SkriverIkkeIFilSomErKuttetUtenfor)
         t.LC_PutGP(u"..OBJTYPE", u"Vegkant med et lengre navn", nullptr);
         opptak.Tom();
         // Refused where the group's old text is looked for (the end of the
-        // file comes first) or where the write is completed (1092).
-        bool kastet = false;
+        // file comes first) or where the write is completed: 1092 both, as
+        // for any change by another program, never the reader's stop at the
+        // end of a text (1042), which the editor takes for the end of the
+        // program.
+        int16_t kastet = 0;
         try {
             t.LC_WxGr(LC_SKRIV_NAA);
-        } catch (const CTirboFilFeil&) {
-            kastet = true;
+        } catch (const CTirboFilFeil& ex) {
+            kastet = ex.nr;
         }
-        EXPECT_TRUE(kastet) << lengde;
+        EXPECT_EQ(kastet, 1092) << lengde;
         EXPECT_FALSE(opptak.Meldinger().empty()) << lengde;
+        for (const auto& m : opptak.Meldinger())
+            EXPECT_EQ(m.nr, 1092) << lengde;
         EXPECT_EQ(lesFil(fil), etter) << lengde;
         t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
         EXPECT_EQ(lesFil(fil), etter) << lengde;

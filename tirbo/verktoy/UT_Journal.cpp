@@ -716,6 +716,12 @@ uint64_t UT_JournalFil::Lenker() const
     return m_fd >= 0 && ::fstat(m_fd, &st) == 0 ? static_cast<uint64_t>(st.st_nlink) : 0;
 }
 
+bool UT_JournalFil::SomVedStart() const
+{
+    UT_FILSTAT naa;
+    return m_fd >= 0 && UT_LesFilstat(m_fd, &naa) && UT_UendretFil(naa, m_StatFor);
+}
+
 int UT_JournalFil::GjorFilenEgen()
 {
     if (m_fd < 0)

@@ -169,6 +169,9 @@ public:
     }
     // The file's names now (its hard links).
     uint64_t Lenker() const;
+    // Whether the file is now as it was when the change began (StatFor):
+    // nothing moved its times, size or identity since.
+    bool SomVedStart() const;
     // The file made its own again after another program linked it
     // (UT_GjorFilEgen), before the change touches it: the change goes on in
     // the copy that took the name, with the same bytes, and the old file is

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numeric>
 
 namespace {
 
@@ -28,6 +30,17 @@ double sweepMinusSine(double x)
         term *= -x2 / ((2.0 * k + 2.0) * (2.0 * k + 3.0));
     }
     return sum;
+}
+
+// The length of the chord (dx, dy). Its square overflows for the largest
+// numbers and loses its digits below the normal ones: hypot takes those, the
+// plain root (the same value to the last bit) the rest.
+double chordLength(double dx, double dy)
+{
+    const double c2 = dx * dx + dy * dy;
+    if (std::isfinite(c2) && (c2 >= std::numeric_limits<double>::min() || (dx == 0.0 && dy == 0.0)))
+        return std::sqrt(c2);
+    return std::hypot(dx, dy);
 }
 
 } // namespace
@@ -150,9 +163,24 @@ bool hgArc2D::computeCentre()
         m_valid = true;
         return true;
     }
-    const double mx = (m_x1 + m_x2) * 0.5, my = (m_y1 + m_y2) * 0.5;
+    double mx = (m_x1 + m_x2) * 0.5, my = (m_y1 + m_y2) * 0.5;
     const double dx = m_x2 - m_x1, dy = m_y2 - m_y1;
-    const double h = std::sqrt(dx * dx + dy * dy) * 0.5;
+    const double c = chordLength(dx, dy);
+    if (!std::isfinite(c))
+        return false;
+    // Ends or a radius near the ends of the number range, whose sums or
+    // squares overflow or lose their digits, are taken in proportion instead:
+    // the centre of a radius of 1e300 over a chord of ten metres, or over a
+    // chord of 1e-310, is no NaN.
+    const double r2 = m_radius * m_radius, c2 = dx * dx + dy * dy;
+    const double minst = std::numeric_limits<double>::min();
+    const bool iForhold = !std::isfinite(mx) || !std::isfinite(my) || !std::isfinite(r2) || r2 < minst ||
+                          !std::isfinite(c2) || (c > 0.0 && c2 < minst);
+    if (iForhold) {
+        mx = std::midpoint(m_x1, m_x2);
+        my = std::midpoint(m_y1, m_y2);
+    }
+    const double h = c * 0.5;
     if (m_radius <= h) {
         if (h > m_radius * kHalfCircleSlack)
             return false;
@@ -162,14 +190,25 @@ bool hgArc2D::computeCentre()
         m_valid = true;
         return true;
     }
-    const double g = std::sqrt((m_radius - h) * (m_radius + h));
-    const hgVector2D n = hgVector2D::of(-dy, dx).scaledTo(g);
+    hgVector2D n;
+    if (iForhold) {
+        const double q = h / m_radius;
+        const double g = m_radius * std::sqrt((1.0 - q) * (1.0 + q));
+        n = hgVector2D::of(-dy / c * g, dx / c * g);
+    } else {
+        n = hgVector2D::of(-dy, dx).scaledTo(std::sqrt((m_radius - h) * (m_radius + h)));
+    }
     if (!m_ccw == m_large) {
         m_cx = mx + n.dx;
         m_cy = my + n.dy;
     } else {
         m_cx = mx - n.dx;
         m_cy = my - n.dy;
+    }
+    // A centre beyond the number range makes no arc.
+    if (!std::isfinite(m_cx) || !std::isfinite(m_cy)) {
+        m_cx = m_cy = hgUndefined;
+        return false;
     }
     m_valid = true;
     return true;
@@ -180,7 +219,7 @@ void hgArc2D::computeAngles() const
     if (!m_valid)
         return;
     const double dx = m_x2 - m_x1, dy = m_y2 - m_y1;
-    const double c = std::sqrt(dx * dx + dy * dy);
+    const double c = chordLength(dx, dy);
     if (m_radius != 0.0) {
         m_startAngle = hgDirection(m_cx, m_cy, m_x1, m_y1);
         m_endAngle = hgDirection(m_cx, m_cy, m_x2, m_y2);
@@ -189,7 +228,7 @@ void hgArc2D::computeAngles() const
         } else {
             // From the chord: stable for nearly straight arcs, where the
             // difference of two directions loses most of its digits.
-            const double s = 2.0 * std::asin(std::min(1.0, c / (2.0 * m_radius)));
+            const double s = 2.0 * std::asin(std::min(1.0, 0.5 * c / m_radius));
             m_sweep = m_large ? hgTwoPi - s : s;
         }
         m_length = m_radius * m_sweep;
@@ -639,7 +678,7 @@ bool hgArc2D::densify(std::vector<hgPoint2D>& points, int mode, double value) co
         n = len / value;
     } else if (mode == hgDensifyByDeviation && value > 0.0 && value < m_radius) {
         // 2 acos(1 - v/r) written as 4 asin(sqrt(v / 2r)), exact for small v.
-        n = len / (4.0 * std::asin(std::sqrt(value / (2.0 * m_radius))) * m_radius);
+        n = len / (4.0 * std::asin(std::sqrt(0.5 * value / m_radius)) * m_radius);
     }
     int count = kMinDensify;
     if (n >= 0.0) {

@@ -145,6 +145,37 @@ TEST(ArcExports, CentresAndPointsOnArcs)
     EXPECT_FALSE(DRGDM::isPointOnArc(a.get(), b.get(), radius, false, before.get(), 10.0, never));
     EXPECT_FALSE(DRGDM::isPointOnArc(nullptr, near.get(), 1.0, never));
     EXPECT_EQ(never, 17);
+
+    // Radii that setRadius takes over a chord of 10 though twice them, or their squares,
+    // overflow, and a radius over a chord whose square underflows: the centre is a
+    // number, and the arc made a polyline has positions of numbers, no shorter than the
+    // chord nor longer than the arc.
+    struct Edge {
+        double end;
+        double radius;
+        double length;  // of the arc
+    };
+    for (const Edge& k : {Edge{10, 1.5e154, 10}, Edge{10, 1e300, 10}, Edge{10, DBL_MAX, 10}, Edge{10, -DBL_MAX, 10},
+                          Edge{1e-310, 1e-310, std::numbers::pi / 3 * 1e-310}}) {
+        SCOPED_TRACE(testing::Message() << k.end << " " << k.radius);
+        std::unique_ptr<ZdiPosition> s(pos(0, 0)), e(pos(k.end, 0)), c(pos(99, 99));
+        ASSERT_TRUE(DRGDM::getCenter(s.get(), e.get(), k.radius, false, c.get()));
+        EXPECT_EQ(c->getX(), k.end / 2);
+        EXPECT_TRUE(std::isfinite(c->getY())) << c->getY();
+        auto f = calctest::feature({curve(lineOf({pos(0, 0), arcPos(k.end, 0, k.radius)}))});
+        ASSERT_TRUE(DRGDM::arcToPolyline(f.get(), nullptr));
+        const double length = DRGDM::getLength(static_cast<ZdiGeoObject*>(f.get()));
+        EXPECT_GE(length, k.end * (1 - 1e-12));
+        EXPECT_LE(length, k.length * (1 + 1e-12));
+        auto* shape = dynamic_cast<ZdiPolyline*>(dynamic_cast<ZdiCurveSegment*>(f->getSpatial(0))->getShape());
+        ASSERT_NE(shape, nullptr);
+        EXPECT_LE(shape->numPositions(), 12);
+        for (int i = 0; i < shape->numPositions(); ++i) {
+            const ZdiPosition* p = shape->getPosition(static_cast<std::uint32_t>(i));
+            EXPECT_TRUE(std::isfinite(p->getX()) && std::isfinite(p->getY())) << i << ": " << p->getX() << " "
+                                                                                << p->getY();
+        }
+    }
 }
 
 TEST(ArcExports, CirclesAndArcsToPolylines)

@@ -54,6 +54,15 @@ TEST(hgArc2D, EdgeCases)
         {"infinite radius invalid", [=] { return same(A(hgPoint2D(0, 0), hgPoint2D(2, 0), inf, true, false).isValid(), false); }},
         {"NaN radius invalid", [=] { return same(A(hgPoint2D(0, 0), hgPoint2D(2, 0), nan, true, false).isValid(), false); }},
         {"negative radius invalid", [] { return same(A(hgPoint2D(0, 0), hgPoint2D(2, 0), -1, true, false).isValid(), false); }},
+        // Near the ends of the number range the centre is found in proportion:
+        // a square that overflows or loses its digits gives no NaN.
+        {"radius whose square overflows", [] { A a(hgPoint2D(0, 0), hgPoint2D(10, 0), 1e300, true, false); return all({same(a.isValid(), true), samePoint(a.centre(), 5, 1e300), near(a.length(), 10.0)}); }},
+        {"largest radius, clockwise", [] { A a(hgPoint2D(0, 0), hgPoint2D(10, 0), std::numeric_limits<double>::max(), false, false); return all({same(a.isValid(), true), samePoint(a.centre(), 5, -std::numeric_limits<double>::max()), near(a.length(), 10.0)}); }},
+        {"chord whose square underflows", [] { A a(hgPoint2D(0, 0), hgPoint2D(1e-310, 0), 1e-310, true, false); return all({same(a.isValid(), true), same(std::isfinite(a.centre().x) && std::isfinite(a.centre().y), true), near(a.centre().x, 5e-311, 1e-320)}); }},
+        {"radius below half a tiny chord invalid", [] { return same(A(hgPoint2D(0, 0), hgPoint2D(1e-310, 0), 5e-324, true, false).isValid(), false); }},
+        {"half circle of a tiny chord", [] { A a(hgPoint2D(0, 0), hgPoint2D(1e-310, 0), 1e-310 * 0.5, true, false); return same(a.isValid() && a.centre() == hgPoint2D(1e-310 * 0.5, 0), true); }},
+        {"ends whose sum overflows", [] { A a(hgPoint2D(1e308, 0), hgPoint2D(1e308, 10), 10, true, false); return all({same(a.isValid(), true), same(std::isfinite(a.centre().x), true), same(a.centre().y, 5.0)}); }},
+        {"centre beyond the range invalid", [] { return same(A(hgPoint2D(std::numeric_limits<double>::max(), 0), hgPoint2D(std::numeric_limits<double>::max(), 10), std::numeric_limits<double>::max(), false, false).isValid(), false); }},
         {"quarter length", [] { return near(quarter.length(), hgHalfPi, 1e-15); }},
         {"quarter sweep", [] { return near(quarter.sweepAngle(), hgHalfPi, 1e-15); }},
         {"quarter mid point", [] { return nearPoint(quarter.midPoint(), std::cos(hgPi / 4), std::sin(hgPi / 4), 1e-15); }},
