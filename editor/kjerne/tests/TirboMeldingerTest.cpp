@@ -34,6 +34,8 @@ const std::map<std::pair<std::string, std::string>, std::set<int>>& indirekte()
         {{"CTbSkjemaHandler.cpp", "MELD_XML_INGEN_FEIL"}, {1175}},
         // The head's area, through its helper feil(1007 ... 1009).
         {{"HO_Hode.cpp", "nr"}, {}},
+        // A reader's message held back during a write and told as it came.
+        {{"LB_Gruppetekst.cpp", "m_nr"}, {}},
         // The routing itself.
         {{"LC_Melding.cpp", "nr"}, {}},
         // The XML messages by level.
