@@ -1,6 +1,5 @@
 #include "LangJobb.h"
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -437,27 +436,32 @@ bool LJ_Ledig()
     return t.ko.empty() && !t.kjorer.load();
 }
 
-bool LJ_HarJobb(int32_t type)
+namespace {
+
+// The names of the jobs whose work is not done and that pass, the running one
+// first, then the queue.
+template <class Passer>
+std::vector<std::u16string> uferdige(Passer&& passer)
 {
     Jobbtilstand& t = jobbtilstand();
+    std::vector<std::u16string> navn;
     std::lock_guard lock(t.laas);
-    if (t.aktiv && !t.aktivFerdig && t.aktiv->type == type)
-        return true;
-    return std::any_of(t.ko.begin(), t.ko.end(), [type](const std::shared_ptr<LJ_DATA>& j) { return j->type == type; });
+    if (t.aktiv && !t.aktivFerdig && passer(*t.aktiv))
+        navn.push_back(t.aktiv->navn);
+    for (const std::shared_ptr<LJ_DATA>& j : t.ko)
+        if (passer(*j))
+            navn.push_back(j->navn);
+    return navn;
+}
+
+} // namespace
+
+bool LJ_HarJobb(int32_t type)
+{
+    return !uferdige([type](const LJ_DATA& j) { return j.type == type; }).empty();
 }
 
 std::vector<std::u16string> LJ_UferdigeJobber()
 {
-    Jobbtilstand& t = jobbtilstand();
-    const auto teller = [](const LJ_DATA& j) {
-        return j.type != LJ_TEGNING && j.type != LJ_VISNING && j.type != LJ_AVSLUTT;
-    };
-    std::vector<std::u16string> navn;
-    std::lock_guard lock(t.laas);
-    if (t.aktiv && !t.aktivFerdig && teller(*t.aktiv))
-        navn.push_back(t.aktiv->navn);
-    for (const std::shared_ptr<LJ_DATA>& j : t.ko)
-        if (teller(*j))
-            navn.push_back(j->navn);
-    return navn;
+    return uferdige([](const LJ_DATA& j) { return j.type != LJ_TEGNING && j.type != LJ_VISNING && j.type != LJ_AVSLUTT; });
 }

@@ -577,9 +577,8 @@ GmlSkriving CGMLDatafil::SkrivFil()
         bool aktiv = false;
         ~Rydd()
         {
-            struct stat naa {};
-            if (aktiv && ::lstat(sti.c_str(), &naa) == 0 && naa.st_dev == egen.st_dev && naa.st_ino == egen.st_ino)
-                ::unlink(sti.c_str());
+            if (aktiv)
+                UT_FjernHvisNavnetEr(sti, egen.st_dev, egen.st_ino);
         }
     } rydd{arbeid, egen};
     // A data file's document is written from its bytes, with the map of its

@@ -140,16 +140,7 @@ void somDokumentetsPosisjoner(std::string& t, size_t fra, size_t& til, const Gml
     GmlKildeElement g;
     if (el == std::string::npos || !GmlLesKildeElement(t, el, g, 64))
         return;
-    std::vector<const GmlKildeElement*> liste, stabel{&g};
-    while (!stabel.empty()) {
-        const GmlKildeElement* x = stabel.back();
-        stabel.pop_back();
-        const std::string_view l = GmlLokaltNavn(x->navn);
-        if (l == "pos" || l == "posList")
-            liste.push_back(x);
-        for (const GmlKildeElement& c : x->barn)
-            stabel.push_back(&c);
-    }
+    std::vector<const GmlKildeElement*> liste = GmlPosisjonselementer(g);
     // From the last one, so that the offsets of those before it hold.
     std::sort(liste.begin(), liste.end(), [](const GmlKildeElement* a, const GmlKildeElement* b) { return a->fra > b->fra; });
     for (const GmlKildeElement* x : liste) {
@@ -387,20 +378,10 @@ const CGMLDatafil::Mal& CGMLDatafil::MalFor(std::u16string_view objtype)
     };
     // The form of the numbers of its positions; whether it has any.
     auto tallUnder = [&](const GmlKildeElement& el) {
-        bool funnet = false;
-        std::vector<const GmlKildeElement*> stabel{&el};
-        while (!stabel.empty()) {
-            const GmlKildeElement* x = stabel.back();
-            stabel.pop_back();
-            const std::string_view l = GmlLokaltNavn(x->navn);
-            if (l == "pos" || l == "posList" || l == "coordinates") {
-                m.tallform.TaAlle(x->Innhold(v.utf8));
-                funnet = true;
-            }
-            for (const GmlKildeElement& c : x->barn)
-                stabel.push_back(&c);
-        }
-        return funnet;
+        const std::vector<const GmlKildeElement*> posisjoner = GmlPosisjonselementer(el);
+        for (const GmlKildeElement* x : posisjoner)
+            m.tallform.TaAlle(x->Innhold(v.utf8));
+        return !posisjoner.empty();
     };
     GmlObjektform geometriForm = m.form;
     GmlKildeElement el;
@@ -417,15 +398,10 @@ const CGMLDatafil::Mal& CGMLDatafil::MalFor(std::u16string_view objtype)
         // Whether its positions (or the geometry above them) state their
         // dimension.
         m.srsDimensjon = false;
-        std::vector<const GmlKildeElement*> stabel{&el};
-        while (!stabel.empty()) {
-            const GmlKildeElement* x = stabel.back();
-            stabel.pop_back();
-            if (x != &el && GmlLokaltAttributt(x->Starttagg(v.utf8), "srsDimension"))
+        GmlHvertElement(el, [&](const GmlKildeElement& x) {
+            if (&x != &el && GmlLokaltAttributt(x.Starttagg(v.utf8), "srsDimension"))
                 m.srsDimensjon = true;
-            for (const GmlKildeElement& c : x->barn)
-                stabel.push_back(&c);
-        }
+        });
         medTall = tallUnder(el);
     }
     // A type whose geometry has no numbers of its own (a surface of

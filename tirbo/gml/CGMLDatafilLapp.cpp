@@ -564,18 +564,8 @@ bool CGMLDatafil::LappObjekt(const GmlKildeObjekt& o, std::string_view raa, std:
                 continue;
             GmlKildeElement pe;
             std::vector<const GmlKildeElement*> blader;
-            if (GmlLesKildeElement(b, static_cast<size_t>(e.fra - s0), pe, 65) && pe.barn.size() == 1) {
-                std::vector<const GmlKildeElement*> stabel{&pe.barn.front()};
-                while (!stabel.empty()) {
-                    const GmlKildeElement* x = stabel.back();
-                    stabel.pop_back();
-                    const std::string_view l = GmlLokaltNavn(x->navn);
-                    if (l == "pos" || l == "posList" || l == "coordinates")
-                        blader.push_back(x);
-                    for (const GmlKildeElement& c : x->barn)
-                        stabel.push_back(&c);
-                }
-            }
+            if (GmlLesKildeElement(b, static_cast<size_t>(e.fra - s0), pe, 65) && pe.barn.size() == 1)
+                blader = GmlPosisjonselementer(pe.barn.front());
             if (blader.size() != 1)
                 return nei(u"den endrede geometrien i " + egenskapNavn(e), u"den er mer enn én rekke av posisjoner");
             if (tirbo->LC_RxGr(&forste, LC_LES_RB, nullptr, nullptr, nullptr) < 0) {

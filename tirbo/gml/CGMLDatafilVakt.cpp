@@ -28,12 +28,10 @@ namespace {
 // names ends what counts.
 class Dokumentvakt {
 public:
-    enum class Funn { Ingenting, Status, Innhold };
     explicit Dokumentvakt(const std::filesystem::path& fil) : m_Fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
         if (m_Fd >= 0)
-            m_Wd = ::inotify_add_watch(m_Fd, fil.c_str(),
-                                       IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF | IN_DONT_FOLLOW);
+            m_Wd = ::inotify_add_watch(m_Fd, fil.c_str(), IN_MODIFY | IN_MOVE_SELF | IN_DELETE_SELF | IN_DONT_FOLLOW);
     }
     ~Dokumentvakt()
     {
@@ -44,10 +42,11 @@ public:
     Dokumentvakt& operator=(const Dokumentvakt&) = delete;
     // False where no watch could be set (no inotify, its limits reached).
     bool Virker() const { return m_Wd >= 0; }
-    // What came before the first move of the file (the swap, when the base
-    // has made it): its bytes written (or cut), or only its status; a queue
-    // that overflowed, or a file removed, counts as its bytes.
-    Funn Les()
+    // Whether its bytes were written (or cut) before the first move of the
+    // file (the swap, when the base has made it); a queue that overflowed, or
+    // a file removed, counts as written. A change of its status alone the
+    // state tells.
+    bool InnholdEndret()
     {
         alignas(inotify_event) char b[4096];
         for (ssize_t n; !m_Flyttet && (n = ::read(m_Fd, b, sizeof b)) != 0;) {
@@ -61,20 +60,18 @@ public:
                 if (h->mask & IN_MOVE_SELF)
                     m_Flyttet = true;
                 else if (h->mask & (IN_MODIFY | IN_DELETE_SELF | IN_IGNORED | IN_Q_OVERFLOW))
-                    m_Funn = Funn::Innhold;
-                else if ((h->mask & IN_ATTRIB) && m_Funn == Funn::Ingenting)
-                    m_Funn = Funn::Status;
+                    m_Endret = true;
                 p += static_cast<ssize_t>(sizeof(inotify_event) + h->len);
             }
         }
-        return m_Funn;
+        return m_Endret;
     }
 
 private:
     int m_Fd;
     int m_Wd = -1;
     bool m_Flyttet = false;
-    Funn m_Funn = Funn::Ingenting;
+    bool m_Endret = false;
 };
 
 } // namespace
@@ -184,12 +181,11 @@ GmlSkriving CGMLDatafil::ErstattDokument(const std::filesystem::path& arbeid, co
         if (::fstat(fd, &st) != 0 || !UT_LesFilstat(fd, &naa) || naa.dev != dok.fil.dev || naa.ino != dok.fil.ino ||
             naa.storrelse != dok.fil.storrelse)
             return false;
-        const Dokumentvakt::Funn funn = vakt.Les();
-        if (funn == Dokumentvakt::Funn::Innhold)
+        if (vakt.InnholdEndret())
             return false;
         // A time moved with no write seen is a touch; without a watch only
         // the bytes tell.
-        return naa.mtidNs == dok.fil.mtidNs || (vakt.Virker() ? true : GmlSammeBytes(fd, kart, &naa));
+        return naa.mtidNs == dok.fil.mtidNs || vakt.Virker() || GmlSammeBytes(fd, kart, &naa);
     };
     // A change of rights or owner made meanwhile stays.
     const auto taStatus = [&](const struct stat& st) {
@@ -211,9 +207,8 @@ GmlSkriving CGMLDatafil::ErstattDokument(const std::filesystem::path& arbeid, co
     // The file written, at the name given (another program may have put
     // another at the new version's name).
     const auto vaarVed = [nyFd](const std::filesystem::path& sti) {
-        struct stat vaar {}, ved {};
-        return ::fstat(nyFd, &vaar) == 0 && ::lstat(sti.c_str(), &ved) == 0 && ved.st_dev == vaar.st_dev &&
-               ved.st_ino == vaar.st_ino;
+        struct stat vaar {};
+        return ::fstat(nyFd, &vaar) == 0 && UT_NavnetEr(sti, vaar.st_dev, vaar.st_ino);
     };
     struct stat st {};
     if (const int e = UT_ByttNavn(arbeid, maal); e == ENOTSUP) {
@@ -247,9 +242,7 @@ GmlSkriving CGMLDatafil::ErstattDokument(const std::filesystem::path& arbeid, co
     } else {
         taStatus(st);
         // Only the file looked at goes: another put at the name since stays.
-        struct stat igjen {};
-        if (::lstat(arbeid.c_str(), &igjen) == 0 && igjen.st_dev == st.st_dev && igjen.st_ino == st.st_ino)
-            ::unlink(arbeid.c_str());
+        UT_FjernHvisNavnetEr(arbeid, st.st_dev, st.st_ino);
     }
     if (laas.Holdes())
         datafil->Dokumentlaas = std::move(laas);

@@ -17,11 +17,6 @@ struct Posisjon {
     std::vector<std::string_view> tall;
 };
 
-bool erKoordinater(std::string_view lokalt)
-{
-    return lokalt == "pos" || lokalt == "posList" || lokalt == "coordinates";
-}
-
 int dimensjonAv(std::string_view tagg, int arvet)
 {
     if (const auto v = GmlLokaltAttributt(tagg, "srsDimension")) {
@@ -140,7 +135,7 @@ public:
         const std::string_view td = d.Starttagg(dok_), tn = n.Starttagg(ny_);
         dimD = dimensjonAv(td, dimD);
         dimN = dimensjonAv(tn, dimN);
-        const bool koordinater = erKoordinater(ld) && erKoordinater(ln) && ln != "coordinates";
+        const bool koordinater = GmlErPosisjoner(ld) && GmlErPosisjoner(ln) && ln != "coordinates";
         // A geometry of the document's own kind is the writer's GML
         // geometry by another name; what it holds of its own namespace
         // (an elevation) is no part of the positions and stays.

@@ -194,6 +194,21 @@ std::optional<std::string_view> GmlLokaltAttributt(std::string_view tagg, std::s
     return finnAttributt(tagg, [&](std::string_view n) { return GmlLokaltNavn(n) == lokalt && GmlPrefiks(n) != "xmlns"; });
 }
 
+bool GmlErPosisjoner(std::string_view lokalt)
+{
+    return lokalt == "pos" || lokalt == "posList" || lokalt == "coordinates";
+}
+
+std::vector<const GmlKildeElement*> GmlPosisjonselementer(const GmlKildeElement& e)
+{
+    std::vector<const GmlKildeElement*> ut;
+    GmlHvertElement(e, [&](const GmlKildeElement& x) {
+        if (GmlErPosisjoner(GmlLokaltNavn(x.navn)))
+            ut.push_back(&x);
+    });
+    return ut;
+}
+
 std::string_view GmlLokaltNavn(std::string_view q)
 {
     const size_t k = q.find(':');

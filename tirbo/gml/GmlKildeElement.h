@@ -42,6 +42,19 @@ std::optional<std::string_view> GmlLokaltAttributt(std::string_view starttagg, s
 // The part of a qualified name after its prefix, and its prefix.
 std::string_view GmlLokaltNavn(std::string_view qnavn);
 std::string_view GmlPrefiks(std::string_view qnavn);
+// Whether an element of the local name holds a geometry's positions
+// (gml:pos, gml:posList, gml:coordinates).
+bool GmlErPosisjoner(std::string_view lokalt);
+// The elements at or below e that hold positions.
+std::vector<const GmlKildeElement*> GmlPosisjonselementer(const GmlKildeElement& e);
+// Every element at or below e, e first.
+template <class F>
+void GmlHvertElement(const GmlKildeElement& e, F&& f)
+{
+    f(e);
+    for (const GmlKildeElement& c : e.barn)
+        GmlHvertElement(c, f);
+}
 // True for the blanks XML allows between markup.
 inline bool GmlErBlank(char c)
 {

@@ -163,16 +163,25 @@ std::u16string LC_GmlDokumentFil(std::u16string_view dokument)
     return ec ? std::u16string(dokument) : UT_FraPath(fil);
 }
 
-std::u16string LC_GmlKopiSti(std::u16string_view dokument)
+namespace {
+
+// "<name><tillegg>.<ext>" beside the file a link at the document leads to.
+std::u16string gmlSidefil(std::u16string_view dokument, const char* tillegg)
 {
     const std::filesystem::path p = UT_TilPath(LC_GmlDokumentFil(dokument));
-    return UT_FraPath(p.parent_path() / (p.stem().string() + "_cpy" + p.extension().string()));
+    return UT_FraPath(p.parent_path() / (p.stem().string() + tillegg + p.extension().string()));
+}
+
+} // namespace
+
+std::u16string LC_GmlKopiSti(std::u16string_view dokument)
+{
+    return gmlSidefil(dokument, "_cpy");
 }
 
 std::u16string LC_GmlNyVersjonSti(std::u16string_view dokument)
 {
-    const std::filesystem::path p = UT_TilPath(LC_GmlDokumentFil(dokument));
-    return UT_FraPath(p.parent_path() / (p.stem().string() + "_tmp" + p.extension().string()));
+    return gmlSidefil(dokument, "_tmp");
 }
 
 void LC_FjernAvbruttNyVersjon(std::u16string_view dokument, const LC_ENDRINGSMERKE& merke)
@@ -188,9 +197,8 @@ void LC_FjernAvbruttNyVersjon(std::u16string_view dokument, const LC_ENDRINGSMER
                        (merke.dokument.storrelse >= 0 && UT_SammeFil(merke.dokument, naa)));
     ::close(fd);
     // Only the file looked at: another put at the name meanwhile stays.
-    struct stat igjen {};
-    if (vaar && ::lstat(sti.c_str(), &igjen) == 0 && igjen.st_dev == st.st_dev && igjen.st_ino == st.st_ino)
-        ::unlink(sti.c_str());
+    if (vaar)
+        UT_FjernHvisNavnetEr(sti, st.st_dev, st.st_ino);
 }
 
 std::u16string LC_EndringsmerkeSti(std::u16string_view zozo)

@@ -406,9 +406,8 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
     if (eid->bJobb)
         m_Jobb.bStoppet = true;
     if (grunn.empty())
-        grunn = pFil->bBygges ? UT_Fmt(u"Skriving til %s feilet (%s); %s\n", sti, UT_StrError(feil), ikkeLagret)
-                              : UT_Fmt(u"Skriving til %s feilet (%s); filen er som før, endringen er ikke lagret\n", sti,
-                                       UT_StrError(feil));
+        grunn = UT_Fmt(u"Skriving til %s feilet (%s); %s\n", sti, UT_StrError(feil),
+                       pFil->bBygges ? ikkeLagret : u"filen er som før, endringen er ikke lagret");
     bool igjen = j.Igjen();
     // Given back its old bytes, the file is again what the base knows.
     const UT_FILSTAT etter = j.Stat();

@@ -499,6 +499,19 @@ void UT_FjernEgenKopiRester(const std::u16string& sti)
         plat::removeLeftovers(mal);
 }
 
+bool UT_NavnetEr(const fs::path& sti, uint64_t dev, uint64_t ino)
+{
+    struct stat st {};
+    return ::lstat(sti.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_dev) == dev &&
+           static_cast<uint64_t>(st.st_ino) == ino;
+}
+
+void UT_FjernHvisNavnetEr(const fs::path& sti, uint64_t dev, uint64_t ino)
+{
+    if (UT_NavnetEr(sti, dev, ino))
+        ::unlink(sti.c_str());
+}
+
 void UT_SynkMappe(const fs::path& mappe)
 {
     const int d = ::open(mappe.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

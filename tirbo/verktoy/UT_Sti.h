@@ -86,6 +86,11 @@ int UT_GjorFilEgen(const std::u16string& sti, int fd, int* feil);
 // killed (the durable writer's temporary) is removed; never one a live
 // writer holds.
 void UT_FjernEgenKopiRester(const std::u16string& sti);
+// Whether the name (a link not followed) is the file of that device and
+// inode: another program may have put a file of its own there since.
+bool UT_NavnetEr(const std::filesystem::path& sti, uint64_t dev, uint64_t ino);
+// The name removed while it is that file; anything else there stays.
+void UT_FjernHvisNavnetEr(const std::filesystem::path& sti, uint64_t dev, uint64_t ino);
 // A file written whole or not at all: the bytes go to a temporary file beside
 // the target, flushed to disk and renamed over it (it keeps the target's
 // rights), and the folder is flushed, so that the target is the old file or
