@@ -1810,6 +1810,38 @@ std::vector<Slag> formSlag()
 )" + FORM_HALE,
                  "..navn \"Storgata 5\"", u"..navn", u"\"Lillegata 7\"", NAVN_BYTTER, nyEtter("</app:posisjon>"),
                  "..navn \"Storgata 5\"", 1, POS_BYTTER});
+    // A property named as its feature type (a column of the layer's own
+    // name) is the feature's, in gml:featureMembers as in gml:featureMember:
+    // each change is made where it belongs, the feature after it untouched.
+    for (const bool medlemmer : {true, false}) {
+        const auto sone = [&](const std::string& id, const std::string& navn, const std::string& verdi,
+                              const std::string& pos, const std::string& eier) {
+            const std::string s = "    <app:sone gml:id=\"" + id + "\">\n      <app:navn>" + navn +
+                                  "</app:navn>\n      <app:sone>" + verdi +
+                                  "</app:sone>\n      <app:posisjon><gml:Point gml:id=\"p" + id + "\" srsName=\"EPSG:25833\"><gml:pos>" +
+                                  pos + "</gml:pos></gml:Point></app:posisjon>\n      <app:eier>" + eier +
+                                  "</app:eier>\n    </app:sone>\n";
+            return medlemmer ? s : "  <gml:featureMember>\n" + s + "  </gml:featureMember>\n";
+        };
+        const std::string objekter = sone("s1", "Sentrum", "I-L", "600000.5 6600000.5", "Kommunen") +
+                                     sone("s2", "Havna", "C-G", "600100.5 6600100.5", "Staten");
+        Slag s{medlemmer ? "egenskap med objekttypens navn i gml:featureMembers"
+                         : "egenskap med objekttypens navn i gml:featureMember",
+               std::string(FORM_HODE) + (medlemmer ? "  <gml:featureMembers>\n" + objekter + "  </gml:featureMembers>\n" : objekter) +
+                   FORM_HALE,
+               "..navn \"Sentrum\"",
+               u"..sone",
+               u"\"I-M\"",
+               {"<app:sone>I-L</app:sone>", "<app:sone>I-M</app:sone>"},
+               nyEtter("<app:eier>Kommunen</app:eier>"),
+               "..navn \"Havna\"",
+               1,
+               {"600100.5 6600100.5", "600101.5 6600102.5"}};
+        s.fjernLinje = u"..sone \"I-L\"";
+        s.fjernBytter = {"\n      <app:sone>I-L</app:sone>", ""};
+        s.fjernFelt = "sone";
+        v.push_back(s);
+    }
     const std::string omr = formDok(R"(  <gml:featureMember>
     <app:Omr gml:id="o1">
       <app:navn>Omr 1</app:navn>
