@@ -343,6 +343,70 @@ TEST(GmlXml, Tegn)
     EXPECT_FALSE(GmlErXmlNavn(u""));
 }
 
+// A number the writer gives (plain, with the base's decimals) in the form
+// of an element's numbers: the parts they all share (a plus sign, leading
+// zeros, an exponent with its letter, sign and digits, their decimals),
+// and where they differ, the part as the number replaced has it.
+TEST(GmlTallform, SkrevetTallIElementetsForm)
+{
+    struct T {
+        const char* element;
+        const char* skrevet;
+        const char* erstattet;
+        const char* ut;
+    };
+    const T tabell[] = {
+        {"600000.5 6600000.25", "600001.500", "", "600001.5"},
+        {"600000.50 6600000.25", "600001.500", "", "600001.50"},
+        {"+600000.5 +6600000.25", "600001.500", "", "+600001.5"},
+        {"+600000.5 +6600000.25", "-1.500", "", "-1.5"},
+        {"-5 +600000.5", "600001.500", "", "+600001.5"},
+        {"600000.5 +6600000.25", "600001.500", "600000.5", "600001.5"},
+        {"600000.5 +6600000.25", "6600001.250", "+6600000.25", "+6600001.25"},
+        {"0600000.5 6600000.25", "600001.500", "", "0600001.5"},
+        {"0600000.5 6600000.25", "1.500", "", "0000001.5"},
+        {"0600000.5 06600000.25", "600001.500", "", "600001.5"},
+        {"0600000.5 06600000.25", "600001.500", "0600000.5", "0600001.5"},
+        {"600000.5 6600000.25", "600001.500", "0600000.5", "600001.5"},
+        {"1.5E5 6.6E6", "150000.250", "", "1.5000025E5"},
+        {"1.5E5 6.6E6", "0.000", "", "0E0"},
+        {"1.5E5 6.6E6", "0.025", "", "2.5E-2"},
+        {"1.5E5 6.6E6", "-150000.000", "", "-1.5E5"},
+        {"1.50e+05 6.60e+06", "150000.250", "", "1.5000025e+05"},
+        {"1.50e+05 6.60e+06", "150000.000", "", "1.50e+05"},
+        {"1.5E5 6600000", "150001.000", "1.5E5", "1.50001E5"},
+        {"1.5E5 6600000", "6600001.000", "6600000", "6600001"},
+        {"1.5E5 6600000", "150001.000", "", "150001"},
+        {"NaN 600000.5 NaN", "600001.500", "", "600001.5"},
+        {"INF 600000.5", "600001.500", "", "600001.500"},
+        {"", "600001.500", "", "600001.500"},
+    };
+    for (const T& t : tabell) {
+        GmlTallform f;
+        f.TaAlle(t.element);
+        EXPECT_EQ(f.Skriv(t.skrevet, t.erstattet), t.ut) << t.element << " / " << t.skrevet << " / " << t.erstattet;
+    }
+    // The document's numbers are read in every form xs:double has, and no other.
+    struct L {
+        const char* tall;
+        bool ok;
+        double verdi;
+    };
+    const L lest[] = {{"+6656000.6875", true, 6656000.6875}, {"+06656020.75", true, 6656020.75},
+                      {"1.5E5", true, 150000.0},          {"-1.5e-2", true, -0.015},
+                      {".5", true, 0.5},                  {"5.", true, 5.0},
+                      {"+-5", false, 0},                  {"++5", false, 0},
+                      {"1e", false, 0},                   {"INF", false, 0},
+                      {"0x10", false, 0},                 {"1 ", false, 0}};
+    for (const L& l : lest) {
+        double v = -1;
+        EXPECT_EQ(GmlLesTall(l.tall, v), l.ok) << l.tall;
+        if (l.ok) {
+            EXPECT_EQ(v, l.verdi) << l.tall;
+        }
+    }
+}
+
 // ---- Failed and cancelled writes ----
 
 TEST_F(GmlSkriv, MisslykketSkrivingLarDokumentetVaere)
@@ -1696,6 +1760,64 @@ std::vector<Slag> formSlag()
     halvPunkt.flyttOst = 1.0;
     halvPunkt.flyttBytter = {"600100.25 6600100.4375", "600101.25 6600100.4375"};
     v.push_back(halvPunkt);
+    // Numbers in the forms xs:double allows beside the plain one: those the
+    // change left keep their bytes, a plus sign, leading zeros and an
+    // exponent as they stand, and a moved one keeps its element's form (its
+    // own where the element's numbers differ), its value as the base holds
+    // it.
+    {
+        const auto punkt = [](const std::string& id, const std::string& tall) {
+            return "      <app:posisjon><gml:Point gml:id=\"" + id + "\" srsName=\"EPSG:25833\"><gml:pos>" + tall +
+                   "</gml:pos></gml:Point></app:posisjon>\n";
+        };
+        const auto veg = [](const std::string& tall) {
+            return "  <gml:featureMember>\n    <app:Veg gml:id=\"v1\">\n      <app:navn>E6</app:navn>\n      <app:senter>"
+                   "<gml:LineString gml:id=\"l1\" srsName=\"EPSG:25833\"><gml:posList>" +
+                   tall + "</gml:posList></gml:LineString></app:senter>\n    </app:Veg>\n  </gml:featureMember>\n";
+        };
+        const std::string mast = "  <gml:featureMember>\n    <app:Mast gml:id=\"m1\">\n      <app:navn>Mast</app:navn>\n" +
+                                 punkt("mp1", "+262200.5 +6656200.25") + "    </app:Mast>\n  </gml:featureMember>\n";
+        const std::string fortegn =
+            formDok(formBygg(std::string(FORM_NAVN) + punkt("p1", "+262100.1875 6656100.4375")) +
+                    veg("262000.1875 +6656000.6875 +262010.5 6656010.5 262020.25 +06656020.75") + mast);
+        Slag linje{"fortegn og ledende nuller, linjens punkt flyttet",
+                   fortegn,
+                   "..navn \"Storgata 5\"",
+                   u"..navn",
+                   u"\"Lillegata 7\"",
+                   NAVN_BYTTER,
+                   nyEtter("6656100.4375</gml:pos></gml:Point></app:posisjon>"),
+                   "..navn \"E6\"",
+                   2,
+                   {"+262010.5 6656010.5", "+262010.75 6656010.5"}};
+        linje.flyttOst = 0.25;
+        linje.flyttNord = 0.0;
+        v.push_back(linje);
+        Slag nord{"fortegn, punktets nordlige tall flyttet", fortegn, "", u"", u"", {}, {}, "..navn \"Storgata 5\"", 1,
+                  {"+262100.1875 6656100.4375", "+262100.1875 6656101.438"}};
+        nord.flyttOst = 0.0;
+        nord.flyttNord = 1.0;
+        v.push_back(nord);
+        v.push_back({"alle tall med fortegn, punktet flyttet", fortegn, "", u"", u"", {}, {}, "..navn \"Mast\"", 1,
+                     {"+262200.5 +6656200.25", "+262201.5 +6656202.25"}});
+        const std::string eksponent = formDok(formBygg(std::string(FORM_NAVN) + punkt("p1", "6.00001e+05 6.6e+06")) +
+                                              veg("1.5E5 6.6E6 1.5001E5 6.6001E6 1.5002E5 6.6002E6"));
+        Slag eLinje{"eksponenter, linjens punkt flyttet",
+                    eksponent,
+                    "..navn \"Storgata 5\"",
+                    u"..navn",
+                    u"\"Lillegata 7\"",
+                    NAVN_BYTTER,
+                    nyEtter("</app:posisjon>"),
+                    "..navn \"E6\"",
+                    1,
+                    {"1.5E5 6.6E6 1.5001E5", "1.5000025E5 6.6E6 1.5001E5"}};
+        eLinje.flyttOst = 0.25;
+        eLinje.flyttNord = 0.0;
+        v.push_back(eLinje);
+        v.push_back({"eksponenter med fortegn og to sifre, punktet flyttet", eksponent, "", u"", u"", {}, {},
+                     "..navn \"Storgata 5\"", 1, {"6.00001e+05 6.6e+06", "6.00002e+05 6.600002e+06"}});
+    }
     v.push_back({"geometrien først, med eget navn", formDok(formBygg(std::string(FORM_POS) + FORM_NAVN + FORM_HOYDE)),
                  "..navn \"Storgata 5\"", u"..navn", u"\"Lillegata 7\"", NAVN_BYTTER,
                  nyEtter("<app:hoyde>12.5</app:hoyde>"), "..navn \"Storgata 5\"", 1, POS_BYTTER});
