@@ -2799,6 +2799,129 @@ TEST_F(GmlDokumentform, EndringUtenPlassIDokumentetAvvises)
     }
 }
 
+// A surface's point that no element of the document holds (the point the
+// reading put inside it: a ring of references to curves, as the sample's
+// pastures have, and an inline polygon) moved is refused where it is
+// written, saying that the document has no place for it: the group is as
+// the document has it, the work file holds nothing of it, the close writes
+// nothing, and the next opening has the point as before. What the document
+// holds of the same surface (a boundary's vertex) is taken beside it.
+TEST_F(GmlDokumentform, FlyttetRepresentasjonspunktUtenPlassAvvises)
+{
+    const std::string beiter = lesFil(fs::path(ZS_TESTDATA) / ".." / ".." / "sample" / "Hytter.gml");
+    ASSERT_FALSE(beiter.empty());
+    const std::string gjerder = formDok(R"(  <gml:featureMember>
+    <app:Gjerde gml:id="g1">
+      <app:navn>G1</app:navn>
+      <app:geo><gml:LineString gml:id="gl1" srsName="EPSG:25833"><gml:posList>600000 6600000 600050 6599950 600100 6600000</gml:posList></gml:LineString></app:geo>
+    </app:Gjerde>
+  </gml:featureMember>
+  <gml:featureMember>
+    <app:Gjerde gml:id="g2">
+      <app:navn>G2</app:navn>
+      <app:geo><gml:LineString gml:id="gl2" srsName="EPSG:25833"><gml:posList>600000 6600000 600050 6600050 600100 6600000</gml:posList></gml:LineString></app:geo>
+    </app:Gjerde>
+  </gml:featureMember>
+  <gml:featureMember>
+    <app:Beite gml:id="f1">
+      <app:navn>Beite 1</app:navn>
+      <app:omraade><gml:Surface gml:id="fs1" srsName="EPSG:25833"><gml:patches><gml:PolygonPatch><gml:exterior><gml:Ring><gml:curveMember xlink:href="#gl1"/><gml:curveMember><gml:OrientableCurve orientation="-"><gml:baseCurve xlink:href="#gl2"/></gml:OrientableCurve></gml:curveMember></gml:Ring></gml:exterior></gml:PolygonPatch></gml:patches></gml:Surface></app:omraade>
+    </app:Beite>
+  </gml:featureMember>
+)");
+    const std::string polygon = formDok(R"(  <gml:featureMember>
+    <app:Omr gml:id="o1">
+      <app:navn>Omr 1</app:navn>
+      <app:flate><gml:Polygon gml:id="s1" srsName="EPSG:25833"><gml:exterior><gml:LinearRing><gml:posList>600200 6600200 600210 6600200 600210 6600210 600200 6600200</gml:posList></gml:LinearRing></gml:exterior></gml:Polygon></app:flate>
+    </app:Omr>
+  </gml:featureMember>
+)");
+    struct Tilfelle {
+        const char* navn;
+        const std::string& dok;
+        const char* flate;
+        const char* objekt;
+        // A vertex of the surface's boundary the document holds, moved 1
+        // east and 2 north beside it: its group, the point, and the bytes.
+        const char* kant;
+        int32_t punkt;
+        Bytter kantBytter;
+    };
+    const Tilfelle tilfeller[] = {
+        {"eksempelets beite av referanser til gjerdene", beiter, "..navn \"Beite 1\"", "app:Beite (gml:id b1)",
+         "262657.680 6656368.210", 2, {"262657.68 6656368.21", "262658.68 6656370.21"}},
+        {"flate av referanser til gjerdene", gjerder, "..navn \"Beite 1\"", "app:Beite (gml:id f1)", "..navn \"G2\"", 2,
+         {"600000 6600000 600050 6600050 600100", "600000 6600000 600051 6600052 600100"}},
+        {"innebygd polygon", polygon, "..navn \"Omr 1\"", "app:Omr (gml:id o1)", "600210.000 6600210.000", 3,
+         {"600210 6600210 600200", "600211 6600212 600200"}},
+    };
+    for (const Tilfelle& c : tilfeller) {
+        SCOPED_TRACE(c.navn);
+        for (const bool medKant : {false, true}) {
+            SCOPED_TRACE(medKant ? "med en kants punkt flyttet" : "alene");
+            fs::remove_all(indeks());
+            ASSERT_TRUE(aapne(c.dok)) << meldinger();
+            const std::string arbeid = lesFil(UT_TilPath(fil->ArbeidsNavn));
+            const LC_BGR b{fil, gruppeMed(c.flate)};
+            ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+            const std::string foer = gruppe(b.lNr);
+            ASSERT_EQ(t.LC_AntPkt(), 1) << foer;
+            double ost = 0, nord = 0;
+            t.LC_GetTK(1, &ost, &nord);
+            t.LC_PutTK(1, ost + 1.0, nord + 2.0);
+            opptak.Tom();
+            EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
+            ASSERT_EQ(opptak.Meldinger().size(), 1u) << meldinger();
+            EXPECT_EQ(opptak.Meldinger()[0].nr, 1166);
+            EXPECT_NE(meldinger().find(std::string("Objektet ") + c.objekt +
+                                       ": det flyttede representasjonspunktet til flaten kan ikke skrives tilbake i "
+                                       "dokumentets form (dokumentet har ingen plass for en flates representasjonspunkt)"),
+                      std::string::npos)
+                << meldinger();
+            EXPECT_NE(meldinger().find("Endringen er ikke lagret, og gruppen er som i filen."), std::string::npos)
+                << meldinger();
+            EXPECT_EQ(gruppe(b.lNr), foer);
+            EXPECT_EQ(lesFil(UT_TilPath(fil->ArbeidsNavn)), arbeid);
+            std::string ventet = c.dok;
+            if (medKant) {
+                const LC_BGR k{fil, gruppeMed(c.kant)};
+                ASSERT_GE(t.LC_RxGr(&k, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+                t.LC_GetTK(c.punkt, &ost, &nord);
+                t.LC_PutTK(c.punkt, ost + 1.0, nord + 2.0);
+                opptak.Tom();
+                EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1) << meldinger();
+                ventet = bytt(c.dok, c.kantBytter);
+                // The surface's point moved after it: refused again, the
+                // vertex kept.
+                ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+                t.LC_GetTK(1, &ost, &nord);
+                t.LC_PutTK(1, ost - 1.0, nord - 2.0);
+                opptak.Tom();
+                EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
+                EXPECT_NE(meldinger().find("dokumentet har ingen plass for en flates representasjonspunkt"),
+                          std::string::npos)
+                    << meldinger();
+                EXPECT_EQ(gruppe(b.lNr), foer);
+            }
+            opptak.Tom();
+            t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+            EXPECT_EQ(meldinger(), "");
+            EXPECT_EQ(lesFil(sti), ventet);
+            // The next opening, with the index kept and with one built anew.
+            for (const int16_t modus : {LC_IDX_GJENBRUK, LC_IDX_BYGG}) {
+                if (modus == LC_IDX_BYGG)
+                    fs::remove_all(indeks());
+                ASSERT_TRUE(aapneSti(modus)) << meldinger();
+                if (!medKant) {
+                    EXPECT_EQ(gruppe(gruppeMed(c.flate)), foer);
+                }
+                t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+            }
+            EXPECT_EQ(lesFil(sti), ventet);
+        }
+    }
+}
+
 // A feature nested deeper than a name of the base holds (80 levels, as
 // GDAL's too_nested.gml): its lines read back from the work file's text as
 // the reading gave them, so an attribute added to it is taken, once, in the
