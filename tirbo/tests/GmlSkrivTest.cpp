@@ -1964,6 +1964,26 @@ std::vector<Slag> formSlag()
         s.fjernFelt = "sone";
         v.push_back(s);
     }
+    // The same in a WFS 1.1 answer (GML 3.1) of a layer with a column of its
+    // own name, as a map server gives it.
+    {
+        const auto sone = [](const std::string& nr, const std::string& verdi, const std::string& pos) {
+            return "    <medford:zoning gml:id=\"zoning." + nr + "\">\n      <medford:the_geom><gml:Point srsName=\"urn:x-ogc:"
+                   "def:crs:EPSG:25833\"><gml:pos>" + pos + "</gml:pos></gml:Point></medford:the_geom>\n      <medford:objectid>" +
+                   nr + "</medford:objectid>\n      <medford:zoning>" + verdi + "</medford:zoning>\n      <medford:zonedesc>Industri " +
+                   verdi + "</medford:zonedesc>\n    </medford:zoning>\n";
+        };
+        v.push_back({"WFS 1.1 med en kolonne med lagets navn",
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<wfs:FeatureCollection xmlns:wfs=\"http://www.opengis.net/wfs\" "
+                     "xmlns:gml=\"http://www.opengis.net/gml\" xmlns:medford=\"http://www.openplans.org/medford\" "
+                     "numberOfFeatures=\"2\">\n  <gml:featureMembers>\n" +
+                         sone("1", "I-L", "600000.5 6600000.5") + sone("2", "C-G", "600100.5 6600100.5") +
+                         "  </gml:featureMembers>\n</wfs:FeatureCollection>\n",
+                     "..zoning \"I-L\"", u"..zoning", u"\"I-M\"",
+                     {"<medford:zoning>I-L</medford:zoning>", "<medford:zoning>I-M</medford:zoning>"},
+                     nyEtter("<medford:zonedesc>Industri I-L</medford:zonedesc>", "\n      ", "medford:merknad"),
+                     "..zoning \"C-G\"", 1, {"600100.5 6600100.5", "600101.5 6600102.5"}});
+    }
     const std::string omr = formDok(R"(  <gml:featureMember>
     <app:Omr gml:id="o1">
       <app:navn>Omr 1</app:navn>
