@@ -1346,6 +1346,27 @@ const char* const FORM_POS =
     "      <app:posisjon><gml:Point gml:id=\"p1\" srsName=\"EPSG:25833\"><gml:pos>600000.123456 6600000.5</gml:pos>"
     "</gml:Point></app:posisjon>\n";
 
+// Two fences and a pasture whose ring refers to them, one of them turned.
+const char* const FORM_GJERDER = R"(  <gml:featureMember>
+    <app:Gjerde gml:id="g1">
+      <app:navn>G1</app:navn>
+      <app:geo><gml:LineString gml:id="gl1" srsName="EPSG:25833"><gml:posList>600000 6600000 600050 6599950 600100 6600000</gml:posList></gml:LineString></app:geo>
+    </app:Gjerde>
+  </gml:featureMember>
+  <gml:featureMember>
+    <app:Gjerde gml:id="g2">
+      <app:navn>G2</app:navn>
+      <app:geo><gml:LineString gml:id="gl2" srsName="EPSG:25833"><gml:posList>600000 6600000 600050 6600050 600100 6600000</gml:posList></gml:LineString></app:geo>
+    </app:Gjerde>
+  </gml:featureMember>
+  <gml:featureMember>
+    <app:Beite gml:id="f1">
+      <app:navn>Beite 1</app:navn>
+      <app:omraade><gml:Surface gml:id="fs1" srsName="EPSG:25833"><gml:patches><gml:PolygonPatch><gml:exterior><gml:Ring><gml:curveMember xlink:href="#gl1"/><gml:curveMember><gml:OrientableCurve orientation="-"><gml:baseCurve xlink:href="#gl2"/></gml:OrientableCurve></gml:curveMember></gml:Ring></gml:exterior></gml:PolygonPatch></gml:patches></gml:Surface></app:omraade>
+    </app:Beite>
+  </gml:featureMember>
+)";
+
 // A WFS answer that binds the features' namespace on each feature, as some
 // services write them.
 const char* const FORM_WFS = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -1878,25 +1899,7 @@ std::vector<Slag> formSlag()
     // with, one of them turned: a fence's point moved is the fence's alone,
     // the surface's references stay as they were.
     v.push_back({"flate av referanser til gjerdene, et gjerdes punkt flyttet",
-                 formDok(R"(  <gml:featureMember>
-    <app:Gjerde gml:id="g1">
-      <app:navn>G1</app:navn>
-      <app:geo><gml:LineString gml:id="gl1" srsName="EPSG:25833"><gml:posList>600000 6600000 600050 6599950 600100 6600000</gml:posList></gml:LineString></app:geo>
-    </app:Gjerde>
-  </gml:featureMember>
-  <gml:featureMember>
-    <app:Gjerde gml:id="g2">
-      <app:navn>G2</app:navn>
-      <app:geo><gml:LineString gml:id="gl2" srsName="EPSG:25833"><gml:posList>600000 6600000 600050 6600050 600100 6600000</gml:posList></gml:LineString></app:geo>
-    </app:Gjerde>
-  </gml:featureMember>
-  <gml:featureMember>
-    <app:Beite gml:id="f1">
-      <app:navn>Beite 1</app:navn>
-      <app:omraade><gml:Surface gml:id="fs1" srsName="EPSG:25833"><gml:patches><gml:PolygonPatch><gml:exterior><gml:Ring><gml:curveMember xlink:href="#gl1"/><gml:curveMember><gml:OrientableCurve orientation="-"><gml:baseCurve xlink:href="#gl2"/></gml:OrientableCurve></gml:curveMember></gml:Ring></gml:exterior></gml:PolygonPatch></gml:patches></gml:Surface></app:omraade>
-    </app:Beite>
-  </gml:featureMember>
-)"),
+                 formDok(FORM_GJERDER),
                  "..navn \"G1\"", u"..navn", u"\"G3\"", {"<app:navn>G1</app:navn>", "<app:navn>G3</app:navn>"},
                  nyEtter("6599950 600100 6600000</gml:posList></gml:LineString></app:geo>"),
                  "..navn \"G2\"", 2,
@@ -2830,25 +2833,7 @@ TEST_F(GmlDokumentform, FlyttetRepresentasjonspunktUtenPlassAvvises)
 {
     const std::string beiter = lesFil(fs::path(ZS_TESTDATA) / ".." / ".." / "sample" / "Hytter.gml");
     ASSERT_FALSE(beiter.empty());
-    const std::string gjerder = formDok(R"(  <gml:featureMember>
-    <app:Gjerde gml:id="g1">
-      <app:navn>G1</app:navn>
-      <app:geo><gml:LineString gml:id="gl1" srsName="EPSG:25833"><gml:posList>600000 6600000 600050 6599950 600100 6600000</gml:posList></gml:LineString></app:geo>
-    </app:Gjerde>
-  </gml:featureMember>
-  <gml:featureMember>
-    <app:Gjerde gml:id="g2">
-      <app:navn>G2</app:navn>
-      <app:geo><gml:LineString gml:id="gl2" srsName="EPSG:25833"><gml:posList>600000 6600000 600050 6600050 600100 6600000</gml:posList></gml:LineString></app:geo>
-    </app:Gjerde>
-  </gml:featureMember>
-  <gml:featureMember>
-    <app:Beite gml:id="f1">
-      <app:navn>Beite 1</app:navn>
-      <app:omraade><gml:Surface gml:id="fs1" srsName="EPSG:25833"><gml:patches><gml:PolygonPatch><gml:exterior><gml:Ring><gml:curveMember xlink:href="#gl1"/><gml:curveMember><gml:OrientableCurve orientation="-"><gml:baseCurve xlink:href="#gl2"/></gml:OrientableCurve></gml:curveMember></gml:Ring></gml:exterior></gml:PolygonPatch></gml:patches></gml:Surface></app:omraade>
-    </app:Beite>
-  </gml:featureMember>
-)");
+    const std::string gjerder = formDok(FORM_GJERDER);
     const std::string polygon = formDok(R"(  <gml:featureMember>
     <app:Omr gml:id="o1">
       <app:navn>Omr 1</app:navn>
