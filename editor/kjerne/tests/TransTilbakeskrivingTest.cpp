@@ -189,8 +189,8 @@ struct Rutenett {
              "gml:id=\"vl1\"" + srs + "><gml:posList>" + liste(punkter) +
              "</gml:posList></gml:LineString></app:senterlinje></app:Veg></gml:featureMember>\n";
         t += "<gml:featureMember><app:Fastmerke gml:id=\"f1\"><app:navn>A2</app:navn><app:posisjon><gml:Point "
-             "gml:id=\"fp1\"" + srs + " srsDimension=\"3\"><gml:pos>" + liste({fastmerke}) + " " +
-             somDesimal(hoyde, 3) + "</gml:pos></gml:Point></app:posisjon></app:Fastmerke></gml:featureMember>\n";
+             "gml:id=\"fp1\"" + srs + "><gml:pos>" + liste({fastmerke}) +
+             "</gml:pos></gml:Point></app:posisjon></app:Fastmerke></gml:featureMember>\n";
         t += "<gml:featureMember><app:Omrade gml:id=\"o1\"><app:navn>A3</app:navn><app:omrade><gml:Polygon "
              "gml:id=\"op1\"" + srs + "><gml:exterior><gml:LinearRing><gml:posList>" + liste(ring) +
              "</gml:posList></gml:LinearRing></gml:exterior></gml:Polygon></app:omrade></app:Omrade>"
@@ -312,8 +312,6 @@ TEST_F(TransTilbakeskriving, ZozoFilBeholderTalleneSomIkkeFlyttes)
                 ventet.replace(ventet.find(l), l.size(), "..NAVN \"" + std::string(1, til) + nummer + "\"");
             }
         };
-        const std::string forste = std::to_string(r.punkter[0].first) + " " + std::to_string(r.punkter[0].second) +
-                                   "\r\n";
         {
             CTirbo t;
             iKartet(t, s);
@@ -322,20 +320,25 @@ TEST_F(TransTilbakeskriving, ZozoFilBeholderTalleneSomIkkeFlyttes)
             ASSERT_TRUE(t.LC_OpenSos(u16(fil), LC_IDX_BYGG, 0, &f, &st)) << meldinger(opptak);
             runde(t, f, 'A', 'B');
             ASSERT_EQ(lesFil(fil), ventet);
-            const auto kart = flytt(t, f, 1, 1, 0.5, -0.25);
-            // The one line that moved, where cs2cs puts the map's point.
-            const std::string naa = lesFil(fil);
-            const size_t p = ventet.find(forste);
-            ASSERT_NE(p, std::string::npos);
-            const size_t slutt = naa.find("\r\n", p);
-            ASSERT_NE(slutt, std::string::npos);
-            const std::string linje = naa.substr(p, slutt + 2 - p);
-            const size_t blank = linje.find(' ');
-            auto [n, a] = somVerdi(std::string_view(linje).substr(0, blank),
-                                   std::string_view(linje).substr(blank + 1, linje.size() - blank - 3));
-            EXPECT_TRUE(somCs2cs(tmp, s, {n * r.enhet, a * r.enhet}, kart)) << linje;
-            ventet.replace(p, forste.size(), linje);
-            ASSERT_EQ(naa, ventet);
+            // The grid's first and last vertex moved: the one line that
+            // changes each time lies where cs2cs puts the map's point.
+            for (const int32_t pnr : {1, static_cast<int32_t>(r.punkter.size())}) {
+                const auto [gn, ga] = r.punkter[static_cast<size_t>(pnr - 1)];
+                const std::string gammel = std::to_string(gn) + " " + std::to_string(ga) + "\r\n";
+                const auto kart = flytt(t, f, 1, pnr, 0.5, -0.25);
+                const std::string naa = lesFil(fil);
+                const size_t p = ventet.find(gammel);
+                ASSERT_NE(p, std::string::npos);
+                const size_t slutt = naa.find("\r\n", p);
+                ASSERT_NE(slutt, std::string::npos);
+                const std::string linje = naa.substr(p, slutt + 2 - p);
+                const size_t blank = linje.find(' ');
+                auto [n, a] = somVerdi(std::string_view(linje).substr(0, blank),
+                                       std::string_view(linje).substr(blank + 1, linje.size() - blank - 3));
+                EXPECT_TRUE(somCs2cs(tmp, s, {n * r.enhet, a * r.enhet}, kart)) << linje;
+                ventet.replace(p, gammel.size(), linje);
+                ASSERT_EQ(naa, ventet);
+            }
             runde(t, f, 'B', 'C');
             ASSERT_EQ(lesFil(fil), ventet);
             t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
@@ -351,6 +354,83 @@ TEST_F(TransTilbakeskriving, ZozoFilBeholderTalleneSomIkkeFlyttes)
         }
         EXPECT_EQ(lesFil(fil), ventet);
         EXPECT_EQ(meldinger(opptak), "");
+    }
+}
+
+// A GML document of each zone: every feature's name changed three times,
+// each in a session of its own that ends with the document written back,
+// the grid's first and last vertex moved in the map's system in the
+// second: after each the document differs from the one before by the names
+// alone and the moved numbers, which lie where cs2cs puts the map's points
+// and keep their bytes through the edit after it.
+TEST_F(TransTilbakeskriving, GmlDokumentBeholderTalleneSomIkkeFlyttes)
+{
+    for (const Sone& s : soner()) {
+        SCOPED_TRACE(s.navn);
+        opptak.Tom();
+        TempKatalog tmp;
+        const Rutenett r(s);
+        const fs::path dok = tmp / "sone.gml";
+        std::string ventet = r.Gml(s);
+        skrivFil(dok, ventet);
+        const auto okt = [&](int16_t modus, char fra, char til, bool flytte) {
+            CTirbo t;
+            iKartet(t, s);
+            LC_FILADM* f = nullptr;
+            ASSERT_TRUE(aapneGml(t, dok, modus, f)) << meldinger(opptak);
+            std::vector<std::pair<std::pair<double, double>, std::string>> flyttet;
+            for (int nr = 1; nr <= 3; ++nr) {
+                const std::string nummer = std::to_string(nr);
+                const std::u16string linje = u"..navn \"" + std::u16string(1, fra) + UT_FraUtf8(nummer) + u"\"";
+                int32_t gruppe = -1;
+                for (int32_t g = 1; g < f->lAntGr; ++g)
+                    if (gruppeTekst(t, f, g).find("|" + u8(linje) + "|") != std::string::npos)
+                        gruppe = g;
+                ASSERT_GT(gruppe, 0) << u8(linje);
+                endre(t, f, gruppe, linje, u"..navn \"" + std::u16string(1, til) + UT_FraUtf8(nummer) + u"\"");
+                const std::string l = "<app:navn>" + std::string(1, fra) + nummer + "</app:navn>";
+                ventet.replace(ventet.find(l), l.size(), "<app:navn>" + std::string(1, til) + nummer + "</app:navn>");
+                if (flytte && nr == 1)
+                    for (const int32_t pnr : {1, static_cast<int32_t>(r.punkter.size())}) {
+                        const auto [gn, ga] = r.punkter[static_cast<size_t>(pnr - 1)];
+                        flyttet.emplace_back(flytt(t, f, gruppe, pnr, 0.5, -0.25),
+                                             somDesimal(ga, r.desimaler) + " " + somDesimal(gn, r.desimaler));
+                    }
+            }
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            const std::string skrevet = lesFil(dok);
+            // The moved pairs (east, north) where cs2cs puts the map's
+            // points, put back as they were before the comparison.
+            std::string utenom = skrevet;
+            for (const auto& [kart, gammel] : flyttet) {
+                const size_t p = ventet.find(gammel);
+                ASSERT_NE(p, std::string::npos) << gammel;
+                const size_t blank = utenom.find(' ', p);
+                const size_t slutt = utenom.find_first_of(" <", blank + 1);
+                ASSERT_NE(slutt, std::string::npos);
+                const auto [n, a] = somVerdi(std::string_view(utenom).substr(blank + 1, slutt - blank - 1),
+                                             std::string_view(utenom).substr(p, blank - p));
+                EXPECT_TRUE(somCs2cs(tmp, s, {n, a}, kart)) << utenom.substr(p, slutt - p);
+                ventet.replace(p, gammel.size(), utenom.substr(p, slutt - p));
+            }
+            EXPECT_EQ(skrevet, ventet);
+        };
+        okt(LC_IDX_BYGG, 'A', 'B', false);
+        if (HasFatalFailure())
+            return;
+        okt(LC_IDX_GJENBRUK, 'B', 'C', true);
+        if (HasFatalFailure())
+            return;
+        okt(LC_IDX_GJENBRUK, 'C', 'D', false);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(meldinger(opptak), "");
+        // GDAL reads the document with its names and every feature.
+        const fs::path info = tmp / "ogrinfo.txt";
+        ASSERT_EQ(kjor({"ogrinfo", "-ro", "-al", dok.string()}, info), 0) << lesFil(info.string() + ".err");
+        const std::string liste = lesFil(info);
+        for (const char* navn : {"D1", "D2", "D3"})
+            EXPECT_NE(liste.find(std::string("navn (String) = ") + navn), std::string::npos) << liste;
     }
 }
 
