@@ -56,6 +56,9 @@ std::vector<Sone> soner()
         {"UTM 35", 25, 25835, 23, 25833, 7600000, 7950000, 380000, 660000},
         {"EUREF89 geografisk", 84, 4258, 23, 25833, 62.0, 70.5, 9.0, 21.0, true},
     };
+    // NTM 30's grid reaches east of 32 degrees, where the library reads
+    // the zone's numbers but cannot put a point of the map back: those
+    // points keep theirs too.
     for (int z = 5; z <= 30; ++z) {
         const int16_t utm = z <= 11 ? 22 : z <= 20 ? 23 : 25;
         const double nordFra = z <= 12 ? 1000000 : z <= 20 ? 1600000 : 2200000;
@@ -432,6 +435,57 @@ TEST_F(TransTilbakeskriving, GmlDokumentBeholderTalleneSomIkkeFlyttes)
         for (const char* navn : {"D1", "D2", "D3"})
             EXPECT_NE(liste.find(std::string("navn (String) = ") + navn), std::string::npos) << liste;
     }
+}
+
+// A curve far out in zone 33 in a map of zone 32, its points put again in
+// another order by an edit (reversed, one taken away, one put twice): every
+// point that is one of the file's keeps that point's numbers, so that the
+// coordinate lines are the old lines in the new order.
+TEST_F(TransTilbakeskriving, PunkterIAnnenRekkefolgeBeholderTallene)
+{
+    TempKatalog tmp;
+    const fs::path fil = tmp / "sone33.sos";
+    std::vector<std::string> linjer;
+    for (int i = 0; i < 12; ++i)
+        linjer.push_back(std::to_string(7600000000 + i * 25000017) + " " + std::to_string(600000000 + i * 16666671));
+    const auto tekst = [&](const std::vector<std::string>& l) {
+        std::string t = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 23\r\n...ORIGO-NØ 0 0\r\n"
+                        "...ENHET 0.001\r\n..OMRÅDE\r\n...MIN-NØ 7600000 600000\r\n...MAX-NØ 7900000 800000\r\n"
+                        ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NAVN \"A\"\r\n..NØ\r\n";
+        for (const std::string& x : l)
+            t += x + "\r\n";
+        return t + ".SLUTT\r\n";
+    };
+    skrivFil(fil, tekst(linjer));
+    const Sone s{"UTM 33", 23, 25833, 22, 25832, 0, 0, 0, 0};
+    CTirbo t;
+    iKartet(t, s);
+    LC_FILADM* f = nullptr;
+    int16_t st = 0;
+    ASSERT_TRUE(t.LC_OpenSos(u16(fil), LC_IDX_BYGG, 0, &f, &st)) << meldinger(opptak);
+    const LC_BGR b{f, 1};
+    ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+    std::vector<std::pair<double, double>> punkter;
+    for (int32_t p = 1; p <= t.LC_AntPkt(); ++p) {
+        double a = 0, n = 0;
+        t.LC_GetTK(p, &a, &n);
+        punkter.emplace_back(a, n);
+    }
+    ASSERT_EQ(punkter.size(), linjer.size());
+    std::vector<size_t> rekkefolge;
+    for (size_t i = punkter.size(); i-- > 0;)
+        if (i != 2)
+            rekkefolge.push_back(i);
+    rekkefolge.push_back(4);
+    for (size_t i = 0; i < rekkefolge.size(); ++i)
+        t.LC_PutTK(static_cast<int32_t>(i + 1), punkter[rekkefolge[i]].first, punkter[rekkefolge[i]].second);
+    ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    std::vector<std::string> ventet;
+    for (const size_t i : rekkefolge)
+        ventet.push_back(linjer[i]);
+    EXPECT_EQ(lesFil(fil), tekst(ventet));
+    EXPECT_EQ(meldinger(opptak), "");
 }
 
 } // namespace
