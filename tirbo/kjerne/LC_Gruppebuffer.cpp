@@ -316,10 +316,10 @@ bool CTirbo::TekstensTall(LC_FILADM* pFil, double enhet, double& n, double& a, d
     if (feilLest > 0) {
         LC_MeldTransFeil(pFil, feilLest, fn, fa, tp.Koordsys, pFil->sIdxKoordsys);
     } else if (ln != n || la != a) {
-        // The round trip does not give the pair back here (far from a
-        // zone's meridian by a unit or two): the numbers it put the pair of
-        // these numbers at lie as far from them as the pair's from the
-        // numbers that gave it, where there are such.
+        // The round trip is off here by a unit or so (far from the zones'
+        // meridians), and off by nearly as much at the numbers that gave
+        // the pair, where there are such: these numbers corrected by what
+        // it does to them are taken when they read as the pair.
         double rn = 0.0, ra = 0.0;
         if (tilFilen(ln, la, rn, ra) <= 0) {
             const double kn = LB_TilEnheter(LB_FraEnheter(tn, enhet, tp.Origo_n) + (fn - rn), enhet, tp.Origo_n);
