@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -284,25 +285,36 @@ protected:
         return ::testing::AssertionFailure() << tekst;
     }
 
+    // Each zone's grid in a folder of its own, with no message before it.
+    void hverSone(const std::function<void(const Sone&, const TempKatalog&, const Rutenett&)>& prov)
+    {
+        for (const Sone& s : soner()) {
+            SCOPED_TRACE(s.navn);
+            opptak.Tom();
+            TempKatalog tmp;
+            prov(s, tmp, Rutenett(s));
+            if (HasFatalFailure())
+                return;
+            EXPECT_EQ(meldinger(opptak), "");
+        }
+    }
+
     cTransDll trans;
     BoksOpptak bokser;
     CTirboTjenesterOpptak opptak;
     CTirboTjenesterOpptak::Installert installert{opptak};
 };
 
-// A ZOZO file of each zone: each group's name changed three times (twice in
-// one session, once after the file was opened again from its saved index),
-// the grid's first vertex moved in the map's system between: after each
-// edit the file differs from the one before by the name alone, and the
-// moved vertex's line, which lies where cs2cs puts the map's point, keeps
-// its bytes through the edit after it.
+// A ZOZO file of each zone (a grid as a curve, a point with a height, an
+// arc of each kind, a surface of a reference): each group's name changed
+// three times (twice in one session, once after the file was opened again
+// from its saved index), the grid's first and last vertex moved in the
+// map's system between: after each edit the file differs from the one
+// before by the name alone, and each moved vertex's line, which lies where
+// cs2cs puts the map's point, keeps its bytes through the edits after it.
 TEST_F(TransTilbakeskriving, ZozoFilBeholderTalleneSomIkkeFlyttes)
 {
-    for (const Sone& s : soner()) {
-        SCOPED_TRACE(s.navn);
-        opptak.Tom();
-        TempKatalog tmp;
-        const Rutenett r(s);
+    hverSone([&](const Sone& s, const TempKatalog& tmp, const Rutenett& r) {
         const fs::path fil = tmp / "sone.sos";
         std::string ventet = r.Zozo(s);
         skrivFil(fil, ventet);
@@ -315,12 +327,18 @@ TEST_F(TransTilbakeskriving, ZozoFilBeholderTalleneSomIkkeFlyttes)
                 ventet.replace(ventet.find(l), l.size(), "..NAVN \"" + std::string(1, til) + nummer + "\"");
             }
         };
-        {
+        // A session in the map's zone: the file opened, handed to gjor and
+        // closed with its index saved.
+        const auto okt = [&](int16_t modus, const std::function<void(CTirbo&, LC_FILADM*)>& gjor) {
             CTirbo t;
             iKartet(t, s);
             LC_FILADM* f = nullptr;
             int16_t st = 0;
-            ASSERT_TRUE(t.LC_OpenSos(u16(fil), LC_IDX_BYGG, 0, &f, &st)) << meldinger(opptak);
+            ASSERT_TRUE(t.LC_OpenSos(u16(fil), modus, 0, &f, &st)) << meldinger(opptak);
+            gjor(t, f);
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        };
+        okt(LC_IDX_BYGG, [&](CTirbo& t, LC_FILADM* f) {
             runde(t, f, 'A', 'B');
             ASSERT_EQ(lesFil(fil), ventet);
             // The grid's first and last vertex moved: the one line that
@@ -344,20 +362,12 @@ TEST_F(TransTilbakeskriving, ZozoFilBeholderTalleneSomIkkeFlyttes)
             }
             runde(t, f, 'B', 'C');
             ASSERT_EQ(lesFil(fil), ventet);
-            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-        }
-        {
-            CTirbo t;
-            iKartet(t, s);
-            LC_FILADM* f = nullptr;
-            int16_t st = 0;
-            ASSERT_TRUE(t.LC_OpenSos(u16(fil), LC_IDX_GJENBRUK, 0, &f, &st)) << meldinger(opptak);
-            runde(t, f, 'C', 'D');
-            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-        }
+        });
+        if (HasFatalFailure())
+            return;
+        okt(LC_IDX_GJENBRUK, [&](CTirbo& t, LC_FILADM* f) { runde(t, f, 'C', 'D'); });
         EXPECT_EQ(lesFil(fil), ventet);
-        EXPECT_EQ(meldinger(opptak), "");
-    }
+    });
 }
 
 // A GML document of each zone: every feature's name changed three times,
@@ -368,11 +378,7 @@ TEST_F(TransTilbakeskriving, ZozoFilBeholderTalleneSomIkkeFlyttes)
 // and keep their bytes through the edit after it.
 TEST_F(TransTilbakeskriving, GmlDokumentBeholderTalleneSomIkkeFlyttes)
 {
-    for (const Sone& s : soner()) {
-        SCOPED_TRACE(s.navn);
-        opptak.Tom();
-        TempKatalog tmp;
-        const Rutenett r(s);
+    hverSone([&](const Sone& s, const TempKatalog& tmp, const Rutenett& r) {
         const fs::path dok = tmp / "sone.gml";
         std::string ventet = r.Gml(s);
         skrivFil(dok, ventet);
@@ -427,14 +433,13 @@ TEST_F(TransTilbakeskriving, GmlDokumentBeholderTalleneSomIkkeFlyttes)
         okt(LC_IDX_GJENBRUK, 'C', 'D', false);
         if (HasFatalFailure())
             return;
-        EXPECT_EQ(meldinger(opptak), "");
         // GDAL reads the document with its names and every feature.
         const fs::path info = tmp / "ogrinfo.txt";
         ASSERT_EQ(kjor({"ogrinfo", "-ro", "-al", dok.string()}, info), 0) << lesFil(info.string() + ".err");
         const std::string liste = lesFil(info);
         for (const char* navn : {"D1", "D2", "D3"})
             EXPECT_NE(liste.find(std::string("navn (String) = ") + navn), std::string::npos) << liste;
-    }
+    });
 }
 
 // A curve far out in zone 33 in a map of zone 32, its points put again in
