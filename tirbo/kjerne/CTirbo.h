@@ -932,7 +932,7 @@ private:
     std::u16string GmlHodeEndring(LC_FILADM* pFil);
     // Why a file's groups cannot be changed once it is read: a point cloud
     // or a data set read through OGR, which the base never writes back
-    // (empty for any other).
+    // (empty for any other). It follows the file's name in message 1178.
     static std::u16string_view IkkeTilbakeskrivbar(const LC_FILADM* pFil);
     // The refusal LC_WxGr gave last was reported: a read that wrote the
     // buffer first says nothing more.

@@ -301,7 +301,13 @@ TEST(AvslutningBrukerveg, AvslutningMedGmlEndringerPaaNestenFullDisk)
     }
     fs::remove(disk.folder() / "fyll");
     const std::string logg = nesteKjoring(mappe, gml);
-    EXPECT_NE(logg.find("har endringer som ikke er skrevet til"), std::string::npos) << logg;
+    // Its log says, naming the document, that the changes were taken up.
+    EXPECT_NE(logg.find("Endringene som ikke ble skrevet til filen sist den var åpen, er tatt vare på og skrives dit "
+                        "når den lukkes: " +
+                        gml.string()),
+              std::string::npos)
+        << logg;
+    EXPECT_EQ(logg.find("_idx_"), std::string::npos) << logg;
     const std::string skrevet = LesFil(gml);
     EXPECT_EQ(skrevet.find("Sinober"), std::string::npos) << skrevet;
     EXPECT_NE(skrevet.find("Kikutstua"), std::string::npos) << skrevet;
