@@ -84,6 +84,8 @@ constexpr HL_Tekst kTekster[] = {
            u"angres med samme KOVLA-versjon."},
     {3626, u"3,Arkivlogg og data kan ikke hentes i samme uttrekk."},
     {3627, u"3,Finner ikke portalen \"<T>\" i ServerList-filene på Gavlo-katalogen."},
+    // Why the server lists give no portal to log on to: the detail says it all.
+    {3628, u"3,<T>"},
     {3646, u"3,Feil ved sletting av uttrekkskatalog:"},
     {3696, u"3,Ugyldig tidspunkt for historiske data (ÅÅÅÅ-MM-DD TT:MM:SS): "},
     {3697, u"3,Avgrensningen mangler, eller koordinatsystemet den er gitt i er ukjent."},
