@@ -944,6 +944,8 @@ private:
     void ForkastEndringer();
     // The refusal of LC_WxGr and LC_RxGr: file name and name line.
     std::u16string GruppeTekst();
+    // The buffer group's name line as a message names it (".KURVE 12").
+    std::u16string_view GruppeNavn();
     // Whether the record m_GrtLagret describes (its bytes at postBytes, else the
     // stored one) is what the text at its place (m_GrtLagret's) reads as, to
     // the last bit: the text read into room of its own beside the buffer,

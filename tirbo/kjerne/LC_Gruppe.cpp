@@ -298,7 +298,7 @@ bool CTirbo::LC_DelGr()
     LC_SjekkJobbStoppet(u"LC_DelGr");
     if (const std::u16string_view hvorfor = IkkeTilbakeskrivbar(pFil); !hvorfor.empty()) {
         LC_Error(1178, u"(LC_DelGr)",
-                 UT_Fmt(u"%s %s.\nGruppen %s er ikke slettet.", pFil->Navn, hvorfor, LC_GetGiPeker(1)));
+                 UT_Fmt(u"%s %s.\nGruppen %s er ikke slettet.", pFil->Navn, hvorfor, GruppeNavn()));
         return false;
     }
     if (pFil->ulFilType == LC_FILTYPE_GML && !pFil->bBygges) {

@@ -84,6 +84,14 @@ std::u16string CTirbo::GruppeTekst()
     return t;
 }
 
+std::u16string_view CTirbo::GruppeNavn()
+{
+    std::u16string_view navn(LC_GetGiPeker(1));
+    if (!navn.empty() && navn.back() == u':')
+        navn.remove_suffix(1);
+    return navn;
+}
+
 int16_t CTirbo::LesPost(const LC_BGR& bgr, bool alle)
 {
     // Unsaved changes are dropped: the group is read again from its record.
@@ -370,7 +378,7 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
                  hode ? UT_Fmt(u"%s %s.\nEndringen av filhodet er ikke lagret; hodet er som i filen.", pFil->Navn,
                                hvorfor)
                       : UT_Fmt(u"%s %s.\nEndringen av %s er ikke lagret; gruppen er som i filen.", pFil->Navn,
-                               hvorfor, LC_GetGiPeker(1)));
+                               hvorfor, GruppeNavn()));
         m_bAvvisningMeldt = true;
         LesPost(m_AktBgr, true);
         return 0;

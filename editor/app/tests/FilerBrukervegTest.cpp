@@ -1397,8 +1397,9 @@ TEST_F(FilerBrukerveg, GmlFraAndreSkrivesTilbakeMedBareEndringen)
 // Fil > Oppsett played by a macro that changes the index folder while a
 // file is open: the OK is refused (the open files keep their indexes) and
 // nobody answers the dialog of a macro played as from the command line, so
-// it is cancelled, the macro ends with the reason in the log, the index
-// folder is as it was and the program goes on with its file.
+// it is cancelled, the macro ends with the reason in the log and its stop
+// in one box (the windows are seen), the index folder is as it was and the
+// program goes on with its file.
 TEST_F(FilerBrukerveg, IndekskatalogMedAapenFilAvvisesOgMakroenSlutter)
 {
     const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
@@ -1412,7 +1413,9 @@ TEST_F(FilerBrukerveg, IndekskatalogMedAapenFilAvvisesOgMakroenSlutter)
     EXPECT_EQ(HentOppsett()->KatalogIdx, idxFor);
     EXPECT_EQ(app->Dokument()->LagAdmin().IdxKatalog(), lagFor);
     EXPECT_EQ(app->Dokument()->AntallFiler(), 1);
-    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+    ASSERT_EQ(bokser.Bokser().size(), 1u) << boksliste();
+    EXPECT_EQ(bokser.Bokser()[0].tittel, u"KOVLA makro");
+    EXPECT_EQ(bokser.Bokser()[0].tekst, u"Makro avbrutt på grunn av feil i utført kommando, se loggfil!");
     EXPECT_TRUE(avslutt());
     // The run's log joins the main log at the exit.
     const std::string l = logg();
@@ -1788,6 +1791,7 @@ TEST_F(FilerBrukerveg, ToKovlaPaaEttGmlDokument)
         u"disken og kan ikke endres her";
 
     // By the user: Fil > Åpne datafiler, in the background.
+    HL_NullstillHoyesteNivaa();
     ASSERT_TRUE(KjorKommandoMedDialog<QFileDialog>(*app, 32773, [&](QFileDialog& d) {
         d.setDirectory(QString::fromStdString(mappe.string()));
         auto* navn = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
