@@ -52,6 +52,7 @@
 #include "KovlaArbeidsliste.h"
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
+#include "KovlaProsess.h"
 #include "KovlaTestHjelp.h"
 #include "LangJobb.h"
 #include "MakroTilstand.h"
@@ -1636,22 +1637,12 @@ TEST_F(FilerBrukerveg, EtterKrasjSierStartenAtEndringeneErTattVarePaa)
         // The first program, killed by the macro's own shell line.
         const fs::path forste = mappe / "forste";
         fs::create_directories(forste);
-        SkrivFil(forste / "krasj.MKO", "KovlaVersjon >= L1.00\r\n\r\nUTFØR\r\n.Fil/Datafil\r\n..Datafil " +
-                                          dok.string() + "\r\n..Steng 0\r\n..NyIndeks 0\r\n"
-                                                         ".Kontroll/SamDatafilStrykEndret\r\n"
-                                                         "SYSTEM kill -KILL $PPID\r\n.Fil/Avslutt\r\n");
-        plat::SpawnOptions valg;
-        valg.extraEnv = {"QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + (forste / "data").string(),
-                         "XDG_CONFIG_HOME=" + (forste / "config").string(),
-                         "ZS_REGISTRY_DIR=" + (forste / "register").string()};
-        valg.stdoutFile = forste / "ut.txt";
-        valg.stderrFile = forste / "feil.txt";
-        valg.workingDir = forste;
-        std::string feil;
-        std::optional<plat::Process> p =
-            plat::Process::spawn({KOVLA_PROGRAM, (forste / "krasj.MKO").string()}, valg, &feil);
-        ASSERT_TRUE(p) << feil;
-        const std::optional<int> kode = p->wait(120000);
+        Kovla kovla(forste, SkrivMakro(forste, ".Fil/Datafil\r\n..Datafil " + dok.string() +
+                                                   "\r\n..Steng 0\r\n..NyIndeks 0\r\n"
+                                                   ".Kontroll/SamDatafilStrykEndret\r\n"
+                                                   "SYSTEM kill -KILL $PPID\r\n.Fil/Avslutt\r\n"));
+        ASSERT_TRUE(kovla.startet());
+        const std::optional<int> kode = kovla.slutt(120000);
         ASSERT_TRUE(kode) << LoggeneI(forste / "data");
         EXPECT_EQ(*kode, 128 + SIGKILL) << LoggeneI(forste / "data");
         EXPECT_EQ(LesFil(dok), dokument) << "the crash wrote nothing into the document";
@@ -1734,28 +1725,9 @@ TEST_F(FilerBrukerveg, ToKovlaPaaEttGmlDokument)
 
     const fs::path forste = mappe / "forste";
     fs::create_directories(forste);
-    SkrivFil(forste / "hold.MKO", "KovlaVersjon >= L1.00\r\n\r\nUTFØR\r\n.Fil/Datafil\r\n..Datafil " + dok.string() +
-                                      "\r\n..Steng 0\r\n..NyIndeks 0\r\n");
-    plat::SpawnOptions valg;
-    valg.extraEnv = {"QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + (forste / "data").string(),
-                     "XDG_CONFIG_HOME=" + (forste / "config").string(),
-                     "ZS_REGISTRY_DIR=" + (forste / "register").string()};
-    valg.stdoutFile = forste / "ut.txt";
-    valg.stderrFile = forste / "feil.txt";
-    valg.workingDir = forste;
-    std::string feil;
-    std::optional<plat::Process> holder = plat::Process::spawn({KOVLA_PROGRAM, (forste / "hold.MKO").string()}, valg, &feil);
-    ASSERT_TRUE(holder) << feil;
-    struct Stopp {
-        std::optional<plat::Process>& p;
-        ~Stopp()
-        {
-            if (p && p->running()) {
-                p->kill(SIGKILL);
-                p->wait(10000);
-            }
-        }
-    } stopp{holder};
+    Kovla holder(forste,
+                 SkrivMakro(forste, ".Fil/Datafil\r\n..Datafil " + dok.string() + "\r\n..Steng 0\r\n..NyIndeks 0\r\n"));
+    ASSERT_TRUE(holder.startet());
     const auto holdt = [&] {
         const int fd = ::open(dok.c_str(), O_RDONLY | O_CLOEXEC);
         const bool h = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
@@ -1875,8 +1847,8 @@ TEST_F(FilerBrukerveg, ToKovlaPaaEttGmlDokument)
     EXPECT_EQ(iBakgrunn.find("Makro avbr"), std::string::npos) << iBakgrunn;
     // The first ends as the session ends it: cleanly, the document as it
     // was, its lock free.
-    ASSERT_TRUE(holder->kill(SIGTERM));
-    const std::optional<int> kode = holder->wait(30000);
+    ASSERT_TRUE(holder.signal(SIGTERM));
+    const std::optional<int> kode = holder.slutt(30000);
     ASSERT_TRUE(kode) << "the first program still runs 30 s after SIGTERM";
     EXPECT_EQ(*kode, 0) << LesFil(forste / "feil.txt");
     EXPECT_EQ(LesFil(dok), original);

@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -973,6 +974,22 @@ std::string parameter(const std::string& url, const std::string& nokkel)
     return "";
 }
 
+// "Vis URL" in the layer dialog: the request dialog it opens is handed to
+// se, then closed.
+void visUrl(dlgFilWmsAapne& d, const std::function<void(dlgFilWmsUrlInfo&)>& se)
+{
+    QTimer les;
+    QObject::connect(&les, &QTimer::timeout, [&] {
+        if (auto* u = dynamic_cast<dlgFilWmsUrlInfo*>(QApplication::activeModalWidget())) {
+            se(*u);
+            u->accept();
+        }
+    });
+    les.start(20);
+    d.Varsle(14201, 1);
+    les.stop();
+}
+
 // "Vis URL" in the WMS dialog shows the request the layer sends in this
 // window: its area is the window's, its picture the window's size, and
 // MapServer was asked for exactly that area and size when the layer drew.
@@ -987,16 +1004,7 @@ TEST_F(HverdagBrukerveg, VisUrlViserForesporselenSomSendes)
     ASSERT_TRUE(KjorKommandoMedDialog<dlgFilWmsAapne>(*app, 33545, [&](dlgFilWmsAapne& d) {
         d.Tjenesteliste()->setCurrentIndex(1);
         d.Varsle(14205, 1);
-        QTimer les;
-        QObject::connect(&les, &QTimer::timeout, [&] {
-            if (auto* u = dynamic_cast<dlgFilWmsUrlInfo*>(QApplication::activeModalWidget())) {
-                url = u->Url()->toPlainText().toStdString();
-                u->accept();
-            }
-        });
-        les.start(20);
-        d.Varsle(14201, 1);
-        les.stop();
+        visUrl(d, [&](dlgFilWmsUrlInfo& u) { url = u.Url()->toPlainText().toStdString(); });
         d.reject();
     }));
     ASSERT_FALSE(url.empty());
@@ -1046,20 +1054,13 @@ TEST_F(HverdagBrukerveg, VisUrlForWmtsViserFlisenMidtIKartet)
         d.Tjenesteliste()->setCurrentIndex(i);
         d.Varsle(14205, 1);
         wmts = d.Wmts();
-        QTimer les;
-        QObject::connect(&les, &QTimer::timeout, [&] {
-            if (auto* u = dynamic_cast<dlgFilWmsUrlInfo*>(QApplication::activeModalWidget())) {
-                url = u->Url()->toPlainText().toStdString();
-                rader = qobject_cast<QLineEdit*>(u->item(13288))->text().toInt();
-                kolonner = qobject_cast<QLineEdit*>(u->item(13289))->text().toInt();
-                if (const char* bilder = std::getenv("KOVLA_TEST_BILDEMAPPE"))
-                    u->grab().save(QString::fromStdString((fs::path(bilder) / "url-info-wmts.png").string()));
-                u->accept();
-            }
+        visUrl(d, [&](dlgFilWmsUrlInfo& u) {
+            url = u.Url()->toPlainText().toStdString();
+            rader = qobject_cast<QLineEdit*>(u.item(13288))->text().toInt();
+            kolonner = qobject_cast<QLineEdit*>(u.item(13289))->text().toInt();
+            if (const char* bilder = std::getenv("KOVLA_TEST_BILDEMAPPE"))
+                u.grab().save(QString::fromStdString((fs::path(bilder) / "url-info-wmts.png").string()));
         });
-        les.start(20);
-        d.Varsle(14201, 1);
-        les.stop();
         d.reject();
     }));
     ASSERT_FALSE(url.empty());
