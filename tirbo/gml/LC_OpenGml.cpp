@@ -246,6 +246,9 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
     // work file's removal meets is held back.
     std::optional<HL_Demper> etterSkrivefeil;
     bool gjenbrukt = false;
+    // Changes an earlier session left unwritten (a crash, a close whose
+    // write-back failed) are taken up: the user is told once it is open.
+    bool tattOpp = false;
     UT_FILSTAT dokument;
     UT_LesFilstat(sti.c_str(), &dokument);
     // The user's changes in the work file are taken whatever the index
@@ -321,13 +324,11 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
                 pFil->GmlLagret = merke.dokument;
                 for (int32_t nr = 1; nr < pFil->lAntGr; ++nr)
                     LI_SetBtNr(pFil, nr, 28);
-                HL_Logg(UT_Fmt(u"Arbeidsfilen %s har endringer som ikke er skrevet til %s; de er tatt vare på og "
-                               u"skrives dit når filen lukkes\n",
-                               arbeid, sti));
             }
             if (gjeldende || endret) {
                 lest = true;
                 gjenbrukt = true;
+                tattOpp = endret;
                 if (endret)
                     kartNumre(*this, pFil, sti, merke);
                 // Its mark is the text's: each change tells it the text's state.
@@ -504,6 +505,8 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
             pFil->sAccess = 0;
             LC_Error(1177, u"(LC_OpenGml)", LC_Melding(u" %s - %s", sti, privat.hvorfor));
         }
+        if (tattOpp)
+            LC_Error(1179, u"(LC_OpenGml)", LC_Melding(u" %s", sti));
         *status = 0;
         *ppFil = pFil;
         return 1;
