@@ -1,7 +1,9 @@
 #include "GmlLesObjekter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <unordered_map>
 
 #include "GmlIdTabell.h"
 #include "GmlObjektLager.h"
@@ -23,6 +25,76 @@ void GmlGeometri::Tom(int32_t nyType, std::u16string_view nyId)
     flater.clear();
 }
 
+namespace {
+
+// A list this short is scanned.
+constexpr size_t GML_KORT_LISTE = 16;
+
+bool sammeNavn(const GmlEgenskap& e, std::u16string_view navn, std::u16string_view navnerom)
+{
+    return e.navn == navn && e.navnerom == navnerom;
+}
+
+// Neither a name nor a namespace holds a NUL.
+std::u16string navneNokkel(std::u16string_view navn, std::u16string_view navnerom)
+{
+    std::u16string k;
+    k.reserve(navn.size() + 1 + navnerom.size());
+    k += navn;
+    k += u'\0';
+    k += navnerom;
+    return k;
+}
+
+} // namespace
+
+struct GmlNavneoppslag::Tabell {
+    // The place of the first of each name, for the first tatt of the list.
+    std::unordered_map<std::u16string, size_t> forste;
+    size_t tatt = 0;
+};
+
+void GmlNavneoppslag::TabellSletter::operator()(Tabell* t) const
+{
+    delete t;
+}
+
+GmlEgenskap* GmlNavneoppslag::Finn(const std::vector<std::unique_ptr<GmlEgenskap>>& liste, std::u16string_view navn,
+                                   std::u16string_view navnerom, const GmlEgenskap* utenom) const
+{
+    const auto skann = [&]() -> GmlEgenskap* {
+        for (const auto& e : liste)
+            if (e && e.get() != utenom && sammeNavn(*e, navn, navnerom))
+                return e.get();
+        return nullptr;
+    };
+    if (liste.size() <= GML_KORT_LISTE)
+        return skann();
+    if (!tabell_ || tabell_->tatt > liste.size())
+        tabell_.reset(new Tabell);
+    Tabell& t = *tabell_;
+    for (; t.tatt < liste.size(); ++t.tatt)
+        if (const GmlEgenskap* e = liste[t.tatt].get(); e && e != utenom)
+            t.forste.try_emplace(navneNokkel(e->navn, e->navnerom), t.tatt);
+    std::u16string k = navneNokkel(navn, navnerom);
+    const auto it = t.forste.find(k);
+    if (it == t.forste.end())
+        return nullptr;
+    GmlEgenskap* e = liste[it->second].get();
+    if (e && e != utenom && sammeNavn(*e, navn, navnerom))
+        return e;
+    // Renamed since (a geometry's property) or the one left out: the list
+    // says which is first now.
+    e = skann();
+    if (e)
+        it->second = static_cast<size_t>(std::find_if(liste.begin(), liste.end(),
+                                                      [&](const auto& x) { return x.get() == e; }) -
+                                         liste.begin());
+    else
+        t.forste.erase(it);
+    return e;
+}
+
 void GmlEgenskap::Tom(int32_t nyttNivaa, std::u16string_view nyttNavn)
 {
     // Field by field: an attribute is made again for nearly every element.
@@ -32,6 +104,7 @@ void GmlEgenskap::Tom(int32_t nyttNivaa, std::u16string_view nyttNavn)
     navnerom.clear();
     zozoNavn.clear();
     under.clear();
+    underOppslag_.Tom();
     forelder = nullptr;
     geometri = nullptr;
     harVerdi = iBruk = lukket = kompleks = fraSkjema = friStruktur = erGeometri = false;
@@ -56,11 +129,13 @@ void GmlEgenskap::TaUtUnder(std::vector<std::unique_ptr<GmlEgenskap>>& ut)
     for (auto& u : under)
         ut.push_back(std::move(u));
     under.clear();
+    underOppslag_.Tom();
     for (; i < ut.size(); ++i) {
         GmlEgenskap* e = ut[i].get();
         for (auto& u : e->under)
             ut.push_back(std::move(u));
         e->under.clear();
+        e->underOppslag_.Tom();
     }
 }
 
@@ -74,10 +149,7 @@ GmlEgenskap* GmlEgenskap::LeggTilUnder(std::unique_ptr<GmlEgenskap> e)
 
 GmlEgenskap* GmlEgenskap::FinnUnder(std::u16string_view lokaltNavn, std::u16string_view ns) const
 {
-    for (const auto& e : under)
-        if (e->navn == lokaltNavn && e->navnerom == ns)
-            return e.get();
-    return nullptr;
+    return underOppslag_.Finn(under, lokaltNavn, ns, nullptr);
 }
 
 std::unique_ptr<GmlEgenskap> GmlEgenskap::Kopier() const
@@ -147,6 +219,7 @@ void GmlGruppe::Tom()
     snr = 0;
     gmlId.clear();
     egenskaper.clear();
+    oppslag_.Tom();
     geometrier.clear();
     objtype = punktEgenskap = flateEgenskap = nullptr;
     punktGeo = flateGeo = nullptr;
@@ -167,10 +240,7 @@ GmlEgenskap* GmlGruppe::LeggTil(std::unique_ptr<GmlEgenskap> e)
 
 GmlEgenskap* GmlGruppe::FinnEgenskap(std::u16string_view lokaltNavn, std::u16string_view ns) const
 {
-    for (const auto& e : egenskaper)
-        if (e.get() != objtype && e->navn == lokaltNavn && e->navnerom == ns)
-            return e.get();
-    return nullptr;
+    return oppslag_.Finn(egenskaper, lokaltNavn, ns, objtype);
 }
 
 GmlGeometri* GmlGruppe::NyGeometri(int32_t type, std::u16string_view id)

@@ -730,6 +730,52 @@ TEST_F(GmlLes, DokumenterSomIkkeLesesOgPosisjonerSomSerFeilUt)
     }
 }
 
+// A feature with more distinct property names than the file's name table
+// holds is refused at the property whose name no longer fits, with that
+// name and its line, not after the whole feature is read; the names of the
+// features before it fit, and a feature of many properties of a few names
+// is read whole. Nested properties count their own names.
+TEST_F(GmlLes, NavnetabellenFullStopperVedNavnetSomIkkeFaarPlass)
+{
+    for (const bool nostet : {false, true}) {
+        SCOPED_TRACE(nostet ? "nøstet" : "rett i objektet");
+        std::string f = "<app:F gml:id=\"f2\">";
+        if (nostet)
+            f += "<app:liste>\n";
+        for (int i = 0; i < 3000; ++i)
+            f += "<app:e" + std::to_string(i) + ">" + std::to_string(i) + "</app:e" + std::to_string(i) + ">\n";
+        if (nostet)
+            f += "</app:liste>";
+        f += "</app:F>";
+        const std::string d = dok(medlem("<app:F gml:id=\"f1\"><app:a>1</app:a><app:b>2</app:b></app:F>") + medlem(f));
+        opptak.Tom();
+        EXPECT_FALSE(aapne(d));
+        const std::string m = meldinger();
+        const std::string fullt = "en fil i basen kan holde; ";
+        const size_t a = m.find(fullt);
+        ASSERT_NE(a, std::string::npos) << m;
+        const size_t b = m.find(" får ikke plass", a);
+        ASSERT_NE(b, std::string::npos) << m;
+        // The name of the line it would give, and the line of its element.
+        const std::string navn = m.substr(a + fullt.size(), b - a - fullt.size());
+        ASSERT_EQ(navn.substr(0, nostet ? 4 : 3), nostet ? "...e" : "..e") << m;
+        const std::string element = "<app:" + navn.substr(navn.find('e')) + ">";
+        const size_t linje = static_cast<size_t>(std::count(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(d.find(element)), '\n')) + 1;
+        EXPECT_NE(m.find("Linje " + std::to_string(linje) + ","), std::string::npos) << element << "\n" << m;
+        // Far from the end of the feature: the table has room for about 500.
+        EXPECT_LT(std::stoi(navn.substr(navn.find('e') + 1)), 600) << m;
+        EXPECT_EQ(m.find("1021"), std::string::npos) << m;
+    }
+    // Many properties of few names fit.
+    std::string f = "<app:F>";
+    for (int i = 0; i < 5000; ++i)
+        f += "<app:e" + std::to_string(i % 7) + ">" + std::to_string(i) + "</app:e" + std::to_string(i % 7) + ">";
+    opptak.Tom();
+    ASSERT_TRUE(aapne(dok(medlem(f + "</app:F>")))) << meldinger();
+    EXPECT_EQ(lestGrupper, 1);
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+}
+
 // A reading on a disk with under 1 MB left, which the work file does not
 // fit: the opening fails saying that the work file could not be written,
 // with the room left, never as an internal fault nor as a change not saved
