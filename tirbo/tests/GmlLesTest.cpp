@@ -777,10 +777,12 @@ TEST_F(GmlLes, NavnetabellenFullStopperVedNavnetSomIkkeFaarPlass)
 }
 
 // A reading on a disk with under 1 MB left, which the work file does not
-// fit: the opening fails saying that the work file could not be written,
-// with the room left, never as an internal fault nor as a change not saved
-// (nothing was changed); the document is as it was, no work file is left,
-// and with room the next opening reads it all.
+// fit, down to none at all, where not even its index can be made: the
+// opening fails saying, in Norwegian, that the work file could not be
+// written or made, with the room left, never as an internal fault, a
+// change not saved (nothing was changed) or the system's English words; the
+// document is as it was, no work file is left, and with room the next
+// opening reads it all.
 TEST_F(GmlLes, LesingPaaFullDiskSierHvorfor)
 {
     LitenDisk disk(tmp / "disk", 8192);
@@ -793,7 +795,7 @@ TEST_F(GmlLes, LesingPaaFullDiskSierHvorfor)
                            "</app:navn><app:p><gml:Point gml:id=\"p" + std::to_string(i) +
                            "\" srsName=\"EPSG:25833\"><gml:pos>600000.5 6600000.5</gml:pos></gml:Point></app:p></app:Bygg>");
     const std::string d = dok(objekter);
-    for (const size_t kb : {900, 300}) {
+    for (const size_t kb : {900, 300, 50, 20, 4, 0}) {
         SCOPED_TRACE(std::to_string(kb) + " KB ledig");
         sti = tmp / "disk" / "d.gml";
         skrivFil(sti, d);
@@ -804,9 +806,16 @@ TEST_F(GmlLes, LesingPaaFullDiskSierHvorfor)
         EXPECT_EQ(status, LC_APNE_LESEFEIL);
         const std::string m = meldinger();
         EXPECT_NE(m.find("d.gml: Arbeidsfilen "), std::string::npos) << m;
-        EXPECT_NE(m.find("d.sos kunne ikke skrives ferdig (disken der den ligger har "), std::string::npos) << m;
-        for (const char* ikke : {"Intern programfeil", "endringen er ikke lagret", "Programmet avbrytes"})
+        // Written in part, or not made at all (the index does not fit).
+        EXPECT_NE(m.find(kb >= 300 ? "d.sos kunne ikke skrives ferdig (disken der den ligger har "
+                                   : "d.sos kunne ikke lages (disken der den ligger har "),
+                  std::string::npos)
+            << m;
+        for (const char* ikke : {"Intern programfeil", "endringen er ikke lagret", "Programmet avbrytes",
+                                 "gruppetabell", "(HO_New)", "1112", "1101"})
             EXPECT_EQ(m.find(ikke), std::string::npos) << ikke << "\n" << m;
+        // The system's reason is the suite's own words.
+        EXPECT_EQ(m.find(u8(UT_StrError(ENOSPC))), std::string::npos) << m;
         const auto alle = opptak.Meldinger();
         EXPECT_EQ(std::count_if(alle.begin(), alle.end(), [](const auto& x) { return x.nr == 1167; }), 1) << m;
         EXPECT_EQ(lesFil(sti), d);
