@@ -668,6 +668,17 @@ TEST_F(GmlLes, DokumenterSomIkkeLesesOgPosisjonerSomSerFeilUt)
              utenDeklarasjon(dok(medlem(R"(<app:F><app:navn>&firma;</app:navn></app:F>)"))),
          -1, {"Dokumentets DOCTYPE deklarerer entiteten firma. Et dokument som deklarerer egne entiteter, leses ikke",
               "Linje 3, kolonne 3"}, {"not found", "Intern feil"}},
+        // Comments of any length before it: the DOCTYPE is found past them.
+        {"DOCTYPE etter en kommentar på over 1 MiB",
+         "<?xml version=\"1.0\"?>\n<!-- kort --> <!--" + [] {
+             std::string k;
+             for (int i = 0; i < 70000; ++i)
+                 k += "en lang kommentar\n";
+             return k;
+         }() + "-->\n<?pi x?>\n<!DOCTYPE gml:FeatureCollection [\n  <!ENTITY firma \"Kartverket\">\n]>\n" +
+             utenDeklarasjon(dok(medlem(R"(<app:F><app:navn>&firma;</app:navn></app:F>)"))),
+         -1, {"Dokumentets DOCTYPE deklarerer entiteten firma", "Linje 70005, kolonne 3"},
+         {"not found", "Intern feil"}},
         {"milliard latter",
          [] {
              std::string d = "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n <!-- <!ENTITY ikke \"x\"> -->\n <!ENTITY lol \"lol\">\n";
