@@ -1,6 +1,7 @@
 #include "GmlLesObjekter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cerrno>
 #include <cstdio>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 #include "GmlSidefil.h"
 #include "LC_Lagring.h"
 #include "UT_Fil.h"
+#include "UT_Format.h"
 #include "UT_Tekst.h"
 
 void GmlGeometri::Tom(int32_t nyType, std::u16string_view nyId)
@@ -283,22 +285,65 @@ void GmlLesHode::LeggTilNavnerom(std::u16string_view prefiks, std::u16string_vie
     navnerom.emplace_back(prefiks, uri);
 }
 
-bool GmlLesHode::LeggTilSkjemaplasseringer(std::u16string_view tekst)
+bool GmlLesHode::LeggTilSkjemaplasseringer(std::u16string_view tekst, std::u16string* hvorfor)
 {
-    std::vector<std::u16string> ord;
-    size_t i = 0;
-    while (i < tekst.size()) {
-        while (i < tekst.size() && (tekst[i] == u' ' || tekst[i] == u'\t' || tekst[i] == u'\r' || tekst[i] == u'\n'))
+    const auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    // The words, where each stands in the text.
+    std::vector<std::pair<size_t, size_t>> ord;
+    for (size_t i = 0; i < tekst.size();) {
+        while (i < tekst.size() && blank(tekst[i]))
             ++i;
         const size_t a = i;
-        while (i < tekst.size() && !(tekst[i] == u' ' || tekst[i] == u'\t' || tekst[i] == u'\r' || tekst[i] == u'\n'))
+        while (i < tekst.size() && !blank(tekst[i]))
             ++i;
         if (i > a)
-            ord.emplace_back(tekst.substr(a, i - a));
+            ord.emplace_back(a, i);
     }
-    for (size_t k = 0; k + 1 < ord.size(); k += 2)
-        skjema.emplace_back(ord[k], ord[k + 1]);
-    return ord.size() % 2 == 0;
+    const auto ordet = [&](size_t k) { return tekst.substr(ord[k].first, ord[k].second - ord[k].first); };
+    // A word that can be a namespace: one the document declares, or an
+    // absolute URI that is no query's piece (none of ?&=,;) and whose scheme
+    // is none of the document's prefixes (ms:vei2 is a type's name).
+    const auto ascii = [](char16_t c, const char* ogsa) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+               (*ogsa && ((c >= u'0' && c <= u'9') || (c < 0x80 && std::strchr(ogsa, static_cast<char>(c)))));
+    };
+    const auto kanVaereNavnerom = [&](std::u16string_view w) {
+        if (w == standardNavnerom || HarNavnerom(w))
+            return true;
+        size_t kolon = 0;
+        while (kolon < w.size() && ascii(w[kolon], kolon == 0 ? "" : "+.-"))
+            ++kolon;
+        if (kolon == 0 || kolon >= w.size() || w[kolon] != u':' ||
+            w.find_first_of(u"?&=,;") != std::u16string_view::npos)
+            return false;
+        const std::u16string_view skjema = w.substr(0, kolon);
+        return std::none_of(navnerom.begin(), navnerom.end(), [&](const auto& n) { return n.first == skjema; });
+    };
+    bool jevn = ord.size() % 2 == 0;
+    for (size_t k = 0; jevn && k < ord.size(); k += 2)
+        jevn = kanVaereNavnerom(ordet(k));
+    if (jevn) {
+        for (size_t k = 0; k + 1 < ord.size(); k += 2)
+            skjema.emplace_back(ordet(k), ordet(k + 1));
+        return true;
+    }
+    for (size_t k = 0; k < ord.size();) {
+        const std::u16string_view ns = ordet(k);
+        if (k + 1 >= ord.size()) {
+            if (hvorfor)
+                *hvorfor = UT_Fmt(u"navnerommet %s har ingen plassering etter seg (xsi:schemaLocation er par av "
+                                  u"navnerom og plassering)",
+                                  ns);
+            return false;
+        }
+        // The location, with the words after it that cannot begin a pair.
+        size_t slutt = k + 2;
+        while (slutt < ord.size() && !kanVaereNavnerom(ordet(slutt)))
+            ++slutt;
+        skjema.emplace_back(ns, tekst.substr(ord[k + 1].first, ord[slutt - 1].second - ord[k + 1].first));
+        k = slutt;
+    }
+    return true;
 }
 
 std::vector<std::u16string> GmlLesHode::Linjer() const

@@ -235,9 +235,13 @@ class GmlLesHode {
 public:
     bool HarNavnerom(std::u16string_view uri) const;
     void LeggTilNavnerom(std::u16string_view prefiks, std::u16string_view uri);
-    // Namespace/location pairs split at white space; false when the last
-    // namespace has no location (the pairs before it are kept).
-    bool LeggTilSkjemaplasseringer(std::u16string_view tekst);
+    // Namespace/location pairs split at white space. A list that does not
+    // split so into pairs of a namespace and a location (MapServer writes
+    // the blanks of a DescribeFeatureType URL's query unescaped) is read so
+    // that each location stays whole: a word that cannot be a namespace
+    // where one should stand goes with the location before it. False, with
+    // why, when a namespace has no location (the pairs before it are kept).
+    bool LeggTilSkjemaplasseringer(std::u16string_view tekst, std::u16string* hvorfor = nullptr);
     // The GINFO lines of the tree, top level 2.
     std::vector<std::u16string> Linjer() const;
 

@@ -775,9 +775,10 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
         rotNavn_ = q;
         dokumentId_ = GmlId(attrs);
         for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
+            std::u16string hvorfor;
             if (XmlTekst(attrs.getLocalName(i)) == u"schemaLocation" &&
-                !hode_.LeggTilSkjemaplasseringer(XmlTekst(attrs.getValue(i))))
-                Feil(XML_FATAL, u"Feil ved innlesning av skjemaplassering");
+                !hode_.LeggTilSkjemaplasseringer(XmlTekst(attrs.getValue(i)), &hvorfor))
+                Feil(XML_FATAL, u"Feil ved innlesning av skjemaplassering: " + hvorfor);
         }
         if (sisteUriType_ == NS_GML || sisteUriType_ == NS_GMLCE) {
             if (ErRotGeometri(el)) {
