@@ -242,6 +242,12 @@ private:
         // their dimension.
         GmlTallform tallform;
         bool srsDimensjon = true;
+        // Whether the document gave a geometry to take the form from, and
+        // whether that names its system and has an id: a new one has them
+        // only where the document's have.
+        bool medGeometri = false;
+        bool geometriMedSrs = true;
+        bool geometriMedId = true;
     };
     // The document read while its features are written from its bytes or
     // a change is tried against them: its stream, its map, what its start
