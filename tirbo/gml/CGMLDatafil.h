@@ -438,6 +438,9 @@ private:
     // direction, the point two boundaries share once; false when a
     // boundary is no plain curve.
     bool RingPunkter(const CTirboGeometriRing& ring, Punktrekke& ut);
+    // Set where a ring whose positions were read has fewer than four or
+    // does not end where it begins: no GML ring, whatever it is written as.
+    bool ugyldigRing = false;
     void Ring(std::string& tekst, const CTirboGeometriRing& ring, int32_t niva);
     // A boundary by reference: an OrientableCurve whose base curve is ref.
     void OrientableCurve(std::string& tekst, int32_t niva, std::u16string_view id, bool snudd,

@@ -3003,3 +3003,91 @@ TEST_F(GmlDokumentform, NyeGeometrierHarSrsNameOgIdBareDerDokumentetsHar)
 }
 
 } // namespace
+namespace {
+
+// A position taken out of a surface's ring where what is left is no ring
+// (fewer than four positions, or not ending where it begins) is refused
+// where it is made, with that reason, whatever form the document gives the
+// surface, and the document stays as it was; out of a ring of five, the
+// ring of four is written, as GDAL reads it.
+TEST_F(GmlDokumentform, RingSomBlirForKortAvvisesMedGrunnen)
+{
+    const auto ring = [](const std::string& pos) {
+        return "<gml:exterior><gml:LinearRing><gml:posList>" + pos + "</gml:posList></gml:LinearRing></gml:exterior>";
+    };
+    const std::string fire = "600000 6600000 600010 6600000 600010 6600010 600000 6600000";
+    const std::string fem = "600000 6600000 600010 6600000 600010 6600010 600000 6600010 600000 6600000";
+    struct Tilfelle {
+        const char* navn;
+        std::string geometri;
+        int32_t punkt; // the position taken out
+        bool tas;
+    };
+    const std::vector<Tilfelle> tilfeller = {
+        {"polygon, en midt i", "<gml:Polygon gml:id=\"s1\" srsName=\"EPSG:25833\">" + ring(fire) + "</gml:Polygon>", 2,
+         false},
+        {"flate, en midt i",
+         "<gml:Surface gml:id=\"s1\" srsName=\"EPSG:25833\"><gml:patches><gml:PolygonPatch>" + ring(fire) +
+             "</gml:PolygonPatch></gml:patches></gml:Surface>",
+         3, false},
+        {"polygon av fem, den siste", "<gml:Polygon gml:id=\"s1\" srsName=\"EPSG:25833\">" + ring(fem) + "</gml:Polygon>",
+         5, false},
+        {"polygon av fem, en midt i", "<gml:Polygon gml:id=\"s1\" srsName=\"EPSG:25833\">" + ring(fem) + "</gml:Polygon>",
+         4, true},
+    };
+    const bool medOgr = kjor({"ogrinfo", "--version"}, tmp / "ogrinfo-versjon.txt") == 0;
+    for (const Tilfelle& tf : tilfeller) {
+        SCOPED_TRACE(tf.navn);
+        const std::string d = std::string(FORM_HODE) + "  <gml:featureMember>\n    <app:Beite gml:id=\"b1\">\n"
+                              "      <app:navn>A</app:navn>\n      <app:omr>" + tf.geometri +
+                              "</app:omr>\n    </app:Beite>\n  </gml:featureMember>\n" + FORM_HALE;
+        fs::remove_all(tmp / "_idx_data_gml");
+        ASSERT_TRUE(aapne(d)) << meldinger();
+        opptak.Tom();
+        int32_t grenser = 0;
+        for (int32_t nr = 1; nr < fil->lAntGr; ++nr) {
+            const LC_BGR b{fil, nr};
+            if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) != L_KURVE)
+                continue;
+            ++grenser;
+            const int32_t antall = t.LC_AntPkt();
+            ASSERT_EQ(t.LC_DelKoL(tf.punkt, 1), antall - 1);
+            EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), tf.tas ? 1 : 0);
+        }
+        EXPECT_EQ(grenser, 1);
+        const std::string m = meldinger();
+        if (tf.tas) {
+            EXPECT_EQ(m, "");
+        } else {
+            EXPECT_NE(m.find("1166"), std::string::npos) << m;
+            EXPECT_NE(m.find("Objektet app:Beite (gml:id b1): den endrede geometrien i app:omr kan ikke skrives "
+                             "tilbake i dokumentets form (en ring må ha minst fire posisjoner, og den første og den "
+                             "siste må være den samme)"),
+                      std::string::npos)
+                << m;
+            EXPECT_EQ(m.find("Composite"), std::string::npos) << m;
+        }
+        opptak.Tom();
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(meldinger(), "");
+        const std::string ut = lesFil(sti);
+        if (!tf.tas) {
+            EXPECT_EQ(ut, d);
+            continue;
+        }
+        EXPECT_NE(ut.find("<gml:posList>600000 6600000 600010 6600000 600010 6600010 600000 6600000</gml:posList>"),
+                  std::string::npos)
+            << ut;
+        EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << ut;
+        if (medOgr) {
+            std::string alle;
+            for (const std::string& l : ogrListe(sti, true))
+                alle += l + "\n";
+            EXPECT_NE(alle.find("POLYGON ((600000 6600000,600010 6600000,600010 6600010,600000 6600000))"),
+                      std::string::npos)
+                << alle;
+        }
+    }
+}
+
+} // namespace
