@@ -13,6 +13,7 @@
 #include "CTbSkjemaCache.h"
 #include "CTbSkjemaHandler.h"
 #include "CTirboUnntak.h"
+#include "GmlKildeElement.h"
 #include "TbXerces.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
@@ -93,25 +94,7 @@ std::u16string ikkeSkjema(std::string_view s, size_t rot, int64_t& linje)
     const std::string_view lokalt = kolon == std::string_view::npos ? navn : navn.substr(kolon + 1);
     // The namespace the root's prefix is bound to on the root (nothing is above it).
     const std::string attributt = prefiks.empty() ? std::string("xmlns") : "xmlns:" + std::string(prefiks);
-    std::string_view navnerom;
-    for (size_t i = tagg.find(attributt); i != std::string_view::npos; i = tagg.find(attributt, i + 1)) {
-        size_t k = i + attributt.size();
-        if (i == 0 || !(tagg[i - 1] == ' ' || tagg[i - 1] == '\t' || tagg[i - 1] == '\r' || tagg[i - 1] == '\n'))
-            continue;
-        while (k < tagg.size() && (tagg[k] == ' ' || tagg[k] == '\t' || tagg[k] == '\r' || tagg[k] == '\n'))
-            ++k;
-        if (k >= tagg.size() || tagg[k] != '=')
-            continue;
-        ++k;
-        while (k < tagg.size() && (tagg[k] == ' ' || tagg[k] == '\t' || tagg[k] == '\r' || tagg[k] == '\n'))
-            ++k;
-        if (k >= tagg.size() || (tagg[k] != '"' && tagg[k] != '\''))
-            continue;
-        const size_t slutt = tagg.find(tagg[k], k + 1);
-        if (slutt != std::string_view::npos)
-            navnerom = tagg.substr(k + 1, slutt - k - 1);
-        break;
-    }
+    const std::string_view navnerom = GmlAttributt(tagg, attributt).value_or(std::string_view());
     constexpr std::string_view xsd = "http://www.w3.org/2001/XMLSchema";
     if (lokalt == "schema" && navnerom == xsd)
         return {};

@@ -426,6 +426,13 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
         // of the work file and its index being made is held until it is
         // known whether the disk had no room for them: that the reading says
         // in its own words, naming the work file and the room left.
+        // The room the work file's disk has left, as the reading says it.
+        const auto ledigPlass = [&] {
+            uint64_t ledig = 0;
+            return UT_LedigPlass(arbeidsKatalog.c_str(), &ledig) == 0
+                       ? UT_Fmt(u" (disken der den ligger har %lld KB ledig)", static_cast<long long>(ledig >> 10))
+                       : std::u16string();
+        };
         int16_t st = 0;
         bool laget = false;
         ArbeidsfilMeldinger meldinger;
@@ -442,12 +449,7 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
                 std::error_code ec;
                 std::filesystem::remove(UT_TilPath(arbeid), ec);
                 LI_SlettIdx(sti);
-                uint64_t ledig = 0;
-                const std::u16string plass =
-                    UT_LedigPlass(arbeidsKatalog.c_str(), &ledig) == 0
-                        ? UT_Fmt(u" (disken der den ligger har %lld KB ledig)", static_cast<long long>(ledig >> 10))
-                        : std::u16string();
-                VisXmlMelding(5, 0, 0, UT_Fmt(u"Arbeidsfilen %s kunne ikke lages%s", arbeid, plass), sti);
+                VisXmlMelding(5, 0, 0, UT_Fmt(u"Arbeidsfilen %s kunne ikke lages%s", arbeid, ledigPlass()), sti);
             } else {
                 for (const ArbeidsfilMeldinger::Melding& m : meldinger.meldinger)
                     LC_Error(m.nr, m.etikett, m.tekst);
@@ -498,12 +500,8 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
                 // is written to the work file.
                 lest = false;
                 LC_ForkastVentende(pFil);
-                uint64_t ledig = 0;
-                const std::u16string plass =
-                    UT_LedigPlass(arbeidsKatalog.c_str(), &ledig) == 0
-                        ? UT_Fmt(u" (disken der den ligger har %lld KB ledig)", static_cast<long long>(ledig >> 10))
-                        : std::u16string();
-                VisXmlMelding(5, 0, 0, UT_Fmt(u"Arbeidsfilen %s kunne ikke skrives ferdig%s", arbeid, plass), sti);
+                VisXmlMelding(5, 0, 0, UT_Fmt(u"Arbeidsfilen %s kunne ikke skrives ferdig%s", arbeid, ledigPlass()),
+                              sti);
                 etterSkrivefeil.emplace();
             }
         }
