@@ -852,9 +852,10 @@ TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
         utenom.replace(fra, tall.size(), som);
     };
     // The new hut is the last feature, in the form of the huts: on one line,
-    // in the document's system and numbers, with nothing the base made up.
+    // in the document's system and numbers, with nothing the base made up
+    // (its geometry names no system, as theirs name none).
     const std::string nyHytte = "<gml:featureMember><app:Hytte gml:id=\"Hytte.13\"><app:navn>Ny</app:navn>"
-                                "<app:posisjon><gml:Point gml:id=\"PNT.1\" srsName=\"urn:ogc:def:crs:EPSG::25833\">"
+                                "<app:posisjon><gml:Point gml:id=\"PNT.1\">"
                                 "<gml:pos>";
     const size_t nyFra = skrevet.find(nyHytte);
     ASSERT_NE(nyFra, std::string::npos) << skrevet;

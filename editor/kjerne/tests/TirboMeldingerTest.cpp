@@ -38,6 +38,9 @@ const std::map<std::pair<std::string, std::string>, std::set<int>>& indirekte()
         {{"LB_Gruppetekst.cpp", "m_nr"}, {}},
         // The routing itself.
         {{"LC_Melding.cpp", "nr"}, {}},
+        // The base's messages held back while a GML reading makes its work
+        // file, told as they came where the disk's room was not what failed.
+        {{"LC_OpenGml.cpp", "m.nr"}, {}},
         // The XML messages by level.
         {{"VisXmlMelding.cpp", "nr"}, {1166, 1167, 1168, 1174}},
     };
