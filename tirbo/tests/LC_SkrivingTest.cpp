@@ -2346,8 +2346,12 @@ TEST_F(Skriving, EndretMellomSisteBlikkOgNesteSkrivingAvvises)
 // write is refused with 1092, as
 // for any change by another program, never with the reader's stop at a text
 // that ends (1042) or holds a line too long (1164), which the editor takes
-// for the end of the program. Nothing of the base's goes in; once the copy
-// has ended, the next opening reads the other file.
+// for the end of the program. So too where the copy is cut after the last
+// group, before the last batch or portion is written: its write finds the
+// old bytes it must keep in its journal gone, which is the other program's
+// change too, never the write's failure ("Input/output error"). Nothing of
+// the base's goes in; once the copy has ended, the next opening reads the
+// other file.
 TEST_F(Skriving, KopiOverFilenAvbruttHalvveisAvvisesVedNeste)
 {
     const int antall = 1500;
@@ -2388,9 +2392,16 @@ TEST_F(Skriving, KopiOverFilenAvbruttHalvveisAvvisesVedNeste)
         {"cut just after the name line of the group in hand", gruppe + navnelinje.size() + 2, alle, KUTTES},
         {"the head grown over the first group, cut in it", forste + navnelinje.size(), hode, 0},
         {"the head grown over the first groups, cut in the second", andre + navnelinje.size(), hode, 0},
+        // After the last group, before the last batch or portion is written
+        // (read by then, its old bytes are not all there for the journal).
+        {"cut half way before the last batch is written", y.size() / 2, alle, antall + 1},
+        {"emptied before the last batch is written", 0, alle, antall + 1},
     };
     for (const auto& k : kutt) {
         for (const Skrivemaate& sk : SKRIVEMAATER) {
+            // Written at once, nothing is written after the last group.
+            if (k.ved > antall && sk.modus == LC_SKRIV_NAA && !sk.jobb)
+                continue;
             const std::string hvor = std::string(k.navn) + ", " + sk.navn;
             ny(x);
             lagreIndeks();
@@ -2420,8 +2431,11 @@ TEST_F(Skriving, KopiOverFilenAvbruttHalvveisAvvisesVedNeste)
                 avvistVedNeste(feilnr, kastetVed, k.ved, sk, hvor + "\n" + tirbotest::meldinger(opptak));
                 for (const int32_t m : meldinger())
                     EXPECT_EQ(m, 1092) << hvor << "\n" << tirbotest::meldinger(opptak);
-                EXPECT_NE(opptak.LoggTekst().find("er endret utenom filbasen"), std::string::npos)
-                    << hvor << ": the log says why\n" << opptak.LoggTekst();
+                const std::string logg = opptak.LoggTekst();
+                EXPECT_TRUE(logg.find("er endret utenom filbasen") != std::string::npos ||
+                            logg.find("er endret av et annet program") != std::string::npos)
+                    << hvor << ": the log says why\n" << logg;
+                EXPECT_EQ(logg.find("Input/output error"), std::string::npos) << hvor << "\n" << logg;
                 EXPECT_TRUE(lesFil(fil) == halvveis) << hvor << ": nothing of the base's went in";
                 EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
                 // The copy ends.

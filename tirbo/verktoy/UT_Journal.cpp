@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <tuple>
 
 #include "FileLock.h"
 #include "UT_Format.h"
@@ -1064,39 +1065,53 @@ bool UT_JournalFil::egneStaar(const UT_FILSTAT& naa, int64_t grense, bool reserv
 
 void UT_JournalFil::angre(const std::vector<Post>& poster, int64_t grense, bool reservert)
 {
-    // Each piece that still holds the base's new bytes gets its old ones;
-    // one another program wrote into is its own. Beyond the old end the
-    // file is cut back only where all of it is still the base's.
-    UT_FILSTAT naa;
+    // As a journal is played back: only where every piece the base wrote
+    // holds its old bytes or its new ones, and the room it took at the end
+    // holds its bytes or zeros (the other program's change lies elsewhere),
+    // are the new ones taken out. Where the other program wrote over the
+    // base's bytes (a copy over the file), its text is its own, left as it is.
     const int64_t lengde = lengdeEtter(grense, reservert);
-    const bool hale = lengde > m_GammelLengde && UT_LesFilstat(m_fd, &naa) && naa.storrelse == lengde;
-    bool egenHale = hale;
+    UT_FILSTAT naa;
+    if (!UT_LesFilstat(m_fd, &naa) || naa.dev != m_StatFor.dev || naa.ino != m_StatFor.ino)
+        return;
     std::string fil;
-    if (hale) {
-        if (lesBytes(m_fd, m_GammelLengde, lengde - m_GammelLengde, fil) != 0 ||
+    if (lengde > m_GammelLengde) {
+        if (naa.storrelse != lengde || lesBytes(m_fd, m_GammelLengde, lengde - m_GammelLengde, fil) != 0 ||
             static_cast<int64_t>(fil.size()) != lengde - m_GammelLengde)
-            egenHale = false;
-        std::string egen(static_cast<size_t>(lengde - m_GammelLengde), '\0');
-        for (auto it = m_Endret.begin(); egenHale && it != m_Endret.end() && it->first < grense; ++it) {
+            return;
+        std::string egen(fil.size(), '\0');
+        for (auto it = m_Endret.begin(); it != m_Endret.end() && it->first < grense; ++it) {
             const int64_t fra = std::max(it->first, m_GammelLengde);
             const int64_t til = it->first + static_cast<int64_t>(it->second.size());
             if (fra < til)
                 std::memcpy(egen.data() + (fra - m_GammelLengde), it->second.data() + (fra - it->first),
                             static_cast<size_t>(til - fra));
         }
-        egenHale = egenHale && fil == egen;
+        if (fil != egen)
+            return;
+    } else if (naa.storrelse < m_GammelLengde) {
+        return;
     }
+    // The pieces to give their old bytes back: (position, old bytes, length).
+    std::vector<std::tuple<int64_t, const char*, size_t>> tilbake;
     for (const Post& p : poster) {
         if (!p.nye || p.pos >= grense)
             continue;
-        if (lesBytes(m_fd, p.pos, static_cast<int64_t>(p.gamle.size()), fil) != 0)
+        if (lesBytes(m_fd, p.pos, static_cast<int64_t>(p.gamle.size()), fil) != 0 || fil.size() != p.gamle.size())
             return;
-        hvertStykke(p.pos, std::min(fil.size(), p.gamle.size()), [&](size_t fra, size_t del) {
+        bool passer = true;
+        hvertStykke(p.pos, fil.size(), [&](size_t fra, size_t del) {
             if (std::memcmp(fil.data() + fra, p.nye + fra, del) == 0)
-                (void)skriv(m_fd, p.gamle.data() + fra, del, p.pos + static_cast<int64_t>(fra));
+                tilbake.emplace_back(p.pos + static_cast<int64_t>(fra), p.gamle.data() + fra, del);
+            else if (std::memcmp(fil.data() + fra, p.gamle.data() + fra, del) != 0)
+                passer = false;
         });
+        if (!passer)
+            return;
     }
-    if (egenHale)
+    for (const auto& [pos, gamle, n] : tilbake)
+        (void)skriv(m_fd, gamle, n, pos);
+    if (lengde > m_GammelLengde)
         (void)kutt(m_fd, m_GammelLengde);
 }
 

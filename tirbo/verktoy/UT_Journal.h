@@ -217,8 +217,9 @@ private:
     // Whether the file (now naa) holds the base's bytes as far as it wrote
     // them (the ranges before grense) and only zeros in the room it took.
     bool egneStaar(const UT_FILSTAT& naa, int64_t grense, bool reservert) const;
-    // What still holds the base's bytes of the ranges before grense gets
-    // its old bytes back; the rest is left to the other program.
+    // The base's bytes of the ranges before grense taken out again where
+    // another program changed only other bytes; where it wrote over the
+    // base's, the file is left as it is.
     void angre(const std::vector<Post>& poster, int64_t grense, bool reservert);
 
     std::u16string m_Sti;
