@@ -2242,6 +2242,11 @@ TEST_F(Skriving, EndretMellomSisteBlikkOgNesteSkrivingAvvises)
                         if (mo.ved == n / 2 && (sk.jobb || sk.modus == LC_SKRIV_VENT)) {
                             EXPECT_NE(naa, foer) << hvor;
                         }
+                        // On a file system that times a change only by its
+                        // clock's tick, the other program's comes in a tick
+                        // of its own, not in the instant of the base's last
+                        // write.
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
                         if (kopi) {
                             andres = alleFlyttet(foer);
                             skrivFil(annen, andres);

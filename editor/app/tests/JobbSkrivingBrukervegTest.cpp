@@ -15,8 +15,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CKovlaApp.h"
@@ -159,7 +163,13 @@ TEST_F(JobbSkrivingBrukerveg, AnnenKopiUnderJobbensSkrivingAvvises)
                                      std::to_string(n);
             SCOPED_TRACE(hvor);
             bool kjort = false;
-            const int kode = jobb(tekst, ved, [&] { kjort = kjor(a.argv) == 0; });
+            // On a file system that times a change only by its clock's tick,
+            // the copy comes in a tick of its own, not in the instant of the
+            // base's last write.
+            const int kode = jobb(tekst, ved, [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                kjort = kjor(a.argv) == 0;
+            });
             EXPECT_TRUE(kjort);
             EXPECT_NE(kode, 0) << logg;
             EXPECT_NE(logg.find("er endret av et annet program etter at den ble lest"), std::string::npos) << logg;
