@@ -338,16 +338,7 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
     // user's: what fails is the reading.
     const char16_t* const ikkeLagret = pFil->bBygges ? u"dokumentet leses ikke" : u"endringen er ikke lagret";
     if (eid->bAvbrutt) {
-        // A write inside it failed. One that found the file changed by
-        // another program, or a text another program changed meanwhile, is
-        // told as such, never as the reader's failure.
-        const UT_FILSTAT& f = j.StatFor();
-        UT_FILSTAT naa;
-        feil = pFil->bEndretUtenfra ||
-                       (UT_LesFilstat(sti.c_str(), &naa) && !UT_UendretFil(naa, f) &&
-                        !LC_GodtaStatus(pFil, naa, eid.get()))
-                   ? ESTALE
-                   : EIO;
+        feil = EIO;
     } else if (LI_KartFeilet(pFil)) {
         // Places taken from an index table that lost a page are not the
         // file's: writing by them could damage other groups.

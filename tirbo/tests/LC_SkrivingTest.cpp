@@ -652,6 +652,16 @@ TEST_F(Skriving, EndretPaaStedetAvAnnetProgramSkrivesIkkeOver)
              }
              jobb.Fullfor();
          }},
+        // Each deletion refused where the text is found changed, as the
+        // other program's change, never as a failed write; the job goes on.
+        {"groups deleted in a job's portion", [&](CTirbo& t, LC_FILADM* f) {
+             CTirboJobbSkriving jobb(t);
+             for (int32_t nr = 3; nr <= 6; ++nr) {
+                 les(t, f, nr);
+                 t.LC_DelGr();
+             }
+             jobb.Fullfor();
+         }},
     };
     for (const Endring& e : endringer) {
         for (const bool sammeTid : {false, true}) {
@@ -679,6 +689,8 @@ TEST_F(Skriving, EndretPaaStedetAvAnnetProgramSkrivesIkkeOver)
                 }
                 const std::vector<int32_t> m = meldinger();
                 EXPECT_TRUE(kastet || std::count(m.begin(), m.end(), 1092) > 0) << hvor;
+                EXPECT_EQ(tirbotest::meldinger(opptak).find(u8(UT_StrError(EIO))), std::string::npos)
+                    << hvor << ": named as another program's change\n" << tirbotest::meldinger(opptak);
                 EXPECT_TRUE(lesFil(fil) == endret) << hvor;
                 EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
                 t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
@@ -2440,7 +2452,7 @@ TEST_F(Skriving, KopiOverFilenAvbruttHalvveisAvvisesVedNeste)
                 EXPECT_TRUE(logg.find("er endret utenom filbasen") != std::string::npos ||
                             logg.find("er endret av et annet program") != std::string::npos)
                     << hvor << ": the log says why\n" << logg;
-                EXPECT_EQ(logg.find("Input/output error"), std::string::npos) << hvor << "\n" << logg;
+                EXPECT_EQ(logg.find(u8(UT_StrError(EIO))), std::string::npos) << hvor << "\n" << logg;
                 EXPECT_TRUE(lesFil(fil) == halvveis) << hvor << ": nothing of the base's went in";
                 EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
                 // The copy ends.
