@@ -174,6 +174,12 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
         return 0;
     }
     LC_LukkDatastrom();
+    struct GmlAapning {
+        bool& flagg;
+        const bool var = flagg;
+        ~GmlAapning() { flagg = var; }
+    } gmlAapning{m_bAapnerGml};
+    m_bAapnerGml = true;
     std::u16string navn;
     const std::u16string sti = gmlSti(filnavn, navn);
     if (sti.empty() || !driver) {
