@@ -1317,6 +1317,50 @@ TEST_F(Skriving, LenketFoerLesingSkrivesGjennom)
     }
 }
 
+// A file with a second name of the user's own from before the base first
+// met it, in each write mode: a write goes through both names, as the user
+// asked; then a snapshot links it while it is open (ln, cp -al of its
+// folder, rsync -a --link-dest), and the next write makes the file its own
+// (once), though it had more than one name: the write lands at the name,
+// and the snapshot and the user's other name keep the file as it was at the
+// link.
+TEST_F(Skriving, EgetNavnOgLenketUnderSkrivingGjoresEgen)
+{
+    const std::string x = lagFil(300);
+    const fs::path egen = tmp / "Eget navn.sos";
+    for (const Lenking& l : LENKINGER) {
+        for (const Skrivemaate& sk : SKRIVEMAATER) {
+            const std::string hvor = std::string(l.navn) + ", " + sk.navn;
+            ny(x);
+            fs::remove(egen);
+            fs::remove_all(tmp / "snap");
+            fs::create_hard_link(fil, egen);
+            opptak.Tom();
+            CTirbo t;
+            LC_FILADM* f = aapne(t, fil);
+            ASSERT_NE(f, nullptr) << hvor;
+            EXPECT_NO_THROW(skrivEn(t, f, sk, 1, u"\"gruppe 1 versjon 1\"")) << hvor;
+            EXPECT_TRUE(lesFil(egen) == lesFil(fil)) << hvor << ": written through";
+            const std::string vedLenke = lesFil(fil);
+            const fs::path kopi = l.lag(fil, tmp / "snap");
+            EXPECT_NO_THROW(skrivEn(t, f, sk, 2, u"\"gruppe 2 versjon 1\"")) << hvor;
+            EXPECT_NO_THROW(skrivEn(t, f, sk, 3, u"\"gruppe 3 versjon 1\"")) << hvor;
+            EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvor;
+            EXPECT_EQ(gjortEgen(opptak), 1u) << hvor << "\n" << opptak.LoggTekst();
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            const std::string etter = lesFil(fil);
+            EXPECT_NE(etter.find("\"gruppe 3 versjon 1\""), std::string::npos) << hvor;
+            EXPECT_TRUE(lesFil(kopi) == vedLenke) << hvor << ": the snapshot as it was at the link";
+            EXPECT_TRUE(lesFil(egen) == vedLenke) << hvor << ": the user's other name with it";
+            EXPECT_EQ(statAv(fil).st_nlink, 1u) << hvor;
+            EXPECT_EQ(statAv(kopi).st_ino, statAv(egen).st_ino) << hvor;
+            EXPECT_FALSE(kopiIgjen(fil)) << hvor;
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
 // The bytes of every file under the folder, by its path there.
 std::map<std::string, std::string> innholdAv(const fs::path& mappe)
 {
