@@ -61,6 +61,15 @@ void settTid(const fs::path& fil, time_t sekund)
     ASSERT_EQ(::utimensat(AT_FDCWD, fil.c_str(), t, 0), 0) << fil;
 }
 
+// Where a planted link leads: nowhere, to a file or to a folder outside.
+struct Mal {
+    const char* navn;
+    bool finnes;
+    bool mappe;
+};
+constexpr Mal MAAL[] = {{"dangling", false, false}, {"to an existing file", true, false},
+                        {"to an existing folder", true, true}};
+
 class Utenfor : public ::testing::Test {
 protected:
     void SetUp() override { fil = tmp / "Kart.sos"; }
@@ -91,6 +100,25 @@ protected:
         ASSERT_NE(f, nullptr);
         t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
         ASSERT_TRUE(fs::exists(idx() / "Akt.Idx"));
+    }
+    // The file anew with its index, the folder outside emptied (what the
+    // last planting moved aside gone) and the link's target made there as m
+    // says: the target.
+    fs::path medMal(const std::string& data, const fs::path& utenfor, const Mal& m)
+    {
+        std::error_code ec;
+        fs::remove_all(utenfor, ec);
+        for (const auto& e : fs::directory_iterator(tmp.sti()))
+            if (e.path().filename().string().ends_with(".flyttet"))
+                fs::remove_all(e.path(), ec);
+        medIndeks(data);
+        fs::create_directories(utenfor);
+        const fs::path mal = utenfor / "mal";
+        if (m.finnes && m.mappe)
+            fs::create_directories(mal);
+        else if (m.finnes)
+            skrivFil(mal, "ikke filbasens\n");
+        return mal;
     }
     std::vector<int32_t> meldinger() const { return opptak.Meldingsnumre(); }
 
@@ -794,31 +822,14 @@ TEST_F(Utenfor, LenkeVedSidefilFolgesIkke)
         "Backup",
         "Backup/Kart.b00",
     };
-    struct Mal {
-        const char* navn;
-        bool finnes;
-        bool mappe;
-    };
-    const Mal maal[] = {{"dangling", false, false}, {"to an existing file", true, false},
-                        {"to an existing folder", true, true}};
     for (const std::string& n : navn) {
-        for (const Mal& m : maal) {
+        for (const Mal& m : MAAL) {
             for (const bool underveis : {false, true}) {
                 const std::string hvor = n + ", " + m.navn + (underveis ? ", planted while the file is open" : "");
                 std::error_code ec;
                 fs::remove_all(tmp / "Backup", ec);
-                fs::remove_all(utenfor, ec);
-                for (const auto& e : fs::directory_iterator(tmp.sti()))
-                    if (e.path().filename().string().ends_with(".flyttet"))
-                        fs::remove_all(e.path(), ec);
                 fs::remove(tmp / "Kart.sos.journal", ec);
-                medIndeks(data);
-                fs::create_directories(utenfor);
-                const fs::path mal = utenfor / "mal";
-                if (m.finnes && m.mappe)
-                    fs::create_directories(mal);
-                else if (m.finnes)
-                    skrivFil(mal, "ikke filbasens\n");
+                const fs::path mal = medMal(data, utenfor, m);
                 const auto foer = innhold(utenfor);
                 if (!underveis)
                     plantLenke(tmp.sti(), n, mal);
@@ -868,30 +879,13 @@ TEST_F(Utenfor, LenkeVedLenkepostenFolgesIkke)
 {
     const std::string data = mangeGrupper(30);
     const fs::path utenfor = tmp / "utenfor";
-    struct Mal {
-        const char* navn;
-        bool finnes;
-        bool mappe;
-    };
-    const Mal maal[] = {{"dangling", false, false}, {"to an existing file", true, false},
-                        {"to an existing folder", true, true}};
     for (const std::string n : {".idx_Kart_sos.lenker", ".idx_Kart_sos.lenker.ny"}) {
-        for (const Mal& m : maal) {
+        for (const Mal& m : MAAL) {
             for (const bool underveis : {false, true}) {
                 const std::string hvor = n + ", " + m.navn + (underveis ? ", planted while the file is open" : "");
                 std::error_code ec;
-                fs::remove_all(utenfor, ec);
                 fs::remove_all(tmp / "snap", ec);
-                for (const auto& e : fs::directory_iterator(tmp.sti()))
-                    if (e.path().filename().string().ends_with(".flyttet"))
-                        fs::remove_all(e.path(), ec);
-                medIndeks(data);
-                fs::create_directories(utenfor);
-                const fs::path mal = utenfor / "mal";
-                if (m.finnes && m.mappe)
-                    fs::create_directories(mal);
-                else if (m.finnes)
-                    skrivFil(mal, "ikke filbasens\n");
+                const fs::path mal = medMal(data, utenfor, m);
                 const auto foer = innhold(utenfor);
                 if (!underveis)
                     plantLenke(tmp.sti(), n, mal);
