@@ -120,6 +120,24 @@ protected:
             skrivFil(mal, "ikke filbasens\n");
         return mal;
     }
+    // The file opened with a link planted at navn before it or once it is
+    // open (underveis), arbeid run on it while open; false when it did not open.
+    bool aapnetMedLenke(const std::string& navn, const fs::path& mal, bool underveis, const std::string& hvor,
+                        const std::function<void(CTirbo&, LC_FILADM*)>& arbeid)
+    {
+        if (!underveis)
+            plantLenke(tmp.sti(), navn, mal);
+        CTirbo t;
+        LC_FILADM* f = aapne(t);
+        if (!f) {
+            ADD_FAILURE() << hvor << ": not opened";
+            return false;
+        }
+        if (underveis)
+            plantLenke(tmp.sti(), navn, mal);
+        arbeid(t, f);
+        return true;
+    }
     std::vector<int32_t> meldinger() const { return opptak.Meldingsnumre(); }
 
     CTirboTjenesterOpptak opptak;
@@ -831,21 +849,16 @@ TEST_F(Utenfor, LenkeVedSidefilFolgesIkke)
                 fs::remove(tmp / "Kart.sos.journal", ec);
                 const fs::path mal = medMal(data, utenfor, m);
                 const auto foer = innhold(utenfor);
-                if (!underveis)
-                    plantLenke(tmp.sti(), n, mal);
-                {
-                    CTirbo t;
-                    LC_FILADM* f = aapne(t);
-                    ASSERT_NE(f, nullptr) << hvor;
-                    if (underveis)
-                        plantLenke(tmp.sti(), n, mal);
+                ASSERT_TRUE(aapnetMedLenke(n, mal, underveis, hvor, [&](CTirbo& t, LC_FILADM* f) {
                     const LC_BGR b{f, 3};
                     ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0) << hvor;
                     t.LC_PutGP(u"..INFO", u"\"gruppe 3 endret\"", nullptr);
                     EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1) << hvor;
                     EXPECT_EQ(t.LC_Backup(f, u"", nullptr, 3, 0), 1) << hvor;
                     t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-                }
+                }));
+                if (HasFatalFailure())
+                    return;
                 // Opened again, from the index or the text, with the change.
                 {
                     CTirbo t;
@@ -887,16 +900,8 @@ TEST_F(Utenfor, LenkeVedLenkepostenFolgesIkke)
                 fs::remove_all(tmp / "snap", ec);
                 const fs::path mal = medMal(data, utenfor, m);
                 const auto foer = innhold(utenfor);
-                if (!underveis)
-                    plantLenke(tmp.sti(), n, mal);
-                {
-                    CTirbo t;
-                    LC_FILADM* f = aapne(t);
-                    ASSERT_NE(f, nullptr) << hvor;
-                    if (underveis)
-                        plantLenke(tmp.sti(), n, mal);
-                    t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
-                }
+                ASSERT_TRUE(aapnetMedLenke(n, mal, underveis, hvor,
+                                           [](CTirbo& t, LC_FILADM* f) { t.LC_CloseDatafil(f, LC_IDX_SLETT, 1); }));
                 EXPECT_FALSE(fs::exists(idx())) << hvor;
                 EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lenkerVedSiden()))) << hvor;
                 fs::create_directories(tmp / "snap");
