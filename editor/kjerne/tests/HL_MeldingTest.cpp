@@ -377,6 +377,11 @@ TEST_F(MeldingTest, NektetLagringViserFilbasensGrunn)
                 EXPECT_EQ(boks.find("av et annet program", boks.find(grunn) + grunn.size()), std::string::npos) << boks;
                 EXPECT_EQ(boks.find("ikke lagret", boks.find("ikke lagret") + 1), std::string::npos) << boks;
                 EXPECT_EQ(boks.find("utenom filbasen"), std::string::npos) << boks;
+                // The reason first, the file named once: not the heading of
+                // a failed change of the file's size.
+                EXPECT_EQ(boks.find(fil.string() + " er endret av et annet program"), 0u) << boks;
+                EXPECT_EQ(boks.find(fil.string(), 1), std::string::npos) << boks;
+                EXPECT_EQ(boks.find("filstørrelse"), std::string::npos) << boks;
             }
             EXPECT_NE(loggTekst().substr(loggFoer).find(grunn), std::string::npos) << loggTekst().substr(loggFoer);
             EXPECT_GE(HL_HoyesteNivaa(), 3);
