@@ -1,20 +1,12 @@
 #include "KovlaTjenester.h"
 
-#include <optional>
-
 #include "HL_Logg.h"
 #include "HL_Melding.h"
 #include "HL_Status.h"
 #include "LangJobb.h"
 #include "MakroTilstand.h"
 
-namespace {
-
-// The base's reason of a write it could not complete, where it gives one
-// before its trailer "(path, Posisjon:n, Se log-fil for detaljert
-// beskrivelse)" and names the path there: the reason alone, which says
-// what the message's heading would only guess at, and names the file once.
-std::optional<std::u16string> skrivefeilGrunn(std::u16string_view tekst)
+std::optional<std::u16string> KovlaSkrivefeilGrunn(std::u16string_view tekst)
 {
     constexpr std::u16string_view hale = u", Se log-fil for detaljert beskrivelse)";
     const size_t start = tekst.find_first_not_of(u' ');
@@ -40,8 +32,6 @@ std::optional<std::u16string> skrivefeilGrunn(std::u16string_view tekst)
     return std::nullopt;
 }
 
-} // namespace
-
 cKovlaTjenester::~cKovlaTjenester() = default;
 
 void cKovlaTjenester::VisMelding(int32_t nr, std::u16string_view etikett, std::u16string_view tekst)
@@ -53,7 +43,7 @@ void cKovlaTjenester::VisMelding(int32_t nr, std::u16string_view etikett, std::u
         // The file is as it was: the group is shown as it has it.
         HL_MerkSkrivefeil();
         std::u16string t(tekst);
-        const std::optional<std::u16string> grunn = avvist ? std::nullopt : skrivefeilGrunn(tekst);
+        const std::optional<std::u16string> grunn = avvist ? std::nullopt : KovlaSkrivefeilGrunn(tekst);
         if (grunn)
             t = *grunn;
         if (!avvist) {

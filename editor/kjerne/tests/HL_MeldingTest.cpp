@@ -280,6 +280,40 @@ TEST_F(MeldingTest, HoyesteNivaaTellerIkkeMinus3)
     EXPECT_EQ(HL_HoyesteNivaa(), 2);
 }
 
+// The base's reason of a refused write as the box shows it: first, and the
+// file named once; the trailer alone or a path alone is no reason.
+TEST(Skrivefeil, GrunnenForstOgFilenEnGang)
+{
+    struct Rad {
+        const char16_t* tekst;
+        const char16_t* grunn; // null: none
+    };
+    const Rad rader[] = {
+        {u" /d/Kart.sos er endret av et annet program etter at den ble lest; endringen er ikke lagret (/d/Kart.sos, "
+         u"Posisjon:888, Se log-fil for detaljert beskrivelse)",
+         u"/d/Kart.sos er endret av et annet program etter at den ble lest; endringen er ikke lagret."},
+        {u" Skriving til /d/Kart.sos feilet (Ingen plass igjen på enheten); filen er som før, endringen er ikke lagret "
+         u"(/d/Kart.sos, Posisjon:69676, Se log-fil for detaljert beskrivelse)",
+         u"Skriving til /d/Kart.sos feilet (Ingen plass igjen på enheten); filen er som før, endringen er ikke lagret."},
+        {u" /d (to)/K.sos er endret av et annet program. (/d (to)/K.sos, Posisjon:1, Se log-fil for detaljert "
+         u"beskrivelse)",
+         u"/d (to)/K.sos er endret av et annet program."},
+        {u"(/d/Kart.sos, Posisjon:68982, Se log-fil for detaljert beskrivelse)", nullptr},
+        {u"/d/Kart.sos", nullptr},
+        {u" /d/A.sos er endret (/d/B.sos, Posisjon:1, Se log-fil for detaljert beskrivelse)", nullptr},
+        {u"", nullptr},
+    };
+    for (const Rad& r : rader) {
+        const std::optional<std::u16string> g = KovlaSkrivefeilGrunn(r.tekst);
+        if (!r.grunn) {
+            EXPECT_FALSE(g) << UT_TilUtf8(r.tekst);
+            continue;
+        }
+        ASSERT_TRUE(g) << UT_TilUtf8(r.tekst);
+        EXPECT_EQ(*g, r.grunn);
+    }
+}
+
 TEST_F(MeldingTest, FilbasensRutinerNaarEditorensEtterInstallering)
 {
     InstallerKovlaTjenester();
