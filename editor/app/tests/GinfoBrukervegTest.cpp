@@ -8,6 +8,7 @@
 
 #include <QtCore/QProcess>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QPlainTextEdit>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,13 +17,16 @@
 #include <string>
 #include <utility>
 
+#include "CGinfoWnd.h"
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
+#include "CMainFrame.h"
 #include "CTbSkjemaCache.h"
 #include "CTirbo.h"
 #include "KartRegelTegning.h"
 #include "KovlaArbeidsliste.h"
+#include "KovlaGinfo.h"
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
 #include "KovlaTestHjelp.h"
@@ -31,6 +35,7 @@
 #include "MakroTilstand.h"
 #include "RegStore.h"
 #include "UT_Sti.h"
+#include "UiThread.h"
 #include "Utf.h"
 #include "VinduTestHjelp.h"
 #include "dlgRedGinfo.h"
@@ -214,16 +219,24 @@ TEST_F(GinfoBrukerveg, TekstSomIkkeErGinfoAvvisesVedOkOgFileneErUendret)
 // shortened, every group after it moved), then Red > GINFO... on the forest
 // of the second, its object type made sea: one box, its reason first and the
 // file named once. The map shows the forest as the file has it (no sea
-// drawn, the highlight over it), and so after F5; GINFO opened again and
-// the base show the forest's own lines. Red > Hodet... is refused the same
-// way and the forest stays highlighted. The exit tries nothing again (no
-// further box) and the other program's file stays as it saved it.
+// drawn, the highlight over it), and so after F5; GINFO opened again, the
+// base and the group-information pane show the forest's own lines.
+// Red > Hodet... is refused the same way and the forest stays highlighted.
+// The exit tries nothing again (no further box) and the other program's
+// file stays as it saved it.
 TEST_F(GinfoBrukerveg, EndringFilenAvviserVisesIkkeOgProvesIkkeIgjen)
 {
     ASSERT_NO_FATAL_FAILURE(startMedEksempelet());
     const fs::path oslo = mappe / "Oslo.sos";
+    // Vis > Gruppeinformasjon, its ZOZO text.
+    CGinfoWnd* pane = HentGinfovindu();
+    ASSERT_NE(pane, nullptr);
+    plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, 60501, 0);
+    ASSERT_TRUE(pane->Kommando(CGinfoWnd::kZozo));
     ASSERT_NO_FATAL_FAILURE(gaaTil(oslo, 2));
     ASSERT_TRUE(kommando(u"Tegn/Nytt"));
+    const auto iPanelet = [&] { return pane->Tekst()->toPlainText().toStdU16String(); };
+    ASSERT_NE(iPanelet().find(u"..OBJTYPE Skog"), std::u16string::npos) << plat::toUtf8(iPanelet());
     const int skog = paaKartet(kSkog), sjo = paaKartet(kSjo), uthevet = utheving();
     ASSERT_GT(skog, 1000) << "the forest is on the map";
     ASSERT_GT(uthevet, 1000) << "and highlighted";
@@ -262,6 +275,8 @@ TEST_F(GinfoBrukerveg, EndringFilenAvviserVisesIkkeOgProvesIkkeIgjen)
         d.reject();
     }));
     EXPECT_EQ(iBasen(oslo, 2), foer);
+    EXPECT_NE(iPanelet().find(u"..OBJTYPE Skog"), std::u16string::npos) << plat::toUtf8(iPanelet());
+    EXPECT_EQ(iPanelet().find(u"Havflate"), std::u16string::npos) << plat::toUtf8(iPanelet());
 
     // The head: refused too, and nothing of it kept.
     std::u16string hode;
