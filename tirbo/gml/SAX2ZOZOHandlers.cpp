@@ -773,7 +773,7 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
         UkjentEgenskap(u, l, q, attrs);
 }
 
-void SAX2ZOZOHandlers::endElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname)
+void SAX2ZOZOHandlers::endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname)
 {
     const std::u16string_view q = XmlTekst(qname);
     if (egenskapDybde_ != 0 && egenskapDybde_ == elementer_.size()) {
@@ -833,15 +833,15 @@ void SAX2ZOZOHandlers::endElement(const XMLCh* const uri, const XMLCh* const loc
         return;
     }
     if (el == El::Ukjent || el == El::Navn) {
-        if (el == El::Ukjent && medlemmerModus_ && gruppe_ && gruppe_->objtype) {
-            const GmlEgenskap& ot = *gruppe_->objtype;
-            const std::u16string_view navn = valg_.fjernPrefix ? XmlTekst(localname) : q;
-            if (ot.verdi == navn && ot.navnerom == XmlTekst(uri)) {
-                objektSluttVenter_ = true;
-                nivaa_ = 1;
-                TomTekst();
-                return;
-            }
+        // In gml:featureMembers a feature ends with its own element, told by
+        // its depth: an element inside it is its property whatever its name
+        // (a column named as its layer).
+        if (el == El::Ukjent && medlemmerModus_ && gruppe_ && !iHode_ && gruppe_->dybde > 0 &&
+            elementer_.size() + 1 == gruppe_->dybde) {
+            objektSluttVenter_ = true;
+            nivaa_ = 1;
+            TomTekst();
+            return;
         }
         AvsluttEgenskap(q);
     }

@@ -533,6 +533,7 @@ void SAX2ZOZOHandlers::HuskKilde(const GmlGruppe& g)
                 e.antall = l.antall;
             }
         e.geometri = p.fra == skrevet ? 1 : p.fra == tatt ? 2 : 0;
+        e.beregnetPunkt = e.geometri == 1 && flate && !g.punktEgenskap;
         plasser.push_back(e);
     }
     kilde_.LeggTil(o, kildeGrupper_, medLinjer ? std::span<const uint64_t>(kildeLinjer_) : std::span<const uint64_t>(ingen),
@@ -600,10 +601,11 @@ bool SAX2ZOZOHandlers::KlargjorKildekart(std::u16string& sti)
             k.SettLinjer(o, linjer);
         }
         // The points of the first group, where they are another geometry
-        // of the feature than the one it is written with.
+        // of the feature than the one it is written with, or the point the
+        // reader put inside its surface.
         for (uint32_t i = 0; i < o.antallEgenskaper; ++i) {
             GmlKildeEgenskap& e = k.egenskaper[o.egenskaperFra + i];
-            if (e.geometri != 2)
+            if (e.geometri != 2 && !e.beregnetPunkt)
                 continue;
             const size_t nr = static_cast<size_t>(o.gruppe);
             if (nr < harAvtrykk_.size() && harAvtrykk_[nr]) {

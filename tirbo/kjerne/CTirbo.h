@@ -999,6 +999,16 @@ private:
     // origin. False where the transformation failed (told): the pair is
     // then rounded where it is, by the unit alone.
     bool TilTekstensTall(LC_FILADM* pFil, double enhet, double& n, double& a);
+    // The numbers of the file's text (whole units from its origin, tn and
+    // ta) for a pair of the base's system, and in n and a the pair a read of
+    // them gives (LB_RGru). A pair that a read of some numbers gave keeps
+    // those numbers, whatever the transformation's round trip does: the
+    // numbers where the inverse puts the pair, corrected by what the round
+    // trip does there, are taken when they read as the pair. Any other pair
+    // (a point moved) gets the numbers where the inverse puts it. False
+    // where the inverse failed (told): the numbers are then of the pair as
+    // it stands, from seconds, and n and a are left.
+    bool TekstensTall(LC_FILADM* pFil, double enhet, double& n, double& a, double& tn, double& ta);
     // The buffer group's points in its file's own system (EgetSystem), and
     // the buffer dropped again.
     void BufferIEgetSystem();

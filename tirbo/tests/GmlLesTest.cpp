@@ -1413,6 +1413,89 @@ TEST_F(GmlLes, IndreSamlingerOgRotenSomObjekt)
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
 }
 
+// A property named as its feature type (a WFS answer of a layer with a
+// column of the layer's name, in gml:featureMembers as a WFS 1.1 server
+// gives it, and in the member forms of GML 2, 3.1 and 3.2) is a property of
+// its feature: each feature is one group with all its properties, as GDAL
+// reads it, whatever member element holds it.
+TEST_F(GmlLes, EgenskapMedObjekttypensNavn)
+{
+    const std::string wfs11 = R"(xmlns:wfs="http://www.opengis.net/wfs" xmlns:gml="http://www.opengis.net/gml")";
+    const std::string gml32 = R"(xmlns:gml="http://www.opengis.net/gml/3.2")";
+    const auto sone = [](const std::string& pre, const std::string& id, const std::string& verdi,
+                         const std::string& punkt) {
+        return "<" + pre + ":zoning gml:id=\"" + id + "\">\n      <" + pre + ":the_geom>" + punkt + "</" + pre +
+               ":the_geom>\n      <" + pre + ":objectid>" + id.substr(id.size() - 1) + "</" + pre + ":objectid>\n      <" +
+               pre + ":zoning>" + verdi + "</" + pre + ":zoning>\n      <" + pre + ":finord>ORD-" + verdi + "</" + pre +
+               ":finord>\n      <" + pre + ":zonedesc>Industri " + verdi + "</" + pre + ":zonedesc>\n      <" + pre +
+               ":eier>Kommunen</" + pre + ":eier>\n    </" + pre + ":zoning>";
+    };
+    const auto pos = [](const std::string& srs, const std::string& tall) {
+        return "<gml:Point srsName=\"" + srs + "\"><gml:pos>" + tall + "</gml:pos></gml:Point>";
+    };
+    const auto koordinater = [](const std::string& tall) {
+        return "<gml:Point srsName=\"EPSG:25833\"><gml:coordinates>" + tall + "</gml:coordinates></gml:Point>";
+    };
+    const auto samling = [](const std::string& rot, const std::string& ns, const std::string& innhold) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + rot + " " + ns + " " + innhold + "</" + rot + ">\n";
+    };
+    const std::string medford = R"(xmlns:medford="http://www.openplans.org/medford")";
+    const std::string a1 = "600000.5 6600000.5", a2 = "600100.25 6600200.75";
+    const std::string urn = "urn:x-ogc:def:crs:EPSG:25833";
+    struct Tilfelle {
+        const char* navn;
+        std::string dok;
+    };
+    const Tilfelle tilfeller[] = {
+        {"WFS 1.1, GML 3.1, gml:featureMembers",
+         samling("wfs:FeatureCollection", wfs11 + " " + medford, "numberOfFeatures=\"2\">\n  <gml:featureMembers>\n    " +
+                                                              sone("medford", "zoning.1", "I-L", pos(urn, a1)) + "\n    " +
+                                                              sone("medford", "zoning.2", "C-G", pos(urn, a2)) +
+                                                              "\n  </gml:featureMembers>\n")},
+        {"WFS 1.1, GML 3.1, gml:featureMember",
+         samling("wfs:FeatureCollection", wfs11 + " " + medford,
+                 "numberOfFeatures=\"2\">\n  <gml:featureMember>\n    " + sone("medford", "zoning.1", "I-L", pos(urn, a1)) +
+                     "\n  </gml:featureMember>\n  <gml:featureMember>\n    " +
+                     sone("medford", "zoning.2", "C-G", pos(urn, a2)) + "\n  </gml:featureMember>\n")},
+        {"GML 2, gml:featureMember",
+         samling("wfs:FeatureCollection", wfs11 + " " + medford,
+                 ">\n  <gml:featureMember>\n    " + sone("medford", "zoning.1", "I-L", koordinater("600000.5,6600000.5")) +
+                     "\n  </gml:featureMember>\n  <gml:featureMember>\n    " +
+                     sone("medford", "zoning.2", "C-G", koordinater("600100.25,6600200.75")) +
+                     "\n  </gml:featureMember>\n")},
+        {"GML 3.2, gml:featureMembers",
+         samling("gml:FeatureCollection", gml32 + " " + medford, "gml:id=\"c1\">\n  <gml:featureMembers>\n    " +
+                                                              sone("medford", "zoning.1", "I-L", pos("EPSG:25833", a1)) +
+                                                              "\n    " + sone("medford", "zoning.2", "C-G", pos("EPSG:25833", a2)) +
+                                                              "\n  </gml:featureMembers>\n")},
+        {"GML 3.2, gml:featureMember",
+         samling("gml:FeatureCollection", gml32 + " " + medford,
+                 "gml:id=\"c1\">\n  <gml:featureMember>\n    " + sone("medford", "zoning.1", "I-L", pos("EPSG:25833", a1)) +
+                     "\n  </gml:featureMember>\n  <gml:featureMember>\n    " +
+                     sone("medford", "zoning.2", "C-G", pos("EPSG:25833", a2)) + "\n  </gml:featureMember>\n")},
+    };
+    const std::string ventet = "zoning: eier=Kommunen finord=ORD-I-L objectid=1 zonedesc=Industri I-L zoning=I-L "
+                               "600000.500000 6600000.500000\n"
+                               "zoning: eier=Kommunen finord=ORD-C-G objectid=2 zonedesc=Industri C-G zoning=C-G "
+                               "600100.250000 6600200.750000\n";
+    const bool medOgr = kjor({"ogrinfo", "--version"}, tmp / "ogrinfo-versjon.txt") == 0;
+    int nr = 0;
+    for (const Tilfelle& c : tilfeller) {
+        SCOPED_TRACE(c.navn);
+        opptak.Tom();
+        ASSERT_TRUE(aapne(c.dok, "sone" + std::to_string(nr++) + ".gml")) << meldinger();
+        EXPECT_EQ(meldinger(), "");
+        EXPECT_EQ(lestGrupper, 2);
+        EXPECT_EQ(fil->lAntGr, 3);
+        const std::vector<Objekt> lest = baseObjekter(t, fil);
+        EXPECT_EQ(tekst(lest), ventet) << c.dok;
+        if (medOgr) {
+            EXPECT_EQ(tekst(ogrObjekter(sti)), ventet) << c.dok;
+        }
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+    }
+}
+
 // A document whose root is one geometry is one group of that geometry, in
 // the axis order its system gives, with the coordinates GDAL reads from the
 // same document; what cannot be read is refused naming the element and its

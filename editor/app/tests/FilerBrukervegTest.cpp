@@ -883,6 +883,119 @@ TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
     EXPECT_EQ(tekster().size(), 2u) << boksliste();
 }
 
+// The sample run with a ZOZO file and a GML document of zone 33 beside the
+// sample's files, far north and east of the map's zone 32 (north of
+// 7,600,000 and east of 600,000, where the transformation library's round
+// trip between the zones is a few millimetres off): Red > Gruppeinformasjon
+// renames the road of each and adds a property, three times, and the
+// program ends. Each file differs from the one before by those lines alone
+// (cmp of the whole file with the one expected; the document's new
+// properties taken out), and GDAL reads the road with its name and
+// properties at the numbers it had.
+TEST_F(FilerBrukerveg, TransformertLangtUteEndresBareDerBrukerenEndrerDet)
+{
+    const EksempelKopi eksempel(mappe);
+    ASSERT_TRUE(eksempel.ok());
+    const fs::path sos = mappe / "Nordvegen.sos", gml = mappe / "Nordvegen.gml";
+    const std::string sosTekst =
+        ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 23\r\n...ORIGO-NØ 7600000 600000\r\n"
+        "...ENHET 0.001\r\n..OMRÅDE\r\n...MIN-NØ 7600000 600000\r\n...MAX-NØ 7700000 700000\r\n"
+        ".PUNKT 1:\r\n..OBJTYPE Fastmerke\r\n..NAVN \"Varden\"\r\n..NØH\r\n5000123 7000456 351200\r\n"
+        ".KURVE 2:\r\n..OBJTYPE Veg\r\n..NAVN \"Nordvegen\"\r\n..NØ\r\n0 0\r\n10000 10000\r\n20000 20000\r\n"
+        "61234567 87654321\r\n99999999 99999999\r\n.SLUTT\r\n";
+    const std::string gmlTekst =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gml:FeatureCollection "
+        "xmlns:gml=\"http://www.opengis.net/gml/3.2\" xmlns:app=\"http://example.org/nordvegen\" gml:id=\"nord\">\n"
+        "<gml:featureMember><app:Veg gml:id=\"v1\"><app:navn>Nordvegen</app:navn><app:senterlinje><gml:LineString "
+        "gml:id=\"vl1\" srsName=\"urn:ogc:def:crs:EPSG::25833\"><gml:posList>600000 7600000 600010 7600010 600020 "
+        "7600020 687654.321 7661234.567 699999.999 7699999.999</gml:posList></gml:LineString></app:senterlinje>"
+        "</app:Veg></gml:featureMember>\n"
+        "<gml:featureMember><app:Fastmerke gml:id=\"f1\"><app:navn>Varden</app:navn><app:posisjon><gml:Point "
+        "gml:id=\"fp1\" srsName=\"urn:ogc:def:crs:EPSG::25833\"><gml:pos>607000.456 7605000.123</gml:pos>"
+        "</gml:Point></app:posisjon></app:Fastmerke></gml:featureMember>\n</gml:FeatureCollection>\n";
+    SkrivFil(sos, sosTekst);
+    SkrivFil(gml, gmlTekst);
+    start({}, 0);
+    ASSERT_TRUE(OpenMakro({UT_FraPath(mappe / "Eksempel.MKO")}, HentHovedvinduHandle()));
+    ASSERT_TRUE(ventPaaMakro());
+    ASSERT_TRUE(SpillMakro(mappe / "nord.MKO", ".Fil/Datafil\r\n..Datafil \"" + sos.string() +
+                                                   "\"\r\n.Fil/Datafil\r\n..Datafil \"" + gml.string() + "\"\r\n"));
+    ASSERT_EQ(app->Dokument()->AntallFiler(), 7) << boksliste();
+    // Red > Gruppeinformasjon on the road: the name's line replaced, a line
+    // added at the end.
+    const auto ginfo = [&](const fs::path& fil, int32_t snr, const std::u16string& fra, const std::u16string& til,
+                           const std::u16string& ny) {
+        const bool ok = GaaTilSerienummer(UT_FraPath(fil), snr, u"Flytt til gruppe") &&
+                        SpinnTil([] { return LJ_Ledig(); }) &&
+                        KjorKommandoMedDialog<dlgRedGinfo>(*app, 32813, [&](dlgRedGinfo& d) {
+                            std::u16string tekst = d.Tekst();
+                            const size_t p = tekst.find(fra);
+                            EXPECT_NE(p, std::u16string::npos) << plat::toUtf8(tekst);
+                            if (p == std::u16string::npos) {
+                                d.reject();
+                                return;
+                            }
+                            tekst.replace(p, fra.size(), til);
+                            d.SettTekst(tekst + u"\r\n" + ny);
+                            d.accept();
+                        }) &&
+                        SpinnTil([] { return LJ_Ledig(); });
+        EXPECT_TRUE(ok) << fil.string();
+        EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+    };
+    const char16_t* const nye[] = {u"EIER \"Oss\"", u"MERKNAD \"Ny\"", u"KILDE \"Kart\""};
+    std::u16string navn = u"Nordvegen";
+    for (int runde = 1; runde <= 3; ++runde) {
+        const std::u16string neste = u"Nordvegen " + std::u16string(1, static_cast<char16_t>(u'0' + runde));
+        ginfo(sos, 2, u"..NAVN \"" + navn + u"\"", u"..NAVN \"" + neste + u"\"", u".." + std::u16string(nye[runde - 1]));
+        std::u16string liten = nye[runde - 1];
+        std::transform(liten.begin(), liten.begin() + static_cast<ptrdiff_t>(liten.find(u' ')), liten.begin(),
+                       [](char16_t c) { return static_cast<char16_t>(c - u'A' + u'a'); });
+        ginfo(gml, 1, u"..navn \"" + navn + u"\"", u"..navn \"" + neste + u"\"", u".." + liten);
+        navn = neste;
+    }
+    EXPECT_TRUE(avslutt());
+
+    // The ZOZO file: the road, the last group, grew in place.
+    std::string ventet = sosTekst;
+    const std::string veg = "..NAVN \"Nordvegen\"\r\n";
+    ventet.replace(ventet.find(veg), veg.size(),
+                   "..NAVN \"Nordvegen 3\"\r\n..EIER \"Oss\"\r\n..MERKNAD \"Ny\"\r\n..KILDE \"Kart\"\r\n");
+    const auto cmp = [&](const std::string& a, const std::string& b, const std::string& navn) {
+        SkrivFil(mappe / (navn + ".ventet"), a);
+        SkrivFil(mappe / (navn + ".skrevet"), b);
+        QProcess p;
+        p.start(QStringLiteral("cmp"), {QString::fromStdString((mappe / (navn + ".ventet")).string()),
+                                        QString::fromStdString((mappe / (navn + ".skrevet")).string())});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString() << b;
+    };
+    cmp(ventet, LesFil(sos), "sos");
+
+    // The document: its name, and nothing else once the new properties are
+    // taken out.
+    const std::string skrevet = LesFil(gml);
+    std::string utenom = skrevet;
+    for (const char* e : {"<app:eier>Oss</app:eier>", "<app:merknad>Ny</app:merknad>", "<app:kilde>Kart</app:kilde>"}) {
+        const size_t p = utenom.find(e);
+        ASSERT_NE(p, std::string::npos) << e << skrevet;
+        utenom.erase(p, std::string(e).size());
+    }
+    std::string gmlVentet = gmlTekst;
+    gmlVentet.replace(gmlVentet.find(">Nordvegen<"), 11, ">Nordvegen 3<");
+    cmp(gmlVentet, utenom, "gml");
+    QProcess ogr;
+    ogr.start(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), QString::fromStdString(gml.string())});
+    ASSERT_TRUE(ogr.waitForFinished(60000));
+    const std::string info = ogr.readAllStandardOutput().toStdString();
+    for (const char* f : {"navn (String) = Nordvegen 3", "eier (String) = Oss", "merknad (String) = Ny",
+                          "kilde (String) = Kart",
+                          "LINESTRING (600000 7600000,600010 7600010,600020 7600020,687654.321 7661234.567,"
+                          "699999.999 7699999.999)",
+                          "POINT (607000.456 7605000.123)"})
+        EXPECT_NE(info.find(f), std::string::npos) << f << "\n" << info;
+}
+
 // Red > Hodet... and Red > GINFO... on UTF-8 files with and without the
 // byte-order mark, with CR LF and LF: only the edited text differs, and the
 // group that grew is written at the end with filler in its old place.
