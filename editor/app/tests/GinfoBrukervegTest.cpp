@@ -140,17 +140,6 @@ protected:
     std::unique_ptr<CKovlaApp> app;
 };
 
-// The text with til put in place of the first fra (the text as it was when
-// it has none: the case fails on the unchanged text then).
-std::u16string medEndring(std::u16string t, std::u16string_view fra, std::u16string_view til)
-{
-    const size_t p = t.find(fra);
-    EXPECT_NE(p, std::u16string::npos) << plat::toUtf8(t);
-    if (p != std::u16string::npos)
-        t.replace(p, fra.size(), til);
-    return t;
-}
-
 // Red > GINFO... on the sample's forest (a surface of Oslo.sos) and hut (of
 // Hytter.gml) and Red > Hodet... on Oslo.sos, each with a line the group
 // cannot take: a line without dots after the reference, one among the
@@ -192,7 +181,7 @@ TEST_F(GinfoBrukerveg, TekstSomIkkeErGinfoAvvisesVedOkOgFileneErUendret)
         ASSERT_NO_FATAL_FAILURE(gaaTil(t.fil, t.snr));
         const std::u16string foer = iBasen(t.fil, t.snr);
         const auto proev = [&](dlgKovlaEditor& d) {
-            const std::u16string skrevet = medEndring(d.Tekst(), t.fra, t.til);
+            const std::u16string skrevet = endreLinje(d.Tekst(), t.fra, t.til);
             d.SettTekst(skrevet);
             d.accept();
             EXPECT_TRUE(d.isVisible()) << "the dialog stays";
@@ -249,7 +238,7 @@ TEST_F(GinfoBrukerveg, EndringFilenAvviserVisesIkkeOgProvesIkkeIgjen)
     const std::string andres = LesFil(oslo);
 
     ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [&](dlgRedGinfo& d) {
-        d.SettTekst(medEndring(d.Tekst(), u"..OBJTYPE Skog", u"..OBJTYPE Havflate"));
+        d.SettTekst(endreLinje(d.Tekst(), u"..OBJTYPE Skog", u"..OBJTYPE Havflate"));
         d.accept();
     }));
     std::vector<std::u16string> b = bokser.Tekster();
