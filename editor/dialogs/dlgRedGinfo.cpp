@@ -314,9 +314,12 @@ void dlgRedGinfo::onOk()
 {
     if (endret_) {
         // Nothing typed is dropped or taken as another thing: a text that is
-        // not the group's GINFO lines keeps the dialog open.
+        // not the group's GINFO lines keeps the dialog open. The head (a
+        // file's group 0) takes the head's lines.
+        LC_BGR gruppe;
+        const bool hode = base_.LC_GetCurBgr(&gruppe) && gruppe.lNr == 0;
         std::vector<std::u16string> linjer;
-        if (!rgLinjer(Tekst(), false, linjer, Felt()))
+        if (!rgLinjer(Tekst(), hode, linjer, Felt()))
             return;
         RedSkrivLinjer(base_, linjer);
         const cRedEndringsmerking& merking = RedEndringsmerking();

@@ -290,6 +290,34 @@ TEST(RedGinfo, DialogWritesTheTakenLinesBack)
     EXPECT_EQ(fg.LC_AntGi(), 1);
 }
 
+// The head in the GINFO dialog takes a head's lines: .HODE first, no
+// reference.
+TEST(RedGinfo, HeadTakesTheHeadsLines)
+{
+    VgOppsett o;
+    CTirbo& fg = o.admin.Framgrunn()->Base();
+    LC_FILADM* f = vgAapne(fg, "hode.sos");
+    const LC_BGR h{f, 0};
+    LC_GR_PARA p;
+    ASSERT_TRUE(fg.LC_RxGrRec(&h, LC_LES_RB, &p));
+    const int16_t antall = fg.LC_AntGi();
+    dlgRedGinfo d(fg, nullptr);
+    vgVis(d);
+    auto* felt = d.findChild<QPlainTextEdit*>();
+    const QString tekst = felt->toPlainText();
+    felt->setPlainText(tekst + QStringLiteral("\n..REF :1"));
+    d.Varsle(1, 0);
+    EXPECT_TRUE(d.isVisible());
+    ASSERT_FALSE(o.bokser.empty());
+    EXPECT_NE(o.bokser.back().find(u"hodet har ingen referanser"), std::u16string::npos)
+        << plat::toUtf8(o.bokser.back());
+    felt->setPlainText(tekst + QStringLiteral("\n!Kontrollert"));
+    d.Varsle(1, 0);
+    EXPECT_FALSE(d.isVisible());
+    ASSERT_EQ(fg.LC_AntGi(), antall + 1);
+    EXPECT_EQ(fg.LC_GetGi(antall + 1), u"!Kontrollert");
+}
+
 TEST(RedGinfo, BackgroundGroupAndNoPointGiveMessageNine)
 {
     VgOppsett o;
