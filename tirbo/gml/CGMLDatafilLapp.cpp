@@ -610,10 +610,14 @@ bool CGMLDatafil::LappObjekt(const GmlKildeObjekt& o, std::string_view raa, std:
                        u"dokumentet har ingen plass for en flates representasjonspunkt");
         const std::set<int32_t> foer = brukteDeler;
         std::string t;
+        ugyldigRing = false;
         if (!SkrivObjektPaaNytt(forste, kart, o.utenMedlem, t)) {
             Problem(5, u"Kan ikke lese gruppe " + TallTilTekst(o.gruppe));
             return false;
         }
+        if (ugyldigRing)
+            return nei(u"den endrede geometrien i " + egenskapNavn(*gp),
+                       u"en ring må ha minst fire posisjoner, og den første og den siste må være den samme");
         // The writer's one geometry: one nested in a property (as AIXM's
         // are) is written where it stands and again as the group's own,
         // the same geometry twice.

@@ -22,6 +22,7 @@
 #include "CTirbo.h"
 #include "Folders.h"
 #include "LI_Kataloger.h"
+#include "CTirboMsgHandler.h"
 #include "CTirboTjenester.h"
 #include "CTirboUnntak.h"
 #include "GmlKildekart.h"
@@ -120,6 +121,33 @@ bool sammeBytes(CTirbo& t, const std::u16string& dokument, const LC_ENDRINGSMERK
     return LC_SomMerket(merke.kart, sti, &kartNaa) && GmlLesKildekart(sti, dokument, kart) &&
            kart.harBytesAvtrykk && UT_SammeFilOgLengde(kart.fil, merke.dokument);
 }
+
+// The base's errors while a work file and its index are made, kept.
+class ArbeidsfilMeldinger : public CTirboMsgHandler {
+public:
+    struct Melding {
+        int16_t nr;
+        std::u16string etikett, tekst;
+    };
+    ArbeidsfilMeldinger() { m_ucError = 1; }
+    void Error(int16_t nr, std::u16string_view etikett, std::u16string_view tekst) override
+    {
+        meldinger.push_back(Melding{nr, std::u16string(etikett), std::u16string(tekst)});
+    }
+    // Whether what failed was a write the disk had no room for: the base's
+    // texts end with the system's reason.
+    bool UtenPlass() const
+    {
+        for (const int feil : {ENOSPC, EDQUOT}) {
+            const std::u16string grunn = UT_StrError(feil);
+            for (const Melding& m : meldinger)
+                if (m.tekst.size() >= grunn.size() && m.tekst.compare(m.tekst.size() - grunn.size(), grunn.size(), grunn) == 0)
+                    return true;
+        }
+        return false;
+    }
+    std::vector<Melding> meldinger;
+};
 
 } // namespace
 
@@ -246,6 +274,9 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
     // work file's removal meets is held back.
     std::optional<HL_Demper> etterSkrivefeil;
     bool gjenbrukt = false;
+    // Changes an earlier session left unwritten (a crash, a close whose
+    // write-back failed) are taken up: the user is told once it is open.
+    bool tattOpp = false;
     UT_FILSTAT dokument;
     UT_LesFilstat(sti.c_str(), &dokument);
     // The user's changes in the work file are taken whatever the index
@@ -321,13 +352,11 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
                 pFil->GmlLagret = merke.dokument;
                 for (int32_t nr = 1; nr < pFil->lAntGr; ++nr)
                     LI_SetBtNr(pFil, nr, 28);
-                HL_Logg(UT_Fmt(u"Arbeidsfilen %s har endringer som ikke er skrevet til %s; de er tatt vare på og "
-                               u"skrives dit når filen lukkes\n",
-                               arbeid, sti));
             }
             if (gjeldende || endret) {
                 lest = true;
                 gjenbrukt = true;
+                tattOpp = endret;
                 if (endret)
                     kartNumre(*this, pFil, sti, merke);
                 // Its mark is the text's: each change tells it the text's state.
@@ -394,16 +423,42 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
         } felles{*m_pBase};
         m_pBase->ucFellesSys = 0;
         // Nothing of the work file is flushed while it is built: it is the
-        // document's until a change is written into it.
-        if (!HO_New(arbeid, 0, 0.0, 0.0, 0.001, 0.001, 0.001, -1.0, -1.0, 1.0, 1.0, false)) {
-            *status = LC_APNE_LESEFEIL;
-            return 0;
-        }
+        // document's until a change is written into it. What the base says
+        // of the work file and its index being made is held until it is
+        // known whether the disk had no room for them: that the reading says
+        // in its own words, naming the work file and the room left.
+        // The room the work file's disk has left, as the reading says it.
+        const auto ledigPlass = [&] {
+            uint64_t ledig = 0;
+            return UT_LedigPlass(arbeidsKatalog.c_str(), &ledig) == 0
+                       ? UT_Fmt(u" (disken der den ligger har %lld KB ledig)", static_cast<long long>(ledig >> 10))
+                       : std::u16string();
+        };
         int16_t st = 0;
-        if (!LC_OpenSos(arbeid, LC_IDX_BYGG, 0, &pFil, &st) || !pFil) {
+        bool laget = false;
+        ArbeidsfilMeldinger meldinger;
+        {
+            CTirboMsgHandler* forrige = m_pMsgHandler;
+            m_pMsgHandler = &meldinger;
+            laget = HO_New(arbeid, 0, 0.0, 0.0, 0.001, 0.001, 0.001, -1.0, -1.0, 1.0, 1.0, false) &&
+                    LC_OpenSos(arbeid, LC_IDX_BYGG, 0, &pFil, &st) && pFil;
+            m_pMsgHandler = forrige;
+        }
+        if (!laget) {
             *status = st != 0 ? st : static_cast<int16_t>(LC_APNE_LESEFEIL);
+            if (meldinger.UtenPlass()) {
+                std::error_code ec;
+                std::filesystem::remove(UT_TilPath(arbeid), ec);
+                LI_SlettIdx(sti);
+                VisXmlMelding(5, 0, 0, UT_Fmt(u"Arbeidsfilen %s kunne ikke lages%s", arbeid, ledigPlass()), sti);
+            } else {
+                for (const ArbeidsfilMeldinger::Melding& m : meldinger.meldinger)
+                    LC_Error(m.nr, m.etikett, m.tekst);
+            }
             return 0;
         }
+        for (const ArbeidsfilMeldinger::Melding& m : meldinger.meldinger)
+            LC_Error(m.nr, m.etikett, m.tekst);
         gjorGml(pFil);
         // The document as it is read, which the work file's head names.
         pFil->GmlLagret = dokument;
@@ -446,12 +501,8 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
                 // is written to the work file.
                 lest = false;
                 LC_ForkastVentende(pFil);
-                uint64_t ledig = 0;
-                const std::u16string plass =
-                    UT_LedigPlass(arbeidsKatalog.c_str(), &ledig) == 0
-                        ? UT_Fmt(u" (disken der den ligger har %lld KB ledig)", static_cast<long long>(ledig >> 10))
-                        : std::u16string();
-                VisXmlMelding(5, 0, 0, UT_Fmt(u"Arbeidsfilen %s kunne ikke skrives ferdig%s", arbeid, plass), sti);
+                VisXmlMelding(5, 0, 0, UT_Fmt(u"Arbeidsfilen %s kunne ikke skrives ferdig%s", arbeid, ledigPlass()),
+                              sti);
                 etterSkrivefeil.emplace();
             }
         }
@@ -504,6 +555,8 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
             pFil->sAccess = 0;
             LC_Error(1177, u"(LC_OpenGml)", LC_Melding(u" %s - %s", sti, privat.hvorfor));
         }
+        if (tattOpp)
+            LC_Error(1179, u"(LC_OpenGml)", LC_Melding(u" %s", sti));
         *status = 0;
         *ppFil = pFil;
         return 1;

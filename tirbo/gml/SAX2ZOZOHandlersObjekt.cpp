@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 
 #include <xercesc/sax2/Attributes.hpp>
 
@@ -369,6 +370,9 @@ void SAX2ZOZOHandlers::AvsluttObjekt(bool skriv)
     egenskap_ = nullptr;
     geometri_ = nullptr;
     nivaa_ = 1;
+    iBrukt_ = 0;
+    navneTelling_ = false;
+    nyeNavn_.clear();
 }
 
 bool SAX2ZOZOHandlers::TildelSnr(GmlGruppe& g, int16_t type, LC_BGR& bgr)
@@ -521,17 +525,31 @@ void SAX2ZOZOHandlers::HuskKilde(const GmlGruppe& g)
     const int64_t tatt = flate && g.punktGeo ? topp(g.punktEgenskap) : -1;
     std::vector<GmlKildeEgenskap>& plasser = kildeEgenskaper_;
     plasser.clear();
+    // The lines of a property by where it begins (the last noted there): a
+    // feature of many properties is not searched through for each.
+    std::unordered_map<int64_t, const GmlKildeEgenskap*> linjerVed;
+    constexpr size_t FAA = 16;
+    if (kildeLinjeplasser_.size() > FAA)
+        for (const GmlKildeEgenskap& l : kildeLinjeplasser_)
+            linjerVed[l.fra] = &l;
     for (const GmlGruppe::Plass& p : g.egenskapPlasser) {
         if (p.fra < o.start || p.til < p.fra || p.til >= o.slutt || (!plasser.empty() && p.fra <= plasser.back().til))
             continue;
         GmlKildeEgenskap e;
         e.fra = p.fra;
         e.til = p.til;
-        for (const GmlKildeEgenskap& l : kildeLinjeplasser_)
-            if (l.fra == p.fra) {
-                e.linje = l.linje;
-                e.antall = l.antall;
+        if (kildeLinjeplasser_.size() > FAA) {
+            if (const auto it = linjerVed.find(p.fra); it != linjerVed.end()) {
+                e.linje = it->second->linje;
+                e.antall = it->second->antall;
             }
+        } else {
+            for (const GmlKildeEgenskap& l : kildeLinjeplasser_)
+                if (l.fra == p.fra) {
+                    e.linje = l.linje;
+                    e.antall = l.antall;
+                }
+        }
         e.geometri = p.fra == skrevet ? 1 : p.fra == tatt ? 2 : 0;
         e.beregnetPunkt = e.geometri == 1 && flate && !g.punktEgenskap;
         plasser.push_back(e);
@@ -960,6 +978,7 @@ void SAX2ZOZOHandlers::AvsluttEgenskap(std::u16string_view qnavn)
             Advarsel(UT_Fmt(u"Datoen \"%s\" i %s har færre enn åtte tegn og lagres som den står", t, e->navn));
     }
     e->lukket = true;
+    TellNavn(*e);
     GmlEgenskap* f = e->forelder;
     if (e->kompleks && e->iBruk && e->zozoNavn.empty() && f && f->zozoNavn.empty()) {
         f->verdi = qnavn;

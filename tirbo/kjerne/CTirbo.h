@@ -932,7 +932,7 @@ private:
     std::u16string GmlHodeEndring(LC_FILADM* pFil);
     // Why a file's groups cannot be changed once it is read: a point cloud
     // or a data set read through OGR, which the base never writes back
-    // (empty for any other).
+    // (empty for any other). It follows the file's name in message 1178.
     static std::u16string_view IkkeTilbakeskrivbar(const LC_FILADM* pFil);
     // The refusal LC_WxGr gave last was reported: a read that wrote the
     // buffer first says nothing more.
@@ -944,6 +944,8 @@ private:
     void ForkastEndringer();
     // The refusal of LC_WxGr and LC_RxGr: file name and name line.
     std::u16string GruppeTekst();
+    // The buffer group's name line as a message names it (".KURVE 12").
+    std::u16string_view GruppeNavn();
     // Whether the record m_GrtLagret describes (its bytes at postBytes, else the
     // stored one) is what the text at its place (m_GrtLagret's) reads as, to
     // the last bit: the text read into room of its own beside the buffer,

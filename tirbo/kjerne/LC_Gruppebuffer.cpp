@@ -97,6 +97,14 @@ std::u16string CTirbo::GruppeTekst()
     return t;
 }
 
+std::u16string_view CTirbo::GruppeNavn()
+{
+    std::u16string_view navn(LC_GetGiPeker(1));
+    if (!navn.empty() && navn.back() == u':')
+        navn.remove_suffix(1);
+    return navn;
+}
+
 int16_t CTirbo::LesPost(const LC_BGR& bgr, bool alle)
 {
     // Unsaved changes are dropped: the group is read again from its record.
@@ -481,9 +489,11 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
     if (const std::u16string_view hvorfor = IkkeTilbakeskrivbar(pFil); !hvorfor.empty()) {
         // Kept in the base alone, the change would be gone at the next
         // opening: it is refused, and the group is as the file has it.
-        LC_Error(1034, u"(LC_WxGr)",
-                 UT_Fmt(u" %s: %s.\nEndringen er ikke lagret, og %s er som i filen.", GruppeTekst(), hvorfor,
-                        hode ? u"hodet" : u"gruppen"));
+        LC_Error(1178, u"(LC_WxGr)",
+                 hode ? UT_Fmt(u"%s %s.\nEndringen av filhodet er ikke lagret; hodet er som i filen.", pFil->Navn,
+                               hvorfor)
+                      : UT_Fmt(u"%s %s.\nEndringen av %s er ikke lagret; gruppen er som i filen.", pFil->Navn,
+                               hvorfor, GruppeNavn()));
         m_bAvvisningMeldt = true;
         LesPost(m_AktBgr, true);
         return 0;
@@ -684,9 +694,9 @@ std::u16string_view CTirbo::IkkeTilbakeskrivbar(const LC_FILADM* pFil)
     if (pFil->bLesesInn)
         return {};
     if (pFil->ulFilType == LC_FILTYPE_OGR)
-        return u"filen er lest inn gjennom GDAL/OGR, og filbasen skriver ikke endringer tilbake til den";
+        return u"er lest inn gjennom GDAL/OGR, og programmet skriver ikke slike filer";
     if (pFil->ulFilType == LC_FILTYPE_LAS)
-        return u"punktskyen er lest inn fra LAS-filen, og filbasen skriver ikke endringer tilbake til den";
+        return u"er en punktsky lest inn fra LAS, og programmet skriver ikke slike filer";
     return {};
 }
 

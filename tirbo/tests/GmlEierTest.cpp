@@ -353,9 +353,8 @@ std::string aapnetOgLukket(const fs::path& sti)
     EXPECT_TRUE(a.ok) << a.meldinger();
     if (!a.ok)
         return a.meldinger();
-    const std::string aapning = a.meldinger();
     a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
-    return aapning + a.meldinger();
+    return a.meldinger();
 }
 
 // The document holds the points fra .. til - 1 renamed and every other
@@ -537,7 +536,7 @@ TEST(GmlEierKrasj, FeiletTilbakeskrivingEtterStatusendring)
                 Aapnet a(sti);
                 ASSERT_TRUE(a.ok) << a.meldinger();
                 a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
-                EXPECT_EQ(a.meldinger(), "");
+                EXPECT_EQ(a.meldinger(), tattOpp(sti));
             }
             sjekkSkrevet(sti, original, VERDI);
         }
@@ -567,7 +566,7 @@ TEST(GmlEierKrasj, NyIndeksMedVentendeEndringer)
         ASSERT_TRUE(a.ok) << a.meldinger();
         EXPECT_EQ(a.grupper(), etterEndring(original, ALLE));
         a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
-        EXPECT_EQ(a.meldinger(), "");
+        EXPECT_EQ(a.meldinger(), tattOpp(sti));
         sjekkSkrevet(sti, original, ALLE);
     }
 }
@@ -676,7 +675,7 @@ TEST(GmlEierKrasj, FremmedEllerEldreArbeidsfilTasIkke)
 // write-back failed), each with the real tool. Where only its status moved
 // (touch, chmod, chown, a hard link, a backup's cp -al of the folder, which
 // links the work folder's files too) and its bytes are those read, the next
-// opening takes the changes without a word and its close writes them, the
+// opening takes the changes, saying so (1179), and its close writes them, the
 // document keeping its rights and owner, and a link made before keeps the
 // version before. Where its bytes changed or another file stands at its
 // name (rm and cp -p back, cp -p of another document of the same size, an
@@ -727,7 +726,7 @@ TEST(GmlEierKrasj, DokumentEndretAvEtAnnetProgram)
                 ASSERT_TRUE(a.ok) << a.meldinger();
                 meldinger = a.meldinger();
                 if (tf.bareStatus) {
-                    EXPECT_EQ(meldinger, "");
+                    EXPECT_EQ(meldinger, tattOpp(sti));
                 } else {
                     EXPECT_NE(meldinger.find("1168:"), std::string::npos) << meldinger;
                     const std::string satt = lagtTilSide(meldinger);
@@ -1030,7 +1029,7 @@ TEST(GmlEierKrasj, AnnetProgramsEndringMeldesVedNesteEndring)
 // Nothing of it takes the document's place: the document stays as it was,
 // the message says why and that the changes are kept in the work file,
 // what the other program put there stays as it put it, and the next
-// opening writes the changes into the document without a word.
+// opening takes them up, saying so (1179), and writes them into the document.
 TEST(GmlEierKrasj, NyVersjonByttetUtISisteOyeblikk)
 {
     const std::string original = dokument(30);
@@ -1088,7 +1087,7 @@ TEST(GmlEierKrasj, NyVersjonByttetUtISisteOyeblikk)
                 Aapnet b(sti);
                 ASSERT_TRUE(b.ok) << b.meldinger();
                 b.t.LC_CloseDatafil(b.fil, LC_IDX_LAGRE, 1);
-                EXPECT_EQ(b.meldinger(), "");
+                EXPECT_EQ(b.meldinger(), tattOpp(sti));
             }
             EXPECT_EQ(innhold(sti).endret, fraTil(0, 2));
             EXPECT_TRUE(tilSide(mappe).empty());
@@ -1236,7 +1235,7 @@ TEST(GmlEierKrasj, DokumentetLesesBareNaarStatusenFlyttet)
         {
             Aapnet a(sti);
             ASSERT_TRUE(a.ok) << a.meldinger();
-            EXPECT_EQ(a.meldinger(), "");
+            EXPECT_EQ(a.meldinger(), tattOpp(sti));
             EXPECT_EQ(lesninger.antall() > 0, touch);
             a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
         }
@@ -1329,10 +1328,10 @@ TEST(GmlEierKrasj, MedIndekskatalog)
         {
             Aapnet a(sti, LC_IDX_GJENBRUK, tf.felles, idx);
             aapne(a);
-            EXPECT_EQ(a.meldinger(), "");
+            EXPECT_EQ(a.meldinger(), tattOpp(sti));
             EXPECT_GE(a.finn("..navn \"Endret Punkt 4\""), 1);
             a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
-            EXPECT_EQ(a.meldinger(), "");
+            EXPECT_EQ(a.meldinger(), tattOpp(sti));
         }
         const std::string d = lesFil(sti);
         EXPECT_NE(d.find(">Endret Punkt 3<"), std::string::npos);
@@ -1432,8 +1431,8 @@ TEST(GmlEierKrasj, RettigheterOgEierBeholdes)
 // The rename that puts the written document in its place refused, after the
 // base's own backup link (which moves the document's status change time)
 // and without it: the document stays as it was, the message says the
-// changes are kept, and the next opening takes them without a word (no
-// 1168) and writes them; nothing is set aside.
+// changes are kept, and the next opening takes them, saying so (1179, no
+// 1168), and writes them; nothing is set aside.
 TEST(GmlEierKrasj, NektetOmdopingEtterKopilenken)
 {
     const std::string original = dokument(30);
@@ -1459,10 +1458,10 @@ TEST(GmlEierKrasj, NektetOmdopingEtterKopilenken)
         {
             Aapnet a(sti);
             ASSERT_TRUE(a.ok) << a.meldinger();
-            EXPECT_EQ(a.meldinger(), "");
+            EXPECT_EQ(a.meldinger(), tattOpp(sti));
             EXPECT_EQ(a.grupper(), etterEndring(original, VERDI));
             a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
-            EXPECT_EQ(a.meldinger(), "");
+            EXPECT_EQ(a.meldinger(), tattOpp(sti));
         }
         sjekkSkrevet(sti, original, VERDI);
         EXPECT_TRUE(tilSide(tmp.sti()).empty());
@@ -1572,9 +1571,12 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
                           128 + SIGKILL);
             }
             if (tf.hva == BERORT_MED_VENTENDE) {
+                // Changes the killed close had not yet written are taken up
+                // by the first opening, which says so.
+                const bool ventet = innhold(sti).endret != fraTil(0, 3);
                 for (int aapning = 1; aapning <= 3; ++aapning) {
                     SCOPED_TRACE("åpning " + std::to_string(aapning));
-                    EXPECT_EQ(aapnetOgLukket(sti), "");
+                    EXPECT_EQ(aapnetOgLukket(sti), aapning == 1 && ventet ? tattOpp(sti) : "");
                     sjekkEndrede(sti, original, 0, 3);
                     EXPECT_TRUE(tilSide(tmp.sti()).empty());
                     EXPECT_FALSE(fs::exists(fs::symlink_status(tmp / "d_tmp.gml")));
@@ -1591,7 +1593,7 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
                 sjekkSkrevet(sti, original, VERDI);
             } else if (tf.hva == TO_OKTER) {
                 // Each session's changes in their own features.
-                EXPECT_EQ(meldinger, "");
+                EXPECT_EQ(meldinger, tattOpp(sti));
                 EXPECT_TRUE(satt.empty());
                 const std::string ny = lesFil(sti);
                 const std::vector<std::string> naa = medlemmer(ny);

@@ -1243,7 +1243,9 @@ TEST_F(GmlTilbake, DokumentIAnnenSoneSkrivesTilbakeISineEgneTall)
     const size_t ny = medNy.find("<app:navn>Ny</app:navn>");
     ASSERT_NE(ny, std::string::npos) << medNy;
     const size_t nyPos = medNy.find('>', medNy.find("<gml:pos", ny)) + 1;
-    EXPECT_NE(medNy.find("srsName=\"urn:ogc:def:crs:EPSG::25833\"", ny), std::string::npos) << medNy;
+    // No system named where the document's geometries name none: the
+    // envelope's is theirs.
+    EXPECT_EQ(medNy.find("srsName", ny), std::string::npos) << medNy;
     double nyA = 0, nyN = 0;
     const auto r = std::from_chars(medNy.data() + nyPos, medNy.data() + medNy.size(), nyA);
     std::from_chars(r.ptr + 1, medNy.data() + medNy.size(), nyN);
@@ -2325,7 +2327,7 @@ std::vector<Slag> formSlag()
     utenId.nyNord = 6600500.0;
     utenId.nyttBytter = {"</app:Bygg>\n  </gml:featureMember>\n",
                          "</app:Bygg>\n  </gml:featureMember>\n  <gml:featureMember>\n    <app:Bygg>\n      <app:navn>Ny</app:navn>\n"
-                         "      <app:posisjon><gml:Point gml:id=\"PNT.1\" srsName=\"urn:x-ukjent:crs:7\"><gml:pos>6600500.00 "
+                         "      <app:posisjon><gml:Point srsName=\"urn:x-ukjent:crs:7\"><gml:pos>6600500.00 "
                          "600500.00</gml:pos></gml:Point></app:posisjon>\n    </app:Bygg>\n  </gml:featureMember>\n"};
     v.push_back(utenId);
     Slag katalog{"ren XML-katalog", FORM_KATALOG, "..navn \"Pan\"", u"..aar", u"\"1895\"",
@@ -3213,3 +3215,161 @@ TEST_F(GmlDokumentform, GdalsMultigeometrierFlyttesIDetEneMedlemmet)
         }
     }
 }
+namespace {
+
+// A new feature takes the document's form of its geometries too: a system
+// named and an id on each only where the document's geometries have them,
+// whichever of the two they have; GDAL reads the new features where they
+// were put, and the document's own features keep their bytes.
+TEST_F(GmlDokumentform, NyeGeometrierHarSrsNameOgIdBareDerDokumentetsHar)
+{
+    struct Tilfelle {
+        const char* navn;
+        bool srs, id;
+    };
+    const bool medOgr = kjor({"ogrinfo", "--version"}, tmp / "ogrinfo-versjon.txt") == 0;
+    for (const Tilfelle& tf : {Tilfelle{"uten begge", false, false}, Tilfelle{"bare srsName", true, false},
+                               Tilfelle{"bare id", false, true}}) {
+        SCOPED_TRACE(tf.navn);
+        const std::string attr = std::string(tf.id ? " gml:id=\"g1\"" : "") + (tf.srs ? " srsName=\"EPSG:25833\"" : "");
+        const std::string attr2 = std::string(tf.id ? " gml:id=\"g2\"" : "") + (tf.srs ? " srsName=\"EPSG:25833\"" : "");
+        const std::string d =
+            std::string(FORM_HODE) +
+            "  <gml:featureMember>\n    <app:Hytte>\n      <app:navn>A</app:navn>\n      <app:posisjon><gml:Point" + attr +
+            "><gml:pos>600000.5 6600000.5</gml:pos></gml:Point></app:posisjon>\n    </app:Hytte>\n  </gml:featureMember>\n"
+            "  <gml:featureMember>\n    <app:Sti>\n      <app:navn>S</app:navn>\n      <app:senter><gml:LineString" + attr2 +
+            "><gml:posList>600000 6600000 600010 6600010</gml:posList></gml:LineString></app:senter>\n    </app:Sti>\n"
+            "  </gml:featureMember>\n" + FORM_HALE;
+        fs::remove_all(tmp / "_idx_data_gml");
+        ASSERT_TRUE(aapne(d)) << meldinger();
+        nyttPunkt(u"Hytte", u"Ny", 600500.0, 6600500.0);
+        nyttPunkt(u"Bu", u"Ny2", 600600.0, 6600600.0);
+        {
+            LC_BGR ny{};
+            int32_t snr = 0;
+            ASSERT_GE(t.LC_NyGr(fil, u".KURVE", &ny, &snr), 0);
+            t.LC_PutGi(t.LC_AppGiL(), u"..OBJTYPE Sti");
+            t.LC_AppKoL(2);
+            t.LC_PutTK(1, 600100, 6600100);
+            t.LC_PutTK(2, 600200, 6600200);
+            ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+        }
+        opptak.Tom();
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(meldinger(), "");
+        const std::string ut = lesFil(sti);
+        const size_t slutt = d.rfind("</");
+        ASSERT_EQ(ut.substr(0, slutt), d.substr(0, slutt));
+        const std::string nye = ut.substr(slutt);
+        EXPECT_EQ(nye.find("urn:ogc"), std::string::npos) << nye;
+        const auto antall = [&](const std::string& hva) {
+            size_t n = 0;
+            for (size_t p = nye.find(hva); p != std::string::npos; p = nye.find(hva, p + 1))
+                ++n;
+            return n;
+        };
+        // The point of a type the document has, one of a type it lacks, a line.
+        EXPECT_EQ(antall("srsName=\"EPSG:25833\""), tf.srs ? 3u : 0u) << nye;
+        EXPECT_EQ(antall("<gml:Point gml:id=\"") + antall("<gml:LineString gml:id=\""), tf.id ? 3u : 0u) << nye;
+        EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << ut;
+        if (medOgr) {
+            const std::vector<std::string> l = ogrListe(sti, true);
+            std::string alle;
+            for (const std::string& x : l)
+                alle += x + "\n";
+            for (const char* geometri : {"POINT (600500 6600500)", "POINT (600600 6600600)",
+                                         "LINESTRING (600100 6600100,600200 6600200)"})
+                EXPECT_NE(alle.find(geometri), std::string::npos) << geometri << "\n" << alle;
+        }
+    }
+}
+
+} // namespace
+namespace {
+
+// A position taken out of a surface's ring where what is left is no ring
+// (fewer than four positions, or not ending where it begins) is refused
+// where it is made, with that reason, whatever form the document gives the
+// surface, and the document stays as it was; out of a ring of five, the
+// ring of four is written, as GDAL reads it.
+TEST_F(GmlDokumentform, RingSomBlirForKortAvvisesMedGrunnen)
+{
+    const auto ring = [](const std::string& pos) {
+        return "<gml:exterior><gml:LinearRing><gml:posList>" + pos + "</gml:posList></gml:LinearRing></gml:exterior>";
+    };
+    const std::string fire = "600000 6600000 600010 6600000 600010 6600010 600000 6600000";
+    const std::string fem = "600000 6600000 600010 6600000 600010 6600010 600000 6600010 600000 6600000";
+    struct Tilfelle {
+        const char* navn;
+        std::string geometri;
+        int32_t punkt; // the position taken out
+        bool tas;
+    };
+    const std::vector<Tilfelle> tilfeller = {
+        {"polygon, en midt i", "<gml:Polygon gml:id=\"s1\" srsName=\"EPSG:25833\">" + ring(fire) + "</gml:Polygon>", 2,
+         false},
+        {"flate, en midt i",
+         "<gml:Surface gml:id=\"s1\" srsName=\"EPSG:25833\"><gml:patches><gml:PolygonPatch>" + ring(fire) +
+             "</gml:PolygonPatch></gml:patches></gml:Surface>",
+         3, false},
+        {"polygon av fem, den siste", "<gml:Polygon gml:id=\"s1\" srsName=\"EPSG:25833\">" + ring(fem) + "</gml:Polygon>",
+         5, false},
+        {"polygon av fem, en midt i", "<gml:Polygon gml:id=\"s1\" srsName=\"EPSG:25833\">" + ring(fem) + "</gml:Polygon>",
+         4, true},
+    };
+    const bool medOgr = kjor({"ogrinfo", "--version"}, tmp / "ogrinfo-versjon.txt") == 0;
+    for (const Tilfelle& tf : tilfeller) {
+        SCOPED_TRACE(tf.navn);
+        const std::string d = std::string(FORM_HODE) + "  <gml:featureMember>\n    <app:Beite gml:id=\"b1\">\n"
+                              "      <app:navn>A</app:navn>\n      <app:omr>" + tf.geometri +
+                              "</app:omr>\n    </app:Beite>\n  </gml:featureMember>\n" + FORM_HALE;
+        fs::remove_all(tmp / "_idx_data_gml");
+        ASSERT_TRUE(aapne(d)) << meldinger();
+        opptak.Tom();
+        int32_t grenser = 0;
+        for (int32_t nr = 1; nr < fil->lAntGr; ++nr) {
+            const LC_BGR b{fil, nr};
+            if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) != L_KURVE)
+                continue;
+            ++grenser;
+            const int32_t antall = t.LC_AntPkt();
+            ASSERT_EQ(t.LC_DelKoL(tf.punkt, 1), antall - 1);
+            EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), tf.tas ? 1 : 0);
+        }
+        EXPECT_EQ(grenser, 1);
+        const std::string m = meldinger();
+        if (tf.tas) {
+            EXPECT_EQ(m, "");
+        } else {
+            EXPECT_NE(m.find("1166"), std::string::npos) << m;
+            EXPECT_NE(m.find("Objektet app:Beite (gml:id b1): den endrede geometrien i app:omr kan ikke skrives "
+                             "tilbake i dokumentets form (en ring må ha minst fire posisjoner, og den første og den "
+                             "siste må være den samme)"),
+                      std::string::npos)
+                << m;
+            EXPECT_EQ(m.find("Composite"), std::string::npos) << m;
+        }
+        opptak.Tom();
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(meldinger(), "");
+        const std::string ut = lesFil(sti);
+        if (!tf.tas) {
+            EXPECT_EQ(ut, d);
+            continue;
+        }
+        EXPECT_NE(ut.find("<gml:posList>600000 6600000 600010 6600000 600010 6600010 600000 6600000</gml:posList>"),
+                  std::string::npos)
+            << ut;
+        EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << ut;
+        if (medOgr) {
+            std::string alle;
+            for (const std::string& l : ogrListe(sti, true))
+                alle += l + "\n";
+            EXPECT_NE(alle.find("POLYGON ((600000 6600000,600010 6600000,600010 6600010,600000 6600000))"),
+                      std::string::npos)
+                << alle;
+        }
+    }
+}
+
+} // namespace

@@ -652,6 +652,16 @@ TEST_F(Skriving, EndretPaaStedetAvAnnetProgramSkrivesIkkeOver)
              }
              jobb.Fullfor();
          }},
+        // Each deletion refused where the text is found changed, as the
+        // other program's change, never as a failed write; the job goes on.
+        {"groups deleted in a job's portion", [&](CTirbo& t, LC_FILADM* f) {
+             CTirboJobbSkriving jobb(t);
+             for (int32_t nr = 3; nr <= 6; ++nr) {
+                 les(t, f, nr);
+                 t.LC_DelGr();
+             }
+             jobb.Fullfor();
+         }},
     };
     for (const Endring& e : endringer) {
         for (const bool sammeTid : {false, true}) {
@@ -679,6 +689,8 @@ TEST_F(Skriving, EndretPaaStedetAvAnnetProgramSkrivesIkkeOver)
                 }
                 const std::vector<int32_t> m = meldinger();
                 EXPECT_TRUE(kastet || std::count(m.begin(), m.end(), 1092) > 0) << hvor;
+                EXPECT_EQ(tirbotest::meldinger(opptak).find(u8(UT_StrError(EIO))), std::string::npos)
+                    << hvor << ": named as another program's change\n" << tirbotest::meldinger(opptak);
                 EXPECT_TRUE(lesFil(fil) == endret) << hvor;
                 EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
                 // Nothing refused is left in the base: its groups are those
@@ -2141,6 +2153,209 @@ TEST_F(Skriving, EndretPaaStedetMensSkrivingenVenterPaaDiskenAvvisesVedNeste)
     }
 }
 
+// The file as the write in progress found it: a copy of it and of its
+// journal, the journal played back in the copy.
+std::string somFoerSkrivingen(const fs::path& fil, const fs::path& mappe)
+{
+    fs::create_directories(mappe);
+    const fs::path kopi = mappe / fil.filename();
+    fs::copy_file(fil, kopi, fs::copy_options::overwrite_existing);
+    fs::copy_file(fil.string() + ".journal", kopi.string() + ".journal", fs::copy_options::overwrite_existing);
+    std::u16string hva;
+    int feil = 0;
+    EXPECT_EQ(UT_SpillAvJournal(u16(kopi), &hva, &feil), UT_JOURNAL_SPILT) << u8(hva);
+    return lesFil(kopi);
+}
+
+// The bytes with every point moved: the first figure of each coordinate
+// line changed (the same size and layout).
+std::string alleFlyttet(std::string t)
+{
+    for (size_t p = 0; p < t.size();) {
+        const size_t slutt = std::min(t.find("\r\n", p), t.size());
+        const std::string_view linje(t.data() + p, slutt - p);
+        if (linje.size() > 2 && linje.find(' ') != std::string_view::npos &&
+            linje.find_first_not_of("0123456789 ") == std::string_view::npos)
+            t[p] = t[p] == '3' ? '4' : '3';
+        p = slutt + 2;
+    }
+    return t;
+}
+
+// Another program changes the open file between the base's last look at it
+// and its next write into it (the hook at the look just before each write of
+// the file's bytes): a cp -p of a text of the same layout (every point of the
+// text as the write found it moved, given the file's time: inode and time
+// stay, only the status change time tells) or a dd conv=notrunc of one digit
+// in a group the write does not touch. At the first look, one half way
+// through the writes (inside a batch or a job's portion: some of the write's
+// bytes in), and the last (before the last write's last step), in each write
+// mode. The write is refused with 1092, which says why, and none of its bytes
+// stays: the file is the other program's copy byte for byte, or the text as
+// the write found it with the other's digit; no journal is left, the index
+// is not saved, and the next opening reads what the file holds.
+TEST_F(Skriving, EndretMellomSisteBlikkOgNesteSkrivingAvvises)
+{
+    const int antall = 300;
+    const std::string x = lagFil(antall);
+    // Every group written back longer, so that it goes to the end of the
+    // data (its old place blanked): the writes take room at the end, blank,
+    // and write the groups there. The pending writes land every 40 groups,
+    // a job's portions are small.
+    const auto vokst = [](CTirbo& t, LC_FILADM* f, const Skrivemaate& sk, int32_t& nr) {
+        t.LC_SetIdxLagreIntervall(sk.modus == LC_SKRIV_VENT ? 40 : 0);
+        t.LC_SetJobbPorsjon(16384);
+        skrivAlleTilbake(t, f, sk, -1, [] {}, nr, u"\"gruppe %ld versjon 1 med litt mer\"");
+    };
+    // The looks of each write mode with no other program, and the bytes it
+    // gives.
+    std::map<std::string, int32_t> blikk;
+    std::map<std::string, std::string> somVanlig;
+    for (const Skrivemaate& sk : SKRIVEMAATER) {
+        ny(x);
+        CTirbo t;
+        LC_FILADM* f = aapne(t, fil);
+        ASSERT_NE(f, nullptr) << sk.navn;
+        UT_SettSkrivekrok(INT32_MAX, UT_STEG_BLIKK, {});
+        int32_t nr = 0;
+        vokst(t, f, sk, nr);
+        blikk[sk.navn] = UT_AntValgteSteg();
+        UT_SettSkrivefeil({});
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        ASSERT_GT(blikk[sk.navn], 2) << sk.navn;
+        somVanlig[sk.navn] = lesFil(fil);
+    }
+    const fs::path annen = tmp / "Annen.sos";
+    for (const Skrivemaate& sk : SKRIVEMAATER) {
+        const int32_t n = blikk[sk.navn];
+        const struct {
+            const char* navn;
+            int32_t ved;
+            int32_t snr;  // the group whose digit dd changes: one the write does not touch
+        } momenter[] = {
+            {"the first look", 1, antall},
+            {"a look half way", n / 2, antall},
+            {"the last look", n, 1},
+        };
+        for (const auto& mo : momenter) {
+            for (const bool kopi : {true, false}) {
+                const std::string hvor = std::string(kopi ? "cp -p of the same layout" : "dd of one digit") + ", " +
+                                         sk.navn + ", " + mo.navn;
+                SCOPED_TRACE(hvor);
+                ny(x);
+                opptak.Tom();
+                std::string andres;
+                int32_t nr = 0, feilnr = 0;
+                {
+                    CTirbo t;
+                    LC_FILADM* f = aapne(t, fil);
+                    ASSERT_NE(f, nullptr) << hvor;
+                    UT_SettSkrivekrok(mo.ved, UT_STEG_BLIKK, [&] {
+                        const std::string naa = lesFil(fil);
+                        const std::string foer = somFoerSkrivingen(fil, tmp / "foer");
+                        // Half way through a batch or a portion, some of its
+                        // bytes are in.
+                        if (mo.ved == n / 2 && (sk.jobb || sk.modus == LC_SKRIV_VENT)) {
+                            EXPECT_NE(naa, foer) << hvor;
+                        }
+                        // On a file system that times a change only by its
+                        // clock's tick, the other program's comes in a tick
+                        // of its own, not in the instant of the base's last
+                        // write.
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                        if (kopi) {
+                            andres = alleFlyttet(foer);
+                            skrivFil(annen, andres);
+                            ASSERT_EQ(kjor({"touch", "-r", fil.string(), annen.string()}), 0);
+                            ASSERT_EQ(kjor({"cp", "-p", annen.string(), fil.string()}), 0);
+                            return;
+                        }
+                        const size_t g = gruppeVed(naa, mo.snr);
+                        ASSERT_NE(g, std::string::npos) << hvor;
+                        const size_t p = naa.find("..N\xC3\x98\r\n", g) + 7;
+                        ASSERT_EQ(gruppeVed(foer, mo.snr), g) << hvor << ": the write does not touch it";
+                        andres = foer;
+                        andres[p] = andres[p] == '1' ? '2' : '1';
+                        skrivFil(annen, andres.substr(p, 1));
+                        ASSERT_EQ(kjor({"dd", "if=" + annen.string(), "of=" + fil.string(), "bs=1", "count=1",
+                                        "seek=" + std::to_string(p), "conv=notrunc", "status=none"}),
+                                  0);
+                    });
+                    try {
+                        vokst(t, f, sk, nr);
+                    } catch (const CTirboFilFeil& ex) {
+                        feilnr = ex.nr;
+                    }
+                    UT_SettSkrivefeil({});
+                    if (HasFatalFailure())
+                        return;
+                    ASSERT_FALSE(andres.empty()) << hvor << ": the other program ran";
+                    EXPECT_EQ(feilnr, 1092) << hvor << "\n" << tirbotest::meldinger(opptak);
+                    EXPECT_NE(nr, -1) << hvor << ": not all written";
+                    EXPECT_TRUE(lesFil(fil) == andres) << hvor << ": none of the write's bytes stays";
+                    EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+                    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                }
+                avvist(andres, hvor);
+                if (HasFailure())
+                    return;
+            }
+            // The status alone at that moment (the rights, or a snapshot's
+            // link): what the write had put in is taken out again, the text
+            // looked at once, and the write lands anew, byte for byte as with
+            // no other program; a snapshot keeps the text as the write found
+            // it.
+            for (const bool lenke : {false, true}) {
+                const std::string hvor = std::string(lenke ? "ln of a snapshot" : "chmod") + " alone, " + sk.navn +
+                                         ", " + mo.navn;
+                SCOPED_TRACE(hvor);
+                ny(x);
+                opptak.Tom();
+                const fs::path snap = tmp / "snap" / fil.filename();
+                fs::remove_all(snap.parent_path());
+                std::string foer;
+                int32_t nr = 0;
+                CTirbo t;
+                LC_FILADM* f = aapne(t, fil);
+                ASSERT_NE(f, nullptr) << hvor;
+                UT_SettSkrivekrok(mo.ved, UT_STEG_BLIKK, [&] {
+                    foer = somFoerSkrivingen(fil, tmp / "foer");
+                    if (lenke) {
+                        fs::create_directories(snap.parent_path());
+                        ASSERT_EQ(kjor({"ln", fil.string(), snap.string()}), 0);
+                    } else {
+                        ASSERT_EQ(kjor({"chmod", "640", fil.string()}), 0);
+                    }
+                });
+                try {
+                    vokst(t, f, sk, nr);
+                } catch (const CTirboFilFeil& ex) {
+                    ADD_FAILURE() << hvor << ": refused with " << ex.nr << "\n" << tirbotest::meldinger(opptak);
+                }
+                UT_SettSkrivefeil({});
+                if (HasFatalFailure())
+                    return;
+                ASSERT_FALSE(foer.empty()) << hvor << ": the other program ran";
+                EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvor;
+                EXPECT_EQ(statuslinjer(opptak), 1u) << hvor << ": the text looked at once";
+                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                EXPECT_TRUE(lesFil(fil) == somVanlig.at(sk.navn)) << hvor;
+                EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+                EXPECT_TRUE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor << ": the index saved";
+                if (lenke) {
+                    EXPECT_TRUE(lesFil(snap) == foer) << hvor << ": the snapshot as the write found the file";
+                    EXPECT_EQ(statAv(fil).st_nlink, 1u) << hvor;
+                } else {
+                    EXPECT_EQ(statAv(fil).st_mode & 07777, 0640u) << hvor;
+                }
+                nesteLeser(somVanlig.at(sk.navn), hvor);
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+}
+
 // Another program's copy over the open file caught half way (cp empties the
 // file and writes it from its start: dd of the other file's first bytes
 // stands for it) while a job reads its 1,500 groups through the index and
@@ -2152,8 +2367,12 @@ TEST_F(Skriving, EndretPaaStedetMensSkrivingenVenterPaaDiskenAvvisesVedNeste)
 // write is refused with 1092, as
 // for any change by another program, never with the reader's stop at a text
 // that ends (1042) or holds a line too long (1164), which the editor takes
-// for the end of the program. Nothing of the base's goes in; once the copy
-// has ended, the next opening reads the other file.
+// for the end of the program. So too where the copy is cut after the last
+// group, before the last batch or portion is written: its write finds the
+// old bytes it must keep in its journal gone, which is the other program's
+// change too, never the write's failure ("Input/output error"). Nothing of
+// the base's goes in; once the copy has ended, the next opening reads the
+// other file.
 TEST_F(Skriving, KopiOverFilenAvbruttHalvveisAvvisesVedNeste)
 {
     const int antall = 1500;
@@ -2194,9 +2413,16 @@ TEST_F(Skriving, KopiOverFilenAvbruttHalvveisAvvisesVedNeste)
         {"cut just after the name line of the group in hand", gruppe + navnelinje.size() + 2, alle, KUTTES},
         {"the head grown over the first group, cut in it", forste + navnelinje.size(), hode, 0},
         {"the head grown over the first groups, cut in the second", andre + navnelinje.size(), hode, 0},
+        // After the last group, before the last batch or portion is written
+        // (read by then, its old bytes are not all there for the journal).
+        {"cut half way before the last batch is written", y.size() / 2, alle, antall + 1},
+        {"emptied before the last batch is written", 0, alle, antall + 1},
     };
     for (const auto& k : kutt) {
         for (const Skrivemaate& sk : SKRIVEMAATER) {
+            // Written at once, nothing is written after the last group.
+            if (k.ved > antall && sk.modus == LC_SKRIV_NAA && !sk.jobb)
+                continue;
             const std::string hvor = std::string(k.navn) + ", " + sk.navn;
             ny(x);
             lagreIndeks();
@@ -2226,8 +2452,11 @@ TEST_F(Skriving, KopiOverFilenAvbruttHalvveisAvvisesVedNeste)
                 avvistVedNeste(feilnr, kastetVed, k.ved, sk, hvor + "\n" + tirbotest::meldinger(opptak));
                 for (const int32_t m : meldinger())
                     EXPECT_EQ(m, 1092) << hvor << "\n" << tirbotest::meldinger(opptak);
-                EXPECT_NE(opptak.LoggTekst().find("er endret utenom filbasen"), std::string::npos)
-                    << hvor << ": the log says why\n" << opptak.LoggTekst();
+                const std::string logg = opptak.LoggTekst();
+                EXPECT_TRUE(logg.find("er endret utenom filbasen") != std::string::npos ||
+                            logg.find("er endret av et annet program") != std::string::npos)
+                    << hvor << ": the log says why\n" << logg;
+                EXPECT_EQ(logg.find(u8(UT_StrError(EIO))), std::string::npos) << hvor << "\n" << logg;
                 EXPECT_TRUE(lesFil(fil) == halvveis) << hvor << ": nothing of the base's went in";
                 EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
                 // The copy ends.
