@@ -69,6 +69,29 @@ bool likTid(const LC_FILADM& f, const std::u16string& sti)
            UT_LesFilstat(sti.c_str(), &naa) && UT_UendretFil(f.GmlLagret, naa);
 }
 
+// A document whose status alone moved since its work file was made (a
+// touch, chmod, chown or link, also one made while the opening that made it
+// ran) is still the one the work file holds while its bytes give the
+// fingerprint of the map, which names the bytes that opening read: the base
+// then knows it as it is now.
+bool bareStatusFlyttet(CTirbo& t, LC_FILADM& f, const std::u16string& sti)
+{
+    UT_FILSTAT naa;
+    GmlKildekart kart;
+    UT_FILTID tid{};
+    // The map is read only where the file is the same, of the same size; its
+    // reading asks the bytes where its state is not the map's.
+    if (!UT_LesFilstat(sti.c_str(), &naa) || !UT_SammeFilOgLengde(f.GmlLagret, naa) ||
+        !GmlLesKildekart(GmlKildekartSti(t, sti), sti, kart) || !kart.harBytesAvtrykk ||
+        !UT_SammeFilOgLengde(kart.fil, naa) || UT_FilTid(sti.c_str(), &tid) != 0)
+        return false;
+    f.GmlLagret = naa;
+    f.n64GmlStorrelse = static_cast<uint64_t>(naa.storrelse);
+    const int16_t t6[6] = {tid.aar, tid.maaned, tid.dag, tid.time, tid.minutt, tid.sekund};
+    std::copy(t6, t6 + 6, f.GmlTid);
+    return true;
+}
+
 // The groups' serial numbers in the order of the group table.
 std::vector<LC_SNR_REKKE> snrRekker(CTirbo& t, LC_FILADM* f)
 {
@@ -202,6 +225,12 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
         return 0;
     }
     LC_LukkDatastrom();
+    struct GmlAapning {
+        bool& flagg;
+        const bool var = flagg;
+        ~GmlAapning() { flagg = var; }
+    } gmlAapning{m_bAapnerGml};
+    m_bAapnerGml = true;
     std::u16string navn;
     const std::u16string sti = gmlSti(filnavn, navn);
     if (sti.empty() || !driver) {
@@ -333,7 +362,8 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
             gjorGml(pFil);
             // One whose text does not name this document and itself (made
             // by an earlier version, or another's) is made anew.
-            const bool gjeldende = likTid(*pFil, sti) && LC_ErGmlKilde(LC_LesGmlKilde(arbeid), arbeid, sti);
+            const bool gjeldende = (likTid(*pFil, sti) || (!endret && bareStatusFlyttet(*this, *pFil, sti))) &&
+                                   LC_ErGmlKilde(LC_LesGmlKilde(arbeid), arbeid, sti);
             if (!gjeldende && endret) {
                 // Its changes, which a crash kept from the document: it is
                 // the document's, and every group goes to it at the close

@@ -490,10 +490,11 @@ void SAX2ZOZOHandlers::endDocument()
         if (!ider.Skriv(dok, gid))
             feilet.push_back(gid);
         // A map that cannot be written is no fault: the document is then
-        // written anew. Its fingerprint of the document's bytes is read
-        // here, beside the base's work.
+        // written anew. Its fingerprint of the document's bytes, where the
+        // reading could not take it, is read here, beside the base's work.
         if (medKart) {
-            GmlTaBytesAvtrykk(kart, dokument);
+            if (!kart.harBytesAvtrykk)
+                GmlTaBytesAvtrykk(kart, dokument);
             GmlSkrivKildekart(kart, kld);
         }
         return feilet;

@@ -12,6 +12,7 @@
 
 #include "CTirbo.h"
 #include "CTirboUnntak.h"
+#include "GmlLesekilde.h"
 #include "GmlRotform.h"
 #include "SAX2ZOZOHandlers.h"
 #include "TbXerces.h"
@@ -588,11 +589,25 @@ bool SAX2ZOZOHandlers::KlargjorKildekart(std::u16string& sti)
         return false;
     GmlKildekart& k = kilde_;
     k.tegnsett = *tegnsett;
-    // The document as it was when its reading began: one changed while it
-    // was read has no map.
-    if (!GmlDokumentTid(datafil_->Navn, k.storrelse, k.tid, &k.fil) ||
-        (datafil_->GmlLagret.storrelse >= 0 && !UT_UendretFil(k.fil, datafil_->GmlLagret)))
+    if (!GmlDokumentTid(datafil_->Navn, k.storrelse, k.tid, &k.fil))
         return false;
+    // The bytes the reading took, read whole: the map names them, as the
+    // file was when they were read, whatever another program did to its
+    // status meanwhile (the same file of the same size as at the opening).
+    // Without them, the document as it was when its reading began: one
+    // changed since has no map.
+    GmlLesteBytes* lest = skjemaHandler_ ? skjemaHandler_->LesteBytes() : nullptr;
+    uint64_t lestAvtrykk = 0;
+    if (lest && lest->Hel(&lestAvtrykk)) {
+        if (datafil_->GmlLagret.storrelse >= 0 && !UT_SammeFilOgLengde(lest->fil, datafil_->GmlLagret))
+            return false;
+        k.fil = lest->fil;
+        k.storrelse = lest->fil.storrelse;
+        k.harBytesAvtrykk = true;
+        k.bytesAvtrykk = lestAvtrykk;
+    } else if (datafil_->GmlLagret.storrelse >= 0 && !UT_UendretFil(k.fil, datafil_->GmlLagret)) {
+        return false;
+    }
     k.rotGeometri = rotGeometri_;
     k.rotObjekt = rotObjekt_;
     k.rotSlutt = rotGeometri_ || rotObjekt_ ? k.storrelse : rotSlutt_;

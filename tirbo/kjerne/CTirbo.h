@@ -558,18 +558,18 @@ public:
     int16_t LI_ReadAdm(LC_FILADM* pFil, UT_FILSTAT* tekst = nullptr, LI_LEST_MERKE* merke = nullptr);
     bool LI_SaveAdm(LC_FILADM* pFil);
     // The ZOZO file's hard links at its opening (fd open on it), before its
-    // index is looked at: those the record beside the index gives are its
-    // own, one more was given it by another program since (bNyLenke). What
-    // a copy that made it its own left, its writer killed, goes.
+    // index is looked at: those the record kept for it gives are its own,
+    // any more were given it by another program since (bNyLenke). What a
+    // copy that made it its own left, its writer killed, goes.
     void LI_LenkerVedAapning(LC_FILADM* pFil, int fd);
-    // The record beside the index made to say what the base takes as the
-    // file's own links (the file it knows, Kjent), where it does not: at a
-    // close that keeps the index folder, and once the file is made its own.
+    // The record kept for the file made to say what the base takes as the
+    // file's own links (the file it knows, Kjent), where it does not, and
+    // taken into the index folder once that stands: at an opening, at a
+    // close, and once the file is made its own.
     void LI_NoterLenker(LC_FILADM* pFil);
-    // The record l (none when it counts no link) written beside the index of
-    // datafil: one an opening found and deleted with the index it could not
-    // take, put back. Whether it was written.
-    bool LI_BeholdLenker(std::u16string_view datafil, const LI_LENKER& l);
+    // The record l (none when it counts no link) written for datafil, into
+    // its index folder or beside it: where it went.
+    LI_LENKER_STED LI_BeholdLenker(std::u16string_view datafil, const LI_LENKER& l);
     // Whether the file's index folder lies on the disk of its text.
     bool LI_IdxPaaSammeDisk(LC_FILADM* pFil);
     void LI_Close(LC_FILADM* pFil, int16_t modus);
@@ -1225,6 +1225,9 @@ private:
     // The work file whose build's mark this base made and stands by: the
     // opening that closes it to open it again at once (LC_OpenGml) reads it.
     std::u16string m_EgenBygging;
+    // While a GML document is opened: the ZOZO file it opens is its work
+    // file, written through (its head binds it), with no record of links.
+    bool m_bAapnerGml = false;
     bool m_bBareLesing = false;
     // The document read only into a private folder by the opening in
     // progress, and that folder.

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -1240,6 +1241,85 @@ TEST(GmlEierKrasj, DokumentetLesesBareNaarStatusenFlyttet)
             a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
         }
         sjekkSkrevet(sti, original, VERDI);
+    }
+}
+
+// Another program changes only the document's status (touch, touch -a,
+// chmod, chown, a hard link, each with the real tool) at each step of an
+// opening (the hook's steps: its folders made and removed, its side files
+// renamed and removed, on the opening's thread or beside it), in each kind
+// of opening: the first, one that takes the work file and index a close
+// saved (whose tables move to their own names), and one with a common
+// coordinate system (which closes and opens the work file again). The
+// document's bytes are those read: the first change is taken without a
+// word, and the close writes it into the document.
+TEST(GmlEierKrasj, BareStatusEndretIHvertStegAvAapningen)
+{
+    const std::string original = dokument(30);
+    const struct {
+        const char* navn;
+        int16_t felles;
+        bool lagret;
+    } aapninger[] = {{"den første åpningen", 0, false},
+                     {"fra en lagret indeks", 0, true},
+                     {"med felles system", 22, false}};
+    const struct {
+        const char* navn;
+        std::vector<std::string> argv;
+        bool rot;
+    } verktoyene[] = {{"touch", {"touch"}, false},
+                      {"touch -a", {"touch", "-a"}, false},
+                      {"chmod 600", {"chmod", "600"}, false},
+                      {"chown", {"chown", "1234:1234"}, true},
+                      {"ln", {"ln"}, false}};
+    for (const auto& ap : aapninger) {
+        for (const auto& v : verktoyene) {
+            if (v.rot && ::geteuid() != 0)
+                continue;
+            for (int32_t n = 1;; ++n) {
+                const std::string hvor = std::string(ap.navn) + ", " + v.navn + " i steg " + std::to_string(n);
+                SCOPED_TRACE(hvor);
+                TempKatalog tmp;
+                const fs::path sti = tmp / "d.gml";
+                skrivFil(sti, original);
+                if (ap.lagret) {
+                    Aapnet a(sti);
+                    ASSERT_TRUE(a.ok) << a.meldinger();
+                    a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                }
+                // The step may be on the thread that writes the side files.
+                std::atomic<bool> kjort{false};
+                std::vector<std::string> argv = v.argv;
+                argv.push_back(sti.string());
+                if (v.navn == std::string("ln"))
+                    argv.push_back((tmp / "lenke.gml").string());
+                UT_SettSkrivekrok(n, static_cast<uint8_t>(UT_STEG_ALLE | UT_STEG_NAVN | UT_STEG_KATALOG), [&] {
+                    kjort = true;
+                    verktoy(argv, tmp.sti());
+                });
+                {
+                    Aapnet a(sti, LC_IDX_GJENBRUK, ap.felles);
+                    UT_SettSkrivefeil({});
+                    ASSERT_TRUE(a.ok) << a.meldinger();
+                    EXPECT_EQ(a.meldinger(), "");
+                    if (!kjort) {
+                        // Past the opening's last step: every one was tried.
+                        a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                        EXPECT_GT(n, 3);
+                        break;
+                    }
+                    endre(a, VERDI);
+                    EXPECT_EQ(a.meldinger(), "") << "the first change after the status moved";
+                    a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                    EXPECT_EQ(a.meldinger(), "");
+                }
+                sjekkSkrevet(sti, original, VERDI);
+                EXPECT_TRUE(tilSide(tmp.sti()).empty());
+                if (HasFailure())
+                    return;
+                ASSERT_LT(n, 500) << "the opening has no end of steps";
+            }
+        }
     }
 }
 

@@ -32,6 +32,7 @@
 
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
+#include "LI_Kataloger.h"
 #include "TirboTestHjelp.h"
 #include "UT_Format.h"
 #include "UT_Journal.h"
@@ -165,6 +166,9 @@ void skrivIPlassMedTidenTilbake(const fs::path& fil, const fs::path& ref, const 
     ASSERT_EQ(kjor({"touch", "-r", ref.string(), fil.string()}), 0);
 }
 
+// The record of the file's links beside its index folder, while that is gone.
+constexpr const char* LENKER_VED_SIDEN = ".idx_Kart_sos.lenker";
+
 LC_FILADM* aapne(CTirbo& t, const fs::path& fil, int16_t* status = nullptr)
 {
     LC_FILADM* f = nullptr;
@@ -184,6 +188,7 @@ protected:
     {
         std::error_code ec;
         fs::remove_all(tmp / "_idx_Kart_sos", ec);
+        fs::remove(tmp / LENKER_VED_SIDEN, ec);
         fs::remove(tmp / "Kart.sos.journal", ec);
         skrivFil(fil, innhold);
         ::chmod(fil.c_str(), 0644);
@@ -1328,6 +1333,50 @@ TEST_F(Skriving, LenketFoerLesingSkrivesGjennom)
     }
 }
 
+// A file with a second name of the user's own from before the base first
+// met it, in each write mode: a write goes through both names, as the user
+// asked; then a snapshot links it while it is open (ln, cp -al of its
+// folder, rsync -a --link-dest), and the next write makes the file its own
+// (once), though it had more than one name: the write lands at the name,
+// and the snapshot and the user's other name keep the file as it was at the
+// link.
+TEST_F(Skriving, EgetNavnOgLenketUnderSkrivingGjoresEgen)
+{
+    const std::string x = lagFil(300);
+    const fs::path egen = tmp / "Eget navn.sos";
+    for (const Lenking& l : LENKINGER) {
+        for (const Skrivemaate& sk : SKRIVEMAATER) {
+            const std::string hvor = std::string(l.navn) + ", " + sk.navn;
+            ny(x);
+            fs::remove(egen);
+            fs::remove_all(tmp / "snap");
+            fs::create_hard_link(fil, egen);
+            opptak.Tom();
+            CTirbo t;
+            LC_FILADM* f = aapne(t, fil);
+            ASSERT_NE(f, nullptr) << hvor;
+            EXPECT_NO_THROW(skrivEn(t, f, sk, 1, u"\"gruppe 1 versjon 1\"")) << hvor;
+            EXPECT_TRUE(lesFil(egen) == lesFil(fil)) << hvor << ": written through";
+            const std::string vedLenke = lesFil(fil);
+            const fs::path kopi = l.lag(fil, tmp / "snap");
+            EXPECT_NO_THROW(skrivEn(t, f, sk, 2, u"\"gruppe 2 versjon 1\"")) << hvor;
+            EXPECT_NO_THROW(skrivEn(t, f, sk, 3, u"\"gruppe 3 versjon 1\"")) << hvor;
+            EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvor;
+            EXPECT_EQ(gjortEgen(opptak), 1u) << hvor << "\n" << opptak.LoggTekst();
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            const std::string etter = lesFil(fil);
+            EXPECT_NE(etter.find("\"gruppe 3 versjon 1\""), std::string::npos) << hvor;
+            EXPECT_TRUE(lesFil(kopi) == vedLenke) << hvor << ": the snapshot as it was at the link";
+            EXPECT_TRUE(lesFil(egen) == vedLenke) << hvor << ": the user's other name with it";
+            EXPECT_EQ(statAv(fil).st_nlink, 1u) << hvor;
+            EXPECT_EQ(statAv(kopi).st_ino, statAv(egen).st_ino) << hvor;
+            EXPECT_FALSE(kopiIgjen(fil)) << hvor;
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
 // The bytes of every file under the folder, by its path there.
 std::map<std::string, std::string> innholdAv(const fs::path& mappe)
 {
@@ -1346,34 +1395,83 @@ struct StoppVedForsteSporsmaal : CTirboMsgHandler {
 
 // A snapshot backup links the file between two sessions (ln, cp -al of its
 // folder with its index, rsync -a --link-dest), while no base holds it. The
-// base that held it last kept the names it had beside its index, so that
-// the next session takes the new name for a snapshot's: its first write
-// makes the file its own (once), every write of that session (each write
-// mode) lands at the name, and the snapshot keeps byte for byte what it
-// took, the index files it linked too; so too after an opening stopped
-// while it built the index anew (the link moved the file's status change
-// time, so that the index is not taken). The file has one name and its
-// rights, the index is saved and taken at the next session, whose write
-// makes no copy; a second snapshot before a third session is left alone in
-// the same way.
+// base that held it last kept the names it had, beside the file across
+// whatever removed the index: its index saved; tirbovis's plain look, whose
+// end deletes the index (after a session and as the first look); a close
+// that deleted the index and the exit's "Slett indeksfiler", which takes
+// the run's index folders (of a file closed with its index deleted, and of
+// one closed earlier with it kept); a file with a second name of the
+// user's own from before the base first met it, whose new name is the
+// snapshot's too. The next session takes the new name for a snapshot's:
+// its first write makes the file its own (once), every write of that
+// session (each write mode) lands at the name, and the snapshot keeps byte
+// for byte what it took, the index files it linked too (the user's own
+// other name stays with it); so too after an opening stopped while it built
+// the index anew (the link moved the file's status change time, so that the
+// index is not taken). The file has one name and its rights, the index is
+// saved and taken at the next session, whose write makes no copy; a second
+// snapshot before a third session is left alone in the same way.
 TEST_F(Skriving, LenketMellomOkterLarLenkenBeholdeFilen)
 {
     const int antall = 300;
     const std::string x = lagFil(antall);
-    for (const bool stoppet : {false, true}) {
+    const std::string tirbovis = std::string(ZS_BINDIR) + "/tirbovis";
+    ASSERT_TRUE(fs::exists(tirbovis));
+    const fs::path egen = tmp / "Eget navn.sos";
+    enum class Foer { Lagret, Stoppet, Tirbovis, TirbovisForst, SlettIndeks, SlettKjoringens, EgetNavn };
+    const struct {
+        const char* navn;
+        Foer foer;
+    } tilfeller[] = {
+        {"its index saved", Foer::Lagret},
+        {"after an opening stopped", Foer::Stoppet},
+        {"tirbovis after a session", Foer::Tirbovis},
+        {"tirbovis as the first look", Foer::TirbovisForst},
+        {"closed with Slett indeksfiler", Foer::SlettIndeks},
+        {"its index kept, then the exit's Slett indeksfiler", Foer::SlettKjoringens},
+        {"a second name of the user's own", Foer::EgetNavn},
+    };
+    for (const auto& tf : tilfeller) {
         for (const Lenking& l : LENKINGER) {
             for (const Skrivemaate& sk : SKRIVEMAATER) {
-                const std::string hvor =
-                    std::string(l.navn) + ", " + sk.navn + (stoppet ? ", after an opening stopped" : "");
+                const std::string hvor = std::string(l.navn) + ", " + sk.navn + ", " + tf.navn;
                 ny(x);
                 ::chmod(fil.c_str(), 0640);
                 for (const char* gammel : {"snap", "snap2"})
                     fs::remove_all(tmp / gammel);
-                lagreIndeks();
+                fs::remove(egen);
+                switch (tf.foer) {
+                case Foer::Lagret:
+                case Foer::Stoppet:
+                    lagreIndeks();
+                    break;
+                case Foer::Tirbovis:
+                    lagreIndeks();
+                    [[fallthrough]];
+                case Foer::TirbovisForst:
+                    ASSERT_EQ(kjor({tirbovis, fil.string()}, tmp / "tirbovis.txt"), 0) << hvor;
+                    break;
+                case Foer::SlettIndeks:
+                case Foer::SlettKjoringens: {
+                    LI_SlettLagedeKataloger();
+                    CTirbo t;
+                    t.LC_CloseDatafil(aapne(t, fil), tf.foer == Foer::SlettIndeks ? LC_IDX_SLETT : LC_IDX_LAGRE, 1);
+                    LI_SlettLagedeKataloger();
+                    break;
+                }
+                case Foer::EgetNavn:
+                    fs::create_hard_link(fil, egen);
+                    lagreIndeks();
+                    break;
+                }
+                const bool slettet = tf.foer != Foer::Lagret && tf.foer != Foer::Stoppet && tf.foer != Foer::EgetNavn;
+                EXPECT_EQ(fs::exists(tmp / "_idx_Kart_sos"), !slettet) << hvor;
+                EXPECT_EQ(fs::exists(tmp / LENKER_VED_SIDEN), slettet) << hvor << ": the record beside it";
+                const nlink_t egne = tf.foer == Foer::EgetNavn ? 2 : 1;
                 const fs::path kopi = l.lag(fil, tmp / "snap");
-                ASSERT_EQ(statAv(fil).st_nlink, 2u) << hvor;
+                ASSERT_EQ(statAv(fil).st_nlink, egne + 1) << hvor;
                 const std::map<std::string, std::string> tatt = innholdAv(tmp / "snap");
-                if (stoppet) {
+                if (tf.foer == Foer::Stoppet) {
                     CTirbo t;
                     StoppVedForsteSporsmaal stopp;
                     t.LC_SetMsgHandler(&stopp);
@@ -1390,11 +1488,15 @@ TEST_F(Skriving, LenketMellomOkterLarLenkenBeholdeFilen)
                 EXPECT_TRUE(innholdAv(tmp / "snap") == tatt) << hvor << ": and every file it took";
                 EXPECT_NE(statAv(fil).st_ino, statAv(kopi).st_ino) << hvor;
                 EXPECT_EQ(statAv(fil).st_nlink, 1u) << hvor;
-                EXPECT_EQ(statAv(kopi).st_nlink, 1u) << hvor;
+                EXPECT_EQ(statAv(kopi).st_nlink, egne) << hvor;
+                if (tf.foer == Foer::EgetNavn) {
+                    EXPECT_EQ(statAv(egen).st_ino, statAv(kopi).st_ino) << hvor << ": the user's name with it";
+                }
                 EXPECT_EQ(statAv(fil).st_mode & 07777, 0640u) << hvor;
                 EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
                 EXPECT_FALSE(kopiIgjen(fil)) << hvor;
                 EXPECT_TRUE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor << ": the index saved";
+                EXPECT_FALSE(fs::exists(tmp / LENKER_VED_SIDEN)) << hvor << ": the record in the index folder";
 
                 // The next session takes the index and writes in place; a second
                 // snapshot before the one after is a snapshot's too.
@@ -1433,6 +1535,74 @@ TEST_F(Skriving, LenketMellomOkterLarLenkenBeholdeFilen)
                 }
             }
         }
+    }
+}
+
+// The first opening after a snapshot linked the file between sessions (ln,
+// cp -al of its folder, rsync -a --link-dest, one each step in turn) builds
+// the index anew (the link moved the file's status change time); it is
+// killed at each step of that (the old index folder's files and the folder
+// removed, the new one made, the record of the file's links moved beside
+// it and back), and each such step fails in turn (EIO), the write modes in
+// turn. The record outlives it: the next session makes the file its own at
+// its first write (once), every write lands at the name, the snapshot keeps
+// byte for byte what it took, and no record is left beside the index folder.
+TEST_F(Skriving, LenketMellomOkterOmbyggingDreptEllerFeiletBeholderLenkene)
+{
+    const std::string x = lagFil(300);
+    const fs::path snap = tmp / "snap";
+    // The steps the killed openings took, which the failed ones go through.
+    int32_t steg = 0;
+    for (const bool drept : {true, false}) {
+        for (int32_t n = 1;; ++n) {
+            const Lenking& l = LENKINGER[static_cast<size_t>(n) % std::size(LENKINGER)];
+            const Skrivemaate& sk = SKRIVEMAATER[static_cast<size_t>(n) % std::size(SKRIVEMAATER)];
+            const std::string hvor = std::string(l.navn) + ", " + sk.navn + (drept ? ", killed" : ", failed") +
+                                     " at step " + std::to_string(n) + " of the rebuild";
+            ny(x);
+            fs::remove_all(snap);
+            lagreIndeks();
+            const fs::path kopi = l.lag(fil, snap);
+            const std::map<std::string, std::string> tatt = innholdAv(snap);
+            const auto aapning = [&] {
+                CTirbo t;
+                UT_SettSkrivefeil({n, UT_STEG_KATALOG, drept, EIO});
+                LC_FILADM* f = aapne(t, fil);
+                UT_SettSkrivefeil({});
+                if (f)
+                    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                return 0;
+            };
+            bool rammet = true;
+            if (drept) {
+                const int r = iBarn(aapning);
+                ASSERT_TRUE(r == 128 + SIGKILL || r == 0) << hvor << ": " << r;
+                rammet = r != 0;
+            } else {
+                opptak.Tom();
+                aapning();
+                rammet = n <= steg;
+            }
+            if (!rammet) {
+                if (drept)
+                    steg = n - 1;
+                break;
+            }
+            EXPECT_EQ(helOkt(fil, opptak, sk, hvor), 1u) << hvor << ": made its own once\n" << opptak.LoggTekst();
+            EXPECT_TRUE(lesTekst(lesFil(fil)).grupper == lesTekst(medVersjon(x, 1)).grupper) << hvor;
+            EXPECT_TRUE(lesFil(kopi) == x) << hvor << ": the snapshot keeps its bytes";
+            EXPECT_TRUE(innholdAv(snap) == tatt) << hvor << ": and every file it took";
+            EXPECT_NE(statAv(fil).st_ino, statAv(kopi).st_ino) << hvor;
+            EXPECT_EQ(statAv(fil).st_nlink, 1u) << hvor;
+            EXPECT_FALSE(kopiIgjen(fil)) << hvor;
+            EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+            EXPECT_FALSE(fs::exists(tmp / LENKER_VED_SIDEN)) << hvor;
+            if (HasFailure())
+                return;
+            ASSERT_LT(n, 200) << "the rebuild has no end of steps";
+        }
+        // The old folder's files and the folder, the new one, the record out and in.
+        EXPECT_GE(steg, 5) << (drept ? "killed" : "failed");
     }
 }
 

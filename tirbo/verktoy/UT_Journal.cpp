@@ -507,6 +507,19 @@ int UT_NavnSteg()
     return 0;
 }
 
+int UT_KatalogSteg()
+{
+    // Not chosen, it leaves the count of a write's steps as it was.
+    if ((krok().typer.load(std::memory_order_relaxed) & UT_STEG_KATALOG) == 0)
+        return 0;
+    if (rammes(UT_STEG_KATALOG)) {
+        if (krok().stopp)
+            stoppHer();
+        return krok().feil;
+    }
+    return 0;
+}
+
 namespace {
 std::atomic<bool> utenOmbytting{false};
 }

@@ -82,6 +82,13 @@ int UT_GiNavnSteg(const std::filesystem::path& fra, const std::filesystem::path&
 // The step of a rename made elsewhere, just before it: 0, or the error
 // number the hook gives (the rename is then not to be made).
 int UT_NavnSteg();
+// The side files' names as steps of their own, chosen apart and counted only
+// when chosen: a folder of the base's own made or removed, a side file
+// renamed or removed (an index rebuilt, its record of the file's links moved
+// beside it). Just before the change: 0, or the error number the hook gives
+// (the change is then not made).
+enum : uint8_t { UT_STEG_KATALOG = 64 };
+int UT_KatalogSteg();
 // Swaps the two names in one step of the file system (not a step of the
 // hook): 0, ENOTSUP where the file system cannot, or the error number.
 int UT_ByttNavn(const std::filesystem::path& a, const std::filesystem::path& b);

@@ -191,6 +191,8 @@ TEST(MakroBrukerveg, MakroFraKommandolinjenSomStopperViserBoksPaaSkjermen)
     EXPECT_EQ(logg.find("Makro:  .Fil/Avslutt"), std::string::npos) << logg;
 }
 
+namespace {
+
 std::string punkter(int antall)
 {
     std::string t = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-N\xC3\x98 0 0\r\n"
