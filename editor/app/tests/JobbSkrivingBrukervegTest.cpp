@@ -28,6 +28,7 @@
 #include "KovlaTestHjelp.h"
 #include "UT_Journal.h"
 #include "UT_Sti.h"
+#include "Ubetjent.h"
 #include "Utf.h"
 #include "VinduTestHjelp.h"
 
@@ -88,11 +89,15 @@ protected:
     {
         mappe = NyMappe("jobbskriving");
         fil = mappe / "kart.sos";
+        // As the program started on Qt's offscreen platform knows: no one
+        // sees its windows, so the stop of its macro is told in the log.
+        SettUtenSkjerm(true);
     }
     void TearDown() override
     {
         UT_SettSkrivefeil({});
         AvsluttProgram(app);
+        SettUtenSkjerm(false);
     }
 
     // The job on a fresh copy of the text: the program started, the macro
