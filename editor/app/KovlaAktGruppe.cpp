@@ -446,8 +446,9 @@ void InstallerAktGruppeVert(CKovlaView* view)
         if (!akt.LesGruppe())
             akt.Nullstill();
         akt.Oppdater();
-        akt.VisInfo(false);
         agVert().OppdaterSkjerm();
+        // Highlighted as the file has it, as it was before the write.
+        akt.VisInfo(true);
     });
     // The pointing and snapping tolerances in terrain units follow the view.
     ViSettMaalestokkKilde(view ? +[]() -> double {

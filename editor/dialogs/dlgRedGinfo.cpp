@@ -6,6 +6,9 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextCursor>
+
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 
@@ -20,6 +23,7 @@
 #include "CLagAdmin.h"
 #include "GruppeFilter.h"
 #include "HL_Melding.h"
+#include "LC_GinfoTekst.h"
 #include "RedigerKart.h"
 #include "UT_Format.h"
 #include "UiThread.h"
@@ -52,6 +56,38 @@ std::u16string rgTrim(std::u16string_view s)
     return std::u16string(s.substr(b, e - b + 1));
 }
 
+// The typed text as the GINFO lines of a group (hode: of a head), as the
+// file base takes them; false, with a box naming the first line that is
+// none and why, and that line selected in the field, where it is not: the
+// dialog stays with what was typed.
+bool rgLinjer(std::u16string_view tekst, bool hode, std::vector<std::u16string>& linjer, QPlainTextEdit* felt)
+{
+    LC_GINFO_AVVIST avvist;
+    if (LC_ErGinfoTekst(tekst, hode, linjer, &avvist))
+        return true;
+    std::u16string melding = UT_Fmt(u"Linje %d %s", static_cast<int>(avvist.linje), avvist.grunn);
+    if (!avvist.tekst.empty()) {
+        // A long line is shown by its beginning.
+        melding += u":\n";
+        melding.append(avvist.tekst, 0, 80);
+        if (avvist.tekst.size() > 80)
+            melding += u"...";
+    }
+    melding += u"\nIngenting er lagret; rett eller fjern linjen.";
+    plat::notify({plat::NotifyKind::Warning, u"ZOZO-Skimra", melding, plat::NotifyButtons::Ok,
+                  plat::NotifyAnswer::Ok});
+    if (felt) {
+        const QTextBlock blokk = felt->document()->findBlockByNumber(static_cast<int>(avvist.linje) - 1);
+        if (blokk.isValid()) {
+            QTextCursor c(blokk);
+            c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            felt->setTextCursor(c);
+        }
+        felt->setFocus();
+    }
+    return false;
+}
+
 // The value of a ZOZO name in the buffer group, from line 2.
 bool rgHent(CTirbo& b, std::u16string_view navn, std::u16string& verdi, int16_t* linje = nullptr)
 {
@@ -63,21 +99,6 @@ bool rgHent(CTirbo& b, std::u16string_view navn, std::u16string& verdi, int16_t*
     if (linje)
         *linje = l;
     return true;
-}
-
-// False, with a message naming the line, when a line is too long.
-bool rgLengdeOk(const std::vector<std::u16string>& linjer, QWidget* felt)
-{
-    const size_t nr = RedForLangLinje(linjer);
-    if (nr == 0)
-        return true;
-    plat::notify({plat::NotifyKind::Warning, u"ZOZO-Skimra",
-                  UT_Fmt(u"Linje %d er lengre enn %d tegn:\n%s", static_cast<int>(nr), static_cast<int>(kRedMaksLinje),
-                         linjer[nr - 1].substr(0, 60) + u"..."),
-                  plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
-    if (felt)
-        felt->setFocus();
-    return false;
 }
 
 // The place of the group-information dialog for the program run.
@@ -116,35 +137,6 @@ void rgPlasser(QWidget& d)
 constexpr int kRkNord = 11609, kRkOst = 11012, kRkHoyde = 11610, kRkDybde = 11611, kRkKp = 11612, kRkPinfo = 11613;
 
 } // namespace
-
-std::vector<std::u16string> RedTekstTilLinjer(std::u16string_view tekst, bool medRef)
-{
-    std::vector<std::u16string> ut;
-    bool forrigeRef = false;
-    size_t pos = 0;
-    while (pos <= tekst.size()) {
-        size_t slutt = tekst.find(u'\n', pos);
-        if (slutt == std::u16string_view::npos)
-            slutt = tekst.size();
-        std::u16string l = rgTrim(tekst.substr(pos, slutt - pos));
-        pos = slutt + 1;
-        if (l.empty())
-            continue;
-        const bool ref = medRef && CTirbo::LC_ErRefLinje(l, forrigeRef);
-        forrigeRef = ref;
-        if (l[0] == u'.' || l[0] == u'!' || ref)
-            ut.push_back(std::move(l));
-    }
-    return ut;
-}
-
-size_t RedForLangLinje(const std::vector<std::u16string>& linjer)
-{
-    for (size_t i = 0; i < linjer.size(); ++i)
-        if (linjer[i].size() > kRedMaksLinje)
-            return i + 1;
-    return 0;
-}
 
 cRedEndringsmerking& RedEndringsmerking()
 {
@@ -321,9 +313,13 @@ void dlgRedGinfo::resizeEvent(QResizeEvent* e)
 void dlgRedGinfo::onOk()
 {
     if (endret_) {
-        const std::vector<std::u16string> linjer = RedTekstTilLinjer(Tekst(), true);
-        // A line the group cannot hold whole is not cut: the dialog stays.
-        if (!rgLengdeOk(linjer, Felt()))
+        // Nothing typed is dropped or taken as another thing: a text that is
+        // not the group's GINFO lines keeps the dialog open. The head (a
+        // file's group 0) takes the head's lines.
+        LC_BGR gruppe;
+        const bool hode = base_.LC_GetCurBgr(&gruppe) && gruppe.lNr == 0;
+        std::vector<std::u16string> linjer;
+        if (!rgLinjer(Tekst(), hode, linjer, Felt()))
             return;
         RedSkrivLinjer(base_, linjer);
         const cRedEndringsmerking& merking = RedEndringsmerking();
@@ -412,8 +408,8 @@ void dlgRedHode::onOk()
             rgMeldinger();
             HL_Melding(9, u"", u"");
         } else {
-            std::vector<std::u16string> linjer = RedTekstTilLinjer(Tekst(), false);
-            if (!rgLengdeOk(linjer, Felt()))
+            std::vector<std::u16string> linjer;
+            if (!rgLinjer(Tekst(), true, linjer, Felt()))
                 return;
             for (std::u16string& l : linjer)
                 if (l.compare(0, 8, u"...ENHET") == 0)

@@ -11,15 +11,6 @@
 class CTirbo;
 class QLineEdit;
 
-// The edited text as GINFO lines: CR dropped, each line trimmed, empty lines
-// skipped; a line is taken when it begins with "." or "!" or (medRef) when
-// it belongs to a reference block. Lines are kept whole.
-std::vector<std::u16string> RedTekstTilLinjer(std::u16string_view tekst, bool medRef);
-// The longest a GINFO line may be.
-inline constexpr size_t kRedMaksLinje = 2048;
-// The 1-based number of the first line longer than that; 0 when none.
-size_t RedForLangLinje(const std::vector<std::u16string>& linjer);
-
 // Change marking: the template (empty: off) and the value ("DATO",
 // "DATOTID", in any case, or a fixed text). None is set by the program
 // until the user sets them; kept for the run.

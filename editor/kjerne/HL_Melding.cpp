@@ -288,7 +288,20 @@ void HL_SettAvslutning(std::function<void(int)> avslutt)
     avslutning() = std::move(avslutt);
 }
 
-void hl::VisMelding(int32_t nr, std::u16string_view etikett, std::u16string_view tekst)
+namespace {
+
+// The text at the level of entry nr, without the entry's own words.
+std::u16string egenOppforing(int32_t nr, std::u16string_view tekst)
+{
+    int16_t nivaa = 0;
+    std::u16string egne;
+    HL_DelMeldingstekst(HL_Tabelltekst(nr), nivaa, egne);
+    return UT_Fmt(u"%d,%s", static_cast<int>(nivaa), tekst);
+}
+
+} // namespace
+
+void hl::VisMelding(int32_t nr, std::u16string_view etikett, std::u16string_view tekst, bool egenTekst)
 {
     const int16_t nr16 = static_cast<int16_t>(nr);
     std::u16string oppforing;
@@ -296,6 +309,8 @@ void hl::VisMelding(int32_t nr, std::u16string_view etikett, std::u16string_view
         oppforing = UT_Fmt(u"3,Hjelpetekst mangler - melding nr: %hd\n", nr16);
     else if (nr16 == 0)
         oppforing = u"4,Alvorlig programfeil, se loggfilen for detaljinformasjon.\n";
+    else if (egenTekst)
+        oppforing = egenOppforing(nr, tekst);
     else
         oppforing = HL_HentMeldingstekst(nr, tekst);
     if (oppforing.empty())

@@ -107,6 +107,8 @@ std::u16string HL_Tabelltekst(int32_t nr);
 void HL_DelMeldingstekst(std::u16string_view oppforing, int16_t& nivaa, std::u16string& tekst);
 
 namespace hl {
-// The routine itself, as the installed services call it.
-void VisMelding(int32_t nr, std::u16string_view etikett, std::u16string_view tekst);
+// The routine itself, as the installed services call it; with egenTekst the
+// text stands alone at the entry's level, without the entry's own words (a
+// reason that says all they would).
+void VisMelding(int32_t nr, std::u16string_view etikett, std::u16string_view tekst, bool egenTekst = false);
 } // namespace hl

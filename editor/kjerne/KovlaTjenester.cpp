@@ -6,6 +6,32 @@
 #include "LangJobb.h"
 #include "MakroTilstand.h"
 
+std::optional<std::u16string> KovlaSkrivefeilGrunn(std::u16string_view tekst)
+{
+    constexpr std::u16string_view hale = u", Se log-fil for detaljert beskrivelse)";
+    const size_t start = tekst.find_first_not_of(u' ');
+    if (start == std::u16string_view::npos || !tekst.ends_with(hale))
+        return std::nullopt;
+    tekst.remove_prefix(start);
+    const size_t posisjon = tekst.rfind(u", Posisjon:");
+    if (posisjon == std::u16string_view::npos)
+        return std::nullopt;
+    // The path may hold " (" itself: the first opening whose path the
+    // reason has named.
+    for (size_t apen = tekst.find(u" ("); apen != std::u16string_view::npos && apen < posisjon;
+         apen = tekst.find(u" (", apen + 1)) {
+        const std::u16string_view sti = tekst.substr(apen + 2, posisjon - apen - 2);
+        const std::u16string_view grunn = tekst.substr(0, apen);
+        if (!sti.empty() && grunn.find(sti) != std::u16string_view::npos) {
+            std::u16string t(grunn);
+            if (!t.ends_with(u'.'))
+                t += u'.';
+            return t;
+        }
+    }
+    return std::nullopt;
+}
+
 cKovlaTjenester::~cKovlaTjenester() = default;
 
 void cKovlaTjenester::VisMelding(int32_t nr, std::u16string_view etikett, std::u16string_view tekst)
@@ -17,6 +43,9 @@ void cKovlaTjenester::VisMelding(int32_t nr, std::u16string_view etikett, std::u
         // The file is as it was: the group is shown as it has it.
         HL_MerkSkrivefeil();
         std::u16string t(tekst);
+        const std::optional<std::u16string> grunn = avvist ? std::nullopt : KovlaSkrivefeilGrunn(tekst);
+        if (grunn)
+            t = *grunn;
         if (!avvist) {
             // What the base's reason has said already is not said again.
             const auto sagt = [&tekst](std::u16string_view s) { return tekst.find(s) != std::u16string_view::npos; };
@@ -27,7 +56,7 @@ void cKovlaTjenester::VisMelding(int32_t nr, std::u16string_view etikett, std::u
                      ? u"Gruppen vises slik den er i filen."
                      : u"Filen er som før, og gruppen vises slik den er i filen.";
         }
-        hl::VisMelding(nr, etikett, t);
+        hl::VisMelding(nr, etikett, t, grunn.has_value());
         return;
     }
     hl::VisMelding(nr, etikett, tekst);

@@ -6,6 +6,10 @@
 // HL_VisMelding, HL_StatusInfo, HL_NullstillStatus, HL_StatusLesStart,
 // HL_StatusLesFremdrift, LJ_ErAvbrutt, HL_MakroKjorer and HL_Logg of
 // CTirboTjenester.h reach the editor's routines.
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "CTirboTjenester.h"
 
 class cKovlaTjenester final : public CTirboTjenester {
@@ -25,3 +29,11 @@ public:
 // Installs the editor's services for the process (once; later calls only
 // install them again). Returns the services that were installed before.
 CTirboTjenester* InstallerKovlaTjenester();
+
+// The file base's reason of a write it could not complete (message 1092),
+// where it gives one before its trailer "(path, Posisjon:n, Se log-fil for
+// detaljert beskrivelse)" and has named that path: the reason alone, ended
+// by a full stop. It says what the message's heading ("Feil ved endring av
+// filstørrelse!") would only guess at, and names the file once. None where
+// the text is the trailer or a path alone.
+std::optional<std::u16string> KovlaSkrivefeilGrunn(std::u16string_view tekst);

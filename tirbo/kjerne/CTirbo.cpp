@@ -441,6 +441,10 @@ void CTirbo::LC_SkrivVentendeFil(LC_FILADM* pFil)
     ventende.swap(pFil->pIdx->Ventende);
     std::sort(ventende.begin(), ventende.end());
     ventende.erase(std::unique(ventende.begin(), ventende.end()), ventende.end());
+    // None of this file's (those of a refused write are dropped): nothing
+    // to write, nor to try again.
+    if (ventende.empty() && m_SkylderSlutt.pFil != pFil)
+        return;
     {
         // The whole batch is one write: it reaches the file in one step, or
         // none of it does and its groups are as the file has them.

@@ -988,6 +988,11 @@ private:
     // Group nr taken again from its text: the buffer, its record, its serial
     // number and its rectangle.
     void LesFraTeksten(LC_FILADM* pFil, int32_t nr);
+    // Group nr taken again from the record its text is (Tekstposter), where
+    // the text cannot be read (another program changed the file): the
+    // buffer, its record, its serial number and its rectangle. False when
+    // no such record is kept.
+    bool LesFraTekstposten(LC_FILADM* pFil, int32_t nr);
     // Rounds the buffer's coordinates to what the file will give back: the
     // doubles a read of the text written gives.
     void KlargjorKoordinater();

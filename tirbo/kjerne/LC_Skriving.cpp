@@ -484,8 +484,15 @@ void CTirbo::LC_GjenopprettSkriving(LC_FILADM* pFil, LC_SKRIVING& s, bool lesIgj
             continue;
         LI_ClrBtNr(pFil, nr, 0);
         LC_GRTAB_LINJE* g = LI_GetGrt(pFil, nr);
-        if (g->sAntGi == 0 || !lesIgjen)
+        if (g->sAntGi == 0 || (!lesIgjen && pFil->bKartFeil))
             continue;
+        // Its text is not read again (another program's is there): the
+        // record the text was when the base read it is put back, so that
+        // the refused change is nowhere in the base.
+        if (!lesIgjen && g->n64SosPos >= 0) {
+            LesFraTekstposten(pFil, nr);
+            continue;
+        }
         // The serial number the failed write gave the group goes with it.
         if (LesPost(LC_BGR{pFil, nr}, true) >= 0) {
             const int32_t snr = LC_GetSn();
@@ -525,6 +532,30 @@ void CTirbo::LesFraTeksten(LC_FILADM* pFil, int32_t nr)
     LI_OppdaterGeo();
     if (g->sGrNavn == L_FLATE || g->sGrNavn == L_MULTIFLATE)
         LI_OppdaterFlateGeo();
+}
+
+bool CTirbo::LesFraTekstposten(LC_FILADM* pFil, int32_t nr)
+{
+    auto& poster = pFil->pIdx->Tekstposter;
+    auto it = poster.find(nr);
+    if (it == poster.end() || (it->second.post.empty() && it->second.lest.empty()))
+        return false;
+    const LC_TEKSTPOST tp = std::move(it->second);
+    poster.erase(it);
+    const std::vector<uint8_t>& post = tp.post.empty() ? tp.lest : tp.post;
+    LC_SettBufferGruppe(pFil, nr);
+    LC_GRTAB_LINJE* g = m_pAktGrt;
+    LC_KopierGrtInnhold(tp.grt, *g);
+    LI_TolkRbPost(post.data(), pFil->ulFilType, m_pGi.get(), g->ulAntTegnGi, m_pOst.get(), m_pNord.get(),
+                  m_pPunkt.get(), g->lAntPkt, m_pPi.get(), g->lAntTegnPi);
+    ByggGiStart();
+    LC_SkrivRbGruppe();
+    LS_PutSn();
+    LI_OppdaterGeo();
+    if (g->sGrNavn == L_FLATE || g->sGrNavn == L_MULTIFLATE)
+        LI_OppdaterFlateGeo();
+    m_sEndret = 0;
+    return true;
 }
 
 void CTirbo::LC_NoterSlettet(LC_FILADM* pFil, int32_t nr)
@@ -646,7 +677,7 @@ void CTirbo::HuskTekstpost(LC_FILADM* pFil)
     // Written from this record in the write in progress: its text once the
     // write lands.
     if (LC_SKRIVING* s = pFil->pSkriving.get(); s && s->FraPosten.erase(nr)) {
-        s->Skrevne.insert_or_assign(nr, LC_TEKSTPOST{lagret, LI_KopierRbPost(pFil, lagret)});
+        s->Skrevne.insert_or_assign(nr, LC_TEKSTPOST{lagret, LI_KopierRbPost(pFil, lagret), {}});
         return;
     }
     // Ahead of its text already: the text's record is kept, or (waiting
@@ -654,7 +685,7 @@ void CTirbo::HuskTekstpost(LC_FILADM* pFil)
     const size_t i = static_cast<size_t>(nr);
     if (tab.Tekstposter.contains(nr) || (i < tab.Bt.size() && (tab.Bt[i] & 1u)))
         return;
-    LC_TEKSTPOST tp{lagret, {}};
+    LC_TEKSTPOST tp{lagret, {}, {}};
     // A record a reopen took and no one has found to be its text's (the
     // buffer group read from the text): kept only once it is, else the
     // text is not known.
@@ -666,6 +697,7 @@ void CTirbo::HuskTekstpost(LC_FILADM* pFil)
             // Reported: not this text's.
         }
         if (!lik) {
+            tp.lest = LI_KopierRbPost(pFil, lagret);
             tab.Tekstposter.emplace(nr, std::move(tp));
             return;
         }

@@ -143,6 +143,9 @@ struct LC_GRTAB_LINJE {
 struct LC_TEKSTPOST {
     LC_GRTAB_LINJE grt;
     std::vector<uint8_t> post;
+    // Where the text is not known (post empty): the record as the base held
+    // it, which a write the file refuses puts back.
+    std::vector<uint8_t> lest;
 };
 
 // A group flagged deleted by the archive's layer handling: hidden from

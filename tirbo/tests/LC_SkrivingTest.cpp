@@ -698,7 +698,11 @@ TEST_F(Skriving, EndretPaaStedetAvAnnetProgramSkrivesIkkeOver)
                     << hvor << ": named as another program's change\n" << tirbotest::meldinger(opptak);
                 EXPECT_TRUE(lesFil(fil) == endret) << hvor;
                 EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+                // Nothing refused is left in the base: its groups are those
+                // it read, and the close tries nothing again.
+                EXPECT_EQ(lesBase(t, f).grupper, utenKoordNavn(lesTekst(gammelBytes)).grupper) << hvor;
                 t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                EXPECT_EQ(meldinger(), m) << hvor << ": told again at the close";
                 EXPECT_TRUE(lesFil(fil) == endret) << hvor;
                 // The next opening reads the text the other program left.
                 CTirbo b;

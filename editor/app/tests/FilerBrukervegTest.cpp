@@ -1607,16 +1607,6 @@ TEST_F(FilerBrukerveg, GmlMedIndekskatalogAapnesEndresOgLagres)
     EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
 }
 
-// The text with the first fra in it replaced by til (a failure when it has none).
-std::u16string endreLinje(std::u16string t, std::u16string_view fra, std::u16string_view til)
-{
-    const size_t p = t.find(fra);
-    EXPECT_NE(p, std::u16string::npos) << plat::toUtf8(t);
-    if (p != std::u16string::npos)
-        t.replace(p, fra.size(), til);
-    return t;
-}
-
 // Red > Gruppeinformasjon on a GML document: another object type, which
 // the document's form cannot take (its element is named by it), is refused
 // at the dialog's OK, the box says why, and the group is as the document has

@@ -36,6 +36,7 @@
 #include "UiThread.h"
 #include "KovlaUiQt.h"
 #include "Number.h"
+#include "Utf.h"
 #include "Window.h"
 #include "cRegion.h"
 #include "dlgOmKovla.h"
@@ -317,6 +318,15 @@ bool VelgEgenskap(CKovlaApp& app, std::u16string_view linjer)
             tegn->setChecked(true);
         d.Varsle(1, 0);
     });
+}
+
+std::u16string endreLinje(std::u16string t, std::u16string_view fra, std::u16string_view til)
+{
+    const size_t p = t.find(fra);
+    EXPECT_NE(p, std::u16string::npos) << plat::toUtf8(t);
+    if (p != std::u16string::npos)
+        t.replace(p, fra.size(), til);
+    return t;
 }
 
 QPushButton* FinnKnapp(QWidget& d, const QString& tekst)

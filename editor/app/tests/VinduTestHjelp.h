@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QtGui/QImage>
@@ -113,6 +114,10 @@ std::string ProgramLogg(size_t fra = 0);
 struct cTjenesteInfo;
 cTjenesteInfo AapenTjeneste(std::u16string uuid, std::u16string tittel, std::u16string protokoll,
                             std::u16string url);
+
+// The text with the first fra in it replaced by til (a failure of the case,
+// and the text as it was, when it has none).
+std::u16string endreLinje(std::u16string t, std::u16string_view fra, std::u16string_view til);
 
 // Pixels in the colour.
 int TellFarge(const QImage& bilde, QRgb farge);

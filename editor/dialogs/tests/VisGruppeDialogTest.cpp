@@ -25,6 +25,7 @@
 #include "Notify.h"
 #include "QtTestMiljo.h"
 #include "UT_Sti.h"
+#include "Utf.h"
 #include "cAktGruppe.h"
 #include "cOppsett.h"
 #include "cParamDoc.h"
@@ -237,14 +238,8 @@ public:
     std::vector<std::u16string> notiser;
 };
 
-TEST(RedGinfo, TextLinesPinfoAndDecimals)
+TEST(RedGinfo, PinfoAndDecimals)
 {
-    const std::vector<std::u16string> l =
-        RedTekstTilLinjer(u".KURVE 3:\r\n..OBJTYPE Veg\r\n  uten punktum\r\n\r\n..REF :1 :2\r\n:3 :4\r\n!merknad\r\n", true);
-    const std::vector<std::u16string> venta{u".KURVE 3:", u"..OBJTYPE Veg", u"..REF :1 :2", u":3 :4", u"!merknad"};
-    EXPECT_EQ(l, venta);
-    EXPECT_EQ(RedTekstTilLinjer(u"..REF :1\n:3", false).size(), 1u);
-
     const std::vector<std::u16string> pi = RedDelPinfo(u"...A 1 ...NAVN \"to ord\" ...C 3 !kommentar");
     const std::vector<std::u16string> pv{u"...A 1", u"...NAVN \"to ord\"", u"...C 3"};
     EXPECT_EQ(pi, pv);
@@ -267,12 +262,25 @@ TEST(RedGinfo, DialogWritesTheTakenLinesBack)
         vgVis(d);
         auto* felt = d.findChild<QPlainTextEdit*>();
         EXPECT_EQ(felt->toPlainText(), QStringLiteral(".PUNKT 7:\n..OBJTYPE P"));
+        // A line without dots is refused at OK, named, and kept in the
+        // field; nothing is written.
         felt->setPlainText(QStringLiteral(".PUNKT 7:\n..OBJTYPE Q\nuten punktum\n..NAVN Ny"));
         d.Varsle(1, 0);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(felt->toPlainText(), QStringLiteral(".PUNKT 7:\n..OBJTYPE Q\nuten punktum\n..NAVN Ny"));
+        EXPECT_EQ(felt->textCursor().selectedText(), QStringLiteral("uten punktum"));
+        ASSERT_EQ(fg.LC_AntGi(), 2);
+        EXPECT_EQ(fg.LC_GetGi(2), u"..OBJTYPE P");
+        ASSERT_FALSE(o.bokser.empty());
+        EXPECT_EQ(o.bokser.back().rfind(u"Linje 3 begynner ikke med punktum", 0), 0u) << plat::toUtf8(o.bokser.back());
+        EXPECT_NE(o.bokser.back().find(u"\nuten punktum\n"), std::u16string::npos);
+        felt->setPlainText(QStringLiteral(".PUNKT 7:\n..OBJTYPE Q\n!uten punktum\n..NAVN Ny"));
+        d.Varsle(1, 0);
     }
-    ASSERT_EQ(fg.LC_AntGi(), 3);
+    ASSERT_EQ(fg.LC_AntGi(), 4);
     EXPECT_EQ(fg.LC_GetGi(2), u"..OBJTYPE Q");
-    EXPECT_EQ(fg.LC_GetGi(3), u"..NAVN Ny");
+    EXPECT_EQ(fg.LC_GetGi(3), u"!uten punktum");
+    EXPECT_EQ(fg.LC_GetGi(4), u"..NAVN Ny");
     {
         dlgRedGinfo d(fg, nullptr);
         vgVis(d);
@@ -280,6 +288,34 @@ TEST(RedGinfo, DialogWritesTheTakenLinesBack)
         d.Varsle(1, 0);
     }
     EXPECT_EQ(fg.LC_AntGi(), 1);
+}
+
+// The head in the GINFO dialog takes a head's lines: .HODE first, no
+// reference.
+TEST(RedGinfo, HeadTakesTheHeadsLines)
+{
+    VgOppsett o;
+    CTirbo& fg = o.admin.Framgrunn()->Base();
+    LC_FILADM* f = vgAapne(fg, "hode.sos");
+    const LC_BGR h{f, 0};
+    LC_GR_PARA p;
+    ASSERT_TRUE(fg.LC_RxGrRec(&h, LC_LES_RB, &p));
+    const int16_t antall = fg.LC_AntGi();
+    dlgRedGinfo d(fg, nullptr);
+    vgVis(d);
+    auto* felt = d.findChild<QPlainTextEdit*>();
+    const QString tekst = felt->toPlainText();
+    felt->setPlainText(tekst + QStringLiteral("\n..REF :1"));
+    d.Varsle(1, 0);
+    EXPECT_TRUE(d.isVisible());
+    ASSERT_FALSE(o.bokser.empty());
+    EXPECT_NE(o.bokser.back().find(u"hodet har ingen referanser"), std::u16string::npos)
+        << plat::toUtf8(o.bokser.back());
+    felt->setPlainText(tekst + QStringLiteral("\n!Kontrollert"));
+    d.Varsle(1, 0);
+    EXPECT_FALSE(d.isVisible());
+    ASSERT_EQ(fg.LC_AntGi(), antall + 1);
+    EXPECT_EQ(fg.LC_GetGi(antall + 1), u"!Kontrollert");
 }
 
 TEST(RedGinfo, BackgroundGroupAndNoPointGiveMessageNine)
@@ -351,12 +387,6 @@ TEST(RedGinfo, ChangeMarkingNamesEveryChangedLine)
 TEST(RedGinfo, OverlongLineIsRefusedNotCut)
 {
     const std::u16string lang = u"..NAVN " + std::u16string(2100, u'x');
-    const auto l = RedTekstTilLinjer(u".PUNKT 7:\n..OBJTYPE P\n" + lang, true);
-    ASSERT_EQ(l.size(), 3u);
-    EXPECT_EQ(l[2], lang);
-    EXPECT_EQ(RedForLangLinje(l), 3u);
-    EXPECT_EQ(RedForLangLinje({u".A", u"..B"}), 0u);
-
     VgOppsett o;
     CTirbo& fg = o.admin.Framgrunn()->Base();
     LC_FILADM* f = vgAapne(fg, "lang.sos");

@@ -305,6 +305,40 @@ TEST_F(MeldingTest, HoyesteNivaaTellerIkkeMinus3)
     EXPECT_EQ(HL_HoyesteNivaa(), 2);
 }
 
+// The base's reason of a refused write as the box shows it: first, and the
+// file named once; the trailer alone or a path alone is no reason.
+TEST(Skrivefeil, GrunnenForstOgFilenEnGang)
+{
+    struct Rad {
+        const char16_t* tekst;
+        const char16_t* grunn; // null: none
+    };
+    const Rad rader[] = {
+        {u" /d/Kart.sos er endret av et annet program etter at den ble lest; endringen er ikke lagret (/d/Kart.sos, "
+         u"Posisjon:888, Se log-fil for detaljert beskrivelse)",
+         u"/d/Kart.sos er endret av et annet program etter at den ble lest; endringen er ikke lagret."},
+        {u" Skriving til /d/Kart.sos feilet (Ingen plass igjen på enheten); filen er som før, endringen er ikke lagret "
+         u"(/d/Kart.sos, Posisjon:69676, Se log-fil for detaljert beskrivelse)",
+         u"Skriving til /d/Kart.sos feilet (Ingen plass igjen på enheten); filen er som før, endringen er ikke lagret."},
+        {u" /d (to)/K.sos er endret av et annet program. (/d (to)/K.sos, Posisjon:1, Se log-fil for detaljert "
+         u"beskrivelse)",
+         u"/d (to)/K.sos er endret av et annet program."},
+        {u"(/d/Kart.sos, Posisjon:68982, Se log-fil for detaljert beskrivelse)", nullptr},
+        {u"/d/Kart.sos", nullptr},
+        {u" /d/A.sos er endret (/d/B.sos, Posisjon:1, Se log-fil for detaljert beskrivelse)", nullptr},
+        {u"", nullptr},
+    };
+    for (const Rad& r : rader) {
+        const std::optional<std::u16string> g = KovlaSkrivefeilGrunn(r.tekst);
+        if (!r.grunn) {
+            EXPECT_FALSE(g) << UT_TilUtf8(r.tekst);
+            continue;
+        }
+        ASSERT_TRUE(g) << UT_TilUtf8(r.tekst);
+        EXPECT_EQ(*g, r.grunn);
+    }
+}
+
 TEST_F(MeldingTest, FilbasensRutinerNaarEditorensEtterInstallering)
 {
     InstallerKovlaTjenester();
@@ -402,6 +436,11 @@ TEST_F(MeldingTest, NektetLagringViserFilbasensGrunn)
                 EXPECT_EQ(boks.find("av et annet program", boks.find(grunn) + grunn.size()), std::string::npos) << boks;
                 EXPECT_EQ(boks.find("ikke lagret", boks.find("ikke lagret") + 1), std::string::npos) << boks;
                 EXPECT_EQ(boks.find("utenom filbasen"), std::string::npos) << boks;
+                // The reason first, the file named once: not the heading of
+                // a failed change of the file's size.
+                EXPECT_EQ(boks.find(fil.string() + " er endret av et annet program"), 0u) << boks;
+                EXPECT_EQ(boks.find(fil.string(), 1), std::string::npos) << boks;
+                EXPECT_EQ(boks.find("filstørrelse"), std::string::npos) << boks;
             }
             EXPECT_NE(loggTekst().substr(loggFoer).find(grunn), std::string::npos) << loggTekst().substr(loggFoer);
             EXPECT_GE(HL_HoyesteNivaa(), 3);

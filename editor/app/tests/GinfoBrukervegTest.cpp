@@ -1,0 +1,316 @@
+// Red > GINFO... and Red > Hodet... on the sample's files as the sample's
+// macro opens them, in the program itself on Qt's offscreen platform: a
+// text the group or head cannot take as its lines is refused at OK with the
+// line and why, the dialog keeps it and the files stay byte for byte; a
+// change the file refuses (another program changed it) is told once, and
+// the map, the dialogs and the exit know nothing of it afterwards.
+#include <gtest/gtest.h>
+
+#include <QtCore/QProcess>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPlainTextEdit>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "CGinfoWnd.h"
+#include "CKovlaApp.h"
+#include "CKovlaDoc.h"
+#include "CKovlaView.h"
+#include "CMainFrame.h"
+#include "CTbSkjemaCache.h"
+#include "CTirbo.h"
+#include "KartRegelTegning.h"
+#include "KovlaArbeidsliste.h"
+#include "KovlaGinfo.h"
+#include "KovlaKommandoer.h"
+#include "KovlaMakro.h"
+#include "KovlaTestHjelp.h"
+#include "Kommandoregister.h"
+#include "LangJobb.h"
+#include "MakroTilstand.h"
+#include "RegStore.h"
+#include "UT_Sti.h"
+#include "UiThread.h"
+#include "Utf.h"
+#include "VinduTestHjelp.h"
+#include "dlgRedGinfo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr QRgb kSkog = qRgb(214, 232, 196);
+constexpr QRgb kMagenta = qRgb(255, 0, 255);
+
+class GinfoBrukerveg : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        mappe = NyMappe("ginfo-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        plat::RegStore::instance().deleteKey(plat::RegRoot::CurrentUser, u"Software\\Jorvang");
+        SettPrimaerSkjemavert(u"http://127.0.0.1:9");
+        // The sample's files and macro in the folder, the macro's folder
+        // variable naming the copies; the sample's draw rules.
+        for (const char* navn : {"Oslo.sos", "Fjorden.sos", "Punktsky.las", "Turkart.geojson", "Hytter.gml"})
+            KopierEksempel(mappe, navn);
+        fs::copy_file(fs::path(KOVLA_EKSEMPEL) / "Eksempel.MKO", mappe / "Eksempel.MKO");
+        if (const char* var = std::getenv("KOVLA_EKSEMPEL"))
+            eksempelFor = var;
+        setenv("KOVLA_EKSEMPEL", mappe.string().c_str(), 1);
+        InstallerRegelTegning(UT_FraPath(fs::path(KOVLA_EKSEMPEL) / "Eksempel.kom"));
+    }
+    void TearDown() override
+    {
+        AvsluttProgram(app);
+        InstallerRegelTegning({});
+        eksempelFor ? setenv("KOVLA_EKSEMPEL", eksempelFor->c_str(), 1) : unsetenv("KOVLA_EKSEMPEL");
+    }
+
+    // The program started and the sample's macro run, as scripts/run.sh runs it.
+    void startMedEksempelet()
+    {
+        ASSERT_TRUE(StartProgram(app, {}, 0));
+        ASSERT_TRUE(OpenMakro({UT_FraPath(mappe / "Eksempel.MKO")}, HentHovedvinduHandle()));
+        ASSERT_TRUE(SpinnTil([] { return !MakroKjorer() && LJ_Ledig(); }));
+        VentPaaMakro(false);
+        ASSERT_EQ(app->Dokument()->AntallFiler(), 5) << bokser.Liste();
+    }
+    void gaaTil(const fs::path& fil, int32_t snr)
+    {
+        ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(fil), snr, u"Flytt til gruppe"));
+        ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+        Spinn();
+    }
+    bool kommando(std::u16string_view navn)
+    {
+        KjorKommando(FinnKommandoId(HentKommandoregister(), navn));
+        const bool ledig = SpinnTil([] { return LJ_Ledig(); });
+        Spinn();
+        return ledig;
+    }
+    // Red > GINFO... (32813) or Red > Hodet... (32812), the dialog handed
+    // to gjor; afterwards the jobs have ended.
+    template <class D>
+    void rediger(uint32_t id, const std::function<void(D&)>& gjor)
+    {
+        ASSERT_TRUE(KjorKommandoMedDialog<D>(*app, id, gjor));
+        ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+        Spinn();
+    }
+    // The pixels of the colour on the map as the layers draw it, and those
+    // of the highlight over it.
+    int paaKartet(QRgb farge) { return TellFarge(app->View()->HentBilde(), farge); }
+    int utheving()
+    {
+        app->View()->repaint();
+        return TellFarge(app->View()->grab().toImage(), kMagenta);
+    }
+    // The GINFO lines of the group as the program's base holds it.
+    std::u16string iBasen(const fs::path& fil, int32_t snr)
+    {
+        CKovlaDoc& doc = *app->Dokument();
+        auto lock = doc.LaasBaser();
+        CTirbo& t = doc.Forgrunn();
+        LC_FILADM* f = t.LC_FinnAapenFil(UT_FraPath(fil));
+        if (!f)
+            return u"<ingen fil>";
+        const LC_BGR b{f, t.LI_GetSnr(f, snr)};
+        if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+            return u"<ingen gruppe>";
+        std::u16string s;
+        for (int16_t i = 1; i <= t.LC_AntGi(); ++i)
+            s += t.LC_GetGi(i) + u"\n";
+        return s;
+    }
+    static bool likeFiler(const fs::path& a, const fs::path& b)
+    {
+        QProcess cmp;
+        cmp.start(QStringLiteral("cmp"), {QString::fromStdString(a.string()), QString::fromStdString(b.string())});
+        return cmp.waitForFinished(60000) && cmp.exitStatus() == QProcess::NormalExit && cmp.exitCode() == 0;
+    }
+
+    fs::path mappe;
+    std::optional<std::string> eksempelFor;
+    BoksOpptak bokser;
+    std::unique_ptr<CKovlaApp> app;
+};
+
+// Red > GINFO... on the sample's forest (a surface of Oslo.sos) and hut (of
+// Hytter.gml) and Red > Hodet... on Oslo.sos, each with a line the group
+// cannot take: a line without dots after the reference, one among the
+// properties, coordinates typed with their numbers. Each is refused at OK
+// by a box that names the line, its text and why; the dialog stays with
+// what was typed. At the program's end both files are byte for byte the
+// sample's (cmp).
+TEST_F(GinfoBrukerveg, TekstSomIkkeErGinfoAvvisesVedOkOgFileneErUendret)
+{
+    ASSERT_NO_FATAL_FAILURE(startMedEksempelet());
+    const fs::path oslo = mappe / "Oslo.sos", hytter = mappe / "Hytter.gml";
+    struct Tilfelle {
+        const char* hva;
+        fs::path fil;
+        int32_t snr;
+        bool hode;
+        std::u16string fra, til;
+        std::u16string boks;  // how the box begins
+        std::u16string linje; // the line it shows
+    };
+    const Tilfelle tilfeller[] = {
+        {"a line without dots after the forest's reference", oslo, 2, false, u"..REF :1", u"..REF :1\nEIER x",
+         u"Linje 4 begynner ikke med punktum og hører dermed til referansen i linje 3, men er ingen referanse",
+         u"EIER x"},
+        {"a line without dots among the forest's properties", oslo, 2, false, u"..OBJTYPE Skog",
+         u"..OBJTYPE Skog\nEIER x", u"Linje 3 begynner ikke med punktum og er ingen GINFO-linje", u"EIER x"},
+        {"the forest's point typed as coordinates", oslo, 2, false, u"..REF :1", u"..REF :1\n..NØ\n112000 48000",
+         u"Linje 4 er koordinater (..NØ), som hører til punktene og ikke kan skrives i gruppeinformasjonen", u"..NØ"},
+        {"the hut's point typed as coordinates", hytter, 1, false, u"..OBJTYPE Hytte",
+         u"..OBJTYPE Hytte\n..NØ\n6656584.71 262928.54", u"Linje 3 er koordinater (..NØ)", u"..NØ"},
+        {"a line without dots in the hut", hytter, 1, false, u"..OBJTYPE Hytte", u"..OBJTYPE Hytte\nEIER x",
+         u"Linje 3 begynner ikke med punktum og er ingen GINFO-linje", u"EIER x"},
+        {"a line without dots in the head", oslo, 2, true, u"..TRANSPAR", u"..TRANSPAR\nEIER x",
+         u"Linje 4 begynner ikke med punktum og er ingen GINFO-linje", u"EIER x"},
+    };
+    size_t antall = 0;
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.hva);
+        ASSERT_NO_FATAL_FAILURE(gaaTil(t.fil, t.snr));
+        const std::u16string foer = iBasen(t.fil, t.snr);
+        const auto proev = [&](dlgKovlaEditor& d) {
+            const std::u16string skrevet = endreLinje(d.Tekst(), t.fra, t.til);
+            d.SettTekst(skrevet);
+            d.accept();
+            EXPECT_TRUE(d.isVisible()) << "the dialog stays";
+            EXPECT_EQ(d.Tekst(), skrevet) << "with what was typed";
+            d.reject();
+        };
+        if (t.hode)
+            ASSERT_NO_FATAL_FAILURE(rediger<dlgRedHode>(32812, [&](dlgRedHode& d) { proev(d); }));
+        else
+            ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [&](dlgRedGinfo& d) { proev(d); }));
+        const std::vector<std::u16string> b = bokser.Tekster();
+        ASSERT_EQ(b.size(), ++antall) << bokser.Liste();
+        EXPECT_EQ(b.back().rfind(t.boks, 0), 0u) << bokser.Liste();
+        EXPECT_NE(b.back().find(u":\n" + t.linje + u"\n"), std::u16string::npos) << bokser.Liste();
+        EXPECT_EQ(iBasen(t.fil, t.snr), foer) << "nothing of it in the base";
+    }
+    EXPECT_TRUE(AvsluttSomBruker(app));
+    EXPECT_EQ(bokser.Tekster().size(), antall) << bokser.Liste();
+    EXPECT_TRUE(likeFiler(oslo, fs::path(KOVLA_EKSEMPEL) / "Oslo.sos"));
+    EXPECT_TRUE(likeFiler(hytter, fs::path(KOVLA_EKSEMPEL) / "Hytter.gml"));
+}
+
+// Oslo.sos open, another program's sed -i on it (a line of the first group
+// shortened, every group after it moved), then Red > GINFO... on the forest
+// of the second, its object type made sea: one box, its reason first and the
+// file named once. The map shows the forest as the file has it (no sea
+// drawn, the highlight over it), and so after F5; GINFO opened again, the
+// base and the group-information pane show the forest's own lines.
+// Red > Hodet... is refused the same way and the forest stays highlighted.
+// The exit tries nothing again (no further box) and the other program's
+// file stays as it saved it.
+TEST_F(GinfoBrukerveg, EndringFilenAvviserVisesIkkeOgProvesIkkeIgjen)
+{
+    ASSERT_NO_FATAL_FAILURE(startMedEksempelet());
+    const fs::path oslo = mappe / "Oslo.sos";
+    // Vis > Gruppeinformasjon, its ZOZO text.
+    CGinfoWnd* pane = HentGinfovindu();
+    ASSERT_NE(pane, nullptr);
+    plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, 60501, 0);
+    ASSERT_TRUE(pane->Kommando(CGinfoWnd::kZozo));
+    ASSERT_NO_FATAL_FAILURE(gaaTil(oslo, 2));
+    ASSERT_TRUE(kommando(u"Tegn/Nytt"));
+    const auto iPanelet = [&] { return pane->Tekst()->toPlainText().toStdU16String(); };
+    ASSERT_NE(iPanelet().find(u"..OBJTYPE Skog"), std::u16string::npos) << plat::toUtf8(iPanelet());
+    const int skog = paaKartet(kSkog), sjo = paaKartet(kSjo), uthevet = utheving();
+    ASSERT_GT(skog, 1000) << "the forest is on the map";
+    ASSERT_GT(uthevet, 1000) << "and highlighted";
+    const std::u16string foer = iBasen(oslo, 2);
+    ASSERT_NE(foer.find(u"..OBJTYPE Skog\n"), std::u16string::npos) << plat::toUtf8(foer);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sed"), {QStringLiteral("-i"),
+                                                        QStringLiteral("s/OBJTYPE Arealbrukgrense/OBJTYPE Grense/"),
+                                                        QString::fromStdString(oslo.string())}),
+              0);
+    const std::string andres = LesFil(oslo);
+
+    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [&](dlgRedGinfo& d) {
+        d.SettTekst(endreLinje(d.Tekst(), u"..OBJTYPE Skog", u"..OBJTYPE Havflate"));
+        d.accept();
+    }));
+    std::vector<std::u16string> b = bokser.Tekster();
+    ASSERT_EQ(b.size(), 1u) << bokser.Liste();
+    const std::u16string sti = UT_FraPath(oslo);
+    EXPECT_EQ(b[0].rfind(sti + u" er endret av et annet program etter at den ble lest; endringen er ikke lagret.", 0),
+              0u)
+        << bokser.Liste();
+    EXPECT_EQ(b[0].find(sti, 1), std::u16string::npos) << "the file named once: " << bokser.Liste();
+    EXPECT_EQ(b[0].find(u"filstørrelse"), std::u16string::npos) << bokser.Liste();
+
+    // Drawn again alone, the forest lies over what covered it before.
+    EXPECT_GE(paaKartet(kSkog), skog) << "the forest drawn as the file has it";
+    EXPECT_EQ(paaKartet(kSjo), sjo) << "no sea where it is";
+    EXPECT_EQ(utheving(), uthevet) << "the forest highlighted";
+    ASSERT_TRUE(kommando(u"Tegn/Nytt"));
+    EXPECT_EQ(paaKartet(kSkog), skog) << "after F5";
+    EXPECT_EQ(paaKartet(kSjo), sjo) << "after F5";
+    EXPECT_EQ(utheving(), uthevet) << "after F5";
+    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [&](dlgRedGinfo& d) {
+        EXPECT_NE(d.Tekst().find(u"..OBJTYPE Skog"), std::u16string::npos) << plat::toUtf8(d.Tekst());
+        EXPECT_EQ(d.Tekst().find(u"Havflate"), std::u16string::npos) << plat::toUtf8(d.Tekst());
+        d.reject();
+    }));
+    EXPECT_EQ(iBasen(oslo, 2), foer);
+    EXPECT_NE(iPanelet().find(u"..OBJTYPE Skog"), std::u16string::npos) << plat::toUtf8(iPanelet());
+    EXPECT_EQ(iPanelet().find(u"Havflate"), std::u16string::npos) << plat::toUtf8(iPanelet());
+
+    // The head: refused too, and nothing of it kept.
+    std::u16string hode;
+    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedHode>(32812, [&](dlgRedHode& d) {
+        hode = d.Tekst();
+        d.SettTekst(hode + u"\r\n!Kontrollert");
+        d.accept();
+    }));
+    b = bokser.Tekster();
+    ASSERT_EQ(b.size(), 2u) << bokser.Liste();
+    EXPECT_EQ(b[1].rfind(sti + u" er endret av et annet program", 0), 0u) << bokser.Liste();
+    EXPECT_EQ(utheving(), uthevet) << "the current surface still highlighted after the refused head";
+    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedHode>(32812, [&](dlgRedHode& d) {
+        EXPECT_EQ(d.Tekst(), hode);
+        d.reject();
+    }));
+
+    EXPECT_TRUE(AvsluttSomBruker(app));
+    EXPECT_EQ(bokser.Tekster().size(), 2u) << "nothing told again at the exit: " << bokser.Liste();
+    EXPECT_TRUE(LesFil(oslo) == andres) << "the other program's save kept";
+}
+
+// The sample's first pasture (a surface of Hytter.gml) current, then
+// Red > Hodet... with a head line the document has no place for: refused
+// with its reason, and the pasture keeps its highlight; the document is
+// the sample's at the end.
+TEST_F(GinfoBrukerveg, AvvistHodeendringLarDenAktuelleFlatenVaereUthevet)
+{
+    ASSERT_NO_FATAL_FAILURE(startMedEksempelet());
+    const fs::path hytter = mappe / "Hytter.gml";
+    ASSERT_NO_FATAL_FAILURE(gaaTil(hytter, 11));
+    ASSERT_NE(iBasen(hytter, 11).find(u".FLATE"), std::u16string::npos);
+    const int uthevet = utheving();
+    ASSERT_GT(uthevet, 1000);
+    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedHode>(32812, [&](dlgRedHode& d) {
+        d.SettTekst(d.Tekst() + u"\r\n..EIER \"Oss\"");
+        d.accept();
+    }));
+    const std::vector<std::u16string> b = bokser.Tekster();
+    ASSERT_EQ(b.size(), 1u) << bokser.Liste();
+    EXPECT_NE(b[0].find(u"dokumentet har ingen plass til hodelinjen ..EIER \"Oss\""), std::u16string::npos)
+        << bokser.Liste();
+    EXPECT_EQ(utheving(), uthevet);
+    EXPECT_TRUE(AvsluttSomBruker(app));
+    EXPECT_TRUE(likeFiler(hytter, fs::path(KOVLA_EKSEMPEL) / "Hytter.gml"));
+}
+
+} // namespace
