@@ -862,7 +862,11 @@ TEST(UtskriftPdf, EksempeldataFraOslo)
     const LagPeker lag = admin.NyttLag(LT_DATA, u"Oslo");
     int16_t status = 0;
     LC_FILADM* fil = nullptr;
-    ASSERT_TRUE(lag->Base().LC_OpenSos(U16(fs::path(ZS_EKSEMPEL) / "Oslo.sos"), LC_IDX_BYGG, 0, &fil, &status));
+    // A copy: the base keeps its side files beside the file it opens.
+    const fs::path oslo = utMappe() / "eksempel" / "Oslo.sos";
+    fs::create_directories(oslo.parent_path());
+    fs::copy_file(fs::path(ZS_EKSEMPEL) / "Oslo.sos", oslo, fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(lag->Base().LC_OpenSos(U16(oslo), LC_IDX_BYGG, 0, &fil, &status));
     ASSERT_TRUE(lag->ByttKommandofil(U16(fs::path(ZS_EKSEMPEL) / "Eksempel.kom")));
     cLagTegneoppsett a, p;
     lag->HentTegneoppsett(a, p);
