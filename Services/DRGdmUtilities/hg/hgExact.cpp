@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace hgExact {
 namespace {
@@ -9,6 +10,13 @@ namespace {
 constexpr double kEps = 0x1p-53;
 // Error bound of a two-product difference evaluated in plain doubles.
 constexpr double kErrBound = (3.0 + 16.0 * kEps) * kEps;
+// Products below this may have lost digits to underflow (or be a zero that
+// is none), so that the error bound no longer holds for them.
+constexpr double kTiny = 0x1p-960;
+// Factors whose products, and the products of their rounding errors, are
+// normal numbers: the expansions are exact for them without scaling.
+constexpr double kLowFactor = 0x1p-430;
+constexpr double kHighFactor = 0x1p+500;
 
 inline void twoSum(double a, double b, double& x, double& y)
 {
@@ -73,111 +81,120 @@ inline bool filtered(double l, double r, double& det, bool precise = false)
     double sum;
     if (l > 0.0) {
         if (r <= 0.0)
-            return true;
+            return det >= kTiny;
         sum = l + r;
     } else if (l < 0.0) {
         if (r >= 0.0)
-            return true;
+            return -det >= kTiny;
         sum = -l - r;
     } else {
-        return true;
+        return r >= kTiny || -r >= kTiny;
     }
     // The products carry about 2 eps of their size each: a difference that
     // keeps at least half of it is good to a few units in the last place.
+    // Two products of the same sign whose sum overflows give no number.
     const double bound = precise ? 0.5 * sum : kErrBound * sum;
-    return det >= bound || -det >= bound;
+    return (det >= bound || -det >= bound) && sum >= kTiny;
 }
 
-} // namespace
-
-double orient(double ax, double ay, double bx, double by, double cx, double cy)
+// Both products exactly zero, each from a factor that is.
+inline bool bothZero(double a, double b, double c, double d)
 {
-    double det;
-    if (filtered((bx - ax) * (cy - ay), (by - ay) * (cx - ax), det))
-        return det;
-    return orientPrecise(ax, ay, bx, by, cx, cy);
+    return (a == 0.0 || b == 0.0) && (c == 0.0 || d == 0.0);
 }
 
-double orientPrecise(double ax, double ay, double bx, double by, double cx, double cy)
+// A double factor of an expansion product: its value and rounding error.
+struct Factor {
+    double hi, lo;
+};
+
+inline Factor difference(double a, double b)
 {
-    double det;
-    if (filtered((bx - ax) * (cy - ay), (by - ay) * (cx - ax), det, true))
-        return det;
-    double s1, t1, s2, t2, s3, t3, s4, t4;
-    twoDiff(bx, ax, s1, t1);
-    twoDiff(cy, ay, s2, t2);
-    twoDiff(by, ay, s3, t3);
-    twoDiff(cx, ax, s4, t4);
+    Factor f;
+    twoDiff(a, b, f.hi, f.lo);
+    return f;
+}
+
+inline Factor scaled(Factor f, int e)
+{
+    return {std::ldexp(f.hi, e), std::ldexp(f.lo, e)};
+}
+
+// The exponent that brings the larger of two factors near 1 where their
+// products could leave the normal numbers, else 0.
+inline int scaleOf(const Factor& a, const Factor& c)
+{
+    const double m = std::max(std::fabs(a.hi), std::fabs(c.hi));
+    if ((m >= kLowFactor && m <= kHighFactor) || m == 0.0)
+        return 0;
+    return std::ilogb(m);
+}
+
+// a b - c d exactly, from factors that are exact sums of two doubles, with a
+// and c of one size and b and d of another: each pair is scaled by a power of
+// two first where its products would overflow or lose their digits, so that
+// the sign is the exact one for every finite input. The value is rounded; a
+// value beyond the number range is infinite, one below it the smallest
+// double of its sign.
+double productDifference(Factor a, Factor b, Factor c, Factor d, int exponent = 0)
+{
+    const int ea = scaleOf(a, c), eb = scaleOf(b, d);
+    if (ea != 0) {
+        a = scaled(a, -ea);
+        c = scaled(c, -ea);
+    }
+    if (eb != 0) {
+        b = scaled(b, -eb);
+        d = scaled(d, -eb);
+    }
     double t[16];
-    twoProd(s1, s2, t[0], t[1]);
-    twoProd(s1, t2, t[2], t[3]);
-    twoProd(t1, s2, t[4], t[5]);
-    twoProd(t1, t2, t[6], t[7]);
-    twoProd(-s3, s4, t[8], t[9]);
-    twoProd(-s3, t4, t[10], t[11]);
-    twoProd(-t3, s4, t[12], t[13]);
-    twoProd(-t3, t4, t[14], t[15]);
-    return exactSum(t, 16);
+    twoProd(a.hi, b.hi, t[0], t[1]);
+    twoProd(a.hi, b.lo, t[2], t[3]);
+    twoProd(a.lo, b.hi, t[4], t[5]);
+    twoProd(a.lo, b.lo, t[6], t[7]);
+    twoProd(-c.hi, d.hi, t[8], t[9]);
+    twoProd(-c.hi, d.lo, t[10], t[11]);
+    twoProd(-c.lo, d.hi, t[12], t[13]);
+    twoProd(-c.lo, d.lo, t[14], t[15]);
+    const double v = exactSum(t, 16);
+    const int e = exponent + ea + eb;
+    if (e == 0 || v == 0.0)
+        return v;
+    const double w = std::ldexp(v, e);
+    return w == 0.0 ? std::copysign(std::numeric_limits<double>::denorm_min(), v) : w;
 }
 
-double side(double px, double py, double dx, double dy, double qx, double qy)
+// (b - a) x (c - a) exactly, or (b - a) . (c - a) for dot, with b - a
+// scaled by 2^-e1 and c - a by 2^-e2 (the value then so too). Coordinates
+// whose differences overflow are halved first.
+double crossOfDifferences(double ax, double ay, double bx, double by, double cx, double cy, bool dot, int e1,
+                          int e2)
 {
-    double det;
-    if (filtered(dx * (qy - py), dy * (qx - px), det))
-        return det;
-    return sidePrecise(px, py, dx, dy, qx, qy);
+    int e = 0;
+    Factor u = difference(bx, ax), v = difference(by, ay), p = difference(cx, ax), q = difference(cy, ay);
+    if (!std::isfinite(u.hi) || !std::isfinite(v.hi) || !std::isfinite(p.hi) || !std::isfinite(q.hi)) {
+        u = difference(bx * 0.5, ax * 0.5);
+        v = difference(by * 0.5, ay * 0.5);
+        p = difference(cx * 0.5, ax * 0.5);
+        q = difference(cy * 0.5, ay * 0.5);
+        e = 2;
+    }
+    if (e1 != 0) {
+        u = scaled(u, -e1);
+        v = scaled(v, -e1);
+    }
+    if (e2 != 0) {
+        p = scaled(p, -e2);
+        q = scaled(q, -e2);
+    }
+    // u q - v p, or for the dot product u p + v q.
+    if (dot)
+        return productDifference(u, p, {-v.hi, -v.lo}, q, e);
+    return productDifference(u, q, v, p, e);
 }
 
-double sidePrecise(double px, double py, double dx, double dy, double qx, double qy)
-{
-    double det;
-    if (filtered(dx * (qy - py), dy * (qx - px), det, true))
-        return det;
-    double s1, t1, s2, t2;
-    twoDiff(qy, py, s1, t1);
-    twoDiff(qx, px, s2, t2);
-    double t[8];
-    twoProd(dx, s1, t[0], t[1]);
-    twoProd(dx, t1, t[2], t[3]);
-    twoProd(-dy, s2, t[4], t[5]);
-    twoProd(-dy, t2, t[6], t[7]);
-    return exactSum(t, 8);
-}
-
-double diffOfProducts(double a, double b, double c, double d)
-{
-    double det;
-    if (filtered(a * b, c * d, det))
-        return det;
-    double t[4];
-    twoProd(a, b, t[0], t[1]);
-    twoProd(-c, d, t[2], t[3]);
-    return exactSum(t, 4);
-}
-
-double dotAt(double ax, double ay, double bx, double by, double cx, double cy)
-{
-    double det;
-    if (filtered((ax - bx) * (cx - bx), -((ay - by) * (cy - by)), det))
-        return det;
-    double s1, t1, s2, t2, s3, t3, s4, t4;
-    twoDiff(ax, bx, s1, t1);
-    twoDiff(cx, bx, s2, t2);
-    twoDiff(ay, by, s3, t3);
-    twoDiff(cy, by, s4, t4);
-    double t[16];
-    twoProd(s1, s2, t[0], t[1]);
-    twoProd(s1, t2, t[2], t[3]);
-    twoProd(t1, s2, t[4], t[5]);
-    twoProd(t1, t2, t[6], t[7]);
-    twoProd(s3, s4, t[8], t[9]);
-    twoProd(s3, t4, t[10], t[11]);
-    twoProd(t3, s4, t[12], t[13]);
-    twoProd(t3, t4, t[14], t[15]);
-    return exactSum(t, 16);
-}
-
-double zeroBetween(double oa, double ob, double a, double b)
+// (oa b - ob a) / (oa - ob) in double-double, not yet kept between a and b.
+double zeroOf(double oa, double ob, double a, double b)
 {
     // Numerator oa*b - ob*a and denominator oa - ob as double-doubles.
     double p1, e1, p2, e2;
@@ -193,9 +210,155 @@ double zeroBetween(double oa, double ob, double a, double b)
     double ph, pl;
     twoProd(q1, dh, ph, pl);
     const double r = (((nh - ph) - pl) + nl) - q1 * dl;
-    double x = q1 + r / dh;
+    return q1 + r / dh;
+}
+
+// Orientation of a, b, c, with b - a scaled by 2^-e1 and c - a by 2^-e2:
+// the plain products where the filter finds their sign certain, else the
+// exact expansion. Scaled by powers of two, the numbers are the same to the
+// last bit (those of a figure scaled alike).
+template <bool Scaled>
+double orientAt(double ax, double ay, double bx, double by, double cx, double cy, bool precise, int e1, int e2)
+{
+    double u = bx - ax, q = cy - ay, v = by - ay, p = cx - ax;
+    if constexpr (Scaled) {
+        u = std::ldexp(u, -e1);
+        v = std::ldexp(v, -e1);
+        p = std::ldexp(p, -e2);
+        q = std::ldexp(q, -e2);
+    }
+    double det;
+    if (filtered(u * q, v * p, det, precise))
+        return det;
+    // Points on one line parallel to an axis, as map data has many of.
+    if (bothZero(u, q, v, p))
+        return 0.0;
+    return crossOfDifferences(ax, ay, bx, by, cx, cy, false, e1, e2);
+}
+
+// The side of q against the line through p along d, with d scaled by 2^-e1
+// and q - p by 2^-e2.
+template <bool Scaled>
+double sideAt(double px, double py, double dx, double dy, double qx, double qy, bool precise, int e1, int e2)
+{
+    double v = qy - py, u = qx - px, sx = dx, sy = dy;
+    if constexpr (Scaled) {
+        sx = std::ldexp(dx, -e1);
+        sy = std::ldexp(dy, -e1);
+        v = std::ldexp(v, -e2);
+        u = std::ldexp(u, -e2);
+    }
+    double det;
+    if (filtered(sx * v, sy * u, det, precise))
+        return det;
+    if (bothZero(sx, v, sy, u))
+        return 0.0;
+    Factor fv = difference(qy, py), fu = difference(qx, px);
+    Factor a{sx, 0.0}, c{sy, 0.0};
+    int e = 0;
+    if (!std::isfinite(fv.hi) || !std::isfinite(fu.hi)) {
+        fv = difference(qy * 0.5, py * 0.5);
+        fu = difference(qx * 0.5, px * 0.5);
+        e = 1;
+    }
+    if (e2 != 0) {
+        fv = scaled(fv, -e2);
+        fu = scaled(fu, -e2);
+    }
+    return productDifference(a, fv, c, fu, e);
+}
+
+} // namespace
+
+double orient(double ax, double ay, double bx, double by, double cx, double cy)
+{
+    return orientAt<false>(ax, ay, bx, by, cx, cy, false, 0, 0);
+}
+
+double orientPrecise(double ax, double ay, double bx, double by, double cx, double cy)
+{
+    return orientAt<false>(ax, ay, bx, by, cx, cy, true, 0, 0);
+}
+
+double orient(double ax, double ay, double bx, double by, double cx, double cy, int e1, int e2)
+{
+    return orientAt<true>(ax, ay, bx, by, cx, cy, false, e1, e2);
+}
+
+double orientPrecise(double ax, double ay, double bx, double by, double cx, double cy, int e1, int e2)
+{
+    return orientAt<true>(ax, ay, bx, by, cx, cy, true, e1, e2);
+}
+
+double side(double px, double py, double dx, double dy, double qx, double qy)
+{
+    return sideAt<false>(px, py, dx, dy, qx, qy, false, 0, 0);
+}
+
+double sidePrecise(double px, double py, double dx, double dy, double qx, double qy)
+{
+    return sideAt<false>(px, py, dx, dy, qx, qy, true, 0, 0);
+}
+
+double side(double px, double py, double dx, double dy, double qx, double qy, int e1, int e2)
+{
+    return sideAt<true>(px, py, dx, dy, qx, qy, false, e1, e2);
+}
+
+double sidePrecise(double px, double py, double dx, double dy, double qx, double qy, int e1, int e2)
+{
+    return sideAt<true>(px, py, dx, dy, qx, qy, true, e1, e2);
+}
+
+double diffOfProducts(double a, double b, double c, double d)
+{
+    double det;
+    if (filtered(a * b, c * d, det))
+        return det;
+    if (bothZero(a, b, c, d))
+        return 0.0;
+    return productDifference({a, 0.0}, {b, 0.0}, {c, 0.0}, {d, 0.0});
+}
+
+double dotAt(double ax, double ay, double bx, double by, double cx, double cy)
+{
+    const double u = ax - bx, p = cx - bx, v = ay - by, q = cy - by;
+    double det;
+    if (filtered(u * p, -(v * q), det))
+        return det;
+    if (bothZero(u, p, v, q))
+        return 0.0;
+    // (a - b) . (c - b) as the cross form of the same differences.
+    return crossOfDifferences(bx, by, ax, ay, cx, cy, true, 0, 0);
+}
+
+double zeroBetween(double oa, double ob, double a, double b)
+{
+    // The point depends on the ratio of oa and ob alone: both are brought
+    // near 1 where their products with the coordinates could overflow or
+    // lose their digits (also where the values alone do not tell), and where
+    // the coordinates' own products do, the point is taken in proportion.
+    const double m = std::max(std::fabs(oa), std::fabs(ob));
+    bool scaledDown = false;
+    const auto scale = [&] {
+        if (scaledDown || !std::isfinite(m) || m == 0.0)
+            return false;
+        const int e = std::ilogb(m) + 2;
+        oa = std::ldexp(oa, -e);
+        ob = std::ldexp(ob, -e);
+        return scaledDown = true;
+    };
+    if (!(m >= kLowFactor && m <= kHighFactor))
+        scale();
+    double x = zeroOf(oa, ob, a, b);
+    if (!std::isfinite(x) && scale())
+        x = zeroOf(oa, ob, a, b);
+    if (!std::isfinite(x)) {
+        const double t = oa / (oa - ob);
+        x = a * (1.0 - t) + b * t;
+    }
     const double lo = std::min(a, b), hi = std::max(a, b);
-    if (x < lo)
+    if (!(x >= lo))
         x = lo;
     else if (x > hi)
         x = hi;
