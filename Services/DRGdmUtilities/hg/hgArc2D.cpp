@@ -170,6 +170,13 @@ bool hgArc2D::computeCentre()
     if (m_large && !std::isfinite(m_radius * hgTwoPi))
         return false;
     const double h = c * 0.5;
+    // A short arc whose sweep lies below the numbers (a radius more than
+    // 2^1022 times half its chord) is its chord to every digit: straight.
+    if (!m_large && h > 0.0 && h / m_radius < hgMinNormal) {
+        m_radius = 0.0;
+        m_valid = true;
+        return true;
+    }
     if (m_radius <= h) {
         if (h > m_radius * kHalfCircleSlack)
             return false;
@@ -411,7 +418,7 @@ double hgArc2D::sectorArea() const
     ensureAngles();
     const double a = m_radius * m_radius * m_sweep / 2.0;
     // In proportion where the square alone overflows; undefined beyond the numbers.
-    return hgProportion::definedOrUndefined(std::isfinite(a) ? a : m_radius * (m_radius * m_sweep / 2.0));
+    return hgProportion::definedOrUndefined(std::isfinite(a) ? a : m_radius * (m_length / 2.0));
 }
 
 double hgArc2D::signedSegmentArea() const

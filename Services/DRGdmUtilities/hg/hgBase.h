@@ -19,7 +19,7 @@ inline constexpr double hgMinNormal = 2.2250738585072014e-308;
 
 // Length of (dx, dy) whose sum of squares is no normal number: the root of
 // the components scaled by a power of two near 1, scaled back.
-HG_EXPORT double hgLengthInProportion(double dx, double dy);
+[[gnu::cold]] HG_EXPORT double hgLengthInProportion(double dx, double dy);
 
 // Length of (dx, dy): the plain root of the sum of squares where that sum is
 // a normal number, as for every map coordinate; where the squares overflow or

@@ -10,6 +10,27 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Lengths whose squares are normal numbers.
+constexpr double kLowLength = 0x1p-500;
+constexpr double kHighLength = 0x1p+500;
+
+// For two circles of radii r and s whose centres lie n apart: the distance a
+// from the first centre to the chord through their meeting points, and half
+// that chord h, in proportion: the three lengths scaled by a power of two
+// near 1.
+[[gnu::cold, gnu::noinline]] void chordInProportion(double n, double r, double s, double& a, double& h)
+{
+    const int e = std::ilogb(std::max({n, r, s}));
+    const double m = std::ldexp(n, -e), p = std::ldexp(r, -e), q = std::ldexp(s, -e);
+    const double b = (m * m + p * p - q * q) / (2.0 * m), g = (p - b) * (p + b);
+    a = std::ldexp(b, e);
+    h = g > 0.0 ? std::ldexp(std::sqrt(g), e) : 0.0;
+}
+
+} // namespace
+
 hgCircle2D::~hgCircle2D() = default;
 
 hgCircle2D::hgCircle2D(const hgArc2D& arc)
@@ -354,16 +375,14 @@ int hgCircle2D::intersectCircle(const hgCircle2D& c, hgPoint2D& out1, hgPoint2D&
     if (r == hgRelCrossing) {
         // Distance a from this centre along the centre line to the chord of
         // the two points, and half the chord h; no acos, no NaN near tangency.
-        const double n2 = n * n, r2 = radius * radius, c2 = c.radius * c.radius;
-        double a = (n2 + r2 - c2) / (2.0 * n);
-        if (!hgProportion::isNormal(n2) || !hgProportion::isNormal(r2) || !hgProportion::isNormal(c2)) {
-            // In proportion: the three lengths scaled by a power of two near 1.
-            const int e = std::ilogb(std::max({n, radius, c.radius}));
-            const double m = std::ldexp(n, -e), r = std::ldexp(radius, -e), s = std::ldexp(c.radius, -e);
-            a = std::ldexp((m * m + r * r - s * s) / (2.0 * m), e);
+        double a, h;
+        if (n >= kLowLength && radius <= kHighLength && c.radius <= kHighLength) {
+            a = (n * n + radius * radius - c.radius * c.radius) / (2.0 * n);
+            const double q = (radius - a) * (radius + a);
+            h = q > 0.0 ? std::sqrt(q) : 0.0;
+        } else {
+            chordInProportion(n, radius, c.radius, a, h);
         }
-        const double q = (radius - a) * (radius + a);
-        const double h = q > 0.0 ? hgProportion::legOf(radius, std::fabs(a)) : 0.0;
         const double ex = ux / n, ey = uy / n;
         const double mx = x + a * ex, my = y + a * ey;
         // The first point lies to the right of the line from this centre to the other.

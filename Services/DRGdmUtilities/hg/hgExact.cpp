@@ -1,5 +1,7 @@
 #include "hgExact.h"
 
+#include "hgBase.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -13,8 +15,12 @@ constexpr double kErrBound = (3.0 + 16.0 * kEps) * kEps;
 // Products below this may have lost digits to underflow (or be a zero that
 // is none), so that the error bound no longer holds for them.
 constexpr double kTiny = 0x1p-960;
-// Factors whose products, and the products of their rounding errors, are
-// normal numbers: the expansions are exact for them without scaling.
+// Leading products whose expansions (down to the products of the rounding
+// errors and their own errors) are normal numbers, and whose sums do not
+// overflow: the expansions are exact for them without scaling.
+constexpr double kLowProduct = 0x1p-900;
+constexpr double kHighProduct = 0x1p+1000;
+// Values of the side tests that zeroBetween takes as they are.
 constexpr double kLowFactor = 0x1p-430;
 constexpr double kHighFactor = 0x1p+500;
 
@@ -120,34 +126,15 @@ inline Factor scaled(Factor f, int e)
     return {std::ldexp(f.hi, e), std::ldexp(f.lo, e)};
 }
 
-// The exponent that brings the larger of two factors near 1 where their
-// products could leave the normal numbers, else 0.
+// The exponent that brings the larger of two factors near 1; 0 for zeros.
 inline int scaleOf(const Factor& a, const Factor& c)
 {
     const double m = std::max(std::fabs(a.hi), std::fabs(c.hi));
-    if ((m >= kLowFactor && m <= kHighFactor) || m == 0.0)
-        return 0;
-    return std::ilogb(m);
+    return m > 0.0 ? std::ilogb(m) : 0;
 }
 
-// a b - c d exactly, from factors that are exact sums of two doubles, with a
-// and c of one size and b and d of another: each pair is scaled by a power of
-// two first where its products would overflow or lose their digits, so that
-// the sign is the exact one for every finite input. The value is rounded; a
-// value beyond the number range is infinite, one below it the smallest
-// double of its sign.
-double productDifference(Factor a, Factor b, Factor c, Factor d, int exponent = 0)
+inline void productTerms(const Factor& a, const Factor& b, const Factor& c, const Factor& d, double* t)
 {
-    const int ea = scaleOf(a, c), eb = scaleOf(b, d);
-    if (ea != 0) {
-        a = scaled(a, -ea);
-        c = scaled(c, -ea);
-    }
-    if (eb != 0) {
-        b = scaled(b, -eb);
-        d = scaled(d, -eb);
-    }
-    double t[16];
     twoProd(a.hi, b.hi, t[0], t[1]);
     twoProd(a.hi, b.lo, t[2], t[3]);
     twoProd(a.lo, b.hi, t[4], t[5]);
@@ -156,41 +143,80 @@ double productDifference(Factor a, Factor b, Factor c, Factor d, int exponent = 
     twoProd(-c.hi, d.lo, t[10], t[11]);
     twoProd(-c.lo, d.hi, t[12], t[13]);
     twoProd(-c.lo, d.lo, t[14], t[15]);
-    const double v = exactSum(t, 16);
-    const int e = exponent + ea + eb;
+}
+
+// The value v times 2^e; one below the numbers the smallest double of its sign.
+double scaledBack(double v, int e)
+{
     if (e == 0 || v == 0.0)
         return v;
     const double w = std::ldexp(v, e);
     return w == 0.0 ? std::copysign(std::numeric_limits<double>::denorm_min(), v) : w;
 }
 
-// (b - a) x (c - a) exactly, or (b - a) . (c - a) for dot, with b - a
-// scaled by 2^-e1 and c - a by 2^-e2 (the value then so too). Coordinates
-// whose differences overflow are halved first.
-double crossOfDifferences(double ax, double ay, double bx, double by, double cx, double cy, bool dot, int e1,
-                          int e2)
+// productDifference where the products overflow or lose their digits: each
+// pair scaled by a power of two near 1 first.
+[[gnu::cold, gnu::noinline]] double productDifferenceInProportion(Factor a, Factor b, Factor c, Factor d, int exponent)
 {
-    int e = 0;
-    Factor u = difference(bx, ax), v = difference(by, ay), p = difference(cx, ax), q = difference(cy, ay);
-    if (!std::isfinite(u.hi) || !std::isfinite(v.hi) || !std::isfinite(p.hi) || !std::isfinite(q.hi)) {
-        u = difference(bx * 0.5, ax * 0.5);
-        v = difference(by * 0.5, ay * 0.5);
-        p = difference(cx * 0.5, ax * 0.5);
-        q = difference(cy * 0.5, ay * 0.5);
-        e = 2;
+    const double m = std::max({std::fabs(a.hi), std::fabs(b.hi), std::fabs(c.hi), std::fabs(d.hi)});
+    if (!(m <= hgMaxDouble))
+        return std::numeric_limits<double>::quiet_NaN();
+    const int ea = scaleOf(a, c), eb = scaleOf(b, d);
+    double t[16];
+    productTerms(scaled(a, -ea), scaled(b, -eb), scaled(c, -ea), scaled(d, -eb), t);
+    return scaledBack(exactSum(t, 16), exponent + ea + eb);
+}
+
+// a b - c d exactly, from factors that are exact sums of two doubles, with a
+// and c of one size and b and d of another, times 2^exponent. Where the
+// products overflow or lose their digits below the normal numbers, in
+// proportion, so that the sign is the exact one for every finite input. The
+// value is rounded; a value beyond the number range is infinite, one below it
+// the smallest double of its sign. NaN for an infinite factor.
+double productDifference(Factor a, Factor b, Factor c, Factor d, int exponent = 0)
+{
+    double t[16];
+    productTerms(a, b, c, d, t);
+    const double v = exactSum(t, 16);
+    // A value well inside the range comes from products inside it; a small
+    // one is exact where the leading products are.
+    const double av = std::fabs(v);
+    if (!(av >= kLowProduct && av <= hgMaxDouble)) {
+        const double lead = std::max(std::fabs(t[0]), std::fabs(t[8]));
+        if (!(lead >= kLowProduct && lead <= kHighProduct))
+            return productDifferenceInProportion(a, b, c, d, exponent);
     }
-    if (e1 != 0) {
+    return scaledBack(v, exponent);
+}
+
+// u q - v p, or for the dot product u p + v q, with u and v scaled by 2^-e1
+// and p and q by 2^-e2, times 2^e.
+template <bool Dot, bool Scaled>
+double crossOfFactors(Factor u, Factor v, Factor p, Factor q, int e1, int e2, int e)
+{
+    if constexpr (Scaled) {
         u = scaled(u, -e1);
         v = scaled(v, -e1);
-    }
-    if (e2 != 0) {
         p = scaled(p, -e2);
         q = scaled(q, -e2);
     }
-    // u q - v p, or for the dot product u p + v q.
-    if (dot)
+    if constexpr (Dot)
         return productDifference(u, p, {-v.hi, -v.lo}, q, e);
     return productDifference(u, q, v, p, e);
+}
+
+// (b - a) x (c - a) exactly, or (b - a) . (c - a) for dot, with b - a
+// scaled by 2^-e1 and c - a by 2^-e2 (the value then so too). Coordinates
+// whose differences overflow are halved first.
+template <bool Dot, bool Scaled>
+double crossOfDifferences(double ax, double ay, double bx, double by, double cx, double cy, int e1, int e2)
+{
+    const double r = crossOfFactors<Dot, Scaled>(difference(bx, ax), difference(by, ay), difference(cx, ax),
+                                                 difference(cy, ay), e1, e2, 0);
+    if (r == r)
+        return r;
+    return crossOfFactors<Dot, Scaled>(difference(bx * 0.5, ax * 0.5), difference(by * 0.5, ay * 0.5),
+                                       difference(cx * 0.5, ax * 0.5), difference(cy * 0.5, ay * 0.5), e1, e2, 2);
 }
 
 // (oa b - ob a) / (oa - ob) in double-double, not yet kept between a and b.
@@ -217,8 +243,8 @@ double zeroOf(double oa, double ob, double a, double b)
 // the plain products where the filter finds their sign certain, else the
 // exact expansion. Scaled by powers of two, the numbers are the same to the
 // last bit (those of a figure scaled alike).
-template <bool Scaled>
-double orientAt(double ax, double ay, double bx, double by, double cx, double cy, bool precise, int e1, int e2)
+template <bool Precise, bool Scaled>
+double orientAt(double ax, double ay, double bx, double by, double cx, double cy, int e1, int e2)
 {
     double u = bx - ax, q = cy - ay, v = by - ay, p = cx - ax;
     if constexpr (Scaled) {
@@ -228,18 +254,18 @@ double orientAt(double ax, double ay, double bx, double by, double cx, double cy
         q = std::ldexp(q, -e2);
     }
     double det;
-    if (filtered(u * q, v * p, det, precise))
+    if (filtered(u * q, v * p, det, Precise))
         return det;
     // Points on one line parallel to an axis, as map data has many of.
     if (bothZero(u, q, v, p))
         return 0.0;
-    return crossOfDifferences(ax, ay, bx, by, cx, cy, false, e1, e2);
+    return crossOfDifferences<false, Scaled>(ax, ay, bx, by, cx, cy, e1, e2);
 }
 
 // The side of q against the line through p along d, with d scaled by 2^-e1
 // and q - p by 2^-e2.
-template <bool Scaled>
-double sideAt(double px, double py, double dx, double dy, double qx, double qy, bool precise, int e1, int e2)
+template <bool Precise, bool Scaled>
+double sideAt(double px, double py, double dx, double dy, double qx, double qy, int e1, int e2)
 {
     double v = qy - py, u = qx - px, sx = dx, sy = dy;
     if constexpr (Scaled) {
@@ -249,19 +275,19 @@ double sideAt(double px, double py, double dx, double dy, double qx, double qy, 
         u = std::ldexp(u, -e2);
     }
     double det;
-    if (filtered(sx * v, sy * u, det, precise))
+    if (filtered(sx * v, sy * u, det, Precise))
         return det;
     if (bothZero(sx, v, sy, u))
         return 0.0;
     Factor fv = difference(qy, py), fu = difference(qx, px);
     Factor a{sx, 0.0}, c{sy, 0.0};
     int e = 0;
-    if (!std::isfinite(fv.hi) || !std::isfinite(fu.hi)) {
+    if (!(fv.hi - fv.hi == 0.0 && fu.hi - fu.hi == 0.0)) {
         fv = difference(qy * 0.5, py * 0.5);
         fu = difference(qx * 0.5, px * 0.5);
         e = 1;
     }
-    if (e2 != 0) {
+    if constexpr (Scaled) {
         fv = scaled(fv, -e2);
         fu = scaled(fu, -e2);
     }
@@ -272,42 +298,42 @@ double sideAt(double px, double py, double dx, double dy, double qx, double qy, 
 
 double orient(double ax, double ay, double bx, double by, double cx, double cy)
 {
-    return orientAt<false>(ax, ay, bx, by, cx, cy, false, 0, 0);
+    return orientAt<false, false>(ax, ay, bx, by, cx, cy, 0, 0);
 }
 
 double orientPrecise(double ax, double ay, double bx, double by, double cx, double cy)
 {
-    return orientAt<false>(ax, ay, bx, by, cx, cy, true, 0, 0);
+    return orientAt<true, false>(ax, ay, bx, by, cx, cy, 0, 0);
 }
 
 double orient(double ax, double ay, double bx, double by, double cx, double cy, int e1, int e2)
 {
-    return orientAt<true>(ax, ay, bx, by, cx, cy, false, e1, e2);
+    return orientAt<false, true>(ax, ay, bx, by, cx, cy, e1, e2);
 }
 
 double orientPrecise(double ax, double ay, double bx, double by, double cx, double cy, int e1, int e2)
 {
-    return orientAt<true>(ax, ay, bx, by, cx, cy, true, e1, e2);
+    return orientAt<true, true>(ax, ay, bx, by, cx, cy, e1, e2);
 }
 
 double side(double px, double py, double dx, double dy, double qx, double qy)
 {
-    return sideAt<false>(px, py, dx, dy, qx, qy, false, 0, 0);
+    return sideAt<false, false>(px, py, dx, dy, qx, qy, 0, 0);
 }
 
 double sidePrecise(double px, double py, double dx, double dy, double qx, double qy)
 {
-    return sideAt<false>(px, py, dx, dy, qx, qy, true, 0, 0);
+    return sideAt<true, false>(px, py, dx, dy, qx, qy, 0, 0);
 }
 
 double side(double px, double py, double dx, double dy, double qx, double qy, int e1, int e2)
 {
-    return sideAt<true>(px, py, dx, dy, qx, qy, false, e1, e2);
+    return sideAt<false, true>(px, py, dx, dy, qx, qy, e1, e2);
 }
 
 double sidePrecise(double px, double py, double dx, double dy, double qx, double qy, int e1, int e2)
 {
-    return sideAt<true>(px, py, dx, dy, qx, qy, true, e1, e2);
+    return sideAt<true, true>(px, py, dx, dy, qx, qy, e1, e2);
 }
 
 double diffOfProducts(double a, double b, double c, double d)
@@ -329,7 +355,7 @@ double dotAt(double ax, double ay, double bx, double by, double cx, double cy)
     if (bothZero(u, p, v, q))
         return 0.0;
     // (a - b) . (c - b) as the cross form of the same differences.
-    return crossOfDifferences(bx, by, ax, ay, cx, cy, true, 0, 0);
+    return crossOfDifferences<true, false>(bx, by, ax, ay, cx, cy, 0, 0);
 }
 
 double zeroBetween(double oa, double ob, double a, double b)

@@ -24,6 +24,26 @@ struct SegmentMeeting {
     double v3 = 0.0, v4 = 0.0;
 };
 
+// The distance of p from segment s where the plain products overflow or lose
+// their digits: where its foot falls and how far p lies from the line, with the
+// segment and the way to p scaled by powers of two.
+[[gnu::cold, gnu::noinline]] double distanceInProportion(const hgFixedVector2D& s, const hgPoint2D& p)
+{
+    const double wx = p.x - s.x1, wy = p.y - s.y1;
+    if (!std::isfinite(wx) || !std::isfinite(wy))
+        return hgUndefined;
+    const int e1 = hgProportion::exponentOf(s.dx, s.dy), e2 = hgProportion::exponentOf(wx, wy);
+    const double ux = std::ldexp(s.dx, -e1), uy = std::ldexp(s.dy, -e1);
+    const double t = ux * std::ldexp(wx, -e2) + uy * std::ldexp(wy, -e2);
+    const double sq = std::ldexp(ux * ux + uy * uy, e1 - e2);
+    if (t < 0.0)
+        return hgProportion::lengthOrUndefined(wx, wy);
+    if (t > sq)
+        return hgProportion::lengthOrUndefined(p.x - s.x2, p.y - s.y2);
+    const double d = s.signedDistance(p);
+    return hgIsDefined(d) ? std::fabs(d) : hgUndefined;
+}
+
 // The sides oa and ob of two points a and b against the line through p along
 // d, for the point between a and b where the side changes sign: the exact
 // values where both are normal numbers, else in proportion, scaledSide(e1,
@@ -250,28 +270,27 @@ double hgFixedVector2D::distance(const hgPoint2D& p) const
         return hgUndefined;
     const double wx = p.x - x1, wy = p.y - y1;
     if (isDegenerate())
-        return hgLength(wx, wy);
+        return hgProportion::lengthOrUndefined(wx, wy);
     // Where the foot point falls, from the dot product: before the start,
     // beyond the end, or on the segment. A point of the segment always falls
     // on it (its offsets are no larger than the segment's own), and its
     // cross product is exactly 0.
-    double t = dx * wx + dy * wy, sq = dx * dx + dy * dy;
-    if (!hgProportion::isNormal(sq) || !hgProportion::isNormalOrZero(t)) {
-        // In proportion: both with the segment and the way scaled by powers of two.
-        if (!std::isfinite(wx) || !std::isfinite(wy))
-            return hgUndefined;
-        const int e1 = hgProportion::exponentOf(dx, dy), e2 = hgProportion::exponentOf(wx, wy);
-        const double ux = std::ldexp(dx, -e1), uy = std::ldexp(dy, -e1);
-        t = ux * std::ldexp(wx, -e2) + uy * std::ldexp(wy, -e2);
-        sq = std::ldexp(ux * ux + uy * uy, e1 - e2);
-    }
+    const double t = dx * wx + dy * wy, sq = dx * dx + dy * dy;
+    // Before the start whatever the size of the products (their sign is
+    // right); beyond the end or beside the segment from the plain products
+    // where they are numbers, else in proportion.
     if (t < 0.0)
-        return hgProportion::definedOrUndefined(hgLength(wx, wy));
-    if (t > sq)
-        return hgProportion::definedOrUndefined(hgLength(p.x - x2, p.y - y2));
-    const double d = hgProportion::crossOverLength(hgExact::orient(x1, y1, x2, y2, p.x, p.y), dx, dy, wx, wy,
-                                                   [&](int e1, int e2) { return hgExact::orient(x1, y1, x2, y2, p.x, p.y, e1, e2); });
-    return hgIsDefined(d) ? std::fabs(d) : hgUndefined;
+        return hgProportion::lengthOrUndefined(wx, wy);
+    if (sq >= hgMinNormal && sq <= hgMaxDouble && t == t) {
+        if (t > sq)
+            return hgProportion::lengthOrUndefined(p.x - x2, p.y - y2);
+        const double o = std::fabs(hgExact::orient(x1, y1, x2, y2, p.x, p.y));
+        if (o >= hgMinNormal && o <= hgMaxDouble)
+            return o / std::sqrt(sq);
+        if (o == 0.0)
+            return 0.0;
+    }
+    return distanceInProportion(*this, p);
 }
 
 hgPoint2D hgFixedVector2D::closestPoint(const hgPoint2D& p) const

@@ -8,7 +8,8 @@
 // digit, so a figure near the ends of the range gets the numbers, to the last
 // bit, of the same figure at map scale scaled alike (and ties and exact
 // comparisons come out the same). A measure that itself lies beyond the number
-// range is undefined. Internal to the geometry library.
+// range is undefined. The plain formulas are inline; the rest is not, so that
+// it costs the common case nothing. Internal to the geometry library.
 #include "hgBase.h"
 
 #include <algorithm>
@@ -40,6 +41,28 @@ inline double definedOrUndefined(double v)
     return std::isfinite(v) ? v : hgUndefined;
 }
 
+[[gnu::cold]] double lengthOrUndefinedInProportion(double dx, double dy);
+
+// The length of (dx, dy); undefined beyond the number range.
+inline double lengthOrUndefined(double dx, double dy)
+{
+    const double s = dx * dx + dy * dy;
+    if (s >= hgMinNormal && s <= hgMaxDouble)
+        return std::sqrt(s);
+    return lengthOrUndefinedInProportion(dx, dy);
+}
+
+template <class ScaledCross>
+[[gnu::cold, gnu::noinline]] double crossOverLengthInProportion(double dx, double dy, double wx, double wy,
+                                                     const ScaledCross& scaledCross)
+{
+    if (!std::isfinite(wx) || !std::isfinite(wy))
+        return hgUndefined;
+    const int e1 = exponentOf(dx, dy), e2 = exponentOf(wx, wy);
+    const double ux = std::ldexp(dx, -e1), uy = std::ldexp(dy, -e1);
+    return definedOrUndefined(std::ldexp(scaledCross(e1, e2) / std::sqrt(ux * ux + uy * uy), e2));
+}
+
 // o over the length of (dx, dy) != (0, 0), where o is the cross product of
 // (dx, dy) with (wx, wy) with its exact sign (hgExact): w's signed distance
 // from the line along d, exactly 0 when o is. scaledCross(e1, e2) gives that
@@ -47,17 +70,15 @@ inline double definedOrUndefined(double v)
 template <class ScaledCross>
 double crossOverLength(double o, double dx, double dy, double wx, double wy, const ScaledCross& scaledCross)
 {
-    if (o == 0.0)
-        return 0.0;
     const double s = dx * dx + dy * dy;
     if (isNormal(o) && isNormal(s))
         return o / std::sqrt(s);
-    if (!std::isfinite(wx) || !std::isfinite(wy))
-        return hgUndefined;
-    const int e1 = exponentOf(dx, dy), e2 = exponentOf(wx, wy);
-    const double ux = std::ldexp(dx, -e1), uy = std::ldexp(dy, -e1);
-    return definedOrUndefined(std::ldexp(scaledCross(e1, e2) / std::sqrt(ux * ux + uy * uy), e2));
+    if (o == 0.0)
+        return 0.0;
+    return crossOverLengthInProportion(dx, dy, wx, wy, scaledCross);
 }
+
+[[gnu::cold]] double dotOverLengthInProportion(double dx, double dy, double wx, double wy);
 
 // (dx, dy) . (wx, wy) over the length of (dx, dy) != (0, 0): the length of
 // w's projection on d.
@@ -66,13 +87,10 @@ inline double dotOverLength(double dx, double dy, double wx, double wy)
     const double s = dx * dx + dy * dy, t = dx * wx + dy * wy;
     if (isNormal(s) && isNormalOrZero(t))
         return t / std::sqrt(s);
-    if (!std::isfinite(wx) || !std::isfinite(wy))
-        return hgUndefined;
-    const int e1 = exponentOf(dx, dy), e2 = exponentOf(wx, wy);
-    const double ux = std::ldexp(dx, -e1), uy = std::ldexp(dy, -e1);
-    const double vx = std::ldexp(wx, -e2), vy = std::ldexp(wy, -e2);
-    return definedOrUndefined(std::ldexp((ux * vx + uy * vy) / std::sqrt(ux * ux + uy * uy), e2));
+    return dotOverLengthInProportion(dx, dy, wx, wy);
 }
+
+[[gnu::cold]] bool projectionInProportion(double dx, double dy, double wx, double wy, double& px, double& py);
 
 // w's projection (px, py) on (dx, dy) != (0, 0): t d with t = d.w / d.d.
 // false where it lies beyond the number range.
@@ -84,16 +102,10 @@ inline bool projection(double dx, double dy, double wx, double wy, double& px, d
         py = dy * t;
         return true;
     }
-    if (!std::isfinite(wx) || !std::isfinite(wy))
-        return false;
-    const int e1 = exponentOf(dx, dy), e2 = exponentOf(wx, wy);
-    const double ux = std::ldexp(dx, -e1), uy = std::ldexp(dy, -e1);
-    const double vx = std::ldexp(wx, -e2), vy = std::ldexp(wy, -e2);
-    const double u = (ux * vx + uy * vy) / (ux * ux + uy * uy);
-    px = std::ldexp(ux * u, e2);
-    py = std::ldexp(uy * u, e2);
-    return std::isfinite(px) && std::isfinite(py);
+    return projectionInProportion(dx, dy, wx, wy, px, py);
 }
+
+[[gnu::cold]] void scaledToInProportion(double dx, double dy, double len, double& rx, double& ry);
 
 // (dx, dy) != (0, 0) scaled to the length len.
 inline void scaledTo(double dx, double dy, double len, double& rx, double& ry)
@@ -104,12 +116,10 @@ inline void scaledTo(double dx, double dy, double len, double& rx, double& ry)
         ry = dy * f;
         return;
     }
-    const int e = exponentOf(dx, dy);
-    const double ux = std::ldexp(dx, -e), uy = std::ldexp(dy, -e);
-    const double g = len / std::sqrt(ux * ux + uy * uy);
-    rx = ux * g;
-    ry = uy * g;
+    scaledToInProportion(dx, dy, len, rx, ry);
 }
+
+[[gnu::cold]] double legInProportion(double r, double h);
 
 // sqrt(r^2 - h^2) for 0 <= h <= r, r > 0, from the product of sum and
 // difference.
@@ -117,9 +127,7 @@ inline double legOf(double r, double h)
 {
     if (isNormal(r * r))
         return std::sqrt((r - h) * (r + h));
-    const int e = std::ilogb(r);
-    const double a = std::ldexp(r, -e), b = std::ldexp(h, -e);
-    return std::ldexp(std::sqrt((a - b) * (a + b)), e);
+    return legInProportion(r, h);
 }
 
 } // namespace hgProportion
