@@ -138,10 +138,9 @@ private:
 
     // Attributes of feature types.
     // Whether the container (a feature type or a struct) holds an attribute of the type's
-    // name, or of its ZOZO name, such that a path through that name could not tell the two
-    // apart: one of them is a struct, or a list of structs. The text's paths go by name;
-    // a ZOZO file's groups, the option that names types by their ZOZO names and the
-    // comparison of registries go by ZOZO name.
+    // name, or of its ZOZO name, so that the two could not be told apart. The text's paths
+    // go by name; a ZOZO file's values and groups, the option that names types by their
+    // ZOZO names and the comparison of registries go by ZOZO name.
     enum class PathClash { none, name, zozoName };
     static PathClash nameTakenForPaths(ZdiBase* container, const ZdiAttributeType* type);
     bool insertAttribute(ZdiBase* container, const std::string& typeField, const std::string& path,
