@@ -23,12 +23,13 @@ build_pkgs=(
 # messages carry and the tests read; strace counts the flushes to the disk a
 # program asks (tirbovis.GmlUtenSynk); xvfb is the X server, with several
 # screens or a cookie (written by xauth), that the window programs' start is
-# tried against; rsync is one of the tools that put a file over an open one
-# in place (TirboSkrivingTest).
+# tried against, and x11-utils' xwininfo asks it which windows it shows;
+# rsync is one of the tools that put a file over an open one in place
+# (TirboSkrivingTest).
 test_pkgs=(
   locales libc-l10n proj-bin libproj-dev gdal-bin libgeos-dev libxml2-utils libc-bin python3 poppler-utils
   cgi-mapserver mapserver-bin mapcache-cgi mapcache-tools
-  strace xvfb xauth rsync
+  strace xvfb xauth x11-utils rsync
 )
 # node and npm run laz-perf, the LAZ tests' peer (the tests install it from
 # npm); a node that is already installed otherwise serves as well.

@@ -378,17 +378,27 @@ struct KjoreForesporsel {
     VinduId eier = kIngenVindu;
 };
 
-// Whether the running macro has stopped on an error of its own.
+// Whether the running macro has stopped on an error of its own, and
+// whether a user was shown that.
 std::atomic<bool> g_rapportert{false};
+std::atomic<bool> g_rapportVist{false};
 
 void rapport(std::u16string_view tekst, bool crlf = false)
 {
     HL_SkrivLogg(plat::toUtf8(tekst) + (crlf ? "\r\n" : "\n"));
-    // The log holds it; a box would wait for nobody.
-    if (IngenKanSvare())
+    // A macro of the command line fails as a batch does: the exit code says
+    // so. Where the windows are seen, its stop is told in a box as a menu
+    // macro's is, and the program stays for the user who saw it; where they
+    // are not, the log holds it.
+    if (IngenKanSvare()) {
         MerkUbetjentFeil();
-    else
+        if (VinduerSees())
+            SettMakroUbetjent(false);
+    }
+    if (!IngenKanSvare()) {
+        g_rapportVist = true;
         plat::notify({plat::NotifyKind::Error, kTittel, tekst, plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
+    }
     g_rapportert = true;
     SettMakroStopp(true);
 }
@@ -466,6 +476,7 @@ void makroTraad(KjoreForesporsel f)
 {
     SettMakroStopp(false);
     g_rapportert = false;
+    g_rapportVist = false;
     SettMakroMedDialoger(false);
     HL_NullstillHoyesteNivaa();
     bool loggLinjer = true;
@@ -619,7 +630,7 @@ void makroTraad(KjoreForesporsel f)
         }
         if (HL_HoyesteNivaa() >= 3)
             rapport(u"Makro avbrutt på grunn av feil i utført kommando, se loggfil!");
-        avslutt = g_rapportert && IngenKanSvare() && harAvslutning(linjer, sist);
+        avslutt = g_rapportert && !g_rapportVist && IngenKanSvare() && harAvslutning(linjer, sist);
         // A project that did not run to its end leaves the layers as it
         // found them, drawn.
         if (lagoppsett && (i < linjer.size() || MakroStoppet())) {

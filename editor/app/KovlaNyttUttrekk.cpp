@@ -23,6 +23,7 @@
 #include "GavloOppgaver.h"
 #include "GavloTilgang.h"
 #include "GavloUttrekkJobb.h"
+#include "HL_Melding.h"
 #include "Innstillinger.h"
 #include "KovlaGavlo.h"
 #include "KovlaGavloListe.h"
@@ -58,19 +59,23 @@ CKovlaView* nyView()
 }
 
 // The portals of the server lists in the extract root, unless two share a
-// short name (then none), and the server-list files without a portal.
+// short name (then none). A server-list file that gave no portal is no
+// portal: why is told, once for all of them.
 dlgFilGavloNyttUt::Portalkilde nyPortaler(const std::filesystem::path& rot)
 {
     return [rot] {
         std::vector<dlgFilGavloNyttUt::Portal> ut;
-        std::vector<std::u16string> filer;
-        if (!LesPortalerFraNavnetjenere(rot, &filer) || !KontrollUnikePortalnavn())
+        std::vector<std::u16string> utenPortal;
+        if (!LesPortalerFraNavnetjenere(rot, &utenPortal) || !KontrollUnikePortalnavn())
             return ut;
         for (auto& [kort, server] : Gavlo_Portalliste())
             ut.push_back({std::move(kort), std::move(server)});
-        // Server-list files that gave no portal, by their full paths.
-        for (std::u16string& fil : filer)
-            ut.push_back({fil, fil, dlgFilGavloNyttUt::kNodeFil});
+        if (!utenPortal.empty()) {
+            std::u16string hvorfor;
+            for (const std::u16string& h : utenPortal)
+                hvorfor += (hvorfor.empty() ? u"" : u"\n") + h;
+            HL_ModulMelding(u"GAVLO", 28, u"(LesPortalerFraNavnetjenere)", hvorfor);
+        }
         return ut;
     };
 }

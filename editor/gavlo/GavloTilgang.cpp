@@ -14,9 +14,11 @@
 #include "HL_Melding.h"
 #include "Notify.h"
 #include "Passord.h"
+#include "UT_Format.h"
 #include "UT_Tegnsett.h"
 #include "ZdcNameObject.h"
 #include "ZdiResult.h"
+#include "ZdvNameXMLFile.h"
 #include "ZqServerName.h"
 #include "cRegister.h"
 
@@ -223,6 +225,52 @@ GavloPassordDialog Gavlo_HentPassordDialog()
     return g_passordDialog;
 }
 
+namespace {
+
+// The name services a server-list file names: composed name and "host:port".
+std::vector<std::pair<std::string, std::u16string>> tilgangNavnetjenester(const std::filesystem::path& fil)
+{
+    std::vector<std::pair<std::string, std::u16string>> ut;
+    const XMLReadDocument dok = readNameXMLFile(fil.string());
+    const ZdcNameObjectSet* sett = dok.topAs<ZdcNameObjectSet>();
+    for (int i = 0; sett && i < sett->numNameObjects(); ++i) {
+        const std::string navn = sett->getNameObject(static_cast<std::uint32_t>(i))->getServerName();
+        std::string logisk, type, uuid, vert;
+        int port = 0;
+        ZqServerName::Decompose(navn, logisk, type, uuid, vert, port);
+        if (type == "NAME_SERVER")
+            ut.emplace_back(navn, UT_Fmt(u"%s:%d", Gavlo_Tekst(vert), port));
+    }
+    return ut;
+}
+
+// Why a server-list file gave no portal, its name services not asked
+// through an earlier file; empty when they all were (their portals are
+// listed).
+std::u16string tilgangIngenPortal(const std::filesystem::path& fil, std::set<std::string>& spurt)
+{
+    std::vector<std::u16string> steder;
+    bool nye = false;
+    for (const auto& [navn, sted] : tilgangNavnetjenester(fil)) {
+        nye = spurt.insert(navn).second || nye;
+        if (std::find(steder.begin(), steder.end(), sted) == steder.end())
+            steder.push_back(sted);
+    }
+    if (steder.empty())
+        return UT_Fmt(u"Tjenerlisten %s nevner ingen navnetjeneste, og gir derfor ingen portal å logge på.",
+                      fil.u16string());
+    if (!nye)
+        return {};
+    std::u16string hvor = steder.front();
+    for (size_t i = 1; i < steder.size(); ++i)
+        hvor += (i + 1 == steder.size() ? u" og " : u", ") + steder[i];
+    return UT_Fmt(u"%s på %s svarer ikke, eller kjenner ingen portal utover dem som alt er listet; tjenerlisten %s "
+                  u"gir derfor ingen portal å logge på.",
+                  steder.size() == 1 ? u"Navnetjenesten" : u"Navnetjenestene", hvor, fil.u16string());
+}
+
+} // namespace
+
 bool LesPortalerFraNavnetjenere(const std::filesystem::path& mappe, std::vector<std::u16string>* liste)
 {
     if (liste)
@@ -240,6 +288,7 @@ bool LesPortalerFraNavnetjenere(const std::filesystem::path& mappe, std::vector<
     std::sort(filer.begin(), filer.end());
     bool forste = true;
     int forrige = 0;
+    std::set<std::string> spurt;
     for (const auto& fil : filer) {
         std::ifstream inn(fil, std::ios::binary);
         char start[17] = {};
@@ -251,8 +300,12 @@ bool LesPortalerFraNavnetjenere(const std::filesystem::path& mappe, std::vector<
         if (liste) {
             int antall = 0;
             Gavlo_SjekkResultat(a->getNumPortals(&antall), u"Feil fra getNumPortals!");
-            if (antall <= forrige)
-                liste->push_back(fil.u16string());
+            if (antall > forrige) {
+                for (const auto& [navn, sted] : tilgangNavnetjenester(fil))
+                    spurt.insert(navn);
+            } else if (std::u16string hvorfor = tilgangIngenPortal(fil, spurt); !hvorfor.empty()) {
+                liste->push_back(std::move(hvorfor));
+            }
             forrige = antall;
         }
     }

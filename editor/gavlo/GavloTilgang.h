@@ -92,7 +92,9 @@ GavloPassordDialog Gavlo_SettPassordDialog(GavloPassordDialog dialog);
 GavloPassordDialog Gavlo_HentPassordDialog();
 
 // The server-list files ("*.XML" beginning with "<ZdcNameObjectSet") of the
-// folder into the portal list; files that add no portal go into the list.
+// folder into the portal list. For each file that adds no portal (and whose
+// name services no earlier file named), the list gets why, in the user's
+// words: the name services it names and the file; no path is a portal.
 bool LesPortalerFraNavnetjenere(const std::filesystem::path& mappe, std::vector<std::u16string>* liste);
 bool KontrollUnikePortalnavn();
 // The portals read so far: short name and whole server name.

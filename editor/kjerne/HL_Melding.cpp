@@ -29,9 +29,9 @@ constexpr Modul kModuler[] = {
     {u"GAVLO", 3600}, {u"RASTER", 3800},  {u"MATRIKKEL", 3900},
 };
 
-// The file base's own texts are entries 1001 to 1177 of the program's table.
+// The file base's own texts are entries 1001 to 1179 of the program's table.
 constexpr int32_t kTirboForste = 1001;
-constexpr int32_t kTirboSiste = 1177;
+constexpr int32_t kTirboSiste = 1179;
 
 std::atomic<int16_t> g_hoyeste{0};
 
@@ -362,10 +362,11 @@ void hl::VisMelding(int32_t nr, std::u16string_view etikett, std::u16string_view
     if (makro && !visIMakro)
         return;
     // Where nobody could answer it, the log holds what the box would say.
+    // A level that raises no level (-3) is no failure either, as in a macro.
     if (IngenKanSvare()) {
         if (nivaa >= 5)
             logg();
-        MerkIkkeVistBoks(plat::NotifyKind::Warning);
+        MerkIkkeVistBoks(nivaa == -3 ? plat::NotifyKind::Info : plat::NotifyKind::Warning);
         return;
     }
     boks(plat::NotifyKind::Warning, kAdvarsel, melding);

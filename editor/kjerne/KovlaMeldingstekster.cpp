@@ -1,5 +1,5 @@
 // The editor's message table: number and text ("level,text"). The file base's
-// entries 1001-1177 come from its own table unless they are listed here.
+// entries 1001-1179 come from its own table unless they are listed here.
 // Modules add texts of their own with HL_LeggTilTekster.
 #include <iterator>
 
@@ -52,6 +52,11 @@ constexpr HL_Tekst kTekster[] = {
     // Numbers the file base raises without a text in its own table.
     {1172, u"4,Ulovlig gruppereferanse ved kall til lagringssystemet, rutine"},
     {1176, u"3,Koordinatsystemet kan ikke tolkes, KOORDSYS er satt til 0 på filen: "},
+    // What an opening that went as asked has to say: a box that stays until
+    // it is closed, and a line in the log; a macro goes on.
+    {1177, u"-3,Åpnet med bare lesetilgang:"},
+    {1179, u"-3,Endringene som ikke ble skrevet til filen sist den var åpen, er tatt vare på og skrives dit når den "
+           u"lukkes:"},
     {1501, u"3,RVTRANS: KORR->Z"},
     {3501, u"3,Et gyldig produkt for ZOZO-Pruvik er ikke valgt"},
     {3502, u"3,ZOZO-Pruvik kan ikke startes uten filer i framgrunn"},
@@ -79,6 +84,8 @@ constexpr HL_Tekst kTekster[] = {
            u"angres med samme KOVLA-versjon."},
     {3626, u"3,Arkivlogg og data kan ikke hentes i samme uttrekk."},
     {3627, u"3,Finner ikke portalen \"<T>\" i ServerList-filene på Gavlo-katalogen."},
+    // Why the server lists give no portal to log on to: the detail says it all.
+    {3628, u"3,<T>"},
     {3646, u"3,Feil ved sletting av uttrekkskatalog:"},
     {3696, u"3,Ugyldig tidspunkt for historiske data (ÅÅÅÅ-MM-DD TT:MM:SS): "},
     {3697, u"3,Avgrensningen mangler, eller koordinatsystemet den er gitt i er ukjent."},

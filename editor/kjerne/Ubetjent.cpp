@@ -29,6 +29,11 @@ bool IngenKanSvare()
            (MakroKjorer() && g_makroUbetjent.load() && !MakroMedDialoger());
 }
 
+bool VinduerSees()
+{
+    return !g_utenSkjerm.load() && !g_ingenSvarer.load();
+}
+
 void MerkUbetjentFeil() { g_feil.store(true); }
 bool UbetjentFeil() { return g_feil.load(); }
 void NullstillUbetjentFeil() { g_feil.store(false); }

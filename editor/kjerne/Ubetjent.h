@@ -33,6 +33,9 @@ void SettMakroUbetjent(bool paa);
 void SettIngenSvarer(bool paa);
 // Whether a box now would wait for nobody.
 bool IngenKanSvare();
+// Whether someone can see the windows at all (a real display, the session
+// not ending), whatever a running macro asks.
+bool VinduerSees();
 
 // Something failed that nobody was there to see: the program ends with a
 // non-zero code.

@@ -242,6 +242,12 @@ private:
         // their dimension.
         GmlTallform tallform;
         bool srsDimensjon = true;
+        // Whether the document gave a geometry to take the form from, and
+        // whether that names its system and has an id: a new one has them
+        // only where the document's have.
+        bool medGeometri = false;
+        bool geometriMedSrs = true;
+        bool geometriMedId = true;
     };
     // The document read while its features are written from its bytes or
     // a change is tried against them: its stream, its map, what its start
@@ -432,6 +438,9 @@ private:
     // direction, the point two boundaries share once; false when a
     // boundary is no plain curve.
     bool RingPunkter(const CTirboGeometriRing& ring, Punktrekke& ut);
+    // Set where a ring whose positions were read has fewer than four or
+    // does not end where it begins: no GML ring, whatever it is written as.
+    bool ugyldigRing = false;
     void Ring(std::string& tekst, const CTirboGeometriRing& ring, int32_t niva);
     // A boundary by reference: an OrientableCurve whose base curve is ref.
     void OrientableCurve(std::string& tekst, int32_t niva, std::u16string_view id, bool snudd,

@@ -156,6 +156,34 @@ void somDokumentetsPosisjoner(std::string& t, size_t fra, size_t& til, const Gml
     }
 }
 
+// The gml:id and srsName attributes of the start tags in [fra, til) of t
+// taken out, where medId and medSrs say; an id the text refers to stays.
+// Returns how many bytes went.
+size_t utenAttributter(std::string& t, size_t fra, size_t til, bool medId, bool medSrs)
+{
+    const size_t lengde = t.size();
+    for (size_t a = t.find('<', fra); a != std::string::npos && a < til; a = t.find('<', a + 1)) {
+        const size_t slutt = XmlTaggSlutt(t, a);
+        if (slutt == std::string::npos || slutt > til)
+            break;
+        for (const char* navn : {" gml:id=\"", " srsName=\""}) {
+            const bool id = navn[1] == 'g';
+            if ((id && medId) || (!id && medSrs))
+                continue;
+            const size_t n = std::string_view(navn).size();
+            const size_t i = std::string_view(t).substr(a, slutt - a).find(navn);
+            const size_t q = i == std::string_view::npos ? i : t.find('"', a + i + n);
+            if (q == std::string::npos || q >= slutt)
+                continue;
+            if (id && t.find("\"#" + t.substr(a + i + n, q - a - i - n) + "\"") != std::string::npos)
+                continue;
+            t.erase(a + i, q + 1 - a - i);
+            til -= q + 1 - a - i;
+        }
+    }
+    return lengde - t.size();
+}
+
 // The gml:id of the feature in t (in its member unless uten) taken out.
 void utenObjektId(std::string& t, bool uten)
 {
@@ -390,8 +418,13 @@ const CGMLDatafil::Mal& CGMLDatafil::MalFor(std::u16string_view objtype)
         m.geometriNavn = UT_FraUtf8(GmlLokaltNavn(el.navn));
         geometriForm.GeometriFra(v.utf8, el);
         if (!el.barn.empty()) {
-            if (const auto srs = GmlAttributt(el.barn.front().Starttagg(v.utf8), "srsName"))
+            const std::string_view tagg = el.barn.front().Starttagg(v.utf8);
+            const auto srs = GmlAttributt(tagg, "srsName");
+            if (srs)
                 m.srsName = UT_FraUtf8(*srs);
+            m.medGeometri = true;
+            m.geometriMedSrs = srs.has_value();
+            m.geometriMedId = GmlLokaltAttributt(tagg, "id").has_value();
             if (el.barn.size() == 1)
                 m.geometriElement = UT_FraUtf8(GmlLokaltNavn(el.barn.front().navn));
         }
@@ -566,10 +599,27 @@ CGMLDatafil::Utfall CGMLDatafil::NyttFraKilde(const LC_BGR& bgr, std::string& t,
                                      : u"Dokumentet er ett objekt; et nytt objekt kan ikke skrives tilbake til det";
         return Utfall::Avvist;
     }
+    // A system named and an id on a geometry only where the document's
+    // geometries have them: a geometry a surface refers to keeps its id.
+    if (mal.medGeometri && (!mal.geometriMedSrs || !mal.geometriMedId)) {
+        bool referert = false;
+        if (!mal.geometriMedId) {
+            CTirboHuskBgr husk(*tirbo);
+            referert = tirbo->LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) >= 0 && tirbo->LC_ErReferert();
+        }
+        size_t skift = 0;
+        for (SkrevetGeometri& g : skrevneGeometrier) {
+            g.fra -= skift;
+            g.til -= skift;
+            const size_t bort = utenAttributter(t, g.fra, g.til, mal.geometriMedId || referert, mal.geometriMedSrs);
+            g.til -= bort;
+            skift += bort;
+        }
+    }
     // The system named as the document names it: the writer's name of it
     // replaced, or the document's put on each geometry where the writer
     // names none.
-    if (egenSrs) {
+    if (egenSrs && (!mal.medGeometri || mal.geometriMedSrs)) {
         std::string eget = "srsName=\"";
         GmlXmlTekst(eget, srs);
         eget += '"';

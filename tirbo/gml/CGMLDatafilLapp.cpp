@@ -213,8 +213,17 @@ void CGMLDatafil::KartForSkrevne(std::string_view t, size_t fra, size_t til, int
 {
     const LC_BGR bgr{datafil, gruppe};
     std::vector<Linjeblokk> blokker;
-    if (tirbo->LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) >= 0)
+    // A surface's point, which the document does not hold, as it is now.
+    uint64_t flatePunkt = 0;
+    if (const int16_t gnavn = tirbo->LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr); gnavn >= 0) {
         blokker = linjeblokker(*tirbo);
+        int16_t antGi = 0;
+        int32_t antPkt = 0;
+        uint16_t info = 0;
+        tirbo->LC_GetGrPara(&antGi, &antPkt, &info);
+        if ((gnavn == L_FLATE || gnavn == L_MULTIFLATE) && (info & GI_REF))
+            flatePunkt = GmlBufferAvtrykk(*tirbo).punkter;
+    }
     if (!valgte.empty())
         std::erase_if(blokker, [&](const Linjeblokk& b) {
             return std::none_of(valgte.begin(), valgte.end(), [&](const auto& v) { return v.first == b.fra; });
@@ -230,6 +239,8 @@ void CGMLDatafil::KartForSkrevne(std::string_view t, size_t fra, size_t til, int
         p.fra = static_cast<int64_t>(e.fra);
         p.til = static_cast<int64_t>(e.sluttFra == e.startSlutt && e.til == e.startSlutt ? e.fra : e.sluttFra);
         p.geometri = s.geometri ? 1 : 0;
+        if (s.geometri)
+            p.punkter = flatePunkt;
         const auto b = std::find_if(blokker.begin(), blokker.end(), [&](const Linjeblokk& x) {
             return x.navn == s.navn || (!s.zozoNavn.empty() && x.navn == s.zozoNavn);
         });
@@ -592,12 +603,21 @@ bool CGMLDatafil::LappObjekt(const GmlKildeObjekt& o, std::string_view raa, std:
                 gp = &e;
         if (!gp)
             return nei(u"den endrede geometrien", u"den står ikke i en egenskap i dokumentet");
+        // A surface's point that no property holds is the one the reading
+        // put inside it: moved, it would be lost.
+        if (flate && gp->punkter != 0 && gp->punkter != punkterNaa)
+            return nei(u"det flyttede representasjonspunktet til flaten",
+                       u"dokumentet har ingen plass for en flates representasjonspunkt");
         const std::set<int32_t> foer = brukteDeler;
         std::string t;
+        ugyldigRing = false;
         if (!SkrivObjektPaaNytt(forste, kart, o.utenMedlem, t)) {
             Problem(5, u"Kan ikke lese gruppe " + TallTilTekst(o.gruppe));
             return false;
         }
+        if (ugyldigRing)
+            return nei(u"den endrede geometrien i " + egenskapNavn(*gp),
+                       u"en ring må ha minst fire posisjoner, og den første og den siste må være den samme");
         // The writer's one geometry: one nested in a property (as AIXM's
         // are) is written where it stands and again as the group's own,
         // the same geometry twice.

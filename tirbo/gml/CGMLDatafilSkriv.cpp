@@ -632,6 +632,12 @@ void CGMLDatafil::OrientableCurve(std::string& t, int32_t niva, std::u16string_v
 
 void CGMLDatafil::Ring(std::string& t, const CTirboGeometriRing& ring, int32_t niva)
 {
+    // Its positions, for what they make of a ring, where a change is
+    // written into a document.
+    if (kilde) {
+        Punktrekke p;
+        RingPunkter(ring, p);
+    }
     blanke(t, niva + 1);
     t += "<gml:Ring>\r\n";
     for (int64_t i = 0; i < ring.AntallElementer(); ++i) {
@@ -686,6 +692,8 @@ bool CGMLDatafil::RingPunkter(const CTirboGeometriRing& ring, Punktrekke& ut)
     }
     if (!harHoyde)
         ut.hoyde.clear();
+    if (ut.ost.size() < 4 || ut.ost.front() != ut.ost.back() || ut.nord.front() != ut.nord.back())
+        ugyldigRing = true;
     return ut.ost.size() >= 4;
 }
 

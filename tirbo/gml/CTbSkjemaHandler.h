@@ -28,6 +28,7 @@ class CriticalSection;
 }
 class CTbVindu;
 class CTirbo;
+struct GmlLesteBytes;
 
 // One link: where a schema location was copied to.
 struct SkjemaKobling {
@@ -60,6 +61,9 @@ public:
     std::u16string GetSkjemaKatalog() const { return skjemaKatalog_; }
     std::u16string GetKodelisteKatalog() const { return kodelisteKatalog_; }
     uint64_t GetPosisjon() const { return posisjon_; }
+    // The bytes the last main reading took from its document, as it took
+    // them (GmlLesekilde); none before one.
+    GmlLesteBytes* LesteBytes() const { return lesteBytes_.get(); }
     const xercesc::Locator* GetLokator() const { return lokator_; }
     CTirbo* GetTirbo() const { return tirbo_; }
     CTbVindu* GetVindu() const { return vindu_; }
@@ -145,4 +149,5 @@ private:
     std::u16string kodelisteKatalog_;
     std::set<std::u16string> forsoktHentet_;
     uint64_t posisjon_ = 0;
+    std::shared_ptr<GmlLesteBytes> lesteBytes_;
 };

@@ -13,6 +13,7 @@
 #include "CTbSkjemaCache.h"
 #include "CTbSkjemaHandler.h"
 #include "CTirboUnntak.h"
+#include "GmlKildeElement.h"
 #include "TbXerces.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
@@ -75,6 +76,34 @@ size_t elementdybde(std::string_view s)
     return maks;
 }
 
+// Why a document's bytes (as ASCII) are no XML schema document, with the
+// line of its root element; empty when they are one. The parser's words of
+// such a file are its own, in English.
+std::u16string ikkeSkjema(std::string_view s, size_t rot, int64_t& linje)
+{
+    linje = 1;
+    if (rot == std::string_view::npos)
+        return u"Filen er ikke et XML-skjema: den har ikke noe XML-element";
+    linje += static_cast<int64_t>(std::count(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(rot), '\n'));
+    const size_t tagSlutt = XmlTaggSlutt(s, rot);
+    const std::string_view tagg = s.substr(rot, tagSlutt == std::string_view::npos ? s.size() - rot : tagSlutt - rot);
+    const size_t navnSlutt = std::min(tagg.find_first_of(" \t\r\n/>", 1), tagg.size());
+    const std::string_view navn = tagg.substr(1, navnSlutt - 1);
+    const size_t kolon = navn.find(':');
+    const std::string_view prefiks = kolon == std::string_view::npos ? std::string_view() : navn.substr(0, kolon);
+    const std::string_view lokalt = kolon == std::string_view::npos ? navn : navn.substr(kolon + 1);
+    // The namespace the root's prefix is bound to on the root (nothing is above it).
+    const std::string attributt = prefiks.empty() ? std::string("xmlns") : "xmlns:" + std::string(prefiks);
+    const std::string_view navnerom = GmlAttributt(tagg, attributt).value_or(std::string_view());
+    constexpr std::string_view xsd = "http://www.w3.org/2001/XMLSchema";
+    if (lokalt == "schema" && navnerom == xsd)
+        return {};
+    std::u16string n;
+    UT_Utf8TilUnicode(navn.substr(0, 64), n);
+    return UT_Fmt(u"Filen er ikke et XML-skjema: rotelementet er %s, ikke schema i navnerommet %s", n,
+                  std::u16string(xsd.begin(), xsd.end()));
+}
+
 // Far beyond what a schema's types take.
 constexpr size_t MAKS_SKJEMADYBDE = 256;
 // Far beyond the largest schema documents.
@@ -123,6 +152,11 @@ void CXEntityResolver::feil(int32_t nivaa, std::u16string_view tekst, std::u16st
     throw CTirboUnntakUtv(nivaa, linje, kolonne, tekst, fil);
 }
 
+void CXEntityResolver::feil(int32_t nivaa, std::u16string_view tekst, std::u16string_view fil, int64_t linje) const
+{
+    throw CTirboUnntakUtv(nivaa, linje, 0, tekst, fil);
+}
+
 bool CXEntityResolver::tillatt(const std::u16string& sti) const
 {
     return CTbSkjemaCache::LiggerUnder(sti, dokumentKatalog_) ||
@@ -162,6 +196,9 @@ xercesc::InputSource* CXEntityResolver::LokalKilde(const std::u16string& sti,
     const XmlProlog prolog = XmlLesProlog(innhold);
     if (prolog.entitet != std::string::npos)
         feil(2, u"Skjemadokumentet har entitetsdeklarasjoner og leses ikke", systemId);
+    int64_t linje = 0;
+    if (const std::u16string hvorfor = ikkeSkjema(innhold, prolog.rot, linje); !hvorfor.empty())
+        feil(2, UT_Fmt(u"%s (linje %d)", hvorfor, static_cast<int32_t>(linje)), sti, linje);
     if (elementdybde(innhold) > MAKS_SKJEMADYBDE)
         feil(2, UT_Fmt(u"Skjemadokumentet har elementer nestet dypere enn %d nivåer og leses ikke",
                        static_cast<int32_t>(MAKS_SKJEMADYBDE)),

@@ -52,6 +52,8 @@ public:
 
 private:
     [[noreturn]] void feil(int32_t nivaa, std::u16string_view tekst, std::u16string_view fil) const;
+    // At a line of the file (the parser's place is in another).
+    [[noreturn]] void feil(int32_t nivaa, std::u16string_view tekst, std::u16string_view fil, int64_t linje) const;
     bool tillatt(const std::u16string& sti) const;
 
     CTbSkjemaHandler* handler_;

@@ -37,15 +37,15 @@ bool erNaN(std::string_view s)
 // same count of units: the writer gives the count the base holds, and the
 // document's number was rounded to one as it was read, the way the base
 // rounds (halves upwards east and north, away from zero a height). A unit
-// of 0 is the writer's last decimal.
+// of 0 is the writer's last decimal. The document's number is read in any
+// form xs:double has (a plus sign, leading zeros, an exponent), as the
+// reader read it.
 bool sammeTall(std::string_view d, std::string_view n, double enhet, bool hoyde)
 {
     if (erNaN(n) || erNaN(d))
         return erNaN(n) && erNaN(d);
     double dv = 0, nv = 0;
-    const auto a = std::from_chars(d.data(), d.data() + d.size(), dv);
-    const auto b = std::from_chars(n.data(), n.data() + n.size(), nv);
-    if (a.ec != std::errc() || b.ec != std::errc() || a.ptr != d.data() + d.size() || b.ptr != n.data() + n.size())
+    if (!GmlLesTall(d, dv) || !GmlLesTall(n, nv))
         return d == n;
     if (enhet <= 0 || hoyde)
         enhet = std::pow(10.0, -std::max(GmlDesimaler(n), 0));
@@ -290,7 +290,7 @@ private:
             for (size_t j = 0; j < a.tall.size(); ++j)
                 if (!sammeTall(a.tall[j], b.tall[j], valg_.enhet, j == 2)) {
                     const size_t fra = static_cast<size_t>(a.tall[j].data() - dok_.data());
-                    erstatt(fra, fra + a.tall[j].size(), form.Skriv(b.tall[j]));
+                    erstatt(fra, fra + a.tall[j].size(), form.Skriv(b.tall[j], a.tall[j]));
                 }
         }
         const size_t sist = foran + par; // the first not paired

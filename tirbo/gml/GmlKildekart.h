@@ -41,8 +41,12 @@ struct GmlKildeEgenskap {
     int16_t linje = 0, antall = 0; // first line from 1; 0: none
     // 1: it holds the geometry the group is written with; 2: another
     // geometry whose points the group took (a surface's line), with punkter
-    // the fingerprint of the group's points as read.
+    // the fingerprint of the group's points as read. A surface's (1) whose
+    // point the reader put inside it, for no property holds one, has the
+    // fingerprint of that point in punkter (0: not known).
     int8_t geometri = 0;
+    // While the map is made: punkter is to be taken for a surface's point.
+    bool beregnetPunkt = false;
     uint64_t punkter = 0;
 };
 

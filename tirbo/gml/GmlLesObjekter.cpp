@@ -1,13 +1,17 @@
 #include "GmlLesObjekter.h"
 
+#include <algorithm>
+#include <cstring>
 #include <cerrno>
 #include <cstdio>
+#include <unordered_map>
 
 #include "GmlIdTabell.h"
 #include "GmlObjektLager.h"
 #include "GmlSidefil.h"
 #include "LC_Lagring.h"
 #include "UT_Fil.h"
+#include "UT_Format.h"
 #include "UT_Tekst.h"
 
 void GmlGeometri::Tom(int32_t nyType, std::u16string_view nyId)
@@ -23,6 +27,76 @@ void GmlGeometri::Tom(int32_t nyType, std::u16string_view nyId)
     flater.clear();
 }
 
+namespace {
+
+// A list this short is scanned.
+constexpr size_t GML_KORT_LISTE = 16;
+
+bool sammeNavn(const GmlEgenskap& e, std::u16string_view navn, std::u16string_view navnerom)
+{
+    return e.navn == navn && e.navnerom == navnerom;
+}
+
+// Neither a name nor a namespace holds a NUL.
+std::u16string navneNokkel(std::u16string_view navn, std::u16string_view navnerom)
+{
+    std::u16string k;
+    k.reserve(navn.size() + 1 + navnerom.size());
+    k += navn;
+    k += u'\0';
+    k += navnerom;
+    return k;
+}
+
+} // namespace
+
+struct GmlNavneoppslag::Tabell {
+    // The place of the first of each name, for the first tatt of the list.
+    std::unordered_map<std::u16string, size_t> forste;
+    size_t tatt = 0;
+};
+
+void GmlNavneoppslag::TabellSletter::operator()(Tabell* t) const
+{
+    delete t;
+}
+
+GmlEgenskap* GmlNavneoppslag::Finn(const std::vector<std::unique_ptr<GmlEgenskap>>& liste, std::u16string_view navn,
+                                   std::u16string_view navnerom, const GmlEgenskap* utenom) const
+{
+    const auto skann = [&]() -> GmlEgenskap* {
+        for (const auto& e : liste)
+            if (e && e.get() != utenom && sammeNavn(*e, navn, navnerom))
+                return e.get();
+        return nullptr;
+    };
+    if (liste.size() <= GML_KORT_LISTE)
+        return skann();
+    if (!tabell_ || tabell_->tatt > liste.size())
+        tabell_.reset(new Tabell);
+    Tabell& t = *tabell_;
+    for (; t.tatt < liste.size(); ++t.tatt)
+        if (const GmlEgenskap* e = liste[t.tatt].get(); e && e != utenom)
+            t.forste.try_emplace(navneNokkel(e->navn, e->navnerom), t.tatt);
+    std::u16string k = navneNokkel(navn, navnerom);
+    const auto it = t.forste.find(k);
+    if (it == t.forste.end())
+        return nullptr;
+    GmlEgenskap* e = liste[it->second].get();
+    if (e && e != utenom && sammeNavn(*e, navn, navnerom))
+        return e;
+    // Renamed since (a geometry's property) or the one left out: the list
+    // says which is first now.
+    e = skann();
+    if (e)
+        it->second = static_cast<size_t>(std::find_if(liste.begin(), liste.end(),
+                                                      [&](const auto& x) { return x.get() == e; }) -
+                                         liste.begin());
+    else
+        t.forste.erase(it);
+    return e;
+}
+
 void GmlEgenskap::Tom(int32_t nyttNivaa, std::u16string_view nyttNavn)
 {
     // Field by field: an attribute is made again for nearly every element.
@@ -32,6 +106,7 @@ void GmlEgenskap::Tom(int32_t nyttNivaa, std::u16string_view nyttNavn)
     navnerom.clear();
     zozoNavn.clear();
     under.clear();
+    underOppslag_.Tom();
     forelder = nullptr;
     geometri = nullptr;
     harVerdi = iBruk = lukket = kompleks = fraSkjema = friStruktur = erGeometri = false;
@@ -56,11 +131,13 @@ void GmlEgenskap::TaUtUnder(std::vector<std::unique_ptr<GmlEgenskap>>& ut)
     for (auto& u : under)
         ut.push_back(std::move(u));
     under.clear();
+    underOppslag_.Tom();
     for (; i < ut.size(); ++i) {
         GmlEgenskap* e = ut[i].get();
         for (auto& u : e->under)
             ut.push_back(std::move(u));
         e->under.clear();
+        e->underOppslag_.Tom();
     }
 }
 
@@ -74,10 +151,7 @@ GmlEgenskap* GmlEgenskap::LeggTilUnder(std::unique_ptr<GmlEgenskap> e)
 
 GmlEgenskap* GmlEgenskap::FinnUnder(std::u16string_view lokaltNavn, std::u16string_view ns) const
 {
-    for (const auto& e : under)
-        if (e->navn == lokaltNavn && e->navnerom == ns)
-            return e.get();
-    return nullptr;
+    return underOppslag_.Finn(under, lokaltNavn, ns, nullptr);
 }
 
 std::unique_ptr<GmlEgenskap> GmlEgenskap::Kopier() const
@@ -147,6 +221,7 @@ void GmlGruppe::Tom()
     snr = 0;
     gmlId.clear();
     egenskaper.clear();
+    oppslag_.Tom();
     geometrier.clear();
     objtype = punktEgenskap = flateEgenskap = nullptr;
     punktGeo = flateGeo = nullptr;
@@ -167,10 +242,7 @@ GmlEgenskap* GmlGruppe::LeggTil(std::unique_ptr<GmlEgenskap> e)
 
 GmlEgenskap* GmlGruppe::FinnEgenskap(std::u16string_view lokaltNavn, std::u16string_view ns) const
 {
-    for (const auto& e : egenskaper)
-        if (e.get() != objtype && e->navn == lokaltNavn && e->navnerom == ns)
-            return e.get();
-    return nullptr;
+    return oppslag_.Finn(egenskaper, lokaltNavn, ns, objtype);
 }
 
 GmlGeometri* GmlGruppe::NyGeometri(int32_t type, std::u16string_view id)
@@ -213,22 +285,65 @@ void GmlLesHode::LeggTilNavnerom(std::u16string_view prefiks, std::u16string_vie
     navnerom.emplace_back(prefiks, uri);
 }
 
-bool GmlLesHode::LeggTilSkjemaplasseringer(std::u16string_view tekst)
+bool GmlLesHode::LeggTilSkjemaplasseringer(std::u16string_view tekst, std::u16string* hvorfor)
 {
-    std::vector<std::u16string> ord;
-    size_t i = 0;
-    while (i < tekst.size()) {
-        while (i < tekst.size() && (tekst[i] == u' ' || tekst[i] == u'\t' || tekst[i] == u'\r' || tekst[i] == u'\n'))
+    const auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    // The words, where each stands in the text.
+    std::vector<std::pair<size_t, size_t>> ord;
+    for (size_t i = 0; i < tekst.size();) {
+        while (i < tekst.size() && blank(tekst[i]))
             ++i;
         const size_t a = i;
-        while (i < tekst.size() && !(tekst[i] == u' ' || tekst[i] == u'\t' || tekst[i] == u'\r' || tekst[i] == u'\n'))
+        while (i < tekst.size() && !blank(tekst[i]))
             ++i;
         if (i > a)
-            ord.emplace_back(tekst.substr(a, i - a));
+            ord.emplace_back(a, i);
     }
-    for (size_t k = 0; k + 1 < ord.size(); k += 2)
-        skjema.emplace_back(ord[k], ord[k + 1]);
-    return ord.size() % 2 == 0;
+    const auto ordet = [&](size_t k) { return tekst.substr(ord[k].first, ord[k].second - ord[k].first); };
+    // A word that can be a namespace: one the document declares, or an
+    // absolute URI that is no query's piece (none of ?&=,;) and whose scheme
+    // is none of the document's prefixes (ms:vei2 is a type's name).
+    const auto ascii = [](char16_t c, const char* ogsa) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+               (*ogsa && ((c >= u'0' && c <= u'9') || (c < 0x80 && std::strchr(ogsa, static_cast<char>(c)))));
+    };
+    const auto kanVaereNavnerom = [&](std::u16string_view w) {
+        if (w == standardNavnerom || HarNavnerom(w))
+            return true;
+        size_t kolon = 0;
+        while (kolon < w.size() && ascii(w[kolon], kolon == 0 ? "" : "+.-"))
+            ++kolon;
+        if (kolon == 0 || kolon >= w.size() || w[kolon] != u':' ||
+            w.find_first_of(u"?&=,;") != std::u16string_view::npos)
+            return false;
+        const std::u16string_view skjema = w.substr(0, kolon);
+        return std::none_of(navnerom.begin(), navnerom.end(), [&](const auto& n) { return n.first == skjema; });
+    };
+    bool jevn = ord.size() % 2 == 0;
+    for (size_t k = 0; jevn && k < ord.size(); k += 2)
+        jevn = kanVaereNavnerom(ordet(k));
+    if (jevn) {
+        for (size_t k = 0; k + 1 < ord.size(); k += 2)
+            skjema.emplace_back(ordet(k), ordet(k + 1));
+        return true;
+    }
+    for (size_t k = 0; k < ord.size();) {
+        const std::u16string_view ns = ordet(k);
+        if (k + 1 >= ord.size()) {
+            if (hvorfor)
+                *hvorfor = UT_Fmt(u"navnerommet %s har ingen plassering etter seg (xsi:schemaLocation er par av "
+                                  u"navnerom og plassering)",
+                                  ns);
+            return false;
+        }
+        // The location, with the words after it that cannot begin a pair.
+        size_t slutt = k + 2;
+        while (slutt < ord.size() && !kanVaereNavnerom(ordet(slutt)))
+            ++slutt;
+        skjema.emplace_back(ns, tekst.substr(ord[k + 1].first, ord[slutt - 1].second - ord[k + 1].first));
+        k = slutt;
+    }
+    return true;
 }
 
 std::vector<std::u16string> GmlLesHode::Linjer() const

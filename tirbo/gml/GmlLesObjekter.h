@@ -93,6 +93,27 @@ public:
     size_t AntallPunkt() const { return ost.size(); }
 };
 
+class GmlEgenskap;
+
+// The first attribute of a local name and namespace in a list that grows at
+// its end: a scan of a short list, a hash of a long one (a feature of a
+// hundred thousand properties asks for each new one). A name given to an
+// attribute after it was added is not looked up by.
+class GmlNavneoppslag {
+public:
+    GmlEgenskap* Finn(const std::vector<std::unique_ptr<GmlEgenskap>>& liste, std::u16string_view navn,
+                      std::u16string_view navnerom, const GmlEgenskap* utenom) const;
+    // For a list emptied.
+    void Tom() { tabell_.reset(); }
+
+private:
+    struct Tabell;
+    struct TabellSletter {
+        void operator()(Tabell* t) const;
+    };
+    mutable std::unique_ptr<Tabell, TabellSletter> tabell_;
+};
+
 class GmlEgenskap {
 public:
     GmlEgenskap(int32_t nivaa, std::u16string_view navn) : nivaa(nivaa), navn(navn) {}
@@ -139,6 +160,9 @@ public:
     int64_t tekstFra = -1, tekstTil = -1;
     // Where the element's start tag begins in the document; -1 when not known.
     int64_t elementFra = -1;
+
+private:
+    GmlNavneoppslag underOppslag_;
 };
 
 class GmlObjektLager;
@@ -184,6 +208,9 @@ public:
     std::vector<std::unique_ptr<GmlGeometri>> geometrier;
     // Where NyGeometri takes its geometries from, when set.
     GmlObjektLager* lager = nullptr;
+
+private:
+    GmlNavneoppslag oppslag_;
 };
 
 // Where the templates of a schema come from. Without schemas the reader has
@@ -208,9 +235,13 @@ class GmlLesHode {
 public:
     bool HarNavnerom(std::u16string_view uri) const;
     void LeggTilNavnerom(std::u16string_view prefiks, std::u16string_view uri);
-    // Namespace/location pairs split at white space; false when the last
-    // namespace has no location (the pairs before it are kept).
-    bool LeggTilSkjemaplasseringer(std::u16string_view tekst);
+    // Namespace/location pairs split at white space. A list that does not
+    // split so into pairs of a namespace and a location (MapServer writes
+    // the blanks of a DescribeFeatureType URL's query unescaped) is read so
+    // that each location stays whole: a word that cannot be a namespace
+    // where one should stand goes with the location before it. False, with
+    // why, when a namespace has no location (the pairs before it are kept).
+    bool LeggTilSkjemaplasseringer(std::u16string_view tekst, std::u16string* hvorfor = nullptr);
     // The GINFO lines of the tree, top level 2.
     std::vector<std::u16string> Linjer() const;
 

@@ -1,6 +1,8 @@
 #include "GmlTallform.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -12,6 +14,11 @@ bool erNaN(std::string_view s)
 bool skiller(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',';
+}
+
+bool siffer(char c)
+{
+    return c >= '0' && c <= '9';
 }
 
 // Calls f for each number of a text of positions.
@@ -28,6 +35,54 @@ void hvertTall(std::string_view t, F&& f)
             ++i;
         f(a, i);
     }
+}
+
+// The parts of a number of the xs:double form:
+// [+-]? (digits ('.' digits*)? | '.' digits) ([eE] [+-]? digits)?
+struct Deler {
+    char tegn = 0; // '+', '-' or none
+    std::string_view heltall, brok;
+    bool punkt = false;
+    char bokstav = 0; // 'E' or 'e' where it has an exponent
+    char eksponentTegn = 0;
+    std::string_view eksponent;
+};
+
+bool del(std::string_view t, Deler& d)
+{
+    size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+        d.tegn = t[i++];
+    size_t a = i;
+    while (i < t.size() && siffer(t[i]))
+        ++i;
+    d.heltall = t.substr(a, i - a);
+    if (i < t.size() && t[i] == '.') {
+        d.punkt = true;
+        a = ++i;
+        while (i < t.size() && siffer(t[i]))
+            ++i;
+        d.brok = t.substr(a, i - a);
+    }
+    if (d.heltall.empty() && d.brok.empty())
+        return false;
+    if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
+        d.bokstav = t[i++];
+        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+            d.eksponentTegn = t[i++];
+        a = i;
+        while (i < t.size() && siffer(t[i]))
+            ++i;
+        d.eksponent = t.substr(a, i - a);
+        if (d.eksponent.empty())
+            return false;
+    }
+    return i == t.size();
+}
+
+bool ikkeNegativ(const Deler& d)
+{
+    return d.tegn != '-';
 }
 
 } // namespace
@@ -50,14 +105,46 @@ int GmlDesimaler(std::string_view t)
     return i == t.size() ? static_cast<int>(i - punkt - 1) : -1;
 }
 
+bool GmlLesTall(std::string_view t, double& v)
+{
+    Deler d;
+    if (!del(t, d))
+        return false;
+    // from_chars takes no plus sign; the form is the one xs:double has.
+    if (d.tegn == '+')
+        t.remove_prefix(1);
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    return r.ec == std::errc() && r.ptr == t.data() + t.size() && std::isfinite(v);
+}
+
 void GmlTallform::Ta(std::string_view tall)
 {
     if (erNaN(tall))
         return;
-    const int d = GmlDesimaler(tall);
-    annen_ = annen_ || d < 0;
-    minst_ = std::min(minst_, d);
-    flest_ = std::max(flest_, d);
+    Deler d;
+    if (!del(tall, d)) {
+        annen_ = true;
+        return;
+    }
+    ++antall_;
+    if (ikkeNegativ(d)) {
+        ++ikkeNegative_;
+        pluss_ += d.tegn == '+' ? 1 : 0;
+    }
+    if (d.bokstav) {
+        if (eksponenter_++ == 0)
+            bokstav_ = d.bokstav;
+        mantisseDesimaler_.Ta(static_cast<int>(d.brok.size()));
+        eksponentSiffer_.Ta(static_cast<int>(d.eksponent.size()));
+        if (d.eksponentTegn != '-') {
+            ++ikkeNegativeEksponenter_;
+            plussEksponenter_ += d.eksponentTegn == '+' ? 1 : 0;
+        }
+        return;
+    }
+    desimaler_.Ta(static_cast<int>(d.brok.size()));
+    heltall_.Ta(static_cast<int>(d.heltall.size()));
+    nuller_ += d.heltall.size() > 1 && d.heltall[0] == '0' ? 1 : 0;
 }
 
 void GmlTallform::TaAlle(std::string_view tekst)
@@ -67,22 +154,86 @@ void GmlTallform::TaAlle(std::string_view tekst)
 
 int GmlTallform::Desimaler() const
 {
-    if (annen_ || flest_ < 0)
+    if (annen_ || desimaler_.flest < 0)
         return -1;
-    return minst_ == flest_ ? flest_ : 0;
+    return std::max(desimaler_.Felles(), 0);
 }
 
-std::string GmlTallform::Skriv(std::string_view skrevet) const
+GmlTallform::Form GmlTallform::FormFor(std::string_view erstattet) const
 {
-    std::string t(skrevet);
-    const int desimaler = Desimaler();
-    const int har = GmlDesimaler(t);
-    if (desimaler < 0 || har <= desimaler)
-        return t;
-    for (int d = har; d > desimaler && t.back() == '0'; --d)
-        t.pop_back();
-    if (t.back() == '.')
-        t.pop_back();
+    Deler e;
+    const bool medErstattet = !erstattet.empty() && del(erstattet, e);
+    // Where the element's numbers differ, the number replaced keeps its own.
+    auto velg = [&](size_t har, size_t av, bool egen) { return har == av && har > 0 ? true : har == 0 ? false : egen; };
+    Form f;
+    f.pluss = velg(pluss_, ikkeNegative_, medErstattet && e.tegn == '+');
+    f.eksponent = velg(eksponenter_, antall_, medErstattet && e.bokstav);
+    f.bokstav = medErstattet && e.bokstav ? e.bokstav : bokstav_;
+    f.eksponentPluss = velg(plussEksponenter_, ikkeNegativeEksponenter_, medErstattet && e.eksponentTegn == '+');
+    f.eksponentBredde = eksponentSiffer_.Felles();
+    if (f.eksponentBredde < 0 && medErstattet && e.bokstav)
+        f.eksponentBredde = static_cast<int>(e.eksponent.size());
+    f.mantisseDesimaler = std::max(mantisseDesimaler_.Felles(), 0);
+    f.desimaler = Desimaler();
+    // Leading zeros where every plain number has as many digits before its
+    // point and some begin with a zero.
+    if (nuller_ > 0 && heltall_.Felles() > 0)
+        f.heltallBredde = heltall_.Felles();
+    else if (nuller_ > 0 && medErstattet && !e.bokstav && e.heltall.size() > 1 && e.heltall[0] == '0')
+        f.heltallBredde = static_cast<int>(e.heltall.size());
+    return f;
+}
+
+std::string GmlTallform::Skriv(std::string_view skrevet, std::string_view erstattet) const
+{
+    Deler w;
+    if (annen_ || antall_ == 0 || !del(skrevet, w) || w.bokstav)
+        return std::string(skrevet);
+    const Form f = FormFor(erstattet);
+    std::string t;
+    if (w.tegn == '-')
+        t += '-';
+    else if (f.pluss)
+        t += '+';
+    if (f.eksponent) {
+        // The digits with the point after the first that is not zero, and
+        // the power of ten that puts it back.
+        const std::string sifre = std::string(w.heltall) + std::string(w.brok);
+        const size_t forste = sifre.find_first_not_of('0');
+        int eksponent = 0;
+        std::string brok;
+        if (forste == std::string::npos) {
+            t += '0';
+        } else {
+            eksponent = static_cast<int>(w.heltall.size()) - static_cast<int>(forste) - 1;
+            t += sifre[forste];
+            brok = sifre.substr(forste + 1);
+        }
+        while (brok.size() > static_cast<size_t>(f.mantisseDesimaler) && brok.back() == '0')
+            brok.pop_back();
+        if (!brok.empty())
+            t += "." + brok;
+        t += f.bokstav;
+        if (eksponent < 0)
+            t += '-';
+        else if (f.eksponentPluss)
+            t += '+';
+        std::string e = std::to_string(std::abs(eksponent));
+        if (f.eksponentBredde > 0 && e.size() < static_cast<size_t>(f.eksponentBredde))
+            e.insert(0, static_cast<size_t>(f.eksponentBredde) - e.size(), '0');
+        return t + e;
+    }
+    std::string heltall(w.heltall.empty() ? std::string_view("0") : w.heltall);
+    if (heltall.size() < static_cast<size_t>(f.heltallBredde))
+        heltall.insert(0, static_cast<size_t>(f.heltallBredde) - heltall.size(), '0');
+    t += heltall;
+    // The zeros that end it, down to the decimals the document has.
+    std::string brok(w.brok);
+    if (f.desimaler >= 0)
+        while (brok.size() > static_cast<size_t>(f.desimaler) && brok.back() == '0')
+            brok.pop_back();
+    if (!brok.empty())
+        t += "." + brok;
     return t;
 }
 

@@ -14,6 +14,7 @@
 #include "CTbSkjemaHandler.h"
 #include "CTirboTjenester.h"
 #include "CTirboUnntak.h"
+#include "GmlLesekilde.h"
 #include "TbXerces.h"
 #include "TbXmlTirbo.h"
 #include "UT_Sti.h"
@@ -39,7 +40,7 @@ int CTbSkjemaHandler::KjorParser(std::u16string_view sti, xercesc::SAX2XMLReader
     xercesc::XMLPScanToken token;
     std::u16string kildeId = stiTekst;
     // Lives until the parse is reset, also after an exception.
-    std::optional<xercesc::LocalFileInputSource> kilde;
+    std::optional<GmlLesekilde> kilde;
 
     auto slutt = [&] {
         if (vis)
@@ -72,7 +73,10 @@ int CTbSkjemaHandler::KjorParser(std::u16string_view sti, xercesc::SAX2XMLReader
         }
         // The document itself is always a local file; the parser is never
         // handed a name it could take for a URL.
-        kilde.emplace(stiTekst.c_str());
+        // The main reading's bytes are fingerprinted as they are read.
+        if (hovedlesing)
+            lesteBytes_ = std::make_shared<GmlLesteBytes>();
+        kilde.emplace(stiTekst.c_str(), hovedlesing ? lesteBytes_ : nullptr);
         kildeId = XmlTekst(kilde->getSystemId());
         if (!leser->parseFirst(*kilde, token)) {
             VisXmlMelding(5, 0, 0, u"Kunne ikke finne første XML-element");

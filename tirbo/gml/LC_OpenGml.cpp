@@ -22,6 +22,7 @@
 #include "CTirbo.h"
 #include "Folders.h"
 #include "LI_Kataloger.h"
+#include "CTirboMsgHandler.h"
 #include "CTirboTjenester.h"
 #include "CTirboUnntak.h"
 #include "GmlKildekart.h"
@@ -66,6 +67,29 @@ bool likTid(const LC_FILADM& f, const std::u16string& sti)
     UT_FILSTAT naa;
     return f.n64GmlStorrelse == static_cast<uint64_t>(storrelse) && std::equal(t, t + 6, f.GmlTid) &&
            UT_LesFilstat(sti.c_str(), &naa) && UT_UendretFil(f.GmlLagret, naa);
+}
+
+// A document whose status alone moved since its work file was made (a
+// touch, chmod, chown or link, also one made while the opening that made it
+// ran) is still the one the work file holds while its bytes give the
+// fingerprint of the map, which names the bytes that opening read: the base
+// then knows it as it is now.
+bool bareStatusFlyttet(CTirbo& t, LC_FILADM& f, const std::u16string& sti)
+{
+    UT_FILSTAT naa;
+    GmlKildekart kart;
+    UT_FILTID tid{};
+    // The map is read only where the file is the same, of the same size; its
+    // reading asks the bytes where its state is not the map's.
+    if (!UT_LesFilstat(sti.c_str(), &naa) || !UT_SammeFilOgLengde(f.GmlLagret, naa) ||
+        !GmlLesKildekart(GmlKildekartSti(t, sti), sti, kart) || !kart.harBytesAvtrykk ||
+        !UT_SammeFilOgLengde(kart.fil, naa) || UT_FilTid(sti.c_str(), &tid) != 0)
+        return false;
+    f.GmlLagret = naa;
+    f.n64GmlStorrelse = static_cast<uint64_t>(naa.storrelse);
+    const int16_t t6[6] = {tid.aar, tid.maaned, tid.dag, tid.time, tid.minutt, tid.sekund};
+    std::copy(t6, t6 + 6, f.GmlTid);
+    return true;
 }
 
 // The groups' serial numbers in the order of the group table.
@@ -121,6 +145,33 @@ bool sammeBytes(CTirbo& t, const std::u16string& dokument, const LC_ENDRINGSMERK
            kart.harBytesAvtrykk && UT_SammeFilOgLengde(kart.fil, merke.dokument);
 }
 
+// The base's errors while a work file and its index are made, kept.
+class ArbeidsfilMeldinger : public CTirboMsgHandler {
+public:
+    struct Melding {
+        int16_t nr;
+        std::u16string etikett, tekst;
+    };
+    ArbeidsfilMeldinger() { m_ucError = 1; }
+    void Error(int16_t nr, std::u16string_view etikett, std::u16string_view tekst) override
+    {
+        meldinger.push_back(Melding{nr, std::u16string(etikett), std::u16string(tekst)});
+    }
+    // Whether what failed was a write the disk had no room for: the base's
+    // texts end with the system's reason.
+    bool UtenPlass() const
+    {
+        for (const int feil : {ENOSPC, EDQUOT}) {
+            const std::u16string grunn = UT_StrError(feil);
+            for (const Melding& m : meldinger)
+                if (m.tekst.size() >= grunn.size() && m.tekst.compare(m.tekst.size() - grunn.size(), grunn.size(), grunn) == 0)
+                    return true;
+        }
+        return false;
+    }
+    std::vector<Melding> meldinger;
+};
+
 } // namespace
 
 // The private folder of a document read only while another holds it, for
@@ -174,6 +225,12 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
         return 0;
     }
     LC_LukkDatastrom();
+    struct GmlAapning {
+        bool& flagg;
+        const bool var = flagg;
+        ~GmlAapning() { flagg = var; }
+    } gmlAapning{m_bAapnerGml};
+    m_bAapnerGml = true;
     std::u16string navn;
     const std::u16string sti = gmlSti(filnavn, navn);
     if (sti.empty() || !driver) {
@@ -246,6 +303,9 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
     // work file's removal meets is held back.
     std::optional<HL_Demper> etterSkrivefeil;
     bool gjenbrukt = false;
+    // Changes an earlier session left unwritten (a crash, a close whose
+    // write-back failed) are taken up: the user is told once it is open.
+    bool tattOpp = false;
     UT_FILSTAT dokument;
     UT_LesFilstat(sti.c_str(), &dokument);
     // The user's changes in the work file are taken whatever the index
@@ -302,7 +362,8 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
             gjorGml(pFil);
             // One whose text does not name this document and itself (made
             // by an earlier version, or another's) is made anew.
-            const bool gjeldende = likTid(*pFil, sti) && LC_ErGmlKilde(LC_LesGmlKilde(arbeid), arbeid, sti);
+            const bool gjeldende = (likTid(*pFil, sti) || (!endret && bareStatusFlyttet(*this, *pFil, sti))) &&
+                                   LC_ErGmlKilde(LC_LesGmlKilde(arbeid), arbeid, sti);
             if (!gjeldende && endret) {
                 // Its changes, which a crash kept from the document: it is
                 // the document's, and every group goes to it at the close
@@ -321,13 +382,11 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
                 pFil->GmlLagret = merke.dokument;
                 for (int32_t nr = 1; nr < pFil->lAntGr; ++nr)
                     LI_SetBtNr(pFil, nr, 28);
-                HL_Logg(UT_Fmt(u"Arbeidsfilen %s har endringer som ikke er skrevet til %s; de er tatt vare på og "
-                               u"skrives dit når filen lukkes\n",
-                               arbeid, sti));
             }
             if (gjeldende || endret) {
                 lest = true;
                 gjenbrukt = true;
+                tattOpp = endret;
                 if (endret)
                     kartNumre(*this, pFil, sti, merke);
                 // Its mark is the text's: each change tells it the text's state.
@@ -394,16 +453,42 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
         } felles{*m_pBase};
         m_pBase->ucFellesSys = 0;
         // Nothing of the work file is flushed while it is built: it is the
-        // document's until a change is written into it.
-        if (!HO_New(arbeid, 0, 0.0, 0.0, 0.001, 0.001, 0.001, -1.0, -1.0, 1.0, 1.0, false)) {
-            *status = LC_APNE_LESEFEIL;
-            return 0;
-        }
+        // document's until a change is written into it. What the base says
+        // of the work file and its index being made is held until it is
+        // known whether the disk had no room for them: that the reading says
+        // in its own words, naming the work file and the room left.
+        // The room the work file's disk has left, as the reading says it.
+        const auto ledigPlass = [&] {
+            uint64_t ledig = 0;
+            return UT_LedigPlass(arbeidsKatalog.c_str(), &ledig) == 0
+                       ? UT_Fmt(u" (disken der den ligger har %lld KB ledig)", static_cast<long long>(ledig >> 10))
+                       : std::u16string();
+        };
         int16_t st = 0;
-        if (!LC_OpenSos(arbeid, LC_IDX_BYGG, 0, &pFil, &st) || !pFil) {
+        bool laget = false;
+        ArbeidsfilMeldinger meldinger;
+        {
+            CTirboMsgHandler* forrige = m_pMsgHandler;
+            m_pMsgHandler = &meldinger;
+            laget = HO_New(arbeid, 0, 0.0, 0.0, 0.001, 0.001, 0.001, -1.0, -1.0, 1.0, 1.0, false) &&
+                    LC_OpenSos(arbeid, LC_IDX_BYGG, 0, &pFil, &st) && pFil;
+            m_pMsgHandler = forrige;
+        }
+        if (!laget) {
             *status = st != 0 ? st : static_cast<int16_t>(LC_APNE_LESEFEIL);
+            if (meldinger.UtenPlass()) {
+                std::error_code ec;
+                std::filesystem::remove(UT_TilPath(arbeid), ec);
+                LI_SlettIdx(sti);
+                VisXmlMelding(5, 0, 0, UT_Fmt(u"Arbeidsfilen %s kunne ikke lages%s", arbeid, ledigPlass()), sti);
+            } else {
+                for (const ArbeidsfilMeldinger::Melding& m : meldinger.meldinger)
+                    LC_Error(m.nr, m.etikett, m.tekst);
+            }
             return 0;
         }
+        for (const ArbeidsfilMeldinger::Melding& m : meldinger.meldinger)
+            LC_Error(m.nr, m.etikett, m.tekst);
         gjorGml(pFil);
         // The document as it is read, which the work file's head names.
         pFil->GmlLagret = dokument;
@@ -446,12 +531,8 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
                 // is written to the work file.
                 lest = false;
                 LC_ForkastVentende(pFil);
-                uint64_t ledig = 0;
-                const std::u16string plass =
-                    UT_LedigPlass(arbeidsKatalog.c_str(), &ledig) == 0
-                        ? UT_Fmt(u" (disken der den ligger har %lld KB ledig)", static_cast<long long>(ledig >> 10))
-                        : std::u16string();
-                VisXmlMelding(5, 0, 0, UT_Fmt(u"Arbeidsfilen %s kunne ikke skrives ferdig%s", arbeid, plass), sti);
+                VisXmlMelding(5, 0, 0, UT_Fmt(u"Arbeidsfilen %s kunne ikke skrives ferdig%s", arbeid, ledigPlass()),
+                              sti);
                 etterSkrivefeil.emplace();
             }
         }
@@ -504,6 +585,8 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
             pFil->sAccess = 0;
             LC_Error(1177, u"(LC_OpenGml)", LC_Melding(u" %s - %s", sti, privat.hvorfor));
         }
+        if (tattOpp)
+            LC_Error(1179, u"(LC_OpenGml)", LC_Melding(u" %s", sti));
         *status = 0;
         *ppFil = pFil;
         return 1;

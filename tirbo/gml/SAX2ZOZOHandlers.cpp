@@ -47,6 +47,13 @@ int32_t navneromType(std::u16string_view uri)
     return NS_ANNET;
 }
 
+std::u16string fullNavnetabell(std::u16string_view navn)
+{
+    return UT_Fmt(u"Dokumentet har flere ulike navn på elementer og egenskaper enn de %d en fil i basen kan holde; %s "
+                  u"får ikke plass",
+                  static_cast<int32_t>(LN_MAX_NAVN), navn);
+}
+
 } // namespace
 
 
@@ -145,9 +152,57 @@ void SAX2ZOZOHandlers::SjekkNavneplass(std::u16string_view linje) const
     int16_t nr = -1;
     if (tirbo_->LN_FinnNavn(&tab, linje, &nr) > 0)
         return;
-    Feil(XML_FATAL, UT_Fmt(u"Dokumentet har flere ulike navn på elementer og egenskaper enn de %d en fil i basen kan "
-                           u"holde; %s får ikke plass",
-                           static_cast<int32_t>(LN_MAX_NAVN), linje.substr(0, linje.find(u' '))));
+    Feil(XML_FATAL, fullNavnetabell(linje.substr(0, linje.find(u' '))));
+}
+
+void SAX2ZOZOHandlers::TellNavn(const GmlEgenskap& e)
+{
+    if (iHode_ || !e.iBruk)
+        return;
+    const LC_NAVNETABELL& tab = datafil_->Navnetabell;
+    ++iBrukt_;
+    // As many names as the table has room for cannot overfill it.
+    if (!navneTelling_ && static_cast<size_t>(tab.sAntNavn) + iBrukt_ <= static_cast<size_t>(LN_MAX_NAVN))
+        return;
+    if (!navneTelling_) {
+        navneTelling_ = true;
+        // Those the feature took before, once; a tree without a frame a level.
+        std::vector<const GmlEgenskap*> stabel;
+        for (const auto& x : gruppe_->egenskaper)
+            if (x)
+                stabel.push_back(x.get());
+        while (!stabel.empty()) {
+            const GmlEgenskap* x = stabel.back();
+            stabel.pop_back();
+            if (!x->iBruk)
+                continue;
+            if (x != &e)
+                TellNavnet(*x, false);
+            for (const auto& u : x->under)
+                stabel.push_back(u.get());
+        }
+    }
+    TellNavnet(e, true);
+}
+
+void SAX2ZOZOHandlers::TellNavnet(const GmlEgenskap& e, bool sjekk)
+{
+    // The name of its line as SkrivGruppe writes it.
+    std::u16string navn(static_cast<size_t>(std::max(e.nivaa, 2)), u'.');
+    navn += e.zozoNavn.empty() ? e.navn : e.zozoNavn;
+    if (navn.size() > LN_NAVN_LENGDE - 1)
+        navn.resize(LN_NAVN_LENGDE - 1);
+    LC_NAVNETABELL& tab = datafil_->Navnetabell;
+    int16_t nr = -1;
+    if (navn.find(u' ') != std::u16string::npos || tirbo_->LN_FinnNavn(&tab, navn, &nr) > 0)
+        return;
+    std::u16string nokkel = navn;
+    for (char16_t& c : nokkel)
+        c = UT_StorBokstav(c);
+    if (!nyeNavn_.insert(std::move(nokkel)).second || !sjekk ||
+        static_cast<size_t>(tab.sAntNavn) + nyeNavn_.size() <= static_cast<size_t>(LN_MAX_NAVN))
+        return;
+    Feil(XML_FATAL, fullNavnetabell(navn));
 }
 
 void SAX2ZOZOHandlers::Feil(int32_t nivaa, std::u16string_view tekst) const
@@ -435,10 +490,11 @@ void SAX2ZOZOHandlers::endDocument()
         if (!ider.Skriv(dok, gid))
             feilet.push_back(gid);
         // A map that cannot be written is no fault: the document is then
-        // written anew. Its fingerprint of the document's bytes is read
-        // here, beside the base's work.
+        // written anew. Its fingerprint of the document's bytes, where the
+        // reading could not take it, is read here, beside the base's work.
         if (medKart) {
-            GmlTaBytesAvtrykk(kart, dokument);
+            if (!kart.harBytesAvtrykk)
+                GmlTaBytesAvtrykk(kart, dokument);
             GmlSkrivKildekart(kart, kld);
         }
         return feilet;
@@ -720,9 +776,10 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
         rotNavn_ = q;
         dokumentId_ = GmlId(attrs);
         for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
+            std::u16string hvorfor;
             if (XmlTekst(attrs.getLocalName(i)) == u"schemaLocation" &&
-                !hode_.LeggTilSkjemaplasseringer(XmlTekst(attrs.getValue(i))))
-                Feil(XML_FATAL, u"Feil ved innlesning av skjemaplassering");
+                !hode_.LeggTilSkjemaplasseringer(XmlTekst(attrs.getValue(i)), &hvorfor))
+                Feil(XML_FATAL, u"Feil ved innlesning av skjemaplassering: " + hvorfor);
         }
         if (sisteUriType_ == NS_GML || sisteUriType_ == NS_GMLCE) {
             if (ErRotGeometri(el)) {
@@ -773,7 +830,7 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
         UkjentEgenskap(u, l, q, attrs);
 }
 
-void SAX2ZOZOHandlers::endElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname)
+void SAX2ZOZOHandlers::endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname)
 {
     const std::u16string_view q = XmlTekst(qname);
     if (egenskapDybde_ != 0 && egenskapDybde_ == elementer_.size()) {
@@ -833,15 +890,15 @@ void SAX2ZOZOHandlers::endElement(const XMLCh* const uri, const XMLCh* const loc
         return;
     }
     if (el == El::Ukjent || el == El::Navn) {
-        if (el == El::Ukjent && medlemmerModus_ && gruppe_ && gruppe_->objtype) {
-            const GmlEgenskap& ot = *gruppe_->objtype;
-            const std::u16string_view navn = valg_.fjernPrefix ? XmlTekst(localname) : q;
-            if (ot.verdi == navn && ot.navnerom == XmlTekst(uri)) {
-                objektSluttVenter_ = true;
-                nivaa_ = 1;
-                TomTekst();
-                return;
-            }
+        // In gml:featureMembers a feature ends with its own element, told by
+        // its depth: an element inside it is its property whatever its name
+        // (a column named as its layer).
+        if (el == El::Ukjent && medlemmerModus_ && gruppe_ && !iHode_ && gruppe_->dybde > 0 &&
+            elementer_.size() + 1 == gruppe_->dybde) {
+            objektSluttVenter_ = true;
+            nivaa_ = 1;
+            TomTekst();
+            return;
         }
         AvsluttEgenskap(q);
     }

@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include <xercesc/sax2/ContentHandler.hpp>
@@ -230,6 +231,11 @@ private:
     // table does not hold stops the reading, saying so (the base's own stop
     // would report it as the end of the program).
     void SjekkNavneplass(std::u16string_view linje) const;
+    // A property of the feature taken into use: where its names no longer
+    // fit the name table, the reading stops here, not when the feature is
+    // written after its last property.
+    void TellNavn(const GmlEgenskap& e);
+    void TellNavnet(const GmlEgenskap& e, bool sjekk);
     [[noreturn]] void IkkeHandtert(std::u16string_view qnavn);
     void Advarsel(std::u16string_view tekst) const;
     int64_t Linje() const;
@@ -521,6 +527,13 @@ private:
     std::vector<GmlKildeEgenskap> kildeLinjeplasser_;
     // The properties of the feature just written, as the map takes them.
     std::vector<GmlKildeEgenskap> kildeEgenskaper_;
+    // The properties the feature read so far has taken into use, and, once
+    // they are more than the name table has room left for, the names of
+    // their lines the table does not hold (in capitals, as the table is
+    // searched).
+    size_t iBrukt_ = 0;
+    bool navneTelling_ = false;
+    std::unordered_set<std::u16string> nyeNavn_;
     // The depth of the property of the feature being read whose place is
     // being noted (0: none open).
     size_t egenskapDybde_ = 0;

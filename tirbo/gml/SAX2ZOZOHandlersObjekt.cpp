@@ -6,11 +6,13 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 
 #include <xercesc/sax2/Attributes.hpp>
 
 #include "CTirbo.h"
 #include "CTirboUnntak.h"
+#include "GmlLesekilde.h"
 #include "GmlRotform.h"
 #include "SAX2ZOZOHandlers.h"
 #include "TbXerces.h"
@@ -369,6 +371,9 @@ void SAX2ZOZOHandlers::AvsluttObjekt(bool skriv)
     egenskap_ = nullptr;
     geometri_ = nullptr;
     nivaa_ = 1;
+    iBrukt_ = 0;
+    navneTelling_ = false;
+    nyeNavn_.clear();
 }
 
 bool SAX2ZOZOHandlers::TildelSnr(GmlGruppe& g, int16_t type, LC_BGR& bgr)
@@ -521,18 +526,33 @@ void SAX2ZOZOHandlers::HuskKilde(const GmlGruppe& g)
     const int64_t tatt = flate && g.punktGeo ? topp(g.punktEgenskap) : -1;
     std::vector<GmlKildeEgenskap>& plasser = kildeEgenskaper_;
     plasser.clear();
+    // The lines of a property by where it begins (the last noted there): a
+    // feature of many properties is not searched through for each.
+    std::unordered_map<int64_t, const GmlKildeEgenskap*> linjerVed;
+    constexpr size_t FAA = 16;
+    if (kildeLinjeplasser_.size() > FAA)
+        for (const GmlKildeEgenskap& l : kildeLinjeplasser_)
+            linjerVed[l.fra] = &l;
     for (const GmlGruppe::Plass& p : g.egenskapPlasser) {
         if (p.fra < o.start || p.til < p.fra || p.til >= o.slutt || (!plasser.empty() && p.fra <= plasser.back().til))
             continue;
         GmlKildeEgenskap e;
         e.fra = p.fra;
         e.til = p.til;
-        for (const GmlKildeEgenskap& l : kildeLinjeplasser_)
-            if (l.fra == p.fra) {
-                e.linje = l.linje;
-                e.antall = l.antall;
+        if (kildeLinjeplasser_.size() > FAA) {
+            if (const auto it = linjerVed.find(p.fra); it != linjerVed.end()) {
+                e.linje = it->second->linje;
+                e.antall = it->second->antall;
             }
+        } else {
+            for (const GmlKildeEgenskap& l : kildeLinjeplasser_)
+                if (l.fra == p.fra) {
+                    e.linje = l.linje;
+                    e.antall = l.antall;
+                }
+        }
         e.geometri = p.fra == skrevet ? 1 : p.fra == tatt ? 2 : 0;
+        e.beregnetPunkt = e.geometri == 1 && flate && !g.punktEgenskap;
         plasser.push_back(e);
     }
     kilde_.LeggTil(o, kildeGrupper_, medLinjer ? std::span<const uint64_t>(kildeLinjer_) : std::span<const uint64_t>(ingen),
@@ -569,11 +589,25 @@ bool SAX2ZOZOHandlers::KlargjorKildekart(std::u16string& sti)
         return false;
     GmlKildekart& k = kilde_;
     k.tegnsett = *tegnsett;
-    // The document as it was when its reading began: one changed while it
-    // was read has no map.
-    if (!GmlDokumentTid(datafil_->Navn, k.storrelse, k.tid, &k.fil) ||
-        (datafil_->GmlLagret.storrelse >= 0 && !UT_UendretFil(k.fil, datafil_->GmlLagret)))
+    if (!GmlDokumentTid(datafil_->Navn, k.storrelse, k.tid, &k.fil))
         return false;
+    // The bytes the reading took, read whole: the map names them, as the
+    // file was when they were read, whatever another program did to its
+    // status meanwhile (the same file of the same size as at the opening).
+    // Without them, the document as it was when its reading began: one
+    // changed since has no map.
+    GmlLesteBytes* lest = skjemaHandler_ ? skjemaHandler_->LesteBytes() : nullptr;
+    uint64_t lestAvtrykk = 0;
+    if (lest && lest->Hel(&lestAvtrykk)) {
+        if (datafil_->GmlLagret.storrelse >= 0 && !UT_SammeFilOgLengde(lest->fil, datafil_->GmlLagret))
+            return false;
+        k.fil = lest->fil;
+        k.storrelse = lest->fil.storrelse;
+        k.harBytesAvtrykk = true;
+        k.bytesAvtrykk = lestAvtrykk;
+    } else if (datafil_->GmlLagret.storrelse >= 0 && !UT_UendretFil(k.fil, datafil_->GmlLagret)) {
+        return false;
+    }
     k.rotGeometri = rotGeometri_;
     k.rotObjekt = rotObjekt_;
     k.rotSlutt = rotGeometri_ || rotObjekt_ ? k.storrelse : rotSlutt_;
@@ -600,10 +634,11 @@ bool SAX2ZOZOHandlers::KlargjorKildekart(std::u16string& sti)
             k.SettLinjer(o, linjer);
         }
         // The points of the first group, where they are another geometry
-        // of the feature than the one it is written with.
+        // of the feature than the one it is written with, or the point the
+        // reader put inside its surface.
         for (uint32_t i = 0; i < o.antallEgenskaper; ++i) {
             GmlKildeEgenskap& e = k.egenskaper[o.egenskaperFra + i];
-            if (e.geometri != 2)
+            if (e.geometri != 2 && !e.beregnetPunkt)
                 continue;
             const size_t nr = static_cast<size_t>(o.gruppe);
             if (nr < harAvtrykk_.size() && harAvtrykk_[nr]) {
@@ -958,6 +993,7 @@ void SAX2ZOZOHandlers::AvsluttEgenskap(std::u16string_view qnavn)
             Advarsel(UT_Fmt(u"Datoen \"%s\" i %s har færre enn åtte tegn og lagres som den står", t, e->navn));
     }
     e->lukket = true;
+    TellNavn(*e);
     GmlEgenskap* f = e->forelder;
     if (e->kompleks && e->iBruk && e->zozoNavn.empty() && f && f->zozoNavn.empty()) {
         f->verdi = qnavn;

@@ -150,26 +150,125 @@ XmlProlog XmlLesProlog(std::string_view s)
         } else if (s[i + 1] == '!') {
             i += 2;
         } else {
-            break; // the root element
+            p.rot = i;
+            break;
         }
     }
     return p;
 }
 
+namespace {
+
+// Past the blanks, comments and processing instructions a document begins
+// with, however long they are, without holding them: the bytes read from
+// the first other markup on (as ASCII: the zero bytes of UTF-16 and UTF-32
+// left out), with the lines and the column before it. False when there is
+// no other markup.
+bool forbiInnledning(std::FILE* f, std::string& rest, int64_t& linjer, int64_t& kolonne)
+{
+    constexpr size_t BLOKK = size_t{1} << 16;
+    std::string b;
+    std::string blokk(BLOKK, '\0');
+    enum { Ute, IInstruksjon, IKommentar } tilstand = Ute;
+    bool bred = false, forste = true, slutt = false;
+    linjer = 0;
+    kolonne = 0;
+    size_t i = 0;
+    auto tell = [&](size_t fra, size_t til) {
+        for (size_t k = fra; k < til; ++k) {
+            if (b[k] == '\n') {
+                ++linjer;
+                kolonne = 0;
+            } else {
+                ++kolonne;
+            }
+        }
+    };
+    while (true) {
+        if (i >= b.size() || (!slutt && b.size() - i < 4)) {
+            if (slutt)
+                return false;
+            // What is left of the bytes goes before the next block.
+            b.erase(0, i);
+            i = 0;
+            const size_t n = std::fread(blokk.data(), 1, blokk.size(), f);
+            slutt = n < blokk.size();
+            std::string_view ny(blokk.data(), n);
+            if (forste && ny.substr(0, 4).find('\0') != std::string_view::npos)
+                bred = true;
+            forste = false;
+            if (bred) {
+                for (char c : ny)
+                    if (c != '\0')
+                        b += c;
+            } else {
+                b += ny;
+            }
+            continue;
+        }
+        if (tilstand == Ute) {
+            if (b[i] != '<') {
+                tell(i, i + 1);
+                ++i;
+            } else if (b.compare(i, 2, "<?") == 0) {
+                tilstand = IInstruksjon;
+                tell(i, i + 2);
+                i += 2;
+            } else if (b.compare(i, 4, "<!--") == 0) {
+                tilstand = IKommentar;
+                tell(i, i + 4);
+                i += 4;
+            } else {
+                rest = b.substr(i);
+                return true;
+            }
+            continue;
+        }
+        const std::string_view slutten = tilstand == IInstruksjon ? "?>" : "-->";
+        const size_t k = b.find(slutten, i);
+        if (k == std::string::npos) {
+            // The end may begin in the last bytes.
+            const size_t til = slutt ? b.size() : b.size() - std::min(b.size() - i, slutten.size() - 1);
+            tell(i, til);
+            i = til;
+            if (slutt)
+                return false;
+            continue;
+        }
+        tell(i, k + slutten.size());
+        i = k + slutten.size();
+        tilstand = Ute;
+    }
+}
+
+} // namespace
+
 bool XmlDeklarererEntitet(std::u16string_view sti, std::u16string& tekst, int64_t& linje, int64_t& kolonne)
 {
-    // The prolog comes before the root; a DOCTYPE longer than this is
-    // looked at as far as it goes.
-    constexpr size_t MAKS_PROLOG = size_t{1} << 20;
+    // The prolog comes before the root, after comments of any length; a
+    // DOCTYPE longer than this is looked at as far as it goes.
+    constexpr size_t MAKS_DOCTYPE = size_t{1} << 20;
     std::FILE* f = std::fopen(UT_TilPath(sti).c_str(), "rb");
     if (!f)
         return false;
-    std::string b(MAKS_PROLOG, '\0');
-    b.resize(std::fread(b.data(), 1, b.size(), f));
+    std::string b;
+    int64_t foran = 0, kolonneForan = 0;
+    const bool markup = forbiInnledning(f, b, foran, kolonneForan);
+    const bool medDoctype = markup && b.compare(0, 9, "<!DOCTYPE") == 0 && [&] {
+        // The rest of the DOCTYPE, as the first bytes were read.
+        std::string mer(MAKS_DOCTYPE, '\0');
+        const size_t n = b.size() < MAKS_DOCTYPE ? std::fread(mer.data(), 1, MAKS_DOCTYPE - b.size(), f) : 0;
+        b.append(mer.data(), n);
+        return true;
+    }();
     std::fclose(f);
-    // UTF-16 and UTF-32: the markup is ASCII, so the zero bytes can go.
+    if (!medDoctype)
+        return false;
+    // Zero bytes of a wide document were left out of the first bytes only.
     if (b.find('\0') != std::string::npos)
         std::erase(b, '\0');
+    if (b.size() > MAKS_DOCTYPE)
+        b.resize(MAKS_DOCTYPE);
     const size_t e = XmlLesProlog(b).entitet;
     if (e == std::string::npos)
         return false;
@@ -182,9 +281,10 @@ bool XmlDeklarererEntitet(std::u16string_view sti, std::u16string& tekst, int64_
         ++z;
     std::u16string navn;
     UT_Utf8TilUnicode(b.substr(a, z - a), navn);
-    linje = 1 + static_cast<int64_t>(std::count(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(e), '\n'));
+    const int64_t iDoctype = static_cast<int64_t>(std::count(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(e), '\n'));
+    linje = 1 + foran + iDoctype;
     const size_t ls = b.rfind('\n', e);
-    kolonne = static_cast<int64_t>(e - (ls == std::string::npos ? 0 : ls + 1)) + 1;
+    kolonne = static_cast<int64_t>(e - (ls == std::string::npos ? 0 : ls + 1)) + 1 + (iDoctype == 0 ? kolonneForan : 0);
     tekst = UT_Fmt(u"Dokumentets DOCTYPE deklarerer entiteten %s. Et dokument som deklarerer egne entiteter, leses "
                    u"ikke: de kan gjøre det vilkårlig stort når det leses",
                    navn);

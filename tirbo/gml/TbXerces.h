@@ -53,6 +53,8 @@ struct XmlProlog {
     size_t doctype = std::string_view::npos;
     size_t doctypeSlutt = std::string_view::npos;
     size_t entitet = std::string_view::npos;
+    // Where the root element's start tag begins (npos: not within the bytes).
+    size_t rot = std::string_view::npos;
 };
 XmlProlog XmlLesProlog(std::string_view tekst);
 // Whether the document at the path declares an entity of its own in its

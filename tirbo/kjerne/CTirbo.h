@@ -558,18 +558,18 @@ public:
     int16_t LI_ReadAdm(LC_FILADM* pFil, UT_FILSTAT* tekst = nullptr, LI_LEST_MERKE* merke = nullptr);
     bool LI_SaveAdm(LC_FILADM* pFil);
     // The ZOZO file's hard links at its opening (fd open on it), before its
-    // index is looked at: those the record beside the index gives are its
-    // own, one more was given it by another program since (bNyLenke). What
-    // a copy that made it its own left, its writer killed, goes.
+    // index is looked at: those the record kept for it gives are its own,
+    // any more were given it by another program since (bNyLenke). What a
+    // copy that made it its own left, its writer killed, goes.
     void LI_LenkerVedAapning(LC_FILADM* pFil, int fd);
-    // The record beside the index made to say what the base takes as the
-    // file's own links (the file it knows, Kjent), where it does not: at a
-    // close that keeps the index folder, and once the file is made its own.
+    // The record kept for the file made to say what the base takes as the
+    // file's own links (the file it knows, Kjent), where it does not, and
+    // taken into the index folder once that stands: at an opening, at a
+    // close, and once the file is made its own.
     void LI_NoterLenker(LC_FILADM* pFil);
-    // The record l (none when it counts no link) written beside the index of
-    // datafil: one an opening found and deleted with the index it could not
-    // take, put back. Whether it was written.
-    bool LI_BeholdLenker(std::u16string_view datafil, const LI_LENKER& l);
+    // The record l (none when it counts no link) written for datafil, into
+    // its index folder or beside it: where it went.
+    LI_LENKER_STED LI_BeholdLenker(std::u16string_view datafil, const LI_LENKER& l);
     // Whether the file's index folder lies on the disk of its text.
     bool LI_IdxPaaSammeDisk(LC_FILADM* pFil);
     void LI_Close(LC_FILADM* pFil, int16_t modus);
@@ -932,7 +932,7 @@ private:
     std::u16string GmlHodeEndring(LC_FILADM* pFil);
     // Why a file's groups cannot be changed once it is read: a point cloud
     // or a data set read through OGR, which the base never writes back
-    // (empty for any other).
+    // (empty for any other). It follows the file's name in message 1178.
     static std::u16string_view IkkeTilbakeskrivbar(const LC_FILADM* pFil);
     // The refusal LC_WxGr gave last was reported: a read that wrote the
     // buffer first says nothing more.
@@ -944,6 +944,8 @@ private:
     void ForkastEndringer();
     // The refusal of LC_WxGr and LC_RxGr: file name and name line.
     std::u16string GruppeTekst();
+    // The buffer group's name line as a message names it (".KURVE 12").
+    std::u16string_view GruppeNavn();
     // Whether the record m_GrtLagret describes (its bytes at postBytes, else the
     // stored one) is what the text at its place (m_GrtLagret's) reads as, to
     // the last bit: the text read into room of its own beside the buffer,
@@ -994,6 +996,16 @@ private:
     // origin. False where the transformation failed (told): the pair is
     // then rounded where it is, by the unit alone.
     bool TilTekstensTall(LC_FILADM* pFil, double enhet, double& n, double& a);
+    // The numbers of the file's text (whole units from its origin, tn and
+    // ta) for a pair of the base's system, and in n and a the pair a read of
+    // them gives (LB_RGru). A pair that a read of some numbers gave keeps
+    // those numbers, whatever the transformation's round trip does: the
+    // numbers where the inverse puts the pair, corrected by what the round
+    // trip does there, are taken when they read as the pair. Any other pair
+    // (a point moved) gets the numbers where the inverse puts it. False
+    // where the inverse failed (told): the numbers are then of the pair as
+    // it stands, from seconds, and n and a are left.
+    bool TekstensTall(LC_FILADM* pFil, double enhet, double& n, double& a, double& tn, double& ta);
     // The buffer group's points in its file's own system (EgetSystem), and
     // the buffer dropped again.
     void BufferIEgetSystem();
@@ -1208,6 +1220,9 @@ private:
     // The work file whose build's mark this base made and stands by: the
     // opening that closes it to open it again at once (LC_OpenGml) reads it.
     std::u16string m_EgenBygging;
+    // While a GML document is opened: the ZOZO file it opens is its work
+    // file, written through (its head binds it), with no record of links.
+    bool m_bAapnerGml = false;
     bool m_bBareLesing = false;
     // The document read only into a private folder by the opening in
     // progress, and that folder.

@@ -1645,26 +1645,22 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
             if (!skrivLinje(kn))
                 return 0;
         }
-        double nord = m_pNord[i], ost = m_pOst[i];
-        if (transformer && pFil->TransPar.Koordsys != pFil->sIdxKoordsys) {
-            int16_t tilSys = pFil->TransPar.Koordsys, feil = 0;
-            double n2 = nord, a2 = ost;
-            m_pTrans->TransZozo2D(pFil->sIdxKoordsys, nord, ost, &tilSys, &n2, &a2, &feil);
-            if (feil > 0)
-                LC_MeldTransFeil(pFil, feil, nord, ost, pFil->sIdxKoordsys, pFil->TransPar.Koordsys);
-            nord = n2;
-            ost = a2;
-        }
-        if (transformer && pFil->TransPar.Geokoord == 2) {
-            nord /= 3600.0;
-            ost /= 3600.0;
-        }
         // The line is made in place: a group may hold many points. The
-        // numbers are LB_TilEnheter's.
+        // numbers are LB_TilEnheter's; through a transformation those of
+        // TekstensTall, so that a point read from the text keeps them.
+        double nord = m_pNord[i], ost = m_pOst[i];
         char* t = tall;
-        t = skrivAvrundet(t, (nord - pFil->TransPar.Origo_n) / enhet);
-        *t++ = ' ';
-        t = skrivAvrundet(t, (ost - pFil->TransPar.Origo_e) / enhet);
+        if (transformer) {
+            double tn = 0.0, ta = 0.0;
+            TekstensTall(pFil, enhet, nord, ost, tn, ta);
+            t = skrivAvrundet(t, tn);
+            *t++ = ' ';
+            t = skrivAvrundet(t, ta);
+        } else {
+            t = skrivAvrundet(t, (nord - pFil->TransPar.Origo_n) / enhet);
+            *t++ = ' ';
+            t = skrivAvrundet(t, (ost - pFil->TransPar.Origo_e) / enhet);
+        }
         if (harHoyde) {
             const double he = (g->usInfo & GI_NAH) ? enhetH : enhetD;
             *t++ = ' ';

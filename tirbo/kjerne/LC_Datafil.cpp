@@ -257,12 +257,11 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
     *status = st;
     *ppFil = pFil;
 
-    // The record of the file's links the opening found: the index it
-    // deletes takes it along, and the opening puts it back, whether it
-    // builds the index anew or fails.
-    LI_LENKER funnet;
+    // The record of the file's links outlives an index this opening deletes
+    // (beside the folder), and the folder it makes takes it in.
     if (idxModus == LC_IDX_GJENBRUK) {
         if (LI_OpenRead(pFil) == 0) {
+            LI_NoterLenker(pFil);
             LC_OppdaterFellesKoordsys();
             m_pBase->ucOmrCachet = 0;
             // The lines left out when the index was made are still missing.
@@ -272,9 +271,8 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
                 MeldSerienummerFeil(pFil);
             return 1;
         }
-        funnet = pFil->LenkerNotert;
         LI_Close(pFil, LC_IDX_SLETT);
-        pFil->LenkerNotert = {};
+        pFil->bLenkerVedSiden = pFil->LenkerNotert.antall != 0;
         pFil->lAntGr = 0;
         pFil->n64NesteLedigRbPos = 0;
         pFil->lMaxSnr = -1;
@@ -292,17 +290,13 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
     }
 
     if (!LI_OpenInit(pFil)) {
-        if (pFil->LenkerNotert.antall != 0)
-            funnet = pFil->LenkerNotert;
         LC_CloseDatafil(pFil, LC_IDX_SLETT, 0);
-        LI_BeholdLenker(sti, funnet);
         *ppFil = nullptr;
         *status = LC_APNE_LESEFEIL;
         return 0;
     }
     LN_InitNavn(&pFil->Navnetabell);
-    if (LI_BeholdLenker(sti, funnet))
-        pFil->LenkerNotert = funnet;
+    LI_NoterLenker(pFil);
     if (st == LC_APNE_NY)
         return 1;
 
@@ -321,10 +315,7 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
     }
     if (!lest) {
         // Nothing of a failed reading may reach the file.
-        if (pFil->LenkerNotert.antall != 0)
-            funnet = pFil->LenkerNotert;
         LC_CloseDatafil(pFil, LC_IDX_SLETT, 0);
-        LI_BeholdLenker(sti, funnet);
         *ppFil = nullptr;
         *status = LC_APNE_LESEFEIL;
         return 0;

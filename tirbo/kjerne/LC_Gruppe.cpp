@@ -85,7 +85,7 @@ int16_t CTirbo::LC_NyGr(LC_FILADM* pFil, std::u16string_view navn, LC_BGR* pBgr,
         return -1;
     }
     if (const std::u16string_view hvorfor = IkkeTilbakeskrivbar(pFil); !hvorfor.empty()) {
-        LC_Error(1038, u"(LC_NyGr)", UT_Fmt(u" %s: %s.", pFil->Navn, hvorfor));
+        LC_Error(1178, u"(LC_NyGr)", UT_Fmt(u"%s %s.\nDen nye gruppen er ikke laget.", pFil->Navn, hvorfor));
         return -1;
     }
     // Free space at every new group, so that the warning comes before the
@@ -297,7 +297,8 @@ bool CTirbo::LC_DelGr()
         return true;
     LC_SjekkJobbStoppet(u"LC_DelGr");
     if (const std::u16string_view hvorfor = IkkeTilbakeskrivbar(pFil); !hvorfor.empty()) {
-        LC_Error(1091, u"(LC_DelGr)", UT_Fmt(u" %s: %s.\nGruppen er ikke slettet.", GruppeTekst(), hvorfor));
+        LC_Error(1178, u"(LC_DelGr)",
+                 UT_Fmt(u"%s %s.\nGruppen %s er ikke slettet.", pFil->Navn, hvorfor, GruppeNavn()));
         return false;
     }
     if (pFil->ulFilType == LC_FILTYPE_GML && !pFil->bBygges) {

@@ -11,6 +11,7 @@
 
 #include "CTirbo.h"
 #include "LB_Enheter.h"
+#include "LC_Hode.h"
 #include "LC_Endringsmerke.h"
 #include "LI_Geo.h"
 #include "CTirboTjenester.h"
@@ -18,6 +19,18 @@
 #include "UT_Format.h"
 #include "UT_Tall.h"
 #include "UT_Tekst.h"
+
+namespace {
+
+// A pair the transformation failed for (told): rounded where it is, by the
+// unit alone.
+void avrundetAlene(double enhet, double& n, double& a)
+{
+    n = LB_FraEnheter(LB_TilEnheter(n, enhet, 0.0), enhet, 0.0);
+    a = LB_FraEnheter(LB_TilEnheter(a, enhet, 0.0), enhet, 0.0);
+}
+
+} // namespace
 
 void CTirbo::HuskLagret()
 {
@@ -82,6 +95,14 @@ std::u16string CTirbo::GruppeTekst()
     t += LC_GetGiPeker(1);
     t += u')';
     return t;
+}
+
+std::u16string_view CTirbo::GruppeNavn()
+{
+    std::u16string_view navn(LC_GetGiPeker(1));
+    if (!navn.empty() && navn.back() == u':')
+        navn.remove_suffix(1);
+    return navn;
 }
 
 int16_t CTirbo::LesPost(const LC_BGR& bgr, bool alle)
@@ -215,21 +236,136 @@ void CTirbo::LC_MeldTransFeil(LC_FILADM* pFil, int16_t feil, double nord, double
                    feil, nord, ost, static_cast<int>(fra), static_cast<int>(til), aarsak, pFil->Navn));
 }
 
+bool CTirbo::TekstensTall(LC_FILADM* pFil, double enhet, double& n, double& a, double& tn, double& ta)
+{
+    const LC_TRANSPAR& tp = pFil->TransPar;
+    const bool trans = LB_Transformeres(pFil);
+    const bool annetSys = trans && tp.Koordsys != pFil->sIdxKoordsys;
+    const bool geo = trans && tp.Geokoord == 2;
+    // The file's value of a pair of the base's, as LB_WGru has always taken
+    // it (where the transformation failed, the pair as it stands).
+    const auto tilFilen = [&](double bn, double ba, double& fn, double& fa) {
+        int16_t mal = tp.Koordsys, feil = 0;
+        fn = bn;
+        fa = ba;
+        if (annetSys)
+            m_pTrans->TransZozo2D(pFil->sIdxKoordsys, bn, ba, &mal, &fn, &fa, &feil);
+        if (geo) {
+            fn /= 3600.0;
+            fa /= 3600.0;
+        }
+        return feil;
+    };
+    // The base's pair of a value of the file's (and of the text's numbers),
+    // as LB_RGru reads them.
+    const auto lestFra = [&](double vn, double va, double& bn, double& ba) {
+        bn = vn;
+        ba = va;
+        if (geo) {
+            bn *= 3600.0;
+            ba *= 3600.0;
+        }
+        int16_t mal = pFil->sIdxKoordsys, feil = 0;
+        if (annetSys) {
+            double n2 = bn, a2 = ba;
+            m_pTrans->TransZozo2D(tp.Koordsys, bn, ba, &mal, &n2, &a2, &feil);
+            bn = n2;
+            ba = a2;
+        }
+        return feil;
+    };
+    const auto lest = [&](double un, double ua, double& bn, double& ba) {
+        return lestFra(LB_FraEnheter(un, enhet, tp.Origo_n), LB_FraEnheter(ua, enhet, tp.Origo_e), bn, ba);
+    };
+    // Where the library cannot put the pair back (outside its range in that
+    // direction, though it reads the file's numbers there): the value that
+    // reads as the pair, by Newton's method on the reading alone from the
+    // middle of the file's area.
+    const auto somLesesSom = [&](double& vn, double& va) {
+        const double* o = pFil->HodeOmr;
+        for (int i = 0; i < 4; ++i)
+            if (!(std::fabs(o[i]) < OMR_MANGLER))
+                return false;
+        if (o[0] > o[2] || o[1] > o[3])
+            return false;
+        double yn = (o[1] + o[3]) / 2.0, ya = (o[0] + o[2]) / 2.0;
+        const double h = 1000.0 * enhet;
+        for (int k = 0; k < 30; ++k) {
+            double bn = 0, ba = 0, nn = 0, na = 0, an = 0, aa = 0;
+            if (lestFra(yn, ya, bn, ba) > 0 || lestFra(yn + h, ya, nn, na) > 0 || lestFra(yn, ya + h, an, aa) > 0)
+                return false;
+            const double j11 = (nn - bn) / h, j21 = (na - ba) / h, j12 = (an - bn) / h, j22 = (aa - ba) / h;
+            const double det = j11 * j22 - j12 * j21;
+            if (!std::isfinite(det) || det == 0.0)
+                return false;
+            const double dn = (j22 * (n - bn) - j12 * (a - ba)) / det, da = (j11 * (a - ba) - j21 * (n - bn)) / det;
+            yn += dn;
+            ya += da;
+            if (std::fabs(dn) < 0.001 * enhet && std::fabs(da) < 0.001 * enhet) {
+                vn = yn;
+                va = ya;
+                return true;
+            }
+        }
+        return false;
+    };
+    double fn = 0.0, fa = 0.0;
+    const int16_t feil = tilFilen(n, a, fn, fa);
+    if (feil > 0 && !(annetSys && somLesesSom(fn, fa))) {
+        tn = LB_TilEnheter(fn, enhet, tp.Origo_n);
+        ta = LB_TilEnheter(fa, enhet, tp.Origo_e);
+        LC_MeldTransFeil(pFil, feil, n, a, pFil->sIdxKoordsys, tp.Koordsys);
+        return false;
+    }
+    tn = LB_TilEnheter(fn, enhet, tp.Origo_n);
+    ta = LB_TilEnheter(fa, enhet, tp.Origo_e);
+    double ln = 0.0, la = 0.0;
+    const int16_t feilLest = lest(tn, ta, ln, la);
+    if (feilLest > 0) {
+        LC_MeldTransFeil(pFil, feilLest, fn, fa, tp.Koordsys, pFil->sIdxKoordsys);
+    } else if (ln != n || la != a) {
+        // The round trip is off here by a unit or so (far from the zones'
+        // meridians), and off by nearly as much at the numbers that gave
+        // the pair, where there are such: these numbers corrected by what
+        // it does to them are taken when they read as the pair.
+        double rn = 0.0, ra = 0.0;
+        if (tilFilen(ln, la, rn, ra) <= 0) {
+            const double kn = LB_TilEnheter(LB_FraEnheter(tn, enhet, tp.Origo_n) + (fn - rn), enhet, tp.Origo_n);
+            const double ka = LB_TilEnheter(LB_FraEnheter(ta, enhet, tp.Origo_e) + (fa - ra), enhet, tp.Origo_e);
+            double kln = 0.0, kla = 0.0;
+            if ((kn != tn || ka != ta) && lest(kn, ka, kln, kla) <= 0 && kln == n && kla == a) {
+                tn = kn;
+                ta = ka;
+                ln = kln;
+                la = kla;
+            }
+        }
+    }
+    n = ln;
+    a = la;
+    return true;
+}
+
 bool CTirbo::TilTekstensTall(LC_FILADM* pFil, double enhet, double& n, double& a)
 {
     const LC_TRANSPAR& tp = pFil->TransPar;
     const bool trans = LB_Transformeres(pFil);
+    if (trans && enhet > 0.0) {
+        double tn = 0.0, ta = 0.0;
+        if (TekstensTall(pFil, enhet, n, a, tn, ta)) {
+            n = LB_FraEnheter(tn, enhet, tp.Origo_n);
+            a = LB_FraEnheter(ta, enhet, tp.Origo_e);
+            return true;
+        }
+        avrundetAlene(enhet, n, a);
+        return false;
+    }
     if (trans && tp.Koordsys != pFil->sIdxKoordsys) {
         int16_t mal = tp.Koordsys, feil = 0;
         double n2 = n, a2 = a;
         m_pTrans->TransZozo2D(pFil->sIdxKoordsys, n, a, &mal, &n2, &a2, &feil);
         if (feil > 0) {
             LC_MeldTransFeil(pFil, feil, n, a, pFil->sIdxKoordsys, tp.Koordsys);
-            // Told; rounded where it is, by the unit alone.
-            if (enhet > 0.0) {
-                n = LB_FraEnheter(LB_TilEnheter(n, enhet, 0.0), enhet, 0.0);
-                a = LB_FraEnheter(LB_TilEnheter(a, enhet, 0.0), enhet, 0.0);
-            }
             return false;
         }
         n = n2;
@@ -258,11 +394,8 @@ void CTirbo::KlargjorKoordinater()
     double enhet = 0.0, enhetH = 0.0, enhetD = 0.0;
     LC_GetCurEnhet(pFil, &hvor, &enhet, &enhetH, &enhetD);
     const LC_TRANSPAR& tp = pFil->TransPar;
-    // The way the text goes: in the file's own system (and from seconds to
-    // degrees) as LB_WGru writes it, and back as LB_RGru reads it.
     const bool trans = LB_Transformeres(pFil);
     const bool annetSys = trans && tp.Koordsys != pFil->sIdxKoordsys;
-    const bool geo = trans && tp.Geokoord == 2;
 
     double* ost = m_pOst.get();
     double* nord = m_pNord.get();
@@ -279,25 +412,15 @@ void CTirbo::KlargjorKoordinater()
             LC_MeldTransFeil(pFil, feil, nord[0], ost[0], felles, tp.Koordsys);
     }
     if (enhet > 0.0) {
+        // Each point becomes the pair a read of the numbers LB_WGru writes
+        // gives: in the file's own system (and from seconds to degrees) and
+        // back as LB_RGru reads it.
         for (int32_t i = 0; i < ant; ++i) {
-            double n = nord[i], a = ost[i];
-            if (TilTekstensTall(pFil, enhet, n, a)) {
-                if (geo) {
-                    n *= 3600.0;
-                    a *= 3600.0;
-                }
-                if (annetSys) {
-                    // The pair LB_RGru takes, also where the transformation
-                    // failed (told).
-                    int16_t mal = pFil->sIdxKoordsys, feil = 0;
-                    double n2 = n, a2 = a;
-                    m_pTrans->TransZozo2D(tp.Koordsys, n, a, &mal, &n2, &a2, &feil);
-                    if (feil > 0)
-                        LC_MeldTransFeil(pFil, feil, n, a, tp.Koordsys, pFil->sIdxKoordsys);
-                    n = n2;
-                    a = a2;
-                }
-            }
+            double n = nord[i], a = ost[i], tn = 0.0, ta = 0.0;
+            if (!trans)
+                TilTekstensTall(pFil, enhet, n, a);
+            else if (!TekstensTall(pFil, enhet, n, a, tn, ta))
+                avrundetAlene(enhet, n, a);
             nord[i] = n;
             ost[i] = a;
         }
@@ -366,9 +489,11 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
     if (const std::u16string_view hvorfor = IkkeTilbakeskrivbar(pFil); !hvorfor.empty()) {
         // Kept in the base alone, the change would be gone at the next
         // opening: it is refused, and the group is as the file has it.
-        LC_Error(1034, u"(LC_WxGr)",
-                 UT_Fmt(u" %s: %s.\nEndringen er ikke lagret, og %s er som i filen.", GruppeTekst(), hvorfor,
-                        hode ? u"hodet" : u"gruppen"));
+        LC_Error(1178, u"(LC_WxGr)",
+                 hode ? UT_Fmt(u"%s %s.\nEndringen av filhodet er ikke lagret; hodet er som i filen.", pFil->Navn,
+                               hvorfor)
+                      : UT_Fmt(u"%s %s.\nEndringen av %s er ikke lagret; gruppen er som i filen.", pFil->Navn,
+                               hvorfor, GruppeNavn()));
         m_bAvvisningMeldt = true;
         LesPost(m_AktBgr, true);
         return 0;
@@ -569,9 +694,9 @@ std::u16string_view CTirbo::IkkeTilbakeskrivbar(const LC_FILADM* pFil)
     if (pFil->bLesesInn)
         return {};
     if (pFil->ulFilType == LC_FILTYPE_OGR)
-        return u"filen er lest inn gjennom GDAL/OGR, og filbasen skriver ikke endringer tilbake til den";
+        return u"er lest inn gjennom GDAL/OGR, og programmet skriver ikke slike filer";
     if (pFil->ulFilType == LC_FILTYPE_LAS)
-        return u"punktskyen er lest inn fra LAS-filen, og filbasen skriver ikke endringer tilbake til den";
+        return u"er en punktsky lest inn fra LAS, og programmet skriver ikke slike filer";
     return {};
 }
 

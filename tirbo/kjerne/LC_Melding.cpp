@@ -149,6 +149,13 @@ constexpr Melding MELDINGER[] = {
     {176, 3, u"Koordinatsystemet er ukjent i EPSG-katalogen, KOORDSYS settes til 0 i filen: "},
     // An opening that went as asked, read only: not an error.
     {177, 2, u"Åpnet med bare lesetilgang:"},
+    // A change of a file the base reads but never writes (a point cloud, a
+    // data set read through OGR): the file and why come first, in the text.
+    {178, 3, u""},
+    // A GML document opened with the changes an earlier session could not
+    // write to it (a crash, a failed write-back), to be written at its close.
+    {179, 2, u"Endringene som ikke ble skrevet til filen sist den var åpen, er tatt vare på og skrives dit når den "
+             u"lukkes:"},
 };
 
 } // namespace

@@ -367,8 +367,8 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
         // it): while nothing moved since this write began, the count of names
         // tells. A status that moved is looked at before the first byte, its
         // text too.
-        if (feil == 0 && j.Endrer() && pFil->ulFilType == LC_FILTYPE_ZOZO && pFil->n64LenkerLest <= 1 &&
-            j.Lenker() > 1 && j.SomVedStart())
+        if (feil == 0 && j.Endrer() && pFil->ulFilType == LC_FILTYPE_ZOZO && j.Lenker() > pFil->n64LenkerLest &&
+            j.SomVedStart())
             pFil->bNyLenke = true;
         if (feil == 0 && j.Endrer())
             feil = LC_GjorFilenEgen(pFil, j, grunn);
@@ -782,16 +782,19 @@ bool CTirbo::LC_GodtaStatus(LC_FILADM* pFil, const UT_FILSTAT& naa, LC_SKRIVING*
     // The write in progress began over the same bytes.
     if (s)
         s->pJournal->GodtaStatus(naa);
-    // A link another program gave a file that had none when the base read it
-    // is a snapshot's (a backup's cp -al or rsync --link-dest): the base's
-    // next write would change what the snapshot took.
+    // A link another program gave the file since the base read it is a
+    // snapshot's (a backup's cp -al or rsync --link-dest), whatever names it
+    // had: the base's next write would change what the snapshot took.
     uint64_t lenker = 0;
     if (s) {
         lenker = s->pJournal->Lenker();
     } else if (struct stat st {}; ::stat(UT_TilPath(LC_GetZozoNavn(pFil)).c_str(), &st) == 0) {
         lenker = static_cast<uint64_t>(st.st_nlink);
     }
-    pFil->bNyLenke = pFil->ulFilType == LC_FILTYPE_ZOZO && pFil->n64LenkerLest <= 1 && lenker > 1;
+    // Names of its own that went leave the others its own.
+    if (lenker > 0 && lenker < pFil->n64LenkerLest)
+        pFil->n64LenkerLest = lenker;
+    pFil->bNyLenke = pFil->ulFilType == LC_FILTYPE_ZOZO && lenker > pFil->n64LenkerLest;
     HL_Logg(UT_Fmt(u"Statusen til %s er endret av et annet program (tid, rettigheter, eier eller lenker); teksten er "
                    u"den filbasen har, og skrivingen går videre\n",
                    LC_GetZozoNavn(pFil)));
@@ -804,7 +807,7 @@ int CTirbo::LC_GjorFilenEgen(LC_FILADM* pFil, UT_JournalFil& j, std::u16string& 
         return 0;
     const std::u16string sti = LC_GetZozoNavn(pFil);
     // The other names went meanwhile: nothing is left to keep apart.
-    if (j.Lenker() <= 1) {
+    if (j.Lenker() <= pFil->n64LenkerLest) {
         pFil->bNyLenke = false;
         return 0;
     }

@@ -404,10 +404,12 @@ struct LC_FILADM {
     // the first write in place makes it its own again before it touches it
     // (CTirbo::LC_GjorFilenEgen), so that the snapshot keeps what it took. A
     // file the user had linked already is written through. LenkerNotert is
-    // the record of them the index folder holds.
+    // the record of them kept for it, beside the index folder where
+    // bLenkerVedSiden (the folder, once made, takes it in).
     uint64_t n64LenkerLest = 0;
     bool bNyLenke = false;
     LI_LENKER LenkerNotert;
+    bool bLenkerVedSiden = false;
     // In memory only: how far the ring buffer's file holds what the base
     // wrote there (or found there at a reopen).
     uint64_t n64RbHelTil = 0;

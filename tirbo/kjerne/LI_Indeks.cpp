@@ -127,6 +127,8 @@ void fjernKatalog(const std::u16string& katalog)
     std::filesystem::path p = UT_TilPath(katalog);
     if (!p.has_filename())
         p = p.parent_path();
+    if (UT_KatalogSteg() != 0)
+        return;
     std::error_code ec;
     std::filesystem::remove(p, ec);
 }
@@ -1253,12 +1255,13 @@ void CTirbo::LI_LenkerVedAapning(LC_FILADM* pFil, int fd)
     struct stat st {};
     pFil->bNyLenke = false;
     pFil->LenkerNotert = {};
+    pFil->bLenkerVedSiden = false;
     if (::fstat(fd, &st) != 0)
         return;
     const uint64_t lenker = static_cast<uint64_t>(st.st_nlink);
     pFil->n64LenkerLest = lenker;
     // A GML document's work file is written through (its head binds it).
-    if (pFil->ulFilType != LC_FILTYPE_ZOZO)
+    if (pFil->ulFilType != LC_FILTYPE_ZOZO || m_bAapnerGml)
         return;
     UT_FjernEgenKopiRester(pFil->Navn);
     // An index path's folders are no file's own from one session to the next.
@@ -1266,30 +1269,40 @@ void CTirbo::LI_LenkerVedAapning(LC_FILADM* pFil, int fd)
         return;
     std::u16string katalog;
     LI_LagIdxKatalog(katalog, pFil, false);
-    const bool funnet = LI_LesLenker(katalog, &pFil->LenkerNotert, idxEgne(pFil->Navn));
-    const LI_LENKER& l = pFil->LenkerNotert;
+    const LI_LENKER_STED sted = LI_LesLenker(katalog, static_cast<uint64_t>(st.st_dev),
+                                             static_cast<uint64_t>(st.st_ino), &pFil->LenkerNotert,
+                                             idxEgne(pFil->Navn));
     // None, or one of another file: the base meets the file now, and its
     // names are the user's.
-    if (!funnet || l.dev != st.st_dev || l.ino != st.st_ino)
+    if (sted == LI_LENKER_STED::Ingen)
         return;
-    pFil->n64LenkerLest = std::min(l.antall, lenker);
-    pFil->bNyLenke = pFil->n64LenkerLest <= 1 && lenker > pFil->n64LenkerLest;
+    pFil->bLenkerVedSiden = sted == LI_LENKER_STED::Siden;
+    if (!pFil->bLenkerVedSiden)
+        LI_FjernLenkerVedSiden(katalog, idxEgne(pFil->Navn));
+    // Every name it gained since is a snapshot's, whatever it had.
+    pFil->n64LenkerLest = std::min(pFil->LenkerNotert.antall, lenker);
+    pFil->bNyLenke = lenker > pFil->n64LenkerLest;
 }
 
 void CTirbo::LI_NoterLenker(LC_FILADM* pFil)
 {
-    if (pFil->ulFilType != LC_FILTYPE_ZOZO || !pFil->pIdx || pFil->Kjent.storrelse < 0)
+    if (pFil->ulFilType != LC_FILTYPE_ZOZO || m_bAapnerGml || !pFil->pIdx || pFil->Kjent.storrelse < 0)
         return;
     const LI_LENKER naa{pFil->Kjent.dev, pFil->Kjent.ino, pFil->n64LenkerLest};
+    if (naa == pFil->LenkerNotert && !pFil->bLenkerVedSiden)
+        return;
     // One that cannot be written leaves the file to be met anew.
-    if (naa != pFil->LenkerNotert && LI_BeholdLenker(pFil->Navn, naa))
-        pFil->LenkerNotert = naa;
+    const LI_LENKER_STED sted = LI_BeholdLenker(pFil->Navn, naa);
+    if (sted == LI_LENKER_STED::Ingen)
+        return;
+    pFil->LenkerNotert = naa;
+    pFil->bLenkerVedSiden = sted == LI_LENKER_STED::Siden;
 }
 
-bool CTirbo::LI_BeholdLenker(std::u16string_view datafil, const LI_LENKER& l)
+LI_LENKER_STED CTirbo::LI_BeholdLenker(std::u16string_view datafil, const LI_LENKER& l)
 {
     if (l.antall == 0 || m_bLeser || !m_IdxPath.empty())
-        return false;
+        return LI_LENKER_STED::Ingen;
     std::u16string katalog;
     LI_LagIdxKatalog(katalog, datafil, false);
     return LI_SkrivLenker(katalog, l, idxEgne(datafil));
@@ -1523,13 +1536,10 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
         LI_SlettIdxTabeller(pFil->Navn);
     else if (slett)
         LI_SlettIdx(pFil->Navn);
-    // The file's links are kept for its next session even where its index
-    // could not be: what a snapshot linked meanwhile is told by them.
-    if (modus == LC_IDX_LAGRE) {
-        if (slett)
-            pFil->LenkerNotert = {};
-        LI_NoterLenker(pFil);
-    }
+    // The file's links are kept for its next session whether its index is
+    // or not (the deletion moved their record beside the folder): what a
+    // snapshot linked meanwhile is told by them.
+    LI_NoterLenker(pFil);
     if (m_pAktGrt && m_AktBgr.pFil == pFil)
         m_pAktGrt = nullptr;
     pFil->pGeoRN.reset();
@@ -2016,9 +2026,12 @@ void CTirbo::LI_SlettIdxTabeller(std::u16string_view datafil)
 {
     std::u16string katalog;
     LI_LagIdxKatalog(katalog, datafil, false);
+    const int egne = idxEgne(datafil);
+    // The record of the file's links outlives the index, whatever stops
+    // the deletion or the build after it.
+    LI_FlyttLenkerUt(katalog, egne);
     if (LI_SlettKatalogSenere(katalog))
         return;
-    const int egne = idxEgne(datafil);
     for (const char16_t* f : IDX_FILER)
         UT_FjernSidefil(filnavn(katalog, f), egne);
     fjernKatalog(katalog);

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "LC_Endringsmerke.h"
+#include "LI_Lenker.h"
 #include "UT_Fil.h"
 #include "UT_Sidefil.h"
 #include "UT_Sti.h"
@@ -180,7 +181,10 @@ void LI_SlettLagedeKataloger()
                 LC_HarEndringer(UT_FraPath(p / navn.substr(0, navn.size() - 7))))
                 endringer = true;
         }
-        if (!endringer)
-            std::filesystem::remove_all(p, ec);
+        if (endringer)
+            continue;
+        // The record of a file's links outlives its index folder.
+        LI_FlyttLenkerUt(*k);
+        std::filesystem::remove_all(p, ec);
     }
 }

@@ -1,24 +1,41 @@
 #include "LI_Lenker.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "Number.h"
 #include "UT_Sidefil.h"
+#include "UT_Sti.h"
 
 namespace {
 
-std::u16string lenkerSti(const std::u16string& katalog)
+std::u16string iKatalogen(const std::u16string& katalog)
 {
     return katalog + u"Lenker.Idx";
 }
 
-} // namespace
-
-bool LI_LesLenker(const std::u16string& katalog, LI_LENKER* l, int egne)
+// The folder katalog without its trailing separators.
+std::u16string utenSkille(std::u16string katalog)
 {
-    *l = LI_LENKER{};
+    while (katalog.size() > 1 && katalog.back() == u'/')
+        katalog.pop_back();
+    return katalog;
+}
+
+// The record beside the folder is in the folder around it, whose own
+// folders are one fewer.
+int egneVedSiden(int egne)
+{
+    return std::max(egne - 1, 0);
+}
+
+bool les(const std::u16string& sti, int egne, LI_LENKER* l)
+{
     std::string b;
-    if (!UT_LesSidefil(lenkerSti(katalog), egne, b, 127))
+    if (!UT_LesSidefil(sti, egne, b, 127) || b.back() != '\n')
         return false;
     char navn[8] = {};
     unsigned long long dev = 0, ino = 0, antall = 0;
@@ -29,11 +46,73 @@ bool LI_LesLenker(const std::u16string& katalog, LI_LENKER* l, int egne)
     return true;
 }
 
-bool LI_SkrivLenker(const std::u16string& katalog, const LI_LENKER& l, int egne)
+std::string tekst(const LI_LENKER& l)
 {
-    return UT_SkrivSidefil(lenkerSti(katalog),
-                           plat::format("LENKER %llu %llu %llu\n", static_cast<unsigned long long>(l.dev),
-                                        static_cast<unsigned long long>(l.ino),
-                                        static_cast<unsigned long long>(l.antall)),
-                           egne);
+    return plat::format("LENKER %llu %llu %llu\n", static_cast<unsigned long long>(l.dev),
+                        static_cast<unsigned long long>(l.ino), static_cast<unsigned long long>(l.antall));
+}
+
+// Whether the folder stands as one (not a link in its place).
+bool staar(const std::u16string& katalog)
+{
+    struct stat st {};
+    return ::lstat(UT_TilPath(utenSkille(katalog)).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+std::u16string LI_LenkerVedSiden(const std::u16string& katalog)
+{
+    const std::u16string mappe = utenSkille(katalog);
+    const size_t skille = mappe.rfind(u'/');
+    const size_t start = skille == std::u16string::npos ? 0 : skille + 1;
+    std::u16string navn = mappe.substr(start);
+    if (!navn.empty() && navn.front() == u'_')
+        navn.erase(0, 1);
+    return mappe.substr(0, start) + u"." + navn + u".lenker";
+}
+
+LI_LENKER_STED LI_LesLenker(const std::u16string& katalog, uint64_t dev, uint64_t ino, LI_LENKER* l, int egne)
+{
+    *l = LI_LENKER{};
+    LI_LENKER funnet;
+    if (les(iKatalogen(katalog), egne, &funnet) && funnet.dev == dev && funnet.ino == ino) {
+        *l = funnet;
+        return LI_LENKER_STED::Katalog;
+    }
+    if (les(LI_LenkerVedSiden(katalog), egneVedSiden(egne), &funnet) && funnet.dev == dev && funnet.ino == ino) {
+        *l = funnet;
+        return LI_LENKER_STED::Siden;
+    }
+    return LI_LENKER_STED::Ingen;
+}
+
+LI_LENKER_STED LI_SkrivLenker(const std::u16string& katalog, const LI_LENKER& l, int egne)
+{
+    if (staar(katalog)) {
+        if (!UT_SkrivSidefil(iKatalogen(katalog), tekst(l), egne, true))
+            return LI_LENKER_STED::Ingen;
+        LI_FjernLenkerVedSiden(katalog, egne);
+        return LI_LENKER_STED::Katalog;
+    }
+    return UT_SkrivSidefil(LI_LenkerVedSiden(katalog), tekst(l), egneVedSiden(egne), true) ? LI_LENKER_STED::Siden
+                                                                                          : LI_LENKER_STED::Ingen;
+}
+
+void LI_FjernLenkerVedSiden(const std::u16string& katalog, int egne)
+{
+    (void)UT_FjernSidefil(LI_LenkerVedSiden(katalog), egneVedSiden(egne));
+}
+
+void LI_FlyttLenkerUt(const std::u16string& katalog, int egne)
+{
+    const std::u16string fra = iKatalogen(katalog), til = LI_LenkerVedSiden(katalog);
+    const int feil = UT_FlyttSidefil(fra, egne, til, egneVedSiden(egne));
+    if (feil == 0 || feil == ENOENT)
+        return;
+    // Where one rename cannot move it (the folder on a disk of its own), it
+    // is written anew beside.
+    LI_LENKER l;
+    if (les(fra, egne, &l))
+        (void)UT_SkrivSidefil(til, tekst(l), egneVedSiden(egne), true);
 }

@@ -1,14 +1,24 @@
 #pragma once
-// The names a ZOZO file had when the base last held it (Lenker.Idx in its
-// index folder, one line: "LENKER device inode count"): the count is the
-// links the base takes as the file's own, those it had when the base first
-// met it. A further link the file has at a later opening was given it by
-// another program meanwhile (a snapshot backup's cp -al or rsync
-// --link-dest between two sessions), and the first write makes the file its
-// own, as it does for one given while the file is open. The record outlives
-// the index: an opening that deletes the index, to build it anew or because
-// it fails, puts it back, and a close that keeps the index folder but not
-// the index keeps it; it goes when a close deletes the index.
+// The names a ZOZO file had when the base last held it (one line: "LENKER
+// device inode count"): the count is the links the base takes as the
+// file's own, those it had when the base first met it. A name the file has
+// gained at a later opening was given it by another program meanwhile (a
+// snapshot backup's cp -al or rsync --link-dest between two sessions),
+// whatever the count was, and the first write makes the file its own, as it
+// does for one given while the file is open.
+//
+// The record lies in the index folder (Lenker.Idx) while the folder stands,
+// and beside it while it does not (.idx_<name>_<ext>.lenker, the folder's
+// name hidden): whatever removes the folder (a close that deletes the index,
+// a rebuild, a failed or stopped opening, the exit that deletes the run's
+// index folders) first moves the record out in one rename, and the next
+// opening that makes the folder takes it back in. It is written whole,
+// flushed before it takes its name, and renamed into place, so that a
+// snapshot's link to it keeps the old one; it is never reached through a
+// link, and one that does not name the file at the name is none. A record
+// can only make the base take fewer names as the file's own than the file
+// has (and copy the file at its first write), never more than a first
+// meeting would.
 #include <cstdint>
 #include <string>
 
@@ -19,9 +29,20 @@ struct LI_LENKER {
     bool operator==(const LI_LENKER&) const = default;
 };
 
-// The record of the index folder (ending in '/', whose last egne folders are
-// the file base's); false when there is none that can be read.
-bool LI_LesLenker(const std::u16string& katalog, LI_LENKER* l, int egne = 1);
-// Written beside and renamed into place, so that a snapshot's link to the
-// record keeps the old one; false when it could not be.
-bool LI_SkrivLenker(const std::u16string& katalog, const LI_LENKER& l, int egne = 1);
+// Where the record of a file was found or written.
+enum class LI_LENKER_STED : uint8_t { Ingen, Katalog, Siden };
+
+// The record beside the index folder katalog (ending in '/').
+std::u16string LI_LenkerVedSiden(const std::u16string& katalog);
+// The record that names the file dev/ino: the index folder's (whose last
+// egne folders are the file base's), else the one beside it; l gets it, or
+// none.
+LI_LENKER_STED LI_LesLenker(const std::u16string& katalog, uint64_t dev, uint64_t ino, LI_LENKER* l, int egne = 1);
+// Written into the folder while it stands (one left beside it then goes),
+// else beside it; Ingen when it could not be.
+LI_LENKER_STED LI_SkrivLenker(const std::u16string& katalog, const LI_LENKER& l, int egne = 1);
+// Before the folder is removed: its record, where it has one, moved beside it.
+void LI_FlyttLenkerUt(const std::u16string& katalog, int egne = 1);
+// A record beside a folder that holds one (left by a writer killed as it
+// took the record in) goes.
+void LI_FjernLenkerVedSiden(const std::u16string& katalog, int egne = 1);

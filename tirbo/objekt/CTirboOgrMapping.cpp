@@ -558,6 +558,10 @@ void CTirboOgrMapping::FormaterOgrEgenskaper(const OGRFeature* feature, bool utf
     auto* f = const_cast<OGRFeature*>(feature);
     const OGRFeatureDefn* defn = f->GetDefnRef();
     for (int i = 0; i < defn->GetFieldCount(); ++i) {
+        // A field the feature does not have (absent, or null) is no
+        // attribute of it: its type's zero would read as a value.
+        if (!f->IsFieldSetAndNotNull(i))
+            continue;
         const OGRFieldDefn* fd = defn->GetFieldDefn(i);
         const std::u16string navn = UT_StoreBokstaverStreng(tilTekst(fd->GetNameRef(), utf8));
         const std::u16string n2 = u".." + navn + u" ";
@@ -585,7 +589,6 @@ void CTirboOgrMapping::FormaterOgrEgenskaper(const OGRFeature* feature, bool utf
         };
         int aar = 0, mnd = 0, dag = 0, time = 0, min = 0, tz = 0;
         float sek = 0;
-        const bool satt = f->IsFieldSetAndNotNull(i) != 0;
         switch (fd->GetType()) {
         case OFTInteger:
             liste.push_back(n2 + heltall(f->GetFieldAsInteger(i)));
@@ -630,15 +633,15 @@ void CTirboOgrMapping::FormaterOgrEgenskaper(const OGRFeature* feature, bool utf
             liste.push_back(n2 + u"\"OBS! Egenskapstype OFTBinary er ikke håndtert i mapping fra OGR!\"");
             break;
         case OFTDate:
-            if (satt && f->GetFieldAsDateTime(i, &aar, &mnd, &dag, &time, &min, &sek, &tz))
+            if (f->GetFieldAsDateTime(i, &aar, &mnd, &dag, &time, &min, &sek, &tz))
                 liste.push_back(n2 + UT_Fmt(u"%04d%02d%02d", aar, mnd, dag));
             break;
         case OFTTime:
-            if (satt && f->GetFieldAsDateTime(i, &aar, &mnd, &dag, &time, &min, &sek, &tz))
+            if (f->GetFieldAsDateTime(i, &aar, &mnd, &dag, &time, &min, &sek, &tz))
                 liste.push_back(n2 + UT_Fmt(u"%02d%02d%02d", time, min, static_cast<int>(sek)));
             break;
         case OFTDateTime:
-            if (satt && f->GetFieldAsDateTime(i, &aar, &mnd, &dag, &time, &min, &sek, &tz))
+            if (f->GetFieldAsDateTime(i, &aar, &mnd, &dag, &time, &min, &sek, &tz))
                 liste.push_back(n2 + UT_Fmt(u"%04d%02d%02d%02d%02d%02d", aar, mnd, dag, time, min,
                                             static_cast<int>(sek)));
             break;

@@ -35,7 +35,8 @@ public:
     // The same without putting the buffer group back.
     void MapGeometriFraOgr(const OGRGeometry* geometri, LC_FILADM* pFil, const std::vector<std::u16string>& ginfo,
                            GruppeRefListe* liste);
-    // One GINFO text per field value of the feature (the list is emptied).
+    // One GINFO text per value of a field the feature has, set and not null
+    // (the list is emptied).
     void FormaterOgrEgenskaper(const OGRFeature* feature, bool utf8, std::vector<std::u16string>& liste);
     // False when there is no geometry or the systems are equal; else whether
     // every point was transformed.

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,8 +26,10 @@
 #include "Process.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
+#include "UT_Tekst.h"
 
 using namespace tirbotest;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -237,6 +242,15 @@ TEST(OgrEgenskaper, FeltTilGinfo)
     felt("liste", OFTIntegerList);
     felt("bin", OFTBinary);
     felt("høyde", OFTReal, 8, 1);
+    felt("null_heltall", OFTInteger);
+    felt("null_reell", OFTReal);
+    felt("tomt_reell", OFTReal);
+    felt("null_tekst", OFTString);
+    felt("null_stor", OFTInteger64);
+    felt("null_liste", OFTIntegerList);
+    felt("null_dato", OFTDate);
+    felt("null_bin", OFTBinary);
+    felt("null", OFTInteger);
     OGRFeature f(defn);
     f.SetField("heltall", 42);
     f.SetField("reell2", 12.345);
@@ -253,12 +267,19 @@ TEST(OgrEgenskaper, FeltTilGinfo)
     const int liste[] = {1, 2};
     f.SetField("liste", 2, liste);
     f.SetField("høyde", 1.25);
+    const GByte bytes[] = {1, 2};
+    f.SetField(f.GetFieldIndex("bin"), 2, bytes);
+    // A field set to null, and one left unset, is no attribute of the
+    // feature; a value of 0 is one.
+    for (const char* n : {"null_heltall", "null_reell", "null_tekst", "null_stor", "null_liste", "null_dato",
+                          "null_bin"})
+        f.SetFieldNull(f.GetFieldIndex(n));
+    f.SetField("null", 0);
     CTirboOgrMapping m;
     Linjer ut{u"skal tømmes"};
     m.FormaterOgrEgenskaper(&f, true, ut);
     EXPECT_EQ(ut, (Linjer{
                       u"..HELTALL 42",
-                      u"..TOMT_HELTALL 0",
                       u"..REELL2 12.35",
                       u"..REELL0 13",
                       u"..REELL 0.1",
@@ -279,6 +300,7 @@ TEST(OgrEgenskaper, FeltTilGinfo)
                       u"..LISTE 2",
                       u"..BIN \"OBS! Egenskapstype OFTBinary er ikke håndtert i mapping fra OGR!\"",
                       u"..HØYDE 1.2",
+                      u"..NULL 0",
                   }));
     defn->Release();
 
@@ -460,6 +482,117 @@ TEST(OgrDatasett, AapnesSomDatafil)
     EXPECT_EQ(opptak.Meldinger().back().nr, 1101);
     EXPECT_FALSE(t.LC_OpenOgr(u16(tmp / "mangler.gpkg"), LC_IDX_GJENBRUK, 0, &f, &status));
     EXPECT_EQ(status, LC_APNE_MANGLER);
+}
+
+// ogrinfo's reading of a data set: per feature, the fields it lists with a
+// value (an unset field it leaves out, a null one it gives as "(null)"), in
+// capitals.
+std::vector<std::set<std::u16string>> ogrinfoFelt(const fs::path& fil, const fs::path& ut)
+{
+    plat::SpawnOptions o;
+    o.searchPath = true;
+    o.stdoutFile = ut;
+    auto p = plat::Process::spawn({"ogrinfo", "-ro", "-al", "-q", fil.string()}, o);
+    const auto rc = p ? p->wait() : std::nullopt;
+    if (!rc || *rc != 0)
+        return {};
+    std::vector<std::set<std::u16string>> felt;
+    std::istringstream inn(lesFil(ut));
+    for (std::string linje; std::getline(inn, linje);) {
+        if (linje.rfind("OGRFeature(", 0) == 0) {
+            felt.emplace_back();
+            continue;
+        }
+        const size_t type = linje.find(" ("), er = linje.find(") = ");
+        if (felt.empty() || linje.rfind("  ", 0) != 0 || type == std::string::npos || er == std::string::npos)
+            continue;
+        if (linje.substr(er + 4) == "(null)")
+            continue;
+        felt.back().insert(UT_StoreBokstaverStreng(UT_FraUtf8(linje.substr(2, type - 2))));
+    }
+    return felt;
+}
+
+// A field a feature does not have, absent from it or null, is no attribute
+// of its groups: what each group of a GeoJSON file holds is what ogrinfo
+// lists for its feature. The sample's trail map (huts with beds, a lake
+// with a height, trails with neither) and a file of every kind of field
+// absent, null and 0.
+TEST(OgrDatasett, FeltObjektetIkkeHarErIngenEgenskap)
+{
+    TempKatalog tmp;
+    skrivFil(tmp / "felt.geojson", R"({"type": "FeatureCollection",
+"crs": {"type": "name", "properties": {"name": "urn:ogc:def:crs:EPSG::25833"}},
+"features": [
+{"type": "Feature", "properties": {"navn": "Alle", "heltall": 7, "reell": 2.5, "tekst": "x", "dato": "2024-02-29",
+  "stor": 12345678901234},
+ "geometry": {"type": "Point", "coordinates": [600000, 6600000]}},
+{"type": "Feature", "properties": {"navn": "Null", "heltall": null, "reell": null, "tekst": null, "dato": null,
+  "stor": null},
+ "geometry": {"type": "Point", "coordinates": [600001, 6600001]}},
+{"type": "Feature", "properties": {"navn": "Uten"},
+ "geometry": {"type": "LineString", "coordinates": [[600000, 6600000], [600010, 6600010]]}},
+{"type": "Feature", "properties": {"navn": "Null og null", "heltall": 0, "reell": 0.0, "stor": 0},
+ "geometry": {"type": "Polygon", "coordinates": [[[600000, 6600000], [600010, 6600000], [600010, 6600010],
+  [600000, 6600000]]]}}
+]})");
+    const fs::path turkart = fs::path(TIRBO_EKSEMPEL) / "Turkart.geojson";
+    fs::copy_file(turkart, tmp / "Turkart.geojson");
+    for (const char* navn : {"felt.geojson", "Turkart.geojson"}) {
+        SCOPED_TRACE(navn);
+        const fs::path fil = tmp / navn;
+        const std::vector<std::set<std::u16string>> gdal = ogrinfoFelt(fil, tmp / (std::string(navn) + ".txt"));
+        if (gdal.empty())
+            GTEST_SKIP() << "ogrinfo is not available";
+        CTirboTjenesterOpptak opptak;
+        CTirboTjenesterOpptak::Installert inst{opptak};
+        CTirbo t;
+        LC_FILADM* f = nullptr;
+        int16_t status = 99;
+        ASSERT_TRUE(t.LC_OpenOgr(u16(fil), LC_IDX_BYGG, 0, &f, &status)) << status;
+        // The groups of each feature by its name: the feature's fields are
+        // the attributes of every group that carries them.
+        std::map<std::u16string, std::set<std::u16string>> grupper;
+        for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
+            const LC_BGR bgr{f, nr};
+            ASSERT_GE(t.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+            std::set<std::u16string> navn;
+            std::u16string objektnavn;
+            for (int16_t l = 2; l <= t.LC_AntGi(); ++l) {
+                const std::u16string linje = t.LC_GetGi(l);
+                if (linje.rfind(u"..", 0) != 0 || linje.rfind(u"...", 0) == 0)
+                    continue;
+                const std::u16string n = linje.substr(2, linje.find(u' ') - 2);
+                // A surface's reference to its border is its geometry.
+                if (n == u"REF")
+                    continue;
+                navn.insert(n);
+                if (n == u"NAVN")
+                    objektnavn = linje.substr(linje.find(u' ') + 1);
+            }
+            if (!objektnavn.empty())
+                grupper[objektnavn] = navn;
+        }
+        t.LC_CloseDatafil(f, LC_IDX_SLETT, 0);
+        ASSERT_EQ(grupper.size(), gdal.size());
+        int beholdt = 0;
+        for (const auto& [objekt, navn] : grupper) {
+            bool funnet = false;
+            for (const std::set<std::u16string>& g : gdal)
+                funnet = funnet || g == navn;
+            EXPECT_TRUE(funnet) << UT_TilUtf8(objekt);
+            beholdt += navn.count(u"HELTALL") + navn.count(u"REELL") + navn.count(u"STOR");
+        }
+        // A 0 is a value: the one feature with zeros keeps them.
+        if (std::string(navn) == "felt.geojson") {
+            EXPECT_EQ(grupper[u"\"Null og null\""], (std::set<std::u16string>{u"NAVN", u"HELTALL", u"REELL", u"STOR"}));
+            EXPECT_EQ(grupper[u"Uten"], std::set<std::u16string>{u"NAVN"});
+            EXPECT_EQ(beholdt, 6);
+        } else {
+            EXPECT_EQ(grupper[u"\"Sti 1 øst\""], (std::set<std::u16string>{u"NAVN", u"LENGDE", u"MERKING"}));
+            EXPECT_EQ(grupper[u"Bjørnsjøen"], (std::set<std::u16string>{u"NAVN", u"HOH"}));
+        }
+    }
 }
 
 } // namespace

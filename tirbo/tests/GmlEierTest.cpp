@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -353,9 +354,8 @@ std::string aapnetOgLukket(const fs::path& sti)
     EXPECT_TRUE(a.ok) << a.meldinger();
     if (!a.ok)
         return a.meldinger();
-    const std::string aapning = a.meldinger();
     a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
-    return aapning + a.meldinger();
+    return a.meldinger();
 }
 
 // The document holds the points fra .. til - 1 renamed and every other
@@ -537,7 +537,7 @@ TEST(GmlEierKrasj, FeiletTilbakeskrivingEtterStatusendring)
                 Aapnet a(sti);
                 ASSERT_TRUE(a.ok) << a.meldinger();
                 a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
-                EXPECT_EQ(a.meldinger(), "");
+                EXPECT_EQ(a.meldinger(), tattOpp(sti));
             }
             sjekkSkrevet(sti, original, VERDI);
         }
@@ -567,7 +567,7 @@ TEST(GmlEierKrasj, NyIndeksMedVentendeEndringer)
         ASSERT_TRUE(a.ok) << a.meldinger();
         EXPECT_EQ(a.grupper(), etterEndring(original, ALLE));
         a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
-        EXPECT_EQ(a.meldinger(), "");
+        EXPECT_EQ(a.meldinger(), tattOpp(sti));
         sjekkSkrevet(sti, original, ALLE);
     }
 }
@@ -676,7 +676,7 @@ TEST(GmlEierKrasj, FremmedEllerEldreArbeidsfilTasIkke)
 // write-back failed), each with the real tool. Where only its status moved
 // (touch, chmod, chown, a hard link, a backup's cp -al of the folder, which
 // links the work folder's files too) and its bytes are those read, the next
-// opening takes the changes without a word and its close writes them, the
+// opening takes the changes, saying so (1179), and its close writes them, the
 // document keeping its rights and owner, and a link made before keeps the
 // version before. Where its bytes changed or another file stands at its
 // name (rm and cp -p back, cp -p of another document of the same size, an
@@ -727,7 +727,7 @@ TEST(GmlEierKrasj, DokumentEndretAvEtAnnetProgram)
                 ASSERT_TRUE(a.ok) << a.meldinger();
                 meldinger = a.meldinger();
                 if (tf.bareStatus) {
-                    EXPECT_EQ(meldinger, "");
+                    EXPECT_EQ(meldinger, tattOpp(sti));
                 } else {
                     EXPECT_NE(meldinger.find("1168:"), std::string::npos) << meldinger;
                     const std::string satt = lagtTilSide(meldinger);
@@ -1030,7 +1030,7 @@ TEST(GmlEierKrasj, AnnetProgramsEndringMeldesVedNesteEndring)
 // Nothing of it takes the document's place: the document stays as it was,
 // the message says why and that the changes are kept in the work file,
 // what the other program put there stays as it put it, and the next
-// opening writes the changes into the document without a word.
+// opening takes them up, saying so (1179), and writes them into the document.
 TEST(GmlEierKrasj, NyVersjonByttetUtISisteOyeblikk)
 {
     const std::string original = dokument(30);
@@ -1088,7 +1088,7 @@ TEST(GmlEierKrasj, NyVersjonByttetUtISisteOyeblikk)
                 Aapnet b(sti);
                 ASSERT_TRUE(b.ok) << b.meldinger();
                 b.t.LC_CloseDatafil(b.fil, LC_IDX_LAGRE, 1);
-                EXPECT_EQ(b.meldinger(), "");
+                EXPECT_EQ(b.meldinger(), tattOpp(sti));
             }
             EXPECT_EQ(innhold(sti).endret, fraTil(0, 2));
             EXPECT_TRUE(tilSide(mappe).empty());
@@ -1236,11 +1236,90 @@ TEST(GmlEierKrasj, DokumentetLesesBareNaarStatusenFlyttet)
         {
             Aapnet a(sti);
             ASSERT_TRUE(a.ok) << a.meldinger();
-            EXPECT_EQ(a.meldinger(), "");
+            EXPECT_EQ(a.meldinger(), tattOpp(sti));
             EXPECT_EQ(lesninger.antall() > 0, touch);
             a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
         }
         sjekkSkrevet(sti, original, VERDI);
+    }
+}
+
+// Another program changes only the document's status (touch, touch -a,
+// chmod, chown, a hard link, each with the real tool) at each step of an
+// opening (the hook's steps: its folders made and removed, its side files
+// renamed and removed, on the opening's thread or beside it), in each kind
+// of opening: the first, one that takes the work file and index a close
+// saved (whose tables move to their own names), and one with a common
+// coordinate system (which closes and opens the work file again). The
+// document's bytes are those read: the first change is taken without a
+// word, and the close writes it into the document.
+TEST(GmlEierKrasj, BareStatusEndretIHvertStegAvAapningen)
+{
+    const std::string original = dokument(30);
+    const struct {
+        const char* navn;
+        int16_t felles;
+        bool lagret;
+    } aapninger[] = {{"den første åpningen", 0, false},
+                     {"fra en lagret indeks", 0, true},
+                     {"med felles system", 22, false}};
+    const struct {
+        const char* navn;
+        std::vector<std::string> argv;
+        bool rot;
+    } verktoyene[] = {{"touch", {"touch"}, false},
+                      {"touch -a", {"touch", "-a"}, false},
+                      {"chmod 600", {"chmod", "600"}, false},
+                      {"chown", {"chown", "1234:1234"}, true},
+                      {"ln", {"ln"}, false}};
+    for (const auto& ap : aapninger) {
+        for (const auto& v : verktoyene) {
+            if (v.rot && ::geteuid() != 0)
+                continue;
+            for (int32_t n = 1;; ++n) {
+                const std::string hvor = std::string(ap.navn) + ", " + v.navn + " i steg " + std::to_string(n);
+                SCOPED_TRACE(hvor);
+                TempKatalog tmp;
+                const fs::path sti = tmp / "d.gml";
+                skrivFil(sti, original);
+                if (ap.lagret) {
+                    Aapnet a(sti);
+                    ASSERT_TRUE(a.ok) << a.meldinger();
+                    a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                }
+                // The step may be on the thread that writes the side files.
+                std::atomic<bool> kjort{false};
+                std::vector<std::string> argv = v.argv;
+                argv.push_back(sti.string());
+                if (v.navn == std::string("ln"))
+                    argv.push_back((tmp / "lenke.gml").string());
+                UT_SettSkrivekrok(n, static_cast<uint8_t>(UT_STEG_ALLE | UT_STEG_NAVN | UT_STEG_KATALOG), [&] {
+                    kjort = true;
+                    verktoy(argv, tmp.sti());
+                });
+                {
+                    Aapnet a(sti, LC_IDX_GJENBRUK, ap.felles);
+                    UT_SettSkrivefeil({});
+                    ASSERT_TRUE(a.ok) << a.meldinger();
+                    EXPECT_EQ(a.meldinger(), "");
+                    if (!kjort) {
+                        // Past the opening's last step: every one was tried.
+                        a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                        EXPECT_GT(n, 3);
+                        break;
+                    }
+                    endre(a, VERDI);
+                    EXPECT_EQ(a.meldinger(), "") << "the first change after the status moved";
+                    a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+                    EXPECT_EQ(a.meldinger(), "");
+                }
+                sjekkSkrevet(sti, original, VERDI);
+                EXPECT_TRUE(tilSide(tmp.sti()).empty());
+                if (HasFailure())
+                    return;
+                ASSERT_LT(n, 500) << "the opening has no end of steps";
+            }
+        }
     }
 }
 
@@ -1329,10 +1408,10 @@ TEST(GmlEierKrasj, MedIndekskatalog)
         {
             Aapnet a(sti, LC_IDX_GJENBRUK, tf.felles, idx);
             aapne(a);
-            EXPECT_EQ(a.meldinger(), "");
+            EXPECT_EQ(a.meldinger(), tattOpp(sti));
             EXPECT_GE(a.finn("..navn \"Endret Punkt 4\""), 1);
             a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
-            EXPECT_EQ(a.meldinger(), "");
+            EXPECT_EQ(a.meldinger(), tattOpp(sti));
         }
         const std::string d = lesFil(sti);
         EXPECT_NE(d.find(">Endret Punkt 3<"), std::string::npos);
@@ -1432,8 +1511,8 @@ TEST(GmlEierKrasj, RettigheterOgEierBeholdes)
 // The rename that puts the written document in its place refused, after the
 // base's own backup link (which moves the document's status change time)
 // and without it: the document stays as it was, the message says the
-// changes are kept, and the next opening takes them without a word (no
-// 1168) and writes them; nothing is set aside.
+// changes are kept, and the next opening takes them, saying so (1179, no
+// 1168), and writes them; nothing is set aside.
 TEST(GmlEierKrasj, NektetOmdopingEtterKopilenken)
 {
     const std::string original = dokument(30);
@@ -1459,10 +1538,10 @@ TEST(GmlEierKrasj, NektetOmdopingEtterKopilenken)
         {
             Aapnet a(sti);
             ASSERT_TRUE(a.ok) << a.meldinger();
-            EXPECT_EQ(a.meldinger(), "");
+            EXPECT_EQ(a.meldinger(), tattOpp(sti));
             EXPECT_EQ(a.grupper(), etterEndring(original, VERDI));
             a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
-            EXPECT_EQ(a.meldinger(), "");
+            EXPECT_EQ(a.meldinger(), tattOpp(sti));
         }
         sjekkSkrevet(sti, original, VERDI);
         EXPECT_TRUE(tilSide(tmp.sti()).empty());
@@ -1572,9 +1651,12 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
                           128 + SIGKILL);
             }
             if (tf.hva == BERORT_MED_VENTENDE) {
+                // Changes the killed close had not yet written are taken up
+                // by the first opening, which says so.
+                const bool ventet = innhold(sti).endret != fraTil(0, 3);
                 for (int aapning = 1; aapning <= 3; ++aapning) {
                     SCOPED_TRACE("åpning " + std::to_string(aapning));
-                    EXPECT_EQ(aapnetOgLukket(sti), "");
+                    EXPECT_EQ(aapnetOgLukket(sti), aapning == 1 && ventet ? tattOpp(sti) : "");
                     sjekkEndrede(sti, original, 0, 3);
                     EXPECT_TRUE(tilSide(tmp.sti()).empty());
                     EXPECT_FALSE(fs::exists(fs::symlink_status(tmp / "d_tmp.gml")));
@@ -1591,7 +1673,7 @@ TEST(GmlEierKrasj, DreptIHvertStegAvLukkingen)
                 sjekkSkrevet(sti, original, VERDI);
             } else if (tf.hva == TO_OKTER) {
                 // Each session's changes in their own features.
-                EXPECT_EQ(meldinger, "");
+                EXPECT_EQ(meldinger, tattOpp(sti));
                 EXPECT_TRUE(satt.empty());
                 const std::string ny = lesFil(sti);
                 const std::vector<std::string> naa = medlemmer(ny);

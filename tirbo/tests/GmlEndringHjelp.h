@@ -101,6 +101,14 @@ struct Aapnet {
     long synk = -1;
 };
 
+// What an opening that takes up the changes an earlier session left in the
+// work file (a crash, a failed write-back) says: the document, not its
+// work file.
+inline std::string tattOpp(const fs::path& sti)
+{
+    return "1179:(LC_OpenGml) " + sti.string() + "\n";
+}
+
 // The changes a user makes: a value, a deleted feature, a line that grows
 // (and moves to the end of the work file's text) and a new feature.
 enum Endring : unsigned { VERDI = 1, SLETTET = 2, VOKSER = 4, NY = 8, ALLE = 15 };

@@ -668,6 +668,17 @@ TEST_F(GmlLes, DokumenterSomIkkeLesesOgPosisjonerSomSerFeilUt)
              utenDeklarasjon(dok(medlem(R"(<app:F><app:navn>&firma;</app:navn></app:F>)"))),
          -1, {"Dokumentets DOCTYPE deklarerer entiteten firma. Et dokument som deklarerer egne entiteter, leses ikke",
               "Linje 3, kolonne 3"}, {"not found", "Intern feil"}},
+        // Comments of any length before it: the DOCTYPE is found past them.
+        {"DOCTYPE etter en kommentar på over 1 MiB",
+         "<?xml version=\"1.0\"?>\n<!-- kort --> <!--" + [] {
+             std::string k;
+             for (int i = 0; i < 70000; ++i)
+                 k += "en lang kommentar\n";
+             return k;
+         }() + "-->\n<?pi x?>\n<!DOCTYPE gml:FeatureCollection [\n  <!ENTITY firma \"Kartverket\">\n]>\n" +
+             utenDeklarasjon(dok(medlem(R"(<app:F><app:navn>&firma;</app:navn></app:F>)"))),
+         -1, {"Dokumentets DOCTYPE deklarerer entiteten firma", "Linje 70005, kolonne 3"},
+         {"not found", "Intern feil"}},
         {"milliard latter",
          [] {
              std::string d = "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n <!-- <!ENTITY ikke \"x\"> -->\n <!ENTITY lol \"lol\">\n";
@@ -730,11 +741,174 @@ TEST_F(GmlLes, DokumenterSomIkkeLesesOgPosisjonerSomSerFeilUt)
     }
 }
 
+// A feature with more distinct property names than the file's name table
+// holds is refused at the property whose name no longer fits, with that
+// name and its line, not after the whole feature is read; the names of the
+// features before it fit, and a feature of many properties of a few names
+// is read whole. Nested properties count their own names.
+TEST_F(GmlLes, NavnetabellenFullStopperVedNavnetSomIkkeFaarPlass)
+{
+    for (const bool nostet : {false, true}) {
+        SCOPED_TRACE(nostet ? "nøstet" : "rett i objektet");
+        std::string f = "<app:F gml:id=\"f2\">";
+        if (nostet)
+            f += "<app:liste>\n";
+        for (int i = 0; i < 3000; ++i)
+            f += "<app:e" + std::to_string(i) + ">" + std::to_string(i) + "</app:e" + std::to_string(i) + ">\n";
+        if (nostet)
+            f += "</app:liste>";
+        f += "</app:F>";
+        const std::string d = dok(medlem("<app:F gml:id=\"f1\"><app:a>1</app:a><app:b>2</app:b></app:F>") + medlem(f));
+        opptak.Tom();
+        EXPECT_FALSE(aapne(d));
+        const std::string m = meldinger();
+        const std::string fullt = "en fil i basen kan holde; ";
+        const size_t a = m.find(fullt);
+        ASSERT_NE(a, std::string::npos) << m;
+        const size_t b = m.find(" får ikke plass", a);
+        ASSERT_NE(b, std::string::npos) << m;
+        // The name of the line it would give, and the line of its element.
+        const std::string navn = m.substr(a + fullt.size(), b - a - fullt.size());
+        ASSERT_EQ(navn.substr(0, nostet ? 4 : 3), nostet ? "...e" : "..e") << m;
+        const std::string element = "<app:" + navn.substr(navn.find('e')) + ">";
+        const size_t linje = static_cast<size_t>(std::count(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(d.find(element)), '\n')) + 1;
+        EXPECT_NE(m.find("Linje " + std::to_string(linje) + ","), std::string::npos) << element << "\n" << m;
+        // Far from the end of the feature: the table has room for about 500.
+        EXPECT_LT(std::stoi(navn.substr(navn.find('e') + 1)), 600) << m;
+        EXPECT_EQ(m.find("1021"), std::string::npos) << m;
+    }
+    // Many properties of few names fit.
+    std::string f = "<app:F>";
+    for (int i = 0; i < 5000; ++i)
+        f += "<app:e" + std::to_string(i % 7) + ">" + std::to_string(i) + "</app:e" + std::to_string(i % 7) + ">";
+    opptak.Tom();
+    ASSERT_TRUE(aapne(dok(medlem(f + "</app:F>")))) << meldinger();
+    EXPECT_EQ(lestGrupper, 1);
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+}
+
+// MapServer's WFS 1.1 answers whose xsi:schemaLocation holds the blanks of
+// a DescribeFeatureType URL unescaped (the type names a request gave with
+// a blank after their commas, a service address with a blank): each is read
+// whole, its head holding the URL MapServer means, which MapServer answers
+// with the schema of the types; a list where a namespace has no location is
+// refused saying so.
+TEST_F(GmlLes, MapServersSkjemaplasseringMedBlanke)
+{
+    const std::string mapserv = "/usr/lib/cgi-bin/mapserv";
+    if (::access(mapserv.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "MapServer (cgi-mapserver) is not installed";
+    skrivFil(tmp / "linjer.geojson", R"({"type":"FeatureCollection","features":[
+{"type":"Feature","properties":{"navn":"A"},"geometry":{"type":"LineString","coordinates":[[595500,6648500],[596800,6649600]]}},
+{"type":"Feature","properties":{"navn":"B"},"geometry":{"type":"LineString","coordinates":[[595600,6648600],[596900,6649700]]}}
+]})");
+    skrivFil(tmp / "ms.conf", "CONFIG\n  ENV\n    MS_MAP_PATTERN \".\"\n  END\nEND\n");
+    const auto kart = [&](const std::string& navn, const std::string& adresse) {
+        std::string m = "MAP\n  NAME \"t\"\n  EXTENT 595000 6648000 600000 6653000\n  PROJECTION \"init=epsg:25832\" END\n"
+                        "  WEB\n    METADATA\n      \"wfs_title\" \"T\"\n      \"wfs_onlineresource\" \"" + adresse +
+                        "\"\n      \"wfs_srs\" \"EPSG:25832\"\n      \"wfs_enable_request\" \"*\"\n    END\n  END\n";
+        for (const char* lag : {"vei", "sti", "gjerde"})
+            m += std::string("  LAYER\n    NAME \"") + lag + "\"\n    TYPE LINE\n    STATUS ON\n    CONNECTIONTYPE OGR\n"
+                 "    CONNECTION \"" + (tmp / "linjer.geojson").string() + "\"\n    PROJECTION \"init=epsg:25832\" END\n"
+                 "    METADATA \"wfs_title\" \"" + lag + "\" \"gml_include_items\" \"all\" END\n  END\n";
+        skrivFil(tmp / navn, m + "END\n");
+        return (tmp / navn).string();
+    };
+    // MapServer as a CGI program: its answer without the header.
+    const auto svar = [&](const std::string& sporring, const fs::path& ut) {
+        const fs::path r = tmp / "svar.txt";
+        const int kode = kjor({"env", "REQUEST_METHOD=GET", "QUERY_STRING=" + sporring,
+                               "MAPSERVER_CONFIG_FILE=" + (tmp / "ms.conf").string(), mapserv},
+                              r);
+        std::string t = lesFil(r);
+        const size_t kropp = t.find("\r\n\r\n") != std::string::npos ? t.find("\r\n\r\n") + 4 : t.find("\n\n") + 2;
+        skrivFil(ut, t.substr(std::min(kropp, t.size())));
+        return kode;
+    };
+    const std::string vanlig = kart("vanlig.map", "http://127.0.0.1/mapserv?");
+    const std::string blank = kart("blank.map", "http://127.0.0.1/kart tjener/mapserv?");
+    struct Tilfelle {
+        const char* navn;
+        std::string sporring;
+        std::vector<std::string> lag;
+    };
+    const std::vector<Tilfelle> tilfeller = {
+        {"to typer", "map=" + vanlig + "&SERVICE=WFS&VERSION=1.1.0&REQUEST=GetFeature&TYPENAME=ms:vei,%20ms:sti",
+         {"vei", "sti"}},
+        {"tre typer", "map=" + vanlig +
+                          "&SERVICE=WFS&VERSION=1.1.0&REQUEST=GetFeature&TYPENAME=ms:vei,%20ms:sti,%20ms:gjerde",
+         {"vei", "sti", "gjerde"}},
+        {"tjeneste med blank i adressen", "map=" + blank + "&SERVICE=WFS&VERSION=1.1.0&REQUEST=GetFeature&TYPENAME=gjerde",
+         {"gjerde"}},
+    };
+    for (const Tilfelle& tf : tilfeller) {
+        SCOPED_TRACE(tf.navn);
+        sti = tmp / "svar.gml";
+        ASSERT_EQ(svar(tf.sporring, sti), 0);
+        const std::string d = lesFil(sti);
+        const size_t a = d.find("xsi:schemaLocation=\"");
+        ASSERT_NE(a, std::string::npos) << d;
+        const std::string plassering = d.substr(a + 20, d.find('"', a + 20) - a - 20);
+        // As MapServer wrote it: a blank inside the DescribeFeatureType URL.
+        const size_t url = plassering.find("http://127.0.0.1/");
+        ASSERT_NE(url, std::string::npos) << plassering;
+        ASSERT_NE(plassering.substr(url, plassering.find("OUTPUTFORMAT") - url).find(' '), std::string::npos)
+            << plassering;
+        fs::remove_all(tmp / "_idx_svar_gml");
+        opptak.Tom();
+        ASSERT_TRUE(aapneSti(LC_IDX_BYGG)) << meldinger() << d;
+        EXPECT_EQ(meldinger(), "");
+        size_t objekter = 0;
+        for (size_t p = d.find("<gml:featureMember>"); p != std::string::npos; p = d.find("<gml:featureMember>", p + 1))
+            ++objekter;
+        EXPECT_EQ(lestGrupper, static_cast<int32_t>(objekter));
+        EXPECT_EQ(objekter, 2 * tf.lag.size());
+        // The head's locations: MapServer's namespace with the whole URL,
+        // and the WFS schema's.
+        const std::string hode = gruppe(0);
+        const size_t ns = hode.find(".....NS \"http://mapserver.gis.umn.edu/mapserver\"|.....XSD \"");
+        ASSERT_NE(ns, std::string::npos) << hode;
+        const size_t fra = hode.find(".....XSD \"", ns) + 10;
+        std::string lest = hode.substr(fra, hode.find('"', fra) - fra);
+        EXPECT_NE(hode.find(".....NS \"http://www.opengis.net/wfs\"|.....XSD \"http://schemas.opengis.net/wfs/1.1.0/wfs.xsd\""),
+                  std::string::npos)
+            << hode;
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+        // The URL as MapServer means it (a blank is %20 in a request)
+        // gives the schema of every type the answer holds.
+        const size_t q = lest.find('?');
+        ASSERT_NE(q, std::string::npos) << lest;
+        std::string sporring = "map=" + (tf.lag.size() == 1 ? blank : vanlig) + "&";
+        for (const char c : lest.substr(q + 1))
+            sporring += c == ' ' ? std::string("%20") : std::string(1, c);
+        ASSERT_EQ(svar(sporring, tmp / "skjema.xsd"), 0);
+        const std::string skjema = lesFil(tmp / "skjema.xsd");
+        EXPECT_NE(skjema.find("<schema"), std::string::npos) << lest << "\n" << skjema;
+        for (const std::string& lag : tf.lag)
+            EXPECT_NE(skjema.find("<element name=\"" + lag + "\""), std::string::npos) << lag << "\n" << skjema;
+    }
+    // A namespace with no location after it cannot be read: said so.
+    opptak.Tom();
+    EXPECT_FALSE(aapne(R"(<?xml version="1.0"?>
+<gml:FeatureCollection xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app"
+  xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" gml:id="c"
+  xsi:schemaLocation="http://example.org/app app.xsd http://www.opengis.net/gml/3.2">
+<gml:featureMember><app:F><app:navn>X</app:navn></app:F></gml:featureMember>
+</gml:FeatureCollection>
+)"));
+    EXPECT_NE(meldinger().find("Feil ved innlesning av skjemaplassering: navnerommet http://www.opengis.net/gml/3.2 "
+                               "har ingen plassering etter seg"),
+              std::string::npos)
+        << meldinger();
+}
+
 // A reading on a disk with under 1 MB left, which the work file does not
-// fit: the opening fails saying that the work file could not be written,
-// with the room left, never as an internal fault nor as a change not saved
-// (nothing was changed); the document is as it was, no work file is left,
-// and with room the next opening reads it all.
+// fit, down to none at all, where not even its index can be made: the
+// opening fails saying, in Norwegian, that the work file could not be
+// written or made, with the room left, never as an internal fault, a
+// change not saved (nothing was changed) or the system's English words; the
+// document is as it was, no work file is left, and with room the next
+// opening reads it all.
 TEST_F(GmlLes, LesingPaaFullDiskSierHvorfor)
 {
     LitenDisk disk(tmp / "disk", 8192);
@@ -747,7 +921,7 @@ TEST_F(GmlLes, LesingPaaFullDiskSierHvorfor)
                            "</app:navn><app:p><gml:Point gml:id=\"p" + std::to_string(i) +
                            "\" srsName=\"EPSG:25833\"><gml:pos>600000.5 6600000.5</gml:pos></gml:Point></app:p></app:Bygg>");
     const std::string d = dok(objekter);
-    for (const size_t kb : {900, 300}) {
+    for (const size_t kb : {900, 300, 50, 20, 4, 0}) {
         SCOPED_TRACE(std::to_string(kb) + " KB ledig");
         sti = tmp / "disk" / "d.gml";
         skrivFil(sti, d);
@@ -758,9 +932,16 @@ TEST_F(GmlLes, LesingPaaFullDiskSierHvorfor)
         EXPECT_EQ(status, LC_APNE_LESEFEIL);
         const std::string m = meldinger();
         EXPECT_NE(m.find("d.gml: Arbeidsfilen "), std::string::npos) << m;
-        EXPECT_NE(m.find("d.sos kunne ikke skrives ferdig (disken der den ligger har "), std::string::npos) << m;
-        for (const char* ikke : {"Intern programfeil", "endringen er ikke lagret", "Programmet avbrytes"})
+        // Written in part, or not made at all (the index does not fit).
+        EXPECT_NE(m.find(kb >= 300 ? "d.sos kunne ikke skrives ferdig (disken der den ligger har "
+                                   : "d.sos kunne ikke lages (disken der den ligger har "),
+                  std::string::npos)
+            << m;
+        for (const char* ikke : {"Intern programfeil", "endringen er ikke lagret", "Programmet avbrytes",
+                                 "gruppetabell", "(HO_New)", "1112", "1101"})
             EXPECT_EQ(m.find(ikke), std::string::npos) << ikke << "\n" << m;
+        // The system's reason is the suite's own words.
+        EXPECT_EQ(m.find(u8(UT_StrError(ENOSPC))), std::string::npos) << m;
         const auto alle = opptak.Meldinger();
         EXPECT_EQ(std::count_if(alle.begin(), alle.end(), [](const auto& x) { return x.nr == 1167; }), 1) << m;
         EXPECT_EQ(lesFil(sti), d);
@@ -1411,6 +1592,89 @@ TEST_F(GmlLes, IndreSamlingerOgRotenSomObjekt)
     EXPECT_EQ(gruppe(1), ".PUNKT 1:|..OBJTYPE Hytte|..name \"H1\"|..navn \"Fjellstua\"|..adresse|...gate \"Stien\"|"
                          "...nr \"1\"|..senger \"12\"|600000.500 6600000.500|");
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+}
+
+// A property named as its feature type (a WFS answer of a layer with a
+// column of the layer's name, in gml:featureMembers as a WFS 1.1 server
+// gives it, and in the member forms of GML 2, 3.1 and 3.2) is a property of
+// its feature: each feature is one group with all its properties, as GDAL
+// reads it, whatever member element holds it.
+TEST_F(GmlLes, EgenskapMedObjekttypensNavn)
+{
+    const std::string wfs11 = R"(xmlns:wfs="http://www.opengis.net/wfs" xmlns:gml="http://www.opengis.net/gml")";
+    const std::string gml32 = R"(xmlns:gml="http://www.opengis.net/gml/3.2")";
+    const auto sone = [](const std::string& pre, const std::string& id, const std::string& verdi,
+                         const std::string& punkt) {
+        return "<" + pre + ":zoning gml:id=\"" + id + "\">\n      <" + pre + ":the_geom>" + punkt + "</" + pre +
+               ":the_geom>\n      <" + pre + ":objectid>" + id.substr(id.size() - 1) + "</" + pre + ":objectid>\n      <" +
+               pre + ":zoning>" + verdi + "</" + pre + ":zoning>\n      <" + pre + ":finord>ORD-" + verdi + "</" + pre +
+               ":finord>\n      <" + pre + ":zonedesc>Industri " + verdi + "</" + pre + ":zonedesc>\n      <" + pre +
+               ":eier>Kommunen</" + pre + ":eier>\n    </" + pre + ":zoning>";
+    };
+    const auto pos = [](const std::string& srs, const std::string& tall) {
+        return "<gml:Point srsName=\"" + srs + "\"><gml:pos>" + tall + "</gml:pos></gml:Point>";
+    };
+    const auto koordinater = [](const std::string& tall) {
+        return "<gml:Point srsName=\"EPSG:25833\"><gml:coordinates>" + tall + "</gml:coordinates></gml:Point>";
+    };
+    const auto samling = [](const std::string& rot, const std::string& ns, const std::string& innhold) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + rot + " " + ns + " " + innhold + "</" + rot + ">\n";
+    };
+    const std::string medford = R"(xmlns:medford="http://www.openplans.org/medford")";
+    const std::string a1 = "600000.5 6600000.5", a2 = "600100.25 6600200.75";
+    const std::string urn = "urn:x-ogc:def:crs:EPSG:25833";
+    struct Tilfelle {
+        const char* navn;
+        std::string dok;
+    };
+    const Tilfelle tilfeller[] = {
+        {"WFS 1.1, GML 3.1, gml:featureMembers",
+         samling("wfs:FeatureCollection", wfs11 + " " + medford, "numberOfFeatures=\"2\">\n  <gml:featureMembers>\n    " +
+                                                              sone("medford", "zoning.1", "I-L", pos(urn, a1)) + "\n    " +
+                                                              sone("medford", "zoning.2", "C-G", pos(urn, a2)) +
+                                                              "\n  </gml:featureMembers>\n")},
+        {"WFS 1.1, GML 3.1, gml:featureMember",
+         samling("wfs:FeatureCollection", wfs11 + " " + medford,
+                 "numberOfFeatures=\"2\">\n  <gml:featureMember>\n    " + sone("medford", "zoning.1", "I-L", pos(urn, a1)) +
+                     "\n  </gml:featureMember>\n  <gml:featureMember>\n    " +
+                     sone("medford", "zoning.2", "C-G", pos(urn, a2)) + "\n  </gml:featureMember>\n")},
+        {"GML 2, gml:featureMember",
+         samling("wfs:FeatureCollection", wfs11 + " " + medford,
+                 ">\n  <gml:featureMember>\n    " + sone("medford", "zoning.1", "I-L", koordinater("600000.5,6600000.5")) +
+                     "\n  </gml:featureMember>\n  <gml:featureMember>\n    " +
+                     sone("medford", "zoning.2", "C-G", koordinater("600100.25,6600200.75")) +
+                     "\n  </gml:featureMember>\n")},
+        {"GML 3.2, gml:featureMembers",
+         samling("gml:FeatureCollection", gml32 + " " + medford, "gml:id=\"c1\">\n  <gml:featureMembers>\n    " +
+                                                              sone("medford", "zoning.1", "I-L", pos("EPSG:25833", a1)) +
+                                                              "\n    " + sone("medford", "zoning.2", "C-G", pos("EPSG:25833", a2)) +
+                                                              "\n  </gml:featureMembers>\n")},
+        {"GML 3.2, gml:featureMember",
+         samling("gml:FeatureCollection", gml32 + " " + medford,
+                 "gml:id=\"c1\">\n  <gml:featureMember>\n    " + sone("medford", "zoning.1", "I-L", pos("EPSG:25833", a1)) +
+                     "\n  </gml:featureMember>\n  <gml:featureMember>\n    " +
+                     sone("medford", "zoning.2", "C-G", pos("EPSG:25833", a2)) + "\n  </gml:featureMember>\n")},
+    };
+    const std::string ventet = "zoning: eier=Kommunen finord=ORD-I-L objectid=1 zonedesc=Industri I-L zoning=I-L "
+                               "600000.500000 6600000.500000\n"
+                               "zoning: eier=Kommunen finord=ORD-C-G objectid=2 zonedesc=Industri C-G zoning=C-G "
+                               "600100.250000 6600200.750000\n";
+    const bool medOgr = kjor({"ogrinfo", "--version"}, tmp / "ogrinfo-versjon.txt") == 0;
+    int nr = 0;
+    for (const Tilfelle& c : tilfeller) {
+        SCOPED_TRACE(c.navn);
+        opptak.Tom();
+        ASSERT_TRUE(aapne(c.dok, "sone" + std::to_string(nr++) + ".gml")) << meldinger();
+        EXPECT_EQ(meldinger(), "");
+        EXPECT_EQ(lestGrupper, 2);
+        EXPECT_EQ(fil->lAntGr, 3);
+        const std::vector<Objekt> lest = baseObjekter(t, fil);
+        EXPECT_EQ(tekst(lest), ventet) << c.dok;
+        if (medOgr) {
+            EXPECT_EQ(tekst(ogrObjekter(sti)), ventet) << c.dok;
+        }
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+    }
 }
 
 // A document whose root is one geometry is one group of that geometry, in

@@ -175,3 +175,70 @@ TEST(GmlObjektLager, DypKjedeUtenRekursjon)
 }
 
 } // namespace
+
+namespace {
+
+// A feature's properties and a property's elements are looked up by local
+// name and namespace as a scan of the list would find them, short or long:
+// the first of a name, never the object type, one renamed after it was
+// added by its new name only, and after the list is emptied and filled
+// again (a spare group or attribute) only what it holds now.
+TEST(GmlObjektLager, EgenskaperFinnesSomIListen)
+{
+    const std::u16string ns = u"http://example.org/app";
+    for (const int antall : {5, 40, 2000}) {
+        SCOPED_TRACE(antall);
+        GmlObjektLager lager;
+        std::unique_ptr<GmlGruppe> g = lager.NyGruppe();
+        auto ot = lager.NyEgenskap(2, u"e1");
+        ot->navnerom = ns;
+        g->objtype = g->LeggTil(std::move(ot));
+        GmlEgenskap* liste = g->LeggTil(lager.NyEgenskap(2, u"liste"));
+        liste->navnerom = ns;
+        std::vector<GmlEgenskap*> lagt, under;
+        auto navn = [](int i) { return u"e" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) +
+                                       std::u16string(1, static_cast<char16_t>(u'a' + i / 10 % 26)) +
+                                       std::u16string(1, static_cast<char16_t>(u'a' + i / 260)); };
+        for (int i = 0; i < antall; ++i) {
+            // Looked up before it is added, as the reader does.
+            EXPECT_EQ(g->FinnEgenskap(navn(i), ns), nullptr);
+            auto e = lager.NyEgenskap(2, navn(i));
+            e->navnerom = ns;
+            lagt.push_back(g->LeggTil(std::move(e)));
+            auto u = lager.NyEgenskap(3, navn(i));
+            u->navnerom = ns;
+            under.push_back(liste->LeggTilUnder(std::move(u)));
+            // A second of the name, in another namespace, and again.
+            auto annen = lager.NyEgenskap(2, navn(i));
+            annen->navnerom = u"urn:annet";
+            g->LeggTil(std::move(annen));
+            auto igjen = lager.NyEgenskap(2, navn(i));
+            igjen->navnerom = ns;
+            g->LeggTil(std::move(igjen));
+        }
+        for (int i = 0; i < antall; i += std::max(1, antall / 50)) {
+            EXPECT_EQ(g->FinnEgenskap(navn(i), ns), lagt[static_cast<size_t>(i)]) << i;
+            EXPECT_EQ(liste->FinnUnder(navn(i), ns), under[static_cast<size_t>(i)]) << i;
+            EXPECT_NE(g->FinnEgenskap(navn(i), u"urn:annet"), nullptr);
+            EXPECT_EQ(liste->FinnUnder(navn(i), u"urn:annet"), nullptr);
+        }
+        // The object type is none of its properties, though it has a name of them.
+        EXPECT_EQ(g->FinnEgenskap(u"e1", ns), nullptr);
+        // Renamed: found by its new name, and the next of its old name is the first.
+        lagt[0]->navn = u"GEOMETRI_INT";
+        EXPECT_EQ(g->FinnEgenskap(navn(0), ns), g->egenskaper[4].get());
+        EXPECT_EQ(g->FinnEgenskap(navn(0), ns), g->egenskaper[4].get());
+        // Emptied and filled again with other names.
+        lager.TaTilbake(std::move(g));
+        g = lager.NyGruppe();
+        for (int i = 0; i < antall; ++i) {
+            auto e = lager.NyEgenskap(2, u"x" + navn(i));
+            e->navnerom = ns;
+            g->LeggTil(std::move(e));
+        }
+        EXPECT_EQ(g->FinnEgenskap(navn(1), ns), nullptr);
+        EXPECT_EQ(g->FinnEgenskap(u"x" + navn(antall - 1), ns), g->egenskaper.back().get());
+    }
+}
+
+} // namespace

@@ -1226,3 +1226,69 @@ TEST(TirboGmlIdTabell, OppforingerSomKartet)
 }
 
 }  // namespace
+
+namespace {
+
+// A schema that includes a local file which is no schema document (a text,
+// another XML document, an HTML page, nothing): the reading says so in its
+// own words with the file and the line of its root element, not the
+// parser's English, and reads the document without the schema.
+TEST_F(TirboGmlSkjema, SkjemaSomTarMedEnFilSomIkkeErSkjemaSierHvorfor)
+{
+    struct Tilfelle {
+        const char* navn;
+        std::string innhold;
+        std::string grunn;
+    };
+    const std::vector<Tilfelle> tilfeller = {
+        {"tekst", "Dette er ikke et skjema\nbare tekst\n",
+         "Filen er ikke et XML-skjema: den har ikke noe XML-element (linje 1)"},
+        {"tom", "", "Filen er ikke et XML-skjema: den har ikke noe XML-element (linje 1)"},
+        {"et GML-dokument", "<?xml version=\"1.0\"?>\n<!-- ikke skjema -->\n<gml:FeatureCollection "
+                            "xmlns:gml=\"http://www.opengis.net/gml/3.2\"/>\n",
+         "Filen er ikke et XML-skjema: rotelementet er gml:FeatureCollection, ikke schema i navnerommet "
+         "http://www.w3.org/2001/XMLSchema (linje 3)"},
+        {"schema i et annet navnerom", "<schema xmlns=\"http://example.org/ikke\"/>\n",
+         "Filen er ikke et XML-skjema: rotelementet er schema, ikke schema i navnerommet "
+         "http://www.w3.org/2001/XMLSchema (linje 1)"},
+        {"HTML", "<html><body>ikke et skjema</body></html>\n",
+         "Filen er ikke et XML-skjema: rotelementet er html, ikke schema i navnerommet "
+         "http://www.w3.org/2001/XMLSchema (linje 1)"},
+    };
+    skrivFil(tmp / "med.xsd", R"(<?xml version="1.0" encoding="UTF-8"?>
+<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="http://example.org/app"
+  elementFormDefault="qualified">
+  <xs:include schemaLocation="ikke.xsd"/>
+  <xs:element name="Ting" type="xs:string"/>
+</xs:schema>
+)");
+    const std::string inn = R"(<?xml version="1.0" encoding="UTF-8"?>
+<gml:FeatureCollection xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app"
+  xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" gml:id="c1"
+  xsi:schemaLocation="http://example.org/app med.xsd">
+<gml:featureMember><app:Ting gml:id="t1"><app:navn>X</app:navn></app:Ting></gml:featureMember>
+</gml:FeatureCollection>
+)";
+    for (const Tilfelle& tf : tilfeller) {
+        SCOPED_TRACE(tf.navn);
+        skrivFil(tmp / "ikke.xsd", tf.innhold);
+        sti = tmp / "med.gml";
+        skrivFil(sti, inn);
+        fs::remove_all(tmp / "_idx_med_gml");
+        opptak.Tom();
+        CTbSkjemaHandler h(&t);
+        const GmlValg v = GmlValgForDokument(u16(sti), h);
+        ASSERT_TRUE(v.DoSchema);
+        CTbGmlFil drv(&h, &v);
+        ASSERT_EQ(t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status), 1) << meldinger();
+        EXPECT_EQ(drv.AntallGrupper(), 1);
+        const std::string logg = opptak.LoggTekst() + meldinger();
+        EXPECT_NE(logg.find(u8(UT_FraPath(tmp / "ikke.xsd")) + "\"\n" + tf.grunn), std::string::npos) << logg;
+        EXPECT_NE(logg.find("Fortsetter uten skjemastøtte"), std::string::npos) << logg;
+        for (const char* engelsk : {"invalid document structure", "root element", "expected"})
+            EXPECT_EQ(logg.find(engelsk), std::string::npos) << engelsk << "\n" << logg;
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+    }
+}
+
+}  // namespace

@@ -343,6 +343,70 @@ TEST(GmlXml, Tegn)
     EXPECT_FALSE(GmlErXmlNavn(u""));
 }
 
+// A number the writer gives (plain, with the base's decimals) in the form
+// of an element's numbers: the parts they all share (a plus sign, leading
+// zeros, an exponent with its letter, sign and digits, their decimals),
+// and where they differ, the part as the number replaced has it.
+TEST(GmlTallform, SkrevetTallIElementetsForm)
+{
+    struct T {
+        const char* element;
+        const char* skrevet;
+        const char* erstattet;
+        const char* ut;
+    };
+    const T tabell[] = {
+        {"600000.5 6600000.25", "600001.500", "", "600001.5"},
+        {"600000.50 6600000.25", "600001.500", "", "600001.50"},
+        {"+600000.5 +6600000.25", "600001.500", "", "+600001.5"},
+        {"+600000.5 +6600000.25", "-1.500", "", "-1.5"},
+        {"-5 +600000.5", "600001.500", "", "+600001.5"},
+        {"600000.5 +6600000.25", "600001.500", "600000.5", "600001.5"},
+        {"600000.5 +6600000.25", "6600001.250", "+6600000.25", "+6600001.25"},
+        {"0600000.5 6600000.25", "600001.500", "", "0600001.5"},
+        {"0600000.5 6600000.25", "1.500", "", "0000001.5"},
+        {"0600000.5 06600000.25", "600001.500", "", "600001.5"},
+        {"0600000.5 06600000.25", "600001.500", "0600000.5", "0600001.5"},
+        {"600000.5 6600000.25", "600001.500", "0600000.5", "600001.5"},
+        {"1.5E5 6.6E6", "150000.250", "", "1.5000025E5"},
+        {"1.5E5 6.6E6", "0.000", "", "0E0"},
+        {"1.5E5 6.6E6", "0.025", "", "2.5E-2"},
+        {"1.5E5 6.6E6", "-150000.000", "", "-1.5E5"},
+        {"1.50e+05 6.60e+06", "150000.250", "", "1.5000025e+05"},
+        {"1.50e+05 6.60e+06", "150000.000", "", "1.50e+05"},
+        {"1.5E5 6600000", "150001.000", "1.5E5", "1.50001E5"},
+        {"1.5E5 6600000", "6600001.000", "6600000", "6600001"},
+        {"1.5E5 6600000", "150001.000", "", "150001"},
+        {"NaN 600000.5 NaN", "600001.500", "", "600001.5"},
+        {"INF 600000.5", "600001.500", "", "600001.500"},
+        {"", "600001.500", "", "600001.500"},
+    };
+    for (const T& t : tabell) {
+        GmlTallform f;
+        f.TaAlle(t.element);
+        EXPECT_EQ(f.Skriv(t.skrevet, t.erstattet), t.ut) << t.element << " / " << t.skrevet << " / " << t.erstattet;
+    }
+    // The document's numbers are read in every form xs:double has, and no other.
+    struct L {
+        const char* tall;
+        bool ok;
+        double verdi;
+    };
+    const L lest[] = {{"+6656000.6875", true, 6656000.6875}, {"+06656020.75", true, 6656020.75},
+                      {"1.5E5", true, 150000.0},          {"-1.5e-2", true, -0.015},
+                      {".5", true, 0.5},                  {"5.", true, 5.0},
+                      {"+-5", false, 0},                  {"++5", false, 0},
+                      {"1e", false, 0},                   {"INF", false, 0},
+                      {"0x10", false, 0},                 {"1 ", false, 0}};
+    for (const L& l : lest) {
+        double v = -1;
+        EXPECT_EQ(GmlLesTall(l.tall, v), l.ok) << l.tall;
+        if (l.ok) {
+            EXPECT_EQ(v, l.verdi) << l.tall;
+        }
+    }
+}
+
 // ---- Failed and cancelled writes ----
 
 TEST_F(GmlSkriv, MisslykketSkrivingLarDokumentetVaere)
@@ -1179,7 +1243,9 @@ TEST_F(GmlTilbake, DokumentIAnnenSoneSkrivesTilbakeISineEgneTall)
     const size_t ny = medNy.find("<app:navn>Ny</app:navn>");
     ASSERT_NE(ny, std::string::npos) << medNy;
     const size_t nyPos = medNy.find('>', medNy.find("<gml:pos", ny)) + 1;
-    EXPECT_NE(medNy.find("srsName=\"urn:ogc:def:crs:EPSG::25833\"", ny), std::string::npos) << medNy;
+    // No system named where the document's geometries name none: the
+    // envelope's is theirs.
+    EXPECT_EQ(medNy.find("srsName", ny), std::string::npos) << medNy;
     double nyA = 0, nyN = 0;
     const auto r = std::from_chars(medNy.data() + nyPos, medNy.data() + medNy.size(), nyA);
     std::from_chars(r.ptr + 1, medNy.data() + medNy.size(), nyN);
@@ -1281,6 +1347,27 @@ const char* const FORM_HOYDE = "      <app:hoyde>12.5</app:hoyde>\n";
 const char* const FORM_POS =
     "      <app:posisjon><gml:Point gml:id=\"p1\" srsName=\"EPSG:25833\"><gml:pos>600000.123456 6600000.5</gml:pos>"
     "</gml:Point></app:posisjon>\n";
+
+// Two fences and a pasture whose ring refers to them, one of them turned.
+const char* const FORM_GJERDER = R"(  <gml:featureMember>
+    <app:Gjerde gml:id="g1">
+      <app:navn>G1</app:navn>
+      <app:geo><gml:LineString gml:id="gl1" srsName="EPSG:25833"><gml:posList>600000 6600000 600050 6599950 600100 6600000</gml:posList></gml:LineString></app:geo>
+    </app:Gjerde>
+  </gml:featureMember>
+  <gml:featureMember>
+    <app:Gjerde gml:id="g2">
+      <app:navn>G2</app:navn>
+      <app:geo><gml:LineString gml:id="gl2" srsName="EPSG:25833"><gml:posList>600000 6600000 600050 6600050 600100 6600000</gml:posList></gml:LineString></app:geo>
+    </app:Gjerde>
+  </gml:featureMember>
+  <gml:featureMember>
+    <app:Beite gml:id="f1">
+      <app:navn>Beite 1</app:navn>
+      <app:omraade><gml:Surface gml:id="fs1" srsName="EPSG:25833"><gml:patches><gml:PolygonPatch><gml:exterior><gml:Ring><gml:curveMember xlink:href="#gl1"/><gml:curveMember><gml:OrientableCurve orientation="-"><gml:baseCurve xlink:href="#gl2"/></gml:OrientableCurve></gml:curveMember></gml:Ring></gml:exterior></gml:PolygonPatch></gml:patches></gml:Surface></app:omraade>
+    </app:Beite>
+  </gml:featureMember>
+)";
 
 // A WFS answer that binds the features' namespace on each feature, as some
 // services write them.
@@ -1696,6 +1783,64 @@ std::vector<Slag> formSlag()
     halvPunkt.flyttOst = 1.0;
     halvPunkt.flyttBytter = {"600100.25 6600100.4375", "600101.25 6600100.4375"};
     v.push_back(halvPunkt);
+    // Numbers in the forms xs:double allows beside the plain one: those the
+    // change left keep their bytes, a plus sign, leading zeros and an
+    // exponent as they stand, and a moved one keeps its element's form (its
+    // own where the element's numbers differ), its value as the base holds
+    // it.
+    {
+        const auto punkt = [](const std::string& id, const std::string& tall) {
+            return "      <app:posisjon><gml:Point gml:id=\"" + id + "\" srsName=\"EPSG:25833\"><gml:pos>" + tall +
+                   "</gml:pos></gml:Point></app:posisjon>\n";
+        };
+        const auto veg = [](const std::string& tall) {
+            return "  <gml:featureMember>\n    <app:Veg gml:id=\"v1\">\n      <app:navn>E6</app:navn>\n      <app:senter>"
+                   "<gml:LineString gml:id=\"l1\" srsName=\"EPSG:25833\"><gml:posList>" +
+                   tall + "</gml:posList></gml:LineString></app:senter>\n    </app:Veg>\n  </gml:featureMember>\n";
+        };
+        const std::string mast = "  <gml:featureMember>\n    <app:Mast gml:id=\"m1\">\n      <app:navn>Mast</app:navn>\n" +
+                                 punkt("mp1", "+262200.5 +6656200.25") + "    </app:Mast>\n  </gml:featureMember>\n";
+        const std::string fortegn =
+            formDok(formBygg(std::string(FORM_NAVN) + punkt("p1", "+262100.1875 6656100.4375")) +
+                    veg("262000.1875 +6656000.6875 +262010.5 6656010.5 262020.25 +06656020.75") + mast);
+        Slag linje{"fortegn og ledende nuller, linjens punkt flyttet",
+                   fortegn,
+                   "..navn \"Storgata 5\"",
+                   u"..navn",
+                   u"\"Lillegata 7\"",
+                   NAVN_BYTTER,
+                   nyEtter("6656100.4375</gml:pos></gml:Point></app:posisjon>"),
+                   "..navn \"E6\"",
+                   2,
+                   {"+262010.5 6656010.5", "+262010.75 6656010.5"}};
+        linje.flyttOst = 0.25;
+        linje.flyttNord = 0.0;
+        v.push_back(linje);
+        Slag nord{"fortegn, punktets nordlige tall flyttet", fortegn, "", u"", u"", {}, {}, "..navn \"Storgata 5\"", 1,
+                  {"+262100.1875 6656100.4375", "+262100.1875 6656101.438"}};
+        nord.flyttOst = 0.0;
+        nord.flyttNord = 1.0;
+        v.push_back(nord);
+        v.push_back({"alle tall med fortegn, punktet flyttet", fortegn, "", u"", u"", {}, {}, "..navn \"Mast\"", 1,
+                     {"+262200.5 +6656200.25", "+262201.5 +6656202.25"}});
+        const std::string eksponent = formDok(formBygg(std::string(FORM_NAVN) + punkt("p1", "6.00001e+05 6.6e+06")) +
+                                              veg("1.5E5 6.6E6 1.5001E5 6.6001E6 1.5002E5 6.6002E6"));
+        Slag eLinje{"eksponenter, linjens punkt flyttet",
+                    eksponent,
+                    "..navn \"Storgata 5\"",
+                    u"..navn",
+                    u"\"Lillegata 7\"",
+                    NAVN_BYTTER,
+                    nyEtter("</app:posisjon>"),
+                    "..navn \"E6\"",
+                    1,
+                    {"1.5E5 6.6E6 1.5001E5", "1.5000025E5 6.6E6 1.5001E5"}};
+        eLinje.flyttOst = 0.25;
+        eLinje.flyttNord = 0.0;
+        v.push_back(eLinje);
+        v.push_back({"eksponenter med fortegn og to sifre, punktet flyttet", eksponent, "", u"", u"", {}, {},
+                     "..navn \"Storgata 5\"", 1, {"6.00001e+05 6.6e+06", "6.00002e+05 6.600002e+06"}});
+    }
     v.push_back({"geometrien først, med eget navn", formDok(formBygg(std::string(FORM_POS) + FORM_NAVN + FORM_HOYDE)),
                  "..navn \"Storgata 5\"", u"..navn", u"\"Lillegata 7\"", NAVN_BYTTER,
                  nyEtter("<app:hoyde>12.5</app:hoyde>"), "..navn \"Storgata 5\"", 1, POS_BYTTER});
@@ -1756,25 +1901,7 @@ std::vector<Slag> formSlag()
     // with, one of them turned: a fence's point moved is the fence's alone,
     // the surface's references stay as they were.
     v.push_back({"flate av referanser til gjerdene, et gjerdes punkt flyttet",
-                 formDok(R"(  <gml:featureMember>
-    <app:Gjerde gml:id="g1">
-      <app:navn>G1</app:navn>
-      <app:geo><gml:LineString gml:id="gl1" srsName="EPSG:25833"><gml:posList>600000 6600000 600050 6599950 600100 6600000</gml:posList></gml:LineString></app:geo>
-    </app:Gjerde>
-  </gml:featureMember>
-  <gml:featureMember>
-    <app:Gjerde gml:id="g2">
-      <app:navn>G2</app:navn>
-      <app:geo><gml:LineString gml:id="gl2" srsName="EPSG:25833"><gml:posList>600000 6600000 600050 6600050 600100 6600000</gml:posList></gml:LineString></app:geo>
-    </app:Gjerde>
-  </gml:featureMember>
-  <gml:featureMember>
-    <app:Beite gml:id="f1">
-      <app:navn>Beite 1</app:navn>
-      <app:omraade><gml:Surface gml:id="fs1" srsName="EPSG:25833"><gml:patches><gml:PolygonPatch><gml:exterior><gml:Ring><gml:curveMember xlink:href="#gl1"/><gml:curveMember><gml:OrientableCurve orientation="-"><gml:baseCurve xlink:href="#gl2"/></gml:OrientableCurve></gml:curveMember></gml:Ring></gml:exterior></gml:PolygonPatch></gml:patches></gml:Surface></app:omraade>
-    </app:Beite>
-  </gml:featureMember>
-)"),
+                 formDok(FORM_GJERDER),
                  "..navn \"G1\"", u"..navn", u"\"G3\"", {"<app:navn>G1</app:navn>", "<app:navn>G3</app:navn>"},
                  nyEtter("6599950 600100 6600000</gml:posList></gml:LineString></app:geo>"),
                  "..navn \"G2\"", 2,
@@ -1810,6 +1937,58 @@ std::vector<Slag> formSlag()
 )" + FORM_HALE,
                  "..navn \"Storgata 5\"", u"..navn", u"\"Lillegata 7\"", NAVN_BYTTER, nyEtter("</app:posisjon>"),
                  "..navn \"Storgata 5\"", 1, POS_BYTTER});
+    // A property named as its feature type (a column of the layer's own
+    // name) is the feature's, in gml:featureMembers as in gml:featureMember:
+    // each change is made where it belongs, the feature after it untouched.
+    for (const bool medlemmer : {true, false}) {
+        const auto sone = [&](const std::string& id, const std::string& navn, const std::string& verdi,
+                              const std::string& pos, const std::string& eier) {
+            const std::string s = "    <app:sone gml:id=\"" + id + "\">\n      <app:navn>" + navn +
+                                  "</app:navn>\n      <app:sone>" + verdi +
+                                  "</app:sone>\n      <app:posisjon><gml:Point gml:id=\"p" + id + "\" srsName=\"EPSG:25833\"><gml:pos>" +
+                                  pos + "</gml:pos></gml:Point></app:posisjon>\n      <app:eier>" + eier +
+                                  "</app:eier>\n    </app:sone>\n";
+            return medlemmer ? s : "  <gml:featureMember>\n" + s + "  </gml:featureMember>\n";
+        };
+        const std::string objekter = sone("s1", "Sentrum", "I-L", "600000.5 6600000.5", "Kommunen") +
+                                     sone("s2", "Havna", "C-G", "600100.5 6600100.5", "Staten");
+        Slag s{medlemmer ? "egenskap med objekttypens navn i gml:featureMembers"
+                         : "egenskap med objekttypens navn i gml:featureMember",
+               std::string(FORM_HODE) + (medlemmer ? "  <gml:featureMembers>\n" + objekter + "  </gml:featureMembers>\n" : objekter) +
+                   FORM_HALE,
+               "..navn \"Sentrum\"",
+               u"..sone",
+               u"\"I-M\"",
+               {"<app:sone>I-L</app:sone>", "<app:sone>I-M</app:sone>"},
+               nyEtter("<app:eier>Kommunen</app:eier>"),
+               "..navn \"Havna\"",
+               1,
+               {"600100.5 6600100.5", "600101.5 6600102.5"}};
+        s.fjernLinje = u"..sone \"I-L\"";
+        s.fjernBytter = {"\n      <app:sone>I-L</app:sone>", ""};
+        s.fjernFelt = "sone";
+        v.push_back(s);
+    }
+    // The same in a WFS 1.1 answer (GML 3.1) of a layer with a column of its
+    // own name, as a map server gives it.
+    {
+        const auto sone = [](const std::string& nr, const std::string& verdi, const std::string& pos) {
+            return "    <medford:zoning gml:id=\"zoning." + nr + "\">\n      <medford:the_geom><gml:Point srsName=\"urn:x-ogc:"
+                   "def:crs:EPSG:25833\"><gml:pos>" + pos + "</gml:pos></gml:Point></medford:the_geom>\n      <medford:objectid>" +
+                   nr + "</medford:objectid>\n      <medford:zoning>" + verdi + "</medford:zoning>\n      <medford:zonedesc>Industri " +
+                   verdi + "</medford:zonedesc>\n    </medford:zoning>\n";
+        };
+        v.push_back({"WFS 1.1 med en kolonne med lagets navn",
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<wfs:FeatureCollection xmlns:wfs=\"http://www.opengis.net/wfs\" "
+                     "xmlns:gml=\"http://www.opengis.net/gml\" xmlns:medford=\"http://www.openplans.org/medford\" "
+                     "numberOfFeatures=\"2\">\n  <gml:featureMembers>\n" +
+                         sone("1", "I-L", "600000.5 6600000.5") + sone("2", "C-G", "600100.5 6600100.5") +
+                         "  </gml:featureMembers>\n</wfs:FeatureCollection>\n",
+                     "..zoning \"I-L\"", u"..zoning", u"\"I-M\"",
+                     {"<medford:zoning>I-L</medford:zoning>", "<medford:zoning>I-M</medford:zoning>"},
+                     nyEtter("<medford:zonedesc>Industri I-L</medford:zonedesc>", "\n      ", "medford:merknad"),
+                     "..zoning \"C-G\"", 1, {"600100.5 6600100.5", "600101.5 6600102.5"}});
+    }
     const std::string omr = formDok(R"(  <gml:featureMember>
     <app:Omr gml:id="o1">
       <app:navn>Omr 1</app:navn>
@@ -2148,7 +2327,7 @@ std::vector<Slag> formSlag()
     utenId.nyNord = 6600500.0;
     utenId.nyttBytter = {"</app:Bygg>\n  </gml:featureMember>\n",
                          "</app:Bygg>\n  </gml:featureMember>\n  <gml:featureMember>\n    <app:Bygg>\n      <app:navn>Ny</app:navn>\n"
-                         "      <app:posisjon><gml:Point gml:id=\"PNT.1\" srsName=\"urn:x-ukjent:crs:7\"><gml:pos>6600500.00 "
+                         "      <app:posisjon><gml:Point srsName=\"urn:x-ukjent:crs:7\"><gml:pos>6600500.00 "
                          "600500.00</gml:pos></gml:Point></app:posisjon>\n    </app:Bygg>\n  </gml:featureMember>\n"};
     v.push_back(utenId);
     Slag katalog{"ren XML-katalog", FORM_KATALOG, "..navn \"Pan\"", u"..aar", u"\"1895\"",
@@ -2645,6 +2824,111 @@ TEST_F(GmlDokumentform, EndringUtenPlassIDokumentetAvvises)
     }
 }
 
+// A surface's point that no element of the document holds (the point the
+// reading put inside it: a ring of references to curves, as the sample's
+// pastures have, and an inline polygon) moved is refused where it is
+// written, saying that the document has no place for it: the group is as
+// the document has it, the work file holds nothing of it, the close writes
+// nothing, and the next opening has the point as before. What the document
+// holds of the same surface (a boundary's vertex) is taken beside it.
+TEST_F(GmlDokumentform, FlyttetRepresentasjonspunktUtenPlassAvvises)
+{
+    const std::string beiter = lesFil(fs::path(ZS_TESTDATA) / ".." / ".." / "sample" / "Hytter.gml");
+    ASSERT_FALSE(beiter.empty());
+    const std::string gjerder = formDok(FORM_GJERDER);
+    const std::string polygon = formDok(R"(  <gml:featureMember>
+    <app:Omr gml:id="o1">
+      <app:navn>Omr 1</app:navn>
+      <app:flate><gml:Polygon gml:id="s1" srsName="EPSG:25833"><gml:exterior><gml:LinearRing><gml:posList>600200 6600200 600210 6600200 600210 6600210 600200 6600200</gml:posList></gml:LinearRing></gml:exterior></gml:Polygon></app:flate>
+    </app:Omr>
+  </gml:featureMember>
+)");
+    struct Tilfelle {
+        const char* navn;
+        const std::string& dok;
+        const char* flate;
+        const char* objekt;
+        // A vertex of the surface's boundary the document holds, moved 1
+        // east and 2 north beside it: its group, the point, and the bytes.
+        const char* kant;
+        int32_t punkt;
+        Bytter kantBytter;
+    };
+    const Tilfelle tilfeller[] = {
+        {"eksempelets beite av referanser til gjerdene", beiter, "..navn \"Beite 1\"", "app:Beite (gml:id b1)",
+         "262657.680 6656368.210", 2, {"262657.68 6656368.21", "262658.68 6656370.21"}},
+        {"flate av referanser til gjerdene", gjerder, "..navn \"Beite 1\"", "app:Beite (gml:id f1)", "..navn \"G2\"", 2,
+         {"600000 6600000 600050 6600050 600100", "600000 6600000 600051 6600052 600100"}},
+        {"innebygd polygon", polygon, "..navn \"Omr 1\"", "app:Omr (gml:id o1)", "600210.000 6600210.000", 3,
+         {"600210 6600210 600200", "600211 6600212 600200"}},
+    };
+    for (const Tilfelle& c : tilfeller) {
+        SCOPED_TRACE(c.navn);
+        for (const bool medKant : {false, true}) {
+            SCOPED_TRACE(medKant ? "med en kants punkt flyttet" : "alene");
+            fs::remove_all(indeks());
+            ASSERT_TRUE(aapne(c.dok)) << meldinger();
+            const std::string arbeid = lesFil(UT_TilPath(fil->ArbeidsNavn));
+            const LC_BGR b{fil, gruppeMed(c.flate)};
+            ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+            const std::string foer = gruppe(b.lNr);
+            ASSERT_EQ(t.LC_AntPkt(), 1) << foer;
+            double ost = 0, nord = 0;
+            t.LC_GetTK(1, &ost, &nord);
+            t.LC_PutTK(1, ost + 1.0, nord + 2.0);
+            opptak.Tom();
+            EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
+            ASSERT_EQ(opptak.Meldinger().size(), 1u) << meldinger();
+            EXPECT_EQ(opptak.Meldinger()[0].nr, 1166);
+            EXPECT_NE(meldinger().find(std::string("Objektet ") + c.objekt +
+                                       ": det flyttede representasjonspunktet til flaten kan ikke skrives tilbake i "
+                                       "dokumentets form (dokumentet har ingen plass for en flates representasjonspunkt)"),
+                      std::string::npos)
+                << meldinger();
+            EXPECT_NE(meldinger().find("Endringen er ikke lagret, og gruppen er som i filen."), std::string::npos)
+                << meldinger();
+            EXPECT_EQ(gruppe(b.lNr), foer);
+            EXPECT_EQ(lesFil(UT_TilPath(fil->ArbeidsNavn)), arbeid);
+            std::string ventet = c.dok;
+            if (medKant) {
+                const LC_BGR k{fil, gruppeMed(c.kant)};
+                ASSERT_GE(t.LC_RxGr(&k, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+                t.LC_GetTK(c.punkt, &ost, &nord);
+                t.LC_PutTK(c.punkt, ost + 1.0, nord + 2.0);
+                opptak.Tom();
+                EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1) << meldinger();
+                ventet = bytt(c.dok, c.kantBytter);
+                // The surface's point moved after it: refused again, the
+                // vertex kept.
+                ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+                t.LC_GetTK(1, &ost, &nord);
+                t.LC_PutTK(1, ost - 1.0, nord - 2.0);
+                opptak.Tom();
+                EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
+                EXPECT_NE(meldinger().find("dokumentet har ingen plass for en flates representasjonspunkt"),
+                          std::string::npos)
+                    << meldinger();
+                EXPECT_EQ(gruppe(b.lNr), foer);
+            }
+            opptak.Tom();
+            t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+            EXPECT_EQ(meldinger(), "");
+            EXPECT_EQ(lesFil(sti), ventet);
+            // The next opening, with the index kept and with one built anew.
+            for (const int16_t modus : {LC_IDX_GJENBRUK, LC_IDX_BYGG}) {
+                if (modus == LC_IDX_BYGG)
+                    fs::remove_all(indeks());
+                ASSERT_TRUE(aapneSti(modus)) << meldinger();
+                if (!medKant) {
+                    EXPECT_EQ(gruppe(gruppeMed(c.flate)), foer);
+                }
+                t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+            }
+            EXPECT_EQ(lesFil(sti), ventet);
+        }
+    }
+}
+
 // A feature nested deeper than a name of the base holds (80 levels, as
 // GDAL's too_nested.gml): its lines read back from the work file's text as
 // the reading gave them, so an attribute added to it is taken, once, in the
@@ -2931,3 +3215,161 @@ TEST_F(GmlDokumentform, GdalsMultigeometrierFlyttesIDetEneMedlemmet)
         }
     }
 }
+namespace {
+
+// A new feature takes the document's form of its geometries too: a system
+// named and an id on each only where the document's geometries have them,
+// whichever of the two they have; GDAL reads the new features where they
+// were put, and the document's own features keep their bytes.
+TEST_F(GmlDokumentform, NyeGeometrierHarSrsNameOgIdBareDerDokumentetsHar)
+{
+    struct Tilfelle {
+        const char* navn;
+        bool srs, id;
+    };
+    const bool medOgr = kjor({"ogrinfo", "--version"}, tmp / "ogrinfo-versjon.txt") == 0;
+    for (const Tilfelle& tf : {Tilfelle{"uten begge", false, false}, Tilfelle{"bare srsName", true, false},
+                               Tilfelle{"bare id", false, true}}) {
+        SCOPED_TRACE(tf.navn);
+        const std::string attr = std::string(tf.id ? " gml:id=\"g1\"" : "") + (tf.srs ? " srsName=\"EPSG:25833\"" : "");
+        const std::string attr2 = std::string(tf.id ? " gml:id=\"g2\"" : "") + (tf.srs ? " srsName=\"EPSG:25833\"" : "");
+        const std::string d =
+            std::string(FORM_HODE) +
+            "  <gml:featureMember>\n    <app:Hytte>\n      <app:navn>A</app:navn>\n      <app:posisjon><gml:Point" + attr +
+            "><gml:pos>600000.5 6600000.5</gml:pos></gml:Point></app:posisjon>\n    </app:Hytte>\n  </gml:featureMember>\n"
+            "  <gml:featureMember>\n    <app:Sti>\n      <app:navn>S</app:navn>\n      <app:senter><gml:LineString" + attr2 +
+            "><gml:posList>600000 6600000 600010 6600010</gml:posList></gml:LineString></app:senter>\n    </app:Sti>\n"
+            "  </gml:featureMember>\n" + FORM_HALE;
+        fs::remove_all(tmp / "_idx_data_gml");
+        ASSERT_TRUE(aapne(d)) << meldinger();
+        nyttPunkt(u"Hytte", u"Ny", 600500.0, 6600500.0);
+        nyttPunkt(u"Bu", u"Ny2", 600600.0, 6600600.0);
+        {
+            LC_BGR ny{};
+            int32_t snr = 0;
+            ASSERT_GE(t.LC_NyGr(fil, u".KURVE", &ny, &snr), 0);
+            t.LC_PutGi(t.LC_AppGiL(), u"..OBJTYPE Sti");
+            t.LC_AppKoL(2);
+            t.LC_PutTK(1, 600100, 6600100);
+            t.LC_PutTK(2, 600200, 6600200);
+            ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+        }
+        opptak.Tom();
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(meldinger(), "");
+        const std::string ut = lesFil(sti);
+        const size_t slutt = d.rfind("</");
+        ASSERT_EQ(ut.substr(0, slutt), d.substr(0, slutt));
+        const std::string nye = ut.substr(slutt);
+        EXPECT_EQ(nye.find("urn:ogc"), std::string::npos) << nye;
+        const auto antall = [&](const std::string& hva) {
+            size_t n = 0;
+            for (size_t p = nye.find(hva); p != std::string::npos; p = nye.find(hva, p + 1))
+                ++n;
+            return n;
+        };
+        // The point of a type the document has, one of a type it lacks, a line.
+        EXPECT_EQ(antall("srsName=\"EPSG:25833\""), tf.srs ? 3u : 0u) << nye;
+        EXPECT_EQ(antall("<gml:Point gml:id=\"") + antall("<gml:LineString gml:id=\""), tf.id ? 3u : 0u) << nye;
+        EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << ut;
+        if (medOgr) {
+            const std::vector<std::string> l = ogrListe(sti, true);
+            std::string alle;
+            for (const std::string& x : l)
+                alle += x + "\n";
+            for (const char* geometri : {"POINT (600500 6600500)", "POINT (600600 6600600)",
+                                         "LINESTRING (600100 6600100,600200 6600200)"})
+                EXPECT_NE(alle.find(geometri), std::string::npos) << geometri << "\n" << alle;
+        }
+    }
+}
+
+} // namespace
+namespace {
+
+// A position taken out of a surface's ring where what is left is no ring
+// (fewer than four positions, or not ending where it begins) is refused
+// where it is made, with that reason, whatever form the document gives the
+// surface, and the document stays as it was; out of a ring of five, the
+// ring of four is written, as GDAL reads it.
+TEST_F(GmlDokumentform, RingSomBlirForKortAvvisesMedGrunnen)
+{
+    const auto ring = [](const std::string& pos) {
+        return "<gml:exterior><gml:LinearRing><gml:posList>" + pos + "</gml:posList></gml:LinearRing></gml:exterior>";
+    };
+    const std::string fire = "600000 6600000 600010 6600000 600010 6600010 600000 6600000";
+    const std::string fem = "600000 6600000 600010 6600000 600010 6600010 600000 6600010 600000 6600000";
+    struct Tilfelle {
+        const char* navn;
+        std::string geometri;
+        int32_t punkt; // the position taken out
+        bool tas;
+    };
+    const std::vector<Tilfelle> tilfeller = {
+        {"polygon, en midt i", "<gml:Polygon gml:id=\"s1\" srsName=\"EPSG:25833\">" + ring(fire) + "</gml:Polygon>", 2,
+         false},
+        {"flate, en midt i",
+         "<gml:Surface gml:id=\"s1\" srsName=\"EPSG:25833\"><gml:patches><gml:PolygonPatch>" + ring(fire) +
+             "</gml:PolygonPatch></gml:patches></gml:Surface>",
+         3, false},
+        {"polygon av fem, den siste", "<gml:Polygon gml:id=\"s1\" srsName=\"EPSG:25833\">" + ring(fem) + "</gml:Polygon>",
+         5, false},
+        {"polygon av fem, en midt i", "<gml:Polygon gml:id=\"s1\" srsName=\"EPSG:25833\">" + ring(fem) + "</gml:Polygon>",
+         4, true},
+    };
+    const bool medOgr = kjor({"ogrinfo", "--version"}, tmp / "ogrinfo-versjon.txt") == 0;
+    for (const Tilfelle& tf : tilfeller) {
+        SCOPED_TRACE(tf.navn);
+        const std::string d = std::string(FORM_HODE) + "  <gml:featureMember>\n    <app:Beite gml:id=\"b1\">\n"
+                              "      <app:navn>A</app:navn>\n      <app:omr>" + tf.geometri +
+                              "</app:omr>\n    </app:Beite>\n  </gml:featureMember>\n" + FORM_HALE;
+        fs::remove_all(tmp / "_idx_data_gml");
+        ASSERT_TRUE(aapne(d)) << meldinger();
+        opptak.Tom();
+        int32_t grenser = 0;
+        for (int32_t nr = 1; nr < fil->lAntGr; ++nr) {
+            const LC_BGR b{fil, nr};
+            if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) != L_KURVE)
+                continue;
+            ++grenser;
+            const int32_t antall = t.LC_AntPkt();
+            ASSERT_EQ(t.LC_DelKoL(tf.punkt, 1), antall - 1);
+            EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), tf.tas ? 1 : 0);
+        }
+        EXPECT_EQ(grenser, 1);
+        const std::string m = meldinger();
+        if (tf.tas) {
+            EXPECT_EQ(m, "");
+        } else {
+            EXPECT_NE(m.find("1166"), std::string::npos) << m;
+            EXPECT_NE(m.find("Objektet app:Beite (gml:id b1): den endrede geometrien i app:omr kan ikke skrives "
+                             "tilbake i dokumentets form (en ring må ha minst fire posisjoner, og den første og den "
+                             "siste må være den samme)"),
+                      std::string::npos)
+                << m;
+            EXPECT_EQ(m.find("Composite"), std::string::npos) << m;
+        }
+        opptak.Tom();
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(meldinger(), "");
+        const std::string ut = lesFil(sti);
+        if (!tf.tas) {
+            EXPECT_EQ(ut, d);
+            continue;
+        }
+        EXPECT_NE(ut.find("<gml:posList>600000 6600000 600010 6600000 600010 6600010 600000 6600000</gml:posList>"),
+                  std::string::npos)
+            << ut;
+        EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << ut;
+        if (medOgr) {
+            std::string alle;
+            for (const std::string& l : ogrListe(sti, true))
+                alle += l + "\n";
+            EXPECT_NE(alle.find("POLYGON ((600000 6600000,600010 6600000,600010 6600010,600000 6600000))"),
+                      std::string::npos)
+                << alle;
+        }
+    }
+}
+
+} // namespace

@@ -75,7 +75,7 @@ TEST(GmlVarig, AapningerBerIkkeOmFlushing)
         Aapnet a(sti, LC_IDX_GJENBRUK, tf.felles);
         ASSERT_TRUE(a.ok) << a.meldinger();
         EXPECT_EQ(a.synk, 0);
-        EXPECT_EQ(a.meldinger(), "");
+        EXPECT_EQ(a.meldinger(), tf.forut == Tilfelle::KRASJ ? tattOpp(sti) : "");
         const std::map<int32_t, std::string> g = a.grupper();
         if (tf.felles != 23)
             EXPECT_EQ(g, etterEndring(innhold, tf.forut == Tilfelle::KRASJ ? unsigned(ALLE) : 0u));
@@ -107,11 +107,11 @@ void overleverDrap(const std::string& innhold, unsigned hva)
     {
         Aapnet a(sti);
         ASSERT_TRUE(a.ok) << a.meldinger();
-        EXPECT_EQ(a.meldinger(), "");
-        EXPECT_NE(a.opptak.LoggTekst().find("er tatt vare på"), std::string::npos) << a.opptak.LoggTekst();
+        EXPECT_EQ(a.meldinger(), tattOpp(sti));
+        EXPECT_EQ(a.opptak.LoggTekst().find(arbeidsmappe(sti).string()), std::string::npos) << a.opptak.LoggTekst();
         EXPECT_EQ(a.grupper(), etterEndring(innhold, hva));
         a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
-        EXPECT_EQ(a.meldinger(), "");
+        EXPECT_EQ(a.meldinger(), tattOpp(sti));
     }
     sjekkSkrevet(sti, innhold, hva);
     EXPECT_EQ(kjor({"xmllint", "--noout", sti.string()}, tmp / "xmllint.txt"), 0) << lesFil(tmp / "xmllint.txt.err");
@@ -143,7 +143,7 @@ TEST(GmlVarigKrasj, EndringerOverleverDrap)
         ASSERT_TRUE(a.ok) << a.meldinger();
         EXPECT_EQ(a.grupper(), etterEndring(innhold, ALLE));
         a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
-        EXPECT_EQ(a.meldinger(), "");
+        EXPECT_EQ(a.meldinger(), tattOpp(sti));
     }
     sjekkSkrevet(sti, innhold, ALLE);
 }
@@ -251,10 +251,16 @@ void hvertStegAvForsteEndring(const std::string& innhold)
                 {
                     Aapnet a(sti);
                     ASSERT_TRUE(a.ok) << a.meldinger();
-                    // Never set aside: the work file is the one its mark knows.
-                    EXPECT_EQ(a.meldinger(), "");
                     const std::map<int32_t, std::string> g = a.grupper();
                     endret = g == ny;
+                    // Never set aside: the work file is the one its mark
+                    // knows, and the changes it holds are taken up (one
+                    // cut short before its text may leave the mark alone).
+                    if (endret) {
+                        EXPECT_EQ(a.meldinger(), tattOpp(sti));
+                    } else {
+                        EXPECT_TRUE(a.meldinger() == "" || a.meldinger() == tattOpp(sti)) << a.meldinger();
+                    }
                     // A failed step leaves the change to go through after it.
                     EXPECT_TRUE(endret || (stopp && g == gammel));
                     a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);

@@ -507,15 +507,16 @@ TEST_F(Buffer, FilLestGjennomOgrEllerSomPunktskyEndresIkke)
     };
     const Tilfelle tilfeller[] = {
         {"GeoJSON", "Turkart.geojson", geojson,
-         u"filen er lest inn gjennom GDAL/OGR, og filbasen skriver ikke endringer tilbake til den"},
+         u" er lest inn gjennom GDAL/OGR, og programmet skriver ikke slike filer.\n"},
         {"LAS", "Sky.las", std::string(las.begin(), las.end()),
-         u"punktskyen er lest inn fra LAS-filen, og filbasen skriver ikke endringer tilbake til den"},
+         u" er en punktsky lest inn fra LAS, og programmet skriver ikke slike filer.\n"},
     };
     struct Endring {
         const char* navn;
         int32_t gruppe;
         std::function<bool(CTirbo&)> gjor; // true when the base took it
         int32_t melding;
+        const char16_t* utfall; // what became of the change, after the reason
     };
     const Endring endringer[] = {
         {"value", 1,
@@ -523,7 +524,7 @@ TEST_F(Buffer, FilLestGjennomOgrEllerSomPunktskyEndresIkke)
              t.LC_PutGi(t.LC_AppGiL(), u"..NAVN \"Sti 1 vest\"");
              return t.LC_WxGr(LC_SKRIV_VENT) == 1;
          },
-         1034},
+         1178, u"er ikke lagret; gruppen er som i filen."},
         {"point moved", 1,
          [](CTirbo& t) {
              double e = 0, n = 0;
@@ -531,13 +532,13 @@ TEST_F(Buffer, FilLestGjennomOgrEllerSomPunktskyEndresIkke)
              t.LC_PutTK(1, e + 1, n + 1);
              return t.LC_WxGr(LC_SKRIV_NAA) == 1;
          },
-         1034},
+         1178, u"er ikke lagret; gruppen er som i filen."},
         {"head", 0,
          [](CTirbo& t) {
              t.LC_PutGi(t.LC_AppGiL(), u"..EIER \"Oss\"");
              return t.LC_WxGr(LC_SKRIV_NAA) == 1;
          },
-         1034},
+         1178, u"Endringen av filhodet er ikke lagret; hodet er som i filen."},
         {"new group", 1,
          [&](CTirbo& t) {
              LC_FILADM* f = nullptr;
@@ -545,8 +546,8 @@ TEST_F(Buffer, FilLestGjennomOgrEllerSomPunktskyEndresIkke)
              int32_t snr = 0;
              return t.LC_GetCurFil(&f) && t.LC_NyGr(f, u".PUNKT", &ny, &snr) >= 0;
          },
-         1038},
-        {"deleted", 1, [](CTirbo& t) { return t.LC_DelGr(); }, 1091},
+         1178, u"Den nye gruppen er ikke laget."},
+        {"deleted", 1, [](CTirbo& t) { return t.LC_DelGr(); }, 1178, u"er ikke slettet."},
     };
     for (const Tilfelle& c : tilfeller) {
         const fs::path sti = tmp / c.fil;
@@ -574,13 +575,13 @@ TEST_F(Buffer, FilLestGjennomOgrEllerSomPunktskyEndresIkke)
             EXPECT_FALSE(e.gjor(b));
             ASSERT_EQ(meldinger(), std::vector<int32_t>{e.melding});
             const std::u16string tekst = opptak.Meldinger()[0].tekst;
-            EXPECT_NE(tekst.find(c.hvorfor), std::u16string::npos) << u8(tekst);
-            EXPECT_NE(tekst.find(u16(sti)), std::u16string::npos) << u8(tekst);
-            if (e.melding == 1034) {
-                EXPECT_NE(tekst.find(e.gruppe == 0 ? u"hodet er som i filen" : u"gruppen er som i filen"),
-                          std::u16string::npos)
-                    << u8(tekst);
-            }
+            // The file and why come first, once; the user has the right to
+            // write it, and nothing says otherwise.
+            EXPECT_EQ(tekst.rfind(u16(sti) + c.hvorfor, 0), 0u) << u8(tekst);
+            EXPECT_EQ(tekst.find(u16(sti), 1), std::u16string::npos) << u8(tekst);
+            EXPECT_EQ(tekst.find(u"skriveaksess"), std::u16string::npos) << u8(tekst);
+            EXPECT_NE(tekst.find(e.utfall), std::u16string::npos) << u8(tekst);
+            EXPECT_EQ(tekst.back(), u'.') << u8(tekst);
             // Nothing of it stays, and the next read says nothing more.
             EXPECT_EQ(gruppeTekst(b, f, e.gruppe), foer);
             const LC_BGR annen{f, f->lAntGr - 1};

@@ -32,6 +32,7 @@
 
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
+#include "LI_Kataloger.h"
 #include "TirboTestHjelp.h"
 #include "UT_Format.h"
 #include "UT_Journal.h"
@@ -165,6 +166,9 @@ void skrivIPlassMedTidenTilbake(const fs::path& fil, const fs::path& ref, const 
     ASSERT_EQ(kjor({"touch", "-r", ref.string(), fil.string()}), 0);
 }
 
+// The record of the file's links beside its index folder, while that is gone.
+constexpr const char* LENKER_VED_SIDEN = ".idx_Kart_sos.lenker";
+
 LC_FILADM* aapne(CTirbo& t, const fs::path& fil, int16_t* status = nullptr)
 {
     LC_FILADM* f = nullptr;
@@ -184,6 +188,7 @@ protected:
     {
         std::error_code ec;
         fs::remove_all(tmp / "_idx_Kart_sos", ec);
+        fs::remove(tmp / LENKER_VED_SIDEN, ec);
         fs::remove(tmp / "Kart.sos.journal", ec);
         skrivFil(fil, innhold);
         ::chmod(fil.c_str(), 0644);
@@ -652,6 +657,16 @@ TEST_F(Skriving, EndretPaaStedetAvAnnetProgramSkrivesIkkeOver)
              }
              jobb.Fullfor();
          }},
+        // Each deletion refused where the text is found changed, as the
+        // other program's change, never as a failed write; the job goes on.
+        {"groups deleted in a job's portion", [&](CTirbo& t, LC_FILADM* f) {
+             CTirboJobbSkriving jobb(t);
+             for (int32_t nr = 3; nr <= 6; ++nr) {
+                 les(t, f, nr);
+                 t.LC_DelGr();
+             }
+             jobb.Fullfor();
+         }},
     };
     for (const Endring& e : endringer) {
         for (const bool sammeTid : {false, true}) {
@@ -679,6 +694,8 @@ TEST_F(Skriving, EndretPaaStedetAvAnnetProgramSkrivesIkkeOver)
                 }
                 const std::vector<int32_t> m = meldinger();
                 EXPECT_TRUE(kastet || std::count(m.begin(), m.end(), 1092) > 0) << hvor;
+                EXPECT_EQ(tirbotest::meldinger(opptak).find(u8(UT_StrError(EIO))), std::string::npos)
+                    << hvor << ": named as another program's change\n" << tirbotest::meldinger(opptak);
                 EXPECT_TRUE(lesFil(fil) == endret) << hvor;
                 EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
                 t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
@@ -1312,6 +1329,50 @@ TEST_F(Skriving, LenketFoerLesingSkrivesGjennom)
     }
 }
 
+// A file with a second name of the user's own from before the base first
+// met it, in each write mode: a write goes through both names, as the user
+// asked; then a snapshot links it while it is open (ln, cp -al of its
+// folder, rsync -a --link-dest), and the next write makes the file its own
+// (once), though it had more than one name: the write lands at the name,
+// and the snapshot and the user's other name keep the file as it was at the
+// link.
+TEST_F(Skriving, EgetNavnOgLenketUnderSkrivingGjoresEgen)
+{
+    const std::string x = lagFil(300);
+    const fs::path egen = tmp / "Eget navn.sos";
+    for (const Lenking& l : LENKINGER) {
+        for (const Skrivemaate& sk : SKRIVEMAATER) {
+            const std::string hvor = std::string(l.navn) + ", " + sk.navn;
+            ny(x);
+            fs::remove(egen);
+            fs::remove_all(tmp / "snap");
+            fs::create_hard_link(fil, egen);
+            opptak.Tom();
+            CTirbo t;
+            LC_FILADM* f = aapne(t, fil);
+            ASSERT_NE(f, nullptr) << hvor;
+            EXPECT_NO_THROW(skrivEn(t, f, sk, 1, u"\"gruppe 1 versjon 1\"")) << hvor;
+            EXPECT_TRUE(lesFil(egen) == lesFil(fil)) << hvor << ": written through";
+            const std::string vedLenke = lesFil(fil);
+            const fs::path kopi = l.lag(fil, tmp / "snap");
+            EXPECT_NO_THROW(skrivEn(t, f, sk, 2, u"\"gruppe 2 versjon 1\"")) << hvor;
+            EXPECT_NO_THROW(skrivEn(t, f, sk, 3, u"\"gruppe 3 versjon 1\"")) << hvor;
+            EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvor;
+            EXPECT_EQ(gjortEgen(opptak), 1u) << hvor << "\n" << opptak.LoggTekst();
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            const std::string etter = lesFil(fil);
+            EXPECT_NE(etter.find("\"gruppe 3 versjon 1\""), std::string::npos) << hvor;
+            EXPECT_TRUE(lesFil(kopi) == vedLenke) << hvor << ": the snapshot as it was at the link";
+            EXPECT_TRUE(lesFil(egen) == vedLenke) << hvor << ": the user's other name with it";
+            EXPECT_EQ(statAv(fil).st_nlink, 1u) << hvor;
+            EXPECT_EQ(statAv(kopi).st_ino, statAv(egen).st_ino) << hvor;
+            EXPECT_FALSE(kopiIgjen(fil)) << hvor;
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
 // The bytes of every file under the folder, by its path there.
 std::map<std::string, std::string> innholdAv(const fs::path& mappe)
 {
@@ -1330,34 +1391,83 @@ struct StoppVedForsteSporsmaal : CTirboMsgHandler {
 
 // A snapshot backup links the file between two sessions (ln, cp -al of its
 // folder with its index, rsync -a --link-dest), while no base holds it. The
-// base that held it last kept the names it had beside its index, so that
-// the next session takes the new name for a snapshot's: its first write
-// makes the file its own (once), every write of that session (each write
-// mode) lands at the name, and the snapshot keeps byte for byte what it
-// took, the index files it linked too; so too after an opening stopped
-// while it built the index anew (the link moved the file's status change
-// time, so that the index is not taken). The file has one name and its
-// rights, the index is saved and taken at the next session, whose write
-// makes no copy; a second snapshot before a third session is left alone in
-// the same way.
+// base that held it last kept the names it had, beside the file across
+// whatever removed the index: its index saved; tirbovis's plain look, whose
+// end deletes the index (after a session and as the first look); a close
+// that deleted the index and the exit's "Slett indeksfiler", which takes
+// the run's index folders (of a file closed with its index deleted, and of
+// one closed earlier with it kept); a file with a second name of the
+// user's own from before the base first met it, whose new name is the
+// snapshot's too. The next session takes the new name for a snapshot's:
+// its first write makes the file its own (once), every write of that
+// session (each write mode) lands at the name, and the snapshot keeps byte
+// for byte what it took, the index files it linked too (the user's own
+// other name stays with it); so too after an opening stopped while it built
+// the index anew (the link moved the file's status change time, so that the
+// index is not taken). The file has one name and its rights, the index is
+// saved and taken at the next session, whose write makes no copy; a second
+// snapshot before a third session is left alone in the same way.
 TEST_F(Skriving, LenketMellomOkterLarLenkenBeholdeFilen)
 {
     const int antall = 300;
     const std::string x = lagFil(antall);
-    for (const bool stoppet : {false, true}) {
+    const std::string tirbovis = std::string(ZS_BINDIR) + "/tirbovis";
+    ASSERT_TRUE(fs::exists(tirbovis));
+    const fs::path egen = tmp / "Eget navn.sos";
+    enum class Foer { Lagret, Stoppet, Tirbovis, TirbovisForst, SlettIndeks, SlettKjoringens, EgetNavn };
+    const struct {
+        const char* navn;
+        Foer foer;
+    } tilfeller[] = {
+        {"its index saved", Foer::Lagret},
+        {"after an opening stopped", Foer::Stoppet},
+        {"tirbovis after a session", Foer::Tirbovis},
+        {"tirbovis as the first look", Foer::TirbovisForst},
+        {"closed with Slett indeksfiler", Foer::SlettIndeks},
+        {"its index kept, then the exit's Slett indeksfiler", Foer::SlettKjoringens},
+        {"a second name of the user's own", Foer::EgetNavn},
+    };
+    for (const auto& tf : tilfeller) {
         for (const Lenking& l : LENKINGER) {
             for (const Skrivemaate& sk : SKRIVEMAATER) {
-                const std::string hvor =
-                    std::string(l.navn) + ", " + sk.navn + (stoppet ? ", after an opening stopped" : "");
+                const std::string hvor = std::string(l.navn) + ", " + sk.navn + ", " + tf.navn;
                 ny(x);
                 ::chmod(fil.c_str(), 0640);
                 for (const char* gammel : {"snap", "snap2"})
                     fs::remove_all(tmp / gammel);
-                lagreIndeks();
+                fs::remove(egen);
+                switch (tf.foer) {
+                case Foer::Lagret:
+                case Foer::Stoppet:
+                    lagreIndeks();
+                    break;
+                case Foer::Tirbovis:
+                    lagreIndeks();
+                    [[fallthrough]];
+                case Foer::TirbovisForst:
+                    ASSERT_EQ(kjor({tirbovis, fil.string()}, tmp / "tirbovis.txt"), 0) << hvor;
+                    break;
+                case Foer::SlettIndeks:
+                case Foer::SlettKjoringens: {
+                    LI_SlettLagedeKataloger();
+                    CTirbo t;
+                    t.LC_CloseDatafil(aapne(t, fil), tf.foer == Foer::SlettIndeks ? LC_IDX_SLETT : LC_IDX_LAGRE, 1);
+                    LI_SlettLagedeKataloger();
+                    break;
+                }
+                case Foer::EgetNavn:
+                    fs::create_hard_link(fil, egen);
+                    lagreIndeks();
+                    break;
+                }
+                const bool slettet = tf.foer != Foer::Lagret && tf.foer != Foer::Stoppet && tf.foer != Foer::EgetNavn;
+                EXPECT_EQ(fs::exists(tmp / "_idx_Kart_sos"), !slettet) << hvor;
+                EXPECT_EQ(fs::exists(tmp / LENKER_VED_SIDEN), slettet) << hvor << ": the record beside it";
+                const nlink_t egne = tf.foer == Foer::EgetNavn ? 2 : 1;
                 const fs::path kopi = l.lag(fil, tmp / "snap");
-                ASSERT_EQ(statAv(fil).st_nlink, 2u) << hvor;
+                ASSERT_EQ(statAv(fil).st_nlink, egne + 1) << hvor;
                 const std::map<std::string, std::string> tatt = innholdAv(tmp / "snap");
-                if (stoppet) {
+                if (tf.foer == Foer::Stoppet) {
                     CTirbo t;
                     StoppVedForsteSporsmaal stopp;
                     t.LC_SetMsgHandler(&stopp);
@@ -1374,11 +1484,15 @@ TEST_F(Skriving, LenketMellomOkterLarLenkenBeholdeFilen)
                 EXPECT_TRUE(innholdAv(tmp / "snap") == tatt) << hvor << ": and every file it took";
                 EXPECT_NE(statAv(fil).st_ino, statAv(kopi).st_ino) << hvor;
                 EXPECT_EQ(statAv(fil).st_nlink, 1u) << hvor;
-                EXPECT_EQ(statAv(kopi).st_nlink, 1u) << hvor;
+                EXPECT_EQ(statAv(kopi).st_nlink, egne) << hvor;
+                if (tf.foer == Foer::EgetNavn) {
+                    EXPECT_EQ(statAv(egen).st_ino, statAv(kopi).st_ino) << hvor << ": the user's name with it";
+                }
                 EXPECT_EQ(statAv(fil).st_mode & 07777, 0640u) << hvor;
                 EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
                 EXPECT_FALSE(kopiIgjen(fil)) << hvor;
                 EXPECT_TRUE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor << ": the index saved";
+                EXPECT_FALSE(fs::exists(tmp / LENKER_VED_SIDEN)) << hvor << ": the record in the index folder";
 
                 // The next session takes the index and writes in place; a second
                 // snapshot before the one after is a snapshot's too.
@@ -1417,6 +1531,74 @@ TEST_F(Skriving, LenketMellomOkterLarLenkenBeholdeFilen)
                 }
             }
         }
+    }
+}
+
+// The first opening after a snapshot linked the file between sessions (ln,
+// cp -al of its folder, rsync -a --link-dest, one each step in turn) builds
+// the index anew (the link moved the file's status change time); it is
+// killed at each step of that (the old index folder's files and the folder
+// removed, the new one made, the record of the file's links moved beside
+// it and back), and each such step fails in turn (EIO), the write modes in
+// turn. The record outlives it: the next session makes the file its own at
+// its first write (once), every write lands at the name, the snapshot keeps
+// byte for byte what it took, and no record is left beside the index folder.
+TEST_F(Skriving, LenketMellomOkterOmbyggingDreptEllerFeiletBeholderLenkene)
+{
+    const std::string x = lagFil(300);
+    const fs::path snap = tmp / "snap";
+    // The steps the killed openings took, which the failed ones go through.
+    int32_t steg = 0;
+    for (const bool drept : {true, false}) {
+        for (int32_t n = 1;; ++n) {
+            const Lenking& l = LENKINGER[static_cast<size_t>(n) % std::size(LENKINGER)];
+            const Skrivemaate& sk = SKRIVEMAATER[static_cast<size_t>(n) % std::size(SKRIVEMAATER)];
+            const std::string hvor = std::string(l.navn) + ", " + sk.navn + (drept ? ", killed" : ", failed") +
+                                     " at step " + std::to_string(n) + " of the rebuild";
+            ny(x);
+            fs::remove_all(snap);
+            lagreIndeks();
+            const fs::path kopi = l.lag(fil, snap);
+            const std::map<std::string, std::string> tatt = innholdAv(snap);
+            const auto aapning = [&] {
+                CTirbo t;
+                UT_SettSkrivefeil({n, UT_STEG_KATALOG, drept, EIO});
+                LC_FILADM* f = aapne(t, fil);
+                UT_SettSkrivefeil({});
+                if (f)
+                    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                return 0;
+            };
+            bool rammet = true;
+            if (drept) {
+                const int r = iBarn(aapning);
+                ASSERT_TRUE(r == 128 + SIGKILL || r == 0) << hvor << ": " << r;
+                rammet = r != 0;
+            } else {
+                opptak.Tom();
+                aapning();
+                rammet = n <= steg;
+            }
+            if (!rammet) {
+                if (drept)
+                    steg = n - 1;
+                break;
+            }
+            EXPECT_EQ(helOkt(fil, opptak, sk, hvor), 1u) << hvor << ": made its own once\n" << opptak.LoggTekst();
+            EXPECT_TRUE(lesTekst(lesFil(fil)).grupper == lesTekst(medVersjon(x, 1)).grupper) << hvor;
+            EXPECT_TRUE(lesFil(kopi) == x) << hvor << ": the snapshot keeps its bytes";
+            EXPECT_TRUE(innholdAv(snap) == tatt) << hvor << ": and every file it took";
+            EXPECT_NE(statAv(fil).st_ino, statAv(kopi).st_ino) << hvor;
+            EXPECT_EQ(statAv(fil).st_nlink, 1u) << hvor;
+            EXPECT_FALSE(kopiIgjen(fil)) << hvor;
+            EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+            EXPECT_FALSE(fs::exists(tmp / LENKER_VED_SIDEN)) << hvor;
+            if (HasFailure())
+                return;
+            ASSERT_LT(n, 200) << "the rebuild has no end of steps";
+        }
+        // The old folder's files and the folder, the new one, the record out and in.
+        EXPECT_GE(steg, 5) << (drept ? "killed" : "failed");
     }
 }
 
@@ -2137,6 +2319,209 @@ TEST_F(Skriving, EndretPaaStedetMensSkrivingenVenterPaaDiskenAvvisesVedNeste)
     }
 }
 
+// The file as the write in progress found it: a copy of it and of its
+// journal, the journal played back in the copy.
+std::string somFoerSkrivingen(const fs::path& fil, const fs::path& mappe)
+{
+    fs::create_directories(mappe);
+    const fs::path kopi = mappe / fil.filename();
+    fs::copy_file(fil, kopi, fs::copy_options::overwrite_existing);
+    fs::copy_file(fil.string() + ".journal", kopi.string() + ".journal", fs::copy_options::overwrite_existing);
+    std::u16string hva;
+    int feil = 0;
+    EXPECT_EQ(UT_SpillAvJournal(u16(kopi), &hva, &feil), UT_JOURNAL_SPILT) << u8(hva);
+    return lesFil(kopi);
+}
+
+// The bytes with every point moved: the first figure of each coordinate
+// line changed (the same size and layout).
+std::string alleFlyttet(std::string t)
+{
+    for (size_t p = 0; p < t.size();) {
+        const size_t slutt = std::min(t.find("\r\n", p), t.size());
+        const std::string_view linje(t.data() + p, slutt - p);
+        if (linje.size() > 2 && linje.find(' ') != std::string_view::npos &&
+            linje.find_first_not_of("0123456789 ") == std::string_view::npos)
+            t[p] = t[p] == '3' ? '4' : '3';
+        p = slutt + 2;
+    }
+    return t;
+}
+
+// Another program changes the open file between the base's last look at it
+// and its next write into it (the hook at the look just before each write of
+// the file's bytes): a cp -p of a text of the same layout (every point of the
+// text as the write found it moved, given the file's time: inode and time
+// stay, only the status change time tells) or a dd conv=notrunc of one digit
+// in a group the write does not touch. At the first look, one half way
+// through the writes (inside a batch or a job's portion: some of the write's
+// bytes in), and the last (before the last write's last step), in each write
+// mode. The write is refused with 1092, which says why, and none of its bytes
+// stays: the file is the other program's copy byte for byte, or the text as
+// the write found it with the other's digit; no journal is left, the index
+// is not saved, and the next opening reads what the file holds.
+TEST_F(Skriving, EndretMellomSisteBlikkOgNesteSkrivingAvvises)
+{
+    const int antall = 300;
+    const std::string x = lagFil(antall);
+    // Every group written back longer, so that it goes to the end of the
+    // data (its old place blanked): the writes take room at the end, blank,
+    // and write the groups there. The pending writes land every 40 groups,
+    // a job's portions are small.
+    const auto vokst = [](CTirbo& t, LC_FILADM* f, const Skrivemaate& sk, int32_t& nr) {
+        t.LC_SetIdxLagreIntervall(sk.modus == LC_SKRIV_VENT ? 40 : 0);
+        t.LC_SetJobbPorsjon(16384);
+        skrivAlleTilbake(t, f, sk, -1, [] {}, nr, u"\"gruppe %ld versjon 1 med litt mer\"");
+    };
+    // The looks of each write mode with no other program, and the bytes it
+    // gives.
+    std::map<std::string, int32_t> blikk;
+    std::map<std::string, std::string> somVanlig;
+    for (const Skrivemaate& sk : SKRIVEMAATER) {
+        ny(x);
+        CTirbo t;
+        LC_FILADM* f = aapne(t, fil);
+        ASSERT_NE(f, nullptr) << sk.navn;
+        UT_SettSkrivekrok(INT32_MAX, UT_STEG_BLIKK, {});
+        int32_t nr = 0;
+        vokst(t, f, sk, nr);
+        blikk[sk.navn] = UT_AntValgteSteg();
+        UT_SettSkrivefeil({});
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        ASSERT_GT(blikk[sk.navn], 2) << sk.navn;
+        somVanlig[sk.navn] = lesFil(fil);
+    }
+    const fs::path annen = tmp / "Annen.sos";
+    for (const Skrivemaate& sk : SKRIVEMAATER) {
+        const int32_t n = blikk[sk.navn];
+        const struct {
+            const char* navn;
+            int32_t ved;
+            int32_t snr;  // the group whose digit dd changes: one the write does not touch
+        } momenter[] = {
+            {"the first look", 1, antall},
+            {"a look half way", n / 2, antall},
+            {"the last look", n, 1},
+        };
+        for (const auto& mo : momenter) {
+            for (const bool kopi : {true, false}) {
+                const std::string hvor = std::string(kopi ? "cp -p of the same layout" : "dd of one digit") + ", " +
+                                         sk.navn + ", " + mo.navn;
+                SCOPED_TRACE(hvor);
+                ny(x);
+                opptak.Tom();
+                std::string andres;
+                int32_t nr = 0, feilnr = 0;
+                {
+                    CTirbo t;
+                    LC_FILADM* f = aapne(t, fil);
+                    ASSERT_NE(f, nullptr) << hvor;
+                    UT_SettSkrivekrok(mo.ved, UT_STEG_BLIKK, [&] {
+                        const std::string naa = lesFil(fil);
+                        const std::string foer = somFoerSkrivingen(fil, tmp / "foer");
+                        // Half way through a batch or a portion, some of its
+                        // bytes are in.
+                        if (mo.ved == n / 2 && (sk.jobb || sk.modus == LC_SKRIV_VENT)) {
+                            EXPECT_NE(naa, foer) << hvor;
+                        }
+                        // On a file system that times a change only by its
+                        // clock's tick, the other program's comes in a tick
+                        // of its own, not in the instant of the base's last
+                        // write.
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                        if (kopi) {
+                            andres = alleFlyttet(foer);
+                            skrivFil(annen, andres);
+                            ASSERT_EQ(kjor({"touch", "-r", fil.string(), annen.string()}), 0);
+                            ASSERT_EQ(kjor({"cp", "-p", annen.string(), fil.string()}), 0);
+                            return;
+                        }
+                        const size_t g = gruppeVed(naa, mo.snr);
+                        ASSERT_NE(g, std::string::npos) << hvor;
+                        const size_t p = naa.find("..N\xC3\x98\r\n", g) + 7;
+                        ASSERT_EQ(gruppeVed(foer, mo.snr), g) << hvor << ": the write does not touch it";
+                        andres = foer;
+                        andres[p] = andres[p] == '1' ? '2' : '1';
+                        skrivFil(annen, andres.substr(p, 1));
+                        ASSERT_EQ(kjor({"dd", "if=" + annen.string(), "of=" + fil.string(), "bs=1", "count=1",
+                                        "seek=" + std::to_string(p), "conv=notrunc", "status=none"}),
+                                  0);
+                    });
+                    try {
+                        vokst(t, f, sk, nr);
+                    } catch (const CTirboFilFeil& ex) {
+                        feilnr = ex.nr;
+                    }
+                    UT_SettSkrivefeil({});
+                    if (HasFatalFailure())
+                        return;
+                    ASSERT_FALSE(andres.empty()) << hvor << ": the other program ran";
+                    EXPECT_EQ(feilnr, 1092) << hvor << "\n" << tirbotest::meldinger(opptak);
+                    EXPECT_NE(nr, -1) << hvor << ": not all written";
+                    EXPECT_TRUE(lesFil(fil) == andres) << hvor << ": none of the write's bytes stays";
+                    EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+                    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                }
+                avvist(andres, hvor);
+                if (HasFailure())
+                    return;
+            }
+            // The status alone at that moment (the rights, or a snapshot's
+            // link): what the write had put in is taken out again, the text
+            // looked at once, and the write lands anew, byte for byte as with
+            // no other program; a snapshot keeps the text as the write found
+            // it.
+            for (const bool lenke : {false, true}) {
+                const std::string hvor = std::string(lenke ? "ln of a snapshot" : "chmod") + " alone, " + sk.navn +
+                                         ", " + mo.navn;
+                SCOPED_TRACE(hvor);
+                ny(x);
+                opptak.Tom();
+                const fs::path snap = tmp / "snap" / fil.filename();
+                fs::remove_all(snap.parent_path());
+                std::string foer;
+                int32_t nr = 0;
+                CTirbo t;
+                LC_FILADM* f = aapne(t, fil);
+                ASSERT_NE(f, nullptr) << hvor;
+                UT_SettSkrivekrok(mo.ved, UT_STEG_BLIKK, [&] {
+                    foer = somFoerSkrivingen(fil, tmp / "foer");
+                    if (lenke) {
+                        fs::create_directories(snap.parent_path());
+                        ASSERT_EQ(kjor({"ln", fil.string(), snap.string()}), 0);
+                    } else {
+                        ASSERT_EQ(kjor({"chmod", "640", fil.string()}), 0);
+                    }
+                });
+                try {
+                    vokst(t, f, sk, nr);
+                } catch (const CTirboFilFeil& ex) {
+                    ADD_FAILURE() << hvor << ": refused with " << ex.nr << "\n" << tirbotest::meldinger(opptak);
+                }
+                UT_SettSkrivefeil({});
+                if (HasFatalFailure())
+                    return;
+                ASSERT_FALSE(foer.empty()) << hvor << ": the other program ran";
+                EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvor;
+                EXPECT_EQ(statuslinjer(opptak), 1u) << hvor << ": the text looked at once";
+                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                EXPECT_TRUE(lesFil(fil) == somVanlig.at(sk.navn)) << hvor;
+                EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
+                EXPECT_TRUE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor << ": the index saved";
+                if (lenke) {
+                    EXPECT_TRUE(lesFil(snap) == foer) << hvor << ": the snapshot as the write found the file";
+                    EXPECT_EQ(statAv(fil).st_nlink, 1u) << hvor;
+                } else {
+                    EXPECT_EQ(statAv(fil).st_mode & 07777, 0640u) << hvor;
+                }
+                nesteLeser(somVanlig.at(sk.navn), hvor);
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+}
+
 // Another program's copy over the open file caught half way (cp empties the
 // file and writes it from its start: dd of the other file's first bytes
 // stands for it) while a job reads its 1,500 groups through the index and
@@ -2148,8 +2533,12 @@ TEST_F(Skriving, EndretPaaStedetMensSkrivingenVenterPaaDiskenAvvisesVedNeste)
 // write is refused with 1092, as
 // for any change by another program, never with the reader's stop at a text
 // that ends (1042) or holds a line too long (1164), which the editor takes
-// for the end of the program. Nothing of the base's goes in; once the copy
-// has ended, the next opening reads the other file.
+// for the end of the program. So too where the copy is cut after the last
+// group, before the last batch or portion is written: its write finds the
+// old bytes it must keep in its journal gone, which is the other program's
+// change too, never the write's failure ("Input/output error"). Nothing of
+// the base's goes in; once the copy has ended, the next opening reads the
+// other file.
 TEST_F(Skriving, KopiOverFilenAvbruttHalvveisAvvisesVedNeste)
 {
     const int antall = 1500;
@@ -2190,9 +2579,16 @@ TEST_F(Skriving, KopiOverFilenAvbruttHalvveisAvvisesVedNeste)
         {"cut just after the name line of the group in hand", gruppe + navnelinje.size() + 2, alle, KUTTES},
         {"the head grown over the first group, cut in it", forste + navnelinje.size(), hode, 0},
         {"the head grown over the first groups, cut in the second", andre + navnelinje.size(), hode, 0},
+        // After the last group, before the last batch or portion is written
+        // (read by then, its old bytes are not all there for the journal).
+        {"cut half way before the last batch is written", y.size() / 2, alle, antall + 1},
+        {"emptied before the last batch is written", 0, alle, antall + 1},
     };
     for (const auto& k : kutt) {
         for (const Skrivemaate& sk : SKRIVEMAATER) {
+            // Written at once, nothing is written after the last group.
+            if (k.ved > antall && sk.modus == LC_SKRIV_NAA && !sk.jobb)
+                continue;
             const std::string hvor = std::string(k.navn) + ", " + sk.navn;
             ny(x);
             lagreIndeks();
@@ -2222,8 +2618,11 @@ TEST_F(Skriving, KopiOverFilenAvbruttHalvveisAvvisesVedNeste)
                 avvistVedNeste(feilnr, kastetVed, k.ved, sk, hvor + "\n" + tirbotest::meldinger(opptak));
                 for (const int32_t m : meldinger())
                     EXPECT_EQ(m, 1092) << hvor << "\n" << tirbotest::meldinger(opptak);
-                EXPECT_NE(opptak.LoggTekst().find("er endret utenom filbasen"), std::string::npos)
-                    << hvor << ": the log says why\n" << opptak.LoggTekst();
+                const std::string logg = opptak.LoggTekst();
+                EXPECT_TRUE(logg.find("er endret utenom filbasen") != std::string::npos ||
+                            logg.find("er endret av et annet program") != std::string::npos)
+                    << hvor << ": the log says why\n" << logg;
+                EXPECT_EQ(logg.find(u8(UT_StrError(EIO))), std::string::npos) << hvor << "\n" << logg;
                 EXPECT_TRUE(lesFil(fil) == halvveis) << hvor << ": nothing of the base's went in";
                 EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
                 // The copy ends.

@@ -61,10 +61,21 @@ void settTid(const fs::path& fil, time_t sekund)
     ASSERT_EQ(::utimensat(AT_FDCWD, fil.c_str(), t, 0), 0) << fil;
 }
 
+// Where a planted link leads: nowhere, to a file or to a folder outside.
+struct Mal {
+    const char* navn;
+    bool finnes;
+    bool mappe;
+};
+constexpr Mal MAAL[] = {{"dangling", false, false}, {"to an existing file", true, false},
+                        {"to an existing folder", true, true}};
+
 class Utenfor : public ::testing::Test {
 protected:
     void SetUp() override { fil = tmp / "Kart.sos"; }
     fs::path idx() const { return tmp / "_idx_Kart_sos"; }
+    // The record of the file's links while its index folder is gone.
+    fs::path lenkerVedSiden() const { return tmp / ".idx_Kart_sos.lenker"; }
     LC_FILADM* aapne(CTirbo& t, int16_t* status = nullptr)
     {
         LC_FILADM* f = nullptr;
@@ -80,6 +91,7 @@ protected:
     {
         std::error_code ec;
         fs::remove_all(idx(), ec);
+        fs::remove(lenkerVedSiden(), ec);
         skrivFil(fil, innhold);
         if (sekund != 0)
             settTid(fil, sekund);
@@ -88,6 +100,43 @@ protected:
         ASSERT_NE(f, nullptr);
         t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
         ASSERT_TRUE(fs::exists(idx() / "Akt.Idx"));
+    }
+    // The file anew with its index, the folder outside emptied (what the
+    // last planting moved aside gone) and the link's target made there as m
+    // says: the target.
+    fs::path medMal(const std::string& data, const fs::path& utenfor, const Mal& m)
+    {
+        std::error_code ec;
+        fs::remove_all(utenfor, ec);
+        for (const auto& e : fs::directory_iterator(tmp.sti()))
+            if (e.path().filename().string().ends_with(".flyttet"))
+                fs::remove_all(e.path(), ec);
+        medIndeks(data);
+        fs::create_directories(utenfor);
+        const fs::path mal = utenfor / "mal";
+        if (m.finnes && m.mappe)
+            fs::create_directories(mal);
+        else if (m.finnes)
+            skrivFil(mal, "ikke filbasens\n");
+        return mal;
+    }
+    // The file opened with a link planted at navn before it or once it is
+    // open (underveis), arbeid run on it while open; false when it did not open.
+    bool aapnetMedLenke(const std::string& navn, const fs::path& mal, bool underveis, const std::string& hvor,
+                        const std::function<void(CTirbo&, LC_FILADM*)>& arbeid)
+    {
+        if (!underveis)
+            plantLenke(tmp.sti(), navn, mal);
+        CTirbo t;
+        LC_FILADM* f = aapne(t);
+        if (!f) {
+            ADD_FAILURE() << hvor << ": not opened";
+            return false;
+        }
+        if (underveis)
+            plantLenke(tmp.sti(), navn, mal);
+        arbeid(t, f);
+        return true;
     }
     std::vector<int32_t> meldinger() const { return opptak.Meldingsnumre(); }
 
@@ -791,47 +840,25 @@ TEST_F(Utenfor, LenkeVedSidefilFolgesIkke)
         "Backup",
         "Backup/Kart.b00",
     };
-    struct Mal {
-        const char* navn;
-        bool finnes;
-        bool mappe;
-    };
-    const Mal maal[] = {{"dangling", false, false}, {"to an existing file", true, false},
-                        {"to an existing folder", true, true}};
     for (const std::string& n : navn) {
-        for (const Mal& m : maal) {
+        for (const Mal& m : MAAL) {
             for (const bool underveis : {false, true}) {
                 const std::string hvor = n + ", " + m.navn + (underveis ? ", planted while the file is open" : "");
                 std::error_code ec;
                 fs::remove_all(tmp / "Backup", ec);
-                fs::remove_all(utenfor, ec);
-                for (const auto& e : fs::directory_iterator(tmp.sti()))
-                    if (e.path().filename().string().ends_with(".flyttet"))
-                        fs::remove_all(e.path(), ec);
                 fs::remove(tmp / "Kart.sos.journal", ec);
-                medIndeks(data);
-                fs::create_directories(utenfor);
-                const fs::path mal = utenfor / "mal";
-                if (m.finnes && m.mappe)
-                    fs::create_directories(mal);
-                else if (m.finnes)
-                    skrivFil(mal, "ikke filbasens\n");
+                const fs::path mal = medMal(data, utenfor, m);
                 const auto foer = innhold(utenfor);
-                if (!underveis)
-                    plantLenke(tmp.sti(), n, mal);
-                {
-                    CTirbo t;
-                    LC_FILADM* f = aapne(t);
-                    ASSERT_NE(f, nullptr) << hvor;
-                    if (underveis)
-                        plantLenke(tmp.sti(), n, mal);
+                ASSERT_TRUE(aapnetMedLenke(n, mal, underveis, hvor, [&](CTirbo& t, LC_FILADM* f) {
                     const LC_BGR b{f, 3};
                     ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0) << hvor;
                     t.LC_PutGP(u"..INFO", u"\"gruppe 3 endret\"", nullptr);
                     EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1) << hvor;
                     EXPECT_EQ(t.LC_Backup(f, u"", nullptr, 3, 0), 1) << hvor;
                     t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-                }
+                }));
+                if (HasFatalFailure())
+                    return;
                 // Opened again, from the index or the text, with the change.
                 {
                     CTirbo t;
@@ -842,6 +869,59 @@ TEST_F(Utenfor, LenkeVedSidefilFolgesIkke)
                     t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
                 }
                 EXPECT_NE(lesFil(fil).find("..INFO \"gruppe 3 endret\""), std::string::npos) << hvor;
+                // Nothing made or changed where the link points.
+                EXPECT_EQ(innhold(utenfor), foer) << hvor;
+                EXPECT_EQ(fs::exists(mal), m.finnes) << hvor;
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+}
+
+// The record of the file's links lies beside the file while its index
+// folder is gone, where anyone who can write the data folder can plant a
+// link at its name or at the name it is written under first: dangling, to
+// an existing file or to a folder, before a session that deletes the index
+// and while it is open. The session moves the record there and the next one
+// takes it back into the index folder; nothing is made, emptied or written
+// where a link points, the link left at the record's name is gone, and the
+// record still tells a snapshot linked between the sessions: the next
+// session's write makes the file its own and the snapshot keeps its bytes.
+TEST_F(Utenfor, LenkeVedLenkepostenFolgesIkke)
+{
+    const std::string data = mangeGrupper(30);
+    const fs::path utenfor = tmp / "utenfor";
+    for (const std::string n : {".idx_Kart_sos.lenker", ".idx_Kart_sos.lenker.ny"}) {
+        for (const Mal& m : MAAL) {
+            for (const bool underveis : {false, true}) {
+                const std::string hvor = n + ", " + m.navn + (underveis ? ", planted while the file is open" : "");
+                std::error_code ec;
+                fs::remove_all(tmp / "snap", ec);
+                const fs::path mal = medMal(data, utenfor, m);
+                const auto foer = innhold(utenfor);
+                ASSERT_TRUE(aapnetMedLenke(n, mal, underveis, hvor,
+                                           [](CTirbo& t, LC_FILADM* f) { t.LC_CloseDatafil(f, LC_IDX_SLETT, 1); }));
+                EXPECT_FALSE(fs::exists(idx())) << hvor;
+                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lenkerVedSiden()))) << hvor;
+                fs::create_directories(tmp / "snap");
+                ASSERT_EQ(kjor({"ln", fil.string(), (tmp / "snap" / "Kart.sos").string()}), 0) << hvor;
+                opptak.Tom();
+                {
+                    CTirbo t;
+                    LC_FILADM* f = aapne(t);
+                    ASSERT_NE(f, nullptr) << hvor;
+                    const LC_BGR b{f, 3};
+                    ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0) << hvor;
+                    t.LC_PutGP(u"..INFO", u"\"gruppe 3 endret\"", nullptr);
+                    EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1) << hvor;
+                    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                }
+                EXPECT_NE(opptak.LoggTekst().find("er gjort til sin egen"), std::string::npos) << hvor;
+                EXPECT_NE(lesFil(fil).find("..INFO \"gruppe 3 endret\""), std::string::npos) << hvor;
+                EXPECT_EQ(lesFil(tmp / "snap" / "Kart.sos"), data) << hvor << ": the snapshot keeps its bytes";
+                EXPECT_TRUE(fs::exists(idx() / "Lenker.Idx")) << hvor;
+                EXPECT_FALSE(fs::exists(fs::symlink_status(lenkerVedSiden()))) << hvor;
                 // Nothing made or changed where the link points.
                 EXPECT_EQ(innhold(utenfor), foer) << hvor;
                 EXPECT_EQ(fs::exists(mal), m.finnes) << hvor;

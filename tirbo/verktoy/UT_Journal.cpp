@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <tuple>
 
 #include "FileLock.h"
 #include "UT_Format.h"
@@ -129,7 +130,8 @@ Krok& krok()
 bool rammes(uint8_t type)
 {
     Krok& k = krok();
-    k.teller.fetch_add(1, std::memory_order_relaxed);
+    if (type != UT_STEG_BLIKK)
+        k.teller.fetch_add(1, std::memory_order_relaxed);
     if ((k.typer.load(std::memory_order_relaxed) & type) == 0)
         return false;
     const int32_t n = k.n.load(std::memory_order_relaxed);
@@ -470,6 +472,11 @@ int32_t UT_AntSkrivesteg()
     return krok().teller.load();
 }
 
+int32_t UT_AntValgteSteg()
+{
+    return krok().valgte.load();
+}
+
 int UT_SkrivSteg(int fd, const char* data, size_t n, int64_t pos)
 {
     return skriv(fd, data, n, pos);
@@ -493,6 +500,19 @@ int UT_SynkMappeSteg(const std::filesystem::path& mappe)
 int UT_NavnSteg()
 {
     if (rammes(UT_STEG_NAVN)) {
+        if (krok().stopp)
+            stoppHer();
+        return krok().feil;
+    }
+    return 0;
+}
+
+int UT_KatalogSteg()
+{
+    // Not chosen, it leaves the count of a write's steps as it was.
+    if ((krok().typer.load(std::memory_order_relaxed) & UT_STEG_KATALOG) == 0)
+        return 0;
+    if (rammes(UT_STEG_KATALOG)) {
         if (krok().stopp)
             stoppHer();
         return krok().feil;
@@ -1019,6 +1039,186 @@ int UT_JournalFil::tilbake(const std::vector<Post>& poster)
     return synk(m_fd);
 }
 
+namespace {
+// A step that found the file moved since the base's last look.
+constexpr int FLYTTET = -1;
+} // namespace
+
+int64_t UT_JournalFil::lengdeEtter(int64_t grense, bool reservert) const
+{
+    int64_t lengde = reservert ? m_Lengde : m_GammelLengde;
+    for (auto it = m_Endret.begin(); it != m_Endret.end() && it->first < grense; ++it)
+        lengde = std::max(lengde, it->first + static_cast<int64_t>(it->second.size()));
+    return lengde;
+}
+
+bool UT_JournalFil::egneStaar(const UT_FILSTAT& naa, int64_t grense, bool reservert) const
+{
+    const int64_t lengde = lengdeEtter(grense, reservert);
+    if (naa.storrelse != lengde || naa.dev != m_StatFor.dev || naa.ino != m_StatFor.ino)
+        return false;
+    std::string fil;
+    for (auto it = m_Endret.begin(); it != m_Endret.end() && it->first < grense; ++it)
+        if (lesBytes(m_fd, it->first, static_cast<int64_t>(it->second.size()), fil) != 0 || fil != it->second)
+            return false;
+    // The room taken at the end holds zeros where nothing is written yet.
+    if (lengde <= m_GammelLengde)
+        return true;
+    if (lesBytes(m_fd, m_GammelLengde, lengde - m_GammelLengde, fil) != 0 ||
+        static_cast<int64_t>(fil.size()) != lengde - m_GammelLengde)
+        return false;
+    for (auto it = m_Endret.begin(); it != m_Endret.end() && it->first < grense; ++it) {
+        const int64_t fra = std::max(it->first, m_GammelLengde);
+        const int64_t til = it->first + static_cast<int64_t>(it->second.size());
+        if (fra < til)
+            std::memset(fil.data() + (fra - m_GammelLengde), 0, static_cast<size_t>(til - fra));
+    }
+    return std::all_of(fil.begin(), fil.end(), [](char c) { return c == 0; });
+}
+
+void UT_JournalFil::angre(const std::vector<Post>& poster, int64_t grense, bool reservert)
+{
+    // As a journal is played back: only where every piece the base wrote
+    // holds its old bytes or its new ones, and the room it took at the end
+    // holds its bytes or zeros (the other program's change lies elsewhere),
+    // are the new ones taken out. Where the other program wrote over the
+    // base's bytes (a copy over the file), its text is its own, left as it is.
+    const int64_t lengde = lengdeEtter(grense, reservert);
+    UT_FILSTAT naa;
+    if (!UT_LesFilstat(m_fd, &naa) || naa.dev != m_StatFor.dev || naa.ino != m_StatFor.ino)
+        return;
+    std::string fil;
+    if (lengde > m_GammelLengde) {
+        if (naa.storrelse != lengde || lesBytes(m_fd, m_GammelLengde, lengde - m_GammelLengde, fil) != 0 ||
+            static_cast<int64_t>(fil.size()) != lengde - m_GammelLengde)
+            return;
+        std::string egen(fil.size(), '\0');
+        for (auto it = m_Endret.begin(); it != m_Endret.end() && it->first < grense; ++it) {
+            const int64_t fra = std::max(it->first, m_GammelLengde);
+            const int64_t til = it->first + static_cast<int64_t>(it->second.size());
+            if (fra < til)
+                std::memcpy(egen.data() + (fra - m_GammelLengde), it->second.data() + (fra - it->first),
+                            static_cast<size_t>(til - fra));
+        }
+        if (fil != egen)
+            return;
+    } else if (naa.storrelse < m_GammelLengde) {
+        return;
+    }
+    // The pieces to give their old bytes back: (position, old bytes, length).
+    std::vector<std::tuple<int64_t, const char*, size_t>> tilbake;
+    for (const Post& p : poster) {
+        if (!p.nye || p.pos >= grense)
+            continue;
+        if (lesBytes(m_fd, p.pos, static_cast<int64_t>(p.gamle.size()), fil) != 0 || fil.size() != p.gamle.size())
+            return;
+        bool passer = true;
+        hvertStykke(p.pos, fil.size(), [&](size_t fra, size_t del) {
+            if (std::memcmp(fil.data() + fra, p.nye + fra, del) == 0)
+                tilbake.emplace_back(p.pos + static_cast<int64_t>(fra), p.gamle.data() + fra, del);
+            else if (std::memcmp(fil.data() + fra, p.gamle.data() + fra, del) != 0)
+                passer = false;
+        });
+        if (!passer)
+            return;
+    }
+    for (const auto& [pos, gamle, n] : tilbake)
+        (void)skriv(m_fd, gamle, n, pos);
+    if (lengde > m_GammelLengde)
+        (void)kutt(m_fd, m_GammelLengde);
+}
+
+int UT_JournalFil::skrivInn(const std::vector<Post>& poster, bool medJournal,
+                            const std::function<bool(const UT_FILSTAT&)>& godtaStatus, UT_FILSTAT& etter)
+{
+    // The room at the end is taken before any old byte is overwritten, so
+    // that a full disk stops the change before it begins (without the
+    // journal nothing is to be undone); what the change cuts away goes
+    // last, so that until then every byte of the file is old or new.
+    const bool vokser = medJournal && m_Lengde > m_GammelLengde;
+    const bool kuttes = m_Lengde < m_GammelLengde;
+    // The state the file must be in before each step: the one it had when
+    // the change began (or as the caller found its bytes to be since), then
+    // the one the base's last step gave it, read right after that step.
+    UT_FILSTAT kjent = m_StatFor;
+    for (int omgang = 0;; ++omgang) {
+        auto neste = m_Endret.begin();  // the first range not written
+        bool reservert = false;
+        UT_FILSTAT naa;
+        // Each step of the base's looked at just before it, with nothing
+        // between the look and the step: another program's change since the
+        // last look (a copy over the file, an edit in place, a touch) is seen
+        // before the base's next byte. Only one in the same instant as a
+        // step, between its look and the look after it, leaves the state
+        // that step gives.
+        const auto steg = [&](auto&& gjor) -> int {
+            if (rammes(UT_STEG_BLIKK)) {
+                if (krok().stopp)
+                    stoppHer();
+                return krok().feil;
+            }
+            if (!UT_LesFilstat(m_fd, &naa))
+                return errno ? errno : EIO;
+            if (!UT_UendretFil(naa, kjent))
+                return FLYTTET;
+            if (const int e = gjor())
+                return e;
+            return UT_LesFilstat(m_fd, &kjent) ? 0 : errno ? errno : EIO;
+        };
+        int r = 0;
+        if (vokser && (r = steg([&] { return reserver(m_fd, m_GammelLengde, m_Lengde - m_GammelLengde); })) == 0)
+            reservert = true;
+        for (; r == 0 && neste != m_Endret.end(); ++neste)
+            if ((r = steg([&] { return skriv(m_fd, neste->second.data(), neste->second.size(), neste->first); })) != 0)
+                break;
+        if (r == 0 && kuttes)
+            r = steg([&] { return kutt(m_fd, m_Lengde); });
+        // A change of its length alone, with no journal to take the room by.
+        if (r == 0 && !vokser && !kuttes && m_Endret.empty())
+            r = steg([] { return 0; });
+        if (r == 0) {
+            etter = kjent;
+            return 0;
+        }
+        if (r != FLYTTET)
+            return r;
+        // Moved since the base's last look: another program's doing.
+        const int64_t grense = neste == m_Endret.end() ? INT64_MAX : neste->first;
+        if (reservert || neste != m_Endret.begin()) {
+            if (!egneStaar(naa, grense, reservert)) {
+                // Its bytes are not all the base's: what is the base's goes.
+                angre(poster, grense, reservert);
+                UT_LesFilstat(m_fd, &m_Stat);
+                return ESTALE;
+            }
+            // What the base wrote stands: it is taken out again, so that the
+            // file is as it was when the change began and its text can be
+            // looked at as then. The change then begins anew.
+            for (const Post& p : poster)
+                if (p.nye && p.pos < grense)
+                    if (const int e = skriv(m_fd, p.gamle.data(), p.gamle.size(), p.pos))
+                        return e;
+            if (lengdeEtter(grense, reservert) > m_GammelLengde)
+                if (const int e = kutt(m_fd, m_GammelLengde))
+                    return e;
+            if (!UT_LesFilstat(m_fd, &naa))
+                return errno ? errno : EIO;
+        }
+        // Where only its status moved (a touch, a change of rights or owner,
+        // a new link), the caller looks at the bytes; a file that keeps
+        // moving is not written into.
+        if (omgang >= 3 || naa.storrelse < 0 || !UT_SammeFilOgLengde(naa, m_StatFor) || !godtaStatus ||
+            !godtaStatus(naa)) {
+            m_Stat = naa;
+            return ESTALE;
+        }
+        // Unless the file was made its own meanwhile (GjorFilenEgen): the
+        // copy's state is then the one the change goes on over.
+        GodtaStatus(naa);
+        kjent = m_StatFor;
+    }
+}
+
 int UT_JournalFil::Fullfor(bool medJournal, const UT_EtterSkriving& etter,
                            const std::function<bool(const UT_FILSTAT&)>& godtaStatus)
 {
@@ -1040,8 +1240,15 @@ int UT_JournalFil::Fullfor(bool medJournal, const UT_EtterSkriving& etter,
         return 0;
 
     std::vector<Post> poster;
-    if (const int r = gamlePoster(poster))
+    if (const int r = gamlePoster(poster)) {
+        // Old bytes that are not there (a file cut or emptied since, as a
+        // copy over it does) are another program's change, not a failed read.
+        if (UT_FILSTAT naa; UT_LesFilstat(m_fd, &naa) && !UT_UendretFil(naa, m_StatFor)) {
+            m_Stat = naa;
+            return ESTALE;
+        }
         return r;
+    }
     if (medJournal) {
         if (const int r = skrivJournal(poster)) {
             // Nothing of the file was touched.
@@ -1049,40 +1256,18 @@ int UT_JournalFil::Fullfor(bool medJournal, const UT_EtterSkriving& etter,
             return r;
         }
     }
-    // The file as it was when the change began, up to the first byte written:
-    // another program may have put other bytes in its place since, keeping
-    // its inode, size and time (cp -p, tar x --overwrite, rsync --inplace),
-    // which only the status change time tells. Where only its status moved
-    // (a touch, a change of rights or owner, a new link), the caller looks
-    // at the bytes.
-    if (UT_FILSTAT naa; !UT_LesFilstat(m_fd, &naa) || !UT_UendretFil(naa, m_StatFor)) {
-        if (naa.storrelse < 0 || !UT_SammeFilOgLengde(naa, m_StatFor) || !godtaStatus || !godtaStatus(naa)) {
-            if (medJournal)
-                fjern(m_JournalSti, m_Egne);
-            m_Stat = naa;
-            return ESTALE;
-        }
-        // Unless the file was made its own meanwhile (GjorFilenEgen): the
-        // copy's state is then the one the change goes on over.
-        GodtaStatus(naa);
-    }
-    // The room at the end is taken before any old byte is overwritten, so
-    // that a full disk stops the change before it begins (without the
-    // journal nothing is to be undone); what the change cuts away goes
-    // last, so that until then every byte of the file is old or new.
-    int r = 0;
-    if (medJournal && m_Lengde > m_GammelLengde)
-        r = reserver(m_fd, m_GammelLengde, m_Lengde - m_GammelLengde);
-    for (auto it = m_Endret.begin(); r == 0 && it != m_Endret.end(); ++it)
-        r = skriv(m_fd, it->second.data(), it->second.size(), it->first);
-    if (r == 0 && m_Lengde < m_GammelLengde)
-        r = kutt(m_fd, m_Lengde);
-    // The state the base takes as its own is read right after its last
-    // byte, not after the flush: a change another program makes while the
-    // flush waits for the disk is then no longer taken for the base's.
     UT_FILSTAT skrevet;
-    if (r == 0 && !UT_LesFilstat(m_fd, &skrevet))
-        r = errno ? errno : EIO;
+    int r = skrivInn(poster, medJournal, godtaStatus, skrevet);
+    if (r == ESTALE) {
+        // What is left of the base's bytes was taken out again (skrivInn):
+        // the file is the other program's.
+        if (medJournal)
+            fjern(m_JournalSti, m_Egne);
+        return ESTALE;
+    }
+    // The state the base takes as its own is the one read right after its
+    // last byte, not after the flush: a change another program makes while
+    // the flush waits for the disk is then no longer taken for the base's.
     if (r == 0)
         m_Stat = egenTilstand(skrevet, m_Lengde);
     // The state the bytes give the file is told with the flush that takes

@@ -42,7 +42,10 @@
 // write is then cut short, at a boundary of 512 bytes in the file about half
 // way through it). n 0 turns it off. The steps are those of the journaled
 // writes and their playback (UT_STEG_ALLE), and the renames that put a file
-// written beside its place there (UT_STEG_NAVN, chosen apart).
+// written beside its place there (UT_STEG_NAVN, chosen apart). The look at
+// the file's state just before each write of its bytes (UT_STEG_BLIKK, chosen
+// apart and not counted by UT_AntSkrivesteg) is a moment for another program
+// between the base's last look and its next write; failed, the write fails.
 enum : uint8_t {
     UT_STEG_SKRIV = 1,
     UT_STEG_SYNK = 2,
@@ -50,6 +53,7 @@ enum : uint8_t {
     UT_STEG_RESERVER = 8,
     UT_STEG_ALLE = 15,
     UT_STEG_NAVN = 16,
+    UT_STEG_BLIKK = 32,
 };
 struct UT_SKRIVEFEIL {
     int32_t n = 0;
@@ -64,6 +68,9 @@ void UT_SettSkrivefeil(const UT_SKRIVEFEIL& feil);
 void UT_SettSkrivekrok(int32_t n, uint8_t typer, std::function<void()> underveis);
 // The steps taken since the last UT_SettSkrivefeil.
 int32_t UT_AntSkrivesteg();
+// The steps of the kinds chosen met since the last setting (all of them
+// with n beyond their count).
+int32_t UT_AntValgteSteg();
 // A write at pos, a flush of a file and a flush of a folder to the disk that
 // are steps of the hook, for the other writes that must land whole: 0 or
 // the error number.
@@ -75,6 +82,13 @@ int UT_GiNavnSteg(const std::filesystem::path& fra, const std::filesystem::path&
 // The step of a rename made elsewhere, just before it: 0, or the error
 // number the hook gives (the rename is then not to be made).
 int UT_NavnSteg();
+// The side files' names as steps of their own, chosen apart and counted only
+// when chosen: a folder of the base's own made or removed, a side file
+// renamed or removed (an index rebuilt, its record of the file's links moved
+// beside it). Just before the change: 0, or the error number the hook gives
+// (the change is then not made).
+enum : uint8_t { UT_STEG_KATALOG = 64 };
+int UT_KatalogSteg();
 // Swaps the two names in one step of the file system (not a step of the
 // hook): 0, ENOTSUP where the file system cannot, or the error number.
 int UT_ByttNavn(const std::filesystem::path& a, const std::filesystem::path& b);
@@ -147,14 +161,18 @@ public:
     // straight into the file. After it Stat() is the state the write gave
     // the file, read right after its last byte (a change another program
     // makes during the flush is then not in it, so that the file is no longer
-    // in that state), or after a failure the file's state. ESTALE,
-    // with nothing written, when the file is no longer as it was when the
-    // change began (UT_UendretFil), unless only its status moved (times,
-    // rights, owner, links: UT_SammeFilOgLengde still holds) and
-    // godtaStatus, asked with the
-    // state it has now, says its bytes are still those the change was made
-    // over (it may read them through FilensStrom() meanwhile). etter is told
-    // the state before the journal goes.
+    // in that state), or after a failure the file's state. Each of its
+    // writes into the file is looked at just before it, against the state
+    // the last one gave: ESTALE when the file is no longer as it was when
+    // the change began (UT_UendretFil) or as the base's last write left it,
+    // and then none of the base's bytes stays where they still stand (the
+    // other program's stay), unless only its status moved (times, rights,
+    // owner, links: UT_SammeFilOgLengde still holds, and the base's bytes so
+    // far stand, which are then taken out again) and godtaStatus, asked with
+    // the state it has now, says its bytes are still those the change was
+    // made over (it may read them through FilensStrom() meanwhile): the
+    // writes then begin anew. A file cut since the change began is ESTALE
+    // too. etter is told the state before the journal goes.
     int Fullfor(bool medJournal = true, const UT_EtterSkriving& etter = {},
                 const std::function<bool(const UT_FILSTAT&)>& godtaStatus = {});
     bool Igjen() const { return m_bIgjen; }
@@ -194,6 +212,22 @@ private:
     int gamlePoster(std::vector<Post>& poster);
     int skrivJournal(const std::vector<Post>& poster);
     int tilbake(const std::vector<Post>& poster);
+    // The change's bytes put into the file, each step looked at just before:
+    // 0 and the state the last step gave, ESTALE (m_Stat the file's state)
+    // when another program changed the file meanwhile, or the error number
+    // of a step that failed (the caller then gives the file its old bytes).
+    int skrivInn(const std::vector<Post>& poster, bool medJournal,
+                 const std::function<bool(const UT_FILSTAT&)>& godtaStatus, UT_FILSTAT& etter);
+    // The file's length once the ranges before grense are written (and the
+    // room taken, where reservert).
+    int64_t lengdeEtter(int64_t grense, bool reservert) const;
+    // Whether the file (now naa) holds the base's bytes as far as it wrote
+    // them (the ranges before grense) and only zeros in the room it took.
+    bool egneStaar(const UT_FILSTAT& naa, int64_t grense, bool reservert) const;
+    // The base's bytes of the ranges before grense taken out again where
+    // another program changed only other bytes; where it wrote over the
+    // base's, the file is left as it is.
+    void angre(const std::vector<Post>& poster, int64_t grense, bool reservert);
 
     std::u16string m_Sti;
     std::u16string m_JournalSti;

@@ -11,6 +11,7 @@
 
 #include "CTirboTjenester.h"
 #include "FileLock.h"
+#include "UT_Journal.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 
@@ -78,6 +79,10 @@ int aapneMappe(fs::path p, int egne, bool lag, int& feil)
                 HL_LoggFormatert(u"En lenke sto der filbasen skulle ha katalogen %s/%s; den er fjernet\n",
                                  UT_FraPath(fs::path(bruker)), UT_DekodLinje(n.c_str()));
                 ::unlinkat(d.fd, n.c_str(), 0);
+            }
+            if (const int e = UT_KatalogSteg()) {
+                feil = e;
+                return -1;
             }
             if (::mkdirat(d.fd, n.c_str(), 0777) != 0 && errno != EEXIST) {
                 feil = errno;
@@ -191,6 +196,8 @@ int UT_GiSidefilNavn(const std::u16string& fra, const std::u16string& til, int e
     b = p.filename().string();
     if (UT_TilPath(fra).parent_path() != p.parent_path() || b.empty())
         return EXDEV;
+    if (const int e = UT_KatalogSteg())
+        return e;
     const int r = erstatt ? ::renameat(mappe.fd, a.c_str(), mappe.fd, b.c_str())
                           : ::renameat2(mappe.fd, a.c_str(), mappe.fd, b.c_str(), RENAME_NOREPLACE);
     return r == 0 ? 0 : errno;
@@ -203,7 +210,30 @@ int UT_FjernSidefil(const std::u16string& sti, int egne)
     Fd mappe(aapneFilensMappe(sti, egne, false, navn, feil));
     if (mappe.fd < 0)
         return feil;
+    if (const int e = UT_KatalogSteg())
+        return e;
     return ::unlinkat(mappe.fd, navn.c_str(), 0) == 0 ? 0 : errno;
+}
+
+int UT_FlyttSidefil(const std::u16string& fra, int egneFra, const std::u16string& til, int egneTil)
+{
+    std::string a, b;
+    int feil = 0;
+    Fd fraMappe(aapneFilensMappe(fra, egneFra, false, a, feil));
+    if (fraMappe.fd < 0)
+        return feil;
+    Fd tilMappe(aapneFilensMappe(til, egneTil, false, b, feil));
+    if (tilMappe.fd < 0)
+        return feil;
+    // Only a file of the base's own moves: a link planted at its name stays.
+    struct stat st {};
+    if (::fstatat(fraMappe.fd, a.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (!S_ISREG(st.st_mode))
+        return S_ISLNK(st.st_mode) ? ELOOP : EINVAL;
+    if (const int e = UT_KatalogSteg())
+        return e;
+    return ::renameat(fraMappe.fd, a.c_str(), tilMappe.fd, b.c_str()) == 0 ? 0 : errno;
 }
 
 bool UT_LesSidefil(const std::u16string& sti, int egne, std::string& innhold, size_t maks)
@@ -221,7 +251,7 @@ bool UT_LesSidefil(const std::u16string& sti, int egne, std::string& innhold, si
     return !innhold.empty();
 }
 
-bool UT_SkrivSidefil(const std::u16string& sti, std::string_view innhold, int egne)
+bool UT_SkrivSidefil(const std::u16string& sti, std::string_view innhold, int egne, bool varig)
 {
     const std::u16string ny = sti + u".ny";
     bool ok = false;
@@ -229,7 +259,8 @@ bool UT_SkrivSidefil(const std::u16string& sti, std::string_view innhold, int eg
         Fd fd(UT_AapneSidefil(ny, egne, UT_SIDEFIL::Ny, nullptr));
         if (fd.fd < 0)
             return false;
-        ok = ::write(fd.fd, innhold.data(), innhold.size()) == static_cast<ssize_t>(innhold.size());
+        ok = ::write(fd.fd, innhold.data(), innhold.size()) == static_cast<ssize_t>(innhold.size()) &&
+             (!varig || ::fdatasync(fd.fd) == 0);
     }
     if (!ok || UT_GiSidefilNavn(ny, sti, egne) != 0) {
         UT_FjernSidefil(ny, egne);

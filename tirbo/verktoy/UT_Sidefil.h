@@ -39,11 +39,17 @@ int UT_GiSidefilNavn(const std::u16string& fra, const std::u16string& til, int e
 // Removes the file (or link) at sti in the same way; 0 or the error number
 // (ENOENT when there was none).
 int UT_FjernSidefil(const std::u16string& sti, int egne);
+// Moves the file at fra (whose last egneFra folders are the base's) to til
+// in another folder (egneTil), in one rename: what stands at til is
+// replaced, never followed. 0 or the error number (EXDEV across disks).
+int UT_FlyttSidefil(const std::u16string& fra, int egneFra, const std::u16string& til, int egneTil);
 // A small side file read whole (at most maks bytes); false when there is
 // none that can be read, or it is empty.
 bool UT_LesSidefil(const std::u16string& sti, int egne, std::string& innhold, size_t maks);
 // A small side file written whole beside its name (under the name and
-// ".ny") and renamed into place, not flushed: a file another name links to
-// (a snapshot's) keeps what it held. False when it could not be; nothing is
+// ".ny") and renamed into place: a file another name links to (a
+// snapshot's) keeps what it held. With varig its bytes are on the disk
+// before it takes the name, so that a crash leaves the old file or the new
+// whole; otherwise it is not flushed. False when it could not be; nothing is
 // then left beside it.
-bool UT_SkrivSidefil(const std::u16string& sti, std::string_view innhold, int egne);
+bool UT_SkrivSidefil(const std::u16string& sti, std::string_view innhold, int egne, bool varig = false);

@@ -83,17 +83,69 @@ std::string lowerAscii(std::string text)
 
 } // namespace
 
+DRGdmTypeRegScriptParser::MemberIndex& DRGdmTypeRegScriptParser::membersOf(ZdiBase* container)
+{
+    MemberIndex& index = memberIndexes_[container];
+    const int n = numMembers(container);
+    if (index.covered > n)
+        index = MemberIndex{};
+    for (; index.covered < n; ++index.covered) {
+        const ZdiAttributeType* member = memberAt(container, index.covered);
+        if (member == nullptr)
+            continue;
+        const int i = index.covered;
+        index.byName.try_emplace(member->getName(), i);
+        index.byZozoName.try_emplace(zozoNameOf(member), i);
+        index.byUuid.try_emplace(member->getUUIDAsString(), i);
+    }
+    return index;
+}
+
+ZdiAttributeType* DRGdmTypeRegScriptParser::memberNamed(ZdiBase* container, const std::string& name)
+{
+    const MemberIndex& index = membersOf(container);
+    if (const auto it = index.byName.find(name); it != index.byName.end()) {
+        ZdiAttributeType* member = memberAt(container, it->second);
+        if (member != nullptr && member->getName() == name)
+            return member;
+    }
+    // Renamed since it was taken: the members say.
+    for (int i = 0; i < numMembers(container); ++i) {
+        ZdiAttributeType* member = memberAt(container, i);
+        if (member != nullptr && member->getName() == name)
+            return member;
+    }
+    return nullptr;
+}
+
 DRGdmTypeRegScriptParser::PathClash DRGdmTypeRegScriptParser::nameTakenForPaths(ZdiBase* container,
                                                                                 const ZdiAttributeType* type)
 {
+    // The first member of the type's name or ZOZO name.
+    const std::string zozoName = zozoNameOf(type);
+    const auto clashes = [&](const ZdiAttributeType* member) {
+        return member != nullptr && (member->getName() == type->getName() || zozoNameOf(member) == zozoName);
+    };
+    const auto verdict = [&](const ZdiAttributeType* member) {
+        return member->getName() == type->getName() ? PathClash::name : PathClash::zozoName;
+    };
+    const MemberIndex& index = membersOf(container);
+    const auto place = [](const std::unordered_map<std::string, int>& by, const std::string& key) {
+        const auto it = by.find(key);
+        return it == by.end() ? -1 : it->second;
+    };
+    const int byName = place(index.byName, type->getName());
+    const int byZozoName = place(index.byZozoName, zozoName);
+    if (byName < 0 && byZozoName < 0)
+        return PathClash::none;
+    const int first = byName < 0 ? byZozoName : byZozoName < 0 ? byName : std::min(byName, byZozoName);
+    if (const ZdiAttributeType* member = memberAt(container, first); clashes(member))
+        return verdict(member);
+    // Renamed since it was taken: the members say.
     for (int i = 0; i < numMembers(container); ++i) {
         const ZdiAttributeType* member = memberAt(container, i);
-        if (member == nullptr)
-            continue;
-        if (member->getName() == type->getName())
-            return PathClash::name;
-        if (zozoNameOf(member) == zozoNameOf(type))
-            return PathClash::zozoName;
+        if (clashes(member))
+            return verdict(member);
     }
     return PathClash::none;
 }
@@ -122,12 +174,7 @@ bool DRGdmTypeRegScriptParser::insertAttribute(ZdiBase* container, const std::st
         if (dollar == std::string::npos)
             break;
         const std::string first = path.substr(start, dollar - start);
-        ZdiAttributeType* found = nullptr;
-        for (int i = 0; i < numMembers(container) && found == nullptr; ++i) {
-            ZdiAttributeType* member = memberAt(container, i);
-            if (member != nullptr && member->getName() == first)
-                found = member;
-        }
+        ZdiAttributeType* found = memberNamed(container, first);
         if (auto* structure = drgdm::as<ZdiStructAttributeType>(found)) {
             container = structure;
         } else if (auto* list = drgdm::as<ZdiListAttributeType>(found)) {
@@ -232,12 +279,34 @@ ZdiAttributeType* DRGdmTypeRegScriptParser::findContainerDefault(ZdiBase* contai
             1);
         return nullptr;
     }
+    // The first member of the name, or whose UUID the wanted one holds.
     const std::string wanted = lowerAscii(defaultUuid);
-    for (int i = 0; i < defaultStruct->numAttributeTypes(); ++i) {
-        ZdiAttributeType* member = defaultStruct->getAttributeType(i);
-        if (member != nullptr &&
-            (member->getName() == name || wanted.find(member->getUUIDAsString()) != std::string::npos))
-            return member;
+    const auto fits = [&](const ZdiAttributeType* member) {
+        return member != nullptr &&
+               (member->getName() == name || wanted.find(member->getUUIDAsString()) != std::string::npos);
+    };
+    const MemberIndex& index = membersOf(defaultStruct);
+    int first = -1;
+    const auto take = [&first](int i) {
+        if (first < 0 || i < first)
+            first = i;
+    };
+    if (const auto it = index.byName.find(name); it != index.byName.end())
+        take(it->second);
+    // A UUID's text has 36 characters: each piece of the wanted text of that length.
+    if (!index.byUuid.empty()) {
+        constexpr std::size_t length = 36;
+        for (std::size_t p = 0; p + length <= wanted.size(); ++p)
+            if (const auto it = index.byUuid.find(wanted.substr(p, length)); it != index.byUuid.end())
+                take(it->second);
+    }
+    if (first >= 0 && fits(defaultStruct->getAttributeType(first)))
+        return defaultStruct->getAttributeType(first);
+    if (first >= 0) {
+        // Changed since it was taken: the members say.
+        for (int i = 0; i < defaultStruct->numAttributeTypes(); ++i)
+            if (fits(defaultStruct->getAttributeType(i)))
+                return defaultStruct->getAttributeType(i);
     }
     // A member that the default struct lacks got a default of its own when first read
     // (insertAttribute), written with its UUID: found by it, a re-read makes no second.

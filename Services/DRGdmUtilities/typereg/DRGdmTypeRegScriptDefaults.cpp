@@ -170,8 +170,11 @@ ZdiAttributeType* DRGdmTypeRegScriptParser::changeDefaultType(const std::string&
                                                               const std::string& uuid, ZdiConflictSet* conflicts)
 {
     ZdiAttributeType* type = findDefaultType("", name, zozoName, description, uuid, conflicts);
-    if (type != nullptr)
+    if (type != nullptr) {
         setTypeProperties(type, name, zozoName, description, readOnly, multiplicityMin, multiplicityMax, "", uuid);
+        // Its names may be new: the index of the defaults is made anew.
+        defaultsIndexed_ = std::numeric_limits<int>::max();
+    }
     return type;
 }
 
@@ -274,11 +277,8 @@ ZdiAttributeType* DRGdmTypeRegScriptParser::findDefaultType(const std::string& t
     if (!scores.empty())
         return scores.rbegin()->second;
     if (ZdiAttributeTypeRegistry* attributes = registry->getAttributeTypeRegistry()) {
-        for (int i = 0; i < attributes->numDefaultAttributeTypes(); ++i) {
+        if (const int i = firstDefaultNamed(name, zozoName); i >= 0) {
             ZdiAttributeType* type = attributes->getDefaultAttributeType(i);
-            if (type == nullptr ||
-                !(type->getName() == name || type->getName() == zozoName || type->getZOZOName() == zozoName))
-                continue;
             const bool fits = typeField.empty() ||
                               (version >= 2 ? contains(type->type_str(), typeField)
                                             : DRGdmText::equalNoCaseAscii(type->type_str(), typeField));
@@ -292,11 +292,48 @@ ZdiAttributeType* DRGdmTypeRegScriptParser::findDefaultType(const std::string& t
                 0);
             if (fits)
                 return type;
-            break;
         }
     }
     drgdm::addPlainConflict(conflicts, located("Fant ikke default-type " + name + " " + typeField + "\n"), 1);
     return nullptr;
+}
+
+int DRGdmTypeRegScriptParser::firstDefaultNamed(const std::string& name, const std::string& zozoName)
+{
+    ZdiAttributeTypeRegistry* attributes = registry ? registry->getAttributeTypeRegistry() : nullptr;
+    if (attributes == nullptr)
+        return -1;
+    const int n = attributes->numDefaultAttributeTypes();
+    const auto named = [&](const ZdiAttributeType* type) {
+        return type != nullptr &&
+               (type->getName() == name || type->getName() == zozoName || type->getZOZOName() == zozoName);
+    };
+    if (defaultsIndexed_ > n) {
+        defaultsNamed_.clear();
+        defaultsZozoNamed_.clear();
+        defaultsIndexed_ = 0;
+    }
+    for (; defaultsIndexed_ < n; ++defaultsIndexed_) {
+        if (const ZdiAttributeType* type = attributes->getDefaultAttributeType(defaultsIndexed_)) {
+            defaultsNamed_.try_emplace(type->getName(), defaultsIndexed_);
+            defaultsZozoNamed_.try_emplace(type->getZOZOName(), defaultsIndexed_);
+        }
+    }
+    int first = -1;
+    const auto take = [&first](const std::unordered_map<std::string, int>& by, const std::string& key) {
+        if (const auto it = by.find(key); it != by.end() && (first < 0 || it->second < first))
+            first = it->second;
+    };
+    take(defaultsNamed_, name);
+    take(defaultsNamed_, zozoName);
+    take(defaultsZozoNamed_, zozoName);
+    if (first < 0 || named(attributes->getDefaultAttributeType(first)))
+        return first;
+    // Renamed since it was taken: the list says.
+    for (int i = 0; i < n; ++i)
+        if (named(attributes->getDefaultAttributeType(i)))
+            return i;
+    return -1;
 }
 
 bool DRGdmTypeRegScriptParser::addCodeValue(std::string typeField, const std::string& name,

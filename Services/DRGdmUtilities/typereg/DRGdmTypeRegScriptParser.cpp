@@ -412,6 +412,9 @@ void DRGdmTypeRegScriptParser::applyZozoNames()
         if (type != nullptr && !type->getZOZOName().empty())
             type->setName(type->getZOZOName());
     }
+    // Every name may be new.
+    memberIndexes_.clear();
+    defaultsIndexed_ = std::numeric_limits<int>::max();
 }
 
 void DRGdmTypeRegScriptParser::setUUIDs()

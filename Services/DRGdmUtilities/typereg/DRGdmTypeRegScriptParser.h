@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class ZdiAttributeType;
@@ -142,7 +143,21 @@ private:
     // go by name; a ZOZO file's values and groups, the option that names types by their
     // ZOZO names and the comparison of registries go by ZOZO name.
     enum class PathClash { none, name, zozoName };
-    static PathClash nameTakenForPaths(ZdiBase* container, const ZdiAttributeType* type);
+    PathClash nameTakenForPaths(ZdiBase* container, const ZdiAttributeType* type);
+    // The members of a feature type or struct by name, by ZOZO name (the first of each)
+    // and by UUID, for the first `covered` of them: a feature type of many attributes is
+    // not searched through for each one. A member is found by the names it had when it
+    // was taken; those added since are taken at the next look-up.
+    struct MemberIndex {
+        std::unordered_map<std::string, int> byName, byZozoName, byUuid;
+        int covered = 0;
+    };
+    MemberIndex& membersOf(ZdiBase* container);
+    // The member of the container of that name, or null.
+    ZdiAttributeType* memberNamed(ZdiBase* container, const std::string& name);
+    // The place of the first default attribute type of the name, or whose name or ZOZO
+    // name is the ZOZO name; -1 when none.
+    int firstDefaultNamed(const std::string& name, const std::string& zozoName);
     bool insertAttribute(ZdiBase* container, const std::string& typeField, const std::string& path,
                          const std::string& zozoName, std::string description, const std::string& readOnly,
                          const std::string& multiplicityMin, const std::string& multiplicityMax,
@@ -186,6 +201,11 @@ private:
     std::vector<int> linesWithoutName;
     // The lines of the feature types' own attributes, for the copies made after reading.
     std::map<const ZdiAttributeType*, int> attributeLines_;
+    std::unordered_map<const ZdiBase*, MemberIndex> memberIndexes_;
+    // The default attribute types by name and by ZOZO name (the first of each) for the
+    // first defaultsIndexed_ of them; made anew when a default is renamed.
+    std::unordered_map<std::string, int> defaultsNamed_, defaultsZozoNamed_;
+    int defaultsIndexed_ = 0;
     int completionLine_ = 0;
     long copiesMade_ = 0;
 };

@@ -301,7 +301,17 @@ TEST(AvslutningBrukerveg, AvslutningMedGmlEndringerPaaNestenFullDisk)
     }
     fs::remove(disk.folder() / "fyll");
     const std::string logg = nesteKjoring(mappe, gml);
-    EXPECT_NE(logg.find("har endringer som ikke er skrevet til"), std::string::npos) << logg;
+    // Its log says, naming the document and no work file, that the changes
+    // were taken up.
+    const size_t tattOpp = logg.find("Endringene som ikke ble skrevet til filen sist den var åpen, er tatt vare på og "
+                                     "skrives dit når den lukkes: " +
+                                     gml.string() + "\n");
+    EXPECT_NE(tattOpp, std::string::npos) << logg;
+    if (tattOpp != std::string::npos) {
+        const size_t fra = logg.rfind('\n', tattOpp) + 1;
+        const std::string linje = logg.substr(fra, logg.find('\n', tattOpp) - fra);
+        EXPECT_EQ(linje.find("_idx_"), std::string::npos) << linje;
+    }
     const std::string skrevet = LesFil(gml);
     EXPECT_EQ(skrevet.find("Sinober"), std::string::npos) << skrevet;
     EXPECT_NE(skrevet.find("Kikutstua"), std::string::npos) << skrevet;

@@ -47,10 +47,12 @@
 #include "FilesUnder.h"
 #include "HL_Status.h"
 #include "HL_Logg.h"
+#include "HL_Melding.h"
 #include "Innstillinger.h"
 #include "KovlaArbeidsliste.h"
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
+#include "KovlaProsess.h"
 #include "KovlaTestHjelp.h"
 #include "LangJobb.h"
 #include "MakroTilstand.h"
@@ -60,6 +62,7 @@
 #include "TjenesteInfo.h"
 #include "UT_Format.h"
 #include "UT_Journal.h"
+#include "Ubetjent.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 #include "UiThread.h"
@@ -788,11 +791,14 @@ TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
     ginfo(turkart, 1, u"..NAVN \"Sti 1 øst\"", u"..NAVN \"Sti 1 vest\"");
     std::vector<std::u16string> b = tekster();
     ASSERT_EQ(b.size(), 1u) << boksliste();
-    EXPECT_NE(b[0].find(UT_FraPath(turkart)), std::u16string::npos) << boksliste();
-    EXPECT_NE(b[0].find(u"filen er lest inn gjennom GDAL/OGR, og filbasen skriver ikke endringer tilbake til den"),
-              std::u16string::npos)
+    // Why first, in the user's words: the file is one the program does not
+    // write (the user may well write it).
+    EXPECT_EQ(b[0].rfind(UT_FraPath(turkart) + u" er lest inn gjennom GDAL/OGR, og programmet skriver ikke slike filer.",
+                         0),
+              0u)
         << boksliste();
-    EXPECT_NE(b[0].find(u"Endringen er ikke lagret, og gruppen er som i filen."), std::u16string::npos) << boksliste();
+    EXPECT_EQ(b[0].find(u"skriveaksess"), std::u16string::npos) << boksliste();
+    EXPECT_NE(b[0].find(u"er ikke lagret; gruppen er som i filen."), std::u16string::npos) << boksliste();
     EXPECT_NE(ginfo(turkart, 1, u"", u"").find(u"..NAVN \"Sti 1 øst\""), std::u16string::npos);
 
     // The document's head: none of the work file's own lines to see, and a
@@ -846,9 +852,10 @@ TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
         utenom.replace(fra, tall.size(), som);
     };
     // The new hut is the last feature, in the form of the huts: on one line,
-    // in the document's system and numbers, with nothing the base made up.
+    // in the document's system and numbers, with nothing the base made up
+    // (its geometry names no system, as theirs name none).
     const std::string nyHytte = "<gml:featureMember><app:Hytte gml:id=\"Hytte.13\"><app:navn>Ny</app:navn>"
-                                "<app:posisjon><gml:Point gml:id=\"PNT.1\" srsName=\"urn:ogc:def:crs:EPSG::25833\">"
+                                "<app:posisjon><gml:Point gml:id=\"PNT.1\">"
                                 "<gml:pos>";
     const size_t nyFra = skrevet.find(nyHytte);
     ASSERT_NE(nyFra, std::string::npos) << skrevet;
@@ -881,6 +888,119 @@ TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
     sone33Ventet.replace(sone33Ventet.find("..navn \"B\""), 10, "..navn \"C\"");
     EXPECT_EQ(LesFil(sone33), sone33Ventet);
     EXPECT_EQ(tekster().size(), 2u) << boksliste();
+}
+
+// The sample run with a ZOZO file and a GML document of zone 33 beside the
+// sample's files, far north and east of the map's zone 32 (north of
+// 7,600,000 and east of 600,000, where the transformation library's round
+// trip between the zones is a few millimetres off): Red > Gruppeinformasjon
+// renames the road of each and adds a property, three times, and the
+// program ends. Each file differs from the one before by those lines alone
+// (cmp of the whole file with the one expected; the document's new
+// properties taken out), and GDAL reads the road with its name and
+// properties at the numbers it had.
+TEST_F(FilerBrukerveg, TransformertLangtUteEndresBareDerBrukerenEndrerDet)
+{
+    const EksempelKopi eksempel(mappe);
+    ASSERT_TRUE(eksempel.ok());
+    const fs::path sos = mappe / "Nordvegen.sos", gml = mappe / "Nordvegen.gml";
+    const std::string sosTekst =
+        ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 23\r\n...ORIGO-NØ 7600000 600000\r\n"
+        "...ENHET 0.001\r\n..OMRÅDE\r\n...MIN-NØ 7600000 600000\r\n...MAX-NØ 7700000 700000\r\n"
+        ".PUNKT 1:\r\n..OBJTYPE Fastmerke\r\n..NAVN \"Varden\"\r\n..NØH\r\n5000123 7000456 351200\r\n"
+        ".KURVE 2:\r\n..OBJTYPE Veg\r\n..NAVN \"Nordvegen\"\r\n..NØ\r\n0 0\r\n10000 10000\r\n20000 20000\r\n"
+        "61234567 87654321\r\n99999999 99999999\r\n.SLUTT\r\n";
+    const std::string gmlTekst =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gml:FeatureCollection "
+        "xmlns:gml=\"http://www.opengis.net/gml/3.2\" xmlns:app=\"http://example.org/nordvegen\" gml:id=\"nord\">\n"
+        "<gml:featureMember><app:Veg gml:id=\"v1\"><app:navn>Nordvegen</app:navn><app:senterlinje><gml:LineString "
+        "gml:id=\"vl1\" srsName=\"urn:ogc:def:crs:EPSG::25833\"><gml:posList>600000 7600000 600010 7600010 600020 "
+        "7600020 687654.321 7661234.567 699999.999 7699999.999</gml:posList></gml:LineString></app:senterlinje>"
+        "</app:Veg></gml:featureMember>\n"
+        "<gml:featureMember><app:Fastmerke gml:id=\"f1\"><app:navn>Varden</app:navn><app:posisjon><gml:Point "
+        "gml:id=\"fp1\" srsName=\"urn:ogc:def:crs:EPSG::25833\"><gml:pos>607000.456 7605000.123</gml:pos>"
+        "</gml:Point></app:posisjon></app:Fastmerke></gml:featureMember>\n</gml:FeatureCollection>\n";
+    SkrivFil(sos, sosTekst);
+    SkrivFil(gml, gmlTekst);
+    start({}, 0);
+    ASSERT_TRUE(OpenMakro({UT_FraPath(mappe / "Eksempel.MKO")}, HentHovedvinduHandle()));
+    ASSERT_TRUE(ventPaaMakro());
+    ASSERT_TRUE(SpillMakro(mappe / "nord.MKO", ".Fil/Datafil\r\n..Datafil \"" + sos.string() +
+                                                   "\"\r\n.Fil/Datafil\r\n..Datafil \"" + gml.string() + "\"\r\n"));
+    ASSERT_EQ(app->Dokument()->AntallFiler(), 7) << boksliste();
+    // Red > Gruppeinformasjon on the road: the name's line replaced, a line
+    // added at the end.
+    const auto ginfo = [&](const fs::path& fil, int32_t snr, const std::u16string& fra, const std::u16string& til,
+                           const std::u16string& ny) {
+        const bool ok = GaaTilSerienummer(UT_FraPath(fil), snr, u"Flytt til gruppe") &&
+                        SpinnTil([] { return LJ_Ledig(); }) &&
+                        KjorKommandoMedDialog<dlgRedGinfo>(*app, 32813, [&](dlgRedGinfo& d) {
+                            std::u16string tekst = d.Tekst();
+                            const size_t p = tekst.find(fra);
+                            EXPECT_NE(p, std::u16string::npos) << plat::toUtf8(tekst);
+                            if (p == std::u16string::npos) {
+                                d.reject();
+                                return;
+                            }
+                            tekst.replace(p, fra.size(), til);
+                            d.SettTekst(tekst + u"\r\n" + ny);
+                            d.accept();
+                        }) &&
+                        SpinnTil([] { return LJ_Ledig(); });
+        EXPECT_TRUE(ok) << fil.string();
+        EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+    };
+    const char16_t* const nye[] = {u"EIER \"Oss\"", u"MERKNAD \"Ny\"", u"KILDE \"Kart\""};
+    std::u16string navn = u"Nordvegen";
+    for (int runde = 1; runde <= 3; ++runde) {
+        const std::u16string neste = u"Nordvegen " + std::u16string(1, static_cast<char16_t>(u'0' + runde));
+        ginfo(sos, 2, u"..NAVN \"" + navn + u"\"", u"..NAVN \"" + neste + u"\"", u".." + std::u16string(nye[runde - 1]));
+        std::u16string liten = nye[runde - 1];
+        std::transform(liten.begin(), liten.begin() + static_cast<ptrdiff_t>(liten.find(u' ')), liten.begin(),
+                       [](char16_t c) { return static_cast<char16_t>(c - u'A' + u'a'); });
+        ginfo(gml, 1, u"..navn \"" + navn + u"\"", u"..navn \"" + neste + u"\"", u".." + liten);
+        navn = neste;
+    }
+    EXPECT_TRUE(avslutt());
+
+    // The ZOZO file: the road, the last group, grew in place.
+    std::string ventet = sosTekst;
+    const std::string veg = "..NAVN \"Nordvegen\"\r\n";
+    ventet.replace(ventet.find(veg), veg.size(),
+                   "..NAVN \"Nordvegen 3\"\r\n..EIER \"Oss\"\r\n..MERKNAD \"Ny\"\r\n..KILDE \"Kart\"\r\n");
+    const auto cmp = [&](const std::string& a, const std::string& b, const std::string& navn) {
+        SkrivFil(mappe / (navn + ".ventet"), a);
+        SkrivFil(mappe / (navn + ".skrevet"), b);
+        QProcess p;
+        p.start(QStringLiteral("cmp"), {QString::fromStdString((mappe / (navn + ".ventet")).string()),
+                                        QString::fromStdString((mappe / (navn + ".skrevet")).string())});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString() << b;
+    };
+    cmp(ventet, LesFil(sos), "sos");
+
+    // The document: its name, and nothing else once the new properties are
+    // taken out.
+    const std::string skrevet = LesFil(gml);
+    std::string utenom = skrevet;
+    for (const char* e : {"<app:eier>Oss</app:eier>", "<app:merknad>Ny</app:merknad>", "<app:kilde>Kart</app:kilde>"}) {
+        const size_t p = utenom.find(e);
+        ASSERT_NE(p, std::string::npos) << e << skrevet;
+        utenom.erase(p, std::string(e).size());
+    }
+    std::string gmlVentet = gmlTekst;
+    gmlVentet.replace(gmlVentet.find(">Nordvegen<"), 11, ">Nordvegen 3<");
+    cmp(gmlVentet, utenom, "gml");
+    QProcess ogr;
+    ogr.start(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), QString::fromStdString(gml.string())});
+    ASSERT_TRUE(ogr.waitForFinished(60000));
+    const std::string info = ogr.readAllStandardOutput().toStdString();
+    for (const char* f : {"navn (String) = Nordvegen 3", "eier (String) = Oss", "merknad (String) = Ny",
+                          "kilde (String) = Kart",
+                          "LINESTRING (600000 7600000,600010 7600010,600020 7600020,687654.321 7661234.567,"
+                          "699999.999 7699999.999)",
+                          "POINT (607000.456 7605000.123)"})
+        EXPECT_NE(info.find(f), std::string::npos) << f << "\n" << info;
 }
 
 // Red > Hodet... and Red > GINFO... on UTF-8 files with and without the
@@ -1193,6 +1313,48 @@ TEST_F(FilerBrukerveg, MakroOgDatafilPaaKommandolinjenGirEnBoks)
     EXPECT_NE(logg().find("ingenting utføres"), std::string::npos) << logg();
 }
 
+// A macro that stops on a command it cannot run, named on the command line
+// where the windows are seen: its stop is told in one box, as when the
+// same macro is run from the menu, and the log says it too. The program
+// stays for the user who saw it (its later exit is not run), and the exit
+// code of a macro from the command line still says that it failed.
+TEST_F(FilerBrukerveg, MakroPaaKommandolinjenSomStopperGirBoksSomFraMenyen)
+{
+    const fs::path makro = mappe / "stopper.mko";
+    SkrivFil(makro, "KovlaVersjon >= L1.00\r\nUTFØR\r\n.Tegn/Sjikt\r\n.Fil/Avslutt\r\n");
+    const std::u16string grunn =
+        u"Kommando \"Tegn/Sjikt\" kan ikke kjøres i makro!\r\n\r\nMakro avbrytes!";
+    for (const bool kommandolinjen : {true, false}) {
+        SCOPED_TRACE(kommandolinjen ? "kommandolinjen" : "menyen");
+        const size_t foer = bokser.Bokser().size();
+        if (kommandolinjen) {
+            start({UT_FraPath(makro)}, 0);
+        } else {
+            start({}, 0);
+            StartMakrofil(UT_FraPath(makro), HentHovedvinduHandle());
+        }
+        ASSERT_TRUE(SpinnTil([] { return !MakroKjorer() && LJ_Ledig(); })) << logg();
+        Spinn();
+        const std::vector<Boks> b = bokser.Bokser();
+        ASSERT_EQ(b.size() - foer, 1u) << boksliste();
+        EXPECT_EQ(b[foer].type, plat::NotifyKind::Error);
+        EXPECT_EQ(b[foer].tittel, u"KOVLA makro");
+        EXPECT_EQ(b[foer].tekst, grunn);
+        ASSERT_NE(app->Hovedvindu(), nullptr);
+        EXPECT_FALSE(app->Hovedvindu()->Lukker());
+        EXPECT_EQ(UbetjentFeil(), kommandolinjen);
+        AvsluttProgram(app);
+        // The run's log, whole at its end.
+        const std::string l = logg();
+        size_t antall = 0;
+        const std::string linje = "Kommando \"Tegn/Sjikt\" kan ikke kjøres i makro!";
+        for (size_t p = l.find(linje); p != std::string::npos; p = l.find(linje, p + 1))
+            ++antall;
+        EXPECT_EQ(antall, kommandolinjen ? 1u : 2u) << l;
+        EXPECT_EQ(l.find("Makroen skulle avslutte programmet"), std::string::npos) << l;
+    }
+}
+
 // A GML document whose schema imports schemas that cannot be had (no
 // network): it opens without schema support, with a line in the log and no
 // box, and the previous base brings it back with the ZOZO file.
@@ -1350,8 +1512,9 @@ TEST_F(FilerBrukerveg, GmlFraAndreSkrivesTilbakeMedBareEndringen)
 // Fil > Oppsett played by a macro that changes the index folder while a
 // file is open: the OK is refused (the open files keep their indexes) and
 // nobody answers the dialog of a macro played as from the command line, so
-// it is cancelled, the macro ends with the reason in the log, the index
-// folder is as it was and the program goes on with its file.
+// it is cancelled, the macro ends with the reason in the log and its stop
+// in one box (the windows are seen), the index folder is as it was and the
+// program goes on with its file.
 TEST_F(FilerBrukerveg, IndekskatalogMedAapenFilAvvisesOgMakroenSlutter)
 {
     const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
@@ -1365,7 +1528,9 @@ TEST_F(FilerBrukerveg, IndekskatalogMedAapenFilAvvisesOgMakroenSlutter)
     EXPECT_EQ(HentOppsett()->KatalogIdx, idxFor);
     EXPECT_EQ(app->Dokument()->LagAdmin().IdxKatalog(), lagFor);
     EXPECT_EQ(app->Dokument()->AntallFiler(), 1);
-    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+    ASSERT_EQ(bokser.Bokser().size(), 1u) << boksliste();
+    EXPECT_EQ(bokser.Bokser()[0].tittel, u"KOVLA makro");
+    EXPECT_EQ(bokser.Bokser()[0].tekst, u"Makro avbrutt på grunn av feil i utført kommando, se loggfil!");
     EXPECT_TRUE(avslutt());
     // The run's log joins the main log at the exit.
     const std::string l = logg();
@@ -1567,12 +1732,85 @@ std::vector<std::string> gruppelinjer(CTirbo& t, LC_FILADM* f)
     return g;
 }
 
+// A GML document changed in a program that then crashed (Kontroll > Stryk
+// ..Endret deletes the hut marked to be struck, then the program is killed
+// before its exit writes the document): the next start with the document
+// tells the user, in a box that stays until it is closed and in the log,
+// that the changes were kept and will be written at the close, naming the
+// document and not the work file in its index folder. The map has the
+// change, and the exit writes it into the document.
+TEST_F(FilerBrukerveg, EtterKrasjSierStartenAtEndringeneErTattVarePaa)
+{
+    std::string dokument = LesFil(fs::path(KOVLA_EKSEMPEL) / "Hytter.gml");
+    const std::string navn = "<app:navn>Sinober</app:navn>";
+    ASSERT_NE(dokument.find(navn), std::string::npos);
+    dokument.replace(dokument.find(navn), navn.size(), navn + "<app:ENDRET>S</app:ENDRET>");
+    const fs::path dok = mappe / "Hytter.gml";
+    SkrivFil(dok, dokument);
+    {
+        // The first program, killed by the macro's own shell line.
+        const fs::path forste = mappe / "forste";
+        fs::create_directories(forste);
+        Kovla kovla(forste, SkrivMakro(forste, ".Fil/Datafil\r\n..Datafil " + dok.string() +
+                                                   "\r\n..Steng 0\r\n..NyIndeks 0\r\n"
+                                                   ".Kontroll/SamDatafilStrykEndret\r\n"
+                                                   "SYSTEM kill -KILL $PPID\r\n.Fil/Avslutt\r\n"));
+        ASSERT_TRUE(kovla.startet());
+        const std::optional<int> kode = kovla.slutt(120000);
+        ASSERT_TRUE(kode) << LoggeneI(forste / "data");
+        EXPECT_EQ(*kode, 128 + SIGKILL) << LoggeneI(forste / "data");
+        EXPECT_EQ(LesFil(dok), dokument) << "the crash wrote nothing into the document";
+    }
+    start({UT_FraPath(dok)}, 1);
+    const std::u16string tattVare = u"Endringene som ikke ble skrevet til filen sist den var åpen, er tatt vare på og "
+                                    u"skrives dit når den lukkes: " +
+                                    UT_FraPath(dok);
+    ASSERT_TRUE(SpinnTil([&] { return !bokser.Bokser().empty(); })) << logg();
+    const std::vector<Boks> b = bokser.Bokser();
+    ASSERT_EQ(b.size(), 1u) << boksliste();
+    EXPECT_EQ(b[0].type, plat::NotifyKind::Warning);
+    EXPECT_EQ(b[0].tittel, u"KOVLA - advarsel");
+    EXPECT_EQ(b[0].tekst, tattVare);
+    EXPECT_EQ(b[0].tekst.find(u"_idx_"), std::u16string::npos);
+    // The map has the change.
+    {
+        CKovlaDoc& doc = *app->Dokument();
+        auto lock = doc.LaasBaser();
+        CTirbo& t = doc.Forgrunn();
+        LC_FILADM* f = t.LC_FinnAapenFil(UT_FraPath(dok));
+        ASSERT_NE(f, nullptr);
+        int sinober = 0, kikut = 0;
+        for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
+            const LC_BGR g{f, nr};
+            if (t.LC_RxGr(&g, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+                continue;
+            for (int16_t l = 2; l <= t.LC_AntGi(); ++l) {
+                const std::u16string linje = t.LC_GetGi(l);
+                sinober += linje.find(u"Sinober") != std::u16string::npos;
+                kikut += linje.find(u"Kikutstua") != std::u16string::npos;
+            }
+        }
+        EXPECT_EQ(sinober, 0);
+        EXPECT_EQ(kikut, 1);
+    }
+    AvsluttProgram(app);
+    const std::string skrevet = LesFil(dok);
+    EXPECT_EQ(skrevet.find("Sinober"), std::string::npos) << skrevet;
+    EXPECT_NE(skrevet.find("Kikutstua"), std::string::npos) << skrevet;
+    EXPECT_EQ(bokser.Bokser().size(), 1u) << boksliste();
+    // The run's log, whole at its end, says it too, and names no work file.
+    const std::string l = logg();
+    EXPECT_NE(l.find(plat::toUtf8(tattVare)), std::string::npos) << l;
+    EXPECT_EQ(l.find("_idx_"), std::string::npos) << l;
+}
+
 // Two Kovla on one GML document: the first, a program of its own started
 // by a macro, holds it open for change. In the second, walked here, Fil >
 // Åpne datafiler with "Åpne i bakgrunn. (Bare lesetilgang.)" shows the
 // document in the background layer, its groups as they stand on disk, and
-// says in a notice why it cannot be changed (1177; no error box, since the
-// opening did what was asked); in a macro run Fil > Datafil into
+// says in a box that stays until it is closed, and in the log, why it
+// cannot be changed (1177; no error, since the opening did what was
+// asked); in a macro run Fil > Datafil into
 // the foreground is refused with 1101's reason in the log (not the field
 // check's English), and a file list into the background reads it with the
 // reason in the log and goes on, with no box. The first program's folder
@@ -1601,28 +1839,9 @@ TEST_F(FilerBrukerveg, ToKovlaPaaEttGmlDokument)
 
     const fs::path forste = mappe / "forste";
     fs::create_directories(forste);
-    SkrivFil(forste / "hold.MKO", "KovlaVersjon >= L1.00\r\n\r\nUTFØR\r\n.Fil/Datafil\r\n..Datafil " + dok.string() +
-                                      "\r\n..Steng 0\r\n..NyIndeks 0\r\n");
-    plat::SpawnOptions valg;
-    valg.extraEnv = {"QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + (forste / "data").string(),
-                     "XDG_CONFIG_HOME=" + (forste / "config").string(),
-                     "ZS_REGISTRY_DIR=" + (forste / "register").string()};
-    valg.stdoutFile = forste / "ut.txt";
-    valg.stderrFile = forste / "feil.txt";
-    valg.workingDir = forste;
-    std::string feil;
-    std::optional<plat::Process> holder = plat::Process::spawn({KOVLA_PROGRAM, (forste / "hold.MKO").string()}, valg, &feil);
-    ASSERT_TRUE(holder) << feil;
-    struct Stopp {
-        std::optional<plat::Process>& p;
-        ~Stopp()
-        {
-            if (p && p->running()) {
-                p->kill(SIGKILL);
-                p->wait(10000);
-            }
-        }
-    } stopp{holder};
+    Kovla holder(forste,
+                 SkrivMakro(forste, ".Fil/Datafil\r\n..Datafil " + dok.string() + "\r\n..Steng 0\r\n..NyIndeks 0\r\n"));
+    ASSERT_TRUE(holder.startet());
     const auto holdt = [&] {
         const int fd = ::open(dok.c_str(), O_RDONLY | O_CLOEXEC);
         const bool h = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
@@ -1657,25 +1876,8 @@ TEST_F(FilerBrukerveg, ToKovlaPaaEttGmlDokument)
         u"dokumentet er åpnet for endring i et annet program eller en annen filbase; det er lest slik det står på "
         u"disken og kan ikke endres her";
 
-    // The notices shown meanwhile, their texts.
-    std::vector<std::u16string> notiser;
-    std::set<const QObject*> setteNotiser;
-    QTimer notisvakt;
-    QObject::connect(&notisvakt, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* d = qobject_cast<QDialog*>(w);
-            if (!d || !d->isVisible() || d->windowTitle() != QStringLiteral("MELDING") || !setteNotiser.insert(d).second)
-                continue;
-            for (QLabel* l : d->findChildren<QLabel*>())
-                if (!l->text().isEmpty())
-                    notiser.push_back(l->text().toStdU16String());
-            // For a person to look at.
-            d->grab().save(QString::fromStdString((fs::current_path() / "notis-bare-lesing.png").string()));
-        }
-    });
-    notisvakt.start(20);
-
     // By the user: Fil > Åpne datafiler, in the background.
+    HL_NullstillHoyesteNivaa();
     ASSERT_TRUE(KjorKommandoMedDialog<QFileDialog>(*app, 32773, [&](QFileDialog& d) {
         d.setDirectory(QString::fromStdString(mappe.string()));
         auto* navn = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -1697,13 +1899,18 @@ TEST_F(FilerBrukerveg, ToKovlaPaaEttGmlDokument)
     EXPECT_EQ(grupper, somPaaDisken);
     EXPECT_FALSE(iForgrunnen());
     EXPECT_FALSE(privat.empty());
-    EXPECT_TRUE(tekster().empty()) << "no error box for an opening that went as asked: " << boksliste();
-    ASSERT_TRUE(SpinnTil([&] { return !notiser.empty(); }));
-    ASSERT_EQ(notiser.size(), 1u);
-    EXPECT_EQ(notiser[0].find(u"Åpningsfeil"), std::u16string::npos) << plat::toUtf8(notiser[0]);
-    EXPECT_NE(notiser[0].find(UT_FraPath(dok) + u" - " + std::u16string(hvorfor)), std::u16string::npos)
-        << plat::toUtf8(notiser[0]);
-    notisvakt.stop();
+    // Why it cannot be changed stays on the screen until the user closes
+    // it (a box, not a notice that goes by itself), and is in the log; no
+    // error, since the opening did what was asked.
+    const std::u16string lesetilgang = u"Åpnet med bare lesetilgang: " + UT_FraPath(dok) + u" - " + std::u16string(hvorfor);
+    ASSERT_TRUE(SpinnTil([&] { return !bokser.Bokser().empty(); }));
+    ASSERT_EQ(bokser.Bokser().size(), 1u) << boksliste();
+    const Boks boks = bokser.Bokser()[0];
+    EXPECT_EQ(boks.type, plat::NotifyKind::Warning);
+    EXPECT_EQ(boks.tittel, u"KOVLA - advarsel");
+    EXPECT_EQ(boks.knapper, plat::NotifyButtons::Ok);
+    EXPECT_EQ(boks.tekst, lesetilgang) << boksliste();
+    EXPECT_LT(HL_HoyesteNivaa(), 3);
 
     // In a macro run: into the foreground (all closed first), refused.
     const size_t bokserFoer = bokser.Bokser().size();
@@ -1739,6 +1946,8 @@ TEST_F(FilerBrukerveg, ToKovlaPaaEttGmlDokument)
     ASSERT_NE(forgrunn, std::string::npos) << l;
     ASSERT_NE(bakgrunn, std::string::npos) << l;
     const std::string iForgrunn = l.substr(forgrunn, bakgrunn - forgrunn), iBakgrunn = l.substr(bakgrunn);
+    // The user's own opening's box is in the log too.
+    EXPECT_NE(l.substr(0, forgrunn).find(plat::toUtf8(lesetilgang)), std::string::npos) << l;
     EXPECT_NE(iForgrunn.find("Åpningsfeil på: " + dok.string() +
                              " - dokumentet er åpnet for endring i et annet program eller en annen filbase, og kan "
                              "åpnes når det er lukket der"),
@@ -1752,8 +1961,8 @@ TEST_F(FilerBrukerveg, ToKovlaPaaEttGmlDokument)
     EXPECT_EQ(iBakgrunn.find("Makro avbr"), std::string::npos) << iBakgrunn;
     // The first ends as the session ends it: cleanly, the document as it
     // was, its lock free.
-    ASSERT_TRUE(holder->kill(SIGTERM));
-    const std::optional<int> kode = holder->wait(30000);
+    ASSERT_TRUE(holder.signal(SIGTERM));
+    const std::optional<int> kode = holder.slutt(30000);
     ASSERT_TRUE(kode) << "the first program still runs 30 s after SIGTERM";
     EXPECT_EQ(*kode, 0) << LesFil(forste / "feil.txt");
     EXPECT_EQ(LesFil(dok), original);

@@ -218,6 +218,7 @@ public:
     // closes a window, where the button that is on is clicked otherwise.
     bool statusMedEscape = false;
     int listerSett = 0;                           // extract lists that opened
+    std::vector<std::u16string> zirkNoder;        // under "Zirk" in the last new-extract dialog
 
 private:
     void Tikk()
@@ -372,6 +373,10 @@ private:
         QTreeWidgetItem* zirk = d.Node(u"Zirk");
         if (zirk)
             zirk->setExpanded(true);  // the portals are read when it opens
+        zirkNoder.clear();
+        for (int i = 0; zirk && i < zirk->childCount(); ++i)
+            zirkNoder.push_back(zirk->child(i)->text(0).toStdU16String());
+        bilde(&d, "nytt-uttrekk");
         if (!zirk || zirk->childCount() == 0) {
             d.reject();
             return;
@@ -872,6 +877,31 @@ TEST_F(GavloRundtur, ToPortalerMedSammeNavnSies)
             std::u16string::npos)
             ++meldt;
     EXPECT_EQ(meldt, 1) << (b.empty() ? std::string() : rtU8(b.back()));
+}
+
+// The model server's name service down (a server list of its, and a copy
+// of that list under another name): "Nytt uttrekk..." says why in one
+// box, in Norwegian, naming the name service and the server list, and lists
+// nothing under "Zirk": no path of a file stands there as a server.
+TEST_F(GavloRundtur, NavnetjenestenNedeSiesOgGirIngenPortal)
+{
+    Start(rtSkript());
+    ASSERT_FALSE(HasFatalFailure());
+    tjener->skrivServerliste(rot, "Kopi.XML");
+    const int port = tjener->port();
+    tjener->drep();
+    const size_t for_ = Bokser().size();
+    plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, kNyttUttrekk, 0);
+    ASSERT_TRUE(Rolig());
+    EXPECT_FALSE(app->Hovedvindu()->GavloModus());
+    EXPECT_TRUE(svar->zirkNoder.empty()) << rtU8(svar->zirkNoder.empty() ? u"" : svar->zirkNoder.front());
+    const std::vector<std::u16string> b = Bokser();
+    ASSERT_EQ(b.size() - for_, 1u) << (b.empty() ? std::string() : rtU8(b.back()));
+    const std::u16string fil = (rot / "Kopi.XML").u16string();
+    EXPECT_EQ(b.back(), u"KOVLA - advarsel: Navnetjenesten på 127.0.0.1:" + UT_FraUtf8(std::to_string(port)) +
+                            u" svarer ikke, eller kjenner ingen portal utover dem som alt er listet; tjenerlisten " +
+                            fil + u" gir derfor ingen portal å logge på.")
+        << rtU8(b.back());
 }
 
 // An archive that tells its resolution before the fetch (and not again in

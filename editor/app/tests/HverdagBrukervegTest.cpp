@@ -23,10 +23,13 @@
 #include <QtWidgets/QTreeWidget>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -39,6 +42,7 @@
 #include "CMainFrame.h"
 #include "CTbSkjemaCache.h"
 #include "CTirbo.h"
+#include "CWebTjeneste.h"
 #include "HL_Logg.h"
 #include "HL_Melding.h"
 #include "KovlaKommandoer.h"
@@ -970,6 +974,22 @@ std::string parameter(const std::string& url, const std::string& nokkel)
     return "";
 }
 
+// "Vis URL" in the layer dialog: the request dialog it opens is handed to
+// se, then closed.
+void visUrl(dlgFilWmsAapne& d, const std::function<void(dlgFilWmsUrlInfo&)>& se)
+{
+    QTimer les;
+    QObject::connect(&les, &QTimer::timeout, [&] {
+        if (auto* u = dynamic_cast<dlgFilWmsUrlInfo*>(QApplication::activeModalWidget())) {
+            se(*u);
+            u->accept();
+        }
+    });
+    les.start(20);
+    d.Varsle(14201, 1);
+    les.stop();
+}
+
 // "Vis URL" in the WMS dialog shows the request the layer sends in this
 // window: its area is the window's, its picture the window's size, and
 // MapServer was asked for exactly that area and size when the layer drew.
@@ -984,16 +1004,7 @@ TEST_F(HverdagBrukerveg, VisUrlViserForesporselenSomSendes)
     ASSERT_TRUE(KjorKommandoMedDialog<dlgFilWmsAapne>(*app, 33545, [&](dlgFilWmsAapne& d) {
         d.Tjenesteliste()->setCurrentIndex(1);
         d.Varsle(14205, 1);
-        QTimer les;
-        QObject::connect(&les, &QTimer::timeout, [&] {
-            if (auto* u = dynamic_cast<dlgFilWmsUrlInfo*>(QApplication::activeModalWidget())) {
-                url = u->Url()->toPlainText().toStdString();
-                u->accept();
-            }
-        });
-        les.start(20);
-        d.Varsle(14201, 1);
-        les.stop();
+        visUrl(d, [&](dlgFilWmsUrlInfo& u) { url = u.Url()->toPlainText().toStdString(); });
         d.reject();
     }));
     ASSERT_FALSE(url.empty());
@@ -1020,6 +1031,68 @@ TEST_F(HverdagBrukerveg, VisUrlViserForesporselenSomSendes)
                 linje.find("HEIGHT=" + parameter(url, "HEIGHT")) != std::string::npos;
     }
     EXPECT_TRUE(sendt) << url;
+}
+
+// "Vis URL" in the dialog for a WMTS layer shows the GetTile request of the
+// tile in the middle of the view: the tile whose area holds the view's
+// centre, which the layer's own fetch in this window asks for first and
+// drew (MapCache on loopback), not the tile at a corner of the view.
+TEST_F(HverdagBrukerveg, VisUrlForWmtsViserFlisenMidtIKartet)
+{
+    if (!startMedTjenester())
+        GTEST_SKIP() << "no loopback MapServer (cgi-mapserver, mapcache-cgi)";
+    ASSERT_TRUE(makro(".Fil/WMS\r\n..WMSTjeneste \"MapCache (Åpen)\"\r\n..LagNavn \"Fliser\"\r\n"
+                      "..Lag \"bakgrunn\" 1\r\n.Tegn/Nytt\r\n"));
+    const LagPeker lag = lagAvType(LT_WMTS);
+    ASSERT_TRUE(lag) << boksliste();
+    std::string url;
+    int rader = 0, kolonner = 0;
+    std::shared_ptr<CWMTSTjeneste> wmts;
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgFilWmsAapne>(*app, 33545, [&](dlgFilWmsAapne& d) {
+        const int i = d.Tjenesteliste()->findText(QStringLiteral("MapCache"), Qt::MatchStartsWith);
+        ASSERT_GE(i, 0);
+        d.Tjenesteliste()->setCurrentIndex(i);
+        d.Varsle(14205, 1);
+        wmts = d.Wmts();
+        visUrl(d, [&](dlgFilWmsUrlInfo& u) {
+            url = u.Url()->toPlainText().toStdString();
+            rader = qobject_cast<QLineEdit*>(u.item(13288))->text().toInt();
+            kolonner = qobject_cast<QLineEdit*>(u.item(13289))->text().toInt();
+            if (const char* bilder = std::getenv("KOVLA_TEST_BILDEMAPPE"))
+                u.grab().save(QString::fromStdString((fs::path(bilder) / "url-info-wmts.png").string()));
+        });
+        d.reject();
+    }));
+    ASSERT_FALSE(url.empty());
+    ASSERT_TRUE(wmts && wmts->ValgtLag());
+    ASSERT_GE(rader * kolonner, 4) << "a view of several tiles: " << url;
+    // The tile the address names, in the matrix it names.
+    const std::string sett = parameter(url, "TILEMATRIXSET"), matrisenavn = parameter(url, "TILEMATRIX");
+    const TileMatrix* m = nullptr;
+    for (const WmtsTileMatrixSet* t : wmts->ValgtLag()->sett)
+        if (plat::toUtf8(t->Identifier) == sett)
+            for (const TileMatrix& k : t->matriser)
+                if (plat::toUtf8(k.Identifier) == matrisenavn)
+                    m = &k;
+    ASSERT_NE(m, nullptr) << url;
+    const int rad = std::stoi(parameter(url, "TILEROW")), kolonne = std::stoi(parameter(url, "TILECOL"));
+    const double bredde = m->TileWidth * m->ScaleDenominator * 0.00028, hoyde = m->TileHeight * m->ScaleDenominator * 0.00028;
+    const double v = m->topVenstreOst + kolonne * bredde, n = m->topVenstreNord - rad * hoyde;
+    // It holds the view's centre.
+    const std::array<double, 8> h = app->View()->Hjorner();
+    const double ost = (std::min({h[0], h[2], h[4], h[6]}) + std::max({h[0], h[2], h[4], h[6]})) / 2;
+    const double nord = (std::min({h[1], h[3], h[5], h[7]}) + std::max({h[1], h[3], h[5], h[7]})) / 2;
+    EXPECT_LE(v, ost + 1e-6) << url;
+    EXPECT_GE(v + bredde, ost - 1e-6) << url;
+    EXPECT_GE(n, nord - 1e-6) << url;
+    EXPECT_LE(n - hoyde, nord + 1e-6) << url;
+    // The layer drew it in this window: its tile is in the layer's cache.
+    bool tegnet = false;
+    const std::string fil = "R" + std::to_string(rad) + "C" + std::to_string(kolonne) + ".";
+    for (const auto& e : fs::recursive_directory_iterator(UT_TilPath(lag->Arbeidsmappe())))
+        tegnet = tegnet || e.path().filename().string().rfind(fil, 0) == 0;
+    EXPECT_TRUE(tegnet) << fil << " under " << plat::toUtf8(lag->Arbeidsmappe());
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
 }
 
 // The legend layout a command file gives (its OPPSETT block) reaches the

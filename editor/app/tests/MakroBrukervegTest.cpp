@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -131,26 +132,66 @@ TEST(MakroBrukerveg, SigtermAvslutterUansettHvaSomVenter)
 
 namespace {
 
-// Squares, each a border curve and a surface whose representation point
-// lies outside it: a job over the whole file.
-std::string flater(int antall)
+// The names of the top windows an X server shows (xwininfo, of x11-utils);
+// nothing when it cannot be asked.
+std::optional<std::string> vinduerPaaSkjermen(const std::string& skjerm, const fs::path& ut)
 {
-    std::string t = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-N\xC3\x98 0 0\r\n"
-                    "...ENHET 0.01\r\n..OMR\xC3\x85" "DE\r\n...MIN-N\xC3\x98 0 0\r\n...MAX-N\xC3\x98 1000000 100000000\r\n";
-    for (int i = 0; i < antall; ++i) {
-        const std::string n = std::to_string(3000 * (i % 200)), n2 = std::to_string(3000 * (i % 200) + 1000),
-                          n3 = std::to_string(3000 * (i % 200) + 2000);
-        const std::string e = std::to_string(3000 * (i / 200)), e2 = std::to_string(3000 * (i / 200) + 1000),
-                          e3 = std::to_string(3000 * (i / 200) + 500);
-        const std::string k = std::to_string(2 * i + 1);
-        t += ".KURVE " + k + ":\r\n..OBJTYPE Grense\r\n..N\xC3\x98\r\n" + n + " " + e + " ...KP 1\r\n..N\xC3\x98\r\n" +
-             n2 + " " + e + "\r\n" + n2 + " " + e2 + "\r\n" + n + " " + e2 + "\r\n..N\xC3\x98\r\n" + n + " " + e +
-             " ...KP 1\r\n";
-        t += ".FLATE " + std::to_string(2 * i + 2) + ":\r\n..OBJTYPE Omr\r\n..REF :" + k + "\r\n..N\xC3\x98\r\n" + n3 +
-             " " + e3 + "\r\n";
-    }
-    return t + ".SLUTT\r\n";
+    plat::SpawnOptions valg;
+    valg.stdoutFile = ut;
+    valg.stderrFile = ut.string() + ".feil";
+    std::optional<plat::Process> p = plat::Process::spawn({"/usr/bin/xwininfo", "-display", skjerm, "-root", "-tree"}, valg);
+    const std::optional<int> kode = p ? p->wait(10000) : std::nullopt;
+    if (!kode || *kode != 0)
+        return std::nullopt;
+    return LesFil(ut);
 }
+
+} // namespace
+
+// A macro named on the command line that stops on a command it cannot run,
+// on a real display (an X server of the test's own): the box that says so
+// is on the screen, where the user sees it, and waits for its answer (here
+// the session ends the wait: SIGTERM, whose log line names the box left
+// unanswered); the macro's later exit is not run for the user who saw
+// it, and the exit code says that the macro failed.
+TEST(MakroBrukerveg, MakroFraKommandolinjenSomStopperViserBoksPaaSkjermen)
+{
+    const fs::path mappe = NyKjoremappe("stopper-paa-skjerm");
+    const TestXtjener x(mappe, "skjerm");
+    if (x.Skjerm().empty())
+        GTEST_SKIP() << "no Xvfb here";
+    if (!vinduerPaaSkjermen(x.Skjerm(), mappe / "xwininfo.txt"))
+        GTEST_SKIP() << "no xwininfo (x11-utils) here";
+    Kovla kovla(mappe, SkrivMakro(mappe, aapneOslo(mappe) + ".Tegn/Sjikt\r\n.Fil/Avslutt\r\n"),
+                {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.Skjerm()});
+    ASSERT_TRUE(kovla.startet());
+    ASSERT_TRUE(kovla.ventPaaLogg("kan ikke kjøres i makro")) << kovla.logg();
+    bool paaSkjermen = false;
+    std::string vinduer;
+    for (int i = 0; i < 1200 && !paaSkjermen; ++i) {
+        vinduer = vinduerPaaSkjermen(x.Skjerm(), mappe / "xwininfo.txt").value_or("");
+        paaSkjermen = vinduer.find("\"KOVLA makro\"") != std::string::npos;
+        if (!paaSkjermen)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(paaSkjermen) << vinduer << kovla.logg();
+    // It waits for its user, and the program with it.
+    EXPECT_FALSE(kovla.slutt(1000)) << kovla.logg();
+    EXPECT_EQ(kovla.logg().find("Avsluttet makro"), std::string::npos) << kovla.logg();
+    ASSERT_TRUE(kovla.signal(SIGTERM));
+    const auto kode = kovla.slutt(10000);
+    ASSERT_TRUE(kode) << "still running 10 s after SIGTERM";
+    EXPECT_EQ(*kode, 1) << LesFil(mappe / "feil.txt");
+    const std::string logg = LesFil(mappe / "data" / "ZozoSkimra" / "ZozoSkimra.LOG");
+    EXPECT_NE(logg.find("Avbrutt av SIGTERM: boksen \"KOVLA makro\" ble ikke besvart (Kommando \"Tegn/Sjikt\" kan "
+                        "ikke kjøres i makro! Makro avbrytes!)"),
+              std::string::npos)
+        << logg;
+    EXPECT_EQ(logg.find("Makroen skulle avslutte programmet"), std::string::npos) << logg;
+    EXPECT_EQ(logg.find("Makro:  .Fil/Avslutt"), std::string::npos) << logg;
+}
+
+namespace {
 
 std::string punkter(int antall)
 {
@@ -189,7 +230,7 @@ int32_t grupperITeksten(const fs::path& fil)
 TEST(MakroBrukerveg, SignalSomAvbryterArbeidGirFeilkode)
 {
     const fs::path rot = NyKjoremappe("signal-avbrudd");
-    const std::string jobbfil = flater(40000), liten = flater(10), aapningsfil = punkter(300000);
+    const std::string jobbfil = FlaterMedReppunktUtenfor(40000), liten = FlaterMedReppunktUtenfor(10), aapningsfil = punkter(300000);
     struct Tilfelle {
         const char* navn;
         const std::string* tekst; // the file the macro opens

@@ -18,7 +18,9 @@
 #include "Notify.h"
 #include "Passord.h"
 #include "RegStore.h"
+#include "ZdcNameObject.h"
 #include "ZdpTask.h"
+#include "ZdvNameXMLFile.h"
 #include "cRegister.h"
 
 namespace fs = std::filesystem;
@@ -161,6 +163,64 @@ TEST(PortalNavn, LiktKortnavnMeldesPerGjentakelse)
         ASSERT_EQ(bokser.size(), static_cast<size_t>(2 * (antall - 1)));
         for (const std::u16string& b : bokser)
             EXPECT_EQ(b, u"Det er flere portaler med likt navn i de aktive tjenerlistene.\nPortalnavn: portal");
+        AvsluttGavloCPP();
+    }
+}
+
+// Server lists that give no portal, against a live name service and one
+// that is gone: for each list that adds none, why, naming its name
+// services and the file; a list whose name service an earlier list named
+// says nothing more.
+TEST(PortalNavn, ListeUtenPortalSierHvorfor)
+{
+    gavlotest::ModellTjener levende("user ola hemmelig\nserver portal PORTAL uuid-p\n");
+    auto borte = std::make_unique<gavlotest::ModellTjener>("user ola hemmelig\nserver annen PORTAL uuid-q\n");
+    const std::string sted = "127.0.0.1:" + std::to_string(borte->port());
+    struct Tilfelle {
+        const char* navn;
+        std::vector<std::string> filer; // A: the live service's list, B and C: the gone one's, T: none
+        std::vector<std::string> hvorfor; // by file, in file order
+        size_t portaler;
+    };
+    const Tilfelle tilfeller[] = {
+        {"levende", {"A"}, {}, 1},
+        {"borte", {"B"}, {"B"}, 0},
+        {"borte to ganger", {"B", "C"}, {"B"}, 0},
+        {"levende og borte", {"A", "B"}, {"B"}, 1},
+        {"levende to ganger", {"A", "D"}, {}, 1},
+        {"uten navnetjeneste", {"T"}, {"T"}, 0},
+    };
+    gavlotest::Katalog forberedt;
+    levende.skrivServerliste(forberedt.Sti(""), "A.XML");
+    levende.skrivServerliste(forberedt.Sti(""), "D.XML");
+    borte->skrivServerliste(forberedt.Sti(""), "B.XML");
+    borte->skrivServerliste(forberedt.Sti(""), "C.XML");
+    borte->drep();
+    {
+        ZdcNameObjectSet tom;
+        tom.addNameObject(new ZdcNameObject(levende.servernavn("portal", "PORTAL", "uuid-p"), "127.0.0.1",
+                                            levende.port(), ""));
+        ASSERT_TRUE(writeNameXMLFile(forberedt.Sti("T.XML").string(), &tom));
+    }
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        gavlotest::Katalog k;
+        for (const std::string& f : t.filer)
+            fs::copy_file(forberedt.Sti(f + ".XML"), k.Sti(f + ".XML"));
+        gavlotest::StartTilgang();
+        std::vector<std::u16string> hvorfor{u"tømmes"};
+        EXPECT_TRUE(LesPortalerFraNavnetjenere(k.Sti(""), &hvorfor));
+        EXPECT_EQ(Gavlo_Portalliste().size(), t.portaler);
+        std::vector<std::u16string> ventet;
+        for (const std::string& f : t.hvorfor) {
+            const std::u16string fil = k.Sti(f + ".XML").u16string();
+            ventet.push_back(f == "T" ? u"Tjenerlisten " + fil + u" nevner ingen navnetjeneste, og gir derfor ingen "
+                                                                 u"portal å logge på."
+                                      : u"Navnetjenesten på " + Gavlo_Tekst(sted) +
+                                            u" svarer ikke, eller kjenner ingen portal utover dem som alt er listet; "
+                                            u"tjenerlisten " + fil + u" gir derfor ingen portal å logge på.");
+        }
+        EXPECT_EQ(hvorfor, ventet);
         AvsluttGavloCPP();
     }
 }

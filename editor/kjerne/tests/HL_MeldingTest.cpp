@@ -190,6 +190,31 @@ TEST_F(MeldingTest, IngenBoksDerIngenKanSvare)
     NullstillUbetjentFeil();
 }
 
+// A box of a level that raises none (-3: what an opening that went as
+// asked has to say, a file opened read only): a user at the keys gets it
+// and it is logged; where nobody can answer it the log alone holds it, and
+// nothing failed: no failure marked, no level raised.
+TEST_F(MeldingTest, Minus3DerIngenKanSvareErIngenFeil)
+{
+    InstallerUbetjentBokser();
+    HL_LeggTilTekster(std::vector<HL_Tekst>{{9310, u"-3,Åpnet med bare lesetilgang:"}});
+    for (const bool utenSkjerm : {false, true}) {
+        SCOPED_TRACE(utenSkjerm ? "offscreen" : "bruker ved tastene");
+        SettUtenSkjerm(utenSkjerm);
+        NullstillUbetjentFeil();
+        HL_NullstillHoyesteNivaa();
+        const size_t foer = bokser.Bokser().size();
+        const size_t loggFoer = loggTekst().size();
+        HL_Melding(9310, u"(T)", u" /data/a.gml - holdt");
+        EXPECT_EQ(bokser.Bokser().size() - foer, utenSkjerm ? 0u : 1u) << bokser.Liste();
+        EXPECT_NE(loggTekst().find("(T) Åpnet med bare lesetilgang: /data/a.gml - holdt", loggFoer), std::string::npos)
+            << loggTekst();
+        EXPECT_FALSE(UbetjentFeil());
+        EXPECT_EQ(HL_HoyesteNivaa(), 0);
+    }
+    SettUtenSkjerm(false);
+}
+
 TEST_F(MeldingTest, Nivaa4AvslutterIkkeSelv)
 {
     int kode = -1;

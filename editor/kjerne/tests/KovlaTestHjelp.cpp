@@ -175,3 +175,22 @@ std::string LoggeneI(const fs::path& data)
             alt += LesFil(it->path());
     return alt;
 }
+
+std::string FlaterMedReppunktUtenfor(int antall)
+{
+    std::string t = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-N\xC3\x98 0 0\r\n"
+                    "...ENHET 0.01\r\n..OMR\xC3\x85" "DE\r\n...MIN-N\xC3\x98 0 0\r\n...MAX-N\xC3\x98 1000000 100000000\r\n";
+    for (int i = 0; i < antall; ++i) {
+        const std::string n = std::to_string(3000 * (i % 200)), n2 = std::to_string(3000 * (i % 200) + 1000),
+                          n3 = std::to_string(3000 * (i % 200) + 2000);
+        const std::string e = std::to_string(3000 * (i / 200)), e2 = std::to_string(3000 * (i / 200) + 1000),
+                          e3 = std::to_string(3000 * (i / 200) + 500);
+        const std::string k = std::to_string(2 * i + 1);
+        t += ".KURVE " + k + ":\r\n..OBJTYPE Grense\r\n..N\xC3\x98\r\n" + n + " " + e + " ...KP 1\r\n..N\xC3\x98\r\n" +
+             n2 + " " + e + "\r\n" + n2 + " " + e2 + "\r\n" + n + " " + e2 + "\r\n..N\xC3\x98\r\n" + n + " " + e +
+             " ...KP 1\r\n";
+        t += ".FLATE " + std::to_string(2 * i + 2) + ":\r\n..OBJTYPE Omr\r\n..REF :" + k + "\r\n..N\xC3\x98\r\n" + n3 +
+             " " + e3 + "\r\n";
+    }
+    return t + ".SLUTT\r\n";
+}

@@ -83,6 +83,10 @@ private:
     plat::NotifyHook forrige_;
 };
 
+// A ZOZO text of squares, each a border curve and a surface whose
+// representation point lies outside it: a job over the whole file.
+std::string FlaterMedReppunktUtenfor(int antall);
+
 // The whole content of a file ("" when it cannot be read).
 std::string LesFil(const std::filesystem::path& fil);
 void SkrivFil(const std::filesystem::path& fil, const std::string& innhold);

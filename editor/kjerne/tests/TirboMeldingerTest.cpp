@@ -38,6 +38,9 @@ const std::map<std::pair<std::string, std::string>, std::set<int>>& indirekte()
         {{"LB_Gruppetekst.cpp", "m_nr"}, {}},
         // The routing itself.
         {{"LC_Melding.cpp", "nr"}, {}},
+        // The base's messages held back while a GML reading makes its work
+        // file, told as they came where the disk's room was not what failed.
+        {{"LC_OpenGml.cpp", "m.nr"}, {}},
         // The XML messages by level.
         {{"VisXmlMelding.cpp", "nr"}, {1166, 1167, 1168, 1174}},
     };
@@ -109,7 +112,7 @@ TEST(TirboMeldinger, HvertNummerFilbasenGirHarTekstOgNivaa)
     const Funn funn = filbasensNumre();
     std::map<int, std::string> numre = funn.numre;
     // The scan sees the file base's calls: a few that it must find.
-    for (int nr : {1005, 1042, 1105, 1165, 1172, 1176, 3632})
+    for (int nr : {1005, 1042, 1105, 1165, 1172, 1176, 1177, 1178, 1179, 3632})
         EXPECT_TRUE(numre.count(nr)) << nr << " no longer found";
     for (const auto& sted : funn.indirekte) {
         const auto it = indirekte().find(sted);
@@ -122,9 +125,11 @@ TEST(TirboMeldinger, HvertNummerFilbasenGirHarTekstOgNivaa)
             numre.emplace(nr, sted.first);
     }
 
-    // The levels the program must keep: fatal faults end it.
-    const std::map<int, int> nivaaer = {{1005, 4}, {1105, 4}, {1120, 4}, {1172, 4},
-                                        {1165, 3}, {1176, 3}, {1174, 3}};
+    // The levels the program must keep: fatal faults end it; what an
+    // opening that went as asked has to say stays on the screen and in the
+    // log, and a macro goes on.
+    const std::map<int, int> nivaaer = {{1005, 4}, {1105, 4}, {1120, 4}, {1172, 4}, {1165, 3},
+                                        {1176, 3}, {1174, 3}, {1178, 3}, {1177, -3}, {1179, -3}};
     for (const auto& [nr, fil] : numre) {
         const std::u16string oppforing = HL_Tabelltekst(nr);
         int16_t nivaa = -99;
@@ -134,9 +139,14 @@ TEST(TirboMeldinger, HvertNummerFilbasenGirHarTekstOgNivaa)
         EXPECT_FALSE(oppforing.empty()) << hva;
         EXPECT_EQ(tekst.find(u"Ukjent feilmelding"), std::u16string::npos) << hva;
         EXPECT_EQ(tekst.find(u"Hjelpetekst mangler"), std::u16string::npos) << hva;
-        EXPECT_TRUE(nivaa == 0 || nivaa == 2 || nivaa == 3 || nivaa == 4) << hva;
-        // Only the XML side's message of other kinds has no text of its own.
-        if (nr != 1174) {
+        const auto fast = nivaaer.find(nr);
+        EXPECT_TRUE(nivaa == 0 || nivaa == 2 || nivaa == 3 || nivaa == 4 ||
+                    (fast != nivaaer.end() && fast->second == nivaa))
+            << hva;
+        // Only the XML side's message of other kinds, and the refusal of a
+        // file the base does not write, whose file and reason come first,
+        // have no text of their own.
+        if (nr != 1174 && nr != 1178) {
             EXPECT_FALSE(tekst.empty()) << hva;
         }
         if (const auto n = nivaaer.find(nr); n != nivaaer.end()) {

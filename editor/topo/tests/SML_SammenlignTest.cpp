@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "CTbGmlFil.h"
+#include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
 #include "KT_Ginfo.h"
 #include "SML_Sammenlign.h"
@@ -384,6 +386,72 @@ TEST(SmlEndring, EndretInfoPaaRiktigGruppe)
     EXPECT_EQ(smGi(f.t, a, 12, u"..ENDRET-INFO"), u"<ingen>");
     EXPECT_EQ(smGi(f.t, bb, 12, u"..ENDRET-INFO"), u"Ginfo: *VERDI*: ..OBJTYPE [F] Sti [B]Veg ");
     EXPECT_EQ(smGi(f.t, bb, 12, u"..ENDRET"), u"E");
+}
+
+} // namespace
+
+namespace {
+
+// Groups only the background has, copied into a GML document of the
+// foreground: each new feature takes the document's form, with no system
+// named and no ids where its features have none, and reads back as the
+// group it was copied from; the document's own features keep their bytes
+// but for the change mark.
+TEST(SmlSammenlign, KopiTilGmlDokumentFaarDokumentetsForm)
+{
+    topotest::TestBase f, b;
+    const std::filesystem::path sti = f.Sti("hytter.gml");
+    const std::string hytte = R"(  <gml:featureMember>
+    <app:Hytte>
+      <app:navn>A</app:navn>
+      <app:posisjon><gml:Point><gml:pos>100 100</gml:pos></gml:Point></app:posisjon>
+    </app:Hytte>
+  </gml:featureMember>
+)";
+    const std::string hode = R"(<?xml version="1.0" encoding="UTF-8"?>
+<gml:FeatureCollection xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app">
+  <gml:boundedBy><gml:Envelope srsName="EPSG:25832"><gml:lowerCorner>0 0</gml:lowerCorner><gml:upperCorner>1000 1000</gml:upperCorner></gml:Envelope></gml:boundedBy>
+)";
+    {
+        std::ofstream o(sti, std::ios::binary);
+        o << hode << hytte << "</gml:FeatureCollection>\n";
+    }
+    CTbSkjemaHandler h(&f.t);
+    GmlValg valg;
+    valg.DoSchema = false;
+    CTbGmlFil drv(&h, &valg);
+    LC_FILADM* fil = nullptr;
+    int16_t status = 0;
+    ASSERT_EQ(f.t.LC_OpenGml(&drv, UT_FraPath(sti), LC_IDX_BYGG, 0, &fil, &status), 1);
+    ASSERT_NE(b.Aapne("b.sos",
+                      {smGruppe(".PUNKT", 13, {{500, 400}}, "..OBJTYPE Hytte\r\n..navn \"Ny\""),
+                       smGruppe(".LINJE", 14, {{600, 600}, {700, 650}}, "..OBJTYPE Sti")},
+                      "1"),
+              nullptr);
+    SmKjoring k;
+    SML_VALG v = k.valg();
+    v.tegn = nullptr;
+    v.infoEndringer = true;
+    v.nyFil = [&] { return fil; };
+    const SML_RESULTAT r = Sml_SammenlignZozoFiler(f.t, b.t, v);
+    EXPECT_EQ(r.bareB, 2);
+    f.t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+    const std::string d = topotest::LesFil(sti);
+    const size_t nye = d.find("<app:navn>Ny</app:navn>");
+    ASSERT_NE(nye, std::string::npos) << d;
+    // The document's feature as it was, with its mark.
+    EXPECT_EQ(d.substr(0, hode.size()), hode);
+    EXPECT_NE(d.find("<app:posisjon><gml:Point><gml:pos>100 100</gml:pos></gml:Point></app:posisjon>\n"
+                     "      <app:ENDRET>N</app:ENDRET>"),
+              std::string::npos)
+        << d;
+    const std::string_view ny = std::string_view(d).substr(d.rfind("<gml:featureMember>", nye));
+    for (const char* ikke : {"gml:id", "srsName", "urn:ogc"})
+        EXPECT_EQ(ny.find(ikke), std::string_view::npos) << ikke << "\n" << d;
+    EXPECT_NE(ny.find("<app:posisjon><gml:Point><gml:pos>400 500</gml:pos></gml:Point></app:posisjon>"),
+              std::string_view::npos)
+        << d;
+    EXPECT_NE(ny.find("<gml:posList>600 600 650 700</gml:posList>"), std::string_view::npos) << d;
 }
 
 } // namespace

@@ -130,8 +130,10 @@ void dlgFilWmsUrlInfo::OnInitDialog()
         std::u16string melding;
         const bool ok = wmts_->BeregnFliser(*u, UT_TilPath(HentTempKatalog()) / "UrlInfo", fliser, melding);
         std::tie(kolonner, rader) = wmts_->HentAntallFliser();
+        // The tile in the middle of the view: the list runs from the
+        // farthest to the nearest, and the fetch asks for its last first.
         if (ok && !fliser.empty())
-            foresporsel_ = fliser[fliser.size() / 2].url;
+            foresporsel_ = fliser.back().url;
     } else if (u && wfs_) {
         wfs_->format = uiSmaa(format_);
         const cWebBildeomraade& b = u->omraade;

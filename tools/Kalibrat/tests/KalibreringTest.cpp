@@ -75,11 +75,18 @@ protected:
         return p;
     }
 
+    // The folder's files, less the file base's record of the links of a
+    // ZOZO file there, which a base that read it back keeps beside it.
     std::vector<std::string> filer() const
     {
-        std::vector<std::string> v;
-        for (const auto& e : fs::directory_iterator(tmp.sti()))
+        std::vector<std::string> v, poster;
+        for (const auto& e : fs::directory_iterator(tmp.sti())) {
             v.push_back(e.path().filename().string());
+            const std::string endelse = e.path().extension().string();
+            if (!endelse.empty())
+                poster.push_back(".idx_" + e.path().stem().string() + "_" + endelse.substr(1) + ".lenker");
+        }
+        std::erase_if(v, [&](const std::string& n) { return std::find(poster.begin(), poster.end(), n) != poster.end(); });
         std::sort(v.begin(), v.end());
         return v;
     }

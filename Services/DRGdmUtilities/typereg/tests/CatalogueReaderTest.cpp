@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
 #include "DRGdmEquality.h"
@@ -513,6 +515,71 @@ TEST(CatalogueReader, FeatureTypeAttributes)
     ASSERT_EQ(a->numFeatureTypeGroups(), 2);
     EXPECT_EQ(a->getFeatureTypeGroup(0)->getName(), "B");
     EXPECT_EQ(a->getFeatureTypeGroup(1)->getName(), "C");
+}
+
+// A feature type of thousands of attributes reads as a small one does: an attribute of
+// the name or the ZOZO name of a struct beside it is refused with its line wherever it
+// stands, and so is a second value of one name; a path goes into the struct of its name
+// among them, and an attribute of another feature type of a name read before finds the
+// default that one got.
+TEST(CatalogueReader, ALargeFeatureTypeReadsAsASmallOne)
+{
+    std::string text = header + "GEOMETRITYPE;KURVE;kurve\nNY-EGENSKAP;String;Tekst;TEKST;0;0;1;\"t\"\n"
+                                "NY-EGENSKAP;Struct;T;T;0;0;1;\"\"\n\tTekst;TEKST;\nOBJTYPE;Veg;veg\n";
+    std::map<std::string, int> lines;
+    const auto add = [&](const std::string& key, const std::string& record) {
+        text += record;
+        lines[key] = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    };
+    const int n = 3000;
+    for (int i = 0; i < n; ++i) {
+        const std::string a = std::to_string(i);
+        add("A" + a, "\tEGENSKAP;String;A" + a + ";Z" + a + ";0;0;1;\"\"\n");
+        if (i == 1000)
+            add("struct", "\tEGENSKAP;Struct;T;T;0;0;1;\"\"\n");
+        if (i == 2000)
+            add("name", "\tEGENSKAP;String;T;X;0;0;1;\"\"\n");
+        if (i == 2500)
+            add("zozo", "\tEGENSKAP;String;Q;T;0;0;1;\"\"\n");
+        if (i == 2600)
+            add("path", "\tEGENSKAP;String;T$Tekst;TEKST;0;0;1;\"\"\n");
+    }
+    add("again", "\tEGENSKAP;String;A5;Z5;0;0;1;\"\"\n");
+    text += "\tGEOMETRITYPER;KURVE\nOBJTYPE;Sti;sti\n";
+    add("other", "\tEGENSKAP;String;A2999;Z2999;0;0;1;\"\"\n");
+    text += "\tGEOMETRITYPER;KURVE\n";
+
+    ZdiConflictSet conflicts;
+    Registry r = readText(text, conflicts);
+    ASSERT_TRUE(r);
+    const std::vector<std::string> refused = {
+        "Feil ved innsetting av egenskap i Feature. (ikke unikt)Veg T Linenummer: " + std::to_string(lines["name"]),
+        "Feil ved innsetting av egenskap i Feature. (ikke unikt)Veg Q Linenummer: " + std::to_string(lines["zozo"]),
+        "Feil ved innsetting av egenskap i Feature. (ikke unikt)Veg A5 Linenummer: " + std::to_string(lines["again"]),
+    };
+    std::vector<std::string> level1;
+    for (int i = 0; i < conflicts.numConflicts(); ++i)
+        if (conflicts.getConflict(i)->getLevel() == 1 &&
+            conflicts.getConflict(i)->getDescription().find("(ikke unikt)") != std::string::npos)
+            level1.push_back(conflicts.getConflict(i)->getDescription());
+    EXPECT_EQ(level1, refused);
+    ZdiFeatureType* veg = featureType(r.get(), "Veg");
+    ASSERT_NE(veg, nullptr);
+    // Every A and the struct.
+    ASSERT_EQ(veg->numAttributeTypes(), n + 1);
+    auto* t = dynamic_cast<ZdiStructAttributeType*>(veg->getAttributeType(1001));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getName(), "T");
+    ASSERT_EQ(t->numAttributeTypes(), 1);
+    EXPECT_EQ(t->getAttributeType(0)->getName(), "Tekst");
+    EXPECT_EQ(count(conflicts, "Fant ikke default-type via uuid, men fant egenskap med samme navn. (A2999,Z2999) "
+                               "(A2999,Z2999)",
+                    0),
+              1);
+    ZdiFeatureType* sti = featureType(r.get(), "Sti");
+    ASSERT_NE(sti, nullptr);
+    ASSERT_EQ(sti->numAttributeTypes(), 1);
+    EXPECT_EQ(sti->getAttributeType(0)->getDefaultAttributeType(), veg->getAttributeType(n)->getDefaultAttributeType());
 }
 
 TEST(CatalogueReader, RolesFindTheirTargetsAfterReading)
