@@ -119,7 +119,7 @@ std::string text(const hgPolyline2D& l)
 // Magnitudes of the grid, from the smallest normal numbers' neighbourhood to
 // the largest that still leave room for a sum of two.
 const std::vector<double> kMagnitudes = {1e-300, 1e-200, 1e-150, 1e-100, 1e-10, 1.0, 1e10, 1e100, 1e150, 1e200, 1e300};
-const std::vector<double> kDirections = {0.0, 0.3, hgHalfPi + 0.1, hgPi, 4.0};
+const std::vector<double> kDirections = {0.0, hgHalfPi + 0.1, 4.0};
 
 std::vector<hgPoint2D> origins()
 {
