@@ -9,12 +9,10 @@
 namespace hgExact {
 namespace {
 
-constexpr double kEps = 0x1p-53;
-// Error bound of a two-product difference evaluated in plain doubles.
-constexpr double kErrBound = (3.0 + 16.0 * kEps) * kEps;
-// Products below this may have lost digits to underflow (or be a zero that
-// is none), so that the error bound no longer holds for them.
-constexpr double kTiny = 0x1p-960;
+using detail::decided;
+using detail::kErrBound;
+using detail::kTiny;
+
 // Leading products whose expansions (down to the products of the rounding
 // errors and their own errors) are normal numbers, and whose sums do not
 // overflow: the expansions are exact for them without scaling.
@@ -77,32 +75,6 @@ double exactSum(const double* t, int n)
     return s;
 }
 
-// Filter shared by the predicates: l - r with l and r products of (rounded)
-// differences. Returns true and the value when its sign is certain; with
-// precise set, only when its value is also within about a unit in the last
-// place.
-inline bool filtered(double l, double r, double& det, bool precise = false)
-{
-    det = l - r;
-    double sum;
-    if (l > 0.0) {
-        if (r <= 0.0)
-            return det >= kTiny;
-        sum = l + r;
-    } else if (l < 0.0) {
-        if (r >= 0.0)
-            return -det >= kTiny;
-        sum = -l - r;
-    } else {
-        return r >= kTiny || -r >= kTiny;
-    }
-    // The products carry about 2 eps of their size each: a difference that
-    // keeps at least half of it is good to a few units in the last place.
-    // Two products of the same sign whose sum overflows give no number.
-    const double bound = precise ? 0.5 * sum : kErrBound * sum;
-    return (det >= bound || -det >= bound) && sum >= kTiny;
-}
-
 // Both products exactly zero, each from a factor that is.
 inline bool bothZero(double a, double b, double c, double d)
 {
@@ -133,7 +105,8 @@ inline int scaleOf(const Factor& a, const Factor& c)
     return m > 0.0 ? std::ilogb(m) : 0;
 }
 
-inline void productTerms(const Factor& a, const Factor& b, const Factor& c, const Factor& d, double* t)
+[[gnu::always_inline]] inline void productTerms(const Factor& a, const Factor& b, const Factor& c, const Factor& d,
+                                                double* t)
 {
     twoProd(a.hi, b.hi, t[0], t[1]);
     twoProd(a.hi, b.lo, t[2], t[3]);
@@ -165,6 +138,24 @@ double scaledBack(double v, int e)
     double t[16];
     productTerms(scaled(a, -ea), scaled(b, -eb), scaled(c, -ea), scaled(d, -eb), t);
     return scaledBack(exactSum(t, 16), exponent + ea + eb);
+}
+
+// a b - c d from its expansion, rounded.
+[[gnu::always_inline]] inline double expansion(const Factor& a, const Factor& b, const Factor& c, const Factor& d)
+{
+    double t[16];
+    productTerms(a, b, c, d, t);
+    return exactSum(t, 16);
+}
+
+// The leading products l and r of an expansion (a.hi b.hi and c.hi d.hi) lie
+// where the expansion is exact as it stands and its value a number: no
+// scaling, no halving.
+inline bool plainExpansion(double l, double r)
+{
+    // The sum of the two is at least twice the larger's lower bound.
+    const double sum = std::fabs(l) + std::fabs(r);
+    return sum >= 4.0 * kLowProduct && sum <= kHighProduct;
 }
 
 // a b - c d exactly, from factors that are exact sums of two doubles, with a
@@ -220,7 +211,7 @@ double crossOfDifferences(double ax, double ay, double bx, double by, double cx,
 }
 
 // (oa b - ob a) / (oa - ob) in double-double, not yet kept between a and b.
-double zeroOf(double oa, double ob, double a, double b)
+[[gnu::always_inline]] inline double zeroOf(double oa, double ob, double a, double b)
 {
     // Numerator oa*b - ob*a and denominator oa - ob as double-doubles.
     double p1, e1, p2, e2;
@@ -243,44 +234,27 @@ double zeroOf(double oa, double ob, double a, double b)
 // the plain products where the filter finds their sign certain, else the
 // exact expansion. Scaled by powers of two, the numbers are the same to the
 // last bit (those of a figure scaled alike).
-template <bool Precise, bool Scaled>
-double orientAt(double ax, double ay, double bx, double by, double cx, double cy, int e1, int e2)
+template <bool Precise>
+double orientScaled(double ax, double ay, double bx, double by, double cx, double cy, int e1, int e2)
 {
-    double u = bx - ax, q = cy - ay, v = by - ay, p = cx - ax;
-    if constexpr (Scaled) {
-        u = std::ldexp(u, -e1);
-        v = std::ldexp(v, -e1);
-        p = std::ldexp(p, -e2);
-        q = std::ldexp(q, -e2);
-    }
+    const double u = std::ldexp(bx - ax, -e1), v = std::ldexp(by - ay, -e1);
+    const double p = std::ldexp(cx - ax, -e2), q = std::ldexp(cy - ay, -e2);
     double det;
-    if (filtered(u * q, v * p, det, Precise))
+    if (decided(u, q, v, p, Precise ? 0.5 : kErrBound, det))
         return det;
-    // Points on one line parallel to an axis, as map data has many of.
     if (bothZero(u, q, v, p))
         return 0.0;
-    return crossOfDifferences<false, Scaled>(ax, ay, bx, by, cx, cy, e1, e2);
+    return crossOfDifferences<false, true>(ax, ay, bx, by, cx, cy, e1, e2);
 }
 
-// The side of q against the line through p along d, with d scaled by 2^-e1
-// and q - p by 2^-e2.
-template <bool Precise, bool Scaled>
-double sideAt(double px, double py, double dx, double dy, double qx, double qy, int e1, int e2)
+// dx (qy - py) - dy (qx - px) exactly from d scaled by 2^-e1 (sx, sy) and
+// q - p by 2^-e2: the coordinates' differences halved first where they
+// overflow.
+template <bool Scaled>
+double sideOfFactors(double px, double py, double sx, double sy, double qx, double qy, int e2)
 {
-    double v = qy - py, u = qx - px, sx = dx, sy = dy;
-    if constexpr (Scaled) {
-        sx = std::ldexp(dx, -e1);
-        sy = std::ldexp(dy, -e1);
-        v = std::ldexp(v, -e2);
-        u = std::ldexp(u, -e2);
-    }
-    double det;
-    if (filtered(sx * v, sy * u, det, Precise))
-        return det;
-    if (bothZero(sx, v, sy, u))
-        return 0.0;
     Factor fv = difference(qy, py), fu = difference(qx, px);
-    Factor a{sx, 0.0}, c{sy, 0.0};
+    const Factor a{sx, 0.0}, c{sy, 0.0};
     int e = 0;
     if (!(fv.hi - fv.hi == 0.0 && fu.hi - fu.hi == 0.0)) {
         fv = difference(qy * 0.5, py * 0.5);
@@ -294,71 +268,24 @@ double sideAt(double px, double py, double dx, double dy, double qx, double qy, 
     return productDifference(a, fv, c, fu, e);
 }
 
-} // namespace
-
-double orient(double ax, double ay, double bx, double by, double cx, double cy)
+// The side of q against the line through p along d, with d scaled by 2^-e1
+// and q - p by 2^-e2.
+template <bool Precise>
+double sideScaled(double px, double py, double dx, double dy, double qx, double qy, int e1, int e2)
 {
-    return orientAt<false, false>(ax, ay, bx, by, cx, cy, 0, 0);
-}
-
-double orientPrecise(double ax, double ay, double bx, double by, double cx, double cy)
-{
-    return orientAt<true, false>(ax, ay, bx, by, cx, cy, 0, 0);
-}
-
-double orient(double ax, double ay, double bx, double by, double cx, double cy, int e1, int e2)
-{
-    return orientAt<false, true>(ax, ay, bx, by, cx, cy, e1, e2);
-}
-
-double orientPrecise(double ax, double ay, double bx, double by, double cx, double cy, int e1, int e2)
-{
-    return orientAt<true, true>(ax, ay, bx, by, cx, cy, e1, e2);
-}
-
-double side(double px, double py, double dx, double dy, double qx, double qy)
-{
-    return sideAt<false, false>(px, py, dx, dy, qx, qy, 0, 0);
-}
-
-double sidePrecise(double px, double py, double dx, double dy, double qx, double qy)
-{
-    return sideAt<true, false>(px, py, dx, dy, qx, qy, 0, 0);
-}
-
-double side(double px, double py, double dx, double dy, double qx, double qy, int e1, int e2)
-{
-    return sideAt<false, true>(px, py, dx, dy, qx, qy, e1, e2);
-}
-
-double sidePrecise(double px, double py, double dx, double dy, double qx, double qy, int e1, int e2)
-{
-    return sideAt<true, true>(px, py, dx, dy, qx, qy, e1, e2);
-}
-
-double diffOfProducts(double a, double b, double c, double d)
-{
+    const double sx = std::ldexp(dx, -e1), sy = std::ldexp(dy, -e1);
+    const double v = std::ldexp(qy - py, -e2), u = std::ldexp(qx - px, -e2);
     double det;
-    if (filtered(a * b, c * d, det))
+    if (decided(sx, v, sy, u, Precise ? 0.5 : kErrBound, det))
         return det;
-    if (bothZero(a, b, c, d))
+    if (bothZero(sx, v, sy, u))
         return 0.0;
-    return productDifference({a, 0.0}, {b, 0.0}, {c, 0.0}, {d, 0.0});
+    return sideOfFactors<true>(px, py, sx, sy, qx, qy, e2);
 }
 
-double dotAt(double ax, double ay, double bx, double by, double cx, double cy)
-{
-    const double u = ax - bx, p = cx - bx, v = ay - by, q = cy - by;
-    double det;
-    if (filtered(u * p, -(v * q), det))
-        return det;
-    if (bothZero(u, p, v, q))
-        return 0.0;
-    // (a - b) . (c - b) as the cross form of the same differences.
-    return crossOfDifferences<true, false>(bx, by, ax, ay, cx, cy, 0, 0);
-}
-
-double zeroBetween(double oa, double ob, double a, double b)
+// The coordinate zeroBetween finds where oa and ob or their products with
+// a and b lie near the ends of the range.
+[[gnu::cold, gnu::noinline]] double zeroInProportion(double oa, double ob, double a, double b)
 {
     // The point depends on the ratio of oa and ob alone: both are brought
     // near 1 where their products with the coordinates could overflow or
@@ -382,6 +309,97 @@ double zeroBetween(double oa, double ob, double a, double b)
     if (!std::isfinite(x)) {
         const double t = oa / (oa - ob);
         x = a * (1.0 - t) + b * t;
+    }
+    return x;
+}
+
+} // namespace
+
+namespace detail {
+
+double orientExact(double ax, double ay, double bx, double by, double cx, double cy)
+{
+    const double u = bx - ax, q = cy - ay, v = by - ay, p = cx - ax;
+    if (plainExpansion(u * q, v * p)) [[likely]]
+        return expansion(difference(bx, ax), difference(cy, ay), difference(by, ay), difference(cx, ax));
+    // Zeros of zero factors whose other factor is infinite.
+    if (bothZero(u, q, v, p))
+        return 0.0;
+    return crossOfDifferences<false, false>(ax, ay, bx, by, cx, cy, 0, 0);
+}
+
+double sideExact(double px, double py, double dx, double dy, double qx, double qy)
+{
+    const double v = qy - py, u = qx - px;
+    if (plainExpansion(dx * v, dy * u)) [[likely]]
+        return expansion({dx, 0.0}, difference(qy, py), {dy, 0.0}, difference(qx, px));
+    if (bothZero(dx, v, dy, u))
+        return 0.0;
+    return sideOfFactors<false>(px, py, dx, dy, qx, qy, 0);
+}
+
+} // namespace detail
+
+double orient(double ax, double ay, double bx, double by, double cx, double cy, int e1, int e2)
+{
+    return orientScaled<false>(ax, ay, bx, by, cx, cy, e1, e2);
+}
+
+double orientPrecise(double ax, double ay, double bx, double by, double cx, double cy, int e1, int e2)
+{
+    return orientScaled<true>(ax, ay, bx, by, cx, cy, e1, e2);
+}
+
+double side(double px, double py, double dx, double dy, double qx, double qy, int e1, int e2)
+{
+    return sideScaled<false>(px, py, dx, dy, qx, qy, e1, e2);
+}
+
+double sidePrecise(double px, double py, double dx, double dy, double qx, double qy, int e1, int e2)
+{
+    return sideScaled<true>(px, py, dx, dy, qx, qy, e1, e2);
+}
+
+double diffOfProducts(double a, double b, double c, double d)
+{
+    double det;
+    if (decided(a, b, c, d, kErrBound, det)) [[likely]]
+        return det;
+    if (plainExpansion(a * b, c * d)) [[likely]]
+        return expansion({a, 0.0}, {b, 0.0}, {c, 0.0}, {d, 0.0});
+    if (bothZero(a, b, c, d))
+        return 0.0;
+    return productDifference({a, 0.0}, {b, 0.0}, {c, 0.0}, {d, 0.0});
+}
+
+double dotAt(double ax, double ay, double bx, double by, double cx, double cy)
+{
+    const double u = ax - bx, p = cx - bx, v = ay - by, q = cy - by;
+    double det;
+    if (decided(u, p, -v, q, kErrBound, det)) [[likely]]
+        return det;
+    // (a - b) . (c - b) as the cross form of the same differences.
+    if (plainExpansion(u * p, v * q)) [[likely]] {
+        const Factor fv = difference(ay, by);
+        return expansion(difference(ax, bx), difference(cx, bx), {-fv.hi, -fv.lo}, difference(cy, by));
+    }
+    if (bothZero(u, p, v, q))
+        return 0.0;
+    return crossOfDifferences<true, false>(bx, by, ax, ay, cx, cy, 0, 0);
+}
+
+double zeroBetween(double oa, double ob, double a, double b)
+{
+    // oa and ob, and their products with the coordinates, well inside the
+    // range: the plain double-double quotient.
+    const double m = std::max(std::fabs(oa), std::fabs(ob));
+    double x;
+    if (m >= kLowFactor && m <= kHighFactor) [[likely]] {
+        x = zeroOf(oa, ob, a, b);
+        if (!std::isfinite(x)) [[unlikely]]
+            x = zeroInProportion(oa, ob, a, b);
+    } else {
+        x = zeroInProportion(oa, ob, a, b);
     }
     const double lo = std::min(a, b), hi = std::max(a, b);
     if (!(x >= lo))
