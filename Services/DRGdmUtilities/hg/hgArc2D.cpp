@@ -306,7 +306,7 @@ hgPoint2D hgArc2D::midPoint() const
         return pointAtLength(m_length / 2.0);
     // F is the middle of the short arc between the end points; the middle of
     // the long one lies opposite it.
-    const hgPoint2D f = footPoint(chord().midPoint());
+    const hgPoint2D f = footPoint(hgPoint2D((m_x1 + m_x2) * 0.5, (m_y1 + m_y2) * 0.5));
     if (m_large)
         return {m_cx + (m_cx - f.x), m_cy + (m_cy - f.y)};
     return f;

@@ -28,7 +28,7 @@ inline constexpr double hgMinNormal = 2.2250738585072014e-308;
 inline double hgLength(double dx, double dy)
 {
     const double s = dx * dx + dy * dy;
-    if (s >= hgMinNormal && s <= hgMaxDouble)
+    if (s >= hgMinNormal && !(s > hgMaxDouble)) [[likely]]
         return std::sqrt(s);
     return hgLengthInProportion(dx, dy);
 }

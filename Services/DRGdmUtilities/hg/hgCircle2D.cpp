@@ -29,6 +29,33 @@ constexpr double kHighLength = 0x1p+500;
     h = g > 0.0 ? std::ldexp(std::sqrt(g), e) : 0.0;
 }
 
+// How circle a relates to circle c, and g the distance of their centres
+// (where the relation depends on it).
+[[gnu::always_inline]] inline int relationOfCircles(const hgCircle2D& a, const hgCircle2D& c, double& g)
+{
+    g = 0.0;
+    if (!(a.radius > 0.0) || !(c.radius > 0.0) || !std::isfinite(a.radius) || !std::isfinite(c.radius) ||
+        !hgIsDefined(a.x) || !hgIsDefined(a.y) || !hgIsDefined(c.x) || !hgIsDefined(c.y))
+        return hgRelInvalid;
+    if (a.radius == c.radius && a.x == c.x && a.y == c.y)
+        return hgRelEqual;
+    g = hgLength(c.x - a.x, c.y - a.y);
+    const double r1 = a.radius, r2 = c.radius;
+    if (g > r2 + r1)
+        return hgRelApart;
+    if (g == r2 + r1)
+        return hgRelTouching;
+    if (r1 > r2 + g)
+        return hgRelContains;
+    if (r2 > r1 + g)
+        return hgRelInside;
+    if (r1 == r2 + g)
+        return hgRelContainsTouching;
+    if (r2 == r1 + g)
+        return hgRelInsideTouching;
+    return hgRelCrossing;
+}
+
 } // namespace
 
 hgCircle2D::~hgCircle2D() = default;
@@ -291,26 +318,8 @@ int hgCircle2D::relationToSegment(const hgFixedVector2D& seg) const
 
 int hgCircle2D::relationToCircle(const hgCircle2D& c) const
 {
-    if (!(radius > 0.0) || !(c.radius > 0.0) || !std::isfinite(radius) || !std::isfinite(c.radius) ||
-        !hgIsDefined(x) || !hgIsDefined(y) || !hgIsDefined(c.x) || !hgIsDefined(c.y))
-        return hgRelInvalid;
-    if (radius == c.radius && x == c.x && y == c.y)
-        return hgRelEqual;
-    const double g = hgLength(c.x - x, c.y - y);
-    const double r1 = radius, r2 = c.radius;
-    if (g > r2 + r1)
-        return hgRelApart;
-    if (g == r2 + r1)
-        return hgRelTouching;
-    if (r1 > r2 + g)
-        return hgRelContains;
-    if (r2 > r1 + g)
-        return hgRelInside;
-    if (r1 == r2 + g)
-        return hgRelContainsTouching;
-    if (r2 == r1 + g)
-        return hgRelInsideTouching;
-    return hgRelCrossing;
+    double g;
+    return relationOfCircles(*this, c, g);
 }
 
 bool hgCircle2D::touchesCircle(const hgCircle2D& c) const
@@ -367,16 +376,17 @@ int hgCircle2D::intersectSegment(const hgFixedVector2D& seg, hgPoint2D& out1, hg
 
 int hgCircle2D::intersectCircle(const hgCircle2D& c, hgPoint2D& out1, hgPoint2D& out2) const
 {
-    const int r = relationToCircle(c);
+    // The relation's distance of the centres, n, is the length of (ux, uy).
+    double n;
+    const int r = relationOfCircles(*this, c, n);
     if (r != hgRelCrossing && r != hgRelContainsTouching && r != hgRelTouching && r != hgRelInsideTouching)
         return 0;
     const double ux = c.x - x, uy = c.y - y;
-    const double n = hgLength(ux, uy);
     if (r == hgRelCrossing) {
         // Distance a from this centre along the centre line to the chord of
         // the two points, and half the chord h; no acos, no NaN near tangency.
         double a, h;
-        if (n >= kLowLength && radius <= kHighLength && c.radius <= kHighLength) {
+        if (n >= kLowLength && std::max(radius, c.radius) <= kHighLength) {
             a = (n * n + radius * radius - c.radius * c.radius) / (2.0 * n);
             const double q = (radius - a) * (radius + a);
             h = q > 0.0 ? std::sqrt(q) : 0.0;

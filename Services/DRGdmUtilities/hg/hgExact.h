@@ -48,11 +48,20 @@ double sideExact(double px, double py, double dx, double dy, double qx, double q
 } // namespace detail
 
 // (bx - ax)(cy - ay) - (by - ay)(cx - ax): twice the signed area of the
-// triangle a, b, c. The sign is exact; the value is accurate to rounding.
+// triangle a, b, c, where the filter decides it from the plain products:
+// true and the value (zero, or a normal number or infinite), false where
+// only the exact value tells. For plain formulas that take the value as it
+// is and leave the rest to orient.
+inline bool orientFiltered(double ax, double ay, double bx, double by, double cx, double cy, double& v)
+{
+    return detail::decided(bx - ax, cy - ay, by - ay, cx - ax, detail::kErrBound, v);
+}
+
+// The same always: the sign is exact; the value is accurate to rounding.
 inline double orient(double ax, double ay, double bx, double by, double cx, double cy)
 {
     double det;
-    if (detail::decided(bx - ax, cy - ay, by - ay, cx - ax, detail::kErrBound, det)) [[likely]]
+    if (orientFiltered(ax, ay, bx, by, cx, cy, det)) [[likely]]
         return det;
     return detail::orientExact(ax, ay, bx, by, cx, cy);
 }
@@ -68,11 +77,17 @@ inline double orientPrecise(double ax, double ay, double bx, double by, double c
 }
 
 // dx (qy - py) - dy (qx - px): the side of q against the line through p with
-// direction (dx, dy), positive on the left. Exact sign, accurate value.
+// direction (dx, dy), positive on the left, as orientFiltered.
+inline bool sideFiltered(double px, double py, double dx, double dy, double qx, double qy, double& v)
+{
+    return detail::decided(dx, qy - py, dy, qx - px, detail::kErrBound, v);
+}
+
+// The same always. Exact sign, accurate value.
 inline double side(double px, double py, double dx, double dy, double qx, double qy)
 {
     double det;
-    if (detail::decided(dx, qy - py, dy, qx - px, detail::kErrBound, det)) [[likely]]
+    if (sideFiltered(px, py, dx, dy, qx, qy, det)) [[likely]]
         return det;
     return detail::sideExact(px, py, dx, dy, qx, qy);
 }

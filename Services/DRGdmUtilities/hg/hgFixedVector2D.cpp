@@ -44,6 +44,44 @@ struct SegmentMeeting {
     return hgIsDefined(d) ? std::fabs(d) : hgUndefined;
 }
 
+// The distance of p from s where its foot falls on the segment or beyond
+// its end and the plain quotient of the filtered orientation does not tell
+// it: from the exact orientation, in proportion where the products overflow
+// or lose their digits.
+[[gnu::noinline]] double distanceBesideOrBeyond(const hgFixedVector2D& s, const hgPoint2D& p)
+{
+    const double t = s.dx * (p.x - s.x1) + s.dy * (p.y - s.y1), sq = s.dx * s.dx + s.dy * s.dy;
+    if (hgProportion::isNormalSquare(sq) && t == t) {
+        if (t > sq)
+            return hgProportion::lengthOrUndefined(p.x - s.x2, p.y - s.y2);
+        const double o = std::fabs(hgExact::orient(s.x1, s.y1, s.x2, s.y2, p.x, p.y));
+        if (o >= hgMinNormal && o <= hgMaxDouble)
+            return o / std::sqrt(sq);
+        if (o == 0.0)
+            return 0.0;
+    }
+    return distanceInProportion(s, p);
+}
+
+// The foot of p on the line of s where the products of the projection
+// overflow or lose their digits.
+[[gnu::cold, gnu::noinline]] hgPoint2D footPointInProportion(const hgFixedVector2D& s, const hgPoint2D& p)
+{
+    double ox, oy;
+    if (!hgProportion::projection(s.dx, s.dy, p.x - s.x1, p.y - s.y1, ox, oy))
+        return {};
+    return {s.x1 + ox, s.y1 + oy};
+}
+
+// The signed distance of p from the line of s where the plain quotient of
+// the filtered orientation does not tell it.
+[[gnu::noinline]] double signedDistanceExactly(const hgFixedVector2D& s, const hgPoint2D& p)
+{
+    return hgProportion::crossOverLength(
+        hgExact::orient(s.x1, s.y1, s.x2, s.y2, p.x, p.y), s.dx, s.dy, p.x - s.x1, p.y - s.y1,
+        [&](int e1, int e2) { return hgExact::orient(s.x1, s.y1, s.x2, s.y2, p.x, p.y, e1, e2); });
+}
+
 // The sides oa and ob of two points a and b against the line through p along
 // d, for the point between a and b where the side changes sign: the exact
 // values where both are normal numbers, else in proportion, scaledSide(e1,
@@ -161,8 +199,12 @@ double hgFixedVector2D::signedDistance(const hgPoint2D& p) const
     if (isDegenerate())
         return 0.0;
     // Cross product over the length: exactly 0 for a point on the line.
-    return hgProportion::crossOverLength(hgExact::orient(x1, y1, x2, y2, p.x, p.y), dx, dy, p.x - x1, p.y - y1,
-                                         [&](int e1, int e2) { return hgExact::orient(x1, y1, x2, y2, p.x, p.y, e1, e2); });
+    double o;
+    const double sq = dx * dx + dy * dy;
+    if (hgExact::orientFiltered(x1, y1, x2, y2, p.x, p.y, o) && hgProportion::isNormalSquare(sq) &&
+        std::fabs(o) <= hgMaxDouble) [[likely]]
+        return o / std::sqrt(sq);
+    return signedDistanceExactly(*this, p);
 }
 
 double hgFixedVector2D::lineDistance(const hgPoint2D& p) const
@@ -185,10 +227,11 @@ hgPoint2D hgFixedVector2D::footPoint(const hgPoint2D& p) const
         return {};
     if (isDegenerate())
         return start();
-    double ox, oy;
-    if (!hgProportion::projection(dx, dy, p.x - x1, p.y - y1, ox, oy))
-        return {};
-    return {x1 + ox, y1 + oy};
+    const double wx = p.x - x1, wy = p.y - y1;
+    const double sq = dx * dx + dy * dy, d = dx * wx + dy * wy, t = d / sq;
+    if (hgProportion::isPlainProjection(sq, d, t)) [[likely]]
+        return {x1 + dx * t, y1 + dy * t};
+    return footPointInProportion(*this, p);
 }
 
 bool hgFixedVector2D::holdsExactly(const hgPoint2D& p) const
@@ -278,19 +321,19 @@ double hgFixedVector2D::distance(const hgPoint2D& p) const
     const double t = dx * wx + dy * wy, sq = dx * dx + dy * dy;
     // Before the start whatever the size of the products (their sign is
     // right); beyond the end or beside the segment from the plain products
-    // where they are numbers, else in proportion.
+    // where they are numbers and the filter decides the orientation, else
+    // from the exact one, or in proportion.
     if (t < 0.0)
         return hgProportion::lengthOrUndefined(wx, wy);
-    if (sq >= hgMinNormal && sq <= hgMaxDouble && t == t) {
+    if (hgProportion::isNormalSquare(sq)) [[likely]] {
         if (t > sq)
             return hgProportion::lengthOrUndefined(p.x - x2, p.y - y2);
-        const double o = std::fabs(hgExact::orient(x1, y1, x2, y2, p.x, p.y));
-        if (o >= hgMinNormal && o <= hgMaxDouble)
-            return o / std::sqrt(sq);
-        if (o == 0.0)
-            return 0.0;
+        double o;
+        if (t <= sq && hgExact::orientFiltered(x1, y1, x2, y2, p.x, p.y, o) && std::fabs(o) <= hgMaxDouble)
+            [[likely]]
+            return std::fabs(o) / std::sqrt(sq);
     }
-    return distanceInProportion(*this, p);
+    return distanceBesideOrBeyond(*this, p);
 }
 
 hgPoint2D hgFixedVector2D::closestPoint(const hgPoint2D& p) const

@@ -7,6 +7,31 @@
 
 #include <cmath>
 
+namespace {
+
+// The distance of p from line l where the plain quotient of the filtered
+// side does not tell it: from the exact side, in proportion where the
+// products overflow or lose their digits.
+[[gnu::noinline]] double distanceExactly(const hgLine2D& l, const hgPoint2D& p)
+{
+    const double d = hgProportion::crossOverLength(
+        hgExact::side(l.x, l.y, l.dx, l.dy, p.x, p.y), l.dx, l.dy, p.x - l.x, p.y - l.y,
+        [&](int e1, int e2) { return hgExact::side(l.x, l.y, l.dx, l.dy, p.x, p.y, e1, e2); });
+    return hgIsDefined(d) ? std::fabs(d) : hgUndefined;
+}
+
+// The foot of p on line l where the products of the projection overflow or
+// lose their digits.
+[[gnu::cold, gnu::noinline]] hgPoint2D footPointInProportion(const hgLine2D& l, const hgPoint2D& p)
+{
+    double ox, oy;
+    if (!hgProportion::projection(l.dx, l.dy, p.x - l.x, p.y - l.y, ox, oy))
+        return {};
+    return {l.x + ox, l.y + oy};
+}
+
+} // namespace
+
 hgLine2D::~hgLine2D() = default;
 
 hgLine2D hgLine2D::direct(double px, double py, double vx, double vy)
@@ -87,20 +112,26 @@ double hgLine2D::distance(const hgPoint2D& p) const
 {
     if (!isValid() || !p.isDefined())
         return hgUndefined;
-    // Cross product over the length: exactly 0 for a point on the line.
-    const double d = hgProportion::crossOverLength(hgExact::side(x, y, dx, dy, p.x, p.y), dx, dy, p.x - x, p.y - y,
-                                                   [&](int e1, int e2) { return hgExact::side(x, y, dx, dy, p.x, p.y, e1, e2); });
-    return hgIsDefined(d) ? std::fabs(d) : hgUndefined;
+    // Cross product over the length: exactly 0 for a point on the line. The
+    // plain quotient where the filter decides the side and the square of the
+    // length is a normal number, else from the exact side.
+    double o;
+    const double sq = dx * dx + dy * dy;
+    if (hgExact::sideFiltered(x, y, dx, dy, p.x, p.y, o) && hgProportion::isNormalSquare(sq) &&
+        std::fabs(o) <= hgMaxDouble) [[likely]]
+        return std::fabs(o) / std::sqrt(sq);
+    return distanceExactly(*this, p);
 }
 
 hgPoint2D hgLine2D::footPoint(const hgPoint2D& p) const
 {
     if (!isValid() || !p.isDefined())
         return {};
-    double ox, oy;
-    if (!hgProportion::projection(dx, dy, p.x - x, p.y - y, ox, oy))
-        return {};
-    return {x + ox, y + oy};
+    const double wx = p.x - x, wy = p.y - y;
+    const double sq = dx * dx + dy * dy, d = dx * wx + dy * wy, t = d / sq;
+    if (hgProportion::isPlainProjection(sq, d, t)) [[likely]]
+        return {x + dx * t, y + dy * t};
+    return footPointInProportion(*this, p);
 }
 
 bool hgLine2D::isParallel(const hgLine2D& line) const

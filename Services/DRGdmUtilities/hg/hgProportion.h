@@ -17,16 +17,30 @@
 
 namespace hgProportion {
 
+// A sum of squares (never negative) that is a normal number. (The first
+// comparison fails for NaN, so that the second need not.)
+inline bool isNormalSquare(double s)
+{
+    return s >= hgMinNormal && !(s > hgMaxDouble);
+}
+
 // A normal number: no overflow, no digits lost below the normal ones.
 inline bool isNormal(double v)
 {
-    const double a = std::fabs(v);
-    return a >= hgMinNormal && a <= hgMaxDouble;
+    return isNormalSquare(std::fabs(v));
 }
 
 inline bool isNormalOrZero(double v)
 {
-    return v == 0.0 || isNormal(v);
+    return isNormal(v) || v == 0.0;
+}
+
+// The quotient t = d / s of a projection and its parts all normal numbers
+// (or zeros), s a sum of squares: the plain projection is the one in
+// proportion. An infinite or NaN d makes t so.
+inline bool isPlainProjection(double s, double d, double t)
+{
+    return isNormalSquare(s) && isNormalOrZero(t) && (std::fabs(d) >= hgMinNormal || d == 0.0);
 }
 
 // The power of two of the larger of |a| and |b|; 0 for two zeros.
@@ -47,7 +61,7 @@ inline double definedOrUndefined(double v)
 inline double lengthOrUndefined(double dx, double dy)
 {
     const double s = dx * dx + dy * dy;
-    if (s >= hgMinNormal && s <= hgMaxDouble)
+    if (isNormalSquare(s)) [[likely]]
         return std::sqrt(s);
     return lengthOrUndefinedInProportion(dx, dy);
 }
@@ -71,7 +85,7 @@ template <class ScaledCross>
 double crossOverLength(double o, double dx, double dy, double wx, double wy, const ScaledCross& scaledCross)
 {
     const double s = dx * dx + dy * dy;
-    if (isNormal(o) && isNormal(s))
+    if (isNormal(o) && isNormalSquare(s)) [[likely]]
         return o / std::sqrt(s);
     if (o == 0.0)
         return 0.0;
@@ -85,7 +99,7 @@ double crossOverLength(double o, double dx, double dy, double wx, double wy, con
 inline double dotOverLength(double dx, double dy, double wx, double wy)
 {
     const double s = dx * dx + dy * dy, t = dx * wx + dy * wy;
-    if (isNormal(s) && isNormalOrZero(t))
+    if (isNormalSquare(s) && isNormalOrZero(t)) [[likely]]
         return t / std::sqrt(s);
     return dotOverLengthInProportion(dx, dy, wx, wy);
 }
@@ -97,7 +111,7 @@ inline double dotOverLength(double dx, double dy, double wx, double wy)
 inline bool projection(double dx, double dy, double wx, double wy, double& px, double& py)
 {
     const double s = dx * dx + dy * dy, d = dx * wx + dy * wy, t = d / s;
-    if (isNormal(s) && isNormalOrZero(d) && isNormalOrZero(t)) {
+    if (isPlainProjection(s, d, t)) [[likely]] {
         px = dx * t;
         py = dy * t;
         return true;
@@ -111,7 +125,7 @@ inline bool projection(double dx, double dy, double wx, double wy, double& px, d
 inline void scaledTo(double dx, double dy, double len, double& rx, double& ry)
 {
     const double s = dx * dx + dy * dy, f = len / std::sqrt(s);
-    if (isNormal(s) && (isNormal(f) || len == 0.0)) {
+    if (isNormalSquare(s) && (isNormal(f) || len == 0.0)) [[likely]] {
         rx = dx * f;
         ry = dy * f;
         return;
@@ -125,7 +139,7 @@ inline void scaledTo(double dx, double dy, double len, double& rx, double& ry)
 // difference.
 inline double legOf(double r, double h)
 {
-    if (isNormal(r * r))
+    if (isNormalSquare(r * r)) [[likely]]
         return std::sqrt((r - h) * (r + h));
     return legInProportion(r, h);
 }
