@@ -14,6 +14,17 @@ namespace {
 
 // A radius this much shorter than half the chord still makes a half circle.
 constexpr double kHalfCircleSlack = 1.000000000001;
+
+// The point of the circle about (cx, cy) of radius r nearest p where the
+// plain factor does not give it: in proportion, and undefined beyond the
+// number range.
+[[gnu::cold, gnu::noinline]] hgPoint2D footOnCircleInProportion(double cx, double cy, double r, const hgPoint2D& p)
+{
+    double ox, oy;
+    hgProportion::scaledTo(p.x - cx, p.y - cy, r, ox, oy);
+    const hgPoint2D q(cx + ox, cy + oy);
+    return std::isfinite(q.x) && std::isfinite(q.y) ? q : hgPoint2D();
+}
 constexpr int kMinDensify = 3;
 constexpr int kMaxDensify = 100000;
 
@@ -553,10 +564,13 @@ hgPoint2D hgArc2D::footPoint(const hgPoint2D& p) const
     if (p.x == m_cx && p.y == m_cy)
         return {m_cx + m_radius, m_cy};
     const double wx = p.x - m_cx, wy = p.y - m_cy;
-    double ox, oy;
-    hgProportion::scaledTo(wx, wy, m_radius, ox, oy);
-    const hgPoint2D q(m_cx + ox, m_cy + oy);
-    return std::isfinite(q.x) && std::isfinite(q.y) ? q : hgPoint2D();
+    const double sq = wx * wx + wy * wy, f = m_radius / std::sqrt(sq);
+    if (hgProportion::isPlainScale(sq, f, m_radius)) [[likely]] {
+        const hgPoint2D q(m_cx + wx * f, m_cy + wy * f);
+        if (std::isfinite(q.x) && std::isfinite(q.y)) [[likely]]
+            return q;
+    }
+    return footOnCircleInProportion(m_cx, m_cy, m_radius, p);
 }
 
 hgPoint2D hgArc2D::closestPoint(const hgPoint2D& p) const

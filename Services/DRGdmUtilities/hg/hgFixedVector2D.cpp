@@ -44,12 +44,14 @@ struct SegmentMeeting {
     return hgIsDefined(d) ? std::fabs(d) : hgUndefined;
 }
 
-// The distance of p from s where its foot falls on the segment or beyond
-// its end and the plain quotient of the filtered orientation does not tell
-// it: from the exact orientation, in proportion where the products overflow
-// or lose their digits.
-[[gnu::noinline]] double distanceBesideOrBeyond(const hgFixedVector2D& s, const hgPoint2D& p)
+// The distance of p from s where the plain formulas do not tell it: for a
+// segment of a single point, for a foot on the segment or beyond its end
+// where the filter leaves the orientation open (from the exact one), and in
+// proportion where the products overflow or lose their digits.
+[[gnu::noinline]] double distanceInGeneral(const hgFixedVector2D& s, const hgPoint2D& p)
 {
+    if (s.isDegenerate())
+        return hgProportion::lengthOrUndefined(p.x - s.x1, p.y - s.y1);
     const double t = s.dx * (p.x - s.x1) + s.dy * (p.y - s.y1), sq = s.dx * s.dx + s.dy * s.dy;
     if (hgProportion::isNormalSquare(sq) && t == t) {
         if (t > sq)
@@ -63,10 +65,20 @@ struct SegmentMeeting {
     return distanceInProportion(s, p);
 }
 
-// The foot of p on the line of s where the products of the projection
-// overflow or lose their digits.
-[[gnu::cold, gnu::noinline]] hgPoint2D footPointInProportion(const hgFixedVector2D& s, const hgPoint2D& p)
+// The distance along s of p's foot where the plain quotient does not give
+// it: 0 for a segment of a single point, else in proportion.
+[[gnu::noinline]] double distanceAlongInGeneral(const hgFixedVector2D& s, const hgPoint2D& p)
 {
+    return s.isDegenerate() ? 0.0 : hgProportion::dotOverLength(s.dx, s.dy, p.x - s.x1, p.y - s.y1);
+}
+
+// The foot of p on the line of s where the plain projection does not give
+// it: for a segment of a single point, and where its products overflow or
+// lose their digits.
+[[gnu::noinline]] hgPoint2D footPointInGeneral(const hgFixedVector2D& s, const hgPoint2D& p)
+{
+    if (s.isDegenerate())
+        return s.start();
     double ox, oy;
     if (!hgProportion::projection(s.dx, s.dy, p.x - s.x1, p.y - s.y1, ox, oy))
         return {};
@@ -74,9 +86,12 @@ struct SegmentMeeting {
 }
 
 // The signed distance of p from the line of s where the plain quotient of
-// the filtered orientation does not tell it.
-[[gnu::noinline]] double signedDistanceExactly(const hgFixedVector2D& s, const hgPoint2D& p)
+// the filtered orientation does not tell it, and 0 for a segment of a single
+// point.
+[[gnu::noinline]] double signedDistanceInGeneral(const hgFixedVector2D& s, const hgPoint2D& p)
 {
+    if (s.isDegenerate())
+        return 0.0;
     return hgProportion::crossOverLength(
         hgExact::orient(s.x1, s.y1, s.x2, s.y2, p.x, p.y), s.dx, s.dy, p.x - s.x1, p.y - s.y1,
         [&](int e1, int e2) { return hgExact::orient(s.x1, s.y1, s.x2, s.y2, p.x, p.y, e1, e2); });
@@ -166,13 +181,16 @@ double hgFixedVector2D::distanceAlong(const hgPoint2D& p) const
 {
     if (!m_valid || !p.isDefined())
         return hgUndefined;
-    if (isDegenerate())
-        return 0.0;
+    // A segment of a single point holds p at its start or has no normal
+    // square of its length.
     if (p.x == x1 && p.y == y1)
         return 0.0;
     if (p.x == x2 && p.y == y2)
         return length();
-    return hgProportion::dotOverLength(dx, dy, p.x - x1, p.y - y1);
+    const double sq = dx * dx + dy * dy, t = dx * (p.x - x1) + dy * (p.y - y1);
+    if (hgProportion::isNormalSquare(sq) && hgProportion::isNormalOrZero(t)) [[likely]]
+        return t / std::sqrt(sq);
+    return distanceAlongInGeneral(*this, p);
 }
 
 double hgFixedVector2D::distanceBeyond(const hgPoint2D& p) const
@@ -196,15 +214,14 @@ double hgFixedVector2D::signedDistance(const hgPoint2D& p) const
 {
     if (!m_valid || !p.isDefined())
         return hgUndefined;
-    if (isDegenerate())
-        return 0.0;
-    // Cross product over the length: exactly 0 for a point on the line.
+    // Cross product over the length: exactly 0 for a point on the line. (A
+    // segment of a single point has no normal square of its length.)
     double o;
     const double sq = dx * dx + dy * dy;
     if (hgExact::orientFiltered(x1, y1, x2, y2, p.x, p.y, o) && hgProportion::isNormalSquare(sq) &&
         std::fabs(o) <= hgMaxDouble) [[likely]]
         return o / std::sqrt(sq);
-    return signedDistanceExactly(*this, p);
+    return signedDistanceInGeneral(*this, p);
 }
 
 double hgFixedVector2D::lineDistance(const hgPoint2D& p) const
@@ -225,13 +242,12 @@ hgPoint2D hgFixedVector2D::footPoint(const hgPoint2D& p) const
 {
     if (!m_valid || !p.isDefined())
         return {};
-    if (isDegenerate())
-        return start();
+    // A segment of a single point has no normal square of its length.
     const double wx = p.x - x1, wy = p.y - y1;
     const double sq = dx * dx + dy * dy, d = dx * wx + dy * wy, t = d / sq;
     if (hgProportion::isPlainProjection(sq, d, t)) [[likely]]
         return {x1 + dx * t, y1 + dy * t};
-    return footPointInProportion(*this, p);
+    return footPointInGeneral(*this, p);
 }
 
 bool hgFixedVector2D::holdsExactly(const hgPoint2D& p) const
@@ -312,17 +328,15 @@ double hgFixedVector2D::distance(const hgPoint2D& p) const
     if (!m_valid || !p.isDefined())
         return hgUndefined;
     const double wx = p.x - x1, wy = p.y - y1;
-    if (isDegenerate())
-        return hgProportion::lengthOrUndefined(wx, wy);
     // Where the foot point falls, from the dot product: before the start,
     // beyond the end, or on the segment. A point of the segment always falls
     // on it (its offsets are no larger than the segment's own), and its
     // cross product is exactly 0.
     const double t = dx * wx + dy * wy, sq = dx * dx + dy * dy;
     // Before the start whatever the size of the products (their sign is
-    // right); beyond the end or beside the segment from the plain products
-    // where they are numbers and the filter decides the orientation, else
-    // from the exact one, or in proportion.
+    // right; a segment of a single point has a t of 0 or NaN); beyond the end
+    // or beside the segment from the plain products where they are numbers
+    // and the filter decides the orientation; else in general.
     if (t < 0.0)
         return hgProportion::lengthOrUndefined(wx, wy);
     if (hgProportion::isNormalSquare(sq)) [[likely]] {
@@ -333,7 +347,7 @@ double hgFixedVector2D::distance(const hgPoint2D& p) const
             [[likely]]
             return std::fabs(o) / std::sqrt(sq);
     }
-    return distanceBesideOrBeyond(*this, p);
+    return distanceInGeneral(*this, p);
 }
 
 hgPoint2D hgFixedVector2D::closestPoint(const hgPoint2D& p) const

@@ -119,13 +119,21 @@ inline bool projection(double dx, double dy, double wx, double wy, double& px, d
     return projectionInProportion(dx, dy, wx, wy, px, py);
 }
 
+// The factor f = len / sqrt(s) that scales a vector whose squared length is
+// s to the length len, where the plain product with it is the one in
+// proportion.
+inline bool isPlainScale(double s, double f, double len)
+{
+    return isNormalSquare(s) && (isNormal(f) || len == 0.0);
+}
+
 [[gnu::cold]] void scaledToInProportion(double dx, double dy, double len, double& rx, double& ry);
 
 // (dx, dy) != (0, 0) scaled to the length len.
 inline void scaledTo(double dx, double dy, double len, double& rx, double& ry)
 {
     const double s = dx * dx + dy * dy, f = len / std::sqrt(s);
-    if (isNormalSquare(s) && (isNormal(f) || len == 0.0)) [[likely]] {
+    if (isPlainScale(s, f, len)) [[likely]] {
         rx = dx * f;
         ry = dy * f;
         return;

@@ -5,6 +5,18 @@
 
 #include <cmath>
 
+namespace {
+
+// v scaled to the length len where the plain factor does not give it.
+[[gnu::cold, gnu::noinline]] hgVector2D scaledInProportion(const hgVector2D& v, double len)
+{
+    double rx, ry;
+    hgProportion::scaledTo(v.dx, v.dy, len, rx, ry);
+    return hgVector2D::of(rx, ry);
+}
+
+} // namespace
+
 hgVector2D::~hgVector2D() = default;
 
 hgVector2D::hgVector2D(double length, double angle)
@@ -110,9 +122,10 @@ hgVector2D hgVector2D::scaledTo(double len) const
         return {};
     if (isZero())
         return of(0.0, 0.0);
-    hgVector2D v;
-    hgProportion::scaledTo(dx, dy, len, v.dx, v.dy);
-    return v;
+    const double sq = dx * dx + dy * dy, f = len / std::sqrt(sq);
+    if (hgProportion::isPlainScale(sq, f, len)) [[likely]]
+        return of(dx * f, dy * f);
+    return scaledInProportion(*this, len);
 }
 
 hgVector2D hgVector2D::projectionOf(const hgVector2D& v) const
