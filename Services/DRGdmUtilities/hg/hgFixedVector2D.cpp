@@ -335,18 +335,22 @@ double hgFixedVector2D::distance(const hgPoint2D& p) const
     const double t = dx * wx + dy * wy, sq = dx * dx + dy * dy;
     // Before the start whatever the size of the products (their sign is
     // right; a segment of a single point has a t of 0 or NaN); beyond the end
-    // or beside the segment from the plain products where they are numbers
-    // and the filter decides the orientation; else in general.
-    if (t < 0.0)
-        return hgProportion::lengthOrUndefined(wx, wy);
-    if (hgProportion::isNormalSquare(sq)) [[likely]] {
-        if (t > sq)
-            return hgProportion::lengthOrUndefined(p.x - x2, p.y - y2);
-        double o;
-        if (t <= sq && hgExact::orientFiltered(x1, y1, x2, y2, p.x, p.y, o) && std::fabs(o) <= hgMaxDouble)
-            [[likely]]
-            return std::fabs(o) / std::sqrt(sq);
+    // from the plain products where the square of the length is a normal
+    // number (t above it makes it finite); beside the segment where it is and
+    // the filter decides the orientation; else in general. The two ends take
+    // one road, with the point's offset from the nearer end.
+    const bool before = t < 0.0;
+    if (before || t > sq) {
+        if (!before && !(sq >= hgMinNormal)) [[unlikely]]
+            return distanceInGeneral(*this, p);
+        return hgProportion::lengthOrUndefined(before ? wx : p.x - x2, before ? wy : p.y - y2);
     }
+    // A NaN t, from products that overflow, leaves the filter undecided or
+    // its value beyond the range.
+    double o;
+    if (hgProportion::isNormalSquare(sq) && hgExact::orientFiltered(x1, y1, x2, y2, p.x, p.y, o) &&
+        std::fabs(o) <= hgMaxDouble) [[likely]]
+        return std::fabs(o) / std::sqrt(sq);
     return distanceInGeneral(*this, p);
 }
 

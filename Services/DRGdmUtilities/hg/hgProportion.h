@@ -13,15 +13,20 @@
 #include "hgBase.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace hgProportion {
 
-// A sum of squares (never negative) that is a normal number. (The first
-// comparison fails for NaN, so that the second need not.)
+// A sum of squares (never negative) that is a normal number. The bits of
+// the non-negative doubles grow with their values, those of NaN lie above
+// the largest and those of negative ones above all: one comparison of the
+// bits tells it for every double.
 inline bool isNormalSquare(double s)
 {
-    return s >= hgMinNormal && !(s > hgMaxDouble);
+    constexpr uint64_t low = std::bit_cast<uint64_t>(hgMinNormal), high = std::bit_cast<uint64_t>(hgMaxDouble);
+    return std::bit_cast<uint64_t>(s) - low <= high - low;
 }
 
 // A normal number: no overflow, no digits lost below the normal ones.
