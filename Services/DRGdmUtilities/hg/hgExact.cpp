@@ -75,6 +75,17 @@ double exactSum(const double* t, int n)
     return s;
 }
 
+// A NaN product l (a zero factor times an infinite one) beside a product r
+// that is not small: the value is their plain difference, NaN, which the
+// callers take for a figure to be measured in proportion.
+inline bool nanBeside(double l, double r, double& det)
+{
+    if (l == l || !(std::fabs(r) >= kTiny))
+        return false;
+    det = l - r;
+    return true;
+}
+
 // Both products exactly zero, each from a factor that is.
 inline bool bothZero(double a, double b, double c, double d)
 {
@@ -240,7 +251,7 @@ double orientScaled(double ax, double ay, double bx, double by, double cx, doubl
     const double u = std::ldexp(bx - ax, -e1), v = std::ldexp(by - ay, -e1);
     const double p = std::ldexp(cx - ax, -e2), q = std::ldexp(cy - ay, -e2);
     double det;
-    if (decided(u, q, v, p, Precise ? 0.5 : kErrBound, det))
+    if (decided(u, q, v, p, Precise ? 0.5 : kErrBound, det) || nanBeside(u * q, v * p, det))
         return det;
     if (bothZero(u, q, v, p))
         return 0.0;
@@ -276,7 +287,7 @@ double sideScaled(double px, double py, double dx, double dy, double qx, double 
     const double sx = std::ldexp(dx, -e1), sy = std::ldexp(dy, -e1);
     const double v = std::ldexp(qy - py, -e2), u = std::ldexp(qx - px, -e2);
     double det;
-    if (decided(sx, v, sy, u, Precise ? 0.5 : kErrBound, det))
+    if (decided(sx, v, sy, u, Precise ? 0.5 : kErrBound, det) || nanBeside(sx * v, sy * u, det))
         return det;
     if (bothZero(sx, v, sy, u))
         return 0.0;
@@ -320,8 +331,16 @@ namespace detail {
 double orientExact(double ax, double ay, double bx, double by, double cx, double cy)
 {
     const double u = bx - ax, q = cy - ay, v = by - ay, p = cx - ax;
-    if (plainExpansion(u * q, v * p)) [[likely]]
-        return expansion(difference(bx, ax), difference(cy, ay), difference(by, ay), difference(cx, ax));
+    double det;
+    if (plainExpansion(u * q, v * p)) [[likely]] {
+        // NaN where a difference's rounding error overflows: the
+        // coordinates then halved.
+        det = expansion(difference(bx, ax), difference(cy, ay), difference(by, ay), difference(cx, ax));
+        if (det == det) [[likely]]
+            return det;
+    } else if (nanBeside(u * q, v * p, det)) {
+        return det;
+    }
     // Zeros of zero factors whose other factor is infinite.
     if (bothZero(u, q, v, p))
         return 0.0;
@@ -331,8 +350,11 @@ double orientExact(double ax, double ay, double bx, double by, double cx, double
 double sideExact(double px, double py, double dx, double dy, double qx, double qy)
 {
     const double v = qy - py, u = qx - px;
+    double det;
     if (plainExpansion(dx * v, dy * u)) [[likely]]
         return expansion({dx, 0.0}, difference(qy, py), {dy, 0.0}, difference(qx, px));
+    if (nanBeside(dx * v, dy * u, det))
+        return det;
     if (bothZero(dx, v, dy, u))
         return 0.0;
     return sideOfFactors<false>(px, py, dx, dy, qx, qy, 0);
@@ -367,6 +389,8 @@ double diffOfProducts(double a, double b, double c, double d)
         return det;
     if (plainExpansion(a * b, c * d)) [[likely]]
         return expansion({a, 0.0}, {b, 0.0}, {c, 0.0}, {d, 0.0});
+    if (nanBeside(a * b, c * d, det))
+        return det;
     if (bothZero(a, b, c, d))
         return 0.0;
     return productDifference({a, 0.0}, {b, 0.0}, {c, 0.0}, {d, 0.0});
@@ -378,10 +402,15 @@ double dotAt(double ax, double ay, double bx, double by, double cx, double cy)
     double det;
     if (decided(u, p, -v, q, kErrBound, det)) [[likely]]
         return det;
-    // (a - b) . (c - b) as the cross form of the same differences.
+    // (a - b) . (c - b) as the cross form of the same differences, the
+    // coordinates halved where a difference's rounding error overflows.
     if (plainExpansion(u * p, v * q)) [[likely]] {
         const Factor fv = difference(ay, by);
-        return expansion(difference(ax, bx), difference(cx, bx), {-fv.hi, -fv.lo}, difference(cy, by));
+        det = expansion(difference(ax, bx), difference(cx, bx), {-fv.hi, -fv.lo}, difference(cy, by));
+        if (det == det) [[likely]]
+            return det;
+    } else if (nanBeside(u * p, -v * q, det)) {
+        return det;
     }
     if (bothZero(u, p, v, q))
         return 0.0;

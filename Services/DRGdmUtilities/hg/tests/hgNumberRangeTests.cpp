@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -574,6 +575,41 @@ TEST(hgNumberRange, PolylinesScaledToTheEndsAreTheSamePolylines)
                 EXPECT_TRUE(nearScaled(crossB[k].along1, crossA[k].along1, e, size)) << k;
             }
         }
+    }
+}
+
+// got twice want, to rounding (also where both lie below the normal
+// numbers, with fewer digits).
+testing::AssertionResult twiceOf(double got, double want)
+{
+    if (std::fabs(got * 0.5 - want) <= 1e-12 * std::fabs(want) + 4.0 * std::numeric_limits<double>::denorm_min())
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << std::hexfloat << "got " << got << ", want twice " << want;
+}
+
+// Segments from the left end of the range to near 0 and points close to
+// their lines a quarter to a half of the range from 0: the rounding error of
+// the difference from the start overflows there (where it is half a unit
+// and rounds up) though the difference does not, and the sides and distances
+// are still those of the figure halved.
+TEST(hgNumberRange, SidesAcrossTheWholeRangeAreThoseOfTheFigureHalved)
+{
+    hgtest::Gen gen(0x0F10);
+    const auto small = [&] { return std::ldexp(gen.real(-1.0, 1.0), -990); };
+    for (int i = 0; i < 2000; ++i) {
+        const hgPoint2D a(-hgMaxDouble, small()), b(small(), small());
+        const double t = gen.real(0.51, 0.74);
+        const hgPoint2D p(-(1.0 - t) * hgMaxDouble, a.y + t * (b.y - a.y) + (i % 4 == 0 ? 0.0 : small() * 1e-6));
+        const hgFixedVector2D s(a, b), h(scaled(a, -1), scaled(b, -1));
+        const hgPoint2D q = scaled(p, -1);
+        SCOPED_TRACE(testing::Message() << "case " << i << ": " << std::hexfloat << a.y << " " << b.x << " " << b.y
+                                        << " " << p.x << " " << p.y);
+        EXPECT_EQ(s.isLeft(p), h.isLeft(q));
+        EXPECT_EQ(s.relationToPoint(p), h.relationToPoint(q));
+        EXPECT_EQ(s.locate(p), h.locate(q));
+        EXPECT_TRUE(twiceOf(s.signedDistance(p), h.signedDistance(q)));
+        EXPECT_TRUE(twiceOf(s.distance(p), h.distance(q)));
+        EXPECT_TRUE(twiceOf(s.toLine().distance(p), h.toLine().distance(q)));
     }
 }
 
