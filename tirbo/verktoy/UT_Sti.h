@@ -109,7 +109,10 @@ int UT_ErstattFil(const std::filesystem::path& ny, const std::filesystem::path& 
 void UT_SynkMappe(const std::filesystem::path& mappe);
 // 0 when the file did not exist or was deleted, -1 when it could not be.
 int UT_DeleteFile(const char16_t* sti);
-// Whether the file's first line begins an XML document or a schema.
+// Whether the file begins an XML document: its declaration in UTF-8 or
+// UTF-16 (either byte order, with or without the byte-order mark), or,
+// without one, after comments and processing instructions, a root element
+// (an HTML page is none).
 bool UT_ErXmlFil(const char16_t* sti);
 
 // Free bytes for an unprivileged user on the file system of the path (the
