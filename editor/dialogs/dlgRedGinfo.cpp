@@ -514,16 +514,7 @@ void Vi_RedigerGinfo()
     if (!akt.Hent(&b, &g, &p))
         return;
     const bool forgrunn = b == GF_Framgrunnsbase();
-    bool med = false;
-    if (forgrunn) {
-        if (p.lAntPkt == 0) {
-            cBareUtvalgAv av;
-            med = akt.ErMed();
-        } else {
-            med = akt.ErMed();
-        }
-    }
-    if (med && akt.LesGruppe()) {
+    if (forgrunn && akt.ErMed() && akt.LesGruppe()) {
         const int32_t ant = akt.Tilstand().para.lAntPkt;
         Vi_SlettGruppeFraKart(1, ant);
         pq::runModal([b] {

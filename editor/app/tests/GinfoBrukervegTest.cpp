@@ -313,4 +313,70 @@ TEST_F(GinfoBrukerveg, AvvistHodeendringLarDenAktuelleFlatenVaereUthevet)
     EXPECT_TRUE(likeFiler(hytter, fs::path(KOVLA_EKSEMPEL) / "Hytter.gml"));
 }
 
+// A WFS 2.0 answer as another producer writes it, in UTF-16 with its
+// byte-order mark and in UTF-8 without a declaration, beside the sample's
+// files: each opens as a GML document the program writes back (not through
+// OGR, nor refused as a file no reader knows). Red > GINFO... changes the
+// value of the property named as the feature's type, and gives the feature
+// that has no geometry and no properties its first: the dialog comes for it
+// (a group without points is never drawn, and the selection holds it in).
+// At the end each document differs by those two texts alone.
+TEST_F(GinfoBrukerveg, AnnenProdusentsWfsSvarTarEndringerOgsaaIObjektUtenGeometri)
+{
+    const std::string svar =
+        "<wfs:FeatureCollection xmlns:wfs=\"http://www.opengis.net/wfs/2.0\" "
+        "xmlns:gml=\"http://www.opengis.net/gml/3.2\" xmlns:app=\"http://example.org/sone\" numberMatched=\"2\" "
+        "numberReturned=\"2\">\n  <wfs:member>\n    <app:sone gml:id=\"s1\">\n      <app:navn>Søndre</app:navn>\n"
+        "      <app:sone>I-L</app:sone>\n      <app:geo><gml:Point gml:id=\"p1\" "
+        "srsName=\"urn:ogc:def:crs:EPSG::25832\"><gml:pos>+0597000.25 6649500.5</gml:pos></gml:Point></app:geo>\n"
+        "    </app:sone>\n  </wfs:member>\n  <wfs:member>\n    <app:sone gml:id=\"s2\">\n    </app:sone>\n"
+        "  </wfs:member>\n</wfs:FeatureCollection>\n";
+    const auto utf16 = [](const std::string& utf8) {
+        const std::u16string t = plat::fromUtf8(utf8);
+        std::string b = "\xFF\xFE";
+        for (char16_t c : t) {
+            b += static_cast<char>(c & 0xFF);
+            b += static_cast<char>(c >> 8);
+        }
+        return b;
+    };
+    const std::string dekl16 = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n";
+    const fs::path u16 = mappe / "sone16.gml", udekl = mappe / "sone.gml";
+    SkrivFil(u16, utf16(dekl16 + svar));
+    SkrivFil(udekl, svar);
+    ASSERT_NO_FATAL_FAILURE(startMedEksempelet());
+    ASSERT_TRUE(SpillMakro(mappe / "sone.MKO", ".Fil/Datafil\r\n..Datafil \"" + u16.string() +
+                                                   "\"\r\n.Fil/Datafil\r\n..Datafil \"" + udekl.string() + "\"\r\n"));
+    ASSERT_EQ(app->Dokument()->AntallFiler(), 7) << bokser.Liste();
+    for (const fs::path& fil : {u16, udekl}) {
+        SCOPED_TRACE(fil.filename().string());
+        ASSERT_NO_FATAL_FAILURE(gaaTil(fil, 1));
+        ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
+            d.SettTekst(endreLinje(d.Tekst(), u"..sone \"I-L\"", u"..sone \"I-H\""));
+            d.accept();
+        }));
+        ASSERT_NO_FATAL_FAILURE(gaaTil(fil, 2));
+        ASSERT_NE(iBasen(fil, 2).find(u".OBJEKT 2:"), std::u16string::npos) << plat::toUtf8(iBasen(fil, 2));
+        ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
+            d.SettTekst(d.Tekst() + u"\r\n..hoyde 5");
+            d.accept();
+        }));
+    }
+    EXPECT_TRUE(bokser.Tekster().empty()) << bokser.Liste();
+    EXPECT_TRUE(AvsluttSomBruker(app));
+    std::string ventet = svar;
+    ventet.replace(ventet.find(">I-L<"), 5, ">I-H<");
+    const std::string tom = "<app:sone gml:id=\"s2\">\n";
+    ventet.insert(ventet.find(tom) + tom.size(), "      <app:hoyde>5</app:hoyde>\n");
+    EXPECT_EQ(LesFil(udekl), ventet);
+    EXPECT_TRUE(LesFil(u16) == utf16(dekl16 + ventet)) << "the UTF-16 document";
+    QProcess ogr;
+    ogr.start(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-oo"),
+                                          QStringLiteral("WRITE_GFS=NO"), QString::fromStdString(udekl.string())});
+    ASSERT_TRUE(ogr.waitForFinished(60000));
+    const std::string info = ogr.readAllStandardOutput().toStdString();
+    for (const char* f : {"sone (String) = I-H", "hoyde (Integer) = 5", "POINT (597000.25 6649500.5)"})
+        EXPECT_NE(info.find(f), std::string::npos) << f << "\n" << info;
+}
+
 } // namespace
