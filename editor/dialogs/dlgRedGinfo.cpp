@@ -56,14 +56,15 @@ std::u16string rgTrim(std::u16string_view s)
     return std::u16string(s.substr(b, e - b + 1));
 }
 
-// The typed text as the GINFO lines of a group (hode: of a head), as the
-// file base takes them; false, with a box naming the first line that is
+// The typed text as the GINFO lines of a group (hode: of a head) of the
+// file, as the file base takes them; false, with a box naming the first line that is
 // none and why, and that line selected in the field, where it is not: the
 // dialog stays with what was typed.
-bool rgLinjer(std::u16string_view tekst, bool hode, std::vector<std::u16string>& linjer, QPlainTextEdit* felt)
+bool rgLinjer(std::u16string_view tekst, bool hode, const LC_FILADM* fil, std::vector<std::u16string>& linjer,
+              QPlainTextEdit* felt)
 {
     LC_GINFO_AVVIST avvist;
-    if (LC_ErGinfoTekst(tekst, hode, linjer, &avvist))
+    if (LC_ErGinfoTekst(tekst, hode, linjer, &avvist, fil ? fil->sTegnsett : int16_t{TS_UTF8}))
         return true;
     std::u16string melding = UT_Fmt(u"Linje %d %s", static_cast<int>(avvist.linje), avvist.grunn);
     if (!avvist.tekst.empty()) {
@@ -317,9 +318,10 @@ void dlgRedGinfo::onOk()
         // not the group's GINFO lines keeps the dialog open. The head (a
         // file's group 0) takes the head's lines.
         LC_BGR gruppe;
-        const bool hode = base_.LC_GetCurBgr(&gruppe) && gruppe.lNr == 0;
+        const bool aktuell = base_.LC_GetCurBgr(&gruppe);
+        const bool hode = aktuell && gruppe.lNr == 0;
         std::vector<std::u16string> linjer;
-        if (!rgLinjer(Tekst(), hode, linjer, Felt()))
+        if (!rgLinjer(Tekst(), hode, aktuell ? gruppe.pFil : nullptr, linjer, Felt()))
             return;
         RedSkrivLinjer(base_, linjer);
         const cRedEndringsmerking& merking = RedEndringsmerking();
@@ -409,7 +411,7 @@ void dlgRedHode::onOk()
             HL_Melding(9, u"", u"");
         } else {
             std::vector<std::u16string> linjer;
-            if (!rgLinjer(Tekst(), true, linjer, Felt()))
+            if (!rgLinjer(Tekst(), true, AktGruppe().HentFil(), linjer, Felt()))
                 return;
             for (std::u16string& l : linjer)
                 if (l.compare(0, 8, u"...ENHET") == 0)

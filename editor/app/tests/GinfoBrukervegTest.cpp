@@ -140,17 +140,18 @@ protected:
     std::unique_ptr<CKovlaApp> app;
 };
 
-// Red > GINFO... on the sample's forest (a surface of Oslo.sos) and hut (of
-// Hytter.gml) and Red > Hodet... on Oslo.sos, each with a line the group
-// cannot take: a line without dots after the reference, one among the
-// properties, coordinates typed with their numbers. Each is refused at OK
+// Red > GINFO... on the sample's forest (a surface of Oslo.sos), hut (of
+// Hytter.gml) and a depth (of Fjorden.sos, in ISO 8859-10) and Red >
+// Hodet... on Oslo.sos and Fjorden.sos, each with a line the group cannot
+// take: a line without dots after the reference, one among the properties,
+// coordinates typed with their numbers, a character the file's set lacks. Each is refused at OK
 // by a box that names the line, its text and why; the dialog stays with
 // what was typed. At the program's end both files are byte for byte the
 // sample's (cmp).
 TEST_F(GinfoBrukerveg, TekstSomIkkeErGinfoAvvisesVedOkOgFileneErUendret)
 {
     ASSERT_NO_FATAL_FAILURE(startMedEksempelet());
-    const fs::path oslo = mappe / "Oslo.sos", hytter = mappe / "Hytter.gml";
+    const fs::path oslo = mappe / "Oslo.sos", hytter = mappe / "Hytter.gml", fjorden = mappe / "Fjorden.sos";
     struct Tilfelle {
         const char* hva;
         fs::path fil;
@@ -174,6 +175,12 @@ TEST_F(GinfoBrukerveg, TekstSomIkkeErGinfoAvvisesVedOkOgFileneErUendret)
          u"Linje 3 begynner ikke med punktum og er ingen GINFO-linje", u"EIER x"},
         {"a line without dots in the head", oslo, 2, true, u"..TRANSPAR", u"..TRANSPAR\nEIER x",
          u"Linje 4 begynner ikke med punktum og er ingen GINFO-linje", u"EIER x"},
+        {"a sign the depths' ISO 8859-10 lacks", fjorden, 101, false, u"..OBJTYPE Dybdepunkt",
+         u"..OBJTYPE Dybdepunkt\n..NAVN \"Grunne 5 €\"",
+         u"Linje 3 har tegnet «€», som filens tegnsett ikke har: det ville bli skrevet som et annet tegn",
+         u"..NAVN \"Grunne 5 €\""},
+        {"a letter the depths' head cannot hold", fjorden, 101, true, u"..TRANSPAR", u"..TRANSPAR\n..INFO \"水深\"",
+         u"Linje 4 har tegnet «水»", u"..INFO \"水深\""},
     };
     size_t antall = 0;
     for (const Tilfelle& t : tilfeller) {
@@ -202,6 +209,7 @@ TEST_F(GinfoBrukerveg, TekstSomIkkeErGinfoAvvisesVedOkOgFileneErUendret)
     EXPECT_EQ(bokser.Tekster().size(), antall) << bokser.Liste();
     EXPECT_TRUE(likeFiler(oslo, fs::path(KOVLA_EKSEMPEL) / "Oslo.sos"));
     EXPECT_TRUE(likeFiler(hytter, fs::path(KOVLA_EKSEMPEL) / "Hytter.gml"));
+    EXPECT_TRUE(likeFiler(fjorden, fs::path(KOVLA_EKSEMPEL) / "Fjorden.sos"));
 }
 
 // Oslo.sos open, another program's sed -i on it (a line of the first group
