@@ -930,6 +930,9 @@ private:
     // written: the first line it has that the stored one lacks, or lacks
     // that it had (empty when the two are the same).
     std::u16string GmlHodeEndring(LC_FILADM* pFil);
+    // The GINFO lines of the buffer group as its stored record has them
+    // (before the change in the buffer); none when it has none.
+    std::vector<std::u16string> LagredeGinfolinjer(LC_FILADM* pFil);
     // Why a file's groups cannot be changed once it is read: a point cloud
     // or a data set read through OGR, which the base never writes back
     // (empty for any other). It follows the file's name in message 1178.

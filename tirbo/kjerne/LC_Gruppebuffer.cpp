@@ -11,8 +11,9 @@
 
 #include "CTirbo.h"
 #include "LB_Enheter.h"
-#include "LC_Hode.h"
 #include "LC_Endringsmerke.h"
+#include "LC_GinfoTekst.h"
+#include "LC_Hode.h"
 #include "LI_Geo.h"
 #include "CTirboTjenester.h"
 #include "CTirboTransformasjon.h"
@@ -498,6 +499,22 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
         LesPost(m_AktBgr, true);
         return 0;
     }
+    if (hode && pFil->ulFilType == LC_FILTYPE_ZOZO && pFil->lAntGr > 1 && !pFil->bBygges) {
+        // The head of a file with groups keeps what they are read by.
+        std::vector<std::u16string> naa;
+        for (int16_t l = 1; l <= LC_AntGi(); ++l)
+            naa.emplace_back(LC_GetGiPeker(l));
+        const std::vector<std::u16string> lagret = LagredeGinfolinjer(pFil);
+        LC_GINFO_AVVIST avvist;
+        if (!lagret.empty() && !LC_HodeHolderGruppene(lagret, naa, &avvist)) {
+            LC_Error(1166, u"(LC_WxGr)",
+                     UT_Fmt(u"%s: hodelinjen %s %s.\nEndringen er ikke lagret, og hodet er som i filen.",
+                            LC_GetZozoNavn(pFil), avvist.tekst, avvist.grunn));
+            m_bAvvisningMeldt = true;
+            LesPost(m_AktBgr, true);
+            return 0;
+        }
+    }
     if (hode && pFil->ulFilType == LC_FILTYPE_GML && !pFil->bBygges) {
         // The head is the work file's: the document has no place for a line
         // of it, and a change kept in the work file alone would be lost.
@@ -643,7 +660,7 @@ int16_t CTirbo::AvvisEndretGmlDokument(LC_FILADM* pFil, bool underveis, std::u16
     Stopp(1166, etikett, tekst);
 }
 
-std::u16string CTirbo::GmlHodeEndring(LC_FILADM* pFil)
+std::vector<std::u16string> CTirbo::LagredeGinfolinjer(LC_FILADM* pFil)
 {
     std::vector<std::u16string> lagret;
     if (m_GrtLagret.n64RbPos >= 0 && m_GrtLagret.ulAntTegnGi > 0) {
@@ -656,6 +673,12 @@ std::u16string CTirbo::GmlHodeEndring(LC_FILADM* pFil)
             a = b + 1;
         }
     }
+    return lagret;
+}
+
+std::u16string CTirbo::GmlHodeEndring(LC_FILADM* pFil)
+{
+    const std::vector<std::u16string> lagret = LagredeGinfolinjer(pFil);
     std::vector<std::u16string> naa;
     for (int16_t l = 1; l <= LC_AntGi(); ++l)
         naa.emplace_back(LC_GetGiPeker(l));

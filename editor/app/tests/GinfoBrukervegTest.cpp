@@ -144,7 +144,9 @@ protected:
 // Hytter.gml) and a depth (of Fjorden.sos, in ISO 8859-10) and Red >
 // Hodet... on Oslo.sos and Fjorden.sos, each with a line the group cannot
 // take: a line without dots after the reference, one among the properties,
-// coordinates typed with their numbers, a character the file's set lacks. Each is refused at OK
+// coordinates typed with their numbers, a character the file's set lacks,
+// and in a head another character set, coordinate system or unit than the
+// groups are written in, or the unit's line taken out. Each is refused at OK
 // by a box that names the line, its text and why; the dialog stays with
 // what was typed. At the program's end both files are byte for byte the
 // sample's (cmp).
@@ -181,6 +183,19 @@ TEST_F(GinfoBrukerveg, TekstSomIkkeErGinfoAvvisesVedOkOgFileneErUendret)
          u"..NAVN \"Grunne 5 €\""},
         {"a letter the depths' head cannot hold", fjorden, 101, true, u"..TRANSPAR", u"..TRANSPAR\n..INFO \"水深\"",
          u"Linje 4 har tegnet «水»", u"..INFO \"水深\""},
+        {"another character set named in the depths' head", fjorden, 101, true, u"..TEGNSETT ISO8859-10",
+         u"..TEGNSETT UTF-8",
+         u"Linje 2 endrer tegnsettet som gruppene i filen er skrevet med; hodet til en fil med grupper beholder det "
+         u"(..TEGNSETT ISO8859-10)",
+         u"..TEGNSETT UTF-8"},
+        {"another coordinate system in the map's head", oslo, 2, true, u"...KOORDSYS 22", u"...KOORDSYS 23",
+         u"Linje 4 endrer koordinatsystemet", u"...KOORDSYS 23"},
+        {"another unit in the map's head", oslo, 2, true, u"...ENHET 0.01", u"...ENHET 0.001",
+         u"Linje 6 endrer enheten som gruppene i filen er skrevet med", u"...ENHET 0.001"},
+        {"the unit taken out of the map's head", oslo, 2, true, u"\n...ENHET 0.01", u"",
+         u"Linjen ...ENHET 0.01 er tatt bort, men den gir enheten som gruppene i filen er skrevet med; hodet til en fil "
+         u"med grupper beholder den.\nIngenting er lagret; sett linjen inn igjen.",
+         u""},
     };
     size_t antall = 0;
     for (const Tilfelle& t : tilfeller) {
@@ -202,7 +217,9 @@ TEST_F(GinfoBrukerveg, TekstSomIkkeErGinfoAvvisesVedOkOgFileneErUendret)
         const std::vector<std::u16string> b = bokser.Tekster();
         ASSERT_EQ(b.size(), ++antall) << bokser.Liste();
         EXPECT_EQ(b.back().rfind(t.boks, 0), 0u) << bokser.Liste();
-        EXPECT_NE(b.back().find(u":\n" + t.linje + u"\n"), std::u16string::npos) << bokser.Liste();
+        if (!t.linje.empty()) {
+            EXPECT_NE(b.back().find(u":\n" + t.linje + u"\n"), std::u16string::npos) << bokser.Liste();
+        }
         EXPECT_EQ(iBasen(t.fil, t.snr), foer) << "nothing of it in the base";
     }
     EXPECT_TRUE(AvsluttSomBruker(app));
