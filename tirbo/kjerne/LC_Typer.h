@@ -119,6 +119,10 @@ enum : uint16_t {
     GI_GAVLO = 0x0040,
     GI_NAD = 0x0080,
     GI_READ_ONLY = 0x0100,
+    // The reading left out some of the group's text (a line it could not
+    // place, or more than the buffer holds): written anew, the group would
+    // lose it from the file.
+    GI_LEST_DELVIS = 0x0200,
 };
 
 // One group of the group table. 136 bytes stored (Grt.Idx).
@@ -166,6 +170,13 @@ inline void LC_KopierGrtInnhold(const LC_GRTAB_LINJE& fra, LC_GRTAB_LINJE& til)
     std::copy(std::begin(fra.szObjtype), std::end(fra.szObjtype), til.szObjtype);
     til.ulAntTegnGi = fra.ulAntTegnGi;
     til.lAntTegnPi = fra.lAntTegnPi;
+}
+
+// Whether the reading left out some of the group's text, as a reading of
+// its text (lest, its info bits) found: reset with every reading.
+inline void LC_SettLestDelvis(LC_GRTAB_LINJE& g, uint16_t lest)
+{
+    g.usInfo = static_cast<uint16_t>((g.usInfo & ~GI_LEST_DELVIS) | (lest & GI_LEST_DELVIS));
 }
 
 // A new entry with the content of fra, the rest as in an empty one: the
