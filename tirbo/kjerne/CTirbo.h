@@ -937,6 +937,11 @@ private:
     // or a data set read through OGR, which the base never writes back
     // (empty for any other). It follows the file's name in message 1178.
     static std::u16string_view IkkeTilbakeskrivbar(const LC_FILADM* pFil);
+    // A ZOZO group whose reading left out some of its text is not written
+    // anew (its text would lose what was left out): refused with 1166 under
+    // etikett, the buffer given back the group as it was read. True when
+    // refused.
+    bool AvvisDelvisLest(std::u16string_view etikett);
     // The refusal LC_WxGr gave last was reported: a read that wrote the
     // buffer first says nothing more.
     bool m_bAvvisningMeldt = false;
@@ -954,8 +959,10 @@ private:
     // the last bit: the text read into room of its own beside the buffer,
     // with no message and nothing of the base or the file changed (false
     // where no group can be read there). neste, where given, gets where the
-    // reading ended: the next group name.
-    bool LB_PostErTekstens(LC_FILADM* pFil, const uint8_t* postBytes = nullptr, int64_t* neste = nullptr);
+    // reading ended: the next group name; tekstInfo the info bits the
+    // reading gave (whether it left out some of the text).
+    bool LB_PostErTekstens(LC_FILADM* pFil, const uint8_t* postBytes = nullptr, int64_t* neste = nullptr,
+                           uint16_t* tekstInfo = nullptr);
     // Whether the file's own bytes (not a write's view of them: the write in
     // progress, s, has not touched the file yet) are the text the base
     // holds: every group reads at the place it had before the write as the
@@ -991,6 +998,9 @@ private:
     // Group nr taken again from its text: the buffer, its record, its serial
     // number and its rectangle.
     void LesFraTeksten(LC_FILADM* pFil, int32_t nr);
+    // The buffer group just read from its text: its record, serial number
+    // and rectangle from it.
+    void PostFraTeksten();
     // Group nr taken again from the record its text is (Tekstposter), where
     // the text cannot be read (another program changed the file): the
     // buffer, its record, its serial number and its rectangle. False when

@@ -527,10 +527,15 @@ void CTirbo::LesFraTeksten(LC_FILADM* pFil, int32_t nr)
     LB_RGru(pFil, g->n64SosPos, &neste);
     if (m_bLestGavloFlagg)
         LC_SetGavloFlagg(LC_FLAGG_LEST);
+    PostFraTeksten();
+}
+
+void CTirbo::PostFraTeksten()
+{
     LC_SkrivRbGruppe();
     LS_PutSn();
     LI_OppdaterGeo();
-    if (g->sGrNavn == L_FLATE || g->sGrNavn == L_MULTIFLATE)
+    if (m_pAktGrt->sGrNavn == L_FLATE || m_pAktGrt->sGrNavn == L_MULTIFLATE)
         LI_OppdaterFlateGeo();
 }
 
