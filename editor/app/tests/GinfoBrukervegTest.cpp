@@ -404,4 +404,57 @@ TEST_F(GinfoBrukerveg, AnnenProdusentsWfsSvarTarEndringerOgsaaIObjektUtenGeometr
         EXPECT_NE(info.find(f), std::string::npos) << f << "\n" << info;
 }
 
+// A ZOZO file beside the sample's whose road the reading could not take
+// whole (a coordinate line that is no pair, a property among the
+// coordinates): Red > GINFO... on it adds a property and is refused once,
+// saying the group cannot be written anew without losing what the reading
+// left out; GINFO opened again shows the group as the file has it, the
+// exit tries nothing again, and the file keeps every byte, the lines left
+// out too. Its other road takes the same change.
+TEST_F(GinfoBrukerveg, GruppeSomIkkeBleLestHelSkrivesIkkeOver)
+{
+    const fs::path fil = mappe / "Utelatt.sos";
+    const std::string tekst =
+        ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 6649000 596000\r\n"
+        "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 6649000 596000\r\n...MAX-NØ 6650500 598400\r\n"
+        ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n10000 10000\r\n20000 2000x\r\n30000 30000\r\n"
+        "..NAVN \"midt\"\r\n40000 40000\r\n.KURVE 2:\r\n..OBJTYPE Veg\r\n..NØ\r\n10000 20000\r\n"
+        "20000 30000\r\n.SLUTT\r\n";
+    SkrivFil(fil, tekst);
+    ASSERT_NO_FATAL_FAILURE(startMedEksempelet());
+    ASSERT_TRUE(SpillMakro(mappe / "utelatt.MKO", ".Fil/Datafil\r\n..Datafil \"" + fil.string() + "\"\r\n"));
+    ASSERT_EQ(app->Dokument()->AntallFiler(), 6) << bokser.Liste();
+    const size_t aapnet = bokser.Tekster().size();
+    ASSERT_NO_FATAL_FAILURE(gaaTil(fil, 1));
+    const std::u16string foer = iBasen(fil, 1);
+    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
+        d.SettTekst(d.Tekst() + u"\r\n..EIER \"Oss\"");
+        d.accept();
+    }));
+    std::vector<std::u16string> b = bokser.Tekster();
+    ASSERT_EQ(b.size(), aapnet + 1) << bokser.Liste();
+    EXPECT_NE(b.back().find(UT_FraPath(fil) + u": .KURVE 1 kan ikke skrives på nytt uten å miste noe av teksten filen "
+                                               u"har for den"),
+              std::u16string::npos)
+        << bokser.Liste();
+    EXPECT_EQ(iBasen(fil, 1), foer);
+    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
+        EXPECT_EQ(d.Tekst().find(u"EIER"), std::u16string::npos) << plat::toUtf8(d.Tekst());
+        d.reject();
+    }));
+    EXPECT_EQ(LesFil(fil), tekst);
+    // The road read whole takes it.
+    ASSERT_NO_FATAL_FAILURE(gaaTil(fil, 2));
+    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
+        d.SettTekst(endreLinje(d.Tekst(), u"..OBJTYPE Veg", u"..OBJTYPE Sti"));
+        d.accept();
+    }));
+    EXPECT_TRUE(AvsluttSomBruker(app));
+    EXPECT_EQ(bokser.Tekster().size(), aapnet + 1) << "nothing told again: " << bokser.Liste();
+    std::string ventet = tekst;
+    const size_t andre = ventet.find(".KURVE 2:");
+    ventet.replace(ventet.find("..OBJTYPE Veg", andre), 13, "..OBJTYPE Sti");
+    EXPECT_EQ(LesFil(fil), ventet);
+}
+
 } // namespace
