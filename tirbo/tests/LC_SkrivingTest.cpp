@@ -1934,6 +1934,109 @@ std::string medPunktEndret(std::string t, int32_t snr)
     return t;
 }
 
+// Another program changes a file linked by a snapshot while the base copies
+// it to make it its own (the copy's bytes read, before they go in), in each
+// write mode, the link made between sessions: a dd of one digit in a group
+// the write does not touch is refused with 1092, the copy is not taken, and
+// the file at the name keeps the other program's bytes; a touch or a chmod
+// there has the text looked at, the copy made anew and every write landed,
+// the snapshot as the file was, the rights the other program gave.
+TEST_F(Skriving, LenketEndretUnderKopienTasIkkeForFilens)
+{
+    const int antall = 300;
+    const std::string x = lagFil(antall);
+    enum class Endring { Siffer, Touch, Chmod };
+    const struct {
+        const char* navn;
+        Endring endring;
+    } endringer[] = {{"dd of one digit", Endring::Siffer}, {"touch", Endring::Touch}, {"chmod", Endring::Chmod}};
+    const fs::path snap = tmp / "snap";
+    for (const auto& e : endringer) {
+        for (const Skrivemaate& sk : SKRIVEMAATER) {
+            const std::string hvor = std::string(e.navn) + " while the file is copied, " + sk.navn;
+            SCOPED_TRACE(hvor);
+            fs::remove_all(snap);
+            ny(x);
+            lagreIndeks();
+            const fs::path kopi = LENKINGER[0].lag(fil, snap);
+            opptak.Tom();
+            std::string andres;
+            bool iKopien = false;
+            int32_t feilnr = 0;
+            {
+                CTirbo t;
+                LC_FILADM* f = aapne(t, fil);
+                ASSERT_NE(f, nullptr);
+                t.LC_SetIdxLagreIntervall(sk.modus == LC_SKRIV_VENT ? 40 : 0);
+                // The copy's first write: its bytes are read.
+                const auto vedKopien = [&] { UT_SettSkrivekrok(1, UT_STEG_SKRIV, [&] {
+                    iKopien = kopiIgjen(fil);
+                    andres = lesFil(fil);
+                    // In a tick of the clock of its own.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    if (e.endring == Endring::Chmod) {
+                        ASSERT_EQ(kjor({"chmod", "640", fil.string()}), 0);
+                    } else if (e.endring == Endring::Touch) {
+                        ASSERT_EQ(kjor({"touch", fil.string()}), 0);
+                    } else {
+                        const size_t p = andres.find("..N\xC3\x98\r\n", gruppeVed(andres, antall)) + 7;
+                        andres[p] = andres[p] == '1' ? '2' : '1';
+                        skrivFil(tmp / "siffer", andres.substr(p, 1));
+                        ASSERT_EQ(kjor({"dd", "if=" + (tmp / "siffer").string(), "of=" + fil.string(), "bs=1",
+                                        "count=1", "seek=" + std::to_string(p), "conv=notrunc", "status=none"}),
+                                  0);
+                    }
+                }); };
+                try {
+                    std::optional<CTirboJobbSkriving> jobb;
+                    if (sk.jobb)
+                        jobb.emplace(t);
+                    for (int32_t nr = 1; nr <= 3; ++nr) {
+                        les(t, f, nr);
+                        t.LC_PutGP(u"..INFO", u"\"endret\"", nullptr);
+                        if (nr == 1 && sk.modus == LC_SKRIV_NAA)
+                            vedKopien();
+                        t.LC_WxGr(sk.modus);
+                    }
+                    if (sk.modus == LC_SKRIV_VENT)
+                        vedKopien();
+                    t.LC_SkrivEndrede();
+                    if (jobb)
+                        jobb->Fullfor();
+                } catch (const CTirboFilFeil& ex) {
+                    feilnr = ex.nr;
+                }
+                UT_SettSkrivefeil({});
+                if (HasFatalFailure())
+                    return;
+                ASSERT_TRUE(iKopien) << "the other program ran while the copy was made";
+                EXPECT_FALSE(kopiIgjen(fil));
+                EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal"));
+                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            }
+            if (e.endring == Endring::Siffer) {
+                EXPECT_EQ(feilnr, 1092) << tirbotest::meldinger(opptak);
+                avvist(andres, hvor);
+                EXPECT_EQ(statAv(fil).st_ino, statAv(kopi).st_ino) << "one file still";
+            } else {
+                EXPECT_EQ(feilnr, 0) << tirbotest::meldinger(opptak);
+                EXPECT_EQ(tirbotest::meldinger(opptak), "");
+                EXPECT_EQ(gjortEgen(opptak), 1u) << opptak.LoggTekst();
+                EXPECT_TRUE(lesFil(kopi) == x) << "the snapshot as the file was";
+                EXPECT_NE(lesFil(fil).find("\"endret\""), std::string::npos);
+                EXPECT_EQ(statAv(fil).st_nlink, 1u);
+                if (e.endring == Endring::Chmod) {
+                    EXPECT_EQ(statAv(fil).st_mode & 07777, 0640u);
+                }
+                EXPECT_TRUE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << "the index saved";
+                nesteLeser(lesFil(fil), hvor);
+            }
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
 // The status of the open file moves while a write gathers (rights, or a
 // snapshot of its folder by cp -al), and another program may edit its text
 // at the same size, the time given back with touch -r: in a group the write
@@ -3147,5 +3250,6 @@ TEST_F(Skriving, JournalSpillesBareAvOverBytesDenBleSkrevetFor)
         }
     }
 }
+
 
 } // namespace
