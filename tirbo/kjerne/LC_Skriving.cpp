@@ -831,8 +831,12 @@ bool CTirbo::LC_GodtaStatus(LC_FILADM* pFil, const UT_FILSTAT& naa, LC_SKRIVING*
     } else if (struct stat st {}; ::stat(UT_TilPath(LC_GetZozoNavn(pFil)).c_str(), &st) == 0) {
         lenker = static_cast<uint64_t>(st.st_nlink);
     }
-    // Names of its own that went leave the others its own.
-    if (lenker > 0 && lenker < pFil->n64LenkerLest)
+    // Names of its own that went leave the others its own. Of several, one
+    // may have gone and another come (a snapshot rotated), which the count
+    // does not show: only the name the base opened stays its own.
+    if (lenker > 1 && pFil->n64LenkerLest > 1)
+        pFil->n64LenkerLest = 1;
+    else if (lenker > 0 && lenker < pFil->n64LenkerLest)
         pFil->n64LenkerLest = lenker;
     pFil->bNyLenke = pFil->ulFilType == LC_FILTYPE_ZOZO && lenker > pFil->n64LenkerLest;
     HL_Logg(UT_Fmt(u"Statusen til %s er endret av et annet program (tid, rettigheter, eier eller lenker); teksten er "

@@ -1279,8 +1279,14 @@ void CTirbo::LI_LenkerVedAapning(LC_FILADM* pFil, int fd)
     pFil->bLenkerVedSiden = sted == LI_LENKER_STED::Siden;
     if (!pFil->bLenkerVedSiden)
         LI_FjernLenkerVedSiden(katalog, idxEgne(pFil->Navn));
-    // Every name it gained since is a snapshot's, whatever it had.
+    // Every name it gained since is a snapshot's, whatever it had. Of
+    // several the base took as its own, one may have gone and another come
+    // since (a snapshot rotated), which the count does not show: a status
+    // that moved since the base let the file go leaves it only this name.
     pFil->n64LenkerLest = std::min(pFil->LenkerNotert.antall, lenker);
+    const int64_t ctid = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    if (pFil->n64LenkerLest > 1 && pFil->LenkerNotert.ctidNs != 0 && pFil->LenkerNotert.ctidNs != ctid)
+        pFil->n64LenkerLest = 1;
     pFil->bNyLenke = lenker > pFil->n64LenkerLest;
 }
 
@@ -1288,7 +1294,9 @@ void CTirbo::LI_NoterLenker(LC_FILADM* pFil)
 {
     if (pFil->ulFilType != LC_FILTYPE_ZOZO || m_bAapnerGml || !pFil->pIdx || pFil->Kjent.storrelse < 0)
         return;
-    const LI_LENKER naa{pFil->Kjent.dev, pFil->Kjent.ino, pFil->n64LenkerLest};
+    // With more than one name its own, the status the base leaves it in.
+    const LI_LENKER naa{pFil->Kjent.dev, pFil->Kjent.ino, pFil->n64LenkerLest,
+                        pFil->n64LenkerLest > 1 ? pFil->Kjent.ctidNs : 0};
     if (naa == pFil->LenkerNotert && !pFil->bLenkerVedSiden)
         return;
     // One that cannot be written leaves the file to be met anew.

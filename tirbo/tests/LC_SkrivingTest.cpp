@@ -1339,40 +1339,49 @@ TEST_F(Skriving, LenketFoerLesingSkrivesGjennom)
 // folder, rsync -a --link-dest), and the next write makes the file its own
 // (once), though it had more than one name: the write lands at the name,
 // and the snapshot and the user's other name keep the file as it was at the
-// link.
+// link. So too where the user's other name was removed before the link (a
+// snapshot rotated: the count of names is what it was).
 TEST_F(Skriving, EgetNavnOgLenketUnderSkrivingGjoresEgen)
 {
     const std::string x = lagFil(300);
     const fs::path egen = tmp / "Eget navn.sos";
-    for (const Lenking& l : LENKINGER) {
-        for (const Skrivemaate& sk : SKRIVEMAATER) {
-            const std::string hvor = std::string(l.navn) + ", " + sk.navn;
-            ny(x);
-            fs::remove(egen);
-            fs::remove_all(tmp / "snap");
-            fs::create_hard_link(fil, egen);
-            opptak.Tom();
-            CTirbo t;
-            LC_FILADM* f = aapne(t, fil);
-            ASSERT_NE(f, nullptr) << hvor;
-            EXPECT_NO_THROW(skrivEn(t, f, sk, 1, u"\"gruppe 1 versjon 1\"")) << hvor;
-            EXPECT_TRUE(lesFil(egen) == lesFil(fil)) << hvor << ": written through";
-            const std::string vedLenke = lesFil(fil);
-            const fs::path kopi = l.lag(fil, tmp / "snap");
-            EXPECT_NO_THROW(skrivEn(t, f, sk, 2, u"\"gruppe 2 versjon 1\"")) << hvor;
-            EXPECT_NO_THROW(skrivEn(t, f, sk, 3, u"\"gruppe 3 versjon 1\"")) << hvor;
-            EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvor;
-            EXPECT_EQ(gjortEgen(opptak), 1u) << hvor << "\n" << opptak.LoggTekst();
-            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-            const std::string etter = lesFil(fil);
-            EXPECT_NE(etter.find("\"gruppe 3 versjon 1\""), std::string::npos) << hvor;
-            EXPECT_TRUE(lesFil(kopi) == vedLenke) << hvor << ": the snapshot as it was at the link";
-            EXPECT_TRUE(lesFil(egen) == vedLenke) << hvor << ": the user's other name with it";
-            EXPECT_EQ(statAv(fil).st_nlink, 1u) << hvor;
-            EXPECT_EQ(statAv(kopi).st_ino, statAv(egen).st_ino) << hvor;
-            EXPECT_FALSE(kopiIgjen(fil)) << hvor;
-            if (HasFailure())
-                return;
+    for (const bool borte : {false, true}) {
+        for (const Lenking& l : LENKINGER) {
+            for (const Skrivemaate& sk : SKRIVEMAATER) {
+                const std::string hvor = std::string(l.navn) + ", " + sk.navn +
+                                         (borte ? ", the user's name removed before the link" : "");
+                ny(x);
+                fs::remove(egen);
+                fs::remove_all(tmp / "snap");
+                fs::create_hard_link(fil, egen);
+                opptak.Tom();
+                CTirbo t;
+                LC_FILADM* f = aapne(t, fil);
+                ASSERT_NE(f, nullptr) << hvor;
+                EXPECT_NO_THROW(skrivEn(t, f, sk, 1, u"\"gruppe 1 versjon 1\"")) << hvor;
+                EXPECT_TRUE(lesFil(egen) == lesFil(fil)) << hvor << ": written through";
+                const std::string vedLenke = lesFil(fil);
+                // Removed, the count is as it was once the snapshot links it.
+                if (borte)
+                    fs::remove(egen);
+                const fs::path kopi = l.lag(fil, tmp / "snap");
+                EXPECT_NO_THROW(skrivEn(t, f, sk, 2, u"\"gruppe 2 versjon 1\"")) << hvor;
+                EXPECT_NO_THROW(skrivEn(t, f, sk, 3, u"\"gruppe 3 versjon 1\"")) << hvor;
+                EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvor;
+                EXPECT_EQ(gjortEgen(opptak), 1u) << hvor << "\n" << opptak.LoggTekst();
+                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                const std::string etter = lesFil(fil);
+                EXPECT_NE(etter.find("\"gruppe 3 versjon 1\""), std::string::npos) << hvor;
+                EXPECT_TRUE(lesFil(kopi) == vedLenke) << hvor << ": the snapshot as it was at the link";
+                EXPECT_EQ(statAv(fil).st_nlink, 1u) << hvor;
+                if (!borte) {
+                    EXPECT_TRUE(lesFil(egen) == vedLenke) << hvor << ": the user's other name with it";
+                    EXPECT_EQ(statAv(kopi).st_ino, statAv(egen).st_ino) << hvor;
+                }
+                EXPECT_FALSE(kopiIgjen(fil)) << hvor;
+                if (HasFailure())
+                    return;
+            }
         }
     }
 }
@@ -1402,7 +1411,9 @@ struct StoppVedForsteSporsmaal : CTirboMsgHandler {
 // the run's index folders (of a file closed with its index deleted, and of
 // one closed earlier with it kept); a file with a second name of the
 // user's own from before the base first met it, whose new name is the
-// snapshot's too. The next session takes the new name for a snapshot's:
+// snapshot's too, also where that name, or a snapshot from before the base
+// met the file, was removed before the link (a snapshot rotated: the count
+// of names is as the base left it, only the status change time moved). The next session takes the new name for a snapshot's:
 // its first write makes the file its own (once), every write of that
 // session (each write mode) lands at the name, and the snapshot keeps byte
 // for byte what it took, the index files it linked too (the user's own
@@ -1418,7 +1429,8 @@ TEST_F(Skriving, LenketMellomOkterLarLenkenBeholdeFilen)
     const std::string tirbovis = std::string(ZS_BINDIR) + "/tirbovis";
     ASSERT_TRUE(fs::exists(tirbovis));
     const fs::path egen = tmp / "Eget navn.sos";
-    enum class Foer { Lagret, Stoppet, Tirbovis, TirbovisForst, SlettIndeks, SlettKjoringens, EgetNavn };
+    enum class Foer { Lagret, Stoppet, Tirbovis, TirbovisForst, SlettIndeks, SlettKjoringens, EgetNavn, EgetNavnBorte,
+                      ForrigeBorte };
     const struct {
         const char* navn;
         Foer foer;
@@ -1430,6 +1442,8 @@ TEST_F(Skriving, LenketMellomOkterLarLenkenBeholdeFilen)
         {"closed with Slett indeksfiler", Foer::SlettIndeks},
         {"its index kept, then the exit's Slett indeksfiler", Foer::SlettKjoringens},
         {"a second name of the user's own", Foer::EgetNavn},
+        {"a second name of the user's own removed before", Foer::EgetNavnBorte},
+        {"a snapshot from before the base met it removed before", Foer::ForrigeBorte},
     };
     for (const auto& tf : tilfeller) {
         for (const Lenking& l : LENKINGER) {
@@ -1463,8 +1477,23 @@ TEST_F(Skriving, LenketMellomOkterLarLenkenBeholdeFilen)
                     fs::create_hard_link(fil, egen);
                     lagreIndeks();
                     break;
+                case Foer::EgetNavnBorte:
+                case Foer::ForrigeBorte:
+                    // The count is as the base last saw it: one name gone,
+                    // one gained.
+                    if (tf.foer == Foer::EgetNavnBorte)
+                        fs::create_hard_link(fil, egen);
+                    else
+                        l.lag(fil, tmp / "snap");
+                    lagreIndeks();
+                    if (tf.foer == Foer::EgetNavnBorte)
+                        fs::remove(egen);
+                    else
+                        fs::remove_all(tmp / "snap");
+                    break;
                 }
-                const bool slettet = tf.foer != Foer::Lagret && tf.foer != Foer::Stoppet && tf.foer != Foer::EgetNavn;
+                const bool slettet = tf.foer != Foer::Lagret && tf.foer != Foer::Stoppet && tf.foer != Foer::EgetNavn &&
+                                     tf.foer != Foer::EgetNavnBorte && tf.foer != Foer::ForrigeBorte;
                 EXPECT_EQ(fs::exists(tmp / "_idx_Kart_sos"), !slettet) << hvor;
                 EXPECT_EQ(fs::exists(tmp / LENKER_VED_SIDEN), slettet) << hvor << ": the record beside it";
                 const nlink_t egne = tf.foer == Foer::EgetNavn ? 2 : 1;
