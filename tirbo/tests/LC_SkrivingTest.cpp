@@ -38,6 +38,7 @@
 #include "UT_Journal.h"
 #include "AvbruttSkriving.h"
 #include "InterruptedWrite.h"
+#include "LitenDisk.h"
 
 namespace fs = std::filesystem;
 using namespace tirbotest;
@@ -3280,5 +3281,90 @@ TEST_F(Skriving, JournalSpillesBareAvOverBytesDenBleSkrevetFor)
     }
 }
 
+
+
+
+// Two bases with the same file open, as two programs have it: the second
+// opened once the first has written (its data stream closed), so that it
+// builds the index anew in the same folder; then the first writes, the
+// second writes (refused with 1092: the file changed since it read it),
+// and either closes first, saving its index, the other writing once more
+// after it or not; in each write mode, with an index saved before or not.
+// Neither close stops with the index's write error (1112, which ends the
+// program): the first's index, whose folder the second took, is neither
+// saved over the second's nor removed. The text is whole and a fresh
+// opening, and the one after it from its index, read what a fresh read of
+// the text gives.
+TEST_F(Skriving, ToBaserPaaSammeFilLukkesUtenStopp)
+{
+    const int antall = 300;
+    const std::string x = lagFil(antall);
+    const std::u16string lengre = u"\"gruppe %d versjon 1 med en mye lengre tekst enn den hadde før\"";
+    for (int rekke = 0; rekke < 8; ++rekke) {
+        const bool forsteLukkerForst = rekke & 1, skriverEtter = rekke & 2, lagret = rekke & 4;
+        for (const Skrivemaate& sk : SKRIVEMAATER) {
+            const std::string hvor = std::string(forsteLukkerForst ? "the first closes first" : "the second closes first") +
+                                     (skriverEtter ? ", the other writes after it" : "") +
+                                     (lagret ? ", an index saved before" : "") + ", " + sk.navn;
+            SCOPED_TRACE(hvor);
+            ny(x);
+            if (lagret)
+                lagreIndeks();
+            opptak.Tom();
+            int32_t forsteFeil = 0, andreFeil = 0;
+            {
+                auto a = std::make_unique<CTirbo>();
+                LC_FILADM* fa = aapne(*a, fil);
+                ASSERT_NE(fa, nullptr);
+                EXPECT_NO_THROW(skrivEn(*a, fa, sk, 5, UT_Fmt(lengre, 5)));
+                a->LC_LukkDatastrom();
+                auto b = std::make_unique<CTirbo>();
+                LC_FILADM* fb = aapne(*b, fil);
+                ASSERT_NE(fb, nullptr) << tirbotest::meldinger(opptak);
+                b->LC_LukkDatastrom();
+                EXPECT_NO_THROW(skrivEn(*a, fa, sk, 6, UT_Fmt(lengre, 6)));
+                a->LC_LukkDatastrom();
+                try {
+                    skrivEn(*b, fb, sk, 7, UT_Fmt(lengre, 7));
+                } catch (const CTirboFilFeil& ex) {
+                    andreFeil = ex.nr;
+                }
+                EXPECT_EQ(andreFeil, 1092) << "the second's write after the first's";
+                std::unique_ptr<CTirbo>& forst = forsteLukkerForst ? a : b;
+                std::unique_ptr<CTirbo>& sist = forsteLukkerForst ? b : a;
+                LC_FILADM* ff = forsteLukkerForst ? fa : fb;
+                LC_FILADM* fs = forsteLukkerForst ? fb : fa;
+                forst->LC_CloseDatafil(ff, LC_IDX_LAGRE, 1);
+                forst.reset();
+                if (skriverEtter) {
+                    try {
+                        skrivEn(*sist, fs, sk, 9, UT_Fmt(lengre, 9));
+                    } catch (const CTirboFilFeil& ex) {
+                        forsteFeil = ex.nr;
+                    }
+                    // The first writes on; the second has read a file changed since.
+                    EXPECT_EQ(forsteFeil, forsteLukkerForst ? 1092 : 0) << tirbotest::meldinger(opptak);
+                }
+                sist->LC_CloseDatafil(fs, LC_IDX_LAGRE, 1);
+            }
+            const std::string m = tirbotest::meldinger(opptak);
+            EXPECT_EQ(m.find("1112"), std::string::npos) << m;
+            const std::vector<int32_t> numre = opptak.Meldingsnumre();
+            EXPECT_EQ(std::count(numre.begin(), numre.end(), 1092), 1 + (skriverEtter && forsteLukkerForst ? 1 : 0))
+                << m;
+            const std::string naa = lesFil(fil);
+            EXPECT_EQ(lesTekst(naa).feil, "");
+            EXPECT_NE(naa.find(u8(UT_Fmt(lengre, 6))), std::string::npos);
+            EXPECT_EQ(naa.find(u8(UT_Fmt(lengre, 7))), std::string::npos);
+            EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal"));
+            opptak.Tom();
+            nesteLeser(naa, hvor);
+            nesteLeser(naa, hvor + ", from its index");
+            EXPECT_EQ(tirbotest::meldinger(opptak), "");
+            if (HasFailure())
+                return;
+        }
+    }
+}
 
 } // namespace
