@@ -1477,12 +1477,12 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
     lukking.somKjent = LC_FilErSomKjent(pFil, &lukking.tekst);
     const bool somKjent = lukking.somKjent;
     // Another opening of the file (another program's base) that built the
-    // index anew took the folder: its files are that one's, neither saved
-    // over nor removed.
+    // index anew took the folder, or another program removed it: what stands
+    // there is not these tables', neither saved over nor removed.
     const bool egen = m_IdxPath.empty() ? LI_RbErEgen(pFil) : true;
     if (!egen && pFil->pIdx)
-        HL_Logg(UT_Fmt(u"Indeksen til %s er bygd på nytt av en annen åpning av filen mens den var åpen her; den "
-                       u"lagres ikke herfra, og den andre åpningens indeks er latt være\n",
+        HL_Logg(UT_Fmt(u"Indeksen til %s er fjernet eller bygd på nytt av et annet program mens filen var åpen; den "
+                       u"lagres ikke, og det som står i indekskatalogen, er latt være\n",
                        LC_GetZozoNavn(pFil)));
     else if (modus == LC_IDX_LAGRE && pFil->pIdx && !somKjent)
         HL_Logg(UT_Fmt(u"%s er endret utenom filbasen mens den var åpen; indeksen lagres ikke, og filen leses på "

@@ -3294,7 +3294,8 @@ TEST_F(Skriving, JournalSpillesBareAvOverBytesDenBleSkrevetFor)
 // program): the first's index, whose folder the second took, is neither
 // saved over the second's nor removed. The text is whole and a fresh
 // opening, and the one after it from its index, read what a fresh read of
-// the text gives.
+// the text gives. So too where another program removes the index folder
+// while the file is open and written.
 TEST_F(Skriving, ToBaserPaaSammeFilLukkesUtenStopp)
 {
     const int antall = 300;
@@ -3361,6 +3362,37 @@ TEST_F(Skriving, ToBaserPaaSammeFilLukkesUtenStopp)
             nesteLeser(naa, hvor);
             nesteLeser(naa, hvor + ", from its index");
             EXPECT_EQ(tirbotest::meldinger(opptak), "");
+            if (HasFailure())
+                return;
+        }
+    }
+    // Another program removes the index folder while the file is open: the
+    // base reads and writes on with its own, and the close saves nothing.
+    for (const bool lagret : {false, true}) {
+        for (const Skrivemaate& sk : SKRIVEMAATER) {
+            const std::string hvor = std::string("the index folder removed") + (lagret ? ", an index saved before" : "") +
+                                     ", " + sk.navn;
+            SCOPED_TRACE(hvor);
+            ny(x);
+            if (lagret)
+                lagreIndeks();
+            opptak.Tom();
+            {
+                CTirbo t;
+                LC_FILADM* f = aapne(t, fil);
+                ASSERT_NE(f, nullptr);
+                EXPECT_NO_THROW(skrivEn(t, f, sk, 5, UT_Fmt(lengre, 5)));
+                fs::remove_all(tmp / "_idx_Kart_sos");
+                EXPECT_NO_THROW(skrivEn(t, f, sk, 6, UT_Fmt(lengre, 6))) << tirbotest::meldinger(opptak);
+                EXPECT_TRUE(lesBase(t, f).grupper == utenKoordNavn(lesTekst(lesFil(fil))).grupper);
+                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            }
+            EXPECT_EQ(tirbotest::meldinger(opptak), "");
+            const std::string naa = lesFil(fil);
+            EXPECT_NE(naa.find(u8(UT_Fmt(lengre, 5))), std::string::npos);
+            EXPECT_NE(naa.find(u8(UT_Fmt(lengre, 6))), std::string::npos);
+            nesteLeser(naa, hvor);
+            nesteLeser(naa, hvor + ", from its index");
             if (HasFailure())
                 return;
         }
