@@ -201,7 +201,8 @@ TEST_F(JobbSkrivingBrukerveg, AnnenKopiUnderJobbensSkrivingAvvises)
 // and its macro then runs the file base's own test program on the same file
 // (SYSTEM tirbovis), as a user looks at a file the program holds: tirbovis
 // finds the index open, builds it anew in the same folder and removes it at
-// its end. The program's exit then saves no index over what stands there,
+// its end. The job run again reads every surface as the program has it,
+// and the program's exit then saves no index over what stands there,
 // says so in the log, and ends with exit code 0, never stopped by the
 // index's write error (1112, "Programmet avbrytes!"). The file holds the
 // job's changes, and a fresh opening reads what its text holds.
@@ -216,7 +217,7 @@ TEST(AnnenAapningBrukerveg, TirbovisPaaAapenFilStopperIkkeProgrammet)
     Kovla kovla(mappe, SkrivMakro(mappe, ".Fil/Datafil\r\n..Datafil " + fil.string() +
                                              "\r\n..Steng 0\r\n..NyIndeks 0\r\n.Flate/6Feil\r\n..RettRepPkt 1\r\n"
                                              "SYSTEM " + tirbovis.string() + " " + fil.string() +
-                                             "\r\n.Fil/Avslutt\r\n"));
+                                             "\r\n.Flate/6Feil\r\n..RettRepPkt 1\r\n.Fil/Avslutt\r\n"));
     ASSERT_TRUE(kovla.startet());
     const auto kode = kovla.slutt(120000);
     ASSERT_TRUE(kode) << "still running after two minutes";
