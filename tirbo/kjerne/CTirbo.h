@@ -549,6 +549,9 @@ public:
                                  std::u16string_view idxPath);
     bool LI_SjekkIdxFiler(std::u16string_view datafil, bool sjekkKoordsys);
     LC_Strom LI_OpenIdxFil(LC_FILADM* pFil, std::u16string_view navn);
+    // Whether the ring buffer at its name is still the one the file's tables
+    // hold (no other opening of the file built the index anew meanwhile).
+    bool LI_RbErEgen(LC_FILADM* pFil);
     int16_t LI_OpenInit(LC_FILADM* pFil);
     // Reads the tables back (0), the priorities and user bits cleared.
     int16_t LI_OpenRead(LC_FILADM* pFil);

@@ -264,6 +264,18 @@ struct LI_TABELLER {
     // its text in the file is, until that text is written: a change of the
     // file's status is looked at against it (LB_TekstErPostenes).
     std::unordered_map<int32_t, LC_TEKSTPOST> Tekstposter;
+    // The ring buffer's file these tables were built or read with, held
+    // from then on until they go: another opening of the data file that
+    // builds the index anew (another program's base) puts a file of its
+    // own at the name, which these tables neither read nor save over.
+    struct EgenFil {
+        int fd = -1;
+        EgenFil() = default;
+        EgenFil(const EgenFil&) = delete;
+        EgenFil& operator=(const EgenFil&) = delete;
+        ~EgenFil();
+        void Sett(int ny);
+    } RbFil;
 };
 
 // Stored sizes.

@@ -426,7 +426,8 @@ int UT_GjorFilEgen(const std::u16string& sti, int fd, int* feil)
     std::error_code ec;
     const fs::path mal = fs::canonical(UT_TilPath(sti), ec);
     struct stat gammel {}, der {};
-    if (ec || ::fstat(fd, &gammel) != 0) {
+    UT_FILSTAT foer;
+    if (ec || ::fstat(fd, &gammel) != 0 || !UT_LesFilstat(fd, &foer)) {
         *feil = ec ? ec.value() : errno;
         return -1;
     }
@@ -470,9 +471,13 @@ int UT_GjorFilEgen(const std::u16string& sti, int fd, int* feil)
     if (e == 0 && holdt < 0)
         e = errno;
     // Another program may have put a file at the name meanwhile: that one
-    // is not written over.
+    // is not written over. One that changed the file while it was copied
+    // (an edit in place, a touch) would lose that change at the name.
+    UT_FILSTAT naa;
     if (e == 0 && !sammeSomDer())
         e = ESTALE;
+    else if (e == 0 && (!UT_LesFilstat(fd, &naa) || !UT_UendretFil(naa, foer)))
+        e = EAGAIN;
     if (e == 0 && (e = UT_NavnSteg()) == 0 && !ny.commit(ec))
         e = ec.value();
     if (e != 0) {

@@ -78,7 +78,8 @@ int UT_KopierFilTrygt(const char16_t* fra, const char16_t* til);
 // file's descriptor, for reading and writing and locked (flock) since before
 // the rename, so that the caller holds both until it lets the old go; or
 // -1 and the error number in feil, and the name holds the old file with
-// nothing of the copy left (ESTALE: another file stands at the name). The
+// nothing of the copy left (ESTALE: another file stands at the name;
+// EAGAIN: the file changed while it was copied, its status at least). The
 // writes, the flushes and the rename are steps of the test hook
 // (UT_SettSkrivefeil).
 int UT_GjorFilEgen(const std::u16string& sti, int fd, int* feil);

@@ -4,12 +4,11 @@
 #include "hgCircle2D.h"
 #include "hgExact.h"
 #include "hgFixedVector2D.h"
+#include "hgProportion.h"
 #include "hgVector2D.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <numeric>
 
 namespace {
 
@@ -30,17 +29,6 @@ double sweepMinusSine(double x)
         term *= -x2 / ((2.0 * k + 2.0) * (2.0 * k + 3.0));
     }
     return sum;
-}
-
-// The length of the chord (dx, dy). Its square overflows for the largest
-// numbers and loses its digits below the normal ones: hypot takes those, the
-// plain root (the same value to the last bit) the rest.
-double chordLength(double dx, double dy)
-{
-    const double c2 = dx * dx + dy * dy;
-    if (std::isfinite(c2) && (c2 >= std::numeric_limits<double>::min() || (dx == 0.0 && dy == 0.0)))
-        return std::sqrt(c2);
-    return std::hypot(dx, dy);
 }
 
 } // namespace
@@ -119,8 +107,9 @@ bool hgArc2D::setByThreePoints(double x1, double y1, double xm, double ym, doubl
         return false;
     }
     if (x1 == x2 && y1 == y2) {
+        // A circle whose circumference lies beyond the number range is none.
         const double r = hgLength(xm - x1, ym - y1) * 0.5;
-        if (!(r > 0.0) || !std::isfinite(r))
+        if (!(r > 0.0) || !std::isfinite(r * hgTwoPi))
             return setByRadius(x1, y1, x1, y1, 0.0, true, false);
         m_cx = (x1 + xm) * 0.5;
         m_cy = (y1 + ym) * 0.5;
@@ -163,24 +152,31 @@ bool hgArc2D::computeCentre()
         m_valid = true;
         return true;
     }
-    double mx = (m_x1 + m_x2) * 0.5, my = (m_y1 + m_y2) * 0.5;
-    const double dx = m_x2 - m_x1, dy = m_y2 - m_y1;
-    const double c = chordLength(dx, dy);
-    if (!std::isfinite(c))
-        return false;
-    // Ends or a radius near the ends of the number range, whose sums or
-    // squares overflow or lose their digits, are taken in proportion instead:
+    // Near the ends of the number range the measures are taken in
+    // proportion (the length of the chord, the distance of the centre from
+    // it, the vector to it), and ends whose sum overflows are halved first:
     // the centre of a radius of 1e300 over a chord of ten metres, or over a
     // chord of 1e-310, is no NaN.
-    const double r2 = m_radius * m_radius, c2 = dx * dx + dy * dy;
-    const double minst = std::numeric_limits<double>::min();
-    const bool iForhold = !std::isfinite(mx) || !std::isfinite(my) || !std::isfinite(r2) || r2 < minst ||
-                          !std::isfinite(c2) || (c > 0.0 && c2 < minst);
-    if (iForhold) {
-        mx = std::midpoint(m_x1, m_x2);
-        my = std::midpoint(m_y1, m_y2);
-    }
+    double mx = (m_x1 + m_x2) * 0.5, my = (m_y1 + m_y2) * 0.5;
+    if (!std::isfinite(mx))
+        mx = m_x1 * 0.5 + m_x2 * 0.5;
+    if (!std::isfinite(my))
+        my = m_y1 * 0.5 + m_y2 * 0.5;
+    const double dx = m_x2 - m_x1, dy = m_y2 - m_y1;
+    const double c = hgLength(dx, dy);
+    if (!std::isfinite(c))
+        return false;
+    // Nor does a long arc whose length lies beyond the number range.
+    if (m_large && !std::isfinite(m_radius * hgTwoPi))
+        return false;
     const double h = c * 0.5;
+    // A short arc whose sweep lies below the numbers (a radius more than
+    // 2^1022 times half its chord) is its chord to every digit: straight.
+    if (!m_large && h > 0.0 && h / m_radius < hgMinNormal) {
+        m_radius = 0.0;
+        m_valid = true;
+        return true;
+    }
     if (m_radius <= h) {
         if (h > m_radius * kHalfCircleSlack)
             return false;
@@ -190,14 +186,7 @@ bool hgArc2D::computeCentre()
         m_valid = true;
         return true;
     }
-    hgVector2D n;
-    if (iForhold) {
-        const double q = h / m_radius;
-        const double g = m_radius * std::sqrt((1.0 - q) * (1.0 + q));
-        n = hgVector2D::of(-dy / c * g, dx / c * g);
-    } else {
-        n = hgVector2D::of(-dy, dx).scaledTo(std::sqrt((m_radius - h) * (m_radius + h)));
-    }
+    const hgVector2D n = hgVector2D::of(-dy, dx).scaledTo(hgProportion::legOf(m_radius, h));
     if (!m_ccw == m_large) {
         m_cx = mx + n.dx;
         m_cy = my + n.dy;
@@ -219,7 +208,7 @@ void hgArc2D::computeAngles() const
     if (!m_valid)
         return;
     const double dx = m_x2 - m_x1, dy = m_y2 - m_y1;
-    const double c = chordLength(dx, dy);
+    const double c = hgLength(dx, dy);
     if (m_radius != 0.0) {
         m_startAngle = hgDirection(m_cx, m_cy, m_x1, m_y1);
         m_endAngle = hgDirection(m_cx, m_cy, m_x2, m_y2);
@@ -317,7 +306,7 @@ hgPoint2D hgArc2D::midPoint() const
         return pointAtLength(m_length / 2.0);
     // F is the middle of the short arc between the end points; the middle of
     // the long one lies opposite it.
-    const hgPoint2D f = footPoint(hgPoint2D((m_x1 + m_x2) * 0.5, (m_y1 + m_y2) * 0.5));
+    const hgPoint2D f = footPoint(chord().midPoint());
     if (m_large)
         return {m_cx + (m_cx - f.x), m_cy + (m_cy - f.y)};
     return f;
@@ -407,14 +396,17 @@ double hgArc2D::sagitta() const
         return hgUndefined;
     if (m_radius == 0.0)
         return 0.0;
-    const double dx = m_x2 - m_x1, dy = m_y2 - m_y1;
-    const double h = std::sqrt(dx * dx + dy * dy) * 0.5;
-    const double q = (m_radius - h) * (m_radius + h);
-    const double e = q > 0.0 ? std::sqrt(q) : 0.0;
+    const double h = hgLength(m_x2 - m_x1, m_y2 - m_y1) * 0.5;
+    const double e = m_radius > h ? hgProportion::legOf(m_radius, h) : 0.0;
     if (m_large)
         return m_radius + e;
     // r - e, written so that a nearly straight arc keeps its digits.
-    return h * h / (m_radius + e);
+    const double h2 = h * h, d = m_radius + e;
+    if (hgProportion::isNormal(h2))
+        return h2 / d;
+    const int k = std::ilogb(d);
+    const double a = std::ldexp(h, -k);
+    return std::ldexp(a * a / std::ldexp(d, -k), k);
 }
 
 double hgArc2D::sectorArea() const
@@ -424,7 +416,9 @@ double hgArc2D::sectorArea() const
     if (m_radius == 0.0)
         return 0.0;
     ensureAngles();
-    return m_radius * m_radius * m_sweep / 2.0;
+    const double a = m_radius * m_radius * m_sweep / 2.0;
+    // In proportion where the square alone overflows; undefined beyond the numbers.
+    return hgProportion::definedOrUndefined(std::isfinite(a) ? a : m_radius * (m_length / 2.0));
 }
 
 double hgArc2D::signedSegmentArea() const
@@ -434,7 +428,11 @@ double hgArc2D::signedSegmentArea() const
     if (m_radius == 0.0)
         return 0.0;
     ensureAngles();
-    const double a = sweepMinusSine(m_sweep) * m_radius * m_radius / 2.0;
+    double a = sweepMinusSine(m_sweep) * m_radius * m_radius / 2.0;
+    if (!std::isfinite(a))
+        a = m_radius * (sweepMinusSine(m_sweep) * m_radius / 2.0);
+    if (!std::isfinite(a))
+        return hgUndefined;
     return m_ccw ? a : -a;
 }
 
@@ -555,8 +553,10 @@ hgPoint2D hgArc2D::footPoint(const hgPoint2D& p) const
     if (p.x == m_cx && p.y == m_cy)
         return {m_cx + m_radius, m_cy};
     const double wx = p.x - m_cx, wy = p.y - m_cy;
-    const double f = m_radius / std::sqrt(wx * wx + wy * wy);
-    return {m_cx + wx * f, m_cy + wy * f};
+    double ox, oy;
+    hgProportion::scaledTo(wx, wy, m_radius, ox, oy);
+    const hgPoint2D q(m_cx + ox, m_cy + oy);
+    return std::isfinite(q.x) && std::isfinite(q.y) ? q : hgPoint2D();
 }
 
 hgPoint2D hgArc2D::closestPoint(const hgPoint2D& p) const
@@ -665,7 +665,8 @@ hgPoint2D hgArc2D::pointAtOffset(double s, double d) const
     hgVector2D w = hgVector2D::of(ux + ex, uy + ey).scaledTo(d);
     if (m_ccw)
         w = -w;
-    return {(m_x1 + ex) + w.dx, (m_y1 + ey) + w.dy};
+    const hgPoint2D q((m_x1 + ex) + w.dx, (m_y1 + ey) + w.dy);
+    return std::isfinite(q.x) && std::isfinite(q.y) ? q : hgPoint2D();
 }
 
 bool hgArc2D::densify(std::vector<hgPoint2D>& points, int mode, double value) const

@@ -402,7 +402,7 @@ double hgArc2D::distanceToArc(const hgArc2D& b) const
     // through the centres: try the pairs of circle points on it that fall
     // on the arcs (nested circles as well as arcs facing each other).
     const double ux = b.m_cx - m_cx, uy = b.m_cy - m_cy;
-    const double g = std::sqrt(ux * ux + uy * uy);
+    const double g = hgLength(ux, uy);
     if (g > 0.0) {
         const double ex = ux / g, ey = uy / g;
         for (const double s1 : {1.0, -1.0}) {

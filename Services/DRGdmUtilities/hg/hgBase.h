@@ -14,11 +14,23 @@ inline constexpr double hgMaxDouble = 1.7976931348623157e308;
 
 inline constexpr bool hgIsDefined(double v) { return v != hgUndefined; }
 
-// Length of (dx, dy). Map coordinates stay far from the overflow that
-// std::hypot guards against, at several times its cost.
+// The smallest positive normal double.
+inline constexpr double hgMinNormal = 2.2250738585072014e-308;
+
+// Length of (dx, dy) whose sum of squares is no normal number: the root of
+// the components scaled by a power of two near 1, scaled back.
+[[gnu::cold]] HG_EXPORT double hgLengthInProportion(double dx, double dy);
+
+// Length of (dx, dy): the plain root of the sum of squares where that sum is
+// a normal number, as for every map coordinate; where the squares overflow or
+// lose their digits below the normal numbers, in proportion (the length of
+// the same vector at map scale scaled alike, to the last bit).
 inline double hgLength(double dx, double dy)
 {
-    return std::sqrt(dx * dx + dy * dy);
+    const double s = dx * dx + dy * dy;
+    if (s >= hgMinNormal && s <= hgMaxDouble)
+        return std::sqrt(s);
+    return hgLengthInProportion(dx, dy);
 }
 
 // Where a point's projection falls along a directed curve of finite length.

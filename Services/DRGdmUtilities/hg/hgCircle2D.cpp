@@ -5,8 +5,31 @@
 #include "hgKnownPoints.h"
 #include "hgFixedVector2D.h"
 #include "hgLine2D.h"
+#include "hgProportion.h"
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+// Lengths whose squares are normal numbers.
+constexpr double kLowLength = 0x1p-500;
+constexpr double kHighLength = 0x1p+500;
+
+// For two circles of radii r and s whose centres lie n apart: the distance a
+// from the first centre to the chord through their meeting points, and half
+// that chord h, in proportion: the three lengths scaled by a power of two
+// near 1.
+[[gnu::cold, gnu::noinline]] void chordInProportion(double n, double r, double s, double& a, double& h)
+{
+    const int e = std::ilogb(std::max({n, r, s}));
+    const double m = std::ldexp(n, -e), p = std::ldexp(r, -e), q = std::ldexp(s, -e);
+    const double b = (m * m + p * p - q * q) / (2.0 * m), g = (p - b) * (p + b);
+    a = std::ldexp(b, e);
+    h = g > 0.0 ? std::ldexp(std::sqrt(g), e) : 0.0;
+}
+
+} // namespace
 
 hgCircle2D::~hgCircle2D() = default;
 
@@ -62,13 +85,31 @@ bool hgCircle2D::setThreePoints(double x1, double y1, double x2, double y2, doub
         return false;
     }
     const double S2 = X2 * X2 + Y2 * Y2, S3 = X3 * X3 + Y3 * Y3;
-    const double cx = (S2 * Y3 - S3 * Y2) / (2.0 * D);
-    const double cy = (S3 * X2 - S2 * X3) / (2.0 * D);
+    double cx = (S2 * Y3 - S3 * Y2) / (2.0 * D);
+    double cy = (S3 * X2 - S2 * X3) / (2.0 * D);
     const double q = cx * cx + cy * cy;
-    radius = q > 0.0 ? std::sqrt(q) : hgUndefined;
+    if (hgProportion::isNormal(D) && hgProportion::isNormal(S2) && hgProportion::isNormal(S3) &&
+        hgProportion::isNormal(q)) {
+        radius = std::sqrt(q);
+    } else {
+        // In proportion: the same from the two ways scaled by a power of two
+        // that brings the longer near 1, then scaled back.
+        const int e = std::ilogb(std::max({std::fabs(X2), std::fabs(Y2), std::fabs(X3), std::fabs(Y3)}));
+        const double a = std::ldexp(X2, -e), b = std::ldexp(Y2, -e), c = std::ldexp(X3, -e), d = std::ldexp(Y3, -e);
+        const double dd = hgExact::orient(x1, y1, x2, y2, x3, y3, e, e);
+        const double s2 = a * a + b * b, s3 = c * c + d * d;
+        cx = std::ldexp((s2 * d - s3 * b) / (2.0 * dd), e);
+        cy = std::ldexp((s3 * a - s2 * c) / (2.0 * dd), e);
+        radius = hgLength(cx, cy);
+    }
     x = x1 + cx;
     y = y1 + cy;
-    return radius > 0.0 && hgIsDefined(x) && hgIsDefined(y);
+    // A centre or radius beyond the number range makes no circle.
+    if (!std::isfinite(radius) || !std::isfinite(x) || !std::isfinite(y) || !(radius > 0.0)) {
+        clear();
+        return false;
+    }
+    return hgIsDefined(x) && hgIsDefined(y);
 }
 
 double hgCircle2D::minX() const { return isValid() ? x - radius : hgUndefined; }
@@ -83,7 +124,7 @@ double hgCircle2D::circumference() const
 
 double hgCircle2D::area() const
 {
-    return isValid() ? (radius * radius) * hgPi : hgUndefined;
+    return isValid() ? hgProportion::definedOrUndefined((radius * radius) * hgPi) : hgUndefined;
 }
 
 hgArc2D hgCircle2D::toArc() const
@@ -115,8 +156,13 @@ hgPoint2D hgCircle2D::closestPoint(const hgPoint2D& p) const
     if (p.x == x && p.y == y)
         return {x + radius, y};
     const double wx = p.x - x, wy = p.y - y;
-    const double n = std::sqrt(wx * wx + wy * wy);
-    return {x + wx * (radius / n), y + wy * (radius / n)};
+    const double s = wx * wx + wy * wy, f = radius / std::sqrt(s);
+    if (hgProportion::isNormal(s) && hgProportion::isNormal(f))
+        return {x + wx * f, y + wy * f};
+    // In proportion: the way from the centre scaled by a power of two near 1.
+    const int e = hgProportion::exponentOf(wx, wy);
+    const double ux = std::ldexp(wx, -e), uy = std::ldexp(wy, -e), g = radius / std::sqrt(ux * ux + uy * uy);
+    return {x + ux * g, y + uy * g};
 }
 
 double hgCircle2D::distanceToLine(const hgLine2D& line) const
@@ -285,8 +331,7 @@ int hgCircle2D::intersectLine(const hgLine2D& line, hgPoint2D& out1, hgPoint2D& 
     }
     const double d = line.distance(centre());
     // (r - d)(r + d) keeps the precision that r^2 - d^2 loses near tangency.
-    const double q = (radius - d) * (radius + d);
-    const hgVector2D w = line.direction().scaledTo(q > 0.0 ? std::sqrt(q) : 0.0);
+    const hgVector2D w = line.direction().scaledTo(radius > d ? hgProportion::legOf(radius, d) : 0.0);
     out1 = f + w;
     out2 = f - w;
     return 2;
@@ -326,13 +371,18 @@ int hgCircle2D::intersectCircle(const hgCircle2D& c, hgPoint2D& out1, hgPoint2D&
     if (r != hgRelCrossing && r != hgRelContainsTouching && r != hgRelTouching && r != hgRelInsideTouching)
         return 0;
     const double ux = c.x - x, uy = c.y - y;
-    const double n = std::sqrt(ux * ux + uy * uy);
+    const double n = hgLength(ux, uy);
     if (r == hgRelCrossing) {
         // Distance a from this centre along the centre line to the chord of
         // the two points, and half the chord h; no acos, no NaN near tangency.
-        const double a = (n * n + radius * radius - c.radius * c.radius) / (2.0 * n);
-        const double q = (radius - a) * (radius + a);
-        const double h = q > 0.0 ? std::sqrt(q) : 0.0;
+        double a, h;
+        if (n >= kLowLength && radius <= kHighLength && c.radius <= kHighLength) {
+            a = (n * n + radius * radius - c.radius * c.radius) / (2.0 * n);
+            const double q = (radius - a) * (radius + a);
+            h = q > 0.0 ? std::sqrt(q) : 0.0;
+        } else {
+            chordInProportion(n, radius, c.radius, a, h);
+        }
         const double ex = ux / n, ey = uy / n;
         const double mx = x + a * ex, my = y + a * ey;
         // The first point lies to the right of the line from this centre to the other.
@@ -341,7 +391,9 @@ int hgCircle2D::intersectCircle(const hgCircle2D& c, hgPoint2D& out1, hgPoint2D&
         return 2;
     }
     const double f = n > 0.0 ? radius / n : 0.0;
-    const double wx = ux * f, wy = uy * f;
+    double wx = ux * f, wy = uy * f;
+    if (n > 0.0 && !(hgProportion::isNormal(f) && hgProportion::isNormal(n * n)))
+        hgProportion::scaledTo(ux, uy, radius, wx, wy);
     if (r == hgRelInsideTouching)
         out1 = {x - wx, y - wy};
     else

@@ -3,6 +3,7 @@
 #include "hgCircle2D.h"
 #include "hgExact.h"
 #include "hgLine2D.h"
+#include "hgProportion.h"
 #include "hgRelPoint3D.h"
 
 #include <algorithm>
@@ -22,6 +23,43 @@ struct SegmentMeeting {
     int o1 = 0, o2 = 0, o3 = 0, o4 = 0;
     double v3 = 0.0, v4 = 0.0;
 };
+
+// The distance of p from segment s where the plain products overflow or lose
+// their digits: where its foot falls and how far p lies from the line, with the
+// segment and the way to p scaled by powers of two.
+[[gnu::cold, gnu::noinline]] double distanceInProportion(const hgFixedVector2D& s, const hgPoint2D& p)
+{
+    const double wx = p.x - s.x1, wy = p.y - s.y1;
+    if (!std::isfinite(wx) || !std::isfinite(wy))
+        return hgUndefined;
+    const int e1 = hgProportion::exponentOf(s.dx, s.dy), e2 = hgProportion::exponentOf(wx, wy);
+    const double ux = std::ldexp(s.dx, -e1), uy = std::ldexp(s.dy, -e1);
+    const double t = ux * std::ldexp(wx, -e2) + uy * std::ldexp(wy, -e2);
+    const double sq = std::ldexp(ux * ux + uy * uy, e1 - e2);
+    if (t < 0.0)
+        return hgProportion::lengthOrUndefined(wx, wy);
+    if (t > sq)
+        return hgProportion::lengthOrUndefined(p.x - s.x2, p.y - s.y2);
+    const double d = s.signedDistance(p);
+    return hgIsDefined(d) ? std::fabs(d) : hgUndefined;
+}
+
+// The sides oa and ob of two points a and b against the line through p along
+// d, for the point between a and b where the side changes sign: the exact
+// values where both are normal numbers, else in proportion, scaledSide(e1,
+// e2, x, y) giving the side of (x, y) with d scaled by 2^-e1 and the way from
+// p by 2^-e2 (one e2 for both, so that they keep their ratio).
+template <class ScaledSide>
+void sidesInProportion(double& oa, double& ob, double px, double py, double dx, double dy, double ax, double ay,
+                       double bx, double by, const ScaledSide& scaledSide)
+{
+    if (hgProportion::isNormal(oa) && hgProportion::isNormal(ob))
+        return;
+    const int e1 = hgProportion::exponentOf(dx, dy);
+    const int e2 = std::max(hgProportion::exponentOf(ax - px, ay - py), hgProportion::exponentOf(bx - px, by - py));
+    oa = scaledSide(e1, e2, ax, ay);
+    ob = scaledSide(e1, e2, bx, by);
+}
 
 } // namespace
 
@@ -96,7 +134,7 @@ double hgFixedVector2D::distanceAlong(const hgPoint2D& p) const
         return 0.0;
     if (p.x == x2 && p.y == y2)
         return length();
-    return (dx * (p.x - x1) + dy * (p.y - y1)) / std::sqrt(dx * dx + dy * dy);
+    return hgProportion::dotOverLength(dx, dy, p.x - x1, p.y - y1);
 }
 
 double hgFixedVector2D::distanceBeyond(const hgPoint2D& p) const
@@ -106,6 +144,8 @@ double hgFixedVector2D::distanceBeyond(const hgPoint2D& p) const
     if (isDegenerate())
         return 0.0;
     const double d = distanceAlong(p);
+    if (!hgIsDefined(d))
+        return hgUndefined;
     if (d < 0.0)
         return -d;
     const double len = length();
@@ -121,7 +161,8 @@ double hgFixedVector2D::signedDistance(const hgPoint2D& p) const
     if (isDegenerate())
         return 0.0;
     // Cross product over the length: exactly 0 for a point on the line.
-    return hgExact::orient(x1, y1, x2, y2, p.x, p.y) / std::sqrt(dx * dx + dy * dy);
+    return hgProportion::crossOverLength(hgExact::orient(x1, y1, x2, y2, p.x, p.y), dx, dy, p.x - x1, p.y - y1,
+                                         [&](int e1, int e2) { return hgExact::orient(x1, y1, x2, y2, p.x, p.y, e1, e2); });
 }
 
 double hgFixedVector2D::lineDistance(const hgPoint2D& p) const
@@ -144,8 +185,10 @@ hgPoint2D hgFixedVector2D::footPoint(const hgPoint2D& p) const
         return {};
     if (isDegenerate())
         return start();
-    const double t = (dx * (p.x - x1) + dy * (p.y - y1)) / (dx * dx + dy * dy);
-    return {x1 + dx * t, y1 + dy * t};
+    double ox, oy;
+    if (!hgProportion::projection(dx, dy, p.x - x1, p.y - y1, ox, oy))
+        return {};
+    return {x1 + ox, y1 + oy};
 }
 
 bool hgFixedVector2D::holdsExactly(const hgPoint2D& p) const
@@ -174,7 +217,7 @@ int hgFixedVector2D::locate(const hgPoint2D& p) const
     if (!m_valid || !p.isDefined() || isDegenerate())
         return hgLocInvalid;
     const double d = distanceAlong(p);
-    if (!std::isfinite(d))
+    if (!std::isfinite(d) || !hgIsDefined(d))
         return hgLocInvalid;
     const double len = length();
     if ((d <= 0.0 || d >= len) && holdsExactly(p))
@@ -227,17 +270,27 @@ double hgFixedVector2D::distance(const hgPoint2D& p) const
         return hgUndefined;
     const double wx = p.x - x1, wy = p.y - y1;
     if (isDegenerate())
-        return hgLength(wx, wy);
+        return hgProportion::lengthOrUndefined(wx, wy);
     // Where the foot point falls, from the dot product: before the start,
     // beyond the end, or on the segment. A point of the segment always falls
     // on it (its offsets are no larger than the segment's own), and its
     // cross product is exactly 0.
     const double t = dx * wx + dy * wy, sq = dx * dx + dy * dy;
+    // Before the start whatever the size of the products (their sign is
+    // right); beyond the end or beside the segment from the plain products
+    // where they are numbers, else in proportion.
     if (t < 0.0)
-        return hgLength(wx, wy);
-    if (t > sq)
-        return hgLength(p.x - x2, p.y - y2);
-    return std::fabs(hgExact::orient(x1, y1, x2, y2, p.x, p.y)) / std::sqrt(sq);
+        return hgProportion::lengthOrUndefined(wx, wy);
+    if (sq >= hgMinNormal && sq <= hgMaxDouble && t == t) {
+        if (t > sq)
+            return hgProportion::lengthOrUndefined(p.x - x2, p.y - y2);
+        const double o = std::fabs(hgExact::orient(x1, y1, x2, y2, p.x, p.y));
+        if (o >= hgMinNormal && o <= hgMaxDouble)
+            return o / std::sqrt(sq);
+        if (o == 0.0)
+            return 0.0;
+    }
+    return distanceInProportion(*this, p);
 }
 
 hgPoint2D hgFixedVector2D::closestPoint(const hgPoint2D& p) const
@@ -298,7 +351,7 @@ hgPoint2D hgFixedVector2D::pointAtOffset(double s, double offset) const
     if (!a.isDefined() || !b.isDefined())
         return {};
     const double px = (x1 + a.dx) + b.dx, py = (y1 + a.dy) + b.dy;
-    if (!hgIsDefined(px) || !hgIsDefined(py))
+    if (!hgIsDefined(px) || !hgIsDefined(py) || !std::isfinite(px) || !std::isfinite(py))
         return {};
     return {px, py};
 }
@@ -430,14 +483,18 @@ int hgFixedVector2D::intersectLine(const hgLine2D& line, hgPoint2D& out) const
         out = start();
         return 1;
     }
-    const double a = hgExact::sidePrecise(line.x, line.y, line.dx, line.dy, x1, y1);
-    const double b = hgExact::sidePrecise(line.x, line.y, line.dx, line.dy, x2, y2);
-    if (a == 0.0)
+    double a = hgExact::sidePrecise(line.x, line.y, line.dx, line.dy, x1, y1);
+    double b = hgExact::sidePrecise(line.x, line.y, line.dx, line.dy, x2, y2);
+    if (a == 0.0) {
         out = start();
-    else if (b == 0.0)
+    } else if (b == 0.0) {
         out = end();
-    else
+    } else {
+        sidesInProportion(a, b, line.x, line.y, line.dx, line.dy, x1, y1, x2, y2, [&](int e1, int e2, double x, double y) {
+            return hgExact::sidePrecise(line.x, line.y, line.dx, line.dy, x, y, e1, e2);
+        });
         out = {hgExact::zeroBetween(a, b, x1, x2), hgExact::zeroBetween(a, b, y1, y2)};
+    }
     return 1;
 }
 
@@ -468,8 +525,12 @@ int hgFixedVector2D::intersectSegment(const hgFixedVector2D& seg, hgRelPoint3D& 
         else {
             // Proper crossing: where the side of seg's line changes sign
             // along this segment, kept within both segments' extents.
-            double px = hgExact::zeroBetween(m.v3, m.v4, x1, x2);
-            double py = hgExact::zeroBetween(m.v3, m.v4, y1, y2);
+            double v3 = m.v3, v4 = m.v4;
+            sidesInProportion(v3, v4, seg.x1, seg.y1, seg.dx, seg.dy, x1, y1, x2, y2, [&](int e1, int e2, double x, double y) {
+                return hgExact::orientPrecise(seg.x1, seg.y1, seg.x2, seg.y2, x, y, e1, e2);
+            });
+            double px = hgExact::zeroBetween(v3, v4, x1, x2);
+            double py = hgExact::zeroBetween(v3, v4, y1, y2);
             px = std::clamp(px, std::min(seg.x1, seg.x2), std::max(seg.x1, seg.x2));
             py = std::clamp(py, std::min(seg.y1, seg.y2), std::max(seg.y1, seg.y2));
             p = {px, py};

@@ -3,6 +3,7 @@
 #include "hgAngle.h"
 #include "hgExact.h"
 #include "hgFixedVector2D.h"
+#include "hgProportion.h"
 
 #include <cmath>
 
@@ -87,15 +88,19 @@ double hgLine2D::distance(const hgPoint2D& p) const
     if (!isValid() || !p.isDefined())
         return hgUndefined;
     // Cross product over the length: exactly 0 for a point on the line.
-    return std::fabs(hgExact::side(x, y, dx, dy, p.x, p.y)) / std::sqrt(dx * dx + dy * dy);
+    const double d = hgProportion::crossOverLength(hgExact::side(x, y, dx, dy, p.x, p.y), dx, dy, p.x - x, p.y - y,
+                                                   [&](int e1, int e2) { return hgExact::side(x, y, dx, dy, p.x, p.y, e1, e2); });
+    return hgIsDefined(d) ? std::fabs(d) : hgUndefined;
 }
 
 hgPoint2D hgLine2D::footPoint(const hgPoint2D& p) const
 {
     if (!isValid() || !p.isDefined())
         return {};
-    const double t = (dx * (p.x - x) + dy * (p.y - y)) / (dx * dx + dy * dy);
-    return {x + dx * t, y + dy * t};
+    double ox, oy;
+    if (!hgProportion::projection(dx, dy, p.x - x, p.y - y, ox, oy))
+        return {};
+    return {x + ox, y + oy};
 }
 
 bool hgLine2D::isParallel(const hgLine2D& line) const
@@ -127,17 +132,31 @@ int hgLine2D::intersect(const hgLine2D& line, hgPoint2D& out) const
     const double den = hgExact::diffOfProducts(dy, line.dx, dx, line.dy);
     if (den == 0.0)
         return 0;
-    const double s = hgExact::side(x, y, dx, dy, line.x, line.y) / den;
+    const double n = hgExact::side(x, y, dx, dy, line.x, line.y);
+    const double s = n / den;
     if (!hgIsDefined(line.dx) || !hgIsDefined(line.dy) || !hgIsDefined(line.x) || !hgIsDefined(line.y)) {
         out = {};
         return 1;
     }
-    const double px = line.dx * s, py = line.dy * s;
-    if (!hgIsDefined(px) || !hgIsDefined(py)) {
+    double px = line.dx * s, py = line.dy * s;
+    if (!hgProportion::isNormalOrZero(n) || !hgProportion::isNormal(den) || !std::isfinite(px) ||
+        !std::isfinite(py)) {
+        // In proportion: both with this line's direction, the other's and the
+        // way between their points scaled by powers of two near 1.
+        const int e1 = hgProportion::exponentOf(dx, dy), e2 = hgProportion::exponentOf(line.x - x, line.y - y),
+                  e3 = hgProportion::exponentOf(line.dx, line.dy);
+        const double ex = std::ldexp(line.dx, -e3), ey = std::ldexp(line.dy, -e3);
+        const double t = hgExact::side(x, y, dx, dy, line.x, line.y, e1, e2) /
+                         hgExact::diffOfProducts(std::ldexp(dy, -e1), ex, std::ldexp(dx, -e1), ey);
+        px = std::ldexp(ex * t, e2);
+        py = std::ldexp(ey * t, e2);
+    }
+    const hgPoint2D p(line.x + px, line.y + py);
+    if (!hgIsDefined(px) || !hgIsDefined(py) || !std::isfinite(p.x) || !std::isfinite(p.y)) {
         out = {};
         return 1;
     }
-    out = {line.x + px, line.y + py};
+    out = p;
     return 1;
 }
 

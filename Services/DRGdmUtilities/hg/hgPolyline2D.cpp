@@ -1,5 +1,6 @@
 #include "hgPolyline2D.h"
 
+#include "hgProportion.h"
 #include "hgRectangle2D.h"
 #include "hgTriangle2D.h"
 
@@ -8,9 +9,29 @@
 
 namespace {
 
-// The smallest positive normal double: the start of the search for the
-// longest segment.
-constexpr double kSmallestNormal = 2.2250738585072014e-308;
+// Coordinates taken from the first vertex whose products are normal numbers.
+constexpr double kLowOffset = 0x1p-480;
+constexpr double kHighOffset = 0x1p+500;
+
+// Twice the signed area of the ring: the shoelace over coordinates taken from
+// the first vertex, the same sum without losing the digits of projected
+// coordinates; each coordinate scaled by 2^-e.
+double shoelace(const std::vector<hgFixedVector2D>& segs, int e)
+{
+    const size_t n = segs.size();
+    const double ox = segs[0].x1, oy = segs[0].y1;
+    double sum = 0.0;
+    for (size_t k = 0; k < n; ++k) {
+        // Vertex k + 1 between the vertices before and after it.
+        const double before = segs[(k + n - 1) % n].x1 - ox;
+        const double after = segs[(k + 1) % n].x1 - ox;
+        if (e == 0)
+            sum += (before - after) * (segs[k].y1 - oy);
+        else
+            sum += std::ldexp(before - after, -e) * std::ldexp(segs[k].y1 - oy, -e);
+    }
+    return sum;
+}
 
 } // namespace
 
@@ -28,6 +49,7 @@ void hgPolyline2D::clear()
     m_totalLength = hgUndefined;
     m_cumulativeLengths.clear();
     m_signedArea = hgUndefined;
+    m_counterClockwise = false;
     m_xMin = m_yMin = m_xMax = m_yMax = hgUndefined;
     m_hasSelfIntersections = false;
     m_selfIntersections.clear();
@@ -133,7 +155,7 @@ hgFixedVector2D hgPolyline2D::vertexVector(int i) const
     const hgFixedVector2D v(b, m);
     // Turned round at a left turn, so that it always points into the
     // right-hand side of the chain.
-    return t.signedArea() > 0.0 ? v.reversed() : v;
+    return t.isCounterClockwise() ? v.reversed() : v;
 }
 
 double hgPolyline2D::vertexAngle(int i) const
@@ -143,7 +165,7 @@ double hgPolyline2D::vertexAngle(int i) const
         return hgUndefined;
     const hgPoint2D a = t.corner1(), b = t.corner2(), c = t.corner3();
     const double m = hgVector2D(b, a).angleTo(hgVector2D(b, c));
-    return t.signedArea() > 0.0 ? hgTwoPi - m : m;
+    return t.isCounterClockwise() ? hgTwoPi - m : m;
 }
 
 double hgPolyline2D::closingGap() const
@@ -167,7 +189,8 @@ bool hgPolyline2D::computeLengths() const
         sum += hgLength(s.dx, s.dy);
         m_cumulativeLengths.push_back(sum);
     }
-    m_totalLength = sum;
+    // A length beyond the number range is undefined.
+    m_totalLength = hgProportion::definedOrUndefined(sum);
     m_lengthsComputed = true;
     return true;
 }
@@ -176,18 +199,23 @@ bool hgPolyline2D::computeArea() const
 {
     if (m_segments.empty() || !isClosed())
         return false;
-    // The shoelace over coordinates taken from the first vertex: the same
-    // sum, without losing the digits of projected coordinates.
-    const size_t n = m_segments.size();
-    const double ox = m_segments[0].x1, oy = m_segments[0].y1;
-    double sum = 0.0;
-    for (size_t k = 0; k < n; ++k) {
-        // Vertex k + 1 between the vertices before and after it.
-        const double before = m_segments[(k + n - 1) % n].x1 - ox;
-        const double after = m_segments[(k + 1) % n].x1 - ox;
-        sum += (before - after) * (m_segments[k].y1 - oy);
+    double sum = shoelace(m_segments, 0);
+    m_counterClockwise = sum > 0.0;
+    if (!std::isfinite(sum) || std::fabs(sum) < kLowOffset * kLowOffset) {
+        // Near the ends of the number range the products overflow or lose
+        // their digits: the sum in proportion gives the orientation, and the
+        // area where it is a number at all.
+        double m = 0.0;
+        for (const hgFixedVector2D& seg : m_segments)
+            m = std::max({m, std::fabs(seg.x1 - m_segments[0].x1), std::fabs(seg.y1 - m_segments[0].y1)});
+        if (std::isfinite(m) && m > 0.0 && !(m >= kLowOffset && m <= kHighOffset)) {
+            const int e = std::ilogb(m);
+            const double scaled = shoelace(m_segments, e);
+            m_counterClockwise = scaled > 0.0;
+            sum = std::ldexp(scaled, 2 * e);
+        }
     }
-    m_signedArea = sum * 0.5;
+    m_signedArea = std::isfinite(sum) ? sum * 0.5 : hgUndefined;
     m_areaComputed = true;
     return true;
 }
@@ -221,7 +249,8 @@ bool hgPolyline2D::computeSegmentExtremes() const
 {
     if (m_segments.empty())
         return false;
-    double lo = hgMaxDouble, hi = kSmallestNormal;
+    // The search for the longest starts at the smallest normal double.
+    double lo = hgMaxDouble, hi = hgMinNormal;
     for (size_t i = 0; i < m_segments.size(); ++i) {
         const double l = hgLength(m_segments[i].dx, m_segments[i].dy);
         if (l < lo) {
@@ -252,7 +281,7 @@ double hgPolyline2D::lengthAtVertex(int i) const
         return hgUndefined;
     if (!m_lengthsComputed)
         computeLengths();
-    return m_cumulativeLengths[size_t(i - 1)];
+    return hgProportion::definedOrUndefined(m_cumulativeLengths[size_t(i - 1)]);
 }
 
 double hgPolyline2D::area() const
@@ -266,8 +295,11 @@ double hgPolyline2D::area() const
 
 bool hgPolyline2D::isCounterClockwise() const
 {
-    const double a = area();
-    return hgIsDefined(a) && a > 0.0;
+    if (m_segments.empty() || !isClosed())
+        return false;
+    if (!m_areaComputed)
+        computeArea();
+    return m_counterClockwise;
 }
 
 double hgPolyline2D::absArea() const
@@ -373,9 +405,10 @@ bool hgPolyline2D::closestSegment(const hgPoint2D& p, int& index, hgFixedVector2
         // A segment whose box lies clearly farther away than the nearest one
         // so far can neither be nearer nor tie with it: its distance, with
         // all its rounding, exceeds the box's by far less than the margin.
+        // Squares below the normal numbers are too coarse for that.
         const double gx = std::max(std::max(std::min(seg.x1, seg.x2) - p.x, p.x - std::max(seg.x1, seg.x2)), 0.0);
         const double gy = std::max(std::max(std::min(seg.y1, seg.y2) - p.y, p.y - std::max(seg.y1, seg.y2)), 0.0);
-        if (gx * gx + gy * gy > dmin * dmin * (1.0 + 1e-9))
+        if (dmin >= kLowOffset && gx * gx + gy * gy > dmin * dmin * (1.0 + 1e-9))
             continue;
         const double d = seg.distance(p);
         if (d < dmin) {

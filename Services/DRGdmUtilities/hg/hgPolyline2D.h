@@ -138,6 +138,8 @@ private:
     mutable double m_totalLength = hgUndefined;
     mutable std::vector<double> m_cumulativeLengths;
     mutable double m_signedArea = hgUndefined;
+    // The orientation of a ring, also where its area lies beyond the numbers.
+    mutable bool m_counterClockwise = false;
     mutable double m_xMin = hgUndefined;
     mutable double m_yMin = hgUndefined;
     mutable double m_xMax = hgUndefined;

@@ -3,16 +3,30 @@
 #include "hgPolyline2D.h"
 
 #include "hgArc2D.h"
+#include "hgProportion.h"
 #include "hgRectangle2D.h"
 #include "hgRelationCodes.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
-double boxArea(const hgRectangle2D& r)
+// Whether bounding box a has the larger area; in proportion where the areas
+// overflow or lose their digits, so that figures scaled alike are decided
+// from the same one.
+bool largerBox(const hgRectangle2D& a, const hgRectangle2D& b)
 {
-    return r.area();
+    const double pa = a.area(), pb = b.area();
+    if (!hgIsDefined(pa) || !hgIsDefined(pb) || (hgProportion::isNormal(pa) && hgProportion::isNormal(pb)))
+        return pa > pb;
+    const double wa = std::fabs(a.x3 - a.x1), ha = std::fabs(a.y3 - a.y1);
+    const double wb = std::fabs(b.x3 - b.x1), hb = std::fabs(b.y3 - b.y1);
+    const double w = std::max(wa, wb), h = std::max(ha, hb);
+    if (!(w > 0.0) || !(h > 0.0) || !std::isfinite(w) || !std::isfinite(h))
+        return pa > pb;
+    const int ew = std::ilogb(w), eh = std::ilogb(h);
+    return std::ldexp(wa, -ew) * std::ldexp(ha, -eh) > std::ldexp(wb, -ew) * std::ldexp(hb, -eh);
 }
 
 } // namespace
@@ -80,7 +94,7 @@ int hgPolyline2D::relationToPolyline(const hgPolyline2D& o) const
         return hgRelEqual;
     const hgRectangle2D box = boundingBox(), otherBox = o.boundingBox();
     // Always decided from the figure with the smaller bounding rectangle.
-    if (boxArea(box) > boxArea(otherBox))
+    if (largerBox(box, otherBox))
         return hgConverseRelation(o.relationToPolyline(*this));
     if (box.relationToRectangle(otherBox) == hgRelApart)
         return hgRelApart;
@@ -180,7 +194,7 @@ bool hgPolyline2D::isApartFromPolyline(const hgPolyline2D& o, bool asArea, bool 
     if (m_segments.empty() || o.m_segments.empty())
         return false;
     const hgRectangle2D box = boundingBox(), otherBox = o.boundingBox();
-    if (boxArea(box) > boxArea(otherBox))
+    if (largerBox(box, otherBox))
         return o.isApartFromPolyline(*this, otherAsArea, asArea);
     if (box.isDisjoint(otherBox))
         return true;

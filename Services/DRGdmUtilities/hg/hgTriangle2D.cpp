@@ -49,7 +49,9 @@ double hgTriangle2D::signedArea() const
     if (!isValid())
         return hgUndefined;
     // The sign is exact, so nearly collinear corners keep their true orientation.
-    return hgExact::orient(x1, y1, x2, y2, x3, y3) * 0.5;
+    // An area beyond the number range is undefined.
+    const double a = hgExact::orient(x1, y1, x2, y2, x3, y3) * 0.5;
+    return std::isfinite(a) ? a : hgUndefined;
 }
 
 double hgTriangle2D::area() const
@@ -60,7 +62,7 @@ double hgTriangle2D::area() const
 
 bool hgTriangle2D::isCounterClockwise() const
 {
-    return signedArea() > 0.0;
+    return isValid() && hgExact::orient(x1, y1, x2, y2, x3, y3) > 0.0;
 }
 
 hgFixedVector2D hgTriangle2D::edge(int i) const

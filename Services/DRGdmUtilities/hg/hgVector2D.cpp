@@ -1,6 +1,7 @@
 #include "hgVector2D.h"
 
 #include "hgAngle.h"
+#include "hgProportion.h"
 
 #include <cmath>
 
@@ -44,7 +45,7 @@ double hgVector2D::length() const
 {
     if (!isDefined())
         return hgUndefined;
-    return std::sqrt(dx * dx + dy * dy);
+    return hgLength(dx, dy);
 }
 
 double hgVector2D::squaredLength() const
@@ -109,8 +110,9 @@ hgVector2D hgVector2D::scaledTo(double len) const
         return {};
     if (isZero())
         return of(0.0, 0.0);
-    const double f = len / std::sqrt(dx * dx + dy * dy);
-    return of(dx * f, dy * f);
+    hgVector2D v;
+    hgProportion::scaledTo(dx, dy, len, v.dx, v.dy);
+    return v;
 }
 
 hgVector2D hgVector2D::projectionOf(const hgVector2D& v) const
@@ -119,8 +121,10 @@ hgVector2D hgVector2D::projectionOf(const hgVector2D& v) const
         return {};
     if (isZero())
         return of(0.0, 0.0);
-    const double f = (dx * v.dx + dy * v.dy) / (dx * dx + dy * dy);
-    return of(dx * f, dy * f);
+    hgVector2D p;
+    if (!hgProportion::projection(dx, dy, v.dx, v.dy, p.dx, p.dy))
+        return {};
+    return p;
 }
 
 hgVector2D hgVector2D::rejectionOf(const hgVector2D& v) const
@@ -139,7 +143,7 @@ double hgVector2D::scalarProjectionOf(const hgVector2D& v) const
         return hgUndefined;
     if (isZero())
         return 0.0;
-    return (dx * v.dx + dy * v.dy) / std::sqrt(dx * dx + dy * dy);
+    return hgProportion::dotOverLength(dx, dy, v.dx, v.dy);
 }
 
 double hgVector2D::angleTo(const hgVector2D& v) const
@@ -150,7 +154,14 @@ double hgVector2D::angleTo(const hgVector2D& v) const
         return 0.0;
     // atan2 of sine and cosine parts stays in range for nearly parallel
     // vectors, where an acos of their quotient can leave [-1, 1].
-    return std::atan2(std::fabs(dx * v.dy - dy * v.dx), dx * v.dx + dy * v.dy);
+    const double c = dx * v.dy - dy * v.dx, d = dx * v.dx + dy * v.dy;
+    if (hgProportion::isNormalOrZero(c) && hgProportion::isNormalOrZero(d) && (c != 0.0 || d != 0.0))
+        return std::atan2(std::fabs(c), d);
+    // In proportion: each vector scaled by a power of two near 1.
+    const int e = hgProportion::exponentOf(dx, dy), f = hgProportion::exponentOf(v.dx, v.dy);
+    const double ax = std::ldexp(dx, -e), ay = std::ldexp(dy, -e), bx = std::ldexp(v.dx, -f),
+                 by = std::ldexp(v.dy, -f);
+    return std::atan2(std::fabs(ax * by - ay * bx), ax * bx + ay * by);
 }
 
 hgVector2D hgVector2D::mean(const hgVector2D& v) const
@@ -160,6 +171,8 @@ hgVector2D hgVector2D::mean(const hgVector2D& v) const
     const double sx = dx + v.dx, sy = dy + v.dy;
     if (!hgIsDefined(sx) || !hgIsDefined(sy))
         return {};
+    if (!std::isfinite(sx) || !std::isfinite(sy))
+        return of(dx * 0.5 + v.dx * 0.5, dy * 0.5 + v.dy * 0.5);
     return of(sx * 0.5, sy * 0.5);
 }
 

@@ -2,6 +2,7 @@
 // struct paths, default types (made when the catalogue lacks them) and list wrapping,
 // and after the last line the members that struct attributes take from their defaults.
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "DRGdmKinds.h"
@@ -56,18 +57,19 @@ void addMember(ZdiBase* container, ZdiAttributeType* type)
         structure->addAttributeType(type);
 }
 
-// A struct, or a list of structs: an attribute that paths go through.
-bool entered(const ZdiAttributeType* type)
-{
-    if (auto* list = drgdm::as<ZdiListAttributeType>(type))
-        type = list->getAttributeType();
-    return drgdm::is<ZdiStructAttributeType>(type);
-}
-
 // An empty ZOZO name stands for the name.
 std::string zozoNameOf(const ZdiAttributeType* type)
 {
     return type->getZOZOName().empty() ? type->getName() : type->getZOZOName();
+}
+
+// A type made for a record that is refused leaves nothing behind: the registry's last
+// attribute type, removed and deleted, so that no verification finds it without default.
+void withdraw(ZdiAttributeTypeRegistry* attributes, const ZdiAttributeType* type)
+{
+    const int last = attributes->numAttributeTypes() - 1;
+    if (last >= 0 && attributes->getAttributeType(static_cast<std::uint32_t>(last)) == type)
+        attributes->removeAttributeType(static_cast<std::uint32_t>(last));
 }
 
 std::string lowerAscii(std::string text)
@@ -94,10 +96,6 @@ DRGdmTypeRegScriptParser::MemberIndex& DRGdmTypeRegScriptParser::membersOf(ZdiBa
         const int i = index.covered;
         index.byName.try_emplace(member->getName(), i);
         index.byZozoName.try_emplace(zozoNameOf(member), i);
-        if (entered(member)) {
-            index.enteredByName.try_emplace(member->getName(), i);
-            index.enteredByZozoName.try_emplace(zozoNameOf(member), i);
-        }
         index.byUuid.try_emplace(member->getUUIDAsString(), i);
     }
     return index;
@@ -123,13 +121,10 @@ ZdiAttributeType* DRGdmTypeRegScriptParser::memberNamed(ZdiBase* container, cons
 DRGdmTypeRegScriptParser::PathClash DRGdmTypeRegScriptParser::nameTakenForPaths(ZdiBase* container,
                                                                                 const ZdiAttributeType* type)
 {
-    // The first member that clashes: one of the name or the ZOZO name, of any kind
-    // when the type is entered, else of those that are.
-    const bool typeEntered = entered(type);
+    // The first member of the type's name or ZOZO name.
     const std::string zozoName = zozoNameOf(type);
     const auto clashes = [&](const ZdiAttributeType* member) {
-        return member != nullptr && (entered(member) || typeEntered) &&
-               (member->getName() == type->getName() || zozoNameOf(member) == zozoName);
+        return member != nullptr && (member->getName() == type->getName() || zozoNameOf(member) == zozoName);
     };
     const auto verdict = [&](const ZdiAttributeType* member) {
         return member->getName() == type->getName() ? PathClash::name : PathClash::zozoName;
@@ -139,8 +134,8 @@ DRGdmTypeRegScriptParser::PathClash DRGdmTypeRegScriptParser::nameTakenForPaths(
         const auto it = by.find(key);
         return it == by.end() ? -1 : it->second;
     };
-    const int byName = place(typeEntered ? index.byName : index.enteredByName, type->getName());
-    const int byZozoName = place(typeEntered ? index.byZozoName : index.enteredByZozoName, zozoName);
+    const int byName = place(index.byName, type->getName());
+    const int byZozoName = place(index.byZozoName, zozoName);
     if (byName < 0 && byZozoName < 0)
         return PathClash::none;
     const int first = byName < 0 ? byZozoName : byZozoName < 0 ? byName : std::min(byName, byZozoName);
@@ -205,14 +200,16 @@ bool DRGdmTypeRegScriptParser::insertAttribute(ZdiBase* container, const std::st
     attributes->addAttributeType(type);
     if (level > drgdm::maxCatalogueNesting && drgdm::is<ZdiStructAttributeType>(type))
         refuseCopy(lineNumber_, tooDeepText(name));
-    // Two of one name, or of one ZOZO name, where one holds members: the records of those
-    // members, and the catalogue written from it, could not say which of the two they
-    // belong to.
+    // Two of one name, or of one ZOZO name, in one container: a ZOZO file's values go by
+    // ZOZO name, and two under one read as one repeated value; the records of the members
+    // of one that holds members, and the catalogue written from it, could not say which
+    // of the two they belong to. The comparison of catalogues finds such a name not unique.
     if (nameTakenForPaths(container, type) != PathClash::none) {
         drgdm::addPlainConflict(conflicts,
                                 located("Feil ved innsetting av egenskap i Feature. (ikke unikt)" +
                                         containerName(container) + " " + name),
                                 1);
+        withdraw(attributes, type);
         return false;
     }
     ZdiAttributeType* defaultType =
@@ -234,6 +231,18 @@ bool DRGdmTypeRegScriptParser::insertAttribute(ZdiBase* container, const std::st
             defaultType->setDescription(description);
         }
         description.clear();
+    }
+    // A default of another kind (a struct's member of the path's name, or the type of the
+    // record's default UUID) is none that the record can take: the verification would
+    // cut the link again, and the catalogue written from it would read otherwise.
+    if (defaultType != nullptr && defaultType->type_code() != type->type_code()) {
+        drgdm::addPlainConflict(conflicts,
+                                located("Feil ved innsetting av egenskap i Feature. (annen type enn default-typen)" +
+                                        containerName(container) + " " + name + " " + type->type_str() + " " +
+                                        defaultType->type_str()),
+                                1);
+        withdraw(attributes, type);
+        return false;
     }
     type->setDefaultAttributeType(defaultType);
     if (description.find_first_not_of(' ') != std::string::npos &&

@@ -139,19 +139,17 @@ private:
 
     // Attributes of feature types.
     // Whether the container (a feature type or a struct) holds an attribute of the type's
-    // name, or of its ZOZO name, such that a path through that name could not tell the two
-    // apart: one of them is a struct, or a list of structs. The text's paths go by name;
-    // a ZOZO file's groups, the option that names types by their ZOZO names and the
-    // comparison of registries go by ZOZO name.
+    // name, or of its ZOZO name, so that the two could not be told apart. The text's paths
+    // go by name; a ZOZO file's values and groups, the option that names types by their
+    // ZOZO names and the comparison of registries go by ZOZO name.
     enum class PathClash { none, name, zozoName };
     PathClash nameTakenForPaths(ZdiBase* container, const ZdiAttributeType* type);
-    // The members of a feature type or struct by name, by ZOZO name (the first of each,
-    // among all and among those that paths go through) and by UUID, for the first
-    // `covered` of them: a feature type of many attributes is not searched through for
-    // each one. A member is found by the names it had when it was taken; those added
-    // since are taken at the next look-up.
+    // The members of a feature type or struct by name, by ZOZO name (the first of each)
+    // and by UUID, for the first `covered` of them: a feature type of many attributes is
+    // not searched through for each one. A member is found by the names it had when it
+    // was taken; those added since are taken at the next look-up.
     struct MemberIndex {
-        std::unordered_map<std::string, int> byName, byZozoName, enteredByName, enteredByZozoName, byUuid;
+        std::unordered_map<std::string, int> byName, byZozoName, byUuid;
         int covered = 0;
     };
     MemberIndex& membersOf(ZdiBase* container);

@@ -1,6 +1,7 @@
 // Verification of type registries: uniqueness of identifiers and UUIDs, default-type
-// links, multiplicities, repeated feature types, list element names, repeated code
-// values and attribute types missing from the attribute-type registry.
+// links, multiplicities, repeated feature types, attributes of one holder under one name
+// or ZOZO name, list element names, repeated code values and attribute types missing
+// from the attribute-type registry.
 #include <array>
 
 #include "DRGdmKinds.h"
@@ -19,6 +20,34 @@ namespace {
 void report(ZdiConflictSet* conflicts, std::string text, int level, std::int64_t featureId)
 {
     drgdm::addPlainConflict(conflicts, std::move(text), level, 0, featureId);
+}
+
+// The names and ZOZO names (the name where there is none) that the attributes of one
+// holder, a feature type or a struct, have so far.
+struct HolderNames {
+    std::set<std::string> names;
+    std::set<std::string> zozoNames;
+};
+
+// Two attributes of one holder under one name, or one ZOZO name, could not be told apart:
+// the catalogue's paths go by name, a ZOZO file's values by ZOZO name. The catalogue's
+// reader refuses the second, and the comparison of catalogues finds the name not unique.
+void checkUnique(HolderNames& seen, const ZdiAttributeType* type, const std::string& holder,
+                 const std::string& inFeature, ZdiConflictSet* conflicts)
+{
+    const std::string zozoName = type->getZOZOName().empty() ? type->getName() : type->getZOZOName();
+    if (!seen.names.insert(type->getName()).second)
+        report(conflicts, "To egenskaper med samme navn" + holder + ": " + type->getName() + inFeature, 1,
+               type->getPersistentID());
+    else if (!seen.zozoNames.insert(zozoName).second)
+        report(conflicts, "To egenskaper med samme Zozo-navn" + holder + ": " + zozoName + inFeature, 1,
+               type->getPersistentID());
+}
+
+// The ending of the texts about an attribute type that name the feature type it was met in.
+std::string inFeatureType(const ZdiFeatureType* featureType)
+{
+    return " Objekttype = " + featureType->getName() + ".";
 }
 
 } // namespace
@@ -207,7 +236,7 @@ bool DRGdmTyperegistry::verifyComposedTypeRegistry(ZdiComposedTypeRegistry* regi
         if (!defaultIds.insert(type->getPersistentID()).second)
             tableConflict(152, type->getName());
         if (type->getDefaultAttributeType() != nullptr)
-            report(conflicts, "DefaultAttributeType has default type : " + type->getName(), 1,
+            report(conflicts, "Default-typen har selv en default-type: " + type->getName(), 1,
                    type->getPersistentID());
         defaultsByName.emplace(type->getName(), type);
     }
@@ -241,33 +270,35 @@ bool DRGdmTyperegistry::verifyComposedTypeRegistry(ZdiComposedTypeRegistry* regi
         if (ZdiAttributeType* defaultType = type->getDefaultAttributeType()) {
             if (type->type_code() != defaultType->type_code()) {
                 report(conflicts,
-                       "DefaultType has different typecodes : " + type->type_str() + ", " +
-                           defaultType->type_str() + " Names : " + name + ", " + defaultType->getName(),
+                       "Default-typen har en annen type enn egenskapen: " + name + " " + type->type_str() + ", " +
+                           defaultType->getName() + " " + defaultType->type_str(),
                        1, 0);
                 remember(type);
                 type->setDefaultAttributeType(nullptr);
             }
             if (defaultType->getDefaultAttributeType() != nullptr) {
-                report(conflicts, "DefaultType has DefaultType : " + name, 1, 0);
+                report(conflicts, "Default-typen har selv en default-type: " + defaultType->getName() +
+                                      " (default-type for " + name + ")",
+                       1, 0);
                 defaultType->setDefaultAttributeType(nullptr);
             }
             if (defaultIds.count(defaultType->getPersistentID()) == 0)
-                report(conflicts, "DefaultType not in default type registry : " + name, 1, 0);
+                report(conflicts, "Default-typen finnes ikke i egenskapsregisteret: " + name, 1, 0);
         } else if (!drgdm::is<ZdiListAttributeType>(type)) {
             auto [first, last] = defaultsByName.equal_range(name);
             const auto count = std::distance(first, last);
             if (count == 0) {
-                report(conflicts, "DefaultType missing, no matching name in default types: " + name, 1, 0);
+                report(conflicts, "Default-type mangler, ingen default-type har samme navn: " + name, 1, 0);
             } else if (count == 1 && first->second->type_code() == type->type_code()) {
                 type->setDefaultAttributeType(first->second);
-                report(conflicts, "DefaultType missing, default type has been added: " + name, 0, 0);
+                report(conflicts, "Default-type manglet, default-typen med samme navn er satt inn: " + name, 0, 0);
             } else if (count == 1) {
                 report(conflicts,
-                       "DefaultType missing, default type with matching name has different type code: " +
-                           name + " " + type->type_str() + " " + first->second->type_str(),
+                       "Default-type mangler, default-typen med samme navn har en annen type: " + name + " " +
+                           type->type_str() + " " + first->second->type_str(),
                        1, 0);
             } else {
-                report(conflicts, "DefaultType missing, multiple matches in default types: " + name, 1, 0);
+                report(conflicts, "Default-type mangler, flere default-typer har samme navn: " + name, 1, 0);
             }
             remember(type);
         }
@@ -287,12 +318,15 @@ bool DRGdmTyperegistry::verifyComposedTypeRegistry(ZdiComposedTypeRegistry* regi
         if (!seenNames.insert(featureType->getName()).second)
             report(conflicts,
                    "Equal names of FeatureTypes in FeatureTypeRegistry. ( " + featureType->getName() + " )", 1, 0);
+        HolderNames names;
         for (int k = 0; k < featureType->numAttributeTypes(); ++k) {
             ZdiAttributeType* type = featureType->getAttributeType(k);
-            if (type == nullptr)
+            if (type == nullptr) {
                 report(conflicts, "Attribute is NULL : " + featureType->getName(), 1, 0);
-            else
-                verifyAttributeType(featureType, type, defaultIds, attributeIds, remembered, conflicts);
+                continue;
+            }
+            checkUnique(names, type, "", inFeatureType(featureType), conflicts);
+            verifyAttributeType(featureType, type, defaultIds, attributeIds, remembered, conflicts);
         }
         if (featureType->numSpatialTypes() == 0)
             report(conflicts, featureType->getName() + " does not have any spatial types.", 1, 0);
@@ -316,6 +350,7 @@ void DRGdmTyperegistry::verifyAttributeType(ZdiFeatureType* featureType, ZdiAttr
         ZdiAttributeType* type;
         int next;
         bool level;
+        HolderNames names;
     };
     std::vector<Open> open;
     int levels = 0;
@@ -354,20 +389,23 @@ void DRGdmTyperegistry::verifyAttributeType(ZdiFeatureType* featureType, ZdiAttr
                            0, id);
             }
         }
-        open.push_back({current, 0, level});
+        open.push_back({current, 0, level, {}});
         levels += level ? 1 : 0;
     };
     // What the type holds that is verified in its turn: a list's element of the same name,
     // a struct's members.
-    const auto held = [](Open& holder) -> ZdiAttributeType* {
+    const auto held = [&](Open& holder) -> ZdiAttributeType* {
         if (auto* list = drgdm::as<ZdiListAttributeType>(holder.type)) {
             ZdiAttributeType* element = holder.next++ == 0 ? list->getAttributeType() : nullptr;
             return element != nullptr && element->getName() == list->getName() ? element : nullptr;
         }
         if (auto* structure = drgdm::as<ZdiStructAttributeType>(holder.type)) {
             while (holder.next < structure->numAttributeTypes()) {
-                if (ZdiAttributeType* member = structure->getAttributeType(holder.next++))
+                if (ZdiAttributeType* member = structure->getAttributeType(holder.next++)) {
+                    checkUnique(holder.names, member, " i " + structure->getName(), inFeatureType(featureType),
+                                conflicts);
                     return member;
+                }
             }
         }
         return nullptr;
@@ -391,6 +429,6 @@ void DRGdmTyperegistry::verifyAttributeType(ZdiFeatureType* featureType, ZdiAttr
                 report(conflicts, "Attribute missing in attribute type registry : " + name, 1, id);
         }
         if (auto it = remembered.find(done.type); it != remembered.end() && it->second != nullptr)
-            it->second->setDescription(it->second->getDescription() + inFeature);
+            it->second->setDescription(it->second->getDescription() + inFeatureType(featureType));
     }
 }

@@ -63,6 +63,17 @@ TEST(hgArc2D, EdgeCases)
         {"half circle of a tiny chord", [] { A a(hgPoint2D(0, 0), hgPoint2D(1e-310, 0), 1e-310 * 0.5, true, false); return same(a.isValid() && a.centre() == hgPoint2D(1e-310 * 0.5, 0), true); }},
         {"ends whose sum overflows", [] { A a(hgPoint2D(1e308, 0), hgPoint2D(1e308, 10), 10, true, false); return all({same(a.isValid(), true), same(std::isfinite(a.centre().x), true), same(a.centre().y, 5.0)}); }},
         {"centre beyond the range invalid", [] { return same(A(hgPoint2D(std::numeric_limits<double>::max(), 0), hgPoint2D(std::numeric_limits<double>::max(), 10), std::numeric_limits<double>::max(), false, false).isValid(), false); }},
+        // The queries near the ends take their squares and products in
+        // proportion: a number, or undefined where the value is beyond them.
+        {"mid point of a tiny arc", [] { return nearPoint(A(hgPoint2D(0, 0), hgPoint2D(1e-300, 0), 6e-301, true, false).midPoint(), 5e-301, (std::sqrt(11.0) - 6.0) * 1e-301, 1e-315); }},
+        {"mid point of a half circle at 1e300", [] { return nearPoint(A(hgPoint2D(1e300, 1e300), hgPoint2D(-1e300, 1e300), 1e300, true, false).midPoint(), 0, 2e300, 1e286); }},
+        {"sector area of a radius whose square overflows", [] { return near(A(hgPoint2D(0, 0), hgPoint2D(10, 0), 1e300, true, false).sectorArea(), 5e300, 1e286); }},
+        {"sector area beyond the range undefined", [] { A a(hgPoint2D(0, 0), hgPoint2D(1e300, 0), 1e300, true, true); return all({same(a.sectorArea(), -9e99), same(a.signedSegmentArea(), -9e99), near(a.length(), 5 * hgPi / 3 * 1e300, 1e286)}); }},
+        {"sagitta of a radius whose square overflows", [] { return near(A(hgPoint2D(0, 0), hgPoint2D(10, 0), 1e300, true, false).sagitta(), 1.25e-299, 1e-313); }},
+        {"closest point from 1e300 away", [] { return nearPoint(A(hgPoint2D(0, 0), hgPoint2D(10, 0), 1e300, true, false).closestPoint({5, -1e300}), 5, 0, 1e-14); }},
+        {"foot point on a tiny circle", [] { return nearPoint(A(hgPoint2D(0, 0), hgPoint2D(0, 0), 1e-300, true, true).footPoint({1e-300, 1e-310}), 1e-300, 1e-300, 1e-315); }},
+        {"distance from a tiny arc across the range", [] { A a(hgPoint2D(0, 0), hgPoint2D(1e-300, 0), 6e-301, true, false); return all({near(a.distance({1e300, 0}), 1e300, 1e286), near(a.signedDistance({1e300, 0}), -1e300, 1e286)}); }},
+        {"arc whose sweep lies below the numbers is its chord", [] { A a(hgPoint2D(0, 0), hgPoint2D(1e-300, 0), 1e300, true, false); return all({same(a.isStraight(), true), same(a.length(), 1e-300), same(a.locate({5e-301, 1e-310}), 103)}); }},
         {"quarter length", [] { return near(quarter.length(), hgHalfPi, 1e-15); }},
         {"quarter sweep", [] { return near(quarter.sweepAngle(), hgHalfPi, 1e-15); }},
         {"quarter mid point", [] { return nearPoint(quarter.midPoint(), std::cos(hgPi / 4), std::sin(hgPi / 4), 1e-15); }},

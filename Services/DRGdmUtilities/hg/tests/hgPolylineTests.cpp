@@ -78,6 +78,17 @@ TEST(hgPolyline2D, EdgeCases)
         {"locate undefined", [] { return same(square.locatePoint({}), -1); }},
         {"locate empty", [] { return same(L().locatePoint({0, 0}), -1); }},
         {"contains", [] { return same(square.containsPoint({0.25, 0.75}), true); }},
+        // Near the ends of the number range: the same angles, orientation and
+        // places as at map scale; a length or area beyond the range undefined.
+        {"vertex angle at 1e200", [] { return near(line({{0, 0}, {1e200, 0}, {1e200, 1e200}}).vertexAngle(2), 3 * hgHalfPi, 1e-15); }},
+        {"vertex angle at 1e-300", [] { return near(line({{0, 0}, {1e-300, 0}, {1e-300, 1e-300}}).vertexAngle(2), 3 * hgHalfPi, 1e-15); }},
+        {"ring whose area overflows", [] { L l = line({{0, 0}, {1e200, 0}, {1e200, 1e200}, {0, 1e200}, {0, 0}}); return all({same(l.area(), -9e99), same(l.absArea(), -9e99), same(l.isCounterClockwise(), true), same(l.locatePoint({5e199, 5e199}), 1), same(l.locatePoint({5e199, -1}), 2)}); }},
+        {"ring whose area underflows", [] { L l = line({{0, 0}, {0, 1e-200}, {1e-200, 1e-200}, {1e-200, 0}, {0, 0}}); return all({same(l.area(), 0.0), same(l.isCounterClockwise(), false), same(l.locatePoint({5e-201, 5e-201}), 1), same(l.locatePoint({-1e-201, 5e-201}), 2)}); }},
+        {"length at 1e300", [] { return same(line({{-1e300, 0}, {1e300, 0}}).length(), 2e300); }},
+        {"length beyond the range undefined", [] { return same(line({{-1.5e308, 0}, {1.5e308, 0}}).length(), -9e99); }},
+        {"closest point on a tiny segment from far off", [] { return samePoint(line({{0, 0}, {1e-300, 0}}).closestPoint({1e300, 1e300}), 1e-300, 0); }},
+        {"distance along at 1e300", [] { return near(line({{0, 0}, {1e300, 0}, {1e300, 1e300}}).distanceAlong({2e300, 5e299}), 1.5e300, 1e286); }},
+        {"distance of a tiny segment", [] { return near(line({{0, 0}, {1e-300, 0}}).distance({5e-301, 3e-301}), 3e-301, 1e-315); }},
         {"pointAtLength before", [] { int i; P p = square.pointAtLength(-1, i); return all({same(i, 1), samePoint(p, 0, 0)}); }},
         {"pointAtLength beyond", [] { int i; P p = square.pointAtLength(9, i); return all({same(i, 4), samePoint(p, 0, 0)}); }},
         {"pointAtLength on vertex", [] { int i; P p = square.pointAtLength(1, i); return all({same(i, 1), samePoint(p, 1, 0)}); }},

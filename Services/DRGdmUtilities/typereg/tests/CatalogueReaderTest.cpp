@@ -519,8 +519,8 @@ TEST(CatalogueReader, FeatureTypeAttributes)
 
 // A feature type of thousands of attributes reads as a small one does: an attribute of
 // the name or the ZOZO name of a struct beside it is refused with its line wherever it
-// stands, a path goes into the struct of its name among them, a second value of one name
-// is kept, and an attribute of another feature type of a name read before finds the
+// stands, and so is a second value of one name; a path goes into the struct of its name
+// among them, and an attribute of another feature type of a name read before finds the
 // default that one got.
 TEST(CatalogueReader, ALargeFeatureTypeReadsAsASmallOne)
 {
@@ -555,6 +555,7 @@ TEST(CatalogueReader, ALargeFeatureTypeReadsAsASmallOne)
     const std::vector<std::string> refused = {
         "Feil ved innsetting av egenskap i Feature. (ikke unikt)Veg T Linenummer: " + std::to_string(lines["name"]),
         "Feil ved innsetting av egenskap i Feature. (ikke unikt)Veg Q Linenummer: " + std::to_string(lines["zozo"]),
+        "Feil ved innsetting av egenskap i Feature. (ikke unikt)Veg A5 Linenummer: " + std::to_string(lines["again"]),
     };
     std::vector<std::string> level1;
     for (int i = 0; i < conflicts.numConflicts(); ++i)
@@ -564,14 +565,13 @@ TEST(CatalogueReader, ALargeFeatureTypeReadsAsASmallOne)
     EXPECT_EQ(level1, refused);
     ZdiFeatureType* veg = featureType(r.get(), "Veg");
     ASSERT_NE(veg, nullptr);
-    // Every A, the struct and the second A5.
-    ASSERT_EQ(veg->numAttributeTypes(), n + 2);
+    // Every A and the struct.
+    ASSERT_EQ(veg->numAttributeTypes(), n + 1);
     auto* t = dynamic_cast<ZdiStructAttributeType*>(veg->getAttributeType(1001));
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->getName(), "T");
     ASSERT_EQ(t->numAttributeTypes(), 1);
     EXPECT_EQ(t->getAttributeType(0)->getName(), "Tekst");
-    EXPECT_EQ(veg->getAttributeType(n + 1)->getName(), "A5");
     EXPECT_EQ(count(conflicts, "Fant ikke default-type via uuid, men fant egenskap med samme navn. (A2999,Z2999) "
                                "(A2999,Z2999)",
                     0),

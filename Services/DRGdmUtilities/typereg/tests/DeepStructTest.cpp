@@ -242,8 +242,10 @@ TEST(DeepCatalogueStructs, PathsDeeperThanTheReaderTakesAreRefusedWithTheLine)
 // A struct that holds another twice (two members of one default type), and a feature
 // type that holds one struct twice: the catalogue's paths go by name and could not tell
 // the two apart, so the second is refused with its line; so is a struct beside a value
-// of its ZOZO name. Members of one name that hold nothing are kept. What is read writes,
-// reads and writes again the same, a member that its default struct lacks too.
+// of its ZOZO name, and a value held twice (a ZOZO file's values go by ZOZO name, and two
+// under one would read as one repeated value). What is read writes, reads and writes
+// again the same, a member that its default struct lacks too, and the comparison of the
+// two registries finds nothing: no name that either holds twice.
 TEST(DeepCatalogueStructs, AStructHeldTwiceIsRefusedAndTheRestComesBackEqual)
 {
     const std::string head = nestHead + "GEOMETRITYPE;KURVE;kurve\nNY-EGENSKAP;String;Tekst;TEKST;0;0;1;\"t\"\n"
@@ -253,9 +255,6 @@ TEST(DeepCatalogueStructs, AStructHeldTwiceIsRefusedAndTheRestComesBackEqual)
         std::string text;
         std::vector<std::string> refused;
         std::vector<std::string> levels;
-        // What the comparison of the two registries finds: only a name that each of
-        // them holds twice (text 109, once for each).
-        int repeated = 0;
     } cases[] = {
         {"a default struct that holds the same struct twice",
          head + "NY-EGENSKAP;Struct;S;S;0;0;1;\"\"\n\tT;T;\n\tT;T;\nOBJTYPE;Veg;veg\n\tEGENSKAP;Struct;S;S;0;0;1;\"\"\n"
@@ -268,13 +267,11 @@ TEST(DeepCatalogueStructs, AStructHeldTwiceIsRefusedAndTheRestComesBackEqual)
                 "\tGEOMETRITYPER;KURVE\n",
          {"Feil ved innsetting av egenskap i Feature. (ikke unikt)Veg T Linenummer: 9"},
          {"StructAttributeType T T 0..1  default T members 1", "StringAttributeType Tekst TEKST 0..1 t default Tekst"}},
-        // Each EGENSKAP record of a String held twice is a member of its own.
         {"a default struct that holds the same String twice",
          head + "NY-EGENSKAP;Struct;S;S;0;0;1;\"\"\n\tTekst;TEKST;\n\tTekst;TEKST;\nOBJTYPE;Veg;veg\n"
                 "\tEGENSKAP;Struct;S;S;0;0;1;\"\"\n\tGEOMETRITYPER;KURVE\n",
-         {},
-         {"StructAttributeType S S 0..1  default S members 2"},
-         2},
+         {"Struct kan ikke inneholde to egenskaper med samme navn: S Tekst Linenummer: 9"},
+         {"StructAttributeType S S 0..1  default S members 1", "StringAttributeType Tekst TEKST 0..1 t default Tekst"}},
         // Which of the two came first stays.
         {"a default struct that holds a String and a struct under one ZOZO name",
          head + "NY-EGENSKAP;String;A;X;0;0;1;\"a\"\nNY-EGENSKAP;Struct;B;X;0;0;1;\"\"\n\tTekst;TEKST;\n"
@@ -287,6 +284,29 @@ TEST(DeepCatalogueStructs, AStructHeldTwiceIsRefusedAndTheRestComesBackEqual)
                 "\tEGENSKAP;String;A;T;0;0;1;\"\"\n\tGEOMETRITYPER;KURVE\n",
          {"Feil ved innsetting av egenskap i Feature. (ikke unikt)Veg A Linenummer: 10"},
          {"StructAttributeType T T 0..1  default T members 1", "StringAttributeType Tekst TEKST 0..1 t default Tekst"}},
+        // Two values of a feature type under one ZOZO name, each with its default.
+        {"a feature type that holds two Strings under one ZOZO name",
+         head + "NY-EGENSKAP;String;A;X;0;0;1;\"a\";{6f1c2a00-0000-4000-8000-0000000000a1}\n"
+                "NY-EGENSKAP;String;B;X;0;0;1;\"b\";{6f1c2a00-0000-4000-8000-0000000000b1}\nOBJTYPE;Veg;veg\n"
+                "\tEGENSKAP;String;A;X;0;0;1;\"\";\"\";{6f1c2a00-0000-4000-8000-0000000000a1}\n"
+                "\tEGENSKAP;String;B;X;0;0;1;\"\";\"\";{6f1c2a00-0000-4000-8000-0000000000b1}\n\tGEOMETRITYPER;KURVE\n",
+         {"Feil ved innsetting av egenskap i Feature. (ikke unikt)Veg B Linenummer: 11"},
+         {"StringAttributeType A X 0..1 a default A"}},
+        // A path record whose kind is not that of its default struct's member of the name:
+        // refused on its own line, so that the struct takes its default's members.
+        {"a path record of another type than its default struct's member",
+         head + "NY-EGENSKAP;Struct;S;S;0;0;1;\"\"\n\tTekst;TEKST;\nOBJTYPE;Veg;veg\n"
+                "\tEGENSKAP;Struct;S;S;0;0;1;\"\"\n\tEGENSKAP;Integer;S$Tekst;TEKST;0;0;1;\"\"\n\tGEOMETRITYPER;KURVE\n",
+         {"Feil ved innsetting av egenskap i Feature. (annen type enn default-typen)S Tekst IntegerAttributeType "
+          "StringAttributeType Linenummer: 11"},
+         {"StructAttributeType S S 0..1  default S members 1", "StringAttributeType Tekst TEKST 0..1 t default Tekst"}},
+        // So is a record whose default UUID names a default of another kind.
+        {"a record whose default UUID names a default of another kind",
+         head + "NY-EGENSKAP;String;A;A;0;0;1;\"a\";{6f1c2a00-0000-4000-8000-0000000000a1}\nOBJTYPE;Veg;veg\n"
+                "\tEGENSKAP;Integer;A;A;0;0;1;\"\";\"\";{6f1c2a00-0000-4000-8000-0000000000a1}\n\tGEOMETRITYPER;KURVE\n",
+         {"Feil ved innsetting av egenskap i Feature. (annen type enn default-typen)Veg A IntegerAttributeType "
+          "StringAttributeType Linenummer: 9"},
+         {}},
         // The member gets a default of its own, once, which keeps the record's description.
         {"a path record for a member that its default struct lacks",
          head + "NY-EGENSKAP;Struct;S;S;0;0;1;\"\"\n\tTekst;TEKST;\nOBJTYPE;Veg;veg\n"
@@ -304,6 +324,11 @@ TEST(DeepCatalogueStructs, AStructHeldTwiceIsRefusedAndTheRestComesBackEqual)
         for (int i = 0; i < conflicts.numConflicts(); ++i)
             EXPECT_EQ(conflicts.getConflict(i)->getLevel(), 1);
         EXPECT_EQ(levelsOf(first.get()), c.levels);
+        // The verification finds nothing in what the reader took: it takes no default
+        // link of another kind and no name twice either.
+        ZdiConflictSet verified;
+        EXPECT_TRUE(DRGDM::verifyComposedTypeRegistry(first.get(), &verified))
+            << testing::PrintToString(texts(verified));
 
         ZdiConflictSet written;
         ASSERT_TRUE(DRGDM::exportTypeRegistry("", dir.file("w1.txt"), first.get(), written));
@@ -318,8 +343,7 @@ TEST(DeepCatalogueStructs, AStructHeldTwiceIsRefusedAndTheRestComesBackEqual)
         ZdiConflictSet differences;
         DRGDM::compareComposedTypeRegistry("CompareListAttributeTypes=N", first.get(), again.get(), &differences,
                                            nullptr);
-        EXPECT_EQ(differences.numConflicts(), c.repeated) << testing::PrintToString(texts(differences));
-        EXPECT_EQ(count(differences, "Egenskapsnavnet er ikke unikt"), c.repeated);
+        EXPECT_EQ(differences.numConflicts(), 0) << testing::PrintToString(texts(differences));
     }
 
 }

@@ -283,11 +283,12 @@ TEST_F(Uniqueness, Verification)
     ZdiConflictSet conflicts;
     EXPECT_FALSE(DRGDM::verifyComposedTypeRegistry(registry.get(), &conflicts));
     EXPECT_EQ(linked->getDefaultAttributeType(), integerDefault);
-    EXPECT_EQ(count(conflicts, "DefaultType missing, default type has been added: KOMM Feature type = A.", 0), 1);
+    EXPECT_EQ(count(conflicts, "Default-type manglet, default-typen med samme navn er satt inn: KOMM Objekttype = A.", 0),
+              1);
     EXPECT_EQ(count(conflicts, "Minimum multiplisitet er stor. NAVN", 0), 1);
     EXPECT_EQ(count(conflicts, "Ulovlig beskrankning p\xE5 multiplisitet. NAVN", 0), 1);
-    EXPECT_EQ(count(conflicts, "default type with matching name has different type code: NAVN "
-                               "IntegerAttributeType StringAttributeType Feature type = A.",
+    EXPECT_EQ(count(conflicts, "Default-type mangler, default-typen med samme navn har en annen type: NAVN "
+                               "IntegerAttributeType StringAttributeType Objekttype = A.",
                     1),
               1);
     EXPECT_EQ(count(conflicts, "ListAttribute name and single attribute name is different. List attribute name = L,"),
@@ -301,6 +302,37 @@ TEST_F(Uniqueness, Verification)
     ZdiConflictSet second;
     EXPECT_TRUE(DRGDM::verifyComposedTypeRegistry(registry.get(), &second));
     EXPECT_GT(second.numConflicts(), 0);
+}
+
+// Two attributes of one feature type, or of one struct, under one name or one ZOZO name
+// (the name where it has none) could not be told apart: the verification says so, as the
+// catalogue's reader refuses the second and the comparison finds the name not unique.
+TEST_F(Uniqueness, TwoAttributesOfOneHolderUnderOneName)
+{
+    auto add = [&](ZdiAttributeType* type) {
+        attributes->addDefaultAttributeType(static_cast<ZdiAttributeType*>(type->clone()));
+        type->setDefaultAttributeType(attributes->getDefaultAttributeType(attributes->numDefaultAttributeTypes() - 1));
+        attributes->addAttributeType(type);
+        return type;
+    };
+    a->addAttributeType(add(new ZdiStringAttributeType("A1", "X", "", false, 0, 1, nullptr)));
+    a->addAttributeType(add(new ZdiStringAttributeType("A2", "X", "", false, 0, 1, nullptr)));
+    a->addAttributeType(add(new ZdiStringAttributeType("A3", "", "", false, 0, 1, nullptr)));
+    a->addAttributeType(add(new ZdiIntegerAttributeType("A3", "Y", "", false, 0, 1, nullptr)));
+    auto* s = static_cast<ZdiStructAttributeType*>(add(new ZdiStructAttributeType("S", "S", "", false, 0, 1)));
+    s->addAttributeType(add(new ZdiStringAttributeType("M", "", "", false, 0, 1, nullptr)));
+    s->addAttributeType(add(new ZdiStringAttributeType("N", "M", "", false, 0, 1, nullptr)));
+    b->addAttributeType(s);
+    b->addAttributeType(add(new ZdiStringAttributeType("X", "", "", false, 0, 1, nullptr)));
+    a->addSpatialType(spatials->getSpatialPropertyType(0));
+    b->addSpatialType(spatials->getSpatialPropertyType(0));
+    ZdiConflictSet conflicts;
+    EXPECT_FALSE(DRGDM::verifyComposedTypeRegistry(registry.get(), &conflicts));
+    EXPECT_EQ(texts(conflicts), (std::vector<std::string>{"To egenskaper med samme Zozo-navn: X Objekttype = A.",
+                                                          "To egenskaper med samme navn: A3 Objekttype = A.",
+                                                          "To egenskaper med samme Zozo-navn i S: M Objekttype = B."}));
+    EXPECT_EQ(conflicts.getConflict(0)->getLevel(), 1);
+    EXPECT_EQ(conflicts.getConflict(0)->getFeatureId(), a->getAttributeType(1)->getPersistentID());
 }
 
 } // namespace
