@@ -24,6 +24,7 @@
 #include "GruppeFilter.h"
 #include "HL_Melding.h"
 #include "LC_GinfoTekst.h"
+#include "LC_Hode.h"
 #include "RedigerKart.h"
 #include "UT_Format.h"
 #include "UiThread.h"
@@ -56,24 +57,21 @@ std::u16string rgTrim(std::u16string_view s)
     return std::u16string(s.substr(b, e - b + 1));
 }
 
-// The typed text as the GINFO lines of a group (hode: of a head), as the
-// file base takes them; false, with a box naming the first line that is
-// none and why, and that line selected in the field, where it is not: the
-// dialog stays with what was typed.
-bool rgLinjer(std::u16string_view tekst, bool hode, std::vector<std::u16string>& linjer, QPlainTextEdit* felt)
+// The box of a typed text refused: the line (its place as typed; 0 for a
+// line taken away, whose text avvist holds) and why, what to do, and that
+// line selected in the field: the dialog stays with what was typed.
+void rgAvvis(const LC_GINFO_AVVIST& avvist, std::u16string_view gjor, QPlainTextEdit* felt)
 {
-    LC_GINFO_AVVIST avvist;
-    if (LC_ErGinfoTekst(tekst, hode, linjer, &avvist))
-        return true;
-    std::u16string melding = UT_Fmt(u"Linje %d %s", static_cast<int>(avvist.linje), avvist.grunn);
-    if (!avvist.tekst.empty()) {
+    std::u16string melding = avvist.linje > 0 ? UT_Fmt(u"Linje %d %s", static_cast<int>(avvist.linje), avvist.grunn)
+                                              : UT_Fmt(u"Linjen %s %s.", avvist.tekst, avvist.grunn);
+    if (avvist.linje > 0 && !avvist.tekst.empty()) {
         // A long line is shown by its beginning.
         melding += u":\n";
         melding.append(avvist.tekst, 0, 80);
         if (avvist.tekst.size() > 80)
             melding += u"...";
     }
-    melding += u"\nIngenting er lagret; rett eller fjern linjen.";
+    melding += u"\nIngenting er lagret; " + std::u16string(gjor) + u".";
     plat::notify({plat::NotifyKind::Warning, u"ZOZO-Skimra", melding, plat::NotifyButtons::Ok,
                   plat::NotifyAnswer::Ok});
     if (felt) {
@@ -85,7 +83,36 @@ bool rgLinjer(std::u16string_view tekst, bool hode, std::vector<std::u16string>&
         }
         felt->setFocus();
     }
+}
+
+// The typed text as the GINFO lines of a group (hode: of a head) of the
+// file, as the file base takes them; false, with the box of rgAvvis, where
+// it is not.
+bool rgLinjer(std::u16string_view tekst, bool hode, const LC_FILADM* fil, std::vector<std::u16string>& linjer,
+              QPlainTextEdit* felt)
+{
+    LC_GINFO_AVVIST avvist;
+    if (LC_ErGinfoTekst(tekst, hode, linjer, &avvist, fil ? fil->sTegnsett : int16_t{TS_UTF8}))
+        return true;
+    rgAvvis(avvist, u"rett eller fjern linjen", felt);
     return false;
+}
+
+// The place as typed (1-based, empty lines counted) of the text's nr-th
+// line that is not empty.
+size_t rgSkrevetLinje(std::u16string_view tekst, size_t nr)
+{
+    size_t skrevet = 0;
+    for (size_t pos = 0; pos <= tekst.size() && nr > 0;) {
+        size_t slutt = tekst.find(u'\n', pos);
+        if (slutt == std::u16string_view::npos)
+            slutt = tekst.size();
+        ++skrevet;
+        if (!rgTrim(tekst.substr(pos, slutt - pos)).empty())
+            --nr;
+        pos = slutt + 1;
+    }
+    return skrevet;
 }
 
 // The value of a ZOZO name in the buffer group, from line 2.
@@ -317,9 +344,10 @@ void dlgRedGinfo::onOk()
         // not the group's GINFO lines keeps the dialog open. The head (a
         // file's group 0) takes the head's lines.
         LC_BGR gruppe;
-        const bool hode = base_.LC_GetCurBgr(&gruppe) && gruppe.lNr == 0;
+        const bool aktuell = base_.LC_GetCurBgr(&gruppe);
+        const bool hode = aktuell && gruppe.lNr == 0;
         std::vector<std::u16string> linjer;
-        if (!rgLinjer(Tekst(), hode, linjer, Felt()))
+        if (!rgLinjer(Tekst(), hode, aktuell ? gruppe.pFil : nullptr, linjer, Felt()))
             return;
         RedSkrivLinjer(base_, linjer);
         const cRedEndringsmerking& merking = RedEndringsmerking();
@@ -385,6 +413,9 @@ void dlgRedHode::OnInitDialog()
     // The base's own lines are not the user's: kept aside, and put back.
     std::u16string tekst;
     egne_.clear();
+    lest_.clear();
+    for (int16_t i = 1; i <= base->LC_AntGi(); ++i)
+        lest_.push_back(base->LC_GetGi(i));
     for (int16_t i = 1; i <= base->LC_AntGi(); ++i) {
         if (base->LC_ErEgenHodelinje(fil, i)) {
             egne_.push_back(base->LC_GetGi(i));
@@ -408,13 +439,26 @@ void dlgRedHode::onOk()
             rgMeldinger();
             HL_Melding(9, u"", u"");
         } else {
+            const LC_FILADM* fil = AktGruppe().HentFil();
             std::vector<std::u16string> linjer;
-            if (!rgLinjer(Tekst(), true, linjer, Felt()))
+            if (!rgLinjer(Tekst(), true, fil, linjer, Felt()))
                 return;
             for (std::u16string& l : linjer)
                 if (l.compare(0, 8, u"...ENHET") == 0)
                     std::replace(l.begin(), l.end(), u',', u'.');
+            const size_t skrevne = linjer.size();
             linjer.insert(linjer.end(), egne_.begin(), egne_.end());
+            // A file with groups keeps what they are read by.
+            LC_GINFO_AVVIST avvist;
+            if (fil && fil->ulFilType == LC_FILTYPE_ZOZO && fil->lAntGr > 1 &&
+                !LC_HodeHolderGruppene(lest_, linjer, &avvist)) {
+                if (avvist.linje > skrevne)
+                    avvist.linje = 0;
+                else if (avvist.linje > 0)
+                    avvist.linje = rgSkrevetLinje(Tekst(), avvist.linje);
+                rgAvvis(avvist, avvist.linje > 0 ? u"rett linjen" : u"sett linjen inn igjen", Felt());
+                return;
+            }
             RedSkrivLinjer(*base, linjer);
             try {
                 base->LC_WxGr(LC_SKRIV_NAA);
@@ -514,16 +558,7 @@ void Vi_RedigerGinfo()
     if (!akt.Hent(&b, &g, &p))
         return;
     const bool forgrunn = b == GF_Framgrunnsbase();
-    bool med = false;
-    if (forgrunn) {
-        if (p.lAntPkt == 0) {
-            cBareUtvalgAv av;
-            med = akt.ErMed();
-        } else {
-            med = akt.ErMed();
-        }
-    }
-    if (med && akt.LesGruppe()) {
+    if (forgrunn && akt.ErMed() && akt.LesGruppe()) {
         const int32_t ant = akt.Tilstand().para.lAntPkt;
         Vi_SlettGruppeFraKart(1, ant);
         pq::runModal([b] {

@@ -69,6 +69,8 @@ private:
     bool harFil_ = false;
     // The head's lines that are the base's own, not shown (LC_ErEgenHodelinje).
     std::vector<std::u16string> egne_;
+    // The head's lines as the dialog found them.
+    std::vector<std::u16string> lest_;
 };
 
 class dlgRedKoor : public cKovlaDialog {

@@ -98,6 +98,17 @@ bool GruppeErMed(CTirbo* base, const LC_BGR* bgr)
     return (gfInfo(base, bgr) & (GI_SLETTA | GI_READ_ONLY)) == 0;
 }
 
+bool AktuellGruppeErMed(CTirbo* base, const LC_BGR* bgr)
+{
+    if (!base || !bgr || base != GF_Framgrunnsbase())
+        return false;
+    int16_t antGi = 0;
+    int32_t antPkt = 0;
+    uint16_t info = 0;
+    base->LC_GetGrParaBgr(bgr, &antGi, &antPkt, &info);
+    return gfBitteneStemmer(base, bgr, antPkt > 0) && (info & (GI_SLETTA | GI_READ_ONLY)) == 0;
+}
+
 bool SettBareUtvalg(bool paa) { return gfBareUtvalg.exchange(paa); }
 bool HentBareUtvalg() { return gfBareUtvalg.load(); }
 void SettUtvalgAktivt(int32_t aktivt) { gfUtvalgAktivt.store(aktivt); }

@@ -23,6 +23,10 @@ CTirbo* GF_Framgrunnsbase();
 
 bool GruppeErMed(CTirbo* base, const LC_BGR* bgr);
 bool GruppeErIUtvalg(CTirbo* base, const LC_BGR* bgr);
+// GruppeErMed for a group the user has made current: one without points,
+// which is never drawn, is judged by the selection alone, not held out by
+// the drawn-only switch.
+bool AktuellGruppeErMed(CTirbo* base, const LC_BGR* bgr);
 // Sets the drawn-only switch; returns the previous value.
 bool SettBareUtvalg(bool paa);
 bool HentBareUtvalg();

@@ -200,7 +200,7 @@ bool cAktGruppe::ErGyldig() const
 bool cAktGruppe::ErMed() const
 {
     const cAktGruppeTilstand s = Tilstand();
-    return s.gyldig && GruppeErMed(s.base, &s.bgr);
+    return s.gyldig && AktuellGruppeErMed(s.base, &s.bgr);
 }
 
 LC_FILADM* cAktGruppe::HentFil() const

@@ -98,6 +98,7 @@ public:
     bool HentNavneNr(int16_t* navn) const;
     bool HentHuskGruppe(CTirbo** base, LC_BGR* bgr) const;
     bool ErGyldig() const;
+    // Whether the group is with the work (AktuellGruppeErMed).
     bool ErMed() const;
     // The current file and its base.
     LC_FILADM* HentFil() const;

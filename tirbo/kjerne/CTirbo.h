@@ -549,6 +549,9 @@ public:
                                  std::u16string_view idxPath);
     bool LI_SjekkIdxFiler(std::u16string_view datafil, bool sjekkKoordsys);
     LC_Strom LI_OpenIdxFil(LC_FILADM* pFil, std::u16string_view navn);
+    // Whether the ring buffer at its name is still the one the file's tables
+    // hold (no other opening of the file built the index anew meanwhile).
+    bool LI_RbErEgen(LC_FILADM* pFil);
     int16_t LI_OpenInit(LC_FILADM* pFil);
     // Reads the tables back (0), the priorities and user bits cleared.
     int16_t LI_OpenRead(LC_FILADM* pFil);
@@ -930,10 +933,18 @@ private:
     // written: the first line it has that the stored one lacks, or lacks
     // that it had (empty when the two are the same).
     std::u16string GmlHodeEndring(LC_FILADM* pFil);
+    // The GINFO lines of the buffer group as its stored record has them
+    // (before the change in the buffer); none when it has none.
+    std::vector<std::u16string> LagredeGinfolinjer(LC_FILADM* pFil);
     // Why a file's groups cannot be changed once it is read: a point cloud
     // or a data set read through OGR, which the base never writes back
     // (empty for any other). It follows the file's name in message 1178.
     static std::u16string_view IkkeTilbakeskrivbar(const LC_FILADM* pFil);
+    // A ZOZO group whose reading left out some of its text is not written
+    // anew (its text would lose what was left out): refused with 1166 under
+    // etikett, the buffer given back the group as it was read. True when
+    // refused.
+    bool AvvisDelvisLest(std::u16string_view etikett);
     // The refusal LC_WxGr gave last was reported: a read that wrote the
     // buffer first says nothing more.
     bool m_bAvvisningMeldt = false;
@@ -951,8 +962,10 @@ private:
     // the last bit: the text read into room of its own beside the buffer,
     // with no message and nothing of the base or the file changed (false
     // where no group can be read there). neste, where given, gets where the
-    // reading ended: the next group name.
-    bool LB_PostErTekstens(LC_FILADM* pFil, const uint8_t* postBytes = nullptr, int64_t* neste = nullptr);
+    // reading ended: the next group name; tekstInfo the info bits the
+    // reading gave (whether it left out some of the text).
+    bool LB_PostErTekstens(LC_FILADM* pFil, const uint8_t* postBytes = nullptr, int64_t* neste = nullptr,
+                           uint16_t* tekstInfo = nullptr);
     // Whether the file's own bytes (not a write's view of them: the write in
     // progress, s, has not touched the file yet) are the text the base
     // holds: every group reads at the place it had before the write as the
@@ -988,6 +1001,9 @@ private:
     // Group nr taken again from its text: the buffer, its record, its serial
     // number and its rectangle.
     void LesFraTeksten(LC_FILADM* pFil, int32_t nr);
+    // The buffer group just read from its text: its record, serial number
+    // and rectangle from it.
+    void PostFraTeksten();
     // Group nr taken again from the record its text is (Tekstposter), where
     // the text cannot be read (another program changed the file): the
     // buffer, its record, its serial number and its rectangle. False when

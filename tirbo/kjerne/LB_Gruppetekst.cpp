@@ -898,7 +898,9 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
     }
 
     // A GINFO line of one or two parts (a blank between them when the
-    // second is not empty), cut to the line buffer.
+    // second is not empty), cut to the line buffer. Lines beyond what the
+    // buffer holds are counted and told once for the group.
+    int32_t giForMange = 0, giForMye = 0, piForMye = 0;
     auto leggTilGi = [&](std::u16string_view a, std::u16string_view b) {
         const size_t maks = LB_MAX_LINJE - 1;
         a = a.substr(0, maks);
@@ -907,11 +909,11 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
             b = b.substr(0, maks - a.size() - (a.empty() ? 0 : 1));
         const size_t lengde = a.size() + (medB ? b.size() + (a.empty() ? 0 : 1) : 0);
         if (g->sAntGi >= LC_MAX_GINFO_LINJER) {
-            LC_Error(1149, u"(LB_RGru)", LC_GetGiPeker(1));
+            ++giForMange;
             return;
         }
         if (g->ulAntTegnGi + lengde + 1 >= static_cast<uint32_t>(LC_MAX_GINFO_TEGN)) {
-            LC_Error(1150, u"(LB_RGru)", LC_GetGiPeker(1));
+            ++giForMye;
             return;
         }
         m_pGiStart[g->sAntGi] = g->ulAntTegnGi;
@@ -923,6 +925,10 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
             d = std::copy(b.begin(), b.end(), d);
         }
         *d = 0;
+        // A line longer than a written line may be is cut when the group is
+        // written: it is not written anew.
+        if (kodLengde(pFil->sTegnsett, std::u16string_view(&m_pGi[g->ulAntTegnGi], lengde)) > MAKS_SKRIVELINJE)
+            g->usInfo |= GI_LEST_DELVIS;
         g->ulAntTegnGi += static_cast<uint32_t>(lengde + 1);
         ++g->sAntGi;
     };
@@ -970,6 +976,13 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
         kode = LB_LesElement(fil, les, tab);
     }
 
+    if (giForMange > 0 || giForMye > 0)
+        g->usInfo |= GI_LEST_DELVIS;
+    if (giForMange > 0)
+        LC_Error(1149, u"(LB_RGru)", UT_Fmt(u"%s (%d linjer er utelatt)", LC_GetGiPeker(1), giForMange));
+    if (giForMye > 0)
+        LC_Error(1150, u"(LB_RGru)", UT_Fmt(u"%s (%d linjer er utelatt)", LC_GetGiPeker(1), giForMye));
+
     m_dGrEnhet = enhet != 0.0 ? enhet : pFil->TransPar.Enhet;
     m_dGrEnhetH = enhetH != 0.0 ? enhetH : pFil->TransPar.Enhet_h;
     m_dGrEnhetD = enhetD != 0.0 ? enhetD : pFil->TransPar.Enhet_d;
@@ -989,6 +1002,7 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
         if (les->sNiva == 2 && !erKoordNavn(nr)) {
             // A property among the coordinates is reported and left out; it
             // is no coordinate pair.
+            g->usInfo |= GI_LEST_DELVIS;
             LC_Error(1144, u"(LB_RGru)",
                      UT_Fmt(u"Egenskap \"%s\" i \"%s\"%s", heleLinjen(les), LC_GetGiPeker(1), LB_Linjested(fil, les)));
             les->bLesNeste = true;
@@ -1009,11 +1023,13 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
             if (feilLinjePos != linjePos) {
                 if (punktLinjePos == linjePos && ant > 0)
                     g->lAntPkt = --ant;
+                g->usInfo |= GI_LEST_DELVIS;
                 LB_MeldKoordinatFeil(pFil, heleLinjen(les));
                 feilLinjePos = linjePos;
             }
         } else if (!par.empty() && (funnet = lesKoordinater(par, verdi, nr == L_NO ? 2 : 3)) < 2) {
             feilLinje = true;
+            g->usInfo |= GI_LEST_DELVIS;
             LB_MeldKoordinatFeil(pFil, heleLinjen(les));
             feilLinjePos = linjePos;
         }
@@ -1065,6 +1081,7 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
                 const std::u16string_view ppar = LB_Parameter(les);
                 if (pnr == L_KP) {
                     if (harKp) {
+                        g->usInfo |= GI_LEST_DELVIS;
                         LC_Error(1145, u"(LB_RGru)", UT_Fmt(u" \"%s\" pnr.: %ld%s ", LC_GetGiPeker(1), ant,
                                                             LB_Linjested(fil, les)));
                     } else {
@@ -1088,6 +1105,10 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
             kode = LB_LesElement(fil, les, tab);
         }
         if (!pinfo.empty() && ant > 0 && !feilLinje) {
+            // The writer writes the point's numbers, its information and its
+            // KP on one line, which it cuts when too long.
+            if (par.size() + 1 + kodLengde(pFil->sTegnsett, pinfo) + (p.sKp != 0 ? 13 : 0) > MAKS_SKRIVELINJE)
+                g->usInfo |= GI_LEST_DELVIS;
             pinfo.resize(std::min<size_t>(pinfo.size(), LB_MAX_LINJE - 1));
             if (g->lAntTegnPi + static_cast<int32_t>(pinfo.size()) + 1 < LC_MAX_PINFO_TEGN) {
                 p.lPiStart = g->lAntTegnPi;
@@ -1096,10 +1117,14 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
                 g->lAntTegnPi += static_cast<int32_t>(pinfo.size()) + 1;
                 g->usInfo |= GI_PINFO;
             } else {
-                LC_Error(1161, u"(LB_RGru)", LC_GetGiPeker(1));
+                g->usInfo |= GI_LEST_DELVIS;
+                ++piForMye;
             }
         }
     }
+    if (piForMye > 0)
+        LC_Error(1161, u"(LB_RGru)", UT_Fmt(u"%s (punktinformasjonen til %d punkter er utelatt)", LC_GetGiPeker(1),
+                                            piForMye));
 
     // The group ends at the next group name. Text that is no name and stands
     // at the level of the group name (a line after the name line that

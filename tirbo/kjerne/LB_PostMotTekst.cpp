@@ -76,7 +76,8 @@ std::u16string piSomLest(const char16_t* pi, size_t n, int32_t start)
 
 } // namespace
 
-bool CTirbo::LB_PostErTekstens(LC_FILADM* pFil, const uint8_t* postBytes, int64_t* nesteGruppe)
+bool CTirbo::LB_PostErTekstens(LC_FILADM* pFil, const uint8_t* postBytes, int64_t* nesteGruppe,
+                               uint16_t* tekstInfo)
 {
     const LC_GRTAB_LINJE lagret = m_GrtLagret;
     const size_t antGi = lagret.ulAntTegnGi;
@@ -164,6 +165,8 @@ bool CTirbo::LB_PostErTekstens(LC_FILADM* pFil, const uint8_t* postBytes, int64_
             return false;
         if (nesteGruppe)
             *nesteGruppe = neste;
+        if (tekstInfo)
+            *tekstInfo = tekst.usInfo;
     } catch (const CTirboFilFeil&) {
         // No group stands there.
         return false;
@@ -220,7 +223,7 @@ bool CTirbo::LB_TekstErPostenes(LC_FILADM* pFil, const LC_SKRIVING* s)
     LB_Ugyldig(&m_pBase->Leser);
     struct Tilbake {
         CTirbo& t;
-        const LC_GRTAB_LINJE lagret;
+        LC_GRTAB_LINJE lagret;
         ~Tilbake()
         {
             t.m_GrtLagret = lagret;
@@ -283,15 +286,21 @@ bool CTirbo::LB_TekstErPostenes(LC_FILADM* pFil, const LC_SKRIVING* s)
     for (const Gruppe& gr : grupper) {
         m_GrtLagret = gr.g;
         int64_t neste = -1;
-        if (!LB_PostErTekstens(pFil, gr.post, &neste))
+        uint16_t lest = 0;
+        if (!LB_PostErTekstens(pFil, gr.post, &neste, &lest))
             return false;
         // Nothing but blank lines up to the next group the base knows: a
         // group or text another program put among the blanks is no one's
         // the base may write over.
         if (neste != foer.slutt && !std::binary_search(starter.begin(), starter.end(), neste))
             return false;
-        if (!gr.post && static_cast<size_t>(gr.nr) < tab.Uprovd.size())
+        if (!gr.post && static_cast<size_t>(gr.nr) < tab.Uprovd.size() && tab.Uprovd[static_cast<size_t>(gr.nr)]) {
+            // Found to be its text's: what that reading left out is known.
+            LC_SettLestDelvis(*LI_GetGrt(pFil, gr.nr), lest);
+            if (m_AktBgr.pFil == pFil && m_AktBgr.lNr == gr.nr)
+                LC_SettLestDelvis(tilbake.lagret, lest);
             tab.Uprovd[static_cast<size_t>(gr.nr)] = false;
+        }
     }
     return LB_SluttVed(pFil, foer.slutt);
 }

@@ -94,6 +94,9 @@ bool CTirbo::LC_DelAvsnitt(int32_t a, int32_t b, LC_BGR* pNyBgr)
     const int32_t ant = LC_AntPkt();
     if (ant <= 0 || a < 2 || b >= ant || LC_RefererendeFlaggRH())
         return false;
+    // Refused before the copy is made, not when the cut group is written.
+    if (AvvisDelvisLest(u"(LC_DelAvsnitt)"))
+        return false;
 
     // 1. What is cut, and its whole arc.
     const LC_BGR hel = m_AktBgr;

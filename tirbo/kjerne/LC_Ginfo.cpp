@@ -665,7 +665,7 @@ private:
 } // namespace
 
 bool LC_ErGinfoTekst(std::u16string_view tekst, bool hode, std::vector<std::u16string>& linjer,
-                     LC_GINFO_AVVIST* avvist)
+                     LC_GINFO_AVVIST* avvist, int16_t tegnsett)
 {
     linjer.clear();
     const std::u16string_view del = hode ? u"hodet" : u"gruppeinformasjonen";
@@ -697,6 +697,13 @@ bool LC_ErGinfoTekst(std::u16string_view tekst, bool hode, std::vector<std::u16s
             return avvis(nr, l,
                          UT_Fmt(u"er lengre enn en linje i filen kan være (%zu byte i UTF-8, høyst %zu)", bytes,
                                 LC_GINFO_MAKS_LINJE));
+        if (const size_t i = UT_ForsteUtenforTegnsett(tegnsett, l); i != std::u16string_view::npos) {
+            const size_t n = i + 1 < l.size() && l[i] >= 0xD800 && l[i] <= 0xDBFF ? 2 : 1;
+            return avvis(nr, l,
+                         UT_Fmt(u"har tegnet «%s», som filens tegnsett ikke har: det ville bli skrevet som et "
+                                u"annet tegn",
+                                std::u16string(l.substr(i, n))));
+        }
         if (linjer.size() >= static_cast<size_t>(LC_MAX_GINFO_LINJER))
             return avvis(nr, l, UT_Fmt(u"er mer enn %s kan ha (høyst %d linjer)", del, LC_MAX_GINFO_LINJER));
         tegn += l.size() + 1;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "TirboFelles.h"
+
 // Where a text is not GINFO lines: its first line that is not (1-based,
 // counted in the text as typed, empty lines too; 0 for the text as a
 // whole), that line trimmed, and why.
@@ -30,6 +32,8 @@ inline constexpr size_t LC_GINFO_MAKS_LINJE = 2038;
 // parentheses. Coordinates ("..NØ", "..NØH", "..NØD"), a second name line,
 // a line without dots outside a reference, a reference that is not one,
 // and more than the buffer group or a file line can hold are not GINFO
-// lines: false, with avvist (when given) telling the first such line.
+// lines, nor is a line with a character the file's character set (tegnsett,
+// a TS_ code) cannot hold: false, with avvist (when given) telling the first
+// such line.
 bool LC_ErGinfoTekst(std::u16string_view tekst, bool hode, std::vector<std::u16string>& linjer,
-                     LC_GINFO_AVVIST* avvist = nullptr);
+                     LC_GINFO_AVVIST* avvist = nullptr, int16_t tegnsett = TS_UTF8);

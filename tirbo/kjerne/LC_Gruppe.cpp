@@ -203,7 +203,11 @@ int16_t CTirbo::LC_CopyGr(CTirbo* kilde, const LC_BGR* pBgr, bool beholdFlagg, b
         const int64_t sosPos = g->n64SosPos, rbPos = g->n64RbPos;
         const int32_t forrige = g->lForrigeRbGr, neste = g->lNesteRbGr;
         LI_GEO_ELEMENT* geo = g->pGeo;
+        // What the reading left out is the text's at the group's own place,
+        // not the source's: a copy into a new group loses nothing.
+        const uint16_t delvis = g->usInfo;
         *g = *kg;
+        LC_SettLestDelvis(*g, delvis);
         g->n64SosPos = sosPos;
         g->n64RbPos = rbPos;
         g->lForrigeRbGr = forrige;
@@ -326,7 +330,10 @@ bool CTirbo::LC_DelGr()
     if (erLinjegruppe(g->sGrNavn) && g->lAntPkt > 0 && m_sGavloModus != 3 && LC_ErReferert())
         return false;
     if (skrevet && (flagg == u'E' || flagg == u'S' || flagg == u'V')) {
-        // The group stays in the file, flagged as deleted.
+        // The group stays in the file, flagged as deleted: its text is
+        // written anew.
+        if (AvvisDelvisLest(u"(LC_DelGr)"))
+            return false;
         LC_SetGavloFlagg(LC_FLAGG_SLETTET);
         LC_DelRef();
         LC_WxGr(LC_SKRIV_NAA);

@@ -11,8 +11,9 @@
 
 #include "CTirbo.h"
 #include "LB_Enheter.h"
-#include "LC_Hode.h"
 #include "LC_Endringsmerke.h"
+#include "LC_GinfoTekst.h"
+#include "LC_Hode.h"
 #include "LI_Geo.h"
 #include "CTirboTjenester.h"
 #include "CTirboTransformasjon.h"
@@ -187,10 +188,17 @@ int16_t CTirbo::LC_RxGr(const LC_BGR* pBgr, int16_t lesModus, int16_t* antGi, in
             HuskLagret();
         int64_t neste = 0;
         LB_RGru(pFil, g->n64SosPos, &neste);
-        // The record is renewed from the text when the group is written.
+        // The record is renewed from the text when the group is written; one
+        // whose reading left out some of its text is not written anew, and
+        // its record is renewed at once.
         if (samme)
             m_sEndret = 2;
         LC_SetGavloFlagg(LC_FLAGG_LEST);
+        if (samme && pFil->ulFilType == LC_FILTYPE_ZOZO && (g->usInfo & GI_LEST_DELVIS)) {
+            m_sEndret = 0;
+            pFil->pIdx->Tekstposter.erase(bgr.lNr);
+            PostFraTeksten();
+        }
     } else {
         // A group not yet in the text reads its record.
         if (samme && lesModus == LC_LES_ZOZO)
@@ -498,6 +506,22 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
         LesPost(m_AktBgr, true);
         return 0;
     }
+    if (hode && pFil->ulFilType == LC_FILTYPE_ZOZO && pFil->lAntGr > 1 && !pFil->bBygges) {
+        // The head of a file with groups keeps what they are read by.
+        std::vector<std::u16string> naa;
+        for (int16_t l = 1; l <= LC_AntGi(); ++l)
+            naa.emplace_back(LC_GetGiPeker(l));
+        const std::vector<std::u16string> lagret = LagredeGinfolinjer(pFil);
+        LC_GINFO_AVVIST avvist;
+        if (!lagret.empty() && !LC_HodeHolderGruppene(lagret, naa, &avvist)) {
+            LC_Error(1166, u"(LC_WxGr)",
+                     UT_Fmt(u"%s: hodelinjen %s %s.\nEndringen er ikke lagret, og hodet er som i filen.",
+                            LC_GetZozoNavn(pFil), avvist.tekst, avvist.grunn));
+            m_bAvvisningMeldt = true;
+            LesPost(m_AktBgr, true);
+            return 0;
+        }
+    }
     if (hode && pFil->ulFilType == LC_FILTYPE_GML && !pFil->bBygges) {
         // The head is the work file's: the document has no place for a line
         // of it, and a change kept in the work file alone would be lost.
@@ -547,6 +571,10 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
         }
         SjekkPostMotTekst(pFil);
     }
+    // Written anew, the text would lose what its reading left out: this is
+    // where every road that rewrites a group comes.
+    if (AvvisDelvisLest(u"(LC_WxGr)"))
+        return 0;
     if (m_sEndret == 2)
         LC_SetGavloFlagg(LC_FLAGG_ENDRET);
     m_sEndret = 0;
@@ -643,7 +671,7 @@ int16_t CTirbo::AvvisEndretGmlDokument(LC_FILADM* pFil, bool underveis, std::u16
     Stopp(1166, etikett, tekst);
 }
 
-std::u16string CTirbo::GmlHodeEndring(LC_FILADM* pFil)
+std::vector<std::u16string> CTirbo::LagredeGinfolinjer(LC_FILADM* pFil)
 {
     std::vector<std::u16string> lagret;
     if (m_GrtLagret.n64RbPos >= 0 && m_GrtLagret.ulAntTegnGi > 0) {
@@ -656,6 +684,12 @@ std::u16string CTirbo::GmlHodeEndring(LC_FILADM* pFil)
             a = b + 1;
         }
     }
+    return lagret;
+}
+
+std::u16string CTirbo::GmlHodeEndring(LC_FILADM* pFil)
+{
+    const std::vector<std::u16string> lagret = LagredeGinfolinjer(pFil);
     std::vector<std::u16string> naa;
     for (int16_t l = 1; l <= LC_AntGi(); ++l)
         naa.emplace_back(LC_GetGiPeker(l));
@@ -700,6 +734,23 @@ std::u16string_view CTirbo::IkkeTilbakeskrivbar(const LC_FILADM* pFil)
     return {};
 }
 
+bool CTirbo::AvvisDelvisLest(std::u16string_view etikett)
+{
+    LC_FILADM* pFil = m_AktBgr.pFil;
+    const LC_GRTAB_LINJE* g = m_pAktGrt;
+    if (m_AktBgr.lNr < 0 || !g || !pFil || pFil->ulFilType != LC_FILTYPE_ZOZO || pFil->bBygges ||
+        pFil->bLesesInn || !(g->usInfo & GI_LEST_DELVIS))
+        return false;
+    LC_Error(1166, etikett,
+             UT_Fmt(u"%s: %s kan ikke skrives på nytt uten å miste noe av teksten filen har for den (linjer som "
+                    u"lesingen ikke kunne ta med, står bare i filen).\nEndringen er ikke lagret, og gruppen er som i "
+                    u"filen.",
+                    LC_GetZozoNavn(pFil), GruppeNavn()));
+    m_bAvvisningMeldt = true;
+    LesPost(m_AktBgr, true);
+    return true;
+}
+
 void CTirbo::AvvisGmlEndring(LC_FILADM* pFil, int32_t nr)
 {
     LC_GRTAB_LINJE* g = LI_GetGrt(pFil, nr);
@@ -729,7 +780,11 @@ void CTirbo::SjekkPostMotTekst(LC_FILADM* pFil)
     if (nr >= uprovd.size() || !uprovd[nr] || m_LestBgr == m_AktBgr || m_GrtLagret.n64SosPos < 0 ||
         m_GrtLagret.n64RbPos < 0 || (!LC_FilErSomKjent(pFil, &naa) && !LC_GodtaStatus(pFil, naa)) || !uprovd[nr])
         return;
-    if (LB_PostErTekstens(pFil)) {
+    if (uint16_t lest = 0; LB_PostErTekstens(pFil, nullptr, nullptr, &lest)) {
+        // What the reading of the text left out is known from now on, also
+        // where the saved index did not tell.
+        LC_SettLestDelvis(*m_pAktGrt, lest);
+        LC_SettLestDelvis(m_GrtLagret, lest);
         uprovd[nr] = false;
         return;
     }

@@ -2,10 +2,13 @@
 // default head, and taking the head's values into the file record.
 #include <algorithm>
 #include <cmath>
+#include <array>
 #include <cstring>
 
 #include "CTirbo.h"
+#include "LC_GinfoTekst.h"
 #include "LC_Hode.h"
+#include "UT_Format.h"
 #include "LI_Geo.h"
 #include "UT_Tall.h"
 #include "UT_Tekst.h"
@@ -385,6 +388,131 @@ int16_t CTirbo::LC_GetOmrDatafil(double* minA, double* minN, double* maxA, doubl
         res = 0;
     }
     return res;
+}
+
+namespace {
+
+// A head line's name (its first word) and value.
+std::u16string_view hdNavn(std::u16string_view l) { return l.substr(0, l.find_first_of(u" \t")); }
+
+std::u16string_view hdVerdi(std::u16string_view l)
+{
+    const size_t b = l.find_first_of(u" \t");
+    if (b == std::u16string_view::npos)
+        return {};
+    const size_t v = l.find_first_not_of(u" \t", b);
+    return v == std::u16string_view::npos ? std::u16string_view() : l.substr(v);
+}
+
+// What the head's lines say of the reading of its groups, and the line
+// that said each.
+struct HdLesing {
+    int16_t tegnsett = TS_DOSN8;
+    LC_TRANSPAR tr;
+    // By part: the line (index into the lines, or npos).
+    size_t tegnsettLinje = std::u16string::npos;
+    std::array<size_t, 11> del;
+};
+
+// The place of the part in LC_TransDeler.
+size_t hdDelNr(uint16_t del)
+{
+    const auto& deler = LC_TransDeler();
+    size_t d = 0;
+    while (d < deler.size() && deler[d].del != del)
+        ++d;
+    return d;
+}
+
+HdLesing hdLes(const std::vector<std::u16string>& linjer)
+{
+    HdLesing h;
+    h.del.fill(std::u16string::npos);
+    const auto finn = [&](std::u16string_view navn) {
+        for (size_t i = 1; i < linjer.size(); ++i)
+            if (UT_SammenlignI(hdNavn(linjer[i]), navn) == 0)
+                return i;
+        return std::u16string::npos;
+    };
+    if ((h.tegnsettLinje = finn(u"..TEGNSETT")) != std::u16string::npos)
+        h.tegnsett = LC_TegnsettKode(UT_StoreBokstaverStreng(std::u16string(hdVerdi(linjer[h.tegnsettLinje]))));
+    const auto& deler = LC_TransDeler();
+    for (size_t d = 0; d < deler.size(); ++d) {
+        size_t i = finn(deler[d].navn);
+        if (i == std::u16string::npos && deler[d].del == LC_TR_KOORDSYS)
+            i = finn(u"..KOORDSYS");
+        h.del[d] = i;
+        if (i != std::u16string::npos)
+            LC_LesTransDel(deler[d].del, hdVerdi(linjer[i]), h.tr);
+    }
+    // Heights and depths in the unit of the plane where the head names none.
+    if (h.del[hdDelNr(LC_TR_ENHET_H)] == std::u16string::npos)
+        h.tr.Enhet_h = h.tr.Enhet;
+    if (h.del[hdDelNr(LC_TR_ENHET_D)] == std::u16string::npos)
+        h.tr.Enhet_d = h.tr.Enhet;
+    return h;
+}
+
+} // namespace
+
+bool LC_HodeHolderGruppene(const std::vector<std::u16string>& gamle, const std::vector<std::u16string>& nye,
+                           LC_GINFO_AVVIST* avvist)
+{
+    const HdLesing g = hdLes(gamle), n = hdLes(nye);
+    const auto avvis = [&](size_t gammel, size_t ny, std::u16string_view hva) {
+        if (avvist) {
+            if (ny != std::u16string::npos)
+                *avvist = {ny + 1, nye[ny],
+                           UT_Fmt(u"endrer %s som gruppene i filen er skrevet med; hodet til en fil med grupper "
+                                  u"beholder det%s",
+                                  hva,
+                                  gammel != std::u16string::npos ? UT_Fmt(u" (%s)", gamle[gammel]) : std::u16string())};
+            else
+                *avvist = {0, gamle[gammel],
+                           UT_Fmt(u"er tatt bort, men den gir %s som gruppene i filen er skrevet med; hodet til en fil "
+                                  u"med grupper beholder den",
+                                  hva)};
+        }
+        return false;
+    };
+    if (g.tegnsett != n.tegnsett)
+        return avvis(g.tegnsettLinje, n.tegnsettLinje, u"tegnsettet");
+    const auto& deler = LC_TransDeler();
+    const auto ulik = [&](uint16_t del) {
+        const LC_TRANSPAR &a = g.tr, &b = n.tr;
+        switch (del) {
+        case LC_TR_KOORDSYS: return a.Koordsys != b.Koordsys;
+        case LC_TR_TRANSSYS:
+            return a.Transsys != b.Transsys || !std::equal(std::begin(a.Geotrans), std::end(a.Geotrans), b.Geotrans);
+        case LC_TR_GEOSYS: return !std::equal(std::begin(a.Geosys), std::end(a.Geosys), b.Geosys);
+        case LC_TR_GEOKOORD: return a.Geokoord != b.Geokoord;
+        case LC_TR_ORIGO: return a.Origo_n != b.Origo_n || a.Origo_e != b.Origo_e;
+        case LC_TR_ENHET: return a.Enhet != b.Enhet;
+        case LC_TR_ENHET_H: return a.Enhet_h != b.Enhet_h;
+        case LC_TR_ENHET_D: return a.Enhet_d != b.Enhet_d;
+        default: return false;
+        }
+    };
+    for (size_t d = 0; d < deler.size(); ++d) {
+        if (!ulik(deler[d].del))
+            continue;
+        const char16_t* hva = deler[d].del == LC_TR_ORIGO     ? u"origo"
+                              : deler[d].del == LC_TR_ENHET   ? u"enheten"
+                              : deler[d].del == LC_TR_ENHET_H ? u"høydenes enhet"
+                              : deler[d].del == LC_TR_ENHET_D ? u"dybdenes enhet"
+                                                              : u"koordinatsystemet";
+        // A unit of heights or depths left out where the plane's is the same
+        // says nothing new; the line that changed is the one named.
+        size_t gammel = g.del[d], ny = n.del[d];
+        if (ny == std::u16string::npos && gammel == std::u16string::npos) {
+            gammel = g.del[hdDelNr(LC_TR_ENHET)];
+            ny = n.del[hdDelNr(LC_TR_ENHET)];
+        }
+        if (ny == std::u16string::npos && gammel == std::u16string::npos)
+            continue;
+        return avvis(gammel, ny, hva);
+    }
+    return true;
 }
 
 void LC_RundOmr(double* minA, double* minN, double* maxA, double* maxN, double grense)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "LC_Typer.h"
 #include "TirboFelles.h"
@@ -53,6 +54,17 @@ const std::array<LC_TransDelNavn, 11>& LC_TransDeler();
 int16_t LC_TransFraVerdier(CTirbo& tirbo, uint16_t* maske, LC_TRANSPAR* t,
                            const std::function<const char16_t*(std::u16string_view)>& finn,
                            std::u16string_view etikett, bool standardGeokoord);
+
+// Whether a head's lines (nye, line 1 .HODE) can replace those a file with
+// groups has (gamle): its groups' texts are in the character set its head
+// names and their numbers in the coordinate system, origin and units it
+// gives, so a head that names another of these, or leaves out a line that
+// gave one, would have them read as something else. False, with avvist
+// (when given) telling the line (its place in nye, 1-based; 0 for a line
+// left out, whose old text avvist holds) and why.
+struct LC_GINFO_AVVIST;
+bool LC_HodeHolderGruppene(const std::vector<std::u16string>& gamle, const std::vector<std::u16string>& nye,
+                           LC_GINFO_AVVIST* avvist = nullptr);
 
 // Rounds an area to whole numbers outwards and widens a direction whose
 // extent is below the limit by 1 on both sides.

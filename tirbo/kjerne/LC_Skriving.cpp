@@ -370,8 +370,10 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
         if (feil == 0 && j.Endrer() && pFil->ulFilType == LC_FILTYPE_ZOZO && j.Lenker() > pFil->n64LenkerLest &&
             j.SomVedStart())
             pFil->bNyLenke = true;
-        if (feil == 0 && j.Endrer())
-            feil = LC_GjorFilenEgen(pFil, j, grunn);
+        // A file that moved since the write began is copied once the
+        // write's first look has found its text to be the base's.
+        if (feil == 0 && j.Endrer() && (feil = LC_GjorFilenEgen(pFil, j, grunn)) == EAGAIN)
+            feil = 0;
         // Changed since the write began (ESTALE): nothing is written; a
         // status that moved meanwhile is looked at as above, and a link it
         // brought is left as the write's own is.
@@ -384,7 +386,13 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
         int egenFeil = 0;
         if (feil == 0)
             feil = j.Fullfor(m_bJournal, merk, [&](const UT_FILSTAT& naa) {
-                return LC_GodtaStatus(pFil, naa, eid.get()) && (egenFeil = LC_GjorFilenEgen(pFil, j, grunn)) == 0;
+                if (!LC_GodtaStatus(pFil, naa, eid.get()))
+                    return false;
+                // Moved again while it was copied: the write's next look
+                // finds it so, and looks at the text again.
+                if ((egenFeil = LC_GjorFilenEgen(pFil, j, grunn)) == EAGAIN)
+                    egenFeil = 0;
+                return egenFeil == 0;
             });
         if (feil == ESTALE && egenFeil != 0)
             feil = egenFeil;
@@ -527,10 +535,15 @@ void CTirbo::LesFraTeksten(LC_FILADM* pFil, int32_t nr)
     LB_RGru(pFil, g->n64SosPos, &neste);
     if (m_bLestGavloFlagg)
         LC_SetGavloFlagg(LC_FLAGG_LEST);
+    PostFraTeksten();
+}
+
+void CTirbo::PostFraTeksten()
+{
     LC_SkrivRbGruppe();
     LS_PutSn();
     LI_OppdaterGeo();
-    if (g->sGrNavn == L_FLATE || g->sGrNavn == L_MULTIFLATE)
+    if (m_pAktGrt->sGrNavn == L_FLATE || m_pAktGrt->sGrNavn == L_MULTIFLATE)
         LI_OppdaterFlateGeo();
 }
 
@@ -823,8 +836,12 @@ bool CTirbo::LC_GodtaStatus(LC_FILADM* pFil, const UT_FILSTAT& naa, LC_SKRIVING*
     } else if (struct stat st {}; ::stat(UT_TilPath(LC_GetZozoNavn(pFil)).c_str(), &st) == 0) {
         lenker = static_cast<uint64_t>(st.st_nlink);
     }
-    // Names of its own that went leave the others its own.
-    if (lenker > 0 && lenker < pFil->n64LenkerLest)
+    // Names of its own that went leave the others its own. Of several, one
+    // may have gone and another come (a snapshot rotated), which the count
+    // does not show: only the name the base opened stays its own.
+    if (lenker > 1 && pFil->n64LenkerLest > 1)
+        pFil->n64LenkerLest = 1;
+    else if (lenker > 0 && lenker < pFil->n64LenkerLest)
         pFil->n64LenkerLest = lenker;
     pFil->bNyLenke = pFil->ulFilType == LC_FILTYPE_ZOZO && lenker > pFil->n64LenkerLest;
     HL_Logg(UT_Fmt(u"Statusen til %s er endret av et annet program (tid, rettigheter, eier eller lenker); teksten er "
@@ -845,7 +862,8 @@ int CTirbo::LC_GjorFilenEgen(LC_FILADM* pFil, UT_JournalFil& j, std::u16string& 
     }
     if (const int feil = j.GjorFilenEgen()) {
         // ESTALE: another program put a file at the name; the caller says so.
-        if (feil != ESTALE)
+        // EAGAIN: it changed the file meanwhile, which the write looks at.
+        if (feil != ESTALE && feil != EAGAIN)
             grunn = UT_Fmt(u"%s har fått en lenke til fra et annet program (et øyeblikksbilde av en "
                            u"sikkerhetskopi), og filen kunne ikke gjøres til sin egen før skrivingen (%s); filen og "
                            u"lenken er som før, endringen er ikke lagret\n",

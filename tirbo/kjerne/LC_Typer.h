@@ -119,6 +119,10 @@ enum : uint16_t {
     GI_GAVLO = 0x0040,
     GI_NAD = 0x0080,
     GI_READ_ONLY = 0x0100,
+    // The reading left out some of the group's text (a line it could not
+    // place, or more than the buffer holds): written anew, the group would
+    // lose it from the file.
+    GI_LEST_DELVIS = 0x0200,
 };
 
 // One group of the group table. 136 bytes stored (Grt.Idx).
@@ -166,6 +170,13 @@ inline void LC_KopierGrtInnhold(const LC_GRTAB_LINJE& fra, LC_GRTAB_LINJE& til)
     std::copy(std::begin(fra.szObjtype), std::end(fra.szObjtype), til.szObjtype);
     til.ulAntTegnGi = fra.ulAntTegnGi;
     til.lAntTegnPi = fra.lAntTegnPi;
+}
+
+// Whether the reading left out some of the group's text, as a reading of
+// its text (lest, its info bits) found: reset with every reading.
+inline void LC_SettLestDelvis(LC_GRTAB_LINJE& g, uint16_t lest)
+{
+    g.usInfo = static_cast<uint16_t>((g.usInfo & ~GI_LEST_DELVIS) | (lest & GI_LEST_DELVIS));
 }
 
 // A new entry with the content of fra, the rest as in an empty one: the
@@ -253,6 +264,18 @@ struct LI_TABELLER {
     // its text in the file is, until that text is written: a change of the
     // file's status is looked at against it (LB_TekstErPostenes).
     std::unordered_map<int32_t, LC_TEKSTPOST> Tekstposter;
+    // The ring buffer's file these tables were built or read with, held
+    // from then on until they go: another opening of the data file that
+    // builds the index anew (another program's base) puts a file of its
+    // own at the name, which these tables neither read nor save over.
+    struct EgenFil {
+        int fd = -1;
+        EgenFil() = default;
+        EgenFil(const EgenFil&) = delete;
+        EgenFil& operator=(const EgenFil&) = delete;
+        ~EgenFil();
+        void Sett(int ny);
+    } RbFil;
 };
 
 // Stored sizes.

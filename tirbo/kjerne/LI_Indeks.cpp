@@ -485,18 +485,58 @@ bool CTirbo::LI_SjekkIdxFiler(std::u16string_view datafil, bool sjekkKoordsys)
     return true;
 }
 
+LI_TABELLER::EgenFil::~EgenFil()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+void LI_TABELLER::EgenFil::Sett(int ny)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = ny >= 0 ? ::fcntl(ny, F_DUPFD_CLOEXEC, 0) : -1;
+}
+
 LC_Strom CTirbo::LI_OpenIdxFil(LC_FILADM* pFil, std::u16string_view navn)
 {
     std::u16string katalog;
     LI_LagIdxKatalog(katalog, pFil, false);
     const std::u16string sti = filnavn(katalog, navn);
     int16_t feil = 0;
-    LC_Strom fil(UT_AapneSidestrom(sti, idxEgne(pFil->Navn), m_bLeser ? UT_SIDEFIL::Les : UT_SIDEFIL::Oppdater,
-                                   &feil));
+    LI_TABELLER::EgenFil* egen = navn == u"Rb" && pFil->pIdx ? &pFil->pIdx->RbFil : nullptr;
+    LC_Strom fil;
+    if (egen && egen->fd >= 0) {
+        // The tables' own, whatever stands at the name now.
+        const int fd = ::fcntl(egen->fd, F_DUPFD_CLOEXEC, 0);
+        fil.reset(fd >= 0 ? ::fdopen(fd, m_bLeser ? "rb" : "r+b") : nullptr);
+        if (!fil) {
+            feil = static_cast<int16_t>(errno);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } else {
+        fil.reset(UT_AapneSidestrom(sti, idxEgne(pFil->Navn), m_bLeser ? UT_SIDEFIL::Les : UT_SIDEFIL::Oppdater,
+                                    &feil));
+        if (fil && egen)
+            egen->Sett(::fileno(fil.get()));
+    }
     if (!fil)
         Stopp(1006, u"(LI_OpenIdxFil)", LC_Melding(u" %s - %s", sti, UT_StrError(feil)));
     UT_SettFilPos64(fil.get(), 0);
     return fil;
+}
+
+bool CTirbo::LI_RbErEgen(LC_FILADM* pFil)
+{
+    if (!pFil->pIdx || pFil->pIdx->RbFil.fd < 0)
+        return true;
+    std::u16string katalog;
+    LI_LagIdxKatalog(katalog, pFil, false);
+    struct stat egen {}, navn {};
+    return ::fstat(pFil->pIdx->RbFil.fd, &egen) == 0 &&
+           ::lstat(UT_TilPath(filnavn(katalog, u"Rb")).c_str(), &navn) == 0 && navn.st_dev == egen.st_dev &&
+           navn.st_ino == egen.st_ino;
 }
 
 namespace {
@@ -674,6 +714,8 @@ int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
         pFil->n64RbHelTil = 0;
         m_pBase->Idx = aapneTom(filnavn(katalog, u"Rb"), &feil, egne);
         ok = static_cast<bool>(m_pBase->Idx);
+        if (ok)
+            pFil->pIdx->RbFil.Sett(::fileno(m_pBase->Idx.get()));
         if (ok) {
             m_pBase->pIdxEier = pFil;
             m_pBase->sIdxRetning = 2;
@@ -1227,7 +1269,12 @@ bool lagreAdm(CTirbo& tirbo, LC_FILADM* pFil, int16_t* feil, const Lukking* lukk
     // place past its records, before the record of the files makes the
     // index current.
     int aapneFeil = 0;
-    const int fd = UT_AapneSidefil(filnavn(katalog, u"Rb"), egne, UT_SIDEFIL::Skriv, &aapneFeil);
+    // The tables' own ring buffer (it holds the lock), else the one at the name.
+    const int fd = pFil->pIdx && pFil->pIdx->RbFil.fd >= 0
+                       ? ::fcntl(pFil->pIdx->RbFil.fd, F_DUPFD_CLOEXEC, 0)
+                       : UT_AapneSidefil(filnavn(katalog, u"Rb"), egne, UT_SIDEFIL::Skriv, &aapneFeil);
+    if (fd < 0 && aapneFeil == 0)
+        aapneFeil = errno;
     uint64_t rbSum = 0;
     const bool merket = fd >= 0 && LI_RbSum(fd, pFil->n64NesteLedigRbPos, &rbSum) &&
                         LI_SkrivIdxMerke(fd, LI_MERKET_TABELL::Rb, pFil->n64NesteLedigRbPos, akt.zozo, rbSum);
@@ -1279,8 +1326,14 @@ void CTirbo::LI_LenkerVedAapning(LC_FILADM* pFil, int fd)
     pFil->bLenkerVedSiden = sted == LI_LENKER_STED::Siden;
     if (!pFil->bLenkerVedSiden)
         LI_FjernLenkerVedSiden(katalog, idxEgne(pFil->Navn));
-    // Every name it gained since is a snapshot's, whatever it had.
+    // Every name it gained since is a snapshot's, whatever it had. Of
+    // several the base took as its own, one may have gone and another come
+    // since (a snapshot rotated), which the count does not show: a status
+    // that moved since the base let the file go leaves it only this name.
     pFil->n64LenkerLest = std::min(pFil->LenkerNotert.antall, lenker);
+    const int64_t ctid = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    if (pFil->n64LenkerLest > 1 && pFil->LenkerNotert.ctidNs != 0 && pFil->LenkerNotert.ctidNs != ctid)
+        pFil->n64LenkerLest = 1;
     pFil->bNyLenke = lenker > pFil->n64LenkerLest;
 }
 
@@ -1288,7 +1341,9 @@ void CTirbo::LI_NoterLenker(LC_FILADM* pFil)
 {
     if (pFil->ulFilType != LC_FILTYPE_ZOZO || m_bAapnerGml || !pFil->pIdx || pFil->Kjent.storrelse < 0)
         return;
-    const LI_LENKER naa{pFil->Kjent.dev, pFil->Kjent.ino, pFil->n64LenkerLest};
+    // With more than one name its own, the status the base leaves it in.
+    const LI_LENKER naa{pFil->Kjent.dev, pFil->Kjent.ino, pFil->n64LenkerLest,
+                        pFil->n64LenkerLest > 1 ? pFil->Kjent.ctidNs : 0};
     if (naa == pFil->LenkerNotert && !pFil->bLenkerVedSiden)
         return;
     // One that cannot be written leaves the file to be met anew.
@@ -1421,11 +1476,21 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
     Lukking lukking;
     lukking.somKjent = LC_FilErSomKjent(pFil, &lukking.tekst);
     const bool somKjent = lukking.somKjent;
-    if (modus == LC_IDX_LAGRE && pFil->pIdx && !somKjent)
+    // Another opening of the file (another program's base) that built the
+    // index anew took the folder, or another program removed it: what stands
+    // there is not these tables', neither saved over nor removed.
+    const bool egen = m_IdxPath.empty() ? LI_RbErEgen(pFil) : true;
+    if (!egen && pFil->pIdx)
+        HL_Logg(UT_Fmt(u"Indeksen til %s er fjernet eller bygd på nytt av et annet program mens filen var åpen; den "
+                       u"lagres ikke, og det som står i indekskatalogen, er latt være\n",
+                       LC_GetZozoNavn(pFil)));
+    else if (modus == LC_IDX_LAGRE && pFil->pIdx && !somKjent)
         HL_Logg(UT_Fmt(u"%s er endret utenom filbasen mens den var åpen; indeksen lagres ikke, og filen leses på "
                        u"nytt ved neste åpning\n",
                        LC_GetZozoNavn(pFil)));
-    if (modus == LC_IDX_LAGRE && pFil->pIdx && m_IdxPath.empty() && !pFil->bIdxFeil && somKjent) {
+    if (!egen) {
+        slett = false;
+    } else if (modus == LC_IDX_LAGRE && pFil->pIdx && m_IdxPath.empty() && !pFil->bIdxFeil && somKjent) {
         slett = false;
         std::u16string katalog;
         LI_LagIdxKatalog(katalog, pFil, false);

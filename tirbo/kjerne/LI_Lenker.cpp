@@ -39,17 +39,22 @@ bool les(const std::u16string& sti, int egne, LI_LENKER* l)
         return false;
     char navn[8] = {};
     unsigned long long dev = 0, ino = 0, antall = 0;
-    if (plat::scan(b.c_str(), "%7s %llu %llu %llu", navn, &dev, &ino, &antall) != 4 ||
-        std::strcmp(navn, "LENKER") != 0 || antall == 0)
+    long long ctid = 0;
+    // The time is missing in a record of one name, and in those of earlier versions.
+    const int n = plat::scan(b.c_str(), "%7s %llu %llu %llu %lld", navn, &dev, &ino, &antall, &ctid);
+    if (n < 4 || std::strcmp(navn, "LENKER") != 0 || antall == 0)
         return false;
-    *l = LI_LENKER{dev, ino, antall};
+    *l = LI_LENKER{dev, ino, antall, n == 5 && antall > 1 ? static_cast<int64_t>(ctid) : 0};
     return true;
 }
 
 std::string tekst(const LI_LENKER& l)
 {
-    return plat::format("LENKER %llu %llu %llu\n", static_cast<unsigned long long>(l.dev),
-                        static_cast<unsigned long long>(l.ino), static_cast<unsigned long long>(l.antall));
+    std::string t = plat::format("LENKER %llu %llu %llu", static_cast<unsigned long long>(l.dev),
+                                 static_cast<unsigned long long>(l.ino), static_cast<unsigned long long>(l.antall));
+    if (l.antall > 1 && l.ctidNs != 0)
+        t += plat::format(" %lld", static_cast<long long>(l.ctidNs));
+    return t + "\n";
 }
 
 // Whether the folder stands as one (not a link in its place).

@@ -1,11 +1,15 @@
 #pragma once
 // The names a ZOZO file had when the base last held it (one line: "LENKER
-// device inode count"): the count is the links the base takes as the
-// file's own, those it had when the base first met it. A name the file has
-// gained at a later opening was given it by another program meanwhile (a
-// snapshot backup's cp -al or rsync --link-dest between two sessions),
-// whatever the count was, and the first write makes the file its own, as it
-// does for one given while the file is open.
+// device inode count", and the file's status change time when the count is
+// more than one): the count is the links the base takes as the file's own,
+// those it had when the base first met it. A name the file has gained at a
+// later opening was given it by another program meanwhile (a snapshot
+// backup's cp -al or rsync --link-dest between two sessions), whatever the
+// count was, and the first write makes the file its own, as it does for one
+// given while the file is open. Where the base took several names as the
+// file's own, a name that went and another gained leave the count as it
+// was (a snapshot rotated): a status change time that moved since the base
+// let the file go then leaves it only the name it is opened by.
 //
 // The record lies in the index folder (Lenker.Idx) while the folder stands,
 // and beside it while it does not (.idx_<name>_<ext>.lenker, the folder's
@@ -26,6 +30,7 @@ struct LI_LENKER {
     uint64_t dev = 0;
     uint64_t ino = 0;
     uint64_t antall = 0;  // 0: none recorded
+    int64_t ctidNs = 0;   // with more than one: the status change time the base left; 0 not known
     bool operator==(const LI_LENKER&) const = default;
 };
 

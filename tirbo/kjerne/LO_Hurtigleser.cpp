@@ -16,6 +16,7 @@
 #include "CTirbo.h"
 #include "LB_Dekod.h"
 #include "LB_Enheter.h"
+#include "LC_GinfoTekst.h"
 #include "LC_Lagring.h"
 #include "LI_Geo.h"
 
@@ -1036,6 +1037,14 @@ bool LO_Hurtigleser::NesteLinjeErNavn(const Linje& l) const
     if (grt.sAntGi >= LC_MAX_GINFO_LINJER || lengde >= LB_MAX_LINJE ||
         grt.ulAntTegnGi + lengde + 1 >= static_cast<uint32_t>(LC_MAX_GINFO_TEGN))
         return false;
+    // A line the writer would cut is the group reader's, which marks it.
+    if (lengde > LC_GINFO_MAKS_LINJE / 3) {
+        const size_t bytes = m_sTegnsett != TS_UTF8 ? lengde
+                                                    : UT_Utf8Lengde(std::u16string_view(m_pTekst, na)) +
+                                                          (nb > 0 ? 1 + UT_Utf8Lengde(std::u16string_view(m_pTekst + ps, nb)) : 0);
+        if (bytes > LC_GINFO_MAKS_LINJE)
+            return false;
+    }
     // The line stands where its GINFO goes: only parameters after more than
     // one blank move.
     char16_t* p = m_pTekst;
@@ -1163,7 +1172,11 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
 
     // Stores the point information gathered for the last point.
     auto lagrePinfo = [&]() -> bool {
-        const size_t lengde = std::min<size_t>(m_nPinfo, LB_MAX_LINJE - 1);
+        // Point information that may make the point's line longer than the
+        // writer writes whole is the group reader's, which marks the group.
+        if (m_nPinfo > (LC_GINFO_MAKS_LINJE - 64) / 3)
+            return false;
+        const size_t lengde = m_nPinfo;
         if (grt.lAntTegnPi + static_cast<int32_t>(lengde) + 1 >= LC_MAX_PINFO_TEGN)
             return false;
         LC_PutI32(SistePunktPi(), grt.lAntTegnPi);

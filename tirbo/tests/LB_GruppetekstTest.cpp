@@ -12,6 +12,8 @@
 
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
+#include "LC_Lagring.h"
+#include "LI_IdxMerke.h"
 #include "TirboTestHjelp.h"
 #include "UT_Format.h"
 #include "UT_Tekst.h"
@@ -959,5 +961,267 @@ TEST_F(Gruppetekst, LesefeilTellesMedEntallOgFlertall)
                 skjerm += UT_TilUtf8(m.tekst);
         EXPECT_EQ(skjerm, fil.string() + "\n" + forste + "\n" + k.antall);
         EXPECT_NE(opptak_.LoggTekst().find(forste + "\n"), std::string::npos) << opptak_.LoggTekst();
+    }
+}
+
+// A group whose reading left out some of its text (a coordinate line that
+// is no pair, a property among the coordinates, a second ...KP of a point,
+// GINFO lines or PINFO beyond what the buffer holds) or that has a line
+// longer than the writer writes whole is not written over:
+// a change of its GINFO is refused with 1166, the base keeps the group as
+// it read it, and the file keeps every byte, what was left out too. The
+// lines beyond the buffer are told once for the group. A group read whole
+// beside it takes the change.
+TEST_F(Gruppetekst, GruppeSomIkkeBleLestHelSkrivesIkkeOver)
+{
+    std::vector<std::string> mange = {".PUNKT 5:", "..OBJTYPE P"};
+    for (int i = 0; i < LC_MAX_GINFO_LINJER + 40; ++i)
+        mange.push_back("..A " + std::to_string(i));
+    mange.insert(mange.end(), {"..NØ", "7 7"});
+    std::vector<std::string> pinfo = {".KURVE 6:", "..OBJTYPE P"};
+    for (int i = 0; i < 140; ++i)
+        pinfo.insert(pinfo.end(), {"..NØ", std::to_string(i) + " 1 ...P \"" + std::string(1990, 'p') + "\""});
+    const struct {
+        const char* hva;
+        std::vector<std::string> gruppe;
+        int32_t melding;
+    } rader[] = {
+        {"a coordinate line that is no pair", {".KURVE 1:", "..OBJTYPE V", "..NØ", "1 1", "2 x", "3 3"}, 0},
+        {"a property among the coordinates", {".KURVE 2:", "..OBJTYPE V", "..NØ", "1 1", "..NAVN \"m\"", "2 2"}, 1144},
+        {"a second KP", {".PUNKT 3:", "..OBJTYPE V", "..NØ", "1 1 ...KP 1 ...KP 2"}, 1145},
+        {"more GINFO lines than the buffer holds", mange, 1149},
+        {"more PINFO than the buffer holds", pinfo, 1161},
+        {"a line longer than a written line may be",
+         {".PUNKT 7:", "..OBJTYPE P", "..NAVN \"" + std::string(2035, 'n') + "\"", "..NØ", "1 1"}, 0},
+        {"a point's line with its information longer than a written line may be",
+         {".PUNKT 8:", "..OBJTYPE P", "..NØ", "1 1 ...P \"" + std::string(2030, 'p') + "\""}, 0},
+    };
+    for (const auto& r : rader) {
+        SCOPED_TRACE(r.hva);
+        opptak_.Tom();
+        const fs::path fil = tmp_ / "delvis.sos";
+        std::vector<std::string> grupper = r.gruppe;
+        grupper.insert(grupper.end(), {".PUNKT 9:", "..OBJTYPE Hel", "..NØ", "9 9"});
+        const std::string tekst = zozo(grupper);
+        skrivFil(fil, tekst);
+        CTirbo t;
+        LC_FILADM* f = inkluder(t, fil);
+        const auto m = meldingsnr();
+        if (r.melding) {
+            EXPECT_EQ(std::count(m.begin(), m.end(), r.melding), r.melding == 1144 ? 2 : 1) << "told once";
+        }
+        les(t, f, 1);
+        EXPECT_TRUE(t.LC_GetCurGrt()->usInfo & GI_LEST_DELVIS);
+        const std::vector<std::u16string> foer = [&] {
+            std::vector<std::u16string> v;
+            for (int16_t l = 1; l <= t.LC_AntGi(); ++l)
+                v.push_back(t.LC_GetGi(l));
+            return v;
+        }();
+        t.LC_PutGi(2, u"..OBJTYPE Ny");
+        opptak_.Tom();
+        EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
+        ASSERT_EQ(meldingsnr(), std::vector<int32_t>{1166});
+        EXPECT_NE(opptak_.Meldinger()[0].tekst.find(u"kan ikke skrives på nytt uten å miste"), std::u16string::npos)
+            << u8(opptak_.Meldinger()[0].tekst);
+        les(t, f, 1);
+        std::vector<std::u16string> etter;
+        for (int16_t l = 1; l <= t.LC_AntGi(); ++l)
+            etter.push_back(t.LC_GetGi(l));
+        EXPECT_EQ(etter, foer);
+        // The whole group beside it.
+        les(t, f, 2);
+        EXPECT_FALSE(t.LC_GetCurGrt()->usInfo & GI_LEST_DELVIS);
+        t.LC_PutGi(2, u"..OBJTYPE Ny");
+        EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+        t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+        const std::string skrevet = lesFil(fil);
+        const size_t hel = tekst.find(".PUNKT 9:");
+        EXPECT_EQ(skrevet.substr(0, hel), tekst.substr(0, hel));
+        EXPECT_NE(skrevet.find("..OBJTYPE Ny"), std::string::npos);
+    }
+}
+
+// Every road that writes a group's text anew comes to the same refusal for a
+// group whose reading left out some of its text: a point moved (at once or
+// with the batch), a change written back by reading another group, a job's
+// portion, a cut, a deletion by its change flag. Each is refused once with
+// 1166, the base holds the group as read and the file keeps its bytes. A
+// deletion of the whole group and a copy of it into a new group lose
+// nothing of the file's and are taken.
+TEST_F(Gruppetekst, GruppeSomIkkeBleLestHelAvvisesPaaHverVei)
+{
+    const std::string delvis = ".KURVE 1:\r\n..OBJTYPE V\r\n..NØ\r\n1 1\r\n2 x\r\n3 3\r\n4 4\r\n";
+    const std::string flagget = ".KURVE 3:\r\n..OBJTYPE V\r\n..GAVLO-FLAGG V Lag\r\n..NØ\r\n7 7\r\n8 x\r\n9 9\r\n";
+    const std::string tekst = zozo({".KURVE 1:", "..OBJTYPE V", "..NØ", "1 1", "2 x", "3 3", "4 4", ".KURVE 2:",
+                                    "..OBJTYPE Hel", "..NØ", "5 5", "6 6", ".KURVE 3:", "..OBJTYPE V",
+                                    "..GAVLO-FLAGG V Lag", "..NØ", "7 7", "8 x", "9 9"});
+    ASSERT_NE(tekst.find(delvis), std::string::npos);
+    ASSERT_NE(tekst.find(flagget), std::string::npos);
+    using Vei = std::function<void(CTirbo&, LC_FILADM*)>;
+    const auto endre = [](CTirbo& t) { t.LC_PutGi(2, u"..OBJTYPE Ny"); };
+    const struct {
+        const char* hva;
+        int32_t nr;  // the group left out of
+        Vei vei;
+        bool avvist;
+    } rader[] = {
+        {"a point moved, written at once", 1,
+         [](CTirbo& t, LC_FILADM*) {
+             t.LC_PutTK(1, 0.5, 0.5);
+             EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
+         },
+         true},
+        {"a point moved, written with the batch", 1,
+         [](CTirbo& t, LC_FILADM*) {
+             t.LC_SetIdxLagreIntervall(100);
+             t.LC_PutTK(2, 0.5, 0.5);
+             EXPECT_EQ(t.LC_WxGr(LC_SKRIV_VENT), 0);
+             EXPECT_EQ(t.LC_GetAntVentende(), 0) << "nothing waits to be tried again";
+             t.LC_SkrivEndrede();
+         },
+         true},
+        {"written back by reading another group", 1,
+         [&](CTirbo& t, LC_FILADM* f) {
+             endre(t);
+             les(t, f, 2);
+         },
+         true},
+        {"a job's portion, the whole group beside it changed too", 1,
+         [&](CTirbo& t, LC_FILADM* f) {
+             CTirboJobbSkriving jobb(t);
+             endre(t);
+             EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
+             les(t, f, 2);
+             endre(t);
+             EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+             jobb.Fullfor();
+         },
+         true},
+        {"a cut, refused before its copy is made", 1,
+         [](CTirbo& t, LC_FILADM* f) {
+             const int32_t ant = f->lAntGr;
+             LC_BGR ny;
+             EXPECT_FALSE(t.LC_DelAvsnitt(2, 2, &ny));
+             EXPECT_EQ(f->lAntGr, ant);
+         },
+         true},
+        {"deleted by its change flag", 3,
+         [](CTirbo& t, LC_FILADM*) {
+             t.LC_SetGavloModus(1);
+             EXPECT_FALSE(t.LC_DelGr());
+         },
+         true},
+        {"deleted whole", 1, [](CTirbo& t, LC_FILADM*) { EXPECT_TRUE(t.LC_DelGr()); }, false},
+        {"copied into a new group", 1,
+         [](CTirbo& t, LC_FILADM* f) {
+             LC_BGR ny, kilde{f, 1};
+             int32_t snr = 0;
+             ASSERT_GE(t.LC_NyGr(f, u".KURVE", &ny, &snr), 0);
+             int16_t antGi = 0;
+             int32_t antPkt = 0;
+             uint16_t info = 0;
+             t.LC_CopyGr(&t, &kilde, false, false, &antGi, &antPkt, &info);
+             EXPECT_FALSE(info & GI_LEST_DELVIS);
+             EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+         },
+         false},
+    };
+    for (const auto& r : rader) {
+        SCOPED_TRACE(r.hva);
+        const fs::path fil = tmp_ / "veier.sos";
+        skrivFil(fil, tekst);
+        opptak_.Tom();
+        CTirbo t;
+        LC_FILADM* f = inkluder(t, fil);
+        les(t, f, r.nr);
+        ASSERT_TRUE(t.LC_GetCurGrt()->usInfo & GI_LEST_DELVIS);
+        const auto innhold = [&] {
+            std::vector<std::u16string> v;
+            for (int16_t l = 1; l <= t.LC_AntGi(); ++l)
+                v.push_back(t.LC_GetGi(l));
+            for (int32_t p = 1; p <= t.LC_AntPkt(); ++p) {
+                double a = 0, n = 0;
+                t.LC_GetTK(p, &a, &n);
+                v.push_back(UT_Fmt(u"%.3f %.3f", a, n));
+            }
+            return v;
+        };
+        const std::vector<std::u16string> foer = innhold();
+        opptak_.Tom();
+        r.vei(t, f);
+        const auto m = meldingsnr();
+        EXPECT_EQ(std::count(m.begin(), m.end(), 1166), r.avvist ? 1 : 0);
+        EXPECT_EQ(std::count(m.begin(), m.end(), 1163), 0);
+        if (r.avvist) {
+            ASSERT_FALSE(opptak_.Meldinger().empty());
+            const std::u16string& tekst1166 = opptak_.Meldinger()[static_cast<size_t>(
+                std::find(m.begin(), m.end(), 1166) - m.begin())].tekst;
+            EXPECT_NE(tekst1166.find(UT_Fmt(u".KURVE %d kan ikke skrives på nytt uten å miste", r.nr)),
+                      std::u16string::npos)
+                << u8(tekst1166);
+            les(t, f, r.nr);
+            EXPECT_EQ(innhold(), foer);
+        }
+        t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+        const std::string skrevet = lesFil(fil);
+        const std::string egen = r.nr == 1 ? delvis : flagget;
+        EXPECT_EQ(skrevet.find(egen) != std::string::npos, r.avvist || std::string(r.hva) == "copied into a new group");
+        if (r.avvist) {
+            EXPECT_EQ(skrevet.substr(0, tekst.find(".KURVE 2:")), tekst.substr(0, tekst.find(".KURVE 2:")));
+        }
+    }
+}
+
+// A group whose reading left out some of its text is refused as well when
+// the base was opened from its saved index, also one that an older program
+// saved without the mark (the reading of the text at the first write tells
+// it again), and a whole group beside it takes its change.
+TEST_F(Gruppetekst, GruppeSomIkkeBleLestHelAvvisesOgsaaFraLagretIndeks)
+{
+    const std::string tekst = zozo({".KURVE 1:", "..OBJTYPE V", "..NØ", "1 1", "..NAVN \"m\"", "2 2", ".KURVE 2:",
+                                    "..OBJTYPE Hel", "..NØ", "5 5", "6 6"});
+    for (const bool utenMerke : {false, true}) {
+        SCOPED_TRACE(utenMerke ? "saved without the mark" : "saved with the mark");
+        const fs::path fil = tmp_ / "lagret.sos";
+        skrivFil(fil, tekst);
+        std::u16string katalog;
+        {
+            CTirbo t;
+            LC_FILADM* f = inkluder(t, fil);
+            ASSERT_TRUE(t.LI_GetGrt(f, 1)->usInfo & GI_LEST_DELVIS);
+            t.LI_LagIdxKatalog(katalog, f->Navn, false);
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        }
+        const fs::path grt = fs::path(UT_TilPath(katalog)) / "Grt.Idx";
+        if (utenMerke) {
+            std::string b = lesFil(grt);
+            uint8_t* p = reinterpret_cast<uint8_t*>(b.data()) + LC_GRTAB_STORRELSE + LC_GRT::INFO;
+            LC_PutU16(p, static_cast<uint16_t>(LC_GetU16(p) & ~GI_LEST_DELVIS));
+            ASSERT_TRUE(LI_MerkIgjen(b, LI_MERKET_TABELL::Grt));
+            skrivFil(grt, b);
+        }
+        CTirbo t;
+        LC_FILADM* f = nullptr;
+        int16_t status = 0;
+        ASSERT_TRUE(t.LC_OpenSos(u16(fil), LC_IDX_GJENBRUK, 0, &f, &status));
+        // Taken from the index, not read again.
+        EXPECT_EQ(static_cast<bool>(t.LI_GetGrt(f, 1)->usInfo & GI_LEST_DELVIS), !utenMerke);
+        opptak_.Tom();
+        les(t, f, 1);
+        t.LC_PutGi(2, u"..OBJTYPE Ny");
+        EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
+        EXPECT_EQ(meldingsnr(), std::vector<int32_t>{1166});
+        les(t, f, 1);
+        EXPECT_EQ(t.LC_GetGi(2), u"..OBJTYPE V");
+        les(t, f, 2);
+        t.LC_PutGi(2, u"..OBJTYPE Ny");
+        EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+        t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+        std::string ventet = tekst;
+        ventet.replace(ventet.find("..OBJTYPE Hel"), 13, "..OBJTYPE Ny");
+        const std::string skrevet = lesFil(fil);
+        EXPECT_EQ(skrevet.substr(0, ventet.find(".KURVE 2:")), ventet.substr(0, ventet.find(".KURVE 2:")));
+        EXPECT_NE(skrevet.find("..OBJTYPE Ny"), std::string::npos);
     }
 }

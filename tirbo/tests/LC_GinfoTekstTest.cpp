@@ -25,6 +25,8 @@ struct Rad {
     size_t linje = 0;
     std::u16string linjetekst;
     std::u16string grunn;
+    // The character set of the file the lines go into.
+    int16_t tegnsett = TS_UTF8;
 };
 
 std::vector<Rad> rader()
@@ -94,6 +96,24 @@ std::vector<Rad> rader()
         {"coordinates in a head", u".HODE\n..NØ\n1 2", true, {}, 2, u"..NØ", u"ikke kan skrives i hodet"},
         {"a group in a head", u".HODE\n.PUNKT 1:", true, {}, 2, u".PUNKT 1:", u"har ett punktum"},
         {"an empty head", u"", true, {}, 1, u"", u"mangler: hodet begynner med .HODE"},
+
+        {"letters of every set in UTF-8", u".PUNKT 1:\n..NAVN \"€ 中 😀 æøå\"", false,
+         {u".PUNKT 1:", u"..NAVN \"€ 中 😀 æøå\""}, 0, {}, {}},
+        {"Norwegian and Sami letters in the 8-bit set", u".PUNKT 1:\n..NAVN \"Æøå Čđŋšŧž\"", false,
+         {u".PUNKT 1:", u"..NAVN \"Æøå Čđŋšŧž\""}, 0, {}, {}, TS_ISO8859},
+        {"a sign the 8-bit set lacks", u".PUNKT 1:\n..OBJTYPE P\n..NAVN \"Pris 5 €\"", false, {}, 3,
+         u"..NAVN \"Pris 5 €\"", u"har tegnet «€», som filens tegnsett ikke har: det ville bli skrevet som et annet tegn",
+         TS_ISO8859},
+        {"a letter beyond the plane the 8-bit set lacks", u".PUNKT 1:\n..NAVN \"😀\"", false, {}, 2,
+         u"..NAVN \"😀\"", u"har tegnet «😀», som filens tegnsett ikke har", TS_ISO8859},
+        {"a bracket the 7-bit set reads as a letter", u".PUNKT 1:\n..NAVN \"a{b}\"", false, {}, 2,
+         u"..NAVN \"a{b}\"", u"har tegnet «{», som filens tegnsett ikke har", TS_ND7},
+        {"a Chinese letter in the DOS set", u".PUNKT 1:\n!中", false, {}, 2, u"!中",
+         u"har tegnet «中», som filens tegnsett ikke har", TS_DOSN8},
+        {"a sign a head's 8-bit set lacks", u".HODE\n..TRANSPAR\n..INFO \"€\"", true, {}, 3, u"..INFO \"€\"",
+         u"har tegnet «€», som filens tegnsett ikke har", TS_ISO8859},
+        {"half a surrogate pair", u".PUNKT 1:\n..NAVN \"a" + std::u16string(1, char16_t(0xD83D)) + u"\"", false, {}, 2,
+         u"..NAVN \"a" + std::u16string(1, char16_t(0xD83D)) + u"\"", u"som filens tegnsett ikke har"},
     };
 }
 
@@ -102,7 +122,7 @@ TEST(GinfoTekst, LinjerSomTasEllerAvvises)
     for (const Rad& r : rader()) {
         std::vector<std::u16string> linjer{u"fra før"};
         LC_GINFO_AVVIST a;
-        const bool ok = LC_ErGinfoTekst(r.tekst, r.hode, linjer, &a);
+        const bool ok = LC_ErGinfoTekst(r.tekst, r.hode, linjer, &a, r.tegnsett);
         EXPECT_EQ(ok, r.grunn.empty()) << r.navn << ": " << u8(a.grunn);
         if (r.grunn.empty()) {
             EXPECT_EQ(linjer, r.linjer) << r.navn;
@@ -113,7 +133,7 @@ TEST(GinfoTekst, LinjerSomTasEllerAvvises)
         EXPECT_EQ(a.tekst, r.linjetekst) << r.navn;
         EXPECT_NE(a.grunn.find(r.grunn), std::u16string::npos) << r.navn << ": " << u8(a.grunn);
         // Without a place for the reason the answer is the same.
-        EXPECT_FALSE(LC_ErGinfoTekst(r.tekst, r.hode, linjer)) << r.navn;
+        EXPECT_FALSE(LC_ErGinfoTekst(r.tekst, r.hode, linjer, nullptr, r.tegnsett)) << r.navn;
     }
 }
 

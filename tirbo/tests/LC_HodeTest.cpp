@@ -9,6 +9,8 @@
 
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
+#include "LC_GinfoTekst.h"
+#include "LC_Hode.h"
 #include "TirboTestHjelp.h"
 #include "UT_Fil.h"
 #include "UT_Tegnsett.h"
@@ -173,6 +175,129 @@ TEST_F(Hode, PutTransNektesForFilMedData)
     EXPECT_EQ(meldinger().back(), 1057);
     EXPECT_EQ(opptak.Meldinger().back().tekst, u"...ENHET 0.01");
     EXPECT_EQ(t.LC_GetGi(5), u"...ENHET 0.01");
+}
+
+// A head typed whole against the head of a file with groups: what the
+// groups are read by (the character set, the coordinate system, origin and
+// units, with heights and depths in the plane's unit where it names none)
+// stays, anything else may change.
+TEST(HodeHolderGruppene, LinjerSomGruppeneLesesEtter)
+{
+    const std::vector<std::u16string> gamle = {u".HODE",          u"..TEGNSETT ISO8859-10", u"..TRANSPAR",
+                                               u"...KOORDSYS 23", u"...ORIGO-NØ 100 200",   u"...ENHET 0.01",
+                                               u"..OMRÅDE",       u"...MIN-NØ 0 0",         u"...MAX-NØ 9 9"};
+    const auto med = [&](std::u16string_view fra, std::u16string_view til) {
+        std::vector<std::u16string> v;
+        for (const auto& l : gamle)
+            if (l != fra)
+                v.push_back(l);
+            else if (!til.empty())
+                v.emplace_back(til);
+        return v;
+    };
+    const struct {
+        const char* navn;
+        std::vector<std::u16string> nye;
+        size_t linje;  // 0: taken
+        std::u16string tekst, grunn;
+    } rader[] = {
+        {"the same", gamle, 0, {}, {}},
+        {"another area and a line added", [&] {
+             auto v = med(u"...MAX-NØ 9 9", u"...MAX-NØ 19 19");
+             v.emplace_back(u"..INFO \"ny\"");
+             return v;
+         }(), 0, {}, {}},
+        {"the same values written otherwise", [&] {
+             auto v = med(u"...ORIGO-NØ 100 200", u"...ORIGO-NØ  100.0  200");
+             v = [&] {
+                 std::vector<std::u16string> w;
+                 for (auto& l : v)
+                     w.push_back(l == u"...ENHET 0.01" ? u"...ENHET 0.010" : l == u"..TEGNSETT ISO8859-10" ? u"..tegnsett iso8859-1" : l);
+                 return w;
+             }();
+             return v;
+         }(), 0, {}, {}},
+        {"a height unit that is the plane's", [&] {
+             auto v = gamle;
+             v.emplace_back(u"...ENHET-H 0.01");
+             return v;
+         }(), 0, {}, {}},
+        {"another character set", med(u"..TEGNSETT ISO8859-10", u"..TEGNSETT UTF-8"), 2, u"..TEGNSETT UTF-8",
+         u"endrer tegnsettet som gruppene i filen er skrevet med; hodet til en fil med grupper beholder det "
+         u"(..TEGNSETT ISO8859-10)"},
+        {"the character set taken out", med(u"..TEGNSETT ISO8859-10", u""), 0, u"..TEGNSETT ISO8859-10",
+         u"er tatt bort, men den gir tegnsettet som gruppene i filen er skrevet med"},
+        {"another coordinate system", med(u"...KOORDSYS 23", u"...KOORDSYS 22"), 4, u"...KOORDSYS 22",
+         u"endrer koordinatsystemet"},
+        {"another origin", med(u"...ORIGO-NØ 100 200", u"...ORIGO-NØ 100 201"), 5, u"...ORIGO-NØ 100 201",
+         u"endrer origo"},
+        {"the unit taken out", med(u"...ENHET 0.01", u""), 0, u"...ENHET 0.01", u"er tatt bort, men den gir enheten"},
+        {"another height unit", [&] {
+             auto v = gamle;
+             v.emplace_back(u"...ENHET-H 0.001");
+             return v;
+         }(), 10, u"...ENHET-H 0.001", u"endrer høydenes enhet"},
+        {"geographic numbers", [&] {
+             auto v = gamle;
+             v.emplace_back(u"...GEOKOORD 2");
+             return v;
+         }(), 10, u"...GEOKOORD 2", u"endrer koordinatsystemet"},
+    };
+    for (const auto& r : rader) {
+        LC_GINFO_AVVIST a;
+        EXPECT_EQ(LC_HodeHolderGruppene(gamle, r.nye, &a), r.grunn.empty()) << r.navn;
+        if (r.grunn.empty())
+            continue;
+        EXPECT_EQ(a.linje, r.linje) << r.navn;
+        EXPECT_EQ(a.tekst, r.tekst) << r.navn;
+        EXPECT_NE(a.grunn.find(r.grunn), std::u16string::npos) << r.navn << ": " << u8(a.grunn);
+    }
+}
+
+// A head written into a file with groups that would have them read as
+// something else is refused where it is written: the base holds the head
+// as the file has it, and the file keeps its bytes. The same head may
+// change in what the groups do not depend on.
+TEST(HodeHolderGruppene, SkrivingNektesForFilMedGrupper)
+{
+    TempKatalog tmp;
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert inst{opptak};
+    const fs::path fil = tmp / "data.sos";
+    const std::string tekst = zozo({".PUNKT 1:", "..OBJTYPE P", "..NØ", "500 500"}, "0.01", {"!plass til mer"});
+    skrivFil(fil, tekst);
+    CTirbo t;
+    LC_FILADM* f = inkluder(t, fil);
+    const auto hodet = [&] {
+        les(t, f, 0);
+        std::vector<std::u16string> v;
+        for (int16_t l = 1; l <= t.LC_AntGi(); ++l)
+            v.push_back(t.LC_GetGi(l));
+        return v;
+    };
+    const std::vector<std::u16string> foer = hodet();
+    for (const std::u16string& navn : {std::u16string(u"...ENHET"), std::u16string(u"..TEGNSETT")}) {
+        SCOPED_TRACE(u8(navn));
+        opptak.Tom();
+        hodet();
+        int16_t l = 2;
+        ASSERT_NE(t.LC_GetGP(navn, &l, t.LC_AntGi()), nullptr);
+        t.LC_DelGiL(l, 1);
+        EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
+        ASSERT_FALSE(opptak.Meldinger().empty());
+        EXPECT_EQ(opptak.Meldinger().back().nr, 1166);
+        EXPECT_NE(opptak.Meldinger().back().tekst.find(u"hodelinjen " + std::u16string(foer[static_cast<size_t>(l - 1)]) +
+                                                       u" er tatt bort"),
+                  std::u16string::npos)
+            << u8(opptak.Meldinger().back().tekst);
+        EXPECT_EQ(hodet(), foer);
+        EXPECT_EQ(lesFil(fil), tekst);
+    }
+    hodet();
+    t.LC_PutGP(u"..INFO", u"\"ny\"", nullptr);
+    EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+    EXPECT_NE(lesFil(fil).find("..INFO \"ny\"\r\n"), std::string::npos) << lesFil(fil);
+    t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
 }
 
 TEST_F(Hode, Omraade)

@@ -38,6 +38,7 @@
 #include "UT_Journal.h"
 #include "AvbruttSkriving.h"
 #include "InterruptedWrite.h"
+#include "LitenDisk.h"
 
 namespace fs = std::filesystem;
 using namespace tirbotest;
@@ -1339,40 +1340,49 @@ TEST_F(Skriving, LenketFoerLesingSkrivesGjennom)
 // folder, rsync -a --link-dest), and the next write makes the file its own
 // (once), though it had more than one name: the write lands at the name,
 // and the snapshot and the user's other name keep the file as it was at the
-// link.
+// link. So too where the user's other name was removed before the link (a
+// snapshot rotated: the count of names is what it was).
 TEST_F(Skriving, EgetNavnOgLenketUnderSkrivingGjoresEgen)
 {
     const std::string x = lagFil(300);
     const fs::path egen = tmp / "Eget navn.sos";
-    for (const Lenking& l : LENKINGER) {
-        for (const Skrivemaate& sk : SKRIVEMAATER) {
-            const std::string hvor = std::string(l.navn) + ", " + sk.navn;
-            ny(x);
-            fs::remove(egen);
-            fs::remove_all(tmp / "snap");
-            fs::create_hard_link(fil, egen);
-            opptak.Tom();
-            CTirbo t;
-            LC_FILADM* f = aapne(t, fil);
-            ASSERT_NE(f, nullptr) << hvor;
-            EXPECT_NO_THROW(skrivEn(t, f, sk, 1, u"\"gruppe 1 versjon 1\"")) << hvor;
-            EXPECT_TRUE(lesFil(egen) == lesFil(fil)) << hvor << ": written through";
-            const std::string vedLenke = lesFil(fil);
-            const fs::path kopi = l.lag(fil, tmp / "snap");
-            EXPECT_NO_THROW(skrivEn(t, f, sk, 2, u"\"gruppe 2 versjon 1\"")) << hvor;
-            EXPECT_NO_THROW(skrivEn(t, f, sk, 3, u"\"gruppe 3 versjon 1\"")) << hvor;
-            EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvor;
-            EXPECT_EQ(gjortEgen(opptak), 1u) << hvor << "\n" << opptak.LoggTekst();
-            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-            const std::string etter = lesFil(fil);
-            EXPECT_NE(etter.find("\"gruppe 3 versjon 1\""), std::string::npos) << hvor;
-            EXPECT_TRUE(lesFil(kopi) == vedLenke) << hvor << ": the snapshot as it was at the link";
-            EXPECT_TRUE(lesFil(egen) == vedLenke) << hvor << ": the user's other name with it";
-            EXPECT_EQ(statAv(fil).st_nlink, 1u) << hvor;
-            EXPECT_EQ(statAv(kopi).st_ino, statAv(egen).st_ino) << hvor;
-            EXPECT_FALSE(kopiIgjen(fil)) << hvor;
-            if (HasFailure())
-                return;
+    for (const bool borte : {false, true}) {
+        for (const Lenking& l : LENKINGER) {
+            for (const Skrivemaate& sk : SKRIVEMAATER) {
+                const std::string hvor = std::string(l.navn) + ", " + sk.navn +
+                                         (borte ? ", the user's name removed before the link" : "");
+                ny(x);
+                fs::remove(egen);
+                fs::remove_all(tmp / "snap");
+                fs::create_hard_link(fil, egen);
+                opptak.Tom();
+                CTirbo t;
+                LC_FILADM* f = aapne(t, fil);
+                ASSERT_NE(f, nullptr) << hvor;
+                EXPECT_NO_THROW(skrivEn(t, f, sk, 1, u"\"gruppe 1 versjon 1\"")) << hvor;
+                EXPECT_TRUE(lesFil(egen) == lesFil(fil)) << hvor << ": written through";
+                const std::string vedLenke = lesFil(fil);
+                // Removed, the count is as it was once the snapshot links it.
+                if (borte)
+                    fs::remove(egen);
+                const fs::path kopi = l.lag(fil, tmp / "snap");
+                EXPECT_NO_THROW(skrivEn(t, f, sk, 2, u"\"gruppe 2 versjon 1\"")) << hvor;
+                EXPECT_NO_THROW(skrivEn(t, f, sk, 3, u"\"gruppe 3 versjon 1\"")) << hvor;
+                EXPECT_EQ(tirbotest::meldinger(opptak), "") << hvor;
+                EXPECT_EQ(gjortEgen(opptak), 1u) << hvor << "\n" << opptak.LoggTekst();
+                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                const std::string etter = lesFil(fil);
+                EXPECT_NE(etter.find("\"gruppe 3 versjon 1\""), std::string::npos) << hvor;
+                EXPECT_TRUE(lesFil(kopi) == vedLenke) << hvor << ": the snapshot as it was at the link";
+                EXPECT_EQ(statAv(fil).st_nlink, 1u) << hvor;
+                if (!borte) {
+                    EXPECT_TRUE(lesFil(egen) == vedLenke) << hvor << ": the user's other name with it";
+                    EXPECT_EQ(statAv(kopi).st_ino, statAv(egen).st_ino) << hvor;
+                }
+                EXPECT_FALSE(kopiIgjen(fil)) << hvor;
+                if (HasFailure())
+                    return;
+            }
         }
     }
 }
@@ -1402,7 +1412,9 @@ struct StoppVedForsteSporsmaal : CTirboMsgHandler {
 // the run's index folders (of a file closed with its index deleted, and of
 // one closed earlier with it kept); a file with a second name of the
 // user's own from before the base first met it, whose new name is the
-// snapshot's too. The next session takes the new name for a snapshot's:
+// snapshot's too, also where that name, or a snapshot from before the base
+// met the file, was removed before the link (a snapshot rotated: the count
+// of names is as the base left it, only the status change time moved). The next session takes the new name for a snapshot's:
 // its first write makes the file its own (once), every write of that
 // session (each write mode) lands at the name, and the snapshot keeps byte
 // for byte what it took, the index files it linked too (the user's own
@@ -1418,7 +1430,8 @@ TEST_F(Skriving, LenketMellomOkterLarLenkenBeholdeFilen)
     const std::string tirbovis = std::string(ZS_BINDIR) + "/tirbovis";
     ASSERT_TRUE(fs::exists(tirbovis));
     const fs::path egen = tmp / "Eget navn.sos";
-    enum class Foer { Lagret, Stoppet, Tirbovis, TirbovisForst, SlettIndeks, SlettKjoringens, EgetNavn };
+    enum class Foer { Lagret, Stoppet, Tirbovis, TirbovisForst, SlettIndeks, SlettKjoringens, EgetNavn, EgetNavnBorte,
+                      ForrigeBorte };
     const struct {
         const char* navn;
         Foer foer;
@@ -1430,6 +1443,8 @@ TEST_F(Skriving, LenketMellomOkterLarLenkenBeholdeFilen)
         {"closed with Slett indeksfiler", Foer::SlettIndeks},
         {"its index kept, then the exit's Slett indeksfiler", Foer::SlettKjoringens},
         {"a second name of the user's own", Foer::EgetNavn},
+        {"a second name of the user's own removed before", Foer::EgetNavnBorte},
+        {"a snapshot from before the base met it removed before", Foer::ForrigeBorte},
     };
     for (const auto& tf : tilfeller) {
         for (const Lenking& l : LENKINGER) {
@@ -1463,8 +1478,23 @@ TEST_F(Skriving, LenketMellomOkterLarLenkenBeholdeFilen)
                     fs::create_hard_link(fil, egen);
                     lagreIndeks();
                     break;
+                case Foer::EgetNavnBorte:
+                case Foer::ForrigeBorte:
+                    // The count is as the base last saw it: one name gone,
+                    // one gained.
+                    if (tf.foer == Foer::EgetNavnBorte)
+                        fs::create_hard_link(fil, egen);
+                    else
+                        l.lag(fil, tmp / "snap");
+                    lagreIndeks();
+                    if (tf.foer == Foer::EgetNavnBorte)
+                        fs::remove(egen);
+                    else
+                        fs::remove_all(tmp / "snap");
+                    break;
                 }
-                const bool slettet = tf.foer != Foer::Lagret && tf.foer != Foer::Stoppet && tf.foer != Foer::EgetNavn;
+                const bool slettet = tf.foer != Foer::Lagret && tf.foer != Foer::Stoppet && tf.foer != Foer::EgetNavn &&
+                                     tf.foer != Foer::EgetNavnBorte && tf.foer != Foer::ForrigeBorte;
                 EXPECT_EQ(fs::exists(tmp / "_idx_Kart_sos"), !slettet) << hvor;
                 EXPECT_EQ(fs::exists(tmp / LENKER_VED_SIDEN), slettet) << hvor << ": the record beside it";
                 const nlink_t egne = tf.foer == Foer::EgetNavn ? 2 : 1;
@@ -1932,6 +1962,109 @@ std::string medPunktEndret(std::string t, int32_t snr)
     const size_t p = t.find("..N\xC3\x98\r\n", g) + 7;
     t[p] = t[p] == '1' ? '2' : '1';
     return t;
+}
+
+// Another program changes a file linked by a snapshot while the base copies
+// it to make it its own (the copy's bytes read, before they go in), in each
+// write mode, the link made between sessions: a dd of one digit in a group
+// the write does not touch is refused with 1092, the copy is not taken, and
+// the file at the name keeps the other program's bytes; a touch or a chmod
+// there has the text looked at, the copy made anew and every write landed,
+// the snapshot as the file was, the rights the other program gave.
+TEST_F(Skriving, LenketEndretUnderKopienTasIkkeForFilens)
+{
+    const int antall = 300;
+    const std::string x = lagFil(antall);
+    enum class Endring { Siffer, Touch, Chmod };
+    const struct {
+        const char* navn;
+        Endring endring;
+    } endringer[] = {{"dd of one digit", Endring::Siffer}, {"touch", Endring::Touch}, {"chmod", Endring::Chmod}};
+    const fs::path snap = tmp / "snap";
+    for (const auto& e : endringer) {
+        for (const Skrivemaate& sk : SKRIVEMAATER) {
+            const std::string hvor = std::string(e.navn) + " while the file is copied, " + sk.navn;
+            SCOPED_TRACE(hvor);
+            fs::remove_all(snap);
+            ny(x);
+            lagreIndeks();
+            const fs::path kopi = LENKINGER[0].lag(fil, snap);
+            opptak.Tom();
+            std::string andres;
+            bool iKopien = false;
+            int32_t feilnr = 0;
+            {
+                CTirbo t;
+                LC_FILADM* f = aapne(t, fil);
+                ASSERT_NE(f, nullptr);
+                t.LC_SetIdxLagreIntervall(sk.modus == LC_SKRIV_VENT ? 40 : 0);
+                // The copy's first write: its bytes are read.
+                const auto vedKopien = [&] { UT_SettSkrivekrok(1, UT_STEG_SKRIV, [&] {
+                    iKopien = kopiIgjen(fil);
+                    andres = lesFil(fil);
+                    // In a tick of the clock of its own.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    if (e.endring == Endring::Chmod) {
+                        ASSERT_EQ(kjor({"chmod", "640", fil.string()}), 0);
+                    } else if (e.endring == Endring::Touch) {
+                        ASSERT_EQ(kjor({"touch", fil.string()}), 0);
+                    } else {
+                        const size_t p = andres.find("..N\xC3\x98\r\n", gruppeVed(andres, antall)) + 7;
+                        andres[p] = andres[p] == '1' ? '2' : '1';
+                        skrivFil(tmp / "siffer", andres.substr(p, 1));
+                        ASSERT_EQ(kjor({"dd", "if=" + (tmp / "siffer").string(), "of=" + fil.string(), "bs=1",
+                                        "count=1", "seek=" + std::to_string(p), "conv=notrunc", "status=none"}),
+                                  0);
+                    }
+                }); };
+                try {
+                    std::optional<CTirboJobbSkriving> jobb;
+                    if (sk.jobb)
+                        jobb.emplace(t);
+                    for (int32_t nr = 1; nr <= 3; ++nr) {
+                        les(t, f, nr);
+                        t.LC_PutGP(u"..INFO", u"\"endret\"", nullptr);
+                        if (nr == 1 && sk.modus == LC_SKRIV_NAA)
+                            vedKopien();
+                        t.LC_WxGr(sk.modus);
+                    }
+                    if (sk.modus == LC_SKRIV_VENT)
+                        vedKopien();
+                    t.LC_SkrivEndrede();
+                    if (jobb)
+                        jobb->Fullfor();
+                } catch (const CTirboFilFeil& ex) {
+                    feilnr = ex.nr;
+                }
+                UT_SettSkrivefeil({});
+                if (HasFatalFailure())
+                    return;
+                ASSERT_TRUE(iKopien) << "the other program ran while the copy was made";
+                EXPECT_FALSE(kopiIgjen(fil));
+                EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal"));
+                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            }
+            if (e.endring == Endring::Siffer) {
+                EXPECT_EQ(feilnr, 1092) << tirbotest::meldinger(opptak);
+                avvist(andres, hvor);
+                EXPECT_EQ(statAv(fil).st_ino, statAv(kopi).st_ino) << "one file still";
+            } else {
+                EXPECT_EQ(feilnr, 0) << tirbotest::meldinger(opptak);
+                EXPECT_EQ(tirbotest::meldinger(opptak), "");
+                EXPECT_EQ(gjortEgen(opptak), 1u) << opptak.LoggTekst();
+                EXPECT_TRUE(lesFil(kopi) == x) << "the snapshot as the file was";
+                EXPECT_NE(lesFil(fil).find("\"endret\""), std::string::npos);
+                EXPECT_EQ(statAv(fil).st_nlink, 1u);
+                if (e.endring == Endring::Chmod) {
+                    EXPECT_EQ(statAv(fil).st_mode & 07777, 0640u);
+                }
+                EXPECT_TRUE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << "the index saved";
+                nesteLeser(lesFil(fil), hvor);
+            }
+            if (HasFailure())
+                return;
+        }
+    }
 }
 
 // The status of the open file moves while a write gathers (rights, or a
@@ -3142,6 +3275,124 @@ TEST_F(Skriving, JournalSpillesBareAvOverBytesDenBleSkrevetFor)
             EXPECT_EQ(st, 0) << hvor;
             EXPECT_TRUE(meldinger().empty()) << hvor;
             b.LC_CloseDatafil(g, LC_IDX_LAGRE, 1);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+
+
+
+// Two bases with the same file open, as two programs have it: the second
+// opened once the first has written (its data stream closed), so that it
+// builds the index anew in the same folder; then the first writes, the
+// second writes (refused with 1092: the file changed since it read it),
+// and either closes first, saving its index, the other writing once more
+// after it or not; in each write mode, with an index saved before or not.
+// Neither close stops with the index's write error (1112, which ends the
+// program): the first's index, whose folder the second took, is neither
+// saved over the second's nor removed. The text is whole and a fresh
+// opening, and the one after it from its index, read what a fresh read of
+// the text gives. So too where another program removes the index folder
+// while the file is open and written.
+TEST_F(Skriving, ToBaserPaaSammeFilLukkesUtenStopp)
+{
+    const int antall = 300;
+    const std::string x = lagFil(antall);
+    const std::u16string lengre = u"\"gruppe %d versjon 1 med en mye lengre tekst enn den hadde før\"";
+    for (int rekke = 0; rekke < 8; ++rekke) {
+        const bool forsteLukkerForst = rekke & 1, skriverEtter = rekke & 2, lagret = rekke & 4;
+        for (const Skrivemaate& sk : SKRIVEMAATER) {
+            const std::string hvor = std::string(forsteLukkerForst ? "the first closes first" : "the second closes first") +
+                                     (skriverEtter ? ", the other writes after it" : "") +
+                                     (lagret ? ", an index saved before" : "") + ", " + sk.navn;
+            SCOPED_TRACE(hvor);
+            ny(x);
+            if (lagret)
+                lagreIndeks();
+            opptak.Tom();
+            int32_t forsteFeil = 0, andreFeil = 0;
+            {
+                auto a = std::make_unique<CTirbo>();
+                LC_FILADM* fa = aapne(*a, fil);
+                ASSERT_NE(fa, nullptr);
+                EXPECT_NO_THROW(skrivEn(*a, fa, sk, 5, UT_Fmt(lengre, 5)));
+                a->LC_LukkDatastrom();
+                auto b = std::make_unique<CTirbo>();
+                LC_FILADM* fb = aapne(*b, fil);
+                ASSERT_NE(fb, nullptr) << tirbotest::meldinger(opptak);
+                b->LC_LukkDatastrom();
+                EXPECT_NO_THROW(skrivEn(*a, fa, sk, 6, UT_Fmt(lengre, 6)));
+                a->LC_LukkDatastrom();
+                try {
+                    skrivEn(*b, fb, sk, 7, UT_Fmt(lengre, 7));
+                } catch (const CTirboFilFeil& ex) {
+                    andreFeil = ex.nr;
+                }
+                EXPECT_EQ(andreFeil, 1092) << "the second's write after the first's";
+                std::unique_ptr<CTirbo>& forst = forsteLukkerForst ? a : b;
+                std::unique_ptr<CTirbo>& sist = forsteLukkerForst ? b : a;
+                LC_FILADM* ff = forsteLukkerForst ? fa : fb;
+                LC_FILADM* fs = forsteLukkerForst ? fb : fa;
+                forst->LC_CloseDatafil(ff, LC_IDX_LAGRE, 1);
+                forst.reset();
+                if (skriverEtter) {
+                    try {
+                        skrivEn(*sist, fs, sk, 9, UT_Fmt(lengre, 9));
+                    } catch (const CTirboFilFeil& ex) {
+                        forsteFeil = ex.nr;
+                    }
+                    // The first writes on; the second has read a file changed since.
+                    EXPECT_EQ(forsteFeil, forsteLukkerForst ? 1092 : 0) << tirbotest::meldinger(opptak);
+                }
+                sist->LC_CloseDatafil(fs, LC_IDX_LAGRE, 1);
+            }
+            const std::string m = tirbotest::meldinger(opptak);
+            EXPECT_EQ(m.find("1112"), std::string::npos) << m;
+            const std::vector<int32_t> numre = opptak.Meldingsnumre();
+            EXPECT_EQ(std::count(numre.begin(), numre.end(), 1092), 1 + (skriverEtter && forsteLukkerForst ? 1 : 0))
+                << m;
+            const std::string naa = lesFil(fil);
+            EXPECT_EQ(lesTekst(naa).feil, "");
+            EXPECT_NE(naa.find(u8(UT_Fmt(lengre, 6))), std::string::npos);
+            EXPECT_EQ(naa.find(u8(UT_Fmt(lengre, 7))), std::string::npos);
+            EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal"));
+            opptak.Tom();
+            nesteLeser(naa, hvor);
+            nesteLeser(naa, hvor + ", from its index");
+            EXPECT_EQ(tirbotest::meldinger(opptak), "");
+            if (HasFailure())
+                return;
+        }
+    }
+    // Another program removes the index folder while the file is open: the
+    // base reads and writes on with its own, and the close saves nothing.
+    for (const bool lagret : {false, true}) {
+        for (const Skrivemaate& sk : SKRIVEMAATER) {
+            const std::string hvor = std::string("the index folder removed") + (lagret ? ", an index saved before" : "") +
+                                     ", " + sk.navn;
+            SCOPED_TRACE(hvor);
+            ny(x);
+            if (lagret)
+                lagreIndeks();
+            opptak.Tom();
+            {
+                CTirbo t;
+                LC_FILADM* f = aapne(t, fil);
+                ASSERT_NE(f, nullptr);
+                EXPECT_NO_THROW(skrivEn(t, f, sk, 5, UT_Fmt(lengre, 5)));
+                fs::remove_all(tmp / "_idx_Kart_sos");
+                EXPECT_NO_THROW(skrivEn(t, f, sk, 6, UT_Fmt(lengre, 6))) << tirbotest::meldinger(opptak);
+                EXPECT_TRUE(lesBase(t, f).grupper == utenKoordNavn(lesTekst(lesFil(fil))).grupper);
+                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            }
+            EXPECT_EQ(tirbotest::meldinger(opptak), "");
+            const std::string naa = lesFil(fil);
+            EXPECT_NE(naa.find(u8(UT_Fmt(lengre, 5))), std::string::npos);
+            EXPECT_NE(naa.find(u8(UT_Fmt(lengre, 6))), std::string::npos);
+            nesteLeser(naa, hvor);
+            nesteLeser(naa, hvor + ", from its index");
             if (HasFailure())
                 return;
         }

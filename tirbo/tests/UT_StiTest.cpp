@@ -179,6 +179,46 @@ TEST_F(StiTest, ErXmlFil)
     plat::setNotifyHook(forrige);
 }
 
+// Documents as producers write them: the declaration in UTF-16 of either
+// byte order, with its byte-order mark or without it, or no declaration at
+// all (comments first, a prefixed schema); an HTML page, text and a comment
+// that never ends are none.
+TEST_F(StiTest, ErXmlFilIHverForm)
+{
+    const auto utf16 = [](std::string_view t, bool stor, bool bom) {
+        std::string u = bom ? (stor ? "\xFE\xFF" : "\xFF\xFE") : "";
+        for (char c : t) {
+            u += stor ? std::string{'\0', c} : std::string{c, '\0'};
+        }
+        return u;
+    };
+    const std::string dekl = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<gml:FeatureCollection/>";
+    const struct {
+        const char* navn;
+        std::string tekst;
+        bool xml;
+    } rader[] = {
+        {"utf16le.gml", utf16(dekl, false, true), true},
+        {"utf16be.gml", utf16(dekl, true, true), true},
+        {"utf16le-uten-merke.gml", utf16(dekl, false, false), true},
+        {"utf16be-uten-merke.gml", utf16(dekl, true, false), true},
+        {"uten-deklarasjon.gml", "<wfs:FeatureCollection xmlns:wfs=\"http://www.opengis.net/wfs/2.0\"/>", true},
+        {"kommentar-foerst.gml", "\xEF\xBB\xBF<!-- laget av x -->\n<?pi y?>\n<gml:FeatureCollection/>", true},
+        {"utf16-kommentar.gml", utf16("<!-- x -->\r\n<app:T/>", false, true), true},
+        {"prefiks.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"/>", true},
+        {"lang-kommentar.gml", "<!--" + std::string(40000, 'k') + "-->\n<a/>", true},
+        {"side.xml", "<!DOCTYPE html>\n<html><body/></html>", false},
+        {"side2.xml", "<HTML><body/></HTML>", false},
+        {"tekst.gml", "x <a/>", false},
+        {"apen.gml", "<!-- aldri slutt", false},
+        {"tall.gml", "<1a/>", false},
+    };
+    for (const auto& r : rader) {
+        skriv(r.navn, r.tekst);
+        EXPECT_EQ(UT_ErXmlFil(sti(r.navn).c_str()), r.xml) << r.navn;
+    }
+}
+
 TEST_F(StiTest, LedigPlass)
 {
     uint64_t ledig = 0;

@@ -746,6 +746,9 @@ int UT_JournalFil::GjorFilenEgen()
 {
     if (m_fd < 0)
         return EBADF;
+    // The copy takes the bytes the change was made over, or none.
+    if (!SomVedStart())
+        return EAGAIN;
     int feil = 0;
     const int ny = UT_GjorFilEgen(m_Sti, m_fd, &feil);
     if (ny < 0)

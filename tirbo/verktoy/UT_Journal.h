@@ -194,7 +194,9 @@ public:
     // (UT_GjorFilEgen), before the change touches it: the change goes on in
     // the copy that took the name, with the same bytes, and the old file is
     // let go (with its lock, which the copy holds already). 0, or the error
-    // number, and then the change is over the old file as before.
+    // number, and then the change is over the old file as before (EAGAIN:
+    // the file is no longer as StatFor says, or moved while it was copied;
+    // its next look finds it moved).
     int GjorFilenEgen();
 
     // For the streams.

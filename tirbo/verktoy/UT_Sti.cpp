@@ -426,7 +426,8 @@ int UT_GjorFilEgen(const std::u16string& sti, int fd, int* feil)
     std::error_code ec;
     const fs::path mal = fs::canonical(UT_TilPath(sti), ec);
     struct stat gammel {}, der {};
-    if (ec || ::fstat(fd, &gammel) != 0) {
+    UT_FILSTAT foer;
+    if (ec || ::fstat(fd, &gammel) != 0 || !UT_LesFilstat(fd, &foer)) {
         *feil = ec ? ec.value() : errno;
         return -1;
     }
@@ -470,9 +471,13 @@ int UT_GjorFilEgen(const std::u16string& sti, int fd, int* feil)
     if (e == 0 && holdt < 0)
         e = errno;
     // Another program may have put a file at the name meanwhile: that one
-    // is not written over.
+    // is not written over. One that changed the file while it was copied
+    // (an edit in place, a touch) would lose that change at the name.
+    UT_FILSTAT naa;
     if (e == 0 && !sammeSomDer())
         e = ESTALE;
+    else if (e == 0 && (!UT_LesFilstat(fd, &naa) || !UT_UendretFil(naa, foer)))
+        e = EAGAIN;
     if (e == 0 && (e = UT_NavnSteg()) == 0 && !ny.commit(ec))
         e = ec.value();
     if (e != 0) {
@@ -570,29 +575,96 @@ int UT_DeleteFile(const char16_t* sti)
     return -1;
 }
 
+namespace {
+
+// The start of a document as characters of one byte: a UTF-16 start (its
+// byte-order mark, or the zero byte beside its first "<") read a unit at a
+// time, every unit beyond ASCII as 0x80; a UTF-8 start without its mark.
+std::string xmlStart(std::string_view b)
+{
+    const auto u = [](unsigned char c) { return static_cast<unsigned char>(c); };
+    int orden = 0; // 1 little-endian, 2 big-endian
+    if (b.size() >= 2 && u(b[0]) == 0xFF && u(b[1]) == 0xFE) {
+        orden = 1;
+        b.remove_prefix(2);
+    } else if (b.size() >= 2 && u(b[0]) == 0xFE && u(b[1]) == 0xFF) {
+        orden = 2;
+        b.remove_prefix(2);
+    } else if (b.size() >= 2 && b[0] == '<' && b[1] == 0) {
+        orden = 1;
+    } else if (b.size() >= 2 && b[0] == 0 && b[1] == '<') {
+        orden = 2;
+    }
+    if (orden == 0)
+        return std::string(b.substr(b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0));
+    std::string t;
+    for (size_t i = 0; i + 1 < b.size(); i += 2) {
+        const unsigned lav = u(b[i + (orden == 1 ? 0 : 1)]), hoy = u(b[i + (orden == 1 ? 1 : 0)]);
+        t += hoy == 0 && lav < 0x80 ? static_cast<char>(lav) : '\x80';
+    }
+    return t;
+}
+
+bool xmlBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool likI(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return (x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x) == (y >= 'A' && y <= 'Z' ? y - 'A' + 'a' : y);
+           });
+}
+
+} // namespace
+
 bool UT_ErXmlFil(const char16_t* sti)
 {
     int16_t feil = 0;
     std::FILE* f = UT_OpenFile(sti, u"", 0, 1, &feil);
     if (!f)
         return false;
-    char linje[200];
-    const int r = UT_LesLinje8bit(f, 200, linje);
+    // Enough for the comments a producer puts before the root.
+    std::string bytes(64 * 1024, '\0');
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
     std::fclose(f);
-    if (r != 0)
-        return false;
-    std::string_view v(linje);
-    while (!v.empty() && UT_ErBlank8bit(static_cast<unsigned char>(v.front())))
-        v.remove_prefix(1);
-    if (v.size() > 2 && v.substr(0, 3) == "\xEF\xBB\xBF")
-        v.remove_prefix(3);
-    if (v.substr(0, 6) == "<?xml ")
+    const std::string t = xmlStart(bytes);
+    std::string_view v(t);
+    const auto blanke = [&] {
+        while (!v.empty() && xmlBlank(v.front()))
+            v.remove_prefix(1);
+    };
+    blanke();
+    if (v.substr(0, 6) == "<?xml " || v.substr(0, 6) == "<?xml\t" || v.substr(0, 6) == "<?xml\r" ||
+        v.substr(0, 6) == "<?xml\n")
         return true;
-    if (v.substr(0, 8) == "<schema ") {
-        plat::debugOutput(u"UT_ErXmlFil(): Skjemafil som ikke starter med <?xml innlest\n");
-        return true;
+    // Without a declaration: comments and processing instructions, then the
+    // root's start tag (an HTML page is no XML document).
+    for (;;) {
+        size_t slutt = std::string_view::npos;
+        if (v.substr(0, 4) == "<!--")
+            slutt = v.find("-->", 4);
+        else if (v.substr(0, 2) == "<?")
+            slutt = v.find("?>", 2);
+        else
+            break;
+        if (slutt == std::string_view::npos)
+            return false;
+        v.remove_prefix(slutt + (v[1] == '!' ? 3 : 2));
+        blanke();
     }
-    return false;
+    if (v.size() < 2 || v[0] != '<')
+        return false;
+    const char c = v[1];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || static_cast<unsigned char>(c) >= 0x80))
+        return false;
+    size_t n = 1;
+    while (n < v.size() && !xmlBlank(v[n]) && v[n] != '>' && v[n] != '/')
+        ++n;
+    const std::string_view navn = v.substr(1, n - 1);
+    if (likI(navn, "html"))
+        return false;
+    if (navn == "schema")
+        plat::debugOutput(u"UT_ErXmlFil(): Skjemafil som ikke starter med <?xml innlest\n");
+    return true;
 }
 
 namespace {

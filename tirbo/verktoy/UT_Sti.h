@@ -78,7 +78,8 @@ int UT_KopierFilTrygt(const char16_t* fra, const char16_t* til);
 // file's descriptor, for reading and writing and locked (flock) since before
 // the rename, so that the caller holds both until it lets the old go; or
 // -1 and the error number in feil, and the name holds the old file with
-// nothing of the copy left (ESTALE: another file stands at the name). The
+// nothing of the copy left (ESTALE: another file stands at the name;
+// EAGAIN: the file changed while it was copied, its status at least). The
 // writes, the flushes and the rename are steps of the test hook
 // (UT_SettSkrivefeil).
 int UT_GjorFilEgen(const std::u16string& sti, int fd, int* feil);
@@ -109,7 +110,10 @@ int UT_ErstattFil(const std::filesystem::path& ny, const std::filesystem::path& 
 void UT_SynkMappe(const std::filesystem::path& mappe);
 // 0 when the file did not exist or was deleted, -1 when it could not be.
 int UT_DeleteFile(const char16_t* sti);
-// Whether the file's first line begins an XML document or a schema.
+// Whether the file begins an XML document: its declaration in UTF-8 or
+// UTF-16 (either byte order, with or without the byte-order mark), or,
+// without one, after comments and processing instructions, a root element
+// (an HTML page is none).
 bool UT_ErXmlFil(const char16_t* sti);
 
 // Free bytes for an unprivileged user on the file system of the path (the

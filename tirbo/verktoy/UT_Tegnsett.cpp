@@ -511,6 +511,31 @@ void UT_WTekstTil8bit(const char16_t* tekst, std::string& mal)
     mal = UT_Til8bit(tekst ? std::u16string_view(tekst) : std::u16string_view());
 }
 
+size_t UT_ForsteUtenforTegnsett(int16_t kode, std::u16string_view tekst)
+{
+    const auto hoy = [](char16_t c) { return c >= 0xD800 && c <= 0xDBFF; };
+    const auto lav = [](char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
+    for (size_t i = 0; i < tekst.size(); ++i) {
+        const char16_t c = tekst[i];
+        if (kode == TS_UTF8) {
+            if (hoy(c) && i + 1 < tekst.size() && lav(tekst[i + 1]))
+                ++i;
+            else if (hoy(c) || lav(c))
+                return i;
+            continue;
+        }
+        if (hoy(c) || lav(c))
+            return i;
+        char b[2] = {UT_TegnTil8bit(c), 0};
+        UT_KonverterTegnsett(TS_ISO8859, kode, b);
+        char16_t tilbake[2] = {};
+        UT_TilUnicode(kode, b, tilbake);
+        if (tilbake[0] != c)
+            return i;
+    }
+    return std::u16string_view::npos;
+}
+
 void UT_UnicodeTilTegnsett(int16_t kode, const char16_t* tekst, char* mal, size_t malStorrelse)
 {
     if (!mal || malStorrelse == 0)

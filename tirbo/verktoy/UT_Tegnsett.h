@@ -53,6 +53,12 @@ std::u16string UT_FraUtf8(std::string_view tekst);
 std::u16string UT_DekodLinje(std::string_view tekst);
 void UT_DekodLinje(std::string_view tekst, std::u16string& mal);
 
+// The place of the text's first character that the character set cannot
+// hold, so that encoding it and reading it back would not give it again (a
+// "?" or another letter in an 8-bit set; a surrogate without its pair in
+// UTF-8); npos when the set holds every one.
+size_t UT_ForsteUtenforTegnsett(int16_t kode, std::u16string_view tekst);
+
 // Encodes a wide text in the given character set into a target of the given
 // size (bytes, terminator included). A target too small gets "?".
 void UT_UnicodeTilTegnsett(int16_t kode, const char16_t* tekst, char* mal, size_t malStorrelse);

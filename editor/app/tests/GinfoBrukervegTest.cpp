@@ -140,17 +140,20 @@ protected:
     std::unique_ptr<CKovlaApp> app;
 };
 
-// Red > GINFO... on the sample's forest (a surface of Oslo.sos) and hut (of
-// Hytter.gml) and Red > Hodet... on Oslo.sos, each with a line the group
-// cannot take: a line without dots after the reference, one among the
-// properties, coordinates typed with their numbers. Each is refused at OK
+// Red > GINFO... on the sample's forest (a surface of Oslo.sos), hut (of
+// Hytter.gml) and a depth (of Fjorden.sos, in ISO 8859-10) and Red >
+// Hodet... on Oslo.sos and Fjorden.sos, each with a line the group cannot
+// take: a line without dots after the reference, one among the properties,
+// coordinates typed with their numbers, a character the file's set lacks,
+// and in a head another character set, coordinate system or unit than the
+// groups are written in, or the unit's line taken out. Each is refused at OK
 // by a box that names the line, its text and why; the dialog stays with
 // what was typed. At the program's end both files are byte for byte the
 // sample's (cmp).
 TEST_F(GinfoBrukerveg, TekstSomIkkeErGinfoAvvisesVedOkOgFileneErUendret)
 {
     ASSERT_NO_FATAL_FAILURE(startMedEksempelet());
-    const fs::path oslo = mappe / "Oslo.sos", hytter = mappe / "Hytter.gml";
+    const fs::path oslo = mappe / "Oslo.sos", hytter = mappe / "Hytter.gml", fjorden = mappe / "Fjorden.sos";
     struct Tilfelle {
         const char* hva;
         fs::path fil;
@@ -174,6 +177,25 @@ TEST_F(GinfoBrukerveg, TekstSomIkkeErGinfoAvvisesVedOkOgFileneErUendret)
          u"Linje 3 begynner ikke med punktum og er ingen GINFO-linje", u"EIER x"},
         {"a line without dots in the head", oslo, 2, true, u"..TRANSPAR", u"..TRANSPAR\nEIER x",
          u"Linje 4 begynner ikke med punktum og er ingen GINFO-linje", u"EIER x"},
+        {"a sign the depths' ISO 8859-10 lacks", fjorden, 101, false, u"..OBJTYPE Dybdepunkt",
+         u"..OBJTYPE Dybdepunkt\n..NAVN \"Grunne 5 €\"",
+         u"Linje 3 har tegnet «€», som filens tegnsett ikke har: det ville bli skrevet som et annet tegn",
+         u"..NAVN \"Grunne 5 €\""},
+        {"a letter the depths' head cannot hold", fjorden, 101, true, u"..TRANSPAR", u"..TRANSPAR\n..INFO \"水深\"",
+         u"Linje 4 har tegnet «水»", u"..INFO \"水深\""},
+        {"another character set named in the depths' head", fjorden, 101, true, u"..TEGNSETT ISO8859-10",
+         u"..TEGNSETT UTF-8",
+         u"Linje 2 endrer tegnsettet som gruppene i filen er skrevet med; hodet til en fil med grupper beholder det "
+         u"(..TEGNSETT ISO8859-10)",
+         u"..TEGNSETT UTF-8"},
+        {"another coordinate system in the map's head", oslo, 2, true, u"...KOORDSYS 22", u"...KOORDSYS 23",
+         u"Linje 4 endrer koordinatsystemet", u"...KOORDSYS 23"},
+        {"another unit in the map's head", oslo, 2, true, u"...ENHET 0.01", u"...ENHET 0.001",
+         u"Linje 6 endrer enheten som gruppene i filen er skrevet med", u"...ENHET 0.001"},
+        {"the unit taken out of the map's head", oslo, 2, true, u"\n...ENHET 0.01", u"",
+         u"Linjen ...ENHET 0.01 er tatt bort, men den gir enheten som gruppene i filen er skrevet med; hodet til en fil "
+         u"med grupper beholder den.\nIngenting er lagret; sett linjen inn igjen.",
+         u""},
     };
     size_t antall = 0;
     for (const Tilfelle& t : tilfeller) {
@@ -195,13 +217,16 @@ TEST_F(GinfoBrukerveg, TekstSomIkkeErGinfoAvvisesVedOkOgFileneErUendret)
         const std::vector<std::u16string> b = bokser.Tekster();
         ASSERT_EQ(b.size(), ++antall) << bokser.Liste();
         EXPECT_EQ(b.back().rfind(t.boks, 0), 0u) << bokser.Liste();
-        EXPECT_NE(b.back().find(u":\n" + t.linje + u"\n"), std::u16string::npos) << bokser.Liste();
+        if (!t.linje.empty()) {
+            EXPECT_NE(b.back().find(u":\n" + t.linje + u"\n"), std::u16string::npos) << bokser.Liste();
+        }
         EXPECT_EQ(iBasen(t.fil, t.snr), foer) << "nothing of it in the base";
     }
     EXPECT_TRUE(AvsluttSomBruker(app));
     EXPECT_EQ(bokser.Tekster().size(), antall) << bokser.Liste();
     EXPECT_TRUE(likeFiler(oslo, fs::path(KOVLA_EKSEMPEL) / "Oslo.sos"));
     EXPECT_TRUE(likeFiler(hytter, fs::path(KOVLA_EKSEMPEL) / "Hytter.gml"));
+    EXPECT_TRUE(likeFiler(fjorden, fs::path(KOVLA_EKSEMPEL) / "Fjorden.sos"));
 }
 
 // Oslo.sos open, another program's sed -i on it (a line of the first group
@@ -311,6 +336,125 @@ TEST_F(GinfoBrukerveg, AvvistHodeendringLarDenAktuelleFlatenVaereUthevet)
     EXPECT_EQ(utheving(), uthevet);
     EXPECT_TRUE(AvsluttSomBruker(app));
     EXPECT_TRUE(likeFiler(hytter, fs::path(KOVLA_EKSEMPEL) / "Hytter.gml"));
+}
+
+// A WFS 2.0 answer as another producer writes it, in UTF-16 with its
+// byte-order mark and in UTF-8 without a declaration, beside the sample's
+// files: each opens as a GML document the program writes back (not through
+// OGR, nor refused as a file no reader knows). Red > GINFO... changes the
+// value of the property named as the feature's type, and gives the feature
+// that has no geometry and no properties its first: the dialog comes for it
+// (a group without points is never drawn, and the selection holds it in).
+// At the end each document differs by those two texts alone.
+TEST_F(GinfoBrukerveg, AnnenProdusentsWfsSvarTarEndringerOgsaaIObjektUtenGeometri)
+{
+    const std::string svar =
+        "<wfs:FeatureCollection xmlns:wfs=\"http://www.opengis.net/wfs/2.0\" "
+        "xmlns:gml=\"http://www.opengis.net/gml/3.2\" xmlns:app=\"http://example.org/sone\" numberMatched=\"2\" "
+        "numberReturned=\"2\">\n  <wfs:member>\n    <app:sone gml:id=\"s1\">\n      <app:navn>Søndre</app:navn>\n"
+        "      <app:sone>I-L</app:sone>\n      <app:geo><gml:Point gml:id=\"p1\" "
+        "srsName=\"urn:ogc:def:crs:EPSG::25832\"><gml:pos>+0597000.25 6649500.5</gml:pos></gml:Point></app:geo>\n"
+        "    </app:sone>\n  </wfs:member>\n  <wfs:member>\n    <app:sone gml:id=\"s2\">\n    </app:sone>\n"
+        "  </wfs:member>\n</wfs:FeatureCollection>\n";
+    const auto utf16 = [](const std::string& utf8) {
+        const std::u16string t = plat::fromUtf8(utf8);
+        std::string b = "\xFF\xFE";
+        for (char16_t c : t) {
+            b += static_cast<char>(c & 0xFF);
+            b += static_cast<char>(c >> 8);
+        }
+        return b;
+    };
+    const std::string dekl16 = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n";
+    const fs::path u16 = mappe / "sone16.gml", udekl = mappe / "sone.gml";
+    SkrivFil(u16, utf16(dekl16 + svar));
+    SkrivFil(udekl, svar);
+    ASSERT_NO_FATAL_FAILURE(startMedEksempelet());
+    ASSERT_TRUE(SpillMakro(mappe / "sone.MKO", ".Fil/Datafil\r\n..Datafil \"" + u16.string() +
+                                                   "\"\r\n.Fil/Datafil\r\n..Datafil \"" + udekl.string() + "\"\r\n"));
+    ASSERT_EQ(app->Dokument()->AntallFiler(), 7) << bokser.Liste();
+    for (const fs::path& fil : {u16, udekl}) {
+        SCOPED_TRACE(fil.filename().string());
+        ASSERT_NO_FATAL_FAILURE(gaaTil(fil, 1));
+        ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
+            d.SettTekst(endreLinje(d.Tekst(), u"..sone \"I-L\"", u"..sone \"I-H\""));
+            d.accept();
+        }));
+        ASSERT_NO_FATAL_FAILURE(gaaTil(fil, 2));
+        ASSERT_NE(iBasen(fil, 2).find(u".OBJEKT 2:"), std::u16string::npos) << plat::toUtf8(iBasen(fil, 2));
+        ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
+            d.SettTekst(d.Tekst() + u"\r\n..hoyde 5");
+            d.accept();
+        }));
+    }
+    EXPECT_TRUE(bokser.Tekster().empty()) << bokser.Liste();
+    EXPECT_TRUE(AvsluttSomBruker(app));
+    std::string ventet = svar;
+    ventet.replace(ventet.find(">I-L<"), 5, ">I-H<");
+    const std::string tom = "<app:sone gml:id=\"s2\">\n";
+    ventet.insert(ventet.find(tom) + tom.size(), "      <app:hoyde>5</app:hoyde>\n");
+    EXPECT_EQ(LesFil(udekl), ventet);
+    EXPECT_TRUE(LesFil(u16) == utf16(dekl16 + ventet)) << "the UTF-16 document";
+    QProcess ogr;
+    ogr.start(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-oo"),
+                                          QStringLiteral("WRITE_GFS=NO"), QString::fromStdString(udekl.string())});
+    ASSERT_TRUE(ogr.waitForFinished(60000));
+    const std::string info = ogr.readAllStandardOutput().toStdString();
+    for (const char* f : {"sone (String) = I-H", "hoyde (Integer) = 5", "POINT (597000.25 6649500.5)"})
+        EXPECT_NE(info.find(f), std::string::npos) << f << "\n" << info;
+}
+
+// A ZOZO file beside the sample's whose road the reading could not take
+// whole (a coordinate line that is no pair, a property among the
+// coordinates): Red > GINFO... on it adds a property and is refused once,
+// saying the group cannot be written anew without losing what the reading
+// left out; GINFO opened again shows the group as the file has it, the
+// exit tries nothing again, and the file keeps every byte, the lines left
+// out too. Its other road takes the same change.
+TEST_F(GinfoBrukerveg, GruppeSomIkkeBleLestHelSkrivesIkkeOver)
+{
+    const fs::path fil = mappe / "Utelatt.sos";
+    const std::string tekst =
+        ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 6649000 596000\r\n"
+        "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 6649000 596000\r\n...MAX-NØ 6650500 598400\r\n"
+        ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n10000 10000\r\n20000 2000x\r\n30000 30000\r\n"
+        "..NAVN \"midt\"\r\n40000 40000\r\n.KURVE 2:\r\n..OBJTYPE Veg\r\n..NØ\r\n10000 20000\r\n"
+        "20000 30000\r\n.SLUTT\r\n";
+    SkrivFil(fil, tekst);
+    ASSERT_NO_FATAL_FAILURE(startMedEksempelet());
+    ASSERT_TRUE(SpillMakro(mappe / "utelatt.MKO", ".Fil/Datafil\r\n..Datafil \"" + fil.string() + "\"\r\n"));
+    ASSERT_EQ(app->Dokument()->AntallFiler(), 6) << bokser.Liste();
+    const size_t aapnet = bokser.Tekster().size();
+    ASSERT_NO_FATAL_FAILURE(gaaTil(fil, 1));
+    const std::u16string foer = iBasen(fil, 1);
+    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
+        d.SettTekst(d.Tekst() + u"\r\n..EIER \"Oss\"");
+        d.accept();
+    }));
+    std::vector<std::u16string> b = bokser.Tekster();
+    ASSERT_EQ(b.size(), aapnet + 1) << bokser.Liste();
+    EXPECT_NE(b.back().find(UT_FraPath(fil) + u": .KURVE 1 kan ikke skrives på nytt uten å miste noe av teksten filen "
+                                               u"har for den"),
+              std::u16string::npos)
+        << bokser.Liste();
+    EXPECT_EQ(iBasen(fil, 1), foer);
+    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
+        EXPECT_EQ(d.Tekst().find(u"EIER"), std::u16string::npos) << plat::toUtf8(d.Tekst());
+        d.reject();
+    }));
+    EXPECT_EQ(LesFil(fil), tekst);
+    // The road read whole takes it.
+    ASSERT_NO_FATAL_FAILURE(gaaTil(fil, 2));
+    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
+        d.SettTekst(endreLinje(d.Tekst(), u"..OBJTYPE Veg", u"..OBJTYPE Sti"));
+        d.accept();
+    }));
+    EXPECT_TRUE(AvsluttSomBruker(app));
+    EXPECT_EQ(bokser.Tekster().size(), aapnet + 1) << "nothing told again: " << bokser.Liste();
+    std::string ventet = tekst;
+    const size_t andre = ventet.find(".KURVE 2:");
+    ventet.replace(ventet.find("..OBJTYPE Veg", andre), 13, "..OBJTYPE Sti");
+    EXPECT_EQ(LesFil(fil), ventet);
 }
 
 } // namespace

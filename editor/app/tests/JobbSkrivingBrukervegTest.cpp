@@ -8,7 +8,9 @@
 // the base takes just before each of its writes. Every time the job stops
 // with 1092, which says that another program changed the file, the exit
 // code is not 0, the file holds the other program's text byte for byte, and
-// a base that reopens it reads what a fresh read of the text gives.
+// a base that reopens it reads what a fresh read of the text gives. And the
+// file base's test program run by the macro on the file the job wrote, which
+// takes the index the program holds: the program ends as it should.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -25,6 +27,7 @@
 
 #include "CKovlaApp.h"
 #include "CTirbo.h"
+#include "KovlaProsess.h"
 #include "KovlaTestHjelp.h"
 #include "UT_Journal.h"
 #include "UT_Sti.h"
@@ -192,6 +195,48 @@ TEST_F(JobbSkrivingBrukerveg, AnnenKopiUnderJobbensSkrivingAvvises)
                 return;
         }
     }
+}
+
+// The program puts the representation points of a file's surfaces right,
+// and its macro then runs the file base's own test program on the same file
+// (SYSTEM tirbovis), as a user looks at a file the program holds: tirbovis
+// finds the index open, builds it anew in the same folder and removes it at
+// its end. The job run again reads every surface as the program has it,
+// and the program's exit then saves no index over what stands there,
+// says so in the log, and ends with exit code 0, never stopped by the
+// index's write error (1112, "Programmet avbrytes!"). The file holds the
+// job's changes, and a fresh opening reads what its text holds.
+TEST(AnnenAapningBrukerveg, TirbovisPaaAapenFilStopperIkkeProgrammet)
+{
+    const fs::path mappe = NyKjoremappe("annen-aapning");
+    const fs::path fil = mappe / "kart.sos";
+    const std::string tekst = FlaterMedReppunktUtenfor(2000);
+    SkrivFil(fil, tekst);
+    const fs::path tirbovis = fs::path(KOVLA_PROGRAM).parent_path() / "tirbovis";
+    ASSERT_TRUE(fs::exists(tirbovis));
+    Kovla kovla(mappe, SkrivMakro(mappe, ".Fil/Datafil\r\n..Datafil " + fil.string() +
+                                             "\r\n..Steng 0\r\n..NyIndeks 0\r\n.Flate/6Feil\r\n..RettRepPkt 1\r\n"
+                                             "SYSTEM " + tirbovis.string() + " " + fil.string() +
+                                             "\r\n.Flate/6Feil\r\n..RettRepPkt 1\r\n.Fil/Avslutt\r\n"));
+    ASSERT_TRUE(kovla.startet());
+    const auto kode = kovla.slutt(120000);
+    ASSERT_TRUE(kode) << "still running after two minutes";
+    const std::string logg = kovla.logg();
+    EXPECT_EQ(*kode, 0) << logg;
+    EXPECT_EQ(logg.find("Feil ved forsøk på å utføre SYSTEM-kommando"), std::string::npos) << "tirbovis ran: " << logg;
+    EXPECT_EQ(logg.find("Programmet avbrytes"), std::string::npos) << logg;
+    EXPECT_NE(logg.find("er fjernet eller bygd på nytt av et annet program mens filen var åpen"), std::string::npos)
+        << logg;
+    const std::string etter = LesFil(fil);
+    EXPECT_NE(etter, tekst) << "the job's changes in the file";
+    EXPECT_FALSE(fs::exists(fil.string() + ".journal"));
+    const fs::path kopi = mappe / "lest" / "kart.sos";
+    fs::create_directories(kopi.parent_path());
+    fs::copy_file(fil, kopi, fs::copy_options::overwrite_existing);
+    const std::vector<std::string> lest = grupperAv(kopi, LC_IDX_BYGG);
+    ASSERT_EQ(lest.size(), 4001u);
+    EXPECT_TRUE(grupperAv(fil, LC_IDX_GJENBRUK) == lest);
+    EXPECT_TRUE(grupperAv(fil, LC_IDX_GJENBRUK) == lest) << "from the index the opening before saved";
 }
 
 } // namespace
