@@ -241,6 +241,19 @@ double crossOfDifferences(double ax, double ay, double bx, double by, double cx,
     return q1 + r / dh;
 }
 
+// a b - c d of factors scaled by powers of two: from the filter where it
+// decides, zero for zeros of zero factors, else exact().
+template <class Exact>
+double decidedOrExact(double a, double b, double c, double d, double bound, const Exact& exact)
+{
+    double det;
+    if (decided(a, b, c, d, bound, det) || nanBeside(a * b, c * d, det))
+        return det;
+    if (bothZero(a, b, c, d))
+        return 0.0;
+    return exact();
+}
+
 // Orientation of a, b, c, with b - a scaled by 2^-e1 and c - a by 2^-e2:
 // the plain products where the filter finds their sign certain, else the
 // exact expansion. Scaled by powers of two, the numbers are the same to the
@@ -250,12 +263,8 @@ double orientScaled(double ax, double ay, double bx, double by, double cx, doubl
 {
     const double u = std::ldexp(bx - ax, -e1), v = std::ldexp(by - ay, -e1);
     const double p = std::ldexp(cx - ax, -e2), q = std::ldexp(cy - ay, -e2);
-    double det;
-    if (decided(u, q, v, p, Precise ? 0.5 : kErrBound, det) || nanBeside(u * q, v * p, det))
-        return det;
-    if (bothZero(u, q, v, p))
-        return 0.0;
-    return crossOfDifferences<false, true>(ax, ay, bx, by, cx, cy, e1, e2);
+    return decidedOrExact(u, q, v, p, Precise ? 0.5 : kErrBound,
+                          [&] { return crossOfDifferences<false, true>(ax, ay, bx, by, cx, cy, e1, e2); });
 }
 
 // dx (qy - py) - dy (qx - px) exactly from d scaled by 2^-e1 (sx, sy) and
@@ -286,12 +295,8 @@ double sideScaled(double px, double py, double dx, double dy, double qx, double 
 {
     const double sx = std::ldexp(dx, -e1), sy = std::ldexp(dy, -e1);
     const double v = std::ldexp(qy - py, -e2), u = std::ldexp(qx - px, -e2);
-    double det;
-    if (decided(sx, v, sy, u, Precise ? 0.5 : kErrBound, det) || nanBeside(sx * v, sy * u, det))
-        return det;
-    if (bothZero(sx, v, sy, u))
-        return 0.0;
-    return sideOfFactors<true>(px, py, sx, sy, qx, qy, e2);
+    return decidedOrExact(sx, v, sy, u, Precise ? 0.5 : kErrBound,
+                          [&] { return sideOfFactors<true>(px, py, sx, sy, qx, qy, e2); });
 }
 
 // The coordinate zeroBetween finds where oa and ob or their products with

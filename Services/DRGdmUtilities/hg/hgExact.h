@@ -45,6 +45,16 @@ inline bool decided(double a, double b, double c, double d, double bound, double
 double orientExact(double ax, double ay, double bx, double by, double cx, double cy);
 double sideExact(double px, double py, double dx, double dy, double qx, double qy);
 
+// a b - c d from the filter where it decides, else exact().
+template <class Exact>
+inline double decidedOr(double a, double b, double c, double d, double bound, const Exact& exact)
+{
+    double det;
+    if (decided(a, b, c, d, bound, det)) [[likely]]
+        return det;
+    return exact();
+}
+
 } // namespace detail
 
 // (bx - ax)(cy - ay) - (by - ay)(cx - ax): twice the signed area of the
@@ -60,20 +70,16 @@ inline bool orientFiltered(double ax, double ay, double bx, double by, double cx
 // The same always: the sign is exact; the value is accurate to rounding.
 inline double orient(double ax, double ay, double bx, double by, double cx, double cy)
 {
-    double det;
-    if (orientFiltered(ax, ay, bx, by, cx, cy, det)) [[likely]]
-        return det;
-    return detail::orientExact(ax, ay, bx, by, cx, cy);
+    return detail::decidedOr(bx - ax, cy - ay, by - ay, cx - ax, detail::kErrBound,
+                             [&] { return detail::orientExact(ax, ay, bx, by, cx, cy); });
 }
 
 // The same, with the value accurate to a unit in the last place even where
 // the two products nearly cancel (for points computed from it).
 inline double orientPrecise(double ax, double ay, double bx, double by, double cx, double cy)
 {
-    double det;
-    if (detail::decided(bx - ax, cy - ay, by - ay, cx - ax, 0.5, det)) [[likely]]
-        return det;
-    return detail::orientExact(ax, ay, bx, by, cx, cy);
+    return detail::decidedOr(bx - ax, cy - ay, by - ay, cx - ax, 0.5,
+                             [&] { return detail::orientExact(ax, ay, bx, by, cx, cy); });
 }
 
 // dx (qy - py) - dy (qx - px): the side of q against the line through p with
@@ -86,19 +92,15 @@ inline bool sideFiltered(double px, double py, double dx, double dy, double qx, 
 // The same always. Exact sign, accurate value.
 inline double side(double px, double py, double dx, double dy, double qx, double qy)
 {
-    double det;
-    if (sideFiltered(px, py, dx, dy, qx, qy, det)) [[likely]]
-        return det;
-    return detail::sideExact(px, py, dx, dy, qx, qy);
+    return detail::decidedOr(dx, qy - py, dy, qx - px, detail::kErrBound,
+                             [&] { return detail::sideExact(px, py, dx, dy, qx, qy); });
 }
 
 // The same, accurate to a unit in the last place.
 inline double sidePrecise(double px, double py, double dx, double dy, double qx, double qy)
 {
-    double det;
-    if (detail::decided(dx, qy - py, dy, qx - px, 0.5, det)) [[likely]]
-        return det;
-    return detail::sideExact(px, py, dx, dy, qx, qy);
+    return detail::decidedOr(dx, qy - py, dy, qx - px, 0.5,
+                             [&] { return detail::sideExact(px, py, dx, dy, qx, qy); });
 }
 
 // The same four with the two factors scaled by powers of two first, and the
