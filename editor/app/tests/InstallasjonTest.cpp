@@ -152,6 +152,29 @@ TEST_F(Installasjon, TheLauncherStartsTheEditorFromAnotherFolderAndItDrawsAndEnd
     EXPECT_GT(TellFarge(bilde, kSjo), 1000);
     EXPECT_GT(TellFarge(bilde, kBygning), 10);
 
+    // The picture is saved inside the opening job, which still has its panels
+    // to update: an end asked for before that cuts the job, and the exit code
+    // says so. An idle editor is asked: the last file opened, and no picture
+    // saved for two seconds.
+    const fs::path logg = mappe / "data" / "ZozoSkimra" / "ZozoSkimra.LOG";
+    const std::string sisteAapnet = "Åpnet " + (kart / "Hytter.gml").string();
+    auto sistLagret = fs::last_write_time(kartbilde);
+    auto roligFra = std::chrono::steady_clock::now();
+    for (int i = 0; i < 1200 && p->running(); ++i) {
+        std::error_code ec;
+        const auto lagret = fs::last_write_time(kartbilde, ec);
+        if (!ec && lagret != sistLagret) {
+            sistLagret = lagret;
+            roligFra = std::chrono::steady_clock::now();
+        }
+        bool aapnet = false;
+        // The session's own log while it runs; merged into the log at the end.
+        for (const auto& e : fs::directory_iterator(logg.parent_path() / "Logg", ec))
+            aapnet = aapnet || LesFil(e.path()).find(sisteAapnet) != std::string::npos;
+        if (aapnet && std::chrono::steady_clock::now() - roligFra > std::chrono::seconds(2))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     ASSERT_TRUE(p->kill(SIGTERM));
     const auto kode = p->wait(30000);
     if (!kode) {
@@ -159,12 +182,12 @@ TEST_F(Installasjon, TheLauncherStartsTheEditorFromAnotherFolderAndItDrawsAndEnd
         p->wait(10000);
         FAIL() << "no end after SIGTERM";
     }
-    EXPECT_EQ(*kode, 0) << LesFil(mappe / "feil.txt");
+    EXPECT_EQ(*kode, 0) << LesFil(mappe / "feil.txt") << LesFil(logg);
     // It took its data from the installed program folder.
     const std::string register_ = LesFil(mappe / "register" / "user.reg");
     EXPECT_NE(register_.find("\"RvtrfDllFilnavn\"=sz:\"RVT2LAN1_64\""), std::string::npos) << register_;
-    const std::string logg = LesFil(mappe / "data" / "ZozoSkimra" / "ZozoSkimra.LOG");
-    EXPECT_NE(logg.find("Åpnet " + (kart / "Oslo.sos").string()), std::string::npos) << logg;
+    const std::string loggTekst = LesFil(logg);
+    EXPECT_NE(loggTekst.find("Åpnet " + (kart / "Oslo.sos").string()), std::string::npos) << loggTekst;
 }
 
 // "Åpne WFS" on a fresh install with no file open: the overview map that
