@@ -1155,7 +1155,7 @@ TEST_F(Gruppetekst, GruppeSomIkkeBleLestHelAvvisesPaaHverVei)
         EXPECT_EQ(std::count(m.begin(), m.end(), 1163), 0);
         if (r.avvist) {
             ASSERT_FALSE(opptak_.Meldinger().empty());
-            const std::u16string& tekst1166 = opptak_.Meldinger()[static_cast<size_t>(
+            const std::u16string tekst1166 = opptak_.Meldinger()[static_cast<size_t>(
                 std::find(m.begin(), m.end(), 1166) - m.begin())].tekst;
             EXPECT_NE(tekst1166.find(UT_Fmt(u".KURVE %d kan ikke skrives på nytt uten å miste", r.nr)),
                       std::u16string::npos)
