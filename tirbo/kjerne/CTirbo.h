@@ -936,6 +936,8 @@ private:
     // The GINFO lines of the buffer group as its stored record has them
     // (before the change in the buffer); none when it has none.
     std::vector<std::u16string> LagredeGinfolinjer(LC_FILADM* pFil);
+    // The buffer group's GINFO lines as they stand now.
+    std::vector<std::u16string> BufferGinfolinjer();
     // Why a file's groups cannot be changed once it is read: a point cloud
     // or a data set read through OGR, which the base never writes back
     // (empty for any other). It follows the file's name in message 1178.
@@ -1001,8 +1003,8 @@ private:
     // Group nr taken again from its text: the buffer, its record, its serial
     // number and its rectangle.
     void LesFraTeksten(LC_FILADM* pFil, int32_t nr);
-    // The buffer group just read from its text: its record, serial number
-    // and rectangle from it.
+    // The buffer group just taken from its text or its text's record: its
+    // record, serial number and rectangle from it.
     void PostFraTeksten();
     // Group nr taken again from the record its text is (Tekstposter), where
     // the text cannot be read (another program changed the file): the

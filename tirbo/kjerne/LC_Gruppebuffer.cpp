@@ -508,9 +508,7 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
     }
     if (hode && pFil->ulFilType == LC_FILTYPE_ZOZO && pFil->lAntGr > 1 && !pFil->bBygges) {
         // The head of a file with groups keeps what they are read by.
-        std::vector<std::u16string> naa;
-        for (int16_t l = 1; l <= LC_AntGi(); ++l)
-            naa.emplace_back(LC_GetGiPeker(l));
+        const std::vector<std::u16string> naa = BufferGinfolinjer();
         const std::vector<std::u16string> lagret = LagredeGinfolinjer(pFil);
         LC_GINFO_AVVIST avvist;
         if (!lagret.empty() && !LC_HodeHolderGruppene(lagret, naa, &avvist)) {
@@ -687,12 +685,18 @@ std::vector<std::u16string> CTirbo::LagredeGinfolinjer(LC_FILADM* pFil)
     return lagret;
 }
 
+std::vector<std::u16string> CTirbo::BufferGinfolinjer()
+{
+    std::vector<std::u16string> linjer;
+    for (int16_t l = 1; l <= LC_AntGi(); ++l)
+        linjer.emplace_back(LC_GetGiPeker(l));
+    return linjer;
+}
+
 std::u16string CTirbo::GmlHodeEndring(LC_FILADM* pFil)
 {
     const std::vector<std::u16string> lagret = LagredeGinfolinjer(pFil);
-    std::vector<std::u16string> naa;
-    for (int16_t l = 1; l <= LC_AntGi(); ++l)
-        naa.emplace_back(LC_GetGiPeker(l));
+    const std::vector<std::u16string> naa = BufferGinfolinjer();
     // The first line of either that the other lacks.
     for (const std::u16string& l : naa)
         if (std::find(lagret.begin(), lagret.end(), l) == lagret.end())

@@ -113,9 +113,7 @@ void CTirbo::LesRefSnr(std::vector<int32_t>& snr, bool medOyer)
     snr.clear();
     if (m_AktBgr.lNr < 0 || !m_pAktGrt)
         return;
-    std::vector<std::u16string> linjer;
-    for (int16_t l = 1; l <= LC_AntGi(); ++l)
-        linjer.emplace_back(LC_GetGiPeker(l));
+    const std::vector<std::u16string> linjer = BufferGinfolinjer();
     std::vector<int32_t> oyer;
     lesRef(linjer, snr, medOyer ? &oyer : nullptr);
     LC_FILADM* pFil = m_AktBgr.pFil;

@@ -562,11 +562,7 @@ bool CTirbo::LesFraTekstposten(LC_FILADM* pFil, int32_t nr)
     LI_TolkRbPost(post.data(), pFil->ulFilType, m_pGi.get(), g->ulAntTegnGi, m_pOst.get(), m_pNord.get(),
                   m_pPunkt.get(), g->lAntPkt, m_pPi.get(), g->lAntTegnPi);
     ByggGiStart();
-    LC_SkrivRbGruppe();
-    LS_PutSn();
-    LI_OppdaterGeo();
-    if (g->sGrNavn == L_FLATE || g->sGrNavn == L_MULTIFLATE)
-        LI_OppdaterFlateGeo();
+    PostFraTeksten();
     m_sEndret = 0;
     return true;
 }
