@@ -493,4 +493,90 @@ TEST_F(TransTilbakeskriving, PunkterIAnnenRekkefolgeBeholderTallene)
     EXPECT_EQ(meldinger(opptak), "");
 }
 
+// Files of NTM 30 whose head has no ..OMRÅDE, in a map of zone 32, with
+// points east of 32 degrees, where the library reads the zone's numbers but
+// cannot put a point of the map back: an attribute added (in two sessions)
+// to a group whose numbers are found from its other points, or from the
+// file's area as its groups give it, keeps every number, and the file
+// differs by the attribute alone; where no number of the file's is found
+// for a point, the edit is refused naming the group, the base gives the
+// group back as the file has it, and the file keeps every byte.
+TEST_F(TransTilbakeskriving, UtenOmraadeFinnesTalleneEllerAvvises)
+{
+    const std::string hode =
+        ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 230\r\n...ORIGO-NØ 0 0\r\n...ENHET 0.001\r\n";
+    struct Rad {
+        const char* navn;
+        std::string grupper;
+        int32_t nr; // the group edited, the last of the file where it is taken
+        const char* gruppe;
+        bool avvist;
+    };
+    const Rad rader[] = {
+        {"a curve from 31 to 34 degrees east",
+         ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n2337776342 119093085\r\n2338402617 157274800\r\n"
+         "2339655111 195443148\r\n2285833448 236785408\r\n",
+         1, ".KURVE 1", false},
+        {"a point east of 32 degrees, another west of it",
+         ".PUNKT 1:\r\n..OBJTYPE Fastmerke\r\n..NØ\r\n2349007123 126601950\r\n.PUNKT 2:\r\n..OBJTYPE Fastmerke\r\n"
+         "..NØ\r\n2361951448 194527797\r\n",
+         2, ".PUNKT 2", false},
+        {"every point of the file near 33 degrees east",
+         ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n2361951448 194527797\r\n2361955448 194530797\r\n"
+         "2361949448 194535797\r\n.PUNKT 2:\r\n..OBJTYPE Fastmerke\r\n..NØ\r\n2361960000 194540000\r\n",
+         1, ".KURVE 1", true},
+    };
+    const Sone s{"NTM 30", 230, 5130, 22, 25832, 0, 0, 0, 0};
+    for (const Rad& r : rader) {
+        SCOPED_TRACE(r.navn);
+        opptak.Tom();
+        TempKatalog tmp;
+        const fs::path fil = tmp / "ntm30.sos";
+        const std::string original = hode + r.grupper + ".SLUTT\r\n";
+        skrivFil(fil, original);
+        std::string ventet = original;
+        const std::string objtype = r.gruppe[1] == 'K' ? "..OBJTYPE Veg\r\n" : "..OBJTYPE Fastmerke\r\n";
+        // Two sessions, the second from the saved index: a line added, then
+        // changed.
+        for (int okt = 0; okt < 2; ++okt) {
+            const std::string merknad = okt == 0 ? "..MERKNAD \"Ny\"" : "..MERKNAD \"Nyere\"";
+            CTirbo t;
+            iKartet(t, s);
+            LC_FILADM* f = nullptr;
+            int16_t st = 0;
+            ASSERT_TRUE(t.LC_OpenSos(u16(fil), okt == 0 ? LC_IDX_BYGG : LC_IDX_GJENBRUK, 0, &f, &st))
+                << meldinger(opptak);
+            const LC_BGR b{f, r.nr};
+            ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+            const std::string foer = gruppeTekst(t, f, r.nr);
+            t.LC_PutGi(okt == 0 ? t.LC_AppGiL() : int16_t{3}, UT_FraUtf8(merknad));
+            EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), r.avvist ? 0 : 1);
+            if (r.avvist) {
+                const std::string m = meldinger(opptak);
+                EXPECT_NE(m.find("1166:(LC_WxGr)"), std::string::npos) << m;
+                EXPECT_NE(m.find(r.gruppe + std::string(" kan ikke skrives")), std::string::npos) << m;
+                EXPECT_NE(m.find("Endringen er ikke lagret, og gruppen er som i filen."), std::string::npos) << m;
+                EXPECT_EQ(gruppeTekst(t, f, r.nr), foer);
+            } else {
+                // The head's missing area is told at the opening (1007).
+                const std::string m = meldinger(opptak);
+                EXPECT_EQ(m.find("1166"), std::string::npos) << m;
+            }
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            if (!r.avvist) {
+                const size_t p = ventet.find(objtype, ventet.find(std::string(r.gruppe) + ":"));
+                ASSERT_NE(p, std::string::npos);
+                const size_t linje = p + objtype.size();
+                if (ventet.compare(linje, 9, "..MERKNAD") == 0)
+                    ventet.replace(linje, ventet.find("\r\n", linje) + 2 - linje, merknad + "\r\n");
+                else
+                    ventet.insert(linje, merknad + "\r\n");
+            }
+            EXPECT_EQ(lesFil(fil), ventet);
+            if (r.avvist)
+                break;
+        }
+    }
+}
+
 } // namespace
