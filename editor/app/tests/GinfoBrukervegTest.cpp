@@ -457,4 +457,71 @@ TEST_F(GinfoBrukerveg, GruppeSomIkkeBleLestHelSkrivesIkkeOver)
     EXPECT_EQ(LesFil(fil), ventet);
 }
 
+// An NTM 30 file beside the sample's (zone 32) whose head has no area,
+// east of 32 degrees, where the transformation reads its numbers but
+// cannot put a point of the map back: Red > GINFO... on its road whose
+// every point lies there (and no other group of the file lies elsewhere)
+// is refused once, naming the group, GINFO opened again shows the group as
+// the file has it, the exit tries nothing again, and the file keeps every
+// byte.
+TEST_F(GinfoBrukerveg, PunktUtenTallIFilensSystemAvvisesMedGruppen)
+{
+    const fs::path fil = mappe / "Ntm30.sos";
+    const std::string hode = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 230\r\n...ORIGO-NØ 0 0\r\n"
+                             "...ENHET 0.001\r\n";
+    const std::string ost = ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n2361951448 194527797\r\n2361955448 194530797\r\n"
+                            "2361949448 194535797\r\n";
+    SkrivFil(fil, hode + ost + ".SLUTT\r\n");
+    ASSERT_NO_FATAL_FAILURE(startMedEksempelet());
+    ASSERT_TRUE(SpillMakro(mappe / "ntm.MKO", ".Fil/Datafil\r\n..Datafil \"" + fil.string() + "\"\r\n"));
+    ASSERT_EQ(app->Dokument()->AntallFiler(), 6) << bokser.Liste();
+    const size_t aapnet = bokser.Tekster().size();
+    ASSERT_NO_FATAL_FAILURE(gaaTil(fil, 1));
+    const std::u16string foer = iBasen(fil, 1);
+    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
+        d.SettTekst(d.Tekst() + u"\r\n..EIER \"Oss\"");
+        d.accept();
+    }));
+    const std::vector<std::u16string> b = bokser.Tekster();
+    ASSERT_EQ(b.size(), aapnet + 1) << bokser.Liste();
+    EXPECT_NE(b.back().find(UT_FraPath(fil) + u": .KURVE 1 kan ikke skrives i filens koordinatsystem (KOORDSYS 230)"),
+              std::u16string::npos)
+        << bokser.Liste();
+    EXPECT_EQ(iBasen(fil, 1), foer);
+    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
+        EXPECT_EQ(d.Tekst().find(u"EIER"), std::u16string::npos) << plat::toUtf8(d.Tekst());
+        d.reject();
+    }));
+    EXPECT_EQ(LesFil(fil), hode + ost + ".SLUTT\r\n");
+    EXPECT_TRUE(AvsluttSomBruker(app));
+    EXPECT_EQ(bokser.Tekster().size(), aapnet + 1) << "nothing told again: " << bokser.Liste();
+    EXPECT_EQ(LesFil(fil), hode + ost + ".SLUTT\r\n");
+}
+
+// The road from 31 to 34 degrees east of such a file: Red > GINFO... adds a
+// property, and the file differs by it alone, every number as it was (those
+// east of 32 degrees found from its point west of them).
+TEST_F(GinfoBrukerveg, PunktOstForSoneneBeholderTalleneFraGruppensAndre)
+{
+    const fs::path fil = mappe / "Ntm30.sos";
+    const std::string tekst = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 230\r\n...ORIGO-NØ 0 0\r\n"
+                              "...ENHET 0.001\r\n.KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n2337776342 119093085\r\n"
+                              "2338402617 157274800\r\n2339655111 195443148\r\n2285833448 236785408\r\n.SLUTT\r\n";
+    SkrivFil(fil, tekst);
+    ASSERT_NO_FATAL_FAILURE(startMedEksempelet());
+    ASSERT_TRUE(SpillMakro(mappe / "ntm.MKO", ".Fil/Datafil\r\n..Datafil \"" + fil.string() + "\"\r\n"));
+    ASSERT_EQ(app->Dokument()->AntallFiler(), 6) << bokser.Liste();
+    const size_t aapnet = bokser.Tekster().size();
+    ASSERT_NO_FATAL_FAILURE(gaaTil(fil, 1));
+    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
+        d.SettTekst(d.Tekst() + u"\r\n..EIER \"Oss\"");
+        d.accept();
+    }));
+    EXPECT_TRUE(AvsluttSomBruker(app));
+    EXPECT_EQ(bokser.Tekster().size(), aapnet) << bokser.Liste();
+    std::string ventet = tekst;
+    ventet.insert(ventet.find("..NØ"), "..EIER \"Oss\"\r\n");
+    EXPECT_EQ(LesFil(fil), ventet);
+}
+
 } // namespace
