@@ -1077,9 +1077,9 @@ bool CGMLDatafil::ProvEndring(int32_t nr, std::u16string& hvorfor)
         u = NyttFraKilde(LC_BGR{datafil, nr}, t, lapp);
     }
     brukteDeler.clear();
-    if (u != Utfall::Avvist)
+    if (u != Utfall::Avvist && eget.Avvist().empty())
         return true;
-    hvorfor = avvisning;
+    hvorfor = u == Utfall::Avvist ? avvisning : eget.Avvist();
     return false;
 }
 

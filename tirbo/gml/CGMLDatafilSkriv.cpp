@@ -351,7 +351,7 @@ bool CGMLDatafil::SkrivEnGruppe(const LC_BGR& bgr, std::string& tekst)
     DeklarerStandardNavnerom();
     if (medlemsElement.empty())
         medlemsElement = u"gml:featureMember";
-    return SkrivGmlGruppe(bgr, tekst);
+    return SkrivGmlGruppe(bgr, tekst) && eget.Avvist().empty();
 }
 
 void CGMLDatafil::SkrivObjekt(CGMLDatagruppe& g, std::string& t)

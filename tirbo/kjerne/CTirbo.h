@@ -895,10 +895,16 @@ public:
         ~EgetSystem();
         EgetSystem(const EgetSystem&) = delete;
         EgetSystem& operator=(const EgetSystem&) = delete;
+        // Why a group read meanwhile could not be put in the file's own
+        // numbers (none of them reads as one of its points), naming the
+        // first such; empty when every group could. What was made of such
+        // a group must not be written.
+        const std::u16string& Avvist() const;
 
     private:
         CTirbo& m_t;
         LC_FILADM* m_pForrige;
+        std::u16string m_ForrigeAvvist;
     };
 
 private:
@@ -923,6 +929,8 @@ private:
     // its record written: the group is again what its text says (a new one
     // is not there), and the buffer holds it (or is empty).
     void AvvisGmlEndring(LC_FILADM* pFil, int32_t nr);
+    // Group nr, never in the file's text, is not there.
+    void LC_GruppeIkkeDer(LC_FILADM* pFil, int32_t nr);
     // The change (etikett "(LC_WxGr)") or deletion ("(LC_DelGr)") of the
     // buffer group refused where its document was changed by another
     // program: reported with the reason and where the changes are, a
@@ -1012,12 +1020,15 @@ private:
     // no such record is kept.
     bool LesFraTekstposten(LC_FILADM* pFil, int32_t nr);
     // Rounds the buffer's coordinates to what the file will give back: the
-    // doubles a read of the text written gives.
-    void KlargjorKoordinater();
-    // A pair of the base's system as the file's text holds it: in the
+    // doubles a read of the text written gives. False where no numbers of
+    // the file's read as one of its points (the first, from 0, in punkt and
+    // the transformation's error in feil): the buffer is then not all of
+    // the file's, and the group must not be written.
+    bool KlargjorKoordinater(int32_t* punkt = nullptr, int16_t* feil = nullptr);
+    // A pair of the base's system as the file's text holds it, where the
+    // base does not transform the file or the file has no unit: in the
     // file's own system (and from seconds to degrees), whole units from its
-    // origin. False where the transformation failed (told): the pair is
-    // then rounded where it is, by the unit alone.
+    // origin. False where the transformation failed (told).
     bool TilTekstensTall(LC_FILADM* pFil, double enhet, double& n, double& a);
     // The numbers of the file's text (whole units from its origin, tn and
     // ta) for a pair of the base's system, and in n and a the pair a read of
@@ -1025,13 +1036,29 @@ private:
     // those numbers, whatever the transformation's round trip does: the
     // numbers where the inverse puts the pair, corrected by what the round
     // trip does there, are taken when they read as the pair. Any other pair
-    // (a point moved) gets the numbers where the inverse puts it. False
-    // where the inverse failed (told): the numbers are then of the pair as
-    // it stands, from seconds, and n and a are left.
-    bool TekstensTall(LC_FILADM* pFil, double enhet, double& n, double& a, double& tn, double& ta);
+    // (a point moved) gets the numbers where the inverse puts it. Where the
+    // inverse fails, the numbers that read as the pair are searched for
+    // from naer (a value of the file's, north and east, of a point near it),
+    // the middle of the head's area and the file's area. False where none
+    // is found or the numbers found do not read (the error in feil): tn, ta,
+    // n and a are then left.
+    bool TekstensTall(LC_FILADM* pFil, double enhet, double& n, double& a, double& tn, double& ta,
+                      const double* naer = nullptr, int16_t* feil = nullptr);
+    // The text's numbers of every point of the buffer (north and east of
+    // each in tall, whole units) and, in lest where given, the pairs a read
+    // of them gives: a point where the inverse fails is searched for from
+    // the group's other points too. -1, or the first point (from 0) that no
+    // numbers read as, its error in feil (told in the log).
+    int32_t BufferensTekstTall(LC_FILADM* pFil, double enhet, std::vector<double>& tall, std::vector<double>* lest,
+                               int16_t& feil);
+    // Why the buffer group cannot be written in its file's numbers: point
+    // i (from 0) has none that read as it.
+    std::u16string IkkeITekstensTall(LC_FILADM* pFil, int32_t i, int16_t feil);
     // The buffer group's points in its file's own system (EgetSystem), and
-    // the buffer dropped again.
+    // the buffer dropped again. A group that cannot be so is noted in
+    // m_EgetSystemAvvist (the first such).
     void BufferIEgetSystem();
+    std::u16string m_EgetSystemAvvist;
     void GlemEgetSystem();
     LC_FILADM* m_pEgetSystem = nullptr;
     bool m_bBufferEgetSystem = false;

@@ -377,6 +377,17 @@ TEST(GmlTallform, SkrevetTallIElementetsForm)
         {"1.5E5 6600000", "150001.000", "1.5E5", "1.50001E5"},
         {"1.5E5 6600000", "6600001.000", "6600000", "6600001"},
         {"1.5E5 6600000", "150001.000", "", "150001"},
+        // The decimals the element's numbers share, at least: zeros after
+        // the writer's last digit, and none of the writer's digits lost.
+        {"262010.2500 6650000.1250", "262010.500", "", "262010.5000"},
+        {"262010.2500 6650000.1250", "6650000.125", "6650000.1250", "6650000.1250"},
+        {"262010.25 6650000.12", "262010.375", "", "262010.375"},
+        {"262010 6650000", "262010.500", "", "262010.5"},
+        {"10.12345678 63.12345678", "10.123456", "", "10.12345600"},
+        {"-10.12345678 63.12345678", "-10.123459", "", "-10.12345900"},
+        {"10.123456789 63.123456789", "63.123457", "", "63.123457000"},
+        {"10.123456789 63.123456789", "63.000000", "", "63.000000000"},
+        {"600000.5 +6600000.25", "6600001.500", "+6600000.25", "+6600001.5"},
         {"NaN 600000.5 NaN", "600001.500", "", "600001.5"},
         {"INF 600000.5", "600001.500", "", "600001.500"},
         {"", "600001.500", "", "600001.500"},
@@ -1817,7 +1828,7 @@ std::vector<Slag> formSlag()
         linje.flyttNord = 0.0;
         v.push_back(linje);
         Slag nord{"fortegn, punktets nordlige tall flyttet", fortegn, "", u"", u"", {}, {}, "..navn \"Storgata 5\"", 1,
-                  {"+262100.1875 6656100.4375", "+262100.1875 6656101.438"}};
+                  {"+262100.1875 6656100.4375", "+262100.1875 6656101.4380"}};
         nord.flyttOst = 0.0;
         nord.flyttNord = 1.0;
         v.push_back(nord);
@@ -3286,6 +3297,48 @@ TEST_F(GmlDokumentform, NyeGeometrierHarSrsNameOgIdBareDerDokumentetsHar)
 
 } // namespace
 namespace {
+
+// A point moved in a document whose numbers have more decimals than the
+// base holds: the moved number keeps its element's decimals (four in a
+// projected one, eight and nine in geographic ones), its value where the
+// move puts it in the base, and the number that did not move keeps its
+// text.
+TEST_F(GmlDokumentform, FlyttetTallBeholderElementetsDesimaler)
+{
+    struct Tilfelle {
+        const char* srs;
+        const char* liste;
+        double flyttOst;
+        Bytter ventet;
+    };
+    const Tilfelle tilfeller[] = {
+        {"urn:ogc:def:crs:EPSG::25832", "262010.2500 6650000.1250 262020.7500 6650010.3750", 0.25,
+         {"262010.2500 6650000.1250", "262010.5000 6650000.1250"}},
+        {"urn:ogc:def:crs:EPSG::4258", "63.12345678 10.12345678 63.22345678 10.22345678", 0.000002,
+         {"63.12345678 10.12345678", "63.12345678 10.12345900"}},
+        {"urn:ogc:def:crs:EPSG::4258", "63.123456789 10.123456789 63.223456789 10.223456789", 0.000002,
+         {"63.123456789 10.123456789", "63.123456789 10.123459000"}},
+    };
+    int nr = 0;
+    for (const Tilfelle& c : tilfeller) {
+        SCOPED_TRACE(c.liste);
+        const std::string innhold = dok(c.srs, medlem(std::string("<app:Veg gml:id=\"v1\"><app:navn>A</app:navn>"
+                                                                  "<app:senterlinje><gml:LineString gml:id=\"l1\" "
+                                                                  "srsName=\"") +
+                                                      c.srs + "\"><gml:posList>" + c.liste +
+                                                      "</gml:posList></gml:LineString></app:senterlinje></app:Veg>"));
+        ASSERT_TRUE(aapne(innhold, "desimaler" + std::to_string(nr++) + ".gml")) << meldinger();
+        const int32_t g = gruppeMed("..navn \"A\"");
+        const LC_BGR b{fil, g};
+        ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        double ost = 0, nord = 0;
+        t.LC_GetTK(1, &ost, &nord);
+        t.LC_PutTK(1, ost + c.flyttOst, nord);
+        ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1) << meldinger();
+        lukkOgSjekk(g, FLYTT, bytt(innhold, c.ventet), {}, "", false);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+}
 
 // A position taken out of a surface's ring where what is left is no ring
 // (fewer than four positions, or not ending where it begins) is refused
