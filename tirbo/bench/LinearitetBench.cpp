@@ -6,10 +6,14 @@
 //     name table is full (100,000 and 400,000 names);
 //   - a GML feature of N properties of ten names, read whole;
 //   - a GML feature whose one property holds N elements of ten names;
-//   - an object catalogue whose one feature type has N attributes (50,000).
+//   - an object catalogue whose one feature type has N attributes (50,000);
+//   - a GML start tag of N attributes and a root of N namespace
+//     declarations, refused before the parser scans them (10,000 and
+//     100,000), and an XML schema whose start tag has N attributes, not read
+//     (10,000 and 100,000).
 // Each figure is the best of three runs.
 //
-//   TirboLinearitetBench [--runder=N] [--del=K] [--bare=gml|katalog]   (K divides the sizes)
+//   TirboLinearitetBench [--runder=N] [--del=K] [--bare=gml|katalog|tagg]   (K divides the sizes)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +29,7 @@
 
 #include "CTbGmlFil.h"
 #include "CTbSkjemaHandler.h"
+#include "CTbXmlKontroll.h"
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
 #include "DRGdmTypeRegistryExports.h"
@@ -88,8 +93,9 @@ std::string element(const std::string& navn, int64_t i)
     return "<app:" + navn + ">" + std::to_string(i) + "</app:" + navn + ">";
 }
 
-// The reading of a document into a base of its own; whether it was read.
-bool lesGml(const fs::path& sti)
+// The reading of a document into a base of its own; whether it was read,
+// and the texts of its messages.
+bool lesGml(const fs::path& sti, std::u16string* meldinger = nullptr)
 {
     std::error_code ec;
     fs::remove_all(sti.parent_path() / ("_idx_" + sti.stem().string() + "_gml"), ec);
@@ -105,7 +111,58 @@ bool lesGml(const fs::path& sti)
     const bool lest = t.LC_OpenGml(&drv, UT_FraPath(sti), LC_IDX_BYGG, 0, &f, &status) == 1;
     if (lest)
         t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+    for (const auto& m : opptak.Meldinger())
+        if (meldinger)
+            *meldinger += m.tekst;
     return lest;
+}
+
+// Whether a reading or check was refused for its start tag.
+bool avvistTagg(const std::u16string& meldinger)
+{
+    return meldinger.find(u"attributter og navneromsdeklarasjoner") != std::u16string::npos;
+}
+
+// n attributes, or namespace declarations, as a start tag holds them.
+std::string attributter(int64_t n, bool navnerom)
+{
+    std::string s;
+    for (int64_t i = 0; i < n; ++i)
+        s += navnerom ? " xmlns:p" + std::to_string(i) + "=\"urn:p:" + std::to_string(i) + "\""
+                      : " a" + std::to_string(i) + "=\"1\"";
+    return s;
+}
+
+// A feature whose start tag has n attributes, or a root of n namespace
+// declarations.
+std::string taggDokument(int64_t n, bool iRoten)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gml:FeatureCollection xmlns:gml=\"http://www.opengis.net/gml/3.2\" "
+           "xmlns:app=\"http://example.org/app\" gml:id=\"c\"" +
+           (iRoten ? attributter(n, true) : std::string()) + ">\n<gml:featureMember><app:F gml:id=\"f1\"" +
+           (iRoten ? std::string() : attributter(n, false)) +
+           "><app:navn>A</app:navn></app:F></gml:featureMember>\n</gml:FeatureCollection>\n";
+}
+
+// The check of a schema document; whether it was refused for its start
+// tag.
+bool skjemaAvvist(const fs::path& sti)
+{
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert installert{opptak};
+    CTbSkjemaHandler h(nullptr, nullptr, nullptr);
+    CTbXmlKontroll(&h).KontrollerFil(UT_FraPath(sti));
+    std::u16string m;
+    for (const auto& x : opptak.Meldinger())
+        m += x.tekst;
+    return avvistTagg(m);
+}
+
+// The reading of a document; whether it was refused for its start tag.
+bool gmlAvvist(const fs::path& sti)
+{
+    std::u16string m;
+    return !lesGml(sti, &m) && avvistTagg(m);
 }
 
 std::string katalog(int64_t n)
@@ -176,6 +233,35 @@ int main(int argc, char** argv)
             bool ok = true;
             const double ts = best([&] { ok = ok && lesGml(stor) == g.lesesHelt; });
             const double tl = best([&] { ok = ok && lesGml(liten) == g.lesesHelt; });
+            linje(g.hva, n, ts, tl, ok);
+        }
+    }
+    struct Tagg {
+        const char* hva;
+        std::function<std::string(int64_t)> dokument;
+        std::function<bool(const fs::path&)> avvist;
+    };
+    const Tagg tagger[] = {
+        {"GML start tag, attributes (refused)", [](int64_t n) { return taggDokument(n, false); }, gmlAvvist},
+        {"GML root, namespace declarations (refused)", [](int64_t n) { return taggDokument(n, true); }, gmlAvvist},
+        {"XML schema start tag, attributes (not read)",
+         [](int64_t n) {
+             return "<?xml version=\"1.0\"?>\n<schema xmlns=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:s\">\n"
+                    "<element name=\"e\" type=\"string\"" + attributter(n, false) + "/>\n</schema>\n";
+         },
+         skjemaAvvist},
+    };
+    for (const Tagg& g : tagger) {
+        if (!g_bare.empty() && g_bare != "tagg")
+            break;
+        for (const int64_t hel : {int64_t{10000}, int64_t{100000}}) {
+            const int64_t n = hel / g_del;
+            const fs::path stor = mappe / "stor.xml", liten = mappe / "liten.xml";
+            skrivFil(stor, g.dokument(n));
+            skrivFil(liten, g.dokument(n / 10));
+            bool ok = true;
+            const double ts = best([&] { ok = ok && g.avvist(stor); });
+            const double tl = best([&] { ok = ok && g.avvist(liten); });
             linje(g.hva, n, ts, tl, ok);
         }
     }
