@@ -16,6 +16,7 @@
 #include "GmlKildeElement.h"
 #include "TbXerces.h"
 #include "UT_Sti.h"
+#include "UT_Tegnsett.h"
 #include "UT_Tekst.h"
 #include "XmlTaggvakt.h"
 

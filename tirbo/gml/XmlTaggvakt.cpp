@@ -24,25 +24,6 @@ size_t finn(std::string_view s, size_t fra, char c)
     return q ? static_cast<size_t>(static_cast<const char*>(q) - s.data()) : std::string_view::npos;
 }
 
-void leggUtf8(std::string& ut, uint32_t cp)
-{
-    if (cp < 0x80) {
-        ut += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        ut += static_cast<char>(0xC0 | (cp >> 6));
-        ut += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        ut += static_cast<char>(0xE0 | (cp >> 12));
-        ut += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        ut += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        ut += static_cast<char>(0xF0 | (cp >> 18));
-        ut += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        ut += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        ut += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 } // namespace
 
 XmlTaggvakt::XmlTaggvakt(size_t maksAttributter) : maks_(maksAttributter) {}
@@ -104,14 +85,11 @@ void XmlTaggvakt::FinnForm()
 
 void XmlTaggvakt::Dekod(const unsigned char* b, size_t n)
 {
-    dekodet_.clear();
     const size_t bredde = form_ == Form::Utf16LE || form_ == Form::Utf16BE ? 2 : 4;
     const bool stor = form_ == Form::Utf16BE || form_ == Form::Utf32BE;
-    const auto legg = [&](uint32_t cp) {
-        if (std::exchange(forsteTegn_, false) && cp == 0xFEFF)
-            return;
-        leggUtf8(dekodet_, cp);
-    };
+    enheter_.clear();
+    if (hoy_ != 0)
+        enheter_ += std::exchange(hoy_, u'\0');
     for (size_t i = 0; i < n; ++i) {
         enhet_ += static_cast<char>(b[i]);
         if (enhet_.size() < bredde)
@@ -120,23 +98,28 @@ void XmlTaggvakt::Dekod(const unsigned char* b, size_t n)
         for (size_t k = 0; k < bredde; ++k)
             u = (u << 8) | static_cast<unsigned char>(enhet_[stor ? k : bredde - 1 - k]);
         enhet_.clear();
-        if (bredde == 4) {
-            legg(u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF) ? 0xFFFD : u);
-            continue;
+        if (bredde == 2) {
+            enheter_ += static_cast<char16_t>(u);
+        } else if (u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) {
+            enheter_ += u'\uFFFD';
+        } else if (u >= 0x10000) {
+            enheter_ += static_cast<char16_t>(0xD800 + ((u - 0x10000) >> 10));
+            enheter_ += static_cast<char16_t>(0xDC00 + ((u - 0x10000) & 0x3FF));
+        } else {
+            enheter_ += static_cast<char16_t>(u);
         }
-        if (hoy_ != 0) {
-            const uint32_t h = std::exchange(hoy_, 0);
-            if (u >= 0xDC00 && u <= 0xDFFF) {
-                legg(0x10000 + ((h - 0xD800) << 10) + (u - 0xDC00));
-                continue;
-            }
-            legg(0xFFFD);
-        }
-        if (u >= 0xD800 && u <= 0xDBFF)
-            hoy_ = u;
-        else
-            legg(u >= 0xDC00 && u <= 0xDFFF ? 0xFFFD : u);
     }
+    // A high surrogate at the end waits for its pair.
+    if (!enheter_.empty() && enheter_.back() >= 0xD800 && enheter_.back() <= 0xDBFF) {
+        hoy_ = enheter_.back();
+        enheter_.pop_back();
+    }
+    if (forsteTegn_ && !enheter_.empty()) {
+        forsteTegn_ = false;
+        if (enheter_.front() == u'\uFEFF')
+            enheter_.erase(0, 1);
+    }
+    UT_UnicodeTilUtf8(enheter_, dekodet_);
 }
 
 bool XmlTaggvakt::Legg(const void* bytes, size_t antall)

@@ -82,13 +82,15 @@ private:
     Form form_ = Form::Ukjent;
     // The first bytes, until they tell the form; the bytes of a code unit
     // begun; a high surrogate waiting for its pair; the first character not
-    // yet met (a byte-order mark is no column).
+    // yet met (a byte-order mark is no column); the UTF-8 bytes of a wide
+    // text, and its code units.
     std::string start_;
     std::string enhet_;
-    uint32_t hoy_ = 0;
+    char16_t hoy_ = 0;
     bool forsteTegn_ = true;
     size_t bomIgjen_ = 0;
     std::string dekodet_;
+    std::u16string enheter_;
 
     Tilstand tilstand_ = Tilstand::Tekst;
     Tilstand tilbake_ = Tilstand::Tekst;  // after a comment or instruction

@@ -105,6 +105,7 @@ TEST(XmlTaggvakt, StarttaggerTellesForbiAltAnnet)
          "<?xml version='1.0'?>\r\n<r>\r<a/>\n\r\n  <b" + fire + "/></r>", true, u"b", 5, 3, 1},
         {"linje etter CR alene", "<r>\r  <b" + fire + "/>", true, u"b", 2, 3, 1},
         {"kolonner er tegn", "<r>\xC3\xA6\xC3\xB8<\xC3\xA5:F" + fire + "/></r>", true, u"\u00E5:F", 1, 6, 1},
+        {"tegn utenfor BMP", "<r>\xF0\x9F\x98\x80<F" + fire + "/>", true, u"F", 1, 5, 1},
         {"navn i et 8-bits tegnsett", "<r>\n<\xE6" + fire + ">", true, u"\u00E6", 2, 1, 1},
         {"byte-order mark", "\xEF\xBB\xBF<r" + fire + ">", true, u"r", 1, 1, 0},
         {"tagg over mange linjer", "<r>\n <F\n a='1'\n b='2'\n c='3'\n d='4'/>", true, u"F", 2, 2, 1},
