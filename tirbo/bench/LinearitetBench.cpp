@@ -192,6 +192,19 @@ void linje(const char* hva, int64_t n, double stor, double liten, bool ok)
                 ok ? "" : "  [not as expected]");
 }
 
+// A document of size n and one of a tenth, each read as expected, timed.
+void maal(const char* hva, int64_t n, const fs::path& mappe, const std::function<std::string(int64_t)>& dokument,
+          const std::function<bool(const fs::path&)>& somVentet)
+{
+    const fs::path stor = mappe / "stor.gml", liten = mappe / "liten.gml";
+    skrivFil(stor, dokument(n));
+    skrivFil(liten, dokument(n / 10));
+    bool ok = true;
+    const double ts = best([&] { ok = ok && somVentet(stor); });
+    const double tl = best([&] { ok = ok && somVentet(liten); });
+    linje(hva, n, ts, tl, ok);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -225,16 +238,9 @@ int main(int argc, char** argv)
     for (const Gml& g : gml) {
         if (!g_bare.empty() && g_bare != "gml")
             break;
-        for (const int64_t hel : {int64_t{100000}, int64_t{400000}}) {
-            const int64_t n = hel / g_del;
-            const fs::path stor = mappe / "stor.gml", liten = mappe / "liten.gml";
-            skrivFil(stor, gmlDokument(n, g.egenskap, g.iEn));
-            skrivFil(liten, gmlDokument(n / 10, g.egenskap, g.iEn));
-            bool ok = true;
-            const double ts = best([&] { ok = ok && lesGml(stor) == g.lesesHelt; });
-            const double tl = best([&] { ok = ok && lesGml(liten) == g.lesesHelt; });
-            linje(g.hva, n, ts, tl, ok);
-        }
+        for (const int64_t hel : {int64_t{100000}, int64_t{400000}})
+            maal(g.hva, hel / g_del, mappe, [&](int64_t n) { return gmlDokument(n, g.egenskap, g.iEn); },
+                 [&](const fs::path& sti) { return lesGml(sti) == g.lesesHelt; });
     }
     struct Tagg {
         const char* hva;
@@ -254,16 +260,8 @@ int main(int argc, char** argv)
     for (const Tagg& g : tagger) {
         if (!g_bare.empty() && g_bare != "tagg")
             break;
-        for (const int64_t hel : {int64_t{10000}, int64_t{100000}}) {
-            const int64_t n = hel / g_del;
-            const fs::path stor = mappe / "stor.xml", liten = mappe / "liten.xml";
-            skrivFil(stor, g.dokument(n));
-            skrivFil(liten, g.dokument(n / 10));
-            bool ok = true;
-            const double ts = best([&] { ok = ok && g.avvist(stor); });
-            const double tl = best([&] { ok = ok && g.avvist(liten); });
-            linje(g.hva, n, ts, tl, ok);
-        }
+        for (const int64_t hel : {int64_t{10000}, int64_t{100000}})
+            maal(g.hva, hel / g_del, mappe, g.dokument, g.avvist);
     }
     if (g_bare.empty() || g_bare == "katalog") {
         const int64_t n = 50000 / g_del;
