@@ -90,14 +90,10 @@ void XmlTaggvakt::Dekod(const unsigned char* b, size_t n)
     enheter_.clear();
     if (hoy_ != 0)
         enheter_ += std::exchange(hoy_, u'\0');
-    for (size_t i = 0; i < n; ++i) {
-        enhet_ += static_cast<char>(b[i]);
-        if (enhet_.size() < bredde)
-            continue;
+    const auto legg = [&](const unsigned char* p) {
         uint32_t u = 0;
         for (size_t k = 0; k < bredde; ++k)
-            u = (u << 8) | static_cast<unsigned char>(enhet_[stor ? k : bredde - 1 - k]);
-        enhet_.clear();
+            u = (u << 8) | p[stor ? k : bredde - 1 - k];
         if (bredde == 2) {
             enheter_ += static_cast<char16_t>(u);
         } else if (u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) {
@@ -108,7 +104,20 @@ void XmlTaggvakt::Dekod(const unsigned char* b, size_t n)
         } else {
             enheter_ += static_cast<char16_t>(u);
         }
+    };
+    size_t i = 0;
+    // A code unit begun in the bytes before, the whole ones, and the start
+    // of one to end in the next bytes.
+    while (!enhet_.empty() && i < n) {
+        enhet_ += static_cast<char>(b[i++]);
+        if (enhet_.size() == bredde) {
+            legg(reinterpret_cast<const unsigned char*>(enhet_.data()));
+            enhet_.clear();
+        }
     }
+    for (; i + bredde <= n; i += bredde)
+        legg(b + i);
+    enhet_.append(reinterpret_cast<const char*>(b) + i, n - i);
     // A high surrogate at the end waits for its pair.
     if (!enheter_.empty() && enheter_.back() >= 0xD800 && enheter_.back() <= 0xDBFF) {
         hoy_ = enheter_.back();
