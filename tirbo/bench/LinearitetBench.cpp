@@ -194,9 +194,9 @@ void linje(const char* hva, int64_t n, double stor, double liten, bool ok)
 
 // A document of size n and one of a tenth, each read as expected, timed.
 void maal(const char* hva, int64_t n, const fs::path& mappe, const std::function<std::string(int64_t)>& dokument,
-          const std::function<bool(const fs::path&)>& somVentet)
+          const std::function<bool(const fs::path&)>& somVentet, const std::string& ending = ".gml")
 {
-    const fs::path stor = mappe / "stor.gml", liten = mappe / "liten.gml";
+    const fs::path stor = mappe / ("stor" + ending), liten = mappe / ("liten" + ending);
     skrivFil(stor, dokument(n));
     skrivFil(liten, dokument(n / 10));
     bool ok = true;
@@ -263,16 +263,8 @@ int main(int argc, char** argv)
         for (const int64_t hel : {int64_t{10000}, int64_t{100000}})
             maal(g.hva, hel / g_del, mappe, g.dokument, g.avvist);
     }
-    if (g_bare.empty() || g_bare == "katalog") {
-        const int64_t n = 50000 / g_del;
-        const fs::path stor = mappe / "stor.txt", liten = mappe / "liten.txt";
-        skrivFil(stor, katalog(n));
-        skrivFil(liten, katalog(n / 10));
-        bool ok = true;
-        const double ts = best([&] { ok = ok && lesKatalog(stor); });
-        const double tl = best([&] { ok = ok && lesKatalog(liten); });
-        linje("catalogue feature type, attributes", n, ts, tl, ok);
-    }
+    if (g_bare.empty() || g_bare == "katalog")
+        maal("catalogue feature type, attributes", 50000 / g_del, mappe, katalog, lesKatalog, ".txt");
     std::error_code ec;
     fs::remove_all(mappe, ec);
     return 0;
