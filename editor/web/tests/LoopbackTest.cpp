@@ -85,9 +85,9 @@ std::shared_ptr<CWMSTjeneste> lbWms(const std::u16string& adresse, const fs::pat
     return w;
 }
 
-std::shared_ptr<CWMTSTjeneste> lbWmts(const std::u16string& adresse, const fs::path& mappe)
+// The service the entry names, its first layer chosen.
+std::shared_ptr<CWMTSTjeneste> lbWmts(cTjenesteInfo info, const fs::path& mappe)
 {
-    cTjenesteInfo info = lbInfo(adresse, true);
     fs::path cap;
     if (!HentCapabilities(info, mappe, cap))
         return nullptr;
@@ -98,6 +98,11 @@ std::shared_ptr<CWMTSTjeneste> lbWmts(const std::u16string& adresse, const fs::p
     t->VelgLag(t->lag[0].get());
     t->format = u"image/png";
     return t;
+}
+
+std::shared_ptr<CWMTSTjeneste> lbWmts(const std::u16string& adresse, const fs::path& mappe)
+{
+    return lbWmts(lbInfo(adresse, true), mappe);
 }
 
 // The administration of a test: the working system UTM 32 (EPSG:25832).
@@ -530,28 +535,14 @@ TEST(Loopback, TidsavbruttBildeHentesIgjen)
         cTjenesteInfo info = lbInfo(adresse, true);
         info.Uuid = u"henger-wmts";
         info.GetCapabilitiesUrl = adresse + u"/henger-forst/" + navn + u"/mapcache/wmts?";
-        fs::path cap;
-        ASSERT_TRUE(HentCapabilities(info, lbMappe("cap-henger-wmts"), cap));
-        auto t = std::make_shared<CWMTSTjeneste>();
-        ASSERT_TRUE(t->LesCapabilities(cap));
-        t->SettTjeneste(info);
-        ASSERT_FALSE(t->lag.empty());
-        t->VelgLag(t->lag[0].get());
-        t->format = u"image/png";
+        const std::shared_ptr<CWMTSTjeneste> t = lbWmts(info, lbMappe("cap-henger-wmts"));
+        ASSERT_TRUE(t);
         const auto mangler = tegn(std::make_shared<cWebLag>(t), LT_WMTS, u"Treg flistjeneste");
         EXPECT_TRUE(mangler.empty()) << plat::toUtf8(mangler.front());
     }
     {
-        cTjenesteInfo info = lbInfo(adresse, false);
-        info.Uuid = u"henger-wms";
-        fs::path cap;
-        ASSERT_TRUE(HentCapabilities(info, lbMappe("cap-henger-wms"), cap));
-        auto w = std::make_shared<CWMSTjeneste>();
-        ASSERT_TRUE(w->LesCapabilities(cap));
-        w->SettTjeneste(info);
-        w->VelgAlleLag(true);
-        w->bildeformat = u"image/png";
-        w->transparent = false;
+        const std::shared_ptr<CWMSTjeneste> w = lbWms(adresse, lbMappe("cap-henger-wms"));
+        ASSERT_TRUE(w);
         w->getMapUrl = adresse + u"/henger-forst/" + navn + u"/mapserv?";
         const auto mangler = tegn(std::make_shared<cWebLag>(w), LT_WMS, u"Treg karttjeneste");
         EXPECT_TRUE(mangler.empty()) << plat::toUtf8(mangler.front());
@@ -560,17 +551,11 @@ TEST(Loopback, TidsavbruttBildeHentesIgjen)
     {
         // Tiles that come 20 s after a limit of 1 s.
         LbTidsgrense kort(1);
+        const std::shared_ptr<CWMTSTjeneste> t = lbWmts(adresse, lbMappe("cap-treg-wmts"));
+        ASSERT_TRUE(t);
         cTjenesteInfo info = lbInfo(adresse, true);
-        info.Uuid = u"treg-wmts";
-        info.Title = u"Den trege flistjenesten";
-        fs::path cap;
-        ASSERT_TRUE(HentCapabilities(info, lbMappe("cap-treg-wmts"), cap));
-        auto t = std::make_shared<CWMTSTjeneste>();
-        ASSERT_TRUE(t->LesCapabilities(cap));
         info.GetCapabilitiesUrl = adresse + u"/treg/20/mapcache/wmts?";
         t->SettTjeneste(info);
-        t->VelgLag(t->lag[0].get());
-        t->format = u"image/png";
         const auto mangler = tegn(std::make_shared<cWebLag>(t), LT_WMTS, u"Treg hele tiden");
         ASSERT_EQ(mangler.size(), 1u);
         EXPECT_NE(mangler[0].find(u"fliser ble ikke hentet."), std::u16string::npos) << plat::toUtf8(mangler[0]);
