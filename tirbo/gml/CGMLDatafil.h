@@ -272,6 +272,11 @@ private:
         std::multimap<int32_t, int32_t> andreObjekter;
     };
     std::unique_ptr<Kilde> kilde;
+    // Every id the features of the document read carry (on elements the
+    // table does not know too) taken, once for the source, so that a new
+    // id never repeats one of them.
+    void TaKildensIder();
+    const Kilde* iderTattFra = nullptr;
     // The document read again (a copy of it, in a base of its own) for a map
     // of its bytes that names the work file's groups, where the one kept does
     // not fit it: only while the document is the one the work file was made

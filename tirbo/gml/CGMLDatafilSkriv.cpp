@@ -221,6 +221,7 @@ std::string CGMLDatafil::Elementnavn(std::u16string_view prefiks, std::u16string
 
 std::u16string CGMLDatafil::NyGmlId(int32_t art)
 {
+    TaKildensIder();
     const char16_t* prefiks = u"GEO.";
     switch (art) {
     case GEO_MULTIFLATE:
@@ -241,6 +242,7 @@ std::u16string CGMLDatafil::NyGmlId(int32_t art)
 
 CGMLDatafil::TypeIder* CGMLDatafil::IderForType(std::u16string_view objtype)
 {
+    TaKildensIder();
     if (!typeIder) {
         typeIder.emplace();
         // The type of each feature the table knows, from its group; a

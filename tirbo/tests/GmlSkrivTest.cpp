@@ -1106,6 +1106,11 @@ TEST_F(GmlTilbake, NyeIderFolgerDokumentetsForm)
         {"neste er tatt av en annen type", {{"h1", "hp1"}, {"h2", "hp2"}},
          R"(<app:Sti gml:id="h3"><app:navn>S</app:navn><app:linje><gml:LineString gml:id="hp3"><gml:posList>0 0 1 1</gml:posList></gml:LineString></app:linje></app:Sti>)",
          {{"h4", "hp4"}, {"h5", "hp5"}}},
+        // The next number stands on an element inside a hut, no feature
+        // or geometry of the table's.
+        {"neste står inne i en hytte", {{"h1", "hp1"}, {"h2", "hp2"}},
+         R"(<app:Hytte gml:id="h9"><app:navn>T</app:navn><app:eier><app:Person gml:id="h10"><app:navn>Ola</app:navn></app:Person></app:eier><app:plass><gml:Point gml:id="hp10"><gml:pos>1 1</gml:pos></gml:Point></app:plass></app:Hytte>)",
+         {{"h11", "hp11"}, {"h12", "hp12"}}},
         {"UUID", {{"_6f1c2a9e-0d4b-4c1e-9a3f-2b7e5d8c1a04", "_0e9d7c5b-3a1f-4e2d-8c6b-9f4a2e1d7c33"},
                   {"_b8e4d2c1-7f3a-4b5e-a1d9-6c2f8e0b3a57", "_5a3c1e9f-2d7b-4f6a-b8e2-1c9d4a7f0e62"}},
          sti1, {{"Hytte.4", "PNT.1"}, {"Hytte.5", "PNT.2"}}},
