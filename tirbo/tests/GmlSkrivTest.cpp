@@ -16,6 +16,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1089,6 +1090,85 @@ TEST_F(GmlTilbake, NyttObjektIFeatureMembers)
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
 }
 
+// The ids of new features follow the form the document gives the features
+// of their type and those features' geometries: its prefix and the next
+// number past the highest, padded as the document pads, never an id the
+// document has already (another type's among them); where the ids of the
+// type share no form (UUIDs, a mix) the writer's own form stays.
+TEST_F(GmlTilbake, NyeIderFolgerDokumentetsForm)
+{
+    struct Tilfelle {
+        const char* navn;
+        // The document's huts: feature id and point id; and what stands
+        // beside them.
+        std::vector<std::pair<std::string, std::string>> hytter;
+        std::string annet;
+        // The ids the two new huts get.
+        std::vector<std::pair<std::string, std::string>> nye;
+    };
+    const std::string sti1 = R"(<app:Sti gml:id="s1"><app:navn>S</app:navn><app:linje><gml:LineString gml:id="sl1"><gml:posList>0 0 1 1</gml:posList></gml:LineString></app:linje></app:Sti>)";
+    const std::vector<Tilfelle> tilfeller = {
+        {"h1..h3 og hp1..hp3", {{"h1", "hp1"}, {"h2", "hp2"}, {"h3", "hp3"}}, sti1, {{"h4", "hp4"}, {"h5", "hp5"}}},
+        {"Hytte.10 og Punkt.10", {{"Hytte.10", "Punkt.10"}, {"Hytte.11", "Punkt.11"}}, sti1,
+         {{"Hytte.12", "Punkt.12"}, {"Hytte.13", "Punkt.13"}}},
+        {"nuller foran", {{"h008", "hp08"}, {"h009", "hp09"}}, sti1, {{"h010", "hp10"}, {"h011", "hp11"}}},
+        {"én hytte", {{"h7", "hp7"}}, sti1, {{"h8", "hp8"}, {"h9", "hp9"}}},
+        // The next number of the huts is another type's id: passed over.
+        {"neste er tatt av en annen type", {{"h1", "hp1"}, {"h2", "hp2"}},
+         R"(<app:Sti gml:id="h3"><app:navn>S</app:navn><app:linje><gml:LineString gml:id="hp3"><gml:posList>0 0 1 1</gml:posList></gml:LineString></app:linje></app:Sti>)",
+         {{"h4", "hp4"}, {"h5", "hp5"}}},
+        // The next number stands on an element inside a hut, no feature
+        // or geometry of the table's.
+        {"neste står inne i en hytte", {{"h1", "hp1"}, {"h2", "hp2"}},
+         R"(<app:Hytte gml:id="h9"><app:navn>T</app:navn><app:eier><app:Person gml:id="h10"><app:navn>Ola</app:navn></app:Person></app:eier><app:plass><gml:Point gml:id="hp10"><gml:pos>1 1</gml:pos></gml:Point></app:plass></app:Hytte>)",
+         {{"h11", "hp11"}, {"h12", "hp12"}}},
+        {"UUID", {{"_6f1c2a9e-0d4b-4c1e-9a3f-2b7e5d8c1a04", "_0e9d7c5b-3a1f-4e2d-8c6b-9f4a2e1d7c33"},
+                  {"_b8e4d2c1-7f3a-4b5e-a1d9-6c2f8e0b3a57", "_5a3c1e9f-2d7b-4f6a-b8e2-1c9d4a7f0e62"}},
+         sti1, {{"Hytte.4", "PNT.1"}, {"Hytte.5", "PNT.2"}}},
+        {"én hytte med UUID", {{"_6f1c2a9e-0d4b-4c1e-9a3f-2b7e5d8c1a04", "_0e9d7c5b-3a1f-4e2d-8c6b-9f4a2e1d7c33"}},
+         sti1, {{"Hytte.3", "PNT.1"}, {"Hytte.4", "PNT.2"}}},
+        {"blandet", {{"h1", "hp1"}, {"Hytte.2", "PNT.9"}, {"_6f1c2a9e-0d4b", "_0e9d7c5b-3a1f"}}, sti1,
+         {{"Hytte.5", "PNT.1"}, {"Hytte.6", "PNT.2"}}},
+    };
+    for (const Tilfelle& c : tilfeller) {
+        SCOPED_TRACE(c.navn);
+        std::string innhold;
+        int n = 0;
+        for (const auto& [objekt, punkt] : c.hytter) {
+            ++n;
+            innhold += medlem("<app:Hytte gml:id=\"" + objekt + "\"><app:navn>H" + std::to_string(n) +
+                              "</app:navn><app:plass><gml:Point gml:id=\"" + punkt + "\"><gml:pos>" +
+                              std::to_string(10 * n) + " 5</gml:pos></gml:Point></app:plass></app:Hytte>");
+        }
+        innhold += medlem(c.annet);
+        fs::remove_all(tmp / "_idx_ider_gml");
+        ASSERT_TRUE(aapne(dok("EPSG:25833", innhold), "ider.gml")) << meldinger();
+        nyttPunkt(u"Hytte", u"Ny1", 500.0, 500.0);
+        nyttPunkt(u"Hytte", u"Ny2", 600.0, 600.0);
+        ASSERT_FALSE(HasFatalFailure());
+        lukkOgAapne();
+        const std::string d = lesFil(sti);
+        EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << d;
+        for (size_t i = 0; i < c.nye.size(); ++i) {
+            const std::regex ny("<app:Hytte gml:id=\"([^\"]*)\">\\s*<app:navn>Ny" + std::to_string(i + 1) +
+                                "</app:navn>\\s*<app:plass><gml:Point gml:id=\"([^\"]*)\"");
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(d, m, ny)) << d;
+            EXPECT_EQ(m[1].str(), c.nye[i].first) << d;
+            EXPECT_EQ(m[2].str(), c.nye[i].second) << d;
+        }
+        // Read again, every id once.
+        std::vector<std::string> ider;
+        const std::regex id("gml:id=\"([^\"]*)\"");
+        for (auto it = std::sregex_iterator(d.begin(), d.end(), id); it != std::sregex_iterator(); ++it)
+            ider.push_back((*it)[1].str());
+        std::sort(ider.begin(), ider.end());
+        EXPECT_EQ(std::adjacent_find(ider.begin(), ider.end()), ider.end()) << d;
+        EXPECT_EQ(fil->lAntGr, static_cast<int32_t>(c.hytter.size()) + 4) << meldinger();
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+    }
+}
+
 // A feature written anew (its point moved) keeps the characters of its text
 // values: double quotes stay double quotes.
 TEST_F(GmlTilbake, TeksterIObjektSkrevetPaaNyttBeholderTegnene)
@@ -1703,11 +1783,11 @@ Slag medCrLf(Slag s)
 // after the last feature, in the form of the first Bygg (its geometry on
 // the property's line, its numbers as the document's, in their shortest
 // form, and no dimension where they give none), the system named as the
-// document names it.
+// document names it, and its ids the next in the form of the Bygg's.
 std::string nyttBygg(const std::string& navn, const std::string& pos, const std::string& srs = "EPSG:25833")
 {
-    return "  <gml:featureMember>\n    <app:Bygg gml:id=\"Bygg.3\">\n      <app:navn>" + navn +
-           "</app:navn>\n      <app:posisjon><gml:Point gml:id=\"PNT.1\" srsName=\"" + srs +
+    return "  <gml:featureMember>\n    <app:Bygg gml:id=\"b2\">\n      <app:navn>" + navn +
+           "</app:navn>\n      <app:posisjon><gml:Point gml:id=\"p2\" srsName=\"" + srs +
            "\"><gml:pos>" + pos + "</gml:pos></gml:Point></app:posisjon>\n    </app:Bygg>\n"
            "  </gml:featureMember>";
 }
@@ -1751,8 +1831,8 @@ std::vector<Slag> formSlag()
     nyVeg.nyOst = 600500.0;
     nyVeg.nyNord = 6600500.0;
     nyVeg.nyttBytter = {"</app:Veg>\n  </gml:featureMember>\n",
-                        "</app:Veg>\n  </gml:featureMember>\n  <gml:featureMember>\n    <app:Veg gml:id=\"Veg.3\">\n"
-                        "      <app:navn>Ny</app:navn>\n      <app:senter><gml:LineString gml:id=\"LSTR.1\" "
+                        "</app:Veg>\n  </gml:featureMember>\n  <gml:featureMember>\n    <app:Veg gml:id=\"v2\">\n"
+                        "      <app:navn>Ny</app:navn>\n      <app:senter><gml:LineString gml:id=\"l2\" "
                         "srsName=\"EPSG:25833\"><gml:posList>600500 6600500 600510 6600510</gml:posList></gml:LineString>"
                         "</app:senter>\n    </app:Veg>\n  </gml:featureMember>\n"};
     v.push_back(nyVeg);
@@ -1931,8 +2011,8 @@ std::vector<Slag> formSlag()
     nyttBeite.nyNord = 6600500.0;
     nyttBeite.nyttBytter = {"</app:omraade>\n    </app:Beite>\n  </gml:featureMember>\n",
                             "</app:omraade>\n    </app:Beite>\n  </gml:featureMember>\n  <gml:featureMember>\n"
-                            "    <app:Beite gml:id=\"Beite.4\">\n      <app:navn>Ny</app:navn>\n      <app:omraade>"
-                            "<gml:Point gml:id=\"PNT.1\" srsName=\"EPSG:25833\"><gml:pos>600500 6600500</gml:pos>"
+                            "    <app:Beite gml:id=\"f2\">\n      <app:navn>Ny</app:navn>\n      <app:omraade>"
+                            "<gml:Point gml:id=\"fs2\" srsName=\"EPSG:25833\"><gml:pos>600500 6600500</gml:pos>"
                             "</gml:Point></app:omraade>\n    </app:Beite>\n  </gml:featureMember>\n"};
     v.push_back(nyttBeite);
     v.push_back({"gml:featureMembers",
@@ -2229,8 +2309,8 @@ std::vector<Slag> formSlag()
     utenGeometri.nyNord = 6600500.0;
     utenGeometri.nyttBytter = {"</ex:plass>\n    </ex:Hytte>\n  </gml:featureMember>\n",
                                "</ex:plass>\n    </ex:Hytte>\n  </gml:featureMember>\n  <gml:featureMember>\n"
-                               "    <ex:Hytte gml:id=\"Hytte.3\">\n      <ex:navn>Ny</ex:navn>\n      <ex:plass><gml:Point "
-                               "gml:id=\"PNT.1\" srsName=\"EPSG:25833\"><gml:pos>600500.0 6600500.0</gml:pos></gml:Point>"
+                               "    <ex:Hytte gml:id=\"h3\">\n      <ex:navn>Ny</ex:navn>\n      <ex:plass><gml:Point "
+                               "gml:id=\"hp3\" srsName=\"EPSG:25833\"><gml:pos>600500.0 6600500.0</gml:pos></gml:Point>"
                                "</ex:plass>\n    </ex:Hytte>\n  </gml:featureMember>\n"};
     v.push_back(utenGeometri);
     {
@@ -2296,8 +2376,8 @@ std::vector<Slag> formSlag()
     toGanger.nyOst = 600500.0;
     toGanger.nyNord = 6600500.0;
     toGanger.nyttBytter = {"</plan:Omraade>\n  </gml:featureMember>\n",
-                           "</plan:Omraade>\n  </gml:featureMember>\n  <gml:featureMember>\n    <plan:Omraade gml:id=\"Omraade.2\">\n"
-                           "      <plan:navn>Ny</plan:navn>\n      <plan:posisjon><gml:Point gml:id=\"PNT.1\" "
+                           "</plan:Omraade>\n  </gml:featureMember>\n  <gml:featureMember>\n    <plan:Omraade gml:id=\"o2\">\n"
+                           "      <plan:navn>Ny</plan:navn>\n      <plan:posisjon><gml:Point gml:id=\"op2\" "
                            "srsName=\"EPSG:25833\"><gml:pos>600500.00 6600500.00</gml:pos></gml:Point></plan:posisjon>\n"
                            "    </plan:Omraade>\n  </gml:featureMember>\n"};
     v.push_back(toGanger);

@@ -852,10 +852,11 @@ TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
         utenom.replace(fra, tall.size(), som);
     };
     // The new hut is the last feature, in the form of the huts: on one line,
-    // in the document's system and numbers, with nothing the base made up
-    // (its geometry names no system, as theirs name none).
-    const std::string nyHytte = "<gml:featureMember><app:Hytte gml:id=\"Hytte.13\"><app:navn>Ny</app:navn>"
-                                "<app:posisjon><gml:Point gml:id=\"PNT.1\">"
+    // in the document's system and numbers, its ids the next of the huts',
+    // with nothing the base made up (its geometry names no system, as
+    // theirs name none).
+    const std::string nyHytte = "<gml:featureMember><app:Hytte gml:id=\"h4\"><app:navn>Ny</app:navn>"
+                                "<app:posisjon><gml:Point gml:id=\"hp4\">"
                                 "<gml:pos>";
     const size_t nyFra = skrevet.find(nyHytte);
     ASSERT_NE(nyFra, std::string::npos) << skrevet;
