@@ -20,6 +20,8 @@
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
 // The full path of a data file: expanded, with the default extension when
@@ -157,20 +159,30 @@ bool iBasen(const LC_BASEBLOKK* b, const LC_FILADM* pFil)
     return false;
 }
 
-// Why a ZOZO file that exists cannot be opened for update, in words, where
-// the reason is that the process may not write it; empty otherwise.
-std::u16string bareLesbar(const std::u16string& sti, int feil)
+// Why the process may not edit the ZOZO file at sti, in words (its rights,
+// its folder's, a file system mounted for reading), with the system's error
+// number; empty where it may.
+std::u16string ikkeSkrivbar(const std::u16string& sti, int* feil)
 {
-    if (feil != EACCES && feil != EPERM && feil != EROFS)
-        return {};
-    if (::faccessat(AT_FDCWD, UT_TilPath(sti).c_str(), W_OK, AT_EACCESS) == 0 || (errno != EACCES && errno != EPERM &&
-                                                                                 errno != EROFS))
-        return {};
-    const bool lesefs = errno == EROFS;
+    const auto nekter = [](int e) { return e == EACCES || e == EPERM || e == EROFS; };
+    const fs::path p = UT_TilPath(sti);
+    const char16_t* hva = nullptr;
+    if (::faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) != 0 && nekter(errno)) {
+        *feil = errno == EROFS ? EROFS : EACCES;
+        hva = *feil == EROFS ? u"filen ligger på et filsystem som bare kan leses"
+                             : u"filen kan ikke skrives av denne brukeren";
+    } else {
+        // The journal of a change, and the copy that makes a linked file its
+        // own, are made beside the file.
+        const fs::path mappe = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+        if (::faccessat(AT_FDCWD, mappe.c_str(), W_OK | X_OK, AT_EACCESS) == 0 || !nekter(errno))
+            return {};
+        *feil = errno == EROFS ? EROFS : EACCES;
+        hva = *feil == EROFS ? u"filen ligger på et filsystem som bare kan leses"
+                             : u"katalogen den ligger i kan ikke skrives av denne brukeren";
+    }
     return UT_Fmt(u" %s - %s (status %d): %s, og ZOZO-filer åpnes bare for å redigeres; filen er ikke åpnet", sti,
-                  UT_StrError(lesefs ? EROFS : EACCES), lesefs ? EROFS : EACCES,
-                  lesefs ? u"filen ligger på et filsystem som bare kan leses"
-                         : u"filen (eller katalogen den ligger i) kan ikke skrives av denne brukeren");
+                  UT_StrError(*feil), *feil, hva);
 }
 
 } // namespace
@@ -300,12 +312,24 @@ int16_t CTirbo::AapneSos(std::u16string_view filnavn, int16_t idxModus, int16_t 
     LC_Strom strom(UT_OpenFile(sti.c_str(), nullptr, 2, 1, &feil));
     if (!strom && feil == 2 && m_bLagManglende)
         strom.reset(UT_OpenFile(sti.c_str(), nullptr, 2, 0, &feil));
+    // A file the process may not write, or not write beside, is never
+    // opened (the base opens ZOZO files only to edit them), and is refused
+    // at once, saying why. A GML document's work file lies in the base's own
+    // folder.
+    int nektet = 0;
+    const std::u16string ikke = m_bAapnerGml || (!strom && feil != EACCES && feil != EPERM && feil != EROFS)
+                                    ? std::u16string()
+                                    : ikkeSkrivbar(sti, &nektet);
+    if (!ikke.empty()) {
+        strom.reset();
+        *status = static_cast<int16_t>(nektet);
+        LC_Error(1101, u"(LC_OpenSos)", ikke);
+        LC_FrigiFilAdm(pFil);
+        return 0;
+    }
     if (!strom) {
         *status = feil;
-        // A file the process may not write is never opened: the base
-        // opens ZOZO files only to edit them.
-        const std::u16string grunn = bareLesbar(sti, feil);
-        LC_Error(1101, u"(LC_OpenSos)", grunn.empty() ? LC_Melding(u" %s - %s", sti, UT_StrError(feil)) : grunn.c_str());
+        LC_Error(1101, u"(LC_OpenSos)", LC_Melding(u" %s - %s", sti, UT_StrError(feil)));
         LC_FrigiFilAdm(pFil);
         return 0;
     }
