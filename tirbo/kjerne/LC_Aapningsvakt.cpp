@@ -29,13 +29,13 @@ void LC_Aapningsvakt::Start(int fd, LC_FILADM* pFil)
     m_Sti = pFil->Navn;
     // A descriptor of its own on the same file: the base's stream of the
     // file may be closed and opened again by its name meanwhile (and takes
-    // its lock anew, which a copy of its descriptor would keep).
+    // its lock anew, which a copy of its descriptor would keep). Where there
+    // is none, the file at the name is looked at.
     m_Fd = UT_AapneSammeFil(fd);
-    if (m_Fd < 0)
-        return;
     // Watched before its state is taken: a write after that is seen.
-    m_Vakt = std::make_unique<UT_Filvakt>("/proc/self/fd/" + std::to_string(m_Fd), false);
-    UT_LesFilstat(m_Fd, &m_Start);
+    if (m_Fd >= 0)
+        m_Vakt = std::make_unique<UT_Filvakt>("/proc/self/fd/" + std::to_string(m_Fd), false);
+    UT_LesFilstat(fd, &m_Start);
 }
 
 bool LC_Aapningsvakt::Endret()
@@ -43,7 +43,8 @@ bool LC_Aapningsvakt::Endret()
     if (!Startet())
         return false;
     UT_FILSTAT naa;
-    if (m_Fd < 0 || !UT_LesFilstat(m_Fd, &naa) || m_Start.storrelse < 0)
+    const bool lest = m_Fd >= 0 ? UT_LesFilstat(m_Fd, &naa) : UT_LesFilstat(m_Sti.c_str(), &naa);
+    if (!lest || m_Start.storrelse < 0)
         return true;
     const bool vakt = m_Vakt && m_Vakt->Virker();
     if ((vakt && m_Vakt->InnholdEndret()) || !UT_SammeFil(m_Start, naa))
