@@ -36,6 +36,9 @@ const std::map<std::pair<std::string, std::string>, std::set<int>>& indirekte()
         {{"HO_Hode.cpp", "nr"}, {}},
         // A reader's message held back during a write and told as it came.
         {{"LB_Gruppetekst.cpp", "m_nr"}, {}},
+        // The base's fatal messages held while a ZOZO file is opened, told
+        // as they came where the opening went through.
+        {{"LC_Aapningsvakt.cpp", "s.nr"}, {}},
         // The routing itself.
         {{"LC_Melding.cpp", "nr"}, {}},
         // The base's messages held back while a GML reading makes its work
