@@ -41,6 +41,7 @@ struct LC_FLATE_REF;
 struct LasEnheter;
 class LC_UtvalgSvar;
 class UT_JournalFil;
+class LC_Aapningsvakt;
 
 // A data file could not be read or written further. The message has been
 // reported (nr is its number) before this is thrown.
@@ -567,12 +568,12 @@ public:
     void LI_LenkerVedAapning(LC_FILADM* pFil, int fd);
     // The record kept for the file made to say what the base takes as the
     // file's own links (the file it knows, Kjent), where it does not, and
-    // taken into the index folder once that stands: at an opening, at a
-    // close, and once the file is made its own.
+    // taken into the index folder once that stands: once an opening holds
+    // the file (bHoldes), at a close, and once the file is made its own.
     void LI_NoterLenker(LC_FILADM* pFil);
-    // The record l (none when it counts no link) written for datafil, into
-    // its index folder or beside it: where it went.
-    LI_LENKER_STED LI_BeholdLenker(std::u16string_view datafil, const LI_LENKER& l);
+    // The record l (none when it counts no link) written for datafil, owned
+    // as fil says, into its index folder or beside it: where it went.
+    LI_LENKER_STED LI_BeholdLenker(std::u16string_view datafil, const LI_LENKER& l, const UT_SIDEFIL_EIER& fil);
     // Whether the file's index folder lies on the disk of its text.
     bool LI_IdxPaaSammeDisk(LC_FILADM* pFil);
     void LI_Close(LC_FILADM* pFil, int16_t modus);
@@ -913,6 +914,7 @@ private:
     friend class CTirboHuskBgr;
     friend class LO_Parallellleser;
     friend class LN_NavneHusk;
+    friend class LC_Aapningsvakt;
 
     // A base of a thread that reads ahead (LO_Parallellleser). The full
     // base is made through it with its points' room in large memory.
@@ -1068,6 +1070,9 @@ private:
     // The serial numbers that the buffer group's reference lines name, with
     // the file's surfaces in islands replaced by their outer boundaries.
     void LesRefSnr(std::vector<int32_t>& snr, bool medOyer);
+    // The open of a ZOZO file that LC_OpenSos watches (vakt).
+    int16_t AapneSos(std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift, LC_FILADM** ppFil,
+                     int16_t* status, LC_Aapningsvakt& vakt);
     // The open of a point cloud or an OGR data set.
     int16_t AapneLesteFil(std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift, LC_FILADM** ppFil,
                           int16_t* status, uint32_t filtype, uint32_t klasseMaske);
@@ -1273,6 +1278,8 @@ private:
     // While a GML document is opened: the ZOZO file it opens is its work
     // file, written through (its head binds it), with no record of links.
     bool m_bAapnerGml = false;
+    // While a ZOZO file is opened: what watches it (its fatal messages held).
+    LC_Aapningsvakt* m_pAapningsvakt = nullptr;
     bool m_bBareLesing = false;
     // The document read only into a private folder by the opening in
     // progress, and that folder.
