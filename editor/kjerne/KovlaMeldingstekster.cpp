@@ -47,6 +47,9 @@ constexpr HL_Tekst kTekster[] = {
     {751, u"2,For mange kantgrupper, kontroller peiking."},
     {948, u"3,Feil ved tolking av JSON"},
     {1001, u"4,Ukjent BaseType er gitt, kan derfor ikke åpne base!"},
+    // A file with more names than the name table holds is refused at its
+    // opening: said in a box and the log, and a macro opens the next file.
+    {1021, u"-3,Navnetabellen er full."},
     {1126, u"3,Ulovlig sprang i nivå!:\n"},
     {1149, u"3,GINFO-linje mistes!  For mange GINFO linjer i:"},
     // Numbers the file base raises without a text in its own table.

@@ -1,10 +1,12 @@
 #include "CTirboMsgHandler.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
+#include "LC_SkrivefeilVakt.h"
 #include "UT_Tekst.h"
 
 CTirboMsgHandler::CTirboMsgHandler() = default;
@@ -43,7 +45,8 @@ constexpr Melding MELDINGER[] = {
     {15, 4, u"...KOORDSYS mangler i filhodet."},
     {16, 4, u"...ORIGO-NØ mangler i filhodet. (Feil tegnsett?)"},
     {17, 4, u"...ENHET mangler i filhodet."},
-    {21, 4, u"Navnetabellen er full."},
+    // A file it refuses; no fault of the program.
+    {21, 3, u"Navnetabellen er full."},
     {22, 3, u"Ulovlig gruppenavn: "},
     {25, 2, u"Ulovlig polygon: "},
     {31, 2, u"Ingen aktuell gruppe, ingenting er lest!"},
@@ -179,6 +182,8 @@ int16_t LC_GetFeilmelding(int16_t nr, const char16_t** tekst)
 
 void CTirbo::LC_Error(int16_t nr, std::u16string_view etikett, std::u16string_view tekst)
 {
+    if (m_pSkrivefeil && m_pSkrivefeil->Hold(nr, etikett, tekst, errno))
+        return;
     if (m_pMsgHandler && m_pMsgHandler->m_ucError == 1)
         m_pMsgHandler->Error(nr, etikett, tekst);
     else
