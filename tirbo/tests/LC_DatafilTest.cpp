@@ -25,10 +25,12 @@
 #include "CTirboTjenesterOpptak.h"
 #include "LO_Parallell.h"
 #include "LasTestSkriver.h"
+#include "LitenDisk.h"
 #include "LazTestSkriver.h"
 #include "TbXmlTirbo.h"
 #include "TirboTestHjelp.h"
 #include "UT_Format.h"
+#include "UT_Tekst.h"
 
 namespace fs = std::filesystem;
 using namespace tirbotest;
@@ -1316,4 +1318,77 @@ TEST_F(Datafil, NyttNavnIFullTabellAvvisesVedSkriving)
     const std::string etter = lesFil(fil);
     EXPECT_NE(etter.find(".PUNKT 3:\r\n..E2 2\r\n..E7 8\r\n"), std::string::npos) << etter.substr(etter.size() - 200);
     t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+}
+
+// A file read on a disk of the test's own with 600 KB, 50 KB or none left,
+// by one thread or by pieces: the opening is refused saying, in Norwegian,
+// that the index files in their folder could not be written whole or made,
+// with the room the disk has left, never with the index's own numbers or
+// the system's English words; the file keeps every byte, no index is left,
+// the base and the file opened before it stay, and once there is room the
+// file opens in the same base.
+TEST_F(Datafil, FullDiskAvviserFilenMedGrunnen)
+{
+    LitenDisk disk(tmp / "disk", 8192);
+    if (!disk.ok())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    std::vector<std::string> g;
+    for (int i = 0; i < 5000; ++i) {
+        g.push_back(".KURVE " + std::to_string(i + 1) + ":");
+        g.push_back("..OBJTYPE Veg");
+        g.push_back("..NØ");
+        for (int k = 0; k < 10; ++k)
+            g.push_back(std::to_string(1000 + i + k) + " " + std::to_string(2000 + 2 * i + k));
+    }
+    const std::string tekst = zozo(g);
+    const fs::path stor = tmp / "disk" / "Stor.sos";
+    struct Maate {
+        const char* navn;
+        int32_t traader;
+    };
+    for (const Maate m : {Maate{"one thread", -1}, Maate{"pieces on threads", 3}}) {
+        if (m.traader > 0)
+            LO_Parallellleser::Sett(m.traader, 64 * 1024, 0);
+        CTirbo t;
+        LC_FILADM* forst = aapne(t);
+        ASSERT_NE(forst, nullptr);
+        std::u16string katalog;
+        t.LI_LagIdxKatalog(katalog, u16(stor), false);
+        for (const size_t kb : {600, 50, 0}) {
+            SCOPED_TRACE(std::string(m.navn) + ", " + std::to_string(kb) + " KB ledig");
+            skrivFil(stor, tekst);
+            disk.fyll(kb);
+            opptak.Tom();
+            LC_FILADM* f = nullptr;
+            int16_t status = 0;
+            EXPECT_EQ(t.LC_OpenSos(u16(stor), LC_IDX_BYGG, 0, &f, &status), 0);
+            EXPECT_EQ(status, LC_APNE_LESEFEIL);
+            const auto alle = opptak.Meldinger();
+            ASSERT_EQ(alle.size(), 1u) << tirbotest::meldinger(opptak);
+            EXPECT_EQ(alle[0].nr, 1101);
+            EXPECT_EQ(alle[0].etikett, u"(LC_OpenSos)");
+            const std::string m8 = u8(alle[0].tekst);
+            // Written in part, or not made at all (nothing fits).
+            const std::string grunn = " " + u8(u16(stor)) + " - indeksfilene i " + u8(katalog) + " kunne ikke ";
+            EXPECT_TRUE(m8.find(grunn + "skrives ferdig (disken der de ligger har ") != std::string::npos ||
+                        (kb == 0 && m8.find(grunn + "lages (disken der de ligger har ") != std::string::npos))
+                << m8;
+            EXPECT_NE(m8.find(" KB ledig); filen åpnes ikke"), std::string::npos) << m8;
+            EXPECT_EQ(m8.find(u8(UT_StrError(ENOSPC))), std::string::npos) << m8;
+            EXPECT_EQ(lesFil(stor), tekst);
+            EXPECT_FALSE(fs::exists(fs::path(u8(katalog)) / "Adm.Idx"));
+            EXPECT_EQ(t.LC_AntallFiler(), 1);
+            const LC_BGR bgr{forst, 2};
+            EXPECT_EQ(t.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr), L_KURVE);
+            disk.tom();
+        }
+        opptak.Tom();
+        LC_FILADM* f = nullptr;
+        int16_t status = 0;
+        ASSERT_EQ(t.LC_OpenSos(u16(stor), LC_IDX_BYGG, 0, &f, &status), 1) << tirbotest::meldinger(opptak);
+        EXPECT_EQ(f->lAntGr, 5001);
+        t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+        t.LC_CloseDatafil(forst, LC_IDX_SLETT, 1);
+        LO_Parallellleser::Sett(0, 0, int64_t{4} << 20);
+    }
 }
