@@ -1,5 +1,5 @@
 // The editor's message table: number and text ("level,text"). The file base's
-// entries 1001-1179 come from its own table unless they are listed here.
+// entries (1001 on) come from its own table unless they are listed here.
 // Modules add texts of their own with HL_LeggTilTekster.
 #include <iterator>
 
@@ -25,7 +25,12 @@ constexpr HL_Tekst kTekster[] = {
     {122, u"-2,Kan ikke åpne område for temporære filer\nÅrsak: <T>"},
     {127, u"3,Feil ved starting av timer <T>"},
     {128, u"3,Feil ved stopping av timer <T>"},
+    {129, u"3,Intern feil med inputparameter i funksjon: <T>"},
     {140, u"3,Det er flere portaler med likt navn i de aktive tjenerlistene.\nPortalnavn: <T>"},
+    // The clip's output file (module TBRED).
+    {205, u"3,Lesing avbrutt med: "},
+    {213, u"3,Feil i åpning av Utfila :"},
+    {221, u"3,Feil i åpning av Utfila, fila er i basen fra før : "},
     {254, u"3,Fikk ikke åpnet utskriftsfil:"},
     {303, u"1,INFO:"},
     {621, u"3,Feil ved lesing av fil:"},

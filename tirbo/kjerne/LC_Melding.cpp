@@ -6,6 +6,7 @@
 
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
+#include "CTirboTjenesterKonsoll.h"
 #include "LC_SkrivefeilVakt.h"
 #include "UT_Tekst.h"
 
@@ -161,14 +162,34 @@ constexpr Melding MELDINGER[] = {
              u"lukkes:"},
 };
 
+const Melding* finnMelding(int32_t nr)
+{
+    const auto* slutt = std::end(MELDINGER);
+    const auto* m = std::lower_bound(std::begin(MELDINGER), slutt, nr,
+                                     [](const Melding& a, int32_t n) { return a.nr < n; });
+    return m != slutt && m->nr == nr ? m : nullptr;
+}
+
+} // namespace
+
+std::u16string LC_GetMeldingstekst(int32_t nr)
+{
+    const Melding* m = nr > LC_MELDING_BASE ? finnMelding(nr - LC_MELDING_BASE) : nullptr;
+    return m ? UT_Fmt(u"%d,%s", static_cast<int>(m->alvor), m->tekst) : std::u16string();
+}
+
+namespace {
+
+// A console that has no table of its own still gives the base's numbers
+// their texts (a tool, the quality-control library's own copy of the base).
+[[maybe_unused]] const bool g_basensTekster =
+    (CTirboTjenesterKonsoll::SettBasensTekster(&LC_GetMeldingstekst), true);
+
 } // namespace
 
 int16_t LC_GetFeilmelding(int16_t nr, const char16_t** tekst)
 {
-    const auto* slutt = std::end(MELDINGER);
-    const auto* m = std::lower_bound(std::begin(MELDINGER), slutt, nr,
-                                     [](const Melding& a, int16_t n) { return a.nr < n; });
-    if (m != slutt && m->nr == nr) {
+    if (const Melding* m = finnMelding(nr)) {
         *tekst = m->tekst;
         return m->alvor;
     }
