@@ -1191,6 +1191,25 @@ std::string mangeNavn(int antall, std::vector<int>* navnLinje = nullptr)
     return tekst;
 }
 
+// Opens the file anew in the base, which must refuse it (status -3) with
+// the one message nr under etikett: its text, empty when it did not.
+std::string avvistMed(CTirbo& t, CTirboTjenesterOpptak& opptak, const fs::path& fil, int16_t nr,
+                      std::u16string_view etikett)
+{
+    opptak.Tom();
+    LC_FILADM* f = reinterpret_cast<LC_FILADM*>(1);
+    int16_t status = 0;
+    EXPECT_EQ(t.LC_OpenSos(u16(fil), LC_IDX_BYGG, 0, &f, &status), 0);
+    EXPECT_EQ(status, LC_APNE_LESEFEIL);
+    EXPECT_EQ(f, nullptr);
+    const auto alle = opptak.Meldinger();
+    if (alle.size() != 1 || alle[0].nr != nr || alle[0].etikett != etikett) {
+        ADD_FAILURE() << "not refused with " << nr << " alone:\n" << tirbotest::meldinger(opptak);
+        return {};
+    }
+    return u8(alle[0].tekst);
+}
+
 } // namespace
 
 // A file with more names than its name table holds is refused at its
@@ -1215,17 +1234,7 @@ TEST_F(Datafil, FlereNavnEnnTabellenHolderAvvisesVedAapning)
         const fs::path mange = tmp / "Mange.sos";
         const std::string tekst = mangeNavn(600, &linjer);
         skrivFil(mange, tekst);
-        opptak.Tom();
-        LC_FILADM* f = reinterpret_cast<LC_FILADM*>(1);
-        int16_t status = 0;
-        EXPECT_EQ(t.LC_OpenSos(u16(mange), LC_IDX_BYGG, 0, &f, &status), 0);
-        EXPECT_EQ(status, LC_APNE_LESEFEIL);
-        EXPECT_EQ(f, nullptr);
-        const auto alle = opptak.Meldinger();
-        ASSERT_EQ(alle.size(), 1u) << tirbotest::meldinger(opptak);
-        EXPECT_EQ(alle[0].nr, 1021);
-        EXPECT_EQ(alle[0].etikett, u"(LN_PakkNavn)");
-        const std::string m8 = u8(alle[0].tekst);
+        const std::string m8 = avvistMed(t, opptak, mange, 1021, u"(LN_PakkNavn)");
         const std::string fullt = u8(u16(mange)) + ": filen har flere ulike navn enn de 500 en fil i basen kan holde; \"..E";
         const size_t a = m8.find(fullt);
         ASSERT_NE(a, std::string::npos) << m8;
@@ -1245,6 +1254,8 @@ TEST_F(Datafil, FlereNavnEnnTabellenHolderAvvisesVedAapning)
         // As many names as fit: the table is full, the file open.
         skrivFil(mange, mangeNavn(forste));
         opptak.Tom();
+        LC_FILADM* f = nullptr;
+        int16_t status = 0;
         ASSERT_EQ(t.LC_OpenSos(u16(mange), LC_IDX_BYGG, 0, &f, &status), 1) << tirbotest::meldinger(opptak);
         EXPECT_EQ(f->Navnetabell.sAntNavn, LN_MAX_NAVN);
         EXPECT_EQ(f->lAntGr, forste + 1);
@@ -1358,16 +1369,7 @@ TEST_F(Datafil, FullDiskAvviserFilenMedGrunnen)
             SCOPED_TRACE(std::string(m.navn) + ", " + std::to_string(kb) + " KB ledig");
             skrivFil(stor, tekst);
             disk.fyll(kb);
-            opptak.Tom();
-            LC_FILADM* f = nullptr;
-            int16_t status = 0;
-            EXPECT_EQ(t.LC_OpenSos(u16(stor), LC_IDX_BYGG, 0, &f, &status), 0);
-            EXPECT_EQ(status, LC_APNE_LESEFEIL);
-            const auto alle = opptak.Meldinger();
-            ASSERT_EQ(alle.size(), 1u) << tirbotest::meldinger(opptak);
-            EXPECT_EQ(alle[0].nr, 1101);
-            EXPECT_EQ(alle[0].etikett, u"(LC_OpenSos)");
-            const std::string m8 = u8(alle[0].tekst);
+            const std::string m8 = avvistMed(t, opptak, stor, 1101, u"(LC_OpenSos)");
             // Written in part, or not made at all (nothing fits).
             const std::string grunn = " " + u8(u16(stor)) + " - indeksfilene i " + u8(katalog) + " kunne ikke ";
             EXPECT_TRUE(m8.find(grunn + "skrives ferdig (disken der de ligger har ") != std::string::npos ||

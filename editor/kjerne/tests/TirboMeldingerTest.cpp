@@ -54,25 +54,42 @@ const std::map<std::pair<std::string, std::string>, std::set<int>>& indirekte()
     return m;
 }
 
-// The first argument of the call that begins at p (just after its '(').
-std::string forsteArgument(const std::string& s, size_t p)
+std::string trimmet(const std::string& a)
 {
-    std::string a;
+    const size_t a0 = a.find_first_not_of(" \t\r\n");
+    const size_t a1 = a.find_last_not_of(" \t\r\n");
+    return a0 == std::string::npos ? std::string() : a.substr(a0, a1 - a0 + 1);
+}
+
+// The arguments of the call that begins at p (just after its '('), string
+// literals taken whole.
+std::vector<std::string> argumenter(const std::string& s, size_t p)
+{
+    std::vector<std::string> v(1);
     for (int dybde = 0; p < s.size(); ++p) {
         const char c = s[p];
+        if (c == '"') {
+            const size_t start = p;
+            for (++p; p < s.size() && s[p] != '"'; ++p)
+                if (s[p] == '\\')
+                    ++p;
+            v.back() += s.substr(start, p - start + 1);
+            continue;
+        }
         if (c == '(' || c == '[' || c == '{') {
             ++dybde;
         } else if (c == ')' || c == ']' || c == '}') {
             if (dybde-- == 0)
                 break;
         } else if (c == ',' && dybde == 0) {
-            break;
+            v.emplace_back();
+            continue;
         }
-        a += c;
+        v.back() += c;
     }
-    const size_t a0 = a.find_first_not_of(" \t\r\n");
-    const size_t a1 = a.find_last_not_of(" \t\r\n");
-    return a0 == std::string::npos ? std::string() : a.substr(a0, a1 - a0 + 1);
+    for (std::string& a : v)
+        a = trimmet(a);
+    return v;
 }
 
 struct Funn {
@@ -96,7 +113,7 @@ Funn filbasensNumre()
         const std::string tekst((std::istreambuf_iterator<char>(inn)), std::istreambuf_iterator<char>());
         const std::string fil = e.path().filename().string();
         for (std::sregex_iterator it(tekst.begin(), tekst.end(), kKall), slutt; it != slutt; ++it) {
-            const std::string arg = forsteArgument(tekst, static_cast<size_t>(it->position(0) + it->length(0)));
+            const std::string arg = argumenter(tekst, static_cast<size_t>(it->position(0) + it->length(0)))[0];
             bool nummer = false;
             for (std::sregex_iterator t(arg.begin(), arg.end(), tall), ts; t != ts; ++t) {
                 f.numre.emplace(std::stoi(t->str()), fil);
@@ -213,6 +230,11 @@ const Rutine kRutiner[] = {
 // Calls whose number is not written at the call (nor is a constant of the
 // file), by file and argument: the numbers they carry, without the module's
 // base. A new call of that kind must be added here.
+// Some of the statuses the transformation library gives: a step that failed,
+// input outside the source system, a local system's zone, a pair it does not
+// transform, a longitude out of reach, a position outside the geoid grid.
+const std::set<int> kRvtransStatuser = {1, 19, 34, 35, 94, 271};
+
 const std::map<std::pair<std::string, std::string>, std::set<int>>& editorensIndirekte()
 {
     static const std::map<std::pair<std::string, std::string>, std::set<int>> m = {
@@ -228,9 +250,9 @@ const std::map<std::pair<std::string, std::string>, std::set<int>>& editorensInd
         {{"KovlaTjenester.cpp", "nr"}, {}},
         // The transformation library's statuses (module RVTRANS): each has a
         // text, its own or the module's for any status.
-        {{"Landsformel.cpp", "holder ? feil : 1"}, {1, 19, 34, 35, 94, 271}},
-        {{"KovlaTegnKommandoer.cpp", "feil"}, {1, 19, 34, 35, 94, 271}},
-        {{"Hjelpekoordinater.cpp", "status"}, {1, 19, 34, 35, 94, 271}},
+        {{"Landsformel.cpp", "holder ? feil : 1"}, kRvtransStatuser},
+        {{"KovlaTegnKommandoer.cpp", "feil"}, kRvtransStatuser},
+        {{"Hjelpekoordinater.cpp", "status"}, kRvtransStatuser},
         // The quality-control dialog's (module KONTROLL).
         {{"dlgListZozoPruvik.cpp", "nr"}, {1, 2}},
         // The portal's and the version check's messages, handed over from
@@ -245,44 +267,6 @@ const std::map<std::pair<std::string, std::string>, std::set<int>>& editorensInd
         {{"dlgFilGavlo.cpp", "melding"}, {18, 19}},
     };
     return m;
-}
-
-std::string trimmet(const std::string& a)
-{
-    const size_t a0 = a.find_first_not_of(" \t\r\n");
-    const size_t a1 = a.find_last_not_of(" \t\r\n");
-    return a0 == std::string::npos ? std::string() : a.substr(a0, a1 - a0 + 1);
-}
-
-// The arguments of the call that begins at p (just after its '('), string
-// literals taken whole.
-std::vector<std::string> argumenter(const std::string& s, size_t p)
-{
-    std::vector<std::string> v(1);
-    for (int dybde = 0; p < s.size(); ++p) {
-        const char c = s[p];
-        if (c == '"') {
-            const size_t start = p;
-            for (++p; p < s.size() && s[p] != '"'; ++p)
-                if (s[p] == '\\')
-                    ++p;
-            v.back() += s.substr(start, p - start + 1);
-            continue;
-        }
-        if (c == '(' || c == '[' || c == '{') {
-            ++dybde;
-        } else if (c == ')' || c == ']' || c == '}') {
-            if (dybde-- == 0)
-                break;
-        } else if (c == ',' && dybde == 0) {
-            v.emplace_back();
-            continue;
-        }
-        v.back() += c;
-    }
-    for (std::string& a : v)
-        a = trimmet(a);
-    return v;
 }
 
 // The named whole numbers of the sources (constants and enumerators), by
