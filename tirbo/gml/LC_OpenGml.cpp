@@ -162,13 +162,8 @@ public:
     // texts end with the system's reason.
     bool UtenPlass() const
     {
-        for (const int feil : {ENOSPC, EDQUOT}) {
-            const std::u16string grunn = UT_StrError(feil);
-            for (const Melding& m : meldinger)
-                if (m.tekst.size() >= grunn.size() && m.tekst.compare(m.tekst.size() - grunn.size(), grunn.size(), grunn) == 0)
-                    return true;
-        }
-        return false;
+        return std::any_of(meldinger.begin(), meldinger.end(),
+                           [](const Melding& m) { return LC_GrunnErFullDisk(m.tekst); });
     }
     std::vector<Melding> meldinger;
 };

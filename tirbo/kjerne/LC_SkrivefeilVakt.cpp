@@ -72,14 +72,8 @@ bool LC_SkrivefeilVakt::UtenPlass(const std::u16string& katalog) const
     for (const Melding& m : m_Holdt) {
         if (!skrivefeil(m.nr))
             continue;
-        if (m.feil == ENOSPC || m.feil == EDQUOT)
+        if (m.feil == ENOSPC || m.feil == EDQUOT || LC_GrunnErFullDisk(m.tekst))
             return true;
-        // The tables' messages end with the system's reason.
-        for (const int f : {ENOSPC, EDQUOT}) {
-            const std::u16string grunn = UT_StrError(f);
-            if (m.tekst.size() >= grunn.size() && m.tekst.compare(m.tekst.size() - grunn.size(), grunn.size(), grunn) == 0)
-                return true;
-        }
     }
     uint64_t ledig = 0;
     return UT_LedigPlass(katalog.c_str(), &ledig) == 0 && ledig < FULL_DISK;
@@ -107,4 +101,14 @@ std::u16string LC_LedigPlassTekst(const std::u16string& katalog, std::u16string_
     if (UT_LedigPlass(katalog.c_str(), &ledig) != 0)
         return {};
     return UT_Fmt(u" (disken der %s ligger har %lld KB ledig)", hva, static_cast<long long>(ledig >> 10));
+}
+
+bool LC_GrunnErFullDisk(std::u16string_view tekst)
+{
+    for (const int f : {ENOSPC, EDQUOT}) {
+        const std::u16string grunn = UT_StrError(f);
+        if (tekst.ends_with(grunn))
+            return true;
+    }
+    return false;
 }

@@ -46,3 +46,6 @@ private:
 // " (disken der <hva> ligger har N KB ledig)" of the folder's disk, empty
 // where its room cannot be asked.
 std::u16string LC_LedigPlassTekst(const std::u16string& katalog, std::u16string_view hva);
+// Whether a message's text ends with the system's reason for a disk that
+// had no room (the base's texts of failed writes end with it).
+bool LC_GrunnErFullDisk(std::u16string_view tekst);
