@@ -26,6 +26,7 @@ class CLasLeser;
 class CTbGmlFil;
 class CTirboMsgHandler;
 class LN_NavneHusk;
+class LC_SkrivefeilVakt;
 class CTirboOgrMapping;
 class OGRLayer;
 class CTirboTransformasjon;
@@ -915,6 +916,7 @@ private:
     friend class LO_Parallellleser;
     friend class LN_NavneHusk;
     friend class LC_Aapningsvakt;
+    friend class LC_SkrivefeilVakt;
 
     // A base of a thread that reads ahead (LO_Parallellleser). The full
     // base is made through it with its points' room in large memory.
@@ -1108,6 +1110,11 @@ private:
     [[noreturn]] void rbSkrivFeil(LC_FILADM* pFil, uint64_t pos);
     // Reports and throws CTirboFilFeil.
     [[noreturn]] void Stopp(int16_t nr, std::u16string_view etikett, std::u16string_view tekst);
+    // The first name of the buffer group's lines that its file's full name
+    // table had no room for (an edit): its write is refused (1166 under
+    // etikett, the buffer given back the group as stored). True when refused.
+    std::u16string m_NavnUtenPlass;
+    bool AvvisNavnUtenPlass(std::u16string_view etikett);
 
     void LC_StartSkriving(LC_FILADM* pFil);
     // A stream over the text as the write in progress has it.
@@ -1158,6 +1165,8 @@ private:
     CTirboTransformasjon* m_pTrans = nullptr;
     CZozoObjDef* m_pObjDef = nullptr;
     CTirboMsgHandler* m_pMsgHandler = nullptr;
+    // The guard holding the messages of failed writes while an opening reads.
+    LC_SkrivefeilVakt* m_pSkrivefeil = nullptr;
 
     // Identity.
     char16_t m_szVersjon[50] = {};
