@@ -966,8 +966,10 @@ private:
     // (m_GrtLagret) has the form (LB_Tekstform) of the text the writer gives
     // for that record: 1 it has, 0 it has not (ulikPos and ulikLinje, where
     // given, get the place and the text of the first line whose form is not
-    // the writer's), -1 when the text there is not the group's. Nothing of
-    // the base or the file changes.
+    // the writer's), -1 when the text there is not the group's (another
+    // program changed the file). Nothing of the base or the file changes,
+    // but that a status another program moved is looked at as before a
+    // write.
     int LB_TekstErSomSkrevet(LC_FILADM* pFil, int64_t* ulikPos, std::u16string* ulikLinje);
     bool m_bSjekkSomSkrevet = true;
     // The refusal LC_WxGr gave last was reported: a read that wrote the

@@ -487,7 +487,7 @@ int CTirbo::LB_TekstErSomSkrevet(LC_FILADM* pFil, int64_t* ulikPos, std::u16stri
 {
     const LC_GRTAB_LINJE lagret = m_GrtLagret;
     const int64_t pos = lagret.n64SosPos;
-    if (pos < 0 || lagret.n64RbPos < 0 || lagret.sAntGi <= 0)
+    if (pos < 0 || lagret.n64RbPos < 0 || lagret.sAntGi <= 0 || pFil->bEndretUtenfra)
         return -1;
     Leserom& rom = Siderom::Rom(*this);
     // The text the writer gives for the record, which the reading of the
@@ -612,6 +612,12 @@ int CTirbo::LB_TekstErSomSkrevet(LC_FILADM* pFil, int64_t* ulikPos, std::u16stri
             buf.resize(LB_Dekod(ts, r.data(), r.size(), buf.data(), m_DekodHjelp));
             *ulikLinje = std::move(buf);
         }
+        // A text another program changed (its status moved, and it is not
+        // the base's; or the record is no longer what a reading of it gives)
+        // is the write's to refuse.
+        UT_FILSTAT naa;
+        if ((!LC_FilErSomKjent(pFil, &naa) && !LC_GodtaStatus(pFil, naa)) || !LB_PostErTekstens(pFil))
+            return -1;
         return 0;
     };
     if (m == Mating::Tapt)

@@ -38,6 +38,15 @@ protected:
         fs::copy_file(fs::path(ZS_TESTDATA) / navn, mal);
         return mal;
     }
+    // The group's lines, a whole group after them (which a change takes),
+    // written as fil; the file's text.
+    static std::string medHelGruppe(const fs::path& fil, std::vector<std::string> gruppe)
+    {
+        gruppe.insert(gruppe.end(), {".PUNKT 9:", "..OBJTYPE Hel", "..NØ", "9 9"});
+        const std::string tekst = zozo(gruppe);
+        skrivFil(fil, tekst);
+        return tekst;
+    }
     std::vector<int32_t> meldingsnr() const
     {
         std::vector<int32_t> v;
@@ -54,6 +63,22 @@ protected:
 std::u16string gi(CTirbo& t, int16_t l)
 {
     return t.LC_GetGi(l);
+}
+
+// What a group holds as the buffer has it: its GINFO lines, and each point's
+// coordinates, height, KP and point information.
+std::vector<std::u16string> innholdet(CTirbo& t)
+{
+    std::vector<std::u16string> v;
+    for (int16_t l = 1; l <= t.LC_AntGi(); ++l)
+        v.push_back(t.LC_GetGi(l));
+    for (int32_t p = 1; p <= t.LC_AntPkt(); ++p) {
+        double a = 0, n = 0;
+        t.LC_GetTK(p, &a, &n);
+        v.push_back(UT_Fmt(u"%.6f %.6f %.6f %d %s", n, a, t.LC_GetTH(p), static_cast<int>(t.LC_GetKp(p)),
+                           t.LC_GetPi(p)));
+    }
+    return v;
 }
 
 class AlleGrupper : public Gruppetekst, public ::testing::WithParamInterface<const char*> {};
@@ -1006,10 +1031,7 @@ TEST_F(Gruppetekst, GruppeSomIkkeBleLestHelSkrivesIkkeOver)
         SCOPED_TRACE(r.hva);
         opptak_.Tom();
         const fs::path fil = tmp_ / "delvis.sos";
-        std::vector<std::string> grupper = r.gruppe;
-        grupper.insert(grupper.end(), {".PUNKT 9:", "..OBJTYPE Hel", "..NØ", "9 9"});
-        const std::string tekst = zozo(grupper);
-        skrivFil(fil, tekst);
+        const std::string tekst = medHelGruppe(fil, r.gruppe);
         CTirbo t;
         LC_FILADM* f = inkluder(t, fil);
         const auto m = meldingsnr();
@@ -1142,17 +1164,7 @@ TEST_F(Gruppetekst, GruppeSomIkkeBleLestHelAvvisesPaaHverVei)
         LC_FILADM* f = inkluder(t, fil);
         les(t, f, r.nr);
         ASSERT_TRUE(t.LC_GetCurGrt()->usInfo & GI_LEST_DELVIS);
-        const auto innhold = [&] {
-            std::vector<std::u16string> v;
-            for (int16_t l = 1; l <= t.LC_AntGi(); ++l)
-                v.push_back(t.LC_GetGi(l));
-            for (int32_t p = 1; p <= t.LC_AntPkt(); ++p) {
-                double a = 0, n = 0;
-                t.LC_GetTK(p, &a, &n);
-                v.push_back(UT_Fmt(u"%.3f %.3f", a, n));
-            }
-            return v;
-        };
+        const auto innhold = [&] { return innholdet(t); };
         const std::vector<std::u16string> foer = innhold();
         opptak_.Tom();
         r.vei(t, f);
@@ -1232,26 +1244,6 @@ TEST_F(Gruppetekst, GruppeSomIkkeBleLestHelAvvisesOgsaaFraLagretIndeks)
     }
 }
 
-namespace {
-
-// What a group holds as the buffer has it: its GINFO lines, and each point's
-// coordinates, height, KP and point information.
-std::vector<std::u16string> innholdet(CTirbo& t)
-{
-    std::vector<std::u16string> v;
-    for (int16_t l = 1; l <= t.LC_AntGi(); ++l)
-        v.push_back(t.LC_GetGi(l));
-    for (int32_t p = 1; p <= t.LC_AntPkt(); ++p) {
-        double a = 0, n = 0;
-        t.LC_GetTK(p, &a, &n);
-        v.push_back(UT_Fmt(u"%.6f %.6f %.6f %d %s", n, a, t.LC_GetTH(p), static_cast<int>(t.LC_GetKp(p)),
-                           t.LC_GetPi(p)));
-    }
-    return v;
-}
-
-} // namespace
-
 // A group whose text the reading took otherwise than it stands (a point's
 // information folded into the point before it with no new ..NØ between, a
 // property's values on its next line taken as the name again, a comment
@@ -1289,11 +1281,8 @@ TEST_F(Gruppetekst, GruppeLestAnnerledesEnnTekstenSkrivesIkkeOver)
         SCOPED_TRACE(r.hva);
         opptak_.Tom();
         const fs::path fil = tmp_ / "foldet.sos";
-        std::vector<std::string> grupper = r.gruppe;
-        grupper.insert(grupper.end(), {".PUNKT 9:", "..OBJTYPE Hel", "..NØ", "9 9"});
-        const std::string tekst = zozo(grupper);
+        const std::string tekst = medHelGruppe(fil, r.gruppe);
         const size_t hel = tekst.find(".PUNKT 9:");
-        skrivFil(fil, tekst);
         std::u16string katalog;
         {
             CTirbo t;

@@ -47,6 +47,9 @@ namespace {
 
 constexpr QRgb kSkog = qRgb(214, 232, 196);
 constexpr QRgb kMagenta = qRgb(255, 0, 255);
+// The head of a ZOZO file of the sample's area.
+constexpr char kHode[] = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 6649000 596000\r\n"
+                         "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 6649000 596000\r\n...MAX-NØ 6650500 598400\r\n";
 
 class GinfoBrukerveg : public testing::Test {
 protected:
@@ -110,6 +113,26 @@ protected:
     {
         app->View()->repaint();
         return TellFarge(app->View()->grab().toImage(), kMagenta);
+    }
+    // Red > GINFO... on the first road of fil adds a property and is refused
+    // once, in one box more than there were, as a road the reading could not
+    // take whole; the base holds the road as before.
+    void endringAvvises(const fs::path& fil)
+    {
+        ASSERT_NO_FATAL_FAILURE(gaaTil(fil, 1));
+        const std::u16string foer = iBasen(fil, 1);
+        const size_t bokserFoer = bokser.Tekster().size();
+        ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
+            d.SettTekst(d.Tekst() + u"\r\n..EIER \"Oss\"");
+            d.accept();
+        }));
+        const std::vector<std::u16string> b = bokser.Tekster();
+        ASSERT_EQ(b.size(), bokserFoer + 1) << bokser.Liste();
+        EXPECT_NE(b.back().find(UT_FraPath(fil) + u": .KURVE 1 kan ikke skrives på nytt uten å miste noe av teksten "
+                                                   u"filen har for den"),
+                  std::u16string::npos)
+            << bokser.Liste();
+        EXPECT_EQ(iBasen(fil, 1), foer);
     }
     // The GINFO lines of the group as the program's base holds it.
     std::u16string iBasen(const fs::path& fil, int32_t snr)
@@ -416,8 +439,7 @@ TEST_F(GinfoBrukerveg, GruppeSomIkkeBleLestHelSkrivesIkkeOver)
 {
     const fs::path fil = mappe / "Utelatt.sos";
     const std::string tekst =
-        ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 6649000 596000\r\n"
-        "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 6649000 596000\r\n...MAX-NØ 6650500 598400\r\n"
+        std::string(kHode) +
         ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n10000 10000\r\n20000 2000x\r\n30000 30000\r\n"
         "..NAVN \"midt\"\r\n40000 40000\r\n.KURVE 2:\r\n..OBJTYPE Veg\r\n..NØ\r\n10000 20000\r\n"
         "20000 30000\r\n.SLUTT\r\n";
@@ -426,19 +448,7 @@ TEST_F(GinfoBrukerveg, GruppeSomIkkeBleLestHelSkrivesIkkeOver)
     ASSERT_TRUE(SpillMakro(mappe / "utelatt.MKO", ".Fil/Datafil\r\n..Datafil \"" + fil.string() + "\"\r\n"));
     ASSERT_EQ(app->Dokument()->AntallFiler(), 6) << bokser.Liste();
     const size_t aapnet = bokser.Tekster().size();
-    ASSERT_NO_FATAL_FAILURE(gaaTil(fil, 1));
-    const std::u16string foer = iBasen(fil, 1);
-    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
-        d.SettTekst(d.Tekst() + u"\r\n..EIER \"Oss\"");
-        d.accept();
-    }));
-    std::vector<std::u16string> b = bokser.Tekster();
-    ASSERT_EQ(b.size(), aapnet + 1) << bokser.Liste();
-    EXPECT_NE(b.back().find(UT_FraPath(fil) + u": .KURVE 1 kan ikke skrives på nytt uten å miste noe av teksten filen "
-                                               u"har for den"),
-              std::u16string::npos)
-        << bokser.Liste();
-    EXPECT_EQ(iBasen(fil, 1), foer);
+    ASSERT_NO_FATAL_FAILURE(endringAvvises(fil));
     ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
         EXPECT_EQ(d.Tekst().find(u"EIER"), std::u16string::npos) << plat::toUtf8(d.Tekst());
         d.reject();
@@ -471,8 +481,7 @@ TEST_F(GinfoBrukerveg, GruppeSomLesingenFoldetSkrivesIkkeOver)
 {
     const fs::path fil = mappe / "Foldet.sos";
     const std::string tekst =
-        ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 6649000 596000\r\n"
-        "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 6649000 596000\r\n...MAX-NØ 6650500 598400\r\n"
+        std::string(kHode) +
         ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n10000 10000 ...KVALITET 82 ...MERKE 0\r\n"
         "10100 10100 ...KVALITET 82 ...MERKE 1\r\n10200 10200 ...KVALITET 82 ...MERKE 2\r\n"
         ".KURVE 2:\r\n..OBJTYPE Veg\r\n..NØ\r\n20000 20000 ...KP 1\r\n20100 20100 ...KP 2\r\n"
@@ -494,19 +503,7 @@ TEST_F(GinfoBrukerveg, GruppeSomLesingenFoldetSkrivesIkkeOver)
     EXPECT_EQ(ganger("Max. 1 KP pr. punkt"), 1u) << logg;
     EXPECT_EQ(ganger("\".KURVE 2:\" pnr.: 1 (linje 20) (6 ...KP er utelatt)"), 1u) << logg;
     const std::vector<std::u16string> ved = bokser.Tekster();
-    ASSERT_NO_FATAL_FAILURE(gaaTil(fil, 1));
-    const std::u16string foer = iBasen(fil, 1);
-    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
-        d.SettTekst(d.Tekst() + u"\r\n..EIER \"Oss\"");
-        d.accept();
-    }));
-    std::vector<std::u16string> b = bokser.Tekster();
-    ASSERT_EQ(b.size(), ved.size() + 1) << bokser.Liste();
-    EXPECT_NE(b.back().find(UT_FraPath(fil) + u": .KURVE 1 kan ikke skrives på nytt uten å miste noe av teksten filen "
-                                               u"har for den"),
-              std::u16string::npos)
-        << bokser.Liste();
-    EXPECT_EQ(iBasen(fil, 1), foer);
+    ASSERT_NO_FATAL_FAILURE(endringAvvises(fil));
     EXPECT_EQ(LesFil(fil), tekst);
     ASSERT_NO_FATAL_FAILURE(gaaTil(fil, 3));
     ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
