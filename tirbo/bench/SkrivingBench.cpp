@@ -56,6 +56,7 @@ struct SkrivTid {
     double etterLenke = 0.0; // the first edit after a hard link
     double enkeltEtterLenke = 0.0; // the edits after that one
     double skrivEtterLenke = 0.0; // a batch, the file linked while it waited
+    double forste = 0.0; // the first GINFO edit of a group not written before
 };
 
 // One GINFO edit of group nr written at once; its time.
@@ -123,6 +124,10 @@ SkrivTid maal(const fs::path& original, const fs::path& kopi, int32_t antall, bo
     tid.enkelt = 1e9;
     for (int i = 0; i < 20; ++i)
         tid.enkelt = std::min(tid.enkelt, enkeltEdit(t, f, 2 + 2 * i * steg, i % 2 ? u"Veg" : u"Vei"));
+    // Groups at the end, which the batch did not change (nor look at).
+    tid.forste = 1e9;
+    for (int i = 0; i < 20; ++i)
+        tid.forste = std::min(tid.forste, enkeltEdit(t, f, f->lAntGr - 1 - 2 * i, i % 2 ? u"Veg" : u"Vei"));
     if (journal && sjekk) {
         fs::permissions(kopi, fs::perms::others_read, fs::perm_options::remove, ec);
         tid.etterStatus = enkeltEdit(t, f, 3, u"Sti");
@@ -220,8 +225,8 @@ int main(int argc, char** argv)
     const fs::path kopi = mappe / "Kopi.sos";
     tirbotest::lagZozoFil(original, grupper);
 
-    SkrivTid med{1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9}, uten{1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9};
-    SkrivTid utenSjekk{1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9};
+    SkrivTid med{1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9}, uten{1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9};
+    SkrivTid utenSjekk{1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9};
     double gml = 1e9;
     auto best = [](SkrivTid& b, const SkrivTid& t) {
         b.endre = std::min(b.endre, t.endre);
@@ -232,6 +237,7 @@ int main(int argc, char** argv)
         b.etterLenke = std::min(b.etterLenke, t.etterLenke);
         b.enkeltEtterLenke = std::min(b.enkeltEtterLenke, t.enkeltEtterLenke);
         b.skrivEtterLenke = std::min(b.skrivEtterLenke, t.skrivEtterLenke);
+        b.forste = std::min(b.forste, t.forste);
     };
     for (int r = 0; r < runder; ++r) {
         // Taken in turns, so that a disturbed moment falls on either alike.
@@ -268,8 +274,8 @@ int main(int argc, char** argv)
     std::printf("    changing and writing together:   %8.3f s with it, %8.3f s without: %.2f x\n",
                 med.endre + med.skriv, utenSjekk.endre + utenSjekk.skriv,
                 (med.endre + med.skriv) / (utenSjekk.endre + utenSjekk.skriv));
-    std::printf("    one GINFO edit written at once:  %8.3f ms with it, %8.3f ms without: %.2f x\n", med.enkelt * 1e3,
-                utenSjekk.enkelt * 1e3, med.enkelt / utenSjekk.enkelt);
+    std::printf("    a group's first edit, at once:   %8.3f ms with it, %8.3f ms without: %.2f x\n", med.forste * 1e3,
+                utenSjekk.forste * 1e3, med.forste / utenSjekk.forste);
     std::error_code ec;
     fs::remove_all(mappe, ec);
     return 0;
