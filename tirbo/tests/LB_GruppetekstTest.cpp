@@ -1071,122 +1071,145 @@ TEST_F(Gruppetekst, GruppeSomIkkeBleLestHelSkrivesIkkeOver)
 }
 
 // Every road that writes a group's text anew comes to the same refusal for a
-// group whose reading left out some of its text: a point moved (at once or
-// with the batch), a change written back by reading another group, a job's
-// portion, a cut, a deletion by its change flag. Each is refused once with
-// 1166, the base holds the group as read and the file keeps its bytes. A
-// deletion of the whole group and a copy of it into a new group lose
-// nothing of the file's and are taken.
+// group whose reading left out some of its text, or folded it (point
+// information of the next points with no ..NØ between, found at the first
+// write): a point moved (at once or with the batch), a change written back
+// by reading another group, a job's portion, a cut, a deletion by its
+// change flag. Each is refused once with 1166, the base holds the group as
+// read and the file keeps its bytes. A deletion of the whole group and a
+// copy of it into a new group lose nothing of the file's and are taken.
 TEST_F(Gruppetekst, GruppeSomIkkeBleLestHelAvvisesPaaHverVei)
 {
-    const std::string delvis = ".KURVE 1:\r\n..OBJTYPE V\r\n..NØ\r\n1 1\r\n2 x\r\n3 3\r\n4 4\r\n";
-    const std::string flagget = ".KURVE 3:\r\n..OBJTYPE V\r\n..GAVLO-FLAGG V Lag\r\n..NØ\r\n7 7\r\n8 x\r\n9 9\r\n";
-    const std::string tekst = zozo({".KURVE 1:", "..OBJTYPE V", "..NØ", "1 1", "2 x", "3 3", "4 4", ".KURVE 2:",
-                                    "..OBJTYPE Hel", "..NØ", "5 5", "6 6", ".KURVE 3:", "..OBJTYPE V",
-                                    "..GAVLO-FLAGG V Lag", "..NØ", "7 7", "8 x", "9 9"});
-    ASSERT_NE(tekst.find(delvis), std::string::npos);
-    ASSERT_NE(tekst.find(flagget), std::string::npos);
-    using Vei = std::function<void(CTirbo&, LC_FILADM*)>;
-    const auto endre = [](CTirbo& t) { t.LC_PutGi(2, u"..OBJTYPE Ny"); };
     const struct {
         const char* hva;
-        int32_t nr;  // the group left out of
-        Vei vei;
-        bool avvist;
-    } rader[] = {
-        {"a point moved, written at once", 1,
-         [](CTirbo& t, LC_FILADM*) {
-             t.LC_PutTK(1, 0.5, 0.5);
-             EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
-         },
-         true},
-        {"a point moved, written with the batch", 1,
-         [](CTirbo& t, LC_FILADM*) {
-             t.LC_SetIdxLagreIntervall(100);
-             t.LC_PutTK(2, 0.5, 0.5);
-             EXPECT_EQ(t.LC_WxGr(LC_SKRIV_VENT), 0);
-             EXPECT_EQ(t.LC_GetAntVentende(), 0) << "nothing waits to be tried again";
-             t.LC_SkrivEndrede();
-         },
-         true},
-        {"written back by reading another group", 1,
-         [&](CTirbo& t, LC_FILADM* f) {
-             endre(t);
-             les(t, f, 2);
-         },
-         true},
-        {"a job's portion, the whole group beside it changed too", 1,
-         [&](CTirbo& t, LC_FILADM* f) {
-             CTirboJobbSkriving jobb(t);
-             endre(t);
-             EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
-             les(t, f, 2);
-             endre(t);
-             EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
-             jobb.Fullfor();
-         },
-         true},
-        {"a cut, refused before its copy is made", 1,
-         [](CTirbo& t, LC_FILADM* f) {
-             const int32_t ant = f->lAntGr;
-             LC_BGR ny;
-             EXPECT_FALSE(t.LC_DelAvsnitt(2, 2, &ny));
-             EXPECT_EQ(f->lAntGr, ant);
-         },
-         true},
-        {"deleted by its change flag", 3,
-         [](CTirbo& t, LC_FILADM*) {
-             t.LC_SetGavloModus(1);
-             EXPECT_FALSE(t.LC_DelGr());
-         },
-         true},
-        {"deleted whole", 1, [](CTirbo& t, LC_FILADM*) { EXPECT_TRUE(t.LC_DelGr()); }, false},
-        {"copied into a new group", 1,
-         [](CTirbo& t, LC_FILADM* f) {
-             LC_BGR ny, kilde{f, 1};
-             int32_t snr = 0;
-             ASSERT_GE(t.LC_NyGr(f, u".KURVE", &ny, &snr), 0);
-             int16_t antGi = 0;
-             int32_t antPkt = 0;
-             uint16_t info = 0;
-             t.LC_CopyGr(&t, &kilde, false, false, &antGi, &antPkt, &info);
-             EXPECT_FALSE(info & GI_LEST_DELVIS);
-             EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
-         },
+        std::vector<std::string> forste, tredje;  // the points of groups 1 and 3
+        bool vedLesing;                           // the reading marks them
+    } varianter[] = {
+        {"left out by the reading", {"1 1", "2 x", "3 3", "4 4"}, {"7 7", "8 x", "9 9"}, true},
+        {"folded by the reading", {"1 1", "2 2", "3 3 ...MERKE 0", "4 4 ...MERKE 1"}, {"7 7", "8 8 ...MERKE 0", "9 9"},
          false},
     };
-    for (const auto& r : rader) {
-        SCOPED_TRACE(r.hva);
-        const fs::path fil = tmp_ / "veier.sos";
-        skrivFil(fil, tekst);
-        opptak_.Tom();
-        CTirbo t;
-        LC_FILADM* f = inkluder(t, fil);
-        les(t, f, r.nr);
-        ASSERT_TRUE(t.LC_GetCurGrt()->usInfo & GI_LEST_DELVIS);
-        const auto innhold = [&] { return innholdet(t); };
-        const std::vector<std::u16string> foer = innhold();
-        opptak_.Tom();
-        r.vei(t, f);
-        const auto m = meldingsnr();
-        EXPECT_EQ(std::count(m.begin(), m.end(), 1166), r.avvist ? 1 : 0);
-        EXPECT_EQ(std::count(m.begin(), m.end(), 1163), 0);
-        if (r.avvist) {
-            ASSERT_FALSE(opptak_.Meldinger().empty());
-            const std::u16string tekst1166 = opptak_.Meldinger()[static_cast<size_t>(
-                std::find(m.begin(), m.end(), 1166) - m.begin())].tekst;
-            EXPECT_NE(tekst1166.find(UT_Fmt(u".KURVE %d kan ikke skrives på nytt uten å miste", r.nr)),
-                      std::u16string::npos)
-                << u8(tekst1166);
+    for (const auto& v : varianter) {
+        SCOPED_TRACE(v.hva);
+        const auto linjer = [](const std::vector<std::string>& l) {
+            std::string s;
+            for (const std::string& x : l)
+                s += x + "\r\n";
+            return s;
+        };
+        const std::string delvis = ".KURVE 1:\r\n..OBJTYPE V\r\n..NØ\r\n" + linjer(v.forste);
+        const std::string flagget = ".KURVE 3:\r\n..OBJTYPE V\r\n..GAVLO-FLAGG V Lag\r\n..NØ\r\n" + linjer(v.tredje);
+        std::vector<std::string> grupper = {".KURVE 1:", "..OBJTYPE V", "..NØ"};
+        grupper.insert(grupper.end(), v.forste.begin(), v.forste.end());
+        grupper.insert(grupper.end(), {".KURVE 2:", "..OBJTYPE Hel", "..NØ", "5 5", "6 6", ".KURVE 3:", "..OBJTYPE V",
+                                       "..GAVLO-FLAGG V Lag", "..NØ"});
+        grupper.insert(grupper.end(), v.tredje.begin(), v.tredje.end());
+        const std::string tekst = zozo(grupper);
+        ASSERT_NE(tekst.find(delvis), std::string::npos);
+        ASSERT_NE(tekst.find(flagget), std::string::npos);
+        using Vei = std::function<void(CTirbo&, LC_FILADM*)>;
+        const auto endre = [](CTirbo& t) { t.LC_PutGi(2, u"..OBJTYPE Ny"); };
+        const struct {
+            const char* hva;
+            int32_t nr;  // the group left out of
+            Vei vei;
+            bool avvist;
+        } rader[] = {
+            {"a point moved, written at once", 1,
+             [](CTirbo& t, LC_FILADM*) {
+                 t.LC_PutTK(1, 0.5, 0.5);
+                 EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
+             },
+             true},
+            {"a point moved, written with the batch", 1,
+             [](CTirbo& t, LC_FILADM*) {
+                 t.LC_SetIdxLagreIntervall(100);
+                 t.LC_PutTK(2, 0.5, 0.5);
+                 EXPECT_EQ(t.LC_WxGr(LC_SKRIV_VENT), 0);
+                 EXPECT_EQ(t.LC_GetAntVentende(), 0) << "nothing waits to be tried again";
+                 t.LC_SkrivEndrede();
+             },
+             true},
+            {"written back by reading another group", 1,
+             [&](CTirbo& t, LC_FILADM* f) {
+                 endre(t);
+                 les(t, f, 2);
+             },
+             true},
+            {"a job's portion, the whole group beside it changed too", 1,
+             [&](CTirbo& t, LC_FILADM* f) {
+                 CTirboJobbSkriving jobb(t);
+                 endre(t);
+                 EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
+                 les(t, f, 2);
+                 endre(t);
+                 EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+                 jobb.Fullfor();
+             },
+             true},
+            {"a cut, refused before its copy is made", 1,
+             [](CTirbo& t, LC_FILADM* f) {
+                 const int32_t ant = f->lAntGr;
+                 LC_BGR ny;
+                 EXPECT_FALSE(t.LC_DelAvsnitt(2, 2, &ny));
+                 EXPECT_EQ(f->lAntGr, ant);
+             },
+             true},
+            {"deleted by its change flag", 3,
+             [](CTirbo& t, LC_FILADM*) {
+                 t.LC_SetGavloModus(1);
+                 EXPECT_FALSE(t.LC_DelGr());
+             },
+             true},
+            {"deleted whole", 1, [](CTirbo& t, LC_FILADM*) { EXPECT_TRUE(t.LC_DelGr()); }, false},
+            {"copied into a new group", 1,
+             [](CTirbo& t, LC_FILADM* f) {
+                 LC_BGR ny, kilde{f, 1};
+                 int32_t snr = 0;
+                 ASSERT_GE(t.LC_NyGr(f, u".KURVE", &ny, &snr), 0);
+                 int16_t antGi = 0;
+                 int32_t antPkt = 0;
+                 uint16_t info = 0;
+                 t.LC_CopyGr(&t, &kilde, false, false, &antGi, &antPkt, &info);
+                 EXPECT_FALSE(info & GI_LEST_DELVIS);
+                 EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+             },
+             false},
+        };
+        for (const auto& r : rader) {
+            SCOPED_TRACE(r.hva);
+            const fs::path fil = tmp_ / "veier.sos";
+            skrivFil(fil, tekst);
+            opptak_.Tom();
+            CTirbo t;
+            LC_FILADM* f = inkluder(t, fil);
             les(t, f, r.nr);
-            EXPECT_EQ(innhold(), foer);
-        }
-        t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
-        const std::string skrevet = lesFil(fil);
-        const std::string egen = r.nr == 1 ? delvis : flagget;
-        EXPECT_EQ(skrevet.find(egen) != std::string::npos, r.avvist || std::string(r.hva) == "copied into a new group");
-        if (r.avvist) {
-            EXPECT_EQ(skrevet.substr(0, tekst.find(".KURVE 2:")), tekst.substr(0, tekst.find(".KURVE 2:")));
+            ASSERT_EQ(static_cast<bool>(t.LC_GetCurGrt()->usInfo & GI_LEST_DELVIS), v.vedLesing);
+            const auto innhold = [&] { return innholdet(t); };
+            const std::vector<std::u16string> foer = innhold();
+            opptak_.Tom();
+            r.vei(t, f);
+            const auto m = meldingsnr();
+            EXPECT_EQ(std::count(m.begin(), m.end(), 1166), r.avvist ? 1 : 0);
+            EXPECT_EQ(std::count(m.begin(), m.end(), 1163), 0);
+            if (r.avvist) {
+                ASSERT_FALSE(opptak_.Meldinger().empty());
+                const std::u16string tekst1166 = opptak_.Meldinger()[static_cast<size_t>(
+                    std::find(m.begin(), m.end(), 1166) - m.begin())].tekst;
+                EXPECT_NE(tekst1166.find(UT_Fmt(u".KURVE %d kan ikke skrives på nytt uten å miste", r.nr)),
+                          std::u16string::npos)
+                    << u8(tekst1166);
+                les(t, f, r.nr);
+                EXPECT_EQ(innhold(), foer);
+            }
+            t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+            const std::string skrevet = lesFil(fil);
+            const std::string egen = r.nr == 1 ? delvis : flagget;
+            EXPECT_EQ(skrevet.find(egen) != std::string::npos,
+                      r.avvist || std::string(r.hva) == "copied into a new group");
+            if (r.avvist) {
+                EXPECT_EQ(skrevet.substr(0, tekst.find(".KURVE 2:")), tekst.substr(0, tekst.find(".KURVE 2:")));
+            }
         }
     }
 }
