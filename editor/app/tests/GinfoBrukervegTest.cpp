@@ -114,6 +114,16 @@ protected:
         app->View()->repaint();
         return TellFarge(app->View()->grab().toImage(), kMagenta);
     }
+    // The program started with the sample, and fil, written with tekst,
+    // opened beside its files by a macro.
+    void aapneBeside(const fs::path& fil, const std::string& tekst)
+    {
+        SkrivFil(fil, tekst);
+        ASSERT_NO_FATAL_FAILURE(startMedEksempelet());
+        ASSERT_TRUE(SpillMakro(mappe / (fil.stem().string() + ".MKO"),
+                               ".Fil/Datafil\r\n..Datafil \"" + fil.string() + "\"\r\n"));
+        ASSERT_EQ(app->Dokument()->AntallFiler(), 6) << bokser.Liste();
+    }
     // Red > GINFO... on the first road of fil adds a property and is refused
     // once, in one box more than there were, as a road the reading could not
     // take whole; the base holds the road as before.
@@ -443,10 +453,7 @@ TEST_F(GinfoBrukerveg, GruppeSomIkkeBleLestHelSkrivesIkkeOver)
         ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n10000 10000\r\n20000 2000x\r\n30000 30000\r\n"
         "..NAVN \"midt\"\r\n40000 40000\r\n.KURVE 2:\r\n..OBJTYPE Veg\r\n..NØ\r\n10000 20000\r\n"
         "20000 30000\r\n.SLUTT\r\n";
-    SkrivFil(fil, tekst);
-    ASSERT_NO_FATAL_FAILURE(startMedEksempelet());
-    ASSERT_TRUE(SpillMakro(mappe / "utelatt.MKO", ".Fil/Datafil\r\n..Datafil \"" + fil.string() + "\"\r\n"));
-    ASSERT_EQ(app->Dokument()->AntallFiler(), 6) << bokser.Liste();
+    ASSERT_NO_FATAL_FAILURE(aapneBeside(fil, tekst));
     const size_t aapnet = bokser.Tekster().size();
     ASSERT_NO_FATAL_FAILURE(endringAvvises(fil));
     ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
@@ -486,14 +493,10 @@ TEST_F(GinfoBrukerveg, GruppeSomLesingenFoldetSkrivesIkkeOver)
         "10100 10100 ...KVALITET 82 ...MERKE 1\r\n10200 10200 ...KVALITET 82 ...MERKE 2\r\n"
         ".KURVE 2:\r\n..OBJTYPE Veg\r\n..NØ\r\n20000 20000 ...KP 1\r\n20100 20100 ...KP 2\r\n"
         "20200 20200 ...KP 3\r\n.KURVE 3\r\n..OBJTYPE Veg\r\n..NØ\r\n30000 30000\r\n30100 30100\r\n.SLUTT\r\n";
-    SkrivFil(fil, tekst);
-    ASSERT_NO_FATAL_FAILURE(startMedEksempelet());
-    // The program's log, whatever its name in this process.
-    const auto programlogg = [] { return LesFil(UT_TilPath(HL_HentAapenLogg())); };
-    const size_t loggFoer = programlogg().size();
-    ASSERT_TRUE(SpillMakro(mappe / "foldet.MKO", ".Fil/Datafil\r\n..Datafil \"" + fil.string() + "\"\r\n"));
-    ASSERT_EQ(app->Dokument()->AntallFiler(), 6) << bokser.Liste();
-    const std::string logg = programlogg().substr(loggFoer);
+    ASSERT_NO_FATAL_FAILURE(aapneBeside(fil, tekst));
+    // The program's log, whatever its name in this process (the sample's
+    // files tell no KP).
+    const std::string logg = LesFil(UT_TilPath(HL_HentAapenLogg()));
     const auto ganger = [&logg](const std::string& t) {
         size_t n = 0;
         for (size_t p = logg.find(t); p != std::string::npos; p = logg.find(t, p + 1))
