@@ -506,7 +506,13 @@ int CTirbo::LB_TekstErSomSkrevet(LC_FILADM* pFil, int64_t* ulikPos, std::u16stri
             ~TilTekst() { t.m_pSkriveTekst = nullptr; }
         } tilTekst{*this};
         m_pSkriveTekst = &skrevet;
-        LB_WGru(3, 1, post.lAntPkt, pFil, pos, nullptr);
+        try {
+            LB_WGru(3, 1, post.lAntPkt, pFil, pos, nullptr);
+        } catch (const CTirboFilFeil&) {
+            // A group the writer cannot write at all (a point no number of
+            // the file's system reads as) is the write's to refuse.
+            return -1;
+        }
     }
 
     // The text at its place, as much of it as the group may have.

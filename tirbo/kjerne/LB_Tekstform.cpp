@@ -251,16 +251,12 @@ void LB_Tekstform::avsluttPar()
     std::vector<int32_t>& linjer = &mal == &m_Kp ? m_KpLinjer : m_ParLinjer;
     if (&mal == &m_Kp) {
         // The writer writes a point's KP number last, and none for 0.
-        const size_t start = m_Kp.size();
-        m_Kp += KP;
-        if (par.size() <= 6 || !kpForm(par.substr(6), m_Kp)) {
-            m_Kp.resize(start);
-            m_Kp += KP_ORD;
-            m_Kp += par;
-        } else if (m_Kp.size() == start + 1) {
-            m_Kp.resize(start);
+        m_KpTall.clear();
+        const bool tall = par.size() > 6 && kpForm(par.substr(6), m_KpTall);
+        if (tall && m_KpTall.empty())
             return;
-        }
+        m_Kp += tall ? KP : KP_ORD;
+        m_Kp += tall ? std::u16string_view(m_KpTall) : par;
         m_Kp += u'\n';
     } else {
         m_Par += INFO;

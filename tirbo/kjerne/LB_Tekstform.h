@@ -63,7 +63,7 @@ private:
     bool m_LesTall = false;
     int m_AntTall = 0;
     int32_t m_PunktLinje = 0;
-    std::u16string m_Tall, m_Par, m_Kp, m_Aapent;
+    std::u16string m_Tall, m_Par, m_Kp, m_Aapent, m_KpTall;
     std::vector<int32_t> m_ParLinjer, m_KpLinjer;
     bool m_ParAapent = false;
     int32_t m_AapentLinje = 0;

@@ -520,6 +520,14 @@ int UT_KatalogSteg()
     return 0;
 }
 
+void UT_LeseSteg()
+{
+    if ((krok().typer.load(std::memory_order_relaxed) & UT_STEG_LES) == 0)
+        return;
+    if (rammes(UT_STEG_LES) && krok().stopp)
+        stoppHer();
+}
+
 namespace {
 std::atomic<bool> utenOmbytting{false};
 }

@@ -49,6 +49,7 @@
 #include "HL_Logg.h"
 #include "HL_Melding.h"
 #include "Innstillinger.h"
+#include "InterruptedWrite.h"
 #include "KovlaArbeidsliste.h"
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
@@ -852,10 +853,11 @@ TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
         utenom.replace(fra, tall.size(), som);
     };
     // The new hut is the last feature, in the form of the huts: on one line,
-    // in the document's system and numbers, with nothing the base made up
-    // (its geometry names no system, as theirs name none).
-    const std::string nyHytte = "<gml:featureMember><app:Hytte gml:id=\"Hytte.13\"><app:navn>Ny</app:navn>"
-                                "<app:posisjon><gml:Point gml:id=\"PNT.1\">"
+    // in the document's system and numbers, its ids the next of the huts',
+    // with nothing the base made up (its geometry names no system, as
+    // theirs name none).
+    const std::string nyHytte = "<gml:featureMember><app:Hytte gml:id=\"h4\"><app:navn>Ny</app:navn>"
+                                "<app:posisjon><gml:Point gml:id=\"hp4\">"
                                 "<gml:pos>";
     const size_t nyFra = skrevet.find(nyHytte);
     ASSERT_NE(nyFra, std::string::npos) << skrevet;
@@ -1447,6 +1449,44 @@ TEST_F(FilerBrukerveg, GmlHenterSkjemaeneSineVedAapning)
     const std::string foresporsler = tjener.readAllStandardError().toStdString();
     for (const char* sti : {"GET /app/bygning.xsd", "GET /gml/gml.xsd"})
         EXPECT_NE(foresporsler.find(sti), std::string::npos) << sti << "\n" << foresporsler;
+}
+
+// A GML document whose second feature's start tag has more attributes than
+// a file of the base can take names for, opened from the command line: the
+// opening stops before the parser scans that tag, with a box that names the
+// element, its line and the limit; nothing of it is opened and the program
+// goes on. The same document with as many as the limit opens.
+TEST_F(FilerBrukerveg, GmlMedForMangeAttributterAvvisesMedGrunn)
+{
+    // n attributes, its gml:id among them.
+    const auto dokument = [](int n) {
+        std::string a;
+        for (int i = 1; i < n; ++i)
+            a += " a" + std::to_string(i) + "=\"1\"";
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gml:FeatureCollection "
+               "xmlns:gml=\"http://www.opengis.net/gml/3.2\" xmlns:app=\"http://example.test/app\" gml:id=\"c\">\n"
+               " <gml:featureMember><app:F gml:id=\"f1\"><app:navn>A</app:navn></app:F></gml:featureMember>\n"
+               " <gml:featureMember><app:F gml:id=\"f2\"" + a + "><app:navn>B</app:navn>"
+               "<app:posisjon><gml:Point srsName=\"urn:ogc:def:crs:EPSG::25833\"><gml:pos>6600000 260000</gml:pos>"
+               "</gml:Point></app:posisjon></app:F></gml:featureMember>\n</gml:FeatureCollection>\n";
+    };
+    const fs::path gml = mappe / "mange.gml";
+    SkrivFil(gml, dokument(458));
+    start({UT_FraPath(gml)}, 0);
+    const std::vector<std::u16string> b = tekster();
+    const auto grunn = std::find_if(b.begin(), b.end(), [](const std::u16string& t) {
+        return t.find(u"Elementet app:F har flere enn 457 attributter og navneromsdeklarasjoner, så mange navn som "
+                      u"en fil i basen kan holde; dokumentet leses ikke\nLinje 4, kolonne 21") != std::u16string::npos;
+    });
+    EXPECT_NE(grunn, b.end()) << boksliste();
+    EXPECT_EQ(app->Dokument()->AntallFiler(), 0);
+    avslutt();
+
+    const size_t bokserFoer = bokser.Bokser().size();
+    SkrivFil(gml, dokument(457));
+    start({UT_FraPath(gml)}, 1);
+    EXPECT_EQ(bokser.Bokser().size(), bokserFoer) << boksliste();
+    avslutt();
 }
 
 // A GML document GDAL wrote, one attribute changed in the program and the
@@ -2266,6 +2306,57 @@ TEST_F(FilerBrukerveg, HverFilSomIkkeAapnesNevnes)
             << boksliste();
     }
     EXPECT_EQ(b.size(), std::size(tilfeller)) << boksliste();
+}
+
+// Ctrl+O with a ZOZO file on a disk of the test's own that has 600 KB, 50 KB
+// or nothing left for its index: one box says in Norwegian that the index
+// files could not be written whole or made, with the room left, and the
+// file is not opened; the program and the file it had open stay, and once
+// there is room the file opens.
+TEST_F(FilerBrukerveg, FilPaaFullDiskAvvisesOgProgrammetGaarVidere)
+{
+    zs_test::SmallDisk disk(mappe / "disk", "8m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    std::string t = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-N\xC3\x98 0 0\r\n"
+                    "...ENHET 0.01\r\n..OMR\xC3\x85" "DE\r\n...MIN-N\xC3\x98 6641000 591000\r\n"
+                    "...MAX-N\xC3\x98 6651000 592000\r\n";
+    for (int i = 0; i < 5000; ++i) {
+        t += ".KURVE " + std::to_string(i + 1) + ":\r\n..OBJTYPE Veg\r\n..N\xC3\x98\r\n";
+        for (int k = 0; k < 10; ++k)
+            t += std::to_string(664100000 + 100 * i + k) + " " + std::to_string(59100000 + 10 * k) + "\r\n";
+    }
+    t += ".SLUTT\r\n";
+    const fs::path stor = disk.folder() / "Stor.sos";
+    SkrivFil(stor, t);
+    const auto fyll = [&](uint64_t kb) {
+        const fs::space_info p = fs::space(disk.folder());
+        std::ofstream f(disk.folder() / "fyll", std::ios::binary);
+        const std::string blokk(4096, 'x');
+        for (uint64_t n = 0; n + blokk.size() + kb * 1024 <= p.available; n += blokk.size())
+            f.write(blokk.data(), static_cast<std::streamsize>(blokk.size()));
+    };
+    start({UT_FraPath(oslo)}, 1);
+    for (const uint64_t kb : {600, 50, 0}) {
+        SCOPED_TRACE(std::to_string(kb) + " KB ledig");
+        fyll(kb);
+        const size_t for_ = bokser.Bokser().size();
+        ASSERT_TRUE(AapneMedFildialog(*app, disk.folder(), "Stor.sos"));
+        ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+        EXPECT_EQ(app->Dokument()->AntallFiler(), 1) << boksliste();
+        const std::vector<std::u16string> b = tekster();
+        ASSERT_EQ(b.size(), for_ + 1) << boksliste();
+        const std::string sagt = plat::toUtf8(b.back());
+        EXPECT_NE(sagt.find(stor.string() + " - indeksfilene i "), std::string::npos) << sagt;
+        EXPECT_NE(sagt.find(" KB ledig); filen åpnes ikke"), std::string::npos) << sagt;
+        for (const char* ikke : {"Programmet avbrytes", "ringbuffer", "gruppetabell", "No space"})
+            EXPECT_EQ(sagt.find(ikke), std::string::npos) << ikke << "\n" << sagt;
+        fs::remove(disk.folder() / "fyll");
+    }
+    ASSERT_TRUE(AapneMedFildialog(*app, disk.folder(), "Stor.sos"));
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 2 && LJ_Ledig(); })) << boksliste();
+    EXPECT_EQ(logg().find("Programmet avbrytes"), std::string::npos) << logg();
 }
 
 // Files chosen together in Fil > Åpne datafiler, which the indexing dialog

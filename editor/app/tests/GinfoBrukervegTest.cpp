@@ -24,9 +24,9 @@
 #include "CMainFrame.h"
 #include "CTbSkjemaCache.h"
 #include "CTirbo.h"
+#include "HL_Logg.h"
 #include "KartRegelTegning.h"
 #include "KovlaArbeidsliste.h"
-#include "HL_Logg.h"
 #include "KovlaGinfo.h"
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
@@ -114,36 +114,6 @@ protected:
         app->View()->repaint();
         return TellFarge(app->View()->grab().toImage(), kMagenta);
     }
-    // The program started with the sample, and fil, written with tekst,
-    // opened beside its files by a macro.
-    void aapneBeside(const fs::path& fil, const std::string& tekst)
-    {
-        SkrivFil(fil, tekst);
-        ASSERT_NO_FATAL_FAILURE(startMedEksempelet());
-        ASSERT_TRUE(SpillMakro(mappe / (fil.stem().string() + ".MKO"),
-                               ".Fil/Datafil\r\n..Datafil \"" + fil.string() + "\"\r\n"));
-        ASSERT_EQ(app->Dokument()->AntallFiler(), 6) << bokser.Liste();
-    }
-    // Red > GINFO... on the first road of fil adds a property and is refused
-    // once, in one box more than there were, as a road the reading could not
-    // take whole; the base holds the road as before.
-    void endringAvvises(const fs::path& fil)
-    {
-        ASSERT_NO_FATAL_FAILURE(gaaTil(fil, 1));
-        const std::u16string foer = iBasen(fil, 1);
-        const size_t bokserFoer = bokser.Tekster().size();
-        ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
-            d.SettTekst(d.Tekst() + u"\r\n..EIER \"Oss\"");
-            d.accept();
-        }));
-        const std::vector<std::u16string> b = bokser.Tekster();
-        ASSERT_EQ(b.size(), bokserFoer + 1) << bokser.Liste();
-        EXPECT_NE(b.back().find(UT_FraPath(fil) + u": .KURVE 1 kan ikke skrives på nytt uten å miste noe av teksten "
-                                                   u"filen har for den"),
-                  std::u16string::npos)
-            << bokser.Liste();
-        EXPECT_EQ(iBasen(fil, 1), foer);
-    }
     // The GINFO lines of the group as the program's base holds it.
     std::u16string iBasen(const fs::path& fil, int32_t snr)
     {
@@ -160,6 +130,34 @@ protected:
         for (int16_t i = 1; i <= t.LC_AntGi(); ++i)
             s += t.LC_GetGi(i) + u"\n";
         return s;
+    }
+    // fil opened by a macro beside the sample's five files.
+    void vedEksempelet(const fs::path& fil)
+    {
+        ASSERT_NO_FATAL_FAILURE(startMedEksempelet());
+        ASSERT_TRUE(SpillMakro(mappe / "fil.MKO", ".Fil/Datafil\r\n..Datafil \"" + fil.string() + "\"\r\n"));
+        ASSERT_EQ(app->Dokument()->AntallFiler(), 6) << bokser.Liste();
+    }
+    // Red > GINFO... adds a property to group snr of fil, refused once with
+    // a box that holds tekst; the base and GINFO opened again show the
+    // group as the file has it.
+    void egenskapAvvises(const fs::path& fil, int32_t snr, const std::u16string& tekst)
+    {
+        const size_t foerBokser = bokser.Tekster().size();
+        ASSERT_NO_FATAL_FAILURE(gaaTil(fil, snr));
+        const std::u16string foer = iBasen(fil, snr);
+        ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
+            d.SettTekst(d.Tekst() + u"\r\n..EIER \"Oss\"");
+            d.accept();
+        }));
+        const std::vector<std::u16string> b = bokser.Tekster();
+        ASSERT_EQ(b.size(), foerBokser + 1) << bokser.Liste();
+        EXPECT_NE(b.back().find(tekst), std::u16string::npos) << bokser.Liste();
+        EXPECT_EQ(iBasen(fil, snr), foer);
+        ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
+            EXPECT_EQ(d.Tekst().find(u"EIER"), std::u16string::npos) << plat::toUtf8(d.Tekst());
+            d.reject();
+        }));
     }
     static bool likeFiler(const fs::path& a, const fs::path& b)
     {
@@ -453,13 +451,12 @@ TEST_F(GinfoBrukerveg, GruppeSomIkkeBleLestHelSkrivesIkkeOver)
         ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n10000 10000\r\n20000 2000x\r\n30000 30000\r\n"
         "..NAVN \"midt\"\r\n40000 40000\r\n.KURVE 2:\r\n..OBJTYPE Veg\r\n..NØ\r\n10000 20000\r\n"
         "20000 30000\r\n.SLUTT\r\n";
-    ASSERT_NO_FATAL_FAILURE(aapneBeside(fil, tekst));
+    SkrivFil(fil, tekst);
+    ASSERT_NO_FATAL_FAILURE(vedEksempelet(fil));
     const size_t aapnet = bokser.Tekster().size();
-    ASSERT_NO_FATAL_FAILURE(endringAvvises(fil));
-    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
-        EXPECT_EQ(d.Tekst().find(u"EIER"), std::u16string::npos) << plat::toUtf8(d.Tekst());
-        d.reject();
-    }));
+    ASSERT_NO_FATAL_FAILURE(egenskapAvvises(fil, 1,
+                                            UT_FraPath(fil) + u": .KURVE 1 kan ikke skrives på nytt uten å miste noe "
+                                                              u"av teksten filen har for den"));
     EXPECT_EQ(LesFil(fil), tekst);
     // The road read whole takes it.
     ASSERT_NO_FATAL_FAILURE(gaaTil(fil, 2));
@@ -480,10 +477,9 @@ TEST_F(GinfoBrukerveg, GruppeSomIkkeBleLestHelSkrivesIkkeOver)
 // into the first point, whose second road's KP numbers follow so, and whose
 // third road's name line has no colon. The opening tells the second road's
 // KPs once (the macro's log has what a box would show); Red > GINFO... on
-// the first is refused once, as for a
-// road the reading left out of, the group is as the file has it, and the
-// file keeps every byte of it; the third takes its change and keeps its
-// name line as the file had it.
+// the first is refused once, as for a road the reading left out of, the
+// group is as the file has it, and the file keeps every byte of it; the
+// third takes its change and keeps its name line as the file had it.
 TEST_F(GinfoBrukerveg, GruppeSomLesingenFoldetSkrivesIkkeOver)
 {
     const fs::path fil = mappe / "Foldet.sos";
@@ -493,7 +489,8 @@ TEST_F(GinfoBrukerveg, GruppeSomLesingenFoldetSkrivesIkkeOver)
         "10100 10100 ...KVALITET 82 ...MERKE 1\r\n10200 10200 ...KVALITET 82 ...MERKE 2\r\n"
         ".KURVE 2:\r\n..OBJTYPE Veg\r\n..NØ\r\n20000 20000 ...KP 1\r\n20100 20100 ...KP 2\r\n"
         "20200 20200 ...KP 3\r\n.KURVE 3\r\n..OBJTYPE Veg\r\n..NØ\r\n30000 30000\r\n30100 30100\r\n.SLUTT\r\n";
-    ASSERT_NO_FATAL_FAILURE(aapneBeside(fil, tekst));
+    SkrivFil(fil, tekst);
+    ASSERT_NO_FATAL_FAILURE(vedEksempelet(fil));
     // The program's log, whatever its name in this process (the sample's
     // files tell no KP).
     const std::string logg = LesFil(UT_TilPath(HL_HentAapenLogg()));
@@ -506,7 +503,8 @@ TEST_F(GinfoBrukerveg, GruppeSomLesingenFoldetSkrivesIkkeOver)
     EXPECT_EQ(ganger("Max. 1 KP pr. punkt"), 1u) << logg;
     EXPECT_EQ(ganger("\".KURVE 2:\" pnr.: 1 (linje 20) (6 ...KP er utelatt)"), 1u) << logg;
     const std::vector<std::u16string> ved = bokser.Tekster();
-    ASSERT_NO_FATAL_FAILURE(endringAvvises(fil));
+    ASSERT_NO_FATAL_FAILURE(egenskapAvvises(
+        fil, 1, UT_FraPath(fil) + u": .KURVE 1 kan ikke skrives på nytt uten å miste noe av teksten filen har for den"));
     EXPECT_EQ(LesFil(fil), tekst);
     ASSERT_NO_FATAL_FAILURE(gaaTil(fil, 3));
     ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
@@ -519,6 +517,112 @@ TEST_F(GinfoBrukerveg, GruppeSomLesingenFoldetSkrivesIkkeOver)
     const std::string tredje = ".KURVE 3\r\n..OBJTYPE Veg";
     ventet.replace(ventet.find(tredje), tredje.size(), ".KURVE 3\r\n..OBJTYPE Sti");
     EXPECT_EQ(LesFil(fil), ventet);
+}
+
+// An NTM 30 file beside the sample's (zone 32) whose head has no area,
+// east of 32 degrees, where the transformation reads its numbers but
+// cannot put a point of the map back: Red > GINFO... on its road whose
+// every point lies there (and no other group of the file lies elsewhere)
+// is refused once, naming the group, GINFO opened again shows the group as
+// the file has it, the exit tries nothing again, and the file keeps every
+// byte.
+TEST_F(GinfoBrukerveg, PunktUtenTallIFilensSystemAvvisesMedGruppen)
+{
+    const fs::path fil = mappe / "Ntm30.sos";
+    const std::string hode = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 230\r\n...ORIGO-NØ 0 0\r\n"
+                             "...ENHET 0.001\r\n";
+    const std::string ost = ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n2361951448 194527797\r\n2361955448 194530797\r\n"
+                            "2361949448 194535797\r\n";
+    SkrivFil(fil, hode + ost + ".SLUTT\r\n");
+    ASSERT_NO_FATAL_FAILURE(vedEksempelet(fil));
+    const size_t aapnet = bokser.Tekster().size();
+    ASSERT_NO_FATAL_FAILURE(
+        egenskapAvvises(fil, 1, UT_FraPath(fil) + u": .KURVE 1 kan ikke skrives i filens koordinatsystem (KOORDSYS 230)"));
+    EXPECT_EQ(LesFil(fil), hode + ost + ".SLUTT\r\n");
+    EXPECT_TRUE(AvsluttSomBruker(app));
+    EXPECT_EQ(bokser.Tekster().size(), aapnet + 1) << "nothing told again: " << bokser.Liste();
+    EXPECT_EQ(LesFil(fil), hode + ost + ".SLUTT\r\n");
+}
+
+// The road from 31 to 34 degrees east of such a file: Red > GINFO... adds a
+// property, and the file differs by it alone, every number as it was (those
+// east of 32 degrees found from its point west of them).
+TEST_F(GinfoBrukerveg, PunktOstForSoneneBeholderTalleneFraGruppensAndre)
+{
+    const fs::path fil = mappe / "Ntm30.sos";
+    const std::string tekst = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 230\r\n...ORIGO-NØ 0 0\r\n"
+                              "...ENHET 0.001\r\n.KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n2337776342 119093085\r\n"
+                              "2338402617 157274800\r\n2339655111 195443148\r\n2285833448 236785408\r\n.SLUTT\r\n";
+    SkrivFil(fil, tekst);
+    ASSERT_NO_FATAL_FAILURE(vedEksempelet(fil));
+    const size_t aapnet = bokser.Tekster().size();
+    ASSERT_NO_FATAL_FAILURE(gaaTil(fil, 1));
+    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
+        d.SettTekst(d.Tekst() + u"\r\n..EIER \"Oss\"");
+        d.accept();
+    }));
+    EXPECT_TRUE(AvsluttSomBruker(app));
+    EXPECT_EQ(bokser.Tekster().size(), aapnet) << bokser.Liste();
+    std::string ventet = tekst;
+    ventet.insert(ventet.find("..NØ"), "..EIER \"Oss\"\r\n");
+    EXPECT_EQ(LesFil(fil), ventet);
+}
+
+// A file whose groups give it as many names as a file's name table holds,
+// opened beside the sample's: Red > GINFO... on one of its points adds a
+// line of a name the file does not have and is refused once, naming the
+// name and the limit; GINFO opened again shows the point as the file has
+// it, and the file keeps every byte. A line of a name the file has goes in.
+TEST_F(GinfoBrukerveg, NyttNavnIFullNavnetabellAvvises)
+{
+    const fs::path fil = mappe / "Mange.sos";
+    std::string tekst = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 6649000 596000\r\n"
+                        "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 6649000 596000\r\n...MAX-NØ 6650500 598400\r\n";
+    // The head's six names beside the 43 standard ones, and one a point.
+    for (int i = 0; i < LN_MAX_NAVN - 49; ++i)
+        tekst += ".PUNKT " + std::to_string(i + 1) + ":\r\n..OBJTYPE Punkt\r\n..E" + std::to_string(i) + " " +
+                 std::to_string(i) + "\r\n..NØ\r\n" + std::to_string(10000 + i * 10) + " 20000\r\n";
+    tekst += ".SLUTT\r\n";
+    SkrivFil(fil, tekst);
+    ASSERT_NO_FATAL_FAILURE(startMedEksempelet());
+    ASSERT_TRUE(SpillMakro(mappe / "mange.MKO", ".Fil/Datafil\r\n..Datafil \"" + fil.string() + "\"\r\n"));
+    ASSERT_EQ(app->Dokument()->AntallFiler(), 6) << bokser.Liste();
+    {
+        CKovlaDoc& doc = *app->Dokument();
+        auto lock = doc.LaasBaser();
+        const LC_FILADM* f = doc.Forgrunn().LC_FinnAapenFil(UT_FraPath(fil));
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(f->Navnetabell.sAntNavn, LN_MAX_NAVN) << "the table full";
+    }
+    const size_t aapnet = bokser.Tekster().size();
+    ASSERT_NO_FATAL_FAILURE(gaaTil(fil, 3));
+    const std::u16string foer = iBasen(fil, 3);
+    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
+        d.SettTekst(d.Tekst() + u"\r\n..EIER \"Oss\"");
+        d.accept();
+    }));
+    const std::vector<std::u16string> b = bokser.Tekster();
+    ASSERT_EQ(b.size(), aapnet + 1) << bokser.Liste();
+    EXPECT_NE(b.back().find(UT_FraPath(fil) + u": .PUNKT 3 kan ikke få navnet ..EIER: filen har alle de 500 ulike "
+                                               u"navnene en fil i basen kan holde."),
+              std::u16string::npos)
+        << bokser.Liste();
+    EXPECT_EQ(b.back().find(u"Programmet avbrytes"), std::u16string::npos) << bokser.Liste();
+    EXPECT_EQ(iBasen(fil, 3), foer);
+    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
+        EXPECT_EQ(d.Tekst().find(u"EIER"), std::u16string::npos) << plat::toUtf8(d.Tekst());
+        d.reject();
+    }));
+    EXPECT_EQ(LesFil(fil), tekst);
+    // A name the file has.
+    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
+        d.SettTekst(d.Tekst() + u"\r\n..E7 8");
+        d.accept();
+    }));
+    EXPECT_EQ(bokser.Tekster().size(), aapnet + 1) << bokser.Liste();
+    EXPECT_NE(iBasen(fil, 3).find(u"..E7 8\n"), std::u16string::npos) << plat::toUtf8(iBasen(fil, 3));
+    EXPECT_TRUE(AvsluttSomBruker(app));
+    EXPECT_NE(LesFil(fil).find(".PUNKT 3:\r\n..OBJTYPE Punkt\r\n..E2 2\r\n..E7 8\r\n"), std::string::npos);
 }
 
 } // namespace
