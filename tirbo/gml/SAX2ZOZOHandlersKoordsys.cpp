@@ -365,17 +365,45 @@ void SAX2ZOZOHandlers::SkrivKoordsysHode(const GmlKoordsysInfo& ks)
         std::copy(v.begin(), v.end(), t.VertDatum1);
         maske |= LC_TR_VERT_DATUM;
     }
-    if (ks.enhet[0] == 1) {
+    const bool grader = ks.enhet[0] == 1;
+    if (!hodeEnheter_) {
+        // Features read before the document named its system hold their
+        // numbers in the head's units of metres already.
+        if (datafil_->lAntGr > 1 && !grader)
+            hodeEnheter_ = GmlEnheter{t.Enhet, t.Enhet_h};
+        else
+            hodeEnheter_ = GmlEnheterFor(desimaler_, grader, ks.dimensjon == 3);
+    }
+    if (grader) {
         t.Geokoord = 2;
-        t.Enhet = 0.000001;
-        maske |= LC_TR_GEOKOORD | LC_TR_ENHET;
-    } else if (ks.enhet[0] == 0) {
-        t.Enhet = 0.001;
-        maske |= LC_TR_ENHET;
+        maske |= LC_TR_GEOKOORD;
+    }
+    if (grader || ks.enhet[0] == 0) {
+        t.Enhet = hodeEnheter_->plan;
+        t.Enhet_h = hodeEnheter_->hoyde;
+        maske |= LC_TR_ENHET | LC_TR_ENHET_H;
     }
     t.Origo_e = 0.0;
     t.Origo_n = 0.0;
     maske |= LC_TR_ORIGO;
+    if (!tirbo_->LC_PutTrans(maske, &t) || !tirbo_->LC_WxGr(LC_SKRIV_NAA))
+        Feil(XML_FATAL, u"Kunne ikke skrive gruppe");
+}
+
+void SAX2ZOZOHandlers::SkrivStandardEnheter()
+{
+    const GmlEnheter e = valg_.enheter ? *valg_.enheter : GmlEnheterFor(desimaler_, false, false);
+    CTirboHuskBgr husk(*tirbo_);
+    AktiverHode();
+    LC_TRANSPAR t;
+    uint16_t maske = LC_TR_ALT;
+    if (!tirbo_->LC_GetTransEx(&maske, &t))
+        Feil(XML_FATAL, u"Kunne ikke lese transformasjonsparametere");
+    if (t.Enhet == e.plan && t.Enhet_h == e.hoyde)
+        return;
+    t.Enhet = e.plan;
+    t.Enhet_h = e.hoyde;
+    maske |= LC_TR_ENHET | LC_TR_ENHET_H;
     if (!tirbo_->LC_PutTrans(maske, &t) || !tirbo_->LC_WxGr(LC_SKRIV_NAA))
         Feil(XML_FATAL, u"Kunne ikke skrive gruppe");
 }
