@@ -391,11 +391,11 @@ GmlPosisjonsdesimaler GmlFinnPosisjonsdesimaler(const std::u16string& sti)
 
 GmlEnheter GmlEnheterFor(const GmlPosisjonsdesimaler& d, bool grader, bool medHoyde)
 {
-    GmlEnheter e;
-    const int minstPlan = grader ? POS_MINST_GRADER : POS_MINST_METER;
-    e.plan = posTiendedel(posDesimaler(std::max(d.plan, d.ukjent), std::max(d.storstPlan, d.storstUkjent), minstPlan));
-    const int hoyde = medHoyde ? std::max(d.hoyde, d.ukjent) : d.hoyde;
+    const int plan = posDesimaler(std::max(d.plan, d.ukjent), std::max(d.storstPlan, d.storstUkjent),
+                                  grader ? POS_MINST_GRADER : POS_MINST_METER);
+    // Heights as fine as the plane too, as a head without a unit of their
+    // own gives them.
+    const int hoyde = std::max(medHoyde ? std::max(d.hoyde, d.ukjent) : d.hoyde, plan);
     const double storstHoyde = medHoyde ? std::max(d.storstHoyde, d.storstUkjent) : d.storstHoyde;
-    e.hoyde = posTiendedel(posDesimaler(hoyde, storstHoyde, POS_MINST_METER));
-    return e;
+    return GmlEnheter{posTiendedel(plan), posTiendedel(posDesimaler(hoyde, storstHoyde, POS_MINST_METER))};
 }

@@ -41,7 +41,8 @@ struct GmlEnheter {
 // The work file's units for a document of these decimals in a system of
 // degrees or metres, with heights or without: a power of ten as fine as
 // the finest of its numbers, never coarser than the base's defaults (a
-// millionth of a degree, a thousandth of a metre), and no finer than keeps
-// its largest number below 10^15 units (the text's whole numbers are then
-// exact in a double and read at once) nor than 10^-15.
+// millionth of a degree, a thousandth of a metre, heights the plane's
+// unit), and no finer than keeps its largest number below 10^15 units (the
+// text's whole numbers are then exact in a double and read at once) nor
+// than 10^-15.
 GmlEnheter GmlEnheterFor(const GmlPosisjonsdesimaler& d, bool grader, bool medHoyde);

@@ -2517,8 +2517,9 @@ TEST(GmlPosisjonsdesimaler, FinnesForPlanHoydeOgUkjentPlass)
 }
 
 // The work file's units for those decimals: the finest of them, never
-// coarser than a millionth of a degree or a thousandth of a metre, and no
-// finer than keeps the largest number below 10^15 units or than 10^-15.
+// coarser than a millionth of a degree or a thousandth of a metre (heights
+// no coarser than the plane), and no finer than keeps the largest number
+// below 10^15 units or than 10^-15.
 TEST(GmlPosisjonsdesimaler, EnheterFraDesimalene)
 {
     struct Rad {
@@ -2527,26 +2528,29 @@ TEST(GmlPosisjonsdesimaler, EnheterFraDesimalene)
         bool grader, medHoyde;
         double plan, hoyde;
     };
-    const auto des = [](int plan, int hoyde, int ukjent, double storst) {
+    const auto des = [](int plan, int hoyde, int ukjent, double storst, double storstHoyde = -1) {
         GmlPosisjonsdesimaler d;
         d.plan = plan;
         d.hoyde = hoyde;
         d.ukjent = ukjent;
         d.storstPlan = d.storstHoyde = d.storstUkjent = storst;
+        if (storstHoyde >= 0)
+            d.storstHoyde = storstHoyde;
         return d;
     };
     const Rad rader[] = {
-        {"no numbers, degrees", des(-1, -1, -1, 0), true, false, 1e-6, 0.001},
+        {"no numbers, degrees", des(-1, -1, -1, 0), true, false, 1e-6, 1e-6},
         {"no numbers, metres", des(-1, -1, -1, 0), false, true, 0.001, 0.001},
-        {"9 decimals of degrees", des(-1, -1, 9, 63.2), true, false, 1e-9, 0.001},
-        {"8 decimals of degrees, heights of 5", des(8, 5, -1, 63.2), true, true, 1e-8, 1e-5},
-        {"4 decimals of degrees", des(-1, -1, 4, 63.2), true, false, 1e-6, 0.001},
-        {"4 decimals of metres", des(-1, -1, 4, 6650000.125), false, false, 1e-4, 0.001},
+        {"9 decimals of degrees", des(-1, -1, 9, 63.2), true, false, 1e-9, 1e-9},
+        {"8 decimals of degrees, heights of 5", des(8, 5, -1, 63.2), true, true, 1e-8, 1e-8},
+        {"2 decimals of metres, heights of 5", des(2, 5, -1, 1000), false, true, 0.001, 1e-5},
+        {"4 decimals of degrees", des(-1, -1, 4, 63.2), true, false, 1e-6, 1e-6},
+        {"4 decimals of metres", des(-1, -1, 4, 6650000.125), false, false, 1e-4, 1e-4},
         {"2 decimals of metres", des(2, -1, -1, 6650000.125), false, false, 0.001, 0.001},
         {"places not known, with heights", des(-1, -1, 5, 6650000.125), false, true, 1e-5, 1e-5},
         {"15 decimals at 6,650,000 m", des(15, 15, -1, 6650000.125), false, true, 1e-8, 1e-8},
-        {"17 decimals at 180 degrees", des(17, -1, -1, 180), true, false, 1e-12, 0.001},
-        {"17 decimals below one", des(-1, -1, 17, 0.5), false, false, 1e-15, 0.001},
+        {"17 decimals at 180 degrees, heights to 8,848 m", des(17, 3, -1, 180, 8848), true, true, 1e-12, 1e-11},
+        {"17 decimals below one", des(-1, -1, 17, 0.5), false, false, 1e-15, 1e-15},
         {"beyond 10^15 m even in metres", des(3, -1, -1, 1e20), false, false, 0.001, 0.001},
     };
     for (const Rad& r : rader) {

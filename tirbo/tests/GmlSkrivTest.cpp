@@ -1747,8 +1747,8 @@ struct Slag {
 };
 
 const Bytter NAVN_BYTTER{"<app:navn>Storgata 5</app:navn>", "<app:navn>Lillegata 7</app:navn>"};
-const Bytter POS_BYTTER{"<gml:pos>600000.123456 6600000.5</gml:pos>", "<gml:pos>600001.123 6600002.5</gml:pos>"};
-const Bytter VEG_BYTTER{"600010.9876 6600020.4321", "600011.988 6600022.432"};
+const Bytter POS_BYTTER{"<gml:pos>600000.123456 6600000.5</gml:pos>", "<gml:pos>600001.123456 6600002.5</gml:pos>"};
+const Bytter VEG_BYTTER{"600010.9876 6600020.4321", "600011.9876 6600022.4321"};
 Bytter nyEtter(const std::string& foran, const std::string& innrykk = "\n      ", const std::string& navn = "app:merknad")
 {
     return {foran, foran + innrykk + "<" + navn + ">Ny</" + navn + ">"};
@@ -1847,7 +1847,7 @@ std::vector<Slag> formSlag()
     Slag akse = lf;
     akse.navn = "flyttet langs én akse";
     akse.flyttNord = 0.0;
-    akse.flyttBytter = {"600010.9876 6600020.4321", "600011.988 6600020.4321"};
+    akse.flyttBytter = {"600010.9876 6600020.4321", "600011.9876 6600020.4321"};
     v.push_back(akse);
     // Numbers of four decimals that lie half a unit of the work file off
     // its grid: those the move left keep every digit, a line's as a point's.
@@ -1908,7 +1908,7 @@ std::vector<Slag> formSlag()
         linje.flyttNord = 0.0;
         v.push_back(linje);
         Slag nord{"fortegn, punktets nordlige tall flyttet", fortegn, "", u"", u"", {}, {}, "..navn \"Storgata 5\"", 1,
-                  {"+262100.1875 6656100.4375", "+262100.1875 6656101.4380"}};
+                  {"+262100.1875 6656100.4375", "+262100.1875 6656101.4375"}};
         nord.flyttOst = 0.0;
         nord.flyttNord = 1.0;
         v.push_back(nord);
