@@ -2203,7 +2203,7 @@ std::vector<Slag> formSlag()
     ukjent.slettNyttBytter.til = "</gml:featureMember>\n" +
                                  nyttBygg("Ny på Ås", "6600500 600500", "urn:x-ukjent:crs:7") +
                                  "\n</gml:FeatureCollection>";
-    ukjent.flyttBytter = {"600010.9876 6600020.4321", "600012.988 6600021.432"};
+    ukjent.flyttBytter = {"600010.9876 6600020.4321", "600012.9876 6600021.4321"};
     ukjent.logg = "Koordinatsystem ikke funnet for srsName=urn:x-ukjent:crs:7";
     v.push_back(ukjent);
     // A line's positions over several lines: the moved one changes, the
