@@ -17,6 +17,7 @@
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
 #include "LC_Endringsmerke.h"
+#include "UT_Filvakt.h"
 #include "UT_Journal.h"
 #include "UT_Sidefil.h"
 #include "UT_Sti.h"
@@ -60,6 +61,33 @@ namespace {
 int journalEgne(const LC_FILADM* pFil)
 {
     return pFil->ulFilType == LC_FILTYPE_GML ? 1 : 0;
+}
+
+// Why a write was refused or is no success when another program changed
+// the file: what the base knows of its own bytes in the file, in words.
+std::u16string LC_FremmedGrunn(const std::u16string& sti, const UT_JournalFil& j)
+{
+    const bool navn = (j.Fremmed() & UT_Filvakt::UT_VAKT_NAVN) != 0;
+    if (j.SkrevetFoerFremmed())
+        return navn ? UT_Fmt(u"%s ble byttet ut eller fjernet av et annet program mens filbasen skrev den; endringen "
+                             u"er skrevet i filen som hadde navnet, ikke i den som har det nå, og er ikke lagret\n",
+                             sti)
+                    : UT_Fmt(u"%s ble endret av et annet program mens filbasen skrev den, eller rett etter; "
+                             u"endringen ble skrevet, men filen er nå slik det andre programmet har gjort den, og "
+                             u"endringen regnes ikke som lagret\n",
+                             sti);
+    if (navn)
+        return UT_Fmt(u"%s er byttet ut eller fjernet av et annet program mens filbasen skrev den; endringen er ikke "
+                      u"lagret, og filen ved navnet er det andre programmets\n",
+                      sti);
+    if (j.EgneIgjen() > 0)
+        return UT_Fmt(u"%s er endret av et annet program mens filbasen skrev den; endringen er ikke lagret, men %lld "
+                      u"byte av filbasens skriving fra posisjon %lld kan stå i teksten det andre programmet har "
+                      u"skrevet\n",
+                      sti, static_cast<long long>(j.EgneIgjen()), static_cast<long long>(j.EgneIgjenPos()));
+    return UT_Fmt(u"%s er endret av et annet program etter at den ble lest; endringen er ikke lagret, og filen er "
+                  u"slik det andre programmet har gjort den\n",
+                  sti);
 }
 
 } // namespace
@@ -256,7 +284,11 @@ void CTirbo::LC_StartSkriving(LC_FILADM* pFil)
     const std::u16string sti = LC_GetZozoNavn(pFil);
     int feil = 0, gammel = 0;
     std::u16string hva;
-    std::unique_ptr<UT_JournalFil> j = UT_JournalFil::Start(sti, &feil, journalEgne(pFil), &gammel, &hva);
+    // A work file being built is no one's yet: nothing to keep from others.
+    if (!pFil->pVakt && !pFil->bBygges)
+        pFil->pVakt = std::make_unique<UT_Filvakt>(-1, UT_TilPath(sti));
+    std::unique_ptr<UT_JournalFil> j =
+        UT_JournalFil::Start(sti, &feil, journalEgne(pFil), &gammel, &hva, pFil->bBygges ? nullptr : pFil->pVakt.get());
     if (gammel == UT_JOURNAL_LAGT_BORT)
         LC_Error(1092, u"(LB_WGru)", hva);
     else if (!hva.empty())
@@ -345,8 +377,10 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
         kartFeilMerk(pFil);
         feil = EIO;
         grunn = UT_Fmt(u"Indeksen til %s kunne ikke leses; %s\n", sti, ikkeLagret);
-    } else if (const UT_FILSTAT& f = j.StatFor(), &k = pFil->Kjent;
-               k.storrelse >= 0 && !UT_UendretFil(f, k) && !LC_GodtaStatus(pFil, f, eid.get())) {
+    } else if (const unsigned funn = j.TaFunn(true);
+               (funn & UT_Filvakt::UT_VAKT_NAVN) ||
+               (pFil->Kjent.storrelse >= 0 && !UT_UendretFil(funn ? j.Naa() : j.StatFor(), pFil->Kjent) &&
+                !LC_GodtaStatus(pFil, funn ? j.Naa() : j.StatFor(), eid.get()))) {
         // Another program cut, filled, replaced or rewrote the file, or put
         // another of the same size and time in its place (cp -p, tar x
         // --overwrite, rsync --inplace, an edit whose time touch -r set back:
@@ -399,7 +433,7 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
     }
     if (feil == ESTALE) {
         pFil->bEndretUtenfra = true;
-        grunn = UT_Fmt(u"%s er endret av et annet program etter at den ble lest; endringen er ikke lagret\n", sti);
+        grunn = LC_FremmedGrunn(sti, j);
     }
     if (feil == 0) {
         pFil->Kjent = j.Stat();
@@ -801,8 +835,11 @@ bool CTirbo::LC_GodtaStatus(LC_FILADM* pFil, const UT_FILSTAT& naa, LC_SKRIVING*
 {
     if (!s)
         s = pFil->pSkriving.get();
+    // A file whose name leads to another now, or that has no name, keeps
+    // what the base writes in a file no one sees: never taken.
     if (pFil->bEndretUtenfra || pFil->Kjent.storrelse < 0 || naa.storrelse < 0 ||
-        !UT_SammeFilOgLengde(naa, pFil->Kjent) || LI_KartFeilet(pFil)) {
+        !UT_SammeFilOgLengde(naa, pFil->Kjent) || LI_KartFeilet(pFil) ||
+        !UT_NavnetLederTil(UT_TilPath(LC_GetZozoNavn(pFil)), naa.dev, naa.ino)) {
         pFil->bEndretUtenfra = true;
         return false;
     }

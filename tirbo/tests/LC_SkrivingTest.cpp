@@ -231,12 +231,13 @@ protected:
     // closed since): the last message is 1092 and says why, the other
     // program's bytes stay, the index is not saved, and the next opening
     // reads them.
-    void avvist(const std::string& andres, const std::string& hvor)
+    void avvist(const std::string& andres, const std::string& hvor,
+                const char* grunn = "er endret av et annet program etter at den ble lest")
     {
         const std::vector<CTirboTjenesterOpptak::Melding> m = opptak.Meldinger();
         ASSERT_FALSE(m.empty()) << hvor;
         EXPECT_EQ(m.back().nr, 1092) << hvor;
-        EXPECT_NE(u8(m.back().tekst).find("er endret av et annet program etter at den ble lest"), std::string::npos)
+        EXPECT_NE(u8(m.back().tekst).find(grunn), std::string::npos)
             << hvor << ": the message says why: " << u8(m.back().tekst);
         EXPECT_TRUE(lesFil(fil) == andres) << hvor;
         EXPECT_FALSE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor << ": the index not saved";
@@ -2315,14 +2316,15 @@ TEST_F(Skriving, StatusEndretEtterToSkrivingerIEnPorsjon)
 // the text from before that write put back over it with a digit swapped
 // (the text then ends at the old .SLUTT, before the groups the write moved
 // to the end). At the first write, at one half way and at the last, in each
-// write mode. The write being flushed lands; the next is refused with 1092,
-// which says why, so that the file is byte for byte the other program's,
-// no journal is left, the index is not saved, and a fresh read of the text
-// agrees with the next opening. After the last write there is no next: the
-// close saves no index. A change of the rights alone (chmod) at the same
-// moment has the next write look at the text once, and every write lands
-// as with no other program.
-TEST_F(Skriving, EndretPaaStedetMensSkrivingenVenterPaaDiskenAvvisesVedNeste)
+// write mode. The write being flushed lands, and its last look (after the
+// flush) sees the other program's change: that write is no success (1092,
+// which says that its bytes went in but the file is the other program's
+// now), the next is not made, so that the file is byte for byte the other
+// program's, no journal is left, the index is not saved, and a fresh read
+// of the text agrees with the next opening. A change of the rights alone
+// (chmod) at the same moment has the next write look at the text once, and
+// every write lands as with no other program.
+TEST_F(Skriving, EndretPaaStedetMensSkrivingenVenterPaaDiskenAvvises)
 {
     const int antall = 300;
     const std::string x = lagFil(antall);
@@ -2431,24 +2433,15 @@ TEST_F(Skriving, EndretPaaStedetMensSkrivingenVenterPaaDiskenAvvisesVedNeste)
                     }
                     EXPECT_TRUE(lesFil(fil) == andres) << hvor << ": no write landed after the change";
                     EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
-                    if (mo.siste) {
-                        EXPECT_EQ(feilnr, 0) << hvor << "\n" << tirbotest::meldinger(opptak);
-                        EXPECT_EQ(nr, -1) << hvor;
-                    } else {
-                        EXPECT_EQ(feilnr, 1092) << hvor << ": refused at group " << nr;
-                        if (hver) {
-                            EXPECT_EQ(nr, mo.ved + 1) << hvor << ": at the next write";
-                        }
+                    // The write whose flush the change came in is no success:
+                    // its last look sees it (the last write's too).
+                    EXPECT_EQ(feilnr, 1092) << hvor << ": refused at group " << nr;
+                    if (hver) {
+                        EXPECT_EQ(nr, mo.ved) << hvor << ": at that write";
                     }
                     t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
                 }
-                if (mo.siste) {
-                    EXPECT_TRUE(lesFil(fil) == andres) << hvor;
-                    EXPECT_FALSE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor << ": the index not saved";
-                    nesteLeser(andres, hvor);
-                } else {
-                    avvist(andres, hvor);
-                }
+                avvist(andres, hvor, "ble endret av et annet program mens filbasen skrev den, eller rett etter");
                 if (HasFailure())
                     return;
             }

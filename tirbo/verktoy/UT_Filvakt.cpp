@@ -1,0 +1,399 @@
+#include "UT_Filvakt.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <mutex>
+#include <string_view>
+#include <system_error>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t FILMASKE = IN_OPEN | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF;
+constexpr uint32_t MAPPEMASKE = IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_ONLYDIR;
+
+// The process's one instance, its watches and who watches by each: two
+// files in one folder share its watch, and two bases on one file its inode's.
+struct Sentral {
+    std::mutex laas;
+    int fd = -2;  // -2: not made yet
+    std::unordered_map<int, std::vector<UT_Filvakt*>> vakter;
+
+    int instans()
+    {
+        if (fd == -2)
+            fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        return fd;
+    }
+    int leggTil(const char* sti, uint32_t maske, UT_Filvakt* v)
+    {
+        if (instans() < 0)
+            return -1;
+        // What is queued came before this watch: it is the others'.
+        les();
+        const int wd = ::inotify_add_watch(fd, sti, maske);
+        if (wd >= 0)
+            vakter[wd].push_back(v);
+        return wd;
+    }
+    void fjern(int wd, UT_Filvakt* v)
+    {
+        const auto it = vakter.find(wd);
+        if (it == vakter.end())
+            return;
+        std::erase(it->second, v);
+        if (it->second.empty()) {
+            (void)::inotify_rm_watch(fd, wd);
+            vakter.erase(it);
+        }
+    }
+    // Everything queued, told to those who watch by it.
+    void les()
+    {
+        if (fd < 0)
+            return;
+        alignas(inotify_event) char b[16384];
+        for (;;) {
+            const ssize_t n = ::read(fd, b, sizeof b);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return;
+            for (ssize_t p = 0; p + static_cast<ssize_t>(sizeof(inotify_event)) <= n;) {
+                const auto* h = reinterpret_cast<const inotify_event*>(b + p);
+                p += static_cast<ssize_t>(sizeof(inotify_event) + h->len);
+                if (h->mask & IN_Q_OVERFLOW) {
+                    for (auto& [wd, v] : vakter)
+                        for (UT_Filvakt* w : v)
+                            w->Tolk(*h);
+                    continue;
+                }
+                const auto it = vakter.find(h->wd);
+                if (it == vakter.end())
+                    continue;  // one let go
+                for (UT_Filvakt* w : it->second)
+                    w->Tolk(*h);
+                // The kernel took the watch away (the file or folder gone).
+                if (h->mask & IN_IGNORED)
+                    vakter.erase(it);
+            }
+            // Room for one more event left over: the queue was empty.
+            if (n + static_cast<ssize_t>(sizeof(inotify_event) + NAME_MAX + 1) <= static_cast<ssize_t>(sizeof b))
+                return;
+        }
+    }
+};
+
+Sentral& sentral()
+{
+    // Never destroyed: a thread may look while the process ends.
+    static auto* s = new Sentral;
+    return *s;
+}
+
+std::string fdSti(int fd)
+{
+    // The descriptor's own link: the watch is on the file held, whatever
+    // the name leads to by now.
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// The watch whose lease this thread holds (SlippTraadensLeie).
+thread_local UT_Filvakt* traadensLeie = nullptr;
+
+// Whether a process other than this one holds the file open: each
+// process's descriptors, as far as this user may see them (another user's
+// process that may open the file is one whose descriptors root sees).
+bool andreHarDenAapen(uint64_t dev, uint64_t ino)
+{
+    const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (proc < 0)
+        return true;  // not known: taken as another's
+    DIR* d = ::fdopendir(proc);
+    if (!d) {
+        ::close(proc);
+        return true;
+    }
+    const std::string selv = std::to_string(::getpid());
+    bool funnet = false;
+    while (!funnet) {
+        const dirent* e = ::readdir(d);
+        if (!e)
+            break;
+        if (e->d_name[0] < '0' || e->d_name[0] > '9' || selv == e->d_name)
+            continue;
+        const int fdMappe = ::openat(proc, (std::string(e->d_name) + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fdMappe < 0)
+            continue;
+        DIR* f = ::fdopendir(fdMappe);
+        if (!f) {
+            ::close(fdMappe);
+            continue;
+        }
+        while (const dirent* g = ::readdir(f)) {
+            struct stat st {};
+            if (g->d_name[0] != '.' && ::fstatat(fdMappe, g->d_name, &st, 0) == 0 &&
+                static_cast<uint64_t>(st.st_dev) == dev && static_cast<uint64_t>(st.st_ino) == ino) {
+                funnet = true;
+                break;
+            }
+        }
+        ::closedir(f);
+    }
+    ::closedir(d);
+    return funnet;
+}
+
+} // namespace
+
+UT_Filvakt::UT_Filvakt(int fd, const std::filesystem::path& sti) : m_Fd(fd), m_Sti(sti)
+{
+    // The folder whose entry is the file's name: that of the file a
+    // symbolic link leads to, which is the file written.
+    std::error_code ec;
+    std::filesystem::path fil = std::filesystem::canonical(sti, ec);
+    if (ec)
+        fil = sti;
+    m_Navn = fil.filename().string();
+    const std::filesystem::path mappe = fil.has_parent_path() ? fil.parent_path() : std::filesystem::path(".");
+    Sentral& s = sentral();
+    const std::lock_guard<std::mutex> l(s.laas);
+    m_MappeWd = s.leggTil(mappe.c_str(), MAPPEMASKE, this);
+    // Half a watch tells less than the looks at the name: none.
+    if (m_MappeWd >= 0)
+        settFilvakt();
+}
+
+UT_Filvakt::~UT_Filvakt()
+{
+    SlippLeie();
+    Sentral& s = sentral();
+    const std::lock_guard<std::mutex> l(s.laas);
+    slippFilvakt();
+    if (m_MappeWd >= 0)
+        s.fjern(m_MappeWd, this);
+}
+
+void UT_Filvakt::settFilvakt()
+{
+    struct stat st {};
+    if (m_Fd < 0 || ::fstat(m_Fd, &st) != 0)
+        return;
+    m_Dev = static_cast<uint64_t>(st.st_dev);
+    m_Ino = static_cast<uint64_t>(st.st_ino);
+    m_Wd = sentral().leggTil(fdSti(m_Fd).c_str(), FILMASKE, this);
+}
+
+void UT_Filvakt::slippFilvakt()
+{
+    if (m_Wd >= 0)
+        sentral().fjern(m_Wd, this);
+    m_Wd = -1;
+}
+
+bool UT_Filvakt::Virker() const
+{
+    const std::lock_guard<std::mutex> l(sentral().laas);
+    return m_Wd >= 0 && m_MappeWd >= 0;
+}
+
+void UT_Filvakt::Tolk(const inotify_event& e)
+{
+    const uint32_t m = e.mask;
+    if (m & IN_Q_OVERFLOW) {
+        m_Funn |= UT_VAKT_TAPT;
+        return;
+    }
+    if (e.wd == m_MappeWd) {
+        if (m & IN_IGNORED) {
+            m_MappeWd = -1;
+            m_Funn |= UT_VAKT_NAVN;
+            return;
+        }
+        // Only the file's own name: the base's side files and others' files
+        // beside it are not the file.
+        if (e.len > 0 && (m & (IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE)) &&
+            m_Navn == std::string_view(e.name))
+            m_Funn |= UT_VAKT_NAVN;
+        return;
+    }
+    if (e.wd != m_Wd)
+        return;
+    // Each of the base's own steps explains one event of its kind.
+    const auto egen = [](uint32_t& antall) {
+        if (antall == 0)
+            return false;
+        --antall;
+        return true;
+    };
+    if ((m & IN_MODIFY) && !egen(m_EgneSkriv))
+        m_Funn |= UT_VAKT_SKREVET;
+    if ((m & IN_CLOSE_WRITE) && !egen(m_EgneLukk))
+        m_Funn |= UT_VAKT_SKREVET;
+    if ((m & IN_OPEN) && !egen(m_EgneAapn))
+        m_bUkjentAapning = true;
+    if (m & IN_ATTRIB)
+        m_Funn |= UT_VAKT_STATUS;
+    if (m & (IN_DELETE_SELF | IN_MOVE_SELF))
+        m_Funn |= UT_VAKT_NAVN;
+    if (m & IN_IGNORED) {
+        m_Wd = -1;
+        m_Funn |= UT_VAKT_NAVN;
+    }
+}
+
+void UT_Filvakt::taNavn()
+{
+    // Asked of the descriptor held; between two writes (none held) the next
+    // write asks.
+    if (m_Fd < 0)
+        return;
+    struct stat holdt {}, navn {};
+    const bool borte = ::fstat(m_Fd, &holdt) != 0 || holdt.st_nlink == 0 || ::stat(m_Sti.c_str(), &navn) != 0 ||
+                       navn.st_dev != holdt.st_dev || navn.st_ino != holdt.st_ino;
+    if (borte) {
+        const std::lock_guard<std::mutex> l(sentral().laas);
+        m_Funn |= UT_VAKT_NAVN;
+    }
+}
+
+unsigned UT_Filvakt::Blikk(bool navn, bool aapninger)
+{
+    Sentral& s = sentral();
+    bool virker = false, aapnet = false;
+    {
+        const std::lock_guard<std::mutex> l(s.laas);
+        s.les();
+        // The base's own steps are read with the events they gave.
+        m_EgneSkriv = m_EgneAapn = m_EgneLukk = 0;
+        aapnet = m_bUkjentAapning && aapninger;
+        m_bUkjentAapning = false;
+        virker = m_Wd >= 0 && m_MappeWd >= 0;
+    }
+    if (navn || !virker)
+        taNavn();
+    if (aapnet && andreHarDenAapen(m_Dev, m_Ino)) {
+        const std::lock_guard<std::mutex> l(s.laas);
+        m_Funn |= UT_VAKT_AAPNET;
+    }
+    return Funn();
+}
+
+unsigned UT_Filvakt::Funn() const
+{
+    const std::lock_guard<std::mutex> l(sentral().laas);
+    return m_Funn;
+}
+
+void UT_Filvakt::Glem(unsigned hva)
+{
+    const std::lock_guard<std::mutex> l(sentral().laas);
+    m_Funn &= ~hva;
+}
+
+void UT_Filvakt::Egen(uint32_t inotifyMaske, uint32_t antall)
+{
+    const std::lock_guard<std::mutex> l(sentral().laas);
+    const auto legg = [antall](uint32_t& n) { n = antall >= UT_VAKT_MANGE - n ? UT_VAKT_MANGE : n + antall; };
+    if (inotifyMaske & IN_MODIFY)
+        legg(m_EgneSkriv);
+    if (inotifyMaske & IN_OPEN)
+        legg(m_EgneAapn);
+    if (inotifyMaske & IN_CLOSE_WRITE)
+        legg(m_EgneLukk);
+}
+
+void UT_Filvakt::Hold(int fd)
+{
+    if (m_bLeie && fd != m_Fd)
+        SlippLeie();
+    struct stat st {};
+    Sentral& s = sentral();
+    const std::lock_guard<std::mutex> l(s.laas);
+    m_Fd = fd;
+    if (fd < 0 || m_MappeWd < 0 || ::fstat(fd, &st) != 0 ||
+        (m_Wd >= 0 && static_cast<uint64_t>(st.st_dev) == m_Dev && static_cast<uint64_t>(st.st_ino) == m_Ino))
+        return;
+    // Another file: what the old one's watch still holds is the base's own
+    // doing (its copy renamed over the name), and the new one is watched.
+    const unsigned foer = m_Funn;
+    s.les();
+    m_Funn = foer;
+    m_EgneSkriv = m_EgneAapn = m_EgneLukk = 0;
+    m_bUkjentAapning = false;
+    slippFilvakt();
+    settFilvakt();
+}
+
+bool UT_Filvakt::TaLeie()
+{
+    if (m_bLeie)
+        return true;
+    if (m_Fd < 0)
+        return false;
+    // The kernel tells the holder of a lease of a break by a signal, SIGIO
+    // unless told another, which would end a program that does not handle
+    // it: one whose default is to be ignored, and then no one at all. The
+    // break is asked for at each look instead.
+    if (::fcntl(m_Fd, F_SETSIG, SIGURG) != 0 || ::fcntl(m_Fd, F_SETLEASE, F_WRLCK) != 0)
+        return false;
+    (void)::fcntl(m_Fd, F_SETOWN, 0);
+    m_bLeie = true;
+    traadensLeie = this;
+    return true;
+}
+
+bool UT_Filvakt::LeieBrutt() const
+{
+    return m_bLeie && ::fcntl(m_Fd, F_GETLEASE) != F_WRLCK;
+}
+
+void UT_Filvakt::SlippLeie()
+{
+    if (!m_bLeie)
+        return;
+    (void)::fcntl(m_Fd, F_SETLEASE, F_UNLCK);
+    m_bLeie = false;
+    if (traadensLeie == this)
+        traadensLeie = nullptr;
+}
+
+void UT_Filvakt::SlippTraadensLeie()
+{
+    if (traadensLeie)
+        traadensLeie->SlippLeie();
+}
+
+void UT_Filvakt::VentPaaAapning(int ms)
+{
+    Sentral& s = sentral();
+    const auto slutt = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        int fd = -1;
+        {
+            const std::lock_guard<std::mutex> l(s.laas);
+            s.les();
+            if ((m_Funn & UT_VAKT_AAPNET) || m_Wd < 0)
+                return;
+            fd = s.fd;
+        }
+        const auto igjen =
+            std::chrono::duration_cast<std::chrono::milliseconds>(slutt - std::chrono::steady_clock::now()).count();
+        if (igjen <= 0 || fd < 0)
+            return;
+        // Another thread may read the queue meanwhile: looked at often.
+        pollfd p{fd, POLLIN, 0};
+        (void)::poll(&p, 1, static_cast<int>(std::min<long long>(igjen, 20)));
+    }
+}
