@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "ArkivLogg.h"
 #include "CKlokke.h"
@@ -26,6 +27,7 @@
 #include "UT_Format.h"
 #include "Versjon.h"
 #include "ZdiActionSequence.h"
+#include "ZdiConflict.h"
 #include "ZdiFeature.h"
 #include "ZdiGeodataSet.h"
 #include "ZdiResult.h"
@@ -66,20 +68,45 @@ std::mutex g_lagreLaas;
 GavloEgenskapsDialog g_egenskapsDialog;
 GavloLagreValg g_holdtValg;
 GavloLagreStatusdialog g_lagreStatusdialog;
+// What the last write-back whose connection was lost left in each archive
+// (under g_lagreLaas).
+std::u16string g_lagreUtfall;
 
 const std::u16string kLagreKovla = u" *                    (KOVLA)";
 const std::u16string kLagreSiste = u"IKKE AVBRYT, siste porsjon behandles.";
 
+// What a call that commits has done in each archive, by the access
+// library's progress: the commit is asked for after the archive's portion
+// has started (its second start), and it is done when the archive's update
+// is done.
+struct LagreCommit {
+    std::mutex laas;
+    bool paagaar = false;
+    std::set<std::u16string> startet, sendt, lagret;
+};
+
 class LagreCallBack final : public ClientProgressInfo {
 public:
+    explicit LagreCallBack(LagreCommit& commit) : m_commit(commit) {}
     ZaKindOfProgressAction SetRequestProgressState(std::string tekst, ZaKindOfProgress art) override
     {
         const int k = static_cast<int>(art);
+        const std::u16string vis = Gavlo_Arkivnavn(u"", tekst);
         if (k >= 0 && k <= 6)
-            Gavlo_SettArkivstatus(Gavlo_Arkivnavn(u"", tekst), k);
+            Gavlo_SettArkivstatus(vis, k);
+        {
+            const std::lock_guard l(m_commit.laas);
+            if (m_commit.paagaar && art == ZaKindOfProgress::UpdateStarted && !m_commit.startet.insert(vis).second)
+                m_commit.sendt.insert(vis);
+            if (m_commit.paagaar && art == ZaKindOfProgress::UpdateDone)
+                m_commit.lagret.insert(vis);
+        }
         return Gavlo_AvbruddSatt() ? ZaKindOfProgressAction::Abort : ZaKindOfProgressAction::Continue;
     }
     bool SetTransactionFinished(ZdiSingleTransaction*) override { return Gavlo_AvbruddSatt(); }
+
+private:
+    LagreCommit& m_commit;
 };
 
 // Counters of what a portion holds.
@@ -139,6 +166,19 @@ struct LagrePorsjon {
     ~LagrePorsjon() { Frigi(); }
 };
 
+// Whether every conflict of the set that is more than information names no
+// feature: the access library's own notes on a stopped transaction, which
+// say nothing of the data where the connection was lost.
+bool lagreBareTransaksjon(const ZdiConflictSet* sett)
+{
+    for (int i = 0; sett && i < sett->numConflicts(); ++i) {
+        const ZdiConflict* k = sett->getConflict(static_cast<uint32_t>(i));
+        if (k && k->getLevel() != 0 && k->getFeatureId() != 0)
+            return false;
+    }
+    return true;
+}
+
 void lagreLeggTil(ZdiComplexTransaction& k, const std::string& arkiv, ZdiActionSequence* seq)
 {
     auto* s = new ZdiSingleTransaction();
@@ -157,6 +197,10 @@ public:
     bool Kjor(std::u16string_view regler);
 
 private:
+    // Where the connection to the server was lost: what each archive of the
+    // extract holds of the write-back, as a lost link leaves it (the server
+    // drops what was sent and not committed), a line each.
+    std::u16string utfallVedBrudd();
     void tid(std::u16string_view t) { UT_SkrivLinje(m_logg, m_klokke.Tekst(t)); }
     void begge(std::u16string_view t)
     {
@@ -220,7 +264,8 @@ private:
     cUttrekksfil& m_post;
     CKlokke m_klokke;
     CTirbo m_base;
-    LagreCallBack m_callback;
+    LagreCommit m_commitTilstand;
+    LagreCallBack m_callback{m_commitTilstand};
     GavloBruker m_bruker;
     GavloLagreValg m_valg;
     GavloMeldingsliste m_meldinger;
@@ -231,6 +276,7 @@ private:
     std::map<std::u16string, fs::path> m_datafiler;  // display name -> data file
     std::u16string m_sisteFil;
     bool m_feilet = false;
+    bool m_brutt = false;  // the connection to the server was lost
     bool m_endringer = false;
     bool m_opplaast = false;
     bool m_sendt = false;
@@ -264,12 +310,31 @@ bool GavloLagring::send(LagrePorsjon& p, bool commit, bool kontroll)
                 v->SisteporsjonPaagaar();
         m_sendt = true;
     }
+    {
+        const std::lock_guard l(m_commitTilstand.laas);
+        m_commitTilstand.paagaar = commit && !kontroll;
+        m_commitTilstand.startet.clear();
+    }
     ZdiErrorResult* e = Gavlo_Tilgang()->globalGeodataSetUpdate(Gavlo_AktivOppgave(), p.k, &m_callback,
                                                                  Gavlo_8bit(m_bruker.portalId),
                                                                  Gavlo_8bit(m_bruker.bruker), commit, kontroll, false);
+    {
+        const std::lock_guard l(m_commitTilstand.laas);
+        m_commitTilstand.paagaar = false;
+    }
     if (commit)
         tid(u"Siste porsjon er ferdig behandlet.");
     bool feilet = false;
+    // A lost connection is no finding of the data: the log has it, and the
+    // end tells it with what each archive kept. It may show in the error or
+    // in an archive's conflicts.
+    bool brutt = e && Gavlo_AarsakErForbindelse(Gavlo_AarsakFraFeil(e));
+    for (int i = 0; !brutt && i < p.k->numSingleTransactions(); ++i)
+        if (const ZdiSingleTransaction* s = p.k->getSingleTransaction(static_cast<uint32_t>(i)))
+            brutt = Gavlo_HarAvbruddskonflikt(s->getConflictSet()) &&
+                    Gavlo_AarsakErForbindelse(Gavlo_AarsakFraKonflikter(s->getConflictSet()));
+    if (brutt)
+        m_brutt = true;
     if (e) {
         const std::u16string a = Gavlo_AarsakFraFeil(e);
         Gavlo_SettAarsak(a);
@@ -279,8 +344,10 @@ bool GavloLagring::send(LagrePorsjon& p, bool commit, bool kontroll)
         Gavlo_LoggKonflikter(m_logg, e->getConflictSet(), u"Konfliktsett returnert fra globalGeodataSetUpdate");
         std::fflush(m_logg);
         Gavlo_MeldingerFraKonflikter(e->getConflictSet(), l);
-        funn(l);
-        aarsak(a);
+        if (!brutt) {
+            funn(l);
+            aarsak(a);
+        }
         feilet = true;
     }
     m_klokke.Pause();
@@ -302,13 +369,15 @@ bool GavloLagring::send(LagrePorsjon& p, bool commit, bool kontroll)
             m_filHode = UT_Fmt(u"Fil: %s", f->second.filename().u16string());
         }
         GavloMeldingsliste l;
-        Gavlo_MeldingerFraKonflikter(s->getConflictSet(), l);
+        if (!brutt || !lagreBareTransaksjon(s->getConflictSet()))
+            Gavlo_MeldingerFraKonflikter(s->getConflictSet(), l);
         funn(l);
         m_filHode.clear();
         if (Gavlo_HarAvbruddskonflikt(s->getConflictSet())) {
             const std::u16string a = Gavlo_AarsakFraKonflikter(s->getConflictSet());
             Gavlo_SettAarsak(a);
-            aarsak(a);
+            if (!brutt)
+                aarsak(a);
             feilet = true;
         }
     }
@@ -538,6 +607,25 @@ void GavloLagring::pass(bool kontroll)
     m_k.Frigi();
 }
 
+std::u16string GavloLagring::utfallVedBrudd()
+{
+    const std::lock_guard l(m_commitTilstand.laas);
+    std::u16string t;
+    for (const auto& [vis, fil] : m_datafiler) {
+        if (!t.empty())
+            t += u"\n";
+        if (m_commitTilstand.lagret.count(vis) > 0)
+            t += UT_Fmt(u"Arkiv %s: lagret.", vis);
+        else if (m_commitTilstand.sendt.count(vis) > 0)
+            t += UT_Fmt(u"Arkiv %s: uvisst om lagret; forbindelsen ble brutt før tjeneren svarte på lagringen "
+                        u"(commit). Hent arkivets data og se etter før uttrekket lagres tilbake igjen.",
+                        vis);
+        else
+            t += UT_Fmt(u"Arkiv %s: ikke lagret; tjeneren ruller tilbake det som var sendt.", vis);
+    }
+    return t;
+}
+
 bool GavloLagring::Kjor(std::u16string_view regler)
 {
     if (!Gavlo_LoggPaaUttrekk(m_mappe, m_logg, m_bruker, u"KOVLA, lagre tilbake Gavlo-uttrekk", u"(GavloLagreTrd)")) {
@@ -670,8 +758,16 @@ bool GavloLagring::Kjor(std::u16string_view regler)
     Gavlo_VisMeldinger(m_meldinger);
     Gavlo_Melding(u"Frigir minne");
     SlettAktivOppgave();
+    const std::u16string utfall = m_brutt && m_feilet && !avbrutt() ? utfallVedBrudd() : std::u16string();
+    {
+        const std::lock_guard laas(g_lagreLaas);
+        g_lagreUtfall = utfall;
+    }
+    if (!utfall.empty())
+        UT_SkrivLinje(m_logg, utfall);
     const std::u16string slutt = avbrutt()  ? u"Tilbakelagring avbrutt av bruker."
-                                 : m_feilet ? u"Tilbakelagring avbrutt." + Gavlo_SisteAarsakLinje()
+                                 : m_feilet ? u"Tilbakelagring avbrutt." + Gavlo_SisteAarsakLinje() +
+                                                  (utfall.empty() ? u"" : u"\n" + utfall)
                                  : snrFeil  ? u"Tilbakelagring ufullstendig: arkivet er oppdatert, men ikke "
                                               u"serienummerfila. Sjekk loggfil."
                                             : u"Tilbakelagring ferdig";
@@ -727,12 +823,21 @@ void Gavlo_KjorUnderLagreStatus(const std::function<void()>& arbeid)
         arbeid();
 }
 
-std::u16string Gavlo_LagreMeldingstekst(std::u16string_view uttrekk, int tilbakestatus, std::u16string_view aarsak)
+std::u16string Gavlo_LagreMeldingstekst(std::u16string_view uttrekk, int tilbakestatus, std::u16string_view aarsak,
+                                        std::u16string_view utfall)
 {
     std::u16string t = u"\nUttrekk: " + std::u16string(uttrekk);
     if (tilbakestatus != 1 && !aarsak.empty())
         t += u"\nÅrsak: " + std::u16string(aarsak);
+    if (tilbakestatus != 1 && !utfall.empty())
+        t += u"\n" + std::u16string(utfall);
     return t;
+}
+
+std::u16string Gavlo_LagreUtfall()
+{
+    const std::lock_guard laas(g_lagreLaas);
+    return g_lagreUtfall;
 }
 
 bool GavloLagreTrd(std::FILE* logg, const fs::path& mappe, cUttrekksfil& post, std::u16string_view regler)
@@ -781,6 +886,10 @@ int UttrekkLagreNekt(const cUttrekksfil& p)
 int N_LagreUttrekk(UttrekkElement& e, std::u16string_view regler)
 {
     Gavlo_NullstillAarsak();
+    {
+        const std::lock_guard laas(g_lagreLaas);
+        g_lagreUtfall.clear();
+    }
     cUttrekksfil& p = e.post;
     p.tilbakestatus = 0;
     if (!N_SkrivUttrekksfil(e.mappe, p))

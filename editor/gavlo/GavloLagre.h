@@ -70,5 +70,12 @@ int Gavlo_SettInnVentendeSnr(const std::filesystem::path& mappe, std::u16string*
 // the data error of GAVLO 16.
 int Gavlo_LagreMelding(int tilbakestatus, std::u16string_view aarsak = {});
 // What follows that message: the extract's name and, for anything but
-// success, the cause, each on a line of its own.
-std::u16string Gavlo_LagreMeldingstekst(std::u16string_view uttrekk, int tilbakestatus, std::u16string_view aarsak);
+// success, the cause and what each archive kept (utfall), each on a line
+// of its own.
+std::u16string Gavlo_LagreMeldingstekst(std::u16string_view uttrekk, int tilbakestatus, std::u16string_view aarsak,
+                                        std::u16string_view utfall = {});
+// Where the last write-back lost its connection to the server: a line for
+// each archive of the extract saying whether it is saved, not saved (the
+// server rolls back what a lost link left uncommitted) or not known (the
+// link went while the commit was asked for); else empty.
+std::u16string Gavlo_LagreUtfall();

@@ -29,9 +29,9 @@ constexpr Modul kModuler[] = {
     {u"GAVLO", 3600}, {u"RASTER", 3800},  {u"MATRIKKEL", 3900},
 };
 
-// The file base's own texts are entries 1001 to 1179 of the program's table.
+// The file base's own texts are entries 1001 to 1180 of the program's table.
 constexpr int32_t kTirboForste = 1001;
-constexpr int32_t kTirboSiste = 1179;
+constexpr int32_t kTirboSiste = 1180;
 
 std::atomic<int16_t> g_hoyeste{0};
 

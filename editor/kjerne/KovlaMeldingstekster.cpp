@@ -1,5 +1,5 @@
 // The editor's message table: number and text ("level,text"). The file base's
-// entries 1001-1179 come from its own table unless they are listed here.
+// entries 1001-1180 come from its own table unless they are listed here.
 // Modules add texts of their own with HL_LeggTilTekster.
 #include <iterator>
 
@@ -57,6 +57,9 @@ constexpr HL_Tekst kTekster[] = {
     {1177, u"-3,Åpnet med bare lesetilgang:"},
     {1179, u"-3,Endringene som ikke ble skrevet til filen sist den var åpen, er tatt vare på og skrives dit når den "
            u"lukkes:"},
+    // A file another program changed while it was opened is not opened:
+    // the box says why, the other files and a macro go on.
+    {1180, u"-3,Åpningsfeil på:"},
     {1501, u"3,RVTRANS: KORR->Z"},
     {3501, u"3,Et gyldig produkt for ZOZO-Pruvik er ikke valgt"},
     {3502, u"3,ZOZO-Pruvik kan ikke startes uten filer i framgrunn"},

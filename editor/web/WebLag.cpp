@@ -45,6 +45,9 @@ struct WebJobb {
     std::atomic<uint8_t> avbrudd{0};
     std::atomic<bool> meldt{false};
     std::atomic<int32_t> tegnet{0}; // pictures drawn
+    // A picture given up after its last try ended by the time limit: the
+    // service does not answer, and the tiles not yet asked for are not.
+    std::atomic<bool> gittOpp{false};
     std::vector<Flis> fliser; // under laas
     // Written only under laas while !stopp.
     CTirbo* base = nullptr;
@@ -73,6 +76,35 @@ void wlKlargjor(CWebClient& k, const std::shared_ptr<WebJobb>& j)
         const auto jobb = svak.lock();
         return jobb && !jobb->meldt.exchange(true) && !jobb->avbrudd.load();
     }));
+}
+
+// Tries for a picture whose fetch the time limit ends: a loaded server (or
+// machine) may need longer for one answer than the limit while it answers
+// the others, so the limit of each try stays the user's. A tile is cheap to
+// ask again (a tile cache has mostly made it meanwhile); a map's picture is
+// made anew each time.
+constexpr int kFliseforsok = 3;
+constexpr int kKartforsok = 2;
+
+// Fetches the picture, asking again after a time-out until the tries are
+// used; only the last try's time-out is told. False when no picture came
+// (r holds the last try's result).
+bool wlHent(CWebClient& k, WebJobb& j, const std::u16string& url, std::unique_ptr<WebResultat>& r, int forsok)
+{
+    for (int i = 1;; ++i) {
+        const bool siste = i >= forsok || j.gittOpp.load();
+        k.SettMeldTidsavbrudd(siste);
+        r.reset();
+        if (k.HentDataTilMinne(j.lagnavn, u"Kartbilde", url, r, false))
+            return true;
+        const bool tidsavbrudd = r && r->tidsavbrudd && !j.avbrudd.load();
+        if (!tidsavbrudd)
+            return false;
+        if (siste) {
+            j.gittOpp = true;
+            return false;
+        }
+    }
 }
 
 // Draws the picture's group, when the job still may.
@@ -130,7 +162,7 @@ void wlWmsTraad(std::shared_ptr<WebJobb> j, Flis f)
     wlKlargjor(k, j);
     f.url += j->wms->HentBillett(f.url);
     std::unique_ptr<WebResultat> r;
-    const bool ok = !j->avbrudd.load() && k.HentDataTilMinne(j->lagnavn, u"Kartbilde", f.url, r, false);
+    const bool ok = !j->avbrudd.load() && wlHent(k, *j, f.url, r, kKartforsok);
     if (ok && !j->avbrudd.load() && wlLagre(*j, f, r->svar))
         wlTegn(*j, f);
     r.reset();
@@ -155,8 +187,10 @@ void wlWmtsTraad(std::shared_ptr<WebJobb> j)
             wlTegn(*j, f);
             continue;
         }
+        // The service answers no tile within the tries: the rest are not
+        // asked for.
         std::unique_ptr<WebResultat> r;
-        if (k.HentDataTilMinne(j->lagnavn, u"Kartbilde", f.url, r, false) && !j->avbrudd.load() &&
+        if (!j->gittOpp.load() && wlHent(k, *j, f.url, r, kFliseforsok) && !j->avbrudd.load() &&
             wlLagre(*j, f, r->svar))
             wlTegn(*j, f);
         else if (!j->avbrudd.load())

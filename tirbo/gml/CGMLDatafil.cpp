@@ -672,6 +672,13 @@ GmlSkriving CGMLDatafil::SkrivFil()
             resultat = GmlSkriving::Feilet;
         }
     }
+    // A group none of whose document's numbers read as one of its points
+    // would give the document the pair of another system.
+    if (resultat == GmlSkriving::Skrevet && eget && !eget->Avvist().empty()) {
+        Problem(5, filnavn + u": " + eget->Avvist() +
+                       u"; dokumentet skrives ikke på nytt, og endringene er tatt vare på i arbeidsfilen");
+        resultat = GmlSkriving::Feilet;
+    }
     if (resultat != GmlSkriving::Skrevet) {
         // The target is as it was.
         Oppsummer(resultat == GmlSkriving::Feilet);

@@ -21,6 +21,7 @@
 #include <xercesc/util/XercesDefs.hpp>
 
 #include "GmlGeometriForm.h"
+#include "GmlIdMonster.h"
 #include "GmlIdTabell.h"
 #include "GmlKildekart.h"
 #include "GmlLesObjekter.h"
@@ -186,6 +187,9 @@ public:
     std::u16string HentObjektId(std::u16string_view objtype, int32_t snr);
     const IdPar* FinnId(int32_t snr) const;
     std::u16string NyGmlId(int32_t art);
+    // A new id for the geometry of a feature of the type: in the form of
+    // the document's geometries of that type where they have one.
+    std::u16string NyGeometriId(std::u16string_view objtype, int32_t art);
     // True when the id is kept for a group or already given out.
     bool IdErTatt(std::u16string_view id) const { return tatteIder.count(std::u16string(id)) > 0; }
 
@@ -268,6 +272,11 @@ private:
         std::multimap<int32_t, int32_t> andreObjekter;
     };
     std::unique_ptr<Kilde> kilde;
+    // Every id the features of the document read carry (on elements the
+    // table does not know too) taken, once for the source, so that a new
+    // id never repeats one of them.
+    void TaKildensIder();
+    const Kilde* iderTattFra = nullptr;
     // The document read again (a copy of it, in a base of its own) for a map
     // of its bytes that names the work file's groups, where the one kept does
     // not fit it: only while the document is the one the work file was made
@@ -463,8 +472,17 @@ private:
     bool FormElement(const GmlForm& f, FormData& d, int32_t niva, std::string& t, bool rot);
     bool FormRingMedlem(const GmlForm& f, FormData& d, int32_t niva, std::string& t);
     void FormPunkter(const Punktrekke& p, size_t fra, size_t antall, int32_t niva, std::string& t, bool liste);
-    // A new feature id from the type and serial number, never a taken one.
+    // A new feature id, never a taken one: in the form of the document's
+    // features of the type where they have one, else from the type and
+    // serial number.
     std::u16string NyObjektId(std::u16string_view objtype, int32_t snr);
+    // The forms of the ids the document gave its features of a type and
+    // their geometries, learnt from the table at the first new id.
+    struct TypeIder {
+        GmlIdMonster objekt, geometri;
+    };
+    TypeIder* IderForType(std::u16string_view objtype);
+    std::optional<std::map<std::u16string, TypeIder, std::less<>>> typeIder;
     void Problem(int32_t nivaa, std::u16string_view tekst);
     // The problems into the log at the end of a write.
     void Oppsummer(bool feilet);

@@ -353,6 +353,41 @@ bool CGMLDatafil::KildeBytes(int64_t fra, int64_t til, std::string& b)
     return true;
 }
 
+void CGMLDatafil::TaKildensIder()
+{
+    if (!kilde || !kilde->kart || iderTattFra == kilde.get())
+        return;
+    iderTattFra = kilde.get();
+    std::string b;
+    GmlTegnsettVisning v;
+    for (const GmlKildeObjekt& o : kilde->kart->objekter) {
+        if (!KildeBytes(o.start, o.slutt, b) || !KildeVisning(b, v))
+            continue;
+        const std::string& t = v.utf8;
+        // An attribute id of any prefix (or none): its name after a colon
+        // or a blank, "=" between blanks, its value in quotes.
+        for (size_t i = t.find("id"); i != std::string::npos; i = t.find("id", i + 2)) {
+            if (i == 0 || (t[i - 1] != ':' && !GmlErBlank(t[i - 1])))
+                continue;
+            size_t p = i + 2;
+            while (p < t.size() && GmlErBlank(t[p]))
+                ++p;
+            if (p >= t.size() || t[p] != '=')
+                continue;
+            ++p;
+            while (p < t.size() && GmlErBlank(t[p]))
+                ++p;
+            if (p >= t.size() || (t[p] != '"' && t[p] != '\''))
+                continue;
+            const size_t e = t.find(t[p], p + 1);
+            if (e == std::string::npos)
+                break;
+            tatteIder.insert(UT_FraUtf8(std::string_view(t).substr(p + 1, e - p - 1)));
+            i = e;
+        }
+    }
+}
+
 bool CGMLDatafil::KildeVisning(std::string_view bytes, GmlTegnsettVisning& v) const
 {
     return GmlFraTegnsett(bytes, kilde && kilde->kart ? kilde->kart->tegnsett : GmlTegnsettArt::Utf8, v);
@@ -1077,9 +1112,9 @@ bool CGMLDatafil::ProvEndring(int32_t nr, std::u16string& hvorfor)
         u = NyttFraKilde(LC_BGR{datafil, nr}, t, lapp);
     }
     brukteDeler.clear();
-    if (u != Utfall::Avvist)
+    if (u != Utfall::Avvist && eget.Avvist().empty())
         return true;
-    hvorfor = avvisning;
+    hvorfor = u == Utfall::Avvist ? avvisning : eget.Avvist();
     return false;
 }
 

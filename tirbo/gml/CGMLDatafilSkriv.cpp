@@ -221,6 +221,7 @@ std::string CGMLDatafil::Elementnavn(std::u16string_view prefiks, std::u16string
 
 std::u16string CGMLDatafil::NyGmlId(int32_t art)
 {
+    TaKildensIder();
     const char16_t* prefiks = u"GEO.";
     switch (art) {
     case GEO_MULTIFLATE:
@@ -239,8 +240,51 @@ std::u16string CGMLDatafil::NyGmlId(int32_t art)
     return id;
 }
 
+CGMLDatafil::TypeIder* CGMLDatafil::IderForType(std::u16string_view objtype)
+{
+    TaKildensIder();
+    if (!typeIder) {
+        typeIder.emplace();
+        // The type of each feature the table knows, from its group; a
+        // writer without the document's groups has no types to go by.
+        for (const auto& [snr, ider] : idTabell.grupper) {
+            LC_BGR bgr{};
+            if (!tirbo || !datafil || (ider.objekt.empty() && ider.geometri.empty()) ||
+                !tirbo->LC_FiSn(datafil, snr, &bgr))
+                continue;
+            const std::u16string type = GmlUtenAnforsel(tirbo->LC_GetObjtypeBgr(&bgr));
+            if (type.empty())
+                continue;
+            TypeIder& t = (*typeIder)[type];
+            if (!ider.objekt.empty())
+                t.objekt.Ta(ider.objekt);
+            if (!ider.geometri.empty())
+                t.geometri.Ta(ider.geometri);
+        }
+    }
+    const auto it = typeIder->find(objtype);
+    return it == typeIder->end() ? nullptr : &it->second;
+}
+
+std::u16string CGMLDatafil::NyGeometriId(std::u16string_view objtype, int32_t art)
+{
+    const auto tatt = [this](std::u16string_view id) { return IdErTatt(id); };
+    if (TypeIder* t = objtype.empty() ? nullptr : IderForType(objtype))
+        if (std::u16string id = t->geometri.Neste(tatt); !id.empty()) {
+            tatteIder.insert(id);
+            return id;
+        }
+    return NyGmlId(art);
+}
+
 std::u16string CGMLDatafil::NyObjektId(std::u16string_view objtype, int32_t snr)
 {
+    const auto tatt = [this](std::u16string_view id) { return IdErTatt(id); };
+    if (TypeIder* t = IderForType(objtype))
+        if (std::u16string id = t->objekt.Neste(tatt); !id.empty()) {
+            tatteIder.insert(id);
+            return id;
+        }
     const std::u16string grunn = gyldigNcName(objtype) + u"." + TallTilTekst(snr);
     std::u16string id = grunn;
     for (int32_t n = 1; !tatteIder.insert(id).second; ++n)
@@ -262,7 +306,7 @@ const CGMLDatafil::IdPar* CGMLDatafil::HentId(std::u16string_view objtype, int32
     if (p.objekt.empty() && !objtype.empty())
         p.objekt = NyObjektId(objtype, snr);
     if (p.geometri.empty())
-        p.geometri = NyGmlId(art);
+        p.geometri = NyGeometriId(objtype, art);
     return &p;
 }
 
@@ -351,7 +395,7 @@ bool CGMLDatafil::SkrivEnGruppe(const LC_BGR& bgr, std::string& tekst)
     DeklarerStandardNavnerom();
     if (medlemsElement.empty())
         medlemsElement = u"gml:featureMember";
-    return SkrivGmlGruppe(bgr, tekst);
+    return SkrivGmlGruppe(bgr, tekst) && eget.Avvist().empty();
 }
 
 void CGMLDatafil::SkrivObjekt(CGMLDatagruppe& g, std::string& t)

@@ -6,7 +6,6 @@
 // another program made of it is never written over: the changes are set
 // aside beside it, and the message says where.
 #include <fcntl.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,65 +15,11 @@
 #include "CTirbo.h"
 #include "GmlKildekart.h"
 #include "LC_Endringsmerke.h"
+#include "UT_Filvakt.h"
 #include "UT_Format.h"
 #include "UT_Journal.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
-
-namespace {
-
-// What another program does to the document's file from the moment it is
-// watched, as the kernel tells it in order: the base's own swap of the
-// names ends what counts.
-class Dokumentvakt {
-public:
-    explicit Dokumentvakt(const std::filesystem::path& fil) : m_Fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        if (m_Fd >= 0)
-            m_Wd = ::inotify_add_watch(m_Fd, fil.c_str(), IN_MODIFY | IN_MOVE_SELF | IN_DELETE_SELF | IN_DONT_FOLLOW);
-    }
-    ~Dokumentvakt()
-    {
-        if (m_Fd >= 0)
-            ::close(m_Fd);
-    }
-    Dokumentvakt(const Dokumentvakt&) = delete;
-    Dokumentvakt& operator=(const Dokumentvakt&) = delete;
-    // False where no watch could be set (no inotify, its limits reached).
-    bool Virker() const { return m_Wd >= 0; }
-    // Whether its bytes were written (or cut) before the first move of the
-    // file (the swap, when the base has made it); a queue that overflowed, or
-    // a file removed, counts as written. A change of its status alone the
-    // state tells.
-    bool InnholdEndret()
-    {
-        alignas(inotify_event) char b[4096];
-        for (ssize_t n; !m_Flyttet && (n = ::read(m_Fd, b, sizeof b)) != 0;) {
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                break;
-            }
-            for (ssize_t p = 0; p < n && !m_Flyttet;) {
-                const auto* h = reinterpret_cast<const inotify_event*>(b + p);
-                if (h->mask & IN_MOVE_SELF)
-                    m_Flyttet = true;
-                else if (h->mask & (IN_MODIFY | IN_DELETE_SELF | IN_IGNORED | IN_Q_OVERFLOW))
-                    m_Endret = true;
-                p += static_cast<ssize_t>(sizeof(inotify_event) + h->len);
-            }
-        }
-        return m_Endret;
-    }
-
-private:
-    int m_Fd;
-    int m_Wd = -1;
-    bool m_Flyttet = false;
-    bool m_Endret = false;
-};
-
-} // namespace
 
 bool CGMLDatafil::DokumentSomLest(const GmlKildekart* kart, Dokument& dok)
 {
@@ -153,7 +98,9 @@ GmlSkriving CGMLDatafil::ErstattDokument(const std::filesystem::path& arbeid, co
     // Watched from before the last check until the swap: what another
     // program does in between is told by the kernel, in order, and never
     // written over.
-    Dokumentvakt vakt(maal);
+    // What another program does to the document from here on, as the kernel
+    // tells it in order: the base's own swap of the names ends what counts.
+    UT_Filvakt vakt(UT_Filvakt::VedNavn{}, maal);
     const Dokument foer = dok;
     if (!DokumentSomLest(&kart, dok))
         return LeggTilSide();
@@ -181,7 +128,10 @@ GmlSkriving CGMLDatafil::ErstattDokument(const std::filesystem::path& arbeid, co
         if (::fstat(fd, &st) != 0 || !UT_LesFilstat(fd, &naa) || naa.dev != dok.fil.dev || naa.ino != dok.fil.ino ||
             naa.storrelse != dok.fil.storrelse)
             return false;
-        if (vakt.InnholdEndret())
+        // Its bytes written or cut before the swap, its removal, or lost
+        // events of the kernel's: changed.
+        if (vakt.Blikk(false, false) &
+            (UT_Filvakt::UT_VAKT_SKREVET | UT_Filvakt::UT_VAKT_NAVN | UT_Filvakt::UT_VAKT_TAPT))
             return false;
         // A time moved with no write seen is a touch; without a watch only
         // the bytes tell.

@@ -7,7 +7,6 @@
 #include <string>
 #include <system_error>
 
-#include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/XMLGrammarPoolImpl.hpp>
 #include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
@@ -20,6 +19,7 @@
 #include "CXEntityResolver.h"
 #include "CXErrorHandler.h"
 #include "CXLexicalHandler.h"
+#include "GmlLesekilde.h"
 #include "Notify.h"
 #include "TbXerces.h"
 #include "UT_Fil.h"
@@ -235,7 +235,7 @@ int CTbSkjemaCache::CacheSkjema()
             h.VisTekst(u"Caching av primærskjema ferdig...");
         }
         if (antall == 0 && !avbrutt) {
-            xercesc::LocalFileInputSource kilde(cacheDokument.c_str());
+            GmlLesekilde kilde(cacheDokument.c_str(), nullptr);
             const int32_t antallCache = parse(kilde);
             if (antallCache != 0 && !avbrutt)
                 h.RapporterAntallFeil(cacheDokument, antallCache, false);

@@ -16,7 +16,9 @@
 #include "GmlKildeElement.h"
 #include "TbXerces.h"
 #include "UT_Sti.h"
+#include "UT_Tegnsett.h"
 #include "UT_Tekst.h"
+#include "XmlTaggvakt.h"
 
 namespace {
 
@@ -37,43 +39,6 @@ std::u16string katalogAvEntityResolver(std::u16string_view sti)
 bool begynnerMed(std::u16string_view s, std::u16string_view start)
 {
     return s.substr(0, start.size()) == start;
-}
-
-// How deep the elements of a document nest, counted without parsing it: the
-// parser's schema reader builds and walks a schema's components a frame a
-// level, so a schema nested past reason would end the process.
-size_t elementdybde(std::string_view s)
-{
-    size_t dybde = 0, maks = 0;
-    size_t i = 0;
-    const auto forbi = [&](std::string_view slutt) {
-        const size_t k = s.find(slutt, i);
-        i = k == std::string_view::npos ? s.size() : k + slutt.size();
-    };
-    while ((i = s.find('<', i)) != std::string_view::npos) {
-        if (s.compare(i, 4, "<!--") == 0) {
-            forbi("-->");
-        } else if (s.compare(i, 9, "<![CDATA[") == 0) {
-            forbi("]]>");
-        } else if (s.compare(i, 2, "<?") == 0) {
-            forbi("?>");
-        } else if (s.compare(i, 9, "<!DOCTYPE") == 0) {
-            const size_t slutt = XmlDoctypeSlutt(s, i);
-            i = slutt == std::string_view::npos ? s.size() : slutt + 1;
-        } else if (s.compare(i, 2, "<!") == 0) {
-            forbi(">");
-        } else {
-            const size_t slutt = XmlTaggSlutt(s, i);
-            if (s.compare(i, 2, "</") == 0) {
-                if (dybde > 0)
-                    --dybde;
-            } else if (slutt == std::string_view::npos || s[slutt - 2] != '/') {
-                maks = std::max(maks, ++dybde);
-            }
-            i = slutt == std::string_view::npos ? s.size() : slutt;
-        }
-    }
-    return maks;
 }
 
 // Why a document's bytes (as ASCII) are no XML schema document, with the
@@ -199,7 +164,17 @@ xercesc::InputSource* CXEntityResolver::LokalKilde(const std::u16string& sti,
     int64_t linje = 0;
     if (const std::u16string hvorfor = ikkeSkjema(innhold, prolog.rot, linje); !hvorfor.empty())
         feil(2, UT_Fmt(u"%s (linje %d)", hvorfor, static_cast<int32_t>(linje)), sti, linje);
-    if (elementdybde(innhold) > MAKS_SKJEMADYBDE)
+    // Its depth and start tags, counted without parsing it: the parser's
+    // schema reader builds and walks a schema's components a frame a level,
+    // and holds each attribute of a tag against those before it.
+    XmlTaggvakt vakt;
+    if (!vakt.Legg(innhold.data(), innhold.size()))
+        feil(2, UT_Fmt(u"Skjemadokumentet leses ikke: elementet %s har flere enn %d attributter og "
+                       u"navneromsdeklarasjoner (linje %d)",
+                       vakt.Element(), static_cast<int32_t>(vakt.MaksAttributter()),
+                       static_cast<int32_t>(vakt.Linje())),
+             systemId);
+    if (vakt.MaksDybde() > MAKS_SKJEMADYBDE)
         feil(2, UT_Fmt(u"Skjemadokumentet har elementer nestet dypere enn %d nivåer og leses ikke",
                        static_cast<int32_t>(MAKS_SKJEMADYBDE)),
              systemId);

@@ -1,7 +1,6 @@
 #include "GmlLesObjekter.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cerrno>
 #include <cstdio>
 #include <unordered_map>
@@ -300,33 +299,26 @@ bool GmlLesHode::LeggTilSkjemaplasseringer(std::u16string_view tekst, std::u16st
             ord.emplace_back(a, i);
     }
     const auto ordet = [&](size_t k) { return tekst.substr(ord[k].first, ord[k].second - ord[k].first); };
-    // A word that can be a namespace: one the document declares, or an
-    // absolute URI that is no query's piece (none of ?&=,;) and whose scheme
-    // is none of the document's prefixes (ms:vei2 is a type's name).
-    const auto ascii = [](char16_t c, const char* ogsa) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
-               (*ogsa && ((c >= u'0' && c <= u'9') || (c < 0x80 && std::strchr(ogsa, static_cast<char>(c)))));
-    };
-    const auto kanVaereNavnerom = [&](std::u16string_view w) {
+    // A word where a namespace should stand goes on with the location
+    // before it only when it plainly is a piece of a URL a blank cut: a
+    // query's piece (one of ?&=,;), a type's name (ms:vei2, what stands
+    // before its ':' one of the document's prefixes), or what follows a
+    // comma or semicolon that ends the location. Any other word begins a
+    // pair, whatever form its namespace has (http, https, urn:, a bare word,
+    // a relative path); a namespace the document declares always does.
+    const auto fortsetter = [&](size_t k) {
+        const std::u16string_view w = ordet(k);
         if (w == standardNavnerom || HarNavnerom(w))
-            return true;
-        size_t kolon = 0;
-        while (kolon < w.size() && ascii(w[kolon], kolon == 0 ? "" : "+.-"))
-            ++kolon;
-        if (kolon == 0 || kolon >= w.size() || w[kolon] != u':' ||
-            w.find_first_of(u"?&=,;") != std::u16string_view::npos)
             return false;
-        const std::u16string_view skjema = w.substr(0, kolon);
-        return std::none_of(navnerom.begin(), navnerom.end(), [&](const auto& n) { return n.first == skjema; });
+        if (w.find_first_of(u"?&=,;") != std::u16string_view::npos)
+            return true;
+        const std::u16string_view foran = ordet(k - 1);
+        if (foran.back() == u',' || foran.back() == u';')
+            return true;
+        const size_t kolon = w.find(u':');
+        return kolon != std::u16string_view::npos &&
+               std::any_of(navnerom.begin(), navnerom.end(), [&](const auto& n) { return n.first == w.substr(0, kolon); });
     };
-    bool jevn = ord.size() % 2 == 0;
-    for (size_t k = 0; jevn && k < ord.size(); k += 2)
-        jevn = kanVaereNavnerom(ordet(k));
-    if (jevn) {
-        for (size_t k = 0; k + 1 < ord.size(); k += 2)
-            skjema.emplace_back(ordet(k), ordet(k + 1));
-        return true;
-    }
     for (size_t k = 0; k < ord.size();) {
         const std::u16string_view ns = ordet(k);
         if (k + 1 >= ord.size()) {
@@ -338,7 +330,7 @@ bool GmlLesHode::LeggTilSkjemaplasseringer(std::u16string_view tekst, std::u16st
         }
         // The location, with the words after it that cannot begin a pair.
         size_t slutt = k + 2;
-        while (slutt < ord.size() && !kanVaereNavnerom(ordet(slutt)))
+        while (slutt < ord.size() && fortsetter(slutt))
             ++slutt;
         skjema.emplace_back(ns, tekst.substr(ord[k + 1].first, ord[slutt - 1].second - ord[k + 1].first));
         k = slutt;

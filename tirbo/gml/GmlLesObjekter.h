@@ -235,12 +235,12 @@ class GmlLesHode {
 public:
     bool HarNavnerom(std::u16string_view uri) const;
     void LeggTilNavnerom(std::u16string_view prefiks, std::u16string_view uri);
-    // Namespace/location pairs split at white space. A list that does not
-    // split so into pairs of a namespace and a location (MapServer writes
-    // the blanks of a DescribeFeatureType URL's query unescaped) is read so
-    // that each location stays whole: a word that cannot be a namespace
-    // where one should stand goes with the location before it. False, with
-    // why, when a namespace has no location (the pairs before it are kept).
+    // Namespace/location pairs split at white space, whatever form a
+    // namespace has. MapServer writes the blanks of a DescribeFeatureType
+    // URL's query unescaped: a word where a namespace should stand that
+    // plainly is a piece of the URL before it goes with that location, so
+    // that each stays whole. False, with why, when a namespace has no
+    // location (the pairs before it are kept).
     bool LeggTilSkjemaplasseringer(std::u16string_view tekst, std::u16string* hvorfor = nullptr);
     // The GINFO lines of the tree, top level 2.
     std::vector<std::u16string> Linjer() const;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -11,7 +12,9 @@
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
+#include "CTirboUnntak.h"
 #include "UT_Sti.h"
+#include "XmlTaggvakt.h"
 
 namespace {
 
@@ -56,6 +59,33 @@ private:
     std::shared_ptr<GmlLesteBytes> m_B;
 };
 
+// The bytes of another stream, their markup followed as the parser reads
+// them.
+class Vaktstrom : public xercesc::BinInputStream {
+public:
+    explicit Vaktstrom(xercesc::BinInputStream* indre) : m_Indre(indre) {}
+    XMLFilePos curPos() const override { return m_Indre->curPos(); }
+    XMLSize_t readBytes(XMLByte* const ut, const XMLSize_t maks) override
+    {
+        // The parser's first read is made where an exception would leave
+        // the stream unowned: it is given too few bytes to hold a tag the
+        // scan refuses (each of whose attributes has its '=').
+        constexpr XMLSize_t FORSTE = 256;
+        static_assert(FORSTE <= XML_MAKS_ATTRIBUTTER);
+        const XMLSize_t n = m_Indre->readBytes(ut, m_Forste ? std::min(maks, FORSTE) : maks);
+        m_Forste = false;
+        if (!m_Vakt.Legg(ut, n))
+            throw CTirboUnntakXMLInnhold(XML_FATAL, m_Vakt.Linje(), m_Vakt.Kolonne(), m_Vakt.Tekst());
+        return n;
+    }
+    const XMLCh* getContentType() const override { return m_Indre->getContentType(); }
+
+private:
+    std::unique_ptr<xercesc::BinInputStream> m_Indre;
+    XmlTaggvakt m_Vakt;
+    bool m_Forste = true;
+};
+
 } // namespace
 
 bool GmlLesteBytes::Hel(uint64_t* verdi)
@@ -85,8 +115,10 @@ GmlLesekilde::GmlLesekilde(const XMLCh* sti, std::shared_ptr<GmlLesteBytes> byte
 
 xercesc::BinInputStream* GmlLesekilde::makeStream() const
 {
-    if (!m_Bytes)
-        return xercesc::LocalFileInputSource::makeStream();
+    if (!m_Bytes) {
+        xercesc::BinInputStream* s = xercesc::LocalFileInputSource::makeStream();
+        return s ? new Vaktstrom(s) : nullptr;
+    }
     // Read once: a second stream would take the fingerprint again.
     if (m_Bytes->fd >= 0 || m_Bytes->lest > 0 || m_Bytes->slutt)
         return nullptr;
@@ -97,5 +129,5 @@ xercesc::BinInputStream* GmlLesekilde::makeStream() const
     if (!UT_LesFilstat(fd, &m_Bytes->fil))
         m_Bytes->fil = UT_FILSTAT{};
     m_Bytes->fd = fd;
-    return new Strom(m_Bytes);
+    return new Vaktstrom(new Strom(m_Bytes));
 }

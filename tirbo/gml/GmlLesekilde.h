@@ -4,7 +4,11 @@
 // it reads them (UT_Avtrykk), so that the map of the document's bytes names
 // the bytes its work file was made from, whatever another program did to
 // the file's status meanwhile (a touch, chmod, chown or link, at any moment
-// of the opening): a status that moved is then checked against them.
+// of the opening): a status that moved is then checked against them. Every
+// stream it makes has its markup followed ahead of the parser
+// (XmlTaggvakt): a start tag with more attributes than a file of the base
+// can take names for ends the parse with CTirboUnntakXMLInnhold before the
+// parser scans it.
 #include <cstdint>
 #include <memory>
 
@@ -28,7 +32,8 @@ struct GmlLesteBytes {
 
 class GmlLesekilde : public xercesc::LocalFileInputSource {
 public:
-    // bytes: where the stream tells what it read (none: a plain local file).
+    // bytes: where the stream tells what it read (none: a plain local file,
+    // its markup followed all the same).
     GmlLesekilde(const XMLCh* sti, std::shared_ptr<GmlLesteBytes> bytes);
     xercesc::BinInputStream* makeStream() const override;
 

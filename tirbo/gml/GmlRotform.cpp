@@ -5,13 +5,13 @@
 #include <iterator>
 #include <optional>
 
-#include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/XMLPScanToken.hpp>
 #include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
 #include <xercesc/sax2/Attributes.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include "GmlLesekilde.h"
 #include "SAX2ZOZOHandlers.h"
 #include "TbXerces.h"
 
@@ -113,7 +113,7 @@ GmlRotArt GmlFinnRotArt(const std::u16string& dokument)
         parser->setFeature(xercesc::XMLUni::fgXercesSchema, false);
         parser->setContentHandler(&leser);
         parser->setErrorHandler(&leser);
-        xercesc::LocalFileInputSource kilde(dokument.c_str());
+        GmlLesekilde kilde(dokument.c_str(), nullptr);
         xercesc::XMLPScanToken token;
         bool videre = parser->parseFirst(kilde, token);
         while (videre && !leser.svar_)

@@ -174,7 +174,9 @@ GmlTallform::Form GmlTallform::FormFor(std::string_view erstattet) const
     if (f.eksponentBredde < 0 && medErstattet && e.bokstav)
         f.eksponentBredde = static_cast<int>(e.eksponent.size());
     f.mantisseDesimaler = std::max(mantisseDesimaler_.Felles(), 0);
-    f.desimaler = Desimaler();
+    // The decimals the element's plain numbers share (none where they
+    // differ).
+    f.desimaler = annen_ ? -1 : desimaler_.Felles();
     // Leading zeros where every plain number has as many digits before its
     // point and some begin with a zero.
     if (nuller_ > 0 && heltall_.Felles() > 0)
@@ -227,11 +229,14 @@ std::string GmlTallform::Skriv(std::string_view skrevet, std::string_view erstat
     if (heltall.size() < static_cast<size_t>(f.heltallBredde))
         heltall.insert(0, static_cast<size_t>(f.heltallBredde) - heltall.size(), '0');
     t += heltall;
-    // The zeros that end it, down to the decimals the document has.
+    // The element's decimals: zeros after the writer's last digit where it
+    // gives fewer, and where it gives more, those of its digits that are
+    // not the zeros that end it (none of what the base holds is lost).
     std::string brok(w.brok);
-    if (f.desimaler >= 0)
-        while (brok.size() > static_cast<size_t>(f.desimaler) && brok.back() == '0')
-            brok.pop_back();
+    const size_t desimaler = f.desimaler > 0 ? static_cast<size_t>(f.desimaler) : 0;
+    while (brok.size() > desimaler && brok.back() == '0')
+        brok.pop_back();
+    brok.append(desimaler - std::min(desimaler, brok.size()), '0');
     if (!brok.empty())
         t += "." + brok;
     return t;

@@ -3,8 +3,9 @@
 // decimals as each other (fixed), or each without the zeros that would end
 // it (the shortest form); with a plus sign, leading zeros or an exponent
 // where they all have one. The writer gives as many decimals as the base
-// holds; a number it writes into the document gets the document's form
-// where that drops only zeros.
+// holds; a number it writes into the document gets the document's form,
+// with at least the decimals the element's numbers share (zeros after the
+// writer's last digit) and no digit of the base's less.
 #include <string>
 #include <string_view>
 
@@ -31,7 +32,8 @@ public:
     int Desimaler() const;
     // The writer's number in this form; where the document's numbers
     // differ in a part of it (some signed, some not), that part as the
-    // number it replaces has it (none given: the plain form).
+    // number it replaces has it (none given: the plain form). Where their
+    // decimals differ, the writer's number without the zeros that end it.
     std::string Skriv(std::string_view skrevet, std::string_view erstattet = {}) const;
     // Every number of a writer's text of positions in this form.
     std::string SkrivAlle(std::string_view tekst) const;

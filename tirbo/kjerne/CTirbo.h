@@ -41,6 +41,7 @@ struct LC_FLATE_REF;
 struct LasEnheter;
 class LC_UtvalgSvar;
 class UT_JournalFil;
+class LC_Aapningsvakt;
 
 // A data file could not be read or written further. The message has been
 // reported (nr is its number) before this is thrown.
@@ -567,12 +568,12 @@ public:
     void LI_LenkerVedAapning(LC_FILADM* pFil, int fd);
     // The record kept for the file made to say what the base takes as the
     // file's own links (the file it knows, Kjent), where it does not, and
-    // taken into the index folder once that stands: at an opening, at a
-    // close, and once the file is made its own.
+    // taken into the index folder once that stands: once an opening holds
+    // the file (bHoldes), at a close, and once the file is made its own.
     void LI_NoterLenker(LC_FILADM* pFil);
-    // The record l (none when it counts no link) written for datafil, into
-    // its index folder or beside it: where it went.
-    LI_LENKER_STED LI_BeholdLenker(std::u16string_view datafil, const LI_LENKER& l);
+    // The record l (none when it counts no link) written for datafil, owned
+    // as fil says, into its index folder or beside it: where it went.
+    LI_LENKER_STED LI_BeholdLenker(std::u16string_view datafil, const LI_LENKER& l, const UT_SIDEFIL_EIER& fil);
     // Whether the file's index folder lies on the disk of its text.
     bool LI_IdxPaaSammeDisk(LC_FILADM* pFil);
     void LI_Close(LC_FILADM* pFil, int16_t modus);
@@ -895,10 +896,16 @@ public:
         ~EgetSystem();
         EgetSystem(const EgetSystem&) = delete;
         EgetSystem& operator=(const EgetSystem&) = delete;
+        // Why a group read meanwhile could not be put in the file's own
+        // numbers (none of them reads as one of its points), naming the
+        // first such; empty when every group could. What was made of such
+        // a group must not be written.
+        const std::u16string& Avvist() const;
 
     private:
         CTirbo& m_t;
         LC_FILADM* m_pForrige;
+        std::u16string m_ForrigeAvvist;
     };
 
 private:
@@ -907,6 +914,7 @@ private:
     friend class CTirboHuskBgr;
     friend class LO_Parallellleser;
     friend class LN_NavneHusk;
+    friend class LC_Aapningsvakt;
 
     // A base of a thread that reads ahead (LO_Parallellleser). The full
     // base is made through it with its points' room in large memory.
@@ -923,6 +931,8 @@ private:
     // its record written: the group is again what its text says (a new one
     // is not there), and the buffer holds it (or is empty).
     void AvvisGmlEndring(LC_FILADM* pFil, int32_t nr);
+    // Group nr, never in the file's text, is not there.
+    void LC_GruppeIkkeDer(LC_FILADM* pFil, int32_t nr);
     // The change (etikett "(LC_WxGr)") or deletion ("(LC_DelGr)") of the
     // buffer group refused where its document was changed by another
     // program: reported with the reason and where the changes are, a
@@ -1012,12 +1022,15 @@ private:
     // no such record is kept.
     bool LesFraTekstposten(LC_FILADM* pFil, int32_t nr);
     // Rounds the buffer's coordinates to what the file will give back: the
-    // doubles a read of the text written gives.
-    void KlargjorKoordinater();
-    // A pair of the base's system as the file's text holds it: in the
+    // doubles a read of the text written gives. False where no numbers of
+    // the file's read as one of its points (the first, from 0, in punkt and
+    // the transformation's error in feil): the buffer is then not all of
+    // the file's, and the group must not be written.
+    bool KlargjorKoordinater(int32_t* punkt = nullptr, int16_t* feil = nullptr);
+    // A pair of the base's system as the file's text holds it, where the
+    // base does not transform the file or the file has no unit: in the
     // file's own system (and from seconds to degrees), whole units from its
-    // origin. False where the transformation failed (told): the pair is
-    // then rounded where it is, by the unit alone.
+    // origin. False where the transformation failed (told).
     bool TilTekstensTall(LC_FILADM* pFil, double enhet, double& n, double& a);
     // The numbers of the file's text (whole units from its origin, tn and
     // ta) for a pair of the base's system, and in n and a the pair a read of
@@ -1025,13 +1038,29 @@ private:
     // those numbers, whatever the transformation's round trip does: the
     // numbers where the inverse puts the pair, corrected by what the round
     // trip does there, are taken when they read as the pair. Any other pair
-    // (a point moved) gets the numbers where the inverse puts it. False
-    // where the inverse failed (told): the numbers are then of the pair as
-    // it stands, from seconds, and n and a are left.
-    bool TekstensTall(LC_FILADM* pFil, double enhet, double& n, double& a, double& tn, double& ta);
+    // (a point moved) gets the numbers where the inverse puts it. Where the
+    // inverse fails, the numbers that read as the pair are searched for
+    // from naer (a value of the file's, north and east, of a point near it),
+    // the middle of the head's area and the file's area. False where none
+    // is found or the numbers found do not read (the error in feil): tn, ta,
+    // n and a are then left.
+    bool TekstensTall(LC_FILADM* pFil, double enhet, double& n, double& a, double& tn, double& ta,
+                      const double* naer = nullptr, int16_t* feil = nullptr);
+    // The text's numbers of every point of the buffer (north and east of
+    // each in tall, whole units) and, in lest where given, the pairs a read
+    // of them gives: a point where the inverse fails is searched for from
+    // the group's other points too. -1, or the first point (from 0) that no
+    // numbers read as, its error in feil (told in the log).
+    int32_t BufferensTekstTall(LC_FILADM* pFil, double enhet, std::vector<double>& tall, std::vector<double>* lest,
+                               int16_t& feil);
+    // Why the buffer group cannot be written in its file's numbers: point
+    // i (from 0) has none that read as it.
+    std::u16string IkkeITekstensTall(LC_FILADM* pFil, int32_t i, int16_t feil);
     // The buffer group's points in its file's own system (EgetSystem), and
-    // the buffer dropped again.
+    // the buffer dropped again. A group that cannot be so is noted in
+    // m_EgetSystemAvvist (the first such).
     void BufferIEgetSystem();
+    std::u16string m_EgetSystemAvvist;
     void GlemEgetSystem();
     LC_FILADM* m_pEgetSystem = nullptr;
     bool m_bBufferEgetSystem = false;
@@ -1041,6 +1070,9 @@ private:
     // The serial numbers that the buffer group's reference lines name, with
     // the file's surfaces in islands replaced by their outer boundaries.
     void LesRefSnr(std::vector<int32_t>& snr, bool medOyer);
+    // The open of a ZOZO file that LC_OpenSos watches (vakt).
+    int16_t AapneSos(std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift, LC_FILADM** ppFil,
+                     int16_t* status, LC_Aapningsvakt& vakt);
     // The open of a point cloud or an OGR data set.
     int16_t AapneLesteFil(std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift, LC_FILADM** ppFil,
                           int16_t* status, uint32_t filtype, uint32_t klasseMaske);
@@ -1246,6 +1278,8 @@ private:
     // While a GML document is opened: the ZOZO file it opens is its work
     // file, written through (its head binds it), with no record of links.
     bool m_bAapnerGml = false;
+    // While a ZOZO file is opened: what watches it (its fatal messages held).
+    LC_Aapningsvakt* m_pAapningsvakt = nullptr;
     bool m_bBareLesing = false;
     // The document read only into a private folder by the opening in
     // progress, and that folder.

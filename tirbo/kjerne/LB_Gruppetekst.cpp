@@ -1661,6 +1661,16 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
     const bool transformer = LB_Transformeres(pFil);
     const int32_t fra = std::max(forstePkt, 1) - 1;
     const int32_t til = std::min(fra + antPkt, LC_AntPkt());
+    // Through a transformation the numbers are TekstensTall's, so that a
+    // point read from the text keeps them; a point none reads as is never
+    // written as the pair of another system (LC_WxGr refuses such a group
+    // before it gets here).
+    std::vector<double> tekstTall;
+    if (transformer && til > fra) {
+        int16_t feil = 0;
+        if (const int32_t i = BufferensTekstTall(pFil, enhet, tekstTall, nullptr, feil); i >= 0)
+            Stopp(1166, u"(LB_WGru)", UT_Fmt(u"%s: %s", pFil->Navn, IkkeITekstensTall(pFil, i, feil)));
+    }
     bool forrigeHoyde = false, forrigeInfo = false;
     for (int32_t i = fra; i < til; ++i) {
         const LC_PUNKT& pt = m_pPunkt[i];
@@ -1671,20 +1681,16 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
                 return 0;
         }
         // The line is made in place: a group may hold many points. The
-        // numbers are LB_TilEnheter's; through a transformation those of
-        // TekstensTall, so that a point read from the text keeps them.
-        double nord = m_pNord[i], ost = m_pOst[i];
+        // numbers are LB_TilEnheter's, or the transformation's above.
         char* t = tall;
         if (transformer) {
-            double tn = 0.0, ta = 0.0;
-            TekstensTall(pFil, enhet, nord, ost, tn, ta);
-            t = skrivAvrundet(t, tn);
+            t = skrivAvrundet(t, tekstTall[2 * static_cast<size_t>(i)]);
             *t++ = ' ';
-            t = skrivAvrundet(t, ta);
+            t = skrivAvrundet(t, tekstTall[2 * static_cast<size_t>(i) + 1]);
         } else {
-            t = skrivAvrundet(t, (nord - pFil->TransPar.Origo_n) / enhet);
+            t = skrivAvrundet(t, (m_pNord[i] - pFil->TransPar.Origo_n) / enhet);
             *t++ = ' ';
-            t = skrivAvrundet(t, (ost - pFil->TransPar.Origo_e) / enhet);
+            t = skrivAvrundet(t, (m_pOst[i] - pFil->TransPar.Origo_e) / enhet);
         }
         if (harHoyde) {
             const double he = (g->usInfo & GI_NAH) ? enhetH : enhetD;

@@ -1,12 +1,16 @@
 // Opening data files into the base (their index reused when it is current,
 // else the file read again), closing them with their changes written back,
 // and moving an opened file from one base into another.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "CTirbo.h"
+#include "LC_Aapningsvakt.h"
 #include "LC_Endringsmerke.h"
 #include "CTirboTjenester.h"
 #include "LI_Geo.h"
@@ -15,6 +19,8 @@
 #include "UT_Format.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -142,8 +148,102 @@ void CTirbo::MeldReferansefeil(LC_FILADM* pFil)
                            u"grupper"));
 }
 
+namespace {
+
+// Whether the record is one of the base's files (it is not looked into).
+bool iBasen(const LC_BASEBLOKK* b, const LC_FILADM* pFil)
+{
+    for (const LC_FILADM* f = b ? b->pForsteFil : nullptr; f; f = f->pNesteFil)
+        if (f == pFil)
+            return true;
+    return false;
+}
+
+// Why the process may not edit the ZOZO file at sti, in words (its rights,
+// its folder's, a file system mounted for reading), with the system's error
+// number; empty where it may.
+std::u16string ikkeSkrivbar(const std::u16string& sti, int* feil)
+{
+    const auto nekter = [](int e) { return e == EACCES || e == EPERM || e == EROFS; };
+    const fs::path p = UT_TilPath(sti);
+    const char16_t* hva = nullptr;
+    if (::faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) != 0 && nekter(errno)) {
+        *feil = errno == EROFS ? EROFS : EACCES;
+        hva = *feil == EROFS ? u"filen ligger på et filsystem som bare kan leses"
+                             : u"filen kan ikke skrives av denne brukeren";
+    } else {
+        // The journal of a change, and the copy that makes a linked file its
+        // own, are made beside the file.
+        const fs::path mappe = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+        if (::faccessat(AT_FDCWD, mappe.c_str(), W_OK | X_OK, AT_EACCESS) == 0 || !nekter(errno))
+            return {};
+        *feil = errno == EROFS ? EROFS : EACCES;
+        hva = *feil == EROFS ? u"filen ligger på et filsystem som bare kan leses"
+                             : u"katalogen den ligger i kan ikke skrives av denne brukeren";
+    }
+    return UT_Fmt(u" %s - %s (status %d): %s, og ZOZO-filer åpnes bare for å redigeres; filen er ikke åpnet", sti,
+                  UT_StrError(*feil), *feil, hva);
+}
+
+} // namespace
+
 int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift, LC_FILADM** ppFil,
                            int16_t* status)
+{
+    // A stop of the file base while the file is read (a damaged text), or
+    // another program's change of the file meanwhile, refuses this file
+    // with the reason; the program and the base's other files go on.
+    LC_Aapningsvakt vakt(*this);
+    int16_t ok = 0;
+    try {
+        ok = AapneSos(filnavn, idxModus, fremdrift, ppFil, status, vakt);
+    } catch (const CTirboFilFeil&) {
+        if (!vakt.Startet())
+            throw;
+        vakt.MerkStopp();
+    }
+    if (!vakt.Startet())
+        return ok;
+    LC_FILADM* pFil = vakt.Fil();
+    // A reading that stopped, or failed with a stop held, refuses the file.
+    const bool avvist = vakt.Stoppet() || (ok == 0 && *status == LC_APNE_LESEFEIL && vakt.Holdt());
+    // What the reading took, looked at once it is done (and at a stop): a
+    // file another program wrote meanwhile is not the text the base read.
+    const bool endret = (ok == 1 || *status == LC_APNE_LESEFEIL || avvist) && vakt.Endret();
+    if (!avvist && !endret) {
+        // Stops the base got over (an index not taken) are told as ever.
+        vakt.Fortell();
+        if (ok == 1 && *ppFil == pFil) {
+            pFil->bHoldes = true;
+            LI_NoterLenker(pFil);
+        }
+        return ok;
+    }
+    // Nothing of it reaches the file: its record goes (the reading may have
+    // let it go already).
+    if (iBasen(m_pBase.get(), pFil))
+        LC_CloseDatafil(pFil, LC_IDX_SLETT, 0);
+    *ppFil = nullptr;
+    *status = LC_APNE_LESEFEIL;
+    const std::u16string& sti = vakt.Sti();
+    if (endret) {
+        // What the reading met was the other program's doing; the log has it.
+        if (vakt.Holdt())
+            HL_Logg(UT_Fmt(u"%s ble endret av et annet program mens den ble åpnet (lesingen stoppet ved: %s); filen er "
+                           u"ikke åpnet\n",
+                           sti, vakt.Grunn()));
+        LC_Error(1180, u"(LC_OpenSos)",
+                 LC_Melding(u" %s - endret av et annet program mens den ble åpnet; åpne den igjen når det andre "
+                            u"programmet er ferdig med den",
+                            sti));
+    } else if (vakt.Holdt()) {
+        LC_Error(1101, u"(LC_OpenSos)", LC_Melding(u" %s - %s", sti, vakt.Grunn()));
+    }
+    return 0;
+}
+
+int16_t CTirbo::AapneSos(std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift, LC_FILADM** ppFil,
+                         int16_t* status, LC_Aapningsvakt& vakt)
 {
     *ppFil = nullptr;
     if (!m_pBase) {
@@ -212,6 +312,21 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
     LC_Strom strom(UT_OpenFile(sti.c_str(), nullptr, 2, 1, &feil));
     if (!strom && feil == 2 && m_bLagManglende)
         strom.reset(UT_OpenFile(sti.c_str(), nullptr, 2, 0, &feil));
+    // A file the process may not write, or not write beside, is never
+    // opened (the base opens ZOZO files only to edit them), and is refused
+    // at once, saying why. A GML document's work file lies in the base's own
+    // folder.
+    int nektet = 0;
+    const std::u16string ikke = m_bAapnerGml || (!strom && feil != EACCES && feil != EPERM && feil != EROFS)
+                                    ? std::u16string()
+                                    : ikkeSkrivbar(sti, &nektet);
+    if (!ikke.empty()) {
+        strom.reset();
+        *status = static_cast<int16_t>(nektet);
+        LC_Error(1101, u"(LC_OpenSos)", ikke);
+        LC_FrigiFilAdm(pFil);
+        return 0;
+    }
     if (!strom) {
         *status = feil;
         LC_Error(1101, u"(LC_OpenSos)", LC_Melding(u" %s - %s", sti, UT_StrError(feil)));
@@ -219,6 +334,11 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
         return 0;
     }
     m_LeserSti = sti;
+    // From here on the opening watches the file (a GML document's work
+    // file is the base's own, and its opening has its own words for what
+    // fails there).
+    if (!m_bAapnerGml)
+        vakt.Start(::fileno(strom.get()), pFil);
     // What the file is now: the base trusts its index and writes into it
     // only while it stays so.
     UT_LesFilstat(::fileno(strom.get()), &pFil->Kjent);
@@ -258,10 +378,10 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
     *ppFil = pFil;
 
     // The record of the file's links outlives an index this opening deletes
-    // (beside the folder), and the folder it makes takes it in.
+    // (beside the folder), and the folder takes it in once the opening
+    // holds the file.
     if (idxModus == LC_IDX_GJENBRUK) {
         if (LI_OpenRead(pFil) == 0) {
-            LI_NoterLenker(pFil);
             LC_OppdaterFellesKoordsys();
             m_pBase->ucOmrCachet = 0;
             // The lines left out when the index was made are still missing.
@@ -296,7 +416,6 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
         return 0;
     }
     LN_InitNavn(&pFil->Navnetabell);
-    LI_NoterLenker(pFil);
     if (st == LC_APNE_NY)
         return 1;
 
@@ -306,10 +425,12 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
         ModusVakt modus(m_sGavloModus, 1);
         pFil->sLeseFlagg = 0;
         InnlesingVakt innlesing(pFil);
+        vakt.Lesing();
         try {
             lest = LO_InklSos(pFil, fremdrift) != 0;
         } catch (const CTirboFilFeil&) {
-            // Reported where it happened.
+            // Reported where it happened, or held: the opening tells why.
+            vakt.MerkStopp();
             lest = false;
         }
     }

@@ -21,18 +21,6 @@
 #include "UT_Tall.h"
 #include "UT_Tekst.h"
 
-namespace {
-
-// A pair the transformation failed for (told): rounded where it is, by the
-// unit alone.
-void avrundetAlene(double enhet, double& n, double& a)
-{
-    n = LB_FraEnheter(LB_TilEnheter(n, enhet, 0.0), enhet, 0.0);
-    a = LB_FraEnheter(LB_TilEnheter(a, enhet, 0.0), enhet, 0.0);
-}
-
-} // namespace
-
 void CTirbo::HuskLagret()
 {
     if (m_pAktGrt)
@@ -244,7 +232,8 @@ void CTirbo::LC_MeldTransFeil(LC_FILADM* pFil, int16_t feil, double nord, double
                    feil, nord, ost, static_cast<int>(fra), static_cast<int>(til), aarsak, pFil->Navn));
 }
 
-bool CTirbo::TekstensTall(LC_FILADM* pFil, double enhet, double& n, double& a, double& tn, double& ta)
+bool CTirbo::TekstensTall(LC_FILADM* pFil, double enhet, double& n, double& a, double& tn, double& ta,
+                          const double* naer, int16_t* feilUt)
 {
     const LC_TRANSPAR& tp = pFil->TransPar;
     const bool trans = LB_Transformeres(pFil);
@@ -287,16 +276,9 @@ bool CTirbo::TekstensTall(LC_FILADM* pFil, double enhet, double& n, double& a, d
     };
     // Where the library cannot put the pair back (outside its range in that
     // direction, though it reads the file's numbers there): the value that
-    // reads as the pair, by Newton's method on the reading alone from the
-    // middle of the file's area.
-    const auto somLesesSom = [&](double& vn, double& va) {
-        const double* o = pFil->HodeOmr;
-        for (int i = 0; i < 4; ++i)
-            if (!(std::fabs(o[i]) < OMR_MANGLER))
-                return false;
-        if (o[0] > o[2] || o[1] > o[3])
-            return false;
-        double yn = (o[1] + o[3]) / 2.0, ya = (o[0] + o[2]) / 2.0;
+    // reads as the pair, by Newton's method on the reading alone from a
+    // value of the file's (north, east).
+    const auto somLesesSom = [&](double yn, double ya, double& vn, double& va) {
         const double h = 1000.0 * enhet;
         for (int k = 0; k < 30; ++k) {
             double bn = 0, ba = 0, nn = 0, na = 0, an = 0, aa = 0;
@@ -317,21 +299,53 @@ bool CTirbo::TekstensTall(LC_FILADM* pFil, double enhet, double& n, double& a, d
         }
         return false;
     };
+    // An area (min east, min north, max east, max north) that is one.
+    const auto helt = [](const double* o, double grense) {
+        for (int i = 0; i < 4; ++i)
+            if (!(std::fabs(o[i]) < grense))
+                return false;
+        return o[0] <= o[2] && o[1] <= o[3];
+    };
+    // The search, from the nearest start known: a point of the same group,
+    // the middle of the head's area (the file's numbers), then the middle
+    // and the corners of the file's area as the base has it (from its
+    // groups where the head has none) where the inverse takes them.
+    const auto sok = [&](double& vn, double& va) {
+        if (naer && somLesesSom(naer[0], naer[1], vn, va))
+            return true;
+        const double* o = pFil->HodeOmr;
+        if (helt(o, OMR_MANGLER) && somLesesSom((o[1] + o[3]) / 2.0, (o[0] + o[2]) / 2.0, vn, va))
+            return true;
+        const double* r = pFil->Omr;
+        if (!helt(r, LC_OMR_TOM_MIN))
+            return false;
+        const double steder[5][2] = {
+            {(r[1] + r[3]) / 2.0, (r[0] + r[2]) / 2.0}, {r[1], r[0]}, {r[3], r[0]}, {r[3], r[2]}, {r[1], r[2]}};
+        for (const auto& s : steder) {
+            double fn = 0.0, fa = 0.0;
+            if (tilFilen(s[0], s[1], fn, fa) <= 0 && somLesesSom(fn, fa, vn, va))
+                return true;
+        }
+        return false;
+    };
     double fn = 0.0, fa = 0.0;
     const int16_t feil = tilFilen(n, a, fn, fa);
-    if (feil > 0 && !(annetSys && somLesesSom(fn, fa))) {
-        tn = LB_TilEnheter(fn, enhet, tp.Origo_n);
-        ta = LB_TilEnheter(fa, enhet, tp.Origo_e);
-        LC_MeldTransFeil(pFil, feil, n, a, pFil->sIdxKoordsys, tp.Koordsys);
+    if (feil > 0 && !(annetSys && sok(fn, fa))) {
+        if (feilUt)
+            *feilUt = feil;
         return false;
     }
-    tn = LB_TilEnheter(fn, enhet, tp.Origo_n);
-    ta = LB_TilEnheter(fa, enhet, tp.Origo_e);
+    const double un = LB_TilEnheter(fn, enhet, tp.Origo_n), ua = LB_TilEnheter(fa, enhet, tp.Origo_e);
     double ln = 0.0, la = 0.0;
-    const int16_t feilLest = lest(tn, ta, ln, la);
-    if (feilLest > 0) {
-        LC_MeldTransFeil(pFil, feilLest, fn, fa, tp.Koordsys, pFil->sIdxKoordsys);
-    } else if (ln != n || la != a) {
+    // Numbers the reading cannot take read as no point at all.
+    if (const int16_t feilLest = lest(un, ua, ln, la); feilLest > 0) {
+        if (feilUt)
+            *feilUt = feilLest;
+        return false;
+    }
+    tn = un;
+    ta = ua;
+    if (ln != n || la != a) {
         // The round trip is off here by a unit or so (far from the zones'
         // meridians), and off by nearly as much at the numbers that gave
         // the pair, where there are such: these numbers corrected by what
@@ -354,20 +368,87 @@ bool CTirbo::TekstensTall(LC_FILADM* pFil, double enhet, double& n, double& a, d
     return true;
 }
 
+int32_t CTirbo::BufferensTekstTall(LC_FILADM* pFil, double enhet, std::vector<double>& tall, std::vector<double>* lest,
+                                   int16_t& feil)
+{
+    const LC_TRANSPAR& tp = pFil->TransPar;
+    const int32_t ant = m_AktBgr.lNr >= 0 && m_pAktGrt ? m_pAktGrt->lAntPkt : 0;
+    tall.assign(2 * static_cast<size_t>(ant), 0.0);
+    if (lest)
+        lest->assign(2 * static_cast<size_t>(ant), 0.0);
+    std::vector<bool> funnet(static_cast<size_t>(ant), false);
+    // Point i's numbers, searched for from the file's value at naer where
+    // the inverse fails.
+    const auto finn = [&](int32_t i, const double* naer, int16_t& f) {
+        double n = m_pNord[i], a = m_pOst[i], tn = 0.0, ta = 0.0;
+        if (!TekstensTall(pFil, enhet, n, a, tn, ta, naer, &f))
+            return false;
+        const size_t k = 2 * static_cast<size_t>(i);
+        tall[k] = tn;
+        tall[k + 1] = ta;
+        if (lest) {
+            (*lest)[k] = n;
+            (*lest)[k + 1] = a;
+        }
+        funnet[static_cast<size_t>(i)] = true;
+        return true;
+    };
+    const auto verdi = [&](int32_t j, double* v) {
+        v[0] = LB_FraEnheter(tall[2 * static_cast<size_t>(j)], enhet, tp.Origo_n);
+        v[1] = LB_FraEnheter(tall[2 * static_cast<size_t>(j) + 1], enhet, tp.Origo_e);
+    };
+    // In order, each searched for from the one before where it must be;
+    // then those before the first found, from the nearest found.
+    double naer[2] = {};
+    bool harNaer = false;
+    int32_t forst = -1;
+    for (int32_t i = 0; i < ant; ++i) {
+        int16_t f = 0;
+        if (finn(i, harNaer ? naer : nullptr, f)) {
+            verdi(i, naer);
+            harNaer = true;
+        } else {
+            feil = f;
+            if (forst < 0)
+                forst = i;
+        }
+    }
+    if (forst < 0)
+        return -1;
+    for (int32_t i = forst; i < ant; ++i) {
+        if (funnet[static_cast<size_t>(i)])
+            continue;
+        int32_t j = -1;
+        for (int32_t d = 1; d < ant && j < 0; ++d)
+            if (i + d < ant && funnet[static_cast<size_t>(i + d)])
+                j = i + d;
+            else if (i - d >= 0 && funnet[static_cast<size_t>(i - d)])
+                j = i - d;
+        int16_t f = feil;
+        if (j >= 0)
+            verdi(j, naer);
+        if (j < 0 || !finn(i, naer, f)) {
+            feil = f;
+            LC_MeldTransFeil(pFil, feil, m_pNord[i], m_pOst[i], pFil->sIdxKoordsys, tp.Koordsys);
+            return i;
+        }
+    }
+    return -1;
+}
+
+std::u16string CTirbo::IkkeITekstensTall(LC_FILADM* pFil, int32_t i, int16_t feil)
+{
+    return UT_Fmt(u"%s kan ikke skrives i filens koordinatsystem (KOORDSYS %d): ingen koordinat der leses som "
+                  u"punkt %d (N:%.3f Ø:%.3f i KOORDSYS %d); transformasjonen dit gir feil nr. %hd, og koordinaten "
+                  u"finnes heller ikke ut fra gruppens andre punkter eller filens område",
+                  GruppeNavn(), static_cast<int>(pFil->TransPar.Koordsys), static_cast<int>(i + 1),
+                  m_pNord[i], m_pOst[i], static_cast<int>(pFil->sIdxKoordsys), feil);
+}
+
 bool CTirbo::TilTekstensTall(LC_FILADM* pFil, double enhet, double& n, double& a)
 {
     const LC_TRANSPAR& tp = pFil->TransPar;
     const bool trans = LB_Transformeres(pFil);
-    if (trans && enhet > 0.0) {
-        double tn = 0.0, ta = 0.0;
-        if (TekstensTall(pFil, enhet, n, a, tn, ta)) {
-            n = LB_FraEnheter(tn, enhet, tp.Origo_n);
-            a = LB_FraEnheter(ta, enhet, tp.Origo_e);
-            return true;
-        }
-        avrundetAlene(enhet, n, a);
-        return false;
-    }
     if (trans && tp.Koordsys != pFil->sIdxKoordsys) {
         int16_t mal = tp.Koordsys, feil = 0;
         double n2 = n, a2 = a;
@@ -390,14 +471,14 @@ bool CTirbo::TilTekstensTall(LC_FILADM* pFil, double enhet, double& n, double& a
     return true;
 }
 
-void CTirbo::KlargjorKoordinater()
+bool CTirbo::KlargjorKoordinater(int32_t* punkt, int16_t* feilUt)
 {
     LC_FILADM* pFil = m_AktBgr.pFil;
     LC_GRTAB_LINJE* g = m_pAktGrt;
     if (m_AktBgr.lNr < 0 || !g)
-        return;
+        return true;
     if ((g->usInfo & GI_READ_ONLY) && m_sGavloModus <= 1)
-        return;
+        return true;
     int16_t hvor = 2;
     double enhet = 0.0, enhetH = 0.0, enhetD = 0.0;
     LC_GetCurEnhet(pFil, &hvor, &enhet, &enhetH, &enhetD);
@@ -423,14 +504,23 @@ void CTirbo::KlargjorKoordinater()
         // Each point becomes the pair a read of the numbers LB_WGru writes
         // gives: in the file's own system (and from seconds to degrees) and
         // back as LB_RGru reads it.
-        for (int32_t i = 0; i < ant; ++i) {
-            double n = nord[i], a = ost[i], tn = 0.0, ta = 0.0;
-            if (!trans)
-                TilTekstensTall(pFil, enhet, n, a);
-            else if (!TekstensTall(pFil, enhet, n, a, tn, ta))
-                avrundetAlene(enhet, n, a);
-            nord[i] = n;
-            ost[i] = a;
+        if (!trans) {
+            for (int32_t i = 0; i < ant; ++i)
+                TilTekstensTall(pFil, enhet, nord[i], ost[i]);
+        } else {
+            std::vector<double> tall, lest;
+            int16_t feil = 0;
+            if (const int32_t i = BufferensTekstTall(pFil, enhet, tall, &lest, feil); i >= 0) {
+                if (punkt)
+                    *punkt = i;
+                if (feilUt)
+                    *feilUt = feil;
+                return false;
+            }
+            for (int32_t i = 0; i < ant; ++i) {
+                nord[i] = lest[2 * static_cast<size_t>(i)];
+                ost[i] = lest[2 * static_cast<size_t>(i) + 1];
+            }
         }
     }
     LC_PUNKT* pkt = m_pPunkt.get();
@@ -439,6 +529,7 @@ void CTirbo::KlargjorKoordinater()
         for (int32_t i = 0; i < ant; ++i)
             if (pkt[i].dHoyde != LC_INGEN_VERDI)
                 pkt[i].dHoyde = LB_HoydeFraEnheter(LB_HoydeTilEnheter(pkt[i].dHoyde, he), he);
+    return true;
 }
 
 void CTirbo::BufferIEgetSystem()
@@ -451,12 +542,31 @@ void CTirbo::BufferIEgetSystem()
     LC_GetCurEnhet(pFil, &hvor, &enhet, nullptr, nullptr);
     double* ost = m_pOst.get();
     double* nord = m_pNord.get();
-    for (int32_t i = 0; i < m_pAktGrt->lAntPkt; ++i)
-        TilTekstensTall(pFil, enhet, nord[i], ost[i]);
+    const int32_t ant = m_pAktGrt->lAntPkt;
+    if (enhet > 0.0) {
+        std::vector<double> tall;
+        int16_t feil = 0;
+        if (const int32_t i = BufferensTekstTall(pFil, enhet, tall, nullptr, feil); i >= 0) {
+            // Its points stay the base's: what is made of them is not
+            // written.
+            if (m_EgetSystemAvvist.empty())
+                m_EgetSystemAvvist = IkkeITekstensTall(pFil, i, feil);
+        } else {
+            const LC_TRANSPAR& tp = pFil->TransPar;
+            for (int32_t i = 0; i < ant; ++i) {
+                nord[i] = LB_FraEnheter(tall[2 * static_cast<size_t>(i)], enhet, tp.Origo_n);
+                ost[i] = LB_FraEnheter(tall[2 * static_cast<size_t>(i) + 1], enhet, tp.Origo_e);
+            }
+        }
+    } else {
+        for (int32_t i = 0; i < ant; ++i)
+            TilTekstensTall(pFil, enhet, nord[i], ost[i]);
+    }
     m_bBufferEgetSystem = true;
 }
 
-CTirbo::EgetSystem::EgetSystem(CTirbo& t, LC_FILADM* pFil) : m_t(t), m_pForrige(t.m_pEgetSystem)
+CTirbo::EgetSystem::EgetSystem(CTirbo& t, LC_FILADM* pFil)
+    : m_t(t), m_pForrige(t.m_pEgetSystem), m_ForrigeAvvist(std::exchange(t.m_EgetSystemAvvist, {}))
 {
     m_t.m_pEgetSystem = pFil;
 }
@@ -464,10 +574,20 @@ CTirbo::EgetSystem::EgetSystem(CTirbo& t, LC_FILADM* pFil) : m_t(t), m_pForrige(
 CTirbo::EgetSystem::~EgetSystem()
 {
     m_t.m_pEgetSystem = m_pForrige;
+    // What an outer one saw first stays first; the outermost forgets.
+    if (!m_ForrigeAvvist.empty())
+        m_t.m_EgetSystemAvvist = std::move(m_ForrigeAvvist);
+    else if (!m_pForrige)
+        m_t.m_EgetSystemAvvist.clear();
     // The buffer's points are not the base's: the next read takes the
     // group again from its record.
     if (m_t.m_pEgetSystem != m_t.m_AktBgr.pFil)
         m_t.GlemEgetSystem();
+}
+
+const std::u16string& CTirbo::EgetSystem::Avvist() const
+{
+    return m_t.m_EgetSystemAvvist;
 }
 
 void CTirbo::GlemEgetSystem()
@@ -573,14 +693,28 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
     // where every road that rewrites a group comes.
     if (AvvisDelvisLest(u"(LC_WxGr)"))
         return 0;
+    // A point that none of the file's numbers read as would be written in
+    // another system's: nothing is written, and the group is as the file
+    // has it (a new one is not there).
+    int32_t ikkeLest = -1;
+    int16_t transFeil = 0;
+    if (!hode && !KlargjorKoordinater(&ikkeLest, &transFeil)) {
+        LC_Error(1166, u"(LC_WxGr)",
+                 UT_Fmt(u"%s: %s.\nEndringen er ikke lagret, og gruppen er som i filen.", pFil->Navn,
+                        IkkeITekstensTall(pFil, ikkeLest, transFeil)));
+        m_bAvvisningMeldt = true;
+        if (g->n64RbPos >= 0)
+            LesPost(m_AktBgr, true);
+        else
+            LC_GruppeIkkeDer(pFil, m_AktBgr.lNr);
+        return 0;
+    }
     if (m_sEndret == 2)
         LC_SetGavloFlagg(LC_FLAGG_ENDRET);
     m_sEndret = 0;
 
     if (hode)
         LO_OppdaterFraHode(pFil);
-    else
-        KlargjorKoordinater();
     // A name line changed since the text was read (or written): the text's
     // own is remembered until the text is written, for its old place is
     // known by it. The text's is the one read from it, or the stored
@@ -763,7 +897,12 @@ void CTirbo::AvvisGmlEndring(LC_FILADM* pFil, int32_t nr)
         LesFraTeksten(pFil, nr);
         return;
     }
-    // Never in the file: the group is not there.
+    LC_GruppeIkkeDer(pFil, nr);
+}
+
+void CTirbo::LC_GruppeIkkeDer(LC_FILADM* pFil, int32_t nr)
+{
+    LC_GRTAB_LINJE* g = LI_GetGrt(pFil, nr);
     g->sAntGi = 0;
     g->lAntPkt = 0;
     g->usInfo |= GI_SLETTA;

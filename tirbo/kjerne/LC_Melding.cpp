@@ -5,6 +5,7 @@
 
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
+#include "LC_Aapningsvakt.h"
 #include "UT_Tekst.h"
 
 CTirboMsgHandler::CTirboMsgHandler() = default;
@@ -156,6 +157,9 @@ constexpr Melding MELDINGER[] = {
     // write to it (a crash, a failed write-back), to be written at its close.
     {179, 2, u"Endringene som ikke ble skrevet til filen sist den var åpen, er tatt vare på og skrives dit når den "
              u"lukkes:"},
+    // A file another program changed while it was opened: not opened, and
+    // why; the file is as that program left it, to be opened again.
+    {180, 3, u"Åpningsfeil på:"},
 };
 
 } // namespace
@@ -179,6 +183,10 @@ int16_t LC_GetFeilmelding(int16_t nr, const char16_t** tekst)
 
 void CTirbo::LC_Error(int16_t nr, std::u16string_view etikett, std::u16string_view tekst)
 {
+    // A fatal message while a file is opened refuses that file (its
+    // opening says why), not the program.
+    if (m_pAapningsvakt && m_pAapningsvakt->Hold(nr, etikett, tekst))
+        return;
     if (m_pMsgHandler && m_pMsgHandler->m_ucError == 1)
         m_pMsgHandler->Error(nr, etikett, tekst);
     else

@@ -441,6 +441,10 @@ struct LC_FILADM {
     bool bNyLenke = false;
     LI_LENKER LenkerNotert;
     bool bLenkerVedSiden = false;
+    // In memory only: the base holds the file (its opening went through).
+    // Only then is the record of its links made: a file that could not be
+    // opened leaves none that was not there.
+    bool bHoldes = false;
     // In memory only: how far the ring buffer's file holds what the base
     // wrote there (or found there at a reopen).
     uint64_t n64RbHelTil = 0;

@@ -1316,11 +1316,12 @@ void CTirbo::LI_LenkerVedAapning(LC_FILADM* pFil, int fd)
         return;
     std::u16string katalog;
     LI_LagIdxKatalog(katalog, pFil, false);
+    const UT_SIDEFIL_EIER eier{st.st_uid, st.st_gid, static_cast<uint32_t>(st.st_mode & 07777)};
     const LI_LENKER_STED sted = LI_LesLenker(katalog, static_cast<uint64_t>(st.st_dev),
-                                             static_cast<uint64_t>(st.st_ino), &pFil->LenkerNotert,
+                                             static_cast<uint64_t>(st.st_ino), eier, &pFil->LenkerNotert,
                                              idxEgne(pFil->Navn));
-    // None, or one of another file: the base meets the file now, and its
-    // names are the user's.
+    // None, one of another file, or one another user could have written:
+    // the base meets the file now, and its names are the user's.
     if (sted == LI_LENKER_STED::Ingen)
         return;
     pFil->bLenkerVedSiden = sted == LI_LENKER_STED::Siden;
@@ -1339,28 +1340,36 @@ void CTirbo::LI_LenkerVedAapning(LC_FILADM* pFil, int fd)
 
 void CTirbo::LI_NoterLenker(LC_FILADM* pFil)
 {
-    if (pFil->ulFilType != LC_FILTYPE_ZOZO || m_bAapnerGml || !pFil->pIdx || pFil->Kjent.storrelse < 0)
+    if (pFil->ulFilType != LC_FILTYPE_ZOZO || m_bAapnerGml || !pFil->bHoldes || !pFil->pIdx ||
+        pFil->Kjent.storrelse < 0)
         return;
     // With more than one name its own, the status the base leaves it in.
     const LI_LENKER naa{pFil->Kjent.dev, pFil->Kjent.ino, pFil->n64LenkerLest,
                         pFil->n64LenkerLest > 1 ? pFil->Kjent.ctidNs : 0};
     if (naa == pFil->LenkerNotert && !pFil->bLenkerVedSiden)
         return;
+    // The record is the owner's of the file at the name, with its rights;
+    // a name that no longer leads to the file the base holds gets none.
+    struct stat st {};
+    if (::stat(UT_TilPath(pFil->Navn).c_str(), &st) != 0 || static_cast<uint64_t>(st.st_dev) != naa.dev ||
+        static_cast<uint64_t>(st.st_ino) != naa.ino)
+        return;
+    const UT_SIDEFIL_EIER eier{st.st_uid, st.st_gid, static_cast<uint32_t>(st.st_mode & 07777)};
     // One that cannot be written leaves the file to be met anew.
-    const LI_LENKER_STED sted = LI_BeholdLenker(pFil->Navn, naa);
+    const LI_LENKER_STED sted = LI_BeholdLenker(pFil->Navn, naa, eier);
     if (sted == LI_LENKER_STED::Ingen)
         return;
     pFil->LenkerNotert = naa;
     pFil->bLenkerVedSiden = sted == LI_LENKER_STED::Siden;
 }
 
-LI_LENKER_STED CTirbo::LI_BeholdLenker(std::u16string_view datafil, const LI_LENKER& l)
+LI_LENKER_STED CTirbo::LI_BeholdLenker(std::u16string_view datafil, const LI_LENKER& l, const UT_SIDEFIL_EIER& fil)
 {
     if (l.antall == 0 || m_bLeser || !m_IdxPath.empty())
         return LI_LENKER_STED::Ingen;
     std::u16string katalog;
     LI_LagIdxKatalog(katalog, datafil, false);
-    return LI_SkrivLenker(katalog, l, idxEgne(datafil));
+    return LI_SkrivLenker(katalog, l, fil, idxEgne(datafil));
 }
 
 bool CTirbo::LI_SaveAdm(LC_FILADM* pFil)

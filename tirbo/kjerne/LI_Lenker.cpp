@@ -32,10 +32,23 @@ int egneVedSiden(int egne)
     return std::max(egne - 1, 0);
 }
 
-bool les(const std::u16string& sti, int egne, LI_LENKER* l)
+// The record's own owner and rights: the file's owner, and the writing
+// of the file's owner alone.
+UT_SIDEFIL_EIER postensEier(const UT_SIDEFIL_EIER& fil)
+{
+    return UT_SIDEFIL_EIER{fil.eier, fil.gruppe, fil.modus & 0644};
+}
+
+// A record no other user than the file's owner could have written.
+bool tiltrodd(const UT_SIDEFIL_EIER& post, const UT_SIDEFIL_EIER& fil)
+{
+    return post.eier == fil.eier && (post.modus & 0022) == 0;
+}
+
+bool les(const std::u16string& sti, int egne, LI_LENKER* l, UT_SIDEFIL_EIER* eier)
 {
     std::string b;
-    if (!UT_LesSidefil(sti, egne, b, 127) || b.back() != '\n')
+    if (!UT_LesSidefil(sti, egne, b, 127, eier) || b.back() != '\n')
         return false;
     char navn[8] = {};
     unsigned long long dev = 0, ino = 0, antall = 0;
@@ -77,31 +90,36 @@ std::u16string LI_LenkerVedSiden(const std::u16string& katalog)
     return mappe.substr(0, start) + u"." + navn + u".lenker";
 }
 
-LI_LENKER_STED LI_LesLenker(const std::u16string& katalog, uint64_t dev, uint64_t ino, LI_LENKER* l, int egne)
+LI_LENKER_STED LI_LesLenker(const std::u16string& katalog, uint64_t dev, uint64_t ino, const UT_SIDEFIL_EIER& fil,
+                            LI_LENKER* l, int egne)
 {
     *l = LI_LENKER{};
     LI_LENKER funnet;
-    if (les(iKatalogen(katalog), egne, &funnet) && funnet.dev == dev && funnet.ino == ino) {
+    UT_SIDEFIL_EIER eier;
+    const auto gjelder = [&] { return funnet.dev == dev && funnet.ino == ino && tiltrodd(eier, fil); };
+    if (les(iKatalogen(katalog), egne, &funnet, &eier) && gjelder()) {
         *l = funnet;
         return LI_LENKER_STED::Katalog;
     }
-    if (les(LI_LenkerVedSiden(katalog), egneVedSiden(egne), &funnet) && funnet.dev == dev && funnet.ino == ino) {
+    if (les(LI_LenkerVedSiden(katalog), egneVedSiden(egne), &funnet, &eier) && gjelder()) {
         *l = funnet;
         return LI_LENKER_STED::Siden;
     }
     return LI_LENKER_STED::Ingen;
 }
 
-LI_LENKER_STED LI_SkrivLenker(const std::u16string& katalog, const LI_LENKER& l, int egne)
+LI_LENKER_STED LI_SkrivLenker(const std::u16string& katalog, const LI_LENKER& l, const UT_SIDEFIL_EIER& fil, int egne)
 {
+    const UT_SIDEFIL_EIER eier = postensEier(fil);
     if (staar(katalog)) {
-        if (!UT_SkrivSidefil(iKatalogen(katalog), tekst(l), egne, true))
+        if (!UT_SkrivSidefil(iKatalogen(katalog), tekst(l), egne, true, &eier))
             return LI_LENKER_STED::Ingen;
         LI_FjernLenkerVedSiden(katalog, egne);
         return LI_LENKER_STED::Katalog;
     }
-    return UT_SkrivSidefil(LI_LenkerVedSiden(katalog), tekst(l), egneVedSiden(egne), true) ? LI_LENKER_STED::Siden
-                                                                                          : LI_LENKER_STED::Ingen;
+    return UT_SkrivSidefil(LI_LenkerVedSiden(katalog), tekst(l), egneVedSiden(egne), true, &eier)
+               ? LI_LENKER_STED::Siden
+               : LI_LENKER_STED::Ingen;
 }
 
 void LI_FjernLenkerVedSiden(const std::u16string& katalog, int egne)
@@ -118,6 +136,7 @@ void LI_FlyttLenkerUt(const std::u16string& katalog, int egne)
     // Where one rename cannot move it (the folder on a disk of its own), it
     // is written anew beside.
     LI_LENKER l;
-    if (les(fra, egne, &l))
-        (void)UT_SkrivSidefil(til, tekst(l), egneVedSiden(egne), true);
+    UT_SIDEFIL_EIER eier;
+    if (les(fra, egne, &l, &eier))
+        (void)UT_SkrivSidefil(til, tekst(l), egneVedSiden(egne), true, &eier);
 }

@@ -22,9 +22,14 @@
 // link, and one that does not name the file at the name is none. A record
 // can only make the base take fewer names as the file's own than the file
 // has (and copy the file at its first write), never more than a first
-// meeting would.
+// meeting would. It is the file's owner's, with the file's rights less the
+// writing of the group and of others, whatever the process's mask: a
+// record another user could have written (its owner not the file's, or
+// others given its writing) is none, and is made anew.
 #include <cstdint>
 #include <string>
+
+#include "UT_Sidefil.h"
 
 struct LI_LENKER {
     uint64_t dev = 0;
@@ -39,13 +44,16 @@ enum class LI_LENKER_STED : uint8_t { Ingen, Katalog, Siden };
 
 // The record beside the index folder katalog (ending in '/').
 std::u16string LI_LenkerVedSiden(const std::u16string& katalog);
-// The record that names the file dev/ino: the index folder's (whose last
-// egne folders are the file base's), else the one beside it; l gets it, or
-// none.
-LI_LENKER_STED LI_LesLenker(const std::u16string& katalog, uint64_t dev, uint64_t ino, LI_LENKER* l, int egne = 1);
+// The record that names the file dev/ino, owned as fil says (its owner and
+// rights): the index folder's (whose last egne folders are the file
+// base's), else the one beside it; l gets it, or none.
+LI_LENKER_STED LI_LesLenker(const std::u16string& katalog, uint64_t dev, uint64_t ino, const UT_SIDEFIL_EIER& fil,
+                            LI_LENKER* l, int egne = 1);
 // Written into the folder while it stands (one left beside it then goes),
-// else beside it; Ingen when it could not be.
-LI_LENKER_STED LI_SkrivLenker(const std::u16string& katalog, const LI_LENKER& l, int egne = 1);
+// else beside it, for the file owned as fil says; Ingen when it could not
+// be.
+LI_LENKER_STED LI_SkrivLenker(const std::u16string& katalog, const LI_LENKER& l, const UT_SIDEFIL_EIER& fil,
+                              int egne = 1);
 // Before the folder is removed: its record, where it has one, moved beside it.
 void LI_FlyttLenkerUt(const std::u16string& katalog, int egne = 1);
 // A record beside a folder that holds one (left by a writer killed as it

@@ -18,6 +18,7 @@
 
 #include "CLasLeser.h"
 #include "CTirbo.h"
+#include "UT_Journal.h"
 #include "CTirboTjenester.h"
 #include "CTirboTransformasjon.h"
 #include "Epsg.h"
@@ -270,6 +271,7 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
     // The entry before this group's: entries stay where they are made.
     LC_GRTAB_LINJE* forrige = nullptr;
     for (;;) {
+        UT_LeseSteg();
         if (pFil->sAccess == 2 && !plassMeldt && pFil->lAntGr % PLASS_INTERVALL == 0) {
             uint64_t ledig = 0;
             if (UT_LedigPlass(sti.c_str(), &ledig) == 0 && ledig < LITE_PLASS) {
@@ -383,6 +385,7 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
             break;
         }
     }
+    UT_LeseSteg();
     // The last runs are written during the pass over the surfaces, which
     // waits for them before it reads a record they may hold or reports;
     // the threads' pieces are freed on the writing thread meanwhile.

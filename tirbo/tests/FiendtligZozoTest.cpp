@@ -86,7 +86,7 @@ TEST_F(FiendtligZozo, TextThatIsNoPropertyFailsTheFile)
     for (const auto& c : tilfeller) {
         opptak.Tom();
         EXPECT_EQ(aapne(HODE + c.grupper + ".SLUTT\r\n"), nullptr) << c.navn;
-        EXPECT_TRUE(harMelding(1047)) << c.navn << meldinger();
+        EXPECT_EQ(avvistVed(opptak), 1047) << c.navn << meldinger();
         EXPECT_FALSE(fs::exists(idx("Rb"))) << c.navn;
     }
 }
@@ -112,7 +112,7 @@ TEST_F(FiendtligZozo, SerialNumbersAreReadWholeOrTheFileIsRefused)
         opptak.Tom();
         LC_FILADM* f = aapne(HODE + ".PUNKT " + c.snr + "\r\n..N\xd8\r\n1 2\r\n.SLUTT\r\n");
         EXPECT_EQ(f != nullptr, c.lest) << c.snr;
-        EXPECT_EQ(harMelding(1061), !c.lest) << c.snr;
+        EXPECT_EQ(avvistVed(opptak), c.lest ? 0 : 1061) << c.snr << meldinger();
         if (f)
             t.LC_CloseDatafil(f, LC_IDX_SLETT, 0);
     }

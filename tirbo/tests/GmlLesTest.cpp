@@ -47,6 +47,58 @@ namespace {
 using gmltest::dok;
 using gmltest::medlem;
 
+// Attributes a0="1" a1="1" ... of the count, as a start tag holds them.
+std::string attributter(size_t n)
+{
+    std::string s;
+    for (size_t i = 0; i < n; ++i)
+        s += " a" + std::to_string(i) + "=\"1\"";
+    return s;
+}
+
+// Namespace declarations of the count.
+std::string navnerom(size_t n)
+{
+    std::string s;
+    for (size_t i = 0; i < n; ++i)
+        s += " xmlns:p" + std::to_string(i) + "=\"urn:p:" + std::to_string(i) + "\"";
+    return s;
+}
+
+// The refusal of a start tag with too many attributes: its element and the
+// place of its '<'.
+std::string forMange(const std::string& element, int linje, int kolonne)
+{
+    return "\nElementet " + element + " har flere enn 457 attributter og navneromsdeklarasjoner, så mange navn som en "
+           "fil i basen kan holde; dokumentet leses ikke\nLinje " + std::to_string(linje) + ", kolonne " +
+           std::to_string(kolonne) + "\nInnlesing av fil avbrytes";
+}
+
+// A document of UTF-8 bytes as UTF-16, little-endian with its byte-order
+// mark, its declaration saying so.
+std::string utf16(std::string d)
+{
+    const size_t e = d.find("encoding=\"UTF-8\"");
+    if (e != std::string::npos)
+        d.replace(e, 16, "encoding=\"UTF-16\"");
+    std::u16string u;
+    UT_Utf8TilUnicode(d, u);
+    std::string ut = "\xFF\xFE";
+    for (const char16_t c : u) {
+        ut += static_cast<char>(c & 0xFF);
+        ut += static_cast<char>(c >> 8);
+    }
+    return ut;
+}
+
+std::string erstatt(std::string s, const std::string& fra, const std::string& til)
+{
+    const size_t p = s.find(fra);
+    if (p != std::string::npos)
+        s.replace(p, fra.size(), til);
+    return s;
+}
+
 // The words of a text with one blank between them.
 std::string ord(const std::string& s)
 {
@@ -711,6 +763,23 @@ TEST_F(GmlLes, DokumenterSomIkkeLesesOgPosisjonerSomSerFeilUt)
         {"srsName mangler",
          dok(medlem(R"(<app:A><app:g><gml:LineString><gml:posList srsDimension="3">1 2 3 4 5 6</gml:posList></gml:LineString></app:g></app:A>)")),
          -1, {"srsName mangler", "srsDimension=3"}, {"dimensjon for EPSG er 2"}},
+        // A start tag with more attributes and namespace declarations than
+        // a file can take names for is refused before the parser scans it
+        // (its time would grow with their square), in any encoding; one at
+        // the limit is read.
+        {"starttagg med flere attributter enn en fil kan holde navn for",
+         dok(medlem("<app:F" + attributter(458) + "><app:navn>A</app:navn></app:F>")), -1, {forMange("app:F", 4, 20)},
+         {"Intern feil", "1021", "1168"}},
+        {"rot med flere navneromsdeklarasjoner enn en fil kan holde navn for",
+         erstatt(dok(medlem("<app:F><app:navn>A</app:navn></app:F>")), "gml:id=\"c1\"", "gml:id=\"c1\"" + navnerom(453)),
+         -1, {forMange("gml:FeatureCollection", 2, 1)}, {"Intern feil", "1021", "1168"}},
+        {"starttagg i UTF-16 med flere attributter enn en fil kan holde navn for",
+         utf16(dok(medlem("<app:F><app:navn>\xC3\xA6</app:navn></app:F>") + medlem("<app:F" + attributter(458) + "/>"))),
+         -1, {forMange("app:F", 5, 20)}, {"Intern feil", "1021", "1168"}},
+        {"starttagg med så mange attributter som en fil kan holde navn for",
+         dok(medlem("<app:F" + attributter(457) + "><app:navn>A</app:navn><app:g><gml:Point srsName=\"EPSG:25832\">"
+                    "<gml:pos>600000 6600000</gml:pos></gml:Point></app:g></app:F>")),
+         1, {}, {"1167", "attributter"}},
     };
     int nr = 0;
     for (const Tilfelle& tf : tilfeller) {
@@ -896,6 +965,126 @@ TEST_F(GmlLes, MapServersSkjemaplasseringMedBlanke)
 <gml:featureMember><app:F><app:navn>X</app:navn></app:F></gml:featureMember>
 </gml:FeatureCollection>
 )"));
+    EXPECT_NE(meldinger().find("Feil ved innlesning av skjemaplassering: navnerommet http://www.opengis.net/gml/3.2 "
+                               "har ingen plassering etter seg"),
+              std::string::npos)
+        << meldinger();
+}
+
+// xsi:schemaLocation is read as pairs of a namespace and a location
+// whatever form a namespace has (http, https, urn:, a bare word such as
+// WaterML's wml2dr, a relative path); only a word that plainly is a piece
+// of the URL before it (MapServer's unescaped blanks) goes with that
+// location, and a namespace without a location is told as such.
+TEST(GmlLesHode, SkjemaplasseringerIPar)
+{
+    using Par = std::vector<std::pair<std::u16string, std::u16string>>;
+    struct Tilfelle {
+        const char* navn;
+        std::u16string tekst;
+        Par par;
+        const char16_t* feil; // null: read
+    };
+    const std::u16string fem = u"http://www.opengis.net/om/2.0 http://schemas.opengis.net/om/2.0/observation.xsd "
+                               u"http://www.opengis.net/sampling/2.0 http://schemas.opengis.net/sampling/2.0/samplingFeature.xsd "
+                               u"https://www.opengis.net/waterml/2.0 https://schemas.opengis.net/waterml/2.0/waterml2.xsd "
+                               u"urn:x-app:ns:1 app.xsd "
+                               u"../ns/app ../xsd/app.xsd";
+    const Par femPar = {{u"http://www.opengis.net/om/2.0", u"http://schemas.opengis.net/om/2.0/observation.xsd"},
+                        {u"http://www.opengis.net/sampling/2.0",
+                         u"http://schemas.opengis.net/sampling/2.0/samplingFeature.xsd"},
+                        {u"https://www.opengis.net/waterml/2.0", u"https://schemas.opengis.net/waterml/2.0/waterml2.xsd"},
+                        {u"urn:x-app:ns:1", u"app.xsd"},
+                        {u"../ns/app", u"../xsd/app.xsd"}};
+    const auto med = [](Par p, std::u16string ns, std::u16string lok, size_t hvor) {
+        p.insert(p.begin() + static_cast<std::ptrdiff_t>(hvor), {std::move(ns), std::move(lok)});
+        return p;
+    };
+    const std::u16string dft = u"http://ms/mapserv?SERVICE=WFS&VERSION=1.1.0&REQUEST=DescribeFeatureType&TYPENAME=";
+    const std::vector<Tilfelle> tilfeller = {
+        {"et bart ord", u"wml2dr http://www.opengis.net/waterml-dr/2.0/waterml-dr.xsd " + fem,
+         med(femPar, u"wml2dr", u"http://www.opengis.net/waterml-dr/2.0/waterml-dr.xsd", 0), nullptr},
+        {"et bart ord midt i", u"http://www.opengis.net/om/2.0 http://schemas.opengis.net/om/2.0/observation.xsd wml2dr "
+                               u"http://x/wml2dr.xsd urn:x-app:ns:1 app.xsd",
+         {{u"http://www.opengis.net/om/2.0", u"http://schemas.opengis.net/om/2.0/observation.xsd"},
+          {u"wml2dr", u"http://x/wml2dr.xsd"},
+          {u"urn:x-app:ns:1", u"app.xsd"}},
+         nullptr},
+        {"en relativ sti", u"app ./app.xsd ns/app app2.xsd", {{u"app", u"./app.xsd"}, {u"ns/app", u"app2.xsd"}}, nullptr},
+        {"tomt", u"", {}, nullptr},
+        {"oddetall", u"http://www.opengis.net/om/2.0 observation.xsd http://www.opengis.net/gml/3.2",
+         {{u"http://www.opengis.net/om/2.0", u"observation.xsd"}}, u"http://www.opengis.net/gml/3.2"},
+        {"oddetall med et bart ord sist", u"urn:a a.xsd wml2dr", {{u"urn:a", u"a.xsd"}}, u"wml2dr"},
+        {"MapServers blanke i spørringen",
+         u"http://mapserver.gis.umn.edu/mapserver " + dft + u"ms:vei, ms:sti, ms:gjerde&OUTPUTFORMAT=XMLSCHEMA "
+             u"http://www.opengis.net/wfs http://schemas.opengis.net/wfs/1.1.0/wfs.xsd",
+         {{u"http://mapserver.gis.umn.edu/mapserver", dft + u"ms:vei, ms:sti, ms:gjerde&OUTPUTFORMAT=XMLSCHEMA"},
+          {u"http://www.opengis.net/wfs", u"http://schemas.opengis.net/wfs/1.1.0/wfs.xsd"}},
+         nullptr},
+        {"typer uten prefiks etter komma",
+         u"http://mapserver.gis.umn.edu/mapserver " + dft + u"vei, sti http://www.opengis.net/wfs wfs.xsd",
+         {{u"http://mapserver.gis.umn.edu/mapserver", dft + u"vei, sti"}, {u"http://www.opengis.net/wfs", u"wfs.xsd"}},
+         nullptr},
+        {"blank i tjenestens adresse",
+         u"http://mapserver.gis.umn.edu/mapserver http://127.0.0.1/kart tjener/mapserv?SERVICE=WFS&TYPENAME=gjerde "
+         u"http://www.opengis.net/wfs wfs.xsd",
+         {{u"http://mapserver.gis.umn.edu/mapserver", u"http://127.0.0.1/kart tjener/mapserv?SERVICE=WFS&TYPENAME=gjerde"},
+          {u"http://www.opengis.net/wfs", u"wfs.xsd"}},
+         nullptr},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        GmlLesHode h;
+        h.LeggTilNavnerom(u"ms", u"http://mapserver.gis.umn.edu/mapserver");
+        std::u16string hvorfor;
+        EXPECT_EQ(h.LeggTilSkjemaplasseringer(t.tekst, &hvorfor), t.feil == nullptr);
+        EXPECT_EQ(h.skjema, t.par);
+        if (t.feil) {
+            EXPECT_EQ(hvorfor, u"navnerommet " + std::u16string(t.feil) +
+                                   u" har ingen plassering etter seg (xsi:schemaLocation er par av navnerom og plassering)");
+        }
+    }
+}
+
+// The same in documents read: WaterML's answer of six pairs, one of them a
+// namespace without a scheme, and a document of two points that GDAL reads
+// with such a pair added, are read with every pair in the head.
+TEST_F(GmlLes, SkjemaplasseringMedNavneromUtenSkjema)
+{
+    const std::string plassering =
+        "http://www.opengis.net/waterml/2.0 http://schemas.opengis.net/waterml/2.0/waterml2.xsd "
+        "wml2dr http://www.opengis.net/waterml-dr/2.0/waterml-dr.xsd "
+        "http://www.opengis.net/om/2.0 http://schemas.opengis.net/om/2.0/observation.xsd "
+        "urn:x-app:ns:1 https://example.org/app.xsd "
+        "../ns/app ../xsd/app.xsd "
+        "http://www.opengis.net/gml/3.2 http://schemas.opengis.net/gml/3.2.1/gml.xsd";
+    const std::string punkt = R"(<app:P gml:id="p%"><app:navn>P%</app:navn><app:g><gml:Point gml:id="g%" srsName="urn:ogc:def:crs:EPSG::25832"><gml:pos>600000 660000%</gml:pos></gml:Point></app:g></app:P>)";
+    const auto med = [&](int i) {
+        std::string p = punkt;
+        for (size_t k; (k = p.find('%')) != std::string::npos;)
+            p.replace(k, 1, std::to_string(i));
+        return medlem(p);
+    };
+    const std::string d = erstatt(dok(med(1) + med(2)), "gml:id=\"c1\"",
+                                  "gml:id=\"c1\"\n  xsi:schemaLocation=\"" + plassering + "\"");
+    ASSERT_TRUE(aapne(d)) << meldinger();
+    EXPECT_EQ(lestGrupper, 2);
+    const int gdal = ogrAntall(sti);
+    if (gdal >= 0) {
+        EXPECT_EQ(gdal, 2);
+    }
+    const std::string hode = gruppe(0);
+    for (size_t a = 0; a < plassering.size();) {
+        const size_t b = plassering.find(' ', a);
+        const size_t c = plassering.find(' ', b + 1);
+        const std::string ns = plassering.substr(a, b - a), lok = plassering.substr(b + 1, c - b - 1);
+        EXPECT_NE(hode.find(".....NS \"" + ns + "\"|.....XSD \"" + lok + "\""), std::string::npos) << ns << "\n" << hode;
+        a = c == std::string::npos ? plassering.size() : c + 1;
+    }
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+    // An odd count is told as before.
+    opptak.Tom();
+    EXPECT_FALSE(aapne(erstatt(d, " http://schemas.opengis.net/gml/3.2.1/gml.xsd", "")));
     EXPECT_NE(meldinger().find("Feil ved innlesning av skjemaplassering: navnerommet http://www.opengis.net/gml/3.2 "
                                "har ingen plassering etter seg"),
               std::string::npos)

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -377,6 +378,17 @@ TEST(GmlTallform, SkrevetTallIElementetsForm)
         {"1.5E5 6600000", "150001.000", "1.5E5", "1.50001E5"},
         {"1.5E5 6600000", "6600001.000", "6600000", "6600001"},
         {"1.5E5 6600000", "150001.000", "", "150001"},
+        // The decimals the element's numbers share, at least: zeros after
+        // the writer's last digit, and none of the writer's digits lost.
+        {"262010.2500 6650000.1250", "262010.500", "", "262010.5000"},
+        {"262010.2500 6650000.1250", "6650000.125", "6650000.1250", "6650000.1250"},
+        {"262010.25 6650000.12", "262010.375", "", "262010.375"},
+        {"262010 6650000", "262010.500", "", "262010.5"},
+        {"10.12345678 63.12345678", "10.123456", "", "10.12345600"},
+        {"-10.12345678 63.12345678", "-10.123459", "", "-10.12345900"},
+        {"10.123456789 63.123456789", "63.123457", "", "63.123457000"},
+        {"10.123456789 63.123456789", "63.000000", "", "63.000000000"},
+        {"600000.5 +6600000.25", "6600001.500", "+6600000.25", "+6600001.5"},
         {"NaN 600000.5 NaN", "600001.500", "", "600001.5"},
         {"INF 600000.5", "600001.500", "", "600001.500"},
         {"", "600001.500", "", "600001.500"},
@@ -1078,6 +1090,85 @@ TEST_F(GmlTilbake, NyttObjektIFeatureMembers)
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
 }
 
+// The ids of new features follow the form the document gives the features
+// of their type and those features' geometries: its prefix and the next
+// number past the highest, padded as the document pads, never an id the
+// document has already (another type's among them); where the ids of the
+// type share no form (UUIDs, a mix) the writer's own form stays.
+TEST_F(GmlTilbake, NyeIderFolgerDokumentetsForm)
+{
+    struct Tilfelle {
+        const char* navn;
+        // The document's huts: feature id and point id; and what stands
+        // beside them.
+        std::vector<std::pair<std::string, std::string>> hytter;
+        std::string annet;
+        // The ids the two new huts get.
+        std::vector<std::pair<std::string, std::string>> nye;
+    };
+    const std::string sti1 = R"(<app:Sti gml:id="s1"><app:navn>S</app:navn><app:linje><gml:LineString gml:id="sl1"><gml:posList>0 0 1 1</gml:posList></gml:LineString></app:linje></app:Sti>)";
+    const std::vector<Tilfelle> tilfeller = {
+        {"h1..h3 og hp1..hp3", {{"h1", "hp1"}, {"h2", "hp2"}, {"h3", "hp3"}}, sti1, {{"h4", "hp4"}, {"h5", "hp5"}}},
+        {"Hytte.10 og Punkt.10", {{"Hytte.10", "Punkt.10"}, {"Hytte.11", "Punkt.11"}}, sti1,
+         {{"Hytte.12", "Punkt.12"}, {"Hytte.13", "Punkt.13"}}},
+        {"nuller foran", {{"h008", "hp08"}, {"h009", "hp09"}}, sti1, {{"h010", "hp10"}, {"h011", "hp11"}}},
+        {"én hytte", {{"h7", "hp7"}}, sti1, {{"h8", "hp8"}, {"h9", "hp9"}}},
+        // The next number of the huts is another type's id: passed over.
+        {"neste er tatt av en annen type", {{"h1", "hp1"}, {"h2", "hp2"}},
+         R"(<app:Sti gml:id="h3"><app:navn>S</app:navn><app:linje><gml:LineString gml:id="hp3"><gml:posList>0 0 1 1</gml:posList></gml:LineString></app:linje></app:Sti>)",
+         {{"h4", "hp4"}, {"h5", "hp5"}}},
+        // The next number stands on an element inside a hut, no feature
+        // or geometry of the table's.
+        {"neste står inne i en hytte", {{"h1", "hp1"}, {"h2", "hp2"}},
+         R"(<app:Hytte gml:id="h9"><app:navn>T</app:navn><app:eier><app:Person gml:id="h10"><app:navn>Ola</app:navn></app:Person></app:eier><app:plass><gml:Point gml:id="hp10"><gml:pos>1 1</gml:pos></gml:Point></app:plass></app:Hytte>)",
+         {{"h11", "hp11"}, {"h12", "hp12"}}},
+        {"UUID", {{"_6f1c2a9e-0d4b-4c1e-9a3f-2b7e5d8c1a04", "_0e9d7c5b-3a1f-4e2d-8c6b-9f4a2e1d7c33"},
+                  {"_b8e4d2c1-7f3a-4b5e-a1d9-6c2f8e0b3a57", "_5a3c1e9f-2d7b-4f6a-b8e2-1c9d4a7f0e62"}},
+         sti1, {{"Hytte.4", "PNT.1"}, {"Hytte.5", "PNT.2"}}},
+        {"én hytte med UUID", {{"_6f1c2a9e-0d4b-4c1e-9a3f-2b7e5d8c1a04", "_0e9d7c5b-3a1f-4e2d-8c6b-9f4a2e1d7c33"}},
+         sti1, {{"Hytte.3", "PNT.1"}, {"Hytte.4", "PNT.2"}}},
+        {"blandet", {{"h1", "hp1"}, {"Hytte.2", "PNT.9"}, {"_6f1c2a9e-0d4b", "_0e9d7c5b-3a1f"}}, sti1,
+         {{"Hytte.5", "PNT.1"}, {"Hytte.6", "PNT.2"}}},
+    };
+    for (const Tilfelle& c : tilfeller) {
+        SCOPED_TRACE(c.navn);
+        std::string innhold;
+        int n = 0;
+        for (const auto& [objekt, punkt] : c.hytter) {
+            ++n;
+            innhold += medlem("<app:Hytte gml:id=\"" + objekt + "\"><app:navn>H" + std::to_string(n) +
+                              "</app:navn><app:plass><gml:Point gml:id=\"" + punkt + "\"><gml:pos>" +
+                              std::to_string(10 * n) + " 5</gml:pos></gml:Point></app:plass></app:Hytte>");
+        }
+        innhold += medlem(c.annet);
+        fs::remove_all(tmp / "_idx_ider_gml");
+        ASSERT_TRUE(aapne(dok("EPSG:25833", innhold), "ider.gml")) << meldinger();
+        nyttPunkt(u"Hytte", u"Ny1", 500.0, 500.0);
+        nyttPunkt(u"Hytte", u"Ny2", 600.0, 600.0);
+        ASSERT_FALSE(HasFatalFailure());
+        lukkOgAapne();
+        const std::string d = lesFil(sti);
+        EXPECT_TRUE(xmllint()) << lesFil(tmp / "xmllint.txt.err") << d;
+        for (size_t i = 0; i < c.nye.size(); ++i) {
+            const std::regex ny("<app:Hytte gml:id=\"([^\"]*)\">\\s*<app:navn>Ny" + std::to_string(i + 1) +
+                                "</app:navn>\\s*<app:plass><gml:Point gml:id=\"([^\"]*)\"");
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(d, m, ny)) << d;
+            EXPECT_EQ(m[1].str(), c.nye[i].first) << d;
+            EXPECT_EQ(m[2].str(), c.nye[i].second) << d;
+        }
+        // Read again, every id once.
+        std::vector<std::string> ider;
+        const std::regex id("gml:id=\"([^\"]*)\"");
+        for (auto it = std::sregex_iterator(d.begin(), d.end(), id); it != std::sregex_iterator(); ++it)
+            ider.push_back((*it)[1].str());
+        std::sort(ider.begin(), ider.end());
+        EXPECT_EQ(std::adjacent_find(ider.begin(), ider.end()), ider.end()) << d;
+        EXPECT_EQ(fil->lAntGr, static_cast<int32_t>(c.hytter.size()) + 4) << meldinger();
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+    }
+}
+
 // A feature written anew (its point moved) keeps the characters of its text
 // values: double quotes stay double quotes.
 TEST_F(GmlTilbake, TeksterIObjektSkrevetPaaNyttBeholderTegnene)
@@ -1692,11 +1783,11 @@ Slag medCrLf(Slag s)
 // after the last feature, in the form of the first Bygg (its geometry on
 // the property's line, its numbers as the document's, in their shortest
 // form, and no dimension where they give none), the system named as the
-// document names it.
+// document names it, and its ids the next in the form of the Bygg's.
 std::string nyttBygg(const std::string& navn, const std::string& pos, const std::string& srs = "EPSG:25833")
 {
-    return "  <gml:featureMember>\n    <app:Bygg gml:id=\"Bygg.3\">\n      <app:navn>" + navn +
-           "</app:navn>\n      <app:posisjon><gml:Point gml:id=\"PNT.1\" srsName=\"" + srs +
+    return "  <gml:featureMember>\n    <app:Bygg gml:id=\"b2\">\n      <app:navn>" + navn +
+           "</app:navn>\n      <app:posisjon><gml:Point gml:id=\"p2\" srsName=\"" + srs +
            "\"><gml:pos>" + pos + "</gml:pos></gml:Point></app:posisjon>\n    </app:Bygg>\n"
            "  </gml:featureMember>";
 }
@@ -1740,8 +1831,8 @@ std::vector<Slag> formSlag()
     nyVeg.nyOst = 600500.0;
     nyVeg.nyNord = 6600500.0;
     nyVeg.nyttBytter = {"</app:Veg>\n  </gml:featureMember>\n",
-                        "</app:Veg>\n  </gml:featureMember>\n  <gml:featureMember>\n    <app:Veg gml:id=\"Veg.3\">\n"
-                        "      <app:navn>Ny</app:navn>\n      <app:senter><gml:LineString gml:id=\"LSTR.1\" "
+                        "</app:Veg>\n  </gml:featureMember>\n  <gml:featureMember>\n    <app:Veg gml:id=\"v2\">\n"
+                        "      <app:navn>Ny</app:navn>\n      <app:senter><gml:LineString gml:id=\"l2\" "
                         "srsName=\"EPSG:25833\"><gml:posList>600500 6600500 600510 6600510</gml:posList></gml:LineString>"
                         "</app:senter>\n    </app:Veg>\n  </gml:featureMember>\n"};
     v.push_back(nyVeg);
@@ -1817,7 +1908,7 @@ std::vector<Slag> formSlag()
         linje.flyttNord = 0.0;
         v.push_back(linje);
         Slag nord{"fortegn, punktets nordlige tall flyttet", fortegn, "", u"", u"", {}, {}, "..navn \"Storgata 5\"", 1,
-                  {"+262100.1875 6656100.4375", "+262100.1875 6656101.438"}};
+                  {"+262100.1875 6656100.4375", "+262100.1875 6656101.4380"}};
         nord.flyttOst = 0.0;
         nord.flyttNord = 1.0;
         v.push_back(nord);
@@ -1920,8 +2011,8 @@ std::vector<Slag> formSlag()
     nyttBeite.nyNord = 6600500.0;
     nyttBeite.nyttBytter = {"</app:omraade>\n    </app:Beite>\n  </gml:featureMember>\n",
                             "</app:omraade>\n    </app:Beite>\n  </gml:featureMember>\n  <gml:featureMember>\n"
-                            "    <app:Beite gml:id=\"Beite.4\">\n      <app:navn>Ny</app:navn>\n      <app:omraade>"
-                            "<gml:Point gml:id=\"PNT.1\" srsName=\"EPSG:25833\"><gml:pos>600500 6600500</gml:pos>"
+                            "    <app:Beite gml:id=\"f2\">\n      <app:navn>Ny</app:navn>\n      <app:omraade>"
+                            "<gml:Point gml:id=\"fs2\" srsName=\"EPSG:25833\"><gml:pos>600500 6600500</gml:pos>"
                             "</gml:Point></app:omraade>\n    </app:Beite>\n  </gml:featureMember>\n"};
     v.push_back(nyttBeite);
     v.push_back({"gml:featureMembers",
@@ -2218,8 +2309,8 @@ std::vector<Slag> formSlag()
     utenGeometri.nyNord = 6600500.0;
     utenGeometri.nyttBytter = {"</ex:plass>\n    </ex:Hytte>\n  </gml:featureMember>\n",
                                "</ex:plass>\n    </ex:Hytte>\n  </gml:featureMember>\n  <gml:featureMember>\n"
-                               "    <ex:Hytte gml:id=\"Hytte.3\">\n      <ex:navn>Ny</ex:navn>\n      <ex:plass><gml:Point "
-                               "gml:id=\"PNT.1\" srsName=\"EPSG:25833\"><gml:pos>600500.0 6600500.0</gml:pos></gml:Point>"
+                               "    <ex:Hytte gml:id=\"h3\">\n      <ex:navn>Ny</ex:navn>\n      <ex:plass><gml:Point "
+                               "gml:id=\"hp3\" srsName=\"EPSG:25833\"><gml:pos>600500.0 6600500.0</gml:pos></gml:Point>"
                                "</ex:plass>\n    </ex:Hytte>\n  </gml:featureMember>\n"};
     v.push_back(utenGeometri);
     {
@@ -2285,8 +2376,8 @@ std::vector<Slag> formSlag()
     toGanger.nyOst = 600500.0;
     toGanger.nyNord = 6600500.0;
     toGanger.nyttBytter = {"</plan:Omraade>\n  </gml:featureMember>\n",
-                           "</plan:Omraade>\n  </gml:featureMember>\n  <gml:featureMember>\n    <plan:Omraade gml:id=\"Omraade.2\">\n"
-                           "      <plan:navn>Ny</plan:navn>\n      <plan:posisjon><gml:Point gml:id=\"PNT.1\" "
+                           "</plan:Omraade>\n  </gml:featureMember>\n  <gml:featureMember>\n    <plan:Omraade gml:id=\"o2\">\n"
+                           "      <plan:navn>Ny</plan:navn>\n      <plan:posisjon><gml:Point gml:id=\"op2\" "
                            "srsName=\"EPSG:25833\"><gml:pos>600500.00 6600500.00</gml:pos></gml:Point></plan:posisjon>\n"
                            "    </plan:Omraade>\n  </gml:featureMember>\n"};
     v.push_back(toGanger);
@@ -3286,6 +3377,48 @@ TEST_F(GmlDokumentform, NyeGeometrierHarSrsNameOgIdBareDerDokumentetsHar)
 
 } // namespace
 namespace {
+
+// A point moved in a document whose numbers have more decimals than the
+// base holds: the moved number keeps its element's decimals (four in a
+// projected one, eight and nine in geographic ones), its value where the
+// move puts it in the base, and the number that did not move keeps its
+// text.
+TEST_F(GmlDokumentform, FlyttetTallBeholderElementetsDesimaler)
+{
+    struct Tilfelle {
+        const char* srs;
+        const char* liste;
+        double flyttOst;
+        Bytter ventet;
+    };
+    const Tilfelle tilfeller[] = {
+        {"urn:ogc:def:crs:EPSG::25832", "262010.2500 6650000.1250 262020.7500 6650010.3750", 0.25,
+         {"262010.2500 6650000.1250", "262010.5000 6650000.1250"}},
+        {"urn:ogc:def:crs:EPSG::4258", "63.12345678 10.12345678 63.22345678 10.22345678", 0.000002,
+         {"63.12345678 10.12345678", "63.12345678 10.12345900"}},
+        {"urn:ogc:def:crs:EPSG::4258", "63.123456789 10.123456789 63.223456789 10.223456789", 0.000002,
+         {"63.123456789 10.123456789", "63.123456789 10.123459000"}},
+    };
+    int nr = 0;
+    for (const Tilfelle& c : tilfeller) {
+        SCOPED_TRACE(c.liste);
+        const std::string innhold = dok(c.srs, medlem(std::string("<app:Veg gml:id=\"v1\"><app:navn>A</app:navn>"
+                                                                  "<app:senterlinje><gml:LineString gml:id=\"l1\" "
+                                                                  "srsName=\"") +
+                                                      c.srs + "\"><gml:posList>" + c.liste +
+                                                      "</gml:posList></gml:LineString></app:senterlinje></app:Veg>"));
+        ASSERT_TRUE(aapne(innhold, "desimaler" + std::to_string(nr++) + ".gml")) << meldinger();
+        const int32_t g = gruppeMed("..navn \"A\"");
+        const LC_BGR b{fil, g};
+        ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        double ost = 0, nord = 0;
+        t.LC_GetTK(1, &ost, &nord);
+        t.LC_PutTK(1, ost + c.flyttOst, nord);
+        ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1) << meldinger();
+        lukkOgSjekk(g, FLYTT, bytt(innhold, c.ventet), {}, "", false);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+}
 
 // A position taken out of a surface's ring where what is left is no ring
 // (fewer than four positions, or not ending where it begins) is refused

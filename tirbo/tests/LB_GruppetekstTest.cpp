@@ -522,14 +522,20 @@ TEST_F(Gruppetekst, GrenserVedLesing)
                 EXPECT_EQ(e.nr, 1047);
             }
         } else {
+            // A file that is no ZOZO file is refused before it is read; a
+            // reading's stop refuses the file with the stop as the reason.
+            const int32_t melding = tf.feil == 1103 ? 1103 : 1101;
             try {
                 inkluder(t, fil);
                 ADD_FAILURE() << "no fault";
             } catch (const CTirboFilFeil& e) {
-                EXPECT_EQ(e.nr, tf.feil);
+                EXPECT_EQ(e.nr, melding);
             }
             ASSERT_FALSE(opptak_.Meldinger().empty());
-            EXPECT_EQ(opptak_.Meldinger().back().nr, tf.feil);
+            EXPECT_EQ(opptak_.Meldinger().back().nr, melding);
+            if (melding == 1101) {
+                EXPECT_EQ(avvistVed(opptak_), tf.feil);
+            }
         }
         fs::remove_all(tmp_.sti() / "_idx_g_sos");
     }
@@ -662,8 +668,9 @@ TEST_F(Gruppetekst, TohundretusenPunkter)
         inkluder(t, fil);
         ADD_FAILURE() << "no fault";
     } catch (const CTirboFilFeil& e) {
-        EXPECT_EQ(e.nr, 1148);
+        EXPECT_EQ(e.nr, 1101);
     }
+    EXPECT_EQ(avvistVed(opptak_), 1148);
 }
 
 TEST_F(Gruppetekst, SprangIPrikkNiva)

@@ -369,7 +369,9 @@ TEST_F(Datafil, FeilVedLesingSkriverIkkeTilbake)
     int16_t status = 0;
     EXPECT_EQ(t.LC_OpenSos(u16(fil), LC_IDX_BYGG, 0, &f, &status), 0);
     EXPECT_EQ(status, LC_APNE_LESEFEIL);
-    EXPECT_EQ(meldinger(), std::vector<int32_t>{1164});
+    // Refused with the reader's stop as the reason, the program not ended.
+    EXPECT_EQ(meldinger(), std::vector<int32_t>{1101});
+    EXPECT_EQ(avvistVed(opptak), 1164);
     EXPECT_EQ(lesFil(fil), foer);
     EXPECT_EQ(t.LC_AntallFiler(), 0);
 }

@@ -1177,7 +1177,10 @@ TEST_F(ParallellLesing, ARingBufferThatCannotBeWritten)
             EXPECT_FALSE(l.aapnet) << hva << "\n" << l;
             EXPECT_TRUE(l.filer.empty()) << hva << "\n" << l;
             ASSERT_FALSE(l.meldinger.empty()) << hva;
-            EXPECT_EQ(l.meldinger.back().rfind("1074 (LI_WriteRb): ", 0), 0u) << hva << "\n" << l;
+            // Refused with the failed write as the reason.
+            EXPECT_EQ(l.meldinger.back().rfind("1101 (LC_OpenSos) ", 0), 0u) << hva << "\n" << l;
+            EXPECT_NE(l.meldinger.back().find("Feil ved skriv til ringbuffer! "), std::string::npos) << hva;
+            EXPECT_NE(l.meldinger.back().find("(LI_WriteRb)"), std::string::npos) << hva << "\n" << l;
         }
     }
 }

@@ -148,6 +148,34 @@ std::string meldinger(const CTirboTjenesterOpptak& opptak)
     return s;
 }
 
+int32_t avvistVed(const CTirboTjenesterOpptak& opptak)
+{
+    const auto m = opptak.Meldinger();
+    if (m.empty() || m.back().nr != 1101 || m.back().etikett != u"(LC_OpenSos)")
+        return 0;
+    const std::u16string& tekst = m.back().tekst;
+    const size_t grunn = tekst.find(u" - ");
+    if (grunn == std::u16string::npos)
+        return 0;
+    // The fatal message whose text (without its closing colon) begins the
+    // reason; the longest, where one's text begins another's.
+    int32_t funnet = 0;
+    size_t lengst = 0;
+    for (int16_t nr = 1; nr < 1000; ++nr) {
+        const char16_t* t = nullptr;
+        if (LC_GetFeilmelding(nr, &t) != 4 || !t)
+            continue;
+        std::u16string_view egen(t);
+        while (!egen.empty() && (egen.back() == u' ' || egen.back() == u':' || egen.back() == u'\n'))
+            egen.remove_suffix(1);
+        if (!egen.empty() && egen.size() > lengst && tekst.compare(grunn + 3, egen.size(), egen) == 0) {
+            funnet = 1000 + nr;
+            lengst = egen.size();
+        }
+    }
+    return funnet;
+}
+
 bool nyttPunkt(CTirbo& t, LC_FILADM* f, double e, double n)
 {
     LC_BGR ny;

@@ -58,6 +58,10 @@ std::vector<int32_t> sokTreff(CTirbo& t, const double (&vindu)[4]);
 std::string u8(std::u16string_view s);
 // The numbered messages a recording took, one a line: "nr:label text".
 std::string meldinger(const CTirboTjenesterOpptak& opptak);
+// The reader's fatal stop that the last refusal of an opening names (its
+// message 1101 of "(LC_OpenSos)" gives the stop's text and label as the
+// reason), or 0 when the last message is no such refusal.
+int32_t avvistVed(const CTirboTjenesterOpptak& opptak);
 // Group nr of the file as "line|line|...|e n [h]|..." (coordinates with three
 // decimals, the height only when there is one); "<ingen>" when it cannot be read.
 std::string gruppeTekst(CTirbo& t, LC_FILADM* fil, int32_t nr);

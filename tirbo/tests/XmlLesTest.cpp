@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -27,6 +28,7 @@
 #include "CXLexicalHandler.h"
 #include "ResidentMemory.h"
 #include "TbXerces.h"
+#include "XmlTaggvakt.h"
 #include "XmlTestHjelp.h"
 
 using namespace xmltest;
@@ -541,4 +543,107 @@ TEST_F(XmlLes, GrammatikkfilGjenbrukesOgOdelagtErBom)
     }
     EXPECT_NE(tjenester.LoggTekst().find("Kunne ikke lese serialisert skjemagrammatikk"),
               std::string::npos);
+}
+
+namespace {
+
+// n attributes beside a tag's own, as namespace declarations.
+std::string navnerom(size_t n)
+{
+    std::string s;
+    for (size_t i = 0; i < n; ++i)
+        s += " xmlns:p" + std::to_string(i) + "=\"urn:p:" + std::to_string(i) + "\"";
+    return s;
+}
+
+} // namespace
+
+// A start tag with more attributes and namespace declarations than a file
+// of the base can take names for is refused before the parser scans it (its
+// scan of one tag takes time that grows with the square of them): by the
+// pre-read, the main reading with and without schemas and the XML check,
+// each with the one numbered message that names the element, its line and
+// the limit. One at the limit is read.
+TEST_F(XmlLes, StarttaggMedForMangeAttributterAvvises)
+{
+    skriv(skjema / "KoblingsFil.txt", "");
+    const auto dokument = [](size_t n) {
+        return "<?xml version=\"1.0\"?>\n<!-- en rot med mange navnerom -->\n<gml:FeatureCollection "
+               "xmlns:gml=\"http://www.opengis.net/gml/3.2\"" +
+               navnerom(n - 1) + "\n  >\n</gml:FeatureCollection>\n";
+    };
+    skriv(dok / "avvist.xml", dokument(458));
+    skriv(dok / "lest.xml", dokument(457));
+    const std::string avvist =
+        "\nElementet gml:FeatureCollection har flere enn 457 attributter og navneromsdeklarasjoner, så mange navn "
+        "som en fil i basen kan holde; dokumentet leses ikke\nLinje 3, kolonne 1\nInnlesing av fil avbrytes";
+    const auto melding = [&] {
+        const auto m = tjenester.Meldinger();
+        return m.empty() ? std::string("<ingen>") : std::to_string(m[0].nr) + ":" + u8(m[0].etikett) + u8(m[0].tekst);
+    };
+    struct Lesing {
+        const char* navn;
+        std::function<int(const fs::path&)> les;
+    };
+    const Lesing lesinger[] = {
+        {"forlesing",
+         [&](const fs::path& d) {
+             xu::XMLGrammarPoolImpl pool(xu::XMLPlatformUtils::fgMemoryManager);
+             return ForLes(d, &pool, handler);
+         }},
+        {"hovedlesing uten skjema", [&](const fs::path& d) { return Les(d, nullptr); }},
+        {"hovedlesing med skjema",
+         [&](const fs::path& d) {
+             xu::XMLGrammarPoolImpl pool(xu::XMLPlatformUtils::fgMemoryManager);
+             return Les(d, &pool);
+         }},
+    };
+    for (const Lesing& l : lesinger) {
+        SCOPED_TRACE(l.navn);
+        tjenester.Tom();
+        EXPECT_EQ(l.les(dok / "avvist.xml"), 3);
+        EXPECT_EQ(nummer(), std::vector<int32_t>{1167});
+        EXPECT_EQ(melding(), "1167:" + avvist);
+        tjenester.Tom();
+        EXPECT_EQ(l.les(dok / "lest.xml"), 0);
+        EXPECT_TRUE(tjenester.Meldinger().empty()) << melding();
+    }
+    tjenester.Tom();
+    CTbXmlKontroll(&handler).Kontroller(u16(dok / "avvist.xml"), false, true, false, nullptr);
+    EXPECT_EQ(nummer(), (std::vector<int32_t>{1167, 1173}));
+    EXPECT_EQ(melding(), "1167:" + avvist);
+    tjenester.Tom();
+    CTbXmlKontroll(&handler).Kontroller(u16(dok / "lest.xml"), false, true, false, nullptr);
+    EXPECT_EQ(nummer(), std::vector<int32_t>{1175});
+}
+
+// A schema document with such a start tag is not read (the parser's schema
+// reader holds each attribute against those before it too): the document
+// is read and checked without it, the message naming the element and its
+// line. One at the limit is read.
+TEST_F(XmlLes, SkjemaMedForMangeAttributterLesesIkke)
+{
+    skriv(skjema / "KoblingsFil.txt", "");
+    // The schema element has four attributes of its own.
+    for (const size_t n : {size_t{457}, size_t{458}}) {
+        SCOPED_TRACE(n);
+        const std::string navn = "mange" + std::to_string(n);
+        skriv(dok / (navn + ".xsd"), erstatt(kEnkeltSkjema, "<schema ", "<schema" + navnerom(n - 4) + " "));
+        skriv(dok / (navn + ".xml"), enkeltDokument("<e:tall>1</e:tall>", navn + ".xsd"));
+        tjenester.Tom();
+        xu::XMLGrammarPoolImpl pool(xu::XMLPlatformUtils::fgMemoryManager);
+        const int forlest = ForLes(dok / (navn + ".xml"), &pool, handler);
+        const bool forMange = n > XML_MAKS_ATTRIBUTTER;
+        EXPECT_EQ(forlest, forMange ? 1 : 0);
+        const std::string grunn = "Skjemadokumentet leses ikke: elementet schema har flere enn 457 attributter og "
+                                  "navneromsdeklarasjoner (linje 2)";
+        EXPECT_EQ(tjenester.LoggTekst().find(grunn) != std::string::npos, forMange) << tjenester.LoggTekst();
+        tjenester.Tom();
+        CTbXmlKontroll(&handler).Kontroller(u16(dok / (navn + ".xml")), true, true, false, nullptr);
+        std::string meldinger;
+        for (const auto& m : tjenester.Meldinger())
+            meldinger += std::to_string(m.nr) + ":" + u8(m.etikett) + u8(m.tekst) + "\n";
+        EXPECT_EQ(meldinger.find("1166:" + navn + ".xsd: " + grunn) != std::string::npos, forMange) << meldinger;
+        EXPECT_EQ(nummer().back(), forMange ? 1173 : 1175) << meldinger;
+    }
 }

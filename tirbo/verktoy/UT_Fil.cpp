@@ -45,9 +45,12 @@ namespace {
 
 enum class Modus { Ingen, Les, Ny, Oppdater };
 
-// Opens the path in the mode; 0 or the error number of the failure. Writers
-// lock the file before they empty it, so that a file another process holds
-// is never cut.
+// The failure of an open whose file another process holds (its lock).
+constexpr int LAAST = -2;
+
+// Opens the path in the mode; 0 or the error number of the failure (LAAST
+// for a lock another holds). Writers lock the file before they empty it, so
+// that a file another process holds is never cut.
 int aapne(const std::string& sti, Modus modus, std::FILE*& fil)
 {
     fil = nullptr;
@@ -58,7 +61,7 @@ int aapne(const std::string& sti, Modus modus, std::FILE*& fil)
     if (modus != Modus::Les) {
         if (!plat::lockFile(fd, plat::LockKind::Exclusive)) {
             ::close(fd);
-            return EACCES;
+            return LAAST;
         }
         if (modus == Modus::Ny && ::ftruncate(fd, 0) != 0) {
             const int e = errno;
@@ -145,6 +148,13 @@ std::FILE* UT_OpenFile(const char16_t* sti, const char16_t* standardEndelse, int
     const char16_t* venteLinje =
         modus == Modus::Les ? u"%d> (UT_OpenFile: _wfsopen, _SH_DENYNO, \"%s\") Venter 0.1 sek.\n"
                             : u"%d> (UT_OpenFile: _wfsopen, _SH_DENYWR, \"%s\") Venter 0.1 sek.\n";
+    // Waiting helps only a file another holds, or a moment the system is
+    // short of something; a file the process may not write (its rights, a
+    // file system mounted for reading), or one that is not there, is
+    // refused at once.
+    const auto venter = [](int e) {
+        return e == LAAST || e == EINTR || e == EAGAIN || e == EBUSY || e == ETXTBSY || e == EMFILE || e == ENFILE;
+    };
     constexpr int kForsok = 6;
     int feil = 0;
     for (int forsok = 1; forsok <= kForsok; ++forsok) {
@@ -154,12 +164,14 @@ std::FILE* UT_OpenFile(const char16_t* sti, const char16_t* standardEndelse, int
             *feilnr = 0;
             return fil;
         }
+        if (!venter(feil))
+            break;
         if (forsok < kForsok) {
             HL_LoggFormatert(venteLinje, UT_TradNr(), full);
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     }
-    *feilnr = static_cast<int16_t>(feil);
+    *feilnr = static_cast<int16_t>(feil == LAAST ? EACCES : feil);
     return nullptr;
 }
 

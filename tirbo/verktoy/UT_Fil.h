@@ -23,7 +23,10 @@ void* UT_realloc(void* minne, size_t storrelse);
 // and made absolute (UT_UtvidSti); a path without extension gets the default
 // extension. Error number: 0 success, 2 missing, 17 exists, -1 an unusable
 // combination, else the system's error number of the last failed open (13
-// when another process holds the file).
+// when another process holds the file). Only a file another process holds
+// (or a moment the system is short of descriptors) is tried again, five
+// times 0.1 s apart; a refusal of the system for good (the file's rights, a
+// file system mounted for reading) is the answer at once.
 //
 //   access  rule  file exists                   file missing
 //   0       0     read                          created empty, read/write

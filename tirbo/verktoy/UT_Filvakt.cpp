@@ -175,6 +175,13 @@ UT_Filvakt::UT_Filvakt(int fd, const std::filesystem::path& sti) : m_Fd(fd), m_S
         settFilvakt();
 }
 
+UT_Filvakt::UT_Filvakt(VedNavn, const std::filesystem::path& sti) : m_Fd(-1), m_Sti(sti), m_bVedNavn(true)
+{
+    Sentral& s = sentral();
+    const std::lock_guard<std::mutex> l(s.laas);
+    m_Wd = s.leggTil(sti.c_str(), IN_MODIFY | IN_MOVE_SELF | IN_DELETE_SELF | IN_DONT_FOLLOW, this);
+}
+
 UT_Filvakt::~UT_Filvakt()
 {
     SlippLeie();
@@ -205,7 +212,7 @@ void UT_Filvakt::slippFilvakt()
 bool UT_Filvakt::Virker() const
 {
     const std::lock_guard<std::mutex> l(sentral().laas);
-    return m_Wd >= 0 && m_MappeWd >= 0;
+    return m_Wd >= 0 && (m_MappeWd >= 0 || m_bVedNavn);
 }
 
 void UT_Filvakt::Tolk(const inotify_event& e)
@@ -228,8 +235,12 @@ void UT_Filvakt::Tolk(const inotify_event& e)
             m_Funn |= UT_VAKT_NAVN;
         return;
     }
-    if (e.wd != m_Wd)
+    if (e.wd != m_Wd || m_bFlyttet)
         return;
+    if (m_bVedNavn && (m & IN_MOVE_SELF)) {
+        m_bFlyttet = true;
+        return;
+    }
     // Each of the base's own steps explains one event of its kind.
     const auto egen = [](uint32_t& antall) {
         if (antall == 0)
@@ -240,7 +251,7 @@ void UT_Filvakt::Tolk(const inotify_event& e)
     if ((m & IN_MODIFY) && !egen(m_EgneSkriv))
         m_Funn |= UT_VAKT_SKREVET;
     if ((m & IN_CLOSE_WRITE) && !egen(m_EgneLukk))
-        m_Funn |= UT_VAKT_SKREVET;
+        m_Funn |= UT_VAKT_LUKKET;
     if ((m & IN_OPEN) && !egen(m_EgneAapn))
         m_bUkjentAapning = true;
     if (m & IN_ATTRIB)
@@ -279,7 +290,7 @@ unsigned UT_Filvakt::Blikk(bool navn, bool aapninger)
         m_EgneSkriv = m_EgneAapn = m_EgneLukk = 0;
         aapnet = m_bUkjentAapning && aapninger;
         m_bUkjentAapning = false;
-        virker = m_Wd >= 0 && m_MappeWd >= 0;
+        virker = m_Wd >= 0 && (m_MappeWd >= 0 || m_bVedNavn);
     }
     if (navn || !virker)
         taNavn();

@@ -43,6 +43,7 @@ public:
         UT_VAKT_STATUS = 4,   // its times, rights, owner or links changed
         UT_VAKT_NAVN = 8,     // the name no longer leads to it, or it has no name
         UT_VAKT_TAPT = 16,    // the kernel lost events (its queue ran over): anything may have happened
+        UT_VAKT_LUKKET = 32,  // another program closed it after opening it for writing
     };
 
     // Watches the file held by fd (none yet: -1, see Hold), whose name is
@@ -50,6 +51,11 @@ public:
     // set (no inotify, its limits reached), each look compares the name with
     // the descriptor only.
     UT_Filvakt(int fd, const std::filesystem::path& sti);
+    // Watches the file at sti itself (a link there not followed), with no
+    // folder and no descriptor: for a file the base is about to swap with
+    // another by their names, whose first move (that swap) ends what counts.
+    struct VedNavn {};
+    UT_Filvakt(VedNavn, const std::filesystem::path& sti);
     ~UT_Filvakt();
     UT_Filvakt(const UT_Filvakt&) = delete;
     UT_Filvakt& operator=(const UT_Filvakt&) = delete;
@@ -120,4 +126,5 @@ private:
     bool m_bUkjentAapning = false;
     unsigned m_Funn = UT_VAKT_INGEN;
     bool m_bLeie = false;
+    bool m_bVedNavn = false, m_bFlyttet = false;
 };

@@ -525,6 +525,14 @@ int UT_KatalogSteg()
     return 0;
 }
 
+void UT_LeseSteg()
+{
+    if ((krok().typer.load(std::memory_order_relaxed) & UT_STEG_LES) == 0)
+        return;
+    if (rammes(UT_STEG_LES) && krok().stopp)
+        stoppHer();
+}
+
 namespace {
 std::atomic<bool> utenOmbytting{false};
 }
@@ -689,8 +697,12 @@ std::unique_ptr<UT_JournalFil> UT_JournalFil::Start(const std::u16string& sti, i
     *feil = 0;
     // What other programs did since the caller's last write, before this
     // change's own steps.
-    if (vakt)
+    // The base's own readings between its writes open and close the file
+    // (for update); another program's write there the watch tells as such.
+    if (vakt) {
         (void)vakt->Blikk(false, false);
+        vakt->Glem(UT_Filvakt::UT_VAKT_LUKKET);
+    }
     // A journal left by a change that could not be undone comes first.
     std::u16string tekst;
     const int r = UT_SpillAvJournal(sti, &tekst, feil, egne);
@@ -1455,7 +1467,8 @@ int UT_JournalFil::Fullfor(bool medJournal, const UT_EtterSkriving& etter,
     // looked at by the next write.
     if (r == 0 && m_pVakt) {
         const unsigned funn = m_pVakt->Blikk(true);
-        if (funn & (UT_Filvakt::UT_VAKT_SKREVET | UT_Filvakt::UT_VAKT_NAVN | UT_Filvakt::UT_VAKT_TAPT)) {
+        if (funn & (UT_Filvakt::UT_VAKT_SKREVET | UT_Filvakt::UT_VAKT_LUKKET | UT_Filvakt::UT_VAKT_NAVN |
+                    UT_Filvakt::UT_VAKT_TAPT)) {
             if (medJournal)
                 fjern(m_JournalSti, m_Egne);
             m_Fremmed = funn;

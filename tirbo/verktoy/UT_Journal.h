@@ -91,6 +91,13 @@ int UT_NavnSteg();
 // (the change is then not made).
 enum : uint8_t { UT_STEG_KATALOG = 64 };
 int UT_KatalogSteg();
+// Test-only: the reading of a data file's text at its opening as steps of
+// their own, chosen apart and counted only when chosen (each group the
+// reading takes, and the end of the groups): a moment for another program
+// while the base reads the file. Nothing fails there; with stopp the
+// process is killed there.
+enum : uint8_t { UT_STEG_LES = 128 };
+void UT_LeseSteg();
 // Swaps the two names in one step of the file system (not a step of the
 // hook): 0, ENOTSUP where the file system cannot, or the error number.
 int UT_ByttNavn(const std::filesystem::path& a, const std::filesystem::path& b);

@@ -11,6 +11,7 @@
 
 #include "CTirboTjenester.h"
 #include "FileLock.h"
+#include "UT_Fil.h"
 #include "UT_Journal.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
@@ -236,12 +237,18 @@ int UT_FlyttSidefil(const std::u16string& fra, int egneFra, const std::u16string
     return ::renameat(fraMappe.fd, a.c_str(), tilMappe.fd, b.c_str()) == 0 ? 0 : errno;
 }
 
-bool UT_LesSidefil(const std::u16string& sti, int egne, std::string& innhold, size_t maks)
+bool UT_LesSidefil(const std::u16string& sti, int egne, std::string& innhold, size_t maks, UT_SIDEFIL_EIER* funnet)
 {
     innhold.clear();
     Fd fd(UT_AapneSidefil(sti, egne, UT_SIDEFIL::Les, nullptr));
     if (fd.fd < 0)
         return false;
+    if (funnet) {
+        struct stat st {};
+        if (::fstat(fd.fd, &st) != 0)
+            return false;
+        *funnet = UT_SIDEFIL_EIER{st.st_uid, st.st_gid, static_cast<uint32_t>(st.st_mode & 07777)};
+    }
     innhold.resize(maks);
     ssize_t n = -1;
     do
@@ -251,15 +258,17 @@ bool UT_LesSidefil(const std::u16string& sti, int egne, std::string& innhold, si
     return !innhold.empty();
 }
 
-bool UT_SkrivSidefil(const std::u16string& sti, std::string_view innhold, int egne, bool varig)
+bool UT_SkrivSidefil(const std::u16string& sti, std::string_view innhold, int egne, bool varig,
+                     const UT_SIDEFIL_EIER* eier)
 {
     const std::u16string ny = sti + u".ny";
     bool ok = false;
     {
-        Fd fd(UT_AapneSidefil(ny, egne, UT_SIDEFIL::Ny, nullptr));
+        Fd fd(UT_AapneSidefil(ny, egne, UT_SIDEFIL::Ny, nullptr, eier ? (eier->modus & 0666) : 0666));
         if (fd.fd < 0)
             return false;
-        ok = ::write(fd.fd, innhold.data(), innhold.size()) == static_cast<ssize_t>(innhold.size()) &&
+        ok = (!eier || UT_GiRettigheter(fd.fd, eier->modus, eier->eier, eier->gruppe)) &&
+             ::write(fd.fd, innhold.data(), innhold.size()) == static_cast<ssize_t>(innhold.size()) &&
              (!varig || ::fdatasync(fd.fd) == 0);
     }
     if (!ok || UT_GiSidefilNavn(ny, sti, egne) != 0) {

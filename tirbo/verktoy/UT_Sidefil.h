@@ -43,13 +43,24 @@ int UT_FjernSidefil(const std::u16string& sti, int egne);
 // in another folder (egneTil), in one rename: what stands at til is
 // replaced, never followed. 0 or the error number (EXDEV across disks).
 int UT_FlyttSidefil(const std::u16string& fra, int egneFra, const std::u16string& til, int egneTil);
+// Whose a side file is and its rights.
+struct UT_SIDEFIL_EIER {
+    uint32_t eier = 0;
+    uint32_t gruppe = 0;
+    uint32_t modus = 0;  // the rights (07777)
+};
 // A small side file read whole (at most maks bytes); false when there is
-// none that can be read, or it is empty.
-bool UT_LesSidefil(const std::u16string& sti, int egne, std::string& innhold, size_t maks);
+// none that can be read, or it is empty. With funnet: whose the file read
+// is, and its rights.
+bool UT_LesSidefil(const std::u16string& sti, int egne, std::string& innhold, size_t maks,
+                   UT_SIDEFIL_EIER* funnet = nullptr);
 // A small side file written whole beside its name (under the name and
 // ".ny") and renamed into place: a file another name links to (a
 // snapshot's) keeps what it held. With varig its bytes are on the disk
 // before it takes the name, so that a crash leaves the old file or the new
-// whole; otherwise it is not flushed. False when it could not be; nothing is
-// then left beside it.
-bool UT_SkrivSidefil(const std::u16string& sti, std::string_view innhold, int egne, bool varig = false);
+// whole; otherwise it is not flushed. With eier it has those rights
+// whatever the process's mask, and that owner and group where the process
+// may give them, before it takes the name. False when it could not be;
+// nothing is then left beside it.
+bool UT_SkrivSidefil(const std::u16string& sti, std::string_view innhold, int egne, bool varig = false,
+                     const UT_SIDEFIL_EIER* eier = nullptr);

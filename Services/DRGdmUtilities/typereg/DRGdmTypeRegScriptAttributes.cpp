@@ -119,13 +119,15 @@ ZdiAttributeType* DRGdmTypeRegScriptParser::memberNamed(ZdiBase* container, cons
 }
 
 DRGdmTypeRegScriptParser::PathClash DRGdmTypeRegScriptParser::nameTakenForPaths(ZdiBase* container,
-                                                                                const ZdiAttributeType* type)
+                                                                                const ZdiAttributeType* type,
+                                                                                const ZdiAttributeType* own)
 {
     // The first member of the type's name or ZOZO name.
     const std::string zozoName = zozoNameOf(type);
-    const auto clashes = [&](const ZdiAttributeType* member) {
+    const auto named = [&](const ZdiAttributeType* member) {
         return member != nullptr && (member->getName() == type->getName() || zozoNameOf(member) == zozoName);
     };
+    const auto clashes = [&](const ZdiAttributeType* member) { return member != own && named(member); };
     const auto verdict = [&](const ZdiAttributeType* member) {
         return member->getName() == type->getName() ? PathClash::name : PathClash::zozoName;
     };
@@ -138,9 +140,22 @@ DRGdmTypeRegScriptParser::PathClash DRGdmTypeRegScriptParser::nameTakenForPaths(
     const int byZozoName = place(index.byZozoName, zozoName);
     if (byName < 0 && byZozoName < 0)
         return PathClash::none;
-    const int first = byName < 0 ? byZozoName : byZozoName < 0 ? byName : std::min(byName, byZozoName);
-    if (const ZdiAttributeType* member = memberAt(container, first); clashes(member))
-        return verdict(member);
+    // No two members of a holder share a name or a ZOZO name: the type's own member at
+    // one place, still of its names, leaves only the other place to look at.
+    bool current = true;
+    for (const int at : {std::min(byName, byZozoName), std::max(byName, byZozoName)}) {
+        if (at < 0)
+            continue;
+        const ZdiAttributeType* member = memberAt(container, at);
+        if (clashes(member))
+            return verdict(member);
+        if (member == nullptr || member != own || !named(member)) {
+            current = false;
+            break;
+        }
+    }
+    if (current)
+        return PathClash::none;
     // Renamed since it was taken: the members say.
     for (int i = 0; i < numMembers(container); ++i) {
         const ZdiAttributeType* member = memberAt(container, i);
@@ -148,6 +163,14 @@ DRGdmTypeRegScriptParser::PathClash DRGdmTypeRegScriptParser::nameTakenForPaths(
             return verdict(member);
     }
     return PathClash::none;
+}
+
+std::string DRGdmTypeRegScriptParser::clashText(PathClash clash, const std::string& structName,
+                                                const std::string& memberName, int line) const
+{
+    return located(std::string("Struct kan ikke inneholde to egenskaper med samme ") +
+                       (clash == PathClash::name ? "navn: " : "Zozo-navn: ") + structName + " " + memberName,
+                   line);
 }
 
 bool DRGdmTypeRegScriptParser::insertAttribute(ZdiBase* container, const std::string& typeField,
@@ -214,6 +237,19 @@ bool DRGdmTypeRegScriptParser::insertAttribute(ZdiBase* container, const std::st
     }
     ZdiAttributeType* defaultType =
         findContainerDefault(container, typeField, name, zozoName, description, defaultUuid, conflicts);
+    // A struct's member in a feature type stands for its default struct's member: under
+    // another member's name or ZOZO name it could not be told from that one, no more than
+    // two members of the default struct itself could.
+    if (auto* structure = drgdm::as<ZdiStructAttributeType>(container)) {
+        if (auto* defaultStruct = drgdm::as<ZdiStructAttributeType>(structure->getDefaultAttributeType())) {
+            if (const PathClash clash = nameTakenForPaths(defaultStruct, type, defaultType);
+                clash != PathClash::none) {
+                drgdm::addPlainConflict(conflicts, clashText(clash, structure->getName(), name), 1);
+                withdraw(attributes, type);
+                return false;
+            }
+        }
+    }
     if (defaultType == nullptr) {
         if (typeField == "Struct" || typeField == "CodeList") {
             type->setDescription(description);
@@ -365,6 +401,14 @@ void DRGdmTypeRegScriptParser::completeFeatureAttributes()
             else if (drgdm::is<ZdiListAttributeType>(type))
                 copyFromDefault(type, nullptr, false);
         }
+    }
+    // A list has no record of its own: it says what its element says, as one copied from
+    // a default does, so that a list read from a written catalogue says the same.
+    ZdiAttributeTypeRegistry* attributes = registry->getAttributeTypeRegistry();
+    for (int i = 0; attributes != nullptr && i < attributes->numAttributeTypes(); ++i) {
+        auto* list = drgdm::as<ZdiListAttributeType>(attributes->getAttributeType(static_cast<std::uint32_t>(i)));
+        if (list != nullptr && list->getAttributeType() != nullptr && list->getDescription().empty())
+            list->setDescription(list->getAttributeType()->getDescription());
     }
 }
 

@@ -430,11 +430,7 @@ void DRGdmTypeRegScriptParser::applyStructMembers(ZdiFeatureType* featureType, s
             // twice, or a struct and a value under one ZOZO name, could not be told apart.
             if (const PathClash clash = nameTakenForPaths(structType, found); clash != PathClash::none) {
                 drgdm::addPlainConflict(conflicts,
-                                        located(std::string("Struct kan ikke inneholde to egenskaper med samme ") +
-                                                    (clash == PathClash::name ? "navn: " : "Zozo-navn: ") +
-                                                    structType->getName() + " " + member.name,
-                                                member.lineNumber),
-                                        1);
+                                        clashText(clash, structType->getName(), member.name, member.lineNumber), 1);
                 continue;
             }
             structType->addAttributeType(found);

@@ -142,8 +142,13 @@ private:
     // name, or of its ZOZO name, so that the two could not be told apart. The text's paths
     // go by name; a ZOZO file's values and groups, the option that names types by their
     // ZOZO names and the comparison of registries go by ZOZO name.
+    // own: the member that the type stands for (its default), which takes no name from it.
     enum class PathClash { none, name, zozoName };
-    PathClash nameTakenForPaths(ZdiBase* container, const ZdiAttributeType* type);
+    PathClash nameTakenForPaths(ZdiBase* container, const ZdiAttributeType* type,
+                                const ZdiAttributeType* own = nullptr);
+    // The refusal of a struct's member under a name or ZOZO name the struct holds.
+    std::string clashText(PathClash clash, const std::string& structName, const std::string& memberName,
+                          int line = 0) const;
     // The members of a feature type or struct by name, by ZOZO name (the first of each)
     // and by UUID, for the first `covered` of them: a feature type of many attributes is
     // not searched through for each one. A member is found by the names it had when it

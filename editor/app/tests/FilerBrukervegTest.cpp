@@ -852,10 +852,11 @@ TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
         utenom.replace(fra, tall.size(), som);
     };
     // The new hut is the last feature, in the form of the huts: on one line,
-    // in the document's system and numbers, with nothing the base made up
-    // (its geometry names no system, as theirs name none).
-    const std::string nyHytte = "<gml:featureMember><app:Hytte gml:id=\"Hytte.13\"><app:navn>Ny</app:navn>"
-                                "<app:posisjon><gml:Point gml:id=\"PNT.1\">"
+    // in the document's system and numbers, its ids the next of the huts',
+    // with nothing the base made up (its geometry names no system, as
+    // theirs name none).
+    const std::string nyHytte = "<gml:featureMember><app:Hytte gml:id=\"h4\"><app:navn>Ny</app:navn>"
+                                "<app:posisjon><gml:Point gml:id=\"hp4\">"
                                 "<gml:pos>";
     const size_t nyFra = skrevet.find(nyHytte);
     ASSERT_NE(nyFra, std::string::npos) << skrevet;
@@ -1447,6 +1448,44 @@ TEST_F(FilerBrukerveg, GmlHenterSkjemaeneSineVedAapning)
     const std::string foresporsler = tjener.readAllStandardError().toStdString();
     for (const char* sti : {"GET /app/bygning.xsd", "GET /gml/gml.xsd"})
         EXPECT_NE(foresporsler.find(sti), std::string::npos) << sti << "\n" << foresporsler;
+}
+
+// A GML document whose second feature's start tag has more attributes than
+// a file of the base can take names for, opened from the command line: the
+// opening stops before the parser scans that tag, with a box that names the
+// element, its line and the limit; nothing of it is opened and the program
+// goes on. The same document with as many as the limit opens.
+TEST_F(FilerBrukerveg, GmlMedForMangeAttributterAvvisesMedGrunn)
+{
+    // n attributes, its gml:id among them.
+    const auto dokument = [](int n) {
+        std::string a;
+        for (int i = 1; i < n; ++i)
+            a += " a" + std::to_string(i) + "=\"1\"";
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gml:FeatureCollection "
+               "xmlns:gml=\"http://www.opengis.net/gml/3.2\" xmlns:app=\"http://example.test/app\" gml:id=\"c\">\n"
+               " <gml:featureMember><app:F gml:id=\"f1\"><app:navn>A</app:navn></app:F></gml:featureMember>\n"
+               " <gml:featureMember><app:F gml:id=\"f2\"" + a + "><app:navn>B</app:navn>"
+               "<app:posisjon><gml:Point srsName=\"urn:ogc:def:crs:EPSG::25833\"><gml:pos>6600000 260000</gml:pos>"
+               "</gml:Point></app:posisjon></app:F></gml:featureMember>\n</gml:FeatureCollection>\n";
+    };
+    const fs::path gml = mappe / "mange.gml";
+    SkrivFil(gml, dokument(458));
+    start({UT_FraPath(gml)}, 0);
+    const std::vector<std::u16string> b = tekster();
+    const auto grunn = std::find_if(b.begin(), b.end(), [](const std::u16string& t) {
+        return t.find(u"Elementet app:F har flere enn 457 attributter og navneromsdeklarasjoner, så mange navn som "
+                      u"en fil i basen kan holde; dokumentet leses ikke\nLinje 4, kolonne 21") != std::u16string::npos;
+    });
+    EXPECT_NE(grunn, b.end()) << boksliste();
+    EXPECT_EQ(app->Dokument()->AntallFiler(), 0);
+    avslutt();
+
+    const size_t bokserFoer = bokser.Bokser().size();
+    SkrivFil(gml, dokument(457));
+    start({UT_FraPath(gml)}, 1);
+    EXPECT_EQ(bokser.Bokser().size(), bokserFoer) << boksliste();
+    avslutt();
 }
 
 // A GML document GDAL wrote, one attribute changed in the program and the

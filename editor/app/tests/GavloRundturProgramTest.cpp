@@ -1006,24 +1006,128 @@ TEST_F(GavloRundtur, TjenerenStopperUnderTilbakelagring)
     // The archive's row no longer says that the last portion is under way.
     ASSERT_EQ(svar->statusrader.size(), 1u);
     EXPECT_EQ(rtU8(svar->statusrader[0][u"Melding"]), "Avbrutt p.g.a. tjenerfeil.");
-    // At most one list of findings, and none of steps alone; the one that
-    // tells the server's failure names the lost connection, as the grid and
-    // the box do, once.
-    EXPECT_LE(svar->konfliktvinduer.size(), 1u);
-    for (const auto& v : svar->konfliktvinduer) {
-        std::string alle;
-        for (const std::u16string& l : v) {
-            EXPECT_TRUE(l.rfind(u"Fil: ", 0) != 0 || &l != &v.back()) << rtU8(l);
-            alle += rtU8(l) + "\n";
-        }
-        if (alle.find("Feilmelding i errorResult") == std::string::npos)
-            continue;
-        const auto aarsak = std::count_if(v.begin(), v.end(), [](const std::u16string& l) {
-            return l.rfind(u"Årsak: ", 0) == 0 && l.find(u"modelltjeneren") != std::u16string::npos;
-        });
-        EXPECT_EQ(aarsak, 1) << alle;
-    }
+    // Nothing conflicted: no list of findings; the box tells the lost
+    // connection and what the archive kept.
+    EXPECT_TRUE(svar->konfliktvinduer.empty()) << rtU8(svar->konflikter.empty() ? u"" : svar->konflikter.front());
 }
+
+// The server killed at a moment of a write-back of two portions (a group
+// each, the archive's portion size 1): before the first portion, between
+// the portions, or once the commit is asked for. The user is told that the
+// connection to the server was lost and what the archive kept, as the
+// server left it: nothing, for a lost link leaves nothing uncommitted
+// (where the commit was asked for the program cannot know that, and says
+// so); no list of conflicts, for nothing conflicted. The archive is as it
+// was, the extract still to be written back; the server started again
+// where it was (its archive and the extract's lock) takes the next
+// write-back whole.
+struct GavloBrudd {
+    const char* navn;
+    int oppdatering;        // the 8823 of the archive the server dies on
+    const char16_t* utfall;  // the archive's line in the box
+};
+
+// Named by its moment (CTest's names stay the same from build to build).
+void PrintTo(const GavloBrudd& b, std::ostream* os)
+{
+    *os << b.navn;
+}
+
+class GavloTjenerDrept : public GavloRundtur, public testing::WithParamInterface<GavloBrudd> {};
+
+TEST_P(GavloTjenerDrept, BruddetSiesMedHvaArkivetHarOgNesteTilbakelagringLykkes)
+{
+    const GavloBrudd& b = GetParam();
+    const auto skript = [](const std::string& forst, const std::string& innhold) {
+        std::string s = rtSkript(forst);
+        s.replace(s.find("saveunknown=1"), 13, "saveunknown=1 portionsize=1");
+        if (!innhold.empty())
+            s.replace(s.find("content a\n"), 10, "content a " + innhold + "\n");
+        return s;
+    };
+    Start(skript("stall a update " + std::to_string(b.oppdatering) + "\n", ""));
+    ASSERT_FALSE(HasFatalFailure());
+    const fs::path innhold = rtInnholdsfil(*tjener);
+    ASSERT_FALSE(innhold.empty());
+    const std::vector<std::string> foer = rtInnhold(innhold);
+    ASSERT_TRUE(Hent(u"UtA"));
+    const fs::path a = rot / "UtA" / "a.SOS";
+    ASSERT_TRUE(TilGruppe(a, 100001));
+    ASSERT_TRUE(HoydeTil12_5());
+    ASSERT_TRUE(TilGruppe(a, 100002));
+    ASSERT_TRUE(HoydeTil12_5());
+
+    bool drept = false;
+    svar->hverTikk = [&] {
+        if (!drept && tjener->harPost("stalled a 8823")) {
+            drept = true;
+            tjener->drep();
+        }
+    };
+    ASSERT_TRUE(LagreTilbake(u"UtA"));
+    ASSERT_TRUE(drept);
+    svar->hverTikk = nullptr;
+    const std::vector<std::string> poster = tjener->avslutt();
+    // The portions before the one it died on were taken, and none committed.
+    EXPECT_EQ(gavlotest::Poster(poster, "actions").size(), static_cast<size_t>(b.oppdatering - 1))
+        << gavlotest::Sammen(poster);
+    EXPECT_TRUE(gavlotest::Poster(poster, "applied").empty()) << gavlotest::Sammen(poster);
+    EXPECT_EQ(rtInnhold(innhold), foer) << "the archive changed";
+    cUttrekksfil post;
+    ASSERT_TRUE(N_LesUttrekksfil(rot / "UtA", post));
+    EXPECT_EQ(post.Tilstand(), 2) << "still to be written back";
+    EXPECT_EQ(post.tilbakestatus, 2);
+    {
+        std::string alle;
+        for (const std::u16string& l : svar->konflikter)
+            alle += rtU8(l) + "\n";
+        EXPECT_TRUE(svar->konfliktvinduer.empty()) << alle;
+    }
+    std::vector<std::u16string> meldt;
+    for (const std::u16string& bo : Bokser())
+        if (bo.find(u"tilbakelagret") != std::u16string::npos)
+            meldt.push_back(bo);
+    ASSERT_EQ(meldt.size(), 1u);
+    EXPECT_NE(meldt[0].find(u"Data er ikke tilbakelagret.\nUttrekk: UtA\nÅrsak: Forbindelsen til modelltjeneren ble "
+                            u"brutt.\nArkiv "),
+              std::u16string::npos)
+        << rtU8(meldt[0]);
+    EXPECT_NE(meldt[0].find(b.utfall), std::u16string::npos) << rtU8(meldt[0]);
+    EXPECT_NE(LesFil(rot / "UtA" / "DBAINN.LOG").find(rtU8(b.utfall)), std::string::npos);
+
+    // Started again on its port with its archive and the extract's lock.
+    const std::vector<std::string> hentet = gavlotest::Poster(poster, "fetch");
+    ASSERT_EQ(hentet.size(), 1u) << gavlotest::Sammen(poster);
+    const size_t k = hentet[0].find(" key="), i = hentet[0].find(" ids=");
+    ASSERT_TRUE(k != std::string::npos && i != std::string::npos) << hentet[0];
+    const std::string laas = "lock a " + hentet[0].substr(k + 5, i - k - 5) + " ola " + hentet[0].substr(i + 5) + "\n";
+    const fs::path kopi = NyMappe("gavlo-drept-innhold") / "innhold.bin";
+    fs::copy_file(innhold, kopi);
+    const int port = tjener->port();
+    tjener.reset();
+    tjener = std::make_unique<ModellTjener>(skript(laas, kopi.string()), port);
+    const fs::path igjen = rtInnholdsfil(*tjener);
+    ASSERT_FALSE(igjen.empty());
+    ASSERT_TRUE(LagreTilbake(u"UtA"));
+    ASSERT_TRUE(N_LesUttrekksfil(rot / "UtA", post));
+    EXPECT_EQ(post.typeOgTilstand, 0x43) << LesFil(rot / "UtA" / "DBAINN.LOG");
+    EXPECT_EQ(post.tilbakestatus, 1);
+    std::vector<std::string> ventet = foer;
+    for (std::string& l : ventet)
+        if (l.rfind("F100001 ", 0) == 0)
+            l.replace(l.find("Identifikasjon="), 0, "Hoyde=12.500 ");
+        else if (l.rfind("F100002 ", 0) == 0)
+            l.replace(l.find("Hoyde=7.500"), 11, "Hoyde=12.500");
+    EXPECT_EQ(rtInnhold(igjen), ventet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Oyeblikk, GavloTjenerDrept,
+    testing::Values(GavloBrudd{"FoerForstePorsjon", 1, u"Arkiv a: ikke lagret; tjeneren ruller tilbake det som var sendt."},
+                    GavloBrudd{"MellomPorsjonene", 2, u"Arkiv a: ikke lagret; tjeneren ruller tilbake det som var sendt."},
+                    GavloBrudd{"FoerCommit", 3, u"Arkiv a: uvisst om lagret; forbindelsen ble brutt før tjeneren svarte "
+                                                u"på lagringen (commit)."}),
+    [](const testing::TestParamInfo<GavloBrudd>& i) { return std::string(i.param.navn); });
 
 // The archive takes the write-back, but its serial-number map cannot replace
 // the fetch's (a folder stands in the way): the user is told to check the

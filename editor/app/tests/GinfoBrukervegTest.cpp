@@ -127,6 +127,34 @@ protected:
             s += t.LC_GetGi(i) + u"\n";
         return s;
     }
+    // fil opened by a macro beside the sample's five files.
+    void vedEksempelet(const fs::path& fil)
+    {
+        ASSERT_NO_FATAL_FAILURE(startMedEksempelet());
+        ASSERT_TRUE(SpillMakro(mappe / "fil.MKO", ".Fil/Datafil\r\n..Datafil \"" + fil.string() + "\"\r\n"));
+        ASSERT_EQ(app->Dokument()->AntallFiler(), 6) << bokser.Liste();
+    }
+    // Red > GINFO... adds a property to group snr of fil, refused once with
+    // a box that holds tekst; the base and GINFO opened again show the
+    // group as the file has it.
+    void egenskapAvvises(const fs::path& fil, int32_t snr, const std::u16string& tekst)
+    {
+        const size_t foerBokser = bokser.Tekster().size();
+        ASSERT_NO_FATAL_FAILURE(gaaTil(fil, snr));
+        const std::u16string foer = iBasen(fil, snr);
+        ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
+            d.SettTekst(d.Tekst() + u"\r\n..EIER \"Oss\"");
+            d.accept();
+        }));
+        const std::vector<std::u16string> b = bokser.Tekster();
+        ASSERT_EQ(b.size(), foerBokser + 1) << bokser.Liste();
+        EXPECT_NE(b.back().find(tekst), std::u16string::npos) << bokser.Liste();
+        EXPECT_EQ(iBasen(fil, snr), foer);
+        ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
+            EXPECT_EQ(d.Tekst().find(u"EIER"), std::u16string::npos) << plat::toUtf8(d.Tekst());
+            d.reject();
+        }));
+    }
     static bool likeFiler(const fs::path& a, const fs::path& b)
     {
         QProcess cmp;
@@ -421,27 +449,11 @@ TEST_F(GinfoBrukerveg, GruppeSomIkkeBleLestHelSkrivesIkkeOver)
         "..NAVN \"midt\"\r\n40000 40000\r\n.KURVE 2:\r\n..OBJTYPE Veg\r\n..NØ\r\n10000 20000\r\n"
         "20000 30000\r\n.SLUTT\r\n";
     SkrivFil(fil, tekst);
-    ASSERT_NO_FATAL_FAILURE(startMedEksempelet());
-    ASSERT_TRUE(SpillMakro(mappe / "utelatt.MKO", ".Fil/Datafil\r\n..Datafil \"" + fil.string() + "\"\r\n"));
-    ASSERT_EQ(app->Dokument()->AntallFiler(), 6) << bokser.Liste();
+    ASSERT_NO_FATAL_FAILURE(vedEksempelet(fil));
     const size_t aapnet = bokser.Tekster().size();
-    ASSERT_NO_FATAL_FAILURE(gaaTil(fil, 1));
-    const std::u16string foer = iBasen(fil, 1);
-    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
-        d.SettTekst(d.Tekst() + u"\r\n..EIER \"Oss\"");
-        d.accept();
-    }));
-    std::vector<std::u16string> b = bokser.Tekster();
-    ASSERT_EQ(b.size(), aapnet + 1) << bokser.Liste();
-    EXPECT_NE(b.back().find(UT_FraPath(fil) + u": .KURVE 1 kan ikke skrives på nytt uten å miste noe av teksten filen "
-                                               u"har for den"),
-              std::u16string::npos)
-        << bokser.Liste();
-    EXPECT_EQ(iBasen(fil, 1), foer);
-    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
-        EXPECT_EQ(d.Tekst().find(u"EIER"), std::u16string::npos) << plat::toUtf8(d.Tekst());
-        d.reject();
-    }));
+    ASSERT_NO_FATAL_FAILURE(egenskapAvvises(fil, 1,
+                                            UT_FraPath(fil) + u": .KURVE 1 kan ikke skrives på nytt uten å miste noe "
+                                                              u"av teksten filen har for den"));
     EXPECT_EQ(LesFil(fil), tekst);
     // The road read whole takes it.
     ASSERT_NO_FATAL_FAILURE(gaaTil(fil, 2));
@@ -454,6 +466,55 @@ TEST_F(GinfoBrukerveg, GruppeSomIkkeBleLestHelSkrivesIkkeOver)
     std::string ventet = tekst;
     const size_t andre = ventet.find(".KURVE 2:");
     ventet.replace(ventet.find("..OBJTYPE Veg", andre), 13, "..OBJTYPE Sti");
+    EXPECT_EQ(LesFil(fil), ventet);
+}
+
+// An NTM 30 file beside the sample's (zone 32) whose head has no area,
+// east of 32 degrees, where the transformation reads its numbers but
+// cannot put a point of the map back: Red > GINFO... on its road whose
+// every point lies there (and no other group of the file lies elsewhere)
+// is refused once, naming the group, GINFO opened again shows the group as
+// the file has it, the exit tries nothing again, and the file keeps every
+// byte.
+TEST_F(GinfoBrukerveg, PunktUtenTallIFilensSystemAvvisesMedGruppen)
+{
+    const fs::path fil = mappe / "Ntm30.sos";
+    const std::string hode = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 230\r\n...ORIGO-NØ 0 0\r\n"
+                             "...ENHET 0.001\r\n";
+    const std::string ost = ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n2361951448 194527797\r\n2361955448 194530797\r\n"
+                            "2361949448 194535797\r\n";
+    SkrivFil(fil, hode + ost + ".SLUTT\r\n");
+    ASSERT_NO_FATAL_FAILURE(vedEksempelet(fil));
+    const size_t aapnet = bokser.Tekster().size();
+    ASSERT_NO_FATAL_FAILURE(
+        egenskapAvvises(fil, 1, UT_FraPath(fil) + u": .KURVE 1 kan ikke skrives i filens koordinatsystem (KOORDSYS 230)"));
+    EXPECT_EQ(LesFil(fil), hode + ost + ".SLUTT\r\n");
+    EXPECT_TRUE(AvsluttSomBruker(app));
+    EXPECT_EQ(bokser.Tekster().size(), aapnet + 1) << "nothing told again: " << bokser.Liste();
+    EXPECT_EQ(LesFil(fil), hode + ost + ".SLUTT\r\n");
+}
+
+// The road from 31 to 34 degrees east of such a file: Red > GINFO... adds a
+// property, and the file differs by it alone, every number as it was (those
+// east of 32 degrees found from its point west of them).
+TEST_F(GinfoBrukerveg, PunktOstForSoneneBeholderTalleneFraGruppensAndre)
+{
+    const fs::path fil = mappe / "Ntm30.sos";
+    const std::string tekst = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 230\r\n...ORIGO-NØ 0 0\r\n"
+                              "...ENHET 0.001\r\n.KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n2337776342 119093085\r\n"
+                              "2338402617 157274800\r\n2339655111 195443148\r\n2285833448 236785408\r\n.SLUTT\r\n";
+    SkrivFil(fil, tekst);
+    ASSERT_NO_FATAL_FAILURE(vedEksempelet(fil));
+    const size_t aapnet = bokser.Tekster().size();
+    ASSERT_NO_FATAL_FAILURE(gaaTil(fil, 1));
+    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
+        d.SettTekst(d.Tekst() + u"\r\n..EIER \"Oss\"");
+        d.accept();
+    }));
+    EXPECT_TRUE(AvsluttSomBruker(app));
+    EXPECT_EQ(bokser.Tekster().size(), aapnet) << bokser.Liste();
+    std::string ventet = tekst;
+    ventet.insert(ventet.find("..NØ"), "..EIER \"Oss\"\r\n");
     EXPECT_EQ(LesFil(fil), ventet);
 }
 

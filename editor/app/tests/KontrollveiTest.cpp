@@ -9,6 +9,7 @@
 // saved there as pictures.
 #include <gtest/gtest.h>
 
+#include <QtCore/QProcess>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -28,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -398,6 +400,69 @@ TEST_F(KontrollveiTest, SammenligningensMerkerGaarMedFilene)
     EXPECT_TRUE(KM_Merker().empty());
     EXPECT_EQ(vist(), 0);
     kvBilde(*app->Hovedvindu(), "i80-sammenlign-etter-ny-fil.png");
+}
+
+// Kontroll > Sammenlign datafiler with the sample's huts in front and a
+// reference that has one hut more behind, the change information asked
+// for: the hut copied into the document, written back at the exit, takes
+// the next ids in the form of the huts' own (h4 and hp4 after h1..h3 and
+// hp1..hp3); the document stays well-formed XML and GDAL reads four huts.
+TEST_F(KontrollveiTest, SammenligningLeggerHyttaTilMedDokumentetsIder)
+{
+    const fs::path mappe = NyMappe("kontrollvei-sammenlign-gml");
+    const fs::path hytter = KopierEksempel(mappe, "Hytter.gml");
+    std::string referanse = LesFil(hytter);
+    const std::string ny = "<gml:featureMember><app:Hytte gml:id=\"r1\"><app:navn>Nyhytta</app:navn><app:senger>4"
+                           "</app:senger><app:posisjon><gml:Point gml:id=\"rp1\"><gml:pos>263010.00 6656480.00"
+                           "</gml:pos></gml:Point></app:posisjon></app:Hytte></gml:featureMember>\n";
+    referanse.insert(referanse.rfind("</gml:FeatureCollection>"), ny);
+    const fs::path bakgrunn = mappe / "Referanse.gml";
+    SkrivFil(bakgrunn, referanse);
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(hytter)}, 1));
+    ASSERT_TRUE(app->Dokument()->AapneDatafil(UT_FraPath(bakgrunn), true, false));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+
+    ASSERT_TRUE(kvKjor(*app, 33208, [&](QWidget& w) {
+        if (auto* d = dynamic_cast<dlgKtrlSamSFiler*>(&w)) {
+            static_cast<QCheckBox*>(d->item(13340))->setChecked(true);
+            d->accept();
+        } else if (auto* m = dynamic_cast<QMessageBox*>(&w)) {
+            m->accept();
+        } else {
+            static_cast<QDialog&>(w).reject();
+        }
+    }));
+    AvsluttProgram(app);
+
+    const std::string d = LesFil(hytter);
+    EXPECT_EQ(LesFil(bakgrunn), referanse);
+    const std::regex hytte("<app:Hytte gml:id=\"([^\"]*)\">\\s*<app:navn>Nyhytta</app:navn>[^]*?"
+                           "<gml:Point gml:id=\"([^\"]*)\"");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(d, m, hytte)) << d;
+    EXPECT_EQ(m[1].str(), "h4") << d;
+    EXPECT_EQ(m[2].str(), "hp4") << d;
+    // The huts and the rest as they were.
+    const std::string eksempel = LesFil(fs::path(KOVLA_EKSEMPEL) / "Hytter.gml");
+    const size_t foer = eksempel.rfind("</gml:featureMember>") + std::string("</gml:featureMember>").size();
+    EXPECT_EQ(d.substr(0, foer), eksempel.substr(0, foer));
+
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QString::fromStdString(hytter.string())});
+    ASSERT_TRUE(xmllint.waitForFinished(60000));
+    EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString() << d;
+    QProcess ogr;
+    ogr.start(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-q"),
+                                         QString::fromStdString(hytter.string())});
+    ASSERT_TRUE(ogr.waitForFinished(60000));
+    const std::string info = ogr.readAllStandardOutput().toStdString();
+    EXPECT_EQ(ogr.exitCode(), 0) << ogr.readAllStandardError().toStdString();
+    EXPECT_NE(info.find("navn (String) = Nyhytta"), std::string::npos) << info;
+    EXPECT_NE(info.find("POINT (263010 6656480)"), std::string::npos) << info;
+    size_t antall = 0;
+    for (size_t i = info.find("OGRFeature(Hytte)"); i != std::string::npos; i = info.find("OGRFeature(Hytte)", i + 1))
+        ++antall;
+    EXPECT_EQ(antall, 4u) << info;
 }
 
 // Kontroll > ZOZO-Pruvik on a fresh program folder: the sample product is

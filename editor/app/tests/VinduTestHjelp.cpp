@@ -78,11 +78,11 @@ private:
 
 } // namespace
 
-bool SpinnTil(const std::function<bool()>& done)
+bool SpinnTil(const std::function<bool()>& done, std::chrono::seconds grense)
 {
-    const auto grense = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto slutt = std::chrono::steady_clock::now() + grense;
     while (!done()) {
-        if (std::chrono::steady_clock::now() > grense)
+        if (std::chrono::steady_clock::now() > slutt)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -210,19 +210,19 @@ void AvsluttProgram(std::unique_ptr<CKovlaApp>& app)
     plat::qt::cancelShutdown();
 }
 
-bool SpillMakro(const fs::path& makro, const std::string& kommandoer)
+bool SpillMakro(const fs::path& makro, const std::string& kommandoer, std::chrono::seconds grense)
 {
     SkrivFil(makro, "KovlaVersjon >= L1.00\r\nUTFØR\r\n" + kommandoer);
     // As from the command line: nobody answers its dialogs, so one that
     // refuses the macro's values ends instead of holding the test.
     if (!OpenMakro({UT_FraPath(makro)}, HentHovedvinduHandle(), true))
         return false;
-    const bool ferdig = SpinnTil([] { return !MakroKjorer() && LJ_Ledig(); });
+    const bool ferdig = SpinnTil([] { return !MakroKjorer() && LJ_Ledig(); }, grense);
     // A command's job may post work to the UI thread before it ends (the
     // drawing a layer dialog's OK queues): that runs, and the jobs it
     // starts end, before the caller touches what they read.
     Spinn();
-    return ferdig && SpinnTil(LJ_Ledig);
+    return ferdig && SpinnTil(LJ_Ledig, grense);
 }
 
 bool KjorKommandoMedDialog(CKovlaApp& app, uint32_t id, const std::function<void(QWidget&)>& svar)

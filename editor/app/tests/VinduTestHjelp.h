@@ -3,6 +3,7 @@
 // window interface, the user's folders in the test's private folder, a loop
 // that runs the UI thread's events until a condition holds, and small ZOZO
 // files.
+#include <chrono>
 #include <filesystem>
 #include <cstdint>
 #include <functional>
@@ -14,8 +15,9 @@
 #include <QtGui/QImage>
 
 // Runs the UI thread's events until done() holds (false when it never did;
-// the limit only keeps a broken build from hanging).
-bool SpinnTil(const std::function<bool()>& done);
+// the limit only keeps a broken build from hanging: a road whose jobs wait
+// on peers gives a loaded machine longer).
+bool SpinnTil(const std::function<bool()>& done, std::chrono::seconds grense = std::chrono::seconds(60));
 // Runs the events for a while without a condition.
 void Spinn(int ganger = 20);
 
@@ -48,7 +50,8 @@ void AvsluttProgram(std::unique_ptr<CKovlaApp>& app);
 // as one of the command line (unattended: a dialog that refuses its values
 // is cancelled) and waits until it and its jobs have ended, also those its
 // commands posted to the UI thread (false when it did not start or end).
-bool SpillMakro(const std::filesystem::path& makro, const std::string& kommandoer);
+bool SpillMakro(const std::filesystem::path& makro, const std::string& kommandoer,
+                std::chrono::seconds grense = std::chrono::seconds(60));
 
 class QWidget;
 class QPushButton;

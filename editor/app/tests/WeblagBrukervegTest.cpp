@@ -320,6 +320,12 @@ std::string wbLogg(size_t fra = 0)
     return fra < alt.size() ? alt.substr(fra) : std::string();
 }
 
+// How long a wait for the program may take: its fetches end by their own
+// time limits and tries, which a loaded machine (a loaded server) may need
+// in full, several in a row; the limit only keeps a broken build from
+// hanging.
+constexpr std::chrono::seconds kWbVent{240};
+
 class WeblagBrukerveg : public testing::Test {
 protected:
     void SetUp() override
@@ -356,7 +362,7 @@ protected:
 
     bool makro(const std::string& linjer)
     {
-        return SpillMakro(mappe / ("makro-" + std::to_string(++makroer) + ".MKO"), linjer);
+        return SpillMakro(mappe / ("makro-" + std::to_string(++makroer) + ".MKO"), linjer, kWbVent);
     }
 
     LagPeker lagAvType(int32_t type) const
@@ -381,7 +387,7 @@ protected:
                 for (int x = 0; x < b.width(); x += 2)
                     park += erPark(b.pixel(x, y));
             return park > 200;
-        });
+        }, kWbVent);
         return b;
     }
 
@@ -428,7 +434,7 @@ protected:
                               std::to_string(mstk) + "\r\n..ForskyvN 20\r\n..ForskyvØ 15\r\n..BokstaverSomFlater 0\r\n"
                               "..Tegnforklaring " + (t.tegnforklaring ? "1" : "0") + "\r\n..PlotteFilNavn " +
                               pdf.string() + "\r\n"));
-            ASSERT_TRUE(SpinnTil([&] { return fs::exists(pdf) && LJ_Ledig(); }));
+            ASSERT_TRUE(SpinnTil([&] { return fs::exists(pdf) && LJ_Ledig(); }, kWbVent));
             const std::string ny = wbLogg(logg);
             EXPECT_EQ(ny.find("hentes ikke"), std::string::npos) << ny;
             EXPECT_EQ(ny.find("Utskrift ferdig, men uten"), std::string::npos) << ny;
@@ -502,7 +508,7 @@ TEST_F(WeblagBrukerveg, UtskriftUtenKartbildetSierHvaSomMangler)
         ASSERT_TRUE(makro(std::string(".Fil/Skriv\r\n..SkriverNavn \"PDF-fil\"\r\n..Landskap 1\r\n..Skjermvindu\r\n") +
                           "..Mstk 20000\r\n..ForskyvN 20\r\n..ForskyvØ 15\r\n..Tegnforklaring " +
                           (tegnforklaring ? "1" : "0") + "\r\n..PlotteFilNavn " + pdf.string() + "\r\n"));
-        ASSERT_TRUE(SpinnTil([&] { return fs::exists(pdf) && LJ_Ledig(); }));
+        ASSERT_TRUE(SpinnTil([&] { return fs::exists(pdf) && LJ_Ledig(); }, kWbVent));
         const std::u16string status = HL_HentStatusfelt(2).tekst;
         EXPECT_EQ(status, u"Utskrift ferdig, men uten Kart: kartbildet ble ikke hentet.") << plat::toUtf8(status);
         const std::string ny = wbLogg(logg);
@@ -567,7 +573,7 @@ TEST_F(WeblagBrukerveg, TjenerSomErNedeSiesEnGangPerTegning)
     size_t fra = bokser.Bokser().size();
     size_t logg = wbLogg().size();
     KjorKommando(FinnKommandoId(HentKommandoregister(), u"Tegn/Minus"));
-    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }, kWbVent));
     Spinn();
     {
         SCOPED_TRACE("zoom");
@@ -582,7 +588,7 @@ TEST_F(WeblagBrukerveg, TjenerSomErNedeSiesEnGangPerTegning)
                                                           if (QPushButton* k = FinnKnapp(d, QStringLiteral("Skriv ut")))
                                                               k->click();
                                                       }));
-    ASSERT_TRUE(SpinnTil([&] { return fs::exists(pdf) && LJ_Ledig(); }));
+    ASSERT_TRUE(SpinnTil([&] { return fs::exists(pdf) && LJ_Ledig(); }, kWbVent));
     {
         SCOPED_TRACE("print");
         sjekk(nye(fra), logg);

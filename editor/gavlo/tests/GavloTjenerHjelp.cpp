@@ -24,13 +24,15 @@
 
 namespace gavlotest {
 
-ModellTjener::ModellTjener(const std::string& skript)
+ModellTjener::ModellTjener(const std::string& skript, int port)
     : m_mappe(std::filesystem::temp_directory_path() / ("gavlo-tjener-" + std::to_string(::getpid()) + "-" +
                                                         std::to_string(reinterpret_cast<uintptr_t>(this))))
 {
     std::filesystem::create_directories(m_mappe);
     zstest::TestPeer::Options o;
     o.args = {"--objstream=" ZS_OBJSTREAM, "--keep=" + m_mappe.string(), "--timeout=300"};
+    if (port > 0)
+        o.args.push_back("--port=" + std::to_string(port));
     o.serveUntilFinish = true;
     m_peer = std::make_unique<zstest::TestPeer>(skript, "modelserver", o);
 }

@@ -16,13 +16,14 @@ namespace gavlotest {
 
 class ModellTjener {
 public:
-    explicit ModellTjener(const std::string& skript);
+    // On the port given (0: any), as a server started again where it was.
+    explicit ModellTjener(const std::string& skript, int port = 0);
     ~ModellTjener();
     ModellTjener(const ModellTjener&) = delete;
     ModellTjener& operator=(const ModellTjener&) = delete;
 
     int port() const;
-    // Ends the peer; its records.
+    // Ends the peer (or takes what a killed one left); its records.
     std::vector<std::string> avslutt();
     // Whether the peer has recorded a line beginning with the text.
     bool harPost(const std::string& begynnelse) const;

@@ -476,15 +476,19 @@ TEST(LagreMelding, TabellEtterStatusOgAarsak)
     const std::u16string brutt = u"Forbindelsen til modelltjeneren ble brutt.";
     const std::u16string ikkeNaas = u"Modelltjeneren kjører ikke eller kan ikke nås.";
     const std::u16string laast = u"Data er låst av en annen bruker.";
+    const std::u16string utfall = u"Arkiv a: ikke lagret; tjeneren ruller tilbake det som var sendt.";
     const struct {
         int status;
         std::u16string aarsak;
         int melding;
         std::u16string tekst;
+        std::u16string utfall = {};
     } tabell[] = {
         {1, u"", 15, u"\nUttrekk: Ut05"},
         {1, brutt, 15, u"\nUttrekk: Ut05"},
         {2, brutt, 14, u"\nUttrekk: Ut05\nÅrsak: " + brutt},
+        // What each archive kept, after the cause.
+        {2, brutt, 14, u"\nUttrekk: Ut05\nÅrsak: " + brutt + u"\n" + utfall, utfall},
         {2, ikkeNaas, 14, u"\nUttrekk: Ut05\nÅrsak: " + ikkeNaas},
         {2, laast, 16, u"\nUttrekk: Ut05\nÅrsak: " + laast},
         {2, u"", 16, u"\nUttrekk: Ut05"},
@@ -494,6 +498,6 @@ TEST(LagreMelding, TabellEtterStatusOgAarsak)
     };
     for (const auto& t : tabell) {
         EXPECT_EQ(Gavlo_LagreMelding(t.status, t.aarsak), t.melding) << t.status;
-        EXPECT_EQ(Gavlo_LagreMeldingstekst(u"Ut05", t.status, t.aarsak), t.tekst) << t.status;
+        EXPECT_EQ(Gavlo_LagreMeldingstekst(u"Ut05", t.status, t.aarsak, t.utfall), t.tekst) << t.status;
     }
 }

@@ -448,7 +448,7 @@ void dlgFilGavlo::Lagre()
             const std::u16string aarsak = Gavlo_SisteAarsak();
             const int melding = Gavlo_LagreMelding(status, aarsak);
             HL_ModulMelding(u"GAVLO", melding, melding == 18 ? u"N_LagreUttrekkMakroJobb" : u"N_LagreUttrekkJobb",
-                            Gavlo_LagreMeldingstekst(e.post.navn, status, aarsak));
+                            Gavlo_LagreMeldingstekst(e.post.navn, status, aarsak, Gavlo_LagreUtfall()));
             // A refused password ends the command.
             if (status == 5)
                 break;

@@ -36,6 +36,9 @@ const std::map<std::pair<std::string, std::string>, std::set<int>>& indirekte()
         {{"HO_Hode.cpp", "nr"}, {}},
         // A reader's message held back during a write and told as it came.
         {{"LB_Gruppetekst.cpp", "m_nr"}, {}},
+        // The base's fatal messages held while a ZOZO file is opened, told
+        // as they came where the opening went through.
+        {{"LC_Aapningsvakt.cpp", "s.nr"}, {}},
         // The routing itself.
         {{"LC_Melding.cpp", "nr"}, {}},
         // The base's messages held back while a GML reading makes its work
@@ -112,7 +115,7 @@ TEST(TirboMeldinger, HvertNummerFilbasenGirHarTekstOgNivaa)
     const Funn funn = filbasensNumre();
     std::map<int, std::string> numre = funn.numre;
     // The scan sees the file base's calls: a few that it must find.
-    for (int nr : {1005, 1042, 1105, 1165, 1172, 1176, 1177, 1178, 1179, 3632})
+    for (int nr : {1005, 1042, 1105, 1165, 1172, 1176, 1177, 1178, 1179, 1180, 3632})
         EXPECT_TRUE(numre.count(nr)) << nr << " no longer found";
     for (const auto& sted : funn.indirekte) {
         const auto it = indirekte().find(sted);
@@ -126,10 +129,11 @@ TEST(TirboMeldinger, HvertNummerFilbasenGirHarTekstOgNivaa)
     }
 
     // The levels the program must keep: fatal faults end it; what an
-    // opening that went as asked has to say stays on the screen and in the
-    // log, and a macro goes on.
+    // opening that went as asked has to say, and the refusal of a file
+    // another program changed while it was opened, stays on the screen and
+    // in the log, and a macro goes on.
     const std::map<int, int> nivaaer = {{1005, 4}, {1105, 4}, {1120, 4}, {1172, 4}, {1165, 3},
-                                        {1176, 3}, {1174, 3}, {1178, 3}, {1177, -3}, {1179, -3}};
+                                        {1176, 3}, {1174, 3}, {1178, 3}, {1177, -3}, {1179, -3}, {1180, -3}};
     for (const auto& [nr, fil] : numre) {
         const std::u16string oppforing = HL_Tabelltekst(nr);
         int16_t nivaa = -99;

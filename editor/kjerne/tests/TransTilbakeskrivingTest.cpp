@@ -493,4 +493,126 @@ TEST_F(TransTilbakeskriving, PunkterIAnnenRekkefolgeBeholderTallene)
     EXPECT_EQ(meldinger(opptak), "");
 }
 
+// Files of NTM 30 whose head has no ..OMRÅDE, and documents of the zone,
+// in a map of zone 32, with points east of 32 degrees, where the library
+// reads the zone's numbers but cannot put a point of the map back: a name
+// changed in two sessions of a group whose numbers are found from its
+// other points, or from the file's area as the base has it, keeps every
+// number, and the file differs by the name alone; where no number of the
+// file's is found for a point, the edit is refused naming the group, the
+// base gives the group back as the file has it, and the file keeps every
+// byte. (A document's work file has the area of its groups in its head:
+// from there they are found.)
+TEST_F(TransTilbakeskriving, UtenOmraadeFinnesTalleneEllerAvvises)
+{
+    struct Gruppe {
+        bool kurve;
+        std::vector<std::pair<int64_t, int64_t>> punkter; // whole millimetres, north and east
+    };
+    struct Rad {
+        const char* navn;
+        std::vector<Gruppe> grupper;
+        size_t endret; // the group whose name changes
+        bool avvistZozo, avvistGml;
+    };
+    const Rad rader[] = {
+        {"a curve from 31 to 34 degrees east",
+         {{true,
+           {{2337776342, 119093085}, {2338402617, 157274800}, {2339655111, 195443148}, {2285833448, 236785408}}}},
+         0, false, false},
+        {"a point east of 32 degrees, another west of it",
+         {{false, {{2349007123, 126601950}}}, {false, {{2361951448, 194527797}}}}, 1, false, false},
+        {"every point of the file near 33 degrees east",
+         {{true, {{2361951448, 194527797}, {2361955448, 194530797}, {2361949448, 194535797}}},
+          {false, {{2361960000, 194540000}}}},
+         0, true, false},
+    };
+    const Sone s{"NTM 30", 230, 5130, 22, 25832, 0, 0, 0, 0};
+    const auto zozo = [](const Rad& r) {
+        std::string t = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 230\r\n...ORIGO-NØ 0 0\r\n"
+                        "...ENHET 0.001\r\n";
+        for (size_t i = 0; i < r.grupper.size(); ++i) {
+            const Gruppe& g = r.grupper[i];
+            t += std::string(g.kurve ? ".KURVE " : ".PUNKT ") + std::to_string(i + 1) + ":\r\n..OBJTYPE " +
+                 (g.kurve ? "Veg" : "Fastmerke") + "\r\n..NAVN \"A" + std::to_string(i + 1) + "\"\r\n..NØ\r\n";
+            for (const auto& [n, a] : g.punkter)
+                t += std::to_string(n) + " " + std::to_string(a) + "\r\n";
+        }
+        return t + ".SLUTT\r\n";
+    };
+    const auto gml = [](const Rad& r) {
+        std::string t = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gml:FeatureCollection "
+                        "xmlns:gml=\"http://www.opengis.net/gml/3.2\" xmlns:app=\"http://example.org/ntm\" "
+                        "gml:id=\"ntm\">\n";
+        for (size_t i = 0; i < r.grupper.size(); ++i) {
+            const Gruppe& g = r.grupper[i];
+            const std::string nr = std::to_string(i + 1);
+            std::string liste;
+            for (const auto& [n, a] : g.punkter)
+                liste += (liste.empty() ? "" : " ") + somDesimal(a, 3) + " " + somDesimal(n, 3);
+            t += "<gml:featureMember><app:Objekt gml:id=\"o" + nr + "\"><app:navn>A" + nr + "</app:navn><app:geo>" +
+                 (g.kurve ? "<gml:LineString gml:id=\"g" + nr + "\" srsName=\"EPSG:5130\"><gml:posList>" + liste +
+                                "</gml:posList></gml:LineString>"
+                          : "<gml:Point gml:id=\"g" + nr + "\" srsName=\"EPSG:5130\"><gml:pos>" + liste +
+                                "</gml:pos></gml:Point>") +
+                 "</app:geo></app:Objekt></gml:featureMember>\n";
+        }
+        return t + "</gml:FeatureCollection>\n";
+    };
+    for (const Rad& r : rader) {
+        for (const bool erGml : {false, true}) {
+            SCOPED_TRACE(std::string(r.navn) + (erGml ? ", GML" : ", ZOZO"));
+            const bool avvist = erGml ? r.avvistGml : r.avvistZozo;
+            opptak.Tom();
+            TempKatalog tmp;
+            const fs::path fil = tmp / (erGml ? "ntm30.gml" : "ntm30.sos");
+            const std::string original = erGml ? gml(r) : zozo(r);
+            skrivFil(fil, original);
+            std::string ventet = original;
+            const std::string nr = std::to_string(r.endret + 1);
+            const std::string navn = erGml ? "..navn \"" : "..NAVN \"";
+            // Two sessions, the second from the saved index.
+            for (const std::string fra : {"A", "B"}) {
+                const std::string til = fra == "A" ? "B" : "C";
+                CTirbo t;
+                iKartet(t, s);
+                LC_FILADM* f = nullptr;
+                int16_t st = 0;
+                const int16_t modus = fra == "A" ? LC_IDX_BYGG : LC_IDX_GJENBRUK;
+                ASSERT_TRUE(erGml ? aapneGml(t, fil, modus, f) : t.LC_OpenSos(u16(fil), modus, 0, &f, &st) == 1)
+                    << meldinger(opptak);
+                const std::u16string linje = UT_FraUtf8(navn + fra + nr + "\"");
+                int32_t gruppe = -1;
+                for (int32_t g = 1; g < f->lAntGr; ++g)
+                    if (gruppeTekst(t, f, g).find("|" + u8(linje) + "|") != std::string::npos)
+                        gruppe = g;
+                ASSERT_GT(gruppe, 0) << u8(linje);
+                const std::string foer = gruppeTekst(t, f, gruppe);
+                for (int16_t l = 2; l <= t.LC_AntGi(); ++l)
+                    if (t.LC_GetGi(l) == linje)
+                        t.LC_PutGi(l, UT_FraUtf8(navn + til + nr + "\""));
+                EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), avvist ? 0 : 1);
+                // The head's missing area is told at the opening (1007).
+                const std::string m = meldinger(opptak);
+                if (avvist) {
+                    EXPECT_NE(m.find("1166:(LC_WxGr)"), std::string::npos) << m;
+                    EXPECT_NE(m.find(": .KURVE 1 kan ikke skrives i filens koordinatsystem (KOORDSYS 230)"),
+                              std::string::npos)
+                        << m;
+                    EXPECT_NE(m.find("Endringen er ikke lagret, og gruppen er som i filen."), std::string::npos) << m;
+                    EXPECT_EQ(gruppeTekst(t, f, gruppe), foer);
+                } else {
+                    EXPECT_EQ(m.find("1166"), std::string::npos) << m;
+                    const std::string gammel = erGml ? ">" + fra + nr + "<" : "\"" + fra + nr + "\"";
+                    ventet.replace(ventet.find(gammel), gammel.size(), erGml ? ">" + til + nr + "<" : "\"" + til + nr + "\"");
+                }
+                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+                EXPECT_EQ(lesFil(fil), ventet);
+                if (avvist || HasFatalFailure())
+                    break;
+            }
+        }
+    }
+}
+
 } // namespace

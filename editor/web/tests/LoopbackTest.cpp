@@ -20,6 +20,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include "CLagAdmin.h"
 #include "CWebClient.h"
 #include "CWebTjeneste.h"
@@ -83,9 +85,9 @@ std::shared_ptr<CWMSTjeneste> lbWms(const std::u16string& adresse, const fs::pat
     return w;
 }
 
-std::shared_ptr<CWMTSTjeneste> lbWmts(const std::u16string& adresse, const fs::path& mappe)
+// The service the entry names, its first layer chosen.
+std::shared_ptr<CWMTSTjeneste> lbWmts(cTjenesteInfo info, const fs::path& mappe)
 {
-    cTjenesteInfo info = lbInfo(adresse, true);
     fs::path cap;
     if (!HentCapabilities(info, mappe, cap))
         return nullptr;
@@ -96,6 +98,11 @@ std::shared_ptr<CWMTSTjeneste> lbWmts(const std::u16string& adresse, const fs::p
     t->VelgLag(t->lag[0].get());
     t->format = u"image/png";
     return t;
+}
+
+std::shared_ptr<CWMTSTjeneste> lbWmts(const std::u16string& adresse, const fs::path& mappe)
+{
+    return lbWmts(lbInfo(adresse, true), mappe);
 }
 
 // The administration of a test: the working system UTM 32 (EPSG:25832).
@@ -495,6 +502,66 @@ TEST(Loopback, FeilSomIkkeErStilleGirBoks)
                   std::u16string::npos)
             << plat::toUtf8(bokser.bokser[2].tekst);
         a.admin.SlettLag(lag.get());
+    }
+    lbVentPaaTraader();
+}
+
+// A tile service too loaded to answer a tile in time the first time it is
+// asked (the peer's /henger-forst/, which answers each tile only when it
+// is asked again): every tile is asked again after the time limit, drawn,
+// and nothing is told. The same picture from a map service. A service that
+// answers no tile at all is told once, its tiles given up after their
+// tries, the rest not asked for.
+TEST(Loopback, TidsavbruttBildeHentesIgjen)
+{
+    WEB_KREV_TJENER();
+    BoksOpptak bokser;
+    LbAdmin a;
+    LbTidsgrense grense(5);
+    const std::u16string navn = u"lb-" + plat::fromUtf8(std::to_string(::getpid()));
+    const auto tegn = [&](const std::shared_ptr<cWebLag>& del, int32_t type, const char16_t* lagnavn) {
+        auto lag = a.admin.NyttLag(type, lagnavn);
+        lag->LagArbeidsmappe(std::u16string(lagnavn) + u"-test");
+        lag->SettWebDel(del);
+        std::vector<std::u16string> mangler;
+        cLagTegneoppdrag o = lbOppdrag();
+        o.mangler = [&](const std::u16string& m) { mangler.push_back(m); };
+        EXPECT_TRUE(del->LagResultatfil(*lag, 22));
+        EXPECT_TRUE(lag->Tegn(o));
+        a.admin.SlettLag(lag.get());
+        return mangler;
+    };
+    {
+        cTjenesteInfo info = lbInfo(adresse, true);
+        info.Uuid = u"henger-wmts";
+        info.GetCapabilitiesUrl = adresse + u"/henger-forst/" + navn + u"/mapcache/wmts?";
+        const std::shared_ptr<CWMTSTjeneste> t = lbWmts(info, lbMappe("cap-henger-wmts"));
+        ASSERT_TRUE(t);
+        const auto mangler = tegn(std::make_shared<cWebLag>(t), LT_WMTS, u"Treg flistjeneste");
+        EXPECT_TRUE(mangler.empty()) << plat::toUtf8(mangler.front());
+    }
+    {
+        const std::shared_ptr<CWMSTjeneste> w = lbWms(adresse, lbMappe("cap-henger-wms"));
+        ASSERT_TRUE(w);
+        w->getMapUrl = adresse + u"/henger-forst/" + navn + u"/mapserv?";
+        const auto mangler = tegn(std::make_shared<cWebLag>(w), LT_WMS, u"Treg karttjeneste");
+        EXPECT_TRUE(mangler.empty()) << plat::toUtf8(mangler.front());
+    }
+    EXPECT_TRUE(bokser.bokser.empty()) << plat::toUtf8(bokser.bokser.front().tekst);
+    {
+        // Tiles that come 20 s after a limit of 1 s.
+        LbTidsgrense kort(1);
+        const std::shared_ptr<CWMTSTjeneste> t = lbWmts(adresse, lbMappe("cap-treg-wmts"));
+        ASSERT_TRUE(t);
+        cTjenesteInfo info = lbInfo(adresse, true);
+        info.GetCapabilitiesUrl = adresse + u"/treg/20/mapcache/wmts?";
+        t->SettTjeneste(info);
+        const auto mangler = tegn(std::make_shared<cWebLag>(t), LT_WMTS, u"Treg hele tiden");
+        ASSERT_EQ(mangler.size(), 1u);
+        EXPECT_NE(mangler[0].find(u"fliser ble ikke hentet."), std::u16string::npos) << plat::toUtf8(mangler[0]);
+        ASSERT_EQ(bokser.bokser.size(), 1u);
+        EXPECT_NE(bokser.bokser[0].tekst.find(u"tidsgrensen (1 s)"), std::u16string::npos)
+            << plat::toUtf8(bokser.bokser[0].tekst);
     }
     lbVentPaaTraader();
 }

@@ -219,6 +219,12 @@ ZdiErrorResult* CZsAccessImpl::commitPending(const std::vector<ArchiveEntry>& en
             addTimingLine(lines.get(), watch,
                           std::string("(Client) globalGeodataSetUpdate: Executes ") +
                               (unlocks ? "'Unlock' and 'Commit'" : "'Commit'") + " of " + name);
+            // The archive's update starts again with its commit: a caller
+            // whose link goes now knows that the commit may have been
+            // taken. Its answer is not asked: a commit begun is not left
+            // half done.
+            if (m_pProgressInfo != nullptr)
+                m_pProgressInfo->SetRequestProgressState(name, ZaKindOfProgress::UpdateStarted);
             sequence.addAction(new ZdiExecuteAction(false, nullptr, "Commit"));
             std::unique_ptr<ZdiConflictSet> answer(entry.handler->HandleAction(&sequence));
             zsaccess::copyConflicts(lines.get(), answer.get());

@@ -34,7 +34,7 @@
 //                             with the integer attribute "UnLockKey" = K
 //                             (and the text attribute "Username" = USER)
 //   result facts [extent=X1,Y1,X2,Y2@CS] [resolution=R]... [saveunknown=0|1]
-//                [heights=MIN,MAX]
+//                [heights=MIN,MAX] [portionsize=N]
 //                             a geodata result whose set's meta objects are
 //                             what an archive tells about itself
 //   archive NAME              a private archive
@@ -456,6 +456,8 @@ ZdiGeodataSet* factsSet(const std::vector<std::string>& words)
             meta->addAttribute(new ZdiRealAttribute("OracleResolution", nullptr, *resolution));
         } else if (name == "saveunknown") {
             meta->addAttribute(new ZdiBoolAttribute("save_unknown", nullptr, value == "1"));
+        } else if (name == "portionsize") {
+            meta->addAttribute(new ZdiIntegerAttribute("portionsize", nullptr, std::stoi(value)));
         } else if (name == "heights") {
             const std::vector<double> h = numbers(value);
             if (h.size() != 2)

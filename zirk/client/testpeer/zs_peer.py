@@ -749,10 +749,16 @@ class ModelServerRole:
                                  archive commands) or, without FILE, the example
                                  archive (zs_objstream archive-new); implies
                                  stateful LABEL
-        stall LABEL fetch|update  the archive with content answers no fetch (or no
+        stall LABEL fetch|update [N]
+                                 the archive with content answers no fetch (or no
                                  update) of its content: it records "stalled
                                  LABEL 8822" (8823) and reads until the client
-                                 goes, as a server that hangs
+                                 goes, as a server that hangs; with N only the
+                                 N-th 8823 of the archive (counting every one
+                                 from 1) stalls
+        lock LABEL KEY USER IDS  the stateful archive holds the lock KEY of USER
+                                 on IDS (joined by ','), as one that a fetch of a
+                                 server before this one gave
         refuse LABEL N [LEVEL[/CODE]]
                                  the stateful archive refuses its N-th action
                                  sequence (counting every 8823 from 1) with a
@@ -835,6 +841,7 @@ class ModelServerRole:
         self.facts = {}
         self.content_fetches = set()
         self.stalls = set()
+        self.updates = {}
         self.ns_version, self.ns_connections, self.unknown_code = 5, None, 999
         self.lock = threading.Lock()
         self.threads = []
@@ -915,8 +922,13 @@ class ModelServerRole:
             archive["content"] = args[1] if len(args) > 1 else ""
         elif op == "stall":
             if args[1] not in ("fetch", "update"):
-                raise ValueError("stall LABEL fetch|update")
-            self.stalls.add((args[0], args[1]))
+                raise ValueError("stall LABEL fetch|update [N]")
+            self.stalls.add((args[0], args[1]) if len(args) < 3 else (args[0], args[1], int(args[2])))
+        elif op == "lock":
+            archive = self.archive_state.get(args[0]) or self.new_archive(args[0], True)
+            key = int(args[1])
+            archive["locks"][key] = (args[3], args[2])
+            archive["next_key"] = max(archive["next_key"], key + 1)
         elif op == "refuse":
             self.refusals[(args[0], int(args[1]))] = args[2] if len(args) > 2 else "20"
         elif op == "facts":
@@ -1095,7 +1107,12 @@ class ModelServerRole:
             self.run_steps(server, wire, ["kind 8822", "file result error Not_logged_on"])
             return
         steps = self.next_answer(label, str(code))
-        if steps is None and code == 8823 and (label, "update") in self.stalls:
+        if code == 8823:
+            with self.lock:
+                self.updates[label] = self.updates.get(label, 0) + 1
+                number = self.updates[label]
+        if steps is None and code == 8823 and ((label, "update") in self.stalls or
+                                               (label, "update", number) in self.stalls):
             record("stalled %s 8823" % label)
             steps = ["stall"]
         if steps is None and code == 8823 and label in self.archive_state:

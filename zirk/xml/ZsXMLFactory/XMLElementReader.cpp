@@ -1,6 +1,7 @@
 #include "XMLElementReader.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -119,7 +120,9 @@ void XMLElementReader::readAttributes(const std::string& className,
                                       const std::function<bool(const std::string&)>& attribute,
                                       const Make& make)
 {
-    std::vector<std::string> seen;
+    // The names met, as xmlNamesEqual compares them: in a set, so that a start tag of
+    // many attributes is read in time linear in them.
+    std::unordered_set<std::string> seen;
     for (;;) {
         const std::string name = tokens_.getAttributeName();
         if (name.empty() || name == "/>")
@@ -128,14 +131,14 @@ void XMLElementReader::readAttributes(const std::string& className,
             readComposites("</" + className + ">", make);
             return;
         }
-        const bool again = std::any_of(seen.begin(), seen.end(),
-                                       [&](const std::string& s) { return xmlNamesEqual(s, name); });
-        if (again) {
+        std::string key = name;
+        for (char& c : key)
+            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        if (!seen.insert(std::move(key)).second) {
             tokens_.error("the attribute " + name + " stands twice in a " + className);
             tokens_.skipValue();
             continue;
         }
-        seen.push_back(name);
         if (!attribute(name)) {
             tokens_.error("a " + className + " has no attribute " + name);
             tokens_.skipValue();

@@ -10,10 +10,12 @@
 #include "DRGdmTyperegistry.h"
 #include "Notify.h"
 #include "TypeRegTest.h"
+#include "ZdiAttributeType.h"
 #include "ZdiConstraintTree.h"
 #include "ZdiFeatureTypeGroup.h"
 #include "ZdiPrimitiveAttribute.h"
 #include "ZdiPrimitiveAttributeType.h"
+#include "ZdiSpatialObjectType.h"
 #include "ZdiSpatialPropertyType.h"
 #include "ZdiTypeRegistry.h"
 
@@ -217,13 +219,23 @@ TEST(CatalogueRoundTrip, ReadWriteReadIsStable)
     EXPECT_EQ(again.numConflicts(), 0) << testing::PrintToString(texts(again));
     EXPECT_EQ(write(second.get(), dir, "twice.txt"), once);
 
+    // Every option on: lists, with what they say, too (Synbarhet, a member of a default
+    // struct that holds three values, is one).
     ZdiConflictSet differences;
     std::vector<std::pair<long long, long long>> pairs;
-    // A list wrapper carries no text of its own in the format: lists are compared
-    // through their elements.
-    DRGDM::compareComposedTypeRegistry("CompareListAttributeTypes=N", first.get(), second.get(), &differences, &pairs);
+    DRGDM::compareComposedTypeRegistry("", first.get(), second.get(), &differences, &pairs);
     EXPECT_EQ(differences.numConflicts(), 0) << testing::PrintToString(texts(differences));
     EXPECT_GT(pairs.size(), 20u);
+    // What they say is their default's, and not lost on the way.
+    for (ZdiComposedTypeRegistry* registry : {first.get(), second.get()}) {
+        auto* kvalitet = dynamic_cast<ZdiStructAttributeType*>(
+            DRGDM::findFeatureType(registry, "Bygning")->getAttributeType(1));
+        ASSERT_NE(kvalitet, nullptr);
+        ASSERT_EQ(kvalitet->numAttributeTypes(), 3);
+        const ZdiAttributeType* synbarhet = kvalitet->getAttributeType(2);
+        EXPECT_EQ(synbarhet->type_str(), "ListAttributeType");
+        EXPECT_EQ(synbarhet->getDescription(), "synlig");
+    }
 
     // The parts without links into other registries are equal by the model's own
     // equal once identities agree.

@@ -250,6 +250,11 @@ TEST(DeepCatalogueStructs, AStructHeldTwiceIsRefusedAndTheRestComesBackEqual)
 {
     const std::string head = nestHead + "GEOMETRITYPE;KURVE;kurve\nNY-EGENSKAP;String;Tekst;TEKST;0;0;1;\"t\"\n"
                                         "NY-EGENSKAP;Struct;T;T;0;0;1;\"\"\n\tTekst;TEKST;\n";
+    // The default struct S of the String Tekst, and a feature type Veg of these attribute records.
+    const auto vegOfS = [&head](const std::string& records) {
+        return head + "NY-EGENSKAP;Struct;S;S;0;0;1;\"\"\n\tTekst;TEKST;\nOBJTYPE;Veg;veg\n" + records +
+               "\tGEOMETRITYPER;KURVE\n";
+    };
     const struct {
         const char* name;
         std::string text;
@@ -313,6 +318,59 @@ TEST(DeepCatalogueStructs, AStructHeldTwiceIsRefusedAndTheRestComesBackEqual)
                 "\tEGENSKAP;Struct;S;S;0;0;1;\"\"\n\tEGENSKAP;String;S$X;X;0;0;1;\"x\"\n\tGEOMETRITYPER;KURVE\n",
          {},
          {"StructAttributeType S S 0..1  default S members 1", "StringAttributeType X X 0..1 x default X"}},
+        // A path record stands for its default struct's member: under another member's
+        // ZOZO name, or name, it is refused as a second member line of the default struct
+        // would be, and the struct takes its default's members. ZOZO names are told apart
+        // byte for byte, there as here.
+        {"a path record under the ZOZO name of another member of its default struct",
+         vegOfS("\tEGENSKAP;Struct;S;S;0;0;1;\"\"\n\tEGENSKAP;String;S$Y;TEKST;0;0;1;\"\"\n"),
+         {"Struct kan ikke inneholde to egenskaper med samme Zozo-navn: S Y Linenummer: 11"},
+         {"StructAttributeType S S 0..1  default S members 1", "StringAttributeType Tekst TEKST 0..1 t default Tekst"}},
+        {"a path record of the member's name in other case under its ZOZO name",
+         vegOfS("\tEGENSKAP;Struct;S;S;0;0;1;\"\"\n\tEGENSKAP;String;S$tekst;TEKST;0;0;1;\"\"\n"),
+         {"Struct kan ikke inneholde to egenskaper med samme Zozo-navn: S tekst Linenummer: 11"},
+         {"StructAttributeType S S 0..1  default S members 1", "StringAttributeType Tekst TEKST 0..1 t default Tekst"}},
+        {"a path record into a list of structs under another member's ZOZO name",
+         vegOfS("\tEGENSKAP;Struct;S;S;0;0;-1;\"\"\n\tEGENSKAP;String;S$Y;TEKST;0;0;1;\"\"\n"),
+         {"Struct kan ikke inneholde to egenskaper med samme Zozo-navn: S Y Linenummer: 11"},
+         {"ListAttributeType S S 0..-1 "}},
+        {"a path record two structs down under another member's ZOZO name",
+         head + "NY-EGENSKAP;Struct;S;S;0;0;1;\"\"\n\tTekst;TEKST;\nNY-EGENSKAP;Struct;R;R;0;0;1;\"\"\n\tS;S;\n"
+                "OBJTYPE;Veg;veg\n\tEGENSKAP;Struct;R;R;0;0;1;\"\"\n\tEGENSKAP;Struct;R$S;S;0;0;1;\"\"\n"
+                "\tEGENSKAP;String;R$S$Y;TEKST;0;0;1;\"\"\n\tEGENSKAP;String;R$S$Tekst;TEKST;0;0;1;\"\"\n"
+                "\tGEOMETRITYPER;KURVE\n",
+         {"Struct kan ikke inneholde to egenskaper med samme Zozo-navn: S Y Linenummer: 14"},
+         {"StructAttributeType R R 0..1  default R members 1", "StructAttributeType S S 0..1  default S members 1",
+          "StringAttributeType Tekst TEKST 0..1 t default Tekst"}},
+        {"a path record whose default UUID names another member than its name",
+         head + "NY-EGENSKAP;String;U;U;0;0;1;\"u\";{6f1c2a00-0000-4000-8000-0000000000a1}\n"
+                "NY-EGENSKAP;Struct;S;S;0;0;1;\"\"\n\tU;U;\n\tTekst;TEKST;\nOBJTYPE;Veg;veg\n"
+                "\tEGENSKAP;Struct;S;S;0;0;1;\"\"\n"
+                "\tEGENSKAP;String;S$Tekst;TEKST;0;0;1;\"\";\"\";{6f1c2a00-0000-4000-8000-0000000000a1}\n"
+                "\tGEOMETRITYPER;KURVE\n",
+         {"Struct kan ikke inneholde to egenskaper med samme navn: S Tekst Linenummer: 13"},
+         {"StructAttributeType S S 0..1  default S members 2"}},
+        {"a path record under a ZOZO name that differs only in case",
+         vegOfS("\tEGENSKAP;Struct;S;S;0;0;1;\"\"\n\tEGENSKAP;String;S$Y;tekst;0;0;1;\"y\"\n"),
+         {},
+         {"StructAttributeType S S 0..1  default S members 1", "StringAttributeType Y tekst 0..1 y default Y"}},
+        {"a default struct's member lines under ZOZO names that differ only in case",
+         head + "NY-EGENSKAP;String;Y;tekst;0;0;1;\"y\"\nNY-EGENSKAP;Struct;S;S;0;0;1;\"\"\n\tTekst;TEKST;\n\tY;tekst;\n"
+                "OBJTYPE;Veg;veg\n\tEGENSKAP;Struct;S;S;0;0;1;\"\"\n\tGEOMETRITYPER;KURVE\n",
+         {},
+         {"StructAttributeType S S 0..1  default S members 2"}},
+        // A member of many values is a list that says what its default says, whether it is
+        // copied from the default struct or given by a path record.
+        {"a default struct's member of three values",
+         head + "NY-EGENSKAP;Integer;M;M;0;0;3;\"m\"\nNY-EGENSKAP;Struct;S;S;0;0;1;\"\"\n\tM;M;\nOBJTYPE;Veg;veg\n"
+                "\tEGENSKAP;Struct;S;S;0;0;1;\"\"\n\tGEOMETRITYPER;KURVE\n",
+         {},
+         {"StructAttributeType S S 0..1  default S members 1", "ListAttributeType M M 0..3 m"}},
+        {"a path record for a default struct's member of three values",
+         head + "NY-EGENSKAP;Integer;M;M;0;0;3;\"m\"\nNY-EGENSKAP;Struct;S;S;0;0;1;\"\"\n\tM;M;\nOBJTYPE;Veg;veg\n"
+                "\tEGENSKAP;Struct;S;S;0;0;1;\"\"\n\tEGENSKAP;Integer;S$M;M;0;0;3;\"\"\n\tGEOMETRITYPER;KURVE\n",
+         {},
+         {"StructAttributeType S S 0..1  default S members 1", "ListAttributeType M M 0..3 m"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -341,8 +399,7 @@ TEST(DeepCatalogueStructs, AStructHeldTwiceIsRefusedAndTheRestComesBackEqual)
         ASSERT_TRUE(DRGDM::exportTypeRegistry("", dir.file("w2.txt"), again.get(), written));
         EXPECT_EQ(readFile(dir.file("w2.txt")), readFile(dir.file("w1.txt")));
         ZdiConflictSet differences;
-        DRGDM::compareComposedTypeRegistry("CompareListAttributeTypes=N", first.get(), again.get(), &differences,
-                                           nullptr);
+        DRGDM::compareComposedTypeRegistry("", first.get(), again.get(), &differences, nullptr);
         EXPECT_EQ(differences.numConflicts(), 0) << testing::PrintToString(texts(differences));
     }
 

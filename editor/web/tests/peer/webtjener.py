@@ -25,6 +25,7 @@ import signal
 import socketserver
 import subprocess
 import sys
+import threading
 import time
 
 MAPSERV = "/usr/lib/cgi-bin/mapserv"
@@ -311,6 +312,9 @@ def lag_rest(d, url):
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.0"
     katalog = ""
+    # The addresses asked under /henger-forst/.
+    laas = threading.Lock()
+    sett = set()
 
     def log_message(self, fmt, *args):
         with open(os.path.join(self.katalog, "tilgang.log"), "a", encoding="utf-8") as f:
@@ -333,7 +337,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         # /latin1/... answers as the rest of the path, its addresses under
         # /latin1/, and features in ISO 8859-1 under their UTF-8 declaration,
         # as a server whose data are stored so (the plot "Tomt" is "Tømt"
-        # there, so that a letter shows it).
+        # there, so that a letter shows it); /henger-forst/<navn>/... answers
+        # as the rest of the path but the first request of each picture or
+        # tile (each address once), which waits a minute and gets no
+        # answer, as a server too loaded to answer in time.
         prefiks = ""
         latin1 = False
         if sti.startswith("/soppel"):
@@ -351,6 +358,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
             prefiks, sti = "/ikkebilde", sti[len("/ikkebilde"):]
         elif sti.startswith("/latin1/"):
             prefiks, sti, latin1 = "/latin1", sti[len("/latin1"):], True
+        elif sti.startswith("/henger-forst/"):
+            navn, _, rest = sti[len("/henger-forst/"):].partition("/")
+            stor = sporring.upper()
+            if "REQUEST=GETTILE" in stor or "REQUEST=GETMAP" in stor:
+                with Handler.laas:
+                    forste = self.path not in Handler.sett
+                    Handler.sett.add(self.path)
+                if forste:
+                    time.sleep(60)
+                    return
+            prefiks, sti = "/henger-forst/" + navn, "/" + rest
         if sti.startswith("/rest/"):
             fil = os.path.realpath(os.path.join(self.katalog, sti.lstrip("/")))
             if not fil.startswith(os.path.join(self.katalog, "rest") + os.sep) or not os.path.isfile(fil):
