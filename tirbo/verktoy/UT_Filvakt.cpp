@@ -313,6 +313,12 @@ void UT_Filvakt::Glem(unsigned hva)
     m_Funn &= ~hva;
 }
 
+void UT_Filvakt::Tilbake(unsigned funn)
+{
+    const std::lock_guard<std::mutex> l(sentral().laas);
+    m_Funn = funn;
+}
+
 void UT_Filvakt::Egen(uint32_t inotifyMaske, uint32_t antall)
 {
     const std::lock_guard<std::mutex> l(sentral().laas);

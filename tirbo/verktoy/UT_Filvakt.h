@@ -80,7 +80,10 @@ public:
     // Those kinds are not another program's doing (the base's own readings
     // between two writes open the file).
     void Glem(unsigned hva);
-    // Steps of the base's own were made since the last look: so many
+    // What was seen is again as it was (what came between was the base's).
+    void Tilbake(unsigned funn);
+    // Steps of the base's own are about to be made (told before they are,
+    // for any thread's look may read the kernel's events of them): so many
     // events of these kinds (IN_MODIFY for a write, a cut or room taken;
     // IN_OPEN for an opening of the file; IN_CLOSE_WRITE for the close of
     // the base's own descriptor) until the next look are its own. A step

@@ -702,6 +702,10 @@ std::unique_ptr<UT_JournalFil> UT_JournalFil::Start(const std::u16string& sti, i
     if (vakt) {
         (void)vakt->Blikk(false, false);
         vakt->Glem(UT_Filvakt::UT_VAKT_LUKKET);
+        // This change's openings and closes of the file below, and a
+        // playback's writes, are the base's. Told before they are made: any
+        // thread's look may read the kernel's events of them.
+        vakt->Egen(IN_OPEN | IN_CLOSE_WRITE | IN_MODIFY, UT_Filvakt::UT_VAKT_MANGE);
     }
     // A journal left by a change that could not be undone comes first.
     std::u16string tekst;
@@ -743,9 +747,6 @@ std::unique_ptr<UT_JournalFil> UT_JournalFil::Start(const std::u16string& sti, i
     // from now on is told, the state tells what it did before.
     if (vakt) {
         vakt->Hold(j->m_fd);
-        // This opening (and a playback's writes) is the base's; the base's
-        // own readings between its writes open the file too.
-        vakt->Egen(IN_OPEN | IN_CLOSE_WRITE | (r == UT_JOURNAL_SPILT ? IN_MODIFY : 0u), UT_Filvakt::UT_VAKT_MANGE);
         (void)vakt->Blikk(false, false);
         j->m_pVakt = vakt;
     } else {
@@ -840,15 +841,22 @@ int UT_JournalFil::GjorFilenEgen()
     if (!SomVedStart() || Blikk() != 0)
         return EAGAIN;
     int feil = 0;
+    // The copy's rename over the name and the close of the old file are the
+    // base's doing, whoever reads the kernel's events of them.
+    const unsigned foer = m_pVakt ? m_pVakt->Funn() : 0u;
     const int ny = UT_GjorFilEgen(m_Sti, m_fd, &feil);
     if (ny < 0)
         return feil;
-    if (m_pVakt)
+    if (m_pVakt) {
         m_pVakt->SlippLeie();
+        m_pVakt->Egen(IN_CLOSE_WRITE);
+    }
     ::close(m_fd);
     m_fd = ny;
-    if (m_pVakt)
+    if (m_pVakt) {
         m_pVakt->Hold(m_fd);
+        m_pVakt->Tilbake(foer);
+    }
     UT_LesFilstat(m_fd, &m_StatFor);
     m_Stat = m_StatFor;
     return 0;
@@ -877,10 +885,9 @@ std::FILE* UT_JournalFil::FilensStrom() const
     if (m_pVakt) {
         m_pVakt->SlippLeie();
         (void)m_pVakt->Blikk();
+        m_pVakt->Egen(IN_OPEN);
     }
     const int fd = UT_AapneSammeFil(m_fd);
-    if (m_pVakt)
-        m_pVakt->Egen(IN_OPEN);
     if (fd < 0)
         return nullptr;
     std::FILE* f = ::fdopen(fd, "rb");
@@ -1229,31 +1236,44 @@ bool UT_JournalFil::angre(const std::vector<Post>& poster, int64_t grense, bool 
         if (!passer)
             return false;
     }
+    if (m_pVakt)
+        m_pVakt->Egen(IN_MODIFY, UT_Filvakt::UT_VAKT_MANGE);
     for (const auto& [pos, gamle, n] : tilbake)
         (void)skriv(m_fd, gamle, n, pos);
     if (lengde > m_GammelLengde)
         (void)kutt(m_fd, m_GammelLengde);
-    if (m_pVakt)
-        m_pVakt->Egen(IN_MODIFY, UT_Filvakt::UT_VAKT_MANGE);
     return true;
 }
 
-void UT_JournalFil::tellEgne(int64_t grense)
+void UT_JournalFil::tellEgne(const std::vector<Post>& poster, int64_t grense)
 {
     m_EgneIgjen = 0;
     m_EgneIgjenPos = -1;
     std::string fil;
-    for (auto it = m_Endret.begin(); it != m_Endret.end() && it->first < grense; ++it) {
-        if (lesBytes(m_fd, it->first, static_cast<int64_t>(it->second.size()), fil) != 0)
-            continue;
-        // Piece by piece: what the other program wrote over is its own.
-        hvertStykke(it->first, std::min(fil.size(), it->second.size()), [&](size_t fra, size_t del) {
-            if (std::memcmp(fil.data() + fra, it->second.data() + fra, del) != 0)
+    // Piece by piece, what the base changed and the file holds as the base
+    // wrote it: what the other program wrote over is its own, and a piece
+    // the base wrote as it was is no change of the base's.
+    const auto tell = [&](int64_t pos, const char* nye, const char* gamle, size_t n) {
+        if (lesBytes(m_fd, pos, static_cast<int64_t>(n), fil) != 0)
+            return;
+        hvertStykke(pos, std::min(fil.size(), n), [&](size_t fra, size_t del) {
+            if (std::memcmp(fil.data() + fra, nye + fra, del) != 0 ||
+                (gamle && std::memcmp(gamle + fra, nye + fra, del) == 0))
                 return;
-            if (m_EgneIgjenPos < 0)
-                m_EgneIgjenPos = it->first + static_cast<int64_t>(fra);
+            if (m_EgneIgjenPos < 0 || pos + static_cast<int64_t>(fra) < m_EgneIgjenPos)
+                m_EgneIgjenPos = pos + static_cast<int64_t>(fra);
             m_EgneIgjen += static_cast<int64_t>(del);
         });
+    };
+    for (const Post& p : poster)
+        if (p.nye && p.pos < grense)
+            tell(p.pos, p.nye, p.gamle.data(), p.gamle.size());
+    // Beyond the old length every byte is a change of the base's.
+    for (auto it = m_Endret.begin(); it != m_Endret.end() && it->first < grense; ++it) {
+        const int64_t fra = std::max(it->first, m_GammelLengde);
+        const int64_t til = it->first + static_cast<int64_t>(it->second.size());
+        if (fra < til)
+            tell(fra, it->second.data() + (fra - it->first), nullptr, static_cast<size_t>(til - fra));
     }
 }
 
@@ -1302,10 +1322,11 @@ int UT_JournalFil::skrivInn(const std::vector<Post>& poster, bool medJournal,
                 if (!UT_UendretFil(naa, kjent))
                     return FLYTTET;
             }
-            if (const int e = gjor())
-                return e;
+            // Told before it is made: any thread's look may read its event.
             if (vakt)
                 vakt->Egen(IN_MODIFY);
+            if (const int e = gjor())
+                return e;
             if (vaktVirker)
                 return 0;
             return UT_LesFilstat(m_fd, &kjent) ? 0 : errno ? errno : EIO;
@@ -1339,7 +1360,7 @@ int UT_JournalFil::skrivInn(const std::vector<Post>& poster, bool medJournal,
                 // wrote over is its own, and the base says what of its own
                 // may stand in it.
                 if (!angre(poster, grense, reservert))
-                    tellEgne(grense);
+                    tellEgne(poster, grense);
                 UT_LesFilstat(m_fd, &m_Stat);
                 m_Fremmed = vakt ? vakt->Blikk(true) : 0u;
                 return ESTALE;
@@ -1347,6 +1368,8 @@ int UT_JournalFil::skrivInn(const std::vector<Post>& poster, bool medJournal,
             // What the base wrote stands: it is taken out again, so that the
             // file is as it was when the change began and its text can be
             // looked at as then. The change then begins anew.
+            if (vakt)
+                vakt->Egen(IN_MODIFY, UT_Filvakt::UT_VAKT_MANGE);
             for (const Post& p : poster)
                 if (p.nye && p.pos < grense)
                     if (const int e = skriv(m_fd, p.gamle.data(), p.gamle.size(), p.pos))
@@ -1354,8 +1377,6 @@ int UT_JournalFil::skrivInn(const std::vector<Post>& poster, bool medJournal,
             if (lengdeEtter(grense, reservert) > m_GammelLengde)
                 if (const int e = kutt(m_fd, m_GammelLengde))
                     return e;
-            if (vakt)
-                vakt->Egen(IN_MODIFY, UT_Filvakt::UT_VAKT_MANGE);
             if (!UT_LesFilstat(m_fd, &naa))
                 return errno ? errno : EIO;
         }

@@ -262,9 +262,9 @@ private:
     // base's, the file is left as it is.
     // True when nothing of the base's is left where another program wrote.
     bool angre(const std::vector<Post>& poster, int64_t grense, bool reservert);
-    // The bytes of the ranges before grense that the file still holds as the
-    // base wrote them (EgneIgjen).
-    void tellEgne(int64_t grense);
+    // The bytes the base changed in the ranges before grense that the file
+    // still holds as the base wrote them (EgneIgjen).
+    void tellEgne(const std::vector<Post>& poster, int64_t grense);
 
     std::u16string m_Sti;
     std::u16string m_JournalSti;
