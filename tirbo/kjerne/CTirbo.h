@@ -1108,6 +1108,9 @@ private:
     [[noreturn]] void rbSkrivFeil(LC_FILADM* pFil, uint64_t pos);
     // Reports and throws CTirboFilFeil.
     [[noreturn]] void Stopp(int16_t nr, std::u16string_view etikett, std::u16string_view tekst);
+    // A file the base held, which another program has removed or moved
+    // away (feil ENOENT at its name): 1092, and the base writes it no more.
+    void LC_SjekkFilBorte(LC_FILADM* pFil, int feil);
 
     void LC_StartSkriving(LC_FILADM* pFil);
     // A stream over the text as the write in progress has it.

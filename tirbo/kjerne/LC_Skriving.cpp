@@ -293,8 +293,10 @@ void CTirbo::LC_StartSkriving(LC_FILADM* pFil)
         LC_Error(1092, u"(LB_WGru)", hva);
     else if (!hva.empty())
         HL_Logg(hva);
-    if (!j)
+    if (!j) {
+        LC_SjekkFilBorte(pFil, feil);
         Stopp(1006, u"(LO_ReopenSos)", UT_Fmt(u" \"%s\"\n - %s", sti, UT_StrError(feil)));
+    }
     if (pFil->bBygges)
         j->SettDirekte();
     std::unique_ptr<LC_SKRIVING, LC_SkrivingSletter> s(new LC_SKRIVING);
@@ -881,6 +883,21 @@ bool CTirbo::LC_GodtaStatus(LC_FILADM* pFil, const UT_FILSTAT& naa, LC_SKRIVING*
                    u"den filbasen har, og skrivingen går videre\n",
                    LC_GetZozoNavn(pFil)));
     return true;
+}
+
+void CTirbo::LC_SjekkFilBorte(LC_FILADM* pFil, int feil)
+{
+    // A file the base held that is no longer at its name was removed or
+    // moved away by another program: told as that, and the base writes it
+    // no more; it is no damaged or missing file of the user's.
+    if (feil != ENOENT || pFil->Kjent.storrelse < 0)
+        return;
+    pFil->bEndretUtenfra = true;
+    const std::u16string sti = LC_GetZozoNavn(pFil);
+    Stopp(1092, u"(LB_WGru)",
+          UT_Fmt(u" %s er fjernet eller flyttet av et annet program mens filbasen hadde den åpen; det som ikke alt "
+                 u"var skrevet, er ikke lagret (%s)",
+                 sti, sti));
 }
 
 int CTirbo::LC_GjorFilenEgen(LC_FILADM* pFil, UT_JournalFil& j, std::u16string& grunn)

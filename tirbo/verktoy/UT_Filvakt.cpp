@@ -3,15 +3,18 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <functional>
 #include <mutex>
 #include <string_view>
 #include <system_error>
@@ -29,11 +32,25 @@ struct Sentral {
     std::mutex laas;
     int fd = -2;  // -2: not made yet
     std::unordered_map<int, std::vector<UT_Filvakt*>> vakter;
+    // A child of a fork has its parent's instance, whose events the parent
+    // reads: it makes its own, and its watches anew in it.
+    bool forket = false;
 
     int instans()
     {
-        if (fd == -2)
+        if (forket) {
+            forket = false;
+            if (fd >= 0)
+                ::close(fd);
             fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+            std::unordered_map<int, std::vector<UT_Filvakt*>> gamle;
+            gamle.swap(vakter);
+            for (auto& [wd, v] : gamle)
+                for (UT_Filvakt* w : v)
+                    w->NyInstans(wd);
+        } else if (fd == -2) {
+            fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        }
         return fd;
     }
     int leggTil(const char* sti, uint32_t maske, UT_Filvakt* v)
@@ -42,14 +59,23 @@ struct Sentral {
             return -1;
         // What is queued came before this watch: it is the others'.
         les();
-        const int wd = ::inotify_add_watch(fd, sti, maske);
+        return leggTilUtenLesing(sti, maske, v);
+    }
+    int leggTilUtenLesing(const char* sti, uint32_t maske, UT_Filvakt* v)
+    {
+        const int wd = fd >= 0 ? ::inotify_add_watch(fd, sti, maske) : -1;
         if (wd >= 0)
             vakter[wd].push_back(v);
         return wd;
     }
-    void fjern(int wd, UT_Filvakt* v)
+    void fjern(int& wd, UT_Filvakt* v)
     {
+        // Never one of the parent's watches (its instance is shared): the
+        // child's own are made first.
+        if (forket)
+            (void)instans();
         const auto it = vakter.find(wd);
+        wd = -1;
         if (it == vakter.end())
             return;
         std::erase(it->second, v);
@@ -61,7 +87,7 @@ struct Sentral {
     // Everything queued, told to those who watch by it.
     void les()
     {
-        if (fd < 0)
+        if (instans() < 0)
             return;
         alignas(inotify_event) char b[16384];
         for (;;) {
@@ -97,8 +123,18 @@ struct Sentral {
 
 Sentral& sentral()
 {
-    // Never destroyed: a thread may look while the process ends.
-    static auto* s = new Sentral;
+    // Never destroyed: a thread may look while the process ends. Locked
+    // over a fork, so that the child's lock is free.
+    static Sentral* s = [] {
+        auto* n = new Sentral;
+        ::pthread_atfork([] { sentral().laas.lock(); }, [] { sentral().laas.unlock(); },
+                         [] {
+                             Sentral& c = sentral();
+                             c.forket = c.fd >= 0;
+                             c.laas.unlock();
+                         });
+        return n;
+    }();
     return *s;
 }
 
@@ -112,47 +148,47 @@ std::string fdSti(int fd)
 // The watch whose lease this thread holds (SlippTraadensLeie).
 thread_local UT_Filvakt* traadensLeie = nullptr;
 
-// Whether a process other than this one holds the file open: each
-// process's descriptors, as far as this user may see them (another user's
-// process that may open the file is one whose descriptors root sees).
-bool andreHarDenAapen(uint64_t dev, uint64_t ino)
+// The processes other than this one that hold the file open, in order:
+// each process's descriptors, as far as this user may see them (another
+// user's process that may open the file is one whose descriptors root sees).
+// One that cannot be looked at counts as one (-1).
+std::vector<int> andreSomHarDenAapen(uint64_t dev, uint64_t ino)
 {
+    std::vector<int> pider;
     const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (proc < 0)
-        return true;  // not known: taken as another's
-    DIR* d = ::fdopendir(proc);
+    DIR* d = proc >= 0 ? ::fdopendir(proc) : nullptr;
     if (!d) {
-        ::close(proc);
-        return true;
+        if (proc >= 0)
+            ::close(proc);
+        return {-1};
     }
-    const std::string selv = std::to_string(::getpid());
-    bool funnet = false;
-    while (!funnet) {
-        const dirent* e = ::readdir(d);
-        if (!e)
-            break;
-        if (e->d_name[0] < '0' || e->d_name[0] > '9' || selv == e->d_name)
+    const int selv = ::getpid();
+    while (const dirent* e = ::readdir(d)) {
+        if (e->d_name[0] < '0' || e->d_name[0] > '9')
+            continue;
+        const int pid = std::atoi(e->d_name);
+        if (pid == selv)
             continue;
         const int fdMappe = ::openat(proc, (std::string(e->d_name) + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fdMappe < 0)
-            continue;
-        DIR* f = ::fdopendir(fdMappe);
+        DIR* f = fdMappe >= 0 ? ::fdopendir(fdMappe) : nullptr;
         if (!f) {
-            ::close(fdMappe);
+            if (fdMappe >= 0)
+                ::close(fdMappe);
             continue;
         }
         while (const dirent* g = ::readdir(f)) {
             struct stat st {};
             if (g->d_name[0] != '.' && ::fstatat(fdMappe, g->d_name, &st, 0) == 0 &&
                 static_cast<uint64_t>(st.st_dev) == dev && static_cast<uint64_t>(st.st_ino) == ino) {
-                funnet = true;
+                pider.push_back(pid);
                 break;
             }
         }
         ::closedir(f);
     }
     ::closedir(d);
-    return funnet;
+    std::sort(pider.begin(), pider.end());
+    return pider;
 }
 
 } // namespace
@@ -166,10 +202,10 @@ UT_Filvakt::UT_Filvakt(int fd, const std::filesystem::path& sti) : m_Fd(fd), m_S
     if (ec)
         fil = sti;
     m_Navn = fil.filename().string();
-    const std::filesystem::path mappe = fil.has_parent_path() ? fil.parent_path() : std::filesystem::path(".");
+    m_Mappe = fil.has_parent_path() ? fil.parent_path() : std::filesystem::path(".");
     Sentral& s = sentral();
     const std::lock_guard<std::mutex> l(s.laas);
-    m_MappeWd = s.leggTil(mappe.c_str(), MAPPEMASKE, this);
+    m_MappeWd = s.leggTil(m_Mappe.c_str(), MAPPEMASKE, this);
     // Half a watch tells less than the looks at the name: none.
     if (m_MappeWd >= 0)
         settFilvakt();
@@ -192,6 +228,23 @@ UT_Filvakt::~UT_Filvakt()
         s.fjern(m_MappeWd, this);
 }
 
+void UT_Filvakt::NyInstans(int gammelWd)
+{
+    Sentral& s = sentral();
+    if (gammelWd == m_MappeWd) {
+        m_MappeWd = s.leggTilUtenLesing(m_Mappe.c_str(), MAPPEMASKE, this);
+        return;
+    }
+    if (gammelWd != m_Wd)
+        return;
+    m_Wd = -1;
+    if (m_bVedNavn)
+        m_Wd = s.leggTilUtenLesing(m_Sti.c_str(), IN_MODIFY | IN_MOVE_SELF | IN_DELETE_SELF | IN_DONT_FOLLOW, this);
+    else if (m_Fd >= 0)
+        m_Wd = s.leggTilUtenLesing(fdSti(m_Fd).c_str(), FILMASKE, this);
+    // Without a descriptor now, the next Hold watches the file again.
+}
+
 void UT_Filvakt::settFilvakt()
 {
     struct stat st {};
@@ -206,7 +259,6 @@ void UT_Filvakt::slippFilvakt()
 {
     if (m_Wd >= 0)
         sentral().fjern(m_Wd, this);
-    m_Wd = -1;
 }
 
 bool UT_Filvakt::Virker() const
@@ -294,7 +346,7 @@ unsigned UT_Filvakt::Blikk(bool navn, bool aapninger)
     }
     if (navn || !virker)
         taNavn();
-    if (aapnet && andreHarDenAapen(m_Dev, m_Ino)) {
+    if (aapnet && !andreSomHarDenAapen(m_Dev, m_Ino).empty()) {
         const std::lock_guard<std::mutex> l(s.laas);
         m_Funn |= UT_VAKT_AAPNET;
     }
@@ -392,7 +444,7 @@ void UT_Filvakt::SlippTraadensLeie()
         traadensLeie->SlippLeie();
 }
 
-void UT_Filvakt::VentPaaAapning(int ms)
+void UT_Filvakt::ventTil(int ms, const std::function<bool()>& naadd)
 {
     Sentral& s = sentral();
     const auto slutt = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -401,7 +453,7 @@ void UT_Filvakt::VentPaaAapning(int ms)
         {
             const std::lock_guard<std::mutex> l(s.laas);
             s.les();
-            if ((m_Funn & UT_VAKT_AAPNET) || m_Wd < 0)
+            if (naadd() || m_Wd < 0)
                 return;
             fd = s.fd;
         }
@@ -411,6 +463,25 @@ void UT_Filvakt::VentPaaAapning(int ms)
             return;
         // Another thread may read the queue meanwhile: looked at often.
         pollfd p{fd, POLLIN, 0};
-        (void)::poll(&p, 1, static_cast<int>(std::min<long long>(igjen, 20)));
+        (void)::poll(&p, 1, static_cast<int>(std::min<long long>(igjen, 5)));
     }
+}
+
+void UT_Filvakt::VentPaaAnnen(int ms)
+{
+    const unsigned foer = Funn();
+    ventTil(ms, [&] { return m_bUkjentAapning || m_Funn != foer; });
+}
+
+void UT_Filvakt::VentPaaAapning(int ms)
+{
+    ventTil(ms, [&] { return m_bUkjentAapning || (m_Funn & UT_VAKT_AAPNET) != 0; });
+}
+
+bool UT_Filvakt::NyeAndreHolderDen()
+{
+    std::vector<int> naa = andreSomHarDenAapen(m_Dev, m_Ino);
+    const bool nye = !std::includes(m_AndreHoldere.begin(), m_AndreHoldere.end(), naa.begin(), naa.end());
+    m_AndreHoldere = std::move(naa);
+    return nye;
 }

@@ -29,7 +29,9 @@
 // another program's opening of the file wait until the write is done.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 struct inotify_event;
 
@@ -110,18 +112,29 @@ public:
     // Waits, at most ms, until another program's opening of the file is
     // seen (the one a broken lease held back).
     void VentPaaAapning(int ms);
+    // Whether processes other than this one that hold the file open now
+    // are others than those found at the last asking (they may be in their
+    // opening of it right now, which a lease would have kept waiting).
+    bool NyeAndreHolderDen();
+    // Waits, at most ms, until the watch sees another program's doing.
+    void VentPaaAnnen(int ms);
 
-    // For the process's instance, under its lock: one event of the watch.
+    // For the process's instance, under its lock: one event of the watch,
+    // and the watch of wd made anew in a child's own instance.
     void Tolk(const inotify_event& e);
+    void NyInstans(int wd);
 
 private:
     void taNavn();
+    // Reads the queue until naadd (asked under the instance's lock) says
+    // so, or ms pass.
+    void ventTil(int ms, const std::function<bool()>& naadd);
     void settFilvakt();
     void slippFilvakt();
 
     int m_Fd;
     uint64_t m_Dev = 0, m_Ino = 0;
-    std::filesystem::path m_Sti;
+    std::filesystem::path m_Sti, m_Mappe;
     std::string m_Navn;  // the name in its folder, as the folder's events give it
     int m_Wd = -1;
     int m_MappeWd = -1;
@@ -130,4 +143,5 @@ private:
     unsigned m_Funn = UT_VAKT_INGEN;
     bool m_bLeie = false;
     bool m_bVedNavn = false, m_bFlyttet = false;
+    std::vector<int> m_AndreHoldere;
 };

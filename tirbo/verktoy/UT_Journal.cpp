@@ -776,8 +776,8 @@ void UT_JournalFil::lukk()
     ::close(m_fd);
     m_fd = -1;
     if (m_pVakt) {
-        (void)m_pVakt->Blikk(false, false);
         m_pVakt->Hold(-1);
+        (void)m_pVakt->Blikk(false, false);
     }
 }
 
@@ -1156,6 +1156,9 @@ namespace {
 constexpr int FLYTTET = -1;
 // How long the opening of a program that broke the lease is waited for.
 constexpr int LEIE_BRUTT_VENT_MS = 2000;
+// How long another process that holds the file where no lease could be had
+// (a new one) is given to end its opening.
+constexpr int ANNEN_AAPNER_VENT_MS = 50;
 } // namespace
 
 int64_t UT_JournalFil::lengdeEtter(int64_t grense, bool reservert) const
@@ -1436,8 +1439,11 @@ int UT_JournalFil::Fullfor(bool medJournal, const UT_EtterSkriving& etter,
     // Another program's opening of the file waits until the write is done,
     // where the file system gives a lease (its opening before now the watch
     // has told).
-    if (m_pVakt)
-        (void)m_pVakt->TaLeie();
+    // Where it cannot be had, another process holds the file: one that has
+    // just begun to open it (a copy empties it in its opening) is given the
+    // moment to, so that the first look sees what it does.
+    if (m_pVakt && !m_pVakt->TaLeie() && m_pVakt->Virker() && m_pVakt->NyeAndreHolderDen())
+        m_pVakt->VentPaaAnnen(ANNEN_AAPNER_VENT_MS);
 
     std::vector<Post> poster;
     if (const int r = gamlePoster(poster)) {
