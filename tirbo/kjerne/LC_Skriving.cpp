@@ -70,15 +70,17 @@ std::u16string LC_FremmedGrunn(const std::u16string& sti, const UT_JournalFil& j
     const bool navn = (j.Fremmed() & UT_Filvakt::UT_VAKT_NAVN) != 0;
     if (j.SkrevetFoerFremmed())
         return navn ? UT_Fmt(u"%s ble byttet ut eller fjernet av et annet program mens filbasen skrev den; endringen "
-                             u"er skrevet i filen som hadde navnet, ikke i den som har det nå, og er ikke lagret\n",
+                             u"er skrevet i filen som hadde navnet, ikke i en som har det nå, og er ikke lagret\n",
                              sti)
                     : UT_Fmt(u"%s ble endret av et annet program mens filbasen skrev den, eller rett etter; "
                              u"endringen ble skrevet, men filen er nå slik det andre programmet har gjort den, og "
                              u"endringen regnes ikke som lagret\n",
                              sti);
+    if (navn && !UT_FinnesStreng(sti))
+        return UT_Fmt(u"%s er fjernet av et annet program mens filbasen skrev den; endringen er ikke lagret\n", sti);
     if (navn)
-        return UT_Fmt(u"%s er byttet ut eller fjernet av et annet program mens filbasen skrev den; endringen er ikke "
-                      u"lagret, og filen ved navnet er det andre programmets\n",
+        return UT_Fmt(u"%s er byttet ut av et annet program mens filbasen skrev den; endringen er ikke lagret, og "
+                      u"filen ved navnet er det andre programmets\n",
                       sti);
     if (j.EgneIgjen() > 0)
         return UT_Fmt(u"%s er endret av et annet program mens filbasen skrev den; endringen er ikke lagret, men %lld "

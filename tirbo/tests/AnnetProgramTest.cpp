@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -187,6 +188,11 @@ std::string iBasen(const fs::path& fil, int16_t indeks)
         ut += gruppeTekst(t, f, nr) + "\n";
     t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
     return ut;
+}
+
+void PrintTo(const Modusinfo& m, std::ostream* os)
+{
+    *os << m.navn;
 }
 
 class AnnetProgram : public ::testing::TestWithParam<Modusinfo> {
