@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cerrno>
 #include <chrono>
@@ -148,6 +149,8 @@ std::string fdSti(int fd)
 // The watch whose lease this thread holds (SlippTraadensLeie).
 thread_local UT_Filvakt* traadensLeie = nullptr;
 
+std::atomic<bool> utenVakt{false};
+
 // The processes other than this one that hold the file open, in order:
 // each process's descriptors, as far as this user may see them (another
 // user's process that may open the file is one whose descriptors root sees).
@@ -203,6 +206,8 @@ UT_Filvakt::UT_Filvakt(int fd, const std::filesystem::path& sti) : m_Fd(fd), m_S
         fil = sti;
     m_Navn = fil.filename().string();
     m_Mappe = fil.has_parent_path() ? fil.parent_path() : std::filesystem::path(".");
+    if (utenVakt)
+        return;
     Sentral& s = sentral();
     const std::lock_guard<std::mutex> l(s.laas);
     m_MappeWd = s.leggTil(m_Mappe.c_str(), MAPPEMASKE, this);
@@ -409,7 +414,7 @@ bool UT_Filvakt::TaLeie()
 {
     if (m_bLeie)
         return true;
-    if (m_Fd < 0)
+    if (m_Fd < 0 || utenVakt)
         return false;
     // The kernel tells the holder of a lease of a break by a signal, SIGIO
     // unless told another, which would end a program that does not handle
@@ -436,6 +441,11 @@ void UT_Filvakt::SlippLeie()
     m_bLeie = false;
     if (traadensLeie == this)
         traadensLeie = nullptr;
+}
+
+void UT_Filvakt::SettUten(bool uten)
+{
+    utenVakt = uten;
 }
 
 void UT_Filvakt::SlippTraadensLeie()

@@ -105,6 +105,10 @@ public:
     bool LeieBrutt() const;
     void SlippLeie();
     bool HarLeie() const { return m_bLeie; }
+    // Test-only: watches made from now on watch nothing and take no lease,
+    // as where the system gives neither (what they cost is measured
+    // against that).
+    static void SettUten(bool uten);
     // Test-only: the lease the calling thread holds is let go, so that
     // another program run from within the write (the write hook's) can open
     // the file; the watch goes on alone, as where no lease can be had.
