@@ -92,6 +92,16 @@ std::u16string LC_FremmedGrunn(const std::u16string& sti, const UT_JournalFil& j
                   sti);
 }
 
+// Why a file is made its own before a write, in words: a new name (a
+// snapshot's link), or a status moved while it had several.
+const char16_t* hvorforEgen(const LC_FILADM* pFil)
+{
+    return pFil->bFlereNavnStatusFlyttet
+               ? u"har flere navn, og statusen er endret av et annet program (tid, rettigheter eller eier), så "
+                 u"filbasen kan ikke se hvilke av navnene som er brukerens egne"
+               : u"har fått en lenke til fra et annet program (et øyeblikksbilde av en sikkerhetskopi)";
+}
+
 } // namespace
 
 void LC_SkrivingSletter::operator()(LC_SKRIVING* s) const noexcept
@@ -876,11 +886,13 @@ bool CTirbo::LC_GodtaStatus(LC_FILADM* pFil, const UT_FILSTAT& naa, LC_SKRIVING*
     // Names of its own that went leave the others its own. Of several, one
     // may have gone and another come (a snapshot rotated), which the count
     // does not show: only the name the base opened stays its own.
+    const uint64_t foer = pFil->n64LenkerLest;
     if (lenker > 1 && pFil->n64LenkerLest > 1)
         pFil->n64LenkerLest = 1;
     else if (lenker > 0 && lenker < pFil->n64LenkerLest)
         pFil->n64LenkerLest = lenker;
     pFil->bNyLenke = pFil->ulFilType == LC_FILTYPE_ZOZO && lenker > pFil->n64LenkerLest;
+    pFil->bFlereNavnStatusFlyttet = pFil->bNyLenke && lenker <= foer;
     HL_Logg(UT_Fmt(u"Statusen til %s er endret av et annet program (tid, rettigheter, eier eller lenker); teksten er "
                    u"den filbasen har, og skrivingen går videre\n",
                    LC_GetZozoNavn(pFil)));
@@ -916,10 +928,9 @@ int CTirbo::LC_GjorFilenEgen(LC_FILADM* pFil, UT_JournalFil& j, std::u16string& 
         // ESTALE: another program put a file at the name; the caller says so.
         // EAGAIN: it changed the file meanwhile, which the write looks at.
         if (feil != ESTALE && feil != EAGAIN)
-            grunn = UT_Fmt(u"%s har fått en lenke til fra et annet program (et øyeblikksbilde av en "
-                           u"sikkerhetskopi), og filen kunne ikke gjøres til sin egen før skrivingen (%s); filen og "
-                           u"lenken er som før, endringen er ikke lagret\n",
-                           sti, UT_StrError(feil));
+            grunn = UT_Fmt(u"%s %s, og filen kunne ikke gjøres til sin egen før skrivingen (%s); filen og navnene "
+                           u"er som før, endringen er ikke lagret\n",
+                           sti, hvorforEgen(pFil), UT_StrError(feil));
         return feil;
     }
     pFil->Kjent = j.StatFor();
@@ -927,8 +938,9 @@ int CTirbo::LC_GjorFilenEgen(LC_FILADM* pFil, UT_JournalFil& j, std::u16string& 
     // The copy's one name is the file's own from now on, in later sessions too.
     pFil->n64LenkerLest = 1;
     LI_NoterLenker(pFil);
-    HL_Logg(UT_Fmt(u"%s hadde fått en lenke til fra et annet program (et øyeblikksbilde av en sikkerhetskopi); "
-                   u"filen er gjort til sin egen før skrivingen, og lenken har filen slik den var\n",
-                   sti));
+    HL_Logg(UT_Fmt(u"%s %s; filen er gjort til sin egen under navnet den ble åpnet med før skrivingen, og de andre "
+                   u"navnene har filen slik den var\n",
+                   sti, hvorforEgen(pFil)));
+    pFil->bFlereNavnStatusFlyttet = false;
     return 0;
 }

@@ -439,6 +439,10 @@ struct LC_FILADM {
     // bLenkerVedSiden (the folder, once made, takes it in).
     uint64_t n64LenkerLest = 0;
     bool bNyLenke = false;
+    // In memory only: the reason bNyLenke is set is no new name but the
+    // file's status another program moved while it had several (the base
+    // cannot tell the user's names from a snapshot's then).
+    bool bFlereNavnStatusFlyttet = false;
     LI_LENKER LenkerNotert;
     bool bLenkerVedSiden = false;
     // In memory only: the base holds the file (its opening went through).

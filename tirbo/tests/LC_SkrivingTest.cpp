@@ -1298,6 +1298,56 @@ TEST_F(Skriving, LenketUnderSkrivingLarLenkenBeholdeFilen)
 // file's links (cp -al takes that index too). Every write in the one file
 // both names show, its links as they were, and the index saved; the next
 // session, reopened from that index, writes through as well.
+// Another program's touch -a, chmod or chown between two writes is told as
+// a moved status and nothing else: a file of one name gets no word of a
+// link, and a file with a second name of the user's, which the first write
+// after that makes its own (the base cannot tell the user's names from a
+// snapshot's then), is told so in words, never as a link another program
+// gave it.
+TEST_F(Skriving, StatusEndretSiesIkkeSomLenke)
+{
+    const std::string x = lagFil(50);
+    const struct {
+        const char* navn;
+        std::vector<std::string> argv;
+        bool rot;
+    } endringer[] = {
+        {"touch -a", {"touch", "-a"}, false},
+        {"chmod", {"chmod", "600"}, false},
+        {"chown", {"chown", "1234:1234"}, true},
+    };
+    for (const auto& e : endringer) {
+        if (e.rot && ::geteuid() != 0)
+            continue;
+        for (const bool flereNavn : {false, true}) {
+            const std::string hvor = std::string(e.navn) + (flereNavn ? ", a second name of the user's" : "");
+            ny(x);
+            fs::remove(tmp / "Annet.sos");
+            if (flereNavn)
+                fs::create_hard_link(fil, tmp / "Annet.sos");
+            opptak.Tom();
+            CTirbo t;
+            LC_FILADM* f = aapne(t, fil);
+            ASSERT_NE(f, nullptr) << hvor;
+            les(t, f, 1);
+            t.LC_PutGP(u"..INFO", u"\"en\"", nullptr);
+            t.LC_WxGr(LC_SKRIV_NAA);
+            std::vector<std::string> argv = e.argv;
+            argv.push_back(fil.string());
+            ASSERT_EQ(kjor(argv), 0) << hvor;
+            les(t, f, 2);
+            t.LC_PutGP(u"..INFO", u"\"to\"", nullptr);
+            EXPECT_NO_THROW(t.LC_WxGr(LC_SKRIV_NAA)) << hvor << "\n" << tirbotest::meldinger(opptak);
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            const std::string logg = opptak.LoggTekst();
+            EXPECT_NE(logg.find("Statusen til"), std::string::npos) << hvor << "\n" << logg;
+            EXPECT_EQ(logg.find("lenke til"), std::string::npos) << hvor << ": no link was made\n" << logg;
+            EXPECT_EQ(logg.find("har flere navn") != std::string::npos, flereNavn) << hvor << "\n" << logg;
+            EXPECT_NE(lesFil(fil).find("\"to\""), std::string::npos) << hvor;
+        }
+    }
+}
+
 TEST_F(Skriving, LenketFoerLesingSkrivesGjennom)
 {
     const int antall = 300;
